@@ -1,0 +1,38 @@
+# game_module(TARGET FOLDER [DEPS target...])
+# One static library per layer folder, made from every .cpp in the folder. A folder with no
+# sources yet makes no target, so layers appear as code arrives.
+function(game_module target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  set(deps)
+  foreach(d ${ARG_DEPS})
+    if(TARGET ${d})
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${deps})
+  # Extra settings for a folder (system libraries, definitions) live beside its sources.
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
+    include(${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
+  endif()
+endfunction()
+
+# game_test(FOLDER [DEPS target...]): one GoogleTest program per test folder, from every .cpp in it.
+function(game_test folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "test_${folder}")
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
+                                             ${CMAKE_SOURCE_DIR}/tools)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,34 @@
+# Sourced by ./test and ./play: makes sure the build tools and libraries are on the machine.
+# As root it installs what is missing; otherwise it prints the one line to run and stops.
+
+GAME_PACKAGES=(cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth)
+
+game_missing_packages() {
+  local p missing=()
+  for p in "${GAME_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  echo "${missing[@]}"
+}
+
+game_ensure_packages() {
+  local missing
+  missing=$(game_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Run:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    exit 1
+  fi
+  echo "Installing: $missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  # shellcheck disable=SC2086
+  apt-get install -y -qq $missing >/dev/null
+}
+
+game_jobs() {
+  nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,3 @@
+#include "game/flow/gamemain.h"
+
+int main() { return GAME_Main(); }

@@ -1,0 +1,73 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <mutex>
+#include <time.h>
+
+namespace plat {
+
+namespace {
+
+std::atomic<bool> gvirtual{false};
+std::atomic<uint64_t> gvirtualus{0};
+std::atomic<TimeListener> glistener{nullptr};
+// Serialises advance() so listeners see time move in order even when two threads wait.
+std::mutex gadvancelock;
+
+uint64_t realmicros() {
+    static const uint64_t origin = [] {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
+    }();
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u - origin;
+}
+
+} // namespace
+
+uint64_t micros() { return gvirtual.load() ? gvirtualus.load() : realmicros(); }
+
+uint64_t millis() { return micros() / 1000u; }
+
+void usevirtualclock(bool on) {
+    gvirtualus.store(0);
+    gvirtual.store(on);
+}
+
+bool virtualclock() { return gvirtual.load(); }
+
+void advance(uint32_t ms) {
+    if (!gvirtual.load())
+        return;
+    std::lock_guard<std::mutex> hold(gadvancelock);
+    for (uint32_t i = 0; i < ms; ++i) {
+        uint64_t now = gvirtualus.fetch_add(1000) + 1000;
+        if (TimeListener listener = glistener.load())
+            listener(now / 1000u);
+    }
+}
+
+void idle() {
+    if (gvirtual.load()) {
+        advance(1);
+        return;
+    }
+    timespec ts{0, 500000};
+    nanosleep(&ts, nullptr);
+}
+
+void sleepms(uint32_t ms) {
+    if (gvirtual.load()) {
+        advance(ms);
+        return;
+    }
+    timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+void setvirtualtimelistener(TimeListener listener) { glistener.store(listener); }
+
+} // namespace plat

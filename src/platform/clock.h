@@ -1,0 +1,36 @@
+// Monotonic time for the library, on the real clock or on a virtual one.
+//
+// On the virtual clock time stands still until the program waits (idle, sleepms) or a test
+// calls advance(); games then run as fast as the processor allows and identically every time.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Milliseconds since the clock started (or since the virtual clock was switched on).
+uint64_t millis();
+// Microseconds, same origin.
+uint64_t micros();
+
+// Switches between the real clock and the virtual clock; the virtual clock starts at 0.
+void usevirtualclock(bool on);
+bool virtualclock();
+
+// Virtual clock only: moves time forward by ms and tells the time listener about each
+// millisecond passed. Does nothing on the real clock.
+void advance(uint32_t ms);
+
+// Called by waiting loops instead of spinning: a short sleep on the real clock, one
+// millisecond of virtual time on the virtual clock.
+void idle();
+
+// Sleeps ms milliseconds of the current clock.
+void sleepms(uint32_t ms);
+
+// The periodic timer's hook into virtual time: called with the new time in milliseconds
+// after every step of advance(). Null to remove.
+using TimeListener = void (*)(uint64_t nowms);
+void setvirtualtimelistener(TimeListener listener);
+
+} // namespace plat

@@ -1,0 +1,20 @@
+// Debug output, message boxes and ending the process.
+#pragma once
+
+namespace plat {
+
+// Writes a trace text as it stands to the debug sink (standard error).
+void debugwrite(const char *text);
+
+// Shows a message and waits for the user. Until a window system is up this writes
+// "caption: text" to standard error. Tests may capture messages instead.
+void messagebox(const char *caption, const char *text);
+
+// Test hook: when set, messagebox hands its caption and text here and shows nothing.
+using MessageSink = void (*)(const char *caption, const char *text);
+void setmessagesink(MessageSink sink);
+
+// Ends the process at once with status, from any thread, after flushing standard streams.
+[[noreturn]] void exitprocess(int status);
+
+} // namespace plat
