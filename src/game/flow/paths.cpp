@@ -1,0 +1,85 @@
+#include "game/flow/paths.h"
+
+#include <cstdio>
+#include <cstring>
+
+InstallPaths gInstallPaths;
+
+const char *const kInstallKeys[INSTALLPATHCOUNT + 1] = {
+    "SOURCEPATH:",   "TARGETPATH:", "PROGPATH:",    "DATAPATH:",   "SAVEPATH:",  "FRONTENDPATH:",
+    "TEAMPATH:",     "STADIUMPATH:", "PHOTOPATH:",  "SUPPORTPATH:", "SFXPATH:",  "PBYPPATH:",
+    "PBYPRTPATH:",   "MUSICPATH:",  "INTROPATH:",   "FLYINPATH:",  "ENABLESPEECH:",
+};
+
+namespace {
+
+constexpr uint32_t INSTALLTEXTBYTES = 2048;
+
+char gJoined[256];
+
+// The value of key: the rest of the line after the key's token and the blanks behind it.
+// Empty when the key is missing; cut to capacity - 1 characters.
+void readvalue(const char *text, const char *key, char *out, size_t capacity) {
+    out[0] = 0;
+    const char *at = std::strstr(text, key);
+    if (!at)
+        return;
+    // Skip the token that holds the key (it may run on past the colon).
+    while (*at && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n')
+        ++at;
+    // Only blanks separate key and value: a key with nothing behind it stays empty rather than
+    // taking the next line's text.
+    while (*at == ' ' || *at == '\t')
+        ++at;
+    size_t n = 0;
+    while (at[n] && at[n] != '\r' && at[n] != '\n')
+        ++n;
+    if (n >= capacity)
+        n = capacity - 1;
+    std::memcpy(out, at, n);
+    out[n] = 0;
+}
+
+const char *join(int index, const char *name) {
+    std::snprintf(gJoined, sizeof gJoined, "%s\\%s", gInstallPaths.path[index], name ? name : "");
+    return gJoined;
+}
+
+} // namespace
+
+void PATH_ParseInstallText(const char *text, uint32_t length) {
+    // Always terminated, whatever the file held.
+    char buffer[INSTALLTEXTBYTES + 1] = {};
+    if (length > INSTALLTEXTBYTES)
+        length = INSTALLTEXTBYTES;
+    if (text && length)
+        std::memcpy(buffer, text, length);
+
+    for (int i = 0; i < INSTALLPATHCOUNT; ++i)
+        readvalue(buffer, kInstallKeys[i], gInstallPaths.path[i], INSTALLPATHBYTES);
+
+    char speech[8];
+    readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], speech, sizeof speech);
+    gInstallPaths.speech = !std::strcmp(speech, "CD")   ? SPEECH_CD
+                           : !std::strcmp(speech, "HD") ? SPEECH_HD
+                                                        : SPEECH_OFF;
+}
+
+int32_t PATH_ReadInstallDat() {
+    std::FILE *f = std::fopen("install.dat", "rb");
+    if (!f)
+        return 0;
+    char text[INSTALLTEXTBYTES];
+    size_t got = std::fread(text, 1, sizeof text, f);
+    std::fclose(f);
+    PATH_ParseInstallText(text, uint32_t(got));
+    return 1;
+}
+
+const char *PATH_Frontend(const char *name) { return join(PATH_FRONTEND, name); }
+const char *PATH_Team(const char *name) { return join(PATH_TEAM, name); }
+const char *PATH_Stadium(const char *name) { return join(PATH_STADIUM, name); }
+const char *PATH_Data(const char *name) { return join(PATH_DATA, name); }
+const char *PATH_Pbyp(const char *name) { return join(PATH_PBYP, name); }
+const char *PATH_PbypRt(const char *name) { return join(PATH_PBYPRT, name); }
+const char *PATH_Support(const char *name) { return join(PATH_SUPPORT, name); }

@@ -1,0 +1,16 @@
+// The shutdown list: the one way the process ends normally. Modules register clean-up
+// callbacks; SYS_Shutdown runs them from slot 31 down to slot 0 and exits with status 0.
+#pragma once
+
+constexpr int SHUTDOWNSLOTS = 32;
+
+using ShutdownHandler = void (*)();
+
+// Ignored when already registered or when all 32 slots are taken.
+void SYS_AddShutdownHandler(ShutdownHandler handler);
+// Empties the first slot holding handler; nothing when none does.
+void SYS_RemoveShutdownHandler(ShutdownHandler handler);
+// Runs the list and ends the process with status 0.
+[[noreturn]] void SYS_Shutdown();
+// Runs the list without ending the process (SYS_Shutdown's first half; tests use it).
+void SYS_RunShutdownList();

@@ -1,0 +1,98 @@
+#include "game/flow/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+void parse(const std::string &text) { PATH_ParseInstallText(text.data(), uint32_t(text.size())); }
+
+std::string fullinstall(const char *eol) {
+    std::string text;
+    for (int i = 0; i < INSTALLPATHCOUNT; ++i)
+        text += std::string(kInstallKeys[i]) + " /games/vb98/dir" + std::to_string(i) + eol;
+    text += std::string("ENABLESPEECH: HD") + eol;
+    return text;
+}
+
+} // namespace
+
+TEST(InstallPaths, EveryKeyWithCrlfOrLf) {
+    for (const char *eol : {"\n", "\r\n"}) {
+        parse(fullinstall(eol));
+        for (int i = 0; i < INSTALLPATHCOUNT; ++i)
+            EXPECT_EQ(std::string(gInstallPaths.path[i]), "/games/vb98/dir" + std::to_string(i))
+                << kInstallKeys[i] << (eol[0] == '\r' ? " CRLF" : " LF");
+        EXPECT_EQ(gInstallPaths.speech, SPEECH_HD);
+    }
+}
+
+TEST(InstallPaths, ValuesKeepInnerBlanksAndBlankLinesAreHarmless) {
+    parse("\n\nDATAPATH:   /my games/data  dir\n\nSAVEPATH:\t/saves\n");
+    EXPECT_STREQ(gInstallPaths.path[PATH_DATA], "/my games/data  dir");
+    EXPECT_STREQ(gInstallPaths.path[PATH_SAVE], "/saves");
+}
+
+TEST(InstallPaths, MissingKeyOrEmptyValueGivesEmptyPath) {
+    parse("DATAPATH:\nSAVEPATH: /saves\n");
+    EXPECT_STREQ(gInstallPaths.path[PATH_DATA], "") << "an empty value never takes the next line";
+    EXPECT_STREQ(gInstallPaths.path[PATH_FRONTEND], "");
+    EXPECT_STREQ(gInstallPaths.path[PATH_SAVE], "/saves");
+}
+
+TEST(InstallPaths, LongValuesAreCutTo143) {
+    std::string value(144, 'x');
+    parse("TEAMPATH: " + value + "\n");
+    EXPECT_EQ(std::strlen(gInstallPaths.path[PATH_TEAM]), 143u);
+}
+
+TEST(InstallPaths, TwoKilobytesWithoutNewlineStaysBounded) {
+    std::string text = "MUSICPATH: " + std::string(4000, 'm');
+    parse(text);
+    EXPECT_EQ(std::strlen(gInstallPaths.path[PATH_MUSIC]), 143u);
+    // Only the first 2,048 bytes count: a key beyond them is not seen.
+    parse(std::string(2048, ' ') + "SFXPATH: /sfx\n");
+    EXPECT_STREQ(gInstallPaths.path[PATH_SFX], "");
+}
+
+TEST(InstallPaths, SpeechModeIsCaseSensitive) {
+    struct Case {
+        const char *value;
+        uint32_t mode;
+    } cases[] = {{"CD", SPEECH_CD}, {"HD", SPEECH_HD}, {"hd", SPEECH_OFF}, {"HDD", SPEECH_OFF},
+                 {"", SPEECH_OFF}};
+    for (const Case &c : cases) {
+        parse(std::string("ENABLESPEECH: ") + c.value + "\r\n");
+        EXPECT_EQ(gInstallPaths.speech, c.mode) << c.value;
+    }
+}
+
+TEST(InstallPaths, BuildersJoinWithBackslash) {
+    parse(fullinstall("\n"));
+    EXPECT_STREQ(PATH_Frontend("title.fsh"), "/games/vb98/dir5\\title.fsh");
+    EXPECT_STREQ(PATH_Data("zplayers.att"), "/games/vb98/dir3\\zplayers.att");
+    EXPECT_STREQ(PATH_Support("load.big"), "/games/vb98/dir9\\load.big");
+    EXPECT_STREQ(PATH_PbypRt("x"), "/games/vb98/dir12\\x");
+}
+
+TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
+    namespace fs = std::filesystem;
+    fs::path old = fs::current_path();
+    fs::path dir = fs::temp_directory_path() / ("installdat_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    EXPECT_EQ(PATH_ReadInstallDat(), 0) << "no install.dat yet";
+    std::FILE *f = std::fopen("install.dat", "wb");
+    std::string text = fullinstall("\r\n");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    EXPECT_EQ(PATH_ReadInstallDat(), 1);
+    EXPECT_STREQ(gInstallPaths.path[PATH_FLYIN], "/games/vb98/dir15");
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
