@@ -1,0 +1,223 @@
+// Lineup cards and rotations.
+#include "game/league/lineup.h"
+
+#include <cstring>
+
+#include "game/league/roster.h"
+#include "game/league/stock.h"
+#include "lib/sys/fatal.h"
+
+static const char kModule[] = "game/league/lineup";
+
+static const LineupCard *gCardsVsLeft;
+static const LineupCard *gCardsVsRight;
+
+static LineupCard &Card(int32_t team) { return gLeague.cards[team]; }
+
+// The rotation's count as stored may come from a file: read it as 0 .. 4.
+static int32_t StoredCount(const LineupCard &c) {
+    int32_t n = c.entries[kCardRotationCount];
+    return n < 0 ? 0 : n > 4 ? 4 : n;
+}
+
+int32_t LINEUP_LoadCardFile(const char *path, LineupCard *dest) {
+    uint8_t *block = LEAGUE_LoadExact(path, kCardTableSize);
+    if (!block)
+        return 0;
+    std::memcpy(dest, block, kCardTableSize);
+    LEAGUE_FreeLoaded(block);
+    return 1;
+}
+
+void LINEUP_LoadDefaultCardsTo(LineupCard *dest) {
+    const char *path = LEAGUE_DataPath(kCardsVsRightFile);
+    if (!LINEUP_LoadCardFile(path, dest))
+        FATAL(kModule,
+              "LINEUP_LoadDefaultCardsTo - CANNOT LOAD THE LINEUP CARDS\n'%s' is missing or not "
+              "%u bytes\n",
+              path, unsigned(kCardTableSize));
+}
+
+void LINEUP_LoadDefaultCards() { LINEUP_LoadDefaultCardsTo(gLeague.cards); }
+
+void LINEUP_SetCardSets(const LineupCard *vsLeft, const LineupCard *vsRight) {
+    gCardsVsLeft = vsLeft;
+    gCardsVsRight = vsRight;
+}
+
+void LINEUP_SetBattingOrder(int32_t team, const int32_t ids[10], const uint8_t codes[9]) {
+    LineupCard &c = Card(team);
+    for (int i = 0; i < 9; i++)
+        c.entries[kCardOrder + i] = codes[i];
+    for (int i = 0; i < 10; i++)
+        c.entries[i] = int16_t(ids[i]);
+    c.entries[POS_PITCHER] = -1;
+}
+
+void LINEUP_GetCardPlayers(int32_t team, int32_t out[10]) {
+    for (int i = 0; i < 10; i++)
+        out[i] = Card(team).entries[i];
+    out[POS_PITCHER] = -1;
+}
+
+void LINEUP_GetGameBattingOrder(int32_t team, uint8_t out[10]) {
+    const LineupCard &c = Card(team);
+    for (int i = 0; i < 9; i++)
+        out[i] = uint8_t(c.entries[kCardOrder + i]);
+    out[9] = 9;
+    bool dh = gGameOptions.dhThisGame != 0;
+    bool leagueOne = (team >= 0 && team <= 14) || team == kAllStarTeam0;
+    bool leagueTwo = (team >= 15 && team <= 29) || team == kAllStarTeam1;
+    if (!dh && leagueOne) {
+        // The pitcher bats ninth.
+        for (int i = 0; i < 9; i++)
+            if (out[i] == POS_PITCHER) {
+                for (int k = i; k < 8; k++)
+                    out[k] = out[k + 1];
+                out[8] = POS_PITCHER;
+                break;
+            }
+    } else if (dh && leagueTwo) {
+        // The designated hitter bats fourth at the latest.
+        for (int i = 4; i < 9; i++)
+            if (out[i] == POS_PITCHER) {
+                for (int k = i; k > 3; k--)
+                    out[k] = out[k - 1];
+                out[3] = POS_PITCHER;
+                break;
+            }
+    }
+}
+
+int32_t LINEUP_GetRotation(int32_t team, int32_t ids[4], int32_t *count) {
+    const LineupCard &c = Card(team);
+    int32_t n = StoredCount(c);
+    for (int i = 0; i < n; i++)
+        ids[i] = c.entries[kCardRotation + i];
+    if (count)
+        *count = n;
+    return n;
+}
+
+void LINEUP_SetRotation(int32_t team, const int32_t *ids, int32_t n) {
+    if (n > 4)
+        n = 4;
+    for (int i = 0; i < n; i++)
+        Card(team).entries[kCardRotation + i] = int16_t(ids[i]);
+}
+
+void LINEUP_OrderRotation(const int32_t ids[4], int32_t team) {
+    int16_t *r = Card(team).entries + kCardRotation;
+    for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 4; k++)
+            if (r[k] == ids[i]) {
+                int16_t t = r[i];
+                r[i] = r[k];
+                r[k] = t;
+                break;
+            }
+}
+
+int32_t LINEUP_IsOnRoster(int32_t id, int32_t team) {
+    if (id < 0)
+        return 0;
+    for (int32_t s = 0; s < kRosterSlots; s++) {
+        int32_t v = ROSTER_GetSlotPlayerId(team, s);
+        if (v < 0)
+            break;
+        if (v == id)
+            return 1;
+    }
+    return 0;
+}
+
+int32_t LINEUP_IsInRotation(int32_t team, int32_t id) {
+    const LineupCard &c = Card(team);
+    int32_t n = StoredCount(c);
+    for (int i = 0; i < n; i++)
+        if (c.entries[kCardRotation + i] == id)
+            return 1;
+    return 0;
+}
+
+int32_t LINEUP_SlotIsInRotation(int32_t team, int32_t slot) {
+    return LINEUP_IsInRotation(team, ROSTER_GetSlotPlayerId(team, slot));
+}
+
+int32_t LINEUP_PickRotationPitcher(int32_t team) {
+    const LineupCard &c = Card(team);
+    for (int32_t s = 0; s < kRosterSlots; s++) {
+        int32_t id = ROSTER_GetSlotPlayerId(team, s);
+        if (id < 0)
+            break;
+        PlayerInfo info;
+        ROSTER_GetPlayerInfo(team, s, &info);
+        if (INFO_Position(info) != POS_PITCHER)
+            continue;
+        bool used = false;
+        for (int i = 0; i < 4; i++)
+            used |= c.entries[kCardRotation + i] == id;
+        if (!used)
+            return id;
+    }
+    return -1;
+}
+
+void LINEUP_CheckRotation(int32_t team) {
+    LineupCard &c = Card(team);
+    for (int i = 0; i < 4; i++)
+        if (!LINEUP_IsOnRoster(c.entries[kCardRotation + i], team))
+            c.entries[kCardRotation + i] = int16_t(LINEUP_PickRotationPitcher(team));
+}
+
+int32_t LINEUP_NextStarter(int32_t team) {
+    LINEUP_CheckRotation(team);
+    LineupCard &c = Card(team);
+    int32_t n = StoredCount(c);
+    if (c.entries[kCardStarter] < 0 || (n > 0 && c.entries[kCardStarter] >= n))
+        c.entries[kCardStarter] = 0;
+    return c.entries[kCardRotation + c.entries[kCardStarter]];
+}
+
+void LINEUP_AdvanceRotation(int32_t team) {
+    LineupCard &c = Card(team);
+    if (c.entries[kCardStarter] < 0) {
+        c.entries[kCardStarter] = 0;
+        return;
+    }
+    int32_t n = StoredCount(c);
+    if (n < 1)
+        n = 1;
+    int32_t cur = c.entries[kCardStarter];
+    if (cur > n - 1)
+        cur = n - 1;
+    // The starter goes to the back; the pitchers after him move up one place.
+    int16_t *r = c.entries + kCardRotation;
+    int16_t starter = r[cur];
+    for (int32_t i = cur; i < n - 1; i++)
+        r[i] = r[i + 1];
+    r[n - 1] = starter;
+}
+
+void LINEUP_PickCardsByHand(int32_t teamA, int32_t teamB) {
+    if (!gCardsVsLeft || !gCardsVsRight)
+        return;
+    const int32_t teams[2] = {teamA, teamB};
+    for (int side = 0; side < 2; side++) {
+        int32_t team = teams[side], other = teams[1 - side];
+        if (team < 0 || team >= kCardTeams || other < 0 || other >= kCardTeams)
+            continue;
+        bool left = false;
+        uint8_t t, s;
+        if (ROSTER_FindPlayer(Card(other).entries[kCardRotation], &t, &s)) {
+            PlayerInfo info;
+            ROSTER_GetPlayerInfo(t, s, &info);
+            left = INFO_ThrowsLeft(info);
+        }
+        const LineupCard &from = (left ? gCardsVsLeft : gCardsVsRight)[team];
+        std::memcpy(Card(team).entries, from.entries, 20 * sizeof(int16_t));
+    }
+    for (int32_t team : teams)
+        if ((team >= 0 && team <= 14) || team == kAllStarTeam0)
+            Card(team).entries[POS_DH] = Card(team).entries[POS_PITCHER];
+}

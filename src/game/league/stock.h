@@ -1,0 +1,79 @@
+// The stock players: the stock-player file "zplayers.att" (825 records of 200 bytes, kept
+// loaded while the front end and the league code run) and the built-in stock lists, default
+// lineups and all-star position lists, with the decoders that turn a stock record into the
+// packed records the rest of the program reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/league/leaguedata.h"
+
+constexpr size_t kStockRecordSize = 200;
+constexpr size_t kStockFileSize = kStockRecordSize * kStockPlayers; // 165,000
+constexpr const char kStockFileName[] = "zplayers.att";
+
+// A stock list: lists 0 .. 34 are a count and 25 ids; lists 35, 36 are 25 position codes.
+struct StockList {
+    uint16_t count;
+    int16_t ids[25];
+};
+static_assert(sizeof(StockList) == 52);
+
+// The built-in tables.
+extern const StockList StockRosterLists[35];
+extern const uint16_t *const StockLists[37]; // 0 .. 34 point at StockRosterLists, 35/36 at codes
+extern const uint32_t StockDefaultLineups[35][9];
+
+// Where the league code finds its data files: the hook joins the data path and a file name.
+// The main program installs it at start-up; by default names are used as they stand.
+using LeaguePathHook = const char *(*)(const char *name);
+void LEAGUE_SetPathHook(LeaguePathHook hook);
+const char *LEAGUE_DataPath(const char *name);
+
+// Reads a whole file of exactly `size` bytes into a new buffer; null when the file is missing
+// or of another size.
+uint8_t *LEAGUE_LoadExact(const char *path, size_t size);
+void LEAGUE_FreeLoaded(uint8_t *block);
+
+// Loads the stock-player file; the program cannot run without it, so a missing or misshapen
+// file stops it with a message naming the file.
+void STOCK_Load();
+// The same, quiet: 1 when loaded, 0 when the file is missing or of the wrong size.
+int32_t STOCK_Load0(const char *path);
+// Uses a caller's image (tests, the data-set check); the caller keeps it alive.
+void STOCK_UseImage(const uint8_t *image);
+void STOCK_Free();
+bool STOCK_IsLoaded();
+const uint8_t *STOCK_Image();
+
+void STOCK_CopyExtraLists();
+void STOCK_GetRecord(int32_t id, uint8_t out[200]);
+void STOCK_GetListRecord(int32_t list, int32_t entry, uint8_t out[200]);
+int32_t STOCK_GetNameText(int32_t id, char out[32]);
+int32_t STOCK_MapId(int32_t id);
+int32_t STOCK_ListEntry(int32_t list, int32_t entry);
+int32_t STOCK_ListCount(int32_t list);
+void STOCK_UnpackFlags(int32_t id, PlayerInfo *out);
+void STOCK_GetRatings(int32_t id, RatingsRecord *out);
+void STOCK_GetBattingStats(int32_t id, BattingStatRecord *out);
+void STOCK_GetPitchingStats(int32_t id, PitchingStatRecord *out);
+void STOCK_ApplyListField(int32_t team, int32_t slot, PlayerInfo *info);
+void STOCK_GetTeamPositions(int32_t team, uint8_t out[10]);
+void STOCK_GetTeamLineupByPosition(int32_t team, int32_t out[10]);
+int32_t STOCK_AlwaysZero();
+
+// The record decoders on a caller's 200-byte record (the data-set builder checks with them).
+void STOCK_DecodeInfo(const uint8_t *record, PlayerInfo *out);
+void STOCK_DecodeRatings(const uint8_t *record, RatingsRecord *out);
+void STOCK_DecodeBatting(const uint8_t *record, BattingStatRecord *out);
+void STOCK_DecodePitching(const uint8_t *record, PitchingStatRecord *out);
+
+// Bit fields of 32-bit words: bits a .. b of w.
+constexpr uint32_t BITS(uint32_t w, int a, int b) {
+    return (w >> a) & (b - a == 31 ? 0xFFFFFFFFu : ((1u << (b - a + 1)) - 1));
+}
+constexpr uint32_t SETBITS(uint32_t w, int a, int b, uint32_t v) {
+    uint32_t mask = (b - a == 31 ? 0xFFFFFFFFu : ((1u << (b - a + 1)) - 1)) << a;
+    return (w & ~mask) | ((v << a) & mask);
+}
