@@ -1,0 +1,229 @@
+#include "game/league/statfmt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/league/leagueopts.h"
+#include "game/league/stats.h"
+
+namespace {
+
+struct TextStyle {
+    explicit TextStyle(int style) { LEAGUEOPT_Set(0, 0, style); }
+    ~TextStyle() { LEAGUEOPT_Set(0, 0, 1); }
+};
+
+TEST(KeySeq, CompletesOnTimeAndRestartsWhenLateOrWrong) {
+    KeySeq seq;
+    KEYSEQ_Init(&seq, kNewGameSequence);
+    // 256 at any time, then 4096 256 128 4096 each within 200 ticks.
+    const int32_t codes[] = {256, 4096, 256, 128, 4096};
+    int32_t tick = 5000;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], tick), i == 4 ? 1 : 0) << i;
+        tick += 150;
+    }
+    EXPECT_EQ(seq.position, 0);
+
+    // One step later than its latest tick restarts; the next first code starts a new match.
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 100), 0);
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 4096, 301), 0);
+    EXPECT_EQ(seq.position, 0);
+    tick = 400;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], tick + 10 * i), i == 4);
+
+    // A wrong button restarts, and counts at once when it is the first code.
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1000), 0);
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 4096, 1010), 0);
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1020), 0);
+    EXPECT_EQ(seq.position, 3);
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1030), 0);  // wrong here, but a first step
+    EXPECT_EQ(seq.position, 1);
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 7, 1040), 0);
+    EXPECT_EQ(seq.position, 0);
+}
+
+TEST(KeySeq, ShortAndEmptyTables) {
+    const KeySeqEntry empty[] = {{-1, 0, 0}};
+    const KeySeqEntry one[] = {{128, 0, 0}, {-1, 0, 0}};
+    KeySeq seq;
+    KEYSEQ_Init(&seq, empty);
+    for (int code : {-1, 0, 128}) EXPECT_EQ(KEYSEQ_Feed(&seq, code, 10), 0);
+    KEYSEQ_Init(&seq, one);
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 64, 10), 0);
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 128, 99999), 1);
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 128, 5), 1);
+
+    KEYSEQ_Init(&seq, kStadiumSequence);
+    const int32_t codes[] = {4096, 256, 128, 256, 4096, 128, 256};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], 200 * i), i == 6);
+}
+
+struct NumberCase {
+    void (*format)(char*, int32_t);
+    int32_t value;
+    const char* text;
+};
+
+TEST(StatFmt, Numbers) {
+    const NumberCase cases[] = {
+        {STATFMT_Integer, -42, "-42"},        {STATFMT_Tenths, 0, "0.0"},
+        {STATFMT_Tenths, 5, ".5"},            {STATFMT_Tenths, 714, "71.4"},
+        {STATFMT_Tenths, 10, "1.0"},          {STATFMT_Hundredths, 0, "0.00"},
+        {STATFMT_Hundredths, 5, ".05"},       {STATFMT_Hundredths, 47, "0.47"},
+        {STATFMT_Hundredths, 347, "3.47"},    {STATFMT_Thousandths, 0, ".000"},
+        {STATFMT_Thousandths, 300, ".300"},   {STATFMT_Thousandths, 1250, "1.250"},
+    };
+    for (const NumberCase& c : cases) {
+        char text[kFmtTextSize];
+        c.format(text, c.value);
+        EXPECT_STREQ(text, c.text) << c.value;
+    }
+    EXPECT_EQ(STATFMT_SafeDivide(7, 2), 3);
+    EXPECT_EQ(STATFMT_SafeDivide(-7, 2), -3);
+    EXPECT_EQ(STATFMT_SafeDivide(7, 0), 0);
+    EXPECT_EQ(STATFMT_SafeDivide(INT32_MIN, -1), INT32_MAX);
+}
+
+TEST(StatFmt, UniformAndOrdinals) {
+    EXPECT_STREQ(STATFMT_UniformNumber(nullptr, 127), "00");
+    char text[kFmtTextSize];
+    EXPECT_EQ(STATFMT_UniformNumber(text, 7), text);
+    EXPECT_STREQ(text, "7");
+
+    const std::pair<int, const char*> ordinals[] = {
+        {112, "112th"}, {21, "21st"}, {0, "0th"},   {2, "2nd"},     {3, "3rd"},
+        {11, "11th"},   {13, "13th"}, {101, "101st"}, {9999, "9999th"}, {22, "22nd"}};
+    for (const auto& [n, want] : ordinals) {
+        STATFMT_Ordinal(text, sizeof text, n);
+        EXPECT_STREQ(text, want);
+    }
+    {
+        TextStyle plain(0);
+        STATFMT_Ordinal(text, sizeof text, 112);
+        EXPECT_STREQ(text, "112");
+    }
+    char small[4];
+    STATFMT_Ordinal(small, sizeof small, 112);  // bounded
+    EXPECT_STREQ(small, "112");
+}
+
+TEST(StatFmt, CopyTextIsBoundedAndKeepsTheSecondText) {
+    char out[16];
+    std::memset(out, 'x', sizeof out);
+    STATFMT_CopyText(out, sizeof out, "PLAIN");
+    EXPECT_STREQ(out, "PLAIN");
+    const char twin[] = "\x01TOP\0BOTTOM";
+    STATFMT_CopyText(out, sizeof out, twin);
+    EXPECT_EQ(std::memcmp(out, twin, sizeof twin), 0);
+    char tiny[6];
+    STATFMT_CopyText(tiny, sizeof tiny, twin);
+    EXPECT_EQ(std::string(tiny, 4), "\x01TOP");
+    EXPECT_EQ(tiny[4], '\0');
+    EXPECT_EQ(tiny[5], '\0');
+    STATFMT_CopyText(tiny, sizeof tiny, "A LONG TEXT");
+    EXPECT_STREQ(tiny, "A LON");
+}
+
+TEST(StatFmt, Dates) {
+    struct Case {
+        int day, longForm, style;
+        const char* text;
+    };
+    const Case cases[] = {
+        {59, 0, 0, "3/1"},
+        {59, 0, 1, "MARCH 1"},
+        {0, 1, 1, "WEDNESDAY, JANUARY 1"},  // day 0 is weekday 3
+        {364, 0, 0, "12/31"},
+        {370, 0, 0, "12/37"},  // past the year it keeps counting in December
+        {90, 1, 1, "TUESDAY, APRIL 1"},
+    };
+    for (const Case& c : cases) {
+        TextStyle style(c.style);
+        char text[kFmtTextSize];
+        STATFMT_Date(text, c.day, c.longForm);
+        EXPECT_STREQ(text, c.text) << c.day;
+    }
+    EXPECT_EQ(STATFMT_Weekday(0), 3);
+    EXPECT_EQ(STATFMT_Weekday(4), 0);
+    EXPECT_EQ(STATFMT_KindGroup(14), 0);
+    EXPECT_EQ(STATFMT_KindGroup(30), 0);
+    EXPECT_EQ(STATFMT_KindGroup(15), 1);
+    EXPECT_EQ(STATFMT_KindGroup(29), 1);
+}
+
+TEST(StatFmt, StatisticKinds) {
+    BattingStatRecord b{};
+    STATS_SetBattingField(b, BAT_SINGLES, 3);
+    STATS_SetBattingField(b, BAT_DOUBLES, 1);
+    STATS_SetBattingField(b, BAT_ATBATS, 8);
+    STATS_SetBattingField(b, BAT_WALKS, 2);
+    STATS_SetBattingField(b, BAT_HOMERUNS, 2);
+    STATS_SetBattingField(b, BAT_STOLENBASES, 12);
+    STATS_SetBattingField(b, BAT_CAUGHTSTEALING, 5);
+    PitchingStatRecord p{};
+    STATS_SetPitchingField(p, PIT_OUTS, 8);
+    STATS_SetPitchingField(p, PIT_RUNS, 3);
+    STATS_SetPitchingField(p, PIT_WINS, 2);
+    STATS_SetPitchingField(p, PIT_LOSSES, 1);
+    PlayerInfo info{};
+    info.words[0] = 14u | (6u << 5) | (71u << 9) | (200u << 16) | (74u << 25);
+    info.words[1] = 4u << 13;
+    struct Case {
+        int kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, ".700"},  // (6 hits + 2 walks) / 10
+        {2, "1.750"}, {3, "8"}, {5, "6"}, {8, "70.5"}, {9, "2"},
+        {18, "10.12"},  // 27 x 3 / 8 = 10.125
+        {19, "2>"},   {20, "2"}, {23, "66.6"}, {24, "SHORT STOP"}, {27, "6'2\""},
+        {28, "14/07/71"},
+    };
+    for (const Case& c : cases) {
+        char text[kFmtTextSize] = "";
+        EXPECT_STREQ(STATFMT_FormatStatKind(text, c.kind, &b, &p, &info), c.text) << c.kind;
+    }
+    char text[kFmtTextSize] = "keep";
+    STATFMT_FormatStatKind(text, 19, &b, nullptr, &info);  // pitching kind without a record
+    EXPECT_STREQ(text, "keep");
+    STATFMT_FormatStatKind(text, 31, &b, &p, &info);
+    EXPECT_STREQ(text, "keep");
+    EXPECT_STREQ(STATFMT_FormatStatKind(nullptr, 9, &b, &p), "2");
+}
+
+TEST(StatFmt, FitName) {
+    TEXT_SetWidthFunction(nullptr);  // 8 units a character
+    char out[kFmtTextSize];
+    TEXT_FitName(out, "JOHN SMITH", 40);  // 80 units: fits whole
+    EXPECT_STREQ(out, "JOHN SMITH");
+    TEXT_FitName(out, "JOHN SMITH", 30);  // 60 units: "J.SMITH" is 56
+    EXPECT_STREQ(out, "J.SMITH");
+    TEXT_FitName(out, "JOHN SMITH", 24);  // 48 units: the surname alone
+    EXPECT_STREQ(out, "SMITH");
+    TEXT_FitName(out, "JOHN SMITH", 12);  // cut from the end
+    EXPECT_STREQ(out, "SMI");
+    TEXT_FitName(out, "MONONYMOUS", 16);
+    EXPECT_STREQ(out, "MONO");
+    TEXT_FitName(out, "ANY", 0);
+    EXPECT_STREQ(out, "");
+}
+
+TEST(StatFmt, SidesPadsAndStadium) {
+    STATS_UseArea(nullptr);
+    STATS_Area()->sideTeam[0] = 7;
+    STATS_Area()->sideTeam[1] = 22;
+    EXPECT_EQ(GAME_GetSideTeam(0), 7);
+    EXPECT_EQ(GAME_GetSideTeam(1), 22);
+    GAME_SetPadSide(3, 1);
+    EXPECT_EQ(GAME_GetPadSide(3), 1);
+    EXPECT_EQ(GAME_GetPadSide(8), 2);
+    GAME_SetStadium(12);
+    EXPECT_EQ(GAME_GetStadium(), 12);
+    EXPECT_EQ(GAME_TeamHomeStadium(31), GAME_TeamHomeStadium(1));
+    EXPECT_EQ(GAME_TeamHomeStadium(4), 4);
+}
+
+}  // namespace
