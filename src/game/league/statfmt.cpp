@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/league/leagueopts.h"
+#include "game/league/options.h"
 #include "game/league/playerinfo_words.h"
 #include "game/league/stats.h"
 
@@ -117,7 +117,7 @@ void STATFMT_Ordinal(char* buffer, size_t size, int n) {
     if (!buffer || size == 0) return;
     if (n < 0) n = 0;
     const char* suffix = "";
-    if (LEAGUEOPT_TextStyle()) {
+    if (gGameOptions.textStyle) {
         const int last = n % 10, hundred = n % 100;
         suffix = (hundred >= 11 && hundred <= 13) ? "th"
                  : last == 1                       ? "st"
@@ -146,7 +146,7 @@ void STATFMT_Date(char* buffer, int day, int longForm) {
     int month = 0;
     while (month < 11 && n >= kMonthLengths[month]) n -= kMonthLengths[month++];
     const int dayOfMonth = n + 1;  // past the year this keeps counting in December
-    if (!LEAGUEOPT_TextStyle())
+    if (!gGameOptions.textStyle)
         std::snprintf(buffer, kFmtTextSize, "%d/%d", month + 1, dayOfMonth);
     else if (longForm)
         std::snprintf(buffer, kFmtTextSize, "%s, %s %d", kWeekdayNames[STATFMT_Weekday(day)],
@@ -240,19 +240,19 @@ char* STATFMT_FormatStatKind(char* buffer, int kind, const BattingStatRecord* ba
         break;
     }
     case 24: {
-        const uint32_t code = PLAYERINFO_PositionCode(info);
+        const uint32_t code = PLAYERINFO_PositionCode(*info);
         std::snprintf(buffer, kFmtTextSize, "%s", code < 10 ? kPositionNames[code] : "");
         break;
     }
     case 27: {
-        const int inches = int(PLAYERINFO_Height(info));
+        const int inches = int(PLAYERINFO_Height(*info));
         std::snprintf(buffer, kFmtTextSize, "%d'%d\"", inches / 12, inches % 12);
         break;
     }
     case 28: {
-        const int d = int(PLAYERINFO_BirthDay(info)), m = int(PLAYERINFO_BirthMonth(info)) + 1;
-        const int y = int(PLAYERINFO_BirthYear(info));
-        std::snprintf(buffer, kFmtTextSize, LEAGUEOPT_TextStyle() ? "%d/%02d/%d" : "%d/%02d/%02d",
+        const int d = int(PLAYERINFO_BirthDay(*info)), m = int(PLAYERINFO_BirthMonth(*info)) + 1;
+        const int y = int(PLAYERINFO_BirthYear(*info));
+        std::snprintf(buffer, kFmtTextSize, gGameOptions.textStyle ? "%d/%02d/%d" : "%d/%02d/%02d",
                       d, m, y);
         break;
     }

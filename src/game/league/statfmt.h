@@ -48,7 +48,7 @@ extern const char* const kWeekdayNames[7];
 extern const char* const kMonthNames[12];
 extern const char* const kPositionNames[10];
 
-struct PlayerInfo;
+#include "game/league/leaguedata.h"
 // One field of the records as text, by statistic kind 0..30 (the table in statfmt.cpp);
 // info may be null (kinds 24, 27 and 28 then write nothing). A null buffer writes into a
 // static buffer.

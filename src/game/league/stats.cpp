@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "game/league/leagueopts.h"
+#include "game/league/options.h"
 
 // Batting totals by stat index: word, lowest bit, width.
 const StatField kBattingFields[BAT_STATCOUNT] = {
@@ -134,7 +134,7 @@ void STATS_ClearBoxes() {
 // The record besides the game record that a credit goes to: 1 in a regular-season game, 2 in
 // a postseason game, none otherwise.
 static int secondrecord() {
-    const int mode = LEAGUEOPT_GameMode();
+    const int mode = gGameOptions.gameMode;
     return mode == 1 ? 1 : mode == 2 ? 2 : -1;
 }
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "game/league/leagueopts.h"
+#include "game/league/options.h"
 #include "game/league/stats.h"
 
 namespace {
 
 struct TextStyle {
-    explicit TextStyle(int style) { LEAGUEOPT_Set(0, 0, style); }
-    ~TextStyle() { LEAGUEOPT_Set(0, 0, 1); }
+    explicit TextStyle(int style) { gGameOptions.textStyle = uint8_t(style); }
+    ~TextStyle() { gGameOptions.textStyle = 1; }
 };
 
 TEST(KeySeq, CompletesOnTimeAndRestartsWhenLateOrWrong) {
@@ -88,6 +88,7 @@ TEST(StatFmt, Numbers) {
 }
 
 TEST(StatFmt, UniformAndOrdinals) {
+    TextStyle style(1);
     EXPECT_STREQ(STATFMT_UniformNumber(nullptr, 127), "00");
     char text[kFmtTextSize];
     EXPECT_EQ(STATFMT_UniformNumber(text, 7), text);
@@ -155,6 +156,7 @@ TEST(StatFmt, Dates) {
 }
 
 TEST(StatFmt, StatisticKinds) {
+    TextStyle style(1);
     BattingStatRecord b{};
     STATS_SetBattingField(b, BAT_SINGLES, 3);
     STATS_SetBattingField(b, BAT_DOUBLES, 1);
@@ -176,8 +178,8 @@ TEST(StatFmt, StatisticKinds) {
         const char* text;
     };
     const Case cases[] = {
-        {0, ".700"},  // (6 hits + 2 walks) / 10
-        {2, "1.750"}, {3, "8"}, {5, "6"}, {8, "70.5"}, {9, "2"},
+        {0, ".800"},  // (6 hits + 2 walks) / 10
+        {2, "1.625"}, {3, "8"}, {5, "6"}, {8, "70.5"}, {9, "2"},
         {18, "10.12"},  // 27 x 3 / 8 = 10.125
         {19, "2>"},   {20, "2"}, {23, "66.6"}, {24, "SHORT STOP"}, {27, "6'2\""},
         {28, "14/07/71"},

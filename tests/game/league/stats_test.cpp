@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "game/league/leagueopts.h"
+#include "game/league/options.h"
 #include "game/league/statget.h"
 
 namespace {
@@ -41,7 +41,7 @@ const FieldCase kPitchingLayout[] = {
 class Stats : public ::testing::Test {
 protected:
     void SetUp() override {
-        LEAGUEOPT_Set(1, 1, 1);
+        gGameOptions.gameMode = uint8_t(1);
         STATS_UseArea(nullptr);
         STATS_ClearBoxes();
         MatchStatsArea* a = STATS_Area();
@@ -50,7 +50,7 @@ protected:
         for (int side = 0; side < 2; ++side)
             for (int p = 0; p < 4; ++p) a->pitcherIndex[side][20 + p] = uint8_t(p);
     }
-    void TearDown() override { LEAGUEOPT_Set(0, 0, 1); }
+    void TearDown() override { gGameOptions.gameMode = 0; }
     static int fig(int side, int slot) { return (side << 5) | slot; }
 };
 
@@ -184,7 +184,7 @@ struct ModeCase {
 TEST_F(Stats, GameModeChoosesTheSecondRecord) {
     const ModeCase cases[] = {{0, 1, 0, 0}, {1, 1, 1, 0}, {2, 1, 0, 1}, {3, 1, 0, 0}, {4, 1, 0, 0}};
     for (const ModeCase& c : cases) {
-        LEAGUEOPT_Set(c.mode, 1, 1);
+        gGameOptions.gameMode = uint8_t(c.mode);
         STATS_ClearBoxes();
         STATS_Area()->pitcherIndex[0][20] = 0;
         STATS_CreditBatting(fig(0, 4), nullptr, BAT_RUNS, 2);
@@ -336,7 +336,7 @@ TEST_F(Stats, ScriptedHalfInningGivesTheScorersFigures) {
 }
 
 TEST_F(Stats, PostseasonGameLeavesTheSeasonCopyAsLoaded) {
-    LEAGUEOPT_Set(2, 1, 1);
+    gGameOptions.gameMode = uint8_t(2);
     BattingStatRecord season{};
     STATS_SetBattingField(season, BAT_HOMERUNS, 30);
     STATS_Area()->batters[0][5].rec[1] = season;
