@@ -96,7 +96,7 @@ void STATFMT_CopyText(char* destination, size_t size, const char* text) {
         destination[n < size ? n : size - 1] = '\0';
     };
     copy(text);
-    if (static_cast<unsigned char>(text[0]) == 1 && n + 2 < size) {
+    if (static_cast<unsigned char>(text[0]) == 1 && n + 1 < size) {
         const char* second = text + std::strlen(text) + 1;
         ++n;  // keep the first NUL between the two texts
         copy(second);
