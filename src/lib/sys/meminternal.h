@@ -1,0 +1,38 @@
+// Shared by the memory manager's files (memory, memcache, memresize, memclass); not for callers.
+#pragma once
+
+#include "lib/sys/memory.h"
+
+#include <mutex>
+
+// The manager's lock. Recursive: a reservation may purge cached blocks, a resize may reserve.
+std::recursive_mutex &memlock();
+
+inline uintptr_t memaddr(const memblock *r) { return reinterpret_cast<uintptr_t>(r->address); }
+inline uintptr_t memend(const memblock *r) { return memaddr(r) + r->length; }
+inline memclass *memclassof(uint32_t flags) { return &memclasses[(flags & MB_CLASS) >> 8]; }
+inline bool memmovable(const memblock *r) {
+    return !(r->flags & MB_SYSTEM) && (r->flags & (MB_CACHED | MB_MOVABLE));
+}
+// The alignment mask a block of these flags uses in its class.
+inline uint32_t memmask(const memclass *c, uint32_t flags) {
+    return (flags & MB_ALIGN2) ? c->highalign : c->lowalign;
+}
+
+// The part of a requested name after the last '\\', '/' or ':'.
+const char *memnamepart(const char *name);
+bool memnameequal(const memblock *r, const char *namepart);
+void memsetname(memblock *r, const char *text);
+// Bytes still to be had from the system (free physical memory plus free swap).
+int64_t mempagefileavail();
+int32_t memclamp32(int64_t value);
+
+void memlinkafter(memblock *r, memblock *after);
+void memlinkbefore(memblock *r, memblock *before);
+void memunlink(memblock *r);
+// Moves a block's bytes to a new start.
+void memslide(memblock *r, uintptr_t to);
+// Reports a broken sentinel for the named function (does not return).
+void memreportsentinel(const char *function, const memblock *r);
+// Reservations made since the block was: its age in the cache.
+uint32_t memage(const memblock *r);
