@@ -1,9 +1,15 @@
 #include "game/flow/gamemain.h"
 
 #include "lib/sys/fatal.h"
+#include "lib/sys/memory.h"
 
-// Start-up is not built yet: the program announces itself and ends.
+// Record pool of the game's heap: every named block the program holds at once.
+static constexpr int32_t kHeapRecords = 200;
+
+// Start-up is not built yet: the library's memory comes up, shows its map and the program ends.
 int32_t GAME_Main() {
     debugprintf("Varnoby '98: the library is starting; nothing more to run yet.\n");
+    initmemauto(kHeapRecords);
+    printmemorymap();
     return 0;
 }
