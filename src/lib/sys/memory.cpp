@@ -61,7 +61,7 @@ bool memnameequal(const memblock *r, const char *namepart) {
 
 void memsetname(memblock *r, const char *text) {
     std::memset(r->name, 0, sizeof r->name);
-    std::strncpy(r->name, text, MEMNAMELEN);
+    std::memcpy(r->name, text, strnlen(text, MEMNAMELEN));
 }
 
 // The memory still to be had from the system: free physical memory plus free swap.
@@ -77,7 +77,7 @@ int32_t memclamp32(int64_t value) {
 }
 
 // Physical memory the program may count on: the total less what the system keeps for itself.
-static int64_t usablephysmem() {
+static int64_t heapphysmem() {
     constexpr int64_t kSystemShare = 6291456;
     plat::MemoryStatus status;
     plat::memorystatus(status);
@@ -211,7 +211,7 @@ int32_t initmemmanreserve(int32_t blocks, int32_t reserve) {
 }
 
 int32_t initmemauto(int32_t blocks) {
-    const int64_t size = std::clamp<int64_t>(usablephysmem(), MEMAUTOMIN, MEMAUTOMAX);
+    const int64_t size = std::clamp<int64_t>(heapphysmem(), MEMAUTOMIN, MEMAUTOMAX);
     return initmemman(blocks, int32_t(size), 0);
 }
 

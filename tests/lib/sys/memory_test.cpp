@@ -1,5 +1,6 @@
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/meminternal.h"
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -493,6 +495,35 @@ TEST_F(Memory, RandomSequenceMatchesAModel) {
     }
     checkheap(model, area, top, true);
     EXPECT_GT(model.size(), 20u) << "the sequence kept a heap worth checking";
+    EXPECT_EQ(validatemem0(), 1);
+}
+
+TEST_F(Memory, ThreadsShareTheHeapUnderTheLock) {
+    // Four threads reserve, fill, check and purge at once; movable blocks make the reservations
+    // of the others slide them about.
+    std::vector<std::thread> threads;
+    std::atomic<int> bad{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &bad] {
+            char name[16];
+            std::snprintf(name, sizeof name, "thread%d", t);
+            for (int i = 0; i < 300; ++i) {
+                const uint32_t flags = (i % 3 == 0) ? MB_MOVABLE : (i % 3 == 1) ? MB_HIGH : MB_RAM;
+                memblock *r = safereservememblock(name, 100 + i, flags);
+                if (!r)
+                    continue;
+                std::lock_guard hold(memlock());
+                std::memset(r->address, t, size_t(r->size));
+                for (int32_t k = 0; k < r->size; ++k)
+                    if (r->address[k] != t)
+                        ++bad;
+                purgememblock(r);
+            }
+        });
+    for (std::thread &th : threads)
+        th.join();
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_TRUE(ramblocks().empty());
     EXPECT_EQ(validatemem0(), 1);
 }
 
