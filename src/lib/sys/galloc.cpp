@@ -29,8 +29,7 @@ void *galloc(int32_t size) {
 }
 
 int32_t gfree(void *pointer) {
-    if (!pointer)
-        return 0;
+    if (!pointer) return 0;
     uint8_t *block = static_cast<uint8_t *>(pointer) - 8;
     std::lock_guard hold(memlock());
     // Only a live block is read: a freed one has gone back to the system, and reading its head
@@ -56,4 +55,6 @@ int32_t gfree(void *pointer) {
     return 0;
 }
 
-int32_t galloccount() { return glive.load(); }
+int32_t galloccount() {
+    return glive.load();
+}

@@ -15,8 +15,8 @@ void memslide(memblock *r, uintptr_t to) {
 // ---- compaction ----------------------------------------------------------------------------
 
 int32_t compactmemup(memblock *upper, memblock *lower) {
-    if (!upper || !lower)
-        return 0;
+    std::lock_guard hold(memlock());
+    if (!upper || !lower) return 0;
     const memclass *c = memclassof(lower->flags);
     int32_t moved = 0;
     memblock *top = upper; // the record above the gap being closed
@@ -27,7 +27,8 @@ int32_t compactmemup(memblock *upper, memblock *lower) {
             continue;
         }
         if (memmovable(below)) {
-            const uintptr_t to = (memaddr(top) - below->length) & ~uintptr_t(memmask(c, below->flags));
+            const uintptr_t to =
+                (memaddr(top) - below->length) & ~uintptr_t(memmask(c, below->flags));
             if (to > memaddr(below)) {
                 memslide(below, to);
                 moved = 1;
@@ -39,8 +40,7 @@ int32_t compactmemup(memblock *upper, memblock *lower) {
         memblock *m = below->prev;
         while (m && m != lower && !memmovable(m))
             m = m->prev;
-        if (!m || m == lower)
-            break; // nothing below can move
+        if (!m || m == lower) break; // nothing below can move
         const uintptr_t gapstart = memend(below);
         const uintptr_t to = (memaddr(top) - m->length) & ~uintptr_t(memmask(c, m->flags));
         if (memaddr(top) >= m->length && to >= gapstart) {
@@ -57,8 +57,8 @@ int32_t compactmemup(memblock *upper, memblock *lower) {
 }
 
 int32_t compactmemdown(memblock *lower, memblock *upper) {
-    if (!upper || !lower)
-        return 0;
+    std::lock_guard hold(memlock());
+    if (!upper || !lower) return 0;
     const memclass *c = memclassof(lower->flags);
     int32_t moved = 0;
     memblock *bottom = lower; // the record below the gap being closed
@@ -81,8 +81,7 @@ int32_t compactmemdown(memblock *lower, memblock *upper) {
         memblock *m = above->next;
         while (m && m != upper && !memmovable(m))
             m = m->next;
-        if (!m || m == upper)
-            break;
+        if (!m || m == upper) break;
         const uint32_t mask = memmask(c, m->flags);
         const uintptr_t to = (memend(bottom) + mask) & ~uintptr_t(mask);
         if (to + m->length <= memaddr(above)) {
@@ -119,8 +118,7 @@ void cachememblock(memblock *record, int32_t level) {
         FATAL(kModule, "cachememblock - NULL pointer\n");
         return;
     }
-    if (record->flags & MB_BREAK)
-        membreakhandler(record);
+    if (record->flags & MB_BREAK) membreakhandler(record);
     if (record->flags & MB_SYSTEM) {
         FATAL(kModule, "cachememblock - CAN NOT CACHE SYSTEM BLOCKS\n");
         return;
@@ -130,12 +128,17 @@ void cachememblock(memblock *record, int32_t level) {
         return;
     }
     std::lock_guard hold(memlock());
-    record->flags = (record->flags & ~MB_CACHELEVEL) | MB_CACHED | (uint32_t(level) & MB_CACHELEVEL);
+    record->flags =
+        (record->flags & ~MB_CACHELEVEL) | MB_CACHED | (uint32_t(level) & MB_CACHELEVEL);
 }
 
-void cachememblock1(memblock *record) { cachememblock(record, 1); }
+void cachememblock1(memblock *record) {
+    cachememblock(record, 1);
+}
 
-void cachemem(void *address) { cachememlevel(address, 1); }
+void cachemem(void *address) {
+    cachememlevel(address, 1);
+}
 
 void cachememlevel(void *address, int32_t level) {
     std::lock_guard hold(memlock());
@@ -145,17 +148,14 @@ void cachememlevel(void *address, int32_t level) {
 int32_t freecachedmem(uint32_t flags) {
     std::lock_guard hold(memlock());
     const memclass *c = memclassof(flags);
-    if (!c->low)
-        return 0;
+    if (!c->low) return 0;
     const uint32_t minlevel = flags & MB_CACHELEVEL;
     memblock *victim = nullptr;
     uint32_t bestlevel = 0, bestage = 0;
     for (memblock *r = c->low; r; r = r->next) {
-        if ((r->flags & MB_SYSTEM) || !(r->flags & MB_CACHED))
-            continue;
+        if ((r->flags & MB_SYSTEM) || !(r->flags & MB_CACHED)) continue;
         const uint32_t level = r->flags & MB_CACHELEVEL;
-        if (level < minlevel)
-            continue;
+        if (level < minlevel) continue;
         const uint32_t age = memage(r);
         // Highest level first, then the oldest; on a tie the later block in address order.
         if (!victim || level > bestlevel || (level == bestlevel && age >= bestage)) {
@@ -164,39 +164,38 @@ int32_t freecachedmem(uint32_t flags) {
             bestage = age;
         }
     }
-    if (!victim)
-        return 0;
+    if (!victim) return 0;
     purgememblock(victim);
     return 1;
 }
 
-int32_t safefreecachedmem(uint32_t flags) { return freecachedmem(flags); }
+int32_t safefreecachedmem(uint32_t flags) {
+    return freecachedmem(flags);
+}
 
 memblock *findcachedmemblock(const char *name, uint32_t flags) {
     std::lock_guard hold(memlock());
     const memclass *c = memclassof(flags);
     const char *part = memnamepart(name);
     for (memblock *r = c->low; r; r = r->next)
-        if (!(r->flags & MB_SYSTEM) && (r->flags & MB_CACHED) && memnameequal(r, part))
-            return r;
+        if (!(r->flags & MB_SYSTEM) && (r->flags & MB_CACHED) && memnameequal(r, part)) return r;
     return nullptr;
 }
 
-memblock *findcachedmemblock0(const char *name) { return findcachedmemblock(name, MB_RAM); }
+memblock *findcachedmemblock0(const char *name) {
+    return findcachedmemblock(name, MB_RAM);
+}
 
 memblock *claimcachedmemblock(const char *name) {
     std::lock_guard hold(memlock());
     memblock *old = findcachedmemblock(name, MB_RAM);
-    if (!old)
-        return nullptr;
+    if (!old) return nullptr;
     old->flags &= ~(MB_CACHED | MB_CACHELEVEL);
-    if (old->flags & MB_MOVABLE)
-        return old;
+    if (old->flags & MB_MOVABLE) return old;
     // Compaction may have slid it anywhere while it was cached: give it a proper place again.
     const uint32_t flags = old->flags & ~(MB_SYSTEM | MB_SENTINEL | MB_BREAK);
     memblock *fresh = reservemem(old->name, old->size, flags, 0);
-    if (!fresh)
-        return old;
+    if (!fresh) return old;
     std::memcpy(fresh->address, old->address, size_t(old->size));
     fresh->srcfile = old->srcfile;
     fresh->srcline = old->srcline;

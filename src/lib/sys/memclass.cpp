@@ -10,19 +10,16 @@ static const char kModule[] = "lib/sys/memclass";
 uint8_t *memclassusedtop(uint32_t flags) {
     std::lock_guard hold(memlock());
     const memclass *c = memclassof(flags);
-    if (!c->low)
-        return nullptr;
+    if (!c->low) return nullptr;
     const memblock *top = c->high->prev;
     return reinterpret_cast<uint8_t *>(memend(top));
 }
 
 uint32_t freememclassflags() {
     std::lock_guard hold(memlock());
-    if (!memclasses[0].low)
-        return 0;
+    if (!memclasses[0].low) return 0;
     for (uint32_t i = 1; i < MEMCLASSES; ++i)
-        if (!memclasses[i].low)
-            return i << 8;
+        if (!memclasses[i].low) return i << 8;
     return 0;
 }
 
@@ -46,8 +43,7 @@ int32_t extendmemclass(const char *name, uint32_t flags, void *start, void *end)
     std::lock_guard hold(memlock());
     memclass *c = memclassof(flags);
     const auto s = reinterpret_cast<uintptr_t>(start);
-    if (!c->low || s < memaddr(c->high) || end < start)
-        return -1;
+    if (!c->low || s < memaddr(c->high) || end < start) return -1;
     const int32_t hole = opengap(c, s);
     memblock *hi = getmemblock();
     highname(hi, name);
@@ -62,8 +58,7 @@ int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
     std::lock_guard hold(memlock());
     memclass *c = memclassof(flags);
     memclass *j = memclassof(joinflags);
-    if (c == j || !j->low)
-        return -1;
+    if (c == j || !j->low) return -1;
     const uint32_t cls = flags & MB_CLASS;
     for (memblock *r = j->low; r; r = r->next)
         r->flags = (r->flags & ~MB_CLASS) | cls;
@@ -72,8 +67,7 @@ int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
         *j = memclass{};
         return 0;
     }
-    if (memaddr(j->low) < memaddr(c->high))
-        return -1;
+    if (memaddr(j->low) < memaddr(c->high)) return -1;
     const int32_t hole = opengap(c, memaddr(j->low));
     memblock *first = j->low->next;
     putmemblock(j->low);
@@ -85,8 +79,8 @@ int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
 }
 
 memclass *createjoinedmemclass(const char *name, uint32_t joinflags, uint32_t flags, void *low,
-                               void *high, uint32_t lowalign, uint32_t highalign,
-                               uint32_t overflow, uint32_t sentinel) {
+                               void *high, uint32_t lowalign, uint32_t highalign, uint32_t overflow,
+                               uint32_t sentinel) {
     std::lock_guard hold(memlock());
     creatememclass(name, flags, low, high, lowalign, highalign, overflow, sentinel);
     joinmemclass(joinflags, flags);
@@ -142,8 +136,7 @@ int32_t unlinkmemclassarea(uint32_t flags, void *address) {
 int32_t droptopmemclassarea(uint32_t flags) {
     std::lock_guard hold(memlock());
     memclass *c = memclassof(flags);
-    if (!c->low)
-        return -1;
+    if (!c->low) return -1;
     memblock *below = c->high->prev;
     const int32_t dropped = memclamp32(int64_t(memaddr(c->high)) - int64_t(memaddr(below)));
     if (below == c->low)

@@ -3,14 +3,16 @@
 
 #include "lib/sys/memory.h"
 
-#include <mutex>
 
-// The manager's lock. Recursive: a reservation may purge cached blocks, a resize may reserve.
-std::recursive_mutex &memlock();
-
-inline uintptr_t memaddr(const memblock *r) { return reinterpret_cast<uintptr_t>(r->address); }
-inline uintptr_t memend(const memblock *r) { return memaddr(r) + r->length; }
-inline memclass *memclassof(uint32_t flags) { return &memclasses[(flags & MB_CLASS) >> 8]; }
+inline uintptr_t memaddr(const memblock *r) {
+    return reinterpret_cast<uintptr_t>(r->address);
+}
+inline uintptr_t memend(const memblock *r) {
+    return memaddr(r) + r->length;
+}
+inline memclass *memclassof(uint32_t flags) {
+    return &memclasses[(flags & MB_CLASS) >> 8];
+}
 inline bool memmovable(const memblock *r) {
     return !(r->flags & MB_SYSTEM) && (r->flags & (MB_CACHED | MB_MOVABLE));
 }

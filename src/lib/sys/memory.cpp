@@ -46,12 +46,10 @@ std::recursive_mutex &memlock() {
 
 // The part of a requested name after the last directory separator or drive colon.
 const char *memnamepart(const char *name) {
-    if (!name)
-        return "";
+    if (!name) return "";
     const char *part = name;
     for (const char *p = name; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':')
-            part = p + 1;
+        if (*p == '\\' || *p == '/' || *p == ':') part = p + 1;
     return part;
 }
 
@@ -67,8 +65,7 @@ void memsetname(memblock *r, const char *text) {
 // The memory still to be had from the system: free physical memory plus free swap.
 int64_t mempagefileavail() {
     plat::MemoryStatus status;
-    if (!plat::memorystatus(status))
-        return 0;
+    if (!plat::memorystatus(status)) return 0;
     return int64_t(status.availphys) + int64_t(status.freeswap);
 }
 
@@ -84,7 +81,9 @@ static int64_t heapphysmem() {
     return int64_t(status.totalphys) - kSystemShare;
 }
 
-uint32_t memage(const memblock *r) { return gcounter - r->serial; }
+uint32_t memage(const memblock *r) {
+    return gcounter - r->serial;
+}
 
 // ---- pool ----------------------------------------------------------------------------------
 
@@ -131,8 +130,9 @@ memclass *creatememclass(const char *name, uint32_t flags, void *low, void *high
         for (const memclass &c : memclasses)
             for (memblock *r = c.low; r; r = r->next)
                 if (r->address == low && !(r->flags & MB_SYSTEM))
-                    FATAL(kModule, "creatememclass - MUST NOT CREATE MEMORY CLASS AT START OF MEMMAN "
-                                   "BLOCK, SHOULD OFFSET INTO BLOCK.\n");
+                    FATAL(kModule,
+                          "creatememclass - MUST NOT CREATE MEMORY CLASS AT START OF MEMMAN "
+                          "BLOCK, SHOULD OFFSET INTO BLOCK.\n");
     }
     const uint32_t cls = flags & MB_CLASS;
     memclass *c = memclassof(cls);
@@ -178,8 +178,7 @@ int32_t initmemman(int32_t blocks, int32_t size, int32_t reserve) {
                        "restorememman() OR SET lowmemadr=0 BEFORE SECOND INIT\n");
     std::lock_guard hold(memlock());
     int64_t heap = (mempagefileavail() - reserve) & ~int64_t(15);
-    if (size > 0 && size < heap)
-        heap = size & ~int32_t(15);
+    if (size > 0 && size < heap) heap = size & ~int32_t(15);
     heap = std::min(heap, MEMHEAPLIMIT);
     const int64_t pool = int64_t(std::max(blocks, 0)) * int64_t(sizeof(memblock));
     uint8_t *base = nullptr;
@@ -190,8 +189,7 @@ int32_t initmemman(int32_t blocks, int32_t size, int32_t reserve) {
             return 0;
         }
         base = static_cast<uint8_t *>(plat::pagereserve(size_t(heap), &rounded));
-        if (base)
-            break;
+        if (base) break;
         heap -= MEMHEAPSTEP;
     }
     clearclasses();
@@ -204,7 +202,9 @@ int32_t initmemman(int32_t blocks, int32_t size, int32_t reserve) {
     return int32_t(heap);
 }
 
-int32_t initmemmansize(int32_t blocks, int32_t size) { return initmemman(blocks, size, 0); }
+int32_t initmemmansize(int32_t blocks, int32_t size) {
+    return initmemman(blocks, size, 0);
+}
 
 int32_t initmemmanreserve(int32_t blocks, int32_t reserve) {
     return initmemman(blocks, 0, reserve);
@@ -236,15 +236,13 @@ int32_t initmemmanadr(int32_t blocks, void *address, int32_t length) {
 
 void restorememman() {
     std::lock_guard hold(memlock());
-    if (!lowmemadr)
-        return;
+    if (!lowmemadr) return;
     // Blocks of the system class are separate reservations: give them back too.
     const memclass &vmm = *memclassof(MB_VMM);
     if (vmm.low)
         for (memblock *r = vmm.low->next; r && r != vmm.high; r = r->next)
             plat::pagerelease(r->address, r->length);
-    if (gheaprounded)
-        plat::pagerelease(lowmemadr, gheaprounded);
+    if (gheaprounded) plat::pagerelease(lowmemadr, gheaprounded);
     gheaprounded = 0;
     lowmemadr = nullptr;
     highmemadr = nullptr;
@@ -268,18 +266,17 @@ static void fillrecord(memblock *r, uint8_t *address, const char *namepart, uint
 void memlinkafter(memblock *r, memblock *after) {
     r->prev = after;
     r->next = after->next;
-    if (after->next)
-        after->next->prev = r;
+    if (after->next) after->next->prev = r;
     after->next = r;
 }
 
-void memlinkbefore(memblock *r, memblock *before) { memlinkafter(r, before->prev); }
+void memlinkbefore(memblock *r, memblock *before) {
+    memlinkafter(r, before->prev);
+}
 
 void memunlink(memblock *r) {
-    if (r->prev)
-        r->prev->next = r->next;
-    if (r->next)
-        r->next->prev = r->prev;
+    if (r->prev) r->prev->next = r->next;
+    if (r->next) r->next->prev = r->prev;
     r->next = r->prev = nullptr;
 }
 
@@ -288,15 +285,13 @@ static uintptr_t fitlow(const memclass *c, uint32_t needed, bool align2, membloc
     const uintptr_t amask = c->highalign;
     uintptr_t start = memend(c->low);
     for (memblock *r = c->low->next; r; r = r->next) {
-        if (align2)
-            start = (start + amask) & ~amask;
+        if (align2) start = (start + amask) & ~amask;
         if (memaddr(r) >= start && memaddr(r) - start >= needed) {
             *before = r;
             return start;
         }
         start = std::max(start, memend(r));
-        if (r == c->high)
-            break;
+        if (r == c->high) break;
     }
     return 0;
 }
@@ -316,20 +311,19 @@ static uintptr_t fithigh(const memclass *c, uint32_t needed, bool align2, memblo
             return end - needed;
         }
         end = std::min(end, memaddr(r));
-        if (r == c->low)
-            break;
+        if (r == c->low) break;
     }
     return 0;
 }
 
 static memblock *failreserve(int32_t report, int32_t event, const char *name, int32_t size,
                              uint32_t flags) {
-    if (report)
-        memreservehook(event, name, size, flags);
+    if (report) memreservehook(event, name, size, flags);
     return nullptr;
 }
 
 memblock *reservemem(const char *name, int32_t size, uint32_t flags, int32_t report) {
+    std::lock_guard hold(memlock());
     if (!lowmemadr) {
         if (report) {
             memreservehook(1, name, size, flags);
@@ -420,14 +414,11 @@ memblock *reservemem(const char *name, int32_t size, uint32_t flags, int32_t rep
                 memlinkafter(r, at);
             else
                 memlinkbefore(r, at);
-            if (c->sentinel)
-                setmemsentinel(r);
-            if (memlowwater && c == &memclasses[0])
-                glowwater = std::min(glowwater, maxfreemem(0));
+            if (c->sentinel) setmemsentinel(r);
+            if (memlowwater && c == &memclasses[0]) glowwater = std::min(glowwater, maxfreemem(0));
             return r;
         }
-        if (!freecachedmem(flags))
-            break;
+        if (!freecachedmem(flags)) break;
     }
     ++failedreservations;
     if (report) {
@@ -480,11 +471,10 @@ void memreportsentinel(const char *function, const memblock *r) {
 }
 
 void purgememblock(memblock *record) {
-    if (!record)
-        return;
+    std::lock_guard hold(memlock());
+    if (!record) return;
     mempurgehook(record);
-    if (record->flags & MB_BREAK)
-        membreakhandler(record);
+    if (record->flags & MB_BREAK) membreakhandler(record);
     if (record->flags & MB_SYSTEM) {
         FATAL(kModule, "purgememblock - CAN NOT PURGE SYSTEM BLOCKS\n");
         return;
@@ -498,8 +488,7 @@ void purgememblock(memblock *record) {
         return;
     }
     memunlink(record);
-    if ((record->flags & MB_CLASS) == MB_VMM)
-        plat::pagerelease(record->address, record->length);
+    if ((record->flags & MB_CLASS) == MB_VMM) plat::pagerelease(record->address, record->length);
     record->address = nullptr;
     putmemblock(record);
 }
@@ -516,13 +505,11 @@ void purgemem(void *address) {
 }
 
 void purgememblockabove(memblock *record) {
-    if (!record)
-        return;
+    if (!record) return;
     std::lock_guard hold(memlock());
     while (record->next && !(record->next->flags & MB_HIGH)) {
         memblock *r = record->next;
-        if (r->flags & MB_SYSTEM)
-            break;
+        if (r->flags & MB_SYSTEM) break;
         purgememblock(r);
     }
 }
@@ -535,30 +522,31 @@ void purgememabove(void *address) {
 // ---- lookups -------------------------------------------------------------------------------
 
 memblock *findmemblock(const void *address, int32_t report) {
-    if (!address)
-        return nullptr;
+    std::lock_guard hold(memlock());
+    if (!address) return nullptr;
     memlookuphook(address);
     for (const memclass &c : memclasses)
         for (memblock *r = c.low; r; r = r->next)
-            if (r->address == address && !(r->flags & MB_SYSTEM))
-                return r;
+            if (r->address == address && !(r->flags & MB_SYSTEM)) return r;
     memlookuphook(address);
-    if (report)
-        FATAL(kModule, "findmemblock - BLOCK NOT FOUND (%p)\n", address);
+    if (report) FATAL(kModule, "findmemblock - BLOCK NOT FOUND (%p)\n", address);
     return nullptr;
 }
 
-memblock *findmemblockr(const void *address) { return findmemblock(address, 1); }
+memblock *findmemblockr(const void *address) {
+    return findmemblock(address, 1);
+}
 
 memblock *findcontainingmemblock(const void *address, int32_t report) {
+    std::lock_guard hold(memlock());
     const auto a = reinterpret_cast<uintptr_t>(address);
     if (a)
         for (const memclass &c : memclasses)
             for (memblock *r = c.low; r; r = r->next)
-                if (!(r->flags & MB_SYSTEM) && a >= memaddr(r) && a - memaddr(r) < uintptr_t(r->size))
+                if (!(r->flags & MB_SYSTEM) && a >= memaddr(r) &&
+                    a - memaddr(r) < uintptr_t(r->size))
                     return r;
-    if (report)
-        FATAL(kModule, "findcontainingmemblock - BLOCK NOT FOUND (%p)\n", address);
+    if (report) FATAL(kModule, "findcontainingmemblock - BLOCK NOT FOUND (%p)\n", address);
     return nullptr;
 }
 
@@ -571,11 +559,11 @@ memblock *findcontainingmemblock0(const void *address) {
 }
 
 memblock *findnamedmemblock(const char *name, uint32_t flags) {
+    std::lock_guard hold(memlock());
     const memclass *c = memclassof(flags);
     const char *part = memnamepart(name);
     for (memblock *r = c->low; r; r = r->next)
-        if (!(r->flags & MB_SYSTEM) && memnameequal(r, part))
-            return r;
+        if (!(r->flags & MB_SYSTEM) && memnameequal(r, part)) return r;
     return nullptr;
 }
 
@@ -585,25 +573,32 @@ void *findnamedmem(const char *name) {
 }
 
 int32_t memblocksize(const void *address) {
+    std::lock_guard hold(memlock());
     memblock *r = findmemblock(address, 1);
     return r ? r->size : 0;
 }
 
-void *memblockaddr(const memblock *record) { return record ? record->address : nullptr; }
-int32_t memblocklength(const memblock *record) { return record ? record->size : 0; }
-const char *memblockname(const memblock *record) { return record ? record->name : ""; }
-uint32_t memblockflags(const memblock *record) { return record ? record->flags : 0; }
+void *memblockaddr(const memblock *record) {
+    return record ? record->address : nullptr;
+}
+int32_t memblocklength(const memblock *record) {
+    return record ? record->size : 0;
+}
+const char *memblockname(const memblock *record) {
+    return record ? record->name : "";
+}
+uint32_t memblockflags(const memblock *record) {
+    return record ? record->flags : 0;
+}
 
 void unfixmemblock(memblock *record) {
     std::lock_guard hold(memlock());
-    if (record && !(record->flags & MB_SYSTEM))
-        record->flags |= MB_MOVABLE;
+    if (record && !(record->flags & MB_SYSTEM)) record->flags |= MB_MOVABLE;
 }
 
 void fixmemblock(memblock *record) {
     std::lock_guard hold(memlock());
-    if (record && !(record->flags & MB_SYSTEM))
-        record->flags &= ~MB_MOVABLE;
+    if (record && !(record->flags & MB_SYSTEM)) record->flags &= ~MB_MOVABLE;
 }
 
 // ---- free space ----------------------------------------------------------------------------
@@ -613,18 +608,19 @@ static int64_t gapabove(const memblock *r) {
 }
 
 int32_t maxfreemem(uint32_t flags) {
-    if ((flags & MB_CLASS) == MB_VMM)
-        return memclamp32(mempagefileavail());
+    std::lock_guard hold(memlock());
+    if ((flags & MB_CLASS) == MB_VMM) return memclamp32(mempagefileavail());
     const memclass *c = memclassof(flags);
-    if (!c->low)
-        return 0;
+    if (!c->low) return 0;
     int64_t best = 0;
     for (const memblock *r = c->low; r && r != c->high; r = r->next)
         best = std::max(best, gapabove(r));
     return memclamp32(best - c->sentinel);
 }
 
-int32_t safemaxfreemem() { return safemaxfreememf(MB_RAM); }
+int32_t safemaxfreemem() {
+    return safemaxfreememf(MB_RAM);
+}
 
 int32_t safemaxfreememf(uint32_t flags) {
     std::lock_guard hold(memlock());
@@ -633,23 +629,22 @@ int32_t safemaxfreememf(uint32_t flags) {
 
 int32_t lowestfreemem() {
     std::lock_guard hold(memlock());
-    if (!memlowwater)
-        return 0;
+    if (!memlowwater) return 0;
     glowwater = std::min(glowwater, maxfreemem(0));
     return glowwater;
 }
 
-static bool curvmm() { return curmemclass == memclassof(MB_VMM); }
+static bool curvmm() {
+    return curmemclass == memclassof(MB_VMM);
+}
 
 static int32_t classtotal(bool (*pick)(const memblock *)) {
     std::lock_guard hold(memlock());
     const memclass *c = curmemclass;
-    if (!c->low || curvmm())
-        return 0;
+    if (!c->low || curvmm()) return 0;
     int64_t total = 0;
     for (const memblock *r = c->low; r; r = r->next)
-        if (!(r->flags & MB_SYSTEM) && pick(r))
-            total += r->length;
+        if (!(r->flags & MB_SYSTEM) && pick(r)) total += r->length;
     return memclamp32(total);
 }
 
@@ -667,11 +662,9 @@ int32_t cachedmemtotal() {
 
 int32_t totalfreemem() {
     std::lock_guard hold(memlock());
-    if (curvmm())
-        return memclamp32(mempagefileavail());
+    if (curvmm()) return memclamp32(mempagefileavail());
     const memclass *c = curmemclass;
-    if (!c->low)
-        return 0;
+    if (!c->low) return 0;
     int64_t total = 0;
     for (const memblock *r = c->low; r && r != c->high; r = r->next)
         total += std::max<int64_t>(0, gapabove(r));
@@ -681,8 +674,7 @@ int32_t totalfreemem() {
 int32_t maxreclaimablemem(uint32_t flags) {
     std::lock_guard hold(memlock());
     const memclass *c = memclassof(flags);
-    if (!c->low || c == memclassof(MB_VMM))
-        return 0;
+    if (!c->low || c == memclassof(MB_VMM)) return 0;
     int64_t run = 0, best = 0;
     for (const memblock *r = c->low; r && r != c->high; r = r->next) {
         if (r != c->low) {
@@ -707,8 +699,7 @@ void setmemsentinel(memblock *record) {
 
 int32_t checkmemsentinel(memblock *record) {
     std::lock_guard hold(memlock());
-    if (!(record->flags & MB_SENTINEL))
-        return 1;
+    if (!(record->flags & MB_SENTINEL)) return 1;
     return std::memcmp(record->address + record->size, kSentinel, sizeof kSentinel) == 0;
 }
 
@@ -716,8 +707,7 @@ int32_t validatemem(int32_t report) {
     std::lock_guard hold(memlock());
     for (const memclass &c : memclasses)
         for (memblock *r = c.low; r; r = r->next) {
-            if ((r->flags & MB_SYSTEM) || checkmemsentinel(r))
-                continue;
+            if ((r->flags & MB_SYSTEM) || checkmemsentinel(r)) continue;
             if (report) {
                 const uint8_t *s = r->address + r->size;
                 FATAL(kModule,
@@ -732,16 +722,19 @@ int32_t validatemem(int32_t report) {
     return 1;
 }
 
-int32_t validatememr() { return validatemem(1); }
-int32_t validatemem0() { return validatemem(0); }
+int32_t validatememr() {
+    return validatemem(1);
+}
+int32_t validatemem0() {
+    return validatemem(0);
+}
 
 void breakmemblock(memblock *record, int32_t on) {
     if (!record) {
         FATAL(kModule, "breakmemblock - NULL pointer\n");
         return;
     }
-    if (record->flags & MB_BREAK)
-        membreakhandler(record);
+    if (record->flags & MB_BREAK) membreakhandler(record);
     if (record->flags & MB_SYSTEM) {
         FATAL(kModule, "breakmemblock - CAN NOT BREAK SYSTEM BLOCKS\n");
         return;
@@ -798,8 +791,7 @@ static void mapline(const char *name, uintptr_t address, int64_t size, int64_t l
                     uint32_t srcline) {
     debugprintf("%-12s %08lx %11ld %11ld %04x %04x %3s", name, (unsigned long)address, (long)size,
                 (long)length, flags, crc, state);
-    if (srcfile)
-        debugprintf(" %s.%d", srcfile, int(srcline));
+    if (srcfile) debugprintf(" %s.%d", srcfile, int(srcline));
     debugprintf("\n");
 }
 
@@ -816,7 +808,7 @@ void memorymap(uint32_t flags) {
     for (const memblock *r = c->low; r; r = r->next) {
         const bool system = r->flags & MB_SYSTEM;
         const uint32_t crc = (system || r->size <= 0) ? 0 : crc16(r->address, size_t(r->size));
-        const char *state = !(r->flags & MB_SENTINEL) ? "-"
+        const char *state = !(r->flags & MB_SENTINEL)                              ? "-"
                             : std::memcmp(r->address + r->size, kSentinel, 4) == 0 ? "ok"
                                                                                    : "BAD";
         mapline(r->name, memaddr(r), r->size, r->length, r->flags, crc, state, r->srcfile,
@@ -831,4 +823,6 @@ void memorymap(uint32_t flags) {
     debugprintf("%s\n", kEquals);
 }
 
-void printmemorymap() { memorymap(MB_RAM); }
+void printmemorymap() {
+    memorymap(MB_RAM);
+}

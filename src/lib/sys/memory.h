@@ -6,13 +6,14 @@
 // (compaction slides them), cached (purged for room, found again by name) or broken (a trap on
 // every later operation). Class 3 serves every block straight from the system, with guard pages.
 //
-// Locking: the safe* forms, the flag setters, the sentinel checks, validatemem, the cache calls
-// and resizememblock take the manager's lock; reservemem, purgememblock, findmemblock and the
-// compaction routines expect the caller to hold it (or to be alone). The lock is recursive.
+// Locking: every call takes the manager's one lock (recursive), so no thread sees the lists
+// half changed. Compaction, cache claims and resizes move blocks: the address of a movable or
+// cached block is only good while the caller holds the lock (memlock()).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 // Type flags: the same word in requests and in records.
 constexpr uint32_t MB_LOW = 0x0000;        // placed from the low end (the default)
@@ -42,14 +43,14 @@ constexpr int64_t MEMHEAPLIMIT = 0x40000000;
 
 // One block. Other modules rely on the address being the first word.
 struct memblock {
-    uint8_t *address;           // first byte; null while the record is free
-    char name[MEMNAMELEN + 1];  // name part of the requested name, always terminated
-    uint32_t length;            // bytes occupied, after alignment and sentinel
-    int32_t size;               // bytes requested
-    uint32_t flags;             // type flags
-    uint32_t serial;            // reservation counter when made: the cache's age clock
-    memblock *next, *prev;      // neighbours in address order; next also chains free records
-    const char *srcfile;        // where the request came from, or null
+    uint8_t *address;          // first byte; null while the record is free
+    char name[MEMNAMELEN + 1]; // name part of the requested name, always terminated
+    uint32_t length;           // bytes occupied, after alignment and sentinel
+    int32_t size;              // bytes requested
+    uint32_t flags;            // type flags
+    uint32_t serial;           // reservation counter when made: the cache's age clock
+    memblock *next, *prev;     // neighbours in address order; next also chains free records
+    const char *srcfile;       // where the request came from, or null
     uint32_t srcline;
 };
 static_assert(offsetof(memblock, address) == 0, "the block address is the record's first word");
@@ -79,6 +80,9 @@ extern void (*mempurgehook)(memblock *record);
 extern void (*memlookuphook)(const void *address);
 // Called on any operation on a broken block; membreak by default.
 extern void (*membreakhandler)(memblock *record);
+
+// The manager's lock, for callers that work on movable blocks in place.
+std::recursive_mutex &memlock();
 
 // ---- start-up ------------------------------------------------------------------------------
 int32_t initmemman(int32_t blocks, int32_t size, int32_t reserve);
@@ -140,8 +144,8 @@ uint8_t *memclassusedtop(uint32_t flags);
 uint32_t freememclassflags();
 int32_t extendmemclass(const char *name, uint32_t flags, void *start, void *end);
 memclass *createjoinedmemclass(const char *name, uint32_t joinflags, uint32_t flags, void *low,
-                               void *high, uint32_t lowalign, uint32_t highalign,
-                               uint32_t overflow, uint32_t sentinel);
+                               void *high, uint32_t lowalign, uint32_t highalign, uint32_t overflow,
+                               uint32_t sentinel);
 int32_t joinmemclass(uint32_t flags, uint32_t joinflags);
 int32_t unlinkmemclassarea(uint32_t flags, void *address);
 int32_t droptopmemclassarea(uint32_t flags);

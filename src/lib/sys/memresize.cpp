@@ -10,25 +10,22 @@ static const char kModule[] = "lib/sys/memresize";
 
 // Bytes the block could occupy without moving: up to the next record, on the low alignment.
 static int64_t roominplace(const memclass *c, const memblock *r) {
-    if (!r->next)
-        return r->length;
+    if (!r->next) return r->length;
     return int64_t((memaddr(r->next) - memaddr(r)) & ~uintptr_t(c->lowalign));
 }
 
 static int32_t resizevmm(memblock *record, int32_t size, int32_t report) {
-    if (size == -1)
-        return int32_t(record->length);
+    if (size == -1) return int32_t(record->length);
     if (size < 0) {
         if (report)
-            FATAL(kModule, "resizemem - INVALID SIZE REQUESTED\nrequested: %d available: %d\n", size,
-                  safemaxfreemem());
+            FATAL(kModule, "resizemem - INVALID SIZE REQUESTED\nrequested: %d available: %d\n",
+                  size, safemaxfreemem());
         return 0;
     }
     if (uint32_t(size) > record->length) {
         size_t rounded = 0;
         auto *memory = static_cast<uint8_t *>(plat::pagereserve(size_t(size), &rounded));
-        if (!memory)
-            return 0;
+        if (!memory) return 0;
         std::memcpy(memory, record->address, size_t(record->size));
         plat::pagerelease(record->address, record->length);
         record->address = memory;
@@ -43,8 +40,7 @@ int32_t resizememblock(memblock *record, int32_t size, int32_t report) {
         FATAL(kModule, "resizememblock - NULL pointer\n");
         return 0;
     }
-    if (record->flags & MB_BREAK)
-        membreakhandler(record);
+    if (record->flags & MB_BREAK) membreakhandler(record);
     if (record->flags & MB_SYSTEM) {
         FATAL(kModule, "resizememblock - CAN NOT RESIZE SYSTEM BLOCKS\n");
         return 0;
@@ -54,14 +50,13 @@ int32_t resizememblock(memblock *record, int32_t size, int32_t report) {
         return 0;
     }
     std::lock_guard hold(memlock());
-    if ((record->flags & MB_CLASS) == MB_VMM)
-        return resizevmm(record, size, report);
+    if ((record->flags & MB_CLASS) == MB_VMM) return resizevmm(record, size, report);
 
     memclass *c = memclassof(record->flags);
     if (size < -1) {
         if (report)
-            FATAL(kModule, "resizemem - INVALID SIZE REQUESTED\nrequested: %d available: %d\n", size,
-                  safemaxfreemem());
+            FATAL(kModule, "resizemem - INVALID SIZE REQUESTED\nrequested: %d available: %d\n",
+                  size, safemaxfreemem());
         return 0;
     }
     int64_t room = roominplace(c, record);
@@ -74,23 +69,19 @@ int32_t resizememblock(memblock *record, int32_t size, int32_t report) {
     auto settle = [&] {
         record->length = uint32_t(needed);
         record->size = size;
-        if (c->sentinel)
-            setmemsentinel(record);
+        if (c->sentinel) setmemsentinel(record);
         return size;
     };
-    if (fits())
-        return settle();
+    if (fits()) return settle();
 
     if (memcompaction) {
         if (record->next && memmovable(record->next) && compactmemup(c->high, record)) {
             room = roominplace(c, record);
-            if (fits())
-                return settle();
+            if (fits()) return settle();
         }
         if (memmovable(record) && record->next && compactmemdown(c->low, record->next)) {
             room = roominplace(c, record);
-            if (fits())
-                return settle();
+            if (fits()) return settle();
         }
     }
 
@@ -113,8 +104,7 @@ int32_t resizememblock(memblock *record, int32_t size, int32_t report) {
         record->size = size;
         fresh->address = nullptr;
         putmemblock(fresh);
-        if (c->sentinel)
-            setmemsentinel(record);
+        if (c->sentinel) setmemsentinel(record);
         return size;
     }
     if (report)
@@ -134,5 +124,9 @@ int32_t resizemem0(void *address, int32_t size) {
     return r ? resizememblock(r, size, 0) : 0;
 }
 
-int32_t resizememblockr(memblock *record, int32_t size) { return resizememblock(record, size, 1); }
-int32_t resizememblock0(memblock *record, int32_t size) { return resizememblock(record, size, 0); }
+int32_t resizememblockr(memblock *record, int32_t size) {
+    return resizememblock(record, size, 1);
+}
+int32_t resizememblock0(memblock *record, int32_t size) {
+    return resizememblock(record, size, 0);
+}

@@ -1,6 +1,5 @@
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
-#include "lib/sys/meminternal.h"
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +27,21 @@ std::string hex(const void *p) {
 std::string literal(const std::string &text) {
     std::string out;
     for (char ch : text) {
-        if (std::strchr("\\^$.|?*+()[]{}", ch))
-            out += '\\';
+        if (std::strchr("\\^$.|?*+()[]{}", ch)) out += '\\';
         out += ch;
     }
     return out;
 }
 
-std::string location(const char *module) { return literal(std::string("FILE ") + module + " LINE "); }
+std::string location(const char *module) {
+    return literal(std::string("FILE ") + module + " LINE ");
+}
 
 // The non-system records of class 0, in list order.
 std::vector<memblock *> ramblocks() {
     std::vector<memblock *> out;
     for (memblock *r = memclasses[0].low; r; r = r->next)
-        if (!(r->flags & MB_SYSTEM))
-            out.push_back(r);
+        if (!(r->flags & MB_SYSTEM)) out.push_back(r);
     return out;
 }
 
@@ -346,12 +345,13 @@ TEST_F(Memory, MapListsBlocksGapsAndTotal) {
     printmemorymap();
     const std::string map = testing::internal::GetCapturedStdout();
     const std::string equals(64, '=');
-    EXPECT_EQ(map.rfind("\n" + equals + "\n\n" + equals + "\n" + std::string(64, '-') + "\n", 0), 0u)
+    EXPECT_EQ(map.rfind("\n" + equals + "\n\n" + equals + "\n" + std::string(64, '-') + "\n", 0),
+              0u)
         << map;
     char line[160];
     std::snprintf(line, sizeof line, "%-12s %08lx %11ld %11ld %04x %04x %3s\n", "mapped",
-                  (unsigned long)reinterpret_cast<uintptr_t>(a->address), 100L, 112L,
-                  a->flags, 0u, "ok");
+                  (unsigned long)reinterpret_cast<uintptr_t>(a->address), 100L, 112L, a->flags, 0u,
+                  "ok");
     // The CRC column depends on the bytes: check the rest of the line around it.
     const std::string text(line);
     const size_t at = map.find(text.substr(0, 50));
@@ -454,10 +454,8 @@ TEST_F(Memory, RandomSequenceMatchesAModel) {
         const int op = int(rng() % 10);
         if (op < 4 || model.empty()) {
             uint32_t flags = MB_RAM;
-            if (rng() % 3 == 0)
-                flags |= MB_HIGH;
-            if (rng() % 3 == 0)
-                flags |= MB_MOVABLE;
+            if (rng() % 3 == 0) flags |= MB_HIGH;
+            if (rng() % 3 == 0) flags |= MB_MOVABLE;
             const int32_t size = 1 + int32_t(rng() % (rng() % 8 == 0 ? 60000 : 3000));
             char name[16];
             std::snprintf(name, sizeof name, "blk%d", names++);
@@ -490,8 +488,7 @@ TEST_F(Memory, RandomSequenceMatchesAModel) {
             }
         }
         checkheap(model, area, top, step % 16 == 0);
-        if (HasFatalFailure())
-            FAIL() << "at step " << step;
+        if (HasFatalFailure()) FAIL() << "at step " << step;
     }
     checkheap(model, area, top, true);
     EXPECT_GT(model.size(), 20u) << "the sequence kept a heap worth checking";
@@ -510,13 +507,11 @@ TEST_F(Memory, ThreadsShareTheHeapUnderTheLock) {
             for (int i = 0; i < 300; ++i) {
                 const uint32_t flags = (i % 3 == 0) ? MB_MOVABLE : (i % 3 == 1) ? MB_HIGH : MB_RAM;
                 memblock *r = safereservememblock(name, 100 + i, flags);
-                if (!r)
-                    continue;
+                if (!r) continue;
                 std::lock_guard hold(memlock());
                 std::memset(r->address, t, size_t(r->size));
                 for (int32_t k = 0; k < r->size; ++k)
-                    if (r->address[k] != t)
-                        ++bad;
+                    if (r->address[k] != t) ++bad;
                 purgememblock(r);
             }
         });
@@ -600,7 +595,8 @@ TEST_F(Memory, FatalPathsReportMessageAndLocation) {
          "reservemem - INVALID TYPE FLAGS (0700)\n", "lib/sys/memory"},
         {"not found", [](memblock *) { findmemblock(reinterpret_cast<void *>(0x1234), 1); },
          "findmemblock - BLOCK NOT FOUND (0x1234)\n", "lib/sys/memory"},
-        {"not contained", [](memblock *) { findcontainingmemblockr(reinterpret_cast<void *>(0x1234)); },
+        {"not contained",
+         [](memblock *) { findcontainingmemblockr(reinterpret_cast<void *>(0x1234)); },
          "findcontainingmemblock - BLOCK NOT FOUND (0x1234)\n", "lib/sys/memory"},
         {"purge system", [](memblock *) { purgememblock(memclasses[0].low); },
          "purgememblock - CAN NOT PURGE SYSTEM BLOCKS\n", "lib/sys/memory"},
