@@ -1,0 +1,219 @@
+#include "lib/gfx/shape.h"
+#include "lib/sys/bytes.h"
+#include "mkdata/shapewriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const shape *asshape(const std::vector<uint8_t> &bytes, size_t at = 0) {
+    return reinterpret_cast<const shape *>(bytes.data() + at);
+}
+
+ShapeRecord image8(int width, int height, uint8_t fill = 1) {
+    return makeshapeimage(SHAPE_8, width, height,
+                          std::vector<uint32_t>(size_t(width) * height, fill));
+}
+
+// A small bank: two shapes under one tag (the first must win), a picture with a colour table,
+// hot spots and a comment.
+std::vector<uint8_t> samplebank() {
+    ShapeEntry a{"abcd", {image8(3, 2, 7)}};
+    ShapeEntry b{"abcd", {image8(5, 1, 9)}};
+    ShapeEntry c{"pict",
+                 {image8(4, 4), makeclutrecord(CLUT_RGB, {0xFF102030, 0xFF405060}),
+                  makehotspots({1, 2, 3, 4}), makecomment("made here")}};
+    return writeshapebank({a, b, c});
+}
+
+} // namespace
+
+TEST(ShapeTypes, RowBytesFollowTheStrideRules) {
+    struct Case {
+        uint8_t type;
+        int width;
+        int bytes;
+    } cases[] = {
+        {SHAPE_4, 5, 3},  {SHAPE_P4, 5, 4},   {SHAPE_15, 3, 6},  {SHAPE_P15X, 3, 6},
+        {SHAPE_1, 3, 1},  {SHAPE_1, 9, 2},    {SHAPE_P1, 3, 2},  {SHAPE_P1, 17, 4},
+        {SHAPE_8, 7, 7},  {SHAPE_P8, 7, 8},   {SHAPE_16, 3, 6},  {SHAPE_24, 3, 9},
+        {SHAPE_P24, 3, 10}, {SHAPE_32, 3, 12}, {SHAPE_4444, 3, 6}, {SHAPE_4, 0, 0},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bytes(16, 0);
+        setshapehead(reinterpret_cast<shape *>(bytes.data()), c.type, 0, c.width, 1, 0, 0, 0, 0);
+        EXPECT_EQ(shaperowbytes(asshape(bytes)), c.bytes)
+            << std::hex << int(c.type) << " width " << std::dec << c.width;
+    }
+}
+
+TEST(ShapeTypes, DepthAndTableCodes) {
+    const int depths[] = {1, 4, 8, 15, 16, 24, 32};
+    const uint8_t types[] = {0x79, 0x7a, 0x7b, 0x7e, 0x78, 0x7f, 0x7d};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(shapetypeforbpp(depths[i]), types[i]);
+        EXPECT_EQ(shapetypebits(types[i]), depths[i]);
+    }
+    EXPECT_EQ(shapetypeforbpp(12), 0);
+    EXPECT_EQ(cluttypeforbpp(18), CLUT_VGA);
+    EXPECT_EQ(cluttypeforbpp(16), CLUT_565);
+    EXPECT_EQ(cluttypeforbpp(24), CLUT_RGB);
+    EXPECT_EQ(cluttypeforbpp(32), CLUT_ARGB);
+    EXPECT_EQ(cluttypeforbpp(8), 0);
+    EXPECT_EQ(shapetypebits(CLUT_555X), 0); // accepted by the walk, not in the table
+    EXPECT_EQ(shapetypebits(0xfb), 0);      // packed
+}
+
+TEST(ShapeDeathTest, PackedShapeRowBytesIsFatal) {
+    std::vector<uint8_t> bytes(16, 0);
+    bytes[0] = 0xfb;
+    EXPECT_EXIT(shaperowbytes(asshape(bytes)), ::testing::ExitedWithCode(3),
+                "shaperowbytes - PACKED SHAPES NOT SUPPORTED. PACKTYPE fb");
+}
+
+TEST(ShapeBank, LookupFirstMatchIndexAndList) {
+    std::vector<uint8_t> bank = samplebank();
+    ASSERT_TRUE(validateshapebank(bank.data(), bank.size(), 0));
+    EXPECT_EQ(shapebankcount(bank.data()), 3);
+    shape *s = findshape(bank.data(), "abcd");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(shapewidth(s), 3); // the first of the two
+    EXPECT_EQ(shapepixels(s)[0], 7);
+    EXPECT_EQ(locateshape(bank.data(), "abcd"), s);
+    EXPECT_EQ(findshape(bank.data(), "ABCD"), nullptr); // case-sensitive
+    EXPECT_EQ(indexshape(bank.data(), 0), s);
+    EXPECT_EQ(shapewidth(indexshape(bank.data(), 1)), 5);
+    EXPECT_EQ(indexshape(bank.data(), 3), nullptr);
+    EXPECT_EQ(indexshape(bank.data(), -1), nullptr);
+    shape *found[3] = {};
+    findshapes(bank.data(), "pictnoneabcd", found);
+    EXPECT_EQ(found[0], findshape(bank.data(), "pict"));
+    EXPECT_EQ(found[1], nullptr);
+    EXPECT_EQ(found[2], s);
+}
+
+TEST(ShapeDeathTest, MissingTagIsFatalForLocate) {
+    std::vector<uint8_t> bank = samplebank();
+    EXPECT_EXIT(locateshape(bank.data(), "zzzz"), ::testing::ExitedWithCode(3),
+                "locateshape - 'zzzz' SHAPE NOT FOUND");
+}
+
+TEST(ShapeBank, AttachedRecordsAreFoundOnTheChain) {
+    std::vector<uint8_t> bank = samplebank();
+    shape *pict = findshape(bank.data(), "pict");
+    shape *clut = getshapeclut(pict);
+    ASSERT_NE(clut, nullptr);
+    EXPECT_EQ(shapetype(clut), CLUT_RGB);
+    EXPECT_EQ(shapewidth(clut), 2);
+    EXPECT_EQ(shapepixels(clut)[0], 0x10);
+    const uint8_t *hot = getshapehotspots(pict);
+    ASSERT_NE(hot, nullptr);
+    EXPECT_EQ(getle16(hot), 1);
+    EXPECT_EQ(getle16(hot + 6), 4);
+    const uint8_t *note = getshapecomment(pict);
+    ASSERT_NE(note, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char *>(note), "made here");
+    shape *plain = findshape(bank.data(), "abcd");
+    EXPECT_EQ(getshapeclut(plain), nullptr);
+    EXPECT_EQ(getshapehotspots(plain), nullptr);
+    EXPECT_EQ(getshapeclut(nullptr), nullptr);
+    // A colour table alone is its own table.
+    EXPECT_EQ(getshapeclut(clut), clut);
+}
+
+TEST(ShapeDeathTest, AttachedWalkOnInvalidTypeIsFatal) {
+    std::vector<uint8_t> bytes(16, 0);
+    bytes[0] = 0x11;
+    EXPECT_EXIT(getshapeclut(asshape(bytes)), ::testing::ExitedWithCode(3),
+                "getshapeclut - INVALID SHAPE TYPE \\(\\$11\\)");
+}
+
+TEST(ShapeBank, DamagedBanksAreRefused) {
+    const std::vector<uint8_t> good = samplebank();
+    size_t pict = getle32(good.data() + 16 + 2 * 8 + 4);
+    size_t clutat = pict + getle24(good.data() + pict + 1);
+    struct Case {
+        const char *what;
+        void (*damage)(std::vector<uint8_t> &, size_t pict, size_t clut);
+    } cases[] = {
+        {"signature", [](auto &b, size_t, size_t) { b[0] = 'X'; }},
+        {"negative count", [](auto &b, size_t, size_t) { putle32(b.data() + 8, 0xFFFFFFFF); }},
+        {"count past the end", [](auto &b, size_t, size_t) { putle32(b.data() + 8, 5000); }},
+        {"offset past the end",
+         [](auto &b, size_t, size_t) { putle32(b.data() + 20, uint32_t(b.size() + 4)); }},
+        {"offset into the header", [](auto &b, size_t, size_t) { putle32(b.data() + 20, 4); }},
+        {"taller than the file", [](auto &b, size_t p, size_t) { putle16(b.data() + p + 6, 900); }},
+        {"negative width", [](auto &b, size_t p, size_t) { putle16(b.data() + p + 4, 0xFFFF); }},
+        {"packed", [](auto &b, size_t p, size_t) { b[p] = 0xfb; }},
+        {"unknown type", [](auto &b, size_t p, size_t) { b[p] = 0x11; }},
+        {"chain past the end", [](auto &b, size_t p, size_t) { putle24(b.data() + p + 1, 0xFFFFF0); }},
+        {"chain into the pixels", [](auto &b, size_t p, size_t) { putle24(b.data() + p + 1, 20); }},
+        {"colour table too long", [](auto &b, size_t, size_t c) { putle16(b.data() + c + 4, 9000); }},
+        {"truncated in the pixels", [](auto &b, size_t p, size_t) { b.resize(p + 16 + 5); }},
+        {"header only", [](auto &b, size_t, size_t) { b.resize(10); }},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bank = good;
+        c.damage(bank, pict, clutat);
+        EXPECT_EQ(validateshapebank(bank.data(), bank.size(), 0), 0) << c.what;
+    }
+    EXPECT_EQ(validateshapebank(good.data(), good.size(), 0), 1);
+    std::vector<uint8_t> empty = writeshapebank({});
+    EXPECT_EQ(validateshapebank(empty.data(), empty.size(), 0), 1);
+}
+
+TEST(ShapeDeathTest, DamagedBankWithReportIsFatal) {
+    std::vector<uint8_t> bank = samplebank();
+    putle32(bank.data() + 8, 5000);
+    EXPECT_EXIT(validateshapebank(bank.data(), bank.size(), 1), ::testing::ExitedWithCode(3),
+                "validateshapebank - BAD SHAPE COUNT");
+}
+
+TEST(ShapeRowTable, BuildsExtendsAndRebuilds) {
+    std::vector<uint8_t> bytes(16, 0);
+    shape *s = reinterpret_cast<shape *>(bytes.data());
+    setshapehead(s, SHAPE_8, 0, 10, 4, 0, 0, 0, 0);
+    initshaperowtbl(s);
+    EXPECT_EQ(shaperowtblstride, 10);
+    EXPECT_EQ(shaperowtblrows, 4);
+    EXPECT_EQ(shaperowtbl[3], 30u);
+    shaperowtbl[2] = 12345; // a shorter shape of the same stride leaves the table alone
+    setshapehead(s, SHAPE_8, 0, 10, 3, 0, 0, 0, 0);
+    initshaperowtbl(s);
+    EXPECT_EQ(shaperowtbl[2], 12345u);
+    EXPECT_EQ(shaperowtblrows, 4);
+    setshapehead(s, SHAPE_8, 0, 10, 6, 0, 0, 0, 0); // taller: extended from row 4 on
+    initshaperowtbl(s);
+    EXPECT_EQ(shaperowtbl[2], 12345u);
+    EXPECT_EQ(shaperowtbl[5], 50u);
+    EXPECT_EQ(shaperowtblrows, 6);
+    setshapehead(s, SHAPE_16, 0, 10, 756, 0, 0, 0, 0); // new stride: rebuilt
+    initshaperowtbl(s);
+    EXPECT_EQ(shaperowtbl[2], 40u);
+    EXPECT_EQ(shaperowtbl[755], 755u * 20);
+    EXPECT_EQ(shaperowtblrows, 756);
+}
+
+TEST(ShapeDeathTest, RowTableRefusesTallShapes) {
+    std::vector<uint8_t> bytes(16, 0);
+    shape *s = reinterpret_cast<shape *>(bytes.data());
+    setshapehead(s, SHAPE_8, 0, 10, 757, 0, 0, 0, 0);
+    EXPECT_EXIT(initshaperowtbl(s), ::testing::ExitedWithCode(3),
+                "initshaperowtbl - SHAPE TOO TALL 757");
+}
+
+TEST(ShapeWriter, PacksEveryPixelLayout) {
+    // 4-bit: even pixel low nibble; padded rows; 1-bit: first pixel in bit 7; 24-bit B, G, R.
+    EXPECT_EQ(packshapepixels(SHAPE_4, 3, 1, {1, 2, 3}), (std::vector<uint8_t>{0x21, 0x03}));
+    EXPECT_EQ(packshapepixels(SHAPE_P4, 3, 1, {1, 2, 3}), (std::vector<uint8_t>{0x21, 0x03}));
+    EXPECT_EQ(packshapepixels(SHAPE_P4, 5, 1, {1, 2, 3, 4, 5}),
+              (std::vector<uint8_t>{0x21, 0x43, 0x05, 0x00}));
+    EXPECT_EQ(packshapepixels(SHAPE_1, 9, 1, {1, 0, 0, 0, 0, 0, 0, 1, 1}),
+              (std::vector<uint8_t>{0x81, 0x80}));
+    EXPECT_EQ(packshapepixels(SHAPE_24, 1, 1, {0x112233}), (std::vector<uint8_t>{0x33, 0x22, 0x11}));
+    EXPECT_EQ(packshapepixels(SHAPE_16, 1, 2, {0xF800, 0x001F}),
+              (std::vector<uint8_t>{0x00, 0xF8, 0x1F, 0x00}));
+}
