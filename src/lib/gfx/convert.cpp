@@ -1,12 +1,12 @@
 #include "lib/gfx/convert.h"
 
-#include "lib/gfx/gfxmem.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/pixel.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/memory.h"
 
 #include <cstdio>
 #include <cstring>
@@ -256,7 +256,8 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
                   tobits);
         char name[32];
         std::snprintf(name, sizeof name, "%dto%d", frombits, tobits);
-        auto *next = static_cast<shape *>(gfxreserve(name, int32_t(size), gfxmemflags, 1));
+        auto *next = static_cast<shape *>(safereservemem(name, int32_t(size), gfxmemflags));
+        std::memset(next, 0, size_t(size));
         setshapehead(next, steptype, 0, width, height, shapecentrex(current),
                      shapecentrey(current), shapeposx(current), shapeposy(current));
         uint8_t *guard = shapepixels(next) + int64_t(stride) * height;
@@ -269,7 +270,7 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
             FATAL(kModule, "convshp - SENTINAL CORRUPTED. %dx%dx%d->%dx%dx%d\n", width, height,
                   frombits, width, height, tobits);
         if (made)
-            gfxpurge(made);
+            purgemem(made);
         made = next;
         current = next;
         // The padded types are never produced: their same-depth plain type is as near as the

@@ -1,10 +1,11 @@
 #include "lib/gfx/palette.h"
 
-#include "lib/gfx/gfxmem.h"
 #include "lib/gfx/pixel.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/memory.h"
+#include "lib/gfx/window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -270,15 +271,15 @@ static void fillinverse(const uint32_t *palette, uint32_t *distance, uint8_t *ta
 }
 
 uint8_t *makeinversetable(const uint32_t *palette) {
-    auto *table = static_cast<uint8_t *>(gfxreserve("inversetbl", INVERSETABLEBYTES, gfxmemflags, 0));
+    auto *table = static_cast<uint8_t *>(safereservemem0("inversetbl", INVERSETABLEBYTES, gfxmemflags));
     auto *work =
-        static_cast<uint32_t *>(gfxreserve("inversetmp", INVERSETABLEBYTES * 4, gfxmemflags, 0));
+        static_cast<uint32_t *>(safereservemem0("inversetmp", INVERSETABLEBYTES * 4, gfxmemflags));
     if (table && work)
         fillinverse(palette, work, table);
     if (work)
-        gfxpurge(work);
+        purgemem(work);
     if (!work && table) {
-        gfxpurge(table);
+        purgemem(table);
         table = nullptr;
     }
     return table;
@@ -292,7 +293,7 @@ uint8_t *makeinversetablevga(const uint8_t *vgapalette) {
 
 void freeinversetable() {
     if (inversetable)
-        gfxpurge(inversetable);
+        purgemem(inversetable);
     inversetable = nullptr;
 }
 

@@ -3,9 +3,9 @@
 // values; a run with no uses is free. A run is shared only by a request with the same start,
 // step and shift whose count it covers, so two windows of one stride and height share their
 // row offsets, and column tables of different depths never mix.
-#include "lib/gfx/gfxmem.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/memory.h"
 
 static const char kModule[] = "lib/gfx/row";
 
@@ -35,8 +35,7 @@ void initrow() {
         FATAL(kModule, "initrow - INSUFFICIENT ROW TABLE SPACE (%d)\nMUST BE AT LEAST %d.\n",
               rowtblentries, ROWTABLEMIN);
     if (!rowtbl) {
-        rowtbl = static_cast<int32_t *>(
-            gfxreserve("rowtbl", size_t(rowtblentries) * 4, gfxmemflags, 1));
+        rowtbl = static_cast<int32_t *>(safereservemem("rowtbl", rowtblentries * 4, gfxmemflags));
         rowtblowned = true;
     }
     rowtbl[RCOUNT] = rowtblentries - ROWRUNHEAD;
@@ -46,7 +45,7 @@ void initrow() {
 
 void freerowtable() {
     if (rowtbl && rowtblowned)
-        gfxpurge(rowtbl);
+        purgemem(rowtbl);
     rowtbl = nullptr;
     rowtblowned = false;
 }

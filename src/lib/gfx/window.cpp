@@ -2,10 +2,10 @@
 // and the character readers of the text module.
 #include "lib/gfx/window.h"
 
-#include "lib/gfx/gfxmem.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/memory.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +20,7 @@ window *mainwindowptr = &displaywindowrec;
 window *hiddenwindowptr = nullptr;
 windowsurfacehooks windowsurface = {};
 int32_t defaultwindowbpp = 0;
+uint32_t gfxmemflags = MB_RAM;
 uint32_t putlookup[256];
 
 uint16_t charmap[128] = {
@@ -107,24 +108,24 @@ memblock *createwindow(int32_t width, int32_t height, int32_t bpp, uint32_t memf
     int32_t size = kRecordBytes + SHAPEHEADBYTES + stride * height;
     char name[32];
     std::snprintf(name, sizeof name, "%dx%dx%d", width, height, bpp);
-    memblock *block = gfxreserveblock(name, size, memflags, 0);
+    memblock *block = safereservememblock(name, size, memflags);
     if (!block) {
         if (report)
             FATAL(kModule,
                   "createwindow - OUT OF MEMORY\nrequested: %dx%dx%d bytes: %d available: %d\n",
-                  width, height, bpp, size, gfxmaxfree());
+                  width, height, bpp, size, safemaxfreemem());
         return nullptr;
     }
-    auto *w = static_cast<window *>(gfxblockaddr(block));
+    auto *w = static_cast<window *>(memblockaddr(block));
     if (!w) {
         if (report)
             FATAL(kModule, "createwindowblock - BAD BLOCK\nrequested: %dx%dx%d\n", width, height,
                   bpp);
-        gfxpurgeblock(block);
         return nullptr;
     }
+    // The whole block starts clear, pixels included, so a new window is the same every time.
+    std::memset(w, 0, size_t(size));
     auto *header = reinterpret_cast<uint8_t *>(w) + kRecordBytes;
-    std::memset(header, 0, SHAPEHEADBYTES);
     setshapehead(reinterpret_cast<shape *>(header), shapetypeforbpp(bpp), 0, width, height, 0, 0,
                  0, 0);
     fillrecord(w, width, height, bpp, header, stride);
@@ -132,7 +133,7 @@ memblock *createwindow(int32_t width, int32_t height, int32_t bpp, uint32_t memf
         if (report)
             FATAL(kModule, "createwindowblock - OUT OF ROW SPACE\nrequested: %dx%d\n", width,
                   height);
-        gfxpurgeblock(block);
+        safepurgememblock(block);
         return nullptr;
     }
     return block;
@@ -146,7 +147,7 @@ memblock *createwindowhandletry(int32_t width, int32_t height, int32_t bpp, uint
 }
 window *createwindowflag(int32_t width, int32_t height, int32_t bpp, uint32_t memflags,
                          int report) {
-    return static_cast<window *>(gfxblockaddr(createwindow(width, height, bpp, memflags, report)));
+    return static_cast<window *>(memblockaddr(createwindow(width, height, bpp, memflags, report)));
 }
 window *createwindowptr(int32_t width, int32_t height, int32_t bpp, uint32_t memflags) {
     return createwindowflag(width, height, bpp, memflags, 1);
@@ -164,7 +165,7 @@ window *createshapewindow(shape *s, uint32_t memflags) {
         FATAL(kModule, "createshapewindow - INVALID SHAPE SIZE %dx%d\n", width, height);
     char name[32];
     std::snprintf(name, sizeof name, "%dx%dx%d", width, height, bpp);
-    auto *w = static_cast<window *>(gfxreserve(name, kRecordBytes, memflags, 1));
+    auto *w = static_cast<window *>(safereservemem(name, kRecordBytes, memflags));
     fillrecord(w, width, height, bpp, shapebytes(s), shaperowbytes(s));
     if (!takeruns(w, SHAPEHEADBYTES))
         FATAL(kModule, "createwindowblock - OUT OF ROW SPACE\nrequested: %dx%d\n", width, height);
@@ -184,7 +185,7 @@ void freewindow(window *w) {
     w->bpp = 0;
     w->type = 0;
     w->id = WINDOW_FREEDID;
-    gfxpurge(w);
+    purgemem(w);
 }
 
 // ---- current window --------------------------------------------------------------------------

@@ -70,6 +70,8 @@ struct shape;
 window *createshapewindow(shape *s, uint32_t memflags);
 void freewindow(window *w);
 
+// Memory type flags of the graphics library's own blocks.
+extern uint32_t gfxmemflags;
 // The depth windows get when asked for depth 0 (0: 8 bits).
 extern int32_t defaultwindowbpp;
 

@@ -1,5 +1,5 @@
 #include "lib/gfx/convert.h"
-#include "lib/gfx/gfxmem.h"
+#include "gfxtest.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/pixel.h"
 #include "lib/gfx/shape.h"
@@ -104,7 +104,7 @@ TEST_F(ConvertTest, EveryPairReachesItsTargetInFourSteps) {
             EXPECT_EQ(shapecentrex(made), 3);
             EXPECT_EQ(shapeposy(made), 6);
             EXPECT_EQ(shapenext(made), 0u);
-            gfxpurge(made);
+            purgemem(made);
         }
     }
     EXPECT_EQ(pathsteps(0x7f, 0x7a), 4); // 24 -> ARGB -> 5-6-5 -> 8 -> 4
@@ -121,8 +121,8 @@ TEST_F(ConvertTest, LosslessPairsRoundTrip) {
         shape *there = convertshapetotype(p.get(), b);
         shape *back = convertshapetotype(there, a);
         EXPECT_EQ(pixelbytes(back), pixelbytes(p.get())) << std::hex << int(a) << "<->" << int(b);
-        gfxpurge(there);
-        gfxpurge(back);
+        purgemem(there);
+        purgemem(back);
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(ConvertTest, ConvertedPixelsHaveTheRightColours) {
             uint32_t mask = shapetypeindex(from) == 6 ? 0xF0F0F0F0u : 0xFFF8F8F8u;
             EXPECT_EQ(got & mask, want & mask) << std::hex << int(from) << " pixel " << i;
         }
-        gfxpurge(argb);
+        purgemem(argb);
     }
 }
 
@@ -151,13 +151,13 @@ TEST_F(ConvertTest, KeyedAndPlainDifferOnlyInTheKey) {
     EXPECT_EQ(getle16(shapepixels(keyed) + 2), 1);
     EXPECT_EQ(getle16(shapepixels(plain) + 2), 0);
     EXPECT_EQ(getle16(shapepixels(keyed) + 4), 1);
-    gfxpurge(keyed);
-    gfxpurge(plain);
+    purgemem(keyed);
+    purgemem(plain);
     Pict w = makepict(SHAPE_16, 2, 1, {0x0000, 0x0001});
     shape *argb = convertshapetotype(w.get(), SHAPE_32);
     EXPECT_EQ(getle32(shapepixels(argb)), 0u);
     EXPECT_EQ(getle32(shapepixels(argb) + 4), 0xFF000008u);
-    gfxpurge(argb);
+    purgemem(argb);
 }
 
 TEST_F(ConvertTest, ShortColourTableLeavesTheKeyTransparent) {
@@ -167,7 +167,7 @@ TEST_F(ConvertTest, ShortColourTableLeavesTheKeyTransparent) {
     shape *argb = convertshapetotype(findshape(bank.data(), "pict"), SHAPE_32);
     EXPECT_EQ(getle32(shapepixels(argb)), 0u);
     EXPECT_EQ(getle32(shapepixels(argb) + 4), 0xFF405060u);
-    gfxpurge(argb);
+    purgemem(argb);
 }
 
 TEST_F(ConvertTest, SameTypeIsAFreshCopyAndPaddedTargetsStopAtTheirDepth) {
@@ -175,10 +175,10 @@ TEST_F(ConvertTest, SameTypeIsAFreshCopyAndPaddedTargetsStopAtTheirDepth) {
     shape *copy = convertshapetotype(p.get(), SHAPE_24);
     EXPECT_NE(copy, p.get());
     EXPECT_EQ(pixelbytes(copy), pixelbytes(p.get()));
-    gfxpurge(copy);
+    purgemem(copy);
     shape *padded = convertshapetotype(p.get(), SHAPE_P24);
     EXPECT_EQ(shapetype(padded), SHAPE_24);
-    gfxpurge(padded);
+    purgemem(padded);
 }
 
 TEST_F(ConvertTest, DisplayPaletteOptionUsesTheIndexMap) {
@@ -191,7 +191,7 @@ TEST_F(ConvertTest, DisplayPaletteOptionUsesTheIndexMap) {
     shape *argb = convertshapedepth(p.get(), SHAPE_32, 1, 1);
     EXPECT_EQ(getle32(shapepixels(argb)), paletteshadow[5]);
     EXPECT_EQ(getle32(shapepixels(argb) + 4), paletteshadow[1]);
-    gfxpurge(argb);
+    purgemem(argb);
     map[0] = 0;
     setpalettemap(map);
 }
@@ -217,7 +217,7 @@ TEST_F(ConvertTest, SixteenToEightWithoutInverseTableSearchesThePalette) {
     shape *indexed = convertshapetotype(p.get(), SHAPE_8);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(shapepixels(indexed)[i], i);
-    gfxpurge(indexed);
+    purgemem(indexed);
 }
 
 TEST(ConvertDeathTest, InvalidTypesAreFatal) {
@@ -252,7 +252,7 @@ TEST_F(ConvertTest, ReadPixelAndGetArgbAgreeWithTheConverters) {
         }
         EXPECT_EQ(readpixel(16, 1), 0u); // x = maxx
         EXPECT_EQ(readpixel(0, 2), 0u);
-        gfxpurge(argb);
+        purgemem(argb);
         freewindow(w);
     }
     freerowtable();

@@ -1,4 +1,4 @@
-#include "lib/gfx/gfxmem.h"
+#include "gfxtest.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
 #include "mkdata/shapewriter.h"

@@ -1,3 +1,4 @@
+#include "gfxtest.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/bytes.h"
 #include "mkdata/shapewriter.h"
