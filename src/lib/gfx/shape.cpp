@@ -2,8 +2,10 @@
 
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/memory.h"
 
 #include <cstring>
+#include <fstream>
 
 static const char kModule[] = "lib/gfx/shape";
 
@@ -236,6 +238,101 @@ const uint8_t *getshapehotspots(const shape *s) {
 const uint8_t *getshapecomment(const shape *s) {
     const shape *r = findrecord(s, "getshapecomment", [](uint8_t t) { return t == SHAPE_COMMENT; });
     return r ? r->head + 8 : nullptr;
+}
+
+// ---- loading ---------------------------------------------------------------------------------
+
+int shapefilename(const char *name, char out[128]) {
+    size_t length = name ? std::strlen(name) : 0;
+    if (length == 0 || length >= 128)
+        return 0;
+    std::memcpy(out, name, length + 1);
+    const char *mark = nullptr;
+    for (const char *p = out + length; p-- > out;)
+        if (*p == '.' || *p == ':' || *p == '/' || *p == '\\') {
+            mark = p;
+            break;
+        }
+    if (!mark || *mark != '.') {
+        if (length + 4 >= 128)
+            return 0;
+        std::memcpy(out + length, ".fsh", 5);
+    }
+    return 1;
+}
+
+// The whole file in a named block.
+static memblock *loadbankfile(const char *name, uint32_t memflags, int report) {
+    std::ifstream file(name, std::ios::binary | std::ios::ate);
+    std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
+    if (size <= 0 || size > INT32_MAX) {
+        if (report)
+            FATAL(kModule, "loadshape - CAN NOT LOAD '%s'\n", name);
+        return nullptr;
+    }
+    memblock *block = safereservememblock(name, int32_t(size), memflags);
+    if (!block) {
+        if (report)
+            FATAL(kModule, "loadshape - OUT OF MEMORY '%s' %d\n", name, int32_t(size));
+        return nullptr;
+    }
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char *>(block->address), size)) {
+        safepurgememblock(block);
+        if (report)
+            FATAL(kModule, "loadshape - CAN NOT LOAD '%s'\n", name);
+        return nullptr;
+    }
+    return block;
+}
+
+memblock *loadshape(const char *name, uint32_t memflags, int report) {
+    char path[128];
+    if (!shapefilename(name, path)) {
+        if (report)
+            FATAL(kModule, "loadshape - BAD SHAPE FILE NAME '%.64s'\n", name ? name : "");
+        return nullptr;
+    }
+    if (memblock *cached = claimcachedmemblock(path))
+        return cached;
+    memblock *block = loadbankfile(path, memflags, report);
+    if (!block)
+        return nullptr;
+    const uint8_t *data = block->address;
+    uint32_t signature = block->size >= 4 ? getbe32(data) : 0;
+    if (signature != SHAPE_SHPI && signature != SHAPE_SHPF) {
+        if (report) {
+            char found[5] = {};
+            std::memcpy(found, data, block->size >= 4 ? 4 : size_t(block->size));
+            FATAL(kModule,
+                  "loadshape - '%s' UNRECOGNIZED SHAPEFILE SIGNITURE.\nFOUND '%4.4s'. REQUIRES "
+                  "'%s'.  CONVERT %s TO A SHAPE FILE.\n",
+                  path, found, "SHPI", path);
+        }
+        safepurgememblock(block);
+        return nullptr;
+    }
+    // Counts, offsets and sizes come from the file: a bank that does not hold together is
+    // refused here rather than read out of bounds later.
+    if (!validateshapebank(data, size_t(block->size), report)) {
+        safepurgememblock(block);
+        return nullptr;
+    }
+    return block;
+}
+
+void *loadshapeptr(const char *name, uint32_t memflags) {
+    return memblockaddr(loadshape(name, memflags, 0));
+}
+memblock *loadshapequiet(const char *name, uint32_t memflags) { return loadshape(name, memflags, 0); }
+memblock *loadshapereport(const char *name, uint32_t memflags) {
+    return loadshape(name, memflags, 1);
+}
+void *loadshapeaddr(const char *name, uint32_t memflags, int report) {
+    return memblockaddr(loadshape(name, memflags, report));
+}
+void *loadshapeptrreport(const char *name, uint32_t memflags) {
+    return memblockaddr(loadshape(name, memflags, 1));
 }
 
 // ---- shared row offsets ----------------------------------------------------------------------

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -217,4 +220,131 @@ TEST(ShapeWriter, PacksEveryPixelLayout) {
     EXPECT_EQ(packshapepixels(SHAPE_24, 1, 1, {0x112233}), (std::vector<uint8_t>{0x33, 0x22, 0x11}));
     EXPECT_EQ(packshapepixels(SHAPE_16, 1, 2, {0xF800, 0x001F}),
               (std::vector<uint8_t>{0x00, 0xF8, 0x1F, 0x00}));
+}
+
+// ---- loading from files ------------------------------------------------------------------------
+
+namespace {
+
+class ShapeFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("gfxshp" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const std::string &name) { return (dir / name).string(); }
+    void writebytes(const std::string &name, const std::vector<uint8_t> &bytes) {
+        std::ofstream f(path(name), std::ios::binary);
+        f.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::filesystem::path dir;
+};
+
+} // namespace
+
+TEST(ShapeNames, ExtensionRules) {
+    struct Case {
+        const char *name;
+        const char *file;
+    } cases[] = {
+        {"pict", "pict.fsh"},
+        {"art\\pict", "art\\pict.fsh"},
+        {"art.d\\pict", "art.d\\pict.fsh"}, // the last backslash comes after the dot
+        {"art/pict.psh", "art/pict.psh"},
+        {"c:pict", "c:pict.fsh"},
+        {"pict.fsh", "pict.fsh"},
+    };
+    char out[128];
+    for (const Case &c : cases) {
+        ASSERT_EQ(shapefilename(c.name, out), 1) << c.name;
+        EXPECT_STREQ(out, c.file);
+    }
+    std::string longname(124, 'a');
+    EXPECT_EQ(shapefilename(longname.c_str(), out), 0); // no room for ".fsh"
+    EXPECT_EQ(shapefilename((longname + ".psh").c_str(), out), 0);
+    EXPECT_EQ(shapefilename((std::string(120, 'a') + ".psh").c_str(), out), 1);
+    EXPECT_EQ(shapefilename("", out), 0);
+}
+
+TEST_F(ShapeFiles, WriterToLoaderRoundTrip) {
+    std::vector<ShapeEntry> shapes{
+        {"pic4", {makeshapeimage(SHAPE_4, 5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, 1, 30, 40),
+                  makeclutrecord(CLUT_VGA, std::vector<uint32_t>(16, 0xFFFC0080))}},
+        {"p565", {makeshapeimage(SHAPE_16, 2, 2, {0xF800, 0x07E0, 0x001F, 0xFFFF})}},
+        {"argb", {makeshapeimage(SHAPE_32, 1, 1, {0x80123456}), makecomment("note")}},
+    };
+    ASSERT_TRUE(saveshapebank(path("bank.fsh"), shapes));
+    memblock *block = loadshapereport(path("bank").c_str(), MB_RAM);
+    ASSERT_NE(block, nullptr);
+    const void *bank = memblockaddr(block);
+    EXPECT_EQ(shapebankcount(bank), 3);
+    shape *four = locateshape(bank, "pic4");
+    EXPECT_EQ(shapetype(four), SHAPE_4);
+    EXPECT_EQ(shapecentrex(four), 2);
+    EXPECT_EQ(shapeposy(four), 40);
+    EXPECT_EQ(shapepixels(four)[0], 0x21);
+    EXPECT_EQ(shapepixels(four)[3], 0x76); // second row starts at 3 bytes
+    EXPECT_EQ(shapetype(getshapeclut(four)), CLUT_VGA);
+    EXPECT_EQ(shapepixels(getshapeclut(four))[0], 63);
+    EXPECT_EQ(getle16(shapepixels(locateshape(bank, "p565")) + 6), 0xFFFF);
+    EXPECT_EQ(getle32(shapepixels(locateshape(bank, "argb"))), 0x80123456u);
+    EXPECT_STREQ(reinterpret_cast<const char *>(getshapecomment(locateshape(bank, "argb"))),
+                 "note");
+    safepurgememblock(block);
+    // The ".psh" name is used as it stands; the "SHPF" signature is accepted.
+    ASSERT_TRUE(saveshapebank(path("other.psh"), shapes, true));
+    void *other = loadshapeptr(path("other.psh").c_str(), MB_RAM);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(shapebankcount(other), 3);
+    purgemem(other);
+}
+
+TEST_F(ShapeFiles, CachedBankIsTakenByName) {
+    ASSERT_TRUE(saveshapebank(path("cache.fsh"), {{"one ", {makeshapeimage(SHAPE_8, 1, 1, {42})}}}));
+    memblock *first = loadshape(path("cache").c_str(), MB_RAM | MB_CACHED, 1);
+    ASSERT_NE(first, nullptr);
+    std::filesystem::remove(path("cache.fsh"));
+    memblock *again = loadshape(path("cache").c_str(), MB_RAM, 0);
+    ASSERT_NE(again, nullptr); // the file is gone: this came from the cache
+    EXPECT_EQ(shapepixels(findshape(memblockaddr(again), "one "))[0], 42);
+    safepurgememblock(again);
+    EXPECT_EQ(loadshape(path("cache").c_str(), MB_RAM, 0), nullptr);
+}
+
+TEST_F(ShapeFiles, GarbageAndTruncatedBanksAreRefusedQuietly) {
+    std::vector<uint8_t> good =
+        writeshapebank({{"pict", {makeshapeimage(SHAPE_8, 8, 8, std::vector<uint32_t>(64, 3))}}});
+    std::vector<uint8_t> truncated(good.begin(), good.end() - 10);
+    std::vector<uint8_t> garbage(200);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = uint8_t(i * 37 + 11);
+    std::vector<uint8_t> badcount = good;
+    putle32(badcount.data() + 8, 0x7FFFFFFF);
+    const std::pair<const char *, std::vector<uint8_t> *> files[] = {
+        {"trunc.fsh", &truncated}, {"garbage.fsh", &garbage}, {"count.fsh", &badcount}};
+    int32_t blocksbefore = ordinarymemtotal();
+    for (auto &[name, bytes] : files) {
+        writebytes(name, *bytes);
+        EXPECT_EQ(loadshape(path(name).c_str(), MB_RAM, 0), nullptr) << name;
+        EXPECT_EQ(findnamedmem(name), nullptr) << name; // nothing left behind
+    }
+    EXPECT_EQ(ordinarymemtotal(), blocksbefore);
+    EXPECT_EQ(loadshape(path("missing").c_str(), MB_RAM, 0), nullptr);
+}
+
+TEST_F(ShapeFiles, RefusalsWithReportAreFatal) {
+    std::vector<uint8_t> bytes(64, 'x');
+    writebytes("bad.fsh", bytes);
+    EXPECT_EXIT(loadshape(path("bad").c_str(), MB_RAM, 1), ::testing::ExitedWithCode(3),
+                "loadshape - '.*bad.fsh' UNRECOGNIZED SHAPEFILE SIGNITURE.\nFOUND 'xxxx'. "
+                "REQUIRES 'SHPI'.");
+    std::vector<uint8_t> good =
+        writeshapebank({{"pict", {makeshapeimage(SHAPE_8, 8, 8, std::vector<uint32_t>(64, 3))}}});
+    good.resize(good.size() - 1);
+    writebytes("short.fsh", good);
+    EXPECT_EXIT(loadshape(path("short").c_str(), MB_RAM, 1), ::testing::ExitedWithCode(3),
+                "validateshapebank - BAD SHAPE");
 }
