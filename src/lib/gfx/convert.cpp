@@ -4,6 +4,7 @@
 #include "lib/gfx/pixel.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
+#include "lib/sys/blockcopy.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
@@ -113,29 +114,11 @@ template <uint16_t (*F)(uint32_t)> void c32to16(const u8 *s, u8 *d, int32_t n) {
         putle16(d + 2 * i, F(getle32(s + 4 * i)));
 }
 
-// Nearest usable palette entry to a 0xRRGGBB colour (the lowest index wins ties).
-int32_t nearestentry(uint32_t rgb) {
-    int r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
-    int32_t best = 99999, found = 0;
-    for (int32_t i = 0; i < 256; ++i) {
-        if (!candidatemask[i])
-            continue;
-        int dr = r - int((paletteshadow[i] >> 16) & 255), dg = g - int((paletteshadow[i] >> 8) & 255),
-            db = b - int(paletteshadow[i] & 255);
-        int32_t d = dr * dr + dg * dg + db * db;
-        if (d < best) {
-            best = d;
-            found = i;
-        }
-    }
-    return found;
-}
-
 void c565to8(const u8 *s, u8 *d, int32_t n) {
     const uint8_t *inverse = inversetable;
     for (int32_t i = 0; i < n; ++i) {
         uint32_t w = getle16(s + 2 * i);
-        d[i] = inverse ? inverse[pix565toinverse(w)] : u8(nearestentry(pix565torgb(w)));
+        d[i] = inverse ? inverse[pix565toinverse(w)] : u8(nearestcolour(paletteshadow, pix565torgb(w)));
     }
 }
 

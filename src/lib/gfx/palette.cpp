@@ -5,6 +5,8 @@
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/projection.h"
+#include "lib/sys/util.h"
 #include "lib/gfx/window.h"
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 static const char kModule[] = "lib/gfx/palette";
 
 uint32_t paletteshadow[256];
-uint8_t *inversetable = nullptr;
 int32_t displaypalettecalls = 0;
 int32_t tintred = 0x10000, tintgreen = 0x10000, tintblue = 0x10000;
 int32_t tintgrey = 0;
@@ -248,34 +249,12 @@ void argbtorgb(int32_t count, const uint32_t *source, uint8_t *destination) {
 
 // ---- inverse table ---------------------------------------------------------------------------
 
-// Nearest candidate entry of a palette to a colour, by squared distance; the lowest index wins
-// ties; 0 when there is no candidate.
-static void fillinverse(const uint32_t *palette, uint32_t *distance, uint8_t *table) {
-    std::fill(distance, distance + INVERSETABLEBYTES, 0xFFFFFFFFu);
-    std::memset(table, 0, INVERSETABLEBYTES);
-    for (int i = 0; i < 256; ++i) {
-        if (!candidatemask[i])
-            continue;
-        int pr = (palette[i] >> 16) & 0xff, pg = (palette[i] >> 8) & 0xff, pb = palette[i] & 0xff;
-        for (int cell = 0; cell < INVERSETABLEBYTES; ++cell) {
-            int dr = ((cell >> 10) << 3 | 4) - pr;
-            int dg = (((cell >> 5) & 31) << 3 | 4) - pg;
-            int db = ((cell & 31) << 3 | 4) - pb;
-            uint32_t d = uint32_t(dr * dr + dg * dg + db * db);
-            if (d < distance[cell]) {
-                distance[cell] = d;
-                table[cell] = uint8_t(i);
-            }
-        }
-    }
-}
-
 uint8_t *makeinversetable(const uint32_t *palette) {
     auto *table = static_cast<uint8_t *>(safereservemem0("inversetbl", INVERSETABLEBYTES, gfxmemflags));
     auto *work =
         static_cast<uint32_t *>(safereservemem0("inversetmp", INVERSETABLEBYTES * 4, gfxmemflags));
     if (table && work)
-        fillinverse(palette, work, table);
+        buildinversetable(256, 5, palette, work, table, candidatemask);
     if (work)
         purgemem(work);
     if (!work && table) {
@@ -293,7 +272,7 @@ uint8_t *makeinversetablevga(const uint8_t *vgapalette) {
 
 void freeinversetable() {
     if (inversetable)
-        purgemem(inversetable);
+        purgemem(const_cast<uint8_t *>(inversetable));
     inversetable = nullptr;
 }
 

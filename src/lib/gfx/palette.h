@@ -2,6 +2,8 @@
 // remap and index-map tables of the 8-bit fillers. Colours are 0xAARRGGBB.
 #pragma once
 
+#include "lib/sys/blockcopy.h"
+
 #include <cstdint>
 
 struct shape;
@@ -16,8 +18,8 @@ extern uint8_t remapmask[256];
 extern uint8_t remaptable[256];
 // Shape index i takes the colour of display entry palettemap[i] (identity at start).
 extern uint8_t palettemap[256];
-// The current inverse table (32,768 entries indexed by r5 << 10 | g5 << 5 | b5), or null.
-extern uint8_t *inversetable;
+// The current inverse table (32,768 entries indexed by r5 << 10 | g5 << 5 | b5), or null, is
+// the library's `inversetable` (lib/sys/blockcopy.h), which rgbtopixel reads too.
 constexpr int32_t INVERSETABLEBYTES = 32768;
 
 // Calls of setdisplaypalette so far.

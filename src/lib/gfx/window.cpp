@@ -3,7 +3,10 @@
 #include "lib/gfx/window.h"
 
 #include "lib/gfx/shape.h"
+#include "lib/gfx/palette.h"
+#include "lib/sys/blockcopy.h"
 #include "lib/sys/bytes.h"
+#include "lib/sys/util.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
 
@@ -34,6 +37,19 @@ uint16_t charmap[128] = {
     112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
 
 namespace {
+
+// The library's colour conversion and remap read the drawing state from here: the depth of
+// the current window (set by selectwindow), the palette shadow and its candidate flags, and
+// the remap table.
+int32_t currentdepth() { return currentwindow.bpp; }
+struct drawstatelink {
+    drawstatelink() {
+        colourdepthhook = currentdepth;
+        colourpalette = paletteshadow;
+        colourcandidates = candidatemask;
+        xlattable = remaptable;
+    }
+} linkdrawstate;
 
 // Bits a pixel takes in memory: 15-bit pixels are 16-bit words.
 int storagebits(int bpp) { return bpp == 15 ? 16 : bpp; }

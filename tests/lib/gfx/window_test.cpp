@@ -1,6 +1,8 @@
 #include "gfxtest.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/palette.h"
 #include "lib/gfx/window.h"
+#include "lib/sys/blockcopy.h"
 
 #include <gtest/gtest.h>
 
@@ -396,4 +398,26 @@ TEST(CharReaders, BytesMappedCodesAndDoubleBytes) {
     cursor = text;
     EXPECT_EQ(readcharbyte(&cursor), 'A');
     EXPECT_EQ(readcharbyte(&cursor), 200);
+}
+
+TEST_F(WindowTest, ColourConversionFollowsTheSelectedWindow) {
+    window *w16 = createwindowptr(4, 4, 16, 0);
+    window *w15 = createwindowptr(4, 4, 15, 0);
+    window *w8 = createwindowptr(4, 4, 8, 0);
+    setwindow(w16);
+    EXPECT_EQ(rgbtopixel(0xFFFFFF), 0xFFFFu);
+    EXPECT_EQ(rgbtopixel(0x808080), (16u << 11) | (32u << 5) | 16u);
+    setwindow(w15);
+    EXPECT_EQ(rgbtopixel(0x808080), (16u << 10) | (16u << 5) | 16u);
+    // 8 bits: the palette shadow and its candidate flags.
+    setwindow(w8);
+    uint8_t saved[256];
+    std::memcpy(saved, candidatemask, 256);
+    std::memset(candidatemask, 0, 256);
+    candidatemask[5] = 1;
+    EXPECT_EQ(rgbtopixel(0x123456), 5u);
+    std::memcpy(candidatemask, saved, 256);
+    freewindow(w16);
+    freewindow(w15);
+    freewindow(w8);
 }
