@@ -128,8 +128,13 @@ shape *locateshape(const void *bank, const char *tag) {
 }
 
 void findshapes(const void *bank, const char *tags, shape **out) {
-    for (int i = 0; tags[4 * i]; ++i)
-        out[i] = findshape(bank, tags + 4 * i);
+    // A tag cut short by the end of the string ends the list: nothing past the NUL is read.
+    for (int i = 0;; ++i) {
+        const char *tag = tags + 4 * i;
+        if (!tag[0] || !tag[1] || !tag[2] || !tag[3])
+            return;
+        out[i] = findshape(bank, tag);
+    }
 }
 
 shape *indexshape(const void *bank, int32_t n) {

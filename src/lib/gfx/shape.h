@@ -97,6 +97,7 @@ int shapebankcount(const void *bank);
 shape *locateshape(const void *bank, const char *tag);
 shape *findshape(const void *bank, const char *tag);
 // Tags written back to back and ended by a NUL; each result (null when missing) in out[i].
+// A last tag shorter than four characters ends the list.
 void findshapes(const void *bank, const char *tags, shape **out);
 // The n-th shape of the directory, 0 when n is not below the count.
 shape *indexshape(const void *bank, int32_t n);

@@ -97,6 +97,10 @@ TEST(ShapeBank, LookupFirstMatchIndexAndList) {
     EXPECT_EQ(found[0], findshape(bank.data(), "pict"));
     EXPECT_EQ(found[1], nullptr);
     EXPECT_EQ(found[2], s);
+    shape *two[2] = {nullptr, reinterpret_cast<shape *>(&found)};
+    findshapes(bank.data(), "pictab", two); // "ab" is cut short by the end: not looked up
+    EXPECT_EQ(two[0], found[0]);
+    EXPECT_EQ(two[1], reinterpret_cast<shape *>(&found));
 }
 
 TEST(ShapeDeathTest, MissingTagIsFatalForLocate) {

@@ -421,3 +421,30 @@ TEST_F(WindowTest, ColourConversionFollowsTheSelectedWindow) {
     freewindow(w15);
     freewindow(w8);
 }
+
+TEST(WindowDeathTest, DisplayWindowsThatDoNotExist) {
+    EXPECT_EXIT(
+        {
+            hiddenwindowptr = nullptr;
+            hiddenwindow();
+        },
+        ::testing::ExitedWithCode(3), "hiddenwindow - NO HIDDENWINDOW ALLOCATED.");
+    EXPECT_EXIT(
+        {
+            windowsurface.ismodex = [] { return 1; };
+            displaywindow();
+        },
+        ::testing::ExitedWithCode(3),
+        "displaywindow - DOES NOT WORK IN THIS DISPLAY MODE \\(isdisplaymodex\\(\\)=1\\)");
+}
+
+TEST_F(WindowTest, MemoryHiddenPageIsSelectedAsItself) {
+    window *page = createwindowptr(32, 24, 8, 0);
+    hiddenwindowptr = page;
+    hiddenwindow();
+    EXPECT_EQ(currentwindow.pixels, page->pixels);
+    EXPECT_EQ(gethiddenwindow(), page);
+    EXPECT_EQ(getmainwindow(), &displaywindowrec);
+    hiddenwindowptr = nullptr;
+    freewindow(page);
+}
