@@ -1,5 +1,6 @@
 #include "mkdata/shapewriter.h"
 
+#include "lib/gfx/shape.h"
 #include "lib/sys/bytes.h"
 
 #include <fstream>
@@ -170,6 +171,9 @@ std::vector<uint8_t> writeshapebank(const std::vector<ShapeEntry> &shapes, bool 
 
 bool saveshapebank(const std::string &path, const std::vector<ShapeEntry> &shapes, bool shpf) {
     std::vector<uint8_t> bank = writeshapebank(shapes, shpf);
+    // What the program would refuse is not written.
+    if (!validateshapebank(bank.data(), bank.size(), 0))
+        return false;
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char *>(bank.data()), std::streamsize(bank.size()));
     return bool(file);

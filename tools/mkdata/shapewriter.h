@@ -42,5 +42,7 @@ ShapeRecord makecomment(const std::string &text);
 // The bank: header ("SHPI", or "SHPF" when asked, the size, the count and a version word),
 // the directory, then each shape's chain, records aligned to 4 bytes.
 std::vector<uint8_t> writeshapebank(const std::vector<ShapeEntry> &shapes, bool shpf = false);
+// Writes the bank after checking it with the program's own bank check; false when the check or
+// the write fails.
 bool saveshapebank(const std::string &path, const std::vector<ShapeEntry> &shapes,
                    bool shpf = false);

@@ -281,6 +281,10 @@ TEST_F(ShapeFiles, WriterToLoaderRoundTrip) {
         {"argb", {makeshapeimage(SHAPE_32, 1, 1, {0x80123456}), makecomment("note")}},
     };
     ASSERT_TRUE(saveshapebank(path("bank.fsh"), shapes));
+    // A picture whose rows the writer was not given is not written.
+    ShapeRecord hollow = makeshapeimage(SHAPE_8, 4, 4, std::vector<uint32_t>(16, 1));
+    hollow.data.resize(3);
+    EXPECT_FALSE(saveshapebank(path("hollow.fsh"), {{"bad ", {hollow}}}));
     memblock *block = loadshapereport(path("bank").c_str(), MB_RAM);
     ASSERT_NE(block, nullptr);
     const void *bank = memblockaddr(block);
