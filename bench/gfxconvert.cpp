@@ -59,8 +59,7 @@ void BM_Row8toArgb(benchmark::State &state) {
     runrow(state, SHAPE_8, SHAPE_32, 1, ramp(7, 0xff));
 }
 void BM_Row565to8Inverse(benchmark::State &state) {
-    if (!lowmemadr)
-        initmemmansize(100, 1 << 20);
+    if (!lowmemadr) initmemmansize(100, 1 << 20);
     for (int i = 0; i < 256; ++i)
         paletteshadow[i] = 0xFF000000u | uint32_t(i * 0x010307);
     updateinversetable();

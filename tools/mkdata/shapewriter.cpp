@@ -9,11 +9,18 @@ namespace {
 
 int typebits(uint8_t type) {
     switch (type) {
-    case 0x79: case 0x44: return 1;
-    case 0x7a: case 0x40: return 4;
-    case 0x7b: case 0x41: return 8;
-    case 0x7e: case 0x42: case 0x78: case 0x6d: return 16;
-    case 0x7f: case 0x43: return 24;
+    case 0x79:
+    case 0x44: return 1;
+    case 0x7a:
+    case 0x40: return 4;
+    case 0x7b:
+    case 0x41: return 8;
+    case 0x7e:
+    case 0x42:
+    case 0x78:
+    case 0x6d: return 16;
+    case 0x7f:
+    case 0x43: return 24;
     case 0x7d: return 32;
     default: return 0;
     }
@@ -21,12 +28,13 @@ int typebits(uint8_t type) {
 
 int rowbytes(uint8_t type, int width) {
     long bits = long(typebits(type)) * width;
-    if ((type & 0xf0) == 0x40)
-        return int(((bits + 15) & ~15L) / 8);
+    if ((type & 0xf0) == 0x40) return int(((bits + 15) & ~15L) / 8);
     return int((bits + 7) / 8);
 }
 
-uint8_t top6(uint32_t channel) { return uint8_t((channel & 0xff) >> 2); }
+uint8_t top6(uint32_t channel) {
+    return uint8_t((channel & 0xff) >> 2);
+}
 
 } // namespace
 
@@ -41,8 +49,7 @@ std::vector<uint8_t> packshapepixels(uint8_t type, int width, int height,
             uint32_t v = pixels.at(size_t(y) * width + x);
             switch (bits) {
             case 1:
-                if (v & 1)
-                    row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+                if (v & 1) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
                 break;
             case 4: row[x >> 1] |= uint8_t((v & 15) << ((x & 1) ? 4 : 0)); break;
             case 8: row[x] = uint8_t(v); break;
@@ -56,9 +63,8 @@ std::vector<uint8_t> packshapepixels(uint8_t type, int width, int height,
     return out;
 }
 
-ShapeRecord makeshapeimage(uint8_t type, int width, int height,
-                           const std::vector<uint32_t> &pixels, int centrex, int centrey, int posx,
-                           int posy) {
+ShapeRecord makeshapeimage(uint8_t type, int width, int height, const std::vector<uint32_t> &pixels,
+                           int centrex, int centrey, int posx, int posy) {
     ShapeRecord r;
     r.type = type;
     r.width = int16_t(width);
@@ -172,8 +178,7 @@ std::vector<uint8_t> writeshapebank(const std::vector<ShapeEntry> &shapes, bool 
 bool saveshapebank(const std::string &path, const std::vector<ShapeEntry> &shapes, bool shpf) {
     std::vector<uint8_t> bank = writeshapebank(shapes, shpf);
     // What the program would refuse is not written.
-    if (!validateshapebank(bank.data(), bank.size(), 0))
-        return false;
+    if (!validateshapebank(bank.data(), bank.size(), 0)) return false;
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char *>(bank.data()), std::streamsize(bank.size()));
     return bool(file);

@@ -8,7 +8,7 @@
 // One record of a shape's chain: the picture itself or an attached record.
 struct ShapeRecord {
     uint8_t type = 0;
-    int16_t width = 0, height = 0;   // a colour table keeps its entry count in width
+    int16_t width = 0, height = 0;    // a colour table keeps its entry count in width
     int16_t centrex = 0, centrey = 0; // a colour table: entries to load, first index
     int16_t posx = 0, posy = 0;
     std::vector<uint8_t> data; // what follows the head (pixel rows, entries, notes)
@@ -16,7 +16,7 @@ struct ShapeRecord {
 };
 
 struct ShapeEntry {
-    std::string tag; // four characters
+    std::string tag;                  // four characters
     std::vector<ShapeRecord> records; // the picture first, then its attached records
 };
 
@@ -26,9 +26,8 @@ struct ShapeEntry {
 // padded family rounds rows up to 16 bits.
 std::vector<uint8_t> packshapepixels(uint8_t type, int width, int height,
                                      const std::vector<uint32_t> &pixels);
-ShapeRecord makeshapeimage(uint8_t type, int width, int height,
-                           const std::vector<uint32_t> &pixels, int centrex = 0, int centrey = 0,
-                           int posx = 0, int posy = 0);
+ShapeRecord makeshapeimage(uint8_t type, int width, int height, const std::vector<uint32_t> &pixels,
+                           int centrex = 0, int centrey = 0, int posx = 0, int posy = 0);
 // A colour table of the given type from ARGB colours (VGA tables keep the top six bits of each
 // channel). load and first default to the whole table from index 0.
 ShapeRecord makeclutrecord(uint8_t type, const std::vector<uint32_t> &argb, int load = -1,

@@ -53,13 +53,25 @@ namespace {
 
 using u8 = uint8_t;
 
-void copy4(const u8 *s, u8 *d, int32_t n) { std::memcpy(d, s, size_t(n + 1) / 2); }
-void copy8(const u8 *s, u8 *d, int32_t n) { std::memcpy(d, s, size_t(n)); }
-void copy16(const u8 *s, u8 *d, int32_t n) { std::memcpy(d, s, size_t(n) * 2); }
-void copy24(const u8 *s, u8 *d, int32_t n) { std::memcpy(d, s, size_t(n) * 3); }
-void copy32(const u8 *s, u8 *d, int32_t n) { std::memcpy(d, s, size_t(n) * 4); }
+void copy4(const u8 *s, u8 *d, int32_t n) {
+    std::memcpy(d, s, size_t(n + 1) / 2);
+}
+void copy8(const u8 *s, u8 *d, int32_t n) {
+    std::memcpy(d, s, size_t(n));
+}
+void copy16(const u8 *s, u8 *d, int32_t n) {
+    std::memcpy(d, s, size_t(n) * 2);
+}
+void copy24(const u8 *s, u8 *d, int32_t n) {
+    std::memcpy(d, s, size_t(n) * 3);
+}
+void copy32(const u8 *s, u8 *d, int32_t n) {
+    std::memcpy(d, s, size_t(n) * 4);
+}
 
-inline u8 nibble(const u8 *s, int32_t i) { return (i & 1) ? u8(s[i >> 1] >> 4) : u8(s[i >> 1] & 15); }
+inline u8 nibble(const u8 *s, int32_t i) {
+    return (i & 1) ? u8(s[i >> 1] >> 4) : u8(s[i >> 1] & 15);
+}
 
 void c4to8(const u8 *s, u8 *d, int32_t n) {
     for (int32_t i = 0; i < n; ++i)
@@ -77,16 +89,14 @@ void c4to16(const u8 *s, u8 *d, int32_t n) {
     int32_t i = 0;
     for (; i + 1 < n; i += 2, d += 4)
         putle32(d, convlookup16[s[i >> 1] & 15] | (uint32_t(convlookup16[s[i >> 1] >> 4]) << 16));
-    if (i < n)
-        putle16(d, convlookup16[s[i >> 1] & 15]);
+    if (i < n) putle16(d, convlookup16[s[i >> 1] & 15]);
 }
 
 void c8to16(const u8 *s, u8 *d, int32_t n) {
     int32_t i = 0;
     for (; i + 1 < n; i += 2, d += 4)
         putle32(d, convlookup16[s[i]] | (uint32_t(convlookup16[s[i + 1]]) << 16));
-    if (i < n)
-        putle16(d, convlookup16[s[i]]);
+    if (i < n) putle16(d, convlookup16[s[i]]);
 }
 
 void c8to24(const u8 *s, u8 *d, int32_t n) {
@@ -118,7 +128,8 @@ void c565to8(const u8 *s, u8 *d, int32_t n) {
     const uint8_t *inverse = inversetable;
     for (int32_t i = 0; i < n; ++i) {
         uint32_t w = getle16(s + 2 * i);
-        d[i] = inverse ? inverse[pix565toinverse(w)] : u8(nearestcolour(paletteshadow, pix565torgb(w)));
+        d[i] = inverse ? inverse[pix565toinverse(w)]
+                       : u8(nearestcolour(paletteshadow, pix565torgb(w)));
     }
 }
 
@@ -141,42 +152,72 @@ void c32to24(const u8 *s, u8 *d, int32_t n) {
         putle24(d + 3 * i, getle32(s + 4 * i));
 }
 
-uint16_t to4444(uint32_t c) { return pixargbto4444(c); }
-uint16_t k565(uint32_t c) { return pixargbto565keyed(c); }
-uint16_t p565(uint32_t c) { return pixargbto565(c); }
-uint16_t k555(uint32_t c) { return pixargbto555keyed(c); }
-uint16_t p555(uint32_t c) { return pixargbto555(c); }
-uint16_t to565(uint32_t w) { return pix555to565(w); }
-uint16_t to555(uint32_t w) { return pix565to555(w); }
-uint16_t swap555(uint32_t w) { return pix555swap(w); }
-uint32_t from565(uint32_t w) { return pix565toargb(w); }
-uint32_t from555(uint32_t w) { return pix555toargb(w); }
-uint32_t from4444(uint32_t w) { return pix4444toargb(w); }
+uint16_t to4444(uint32_t c) {
+    return pixargbto4444(c);
+}
+uint16_t k565(uint32_t c) {
+    return pixargbto565keyed(c);
+}
+uint16_t p565(uint32_t c) {
+    return pixargbto565(c);
+}
+uint16_t k555(uint32_t c) {
+    return pixargbto555keyed(c);
+}
+uint16_t p555(uint32_t c) {
+    return pixargbto555(c);
+}
+uint16_t to565(uint32_t w) {
+    return pix555to565(w);
+}
+uint16_t to555(uint32_t w) {
+    return pix565to555(w);
+}
+uint16_t swap555(uint32_t w) {
+    return pix555swap(w);
+}
+uint32_t from565(uint32_t w) {
+    return pix565toargb(w);
+}
+uint32_t from555(uint32_t w) {
+    return pix555toargb(w);
+}
+uint32_t from4444(uint32_t w) {
+    return pix4444toargb(w);
+}
 
 // One set per kind; the two differ only in the ARGB to 16-bit steps. [source][target], each
 // entry the converter of the step nextsteptable[source][target].
 #define KEYED_OR_PLAIN(K555, K565)                                                                 \
     {                                                                                              \
         {copy4, c4to8, c4to16, c4to16, c4to8, c4to8, c4to8, c4to16},                               \
-        {c8to4, copy8, c8to16, c8to16, c8to24, c8to32, c8to32, c8to16},                            \
-        {c16to16<to565>, c16to16<to565>, copy16, c16to16<to565>, c16to16<to565>,                  \
-         c16to32<from555>, c16to32<from555>, c16to16<swap555>},                                    \
-        {c565to8, c565to8, c16to16<to555>, copy16, c565to24, c16to32<from565>, c16to32<from565>,  \
-         c16to16<to555>},                                                                          \
-        {c24to32, c24to32, c24to32, c24to32, copy24, c24to32, c24to32, c24to32},                  \
-        {c32to16<K565>, c32to16<K565>, c32to16<K555>, c32to16<K565>, c32to24, copy32,              \
-         c32to16<to4444>, c32to16<K555>},                                                          \
-        {c16to32<from4444>, c16to32<from4444>, c16to32<from4444>, c16to32<from4444>,              \
-         c16to32<from4444>, c16to32<from4444>, copy16, c16to32<from4444>},                         \
-        {c16to16<swap555>, c16to16<swap555>, c16to16<swap555>, c16to16<swap555>,                  \
-         c16to16<swap555>, c16to16<swap555>, c16to16<swap555>, copy16},                           \
+            {c8to4, copy8, c8to16, c8to16, c8to24, c8to32, c8to32, c8to16},                        \
+            {c16to16<to565>, c16to16<to565>,   copy16,           c16to16<to565>,                   \
+             c16to16<to565>, c16to32<from555>, c16to32<from555>, c16to16<swap555>},                \
+            {c565to8,  c565to8,          c16to16<to555>,   copy16,                                 \
+             c565to24, c16to32<from565>, c16to32<from565>, c16to16<to555>},                        \
+            {c24to32, c24to32, c24to32, c24to32, copy24, c24to32, c24to32, c24to32},               \
+            {c32to16<K565>, c32to16<K565>, c32to16<K555>,   c32to16<K565>,                         \
+             c32to24,       copy32,        c32to16<to4444>, c32to16<K555>},                        \
+            {c16to32<from4444>,                                                                    \
+             c16to32<from4444>,                                                                    \
+             c16to32<from4444>,                                                                    \
+             c16to32<from4444>,                                                                    \
+             c16to32<from4444>,                                                                    \
+             c16to32<from4444>,                                                                    \
+             copy16,                                                                               \
+             c16to32<from4444>},                                                                   \
+            {c16to16<swap555>, c16to16<swap555>, c16to16<swap555>, c16to16<swap555>,               \
+             c16to16<swap555>, c16to16<swap555>, c16to16<swap555>, copy16},                        \
     }
 
 const rowconverter kKeyed[CONVERTFORMATS][CONVERTFORMATS] = KEYED_OR_PLAIN(k555, k565);
 const rowconverter kPlain[CONVERTFORMATS][CONVERTFORMATS] = KEYED_OR_PLAIN(p555, p565);
 #undef KEYED_OR_PLAIN
 
-int typebits(uint8_t type) { return shapetypebits(type); }
+int typebits(uint8_t type) {
+    return shapetypebits(type);
+}
 
 // Fills the lookups for a palette-indexed source whose step leaves the palette behind.
 void buildlookups(const shape *s, uint8_t steptype, int usedisplaypalette, int keyed) {
@@ -188,10 +229,12 @@ void buildlookups(const shape *s, uint8_t steptype, int usedisplaypalette, int k
     }
     if (steptype == SHAPE_16)
         for (int i = 0; i < 256; ++i)
-            convlookup16[i] = keyed ? pixargbto565keyed(convlookup32[i]) : pixargbto565(convlookup32[i]);
+            convlookup16[i] =
+                keyed ? pixargbto565keyed(convlookup32[i]) : pixargbto565(convlookup32[i]);
     else if (steptype == SHAPE_15)
         for (int i = 0; i < 256; ++i)
-            convlookup16[i] = keyed ? pixargbto555keyed(convlookup32[i]) : pixargbto555(convlookup32[i]);
+            convlookup16[i] =
+                keyed ? pixargbto555keyed(convlookup32[i]) : pixargbto555(convlookup32[i]);
 }
 
 constexpr uint32_t kGuard = 0x43534850; // "CSHP"
@@ -200,10 +243,8 @@ constexpr uint32_t kGuard = 0x43534850; // "CSHP"
 
 rowconverter getrowconverter(const shape *s, uint8_t target, int keyed) {
     int si = shapetypeindex(shapetype(s)), ti = shapetypeindex(target);
-    if (si < 0 || ti < 0 || nextsteptable[si][ti] != target)
-        return nullptr;
-    if (typebits(shapetype(s)) <= 8 && typebits(target) > 8)
-        buildlookups(s, target, 0, keyed);
+    if (si < 0 || ti < 0 || nextsteptable[si][ti] != target) return nullptr;
+    if (typebits(shapetype(s)) <= 8 && typebits(target) > 8) buildlookups(s, target, 0, keyed);
     return (keyed ? kKeyed : kPlain)[si][ti];
 }
 
@@ -213,12 +254,10 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
     for (int step = 0; step < 10; ++step) {
         uint8_t type = shapetype(current);
         int si = shapetypeindex(type);
-        if (si < 0)
-            FATAL(kModule, "convertshapedepth - INVALID SOURCE SHAPE TYPE ($%02x)\n", type);
+        if (si < 0) FATAL(kModule, "convertshapedepth - INVALID SOURCE SHAPE TYPE ($%02x)\n", type);
         int ti = shapetypeindex(target);
         if (ti < 0)
-            FATAL(kModule,
-                  "convertshapedepth - INVALID DESTINATION SHAPE TYPE SPECIFIED ($%02x)\n",
+            FATAL(kModule, "convertshapedepth - INVALID DESTINATION SHAPE TYPE SPECIFIED ($%02x)\n",
                   target);
         uint8_t steptype = nextsteptable[si][ti];
         rowconverter convert = (keyed ? kKeyed : kPlain)[si][ti];
@@ -227,10 +266,8 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
             buildlookups(current, steptype, usedisplaypalette && step == 0, keyed);
 
         int32_t width = shapewidth(current), height = shapeheight(current);
-        if (width < 0)
-            width = 0;
-        if (height < 0)
-            height = 0;
+        if (width < 0) width = 0;
+        if (height < 0) height = 0;
         int32_t fromstride = shaperowbytes(current);
         int32_t stride = shaperowbytesfor(steptype, width);
         int64_t size = SHAPEHEADBYTES + int64_t(stride) * height + 4;
@@ -241,8 +278,8 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
         std::snprintf(name, sizeof name, "%dto%d", frombits, tobits);
         auto *next = static_cast<shape *>(safereservemem(name, int32_t(size), gfxmemflags));
         std::memset(next, 0, size_t(size));
-        setshapehead(next, steptype, 0, width, height, shapecentrex(current),
-                     shapecentrey(current), shapeposx(current), shapeposy(current));
+        setshapehead(next, steptype, 0, width, height, shapecentrex(current), shapecentrey(current),
+                     shapeposx(current), shapeposy(current));
         uint8_t *guard = shapepixels(next) + int64_t(stride) * height;
         putbe32(guard, kGuard);
         const uint8_t *from = shapepixels(current);
@@ -252,8 +289,7 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
         if (getbe32(guard) != kGuard)
             FATAL(kModule, "convshp - SENTINAL CORRUPTED. %dx%dx%d->%dx%dx%d\n", width, height,
                   frombits, width, height, tobits);
-        if (made)
-            purgemem(made);
+        if (made) purgemem(made);
         made = next;
         current = next;
         // The padded types are never produced: their same-depth plain type is as near as the
@@ -317,8 +353,7 @@ uint32_t readpixel(int32_t x, int32_t y) {
     const window &w = currentwindow;
     if (w.bpp != 4 && w.bpp != 8 && w.bpp != 15 && w.bpp != 16 && w.bpp != 24 && w.bpp != 32)
         FATAL(kModule, "readpixel - INVALID CURRENTWINDOW. BPP %d\n", w.bpp);
-    if (x < w.minx || x >= w.maxx || y < w.miny || y >= w.maxy)
-        return 0;
+    if (x < w.minx || x >= w.maxx || y < w.miny || y >= w.maxy) return 0;
     const uint8_t *p = w.pixels + w.rowtable[y] + w.columntable[x];
     switch (w.bpp) {
     case 4: return (x & 1) ? uint32_t(*p >> 4) : uint32_t(*p & 15);
@@ -330,7 +365,9 @@ uint32_t readpixel(int32_t x, int32_t y) {
     }
 }
 
-uint32_t readpixelxy(int32_t x, int32_t y) { return readpixel(x, y); }
+uint32_t readpixelxy(int32_t x, int32_t y) {
+    return readpixel(x, y);
+}
 
 int depthindex(int bpp) {
     switch (bpp) {

@@ -2,12 +2,12 @@
 
 #include "lib/gfx/pixel.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/projection.h"
 #include "lib/sys/util.h"
-#include "lib/gfx/window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,14 +37,17 @@ bool cliprange(int32_t &first, int32_t &count) {
         count += first;
         first = 0;
     }
-    if (first >= 256 || count <= 0)
-        return false;
+    if (first >= 256 || count <= 0) return false;
     count = std::min(count, 256 - first);
     return true;
 }
 
-uint8_t vgato8(uint8_t x) { return uint8_t(((x & 63) * 255 + 32) / 63); }
-uint8_t rgbtovga(uint8_t x) { return uint8_t((x * 63 + 128) / 255); }
+uint8_t vgato8(uint8_t x) {
+    return uint8_t(((x & 63) * 255 + 32) / 63);
+}
+uint8_t rgbtovga(uint8_t x) {
+    return uint8_t((x * 63 + 128) / 255);
+}
 
 } // namespace
 
@@ -78,16 +81,14 @@ uint8_t remaptable[256] = {
 
 void setpalette(int32_t first, int32_t count, const uint32_t *entries) {
     int32_t from = first;
-    if (!cliprange(first, count))
-        return;
+    if (!cliprange(first, count)) return;
     std::memcpy(paletteshadow + first, entries + (first - from), size_t(count) * 4);
     setdisplaypalette(nullptr, first, count);
 }
 
 void rgbpalette(int32_t first, int32_t count, const uint8_t *entries) {
     int32_t from = first;
-    if (!cliprange(first, count))
-        return;
+    if (!cliprange(first, count)) return;
     const uint8_t *e = entries + 3 * (first - from);
     for (int32_t i = 0; i < count; ++i, e += 3)
         paletteshadow[first + i] = 0xFF000000u | (e[0] << 16) | (e[1] << 8) | e[2];
@@ -96,8 +97,7 @@ void rgbpalette(int32_t first, int32_t count, const uint8_t *entries) {
 
 void vgapalette(int32_t first, int32_t count, const uint8_t *entries) {
     int32_t from = first;
-    if (!cliprange(first, count))
-        return;
+    if (!cliprange(first, count)) return;
     const uint8_t *e = entries + 3 * (first - from);
     auto widen = [](uint8_t x) { return uint32_t(((x * 4) | (x >> 4)) & 0xff); };
     for (int32_t i = 0; i < count; ++i, e += 3)
@@ -113,15 +113,16 @@ void getpalette(int32_t first, int32_t count, uint32_t *out) {
 }
 
 uint8_t *getrgbpalette(int32_t first, int32_t count, uint8_t *out) {
-    if (!cliprange(first, count))
-        return out;
+    if (!cliprange(first, count)) return out;
     argbtorgb(count, paletteshadow + first, out);
     return out + 3 * count;
 }
 
 // The display takes the entries only in a palette mode; until the display is configured the
 // shadow is the whole palette.
-void setdisplaypalette(void *, int32_t, int32_t) { ++displaypalettecalls; }
+void setdisplaypalette(void *, int32_t, int32_t) {
+    ++displaypalettecalls;
+}
 
 // ---- colour tables ---------------------------------------------------------------------------
 
@@ -147,8 +148,7 @@ static int32_t clutcount(const shape *clut) {
 }
 
 void setclut(const shape *clut) {
-    if (!clut)
-        FATAL(kModule, "setclut - NULL SHAPE POINTER ILLEGAL\n");
+    if (!clut) FATAL(kModule, "setclut - NULL SHAPE POINTER ILLEGAL\n");
     uint8_t type = shapetype(clut);
     if (type != CLUT_VGA && type != CLUT_RGB && type != CLUT_ARGB && type != CLUT_555X &&
         type != CLUT_565)
@@ -158,8 +158,7 @@ void setclut(const shape *clut) {
     int32_t first = shapecentrey(clut), count = shapecentrex(clut);
     count = std::min(count, clutcount(clut));
     int32_t skip = first < 0 ? -first : 0;
-    if (!cliprange(first, count))
-        return;
+    if (!cliprange(first, count)) return;
     const uint8_t *e = shapepixels(clut) + size_t(skip) * clutentrybytes(type);
     switch (type) {
     case CLUT_VGA: vgapalette(first, count, e); break;
@@ -167,8 +166,7 @@ void setclut(const shape *clut) {
     default: {
         uint32_t argb[256];
         for (int32_t i = 0; i < count; ++i)
-            argb[i] = type == CLUT_ARGB ? getle32(e + 4 * i)
-                                        : clutentrytoargb(type, e + 2 * i, 0);
+            argb[i] = type == CLUT_ARGB ? getle32(e + 4 * i) : clutentrytoargb(type, e + 2 * i, 0);
         setpalette(first, count, argb);
     }
     }
@@ -250,13 +248,12 @@ void argbtorgb(int32_t count, const uint32_t *source, uint8_t *destination) {
 // ---- inverse table ---------------------------------------------------------------------------
 
 uint8_t *makeinversetable(const uint32_t *palette) {
-    auto *table = static_cast<uint8_t *>(safereservemem0("inversetbl", INVERSETABLEBYTES, gfxmemflags));
+    auto *table =
+        static_cast<uint8_t *>(safereservemem0("inversetbl", INVERSETABLEBYTES, gfxmemflags));
     auto *work =
         static_cast<uint32_t *>(safereservemem0("inversetmp", INVERSETABLEBYTES * 4, gfxmemflags));
-    if (table && work)
-        buildinversetable(256, 5, palette, work, table, candidatemask);
-    if (work)
-        purgemem(work);
+    if (table && work) buildinversetable(256, 5, palette, work, table, candidatemask);
+    if (work) purgemem(work);
     if (!work && table) {
         purgemem(table);
         table = nullptr;
@@ -271,8 +268,7 @@ uint8_t *makeinversetablevga(const uint8_t *vgapalette) {
 }
 
 void freeinversetable() {
-    if (inversetable)
-        purgemem(const_cast<uint8_t *>(inversetable));
+    if (inversetable) purgemem(const_cast<uint8_t *>(inversetable));
     inversetable = nullptr;
 }
 
@@ -293,25 +289,20 @@ int32_t closestvgaindex(int32_t index, const uint8_t *vga) {
     const uint8_t *e = vga + 3 * (index & 255);
     int32_t r = scalechannel(e[0], tintred), g = scalechannel(e[1], tintgreen),
             b = scalechannel(e[2], tintblue);
-    if (tintgrey)
-        r = g = b = (r + g + b) / 3;
+    if (tintgrey) r = g = b = (r + g + b) / 3;
     r = std::min(r, 63);
     g = std::min(g, 63);
     b = std::min(b, 63);
-    if (tintgrey)
-        r = g = b = (r + g + b) / 3;
+    if (tintgrey) r = g = b = (r + g + b) / 3;
     int32_t best = 9999, found = 0;
     for (int32_t i = 0; i < 256; ++i) {
-        if (!candidatemask[i])
-            continue;
+        if (!candidatemask[i]) continue;
         const uint8_t *c = vga + 3 * i;
         int32_t dr = r - c[0], dg = g - c[1], db = b - c[2];
         int32_t d = 2 * dr * dr;
-        if (d >= best)
-            continue;
+        if (d >= best) continue;
         d += 3 * dg * dg;
-        if (d >= best)
-            continue;
+        if (d >= best) continue;
         d += db * db;
         if (d < best) {
             best = d;
@@ -328,8 +319,7 @@ uint8_t *maketinttable(int32_t red, int32_t green, int32_t blue, const uint8_t *
     tintblue = blue;
     tintgrey = 0;
     for (int32_t i = 0; i < 256; ++i)
-        if (remapmask[i])
-            table[i] = uint8_t(closestvgaindex(i, vga));
+        if (remapmask[i]) table[i] = uint8_t(closestvgaindex(i, vga));
     return table;
 }
 
@@ -340,22 +330,28 @@ uint8_t *makeshadetable(int32_t factor, const uint8_t *vga, uint8_t *table) {
 // ---- masks, remap table and index map --------------------------------------------------------
 
 void setremapmasks(const uint8_t *remap, const uint8_t *candidates) {
-    if (remap)
-        std::memcpy(remapmask, remap, 256);
-    if (candidates)
-        std::memcpy(candidatemask, candidates, 256);
+    if (remap) std::memcpy(remapmask, remap, 256);
+    if (candidates) std::memcpy(candidatemask, candidates, 256);
 }
 
-void setremaptable(const uint8_t *table) { std::memcpy(remaptable, table, 256); }
-void getremaptable(uint8_t *out) { std::memcpy(out, remaptable, 256); }
+void setremaptable(const uint8_t *table) {
+    std::memcpy(remaptable, table, 256);
+}
+void getremaptable(uint8_t *out) {
+    std::memcpy(out, remaptable, 256);
+}
 void setremapentries(int32_t first, int32_t count, const uint8_t *entries) {
     int32_t from = first;
     if (cliprange(first, count))
         std::memcpy(remaptable + first, entries + (first - from), size_t(count));
 }
 
-void setpalettemap(const uint8_t *map) { std::memcpy(palettemap, map, 256); }
-void getpalettemap(uint8_t *out) { std::memcpy(out, palettemap, 256); }
+void setpalettemap(const uint8_t *map) {
+    std::memcpy(palettemap, map, 256);
+}
+void getpalettemap(uint8_t *out) {
+    std::memcpy(out, palettemap, 256);
+}
 void setpalettemapentries(int32_t first, int32_t count, const uint8_t *entries) {
     int32_t from = first;
     if (cliprange(first, count))

@@ -8,14 +8,12 @@
 // 5-6-5 and 5-5-5 to ARGB: channels moved to the top of their bytes, alpha 0xFF; 0 stays 0.
 inline uint32_t pix565toargb(uint32_t w) {
     w &= 0xffff;
-    if (!w)
-        return 0;
+    if (!w) return 0;
     return 0xFF000000u | ((w >> 11) << 19) | (((w >> 5) & 0x3f) << 10) | ((w & 0x1f) << 3);
 }
 inline uint32_t pix555toargb(uint32_t w) {
     w &= 0xffff;
-    if (!w)
-        return 0;
+    if (!w) return 0;
     return 0xFF000000u | (((w >> 10) & 0x1f) << 19) | (((w >> 5) & 0x1f) << 11) | ((w & 0x1f) << 3);
 }
 
@@ -28,20 +26,22 @@ inline uint16_t pixargbto555(uint32_t c) {
 }
 // Keyed: alpha below 0x40 is the key (0); an opaque colour that would be 0 becomes 1.
 inline uint16_t pixargbto565keyed(uint32_t c) {
-    if ((c >> 24) < 0x40)
-        return 0;
+    if ((c >> 24) < 0x40) return 0;
     uint16_t w = pixargbto565(c);
     return w ? w : 1;
 }
 inline uint16_t pixargbto555keyed(uint32_t c) {
-    if ((c >> 24) < 0x40)
-        return 0;
+    if ((c >> 24) < 0x40) return 0;
     uint16_t w = pixargbto555(c);
     return w ? w : 1;
 }
 
-inline uint16_t pix555to565(uint32_t w) { return uint16_t(((w & 0x7fe0) << 1) | (w & 0x1f)); }
-inline uint16_t pix565to555(uint32_t w) { return uint16_t(((w & 0xffc0) >> 1) | (w & 0x1f)); }
+inline uint16_t pix555to565(uint32_t w) {
+    return uint16_t(((w & 0x7fe0) << 1) | (w & 0x1f));
+}
+inline uint16_t pix565to555(uint32_t w) {
+    return uint16_t(((w & 0xffc0) >> 1) | (w & 0x1f));
+}
 // Exchanges the fields at bits 0-4 and 10-14 (5-5-5 and its red/blue-swapped twin).
 inline uint16_t pix555swap(uint32_t w) {
     return uint16_t((w & 0x83e0) | ((w & 0x1f) << 10) | ((w >> 10) & 0x1f));

@@ -20,7 +20,9 @@ enum : int32_t { RCOUNT = 0, RUSES = 1, RSTART = 2, RSTEP = 3, RSHIFT = 4 };
 // Smallest free run left behind when a run is split.
 constexpr int32_t kMinSplit = 6;
 
-int32_t runend(int32_t at) { return at + ROWRUNHEAD + rowtbl[at + RCOUNT]; }
+int32_t runend(int32_t at) {
+    return at + ROWRUNHEAD + rowtbl[at + RCOUNT];
+}
 
 } // namespace
 
@@ -44,15 +46,13 @@ void initrow() {
 }
 
 void freerowtable() {
-    if (rowtbl && rowtblowned)
-        purgemem(rowtbl);
+    if (rowtbl && rowtblowned) purgemem(rowtbl);
     rowtbl = nullptr;
     rowtblowned = false;
 }
 
 int32_t *allocrows(int32_t start, int32_t step, int32_t shift, int32_t count) {
-    if (!rowtbl || count < 0 || shift < 0 || shift > 31)
-        return nullptr;
+    if (!rowtbl || count < 0 || shift < 0 || shift > 31) return nullptr;
     int32_t freerun = -1;
     for (int32_t at = 0; at < rowtblentries; at = runend(at)) {
         int32_t *run = rowtbl + at;
@@ -66,8 +66,7 @@ int32_t *allocrows(int32_t start, int32_t step, int32_t shift, int32_t count) {
             freerun = at;
         }
     }
-    if (freerun < 0)
-        return nullptr;
+    if (freerun < 0) return nullptr;
     int32_t *run = rowtbl + freerun;
     if (run[RCOUNT] >= count + ROWRUNHEAD + kMinSplit) {
         int32_t *rest = run + ROWRUNHEAD + count;
@@ -86,8 +85,7 @@ int32_t *allocrows(int32_t start, int32_t step, int32_t shift, int32_t count) {
 }
 
 void removewindow(int32_t *values) {
-    if (!values || !rowtbl)
-        FATAL(kModule, "removewindow - ROW SPACE CORRUPTED\n");
+    if (!values || !rowtbl) FATAL(kModule, "removewindow - ROW SPACE CORRUPTED\n");
     // Find the run by walking from the start: a pointer that is not the start of a used run's
     // values is a corrupted table (or a table freed twice), never a guess.
     int32_t prev = -1;
@@ -99,11 +97,9 @@ void removewindow(int32_t *values) {
     if (at >= rowtblentries || rowtbl[at + RUSES] <= 0)
         FATAL(kModule, "removewindow - ROW SPACE CORRUPTED\n");
     int32_t *run = rowtbl + at;
-    if (--run[RUSES])
-        return;
+    if (--run[RUSES]) return;
     int32_t next = runend(at);
     if (next < rowtblentries && rowtbl[next + RUSES] == 0)
         run[RCOUNT] += rowtbl[next + RCOUNT] + ROWRUNHEAD;
-    if (prev >= 0 && rowtbl[prev + RUSES] == 0)
-        rowtbl[prev + RCOUNT] += run[RCOUNT] + ROWRUNHEAD;
+    if (prev >= 0 && rowtbl[prev + RUSES] == 0) rowtbl[prev + RCOUNT] += run[RCOUNT] + ROWRUNHEAD;
 }

@@ -18,9 +18,13 @@ bool isclut(uint8_t type) {
            type == CLUT_ARGB || type == CLUT_565A;
 }
 
-uint32_t tagword(const char *tag) { return getbe32(reinterpret_cast<const uint8_t *>(tag)); }
+uint32_t tagword(const char *tag) {
+    return getbe32(reinterpret_cast<const uint8_t *>(tag));
+}
 
-const uint8_t *bankbytes(const void *bank) { return static_cast<const uint8_t *>(bank); }
+const uint8_t *bankbytes(const void *bank) {
+    return static_cast<const uint8_t *>(bank);
+}
 
 // A record type the walk can step over: a picture, a colour table or a note.
 bool isrecordtype(uint8_t type) {
@@ -30,7 +34,9 @@ bool isrecordtype(uint8_t type) {
 
 } // namespace
 
-void setshapefield(shape *s, int offset, int value) { putle16(s->head + offset, uint16_t(value)); }
+void setshapefield(shape *s, int offset, int value) {
+    putle16(s->head + offset, uint16_t(value));
+}
 
 void setshapehead(shape *s, uint8_t type, uint32_t next, int width, int height, int centrex,
                   int centrey, int posx, int posy) {
@@ -44,7 +50,9 @@ void setshapehead(shape *s, uint8_t type, uint32_t next, int width, int height, 
     setshapefield(s, 14, posy);
 }
 
-int shapetypebits(uint8_t type) { return (type & SHAPE_PACKED) ? 0 : kTypeTable[type]; }
+int shapetypebits(uint8_t type) {
+    return (type & SHAPE_PACKED) ? 0 : kTypeTable[type];
+}
 
 uint8_t shapetypeforbpp(int bpp) {
     switch (bpp) {
@@ -82,16 +90,12 @@ int clutentrybytes(uint8_t type) {
 }
 
 int shaperowbytesfor(uint8_t type, int width) {
-    if (width <= 0)
-        return 0;
-    if (type == SHAPE_8)
-        return width;
+    if (width <= 0) return 0;
+    if (type == SHAPE_8) return width;
     int bits = kTypeTable[type & 0x7f];
-    if (bits == 15)
-        bits = 16;
+    if (bits == 15) bits = 16;
     int64_t total = int64_t(bits) * width;
-    if ((type & 0xf0) == 0x40)
-        return int(((total + 15) & ~int64_t(15)) / 8);
+    if ((type & 0xf0) == 0x40) return int(((total + 15) & ~int64_t(15)) / 8);
     return int((total + 7) / 8);
 }
 
@@ -104,11 +108,12 @@ int shaperowbytes(const shape *s) {
 
 // ---- banks -----------------------------------------------------------------------------------
 
-int shapebankcount(const void *bank) { return int32_t(getle32(bankbytes(bank) + 8)); }
+int shapebankcount(const void *bank) {
+    return int32_t(getle32(bankbytes(bank) + 8));
+}
 
 shape *findshape(const void *bank, const char *tag) {
-    if (!bank || !tag)
-        return nullptr;
+    if (!bank || !tag) return nullptr;
     const uint8_t *b = bankbytes(bank);
     int32_t count = shapebankcount(bank);
     uint32_t want = tagword(tag);
@@ -122,8 +127,7 @@ shape *findshape(const void *bank, const char *tag) {
 
 shape *locateshape(const void *bank, const char *tag) {
     shape *s = findshape(bank, tag);
-    if (!s)
-        FATAL(kModule, "locateshape - '%-4.4s' SHAPE NOT FOUND\r\n", tag ? tag : "");
+    if (!s) FATAL(kModule, "locateshape - '%-4.4s' SHAPE NOT FOUND\r\n", tag ? tag : "");
     return s;
 }
 
@@ -131,15 +135,13 @@ void findshapes(const void *bank, const char *tags, shape **out) {
     // A tag cut short by the end of the string ends the list: nothing past the NUL is read.
     for (int i = 0;; ++i) {
         const char *tag = tags + 4 * i;
-        if (!tag[0] || !tag[1] || !tag[2] || !tag[3])
-            return;
+        if (!tag[0] || !tag[1] || !tag[2] || !tag[3]) return;
         out[i] = findshape(bank, tag);
     }
 }
 
 shape *indexshape(const void *bank, int32_t n) {
-    if (uint32_t(n) >= uint32_t(shapebankcount(bank)))
-        return nullptr;
+    if (uint32_t(n) >= uint32_t(shapebankcount(bank))) return nullptr;
     const uint8_t *b = bankbytes(bank);
     uint32_t offset = getle32(b + SHAPEBANKHEADBYTES + 8 * size_t(n) + 4);
     return reinterpret_cast<shape *>(const_cast<uint8_t *>(b + offset));
@@ -148,23 +150,17 @@ shape *indexshape(const void *bank, int32_t n) {
 // A record is sound when its head fits and what it holds ends before its next record (or the
 // end of the image). Colour tables hold width entries; pictures hold height rows.
 static bool recordfits(const uint8_t *image, size_t size, size_t at) {
-    if (at + 4 > size)
-        return false;
+    if (at + 4 > size) return false;
     uint8_t type = image[at];
-    if ((type & SHAPE_PACKED) || !isrecordtype(type))
-        return false;
+    if ((type & SHAPE_PACKED) || !isrecordtype(type)) return false;
     uint32_t next = getle24(image + at + 1);
     size_t end = next ? at + next : size;
-    if (next && (next < 4 || end > size))
-        return false;
-    if (type == SHAPE_HOTSPOTS || type == SHAPE_COMMENT)
-        return at + 8 <= end;
-    if (at + SHAPEHEADBYTES > end)
-        return false;
+    if (next && (next < 4 || end > size)) return false;
+    if (type == SHAPE_HOTSPOTS || type == SHAPE_COMMENT) return at + 8 <= end;
+    if (at + SHAPEHEADBYTES > end) return false;
     int width = int16_t(getle16(image + at + 4));
     int height = int16_t(getle16(image + at + 6));
-    if (width < 0 || height < 0)
-        return false;
+    if (width < 0 || height < 0) return false;
     uint64_t body;
     if (isclut(type))
         body = uint64_t(width) * uint64_t(clutentrybytes(type));
@@ -198,15 +194,13 @@ int validateshapebank(const void *bank, size_t size, int report) {
                     break;
                 }
                 uint32_t next = getle24(b + at + 1);
-                if (!next)
-                    break;
+                if (!next) break;
                 at += next;
                 first = false;
             }
         }
     }
-    if (!why)
-        return 1;
+    if (!why) return 1;
     if (report)
         FATAL(kModule, "validateshapebank - %s (%u). BANK @ %p SIZE %zu\n", why, where, bank, size);
     return 0;
@@ -220,13 +214,11 @@ static const shape *nextrecord(const shape *s) {
 }
 
 static const shape *findrecord(const shape *s, const char *caller, bool (*wanted)(uint8_t)) {
-    if (!s)
-        return nullptr;
+    if (!s) return nullptr;
     if (!kTypeTable[shapetype(s) & 0x7f] || (shapetype(s) & SHAPE_PACKED))
         FATAL(kModule, "%s - INVALID SHAPE TYPE ($%02x)\n", caller, shapetype(s));
     for (const shape *r = s; r; r = nextrecord(r))
-        if (wanted(shapetype(r)))
-            return r;
+        if (wanted(shapetype(r))) return r;
     return nullptr;
 }
 
@@ -249,8 +241,7 @@ const uint8_t *getshapecomment(const shape *s) {
 
 int shapefilename(const char *name, char out[128]) {
     size_t length = name ? std::strlen(name) : 0;
-    if (length == 0 || length >= 128)
-        return 0;
+    if (length == 0 || length >= 128) return 0;
     std::memcpy(out, name, length + 1);
     const char *mark = nullptr;
     for (const char *p = out + length; p-- > out;)
@@ -259,8 +250,7 @@ int shapefilename(const char *name, char out[128]) {
             break;
         }
     if (!mark || *mark != '.') {
-        if (length + 4 >= 128)
-            return 0;
+        if (length + 4 >= 128) return 0;
         std::memcpy(out + length, ".fsh", 5);
     }
     return 1;
@@ -271,21 +261,18 @@ static memblock *loadbankfile(const char *name, uint32_t memflags, int report) {
     std::ifstream file(name, std::ios::binary | std::ios::ate);
     std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
     if (size <= 0 || size > INT32_MAX) {
-        if (report)
-            FATAL(kModule, "loadshape - CAN NOT LOAD '%s'\n", name);
+        if (report) FATAL(kModule, "loadshape - CAN NOT LOAD '%s'\n", name);
         return nullptr;
     }
     memblock *block = safereservememblock(name, int32_t(size), memflags);
     if (!block) {
-        if (report)
-            FATAL(kModule, "loadshape - OUT OF MEMORY '%s' %d\n", name, int32_t(size));
+        if (report) FATAL(kModule, "loadshape - OUT OF MEMORY '%s' %d\n", name, int32_t(size));
         return nullptr;
     }
     file.seekg(0);
     if (!file.read(reinterpret_cast<char *>(block->address), size)) {
         safepurgememblock(block);
-        if (report)
-            FATAL(kModule, "loadshape - CAN NOT LOAD '%s'\n", name);
+        if (report) FATAL(kModule, "loadshape - CAN NOT LOAD '%s'\n", name);
         return nullptr;
     }
     return block;
@@ -294,15 +281,12 @@ static memblock *loadbankfile(const char *name, uint32_t memflags, int report) {
 memblock *loadshape(const char *name, uint32_t memflags, int report) {
     char path[128];
     if (!shapefilename(name, path)) {
-        if (report)
-            FATAL(kModule, "loadshape - BAD SHAPE FILE NAME '%.64s'\n", name ? name : "");
+        if (report) FATAL(kModule, "loadshape - BAD SHAPE FILE NAME '%.64s'\n", name ? name : "");
         return nullptr;
     }
-    if (memblock *cached = claimcachedmemblock(path))
-        return cached;
+    if (memblock *cached = claimcachedmemblock(path)) return cached;
     memblock *block = loadbankfile(path, memflags, report);
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     const uint8_t *data = block->address;
     uint32_t signature = block->size >= 4 ? getbe32(data) : 0;
     if (signature != SHAPE_SHPI && signature != SHAPE_SHPF) {
@@ -329,7 +313,9 @@ memblock *loadshape(const char *name, uint32_t memflags, int report) {
 void *loadshapeptr(const char *name, uint32_t memflags) {
     return memblockaddr(loadshape(name, memflags, 0));
 }
-memblock *loadshapequiet(const char *name, uint32_t memflags) { return loadshape(name, memflags, 0); }
+memblock *loadshapequiet(const char *name, uint32_t memflags) {
+    return loadshape(name, memflags, 0);
+}
 memblock *loadshapereport(const char *name, uint32_t memflags) {
     return loadshape(name, memflags, 1);
 }
@@ -349,14 +335,11 @@ int32_t shaperowtblrows = 0;
 void initshaperowtbl(const shape *s) {
     int stride = shaperowbytes(s);
     int height = shapeheight(s);
-    if (height > SHAPEROWTBLSIZE)
-        FATAL(kModule, "initshaperowtbl - SHAPE TOO TALL %d\n", height);
-    if (height < 0)
-        height = 0;
+    if (height > SHAPEROWTBLSIZE) FATAL(kModule, "initshaperowtbl - SHAPE TOO TALL %d\n", height);
+    if (height < 0) height = 0;
     int from;
     if (stride == shaperowtblstride) {
-        if (height <= shaperowtblrows)
-            return;
+        if (height <= shaperowtblrows) return;
         from = shaperowtblrows;
     } else {
         shaperowtblstride = stride;

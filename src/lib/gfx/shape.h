@@ -25,8 +25,8 @@ constexpr uint32_t SHAPE_SHPF = 0x53485046; // "SHPF"
 constexpr int SHAPEBANKHEADBYTES = 16;
 
 // Image types.
-constexpr uint8_t SHAPE_1 = 0x79, SHAPE_4 = 0x7a, SHAPE_8 = 0x7b, SHAPE_15 = 0x7e,
-                  SHAPE_16 = 0x78, SHAPE_24 = 0x7f, SHAPE_32 = 0x7d, SHAPE_4444 = 0x6d;
+constexpr uint8_t SHAPE_1 = 0x79, SHAPE_4 = 0x7a, SHAPE_8 = 0x7b, SHAPE_15 = 0x7e, SHAPE_16 = 0x78,
+                  SHAPE_24 = 0x7f, SHAPE_32 = 0x7d, SHAPE_4444 = 0x6d;
 // The padded family (rows rounded up to 16 bits); 0x42 is 5-5-5 with red and blue exchanged.
 constexpr uint8_t SHAPE_P4 = 0x40, SHAPE_P8 = 0x41, SHAPE_P15X = 0x42, SHAPE_P24 = 0x43,
                   SHAPE_P1 = 0x44;
@@ -50,23 +50,45 @@ inline constexpr std::array<uint8_t, 128> shapetypetable = makeshapetypetable();
 
 // ---- head fields -----------------------------------------------------------------------------
 
-inline const uint8_t *shapebytes(const shape *s) { return s->head; }
-inline uint8_t *shapebytes(shape *s) { return s->head; }
-inline uint8_t shapetype(const shape *s) { return s->head[0]; }
+inline const uint8_t *shapebytes(const shape *s) {
+    return s->head;
+}
+inline uint8_t *shapebytes(shape *s) {
+    return s->head;
+}
+inline uint8_t shapetype(const shape *s) {
+    return s->head[0];
+}
 inline uint32_t shapenext(const shape *s) {
     return uint32_t(s->head[1] | (s->head[2] << 8) | (s->head[3] << 16));
 }
 inline int16_t shapefield(const shape *s, int offset) {
     return int16_t(uint16_t(s->head[offset] | (s->head[offset + 1] << 8)));
 }
-inline int shapewidth(const shape *s) { return shapefield(s, 4); }
-inline int shapeheight(const shape *s) { return shapefield(s, 6); }
-inline int shapecentrex(const shape *s) { return shapefield(s, 8); }
-inline int shapecentrey(const shape *s) { return shapefield(s, 10); }
-inline int shapeposx(const shape *s) { return shapefield(s, 12); }
-inline int shapeposy(const shape *s) { return shapefield(s, 14); }
-inline uint8_t *shapepixels(shape *s) { return s->head + SHAPEHEADBYTES; }
-inline const uint8_t *shapepixels(const shape *s) { return s->head + SHAPEHEADBYTES; }
+inline int shapewidth(const shape *s) {
+    return shapefield(s, 4);
+}
+inline int shapeheight(const shape *s) {
+    return shapefield(s, 6);
+}
+inline int shapecentrex(const shape *s) {
+    return shapefield(s, 8);
+}
+inline int shapecentrey(const shape *s) {
+    return shapefield(s, 10);
+}
+inline int shapeposx(const shape *s) {
+    return shapefield(s, 12);
+}
+inline int shapeposy(const shape *s) {
+    return shapefield(s, 14);
+}
+inline uint8_t *shapepixels(shape *s) {
+    return s->head + SHAPEHEADBYTES;
+}
+inline const uint8_t *shapepixels(const shape *s) {
+    return s->head + SHAPEHEADBYTES;
+}
 
 // Writes a whole head (next offset 0 when the shape has no attached record).
 void setshapehead(shape *s, uint8_t type, uint32_t next, int width, int height, int centrex,

@@ -2,13 +2,13 @@
 // and the character readers of the text module.
 #include "lib/gfx/window.h"
 
-#include "lib/gfx/shape.h"
 #include "lib/gfx/palette.h"
+#include "lib/gfx/shape.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/bytes.h"
-#include "lib/sys/util.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/util.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,21 +27,22 @@ uint32_t gfxmemflags = MB_RAM;
 uint32_t putlookup[256];
 
 uint16_t charmap[128] = {
-    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,
-    16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,
-    32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,
-    48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,
-    64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,
-    80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,
-    96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-    112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,
+    19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,
+    38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,
+    57,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,
+    76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,
+    95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113,
+    114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
 
 namespace {
 
 // The library's colour conversion and remap read the drawing state from here: the depth of
 // the current window (set by selectwindow), the palette shadow and its candidate flags, and
 // the remap table.
-int32_t currentdepth() { return currentwindow.bpp; }
+int32_t currentdepth() {
+    return currentwindow.bpp;
+}
 struct drawstatelink {
     drawstatelink() {
         colourdepthhook = currentdepth;
@@ -52,7 +53,9 @@ struct drawstatelink {
 } linkdrawstate;
 
 // Bits a pixel takes in memory: 15-bit pixels are 16-bit words.
-int storagebits(int bpp) { return bpp == 15 ? 16 : bpp; }
+int storagebits(int bpp) {
+    return bpp == 15 ? 16 : bpp;
+}
 
 int32_t windowstride(int bpp, int32_t width) {
     return int32_t((int64_t(storagebits(bpp)) * width + 7) / 8);
@@ -66,12 +69,9 @@ constexpr int32_t kRecordBytes = int32_t(sizeof(window));
 bool takeruns(window *w, int32_t firstrow) {
     w->rowtable = allocrows(firstrow, w->stride, 0, w->height);
     w->columntable = allocrows(0, storagebits(w->bpp), 3, w->width);
-    if (w->rowtable && w->columntable)
-        return true;
-    if (w->rowtable)
-        removewindow(w->rowtable);
-    if (w->columntable)
-        removewindow(w->columntable);
+    if (w->rowtable && w->columntable) return true;
+    if (w->rowtable) removewindow(w->rowtable);
+    if (w->columntable) removewindow(w->columntable);
     w->rowtable = w->columntable = nullptr;
     return false;
 }
@@ -95,8 +95,7 @@ void fillrecord(window *w, int32_t width, int32_t height, int bpp, uint8_t *pixe
 // ---- creation and release --------------------------------------------------------------------
 
 memblock *createwindow(int32_t width, int32_t height, int32_t bpp, uint32_t memflags, int report) {
-    if (bpp == 0)
-        bpp = defaultwindowbpp ? defaultwindowbpp : 8;
+    if (bpp == 0) bpp = defaultwindowbpp ? defaultwindowbpp : 8;
     if (!rowtbl) {
         if (report)
             FATAL(kModule,
@@ -142,8 +141,8 @@ memblock *createwindow(int32_t width, int32_t height, int32_t bpp, uint32_t memf
     // The whole block starts clear, pixels included, so a new window is the same every time.
     std::memset(w, 0, size_t(size));
     auto *header = reinterpret_cast<uint8_t *>(w) + kRecordBytes;
-    setshapehead(reinterpret_cast<shape *>(header), shapetypeforbpp(bpp), 0, width, height, 0, 0,
-                 0, 0);
+    setshapehead(reinterpret_cast<shape *>(header), shapetypeforbpp(bpp), 0, width, height, 0, 0, 0,
+                 0);
     fillrecord(w, width, height, bpp, header, stride);
     if (!takeruns(w, SHAPEHEADBYTES)) {
         if (report)
@@ -190,13 +189,10 @@ window *createshapewindow(shape *s, uint32_t memflags) {
 
 void freewindow(window *w) {
     checkwindow(w, int32_t(w->id), "id", int32_t(WINDOW_ID), int32_t(WINDOW_ID), 1, 1);
-    if (w->surface && windowsurface.release)
-        windowsurface.release(w);
+    if (w->surface && windowsurface.release) windowsurface.release(w);
     w->surface = nullptr;
-    if (w->rowtable)
-        removewindow(w->rowtable);
-    if (w->columntable)
-        removewindow(w->columntable);
+    if (w->rowtable) removewindow(w->rowtable);
+    if (w->columntable) removewindow(w->columntable);
     w->rowtable = w->columntable = nullptr;
     w->bpp = 0;
     w->type = 0;
@@ -207,12 +203,10 @@ void freewindow(window *w) {
 // ---- current window --------------------------------------------------------------------------
 
 int selectwindow(window *w, int report) {
-    if (!validatewindow(w, report))
-        return 0;
+    if (!validatewindow(w, report)) return 0;
     if (w->surface) {
         if (!windowsurface.lock || !windowsurface.lock(w)) {
-            if (fallbackwindow)
-                currentwindow = *fallbackwindow;
+            if (fallbackwindow) currentwindow = *fallbackwindow;
             return 0;
         }
     } else if (windowsurface.unlock) {
@@ -222,12 +216,15 @@ int selectwindow(window *w, int report) {
     return 1;
 }
 
-int setwindow(window *w) { return selectwindow(w, 1); }
-int selectwindowquiet(window *w) { return selectwindow(w, 0); }
+int setwindow(window *w) {
+    return selectwindow(w, 1);
+}
+int selectwindowquiet(window *w) {
+    return selectwindow(w, 0);
+}
 
 void resetwindow() {
-    if (windowsurface.unlock)
-        windowsurface.unlock();
+    if (windowsurface.unlock) windowsurface.unlock();
     std::memset(&currentwindow, 0, sizeof currentwindow);
     currentwindow.bpp = displaywindowrec.bpp;
     currentwindow.type = displaywindowrec.type;
@@ -238,22 +235,27 @@ void resetwindow() {
 void displaywindow() {
     int modex = windowsurface.ismodex ? windowsurface.ismodex() : 0;
     if (modex)
-        FATAL(kModule,
-              "displaywindow - DOES NOT WORK IN THIS DISPLAY MODE (isdisplaymodex()=%d)\n", modex);
+        FATAL(kModule, "displaywindow - DOES NOT WORK IN THIS DISPLAY MODE (isdisplaymodex()=%d)\n",
+              modex);
     selectwindow(&displaywindowrec, 1);
 }
 
 void hiddenwindow() {
-    if (!hiddenwindowptr)
-        FATAL(kModule, "hiddenwindow - NO HIDDENWINDOW ALLOCATED.\n");
+    if (!hiddenwindowptr) FATAL(kModule, "hiddenwindow - NO HIDDENWINDOW ALLOCATED.\n");
     // A hidden page in memory is selected as itself; a back surface through its static record.
     selectwindow(hiddenwindowptr, 1);
 }
 
 void nullfunction() {}
-int zerofunction() { return 0; }
-window *getmainwindow() { return mainwindowptr; }
-window *gethiddenwindow() { return hiddenwindowptr; }
+int zerofunction() {
+    return 0;
+}
+window *getmainwindow() {
+    return mainwindowptr;
+}
+window *gethiddenwindow() {
+    return hiddenwindowptr;
+}
 
 void savewindowstate(windowstate *state) {
     state->current = currentwindow;
@@ -267,7 +269,9 @@ int restorewindowstate(const windowstate *state) {
     return result;
 }
 
-static int32_t clampto(int32_t v, int32_t high) { return v < 0 ? 0 : v > high ? high : v; }
+static int32_t clampto(int32_t v, int32_t high) {
+    return v < 0 ? 0 : v > high ? high : v;
+}
 
 void setclip(int32_t minx, int32_t miny, int32_t maxx, int32_t maxy) {
     currentwindow.minx = clampto(minx, currentwindow.width);
@@ -276,16 +280,16 @@ void setclip(int32_t minx, int32_t miny, int32_t maxx, int32_t maxy) {
     currentwindow.maxy = clampto(maxy, currentwindow.height);
 }
 
-void resetclip() { setclip(0, 0, currentwindow.width, currentwindow.height); }
+void resetclip() {
+    setclip(0, 0, currentwindow.width, currentwindow.height);
+}
 
 // ---- validation ------------------------------------------------------------------------------
 
 int checkwindow(const window *w, int32_t value, const char *field, int32_t low, int32_t high,
                 int hex, int report) {
-    if (value >= low && value <= high)
-        return 1;
-    if (!report)
-        return 0;
+    if (value >= low && value <= high) return 1;
+    if (!report) return 0;
     if (low == high) {
         if (hex)
             FATAL(kModule,
@@ -316,8 +320,7 @@ int checkwindow(const window *w, int32_t value, const char *field, int32_t low, 
 
 int validatewindow(const window *w, int report) {
     if (!w) {
-        if (report)
-            FATAL(kModule, "validatewindow - NULL WINDOW POINTER\n");
+        if (report) FATAL(kModule, "validatewindow - NULL WINDOW POINTER\n");
         return 0;
     }
     int ok = 1;
@@ -333,15 +336,18 @@ int validatewindow(const window *w, int report) {
     return ok;
 }
 
-int validatewindowloud(const window *w) { return validatewindow(w, 1); }
-int validatewindowquiet(const window *w) { return validatewindow(w, 0); }
+int validatewindowloud(const window *w) {
+    return validatewindow(w, 1);
+}
+int validatewindowquiet(const window *w) {
+    return validatewindow(w, 0);
+}
 
 // ---- pixels ----------------------------------------------------------------------------------
 
 void writepixel(int32_t x, int32_t y, uint32_t colour) {
     const window &w = currentwindow;
-    if (x < w.minx || x >= w.maxx || y < w.miny || y >= w.maxy)
-        return;
+    if (x < w.minx || x >= w.maxx || y < w.miny || y >= w.maxy) return;
     uint8_t *p = w.pixels + w.rowtable[y] + w.columntable[x];
     switch (w.bpp) {
     case 8: *p = uint8_t(colour); break;
@@ -373,23 +379,24 @@ void putrow8to16(const uint8_t *source, uint8_t *destination, int32_t count) {
             putle16(d + 2, uint16_t(putlookup[b]));
         }
     }
-    if (i < count && source[i] != 255)
-        putle16(destination + 2 * i, uint16_t(putlookup[source[i]]));
+    if (i < count && source[i] != 255) putle16(destination + 2 * i, uint16_t(putlookup[source[i]]));
 }
 
 // ---- character readers -----------------------------------------------------------------------
 
-int32_t mapchar(int32_t c) { return (c >= 32 && c <= 127) ? charmap[c] : c; }
+int32_t mapchar(int32_t c) {
+    return (c >= 32 && c <= 127) ? charmap[c] : c;
+}
 
-int32_t readcharbyte(const uint8_t **cursor) { return *(*cursor)++; }
+int32_t readcharbyte(const uint8_t **cursor) {
+    return *(*cursor)++;
+}
 
 int32_t readcharmapped(const uint8_t **cursor) {
     int32_t c = *(*cursor)++;
-    if (c < 128)
-        return mapchar(c);
+    if (c < 128) return mapchar(c);
     // A two-byte code; a lead byte right before the end of the text does not step over it.
     int32_t second = **cursor;
-    if (second)
-        ++*cursor;
+    if (second) ++*cursor;
     return (c << 8) | second;
 }

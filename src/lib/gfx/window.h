@@ -8,7 +8,7 @@
 
 struct memblock;
 
-constexpr uint32_t WINDOW_ID = 0x57494E44;     // "WIND"
+constexpr uint32_t WINDOW_ID = 0x57494E44;      // "WIND"
 constexpr uint32_t WINDOW_FREEDID = 0x57494E6B; // "WINk": a freed record
 constexpr int32_t WINDOW_MAXWIDTH = 16384;
 constexpr int32_t WINDOW_MAXHEIGHT = 8192;
@@ -22,10 +22,10 @@ struct window {
     uint8_t attr;                   // 0 in every window the library makes
     uint8_t *pixels;                // memory window: its image header; video window: the surface
     uint32_t reserved;
-    int32_t stride;                 // bytes per row
-    int32_t *rowtable;              // height entries
-    int32_t *columntable;           // width entries
-    void *surface;                  // the display surface of a video window, else null
+    int32_t stride;       // bytes per row
+    int32_t *rowtable;    // height entries
+    int32_t *columntable; // width entries
+    void *surface;        // the display surface of a video window, else null
 };
 
 // The current window: every drawing routine reads its size, clip, depth and tables here.
@@ -62,8 +62,7 @@ memblock *createwindow(int32_t width, int32_t height, int32_t bpp, uint32_t memf
 memblock *createwindowhandle(int32_t width, int32_t height, int32_t bpp, uint32_t memflags);
 memblock *createwindowhandletry(int32_t width, int32_t height, int32_t bpp, uint32_t memflags);
 window *createwindowptr(int32_t width, int32_t height, int32_t bpp, uint32_t memflags);
-window *createwindowflag(int32_t width, int32_t height, int32_t bpp, uint32_t memflags,
-                         int report);
+window *createwindowflag(int32_t width, int32_t height, int32_t bpp, uint32_t memflags, int report);
 window *createwindowtry(int32_t width, int32_t height, int32_t bpp, uint32_t memflags);
 struct shape;
 // A window over a shape's own pixels.
@@ -92,8 +91,12 @@ int restorewindowstate(const windowstate *state);
 void setclip(int32_t minx, int32_t miny, int32_t maxx, int32_t maxy);
 void resetclip();
 // Width and height of the clip box, 0 when it is empty (max below min counts as empty).
-inline int32_t clipwidth(const window &w) { return w.maxx > w.minx ? w.maxx - w.minx : 0; }
-inline int32_t clipheight(const window &w) { return w.maxy > w.miny ? w.maxy - w.miny : 0; }
+inline int32_t clipwidth(const window &w) {
+    return w.maxx > w.minx ? w.maxx - w.minx : 0;
+}
+inline int32_t clipheight(const window &w) {
+    return w.maxy > w.miny ? w.maxy - w.miny : 0;
+}
 
 // ---- validation ------------------------------------------------------------------------------
 

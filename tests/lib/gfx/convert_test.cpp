@@ -1,5 +1,5 @@
-#include "lib/gfx/convert.h"
 #include "gfxtest.h"
+#include "lib/gfx/convert.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/pixel.h"
 #include "lib/gfx/shape.h"
@@ -34,8 +34,7 @@ std::vector<uint32_t> testcolours() {
 
 Pict makepict(uint8_t type, int width, int height, const std::vector<uint32_t> &pixels) {
     std::vector<ShapeRecord> records{makeshapeimage(type, width, height, pixels, 3, 4, 5, 6)};
-    if (shapetypebits(type) <= 8)
-        records.push_back(makeclutrecord(CLUT_ARGB, testcolours()));
+    if (shapetypebits(type) <= 8) records.push_back(makeclutrecord(CLUT_ARGB, testcolours()));
     return {writeshapebank({{"pict", records}})};
 }
 
@@ -65,8 +64,7 @@ int pathsteps(uint8_t from, uint8_t to) {
     while (steps < 10) {
         type = nextsteptable[shapetypeindex(type)][shapetypeindex(to)];
         ++steps;
-        if (type == to)
-            return steps;
+        if (type == to) return steps;
     }
     return steps;
 }

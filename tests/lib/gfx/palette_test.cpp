@@ -18,8 +18,7 @@ struct WithClut {
 
 WithClut withclut(const ShapeRecord &clut) {
     WithClut w;
-    w.bank = writeshapebank(
-        {{"pict", {makeshapeimage(SHAPE_8, 2, 1, {0, 1}), clut}}});
+    w.bank = writeshapebank({{"pict", {makeshapeimage(SHAPE_8, 2, 1, {0, 1}), clut}}});
     EXPECT_TRUE(validateshapebank(w.bank.data(), w.bank.size(), 0));
     return w;
 }
@@ -86,10 +85,8 @@ TEST_F(PaletteTest, SetClutLoadsEachTableType) {
         uint32_t want;
     } cases[] = {
         {CLUT_VGA, 0xFFFC0080, 0xFFFF0082}, // 63, 0, 32 in six bits
-        {CLUT_RGB, 0xFF123456, 0xFF123456},
-        {CLUT_ARGB, 0x12345678, 0x12345678},
-        {CLUT_565, 0xFFF80408, 0xFFF80408},
-        {CLUT_555X, 0xFF0808F8, 0xFF0808F8},
+        {CLUT_RGB, 0xFF123456, 0xFF123456}, {CLUT_ARGB, 0x12345678, 0x12345678},
+        {CLUT_565, 0xFFF80408, 0xFFF80408}, {CLUT_555X, 0xFF0808F8, 0xFF0808F8},
     };
     for (const Case &c : cases) {
         std::memset(paletteshadow, 0, sizeof paletteshadow);

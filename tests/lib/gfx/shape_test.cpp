@@ -41,9 +41,9 @@ TEST(ShapeTypes, RowBytesFollowTheStrideRules) {
         int width;
         int bytes;
     } cases[] = {
-        {SHAPE_4, 5, 3},  {SHAPE_P4, 5, 4},   {SHAPE_15, 3, 6},  {SHAPE_P15X, 3, 6},
-        {SHAPE_1, 3, 1},  {SHAPE_1, 9, 2},    {SHAPE_P1, 3, 2},  {SHAPE_P1, 17, 4},
-        {SHAPE_8, 7, 7},  {SHAPE_P8, 7, 8},   {SHAPE_16, 3, 6},  {SHAPE_24, 3, 9},
+        {SHAPE_4, 5, 3},    {SHAPE_P4, 5, 4},  {SHAPE_15, 3, 6},   {SHAPE_P15X, 3, 6},
+        {SHAPE_1, 3, 1},    {SHAPE_1, 9, 2},   {SHAPE_P1, 3, 2},   {SHAPE_P1, 17, 4},
+        {SHAPE_8, 7, 7},    {SHAPE_P8, 7, 8},  {SHAPE_16, 3, 6},   {SHAPE_24, 3, 9},
         {SHAPE_P24, 3, 10}, {SHAPE_32, 3, 12}, {SHAPE_4444, 3, 6}, {SHAPE_4, 0, 0},
     };
     for (const Case &c : cases) {
@@ -157,9 +157,11 @@ TEST(ShapeBank, DamagedBanksAreRefused) {
         {"negative width", [](auto &b, size_t p, size_t) { putle16(b.data() + p + 4, 0xFFFF); }},
         {"packed", [](auto &b, size_t p, size_t) { b[p] = 0xfb; }},
         {"unknown type", [](auto &b, size_t p, size_t) { b[p] = 0x11; }},
-        {"chain past the end", [](auto &b, size_t p, size_t) { putle24(b.data() + p + 1, 0xFFFFF0); }},
+        {"chain past the end",
+         [](auto &b, size_t p, size_t) { putle24(b.data() + p + 1, 0xFFFFF0); }},
         {"chain into the pixels", [](auto &b, size_t p, size_t) { putle24(b.data() + p + 1, 20); }},
-        {"colour table too long", [](auto &b, size_t, size_t c) { putle16(b.data() + c + 4, 9000); }},
+        {"colour table too long",
+         [](auto &b, size_t, size_t c) { putle16(b.data() + c + 4, 9000); }},
         {"truncated in the pixels", [](auto &b, size_t p, size_t) { b.resize(p + 16 + 5); }},
         {"header only", [](auto &b, size_t, size_t) { b.resize(10); }},
     };
@@ -221,7 +223,8 @@ TEST(ShapeWriter, PacksEveryPixelLayout) {
               (std::vector<uint8_t>{0x21, 0x43, 0x05, 0x00}));
     EXPECT_EQ(packshapepixels(SHAPE_1, 9, 1, {1, 0, 0, 0, 0, 0, 0, 1, 1}),
               (std::vector<uint8_t>{0x81, 0x80}));
-    EXPECT_EQ(packshapepixels(SHAPE_24, 1, 1, {0x112233}), (std::vector<uint8_t>{0x33, 0x22, 0x11}));
+    EXPECT_EQ(packshapepixels(SHAPE_24, 1, 1, {0x112233}),
+              (std::vector<uint8_t>{0x33, 0x22, 0x11}));
     EXPECT_EQ(packshapepixels(SHAPE_16, 1, 2, {0xF800, 0x001F}),
               (std::vector<uint8_t>{0x00, 0xF8, 0x1F, 0x00}));
 }
@@ -275,8 +278,9 @@ TEST(ShapeNames, ExtensionRules) {
 
 TEST_F(ShapeFiles, WriterToLoaderRoundTrip) {
     std::vector<ShapeEntry> shapes{
-        {"pic4", {makeshapeimage(SHAPE_4, 5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, 1, 30, 40),
-                  makeclutrecord(CLUT_VGA, std::vector<uint32_t>(16, 0xFFFC0080))}},
+        {"pic4",
+         {makeshapeimage(SHAPE_4, 5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, 1, 30, 40),
+          makeclutrecord(CLUT_VGA, std::vector<uint32_t>(16, 0xFFFC0080))}},
         {"p565", {makeshapeimage(SHAPE_16, 2, 2, {0xF800, 0x07E0, 0x001F, 0xFFFF})}},
         {"argb", {makeshapeimage(SHAPE_32, 1, 1, {0x80123456}), makecomment("note")}},
     };
@@ -311,7 +315,8 @@ TEST_F(ShapeFiles, WriterToLoaderRoundTrip) {
 }
 
 TEST_F(ShapeFiles, CachedBankIsTakenByName) {
-    ASSERT_TRUE(saveshapebank(path("cache.fsh"), {{"one ", {makeshapeimage(SHAPE_8, 1, 1, {42})}}}));
+    ASSERT_TRUE(
+        saveshapebank(path("cache.fsh"), {{"one ", {makeshapeimage(SHAPE_8, 1, 1, {42})}}}));
     memblock *first = loadshape(path("cache").c_str(), MB_RAM | MB_CACHED, 1);
     ASSERT_NE(first, nullptr);
     std::filesystem::remove(path("cache.fsh"));

@@ -1,6 +1,6 @@
 #include "gfxtest.h"
-#include "lib/gfx/shape.h"
 #include "lib/gfx/palette.h"
+#include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/blockcopy.h"
 
@@ -51,8 +51,8 @@ TEST_F(WindowTest, StridesAndOffsetTablesByDepth) {
         int32_t width, bpp, stride;
         int32_t lastcolumn; // offset of the last pixel within a row
     } cases[] = {
-        {5, 4, 3, 2}, {3, 1, 1, 0}, {9, 1, 2, 1}, {7, 8, 7, 6}, {3, 15, 6, 4},
-        {3, 16, 6, 4}, {4, 24, 12, 9}, {4, 32, 16, 12},
+        {5, 4, 3, 2},  {3, 1, 1, 0},  {9, 1, 2, 1},   {7, 8, 7, 6},
+        {3, 15, 6, 4}, {3, 16, 6, 4}, {4, 24, 12, 9}, {4, 32, 16, 12},
     };
     for (const Case &c : cases) {
         window *w = createwindowptr(c.width, 2, c.bpp, 0);
@@ -163,8 +163,7 @@ TEST_F(WindowTest, RowTableRandomSequenceMatchesModel) {
             Live l{nullptr, int32_t(rng() % 3) * 16, int32_t(1 + rng() % 4), int32_t(rng() % 4),
                    int32_t(rng() % 300)};
             l.values = allocrows(l.start, l.step, l.shift, l.count);
-            if (l.values)
-                live.push_back(l);
+            if (l.values) live.push_back(l);
         } else {
             size_t i = rng() % live.size();
             removewindow(live[i].values);
