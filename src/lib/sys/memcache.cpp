@@ -1,4 +1,5 @@
 // The memory manager's compaction and cache.
+#include "lib/sys/blockcopy.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/meminternal.h"
 
@@ -8,7 +9,7 @@ static const char kModule[] = "lib/sys/memcache";
 
 void memslide(memblock *r, uintptr_t to) {
     auto *target = reinterpret_cast<uint8_t *>(to);
-    std::memmove(target, r->address, r->length);
+    blockmove(r->address, target, r->length);
     r->address = target;
 }
 
@@ -196,7 +197,7 @@ memblock *claimcachedmemblock(const char *name) {
     const uint32_t flags = old->flags & ~(MB_SYSTEM | MB_SENTINEL | MB_BREAK);
     memblock *fresh = reservemem(old->name, old->size, flags, 0);
     if (!fresh) return old;
-    std::memcpy(fresh->address, old->address, size_t(old->size));
+    blockmove(old->address, fresh->address, size_t(old->size));
     fresh->srcfile = old->srcfile;
     fresh->srcline = old->srcline;
     purgememblock(old);

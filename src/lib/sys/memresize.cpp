@@ -1,4 +1,5 @@
 // Growing and shrinking blocks.
+#include "lib/sys/blockcopy.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/meminternal.h"
 #include "platform/memory.h"
@@ -26,7 +27,7 @@ static int32_t resizevmm(memblock *record, int32_t size, int32_t report) {
         size_t rounded = 0;
         auto *memory = static_cast<uint8_t *>(plat::pagereserve(size_t(size), &rounded));
         if (!memory) return 0;
-        std::memcpy(memory, record->address, size_t(record->size));
+        blockmove(record->address, memory, size_t(record->size));
         plat::pagerelease(record->address, record->length);
         record->address = memory;
         record->length = uint32_t(rounded);
@@ -94,7 +95,7 @@ int32_t resizememblock(memblock *record, int32_t size, int32_t report) {
                           : nullptr;
     record->flags = keep;
     if (fresh) {
-        std::memcpy(fresh->address, record->address, size_t(std::min(record->size, size)));
+        blockmove(record->address, fresh->address, size_t(std::min(record->size, size)));
         memunlink(record);
         memblock *prev = fresh->prev;
         memunlink(fresh);
