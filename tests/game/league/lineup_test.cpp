@@ -1,0 +1,196 @@
+#include "game/league/lineup.h"
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/league/writtenleague.h"
+#include "game/league/roster.h"
+
+namespace {
+
+using Lineup = LeagueTest;
+
+TEST_F(Lineup, SetBattingOrderAndCardPlayers) {
+    const int32_t ids[10] = {341, 5, 343, 344, 346, 347, 349, 350, 352, 354};
+    const uint8_t codes[9] = {7, 4, 2, 5, 1, 8, 6, 0, 3};
+    LINEUP_SetBattingOrder(0, ids, codes);
+    const LineupCard &c = gLeague.cards[0];
+    EXPECT_EQ(c.entries[1], -1);
+    EXPECT_EQ(c.entries[0], 341);
+    EXPECT_EQ(c.entries[9], 354);
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(c.entries[10 + i], codes[i]);
+    gLeague.cards[0].entries[1] = 77;
+    int32_t out[10];
+    LINEUP_GetCardPlayers(0, out);
+    EXPECT_EQ(out[1], -1);
+    EXPECT_EQ(out[8], 352);
+}
+
+TEST_F(Lineup, GameBattingOrderMovesThePitchersPlace) {
+    const struct {
+        int team;
+        uint8_t dh;
+        int8_t card[9];
+        int8_t want[9];
+    } cases[] = {
+        // League one without the DH: the pitcher's place goes ninth.
+        {3, 0, {7, 4, 2, 1, 5, 8, 6, 0, 3}, {7, 4, 2, 5, 8, 6, 0, 3, 1}},
+        {30, 0, {1, 4, 2, 7, 5, 8, 6, 0, 3}, {4, 2, 7, 5, 8, 6, 0, 3, 1}},
+        // League two with the DH: a designated hitter after the fourth place bats fourth.
+        {20, 1, {4, 3, 7, 2, 8, 5, 6, 0, 1}, {4, 3, 7, 1, 2, 8, 5, 6, 0}},
+        {31, 1, {4, 3, 1, 2, 8, 5, 6, 0, 7}, {4, 3, 1, 2, 8, 5, 6, 0, 7}},
+        // Otherwise the card stands.
+        {3, 1, {7, 4, 2, 1, 5, 8, 6, 0, 3}, {7, 4, 2, 1, 5, 8, 6, 0, 3}},
+        {20, 0, {4, 3, 7, 2, 8, 5, 6, 0, 1}, {4, 3, 7, 2, 8, 5, 6, 0, 1}},
+        {33, 0, {1, 4, 2, 7, 5, 8, 6, 0, 3}, {1, 4, 2, 7, 5, 8, 6, 0, 3}},
+    };
+    for (const auto &c : cases) {
+        gGameOptions.dhThisGame = c.dh;
+        for (int i = 0; i < 9; i++)
+            gLeague.cards[c.team].entries[10 + i] = c.card[i];
+        uint8_t out[10];
+        LINEUP_GetGameBattingOrder(c.team, out);
+        for (int i = 0; i < 9; i++)
+            EXPECT_EQ(out[i], c.want[i]) << "team " << c.team << " place " << i;
+        EXPECT_EQ(out[9], 9);
+    }
+}
+
+// Rotation entries 20 .. 23 hold ids 100 .. 103 (fake), count and current as given.
+struct RotationCase {
+    int16_t count, current;
+    int16_t want[5]; // entries 19 .. 23 afterwards
+    int16_t wantCurrent;
+    const char *why;
+};
+
+TEST_F(Lineup, AdvanceRotationWithClamps) {
+    const RotationCase cases[] = {
+        {4, 0, {-7, 101, 102, 103, 100}, 0, "the starter goes to the back"},
+        {4, 2, {-7, 100, 101, 103, 102}, 2, "from the current starter on"},
+        {4, -1, {-7, 100, 101, 102, 103}, 0, "not yet set: only set"},
+        {3, 0, {-7, 101, 102, 100, 103}, 0, "three in use"},
+        {0, 0, {-7, 100, 101, 102, 103}, 0, "count 0 writes nothing outside the rotation"},
+        {9, 0, {-7, 101, 102, 103, 100}, 0, "count from a file clamped to four"},
+        {4, 7, {-7, 100, 101, 102, 103}, 7, "current past the count: the last one"},
+    };
+    for (const RotationCase &c : cases) {
+        LineupCard &card = gLeague.cards[12];
+        card.entries[19] = -7;
+        for (int i = 0; i < 4; i++)
+            card.entries[20 + i] = int16_t(100 + i);
+        card.entries[24] = c.count;
+        card.entries[25] = c.current;
+        LINEUP_AdvanceRotation(12);
+        for (int i = 0; i < 5; i++)
+            EXPECT_EQ(card.entries[19 + i], c.want[i]) << c.why << ", entry " << 19 + i;
+        EXPECT_EQ(card.entries[25], c.wantCurrent) << c.why;
+        EXPECT_EQ(card.entries[24], c.count) << c.why;
+    }
+}
+
+TEST_F(Lineup, RotationAccessors) {
+    int32_t ids[4], count;
+    ASSERT_EQ(LINEUP_GetRotation(2, ids, &count), 4);
+    EXPECT_EQ(count, 4);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_TRUE(LINEUP_IsInRotation(2, ids[i]));
+        EXPECT_EQ(gLeague.cards[2].entries[20 + i], ids[i]);
+    }
+    EXPECT_TRUE(LINEUP_SlotIsInRotation(2, 15));
+    EXPECT_FALSE(LINEUP_SlotIsInRotation(2, 0));
+    // Order: the given ids first, in that order.
+    const int32_t order[4] = {ids[3], ids[1], ids[0], ids[2]};
+    LINEUP_OrderRotation(order, 2);
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(gLeague.cards[2].entries[20 + i], order[i]);
+    const int32_t two[2] = {ids[0], ids[1]};
+    LINEUP_SetRotation(2, two, 2);
+    EXPECT_EQ(gLeague.cards[2].entries[20], ids[0]);
+    EXPECT_EQ(gLeague.cards[2].entries[24], 4); // the count is the caller's business
+    gLeague.cards[2].entries[24] = 40;          // a count from a file
+    EXPECT_EQ(LINEUP_GetRotation(2, ids, &count), 4);
+    EXPECT_EQ(LINEUP_IsOnRoster(Id(2, 5), 2), 1);
+    EXPECT_EQ(LINEUP_IsOnRoster(Id(3, 5), 2), 0);
+    EXPECT_EQ(LINEUP_IsOnRoster(-1, 2), 0);
+}
+
+TEST_F(Lineup, TradedRotationPitcherIsReplaced) {
+    // Team 10's pitchers stand in slots 15 .. 24; the rotation is the first four.
+    int gone = Id(10, 16);
+    ASSERT_TRUE(LINEUP_IsInRotation(10, gone));
+    ROSTER_SwapPlayers(10, 16, 11, 20);
+    EXPECT_FALSE(LINEUP_IsOnRoster(gone, 10));
+    LINEUP_CheckRotation(10);
+    // The first pitcher of the roster who is not in the rotation takes his place.
+    int want = LINEUP_PickRotationPitcher(10);
+    for (int s = 15; s < 25; s++)
+        if (!LINEUP_IsInRotation(10, Id(10, s))) {
+            EXPECT_EQ(want, Id(10, s));
+            break;
+        }
+    EXPECT_EQ(gLeague.cards[10].entries[21] == gone, false);
+    for (int i = 0; i < 4; i++)
+        EXPECT_TRUE(LINEUP_IsOnRoster(gLeague.cards[10].entries[20 + i], 10));
+}
+
+TEST_F(Lineup, NoPitcherLeftAnswersNone) {
+    // Only the first two rotation pitchers are left on the roster.
+    for (int s = 17; s < 25; s++)
+        gLeague.teams[10].slots[s] = -1;
+    EXPECT_EQ(LINEUP_PickRotationPitcher(10), -1);
+    int first = gLeague.cards[10].entries[20];
+    LINEUP_CheckRotation(10);
+    EXPECT_EQ(gLeague.cards[10].entries[20], first);
+    EXPECT_EQ(gLeague.cards[10].entries[22], -1);
+    EXPECT_EQ(gLeague.cards[10].entries[23], -1);
+}
+
+TEST_F(Lineup, NextStarter) {
+    gLeague.cards[4].entries[25] = -1;
+    EXPECT_EQ(LINEUP_NextStarter(4), gLeague.cards[4].entries[20]);
+    EXPECT_EQ(gLeague.cards[4].entries[25], 0);
+    gLeague.cards[4].entries[25] = 2;
+    EXPECT_EQ(LINEUP_NextStarter(4), gLeague.cards[4].entries[22]);
+    gLeague.cards[4].entries[25] = 30; // from a file
+    EXPECT_EQ(LINEUP_NextStarter(4), gLeague.cards[4].entries[20]);
+}
+
+TEST_F(Lineup, CardsByTheOpposingStartersHand) {
+    std::vector<LineupCard> left(kCardTeams), right(kCardTeams);
+    for (int t = 0; t < kCardTeams; t++)
+        for (int e = 0; e < 26; e++) {
+            left[t].entries[e] = int16_t(1000 + e);
+            right[t].entries[e] = int16_t(2000 + e);
+            left[t].entries[1] = right[t].entries[1] = -1;
+        }
+    LINEUP_SetCardSets(left.data(), right.data());
+    auto startsLeft = [](int team) {
+        uint8_t t, s;
+        EXPECT_TRUE(ROSTER_FindPlayer(gLeague.cards[team].entries[20], &t, &s));
+        PlayerInfo info;
+        ROSTER_GetPlayerInfo(t, s, &info);
+        return INFO_ThrowsLeft(info);
+    };
+    int lefty = -1;
+    for (int t = 15; t < 30 && lefty < 0; t++)
+        if (startsLeft(t))
+            lefty = t;
+    ASSERT_GE(lefty, 0) << "the league has no left-handed ace in league two";
+    int16_t rotation[6];
+    std::memcpy(rotation, gLeague.cards[3].entries + 20, sizeof rotation);
+    LINEUP_PickCardsByHand(3, lefty);
+    EXPECT_EQ(gLeague.cards[3].entries[0], 1000); // against a left-hander
+    EXPECT_EQ(gLeague.cards[3].entries[9], -1);   // league one: the DH entry copies entry 1
+    EXPECT_EQ(gLeague.cards[3].entries[19], 1019);
+    EXPECT_EQ(std::memcmp(rotation, gLeague.cards[3].entries + 20, sizeof rotation), 0);
+    // The other side faces team 3's starter; league two keeps its DH entry.
+    EXPECT_EQ(gLeague.cards[lefty].entries[0], startsLeft(3) ? 1000 : 2000);
+    EXPECT_EQ(gLeague.cards[lefty].entries[9], startsLeft(3) ? 1009 : 2009);
+    LINEUP_SetCardSets(nullptr, nullptr);
+}
+
+} // namespace
