@@ -73,8 +73,9 @@ TEST(BlockCopies, PixelCountsBecomeByteCounts) {
 // Every fill at every start alignment and many lengths writes exactly its bytes.
 TEST(BlockFills, PatternRepeatsFromTheDestinationAndStaysInside) {
     std::vector<uint8_t> buf(5000);
-    const size_t lengths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 31, 32, 33, 1023, 1024, 1025, 2049, 4000};
-    for (size_t start = 0; start < 8; ++start)
+    const size_t lengths[] = {0,  1,  2,  3,  4,  5,   7,   8,   9,    15,   16,   17,   31,
+                              32, 33, 63, 64, 65, 127, 128, 129, 1023, 1024, 1025, 2049, 4000};
+    for (size_t start = 0; start < 40; start += 3)
         for (size_t len : lengths) {
             std::fill(buf.begin(), buf.end(), 0xEE);
             blockfill(buf.data() + start, len, 0x44332211);
