@@ -1,7 +1,7 @@
 #include "lib/sys/fixmath.h"
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
 
 // clang-format off
 // sintable[i] = round(65536 * sin(i * pi / 512)), a quarter wave.
@@ -218,23 +218,15 @@ int32_t iatan2w(int32_t x, int32_t y) {
 
 uint32_t isqrt(uint32_t v) {
     if (v < 256) return sqrttable[v] >> 4;
-    // An even shift brings v into 64..255; the table entries of that top part and the next one
-    // bracket the root, and bisection closes the bracket.
-    int shift = std::bit_width(v) - 8;
-    shift += shift & 1;
-    const uint32_t top = v >> shift;
-    const uint32_t half = uint32_t(shift / 2);
-    const uint32_t above = top + 1 < 256 ? sqrttable[top + 1] : 256;
-    uint32_t lo = (uint32_t(sqrttable[top]) << half) >> 4;           // lo * lo <= v
-    uint32_t hi = uint32_t((uint64_t(above + 1) << half) + 15) >> 4; // hi * hi > v
-    while (hi - lo > 1) {
-        const uint32_t mid = (lo + hi) / 2;
-        if (uint64_t(mid) * mid <= v)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
+    // The square root in double precision is correctly rounded (and the same on every machine
+    // with IEEE arithmetic); 53 bits keep it within one of the answer, and the integer checks
+    // settle it exactly. The whole input range is checked by the tests.
+    uint32_t r = uint32_t(std::sqrt(double(v)));
+    if (uint64_t(r) * r > v)
+        --r;
+    else if (uint64_t(r + 1) * (r + 1) <= v)
+        ++r;
+    return r;
 }
 
 uint32_t vectorlength2d(int32_t a, int32_t b) {
