@@ -386,6 +386,29 @@ TEST_F(Memory, ClassAreasExtendAndDrop) {
     EXPECT_EQ(droptopmemclassarea(0x0100), -1);
 }
 
+TEST_F(Memory, JoinedClassesShareOneListAndReleaseAreas) {
+    alignas(16) static uint8_t buffer[8192];
+    creatememclass("ONE", 0x0100, buffer, buffer + 1024, 16, 16, 0, 4);
+    memclass *joined =
+        createjoinedmemclass("TWO", 0x0100, 0x0200, buffer + 4096, buffer + 6144, 16, 16, 0, 4);
+    EXPECT_EQ(joined, &memclasses[1]);
+    EXPECT_EQ(memclasses[2].low, nullptr) << "the second class is absorbed";
+    EXPECT_EQ(memclasses[1].high->address, buffer + 6144);
+    memblock *a = reservemem("a", 1500, 0x0100, 1);
+    EXPECT_EQ(a->address, buffer + 4096) << "too big for the first area";
+    EXPECT_EQ(a->flags & MB_CLASS, 0x0100u);
+    // The gap record ends where the second area starts; with that area empty, releasing there
+    // makes the gap record the upper boundary again.
+    purgememblock(a);
+    EXPECT_EQ(unlinkmemclassarea(0x0100, buffer + 4096), 2048) << "the free bytes above";
+    EXPECT_EQ(memclasses[1].high->address, buffer + 1024);
+    EXPECT_EQ(maxfreemem(0x0100), 1024 - 4);
+    EXPECT_EXIT(unlinkmemclassarea(0x0100, buffer + 77), ::testing::ExitedWithCode(3),
+                "unlinkmemclassarea - Release Memory Not Found\n");
+    deletememclass(0x0100);
+    EXPECT_EQ(memclasses[1].low, nullptr);
+}
+
 TEST(MemoryStart, AutoSizesTheHeapWithinItsClamp) {
     const int32_t size = initmemauto(200);
     EXPECT_GE(size, MEMAUTOMIN);
