@@ -417,8 +417,11 @@ std::string WriteLeagueData(const std::string &dir, SeasonTotals *season) {
 std::string CheckLeagueData(const std::string &dir) {
     char text[160];
     std::string stockPath = dir + "/" + kStockFileName;
-    if (!STOCK_Load0(stockPath.c_str()))
+    int32_t loaded = STOCK_Load0(stockPath.c_str());
+    if (loaded == 0)
         return stockPath + ": missing or not 165000 bytes";
+    if (loaded < 0)
+        return stockPath + ": a pitcher beyond id 340";
     std::vector<LineupCard> left(kCardTeams);
     std::string leftPath = dir + "/" + kCardsVsLeftFile;
     if (!LINEUP_LoadCardFile(leftPath.c_str(), left.data()))

@@ -6,6 +6,7 @@
 #include "game/league/roster.h"
 #include "game/league/stock.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/fixmath.h"
 
 static const char kModule[] = "game/league/lineup";
 
@@ -220,4 +221,55 @@ void LINEUP_PickCardsByHand(int32_t teamA, int32_t teamB) {
     for (int32_t team : teams)
         if ((team >= 0 && team <= 14) || team == kAllStarTeam0)
             Card(team).entries[POS_DH] = Card(team).entries[POS_PITCHER];
+}
+
+void LINEUP_VaryCard(int32_t team) {
+    LineupCard &c = Card(team);
+    int32_t n = ROSTER_CountPlayers(team);
+    bool used[kRosterSlots] = {};
+    int32_t code[kRosterSlots];
+    for (int32_t s = 0; s < kRosterSlots; s++) {
+        int32_t id = ROSTER_GetSlotPlayerId(team, s);
+        code[s] = -1;
+        if (s >= n || id < 0)
+            continue;
+        PlayerInfo info;
+        ROSTER_GetPlayerInfo(team, s, &info);
+        code[s] = INFO_Position(info);
+        for (int e = 0; e < 10; e++)
+            used[s] |= c.entries[e] == id;
+        for (int e = 0; e < StoredCount(c); e++)
+            used[s] |= c.entries[kCardRotation + e] == id;
+    }
+    for (int32_t p = 0; p <= 8; p++) {
+        // A player already named elsewhere on the card is no candidate: he cannot play two
+        // positions.
+        int32_t candidates[kRosterSlots], count = 0;
+        for (int32_t s = 0; s < n; s++) {
+            int32_t id = ROSTER_GetSlotPlayerId(team, s);
+            if (code[s] != p || used[s] || id == c.entries[p])
+                continue;
+            if (p == POS_PITCHER) {
+                RatingsRecord r;
+                ROSTER_GetPlayerRatings(team, s, &r);
+                uint32_t kind = BITS(r.words[1], 12, 13);
+                if (LINEUP_IsInRotation(team, id) || (kind != 1 && kind != 2))
+                    continue;
+            }
+            candidates[count++] = s;
+        }
+        if (randomnum() % (p == POS_PITCHER ? 3u : 5u) != 0)
+            continue;
+        if (count == 0 && p >= 2) {
+            int32_t lo = p <= 5 ? 2 : 6, hi = p <= 5 ? 5 : 9;
+            for (int32_t s = 0; s < n; s++)
+                if (!used[s] && code[s] >= lo && code[s] <= hi)
+                    candidates[count++] = s;
+        }
+        if (count == 0)
+            continue;
+        int32_t pick = candidates[randomnum() % uint32_t(count)];
+        c.entries[p] = int16_t(ROSTER_GetSlotPlayerId(team, pick));
+        used[pick] = true;
+    }
 }

@@ -37,3 +37,6 @@ void LINEUP_CheckRotation(int32_t team);
 int32_t LINEUP_NextStarter(int32_t team);
 void LINEUP_AdvanceRotation(int32_t team);
 void LINEUP_PickCardsByHand(int32_t teamA, int32_t teamB);
+// The season day's variation of a card: now and then a bench player or a reliever takes a
+// position for the day (the library's random numbers).
+void LINEUP_VaryCard(int32_t team);

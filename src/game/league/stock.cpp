@@ -101,11 +101,24 @@ void LEAGUE_FreeLoaded(uint8_t *block) { std::free(block); }
 static const uint8_t *gStock;
 static uint8_t *gStockOwned;
 
+// The pitching table has room for stock pitchers 0 .. 340 only: a pitcher beyond would share
+// created player 0's statistics slot.
+static bool PitchersFit(const uint8_t *image) {
+    for (int32_t id = kStockPitchers; id < kStockPlayers; id++)
+        if (BITS(getle32(image + size_t(id) * kStockRecordSize + 32), 15, 18) == POS_PITCHER)
+            return false;
+    return true;
+}
+
 int32_t STOCK_Load0(const char *path) {
     STOCK_Free();
     uint8_t *block = LEAGUE_LoadExact(path, kStockFileSize);
     if (!block)
         return 0;
+    if (!PitchersFit(block)) {
+        LEAGUE_FreeLoaded(block);
+        return -1;
+    }
     gStockOwned = block;
     gStock = block;
     STOCK_CopyExtraLists();
@@ -114,9 +127,13 @@ int32_t STOCK_Load0(const char *path) {
 
 void STOCK_Load() {
     const char *path = LEAGUE_DataPath(kStockFileName);
-    if (!STOCK_Load0(path))
+    int32_t result = STOCK_Load0(path);
+    if (result == 0)
         FATAL(kModule, "STOCK_Load - CANNOT LOAD THE PLAYER FILE\n'%s' is missing or not %u bytes\n",
               path, unsigned(kStockFileSize));
+    if (result < 0)
+        FATAL(kModule, "STOCK_Load - BAD PLAYER FILE\n'%s' has a pitcher beyond id %d\n", path,
+              int(kStockPitchers - 1));
 }
 
 void STOCK_UseImage(const uint8_t *image) {

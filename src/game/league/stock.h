@@ -39,7 +39,8 @@ void LEAGUE_FreeLoaded(uint8_t *block);
 // Loads the stock-player file; the program cannot run without it, so a missing or misshapen
 // file stops it with a message naming the file.
 void STOCK_Load();
-// The same, quiet: 1 when loaded, 0 when the file is missing or of the wrong size.
+// The same, quiet: 1 when loaded, 0 when the file is missing or of the wrong size, -1 when a
+// player beyond id 340 is a pitcher (the pitching table holds stock pitchers 0 .. 340 only).
 int32_t STOCK_Load0(const char *path);
 // Uses a caller's image (tests, the data-set check); the caller keeps it alive.
 void STOCK_UseImage(const uint8_t *image);

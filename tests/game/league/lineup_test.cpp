@@ -7,6 +7,7 @@
 
 #include "game/league/writtenleague.h"
 #include "game/league/roster.h"
+#include "lib/sys/fixmath.h"
 
 namespace {
 
@@ -191,6 +192,38 @@ TEST_F(Lineup, CardsByTheOpposingStartersHand) {
     EXPECT_EQ(gLeague.cards[lefty].entries[0], startsLeft(3) ? 1000 : 2000);
     EXPECT_EQ(gLeague.cards[lefty].entries[9], startsLeft(3) ? 1009 : 2009);
     LINEUP_SetCardSets(nullptr, nullptr);
+}
+
+TEST_F(Lineup, VaryCardKeepsEveryoneOnTheRosterAtOnePosition) {
+    seedrandom(12);
+    const LineupCard original = gLeague.cards[7];
+    int changed[10] = {};
+    const int runs = 400;
+    for (int run = 0; run < runs; run++) {
+        gLeague.cards[7] = original;
+        LINEUP_VaryCard(7);
+        const LineupCard &c = gLeague.cards[7];
+        for (int p = 0; p < 10; p++) {
+            if (c.entries[p] != original.entries[p])
+                changed[p]++;
+            if (p == 1)
+                continue;
+            ASSERT_TRUE(LINEUP_IsOnRoster(c.entries[p], 7)) << "position " << p;
+            for (int q = 0; q < p; q++)
+                if (q != 1)
+                    ASSERT_NE(c.entries[p], c.entries[q]) << "positions " << q << " and " << p;
+        }
+        if (c.entries[1] != -1) {
+            ASSERT_TRUE(LINEUP_IsOnRoster(c.entries[1], 7));
+            EXPECT_FALSE(LINEUP_IsInRotation(7, c.entries[1]));
+        }
+        for (int e = 10; e < 26; e++)
+            ASSERT_EQ(c.entries[e], original.entries[e]);
+    }
+    // Team 7 has a second catcher: he starts about one day in five.
+    EXPECT_GT(changed[0], runs / 10);
+    EXPECT_LT(changed[0], runs * 3 / 10);
+    EXPECT_EQ(changed[9], 0); // the designated hitter is not varied
 }
 
 } // namespace

@@ -67,7 +67,9 @@ TEST_F(LeagueWriter, CheckRefusesAPitcherBeyond340) {
         std::fwrite(bytes->data(), 1, bytes->size(), f);
         std::fclose(f);
     }
-    EXPECT_EQ(CheckLeagueData(dir_.string()), "player 400: pitchers must be exactly ids 0..340");
+    EXPECT_EQ(CheckLeagueData(dir_.string()), (dir_ / "zplayers.att").string() + ": a pitcher beyond id 340");
+    EXPECT_EQ(STOCK_Load0((dir_ / "zplayers.att").c_str()), -1);
+    EXPECT_FALSE(STOCK_IsLoaded());
 }
 
 TEST(LeagueContent, SameSeedSameBytes) {
