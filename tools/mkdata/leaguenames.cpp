@@ -16,23 +16,24 @@ struct Rng {
     int below(int n) { return int(next() % uint32_t(n)); }
 };
 
-const char *const kFirstStart[] = {"Al", "Bra", "Cal", "Da", "Ed", "Fer", "Gar", "Hal",
-                                   "Jo", "Ke", "La", "Mar", "Ne", "Or", "Pe", "Qui",
-                                   "Ro", "Sa", "Te", "Ul", "Vi", "Wes", "Ya", "Zan",
-                                   "Bo", "Cor", "Dex", "Fen", "Gil", "Jas", "Lu", "Mo"};
-const char *const kFirstEnd[] = {"an", "ton", "vin", "rick", "ley", "by", "dell", "mon",
-                                 "nard", "ric", "ford", "lan", "rey", "win", "ny", "ro"};
-const char *const kLastStart[] = {"Ash", "Bel", "Brack", "Cald", "Dun", "Elm", "Fair",
-                                  "Gram", "Hollo", "Ing", "Jess", "Kettle", "Lark", "Merri",
-                                  "Nor", "Oak", "Pell", "Quarr", "Rook", "Stan", "Thorn",
-                                  "Umber", "Vance", "Wick", "Yar", "Zell", "Bram", "Cobb",
-                                  "Dray", "Fen", "Garr", "Hask"};
+const char *const kFirstStart[] = {"Al", "Bra", "Cal", "Da",  "Ed",  "Fer", "Gar", "Hal",
+                                   "Jo", "Ke",  "La",  "Mar", "Ne",  "Or",  "Pe",  "Qui",
+                                   "Ro", "Sa",  "Te",  "Ul",  "Vi",  "Wes", "Ya",  "Zan",
+                                   "Bo", "Cor", "Dex", "Fen", "Gil", "Jas", "Lu",  "Mo"};
+const char *const kFirstEnd[] = {"an",   "ton", "vin",  "rick", "ley", "by",  "dell", "mon",
+                                 "nard", "ric", "ford", "lan",  "rey", "win", "ny",   "ro"};
+const char *const kLastStart[] = {
+    "Ash",    "Bel",  "Brack", "Cald", "Dun",  "Elm",  "Fair",  "Gram", "Hollo", "Ing",   "Jess",
+    "Kettle", "Lark", "Merri", "Nor",  "Oak",  "Pell", "Quarr", "Rook", "Stan",  "Thorn", "Umber",
+    "Vance",  "Wick", "Yar",   "Zell", "Bram", "Cobb", "Dray",  "Fen",  "Garr",  "Hask"};
 const char *const kLastMid[] = {"", "", "", "en", "er", "a", "i", "o", "le", "ing"};
-const char *const kLastEnd[] = {"wood", "field", "ley", "ston", "ford", "by", "well", "ham",
-                                "dale", "croft", "man", "worth", "ridge", "ett", "son", "mere",
-                                "hurst", "ock", "ard", "ine"};
+const char *const kLastEnd[] = {"wood", "field", "ley",   "ston", "ford",  "by",    "well",
+                                "ham",  "dale",  "croft", "man",  "worth", "ridge", "ett",
+                                "son",  "mere",  "hurst", "ock",  "ard",   "ine"};
 
-template <typename T, int N> const char *Pick(Rng &r, T (&table)[N]) { return table[r.below(N)]; }
+template <typename T, int N> const char *Pick(Rng &r, T (&table)[N]) {
+    return table[r.below(N)];
+}
 
 } // namespace
 
@@ -51,8 +52,7 @@ std::vector<std::string> MakePlayerNames(int count, uint32_t seed) {
             for (const char *joint : {"ee", "ll", "kk", "rr", "nn", "aa", "ii", "oo"})
                 awkward |= part.find(joint, 2) != std::string::npos &&
                            part.find(joint, 2) + 3 < part.size();
-        if (awkward || name.size() > 31 || !used.insert(name).second)
-            continue;
+        if (awkward || name.size() > 31 || !used.insert(name).second) continue;
         names.push_back(name);
     }
     return names;

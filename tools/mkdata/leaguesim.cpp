@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr uint32_t Bits(uint32_t w, int a, int b) { return (w >> a) & ((1u << (b - a + 1)) - 1); }
+constexpr uint32_t Bits(uint32_t w, int a, int b) {
+    return (w >> a) & ((1u << (b - a + 1)) - 1);
+}
 
 struct Rng {
     uint64_t s;
@@ -24,11 +26,13 @@ struct Bat {
 
 Bat BatterOf(const SimPlayer &p) {
     uint32_t w1 = p.info.words[1], w2 = p.info.words[2];
-    return {int(Bits(w1, 27, 29)), int(Bits(w2, 0, 2)), int(Bits(w2, 3, 5)), int(Bits(w2, 16, 18)),
-            int(Bits(w2, 19, 21)), Bits(w1, 10, 11) != 0};
+    return {int(Bits(w1, 27, 29)), int(Bits(w2, 0, 2)),   int(Bits(w2, 3, 5)),
+            int(Bits(w2, 16, 18)), int(Bits(w2, 19, 21)), Bits(w1, 10, 11) != 0};
 }
 
-int FieldingOf(const SimPlayer &p) { return int(Bits(p.info.words[2], 13, 15)); }
+int FieldingOf(const SimPlayer &p) {
+    return int(Bits(p.info.words[2], 13, 15));
+}
 
 int PitcherRating(const SimPlayer &p) {
     uint32_t w2 = p.info.words[2], r1 = p.ratings.words[1], r2 = p.ratings.words[2];
@@ -49,14 +53,14 @@ struct Side {
     int lineup[9];  // batting order ids for this game
     int fielder[9]; // by fielding code 0 .. 8 (1 = the pitcher)
     int pitcher;
-    int record;     // pitcher of record
-    int saveSit;    // save situation of the current pitcher when he came in
+    int record;  // pitcher of record
+    int saveSit; // save situation of the current pitcher when he came in
     int pitcherOuts;
     int pitcherRuns;
     int energy;
     int cost;
     int runs = 0;
-    int next = 0;   // batting order index
+    int next = 0; // batting order index
     bool starterIn = true;
     int starterHalves = 0;
     int starterRunsAtCount = 0;
@@ -84,14 +88,12 @@ private:
     bool dh_ = true;
 
     void Score(int batter, const Runner &r) {
-        if (batter >= 0)
-            bat_[batter].rbi++;
+        if (batter >= 0) bat_[batter].rbi++;
         bat_[r.id].r++;
         bat_side_->runs++;
         pit_[field_side_->pitcher].r++;
         field_side_->pitcherRuns++;
-        if (r.earned)
-            pit_[field_side_->pitcher].er++;
+        if (r.earned) pit_[field_side_->pitcher].er++;
     }
     void Advance(int batter, int n) {
         for (int k = 0; k < n; k++) {
@@ -107,8 +109,7 @@ private:
     void Force(int batter) {
         if (base_[1].id >= 0) {
             if (base_[2].id >= 0) {
-                if (base_[3].id >= 0)
-                    Score(batter, base_[3]);
+                if (base_[3].id >= 0) Score(batter, base_[3]);
                 base_[3] = base_[2];
             }
             base_[2] = base_[1];
@@ -117,8 +118,7 @@ private:
         base_[0] = Runner{};
     }
     void Out() {
-        if (outs_ < 3)
-            outs_++;
+        if (outs_ < 3) outs_++;
         field_side_->pitcherOuts++;
         pit_[field_side_->pitcher].outs++;
     }
@@ -127,15 +127,12 @@ private:
         Advance(batter, n);
         (n == 1 ? b.h1 : n == 2 ? b.h2 : n == 3 ? b.h3 : b.hr)++;
         pit_[field_side_->pitcher].h++;
-        if (n == 4)
-            pit_[field_side_->pitcher].hr++;
-        if (vsRight)
-            b.hVsRight++;
+        if (n == 4) pit_[field_side_->pitcher].hr++;
+        if (vsRight) b.hVsRight++;
         int d = rng_.mod(100), a = rng_.mod(100);
         bool left = BatterOf(P[batter]).leftSide;
         int dir = d < 20 ? 0 : d < 76 ? 1 : 2;
-        if (!left)
-            dir = 2 - dir;
+        if (!left) dir = 2 - dir;
         int col = n == 4 ? 2 : n == 1 ? (a < 25 ? 0 : 1) : (a < 5 ? 0 : a < 70 ? 1 : 2);
         (vsRight ? b.chartVsRight : b.chartVsLeft)[dir * 3 + col]++;
     }
@@ -221,8 +218,7 @@ private:
     void MaybeChangePitcher(Side &s, int lastInning);
     int SaveSituation(const Side &s, const Side &other, int lastInning) const {
         int left = std::max(0, lastInning - inning_);
-        if (left > 2)
-            return 2;
+        if (left > 2) return 2;
         return s.runs - other.runs < 6 ? 0 : -1;
     }
     Side *home_ = nullptr, *away_ = nullptr;
@@ -232,8 +228,7 @@ void Game::BallInPlay(int batter, bool vsRight) {
     Bat b = BatterOf(P[batter]);
     bool risp = base_[2].id >= 0 || base_[3].id >= 0;
     int hitsBefore = bat_[batter].hits();
-    if (risp)
-        bat_[batter].abRisp++;
+    if (risp) bat_[batter].abRisp++;
     int u = rng_.r15() % 1000, v = rng_.r15() % 1000;
     int S = b.S, F = b.E, A = b.A, B = b.B, K = b.K;
     if (u <= 280) {
@@ -295,15 +290,13 @@ void Game::BallInPlay(int batter, bool vsRight) {
         else
             Hit(batter, A <= 3 ? 1 : 2, vsRight);
     }
-    if (risp && bat_[batter].hits() > hitsBefore)
-        bat_[batter].hRisp++;
+    if (risp && bat_[batter].hits() > hitsBefore) bat_[batter].hRisp++;
 }
 
 void Game::PlateAppearance() {
     Side &s = *bat_side_;
     int batter = s.lineup[s.next];
-    if (batter < 0)
-        batter = s.pitcher; // no designated hitter: the pitcher bats
+    if (batter < 0) batter = s.pitcher; // no designated hitter: the pitcher bats
     s.next = (s.next + 1) % 9;
     const SimPlayer &pitcher = P[field_side_->pitcher];
     bool vsRight = !Bits(pitcher.info.words[1], 20, 20);
@@ -311,8 +304,7 @@ void Game::PlateAppearance() {
     BatLine &b = bat_[batter];
     b.pa++;
     b.ab++;
-    if (vsRight)
-        b.abVsRight++;
+    if (vsRight) b.abVsRight++;
     pit_[field_side_->pitcher].bf++;
     field_side_->energy -= field_side_->cost;
 
@@ -375,8 +367,7 @@ void Game::MaybeChangePitcher(Side &s, int lastInning) {
     bool tired = s.energy < 40 || s.pitcherRuns >= 6;
     bool wantCloser = closerTime && closer >= 0 && s.pitcher != closer &&
                       std::find(s.used.begin(), s.used.end(), closer) == s.used.end();
-    if (!tired && !wantCloser)
-        return;
+    if (!tired && !wantCloser) return;
     int next = -1;
     if (wantCloser) {
         next = closer;
@@ -393,8 +384,7 @@ void Game::MaybeChangePitcher(Side &s, int lastInning) {
             next = fresh[rng_.mod(int(fresh.size()))];
         }
     }
-    if (next < 0)
-        return;
+    if (next < 0) return;
     if (s.starterIn) {
         s.starterIn = false;
     }
@@ -407,8 +397,7 @@ void Game::MaybeChangePitcher(Side &s, int lastInning) {
     pit_[next].g++;
     s.saveSit = SaveSituation(s, other, lastInning);
     int lead = s.runs - other.runs;
-    if (lead <= 1 && (lastInning - inning_ > 1 || rng_.mod(4) == 0))
-        s.record = next;
+    if (lead <= 1 && (lastInning - inning_ > 1 || rng_.mod(4) == 0)) s.record = next;
 }
 
 void Game::HalfInning(Side &batting, Side &fielding, bool last, const Side &home) {
@@ -418,8 +407,7 @@ void Game::HalfInning(Side &batting, Side &fielding, bool last, const Side &home
         r = Runner{};
     outs_ = 0;
     while (outs_ < 3) {
-        if (last && &batting == &home && batting.runs > fielding.runs)
-            return;
+        if (last && &batting == &home && batting.runs > fielding.runs) return;
         PlateAppearance();
     }
 }
@@ -438,8 +426,7 @@ int Game::Play(Side &home, Side &away, bool dh) {
         pit_[s->pitcher].g++;
         pit_[s->pitcher].gs++;
         for (int i = 0; i < 9; i++)
-            if (s->lineup[i] >= 0)
-                bat_[s->lineup[i]].g++;
+            if (s->lineup[i] >= 0) bat_[s->lineup[i]].g++;
     }
     for (inning_ = 1; inning_ <= lastInning || home.runs == away.runs; inning_++) {
         MaybeChangePitcher(home, lastInning);
@@ -448,26 +435,22 @@ int Game::Play(Side &home, Side &away, bool dh) {
             home.starterHalves++;
             home.starterRunsAtCount = away.runs;
         }
-        if (inning_ >= lastInning && home.runs > away.runs)
-            break;
+        if (inning_ >= lastInning && home.runs > away.runs) break;
         MaybeChangePitcher(away, lastInning);
         HalfInning(home, away, inning_ >= lastInning, home);
         if (away.starterIn) {
             away.starterHalves++;
             away.starterRunsAtCount = home.runs;
         }
-        if (inning_ > 30)
-            break;
+        if (inning_ > 30) break;
     }
     for (Side *s : {&home, &away}) {
         Side &other = s == &home ? away : home;
         int starter = s->used.front();
-        if (s->starterHalves > 5 && s->starterRunsAtCount < 4)
-            pit_[starter].qs++;
+        if (s->starterHalves > 5 && s->starterRunsAtCount < 4) pit_[starter].qs++;
         if (s->starterIn) {
             pit_[starter].cg++;
-            if (other.runs == 0)
-                pit_[starter].sho++;
+            if (other.runs == 0) pit_[starter].sho++;
         }
     }
     int winner = home.runs > away.runs ? 0 : 1;
@@ -501,8 +484,7 @@ SeasonTotals SimulateSeason(const std::vector<SimPlayer> &players,
     int m = n % 2 ? n + 1 : n;
     std::vector<int> games(n, 0);
     for (int round = 0; round < gamesPerTeam * 2; round++) {
-        if (*std::min_element(games.begin(), games.end()) >= gamesPerTeam)
-            break;
+        if (*std::min_element(games.begin(), games.end()) >= gamesPerTeam) break;
         int r = round % (m - 1);
         std::vector<int> arr(m);
         arr[0] = 0;
@@ -510,12 +492,9 @@ SeasonTotals SimulateSeason(const std::vector<SimPlayer> &players,
             arr[i] = 1 + (i - 1 + r) % (m - 1);
         for (int i = 0; i < m / 2; i++) {
             int a = arr[i], b = arr[m - 1 - i];
-            if (a >= n || b >= n)
-                continue;
-            if (games[a] >= gamesPerTeam || games[b] >= gamesPerTeam)
-                continue;
-            if ((round / (m - 1) + i) % 2)
-                std::swap(a, b);
+            if (a >= n || b >= n) continue;
+            if (games[a] >= gamesPerTeam || games[b] >= gamesPerTeam) continue;
+            if ((round / (m - 1) + i) % 2) std::swap(a, b);
             Side sides[2];
             const SimTeam *t[2] = {&teams[a], &teams[b]};
             bool dh = t[0]->leagueOne;
@@ -529,13 +508,10 @@ SeasonTotals SimulateSeason(const std::vector<SimPlayer> &players,
                     int benchCode = code == 1 ? 9 : code;
                     const std::vector<int> &b2 = t[k]->bench[benchCode];
                     int rest = code == 0 ? 25 : code == 1 ? 15 : 10;
-                    if (!b2.empty() && rng.mod(100) < rest)
-                        id = b2[rng.mod(int(b2.size()))];
-                    if (code == 1 && !dh)
-                        id = -1; // the pitcher bats
+                    if (!b2.empty() && rng.mod(100) < rest) id = b2[rng.mod(int(b2.size()))];
+                    if (code == 1 && !dh) id = -1; // the pitcher bats
                     s.lineup[i9] = id;
-                    if (code != 1)
-                        s.fielder[code] = id;
+                    if (code != 1) s.fielder[code] = id;
                 }
                 const std::vector<int> &rot = t[k]->rotation;
                 int idx = int(&*t[k] - &teams[0]);

@@ -21,12 +21,12 @@ struct SimPlayer {
 // A team as the season model fields it.
 struct SimTeam {
     int id = 0;
-    bool leagueOne = true;          // the designated hitter bats in this team's home games
-    int order[9] = {};              // batting order: player ids
-    int orderCode[9] = {};          // their fielding codes (1 = the designated hitter)
-    std::vector<int> bench[10];     // other position players by code
-    std::vector<int> rotation;      // starters, in turn
-    std::vector<int> bullpen;       // relievers, the closer last
+    bool leagueOne = true;      // the designated hitter bats in this team's home games
+    int order[9] = {};          // batting order: player ids
+    int orderCode[9] = {};      // their fielding codes (1 = the designated hitter)
+    std::vector<int> bench[10]; // other position players by code
+    std::vector<int> rotation;  // starters, in turn
+    std::vector<int> bullpen;   // relievers, the closer last
 };
 
 struct BatLine {
@@ -38,12 +38,12 @@ struct BatLine {
 };
 
 struct PitLine {
-    int g = 0, gs = 0, w = 0, l = 0, sv = 0, bs = 0, outs = 0, h = 0, er = 0, r = 0, bb = 0,
-        so = 0, hr = 0, bf = 0, hbp = 0, cg = 0, sho = 0, qs = 0;
+    int g = 0, gs = 0, w = 0, l = 0, sv = 0, bs = 0, outs = 0, h = 0, er = 0, r = 0, bb = 0, so = 0,
+        hr = 0, bf = 0, hbp = 0, cg = 0, sho = 0, qs = 0;
 };
 
 struct SeasonTotals {
-    int games = 0;          // games played (each has two teams)
+    int games = 0; // games played (each has two teams)
     int64_t pa = 0, ab = 0, hits = 0, hr = 0, bb = 0, so = 0, runs = 0, er = 0, outs = 0,
             doubles = 0, triples = 0, hbp = 0, sf = 0, errors = 0;
     double Average() const { return ab ? double(hits) / double(ab) : 0; }

@@ -55,7 +55,7 @@ struct Record {
 struct Draft {
     int team = -1, code = -1;
     bool starter = false, allStar = false;
-    int place = -1;       // default batting-order place
+    int place = -1;        // default batting-order place
     int pitcherIndex = -1; // place among his team's pitchers
     int pitchers = 0;
 };
@@ -113,12 +113,9 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
 
     // Talent: a player's general level; starters and all-stars stand above the rest.
     double z = g.normal();
-    if (d.starter)
-        z += 0.4;
-    if (d.allStar)
-        z += 0.9;
-    if (pool)
-        z -= 0.3;
+    if (d.starter) z += 0.4;
+    if (d.allStar) z += 0.9;
+    if (pool) z -= 0.3;
     auto rate = [&](double mean, double weight) {
         return Clamp(mean + weight * z + 0.75 * g.normal(), 0, 7);
     };
@@ -136,7 +133,7 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
         double q = 0.8 * z + (ace ? 0.4 : 0) + (closer ? 0.4 : 0);
         X = Clamp(3.6 + 0.6 * q + 0.6 * g.normal(), 1, 7);
         C = Clamp(4.5 + 0.4 * q + 0.6 * g.normal(), 3, 7);
-        int capacity = d.starter ? Clamp(4.9 + 0.6 * g.normal() + (ace ? 0.7 : 0), 4, 7)
+        int capacity = d.starter             ? Clamp(4.9 + 0.6 * g.normal() + (ace ? 0.7 : 0), 4, 7)
                        : d.pitcherIndex == 5 ? 3
                        : closer              ? 1
                                              : Clamp(1.6 + 0.5 * g.normal(), 1, 2);
@@ -145,7 +142,7 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
         rec.put(16, 11, 12, role);
         // Pitch ratings: a fastball for everyone, two to four more pitches.
         static const int kPitchBits[8][2] = {{16, 19}, {16, 25}, {16, 28}, {17, 0},
-                                            {17, 3},  {17, 6},  {17, 9},  {17, 12}};
+                                             {17, 3},  {17, 6},  {17, 9},  {17, 12}};
         rec.put(16, 19, 21, Clamp(3.6 + 0.5 * q + 0.6 * g.normal(), 1, 7));
         int more = 2 + g.below(3);
         std::vector<int> kinds = {1, 2, 3, 4, 5, 6};
@@ -168,7 +165,8 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
         B = rate(4.6 + (top ? 0.4 : 0), 0.8);
         A = rate(3.9 + (heart ? 1.5 : 0) - (top ? 0.8 : 0) + (d.code == 9 || d.code == 2 ? 0.6 : 0),
                  0.9);
-        double speed = 3.5 + (top ? 1.8 : 0) - (d.code == 0 || d.code == 2 || d.code == 9 ? 1.2 : 0) +
+        double speed = 3.5 + (top ? 1.8 : 0) -
+                       (d.code == 0 || d.code == 2 || d.code == 9 ? 1.2 : 0) +
                        (d.code == 7 || d.code == 4 ? 0.8 : 0);
         S = Clamp(speed + 1.0 * g.normal(), 0, 7);
         E = rate(5.0 + (top ? 0.5 : 0), 0.6);
@@ -194,8 +192,8 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
     // The 7-bit ratings the play code reads: finer views of the same abilities.
     const int base[18] = {K, B, A, S, E, F, C, X, S, F, C, A, K, E, X, S, F, C};
     static const uint8_t kSeven[18][2] = {
-        {21, 10}, {21, 17}, {21, 24}, {22, 0}, {22, 7}, {22, 14}, {22, 21}, {23, 0}, {23, 7},
-        {23, 14}, {23, 21}, {24, 0},  {24, 7}, {24, 14}, {24, 21}, {25, 0}, {25, 7}, {25, 14}};
+        {21, 10}, {21, 17}, {21, 24}, {22, 0}, {22, 7},  {22, 14}, {22, 21}, {23, 0}, {23, 7},
+        {23, 14}, {23, 21}, {24, 0},  {24, 7}, {24, 14}, {24, 21}, {25, 0},  {25, 7}, {25, 14}};
     for (int i = 0; i < 18; i++)
         rec.put(kSeven[i][0], kSeven[i][1], kSeven[i][1] + 6,
                 Clamp(35 + 8.5 * base[i] + 4 * g.normal(), 20, 99));
@@ -263,18 +261,16 @@ std::vector<uint8_t> MakeCards(const std::vector<SimPlayer> &players, bool vsLef
         const StockList &list = StockRosterLists[t];
         if (vsLeft) {
             for (int p = 0; p < 10; p++) {
-                if (p == 1 || ids[p] < 0)
-                    continue;
-                if (BITS(players[ids[p]].info.words[1], 10, 11) != 1)
-                    continue;
+                if (p == 1 || ids[p] < 0) continue;
+                if (BITS(players[ids[p]].info.words[1], 10, 11) != 1) continue;
                 int want = p;
                 for (int s = 0; s < list.count; s++) {
                     int id = list.ids[s];
                     bool taken = false;
                     for (int q = 0; q < 10; q++)
                         taken |= ids[q] == id;
-                    int code = t == 30 || t == 31 ? kAllStarPositionList[t - 30][s]
-                                                  : StockPositionOf(id);
+                    int code =
+                        t == 30 || t == 31 ? kAllStarPositionList[t - 30][s] : StockPositionOf(id);
                     if (!taken && code == want && BITS(players[id].info.words[1], 10, 11) != 1) {
                         ids[p] = id;
                         break;
@@ -289,10 +285,9 @@ std::vector<uint8_t> MakeCards(const std::vector<SimPlayer> &players, bool vsLef
             card.entries[kCardOrder + i] = codes[i];
         int n = 0;
         for (int s = 0; s < list.count && n < 4; s++) {
-            int code = t == 30 || t == 31 ? kAllStarPositionList[t - 30][s]
-                                          : StockPositionOf(list.ids[s]);
-            if (code == 1)
-                card.entries[kCardRotation + n++] = list.ids[s];
+            int code =
+                t == 30 || t == 31 ? kAllStarPositionList[t - 30][s] : StockPositionOf(list.ids[s]);
+            if (code == 1) card.entries[kCardRotation + n++] = list.ids[s];
         }
         card.entries[kCardRotationCount] = int16_t(n);
         card.entries[kCardStarter] = 0;
@@ -316,8 +311,7 @@ SimTeam TeamFromLayout(int t, bool leagueOne) {
         bool inOrder = false;
         for (int i = 0; i < 9; i++)
             inOrder |= team.order[i] == id;
-        if (!inOrder)
-            team.bench[StockPositionOf(id)].push_back(id);
+        if (!inOrder) team.bench[StockPositionOf(id)].push_back(id);
     }
     for (int i = 0; i < s.pitchers; i++)
         (i < 5 ? team.rotation : team.bullpen).push_back(s.firstPitcher + i);
@@ -326,8 +320,7 @@ SimTeam TeamFromLayout(int t, bool leagueOne) {
 
 std::string WriteFile(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return "cannot write " + path;
+    if (!f) return "cannot write " + path;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
     return ok ? "" : "cannot write " + path;
@@ -367,8 +360,7 @@ LeagueFiles MakeLeagueFiles(uint32_t seed) {
     // Uniform numbers: distinct on each stock roster.
     std::vector<int> uniform(kStockPlayers, 0);
     for (int t = 0; t < 35; t++) {
-        if (t == 30 || t == 31)
-            continue;
+        if (t == 30 || t == 31) continue;
         std::vector<int> numbers;
         for (int n = 1; n <= 99; n++)
             numbers.push_back(n);
@@ -403,14 +395,10 @@ LeagueFiles MakeLeagueFiles(uint32_t seed) {
 std::string WriteLeagueData(const std::string &dir, SeasonTotals *season) {
     LeagueFiles files = MakeLeagueFiles();
     std::string error = WriteFile(dir + "/" + kStockFileName, files.players);
-    if (error.empty())
-        error = WriteFile(dir + "/" + kCardsVsRightFile, files.cardsVsRight);
-    if (error.empty())
-        error = WriteFile(dir + "/" + kCardsVsLeftFile, files.cardsVsLeft);
-    if (error.empty())
-        error = CheckLeagueData(dir);
-    if (season)
-        *season = files.lastSeason;
+    if (error.empty()) error = WriteFile(dir + "/" + kCardsVsRightFile, files.cardsVsRight);
+    if (error.empty()) error = WriteFile(dir + "/" + kCardsVsLeftFile, files.cardsVsLeft);
+    if (error.empty()) error = CheckLeagueData(dir);
+    if (season) *season = files.lastSeason;
     return error;
 }
 
@@ -418,10 +406,8 @@ std::string CheckLeagueData(const std::string &dir) {
     char text[160];
     std::string stockPath = dir + "/" + kStockFileName;
     int32_t loaded = STOCK_Load0(stockPath.c_str());
-    if (loaded == 0)
-        return stockPath + ": missing or not 165000 bytes";
-    if (loaded < 0)
-        return stockPath + ": a pitcher beyond id 340";
+    if (loaded == 0) return stockPath + ": missing or not 165000 bytes";
+    if (loaded < 0) return stockPath + ": a pitcher beyond id 340";
     std::vector<LineupCard> left(kCardTeams);
     std::string leftPath = dir + "/" + kCardsVsLeftFile;
     if (!LINEUP_LoadCardFile(leftPath.c_str(), left.data()))
@@ -461,24 +447,22 @@ std::string CheckLeagueData(const std::string &dir) {
         int counts[10] = {};
         for (int s = 0; s < kRosterSlots; s++) {
             int id = ROSTER_GetSlotPlayerId(t, s);
-            if (id < 0)
-                return "team " + std::to_string(t) + ": roster not full";
+            if (id < 0) return "team " + std::to_string(t) + ": roster not full";
             PlayerInfo info;
             ROSTER_GetPlayerInfo(t, s, &info);
             counts[INFO_Position(info)]++;
-            if (t != 30 && t != 31)
-                seen[id]++;
+            if (t != 30 && t != 31) seen[id]++;
         }
         if (counts[POS_PITCHER] < 4)
             return "team " + std::to_string(t) + ": fewer than four pitchers";
         for (int c = 0; c <= 8; c++)
             if (counts[c] < 1)
-                return "team " + std::to_string(t) + ": no player for position " + std::to_string(c);
+                return "team " + std::to_string(t) + ": no player for position " +
+                       std::to_string(c);
         int32_t lineup[10];
         STOCK_GetTeamLineupByPosition(t, lineup);
         for (int p = 0; p < 10; p++) {
-            if (p == 1)
-                continue;
+            if (p == 1) continue;
             if (!LINEUP_IsOnRoster(lineup[p], t))
                 return "team " + std::to_string(t) + ": default lineup player not on the roster";
         }

@@ -10,10 +10,10 @@
 
 // Player ids: 0 .. 824 stock, 826 .. 850 created (k = id - 826), 825 never used, -1 empty.
 constexpr int32_t kStockPlayers = 825;
-constexpr int32_t kStockPitchers = 341;  // stock ids 0 .. 340 are the stock pitchers
+constexpr int32_t kStockPitchers = 341; // stock ids 0 .. 340 are the stock pitchers
 constexpr int32_t kFirstCreatedId = 826;
 constexpr int32_t kMaxCreated = 25;
-constexpr int32_t kBattingEntries = 850; // batting index: id, or 825 + k
+constexpr int32_t kBattingEntries = 850;  // batting index: id, or 825 + k
 constexpr int32_t kPitchingEntries = 366; // pitching index: id, or 341 + k
 constexpr int32_t kTeams = 36;
 constexpr int32_t kRosterSlots = 25;
@@ -90,29 +90,29 @@ struct DerbyRecord {
 static_assert(sizeof(DerbyRecord) == 10);
 
 struct LeagueData {
-    uint8_t head[20];                                 // zero; only saved and loaded
-    GameOptions optionsBackup;                        // 20
-    TeamRecord teams[kTeams];                         // 156
-    BattingStatRecord batting[kBattingEntries];       // 2,748: by batting index
-    PitchingStatRecord pitching[kPitchingEntries];    // 57,148: by pitching index
-    PlayerInfo createdInfo[kMaxCreated];              // 65,932
-    RatingsRecord createdRatings[kMaxCreated];        // 66,432
-    char createdNames[kMaxCreated][32];               // 67,232: NUL-terminated, <= 31 chars
-    int32_t createdIds[kMaxCreated];                  // 68,032: -1 free, used from entry 0 up
-    uint8_t createdSkills[kMaxCreated][16];           // 68,132: create-player slider bytes
-    SeasonData season;                                // 68,532
+    uint8_t head[20];                              // zero; only saved and loaded
+    GameOptions optionsBackup;                     // 20
+    TeamRecord teams[kTeams];                      // 156
+    BattingStatRecord batting[kBattingEntries];    // 2,748: by batting index
+    PitchingStatRecord pitching[kPitchingEntries]; // 57,148: by pitching index
+    PlayerInfo createdInfo[kMaxCreated];           // 65,932
+    RatingsRecord createdRatings[kMaxCreated];     // 66,432
+    char createdNames[kMaxCreated][32];            // 67,232: NUL-terminated, <= 31 chars
+    int32_t createdIds[kMaxCreated];               // 68,032: -1 free, used from entry 0 up
+    uint8_t createdSkills[kMaxCreated][16];        // 68,132: create-player slider bytes
+    SeasonData season;                             // 68,532
     // PostseasonData (85,660 .. end): the stand-alone series and playoff records, then the
     // per-player tables, the derby records, the default lineups and the lineup cards.
-    uint8_t standaloneSeries[720];                    // 85,660
-    uint8_t standalonePlayoff[3452];                  // 86,380; bytes 3,450-3,451 = 89,830
-    uint8_t pitcherEnergy[kPitchingEntries];          // 89,832
-    uint8_t uniformOverride[kBattingEntries];         // 90,198: 0xFF none
-    uint16_t carryA[kBattingEntries];                 // 91,048: low 9 bits
-    uint8_t carryB[kBattingEntries];                  // 92,748: low 6 bits
-    DerbyRecord derby[10];                            // 93,598
-    uint8_t derbyPad[2];                              // 93,698
-    uint32_t defaultLineups[kTeams][9];               // 93,700: read only
-    LineupCard cards[kCardTeams];                     // 94,996: LineupCardTable
+    uint8_t standaloneSeries[720];            // 85,660
+    uint8_t standalonePlayoff[3452];          // 86,380; bytes 3,450-3,451 = 89,830
+    uint8_t pitcherEnergy[kPitchingEntries];  // 89,832
+    uint8_t uniformOverride[kBattingEntries]; // 90,198: 0xFF none
+    uint16_t carryA[kBattingEntries];         // 91,048: low 9 bits
+    uint8_t carryB[kBattingEntries];          // 92,748: low 6 bits
+    DerbyRecord derby[10];                    // 93,598
+    uint8_t derbyPad[2];                      // 93,698
+    uint32_t defaultLineups[kTeams][9];       // 93,700: read only
+    LineupCard cards[kCardTeams];             // 94,996: LineupCardTable
 };
 
 constexpr size_t kPostseasonOffset = 85660;

@@ -13,7 +13,9 @@ static const char kModule[] = "game/league/lineup";
 static const LineupCard *gCardsVsLeft;
 static const LineupCard *gCardsVsRight;
 
-static LineupCard &Card(int32_t team) { return gLeague.cards[team]; }
+static LineupCard &Card(int32_t team) {
+    return gLeague.cards[team];
+}
 
 // The rotation's count as stored may come from a file: read it as 0 .. 4.
 static int32_t StoredCount(const LineupCard &c) {
@@ -23,8 +25,7 @@ static int32_t StoredCount(const LineupCard &c) {
 
 int32_t LINEUP_LoadCardFile(const char *path, LineupCard *dest) {
     uint8_t *block = LEAGUE_LoadExact(path, kCardTableSize);
-    if (!block)
-        return 0;
+    if (!block) return 0;
     std::memcpy(dest, block, kCardTableSize);
     LEAGUE_FreeLoaded(block);
     return 1;
@@ -39,7 +40,9 @@ void LINEUP_LoadDefaultCardsTo(LineupCard *dest) {
               path, unsigned(kCardTableSize));
 }
 
-void LINEUP_LoadDefaultCards() { LINEUP_LoadDefaultCardsTo(gLeague.cards); }
+void LINEUP_LoadDefaultCards() {
+    LINEUP_LoadDefaultCardsTo(gLeague.cards);
+}
 
 void LINEUP_SetCardSets(const LineupCard *vsLeft, const LineupCard *vsRight) {
     gCardsVsLeft = vsLeft;
@@ -95,14 +98,12 @@ int32_t LINEUP_GetRotation(int32_t team, int32_t ids[4], int32_t *count) {
     int32_t n = StoredCount(c);
     for (int i = 0; i < n; i++)
         ids[i] = c.entries[kCardRotation + i];
-    if (count)
-        *count = n;
+    if (count) *count = n;
     return n;
 }
 
 void LINEUP_SetRotation(int32_t team, const int32_t *ids, int32_t n) {
-    if (n > 4)
-        n = 4;
+    if (n > 4) n = 4;
     for (int i = 0; i < n; i++)
         Card(team).entries[kCardRotation + i] = int16_t(ids[i]);
 }
@@ -120,14 +121,11 @@ void LINEUP_OrderRotation(const int32_t ids[4], int32_t team) {
 }
 
 int32_t LINEUP_IsOnRoster(int32_t id, int32_t team) {
-    if (id < 0)
-        return 0;
+    if (id < 0) return 0;
     for (int32_t s = 0; s < kRosterSlots; s++) {
         int32_t v = ROSTER_GetSlotPlayerId(team, s);
-        if (v < 0)
-            break;
-        if (v == id)
-            return 1;
+        if (v < 0) break;
+        if (v == id) return 1;
     }
     return 0;
 }
@@ -136,8 +134,7 @@ int32_t LINEUP_IsInRotation(int32_t team, int32_t id) {
     const LineupCard &c = Card(team);
     int32_t n = StoredCount(c);
     for (int i = 0; i < n; i++)
-        if (c.entries[kCardRotation + i] == id)
-            return 1;
+        if (c.entries[kCardRotation + i] == id) return 1;
     return 0;
 }
 
@@ -149,17 +146,14 @@ int32_t LINEUP_PickRotationPitcher(int32_t team) {
     const LineupCard &c = Card(team);
     for (int32_t s = 0; s < kRosterSlots; s++) {
         int32_t id = ROSTER_GetSlotPlayerId(team, s);
-        if (id < 0)
-            break;
+        if (id < 0) break;
         PlayerInfo info;
         ROSTER_GetPlayerInfo(team, s, &info);
-        if (INFO_Position(info) != POS_PITCHER)
-            continue;
+        if (INFO_Position(info) != POS_PITCHER) continue;
         bool used = false;
         for (int i = 0; i < 4; i++)
             used |= c.entries[kCardRotation + i] == id;
-        if (!used)
-            return id;
+        if (!used) return id;
     }
     return -1;
 }
@@ -187,11 +181,9 @@ void LINEUP_AdvanceRotation(int32_t team) {
         return;
     }
     int32_t n = StoredCount(c);
-    if (n < 1)
-        n = 1;
+    if (n < 1) n = 1;
     int32_t cur = c.entries[kCardStarter];
-    if (cur > n - 1)
-        cur = n - 1;
+    if (cur > n - 1) cur = n - 1;
     // The starter goes to the back; the pitchers after him move up one place.
     int16_t *r = c.entries + kCardRotation;
     int16_t starter = r[cur];
@@ -201,13 +193,11 @@ void LINEUP_AdvanceRotation(int32_t team) {
 }
 
 void LINEUP_PickCardsByHand(int32_t teamA, int32_t teamB) {
-    if (!gCardsVsLeft || !gCardsVsRight)
-        return;
+    if (!gCardsVsLeft || !gCardsVsRight) return;
     const int32_t teams[2] = {teamA, teamB};
     for (int side = 0; side < 2; side++) {
         int32_t team = teams[side], other = teams[1 - side];
-        if (team < 0 || team >= kCardTeams || other < 0 || other >= kCardTeams)
-            continue;
+        if (team < 0 || team >= kCardTeams || other < 0 || other >= kCardTeams) continue;
         bool left = false;
         uint8_t t, s;
         if (ROSTER_FindPlayer(Card(other).entries[kCardRotation], &t, &s)) {
@@ -231,8 +221,7 @@ void LINEUP_VaryCard(int32_t team) {
     for (int32_t s = 0; s < kRosterSlots; s++) {
         int32_t id = ROSTER_GetSlotPlayerId(team, s);
         code[s] = -1;
-        if (s >= n || id < 0)
-            continue;
+        if (s >= n || id < 0) continue;
         PlayerInfo info;
         ROSTER_GetPlayerInfo(team, s, &info);
         code[s] = INFO_Position(info);
@@ -247,27 +236,22 @@ void LINEUP_VaryCard(int32_t team) {
         int32_t candidates[kRosterSlots], count = 0;
         for (int32_t s = 0; s < n; s++) {
             int32_t id = ROSTER_GetSlotPlayerId(team, s);
-            if (code[s] != p || used[s] || id == c.entries[p])
-                continue;
+            if (code[s] != p || used[s] || id == c.entries[p]) continue;
             if (p == POS_PITCHER) {
                 RatingsRecord r;
                 ROSTER_GetPlayerRatings(team, s, &r);
                 uint32_t kind = BITS(r.words[1], 12, 13);
-                if (LINEUP_IsInRotation(team, id) || (kind != 1 && kind != 2))
-                    continue;
+                if (LINEUP_IsInRotation(team, id) || (kind != 1 && kind != 2)) continue;
             }
             candidates[count++] = s;
         }
-        if (randomnum() % (p == POS_PITCHER ? 3u : 5u) != 0)
-            continue;
+        if (randomnum() % (p == POS_PITCHER ? 3u : 5u) != 0) continue;
         if (count == 0 && p >= 2) {
             int32_t lo = p <= 5 ? 2 : 6, hi = p <= 5 ? 5 : 9;
             for (int32_t s = 0; s < n; s++)
-                if (!used[s] && code[s] >= lo && code[s] <= hi)
-                    candidates[count++] = s;
+                if (!used[s] && code[s] >= lo && code[s] <= hi) candidates[count++] = s;
         }
-        if (count == 0)
-            continue;
+        if (count == 0) continue;
         int32_t pick = candidates[randomnum() % uint32_t(count)];
         c.entries[p] = int16_t(ROSTER_GetSlotPlayerId(team, pick));
         used[pick] = true;

@@ -70,20 +70,18 @@ int32_t OPTIONS_Backup() {
     return int32_t(sizeof(GameOptions));
 }
 
-void OPTIONS_Restore() { std::memcpy(&gGameOptions, &gLeague.optionsBackup, sizeof(GameOptions)); }
+void OPTIONS_Restore() {
+    std::memcpy(&gGameOptions, &gLeague.optionsBackup, sizeof(GameOptions));
+}
 
 DhSetting OPTIONS_DhSetting() {
-    if (gGameOptions.dhLeague0 && gGameOptions.dhLeague1)
-        return DhSetting::Both;
-    if (gGameOptions.dhLeague0)
-        return DhSetting::League0Only;
+    if (gGameOptions.dhLeague0 && gGameOptions.dhLeague1) return DhSetting::Both;
+    if (gGameOptions.dhLeague0) return DhSetting::League0Only;
     return DhSetting::Off;
 }
 
 void OPTIONS_SetVolume(uint32_t &word, int64_t value) {
-    if (value < 0)
-        value = 0;
-    if (value > kVolumeFull)
-        value = kVolumeFull;
+    if (value < 0) value = 0;
+    if (value > kVolumeFull) value = kVolumeFull;
     word = uint32_t(value);
 }

@@ -153,8 +153,12 @@ int32_t OPTIONS_Backup();
 void OPTIONS_Restore();
 
 // Typed views of the two bytes the program reads most.
-inline LeagueKind OPTIONS_LeagueKind() { return LeagueKind(gGameOptions.leagueKind); }
-inline GameMode OPTIONS_GameMode() { return GameMode(gGameOptions.gameMode); }
+inline LeagueKind OPTIONS_LeagueKind() {
+    return LeagueKind(gGameOptions.leagueKind);
+}
+inline GameMode OPTIONS_GameMode() {
+    return GameMode(gGameOptions.gameMode);
+}
 // Both bytes set: on in both leagues; 36 only: league 0 only; otherwise off.
 DhSetting OPTIONS_DhSetting();
 // Stores a volume word, clamped to 0 .. 65536.

@@ -13,14 +13,24 @@ static const char kModule[] = "game/league/roster";
 LeagueData gLeague;
 uint16_t AllStarPositions[2][25];
 
-LeagueData *LEAGUE_GetData() { return &gLeague; }
-SeasonData *SEASON_GetData() { return &gLeague.season; }
-uint8_t *SERIES_GetStandaloneData() { return gLeague.standaloneSeries; }
-uint8_t *PLAYOFF_GetStandaloneData() { return gLeague.standalonePlayoff; }
+LeagueData *LEAGUE_GetData() {
+    return &gLeague;
+}
+SeasonData *SEASON_GetData() {
+    return &gLeague.season;
+}
+uint8_t *SERIES_GetStandaloneData() {
+    return gLeague.standaloneSeries;
+}
+uint8_t *PLAYOFF_GetStandaloneData() {
+    return gLeague.standalonePlayoff;
+}
 
 // ---- ids and indexes -------------------------------------------------------------------------
 
-static inline bool IsStock(int32_t id) { return id >= 0 && id < kStockPlayers; }
+static inline bool IsStock(int32_t id) {
+    return id >= 0 && id < kStockPlayers;
+}
 static inline bool IsCreatedRange(int32_t id) {
     return id >= kFirstCreatedId && id < kFirstCreatedId + kMaxCreated;
 }
@@ -28,19 +38,19 @@ static inline bool IsCreatedRange(int32_t id) {
 // The created entry k of an id; -1 when it is not in the created list.
 static int32_t CreatedIndex(int32_t id) {
     for (int32_t k = 0; k < kMaxCreated; k++)
-        if (gLeague.createdIds[k] == id)
-            return k;
+        if (gLeague.createdIds[k] == id) return k;
     return -1;
 }
 
 static int32_t CreatedOrDie(int32_t id) {
     int32_t k = id >= 0 ? CreatedIndex(id) : -1;
-    if (k < 0)
-        FATAL(kModule, "ROSTER - UNKNOWN PLAYER ID %d\n", int(id));
+    if (k < 0) FATAL(kModule, "ROSTER - UNKNOWN PLAYER ID %d\n", int(id));
     return k;
 }
 
-static int32_t SlotId(int32_t team, int32_t slot) { return gLeague.teams[team].slots[slot]; }
+static int32_t SlotId(int32_t team, int32_t slot) {
+    return gLeague.teams[team].slots[slot];
+}
 
 static int32_t BattingIndex(int32_t id) {
     return IsStock(id) ? id : kStockPlayers + CreatedOrDie(id);
@@ -48,8 +58,7 @@ static int32_t BattingIndex(int32_t id) {
 
 // The pitching index; -1 for a stock position player (the table holds only stock pitchers).
 static int32_t PitchingIndex(int32_t id) {
-    if (IsStock(id))
-        return id < kStockPitchers ? id : -1;
+    if (IsStock(id)) return id < kStockPitchers ? id : -1;
     return kStockPitchers + CreatedOrDie(id);
 }
 
@@ -79,7 +88,8 @@ void ROSTER_LoadAtStartup() {
         STOCK_GetTeamLineupByPosition(t, ids);
         STOCK_GetTeamPositions(t, codes);
         LINEUP_SetBattingOrder(t, ids, codes);
-        std::memcpy(gLeague.defaultLineups[t], StockDefaultLineups[t], sizeof StockDefaultLineups[t]);
+        std::memcpy(gLeague.defaultLineups[t], StockDefaultLineups[t],
+                    sizeof StockDefaultLineups[t]);
     }
     TeamRecord &created = gLeague.teams[kCreatedTeam];
     created.head[0] = 0;
@@ -102,7 +112,9 @@ void ROSTER_LoadAtStartup() {
 
 // ---- plain accessors -------------------------------------------------------------------------
 
-int32_t ROSTER_GetSlotPlayerId(int32_t team, int32_t slot) { return SlotId(team, slot); }
+int32_t ROSTER_GetSlotPlayerId(int32_t team, int32_t slot) {
+    return SlotId(team, slot);
+}
 
 void ROSTER_CopyTeamRecord(int32_t team, TeamRecord *out) {
     std::memcpy(out, &gLeague.teams[team], sizeof *out);
@@ -118,8 +130,7 @@ int32_t ROSTER_CountPlayers(int32_t team) {
 int32_t ROSTER_CountPitchers(int32_t team) {
     int32_t n = 0;
     for (int32_t s = 0; s < kRosterSlots; s++) {
-        if (SlotId(team, s) < 0)
-            continue;
+        if (SlotId(team, s) < 0) continue;
         PlayerInfo info;
         ROSTER_GetPlayerInfo(team, s, &info);
         n += INFO_Position(info) == POS_PITCHER;
@@ -127,17 +138,30 @@ int32_t ROSTER_CountPitchers(int32_t team) {
     return n;
 }
 
-int32_t ROSTER_CountCreatedPlayers() { return ROSTER_CountPlayers(kCreatedTeam); }
-int32_t ROSTER_HasCreatedPlayers() { return gLeague.createdIds[0] >= 0; }
-TeamRecord *ROSTER_GetCreatedTeam() { return &gLeague.teams[kCreatedTeam]; }
-char *ROSTER_GetCreatedName(int32_t k) { return gLeague.createdNames[k]; }
-PlayerInfo *ROSTER_GetCreatedInfo(int32_t k) { return &gLeague.createdInfo[k]; }
-RatingsRecord *ROSTER_GetCreatedRatings(int32_t k) { return &gLeague.createdRatings[k]; }
-void ROSTER_SetCreatedId(int32_t n, int32_t id) { gLeague.createdIds[n] = id; }
+int32_t ROSTER_CountCreatedPlayers() {
+    return ROSTER_CountPlayers(kCreatedTeam);
+}
+int32_t ROSTER_HasCreatedPlayers() {
+    return gLeague.createdIds[0] >= 0;
+}
+TeamRecord *ROSTER_GetCreatedTeam() {
+    return &gLeague.teams[kCreatedTeam];
+}
+char *ROSTER_GetCreatedName(int32_t k) {
+    return gLeague.createdNames[k];
+}
+PlayerInfo *ROSTER_GetCreatedInfo(int32_t k) {
+    return &gLeague.createdInfo[k];
+}
+RatingsRecord *ROSTER_GetCreatedRatings(int32_t k) {
+    return &gLeague.createdRatings[k];
+}
+void ROSTER_SetCreatedId(int32_t n, int32_t id) {
+    gLeague.createdIds[n] = id;
+}
 
 int32_t ROSTER_SetCreatedByte(int32_t k, uint8_t byte) {
-    if (k < 0 || k >= kMaxCreated)
-        return k;
+    if (k < 0 || k >= kMaxCreated) return k;
     gLeague.pitcherEnergy[kStockPitchers + k] = byte;
     return kStockPitchers + k;
 }
@@ -153,7 +177,7 @@ void ROSTER_SetCreatedSkill(int32_t k, int32_t index, uint8_t byte) {
 
 uint8_t ROSTER_GetCreatedSkill(int32_t k, int32_t index) {
     return k >= 0 && k < kMaxCreated && index >= 0 && index < 16 ? gLeague.createdSkills[k][index]
-                                                                   : 0;
+                                                                 : 0;
 }
 
 // ---- searches --------------------------------------------------------------------------------
@@ -164,8 +188,7 @@ static bool SearchTeams(const int32_t *teams, int32_t count, int32_t id, int32_t
         int32_t t = teams[i];
         for (int32_t s = 0; s < kRosterSlots; s++) {
             int32_t v = SlotId(t, s);
-            if (v < 0)
-                break;
+            if (v < 0) break;
             if ((byCode ? ROSTER_GetPlayerCode(t, s) : v) == id) {
                 *team = t;
                 *slot = s;
@@ -212,11 +235,9 @@ int32_t ROSTER_GetPlayerCode(int32_t team, int32_t slot) {
 
 int32_t ROSTER_GetPictureKind(int32_t team, int32_t slot) {
     int32_t id = SlotId(team, slot);
-    if (IsStock(id))
-        return STOCK_AlwaysZero();
+    if (IsStock(id)) return STOCK_AlwaysZero();
     for (const int16_t *p = kSpecialCreatedIds; *p >= 0; p++)
-        if (*p == id)
-            return 2;
+        if (*p == id) return 2;
     return 0;
 }
 
@@ -249,10 +270,8 @@ void ROSTER_GetPlayerInfo(int32_t team, int32_t slot, PlayerInfo *out) {
         batting = kStockPlayers + k;
     }
     uint8_t override = gLeague.uniformOverride[batting];
-    if (override < 0x80)
-        SetUniformField(out, override);
-    if (team == kAllStarTeam0 || team == kAllStarTeam1)
-        STOCK_ApplyListField(team, slot, out);
+    if (override < 0x80) SetUniformField(out, override);
+    if (team == kAllStarTeam0 || team == kAllStarTeam1) STOCK_ApplyListField(team, slot, out);
 }
 
 void ROSTER_GetPlayerName(int32_t team, int32_t slot, char out[32]) {
@@ -302,13 +321,11 @@ void ROSTER_GetPitchingStats(int32_t team, int32_t slot, PitchingStatRecord *out
 
 void ROSTER_PutPitchingStats(int32_t team, int32_t slot, const PitchingStatRecord *record) {
     int32_t p = PitchingIndex(SlotId(team, slot));
-    if (p >= 0)
-        gLeague.pitching[p] = *record;
+    if (p >= 0) gLeague.pitching[p] = *record;
 }
 
 // Callers use the two for stock players; an id past a table reads as zeros.
-void ROSTER_GetBattingStatsById(int32_t team, int32_t slot, BattingStatRecord *out,
-                                int32_t stock) {
+void ROSTER_GetBattingStatsById(int32_t team, int32_t slot, BattingStatRecord *out, int32_t stock) {
     int32_t id = SlotId(team, slot);
     if (stock) {
         ROSTER_GetBattingStats(team, slot, out, stock);
@@ -350,8 +367,7 @@ uint8_t ROSTER_GetPitcherEnergy(int32_t team, int32_t slot) {
 
 void ROSTER_PutPitcherEnergy(int32_t team, int32_t slot, uint8_t energy) {
     int32_t p = PitchingIndex(SlotId(team, slot));
-    if (p >= 0)
-        gLeague.pitcherEnergy[p] = energy;
+    if (p >= 0) gLeague.pitcherEnergy[p] = energy;
 }
 
 // ---- ordering and uniforms -------------------------------------------------------------------
@@ -413,8 +429,7 @@ static int32_t ReplaceByKey(int32_t team, int32_t slot, int32_t n, int32_t id, i
 void ROSTER_SwapPlayers(int32_t teamA, int32_t slotA, int32_t teamB, int32_t slotB) {
     int32_t idA = SlotId(teamA, slotA), idB = SlotId(teamB, slotB);
     // Both players staying on one team is no trade; an empty side is none either.
-    if (teamA == teamB || idA < 0 || idB < 0)
-        return;
+    if (teamA == teamB || idA < 0 || idB < 0) return;
     int32_t keyA = ROSTER_SortKey(teamA, slotA), keyB = ROSTER_SortKey(teamB, slotB);
     int32_t na = ROSTER_CountPlayers(teamA), nb = ROSTER_CountPlayers(teamB);
     int32_t i = ReplaceByKey(teamA, slotA, na, idB, keyB);
@@ -427,23 +442,19 @@ void ROSTER_SwapPlayers(int32_t teamA, int32_t slotA, int32_t teamB, int32_t slo
 static void CountPositions(int32_t team, int32_t counts[10]) {
     for (int32_t c = 0; c < 10; c++)
         counts[c] = team >= 33 ? 10 : 0;
-    if (team >= 33)
-        return;
+    if (team >= 33) return;
     for (int32_t s = 0; s < kRosterSlots && SlotId(team, s) >= 0; s++) {
         PlayerInfo info;
         ROSTER_GetPlayerInfo(team, s, &info);
         int32_t code = INFO_Position(info);
-        if (code < 10)
-            counts[code]++;
+        if (code < 10) counts[code]++;
     }
 }
 
 static bool CountsValid(const int32_t counts[10]) {
-    if (counts[POS_PITCHER] < 4)
-        return false;
+    if (counts[POS_PITCHER] < 4) return false;
     for (int32_t c = 0; c <= 8; c++)
-        if (counts[c] < 1)
-            return false;
+        if (counts[c] < 1) return false;
     return true;
 }
 
@@ -490,11 +501,9 @@ void ROSTER_ClearSeasonTables() {
         for (int32_t s = 0; s < kRosterSlots && SlotId(t, s) >= 0; s++) {
             PlayerInfo info;
             ROSTER_GetPlayerInfo(t, s, &info);
-            if (INFO_Position(info) != POS_PITCHER)
-                continue;
+            if (INFO_Position(info) != POS_PITCHER) continue;
             int32_t p = PitchingIndex(SlotId(t, s));
-            if (p < 0)
-                continue;
+            if (p < 0) continue;
             RatingsRecord r;
             ROSTER_GetPlayerRatings(t, s, &r);
             gLeague.pitcherEnergy[p] = uint8_t(r.words[0]);
@@ -520,18 +529,15 @@ void ROSTER_SortCreatedTeam() {
 // Renumbers a stored id after created player `gone` left: his id becomes `none`, the later
 // created ids drop by one.
 static int32_t Renumber(int32_t id, int32_t gone, int32_t none) {
-    if (id == gone)
-        return none;
-    if (IsCreatedRange(id) && id > gone)
-        return id - 1;
+    if (id == gone) return none;
+    if (IsCreatedRange(id) && id > gone) return id - 1;
     return id;
 }
 
 void ROSTER_DeleteCreatedPlayer(int32_t id) {
     ROSTER_SortCreatedTeam();
     int32_t k = CreatedIndex(id);
-    if (k < 0 || !IsCreatedRange(id))
-        return;
+    if (k < 0 || !IsCreatedRange(id)) return;
     int32_t n = 0;
     while (n < kMaxCreated && gLeague.createdIds[n] >= 0)
         n++;
@@ -569,8 +575,7 @@ void ROSTER_DeleteCreatedPlayer(int32_t id) {
         int32_t w = 0;
         for (int32_t s = 0; s < kRosterSlots; s++) {
             int32_t v = slots[s] >= 0 ? Renumber(slots[s], id, -1) : -1;
-            if (v >= 0)
-                slots[w++] = int16_t(v);
+            if (v >= 0) slots[w++] = int16_t(v);
         }
         while (w < kRosterSlots)
             slots[w++] = -1;
@@ -604,8 +609,7 @@ void ROSTER_ListByPosition(PairList *list) {
 }
 
 void ROSTER_PairListRemove(PairList *list, int32_t n) {
-    if (n < 0 || n >= list->count)
-        return;
+    if (n < 0 || n >= list->count) return;
     for (int32_t i = n; i < list->count - 1; i++) {
         list->teams[i] = list->teams[i + 1];
         list->slots[i] = list->slots[i + 1];
@@ -628,14 +632,12 @@ void TRADE_RewriteFourRosters(const int32_t team4Teams[25], const int32_t team4S
         std::memcpy(gLeague.teams[kTeamsOut[i]].slots, ids[i], sizeof ids[i]);
     for (int32_t s = 0; s < 25; s++)
         for (int32_t t : kTeamsOut)
-            if (SlotId(t, s) >= 0)
-                ROSTER_AssignUniform(t, s);
+            if (SlotId(t, s) >= 0) ROSTER_AssignUniform(t, s);
     gGameOptions.rostersEdited = 1;
 }
 
 void ALLSTAR_SetRoster(const int32_t ids[25], int32_t team) {
-    if (team != kAllStarTeam0 && team != kAllStarTeam1)
-        return;
+    if (team != kAllStarTeam0 && team != kAllStarTeam1) return;
     for (int32_t s = 0; s < 25; s++)
         gLeague.teams[team].slots[s] = int16_t(ids[s]);
     for (int32_t s = 0; s < 25; s++) {
@@ -647,7 +649,6 @@ void ALLSTAR_SetRoster(const int32_t ids[25], int32_t team) {
         }
     }
     for (int32_t s = 0; s < 25; s++)
-        if (SlotId(team, s) >= 0)
-            ROSTER_AssignUniform(team, s);
+        if (SlotId(team, s) >= 0) ROSTER_AssignUniform(team, s);
     gGameOptions.rostersEdited = 1;
 }

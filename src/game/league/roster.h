@@ -51,8 +51,7 @@ void ROSTER_GetBattingStats(int32_t team, int32_t slot, BattingStatRecord *out, 
 void ROSTER_PutBattingStats(int32_t team, int32_t slot, const BattingStatRecord *record);
 void ROSTER_GetPitchingStats(int32_t team, int32_t slot, PitchingStatRecord *out, int32_t stock);
 void ROSTER_PutPitchingStats(int32_t team, int32_t slot, const PitchingStatRecord *record);
-void ROSTER_GetBattingStatsById(int32_t team, int32_t slot, BattingStatRecord *out,
-                                int32_t stock);
+void ROSTER_GetBattingStatsById(int32_t team, int32_t slot, BattingStatRecord *out, int32_t stock);
 void ROSTER_GetPitchingStatsById(int32_t team, int32_t slot, PitchingStatRecord *out,
                                  int32_t stock);
 void ROSTER_GetCarryOver(int32_t team, int32_t slot, PlayerInfo *info);
@@ -77,7 +76,15 @@ void TRADE_RewriteFourRosters(const int32_t team4Teams[25], const int32_t team4S
 void ALLSTAR_SetRoster(const int32_t ids[25], int32_t team);
 
 // Field helpers of PlayerInfo.
-inline int32_t INFO_Position(const PlayerInfo &p) { return int32_t((p.words[1] >> 13) & 15); }
-inline int32_t INFO_Uniform(const PlayerInfo &p) { return int32_t((p.words[1] >> 3) & 127); }
-inline int32_t INFO_Team(const PlayerInfo &p) { return int32_t((p.words[3] >> 6) & 255); }
-inline bool INFO_ThrowsLeft(const PlayerInfo &p) { return (p.words[1] >> 20) & 1; }
+inline int32_t INFO_Position(const PlayerInfo &p) {
+    return int32_t((p.words[1] >> 13) & 15);
+}
+inline int32_t INFO_Uniform(const PlayerInfo &p) {
+    return int32_t((p.words[1] >> 3) & 127);
+}
+inline int32_t INFO_Team(const PlayerInfo &p) {
+    return int32_t((p.words[3] >> 6) & 255);
+}
+inline bool INFO_ThrowsLeft(const PlayerInfo &p) {
+    return (p.words[1] >> 20) & 1;
+}

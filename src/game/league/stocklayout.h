@@ -52,10 +52,8 @@ constexpr StockTeamShape StockTeamShapeOf(int team) {
 // by code 0, 2, 3, 4, 5, 6, 7, 8, 9.
 constexpr std::array<int, 9> StockPositionCounts(int n) {
     std::array<int, 9> c = {2, 1, 2, 1, 1, 1, 2, 2, 1}; // 13
-    if (n >= 14)
-        c[4] = 2; // a second third baseman
-    if (n >= 15)
-        c[5] = 2; // a second left fielder
+    if (n >= 14) c[4] = 2;                              // a second third baseman
+    if (n >= 15) c[5] = 2;                              // a second left fielder
     return c;
 }
 constexpr int kStockBatterCodes[9] = {0, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -63,8 +61,7 @@ constexpr int kStockBatterCodes[9] = {0, 2, 3, 4, 5, 6, 7, 8, 9};
 // The team of a stock id (0 .. 29 or 32 .. 34), -1 for others.
 constexpr int StockTeamOf(int id) {
     for (int t = 0; t < 35; t++) {
-        if (t == 30 || t == 31)
-            continue;
+        if (t == 30 || t == 31) continue;
         StockTeamShape s = StockTeamShapeOf(t);
         if ((id >= s.firstPitcher && id < s.firstPitcher + s.pitchers) ||
             (id >= s.firstBatter && id < s.firstBatter + s.batters))
@@ -75,17 +72,14 @@ constexpr int StockTeamOf(int id) {
 
 // The position code of a stock id.
 constexpr int StockPositionOf(int id) {
-    if (id >= 0 && id <= 340)
-        return 1;
+    if (id >= 0 && id <= 340) return 1;
     int t = StockTeamOf(id);
-    if (t < 0)
-        return -1;
+    if (t < 0) return -1;
     StockTeamShape s = StockTeamShapeOf(t);
     std::array<int, 9> c = StockPositionCounts(s.batters);
     int i = id - s.firstBatter;
     for (int k = 0; k < 9; k++) {
-        if (i < c[k])
-            return kStockBatterCodes[k];
+        if (i < c[k]) return kStockBatterCodes[k];
         i -= c[k];
     }
     return -1;
@@ -94,11 +88,9 @@ constexpr int StockPositionOf(int id) {
 // The id of the first player of code `code` on team t (its starter), -1 when none.
 constexpr int StockStarter(int t, int code) {
     StockTeamShape s = StockTeamShapeOf(t);
-    if (code == 1)
-        return s.pitchers ? s.firstPitcher : -1;
+    if (code == 1) return s.pitchers ? s.firstPitcher : -1;
     for (int id = s.firstBatter; id < s.firstBatter + s.batters; id++)
-        if (StockPositionOf(id) == code)
-            return id;
+        if (StockPositionOf(id) == code) return id;
     return -1;
 }
 
@@ -115,11 +107,9 @@ constexpr int StockAllStarId(int league, int slot) {
     int code = list[slot];
     int j = 0;
     for (int s = 0; s < slot; s++)
-        if (list[s] == code)
-            j++;
+        if (list[s] == code) j++;
     int base = league * 15;
-    if (code == 1)
-        return StockStarter(base + (4 * j + 1) % 15, 1);
+    if (code == 1) return StockStarter(base + (4 * j + 1) % 15, 1);
     return StockStarter(base + (3 * code + 7 * j + 2) % 15, code);
 }
 
@@ -138,8 +128,7 @@ constexpr uint32_t StockDefaultEntry(int t, int i) {
         code = kStockOrders[t - 30][t % 3][i];
         int want = code == 1 ? 9 : code;
         for (int s = 0; s < 25 && id < 0; s++)
-            if (kAllStarPositionList[t - 30][s] == want)
-                id = StockAllStarId(t - 30, s);
+            if (kAllStarPositionList[t - 30][s] == want) id = StockAllStarId(t - 30, s);
     } else {
         int league = (t < 15 || t >= 32) ? 0 : 1;
         code = kStockOrders[league][t % 3][i];
@@ -152,11 +141,9 @@ constexpr uint32_t StockDefaultEntry(int t, int i) {
 // not in it. The data-set builder draws the lineup's hitters to suit their place.
 constexpr int StockOrderPlace(int id) {
     int t = StockTeamOf(id);
-    if (t < 0)
-        return -1;
+    if (t < 0) return -1;
     for (int i = 0; i < 9; i++)
-        if (int(StockDefaultEntry(t, i) & 0x3FF) == id)
-            return i;
+        if (int(StockDefaultEntry(t, i) & 0x3FF) == id) return i;
     return -1;
 }
 
@@ -164,8 +151,7 @@ constexpr int StockOrderPlace(int id) {
 constexpr bool StockIsAllStar(int id) {
     for (int l = 0; l < 2; l++)
         for (int s = 0; s < 25; s++)
-            if (StockAllStarId(l, s) == id)
-                return true;
+            if (StockAllStarId(l, s) == id) return true;
     return false;
 }
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/league/writtenleague.h"
 #include "game/league/roster.h"
+#include "game/league/writtenleague.h"
 #include "lib/sys/fixmath.h"
 
 namespace {
@@ -178,8 +178,7 @@ TEST_F(Lineup, CardsByTheOpposingStartersHand) {
     };
     int lefty = -1;
     for (int t = 15; t < 30 && lefty < 0; t++)
-        if (startsLeft(t))
-            lefty = t;
+        if (startsLeft(t)) lefty = t;
     ASSERT_GE(lefty, 0) << "the league has no left-handed ace in league two";
     int16_t rotation[6];
     std::memcpy(rotation, gLeague.cards[3].entries + 20, sizeof rotation);
@@ -204,14 +203,14 @@ TEST_F(Lineup, VaryCardKeepsEveryoneOnTheRosterAtOnePosition) {
         LINEUP_VaryCard(7);
         const LineupCard &c = gLeague.cards[7];
         for (int p = 0; p < 10; p++) {
-            if (c.entries[p] != original.entries[p])
-                changed[p]++;
-            if (p == 1)
-                continue;
+            if (c.entries[p] != original.entries[p]) changed[p]++;
+            if (p == 1) continue;
             ASSERT_TRUE(LINEUP_IsOnRoster(c.entries[p], 7)) << "position " << p;
-            for (int q = 0; q < p; q++)
-                if (q != 1)
+            for (int q = 0; q < p; q++) {
+                if (q != 1) {
                     ASSERT_NE(c.entries[p], c.entries[q]) << "positions " << q << " and " << p;
+                }
+            }
         }
         if (c.entries[1] != -1) {
             ASSERT_TRUE(LINEUP_IsOnRoster(c.entries[1], 7));

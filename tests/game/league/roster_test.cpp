@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/league/writtenleague.h"
 #include "game/league/lineup.h"
 #include "game/league/stock.h"
 #include "game/league/stocklayout.h"
+#include "game/league/writtenleague.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ protected:
     }
     int Slot(int team, int id) {
         for (int s = 0; s < 25; s++)
-            if (Id(team, s) == id)
-                return s;
+            if (Id(team, s) == id) return s;
         return -1;
     }
     void ExpectPacked(int team) {

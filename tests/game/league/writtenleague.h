@@ -16,8 +16,9 @@
 
 inline const std::string &LeagueFixtureDir() {
     static const std::string dir = [] {
-        static std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                            ("league_fixture_" + std::to_string(std::random_device{}()));
+        static std::filesystem::path path =
+            std::filesystem::temp_directory_path() /
+            ("league_fixture_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(path);
         std::atexit([] {
             std::error_code ignored;
@@ -25,8 +26,7 @@ inline const std::string &LeagueFixtureDir() {
         });
         std::string d = path.string();
         std::string error = WriteLeagueData(d);
-        if (!error.empty())
-            ADD_FAILURE() << error;
+        if (!error.empty()) ADD_FAILURE() << error;
         return d;
     }();
     return dir;

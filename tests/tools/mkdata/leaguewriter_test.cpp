@@ -1,7 +1,7 @@
 #include "mkdata/leaguewriter.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -44,9 +44,11 @@ TEST_F(LeagueWriter, WritesFilesThatTheProgramLoadsAndThatKeepTheRosterRules) {
         EXPECT_GE(ROSTER_CountPitchers(t), 4) << t;
         int32_t ids[10];
         LINEUP_GetCardPlayers(t, ids);
-        for (int p = 0; p < 10; p++)
-            if (p != 1)
+        for (int p = 0; p < 10; p++) {
+            if (p != 1) {
                 EXPECT_TRUE(LINEUP_IsOnRoster(ids[p], t)) << "team " << t << " position " << p;
+            }
+        }
     }
     for (int id = 0; id < 825; id++) {
         PlayerInfo info;
@@ -67,7 +69,8 @@ TEST_F(LeagueWriter, CheckRefusesAPitcherBeyond340) {
         std::fwrite(bytes->data(), 1, bytes->size(), f);
         std::fclose(f);
     }
-    EXPECT_EQ(CheckLeagueData(dir_.string()), (dir_ / "zplayers.att").string() + ": a pitcher beyond id 340");
+    EXPECT_EQ(CheckLeagueData(dir_.string()),
+              (dir_ / "zplayers.att").string() + ": a pitcher beyond id 340");
     EXPECT_EQ(STOCK_Load0((dir_ / "zplayers.att").c_str()), -1);
     EXPECT_FALSE(STOCK_IsLoaded());
 }
