@@ -7,9 +7,11 @@
 static const int kPitchingCategories[] = {34, 33, 37, 39};
 static const int kHittingCategories[] = {3, 14, 4, 0, 10, 6, 7, 13, 9, 8};
 static constexpr int32_t kNotCandidate = -1000;
-static constexpr int32_t kEmptyValue = -2;  // below every real value (-1 = pitching category)
+static constexpr int32_t kEmptyValue = -2; // below every real value (-1 = pitching category)
 
-static int leaguebase(int32_t team) { return team == 31 ? 15 : 0; }
+static int leaguebase(int32_t team) {
+    return team == 31 ? 15 : 0;
+}
 
 void ALLSTAR_RankCategory(int32_t places[kAllStarEntries], int n, int32_t team) {
     const int base = leaguebase(team);
@@ -39,7 +41,7 @@ void ALLSTAR_RankCategory(int32_t places[kAllStarEntries], int n, int32_t team) 
     STATS_SortIndex(kAllStarEntries, values, places);
 }
 
-void ALLSTAR_PickGroup(int count, int code, int32_t* ids, const int32_t scores[kAllStarEntries],
+void ALLSTAR_PickGroup(int count, int code, int32_t *ids, const int32_t scores[kAllStarEntries],
                        int32_t team) {
     const int base = leaguebase(team);
     int32_t candidate[kAllStarEntries];
@@ -81,12 +83,14 @@ void ALLSTAR_PickRoster(int32_t ids[25], int32_t team) {
     int32_t places[kAllStarEntries];
     for (int n : kPitchingCategories) {
         ALLSTAR_RankCategory(places, n, team);
-        for (int i = 0; i < kAllStarEntries; ++i) pitching[i] += kAllStarEntries - places[i];
+        for (int i = 0; i < kAllStarEntries; ++i)
+            pitching[i] += kAllStarEntries - places[i];
     }
     ALLSTAR_PickGroup(9, POS_PITCHER, ids, pitching, team);
     for (int n : kHittingCategories) {
         ALLSTAR_RankCategory(places, n, team);
-        for (int i = 0; i < kAllStarEntries; ++i) hitting[i] += kAllStarEntries - places[i];
+        for (int i = 0; i < kAllStarEntries; ++i)
+            hitting[i] += kAllStarEntries - places[i];
     }
     ALLSTAR_PickGroup(2, POS_CATCHER, ids + 9, hitting, team);
     ALLSTAR_PickGroup(2, POS_FIRST, ids + 11, hitting, team);

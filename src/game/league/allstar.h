@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr int kAllStarEntries = 375;  // a league's 15 teams x 25 slots
+inline constexpr int kAllStarEntries = 375; // a league's 15 teams x 25 slots
 inline constexpr int kAllStarAnyOutfielder = 100;
 
 // Fills 25 ids for team 30 (league 0) or 31 (league 1): 9 pitchers, 2 each of C, 1B, 2B, SS
@@ -14,5 +14,5 @@ void ALLSTAR_PickRoster(int32_t ids[25], int32_t team);
 void ALLSTAR_RankCategory(int32_t places[kAllStarEntries], int n, int32_t team);
 // Picks count players of a position code (or any outfielder) by score; -1 where the league
 // has no further player of that position.
-void ALLSTAR_PickGroup(int count, int code, int32_t* ids, const int32_t scores[kAllStarEntries],
+void ALLSTAR_PickGroup(int count, int code, int32_t *ids, const int32_t scores[kAllStarEntries],
                        int32_t team);

@@ -55,7 +55,9 @@ int32_t AWARD_EraBonus(int32_t e) {
     return 10 * (300 - e) + 500;
 }
 
-static int inningsoption() { return SEASONFACT_InningsPerGame(); }
+static int inningsoption() {
+    return SEASONFACT_InningsPerGame();
+}
 
 int32_t SEASON_HitterScore(int32_t slot, int32_t team) {
     const int innings = inningsoption();
@@ -64,10 +66,10 @@ int32_t SEASON_HitterScore(int32_t slot, int32_t team) {
     ROSTER_GetBattingStats(team, slot, &r, 0);
     const int32_t atBats = int32_t(STATS_BattingField(r, BAT_ATBATS));
     if (atBats < q * SEASONFACT_GamesPerTeam() / 10) return -1;
-    const int32_t average = STATS_OnBasePct(
-        int32_t(STATS_BattingField(r, BAT_SINGLES)), int32_t(STATS_BattingField(r, BAT_DOUBLES)),
-        int32_t(STATS_BattingField(r, BAT_TRIPLES)), int32_t(STATS_BattingField(r, BAT_HOMERUNS)),
-        atBats);
+    const int32_t average = STATS_OnBasePct(int32_t(STATS_BattingField(r, BAT_SINGLES)),
+                                            int32_t(STATS_BattingField(r, BAT_DOUBLES)),
+                                            int32_t(STATS_BattingField(r, BAT_TRIPLES)),
+                                            int32_t(STATS_BattingField(r, BAT_HOMERUNS)), atBats);
     return AWARD_RbiBonus(int32_t(STATS_BattingField(r, BAT_RBI))) +
            AWARD_HomeRunBonus(int32_t(STATS_BattingField(r, BAT_HOMERUNS))) +
            int32_t(STATS_BattingField(r, BAT_STOLENBASES)) +
@@ -91,13 +93,14 @@ int32_t SEASON_PitcherScore(int32_t slot, int32_t team) {
     const int32_t era = int32_t(
         (int64_t(STATS_EarnedRunAverage(int32_t(STATS_PitchingField(r, PIT_RUNS)), outs)) * 100) >>
         16);
-    return AWARD_WinsBonus(w) + AWARD_StrikeoutBonus(int32_t(STATS_PitchingField(r, PIT_STRIKEOUTS))) +
-           outs / 3 + winRate + AWARD_SavesBonus(int32_t(STATS_PitchingField(r, PIT_SAVES))) +
+    return AWARD_WinsBonus(w) +
+           AWARD_StrikeoutBonus(int32_t(STATS_PitchingField(r, PIT_STRIKEOUTS))) + outs / 3 +
+           winRate + AWARD_SavesBonus(int32_t(STATS_PitchingField(r, PIT_SAVES))) +
            int32_t(STATS_PitchingField(r, PIT_COMPLETEGAMES)) +
            int32_t(STATS_PitchingField(r, PIT_SHUTOUTS)) + AWARD_EraBonus(era);
 }
 
-static int best(int league, int32_t* outTeam, int32_t* outSlot,
+static int best(int league, int32_t *outTeam, int32_t *outSlot,
                 int32_t (*score)(int32_t slot, int32_t team)) {
     const int first = league == 0 ? 0 : 15;
     int32_t top = -1, bestTeam = 0, bestSlot = 0;
@@ -116,9 +119,9 @@ static int best(int league, int32_t* outTeam, int32_t* outSlot,
     return top >= 0 ? 1 : 0;
 }
 
-int SEASON_BestHitter(int league, int32_t* outTeam, int32_t* outSlot) {
+int SEASON_BestHitter(int league, int32_t *outTeam, int32_t *outSlot) {
     return best(league, outTeam, outSlot, SEASON_HitterScore);
 }
-int SEASON_BestPitcher(int league, int32_t* outTeam, int32_t* outSlot) {
+int SEASON_BestPitcher(int league, int32_t *outTeam, int32_t *outSlot) {
     return best(league, outTeam, outSlot, SEASON_PitcherScore);
 }

@@ -12,8 +12,8 @@ int32_t SEASON_PitcherScore(int32_t slot, int32_t team);
 // Over teams 0 .. 14 (league 0) or 15 .. 29: the first player with the strictly highest
 // qualifying score. Returns 1 when someone qualified; otherwise team and slot are 0 and the
 // result is 0.
-int SEASON_BestHitter(int league, int32_t* outTeam, int32_t* outSlot);
-int SEASON_BestPitcher(int league, int32_t* outTeam, int32_t* outSlot);
+int SEASON_BestHitter(int league, int32_t *outTeam, int32_t *outSlot);
+int SEASON_BestPitcher(int league, int32_t *outTeam, int32_t *outSlot);
 
 // The bonus curves, by themselves.
 int32_t AWARD_RbiBonus(int32_t rbi);

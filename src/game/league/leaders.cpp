@@ -7,16 +7,18 @@
 
 enum { kNext = 0, kId = 1, kValue = 2 };
 
-void LEADERS_Reset(LeaderList* list) {
+void LEADERS_Reset(LeaderList *list) {
     list->count = 0;
     list->head = 0;
 }
 
-static bool better(int32_t a, int32_t b, int lowestFirst) { return lowestFirst ? a < b : a > b; }
+static bool better(int32_t a, int32_t b, int lowestFirst) {
+    return lowestFirst ? a < b : a > b;
+}
 
 // The last entry of the chain from the head that the value beats (the head itself when it
 // beats nothing further).
-static int insertionpoint(const LeaderList* list, int32_t value, int lowestFirst) {
+static int insertionpoint(const LeaderList *list, int32_t value, int lowestFirst) {
     int p = list->head;
     for (;;) {
         const int next = list->entries[p][kNext];
@@ -25,8 +27,8 @@ static int insertionpoint(const LeaderList* list, int32_t value, int lowestFirst
     }
 }
 
-void LEADERS_Insert(LeaderList* list, int32_t id, int32_t value, int lowestFirst) {
-    auto& e = list->entries;
+void LEADERS_Insert(LeaderList *list, int32_t id, int32_t value, int lowestFirst) {
+    auto &e = list->entries;
     const int used = list->count < 10 ? list->count : 10;
     if (used == 0) {
         e[0][kNext] = -1;
@@ -59,7 +61,7 @@ void LEADERS_Insert(LeaderList* list, int32_t id, int32_t value, int lowestFirst
     list->count++;
 }
 
-void LEADERS_Extract(const LeaderList* list, int32_t ids[10], int32_t values[10]) {
+void LEADERS_Extract(const LeaderList *list, int32_t ids[10], int32_t values[10]) {
     const int used = list->count < 10 ? list->count : 10;
     for (int i = used; i < 10; ++i) {
         ids[i] = -1;
@@ -74,24 +76,27 @@ void LEADERS_Extract(const LeaderList* list, int32_t ids[10], int32_t values[10]
 }
 
 // Stock figures unless a season is being played.
-static int32_t stockflag() { return gGameOptions.leagueKind != 1 ? 1 : 0; }
+static int32_t stockflag() {
+    return gGameOptions.leagueKind != 1 ? 1 : 0;
+}
 
-void LEADERS_GetBattingStats(int32_t team, int32_t slot, BattingStatRecord* out) {
+void LEADERS_GetBattingStats(int32_t team, int32_t slot, BattingStatRecord *out) {
     ROSTER_GetBattingStats(team, slot, out, stockflag());
 }
-void LEADERS_GetPitchingStats(int32_t team, int32_t slot, PitchingStatRecord* out) {
+void LEADERS_GetPitchingStats(int32_t team, int32_t slot, PitchingStatRecord *out) {
     ROSTER_GetPitchingStats(team, slot, out, stockflag());
 }
 
-static int firstteam(int league) { return league == 0 ? 0 : 15; }
+static int firstteam(int league) {
+    return league == 0 ? 0 : 15;
+}
 
-template <typename Offer>
-static void eachplayer(int league, Offer offer) {
+template <typename Offer> static void eachplayer(int league, Offer offer) {
     const int first = firstteam(league);
     for (int team = first; team < first + 15; ++team)
         for (int slot = 0; slot < kRosterSlots; ++slot) {
             const int32_t id = ROSTER_GetSlotPlayerId(team, slot);
-            if (id < 0) break;  // rosters are packed
+            if (id < 0) break; // rosters are packed
             offer(team, slot, id);
         }
 }
@@ -148,8 +153,8 @@ static void ratetopten(int32_t ids[10], int32_t values[10], int league, int seas
         const int32_t d = int32_t(STATS_BattingField(r, BAT_DOUBLES));
         const int32_t t = int32_t(STATS_BattingField(r, BAT_TRIPLES));
         const int32_t h = int32_t(STATS_BattingField(r, BAT_HOMERUNS));
-        const int32_t v = slugging ? STATS_SluggingPct(s, d, t, h, atBats)
-                                   : STATS_OnBasePct(s, d, t, h, atBats);
+        const int32_t v =
+            slugging ? STATS_SluggingPct(s, d, t, h, atBats) : STATS_OnBasePct(s, d, t, h, atBats);
         if (v != 0) LEADERS_Insert(&list, id, v, 0);
     });
     LEADERS_Extract(&list, ids, values);
@@ -182,8 +187,8 @@ void LEADERS_EarnedRunTopTen(int32_t ids[10], int32_t values[10], int league, in
         ROSTER_GetPitchingStats(team, slot, &r, seasonFlag ? 0 : 1);
         const int32_t outs = int32_t(STATS_PitchingField(r, PIT_OUTS));
         if (outs < 3 * g) return;
-        LEADERS_Insert(&list, id,
-                       int32_t(int64_t(2700) * STATS_PitchingField(r, PIT_RUNS) / outs), 1);
+        LEADERS_Insert(&list, id, int32_t(int64_t(2700) * STATS_PitchingField(r, PIT_RUNS) / outs),
+                       1);
     });
     LEADERS_Extract(&list, ids, values);
 }
@@ -199,8 +204,7 @@ void LEADERS_WinPctTopTen(int32_t ids[10], int32_t values[10], int league, int s
         const int32_t outs = int32_t(STATS_PitchingField(r, PIT_OUTS));
         const int32_t w = int32_t(STATS_PitchingField(r, PIT_WINS));
         if (outs < 3 * g || w < 1) return;
-        LEADERS_Insert(&list, id, w * 1000 / (w + int32_t(STATS_PitchingField(r, PIT_LOSSES))),
-                       0);
+        LEADERS_Insert(&list, id, w * 1000 / (w + int32_t(STATS_PitchingField(r, PIT_LOSSES))), 0);
     });
     LEADERS_Extract(&list, ids, values);
 }
@@ -211,30 +215,30 @@ void LEADERS_WinPctTopTen(int32_t ids[10], int32_t values[10], int league, int s
 enum { kDerbyId = 0, kDerbyTie = 1, kDerbyScore = 2, kDerbyValue1 = 3, kDerbyValue2 = 4 };
 static constexpr uint16_t kDerbyEmpty = 0xFFFF;
 
-void DERBY_RecordResults(const DerbyResult* results, const uint8_t* entrants) {
-    DerbyRecord* table = LEAGUE_GetData()->derby;
+void DERBY_RecordResults(const DerbyResult *results, const uint8_t *entrants) {
+    DerbyRecord *table = LEAGUE_GetData()->derby;
     const int count = entrants[0];
     for (int i = 0; i < count; ++i) {
         const int team = entrants[1 + 2 * i], slot = entrants[2 + 2 * i];
         if (team >= kTeams || slot >= kRosterSlots) continue;
         const uint16_t s = results[i].score, t = results[i].tieBreak;
-        const DerbyRecord& weakest = table[0];
-        const bool qualifies = weakest.fields[kDerbyId] == kDerbyEmpty ||
-                               s > weakest.fields[kDerbyScore] ||
-                               (s > 0 && s == weakest.fields[kDerbyScore] &&
-                                t > weakest.fields[kDerbyTie]);
+        const DerbyRecord &weakest = table[0];
+        const bool qualifies =
+            weakest.fields[kDerbyId] == kDerbyEmpty || s > weakest.fields[kDerbyScore] ||
+            (s > 0 && s == weakest.fields[kDerbyScore] && t > weakest.fields[kDerbyTie]);
         if (!qualifies) continue;
         int k = 1;
         for (; k <= 9; ++k) {
-            const DerbyRecord& e = table[k];
+            const DerbyRecord &e = table[k];
             if (e.fields[kDerbyId] == kDerbyEmpty) continue;
             if (e.fields[kDerbyScore] > s ||
                 (e.fields[kDerbyScore] == s && e.fields[kDerbyTie] >= t))
                 break;
         }
         const int place = k - 1;
-        for (int j = 0; j < place; ++j) table[j] = table[j + 1];
-        DerbyRecord& r = table[place];
+        for (int j = 0; j < place; ++j)
+            table[j] = table[j + 1];
+        DerbyRecord &r = table[place];
         r.fields[kDerbyId] = uint16_t(ROSTER_GetSlotPlayerId(team, slot));
         r.fields[kDerbyTie] = t;
         r.fields[kDerbyScore] = s;
@@ -243,10 +247,11 @@ void DERBY_RecordResults(const DerbyResult* results, const uint8_t* entrants) {
     }
 }
 
-void DERBY_GetRecord(int n, DerbyRecordOut* out) {
+void DERBY_GetRecord(int n, DerbyRecordOut *out) {
     const int index = 9 - (n < 0 ? 0 : n > 9 ? 9 : n);
-    const DerbyRecord& r = LEAGUE_GetData()->derby[index];
-    for (int i = 0; i < 5; ++i) out->fields[i] = r.fields[i];
+    const DerbyRecord &r = LEAGUE_GetData()->derby[index];
+    for (int i = 0; i < 5; ++i)
+        out->fields[i] = r.fields[i];
     out->team = out->slot = 255;
     if (r.fields[kDerbyId] != kDerbyEmpty) {
         uint8_t team, slot;
@@ -257,4 +262,6 @@ void DERBY_GetRecord(int n, DerbyRecordOut* out) {
     }
 }
 
-int DERBY_HasRecords() { return LEAGUE_GetData()->derby[9].fields[kDerbyId] != kDerbyEmpty; }
+int DERBY_HasRecords() {
+    return LEAGUE_GetData()->derby[9].fields[kDerbyId] != kDerbyEmpty;
+}

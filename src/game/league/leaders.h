@@ -9,20 +9,20 @@
 // Ten entries of (next, id, value) chained from the head, the worst, towards the best.
 struct LeaderList {
     int32_t entries[10][3];
-    int32_t count;  // offers so far
+    int32_t count; // offers so far
     int32_t head;
 };
 
-void LEADERS_Reset(LeaderList* list);
+void LEADERS_Reset(LeaderList *list);
 // Offers a player; lowestFirst set makes smaller values better. Equal values rank below the
 // ones already in; a full list drops a newcomer no better than its worst.
-void LEADERS_Insert(LeaderList* list, int32_t id, int32_t value, int lowestFirst);
+void LEADERS_Insert(LeaderList *list, int32_t id, int32_t value, int lowestFirst);
 // Best first; places beyond the offers get id -1 and value 0.
-void LEADERS_Extract(const LeaderList* list, int32_t ids[10], int32_t values[10]);
+void LEADERS_Extract(const LeaderList *list, int32_t ids[10], int32_t values[10]);
 
 // A player's records for the leader lists: stock figures unless a season is being played.
-void LEADERS_GetBattingStats(int32_t team, int32_t slot, BattingStatRecord* out);
-void LEADERS_GetPitchingStats(int32_t team, int32_t slot, PitchingStatRecord* out);
+void LEADERS_GetBattingStats(int32_t team, int32_t slot, BattingStatRecord *out);
+void LEADERS_GetPitchingStats(int32_t team, int32_t slot, PitchingStatRecord *out);
 
 // league: 0 teams 0 .. 14, else 15 .. 29. seasonFlag 0 reads the stock figures.
 void LEADERS_BattingTopTen(int32_t ids[10], int32_t values[10], int league, int seasonFlag,
@@ -37,16 +37,16 @@ void LEADERS_WinPctTopTen(int32_t ids[10], int32_t values[10], int league, int s
 
 // One entrant's derby result.
 struct DerbyResult {
-    uint16_t score;     // the main score
+    uint16_t score; // the main score
     uint16_t tieBreak;
     uint16_t value1, value2;
 };
 // Entrant list: a count byte, then team and slot bytes per entrant. results[i] is entrant i's.
-void DERBY_RecordResults(const DerbyResult* results, const uint8_t* entrants);
+void DERBY_RecordResults(const DerbyResult *results, const uint8_t *entrants);
 // Entry 9 - n (0 = best) with the player's team and slot (255, 255 for an empty entry).
 struct DerbyRecordOut {
-    uint16_t fields[5];  // id (0xFFFF empty), tie-break, score, value1, value2
+    uint16_t fields[5]; // id (0xFFFF empty), tie-break, score, value1, value2
     uint8_t team, slot;
 };
-void DERBY_GetRecord(int n, DerbyRecordOut* out);
+void DERBY_GetRecord(int n, DerbyRecordOut *out);
 int DERBY_HasRecords();

@@ -9,11 +9,11 @@
 
 inline uint32_t SEASONFACT_Word(size_t offset) {
     uint32_t w;
-    std::memcpy(&w, reinterpret_cast<const uint8_t*>(SEASON_GetData()) + offset, sizeof w);
+    std::memcpy(&w, reinterpret_cast<const uint8_t *>(SEASON_GetData()) + offset, sizeof w);
     return w;
 }
 inline uint8_t SEASONFACT_Byte(size_t offset) {
-    return reinterpret_cast<const uint8_t*>(SEASON_GetData())[offset];
+    return reinterpret_cast<const uint8_t *>(SEASON_GetData())[offset];
 }
 // Standings entry of a league team (8 bytes from 12,600): wins, losses, ..., games played.
 inline int SEASONFACT_Wins(int team) {
@@ -26,6 +26,10 @@ inline int SEASONFACT_GamesPlayed(int team) {
     return team >= 0 && team < 30 ? SEASONFACT_Byte(12600 + 8 * team + 6) : 0;
 }
 // Counters: byte 1 games per team.
-inline int SEASONFACT_GamesPerTeam() { return SEASONFACT_Byte(13664 + 1); }
+inline int SEASONFACT_GamesPerTeam() {
+    return SEASONFACT_Byte(13664 + 1);
+}
 // Option word: bits 13-16 innings per game.
-inline int SEASONFACT_InningsPerGame() { return int((SEASONFACT_Word(13668) >> 13) & 15); }
+inline int SEASONFACT_InningsPerGame() {
+    return int((SEASONFACT_Word(13668) >> 13) & 15);
+}

@@ -5,12 +5,12 @@
 
 #include "game/league/stats.h"
 
-static const BattingStatRecord* batting(int side, int slot, int selector) {
+static const BattingStatRecord *batting(int side, int slot, int selector) {
     if (side < 0 || side >= kBoxSides || slot < 0 || slot >= kBoxSlots) return nullptr;
     return &STATS_Area()->batters[side][slot].rec[selector ? 0 : 1];
 }
 
-static const PitchingStatRecord* pitching(int side, int slot, int selector) {
+static const PitchingStatRecord *pitching(int side, int slot, int selector) {
     if (side < 0 || side >= kBoxSides || slot < 0 || slot >= kBoxSlots) return nullptr;
     const uint8_t index = STATS_Area()->pitcherIndex[side][slot];
     if (index >= kBoxPitchers) return nullptr;
@@ -18,12 +18,12 @@ static const PitchingStatRecord* pitching(int side, int slot, int selector) {
 }
 
 // A split of the season copy is unavailable when the copy holds no split figures.
-static bool splitunavailable(const BattingStatRecord& r, int selector, int mode) {
+static bool splitunavailable(const BattingStatRecord &r, int selector, int mode) {
     return selector == 0 && (mode == 0 || mode == 1) && !STATS_HasSplits(r);
 }
 
 static int bymode(int side, int slot, int selector, int mode, int stat, bool testSplit) {
-    const BattingStatRecord* r = batting(side, slot, selector);
+    const BattingStatRecord *r = batting(side, slot, selector);
     if (!r) return 0;
     if (testSplit && splitunavailable(*r, selector, mode)) return -1;
     const int total = int(STATS_BattingField(*r, stat));
@@ -44,7 +44,7 @@ int STATS_GetHomeRuns(int side, int slot, int selector, int mode) {
     return bymode(side, slot, selector, mode, BAT_HOMERUNS, true);
 }
 int STATS_GetHits(int side, int slot, int selector, int mode) {
-    const BattingStatRecord* r = batting(side, slot, selector);
+    const BattingStatRecord *r = batting(side, slot, selector);
     if (!r) return 0;
     const int total = int(STATS_TotalHits(*r));
     const int split = int(STATS_SplitHits(*r));
@@ -66,20 +66,25 @@ int STATS_GetSacrifices(int side, int slot, int selector, int mode) {
     return bymode(side, slot, selector, mode, BAT_SACRIFICES, true);
 }
 int STATS_GetOnBaseDenominator(int side, int slot, int selector, int mode) {
-    const BattingStatRecord* r = batting(side, slot, selector);
+    const BattingStatRecord *r = batting(side, slot, selector);
     if (!r) return 0;
     if (splitunavailable(*r, selector, mode)) return -1;
-    return STATS_GetAtBats(side, slot, selector, mode) + STATS_GetWalks(side, slot, selector, mode) +
+    return STATS_GetAtBats(side, slot, selector, mode) +
+           STATS_GetWalks(side, slot, selector, mode) +
            STATS_GetHitByPitch(side, slot, selector, mode) +
            STATS_GetSacrifices(side, slot, selector, mode);
 }
 
 static int plain(int side, int slot, int selector, int stat) {
-    const BattingStatRecord* r = batting(side, slot, selector);
+    const BattingStatRecord *r = batting(side, slot, selector);
     return r ? int(STATS_BattingField(*r, stat)) : 0;
 }
-int STATS_GetRuns(int side, int slot, int selector) { return plain(side, slot, selector, BAT_RUNS); }
-int STATS_GetRBIs(int side, int slot, int selector) { return plain(side, slot, selector, BAT_RBI); }
+int STATS_GetRuns(int side, int slot, int selector) {
+    return plain(side, slot, selector, BAT_RUNS);
+}
+int STATS_GetRBIs(int side, int slot, int selector) {
+    return plain(side, slot, selector, BAT_RBI);
+}
 int STATS_GetStolenBases(int side, int slot, int selector) {
     return plain(side, slot, selector, BAT_STOLENBASES);
 }
@@ -107,10 +112,12 @@ int STATS_GetSacBunts(int side, int slot, int selector) {
 int STATS_GetStat16(int side, int slot, int selector) {
     return plain(side, slot, selector, BAT_COUNT16);
 }
-int STATS_GetGamesPlayed(int side, int slot) { return plain(side, slot, 0, BAT_GAMES); }
+int STATS_GetGamesPlayed(int side, int slot) {
+    return plain(side, slot, 0, BAT_GAMES);
+}
 
 static int pitch(int side, int slot, int selector, int stat) {
-    const PitchingStatRecord* r = pitching(side, slot, selector);
+    const PitchingStatRecord *r = pitching(side, slot, selector);
     return r ? int(STATS_PitchingField(*r, stat)) : 0;
 }
 int STATS_GetOutsPitched(int side, int slot, int selector) {
@@ -122,7 +129,9 @@ int STATS_GetRunsAllowed(int side, int slot, int selector) {
 int STATS_GetHitsAllowed(int side, int slot, int selector) {
     return pitch(side, slot, selector, PIT_HITS);
 }
-int STATS_GetWins(int side, int slot, int selector) { return pitch(side, slot, selector, PIT_WINS); }
+int STATS_GetWins(int side, int slot, int selector) {
+    return pitch(side, slot, selector, PIT_WINS);
+}
 int STATS_GetLosses(int side, int slot, int selector) {
     return pitch(side, slot, selector, PIT_LOSSES);
 }
@@ -147,23 +156,33 @@ int STATS_GetHomeRunsAllowed(int side, int slot, int selector) {
 int STATS_GetHitBatsmen(int side, int slot, int selector) {
     return pitch(side, slot, selector, PIT_HITBATSMEN);
 }
-int STATS_GetPitcherGames(int side, int slot) { return pitch(side, slot, 0, PIT_GAMES); }
-int STATS_GetCompleteGames(int side, int slot) { return pitch(side, slot, 0, PIT_COMPLETEGAMES); }
-int STATS_GetShutouts(int side, int slot) { return pitch(side, slot, 0, PIT_SHUTOUTS); }
-int STATS_GetQualityStarts(int side, int slot) { return pitch(side, slot, 0, PIT_QUALITYSTARTS); }
+int STATS_GetPitcherGames(int side, int slot) {
+    return pitch(side, slot, 0, PIT_GAMES);
+}
+int STATS_GetCompleteGames(int side, int slot) {
+    return pitch(side, slot, 0, PIT_COMPLETEGAMES);
+}
+int STATS_GetShutouts(int side, int slot) {
+    return pitch(side, slot, 0, PIT_SHUTOUTS);
+}
+int STATS_GetQualityStarts(int side, int slot) {
+    return pitch(side, slot, 0, PIT_QUALITYSTARTS);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Rates and text
 
-static void put(char* text, const char* s) {
+static void put(char *text, const char *s) {
     if (text) std::snprintf(text, kStatTextSize, "%s", s);
 }
 
-static int ratio(int a, int b) { return b == 0 ? 0 : int(int64_t(a) * 1000 / b); }
+static int ratio(int a, int b) {
+    return b == 0 ? 0 : int(int64_t(a) * 1000 / b);
+}
 
 // "1.00" for a whole rate, ".%03d" below it. A rate above 1000 (only from inconsistent
 // records) keeps its digits: "1.25".
-static void ratetext(char* text, int v) {
+static void ratetext(char *text, int v) {
     if (!text) return;
     if (v >= 1000)
         std::snprintf(text, kStatTextSize, "%d.%02d", v / 1000, (v / 10) % 100);
@@ -171,15 +190,15 @@ static void ratetext(char* text, int v) {
         std::snprintf(text, kStatTextSize, ".%03d", v < 0 ? 0 : v);
 }
 
-static void cut4(char* text) {
+static void cut4(char *text) {
     if (text && std::strlen(text) > 4) text[4] = '\0';
 }
 
-int STATS_FormatAverage(int side, int slot, char* text, int selector, int mode) {
+int STATS_FormatAverage(int side, int slot, char *text, int selector, int mode) {
     put(text, "-");
     const int hits = STATS_GetHits(side, slot, selector, mode);
     const int atBats = STATS_GetAtBats(side, slot, selector, mode);
-    const BattingStatRecord* r = batting(side, slot, selector);
+    const BattingStatRecord *r = batting(side, slot, selector);
     if (!r || splitunavailable(*r, selector, mode)) return -1;
     if (atBats == 0) return 0;
     const int v = ratio(hits, atBats);
@@ -187,7 +206,7 @@ int STATS_FormatAverage(int side, int slot, char* text, int selector, int mode) 
     return v;
 }
 
-int STATS_GetOnBaseText(int side, int slot, char* text, int selector, int mode) {
+int STATS_GetOnBaseText(int side, int slot, char *text, int selector, int mode) {
     put(text, "-");
     const int denominator = STATS_GetOnBaseDenominator(side, slot, selector, mode);
     if (denominator < 0) return -1;
@@ -200,9 +219,9 @@ int STATS_GetOnBaseText(int side, int slot, char* text, int selector, int mode) 
     return v;
 }
 
-int STATS_GetSluggingText(int side, int slot, char* text, int selector, int mode) {
+int STATS_GetSluggingText(int side, int slot, char *text, int selector, int mode) {
     put(text, "-");
-    const BattingStatRecord* r = batting(side, slot, selector);
+    const BattingStatRecord *r = batting(side, slot, selector);
     if (!r || splitunavailable(*r, selector, mode)) return -1;
     const int v = STATS_SluggingPct(
         STATS_GetSingles(side, slot, selector, mode), STATS_GetDoubles(side, slot, selector, mode),
@@ -219,7 +238,7 @@ int STATS_GetSluggingText(int side, int slot, char* text, int selector, int mode
 }
 
 // A rate whose text stays as first written when its divisor is 0.
-static int simplerate(char* text, const char* first, int part, int whole) {
+static int simplerate(char *text, const char *first, int part, int whole) {
     put(text, first);
     if (whole == 0) return 0;
     const int v = ratio(part, whole);
@@ -227,17 +246,18 @@ static int simplerate(char* text, const char* first, int part, int whole) {
     return v;
 }
 
-int STATS_GetFieldingPct(int side, int slot, char* text, int selector) {
-    const int made = STATS_GetPutOuts(side, slot, selector) + STATS_GetAssists(side, slot, selector);
+int STATS_GetFieldingPct(int side, int slot, char *text, int selector) {
+    const int made =
+        STATS_GetPutOuts(side, slot, selector) + STATS_GetAssists(side, slot, selector);
     return simplerate(text, "", made, made + STATS_GetErrors(side, slot, selector));
 }
 
-int STATS_GetStealPct(int side, int slot, char* text, int selector) {
+int STATS_GetStealPct(int side, int slot, char *text, int selector) {
     const int sb = STATS_GetStolenBases(side, slot, selector);
     return simplerate(text, "-", sb, sb + STATS_GetCaughtStealing(side, slot, selector));
 }
 
-int STATS_GetScoringPosAvg(int side, int slot, char* text, int selector) {
+int STATS_GetScoringPosAvg(int side, int slot, char *text, int selector) {
     const int hits = plain(side, slot, selector, BAT_RISPHITS);
     const int atBats = plain(side, slot, selector, BAT_RISPATBATS);
     const int v = ratio(hits, atBats);
@@ -245,17 +265,17 @@ int STATS_GetScoringPosAvg(int side, int slot, char* text, int selector) {
     return v;
 }
 
-int STATS_GetWinningPct(int side, int slot, char* text, int selector) {
+int STATS_GetWinningPct(int side, int slot, char *text, int selector) {
     const int w = STATS_GetWins(side, slot, selector);
     return simplerate(text, "-", w, w + STATS_GetLosses(side, slot, selector));
 }
 
-int STATS_GetSavePct(int side, int slot, char* text, int selector) {
+int STATS_GetSavePct(int side, int slot, char *text, int selector) {
     const int s = STATS_GetSaves(side, slot, selector);
     return simplerate(text, "-", s, s + STATS_GetBlownSaves(side, slot, selector));
 }
 
-void STATS_EraText(char* text, int32_t value) {
+void STATS_EraText(char *text, int32_t value) {
     if (!text) return;
     const int32_t whole = value >> 16;
     const int32_t hundredths = int32_t((int64_t(value & 65535) * 100) >> 16);
@@ -268,14 +288,14 @@ void STATS_EraText(char* text, int32_t value) {
     cut4(text);
 }
 
-int STATS_FormatERA(int side, int slot, char* text, int selector) {
+int STATS_FormatERA(int side, int slot, char *text, int selector) {
     const int32_t v = STATS_EarnedRunAverage(STATS_GetRunsAllowed(side, slot, selector),
                                              STATS_GetOutsPitched(side, slot, selector));
     STATS_EraText(text, v);
     return v;
 }
 
-void STATS_FormatGameHitsAtBats(int figure, char* text) {
+void STATS_FormatGameHitsAtBats(int figure, char *text) {
     if (!text) return;
     const int side = STATS_FigureSide(figure), slot = STATS_FigureSlot(figure);
     const int hits = STATS_GetHits(side, slot, 1, 2);

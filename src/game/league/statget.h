@@ -34,7 +34,7 @@ int STATS_GetIntentionalWalks(int side, int slot, int selector);
 int STATS_GetSacFlies(int side, int slot, int selector);
 int STATS_GetSacBunts(int side, int slot, int selector);
 int STATS_GetStat16(int side, int slot, int selector);
-int STATS_GetGamesPlayed(int side, int slot);  // always the season copy
+int STATS_GetGamesPlayed(int side, int slot); // always the season copy
 
 // Pitching getters; 0 for a slot without a pitcher entry.
 int STATS_GetOutsPitched(int side, int slot, int selector);
@@ -49,24 +49,24 @@ int STATS_GetBlownSaves(int side, int slot, int selector);
 int STATS_GetBattersFaced(int side, int slot, int selector);
 int STATS_GetHomeRunsAllowed(int side, int slot, int selector);
 int STATS_GetHitBatsmen(int side, int slot, int selector);
-int STATS_GetPitcherGames(int side, int slot);  // these four always read the season copy
+int STATS_GetPitcherGames(int side, int slot); // these four always read the season copy
 int STATS_GetCompleteGames(int side, int slot);
 int STATS_GetShutouts(int side, int slot);
 int STATS_GetQualityStarts(int side, int slot);
 
 // Rates in thousandths, with their text.
-int STATS_FormatAverage(int side, int slot, char* text, int selector, int mode);
-int STATS_GetOnBaseText(int side, int slot, char* text, int selector, int mode);
-int STATS_GetSluggingText(int side, int slot, char* text, int selector, int mode);
-int STATS_GetFieldingPct(int side, int slot, char* text, int selector);
-int STATS_GetStealPct(int side, int slot, char* text, int selector);
-int STATS_GetScoringPosAvg(int side, int slot, char* text, int selector);
-int STATS_GetWinningPct(int side, int slot, char* text, int selector);
-int STATS_GetSavePct(int side, int slot, char* text, int selector);
+int STATS_FormatAverage(int side, int slot, char *text, int selector, int mode);
+int STATS_GetOnBaseText(int side, int slot, char *text, int selector, int mode);
+int STATS_GetSluggingText(int side, int slot, char *text, int selector, int mode);
+int STATS_GetFieldingPct(int side, int slot, char *text, int selector);
+int STATS_GetStealPct(int side, int slot, char *text, int selector);
+int STATS_GetScoringPosAvg(int side, int slot, char *text, int selector);
+int STATS_GetWinningPct(int side, int slot, char *text, int selector);
+int STATS_GetSavePct(int side, int slot, char *text, int selector);
 // Earned run average in 16.16 fixed point; text at most four characters.
-int STATS_FormatERA(int side, int slot, char* text, int selector);
+int STATS_FormatERA(int side, int slot, char *text, int selector);
 // The ERA text of a 16.16 value: "150", "12.3", "3.45".
-void STATS_EraText(char* text, int32_t value);
+void STATS_EraText(char *text, int32_t value);
 
 // "hits-(at-bats + walks + sacrifices)" of a figure's game record.
-void STATS_FormatGameHitsAtBats(int figure, char* text);
+void STATS_FormatGameHitsAtBats(int figure, char *text);

@@ -9,10 +9,10 @@
 
 static constexpr int kTextSize = 32;
 
-static const char* const kPositionLabels[10] = {"C",  "P",  "1B", "2B", "SS",
+static const char *const kPositionLabels[10] = {"C",  "P",  "1B", "2B", "SS",
                                                 "3B", "LF", "CF", "RF", "DH"};
-static const char* const kBatsLabels[3] = {"RIGHT", "LEFT", "SWITCH"};
-static const char* const kThrowsLabels[2] = {"RIGHT", "LEFT"};
+static const char *const kBatsLabels[3] = {"RIGHT", "LEFT", "SWITCH"};
+static const char *const kThrowsLabels[2] = {"RIGHT", "LEFT"};
 
 // The offensive counts that have a copy against right-handed pitchers, read for one split.
 struct SplitCounts {
@@ -21,68 +21,70 @@ struct SplitCounts {
     int32_t bases() const { return singles + 2 * doubles + 3 * triples + 4 * homeRuns; }
 };
 
-static SplitCounts readsplit(const BattingStatRecord& r, int split) {
+static SplitCounts readsplit(const BattingStatRecord &r, int split) {
     auto one = [&](int stat) {
         const int32_t total = int32_t(STATS_BattingField(r, stat));
         const int32_t copy = int32_t(STATS_BattingSplitField(r, stat));
         return split == 2 ? copy : split == 1 ? total - copy : total;
     };
-    return {one(BAT_WALKS),   one(BAT_SINGLES), one(BAT_DOUBLES),    one(BAT_TRIPLES),
-            one(BAT_HOMERUNS), one(BAT_ATBATS), one(BAT_SACRIFICES), one(BAT_HITBYPITCH)};
+    return {one(BAT_WALKS),    one(BAT_SINGLES), one(BAT_DOUBLES),    one(BAT_TRIPLES),
+            one(BAT_HOMERUNS), one(BAT_ATBATS),  one(BAT_SACRIFICES), one(BAT_HITBYPITCH)};
 }
 
-static int32_t rate(int64_t part, int64_t whole) { return whole == 0 ? 0 : int32_t(part * 1000 / whole); }
+static int32_t rate(int64_t part, int64_t whole) {
+    return whole == 0 ? 0 : int32_t(part * 1000 / whole);
+}
 
 // Rule A: thousandths below 1000, hundredths of v / 10 from 1000 up.
-static void averagetext(char* t, int32_t v) {
+static void averagetext(char *t, int32_t v) {
     if (v < 1000)
         std::snprintf(t, kTextSize, ".%03d", int(v));
     else
         std::snprintf(t, kTextSize, "%d.%02d", int(v / 10 / 100), int(v / 10 % 100));
 }
 // Rule T.
-static void thousandthstext(char* t, int32_t v) {
+static void thousandthstext(char *t, int32_t v) {
     if (v < 1000)
         std::snprintf(t, kTextSize, ".%03d", int(v));
     else
         std::snprintf(t, kTextSize, "%d.%03d", int(v / 1000), int(v % 1000));
 }
 // Rule P: tenths.
-static void tenthstext(char* t, int32_t v) {
+static void tenthstext(char *t, int32_t v) {
     if (v >= 1 && v <= 9)
         std::snprintf(t, kTextSize, ".%d", int(v));
     else
         std::snprintf(t, kTextSize, "%d.%d", int(v / 10), int(v % 10));
 }
 // Rule H: hundredths.
-static void hundredthstext(char* t, int32_t v) {
+static void hundredthstext(char *t, int32_t v) {
     if (v >= 1 && v <= 99)
         std::snprintf(t, kTextSize, ".%02d", int(v));
     else
         std::snprintf(t, kTextSize, "%d.%02d", int(v / 100), int(v % 100));
 }
 // Whole rates: "1.00", else ".%03d".
-static void wholeratetext(char* t, int32_t v) {
+static void wholeratetext(char *t, int32_t v) {
     if (v == 1000)
         std::snprintf(t, kTextSize, "1.00");
     else
         std::snprintf(t, kTextSize, ".%03d", int(v));
 }
 
-char* STATS_FormatStat(char* text, int n, const BattingStatRecord* batting,
-                       const PitchingStatRecord* pitching, const PlayerInfo* info, int32_t* value,
+char *STATS_FormatStat(char *text, int n, const BattingStatRecord *batting,
+                       const PitchingStatRecord *pitching, const PlayerInfo *info, int32_t *value,
                        int split) {
     static char sDefault[kTextSize];
-    char* t = text ? text : sDefault;
+    char *t = text ? text : sDefault;
     int32_t dummy;
-    int32_t& v = value ? *value : dummy;
+    int32_t &v = value ? *value : dummy;
     v = 0;
 
     auto integer = [&](int32_t x) {
         v = x;
         std::snprintf(t, kTextSize, "%d", int(x));
     };
-    auto none = [&](const char* s, int32_t x) {
+    auto none = [&](const char *s, int32_t x) {
         v = x;
         std::snprintf(t, kTextSize, "%s", s);
     };
@@ -92,7 +94,7 @@ char* STATS_FormatStat(char* text, int n, const BattingStatRecord* batting,
         return t;
     }
     static const BattingStatRecord kEmpty{};
-    const BattingStatRecord& b = batting ? *batting : kEmpty;
+    const BattingStatRecord &b = batting ? *batting : kEmpty;
     const SplitCounts s = readsplit(b, split);
     if (batting && (split == 1 || split == 2) && !STATS_HasSplits(b) &&
         (n == 0 || (n >= 2 && n <= 23) || (n >= 25 && n <= 30))) {
@@ -121,7 +123,10 @@ char* STATS_FormatStat(char* text, int n, const BattingStatRecord* batting,
     };
 
     switch (n) {
-    case 0: v = rate(s.hits(), s.atBats); averagetext(t, v); break;
+    case 0:
+        v = rate(s.hits(), s.atBats);
+        averagetext(t, v);
+        break;
     case 1: integer(bat(BAT_GAMES)); break;
     case 2: integer(s.atBats); break;
     case 3: integer(s.homeRuns); break;
@@ -169,7 +174,10 @@ char* STATS_FormatStat(char* text, int n, const BattingStatRecord* batting,
         v = rate(STATS_SplitHits(b), STATS_BattingSplitField(b, BAT_ATBATS));
         averagetext(t, v);
         break;
-    case 21: v = rate(bat(BAT_RISPHITS), bat(BAT_RISPATBATS)); averagetext(t, v); break;
+    case 21:
+        v = rate(bat(BAT_RISPHITS), bat(BAT_RISPATBATS));
+        averagetext(t, v);
+        break;
     case 22: integer(bat(BAT_PUTOUTS)); break;
     case 23: integer(bat(BAT_COUNT16)); break;
     case 25: integer(bat(BAT_INTWALKS)); break;
@@ -196,7 +204,7 @@ char* STATS_FormatStat(char* text, int n, const BattingStatRecord* batting,
         const int64_t e = int64_t(27) * pit(PIT_RUNS) * 65536 / outs;
         v = int32_t((e * 100) >> 16);
         hundredthstext(t, v);
-        if (v == 0) v = 1;  // a pitcher with outs never has the value 0
+        if (v == 0) v = 1; // a pitcher with outs never has the value 0
         break;
     }
     case 35: integer(pit(PIT_GAMES)); break;
@@ -223,7 +231,10 @@ char* STATS_FormatStat(char* text, int n, const BattingStatRecord* batting,
         break;
     }
     case 43: integer(pit(PIT_RUNS)); break;
-    case 44: v = rate(pit(PIT_HITS), pit(PIT_BATTERSFACED)); averagetext(t, v); break;
+    case 44:
+        v = rate(pit(PIT_HITS), pit(PIT_BATTERSFACED));
+        averagetext(t, v);
+        break;
     case 45: per27(PIT_HITS); break;
     case 46: per27(PIT_WALKS); break;
     case 47: per27(PIT_STRIKEOUTS); break;
@@ -280,7 +291,9 @@ char* STATS_FormatStat(char* text, int n, const BattingStatRecord* batting,
         none(bats < 3 ? kBatsLabels[bats] : "BAD", int32_t(bats));
         break;
     }
-    case 67: none(kThrowsLabels[PLAYERINFO_Throws(*info)], int32_t(PLAYERINFO_Throws(*info))); break;
+    case 67:
+        none(kThrowsLabels[PLAYERINFO_Throws(*info)], int32_t(PLAYERINFO_Throws(*info)));
+        break;
     case 68: integer(int32_t(PLAYERINFO_Uniform(*info))); break;
     default: none("BAD", 0); break;
     }
@@ -291,7 +304,7 @@ char* STATS_FormatStat(char* text, int n, const BattingStatRecord* batting,
 // Places
 
 // Descending Shell sort of the keys, moving the parallel array along.
-static void sortdescending(int n, int32_t* keys, int32_t* values) {
+static void sortdescending(int n, int32_t *keys, int32_t *values) {
     static const int kGaps[] = {701, 301, 132, 57, 23, 10, 4, 1};
     for (int gap : kGaps) {
         if (gap >= n && gap != 1) continue;
@@ -309,19 +322,20 @@ static void sortdescending(int n, int32_t* keys, int32_t* values) {
     }
 }
 
-void STATS_SortIndex(int count, int32_t* values, int32_t* places) {
+void STATS_SortIndex(int count, int32_t *values, int32_t *places) {
     if (count <= 0) return;
     if (count > kStatRankMax) count = kStatRankMax;
     int32_t original[kStatRankMax];
     std::copy(values, values + count, original);
-    for (int i = 0; i < count; ++i) places[i] = i;
+    for (int i = 0; i < count; ++i)
+        places[i] = i;
     sortdescending(count, values, places);
     // Each entry takes the first unused position of its value's run in the sorted list, which
     // is what a scan from the top that strikes out every match gives, without rescanning.
     int32_t used[kStatRankMax] = {};
     for (int i = 0; i < count; ++i) {
         const int32_t want = original[i];
-        const int32_t* run = std::lower_bound(values, values + count, want,
+        const int32_t *run = std::lower_bound(values, values + count, want,
                                               [](int32_t a, int32_t b) { return a > b; });
         const int start = int(run - values);
         if (start < count && values[start] == want && start + used[start] < count &&
@@ -336,8 +350,8 @@ void STATS_SortIndex(int count, int32_t* values, int32_t* places) {
 // ---------------------------------------------------------------------------------------------
 // Qualification
 
-int STATS_Qualifies(int team, const PlayerInfo* info, const BattingStatRecord* batting,
-                    const PitchingStatRecord* pitching, int stockFlag, int n) {
+int STATS_Qualifies(int team, const PlayerInfo *info, const BattingStatRecord *batting,
+                    const PitchingStatRecord *pitching, int stockFlag, int n) {
     (void)info;
     if (n != 0 && n != 12 && n != 13 && n != 33 && n != 34) return 1;
     int games, innings;
@@ -348,7 +362,7 @@ int STATS_Qualifies(int team, const PlayerInfo* info, const BattingStatRecord* b
         games = SEASONFACT_Wins(team) + SEASONFACT_Losses(team);
         innings = SEASONFACT_InningsPerGame();
     }
-    if (innings == 0) innings = 9;  // the season set-up never stores 0; read it as a full game
+    if (innings == 0) innings = 9; // the season set-up never stores 0; read it as a full game
     if (pitching) {
         const int32_t outs = int32_t(STATS_PitchingField(*pitching, PIT_OUTS));
         if (9 * outs / (3 * innings) <= games) return 0;

@@ -41,7 +41,7 @@ enum : int {
     BAT_HITBYPITCH = 20,
     BAT_RISPATBATS = 21,
     BAT_RISPHITS = 22,
-    BAT_CHART = 23,  // 23 .. 31: the batted-ball chart
+    BAT_CHART = 23, // 23 .. 31: the batted-ball chart
     BAT_STATCOUNT = 32,
 };
 
@@ -87,17 +87,17 @@ inline constexpr StatField kGamePlayedMarker{1, 17, 1};
 inline uint32_t STATS_FieldMax(StatField f) {
     return f.width >= 32 ? 0xFFFFFFFFu : ((1u << f.width) - 1u);
 }
-inline uint32_t STATS_ReadField(const uint32_t* words, StatField f) {
+inline uint32_t STATS_ReadField(const uint32_t *words, StatField f) {
     return f.width == 0 ? 0 : (words[f.word] >> f.shift) & STATS_FieldMax(f);
 }
 // Stores value masked to the field's width; the other bits of the word stay.
-inline void STATS_WriteField(uint32_t* words, StatField f, uint32_t value) {
+inline void STATS_WriteField(uint32_t *words, StatField f, uint32_t value) {
     if (f.width == 0) return;
     const uint32_t mask = STATS_FieldMax(f) << f.shift;
     words[f.word] = (words[f.word] & ~mask) | ((value << f.shift) & mask);
 }
 // Adds 1 unless the field is full: a full counter stays at its maximum.
-inline void STATS_IncrementField(uint32_t* words, StatField f) {
+inline void STATS_IncrementField(uint32_t *words, StatField f) {
     if (f.width == 0) return;
     const uint32_t old = STATS_ReadField(words, f);
     const uint32_t next = (old + 1) & STATS_FieldMax(f);
@@ -105,18 +105,18 @@ inline void STATS_IncrementField(uint32_t* words, StatField f) {
 }
 
 // Field access by stat index (0 for an index out of range).
-uint32_t STATS_BattingField(const BattingStatRecord& r, int stat);
-uint32_t STATS_BattingSplitField(const BattingStatRecord& r, int stat);
-uint32_t STATS_PitchingField(const PitchingStatRecord& r, int stat);
-void STATS_SetBattingField(BattingStatRecord& r, int stat, uint32_t value);
-void STATS_SetBattingSplitField(BattingStatRecord& r, int stat, uint32_t value);
-void STATS_SetPitchingField(PitchingStatRecord& r, int stat, uint32_t value);
-inline uint32_t STATS_SplitHits(const BattingStatRecord& r) {
+uint32_t STATS_BattingField(const BattingStatRecord &r, int stat);
+uint32_t STATS_BattingSplitField(const BattingStatRecord &r, int stat);
+uint32_t STATS_PitchingField(const PitchingStatRecord &r, int stat);
+void STATS_SetBattingField(BattingStatRecord &r, int stat, uint32_t value);
+void STATS_SetBattingSplitField(BattingStatRecord &r, int stat, uint32_t value);
+void STATS_SetPitchingField(PitchingStatRecord &r, int stat, uint32_t value);
+inline uint32_t STATS_SplitHits(const BattingStatRecord &r) {
     return STATS_ReadField(r.words, kSplitHitsField);
 }
 // Total hits are never stored: singles + doubles + triples + home runs.
-uint32_t STATS_TotalHits(const BattingStatRecord& r);
+uint32_t STATS_TotalHits(const BattingStatRecord &r);
 // True when the record carries split figures (its split-singles field is not 511).
-inline bool STATS_HasSplits(const BattingStatRecord& r) {
+inline bool STATS_HasSplits(const BattingStatRecord &r) {
     return STATS_BattingSplitField(r, BAT_SINGLES) != kNoSplitMarker;
 }

@@ -7,110 +7,105 @@
 
 // Batting totals by stat index: word, lowest bit, width.
 const StatField kBattingFields[BAT_STATCOUNT] = {
-    {0, 0, 8},    // 0 games played
-    {0, 8, 8},    // 1 runs
-    {5, 21, 7},   // 2 home runs
-    {0, 24, 8},   // 3 runs batted in
-    {1, 0, 9},    // 4 assists
-    {0, 16, 8},   // 5 stolen bases
-    {4, 10, 8},   // 6 strikeouts
-    {4, 18, 8},   // 7 walks
-    {1, 9, 7},    // 8 errors
-    {5, 9, 7},    // 9 doubles
-    {5, 0, 9},    // 10 singles
-    {1, 18, 6},   // 11 caught stealing
-    {6, 0, 10},   // 12 at-bats
-    {6, 10, 6},   // 13 sacrifices
-    {2, 0, 11},   // 14 put-outs
-    {5, 16, 5},   // 15 triples
-    {2, 11, 8},   // 16 count kept for the layout
-    {2, 19, 7},   // 17 intentional walks
-    {3, 0, 7},    // 18 sacrifice flies
-    {3, 7, 8},    // 19 sacrifice bunts
-    {6, 16, 7},   // 20 hit by pitch
-    {3, 15, 10},  // 21 at-bats with runners in scoring position
-    {4, 0, 10},   // 22 hits with runners in scoring position
-    {12, 0, 9},   // 23 chart
-    {11, 18, 9},  // 24
-    {11, 9, 9},   // 25
-    {10, 0, 9},   // 26
-    {9, 19, 9},   // 27
-    {9, 10, 9},   // 28
-    {11, 0, 9},   // 29
-    {10, 18, 9},  // 30
-    {10, 9, 9},   // 31
+    {0, 0, 8},   // 0 games played
+    {0, 8, 8},   // 1 runs
+    {5, 21, 7},  // 2 home runs
+    {0, 24, 8},  // 3 runs batted in
+    {1, 0, 9},   // 4 assists
+    {0, 16, 8},  // 5 stolen bases
+    {4, 10, 8},  // 6 strikeouts
+    {4, 18, 8},  // 7 walks
+    {1, 9, 7},   // 8 errors
+    {5, 9, 7},   // 9 doubles
+    {5, 0, 9},   // 10 singles
+    {1, 18, 6},  // 11 caught stealing
+    {6, 0, 10},  // 12 at-bats
+    {6, 10, 6},  // 13 sacrifices
+    {2, 0, 11},  // 14 put-outs
+    {5, 16, 5},  // 15 triples
+    {2, 11, 8},  // 16 count kept for the layout
+    {2, 19, 7},  // 17 intentional walks
+    {3, 0, 7},   // 18 sacrifice flies
+    {3, 7, 8},   // 19 sacrifice bunts
+    {6, 16, 7},  // 20 hit by pitch
+    {3, 15, 10}, // 21 at-bats with runners in scoring position
+    {4, 0, 10},  // 22 hits with runners in scoring position
+    {12, 0, 9},  // 23 chart
+    {11, 18, 9}, // 24
+    {11, 9, 9},  // 25
+    {10, 0, 9},  // 26
+    {9, 19, 9},  // 27
+    {9, 10, 9},  // 28
+    {11, 0, 9},  // 29
+    {10, 18, 9}, // 30
+    {10, 9, 9},  // 31
 };
 
 // Split fields (events against right-handed pitchers); width 0 = the stat has none.
 const StatField kBattingSplitFields[BAT_STATCOUNT] = {
-    {0, 0, 0},  {0, 0, 0},   {8, 0, 7},   {0, 0, 0},   {0, 0, 0},   {0, 0, 0},
-    {6, 23, 8},  // 6 strikeouts
-    {7, 0, 8},   // 7 walks
-    {0, 0, 0},
-    {7, 17, 7},  // 9 doubles
-    {7, 8, 9},   // 10 singles
-    {0, 0, 0},
-    {8, 7, 10},  // 12 at-bats
-    {8, 17, 6},  // 13 sacrifices
-    {0, 0, 0},
-    {7, 24, 5},  // 15 triples
-    {0, 0, 0},  {0, 0, 0},   {0, 0, 0},   {0, 0, 0},
-    {8, 23, 7},  // 20 hit by pitch
-    {0, 0, 0},  {0, 0, 0},
-    {15, 0, 9},   // 23 chart
-    {14, 18, 9},  // 24
-    {14, 9, 9},   // 25
-    {13, 0, 9},   // 26
-    {12, 18, 9},  // 27
-    {12, 9, 9},   // 28
-    {14, 0, 9},   // 29
-    {13, 18, 9},  // 30
-    {13, 9, 9},   // 31
+    {0, 0, 0},   {0, 0, 0},  {8, 0, 7},  {0, 0, 0}, {0, 0, 0},
+    {0, 0, 0},   {6, 23, 8},                                    // 6 strikeouts
+    {7, 0, 8},                                                  // 7 walks
+    {0, 0, 0},   {7, 17, 7},                                    // 9 doubles
+    {7, 8, 9},                                                  // 10 singles
+    {0, 0, 0},   {8, 7, 10},                                    // 12 at-bats
+    {8, 17, 6},                                                 // 13 sacrifices
+    {0, 0, 0},   {7, 24, 5},                                    // 15 triples
+    {0, 0, 0},   {0, 0, 0},  {0, 0, 0},  {0, 0, 0}, {8, 23, 7}, // 20 hit by pitch
+    {0, 0, 0},   {0, 0, 0},  {15, 0, 9},                        // 23 chart
+    {14, 18, 9},                                                // 24
+    {14, 9, 9},                                                 // 25
+    {13, 0, 9},                                                 // 26
+    {12, 18, 9},                                                // 27
+    {12, 9, 9},                                                 // 28
+    {14, 0, 9},                                                 // 29
+    {13, 18, 9},                                                // 30
+    {13, 9, 9},                                                 // 31
 };
 
 const StatField kPitchingFields[PIT_STATCOUNT] = {
-    {0, 0, 16},   // 0 outs recorded (bytes 0-1)
-    {0, 16, 16},  // 1 runs allowed (bytes 2-3)
-    {1, 0, 16},   // 2 hits allowed (bytes 4-5)
-    {1, 16, 8},   // 3 wins (byte 6)
-    {1, 24, 8},   // 4 losses (byte 7)
-    {2, 20, 10},  // 5 strikeouts
-    {2, 0, 8},    // 6 walks allowed
-    {2, 8, 6},    // 7 saves
-    {2, 14, 6},   // 8 blown saves
-    {3, 0, 8},    // 9 games pitched (byte 12)
-    {3, 8, 8},    // 10 complete games
-    {3, 16, 8},   // 11 shutouts
-    {3, 24, 8},   // 12 quality starts
-    {4, 0, 16},   // 13 batters faced (bytes 16-17)
-    {4, 16, 16},  // 14 home runs allowed
-    {5, 0, 16},   // 15 hit batsmen (bytes 20-21)
-    {5, 16, 8},   // 16 intentional walks allowed (byte 22)
+    {0, 0, 16},  // 0 outs recorded (bytes 0-1)
+    {0, 16, 16}, // 1 runs allowed (bytes 2-3)
+    {1, 0, 16},  // 2 hits allowed (bytes 4-5)
+    {1, 16, 8},  // 3 wins (byte 6)
+    {1, 24, 8},  // 4 losses (byte 7)
+    {2, 20, 10}, // 5 strikeouts
+    {2, 0, 8},   // 6 walks allowed
+    {2, 8, 6},   // 7 saves
+    {2, 14, 6},  // 8 blown saves
+    {3, 0, 8},   // 9 games pitched (byte 12)
+    {3, 8, 8},   // 10 complete games
+    {3, 16, 8},  // 11 shutouts
+    {3, 24, 8},  // 12 quality starts
+    {4, 0, 16},  // 13 batters faced (bytes 16-17)
+    {4, 16, 16}, // 14 home runs allowed
+    {5, 0, 16},  // 15 hit batsmen (bytes 20-21)
+    {5, 16, 8},  // 16 intentional walks allowed (byte 22)
 };
 
-uint32_t STATS_BattingField(const BattingStatRecord& r, int stat) {
+uint32_t STATS_BattingField(const BattingStatRecord &r, int stat) {
     if (stat < 0 || stat >= BAT_STATCOUNT) return 0;
     return STATS_ReadField(r.words, kBattingFields[stat]);
 }
-uint32_t STATS_BattingSplitField(const BattingStatRecord& r, int stat) {
+uint32_t STATS_BattingSplitField(const BattingStatRecord &r, int stat) {
     if (stat < 0 || stat >= BAT_STATCOUNT) return 0;
     return STATS_ReadField(r.words, kBattingSplitFields[stat]);
 }
-uint32_t STATS_PitchingField(const PitchingStatRecord& r, int stat) {
+uint32_t STATS_PitchingField(const PitchingStatRecord &r, int stat) {
     if (stat < 0 || stat >= PIT_STATCOUNT) return 0;
     return STATS_ReadField(r.words, kPitchingFields[stat]);
 }
-void STATS_SetBattingField(BattingStatRecord& r, int stat, uint32_t value) {
+void STATS_SetBattingField(BattingStatRecord &r, int stat, uint32_t value) {
     if (stat >= 0 && stat < BAT_STATCOUNT) STATS_WriteField(r.words, kBattingFields[stat], value);
 }
-void STATS_SetBattingSplitField(BattingStatRecord& r, int stat, uint32_t value) {
+void STATS_SetBattingSplitField(BattingStatRecord &r, int stat, uint32_t value) {
     if (stat >= 0 && stat < BAT_STATCOUNT)
         STATS_WriteField(r.words, kBattingSplitFields[stat], value);
 }
-void STATS_SetPitchingField(PitchingStatRecord& r, int stat, uint32_t value) {
+void STATS_SetPitchingField(PitchingStatRecord &r, int stat, uint32_t value) {
     if (stat >= 0 && stat < PIT_STATCOUNT) STATS_WriteField(r.words, kPitchingFields[stat], value);
 }
-uint32_t STATS_TotalHits(const BattingStatRecord& r) {
+uint32_t STATS_TotalHits(const BattingStatRecord &r) {
     return STATS_BattingField(r, BAT_SINGLES) + STATS_BattingField(r, BAT_DOUBLES) +
            STATS_BattingField(r, BAT_TRIPLES) + STATS_BattingField(r, BAT_HOMERUNS);
 }
@@ -119,10 +114,14 @@ uint32_t STATS_TotalHits(const BattingStatRecord& r) {
 // The box area
 
 static MatchStatsArea sOwnArea;
-static MatchStatsArea* sArea = &sOwnArea;
+static MatchStatsArea *sArea = &sOwnArea;
 
-MatchStatsArea* STATS_Area() { return sArea; }
-void STATS_UseArea(MatchStatsArea* area) { sArea = area ? area : &sOwnArea; }
+MatchStatsArea *STATS_Area() {
+    return sArea;
+}
+void STATS_UseArea(MatchStatsArea *area) {
+    sArea = area ? area : &sOwnArea;
+}
 
 void STATS_ClearBoxes() {
     std::memset(sArea->batters, 0, sizeof sArea->batters);
@@ -138,7 +137,7 @@ static int secondrecord() {
     return mode == 1 ? 1 : mode == 2 ? 2 : -1;
 }
 
-static BoxBatter* batterbox(int figure, BoxBatter* box) {
+static BoxBatter *batterbox(int figure, BoxBatter *box) {
     if (figure < 0) return box;
     return &sArea->batters[STATS_FigureSide(figure)][STATS_FigureSlot(figure) % kBoxSlots];
 }
@@ -148,7 +147,7 @@ static bool hassplithits(int stat) {
            stat == BAT_HOMERUNS;
 }
 
-static void creditone(BattingStatRecord& r, int stat, int noSplit) {
+static void creditone(BattingStatRecord &r, int stat, int noSplit) {
     STATS_IncrementField(r.words, kBattingFields[stat]);
     if (noSplit == 0 && kBattingSplitFields[stat].width != 0) {
         STATS_IncrementField(r.words, kBattingSplitFields[stat]);
@@ -156,24 +155,25 @@ static void creditone(BattingStatRecord& r, int stat, int noSplit) {
     }
 }
 
-void STATS_CreditBatting(int figure, BoxBatter* box, int stat, int noSplit) {
+void STATS_CreditBatting(int figure, BoxBatter *box, int stat, int noSplit) {
     if (stat < 0 || stat >= BAT_STATCOUNT) return;
-    BoxBatter* b = batterbox(figure, box);
+    BoxBatter *b = batterbox(figure, box);
     if (!b) return;
     creditone(b->rec[0], stat, noSplit);
     const int second = secondrecord();
     if (second > 0) creditone(b->rec[second], stat, noSplit);
 }
 
-static BoxPitcher* pitcherbox(int side, int slot) {
+static BoxPitcher *pitcherbox(int side, int slot) {
     if (side < 0 || side >= kBoxSides || slot < 0 || slot >= kBoxSlots) return nullptr;
     const uint8_t index = sArea->pitcherIndex[side][slot];
     return index < kBoxPitchers ? &sArea->pitchers[side][index] : nullptr;
 }
 
-void STATS_CreditPitching(int figure, BoxPitcher* box, int stat) {
+void STATS_CreditPitching(int figure, BoxPitcher *box, int stat) {
     if (stat < 0 || stat >= PIT_STATCOUNT) return;
-    BoxPitcher* p = figure < 0 ? box : pitcherbox(STATS_FigureSide(figure), STATS_FigureSlot(figure));
+    BoxPitcher *p =
+        figure < 0 ? box : pitcherbox(STATS_FigureSide(figure), STATS_FigureSlot(figure));
     if (!p) return;
     STATS_IncrementField(p->rec[0].words, kPitchingFields[stat]);
     const int second = secondrecord();
@@ -181,7 +181,7 @@ void STATS_CreditPitching(int figure, BoxPitcher* box, int stat) {
 }
 
 int STATS_CreditGamePlayed(int figure) {
-    BoxBatter* b = batterbox(figure, nullptr);
+    BoxBatter *b = batterbox(figure, nullptr);
     if (!b) return 1;
     if (STATS_ReadField(b->rec[0].words, kGamePlayedMarker)) return 1;
     STATS_CreditBatting(figure, nullptr, BAT_GAMES, 2);
@@ -206,28 +206,40 @@ void STATS_CreditFairBall(int ballState, int angle, int battedKind, int batterFi
     sArea->fairBallCredited = 1;
 }
 
-void STATS_ResetFairBall() { sArea->fairBallCredited = 0; }
+void STATS_ResetFairBall() {
+    sArea->fairBallCredited = 0;
+}
 
 static void creditpitcherof(int side, int slot, int stat) {
-    if (BoxPitcher* p = pitcherbox(side, slot)) STATS_CreditPitching(-1, p, stat);
+    if (BoxPitcher *p = pitcherbox(side, slot)) STATS_CreditPitching(-1, p, stat);
 }
-void STATS_CreditRunAllowed(int side, int slot) { creditpitcherof(side, slot, PIT_RUNS); }
-void STATS_CreditWin(int side, int slot) { creditpitcherof(side, slot, PIT_WINS); }
-void STATS_CreditLoss(int side, int slot) { creditpitcherof(side, slot, PIT_LOSSES); }
-void STATS_CreditSave(int side, int slot) { creditpitcherof(side, slot, PIT_SAVES); }
-void STATS_CreditBlownSave(int side, int slot) { creditpitcherof(side, slot, PIT_BLOWNSAVES); }
+void STATS_CreditRunAllowed(int side, int slot) {
+    creditpitcherof(side, slot, PIT_RUNS);
+}
+void STATS_CreditWin(int side, int slot) {
+    creditpitcherof(side, slot, PIT_WINS);
+}
+void STATS_CreditLoss(int side, int slot) {
+    creditpitcherof(side, slot, PIT_LOSSES);
+}
+void STATS_CreditSave(int side, int slot) {
+    creditpitcherof(side, slot, PIT_SAVES);
+}
+void STATS_CreditBlownSave(int side, int slot) {
+    creditpitcherof(side, slot, PIT_BLOWNSAVES);
+}
 void STATS_CreditError(int side, int slot) {
     if (side < 0 || side >= kBoxSides || slot < 0 || slot >= kBoxSlots) return;
     STATS_CreditBatting(-1, &sArea->batters[side][slot], BAT_ERRORS, 2);
 }
 
-BoxBatter* STATS_BoxBatterOf(int team, int slot) {
+BoxBatter *STATS_BoxBatterOf(int team, int slot) {
     if (slot < 0 || slot >= kBoxSlots) return nullptr;
     const int side = sArea->sideTeam[0] == team ? 0 : 1;
     return &sArea->batters[side][slot];
 }
 
-BoxPitcher* STATS_BoxPitcherOf(int team, int slot) {
+BoxPitcher *STATS_BoxPitcherOf(int team, int slot) {
     const int side = sArea->sideTeam[0] == team ? 0 : 1;
     return pitcherbox(side, slot);
 }
@@ -244,8 +256,8 @@ int32_t STATS_OnBasePct(int32_t a, int32_t b, int32_t c, int32_t d, int32_t divi
 int32_t STATS_SluggingPct(int32_t singles, int32_t doubles, int32_t triples, int32_t homeRuns,
                           int32_t atBats) {
     if (atBats == 0) return 0;
-    const int64_t bases = int64_t(singles) + 2 * int64_t(doubles) + 3 * int64_t(triples) +
-                          4 * int64_t(homeRuns);
+    const int64_t bases =
+        int64_t(singles) + 2 * int64_t(doubles) + 3 * int64_t(triples) + 4 * int64_t(homeRuns);
     return int32_t(bases * 1000 / atBats);
 }
 

@@ -28,29 +28,33 @@ inline constexpr uint8_t kNoPitcherIndex = 0xFF;
 struct MatchStatsArea {
     BoxBatter batters[kBoxSides][kBoxSlots];
     BoxPitcher pitchers[kBoxSides][kBoxPitchers];
-    uint8_t pitcherIndex[kBoxSides][kBoxSlots];  // roster slot -> BoxPitcher index, 0xFF none
-    uint8_t sideTeam[kBoxSides];                 // team id playing as side 0 (home) and side 1
-    uint8_t padSide[8];                          // 0 home, 1 visitors, 2 not playing
-    uint8_t fairBallCredited;                    // once-per-play flag of STATS_CreditFairBall
+    uint8_t pitcherIndex[kBoxSides][kBoxSlots]; // roster slot -> BoxPitcher index, 0xFF none
+    uint8_t sideTeam[kBoxSides];                // team id playing as side 0 (home) and side 1
+    uint8_t padSide[8];                         // 0 home, 1 visitors, 2 not playing
+    uint8_t fairBallCredited;                   // once-per-play flag of STATS_CreditFairBall
     uint8_t reserved[3];
     uint32_t stadium;
 };
 
-MatchStatsArea* STATS_Area();
-void STATS_UseArea(MatchStatsArea* area);  // null goes back to the private area
+MatchStatsArea *STATS_Area();
+void STATS_UseArea(MatchStatsArea *area); // null goes back to the private area
 // Clears the box records and the pitcher map (the game set-up fills record 1 after this).
 void STATS_ClearBoxes();
 
 // A figure is named by its identity word: bits 0-4 roster slot, bit 5 side; negative = none.
-inline int STATS_FigureSide(int figure) { return (figure >> 5) & 1; }
-inline int STATS_FigureSlot(int figure) { return figure & 31; }
+inline int STATS_FigureSide(int figure) {
+    return (figure >> 5) & 1;
+}
+inline int STATS_FigureSlot(int figure) {
+    return figure & 31;
+}
 
 // Credits stat (0..31) to record 0 and to the record the game mode selects (1 in a
 // regular-season game, 2 in a postseason game). With a figure the box of its side and slot
 // is used, else box. noSplit 0 credits the split field as well (the pitcher is right-handed).
-void STATS_CreditBatting(int figure, BoxBatter* box, int stat, int noSplit);
+void STATS_CreditBatting(int figure, BoxBatter *box, int stat, int noSplit);
 // The same for pitchers (stats 0..16), through the slot-to-pitcher map.
-void STATS_CreditPitching(int figure, BoxPitcher* box, int stat);
+void STATS_CreditPitching(int figure, BoxPitcher *box, int stat);
 // 1 when games played was already credited this game; else credits it and returns 0.
 int STATS_CreditGamePlayed(int figure);
 // Once per batted ball: credits the chart cell of a ball in play (ball state 1) whose ground
@@ -58,7 +62,7 @@ int STATS_CreditGamePlayed(int figure);
 // batted-ball kind (1, 2 or 3); the pitcher's hand goes in as noSplit.
 void STATS_CreditFairBall(int ballState, int angle, int battedKind, int batterFigure,
                           int pitcherLeft);
-void STATS_ResetFairBall();  // the next batted ball may be credited
+void STATS_ResetFairBall(); // the next batted ball may be credited
 // Chart stat for an angle and batted-ball kind, -1 outside the fair quarter or for other kinds.
 int STATS_ChartCell(int angle, int battedKind);
 
@@ -71,8 +75,8 @@ void STATS_CreditBlownSave(int side, int slot);
 void STATS_CreditError(int side, int slot);
 
 // Box record of a team's player in this game: side 0 when the team plays as side 0.
-BoxBatter* STATS_BoxBatterOf(int team, int slot);
-BoxPitcher* STATS_BoxPitcherOf(int team, int slot);  // null when the slot has no pitcher entry
+BoxBatter *STATS_BoxBatterOf(int team, int slot);
+BoxPitcher *STATS_BoxPitcherOf(int team, int slot); // null when the slot has no pitcher entry
 
 // Rate formulas: truncating signed division, 0 when the divisor is 0.
 int32_t STATS_OnBasePct(int32_t a, int32_t b, int32_t c, int32_t d, int32_t divisor);

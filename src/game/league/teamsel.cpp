@@ -5,10 +5,11 @@
 #include "game/league/stats.h"
 
 void TEAMSEL_BuildTeamTable(int32_t out[kTeamTableRows][kTeamTableColumns],
-                            const char* const* teamNames) {
+                            const char *const *teamNames) {
     int32_t sums[kTeamTableColumns][kTeamTableRows] = {};
     for (int t = 0; t < kTeamTableRows; ++t)
-        for (int c = 0; c < kTeamTableColumns; ++c) out[t][c] = -1;
+        for (int c = 0; c < kTeamTableColumns; ++c)
+            out[t][c] = -1;
 
     for (int t = 0; t < kTeamTableRows; ++t) {
         for (int slot = 0; slot < kRosterSlots; ++slot) {
@@ -22,8 +23,8 @@ void TEAMSEL_BuildTeamTable(int32_t out[kTeamTableRows][kTeamTableColumns],
                 ROSTER_GetPitchingStats(t, slot, &p, 1);
                 const int32_t outs = int32_t(STATS_PitchingField(p, PIT_OUTS));
                 if (outs > 486) {
-                    const int64_t era = STATS_EarnedRunAverage(
-                        int32_t(STATS_PitchingField(p, PIT_RUNS)), outs);
+                    const int64_t era =
+                        STATS_EarnedRunAverage(int32_t(STATS_PitchingField(p, PIT_RUNS)), outs);
                     sums[0][t] += 1000 - int32_t((era * 100) >> 16);
                 }
                 continue;
@@ -46,25 +47,29 @@ void TEAMSEL_BuildTeamTable(int32_t out[kTeamTableRows][kTeamTableColumns],
     int32_t places[kTeamTableRows];
     for (int c = 0; c < 5; ++c) {
         STATS_SortIndex(30, sums[c], places);
-        for (int t = 0; t < 30; ++t) out[t][c] = places[t];
+        for (int t = 0; t < 30; ++t)
+            out[t][c] = places[t];
     }
     int32_t overall[30];
     for (int t = 0; t < 30; ++t) {
         overall[t] = 0;
-        for (int c = 0; c < 5; ++c) overall[t] += 30 - out[t][c];
+        for (int c = 0; c < 5; ++c)
+            overall[t] += 30 - out[t][c];
     }
     STATS_SortIndex(30, overall, places);
-    for (int t = 0; t < 30; ++t) out[t][5] = places[t];
+    for (int t = 0; t < 30; ++t)
+        out[t][5] = places[t];
 
     if (teamNames) {
         int32_t keys[kTeamTableRows];
         for (int t = 0; t < kTeamTableRows; ++t) {
-            const char* name = teamNames[t] ? teamNames[t] : "";
+            const char *name = teamNames[t] ? teamNames[t] : "";
             const int first = static_cast<unsigned char>(name[0]);
             const int second = first ? static_cast<unsigned char>(name[1]) : 0;
             keys[t] = 900000 - 10000 * (first - 64) - 500 * (second - 64);
         }
         STATS_SortIndex(kTeamTableRows, keys, places);
-        for (int t = 0; t < kTeamTableRows; ++t) out[t][6] = places[t];
+        for (int t = 0; t < kTeamTableRows; ++t)
+            out[t][6] = places[t];
     }
 }

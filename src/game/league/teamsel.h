@@ -10,4 +10,4 @@ inline constexpr int kTeamTableColumns = 7;
 // Fills out[team][column] with places (0 first), -1 where a team is not placed. Column 6,
 // the alphabetical place, needs the clubs' full names (32 of them); without them it stays -1.
 void TEAMSEL_BuildTeamTable(int32_t out[kTeamTableRows][kTeamTableColumns],
-                            const char* const* teamNames = nullptr);
+                            const char *const *teamNames = nullptr);

@@ -80,10 +80,14 @@ TEST_F(AllStar, RostersFromAFullSeasonAreValid) {
             const int own = teamOf(ids[i]);
             EXPECT_EQ(own / 15, team - 30) << "from the other league: " << ids[i];
             const int p = positionOf(ids[i]);
-            if (i < 9) EXPECT_EQ(p, POS_PITCHER);
-            else if (i < 19) EXPECT_EQ(p, (i - 9) / 2 == 0 ? 0 : (i - 9) / 2 + 1) << i;
-            else if (team == 30 && i == 24) EXPECT_EQ(p, POS_DH);
-            else EXPECT_TRUE(p >= 6 && p <= 8) << i;
+            if (i < 9)
+                EXPECT_EQ(p, POS_PITCHER);
+            else if (i < 19)
+                EXPECT_EQ(p, (i - 9) / 2 == 0 ? 0 : (i - 9) / 2 + 1) << i;
+            else if (team == 30 && i == 24)
+                EXPECT_EQ(p, POS_DH);
+            else
+                EXPECT_TRUE(p >= 6 && p <= 8) << i;
         }
         // Stored as the league stores it: the pitchers, every infield position and the
         // outfield (any mix of left, centre and right) are covered.
@@ -95,7 +99,8 @@ TEST_F(AllStar, RostersFromAFullSeasonAreValid) {
             counts[INFO_Position(info)]++;
         }
         EXPECT_GE(counts[POS_PITCHER], 4);
-        for (int code : {0, 2, 3, 4, 5}) EXPECT_EQ(counts[code], 2) << code;
+        for (int code : {0, 2, 3, 4, 5})
+            EXPECT_EQ(counts[code], 2) << code;
         EXPECT_EQ(counts[6] + counts[7] + counts[8], team == 30 ? 5 : 6);
         EXPECT_EQ(counts[POS_DH], team == 30 ? 1 : 0);
     }
@@ -124,7 +129,7 @@ TEST_F(AllStar, RankingRulesForPitchersAndQualifiers) {
 
     // Batting average: 40 games played; a qualified .200 hitter ranks above an unqualified
     // .500 one (the latter counts 0).
-    LeagueFixture::standings(5, 20, 20, 40);  // needs more than 100 at-bats
+    LeagueFixture::standings(5, 20, 20, 40); // needs more than 100 at-bats
     BattingStatRecord b{};
     STATS_SetBattingField(b, BAT_ATBATS, 101);
     STATS_SetBattingField(b, BAT_SINGLES, 21);
@@ -163,15 +168,17 @@ TEST_F(AllStar, EqualScoresGoToTheEarlierTeamAndSlot) {
 
 TEST_F(AllStar, AShortGroupIsLeftEmptyNotFilledTwice) {
     int32_t scores[kAllStarEntries];
-    for (int i = 0; i < kAllStarEntries; ++i) scores[i] = kAllStarEntries - i;
+    for (int i = 0; i < kAllStarEntries; ++i)
+        scores[i] = kAllStarEntries - i;
     int32_t ids[20];
-    ALLSTAR_PickGroup(20, POS_DH, ids, scores, 30);  // a league of 15 designated hitters
+    ALLSTAR_PickGroup(20, POS_DH, ids, scores, 30); // a league of 15 designated hitters
     std::set<int32_t> seen;
     for (int i = 0; i < 15; ++i) {
         EXPECT_EQ(positionOf(ids[i]), POS_DH);
         EXPECT_TRUE(seen.insert(ids[i]).second);
     }
-    for (int i = 15; i < 20; ++i) EXPECT_EQ(ids[i], -1);
+    for (int i = 15; i < 20; ++i)
+        EXPECT_EQ(ids[i], -1);
 }
 
-}  // namespace
+} // namespace

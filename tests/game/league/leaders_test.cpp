@@ -13,7 +13,7 @@
 namespace {
 
 // The reference: best first, equal values in the order they were offered.
-void reference(const std::vector<int32_t>& values, bool lowestFirst, int32_t ids[10],
+void reference(const std::vector<int32_t> &values, bool lowestFirst, int32_t ids[10],
                int32_t out[10]) {
     std::vector<int> order(values.size());
     std::iota(order.begin(), order.end(), 0);
@@ -32,10 +32,12 @@ TEST(LeaderList, MatchesAStableRankingForAnyOffers) {
         const int n = int(rng() % 25);
         const bool lowest = rng() & 1;
         std::vector<int32_t> values(n);
-        for (int32_t& v : values) v = int32_t(rng() % 8) - 2;  // plenty of ties
+        for (int32_t &v : values)
+            v = int32_t(rng() % 8) - 2; // plenty of ties
         LeaderList list;
         LEADERS_Reset(&list);
-        for (int i = 0; i < n; ++i) LEADERS_Insert(&list, 100 + i, values[i], lowest);
+        for (int i = 0; i < n; ++i)
+            LEADERS_Insert(&list, 100 + i, values[i], lowest);
         EXPECT_EQ(list.count, n);
         int32_t ids[10], got[10], wantIds[10], want[10];
         LEADERS_Extract(&list, ids, got);
@@ -50,13 +52,15 @@ TEST(LeaderList, MatchesAStableRankingForAnyOffers) {
 TEST(LeaderList, FullListDropsANewcomerEqualToTheWorst) {
     LeaderList list;
     LEADERS_Reset(&list);
-    for (int i = 0; i < 10; ++i) LEADERS_Insert(&list, i, 10 + i, 0);
-    LEADERS_Insert(&list, 50, 10, 0);  // equal to the worst: dropped
-    LEADERS_Insert(&list, 51, 15, 0);  // equal to an entry: placed below it
+    for (int i = 0; i < 10; ++i)
+        LEADERS_Insert(&list, i, 10 + i, 0);
+    LEADERS_Insert(&list, 50, 10, 0); // equal to the worst: dropped
+    LEADERS_Insert(&list, 51, 15, 0); // equal to an entry: placed below it
     int32_t ids[10], values[10];
     LEADERS_Extract(&list, ids, values);
     const int32_t wantIds[10] = {9, 8, 7, 6, 5, 51, 4, 3, 2, 1};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(ids[i], wantIds[i]) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(ids[i], wantIds[i]) << i;
 }
 
 class Leaders : public ::testing::Test {
@@ -93,18 +97,19 @@ TEST_F(Leaders, CountingListsTakeNonZeroPlayersOfTheLeague) {
     season(2, 0, BAT_HOMERUNS, 30);
     season(7, 3, BAT_HOMERUNS, 41);
     season(14, 5, BAT_HOMERUNS, 30);
-    season(20, 1, BAT_HOMERUNS, 60);  // the other league
+    season(20, 1, BAT_HOMERUNS, 60); // the other league
     int32_t ids[10], values[10];
     LEADERS_HomeRunTopTen(ids, values, 0, 1);
     EXPECT_EQ(ids[0], ROSTER_GetSlotPlayerId(7, 3));
     EXPECT_EQ(values[0], 41);
-    EXPECT_EQ(ids[1], ROSTER_GetSlotPlayerId(2, 0));  // ties in roster order
+    EXPECT_EQ(ids[1], ROSTER_GetSlotPlayerId(2, 0)); // ties in roster order
     EXPECT_EQ(ids[2], ROSTER_GetSlotPlayerId(14, 5));
-    for (int i = 3; i < 10; ++i) EXPECT_EQ(ids[i], -1);
+    for (int i = 3; i < 10; ++i)
+        EXPECT_EQ(ids[i], -1);
     LEADERS_HomeRunTopTen(ids, values, 1, 1);
     EXPECT_EQ(ids[0], ROSTER_GetSlotPlayerId(20, 1));
     EXPECT_EQ(ids[1], -1);
-    LEADERS_HomeRunTopTen(ids, values, 0, 0);  // stock figures: all zero here
+    LEADERS_HomeRunTopTen(ids, values, 0, 0); // stock figures: all zero here
     EXPECT_EQ(ids[0], -1);
 
     season(3, 2, BAT_STOLENBASES, 44);
@@ -117,7 +122,7 @@ TEST_F(Leaders, CountingListsTakeNonZeroPlayersOfTheLeague) {
 
 TEST_F(Leaders, AverageNeedsMoreAtBatsThanTheMinimum) {
     LeagueFixture::seasonOptions(52, 9);
-    LeagueFixture::standings(1, 10, 10, 20);  // 3 x 20 = 60 at-bats
+    LeagueFixture::standings(1, 10, 10, 20); // 3 x 20 = 60 at-bats
     LeagueFixture::standings(2, 10, 10, 20);
     season(1, 0, BAT_ATBATS, 60);
     season(1, 0, BAT_SINGLES, 30);
@@ -146,10 +151,11 @@ TEST_F(Leaders, AverageNeedsMoreAtBatsThanTheMinimum) {
 TEST_F(Leaders, PitchingListsLowestEraFirst) {
     LeagueFixture::standings(0, 5, 5, 10);
     LeagueFixture::standings(1, 5, 5, 10);
-    const int p0 = slotOf(0, POS_PITCHER), p1 = slotOf(1, POS_PITCHER), p2 = slotOf(1, POS_PITCHER, 1);
-    seasonPitching(0, p0, 30, 9, 2, 2);  // 2700 x 9 / 30 = 810
-    seasonPitching(1, p1, 60, 6, 5, 0);  // 270
-    seasonPitching(1, p2, 29, 0, 3, 0);  // one out short
+    const int p0 = slotOf(0, POS_PITCHER), p1 = slotOf(1, POS_PITCHER),
+              p2 = slotOf(1, POS_PITCHER, 1);
+    seasonPitching(0, p0, 30, 9, 2, 2); // 2700 x 9 / 30 = 810
+    seasonPitching(1, p1, 60, 6, 5, 0); // 270
+    seasonPitching(1, p2, 29, 0, 3, 0); // one out short
     int32_t ids[10], values[10];
     LEADERS_EarnedRunTopTen(ids, values, 0, 1);
     EXPECT_EQ(ids[0], ROSTER_GetSlotPlayerId(1, p1));
@@ -178,12 +184,13 @@ TEST_F(Leaders, AccessorsTakeStockFiguresUnlessASeasonIsPlayed) {
 class Derby : public Leaders {
 protected:
     void SetUp() override {
-        for (DerbyRecord& r : gLeague.derby) r = DerbyRecord{{0xFFFF, 0, 0, 0, 0}};
+        for (DerbyRecord &r : gLeague.derby)
+            r = DerbyRecord{{0xFFFF, 0, 0, 0, 0}};
     }
     static void record(std::initializer_list<std::pair<int, DerbyResult>> entrants) {
         std::vector<uint8_t> list{uint8_t(entrants.size())};
         std::vector<DerbyResult> results;
-        for (const auto& [team, result] : entrants) {
+        for (const auto &[team, result] : entrants) {
             list.push_back(uint8_t(team));
             list.push_back(0);
             results.push_back(result);
@@ -198,7 +205,7 @@ TEST_F(Derby, KeepsTheTenBestInAscendingOrder) {
     record({{1, {5, 2, 11, 12}}, {2, {8, 0, 0, 0}}, {3, {5, 2, 0, 0}}, {4, {5, 3, 0, 0}}});
     EXPECT_EQ(DERBY_HasRecords(), 1);
     DerbyRecordOut out;
-    const int wantTeams[] = {2, 4, 1, 3};  // equal score and tie-break ranks below
+    const int wantTeams[] = {2, 4, 1, 3}; // equal score and tie-break ranks below
     for (int n = 0; n < 4; ++n) {
         DERBY_GetRecord(n, &out);
         EXPECT_EQ(out.fields[0], idOf(wantTeams[n])) << n;
@@ -214,13 +221,14 @@ TEST_F(Derby, KeepsTheTenBestInAscendingOrder) {
     EXPECT_EQ(out.team, 255);
 
     // Fill the table, then a zero never displaces the weakest; a better score pushes it out.
-    for (int t = 5; t < 11; ++t) record({{t, {uint16_t(t), 0, 0, 0}}});
+    for (int t = 5; t < 11; ++t)
+        record({{t, {uint16_t(t), 0, 0, 0}}});
     DERBY_GetRecord(9, &out);
-    EXPECT_EQ(out.fields[0], idOf(5));  // the weakest: 5 with no tie-break
+    EXPECT_EQ(out.fields[0], idOf(5)); // the weakest: 5 with no tie-break
     record({{11, {0, 9, 0, 0}}});
     DERBY_GetRecord(9, &out);
     EXPECT_EQ(out.fields[0], idOf(5));
-    record({{12, {5, 0, 0, 0}}});  // equal to the weakest: not better
+    record({{12, {5, 0, 0, 0}}}); // equal to the weakest: not better
     DERBY_GetRecord(9, &out);
     EXPECT_EQ(out.fields[0], idOf(5));
     record({{12, {20, 0, 0, 0}}});
@@ -230,4 +238,4 @@ TEST_F(Derby, KeepsTheTenBestInAscendingOrder) {
     EXPECT_EQ(out.fields[0], idOf(3));
 }
 
-}  // namespace
+} // namespace

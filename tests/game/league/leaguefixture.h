@@ -16,7 +16,8 @@
 class LeagueFixture {
 public:
     LeagueFixture() : image_(kStockFileSize, 0) {
-        for (int id = 0; id < kStockPlayers; ++id) put(id, 8, 15, 18, uint32_t(StockPositionOf(id)));
+        for (int id = 0; id < kStockPlayers; ++id)
+            put(id, 8, 15, 18, uint32_t(StockPositionOf(id)));
         std::memset(&gLeague, 0, sizeof gLeague);
         std::memset(&gGameOptions, 0, sizeof gGameOptions);
         std::memset(gLeague.createdIds, 0xFF, sizeof gLeague.createdIds);
@@ -46,13 +47,13 @@ public:
 
     // Season block: standings and the season's options.
     static void standings(int team, int wins, int losses, int gamesPlayed) {
-        uint8_t* s = reinterpret_cast<uint8_t*>(SEASON_GetData()) + 12600 + 8 * team;
+        uint8_t *s = reinterpret_cast<uint8_t *>(SEASON_GetData()) + 12600 + 8 * team;
         s[0] = uint8_t(wins);
         s[1] = uint8_t(losses);
         s[6] = uint8_t(gamesPlayed);
     }
     static void seasonOptions(int gamesPerTeam, int inningsPerGame) {
-        uint8_t* s = reinterpret_cast<uint8_t*>(SEASON_GetData());
+        uint8_t *s = reinterpret_cast<uint8_t *>(SEASON_GetData());
         s[13665] = uint8_t(gamesPerTeam);
         uint32_t w;
         std::memcpy(&w, s + 13668, 4);
@@ -62,7 +63,7 @@ public:
 
 private:
     void put(int id, int word, int a, int b, uint32_t v) {
-        uint8_t* p = image_.data() + size_t(id) * kStockRecordSize + 4 * word;
+        uint8_t *p = image_.data() + size_t(id) * kStockRecordSize + 4 * word;
         uint32_t w;
         std::memcpy(&w, p, 4);
         const uint32_t mask = (b - a + 1 >= 32 ? 0xFFFFFFFFu : ((1u << (b - a + 1)) - 1)) << a;

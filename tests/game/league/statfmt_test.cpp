@@ -32,14 +32,15 @@ TEST(KeySeq, CompletesOnTimeAndRestartsWhenLateOrWrong) {
     EXPECT_EQ(KEYSEQ_Feed(&seq, 4096, 301), 0);
     EXPECT_EQ(seq.position, 0);
     tick = 400;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], tick + 10 * i), i == 4);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], tick + 10 * i), i == 4);
 
     // A wrong button restarts, and counts at once when it is the first code.
     EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1000), 0);
     EXPECT_EQ(KEYSEQ_Feed(&seq, 4096, 1010), 0);
     EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1020), 0);
     EXPECT_EQ(seq.position, 3);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1030), 0);  // wrong here, but a first step
+    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1030), 0); // wrong here, but a first step
     EXPECT_EQ(seq.position, 1);
     EXPECT_EQ(KEYSEQ_Feed(&seq, 7, 1040), 0);
     EXPECT_EQ(seq.position, 0);
@@ -50,7 +51,8 @@ TEST(KeySeq, ShortAndEmptyTables) {
     const KeySeqEntry one[] = {{128, 0, 0}, {-1, 0, 0}};
     KeySeq seq;
     KEYSEQ_Init(&seq, empty);
-    for (int code : {-1, 0, 128}) EXPECT_EQ(KEYSEQ_Feed(&seq, code, 10), 0);
+    for (int code : {-1, 0, 128})
+        EXPECT_EQ(KEYSEQ_Feed(&seq, code, 10), 0);
     KEYSEQ_Init(&seq, one);
     EXPECT_EQ(KEYSEQ_Feed(&seq, 64, 10), 0);
     EXPECT_EQ(KEYSEQ_Feed(&seq, 128, 99999), 1);
@@ -58,25 +60,26 @@ TEST(KeySeq, ShortAndEmptyTables) {
 
     KEYSEQ_Init(&seq, kStadiumSequence);
     const int32_t codes[] = {4096, 256, 128, 256, 4096, 128, 256};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], 200 * i), i == 6);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], 200 * i), i == 6);
 }
 
 struct NumberCase {
-    void (*format)(char*, int32_t);
+    void (*format)(char *, int32_t);
     int32_t value;
-    const char* text;
+    const char *text;
 };
 
 TEST(StatFmt, Numbers) {
     const NumberCase cases[] = {
-        {STATFMT_Integer, -42, "-42"},        {STATFMT_Tenths, 0, "0.0"},
-        {STATFMT_Tenths, 5, ".5"},            {STATFMT_Tenths, 714, "71.4"},
-        {STATFMT_Tenths, 10, "1.0"},          {STATFMT_Hundredths, 0, "0.00"},
-        {STATFMT_Hundredths, 5, ".05"},       {STATFMT_Hundredths, 47, "0.47"},
-        {STATFMT_Hundredths, 347, "3.47"},    {STATFMT_Thousandths, 0, ".000"},
-        {STATFMT_Thousandths, 300, ".300"},   {STATFMT_Thousandths, 1250, "1.250"},
+        {STATFMT_Integer, -42, "-42"},      {STATFMT_Tenths, 0, "0.0"},
+        {STATFMT_Tenths, 5, ".5"},          {STATFMT_Tenths, 714, "71.4"},
+        {STATFMT_Tenths, 10, "1.0"},        {STATFMT_Hundredths, 0, "0.00"},
+        {STATFMT_Hundredths, 5, ".05"},     {STATFMT_Hundredths, 47, "0.47"},
+        {STATFMT_Hundredths, 347, "3.47"},  {STATFMT_Thousandths, 0, ".000"},
+        {STATFMT_Thousandths, 300, ".300"}, {STATFMT_Thousandths, 1250, "1.250"},
     };
-    for (const NumberCase& c : cases) {
+    for (const NumberCase &c : cases) {
         char text[kFmtTextSize];
         c.format(text, c.value);
         EXPECT_STREQ(text, c.text) << c.value;
@@ -94,10 +97,10 @@ TEST(StatFmt, UniformAndOrdinals) {
     EXPECT_EQ(STATFMT_UniformNumber(text, 7), text);
     EXPECT_STREQ(text, "7");
 
-    const std::pair<int, const char*> ordinals[] = {
-        {112, "112th"}, {21, "21st"}, {0, "0th"},   {2, "2nd"},     {3, "3rd"},
+    const std::pair<int, const char *> ordinals[] = {
+        {112, "112th"}, {21, "21st"}, {0, "0th"},     {2, "2nd"},       {3, "3rd"},
         {11, "11th"},   {13, "13th"}, {101, "101st"}, {9999, "9999th"}, {22, "22nd"}};
-    for (const auto& [n, want] : ordinals) {
+    for (const auto &[n, want] : ordinals) {
         STATFMT_Ordinal(text, sizeof text, n);
         EXPECT_STREQ(text, want);
     }
@@ -107,7 +110,7 @@ TEST(StatFmt, UniformAndOrdinals) {
         EXPECT_STREQ(text, "112");
     }
     char small[4];
-    STATFMT_Ordinal(small, sizeof small, 112);  // bounded
+    STATFMT_Ordinal(small, sizeof small, 112); // bounded
     EXPECT_STREQ(small, "112");
 }
 
@@ -131,17 +134,17 @@ TEST(StatFmt, CopyTextIsBoundedAndKeepsTheSecondText) {
 TEST(StatFmt, Dates) {
     struct Case {
         int day, longForm, style;
-        const char* text;
+        const char *text;
     };
     const Case cases[] = {
         {59, 0, 0, "3/1"},
         {59, 0, 1, "MARCH 1"},
-        {0, 1, 1, "WEDNESDAY, JANUARY 1"},  // day 0 is weekday 3
+        {0, 1, 1, "WEDNESDAY, JANUARY 1"}, // day 0 is weekday 3
         {364, 0, 0, "12/31"},
-        {370, 0, 0, "12/37"},  // past the year it keeps counting in December
+        {370, 0, 0, "12/37"}, // past the year it keeps counting in December
         {90, 1, 1, "TUESDAY, APRIL 1"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         TextStyle style(c.style);
         char text[kFmtTextSize];
         STATFMT_Date(text, c.day, c.longForm);
@@ -175,21 +178,21 @@ TEST(StatFmt, StatisticKinds) {
     info.words[1] = 4u << 13;
     struct Case {
         int kind;
-        const char* text;
+        const char *text;
     };
     const Case cases[] = {
-        {0, ".800"},  // (6 hits + 2 walks) / 10
-        {2, "1.625"}, {3, "8"}, {5, "6"}, {8, "70.5"}, {9, "2"},
-        {18, "10.12"},  // 27 x 3 / 8 = 10.125
-        {19, "2>"},   {20, "2"}, {23, "66.6"}, {24, "SHORT STOP"}, {27, "6'2\""},
-        {28, "14/07/71"},
+        {0, ".800"}, // (6 hits + 2 walks) / 10
+        {2, "1.625"},       {3, "8"},      {5, "6"},
+        {8, "70.5"},        {9, "2"},      {18, "10.12"}, // 27 x 3 / 8 = 10.125
+        {19, "2>"},         {20, "2"},     {23, "66.6"},
+        {24, "SHORT STOP"}, {27, "6'2\""}, {28, "14/07/71"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         char text[kFmtTextSize] = "";
         EXPECT_STREQ(STATFMT_FormatStatKind(text, c.kind, &b, &p, &info), c.text) << c.kind;
     }
     char text[kFmtTextSize] = "keep";
-    STATFMT_FormatStatKind(text, 19, &b, nullptr, &info);  // pitching kind without a record
+    STATFMT_FormatStatKind(text, 19, &b, nullptr, &info); // pitching kind without a record
     EXPECT_STREQ(text, "keep");
     STATFMT_FormatStatKind(text, 31, &b, &p, &info);
     EXPECT_STREQ(text, "keep");
@@ -197,15 +200,15 @@ TEST(StatFmt, StatisticKinds) {
 }
 
 TEST(StatFmt, FitName) {
-    TEXT_SetWidthFunction(nullptr);  // 8 units a character
+    TEXT_SetWidthFunction(nullptr); // 8 units a character
     char out[kFmtTextSize];
-    TEXT_FitName(out, "JOHN SMITH", 40);  // 80 units: fits whole
+    TEXT_FitName(out, "JOHN SMITH", 40); // 80 units: fits whole
     EXPECT_STREQ(out, "JOHN SMITH");
-    TEXT_FitName(out, "JOHN SMITH", 30);  // 60 units: "J.SMITH" is 56
+    TEXT_FitName(out, "JOHN SMITH", 30); // 60 units: "J.SMITH" is 56
     EXPECT_STREQ(out, "J.SMITH");
-    TEXT_FitName(out, "JOHN SMITH", 24);  // 48 units: the surname alone
+    TEXT_FitName(out, "JOHN SMITH", 24); // 48 units: the surname alone
     EXPECT_STREQ(out, "SMITH");
-    TEXT_FitName(out, "JOHN SMITH", 12);  // cut from the end
+    TEXT_FitName(out, "JOHN SMITH", 12); // cut from the end
     EXPECT_STREQ(out, "SMI");
     TEXT_FitName(out, "MONONYMOUS", 16);
     EXPECT_STREQ(out, "MONO");
@@ -228,4 +231,4 @@ TEST(StatFmt, SidesPadsAndStadium) {
     EXPECT_EQ(GAME_TeamHomeStadium(4), 4);
 }
 
-}  // namespace
+} // namespace

@@ -15,26 +15,26 @@ protected:
         STATS_ClearBoxes();
         STATS_Area()->pitcherIndex[1][22] = 3;
     }
-    BattingStatRecord& game(int side, int slot) { return STATS_Area()->batters[side][slot].rec[0]; }
-    BattingStatRecord& season(int side, int slot) {
+    BattingStatRecord &game(int side, int slot) { return STATS_Area()->batters[side][slot].rec[0]; }
+    BattingStatRecord &season(int side, int slot) {
         return STATS_Area()->batters[side][slot].rec[1];
     }
-    PitchingStatRecord& pitcherSeason() { return STATS_Area()->pitchers[1][3].rec[1]; }
+    PitchingStatRecord &pitcherSeason() { return STATS_Area()->pitchers[1][3].rec[1]; }
 };
 
 struct AverageCase {
     int hits, atBats;
     int value;
-    const char* text;
+    const char *text;
 };
 
 TEST_F(StatGet, BattingAverageText) {
     const AverageCase cases[] = {
-        {3, 3, 1000, "1.00"}, {1, 3, 333, ".333"}, {0, 0, 0, "-"}, {0, 5, 0, ".000"},
-        {7, 25, 280, ".280"},
+        {3, 3, 1000, "1.00"}, {1, 3, 333, ".333"},  {0, 0, 0, "-"},
+        {0, 5, 0, ".000"},    {7, 25, 280, ".280"},
     };
-    for (const AverageCase& c : cases) {
-        BattingStatRecord& r = season(0, 1);
+    for (const AverageCase &c : cases) {
+        BattingStatRecord &r = season(0, 1);
         r = {};
         STATS_SetBattingField(r, BAT_SINGLES, c.hits);
         STATS_SetBattingField(r, BAT_ATBATS, c.atBats);
@@ -46,7 +46,7 @@ TEST_F(StatGet, BattingAverageText) {
 }
 
 TEST_F(StatGet, SplitsByPitcherHand) {
-    BattingStatRecord& r = game(0, 2);
+    BattingStatRecord &r = game(0, 2);
     STATS_SetBattingField(r, BAT_SINGLES, 10);
     STATS_SetBattingSplitField(r, BAT_SINGLES, 6);
     STATS_SetBattingField(r, BAT_HOMERUNS, 2);
@@ -66,7 +66,7 @@ TEST_F(StatGet, SplitsByPitcherHand) {
 }
 
 TEST_F(StatGet, SeasonCopyWithoutSplitsGivesMinusOne) {
-    BattingStatRecord& r = season(1, 5);
+    BattingStatRecord &r = season(1, 5);
     STATS_SetBattingSplitField(r, BAT_SINGLES, kNoSplitMarker);
     STATS_SetBattingField(r, BAT_SINGLES, 20);
     STATS_SetBattingField(r, BAT_ATBATS, 80);
@@ -74,7 +74,7 @@ TEST_F(StatGet, SeasonCopyWithoutSplitsGivesMinusOne) {
     EXPECT_EQ(STATS_GetSingles(1, 5, 0, 0), -1);
     EXPECT_EQ(STATS_GetWalks(1, 5, 0, 1), -1);
     EXPECT_EQ(STATS_GetOnBaseDenominator(1, 5, 0, 0), -1);
-    EXPECT_EQ(STATS_GetSingles(1, 5, 0, 2), 20);  // the total is there
+    EXPECT_EQ(STATS_GetSingles(1, 5, 0, 2), 20); // the total is there
     // Hits, at-bats and hit by pitch have no such test.
     EXPECT_EQ(STATS_GetAtBats(1, 5, 0, 1), 80);
     EXPECT_EQ(STATS_GetHitByPitch(1, 5, 0, 1), 3);
@@ -93,12 +93,14 @@ TEST_F(StatGet, SeasonCopyWithoutSplitsGivesMinusOne) {
 TEST_F(StatGet, SluggingAndOnBaseText) {
     struct Case {
         int singles, doubles, atBats, value;
-        const char* text;
+        const char *text;
     };
-    const Case cases[] = {{0, 3, 4, 1500, "1.50"}, {57, 0, 125, 456, ".456"},
-                          {0, 0, 0, 0, ".000"},    {0, 20, 4, 10000, "10.0"}};
-    for (const Case& c : cases) {
-        BattingStatRecord& r = season(0, 3);
+    const Case cases[] = {{0, 3, 4, 1500, "1.50"},
+                          {57, 0, 125, 456, ".456"},
+                          {0, 0, 0, 0, ".000"},
+                          {0, 20, 4, 10000, "10.0"}};
+    for (const Case &c : cases) {
+        BattingStatRecord &r = season(0, 3);
         r = {};
         STATS_SetBattingField(r, BAT_SINGLES, c.singles);
         STATS_SetBattingField(r, BAT_DOUBLES, c.doubles);
@@ -107,7 +109,7 @@ TEST_F(StatGet, SluggingAndOnBaseText) {
         EXPECT_EQ(STATS_GetSluggingText(0, 3, text, 0, 2), c.value);
         EXPECT_STREQ(text, c.text);
     }
-    BattingStatRecord& r = season(0, 4);
+    BattingStatRecord &r = season(0, 4);
     STATS_SetBattingField(r, BAT_SINGLES, 2);
     STATS_SetBattingField(r, BAT_WALKS, 1);
     STATS_SetBattingField(r, BAT_HITBYPITCH, 1);
@@ -136,7 +138,7 @@ TEST_F(StatGet, RatesWithoutADivisorKeepTheirFirstText) {
     EXPECT_EQ(STATS_FormatERA(1, 22, text, 0), 0);
     EXPECT_STREQ(text, "0.00");
 
-    BattingStatRecord& r = season(0, 6);
+    BattingStatRecord &r = season(0, 6);
     STATS_SetBattingField(r, BAT_PUTOUTS, 90);
     STATS_SetBattingField(r, BAT_ASSISTS, 10);
     EXPECT_EQ(STATS_GetFieldingPct(0, 6, text, 0), 1000);
@@ -152,7 +154,7 @@ TEST_F(StatGet, RatesWithoutADivisorKeepTheirFirstText) {
     EXPECT_EQ(STATS_GetScoringPosAvg(0, 6, text, 0), 325);
     EXPECT_STREQ(text, ".325");
 
-    PitchingStatRecord& p = pitcherSeason();
+    PitchingStatRecord &p = pitcherSeason();
     STATS_SetPitchingField(p, PIT_WINS, 15);
     STATS_SetPitchingField(p, PIT_LOSSES, 5);
     STATS_SetPitchingField(p, PIT_SAVES, 3);
@@ -167,21 +169,24 @@ TEST_F(StatGet, RatesWithoutADivisorKeepTheirFirstText) {
 TEST_F(StatGet, EraText) {
     struct Case {
         int32_t value;
-        const char* text;
+        const char *text;
     };
     const Case cases[] = {
-        {int32_t(12.34 * 65536), "12.3"}, {int32_t(12.05 * 65536), "12.0"},
-        {int32_t(3.456 * 65536), "3.45"}, {150 * 65536, "150"},
-        {0, "0.00"},                      {99 * 65536 + 65535, "99.9"},
+        {int32_t(12.34 * 65536), "12.3"},
+        {int32_t(12.05 * 65536), "12.0"},
+        {int32_t(3.456 * 65536), "3.45"},
+        {150 * 65536, "150"},
+        {0, "0.00"},
+        {99 * 65536 + 65535, "99.9"},
         {INT32_MAX, "3276"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         char text[kStatTextSize];
         STATS_EraText(text, c.value);
         EXPECT_STREQ(text, c.text) << c.value;
         EXPECT_LE(std::string(text).size(), 4u);
     }
-    PitchingStatRecord& p = pitcherSeason();
+    PitchingStatRecord &p = pitcherSeason();
     STATS_SetPitchingField(p, PIT_OUTS, 30);
     STATS_SetPitchingField(p, PIT_RUNS, 3);
     char text[kStatTextSize];
@@ -197,7 +202,7 @@ TEST_F(StatGet, SeasonOnlyGettersIgnoreTheGameRecord) {
     STATS_SetPitchingField(pitcherSeason(), PIT_SHUTOUTS, 2);
     EXPECT_EQ(STATS_GetShutouts(1, 22), 2);
     EXPECT_EQ(STATS_GetStat16(0, 8, 0), 0);
-    EXPECT_EQ(STATS_GetRuns(5, 8, 0), 0);  // out-of-range side reads nothing
+    EXPECT_EQ(STATS_GetRuns(5, 8, 0), 0); // out-of-range side reads nothing
 }
 
-}  // namespace
+} // namespace

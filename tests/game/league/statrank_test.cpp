@@ -18,15 +18,15 @@ struct Players {
     PlayerInfo info{};
 };
 
-std::string fmt(int n, const BattingStatRecord* b, const PitchingStatRecord* p,
-                const PlayerInfo* i, int32_t* v, int split = 0) {
+std::string fmt(int n, const BattingStatRecord *b, const PitchingStatRecord *p, const PlayerInfo *i,
+                int32_t *v, int split = 0) {
     char text[32];
     return STATS_FormatStat(text, n, b, p, i, v, split);
 }
 
 struct StatCase {
     int n;
-    const char* text;
+    const char *text;
     int32_t value;
 };
 
@@ -50,17 +50,15 @@ TEST(FormatStat, BattingNumbers) {
     STATS_SetBattingSplitField(b, BAT_ATBATS, 400);
     STATS_WriteField(b.words, kSplitHitsField, 120);
     const StatCase cases[] = {
-        {0, ".290", 290},  // 160 / 550
-        {1, "150", 150},  {2, "550", 550},   {3, "25", 25},   {9, "160", 160},
-        {12, "70.5", 705}, {13, ".357", 357},  // 220 / 615
-        {14, ".500", 500},  // 275 / 550
-        {15, "275", 275}, {16, "60", 60},
-        {19, ".266", 266},  // 40 / 150
-        {20, ".300", 300}, {21, ".300", 300}, {22, "300", 300},
-        {59, ".975", 975},  // 320 / 328
-        {60, "0", 0},     {24, "BAD", 0},    {69, "BAD", 0},  {-1, "BAD", 0},
+        {0, ".290", 290}, // 160 / 550
+        {1, "150", 150},   {2, "550", 550},   {3, "25", 25},     {9, "160", 160},
+        {12, "70.5", 705}, {13, ".357", 357},                                       // 220 / 615
+        {14, ".500", 500},                                                          // 275 / 550
+        {15, "275", 275},  {16, "60", 60},    {19, ".266", 266},                    // 40 / 150
+        {20, ".300", 300}, {21, ".300", 300}, {22, "300", 300},  {59, ".975", 975}, // 320 / 328
+        {60, "0", 0},      {24, "BAD", 0},    {69, "BAD", 0},    {-1, "BAD", 0},
     };
-    for (const StatCase& c : cases) {
+    for (const StatCase &c : cases) {
         int32_t v = 12345;
         EXPECT_EQ(fmt(c.n, &b, nullptr, nullptr, &v), c.text) << c.n;
         EXPECT_EQ(v, c.value) << c.n;
@@ -100,8 +98,8 @@ TEST(FormatStat, Splits) {
     STATS_SetBattingField(b, BAT_GAMES, 12);
     int32_t v;
     EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, 0), ".250");
-    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, 2), ".250");  // 7 / 28
-    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, 1), ".250");  // 3 / 12
+    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, 2), ".250"); // 7 / 28
+    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, 1), ".250"); // 3 / 12
     EXPECT_EQ(fmt(2, &b, nullptr, nullptr, &v, 1), "12");
     EXPECT_EQ(fmt(5, &b, nullptr, nullptr, &v, 2), "7");
     // A record without the copy: split statistics are "-", the others unaffected.
@@ -129,11 +127,11 @@ TEST(FormatStat, PitchingNumbers) {
     STATS_SetPitchingField(p, PIT_STRIKEOUTS, 12);
     STATS_SetPitchingField(p, PIT_GAMES, 25);
     const StatCase cases[] = {
-        {31, "10", 10},    {32, "5", 5},      {33, "66.6", 666}, {34, "2.69", 269},
-        {36, "10", 30},    {42, "666", 666},  {43, "3", 3},      {44, ".225", 225},
-        {45, "8", 8},      {47, "10", 10},    {48, "20", 20},
+        {31, "10", 10}, {32, "5", 5},     {33, "66.6", 666}, {34, "2.69", 269},
+        {36, "10", 30}, {42, "666", 666}, {43, "3", 3},      {44, ".225", 225},
+        {45, "8", 8},   {47, "10", 10},   {48, "20", 20},
     };
-    for (const StatCase& c : cases) {
+    for (const StatCase &c : cases) {
         int32_t v;
         EXPECT_EQ(fmt(c.n, &b, &p, nullptr, &v), c.text) << c.n;
         EXPECT_EQ(v, c.value) << c.n;
@@ -150,19 +148,25 @@ TEST(FormatStat, PitchingNumbers) {
 TEST(FormatStat, InningsAndEarnedRunAverage) {
     struct Case {
         int outs, runs;
-        const char* ip;
-        const char* era;
+        const char *ip;
+        const char *era;
         int32_t eraValue;
     };
     const Case cases[] = {
-        {0, 0, "0", "-", 10000},  {0, 5, "0", "-", 10000}, {1, 0, "<", "0.00", 1},
-        {2, 1, ">", "13.50", 1350}, {8, 0, "2>", "0.00", 1}, {9, 1, "3", "3.00", 300},
-        {27, 0, "9", "0.00", 1},  {30, 3, "10", "2.69", 269}, {300, 1, "100", ".08", 8},
+        {0, 0, "0", "-", 10000},
+        {0, 5, "0", "-", 10000},
+        {1, 0, "<", "0.00", 1},
+        {2, 1, ">", "13.50", 1350},
+        {8, 0, "2>", "0.00", 1},
+        {9, 1, "3", "3.00", 300},
+        {27, 0, "9", "0.00", 1},
+        {30, 3, "10", "2.69", 269},
+        {300, 1, "100", ".08", 8},
         // 27 x 65535 x 65536 and its x 100 pass 32 bits.
         {3, 65535, "1", "589815.00", 58981500},
     };
     PitchingStatRecord p{};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         STATS_SetPitchingField(p, PIT_OUTS, c.outs);
         STATS_SetPitchingField(p, PIT_RUNS, c.runs);
         int32_t v;
@@ -183,11 +187,12 @@ TEST(FormatStat, PlayerInfo) {
     info.words[1] = (27u << 3) | (2u << 10) | (4u << 13) | (1u << 20);
     info.words[3] = 19u << 14;
     const StatCase cases[] = {
-        {61, "SS", 4},        {62, "205", 205},   {63, "6'2\"", 74},
-        {64, "9/12/72", 365 * 72 + 31 * 11 + 9},  {65, "19", 19},
-        {66, "SWITCH", 2},    {67, "LEFT", 1},    {68, "27", 27},
+        {61, "SS", 4},     {62, "205", 205},
+        {63, "6'2\"", 74}, {64, "9/12/72", 365 * 72 + 31 * 11 + 9},
+        {65, "19", 19},    {66, "SWITCH", 2},
+        {67, "LEFT", 1},   {68, "27", 27},
     };
-    for (const StatCase& c : cases) {
+    for (const StatCase &c : cases) {
         int32_t v;
         EXPECT_EQ(fmt(c.n, nullptr, nullptr, &info, &v), c.text) << c.n;
         EXPECT_EQ(v, c.value) << c.n;
@@ -210,11 +215,12 @@ TEST(SortIndex, PlacesAreAPermutationInEntryOrderForTies) {
         {{-1, 0, 3, -1, 3}, {3, 2, 0, 4, 1}},
         {{42}, {0}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         std::vector<int32_t> v = c.values, places(v.size(), 99);
         STATS_SortIndex(int(v.size()), v.data(), places.data());
         EXPECT_EQ(places, c.places);
-        for (int32_t x : v) EXPECT_EQ(x, kPlacedValue);
+        for (int32_t x : v)
+            EXPECT_EQ(x, kPlacedValue);
     }
     int32_t untouched = 5, place = 77;
     STATS_SortIndex(0, &untouched, &place);
@@ -224,14 +230,16 @@ TEST(SortIndex, PlacesAreAPermutationInEntryOrderForTies) {
 TEST(SortIndex, LargeListsMatchAStableRankingAndStopAt375) {
     std::mt19937 rng(7);
     std::vector<int32_t> values(400);
-    for (int32_t& x : values) x = int32_t(rng() % 50);  // many ties
+    for (int32_t &x : values)
+        x = int32_t(rng() % 50); // many ties
     std::vector<int32_t> work = values, places(400, -5);
     STATS_SortIndex(400, work.data(), places.data());
     std::vector<int> order(375);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return values[a] > values[b]; });
-    for (int rank = 0; rank < 375; ++rank) EXPECT_EQ(places[order[rank]], rank);
+    for (int rank = 0; rank < 375; ++rank)
+        EXPECT_EQ(places[order[rank]], rank);
     for (int i = 375; i < 400; ++i) {
         EXPECT_EQ(places[i], -5);
         EXPECT_EQ(work[i], values[i]);
@@ -257,19 +265,18 @@ TEST_F(Qualifies, ThresholdsByGamesAndInnings) {
     LeagueFixture::standings(4, 12, 8, 20);
     LeagueFixture::seasonOptions(26, 9);
     struct Case {
-        int atBats, outs;  // outs < 0: not a pitcher
+        int atBats, outs; // outs < 0: not a pitcher
         int n, innings, want;
     };
     const Case cases[] = {
-        {51, -1, 0, 9, 1},  {50, -1, 0, 9, 0},   {50, -1, 13, 9, 0}, {51, -1, 12, 9, 1},
-        {0, -1, 3, 9, 1},   {0, -1, 33, 9, 1},  // a pitching rate tests only pitchers
-        {0, 63, 34, 9, 1},  {0, 62, 34, 9, 0},  {0, 62, 33, 9, 0},  {0, 62, 3, 9, 1},
-        {21, -1, 0, 3, 1},  {20, -1, 0, 3, 0},  {21, -1, 0, 1, 1},  {41, -1, 0, 5, 1},
-        {40, -1, 0, 7, 0},
-        {0, 21, 34, 3, 1},  {0, 20, 34, 3, 0},  // 9 x 21 / 9 = 21 > 20
-        {51, 62, 0, 9, 0},  {51, 63, 0, 9, 1},  // a pitcher tested for average: both tests
+        {51, -1, 0, 9, 1}, {50, -1, 0, 9, 0}, {50, -1, 13, 9, 0}, {51, -1, 12, 9, 1},
+        {0, -1, 3, 9, 1},  {0, -1, 33, 9, 1}, // a pitching rate tests only pitchers
+        {0, 63, 34, 9, 1}, {0, 62, 34, 9, 0}, {0, 62, 33, 9, 0},  {0, 62, 3, 9, 1},
+        {21, -1, 0, 3, 1}, {20, -1, 0, 3, 0}, {21, -1, 0, 1, 1},  {41, -1, 0, 5, 1},
+        {40, -1, 0, 7, 0}, {0, 21, 34, 3, 1}, {0, 20, 34, 3, 0}, // 9 x 21 / 9 = 21 > 20
+        {51, 62, 0, 9, 0}, {51, 63, 0, 9, 1}, // a pitcher tested for average: both tests
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         LeagueFixture::seasonOptions(26, c.innings);
         const BattingStatRecord b = batting(c.atBats);
         const PitchingStatRecord p = pitching(c.outs < 0 ? 0 : c.outs);
@@ -284,7 +291,7 @@ TEST_F(Qualifies, StockFiguresCountAFullSeason) {
     EXPECT_EQ(STATS_Qualifies(4, nullptr, &few, nullptr, 1, 0), 0);
     EXPECT_EQ(STATS_Qualifies(4, nullptr, &enough, nullptr, 1, 0), 1);
     const PitchingStatRecord p486 = pitching(486), p489 = pitching(489);
-    EXPECT_EQ(STATS_Qualifies(4, nullptr, &few, &p486, 1, 34), 0);  // 162 innings exactly
+    EXPECT_EQ(STATS_Qualifies(4, nullptr, &few, &p486, 1, 34), 0); // 162 innings exactly
     EXPECT_EQ(STATS_Qualifies(4, nullptr, &few, &p489, 1, 34), 1);
     // Innings of 0 in the season block read as nine.
     LeagueFixture::seasonOptions(26, 0);
@@ -292,4 +299,4 @@ TEST_F(Qualifies, StockFiguresCountAFullSeason) {
     EXPECT_EQ(STATS_Qualifies(4, nullptr, &few, &p7, 0, 34), 1);
 }
 
-}  // namespace
+} // namespace

@@ -17,25 +17,24 @@ struct FieldCase {
 
 // The save-game layout of every batting total, one credit at a time into an empty record.
 const FieldCase kBattingLayout[] = {
-    {0, 0, 0, 8},    {1, 0, 8, 8},    {2, 5, 21, 7},   {3, 0, 24, 8},   {4, 1, 0, 9},
-    {5, 0, 16, 8},   {6, 4, 10, 8},   {7, 4, 18, 8},   {8, 1, 9, 7},    {9, 5, 9, 7},
-    {10, 5, 0, 9},   {11, 1, 18, 6},  {12, 6, 0, 10},  {13, 6, 10, 6},  {14, 2, 0, 11},
-    {15, 5, 16, 5},  {16, 2, 11, 8},  {17, 2, 19, 7},  {18, 3, 0, 7},   {19, 3, 7, 8},
-    {20, 6, 16, 7},  {21, 3, 15, 10}, {22, 4, 0, 10},  {23, 12, 0, 9},  {24, 11, 18, 9},
-    {25, 11, 9, 9},  {26, 10, 0, 9},  {27, 9, 19, 9},  {28, 9, 10, 9},  {29, 11, 0, 9},
+    {0, 0, 0, 8},    {1, 0, 8, 8},    {2, 5, 21, 7},  {3, 0, 24, 8},  {4, 1, 0, 9},
+    {5, 0, 16, 8},   {6, 4, 10, 8},   {7, 4, 18, 8},  {8, 1, 9, 7},   {9, 5, 9, 7},
+    {10, 5, 0, 9},   {11, 1, 18, 6},  {12, 6, 0, 10}, {13, 6, 10, 6}, {14, 2, 0, 11},
+    {15, 5, 16, 5},  {16, 2, 11, 8},  {17, 2, 19, 7}, {18, 3, 0, 7},  {19, 3, 7, 8},
+    {20, 6, 16, 7},  {21, 3, 15, 10}, {22, 4, 0, 10}, {23, 12, 0, 9}, {24, 11, 18, 9},
+    {25, 11, 9, 9},  {26, 10, 0, 9},  {27, 9, 19, 9}, {28, 9, 10, 9}, {29, 11, 0, 9},
     {30, 10, 18, 9}, {31, 10, 9, 9},
 };
 const FieldCase kSplitLayout[] = {
-    {2, 8, 0, 7},    {6, 6, 23, 8},   {7, 7, 0, 8},    {9, 7, 17, 7},   {10, 7, 8, 9},
-    {12, 8, 7, 10},  {13, 8, 17, 6},  {15, 7, 24, 5},  {20, 8, 23, 7},  {23, 15, 0, 9},
-    {24, 14, 18, 9}, {25, 14, 9, 9},  {26, 13, 0, 9},  {27, 12, 18, 9}, {28, 12, 9, 9},
+    {2, 8, 0, 7},    {6, 6, 23, 8},   {7, 7, 0, 8},   {9, 7, 17, 7},   {10, 7, 8, 9},
+    {12, 8, 7, 10},  {13, 8, 17, 6},  {15, 7, 24, 5}, {20, 8, 23, 7},  {23, 15, 0, 9},
+    {24, 14, 18, 9}, {25, 14, 9, 9},  {26, 13, 0, 9}, {27, 12, 18, 9}, {28, 12, 9, 9},
     {29, 14, 0, 9},  {30, 13, 18, 9}, {31, 13, 9, 9},
 };
 const FieldCase kPitchingLayout[] = {
-    {0, 0, 0, 16},  {1, 0, 16, 16}, {2, 1, 0, 16},  {3, 1, 16, 8},  {4, 1, 24, 8},
-    {5, 2, 20, 10}, {6, 2, 0, 8},   {7, 2, 8, 6},   {8, 2, 14, 6},  {9, 3, 0, 8},
-    {10, 3, 8, 8},  {11, 3, 16, 8}, {12, 3, 24, 8}, {13, 4, 0, 16}, {14, 4, 16, 16},
-    {15, 5, 0, 16}, {16, 5, 16, 8},
+    {0, 0, 0, 16},  {1, 0, 16, 16}, {2, 1, 0, 16},   {3, 1, 16, 8},  {4, 1, 24, 8},  {5, 2, 20, 10},
+    {6, 2, 0, 8},   {7, 2, 8, 6},   {8, 2, 14, 6},   {9, 3, 0, 8},   {10, 3, 8, 8},  {11, 3, 16, 8},
+    {12, 3, 24, 8}, {13, 4, 0, 16}, {14, 4, 16, 16}, {15, 5, 0, 16}, {16, 5, 16, 8},
 };
 
 class Stats : public ::testing::Test {
@@ -44,18 +43,19 @@ protected:
         gGameOptions.gameMode = uint8_t(1);
         STATS_UseArea(nullptr);
         STATS_ClearBoxes();
-        MatchStatsArea* a = STATS_Area();
+        MatchStatsArea *a = STATS_Area();
         a->sideTeam[0] = 3;
         a->sideTeam[1] = 20;
         for (int side = 0; side < 2; ++side)
-            for (int p = 0; p < 4; ++p) a->pitcherIndex[side][20 + p] = uint8_t(p);
+            for (int p = 0; p < 4; ++p)
+                a->pitcherIndex[side][20 + p] = uint8_t(p);
     }
     void TearDown() override { gGameOptions.gameMode = 0; }
     static int fig(int side, int slot) { return (side << 5) | slot; }
 };
 
 TEST_F(Stats, EveryFieldLiesWhereTheSaveFormatPutsIt) {
-    for (const FieldCase& c : kBattingLayout) {
+    for (const FieldCase &c : kBattingLayout) {
         BoxBatter box{};
         STATS_CreditBatting(-1, &box, c.stat, 2);
         for (int w = 0; w < 16; ++w)
@@ -64,12 +64,12 @@ TEST_F(Stats, EveryFieldLiesWhereTheSaveFormatPutsIt) {
         EXPECT_EQ(STATS_ReadField(box.rec[0].words, kBattingFields[c.stat]), 1u);
         EXPECT_EQ(kBattingFields[c.stat].width, c.width) << "stat " << c.stat;
     }
-    for (const FieldCase& c : kSplitLayout) {
+    for (const FieldCase &c : kSplitLayout) {
         EXPECT_EQ(kBattingSplitFields[c.stat].word, c.word) << "split " << c.stat;
         EXPECT_EQ(kBattingSplitFields[c.stat].shift, c.shift) << "split " << c.stat;
         EXPECT_EQ(kBattingSplitFields[c.stat].width, c.width) << "split " << c.stat;
     }
-    for (const FieldCase& c : kPitchingLayout) {
+    for (const FieldCase &c : kPitchingLayout) {
         BoxPitcher box{};
         STATS_CreditPitching(-1, &box, c.stat);
         for (int w = 0; w < 6; ++w)
@@ -87,24 +87,28 @@ TEST_F(Stats, NoTwoFieldsShareABit) {
         STATS_WriteField(all.words, f, STATS_FieldMax(f));
         bits += f.width;
     };
-    for (const StatField& f : kBattingFields) fill(f);
-    for (const StatField& f : kBattingSplitFields) fill(f);
+    for (const StatField &f : kBattingFields)
+        fill(f);
+    for (const StatField &f : kBattingSplitFields)
+        fill(f);
     fill(kSplitHitsField);
     fill(kGamePlayedMarker);
     int set = 0;
-    for (uint32_t w : all.words) set += std::popcount(w);
+    for (uint32_t w : all.words)
+        set += std::popcount(w);
     EXPECT_EQ(set, bits);
 
     PitchingStatRecord p{};
     bits = 0;
-    for (const StatField& f : kPitchingFields) {
+    for (const StatField &f : kPitchingFields) {
         STATS_WriteField(p.words, f, STATS_FieldMax(f));
         bits += f.width;
     }
     set = 0;
-    for (uint32_t w : p.words) set += std::popcount(w);
+    for (uint32_t w : p.words)
+        set += std::popcount(w);
     EXPECT_EQ(set, bits);
-    EXPECT_EQ(p.words[5] >> 24, 0u);  // byte 23 reserved
+    EXPECT_EQ(p.words[5] >> 24, 0u); // byte 23 reserved
 }
 
 // Saturation, field by field: a full counter stays full, its neighbours (all ones here, so
@@ -117,7 +121,8 @@ TEST_F(Stats, EveryCounterSaturatesAlone) {
         STATS_SetBattingField(box.rec[0], stat, STATS_FieldMax(kBattingFields[stat]) - 1);
         STATS_CreditBatting(-1, &box, stat, 2);
         STATS_CreditBatting(-1, &box, stat, 2);
-        for (uint32_t w : box.rec[0].words) EXPECT_EQ(w, 0xFFFFFFFFu) << "stat " << stat;
+        for (uint32_t w : box.rec[0].words)
+            EXPECT_EQ(w, 0xFFFFFFFFu) << "stat " << stat;
 
         if (kBattingSplitFields[stat].width) {
             BoxBatter s{};
@@ -149,10 +154,10 @@ TEST_F(Stats, SevenBitFieldAt127StaysAndNeighboursKeep) {
 
 TEST_F(Stats, SplitFollowsThePitchersHand) {
     BoxBatter box{};
-    STATS_CreditBatting(-1, &box, BAT_WALKS, 1);  // left-handed pitcher
+    STATS_CreditBatting(-1, &box, BAT_WALKS, 1); // left-handed pitcher
     EXPECT_EQ(STATS_BattingField(box.rec[0], BAT_WALKS), 1u);
     EXPECT_EQ(STATS_BattingSplitField(box.rec[0], BAT_WALKS), 0u);
-    STATS_CreditBatting(-1, &box, BAT_WALKS, 0);  // right-handed
+    STATS_CreditBatting(-1, &box, BAT_WALKS, 0); // right-handed
     EXPECT_EQ(STATS_BattingField(box.rec[0], BAT_WALKS), 2u);
     EXPECT_EQ(STATS_BattingSplitField(box.rec[0], BAT_WALKS), 1u);
 
@@ -183,14 +188,14 @@ struct ModeCase {
 
 TEST_F(Stats, GameModeChoosesTheSecondRecord) {
     const ModeCase cases[] = {{0, 1, 0, 0}, {1, 1, 1, 0}, {2, 1, 0, 1}, {3, 1, 0, 0}, {4, 1, 0, 0}};
-    for (const ModeCase& c : cases) {
+    for (const ModeCase &c : cases) {
         gGameOptions.gameMode = uint8_t(c.mode);
         STATS_ClearBoxes();
         STATS_Area()->pitcherIndex[0][20] = 0;
         STATS_CreditBatting(fig(0, 4), nullptr, BAT_RUNS, 2);
         STATS_CreditPitching(fig(0, 20), nullptr, PIT_OUTS);
-        const BoxBatter& b = STATS_Area()->batters[0][4];
-        const BoxPitcher& p = STATS_Area()->pitchers[0][0];
+        const BoxBatter &b = STATS_Area()->batters[0][4];
+        const BoxPitcher &p = STATS_Area()->pitchers[0][0];
         EXPECT_EQ(STATS_BattingField(b.rec[0], BAT_RUNS), c.rec0) << c.mode;
         EXPECT_EQ(STATS_BattingField(b.rec[1], BAT_RUNS), c.rec1) << c.mode;
         EXPECT_EQ(STATS_BattingField(b.rec[2], BAT_RUNS), c.rec2) << c.mode;
@@ -202,20 +207,20 @@ TEST_F(Stats, GameModeChoosesTheSecondRecord) {
 TEST_F(Stats, GamePlayedIsCreditedOncePerGame) {
     EXPECT_EQ(STATS_CreditGamePlayed(fig(1, 7)), 0);
     EXPECT_EQ(STATS_CreditGamePlayed(fig(1, 7)), 1);
-    EXPECT_EQ(STATS_GetGamesPlayed(1, 7), 1);  // season copy (regular-season game)
+    EXPECT_EQ(STATS_GetGamesPlayed(1, 7), 1); // season copy (regular-season game)
     EXPECT_EQ(STATS_BattingField(STATS_Area()->batters[1][7].rec[0], BAT_GAMES), 1u);
     EXPECT_EQ(STATS_ReadField(STATS_Area()->batters[1][7].rec[1].words, kGamePlayedMarker), 0u);
-    EXPECT_EQ(STATS_CreditGamePlayed(fig(0, 7)), 0);  // the other side's slot 7 is another man
+    EXPECT_EQ(STATS_CreditGamePlayed(fig(0, 7)), 0); // the other side's slot 7 is another man
 }
 
 TEST_F(Stats, FairBallChartCreditsOncePerPlay) {
     struct Case {
         int angle, kind, cell;
     };
-    const Case cases[] = {{0, 1, 23},     {5460, 1, 23},  {5461, 1, 24}, {10921, 3, 27},
-                          {10922, 3, 28}, {16384, 2, 31}, {-1, 1, -1},   {16385, 1, -1},
-                          {3000, 5, -1}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{0, 1, 23},     {5460, 1, 23},  {5461, 1, 24},
+                          {10921, 3, 27}, {10922, 3, 28}, {16384, 2, 31},
+                          {-1, 1, -1},    {16385, 1, -1}, {3000, 5, -1}};
+    for (const Case &c : cases) {
         EXPECT_EQ(STATS_ChartCell(c.angle, c.kind), c.cell) << c.angle;
         STATS_ClearBoxes();
         STATS_CreditFairBall(1, c.angle, c.kind, fig(0, 2), 0);
@@ -227,8 +232,8 @@ TEST_F(Stats, FairBallChartCreditsOncePerPlay) {
     }
     STATS_ClearBoxes();
     STATS_CreditFairBall(1, 100, 1, fig(0, 2), 1);
-    STATS_CreditFairBall(1, 100, 1, fig(0, 2), 1);  // same play: ignored
-    STATS_CreditFairBall(0, 100, 1, fig(0, 2), 1);  // ball not in play
+    STATS_CreditFairBall(1, 100, 1, fig(0, 2), 1); // same play: ignored
+    STATS_CreditFairBall(0, 100, 1, fig(0, 2), 1); // ball not in play
     EXPECT_EQ(STATS_BattingField(STATS_Area()->batters[0][2].rec[0], 23), 1u);
     EXPECT_EQ(STATS_BattingSplitField(STATS_Area()->batters[0][2].rec[0], 23), 0u);
     STATS_ResetFairBall();
@@ -244,7 +249,8 @@ TEST_F(Stats, ScriptedHalfInningGivesTheScorersFigures) {
         STATS_CreditPitching(pitcher, nullptr, PIT_BATTERSFACED);
         return fig(0, batterSlot);
     };
-    for (int s : {0, 1, 2, 3, 4}) STATS_CreditGamePlayed(fig(0, s));
+    for (int s : {0, 1, 2, 3, 4})
+        STATS_CreditGamePlayed(fig(0, s));
     STATS_CreditGamePlayed(pitcher);
     STATS_CreditPitching(pitcher, nullptr, PIT_GAMES);
 
@@ -278,7 +284,7 @@ TEST_F(Stats, ScriptedHalfInningGivesTheScorersFigures) {
     STATS_CreditBatting(b, nullptr, BAT_ATBATS, 0);
     STATS_CreditPitching(pitcher, nullptr, PIT_STRIKEOUTS);
     STATS_CreditPitching(pitcher, nullptr, PIT_OUTS);
-    STATS_CreditBatting(fig(1, 0), nullptr, BAT_PUTOUTS, 2);  // the catcher
+    STATS_CreditBatting(fig(1, 0), nullptr, BAT_PUTOUTS, 2); // the catcher
     // 5: sacrifice fly (no at-bat), then a ground out 6-3 with an error first.
     b = pa(4);
     STATS_CreditBatting(b, nullptr, BAT_SACRIFICES, 0);
@@ -300,7 +306,7 @@ TEST_F(Stats, ScriptedHalfInningGivesTheScorersFigures) {
     EXPECT_EQ(STATS_GetWalks(0, 1, 1, 2), 1);
     EXPECT_EQ(STATS_GetIntentionalWalks(0, 1, 1), 1);
     EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, 2), 1);
-    EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, 0), 1);  // off a right-hander
+    EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, 0), 1); // off a right-hander
     EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, 1), 0);
     EXPECT_EQ(STATS_GetRBIs(0, 2, 1), 3);
     EXPECT_EQ(STATS_GetRuns(0, 2, 1), 1);
@@ -358,4 +364,4 @@ TEST_F(Stats, RateFormulas) {
     EXPECT_EQ(STATS_SluggingPct(1, 1, 1, 1, 0), 0);
 }
 
-}  // namespace
+} // namespace
