@@ -165,13 +165,19 @@ void LINEUP_CheckRotation(int32_t team) {
             c.entries[kCardRotation + i] = int16_t(LINEUP_PickRotationPitcher(team));
 }
 
+// The current starter's index as stored may come from a file: kept inside the rotation.
+static int32_t ClampStarter(LineupCard &c) {
+    int32_t n = StoredCount(c);
+    int32_t cur = c.entries[kCardStarter];
+    if (cur > (n > 0 ? n : 1) - 1) c.entries[kCardStarter] = int16_t((n > 0 ? n : 1) - 1);
+    return c.entries[kCardStarter];
+}
+
 int32_t LINEUP_NextStarter(int32_t team) {
     LINEUP_CheckRotation(team);
     LineupCard &c = Card(team);
-    int32_t n = StoredCount(c);
-    if (c.entries[kCardStarter] < 0 || (n > 0 && c.entries[kCardStarter] >= n))
-        c.entries[kCardStarter] = 0;
-    return c.entries[kCardRotation + c.entries[kCardStarter]];
+    if (c.entries[kCardStarter] < 0) c.entries[kCardStarter] = 0;
+    return c.entries[kCardRotation + ClampStarter(c)];
 }
 
 void LINEUP_AdvanceRotation(int32_t team) {
@@ -182,8 +188,7 @@ void LINEUP_AdvanceRotation(int32_t team) {
     }
     int32_t n = StoredCount(c);
     if (n < 1) n = 1;
-    int32_t cur = c.entries[kCardStarter];
-    if (cur > n - 1) cur = n - 1;
+    int32_t cur = ClampStarter(c);
     // The starter goes to the back; the pitchers after him move up one place.
     int16_t *r = c.entries + kCardRotation;
     int16_t starter = r[cur];

@@ -76,7 +76,7 @@ TEST_F(Lineup, AdvanceRotationWithClamps) {
         {3, 0, {-7, 101, 102, 100, 103}, 0, "three in use"},
         {0, 0, {-7, 100, 101, 102, 103}, 0, "count 0 writes nothing outside the rotation"},
         {9, 0, {-7, 101, 102, 103, 100}, 0, "count from a file clamped to four"},
-        {4, 7, {-7, 100, 101, 102, 103}, 7, "current past the count: the last one"},
+        {4, 7, {-7, 100, 101, 102, 103}, 3, "current past the count: the last one"},
     };
     for (const RotationCase &c : cases) {
         LineupCard &card = gLeague.cards[12];
@@ -156,8 +156,9 @@ TEST_F(Lineup, NextStarter) {
     EXPECT_EQ(gLeague.cards[4].entries[25], 0);
     gLeague.cards[4].entries[25] = 2;
     EXPECT_EQ(LINEUP_NextStarter(4), gLeague.cards[4].entries[22]);
-    gLeague.cards[4].entries[25] = 30; // from a file
-    EXPECT_EQ(LINEUP_NextStarter(4), gLeague.cards[4].entries[20]);
+    gLeague.cards[4].entries[25] = 30; // from a file: the last of the rotation
+    EXPECT_EQ(LINEUP_NextStarter(4), gLeague.cards[4].entries[23]);
+    EXPECT_EQ(gLeague.cards[4].entries[25], 3);
 }
 
 TEST_F(Lineup, CardsByTheOpposingStartersHand) {

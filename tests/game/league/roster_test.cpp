@@ -1,6 +1,9 @@
 #include "game/league/roster.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -436,7 +439,49 @@ TEST_F(Roster, AllStarRosterTakesPositionsFromTheOwnTeams) {
     EXPECT_EQ(AllStarPositions[1][0], StockLists[36][0]);
 }
 
+TEST_F(Roster, NewSeasonClearsFiguresAndRestsThePitchers) {
+    AddCreated(0, 1, 30, "Created Arm");
+    BattingStatRecord b{};
+    b.words[0] = 5;
+    ROSTER_PutBattingStats(3, 1, &b);
+    ROSTER_PutBattingStats(kCreatedTeam, 0, &b);
+    PitchingStatRecord p{};
+    p.words[1] = 6;
+    ROSTER_PutPitchingStats(3, 20, &p);
+    ROSTER_PutPitcherEnergy(3, 20, 1);
+    ROSTER_PutPitcherEnergy(kCreatedTeam, 0, 1);
+    gLeague.carryA[Id(3, 1)] = 9;
+    gLeague.uniformOverride[Id(3, 1)] = 44;
+    ROSTER_ClearSeasonTables();
+    for (const BattingStatRecord &r : gLeague.batting)
+        ASSERT_EQ(r.words[0], 0u);
+    EXPECT_EQ(gLeague.pitching[Id(3, 20)].words[1], 0u);
+    EXPECT_EQ(gLeague.carryA[Id(3, 1)], 0);
+    EXPECT_EQ(gLeague.uniformOverride[Id(3, 1)], 44); // not a season figure
+    RatingsRecord r;
+    ROSTER_GetPlayerRatings(3, 20, &r);
+    EXPECT_EQ(ROSTER_GetPitcherEnergy(3, 20), uint8_t(r.words[0]));
+    EXPECT_EQ(ROSTER_GetPitcherEnergy(kCreatedTeam, 0), 100); // his ratings byte 0
+}
+
+TEST_F(Roster, CreatedNamesAreCutAt31Characters) {
+    AddCreated(0, 2, 1, "x");
+    std::memset(ROSTER_GetCreatedName(0), 'a', 32); // no terminator in the block
+    char name[32];
+    ROSTER_GetPlayerName(kCreatedTeam, 0, name);
+    EXPECT_EQ(std::strlen(name), 31u);
+}
+
 using RosterDeath = LeagueTest;
+
+TEST_F(RosterDeath, MissingCardFileStopsTheStartUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    LEAGUE_SetPathHook([](const char *name) -> const char * {
+        return std::strcmp(name, kStockFileName) == 0 ? LeagueFixturePath(name) : "/nonexistent/x";
+    });
+    EXPECT_EXIT(ROSTER_Init(), ::testing::ExitedWithCode(3),
+                "LINEUP_LoadDefaultCardsTo - CANNOT LOAD THE LINEUP CARDS");
+}
 
 TEST_F(RosterDeath, MissingOrMisshapenPlayerFileStopsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -448,6 +493,23 @@ TEST_F(RosterDeath, MissingOrMisshapenPlayerFileStopsTheProgram) {
     EXPECT_EXIT(STOCK_Load(), ::testing::ExitedWithCode(3), "zlc_vlhp.dat' is missing or not");
     EXPECT_EQ(STOCK_Load0(LeagueFixturePath(kCardsVsLeftFile)), 0);
     EXPECT_FALSE(STOCK_IsLoaded());
+    // A pitcher beyond id 340 would share created player 0's pitching slot: refused.
+    static std::string bad = LeagueFixtureDir() + "/bad_players.att";
+    {
+        std::vector<uint8_t> image(kStockFileSize);
+        std::FILE *f = std::fopen(LeagueFixturePath(kStockFileName), "rb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fread(image.data(), 1, image.size(), f), image.size());
+        std::fclose(f);
+        image[200 * 341 + 32 + 1] |= 0x80; // word 8 bit 15: position code 1
+        image[200 * 341 + 32 + 2] &= 0xF8;
+        f = std::fopen(bad.c_str(), "wb");
+        std::fwrite(image.data(), 1, image.size(), f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(STOCK_Load0(bad.c_str()), -1);
+    LEAGUE_SetPathHook([](const char *) { return bad.c_str(); });
+    EXPECT_EXIT(STOCK_Load(), ::testing::ExitedWithCode(3), "BAD PLAYER FILE");
 }
 
 } // namespace
