@@ -17,7 +17,7 @@ void memslide(memblock *r, uintptr_t to) {
 
 int32_t compactmemup(memblock *upper, memblock *lower) {
     std::lock_guard hold(memlock());
-    if (!upper || !lower) return 0;
+    if (!upper || !lower || memclassof(lower->flags)->movables <= 0) return 0;
     const memclass *c = memclassof(lower->flags);
     int32_t moved = 0;
     memblock *top = upper; // the record above the gap being closed
@@ -59,7 +59,7 @@ int32_t compactmemup(memblock *upper, memblock *lower) {
 
 int32_t compactmemdown(memblock *lower, memblock *upper) {
     std::lock_guard hold(memlock());
-    if (!upper || !lower) return 0;
+    if (!upper || !lower || memclassof(lower->flags)->movables <= 0) return 0;
     const memclass *c = memclassof(lower->flags);
     int32_t moved = 0;
     memblock *bottom = lower; // the record below the gap being closed
@@ -129,8 +129,8 @@ void cachememblock(memblock *record, int32_t level) {
         return;
     }
     std::lock_guard hold(memlock());
-    record->flags =
-        (record->flags & ~MB_CACHELEVEL) | MB_CACHED | (uint32_t(level) & MB_CACHELEVEL);
+    memsetflags(record,
+                (record->flags & ~MB_CACHELEVEL) | MB_CACHED | (uint32_t(level) & MB_CACHELEVEL));
 }
 
 void cachememblock1(memblock *record) {
@@ -191,7 +191,7 @@ memblock *claimcachedmemblock(const char *name) {
     std::lock_guard hold(memlock());
     memblock *old = findcachedmemblock(name, MB_RAM);
     if (!old) return nullptr;
-    old->flags &= ~(MB_CACHED | MB_CACHELEVEL);
+    memsetflags(old, old->flags & ~(MB_CACHED | MB_CACHELEVEL));
     if (old->flags & MB_MOVABLE) return old;
     // Compaction may have slid it anywhere while it was cached: give it a proper place again.
     const uint32_t flags = old->flags & ~(MB_SYSTEM | MB_SENTINEL | MB_BREAK);

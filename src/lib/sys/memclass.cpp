@@ -65,6 +65,7 @@ int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
     if (!c->low) {
         *c = *j;
         *j = memclass{};
+        memcountmovables(c);
         return 0;
     }
     if (memaddr(j->low) < memaddr(c->high)) return -1;
@@ -75,6 +76,7 @@ int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
     first->prev = c->high;
     c->high = j->high;
     *j = memclass{};
+    memcountmovables(c);
     return hole;
 }
 
@@ -105,6 +107,7 @@ static void lowerhigh(memclass *c, memblock *r) {
     r->next = nullptr;
     c->high = r;
     putmemblock(old);
+    memcountmovables(c);
 }
 
 int32_t unlinkmemclassarea(uint32_t flags, void *address) {

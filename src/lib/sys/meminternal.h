@@ -3,7 +3,6 @@
 
 #include "lib/sys/memory.h"
 
-
 inline uintptr_t memaddr(const memblock *r) {
     return reinterpret_cast<uintptr_t>(r->address);
 }
@@ -32,6 +31,10 @@ int32_t memclamp32(int64_t value);
 void memlinkafter(memblock *r, memblock *after);
 void memlinkbefore(memblock *r, memblock *before);
 void memunlink(memblock *r);
+// Changes a linked block's flags, keeping its class's count of movable blocks.
+void memsetflags(memblock *r, uint32_t flags);
+// Counts a class's movable blocks afresh (after whole runs of records changed hands).
+void memcountmovables(memclass *c);
 // Moves a block's bytes to a new start.
 void memslide(memblock *r, uintptr_t to);
 // Reports a broken sentinel for the named function (does not return).

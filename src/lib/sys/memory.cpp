@@ -264,6 +264,7 @@ static void fillrecord(memblock *r, uint8_t *address, const char *namepart, uint
 }
 
 void memlinkafter(memblock *r, memblock *after) {
+    if (memmovable(r)) ++memclassof(r->flags)->movables;
     r->prev = after;
     r->next = after->next;
     if (after->next) after->next->prev = r;
@@ -275,9 +276,23 @@ void memlinkbefore(memblock *r, memblock *before) {
 }
 
 void memunlink(memblock *r) {
+    if (memmovable(r)) --memclassof(r->flags)->movables;
     if (r->prev) r->prev->next = r->next;
     if (r->next) r->next->prev = r->prev;
     r->next = r->prev = nullptr;
+}
+
+void memsetflags(memblock *r, uint32_t flags) {
+    memclass *c = memclassof(r->flags);
+    if (memmovable(r)) --c->movables;
+    r->flags = flags;
+    if (memmovable(r)) ++c->movables;
+}
+
+void memcountmovables(memclass *c) {
+    c->movables = 0;
+    for (const memblock *r = c->low; r; r = r->next)
+        if (memmovable(r)) ++c->movables;
 }
 
 // First fit from the low end: the start for the block and the record it goes before.
@@ -593,12 +608,12 @@ uint32_t memblockflags(const memblock *record) {
 
 void unfixmemblock(memblock *record) {
     std::lock_guard hold(memlock());
-    if (record && !(record->flags & MB_SYSTEM)) record->flags |= MB_MOVABLE;
+    if (record && !(record->flags & MB_SYSTEM)) memsetflags(record, record->flags | MB_MOVABLE);
 }
 
 void fixmemblock(memblock *record) {
     std::lock_guard hold(memlock());
-    if (record && !(record->flags & MB_SYSTEM)) record->flags &= ~MB_MOVABLE;
+    if (record && !(record->flags & MB_SYSTEM)) memsetflags(record, record->flags & ~MB_MOVABLE);
 }
 
 // ---- free space ----------------------------------------------------------------------------

@@ -62,6 +62,7 @@ struct memclass {
     uint32_t highalign; // second alignment minus one
     uint32_t overflow;  // type flags of an overflow class, 0 for none
     uint32_t sentinel;  // 4 when the class's blocks carry a sentinel, else 0
+    int32_t movables;   // linked blocks that compaction may move: none, no compaction pass
 };
 
 // The heap: first byte and end. lowmemadr is null while the manager is not running.

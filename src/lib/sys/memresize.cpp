@@ -89,11 +89,11 @@ int32_t resizememblock(memblock *record, int32_t size, int32_t report) {
     // Move it: a fresh block of the new size in the same class takes its place. The block must
     // not be purged as cache to make that room.
     const uint32_t keep = record->flags;
-    record->flags &= ~(MB_CACHED | MB_CACHELEVEL);
+    memsetflags(record, record->flags & ~(MB_CACHED | MB_CACHELEVEL));
     memblock *fresh = needed <= INT32_MAX
                           ? reservemem("RESIZE", size, keep & (MB_CLASS | MB_ALIGN2 | MB_HIGH), 0)
                           : nullptr;
-    record->flags = keep;
+    memsetflags(record, keep);
     if (fresh) {
         blockmove(record->address, fresh->address, size_t(std::min(record->size, size)));
         memunlink(record);

@@ -448,6 +448,7 @@ void checkheap(const std::map<memblock *, ModelBlock> &model, uint8_t *area, uin
     // overlapping, with its bytes and sentinel intact; gaps plus blocks make up the area.
     size_t seen = 0;
     int64_t used = 0;
+    int32_t movables = 0;
     const memblock *prev = memclasses[0].low;
     for (memblock *r = prev->next; r != memclasses[0].high; prev = r, r = r->next) {
         ASSERT_EQ(r->prev, prev);
@@ -463,9 +464,11 @@ void checkheap(const std::map<memblock *, ModelBlock> &model, uint8_t *area, uin
         ASSERT_EQ(checkmemsentinel(r), 1) << r->name;
         ASSERT_EQ(findmemblock(r->address, 0), r);
         used += r->length;
+        movables += (r->flags & (MB_MOVABLE | MB_CACHED)) != 0;
         ++seen;
     }
     ASSERT_EQ(seen, model.size());
+    ASSERT_EQ(memclasses[0].movables, movables) << "the count that lets compaction be skipped";
     ASSERT_EQ(used + totalfreemem(), top - area);
 }
 
