@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -179,6 +180,55 @@ TEST_F(AllStar, AShortGroupIsLeftEmptyNotFilledTwice) {
     }
     for (int i = 15; i < 20; ++i)
         EXPECT_EQ(ids[i], -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WrittenLeague, AllStarRostersAreValidAndPickTheLeaders) {
+    for (int32_t team : {30, 31}) {
+        int32_t ids[25];
+        ALLSTAR_PickRoster(ids, team);
+        std::set<int32_t> seen(ids, ids + 25);
+        EXPECT_EQ(seen.size(), 25u);
+        EXPECT_EQ(seen.count(-1), 0u);
+        ALLSTAR_SetRoster(ids, team);
+        int counts[10] = {};
+        for (int s = 0; s < 25; ++s) {
+            PlayerInfo info;
+            ROSTER_GetPlayerInfo(team, s, &info);
+            counts[INFO_Position(info)]++;
+            uint8_t own, slot;
+            ASSERT_TRUE(ROSTER_FindPlayer(ids[s], &own, &slot));
+            EXPECT_EQ(own / 15, team - 30);
+        }
+        EXPECT_EQ(counts[POS_PITCHER], 9);
+        for (int code : {0, 2, 3, 4, 5})
+            EXPECT_EQ(counts[code], 2) << code;
+        EXPECT_EQ(counts[6] + counts[7] + counts[8] + counts[9], 6);
+
+        // The first pick is the pitcher with the league's best pitching score.
+        int32_t places[kAllStarEntries], score[kAllStarEntries] = {};
+        for (int n : {34, 33, 37, 39}) {
+            ALLSTAR_RankCategory(places, n, team);
+            for (int i = 0; i < kAllStarEntries; ++i)
+                score[i] += kAllStarEntries - places[i];
+        }
+        const int base = team == 31 ? 15 : 0;
+        int32_t bestId = -1, best = -1;
+        for (int i = 0; i < kAllStarEntries; ++i) {
+            const int t = base + i / 25, s = i % 25;
+            if (ROSTER_GetSlotPlayerId(t, s) < 0) continue;
+            PlayerInfo info;
+            ROSTER_GetPlayerInfo(t, s, &info);
+            if (INFO_Position(info) == POS_PITCHER && score[i] > best) {
+                best = score[i];
+                bestId = ROSTER_GetSlotPlayerId(t, s);
+            }
+        }
+        EXPECT_EQ(ids[0], bestId);
+    }
 }
 
 } // namespace

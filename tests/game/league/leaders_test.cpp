@@ -239,3 +239,31 @@ TEST_F(Derby, KeepsTheTenBestInAscendingOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WrittenLeague, StockAverageLeadersQualifyAndComeBestFirst) {
+    for (int league : {0, 1}) {
+        int32_t ids[10], values[10];
+        LEADERS_AverageTopTen(ids, values, league, 0);
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_GE(ids[i], 0) << i;
+            uint8_t team, slot;
+            ASSERT_TRUE(ROSTER_FindPlayer(ids[i], &team, &slot));
+            EXPECT_EQ(team / 15, league);
+            BattingStatRecord r;
+            ROSTER_GetBattingStats(team, slot, &r, 1);
+            EXPECT_GT(STATS_BattingField(r, BAT_ATBATS), 486u);
+            EXPECT_EQ(values[i],
+                      int32_t(STATS_TotalHits(r) * 1000 / STATS_BattingField(r, BAT_ATBATS)));
+            if (i > 0) EXPECT_LE(values[i], values[i - 1]);
+            EXPECT_GT(values[i], 200); // a real league's batting leaders
+            EXPECT_LT(values[i], 450);
+        }
+        LEADERS_EarnedRunTopTen(ids, values, league, 0);
+        for (int i = 1; i < 10; ++i)
+            EXPECT_GE(values[i], values[i - 1]);
+    }
+}
+
+} // namespace

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "game/league/leaguedata.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
 #include "game/league/stocklayout.h"
+#include "mkdata/leaguewriter.h"
 
 class LeagueFixture {
 public:
@@ -71,4 +74,32 @@ private:
         std::memcpy(p, &w, 4);
     }
     std::vector<uint8_t> image_;
+};
+
+// The league the data-set builder writes, its last season taken as this season's figures.
+class WrittenLeague : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files_ = MakeLeagueFiles();
+        std::memset(&gLeague, 0, sizeof gLeague);
+        std::memset(&gGameOptions, 0, sizeof gGameOptions);
+        std::memset(gLeague.createdIds, 0xFF, sizeof gLeague.createdIds);
+        STOCK_UseImage(files_.players.data());
+        ROSTER_ResetToStock();
+        LeagueFixture::seasonOptions(162, 9);
+        for (int t = 0; t < 30; ++t) {
+            LeagueFixture::standings(t, 81, 81, 162);
+            for (int s = 0; s < kRosterSlots && ROSTER_GetSlotPlayerId(t, s) >= 0; ++s) {
+                BattingStatRecord b;
+                PitchingStatRecord p;
+                ROSTER_GetBattingStats(t, s, &b, 1);
+                ROSTER_GetPitchingStats(t, s, &p, 1);
+                ROSTER_PutBattingStats(t, s, &b);
+                ROSTER_PutPitchingStats(t, s, &p);
+            }
+        }
+        gGameOptions.leagueKind = 1;
+    }
+    void TearDown() override { STOCK_Free(); }
+    LeagueFiles files_;
 };

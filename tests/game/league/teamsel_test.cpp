@@ -62,3 +62,20 @@ TEST_F(TeamTable, NamesGiveTheAlphabeticalPlace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WrittenLeague, TeamTableColumnsArePermutations) {
+    int32_t out[kTeamTableRows][kTeamTableColumns];
+    TEAMSEL_BuildTeamTable(out);
+    for (int c = 0; c < 6; ++c) {
+        std::set<int32_t> places;
+        for (int t = 0; t < 30; ++t)
+            places.insert(out[t][c]);
+        EXPECT_EQ(places.size(), 30u) << c;
+        EXPECT_EQ(*places.begin(), 0);
+        EXPECT_EQ(*places.rbegin(), 29);
+    }
+}
+
+} // namespace
