@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <time.h>
 
@@ -14,12 +15,17 @@ std::atomic<TimeListener> glistener{nullptr};
 // Serialises advance() so listeners see time move in order even when two threads wait.
 std::mutex gadvancelock;
 
-uint64_t realmicros() {
+uint64_t monotonicorigin() {
     static const uint64_t origin = [] {
         timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
     }();
+    return origin;
+}
+
+uint64_t realmicros() {
+    const uint64_t origin = monotonicorigin();
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u - origin;
@@ -65,6 +71,18 @@ void sleepms(uint32_t ms) {
     }
     timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+void sleepuntil(uint64_t us) {
+    if (gvirtual.load()) {
+        while (gvirtual.load() && gvirtualus.load() < us)
+            advance(1);
+        return;
+    }
+    const uint64_t at = monotonicorigin() + us;
+    timespec ts{time_t(at / 1000000u), long(at % 1000000u) * 1000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
 

@@ -28,6 +28,10 @@ void idle();
 // Sleeps ms milliseconds of the current clock.
 void sleepms(uint32_t ms);
 
+// Sleeps until micros() reads at least us. The real clock sleeps to the absolute moment, so
+// a periodic loop built on it does not drift; the virtual clock advances to it.
+void sleepuntil(uint64_t us);
+
 // The periodic timer's hook into virtual time: called with the new time in milliseconds
 // after every step of advance(). Null to remove.
 using TimeListener = void (*)(uint64_t nowms);
