@@ -44,6 +44,18 @@ TEST(RealClock, MovesForwardAcrossASleep) {
     EXPECT_LT(plat::millis() - after, 900u);
 }
 
+TEST(Clocks, SleepUntilAnAbsoluteMoment) {
+    plat::usevirtualclock(true);
+    plat::sleepuntil(1234567);
+    EXPECT_EQ(plat::micros(), 1235000u) << "virtual time moves in whole milliseconds";
+    plat::sleepuntil(5); // already past
+    EXPECT_EQ(plat::micros(), 1235000u);
+    plat::usevirtualclock(false);
+    const uint64_t target = plat::micros() + 20000;
+    plat::sleepuntil(target);
+    EXPECT_GE(plat::micros(), target);
+}
+
 TEST(PageMemory, RoundsToPagesAndGuardsBothEnds) {
     size_t rounded = 0;
     auto *p = static_cast<unsigned char *>(plat::pagereserve(100, &rounded));

@@ -2,6 +2,7 @@
 
 #include "lib/sys/fatal.h"
 #include "lib/sys/timer.h"
+#include "platform/thread.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -175,36 +176,49 @@ void endcriticalsection() {
 }
 
 // ---- events -------------------------------------------------------------------------------
+//
+// The library's handles are the platform's events under a name of the library's own.
 
-eventhandle createevent() { return plat::createevent(); }
+namespace {
+plat::Event *platevent(eventhandle event) { return reinterpret_cast<plat::Event *>(event); }
+} // namespace
 
-void setevent(threadrecord *, eventhandle event) { plat::setevent(event); }
+eventhandle createevent() { return reinterpret_cast<eventhandle>(plat::createevent()); }
 
-int32_t testevent(eventhandle event) { return plat::testevent(event) ? 1 : 0; }
+void setevent(threadrecord *, eventhandle event) { plat::setevent(platevent(event)); }
+
+int32_t testevent(eventhandle event) { return plat::testevent(platevent(event)) ? 1 : 0; }
 
 int32_t waitevent(eventhandle event) {
     if (!event)
         return 0;
-    return plat::waitevents(&event, 1, -1) == 0 ? 1 : 0;
+    plat::Event *e = platevent(event);
+    return plat::waitevents(&e, 1, -1) == 0 ? 1 : 0;
 }
 
 int32_t waiteventticks(eventhandle event, uint32_t n) {
     if (!event)
         return 0;
+    plat::Event *e = platevent(event);
     const uint32_t ms = tickstoms(n);
-    return plat::waitevents(&event, 1, int32_t(ms > INT32_MAX ? INT32_MAX : ms)) == 0 ? 1 : 0;
+    return plat::waitevents(&e, 1, int32_t(ms > INT32_MAX ? INT32_MAX : ms)) == 0 ? 1 : 0;
 }
 
 eventhandle waitevents(int32_t count, const eventhandle *events) {
     if (!events || count <= 0)
         return nullptr;
-    int taken = plat::waitevents(events, count, -1);
+    constexpr int MAXWAIT = 64;
+    plat::Event *list[MAXWAIT];
+    const int n = count < MAXWAIT ? int(count) : MAXWAIT;
+    for (int i = 0; i < n; ++i)
+        list[i] = platevent(events[i]);
+    int taken = plat::waitevents(list, n, -1);
     return taken >= 0 ? events[taken] : nullptr;
 }
 
 void closeevent(eventhandle event) {
     if (event)
-        plat::closeevent(event);
+        plat::closeevent(platevent(event));
 }
 
 // ---- mutex pool ---------------------------------------------------------------------------

@@ -10,10 +10,12 @@
 // Thread loops check threadstoprequested().
 #pragma once
 
-#include "platform/thread.h"
-
 #include <atomic>
 #include <cstdint>
+
+namespace plat {
+struct Thread;
+}
 
 // A thread record, filled by createthread and owned by the caller.
 struct threadrecord {
@@ -72,7 +74,8 @@ void startcriticalsection();
 void endcriticalsection();
 
 // Auto-reset events.
-using eventhandle = plat::Event *;
+struct eventrecord;
+using eventhandle = eventrecord *;
 eventhandle createevent();
 void setevent(threadrecord *ignored, eventhandle event);
 // 1 when signalled now (and clears it), else 0; never waits.
@@ -81,7 +84,7 @@ int32_t testevent(eventhandle event);
 int32_t waitevent(eventhandle event);
 // Waits up to n ticks; 1 when signalled.
 int32_t waiteventticks(eventhandle event, uint32_t n);
-// Waits for any; returns the signalled handle, or 0 on failure.
+// Waits for any (at most 64); returns the signalled handle, or 0 on failure.
 eventhandle waitevents(int32_t count, const eventhandle *events);
 void closeevent(eventhandle event);
 

@@ -449,11 +449,11 @@ void secondthread() {
         wake = gsecondwake;
     }
     for (;;) {
-        if (!::waitevent(wake) || !gsecondrunning.load())
+        if (!waitevent(wake) || !gsecondrunning.load())
             return; // stopped from outside: the stopper joins and cleans up
         if (secondpass()) {
             // Stopped by its own callback: nobody joins this thread.
-            ::closeevent(wake);
+            closeevent(wake);
             plat::detachthread(plat::currentthread());
             return;
         }
@@ -481,7 +481,7 @@ void wininittimer() {
                 gsecondrunning.store(false);
                 std::lock_guard<std::mutex> hold(gsecondcontrol);
                 gsecondwake = nullptr;
-                ::closeevent(wake);
+                closeevent(wake);
                 failed = true;
             }
         } else {
@@ -521,7 +521,7 @@ void winstoptimer() {
     }
     if (thread.handle)
         removethread(&thread);
-    ::closeevent(wake);
+    closeevent(wake);
 }
 
 bool secondtimerrunning() { return gsecondrunning.load(); }

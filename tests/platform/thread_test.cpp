@@ -1,0 +1,97 @@
+#include "platform/thread.h"
+
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+struct Probe {
+    std::atomic<bool> ran{false};
+    std::atomic<bool> ismain{true};
+    std::atomic<int> waitresult{99};
+    plat::Event *event = nullptr;
+};
+
+void waitforevent(void *raw) {
+    auto *probe = static_cast<Probe *>(raw);
+    probe->ran = true;
+    probe->ismain = plat::ismainthread();
+    probe->waitresult = plat::waitevents(&probe->event, 1, -1);
+}
+
+void sleeplong(void *raw) {
+    auto *probe = static_cast<Probe *>(raw);
+    probe->ran = true;
+    plat::sleepthread(60000);
+    probe->waitresult = 0;
+}
+
+} // namespace
+
+TEST(PlatformThreads, HeldUntilResumedAndStoppedOutOfAnEndlessWait) {
+    Probe probe;
+    probe.event = plat::createevent();
+    plat::Thread *thread = plat::startthread(waitforevent, &probe, 0);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(plat::threadid(thread), 0u);
+    plat::sleepthread(20);
+    EXPECT_FALSE(probe.ran.load()) << "a started thread waits for resumethread";
+    plat::resumethread(thread);
+    plat::requeststop(thread);
+    plat::jointhread(thread);
+    EXPECT_TRUE(probe.ran.load());
+    EXPECT_FALSE(probe.ismain.load());
+    EXPECT_EQ(probe.waitresult.load(), -1) << "the stop request ended the wait";
+    plat::closeevent(probe.event);
+}
+
+TEST(PlatformThreads, StopEndsSleepsOnBothClocks) {
+    for (bool virtualclock : {false, true}) {
+        plat::usevirtualclock(virtualclock);
+        Probe probe;
+        plat::Thread *thread = plat::startthread(sleeplong, &probe, 0);
+        ASSERT_NE(thread, nullptr);
+        plat::resumethread(thread);
+        while (!probe.ran.load())
+            plat::yieldthread();
+        plat::requeststop(thread);
+        plat::jointhread(thread);
+        EXPECT_EQ(probe.waitresult.load(), 0);
+        if (virtualclock) {
+            EXPECT_EQ(plat::millis(), 0u) << "a worker's sleep does not move virtual time";
+        }
+    }
+    plat::usevirtualclock(false);
+}
+
+TEST(PlatformThreads, EveryThreadHasARecordAndOnlyOneIsMain) {
+    EXPECT_TRUE(plat::ismainthread());
+    EXPECT_EQ(plat::currentthread(), plat::mainthread());
+    bool foreignmain = true;
+    plat::Thread *foreign = nullptr;
+    std::thread other([&] {
+        foreignmain = plat::ismainthread();
+        foreign = plat::currentthread();
+    });
+    other.join();
+    EXPECT_FALSE(foreignmain);
+    EXPECT_NE(foreign, nullptr);
+    EXPECT_NE(foreign, plat::mainthread());
+}
+
+TEST(PlatformEvents, WaitForAnyTakesOneAndTimesOut) {
+    plat::Event *events[3] = {plat::createevent(), plat::createevent(), plat::createevent()};
+    plat::setevent(events[2]);
+    plat::setevent(events[1]);
+    EXPECT_EQ(plat::waitevents(events, 3, 0), 1) << "the lowest signalled index first";
+    EXPECT_EQ(plat::waitevents(events, 3, 0), 2);
+    const uint64_t start = plat::millis();
+    EXPECT_EQ(plat::waitevents(events, 3, 15), -1);
+    EXPECT_GE(plat::millis() - start, 14u);
+    for (plat::Event *e : events)
+        plat::closeevent(e);
+}
