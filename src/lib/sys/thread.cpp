@@ -353,15 +353,3 @@ int32_t lasterrortext(char *buffer) {
         std::snprintf(buffer, 40, "[%5d] sorry, not implemented", code);
     return code;
 }
-
-// ---- memory manager's lock ----------------------------------------------------------------
-
-namespace {
-std::atomic<mutexrecord *> gmemlock{nullptr};
-}
-
-mutexrecord *memlockhandle() { return madeonce(gmemlock); }
-
-void memlock(mutexrecord *handle) { lockmutex(handle); }
-
-void memunlock(mutexrecord *handle) { unlockmutex(handle); }

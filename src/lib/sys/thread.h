@@ -107,11 +107,6 @@ void setlasterror(int32_t code);
 // The kept code's low 16 bits; with a buffer (at least 40 bytes), a text naming it.
 int32_t lasterrortext(char *buffer);
 
-// The memory manager's lock, made on first use.
-mutexrecord *memlockhandle();
-void memlock(mutexrecord *handle);
-void memunlock(mutexrecord *handle);
-
 // Set by the display: createthread refuses while it answers true (a thread started then could
 // not draw).
 extern bool (*surfacelockedquery)();

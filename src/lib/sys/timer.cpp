@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <mutex>
 
 static const char kModule[] = "lib/sys/timer";
@@ -36,7 +35,7 @@ std::array<std::atomic<timerfunc>, MAXTIMERS> gcallbacks{};
 // Held by a tick for its whole pass and by every edit of the list, so that an edit never
 // meets a pass half way and a removed callback cannot run once removetimer returns.
 // Re-entrant: a callback may edit the list.
-std::recursive_timed_mutex glistlock;
+std::recursive_mutex glistlock;
 
 // Set on the thread running a tick pass (a callback editing the list must not wait for it).
 thread_local bool tintick = false;
@@ -127,7 +126,7 @@ void needrunning(const char *format) {
 
 void runtick() {
     if (ghold.load() == 0) {
-        std::lock_guard<std::recursive_timed_mutex> hold(glistlock);
+        std::lock_guard<std::recursive_mutex> hold(glistlock);
         tintick = true;
         gticksb.fetch_add(1);
         gticksa.fetch_add(1);
@@ -241,7 +240,7 @@ void deinittimer() {
     }
     // A tick already under way on another thread (virtual clock) finishes before this returns.
     if (!tintick) {
-        std::lock_guard<std::recursive_timed_mutex> hold(glistlock);
+        std::lock_guard<std::recursive_mutex> hold(glistlock);
     }
     gschedule = timerschedule{};
     ghold.store(0);
@@ -254,7 +253,7 @@ void settimerhook(timerfunc function) { ghook.store(function); }
 void addtimer(timerfunc function) {
     if (!function)
         return;
-    std::lock_guard<std::recursive_timed_mutex> hold(glistlock);
+    std::lock_guard<std::recursive_mutex> hold(glistlock);
     if (findfunc(gcallbacks, function) >= 0)
         return;
     const int n = countfuncs(gcallbacks);
@@ -266,7 +265,7 @@ void addtimer(timerfunc function) {
 }
 
 void removetimer(timerfunc function) {
-    std::lock_guard<std::recursive_timed_mutex> hold(glistlock);
+    std::lock_guard<std::recursive_mutex> hold(glistlock);
     int i = findfunc(gcallbacks, function);
     if (i >= 0)
         dropslot(gcallbacks, i);
@@ -275,8 +274,10 @@ void removetimer(timerfunc function) {
 void cleartimers() {
     // The fatal reporter calls this from any thread, possibly while a callback hangs: it waits
     // a little for a pass to end, then clears regardless (the slots are atomic).
-    std::unique_lock<std::recursive_timed_mutex> hold(glistlock, std::defer_lock);
-    (void)hold.try_lock_for(std::chrono::milliseconds(100));
+    std::unique_lock<std::recursive_mutex> hold(glistlock, std::defer_lock);
+    for (int tries = 0; tries < 20000 && !hold.try_lock(); ++tries)
+        plat::yieldthread(); // no sleep: on the virtual clock that would run ticks
+
     for (auto &slot : gcallbacks)
         slot.store(nullptr);
 }

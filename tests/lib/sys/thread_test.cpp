@@ -261,30 +261,6 @@ TEST(MutexesDeathTest, UseAfterFreeIsCaughtWithTheAddress) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
 }
 
-namespace {
-std::atomic<mutexrecord *> gseenlock{nullptr};
-std::atomic<bool> gdifferent{false};
-void takememlock() {
-    mutexrecord *m = memlockhandle();
-    mutexrecord *expected = nullptr;
-    if (!gseenlock.compare_exchange_strong(expected, m) && expected != m)
-        gdifferent = true;
-    memlock(m);
-    memunlock(m);
-}
-} // namespace
-
-TEST(Mutexes, MemoryLockIsMadeOnceUnderARace) {
-    threadrecord threads[4]{};
-    for (auto &t : threads)
-        ASSERT_EQ(createthread(takememlock, 0, 0, nullptr, &t), 1);
-    takememlock();
-    for (auto &t : threads)
-        removethread(&t);
-    EXPECT_FALSE(gdifferent.load());
-    EXPECT_EQ(memlockhandle(), gseenlock.load());
-}
-
 // ---- last error ---------------------------------------------------------------------------
 
 TEST(LastError, KeptOnTheMainThreadOnly) {
