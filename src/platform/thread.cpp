@@ -52,14 +52,15 @@ thread_local Thread tforeign; // the record of a thread this layer did not start
 
 std::atomic<Thread *> gmain{nullptr};
 
-uint64_t kerneltid() { return uint64_t(syscall(SYS_gettid)); }
+uint64_t kerneltid() {
+    return uint64_t(syscall(SYS_gettid));
+}
 
 // Nice values for the levels -3..3.
 constexpr int kNice[7] = {19, 10, 5, 0, -5, -10, -15};
 
 void applylevel(Thread *thread, int level) {
-    if (level < -3 || level > 3)
-        level = 0;
+    if (level < -3 || level > 3) level = 0;
     thread->level.store(level);
     if (uint64_t tid = thread->tid.load())
         setpriority(PRIO_PROCESS, id_t(tid), kNice[level + 3]); // best effort
@@ -70,8 +71,7 @@ void applylevel(Thread *thread, int level) {
 struct EndMark {
     Thread *thread;
     ~EndMark() {
-        if (thread->ending.fetch_or(ENDED) & DETACHED)
-            delete thread;
+        if (thread->ending.fetch_or(ENDED) & DETACHED) delete thread;
     }
 };
 
@@ -100,8 +100,7 @@ void *trampoline(void *raw) {
 } // namespace
 
 Thread *startthread(ThreadFunction function, void *argument, size_t stacksize) {
-    if (!function)
-        return nullptr;
+    if (!function) return nullptr;
     Thread *thread = new Thread;
     thread->function = function;
     thread->argument = argument;
@@ -120,41 +119,40 @@ Thread *startthread(ThreadFunction function, void *argument, size_t stacksize) {
 }
 
 void resumethread(Thread *thread) {
-    if (!thread)
-        return;
+    if (!thread) return;
     std::lock_guard<std::mutex> hold(thread->gate);
     thread->go = true;
     thread->gatecv.notify_all();
 }
 
 void requeststop(Thread *thread) {
-    if (!thread)
-        return;
+    if (!thread) return;
     thread->stop.store(true);
     std::lock_guard<std::mutex> hold(geventlock);
     geventwake.notify_all();
 }
 
-bool stoprequested() { return currentthread()->stop.load(); }
+bool stoprequested() {
+    return currentthread()->stop.load();
+}
 
 void jointhread(Thread *thread) {
-    if (!thread || thread == currentthread())
-        return;
+    if (!thread || thread == currentthread()) return;
     resumethread(thread); // a thread never let go would never end
     pthread_join(thread->handle, nullptr);
     delete thread;
 }
 
 void detachthread(Thread *thread) {
-    if (!thread)
-        return;
+    if (!thread) return;
     resumethread(thread);
     pthread_detach(thread->handle);
-    if (thread->ending.fetch_or(DETACHED) & ENDED)
-        delete thread;
+    if (thread->ending.fetch_or(DETACHED) & ENDED) delete thread;
 }
 
-void exitthread() { pthread_exit(nullptr); }
+void exitthread() {
+    pthread_exit(nullptr);
+}
 
 Thread *currentthread() {
     if (!tcurrent) {
@@ -165,19 +163,33 @@ Thread *currentthread() {
     return tcurrent;
 }
 
-uint64_t threadid(const Thread *thread) { return thread ? thread->tid.load() : 0; }
+uint64_t threadid(const Thread *thread) {
+    return thread ? thread->tid.load() : 0;
+}
 
-void setmainthread() { gmain.store(currentthread()); }
+void setmainthread() {
+    gmain.store(currentthread());
+}
 
-bool ismainthread() { return currentthread() == gmain.load(); }
+bool ismainthread() {
+    return currentthread() == gmain.load();
+}
 
-Thread *mainthread() { return gmain.load(); }
+Thread *mainthread() {
+    return gmain.load();
+}
 
-void setthreadpriority(Thread *thread, int level) { applylevel(thread ? thread : currentthread(), level); }
+void setthreadpriority(Thread *thread, int level) {
+    applylevel(thread ? thread : currentthread(), level);
+}
 
-int threadpriority(const Thread *thread) { return (thread ? thread : currentthread())->level.load(); }
+int threadpriority(const Thread *thread) {
+    return (thread ? thread : currentthread())->level.load();
+}
 
-void yieldthread() { sched_yield(); }
+void yieldthread() {
+    sched_yield();
+}
 
 namespace {
 
@@ -214,7 +226,9 @@ void sleepthread(uint32_t ms) {
     geventwake.wait_for(hold, std::chrono::milliseconds(ms), [&] { return self->stop.load(); });
 }
 
-Event *createevent() { return new Event; }
+Event *createevent() {
+    return new Event;
+}
 
 void closeevent(Event *event) {
     std::lock_guard<std::mutex> hold(geventlock);
@@ -222,23 +236,20 @@ void closeevent(Event *event) {
 }
 
 void setevent(Event *event) {
-    if (!event)
-        return;
+    if (!event) return;
     std::lock_guard<std::mutex> hold(geventlock);
     event->signalled = true;
     geventwake.notify_all();
 }
 
 bool testevent(Event *event) {
-    if (!event)
-        return false;
+    if (!event) return false;
     std::lock_guard<std::mutex> hold(geventlock);
     return takeone(&event, 1) == 0;
 }
 
 int waitevents(Event *const *events, int count, int32_t timeoutms) {
-    if (!events || count <= 0)
-        return -1;
+    if (!events || count <= 0) return -1;
     Thread *self = currentthread();
     if (virtualclock()) {
         const uint64_t start = millis();
@@ -249,21 +260,17 @@ int waitevents(Event *const *events, int count, int32_t timeoutms) {
                 {
                     std::lock_guard<std::mutex> hold(geventlock);
                     int taken = takeone(events, count);
-                    if (taken >= 0)
-                        return taken;
+                    if (taken >= 0) return taken;
                 }
-                if (self->stop.load() || expired())
-                    return -1;
+                if (self->stop.load() || expired()) return -1;
                 idle();
             }
         }
         std::unique_lock<std::mutex> hold(geventlock);
         for (;;) {
             int taken = takeone(events, count);
-            if (taken >= 0)
-                return taken;
-            if (self->stop.load() || expired())
-                return -1;
+            if (taken >= 0) return taken;
+            if (self->stop.load() || expired()) return -1;
             napwoken(hold);
         }
     }
@@ -271,10 +278,8 @@ int waitevents(Event *const *events, int count, int32_t timeoutms) {
     std::unique_lock<std::mutex> hold(geventlock);
     for (;;) {
         int taken = takeone(events, count);
-        if (taken >= 0)
-            return taken;
-        if (self->stop.load())
-            return -1;
+        if (taken >= 0) return taken;
+        if (self->stop.load()) return -1;
         if (timeoutms < 0)
             geventwake.wait(hold);
         else if (geventwake.wait_until(hold, deadline) == std::cv_status::timeout) {

@@ -29,10 +29,8 @@ void runthread(void *raw) {
 }
 
 plat::Thread *threadof(const threadrecord *record) {
-    if (!record)
-        return plat::mainthread();
-    if (record == CURRENTTHREAD)
-        return plat::currentthread();
+    if (!record) return plat::mainthread();
+    if (record == CURRENTTHREAD) return plat::currentthread();
     return record->handle;
 }
 
@@ -57,16 +55,14 @@ int32_t createthread(threadfunc function, uint32_t stacksize, int32_t priority, 
         FATAL(kModule, "createthread - UNLOCK DDRAW SURFACE BEFORE CALLING.\n");
         return 0;
     }
-    if (!function || !record)
-        return 0;
+    if (!function || !record) return 0;
     auto *start = new StartBlock{function};
     plat::Thread *thread = plat::startthread(runthread, start, stacksize);
     if (!thread) {
         delete start;
         return 0;
     }
-    if (priority < PRIORITY_IDLE || priority > PRIORITY_TIMECRITICAL)
-        priority = PRIORITY_NORMAL;
+    if (priority < PRIORITY_IDLE || priority > PRIORITY_TIMECRITICAL) priority = PRIORITY_NORMAL;
     record->handle = thread;
     record->stacksize = stacksize;
     record->priority = priority;
@@ -88,28 +84,32 @@ void removethread(threadrecord *record) {
         FATAL(kModule, "removethread - CANNOT REMOVE THE MAIN THREAD.\n");
         return;
     }
-    if (record == CURRENTTHREAD || record->handle == plat::currentthread())
-        exitthread();
-    if (!record->handle)
-        return;
+    if (record == CURRENTTHREAD || record->handle == plat::currentthread()) exitthread();
+    if (!record->handle) return;
     plat::requeststop(record->handle);
     plat::jointhread(record->handle);
     record->handle = nullptr;
 }
 
-void exitthread() { plat::exitthread(); }
+void exitthread() {
+    plat::exitthread();
+}
 
-bool threadstoprequested() { return plat::stoprequested(); }
+bool threadstoprequested() {
+    return plat::stoprequested();
+}
 
-void sleepthread(uint32_t ms) { plat::sleepthread(ms); }
+void sleepthread(uint32_t ms) {
+    plat::sleepthread(ms);
+}
 
-void sleepticks(uint32_t n) { plat::sleepthread(tickstoms(n)); }
+void sleepticks(uint32_t n) {
+    plat::sleepthread(tickstoms(n));
+}
 
 int32_t ismainthread(const threadrecord *record) {
-    if (!record)
-        return plat::ismainthread() ? 1 : 0;
-    if (record == CURRENTTHREAD)
-        return 1;
+    if (!record) return plat::ismainthread() ? 1 : 0;
+    if (record == CURRENTTHREAD) return 1;
     return record->handle && record->handle == plat::currentthread() ? 1 : 0;
 }
 
@@ -119,14 +119,11 @@ int32_t getthreadpriority(const threadrecord *record) {
 }
 
 void setthreadpriority(threadrecord *record, int32_t level) {
-    if (level < PRIORITY_IDLE || level > PRIORITY_TIMECRITICAL)
-        level = PRIORITY_NORMAL;
+    if (level < PRIORITY_IDLE || level > PRIORITY_TIMECRITICAL) level = PRIORITY_NORMAL;
     plat::Thread *thread = threadof(record);
-    if (!thread)
-        return;
+    if (!thread) return;
     plat::setthreadpriority(thread, level);
-    if (record && record != CURRENTTHREAD)
-        record->priority = level;
+    if (record && record != CURRENTTHREAD) record->priority = level;
 }
 
 // ---- start-critical-section lock ----------------------------------------------------------
@@ -141,11 +138,9 @@ int32_t gcriticalsaved = PRIORITY_NORMAL;
 // Makes a lock once even when two threads ask for it at the same moment.
 mutexrecord *madeonce(std::atomic<mutexrecord *> &slot) {
     mutexrecord *lock = slot.load(std::memory_order_acquire);
-    if (lock)
-        return lock;
+    if (lock) return lock;
     mutexrecord *made = allocmutex();
-    if (slot.compare_exchange_strong(lock, made, std::memory_order_acq_rel))
-        return made;
+    if (slot.compare_exchange_strong(lock, made, std::memory_order_acq_rel)) return made;
     freemutex(made);
     return lock;
 }
@@ -180,33 +175,38 @@ void endcriticalsection() {
 // The library's handles are the platform's events under a name of the library's own.
 
 namespace {
-plat::Event *platevent(eventhandle event) { return reinterpret_cast<plat::Event *>(event); }
+plat::Event *platevent(eventhandle event) {
+    return reinterpret_cast<plat::Event *>(event);
+}
 } // namespace
 
-eventhandle createevent() { return reinterpret_cast<eventhandle>(plat::createevent()); }
+eventhandle createevent() {
+    return reinterpret_cast<eventhandle>(plat::createevent());
+}
 
-void setevent(threadrecord *, eventhandle event) { plat::setevent(platevent(event)); }
+void setevent(threadrecord *, eventhandle event) {
+    plat::setevent(platevent(event));
+}
 
-int32_t testevent(eventhandle event) { return plat::testevent(platevent(event)) ? 1 : 0; }
+int32_t testevent(eventhandle event) {
+    return plat::testevent(platevent(event)) ? 1 : 0;
+}
 
 int32_t waitevent(eventhandle event) {
-    if (!event)
-        return 0;
+    if (!event) return 0;
     plat::Event *e = platevent(event);
     return plat::waitevents(&e, 1, -1) == 0 ? 1 : 0;
 }
 
 int32_t waiteventticks(eventhandle event, uint32_t n) {
-    if (!event)
-        return 0;
+    if (!event) return 0;
     plat::Event *e = platevent(event);
     const uint32_t ms = tickstoms(n);
     return plat::waitevents(&e, 1, int32_t(ms > INT32_MAX ? INT32_MAX : ms)) == 0 ? 1 : 0;
 }
 
 eventhandle waitevents(int32_t count, const eventhandle *events) {
-    if (!events || count <= 0)
-        return nullptr;
+    if (!events || count <= 0) return nullptr;
     constexpr int MAXWAIT = 64;
     plat::Event *list[MAXWAIT];
     const int n = count < MAXWAIT ? int(count) : MAXWAIT;
@@ -217,8 +217,7 @@ eventhandle waitevents(int32_t count, const eventhandle *events) {
 }
 
 void closeevent(eventhandle event) {
-    if (event)
-        plat::closeevent(platevent(event));
+    if (event) plat::closeevent(platevent(event));
 }
 
 // ---- mutex pool ---------------------------------------------------------------------------
@@ -229,7 +228,9 @@ struct mutexrecord {
     mutexrecord *next;          // free-list link
     alignas(std::recursive_mutex) unsigned char section[sizeof(std::recursive_mutex)];
 
-    std::recursive_mutex &lock() { return *std::launder(reinterpret_cast<std::recursive_mutex *>(section)); }
+    std::recursive_mutex &lock() {
+        return *std::launder(reinterpret_cast<std::recursive_mutex *>(section));
+    }
 };
 
 namespace {
@@ -262,8 +263,8 @@ mutexrecord *checked(mutexrecord *mutex, const char *format) {
     MutexPool &p = pool();
     const uintptr_t at = reinterpret_cast<uintptr_t>(mutex);
     const uintptr_t first = reinterpret_cast<uintptr_t>(&p.records[0]);
-    const bool inpool = at >= first && at < first + sizeof p.records &&
-                        (at - first) % sizeof(mutexrecord) == 0;
+    const bool inpool =
+        at >= first && at < first + sizeof p.records && (at - first) % sizeof(mutexrecord) == 0;
     if (!inpool || mutex->mark.load(std::memory_order_acquire) == MUTEXFREEMARK) {
         FATAL(kModule, format, unsigned(at));
         return nullptr;
@@ -288,35 +289,29 @@ mutexrecord *allocmutex() {
             record->mark.store(0, std::memory_order_release);
         }
     }
-    if (!record)
-        FATAL(kModule, "allocmutex - OUT OF MUTEXES.  MAX %d\n", MUTEXPOOLSIZE);
+    if (!record) FATAL(kModule, "allocmutex - OUT OF MUTEXES.  MAX %d\n", MUTEXPOOLSIZE);
     return record;
 }
 
 int32_t lockmutex(mutexrecord *mutex) {
-    if (!mutex)
-        return 0;
-    if (!checked(mutex, "lockmutex - ATTEMPTING TO LOCK AN UNALLOCATED MUTEX (%08x).\n"))
-        return 0;
+    if (!mutex) return 0;
+    if (!checked(mutex, "lockmutex - ATTEMPTING TO LOCK AN UNALLOCATED MUTEX (%08x).\n")) return 0;
     mutex->lock().lock();
     return 1;
 }
 
 void unlockmutex(mutexrecord *mutex) {
-    if (!mutex)
-        return;
+    if (!mutex) return;
     if (!checked(mutex, "unlockmutex - ATTEMPTING TO UNLOCK AN UNALLOCATED MUTEX (%08x).\n"))
         return;
     mutex->lock().unlock();
 }
 
 void freemutex(mutexrecord *mutex) {
-    if (!mutex)
-        return;
+    if (!mutex) return;
     MutexPool &p = pool();
     std::lock_guard<std::mutex> hold(p.lock);
-    if (!checked(mutex, "freemutex - FREEING AN UNALLOCATED MUTEX (%08x).\n"))
-        return;
+    if (!checked(mutex, "freemutex - FREEING AN UNALLOCATED MUTEX (%08x).\n")) return;
     mutex->lock().~recursive_mutex();
     mutex->mark.store(MUTEXFREEMARK, std::memory_order_release);
     mutex->next = p.free;
@@ -338,18 +333,15 @@ std::atomic<int32_t> glasterror{0};
 
 void keeplasterror() {
     const int code = errno;
-    if (code && plat::ismainthread())
-        glasterror.store(code);
+    if (code && plat::ismainthread()) glasterror.store(code);
 }
 
 void setlasterror(int32_t code) {
-    if (code && plat::ismainthread())
-        glasterror.store(code);
+    if (code && plat::ismainthread()) glasterror.store(code);
 }
 
 int32_t lasterrortext(char *buffer) {
     const int32_t code = glasterror.load() & 0xFFFF;
-    if (buffer)
-        std::snprintf(buffer, 40, "[%5d] sorry, not implemented", code);
+    if (buffer) std::snprintf(buffer, 40, "[%5d] sorry, not implemented", code);
     return code;
 }

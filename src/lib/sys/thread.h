@@ -48,8 +48,8 @@ void initthreads();
 int32_t createthread(threadfunc function, uint32_t stacksize, int32_t priority, void *ignored,
                      threadrecord *record);
 // Not supported: reports a fatal error.
-int32_t createstackthread(threadfunc function, uint32_t stacksize, int32_t priority,
-                          void *ignored, threadrecord *record);
+int32_t createstackthread(threadfunc function, uint32_t stacksize, int32_t priority, void *ignored,
+                          threadrecord *record);
 // Stops the record's thread (cooperatively) and waits for it to end; CURRENTTHREAD ends the
 // caller; null (the main thread) is a fatal error.
 void removethread(threadrecord *record);

@@ -20,7 +20,7 @@ namespace {
 
 std::atomic<bool> grunning{false};
 bool gvirtualmode = false; // chosen by inittimer; read by deinittimer on the same thread
-timerschedule gschedule{};   // touched only by whoever runs the ticks
+timerschedule gschedule{}; // touched only by whoever runs the ticks
 std::atomic<uint64_t> gnextwake{0};
 threadrecord gtimerthread{};
 
@@ -75,16 +75,13 @@ threadrecord gsecondthread{};      // guarded by gsecondcontrol
 thread_local bool tinsecondpass = false;
 thread_local bool tsecondstopped = false; // the pass's own callbacks stopped the timer
 
-
 // ---- helpers ------------------------------------------------------------------------------
 
 int findfunc(const std::array<std::atomic<timerfunc>, 8> &list, timerfunc function) {
     for (int i = 0; i < int(list.size()); ++i) {
         timerfunc f = list[i].load();
-        if (!f)
-            return -1;
-        if (f == function)
-            return i;
+        if (!f) return -1;
+        if (f == function) return i;
     }
     return -1;
 }
@@ -111,15 +108,15 @@ void runlist(const std::array<std::atomic<timerfunc>, 8> &list) {
     for (int i = 0; i < n; ++i)
         snapshot[i] = list[i].load();
     for (int i = 0; i < n; ++i)
-        if (snapshot[i] && findfunc(list, snapshot[i]) >= 0)
-            snapshot[i]();
+        if (snapshot[i] && findfunc(list, snapshot[i]) >= 0) snapshot[i]();
 }
 
-bool ticksreached(uint32_t target) { return int32_t(gticksb.load() - target) >= 0; }
+bool ticksreached(uint32_t target) {
+    return int32_t(gticksb.load() - target) >= 0;
+}
 
 void needrunning(const char *format) {
-    if (!grunning.load())
-        FATAL(kModule, format);
+    if (!grunning.load()) FATAL(kModule, format);
 }
 
 // ---- the ticks ----------------------------------------------------------------------------
@@ -130,8 +127,7 @@ void runtick() {
         tintick = true;
         gticksb.fetch_add(1);
         gticksa.fetch_add(1);
-        if (timerfunc hook = ghook.load())
-            hook();
+        if (timerfunc hook = ghook.load()) hook();
         runlist(gcallbacks);
         tintick = false;
     }
@@ -140,8 +136,7 @@ void runtick() {
 
 // Virtual clock: ticks fall due as time moves, on the thread that moves it.
 void virtualtick(uint64_t nowms) {
-    if (!grunning.load() || nowms < gnextwake.load())
-        return;
+    if (!grunning.load() || nowms < gnextwake.load()) return;
     gnextwake.store(timerrearm(gschedule, nowms));
     runtick();
 }
@@ -173,8 +168,7 @@ uint64_t timerrearm(timerschedule &s, uint64_t nowms) {
     int64_t delay = int64_t(s.due) - int64_t(nowms) - 1;
     if (delay < -1000)
         s.due = nowms + 1; // more than a second late (a suspended machine): start afresh
-    if (delay < 1)
-        delay = 1;
+    if (delay < 1) delay = 1;
     return nowms + uint64_t(delay);
 }
 
@@ -193,8 +187,7 @@ void inittimer(int32_t frequency) {
     }
     gvirtualmode = plat::virtualclock();
     TIMERHZ.store(frequency);
-    if (shutdownregistrar)
-        shutdownregistrar(deinittimer);
+    if (shutdownregistrar) shutdownregistrar(deinittimer);
 
     // The first wake: due now, then one re-arm step.
     const uint64_t now = plat::millis();
@@ -224,8 +217,7 @@ void inittimer(int32_t frequency) {
 }
 
 void deinittimer() {
-    if (!grunning.exchange(false))
-        return;
+    if (!grunning.exchange(false)) return;
     TIMERHZ.store(0);
     if (gvirtualmode) {
         plat::setvirtualtimelistener(nullptr);
@@ -246,16 +238,18 @@ void deinittimer() {
     ghold.store(0);
 }
 
-bool timerrunning() { return grunning.load(); }
+bool timerrunning() {
+    return grunning.load();
+}
 
-void settimerhook(timerfunc function) { ghook.store(function); }
+void settimerhook(timerfunc function) {
+    ghook.store(function);
+}
 
 void addtimer(timerfunc function) {
-    if (!function)
-        return;
+    if (!function) return;
     std::lock_guard<std::recursive_mutex> hold(glistlock);
-    if (findfunc(gcallbacks, function) >= 0)
-        return;
+    if (findfunc(gcallbacks, function) >= 0) return;
     const int n = countfuncs(gcallbacks);
     if (n >= MAXTIMERS) {
         FATAL(kModule, "addtimer - LIST FULL.  MAX %d ENTRIES\n", MAXTIMERS);
@@ -267,8 +261,7 @@ void addtimer(timerfunc function) {
 void removetimer(timerfunc function) {
     std::lock_guard<std::recursive_mutex> hold(glistlock);
     int i = findfunc(gcallbacks, function);
-    if (i >= 0)
-        dropslot(gcallbacks, i);
+    if (i >= 0) dropslot(gcallbacks, i);
 }
 
 void cleartimers() {
@@ -282,9 +275,13 @@ void cleartimers() {
         slot.store(nullptr);
 }
 
-int32_t timercount() { return countfuncs(gcallbacks); }
+int32_t timercount() {
+    return countfuncs(gcallbacks);
+}
 
-void holdtimer() { ghold.fetch_add(1); }
+void holdtimer() {
+    ghold.fetch_add(1);
+}
 
 void releasetimer() {
     int32_t held = ghold.load();
@@ -292,18 +289,26 @@ void releasetimer() {
     }
 }
 
-uint32_t timerticks() { return gticksb.load(); }
+uint32_t timerticks() {
+    return gticksb.load();
+}
 
-uint32_t ticksince(uint32_t t) { return gticksb.load() - t; }
+uint32_t ticksince(uint32_t t) {
+    return gticksb.load() - t;
+}
 
 uint32_t tickdelta() {
     const uint32_t now = gticksb.load();
     return now - glastdelta.exchange(now);
 }
 
-void resetticks() { gticksb.store(0); }
+void resetticks() {
+    gticksb.store(0);
+}
 
-void settimeout(uint32_t n) { gdeadline.store(gticksb.load() + n); }
+void settimeout(uint32_t n) {
+    gdeadline.store(gticksb.load() + n);
+}
 
 void waittimeout() {
     while (!ticksreached(gdeadline.load())) {
@@ -312,26 +317,28 @@ void waittimeout() {
     }
 }
 
-int32_t checktimeout() { return gticksb.load() >= gdeadline.load() ? 1 : 0; }
+int32_t checktimeout() {
+    return gticksb.load() >= gdeadline.load() ? 1 : 0;
+}
 
 void waitticks(uint32_t n) {
     const uint32_t target = gticksb.load() + n;
     for (;;) {
         systemtask(0);
-        if (ticksreached(target))
-            return;
+        if (ticksreached(target)) return;
         needrunning("waitticks - TIMER IS NOT RUNNING.\n");
         plat::idle();
     }
 }
 
-uint32_t gettickms() { return uint32_t(plat::millis()); }
+uint32_t gettickms() {
+    return uint32_t(plat::millis());
+}
 
 // ---- system tasks -------------------------------------------------------------------------
 
 void addsystemtask(systaskfunc function, uint32_t period, uint32_t delay) {
-    if (!function)
-        return;
+    if (!function) return;
     std::lock_guard<std::recursive_mutex> hold(gtasklock);
     SystemTask *slot = nullptr;
     for (SystemTask &t : gtasks)
@@ -357,8 +364,7 @@ void addsystemtask(systaskfunc function, uint32_t period, uint32_t delay) {
 }
 
 void removesystemtask(systaskfunc function) {
-    if (!function)
-        return;
+    if (!function) return;
     std::lock_guard<std::recursive_mutex> hold(gtasklock);
     for (SystemTask &t : gtasks)
         if (t.function == function) {
@@ -375,8 +381,7 @@ int32_t systemtask(int32_t argument) {
         return 0;
     }
     const uint32_t now = gticksa.load();
-    if (gtasksran && now == glastrun)
-        return 0;
+    if (gtasksran && now == glastrun) return 0;
     gtasksran = true;
     glastrun = now;
 
@@ -386,8 +391,7 @@ int32_t systemtask(int32_t argument) {
         uint32_t late, generation;
         {
             std::lock_guard<std::recursive_mutex> hold(gtasklock);
-            if (!t.function || t.busy || int32_t(now - t.due) < 0)
-                continue;
+            if (!t.function || t.busy || int32_t(now - t.due) < 0) continue;
             t.busy = true;
             function = t.function;
             late = now - t.due;
@@ -395,10 +399,8 @@ int32_t systemtask(int32_t argument) {
         }
         result |= function(argument, late);
         std::lock_guard<std::recursive_mutex> hold(gtasklock);
-        if (t.generation == generation)
-            t.due = gticksa.load() + t.period;
-        if (t.function == function)
-            t.busy = false;
+        if (t.generation == generation) t.due = gticksa.load() + t.period;
+        if (t.function == function) t.busy = false;
     }
     return result;
 }
@@ -406,10 +408,8 @@ int32_t systemtask(int32_t argument) {
 int32_t systemtaskwait(uint32_t n) {
     const uint32_t target = gticksb.load() + n;
     for (;;) {
-        if (int32_t result = systemtask(0))
-            return result;
-        if (ticksreached(target))
-            return 0;
+        if (int32_t result = systemtask(0)) return result;
+        if (ticksreached(target)) return 0;
         needrunning("systemtaskwait - TIMER IS NOT RUNNING.\n");
         plat::idle();
     }
@@ -467,8 +467,7 @@ void wininittimer() {
     mutexrecord *lock = secondlock();
     lockmutex(lock);
     if (!gsecondrunning.load()) {
-        if (shutdownregistrar)
-            shutdownregistrar(winstoptimer);
+        if (shutdownregistrar) shutdownregistrar(winstoptimer);
         gsecondthreaded = !plat::virtualclock();
         bool failed = false;
         if (gsecondthreaded) {
@@ -499,8 +498,7 @@ void wininittimer() {
 
 void winstoptimer() {
     mutexrecord *lock = gsecondlock.load();
-    if (!lock)
-        return;
+    if (!lock) return;
     eventhandle wake = nullptr;
     threadrecord thread{};
     lockmutex(lock); // a pass under way on another thread ends first
@@ -513,38 +511,35 @@ void winstoptimer() {
         gsecondthread = threadrecord{};
     }
     unlockmutex(lock);
-    if (!wasrunning)
-        return;
+    if (!wasrunning) return;
     if (tinsecondpass) {
         // Stopped by one of its own callbacks: the pass's thread cleans up when it is over.
         tsecondstopped = true;
         return;
     }
-    if (thread.handle)
-        removethread(&thread);
+    if (thread.handle) removethread(&thread);
     closeevent(wake);
 }
 
-bool secondtimerrunning() { return gsecondrunning.load(); }
+bool secondtimerrunning() {
+    return gsecondrunning.load();
+}
 
 void addtimerfunc(timerfunc function) {
-    if (!function)
-        return;
+    if (!function) return;
     wininittimer();
     mutexrecord *lock = secondlock();
     lockmutex(lock);
     if (findfunc(gsecondfuncs, function) < 0) {
         const int n = countfuncs(gsecondfuncs);
-        if (n < MAXTIMERFUNCS)
-            gsecondfuncs[n].store(function);
+        if (n < MAXTIMERFUNCS) gsecondfuncs[n].store(function);
     }
     unlockmutex(lock);
 }
 
 void removetimerfunc(timerfunc function) {
     mutexrecord *lock = gsecondlock.load();
-    if (!lock)
-        return;
+    if (!lock) return;
     lockmutex(lock);
     bool empty = false;
     int i = findfunc(gsecondfuncs, function);
@@ -553,20 +548,16 @@ void removetimerfunc(timerfunc function) {
         empty = countfuncs(gsecondfuncs) == 0;
     }
     unlockmutex(lock);
-    if (empty)
-        winstoptimer();
+    if (empty) winstoptimer();
 }
 
 void wakesecondtimer() {
-    if (!gsecondrunning.load())
-        return;
+    if (!gsecondrunning.load()) return;
     if (!gsecondthreaded) {
         // Virtual clock: the pass runs on the thread that moved time.
-        if (!tinsecondpass)
-            secondpass();
+        if (!tinsecondpass) secondpass();
         return;
     }
     std::lock_guard<std::mutex> hold(gsecondcontrol);
-    if (gsecondwake)
-        setevent(nullptr, gsecondwake);
+    if (gsecondwake) setevent(nullptr, gsecondwake);
 }

@@ -12,12 +12,13 @@
 
 namespace {
 
-// Death tests re-run the test in a fresh process: the pool and the threads are global.
-struct ThreadsafeDeaths : ::testing::Environment {
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+// Death tests that start threads re-run the test in a fresh process instead of forking this
+// one (whose timer and threads are global).
+struct ThreadsafeDeaths {
+    std::string saved = GTEST_FLAG_GET(death_test_style);
+    ThreadsafeDeaths() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    ~ThreadsafeDeaths() { GTEST_FLAG_SET(death_test_style, saved); }
 };
-[[maybe_unused]] ::testing::Environment *const kDeathStyle =
-    ::testing::AddGlobalTestEnvironment(new ThreadsafeDeaths);
 
 std::string hex8(const void *p) {
     char text[16];
@@ -37,8 +38,7 @@ void worker() {
     gworkermain = ismainthread(nullptr);
     gworkerself = ismainthread(&gworker);
     while (!threadstoprequested()) {
-        if (waitevent(gwork))
-            ++gjobs;
+        if (waitevent(gwork)) ++gjobs;
     }
     gworkerclean = true; // reached only by a cooperative stop
 }
@@ -79,8 +79,8 @@ TEST(Threads, PriorityLevelsReadBackAndOddLevelsMeanNormal) {
     struct Case {
         int32_t set, read;
     };
-    const Case cases[] = {{3, 3}, {2, 2}, {1, 1}, {0, 0}, {-1, -1}, {-2, -2}, {-3, -3},
-                          {7, 0}, {-4, 0}, {15, 0}};
+    const Case cases[] = {{3, 3},   {2, 2},   {1, 1}, {0, 0},  {-1, -1},
+                          {-2, -2}, {-3, -3}, {7, 0}, {-4, 0}, {15, 0}};
     for (const Case &c : cases) {
         setthreadpriority(&record, c.set);
         EXPECT_EQ(getthreadpriority(&record), c.read) << c.set;
@@ -119,6 +119,7 @@ TEST(Threads, ThreadEndsItself) {
 }
 
 TEST(ThreadsDeathTest, MisuseIsFatal) {
+    ThreadsafeDeaths style;
     EXPECT_EXIT(removethread(nullptr), ::testing::ExitedWithCode(3),
                 "removethread - CANNOT REMOVE THE MAIN THREAD.\n");
     EXPECT_EXIT(createstackthread(worker, 0, 0, nullptr, &gworker), ::testing::ExitedWithCode(3),
@@ -168,8 +169,7 @@ namespace {
 eventhandle gtickevent = nullptr;
 int gtickeventcount = 0;
 void signalevery10() {
-    if (++gtickeventcount % 10 == 0)
-        setevent(nullptr, gtickevent);
+    if (++gtickeventcount % 10 == 0) setevent(nullptr, gtickevent);
 }
 } // namespace
 
@@ -231,6 +231,7 @@ TEST(Mutexes, GuardSharedStateAcrossThreads) {
 }
 
 TEST(Mutexes, PoolHoldsThirtyTwoAndFreedOnesComeBack) {
+    ThreadsafeDeaths style;
     std::vector<mutexrecord *> taken;
     while (mutexesinuse() < MUTEXPOOLSIZE)
         taken.push_back(allocmutex());
@@ -238,14 +239,14 @@ TEST(Mutexes, PoolHoldsThirtyTwoAndFreedOnesComeBack) {
     mutexrecord *again = allocmutex();
     EXPECT_EQ(again, taken.back()) << "a freed record is handed out again";
     taken.back() = again;
-    EXPECT_EXIT(allocmutex(), ::testing::ExitedWithCode(3), "allocmutex - OUT OF MUTEXES.  MAX 32\n");
+    EXPECT_EXIT(allocmutex(), ::testing::ExitedWithCode(3),
+                "allocmutex - OUT OF MUTEXES.  MAX 32\n");
     for (mutexrecord *m : taken)
         freemutex(m);
 }
 
 TEST(MutexesDeathTest, UseAfterFreeIsCaughtWithTheAddress) {
-    // The message carries the address, so the child must be a fork of this process.
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // The message carries the address, so the child is a fork of this process (the default).
     mutexrecord *m = allocmutex();
     freemutex(m);
     EXPECT_EXIT(lockmutex(m), ::testing::ExitedWithCode(3),
@@ -256,9 +257,8 @@ TEST(MutexesDeathTest, UseAfterFreeIsCaughtWithTheAddress) {
                 "freemutex - FREEING AN UNALLOCATED MUTEX \\(" + hex8(m) + "\\).\n");
     // A pointer that never came from the pool is caught the same way, without reading it.
     static int notamutex[8];
-    EXPECT_EXIT(lockmutex(reinterpret_cast<mutexrecord *>(notamutex)),
-                ::testing::ExitedWithCode(3), "ATTEMPTING TO LOCK AN UNALLOCATED MUTEX");
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(lockmutex(reinterpret_cast<mutexrecord *>(notamutex)), ::testing::ExitedWithCode(3),
+                "ATTEMPTING TO LOCK AN UNALLOCATED MUTEX");
 }
 
 // ---- last error ---------------------------------------------------------------------------

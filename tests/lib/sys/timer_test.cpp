@@ -14,20 +14,27 @@ namespace {
 
 const char kModule[] = "lib/sys/timertest";
 
-// Death tests re-run the test in a fresh process: the timer's threads and state are global.
-struct ThreadsafeDeaths : ::testing::Environment {
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+// Death tests that start threads re-run the test in a fresh process instead of forking this
+// one (whose timer and threads are global).
+struct ThreadsafeDeaths {
+    std::string saved = GTEST_FLAG_GET(death_test_style);
+    ThreadsafeDeaths() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    ~ThreadsafeDeaths() { GTEST_FLAG_SET(death_test_style, saved); }
 };
-[[maybe_unused]] ::testing::Environment *const kDeathStyle =
-    ::testing::AddGlobalTestEnvironment(new ThreadsafeDeaths);
 
 // ---- recorders ----------------------------------------------------------------------------
 
 std::vector<char> gorder; // main thread or (virtual clock) the thread advancing time
 std::atomic<int> gcounta{0}, gcountb{0}, gcountc{0};
-void cba() { gorder.push_back('a'), ++gcounta; }
-void cbb() { gorder.push_back('b'), ++gcountb; }
-void cbc() { gorder.push_back('c'), ++gcountc; }
+void cba() {
+    gorder.push_back('a'), ++gcounta;
+}
+void cbb() {
+    gorder.push_back('b'), ++gcountb;
+}
+void cbc() {
+    gorder.push_back('c'), ++gcountc;
+}
 void cbd() {}
 
 // The game's step counter: 60 steps for every 100 ticks, kept in 16.16.
@@ -175,8 +182,9 @@ TEST_F(VirtualTimer, HookRunsFirstAndHeldTicksAreSkipped) {
 }
 
 TEST_F(VirtualTimer, FullListIsFatal) {
-    void (*const eight[])() = {cba, cbb, cbc, cbd, stepcounter, removesbandself,
-                               [] {}, [] { ++gcounta; }};
+    ThreadsafeDeaths style;
+    void (*const eight[])() = {
+        cba, cbb, cbc, cbd, stepcounter, removesbandself, [] {}, [] { ++gcounta; }};
     for (auto f : eight)
         addtimer(f);
     EXPECT_EQ(timercount(), 8);
@@ -208,6 +216,7 @@ TEST_F(VirtualTimer, CountersAndDeadlines) {
 }
 
 TEST(Timer, BadFrequenciesAreFatal) {
+    ThreadsafeDeaths style;
     struct Case {
         int32_t hz;
         const char *message;
@@ -223,6 +232,7 @@ TEST(Timer, BadFrequenciesAreFatal) {
 }
 
 TEST(Timer, WaitingOnAStoppedTimerIsFatalNotAHang) {
+    ThreadsafeDeaths style;
     plat::usevirtualclock(true);
     deinittimer();
     waitticks(0); // nothing to wait for: returns
@@ -306,12 +316,13 @@ TEST_F(VirtualTimer, BusyTaskIsNotReentered) {
 }
 
 TEST_F(VirtualTimer, SeventeenthTaskIsFatal) {
+    ThreadsafeDeaths style;
     static int32_t (*const tasks[])(int32_t, uint32_t) = {
-        [](int32_t, uint32_t) { return 0; }, [](int32_t, uint32_t) { return 1; },
-        [](int32_t, uint32_t) { return 2; }, [](int32_t, uint32_t) { return 3; },
-        [](int32_t, uint32_t) { return 4; }, [](int32_t, uint32_t) { return 5; },
-        [](int32_t, uint32_t) { return 6; }, [](int32_t, uint32_t) { return 7; },
-        [](int32_t, uint32_t) { return 8; }, [](int32_t, uint32_t) { return 9; },
+        [](int32_t, uint32_t) { return 0; },  [](int32_t, uint32_t) { return 1; },
+        [](int32_t, uint32_t) { return 2; },  [](int32_t, uint32_t) { return 3; },
+        [](int32_t, uint32_t) { return 4; },  [](int32_t, uint32_t) { return 5; },
+        [](int32_t, uint32_t) { return 6; },  [](int32_t, uint32_t) { return 7; },
+        [](int32_t, uint32_t) { return 8; },  [](int32_t, uint32_t) { return 9; },
         [](int32_t, uint32_t) { return 10; }, [](int32_t, uint32_t) { return 11; },
         [](int32_t, uint32_t) { return 12; }, [](int32_t, uint32_t) { return 13; },
         [](int32_t, uint32_t) { return 14; }, [](int32_t, uint32_t) { return 15; },
@@ -333,8 +344,7 @@ std::atomic<int> gsecondruns{0};
 std::atomic<bool> gsecondonmain{false};
 void secondcounter() {
     ++gsecondruns;
-    if (ismainthread(nullptr))
-        gsecondonmain = true;
+    if (ismainthread(nullptr)) gsecondonmain = true;
 }
 void secondquitter() {
     ++gsecondruns;
@@ -373,8 +383,7 @@ namespace {
 std::atomic<bool> gcallbackonmain{false};
 void realcounter() {
     ++gcounta;
-    if (ismainthread(nullptr))
-        gcallbackonmain = true;
+    if (ismainthread(nullptr)) gcallbackonmain = true;
 }
 } // namespace
 
@@ -450,11 +459,16 @@ TEST(RealTimer, SecondaryCallbacksRunOnTheirOwnThread) {
 }
 
 namespace {
-void fataltick() { FATAL(kModule, "fataltick - BROKEN ON TICK %u\n", timerticks()); }
-void systemtaskfromtimer() { systemtask(0); }
+void fataltick() {
+    FATAL(kModule, "fataltick - BROKEN ON TICK %u\n", timerticks());
+}
+void systemtaskfromtimer() {
+    systemtask(0);
+}
 } // namespace
 
 TEST(RealTimerDeathTest, FatalFromTheTimerThreadEndsWithStatus3) {
+    ThreadsafeDeaths style;
     plat::usevirtualclock(false);
     EXPECT_EXIT(
         {
