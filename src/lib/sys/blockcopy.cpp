@@ -10,8 +10,9 @@ const uint8_t *inversetable = nullptr;
 namespace {
 
 // Built twice where the processor may have wide vector stores, and picked when the program
-// loads: the plain build stores 16 bytes at a time, the wide one 32.
-#if defined(__x86_64__) && defined(__GNUC__)
+// loads: the plain build stores 16 bytes at a time, the wide one 32. Not under ThreadSanitizer:
+// the load-time chooser would run before the sanitizer's runtime is up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define FILL_VARIANTS __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define FILL_VARIANTS
