@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/league/options.h"
+#include "game/league/roster.h"
 
 // Batting totals by stat index: word, lowest bit, width.
 const StatField kBattingFields[BAT_STATCOUNT] = {
@@ -130,6 +131,39 @@ void STATS_ClearBoxes() {
     sArea->fairBallCredited = 0;
 }
 
+void STATS_LoadTeamBoxes(int side, int team) {
+    if (side < 0 || side >= kBoxSides || team < 0 || team >= kTeams) return;
+    std::memset(sArea->batters[side], 0, sizeof sArea->batters[side]);
+    std::memset(sArea->pitchers[side], 0, sizeof sArea->pitchers[side]);
+    std::memset(sArea->pitcherIndex[side], kNoPitcherIndex, sizeof sArea->pitcherIndex[side]);
+    sArea->sideTeam[side] = uint8_t(team);
+    const int32_t stock = gGameOptions.leagueKind == 1 ? 0 : 1;
+    int pitchers = 0;
+    for (int slot = 0; slot < kBoxSlots; ++slot) {
+        if (ROSTER_GetSlotPlayerId(team, slot) < 0) break;
+        ROSTER_GetBattingStats(team, slot, &sArea->batters[side][slot].rec[1], stock);
+        PlayerInfo info;
+        ROSTER_GetPlayerInfo(team, slot, &info);
+        if (INFO_Position(info) != POS_PITCHER || pitchers >= kBoxPitchers) continue;
+        sArea->pitcherIndex[side][slot] = uint8_t(pitchers);
+        ROSTER_GetPitchingStats(team, slot, &sArea->pitchers[side][pitchers].rec[1], stock);
+        ++pitchers;
+    }
+}
+
+void STATS_StoreSeasonRecords(int side) {
+    if (side < 0 || side >= kBoxSides) return;
+    const int team = sArea->sideTeam[side];
+    if (team >= 30) return; // only league teams keep season records
+    for (int slot = 0; slot < kBoxSlots; ++slot) {
+        if (ROSTER_GetSlotPlayerId(team, slot) < 0) break;
+        ROSTER_PutBattingStats(team, slot, &sArea->batters[side][slot].rec[1]);
+        const uint8_t index = sArea->pitcherIndex[side][slot];
+        if (index < kBoxPitchers)
+            ROSTER_PutPitchingStats(team, slot, &sArea->pitchers[side][index].rec[1]);
+    }
+}
+
 // The record besides the game record that a credit goes to: 1 in a regular-season game, 2 in
 // a postseason game, none otherwise.
 static int secondrecord() {
@@ -139,7 +173,8 @@ static int secondrecord() {
 
 static BoxBatter *batterbox(int figure, BoxBatter *box) {
     if (figure < 0) return box;
-    return &sArea->batters[STATS_FigureSide(figure)][STATS_FigureSlot(figure) % kBoxSlots];
+    if (STATS_FigureSlot(figure) >= kBoxSlots) return nullptr;
+    return &sArea->batters[STATS_FigureSide(figure)][STATS_FigureSlot(figure)];
 }
 
 static bool hassplithits(int stat) {

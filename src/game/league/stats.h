@@ -41,6 +41,14 @@ void STATS_UseArea(MatchStatsArea *area); // null goes back to the private area
 // Clears the box records and the pitcher map (the game set-up fills record 1 after this).
 void STATS_ClearBoxes();
 
+// Game set-up of one side: clears its boxes, records the team as the side's, loads record 1
+// of every roster slot (the season record in a season, the stock figures otherwise) and deals
+// the pitchers their BoxPitcher entries 0, 1, 2, ... in roster order.
+void STATS_LoadTeamBoxes(int side, int team);
+// After a regular-season game: record 1 of every filled slot of a league team's side goes
+// back into the league data (pitching records for the pitchers).
+void STATS_StoreSeasonRecords(int side);
+
 // A figure is named by its identity word: bits 0-4 roster slot, bit 5 side; negative = none.
 inline int STATS_FigureSide(int figure) {
     return (figure >> 5) & 1;

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "game/league/options.h"
+#include "game/league/statfmt.h"
 #include "game/league/statget.h"
+#include "leaguefixture.h"
 
 namespace {
 
@@ -362,6 +364,59 @@ TEST_F(Stats, RateFormulas) {
     EXPECT_EQ(STATS_OnBasePct(4, 4, 4, 4, 0), 0);
     EXPECT_EQ(STATS_SluggingPct(1, 1, 1, 1, 4), 2500);
     EXPECT_EQ(STATS_SluggingPct(1, 1, 1, 1, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A game's records from set-up to the season's store-back.
+TEST(StatsFlow, SetUpCreditAndStoreBack) {
+    LeagueFixture league;
+    STATS_UseArea(nullptr);
+    gGameOptions.leagueKind = 1;
+    BattingStatRecord b{};
+    STATS_SetBattingField(b, BAT_HOMERUNS, 10);
+    ROSTER_PutBattingStats(6, 0, &b);
+    PitchingStatRecord p{};
+    STATS_SetPitchingField(p, PIT_OUTS, 100);
+    ROSTER_PutPitchingStats(6, 15, &p); // team 6's first pitcher
+
+    STATS_LoadTeamBoxes(0, 6);
+    STATS_LoadTeamBoxes(1, 21);
+    MatchStatsArea *a = STATS_Area();
+    EXPECT_EQ(GAME_GetSideTeam(0), 6);
+    EXPECT_EQ(GAME_GetSideTeam(1), 21);
+    for (int slot = 0; slot < 25; ++slot)
+        EXPECT_EQ(a->pitcherIndex[0][slot], slot < 15 ? kNoPitcherIndex : slot - 15) << slot;
+    EXPECT_EQ(STATS_GetHomeRuns(0, 0, 0, 2), 10);
+    EXPECT_EQ(STATS_GetOutsPitched(0, 15, 0), 100);
+
+    gGameOptions.gameMode = 1; // a regular-season game: the season copies move and go back
+    STATS_CreditBatting((0 << 5) | 0, nullptr, BAT_HOMERUNS, 1);
+    STATS_CreditPitching((0 << 5) | 15, nullptr, PIT_OUTS);
+    STATS_StoreSeasonRecords(0);
+    ROSTER_GetBattingStats(6, 0, &b, 0);
+    ROSTER_GetPitchingStats(6, 15, &p, 0);
+    EXPECT_EQ(STATS_BattingField(b, BAT_HOMERUNS), 11u);
+    EXPECT_EQ(STATS_PitchingField(p, PIT_OUTS), 101u);
+
+    gGameOptions.gameMode = 2; // a postseason game: what is stored back is what was loaded
+    STATS_LoadTeamBoxes(0, 6);
+    STATS_CreditBatting((0 << 5) | 0, nullptr, BAT_HOMERUNS, 1);
+    EXPECT_EQ(STATS_BattingField(a->batters[0][0].rec[2], BAT_HOMERUNS), 1u);
+    STATS_StoreSeasonRecords(0);
+    ROSTER_GetBattingStats(6, 0, &b, 0);
+    EXPECT_EQ(STATS_BattingField(b, BAT_HOMERUNS), 11u);
+
+    // Outside a season record 1 holds the stock figures.
+    gGameOptions.leagueKind = 0;
+    league.stockBatting(ROSTER_GetSlotPlayerId(6, 0), 321, 0, 0, 4, 0);
+    STATS_LoadTeamBoxes(0, 6);
+    EXPECT_EQ(STATS_GetAtBats(0, 0, 0, 2), 321);
+    // A slot number past the roster names no box.
+    STATS_CreditBatting(30, nullptr, BAT_RUNS, 2);
+    gGameOptions.gameMode = 0;
 }
 
 } // namespace
