@@ -37,15 +37,16 @@ void LEADERS_WinPctTopTen(int32_t ids[10], int32_t values[10], int league, int s
 
 // One entrant's derby result.
 struct DerbyResult {
-    uint16_t score; // the main score
-    uint16_t tieBreak;
-    uint16_t value1, value2;
+    uint16_t score;    // home runs
+    uint16_t tieBreak; // the longest home run
+    uint16_t value1;   // best run
+    uint16_t value2;   // total distance
 };
 // Entrant list: a count byte, then team and slot bytes per entrant. results[i] is entrant i's.
 void DERBY_RecordResults(const DerbyResult *results, const uint8_t *entrants);
 // Entry 9 - n (0 = best) with the player's team and slot (255, 255 for an empty entry).
 struct DerbyRecordOut {
-    uint16_t fields[5]; // id (0xFFFF empty), tie-break, score, value1, value2
+    uint16_t fields[5]; // id (0xFFFF empty), longest, home runs, best run, total distance
     uint8_t team, slot;
 };
 void DERBY_GetRecord(int n, DerbyRecordOut *out);
