@@ -33,7 +33,7 @@ struct Thread {
 };
 
 struct Event {
-    bool signalled = false; // guarded by geventlock
+    bool signalled = false; // guarded by eventlock()
 };
 
 namespace {
@@ -44,8 +44,15 @@ constexpr int DETACHED = 2;
 
 // Every event shares one lock and one condition: waits for several events and stop requests
 // then need no further bookkeeping, and the few wakes a second this program makes cost nothing.
-std::mutex geventlock;
-std::condition_variable geventwake;
+// Never destroyed: threads still waiting while the process exits must not meet a dead lock.
+std::mutex &eventlock() {
+    static std::mutex *lock = new std::mutex;
+    return *lock;
+}
+std::condition_variable &eventwake() {
+    static std::condition_variable *wake = new std::condition_variable;
+    return *wake;
+}
 
 thread_local Thread *tcurrent = nullptr;
 thread_local Thread tforeign; // the record of a thread this layer did not start
@@ -128,8 +135,8 @@ void resumethread(Thread *thread) {
 void requeststop(Thread *thread) {
     if (!thread) return;
     thread->stop.store(true);
-    std::lock_guard<std::mutex> hold(geventlock);
-    geventwake.notify_all();
+    std::lock_guard<std::mutex> hold(eventlock());
+    eventwake().notify_all();
 }
 
 bool stoprequested() {
@@ -195,7 +202,7 @@ namespace {
 
 // Waits on the shared condition for up to one real millisecond, or until woken.
 void napwoken(std::unique_lock<std::mutex> &hold) {
-    geventwake.wait_for(hold, std::chrono::milliseconds(1));
+    eventwake().wait_for(hold, std::chrono::milliseconds(1));
 }
 
 int takeone(Event *const *events, int count) {
@@ -217,13 +224,13 @@ void sleepthread(uint32_t ms) {
             return;
         }
         const uint64_t until = millis() + ms;
-        std::unique_lock<std::mutex> hold(geventlock);
+        std::unique_lock<std::mutex> hold(eventlock());
         while (!self->stop.load() && virtualclock() && millis() < until)
             napwoken(hold);
         return;
     }
-    std::unique_lock<std::mutex> hold(geventlock);
-    geventwake.wait_for(hold, std::chrono::milliseconds(ms), [&] { return self->stop.load(); });
+    std::unique_lock<std::mutex> hold(eventlock());
+    eventwake().wait_for(hold, std::chrono::milliseconds(ms), [&] { return self->stop.load(); });
 }
 
 Event *createevent() {
@@ -231,20 +238,20 @@ Event *createevent() {
 }
 
 void closeevent(Event *event) {
-    std::lock_guard<std::mutex> hold(geventlock);
+    std::lock_guard<std::mutex> hold(eventlock());
     delete event;
 }
 
 void setevent(Event *event) {
     if (!event) return;
-    std::lock_guard<std::mutex> hold(geventlock);
+    std::lock_guard<std::mutex> hold(eventlock());
     event->signalled = true;
-    geventwake.notify_all();
+    eventwake().notify_all();
 }
 
 bool testevent(Event *event) {
     if (!event) return false;
-    std::lock_guard<std::mutex> hold(geventlock);
+    std::lock_guard<std::mutex> hold(eventlock());
     return takeone(&event, 1) == 0;
 }
 
@@ -258,7 +265,7 @@ int waitevents(Event *const *events, int count, int32_t timeoutms) {
             // Time moves only while the main thread waits: move it here, a millisecond a turn.
             for (;;) {
                 {
-                    std::lock_guard<std::mutex> hold(geventlock);
+                    std::lock_guard<std::mutex> hold(eventlock());
                     int taken = takeone(events, count);
                     if (taken >= 0) return taken;
                 }
@@ -266,7 +273,7 @@ int waitevents(Event *const *events, int count, int32_t timeoutms) {
                 idle();
             }
         }
-        std::unique_lock<std::mutex> hold(geventlock);
+        std::unique_lock<std::mutex> hold(eventlock());
         for (;;) {
             int taken = takeone(events, count);
             if (taken >= 0) return taken;
@@ -275,14 +282,14 @@ int waitevents(Event *const *events, int count, int32_t timeoutms) {
         }
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutms);
-    std::unique_lock<std::mutex> hold(geventlock);
+    std::unique_lock<std::mutex> hold(eventlock());
     for (;;) {
         int taken = takeone(events, count);
         if (taken >= 0) return taken;
         if (self->stop.load()) return -1;
         if (timeoutms < 0)
-            geventwake.wait(hold);
-        else if (geventwake.wait_until(hold, deadline) == std::cv_status::timeout) {
+            eventwake().wait(hold);
+        else if (eventwake().wait_until(hold, deadline) == std::cv_status::timeout) {
             taken = takeone(events, count);
             return taken;
         }

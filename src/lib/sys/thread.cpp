@@ -254,8 +254,8 @@ struct MutexPool {
 };
 
 MutexPool &pool() {
-    static MutexPool instance;
-    return instance;
+    static MutexPool *instance = new MutexPool; // never destroyed: locks outlive exit()
+    return *instance;
 }
 
 // A record of the pool that is in use, or null (the message names the caller's complaint).

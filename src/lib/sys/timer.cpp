@@ -35,7 +35,10 @@ std::array<std::atomic<timerfunc>, MAXTIMERS> gcallbacks{};
 // Held by a tick for its whole pass and by every edit of the list, so that an edit never
 // meets a pass half way and a removed callback cannot run once removetimer returns.
 // Re-entrant: a callback may edit the list.
-std::recursive_mutex glistlock;
+std::recursive_mutex &listlock() {
+    static std::recursive_mutex *lock = new std::recursive_mutex; // outlives a running timer
+    return *lock;
+}
 
 // Set on the thread running a tick pass (a callback editing the list must not wait for it).
 thread_local bool tintick = false;
@@ -56,7 +59,10 @@ struct SystemTask {
 std::array<SystemTask, MAXSYSTEMTASKS> gtasks;
 // Tasks may be added from any thread (the window thread queues its quit this way); they run
 // only on the main thread, outside this lock.
-std::recursive_mutex gtasklock;
+std::recursive_mutex &tasklock() {
+    static std::recursive_mutex *lock = new std::recursive_mutex;
+    return *lock;
+}
 bool gtasksran = false;
 uint32_t glastrun = 0; // main thread only
 
@@ -69,9 +75,12 @@ std::atomic<bool> gsecondrunning{false};
 std::array<std::atomic<timerfunc>, MAXTIMERFUNCS> gsecondfuncs{};
 std::atomic<bool> gsecondthreaded{false}; // real clock: a thread runs the passes
 // Guards the wake event and thread record against the ticks that signal it.
-std::mutex gsecondcontrol;
-eventhandle gsecondwake = nullptr; // guarded by gsecondcontrol
-threadrecord gsecondthread{};      // guarded by gsecondcontrol
+std::mutex &secondcontrol() {
+    static std::mutex *lock = new std::mutex;
+    return *lock;
+}
+eventhandle gsecondwake = nullptr; // guarded by secondcontrol()
+threadrecord gsecondthread{};      // guarded by secondcontrol()
 thread_local bool tinsecondpass = false;
 thread_local bool tsecondstopped = false; // the pass's own callbacks stopped the timer
 
@@ -123,7 +132,7 @@ void needrunning(const char *format) {
 
 void runtick() {
     if (ghold.load() == 0) {
-        std::lock_guard<std::recursive_mutex> hold(glistlock);
+        std::lock_guard<std::recursive_mutex> hold(listlock());
         tintick = true;
         gticksb.fetch_add(1);
         gticksa.fetch_add(1);
@@ -232,7 +241,7 @@ void deinittimer() {
     }
     // A tick already under way on another thread (virtual clock) finishes before this returns.
     if (!tintick) {
-        std::lock_guard<std::recursive_mutex> hold(glistlock);
+        std::lock_guard<std::recursive_mutex> hold(listlock());
     }
     gschedule = timerschedule{};
     ghold.store(0);
@@ -248,7 +257,7 @@ void settimerhook(timerfunc function) {
 
 void addtimer(timerfunc function) {
     if (!function) return;
-    std::lock_guard<std::recursive_mutex> hold(glistlock);
+    std::lock_guard<std::recursive_mutex> hold(listlock());
     if (findfunc(gcallbacks, function) >= 0) return;
     const int n = countfuncs(gcallbacks);
     if (n >= MAXTIMERS) {
@@ -259,7 +268,7 @@ void addtimer(timerfunc function) {
 }
 
 void removetimer(timerfunc function) {
-    std::lock_guard<std::recursive_mutex> hold(glistlock);
+    std::lock_guard<std::recursive_mutex> hold(listlock());
     int i = findfunc(gcallbacks, function);
     if (i >= 0) dropslot(gcallbacks, i);
 }
@@ -267,7 +276,7 @@ void removetimer(timerfunc function) {
 void cleartimers() {
     // The fatal reporter calls this from any thread, possibly while a callback hangs: it waits
     // a little for a pass to end, then clears regardless (the slots are atomic).
-    std::unique_lock<std::recursive_mutex> hold(glistlock, std::defer_lock);
+    std::unique_lock<std::recursive_mutex> hold(listlock(), std::defer_lock);
     for (int tries = 0; tries < 20000 && !hold.try_lock(); ++tries)
         plat::yieldthread(); // no sleep: on the virtual clock that would run ticks
 
@@ -339,7 +348,7 @@ uint32_t gettickms() {
 
 void addsystemtask(systaskfunc function, uint32_t period, uint32_t delay) {
     if (!function) return;
-    std::lock_guard<std::recursive_mutex> hold(gtasklock);
+    std::lock_guard<std::recursive_mutex> hold(tasklock());
     SystemTask *slot = nullptr;
     for (SystemTask &t : gtasks)
         if (t.function == function) {
@@ -365,7 +374,7 @@ void addsystemtask(systaskfunc function, uint32_t period, uint32_t delay) {
 
 void removesystemtask(systaskfunc function) {
     if (!function) return;
-    std::lock_guard<std::recursive_mutex> hold(gtasklock);
+    std::lock_guard<std::recursive_mutex> hold(tasklock());
     for (SystemTask &t : gtasks)
         if (t.function == function) {
             t.function = nullptr;
@@ -390,7 +399,7 @@ int32_t systemtask(int32_t argument) {
         systaskfunc function;
         uint32_t late, generation;
         {
-            std::lock_guard<std::recursive_mutex> hold(gtasklock);
+            std::lock_guard<std::recursive_mutex> hold(tasklock());
             if (!t.function || t.busy || int32_t(now - t.due) < 0) continue;
             t.busy = true;
             function = t.function;
@@ -398,7 +407,7 @@ int32_t systemtask(int32_t argument) {
             generation = t.generation;
         }
         result |= function(argument, late);
-        std::lock_guard<std::recursive_mutex> hold(gtasklock);
+        std::lock_guard<std::recursive_mutex> hold(tasklock());
         if (t.generation == generation) t.due = gticksa.load() + t.period;
         if (t.function == function) t.busy = false;
     }
@@ -446,7 +455,7 @@ bool secondpass() {
 void secondthread() {
     eventhandle wake;
     {
-        std::lock_guard<std::mutex> hold(gsecondcontrol);
+        std::lock_guard<std::mutex> hold(secondcontrol());
         wake = gsecondwake;
     }
     for (;;) {
@@ -473,13 +482,13 @@ void wininittimer() {
         if (gsecondthreaded) {
             eventhandle wake = createevent();
             {
-                std::lock_guard<std::mutex> hold(gsecondcontrol);
+                std::lock_guard<std::mutex> hold(secondcontrol());
                 gsecondwake = wake;
             }
             gsecondrunning.store(true);
             if (!createthread(secondthread, 0, PRIORITY_HIGHEST, nullptr, &gsecondthread)) {
                 gsecondrunning.store(false);
-                std::lock_guard<std::mutex> hold(gsecondcontrol);
+                std::lock_guard<std::mutex> hold(secondcontrol());
                 gsecondwake = nullptr;
                 closeevent(wake);
                 failed = true;
@@ -504,7 +513,7 @@ void winstoptimer() {
     lockmutex(lock); // a pass under way on another thread ends first
     const bool wasrunning = gsecondrunning.exchange(false);
     if (wasrunning) {
-        std::lock_guard<std::mutex> hold(gsecondcontrol);
+        std::lock_guard<std::mutex> hold(secondcontrol());
         wake = gsecondwake;
         gsecondwake = nullptr;
         thread = gsecondthread;
@@ -558,6 +567,6 @@ void wakesecondtimer() {
         if (!tinsecondpass) secondpass();
         return;
     }
-    std::lock_guard<std::mutex> hold(gsecondcontrol);
+    std::lock_guard<std::mutex> hold(secondcontrol());
     if (gsecondwake) setevent(nullptr, gsecondwake);
 }
