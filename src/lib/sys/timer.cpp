@@ -140,14 +140,19 @@ void runtick() {
         runlist(gcallbacks);
         tintick = false;
     }
-    wakesecondtimer();
 }
 
 // Virtual clock: ticks fall due as time moves, on the thread that moves it.
+// The list lock also covers the schedule here, so a stop on another thread waits for it.
 void virtualtick(uint64_t nowms) {
     if (!grunning.load() || nowms < gnextwake.load()) return;
-    gnextwake.store(timerrearm(gschedule, nowms));
-    runtick();
+    {
+        std::lock_guard<std::recursive_mutex> hold(listlock());
+        if (!grunning.load()) return;
+        gnextwake.store(timerrearm(gschedule, nowms));
+        runtick();
+    }
+    wakesecondtimer(); // outside the list lock, as on the timer thread
 }
 
 constexpr uint64_t SLICEUS = 20000; // the timer thread notices a stop within this
@@ -163,6 +168,7 @@ void timerthread() {
         }
         wake = timerrearm(gschedule, plat::millis());
         runtick();
+        wakesecondtimer();
     }
 }
 
