@@ -459,6 +459,63 @@ TEST(RealTimer, SecondaryCallbacksRunOnTheirOwnThread) {
 }
 
 namespace {
+std::atomic<int> gedits{0};
+void editor() {
+    // Each editor thread adds and removes its own pair of callbacks while the ticks run.
+    static std::atomic<int> next{0};
+    const int me = next++ % 2;
+    const timerfunc mine[2][2] = {{cba, cbb}, {cbc, cbd}};
+    for (int i = 0; i < 300; ++i) {
+        addtimer(mine[me][0]);
+        addtimer(mine[me][1]);
+        removetimer(mine[me][i % 2]);
+        removetimer(mine[me][1 - i % 2]);
+        ++gedits;
+    }
+}
+void nothing() {}
+std::atomic<int> gstopperruns{0};
+void stopsthetimer() {
+    ++gstopperruns;
+    deinittimer();
+}
+} // namespace
+
+TEST(RealTimer, ListEditsFromSeveralThreadsWhileTicking) {
+    plat::usevirtualclock(false);
+    inittimer(1000);
+    addtimer(nothing);
+    gedits = 0;
+    threadrecord threads[2]{};
+    for (auto &t : threads)
+        ASSERT_EQ(createthread(editor, 0, 0, nullptr, &t), 1);
+    for (auto &t : threads)
+        removethread(&t); // joins once the editor has finished
+    EXPECT_EQ(gedits.load(), 600);
+    EXPECT_EQ(timercount(), 1);
+    cleartimers();
+    deinittimer();
+    gorder.clear();
+}
+
+TEST(RealTimer, CallbackMayStopTheTimer) {
+    plat::usevirtualclock(false);
+    inittimer(100);
+    gstopperruns = 0;
+    addtimer(stopsthetimer);
+    for (int i = 0; i < 500 && timerrunning(); ++i)
+        sleepthread(2);
+    EXPECT_FALSE(timerrunning());
+    EXPECT_EQ(gstopperruns.load(), 1);
+    sleepthread(30);
+    EXPECT_EQ(gstopperruns.load(), 1);
+    cleartimers();
+    inittimer(100); // and it starts again
+    EXPECT_TRUE(timerrunning());
+    deinittimer();
+}
+
+namespace {
 void fataltick() {
     FATAL(kModule, "fataltick - BROKEN ON TICK %u\n", timerticks());
 }
