@@ -67,7 +67,27 @@ void BM_Row565to8Inverse(benchmark::State &state) {
     freeinversetable();
 }
 
+// A whole 640 x 480 picture, 8-bit to 5-6-5: the new shape's block, its head and every row.
+void BM_Shape8to565(benchmark::State &state) {
+    if (!lowmemadr) initmemmansize(100, 1 << 24);
+    std::vector<uint32_t> pixels(size_t(kWidth) * 480);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(i * 2654435761u) >> 24;
+    std::vector<uint8_t> bank =
+        writeshapebank({{"pict",
+                         {makeshapeimage(SHAPE_8, kWidth, 480, pixels),
+                          makeclutrecord(CLUT_RGB, std::vector<uint32_t>(256, 0xFF336699))}}});
+    const shape *s = findshape(bank.data(), "pict");
+    for (auto _ : state) {
+        shape *made = convertshapetotype(s, SHAPE_16);
+        benchmark::DoNotOptimize(made);
+        purgemem(made);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * 480);
+}
+
 BENCHMARK(BM_Row8to565);
+BENCHMARK(BM_Shape8to565);
 BENCHMARK(BM_RowArgbTo565Keyed);
 BENCHMARK(BM_RowArgbTo565Plain);
 BENCHMARK(BM_Row8toArgb);
