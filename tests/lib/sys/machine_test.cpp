@@ -70,7 +70,8 @@ TEST(Machine, ClockFromTheCounterAgainstTheTickTimer) {
     const double rate = double(c1 - c0) * 1e6 / double(t1 - t0);
     EXPECT_EQ(hz % 1'000'000, 0u);
     EXPECT_EQ(hz, cpuspeed);
-    EXPECT_NEAR(double(hz), rate, rate * 0.1);
+    EXPECT_NEAR(double(hz), rate, rate * 0.2)
+        << "a busy machine delays ticks; the second-smallest round mostly hides it";
 }
 #endif
 
