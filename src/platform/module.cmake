@@ -1,2 +1,10 @@
 find_package(Threads REQUIRED)
 target_link_libraries(platform PUBLIC Threads::Threads)
+find_package(SDL2 REQUIRED)
+target_link_libraries(platform PUBLIC SDL2::SDL2)
+# The X client that end-to-end tests drive the real window with.
+find_package(X11)
+if(X11_FOUND)
+  target_link_libraries(platform PRIVATE X11::X11)
+  target_compile_definitions(platform PRIVATE GAME_HAVE_X11)
+endif()

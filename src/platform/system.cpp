@@ -1,5 +1,9 @@
 #include "platform/system.h"
 
+#include "platform/windowbackend.h"
+
+#include <SDL2/SDL.h>
+
 #include <atomic>
 #include <cstdio>
 #include <unistd.h>
@@ -20,8 +24,11 @@ void messagebox(const char *caption, const char *text) {
         sink(caption, text);
         return;
     }
+    // The text goes to standard error in every case, so that it is kept with the program's log.
     std::fprintf(stderr, "%s\n%s\n", caption, text);
     std::fflush(stderr);
+    if (displaywanted())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
 }
 
 void setmessagesink(MessageSink sink) { gsink.store(sink); }

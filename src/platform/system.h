@@ -6,8 +6,8 @@ namespace plat {
 // Writes a trace text as it stands to the debug sink (standard error).
 void debugwrite(const char *text);
 
-// Shows a message and waits for the user. Until a window system is up this writes
-// "caption: text" to standard error. Tests may capture messages instead.
+// Shows a message and waits for the user: the text goes to standard error ("caption\ntext\n")
+// and, when a display can be had, into a message box. Tests may capture messages instead.
 void messagebox(const char *caption, const char *text);
 
 // Test hook: when set, messagebox hands its caption and text here and shows nothing.

@@ -1,6 +1,7 @@
 #include "lib/sys/fatal.h"
 
 #include "lib/sys/timer.h"
+#include "lib/sys/window.h"
 #include "platform/system.h"
 
 #include <csignal>
@@ -56,6 +57,7 @@ void vfatal(const char *format, va_list args) {
     }
 
     cleartimers();
+    hidemainwindow(1);
     plat::messagebox("Abort message:", message);
 
     if (failedreservations.load() > 0 && fataldumphook) {

@@ -1,4 +1,4 @@
-#include "game/flow/shutdown.h"
+#include "lib/sys/shutdown.h"
 
 #include "platform/system.h"
 

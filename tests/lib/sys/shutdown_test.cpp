@@ -1,4 +1,4 @@
-#include "game/flow/shutdown.h"
+#include "lib/sys/shutdown.h"
 
 #include <gtest/gtest.h>
 

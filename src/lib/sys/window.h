@@ -1,0 +1,162 @@
+// The main window, its thread and the key-event queue.
+//
+// One thread, the window thread, creates the main window and runs its message loop; every
+// message is dispatched there, under the window-dispatch lock, to the handler that the sorted
+// message table names. Other threads only post messages to it; the main thread pumps the
+// system tasks while it waits for an answer, so the timer and sound keep running. Key messages
+// fill the key-down table and the key-event queue that the keyboard module reads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Window handle: the platform's window id, 0 for none.
+using winhandle = uint32_t;
+
+// The main window record, shared with the display.
+struct mainwinrec {
+    std::atomic<winhandle> handle{0};
+    std::atomic<uint8_t> fullscreen{0};
+    std::atomic<int32_t> x{0}, y{0};            // client area on the screen
+    std::atomic<int32_t> width{0}, height{0};   // client size
+};
+extern mainwinrec mainwin;
+
+// The window title: also names the single-instance lock. Set before start-up.
+extern const char *windowtitle;
+// Set by lib_activeapp: the program is the active application.
+extern std::atomic<int32_t> appactiveflag;
+
+// Window messages. Handlers of private messages pick numbers from WINMSG_USER up.
+enum : uint32_t {
+    WINMSG_QUIT = 1, // posted by lib_close; becomes the forceexit system task
+    WINMSG_CLOSE = 2,
+    WINMSG_DESTROY = 3,
+    WINMSG_MOVE = 4,
+    WINMSG_SIZE = 5,
+    WINMSG_ACTIVATEAPP = 6, // wParam: 1 active
+    WINMSG_SETFOCUS = 7,
+    WINMSG_KILLFOCUS = 8,
+    WINMSG_PAINT = 9,
+    WINMSG_KEYDOWN = 0x100,
+    WINMSG_KEYUP = 0x101,
+    WINMSG_CHAR = 0x102,
+    WINMSG_SYSKEYDOWN = 0x104,
+    WINMSG_SYSKEYUP = 0x105,
+    WINMSG_MOUSEMOVE = 0x200,
+    WINMSG_LBUTTONDOWN = 0x201,
+    WINMSG_LBUTTONUP = 0x202,
+    WINMSG_LBUTTONDBLCLK = 0x203,
+    WINMSG_RBUTTONDOWN = 0x204,
+    WINMSG_RBUTTONUP = 0x205,
+    WINMSG_RBUTTONDBLCLK = 0x206,
+    WINMSG_MBUTTONDOWN = 0x207,
+    WINMSG_MBUTTONUP = 0x208,
+    WINMSG_MBUTTONDBLCLK = 0x209,
+    WINMSG_USER = 0x400,
+    WINMSG_INITGRAPHICS = 1124,   // graphics start-up request
+    WINMSG_SETDISPLAYMODE = 1125, // display-mode request, wParam the mode (-1 the default)
+    WINMSG_STOPTHREAD = 1126,     // closes the window and ends the window thread
+    WINMSG_WINDOWOP = 1127,       // the window thread's own requests (wParam the operation)
+};
+
+// Key messages: wParam the virtual key, lParam the repeat count (bits 0..15), the scan code
+// (bits 16..23) and the extended flag (bit 24). Character messages: wParam the character.
+// Mouse messages: lParam x (low 16 bits) and y (high 16 bits), wParam the buttons held
+// (1 left, 2 right, 4 middle). Move: lParam the client position; size: lParam the client size.
+constexpr intptr_t KEYLPARAM(uint32_t repeat, uint8_t scan, bool extended) {
+    return intptr_t((repeat & 0xFFFF) | (uint32_t(scan) << 16) | (extended ? 1u << 24 : 0));
+}
+constexpr intptr_t POINTLPARAM(int32_t x, int32_t y) {
+    return intptr_t(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16));
+}
+
+// Virtual keys: the keys that the substitution table and the keyboard hook name. Every other
+// key is VK_OTHER.
+enum : uint32_t {
+    VK_OTHER = 0,
+    VK_PAGEUP, VK_PAGEDOWN, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_INSERT,
+    VK_DELETE, VK_NUMPAD0, VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD4, VK_NUMPAD5,
+    VK_NUMPAD6, VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6,
+    VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12, VK_LWIN, VK_RWIN, VK_APPS,
+};
+// The virtual key of a set-1 key; numlock decides what the keypad keys are.
+uint32_t virtualkey(uint8_t scan, bool extended, bool numlock);
+
+// A handler: the main window record, the window, wParam, where to put the result, lParam.
+// Returns non-zero when it handled the message.
+using winmsghandler = int32_t (*)(mainwinrec *win, winhandle window, uintptr_t wparam,
+                                  intptr_t *result, intptr_t lparam);
+constexpr int MAXWINMSGHANDLERS = 128;
+
+// Adds, replaces, or with a null handler removes the handler of message. 1 when the table
+// changed; 0 when a null handler finds no entry or the table is full.
+int32_t setwinmsghandler(uint32_t message, winmsghandler handler);
+winmsghandler findwinmsghandler(uint32_t message);
+// The number of handlers and the message of entry i (in the table's order), for tests.
+int32_t winmsghandlercount();
+uint32_t winmsghandlermessage(int32_t i);
+
+// Queues a message for the window thread (before the window exists too); synchronous messages
+// go ahead of posted ones. 1 on success, 0 when the queue is full.
+int32_t sendwinmessage(uint32_t message, uintptr_t wparam, intptr_t lparam, int32_t synchronous);
+
+void lockwindispatch();
+void unlockwindispatch();
+
+// Called with 0 when the program loses the input focus and 1 when it gains it.
+using focushookfunc = void (*)(int32_t gained);
+void setfocushook(focushookfunc function);
+
+// The single-instance check. 0 for the first copy (it keeps the lock for its lifetime). A
+// second copy asks the first to come forward and, the exit-on-duplicate switch being on, ends
+// through the shutdown list; with the switch off it gets 1.
+int32_t checksingleinstance(const char *title);
+extern bool exitonduplicate;
+
+// Opens the main window on a new window thread and returns its handle, or 0.
+winhandle openmainwindow(int32_t width, int32_t height, int32_t fullscreen);
+// Stops the window thread and waits (pumping the system tasks) until the window is gone.
+void closemainwindow();
+void setwindowrect(int32_t x, int32_t y, int32_t width, int32_t height);
+void centrewindow(int32_t width, int32_t height);
+void fullscreenwindow();
+// Hides (non-zero) or shows the main window.
+void hidemainwindow(int32_t hide);
+winhandle getmainhwnd();
+// Moves the pointer to the window's client point (x, y) and hides it.
+void setmousepos(winhandle window, int32_t x, int32_t y);
+
+// The key-event queue: up to 32 events of (extended, scan, code); a full queue drops its
+// oldest event.
+constexpr int MAXKEYEVENTS = 32;
+void putkeyevent(uint16_t code, uint8_t scan, uint8_t extended);
+// The next event with a code: (scan << 16) | code. Events with code 0 are translated from
+// their scan code (scantochar) and skipped when that gives 0. 0 when the queue ran empty.
+uint32_t nextkeyevent();
+// The same, leaving the found event in the queue.
+uint32_t peekkeyevent();
+// Sets the queue length (clamped to 1..32), empties the queue and returns the length.
+int32_t setkeyqueuesize(int32_t n);
+// The code that a key-down (or system-key-down) message of a virtual key queues in place of
+// its character, 0 when none.
+uint16_t keysubstitution(uint32_t message, uint32_t vkey);
+// When set, every key-down is queued untranslated (code 0).
+extern std::atomic<bool> keytranslatemode;
+
+// The key-down table: 128 bytes by scan code, 1 while the key is down.
+extern std::atomic<uint8_t> keydowntable[128];
+
+// The keyboard hook: while armed and the program is active, task-switching keys that reach
+// the window are offered to callback(modifier, key); a non-zero answer swallows the key.
+using keyhookfunc = int32_t (*)(int32_t modifier, int32_t key);
+void installkeyhook(int32_t altmode, keyhookfunc callback);
+void removekeyhook();
+
+// The system task that a quit message queues: resets the display and runs the shutdown list.
+int32_t forceexit(int32_t argument, uint32_t late);
+
+// Set by the display: releases its hold on the window before the window thread closes it,
+// and redraws after an expose.
+extern void (*disposedisplayhook)();
+extern void (*repainthook)();

@@ -1,0 +1,41 @@
+// Joysticks: how many, what each has, and where its axes, buttons and hat stand.
+//
+// Axes read 0..65535 with the centre at 32768. The SDL backend opens devices on first use;
+// the scripted backend serves tests with joysticks they describe.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+constexpr int JOYSTICK_AXES = 6; // X, Y, Z, R, U, V
+
+struct JoystickInfo {
+    char name[128];
+    int32_t buttons; // number of buttons
+    int32_t axes;    // number of axes (X, Y, Z, R, U, V in that order)
+    int32_t hats;
+};
+
+struct JoystickState {
+    uint16_t axis[JOYSTICK_AXES]; // 0..65535; 32768 for an axis the device lacks
+    uint32_t buttons;             // bit n: button n + 1 held
+    int32_t hat; // hundredths of a degree clockwise from forward, -1 centred or none
+};
+
+// Number of joysticks attached (SDL: counted when first asked and after a rescan).
+int32_t joystickcount();
+// Forgets what was opened and counts again.
+void joystickrescan();
+bool joystickinfo(int32_t index, JoystickInfo &info);
+// False when the joystick does not answer.
+bool joystickread(int32_t index, JoystickState &state);
+
+// Scripted joysticks: while on, the functions above serve what the script says.
+void usescriptedjoysticks(bool on);
+// Sets joystick index (0..7) of the script; a null info removes it and all after it.
+void scriptjoystick(int32_t index, const JoystickInfo *info, const JoystickState *state);
+// Makes scripted joystick index fail its reads (a pulled cable) or answer again.
+void scriptjoystickfail(int32_t index, bool failing);
+
+} // namespace plat

@@ -1,0 +1,347 @@
+// The SDL window: video, events and the text input of one window, all on the window thread.
+#include "platform/system.h"
+#include "platform/windowbackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <deque>
+
+namespace plat {
+
+namespace {
+
+SDL_Window *gwindow = nullptr;
+bool gvideoup = false;             // guarded by sdllock()
+Uint32 gwakeevent = Uint32(-1);    // guarded by sdllock()
+std::deque<WindowEvent> gpending;  // translated, not yet handed out (window thread only)
+uint8_t glastscan = 0;             // the key that text input belongs to
+bool glastextended = false;
+
+void report(const char *what) {
+    char line[256];
+    std::snprintf(line, sizeof line, "window - %s: %s\n", what, SDL_GetError());
+    debugwrite(line);
+}
+
+uint16_t modsof(Uint16 sdl) {
+    uint16_t mods = 0;
+    if (sdl & KMOD_SHIFT)
+        mods |= MOD_SHIFT;
+    if (sdl & KMOD_CTRL)
+        mods |= MOD_CTRL;
+    if (sdl & KMOD_ALT)
+        mods |= MOD_ALT;
+    if (sdl & KMOD_NUM)
+        mods |= MOD_NUMLOCK;
+    if (sdl & KMOD_CAPS)
+        mods |= MOD_CAPSLOCK;
+    return mods;
+}
+
+uint8_t buttonsof(Uint32 state) {
+    uint8_t buttons = 0;
+    if (state & SDL_BUTTON_LMASK)
+        buttons |= 1;
+    if (state & SDL_BUTTON_RMASK)
+        buttons |= 2;
+    if (state & SDL_BUTTON_MMASK)
+        buttons |= 4;
+    return buttons;
+}
+
+void pushchar(uint32_t character, uint16_t mods) {
+    WindowEvent typed;
+    typed.type = EventType::Char;
+    typed.character = character;
+    typed.scan = glastscan;
+    typed.extended = glastextended;
+    typed.mods = mods;
+    gpending.push_back(typed);
+}
+
+// Text input leaves out the control characters that keys type; they are made here.
+uint32_t controlcharacter(const SDL_Keysym &key) {
+    const bool ctrl = key.mod & KMOD_CTRL;
+    if (key.mod & KMOD_LALT)
+        return 0;
+    if (ctrl) {
+        if (key.sym >= SDLK_a && key.sym <= SDLK_z)
+            return uint32_t(key.sym - SDLK_a + 1);
+        switch (key.sym) {
+        case SDLK_LEFTBRACKET: return 27;
+        case SDLK_BACKSLASH: return 28;
+        case SDLK_RIGHTBRACKET: return 29;
+        case SDLK_BACKSPACE: return 127;
+        default: break;
+        }
+    }
+    switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+// Code points of a UTF-8 text; a broken sequence ends the text.
+template <typename F> void eachcodepoint(const char *text, F take) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    while (*p) {
+        uint32_t cp;
+        int more;
+        if (*p < 0x80) {
+            cp = *p;
+            more = 0;
+        } else if ((*p & 0xE0) == 0xC0) {
+            cp = *p & 0x1F;
+            more = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            cp = *p & 0x0F;
+            more = 2;
+        } else if ((*p & 0xF8) == 0xF0) {
+            cp = *p & 0x07;
+            more = 3;
+        } else {
+            return;
+        }
+        ++p;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80)
+                return;
+            cp = (cp << 6) | (*p & 0x3F);
+        }
+        take(cp);
+    }
+}
+
+void translate(const SDL_Event &e) {
+    WindowEvent ev;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        uint16_t code = set1fromsdl(e.key.keysym.scancode);
+        if (!code)
+            return;
+        ev.type = EventType::Key;
+        ev.down = e.type == SDL_KEYDOWN;
+        ev.repeat = e.key.repeat != 0;
+        ev.scan = uint8_t(code);
+        ev.extended = (code & 0x100) != 0;
+        ev.mods = modsof(e.key.keysym.mod);
+        gpending.push_back(ev);
+        if (ev.down) {
+            glastscan = ev.scan;
+            glastextended = ev.extended;
+            if (uint32_t control = controlcharacter(e.key.keysym))
+                pushchar(control, ev.mods);
+        }
+        return;
+    }
+    case SDL_TEXTINPUT: {
+        SDL_Keymod mods = SDL_GetModState();
+        if (mods & (KMOD_CTRL | KMOD_LALT))
+            return; // Ctrl characters were made from the key; Alt keys type nothing
+        // The library's key codes are 8-bit; characters beyond Latin-1 have no code.
+        eachcodepoint(e.text.text, [&](uint32_t cp) {
+            if (cp >= 0x20 && cp < 0x100 && cp != 0x7F)
+                pushchar(cp, modsof(mods));
+        });
+        return;
+    }
+    case SDL_MOUSEMOTION:
+        ev.type = EventType::MouseMove;
+        ev.x = e.motion.x;
+        ev.y = e.motion.y;
+        ev.buttons = buttonsof(e.motion.state);
+        gpending.push_back(ev);
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        ev.type = EventType::MouseButton;
+        ev.down = e.type == SDL_MOUSEBUTTONDOWN;
+        switch (e.button.button) {
+        case SDL_BUTTON_LEFT: ev.button = 1; break;
+        case SDL_BUTTON_RIGHT: ev.button = 2; break;
+        case SDL_BUTTON_MIDDLE: ev.button = 4; break;
+        default: return;
+        }
+        ev.clicks = e.button.clicks;
+        ev.x = e.button.x;
+        ev.y = e.button.y;
+        ev.buttons = buttonsof(SDL_GetMouseState(nullptr, nullptr));
+        gpending.push_back(ev);
+        return;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ev.type = EventType::Focus;
+            ev.down = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case SDL_WINDOWEVENT_CLOSE: ev.type = EventType::Close; break;
+        case SDL_WINDOWEVENT_MOVED:
+            ev.type = EventType::Moved;
+            ev.x = e.window.data1;
+            ev.y = e.window.data2;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ev.type = EventType::Resized;
+            ev.x = e.window.data1;
+            ev.y = e.window.data2;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: ev.type = EventType::Exposed; break;
+        default: return;
+        }
+        gpending.push_back(ev);
+        return;
+    case SDL_QUIT:
+        ev.type = EventType::Close;
+        gpending.push_back(ev);
+        return;
+    default:
+        if (e.type == gwakeevent) {
+            ev.type = EventType::Wake;
+            gpending.push_back(ev);
+        }
+        return;
+    }
+}
+
+bool sstart() {
+    std::lock_guard<std::mutex> hold(sdllock());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        report("no video");
+        return false;
+    }
+    if (gwakeevent == Uint32(-1))
+        gwakeevent = SDL_RegisterEvents(1);
+    gvideoup = true;
+    gpending.clear();
+    return true;
+}
+
+void sstop() {
+    std::lock_guard<std::mutex> hold(sdllock());
+    if (!gvideoup)
+        return;
+    gvideoup = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gpending.clear();
+}
+
+uint32_t screate(const WindowSpec &spec) {
+    if (gwindow)
+        return SDL_GetWindowID(gwindow);
+    Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (spec.fullscreen && fullscreenallowed())
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = spec.centred ? int(SDL_WINDOWPOS_CENTERED) : spec.x;
+    int y = spec.centred ? int(SDL_WINDOWPOS_CENTERED) : spec.y;
+    gwindow = SDL_CreateWindow(spec.title, x, y, spec.width, spec.height, flags);
+    if (!gwindow) {
+        report("no window");
+        return 0;
+    }
+    SDL_DisableScreenSaver();
+    SDL_StartTextInput();
+    return SDL_GetWindowID(gwindow);
+}
+
+void sdestroy() {
+    if (!gwindow)
+        return;
+    SDL_StopTextInput();
+    SDL_DestroyWindow(gwindow);
+    gwindow = nullptr;
+    SDL_EnableScreenSaver();
+}
+
+void sshow(bool visible) {
+    if (!gwindow)
+        return;
+    if (visible)
+        SDL_ShowWindow(gwindow);
+    else
+        SDL_HideWindow(gwindow);
+}
+
+void ssettitle(const char *title) {
+    if (gwindow)
+        SDL_SetWindowTitle(gwindow, title);
+}
+
+void ssetrect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!gwindow)
+        return;
+    SDL_SetWindowSize(gwindow, width, height);
+    SDL_SetWindowPosition(gwindow, x, y);
+}
+
+void ssetfullscreen(bool fullscreen) {
+    if (gwindow)
+        SDL_SetWindowFullscreen(gwindow,
+                                fullscreen && fullscreenallowed() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void sraise() {
+    if (!gwindow)
+        return;
+    SDL_RestoreWindow(gwindow);
+    SDL_RaiseWindow(gwindow);
+}
+
+void sshowcursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void swarpmouse(int32_t x, int32_t y) {
+    if (gwindow)
+        SDL_WarpMouseInWindow(gwindow, x, y);
+}
+
+void sdesktopsize(int32_t &width, int32_t &height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        width = 640;
+        height = 480;
+    }
+}
+
+bool swait(WindowEvent &event, uint32_t timeoutms) {
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        if (!gpending.empty()) {
+            event = gpending.front();
+            gpending.pop_front();
+            return true;
+        }
+        Uint32 passed = SDL_GetTicks() - start;
+        if (passed > timeoutms)
+            return false;
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, int(timeoutms - passed)))
+            return false;
+        translate(e);
+    }
+}
+
+void swake() {
+    std::lock_guard<std::mutex> hold(sdllock());
+    if (!gvideoup || gwakeevent == Uint32(-1))
+        return;
+    SDL_Event e{};
+    e.type = gwakeevent;
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+const WindowOps ksdlwindow = {sstart,    sstop,        screate,        sdestroy, sshow,
+                              ssettitle, ssetrect,     ssetfullscreen, sraise,   sshowcursor,
+                              swarpmouse, sdesktopsize, swait,         swake};
+
+} // namespace plat

@@ -1,0 +1,37 @@
+// The two window backends behind platform/window.h (platform-internal).
+#pragma once
+
+#include "platform/window.h"
+
+#include <mutex>
+
+namespace plat {
+
+struct WindowOps {
+    bool (*start)();
+    void (*stop)();
+    uint32_t (*create)(const WindowSpec &spec);
+    void (*destroy)();
+    void (*show)(bool visible);
+    void (*settitle)(const char *title);
+    void (*setrect)(int32_t x, int32_t y, int32_t width, int32_t height);
+    void (*setfullscreen)(bool fullscreen);
+    void (*raise)();
+    void (*showcursor)(bool visible);
+    void (*warpmouse)(int32_t x, int32_t y);
+    void (*desktopsize)(int32_t &width, int32_t &height);
+    bool (*wait)(WindowEvent &event, uint32_t timeoutms);
+    void (*wake)();
+};
+
+extern const WindowOps ksdlwindow;
+extern const WindowOps kheadlesswindow;
+
+// Serialises SDL subsystem start and stop, which SDL does not guard, between the window thread
+// and the threads that read joysticks or show message boxes.
+std::mutex &sdllock();
+// Whether a real display may be used: not when the headless backend is chosen or SDL was told
+// to use a driver without a screen.
+bool displaywanted();
+
+} // namespace plat

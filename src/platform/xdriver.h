@@ -1,0 +1,21 @@
+// A second client of the X server that acts as the user and the window manager would: it finds
+// a window by its title, types keys into it and asks it to close. End-to-end tests drive the
+// real window with it. Everything fails (false) where there is no X server or no Xlib.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+bool xdriveropen();
+void xdriverclose();
+// Finds a top-level window whose title is title; the title the server holds goes to found.
+bool xfindwindow(const char *title, uint64_t &window, char *found, int foundsize);
+// Gives the window the input focus.
+bool xfocus(uint64_t window);
+// Presses (and releases) the key of a key symbol name ("a", "Escape").
+bool xsendkey(uint64_t window, const char *keysym, bool down);
+// Sends the close request that a window manager sends when the user closes the window.
+bool xsendclose(uint64_t window);
+
+} // namespace plat

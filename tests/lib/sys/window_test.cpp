@@ -1,0 +1,539 @@
+#include "lib/sys/window.h"
+
+#include "lib/sys/keyboard.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/shutdown.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "platform/xdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits on the main thread as the library does, pumping the system tasks; false after 10 s.
+template <typename F> bool waitfor(F done) {
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (Clock::now() > until)
+            return false;
+        systemtask(0);
+        plat::idle();
+    }
+    return true;
+}
+
+std::atomic<int> gbarriers{0};
+std::atomic<int> gpaints{0};
+void countpaint() { ++gpaints; }
+
+int32_t barrier(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
+    ++gbarriers;
+    return 1;
+}
+
+constexpr uint32_t kBarrier = WINMSG_USER + 900;
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initthreads();
+        inittimer(100);
+        plat::setwindowbackend(plat::WindowBackend::Headless);
+        windowtitle = "Varnoby '98";
+        repainthook = countpaint;
+        ASSERT_NE(openmainwindow(640, 480, 0), 0u);
+        setwinmsghandler(kBarrier, barrier);
+        initkeyboard();
+        setcapsstate(false);
+        numlockfollow();
+        setkeyqueuesize(MAXKEYEVENTS);
+        keytranslatemode = false;
+    }
+    void TearDown() override {
+        closemainwindow();
+        repainthook = nullptr;
+        removekeyhook();
+        setfocushook(nullptr);
+        setwinmsghandler(kBarrier, nullptr);
+        deinittimer();
+    }
+    // Returns once the window thread has handled everything posted and scripted so far.
+    static void settle() {
+        int posted = gbarriers.load() + 1, painted = gpaints.load() + 1;
+        sendwinmessage(kBarrier, 0, 0, 0);
+        plat::WindowEvent e;
+        e.type = plat::EventType::Exposed;
+        plat::headlesspush(e);
+        ASSERT_TRUE(waitfor([&] { return gbarriers.load() >= posted && gpaints.load() >= painted; }));
+    }
+    static std::vector<uint32_t> drain() {
+        std::vector<uint32_t> keys;
+        while (uint32_t k = nextkeyevent())
+            keys.push_back(k);
+        return keys;
+    }
+};
+
+std::atomic<std::thread::id> ghandlerthread{};
+std::atomic<uintptr_t> ghandlerwparam{0};
+std::atomic<intptr_t> ghandlerlparam{0};
+int32_t recordthread(mainwinrec *win, winhandle window, uintptr_t wparam, intptr_t *, intptr_t lparam) {
+    EXPECT_EQ(win, &mainwin);
+    EXPECT_EQ(window, mainwin.handle.load());
+    ghandlerthread = std::this_thread::get_id();
+    ghandlerwparam = wparam;
+    ghandlerlparam = lparam;
+    return 1;
+}
+
+int32_t nothing(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) { return 0; }
+int32_t other(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) { return 0; }
+
+} // namespace
+
+TEST_F(MainWindow, OpensOnItsOwnThreadAndDispatchesThere) {
+    plat::HeadlessWindow w = plat::headlesswindow();
+    EXPECT_TRUE(w.exists);
+    EXPECT_TRUE(w.visible);
+    EXPECT_STREQ(w.title, "Varnoby '98");
+    EXPECT_EQ(appactive(), 1);
+    EXPECT_EQ(getmainhwnd(), mainwin.handle.load());
+
+    ASSERT_EQ(setwinmsghandler(WINMSG_USER + 7, recordthread), 1);
+    EXPECT_EQ(sendwinmessage(WINMSG_USER + 7, 0x1234, -5, 0), 1);
+    settle();
+    EXPECT_NE(ghandlerthread.load(), std::thread::id());
+    EXPECT_NE(ghandlerthread.load(), std::this_thread::get_id());
+    EXPECT_EQ(ghandlerwparam.load(), 0x1234u);
+    EXPECT_EQ(ghandlerlparam.load(), -5);
+    setwinmsghandler(WINMSG_USER + 7, nullptr);
+}
+
+TEST_F(MainWindow, HandlerTableStaysSortedAndHolds128) {
+    const int32_t before = winmsghandlercount();
+    EXPECT_EQ(setwinmsghandler(0x7200, nothing), 1);
+    EXPECT_EQ(setwinmsghandler(0x7100, nothing), 1);
+    EXPECT_EQ(setwinmsghandler(0x7007, nothing), 1);
+    EXPECT_EQ(setwinmsghandler(0x7100, other), 1) << "re-registering replaces";
+    EXPECT_EQ(findwinmsghandler(0x7100), other);
+    EXPECT_EQ(winmsghandlercount(), before + 3);
+    EXPECT_EQ(setwinmsghandler(0x7300, nullptr), 0) << "removing an absent message";
+
+    // Fill the table; the 129th message is refused.
+    uint32_t m = 0x6000;
+    while (winmsghandlercount() < MAXWINMSGHANDLERS)
+        ASSERT_EQ(setwinmsghandler(m++, nothing), 1);
+    EXPECT_EQ(setwinmsghandler(m, nothing), 0);
+    EXPECT_EQ(findwinmsghandler(m), nullptr);
+    for (int32_t i = 1; i < winmsghandlercount(); ++i)
+        EXPECT_LT(winmsghandlermessage(i - 1), winmsghandlermessage(i));
+
+    // Removing entries keeps the rest sorted and found.
+    EXPECT_EQ(setwinmsghandler(0x7100, nullptr), 1);
+    for (uint32_t r = 0x6000; r < m; r += 2)
+        EXPECT_EQ(setwinmsghandler(r, nullptr), 1);
+    for (int32_t i = 1; i < winmsghandlercount(); ++i)
+        EXPECT_LT(winmsghandlermessage(i - 1), winmsghandlermessage(i));
+    for (uint32_t r = 0x6001; r < m; r += 2)
+        EXPECT_EQ(findwinmsghandler(r), nothing);
+    EXPECT_EQ(findwinmsghandler(0x7007), nothing);
+    EXPECT_EQ(findwinmsghandler(0x7200), nothing);
+    EXPECT_EQ(findwinmsghandler(WINMSG_KEYDOWN) != nullptr, true);
+
+    for (uint32_t r = 0x6001; r < m; r += 2)
+        setwinmsghandler(r, nullptr);
+    setwinmsghandler(0x7007, nullptr);
+    setwinmsghandler(0x7200, nullptr);
+    EXPECT_EQ(winmsghandlercount(), before);
+}
+
+TEST_F(MainWindow, KeyRingKeepsTheNewestEvents) {
+    EXPECT_EQ(setkeyqueuesize(4), 4);
+    EXPECT_EQ(setkeyqueuesize(0), 1);
+    EXPECT_EQ(setkeyqueuesize(99), MAXKEYEVENTS);
+    setkeyqueuesize(4);
+    const char letters[] = "qwertyuiop"; // scan codes 0x10..0x19
+    for (int i = 0; i < 10; ++i) {
+        plat::headlesskey(uint8_t(0x10 + i), false, true, uint32_t(letters[i]));
+        plat::headlesskey(uint8_t(0x10 + i), false, false);
+    }
+    settle();
+    std::vector<uint32_t> want = {0x160000 | 'u', 0x170000 | 'i', 0x180000 | 'o', 0x190000 | 'p'};
+    EXPECT_EQ(peekkeyevent(), want[0]) << "peeking leaves the event";
+    EXPECT_EQ(drain(), want);
+    EXPECT_EQ(nextkeyevent(), 0u);
+}
+
+TEST_F(MainWindow, KeyDownTableFollowsKeysAndClearsOnFocusLoss) {
+    static std::vector<int32_t> focus;
+    focus.clear();
+    setfocushook([](int32_t gained) { focus.push_back(gained); });
+    plat::headlesskey(0x1E, false, true);
+    plat::headlesskey(0x48, true, true); // cursor up: extended, same table entry as keypad 8
+    settle();
+    EXPECT_EQ(keystate(0x1E), 1);
+    EXPECT_EQ(keystate(0x48), 1);
+    plat::headlesskey(0x48, true, false);
+    settle();
+    EXPECT_EQ(keystate(0x48), 0);
+    EXPECT_EQ(keystate(0x1E), 1);
+
+    plat::WindowEvent e;
+    e.type = plat::EventType::Focus;
+    e.down = false;
+    plat::headlesspush(e);
+    settle();
+    EXPECT_EQ(keystate(0x1E), 0) << "a key released elsewhere must not stay down";
+    EXPECT_EQ(appactive(), 0);
+    e.down = true;
+    plat::headlesspush(e);
+    settle();
+    EXPECT_EQ(appactive(), 1);
+    EXPECT_EQ(focus, (std::vector<int32_t>{0, 1}));
+}
+
+struct SubstitutionCase {
+    const char *name;
+    uint8_t scan;
+    bool extended;
+    uint16_t mods;
+    uint32_t character; // what the key types, 0 none
+    uint32_t queued;    // the queue's answer (scan << 16 | code), 0 nothing
+};
+
+TEST_F(MainWindow, SubstitutedKeysQueueTheirCodeInsteadOfTheirCharacter) {
+    const SubstitutionCase cases[] = {
+        {"page up", 0x49, true, 0, 0, 0x490000 | 0x4900},
+        {"letter a", 0x1E, false, 0, 'a', 0x1E0000 | 'a'},
+        {"keypad 1, num lock on", 0x4F, false, plat::MOD_NUMLOCK, '1', 0x4F0000 | 0x5A},
+        {"keypad 1, num lock off", 0x4F, false, 0, 0, 0x4F0000 | 0x4F00},
+        {"keypad 5, num lock on", 0x4C, false, plat::MOD_NUMLOCK, '5', 0x4C0000 | 0x4C00},
+        {"keypad 8, num lock on", 0x48, false, plat::MOD_NUMLOCK, '8', 0x480000 | 0x57},
+        {"F1", 0x3B, false, 0, 0, 0x3B0000 | 0x3B00},
+        {"F10", 0x44, false, 0, 0, 0x440000 | 0x4400},
+        {"F12", 0x58, false, 0, 0, 0x580000 | 0x8800},
+        {"delete", 0x53, true, 0, 0, 0x530000 | 0x5300},
+        {"enter", 0x1C, false, 0, 13, 0x1C0000 | 13},
+        {"keypad minus", 0x4A, false, plat::MOD_NUMLOCK, '-', 0x4A0000 | '-'},
+    };
+    for (const SubstitutionCase &c : cases) {
+        plat::headlesskey(c.scan, c.extended, true, c.character, c.mods);
+        plat::headlesskey(c.scan, c.extended, false, 0, c.mods);
+        settle();
+        std::vector<uint32_t> want;
+        if (c.queued)
+            want.push_back(c.queued);
+        EXPECT_EQ(drain(), want) << c.name;
+    }
+    EXPECT_EQ(keysubstitution(WINMSG_KEYUP, VK_PAGEUP), 0);
+    EXPECT_EQ(keysubstitution(WINMSG_SYSKEYDOWN, VK_F11), 0x8700);
+
+    // Num Lock forced off by the program: the keypad gives cursor codes whatever the light says.
+    numlockoff();
+    plat::headlesskey(0x4F, false, true, '1', plat::MOD_NUMLOCK);
+    settle();
+    EXPECT_EQ(drain(), std::vector<uint32_t>{0x4F0000 | 0x4F00});
+    numlockon();
+    plat::headlesskey(0x4F, false, true, '1', 0);
+    settle();
+    EXPECT_EQ(drain(), std::vector<uint32_t>{0x4F0000 | 0x5A});
+}
+
+TEST_F(MainWindow, TranslationModeQueuesKeysRawAndTheReaderTranslates) {
+    keytranslatemode = true;
+    plat::headlesskey(0x2A, false, true); // left shift, held
+    plat::headlesskey(0x1E, false, true, 'A');
+    plat::headlesskey(0x49, true, true); // page up: raw too
+    settle();
+    // Raw events are translated when read, under the modifiers held then.
+    EXPECT_EQ(nextkeyevent(), 0x1E0000u | 'A');
+    EXPECT_EQ(nextkeyevent(), 0x490000u | 0x4900);
+    EXPECT_EQ(nextkeyevent(), 0u) << "shift itself gives no code and is skipped";
+    keytranslatemode = false;
+}
+
+TEST_F(MainWindow, KeyboardHookSeesTaskSwitchKeysWhileArmed) {
+    static std::vector<std::pair<int32_t, int32_t>> offered;
+    offered.clear();
+    installkeyhook(1, [](int32_t modifier, int32_t key) {
+        offered.push_back({modifier, key});
+        return int32_t(1);
+    });
+    plat::headlesskey(0x1D, false, true, 0, plat::MOD_CTRL); // Ctrl+Esc
+    plat::headlesskey(0x01, false, true, 27, plat::MOD_CTRL);
+    plat::headlesskey(0x01, false, false, 0, plat::MOD_CTRL);
+    plat::headlesskey(0x1D, false, false);
+    plat::headlesskey(0x38, false, true, 0, plat::MOD_ALT); // Alt+Tab
+    plat::headlesskey(0x0F, false, true, 9, plat::MOD_ALT);
+    plat::headlesskey(0x0F, false, false, 0, plat::MOD_ALT);
+    plat::headlesskey(0x38, false, false);
+    plat::headlesskey(0x5B, true, true); // left Windows key
+    settle();
+    std::vector<std::pair<int32_t, int32_t>> want = {
+        {29, 1}, {29, 1}, {56, 15}, {56, 15}, {0, int32_t(VK_LWIN)}};
+    EXPECT_EQ(offered, want);
+    EXPECT_EQ(keystate(0x01), 0) << "a swallowed key never reaches the table";
+    EXPECT_EQ(drain(), std::vector<uint32_t>{}) << "nor the queue";
+
+    removekeyhook();
+    plat::headlesskey(0x1D, false, true, 0, plat::MOD_CTRL);
+    plat::headlesskey(0x01, false, true, 27, plat::MOD_CTRL);
+    settle();
+    EXPECT_EQ(offered.size(), want.size());
+    EXPECT_EQ(keystate(0x01), 1);
+}
+
+TEST_F(MainWindow, MouseAndWindowRequestsReachTheWindow) {
+    plat::WindowEvent e;
+    e.type = plat::EventType::MouseButton;
+    e.down = true;
+    e.button = 2;
+    e.buttons = 2;
+    e.x = 300;
+    e.y = 200;
+    plat::headlesspush(e);
+    settle();
+    int32_t buttons, x, y;
+    getmouse(&buttons, &x, &y);
+    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+
+    centrewindow(400, 300);
+    settle();
+    plat::HeadlessWindow w = plat::headlesswindow();
+    EXPECT_EQ(w.x, (1024 - 400) / 2);
+    EXPECT_EQ(w.y, (768 - 300) / 2);
+    setwindowrect(10, 20, 320, 240);
+    hidemainwindow(1);
+    settle();
+    w = plat::headlesswindow();
+    EXPECT_EQ(w.x, 10);
+    EXPECT_EQ(w.width, 320);
+    EXPECT_FALSE(w.visible);
+    EXPECT_EQ(mainwin.x.load(), 10);
+    hidemainwindow(0);
+    fullscreenwindow();
+    setmousepos(getmainhwnd(), 5, 5);
+    settle();
+    w = plat::headlesswindow();
+    EXPECT_TRUE(w.visible);
+    EXPECT_TRUE(w.fullscreen);
+    EXPECT_FALSE(w.cursorvisible);
+    EXPECT_EQ(w.warps, 1);
+}
+
+namespace {
+std::atomic<int> gtaskruns{0};
+int32_t windowtask(int32_t, uint32_t) {
+    ++gtaskruns;
+    removesystemtask(windowtask);
+    return 0;
+}
+std::atomic<int> grequestsdone{0};
+// A request that the window thread can only finish after the main thread has run a system
+// task for it: the main thread must keep pumping while it waits.
+int32_t needsmainthread(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
+    int before = gtaskruns.load();
+    addsystemtask(windowtask, 1, 0);
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (gtaskruns.load() == before && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ++grequestsdone;
+    return 1;
+}
+} // namespace
+
+TEST_F(MainWindow, RequestsCrossThreadsWithoutDeadlock) {
+    setwinmsghandler(WINMSG_USER + 8, needsmainthread);
+    const int runsbefore = gtaskruns.load();
+    // Another thread sends requests at the same time.
+    std::thread sender([] {
+        for (int i = 0; i < 200; ++i)
+            setwindowrect(i, i, 640, 480);
+    });
+    for (int i = 0; i < 20; ++i) {
+        int before = grequestsdone.load();
+        ASSERT_EQ(sendwinmessage(WINMSG_USER + 8, 0, 0, i & 1), 1);
+        ASSERT_TRUE(waitfor([&] { return grequestsdone.load() > before; })) << "round " << i;
+    }
+    sender.join();
+    EXPECT_EQ(gtaskruns.load() - runsbefore, 20);
+
+    // The dispatch lock holds the window thread off between messages.
+    lockwindispatch();
+    plat::headlesskey(0x30, false, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(keystate(0x30), 0);
+    unlockwindispatch();
+    settle();
+    EXPECT_EQ(keystate(0x30), 1);
+    setwinmsghandler(WINMSG_USER + 8, nullptr);
+}
+
+TEST_F(MainWindow, ClosingAndReopeningStartsAFreshThread) {
+    winhandle first = getmainhwnd();
+    closemainwindow();
+    EXPECT_EQ(getmainhwnd(), 0u);
+    EXPECT_FALSE(plat::headlesswindow().exists);
+    EXPECT_EQ(appactive(), 0);
+    winhandle second = openmainwindow(320, 240, 0);
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(plat::headlesswindow().width, 320);
+    plat::headlesskey(0x1E, false, true, 'a');
+    settle();
+    EXPECT_EQ(nextkeyevent(), 0x1E0000u | 'a');
+}
+
+// ---- the program's end ---------------------------------------------------------------------
+
+namespace {
+void reportshutdown() {
+    std::fprintf(stderr, "shutdown ran on the %s thread\n",
+                 ismainthread(nullptr) ? "main" : "wrong");
+    closemainwindow();
+    std::fprintf(stderr, "window closed=%d\n", getmainhwnd() == 0);
+}
+} // namespace
+
+TEST(MainWindowDeathTest, CloseRequestEndsTheProgramThroughTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            initthreads();
+            inittimer(100);
+            plat::setwindowbackend(plat::WindowBackend::Headless);
+            SYS_AddShutdownHandler(reportshutdown);
+            if (!openmainwindow(640, 480, 0))
+                std::exit(1);
+            plat::WindowEvent e;
+            e.type = plat::EventType::Close;
+            plat::headlesspush(e);
+            waitfor([] { return false; }); // the system task ends the process
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(0), "shutdown ran on the main thread\nwindow closed=1");
+}
+
+TEST(MainWindowDeathTest, SecondInstanceEndsThroughTheShutdownList) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            initthreads();
+            SYS_AddShutdownHandler([] { std::fprintf(stderr, "second copy shut down\n"); });
+            if (checksingleinstance("window lib test") != 0)
+                std::exit(1);
+            // Another holder of the same lock, as a second process would be.
+            checksingleinstance("window lib test");
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(0), "second copy shut down");
+}
+
+TEST(MainWindowInstance, SecondCopyAsksTheFirstToComeForward) {
+    initthreads();
+    inittimer(100);
+    plat::setwindowbackend(plat::WindowBackend::Headless);
+    exitonduplicate = false;
+    EXPECT_EQ(checksingleinstance("window lib raise test"), 0);
+    ASSERT_NE(openmainwindow(640, 480, 0), 0u);
+    int before = plat::headlesswindow().raises;
+    EXPECT_EQ(checksingleinstance("window lib raise test"), 1);
+    EXPECT_TRUE(waitfor([&] { return plat::headlesswindow().raises > before; }));
+    closemainwindow();
+    exitonduplicate = true;
+    deinittimer();
+}
+
+// ---- end to end: the real window under Xvfb -------------------------------------------------
+
+namespace {
+const char kTitle[] = "Varnoby '98";
+
+void childshutdown() {
+    std::printf("shutdown ran on the %s thread\n", ismainthread(nullptr) ? "main" : "wrong");
+    closemainwindow();
+    std::printf("window closed\n");
+    std::fflush(stdout);
+}
+
+std::string readfile(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// Run by the test below inside Xvfb, with the SDL backend.
+TEST(MainWindowEndToEnd, DISABLED_Child) {
+    initthreads();
+    inittimer(100);
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    setbuf(stdout, nullptr);
+    windowtitle = kTitle;
+    SYS_AddShutdownHandler(childshutdown);
+    ASSERT_NE(openmainwindow(640, 480, 0), 0u) << "no window";
+    std::printf("window open\n");
+
+    ASSERT_TRUE(plat::xdriveropen()) << "no X display";
+    uint64_t window = 0;
+    char title[256] = "";
+    ASSERT_TRUE(waitfor([&] { return plat::xfindwindow(kTitle, window, title, sizeof title); }));
+    std::printf("title seen by the X server: %s\n", title);
+
+    plat::xfocus(window);
+    ASSERT_TRUE(plat::xsendkey(window, "a", true));
+    ASSERT_TRUE(waitfor([] { return keystate(0x1E) != 0; })) << "key never arrived";
+    std::printf("key reached the key-down table\n");
+    plat::xsendkey(window, "a", false);
+    ASSERT_TRUE(waitfor([] { return keystate(0x1E) == 0; }));
+
+    ASSERT_TRUE(plat::xsendclose(window));
+    plat::xdriverclose();
+    waitfor([] { return false; }); // the shutdown list ends the process
+    std::printf("the close request did not end the program\n");
+    std::exit(2);
+}
+
+TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed; the real window is not tested";
+    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb cannot run here; the real window is not tested";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::random_device random;
+    const std::string out = (std::filesystem::temp_directory_path() /
+                             ("window_e2e_" + std::to_string(random()) + ".log"))
+                                .string();
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1024x768x24' env SDL_VIDEODRIVER=x11 '" + self +
+        "' --gtest_also_run_disabled_tests --gtest_filter=MainWindowEndToEnd.DISABLED_Child > '" +
+        out + "' 2>&1; echo \"exit=$?\" >> '" + out + "'";
+    std::system(command.c_str());
+    const std::string log = readfile(out);
+    std::filesystem::remove(out);
+    EXPECT_NE(log.find("window open"), std::string::npos) << log;
+    EXPECT_NE(log.find("title seen by the X server: Varnoby '98"), std::string::npos) << log;
+    EXPECT_NE(log.find("key reached the key-down table"), std::string::npos) << log;
+    EXPECT_NE(log.find("shutdown ran on the main thread\nwindow closed\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+}
