@@ -26,6 +26,7 @@ std::atomic<bool> keytranslatemode{false};
 std::atomic<uint8_t> keydowntable[128];
 void (*disposedisplayhook)() = nullptr;
 void (*repainthook)() = nullptr;
+void (*resetdisplayhook)() = nullptr;
 
 namespace {
 
@@ -496,7 +497,9 @@ void windowthread() {
     dbgprintf(&traceinit, 1, "[WIND] created new window\n");
     if (gwantfullscreen)
         plat::windowshowcursor(false);
-    mousemoved(0, 0, 0, 0);
+    int32_t mousex, mousey;
+    getmouse(nullptr, &mousex, &mousey);
+    mousemoved(mousex, mousey, 0, 0); // no button is held in a new window
     gplaced = true;
     mainwin.fullscreen.store(gwantfullscreen ? 1 : 0);
     mainwin.width.store(gwantwidth);
@@ -828,6 +831,8 @@ void setmousepos(winhandle window, int32_t x, int32_t y) {
 
 int32_t forceexit(int32_t, uint32_t) {
     dbgprintf(&traceinit, 1, "System task forcing exit.\n");
+    if (resetdisplayhook)
+        resetdisplayhook();
     removesystemtask(forceexit);
     SYS_Shutdown();
     return 0;

@@ -157,6 +157,8 @@ void removekeyhook();
 int32_t forceexit(int32_t argument, uint32_t late);
 
 // Set by the display: releases its hold on the window before the window thread closes it,
-// and redraws after an expose.
+// redraws after an expose, and resets the current window (resetwindow) before forceexit runs
+// the shutdown list. The library's base may not call the graphics library itself.
 extern void (*disposedisplayhook)();
 extern void (*repainthook)();
+extern void (*resetdisplayhook)();

@@ -1,5 +1,6 @@
 #include "lib/sys/window.h"
 
+#include "lib/sys/fatal.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/shutdown.h"
@@ -513,11 +514,34 @@ TEST(MainWindowEndToEnd, DISABLED_Child) {
     std::exit(2);
 }
 
-TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed; the real window is not tested";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here; the real window is not tested";
+// Shows a fatal error with the real message box; a second X client presses its button.
+TEST(MainWindowEndToEnd, DISABLED_FatalBoxChild) {
+    initthreads();
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    setbuf(stdout, nullptr);
+    std::thread presser([] {
+        if (!plat::xdriveropen())
+            return;
+        uint64_t box = 0;
+        char title[256] = "";
+        auto until = Clock::now() + std::chrono::seconds(20);
+        while (!plat::xfindwindow("Abort message:", box, title, sizeof title)) {
+            if (Clock::now() > until)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::printf("box seen: %s\n", title);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        plat::xsendkey(box, "Return", true);
+        plat::xsendkey(box, "Return", false);
+    });
+    presser.detach();
+    fatalerror("boxtest - SHOWN IN A BOX\n");
+}
+
+namespace {
+// Runs one of the children above inside Xvfb with the SDL backend; its output and "exit=N".
+std::string runinxvfb(const char *child) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::random_device random;
     const std::string out = (std::filesystem::temp_directory_path() /
@@ -525,15 +549,41 @@ TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
                                 .string();
     const std::string command =
         "xvfb-run -a -s '-screen 0 1024x768x24' env SDL_VIDEODRIVER=x11 '" + self +
-        "' --gtest_also_run_disabled_tests --gtest_filter=MainWindowEndToEnd.DISABLED_Child > '" +
-        out + "' 2>&1; echo \"exit=$?\" >> '" + out + "'";
+        "' --gtest_also_run_disabled_tests --gtest_filter=MainWindowEndToEnd." + child +
+        " > '" + out + "' 2>&1; echo \"exit=$?\" >> '" + out + "'";
     std::system(command.c_str());
     const std::string log = readfile(out);
     std::filesystem::remove(out);
+    return log;
+}
+
+// Empty when Xvfb can run here, else why not.
+std::string noxvfb() {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        return "xvfb-run is not installed; the real window is not tested";
+    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
+        return "Xvfb cannot run here; the real window is not tested";
+    return "";
+}
+} // namespace
+
+TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
+    if (std::string why = noxvfb(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string log = runinxvfb("DISABLED_Child");
     EXPECT_NE(log.find("window open"), std::string::npos) << log;
     EXPECT_NE(log.find("title seen by the X server: Varnoby '98"), std::string::npos) << log;
     EXPECT_NE(log.find("key reached the key-down table"), std::string::npos) << log;
     EXPECT_NE(log.find("shutdown ran on the main thread\nwindow closed\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+}
+
+TEST(MainWindowEndToEnd, FatalErrorShowsARealMessageBox) {
+    if (std::string why = noxvfb(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string log = runinxvfb("DISABLED_FatalBoxChild");
+    EXPECT_NE(log.find("box seen: Abort message:"), std::string::npos) << log;
+    EXPECT_NE(log.find("boxtest - SHOWN IN A BOX"), std::string::npos) << log;
+    EXPECT_NE(log.find("exit=3"), std::string::npos) << "the box was answered, the error ended the program\n" << log;
 }
