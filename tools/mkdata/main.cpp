@@ -1,27 +1,28 @@
 // mkdata OUTDIR: writes the complete data set the program reads into OUTDIR.
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
+//
+// Each writer is one step of the table below; a step makes its files under the folders that
+// install.dat names (installfolder) and returns false with a reason when it cannot.
+#include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 
-int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mkdata OUTDIR\n");
-        return 2;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(argv[1], error);
-    if (error) {
-        std::fprintf(stderr, "mkdata: cannot create %s: %s\n", argv[1], error.message().c_str());
-        return 1;
-    }
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+struct Step {
+    const char *what;
+    bool (*run)(const std::string &root, std::string &error);
+};
+
+// The league's base data (stock players, lineup cards, schedules) in the data folder.
+bool writeleague(const std::string &root, std::string &error) {
     SeasonTotals season;
-    std::string league = WriteLeagueData(argv[1], &season);
-    if (!league.empty()) {
-        std::fprintf(stderr, "mkdata: league data: %s\n", league.c_str());
-        return 1;
-    }
+    error = WriteLeagueData(root, &season);
+    if (!error.empty())
+        return false;
     std::printf(
         "mkdata: league of 825 players; last season %.3f AVG, %.3f OBP, %.3f SLG, %.2f ERA, "
         "%.2f runs and %.2f home runs a team game, %.1f%% strikeouts, %.1f%% walks, %.2f errors\n",
@@ -30,6 +31,35 @@ int main(int argc, char **argv) {
         100.0 * double(season.so) / double(season.pa),
         100.0 * double(season.bb) / double(season.pa),
         double(season.errors) / (2.0 * season.games));
-    std::printf("mkdata: data set in %s\n", argv[1]);
+    return true;
+}
+
+const Step kSteps[] = {
+    {"install.dat and folders", writeinstall},
+    {"league data", writeleague},
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mkdata OUTDIR\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    if (ec) {
+        std::fprintf(stderr, "mkdata: cannot create %s: %s\n", root.c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const Step &step : kSteps) {
+        std::string error;
+        if (!step.run(root, error)) {
+            std::fprintf(stderr, "mkdata: %s: %s\n", step.what, error.c_str());
+            return 1;
+        }
+    }
+    std::printf("mkdata: data set in %s\n", root.c_str());
     return 0;
 }

@@ -1,0 +1,57 @@
+#include "mkdata/install.h"
+
+#include "mkdata/archivewriter.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+const InstallKey INSTALLKEYS[16] = {
+    {"SOURCEPATH:", ""},           {"TARGETPATH:", ""},         {"PROGPATH:", ""},
+    {"DATAPATH:", ""},             {"SAVEPATH:", "save"},       {"FRONTENDPATH:", "frontend"},
+    {"TEAMPATH:", "team"},         {"STADIUMPATH:", "stadium"}, {"PHOTOPATH:", "photo"},
+    {"SUPPORTPATH:", "support"},   {"SFXPATH:", "sfx"},         {"PBYPPATH:", "pbyp"},
+    {"PBYPRTPATH:", "pbyprt"},     {"MUSICPATH:", "music"},     {"INTROPATH:", "intro"},
+    {"FLYINPATH:", "flyin"},
+};
+
+namespace {
+constexpr size_t kMaxPath = 143; // the program keeps 144 bytes per path, zero included
+}
+
+std::string installfolder(const std::string &root, const char *key) {
+    for (const InstallKey &k : INSTALLKEYS)
+        if (std::strcmp(k.key, key) == 0)
+            return *k.folder ? root + "/" + k.folder : root;
+    return {};
+}
+
+bool writeinstall(const std::string &root, std::string &error) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(root, ec).lexically_normal();
+    if (ec) {
+        error = root + ": " + ec.message();
+        return false;
+    }
+    std::string base = absolute.string();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    std::string text;
+    for (const InstallKey &k : INSTALLKEYS) {
+        const std::string path = installfolder(base, k.key);
+        if (path.size() > kMaxPath) {
+            error = std::string(k.key) + " " + path + ": longer than 143 characters";
+            return false;
+        }
+        std::filesystem::create_directories(path, ec);
+        if (ec) {
+            error = path + ": " + ec.message();
+            return false;
+        }
+        text += std::string(k.key) + " " + path + "\r\n";
+    }
+    text += "ENABLESPEECH: OFF\r\n";
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    return writedatafile(base + "/install.dat", bytes, DataKind::raw, error);
+}
