@@ -2,8 +2,12 @@
 
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/file.h"
+#include "lib/sys/memory.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 
 static const char kModule[] = "lib/sys/archive";
 
@@ -219,4 +223,87 @@ int locatebigs(const void *image, size_t imagesize, char *names, const uint8_t *
         name = comma + 1;
     }
     return all;
+}
+
+// ---- the registered archive ------------------------------------------------------------------
+
+namespace {
+std::mutex bignamelock;
+char bigfilename[BIGFILENAMESIZE];
+
+// A reservation noted as this module's (the caller's error location is put back afterwards).
+memblock *reserve(const char *name, int32_t size, uint32_t typeflags, int32_t report,
+                  int32_t line) {
+    const char *file = errorfile;
+    const int32_t oldline = errorline;
+    errorfile = kModule;
+    errorline = line;
+    memblock *block = safereservememx(name, size, typeflags, report);
+    errorfile = file;
+    errorline = oldline;
+    return block;
+}
+} // namespace
+
+const char *setbigfile(const char *name) {
+    std::lock_guard hold(bignamelock);
+    bigfilename[0] = 0;
+    setbigfilefallback(nullptr, nullptr);
+    if (!name)
+        return bigfilename;
+    const size_t length = strnlen(name, BIGFILENAMESIZE);
+    const bool addviv = !std::memchr(name, '.', length);
+    if (length + (addviv ? 4 : 0) >= BIGFILENAMESIZE)
+        FATAL(kModule, "setbigfile - NAME TOO LONG (%zu OR MORE CHARACTERS): '%.*s'\n", length,
+              int(length), name);
+    std::memcpy(bigfilename, name, length);
+    bigfilename[length] = 0;
+    if (addviv)
+        std::strcat(bigfilename, ".viv");
+    setbigfilefallback(bigfilename, bigentryoffsetq);
+    return bigfilename;
+}
+
+const char *getbigfilename() { return bigfilename; }
+
+void *loadbigheader(const char *name, uint32_t typeflags, int32_t report) {
+    constexpr int32_t kFirst = 2704; // most heads fit: one read
+    int32_t handle = 0, offset = 0, size = 0;
+    if (!openhandlea(name, &handle, &offset, &size, report))
+        return nullptr;
+    const int32_t first = std::min(kFirst, size);
+    memblock *block = first > 0 ? reserve(name, first, typeflags, report, __LINE__) : nullptr;
+    if (!block) {
+        closehandle(handle);
+        return nullptr;
+    }
+    const int32_t got = readhandle(handle, block->address, first);
+    const uint32_t header = bigheadersize(block->address, size_t(std::max(got, 0)), 0);
+    // Not an archive, or a head that claims more than the file holds.
+    if (got != first || !header || header > uint32_t(size)) {
+        safepurgememblock(block);
+        closehandle(handle);
+        if (report)
+            FATAL(kModule, "Invalid big file header requested\n");
+        return nullptr;
+    }
+    if (header > uint32_t(first)) {
+        memblock *whole = reserve(name, int32_t(header), typeflags, report, __LINE__);
+        if (!whole) {
+            safepurgememblock(block);
+            closehandle(handle);
+            return nullptr;
+        }
+        std::memcpy(whole->address, block->address, size_t(first));
+        safepurgememblock(block);
+        block = whole;
+        const int32_t rest = int32_t(header) - first;
+        if (readhandle(handle, block->address + first, rest) != rest) {
+            safepurgememblock(block);
+            closehandle(handle);
+            return nullptr;
+        }
+    }
+    closehandle(handle);
+    return block->address;
 }
