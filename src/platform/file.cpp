@@ -22,14 +22,11 @@ bool exists(const std::string &path) {
 // differ only in case, so the answer does not depend on the directory's order.
 bool matchentry(const std::string &dir, const std::string &part, std::string &found) {
     DIR *d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d)
-        return false;
+    if (!d) return false;
     bool any = false;
     while (dirent *e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, part.c_str()) != 0)
-            continue;
-        if (!any || std::strcmp(e->d_name, found.c_str()) < 0)
-            found = e->d_name;
+        if (::strcasecmp(e->d_name, part.c_str()) != 0) continue;
+        if (!any || std::strcmp(e->d_name, found.c_str()) < 0) found = e->d_name;
         any = true;
     }
     ::closedir(d);
@@ -40,14 +37,11 @@ bool matchentry(const std::string &dir, const std::string &part, std::string &fo
 
 bool translatepath(const char *name, std::string &out) {
     out.clear();
-    if (!name || !*name)
-        return false;
+    if (!name || !*name) return false;
     std::string path(name);
     for (char &c : path)
-        if (c == '\\')
-            c = '/';
-    if (path.size() > MAXHOSTPATH)
-        return false;
+        if (c == '\\') c = '/';
+    if (path.size() > MAXHOSTPATH) return false;
 
     std::string result;
     size_t pos = 0;
@@ -58,16 +52,13 @@ bool translatepath(const char *name, std::string &out) {
     bool matching = true; // once a part is missing, the rest is kept as spelled
     while (pos <= path.size()) {
         size_t end = path.find('/', pos);
-        if (end == std::string::npos)
-            end = path.size();
+        if (end == std::string::npos) end = path.size();
         std::string part = path.substr(pos, end - pos);
         pos = end + 1;
-        if (part.empty())
-            continue;
+        if (part.empty()) continue;
         std::string dir = result;
         std::string candidate = result;
-        if (!candidate.empty() && candidate.back() != '/')
-            candidate += '/';
+        if (!candidate.empty() && candidate.back() != '/') candidate += '/';
         if (matching && part != "." && part != ".." && !exists(candidate + part)) {
             std::string found;
             if (matchentry(dir, part, found))
@@ -77,10 +68,8 @@ bool translatepath(const char *name, std::string &out) {
         }
         result = candidate + part;
     }
-    if (path.back() == '/' && result.back() != '/')
-        result += '/';
-    if (result.size() > MAXHOSTPATH)
-        return false;
+    if (path.back() == '/' && result.back() != '/') result += '/';
+    if (result.size() > MAXHOSTPATH) return false;
     out = std::move(result);
     return true;
 }
@@ -92,18 +81,14 @@ int fileopen(const char *hostpath, uint32_t flags) {
     else if (flags & FILE_WRITE)
         access = O_WRONLY;
     int oflags = access | O_CLOEXEC;
-    if (flags & FILE_CREATE)
-        oflags |= O_CREAT;
-    if (flags & FILE_TRUNCATE)
-        oflags |= O_TRUNC;
-    if ((flags & FILE_EXCLUSIVE) && (flags & FILE_CREATE))
-        oflags |= O_EXCL;
+    if (flags & FILE_CREATE) oflags |= O_CREAT;
+    if (flags & FILE_TRUNCATE) oflags |= O_TRUNC;
+    if ((flags & FILE_EXCLUSIVE) && (flags & FILE_CREATE)) oflags |= O_EXCL;
     int fd;
     do
         fd = ::open(hostpath, oflags, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -113,8 +98,7 @@ int fileopen(const char *hostpath, uint32_t flags) {
 }
 
 void fileclose(int fd) {
-    if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) ::close(fd);
 }
 
 int64_t fileread(int fd, void *buffer, size_t count) {
@@ -122,12 +106,10 @@ int64_t fileread(int fd, void *buffer, size_t count) {
     while (done < count) {
         ssize_t n = ::read(fd, static_cast<char *>(buffer) + done, count - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return -1;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         done += size_t(n);
     }
     return int64_t(done);
@@ -138,12 +120,10 @@ int64_t filewrite(int fd, const void *buffer, size_t count) {
     while (done < count) {
         ssize_t n = ::write(fd, static_cast<const char *>(buffer) + done, count - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return -1;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         done += size_t(n);
     }
     return int64_t(done);
@@ -153,7 +133,9 @@ bool fileseek(int fd, int64_t offset) {
     return offset >= 0 && ::lseek(fd, off_t(offset), SEEK_SET) == off_t(offset);
 }
 
-int64_t filetell(int fd) { return int64_t(::lseek(fd, 0, SEEK_CUR)); }
+int64_t filetell(int fd) {
+    return int64_t(::lseek(fd, 0, SEEK_CUR));
+}
 
 int64_t filelength(int fd) {
     struct stat info;
@@ -166,8 +148,7 @@ uint64_t filedevice(int fd) {
 }
 
 void *filemap(int fd, size_t length, MapMode mode) {
-    if (length == 0)
-        return nullptr;
+    if (length == 0) return nullptr;
     int prot = PROT_READ;
     int share = MAP_PRIVATE;
     if (mode == MapMode::readwrite) {
@@ -181,8 +162,7 @@ void *filemap(int fd, size_t length, MapMode mode) {
 }
 
 void fileunmap(void *view, size_t length) {
-    if (view && length)
-        ::munmap(view, length);
+    if (view && length) ::munmap(view, length);
 }
 
 bool pathexists(const char *hostpath) {
@@ -191,13 +171,14 @@ bool pathexists(const char *hostpath) {
 }
 
 bool makedirectory(const char *hostpath) {
-    if (::mkdir(hostpath, 0777) == 0)
-        return true;
+    if (::mkdir(hostpath, 0777) == 0) return true;
     struct stat info;
     return errno == EEXIST && ::stat(hostpath, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool setcurrentdir(const char *hostpath) { return hostpath && ::chdir(hostpath) == 0; }
+bool setcurrentdir(const char *hostpath) {
+    return hostpath && ::chdir(hostpath) == 0;
+}
 
 bool getcurrentdir(char *buffer, size_t size) {
     return buffer && size && ::getcwd(buffer, size) != nullptr;
@@ -205,8 +186,7 @@ bool getcurrentdir(char *buffer, size_t size) {
 
 uint64_t diskfree(const char *hostpath) {
     struct statvfs info;
-    if (!hostpath || ::statvfs(hostpath, &info) != 0)
-        return 0;
+    if (!hostpath || ::statvfs(hostpath, &info) != 0) return 0;
     return uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
 }
 

@@ -5,8 +5,8 @@
 #include "lib/sys/crc16.h"
 #include "lib/sys/unpack.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -17,8 +17,7 @@ bool lookspacked(std::span<const uint8_t> data) {
 std::string lowered(const std::string &name) {
     std::string s = name;
     for (char &c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
     return s;
 }
 
@@ -31,8 +30,7 @@ std::string checkdata(std::span<const uint8_t> data, DataKind kind) {
             return "raw data whose second byte is 0xFB or 0x32 would be taken for packed data";
         return {};
     case DataKind::packed: {
-        if (!lookspacked(data))
-            return "packed data without a packed head";
+        if (!lookspacked(data)) return "packed data without a packed head";
         const uint32_t size = unpacksize(data.data(), data.size());
         std::vector<uint8_t> check(size_t(size) + 1);
         if (unpackq(data.data(), data.size(), check.data(), check.size()) != size)

@@ -8,11 +8,11 @@
 #include <vector>
 
 const InstallKey INSTALLKEYS[16] = {
-    {"SOURCEPATH:", ""},           {"TARGETPATH:", ""},         {"PROGPATH:", ""},
-    {"DATAPATH:", ""},             {"SAVEPATH:", "save"},       {"FRONTENDPATH:", "frontend"},
-    {"TEAMPATH:", "team"},         {"STADIUMPATH:", "stadium"}, {"PHOTOPATH:", "photo"},
-    {"SUPPORTPATH:", "support"},   {"SFXPATH:", "sfx"},         {"PBYPPATH:", "pbyp"},
-    {"PBYPRTPATH:", "pbyprt"},     {"MUSICPATH:", "music"},     {"INTROPATH:", "intro"},
+    {"SOURCEPATH:", ""},         {"TARGETPATH:", ""},         {"PROGPATH:", ""},
+    {"DATAPATH:", ""},           {"SAVEPATH:", "save"},       {"FRONTENDPATH:", "frontend"},
+    {"TEAMPATH:", "team"},       {"STADIUMPATH:", "stadium"}, {"PHOTOPATH:", "photo"},
+    {"SUPPORTPATH:", "support"}, {"SFXPATH:", "sfx"},         {"PBYPPATH:", "pbyp"},
+    {"PBYPRTPATH:", "pbyprt"},   {"MUSICPATH:", "music"},     {"INTROPATH:", "intro"},
     {"FLYINPATH:", "flyin"},
 };
 
@@ -22,8 +22,7 @@ constexpr size_t kMaxPath = 143; // the program keeps 144 bytes per path, zero i
 
 std::string installfolder(const std::string &root, const char *key) {
     for (const InstallKey &k : INSTALLKEYS)
-        if (std::strcmp(k.key, key) == 0)
-            return *k.folder ? root + "/" + k.folder : root;
+        if (std::strcmp(k.key, key) == 0) return *k.folder ? root + "/" + k.folder : root;
     return {};
 }
 

@@ -38,12 +38,9 @@ void lzliterals(std::vector<uint8_t> &out, const uint8_t *p, size_t &count) {
 
 // The command form for a match, or 0 when none can carry it.
 int lzform(size_t dist, size_t len) {
-    if (len >= 3 && len <= 10 && dist <= 1024)
-        return 2;
-    if (len >= 4 && len <= 67 && dist <= 16384)
-        return 3;
-    if (len >= 5 && len <= kLzMaxLen && dist <= kLzWindow)
-        return 4;
+    if (len >= 3 && len <= 10 && dist <= 1024) return 2;
+    if (len >= 4 && len <= 67 && dist <= 16384) return 3;
+    if (len >= 5 && len <= kLzMaxLen && dist <= kLzWindow) return 4;
     return 0;
 }
 
@@ -77,16 +74,14 @@ std::vector<uint8_t> packlz(std::span<const uint8_t> data) {
             const size_t maxlen = std::min(kLzMaxLen, n - i);
             for (int chain = 0; cand >= 0 && chain < kLzChain; chain++, cand = prev[cand]) {
                 const size_t dist = i - size_t(cand);
-                if (dist > kLzWindow)
-                    break;
+                if (dist > kLzWindow) break;
                 size_t len = 0;
                 while (len < maxlen && in[cand + len] == in[i + len])
                     len++;
                 if (len > bestlen && lzform(dist, len)) {
                     bestlen = len;
                     bestdist = dist;
-                    if (len == maxlen)
-                        break;
+                    if (len == maxlen) break;
                 }
             }
         }
@@ -208,11 +203,9 @@ std::array<int, 256> codelengths(std::array<uint64_t, 256> freq) {
                 stack.push_back({nodes[node].right, depth + 1});
             }
         }
-        if (deepest <= 16)
-            return lengths;
+        if (deepest <= 16) return lengths;
         for (auto &f : freq)
-            if (f)
-                f = (f + 1) / 2;
+            if (f) f = (f + 1) / 2;
     }
 }
 
@@ -251,25 +244,21 @@ std::vector<uint8_t> packhuff(std::span<const uint8_t> data, uint8_t code) {
     // The escape: the rarest byte value; its own occurrences are written after it.
     int escape = 0;
     for (int v = 1; v < 256; v++)
-        if (freq[v] < freq[escape])
-            escape = v;
+        if (freq[v] < freq[escape]) escape = v;
     uint64_t escapes = 1; // the end mark
     for (const Token &t : tokens)
-        if (t.run || t.byte == escape)
-            escapes++;
+        if (t.run || t.byte == escape) escapes++;
     freq[escape] = escapes;
     // A complete code needs two symbols.
     int symbols = 0;
     for (uint64_t f : freq)
         symbols += f != 0;
-    if (symbols < 2)
-        freq[escape == 0 ? 1 : 0] = 1;
+    if (symbols < 2) freq[escape == 0 ? 1 : 0] = 1;
 
     const std::array<int, 256> lengths = codelengths(freq);
     std::vector<int> order; // code order: by length, then by value
     for (int s = 0; s < 256; s++)
-        if (lengths[s])
-            order.push_back(s);
+        if (lengths[s]) order.push_back(s);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return lengths[a] < lengths[b]; });
     const int longest = lengths[order.back()];
@@ -301,8 +290,7 @@ std::vector<uint8_t> packhuff(std::span<const uint8_t> data, uint8_t code) {
         uint32_t step = 0;
         do {
             cursor = (cursor + 1) & 255;
-            if (!used[cursor])
-                step++;
+            if (!used[cursor]) step++;
         } while (cursor != s);
         used[s] = true;
         bits.number(step + 3);

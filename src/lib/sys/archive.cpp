@@ -27,22 +27,18 @@ struct Record {
 template <typename Visit>
 bool walkdirectory(const void *image, size_t imagesize, Record &found, Visit visit) {
     const int form = typeofbigfile(image, imagesize, 0);
-    if (!form)
-        return false;
+    if (!form) return false;
     const uint8_t *p = static_cast<const uint8_t *>(image);
     size_t end = bigheadersize(image, imagesize, 0);
-    if (end > imagesize)
-        end = imagesize;
+    if (end > imagesize) end = imagesize;
     const uint32_t count = bigentrycount(image, imagesize);
     const size_t fieldsize = form == 1 ? 3 : 4;
     size_t pos = form == 1 ? 6 : 16;
     for (uint32_t index = 0; index < count; index++) {
-        if (pos >= end || end - pos < 2 * fieldsize + 1)
-            return false;
+        if (pos >= end || end - pos < 2 * fieldsize + 1) return false;
         const uint8_t *name = p + pos + 2 * fieldsize;
         const void *zero = std::memchr(name, 0, end - (pos + 2 * fieldsize));
-        if (!zero)
-            return false; // an unterminated name ends the directory
+        if (!zero) return false; // an unterminated name ends the directory
         Record r;
         r.name = reinterpret_cast<const char *>(name);
         r.offset = form == 1 ? getbe24(p + pos) : getbe32(p + pos);
@@ -60,14 +56,10 @@ bool walkdirectory(const void *image, size_t imagesize, Record &found, Visit vis
 bool samename(const char *a, const char *b) {
     for (;; a++, b++) {
         unsigned char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z')
-            x += 32;
-        if (y >= 'A' && y <= 'Z')
-            y += 32;
-        if (x != y)
-            return false;
-        if (!x)
-            return true;
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return false;
+        if (!x) return true;
     }
 }
 
@@ -76,16 +68,12 @@ bool samename(const char *a, const char *b) {
 int typeofbigfile(const void *image, size_t imagesize, int report) {
     const uint8_t *p = static_cast<const uint8_t *>(image);
     if (!p) {
-        if (report)
-            FATAL(kModule, "typeofbigfile - NO BIG FILE SET (NULL POINTER)\n");
+        if (report) FATAL(kModule, "typeofbigfile - NO BIG FILE SET (NULL POINTER)\n");
         return 0;
     }
-    if (imagesize >= 6 && p[0] == 0xC0 && p[1] == 0xFB)
-        return 1;
-    if (imagesize >= 16 && std::memcmp(p, "BIGF", 4) == 0)
-        return 2;
-    if (report)
-        FATAL(kModule, "typeofbigfile - FILE IS NOT A UNIT FILE\n");
+    if (imagesize >= 6 && p[0] == 0xC0 && p[1] == 0xFB) return 1;
+    if (imagesize >= 16 && std::memcmp(p, "BIGF", 4) == 0) return 2;
+    if (report) FATAL(kModule, "typeofbigfile - FILE IS NOT A UNIT FILE\n");
     return 0;
 }
 
@@ -107,12 +95,10 @@ uint32_t bigentrycount(const void *image, size_t imagesize) {
     }
 }
 
-const char *locatebigentrya(const void *image, size_t imagesize, const char *name,
-                            int32_t number, uint32_t *offset, uint32_t *size, int report) {
-    if (offset)
-        *offset = 0;
-    if (size)
-        *size = 0;
+const char *locatebigentrya(const void *image, size_t imagesize, const char *name, int32_t number,
+                            uint32_t *offset, uint32_t *size, int report) {
+    if (offset) *offset = 0;
+    if (size) *size = 0;
     typeofbigfile(image, imagesize, report);
     Record found{};
     bool ok;
@@ -121,8 +107,9 @@ const char *locatebigentrya(const void *image, size_t imagesize, const char *nam
                            [&](uint32_t, const Record &r) { return samename(r.name, name); });
     } else {
         ok = number >= 0 &&
-             walkdirectory(image, imagesize, found,
-                           [&](uint32_t index, const Record &) { return index == uint32_t(number); });
+             walkdirectory(image, imagesize, found, [&](uint32_t index, const Record &) {
+                 return index == uint32_t(number);
+             });
     }
     if (!ok) {
         if (report) {
@@ -133,10 +120,8 @@ const char *locatebigentrya(const void *image, size_t imagesize, const char *nam
         }
         return nullptr;
     }
-    if (offset)
-        *offset = found.offset;
-    if (size)
-        *size = found.size;
+    if (offset) *offset = found.offset;
+    if (size) *size = found.size;
     return found.name;
 }
 
@@ -159,11 +144,9 @@ const uint8_t *entryaddress(const void *image, size_t imagesize, const char *nam
     uint32_t offset, size;
     const char *found = locatebigentrya(image, imagesize, name, number, &offset, &size, report);
     lastbigentrysize = 0;
-    if (!found)
-        return nullptr;
+    if (!found) return nullptr;
     if (offset > imagesize || size > imagesize - offset) {
-        if (report)
-            FATAL(kModule, "bigentryptr - ENTRY \"%s\" LIES OUTSIDE THE ARCHIVE\n", found);
+        if (report) FATAL(kModule, "bigentryptr - ENTRY \"%s\" LIES OUTSIDE THE ARCHIVE\n", found);
         return nullptr;
     }
     lastbigentrysize = size;
@@ -186,15 +169,12 @@ const uint8_t *bigentryptrnum(const void *image, size_t imagesize, int32_t numbe
 
 char *bigentryname(const void *image, size_t imagesize, int32_t number, char *buffer,
                    size_t buffersize) {
-    if (!buffer || !buffersize)
-        return nullptr;
+    if (!buffer || !buffersize) return nullptr;
     buffer[0] = 0;
     const char *name = locatebigentrya(image, imagesize, nullptr, number, nullptr, nullptr, 0);
-    if (!name)
-        return nullptr;
+    if (!name) return nullptr;
     size_t length = std::strlen(name); // terminated inside the image: the walk checked it
-    if (length >= buffersize)
-        length = buffersize - 1;
+    if (length >= buffersize) length = buffersize - 1;
     std::memcpy(buffer, name, length);
     buffer[length] = 0;
     return buffer;
@@ -202,14 +182,12 @@ char *bigentryname(const void *image, size_t imagesize, int32_t number, char *bu
 
 int locatebigs(const void *image, size_t imagesize, char *names, const uint8_t **addresses,
                int report) {
-    if (!names || !addresses)
-        return 0;
+    if (!names || !addresses) return 0;
     int all = 1;
     char *name = names;
     for (int slot = 0;; slot++) {
         char *comma = std::strchr(name, ',');
-        if (comma)
-            *comma = 0;
+        if (comma) *comma = 0;
         addresses[slot] = bigentryptrq(image, imagesize, name);
         if (!addresses[slot]) {
             all = 0;
@@ -217,8 +195,7 @@ int locatebigs(const void *image, size_t imagesize, char *names, const uint8_t *
                 FATAL(kModule, "locatebigs - FILE NOT FOUND '%s'\n", name);
             }
         }
-        if (!comma)
-            break;
+        if (!comma) break;
         *comma = ',';
         name = comma + 1;
     }
@@ -249,8 +226,7 @@ const char *setbigfile(const char *name) {
     std::lock_guard hold(bignamelock);
     bigfilename[0] = 0;
     setbigfilefallback(nullptr, nullptr);
-    if (!name)
-        return bigfilename;
+    if (!name) return bigfilename;
     const size_t length = strnlen(name, BIGFILENAMESIZE);
     const bool addviv = !std::memchr(name, '.', length);
     if (length + (addviv ? 4 : 0) >= BIGFILENAMESIZE)
@@ -258,19 +234,19 @@ const char *setbigfile(const char *name) {
               int(length), name);
     std::memcpy(bigfilename, name, length);
     bigfilename[length] = 0;
-    if (addviv)
-        std::strcat(bigfilename, ".viv");
+    if (addviv) std::strcat(bigfilename, ".viv");
     setbigfilefallback(bigfilename, bigentryoffsetq);
     return bigfilename;
 }
 
-const char *getbigfilename() { return bigfilename; }
+const char *getbigfilename() {
+    return bigfilename;
+}
 
 void *loadbigheader(const char *name, uint32_t typeflags, int32_t report) {
     constexpr int32_t kFirst = 2704; // most heads fit: one read
     int32_t handle = 0, offset = 0, size = 0;
-    if (!openhandlea(name, &handle, &offset, &size, report))
-        return nullptr;
+    if (!openhandlea(name, &handle, &offset, &size, report)) return nullptr;
     const int32_t first = std::min(kFirst, size);
     memblock *block = first > 0 ? reserve(name, first, typeflags, report, __LINE__) : nullptr;
     if (!block) {
@@ -283,8 +259,7 @@ void *loadbigheader(const char *name, uint32_t typeflags, int32_t report) {
     if (got != first || !header || header > uint32_t(size)) {
         safepurgememblock(block);
         closehandle(handle);
-        if (report)
-            FATAL(kModule, "Invalid big file header requested\n");
+        if (report) FATAL(kModule, "Invalid big file header requested\n");
         return nullptr;
     }
     if (header > uint32_t(first)) {

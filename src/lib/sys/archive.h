@@ -26,8 +26,8 @@ uint32_t bigentrycount(const void *image, size_t imagesize);
 // Finds an entry by name (letters compared without regard to case) or, when name is null, by
 // its number from 0. Returns the entry's name inside the directory and fills offset and size
 // (either may be null); not found: null with the outputs 0, fatal when report is set.
-const char *locatebigentrya(const void *image, size_t imagesize, const char *name,
-                            int32_t number, uint32_t *offset, uint32_t *size, int report);
+const char *locatebigentrya(const void *image, size_t imagesize, const char *name, int32_t number,
+                            uint32_t *offset, uint32_t *size, int report);
 
 // The size of the entry that the last lookup wrapper found (0 when none).
 extern thread_local uint32_t lastbigentrysize;

@@ -11,30 +11,31 @@ static const char kModule[] = "lib/sys/crcload";
 
 bool crcrequired = false;
 
-void enablecrcload() { loadhook = loadfile; }
+void enablecrcload() {
+    loadhook = loadfile;
+}
 
 int32_t findcrcrecord(const memblock *block) {
-    if (!block || !block->address || block->size < CRCRECORDSIZE)
-        return 0;
+    if (!block || !block->address || block->size < CRCRECORDSIZE) return 0;
     return std::memcmp(block->address + block->size - CRCRECORDSIZE, "CRCF", 4) == 0;
 }
 
 namespace {
-uint32_t storedcrc(const memblock *block) { return getle32(block->address + block->size - 4); }
+uint32_t storedcrc(const memblock *block) {
+    return getle32(block->address + block->size - 4);
+}
 uint32_t computedcrc(const memblock *block) {
     return crc16(block->address, size_t(block->size - CRCRECORDSIZE));
 }
 } // namespace
 
 int32_t checkcrcrecord(const memblock *block) {
-    if (!findcrcrecord(block))
-        return 1;
+    if (!findcrcrecord(block)) return 1;
     return storedcrc(block) == computedcrc(block);
 }
 
 memblock *loadfile(memblock *block, const char *name, uint32_t, int32_t report) {
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     if (findcrcrecord(block)) {
         if (checkcrcrecord(block)) {
             resizememblock(block, block->size - CRCRECORDSIZE, report);

@@ -51,8 +51,7 @@ std::array<DeviceLock, kDevices> devices;
 int deviceslot(uint64_t device) {
     for (int i = 0; i < kDevices - 1; i++) {
         uint64_t seen = devices[i].device.load();
-        if (seen == device + 1)
-            return i;
+        if (seen == device + 1) return i;
         if (seen == 0) {
             uint64_t expected = 0;
             if (devices[i].device.compare_exchange_strong(expected, device + 1) ||
@@ -66,8 +65,7 @@ int deviceslot(uint64_t device) {
 // A valid handle's record, or null.
 filehandle *record(int32_t handle) {
     const int32_t index = ~handle;
-    if (!table || handle == 0 || index < 0 || index >= tablecount.load())
-        return nullptr;
+    if (!table || handle == 0 || index < 0 || index >= tablecount.load()) return nullptr;
     filehandle *r = &table.load()[index];
     return r->fd.load() >= 0 ? r : nullptr;
 }
@@ -77,11 +75,9 @@ class HandleLock {
 public:
     explicit HandleLock(int32_t handle) {
         filehandle *r = record(handle);
-        if (!r)
-            return;
+        if (!r) return;
         lock_ = std::unique_lock(devices[r->drive.load()].lock);
-        if (record(handle) == r)
-            r_ = r;
+        if (record(handle) == r) r_ = r;
     }
     filehandle *get() const { return r_; }
 
@@ -91,8 +87,7 @@ private:
 };
 
 void pump() {
-    if (ismainthread(nullptr))
-        systemtask(0);
+    if (ismainthread(nullptr)) systemtask(0);
 }
 
 } // namespace
@@ -100,10 +95,8 @@ void pump() {
 // ---- handle table -----------------------------------------------------------------------------
 
 int32_t initfilehandles(int32_t count) {
-    if (table)
-        closefilehandles();
-    if (count <= 0)
-        count = FILEHANDLES;
+    if (table) closefilehandles();
+    if (count <= 0) count = FILEHANDLES;
     std::lock_guard hold(tablelock);
     tablecount = count;
     table = new filehandle[size_t(count)];
@@ -119,11 +112,12 @@ void closefilehandles() {
     tablecount = 0;
 }
 
-int32_t filehandlesready() { return table ? 1 : 0; }
+int32_t filehandlesready() {
+    return table ? 1 : 0;
+}
 
 int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t *handle) {
-    if (handle)
-        *handle = 0;
+    if (handle) *handle = 0;
     {
         std::lock_guard hold(tablelock);
         if (!table) {
@@ -131,11 +125,9 @@ int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t
             table = new filehandle[FILEHANDLES];
         }
     }
-    if (!name)
-        return 0;
+    if (!name) return 0;
     const size_t length = strnlen(name, FILENAMEMAX + 1);
-    if (length < 1 || length > FILENAMEMAX)
-        return 0;
+    if (length < 1 || length > FILENAMEMAX) return 0;
 
     // Claim a free record.
     filehandle *r = nullptr;
@@ -150,21 +142,19 @@ int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t
             }
         }
     }
-    if (!r)
-        return 0;
+    if (!r) return 0;
 
     const bool read = mode & (FILE_MODEREAD | FILE_MODEMAPPED);
     const bool write = mode & FILE_MODEWRITE;
     if ((mode & FILE_MODEMAPPED) && (mode & FILE_MODEMIRRORED))
         FATAL(kModule, "openwinfile - CANNOT MIRROR MAPPED FILES\n");
     uint32_t flags = 0;
-    if (read)
-        flags |= plat::FILE_READ;
+    if (read) flags |= plat::FILE_READ;
     if (write) {
         flags |= plat::FILE_WRITE;
         if (mode & FILE_MODECREATE)
-            flags |= plat::FILE_CREATE | ((mode & FILE_MODETRUNCATE) ? plat::FILE_TRUNCATE
-                                                                    : plat::FILE_EXCLUSIVE);
+            flags |= plat::FILE_CREATE |
+                     ((mode & FILE_MODETRUNCATE) ? plat::FILE_TRUNCATE : plat::FILE_EXCLUSIVE);
         else if (mode & FILE_MODETRUNCATE)
             flags |= plat::FILE_TRUNCATE;
     }
@@ -186,8 +176,9 @@ int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t
     if (mode & FILE_MODEEXACTBLOCK)
         r->blocksize = blocksize;
     else
-        r->blocksize = blocksize > FILESECTOR ? (blocksize + FILESECTOR - 1) / FILESECTOR * FILESECTOR
-                                              : FILESECTOR;
+        r->blocksize = blocksize > FILESECTOR
+                           ? (blocksize + FILESECTOR - 1) / FILESECTOR * FILESECTOR
+                           : FILESECTOR;
     r->view = nullptr;
     r->position = 0;
     r->size = plat::filelength(fd);
@@ -197,39 +188,32 @@ int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t
         return 0;
     }
     if (mode & FILE_MODEMAPPED) {
-        const plat::MapMode how = !write  ? plat::MapMode::readonly
+        const plat::MapMode how = !write ? plat::MapMode::readonly
                                   : read ? plat::MapMode::readwrite
                                          : plat::MapMode::copyonwrite;
         r->view = static_cast<uint8_t *>(plat::filemap(fd, size_t(r->size), how));
-        if (!r->view)
-            mode &= ~FILE_MODEMAPPED;
+        if (!r->view) mode &= ~FILE_MODEMAPPED;
     }
     r->mode = mode;
     r->fd = fd;
-    if (handle)
-        *handle = ~index;
+    if (handle) *handle = ~index;
     return 1;
 }
 
 int32_t getfileinfo(int32_t handle, uint32_t *mode, uint32_t *blocksize, int32_t *size) {
     HandleLock hold(handle);
     filehandle *r = hold.get();
-    if (!r)
-        return 0;
-    if (mode)
-        *mode = r->mode;
-    if (blocksize)
-        *blocksize = r->blocksize;
-    if (size)
-        *size = int32_t(r->size);
+    if (!r) return 0;
+    if (mode) *mode = r->mode;
+    if (blocksize) *blocksize = r->blocksize;
+    if (size) *size = int32_t(r->size);
     return 1;
 }
 
 int32_t readwinfile(int32_t handle, void *buffer, int32_t count) {
     HandleLock hold(handle);
     filehandle *r = hold.get();
-    if (!r || !buffer || count <= 0)
-        return 0;
+    if (!r || !buffer || count <= 0) return 0;
     r->position = std::clamp<int64_t>(r->position, 0, r->size);
     const int64_t want = std::min<int64_t>(count, r->size - r->position);
     uint8_t *out = static_cast<uint8_t *>(buffer);
@@ -242,8 +226,7 @@ int32_t readwinfile(int32_t handle, void *buffer, int32_t count) {
     int64_t total = 0;
     while (total < want) {
         const int64_t chunk = std::min(step, want - total);
-        if (!plat::fileseek(r->fd, r->position))
-            return 0;
+        if (!plat::fileseek(r->fd, r->position)) return 0;
         const int64_t got = plat::fileread(r->fd, out + total, size_t(chunk));
         if (got < 0) {
             dbgprintf(&tracefile, 1, "[FILE] ReadFile failed\n");
@@ -252,8 +235,7 @@ int32_t readwinfile(int32_t handle, void *buffer, int32_t count) {
         r->position = std::min(r->position + got, r->size);
         total += got;
         pump();
-        if (got < chunk)
-            break;
+        if (got < chunk) break;
     }
     return int32_t(total);
 }
@@ -261,8 +243,7 @@ int32_t readwinfile(int32_t handle, void *buffer, int32_t count) {
 int32_t writewinfile(int32_t handle, const void *buffer, int32_t count) {
     HandleLock hold(handle);
     filehandle *r = hold.get();
-    if (!r || !buffer || count <= 0)
-        return 0;
+    if (!r || !buffer || count <= 0) return 0;
     const uint8_t *in = static_cast<const uint8_t *>(buffer);
     if (r->view) {
         const int64_t n = std::min<int64_t>(count, r->size - r->position);
@@ -274,8 +255,7 @@ int32_t writewinfile(int32_t handle, const void *buffer, int32_t count) {
     int64_t total = 0;
     while (total < count) {
         const int64_t chunk = std::min<int64_t>(step, count - total);
-        if (!plat::fileseek(r->fd, r->position))
-            return 0;
+        if (!plat::fileseek(r->fd, r->position)) return 0;
         const int64_t put = plat::filewrite(r->fd, in + total, size_t(chunk));
         if (put < 0) {
             dbgprintf(&tracefile, 1, "[FILE] WriteFile failed\n");
@@ -285,8 +265,7 @@ int32_t writewinfile(int32_t handle, const void *buffer, int32_t count) {
         r->size = std::max(r->size, r->position);
         total += put;
         pump();
-        if (put < chunk)
-            break;
+        if (put < chunk) break;
     }
     return int32_t(total);
 }
@@ -294,11 +273,9 @@ int32_t writewinfile(int32_t handle, const void *buffer, int32_t count) {
 int32_t setfileposition(int32_t handle, int32_t offset) {
     HandleLock hold(handle);
     filehandle *r = hold.get();
-    if (!r)
-        return 0;
+    if (!r) return 0;
     int64_t at = offset;
-    if (r->blocksize)
-        at -= at % r->blocksize;
+    if (r->blocksize) at -= at % r->blocksize;
     r->position = std::clamp<int64_t>(at, 0, r->size);
     return 1;
 }
@@ -312,10 +289,8 @@ int32_t seekwinfile(int32_t handle) {
 int32_t closewinfile(int32_t handle) {
     HandleLock hold(handle);
     filehandle *r = hold.get();
-    if (!r)
-        return 0;
-    if (r->view)
-        plat::fileunmap(r->view, size_t(r->size));
+    if (!r) return 0;
+    if (r->view) plat::fileunmap(r->view, size_t(r->size));
     r->view = nullptr;
     const int fd = r->fd.exchange(kClaimed);
     plat::fileclose(fd);
@@ -331,7 +306,9 @@ void *fileview(int32_t handle) {
     return r ? r->view : nullptr;
 }
 
-int32_t setmirrorrun(int32_t, int32_t) { return 0; }
+int32_t setmirrorrun(int32_t, int32_t) {
+    return 0;
+}
 
 void setdirectory(const char *path) {
     std::string host;
@@ -345,16 +322,19 @@ char *getdirectory(char *buffer) {
     return buffer;
 }
 
-int32_t getdriveletter(const char *) { return 0; }
+int32_t getdriveletter(const char *) {
+    return 0;
+}
 
 uint64_t getdiskfree(const char *root) {
     std::string host;
-    if (!root || !plat::translatepath(root, host))
-        return 0;
+    if (!root || !plat::translatepath(root, host)) return 0;
     return plat::diskfree(host.c_str());
 }
 
-uint32_t getlogicaldrives() { return 0; }
+uint32_t getlogicaldrives() {
+    return 0;
+}
 
 // ---- the archive fall-back --------------------------------------------------------------------
 
@@ -377,8 +357,7 @@ int32_t openfromarchive(const char *name, uint32_t mode, int32_t *handle, int32_
         lookup = fallbacklookup;
     }
     int32_t h;
-    if (!lookup || !archive[0] || !openwinfile(archive, mode, 0, &h))
-        return 0;
+    if (!lookup || !archive[0] || !openwinfile(archive, mode, 0, &h)) return 0;
     std::vector<uint8_t> head(BIGFILEBUFSIZE);
     const int32_t held = readwinfile(h, head.data(), int32_t(head.size()));
     int32_t archivesize = 0;
@@ -423,35 +402,27 @@ int32_t openhandlea(const char *name, int32_t *handle, int32_t *offset, int32_t 
         } else {
             closewinfile(h);
             h = 0;
-            if (report)
-                FATAL(kModule, "openhandlea - INFO FAILED ON `%s`\n", name);
+            if (report) FATAL(kModule, "openhandlea - INFO FAILED ON `%s`\n", name);
         }
     } else if (name) {
         ok = openfromarchive(name, FILE_OPENREAD, &h, &at, &length);
     }
     if (!ok) {
         h = at = length = 0;
-        if (report)
-            FATAL(kModule, "openhandlea - OPEN FAILED ON `%s`\n", name ? name : "");
+        if (report) FATAL(kModule, "openhandlea - OPEN FAILED ON `%s`\n", name ? name : "");
     }
-    if (handle)
-        *handle = h;
-    if (offset)
-        *offset = at;
-    if (size)
-        *size = length;
+    if (handle) *handle = h;
+    if (offset) *offset = at;
+    if (size) *size = length;
     return ok;
 }
 
 int32_t openhandlew(const char *name, int32_t *handle, int32_t *offset, int32_t *size) {
     int32_t h = 0;
     const int32_t ok = openwinfile(name, FILE_OPENWRITE, 0, &h);
-    if (handle)
-        *handle = ok ? h : 0;
-    if (offset)
-        *offset = 0;
-    if (size)
-        *size = 0;
+    if (handle) *handle = ok ? h : 0;
+    if (offset) *offset = 0;
+    if (size) *size = 0;
     return ok;
 }
 
@@ -479,8 +450,7 @@ const uint8_t *openmappeda(const char *name, int32_t *handle, int32_t *offset, i
             int32_t archivesize = 0;
             getfileinfo(h, nullptr, nullptr, &archivesize);
             const uint8_t *view = static_cast<const uint8_t *>(fileview(h));
-            const uint8_t *entry =
-                view ? bigentryptrq(view, size_t(archivesize), name) : nullptr;
+            const uint8_t *entry = view ? bigentryptrq(view, size_t(archivesize), name) : nullptr;
             if (entry) {
                 data = entry;
                 at = int32_t(entry - view);
@@ -493,18 +463,16 @@ const uint8_t *openmappeda(const char *name, int32_t *handle, int32_t *offset, i
             h = 0;
         }
     }
-    if (!data && report)
-        FATAL(kModule, "openmappeda - OPEN FAILED ON `%s`\n", name ? name : "");
-    if (handle)
-        *handle = h;
-    if (offset)
-        *offset = at;
-    if (size)
-        *size = data ? length : 0;
+    if (!data && report) FATAL(kModule, "openmappeda - OPEN FAILED ON `%s`\n", name ? name : "");
+    if (handle) *handle = h;
+    if (offset) *offset = at;
+    if (size) *size = data ? length : 0;
     return data;
 }
 
-int32_t closehandle(int32_t handle) { return closewinfile(handle); }
+int32_t closehandle(int32_t handle) {
+    return closewinfile(handle);
+}
 int32_t readhandle(int32_t handle, void *buffer, int32_t count) {
     return readwinfile(handle, buffer, count);
 }
@@ -521,56 +489,46 @@ int32_t openblockhandlea(const char *name, int32_t *handle, int32_t *offset, int
                          int32_t *blocksize, int32_t report) {
     int32_t h = 0, length = 0;
     uint32_t block = 0;
-    if (offset)
-        *offset = 0;
-    if (!openwinfile(name, FILE_OPENBLOCK, blocksize ? uint32_t(std::max(*blocksize, 0)) : 0,
-                     &h)) {
-        if (report)
-            FATAL(kModule, "openblockhandlea - OPEN FAILED ON '%s'\n", name ? name : "");
-        if (handle)
-            *handle = 0;
+    if (offset) *offset = 0;
+    if (!openwinfile(name, FILE_OPENBLOCK, blocksize ? uint32_t(std::max(*blocksize, 0)) : 0, &h)) {
+        if (report) FATAL(kModule, "openblockhandlea - OPEN FAILED ON '%s'\n", name ? name : "");
+        if (handle) *handle = 0;
         return 0;
     }
     if (!getfileinfo(h, nullptr, &block, &length)) {
         closewinfile(h);
-        if (report)
-            FATAL(kModule, "openblockhandlea - INFO FAILED ON '%s'\n", name);
-        if (handle)
-            *handle = 0;
+        if (report) FATAL(kModule, "openblockhandlea - INFO FAILED ON '%s'\n", name);
+        if (handle) *handle = 0;
         return 0;
     }
-    if (handle)
-        *handle = h;
-    if (size)
-        *size = length;
-    if (blocksize)
-        *blocksize = int32_t(block);
+    if (handle) *handle = h;
+    if (size) *size = length;
+    if (blocksize) *blocksize = int32_t(block);
     return 1;
 }
 
 int32_t readblockhandlea(int32_t handle, void *buffer, int32_t blocks, int32_t report) {
     uint32_t block = 0;
     if (!getfileinfo(handle, nullptr, &block, nullptr)) {
-        if (report)
-            FATAL(kModule, "readblockhandlea - INFO FAILED\n");
+        if (report) FATAL(kModule, "readblockhandlea - INFO FAILED\n");
         return 0;
     }
     const int64_t bytes = int64_t(blocks) * block;
-    if (blocks <= 0 || bytes > INT32_MAX)
-        return 0;
+    if (blocks <= 0 || bytes > INT32_MAX) return 0;
     return readwinfile(handle, buffer, int32_t(bytes));
 }
 
 int32_t seekblockhandlea(int32_t handle, int32_t offset, int32_t report) {
     if (!setfileposition(handle, offset)) {
-        if (report)
-            FATAL(kModule, "seekblockhandlea - SEEK FAILED\n");
+        if (report) FATAL(kModule, "seekblockhandlea - SEEK FAILED\n");
         return 0;
     }
     return seekwinfile(handle);
 }
 
-int32_t closeblockhandle(int32_t handle) { return closewinfile(handle); }
+int32_t closeblockhandle(int32_t handle) {
+    return closewinfile(handle);
+}
 
 int32_t blockhandlefile(int32_t) {
     FATAL(kModule, "blockhandlefile - NOT CURRENTLY SUPPORTED\n");
@@ -586,7 +544,9 @@ std::mutex diskmutex;
 std::condition_variable diskevent;
 } // namespace
 
-void setdiskaccesshook(diskaccessfunc function) { diskhook = function; }
+void setdiskaccesshook(diskaccessfunc function) {
+    diskhook = function;
+}
 
 void diskaccessready() {
     {
@@ -596,7 +556,9 @@ void diskaccessready() {
     diskevent.notify_all();
 }
 
-int32_t isdiskaccessready() { return diskready ? 1 : 0; }
+int32_t isdiskaccessready() {
+    return diskready ? 1 : 0;
+}
 
 void announcediskaccessnowait(int32_t estimate) {
     diskaccessfunc hook = diskhook;
@@ -610,8 +572,7 @@ void announcediskaccessnowait(int32_t estimate) {
 
 void announcediskaccess(int32_t estimate) {
     diskaccessfunc hook = diskhook;
-    if (!hook || TIMERHZ.load() <= 0)
-        return;
+    if (!hook || TIMERHZ.load() <= 0) return;
     diskready = false;
     hook(estimate);
     waitdiskaccessready();

@@ -23,8 +23,8 @@ constexpr uint32_t FILE_MODETRUNCATE = 0x0020;   // write: open existing and tru
 constexpr uint32_t FILE_MODEEXACTBLOCK = 0x0100; // take the requested block size unchanged
 constexpr uint32_t FILE_MODESEQUENTIAL = 0x0200; // sequential-scan hint
 constexpr uint32_t FILE_MODEWRITETHROUGH = 0x0400;
-constexpr uint32_t FILE_MODEMAPPED = 0x0800;     // the whole file mapped into memory
-constexpr uint32_t FILE_MODEMIRRORED = 0x1000;   // read-ahead mirror: refused, see file.cpp
+constexpr uint32_t FILE_MODEMAPPED = 0x0800;   // the whole file mapped into memory
+constexpr uint32_t FILE_MODEMIRRORED = 0x1000; // read-ahead mirror: refused, see file.cpp
 
 // The modes of the public calls.
 constexpr uint32_t FILE_OPENREAD = 0x0305;
@@ -32,9 +32,9 @@ constexpr uint32_t FILE_OPENWRITE = 0x0332;
 constexpr uint32_t FILE_OPENMAPPED = 0x0805;
 constexpr uint32_t FILE_OPENBLOCK = 0x0205;
 
-constexpr int32_t FILEHANDLES = 64;  // default table size
-constexpr size_t FILENAMEMAX = 260;  // longest name an open accepts
-constexpr uint32_t FILESTEP = 4096;  // bytes per transfer step (at least)
+constexpr int32_t FILEHANDLES = 64;   // default table size
+constexpr size_t FILENAMEMAX = 260;   // longest name an open accepts
+constexpr uint32_t FILESTEP = 4096;   // bytes per transfer step (at least)
 constexpr uint32_t FILESECTOR = 2048; // block-size unit when the exact size is not asked for
 
 // ---- handle table -----------------------------------------------------------------------------
@@ -97,12 +97,12 @@ int32_t seekhandle(int32_t handle, int32_t offset);
 // ---- block handles (blockio) ------------------------------------------------------------------
 int32_t openblockhandlea(const char *name, int32_t *handle, int32_t *offset, int32_t *size,
                          int32_t *blocksize, int32_t report);
-inline int32_t openblockhandlear(const char *name, int32_t *handle, int32_t *offset,
-                                 int32_t *size, int32_t *blocksize) {
+inline int32_t openblockhandlear(const char *name, int32_t *handle, int32_t *offset, int32_t *size,
+                                 int32_t *blocksize) {
     return openblockhandlea(name, handle, offset, size, blocksize, 1);
 }
-inline int32_t openblockhandleaq(const char *name, int32_t *handle, int32_t *offset,
-                                 int32_t *size, int32_t *blocksize) {
+inline int32_t openblockhandleaq(const char *name, int32_t *handle, int32_t *offset, int32_t *size,
+                                 int32_t *blocksize) {
     return openblockhandlea(name, handle, offset, size, blocksize, 0);
 }
 int32_t readblockhandlea(int32_t handle, void *buffer, int32_t blocks, int32_t report);

@@ -76,8 +76,7 @@ memblock *loadfileblock(const char *name, uint32_t typeflags, int32_t report) {
                 }
             }
         }
-        if (handle)
-            closehandle(handle);
+        if (handle) closehandle(handle);
     }
     return hooked(block, name, typeflags, report);
 }
@@ -102,8 +101,7 @@ memblock *loadfiletomemblock0(const char *name, uint32_t typeflags) {
 // ---- into a caller's buffer -------------------------------------------------------------------
 
 void *loadfiletobufa(const char *name, void *buffer, size_t capacity, int32_t report) {
-    if (!buffer)
-        return nullptr;
+    if (!buffer) return nullptr;
     if (memblock *cached = claimcachedmemblock(name)) {
         const size_t size = size_t(cached->size);
         if (size > capacity) {
@@ -121,21 +119,19 @@ void *loadfiletobufa(const char *name, void *buffer, size_t capacity, int32_t re
     }
     announcediskaccess(400);
     int32_t handle = 0, offset = 0, size = 0;
-    if (!openhandlea(name, &handle, &offset, &size, report))
-        return nullptr;
+    if (!openhandlea(name, &handle, &offset, &size, report)) return nullptr;
     if (size_t(size) > capacity) {
         closehandle(handle);
         if (report)
-            FATAL(kModule, "loadfiletobuf - '%s' (%d BYTES) DOES NOT FIT THE BUFFER (%zu)\n",
-                  name, size, capacity);
+            FATAL(kModule, "loadfiletobuf - '%s' (%d BYTES) DOES NOT FIT THE BUFFER (%zu)\n", name,
+                  size, capacity);
         return nullptr;
     }
     announcediskaccess(400 + size / 450);
     const bool ok = readall(handle, buffer, size);
     closehandle(handle);
     if (!ok) {
-        if (report)
-            FATAL(kModule, "loadfiletobuf - READ FAILED ON '%s'\n", name);
+        if (report) FATAL(kModule, "loadfiletobuf - READ FAILED ON '%s'\n", name);
         return nullptr;
     }
     lastloadedsize = size;
@@ -144,16 +140,14 @@ void *loadfiletobufa(const char *name, void *buffer, size_t capacity, int32_t re
 
 int32_t filesizex(const char *name, int32_t report) {
     int32_t handle = 0, offset = 0, size = 0;
-    if (!openhandlea(name, &handle, &offset, &size, report))
-        return 0;
+    if (!openhandlea(name, &handle, &offset, &size, report)) return 0;
     closehandle(handle);
     return size;
 }
 
 int32_t fileexists(const char *name) {
     int32_t handle = 0, offset = 0, size = 0;
-    if (!openhandleaq(name, &handle, &offset, &size))
-        return 0;
+    if (!openhandleaq(name, &handle, &offset, &size)) return 0;
     closehandle(handle);
     return 1;
 }
@@ -175,14 +169,11 @@ memblock *loadpackfile(const char *name, uint32_t typeflags, int32_t report) {
                 }
             } else if (size > 0) {
                 block = reserve(name, size, typeflags, report, __LINE__);
-                if (block)
-                    std::memcpy(block->address, data, size_t(size));
+                if (block) std::memcpy(block->address, data, size_t(size));
             }
-            if (block)
-                lastloadedsize = block->size;
+            if (block) lastloadedsize = block->size;
         }
-        if (handle)
-            closehandle(handle);
+        if (handle) closehandle(handle);
     }
     return hooked(block, name, typeflags, report);
 }
@@ -203,15 +194,13 @@ memblock *loadpackblock0(const char *name, uint32_t typeflags) {
 
 // ---- several entries of the registered archive ------------------------------------------------
 
-int32_t scatterload(int32_t count, const char *const *names, memblock **blocks,
-                    uint32_t typeflags, int32_t report) {
-    if (!names || !blocks || count <= 0)
-        return 0;
+int32_t scatterload(int32_t count, const char *const *names, memblock **blocks, uint32_t typeflags,
+                    int32_t report) {
+    if (!names || !blocks || count <= 0) return 0;
     for (int32_t i = 0; i < count; i++)
         blocks[i] = nullptr;
     int32_t handle = 0, offset = 0, archivesize = 0;
-    if (!openhandlea(getbigfilename(), &handle, &offset, &archivesize, report))
-        return 0;
+    if (!openhandlea(getbigfilename(), &handle, &offset, &archivesize, report)) return 0;
     std::vector<uint8_t> head(BIGFILEBUFSIZE);
     const int32_t held = readhandle(handle, head.data(), int32_t(head.size()));
     int64_t readpos = held;
@@ -253,8 +242,7 @@ int32_t scatterload(int32_t count, const char *const *names, memblock **blocks,
         }
         block = hooked(block, name, typeflags, report);
         blocks[i] = block;
-        if (!block)
-            result = 0;
+        if (!block) result = 0;
     }
     closehandle(handle);
     return result;
@@ -263,8 +251,7 @@ int32_t scatterload(int32_t count, const char *const *names, memblock **blocks,
 namespace {
 int32_t scatterloadaddresses(int32_t count, const char *const *names, void **addresses,
                              uint32_t typeflags, int32_t report) {
-    if (count <= 0 || !addresses)
-        return 0;
+    if (count <= 0 || !addresses) return 0;
     std::vector<memblock *> blocks(static_cast<size_t>(count));
     const int32_t result = scatterload(count, names, blocks.data(), typeflags, report);
     for (int32_t i = 0; i < count; i++)
@@ -294,15 +281,13 @@ int32_t savefilex(const char *name, const void *address, int32_t size, int32_t r
     const int32_t written = size > 0 && address ? writehandle(handle, address, size) : 0;
     closehandle(handle);
     if (written != size || (size > 0 && written == 0)) {
-        if (report)
-            FATAL(kModule, "savefileblocka - WRITE FAILED FOR FILE '%s'\n", name);
+        if (report) FATAL(kModule, "savefileblocka - WRITE FAILED FOR FILE '%s'\n", name);
         return 0;
     }
     return written;
 }
 
 int32_t savefileblocka(const char *name, const memblock *block, int32_t report) {
-    if (!block)
-        return savefilex(name, nullptr, 0, report);
+    if (!block) return savefilex(name, nullptr, 0, report);
     return savefilex(name, block->address, block->size, report);
 }

@@ -38,8 +38,12 @@ inline void *loadfiletobuf0(const char *name, void *buffer, size_t capacity) {
 
 // The file's size, 0 when it cannot be opened (filesize reports that, filesize0 is quiet).
 int32_t filesizex(const char *name, int32_t report);
-inline int32_t filesize(const char *name) { return filesizex(name, 1); }
-inline int32_t filesize0(const char *name) { return filesizex(name, 0); }
+inline int32_t filesize(const char *name) {
+    return filesizex(name, 1);
+}
+inline int32_t filesize0(const char *name) {
+    return filesizex(name, 0);
+}
 // 1 when the name opens for reading (an entry of the registered archive counts).
 int32_t fileexists(const char *name);
 
@@ -52,8 +56,8 @@ memblock *loadpackblock0(const char *name, uint32_t typeflags);
 
 // Several entries of the registered archive, one block each (blocks[i] null when missing).
 // 1 when all loaded. Entries listed in archive order are read without seeking.
-int32_t scatterload(int32_t count, const char *const *names, memblock **blocks,
-                    uint32_t typeflags, int32_t report);
+int32_t scatterload(int32_t count, const char *const *names, memblock **blocks, uint32_t typeflags,
+                    int32_t report);
 inline int32_t scatterloadr(int32_t count, const char *const *names, memblock **blocks,
                             uint32_t typeflags) {
     return scatterload(count, names, blocks, typeflags, 1);

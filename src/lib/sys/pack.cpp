@@ -56,7 +56,9 @@ struct Definition {
 
 } // namespace
 
-size_t btreepackbound(size_t length) { return 2 * length + 8 + 2 + 3 * 255 + 2 + 1; }
+size_t btreepackbound(size_t length) {
+    return 2 * length + 8 + 2 + 3 * 255 + 2 + 1;
+}
 
 size_t btreepack(const void *source, size_t length, void *destination, size_t capacity,
                  size_t totalsize) {
@@ -88,8 +90,7 @@ size_t btreepack(const void *source, size_t length, void *destination, size_t ca
     std::vector<int> freecodes; // candidates, rarest first
     std::array<bool, 256> rare{};
     for (int v : order) {
-        if (v == 0 || v == escape || weight[v] > 3)
-            continue;
+        if (v == 0 || v == escape || weight[v] > 3) continue;
         freecodes.push_back(v);
         rare[v] = true;
     }
@@ -112,8 +113,7 @@ size_t btreepack(const void *source, size_t length, void *destination, size_t ca
         std::fill(counts.begin(), counts.end(), 0);
         for (size_t i = 0; i + 1 < work.size(); i++) {
             const uint16_t a = work[i], b = work[i + 1];
-            if ((a | b) & kEscaped)
-                continue;
+            if ((a | b) & kEscaped) continue;
             counts[(a << 8) | b]++;
         }
         // The best pairs, larger counts first (ties by pair value, for a stable output).
@@ -121,10 +121,8 @@ size_t btreepack(const void *source, size_t length, void *destination, size_t ca
         int nbest = 0;
         for (uint32_t p = 0; p < 65536; p++) {
             const uint32_t c = counts[p];
-            if (c < 2)
-                continue;
-            if (nbest == kBestPairs && c <= best[nbest - 1].first)
-                continue;
+            if (c < 2) continue;
+            if (nbest == kBestPairs && c <= best[nbest - 1].first) continue;
             int at = nbest < kBestPairs ? nbest++ : nbest - 1;
             while (at > 0 && best[at - 1].first < c) {
                 best[at] = best[at - 1];
@@ -137,14 +135,12 @@ size_t btreepack(const void *source, size_t length, void *destination, size_t ca
         for (int k = 0; k < nbest && freeindex < freecodes.size(); k++) {
             const uint16_t p = best[k].second;
             const int l = p >> 8, r = p & 255;
-            if (newcode[l] || newcode[r])
-                continue;
+            if (newcode[l] || newcode[r]) continue;
             const int code = freecodes[freeindex];
             // A definition costs three bytes, and each literal occurrence of the code value
             // then needs an escape byte.
             const int64_t saving = int64_t(best[k].first) - 3 - int64_t(occurs[code]);
-            if (saving <= 0)
-                break;
+            if (saving <= 0) break;
             freeindex++;
             newcode[code] = true;
             iscode[code] = true;
@@ -152,8 +148,7 @@ size_t btreepack(const void *source, size_t length, void *destination, size_t ca
             assigned.push_back(p);
             definitions.push_back({uint8_t(code), uint8_t(l), uint8_t(r)});
         }
-        if (assigned.empty())
-            break;
+        if (assigned.empty()) break;
         // Replace left to right; a replaced pair's bytes are not reused.
         next.clear();
         size_t replaced = 0;
@@ -175,8 +170,7 @@ size_t btreepack(const void *source, size_t length, void *destination, size_t ca
         for (uint16_t p : assigned)
             chosen[p] = 0;
         work.swap(next);
-        if (!replaced)
-            break;
+        if (!replaced) break;
     }
 
     // 4. Head, escape, definitions, data, end mark.
@@ -197,8 +191,7 @@ size_t btreepack(const void *source, size_t length, void *destination, size_t ca
     }
     for (uint16_t s : work) {
         const uint8_t v = uint8_t(s);
-        if ((s & kEscaped) && (iscode[v] || v == escape))
-            out.put(uint32_t(escape), 8);
+        if ((s & kEscaped) && (iscode[v] || v == escape)) out.put(uint32_t(escape), 8);
         out.put(v, 8);
     }
     out.put(uint32_t(escape), 8);

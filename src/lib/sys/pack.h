@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern const char BTREEPACKERNAME[]; // "BTree"
+extern const char BTREEPACKERNAME[];    // "BTree"
 extern const char BTREEPACKERVERSION[]; // "1.01"
 
 // When set, the control values 0..31 are never turned into pair codes (text stays readable).

@@ -29,7 +29,9 @@ bool marked(const uint8_t *in, size_t n) {
 }
 
 // Offset of the size field: 5 when bit 0 of the code says a skipped field comes first.
-size_t sizefield(const uint8_t *in) { return (in[0] & 1) ? 5 : 2; }
+size_t sizefield(const uint8_t *in) {
+    return (in[0] & 1) ? 5 : 2;
+}
 
 // ---- LZ copy commands (0x10) -----------------------------------------------------------------
 
@@ -56,44 +58,36 @@ inline void backcopy(uint8_t *out, size_t dist, size_t len) {
 
 uint32_t unpacklz(const void *data, size_t n, void *destination, size_t destsize, int decode) {
     const uint8_t *in = static_cast<const uint8_t *>(data);
-    if (!in || n < 2)
-        return 0;
+    if (!in || n < 2) return 0;
     size_t pos = sizefield(in);
-    if (n < pos + 3)
-        return 0;
+    if (n < pos + 3) return 0;
     const uint32_t size = getbe24(in + pos);
     pos += 3;
-    if (!decode)
-        return size;
-    if (size > destsize || (size && !destination))
-        return 0;
+    if (!decode) return size;
+    if (size > destsize || (size && !destination)) return 0;
     uint8_t *out = static_cast<uint8_t *>(destination);
     size_t o = 0;
     for (;;) {
-        if (pos >= n)
-            return 0;
+        if (pos >= n) return 0;
         const uint8_t b0 = in[pos];
         size_t lit, dist = 0, len = 0;
         bool end = false;
         if (b0 < 0x80) {
-            if (n - pos < 2)
-                return 0;
+            if (n - pos < 2) return 0;
             const uint8_t b1 = in[pos + 1];
             lit = b0 & 3;
             dist = ((b0 & 0x60) << 3) + b1 + 1;
             len = ((b0 & 0x1C) >> 2) + 3;
             pos += 2;
         } else if (b0 < 0xC0) {
-            if (n - pos < 3)
-                return 0;
+            if (n - pos < 3) return 0;
             const uint8_t b1 = in[pos + 1], b2 = in[pos + 2];
             lit = b1 >> 6;
             dist = ((b1 & 0x3F) << 8) + b2 + 1;
             len = (b0 & 0x3F) + 4;
             pos += 3;
         } else if (b0 < 0xE0) {
-            if (n - pos < 4)
-                return 0;
+            if (n - pos < 4) return 0;
             const uint8_t b1 = in[pos + 1], b2 = in[pos + 2], b3 = in[pos + 3];
             lit = b0 & 3;
             dist = ((b0 & 0x10) << 12) + (b1 << 8) + b2 + 1;
@@ -107,17 +101,13 @@ uint32_t unpacklz(const void *data, size_t n, void *destination, size_t destsize
             pos += 1;
             end = true;
         }
-        if (lit > n - pos || lit > size - o)
-            return 0;
-        if (lit)
-            std::memcpy(out + o, in + pos, lit);
+        if (lit > n - pos || lit > size - o) return 0;
+        if (lit) std::memcpy(out + o, in + pos, lit);
         o += lit;
         pos += lit;
-        if (end)
-            break;
+        if (end) break;
         if (len) {
-            if (dist > o || len > size - o)
-                return 0;
+            if (dist > o || len > size - o) return 0;
             backcopy(out + o, dist, len);
             o += len;
         }
@@ -143,8 +133,7 @@ public:
         have_ -= count;
     }
     uint32_t get(int count) {
-        if (count == 0)
-            return 0;
+        if (count == 0) return 0;
         uint32_t v = peek(count);
         skip(count);
         return v;
@@ -174,12 +163,10 @@ private:
 // The variable-length numbers of the Huffman head and runs: 1xx gives 4..7; otherwise z zeros
 // and a one, then z + 2 bits b, give 2^(z+2) + b. -1 for more zeros than any real number holds.
 int64_t readnumber(BitIn &bits) {
-    if (bits.get(1))
-        return 4 + bits.get(2);
+    if (bits.get(1)) return 4 + bits.get(2);
     int z = 1;
     while (bits.get(1) == 0) {
-        if (++z > 28 || bits.overrun())
-            return -1;
+        if (++z > 28 || bits.overrun()) return -1;
     }
     const int width = z + 2;
     return (int64_t(1) << width) + bits.get(width);
@@ -191,18 +178,13 @@ constexpr int kMaxLength = 16;
 
 uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsize, int decode) {
     const uint8_t *in = static_cast<const uint8_t *>(data);
-    if (!in || n < 5)
-        return 0;
+    if (!in || n < 5) return 0;
     BitIn bits(in + 2, in + n);
-    if (in[0] & 1)
-        bits.get(24);
+    if (in[0] & 1) bits.get(24);
     const uint32_t size = bits.get(24);
-    if (bits.overrun())
-        return 0;
-    if (!decode)
-        return size;
-    if (size > destsize || (size && !destination))
-        return 0;
+    if (bits.overrun()) return 0;
+    if (!decode) return size;
+    if (size > destsize || (size && !destination)) return 0;
     const int escape = int(bits.get(8));
 
     // Code lengths: canonical codes, one count per length until the code space is full.
@@ -215,25 +197,21 @@ uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsi
         code *= 2;
         base[length] = code - total;
         const int64_t number = readnumber(bits);
-        if (number < 4 || number - 4 > 256 || bits.overrun())
-            return 0;
+        if (number < 4 || number - 4 > 256 || bits.overrun()) return 0;
         const int32_t count = int32_t(number - 4);
         counts[length] = count;
         code += count;
         total += count;
-        if (total > 256)
-            return 0;
+        if (total > 256) return 0;
         const uint32_t reach = uint32_t(code) << (kMaxLength - length);
-        if (reach > 0x10000)
-            return 0; // more codes than the length allows
+        if (reach > 0x10000) return 0; // more codes than the length allows
         limit[length] = count ? reach : 0;
         if (count && reach == 0x10000) {
             longest = length;
             break;
         }
     }
-    if (!longest)
-        return 0; // no complete code within 16 bits
+    if (!longest) return 0; // no complete code within 16 bits
     limit[longest] = UINT32_MAX;
 
     // Symbols in code order, each a step over the byte values not yet used.
@@ -242,14 +220,12 @@ uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsi
     int cursor = 255;
     for (int i = 0; i < total; i++) {
         const int64_t number = readnumber(bits);
-        if (number < 4 || bits.overrun())
-            return 0;
+        if (number < 4 || bits.overrun()) return 0;
         const int unused = 256 - i;
         int step = int((number - 4) % unused) + 1;
         while (step) {
             cursor = (cursor + 1) & 255;
-            if (!used[cursor])
-                step--;
+            if (!used[cursor]) step--;
         }
         used[cursor] = true;
         symbols[i] = uint8_t(cursor);
@@ -265,8 +241,7 @@ uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsi
             const int32_t first = base[length] + position; // the first code of this length
             for (int32_t j = 0; j < counts[length]; j++) {
                 const uint8_t sym = symbols[position + j];
-                if (sym == escape)
-                    continue;
+                if (sym == escape) continue;
                 const int32_t c = first + j;
                 for (int v = c << (8 - length); v < (c + 1) << (8 - length); v++) {
                     fastsym[v] = sym;
@@ -280,8 +255,7 @@ uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsi
     uint8_t *out = static_cast<uint8_t *>(destination);
     size_t o = 0;
     for (;;) {
-        if (bits.overrun())
-            return 0;
+        if (bits.overrun()) return 0;
         const uint32_t v8 = bits.peek(8);
         int sym;
         if (fastlen[v8]) {
@@ -293,36 +267,29 @@ uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsi
             while (length < longest && v >= limit[length])
                 length++;
             const int32_t p = int32_t(v >> (kMaxLength - length)) - base[length];
-            if (p < 0 || p >= total)
-                return 0;
+            if (p < 0 || p >= total) return 0;
             bits.skip(length);
             sym = symbols[p];
         }
         if (sym != escape) {
-            if (o >= size)
-                return 0;
+            if (o >= size) return 0;
             out[o++] = uint8_t(sym);
             continue;
         }
         const int64_t number = readnumber(bits);
-        if (number < 4)
-            return 0;
+        if (number < 4) return 0;
         const int64_t run = number - 4;
         if (run == 0) {
-            if (bits.get(1))
-                break;
-            if (o >= size)
-                return 0;
+            if (bits.get(1)) break;
+            if (o >= size) return 0;
             out[o++] = uint8_t(bits.get(8));
         } else {
-            if (o == 0 || uint64_t(run) > size - o)
-                return 0;
+            if (o == 0 || uint64_t(run) > size - o) return 0;
             std::memset(out + o, out[o - 1], size_t(run));
             o += size_t(run);
         }
     }
-    if (bits.overrun() || o != size)
-        return 0;
+    if (bits.overrun() || o != size) return 0;
 
     // 0x32 and 0x34 (with marker 0xFB) stored differences: restore them.
     const uint8_t kind = in[0] & 0xFE;
@@ -344,19 +311,15 @@ uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsi
 
 uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsize) {
     const uint8_t *in = static_cast<const uint8_t *>(data);
-    if (!in || n < 2)
-        return 0;
+    if (!in || n < 2) return 0;
     size_t pos = sizefield(in);
-    if (n < pos + 5)
-        return 0;
+    if (n < pos + 5) return 0;
     const uint32_t size = getbe24(in + pos);
     pos += 3;
-    if (size > destsize || (size && !destination))
-        return 0;
+    if (size > destsize || (size && !destination)) return 0;
     const uint8_t escape = in[pos++];
     const size_t pairs = in[pos++];
-    if (n - pos < pairs * 3)
-        return 0;
+    if (n - pos < pairs * 3) return 0;
 
     enum : uint8_t { literal, esc, pair };
     std::array<uint8_t, 256> kind{};
@@ -377,8 +340,7 @@ uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsi
         std::array<uint8_t, 256> state{}; // 0 new, 1 on the path, 2 done
         std::array<uint16_t, 512> stack{};
         for (int start = 0; start < 256; start++) {
-            if (kind[start] != pair || state[start])
-                continue;
+            if (kind[start] != pair || state[start]) continue;
             // Iterative depth-first walk; an entry's low bit says its children were pushed.
             int top = 0;
             stack[top++] = uint16_t(start << 1);
@@ -393,12 +355,9 @@ uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsi
                 stack[top - 1] = uint16_t(e | 1);
                 state[c] = 1;
                 for (int child : {left[c], right[c]}) {
-                    if (kind[child] != pair || state[child] == 2)
-                        continue;
-                    if (state[child] == 1)
-                        return 0; // cycle
-                    if (top >= int(stack.size()))
-                        return 0;
+                    if (kind[child] != pair || state[child] == 2) continue;
+                    if (state[child] == 1) return 0; // cycle
+                    if (top >= int(stack.size())) return 0;
                     stack[top++] = uint16_t(child << 1);
                 }
             }
@@ -409,21 +368,16 @@ uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsi
     size_t o = 0;
     std::array<uint8_t, 260> pending{};
     for (;;) {
-        if (pos >= n)
-            return 0; // no end mark
+        if (pos >= n) return 0; // no end mark
         const uint8_t c = in[pos++];
         if (kind[c] == literal) {
-            if (o >= size)
-                return 0;
+            if (o >= size) return 0;
             out[o++] = c;
         } else if (kind[c] == esc) {
-            if (pos >= n)
-                return 0;
+            if (pos >= n) return 0;
             const uint8_t b = in[pos++];
-            if (b == 0)
-                break;
-            if (o >= size)
-                return 0;
+            if (b == 0) break;
+            if (o >= size) return 0;
             out[o++] = b;
         } else {
             int top = 0;
@@ -431,13 +385,11 @@ uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsi
             while (top) {
                 const uint8_t x = pending[--top];
                 if (kind[x] == pair) {
-                    if (top + 2 > int(pending.size()))
-                        return 0;
+                    if (top + 2 > int(pending.size())) return 0;
                     pending[top++] = right[x];
                     pending[top++] = left[x];
                 } else {
-                    if (o >= size)
-                        return 0;
+                    if (o >= size) return 0;
                     out[o++] = x;
                 }
             }
@@ -450,57 +402,47 @@ uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsi
 
 uint32_t unpackrun(const void *data, size_t n, void *destination, size_t destsize) {
     const uint8_t *in = static_cast<const uint8_t *>(data);
-    if (!in || n < 4)
-        return 0;
+    if (!in || n < 4) return 0;
     size_t pos;
     uint32_t size;
     if (in[0] == 0x4B && in[1] == 0x31) {
         size = getbe16(in + 2);
         pos = 4;
     } else {
-        if (n < 5)
-            return 0;
+        if (n < 5) return 0;
         size = getbe24(in + 2);
         pos = 5;
     }
-    if (size > destsize || (size && !destination))
-        return 0;
+    if (size > destsize || (size && !destination)) return 0;
     uint8_t *out = static_cast<uint8_t *>(destination);
     size_t o = 0;
     uint8_t fill = 0;
     while (o < size) {
-        if (pos >= n)
-            return 0;
+        if (pos >= n) return 0;
         const uint8_t c = in[pos++];
         const size_t count = c & 0x3F;
-        if (count > size - o)
-            return 0;
+        if (count > size - o) return 0;
         switch (c >> 6) {
         case 0:
-            if (count > n - pos)
-                return 0;
+            if (count > n - pos) return 0;
             std::memcpy(out + o, in + pos, count);
             pos += count;
             break;
         case 1:
-            if (pos >= n)
-                return 0;
+            if (pos >= n) return 0;
             fill = in[pos++];
             std::memset(out + o, fill, count);
             break;
         case 2: std::memset(out + o, fill, count); break;
         default: {
             // Nibble pairs sharing the high nibble of a leading byte h.
-            if (pos >= n)
-                return 0;
+            if (pos >= n) return 0;
             const uint8_t h = in[pos++];
-            if (count == 0)
-                break;
+            if (count == 0) break;
             const uint8_t high = h & 0xF0;
             out[o] = h;
             const size_t more = count - 1;
-            if ((more + 1) / 2 > n - pos)
-                return 0;
+            if ((more + 1) / 2 > n - pos) return 0;
             for (size_t i = 0; i < more; i++) {
                 const uint8_t b = in[pos + i / 2];
                 out[o + 1 + i] = uint8_t(((i & 1) ? (b & 0x0F) : (b >> 4)) | high);
@@ -518,8 +460,7 @@ uint32_t unpackrun(const void *data, size_t n, void *destination, size_t destsiz
 
 uint32_t unpacksize(const void *data, size_t n) {
     const uint8_t *in = static_cast<const uint8_t *>(data);
-    if (!in || !marked(in, n))
-        return 0;
+    if (!in || !marked(in, n)) return 0;
     const Code code = codeof(in[0]);
     if (code == Code::none) {
         if (in[1] == PACKMARKER && in[0] >= 16 && in[0] <= 127)
@@ -527,21 +468,18 @@ uint32_t unpacksize(const void *data, size_t n) {
         return 0;
     }
     const size_t at = code == Code::run ? 2 : sizefield(in);
-    if (n < at + 3)
-        return 0;
+    if (n < at + 3) return 0;
     return getbe24(in + at);
 }
 
 uint32_t unpack(const void *data, size_t n, void *destination, size_t destsize, int report) {
     const uint8_t *in = static_cast<const uint8_t *>(data);
-    if (!in || !marked(in, n))
-        return 0;
+    if (!in || !marked(in, n)) return 0;
     const Code code = codeof(in[0]);
     uint32_t result = 0;
     switch (code) {
     case Code::none:
-        if (report)
-            FATAL(kModule, "unpack - INVALID PACK CODE (%x)\n", getbe16(in));
+        if (report) FATAL(kModule, "unpack - INVALID PACK CODE (%x)\n", getbe16(in));
         return 0;
     case Code::lz: result = unpacklz(in, n, destination, destsize, 1); break;
     case Code::huff: result = unpackhuff(in, n, destination, destsize, 1); break;

@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint8_t PACKMARKER = 0xFB;     // the marker all packed data carries
-constexpr uint8_t PACKMARKERALT = 0x32;  // the other marker a packed head may carry
+constexpr uint8_t PACKMARKER = 0xFB;       // the marker all packed data carries
+constexpr uint8_t PACKMARKERALT = 0x32;    // the other marker a packed head may carry
 constexpr uint32_t PACKMAXSIZE = 0xFFFFFF; // the three-byte size field's limit
 
 // The unpacked size of packed data, 0 when the data is not packed (or too short to hold a head).
@@ -26,8 +26,7 @@ uint32_t unpacksize(const void *data, size_t datasize);
 // Unpacks into destination (destsize bytes) and returns the unpacked size. 0 when the data is
 // not packed, the code is unknown, the destination is too small or the data is corrupt; with
 // report set the unknown code and the corrupt data are fatal.
-uint32_t unpack(const void *data, size_t datasize, void *destination, size_t destsize,
-                int report);
+uint32_t unpack(const void *data, size_t datasize, void *destination, size_t destsize, int report);
 inline uint32_t unpackr(const void *data, size_t datasize, void *destination, size_t destsize) {
     return unpack(data, datasize, destination, destsize, 1);
 }

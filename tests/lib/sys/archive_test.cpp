@@ -13,7 +13,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes bytes(const std::string &s) { return Bytes(s.begin(), s.end()); }
+Bytes bytes(const std::string &s) {
+    return Bytes(s.begin(), s.end());
+}
 
 std::vector<ArchiveEntry> entries() {
     return {
@@ -46,9 +48,14 @@ TEST(Archive, BothFormsFindEntriesByNameAndNumber) {
             const char *name;
             const char *found; // null: absent
         } cases[] = {
-            {"Logo.SHP", "Logo.SHP"}, {"LOGO.shp", "Logo.SHP"}, {"logo.shp ", nullptr},
-            {"ABC", "abc"},           {"ab", nullptr},          {"abcd", nullptr},
-            {"X", "x"},               {"", nullptr},
+            {"Logo.SHP", "Logo.SHP"},
+            {"LOGO.shp", "Logo.SHP"},
+            {"logo.shp ", nullptr},
+            {"ABC", "abc"},
+            {"ab", nullptr},
+            {"abcd", nullptr},
+            {"X", "x"},
+            {"", nullptr},
         };
         for (const Case &c : cases) {
             uint32_t offset = 99, size = 99;
@@ -123,8 +130,8 @@ TEST(ArchiveDeathTest, ReportedFailures) {
                 ::testing::ExitedWithCode(3), "locatebigentrya: ENTRY #9 NOT FOUND");
     char names[] = "abc,gone";
     const uint8_t *slots[2];
-    EXPECT_EXIT(locatebigsr(image.data(), image.size(), names, slots),
-                ::testing::ExitedWithCode(3), "locatebigs - FILE NOT FOUND 'gone'");
+    EXPECT_EXIT(locatebigsr(image.data(), image.size(), names, slots), ::testing::ExitedWithCode(3),
+                "locatebigs - FILE NOT FOUND 'gone'");
 }
 
 // Heads cut anywhere, lying header lengths and counts, entries beyond the image, and random
@@ -186,7 +193,8 @@ TEST(ArchiveWriter, RefusesWhatTheReaderWouldMisread) {
         ArchiveForm form;
     } cases[] = {
         {"empty name", {{"", bytes("a")}}, ArchiveForm::bigf},
-        {"same name in other case", {{"a.dat", bytes("1")}, {"A.DAT", bytes("2")}},
+        {"same name in other case",
+         {{"a.dat", bytes("1")}, {"A.DAT", bytes("2")}},
          ArchiveForm::bigf},
         {"raw entry that looks packed", {{"a", {0x10, 0xFB, 0, 0, 1}}}, ArchiveForm::bigf},
         {"packed entry that does not unpack",

@@ -7,7 +7,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes text(const std::string &s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string &s) {
+    return Bytes(s.begin(), s.end());
+}
 
 class CrcLoads : public TempFolder {
 protected:

@@ -123,8 +123,8 @@ TEST_F(Files, MixedCaseAndBackslashPaths) {
         const char *name;
         bool opens;
     } cases[] = {
-        {"Data/Team/ZPlayers.ATT", true}, {"data\\team\\zplayers.att", true},
-        {"DATA\\TEAM/ZPLAYERS.ATT", true}, {"data\\team\\zplayers.at", false},
+        {"Data/Team/ZPlayers.ATT", true},   {"data\\team\\zplayers.att", true},
+        {"DATA\\TEAM/ZPLAYERS.ATT", true},  {"data\\team\\zplayers.at", false},
         {"data\\tea\\zplayers.att", false},
     };
     for (const Case &c : cases) {

@@ -11,9 +11,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes text(const std::string &s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string &s) {
+    return Bytes(s.begin(), s.end());
+}
 
-Bytes blockbytes(const memblock *b) { return Bytes(b->address, b->address + b->size); }
+Bytes blockbytes(const memblock *b) {
+    return Bytes(b->address, b->address + b->size);
+}
 
 class Loads : public TempFolder {};
 

@@ -47,8 +47,11 @@ TEST(BtreePack, RoundTripsAndShrinks) {
         Bytes data;
         bool shrinks;
     } cases[] = {
-        {"empty", {}, false},         {"text", text, true},      {"noise", noise, false},
-        {"zeros", zeros, true},       {"two values", twovalues, true},
+        {"empty", {}, false},
+        {"text", text, true},
+        {"noise", noise, false},
+        {"zeros", zeros, true},
+        {"two values", twovalues, true},
         {"every value often", every, false},
     };
     for (const Case &c : cases) {

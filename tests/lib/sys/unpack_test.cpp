@@ -13,15 +13,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes text(const std::string &s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string &s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // Unpacks into a buffer of exactly the claimed size, so that the sanitizer sees any write past it.
 Bytes unpacked(const Bytes &packed, uint32_t *result = nullptr) {
     const uint32_t size = unpacksize(packed.data(), packed.size());
     Bytes out(size);
     const uint32_t r = unpackq(packed.data(), packed.size(), out.data(), out.size());
-    if (result)
-        *result = r;
+    if (result) *result = r;
     return out;
 }
 
@@ -97,22 +98,27 @@ TEST(Unpack, HandMadeBlocks) {
         Bytes packed;
         Bytes expected;
     } cases[] = {
-        {"lz end command carrying three bytes", {0x10, 0xFB, 0, 0, 3, 0xFF, 'a', 'b', 'c'},
+        {"lz end command carrying three bytes",
+         {0x10, 0xFB, 0, 0, 3, 0xFF, 'a', 'b', 'c'},
          text("abc")},
         {"lz distance 1 repeats the last byte",
-         {0x10, 0xFB, 0, 0, 6, 0x09, 0x00, 'x', 0xFC}, text("xxxxxx")},
+         {0x10, 0xFB, 0, 0, 6, 0x09, 0x00, 'x', 0xFC},
+         text("xxxxxx")},
         {"lz skipped field when bit 0 is set",
-         {0x11, 0xFB, 9, 9, 9, 0, 0, 2, 0xFE, 'h', 'i'}, text("hi")},
+         {0x11, 0xFB, 9, 9, 9, 0, 0, 2, 0xFE, 'h', 'i'},
+         text("hi")},
         {"lz overlapping copy of period 3",
          {0x10, 0xFB, 0, 0, 9, 0xE0, 'a', 'b', 'c', 'd', 0x05, 0x02, 'e', 0xFC},
          text("abcdecdec")},
-        {"run copy, fill, repeat fill", {0x4A, 0xFB, 0, 0, 8, 0x02, 'o', 'k', 0x43, '-', 0x83},
+        {"run copy, fill, repeat fill",
+         {0x4A, 0xFB, 0, 0, 8, 0x02, 'o', 'k', 0x43, '-', 0x83},
          text("ok------")},
         {"run 0xC1 writes only its own byte", {0x4A, 0xFB, 0, 0, 1, 0xC1, 0x5A}, {0x5A}},
-        {"run nibbles share the high nibble", {0x4A, 0xFB, 0, 0, 4, 0xC4, 0xA3, 0x12, 0x3F},
+        {"run nibbles share the high nibble",
+         {0x4A, 0xFB, 0, 0, 4, 0xC4, 0xA3, 0x12, 0x3F},
          {0xA3, 0xA1, 0xA2, 0xA3}},
-        {"pairs nest and escape", {0x46, 0xFB, 0, 0, 6, 0xFF, 2, 1, 'a', 'b', 2, 1, 1, 2, 'c',
-                                   0xFF, 0x01, 0xFF, 0},
+        {"pairs nest and escape",
+         {0x46, 0xFB, 0, 0, 6, 0xFF, 2, 1, 'a', 'b', 2, 1, 1, 2, 'c', 0xFF, 0x01, 0xFF, 0},
          text("ababc\x01")},
     };
     for (const Case &c : cases) {
@@ -189,8 +195,7 @@ TEST(Unpack, HostileBlocksFailCleanly) {
     };
     for (const Case &c : cases) {
         Bytes out(unpacksize(c.packed.data(), c.packed.size()));
-        EXPECT_EQ(unpackq(c.packed.data(), c.packed.size(), out.data(), out.size()), 0u)
-            << c.what;
+        EXPECT_EQ(unpackq(c.packed.data(), c.packed.size(), out.data(), out.size()), 0u) << c.what;
     }
     // A destination smaller than the size field is refused before anything is written.
     const Bytes ok = packlz(text("a destination too small"));

@@ -32,8 +32,7 @@ protected:
 // The value after "KEY: " on its line, as the program reads it ("" when the key is missing).
 std::string value(const std::string &text, const std::string &key) {
     const size_t at = text.find(key);
-    if (at == std::string::npos)
-        return {};
+    if (at == std::string::npos) return {};
     const size_t start = text.find_first_not_of(" \t", at + key.size());
     const size_t end = text.find_first_of("\r\n", start);
     return text.substr(start, end - start);
