@@ -260,3 +260,19 @@ TEST(Unpack, RandomAndDamagedInputsStayInBounds) {
         }
     }
 }
+
+TEST(Unpack, SizeOnlyCallsTouchNothing) {
+    const Bytes data = text("size only, please");
+    for (uint8_t code : {0x10, 0x30}) {
+        Bytes packed;
+        std::string error;
+        ASSERT_TRUE(packdata(code, data, packed, error));
+        const uint32_t size = code == 0x10 ? unpacklz(packed.data(), packed.size(), nullptr, 0, 0)
+                                           : unpackhuff(packed.data(), packed.size(), nullptr, 0, 0);
+        EXPECT_EQ(size, data.size());
+    }
+    // With the skipped field (bit 0 of the code) the size comes from offset 5.
+    const Bytes skipped = {0x11, 0xFB, 0xAA, 0xBB, 0xCC, 0, 1, 0, 0xFC};
+    EXPECT_EQ(unpacklz(skipped.data(), skipped.size(), nullptr, 0, 0), 256u);
+    EXPECT_EQ(unpacksize(skipped.data(), skipped.size()), 256u);
+}
