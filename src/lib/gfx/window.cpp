@@ -9,6 +9,7 @@
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/util.h"
+#include "lib/sys/window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,8 @@ struct drawstatelink {
         colourpalette = paletteshadow;
         colourcandidates = candidatemask;
         xlattable = remaptable;
+        // Leaving through the quit path drops the current window first.
+        if (!resetdisplayhook) resetdisplayhook = resetwindow;
     }
 } linkdrawstate;
 
