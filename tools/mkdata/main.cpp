@@ -5,6 +5,9 @@
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 
+#include "game/league/stock.h"
+#include "lib/sys/memory.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,8 +22,15 @@ struct Step {
 
 // The league's base data (stock players, lineup cards, schedules) in the data folder.
 bool writeleague(const std::string &root, std::string &error) {
+    // The check reads the files back with the program's loaders, which take memory blocks.
+    if (initmemmansize(400, 8 << 20) <= 0) {
+        error = "no memory for the check";
+        return false;
+    }
     SeasonTotals season;
-    error = WriteLeagueData(root, &season);
+    error = WriteLeagueData(installfolder(root, "DATAPATH:"), &season);
+    STOCK_Free();
+    restorememman();
     if (!error.empty())
         return false;
     std::printf(

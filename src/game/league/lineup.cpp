@@ -24,10 +24,10 @@ static int32_t StoredCount(const LineupCard &c) {
 }
 
 int32_t LINEUP_LoadCardFile(const char *path, LineupCard *dest) {
-    uint8_t *block = LEAGUE_LoadExact(path, kCardTableSize);
+    memblock *block = LEAGUE_LoadExact(path, kCardTableSize);
     if (!block) return 0;
-    std::memcpy(dest, block, kCardTableSize);
-    LEAGUE_FreeLoaded(block);
+    std::memcpy(dest, memblockaddr(block), kCardTableSize);
+    purgememblock(block);
     return 1;
 }
 

@@ -2,8 +2,6 @@
 #include "game/league/stock.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -11,6 +9,7 @@
 #include "game/league/stocklayout.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/loadfile.h"
 
 static const char kModule[] = "game/league/stock";
 
@@ -117,27 +116,19 @@ const char *LEAGUE_DataPath(const char *name) {
     return gPathHook ? gPathHook(name) : name;
 }
 
-uint8_t *LEAGUE_LoadExact(const char *path, size_t size) {
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) return nullptr;
-    uint8_t *block = static_cast<uint8_t *>(std::malloc(size + 1));
-    size_t got = block ? std::fread(block, 1, size + 1, f) : 0;
-    std::fclose(f);
-    if (got != size) { // missing bytes or a longer file: refused either way
-        std::free(block);
-        return nullptr;
+memblock *LEAGUE_LoadExact(const char *path, size_t size) {
+    memblock *block = loadfiletomemblock0(path, MB_HIGH);
+    if (block && size_t(memblocklength(block)) != size) {
+        purgememblock(block); // a longer or shorter file is refused
+        block = nullptr;
     }
     return block;
-}
-
-void LEAGUE_FreeLoaded(uint8_t *block) {
-    std::free(block);
 }
 
 // ---- the stock block -------------------------------------------------------------------------
 
 static const uint8_t *gStock;
-static uint8_t *gStockOwned;
+static memblock *gStockOwned;
 
 // The pitching table has room for stock pitchers 0 .. 340 only: a pitcher beyond would share
 // created player 0's statistics slot.
@@ -150,14 +141,15 @@ static bool PitchersFit(const uint8_t *image) {
 
 int32_t STOCK_Load0(const char *path) {
     STOCK_Free();
-    uint8_t *block = LEAGUE_LoadExact(path, kStockFileSize);
+    memblock *block = LEAGUE_LoadExact(path, kStockFileSize);
     if (!block) return 0;
-    if (!PitchersFit(block)) {
-        LEAGUE_FreeLoaded(block);
+    const uint8_t *image = static_cast<const uint8_t *>(memblockaddr(block));
+    if (!PitchersFit(image)) {
+        purgememblock(block);
         return -1;
     }
     gStockOwned = block;
-    gStock = block;
+    gStock = image;
     STOCK_CopyExtraLists();
     return 1;
 }
@@ -181,7 +173,7 @@ void STOCK_UseImage(const uint8_t *image) {
 }
 
 void STOCK_Free() {
-    if (gStockOwned) LEAGUE_FreeLoaded(gStockOwned);
+    if (gStockOwned) purgememblock(gStockOwned);
     gStockOwned = nullptr;
     gStock = nullptr;
 }

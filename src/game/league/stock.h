@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/league/leaguedata.h"
+#include "lib/sys/memory.h"
 
 constexpr size_t kStockRecordSize = 200;
 constexpr size_t kStockFileSize = kStockRecordSize * kStockPlayers; // 165,000
@@ -31,10 +32,9 @@ using LeaguePathHook = const char *(*)(const char *name);
 void LEAGUE_SetPathHook(LeaguePathHook hook);
 const char *LEAGUE_DataPath(const char *name);
 
-// Reads a whole file of exactly `size` bytes into a new buffer; null when the file is missing
-// or of another size.
-uint8_t *LEAGUE_LoadExact(const char *path, size_t size);
-void LEAGUE_FreeLoaded(uint8_t *block);
+// Loads a whole file through the library's file loader (load flag 32, the load hook included)
+// into a named memory block; null when it is missing or not exactly `size` bytes.
+memblock *LEAGUE_LoadExact(const char *path, size_t size);
 
 // Loads the stock-player file; the program cannot run without it, so a missing or misshapen
 // file stops it with a message naming the file.

@@ -12,6 +12,7 @@
 
 #include "game/league/roster.h"
 #include "game/league/stock.h"
+#include "lib/sys/memory.h"
 #include "mkdata/leaguewriter.h"
 
 inline const std::string &LeagueFixtureDir() {
@@ -41,6 +42,7 @@ inline const char *LeagueFixturePath(const char *name) {
 class LeagueTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_GT(initmemmansize(400, 8 << 20), 0);
         LeagueFixtureDir();
         LEAGUE_SetPathHook(LeagueFixturePath);
         ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
@@ -50,6 +52,7 @@ protected:
     void TearDown() override {
         STOCK_Free();
         LEAGUE_SetPathHook(nullptr);
+        restorememman();
     }
     static PlayerInfo Info(int team, int slot) {
         PlayerInfo p;

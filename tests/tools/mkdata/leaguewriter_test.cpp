@@ -14,6 +14,7 @@
 #include "game/league/stock.h"
 #include "game/league/stocklayout.h"
 #include "lib/sys/bytes.h"
+#include "lib/sys/memory.h"
 #include "mkdata/leaguenames.h"
 
 namespace {
@@ -24,9 +25,11 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("league_writer_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir_);
+        ASSERT_GT(initmemmansize(400, 8 << 20), 0);
     }
     void TearDown() override {
         STOCK_Free();
+        restorememman();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
