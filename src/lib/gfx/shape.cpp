@@ -2,10 +2,10 @@
 
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
 #include <cstring>
-#include <fstream>
 
 static const char kModule[] = "lib/gfx/shape";
 
@@ -256,28 +256,6 @@ int shapefilename(const char *name, char out[128]) {
     return 1;
 }
 
-// The whole file in a named block.
-static memblock *loadbankfile(const char *name, uint32_t memflags, int report) {
-    std::ifstream file(name, std::ios::binary | std::ios::ate);
-    std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
-    if (size <= 0 || size > INT32_MAX) {
-        if (report) FATAL(kModule, "loadshape - CAN NOT LOAD '%s'\n", name);
-        return nullptr;
-    }
-    memblock *block = safereservememblock(name, int32_t(size), memflags);
-    if (!block) {
-        if (report) FATAL(kModule, "loadshape - OUT OF MEMORY '%s' %d\n", name, int32_t(size));
-        return nullptr;
-    }
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char *>(block->address), size)) {
-        safepurgememblock(block);
-        if (report) FATAL(kModule, "loadshape - CAN NOT LOAD '%s'\n", name);
-        return nullptr;
-    }
-    return block;
-}
-
 memblock *loadshape(const char *name, uint32_t memflags, int report) {
     char path[128];
     if (!shapefilename(name, path)) {
@@ -285,7 +263,7 @@ memblock *loadshape(const char *name, uint32_t memflags, int report) {
         return nullptr;
     }
     if (memblock *cached = claimcachedmemblock(path)) return cached;
-    memblock *block = loadbankfile(path, memflags, report);
+    memblock *block = loadpackfile(path, memflags, report);
     if (!block) return nullptr;
     const uint8_t *data = block->address;
     uint32_t signature = block->size >= 4 ? getbe32(data) : 0;

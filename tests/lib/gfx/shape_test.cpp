@@ -1,6 +1,7 @@
 #include "gfxtest.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/bytes.h"
+#include "mkdata/packwriter.h"
 #include "mkdata/shapewriter.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +313,23 @@ TEST_F(ShapeFiles, WriterToLoaderRoundTrip) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(shapebankcount(other), 3);
     purgemem(other);
+}
+
+TEST_F(ShapeFiles, PackedBankIsUnpackedOnLoad) {
+    std::vector<uint32_t> pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(i / 64 % 7);
+    std::vector<uint8_t> bank =
+        writeshapebank({{"big ", {makeshapeimage(SHAPE_8, 64, 64, pixels)}}});
+    std::vector<uint8_t> packed = packlz(bank);
+    ASSERT_LT(packed.size(), bank.size());
+    writebytes("packed.fsh", packed);
+    memblock *block = loadshape(path("packed").c_str(), MB_RAM, 1);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->size, int32_t(bank.size()));
+    EXPECT_EQ(0, std::memcmp(block->address, bank.data(), bank.size()));
+    EXPECT_EQ(shapepixels(locateshape(block->address, "big "))[64 * 20], 20 % 7);
+    safepurgememblock(block);
 }
 
 TEST_F(ShapeFiles, CachedBankIsTakenByName) {
