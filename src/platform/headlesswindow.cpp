@@ -24,7 +24,9 @@ Headless &state() {
     return h;
 }
 
-bool hstart() { return true; }
+bool hstart() {
+    return true;
+}
 void hstop() {}
 
 uint32_t hcreate(const WindowSpec &spec) {
@@ -123,9 +125,9 @@ void hwake() {
 
 } // namespace
 
-const WindowOps kheadlesswindow = {hstart,    hstop,          hcreate,     hdestroy,  hshow,
-                                   hsettitle, hsetrect,       hsetfullscreen, hraise, hshowcursor,
-                                   hwarpmouse, hdesktopsize,  hwait,       hwake};
+const WindowOps kheadlesswindow = {hstart,     hstop,        hcreate,        hdestroy, hshow,
+                                   hsettitle,  hsetrect,     hsetfullscreen, hraise,   hshowcursor,
+                                   hwarpmouse, hdesktopsize, hwait,          hwake};
 
 void headlesspush(const WindowEvent &event) {
     Headless &h = state();

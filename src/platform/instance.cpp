@@ -19,8 +19,7 @@ std::string graisepath; // the first copy's raise-request file
 std::string runtimedir() {
     const char *dir = std::getenv("XDG_RUNTIME_DIR");
     struct stat st;
-    if (dir && dir[0] == '/' && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) &&
-        st.st_uid == getuid())
+    if (dir && dir[0] == '/' && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid())
         return dir;
     return "/tmp";
 }
@@ -33,8 +32,7 @@ std::string pathfor(const char *name, const char *suffix) {
                     c == '.' || c == '-' || c == '_';
         clean += keep ? c : '_';
     }
-    if (clean.empty() || clean[0] == '.')
-        clean.insert(0, "_");
+    if (clean.empty() || clean[0] == '.') clean.insert(0, "_");
     // In the shared /tmp the user id keeps users apart.
     return runtimedir() + "/" + clean + "-" + std::to_string(getuid()) + suffix;
 }
@@ -45,8 +43,7 @@ int32_t claiminstance(const char *name) {
     std::lock_guard<std::mutex> hold(glock);
     std::string path = pathfor(name, ".lock");
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return 0;
@@ -60,8 +57,7 @@ int32_t claiminstance(const char *name) {
 void requestraise(const char *name) {
     std::string path = pathfor(name, ".raise");
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        close(fd);
+    if (fd >= 0) close(fd);
 }
 
 bool takeraiserequest() {

@@ -32,11 +32,9 @@ int32_t gcount = 0;
 std::array<SDL_Joystick *, kMaxJoysticks> gopen{};
 
 bool sdlup() {
-    if (gsdlup)
-        return true;
+    if (gsdlup) return true;
     std::lock_guard<std::mutex> hold(sdllock());
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     // Read by polling on the caller's thread, not through the window thread's events.
     SDL_JoystickEventState(SDL_IGNORE);
     gsdlup = true;
@@ -45,17 +43,14 @@ bool sdlup() {
 
 void closeall() {
     for (SDL_Joystick *&j : gopen) {
-        if (j)
-            SDL_JoystickClose(j);
+        if (j) SDL_JoystickClose(j);
         j = nullptr;
     }
 }
 
 SDL_Joystick *opened(int32_t index) {
-    if (index < 0 || index >= kMaxJoysticks || !sdlup())
-        return nullptr;
-    if (!gopen[size_t(index)])
-        gopen[size_t(index)] = SDL_JoystickOpen(index);
+    if (index < 0 || index >= kMaxJoysticks || !sdlup()) return nullptr;
+    if (!gopen[size_t(index)]) gopen[size_t(index)] = SDL_JoystickOpen(index);
     return gopen[size_t(index)];
 }
 
@@ -85,10 +80,8 @@ int32_t joystickcount() {
     }
     if (!gcounted) {
         gcount = sdlup() ? SDL_NumJoysticks() : 0;
-        if (gcount < 0)
-            gcount = 0;
-        if (gcount > kMaxJoysticks)
-            gcount = kMaxJoysticks;
+        if (gcount < 0) gcount = 0;
+        if (gcount > kMaxJoysticks) gcount = kMaxJoysticks;
         gcounted = true;
     }
     return gcount;
@@ -104,14 +97,12 @@ bool joystickinfo(int32_t index, JoystickInfo &info) {
     std::lock_guard<std::mutex> hold(glock);
     info = JoystickInfo{};
     if (gscripted) {
-        if (index < 0 || index >= kMaxScripted || !gscript[size_t(index)].present)
-            return false;
+        if (index < 0 || index >= kMaxScripted || !gscript[size_t(index)].present) return false;
         info = gscript[size_t(index)].info;
         return true;
     }
     SDL_Joystick *j = opened(index);
-    if (!j)
-        return false;
+    if (!j) return false;
     const char *name = SDL_JoystickName(j);
     std::snprintf(info.name, sizeof info.name, "%s", name ? name : "");
     info.buttons = SDL_JoystickNumButtons(j);
@@ -131,18 +122,15 @@ bool joystickread(int32_t index, JoystickState &state) {
         return true;
     }
     SDL_Joystick *j = opened(index);
-    if (!j)
-        return false;
+    if (!j) return false;
     SDL_JoystickUpdate();
-    if (!SDL_JoystickGetAttached(j))
-        return false;
+    if (!SDL_JoystickGetAttached(j)) return false;
     int axes = SDL_JoystickNumAxes(j);
     for (int a = 0; a < JOYSTICK_AXES; ++a)
         state.axis[a] = a < axes ? uint16_t(int32_t(SDL_JoystickGetAxis(j, a)) + 32768) : 32768;
     int buttons = SDL_JoystickNumButtons(j);
     for (int b = 0; b < buttons && b < 32; ++b)
-        if (SDL_JoystickGetButton(j, b))
-            state.buttons |= 1u << b;
+        if (SDL_JoystickGetButton(j, b)) state.buttons |= 1u << b;
     state.hat = SDL_JoystickNumHats(j) > 0 ? hatangle(SDL_JoystickGetHat(j, 0)) : -1;
     return true;
 }
@@ -155,8 +143,7 @@ void usescriptedjoysticks(bool on) {
 
 void scriptjoystick(int32_t index, const JoystickInfo *info, const JoystickState *state) {
     std::lock_guard<std::mutex> hold(glock);
-    if (index < 0 || index >= kMaxScripted)
-        return;
+    if (index < 0 || index >= kMaxScripted) return;
     if (!info) {
         for (int32_t i = index; i < kMaxScripted; ++i)
             gscript[size_t(i)] = Scripted{};
@@ -177,8 +164,7 @@ void scriptjoystick(int32_t index, const JoystickInfo *info, const JoystickState
 
 void scriptjoystickfail(int32_t index, bool failing) {
     std::lock_guard<std::mutex> hold(glock);
-    if (index >= 0 && index < kMaxScripted)
-        gscript[size_t(index)].failing = failing;
+    if (index >= 0 && index < kMaxScripted) gscript[size_t(index)].failing = failing;
 }
 
 } // namespace plat

@@ -180,8 +180,7 @@ constexpr std::array<uint16_t, SDL_NUM_SCANCODES> kTable = buildtable();
 } // namespace
 
 uint16_t set1fromsdl(int sdlscancode) {
-    if (sdlscancode < 0 || sdlscancode >= SDL_NUM_SCANCODES)
-        return 0;
+    if (sdlscancode < 0 || sdlscancode >= SDL_NUM_SCANCODES) return 0;
     return kTable[size_t(sdlscancode)];
 }
 

@@ -12,10 +12,10 @@ namespace plat {
 namespace {
 
 SDL_Window *gwindow = nullptr;
-bool gvideoup = false;             // guarded by sdllock()
-Uint32 gwakeevent = Uint32(-1);    // guarded by sdllock()
-std::deque<WindowEvent> gpending;  // translated, not yet handed out (window thread only)
-uint8_t glastscan = 0;             // the key that text input belongs to
+bool gvideoup = false;            // guarded by sdllock()
+Uint32 gwakeevent = Uint32(-1);   // guarded by sdllock()
+std::deque<WindowEvent> gpending; // translated, not yet handed out (window thread only)
+uint8_t glastscan = 0;            // the key that text input belongs to
 bool glastextended = false;
 
 void report(const char *what) {
@@ -26,27 +26,19 @@ void report(const char *what) {
 
 uint16_t modsof(Uint16 sdl) {
     uint16_t mods = 0;
-    if (sdl & KMOD_SHIFT)
-        mods |= MOD_SHIFT;
-    if (sdl & KMOD_CTRL)
-        mods |= MOD_CTRL;
-    if (sdl & KMOD_ALT)
-        mods |= MOD_ALT;
-    if (sdl & KMOD_NUM)
-        mods |= MOD_NUMLOCK;
-    if (sdl & KMOD_CAPS)
-        mods |= MOD_CAPSLOCK;
+    if (sdl & KMOD_SHIFT) mods |= MOD_SHIFT;
+    if (sdl & KMOD_CTRL) mods |= MOD_CTRL;
+    if (sdl & KMOD_ALT) mods |= MOD_ALT;
+    if (sdl & KMOD_NUM) mods |= MOD_NUMLOCK;
+    if (sdl & KMOD_CAPS) mods |= MOD_CAPSLOCK;
     return mods;
 }
 
 uint8_t buttonsof(Uint32 state) {
     uint8_t buttons = 0;
-    if (state & SDL_BUTTON_LMASK)
-        buttons |= 1;
-    if (state & SDL_BUTTON_RMASK)
-        buttons |= 2;
-    if (state & SDL_BUTTON_MMASK)
-        buttons |= 4;
+    if (state & SDL_BUTTON_LMASK) buttons |= 1;
+    if (state & SDL_BUTTON_RMASK) buttons |= 2;
+    if (state & SDL_BUTTON_MMASK) buttons |= 4;
     return buttons;
 }
 
@@ -63,11 +55,9 @@ void pushchar(uint32_t character, uint16_t mods) {
 // Text input leaves out the control characters that keys type; they are made here.
 uint32_t controlcharacter(const SDL_Keysym &key) {
     const bool ctrl = key.mod & KMOD_CTRL;
-    if (key.mod & KMOD_LALT)
-        return 0;
+    if (key.mod & KMOD_LALT) return 0;
     if (ctrl) {
-        if (key.sym >= SDLK_a && key.sym <= SDLK_z)
-            return uint32_t(key.sym - SDLK_a + 1);
+        if (key.sym >= SDLK_a && key.sym <= SDLK_z) return uint32_t(key.sym - SDLK_a + 1);
         switch (key.sym) {
         case SDLK_LEFTBRACKET: return 27;
         case SDLK_BACKSLASH: return 28;
@@ -109,8 +99,7 @@ template <typename F> void eachcodepoint(const char *text, F take) {
         }
         ++p;
         for (int i = 0; i < more; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80)
-                return;
+            if ((*p & 0xC0) != 0x80) return;
             cp = (cp << 6) | (*p & 0x3F);
         }
         take(cp);
@@ -123,8 +112,7 @@ void translate(const SDL_Event &e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         uint16_t code = set1fromsdl(e.key.keysym.scancode);
-        if (!code)
-            return;
+        if (!code) return;
         ev.type = EventType::Key;
         ev.down = e.type == SDL_KEYDOWN;
         ev.repeat = e.key.repeat != 0;
@@ -135,8 +123,7 @@ void translate(const SDL_Event &e) {
         if (ev.down) {
             glastscan = ev.scan;
             glastextended = ev.extended;
-            if (uint32_t control = controlcharacter(e.key.keysym))
-                pushchar(control, ev.mods);
+            if (uint32_t control = controlcharacter(e.key.keysym)) pushchar(control, ev.mods);
         }
         return;
     }
@@ -146,8 +133,7 @@ void translate(const SDL_Event &e) {
             return; // Ctrl characters were made from the key; Alt keys type nothing
         // The library's key codes are 8-bit; characters beyond Latin-1 have no code.
         eachcodepoint(e.text.text, [&](uint32_t cp) {
-            if (cp >= 0x20 && cp < 0x100 && cp != 0x7F)
-                pushchar(cp, modsof(mods));
+            if (cp >= 0x20 && cp < 0x100 && cp != 0x7F) pushchar(cp, modsof(mods));
         });
         return;
     }
@@ -216,8 +202,7 @@ bool sstart() {
         report("no video");
         return false;
     }
-    if (gwakeevent == Uint32(-1))
-        gwakeevent = SDL_RegisterEvents(1);
+    if (gwakeevent == Uint32(-1)) gwakeevent = SDL_RegisterEvents(1);
     gvideoup = true;
     gpending.clear();
     return true;
@@ -225,19 +210,16 @@ bool sstart() {
 
 void sstop() {
     std::lock_guard<std::mutex> hold(sdllock());
-    if (!gvideoup)
-        return;
+    if (!gvideoup) return;
     gvideoup = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     gpending.clear();
 }
 
 uint32_t screate(const WindowSpec &spec) {
-    if (gwindow)
-        return SDL_GetWindowID(gwindow);
+    if (gwindow) return SDL_GetWindowID(gwindow);
     Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    if (spec.fullscreen && fullscreenallowed())
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (spec.fullscreen && fullscreenallowed()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int x = spec.centred ? int(SDL_WINDOWPOS_CENTERED) : spec.x;
     int y = spec.centred ? int(SDL_WINDOWPOS_CENTERED) : spec.y;
     gwindow = SDL_CreateWindow(spec.title, x, y, spec.width, spec.height, flags);
@@ -251,17 +233,18 @@ uint32_t screate(const WindowSpec &spec) {
 }
 
 void sdestroy() {
-    if (!gwindow)
-        return;
+    if (!gwindow) return;
     SDL_StopTextInput();
+    // A wake from another thread may be sending SDL's wake-up message to this window: let it
+    // finish first, or the message could reach a window that no longer exists (an X error).
+    std::lock_guard<std::mutex> hold(sdllock());
     SDL_DestroyWindow(gwindow);
     gwindow = nullptr;
     SDL_EnableScreenSaver();
 }
 
 void sshow(bool visible) {
-    if (!gwindow)
-        return;
+    if (!gwindow) return;
     if (visible)
         SDL_ShowWindow(gwindow);
     else
@@ -269,35 +252,33 @@ void sshow(bool visible) {
 }
 
 void ssettitle(const char *title) {
-    if (gwindow)
-        SDL_SetWindowTitle(gwindow, title);
+    if (gwindow) SDL_SetWindowTitle(gwindow, title);
 }
 
 void ssetrect(int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (!gwindow)
-        return;
+    if (!gwindow) return;
     SDL_SetWindowSize(gwindow, width, height);
     SDL_SetWindowPosition(gwindow, x, y);
 }
 
 void ssetfullscreen(bool fullscreen) {
     if (gwindow)
-        SDL_SetWindowFullscreen(gwindow,
-                                fullscreen && fullscreenallowed() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_SetWindowFullscreen(
+            gwindow, fullscreen && fullscreenallowed() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void sraise() {
-    if (!gwindow)
-        return;
+    if (!gwindow) return;
     SDL_RestoreWindow(gwindow);
     SDL_RaiseWindow(gwindow);
 }
 
-void sshowcursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void sshowcursor(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void swarpmouse(int32_t x, int32_t y) {
-    if (gwindow)
-        SDL_WarpMouseInWindow(gwindow, x, y);
+    if (gwindow) SDL_WarpMouseInWindow(gwindow, x, y);
 }
 
 void sdesktopsize(int32_t &width, int32_t &height) {
@@ -320,19 +301,16 @@ bool swait(WindowEvent &event, uint32_t timeoutms) {
             return true;
         }
         Uint32 passed = SDL_GetTicks() - start;
-        if (passed > timeoutms)
-            return false;
+        if (passed > timeoutms) return false;
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, int(timeoutms - passed)))
-            return false;
+        if (!SDL_WaitEventTimeout(&e, int(timeoutms - passed))) return false;
         translate(e);
     }
 }
 
 void swake() {
     std::lock_guard<std::mutex> hold(sdllock());
-    if (!gvideoup || gwakeevent == Uint32(-1))
-        return;
+    if (!gvideoup || gwakeevent == Uint32(-1)) return;
     SDL_Event e{};
     e.type = gwakeevent;
     SDL_PushEvent(&e);
@@ -340,8 +318,8 @@ void swake() {
 
 } // namespace
 
-const WindowOps ksdlwindow = {sstart,    sstop,        screate,        sdestroy, sshow,
-                              ssettitle, ssetrect,     ssetfullscreen, sraise,   sshowcursor,
-                              swarpmouse, sdesktopsize, swait,         swake};
+const WindowOps ksdlwindow = {sstart,     sstop,        screate,        sdestroy, sshow,
+                              ssettitle,  ssetrect,     ssetfullscreen, sraise,   sshowcursor,
+                              swarpmouse, sdesktopsize, swait,          swake};
 
 } // namespace plat

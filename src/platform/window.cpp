@@ -22,33 +22,62 @@ std::mutex &sdllock() {
 }
 
 bool displaywanted() {
-    if (gbackend.load() == WindowBackend::Headless)
-        return false;
+    if (gbackend.load() == WindowBackend::Headless) return false;
     const char *driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")))
         return false;
     return true;
 }
 
-void setwindowbackend(WindowBackend backend) { gbackend.store(backend); }
-WindowBackend windowbackend() { return gbackend.load(); }
+void setwindowbackend(WindowBackend backend) {
+    gbackend.store(backend);
+}
+WindowBackend windowbackend() {
+    return gbackend.load();
+}
 
-bool windowsystemstart() { return ops().start(); }
-void windowsystemstop() { ops().stop(); }
-uint32_t windowcreate(const WindowSpec &spec) { return ops().create(spec); }
-void windowdestroy() { ops().destroy(); }
-void windowshow(bool visible) { ops().show(visible); }
-void windowsettitle(const char *title) { ops().settitle(title ? title : ""); }
+bool windowsystemstart() {
+    return ops().start();
+}
+void windowsystemstop() {
+    ops().stop();
+}
+uint32_t windowcreate(const WindowSpec &spec) {
+    return ops().create(spec);
+}
+void windowdestroy() {
+    ops().destroy();
+}
+void windowshow(bool visible) {
+    ops().show(visible);
+}
+void windowsettitle(const char *title) {
+    ops().settitle(title ? title : "");
+}
 void windowsetrect(int32_t x, int32_t y, int32_t width, int32_t height) {
     ops().setrect(x, y, width, height);
 }
-void windowsetfullscreen(bool fullscreen) { ops().setfullscreen(fullscreen); }
-void windowraise() { ops().raise(); }
-void windowshowcursor(bool visible) { ops().showcursor(visible); }
-void windowwarpmouse(int32_t x, int32_t y) { ops().warpmouse(x, y); }
-void desktopsize(int32_t &width, int32_t &height) { ops().desktopsize(width, height); }
-bool windowwait(WindowEvent &event, uint32_t timeoutms) { return ops().wait(event, timeoutms); }
-void windowwake() { ops().wake(); }
+void windowsetfullscreen(bool fullscreen) {
+    ops().setfullscreen(fullscreen);
+}
+void windowraise() {
+    ops().raise();
+}
+void windowshowcursor(bool visible) {
+    ops().showcursor(visible);
+}
+void windowwarpmouse(int32_t x, int32_t y) {
+    ops().warpmouse(x, y);
+}
+void desktopsize(int32_t &width, int32_t &height) {
+    ops().desktopsize(width, height);
+}
+bool windowwait(WindowEvent &event, uint32_t timeoutms) {
+    return ops().wait(event, timeoutms);
+}
+void windowwake() {
+    ops().wake();
+}
 
 bool fullscreenallowed() {
     static const bool allowed = [] {

@@ -36,7 +36,7 @@ enum class EventType : uint8_t {
 enum : uint16_t {
     MOD_SHIFT = 1,
     MOD_CTRL = 2,
-    MOD_ALT = 4,     // the left Alt (the right one may be AltGr)
+    MOD_ALT = 4, // the left Alt (the right one may be AltGr)
     MOD_NUMLOCK = 8,
     MOD_CAPSLOCK = 16,
 };
@@ -99,8 +99,7 @@ bool fullscreenallowed();
 // Any thread: queues a scripted event for the window thread.
 void headlesspush(const WindowEvent &event);
 // Queues a key press (down, the character it types when character is non-zero) or release.
-void headlesskey(uint8_t scan, bool extended, bool down, uint32_t character = 0,
-                 uint16_t mods = 0);
+void headlesskey(uint8_t scan, bool extended, bool down, uint32_t character = 0, uint16_t mods = 0);
 
 // What the headless window looks like now.
 struct HeadlessWindow {

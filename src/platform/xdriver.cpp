@@ -17,8 +17,7 @@ Display *gdisplay = nullptr;
 
 bool titleof(Window w, char *out, int size) {
     XTextProperty text;
-    if (!XGetWMName(gdisplay, w, &text) || !text.value)
-        return false;
+    if (!XGetWMName(gdisplay, w, &text) || !text.value) return false;
     std::snprintf(out, size_t(size), "%s", reinterpret_cast<const char *>(text.value));
     XFree(text.value);
     return true;
@@ -28,63 +27,59 @@ bool search(Window w, const char *title, Window &hit, char *found, int foundsize
     char name[256];
     if (titleof(w, name, sizeof name) && !std::strcmp(name, title)) {
         hit = w;
-        if (found)
-            std::snprintf(found, size_t(foundsize), "%s", name);
+        if (found) std::snprintf(found, size_t(foundsize), "%s", name);
         return true;
     }
-    if (depth > 4)
-        return false;
+    if (depth > 4) return false;
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(gdisplay, w, &root, &parent, &children, &count))
-        return false;
+    if (!XQueryTree(gdisplay, w, &root, &parent, &children, &count)) return false;
     bool ok = false;
     for (unsigned int i = 0; i < count && !ok; ++i)
         ok = search(children[i], title, hit, found, foundsize, depth + 1);
-    if (children)
-        XFree(children);
+    if (children) XFree(children);
     return ok;
 }
+
+// Windows come and go while the tree is searched: an error about one that vanished is not a
+// reason to end the process, as Xlib's default handler would.
+int ignoreerror(Display *, XErrorEvent *) { return 0; }
 
 } // namespace
 
 bool xdriveropen() {
-    if (!gdisplay)
+    if (!gdisplay) {
+        XSetErrorHandler(ignoreerror);
         gdisplay = XOpenDisplay(nullptr);
+    }
     return gdisplay != nullptr;
 }
 
 void xdriverclose() {
-    if (gdisplay)
-        XCloseDisplay(gdisplay);
+    if (gdisplay) XCloseDisplay(gdisplay);
     gdisplay = nullptr;
 }
 
 bool xfindwindow(const char *title, uint64_t &window, char *found, int foundsize) {
-    if (!gdisplay)
-        return false;
+    if (!gdisplay) return false;
     Window hit = 0;
-    if (!search(DefaultRootWindow(gdisplay), title, hit, found, foundsize, 0))
-        return false;
+    if (!search(DefaultRootWindow(gdisplay), title, hit, found, foundsize, 0)) return false;
     window = hit;
     return true;
 }
 
 bool xfocus(uint64_t window) {
-    if (!gdisplay)
-        return false;
+    if (!gdisplay) return false;
     XSetInputFocus(gdisplay, Window(window), RevertToParent, CurrentTime);
     XSync(gdisplay, False);
     return true;
 }
 
 bool xsendkey(uint64_t window, const char *keysym, bool down) {
-    if (!gdisplay)
-        return false;
+    if (!gdisplay) return false;
     KeySym sym = XStringToKeysym(keysym);
     KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(gdisplay, sym);
-    if (!code)
-        return false;
+    if (!code) return false;
     XKeyEvent e{};
     e.type = down ? KeyPress : KeyRelease;
     e.display = gdisplay;
@@ -95,15 +90,14 @@ bool xsendkey(uint64_t window, const char *keysym, bool down) {
     e.same_screen = True;
     e.keycode = code;
     e.state = 0;
-    bool ok = XSendEvent(gdisplay, Window(window), True,
-                         down ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent *>(&e));
+    bool ok = XSendEvent(gdisplay, Window(window), True, down ? KeyPressMask : KeyReleaseMask,
+                         reinterpret_cast<XEvent *>(&e));
     XSync(gdisplay, False);
     return ok;
 }
 
 bool xsendclose(uint64_t window) {
-    if (!gdisplay)
-        return false;
+    if (!gdisplay) return false;
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = Window(window);
@@ -121,12 +115,22 @@ bool xsendclose(uint64_t window) {
 #else
 
 namespace plat {
-bool xdriveropen() { return false; }
+bool xdriveropen() {
+    return false;
+}
 void xdriverclose() {}
-bool xfindwindow(const char *, uint64_t &, char *, int) { return false; }
-bool xfocus(uint64_t) { return false; }
-bool xsendkey(uint64_t, const char *, bool) { return false; }
-bool xsendclose(uint64_t) { return false; }
+bool xfindwindow(const char *, uint64_t &, char *, int) {
+    return false;
+}
+bool xfocus(uint64_t) {
+    return false;
+}
+bool xsendkey(uint64_t, const char *, bool) {
+    return false;
+}
+bool xsendclose(uint64_t) {
+    return false;
+}
 } // namespace plat
 
 #endif

@@ -14,7 +14,9 @@ std::atomic<bool> ginitialised{false};
 std::atomic<int32_t> gcount{0};
 uint32_t gpositions[2][2]; // readjoysticks: X and Y of joysticks 0 and 1
 
-bool inrange(int32_t index) { return index >= 0 && index < gcount.load(); }
+bool inrange(int32_t index) {
+    return index >= 0 && index < gcount.load();
+}
 
 } // namespace
 
@@ -29,21 +31,19 @@ int32_t initjoysticks() {
     return n;
 }
 
-int32_t initjoystick() { return initjoysticks(); }
+int32_t initjoystick() {
+    return initjoysticks();
+}
 
 int32_t readjoystickpos(int32_t index, uint32_t *buttons, uint32_t *x, uint32_t *y, uint32_t *z,
                         uint32_t *r, uint32_t *u, uint32_t *v, uint32_t *pov) {
     plat::JoystickState state;
-    if (!inrange(index) || !plat::joystickread(index, state))
-        return 0;
-    if (buttons)
-        *buttons = state.buttons;
+    if (!inrange(index) || !plat::joystickread(index, state)) return 0;
+    if (buttons) *buttons = state.buttons;
     uint32_t *axes[plat::JOYSTICK_AXES] = {x, y, z, r, u, v};
     for (int a = 0; a < plat::JOYSTICK_AXES; ++a)
-        if (axes[a])
-            *axes[a] = state.axis[a];
-    if (pov)
-        *pov = state.hat < 0 ? 0xFFFFu : uint32_t(state.hat);
+        if (axes[a]) *axes[a] = state.axis[a];
+    if (pov) *pov = state.hat < 0 ? 0xFFFFu : uint32_t(state.hat);
     return 1;
 }
 
@@ -53,16 +53,13 @@ int32_t getjoystickname(int32_t index, char *name, uint32_t namesize, int32_t *b
     plat::JoystickState state;
     if (!inrange(index) || !plat::joystickinfo(index, info) || !plat::joystickread(index, state))
         return 0;
-    if (name && namesize)
-        std::snprintf(name, namesize, "%s", info.name);
-    if (buttons)
-        *buttons = info.buttons;
+    if (name && namesize) std::snprintf(name, namesize, "%s", info.name);
+    if (buttons) *buttons = info.buttons;
     if (axes) {
         int32_t flags = 0;
         for (int a = 0; a < info.axes && a < plat::JOYSTICK_AXES; ++a)
             flags |= 1 << a;
-        if (info.hats > 0)
-            flags |= JOYAXIS_POV;
+        if (info.hats > 0) flags |= JOYAXIS_POV;
         *axes = flags;
     }
     return 1;
@@ -74,8 +71,7 @@ int32_t readjoystick(int32_t index) {
         return 0;
     int32_t result = 0;
     for (int b = 0; b < 10; ++b)
-        if (buttons & (1u << b))
-            result |= joybuttonbits[b];
+        if (buttons & (1u << b)) result |= joybuttonbits[b];
     if (x >= JOYTHRESHOLDHIGH)
         result |= 4;
     else if (x < JOYTHRESHOLDLOW)
@@ -87,7 +83,9 @@ int32_t readjoystick(int32_t index) {
     return result;
 }
 
-int32_t readjoystick0() { return readjoystick(0); }
+int32_t readjoystick0() {
+    return readjoystick(0);
+}
 
 int32_t readjoysticks() {
     int32_t summary = 0;
@@ -104,10 +102,7 @@ int32_t readjoysticks() {
 }
 
 void joystickpositions(int32_t index, uint32_t *x, uint32_t *y) {
-    if (index < 0 || index > 1)
-        return;
-    if (x)
-        *x = gpositions[index][0];
-    if (y)
-        *y = gpositions[index][1];
+    if (index < 0 || index > 1) return;
+    if (x) *x = gpositions[index][0];
+    if (y) *y = gpositions[index][1];
 }

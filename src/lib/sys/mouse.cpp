@@ -15,24 +15,24 @@ void initmouse() {
     ginitialised.store(true);
 }
 
-bool mouseinitialised() { return ginitialised.load(); }
+bool mouseinitialised() {
+    return ginitialised.load();
+}
 
 void mousemoved(int32_t x, int32_t y, int32_t buttons, int32_t callhook) {
     gx.store(x);
     gy.store(y);
     gbuttons.store(buttons);
     if (callhook)
-        if (mousehookfunc hook = ghook.load())
-            hook(buttons);
+        if (mousehookfunc hook = ghook.load()) hook(buttons);
 }
 
 void getmouse(int32_t *buttons, int32_t *x, int32_t *y) {
-    if (buttons)
-        *buttons = gbuttons.load();
-    if (x)
-        *x = gx.load();
-    if (y)
-        *y = gy.load();
+    if (buttons) *buttons = gbuttons.load();
+    if (x) *x = gx.load();
+    if (y) *y = gy.load();
 }
 
-void setmousehook(mousehookfunc hook) { ghook.store(hook); }
+void setmousehook(mousehookfunc hook) {
+    ghook.store(hook);
+}

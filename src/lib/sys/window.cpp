@@ -65,8 +65,7 @@ int gpostcount = 0;
 
 bool popposted(winmessage &m) {
     std::lock_guard<std::mutex> hold(gpostlock);
-    if (!gpostcount)
-        return false;
+    if (!gpostcount) return false;
     m = gposted[size_t(gpostread)];
     gpostread = (gpostread + 1) % kPostCapacity;
     --gpostcount;
@@ -116,13 +115,14 @@ std::atomic<keyhookfunc> ghookcallback{nullptr};
 
 std::atomic<focushookfunc> gfocushook{nullptr};
 
-bool onwindowthread() { return std::this_thread::get_id() == gwindowthreadid.load(); }
+bool onwindowthread() {
+    return std::this_thread::get_id() == gwindowthreadid.load();
+}
 
 // Waits on the main thread, keeping the system tasks going.
 template <typename F> void pumpuntil(F done) {
     while (!done()) {
-        if (ismainthread(nullptr))
-            systemtask(0);
+        if (ismainthread(nullptr)) systemtask(0);
         plat::idle();
     }
 }
@@ -146,22 +146,23 @@ uint32_t takekey(bool leave) {
     while (gkeycount) {
         keyevent e = gkeys[size_t(gkeyread)];
         uint16_t code = e.code;
-        if (!code)
-            code = scantochar(e.scan);
-        if (code && leave)
-            return (uint32_t(e.scan) << 16) | code;
+        if (!code) code = scantochar(e.scan);
+        if (code && leave) return (uint32_t(e.scan) << 16) | code;
         gkeyread = (gkeyread + 1) % gkeylength.load();
         --gkeycount;
-        if (code)
-            return (uint32_t(e.scan) << 16) | code;
+        if (code) return (uint32_t(e.scan) << 16) | code;
     }
     return 0;
 }
 
 // ---- handlers ------------------------------------------------------------------------------
 
-uint8_t scanof(intptr_t lparam) { return uint8_t(uint32_t(lparam) >> 16); }
-bool extendedof(intptr_t lparam) { return (uint32_t(lparam) >> 24) & 1; }
+uint8_t scanof(intptr_t lparam) {
+    return uint8_t(uint32_t(lparam) >> 16);
+}
+bool extendedof(intptr_t lparam) {
+    return (uint32_t(lparam) >> 24) & 1;
+}
 uint32_t repeatof(intptr_t lparam) {
     uint32_t n = uint32_t(lparam) & 0xFFFF;
     return n ? n : 1;
@@ -174,16 +175,13 @@ int32_t lib_activeapp(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, int
 }
 
 int32_t lib_setfocus(mainwinrec *win, winhandle, uintptr_t, intptr_t *, intptr_t) {
-    if (focushookfunc hook = gfocushook.load())
-        hook(1);
-    if (win->fullscreen.load())
-        plat::windowshowcursor(false);
+    if (focushookfunc hook = gfocushook.load()) hook(1);
+    if (win->fullscreen.load()) plat::windowshowcursor(false);
     return 1;
 }
 
 int32_t lib_killfocus(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
-    if (focushookfunc hook = gfocushook.load())
-        hook(0);
+    if (focushookfunc hook = gfocushook.load()) hook(0);
     plat::windowshowcursor(true);
     // Keys released while another program had the focus would otherwise stay down.
     for (auto &key : keydowntable)
@@ -196,16 +194,14 @@ int32_t lib_winchange(mainwinrec *win, winhandle, uintptr_t, intptr_t *, intptr_
 }
 
 int32_t lib_move(mainwinrec *win, winhandle w, uintptr_t wp, intptr_t *r, intptr_t lparam) {
-    if (!lib_winchange(win, w, wp, r, lparam))
-        return 0;
+    if (!lib_winchange(win, w, wp, r, lparam)) return 0;
     win->x.store(int16_t(uint32_t(lparam) & 0xFFFF));
     win->y.store(int16_t(uint32_t(lparam) >> 16));
     return 1;
 }
 
 int32_t lib_size(mainwinrec *win, winhandle w, uintptr_t wp, intptr_t *r, intptr_t lparam) {
-    if (!lib_winchange(win, w, wp, r, lparam))
-        return 0;
+    if (!lib_winchange(win, w, wp, r, lparam)) return 0;
     win->width.store(int32_t(uint32_t(lparam) & 0xFFFF));
     win->height.store(int32_t(uint32_t(lparam) >> 16));
     return 1;
@@ -222,8 +218,7 @@ int32_t lib_windestroyed(mainwinrec *win, winhandle, uintptr_t, intptr_t *, intp
 }
 
 int32_t lib_paint(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
-    if (repainthook)
-        repainthook();
+    if (repainthook) repainthook();
     return 1;
 }
 
@@ -272,14 +267,14 @@ int32_t lib_keyup(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t lpara
 }
 
 int32_t lib_mbutton(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t lparam) {
-    mousemoved(int16_t(uint32_t(lparam) & 0xFFFF), int16_t(uint32_t(lparam) >> 16),
-               int32_t(wparam), 1);
+    mousemoved(int16_t(uint32_t(lparam) & 0xFFFF), int16_t(uint32_t(lparam) >> 16), int32_t(wparam),
+               1);
     return 1;
 }
 
 int32_t lib_mouse(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t lparam) {
-    mousemoved(int16_t(uint32_t(lparam) & 0xFFFF), int16_t(uint32_t(lparam) >> 16),
-               int32_t(wparam), 0);
+    mousemoved(int16_t(uint32_t(lparam) & 0xFFFF), int16_t(uint32_t(lparam) >> 16), int32_t(wparam),
+               0);
     return 1;
 }
 
@@ -287,8 +282,7 @@ int32_t lib_windowop(mainwinrec *win, winhandle, uintptr_t, intptr_t *, intptr_t
     windowop request;
     {
         std::lock_guard<std::mutex> hold(goplock);
-        if (!gopcount)
-            return 1;
+        if (!gopcount) return 1;
         request = gops[size_t(gopread)];
         gopread = (gopread + 1) % kOpCapacity;
         --gopcount;
@@ -380,8 +374,7 @@ void process(const winmessage &m) {
     }
     if (gstoprequested && mainwin.handle.load()) {
         dbgprintf(&traceinit, 1, "Dispose DirectDraw\n");
-        if (disposedisplayhook)
-            disposedisplayhook();
+        if (disposedisplayhook) disposedisplayhook();
         dbgprintf(&traceinit, 1, "Destroy window\n");
         plat::windowdestroy();
         lockwindispatch();
@@ -394,15 +387,14 @@ void process(const winmessage &m) {
 // The keyboard hook: whether a task-switching key is swallowed.
 bool hookswallows(uint8_t scan, uint32_t vkey, bool alt, bool ctrl) {
     keyhookfunc callback = ghookcallback.load();
-    if (!ghookarmed.load() || !callback || !appactiveflag.load())
-        return false;
+    if (!ghookarmed.load() || !callback || !appactiveflag.load()) return false;
     int32_t modifier = -1, key = 0;
     if (ghookaltmode.load() && alt) {
         if (scan == 15 || scan == 1) {
             modifier = 56;
             key = scan;
         }
-    } else if (vkey == VK_LWIN || vkey == VK_RWIN || vkey == VK_APPS) {
+    } else if (vkey == VKEY_LWIN || vkey == VKEY_RWIN || vkey == VKEY_APPS) {
         modifier = 0;
         key = int32_t(vkey);
     } else if (ctrl && scan == 1) {
@@ -415,11 +407,11 @@ bool hookswallows(uint8_t scan, uint32_t vkey, bool alt, bool ctrl) {
 void keymessage(const plat::WindowEvent &ev) {
     const bool alt = keydowntable[0x38].load() || (ev.mods & plat::MOD_ALT);
     const bool ctrl = keydowntable[0x1D].load() || (ev.mods & plat::MOD_CTRL);
-    const uint32_t vkey = virtualkey(ev.scan, ev.extended, keypadnumlock(ev.mods & plat::MOD_NUMLOCK));
+    const uint32_t vkey =
+        virtualkey(ev.scan, ev.extended, keypadnumlock(ev.mods & plat::MOD_NUMLOCK));
     const bool f10 = ev.scan == 0x44 && !ev.extended;
     if (hookswallows(ev.scan, vkey, alt, ctrl)) {
-        if (ev.down)
-            gtranslatechars = false;
+        if (ev.down) gtranslatechars = false;
         return;
     }
     winmessage m{};
@@ -446,7 +438,7 @@ void eventmessages(const plat::WindowEvent &ev) {
         process({WINMSG_MOUSEMOVE, ev.buttons, POINTLPARAM(ev.x, ev.y)});
         break;
     case plat::EventType::MouseButton: {
-        uint32_t base = ev.button == 1 ? WINMSG_LBUTTONDOWN
+        uint32_t base = ev.button == 1   ? WINMSG_LBUTTONDOWN
                         : ev.button == 2 ? WINMSG_RBUTTONDOWN
                                          : WINMSG_MBUTTONDOWN;
         uint32_t message = !ev.down ? base + 1 : ev.clicks >= 2 ? base + 2 : base;
@@ -484,8 +476,8 @@ void windowthread() {
         spec.centred = !gplaced;
         spec.x = mainwin.x.load();
         spec.y = mainwin.y.load();
-        dbgprintf(&traceinit, 1, "[WIND] creating new window @ %d,%d size=%dx%d\n", spec.x,
-                  spec.y, spec.width, spec.height);
+        dbgprintf(&traceinit, 1, "[WIND] creating new window @ %d,%d size=%dx%d\n", spec.x, spec.y,
+                  spec.width, spec.height);
         window = plat::windowcreate(spec);
     }
     if (!window) {
@@ -495,8 +487,7 @@ void windowthread() {
         return;
     }
     dbgprintf(&traceinit, 1, "[WIND] created new window\n");
-    if (gwantfullscreen)
-        plat::windowshowcursor(false);
+    if (gwantfullscreen) plat::windowshowcursor(false);
     int32_t mousex, mousey;
     getmouse(nullptr, &mousex, &mousey);
     mousemoved(mousex, mousey, 0, 0); // no button is held in a new window
@@ -517,17 +508,14 @@ void windowthread() {
         winmessage m;
         while (mainwin.handle.load() && popposted(m))
             process(m);
-        if (!mainwin.handle.load())
-            break;
+        if (!mainwin.handle.load()) break;
         plat::WindowEvent ev;
         bool got = plat::windowwait(ev, 100);
-        if (got)
-            eventmessages(ev);
+        if (got) eventmessages(ev);
         // A second copy of the program asks this one to come forward.
         if (!got || ++sincecheck >= 64) {
             sincecheck = 0;
-            if (plat::takeraiserequest())
-                plat::windowraise();
+            if (plat::takeraiserequest()) plat::windowraise();
         }
     }
     dbgprintf(&traceinit, 1, "message loop terminated\n");
@@ -559,8 +547,7 @@ int32_t setwinmsghandler(uint32_t message, winmsghandler handler) {
     int32_t i = lowerbound(message);
     bool found = i < ghandlercount && ghandlers[size_t(i)].message == message;
     if (!handler) {
-        if (!found)
-            return 0;
+        if (!found) return 0;
         std::copy(ghandlers.begin() + i + 1, ghandlers.begin() + ghandlercount,
                   ghandlers.begin() + i);
         --ghandlercount;
@@ -570,8 +557,7 @@ int32_t setwinmsghandler(uint32_t message, winmsghandler handler) {
         ghandlers[size_t(i)].handler = handler;
         return 1;
     }
-    if (ghandlercount >= MAXWINMSGHANDLERS)
-        return 0;
+    if (ghandlercount >= MAXWINMSGHANDLERS) return 0;
     std::copy_backward(ghandlers.begin() + i, ghandlers.begin() + ghandlercount,
                        ghandlers.begin() + ghandlercount + 1);
     ghandlers[size_t(i)] = {message, handler};
@@ -618,85 +604,86 @@ int32_t sendwinmessage(uint32_t message, uintptr_t wparam, intptr_t lparam, int3
     return 1;
 }
 
-void lockwindispatch() { gdispatchlock.lock(); }
-void unlockwindispatch() { gdispatchlock.unlock(); }
+void lockwindispatch() {
+    gdispatchlock.lock();
+}
+void unlockwindispatch() {
+    gdispatchlock.unlock();
+}
 
-void setfocushook(focushookfunc function) { gfocushook.store(function); }
+void setfocushook(focushookfunc function) {
+    gfocushook.store(function);
+}
 
 // ---- virtual keys and substitutions --------------------------------------------------------
 
 uint32_t virtualkey(uint8_t scan, bool extended, bool numlock) {
     if (extended) {
         switch (scan) {
-        case 0x49: return VK_PAGEUP;
-        case 0x51: return VK_PAGEDOWN;
-        case 0x4F: return VK_END;
-        case 0x47: return VK_HOME;
-        case 0x4B: return VK_LEFT;
-        case 0x48: return VK_UP;
-        case 0x4D: return VK_RIGHT;
-        case 0x50: return VK_DOWN;
-        case 0x52: return VK_INSERT;
-        case 0x53: return VK_DELETE;
-        case 0x5B: return VK_LWIN;
-        case 0x5C: return VK_RWIN;
-        case 0x5D: return VK_APPS;
-        default: return VK_OTHER;
+        case 0x49: return VKEY_PAGEUP;
+        case 0x51: return VKEY_PAGEDOWN;
+        case 0x4F: return VKEY_END;
+        case 0x47: return VKEY_HOME;
+        case 0x4B: return VKEY_LEFT;
+        case 0x48: return VKEY_UP;
+        case 0x4D: return VKEY_RIGHT;
+        case 0x50: return VKEY_DOWN;
+        case 0x52: return VKEY_INSERT;
+        case 0x53: return VKEY_DELETE;
+        case 0x5B: return VKEY_LWIN;
+        case 0x5C: return VKEY_RWIN;
+        case 0x5D: return VKEY_APPS;
+        default: return VKEY_OTHER;
         }
     }
-    if (scan >= 0x3B && scan <= 0x44)
-        return VK_F1 + (scan - 0x3B);
-    if (scan == 0x57)
-        return VK_F11;
-    if (scan == 0x58)
-        return VK_F12;
+    if (scan >= 0x3B && scan <= 0x44) return VKEY_F1 + (scan - 0x3B);
+    if (scan == 0x57) return VKEY_F11;
+    if (scan == 0x58) return VKEY_F12;
     // The keypad: digits with Num Lock on, cursor keys with it off.
     switch (scan) {
-    case 0x47: return numlock ? VK_NUMPAD7 : VK_HOME;
-    case 0x48: return numlock ? VK_NUMPAD8 : VK_UP;
-    case 0x49: return numlock ? VK_NUMPAD9 : VK_PAGEUP;
-    case 0x4B: return numlock ? VK_NUMPAD4 : VK_LEFT;
-    case 0x4C: return numlock ? VK_NUMPAD5 : VK_OTHER;
-    case 0x4D: return numlock ? VK_NUMPAD6 : VK_RIGHT;
-    case 0x4F: return numlock ? VK_NUMPAD1 : VK_END;
-    case 0x50: return numlock ? VK_NUMPAD2 : VK_DOWN;
-    case 0x51: return numlock ? VK_NUMPAD3 : VK_PAGEDOWN;
-    case 0x52: return numlock ? VK_NUMPAD0 : VK_INSERT;
-    case 0x53: return numlock ? VK_OTHER : VK_DELETE;
-    default: return VK_OTHER;
+    case 0x47: return numlock ? VKEY_NUMPAD7 : VKEY_HOME;
+    case 0x48: return numlock ? VKEY_NUMPAD8 : VKEY_UP;
+    case 0x49: return numlock ? VKEY_NUMPAD9 : VKEY_PAGEUP;
+    case 0x4B: return numlock ? VKEY_NUMPAD4 : VKEY_LEFT;
+    case 0x4C: return numlock ? VKEY_NUMPAD5 : VKEY_OTHER;
+    case 0x4D: return numlock ? VKEY_NUMPAD6 : VKEY_RIGHT;
+    case 0x4F: return numlock ? VKEY_NUMPAD1 : VKEY_END;
+    case 0x50: return numlock ? VKEY_NUMPAD2 : VKEY_DOWN;
+    case 0x51: return numlock ? VKEY_NUMPAD3 : VKEY_PAGEDOWN;
+    case 0x52: return numlock ? VKEY_NUMPAD0 : VKEY_INSERT;
+    case 0x53: return numlock ? VKEY_OTHER : VKEY_DELETE;
+    default: return VKEY_OTHER;
     }
 }
 
 uint16_t keysubstitution(uint32_t message, uint32_t vkey) {
-    if (message != WINMSG_KEYDOWN && message != WINMSG_SYSKEYDOWN)
-        return 0;
+    if (message != WINMSG_KEYDOWN && message != WINMSG_SYSKEYDOWN) return 0;
     switch (vkey) {
-    case VK_PAGEUP: return 0x4900;
-    case VK_PAGEDOWN: return 0x5100;
-    case VK_END: return 0x4F00;
-    case VK_HOME: return 0x4700;
-    case VK_LEFT: return 0x4B00;
-    case VK_UP: return 0x4800;
-    case VK_RIGHT: return 0x4D00;
-    case VK_DOWN: return 0x5000;
-    case VK_INSERT: return 0x5200;
-    case VK_DELETE: return 0x5300;
-    case VK_NUMPAD0: return 0x5200;
-    case VK_NUMPAD1: return 0x5A;
-    case VK_NUMPAD2: return 0x58;
-    case VK_NUMPAD3: return 0x47;
-    case VK_NUMPAD4: return 0x41;
-    case VK_NUMPAD5: return 0x4C00;
-    case VK_NUMPAD6: return 0x44;
-    case VK_NUMPAD7: return 0x51;
-    case VK_NUMPAD8: return 0x57;
-    case VK_NUMPAD9: return 0x45;
-    case VK_F11: return 0x8700;
-    case VK_F12: return 0x8800;
+    case VKEY_PAGEUP: return 0x4900;
+    case VKEY_PAGEDOWN: return 0x5100;
+    case VKEY_END: return 0x4F00;
+    case VKEY_HOME: return 0x4700;
+    case VKEY_LEFT: return 0x4B00;
+    case VKEY_UP: return 0x4800;
+    case VKEY_RIGHT: return 0x4D00;
+    case VKEY_DOWN: return 0x5000;
+    case VKEY_INSERT: return 0x5200;
+    case VKEY_DELETE: return 0x5300;
+    case VKEY_NUMPAD0: return 0x5200;
+    case VKEY_NUMPAD1: return 0x5A;
+    case VKEY_NUMPAD2: return 0x58;
+    case VKEY_NUMPAD3: return 0x47;
+    case VKEY_NUMPAD4: return 0x41;
+    case VKEY_NUMPAD5: return 0x4C00;
+    case VKEY_NUMPAD6: return 0x44;
+    case VKEY_NUMPAD7: return 0x51;
+    case VKEY_NUMPAD8: return 0x57;
+    case VKEY_NUMPAD9: return 0x45;
+    case VKEY_F11: return 0x8700;
+    case VKEY_F12: return 0x8800;
     default: break;
     }
-    if (vkey >= VK_F1 && vkey <= VK_F10)
-        return uint16_t((0x3B + (vkey - VK_F1)) << 8);
+    if (vkey >= VKEY_F1 && vkey <= VKEY_F10) return uint16_t((0x3B + (vkey - VKEY_F1)) << 8);
     return 0;
 }
 
@@ -712,8 +699,12 @@ void putkeyevent(uint16_t code, uint8_t scan, uint8_t extended) {
     ++gkeycount;
 }
 
-uint32_t nextkeyevent() { return takekey(false); }
-uint32_t peekkeyevent() { return takekey(true); }
+uint32_t nextkeyevent() {
+    return takekey(false);
+}
+uint32_t peekkeyevent() {
+    return takekey(true);
+}
 
 int32_t setkeyqueuesize(int32_t n) {
     std::lock_guard<std::mutex> hold(gkeylock);
@@ -731,18 +722,18 @@ void installkeyhook(int32_t altmode, keyhookfunc callback) {
     ghookarmed.store(true);
 }
 
-void removekeyhook() { ghookarmed.store(false); }
+void removekeyhook() {
+    ghookarmed.store(false);
+}
 
 // ---- single instance -----------------------------------------------------------------------
 
 int32_t checksingleinstance(const char *title) {
-    if (title)
-        windowtitle = title;
+    if (title) windowtitle = title;
     if (plat::claiminstance(windowtitle) != 0)
         return 0; // the first copy (or no lock could be made: run on)
     plat::requestraise(windowtitle);
-    if (exitonduplicate)
-        SYS_Shutdown();
+    if (exitonduplicate) SYS_Shutdown();
     return 1;
 }
 
@@ -756,8 +747,7 @@ winhandle openmainwindow(int32_t width, int32_t height, int32_t fullscreen) {
         registerhandlers();
     });
     // An earlier window goes first: only one thread may own the window system at a time.
-    if (gthreadrunning.load())
-        closemainwindow();
+    if (gthreadrunning.load()) closemainwindow();
 
     gwantwidth = width;
     gwantheight = height;
@@ -765,8 +755,7 @@ winhandle openmainwindow(int32_t width, int32_t height, int32_t fullscreen) {
     appactiveflag.store(1);
     gstartstate.store(0);
     gthreadended.store(false);
-    if (!createthread(windowthread, 0, PRIORITY_ABOVENORMAL, nullptr, &gthread))
-        return 0;
+    if (!createthread(windowthread, 0, PRIORITY_ABOVENORMAL, nullptr, &gthread)) return 0;
     gthreadrunning.store(true);
     pumpuntil([] { return gstartstate.load() != 0; });
     if (gstartstate.load() < 0) {
@@ -780,8 +769,7 @@ winhandle openmainwindow(int32_t width, int32_t height, int32_t fullscreen) {
 
 void closemainwindow() {
     dbgprintf(&traceinit, 1, "[WIND] closemainwindow\n");
-    if (!gthreadrunning.load())
-        return;
+    if (!gthreadrunning.load()) return;
     if (onwindowthread()) {
         gstoprequested = true;
         return;
@@ -804,13 +792,16 @@ void setwindowrect(int32_t x, int32_t y, int32_t width, int32_t height) {
     postop(OP_SETRECT, x, y, width, height);
 }
 
-void centrewindow(int32_t width, int32_t height) { postop(OP_CENTRE, 0, 0, width, height); }
+void centrewindow(int32_t width, int32_t height) {
+    postop(OP_CENTRE, 0, 0, width, height);
+}
 
-void fullscreenwindow() { postop(OP_FULLSCREEN, 0, 0, 0, 0); }
+void fullscreenwindow() {
+    postop(OP_FULLSCREEN, 0, 0, 0, 0);
+}
 
 void hidemainwindow(int32_t hide) {
-    if (!mainwin.handle.load())
-        return;
+    if (!mainwin.handle.load()) return;
     if (onwindowthread()) {
         plat::windowshow(!hide);
         return;
@@ -822,17 +813,17 @@ void hidemainwindow(int32_t hide) {
         plat::idle();
 }
 
-winhandle getmainhwnd() { return mainwin.handle.load(); }
+winhandle getmainhwnd() {
+    return mainwin.handle.load();
+}
 
 void setmousepos(winhandle window, int32_t x, int32_t y) {
-    if (window && window == mainwin.handle.load())
-        postop(OP_WARP, x, y, 0, 0);
+    if (window && window == mainwin.handle.load()) postop(OP_WARP, x, y, 0, 0);
 }
 
 int32_t forceexit(int32_t, uint32_t) {
     dbgprintf(&traceinit, 1, "System task forcing exit.\n");
-    if (resetdisplayhook)
-        resetdisplayhook();
+    if (resetdisplayhook) resetdisplayhook();
     removesystemtask(forceexit);
     SYS_Shutdown();
     return 0;

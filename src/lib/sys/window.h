@@ -17,8 +17,8 @@ using winhandle = uint32_t;
 struct mainwinrec {
     std::atomic<winhandle> handle{0};
     std::atomic<uint8_t> fullscreen{0};
-    std::atomic<int32_t> x{0}, y{0};            // client area on the screen
-    std::atomic<int32_t> width{0}, height{0};   // client size
+    std::atomic<int32_t> x{0}, y{0};          // client area on the screen
+    std::atomic<int32_t> width{0}, height{0}; // client size
 };
 extern mainwinrec mainwin;
 
@@ -72,13 +72,44 @@ constexpr intptr_t POINTLPARAM(int32_t x, int32_t y) {
 }
 
 // Virtual keys: the keys that the substitution table and the keyboard hook name. Every other
-// key is VK_OTHER.
+// key is VKEY_OTHER.
 enum : uint32_t {
-    VK_OTHER = 0,
-    VK_PAGEUP, VK_PAGEDOWN, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_INSERT,
-    VK_DELETE, VK_NUMPAD0, VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD4, VK_NUMPAD5,
-    VK_NUMPAD6, VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6,
-    VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12, VK_LWIN, VK_RWIN, VK_APPS,
+    VKEY_OTHER = 0,
+    VKEY_PAGEUP,
+    VKEY_PAGEDOWN,
+    VKEY_END,
+    VKEY_HOME,
+    VKEY_LEFT,
+    VKEY_UP,
+    VKEY_RIGHT,
+    VKEY_DOWN,
+    VKEY_INSERT,
+    VKEY_DELETE,
+    VKEY_NUMPAD0,
+    VKEY_NUMPAD1,
+    VKEY_NUMPAD2,
+    VKEY_NUMPAD3,
+    VKEY_NUMPAD4,
+    VKEY_NUMPAD5,
+    VKEY_NUMPAD6,
+    VKEY_NUMPAD7,
+    VKEY_NUMPAD8,
+    VKEY_NUMPAD9,
+    VKEY_F1,
+    VKEY_F2,
+    VKEY_F3,
+    VKEY_F4,
+    VKEY_F5,
+    VKEY_F6,
+    VKEY_F7,
+    VKEY_F8,
+    VKEY_F9,
+    VKEY_F10,
+    VKEY_F11,
+    VKEY_F12,
+    VKEY_LWIN,
+    VKEY_RWIN,
+    VKEY_APPS,
 };
 // The virtual key of a set-1 key; numlock decides what the keypad keys are.
 uint32_t virtualkey(uint8_t scan, bool extended, bool numlock);

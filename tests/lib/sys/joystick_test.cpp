@@ -29,7 +29,8 @@ TEST_F(Joysticks, NoneMeansEveryReadIsZero) {
     EXPECT_EQ(readjoystick0(), 0);
     EXPECT_EQ(readjoysticks(), 0);
     uint32_t x = 7;
-    EXPECT_EQ(readjoystickpos(0, nullptr, &x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(readjoystickpos(0, nullptr, &x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0);
     EXPECT_EQ(getjoystickname(0, nullptr, 0, nullptr, nullptr), 0);
 }
 
@@ -39,9 +40,9 @@ TEST_F(Joysticks, DirectionThresholds) {
         uint16_t x, y;
         int32_t bits;
     } cases[] = {
-        {32768, 32768, 0}, {40960, 32768, 0},  {40961, 32768, 4}, {65535, 32768, 4},
-        {24576, 32768, 0}, {24575, 32768, 8},  {0, 32768, 8},     {32768, 40961, 2},
-        {32768, 24575, 1}, {0, 0, 9},          {65535, 65535, 6}, {32768, 40960, 0},
+        {32768, 32768, 0}, {40960, 32768, 0}, {40961, 32768, 4}, {65535, 32768, 4},
+        {24576, 32768, 0}, {24575, 32768, 8}, {0, 32768, 8},     {32768, 40961, 2},
+        {32768, 24575, 1}, {0, 0, 9},         {65535, 65535, 6}, {32768, 40960, 0},
     };
     for (const Case &c : cases) {
         plat::JoystickState s = at(c.x, c.y);
@@ -101,7 +102,8 @@ TEST_F(Joysticks, PositionsAndTheTwoJoystickSummary) {
     EXPECT_EQ(buttons, 3u);
     EXPECT_EQ(x + y + z + r + u + v, 21u);
     EXPECT_EQ(pov, 9000u);
-    ASSERT_EQ(readjoystickpos(1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &pov), 1);
+    ASSERT_EQ(
+        readjoystickpos(1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &pov), 1);
     EXPECT_EQ(pov, 0xFFFFu) << "centred";
 
     EXPECT_EQ(readjoysticks(), 0x3 | (0x2 << 2) | 0x300 | 0xC00);

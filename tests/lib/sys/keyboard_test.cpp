@@ -46,19 +46,19 @@ struct CharCase {
 
 TEST_F(Keyboard, ScanCodesTranslateThroughTheFiveTables) {
     const CharCase cases[] = {
-        {30, 'a', 'A', 'A', 1, 0x1E00},             // A
-        {16, 'q', 'Q', 'Q', 17, 0x1000},            // Q
-        {50, 'm', 'M', 'M', 13, 0x3200},            // M
-        {2, '1', '!', '1', 0, 0},                   // 1
-        {12, '-', '_', '-', 0, 0},                  // minus
-        {26, '[', '{', '[', 27, 0},                 // [
-        {27, ']', '}', ']', 29, 0},                 // ]
-        {39, ';', ':', ';', 0, 0},                  // semicolon
-        {1, 27, 27, 27, 27, 27},                    // Escape
-        {14, 8, 8, 8, 127, 8},                      // Backspace
-        {15, 9, 0x8F00, 0x8F00, 9, 0x8F00},         // Tab
-        {28, 13, 13, 13, 13, 13},                   // Enter
-        {57, ' ', ' ', ' ', ' ', ' '},              // Space
+        {30, 'a', 'A', 'A', 1, 0x1E00},               // A
+        {16, 'q', 'Q', 'Q', 17, 0x1000},              // Q
+        {50, 'm', 'M', 'M', 13, 0x3200},              // M
+        {2, '1', '!', '1', 0, 0},                     // 1
+        {12, '-', '_', '-', 0, 0},                    // minus
+        {26, '[', '{', '[', 27, 0},                   // [
+        {27, ']', '}', ']', 29, 0},                   // ]
+        {39, ';', ':', ';', 0, 0},                    // semicolon
+        {1, 27, 27, 27, 27, 27},                      // Escape
+        {14, 8, 8, 8, 127, 8},                        // Backspace
+        {15, 9, 0x8F00, 0x8F00, 9, 0x8F00},           // Tab
+        {28, 13, 13, 13, 13, 13},                     // Enter
+        {57, ' ', ' ', ' ', ' ', ' '},                // Space
         {59, 0x3B00, 0x5400, 0x3B00, 0x5E00, 0x7800}, // F1
         {66, 0x4200, 0x5B00, 0x4200, 0x6500, 0x7F00}, // F8
         {67, 0x4300, 0x5C00, 0x4300, 0x6600, 0x8000}, // F9
@@ -67,11 +67,11 @@ TEST_F(Keyboard, ScanCodesTranslateThroughTheFiveTables) {
         {88, 0x8800, 0x8A00, 0x8A00, 0x8C00, 0x8E00}, // F12
         {71, 0x4700, 0x4700, 0x4700, 0x4700, 0x4700}, // keypad 7 / Home
         {83, 0x5300, 0x5300, 0x5300, 0x5300, 0x5300}, // keypad . / Delete
-        {74, '-', '-', '-', '-', '-'},              // keypad minus
-        {78, '+', '+', '+', '+', '+'},              // keypad plus
-        {29, 0, 0, 0, 0, 0},                        // Ctrl itself
-        {90, 0, 0, 0, 0, 0},                        // last table entry
-        {91, 0, 0, 0, 0, 0},                        // beyond the tables
+        {74, '-', '-', '-', '-', '-'},                // keypad minus
+        {78, '+', '+', '+', '+', '+'},                // keypad plus
+        {29, 0, 0, 0, 0, 0},                          // Ctrl itself
+        {90, 0, 0, 0, 0, 0},                          // last table entry
+        {91, 0, 0, 0, 0, 0},                          // beyond the tables
         {127, 0, 0, 0, 0, 0},
         {-1, 0, 0, 0, 0, 0},
     };
@@ -122,9 +122,9 @@ TEST_F(Keyboard, CapsLockTogglesAndGivesNothing) {
 }
 
 TEST_F(Keyboard, QueueReadsTranslateRawEventsAndSkipCodeless) {
-    putkeyevent(0, 58, 0);   // caps lock: toggles, no code, skipped
-    putkeyevent(0, 30, 0);   // a, read under caps
-    putkeyevent(0, 29, 0);   // ctrl: no code, skipped
+    putkeyevent(0, 58, 0); // caps lock: toggles, no code, skipped
+    putkeyevent(0, 30, 0); // a, read under caps
+    putkeyevent(0, 29, 0); // ctrl: no code, skipped
     putkeyevent(0x4900, 0x49, 1);
     EXPECT_EQ(keyhit(), 1);
     EXPECT_EQ(peekkeycode(), 'A');

@@ -31,8 +31,7 @@ using Clock = std::chrono::steady_clock;
 template <typename F> bool waitfor(F done) {
     auto until = Clock::now() + std::chrono::seconds(10);
     while (!done()) {
-        if (Clock::now() > until)
-            return false;
+        if (Clock::now() > until) return false;
         systemtask(0);
         plat::idle();
     }
@@ -41,7 +40,9 @@ template <typename F> bool waitfor(F done) {
 
 std::atomic<int> gbarriers{0};
 std::atomic<int> gpaints{0};
-void countpaint() { ++gpaints; }
+void countpaint() {
+    ++gpaints;
+}
 
 int32_t barrier(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
     ++gbarriers;
@@ -81,7 +82,8 @@ protected:
         plat::WindowEvent e;
         e.type = plat::EventType::Exposed;
         plat::headlesspush(e);
-        ASSERT_TRUE(waitfor([&] { return gbarriers.load() >= posted && gpaints.load() >= painted; }));
+        ASSERT_TRUE(
+            waitfor([&] { return gbarriers.load() >= posted && gpaints.load() >= painted; }));
     }
     static std::vector<uint32_t> drain() {
         std::vector<uint32_t> keys;
@@ -94,7 +96,8 @@ protected:
 std::atomic<std::thread::id> ghandlerthread{};
 std::atomic<uintptr_t> ghandlerwparam{0};
 std::atomic<intptr_t> ghandlerlparam{0};
-int32_t recordthread(mainwinrec *win, winhandle window, uintptr_t wparam, intptr_t *, intptr_t lparam) {
+int32_t recordthread(mainwinrec *win, winhandle window, uintptr_t wparam, intptr_t *,
+                     intptr_t lparam) {
     EXPECT_EQ(win, &mainwin);
     EXPECT_EQ(window, mainwin.handle.load());
     ghandlerthread = std::this_thread::get_id();
@@ -103,8 +106,12 @@ int32_t recordthread(mainwinrec *win, winhandle window, uintptr_t wparam, intptr
     return 1;
 }
 
-int32_t nothing(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) { return 0; }
-int32_t other(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) { return 0; }
+int32_t nothing(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
+    return 0;
+}
+int32_t other(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
+    return 0;
+}
 
 } // namespace
 
@@ -238,12 +245,11 @@ TEST_F(MainWindow, SubstitutedKeysQueueTheirCodeInsteadOfTheirCharacter) {
         plat::headlesskey(c.scan, c.extended, false, 0, c.mods);
         settle();
         std::vector<uint32_t> want;
-        if (c.queued)
-            want.push_back(c.queued);
+        if (c.queued) want.push_back(c.queued);
         EXPECT_EQ(drain(), want) << c.name;
     }
-    EXPECT_EQ(keysubstitution(WINMSG_KEYUP, VK_PAGEUP), 0);
-    EXPECT_EQ(keysubstitution(WINMSG_SYSKEYDOWN, VK_F11), 0x8700);
+    EXPECT_EQ(keysubstitution(WINMSG_KEYUP, VKEY_PAGEUP), 0);
+    EXPECT_EQ(keysubstitution(WINMSG_SYSKEYDOWN, VKEY_F11), 0x8700);
 
     // Num Lock forced off by the program: the keypad gives cursor codes whatever the light says.
     numlockoff();
@@ -287,7 +293,7 @@ TEST_F(MainWindow, KeyboardHookSeesTaskSwitchKeysWhileArmed) {
     plat::headlesskey(0x5B, true, true); // left Windows key
     settle();
     std::vector<std::pair<int32_t, int32_t>> want = {
-        {29, 1}, {29, 1}, {56, 15}, {56, 15}, {0, int32_t(VK_LWIN)}};
+        {29, 1}, {29, 1}, {56, 15}, {56, 15}, {0, int32_t(VKEY_LWIN)}};
     EXPECT_EQ(offered, want);
     EXPECT_EQ(keystate(0x01), 0) << "a swallowed key never reaches the table";
     EXPECT_EQ(drain(), std::vector<uint32_t>{}) << "nor the queue";
@@ -422,8 +428,7 @@ TEST(MainWindowDeathTest, CloseRequestEndsTheProgramThroughTheMainThread) {
             inittimer(100);
             plat::setwindowbackend(plat::WindowBackend::Headless);
             SYS_AddShutdownHandler(reportshutdown);
-            if (!openmainwindow(640, 480, 0))
-                std::exit(1);
+            if (!openmainwindow(640, 480, 0)) std::exit(1);
             plat::WindowEvent e;
             e.type = plat::EventType::Close;
             plat::headlesspush(e);
@@ -439,8 +444,7 @@ TEST(MainWindowDeathTest, SecondInstanceEndsThroughTheShutdownList) {
         {
             initthreads();
             SYS_AddShutdownHandler([] { std::fprintf(stderr, "second copy shut down\n"); });
-            if (checksingleinstance("window lib test") != 0)
-                std::exit(1);
+            if (checksingleinstance("window lib test") != 0) std::exit(1);
             // Another holder of the same lock, as a second process would be.
             checksingleinstance("window lib test");
             std::exit(2);
@@ -519,15 +523,25 @@ TEST(MainWindowEndToEnd, DISABLED_FatalBoxChild) {
     initthreads();
     plat::setwindowbackend(plat::WindowBackend::Sdl);
     setbuf(stdout, nullptr);
+    // The box is shown by a forked process, which must not inherit a lock this thread holds
+    // (the allocator's, Xlib's): the thread is fully started and asleep when the fork comes,
+    // and wakes to use Xlib only after it.
+    static std::atomic<bool> started{false};
     std::thread presser([] {
-        if (!plat::xdriveropen())
-            return;
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (!plat::xdriveropen()) {
+            std::printf("no X display\n");
+            std::_Exit(4);
+        }
         uint64_t box = 0;
         char title[256] = "";
         auto until = Clock::now() + std::chrono::seconds(20);
         while (!plat::xfindwindow("Abort message:", box, title, sizeof title)) {
-            if (Clock::now() > until)
-                return;
+            if (Clock::now() > until) {
+                std::printf("no box appeared\n");
+                std::_Exit(4); // the box would wait for ever
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         std::printf("box seen: %s\n", title);
@@ -536,6 +550,9 @@ TEST(MainWindowEndToEnd, DISABLED_FatalBoxChild) {
         plat::xsendkey(box, "Return", false);
     });
     presser.detach();
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fatalerror("boxtest - SHOWN IN A BOX\n");
 }
 
@@ -547,10 +564,11 @@ std::string runinxvfb(const char *child) {
     const std::string out = (std::filesystem::temp_directory_path() /
                              ("window_e2e_" + std::to_string(random()) + ".log"))
                                 .string();
+    // The child's own status is echoed inside Xvfb: xvfb-run's may also tell of its clean-up.
     const std::string command =
-        "xvfb-run -a -s '-screen 0 1024x768x24' env SDL_VIDEODRIVER=x11 '" + self +
-        "' --gtest_also_run_disabled_tests --gtest_filter=MainWindowEndToEnd." + child +
-        " > '" + out + "' 2>&1; echo \"exit=$?\" >> '" + out + "'";
+        "timeout -s KILL 120 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
+        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=MainWindowEndToEnd." +
+        std::string(child) + "; echo exit=$?' '" + self + "' > '" + out + "' 2>&1";
     std::system(command.c_str());
     const std::string log = readfile(out);
     std::filesystem::remove(out);
@@ -568,8 +586,7 @@ std::string noxvfb() {
 } // namespace
 
 TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
-    if (std::string why = noxvfb(); !why.empty())
-        GTEST_SKIP() << why;
+    if (std::string why = noxvfb(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = runinxvfb("DISABLED_Child");
     EXPECT_NE(log.find("window open"), std::string::npos) << log;
     EXPECT_NE(log.find("title seen by the X server: Varnoby '98"), std::string::npos) << log;
@@ -580,10 +597,11 @@ TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
 }
 
 TEST(MainWindowEndToEnd, FatalErrorShowsARealMessageBox) {
-    if (std::string why = noxvfb(); !why.empty())
-        GTEST_SKIP() << why;
+    if (std::string why = noxvfb(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = runinxvfb("DISABLED_FatalBoxChild");
     EXPECT_NE(log.find("box seen: Abort message:"), std::string::npos) << log;
     EXPECT_NE(log.find("boxtest - SHOWN IN A BOX"), std::string::npos) << log;
-    EXPECT_NE(log.find("exit=3"), std::string::npos) << "the box was answered, the error ended the program\n" << log;
+    EXPECT_NE(log.find("exit=3"), std::string::npos)
+        << "the box was answered, the error ended the program\n"
+        << log;
 }
