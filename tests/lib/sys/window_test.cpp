@@ -7,6 +7,7 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "platform/xdriver.h"
 
@@ -436,6 +437,23 @@ TEST(MainWindowDeathTest, CloseRequestEndsTheProgramThroughTheMainThread) {
             std::exit(2);
         },
         ::testing::ExitedWithCode(0), "shutdown ran on the main thread\nwindow closed=1");
+}
+
+TEST(MainWindowDeathTest, FatalErrorHidesTheWindowBeforeItsBox) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            initthreads();
+            inittimer(100);
+            plat::setwindowbackend(plat::WindowBackend::Headless);
+            if (!openmainwindow(640, 480, 0)) std::exit(1);
+            plat::setmessagesink([](const char *caption, const char *) {
+                std::fprintf(stderr, "%s window visible=%d\n", caption,
+                             int(plat::headlesswindow().visible));
+            });
+            fatalerror("hidetest - BROKEN\n");
+        },
+        ::testing::ExitedWithCode(3), "Abort message: window visible=0");
 }
 
 TEST(MainWindowDeathTest, SecondInstanceEndsThroughTheShutdownList) {
