@@ -2,12 +2,16 @@
 #include "platform/joystick.h"
 #include "platform/window.h"
 
-#include <SDL2/SDL_scancode.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -165,4 +169,135 @@ TEST(ScriptedJoysticks, ServeWhatTheScriptSays) {
     plat::scriptjoystickfail(0, true);
     EXPECT_FALSE(plat::joystickread(0, read));
     plat::usescriptedjoysticks(false);
+}
+
+// The SDL backend's translation, fed through SDL's own queue. This test acts as the window
+// thread; it needs only SDL's driver without a screen.
+namespace {
+
+void pushkey(SDL_Scancode scan, SDL_Keycode sym, Uint16 mod, bool down = true,
+             bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.scancode = scan;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void pushtext(const char *text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    SDL_PushEvent(&e);
+}
+
+void pushwindow(Uint8 event, Sint32 a = 0, Sint32 b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    SDL_PushEvent(&e);
+}
+
+std::vector<plat::WindowEvent> drainevents() {
+    std::vector<plat::WindowEvent> events;
+    plat::WindowEvent e;
+    while (plat::windowwait(e, 0))
+        events.push_back(e);
+    return events;
+}
+
+} // namespace
+
+TEST(SdlWindow, EventsBecomeSet1KeysCharactersAndWindowEvents) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    ASSERT_TRUE(plat::windowsystemstart());
+    plat::WindowSpec spec;
+    spec.title = "translate";
+    ASSERT_NE(plat::windowcreate(spec), 0u);
+    drainevents(); // what creating the window brought
+
+    // A letter: the key, then its character from text input.
+    pushkey(SDL_SCANCODE_A, SDLK_a, KMOD_NONE);
+    pushtext("a");
+    std::vector<plat::WindowEvent> ev = drainevents();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].type, plat::EventType::Key);
+    EXPECT_EQ(ev[0].scan, 0x1E);
+    EXPECT_FALSE(ev[0].extended);
+    EXPECT_EQ(ev[1].type, plat::EventType::Char);
+    EXPECT_EQ(ev[1].character, uint32_t('a'));
+    EXPECT_EQ(ev[1].scan, 0x1E) << "the character names the key that typed it";
+
+    // Ctrl+C types control code 3 (text input gives none); Enter types 13; cursor keys are
+    // extended and type nothing.
+    pushkey(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
+    pushkey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
+    pushkey(SDL_SCANCODE_UP, SDLK_UP, KMOD_NUM, true, true);
+    ev = drainevents();
+    ASSERT_EQ(ev.size(), 5u);
+    EXPECT_EQ(ev[1].type, plat::EventType::Char);
+    EXPECT_EQ(ev[1].character, 3u);
+    EXPECT_EQ(ev[3].character, 13u);
+    EXPECT_EQ(ev[4].scan, 0x48);
+    EXPECT_TRUE(ev[4].extended);
+    EXPECT_TRUE(ev[4].repeat);
+    EXPECT_EQ(ev[4].mods, plat::MOD_NUMLOCK);
+
+    // Latin-1 text passes; characters beyond it, and text typed with Ctrl held, do not.
+    pushtext("\xC3\xA9\xE2\x82\xAC"); // e-acute, euro sign
+    ev = drainevents();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].character, 0xE9u);
+    SDL_SetModState(KMOD_LCTRL);
+    pushtext("x");
+    EXPECT_TRUE(drainevents().empty());
+    SDL_SetModState(KMOD_NONE);
+
+    // Keys that set 1 has no code for are dropped; a key-up is a key event too.
+    pushkey(SDL_SCANCODE_AC_BOOKMARKS, SDLK_AC_BOOKMARKS, KMOD_NONE, true);
+    pushkey(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NONE, false);
+    ev = drainevents();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].scan, 0x66);
+    EXPECT_EQ(ev[1].scan, 0x1C);
+    EXPECT_TRUE(ev[1].extended);
+    EXPECT_FALSE(ev[1].down);
+
+    // Window events.
+    pushwindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushwindow(SDL_WINDOWEVENT_MOVED, 12, 34);
+    pushwindow(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    ev = drainevents();
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0].type, plat::EventType::Focus);
+    EXPECT_FALSE(ev[0].down);
+    EXPECT_EQ(ev[1].type, plat::EventType::Moved);
+    EXPECT_EQ(ev[1].x, 12);
+    EXPECT_EQ(ev[2].type, plat::EventType::Close);
+    EXPECT_EQ(ev[3].type, plat::EventType::Close);
+
+    // A wake from another thread ends a long wait.
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        plat::windowwake();
+    });
+    plat::WindowEvent e;
+    auto start = std::chrono::steady_clock::now();
+    bool got = plat::windowwait(e, 10000);
+    waker.join();
+    EXPECT_TRUE(got);
+    EXPECT_EQ(e.type, plat::EventType::Wake);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    plat::windowdestroy();
+    plat::windowsystemstop();
 }
