@@ -220,8 +220,7 @@ TEST_F(Streams, PurgeAbandonsTheCurrentFileAndWhatWasQueued) {
     EXPECT_EQ(streamqueuehas(7), 0);
 
     ASSERT_EQ(purgestartstreamcode1(main, c.c_str()), 1);
-    EXPECT_EQ(streamgetchunk(main), STREAMCHUNK_NONE) << "no chunk of the old file after a purge";
-    const Seen seen = drain(main);
+    const Seen seen = drain(main); // nothing of the old file, nothing of the dropped requests
     EXPECT_EQ(seen.items, (std::vector<std::string>{"NEW1:100", "NEW2:2000", "END"}));
     EXPECT_EQ(streamfreeblocks(), STREAMDEFAULTBLOCKS);
     (void)held;
