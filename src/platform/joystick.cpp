@@ -34,7 +34,7 @@ std::array<SDL_Joystick *, kMaxJoysticks> gopen{};
 bool sdlup() {
     if (gsdlup) return true;
     std::lock_guard<std::mutex> hold(sdllock());
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    if (sdlstart(SDL_INIT_JOYSTICK) != 0) return false;
     // Read by polling on the caller's thread, not through the window thread's events.
     SDL_JoystickEventState(SDL_IGNORE);
     gsdlup = true;

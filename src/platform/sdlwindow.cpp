@@ -198,7 +198,7 @@ void translate(const SDL_Event &e) {
 
 bool sstart() {
     std::lock_guard<std::mutex> hold(sdllock());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (sdlstart(SDL_INIT_VIDEO) != 0) {
         report("no video");
         return false;
     }

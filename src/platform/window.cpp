@@ -2,6 +2,8 @@
 
 #include "platform/windowbackend.h"
 
+#include <SDL2/SDL.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,11 @@ const WindowOps &ops() {
 std::mutex &sdllock() {
     static std::mutex lock;
     return lock;
+}
+
+int sdlstart(uint32_t subsystem) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(subsystem);
 }
 
 bool displaywanted() {

@@ -30,6 +30,11 @@ extern const WindowOps kheadlesswindow;
 // Serialises SDL subsystem start and stop, which SDL does not guard, between the window thread
 // and the threads that read joysticks or show message boxes.
 std::mutex &sdllock();
+// Starts an SDL subsystem (under sdllock). SDL is told to leave the process's signals alone,
+// so that an interrupt or a termination request ends the program as it ends any other, even
+// while no window exists to receive SDL's quit event.
+int sdlstart(uint32_t subsystem);
+
 // Whether a real display may be used: not when the headless backend is chosen or SDL was told
 // to use a driver without a screen.
 bool displaywanted();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -300,4 +301,18 @@ TEST(SdlWindow, EventsBecomeSet1KeysCharactersAndWindowEvents) {
 
     plat::windowdestroy();
     plat::windowsystemstop();
+}
+
+TEST(SdlWindowDeathTest, SignalsStillEndTheProgramOnceSdlIsUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // SDL would otherwise turn the signal into a quit event that nobody reads without a window.
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            plat::usescriptedjoysticks(false);
+            plat::joystickcount();
+            std::raise(SIGTERM);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
