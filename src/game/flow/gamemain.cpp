@@ -1,20 +1,252 @@
 #include "game/flow/gamemain.h"
 
+#include "game/flow/frameloop.h"
+#include "game/flow/joydevice.h"
+#include "game/flow/matchstate.h"
+#include "game/flow/pads.h"
 #include "game/flow/paths.h"
+#include "game/flow/startcheck.h"
+#include "game/frontend/fe.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/movie.h"
+#include "game/ingame/results.h"
+#include "game/ingame/sound.h"
+#include "game/league/options.h"
+#include "game/league/roster.h"
+#include "game/league/stock.h"
+#include "game/screens/legal.h"
+#include "lib/font/text.h"
+#include "lib/gfx/display.h"
+#include "lib/gfx/palette.h"
+#include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
+#include "lib/sys/blockcopy.h"
+#include "lib/sys/crcload.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/file.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/joystick.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/machine.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/projection.h"
+#include "lib/sys/shutdown.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "platform/file.h"
+
+#include <ctime>
+#include <string>
+
+uint32_t gProgramState = PROGSTATE_START;
+int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
+
+namespace {
 
 // Record pool of the game's heap: every named block the program holds at once.
-static constexpr int32_t kHeapRecords = 200;
+constexpr int32_t kHeapRecords = 200;
+constexpr int32_t kTimerRate = 100;
+constexpr int32_t kFirstChoice = 2; // the "previous choice" before the first pass
+constexpr uint32_t kDisplayFlags = 20, kDisplayFlagsStartup = 21;
 
-// Start-up is not built yet: the library's memory comes up, shows its map and the program ends.
-int32_t GAME_Main() {
-    debugprintf("Varnoby '98: the library is starting; nothing more to run yet.\n");
-    if (PATH_ReadInstallDat())
-        debugprintf("install.dat read: data in %s\n", gInstallPaths.path[PATH_DATA]);
-    else
-        debugprintf("install.dat is missing: the game is not properly installed.\n");
-    initmemauto(kHeapRecords);
+// The seeds' constants, one per word, in the order of the words.
+constexpr uint32_t kSeedMasks[6] = {0xDEADF00D, 0x883126E9, 0xC624DD2F,
+                                    0x0702C49C, 0x9E353F7D, 0x6FDF3B64};
+
+// The library's memory map goes with every fatal report made after start-up.
+void dumpmemorymap() {
     printmemorymap();
-    return 0;
+}
+
+// League files live in the data path; the league code opens host paths.
+const char *leaguedatapath(const char *name) {
+    static std::string host;
+    if (!plat::translatepath(PATH_Data(name), host)) host = name ? name : "";
+    return host.c_str();
+}
+
+// The loading picture of a game, from the support archive; a missing archive, entry, shape or
+// page is skipped.
+void showloadingpicture() {
+    void *archive = FEART_LoadBig(PATH_Support("zovaduz.edo"));
+    if (!archive) return;
+    const uint8_t *bank = FEART_LoadFile(archive, "loading.psh");
+    const shape *picture = bank ? findshape(bank, "load") : nullptr;
+    if (picture && gethiddenwindow()) {
+        hiddenwindow();
+        drawshapexy(picture, 0, 0);
+        pageflip();
+        resetwindow();
+    }
+    purgemem(archive);
+}
+
+} // namespace
+
+int32_t GAME_KeyHookCallback(int32_t, int32_t) {
+    return 1;
+}
+
+void SYS_NoOp() {}
+
+int32_t GAME_RunFrontEnd(uint32_t state) {
+    return FE_Run(state, 0);
+}
+
+void GAME_InitLibrary() {
+    initthreads();
+    if (!lowmemadr) initmemauto(kHeapRecords);
+    gGameHeapStart = lowmemadr;
+    gGameHeapLength = size_t(highmemadr - lowmemadr);
+
+    displayoptions = startupdisplayflag ? kDisplayFlagsStartup : kDisplayFlags;
+    selectdisplaymode(640, 480, 16);
+
+    if (displayopen()) {
+        rgbpalette(0, 256, defaultpalette.data());
+        // The timer may not run yet: its rate is then 0, which it refuses.
+        const int32_t rate = TIMERHZ.load();
+        inittimer(rate ? rate : kTimerRate);
+        getcpuvendor();
+        getcpuspeed();
+        initfontstate();
+        setfont(defaultfont);
+        textcolour(rgbtopixel(0xFFFFFFFF), rgbtopixel(0xFF000000));
+        initmouse();
+        numlockoff();
+        initkeyboard();
+        detectjapanesekeyboard();
+        setidlehook(inkeytranslated);
+        fataldumphook = dumpmemorymap;
+        enablecrcload();
+        setprojection(30, 20, 640, 480);
+        setprojectionorigin(0, 0);
+    }
+
+    updateinversetable();
+    inittimer(kTimerRate);
+    seedrandom(uint32_t(std::time(nullptr)));
+}
+
+void GAME_MakeSeeds() {
+    for (int i = 0; i < 6; ++i)
+        gGameOptions.seeds[i] = randomnum() ^ kSeedMasks[i];
+}
+
+int32_t GAME_RunGame() {
+    gMatch.simulatedGame = 0;
+    STOCK_Free();
+    SOUND_Command(SOUNDCMD_STOP);
+    SOUND_Command(SOUNDCMD_OFF);
+    RESULTS_PlayFlyin();
+    showloadingpicture();
+    SOUND_Command(SOUNDCMD_ON, 200000);
+    SOUND_Command(SOUNDCMD_BANK, gMatch.homeTeam);
+
+    const GameMode mode = OPTIONS_GameMode();
+    if (mode == GameMode::Derby) {
+        GAME_FrameLoop(1);
+        gGameOptions.derbyPlayed = 1;
+    } else if (mode == GameMode::Practice) {
+        GAME_FrameLoop(gMatch.practiceKind);
+    } else {
+        GAME_FrameLoop(0);
+    }
+
+    SOUND_Command(SOUNDCMD_ON, 200000);
+    SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);
+    const int32_t abandoned = gMatch.endCode == ENDCODE_ABANDONED ? 1 : 0;
+    if (mode == GameMode::Derby && abandoned) gGameOptions.derbyPlayed = 0;
+    STOCK_Load();
+    gGameOptions.gameCounter = gGameOptions.gameCounter < 4 ? gGameOptions.gameCounter + 1 : 0;
+    return abandoned;
+}
+
+int32_t GAME_LoopPass(int32_t previous) {
+    if (gProgramState == PROGSTATE_GAMEOVER && gMatch.demoGame) gProgramState = PROGSTATE_DEMOOVER;
+    if (previous == 1 || previous == 2) {
+        FEART_Init();
+        FEMENU_Init();
+        SOUND_Command(SOUNDCMD_FEMUSIC, 3);
+    }
+    settimeout(100);
+    waittimeout();
+    readjoystick(0);
+
+    const int32_t choice = GAME_FrontEnd(gProgramState);
+    if (choice == 1 || choice == 2) {
+        FEART_FreeUnpackBuf();
+        FEART_Release();
+    }
+    switch (choice) {
+    case 1:
+        GAME_MakeSeeds();
+        gProgramState = GAME_RunGame() ? PROGSTATE_ABANDONED : PROGSTATE_GAMEOVER;
+        break;
+    case 2:
+        GAME_MakeSeeds();
+        GAME_RunGame();
+        gProgramState = PROGSTATE_RETURN;
+        break;
+    case 3:
+    case 4:
+    case 5:
+        RESULTS_BoxScore();
+        gProgramState = PROGSTATE_RETURN;
+        break;
+    case 6:
+        RESULTS_BoxScore();
+        gProgramState = PROGSTATE_RESULTS;
+        break;
+    default: break;
+    }
+    return choice;
+}
+
+int32_t GAME_Main() {
+    startupdisplayflag = 1;
+    windowtitle = GAME_TITLE;
+    // The library registers its stops in the program's shutdown list.
+    shutdownregistrar = SYS_AddShutdownHandler;
+    checksingleinstance(GAME_TITLE);
+
+    if (!PATH_ReadInstallDat()) {
+        SYS_ReportNotInstalled();
+        return 0;
+    }
+    // An install file without a data path leaves the program where install.dat was found.
+    if (gInstallPaths.path[PATH_DATA][0]) setdirectory(gInstallPaths.path[PATH_DATA]);
+    if (!SYS_CheckDiskSpace(STARTUP_DISKBYTES, 0)) return 0;
+    if (!SYS_CheckColourDepth()) return 0;
+
+    GAME_InitLibrary();
+    gGameOptions.dhThisGame = 0;
+    gGameOptions.gameMode = 0;
+    gMatch.demoGame = 0;
+    gGameOptions.displayMode = -1;
+    if (!SYS_CheckMemory()) return 0;
+
+    gProgramState = PROGSTATE_START;
+    installkeyhook(1, GAME_KeyHookCallback);
+    JOY_Setup();
+    initjoystick();
+    CTRL_ResetPads();
+
+    FELEGAL_ShowLegalScreens();
+    MOVIE_PlayIntro();
+    FELOGO_ShowProductLogo();
+    SOUND_Command(SOUNDCMD_ON, 200000);
+    SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);
+
+    LEAGUE_SetPathHook(leaguedatapath);
+    STOCK_Load();
+    ROSTER_Init();
+    FEPAD_InitPointer(&gFEPointer);
+    CTRL_ResetPads();
+
+    int32_t previous = kFirstChoice;
+    for (;;)
+        previous = GAME_LoopPass(previous);
 }

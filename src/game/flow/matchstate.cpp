@@ -1,0 +1,3 @@
+#include "game/flow/matchstate.h"
+
+MatchState gMatch;

@@ -1,0 +1,16 @@
+#include "game/flow/pads.h"
+
+#include "game/flow/matchstate.h"
+
+#include <cstring>
+
+void CTRL_InitAll(uint8_t kind) {
+    for (PadRecord &pad : gMatch.pads)
+        pad.controlKind = kind;
+}
+
+void CTRL_ResetPads() {
+    std::memset(gMatch.padSides, PADSIDE_NONE, sizeof gMatch.padSides);
+    std::memset(gMatch.padPositionMask, 0, sizeof gMatch.padPositionMask);
+    CTRL_InitAll(0);
+}

@@ -1,0 +1,5 @@
+#include "game/screens/legal.h"
+
+void FELEGAL_ShowLegalScreens() {}
+
+void FELOGO_ShowProductLogo() {}

@@ -1,0 +1,219 @@
+#include "game/flow/gamemain.h"
+
+#include "game/flow/matchstate.h"
+#include "game/flow/startcheck.h"
+#include "game/frontend/feart.h"
+#include "game/ingame/sound.h"
+#include "game/league/options.h"
+#include "game/league/stock.h"
+#include "game/league/writtenleague.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- seeds ---------------------------------------------------------------------------------
+
+TEST(GameSeeds, SixGeneratorWordsEachUnderItsMask) {
+    const uint32_t masks[6] = {0xDEADF00D, 0x883126E9, 0xC624DD2F,
+                               0x0702C49C, 0x9E353F7D, 0x6FDF3B64};
+    for (uint32_t seed : {0u, 1u, 0x12345678u}) {
+        seedrandom(seed);
+        uint32_t drawn[6];
+        for (uint32_t &d : drawn)
+            d = randomnum();
+        seedrandom(seed);
+        GameOptions before = gGameOptions;
+        GAME_MakeSeeds();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(gGameOptions.seeds[i], drawn[i] ^ masks[i]) << seed << " word " << i;
+        // Nothing else of the options moves, and the generator moved on by six draws.
+        std::memcpy(before.seeds, gGameOptions.seeds, sizeof before.seeds);
+        EXPECT_EQ(std::memcmp(&before, &gGameOptions, sizeof before), 0);
+        seedrandom(seed);
+        for (int i = 0; i < 6; ++i)
+            randomnum();
+        const uint32_t seventh = randomnum();
+        seedrandom(seed);
+        GAME_MakeSeeds();
+        EXPECT_EQ(randomnum(), seventh);
+    }
+}
+
+// ---- the program loop and the one-game driver ----------------------------------------------
+
+// What the scripted front end returns next and what it saw.
+int32_t gScriptChoice;
+uint32_t gSeenState;
+int32_t gSeenArt;
+int32_t gSeenMusic;
+int32_t gFrontEndCalls;
+
+int32_t ScriptedFrontEnd(uint32_t state) {
+    ++gFrontEndCalls;
+    gSeenState = state;
+    gSeenArt = FEART_Held();
+    gSeenMusic = SOUND_State().music;
+    return gScriptChoice;
+}
+
+// A game that the player quits: the end code is set while the frame loop pumps the tasks.
+int32_t QuitTheGame(int32_t, uint32_t) {
+    if (gMatch.endCode == ENDCODE_RUNNING) gMatch.endCode = ENDCODE_ABANDONED;
+    return 0;
+}
+
+class ProgramLoop : public LeagueTest {
+protected:
+    void SetUp() override {
+        LeagueTest::SetUp();
+        plat::usevirtualclock(true);
+        if (!lowmemadr) initmemauto(200);
+        inittimer(100);
+        GAME_FrontEnd = ScriptedFrontEnd;
+        gFrontEndCalls = 0;
+        gMatch = MatchState{};
+        gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
+        gGameOptions.gameCounter = 0;
+    }
+    void TearDown() override {
+        removesystemtask(QuitTheGame);
+        deinittimer();
+        plat::usevirtualclock(false);
+        GAME_FrontEnd = GAME_RunFrontEnd;
+        LeagueTest::TearDown();
+    }
+    static void Abandon(bool quit) {
+        if (quit)
+            addsystemtask(QuitTheGame, 1, 0);
+        else
+            removesystemtask(QuitTheGame);
+    }
+};
+
+TEST_F(ProgramLoop, StateTable) {
+    struct Case {
+        uint32_t state; // gProgramState before the pass
+        uint8_t demo;   // a demonstration game
+        int32_t choice; // the front end's answer
+        bool quit;      // a game played is abandoned
+        uint32_t seen;  // the state the front end is told
+        uint32_t after; // gProgramState after the pass
+        bool played;    // a game was played (the counter moved)
+    } cases[] = {
+        {0, 0, 1, false, 0, 1, true},  {0, 0, 1, true, 0, 2, true},
+        {1, 1, 1, false, 3, 1, true}, // a demonstration game's end is told as 3
+        {1, 0, 2, false, 1, 5, true},  {2, 0, 2, true, 2, 5, true},
+        {5, 0, 3, false, 5, 5, false}, {5, 0, 4, false, 5, 5, false},
+        {0, 0, 5, false, 0, 5, false}, {0, 0, 6, false, 0, 4, false},
+        {4, 0, 7, false, 4, 4, false}, // unknown choices change nothing
+        {1, 0, 0, false, 1, 1, false}, {1, 1, 0, false, 3, 3, false},
+    };
+    for (const Case &c : cases) {
+        gProgramState = c.state;
+        gMatch.demoGame = c.demo;
+        gScriptChoice = c.choice;
+        gGameOptions.gameCounter = 0;
+        Abandon(c.quit);
+        const int32_t before = gFrontEndCalls;
+        EXPECT_EQ(GAME_LoopPass(3), c.choice);
+        EXPECT_EQ(gFrontEndCalls, before + 1);
+        EXPECT_EQ(gSeenState, c.seen) << c.state << " " << c.choice;
+        EXPECT_EQ(gProgramState, c.after) << c.state << " " << c.choice;
+        EXPECT_EQ(gGameOptions.gameCounter, c.played ? 1 : 0) << c.choice;
+        // After a game the stock players are back and the front-end bank plays.
+        EXPECT_TRUE(STOCK_IsLoaded());
+        if (c.played) {
+            EXPECT_TRUE(SOUND_State().on);
+            EXPECT_EQ(SOUND_State().bank, SOUNDBANK_FRONTEND);
+        }
+    }
+}
+
+TEST_F(ProgramLoop, FrontEndArtIsSetUpAgainAfterAGame) {
+    struct Case {
+        int32_t previous; // the last pass's choice
+        int32_t art;      // the front end finds its art loaded
+    } cases[] = {{2, 1}, {1, 1}, {3, 0}, {6, 0}, {7, 0}, {0, 0}};
+    for (const Case &c : cases) {
+        FEART_Release();
+        SOUND_Command(SOUNDCMD_STOP);
+        gScriptChoice = 7;
+        GAME_LoopPass(c.previous);
+        EXPECT_EQ(gSeenArt, c.art) << c.previous;
+        EXPECT_EQ(gSeenMusic, c.art ? 3 : -1) << c.previous;
+    }
+    // A game gives the art back before it starts.
+    FEART_Init();
+    gScriptChoice = 1;
+    GAME_LoopPass(5);
+    EXPECT_EQ(FEART_Held(), 0);
+}
+
+TEST_F(ProgramLoop, AGameMakesNewSeeds) {
+    gScriptChoice = 1;
+    seedrandom(99);
+    GAME_LoopPass(2);
+    const uint32_t first = gGameOptions.seeds[0];
+    GAME_LoopPass(1);
+    EXPECT_NE(gGameOptions.seeds[0], first);
+    // The results screens do not.
+    gScriptChoice = 3;
+    const uint32_t kept = gGameOptions.seeds[0];
+    GAME_LoopPass(1);
+    EXPECT_EQ(gGameOptions.seeds[0], kept);
+}
+
+TEST_F(ProgramLoop, OneGameByMode) {
+    struct Case {
+        GameMode mode;
+        bool quit;
+        uint8_t playMode; // what the frame loop was asked to play
+        uint8_t derby;    // the derby flag afterwards (from 7)
+        int32_t result;
+    } cases[] = {
+        {GameMode::Exhibition, false, 0, 7, 0}, {GameMode::Exhibition, true, 0, 7, 1},
+        {GameMode::Season, false, 0, 7, 0},     {GameMode::Derby, false, 1, 1, 0},
+        {GameMode::Derby, true, 1, 0, 1},       {GameMode::Practice, false, 4, 7, 0},
+        {GameMode::Practice, true, 4, 7, 1},
+    };
+    for (const Case &c : cases) {
+        gGameOptions.gameMode = uint8_t(c.mode);
+        gGameOptions.derbyPlayed = 7;
+        gMatch.practiceKind = 4;
+        gMatch.homeTeam = 12;
+        gMatch.simulatedGame = 1;
+        Abandon(c.quit);
+        EXPECT_EQ(GAME_RunGame(), c.result) << int(c.mode) << " " << c.quit;
+        EXPECT_EQ(gMatch.playMode, c.playMode) << int(c.mode);
+        EXPECT_EQ(gGameOptions.derbyPlayed, c.derby) << int(c.mode) << " " << c.quit;
+        EXPECT_EQ(gMatch.simulatedGame, 0);
+        EXPECT_TRUE(STOCK_IsLoaded());
+        EXPECT_EQ(SOUND_State().bank, SOUNDBANK_FRONTEND);
+    }
+}
+
+TEST_F(ProgramLoop, GameCounterCountsToFourAndStartsAgain) {
+    const uint8_t expected[] = {1, 2, 3, 4, 0, 1};
+    gGameOptions.gameCounter = 0;
+    for (uint8_t next : expected) {
+        GAME_RunGame();
+        EXPECT_EQ(gGameOptions.gameCounter, next);
+    }
+    // A counter beyond its range from an old options block starts again too.
+    gGameOptions.gameCounter = 200;
+    GAME_RunGame();
+    EXPECT_EQ(gGameOptions.gameCounter, 0);
+}
+
+TEST(KeyHook, SwallowsEveryTrappedKey) {
+    EXPECT_EQ(GAME_KeyHookCallback(29, 1), 1);
+    EXPECT_EQ(GAME_KeyHookCallback(56, 15), 1);
+    EXPECT_EQ(GAME_KeyHookCallback(0, 0), 1);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The real program, started as a player starts it: from a data set that the real builder has
+// just written, in its own process. Under Xvfb it must open its window, turn a second copy
+// away and end cleanly when the window is asked to close.
+#include "platform/xdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTitle[] = "Varnoby '98";
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool WaitFor(const std::function<bool()> &done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+// A fresh folder, removed at the end.
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const char *stem) {
+        path = fs::temp_directory_path() /
+               (std::string(stem) + std::to_string(std::random_device{}()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// The exit status of a shell command, -1 when it did not exit.
+int Shell(const std::string &command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every copy of the program in these tests keeps its single-instance lock in its own folder, so
+// other tests' programs do not meet it.
+std::string Env(const TempDir &runtime, const char *video) {
+    return "env XDG_RUNTIME_DIR='" + runtime.path.string() + "' SDL_VIDEODRIVER=" + video + " ";
+}
+
+TEST(Program, RefusesToStartWithoutInstallation) {
+    TempDir dir("program_empty_"), runtime("program_rt_");
+    const fs::path log = dir.path / "log";
+    const int status = Shell("cd '" + dir.path.string() + "' && " + Env(runtime, "dummy") +
+                             "timeout 60 '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(ReadFile(log).find("Varnoby '98\nVarnoby '98 has not been properly installed.\n"
+                                 "Please read the installation instructions that came with the "
+                                 "game."),
+              std::string::npos)
+        << ReadFile(log);
+}
+
+// Run by the test below inside Xvfb.
+TEST(ProgramEndToEnd, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    TempDir data("program_data_"), runtime("program_rt_");
+    ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.path.string() + "' > /dev/null"), 0) << "mkdata";
+    ASSERT_TRUE(fs::exists(data.path / "install.dat"));
+    std::printf("data set written\n");
+
+    const fs::path firstlog = data.path / "first.log", secondlog = data.path / "second.log";
+    const std::string start = "cd '" + data.path.string() + "' && " + Env(runtime, "x11") +
+                              "timeout 120 '" GAME_PROGRAM "'";
+    // The first copy runs in the background; its exit status is appended to its log.
+    Shell("(" + start + " > '" + firstlog.string() + "' 2>&1; echo \"exit=$?\" >> '" +
+          firstlog.string() + "') &");
+
+    ASSERT_TRUE(plat::xdriveropen()) << "no X display";
+    uint64_t window = 0;
+    char title[256] = "";
+    ASSERT_TRUE(WaitFor([&] { return plat::xfindwindow(kTitle, window, title, sizeof title); }, 60))
+        << "no window; the program said:\n"
+        << ReadFile(firstlog);
+    std::printf("window open: %s\n", title);
+    // The program has started up and reached its loop when the front end speaks.
+    if (WaitFor([&] { return ReadFile(firstlog).find("front end") != std::string::npos; }, 60))
+        std::printf("front end reached\n");
+
+    // A second copy ends at once, showing nothing, and leaves the first running.
+    const auto before = std::chrono::steady_clock::now();
+    const int second = Shell(start + " > '" + secondlog.string() + "' 2>&1");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    std::printf("second copy exit=%d after %.1f s, said '%s'\n", second, seconds,
+                ReadFile(secondlog).c_str());
+    EXPECT_EQ(ReadFile(firstlog).find("exit="), std::string::npos) << "the first copy ended";
+
+    ASSERT_TRUE(plat::xsendclose(window));
+    plat::xdriverclose();
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(firstlog).find("exit=") != std::string::npos; }, 30))
+        << "the close request did not end the program:\n"
+        << ReadFile(firstlog);
+    std::printf("first copy: %s\n", ReadFile(firstlog).c_str());
+}
+
+TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
+    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed; the program's window is not tested";
+    if (Shell("xvfb-run -a true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb cannot run here; the program's window is not tested";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    TempDir logs("program_e2e_");
+    const fs::path out = logs.path / "child.log";
+    Shell("xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
+          "' --gtest_also_run_disabled_tests --gtest_filter=ProgramEndToEnd.DISABLED_Child > '" +
+          out.string() + "' 2>&1; echo \"child exit=$?\" >> '" + out.string() + "'");
+    const std::string log = ReadFile(out);
+    EXPECT_NE(log.find("data set written"), std::string::npos) << log;
+    EXPECT_NE(log.find("window open: Varnoby '98"), std::string::npos) << log;
+    EXPECT_NE(log.find("front end reached"), std::string::npos) << log;
+    EXPECT_NE(log.find("second copy exit=0 "), std::string::npos) << log;
+    EXPECT_NE(log.find("said ''"), std::string::npos) << log;
+    // The first copy ended through the shutdown list: status 0 and no message of any kind.
+    EXPECT_NE(log.find("first copy: The front end has no screens yet: close the window or press "
+                       "Escape to end the program.\nexit=0\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("child exit=0"), std::string::npos) << log;
+}
+
+} // namespace
+
+#endif
