@@ -35,10 +35,8 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
-#include "platform/file.h"
 
 #include <ctime>
-#include <string>
 
 uint32_t gProgramState = PROGSTATE_START;
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
@@ -58,13 +56,6 @@ constexpr uint32_t kSeedMasks[6] = {0xDEADF00D, 0x883126E9, 0xC624DD2F,
 // The library's memory map goes with every fatal report made after start-up.
 void dumpmemorymap() {
     printmemorymap();
-}
-
-// League files live in the data path; the league code opens host paths.
-const char *leaguedatapath(const char *name) {
-    static std::string host;
-    if (!plat::translatepath(PATH_Data(name), host)) host = name ? name : "";
-    return host.c_str();
 }
 
 // The loading picture of a game, from the support archive; a missing archive, entry, shape or
@@ -240,7 +231,7 @@ int32_t GAME_Main() {
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);
 
-    LEAGUE_SetPathHook(leaguedatapath);
+    LEAGUE_SetPathHook(PATH_Data);
     STOCK_Load();
     ROSTER_Init();
     FEPAD_InitPointer(&gFEPointer);

@@ -35,8 +35,6 @@ void selectdisplaymode(int32_t width, int32_t height, int32_t depth) {
     depth = (depth == 0 || depth == 15) ? 16 : depth == -1 ? 8 : depth;
     dbgprintf(&traceinit, 1, "[INIT] requested mode is %dx%dx%d\n", int(width), int(height),
               int(depth));
-    // The window thread's forced exit resets the display before the shutdown list runs.
-    resetdisplayhook = resetwindow;
     if (displaystate != 7) {
         // The first opening: the window goes again at the end of the program.
         SYS_AddShutdownHandler(restoregraphics);
