@@ -1,5 +1,6 @@
 #include "game/flow/gamemain.h"
 
+#include "game/flow/frameloop.h"
 #include "game/flow/matchstate.h"
 #include "game/flow/startcheck.h"
 #include "game/frontend/feart.h"
@@ -7,10 +8,14 @@
 #include "game/league/options.h"
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
+#include "lib/gfx/display.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
+#include "lib/sys/window.h"
 #include "platform/clock.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +213,39 @@ TEST_F(ProgramLoop, GameCounterCountsToFourAndStartsAgain) {
     gGameOptions.gameCounter = 200;
     GAME_RunGame();
     EXPECT_EQ(gGameOptions.gameCounter, 0);
+}
+
+// ---- the library's start ---------------------------------------------------------------------
+
+TEST(LibraryStart, OpensTheWindowStartsTheTimerAndEndsThroughTheList) {
+    plat::usevirtualclock(true);
+    plat::setwindowbackend(plat::WindowBackend::Headless);
+    windowtitle = GAME_TITLE;
+    shutdownregistrar = SYS_AddShutdownHandler;
+    startupdisplayflag = 0;
+    GAME_InitLibrary();
+
+    EXPECT_TRUE(displayopen());
+    const plat::HeadlessWindow w = plat::headlesswindow();
+    EXPECT_TRUE(w.exists);
+    EXPECT_EQ(w.width, 640);
+    EXPECT_EQ(w.height, 480);
+    EXPECT_FALSE(w.fullscreen);
+    EXPECT_STREQ(w.title, "Varnoby '98");
+    EXPECT_EQ(displayoptions, 20u);
+    EXPECT_EQ(TIMERHZ.load(), 100);
+    EXPECT_TRUE(timerrunning());
+    EXPECT_NE(lowmemadr, nullptr);
+    EXPECT_EQ(gGameHeapStart, lowmemadr);
+
+    // The window and the timer stop through the shutdown list.
+    SYS_RunShutdownList();
+    EXPECT_FALSE(plat::headlesswindow().exists);
+    EXPECT_FALSE(displayopen());
+    EXPECT_FALSE(timerrunning());
+    shutdownregistrar = nullptr;
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    plat::usevirtualclock(false);
 }
 
 TEST(KeyHook, SwallowsEveryTrappedKey) {
