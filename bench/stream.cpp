@@ -1,9 +1,9 @@
 // The stream reader: sustained read rate through a ring to a client, the latency of a purge and
 // restart while another file streams, and the cost of the queues' calls.
+#include "lib/sys/stream.h"
 #include "lib/sys/file.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/queue.h"
-#include "lib/sys/stream.h"
 #include "lib/sys/thread.h"
 #include "mkdata/streamwriter.h"
 
@@ -32,7 +32,8 @@ struct Setup {
         std::filesystem::remove_all(dir);
     }
     std::string file(const std::string &name, int32_t chunks, int32_t payload) {
-        std::vector<StreamChunk> list(size_t(chunks), {"DATA", std::vector<uint8_t>(size_t(payload), 0x5A)});
+        std::vector<StreamChunk> list(size_t(chunks),
+                                      {"DATA", std::vector<uint8_t>(size_t(payload), 0x5A)});
         const std::vector<uint8_t> bytes = writestreamfile(list);
         const std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary)
@@ -74,7 +75,11 @@ void BM_StreamSustainedRead(benchmark::State &state) {
     delstream(main);
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_StreamSustainedRead)->Arg(2040)->Arg(16376)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamSustainedRead)
+    ->Arg(2040)
+    ->Arg(16376)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A file streams into a full 64 KiB ring; then a purge starts another, and the clock runs until
 // the client holds the new file's first chunk.
@@ -106,7 +111,9 @@ struct Item {
     uint32_t key;
 };
 
-uint32_t bykey(void *e, uintptr_t) { return static_cast<Item *>(e)->key; }
+uint32_t bykey(void *e, uintptr_t) {
+    return static_cast<Item *>(e)->key;
+}
 
 // One append and one pop, uncontended: the cost of the lock and the links.
 void BM_QueueBottomPop(benchmark::State &state) {

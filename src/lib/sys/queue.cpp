@@ -11,7 +11,9 @@ uint32_t addresspriority(void *element, uintptr_t) {
     return uint32_t(reinterpret_cast<uintptr_t>(element));
 }
 
-qlink *link(void *element) { return static_cast<qlink *>(element); }
+qlink *link(void *element) {
+    return static_cast<qlink *>(element);
+}
 
 // Holds the queue's lock for a call; a queue without one ends the program.
 class qlock {
@@ -30,7 +32,9 @@ private:
     mutexrecord *mutex_;
 };
 
-uint32_t priorityof(const queue *q, qlink *element) { return q->priority(element, q->context); }
+uint32_t priorityof(const queue *q, qlink *element) {
+    return q->priority(element, q->context);
+}
 
 // The unlinking shared by qremove and the fetch calls; the lock is held.
 bool unlinkelement(queue *q, qlink *element) {

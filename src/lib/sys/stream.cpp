@@ -26,8 +26,12 @@ int32_t gblocks = STREAMDEFAULTBLOCKS;
 std::atomic<cdstream *> gsystem{nullptr};
 std::atomic<int64_t> gbytesread{0};
 
-int32_t align4(int64_t n) { return int32_t((n + 3) & ~int64_t(3)); }
-int32_t roundup(int64_t n, int32_t unit) { return int32_t((n + unit - 1) / unit * unit); }
+int32_t align4(int64_t n) {
+    return int32_t((n + 3) & ~int64_t(3));
+}
+int32_t roundup(int64_t n, int32_t unit) {
+    return int32_t((n + unit - 1) / unit * unit);
+}
 
 class streamlock {
 public:
@@ -232,7 +236,8 @@ bool openfile(cdstream *m, const char *name) {
     if (!openblockhandlea(name, &handle, &offset, &size, &blocksize, m->report)) return false;
     if (blocksize <= 0) blocksize = 1;
     if (blocksize > m->ringsize)
-        FATAL(kModule, "Stream buffer too small (%d) for a disk block (%d)", m->ringsize, blocksize);
+        FATAL(kModule, "Stream buffer too small (%d) for a disk block (%d)", m->ringsize,
+              blocksize);
     int32_t unit;
     if (2 * int64_t(blocksize) > m->ringsize) {
         dbgprintf(nullptr, 0, "STREAM BUFFER IS TOO SMALL TO FIT TWO BLOCKS!!!\n");
@@ -257,7 +262,8 @@ bool startat(int32_t offset) {
     offset = std::clamp(offset, 0, greader.filesize);
     greader.cursor = offset;
     const int64_t at = int64_t(greader.fileoffset) + offset;
-    if (greader.stagelen > 0 && at >= greader.stagebase && at < greader.stagebase + greader.stagelen)
+    if (greader.stagelen > 0 && at >= greader.stagebase &&
+        at < greader.stagebase + greader.stagelen)
         return true;
     const int64_t block = at - at % greader.blocksize;
     const int32_t pos = seekblockhandlea(greader.handle, int32_t(block), 0);
@@ -274,8 +280,8 @@ outcome take(cdstream *m, uint8_t *dest, int32_t count) {
         const int64_t at = int64_t(greader.fileoffset) + greader.cursor;
         if (at < greader.stagebase || at >= greader.stagebase + greader.stagelen) {
             if (told(m)) return outcome::abandoned;
-            const int32_t n =
-                readblockhandlea(greader.handle, greader.stage, greader.unit / greader.blocksize, 0);
+            const int32_t n = readblockhandlea(greader.handle, greader.stage,
+                                               greader.unit / greader.blocksize, 0);
             if (n <= 0) return outcome::failed;
             gbytesread += n;
             greader.stagebase = greader.filepos;
@@ -373,7 +379,8 @@ outcome deliver(cdstream *m) {
     }
     if (pos < 0) return outcome::abandoned;
     std::memcpy(target->ring + pos, head, kHead);
-    if (outcome o = take(m, target->ring + pos + kHead, int32_t(length) - kHead); o != outcome::ok) {
+    if (outcome o = take(m, target->ring + pos + kHead, int32_t(length) - kHead);
+        o != outcome::ok) {
         unwrite(m);
         if (o != outcome::failed) return o;
         fail(m, target);
@@ -848,7 +855,9 @@ void clearstreamflag() {
     if (cdstream *m = gsystem.load()) m->flag = false;
 }
 
-int32_t streamqueuehas(int32_t n) { return streamfreeblocks() >= n; }
+int32_t streamqueuehas(int32_t n) {
+    return streamfreeblocks() >= n;
+}
 
 int32_t streamfreeblocks() {
     cdstream *m = gsystem.load();
@@ -857,7 +866,9 @@ int32_t streamfreeblocks() {
     return m->freecount;
 }
 
-int64_t streambytesread() { return gbytesread.load(); }
+int64_t streambytesread() {
+    return gbytesread.load();
+}
 
 // ---- drive speed -----------------------------------------------------------------------------
 

@@ -29,19 +29,19 @@ struct mutexrecord;
 struct memblock;
 
 // Request codes.
-constexpr int32_t STREAMREQ_OPEN = 1;            // open, reset the ring, stream
-constexpr int32_t STREAMREQ_RESTART = 2;         // reset the ring, stream the open file
-constexpr int32_t STREAMREQ_RESETALL = 11;       // reset every ring, stream the open file
-constexpr int32_t STREAMREQ_OPENRESETALL = 13;   // open, reset every ring, stream (caller waits)
-constexpr int32_t STREAMREQ_CONTINUE = 16;       // stream the open file, keeping the ring
-constexpr int32_t STREAMREQ_OPENKEEP = 17;       // open without a reset, stream
-constexpr int32_t STREAMREQ_OPENIDLE = 18;       // open, reset the ring, stay idle
-constexpr int32_t STREAMREQ_OPENKEEPIDLE = 19;   // open without a reset, stay idle
-constexpr int32_t STREAMREQ_OPENRESETIDLE = 20;  // open, reset every ring, stay idle (caller waits)
+constexpr int32_t STREAMREQ_OPEN = 1;           // open, reset the ring, stream
+constexpr int32_t STREAMREQ_RESTART = 2;        // reset the ring, stream the open file
+constexpr int32_t STREAMREQ_RESETALL = 11;      // reset every ring, stream the open file
+constexpr int32_t STREAMREQ_OPENRESETALL = 13;  // open, reset every ring, stream (caller waits)
+constexpr int32_t STREAMREQ_CONTINUE = 16;      // stream the open file, keeping the ring
+constexpr int32_t STREAMREQ_OPENKEEP = 17;      // open without a reset, stream
+constexpr int32_t STREAMREQ_OPENIDLE = 18;      // open, reset the ring, stay idle
+constexpr int32_t STREAMREQ_OPENKEEPIDLE = 19;  // open without a reset, stay idle
+constexpr int32_t STREAMREQ_OPENRESETIDLE = 20; // open, reset every ring, stay idle (caller waits)
 
 // Reader commands set by the library itself (while it works, the command is the request code).
-constexpr int32_t STREAMCMD_IDLE = 7;    // take the next request; with none, wait
-constexpr int32_t STREAMCMD_STOP = 8;    // end the thread
+constexpr int32_t STREAMCMD_IDLE = 7;     // take the next request; with none, wait
+constexpr int32_t STREAMCMD_STOP = 8;     // end the thread
 constexpr int32_t STREAMCMD_ABANDON = 15; // drop the current request, take the next
 
 // Stream states.
@@ -102,8 +102,8 @@ struct cdstream {
 
     // Shared by the whole system (held in the main stream).
     mutexrecord *lock;
-    eventhandle wake;   // the reader sleeps on it
-    eventhandle done;   // this stream: set when the reader has carried out a request
+    eventhandle wake; // the reader sleeps on it
+    eventhandle done; // this stream: set when the reader has carried out a request
     threadrecord thread;
     cdstream *home;    // main stream: where the request being carried out was queued
     cdstream *writing; // main stream: the stream whose ring the reader is filling
@@ -187,9 +187,9 @@ int32_t streamfreeblocks();
 // the seek estimate keep their defaults here, since every drive is fast.
 int32_t setstreamspeed(const char *file, const char *seekfile);
 void setdefaultstreamspeed();
-extern int32_t streampace;     // default 218
-extern int32_t streamseek;     // default 300
-extern bool streamslowdrive;   // never set here
+extern int32_t streampace;   // default 218
+extern int32_t streamseek;   // default 300
+extern bool streamslowdrive; // never set here
 
 // The file access of the reader, exposed for its tests: the bytes the reader has read from
 // files since the system started.

@@ -302,8 +302,8 @@ TEST_F(Queues, ProducersAndConsumersShareOneQueue) {
     threads.emplace_back([&] {
         while (producing.load() || taken.load() < kTotal) {
             qiterate(
-                &q,
-                [](void *e, uintptr_t) -> int32_t { return static_cast<Item *>(e)->id >= 0; }, 0);
+                &q, [](void *e, uintptr_t) -> int32_t { return static_cast<Item *>(e)->id >= 0; },
+                0);
             qposition(&q, &pool[0]);
             ++walks;
         }

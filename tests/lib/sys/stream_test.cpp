@@ -44,7 +44,9 @@ struct Seen {
     std::vector<std::vector<uint8_t>> payloads;
 };
 
-std::string tagof(const uint8_t *chunk) { return std::string(reinterpret_cast<const char *>(chunk), 4); }
+std::string tagof(const uint8_t *chunk) {
+    return std::string(reinterpret_cast<const char *>(chunk), 4);
+}
 
 // Takes one result of a stream into what was seen; releases chunks. False at the end.
 bool takeone(cdstream *s, Seen &seen, intptr_t r) {
@@ -163,8 +165,8 @@ TEST_F(Streams, TheRingWrapsWithMarksAndChunksWaitForRoom) {
     // Three chunks of 1,500 bytes: the third does not fit behind the second and must wait until
     // the first is released, then goes to the start behind a wrap mark.
     const std::string path = write("wrap.str", writestreamfile({{"ONE ", bytes(1492, 1)},
-                                                               {"TWO ", bytes(1492, 2)},
-                                                               {"THRE", bytes(1492, 3)}}));
+                                                                {"TWO ", bytes(1492, 2)},
+                                                                {"THRE", bytes(1492, 3)}}));
     ASSERT_EQ(purgestartstreamcode1(main, path.c_str()), 1);
     ASSERT_TRUE(eventually([&] { return streamreaderwaiting(main) != 0; }));
     uint8_t *ring = main->ring;
@@ -258,7 +260,8 @@ TEST_F(Streams, AnAudioEndStopsTheReaderUnlessAnotherRequestWaits) {
 }
 
 TEST_F(Streams, BadFilesEndTheStreamWithAFailure) {
-    const std::vector<uint8_t> good = writestreamfile({{"GOOD", bytes(100, 1)}, {"MORE", bytes(8, 2)}});
+    const std::vector<uint8_t> good =
+        writestreamfile({{"GOOD", bytes(100, 1)}, {"MORE", bytes(8, 2)}});
     struct Case {
         const char *what;
         std::vector<uint8_t> tail; // appended to the two good chunks
@@ -272,12 +275,9 @@ TEST_F(Streams, BadFilesEndTheStreamWithAFailure) {
     putbe32(mark.data(), STREAMMARK_WRAP);
     std::vector<uint8_t> huge = writestreamfile({{"HUGE", bytes(5000, 0)}});
     const Case cases[] = {
-        {"a length below the head", shortlength},
-        {"zero padding", zerolength},
-        {"the last chunk cut short", truncated},
-        {"a head cut short", {'A', 'B', 'C', 'D', 9}},
-        {"a tag that is a ring mark", mark},
-        {"a chunk over half the ring", huge},
+        {"a length below the head", shortlength}, {"zero padding", zerolength},
+        {"the last chunk cut short", truncated},  {"a head cut short", {'A', 'B', 'C', 'D', 9}},
+        {"a tag that is a ring mark", mark},      {"a chunk over half the ring", huge},
     };
     open(8192);
     const std::string fine = write("fine.str", good);
@@ -300,6 +300,50 @@ TEST_F(Streams, BadFilesEndTheStreamWithAFailure) {
     // A file that is not there fails the same way (quietly: the system was opened quiet).
     ASSERT_EQ(purgestartstreamcode1(main, (dir / "missing.str").string().c_str()), 1);
     EXPECT_EQ(drain(main).items, (std::vector<std::string>{"FAILED"}));
+}
+
+TEST_F(Streams, QueuedFilesFollowEachOtherAndResetsWaitForTheReader) {
+    open(16384);
+    const std::string a = write("a.str", writestreamfile({{"AAAA", bytes(10, 1)}}));
+    const std::string b =
+        write("b.str", writestreamfile({{"BBBB", bytes(20, 2)}, {"BBB2", bytes(1, 3)}}));
+    // Open and stay idle, then two files queued behind: each ends with its own end mark.
+    ASSERT_EQ(purgestartstreamcode18(main, a.c_str()), 1);
+    ASSERT_EQ(startstreamcode17(main, a.c_str()), 1);
+    ASSERT_EQ(startstreamcode17(main, b.c_str()), 1);
+    Seen first = drain(main);
+    EXPECT_EQ(first.items, (std::vector<std::string>{"AAAA:10", "END"}));
+    Seen second = drain(main);
+    EXPECT_EQ(second.items, (std::vector<std::string>{"BBBB:20", "BBB2:1", "END"}));
+
+    // Code 13 opens, resets every ring and returns once that is done; the file then streams.
+    ASSERT_EQ(purgestartstreamcode13(main, a.c_str()), 1);
+    EXPECT_NE(main->state, STREAMSTATE_OPENING);
+    EXPECT_EQ(drain(main).items, (std::vector<std::string>{"AAAA:10", "END"}));
+    // Code 11 resets every ring and streams the open file from an offset; code 19 opens
+    // without a reset and waits for the offset that code 16 brings.
+    ASSERT_EQ(purgestartstreamcode11(main, 0), 1);
+    EXPECT_EQ(drain(main).items, (std::vector<std::string>{"AAAA:10", "END"}));
+    ASSERT_EQ(startstreamcode19(main, b.c_str()), 1);
+    ASSERT_EQ(startstreamcode16(main, 28), 1);
+    EXPECT_EQ(drain(main).items, (std::vector<std::string>{"BBB2:1", "END"}));
+}
+
+TEST_F(Streams, ADeletedSecondaryStreamsChunksGoToTheMainStream) {
+    open(16384);
+    cdstream *side = opensecstream(0x53000000u, 0xFF000000u, 4096, 0); // tags starting 'S'
+    std::vector<StreamChunk> chunks;
+    for (int i = 0; i < 5; ++i)
+        chunks.push_back({"SID" + std::to_string(i), bytes(1492, uint8_t(i))});
+    chunks.push_back({"MAIN", bytes(4, 9)});
+    const std::string path = write("side.str", writestreamfile(chunks));
+    ASSERT_EQ(purgestartstreamcode1(main, path.c_str()), 1);
+    // Nobody reads the side ring: two chunks fill it and the reader waits with the third.
+    ASSERT_TRUE(eventually([&] { return streamreaderwaiting(side) != 0; }));
+    delstream(side);
+    EXPECT_EQ(main->next, nullptr);
+    EXPECT_EQ(drain(main).items,
+              (std::vector<std::string>{"SID2:1492", "SID3:1492", "SID4:1492", "MAIN:4", "END"}));
 }
 
 TEST_F(Streams, TheRequestPoolRunsOutAndNamesAreCutToFit) {
@@ -352,7 +396,8 @@ TEST_F(StreamsDeathTest, MisuseIsFatal) {
             open(4096);
             opencdstream(4096, 4096, 0, 1);
         },
-        ::testing::ExitedWithCode(3), "initstream - STREAM HAS NOT BEEN DEINITIALIZED \\(delstream\\)\n");
+        ::testing::ExitedWithCode(3),
+        "initstream - STREAM HAS NOT BEEN DEINITIALIZED \\(delstream\\)\n");
     EXPECT_EXIT(
         {
             open(4096);
