@@ -1,7 +1,10 @@
 #include "lib/sys/file.h"
 
 #include "filefixture.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
 #include "mkdata/archivewriter.h"
+#include "platform/clock.h"
 
 #include <cstring>
 #include <thread>
@@ -278,6 +281,70 @@ TEST_F(Files, DiskAccessHandshake) {
     setdiskaccesshook(nullptr);
     announcediskaccessnowait(5);
     EXPECT_EQ(isdiskaccessready(), 1);
+}
+
+// With the timer running on the virtual clock: a long read pumps the system tasks between its
+// 4,096-byte steps, and a disk access waits, pumping them, until the streamer says it is ready.
+class FilesWithTimer : public Files {
+protected:
+    void SetUp() override {
+        Files::SetUp();
+        plat::usevirtualclock(true);
+        initthreads();
+        inittimer(100);
+        taskruns = 0;
+    }
+    void TearDown() override {
+        removesystemtask(task);
+        setdiskaccesshook(nullptr);
+        deinittimer();
+        plat::usevirtualclock(false);
+        Files::TearDown();
+    }
+    // Counts its runs and moves time on by one tick, so that the next pump finds it due.
+    static int32_t task(int32_t, uint32_t) {
+        taskruns++;
+        if (readyafter && taskruns >= readyafter)
+            diskaccessready();
+        plat::advance(10);
+        return 0;
+    }
+    static inline int taskruns = 0;
+    static inline int readyafter = 0;
+};
+
+TEST_F(FilesWithTimer, LongReadsPumpSystemTasksBetweenSteps) {
+    const Bytes data = pattern(20 * FILESTEP, 7);
+    put("long.bin", data);
+    readyafter = 0;
+    addsystemtask(task, 0, 0); // due again on the next tick, which the task itself brings
+    plat::advance(20);
+    Bytes buffer(data.size());
+    int32_t h, offset, size;
+    ASSERT_EQ(openhandleaq("long.bin", &h, &offset, &size), 1);
+    EXPECT_EQ(readhandle(h, buffer.data(), size), size);
+    closehandle(h);
+    EXPECT_EQ(buffer, data);
+    EXPECT_EQ(taskruns, 20); // one pump after each step
+}
+
+TEST_F(FilesWithTimer, DiskAccessWaitsForTheStreamer) {
+    static int32_t announced = 0;
+    announced = 0;
+    setdiskaccesshook([](int32_t estimate) { announced = estimate; }); // ready comes later
+    readyafter = 3;
+    addsystemtask(task, 1, 0);
+    announcediskaccess(200);
+    EXPECT_EQ(announced, 200);
+    EXPECT_EQ(isdiskaccessready(), 1);
+    EXPECT_GE(taskruns, 3);
+    // A whole-file load announces the open and then the read (200 + size / 450).
+    put("est.bin", pattern(45000, 8));
+    taskruns = 0;
+    readyafter = 1;
+    memblock *b = loadfileblock("est.bin", MB_RAM, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(announced, 200 + 45000 / 450);
 }
 
 using FilesDeathTest = Files;
