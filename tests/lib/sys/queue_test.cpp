@@ -300,13 +300,14 @@ TEST_F(Queues, ProducersAndConsumersShareOneQueue) {
         });
     std::atomic<int> walks{0};
     threads.emplace_back([&] {
-        while (producing.load() || taken.load() < kTotal) {
+        // At least one walk, even when the others finish before this thread starts.
+        do {
             qiterate(
                 &q, [](void *e, uintptr_t) -> int32_t { return static_cast<Item *>(e)->id >= 0; },
                 0);
             qposition(&q, &pool[0]);
             ++walks;
-        }
+        } while (producing.load() || taken.load() < kTotal);
     });
     for (int i = 0; i < kProducers; ++i)
         threads[i].join();

@@ -456,15 +456,23 @@ TEST(MainWindowDeathTest, FatalErrorHidesTheWindowBeforeItsBox) {
         ::testing::ExitedWithCode(3), "Abort message: window visible=0");
 }
 
+namespace {
+// Instance locks are machine-wide: a name of this run's own keeps two test runs at once apart.
+// The window keeps the title pointer, so the names live as long as the program.
+const std::string kRunSuffix = " " + std::to_string(std::random_device{}());
+const std::string kLockName = "window lib test" + kRunSuffix;
+const std::string kRaiseName = "window lib raise test" + kRunSuffix;
+} // namespace
+
 TEST(MainWindowDeathTest, SecondInstanceEndsThroughTheShutdownList) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             initthreads();
             SYS_AddShutdownHandler([] { std::fprintf(stderr, "second copy shut down\n"); });
-            if (checksingleinstance("window lib test") != 0) std::exit(1);
+            if (checksingleinstance(kLockName.c_str()) != 0) std::exit(1);
             // Another holder of the same lock, as a second process would be.
-            checksingleinstance("window lib test");
+            checksingleinstance(kLockName.c_str());
             std::exit(2);
         },
         ::testing::ExitedWithCode(0), "second copy shut down");
@@ -475,10 +483,10 @@ TEST(MainWindowInstance, SecondCopyAsksTheFirstToComeForward) {
     inittimer(100);
     plat::setwindowbackend(plat::WindowBackend::Headless);
     exitonduplicate = false;
-    EXPECT_EQ(checksingleinstance("window lib raise test"), 0);
+    EXPECT_EQ(checksingleinstance(kRaiseName.c_str()), 0);
     ASSERT_NE(openmainwindow(640, 480, 0), 0u);
     int before = plat::headlesswindow().raises;
-    EXPECT_EQ(checksingleinstance("window lib raise test"), 1);
+    EXPECT_EQ(checksingleinstance(kRaiseName.c_str()), 1);
     EXPECT_TRUE(waitfor([&] { return plat::headlesswindow().raises > before; }));
     closemainwindow();
     exitonduplicate = true;
