@@ -31,7 +31,7 @@ void *galloc(int32_t size) {
 int32_t gfree(void *pointer) {
     if (!pointer) return 0;
     uint8_t *block = static_cast<uint8_t *>(pointer) - 8;
-    std::lock_guard hold(memlock());
+    MemHold hold;
     // Only a live block is read: a freed one has gone back to the system, and reading its head
     // would fault instead of reporting.
     memblock *record = findmemblock(block, 0);

@@ -16,7 +16,7 @@ void memslide(memblock *r, uintptr_t to) {
 // ---- compaction ----------------------------------------------------------------------------
 
 int32_t compactmemup(memblock *upper, memblock *lower) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!upper || !lower || memclassof(lower->flags)->movables <= 0) return 0;
     const memclass *c = memclassof(lower->flags);
     int32_t moved = 0;
@@ -58,7 +58,7 @@ int32_t compactmemup(memblock *upper, memblock *lower) {
 }
 
 int32_t compactmemdown(memblock *lower, memblock *upper) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!upper || !lower || memclassof(lower->flags)->movables <= 0) return 0;
     const memclass *c = memclassof(lower->flags);
     int32_t moved = 0;
@@ -103,12 +103,12 @@ static bool curcompactable() {
 }
 
 int32_t safecompactmemup() {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     return curcompactable() ? compactmemup(curmemclass->high, curmemclass->low) : 0;
 }
 
 int32_t safecompactmemdown() {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     return curcompactable() ? compactmemdown(curmemclass->low, curmemclass->high) : 0;
 }
 
@@ -128,7 +128,7 @@ void cachememblock(memblock *record, int32_t level) {
         memreportsentinel("cachememblock", record);
         return;
     }
-    std::lock_guard hold(memlock());
+    MemHold hold;
     memsetflags(record,
                 (record->flags & ~MB_CACHELEVEL) | MB_CACHED | (uint32_t(level) & MB_CACHELEVEL));
 }
@@ -142,12 +142,12 @@ void cachemem(void *address) {
 }
 
 void cachememlevel(void *address, int32_t level) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     cachememblock(findmemblock(address, 1), level);
 }
 
 int32_t freecachedmem(uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     const memclass *c = memclassof(flags);
     if (!c->low) return 0;
     const uint32_t minlevel = flags & MB_CACHELEVEL;
@@ -175,7 +175,7 @@ int32_t safefreecachedmem(uint32_t flags) {
 }
 
 memblock *findcachedmemblock(const char *name, uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     const memclass *c = memclassof(flags);
     const char *part = memnamepart(name);
     for (memblock *r = c->low; r; r = r->next)
@@ -188,7 +188,7 @@ memblock *findcachedmemblock0(const char *name) {
 }
 
 memblock *claimcachedmemblock(const char *name) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     memblock *old = findcachedmemblock(name, MB_RAM);
     if (!old) return nullptr;
     memsetflags(old, old->flags & ~(MB_CACHED | MB_CACHELEVEL));

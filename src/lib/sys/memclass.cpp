@@ -8,7 +8,7 @@
 static const char kModule[] = "lib/sys/memclass";
 
 uint8_t *memclassusedtop(uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     const memclass *c = memclassof(flags);
     if (!c->low) return nullptr;
     const memblock *top = c->high->prev;
@@ -16,7 +16,7 @@ uint8_t *memclassusedtop(uint32_t flags) {
 }
 
 uint32_t freememclassflags() {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!memclasses[0].low) return 0;
     for (uint32_t i = 1; i < MEMCLASSES; ++i)
         if (!memclasses[i].low) return i << 8;
@@ -40,7 +40,7 @@ static int32_t opengap(memclass *c, uintptr_t start) {
 }
 
 int32_t extendmemclass(const char *name, uint32_t flags, void *start, void *end) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     memclass *c = memclassof(flags);
     const auto s = reinterpret_cast<uintptr_t>(start);
     if (!c->low || s < memaddr(c->high) || end < start) return -1;
@@ -55,7 +55,7 @@ int32_t extendmemclass(const char *name, uint32_t flags, void *start, void *end)
 }
 
 int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     memclass *c = memclassof(flags);
     memclass *j = memclassof(joinflags);
     if (c == j || !j->low) return -1;
@@ -83,7 +83,7 @@ int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
 memclass *createjoinedmemclass(const char *name, uint32_t joinflags, uint32_t flags, void *low,
                                void *high, uint32_t lowalign, uint32_t highalign, uint32_t overflow,
                                uint32_t sentinel) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     creatememclass(name, flags, low, high, lowalign, highalign, overflow, sentinel);
     joinmemclass(joinflags, flags);
     return memclassof(joinflags);
@@ -111,7 +111,7 @@ static void lowerhigh(memclass *c, memblock *r) {
 }
 
 int32_t unlinkmemclassarea(uint32_t flags, void *address) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     memclass *c = memclassof(flags);
     const auto a = reinterpret_cast<uintptr_t>(address);
     memblock *r = c->low;
@@ -137,7 +137,7 @@ int32_t unlinkmemclassarea(uint32_t flags, void *address) {
 }
 
 int32_t droptopmemclassarea(uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     memclass *c = memclassof(flags);
     if (!c->low) return -1;
     memblock *below = c->high->prev;
@@ -150,7 +150,7 @@ int32_t droptopmemclassarea(uint32_t flags) {
 }
 
 void deletememclass(uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     while (droptopmemclassarea(flags) != -1) {
     }
 }

@@ -2,6 +2,16 @@
 #pragma once
 
 #include "lib/sys/memory.h"
+#include "lib/sys/thread.h"
+
+// Holds the manager's lock for a scope. The lock is re-entrant: a reservation may purge cached
+// blocks, a resize may reserve.
+struct MemHold {
+    MemHold() { lockmemman(); }
+    ~MemHold() { unlockmemman(); }
+    MemHold(const MemHold &) = delete;
+    MemHold &operator=(const MemHold &) = delete;
+};
 
 inline uintptr_t memaddr(const memblock *r) {
     return reinterpret_cast<uintptr_t>(r->address);
@@ -24,7 +34,7 @@ inline uint32_t memmask(const memclass *c, uint32_t flags) {
 const char *memnamepart(const char *name);
 bool memnameequal(const memblock *r, const char *namepart);
 void memsetname(memblock *r, const char *text);
-// Bytes still to be had from the system (free physical memory plus free swap).
+// Bytes still to be had from the system (the page-file figure: free memory plus free swap).
 int64_t mempagefileavail();
 int32_t memclamp32(int64_t value);
 

@@ -2,10 +2,12 @@
 
 #include "lib/sys/crc16.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/machine.h"
 #include "lib/sys/meminternal.h"
 #include "platform/memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -37,9 +39,24 @@ constexpr char kSentinel[4] = {'B', 'E', 'N', 'D'};
 
 } // namespace
 
-std::recursive_mutex &memlock() {
-    static std::recursive_mutex lock;
+// The lock comes from the library's mutex pool on first use; two threads racing to make it keep
+// the first and give the other back.
+static mutexrecord *memmutex() {
+    static std::atomic<mutexrecord *> slot{nullptr};
+    mutexrecord *lock = slot.load(std::memory_order_acquire);
+    if (lock) return lock;
+    mutexrecord *made = allocmutex();
+    if (slot.compare_exchange_strong(lock, made, std::memory_order_acq_rel)) return made;
+    freemutex(made);
     return lock;
+}
+
+void lockmemman() {
+    lockmutex(memmutex());
+}
+
+void unlockmemman() {
+    unlockmutex(memmutex());
 }
 
 // ---- helpers -------------------------------------------------------------------------------
@@ -62,23 +79,12 @@ void memsetname(memblock *r, const char *text) {
     std::memcpy(r->name, text, strnlen(text, MEMNAMELEN));
 }
 
-// The memory still to be had from the system: free physical memory plus free swap.
 int64_t mempagefileavail() {
-    plat::MemoryStatus status;
-    if (!plat::memorystatus(status)) return 0;
-    return int64_t(status.availphys) + int64_t(status.freeswap);
+    return int64_t(std::min<uint64_t>(printmemorystatus(), uint64_t(INT64_MAX)));
 }
 
 int32_t memclamp32(int64_t value) {
     return int32_t(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
-}
-
-// Physical memory the program may count on: the total less what the system keeps for itself.
-static int64_t heapphysmem() {
-    constexpr int64_t kSystemShare = 6291456;
-    plat::MemoryStatus status;
-    plat::memorystatus(status);
-    return int64_t(status.totalphys) - kSystemShare;
 }
 
 uint32_t memage(const memblock *r) {
@@ -176,7 +182,7 @@ int32_t initmemman(int32_t blocks, int32_t size, int32_t reserve) {
     if (lowmemadr)
         FATAL(kModule, "initmemman - ATTEMPT TO INITIALIZE MEMORY MANAGER TWICE\nCALL "
                        "restorememman() OR SET lowmemadr=0 BEFORE SECOND INIT\n");
-    std::lock_guard hold(memlock());
+    MemHold hold;
     int64_t heap = (mempagefileavail() - reserve) & ~int64_t(15);
     if (size > 0 && size < heap) heap = size & ~int32_t(15);
     heap = std::min(heap, MEMHEAPLIMIT);
@@ -211,7 +217,7 @@ int32_t initmemmanreserve(int32_t blocks, int32_t reserve) {
 }
 
 int32_t initmemauto(int32_t blocks) {
-    const int64_t size = std::clamp<int64_t>(heapphysmem(), MEMAUTOMIN, MEMAUTOMAX);
+    const int64_t size = std::clamp<uint64_t>(usablephysmem(), MEMAUTOMIN, MEMAUTOMAX);
     return initmemman(blocks, int32_t(size), 0);
 }
 
@@ -222,7 +228,7 @@ int32_t initmemmanadr(int32_t blocks, void *address, int32_t length) {
     if (lowmemadr)
         FATAL(kModule, "initmemman - ATTEMPT TO INITIALIZE MEMORY MANAGER TWICE\nCALL "
                        "restorememman() OR SET lowmemadr=0 BEFORE SECOND INIT\n");
-    std::lock_guard hold(memlock());
+    MemHold hold;
     clearclasses();
     auto *base = static_cast<uint8_t *>(address);
     lowmemadr = base;
@@ -235,7 +241,7 @@ int32_t initmemmanadr(int32_t blocks, void *address, int32_t length) {
 }
 
 void restorememman() {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!lowmemadr) return;
     // Blocks of the system class are separate reservations: give them back too.
     const memclass &vmm = *memclassof(MB_VMM);
@@ -338,7 +344,7 @@ static memblock *failreserve(int32_t report, int32_t event, const char *name, in
 }
 
 memblock *reservemem(const char *name, int32_t size, uint32_t flags, int32_t report) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!lowmemadr) {
         if (report) {
             memreservehook(1, name, size, flags);
@@ -453,7 +459,7 @@ memblock *reservemem(const char *name, int32_t size, uint32_t flags, int32_t rep
 }
 
 memblock *safereservememx(const char *name, int32_t size, uint32_t flags, int32_t report) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     return reservemem(name, size, flags, report);
 }
 
@@ -486,7 +492,7 @@ void memreportsentinel(const char *function, const memblock *r) {
 }
 
 void purgememblock(memblock *record) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!record) return;
     mempurgehook(record);
     if (record->flags & MB_BREAK) membreakhandler(record);
@@ -509,19 +515,19 @@ void purgememblock(memblock *record) {
 }
 
 void safepurgememblock(memblock *record) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     purgememblock(record);
 }
 
 void purgemem(void *address) {
     // Looked up under the lock as well: another thread could purge the block in between.
-    std::lock_guard hold(memlock());
+    MemHold hold;
     purgememblock(findmemblock(address, 1));
 }
 
 void purgememblockabove(memblock *record) {
     if (!record) return;
-    std::lock_guard hold(memlock());
+    MemHold hold;
     while (record->next && !(record->next->flags & MB_HIGH)) {
         memblock *r = record->next;
         if (r->flags & MB_SYSTEM) break;
@@ -530,14 +536,14 @@ void purgememblockabove(memblock *record) {
 }
 
 void purgememabove(void *address) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     purgememblockabove(findmemblock(address, 1));
 }
 
 // ---- lookups -------------------------------------------------------------------------------
 
 memblock *findmemblock(const void *address, int32_t report) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!address) return nullptr;
     memlookuphook(address);
     for (const memclass &c : memclasses)
@@ -553,7 +559,7 @@ memblock *findmemblockr(const void *address) {
 }
 
 memblock *findcontainingmemblock(const void *address, int32_t report) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     const auto a = reinterpret_cast<uintptr_t>(address);
     if (a)
         for (const memclass &c : memclasses)
@@ -574,7 +580,7 @@ memblock *findcontainingmemblock0(const void *address) {
 }
 
 memblock *findnamedmemblock(const char *name, uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     const memclass *c = memclassof(flags);
     const char *part = memnamepart(name);
     for (memblock *r = c->low; r; r = r->next)
@@ -588,7 +594,7 @@ void *findnamedmem(const char *name) {
 }
 
 int32_t memblocksize(const void *address) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     memblock *r = findmemblock(address, 1);
     return r ? r->size : 0;
 }
@@ -607,12 +613,12 @@ uint32_t memblockflags(const memblock *record) {
 }
 
 void unfixmemblock(memblock *record) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (record && !(record->flags & MB_SYSTEM)) memsetflags(record, record->flags | MB_MOVABLE);
 }
 
 void fixmemblock(memblock *record) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (record && !(record->flags & MB_SYSTEM)) memsetflags(record, record->flags & ~MB_MOVABLE);
 }
 
@@ -623,7 +629,7 @@ static int64_t gapabove(const memblock *r) {
 }
 
 int32_t maxfreemem(uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if ((flags & MB_CLASS) == MB_VMM) return memclamp32(mempagefileavail());
     const memclass *c = memclassof(flags);
     if (!c->low) return 0;
@@ -638,12 +644,12 @@ int32_t safemaxfreemem() {
 }
 
 int32_t safemaxfreememf(uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     return maxfreemem(flags);
 }
 
 int32_t lowestfreemem() {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!memlowwater) return 0;
     glowwater = std::min(glowwater, maxfreemem(0));
     return glowwater;
@@ -654,7 +660,7 @@ static bool curvmm() {
 }
 
 static int32_t classtotal(bool (*pick)(const memblock *)) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     const memclass *c = curmemclass;
     if (!c->low || curvmm()) return 0;
     int64_t total = 0;
@@ -676,7 +682,7 @@ int32_t cachedmemtotal() {
 }
 
 int32_t totalfreemem() {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (curvmm()) return memclamp32(mempagefileavail());
     const memclass *c = curmemclass;
     if (!c->low) return 0;
@@ -687,7 +693,7 @@ int32_t totalfreemem() {
 }
 
 int32_t maxreclaimablemem(uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     const memclass *c = memclassof(flags);
     if (!c->low || c == memclassof(MB_VMM)) return 0;
     int64_t run = 0, best = 0;
@@ -707,19 +713,19 @@ int32_t maxreclaimablemem(uint32_t flags) {
 // ---- sentinels, breaks, validation ---------------------------------------------------------
 
 void setmemsentinel(memblock *record) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     record->flags |= MB_SENTINEL;
     std::memcpy(record->address + record->size, kSentinel, sizeof kSentinel);
 }
 
 int32_t checkmemsentinel(memblock *record) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if (!(record->flags & MB_SENTINEL)) return 1;
     return std::memcmp(record->address + record->size, kSentinel, sizeof kSentinel) == 0;
 }
 
 int32_t validatemem(int32_t report) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     for (const memclass &c : memclasses)
         for (memblock *r = c.low; r; r = r->next) {
             if ((r->flags & MB_SYSTEM) || checkmemsentinel(r)) continue;
@@ -765,12 +771,12 @@ void breakmemblock(memblock *record, int32_t on) {
 }
 
 void safebreakmemblock(memblock *record, int32_t on) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     breakmemblock(record, on);
 }
 
 void breakmem(void *address, int32_t on) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     breakmemblock(findmemblock(address, 1), on);
 }
 
@@ -811,7 +817,7 @@ static void mapline(const char *name, uintptr_t address, int64_t size, int64_t l
 }
 
 void memorymap(uint32_t flags) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     static const char kEquals[] =
         "================================================================";
     static const char kDashes[] =

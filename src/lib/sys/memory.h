@@ -8,12 +8,11 @@
 //
 // Locking: every call takes the manager's one lock (recursive), so no thread sees the lists
 // half changed. Compaction, cache claims and resizes move blocks: the address of a movable or
-// cached block is only good while the caller holds the lock (memlock()).
+// cached block is only good while the caller holds the lock (lockmemman).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 // Type flags: the same word in requests and in records.
 constexpr uint32_t MB_LOW = 0x0000;        // placed from the low end (the default)
@@ -83,7 +82,8 @@ extern void (*memlookuphook)(const void *address);
 extern void (*membreakhandler)(memblock *record);
 
 // The manager's lock, for callers that work on movable blocks in place.
-std::recursive_mutex &memlock();
+void lockmemman();
+void unlockmemman();
 
 // ---- start-up ------------------------------------------------------------------------------
 int32_t initmemman(int32_t blocks, int32_t size, int32_t reserve);

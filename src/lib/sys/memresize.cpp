@@ -50,7 +50,7 @@ int32_t resizememblock(memblock *record, int32_t size, int32_t report) {
         memreportsentinel("resizememblock", record);
         return 0;
     }
-    std::lock_guard hold(memlock());
+    MemHold hold;
     if ((record->flags & MB_CLASS) == MB_VMM) return resizevmm(record, size, report);
 
     memclass *c = memclassof(record->flags);
@@ -115,12 +115,12 @@ int32_t resizememblock(memblock *record, int32_t size, int32_t report) {
 }
 
 int32_t resizemem(void *address, int32_t size) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     return resizememblock(findmemblock(address, 1), size, 1);
 }
 
 int32_t resizemem0(void *address, int32_t size) {
-    std::lock_guard hold(memlock());
+    MemHold hold;
     memblock *r = findmemblock(address, 0);
     return r ? resizememblock(r, size, 0) : 0;
 }

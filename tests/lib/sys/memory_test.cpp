@@ -534,11 +534,12 @@ TEST_F(Memory, ThreadsShareTheHeapUnderTheLock) {
                 const uint32_t flags = (i % 3 == 0) ? MB_MOVABLE : (i % 3 == 1) ? MB_HIGH : MB_RAM;
                 memblock *r = safereservememblock(name, 100 + i, flags);
                 if (!r) continue;
-                std::lock_guard hold(memlock());
+                lockmemman();
                 std::memset(r->address, t, size_t(r->size));
                 for (int32_t k = 0; k < r->size; ++k)
                     if (r->address[k] != t) ++bad;
                 purgememblock(r);
+                unlockmemman();
             }
         });
     for (std::thread &th : threads)
