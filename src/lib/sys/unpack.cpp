@@ -3,6 +3,7 @@
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -102,13 +103,26 @@ uint32_t unpacklz(const void *data, size_t n, void *destination, size_t destsize
             end = true;
         }
         if (lit > n - pos || lit > size - o) return 0;
-        if (lit) std::memcpy(out + o, in + pos, lit);
+        // Short literal runs copy 16 bytes at once when both buffers have room for the excess
+        // (the extra output bytes are overwritten by what follows).
+        if (lit <= 16 && n - pos >= 16 && size - o >= 16)
+            std::memcpy(out + o, in + pos, 16);
+        else if (lit)
+            std::memcpy(out + o, in + pos, lit);
         o += lit;
         pos += lit;
         if (end) break;
         if (len) {
             if (dist > o || len > size - o) return 0;
-            backcopy(out + o, dist, len);
+            if (dist >= 16 && size - o >= len + 16) {
+                // Whole 16-byte chunks: each reads only bytes written before it.
+                uint8_t *to = out + o;
+                const uint8_t *from = to - dist;
+                for (size_t k = 0; k < len; k += 16)
+                    std::memcpy(to + k, from + k, 16);
+            } else {
+                backcopy(out + o, dist, len);
+            }
             o += len;
         }
     }
@@ -143,6 +157,16 @@ public:
 
 private:
     void fill() {
+        if (have_ > 56) return;
+        if (end_ - p_ >= 8) {
+            // Whole bytes from one big-endian word: as many as the window has room for.
+            const int take = (64 - have_) / 8;
+            const uint64_t word = (uint64_t(getbe32(p_)) << 32) | getbe32(p_ + 4);
+            buf_ |= (word >> (64 - 8 * take)) << (64 - have_ - 8 * take);
+            p_ += take;
+            have_ += 8 * take;
+            return;
+        }
         while (have_ <= 56) {
             uint8_t b = 0;
             if (p_ < end_)
@@ -231,19 +255,20 @@ uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsi
         symbols[i] = uint8_t(cursor);
     }
 
-    // Fast table over the next 8 bits for codes of up to 8 bits that are not the escape;
+    // Fast table over the next 11 bits for codes of up to 11 bits that are not the escape;
     // length 0 sends the decoder down the slow path.
-    std::array<uint8_t, 256> fastsym{};
-    std::array<uint8_t, 256> fastlen{};
+    constexpr int kFast = 11;
+    std::array<uint8_t, 1 << kFast> fastsym{};
+    std::array<uint8_t, 1 << kFast> fastlen{};
     {
         int position = 0;
-        for (int length = 1; length <= longest && length <= 8; length++) {
+        for (int length = 1; length <= longest && length <= kFast; length++) {
             const int32_t first = base[length] + position; // the first code of this length
             for (int32_t j = 0; j < counts[length]; j++) {
                 const uint8_t sym = symbols[position + j];
                 if (sym == escape) continue;
                 const int32_t c = first + j;
-                for (int v = c << (8 - length); v < (c + 1) << (8 - length); v++) {
+                for (int v = c << (kFast - length); v < (c + 1) << (kFast - length); v++) {
                     fastsym[v] = sym;
                     fastlen[v] = uint8_t(length);
                 }
@@ -256,11 +281,11 @@ uint32_t unpackhuff(const void *data, size_t n, void *destination, size_t destsi
     size_t o = 0;
     for (;;) {
         if (bits.overrun()) return 0;
-        const uint32_t v8 = bits.peek(8);
+        const uint32_t head = bits.peek(kFast);
         int sym;
-        if (fastlen[v8]) {
-            bits.skip(fastlen[v8]);
-            sym = fastsym[v8];
+        if (fastlen[head]) {
+            bits.skip(fastlen[head]);
+            sym = fastsym[head];
         } else {
             const uint32_t v = bits.peek(16);
             int length = 1;
@@ -336,6 +361,17 @@ uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsi
         return 0; // the escape was redefined as a pair: nothing could end the data
 
     // A pair may not contain itself at any depth: every expansion then ends within 256 levels.
+    // Walking the table also spells out every pair whose expansion is short, once per block.
+    constexpr size_t kShort = 32;
+    std::array<uint32_t, 256> xlen{}; // expansion lengths (capped), for pair codes
+    std::array<std::array<uint8_t, kShort>, 256> xbuf;
+    auto length = [&](uint8_t b) { return kind[b] == pair ? xlen[b] : 1u; };
+    auto spell = [&](uint8_t b, uint8_t *to) {
+        if (kind[b] == pair)
+            std::memcpy(to, xbuf[b].data(), xlen[b]);
+        else
+            *to = b;
+    };
     {
         std::array<uint8_t, 256> state{}; // 0 new, 1 on the path, 2 done
         std::array<uint16_t, 512> stack{};
@@ -350,6 +386,12 @@ uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsi
                 if (e & 1) {
                     state[c] = 2;
                     top--;
+                    const uint32_t l = length(left[c]), r = length(right[c]);
+                    xlen[c] = std::min<uint32_t>(l + r, 1u << 24);
+                    if (xlen[c] <= kShort) {
+                        spell(left[c], xbuf[c].data());
+                        spell(right[c], xbuf[c].data() + l);
+                    }
                     continue;
                 }
                 stack[top - 1] = uint16_t(e | 1);
@@ -379,6 +421,10 @@ uint32_t unpackpair(const void *data, size_t n, void *destination, size_t destsi
             if (b == 0) break;
             if (o >= size) return 0;
             out[o++] = b;
+        } else if (xlen[c] <= kShort) {
+            if (xlen[c] > size - o) return 0;
+            std::memcpy(out + o, xbuf[c].data(), xlen[c]);
+            o += xlen[c];
         } else {
             int top = 0;
             pending[top++] = c;
