@@ -39,16 +39,10 @@ constexpr char kSentinel[4] = {'B', 'E', 'N', 'D'};
 
 } // namespace
 
-// The lock comes from the library's mutex pool on first use; two threads racing to make it keep
-// the first and give the other back.
+// The lock comes from the library's mutex pool on first use.
 static mutexrecord *memmutex() {
     static std::atomic<mutexrecord *> slot{nullptr};
-    mutexrecord *lock = slot.load(std::memory_order_acquire);
-    if (lock) return lock;
-    mutexrecord *made = allocmutex();
-    if (slot.compare_exchange_strong(lock, made, std::memory_order_acq_rel)) return made;
-    freemutex(made);
-    return lock;
+    return allocmutexonce(slot);
 }
 
 void lockmemman() {

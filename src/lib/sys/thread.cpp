@@ -135,8 +135,9 @@ std::atomic<mutexrecord *> gcriticallock{nullptr};
 int32_t gcriticaldepth = 0;
 int32_t gcriticalsaved = PRIORITY_NORMAL;
 
-// Makes a lock once even when two threads ask for it at the same moment.
-mutexrecord *madeonce(std::atomic<mutexrecord *> &slot) {
+} // namespace
+
+mutexrecord *allocmutexonce(std::atomic<mutexrecord *> &slot) {
     mutexrecord *lock = slot.load(std::memory_order_acquire);
     if (lock) return lock;
     mutexrecord *made = allocmutex();
@@ -145,10 +146,8 @@ mutexrecord *madeonce(std::atomic<mutexrecord *> &slot) {
     return lock;
 }
 
-} // namespace
-
 void startcriticalsection() {
-    mutexrecord *lock = madeonce(gcriticallock);
+    mutexrecord *lock = allocmutexonce(gcriticallock);
     lockmutex(lock);
     // The level is saved on the outermost entry only, so nested sections and callers already
     // at time-critical get back exactly the level they came with.

@@ -98,6 +98,9 @@ mutexrecord *allocmutex();
 int32_t lockmutex(mutexrecord *mutex);
 void unlockmutex(mutexrecord *mutex);
 void freemutex(mutexrecord *mutex);
+// The lock kept in slot, taken from the pool on first use; two threads racing to make it keep
+// the first and give the other back.
+mutexrecord *allocmutexonce(std::atomic<mutexrecord *> &slot);
 // Records in use (for tests and the memory map).
 int32_t mutexesinuse();
 
