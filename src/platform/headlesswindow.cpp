@@ -29,21 +29,21 @@ bool hstart() {
 }
 void hstop() {}
 
-uint32_t hcreate(const WindowSpec &spec) {
+uint32_t hcreate(const WindowSpec &request) {
     Headless &h = state();
     std::lock_guard<std::mutex> hold(h.lock);
     HeadlessWindow &w = h.window;
     w = HeadlessWindow{};
     w.exists = true;
-    w.visible = spec.visible;
-    w.fullscreen = spec.fullscreen;
+    w.visible = request.visible;
+    w.fullscreen = request.fullscreen;
     w.cursorvisible = true;
     w.screensaveroff = true;
-    w.width = spec.width;
-    w.height = spec.height;
-    w.x = spec.centred ? 0 : spec.x;
-    w.y = spec.centred ? 0 : spec.y;
-    std::snprintf(w.title, sizeof w.title, "%s", spec.title ? spec.title : "");
+    w.width = request.width;
+    w.height = request.height;
+    w.x = request.centred ? 0 : request.x;
+    w.y = request.centred ? 0 : request.y;
+    std::snprintf(w.title, sizeof w.title, "%s", request.title ? request.title : "");
     return h.nextid++;
 }
 

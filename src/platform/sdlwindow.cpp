@@ -216,13 +216,13 @@ void sstop() {
     gpending.clear();
 }
 
-uint32_t screate(const WindowSpec &spec) {
+uint32_t screate(const WindowSpec &request) {
     if (gwindow) return SDL_GetWindowID(gwindow);
-    Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    if (spec.fullscreen && fullscreenallowed()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int x = spec.centred ? int(SDL_WINDOWPOS_CENTERED) : spec.x;
-    int y = spec.centred ? int(SDL_WINDOWPOS_CENTERED) : spec.y;
-    gwindow = SDL_CreateWindow(spec.title, x, y, spec.width, spec.height, flags);
+    Uint32 flags = request.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (request.fullscreen && fullscreenallowed()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = request.centred ? int(SDL_WINDOWPOS_CENTERED) : request.x;
+    int y = request.centred ? int(SDL_WINDOWPOS_CENTERED) : request.y;
+    gwindow = SDL_CreateWindow(request.title, x, y, request.width, request.height, flags);
     if (!gwindow) {
         report("no window");
         return 0;

@@ -49,8 +49,8 @@ bool windowsystemstart() {
 void windowsystemstop() {
     ops().stop();
 }
-uint32_t windowcreate(const WindowSpec &spec) {
-    return ops().create(spec);
+uint32_t windowcreate(const WindowSpec &request) {
+    return ops().create(request);
 }
 void windowdestroy() {
     ops().destroy();

@@ -71,7 +71,7 @@ bool windowsystemstart();
 void windowsystemstop();
 
 // Window thread: the one window. Create returns a non-zero id, 0 on failure.
-uint32_t windowcreate(const WindowSpec &spec);
+uint32_t windowcreate(const WindowSpec &request);
 void windowdestroy();
 void windowshow(bool visible);
 void windowsettitle(const char *title);

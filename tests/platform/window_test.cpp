@@ -109,11 +109,11 @@ TEST(ScanCodes, WholeMainBlockIsCodedAndNoTwoKeysCollide) {
 TEST(HeadlessWindow, ScriptedEventsComeOutInOrderAndWakeEndsAWait) {
     plat::setwindowbackend(plat::WindowBackend::Headless);
     ASSERT_TRUE(plat::windowsystemstart());
-    plat::WindowSpec spec;
-    spec.title = "probe";
-    spec.width = 320;
-    spec.height = 200;
-    ASSERT_NE(plat::windowcreate(spec), 0u);
+    plat::WindowSpec request;
+    request.title = "probe";
+    request.width = 320;
+    request.height = 200;
+    ASSERT_NE(plat::windowcreate(request), 0u);
     plat::HeadlessWindow w = plat::headlesswindow();
     EXPECT_TRUE(w.exists);
     EXPECT_STREQ(w.title, "probe");
@@ -218,9 +218,9 @@ TEST(SdlWindow, EventsBecomeSet1KeysCharactersAndWindowEvents) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     plat::setwindowbackend(plat::WindowBackend::Sdl);
     ASSERT_TRUE(plat::windowsystemstart());
-    plat::WindowSpec spec;
-    spec.title = "translate";
-    ASSERT_NE(plat::windowcreate(spec), 0u);
+    plat::WindowSpec request;
+    request.title = "translate";
+    ASSERT_NE(plat::windowcreate(request), 0u);
     drainevents(); // what creating the window brought
 
     // A letter: the key, then its character from text input.

@@ -468,17 +468,17 @@ void windowthread() {
     gtranslatechars = true;
     winhandle window = 0;
     if (plat::windowsystemstart()) {
-        plat::WindowSpec spec;
-        spec.title = windowtitle;
-        spec.width = gwantwidth;
-        spec.height = gwantheight;
-        spec.fullscreen = gwantfullscreen;
-        spec.centred = !gplaced;
-        spec.x = mainwin.x.load();
-        spec.y = mainwin.y.load();
-        dbgprintf(&traceinit, 1, "[WIND] creating new window @ %d,%d size=%dx%d\n", spec.x, spec.y,
-                  spec.width, spec.height);
-        window = plat::windowcreate(spec);
+        plat::WindowSpec request;
+        request.title = windowtitle;
+        request.width = gwantwidth;
+        request.height = gwantheight;
+        request.fullscreen = gwantfullscreen;
+        request.centred = !gplaced;
+        request.x = mainwin.x.load();
+        request.y = mainwin.y.load();
+        dbgprintf(&traceinit, 1, "[WIND] creating new window @ %d,%d size=%dx%d\n", request.x, request.y,
+                  request.width, request.height);
+        window = plat::windowcreate(request);
     }
     if (!window) {
         plat::windowsystemstop();
