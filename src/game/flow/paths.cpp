@@ -1,5 +1,7 @@
 #include "game/flow/paths.h"
 
+#include "lib/sys/file.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -66,13 +68,13 @@ void PATH_ParseInstallText(const char *text, uint32_t length) {
 }
 
 int32_t PATH_ReadInstallDat() {
-    std::FILE *f = std::fopen("install.dat", "rb");
-    if (!f)
+    int32_t handle = 0;
+    if (!openwinfile("install.dat", FILE_OPENREAD, 0, &handle))
         return 0;
     char text[INSTALLTEXTBYTES];
-    size_t got = std::fread(text, 1, sizeof text, f);
-    std::fclose(f);
-    PATH_ParseInstallText(text, uint32_t(got));
+    int32_t got = readwinfile(handle, text, int32_t(sizeof text));
+    closewinfile(handle);
+    PATH_ParseInstallText(text, got > 0 ? uint32_t(got) : 0);
     return 1;
 }
 
