@@ -55,8 +55,7 @@ void BM_FormatAndRankLeague(benchmark::State &state) {
     for (int i = 0; i < kStatRankMax; ++i) {
         Player &p = players[i];
         const int t = i / 25, s = i % 25;
-        if (ROSTER_GetSlotPlayerId(t, s) < 0)
-            continue;
+        if (ROSTER_GetSlotPlayerId(t, s) < 0) continue;
         p.present = true;
         ROSTER_GetPlayerInfo(t, s, &p.info);
         ROSTER_GetBattingStats(t, s, &p.batting, 0);
@@ -71,8 +70,7 @@ void BM_FormatAndRankLeague(benchmark::State &state) {
                 const Player &p = players[i];
                 STATS_FormatStat(text, n, &p.batting, p.pitcher ? &p.pitching : nullptr, &p.info,
                                  &values[i], 0);
-                if (n == 34)
-                    values[i] = 10000 - values[i];
+                if (n == 34) values[i] = 10000 - values[i];
             }
             STATS_SortIndex(kStatRankMax, values, places);
             benchmark::DoNotOptimize(places);

@@ -1,3 +1,5 @@
 #include "game/flow/gamemain.h"
 
-int main() { return GAME_Main(); }
+int main() {
+    return GAME_Main();
+}

@@ -33,25 +33,29 @@ uint64_t realmicros() {
 
 } // namespace
 
-uint64_t micros() { return gvirtual.load() ? gvirtualus.load() : realmicros(); }
+uint64_t micros() {
+    return gvirtual.load() ? gvirtualus.load() : realmicros();
+}
 
-uint64_t millis() { return micros() / 1000u; }
+uint64_t millis() {
+    return micros() / 1000u;
+}
 
 void usevirtualclock(bool on) {
     gvirtualus.store(0);
     gvirtual.store(on);
 }
 
-bool virtualclock() { return gvirtual.load(); }
+bool virtualclock() {
+    return gvirtual.load();
+}
 
 void advance(uint32_t ms) {
-    if (!gvirtual.load())
-        return;
+    if (!gvirtual.load()) return;
     std::lock_guard<std::mutex> hold(gadvancelock);
     for (uint32_t i = 0; i < ms; ++i) {
         uint64_t now = gvirtualus.fetch_add(1000) + 1000;
-        if (TimeListener listener = glistener.load())
-            listener(now / 1000u);
+        if (TimeListener listener = glistener.load()) listener(now / 1000u);
     }
 }
 
@@ -86,6 +90,8 @@ void sleepuntil(uint64_t us) {
     }
 }
 
-void setvirtualtimelistener(TimeListener listener) { glistener.store(listener); }
+void setvirtualtimelistener(TimeListener listener) {
+    glistener.store(listener);
+}
 
 } // namespace plat

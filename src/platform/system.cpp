@@ -31,7 +31,9 @@ void messagebox(const char *caption, const char *text) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
 }
 
-void setmessagesink(MessageSink sink) { gsink.store(sink); }
+void setmessagesink(MessageSink sink) {
+    gsink.store(sink);
+}
 
 void exitprocess(int status) {
     std::fflush(nullptr);

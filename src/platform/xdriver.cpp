@@ -43,7 +43,9 @@ bool search(Window w, const char *title, Window &hit, char *found, int foundsize
 
 // Windows come and go while the tree is searched: an error about one that vanished is not a
 // reason to end the process, as Xlib's default handler would.
-int ignoreerror(Display *, XErrorEvent *) { return 0; }
+int ignoreerror(Display *, XErrorEvent *) {
+    return 0;
+}
 
 } // namespace
 

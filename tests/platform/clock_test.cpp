@@ -9,7 +9,9 @@
 
 namespace {
 std::vector<uint64_t> gheard;
-void listen(uint64_t now) { gheard.push_back(now); }
+void listen(uint64_t now) {
+    gheard.push_back(now);
+}
 } // namespace
 
 TEST(VirtualClock, StandsStillUntilAWait) {

@@ -31,8 +31,7 @@ bool writeleague(const std::string &root, std::string &error) {
     error = WriteLeagueData(installfolder(root, "DATAPATH:"), &season);
     STOCK_Free();
     restorememman();
-    if (!error.empty())
-        return false;
+    if (!error.empty()) return false;
     std::printf(
         "mkdata: league of 825 players; last season %.3f AVG, %.3f OBP, %.3f SLG, %.2f ERA, "
         "%.2f runs and %.2f home runs a team game, %.1f%% strikeouts, %.1f%% walks, %.2f errors\n",

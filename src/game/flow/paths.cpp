@@ -8,9 +8,9 @@
 InstallPaths gInstallPaths;
 
 const char *const kInstallKeys[INSTALLPATHCOUNT + 1] = {
-    "SOURCEPATH:",   "TARGETPATH:", "PROGPATH:",    "DATAPATH:",   "SAVEPATH:",  "FRONTENDPATH:",
-    "TEAMPATH:",     "STADIUMPATH:", "PHOTOPATH:",  "SUPPORTPATH:", "SFXPATH:",  "PBYPPATH:",
-    "PBYPRTPATH:",   "MUSICPATH:",  "INTROPATH:",   "FLYINPATH:",  "ENABLESPEECH:",
+    "SOURCEPATH:", "TARGETPATH:",  "PROGPATH:",  "DATAPATH:",    "SAVEPATH:",     "FRONTENDPATH:",
+    "TEAMPATH:",   "STADIUMPATH:", "PHOTOPATH:", "SUPPORTPATH:", "SFXPATH:",      "PBYPPATH:",
+    "PBYPRTPATH:", "MUSICPATH:",   "INTROPATH:", "FLYINPATH:",   "ENABLESPEECH:",
 };
 
 namespace {
@@ -24,8 +24,7 @@ char gJoined[256];
 void readvalue(const char *text, const char *key, char *out, size_t capacity) {
     out[0] = 0;
     const char *at = std::strstr(text, key);
-    if (!at)
-        return;
+    if (!at) return;
     // Skip the token that holds the key (it may run on past the colon).
     while (*at && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n')
         ++at;
@@ -36,8 +35,7 @@ void readvalue(const char *text, const char *key, char *out, size_t capacity) {
     size_t n = 0;
     while (at[n] && at[n] != '\r' && at[n] != '\n')
         ++n;
-    if (n >= capacity)
-        n = capacity - 1;
+    if (n >= capacity) n = capacity - 1;
     std::memcpy(out, at, n);
     out[n] = 0;
 }
@@ -52,10 +50,8 @@ const char *join(int index, const char *name) {
 void PATH_ParseInstallText(const char *text, uint32_t length) {
     // Always terminated, whatever the file held.
     char buffer[INSTALLTEXTBYTES + 1] = {};
-    if (length > INSTALLTEXTBYTES)
-        length = INSTALLTEXTBYTES;
-    if (text && length)
-        std::memcpy(buffer, text, length);
+    if (length > INSTALLTEXTBYTES) length = INSTALLTEXTBYTES;
+    if (text && length) std::memcpy(buffer, text, length);
 
     for (int i = 0; i < INSTALLPATHCOUNT; ++i)
         readvalue(buffer, kInstallKeys[i], gInstallPaths.path[i], INSTALLPATHBYTES);
@@ -69,8 +65,7 @@ void PATH_ParseInstallText(const char *text, uint32_t length) {
 
 int32_t PATH_ReadInstallDat() {
     int32_t handle = 0;
-    if (!openwinfile("install.dat", FILE_OPENREAD, 0, &handle))
-        return 0;
+    if (!openwinfile("install.dat", FILE_OPENREAD, 0, &handle)) return 0;
     char text[INSTALLTEXTBYTES];
     int32_t got = readwinfile(handle, text, int32_t(sizeof text));
     closewinfile(handle);
@@ -78,10 +73,24 @@ int32_t PATH_ReadInstallDat() {
     return 1;
 }
 
-const char *PATH_Frontend(const char *name) { return join(PATH_FRONTEND, name); }
-const char *PATH_Team(const char *name) { return join(PATH_TEAM, name); }
-const char *PATH_Stadium(const char *name) { return join(PATH_STADIUM, name); }
-const char *PATH_Data(const char *name) { return join(PATH_DATA, name); }
-const char *PATH_Pbyp(const char *name) { return join(PATH_PBYP, name); }
-const char *PATH_PbypRt(const char *name) { return join(PATH_PBYPRT, name); }
-const char *PATH_Support(const char *name) { return join(PATH_SUPPORT, name); }
+const char *PATH_Frontend(const char *name) {
+    return join(PATH_FRONTEND, name);
+}
+const char *PATH_Team(const char *name) {
+    return join(PATH_TEAM, name);
+}
+const char *PATH_Stadium(const char *name) {
+    return join(PATH_STADIUM, name);
+}
+const char *PATH_Data(const char *name) {
+    return join(PATH_DATA, name);
+}
+const char *PATH_Pbyp(const char *name) {
+    return join(PATH_PBYP, name);
+}
+const char *PATH_PbypRt(const char *name) {
+    return join(PATH_PBYPRT, name);
+}
+const char *PATH_Support(const char *name) {
+    return join(PATH_SUPPORT, name);
+}

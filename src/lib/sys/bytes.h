@@ -10,13 +10,21 @@
 
 // ---- unchecked exact-width access (the caller has checked the bounds) ----------------------
 
-inline uint16_t getle16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t getle24(const uint8_t *p) { return uint32_t(p[0] | (p[1] << 8) | (p[2] << 16)); }
+inline uint16_t getle16(const uint8_t *p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+inline uint32_t getle24(const uint8_t *p) {
+    return uint32_t(p[0] | (p[1] << 8) | (p[2] << 16));
+}
 inline uint32_t getle32(const uint8_t *p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline uint16_t getbe16(const uint8_t *p) { return uint16_t((p[0] << 8) | p[1]); }
-inline uint32_t getbe24(const uint8_t *p) { return uint32_t((p[0] << 16) | (p[1] << 8) | p[2]); }
+inline uint16_t getbe16(const uint8_t *p) {
+    return uint16_t((p[0] << 8) | p[1]);
+}
+inline uint32_t getbe24(const uint8_t *p) {
+    return uint32_t((p[0] << 16) | (p[1] << 8) | p[2]);
+}
 inline uint32_t getbe32(const uint8_t *p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
@@ -78,12 +86,10 @@ public:
     // Copies count bytes out; on failure the destination is zero-filled.
     bool bytes(void *out, size_t count) {
         if (!take(count)) {
-            if (out && count)
-                std::memset(out, 0, count);
+            if (out && count) std::memset(out, 0, count);
             return false;
         }
-        if (count)
-            std::memcpy(out, data_ + pos_, count);
+        if (count) std::memcpy(out, data_ + pos_, count);
         pos_ += count;
         return true;
     }
@@ -124,8 +130,7 @@ public:
     void u24be(uint32_t v) { putbe24(grow(3), v); }
     void u32be(uint32_t v) { putbe32(grow(4), v); }
     void bytes(const void *data, size_t count) {
-        if (count)
-            std::memcpy(grow(count), data, count);
+        if (count) std::memcpy(grow(count), data, count);
     }
     void fill(uint8_t value, size_t count) { out_.insert(out_.end(), count, value); }
     // Overwrites an earlier field (offsets and sizes written once they are known).

@@ -26,4 +26,6 @@ uint16_t crc16update(uint16_t crc, const void *data, size_t length) {
     return crc;
 }
 
-uint16_t crc16(const void *data, size_t length) { return crc16update(CRC16_START, data, length); }
+uint16_t crc16(const void *data, size_t length) {
+    return crc16update(CRC16_START, data, length);
+}

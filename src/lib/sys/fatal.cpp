@@ -33,13 +33,11 @@ std::atomic<bool> greporting{false};
 constexpr int FATAL_EXIT_STATUS = 3;
 
 void vfatal(const char *format, va_list args) {
-    if (greporting.exchange(true))
-        return;
+    if (greporting.exchange(true)) return;
 
     char message[512];
     message[0] = 0;
-    if (format)
-        std::vsnprintf(message, sizeof message, format, args);
+    if (format) std::vsnprintf(message, sizeof message, format, args);
 
     if (fataladdlocation) {
         size_t used = std::strlen(message);
@@ -88,8 +86,7 @@ void fatalerrorat(const char *file, int32_t line, const char *format, ...) {
 // ---- trace output -------------------------------------------------------------------------
 
 void dbgprintf(const int32_t *threshold, int32_t level, const char *format, ...) {
-    if (threshold && level > *threshold)
-        return;
+    if (threshold && level > *threshold) return;
     char text[1024];
     va_list args;
     va_start(args, format);
@@ -137,8 +134,7 @@ std::mutex gconsolelock;
 void scrolllocked() {
     TextConsole &c = gconsole;
     const int top = c.toprow * ROWBYTES;
-    if (top < LASTROW)
-        std::memmove(c.cells + top, c.cells + top + ROWBYTES, size_t(LASTROW - top));
+    if (top < LASTROW) std::memmove(c.cells + top, c.cells + top + ROWBYTES, size_t(LASTROW - top));
     std::memset(c.cells + LASTROW, 0, ROWBYTES);
     c.cursor = LASTROW;
 }
@@ -151,8 +147,7 @@ void putlocked(uint8_t ch) {
         return;
     }
     if (ch >= 0x20) {
-        if (c.cursor >= LOGBYTES)
-            scrolllocked();
+        if (c.cursor >= LOGBYTES) scrolllocked();
         c.cells[c.cursor] = ch;
         c.cells[c.cursor + 1] = c.attribute;
         c.cursor += 2;
@@ -160,21 +155,18 @@ void putlocked(uint8_t ch) {
     }
     switch (ch) {
     case 0x08:
-        if (c.cursor >= 2)
-            c.cursor -= 2;
+        if (c.cursor >= 2) c.cursor -= 2;
         break;
     case 0x09:
         if (c.tab > 1) {
             int column = (c.cursor % ROWBYTES) / 2;
             int next = (column / c.tab + 1) * c.tab;
-            if (next < LOGCOLUMNS)
-                c.cursor += (next - column) * 2;
+            if (next < LOGCOLUMNS) c.cursor += (next - column) * 2;
         }
         break;
     case 0x0A:
         c.cursor = (c.cursor / ROWBYTES + 1) * ROWBYTES;
-        if (c.cursor >= LOGBYTES)
-            scrolllocked();
+        if (c.cursor >= LOGBYTES) scrolllocked();
         break;
     case 0x0B: c.cursor = c.toprow * ROWBYTES; break;
     case 0x0C:
@@ -195,11 +187,9 @@ void vlog(const char *format, va_list args) {
 } // namespace
 
 void formatlog(const char *text) {
-    if (!text)
-        return;
+    if (!text) return;
     std::lock_guard<std::mutex> hold(gconsolelock);
-    if (gconsole.level < 2)
-        return;
+    if (gconsole.level < 2) return;
     for (const char *p = text; *p; ++p)
         putlocked(uint8_t(*p));
 }
@@ -233,28 +223,32 @@ void clearlog() {
 }
 
 void setlogtop(int row) {
-    if (row < 0 || row >= LOGROWS)
-        return;
+    if (row < 0 || row >= LOGROWS) return;
     std::lock_guard<std::mutex> hold(gconsolelock);
     gconsole.toprow = row;
 }
 
-void setlogattr(uint8_t attribute) { gconsole.attribute = attribute; }
+void setlogattr(uint8_t attribute) {
+    gconsole.attribute = attribute;
+}
 
 void setlogtab(int width) {
-    if (width >= 1)
-        gconsole.tab = width;
+    if (width >= 1) gconsole.tab = width;
 }
 
-void setloglevel(int level) { gconsole.level = level; }
+void setloglevel(int level) {
+    gconsole.level = level;
+}
 
 void clearlogpair(uint8_t *a, uint8_t *b) {
-    if (a)
-        *a = 0;
-    if (b)
-        *b = 0;
+    if (a) *a = 0;
+    if (b) *b = 0;
 }
 
-const uint8_t *logbuffer() { return gconsole.cells; }
+const uint8_t *logbuffer() {
+    return gconsole.cells;
+}
 
-int logcursor() { return gconsole.cursor; }
+int logcursor() {
+    return gconsole.cursor;
+}

@@ -7,11 +7,9 @@ ShutdownHandler gShutdownSlots[SHUTDOWNSLOTS];
 }
 
 void SYS_AddShutdownHandler(ShutdownHandler handler) {
-    if (!handler)
-        return;
+    if (!handler) return;
     for (ShutdownHandler slot : gShutdownSlots)
-        if (slot == handler)
-            return;
+        if (slot == handler) return;
     for (ShutdownHandler &slot : gShutdownSlots)
         if (!slot) {
             slot = handler;
@@ -33,8 +31,7 @@ void SYS_RunShutdownList() {
         // make it run twice.
         ShutdownHandler handler = gShutdownSlots[i];
         gShutdownSlots[i] = nullptr;
-        if (handler)
-            handler();
+        if (handler) handler();
     }
 }
 

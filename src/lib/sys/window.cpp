@@ -476,8 +476,8 @@ void windowthread() {
         request.centred = !gplaced;
         request.x = mainwin.x.load();
         request.y = mainwin.y.load();
-        dbgprintf(&traceinit, 1, "[WIND] creating new window @ %d,%d size=%dx%d\n", request.x, request.y,
-                  request.width, request.height);
+        dbgprintf(&traceinit, 1, "[WIND] creating new window @ %d,%d size=%dx%d\n", request.x,
+                  request.y, request.width, request.height);
         window = plat::windowcreate(request);
     }
     if (!window) {

@@ -10,7 +10,9 @@
 
 namespace {
 
-void parse(const std::string &text) { PATH_ParseInstallText(text.data(), uint32_t(text.size())); }
+void parse(const std::string &text) {
+    PATH_ParseInstallText(text.data(), uint32_t(text.size()));
+}
 
 std::string fullinstall(const char *eol) {
     std::string text;
@@ -64,7 +66,10 @@ TEST(InstallPaths, SpeechModeIsCaseSensitive) {
     struct Case {
         const char *value;
         uint32_t mode;
-    } cases[] = {{"CD", SPEECH_CD}, {"HD", SPEECH_HD}, {"hd", SPEECH_OFF}, {"HDD", SPEECH_OFF},
+    } cases[] = {{"CD", SPEECH_CD},
+                 {"HD", SPEECH_HD},
+                 {"hd", SPEECH_OFF},
+                 {"HDD", SPEECH_OFF},
                  {"", SPEECH_OFF}};
     for (const Case &c : cases) {
         parse(std::string("ENABLESPEECH: ") + c.value + "\r\n");
@@ -83,7 +88,8 @@ TEST(InstallPaths, BuildersJoinWithBackslash) {
 TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
     namespace fs = std::filesystem;
     fs::path old = fs::current_path();
-    fs::path dir = fs::temp_directory_path() / ("installdat_" + std::to_string(std::random_device{}()));
+    fs::path dir =
+        fs::temp_directory_path() / ("installdat_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     fs::current_path(dir);
     EXPECT_EQ(PATH_ReadInstallDat(), 0) << "no install.dat yet";

@@ -29,7 +29,8 @@ TEST(FatalDeathTest, ReportsMessageAndLocationAndFails) {
             fatalerror("findmemblock - BLOCK NOT FOUND (%p)\n", (void *)0x1234);
         },
         ::testing::ExitedWithCode(3),
-        "Abort message:\nfindmemblock - BLOCK NOT FOUND \\(0x1234\\)\nFILE lib/sys/memory LINE 868\n");
+        "Abort message:\nfindmemblock - BLOCK NOT FOUND \\(0x1234\\)\nFILE lib/sys/memory LINE "
+        "868\n");
 }
 
 TEST(FatalDeathTest, MacroNotesModuleAndLine) {
@@ -79,7 +80,8 @@ TEST(TextConsole, AttributeEscapeAndScrolling) {
     setlogtop(0);
     formatlog("\x0c");
     ASSERT_EQ(logcursor(), 0);
-    formatlog("ab\x0e\x70" "c");
+    formatlog("ab\x0e\x70"
+              "c");
     EXPECT_EQ(logcursor(), 6) << "0x0E and its attribute take no cell";
     EXPECT_EQ(logbuffer()[4], 'c');
     EXPECT_EQ(logbuffer()[5], 0x70);

@@ -304,8 +304,7 @@ protected:
     // Counts its runs and moves time on by one tick, so that the next pump finds it due.
     static int32_t task(int32_t, uint32_t) {
         taskruns++;
-        if (readyafter && taskruns >= readyafter)
-            diskaccessready();
+        if (readyafter && taskruns >= readyafter) diskaccessready();
         plat::advance(10);
         return 0;
     }

@@ -8,7 +8,9 @@ namespace {
 
 std::string gRan;
 
-template <char C> void handler() { gRan += C; }
+template <char C> void handler() {
+    gRan += C;
+}
 
 void selfremover() {
     gRan += 'R';

@@ -267,8 +267,9 @@ TEST(Unpack, SizeOnlyCallsTouchNothing) {
         Bytes packed;
         std::string error;
         ASSERT_TRUE(packdata(code, data, packed, error));
-        const uint32_t size = code == 0x10 ? unpacklz(packed.data(), packed.size(), nullptr, 0, 0)
-                                           : unpackhuff(packed.data(), packed.size(), nullptr, 0, 0);
+        const uint32_t size = code == 0x10
+                                  ? unpacklz(packed.data(), packed.size(), nullptr, 0, 0)
+                                  : unpackhuff(packed.data(), packed.size(), nullptr, 0, 0);
         EXPECT_EQ(size, data.size());
     }
     // With the skipped field (bit 0 of the code) the size comes from offset 5.
