@@ -541,6 +541,9 @@ void ROSTER_DeleteCreatedPlayer(int32_t id) {
     int32_t n = 0;
     while (n < kMaxCreated && gLeague.createdIds[n] >= 0)
         n++;
+    // A saved list with a hole before the entry still reaches it: the last entry cleared is
+    // never below the deleted one (nor below the created tables).
+    if (n <= k) n = k + 1;
     LeagueData &L = gLeague;
     for (int32_t j = k; j < n - 1; j++) {
         L.batting[kStockPlayers + j] = L.batting[kStockPlayers + j + 1];

@@ -330,6 +330,24 @@ TEST_F(Roster, DeletingTheOnlyCreatedPlayer) {
     EXPECT_EQ(ROSTER_CountPlayers(kCreatedTeam), 0);
 }
 
+TEST_F(Roster, DeletingFromACreatedListWithAHoleTouchesNoStockPlayer) {
+    // A saved league whose created list is not packed from entry 0: deleting must not reach
+    // the stock tables just below the created entries.
+    gLeague.createdIds[1] = 827;
+    gLeague.teams[kCreatedTeam].slots[0] = 827;
+    gLeague.batting[824].words[0] = 55;
+    gLeague.pitcherEnergy[340] = 99;
+    gLeague.uniformOverride[824] = 12;
+    gLeague.carryA[824] = 3;
+    ROSTER_DeleteCreatedPlayer(827);
+    EXPECT_EQ(gLeague.batting[824].words[0], 55u);
+    EXPECT_EQ(gLeague.pitcherEnergy[340], 99);
+    EXPECT_EQ(gLeague.uniformOverride[824], 12);
+    EXPECT_EQ(gLeague.carryA[824], 3);
+    EXPECT_EQ(gLeague.createdIds[1], -1);
+    EXPECT_EQ(ROSTER_CountPlayers(kCreatedTeam), 0);
+}
+
 TEST_F(Roster, SortCreatedTeam) {
     AddCreated(0, 2, 5, "A");
     AddCreated(1, 2, 6, "B");
