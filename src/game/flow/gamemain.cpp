@@ -20,6 +20,7 @@
 #include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
+#include "lib/sys/archive.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/crcload.h"
 #include "lib/sys/fatal.h"
@@ -64,6 +65,9 @@ void showloadingpicture() {
     void *archive = FEART_LoadBig(PATH_Support("zovaduz.edo"));
     if (!archive) return;
     const uint8_t *bank = FEART_LoadFile(archive, "loading.psh");
+    // The bank's count and offsets come from the file: a bank that does not hold together
+    // inside its entry is skipped like a missing one.
+    if (bank && !validateshapebank(bank, lastbigentrysize, 0)) bank = nullptr;
     const shape *picture = bank ? findshape(bank, "load") : nullptr;
     if (picture && gethiddenwindow()) {
         hiddenwindow();

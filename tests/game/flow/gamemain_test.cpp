@@ -2,6 +2,7 @@
 
 #include "game/flow/frameloop.h"
 #include "game/flow/matchstate.h"
+#include "game/flow/paths.h"
 #include "game/flow/startcheck.h"
 #include "game/frontend/feart.h"
 #include "game/ingame/sound.h"
@@ -14,10 +15,16 @@
 #include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "mkdata/archivewriter.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -213,6 +220,41 @@ TEST_F(ProgramLoop, GameCounterCountsToFourAndStartsAgain) {
     gGameOptions.gameCounter = 200;
     GAME_RunGame();
     EXPECT_EQ(gGameOptions.gameCounter, 0);
+}
+
+TEST_F(ProgramLoop, AMisshapenLoadingPictureIsSkipped) {
+    // The loading picture's bank comes from the support archive: a directory that runs past
+    // the entry is not walked.
+    struct Case {
+        const char *what;
+        uint32_t count;
+        size_t length; // bytes of the entry
+    } cases[] = {
+        {"count far beyond the entry", 0x7FFFFFFF, 16},
+        {"count a little beyond the entry", 3, 24},
+        {"shorter than a bank head", 1, 8},
+    };
+    char saved[INSTALLPATHBYTES];
+    std::memcpy(saved, gInstallPaths.path[PATH_SUPPORT], sizeof saved);
+    const std::string dir = LeagueFixtureDir();
+    std::snprintf(gInstallPaths.path[PATH_SUPPORT], INSTALLPATHBYTES, "%s", dir.c_str());
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bank(c.length, 0);
+        std::memcpy(bank.data(), "SHPI", 4);
+        if (c.length >= 12) std::memcpy(bank.data() + 8, &c.count, 4);
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(buildarchive(ArchiveForm::bigf, {{"loading.psh", bank}}, image, error))
+            << error;
+        std::FILE *f = std::fopen((dir + "/zovaduz.edo").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
+        std::fclose(f);
+        EXPECT_EQ(GAME_RunGame(), 0) << c.what;
+        EXPECT_TRUE(STOCK_IsLoaded()) << c.what;
+    }
+    std::remove((dir + "/zovaduz.edo").c_str());
+    std::memcpy(gInstallPaths.path[PATH_SUPPORT], saved, sizeof saved);
 }
 
 // ---- the library's start ---------------------------------------------------------------------
