@@ -18,6 +18,7 @@ const InstallKey INSTALLKEYS[16] = {
 
 namespace {
 constexpr size_t kMaxPath = 143; // the program keeps 144 bytes per path, zero included
+constexpr size_t kMaxText = 2048; // the program reads no further into install.dat
 }
 
 std::string installfolder(const std::string &root, const char *key) {
@@ -51,6 +52,10 @@ bool writeinstall(const std::string &root, std::string &error) {
         text += std::string(k.key) + " " + path + "\r\n";
     }
     text += "ENABLESPEECH: OFF\r\n";
+    if (text.size() > kMaxText) {
+        error = "install.dat for " + base + ": longer than 2048 bytes";
+        return false;
+    }
     const std::vector<uint8_t> bytes(text.begin(), text.end());
     return writedatafile(base + "/install.dat", bytes, DataKind::raw, error);
 }

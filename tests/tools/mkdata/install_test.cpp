@@ -77,6 +77,29 @@ TEST_F(DataSet, RefusesPathsTheProgramCannotHold) {
     EXPECT_NE(error.find("143"), std::string::npos) << error;
 }
 
+TEST_F(DataSet, EveryPathLiesInTheTextTheProgramReads) {
+    // The program reads the first 2,048 bytes of install.dat: a file that runs past them
+    // would lose its last keys, so it is either refused or every value lies inside them.
+    struct Case {
+        size_t base; // characters of the install root
+        bool fits;   // 16 lines of about base + 20 characters fit 2,048 bytes
+    } cases[] = {{100, true}, {130, false}};
+    const std::string parent = std::filesystem::absolute(root.parent_path()).lexically_normal();
+    for (const Case &c : cases) {
+        ASSERT_LT(parent.size() + 2, c.base);
+        const std::string base = parent + "/" + std::string(c.base - parent.size() - 1, 'r');
+        std::string error;
+        const bool written = writeinstall(base, error);
+        EXPECT_EQ(written, c.fits) << c.base << " " << error;
+        if (!written) continue;
+        char buffer[2049] = {};
+        ASSERT_NE(loadfiletobuf0((base + "/install.dat").c_str(), buffer, 2048), nullptr);
+        const std::string text = buffer;
+        for (const InstallKey &k : INSTALLKEYS)
+            EXPECT_EQ(value(text, k.key), installfolder(base, k.key)) << c.base << " " << k.key;
+    }
+}
+
 TEST_F(DataSet, RawFilesThatLookPackedAreNeverWritten) {
     std::filesystem::create_directories(root);
     struct Case {
