@@ -421,6 +421,11 @@ std::string CheckLeagueData(const std::string &dir) {
     for (int id = 0; id < kStockPlayers; id++) {
         PlayerInfo info;
         STOCK_UnpackFlags(id, &info);
+        if (INFO_Position(info) > POS_DH) {
+            std::snprintf(text, sizeof text, "player %d: position code %d", id,
+                          INFO_Position(info));
+            return text;
+        }
         bool pitcher = INFO_Position(info) == POS_PITCHER;
         if (pitcher != (id < kStockPitchers)) {
             std::snprintf(text, sizeof text, "player %d: pitchers must be exactly ids 0..340", id);

@@ -78,6 +78,26 @@ TEST_F(LeagueWriter, CheckRefusesAPitcherBeyond340) {
     EXPECT_FALSE(STOCK_IsLoaded());
 }
 
+TEST_F(LeagueWriter, CheckRefusesAPositionCodeBeyondTheDesignatedHitter) {
+    // The position field has four bits; codes 10 .. 15 name no position.
+    for (uint32_t code : {10u, 15u}) {
+        LeagueFiles files = MakeLeagueFiles();
+        uint8_t *rec = files.players.data() + 200 * 400;
+        putle32(rec + 32, SETBITS(getle32(rec + 32), 15, 18, code));
+        for (const auto &[name, bytes] : {std::pair{"zplayers.att", &files.players},
+                                          std::pair{"zlc_vrhp.dat", &files.cardsVsRight},
+                                          std::pair{"zlc_vlhp.dat", &files.cardsVsLeft}}) {
+            std::FILE *f = std::fopen((dir_ / name).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes->data(), 1, bytes->size(), f);
+            std::fclose(f);
+        }
+        EXPECT_EQ(CheckLeagueData(dir_.string()),
+                  "player 400: position code " + std::to_string(code))
+            << code;
+    }
+}
+
 TEST(LeagueContent, SameSeedSameBytes) {
     LeagueFiles a = MakeLeagueFiles(), b = MakeLeagueFiles();
     EXPECT_EQ(a.players, b.players);
