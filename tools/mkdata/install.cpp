@@ -17,9 +17,9 @@ const InstallKey INSTALLKEYS[16] = {
 };
 
 namespace {
-constexpr size_t kMaxPath = 143; // the program keeps 144 bytes per path, zero included
+constexpr size_t kMaxPath = 143;  // the program keeps 144 bytes per path, zero included
 constexpr size_t kMaxText = 2048; // the program reads no further into install.dat
-}
+} // namespace
 
 std::string installfolder(const std::string &root, const char *key) {
     for (const InstallKey &k : INSTALLKEYS)
