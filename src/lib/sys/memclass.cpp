@@ -59,6 +59,7 @@ int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
     memclass *c = memclassof(flags);
     memclass *j = memclassof(joinflags);
     if (c == j || !j->low) return -1;
+    if (c->low && memaddr(j->low) < memaddr(c->high)) return -1;
     const uint32_t cls = flags & MB_CLASS;
     for (memblock *r = j->low; r; r = r->next)
         r->flags = (r->flags & ~MB_CLASS) | cls;
@@ -68,7 +69,6 @@ int32_t joinmemclass(uint32_t flags, uint32_t joinflags) {
         memcountmovables(c);
         return 0;
     }
-    if (memaddr(j->low) < memaddr(c->high)) return -1;
     const int32_t hole = opengap(c, memaddr(j->low));
     memblock *first = j->low->next;
     putmemblock(j->low);

@@ -165,9 +165,11 @@ static void clearclasses() {
 }
 
 static void makeclasses(uint8_t *start, uint8_t *end, uint32_t align1, uint32_t align2) {
+    // Both ends on the second alignment: blocks fitted from either end then start on theirs.
     const uintptr_t a = (reinterpret_cast<uintptr_t>(start) + align2 - 1) & ~uintptr_t(align2 - 1);
-    creatememclass("MB_RAM", MB_RAM, reinterpret_cast<uint8_t *>(a), end, align1, align2, 0,
-                   sizeof kSentinel);
+    const uintptr_t e = reinterpret_cast<uintptr_t>(end) & ~uintptr_t(align2 - 1);
+    creatememclass("MB_RAM", MB_RAM, reinterpret_cast<uint8_t *>(a), reinterpret_cast<uint8_t *>(e),
+                   align1, align2, 0, sizeof kSentinel);
     const uint32_t page = uint32_t(plat::pagesize());
     creatememclass("MB_VMM", MB_VMM, nullptr, nullptr, page, page, 0, 0);
 }

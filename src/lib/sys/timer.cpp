@@ -238,7 +238,9 @@ void deinittimer() {
         plat::setvirtualtimelistener(nullptr);
     } else if (gtimerthread.handle) {
         if (ismainthread(&gtimerthread)) {
-            // Stopped by its own callback: the loop ends after this pass.
+            // Stopped by its own callback: the loop ends after this pass, even when a new
+            // timer has started by then.
+            plat::requeststop(gtimerthread.handle);
             plat::detachthread(gtimerthread.handle);
             gtimerthread.handle = nullptr;
         } else {

@@ -409,6 +409,25 @@ TEST_F(Memory, JoinedClassesShareOneListAndReleaseAreas) {
     EXPECT_EQ(memclasses[1].low, nullptr);
 }
 
+TEST_F(Memory, RefusedJoinLeavesBothClassesAsTheyWere) {
+    // The second class lies below the first: it cannot be appended, and its blocks must keep
+    // their class (their records steer every later operation on them).
+    alignas(16) static uint8_t buffer[8192];
+    creatememclass("UPPER", 0x0100, buffer + 4096, buffer + 8192, 16, 16, 0, 0);
+    creatememclass("LOWER", 0x0200, buffer, buffer + 2048, 16, 16, 0, 0);
+    memblock *b = reservemem("b", 100, 0x0200 | MB_MOVABLE, 1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(joinmemclass(0x0100, 0x0200), -1);
+    EXPECT_EQ(b->flags & MB_CLASS, 0x0200u);
+    EXPECT_EQ(memclasses[2].low->flags & MB_CLASS, 0x0200u);
+    EXPECT_EQ(memclasses[2].high->flags & MB_CLASS, 0x0200u);
+    purgememblock(b);
+    EXPECT_EQ(memclasses[1].movables, 0);
+    EXPECT_EQ(memclasses[2].movables, 0);
+    deletememclass(0x0200);
+    deletememclass(0x0100);
+}
+
 TEST(MemoryStart, AutoSizesTheHeapWithinItsClamp) {
     const int32_t size = initmemauto(200);
     EXPECT_GE(size, MEMAUTOMIN);
@@ -428,6 +447,20 @@ TEST(MemoryStart, CallerAreaUsesEightAndThirtyTwo) {
     EXPECT_EQ(b->length, 32u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(b->address) % 32, 0u);
     restorememman();
+}
+
+TEST(MemoryStart, CallerAreaOfAnyLengthKeepsBlocksAligned) {
+    // A caller's area need not end on the alignment: blocks from the high end still start on it.
+    alignas(32) static uint8_t area[64 * 1024];
+    for (size_t cut : {0u, 1u, 3u, 13u, 31u}) {
+        ASSERT_GT(initmemmanadr(100, area, int32_t(sizeof area - cut)), 0);
+        memblock *high = reservemem("high", 3, MB_RAM | MB_HIGH, 1);
+        memblock *wide = reservemem("wide", 3, MB_RAM | MB_HIGH | MB_ALIGN2, 1);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(high->address) % 8, 0u) << "cut " << cut;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(wide->address) % 32, 0u) << "cut " << cut;
+        EXPECT_LE(high->address + high->length, area + sizeof area - cut) << "cut " << cut;
+        restorememman();
+    }
 }
 
 // ---- randomised sequence against a model -------------------------------------------------

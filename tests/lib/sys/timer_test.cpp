@@ -3,11 +3,15 @@
 #include "lib/sys/fatal.h"
 #include "lib/sys/thread.h"
 #include "platform/clock.h"
+#include "platform/thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -513,6 +517,44 @@ TEST(RealTimer, CallbackMayStopTheTimer) {
     inittimer(100); // and it starts again
     EXPECT_TRUE(timerrunning());
     deinittimer();
+}
+
+namespace {
+std::atomic<bool> gstoponce{false};
+// Stops the timer once, then holds its pass until the main thread has started a new timer.
+void stopsandwaitsforrestart() {
+    if (!gstoponce.exchange(false)) return;
+    deinittimer();
+    while (!timerrunning())
+        plat::yieldthread();
+}
+std::mutex gtickerlock;
+std::set<std::thread::id> gtickers;
+void notesticker() {
+    std::lock_guard<std::mutex> hold(gtickerlock);
+    gtickers.insert(std::this_thread::get_id());
+}
+} // namespace
+
+TEST(RealTimer, TimerStoppedByItsCallbackAndRestartedTicksOnOneThread) {
+    plat::usevirtualclock(false);
+    inittimer(1000);
+    gstoponce = true;
+    addtimer(stopsandwaitsforrestart);
+    for (int i = 0; i < 500 && timerrunning(); ++i)
+        sleepthread(2);
+    ASSERT_FALSE(timerrunning());
+    inittimer(1000); // the stopped thread's pass is still under way
+    removetimer(stopsandwaitsforrestart);
+    addtimer(notesticker);
+    const uint32_t start = timerticks();
+    while (timerticks() - start < 100)
+        sleepthread(2);
+    deinittimer();
+    cleartimers();
+    std::lock_guard<std::mutex> hold(gtickerlock);
+    EXPECT_EQ(gtickers.size(), 1u) << "the stopped timer's thread ends with its pass";
+    gtickers.clear();
 }
 
 namespace {
