@@ -19,6 +19,7 @@ namespace {
 // ---- timer state --------------------------------------------------------------------------
 
 std::atomic<bool> grunning{false};
+std::atomic<bool> gselfstopping{false}; // a callback on the timer thread is stopping the timer
 bool gvirtualmode = false; // chosen by inittimer; read by deinittimer on the same thread
 timerschedule gschedule{}; // touched only by whoever runs the ticks
 std::atomic<uint64_t> gnextwake{0};
@@ -42,6 +43,7 @@ std::recursive_mutex &listlock() {
 
 // Set on the thread running a tick pass (a callback editing the list must not wait for it).
 thread_local bool tintick = false;
+thread_local bool tontimerthread = false;
 
 // Main-thread only: the deadline and the last tickdelta reading.
 std::atomic<uint32_t> gdeadline{0};
@@ -158,6 +160,7 @@ void virtualtick(uint64_t nowms) {
 constexpr uint64_t SLICEUS = 20000; // the timer thread notices a stop within this
 
 void timerthread() {
+    tontimerthread = true;
     uint64_t wake = gnextwake.load();
     while (grunning.load() && !threadstoprequested()) {
         const uint64_t wakeus = wake * 1000u;
@@ -189,6 +192,8 @@ uint64_t timerrearm(timerschedule &s, uint64_t nowms) {
 
 void inittimer(int32_t frequency) {
     deinittimer();
+    while (gselfstopping.load())
+        plat::yieldthread();
     if (frequency < 1 || frequency > 10000) {
         FATAL(kModule, "inittimer - BAD TIMER FREQUENCY SPECIFIED %d\n", frequency);
         return;
@@ -232,14 +237,20 @@ void inittimer(int32_t frequency) {
 }
 
 void deinittimer() {
-    if (!grunning.exchange(false)) return;
+    // Stopped by one of its own callbacks, the timer thread puts its state away while another
+    // thread may already see the timer off: a new inittimer waits for it.
+    const bool own = tontimerthread;
+    if (own) gselfstopping.store(true);
+    if (!grunning.exchange(false)) {
+        if (own) gselfstopping.store(false);
+        return;
+    }
     TIMERHZ.store(0);
     if (gvirtualmode) {
         plat::setvirtualtimelistener(nullptr);
     } else if (gtimerthread.handle) {
-        if (ismainthread(&gtimerthread)) {
-            // Stopped by its own callback: the loop ends after this pass, even when a new
-            // timer has started by then.
+        if (own) {
+            // The loop ends after this pass, even when a new timer has started by then.
             plat::requeststop(gtimerthread.handle);
             plat::detachthread(gtimerthread.handle);
             gtimerthread.handle = nullptr;
@@ -253,6 +264,7 @@ void deinittimer() {
     }
     gschedule = timerschedule{};
     ghold.store(0);
+    if (own) gselfstopping.store(false);
 }
 
 bool timerrunning() {

@@ -775,7 +775,8 @@ void closemainwindow() {
         return;
     }
     dbgprintf(&traceinit, 1, "[WIND] stopping main window thread\n");
-    sendwinmessage(WINMSG_STOPTHREAD, 0, 0, 0);
+    // A full queue refuses the request: wait for room, or the wait below would never end.
+    pumpuntil([] { return gthreadended.load() || sendwinmessage(WINMSG_STOPTHREAD, 0, 0, 0); });
     pumpuntil([] { return gthreadended.load(); });
     removethread(&gthread);
     gthreadrunning.store(false);

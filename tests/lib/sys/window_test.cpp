@@ -395,6 +395,59 @@ TEST_F(MainWindow, RequestsCrossThreadsWithoutDeadlock) {
     setwinmsghandler(WINMSG_USER + 8, nullptr);
 }
 
+namespace {
+constexpr uint32_t kHold = WINMSG_USER + 10, kLate = WINMSG_USER + 11;
+std::atomic<bool> gwindowheld{false}, greleasewindow{false}, glateprocessed{false};
+std::atomic<int> gfilltarget{0};
+int gclosestage = 0; // main thread only
+int32_t holdwindow(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
+    gwindowheld = true;
+    while (!greleasewindow.load())
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return 1;
+}
+int32_t latemessage(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
+    glateprocessed = true;
+    return 1;
+}
+// Pumped by the close: lets the window thread go and, once it has worked through the full
+// queue, posts one more message, which a queued stop request keeps from ever running. Should
+// that message run all the same, the stop was lost: a stop is sent so that the close can end.
+int32_t closewatch(int32_t, uint32_t) {
+    if (gclosestage == 0) {
+        greleasewindow = true;
+        gclosestage = 1;
+    } else if (gclosestage == 1 && gbarriers.load() >= gfilltarget.load()) {
+        sendwinmessage(kLate, 0, 0, 0);
+        gclosestage = 2;
+    } else if (gclosestage == 2 && glateprocessed.load()) {
+        sendwinmessage(WINMSG_STOPTHREAD, 0, 0, 0);
+        gclosestage = 3;
+    }
+    return 0;
+}
+} // namespace
+
+TEST_F(MainWindow, CloseWaitsForRoomInAFullQueue) {
+    setwinmsghandler(kHold, holdwindow);
+    setwinmsghandler(kLate, latemessage);
+    gwindowheld = greleasewindow = glateprocessed = false;
+    gclosestage = 0;
+    ASSERT_EQ(sendwinmessage(kHold, 0, 0, 0), 1);
+    ASSERT_TRUE(waitfor([] { return gwindowheld.load(); }));
+    int filled = 0;
+    while (sendwinmessage(kBarrier, 0, 0, 0))
+        ++filled;
+    gfilltarget = gbarriers.load() + filled;
+    addsystemtask(closewatch, 1, 0);
+    closemainwindow();
+    removesystemtask(closewatch);
+    EXPECT_FALSE(glateprocessed.load()) << "the stop request was not queued";
+    EXPECT_EQ(getmainhwnd(), 0u);
+    setwinmsghandler(kHold, nullptr);
+    setwinmsghandler(kLate, nullptr);
+}
+
 TEST_F(MainWindow, ClosingAndReopeningStartsAFreshThread) {
     winhandle first = getmainhwnd();
     closemainwindow();
