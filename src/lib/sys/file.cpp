@@ -246,6 +246,7 @@ int32_t writewinfile(int32_t handle, const void *buffer, int32_t count) {
     if (!r || !buffer || count <= 0) return 0;
     const uint8_t *in = static_cast<const uint8_t *>(buffer);
     if (r->view) {
+        if (!(r->mode & FILE_MODEWRITE)) return 0; // a read-only view
         const int64_t n = std::min<int64_t>(count, r->size - r->position);
         std::memcpy(r->view + r->position, in, size_t(n));
         r->position += n;

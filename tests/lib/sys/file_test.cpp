@@ -114,6 +114,9 @@ TEST_F(Files, MappedFilesShowTheirBytes) {
     setfileposition(h, 4096);
     EXPECT_EQ(readwinfile(h, buffer.data(), 100), 100);
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin() + 4096));
+    // The view of a file opened for reading is read-only: a write is refused, not a crash.
+    EXPECT_EQ(writehandle(h, buffer.data(), 100), 0);
+    EXPECT_EQ(get("Map.DAT"), data);
     closehandle(h);
     put("empty.dat", Bytes{});
     EXPECT_EQ(openmappeda("empty.dat", &h, &offset, &size, 0), nullptr);
