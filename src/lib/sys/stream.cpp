@@ -320,6 +320,7 @@ int32_t placerecord(cdstream *m, uint32_t tag, int32_t n, int32_t length, cdstre
         if (told(m)) return -1;
         cdstream *s = tag == STREAMMARK_END ? m->home : route(m, tag);
         if (length > s->ringsize / 2) {
+            m->writing = s; // held until the failure is recorded: the stream cannot go meanwhile
             *target = s;
             return -2;
         }
@@ -375,16 +376,16 @@ outcome deliver(cdstream *m) {
             FATAL(kModule, "stream reader - ILLEGAL CHUNK SIZE %d BUFFERSIZE %d, DATAOFFSET %d\n",
                   int32_t(length), target->ringsize, int32_t(at));
         fail(m, target);
+        unwrite(m);
         return outcome::stopped;
     }
     if (pos < 0) return outcome::abandoned;
     std::memcpy(target->ring + pos, head, kHead);
     if (outcome o = take(m, target->ring + pos + kHead, int32_t(length) - kHead);
         o != outcome::ok) {
+        if (o == outcome::failed) fail(m, target); // before the ring is let go
         unwrite(m);
-        if (o != outcome::failed) return o;
-        fail(m, target);
-        return outcome::stopped;
+        return o == outcome::failed ? outcome::stopped : o;
     }
     {
         streamlock hold(m);
