@@ -300,9 +300,15 @@ bool swait(WindowEvent &event, uint32_t timeoutms) {
             gpending.pop_front();
             return true;
         }
-        Uint32 passed = SDL_GetTicks() - start;
-        if (passed > timeoutms) return false;
+        // What is queued already is taken first, so a poll (timeout 0) never misses an event
+        // because the clock ticked between two readings.
         SDL_Event e;
+        if (SDL_PollEvent(&e)) {
+            translate(e);
+            continue;
+        }
+        Uint32 passed = SDL_GetTicks() - start;
+        if (passed >= timeoutms) return false;
         if (!SDL_WaitEventTimeout(&e, int(timeoutms - passed))) return false;
         translate(e);
     }
