@@ -278,6 +278,7 @@ void ROSTER_GetPlayerName(int32_t team, int32_t slot, char out[32]) {
     int32_t id = SlotId(team, slot);
     if (IsStock(id)) {
         STOCK_GetNameText(id, out);
+        if (!std::memchr(out, 0, 32)) out[31] = 0; // a damaged record: keep the text terminated
         return;
     }
     const char *name = gLeague.createdNames[CreatedOrDie(id)];

@@ -482,12 +482,29 @@ TEST_F(Roster, NewSeasonClearsFiguresAndRestsThePitchers) {
     EXPECT_EQ(ROSTER_GetPitcherEnergy(kCreatedTeam, 0), 100); // his ratings byte 0
 }
 
-TEST_F(Roster, CreatedNamesAreCutAt31Characters) {
+TEST_F(Roster, NamesWithoutATerminatorAreCutAt31Characters) {
+    // A stock record or a created name whose 32 bytes hold no NUL.
+    std::vector<uint8_t> image(STOCK_Image(), STOCK_Image() + kStockFileSize);
+    std::memset(&image[size_t(Id(5, 0)) * kStockRecordSize], 'a', 32);
+    STOCK_UseImage(image.data());
     AddCreated(0, 2, 1, "x");
-    std::memset(ROSTER_GetCreatedName(0), 'a', 32); // no terminator in the block
+    std::memset(ROSTER_GetCreatedName(0), 'a', 32);
+    const struct {
+        int team, slot;
+    } cases[] = {{5, 0}, {kCreatedTeam, 0}};
+    for (const auto &c : cases) {
+        char name[33];
+        std::memset(name, 'b', sizeof name);
+        name[32] = 0;
+        ROSTER_GetPlayerName(c.team, c.slot, name);
+        EXPECT_EQ(std::strlen(name), 31u) << c.team;
+    }
+    // A name that ends inside its 32 bytes comes back byte for byte.
+    uint8_t record[200];
+    STOCK_GetRecord(Id(6, 0), record);
     char name[32];
-    ROSTER_GetPlayerName(kCreatedTeam, 0, name);
-    EXPECT_EQ(std::strlen(name), 31u);
+    ROSTER_GetPlayerName(6, 0, name);
+    EXPECT_EQ(std::memcmp(name, record, 32), 0);
 }
 
 using RosterDeath = LeagueTest;
