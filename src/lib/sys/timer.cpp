@@ -207,7 +207,12 @@ void inittimer(int32_t frequency) {
     }
     gvirtualmode = plat::virtualclock();
     TIMERHZ.store(frequency);
-    if (shutdownregistrar) shutdownregistrar(deinittimer);
+    if (shutdownregistrar) {
+        // The secondary timer's stop too: it may start on any thread, and only the main thread
+        // edits the shutdown list.
+        shutdownregistrar(deinittimer);
+        shutdownregistrar(winstoptimer);
+    }
 
     // The first wake: due now, then one re-arm step.
     const uint64_t now = plat::millis();
@@ -496,7 +501,7 @@ void wininittimer() {
     mutexrecord *lock = secondlock();
     lockmutex(lock);
     if (!gsecondrunning.load()) {
-        if (shutdownregistrar) shutdownregistrar(winstoptimer);
+        if (shutdownregistrar && plat::ismainthread()) shutdownregistrar(winstoptimer);
         gsecondthreaded = !plat::virtualclock();
         bool failed = false;
         if (gsecondthreaded) {

@@ -381,6 +381,40 @@ TEST_F(VirtualTimer, SecondaryCallbackMayStopItsOwnTimer) {
     EXPECT_EQ(gsecondruns.load(), 2);
 }
 
+namespace {
+struct Registration {
+    void (*handler)();
+    bool onmain;
+};
+std::vector<Registration> gregistered; // written by one thread at a time, read after joins
+void recordregistration(void (*handler)()) {
+    gregistered.push_back({handler, plat::ismainthread()});
+}
+void addsecondcounter() {
+    addtimerfunc(secondcounter);
+}
+} // namespace
+
+TEST_F(VirtualTimer, SecondaryTimerStartedOffTheMainThreadRegistersNothingThere) {
+    // The shutdown list belongs to the main thread: the stops are registered at the timer's
+    // start, and a secondary timer started by another thread adds nothing from it.
+    gregistered.clear();
+    shutdownregistrar = recordregistration;
+    inittimer(100);
+    threadrecord thread{};
+    ASSERT_EQ(createthread(addsecondcounter, 0, 0, nullptr, &thread), 1);
+    removethread(&thread);
+    shutdownregistrar = nullptr;
+    EXPECT_TRUE(secondtimerrunning());
+    bool stopregistered = false;
+    for (const Registration &r : gregistered) {
+        EXPECT_TRUE(r.onmain);
+        if (r.handler == winstoptimer) stopregistered = true;
+    }
+    EXPECT_TRUE(stopregistered);
+    removetimerfunc(secondcounter);
+}
+
 // ---- the real clock -----------------------------------------------------------------------
 
 namespace {
