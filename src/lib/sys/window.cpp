@@ -525,17 +525,14 @@ void windowthread() {
 }
 
 void postop(uintptr_t op, int32_t x, int32_t y, int32_t width, int32_t height) {
-    {
-        std::lock_guard<std::mutex> hold(goplock);
-        if (gopcount >= kOpCapacity)
-            return; // the window thread is far behind; the request is dropped
-        gops[size_t((gopread + gopcount) % kOpCapacity)] = {op, x, y, width, height};
-        ++gopcount;
-    }
-    if (!sendwinmessage(WINMSG_WINDOWOP, op, 0, 0)) {
-        std::lock_guard<std::mutex> hold(goplock);
-        --gopcount; // not posted: take back the newest record
-    }
+    // Posted under the ring's lock: no other sender's record can come after this one before
+    // its message is queued, so a failed post takes back exactly this record.
+    std::lock_guard<std::mutex> hold(goplock);
+    if (gopcount >= kOpCapacity)
+        return; // the window thread is far behind; the request is dropped
+    gops[size_t((gopread + gopcount) % kOpCapacity)] = {op, x, y, width, height};
+    ++gopcount;
+    if (!sendwinmessage(WINMSG_WINDOWOP, op, 0, 0)) --gopcount; // not posted: take it back
 }
 
 } // namespace
