@@ -280,7 +280,7 @@ int32_t savefilex(const char *name, const void *address, int32_t size, int32_t r
     }
     const int32_t written = size > 0 && address ? writehandle(handle, address, size) : 0;
     closehandle(handle);
-    if (written != size || (size > 0 && written == 0)) {
+    if (written != size || written == 0) { // nothing written is a failure too
         if (report) FATAL(kModule, "savefileblocka - WRITE FAILED FOR FILE '%s'\n", name);
         return 0;
     }

@@ -186,6 +186,8 @@ TEST_F(LoadsDeathTest, ReportedFailures) {
                 "openhandlea - OPEN FAILED ON `nothing.dat`");
     EXPECT_EXIT(savefilex("no\\folder\\x.sav", "x", 1, 1), ::testing::ExitedWithCode(3),
                 "savefileblocka - OPEN FAILED FOR FILE 'no\\\\folder\\\\x.sav'");
+    EXPECT_EXIT(savefilex("empty.sav", "x", 0, 1), ::testing::ExitedWithCode(3),
+                "savefileblocka - WRITE FAILED FOR FILE 'empty.sav'");
     EXPECT_EXIT(setbigfile(std::string(124, 'n').c_str()), ::testing::ExitedWithCode(3),
                 "setbigfile - NAME TOO LONG");
     put("notbig.dat", "just text, no head");
