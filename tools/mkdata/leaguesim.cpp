@@ -141,16 +141,19 @@ private:
         base_[0].earned = false;
         Advance(-1, 1);
     }
+    // The fielder who makes a play: a draw in 1,000 against the running tops of the slots
+    // first base, second base, third base, shortstop, left, centre, right field, catcher; past
+    // the last, the pitcher.
+    int PickFielderSlot(const int (&top)[8]) {
+        static const int kSlot[] = {2, 3, 5, 4, 6, 7, 8, 0};
+        int r = rng_.mod(1000);
+        for (int i = 0; i < 8; i++)
+            if (r < top[i]) return kSlot[i];
+        return 1;
+    }
     void FieldOutA(int batter) {
         static const int kTop[] = {101, 205, 245, 325, 445, 600, 720, 998};
-        static const int kSlot[] = {2, 3, 5, 4, 6, 7, 8, 0};
-        int r = rng_.mod(1000), slot = 1;
-        for (int i = 0; i < 8; i++)
-            if (r < kTop[i]) {
-                slot = kSlot[i];
-                break;
-            }
-        int f = field_side_->fielder[slot];
+        int f = field_side_->fielder[PickFielderSlot(kTop)];
         if (rng_.r15() > (7 - FieldingOf(P[f])) * 164 + 82) {
             bat_[f].po++;
             base_[0] = Runner{};
@@ -167,14 +170,7 @@ private:
     }
     bool FieldOutB(int batter) {
         static const int kTop[] = {64, 352, 575, 800, 860, 900, 943, 990};
-        static const int kSlot[] = {2, 3, 5, 4, 6, 7, 8, 0};
-        int r = rng_.mod(1000), slot = 1;
-        for (int i = 0; i < 8; i++)
-            if (r < kTop[i]) {
-                slot = kSlot[i];
-                break;
-            }
-        int f = field_side_->fielder[slot];
+        int f = field_side_->fielder[PickFielderSlot(kTop)];
         if (rng_.r15() > (7 - FieldingOf(P[f])) * 655 + 82) {
             bat_[f].a++;
             bat_[field_side_->fielder[2]].po++;
