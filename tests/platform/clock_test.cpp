@@ -7,6 +7,8 @@
 #include <csignal>
 #include <vector>
 
+// ThreadSanitizer: Clocks VirtualClock
+
 namespace {
 std::vector<uint64_t> gheard;
 void listen(uint64_t now) {

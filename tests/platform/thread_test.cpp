@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+// ThreadSanitizer: PlatformThreads PlatformEvents
+
 namespace {
 
 struct Probe {

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+// ThreadSanitizer: HeadlessWindow SdlWindow
+
 namespace {
 
 struct Key {

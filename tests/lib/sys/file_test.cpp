@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+// ThreadSanitizer: Files.TwoThreadsReadTheSameFile
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

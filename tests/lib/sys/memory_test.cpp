@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+// ThreadSanitizer: Memory.ThreadsShareTheHeapUnderTheLock
+
 namespace {
 
 constexpr int32_t kHeap = 1 << 20;

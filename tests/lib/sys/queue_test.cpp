@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+// ThreadSanitizer: Queues
+
 namespace {
 
 struct Item {

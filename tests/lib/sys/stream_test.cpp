@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+// ThreadSanitizer: Streams
+
 namespace {
 
 // Waits for a condition the reader thread brings about. The bound only keeps a broken reader

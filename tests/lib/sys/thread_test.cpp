@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+// ThreadSanitizer: Threads ThreadsDeathTest Events Mutexes MutexesDeathTest LastError
+
 namespace {
 
 // Death tests that start threads re-run the test in a fresh process instead of forking this

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+// ThreadSanitizer: TimerSchedule VirtualTimer Timer RealTimer RealTimerDeathTest
+
 namespace {
 
 const char kModule[] = "lib/sys/timertest";

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+// ThreadSanitizer: MainWindow MainWindowDeathTest MainWindowInstance
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
