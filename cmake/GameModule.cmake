@@ -1,25 +1,57 @@
 # game_module(TARGET FOLDER [DEPS target...])
 # One static library per layer folder, made from every .cpp in the folder. A folder with no
-# sources yet makes no target, so layers appear as code arrives.
+# sources yet makes no target, so layers appear as code arrives. The declared DEPS are kept
+# whether or not the folder has code, so a layer links through a missing middle layer to the
+# layers below it, and the layer check and the test programs can ask what lies below a layer.
 function(game_module target folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY GAME_LAYERS ${target})
+  set_property(GLOBAL PROPERTY GAME_LAYER_FOLDER_${target} ${folder})
+  set_property(GLOBAL PROPERTY GAME_LAYER_DEPS_${target} ${ARG_DEPS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  set(deps)
-  foreach(d ${ARG_DEPS})
-    if(TARGET ${d})
-      list(APPEND deps ${d})
-    endif()
-  endforeach()
+  game_link_targets(deps ${ARG_DEPS})
   target_link_libraries(${target} PUBLIC ${deps})
   # Extra settings for a folder (system libraries, definitions) live beside its sources.
   if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
     include(${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
   endif()
+endfunction()
+
+# game_link_targets(OUT layer...): the libraries that stand for the layers: a layer that has
+# no library yet stands aside for the layers it is declared on.
+function(game_link_targets out)
+  set(result)
+  foreach(layer ${ARGN})
+    if(TARGET ${layer})
+      list(APPEND result ${layer})
+    else()
+      get_property(deps GLOBAL PROPERTY GAME_LAYER_DEPS_${layer})
+      game_link_targets(below ${deps})
+      list(APPEND result ${below})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# game_layers_below(OUT layer): every layer below the given one (declared or not yet built).
+function(game_layers_below out layer)
+  set(result)
+  get_property(pending GLOBAL PROPERTY GAME_LAYER_DEPS_${layer})
+  while(pending)
+    list(POP_FRONT pending next)
+    if(NOT next IN_LIST result)
+      list(APPEND result ${next})
+      get_property(deps GLOBAL PROPERTY GAME_LAYER_DEPS_${next})
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # game_test(FOLDER [DEPS target...]): one GoogleTest program per test folder, from every .cpp in it.
@@ -67,4 +99,23 @@ function(game_test folder)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
+endfunction()
+
+# game_write_layers(FILE): the layers, their folders, what lies below each and the layer of each
+# data-set writer, for the layer check (cmake/layercheck.cmake).
+function(game_write_layers path)
+  get_property(layers GLOBAL PROPERTY GAME_LAYERS)
+  set(text "# Written by the build (game_write_layers).\nset(GAME_LAYERS ${layers})\n")
+  foreach(layer ${layers})
+    get_property(folder GLOBAL PROPERTY GAME_LAYER_FOLDER_${layer})
+    game_layers_below(below ${layer})
+    string(APPEND text "set(GAME_LAYER_FOLDER_${layer} ${folder})\n")
+    string(APPEND text "set(GAME_LAYER_BELOW_${layer} ${below})\n")
+  endforeach()
+  get_property(writers GLOBAL PROPERTY GAME_WRITERS)
+  foreach(w ${writers})
+    get_property(layer GLOBAL PROPERTY GAME_WRITER_LAYER_${w})
+    string(APPEND text "set(GAME_WRITER_LAYER_${w} ${layer})\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${path} CONTENT "${text}" @ONLY)
 endfunction()

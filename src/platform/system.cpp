@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@ std::atomic<MessageSink> gsink{nullptr};
 void debugwrite(const char *text) {
     std::fputs(text, stderr);
     std::fflush(stderr);
+}
+
+void debugbreak() {
+    std::raise(SIGTRAP);
 }
 
 void messagebox(const char *caption, const char *text) {

@@ -6,6 +6,10 @@ namespace plat {
 // Writes a trace text as it stands to the debug sink (standard error).
 void debugwrite(const char *text);
 
+// Stops in the debugger that runs the program (the trap signal; without a debugger the process
+// ends as the signal's default says).
+void debugbreak();
+
 // Shows a message and waits for the user: the text goes to standard error ("caption\ntext\n")
 // and, when a display can be had, into a message box. Tests may capture messages instead.
 void messagebox(const char *caption, const char *text);

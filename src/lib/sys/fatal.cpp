@@ -4,7 +4,6 @@
 #include "lib/sys/window.h"
 #include "platform/system.h"
 
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +50,7 @@ void vfatal(const char *format, va_list args) {
 
     if (fataldebugbreak) {
         plat::debugwrite(message);
-        std::raise(SIGTRAP);
+        plat::debugbreak();
     }
 
     cleartimers();

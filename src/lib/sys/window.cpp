@@ -8,11 +8,11 @@
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
 #include "platform/instance.h"
+#include "platform/system.h"
 #include "platform/window.h"
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -241,7 +241,7 @@ int32_t lib_keydown(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intpt
 #ifndef NDEBUG
     if (keydowntable[0x38].load() && scan == 0x45) {
         debugprintf("User break key\n");
-        std::raise(SIGTRAP);
+        plat::debugbreak();
     }
 #endif
     const uint32_t n = std::min<uint32_t>(repeatof(lparam), uint32_t(gkeylength.load()));
@@ -528,8 +528,7 @@ void postop(uintptr_t op, int32_t x, int32_t y, int32_t width, int32_t height) {
     // Posted under the ring's lock: no other sender's record can come after this one before
     // its message is queued, so a failed post takes back exactly this record.
     std::lock_guard<std::mutex> hold(goplock);
-    if (gopcount >= kOpCapacity)
-        return; // the window thread is far behind; the request is dropped
+    if (gopcount >= kOpCapacity) return; // the window thread is far behind; the request is dropped
     gops[size_t((gopread + gopcount) % kOpCapacity)] = {op, x, y, width, height};
     ++gopcount;
     if (!sendwinmessage(WINMSG_WINDOWOP, op, 0, 0)) --gopcount; // not posted: take it back

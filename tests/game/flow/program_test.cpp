@@ -1,7 +1,7 @@
 // The real program, started as a player starts it: from a data set that the real builder has
 // just written, in its own process. Under Xvfb it must open its window, turn a second copy
 // away and end cleanly when the window is asked to close.
-#include "platform/xdriver.h"
+#include "support/xdriver.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +94,11 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     Shell("(" + start + " > '" + firstlog.string() + "' 2>&1; echo \"exit=$?\" >> '" +
           firstlog.string() + "') &");
 
-    ASSERT_TRUE(plat::xdriveropen()) << "no X display";
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     uint64_t window = 0;
     char title[256] = "";
-    ASSERT_TRUE(WaitFor([&] { return plat::xfindwindow(kTitle, window, title, sizeof title); }, 60))
+    ASSERT_TRUE(
+        WaitFor([&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60))
         << "no window; the program said:\n"
         << ReadFile(firstlog);
     std::printf("window open: %s\n", title);
@@ -114,8 +115,8 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                 ReadFile(secondlog).c_str());
     EXPECT_EQ(ReadFile(firstlog).find("exit="), std::string::npos) << "the first copy ended";
 
-    ASSERT_TRUE(plat::xsendclose(window));
-    plat::xdriverclose();
+    ASSERT_TRUE(testsupport::xsendclose(window));
+    testsupport::xdriverclose();
     ASSERT_TRUE(WaitFor([&] { return ReadFile(firstlog).find("exit=") != std::string::npos; }, 30))
         << "the close request did not end the program:\n"
         << ReadFile(firstlog);

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "platform/xdriver.h"
+#include "support/xdriver.h"
 
 #include <gtest/gtest.h>
 
@@ -579,21 +579,22 @@ TEST(MainWindowEndToEnd, DISABLED_Child) {
     ASSERT_NE(openmainwindow(640, 480, 0), 0u) << "no window";
     std::printf("window open\n");
 
-    ASSERT_TRUE(plat::xdriveropen()) << "no X display";
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     uint64_t window = 0;
     char title[256] = "";
-    ASSERT_TRUE(waitfor([&] { return plat::xfindwindow(kTitle, window, title, sizeof title); }));
+    ASSERT_TRUE(
+        waitfor([&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }));
     std::printf("title seen by the X server: %s\n", title);
 
-    plat::xfocus(window);
-    ASSERT_TRUE(plat::xsendkey(window, "a", true));
+    testsupport::xfocus(window);
+    ASSERT_TRUE(testsupport::xsendkey(window, "a", true));
     ASSERT_TRUE(waitfor([] { return keystate(0x1E) != 0; })) << "key never arrived";
     std::printf("key reached the key-down table\n");
-    plat::xsendkey(window, "a", false);
+    testsupport::xsendkey(window, "a", false);
     ASSERT_TRUE(waitfor([] { return keystate(0x1E) == 0; }));
 
-    ASSERT_TRUE(plat::xsendclose(window));
-    plat::xdriverclose();
+    ASSERT_TRUE(testsupport::xsendclose(window));
+    testsupport::xdriverclose();
     waitfor([] { return false; }); // the shutdown list ends the process
     std::printf("the close request did not end the program\n");
     std::exit(2);
@@ -611,14 +612,14 @@ TEST(MainWindowEndToEnd, DISABLED_FatalBoxChild) {
     std::thread presser([] {
         started = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        if (!plat::xdriveropen()) {
+        if (!testsupport::xdriveropen()) {
             std::printf("no X display\n");
             std::_Exit(4);
         }
         uint64_t box = 0;
         char title[256] = "";
         auto until = Clock::now() + std::chrono::seconds(20);
-        while (!plat::xfindwindow("Abort message:", box, title, sizeof title)) {
+        while (!testsupport::xfindwindow("Abort message:", box, title, sizeof title)) {
             if (Clock::now() > until) {
                 std::printf("no box appeared\n");
                 std::_Exit(4); // the box would wait for ever
@@ -627,8 +628,8 @@ TEST(MainWindowEndToEnd, DISABLED_FatalBoxChild) {
         }
         std::printf("box seen: %s\n", title);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        plat::xsendkey(box, "Return", true);
-        plat::xsendkey(box, "Return", false);
+        testsupport::xsendkey(box, "Return", true);
+        testsupport::xsendkey(box, "Return", false);
     });
     presser.detach();
     while (!started)

@@ -1,4 +1,4 @@
-#include "platform/xdriver.h"
+#include "support/xdriver.h"
 
 #if defined(GAME_HAVE_X11)
 
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace plat {
+namespace testsupport {
 
 namespace {
 
@@ -112,11 +112,11 @@ bool xsendclose(uint64_t window) {
     return ok;
 }
 
-} // namespace plat
+} // namespace testsupport
 
 #else
 
-namespace plat {
+namespace testsupport {
 bool xdriveropen() {
     return false;
 }
@@ -133,6 +133,6 @@ bool xsendkey(uint64_t, const char *, bool) {
 bool xsendclose(uint64_t) {
     return false;
 }
-} // namespace plat
+} // namespace testsupport
 
 #endif

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace plat {
+namespace testsupport {
 
 bool xdriveropen();
 void xdriverclose();
@@ -18,4 +18,4 @@ bool xsendkey(uint64_t window, const char *keysym, bool down);
 // Sends the close request that a window manager sends when the user closes the window.
 bool xsendclose(uint64_t window);
 
-} // namespace plat
+} // namespace testsupport
