@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "game/league/league.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
 #include "game/league/teamsel.h"

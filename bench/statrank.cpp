@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/league/allstar.h"
+#include "game/league/league.h"
 #include "game/league/leaguedata.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"

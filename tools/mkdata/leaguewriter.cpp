@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "game/league/league.h"
 #include "game/league/lineup.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"

@@ -11,6 +11,7 @@
 #include "game/frontend/movie.h"
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
+#include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"

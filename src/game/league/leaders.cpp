@@ -1,5 +1,6 @@
 #include "game/league/leaders.h"
 
+#include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/seasonfacts.h"

@@ -117,8 +117,20 @@ struct LeagueData {
 
 constexpr size_t kPostseasonOffset = 85660;
 constexpr size_t kPostseasonSize = 11156;
-constexpr size_t kSeasonSettingsOffset = 89830; // u16 inside the stand-alone playoff record
-constexpr size_t kPlayoffSettingsByte = kSeasonSettingsOffset - 86380;
+
+// Fields of the records inside the block that the start-up fill and the statistics reach; the
+// records themselves belong to the season and playoff code. SeasonData, from its start:
+constexpr size_t kSeasonStandings = 12600; // 30 entries: wins, losses, runs scored (u16),
+constexpr size_t kSeasonStandingSize = 8;  //   runs allowed (u16), games played, streak
+constexpr size_t kSeasonCounters = 13664;  // bytes: days, games per team, day, tie-break day
+constexpr size_t kSeasonOptions = 13668;   // u32: bits 13-16 innings per game
+constexpr int kSeasonInningsShift = 13;
+// The playoff record (stand-alone in PostseasonData, the season's at the end of SeasonData):
+constexpr size_t kPlayoffSeedTeams = 228; // 8 signed team bytes, -1 empty
+constexpr size_t kPlayoffFlags = 3448;    // u32: the set-up choices below, round, game, ...
+constexpr int kPlayoffInjuriesShift = 20; // 3 bits: injuries choice 0 .. 4
+constexpr int kPlayoffInningsShift = 23;  // 4 bits: innings choice 0 .. 4 (1 .. 9 innings)
+constexpr int kPlayoffDhShift = 27;       // 3 bits: 0 off, 1 on, 2 by the home team's league
 
 static_assert(sizeof(LeagueData) == 96816);
 static_assert(offsetof(LeagueData, optionsBackup) == 20);
@@ -141,15 +153,3 @@ static_assert(offsetof(LeagueData, derby) == 93598);
 static_assert(offsetof(LeagueData, defaultLineups) == 93700);
 static_assert(offsetof(LeagueData, cards) == 94996);
 static_assert(kPostseasonOffset + kPostseasonSize == sizeof(LeagueData));
-
-// The block. Static, main thread only.
-extern LeagueData gLeague;
-
-// Position codes of all-star teams 30 and 31 by slot (beside the block, not saved).
-extern uint16_t AllStarPositions[2][25];
-
-LeagueData *LEAGUE_GetData();
-SeasonData *SEASON_GetData();
-// The stand-alone series record (the first member of PostseasonData).
-uint8_t *SERIES_GetStandaloneData();
-uint8_t *PLAYOFF_GetStandaloneData();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/league/league.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
 #include "lib/sys/fatal.h"

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/league/league.h"
 #include "game/league/leaguedata.h"
 
 GameOptions gGameOptions;

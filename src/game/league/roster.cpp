@@ -3,28 +3,12 @@
 
 #include <cstring>
 
-#include "game/league/lineup.h"
+#include "game/league/league.h"
 #include "game/league/stock.h"
 #include "game/league/stocklayout.h"
 #include "lib/sys/fatal.h"
 
 static const char kModule[] = "game/league/roster";
-
-LeagueData gLeague;
-uint16_t AllStarPositions[2][25];
-
-LeagueData *LEAGUE_GetData() {
-    return &gLeague;
-}
-SeasonData *SEASON_GetData() {
-    return &gLeague.season;
-}
-uint8_t *SERIES_GetStandaloneData() {
-    return gLeague.standaloneSeries;
-}
-uint8_t *PLAYOFF_GetStandaloneData() {
-    return gLeague.standalonePlayoff;
-}
 
 // ---- ids and indexes -------------------------------------------------------------------------
 
@@ -62,52 +46,13 @@ static int32_t PitchingIndex(int32_t id) {
     return kStockPitchers + CreatedOrDie(id);
 }
 
-// ---- start-up --------------------------------------------------------------------------------
+// ---- stock rosters ---------------------------------------------------------------------------
 
-static void FillStockRoster(int32_t t) {
+void ROSTER_FillStockRoster(int32_t t) {
     TeamRecord &r = gLeague.teams[t];
     int32_t n = STOCK_ListCount(t);
     for (int32_t s = 0; s < kRosterSlots; s++)
         r.slots[s] = int16_t(s < n ? STOCK_ListEntry(t, s) : -1);
-}
-
-void ROSTER_Init() {
-    OPTIONS_SetDefaults();
-    ROSTER_LoadAtStartup();
-}
-
-void ROSTER_LoadAtStartup() {
-    gGameOptions.startupMarker = 1;
-    std::memset(gLeague.uniformOverride, 0xFF, sizeof gLeague.uniformOverride);
-    std::memset(gLeague.createdIds, 0xFF, sizeof gLeague.createdIds);
-    for (int32_t t = 0; t < kCardTeams; t++) {
-        gLeague.teams[t].head[0] = 0;
-        FillStockRoster(t);
-        int32_t ids[10];
-        uint8_t codes[10];
-        STOCK_GetTeamLineupByPosition(t, ids);
-        STOCK_GetTeamPositions(t, codes);
-        LINEUP_SetBattingOrder(t, ids, codes);
-        std::memcpy(gLeague.defaultLineups[t], StockDefaultLineups[t],
-                    sizeof StockDefaultLineups[t]);
-    }
-    TeamRecord &created = gLeague.teams[kCreatedTeam];
-    created.head[0] = 0;
-    for (int16_t &s : created.slots)
-        s = -1;
-    for (DerbyRecord &d : gLeague.derby) {
-        d.fields[0] = 0xFFFF;
-        d.fields[1] = 0;
-    }
-    std::memset(gLeague.standalonePlayoff + 228, 0xFF, 8);
-    uint8_t *w = gLeague.standalonePlayoff + kPlayoffSettingsByte;
-    uint16_t settings = uint16_t(w[0] | (w[1] << 8));
-    settings = uint16_t((settings & ~0x3FF0u) | (36u << 4) | (2u << 11));
-    w[0] = uint8_t(settings);
-    w[1] = uint8_t(settings >> 8);
-    ROSTER_ClearSeasonTables();
-    OPTIONS_Backup();
-    LINEUP_LoadDefaultCards();
 }
 
 // ---- plain accessors -------------------------------------------------------------------------
@@ -484,7 +429,7 @@ void ROSTER_ResetToStock() {
     STOCK_CopyExtraLists();
     std::memset(gLeague.uniformOverride, 0xFF, sizeof gLeague.uniformOverride);
     for (int32_t t = 0; t < kCardTeams; t++)
-        FillStockRoster(t);
+        ROSTER_FillStockRoster(t);
     // The created team is rebuilt from the whole created list: a created player who had been
     // traded away would otherwise stand on no roster once the stock rosters are back.
     TeamRecord &created = gLeague.teams[kCreatedTeam];

@@ -1,6 +1,6 @@
-// The league's rosters and players: the start-up fill of LeagueData, the accessors that hide
-// the difference between stock players (the stock-player file) and created players (held in
-// the block), trades, uniform numbers, created players and the four-roster rewrite.
+// The league's rosters and players: the accessors that hide the difference between stock
+// players (the stock-player file) and created players (held in the block), trades, uniform
+// numbers, created players and the four-roster rewrite.
 //
 // Arguments are (team, slot) unless said otherwise; teams 0 .. 35 and slots 0 .. 24 are the
 // caller's duty. An id that is neither a stock id nor in the created list stops the program.
@@ -17,8 +17,8 @@ struct PairList {
     int32_t count;
 };
 
-void ROSTER_Init();
-void ROSTER_LoadAtStartup();
+// Team t (0 .. 34) gets its built-in stock roster, empty slots after it.
+void ROSTER_FillStockRoster(int32_t t);
 
 int32_t ROSTER_GetSlotPlayerId(int32_t team, int32_t slot);
 void ROSTER_CopyTeamRecord(int32_t team, TeamRecord *out);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/league/leaguedata.h"
+#include "game/league/league.h"
 
 inline uint32_t SEASONFACT_Word(size_t offset) {
     uint32_t w;
@@ -15,21 +15,26 @@ inline uint32_t SEASONFACT_Word(size_t offset) {
 inline uint8_t SEASONFACT_Byte(size_t offset) {
     return reinterpret_cast<const uint8_t *>(SEASON_GetData())[offset];
 }
-// Standings entry of a league team (8 bytes from 12,600): wins, losses, ..., games played.
+// Standings entry of a league team: wins, losses, ..., games played.
 inline int SEASONFACT_Wins(int team) {
-    return team >= 0 && team < 30 ? SEASONFACT_Byte(12600 + 8 * team) : 0;
+    return team >= 0 && team < 30 ? SEASONFACT_Byte(kSeasonStandings + kSeasonStandingSize * team)
+                                  : 0;
 }
 inline int SEASONFACT_Losses(int team) {
-    return team >= 0 && team < 30 ? SEASONFACT_Byte(12600 + 8 * team + 1) : 0;
+    return team >= 0 && team < 30
+               ? SEASONFACT_Byte(kSeasonStandings + kSeasonStandingSize * team + 1)
+               : 0;
 }
 inline int SEASONFACT_GamesPlayed(int team) {
-    return team >= 0 && team < 30 ? SEASONFACT_Byte(12600 + 8 * team + 6) : 0;
+    return team >= 0 && team < 30
+               ? SEASONFACT_Byte(kSeasonStandings + kSeasonStandingSize * team + 6)
+               : 0;
 }
 // Counters: byte 1 games per team.
 inline int SEASONFACT_GamesPerTeam() {
-    return SEASONFACT_Byte(13664 + 1);
+    return SEASONFACT_Byte(kSeasonCounters + 1);
 }
 // Option word: bits 13-16 innings per game.
 inline int SEASONFACT_InningsPerGame() {
-    return int((SEASONFACT_Word(13668) >> 13) & 15);
+    return int((SEASONFACT_Word(kSeasonOptions) >> kSeasonInningsShift) & 15);
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "game/league/league.h"
 #include "game/league/stocklayout.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"

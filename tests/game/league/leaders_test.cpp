@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "game/league/league.h"
 #include "game/league/stats.h"
 #include "leaguefixture.h"
 
@@ -256,7 +257,9 @@ TEST_F(WrittenLeague, StockAverageLeadersQualifyAndComeBestFirst) {
             EXPECT_GT(STATS_BattingField(r, BAT_ATBATS), 486u);
             EXPECT_EQ(values[i],
                       int32_t(STATS_TotalHits(r) * 1000 / STATS_BattingField(r, BAT_ATBATS)));
-            if (i > 0) EXPECT_LE(values[i], values[i - 1]);
+            if (i > 0) {
+                EXPECT_LE(values[i], values[i - 1]);
+            }
             EXPECT_GT(values[i], 200); // a real league's batting leaders
             EXPECT_LT(values[i], 450);
         }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/league/league.h"
 #include "game/league/leaguedata.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
@@ -50,18 +51,20 @@ public:
 
     // Season block: standings and the season's options.
     static void standings(int team, int wins, int losses, int gamesPlayed) {
-        uint8_t *s = reinterpret_cast<uint8_t *>(SEASON_GetData()) + 12600 + 8 * team;
+        uint8_t *s = reinterpret_cast<uint8_t *>(SEASON_GetData()) + kSeasonStandings +
+                     kSeasonStandingSize * team;
         s[0] = uint8_t(wins);
         s[1] = uint8_t(losses);
         s[6] = uint8_t(gamesPlayed);
     }
     static void seasonOptions(int gamesPerTeam, int inningsPerGame) {
         uint8_t *s = reinterpret_cast<uint8_t *>(SEASON_GetData());
-        s[13665] = uint8_t(gamesPerTeam);
+        s[kSeasonCounters + 1] = uint8_t(gamesPerTeam);
         uint32_t w;
-        std::memcpy(&w, s + 13668, 4);
-        w = (w & ~(15u << 13)) | (uint32_t(inningsPerGame & 15) << 13);
-        std::memcpy(s + 13668, &w, 4);
+        std::memcpy(&w, s + kSeasonOptions, 4);
+        w = (w & ~(15u << kSeasonInningsShift)) |
+            (uint32_t(inningsPerGame & 15) << kSeasonInningsShift);
+        std::memcpy(s + kSeasonOptions, &w, 4);
     }
 
 private:

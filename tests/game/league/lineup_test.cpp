@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/league/league.h"
 #include "game/league/roster.h"
 #include "game/league/writtenleague.h"
 #include "lib/sys/fixmath.h"

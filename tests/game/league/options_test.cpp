@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/league/leaguedata.h"
+#include "game/league/league.h"
 
 namespace {
 

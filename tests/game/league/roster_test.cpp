@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "game/league/league.h"
 #include "game/league/lineup.h"
 #include "game/league/stock.h"
 #include "game/league/stocklayout.h"
 #include "game/league/writtenleague.h"
+#include "lib/sys/bytes.h"
 
 namespace {
 
@@ -65,12 +67,15 @@ TEST_F(Roster, StartupFill) {
         EXPECT_EQ(d.fields[0], 0xFFFF);
         EXPECT_EQ(d.fields[1], 0);
     }
-    const uint8_t *block = reinterpret_cast<const uint8_t *>(&gLeague);
+    // The stand-alone playoffs: no seeds, injuries choice 4, nine innings, the designated
+    // hitter by the home team's league.
+    const uint8_t *playoff = PLAYOFF_GetStandaloneData();
     for (int i = 0; i < 8; i++)
-        EXPECT_EQ(block[kPostseasonOffset + 720 + 228 + i], 0xFF);
-    uint16_t settings = uint16_t(block[89830] | (block[89831] << 8));
-    EXPECT_EQ((settings >> 4) & 0x7F, 36);
-    EXPECT_EQ((settings >> 11) & 7, 2);
+        EXPECT_EQ(playoff[kPlayoffSeedTeams + i], 0xFF);
+    const uint32_t flags = getle32(playoff + kPlayoffFlags);
+    EXPECT_EQ((flags >> kPlayoffInjuriesShift) & 7, 4u);
+    EXPECT_EQ((flags >> kPlayoffInningsShift) & 15, 4u);
+    EXPECT_EQ((flags >> kPlayoffDhShift) & 7, 2u);
     // Pitchers start rested: energy = the capacity byte of their ratings.
     for (int s = 14; s < 25; s++) {
         RatingsRecord r;
@@ -489,9 +494,7 @@ TEST_F(Roster, NamesWithoutATerminatorAreCutAt31Characters) {
     STOCK_UseImage(image.data());
     AddCreated(0, 2, 1, "x");
     std::memset(ROSTER_GetCreatedName(0), 'a', 32);
-    const struct {
-        int team, slot;
-    } cases[] = {{5, 0}, {kCreatedTeam, 0}};
+    const struct { int team, slot; } cases[] = {{5, 0}, {kCreatedTeam, 0}};
     for (const auto &c : cases) {
         char name[33];
         std::memset(name, 'b', sizeof name);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/league/league.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
 #include "lib/sys/memory.h"

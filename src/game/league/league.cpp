@@ -1,0 +1,69 @@
+// The league block and its start-up fill.
+#include "game/league/league.h"
+
+#include <cstring>
+
+#include "game/league/lineup.h"
+#include "game/league/options.h"
+#include "game/league/roster.h"
+#include "game/league/stock.h"
+#include "game/league/stocklayout.h"
+#include "lib/sys/bytes.h"
+
+LeagueData gLeague;
+uint16_t AllStarPositions[2][25];
+
+static_assert(offsetof(LeagueData, standalonePlayoff) + kPlayoffFlags == 89828);
+
+LeagueData *LEAGUE_GetData() {
+    return &gLeague;
+}
+SeasonData *SEASON_GetData() {
+    return &gLeague.season;
+}
+uint8_t *SERIES_GetStandaloneData() {
+    return gLeague.standaloneSeries;
+}
+uint8_t *PLAYOFF_GetStandaloneData() {
+    return gLeague.standalonePlayoff;
+}
+
+void ROSTER_Init() {
+    OPTIONS_SetDefaults();
+    ROSTER_LoadAtStartup();
+}
+
+void ROSTER_LoadAtStartup() {
+    gGameOptions.startupMarker = 1;
+    std::memset(gLeague.uniformOverride, 0xFF, sizeof gLeague.uniformOverride);
+    std::memset(gLeague.createdIds, 0xFF, sizeof gLeague.createdIds);
+    for (int32_t t = 0; t < kCardTeams; t++) {
+        gLeague.teams[t].head[0] = 0;
+        ROSTER_FillStockRoster(t);
+        int32_t ids[10];
+        uint8_t codes[10];
+        STOCK_GetTeamLineupByPosition(t, ids);
+        STOCK_GetTeamPositions(t, codes);
+        LINEUP_SetBattingOrder(t, ids, codes);
+        std::memcpy(gLeague.defaultLineups[t], StockDefaultLineups[t],
+                    sizeof StockDefaultLineups[t]);
+    }
+    TeamRecord &created = gLeague.teams[kCreatedTeam];
+    created.head[0] = 0;
+    for (int16_t &s : created.slots)
+        s = -1;
+    for (DerbyRecord &d : gLeague.derby) {
+        d.fields[0] = 0xFFFF;
+        d.fields[1] = 0;
+    }
+    // The stand-alone playoffs start unseeded, with injuries choice 4, nine innings (choice 4)
+    // and the designated hitter by the home team's league; the flags' other bits stay.
+    std::memset(gLeague.standalonePlayoff + kPlayoffSeedTeams, 0xFF, 8);
+    uint8_t *flags = gLeague.standalonePlayoff + kPlayoffFlags;
+    uint32_t w = getle32(flags) & ~(0x3FFu << kPlayoffInjuriesShift);
+    w |= 4u << kPlayoffInjuriesShift | 4u << kPlayoffInningsShift | 2u << kPlayoffDhShift;
+    putle32(flags, w);
+    ROSTER_ClearSeasonTables();
+    OPTIONS_Backup();
+    LINEUP_LoadDefaultCards();
+}

@@ -1,0 +1,26 @@
+// The league block: the program's one LeagueData, the accessors other modules reach it by, and
+// its start-up fill. The block is static, lives for the whole program and is touched by the
+// main thread only; loading a save game replaces it whole.
+#pragma once
+
+#include <cstdint>
+
+#include "game/league/leaguedata.h"
+
+extern LeagueData gLeague;
+
+// Position codes of all-star teams 30 and 31 by slot (beside the block, not saved).
+extern uint16_t AllStarPositions[2][25];
+
+LeagueData *LEAGUE_GetData();
+SeasonData *SEASON_GetData();
+// The stand-alone series record (the first member of PostseasonData).
+uint8_t *SERIES_GetStandaloneData();
+uint8_t *PLAYOFF_GetStandaloneData();
+
+// Game options' defaults, then the start-up fill. Runs once the stock players are loaded.
+void ROSTER_Init();
+// The start-up fill: rosters from the built-in lists, no created players or uniform overrides,
+// empty derby records, the stand-alone playoff record's seeds and choices, cleared season
+// tables, the options backed up, and the lineup cards from the card file.
+void ROSTER_LoadAtStartup();
