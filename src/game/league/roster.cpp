@@ -26,9 +26,13 @@ static int32_t CreatedIndex(int32_t id) {
     return -1;
 }
 
+// Should the report return (another one is showing), entry 0 keeps every table read in bounds.
 static int32_t CreatedOrDie(int32_t id) {
     int32_t k = id >= 0 ? CreatedIndex(id) : -1;
-    if (k < 0) FATAL(kModule, "ROSTER - UNKNOWN PLAYER ID %d\n", int(id));
+    if (k < 0) {
+        FATAL(kModule, "ROSTER - UNKNOWN PLAYER ID %d\n", int(id));
+        return 0;
+    }
     return k;
 }
 

@@ -186,10 +186,17 @@ const uint8_t *STOCK_Image() {
     return gStock;
 }
 
+// Should a report return (another one is showing), the caller reads a blank record.
 static const uint8_t *Record(int32_t id) {
-    if (!gStock) FATAL(kModule, "STOCK_GetRecord - PLAYER FILE NOT LOADED\n");
-    if (id < 0 || id >= kStockPlayers)
+    static const uint8_t kBlank[kStockRecordSize] = {};
+    if (!gStock) {
+        FATAL(kModule, "STOCK_GetRecord - PLAYER FILE NOT LOADED\n");
+        return kBlank;
+    }
+    if (id < 0 || id >= kStockPlayers) {
         FATAL(kModule, "STOCK_GetRecord - BAD STOCK ID %d\n", int(id));
+        return kBlank;
+    }
     return gStock + size_t(id) * kStockRecordSize;
 }
 

@@ -253,12 +253,22 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
     shape *made = nullptr;
     for (int step = 0; step < 10; ++step) {
         uint8_t type = shapetype(current);
+        // A refusal gives back the intermediate shape it made, so the caller holds nothing.
+        const auto refuse = [&made]() -> shape * {
+            if (made) purgemem(made);
+            return nullptr;
+        };
         int si = shapetypeindex(type);
-        if (si < 0) FATAL(kModule, "convertshapedepth - INVALID SOURCE SHAPE TYPE ($%02x)\n", type);
+        if (si < 0) {
+            FATAL(kModule, "convertshapedepth - INVALID SOURCE SHAPE TYPE ($%02x)\n", type);
+            return refuse();
+        }
         int ti = shapetypeindex(target);
-        if (ti < 0)
+        if (ti < 0) {
             FATAL(kModule, "convertshapedepth - INVALID DESTINATION SHAPE TYPE SPECIFIED ($%02x)\n",
                   target);
+            return refuse();
+        }
         uint8_t steptype = nextsteptable[si][ti];
         rowconverter convert = (keyed ? kKeyed : kPlain)[si][ti];
         int frombits = typebits(type), tobits = typebits(steptype);
@@ -271,12 +281,15 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
         int32_t fromstride = shaperowbytes(current);
         int32_t stride = shaperowbytesfor(steptype, width);
         int64_t size = SHAPEHEADBYTES + int64_t(stride) * height + 4;
-        if (size > INT32_MAX)
+        if (size > INT32_MAX) {
             FATAL(kModule, "convertshapedepth - SHAPE TOO LARGE. %dx%dx%d\n", width, height,
                   tobits);
+            return refuse();
+        }
         char name[32];
         std::snprintf(name, sizeof name, "%dto%d", frombits, tobits);
         auto *next = static_cast<shape *>(safereservemem(name, int32_t(size), gfxmemflags));
+        if (!next) return refuse();
         std::memset(next, 0, size_t(size));
         setshapehead(next, steptype, 0, width, height, shapecentrex(current), shapecentrey(current),
                      shapeposx(current), shapeposy(current));
@@ -286,9 +299,12 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
         uint8_t *to = shapepixels(next);
         for (int32_t row = 0; row < height; ++row, from += fromstride, to += stride)
             convert(from, to, width);
-        if (getbe32(guard) != kGuard)
+        if (getbe32(guard) != kGuard) {
             FATAL(kModule, "convshp - SENTINAL CORRUPTED. %dx%dx%d->%dx%dx%d\n", width, height,
                   frombits, width, height, tobits);
+            purgemem(next);
+            return refuse();
+        }
         if (made) purgemem(made);
         made = next;
         current = next;
@@ -345,14 +361,16 @@ uint32_t getargb(uint32_t value) {
                   "getargb - INVALID COLOUR INDEX.\nCURRENT WINDOW BPP %d. REQUESTED ARGB FOR "
                   "COLOUR INDEX %d ($%x).\n",
                   bpp, value, value);
-        return paletteshadow[value];
+        return value > 255 ? 0 : paletteshadow[value];
     }
 }
 
 uint32_t readpixel(int32_t x, int32_t y) {
     const window &w = currentwindow;
-    if (w.bpp != 4 && w.bpp != 8 && w.bpp != 15 && w.bpp != 16 && w.bpp != 24 && w.bpp != 32)
+    if (w.bpp != 4 && w.bpp != 8 && w.bpp != 15 && w.bpp != 16 && w.bpp != 24 && w.bpp != 32) {
         FATAL(kModule, "readpixel - INVALID CURRENTWINDOW. BPP %d\n", w.bpp);
+        return 0;
+    }
     if (x < w.minx || x >= w.maxx || y < w.miny || y >= w.maxy) return 0;
     const uint8_t *p = w.pixels + w.rowtable[y] + w.columntable[x];
     switch (w.bpp) {

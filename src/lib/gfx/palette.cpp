@@ -148,11 +148,16 @@ static int32_t clutcount(const shape *clut) {
 }
 
 void setclut(const shape *clut) {
-    if (!clut) FATAL(kModule, "setclut - NULL SHAPE POINTER ILLEGAL\n");
+    if (!clut) {
+        FATAL(kModule, "setclut - NULL SHAPE POINTER ILLEGAL\n");
+        return;
+    }
     uint8_t type = shapetype(clut);
     if (type != CLUT_VGA && type != CLUT_RGB && type != CLUT_ARGB && type != CLUT_555X &&
-        type != CLUT_565)
+        type != CLUT_565) {
         FATAL(kModule, "setclut - INVALID CLUT TYPE ($%02x)\n", type);
+        return;
+    }
     // The load count and first index come from the file: keep them inside the palette and
     // inside the entries the table holds.
     int32_t first = shapecentrey(clut), count = shapecentrex(clut);

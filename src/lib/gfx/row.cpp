@@ -33,11 +33,14 @@ void setrowtable(int32_t *area, int32_t entries) {
 }
 
 void initrow() {
-    if (rowtblentries < ROWTABLEMIN)
+    if (rowtblentries < ROWTABLEMIN) {
         FATAL(kModule, "initrow - INSUFFICIENT ROW TABLE SPACE (%d)\nMUST BE AT LEAST %d.\n",
               rowtblentries, ROWTABLEMIN);
+        return;
+    }
     if (!rowtbl) {
         rowtbl = static_cast<int32_t *>(safereservemem("rowtbl", rowtblentries * 4, gfxmemflags));
+        if (!rowtbl) return;
         rowtblowned = true;
     }
     rowtbl[RCOUNT] = rowtblentries - ROWRUNHEAD;
@@ -85,7 +88,10 @@ int32_t *allocrows(int32_t start, int32_t step, int32_t shift, int32_t count) {
 }
 
 void removewindow(int32_t *values) {
-    if (!values || !rowtbl) FATAL(kModule, "removewindow - ROW SPACE CORRUPTED\n");
+    if (!values || !rowtbl) {
+        FATAL(kModule, "removewindow - ROW SPACE CORRUPTED\n");
+        return;
+    }
     // Find the run by walking from the start: a pointer that is not the start of a used run's
     // values is a corrupted table (or a table freed twice), never a guess.
     int32_t prev = -1;
@@ -94,8 +100,10 @@ void removewindow(int32_t *values) {
         prev = at;
         at = runend(at);
     }
-    if (at >= rowtblentries || rowtbl[at + RUSES] <= 0)
+    if (at >= rowtblentries || rowtbl[at + RUSES] <= 0) {
         FATAL(kModule, "removewindow - ROW SPACE CORRUPTED\n");
+        return;
+    }
     int32_t *run = rowtbl + at;
     if (--run[RUSES]) return;
     int32_t next = runend(at);

@@ -101,8 +101,10 @@ int shaperowbytesfor(uint8_t type, int width) {
 
 int shaperowbytes(const shape *s) {
     uint8_t type = shapetype(s);
-    if (type & SHAPE_PACKED)
+    if (type & SHAPE_PACKED) {
         FATAL(kModule, "shaperowbytes - PACKED SHAPES NOT SUPPORTED. PACKTYPE %02x\n", type);
+        return 0;
+    }
     return shaperowbytesfor(type, shapewidth(s));
 }
 
@@ -215,8 +217,10 @@ static const shape *nextrecord(const shape *s) {
 
 static const shape *findrecord(const shape *s, const char *caller, bool (*wanted)(uint8_t)) {
     if (!s) return nullptr;
-    if (!kTypeTable[shapetype(s) & 0x7f] || (shapetype(s) & SHAPE_PACKED))
+    if (!kTypeTable[shapetype(s) & 0x7f] || (shapetype(s) & SHAPE_PACKED)) {
         FATAL(kModule, "%s - INVALID SHAPE TYPE ($%02x)\n", caller, shapetype(s));
+        return nullptr;
+    }
     for (const shape *r = s; r; r = nextrecord(r))
         if (wanted(shapetype(r))) return r;
     return nullptr;
@@ -313,7 +317,10 @@ int32_t shaperowtblrows = 0;
 void initshaperowtbl(const shape *s) {
     int stride = shaperowbytes(s);
     int height = shapeheight(s);
-    if (height > SHAPEROWTBLSIZE) FATAL(kModule, "initshaperowtbl - SHAPE TOO TALL %d\n", height);
+    if (height > SHAPEROWTBLSIZE) {
+        FATAL(kModule, "initshaperowtbl - SHAPE TOO TALL %d\n", height);
+        return;
+    }
     if (height < 0) height = 0;
     int from;
     if (stride == shaperowtblstride) {

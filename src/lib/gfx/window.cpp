@@ -176,17 +176,25 @@ window *createwindowtry(int32_t width, int32_t height, int32_t bpp, uint32_t mem
 
 window *createshapewindow(shape *s, uint32_t memflags) {
     int bpp = shapetypebits(shapetype(s));
-    if (!shapetypeforbpp(bpp) || clutentrybytes(shapetype(s)))
+    if (!shapetypeforbpp(bpp) || clutentrybytes(shapetype(s))) {
         FATAL(kModule, "createshapewindow - INVALID SHAPE TYPE ($%02x)\n", shapetype(s));
+        return nullptr;
+    }
     int32_t width = shapewidth(s), height = shapeheight(s);
-    if (width < 0 || height < 0)
+    if (width < 0 || height < 0) {
         FATAL(kModule, "createshapewindow - INVALID SHAPE SIZE %dx%d\n", width, height);
+        return nullptr;
+    }
     char name[32];
     std::snprintf(name, sizeof name, "%dx%dx%d", width, height, bpp);
     auto *w = static_cast<window *>(safereservemem(name, kRecordBytes, memflags));
+    if (!w) return nullptr;
     fillrecord(w, width, height, bpp, shapebytes(s), shaperowbytes(s));
-    if (!takeruns(w, SHAPEHEADBYTES))
+    if (!takeruns(w, SHAPEHEADBYTES)) {
         FATAL(kModule, "createwindowblock - OUT OF ROW SPACE\nrequested: %dx%d\n", width, height);
+        purgemem(w);
+        return nullptr;
+    }
     return w;
 }
 
@@ -237,14 +245,19 @@ void resetwindow() {
 
 void displaywindow() {
     int modex = windowsurface.ismodex ? windowsurface.ismodex() : 0;
-    if (modex)
+    if (modex) {
         FATAL(kModule, "displaywindow - DOES NOT WORK IN THIS DISPLAY MODE (isdisplaymodex()=%d)\n",
               modex);
+        return;
+    }
     selectwindow(&displaywindowrec, 1);
 }
 
 void hiddenwindow() {
-    if (!hiddenwindowptr) FATAL(kModule, "hiddenwindow - NO HIDDENWINDOW ALLOCATED.\n");
+    if (!hiddenwindowptr) {
+        FATAL(kModule, "hiddenwindow - NO HIDDENWINDOW ALLOCATED.\n");
+        return;
+    }
     // A hidden page in memory is selected as itself; a back surface through its static record.
     selectwindow(hiddenwindowptr, 1);
 }

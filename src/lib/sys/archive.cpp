@@ -229,9 +229,11 @@ const char *setbigfile(const char *name) {
     if (!name) return bigfilename;
     const size_t length = strnlen(name, BIGFILENAMESIZE);
     const bool addviv = !std::memchr(name, '.', length);
-    if (length + (addviv ? 4 : 0) >= BIGFILENAMESIZE)
+    if (length + (addviv ? 4 : 0) >= BIGFILENAMESIZE) {
         FATAL(kModule, "setbigfile - NAME TOO LONG (%zu OR MORE CHARACTERS): '%.*s'\n", length,
               int(length), name);
+        return bigfilename;
+    }
     std::memcpy(bigfilename, name, length);
     bigfilename[length] = 0;
     if (addviv) std::strcat(bigfilename, ".viv");

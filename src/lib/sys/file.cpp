@@ -146,8 +146,11 @@ int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t
 
     const bool read = mode & (FILE_MODEREAD | FILE_MODEMAPPED);
     const bool write = mode & FILE_MODEWRITE;
-    if ((mode & FILE_MODEMAPPED) && (mode & FILE_MODEMIRRORED))
+    if ((mode & FILE_MODEMAPPED) && (mode & FILE_MODEMIRRORED)) {
+        r->fd = kFree;
         FATAL(kModule, "openwinfile - CANNOT MIRROR MAPPED FILES\n");
+        return 0;
+    }
     uint32_t flags = 0;
     if (read) flags |= plat::FILE_READ;
     if (write) {
@@ -318,8 +321,10 @@ void setdirectory(const char *path) {
 }
 
 char *getdirectory(char *buffer) {
-    if (!plat::getcurrentdir(buffer, 512))
+    if (!plat::getcurrentdir(buffer, 512)) {
+        if (buffer) buffer[0] = 0;
         FATAL(kModule, "getdirectory - FAILED TO FETCH, OR WAS TOO LONG (%d CHAR).\n", 512);
+    }
     return buffer;
 }
 

@@ -71,6 +71,7 @@ memblock *loadfileblock(const char *name, uint32_t typeflags, int32_t report) {
                     block = nullptr;
                     if (report) {
                         closehandle(handle);
+                        handle = 0;
                         FATAL(kModule, "loadfileblock - READ FAILED ON '%s'\n", name);
                     }
                 }

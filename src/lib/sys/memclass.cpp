@@ -44,8 +44,9 @@ int32_t extendmemclass(const char *name, uint32_t flags, void *start, void *end)
     memclass *c = memclassof(flags);
     const auto s = reinterpret_cast<uintptr_t>(start);
     if (!c->low || s < memaddr(c->high) || end < start) return -1;
-    const int32_t hole = opengap(c, s);
     memblock *hi = getmemblock();
+    if (!hi) return -1; // the record pool is empty (reported)
+    const int32_t hole = opengap(c, s);
     highname(hi, name);
     hi->address = static_cast<uint8_t *>(end);
     hi->flags = (flags & MB_CLASS) | MB_SYSTEM | MB_HIGH;

@@ -47,7 +47,7 @@ void memsetflags(memblock *r, uint32_t flags);
 void memcountmovables(memclass *c);
 // Moves a block's bytes to a new start.
 void memslide(memblock *r, uintptr_t to);
-// Reports a broken sentinel for the named function (does not return).
+// Reports a broken sentinel for the named function; the caller then fails.
 void memreportsentinel(const char *function, const memblock *r);
 // Reservations made since the block was: its age in the cache.
 uint32_t memage(const memblock *r);

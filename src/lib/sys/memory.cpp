@@ -87,9 +87,15 @@ uint32_t memage(const memblock *r) {
 
 // ---- pool ----------------------------------------------------------------------------------
 
+// The record pool's size limits, checked before any area is taken.
+static bool validblockcount(int32_t count) {
+    if (count >= 10 && count <= 1000000) return true;
+    FATAL(kModule, "initmemblocks - INVALID NUMBER OF BLOCKS %d\n", count);
+    return false;
+}
+
 void initmemblocks(memblock *records, int32_t count) {
-    if (count < 10 || count > 1000000)
-        FATAL(kModule, "initmemblocks - INVALID NUMBER OF BLOCKS %d\n", count);
+    if (!validblockcount(count) || !records) return;
     gfreerecords = nullptr;
     for (int32_t i = count - 1; i >= 0; --i) {
         std::memset(&records[i], 0, sizeof(memblock));
@@ -98,10 +104,10 @@ void initmemblocks(memblock *records, int32_t count) {
     }
 }
 
-memblock *getmemblock() {
+memblock *getmemblock(int32_t report) {
     memblock *r = gfreerecords;
     if (!r) {
-        FATAL(kModule, "getmemblock - NO MEMORY BLOCKS LEFT\n");
+        if (report) FATAL(kModule, "getmemblock - NO MEMORY BLOCKS LEFT\n");
         return nullptr;
     }
     gfreerecords = r->next;
@@ -129,15 +135,21 @@ memclass *creatememclass(const char *name, uint32_t flags, void *low, void *high
     if (low) {
         for (const memclass &c : memclasses)
             for (memblock *r = c.low; r; r = r->next)
-                if (r->address == low && !(r->flags & MB_SYSTEM))
+                if (r->address == low && !(r->flags & MB_SYSTEM)) {
                     FATAL(kModule,
                           "creatememclass - MUST NOT CREATE MEMORY CLASS AT START OF MEMMAN "
                           "BLOCK, SHOULD OFFSET INTO BLOCK.\n");
+                    return nullptr;
+                }
     }
     const uint32_t cls = flags & MB_CLASS;
     memclass *c = memclassof(cls);
     memblock *lo = getmemblock();
-    memblock *hi = getmemblock();
+    memblock *hi = lo ? getmemblock() : nullptr;
+    if (!hi) {
+        if (lo) putmemblock(lo);
+        return nullptr;
+    }
     boundaryname(lo, "LOW ", name);
     lo->address = static_cast<uint8_t *>(low);
     lo->flags = cls | MB_SYSTEM;
@@ -174,11 +186,17 @@ static void makeclasses(uint8_t *start, uint8_t *end, uint32_t align1, uint32_t 
     creatememclass("MB_VMM", MB_VMM, nullptr, nullptr, page, page, 0, 0);
 }
 
+// A second start without restorememman is refused (it would lose the running heap).
+static bool notstarted() {
+    if (!lowmemadr) return true;
+    FATAL(kModule, "initmemman - ATTEMPT TO INITIALIZE MEMORY MANAGER TWICE\nCALL "
+                   "restorememman() OR SET lowmemadr=0 BEFORE SECOND INIT\n");
+    return false;
+}
+
 int32_t initmemman(int32_t blocks, int32_t size, int32_t reserve) {
-    if (lowmemadr)
-        FATAL(kModule, "initmemman - ATTEMPT TO INITIALIZE MEMORY MANAGER TWICE\nCALL "
-                       "restorememman() OR SET lowmemadr=0 BEFORE SECOND INIT\n");
     MemHold hold;
+    if (!notstarted() || !validblockcount(blocks)) return 0;
     int64_t heap = (mempagefileavail() - reserve) & ~int64_t(15);
     if (size > 0 && size < heap) heap = size & ~int32_t(15);
     heap = std::min(heap, MEMHEAPLIMIT);
@@ -218,13 +236,14 @@ int32_t initmemauto(int32_t blocks) {
 }
 
 int32_t initmemmanadr(int32_t blocks, void *address, int32_t length) {
-    const int64_t pool = int64_t(std::max(blocks, 0)) * int64_t(sizeof(memblock));
-    if (pool + 64 > length)
-        FATAL(kModule, "initmemmanadr - INSUFFICIENT MEMORY TO INITIALIZE MEMORY MANAGER\n");
-    if (lowmemadr)
-        FATAL(kModule, "initmemman - ATTEMPT TO INITIALIZE MEMORY MANAGER TWICE\nCALL "
-                       "restorememman() OR SET lowmemadr=0 BEFORE SECOND INIT\n");
     MemHold hold;
+    if (!validblockcount(blocks)) return 0;
+    const int64_t pool = int64_t(blocks) * int64_t(sizeof(memblock));
+    if (!address || pool + 64 > length) {
+        FATAL(kModule, "initmemmanadr - INSUFFICIENT MEMORY TO INITIALIZE MEMORY MANAGER\n");
+        return 0;
+    }
+    if (!notstarted()) return 0;
     clearclasses();
     auto *base = static_cast<uint8_t *>(address);
     lowmemadr = base;
@@ -400,7 +419,8 @@ memblock *reservemem(const char *name, int32_t size, uint32_t flags, int32_t rep
     const uint32_t needed = uint32_t(wanted);
 
     if ((flags & MB_CLASS) == MB_VMM) {
-        memblock *r = getmemblock();
+        memblock *r = getmemblock(report);
+        if (!r) return failreserve(report, 1, name, size, flags);
         size_t rounded = 0;
         void *memory = plat::pagereserve(needed, &rounded);
         if (!memory) {
@@ -425,7 +445,9 @@ memblock *reservemem(const char *name, int32_t size, uint32_t flags, int32_t rep
         const uintptr_t start =
             high ? fithigh(c, needed, align2, &at) : fitlow(c, needed, align2, &at);
         if (at) {
-            memblock *r = getmemblock();
+            // Out of records: a quiet request is refused, a reported one ends the program.
+            memblock *r = getmemblock(report);
+            if (!r) return failreserve(report, 1, name, size, flags);
             fillrecord(r, reinterpret_cast<uint8_t *>(start), part, needed, size, flags);
             if (high)
                 memlinkafter(r, at);

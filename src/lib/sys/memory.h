@@ -92,8 +92,10 @@ int32_t initmemmanreserve(int32_t blocks, int32_t reserve);
 int32_t initmemauto(int32_t blocks);
 int32_t initmemmanadr(int32_t blocks, void *address, int32_t length);
 void restorememman();
+// The record pool: 10 to 1,000,000 records. An empty pool is fatal when report is set; a
+// reservation passes its own report switch, so a quiet one is refused instead.
 void initmemblocks(memblock *records, int32_t count);
-memblock *getmemblock();
+memblock *getmemblock(int32_t report = 1);
 void putmemblock(memblock *record);
 memclass *creatememclass(const char *name, uint32_t flags, void *low, void *high, uint32_t lowalign,
                          uint32_t highalign, uint32_t overflow, uint32_t sentinel);

@@ -15,21 +15,24 @@ qlink *link(void *element) {
     return static_cast<qlink *>(element);
 }
 
-// Holds the queue's lock for a call; a queue without one ends the program.
+// Holds the queue's lock for a call. A queue without one is reported, and the call then fails
+// without touching it (the report returns while another one is showing).
 class qlock {
 public:
-    qlock(queue *q, const char *caller) : mutex_(q ? q->lock : nullptr) {
-        if (!mutex_)
-            FATAL(kModule, "%s - UNINITIALIZED QUEUE %08x USED.\n", caller,
-                  unsigned(reinterpret_cast<uintptr_t>(q)));
-        lockmutex(mutex_);
+    qlock(queue *q, const char *caller)
+        : mutex_(q ? q->lock : nullptr), held_(mutex_ && lockmutex(mutex_)) {
+        if (!held_) FATAL(kModule, "%s - UNINITIALIZED QUEUE %p USED.\n", caller, (void *)q);
     }
-    ~qlock() { unlockmutex(mutex_); }
+    ~qlock() {
+        if (held_) unlockmutex(mutex_);
+    }
+    explicit operator bool() const { return held_; }
     qlock(const qlock &) = delete;
     qlock &operator=(const qlock &) = delete;
 
 private:
     mutexrecord *mutex_;
+    bool held_;
 };
 
 uint32_t priorityof(const queue *q, qlink *element) {
@@ -57,8 +60,10 @@ bool unlinkelement(queue *q, qlink *element) {
 }
 
 void *fetched(queue *q, qlink *element, const char *caller) {
-    if (element && !unlinkelement(q, element))
+    if (element && !unlinkelement(q, element)) {
         FATAL(kModule, "%s - FOUND ELEMENT THAT COULD NOT BE REMOVED!", caller);
+        return nullptr;
+    }
     return element;
 }
 
@@ -89,6 +94,7 @@ qlink *findpriority(queue *q, uint32_t p) {
 // links that another thread is unlinking.
 int32_t walk(queue *q, qmatchfunc function, uintptr_t context, const char *caller) {
     qlock hold(q, caller);
+    if (!hold) return 0;
     const uint32_t remembered = q->flags & QUEUE_CHANGED;
     q->flags &= ~QUEUE_CHANGED;
     int32_t calls = 0;
@@ -113,15 +119,14 @@ void qinit(queue *q, qpriorityfunc priority, uintptr_t context) {
     q->priority = priority ? priority : addresspriority;
     q->context = context;
     q->lock = allocmutex();
-    if (!q->lock)
-        FATAL(kModule, "%s - UNINITIALIZED QUEUE %08x USED.\n", "qinit",
-              unsigned(reinterpret_cast<uintptr_t>(q)));
+    if (!q->lock) FATAL(kModule, "%s - UNINITIALIZED QUEUE %p USED.\n", "qinit", (void *)q);
 }
 
 void qfree(queue *q) {
     mutexrecord *mutex;
     {
         qlock hold(q, "qfree");
+        if (!hold) return;
         mutex = q->lock;
         q->lock = nullptr; // the guard unlocks the record it took
     }
@@ -130,6 +135,7 @@ void qfree(queue *q) {
 
 void qpush(queue *q, void *element) {
     qlock hold(q, "qpush");
+    if (!hold) return;
     qlink *e = link(element);
     e->next = q->head;
     q->head = e;
@@ -140,6 +146,7 @@ void qpush(queue *q, void *element) {
 
 void qbottom(queue *q, void *element) {
     qlock hold(q, "qbottom");
+    if (!hold) return;
     qlink *e = link(element);
     e->next = nullptr;
     if (q->tail)
@@ -153,6 +160,7 @@ void qbottom(queue *q, void *element) {
 
 void *qpop(queue *q) {
     qlock hold(q, "qpop");
+    if (!hold) return nullptr;
     qlink *e = q->head;
     if (e) unlinkelement(q, e);
     return e;
@@ -160,6 +168,7 @@ void *qpop(queue *q) {
 
 void *qpoplast(queue *q) {
     qlock hold(q, "qpoplast");
+    if (!hold) return nullptr;
     qlink *e = q->tail;
     if (e) unlinkelement(q, e);
     return e;
@@ -167,6 +176,7 @@ void *qpoplast(queue *q) {
 
 void qinsert(queue *q, void *element) {
     qlock hold(q, "qinsert");
+    if (!hold) return;
     qlink *e = link(element);
     const uint32_t p = priorityof(q, e);
     qlink *prev = nullptr;
@@ -187,16 +197,19 @@ void qinsert(queue *q, void *element) {
 
 int32_t qremove(queue *q, void *element) {
     qlock hold(q, "qremove");
+    if (!hold) return 0;
     return unlinkelement(q, link(element)) ? 1 : 0;
 }
 
 uint32_t qlength(queue *q) {
     qlock hold(q, "qlength");
+    if (!hold) return 0;
     return q->count;
 }
 
 int32_t qposition(queue *q, void *element) {
     qlock hold(q, "qposition");
+    if (!hold) return -1;
     qlink *target = link(element);
     const uint32_t p = priorityof(q, target);
     int32_t position = 0;
@@ -209,41 +222,49 @@ int32_t qposition(queue *q, void *element) {
 
 uint32_t qlowpriority(queue *q) {
     qlock hold(q, "qlowpriority");
+    if (!hold) return 0xFFFFFFFFu;
     return q->head ? priorityof(q, q->head) : 0xFFFFFFFFu;
 }
 
 uint32_t qhighpriority(queue *q) {
     qlock hold(q, "qhighpriority");
+    if (!hold) return 0;
     return q->head ? priorityof(q, q->head) : 0;
 }
 
 void *qfind(queue *q, qmatchfunc match, uintptr_t context) {
     qlock hold(q, "qfind");
+    if (!hold) return nullptr;
     return findmatch(q, match, context);
 }
 
 void *qfindindex(queue *q, int32_t n) {
     qlock hold(q, "qfindindex");
+    if (!hold) return nullptr;
     return findindex(q, n);
 }
 
 void *qfindpriority(queue *q, uint32_t p) {
     qlock hold(q, "qfindpriority");
+    if (!hold) return nullptr;
     return findpriority(q, p);
 }
 
 void *qfetch(queue *q, qmatchfunc match, uintptr_t context) {
     qlock hold(q, "qfetch");
+    if (!hold) return nullptr;
     return fetched(q, findmatch(q, match, context), "qfetch");
 }
 
 void *qfetchindex(queue *q, int32_t n) {
     qlock hold(q, "qfetchindex");
+    if (!hold) return nullptr;
     return fetched(q, findindex(q, n), "qfetchindex");
 }
 
 void *qfetchnext(queue *q, void *element, int32_t n) {
     qlock hold(q, "qfetchnext");
+    if (!hold) return nullptr;
     qlink *e = element ? link(element)->next : nullptr;
     while (e && n-- > 0)
         e = e->next;
@@ -252,6 +273,7 @@ void *qfetchnext(queue *q, void *element, int32_t n) {
 
 void *qfetchpriority(queue *q, uint32_t p) {
     qlock hold(q, "qfetchpriority");
+    if (!hold) return nullptr;
     return fetched(q, findpriority(q, p), "qfetchpriority");
 }
 

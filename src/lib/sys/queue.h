@@ -35,7 +35,8 @@ struct queue {
 
 // Clears the queue and takes a lock from the mutex pool; a null priority takes the default.
 void qinit(queue *q, qpriorityfunc priority, uintptr_t context);
-// Gives the lock back; the elements are not touched. Any later call but qinit is fatal.
+// Gives the lock back; the elements are not touched. Any later call but qinit is fatal (and,
+// should the report return, gives the empty answer without touching the queue).
 void qfree(queue *q);
 
 void qpush(queue *q, void *element);   // in front of the head

@@ -235,9 +235,12 @@ bool openfile(cdstream *m, const char *name) {
     int32_t handle = 0, offset = 0, size = 0, blocksize = 0;
     if (!openblockhandlea(name, &handle, &offset, &size, &blocksize, m->report)) return false;
     if (blocksize <= 0) blocksize = 1;
-    if (blocksize > m->ringsize)
+    if (blocksize > m->ringsize) {
         FATAL(kModule, "Stream buffer too small (%d) for a disk block (%d)", m->ringsize,
               blocksize);
+        closeblockhandle(handle);
+        return false;
+    }
     int32_t unit;
     if (2 * int64_t(blocksize) > m->ringsize) {
         dbgprintf(nullptr, 0, "STREAM BUFFER IS TOO SMALL TO FIT TWO BLOCKS!!!\n");
@@ -521,7 +524,10 @@ void waitretired(cdstream *m, cdstream *s, uint32_t serial) {
 // ---- start and end ---------------------------------------------------------------------------
 
 void setstreamblocks(int32_t n) {
-    if (n < 1) FATAL(kModule, "setstreamblocks - ILLEGAL NUMBER OF BLOCKS SET");
+    if (n < 1) {
+        FATAL(kModule, "setstreamblocks - ILLEGAL NUMBER OF BLOCKS SET");
+        return;
+    }
     gblocks = n;
 }
 
@@ -575,8 +581,19 @@ cdstream *initstream(cdstream *stream, int32_t size, int32_t readsize, int32_t r
     m->lock = allocmutex();
     greader = readerstate{};
     gsystem = m;
-    if (!createthread(readerthread, 0, PRIORITY_HIGHEST, nullptr, &m->thread))
-        FATAL(kModule, "initcdstream - FAILED TO CREATE CDSTREAM STREAMREADER THREAD.\n");
+    if (!m->lock || !createthread(readerthread, 0, PRIORITY_HIGHEST, nullptr, &m->thread)) {
+        // Without its lock (the pool is empty, already reported) or its thread the system
+        // cannot run: nothing is left behind for the caller to free.
+        if (m->lock)
+            FATAL(kModule, "initcdstream - FAILED TO CREATE CDSTREAM STREAMREADER THREAD.\n");
+        gsystem = nullptr;
+        closeevent(m->wake);
+        closeevent(m->done);
+        freemutex(m->lock);
+        m->wake = m->done = nullptr;
+        m->lock = nullptr;
+        return nullptr;
+    }
     waitevent(m->done);
     return m;
 }
@@ -584,11 +601,16 @@ cdstream *initstream(cdstream *stream, int32_t size, int32_t readsize, int32_t r
 cdstream *opensecstream(uint32_t tagvalue, uint32_t tagmask, int32_t buffersize,
                         uint32_t typeflags) {
     cdstream *m = streamsystem("opensecstream", 1);
+    if (!m) return nullptr;
     const int32_t ringsize = roundup(std::max(buffersize, 1), kRingUnit);
     memblock *buffer = reservemem("CDBUFFER", ringsize, kBufferFlags, 0);
     memblock *record =
         buffer ? reservemem("SECCDSTREAM", roundup(sizeof(cdstream), 16), typeflags, 0) : nullptr;
-    if (!record) FATAL(kModule, "Memory allocation failure\n");
+    if (!record) {
+        if (buffer) purgememblock(buffer);
+        FATAL(kModule, "Memory allocation failure\n");
+        return nullptr;
+    }
     cdstream *s = makerecord(record, buffer, ringsize);
     s->main = m;
     s->tagvalue = tagvalue;
@@ -607,6 +629,7 @@ cdstream *opensecstream(uint32_t tagvalue, uint32_t tagmask, int32_t buffersize,
 
 void delstream(cdstream *stream) {
     cdstream *m = streamsystem("delstream", 1);
+    if (!m) return;
     if (stream == m) {
         {
             streamlock hold(m);
@@ -632,7 +655,10 @@ void delstream(cdstream *stream) {
         cdstream *at = m;
         while (at->next && at->next != stream)
             at = at->next;
-        if (!stream || at->next != stream) FATAL(kModule, "delstream - STREAM NOT FOUND\n");
+        if (!stream || at->next != stream) {
+            FATAL(kModule, "delstream - STREAM NOT FOUND\n");
+            return;
+        }
         at->next = stream->next;
         stream->unlinked = true;
         dropqueue(m, stream);
@@ -793,8 +819,10 @@ void streamsignal(cdstream *stream, void *chunk) {
         streamlock hold(m);
         auto *at = static_cast<uint8_t *>(chunk);
         const intptr_t offset = at - stream->ring;
-        if (offset < 0 || offset > stream->ringsize - kHead || (offset & 3))
+        if (offset < 0 || offset > stream->ringsize - kHead || (offset & 3)) {
             FATAL(kModule, "streamsignal - CHUNK NOT IN STREAM\n");
+            return;
+        }
         putbe32(at, STREAMMARK_DONE);
         reclaim(stream);
     }
@@ -881,22 +909,34 @@ void setdefaultstreamspeed() {
 int32_t setstreamspeed(const char *file, const char *seekfile) {
     constexpr int32_t kStep = 8192;
     int32_t handle = 0, offset = 0, size = 0, blocksize = 0;
-    openblockhandlea(file, &handle, &offset, &size, &blocksize, 1);
+    if (!file || !openblockhandlea(file, &handle, &offset, &size, &blocksize, 1)) return 0;
     int32_t seekhandle = handle;
     int32_t seekblock = blocksize;
     if (seekfile && std::strcmp(seekfile, file) != 0) {
         int32_t o = 0, s = 0;
         seekblock = 0;
-        openblockhandlea(seekfile, &seekhandle, &o, &s, &seekblock, 1);
+        if (!openblockhandlea(seekfile, &seekhandle, &o, &s, &seekblock, 1)) seekhandle = 0;
     }
+    const auto closeboth = [&] {
+        if (seekhandle && seekhandle != handle) closeblockhandle(seekhandle);
+        closeblockhandle(handle);
+    };
     const int32_t measured = std::min((size - kStep) / kStep * kStep, 262144);
-    if (measured < 20000)
-        FATAL(kModule,
-              "setstreamspeed - %s FILE IS TOO SMALL TO ESTIMATE DATA STREAM SPEED\nSize is %d. "
-              "Require %d.\n",
-              file, measured, 20000);
+    if (!seekhandle || measured < 20000) {
+        if (seekhandle)
+            FATAL(kModule,
+                  "setstreamspeed - %s FILE IS TOO SMALL TO ESTIMATE DATA STREAM SPEED\nSize is "
+                  "%d. Require %d.\n",
+                  file, measured, 20000);
+        closeboth();
+        return 0;
+    }
     const int32_t bufsize = std::max({kStep, blocksize, seekblock});
     memblock *buffer = reservemem("STREAM", bufsize, kBufferFlags, 1);
+    if (!buffer) {
+        closeboth();
+        return 0;
+    }
     auto *data = static_cast<uint8_t *>(memblockaddr(buffer));
     const int32_t blocks = std::max(kStep / std::max(blocksize, 1), 1);
     // The first read brings the drive up to speed; a drive that fails it is measured anyway.
@@ -910,8 +950,7 @@ int32_t setstreamspeed(const char *file, const char *seekfile) {
     const uint32_t ticks = tickdelta();
     readblockhandlea(seekhandle, data, std::max(kStep / std::max(seekblock, 1), 1), 0);
     tickdelta();
-    if (seekhandle != handle) closeblockhandle(seekhandle);
-    closeblockhandle(handle);
+    closeboth();
     purgememblock(buffer);
     const int64_t rate = std::max<int64_t>(int64_t(ticks) * 0xA0000 / measured, 1);
     // The pace rule (a slow-drive flag for small paces) misjudges every modern drive, so the

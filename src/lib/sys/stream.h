@@ -120,16 +120,19 @@ struct cdstream {
     memblock *bufferblock; // the CDBUFFER block
 };
 
-// The number of request blocks of the next stream system (default 8); n < 1 is fatal.
+// The number of request blocks of the next stream system (default 8); n < 1 is fatal and changes
+// nothing.
 void setstreamblocks(int32_t n);
 
 // Reserves the ring and the record and starts the stream system; null when report is 0 and
 // it cannot.
 cdstream *opencdstream(int32_t buffersize, int32_t readsize, uint32_t typeflags, int32_t report);
 // Starts the stream system on a record whose ring opencdstream has set; the reader thread runs
-// on return. Null when a system exists and report is 0.
+// on return. Null when a system exists (fatal when report is set) or when its lock or reader
+// thread cannot be had (reported).
 cdstream *initstream(cdstream *stream, int32_t size, int32_t readsize, int32_t report);
-// A secondary stream that receives the chunks whose tag AND mask equals value.
+// A secondary stream that receives the chunks whose tag AND mask equals value; null (reported)
+// without a stream system or memory.
 cdstream *opensecstream(uint32_t tagvalue, uint32_t tagmask, int32_t buffersize,
                         uint32_t typeflags);
 // Main stream: stops the reader and frees every stream; secondary: unlinks and frees it.
@@ -184,7 +187,8 @@ int32_t streamfreeblocks();
 
 // Drive speed. setstreamspeed measures the sustained read rate of file (and a seek to
 // seekfile) and returns the speed figure, 65,536,000 / (ticks x 0xA0000 / bytes); the pace and
-// the seek estimate keep their defaults here, since every drive is fast.
+// the seek estimate keep their defaults here, since every drive is fast. A file that cannot be
+// opened or is too small to measure is reported and gives 0.
 int32_t setstreamspeed(const char *file, const char *seekfile);
 void setdefaultstreamspeed();
 extern int32_t streampace;   // default 218

@@ -126,8 +126,11 @@ bool ticksreached(uint32_t target) {
     return int32_t(gticksb.load() - target) >= 0;
 }
 
-void needrunning(const char *format) {
-    if (!grunning.load()) FATAL(kModule, format);
+// A wait on a stopped timer is reported and ends rather than spinning for ever.
+bool running(const char *format) {
+    if (grunning.load()) return true;
+    FATAL(kModule, format);
+    return false;
 }
 
 // ---- the ticks ----------------------------------------------------------------------------
@@ -346,7 +349,7 @@ void settimeout(uint32_t n) {
 
 void waittimeout() {
     while (!ticksreached(gdeadline.load())) {
-        needrunning("waittimeout - TIMER IS NOT RUNNING.\n");
+        if (!running("waittimeout - TIMER IS NOT RUNNING.\n")) return;
         plat::idle();
     }
 }
@@ -360,7 +363,7 @@ void waitticks(uint32_t n) {
     for (;;) {
         systemtask(0);
         if (ticksreached(target)) return;
-        needrunning("waitticks - TIMER IS NOT RUNNING.\n");
+        if (!running("waitticks - TIMER IS NOT RUNNING.\n")) return;
         plat::idle();
     }
 }
@@ -444,7 +447,7 @@ int32_t systemtaskwait(uint32_t n) {
     for (;;) {
         if (int32_t result = systemtask(0)) return result;
         if (ticksreached(target)) return 0;
-        needrunning("systemtaskwait - TIMER IS NOT RUNNING.\n");
+        if (!running("systemtaskwait - TIMER IS NOT RUNNING.\n")) return 0;
         plat::idle();
     }
 }

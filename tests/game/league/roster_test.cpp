@@ -1,5 +1,6 @@
 #include "game/league/roster.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/league/stocklayout.h"
 #include "game/league/writtenleague.h"
 #include "lib/sys/bytes.h"
+#include "lib/sys/heldreport.h"
 
 namespace {
 
@@ -548,6 +550,40 @@ TEST_F(RosterDeath, MissingOrMisshapenPlayerFileStopsTheProgram) {
     EXPECT_EQ(STOCK_Load0(bad.c_str()), -1);
     LEAGUE_SetPathHook([](const char *) { return bad.c_str(); });
     EXPECT_EXIT(STOCK_Load(), ::testing::ExitedWithCode(3), "BAD PLAYER FILE");
+}
+
+// While one report is showing, a second returns at once: the league's reads must then stay in
+// bounds. Each case runs in a process of its own.
+using RosterDeathTest = LeagueTest;
+
+TEST_F(RosterDeathTest, ReportingSitesFailCleanlyWhileAnotherReportIsShowing) {
+    const std::vector<HeldReportCase> cases = {
+        {"a stock record beyond the players",
+         [] {
+             static std::vector<uint8_t> image(kStockFileSize, 0x77);
+             STOCK_UseImage(image.data());
+             uint8_t out[200];
+             STOCK_GetRecord(-1, out);
+             return std::count(out, out + 200, 0) == 200;
+         }},
+        {"a stock record with no player file",
+         [] {
+             STOCK_Free();
+             uint8_t out[200];
+             STOCK_GetRecord(5, out);
+             return std::count(out, out + 200, 0) == 200;
+         }},
+        {"a roster slot naming an unknown created player",
+         [] {
+             gLeague.teams[0].slots[0] = int16_t(kFirstCreatedId + 3);
+             char name[32];
+             ROSTER_GetPlayerName(0, 0, name);
+             return strnlen(name, 32) < 32;
+         }},
+    };
+    for (const HeldReportCase &c : cases)
+        EXPECT_EXIT(runwhileareportisheld({c}), ::testing::ExitedWithCode(3),
+                    std::string(c.name) + ": clean");
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "gfxtest.h"
+#include "lib/gfx/convert.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
+#include "lib/sys/heldreport.h"
 #include "mkdata/shapewriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -233,4 +237,67 @@ TEST(RemapTables, InitialContentAndSetters) {
     EXPECT_EQ(palettemap[77], 1);
     setpalettemap(map);
     EXPECT_EQ(palettemap[77], 77);
+}
+
+// While one report is showing, a second returns at once: the graphics calls that report must then
+// refuse the request rather than go on with it. Each case runs in a process of its own.
+TEST(GfxDeathTest, ReportingSitesFailCleanlyWhileAnotherReportIsShowing) {
+    // A bare shape head of a type and size, with room for a few pixel bytes.
+    struct Head {
+        alignas(16) uint8_t bytes[SHAPEHEADBYTES + 64] = {};
+        shape *get() { return reinterpret_cast<shape *>(bytes); }
+    };
+    const auto head = [](uint8_t type, int width, int height) {
+        Head h;
+        setshapehead(h.get(), type, 0, width, height, 0, 0, 0, 0);
+        return h;
+    };
+    // The row table in an area of the test's own, so a write past its end shows.
+    const auto rows = [] {
+        static std::vector<int32_t> area(ROWTABLEDEFAULT);
+        freerowtable();
+        setrowtable(area.data(), int32_t(area.size()));
+        initrow();
+        return rowtbl == area.data();
+    };
+    const std::vector<HeldReportCase> cases = {
+        {"setclut without a table",
+         [] {
+             paletteshadow[0] = 0x123456;
+             setclut(nullptr);
+             return paletteshadow[0] == 0x123456;
+         }},
+        {"convertshapedepth of an unknown type",
+         [=] {
+             Head h = head(0x70, 2, 2);
+             return convertshapedepth(h.get(), SHAPE_16, 0, 0) == nullptr;
+         }},
+        {"initshaperowtbl of a shape taller than the table",
+         [=] {
+             Head h = head(SHAPE_8, 4, SHAPEROWTBLSIZE + 500);
+             initshaperowtbl(h.get());
+             return shaperowtblrows <= SHAPEROWTBLSIZE;
+         }},
+        {"removewindow of values the row table never gave",
+         [=] {
+             if (!rows()) return false;
+             const int32_t before = rowtbl[1];
+             int32_t stray[8] = {};
+             removewindow(stray);
+             return rowtbl[1] == before;
+         }},
+        {"createshapewindow over a colour table",
+         [=] {
+             Head h = head(CLUT_VGA, 4, 4);
+             return rows() && createshapewindow(h.get(), 0) == nullptr;
+         }},
+        {"getargb of an index beyond the palette",
+         [] {
+             currentwindow.bpp = 8;
+             return getargb(300) == 0;
+         }},
+    };
+    for (const HeldReportCase &c : cases)
+        EXPECT_EXIT(runwhileareportisheld({c}), ::testing::ExitedWithCode(3),
+                    std::string(c.name) + ": clean");
 }

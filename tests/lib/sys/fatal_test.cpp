@@ -1,9 +1,21 @@
 #include "lib/sys/fatal.h"
+
+#include "heldreport.h"
+#include "lib/sys/archive.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/queue.h"
+#include "lib/sys/stream.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -63,6 +75,96 @@ TEST(FatalDeathTest, SecondReportWhileOneIsShowingReturns) {
             fatalerror("outer - FIRST\n");
         },
         ::testing::ExitedWithCode(3), "shown=1 first=outer - FIRST");
+}
+
+// While one report is showing, a second returns at once: every place that reports must then
+// fail as its callers expect instead of going on with the bad request. Each case runs in a
+// process of its own over a running memory manager.
+TEST(FatalDeathTest, ReportingSitesFailCleanlyWhileAnotherReportIsShowing) {
+    static std::string smallfile;
+    const auto streams = [] { return opencdstream(65536, 4096, 0, 1); };
+    const std::vector<HeldReportCase> cases = {
+        {"setbigfile with a name beyond its buffer",
+         [] {
+             const std::string name(200, 'a');
+             const char *registered = setbigfile(name.c_str());
+             return registered && !registered[0] && !getbigfilename()[0];
+         }},
+        {"initmemblocks beyond its limit",
+         [] {
+             memblock area[12];
+             initmemblocks(area, 2000000);
+             return reservemem("after", 100, MB_RAM, 0) != nullptr;
+         }},
+        {"initmemmanadr on too small an area",
+         [] {
+             alignas(16) static uint8_t small[512];
+             uint8_t *running = lowmemadr;
+             const bool refused = initmemmanadr(100, small, sizeof small) == 0;
+             return refused && lowmemadr == running && reservemem("after", 100, MB_RAM, 0);
+         }},
+        {"initmemman a second time",
+         [] {
+             uint8_t *running = lowmemadr;
+             return initmemmansize(100, 1 << 20) == 0 && lowmemadr == running;
+         }},
+        {"opensecstream without a stream system",
+         [] { return opensecstream(0, 0, 4096, 0) == nullptr; }},
+        {"delstream without a stream system",
+         [] {
+             delstream(nullptr);
+             return true;
+         }},
+        {"setstreamblocks with a negative count",
+         [=] {
+             setstreamblocks(-5);
+             return streams() && streamfreeblocks() == STREAMDEFAULTBLOCKS;
+         }},
+        {"opensecstream without a record", // class 7 is not in use: the record is refused
+         [=] { return streams() && opensecstream(0, 0, 4096, 0x0700) == nullptr; }},
+        {"delstream of a stream it does not hold",
+         [=] {
+             if (!streams()) return false;
+             delstream(nullptr);
+             return streamfreeblocks() == STREAMDEFAULTBLOCKS;
+         }},
+        {"streamsignal of a chunk outside the ring",
+         [=] {
+             cdstream *main = streams();
+             uint8_t outside[16];
+             std::memset(outside, 0x55, sizeof outside);
+             streamsignal(main, outside);
+             return main && std::count(outside, outside + 16, 0x55) == 16;
+         }},
+        {"setstreamspeed on a file too small to measure",
+         [] { return setstreamspeed(smallfile.c_str(), nullptr) == 0; }},
+        {"a queue without its lock",
+         [] {
+             static queue q{};
+             static qlink element{};
+             qbottom(&q, &element);
+             return q.count == 0 && !q.head && qpop(nullptr) == nullptr;
+         }},
+        {"waitticks with no timer running",
+         [] {
+             waitticks(5);
+             return true;
+         }},
+    };
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("heldreport-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    smallfile = (folder / "small.dat").string();
+    std::ofstream(smallfile, std::ios::binary) << std::string(12000, 'x');
+    for (const HeldReportCase &c : cases)
+        EXPECT_EXIT(
+            {
+                initthreads();
+                if (initmemmansize(400, 8 << 20) <= 0) std::exit(1);
+                runwhileareportisheld({c});
+            },
+            ::testing::ExitedWithCode(3), std::string(c.name) + ": clean");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Trace, ThresholdGatesLevels) {

@@ -239,8 +239,8 @@ TEST(QueuesDeathTest, AnyCallOnAFreedQueueIsFatal) {
     qinit(&q, nullptr, 0);
     qfree(&q);
     EXPECT_EQ(q.lock, nullptr);
-    char where[16];
-    std::snprintf(where, sizeof where, "%08x", unsigned(reinterpret_cast<uintptr_t>(&q)));
+    char where[32]; // the whole address, not its low 32 bits
+    std::snprintf(where, sizeof where, "%p", static_cast<void *>(&q));
     Item it;
     const std::vector<std::pair<const char *, std::function<void()>>> calls = {
         {"qpop", [&] { qpop(&q); }},
