@@ -80,7 +80,12 @@ int fileopen(const char *hostpath, uint32_t flags) {
         access = O_RDWR;
     else if (flags & FILE_WRITE)
         access = O_WRONLY;
-    int oflags = access | O_CLOEXEC;
+    // Only regular files. Anything else that exists is refused before it is opened (opening a
+    // named pipe waits for a writer, a device may act on being opened); the open itself does not
+    // block and is checked again, for a path changed in between.
+    struct stat info;
+    if (::stat(hostpath, &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+    int oflags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (flags & FILE_CREATE) oflags |= O_CREAT;
     if (flags & FILE_TRUNCATE) oflags |= O_TRUNC;
     if ((flags & FILE_EXCLUSIVE) && (flags & FILE_CREATE)) oflags |= O_EXCL;
@@ -89,8 +94,9 @@ int fileopen(const char *hostpath, uint32_t flags) {
         fd = ::open(hostpath, oflags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }

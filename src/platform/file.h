@@ -30,7 +30,8 @@ enum : uint32_t {
     FILE_EXCLUSIVE = 16 // with FILE_CREATE: fail when the file exists
 };
 
-// Opens a host path; the descriptor, or -1. Directories are refused.
+// Opens a host path; the descriptor, or -1. Only regular files open: directories, named pipes
+// and devices are refused at once, without waiting on them.
 int fileopen(const char *hostpath, uint32_t flags);
 void fileclose(int fd);
 // Transfers up to count bytes at the descriptor's position; bytes moved, or -1 on an error.

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,4 +67,37 @@ TEST_F(HostPaths, DescriptorsMapsAndFreeSpace) {
     EXPECT_LT(plat::fileopen((root / "Alpha").string().c_str(), plat::FILE_READ), 0);
     EXPECT_GT(plat::diskfree(root.string().c_str()), 0u);
     EXPECT_EQ(plat::diskfree((root / "none").string().c_str()), 0u);
+}
+
+// A named pipe opens only when a writer comes, so opening it to read would wait for ever: it is
+// refused at once, as every path that is not a regular file is, for reading and for writing.
+TEST_F(HostPaths, NamedPipesAndDevicesAreRefusedWithoutWaiting) {
+    const std::string pipe = (root / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        uint32_t flags;
+    } cases[] = {
+        {pipe, plat::FILE_READ},
+        {pipe, plat::FILE_READ | plat::FILE_WRITE},
+        {pipe, plat::FILE_WRITE | plat::FILE_CREATE | plat::FILE_TRUNCATE},
+        {"/dev/null", plat::FILE_READ},
+        {"/dev/null", plat::FILE_WRITE | plat::FILE_CREATE | plat::FILE_TRUNCATE},
+    };
+    for (const Case &c : cases) {
+        auto open =
+            std::async(std::launch::async, [&] { return plat::fileopen(c.path.c_str(), c.flags); });
+        if (open.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << c.path << " (" << c.flags << "): the open is waiting";
+            // A reader and a writer let the waiting open go, so the test can end.
+            const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            open.wait();
+            if (writer >= 0) ::close(writer);
+            if (reader >= 0) ::close(reader);
+        }
+        const int fd = open.get();
+        EXPECT_LT(fd, 0) << c.path << " (" << c.flags << ")";
+        if (fd >= 0) plat::fileclose(fd);
+    }
 }
