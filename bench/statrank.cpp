@@ -70,8 +70,8 @@ void BM_FormatAndRankLeague(benchmark::State &state) {
             for (int i = 0; i < kStatRankMax; ++i) {
                 const Player &p = players[i];
                 STATS_FormatStat(text, n, &p.batting, p.pitcher ? &p.pitching : nullptr, &p.info,
-                                 &values[i], 0);
-                if (n == 34) values[i] = 10000 - values[i];
+                                 &values[i], SPLIT_ALL);
+                if (n == STAT_ERA) values[i] = 10000 - values[i];
             }
             STATS_SortIndex(kStatRankMax, values, places);
             benchmark::DoNotOptimize(places);

@@ -4,8 +4,11 @@
 #include "game/league/statrank.h"
 #include "game/league/stats.h"
 
-static const int kPitchingCategories[] = {34, 33, 37, 39};
-static const int kHittingCategories[] = {3, 14, 4, 0, 10, 6, 7, 13, 9, 8};
+static const int kPitchingCategories[] = {STAT_ERA, STAT_WINPCT, STAT_SAVES,
+                                          STAT_PITCHERSTRIKEOUTS};
+static const int kHittingCategories[] = {
+    STAT_HOMERUNS, STAT_SLUGGING, STAT_RBI,    STAT_AVERAGE, STAT_STOLENBASES,
+    STAT_DOUBLES,  STAT_TRIPLES,  STAT_ONBASE, STAT_HITS,    STAT_RUNS};
 static constexpr int32_t kNotCandidate = -1000;
 static constexpr int32_t kEmptyValue = -2; // below every real value (-1 = pitching category)
 
@@ -28,13 +31,16 @@ void ALLSTAR_RankCategory(int32_t places[kAllStarEntries], int n, int32_t team) 
         if (INFO_Position(info) == POS_PITCHER) {
             PitchingStatRecord pitching;
             ROSTER_GetPitchingStats(t, slot, &pitching, 0);
-            STATS_FormatStat(nullptr, n, &batting, &pitching, &info, &v, 0);
-            if (n == 34) v = 10000 - v;
-            if ((n == 33 || n == 34) && !STATS_Qualifies(t, &info, &batting, &pitching, 0, n))
+            STATS_FormatStat(nullptr, n, &batting, &pitching, &info, &v, SPLIT_ALL);
+            if (n == STAT_ERA) v = 10000 - v;
+            if ((n == STAT_WINPCT || n == STAT_ERA) &&
+                !STATS_Qualifies(t, &info, &batting, &pitching, 0, n))
                 v = 0;
         } else {
-            STATS_FormatStat(nullptr, n, &batting, nullptr, &info, &v, 0);
-            if ((n == 0 || n == 13) && !STATS_Qualifies(t, &info, &batting, nullptr, 0, n)) v = 0;
+            STATS_FormatStat(nullptr, n, &batting, nullptr, &info, &v, SPLIT_ALL);
+            if ((n == STAT_AVERAGE || n == STAT_ONBASE) &&
+                !STATS_Qualifies(t, &info, &batting, nullptr, 0, n))
+                v = 0;
         }
         values[i] = v;
     }

@@ -9,77 +9,45 @@
 #include "game/league/stats.h"
 
 // ---------------------------------------------------------------------------------------------
-// Timed input sequences
-
-const KeySeqEntry kNewGameSequence[6] = {
-    {256, 0, 0}, {4096, 0, 200}, {256, 0, 200}, {128, 0, 200}, {4096, 0, 200}, {-1, 0, 0},
-};
-const KeySeqEntry kStadiumSequence[8] = {
-    {4096, 0, 0},   {256, 0, 200}, {128, 0, 200}, {256, 0, 200},
-    {4096, 0, 200}, {128, 0, 200}, {256, 0, 200}, {-1, 0, 0},
-};
-
-void KEYSEQ_Init(KeySeq *seq, const KeySeqEntry *table) {
-    seq->table = table;
-    seq->start = 0;
-    seq->position = 0;
-}
-
-int KEYSEQ_Feed(KeySeq *seq, int32_t code, int32_t tick) {
-    const KeySeqEntry *e = &seq->table[seq->position];
-    // Ticks are compared as differences so that a clock wrap does not reopen a window.
-    auto inwindow = [&](const KeySeqEntry *x) {
-        const int64_t since = int64_t(tick) - seq->start;
-        return since >= x->earliest && since <= x->latest;
-    };
-    if (e->code < 0 || code != e->code || !inwindow(e)) {
-        seq->position = 0;
-        e = &seq->table[0];
-    }
-    if (e->code < 0 || code != e->code) {
-        seq->position = 0;
-        return 0;
-    }
-    if (seq->position != 0 && !inwindow(e)) {
-        seq->position = 0;
-        return 0;
-    }
-    seq->start = tick;
-    seq->position++;
-    if (seq->table[seq->position].code < 0) {
-        seq->position = 0;
-        return 1;
-    }
-    return 0;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Numbers
 
-void STATFMT_Integer(char *buffer, int32_t value) {
-    std::snprintf(buffer, kFmtTextSize, "%d", int(value));
+void STATFMT_Integer(char *buffer, int32_t value, size_t size) {
+    std::snprintf(buffer, size, "%d", int(value));
 }
 
-void STATFMT_Tenths(char *buffer, int32_t value) {
-    if (value >= 1 && value <= 9)
-        std::snprintf(buffer, kFmtTextSize, ".%d", int(value));
+// value / unit with digits decimals; values 1 .. bare-1 drop the leading zero.
+static void fixedpoint(char *buffer, size_t size, int32_t value, int unit, int digits, int bare) {
+    if (value >= 1 && value < bare)
+        std::snprintf(buffer, size, ".%0*d", digits, int(value));
     else
-        std::snprintf(buffer, kFmtTextSize, "%d.%d", int(value / 10), std::abs(int(value % 10)));
+        std::snprintf(buffer, size, "%d.%0*d", int(value / unit), digits,
+                      std::abs(int(value % unit)));
 }
 
-void STATFMT_Hundredths(char *buffer, int32_t value) {
-    if (value >= 1 && value <= 9)
-        std::snprintf(buffer, kFmtTextSize, ".%02d", int(value));
-    else
-        std::snprintf(buffer, kFmtTextSize, "%d.%02d", int(value / 100),
-                      std::abs(int(value % 100)));
+void STATFMT_Tenths(char *buffer, int32_t value, size_t size) {
+    fixedpoint(buffer, size, value, 10, 1, 10);
 }
 
-void STATFMT_Thousandths(char *buffer, int32_t value) {
+void STATFMT_Hundredths(char *buffer, int32_t value, size_t size) {
+    fixedpoint(buffer, size, value, 100, 2, 10);
+}
+
+void STATFMT_HundredthsNoZero(char *buffer, int32_t value, size_t size) {
+    fixedpoint(buffer, size, value, 100, 2, 100);
+}
+
+void STATFMT_Thousandths(char *buffer, int32_t value, size_t size) {
     if (value < 1000)
-        std::snprintf(buffer, kFmtTextSize, ".%03d", int(value < 0 ? 0 : value));
+        std::snprintf(buffer, size, ".%03d", int(value < 0 ? 0 : value));
     else
-        std::snprintf(buffer, kFmtTextSize, "%d.%03d", int(value / 1000), int(value % 1000));
+        std::snprintf(buffer, size, "%d.%03d", int(value / 1000), int(value % 1000));
+}
+
+void STATFMT_Average(char *buffer, int32_t value, size_t size) {
+    if (value < 1000)
+        STATFMT_Thousandths(buffer, value, size);
+    else
+        STATFMT_Hundredths(buffer, value / 10, size);
 }
 
 int32_t STATFMT_SafeDivide(int32_t a, int32_t b) {
@@ -233,10 +201,7 @@ char *STATFMT_FormatStatKind(char *buffer, int kind, const BattingStatRecord *ba
         const int32_t v = STATS_OnBasePct(h, bat(BAT_WALKS), bat(BAT_HITBYPITCH), 0,
                                           bat(BAT_ATBATS) + bat(BAT_WALKS) + bat(BAT_HITBYPITCH) +
                                               bat(BAT_SACRIFICES));
-        if (v >= 1000)
-            STATFMT_Hundredths(buffer, v / 10);
-        else
-            STATFMT_Thousandths(buffer, v);
+        STATFMT_Average(buffer, v);
         break;
     }
     case 2:
@@ -293,65 +258,4 @@ char *STATFMT_FormatStatKind(char *buffer, int kind, const BattingStatRecord *ba
     default: STATFMT_Integer(buffer, bat(kCounts[kind])); break;
     }
     return buffer;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Names
-
-static int defaultwidth(const char *text) {
-    return int(std::strlen(text)) * 8;
-}
-static int (*sMeasure)(const char *) = defaultwidth;
-
-void TEXT_SetWidthFunction(int (*measure)(const char *text)) {
-    sMeasure = measure ? measure : defaultwidth;
-}
-
-void TEXT_FitName(char *out, const char *name, int width) {
-    const int limit = 2 * width;
-    char work[kFmtTextSize];
-    std::snprintf(work, sizeof work, "%s", name);
-    if (sMeasure(work) <= limit) {
-        std::snprintf(out, kFmtTextSize, "%s", work);
-        return;
-    }
-    const char *blank = std::strchr(name, ' ');
-    const char *surname = blank ? blank + 1 : name;
-    if (blank && blank != name) {
-        std::snprintf(work, sizeof work, "%c.%s", name[0], surname);
-        if (sMeasure(work) > limit) std::snprintf(work, sizeof work, "%s", surname);
-    } else {
-        std::snprintf(work, sizeof work, "%s", surname);
-    }
-    size_t n = std::strlen(work);
-    while (n > 0 && sMeasure(work) > limit)
-        work[--n] = '\0';
-    std::snprintf(out, kFmtTextSize, "%s", work);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sides, pads and the stadium
-
-int GAME_GetSideTeam(int side) {
-    return STATS_Area()->sideTeam[side & 1];
-}
-int GAME_GetPadSide(int pad) {
-    return pad >= 0 && pad < 8 ? STATS_Area()->padSide[pad] : 2;
-}
-void GAME_SetPadSide(int pad, int side) {
-    if (pad >= 0 && pad < 8) STATS_Area()->padSide[pad] = uint8_t(side);
-}
-int GAME_GetStadium() {
-    return int(STATS_Area()->stadium);
-}
-void GAME_SetStadium(int index) {
-    STATS_Area()->stadium = uint32_t(index);
-}
-
-// Each league club plays in its own park.
-static const uint8_t kHomeStadiums[30] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
-                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                          20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
-int GAME_TeamHomeStadium(int team) {
-    return kHomeStadiums[((team % 30) + 30) % 30];
 }

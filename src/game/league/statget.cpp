@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/league/statfmt.h"
 #include "game/league/stats.h"
 
 static const BattingStatRecord *batting(int side, int slot, int selector) {
@@ -18,54 +19,55 @@ static const PitchingStatRecord *pitching(int side, int slot, int selector) {
 }
 
 // A split of the season copy is unavailable when the copy holds no split figures.
-static bool splitunavailable(const BattingStatRecord &r, int selector, int mode) {
-    return selector == 0 && (mode == 0 || mode == 1) && !STATS_HasSplits(r);
+static bool splitunavailable(const BattingStatRecord &r, int selector, StatGetMode mode) {
+    return selector == 0 && (mode == STATMODE_VS_RIGHT || mode == STATMODE_VS_LEFT) &&
+           !STATS_HasSplits(r);
 }
 
-static int bymode(int side, int slot, int selector, int mode, int stat, bool testSplit) {
+static int bymode(int side, int slot, int selector, StatGetMode mode, int stat, bool testSplit) {
     const BattingStatRecord *r = batting(side, slot, selector);
     if (!r) return 0;
     if (testSplit && splitunavailable(*r, selector, mode)) return -1;
     const int total = int(STATS_BattingField(*r, stat));
     const int split = int(STATS_BattingSplitField(*r, stat));
-    return mode == 0 ? split : mode == 1 ? total - split : total;
+    return mode == STATMODE_VS_RIGHT ? split : mode == STATMODE_VS_LEFT ? total - split : total;
 }
 
-int STATS_GetSingles(int side, int slot, int selector, int mode) {
+int STATS_GetSingles(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_SINGLES, true);
 }
-int STATS_GetDoubles(int side, int slot, int selector, int mode) {
+int STATS_GetDoubles(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_DOUBLES, true);
 }
-int STATS_GetTriples(int side, int slot, int selector, int mode) {
+int STATS_GetTriples(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_TRIPLES, true);
 }
-int STATS_GetHomeRuns(int side, int slot, int selector, int mode) {
+int STATS_GetHomeRuns(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_HOMERUNS, true);
 }
-int STATS_GetHits(int side, int slot, int selector, int mode) {
+int STATS_GetHits(int side, int slot, int selector, StatGetMode mode) {
     const BattingStatRecord *r = batting(side, slot, selector);
     if (!r) return 0;
     const int total = int(STATS_TotalHits(*r));
     const int split = int(STATS_SplitHits(*r));
-    return mode == 0 ? split : mode == 1 ? total - split : total;
+    return mode == STATMODE_VS_RIGHT ? split : mode == STATMODE_VS_LEFT ? total - split : total;
 }
-int STATS_GetAtBats(int side, int slot, int selector, int mode) {
+int STATS_GetAtBats(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_ATBATS, false);
 }
-int STATS_GetWalks(int side, int slot, int selector, int mode) {
+int STATS_GetWalks(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_WALKS, true);
 }
-int STATS_GetStrikeouts(int side, int slot, int selector, int mode) {
+int STATS_GetStrikeouts(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_STRIKEOUTS, true);
 }
-int STATS_GetHitByPitch(int side, int slot, int selector, int mode) {
+int STATS_GetHitByPitch(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_HITBYPITCH, false);
 }
-int STATS_GetSacrifices(int side, int slot, int selector, int mode) {
+int STATS_GetSacrifices(int side, int slot, int selector, StatGetMode mode) {
     return bymode(side, slot, selector, mode, BAT_SACRIFICES, true);
 }
-int STATS_GetOnBaseDenominator(int side, int slot, int selector, int mode) {
+int STATS_GetOnBaseDenominator(int side, int slot, int selector, StatGetMode mode) {
     const BattingStatRecord *r = batting(side, slot, selector);
     if (!r) return 0;
     if (splitunavailable(*r, selector, mode)) return -1;
@@ -180,21 +182,17 @@ static int ratio(int a, int b) {
     return b == 0 ? 0 : int(int64_t(a) * 1000 / b);
 }
 
-// "1.00" for a whole rate, ".%03d" below it. A rate above 1000 (only from inconsistent
-// records) keeps its digits: "1.25".
+// An average: "1.00" for a whole rate, ".%03d" below it. A rate above 1000 (only from
+// inconsistent records) keeps its digits: "1.25".
 static void ratetext(char *text, int v) {
-    if (!text) return;
-    if (v >= 1000)
-        std::snprintf(text, kStatTextSize, "%d.%02d", v / 1000, (v / 10) % 100);
-    else
-        std::snprintf(text, kStatTextSize, ".%03d", v < 0 ? 0 : v);
+    if (text) STATFMT_Average(text, v, kStatTextSize);
 }
 
 static void cut4(char *text) {
     if (text && std::strlen(text) > 4) text[4] = '\0';
 }
 
-int STATS_FormatAverage(int side, int slot, char *text, int selector, int mode) {
+int STATS_FormatAverage(int side, int slot, char *text, int selector, StatGetMode mode) {
     put(text, "-");
     const int hits = STATS_GetHits(side, slot, selector, mode);
     const int atBats = STATS_GetAtBats(side, slot, selector, mode);
@@ -206,7 +204,7 @@ int STATS_FormatAverage(int side, int slot, char *text, int selector, int mode) 
     return v;
 }
 
-int STATS_GetOnBaseText(int side, int slot, char *text, int selector, int mode) {
+int STATS_GetOnBaseText(int side, int slot, char *text, int selector, StatGetMode mode) {
     put(text, "-");
     const int denominator = STATS_GetOnBaseDenominator(side, slot, selector, mode);
     if (denominator < 0) return -1;
@@ -219,7 +217,7 @@ int STATS_GetOnBaseText(int side, int slot, char *text, int selector, int mode) 
     return v;
 }
 
-int STATS_GetSluggingText(int side, int slot, char *text, int selector, int mode) {
+int STATS_GetSluggingText(int side, int slot, char *text, int selector, StatGetMode mode) {
     put(text, "-");
     const BattingStatRecord *r = batting(side, slot, selector);
     if (!r || splitunavailable(*r, selector, mode)) return -1;
@@ -228,10 +226,7 @@ int STATS_GetSluggingText(int side, int slot, char *text, int selector, int mode
         STATS_GetTriples(side, slot, selector, mode), STATS_GetHomeRuns(side, slot, selector, mode),
         STATS_GetAtBats(side, slot, selector, mode));
     if (text) {
-        if (v >= 1000)
-            std::snprintf(text, kStatTextSize, "%d.%02d", v / 1000, (v / 10) % 100);
-        else
-            std::snprintf(text, kStatTextSize, ".%03d", v);
+        ratetext(text, v);
         cut4(text);
     }
     return v;
@@ -298,8 +293,9 @@ int STATS_FormatERA(int side, int slot, char *text, int selector) {
 void STATS_FormatGameHitsAtBats(int figure, char *text) {
     if (!text) return;
     const int side = STATS_FigureSide(figure), slot = STATS_FigureSlot(figure);
-    const int hits = STATS_GetHits(side, slot, 1, 2);
-    const int trips = STATS_GetAtBats(side, slot, 1, 2) + STATS_GetWalks(side, slot, 1, 2) +
-                      STATS_GetSacrifices(side, slot, 1, 2);
+    const int hits = STATS_GetHits(side, slot, 1, STATMODE_TOTAL);
+    const int trips = STATS_GetAtBats(side, slot, 1, STATMODE_TOTAL) +
+                      STATS_GetWalks(side, slot, 1, STATMODE_TOTAL) +
+                      STATS_GetSacrifices(side, slot, 1, STATMODE_TOTAL);
     std::snprintf(text, kStatTextSize, "%d-%d", hits, trips);
 }

@@ -9,19 +9,24 @@
 inline constexpr int kStatTextSize = 16;
 
 // selector: nonzero reads record 0 (this game), zero record 1 (the season copy).
-// mode: 0 against right-handed pitchers (the split), 1 against left-handed (total - split),
-// 2 total. A split read from a season copy without split figures gives -1.
-int STATS_GetSingles(int side, int slot, int selector, int mode);
-int STATS_GetDoubles(int side, int slot, int selector, int mode);
-int STATS_GetTriples(int side, int slot, int selector, int mode);
-int STATS_GetHomeRuns(int side, int slot, int selector, int mode);
-int STATS_GetHits(int side, int slot, int selector, int mode);
-int STATS_GetAtBats(int side, int slot, int selector, int mode);
-int STATS_GetWalks(int side, int slot, int selector, int mode);
-int STATS_GetStrikeouts(int side, int slot, int selector, int mode);
-int STATS_GetHitByPitch(int side, int slot, int selector, int mode);
-int STATS_GetSacrifices(int side, int slot, int selector, int mode);
-int STATS_GetOnBaseDenominator(int side, int slot, int selector, int mode);
+// mode: which plate appearances count. Note the order differs from the statistic numbers'
+// StatSplit (where 0 is all). A split read from a season copy without split figures gives -1.
+enum StatGetMode : int {
+    STATMODE_VS_RIGHT = 0, // against right-handed pitchers: the split copy
+    STATMODE_VS_LEFT = 1,  // against left-handed pitchers: the total less the copy
+    STATMODE_TOTAL = 2,
+};
+int STATS_GetSingles(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetDoubles(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetTriples(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetHomeRuns(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetHits(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetAtBats(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetWalks(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetStrikeouts(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetHitByPitch(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetSacrifices(int side, int slot, int selector, StatGetMode mode);
+int STATS_GetOnBaseDenominator(int side, int slot, int selector, StatGetMode mode);
 
 int STATS_GetRuns(int side, int slot, int selector);
 int STATS_GetRBIs(int side, int slot, int selector);
@@ -55,9 +60,9 @@ int STATS_GetShutouts(int side, int slot);
 int STATS_GetQualityStarts(int side, int slot);
 
 // Rates in thousandths, with their text.
-int STATS_FormatAverage(int side, int slot, char *text, int selector, int mode);
-int STATS_GetOnBaseText(int side, int slot, char *text, int selector, int mode);
-int STATS_GetSluggingText(int side, int slot, char *text, int selector, int mode);
+int STATS_FormatAverage(int side, int slot, char *text, int selector, StatGetMode mode);
+int STATS_GetOnBaseText(int side, int slot, char *text, int selector, StatGetMode mode);
+int STATS_GetSluggingText(int side, int slot, char *text, int selector, StatGetMode mode);
 int STATS_GetFieldingPct(int side, int slot, char *text, int selector);
 int STATS_GetStealPct(int side, int slot, char *text, int selector);
 int STATS_GetScoringPosAvg(int side, int slot, char *text, int selector);

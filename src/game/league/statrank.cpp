@@ -5,9 +5,8 @@
 
 #include "game/league/playerinfo_words.h"
 #include "game/league/seasonfacts.h"
+#include "game/league/statfmt.h"
 #include "game/league/stats.h"
-
-static constexpr int kTextSize = 32;
 
 static const char *const kPositionLabels[10] = {"C",  "P",  "1B", "2B", "SS",
                                                 "3B", "LF", "CF", "RF", "DH"};
@@ -21,11 +20,11 @@ struct SplitCounts {
     int32_t bases() const { return singles + 2 * doubles + 3 * triples + 4 * homeRuns; }
 };
 
-static SplitCounts readsplit(const BattingStatRecord &r, int split) {
+static SplitCounts readsplit(const BattingStatRecord &r, StatSplit split) {
     auto one = [&](int stat) {
         const int32_t total = int32_t(STATS_BattingField(r, stat));
         const int32_t copy = int32_t(STATS_BattingSplitField(r, stat));
-        return split == 2 ? copy : split == 1 ? total - copy : total;
+        return split == SPLIT_VS_RIGHT ? copy : split == SPLIT_VS_LEFT ? total - copy : total;
     };
     return {one(BAT_WALKS),    one(BAT_SINGLES), one(BAT_DOUBLES),    one(BAT_TRIPLES),
             one(BAT_HOMERUNS), one(BAT_ATBATS),  one(BAT_SACRIFICES), one(BAT_HITBYPITCH)};
@@ -35,46 +34,10 @@ static int32_t rate(int64_t part, int64_t whole) {
     return whole == 0 ? 0 : int32_t(part * 1000 / whole);
 }
 
-// Rule A: thousandths below 1000, hundredths of v / 10 from 1000 up.
-static void averagetext(char *t, int32_t v) {
-    if (v < 1000)
-        std::snprintf(t, kTextSize, ".%03d", int(v));
-    else
-        std::snprintf(t, kTextSize, "%d.%02d", int(v / 10 / 100), int(v / 10 % 100));
-}
-// Rule T.
-static void thousandthstext(char *t, int32_t v) {
-    if (v < 1000)
-        std::snprintf(t, kTextSize, ".%03d", int(v));
-    else
-        std::snprintf(t, kTextSize, "%d.%03d", int(v / 1000), int(v % 1000));
-}
-// Rule P: tenths.
-static void tenthstext(char *t, int32_t v) {
-    if (v >= 1 && v <= 9)
-        std::snprintf(t, kTextSize, ".%d", int(v));
-    else
-        std::snprintf(t, kTextSize, "%d.%d", int(v / 10), int(v % 10));
-}
-// Rule H: hundredths.
-static void hundredthstext(char *t, int32_t v) {
-    if (v >= 1 && v <= 99)
-        std::snprintf(t, kTextSize, ".%02d", int(v));
-    else
-        std::snprintf(t, kTextSize, "%d.%02d", int(v / 100), int(v % 100));
-}
-// Whole rates: "1.00", else ".%03d".
-static void wholeratetext(char *t, int32_t v) {
-    if (v == 1000)
-        std::snprintf(t, kTextSize, "1.00");
-    else
-        std::snprintf(t, kTextSize, ".%03d", int(v));
-}
-
 char *STATS_FormatStat(char *text, int n, const BattingStatRecord *batting,
                        const PitchingStatRecord *pitching, const PlayerInfo *info, int32_t *value,
-                       int split) {
-    static char sDefault[kTextSize];
+                       StatSplit split) {
+    static char sDefault[kFmtTextSize];
     char *t = text ? text : sDefault;
     int32_t dummy;
     int32_t &v = value ? *value : dummy;
@@ -82,33 +45,33 @@ char *STATS_FormatStat(char *text, int n, const BattingStatRecord *batting,
 
     auto integer = [&](int32_t x) {
         v = x;
-        std::snprintf(t, kTextSize, "%d", int(x));
+        STATFMT_Integer(t, x);
     };
     auto none = [&](const char *s, int32_t x) {
         v = x;
-        std::snprintf(t, kTextSize, "%s", s);
+        std::snprintf(t, kFmtTextSize, "%s", s);
     };
 
-    if (n < 0 || n > 68 || n == 24) {
+    if (n < 0 || n >= kStatNumbers || n == STAT_NONE) {
         none("BAD", 0);
         return t;
     }
     static const BattingStatRecord kEmpty{};
     const BattingStatRecord &b = batting ? *batting : kEmpty;
     const SplitCounts s = readsplit(b, split);
-    if (batting && (split == 1 || split == 2) && !STATS_HasSplits(b) &&
-        (n == 0 || (n >= 2 && n <= 23) || (n >= 25 && n <= 30))) {
+    if (batting && (split == SPLIT_VS_LEFT || split == SPLIT_VS_RIGHT) && !STATS_HasSplits(b) &&
+        STATS_ReadsSplit(n)) {
         none("-", -1);
         return t;
     }
-    if (n >= 31 && n <= 56 && !pitching) {
-        if (n == 42)
+    if (n >= kFirstPitchingStat && n <= kLastPitchingStat && !pitching) {
+        if (n == STAT_WINRATE)
             none("0.000", 0);
         else
             none("-", -1);
         return t;
     }
-    if (n >= 61 && !info) {
+    if (n >= kFirstInfoStat && !info) {
         none("-", -1);
         return t;
     }
@@ -123,78 +86,75 @@ char *STATS_FormatStat(char *text, int n, const BattingStatRecord *batting,
     };
 
     switch (n) {
-    case 0:
+    case STAT_AVERAGE:
         v = rate(s.hits(), s.atBats);
-        averagetext(t, v);
+        STATFMT_Average(t, v);
         break;
-    case 1: integer(bat(BAT_GAMES)); break;
-    case 2: integer(s.atBats); break;
-    case 3: integer(s.homeRuns); break;
-    case 4: integer(bat(BAT_RBI)); break;
-    case 5: integer(s.singles); break;
-    case 6: integer(s.doubles); break;
-    case 7: integer(s.triples); break;
-    case 8: integer(bat(BAT_RUNS)); break;
-    case 9: integer(s.hits()); break;
-    case 10: integer(bat(BAT_STOLENBASES)); break;
-    case 11: integer(bat(BAT_CAUGHTSTEALING)); break;
-    case 12: {
+    case STAT_GAMES: integer(bat(BAT_GAMES)); break;
+    case STAT_ATBATS: integer(s.atBats); break;
+    case STAT_HOMERUNS: integer(s.homeRuns); break;
+    case STAT_RBI: integer(bat(BAT_RBI)); break;
+    case STAT_SINGLES: integer(s.singles); break;
+    case STAT_DOUBLES: integer(s.doubles); break;
+    case STAT_TRIPLES: integer(s.triples); break;
+    case STAT_RUNS: integer(bat(BAT_RUNS)); break;
+    case STAT_HITS: integer(s.hits()); break;
+    case STAT_STOLENBASES: integer(bat(BAT_STOLENBASES)); break;
+    case STAT_CAUGHTSTEALING: integer(bat(BAT_CAUGHTSTEALING)); break;
+    case STAT_STEALPCT: {
         const int32_t sb = bat(BAT_STOLENBASES);
         v = rate(sb, sb + bat(BAT_CAUGHTSTEALING));
-        tenthstext(t, v);
+        STATFMT_Tenths(t, v);
         break;
     }
-    case 13: {
+    case STAT_ONBASE: {
         const int32_t denominator = s.atBats + s.walks + s.sacrifices;
         if (denominator == 0) {
             none("0.00", 0);
             break;
         }
         v = rate(s.hits() + s.walks, denominator);
-        wholeratetext(t, v);
+        STATFMT_Average(t, v);
         break;
     }
-    case 14:
+    case STAT_SLUGGING:
         v = STATS_SluggingPct(s.singles, s.doubles, s.triples, s.homeRuns, s.atBats);
-        if (v == 0)
-            std::snprintf(t, kTextSize, ".000");
-        else
-            thousandthstext(t, v);
+        STATFMT_Thousandths(t, v);
         break;
-    case 15: integer(s.bases()); break;
-    case 16: integer(s.walks); break;
-    case 17: integer(s.hitByPitch); break;
-    case 18: integer(bat(BAT_STRIKEOUTS)); break;
-    case 19:
+    case STAT_TOTALBASES: integer(s.bases()); break;
+    case STAT_WALKS: integer(s.walks); break;
+    case STAT_HITBYPITCH: integer(s.hitByPitch); break;
+    case STAT_STRIKEOUTS: integer(bat(BAT_STRIKEOUTS)); break;
+    case STAT_AVGVSLEFT:
         v = rate(int32_t(STATS_TotalHits(b)) - int32_t(STATS_SplitHits(b)),
                  bat(BAT_ATBATS) - int32_t(STATS_BattingSplitField(b, BAT_ATBATS)));
-        averagetext(t, v);
+        STATFMT_Average(t, v);
         break;
-    case 20:
+    case STAT_AVGVSRIGHT:
         v = rate(STATS_SplitHits(b), STATS_BattingSplitField(b, BAT_ATBATS));
-        averagetext(t, v);
+        STATFMT_Average(t, v);
         break;
-    case 21:
+    case STAT_AVGSCORINGPOS:
         v = rate(bat(BAT_RISPHITS), bat(BAT_RISPATBATS));
-        averagetext(t, v);
+        STATFMT_Average(t, v);
         break;
-    case 22: integer(bat(BAT_PUTOUTS)); break;
-    case 23: integer(bat(BAT_COUNT16)); break;
-    case 25: integer(bat(BAT_INTWALKS)); break;
-    case 26: integer(bat(BAT_SACFLIES)); break;
-    case 27: integer(bat(BAT_SACBUNTS)); break;
-    case 28: integer(s.hitByPitch); break;
-    case 29: integer(bat(BAT_RISPATBATS)); break;
-    case 30: integer(bat(BAT_RISPHITS)); break;
-    case 31: integer(pit(PIT_WINS)); break;
-    case 32: integer(pit(PIT_LOSSES)); break;
-    case 33: {
+    case STAT_PUTOUTS: integer(bat(BAT_PUTOUTS)); break;
+    case STAT_DL: integer(bat(BAT_COUNT16)); break;
+    case STAT_SECONDWALKS: integer(bat(BAT_INTWALKS)); break;
+    case STAT_SACFLIES: integer(bat(BAT_SACFLIES)); break;
+    case STAT_SACBUNTS: integer(bat(BAT_SACBUNTS)); break;
+    case STAT_HITBYPITCH2: integer(s.hitByPitch); break;
+    case STAT_RISPATBATS: integer(bat(BAT_RISPATBATS)); break;
+    case STAT_RISPHITS: integer(bat(BAT_RISPHITS)); break;
+    case STAT_WINS: integer(pit(PIT_WINS)); break;
+    case STAT_LOSSES: integer(pit(PIT_LOSSES)); break;
+    case STAT_WINPCT: {
         const int32_t w = pit(PIT_WINS);
         v = rate(w, w + pit(PIT_LOSSES));
-        tenthstext(t, v);
+        STATFMT_Tenths(t, v);
         break;
     }
-    case 34: {
+    case STAT_ERA: {
         const int32_t outs = pit(PIT_OUTS);
         if (outs == 0) {
             none("-", 10000);
@@ -203,57 +163,57 @@ char *STATS_FormatStat(char *text, int n, const BattingStatRecord *batting,
         // Both products pass 32 bits for large run counts.
         const int64_t e = int64_t(27) * pit(PIT_RUNS) * 65536 / outs;
         v = int32_t((e * 100) >> 16);
-        hundredthstext(t, v);
+        STATFMT_HundredthsNoZero(t, v);
         if (v == 0) v = 1; // a pitcher with outs never has the value 0
         break;
     }
-    case 35: integer(pit(PIT_GAMES)); break;
-    case 36: {
+    case STAT_GAMESPITCHED: integer(pit(PIT_GAMES)); break;
+    case STAT_INNINGS: {
         const int32_t outs = pit(PIT_OUTS), whole = outs / 3, rest = outs % 3;
         v = outs;
         const char third = rest == 1 ? '<' : '>';
         if (rest == 0)
-            std::snprintf(t, kTextSize, "%d", int(whole));
+            std::snprintf(t, kFmtTextSize, "%d", int(whole));
         else if (outs < 3)
-            std::snprintf(t, kTextSize, "%c", third);
+            std::snprintf(t, kFmtTextSize, "%c", third);
         else
-            std::snprintf(t, kTextSize, "%d%c", int(whole), third);
+            std::snprintf(t, kFmtTextSize, "%d%c", int(whole), third);
         break;
     }
-    case 37: integer(pit(PIT_SAVES)); break;
-    case 38: integer(pit(PIT_BLOWNSAVES)); break;
-    case 39: integer(pit(PIT_STRIKEOUTS)); break;
-    case 40: integer(pit(PIT_HITBATSMEN)); break;
-    case 41: integer(pit(PIT_WALKS)); break;
-    case 42: {
+    case STAT_SAVES: integer(pit(PIT_SAVES)); break;
+    case STAT_BLOWNSAVES: integer(pit(PIT_BLOWNSAVES)); break;
+    case STAT_PITCHERSTRIKEOUTS: integer(pit(PIT_STRIKEOUTS)); break;
+    case STAT_HITBATSMEN: integer(pit(PIT_HITBATSMEN)); break;
+    case STAT_WALKSALLOWED: integer(pit(PIT_WALKS)); break;
+    case STAT_WINRATE: {
         const int32_t w = pit(PIT_WINS);
         integer(rate(w, w + pit(PIT_LOSSES)));
         break;
     }
-    case 43: integer(pit(PIT_RUNS)); break;
-    case 44:
+    case STAT_EARNEDRUNS: integer(pit(PIT_RUNS)); break;
+    case STAT_OPPAVERAGE:
         v = rate(pit(PIT_HITS), pit(PIT_BATTERSFACED));
-        averagetext(t, v);
+        STATFMT_Average(t, v);
         break;
-    case 45: per27(PIT_HITS); break;
-    case 46: per27(PIT_WALKS); break;
-    case 47: per27(PIT_STRIKEOUTS); break;
-    case 48: {
+    case STAT_HITSPER9: per27(PIT_HITS); break;
+    case STAT_WALKSPER9: per27(PIT_WALKS); break;
+    case STAT_STRIKEOUTSPER9: per27(PIT_STRIKEOUTS); break;
+    case STAT_GAMESASPITCHER: {
         const int32_t gp = pit(PIT_GAMES);
         integer(batting && bat(BAT_GAMES) < gp ? bat(BAT_GAMES) : gp);
         break;
     }
-    case 49: integer(pit(PIT_COMPLETEGAMES)); break;
-    case 50: integer(pit(PIT_SHUTOUTS)); break;
-    case 51: integer(pit(PIT_QUALITYSTARTS)); break;
-    case 52: integer(pit(PIT_BATTERSFACED)); break;
-    case 53: integer(pit(PIT_HOMERUNS)); break;
-    case 54: integer(pit(PIT_HITBATSMEN)); break;
-    case 55: integer(pit(PIT_INTWALKS)); break;
-    case 56: integer(pit(PIT_RUNS)); break;
-    case 57: integer(bat(BAT_ERRORS)); break;
-    case 58: integer(bat(BAT_ASSISTS)); break;
-    case 59: {
+    case STAT_COMPLETEGAMES: integer(pit(PIT_COMPLETEGAMES)); break;
+    case STAT_SHUTOUTS: integer(pit(PIT_SHUTOUTS)); break;
+    case STAT_QUALITYSTARTS: integer(pit(PIT_QUALITYSTARTS)); break;
+    case STAT_BATTERSFACED: integer(pit(PIT_BATTERSFACED)); break;
+    case STAT_HOMERUNSALLOWED: integer(pit(PIT_HOMERUNS)); break;
+    case STAT_HITBATSMEN2: integer(pit(PIT_HITBATSMEN)); break;
+    case STAT_SECONDWALKSALLOWED: integer(pit(PIT_INTWALKS)); break;
+    case STAT_EARNEDRUNS2: integer(pit(PIT_RUNS)); break;
+    case STAT_ERRORS: integer(bat(BAT_ERRORS)); break;
+    case STAT_ASSISTS: integer(bat(BAT_ASSISTS)); break;
+    case STAT_FIELDINGPCT: {
         const int32_t made = bat(BAT_PUTOUTS) + bat(BAT_ASSISTS);
         const int32_t chances = made + bat(BAT_ERRORS);
         if (chances == 0) {
@@ -261,40 +221,40 @@ char *STATS_FormatStat(char *text, int n, const BattingStatRecord *batting,
             break;
         }
         v = rate(made, chances);
-        wholeratetext(t, v);
+        STATFMT_Average(t, v);
         break;
     }
-    case 60: none("0", 0); break;
-    case 61: {
+    case STAT_ZERO: none("0", 0); break;
+    case STAT_POSITION: {
         const uint32_t code = PLAYERINFO_PositionCode(*info);
         none(code < 10 ? kPositionLabels[code] : "BAD", int32_t(code));
         break;
     }
-    case 62: integer(int32_t(PLAYERINFO_Weight(*info))); break;
-    case 63: {
+    case STAT_WEIGHT: integer(int32_t(PLAYERINFO_Weight(*info))); break;
+    case STAT_HEIGHT: {
         const int32_t inches = int32_t(PLAYERINFO_Height(*info));
         v = inches;
-        std::snprintf(t, kTextSize, "%d'%d\"", int(inches / 12), int(inches % 12));
+        std::snprintf(t, kFmtTextSize, "%d'%d\"", int(inches / 12), int(inches % 12));
         break;
     }
-    case 64: {
+    case STAT_BIRTHDATE: {
         const int32_t d = int32_t(PLAYERINFO_BirthDay(*info));
         const int32_t m = int32_t(PLAYERINFO_BirthMonth(*info));
         const int32_t y = int32_t(PLAYERINFO_BirthYear(*info));
         v = 365 * y + 31 * m + d;
-        std::snprintf(t, kTextSize, "%d/%02d/%d", int(d), int(m + 1), int(y));
+        std::snprintf(t, kFmtTextSize, "%d/%02d/%d", int(d), int(m + 1), int(y));
         break;
     }
-    case 65: integer(int32_t(PLAYERINFO_Field65(*info))); break;
-    case 66: {
+    case STAT_INFO65: integer(int32_t(PLAYERINFO_Field65(*info))); break;
+    case STAT_BATS: {
         const uint32_t bats = PLAYERINFO_Bats(*info);
         none(bats < 3 ? kBatsLabels[bats] : "BAD", int32_t(bats));
         break;
     }
-    case 67:
+    case STAT_THROWS:
         none(kThrowsLabels[PLAYERINFO_Throws(*info)], int32_t(PLAYERINFO_Throws(*info)));
         break;
-    case 68: integer(int32_t(PLAYERINFO_Uniform(*info))); break;
+    case STAT_UNIFORM: integer(int32_t(PLAYERINFO_Uniform(*info))); break;
     default: none("BAD", 0); break;
     }
     return t;
@@ -353,7 +313,9 @@ void STATS_SortIndex(int count, int32_t *values, int32_t *places) {
 int STATS_Qualifies(int team, const PlayerInfo *info, const BattingStatRecord *batting,
                     const PitchingStatRecord *pitching, int stockFlag, int n) {
     (void)info;
-    if (n != 0 && n != 12 && n != 13 && n != 33 && n != 34) return 1;
+    if (n != STAT_AVERAGE && n != STAT_STEALPCT && n != STAT_ONBASE && n != STAT_WINPCT &&
+        n != STAT_ERA)
+        return 1;
     int games, innings;
     if (stockFlag) {
         games = 162;
@@ -367,7 +329,7 @@ int STATS_Qualifies(int team, const PlayerInfo *info, const BattingStatRecord *b
         const int32_t outs = int32_t(STATS_PitchingField(*pitching, PIT_OUTS));
         if (9 * outs / (3 * innings) <= games) return 0;
     }
-    if (n == 0 || n == 12 || n == 13) {
+    if (n == STAT_AVERAGE || n == STAT_STEALPCT || n == STAT_ONBASE) {
         const int factor = innings == 9 ? 25 : (innings == 1 || innings == 3) ? 10 : 20;
         const int32_t atBats = batting ? int32_t(STATS_BattingField(*batting, BAT_ATBATS)) : 0;
         if (atBats <= factor * games / 10) return 0;

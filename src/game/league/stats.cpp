@@ -303,3 +303,30 @@ int32_t STATS_EarnedRunAverage(int32_t runs, int32_t outs) {
     if (v < INT32_MIN) return INT32_MIN;
     return int32_t(v);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Sides, pads and the stadium
+
+int GAME_GetSideTeam(int side) {
+    return STATS_Area()->sideTeam[side & 1];
+}
+int GAME_GetPadSide(int pad) {
+    return pad >= 0 && pad < 8 ? STATS_Area()->padSide[pad] : 2;
+}
+void GAME_SetPadSide(int pad, int side) {
+    if (pad >= 0 && pad < 8) STATS_Area()->padSide[pad] = uint8_t(side);
+}
+int GAME_GetStadium() {
+    return int(STATS_Area()->stadium);
+}
+void GAME_SetStadium(int index) {
+    STATS_Area()->stadium = uint32_t(index);
+}
+
+// Each league club plays in its own park.
+static const uint8_t kHomeStadiums[30] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                          20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+int GAME_TeamHomeStadium(int team) {
+    return kHomeStadiums[((team % 30) + 30) % 30];
+}

@@ -41,6 +41,15 @@ void STATS_UseArea(MatchStatsArea *area); // null goes back to the private area
 // Clears the box records and the pitcher map (the game set-up fills record 1 after this).
 void STATS_ClearBoxes();
 
+// Which team plays on each side, the side each pad controls and the stadium of the game, in
+// the area above.
+int GAME_GetSideTeam(int side);
+int GAME_GetPadSide(int pad); // 2 (no side) for a pad outside 0 .. 7
+void GAME_SetPadSide(int pad, int side);
+int GAME_GetStadium();
+void GAME_SetStadium(int index);
+int GAME_TeamHomeStadium(int team); // the park of team mod 30
+
 // Game set-up of one side: clears its boxes, records the team as the side's, loads record 1
 // of every roster slot (the season record in a season, the stock figures otherwise) and deals
 // the pitchers their BoxPitcher entries 0, 1, 2, ... in roster order.

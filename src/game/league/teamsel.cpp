@@ -38,7 +38,7 @@ void TEAMSEL_BuildTeamTable(int32_t out[kTeamTableRows][kTeamTableColumns],
             }
             sums[2][t] += int32_t(STATS_BattingField(b, BAT_HOMERUNS));
             int32_t fielding = 0;
-            STATS_FormatStat(nullptr, 59, &b, nullptr, &info, &fielding, 0);
+            STATS_FormatStat(nullptr, STAT_FIELDINGPCT, &b, nullptr, &info, &fielding, SPLIT_ALL);
             sums[3][t] += fielding;
             sums[4][t] += int32_t(STATS_BattingField(b, BAT_TRIPLES));
         }

@@ -15,75 +15,56 @@ struct TextStyle {
     ~TextStyle() { gGameOptions.textStyle = 1; }
 };
 
-TEST(KeySeq, CompletesOnTimeAndRestartsWhenLateOrWrong) {
-    KeySeq seq;
-    KEYSEQ_Init(&seq, kNewGameSequence);
-    // 256 at any time, then 4096 256 128 4096 each within 200 ticks.
-    const int32_t codes[] = {256, 4096, 256, 128, 4096};
-    int32_t tick = 5000;
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], tick), i == 4 ? 1 : 0) << i;
-        tick += 150;
-    }
-    EXPECT_EQ(seq.position, 0);
-
-    // One step later than its latest tick restarts; the next first code starts a new match.
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 100), 0);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 4096, 301), 0);
-    EXPECT_EQ(seq.position, 0);
-    tick = 400;
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], tick + 10 * i), i == 4);
-
-    // A wrong button restarts, and counts at once when it is the first code.
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1000), 0);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 4096, 1010), 0);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1020), 0);
-    EXPECT_EQ(seq.position, 3);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 256, 1030), 0); // wrong here, but a first step
-    EXPECT_EQ(seq.position, 1);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 7, 1040), 0);
-    EXPECT_EQ(seq.position, 0);
-}
-
-TEST(KeySeq, ShortAndEmptyTables) {
-    const KeySeqEntry empty[] = {{-1, 0, 0}};
-    const KeySeqEntry one[] = {{128, 0, 0}, {-1, 0, 0}};
-    KeySeq seq;
-    KEYSEQ_Init(&seq, empty);
-    for (int code : {-1, 0, 128})
-        EXPECT_EQ(KEYSEQ_Feed(&seq, code, 10), 0);
-    KEYSEQ_Init(&seq, one);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 64, 10), 0);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 128, 99999), 1);
-    EXPECT_EQ(KEYSEQ_Feed(&seq, 128, 5), 1);
-
-    KEYSEQ_Init(&seq, kStadiumSequence);
-    const int32_t codes[] = {4096, 256, 128, 256, 4096, 128, 256};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(KEYSEQ_Feed(&seq, codes[i], 200 * i), i == 6);
-}
-
-struct NumberCase {
-    void (*format)(char *, int32_t);
-    int32_t value;
-    const char *text;
-};
-
-TEST(StatFmt, Numbers) {
-    const NumberCase cases[] = {
-        {STATFMT_Integer, -42, "-42"},      {STATFMT_Tenths, 0, "0.0"},
-        {STATFMT_Tenths, 5, ".5"},          {STATFMT_Tenths, 714, "71.4"},
-        {STATFMT_Tenths, 10, "1.0"},        {STATFMT_Hundredths, 0, "0.00"},
-        {STATFMT_Hundredths, 5, ".05"},     {STATFMT_Hundredths, 47, "0.47"},
-        {STATFMT_Hundredths, 347, "3.47"},  {STATFMT_Thousandths, 0, ".000"},
-        {STATFMT_Thousandths, 300, ".300"}, {STATFMT_Thousandths, 1250, "1.250"},
+// Every number rule over the values where the rules part: 0, the bare range, the first value
+// with a whole part, 1000 and above, and a negative value.
+TEST(StatFmt, NumberRules) {
+    struct Case {
+        const char *rule;
+        void (*format)(char *, int32_t, size_t);
+        int32_t value;
+        const char *text;
     };
-    for (const NumberCase &c : cases) {
+    const Case cases[] = {
+        {"integer", STATFMT_Integer, -42, "-42"},
+        {"integer", STATFMT_Integer, 0, "0"},
+        {"tenths", STATFMT_Tenths, 0, "0.0"},
+        {"tenths", STATFMT_Tenths, 5, ".5"},
+        {"tenths", STATFMT_Tenths, 10, "1.0"},
+        {"tenths", STATFMT_Tenths, 714, "71.4"},
+        {"tenths", STATFMT_Tenths, -15, "-1.5"},
+        {"hundredths", STATFMT_Hundredths, 0, "0.00"},
+        {"hundredths", STATFMT_Hundredths, 5, ".05"},
+        {"hundredths", STATFMT_Hundredths, 10, "0.10"},
+        {"hundredths", STATFMT_Hundredths, 47, "0.47"},
+        {"hundredths", STATFMT_Hundredths, 347, "3.47"},
+        {"hundredths, no zero", STATFMT_HundredthsNoZero, 0, "0.00"},
+        {"hundredths, no zero", STATFMT_HundredthsNoZero, 5, ".05"},
+        {"hundredths, no zero", STATFMT_HundredthsNoZero, 47, ".47"},
+        {"hundredths, no zero", STATFMT_HundredthsNoZero, 99, ".99"},
+        {"hundredths, no zero", STATFMT_HundredthsNoZero, 100, "1.00"},
+        {"hundredths, no zero", STATFMT_HundredthsNoZero, 347, "3.47"},
+        {"thousandths", STATFMT_Thousandths, 0, ".000"},
+        {"thousandths", STATFMT_Thousandths, 300, ".300"},
+        {"thousandths", STATFMT_Thousandths, 999, ".999"},
+        {"thousandths", STATFMT_Thousandths, 1000, "1.000"},
+        {"thousandths", STATFMT_Thousandths, 1250, "1.250"},
+        {"thousandths", STATFMT_Thousandths, -5, ".000"},
+        {"average", STATFMT_Average, 0, ".000"},
+        {"average", STATFMT_Average, 300, ".300"},
+        {"average", STATFMT_Average, 999, ".999"},
+        {"average", STATFMT_Average, 1000, "1.00"},
+        {"average", STATFMT_Average, 1250, "1.25"},
+        {"average", STATFMT_Average, 10000, "10.00"},
+        {"average", STATFMT_Average, -5, ".000"},
+    };
+    for (const Case &c : cases) {
         char text[kFmtTextSize];
-        c.format(text, c.value);
-        EXPECT_STREQ(text, c.text) << c.value;
+        c.format(text, c.value, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.rule << " " << c.value;
     }
+    char small[4];
+    STATFMT_Average(small, 1250, sizeof small); // bounded by the size given
+    EXPECT_STREQ(small, "1.2");
     EXPECT_EQ(STATFMT_SafeDivide(7, 2), 3);
     EXPECT_EQ(STATFMT_SafeDivide(-7, 2), -3);
     EXPECT_EQ(STATFMT_SafeDivide(7, 0), 0);
@@ -197,38 +178,6 @@ TEST(StatFmt, StatisticKinds) {
     STATFMT_FormatStatKind(text, 31, &b, &p, &info);
     EXPECT_STREQ(text, "keep");
     EXPECT_STREQ(STATFMT_FormatStatKind(nullptr, 9, &b, &p), "2");
-}
-
-TEST(StatFmt, FitName) {
-    TEXT_SetWidthFunction(nullptr); // 8 units a character
-    char out[kFmtTextSize];
-    TEXT_FitName(out, "JOHN SMITH", 40); // 80 units: fits whole
-    EXPECT_STREQ(out, "JOHN SMITH");
-    TEXT_FitName(out, "JOHN SMITH", 30); // 60 units: "J.SMITH" is 56
-    EXPECT_STREQ(out, "J.SMITH");
-    TEXT_FitName(out, "JOHN SMITH", 24); // 48 units: the surname alone
-    EXPECT_STREQ(out, "SMITH");
-    TEXT_FitName(out, "JOHN SMITH", 12); // cut from the end
-    EXPECT_STREQ(out, "SMI");
-    TEXT_FitName(out, "MONONYMOUS", 16);
-    EXPECT_STREQ(out, "MONO");
-    TEXT_FitName(out, "ANY", 0);
-    EXPECT_STREQ(out, "");
-}
-
-TEST(StatFmt, SidesPadsAndStadium) {
-    STATS_UseArea(nullptr);
-    STATS_Area()->sideTeam[0] = 7;
-    STATS_Area()->sideTeam[1] = 22;
-    EXPECT_EQ(GAME_GetSideTeam(0), 7);
-    EXPECT_EQ(GAME_GetSideTeam(1), 22);
-    GAME_SetPadSide(3, 1);
-    EXPECT_EQ(GAME_GetPadSide(3), 1);
-    EXPECT_EQ(GAME_GetPadSide(8), 2);
-    GAME_SetStadium(12);
-    EXPECT_EQ(GAME_GetStadium(), 12);
-    EXPECT_EQ(GAME_TeamHomeStadium(31), GAME_TeamHomeStadium(1));
-    EXPECT_EQ(GAME_TeamHomeStadium(4), 4);
 }
 
 } // namespace

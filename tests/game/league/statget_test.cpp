@@ -39,9 +39,9 @@ TEST_F(StatGet, BattingAverageText) {
         STATS_SetBattingField(r, BAT_SINGLES, c.hits);
         STATS_SetBattingField(r, BAT_ATBATS, c.atBats);
         char text[kStatTextSize] = "x";
-        EXPECT_EQ(STATS_FormatAverage(0, 1, text, 0, 2), c.value);
+        EXPECT_EQ(STATS_FormatAverage(0, 1, text, 0, STATMODE_TOTAL), c.value);
         EXPECT_STREQ(text, c.text);
-        EXPECT_EQ(STATS_FormatAverage(0, 1, nullptr, 0, 2), c.value);
+        EXPECT_EQ(STATS_FormatAverage(0, 1, nullptr, 0, STATMODE_TOTAL), c.value);
     }
 }
 
@@ -54,14 +54,14 @@ TEST_F(StatGet, SplitsByPitcherHand) {
     STATS_WriteField(r.words, kSplitHitsField, 8);
     STATS_SetBattingField(r, BAT_ATBATS, 40);
     STATS_SetBattingSplitField(r, BAT_ATBATS, 30);
-    EXPECT_EQ(STATS_GetSingles(0, 2, 1, 0), 6);
-    EXPECT_EQ(STATS_GetSingles(0, 2, 1, 1), 4);
-    EXPECT_EQ(STATS_GetSingles(0, 2, 1, 2), 10);
-    EXPECT_EQ(STATS_GetHits(0, 2, 1, 2), 12);
-    EXPECT_EQ(STATS_GetHits(0, 2, 1, 0), 8);
-    EXPECT_EQ(STATS_GetHits(0, 2, 1, 1), 4);
+    EXPECT_EQ(STATS_GetSingles(0, 2, 1, STATMODE_VS_RIGHT), 6);
+    EXPECT_EQ(STATS_GetSingles(0, 2, 1, STATMODE_VS_LEFT), 4);
+    EXPECT_EQ(STATS_GetSingles(0, 2, 1, STATMODE_TOTAL), 10);
+    EXPECT_EQ(STATS_GetHits(0, 2, 1, STATMODE_TOTAL), 12);
+    EXPECT_EQ(STATS_GetHits(0, 2, 1, STATMODE_VS_RIGHT), 8);
+    EXPECT_EQ(STATS_GetHits(0, 2, 1, STATMODE_VS_LEFT), 4);
     char text[kStatTextSize];
-    EXPECT_EQ(STATS_FormatAverage(0, 2, text, 1, 1), 400);
+    EXPECT_EQ(STATS_FormatAverage(0, 2, text, 1, STATMODE_VS_LEFT), 400);
     EXPECT_STREQ(text, ".400");
 }
 
@@ -71,23 +71,23 @@ TEST_F(StatGet, SeasonCopyWithoutSplitsGivesMinusOne) {
     STATS_SetBattingField(r, BAT_SINGLES, 20);
     STATS_SetBattingField(r, BAT_ATBATS, 80);
     STATS_SetBattingField(r, BAT_HITBYPITCH, 3);
-    EXPECT_EQ(STATS_GetSingles(1, 5, 0, 0), -1);
-    EXPECT_EQ(STATS_GetWalks(1, 5, 0, 1), -1);
-    EXPECT_EQ(STATS_GetOnBaseDenominator(1, 5, 0, 0), -1);
-    EXPECT_EQ(STATS_GetSingles(1, 5, 0, 2), 20); // the total is there
+    EXPECT_EQ(STATS_GetSingles(1, 5, 0, STATMODE_VS_RIGHT), -1);
+    EXPECT_EQ(STATS_GetWalks(1, 5, 0, STATMODE_VS_LEFT), -1);
+    EXPECT_EQ(STATS_GetOnBaseDenominator(1, 5, 0, STATMODE_VS_RIGHT), -1);
+    EXPECT_EQ(STATS_GetSingles(1, 5, 0, STATMODE_TOTAL), 20); // the total is there
     // Hits, at-bats and hit by pitch have no such test.
-    EXPECT_EQ(STATS_GetAtBats(1, 5, 0, 1), 80);
-    EXPECT_EQ(STATS_GetHitByPitch(1, 5, 0, 1), 3);
+    EXPECT_EQ(STATS_GetAtBats(1, 5, 0, STATMODE_VS_LEFT), 80);
+    EXPECT_EQ(STATS_GetHitByPitch(1, 5, 0, STATMODE_VS_LEFT), 3);
     char text[kStatTextSize];
-    EXPECT_EQ(STATS_FormatAverage(1, 5, text, 0, 0), -1);
+    EXPECT_EQ(STATS_FormatAverage(1, 5, text, 0, STATMODE_VS_RIGHT), -1);
     EXPECT_STREQ(text, "-");
-    EXPECT_EQ(STATS_GetSluggingText(1, 5, text, 0, 1), -1);
+    EXPECT_EQ(STATS_GetSluggingText(1, 5, text, 0, STATMODE_VS_LEFT), -1);
     EXPECT_STREQ(text, "-");
-    EXPECT_EQ(STATS_GetOnBaseText(1, 5, text, 0, 0), -1);
+    EXPECT_EQ(STATS_GetOnBaseText(1, 5, text, 0, STATMODE_VS_RIGHT), -1);
     EXPECT_STREQ(text, "-");
     // The game record is never "without splits".
     STATS_SetBattingSplitField(game(1, 5), BAT_SINGLES, kNoSplitMarker);
-    EXPECT_EQ(STATS_GetSingles(1, 5, 1, 0), int(kNoSplitMarker));
+    EXPECT_EQ(STATS_GetSingles(1, 5, 1, STATMODE_VS_RIGHT), int(kNoSplitMarker));
 }
 
 TEST_F(StatGet, SluggingAndOnBaseText) {
@@ -106,7 +106,7 @@ TEST_F(StatGet, SluggingAndOnBaseText) {
         STATS_SetBattingField(r, BAT_DOUBLES, c.doubles);
         STATS_SetBattingField(r, BAT_ATBATS, c.atBats);
         char text[kStatTextSize];
-        EXPECT_EQ(STATS_GetSluggingText(0, 3, text, 0, 2), c.value);
+        EXPECT_EQ(STATS_GetSluggingText(0, 3, text, 0, STATMODE_TOTAL), c.value);
         EXPECT_STREQ(text, c.text);
     }
     BattingStatRecord &r = season(0, 4);
@@ -116,10 +116,10 @@ TEST_F(StatGet, SluggingAndOnBaseText) {
     STATS_SetBattingField(r, BAT_ATBATS, 6);
     STATS_SetBattingField(r, BAT_SACRIFICES, 1);
     char text[kStatTextSize];
-    EXPECT_EQ(STATS_GetOnBaseDenominator(0, 4, 0, 2), 9);
-    EXPECT_EQ(STATS_GetOnBaseText(0, 4, text, 0, 2), 444);
+    EXPECT_EQ(STATS_GetOnBaseDenominator(0, 4, 0, STATMODE_TOTAL), 9);
+    EXPECT_EQ(STATS_GetOnBaseText(0, 4, text, 0, STATMODE_TOTAL), 444);
     EXPECT_STREQ(text, ".444");
-    EXPECT_EQ(STATS_GetOnBaseText(0, 9, text, 0, 2), 0);
+    EXPECT_EQ(STATS_GetOnBaseText(0, 9, text, 0, STATMODE_TOTAL), 0);
     EXPECT_STREQ(text, "-");
 }
 

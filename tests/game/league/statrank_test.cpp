@@ -19,7 +19,7 @@ struct Players {
 };
 
 std::string fmt(int n, const BattingStatRecord *b, const PitchingStatRecord *p, const PlayerInfo *i,
-                int32_t *v, int split = 0) {
+                int32_t *v, StatSplit split = SPLIT_ALL) {
     char text[32];
     return STATS_FormatStat(text, n, b, p, i, v, split);
 }
@@ -97,21 +97,21 @@ TEST(FormatStat, Splits) {
     STATS_SetBattingSplitField(b, BAT_ATBATS, 28);
     STATS_SetBattingField(b, BAT_GAMES, 12);
     int32_t v;
-    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, 0), ".250");
-    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, 2), ".250"); // 7 / 28
-    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, 1), ".250"); // 3 / 12
-    EXPECT_EQ(fmt(2, &b, nullptr, nullptr, &v, 1), "12");
-    EXPECT_EQ(fmt(5, &b, nullptr, nullptr, &v, 2), "7");
+    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, SPLIT_ALL), ".250");
+    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, SPLIT_VS_RIGHT), ".250"); // 7 / 28
+    EXPECT_EQ(fmt(0, &b, nullptr, nullptr, &v, SPLIT_VS_LEFT), ".250");  // 3 / 12
+    EXPECT_EQ(fmt(2, &b, nullptr, nullptr, &v, SPLIT_VS_LEFT), "12");
+    EXPECT_EQ(fmt(5, &b, nullptr, nullptr, &v, SPLIT_VS_RIGHT), "7");
     // A record without the copy: split statistics are "-", the others unaffected.
     STATS_SetBattingSplitField(b, BAT_SINGLES, kNoSplitMarker);
-    for (int split : {1, 2}) {
+    for (StatSplit split : {SPLIT_VS_LEFT, SPLIT_VS_RIGHT}) {
         for (int n : {0, 2, 13, 23, 25, 30}) {
             EXPECT_EQ(fmt(n, &b, nullptr, nullptr, &v, split), "-") << n;
             EXPECT_EQ(v, -1);
         }
         EXPECT_EQ(fmt(1, &b, nullptr, nullptr, &v, split), "12");
     }
-    EXPECT_EQ(fmt(5, &b, nullptr, nullptr, &v, 0), "10");
+    EXPECT_EQ(fmt(5, &b, nullptr, nullptr, &v, SPLIT_ALL), "10");
 }
 
 TEST(FormatStat, PitchingNumbers) {
@@ -202,7 +202,7 @@ TEST(FormatStat, PlayerInfo) {
     EXPECT_EQ(fmt(68, nullptr, nullptr, &info, &v), "127");
     EXPECT_EQ(fmt(61, nullptr, nullptr, &info, &v), "C");
     // A null buffer writes the module's own.
-    EXPECT_STREQ(STATS_FormatStat(nullptr, 60, nullptr, nullptr, nullptr, nullptr, 0), "0");
+    EXPECT_STREQ(STATS_FormatStat(nullptr, 60, nullptr, nullptr, nullptr, nullptr, SPLIT_ALL), "0");
 }
 
 TEST(SortIndex, PlacesAreAPermutationInEntryOrderForTies) {

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "game/league/options.h"
-#include "game/league/statfmt.h"
 #include "game/league/statget.h"
 #include "leaguefixture.h"
 
@@ -301,20 +300,20 @@ TEST_F(Stats, ScriptedHalfInningGivesTheScorersFigures) {
     STATS_CreditWin(1, 20);
 
     // The box score, read as the screens read it (this game's record).
-    EXPECT_EQ(STATS_GetAtBats(0, 0, 1, 2), 2);
-    EXPECT_EQ(STATS_GetHits(0, 0, 1, 2), 1);
+    EXPECT_EQ(STATS_GetAtBats(0, 0, 1, STATMODE_TOTAL), 2);
+    EXPECT_EQ(STATS_GetHits(0, 0, 1, STATMODE_TOTAL), 1);
     EXPECT_EQ(STATS_GetRuns(0, 0, 1), 1);
-    EXPECT_EQ(STATS_GetAtBats(0, 1, 1, 2), 0);
-    EXPECT_EQ(STATS_GetWalks(0, 1, 1, 2), 1);
+    EXPECT_EQ(STATS_GetAtBats(0, 1, 1, STATMODE_TOTAL), 0);
+    EXPECT_EQ(STATS_GetWalks(0, 1, 1, STATMODE_TOTAL), 1);
     EXPECT_EQ(STATS_GetIntentionalWalks(0, 1, 1), 1);
-    EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, 2), 1);
-    EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, 0), 1); // off a right-hander
-    EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, 1), 0);
+    EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, STATMODE_TOTAL), 1);
+    EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, STATMODE_VS_RIGHT), 1); // off a right-hander
+    EXPECT_EQ(STATS_GetHomeRuns(0, 2, 1, STATMODE_VS_LEFT), 0);
     EXPECT_EQ(STATS_GetRBIs(0, 2, 1), 3);
     EXPECT_EQ(STATS_GetRuns(0, 2, 1), 1);
-    EXPECT_EQ(STATS_GetStrikeouts(0, 3, 1, 2), 1);
+    EXPECT_EQ(STATS_GetStrikeouts(0, 3, 1, STATMODE_TOTAL), 1);
     EXPECT_EQ(STATS_GetSacFlies(0, 4, 1), 1);
-    EXPECT_EQ(STATS_GetAtBats(0, 4, 1, 2), 0);
+    EXPECT_EQ(STATS_GetAtBats(0, 4, 1, STATMODE_TOTAL), 0);
     char text[kStatTextSize];
     STATS_FormatGameHitsAtBats(fig(0, 0), text);
     EXPECT_STREQ(text, "1-2");
@@ -389,7 +388,7 @@ TEST(StatsFlow, SetUpCreditAndStoreBack) {
     EXPECT_EQ(GAME_GetSideTeam(1), 21);
     for (int slot = 0; slot < 25; ++slot)
         EXPECT_EQ(a->pitcherIndex[0][slot], slot < 15 ? kNoPitcherIndex : slot - 15) << slot;
-    EXPECT_EQ(STATS_GetHomeRuns(0, 0, 0, 2), 10);
+    EXPECT_EQ(STATS_GetHomeRuns(0, 0, 0, STATMODE_TOTAL), 10);
     EXPECT_EQ(STATS_GetOutsPitched(0, 15, 0), 100);
 
     gGameOptions.gameMode = 1; // a regular-season game: the season copies move and go back
@@ -413,10 +412,25 @@ TEST(StatsFlow, SetUpCreditAndStoreBack) {
     gGameOptions.leagueKind = 0;
     league.stockBatting(ROSTER_GetSlotPlayerId(6, 0), 321, 0, 0, 4, 0);
     STATS_LoadTeamBoxes(0, 6);
-    EXPECT_EQ(STATS_GetAtBats(0, 0, 0, 2), 321);
+    EXPECT_EQ(STATS_GetAtBats(0, 0, 0, STATMODE_TOTAL), 321);
     // A slot number past the roster names no box.
     STATS_CreditBatting(30, nullptr, BAT_RUNS, 2);
     gGameOptions.gameMode = 0;
+}
+
+TEST(StatsArea, SidesPadsAndStadium) {
+    STATS_UseArea(nullptr);
+    STATS_Area()->sideTeam[0] = 7;
+    STATS_Area()->sideTeam[1] = 22;
+    EXPECT_EQ(GAME_GetSideTeam(0), 7);
+    EXPECT_EQ(GAME_GetSideTeam(1), 22);
+    GAME_SetPadSide(3, 1);
+    EXPECT_EQ(GAME_GetPadSide(3), 1);
+    EXPECT_EQ(GAME_GetPadSide(8), 2);
+    GAME_SetStadium(12);
+    EXPECT_EQ(GAME_GetStadium(), 12);
+    EXPECT_EQ(GAME_TeamHomeStadium(31), GAME_TeamHomeStadium(1));
+    EXPECT_EQ(GAME_TeamHomeStadium(4), 4);
 }
 
 } // namespace
