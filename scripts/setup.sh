@@ -2,6 +2,8 @@
 # As root it installs what is missing; otherwise it prints the one line to run and stops.
 
 GAME_PACKAGES=(cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth)
+# The tests read screenshots back with an image reader of their own.
+GAME_PACKAGES+=(python3-pil)
 
 game_missing_packages() {
   local p missing=()

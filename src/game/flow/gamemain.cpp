@@ -18,6 +18,7 @@
 #include "game/screens/legal.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
+#include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"

@@ -16,6 +16,7 @@ static const char kModule[] = "lib/gfx/convert";
 
 uint32_t convlookup32[256];
 uint16_t convlookup16[256];
+int32_t convtransparentindex = -1;
 
 // clang-format off
 const uint8_t nextsteptable[CONVERTFORMATS][CONVERTFORMATS] = {
@@ -227,6 +228,8 @@ void buildlookups(const shape *s, uint8_t steptype, int usedisplaypalette, int k
     } else {
         getshapepalette(s, convlookup32);
     }
+    if (convtransparentindex >= 0 && convtransparentindex < 256)
+        convlookup32[convtransparentindex] = 0;
     if (steptype == SHAPE_16)
         for (int i = 0; i < 256; ++i)
             convlookup16[i] =
@@ -272,8 +275,11 @@ shape *convertshapedepth(const shape *s, uint8_t target, int usedisplaypalette, 
         uint8_t steptype = nextsteptable[si][ti];
         rowconverter convert = (keyed ? kKeyed : kPlain)[si][ti];
         int frombits = typebits(type), tobits = typebits(steptype);
+        // Indices keep their meaning through the palette-indexed steps (4 to 8 bits and back),
+        // but the step's copy carries no colour table: colours come from the caller's shape.
         if (frombits <= 8 && tobits > 8)
-            buildlookups(current, steptype, usedisplaypalette && step == 0, keyed);
+            buildlookups(getshapeclut(current) ? current : s, steptype,
+                         usedisplaypalette && step == 0, keyed);
 
         int32_t width = shapewidth(current), height = shapeheight(current);
         if (width < 0) width = 0;

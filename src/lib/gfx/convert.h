@@ -20,6 +20,9 @@ extern const uint8_t nextsteptable[CONVERTFORMATS][CONVERTFORMATS];
 // Lookups of palette-indexed sources: ARGB, and 16-bit for 5-5-5 or 5-6-5 steps.
 extern uint32_t convlookup32[256];
 extern uint16_t convlookup16[256];
+// A palette index the lookups make transparent (ARGB 0) whatever its colour, or -1 for none;
+// the transparent put sets it for the length of one draw.
+extern int32_t convtransparentindex;
 
 // A new shape of the target type, made in at most four steps through the table (the caller
 // frees it with the memory manager). keyed keeps transparency in ARGB to 16-bit steps;

@@ -63,5 +63,3 @@ void restoregraphics() {
 }
 
 void pageflip() {}
-
-void drawshapexy(const shape *, int32_t, int32_t) {}

@@ -1,5 +1,5 @@
-// The display's start-up: the mode the program asks for, the main window that shows it, page
-// flips and the shape drawing of the start-up pictures.
+// The display's start-up: the mode the program asks for, the main window that shows it and page
+// flips.
 //
 // The display layer (surfaces, modes, page flips) is not here yet: selectdisplaymode opens the
 // main window at the requested size and publishes the screen size and depth; drawing into the
@@ -9,8 +9,6 @@
 
 #include <array>
 #include <cstdint>
-
-struct shape;
 
 // The start-up display flag: when set, the start-up asks for display options 21 (full screen)
 // instead of 20.
@@ -32,8 +30,6 @@ void restoregraphics();
 
 // Shows the hidden page.
 void pageflip();
-// Draws a shape of a bank at (x, y) into the current window.
-void drawshapexy(const shape *s, int32_t x, int32_t y);
 
 // The library's default palette: 256 entries of red, green, blue.
 extern const std::array<uint8_t, 768> defaultpalette;

@@ -1,6 +1,7 @@
 // Every graphics test runs over a running memory manager: started once for the whole program.
 #pragma once
 
+#include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
 
 #include <gtest/gtest.h>
@@ -17,3 +18,12 @@ public:
 
 inline ::testing::Environment *const gfxmemoryenvironment =
     ::testing::AddGlobalTestEnvironment(new GfxMemoryEnvironment);
+
+// A fresh row table of the default size and no current window: the start of every test that
+// makes windows.
+inline void freshrowtable() {
+    freerowtable();
+    rowtblentries = ROWTABLEDEFAULT;
+    initrow();
+    currentwindow = {};
+}

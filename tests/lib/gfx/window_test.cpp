@@ -15,12 +15,7 @@ namespace {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        freerowtable();
-        rowtblentries = ROWTABLEDEFAULT;
-        initrow();
-        std::memset(&currentwindow, 0, sizeof currentwindow);
-    }
+    void SetUp() override { freshrowtable(); }
     void TearDown() override { freerowtable(); }
 };
 
