@@ -1,6 +1,7 @@
 #include "game/flow/paths.h"
 
 #include "lib/sys/file.h"
+#include "platform/file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,9 @@ namespace {
 
 constexpr uint32_t INSTALLTEXTBYTES = 2048;
 
-char gJoined[256];
+// The folder install.dat was read from: an empty path means this folder, never the root.
+char gInstallFolder[512];
+char gJoined[1024];
 
 // The value of key: the rest of the line after the key's token and the blanks behind it.
 // Empty when the key is missing; cut to capacity - 1 characters.
@@ -41,7 +44,12 @@ void readvalue(const char *text, const char *key, char *out, size_t capacity) {
 }
 
 const char *join(int index, const char *name) {
-    std::snprintf(gJoined, sizeof gJoined, "%s\\%s", gInstallPaths.path[index], name ? name : "");
+    const char *path = gInstallPaths.path[index][0] ? gInstallPaths.path[index] : gInstallFolder;
+    if (!name) name = "";
+    if (path[0])
+        std::snprintf(gJoined, sizeof gJoined, "%s\\%s", path, name);
+    else
+        std::snprintf(gJoined, sizeof gJoined, "%s", name); // no file read: the current folder
     return gJoined;
 }
 
@@ -70,6 +78,8 @@ int32_t PATH_ReadInstallDat() {
     int32_t got = readwinfile(handle, text, int32_t(sizeof text));
     closewinfile(handle);
     PATH_ParseInstallText(text, got > 0 ? uint32_t(got) : 0);
+    // A folder name too long to keep leaves empty paths relative to the current folder.
+    if (!plat::getcurrentdir(gInstallFolder, sizeof gInstallFolder)) gInstallFolder[0] = 0;
     return 1;
 }
 

@@ -39,12 +39,14 @@ extern InstallPaths gInstallPaths;
 extern const char *const kInstallKeys[INSTALLPATHCOUNT + 1];
 
 // Reads install.dat from the current directory. 1 after reading, 0 when it cannot be opened.
-// A missing key gives an empty path; a value longer than 143 characters is cut.
+// A missing key gives an empty path; a value longer than 143 characters is cut. An empty path
+// stands for the folder install.dat was read from (the current folder before any is read).
 int32_t PATH_ReadInstallDat();
 // The same over the text of an install file (at most its first 2,048 bytes count).
 void PATH_ParseInstallText(const char *text, uint32_t length);
 
-// Each builder returns a shared buffer holding path + "\" + name; the next call overwrites it.
+// Each builder returns a shared buffer holding path + "\" + name (the install folder's for an
+// empty path); the next call overwrites it.
 const char *PATH_Frontend(const char *name);
 const char *PATH_Team(const char *name);
 const char *PATH_Stadium(const char *name);

@@ -102,3 +102,26 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
     fs::current_path(old);
     fs::remove_all(dir);
 }
+
+// An install file without a path (here the data path) means the folder that holds install.dat,
+// wherever the program goes afterwards, and never the root of the file system.
+TEST(InstallPaths, AnEmptyPathIsTheFolderOfInstallDat) {
+    namespace fs = std::filesystem;
+    const fs::path old = fs::current_path();
+    const fs::path dir =
+        fs::temp_directory_path() / ("installdat_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "elsewhere");
+    fs::current_path(dir);
+    std::FILE *f = std::fopen("install.dat", "wb");
+    const std::string text = "SOURCEPATH: /cd\nSAVEPATH:\r\nFRONTENDPATH: /fe\n";
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(PATH_ReadInstallDat(), 1);
+    fs::current_path(dir / "elsewhere");
+    const std::string folder = fs::canonical(dir).string();
+    EXPECT_EQ(std::string(PATH_Data("zplayers.att")), folder + "\\zplayers.att");
+    EXPECT_EQ(std::string(PATH_Support("load.big")), folder + "\\load.big");
+    EXPECT_STREQ(PATH_Frontend("title.fsh"), "/fe\\title.fsh") << "a path that is set stays";
+    fs::current_path(old);
+    fs::remove_all(dir);
+}

@@ -121,6 +121,32 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         << "the close request did not end the program:\n"
         << ReadFile(firstlog);
     std::printf("first copy: %s\n", ReadFile(firstlog).c_str());
+
+    // The same data set with no data path in install.dat: the program finds its files in the
+    // folder that holds install.dat.
+    {
+        std::istringstream lines(ReadFile(data.path / "install.dat"));
+        std::string kept, line;
+        while (std::getline(lines, line))
+            if (line.rfind("DATAPATH:", 0) != 0) kept += line + "\n";
+        std::ofstream(data.path / "install.dat", std::ios::binary | std::ios::trunc) << kept;
+    }
+    const fs::path thirdlog = data.path / "third.log";
+    Shell("(" + start + " > '" + thirdlog.string() + "' 2>&1; echo \"exit=$?\" >> '" +
+          thirdlog.string() + "') &");
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
+    window = 0;
+    ASSERT_TRUE(
+        WaitFor([&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60))
+        << "no window without a data path; the program said:\n"
+        << ReadFile(thirdlog);
+    if (WaitFor([&] { return ReadFile(thirdlog).find("front end") != std::string::npos; }, 60))
+        std::printf("without a data path: front end reached\n");
+    ASSERT_TRUE(testsupport::xsendclose(window));
+    testsupport::xdriverclose();
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(thirdlog).find("exit=") != std::string::npos; }, 30))
+        << ReadFile(thirdlog);
+    std::printf("without a data path: %s\n", ReadFile(thirdlog).c_str());
 }
 
 TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
@@ -143,6 +169,12 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     // The first copy ended through the shutdown list: status 0 and no message of any kind.
     EXPECT_NE(log.find("first copy: The front end has no screens yet: close the window or press "
                        "Escape to end the program.\nexit=0\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("without a data path: front end reached"), std::string::npos) << log;
+    EXPECT_NE(log.find("without a data path: The front end has no screens yet"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\nexit=0\n", log.find("without a data path: The front end")),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("child exit=0"), std::string::npos) << log;
