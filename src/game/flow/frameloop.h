@@ -12,5 +12,8 @@
 extern uint8_t *gGameHeapStart;
 extern size_t gGameHeapLength;
 
+// Gives the play code the presentation's and the in-game interface's functions it calls.
+void GAME_InstallPlayHooks();
+
 // Play mode 0 game, 1 home run derby, 2 to 6 practice kinds. The outcome is gMatch.endCode.
 void GAME_FrameLoop(int32_t playMode);

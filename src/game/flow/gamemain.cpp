@@ -2,7 +2,6 @@
 
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
-#include "game/flow/matchstate.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/flow/startcheck.h"
@@ -15,6 +14,7 @@
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
+#include "game/play/matchstate.h"
 #include "game/screens/legal.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
@@ -140,14 +140,14 @@ int32_t GAME_RunGame() {
     RESULTS_PlayFlyin();
     showloadingpicture();
     SOUND_Command(SOUNDCMD_ON, 200000);
-    SOUND_Command(SOUNDCMD_BANK, gMatch.homeTeam);
+    SOUND_Command(SOUNDCMD_BANK, gMatch.stats.sideTeam[0]);
 
     const GameMode mode = OPTIONS_GameMode();
     if (mode == GameMode::Derby) {
         GAME_FrameLoop(1);
         gGameOptions.derbyPlayed = 1;
     } else if (mode == GameMode::Practice) {
-        GAME_FrameLoop(gMatch.practiceKind);
+        GAME_FrameLoop(int32_t(gMatch.practice.kind));
     } else {
         GAME_FrameLoop(0);
     }
@@ -203,6 +203,8 @@ int32_t GAME_LoopPass(int32_t previous) {
 }
 
 int32_t GAME_Main() {
+    MATCH_UseAreas();
+    GAME_InstallPlayHooks();
     startupdisplayflag = 1;
     windowtitle = GAME_TITLE;
     // The library registers its stops in the program's shutdown list.

@@ -1,6 +1,6 @@
 #include "game/flow/pads.h"
 
-#include "game/flow/matchstate.h"
+#include "game/play/matchstate.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@ void CTRL_InitAll(uint8_t kind) {
 }
 
 void CTRL_ResetPads() {
-    std::memset(gMatch.padSides, PADSIDE_NONE, sizeof gMatch.padSides);
+    std::memset(gMatch.stats.padSide, PADSIDE_NONE, sizeof gMatch.stats.padSide);
     std::memset(gMatch.padPositionMask, 0, sizeof gMatch.padPositionMask);
     CTRL_InitAll(0);
 }

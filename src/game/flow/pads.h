@@ -1,9 +1,13 @@
 // Pads and controller slots.
 //
-// Only the start-up's part is here so far: the control kinds and the reset of all eight pads.
+// Eight slots, each bound to an input device (the keyboard, a joystick, or in a two-machine
+// game a pad of the other machine), to a side of the game or none, and while play runs to the
+// figure it steers. Each step the slots take a fresh input word from their device.
 #pragma once
 
 #include <cstdint>
+
+#include "game/play/padrecord.h"
 
 // Sets the control kind of all eight slots.
 void CTRL_InitAll(uint8_t kind);

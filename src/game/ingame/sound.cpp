@@ -1,11 +1,13 @@
 #include "game/ingame/sound.h"
 
 namespace {
-SoundState gSound = {false, -1, -1, 0};
+SoundState gSound = {false, -1, -1, 0, -1, -1};
 }
 
 void SOUND_Command(int32_t code, int32_t value, int32_t, int32_t) {
     ++gSound.commands;
+    gSound.lastCode = code;
+    gSound.lastValue = value;
     switch (code) {
     case SOUNDCMD_ON: gSound.on = true; break;
     case SOUNDCMD_OFF:

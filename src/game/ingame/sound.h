@@ -24,5 +24,7 @@ struct SoundState {
     int32_t bank;      // -1 none
     int32_t music;     // front-end music value, -1 none
     uint32_t commands; // commands received
+    int32_t lastCode;  // the last command and its value, -1 none
+    int32_t lastValue;
 };
 const SoundState &SOUND_State();

@@ -1,7 +1,7 @@
 #include "game/flow/gamemain.h"
 
 #include "game/flow/frameloop.h"
-#include "game/flow/matchstate.h"
+#include "game/play/matchstate.h"
 #include "game/flow/paths.h"
 #include "game/flow/startcheck.h"
 #include "game/frontend/feart.h"
@@ -196,8 +196,8 @@ TEST_F(ProgramLoop, OneGameByMode) {
     for (const Case &c : cases) {
         gGameOptions.gameMode = uint8_t(c.mode);
         gGameOptions.derbyPlayed = 7;
-        gMatch.practiceKind = 4;
-        gMatch.homeTeam = 12;
+        gMatch.practice.kind = 4;
+        gMatch.stats.sideTeam[0] = 12;
         gMatch.simulatedGame = 1;
         Abandon(c.quit);
         EXPECT_EQ(GAME_RunGame(), c.result) << int(c.mode) << " " << c.quit;

@@ -1,3 +1,0 @@
-#include "game/flow/matchstate.h"
-
-MatchState gMatch;

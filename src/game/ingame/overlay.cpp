@@ -1,0 +1,50 @@
+#include "game/ingame/overlay.h"
+
+#include "lib/sys/timer.h"
+#include "lib/sys/util.h"
+
+namespace {
+InGameRecord gRecord = {-1, 0, {}, -1, {}, 0};
+}
+
+InGameRecord &INGAME_Record() {
+    return gRecord;
+}
+
+void OVERLAY_Post(int32_t id, int32_t argument) {
+    gRecord.lastPosted = id;
+    gRecord.lastArgument = argument;
+}
+void OVERLAY_Cancel(int32_t id, const char *text) {
+    if (id == 13 && text) strprintf(gRecord.callText, "%s", text);
+}
+void OVERLAY_CancelAllButOne() {}
+int32_t OVERLAY_IsActive(int32_t) {
+    return 0;
+}
+void OVERLAY_Update() {}
+
+void PAUSE_Init() {}
+void PAUSE_Update() {}
+void PAUSE_Open(int32_t device) {
+    gRecord.pauseOpenedBy = device;
+}
+int32_t PAUSE_IsOpen() {
+    return 0;
+}
+
+void PBYP_Init() {}
+void PBYP_Shutdown() {}
+void PBYP_Update(uint32_t) {
+    ++gRecord.framesUpdated;
+    systemtask(0);
+}
+void PBYP_SetPriority(int32_t) {}
+void PBYP_SetCaption(const char *caption) {
+    if (caption) strprintf(gRecord.caption, "%s", caption);
+}
+void PBYP_StadiumCrowdComment(int32_t, int32_t) {}
+void PBYP_WeatherComment(int32_t, int32_t) {}
+void PBYP_Sponsor(int32_t, int32_t) {}
+void PBYP_StadiumInfo(int32_t) {}
+void PBYP_ByDev(int32_t) {}

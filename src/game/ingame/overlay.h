@@ -1,0 +1,46 @@
+// The in-game overlays, the pause menu and the play-by-play announcer, as the game's steps
+// call them.
+//
+// Not built yet: overlays are never active (a state that waits for one goes on at once), the
+// pause menu never opens, and the announcer says nothing; its frame update runs the frame's
+// system tasks. What was asked last is kept for the tests of the callers.
+#pragma once
+
+#include <cstdint>
+
+// Overlay events.
+void OVERLAY_Post(int32_t id, int32_t argument);
+// Cancels the queued event id; with id 13 the text is the call shown next.
+void OVERLAY_Cancel(int32_t id, const char *text);
+void OVERLAY_CancelAllButOne();
+int32_t OVERLAY_IsActive(int32_t id);
+void OVERLAY_Update();
+
+// The pause menu.
+void PAUSE_Init();
+void PAUSE_Update();
+void PAUSE_Open(int32_t device);
+int32_t PAUSE_IsOpen();
+
+// The announcer.
+void PBYP_Init();
+void PBYP_Shutdown();
+void PBYP_Update(uint32_t ticks); // once a displayed frame; runs the frame's system tasks
+void PBYP_SetPriority(int32_t priority);
+void PBYP_SetCaption(const char *caption);
+void PBYP_StadiumCrowdComment(int32_t stadium, int32_t sky);
+void PBYP_WeatherComment(int32_t windy, int32_t sky);
+void PBYP_Sponsor(int32_t homeTeam, int32_t visitingTeam);
+void PBYP_StadiumInfo(int32_t phrase);
+void PBYP_ByDev(int32_t phrase);
+
+// What the stand-ins saw last.
+struct InGameRecord {
+    int32_t lastPosted; // overlay id, -1 none
+    int32_t lastArgument;
+    char callText[16];     // the id-13 call text
+    int32_t pauseOpenedBy; // device, -1 none
+    char caption[25];
+    uint32_t framesUpdated;
+};
+InGameRecord &INGAME_Record();

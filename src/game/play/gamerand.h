@@ -1,0 +1,19 @@
+// The game's own random numbers.
+//
+// Every decision of play (the computer manager, fielders, runners, the announcer's choices that
+// depend on play) draws from this generator, never from the library's, so two machines that
+// start a network game with the same six words make the same decisions step by step. The frame
+// loop seeds it from the options' six seed words before each game.
+//
+// Main thread only (the game's steps).
+#pragma once
+
+#include <cstdint>
+
+// The next value: a carry chain over six words with a counter; the new word 0.
+uint32_t GAME_RandNext();
+// The next value masked to 0..32,767.
+int32_t GAME_Rand();
+// The six state words, word 0 first.
+void GAME_SetRandState(const uint32_t words[6]);
+void GAME_GetRandState(uint32_t words[6]);

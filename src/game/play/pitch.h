@@ -1,0 +1,44 @@
+// The pitch: kind and location choice (pad or computer), the charge, speed and aim with its
+// random miss, the steering in flight, and the two play deadlines of the pre-pitch phases.
+//
+// Main thread only, inside the game steps.
+#pragma once
+
+#include <cstdint>
+
+// The pitch's part of the in-game state block.
+struct PitchState {
+    uint8_t kind;        // pitch kind, 13 none chosen
+    uint8_t cell;        // location cell 0..16
+    uint16_t heldFrames; // frames a pitch button was held in the wind-up
+    uint16_t countedFrames;
+    int32_t charge; // 16.16, -1 unknown
+    int32_t mph;    // speed in miles an hour
+    int32_t units;  // speed in whole units a tick: (mph - 30) x 25 / 64
+    int16_t aimOffset[2];
+    int32_t averageSpeed[2]; // per side
+    int32_t managerWord;
+    int32_t steer[2]; // steering accumulators
+    int32_t steerFraction[2];
+    int32_t cpuSteerStart;
+    int32_t cpuSteerDirection;
+    uint8_t selection; // the pitch-choice overlay's selection and page
+    uint8_t selectionPage;
+};
+
+// PLAY_SetDeadline modes: 0 first deadline, 1 both by the pitcher, 2 both 240 ahead.
+void PLAY_SetDeadline(int32_t mode);
+int32_t PLAY_DeadlinePassed();
+void PLAY_ResetState();
+int32_t PLAY_HasRating(int32_t kind);
+void PLAY_DecreaseByte(uint8_t *byte, int32_t amount);
+int32_t PITCH_AverageSpeed(int32_t side);
+int32_t PITCH_PadLocation(); // 1 with a location, 0 when the choice was undone
+void PITCH_CpuChoose();
+void PITCH_PadChoose();
+void PITCH_ChargeTick();
+void PITCH_SpeedRange(int32_t *most, int32_t *least);
+int32_t PITCH_BaseSpeed(int32_t kind);
+void PITCH_Compute();
+void PITCH_Steer();
+void PITCH_PadSelect();

@@ -1,0 +1,17 @@
+// Everything the play code offers: the records of the field (figures, ball, landmarks, walls)
+// and every operation of the ball, the batter, the pitch, the runners, the figures' movement
+// and the fielders. Modules not built yet answer with least bodies that keep a game running.
+#pragma once
+
+#include "game/play/ball.h"
+#include "game/play/batter.h"
+#include "game/play/bullpen.h"
+#include "game/play/field.h"
+#include "game/play/fielding.h"
+#include "game/play/figure.h"
+#include "game/play/movement.h"
+#include "game/play/pitch.h"
+#include "game/play/playstate.h"
+#include "game/play/point.h"
+#include "game/play/runner.h"
+#include "game/play/walls.h"

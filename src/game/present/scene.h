@@ -1,0 +1,35 @@
+// The in-game scene as the game's frame loop calls it: the frame's drawing, the crowd, the
+// camera's answers and the replay recorder.
+//
+// Not built yet: nothing is drawn or recorded, the crowd keeps only its excitement level, the
+// camera answers the normal view.
+#pragma once
+
+#include <cstdint>
+
+struct PadRecord;
+
+void DISPLAY_GameFrame();
+
+void CROWD_AddLevel(int32_t amount);
+void CROWD_AddExcitement(int32_t amount, int32_t sideRule, int32_t mode);
+void CROWD_UpdateNoise(int32_t arg);
+void CROWD_LoadSprites();
+void CROWD_FreeSprites();
+void CROWD_StartNoise();
+void CROWD_StopNoise();
+int32_t CROWD_Level(); // 400..1,233
+
+void CAM_FreeDefs();
+// Non-zero when the diamond is seen from the far end for this pad.
+int32_t CAM_ModeFor(const PadRecord *pad);
+// The camera's view sector, eighths of a turn clockwise.
+int32_t CAM_UpdateSectorChoice();
+
+void REPLAY_Init();
+void REPLAY_Free();
+void REPLAY_Control();
+void REPLAY_RecordTicks(uint32_t ticks);
+void REPLAY_Reset();
+// Ticks the recorder has been handed since REPLAY_Init.
+uint32_t REPLAY_TicksRecorded();

@@ -1,0 +1,89 @@
+#include "game/play/gamerand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+// The same generator written another way: true carries taken from 64-bit sums.
+struct Reference {
+    uint32_t w[6];
+    uint32_t next() {
+        uint64_t sum = uint64_t(w[4]) + w[5];
+        w[4] = uint32_t(sum);
+        // The running sum goes on through words 3, 2, 1 and 0, each carry the sum's top.
+        for (int k = 3; k >= 0; --k) {
+            sum = uint64_t(uint32_t(sum)) + w[k] + (sum >> 32);
+            w[k] = uint32_t(sum);
+        }
+        // The counter as one 192-bit number with word 5 lowest.
+        for (int k = 5; k >= 0; --k) {
+            w[k] += 1;
+            if (w[k]) break;
+        }
+        return w[0];
+    }
+};
+
+void Seed(const uint32_t s[6]) {
+    GAME_SetRandState(s);
+}
+
+TEST(GameRand, AllZeroGivesZeroThenOne) {
+    const uint32_t zero[6] = {};
+    Seed(zero);
+    EXPECT_EQ(GAME_RandNext(), 0u);
+    uint32_t state[6];
+    GAME_GetRandState(state);
+    const uint32_t afterFirst[6] = {0, 0, 0, 0, 0, 1}; // only word 5 moved
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(state[k], afterFirst[k]) << k;
+    EXPECT_EQ(GAME_RandNext(), 1u);
+}
+
+TEST(GameRand, CarriesWorkedByHand) {
+    const uint32_t s[6] = {0, 0, 0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    Seed(s);
+    EXPECT_EQ(GAME_RandNext(), 0xFFFFFFFFu);
+    uint32_t state[6];
+    GAME_GetRandState(state);
+    const uint32_t after[6] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0}; // word 5 wrapped into word 4
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(state[k], after[k]) << k;
+    EXPECT_EQ(GAME_RandNext(), 0xFFFFFFFEu);
+}
+
+TEST(GameRand, AgreesWithAnIndependentSequence) {
+    const uint32_t seeds[][6] = {
+        {0xDEADF00D, 0x883126E9, 0xC624DD2F, 0x0702C49C, 0x9E353F7D, 0x6FDF3B64},
+        {1, 2, 3, 4, 5, 6},
+        {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+        {0x80000000, 0, 0x7FFFFFFF, 0xFFFFFFFF, 0x00000001, 0xFFFFFFFE},
+    };
+    for (const auto &s : seeds) {
+        Seed(s);
+        Reference r;
+        for (int k = 0; k < 6; ++k)
+            r.w[k] = s[k];
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_EQ(GAME_RandNext(), r.next()) << "draw " << i << " seed " << s[0];
+    }
+}
+
+TEST(GameRand, RandIsFifteenBitsOfTheNextValue) {
+    const uint32_t s[6] = {0x12345678, 0x9ABCDEF0, 0x0F1E2D3C, 0x4B5A6978, 0x8796A5B4, 0xC3D2E1F0};
+    Seed(s);
+    Reference r;
+    for (int k = 0; k < 6; ++k)
+        r.w[k] = s[k];
+    for (int i = 0; i < 5000; ++i) {
+        const int32_t v = GAME_Rand();
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 32767);
+        ASSERT_EQ(uint32_t(v), r.next() & 0x7FFF);
+    }
+}
+
+} // namespace
