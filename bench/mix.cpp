@@ -2,10 +2,7 @@
 // seconds of audio per second of processor time, beside SDL2_mixer mixing the same 16 voices
 // into a memory buffer.
 //
-// SDL2_mixer only mixes from its audio device's callback. To call that callback on this
-// thread into a buffer of our own, this program stands in for SDL's audio device calls
-// (open, pause, lock, close): SDL2_mixer's calls to them land here, so no audio thread runs
-// and nothing is played. The stand-ins exist in this benchmark program only.
+// SDL2_mixer runs through the platform's yardstick (platform/bench/sdl2mixer.h).
 #include "lib/mix/mixcodec.h"
 #include "lib/mix/mixlevel.h"
 #include "lib/mix/smixer.h"
@@ -13,8 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #ifdef GAME_BENCH_SDL2_MIXER
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/bench/sdl2mixer.h"
 #endif
 
 #include <cmath>
@@ -114,63 +110,27 @@ BENCHMARK(BM_Mixer)
 
 #ifdef GAME_BENCH_SDL2_MIXER
 
-SDL_AudioCallback devicecallback;
-void *deviceuserdata;
-
-} // namespace
-
-// SDL's audio device calls, as SDL2_mixer makes them, answered here (see the file's head).
-extern "C" {
-SDL_AudioDeviceID SDL_OpenAudioDevice(const char *, int, const SDL_AudioSpec *desired,
-                                      SDL_AudioSpec *obtained, int) {
-    devicecallback = desired->callback;
-    deviceuserdata = desired->userdata;
-    if (obtained) {
-        *obtained = *desired;
-        obtained->size = uint32_t(desired->samples) * 4;
-        obtained->silence = 0;
-    }
-    return 1;
-}
-void SDL_PauseAudioDevice(SDL_AudioDeviceID, int) {}
-void SDL_LockAudioDevice(SDL_AudioDeviceID) {}
-void SDL_UnlockAudioDevice(SDL_AudioDeviceID) {}
-void SDL_CloseAudioDevice(SDL_AudioDeviceID) {}
-}
-
-namespace {
-
 void BM_SDL2Mixer(benchmark::State &state) {
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kFrames) != 0 || !devicecallback) {
+    if (!plat::refmixeropen(kRate, kFrames, kVoices)) {
         state.SkipWithError("SDL2_mixer could not start");
         return;
     }
-    Mix_AllocateChannels(kVoices);
-    std::vector<Mix_Chunk *> chunks;
     for (int v = 0; v < kVoices; ++v) {
         std::vector<int16_t> &s = const_cast<std::vector<int16_t> &>(samples()[size_t(v)]);
-        Mix_Chunk *c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(s.data()),
-                                         Uint32(s.size() * sizeof(int16_t)));
-        chunks.push_back(c);
-        // Levels as ours: the left and right levels by panning (0..255), or (argument 0)
-        // one volume per voice without the panning effect.
-        Mix_PlayChannel(v, c, -1);
-        if (state.range(0))
-            Mix_SetPanning(v, Uint8(leftlevel(v) * 2), Uint8(rightlevel(v) * 2));
-        else
-            Mix_Volume(v, (leftlevel(v) + rightlevel(v)) / 2);
+        if (!plat::refmixerplay(v, s.data(), kSampleFrames, leftlevel(v), rightlevel(v),
+                                state.range(0) != 0)) {
+            state.SkipWithError("SDL2_mixer refused a voice");
+            plat::refmixerclose();
+            return;
+        }
     }
-    std::vector<Uint8> out(size_t(kFrames) * 4);
+    std::vector<int16_t> out(size_t(kFrames) * 2);
     for (auto _ : state) {
-        devicecallback(deviceuserdata, out.data(), int(out.size()));
+        plat::refmixermix(out.data(), kFrames);
         benchmark::DoNotOptimize(out.data());
     }
     report(state, int64_t(state.iterations()) * kFrames);
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk *c : chunks)
-        Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    devicecallback = nullptr;
+    plat::refmixerclose();
 }
 BENCHMARK(BM_SDL2Mixer)->Arg(1)->Arg(0)->ArgName("panned")->MinTime(1.0);
 
