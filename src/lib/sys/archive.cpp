@@ -211,14 +211,14 @@ char bigfilename[BIGFILENAMESIZE];
 // A reservation noted as this module's (the caller's error location is put back afterwards).
 memblock *reserve(const char *name, int32_t size, uint32_t typeflags, int32_t report,
                   int32_t line) {
-    const char *file = errorfile;
-    const int32_t oldline = errorline;
-    errorfile = kModule;
-    errorline = line;
-    memblock *block = safereservememx(name, size, typeflags, report);
-    errorfile = file;
-    errorline = oldline;
-    return block;
+    ScopedErrorLocation here(kModule, line);
+    return safereservememx(name, size, typeflags, report);
+}
+
+// The file layer's look-up over a held directory or a mapped archive.
+int32_t lookupentry(const void *image, size_t imagesize, const char *name, uint32_t *offset,
+                    uint32_t *size) {
+    return locatebigentrya(image, imagesize, name ? name : "", 0, offset, size, 0) ? 1 : 0;
 }
 } // namespace
 
@@ -237,7 +237,7 @@ const char *setbigfile(const char *name) {
     std::memcpy(bigfilename, name, length);
     bigfilename[length] = 0;
     if (addviv) std::strcat(bigfilename, ".viv");
-    setbigfilefallback(bigfilename, bigentryoffsetq);
+    setbigfilefallback(bigfilename, lookupentry);
     return bigfilename;
 }
 

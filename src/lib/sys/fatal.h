@@ -12,6 +12,25 @@
 // threads reporting at once cannot mix their locations.
 extern thread_local const char *errorfile;
 extern thread_local int32_t errorline;
+// Sets the error location for one scope and puts the caller's back at its end: the memory
+// manager notes the location as a reserved block's source and in its reports.
+class ScopedErrorLocation {
+public:
+    ScopedErrorLocation(const char *file, int32_t line) : file_(errorfile), line_(errorline) {
+        errorfile = file;
+        errorline = line;
+    }
+    ~ScopedErrorLocation() {
+        errorfile = file_;
+        errorline = line_;
+    }
+    ScopedErrorLocation(const ScopedErrorLocation &) = delete;
+    ScopedErrorLocation &operator=(const ScopedErrorLocation &) = delete;
+
+private:
+    const char *file_;
+    int32_t line_;
+};
 // The called-from location, printed when its file is set; nothing in the library sets it.
 extern thread_local const char *calledfromfile;
 extern thread_local int32_t calledfromline;

@@ -350,38 +350,71 @@ std::mutex fallbacklock; // guards the registration
 char fallbackname[BIGFILENAMESIZE];
 biglookupfunc fallbacklookup = nullptr;
 
+// The registration as it stands, copied under its lock: the archive's name and the look-up.
+struct Fallback {
+    char archive[BIGFILENAMESIZE];
+    biglookupfunc lookup;
+};
+bool fallbacksnapshot(Fallback &out) {
+    std::lock_guard hold(fallbacklock);
+    std::memcpy(out.archive, fallbackname, sizeof out.archive);
+    out.lookup = fallbacklookup;
+    return out.lookup && out.archive[0];
+}
+
+// The directory is outside input: an entry is taken only when it lies inside the archive, past
+// its first byte (where the archive's mark stands).
+bool entryinside(uint32_t at, uint32_t length, int32_t archivesize) {
+    return at && archivesize >= 0 && at <= uint32_t(archivesize) &&
+           length <= uint32_t(archivesize) - at;
+}
+
 // Opens the registered archive and finds name's entry in its head; the handle is left at the
 // entry. 1 with the entry's offset and size, else 0. The head is read into a buffer of this
 // call's own, so that threads (and a system task pumped during the read) never share one.
 int32_t openfromarchive(const char *name, uint32_t mode, int32_t *handle, int32_t *offset,
                         int32_t *size) {
-    char archive[BIGFILENAMESIZE];
-    biglookupfunc lookup;
-    {
-        std::lock_guard hold(fallbacklock);
-        std::memcpy(archive, fallbackname, sizeof archive);
-        lookup = fallbacklookup;
-    }
+    Fallback fallback;
     int32_t h;
-    if (!lookup || !archive[0] || !openwinfile(archive, mode, 0, &h)) return 0;
+    if (!fallbacksnapshot(fallback) || !openwinfile(fallback.archive, mode, 0, &h)) return 0;
     std::vector<uint8_t> head(BIGFILEBUFSIZE);
     const int32_t held = readwinfile(h, head.data(), int32_t(head.size()));
     int32_t archivesize = 0;
     getfileinfo(h, nullptr, nullptr, &archivesize);
-    if (held > 0) {
-        // Only the bytes read are searched; the entry must lie inside the archive.
-        const uint32_t at = lookup(head.data(), size_t(held), name);
-        const uint32_t length = lastbigentrysize;
-        if (at && at <= uint32_t(archivesize) && length <= uint32_t(archivesize) - at &&
-            setfileposition(h, int32_t(at)) && seekwinfile(h) == int32_t(at)) {
-            *handle = h;
-            *offset = int32_t(at);
-            *size = int32_t(length);
-            return 1;
-        }
+    uint32_t at = 0, length = 0;
+    // Only the bytes read are searched.
+    if (held > 0 && fallback.lookup(head.data(), size_t(held), name, &at, &length) &&
+        entryinside(at, length, archivesize) && setfileposition(h, int32_t(at)) &&
+        seekwinfile(h) == int32_t(at)) {
+        *handle = h;
+        *offset = int32_t(at);
+        *size = int32_t(length);
+        return 1;
     }
     closewinfile(h);
     return 0;
+}
+
+// Maps the registered archive and finds name's entry in the image itself: the entry's bytes,
+// with the archive's handle, the entry's offset and size; null when absent.
+const uint8_t *mapfromarchive(const char *name, int32_t *handle, int32_t *offset, int32_t *size) {
+    Fallback fallback;
+    int32_t h;
+    if (!fallbacksnapshot(fallback) || !openwinfile(fallback.archive, FILE_OPENMAPPED, 0, &h))
+        return nullptr;
+    int32_t archivesize = 0;
+    getfileinfo(h, nullptr, nullptr, &archivesize);
+    const uint8_t *view = static_cast<const uint8_t *>(fileview(h));
+    uint32_t at = 0, length = 0;
+    if (view && fallback.lookup(view, size_t(archivesize), name, &at, &length) &&
+        entryinside(at, length, archivesize)) {
+        *handle = h;
+        *offset = int32_t(at);
+        *size = int32_t(length);
+        return view + at;
+    }
+    closewinfile(h);
+    return nullptr;
 }
 
 } // namespace
@@ -444,30 +477,8 @@ const uint8_t *openmappeda(const char *name, int32_t *handle, int32_t *offset, i
             h = length = 0;
         }
     } else if (name) {
-        // Map the whole archive and look the entry up in the image itself.
-        char archive[BIGFILENAMESIZE];
-        biglookupfunc lookup;
-        {
-            std::lock_guard hold(fallbacklock);
-            std::memcpy(archive, fallbackname, sizeof archive);
-            lookup = fallbacklookup;
-        }
-        if (lookup && archive[0] && openwinfile(archive, FILE_OPENMAPPED, 0, &h)) {
-            int32_t archivesize = 0;
-            getfileinfo(h, nullptr, nullptr, &archivesize);
-            const uint8_t *view = static_cast<const uint8_t *>(fileview(h));
-            const uint8_t *entry = view ? bigentryptrq(view, size_t(archivesize), name) : nullptr;
-            if (entry) {
-                data = entry;
-                at = int32_t(entry - view);
-                length = int32_t(lastbigentrysize);
-            } else {
-                closewinfile(h);
-                h = 0;
-            }
-        } else {
-            h = 0;
-        }
+        data = mapfromarchive(name, &h, &at, &length);
+        if (!data) h = 0;
     }
     if (!data && report) FATAL(kModule, "openmappeda - OPEN FAILED ON `%s`\n", name ? name : "");
     if (handle) *handle = h;

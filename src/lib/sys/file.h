@@ -135,6 +135,9 @@ int32_t isdiskaccessready();
 void waitdiskaccessready();
 
 // ---- the registered archive (set by setbigfile, archive.h) -------------------------------------
-// Lookup over a held directory: the entry's offset (0 when absent), its size in lastbigentrysize.
-using biglookupfunc = uint32_t (*)(const void *image, size_t imagesize, const char *name);
+// Look-up of an entry by name in the archive's bytes (its head, or the whole archive mapped):
+// 1 with the entry's offset and size, 0 when absent. The caller checks that the entry lies
+// inside the archive.
+using biglookupfunc = int32_t (*)(const void *image, size_t imagesize, const char *name,
+                                  uint32_t *offset, uint32_t *size);
 void setbigfilefallback(const char *archivename, biglookupfunc lookup);

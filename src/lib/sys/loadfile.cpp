@@ -11,31 +11,13 @@
 static const char kModule[] = "lib/sys/loadfile";
 
 loadhookfunc loadhook = nullptr;
-std::atomic<int32_t> lastloadedsize{0};
+thread_local int32_t lastloadedsize = 0;
 
 namespace {
 
-// The memory manager notes the error location as a block's source (and in its reports): set it
-// for one reservation and put the caller's back afterwards.
-class Location {
-public:
-    explicit Location(int32_t line) : file_(errorfile), line_(errorline) {
-        errorfile = kModule;
-        errorline = line;
-    }
-    ~Location() {
-        errorfile = file_;
-        errorline = line_;
-    }
-
-private:
-    const char *file_;
-    int32_t line_;
-};
-
 memblock *reserve(const char *name, int32_t size, uint32_t typeflags, int32_t report,
                   int32_t line) {
-    Location here(line);
+    ScopedErrorLocation here(kModule, line);
     return safereservememx(name, size, typeflags, report);
 }
 

@@ -7,15 +7,14 @@
 
 #include "lib/sys/memory.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 using loadhookfunc = memblock *(*)(memblock *block, const char *name, uint32_t typeflags,
                                    int32_t report);
 extern loadhookfunc loadhook;
-// Byte count of the last whole-file load.
-extern std::atomic<int32_t> lastloadedsize;
+// Byte count of the last whole-file load on this thread.
+extern thread_local int32_t lastloadedsize;
 
 // The block of the whole file or archive entry (a cached block of that name is used as it is),
 // or null. Disk-access estimates: 200 before the open, 200 + size / 450 before the read.

@@ -1,6 +1,7 @@
 #include "lib/sys/file.h"
 
 #include "filefixture.h"
+#include "lib/sys/bytes.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "mkdata/archivewriter.h"
@@ -199,13 +200,38 @@ TEST_F(Files, ArchiveFallBackRefusesLyingDirectories) {
     Bytes image;
     std::string error;
     ASSERT_TRUE(buildarchive(ArchiveForm::bigf, entries, image, error)) << error;
-    Bytes lying = image;
-    lying[20] = 0x7F; // size field of the entry: far past the archive's end
-    put("lie.big", lying);
-    setbigfile("lie.big");
-    EXPECT_EQ(fileexists("entry.bin"), 0);
+    // The entry's record: offset at bytes 16-19, size at 20-23 (big-endian). Both opens, the
+    // read and the mapped, refuse every lie.
+    const uint32_t at = getbe32(&image[16]);
+    const struct {
+        const char *lie;
+        uint32_t offset, size;
+    } lies[] = {
+        {"size far past the end", at, 0x7F000000u},
+        {"offset past the end", 0x7F000000u, 100},
+        {"one byte past the end", at, uint32_t(image.size()) - at + 1},
+        {"offset 0, inside the archive's mark", 0, 100},
+    };
     int32_t h, offset, size;
-    EXPECT_EQ(openmappeda("entry.bin", &h, &offset, &size, 0), nullptr);
+    for (const auto &c : lies) {
+        Bytes lying = image;
+        putbe32(&lying[16], c.offset);
+        putbe32(&lying[20], c.size);
+        put("lie.big", lying);
+        setbigfile("lie.big");
+        EXPECT_EQ(fileexists("entry.bin"), 0) << c.lie;
+        EXPECT_EQ(openhandleaq("entry.bin", &h, &offset, &size), 0) << c.lie;
+        EXPECT_EQ(openmappeda("entry.bin", &h, &offset, &size, 0), nullptr) << c.lie;
+    }
+    // The truth is served by both.
+    put("lie.big", image);
+    ASSERT_EQ(openhandleaq("entry.bin", &h, &offset, &size), 1);
+    EXPECT_EQ(uint32_t(offset), at);
+    EXPECT_EQ(size, 100);
+    closehandle(h);
+    ASSERT_NE(openmappeda("entry.bin", &h, &offset, &size, 0), nullptr);
+    EXPECT_EQ(size, 100);
+    closehandle(h);
     // A directory beyond the bytes the fall-back reads finds nothing, and reads nothing more.
     std::vector<ArchiveEntry> big;
     for (int i = 0; i < 2000; i++)
