@@ -42,9 +42,11 @@ void selectdisplaymode(int32_t width, int32_t height, int32_t depth) {
     if (!openmainwindow(width, height, int32_t(displayoptions & 1))) {
         dbgprintf(&traceinit, 1, "[INIT] all video modes failed\n");
         displaystate = 0;
+        graphicsinitialised = 0;
         return;
     }
     displaystate = 7;
+    graphicsinitialised = 1;
     screenwidth = width;
     screenheight = height;
     screendepthbits = depth;
@@ -59,6 +61,7 @@ void restoregraphics() {
     dbgprintf(&traceinit, 1, "[INIT] restoring graphics\n");
     closemainwindow();
     displaystate = 0;
+    graphicsinitialised = 0;
     dbgprintf(&traceinit, 1, "[INIT] restore completed\n");
 }
 

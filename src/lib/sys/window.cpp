@@ -27,6 +27,7 @@ std::atomic<uint8_t> keydowntable[128];
 void (*disposedisplayhook)() = nullptr;
 void (*repainthook)() = nullptr;
 void (*resetdisplayhook)() = nullptr;
+std::atomic<int32_t> graphicsinitialised{0};
 
 namespace {
 

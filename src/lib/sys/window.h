@@ -193,3 +193,6 @@ int32_t forceexit(int32_t argument, uint32_t late);
 extern void (*disposedisplayhook)();
 extern void (*repainthook)();
 extern void (*resetdisplayhook)();
+// Non-zero while the graphics are started (the display sets it); sound refuses to start
+// without them.
+extern std::atomic<int32_t> graphicsinitialised;

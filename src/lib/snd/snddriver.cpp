@@ -1,0 +1,188 @@
+#include "lib/snd/snddriver.h"
+
+#include "lib/mix/smixer.h"
+#include "lib/mix/sndlog.h"
+#include "platform/audio.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char *kModule = "snd\\snddrv";
+
+// Format and rate bits a driver of this platform plays: every format at 11,025, 22,050 and
+// 44,100 Hz (the rates of the old wave driver).
+constexpr int32_t kCaps = 0x0F | 0x200 | 0x800 | 0x2000;
+
+struct Output {
+    int32_t rate, channels, bits;
+};
+
+// The output the flags choose: rate and format by the old wave driver's order of preference.
+bool chooseoutput(uint32_t flags, const char *caller, Output &out) {
+    static constexpr struct {
+        uint32_t bit;
+        int32_t hz;
+    } rates[] = {{0x800, 22050}, {0x200, 11025},  {0x2000, 44100},
+                 {0x400, 16000}, {0x1000, 32000}, {0x100, 8000}};
+    out.rate = 0;
+    for (const auto &r : rates)
+        if (flags & r.bit) {
+            out.rate = r.hz;
+            break;
+        }
+    if (!out.rate) {
+        SNDERROR(kModule, "%s - NO VALID RATE SPECIFIED.\n", caller);
+        return false;
+    }
+    if (flags & 0x8)
+        out.channels = 2, out.bits = 16;
+    else if (flags & 0x2)
+        out.channels = 2, out.bits = 8;
+    else if (flags & 0x4)
+        out.channels = 1, out.bits = 16;
+    else if (flags & 0x1)
+        out.channels = 1, out.bits = 8;
+    else {
+        SNDERROR(kModule, "%s - NO VALID FORMAT SPECIFIED.\n", caller);
+        return false;
+    }
+    return true;
+}
+
+// ---- queue driver
+// --------------------------------------------------------------------------------
+
+SNDqueuestate queue;
+uint32_t lastqueued;
+std::vector<uint8_t> scratch;
+
+constexpr int32_t kBufferFrames = 16384; // the old driver's streaming buffer
+
+void mixandqueue(int32_t frames) {
+    if (frames <= 0) return;
+    scratch.resize(size_t(frames) * size_t(queue.framebytes));
+    iSNDmixbuf(scratch.data(), frames);
+    if (plat::audioqueue(scratch.data(), uint32_t(scratch.size()))) queue.mixed += uint64_t(frames);
+}
+
+int32_t queuecaps() {
+    return plat::audioavailable() ? kCaps : 0;
+}
+
+int32_t queuestop() {
+    if (!queue.started) return 0;
+    queue.started = false;
+    plat::audioclose();
+    return 0;
+}
+
+int32_t queuestart(uint32_t flags) {
+    if (queue.started) queuestop();
+    Output o;
+    if (!chooseoutput(flags, "iSNDqueuestart", o)) return -1;
+    if (!plat::audioopen({o.rate, o.channels, o.bits})) {
+        SNDERROR(kModule, "iSNDqueuestart - COULDN'T OPEN THE AUDIO DEVICE.\n");
+        return -1;
+    }
+    queue = {};
+    queue.framebytes = o.channels * o.bits / 8;
+    queue.stepframes = o.rate / 25;
+    queue.mixahead = (o.rate / 30) & ~15;
+    queue.limit = (kBufferFrames * 127 / 256) & ~15;
+    queue.started = true;
+    lastqueued = 0;
+    // Fill the mix-ahead before playing starts.
+    mixandqueue(queue.mixahead);
+    plat::audiopause(false);
+    return 0;
+}
+
+void queueserve() {
+    if (!queue.started) return;
+    const uint32_t bytes = plat::audioqueued();
+    const int32_t queued = int32_t(bytes / uint32_t(queue.framebytes));
+    // A queue that does not move while it holds frames has stopped playing: play again.
+    if (bytes != 0 && bytes == lastqueued) {
+        if (++queue.stalls > 50) {
+            queue.stalls = 0;
+            plat::audiopause(false);
+            return;
+        }
+    } else {
+        queue.stalls = 0;
+    }
+    lastqueued = bytes;
+    // Top the queue up to the mix-ahead, in whole multiples of 16 frames.
+    const int32_t region = std::max(0, queue.mixahead - queued) & ~15;
+    sndadaptmixahead(queue, queued);
+    mixandqueue(region);
+    lastqueued = plat::audioqueued();
+}
+
+// ---- capture driver
+// ------------------------------------------------------------------------------
+
+bool capturing;
+int32_t captureframebytes;
+std::vector<uint8_t> captured;
+
+int32_t capturecaps() {
+    return kCaps;
+}
+
+int32_t capturestart(uint32_t flags) {
+    Output o;
+    if (!chooseoutput(flags, "iSNDcapturestart", o)) return -1;
+    capturing = true;
+    captureframebytes = o.channels * o.bits / 8;
+    captured.clear();
+    return 0;
+}
+
+int32_t capturestop() {
+    capturing = false;
+    return 0;
+}
+
+void captureserve() {
+    if (!capturing || sndcaptureframes <= 0) return;
+    const size_t at = captured.size();
+    captured.resize(at + size_t(sndcaptureframes) * size_t(captureframebytes));
+    iSNDmixbuf(captured.data() + at, sndcaptureframes);
+}
+
+} // namespace
+
+const SNDdriver sndqueuedriver = {"queue", queuecaps, queuestart, queuestop, queueserve};
+const SNDdriver sndcapturedriver = {"capture", capturecaps, capturestart, capturestop,
+                                    captureserve};
+
+int32_t iSNDdirectcaps() {
+    return 0;
+}
+
+SNDqueuestate iSNDqueuestate() {
+    return queue;
+}
+
+void sndadaptmixahead(SNDqueuestate &s, int32_t queued) {
+    if (queued < s.stepframes / 2) {
+        s.mixahead = std::min((s.mixahead * 6 / 4) & ~15, s.limit);
+        s.shrink = 0;
+    } else if (queued > s.stepframes) {
+        if (++s.shrink > 50) {
+            s.mixahead = std::max(s.mixahead - 16, 64);
+            s.shrink = 0;
+        }
+    }
+}
+
+int32_t sndcaptureframes = 224;
+
+std::vector<uint8_t> sndcapturetake() {
+    std::vector<uint8_t> out;
+    out.swap(captured);
+    return out;
+}

@@ -1,0 +1,347 @@
+#include "lib/snd/snd.h"
+
+#include "lib/mix/mixcodec.h"
+#include "lib/mix/smixer.h"
+#include "lib/mix/sndlog.h"
+#include "lib/snd/snddriver.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+// ThreadSanitizer: SoundFrame
+
+namespace {
+
+// ---- the server's schedule, without threads ----------------------------------------------------
+
+TEST(SoundServerClock, HundredStepsASecondWhateverTheTickRate) {
+    struct Case {
+        int32_t hz;
+        int32_t ticks;
+        uint64_t steps; // after that many ticks
+    } cases[] = {
+        {100, 1, 2}, // two steps on the first tick
+        {100, 2, 3},   {100, 100, 101},   {1000, 1, 1},  {1000, 9, 1},
+        {1000, 10, 2}, {1000, 1000, 101}, {60, 60, 101}, {50, 1, 3},
+    };
+    for (const Case &c : cases) {
+        SNDserverclock clock;
+        uint64_t steps = 0;
+        for (int32_t t = 0; t < c.ticks; ++t) {
+            const int64_t due = sndserverdue(clock, c.hz);
+            ASSERT_GE(due, 0);
+            clock.steps += uint64_t(due);
+            steps += uint64_t(due);
+        }
+        EXPECT_EQ(steps, c.steps) << c.hz << " Hz, " << c.ticks << " ticks";
+    }
+}
+
+TEST(SoundServerClock, ATickRateChangeRestartsTheCountWithoutABurst) {
+    SNDserverclock clock;
+    auto run = [&](int32_t hz, int32_t ticks) {
+        uint64_t steps = 0;
+        for (int32_t t = 0; t < ticks; ++t) {
+            const int64_t due = sndserverdue(clock, hz);
+            clock.steps += uint64_t(due);
+            steps += uint64_t(due);
+        }
+        return steps;
+    };
+    EXPECT_EQ(run(100, 1000), 1001u);
+    EXPECT_EQ(run(1000, 1000), 101u) << "ten seconds at 100 Hz are not caught up at 1000 Hz";
+    EXPECT_EQ(clock.hz, 1000);
+    EXPECT_EQ(clock.ticks, 1000u);
+    EXPECT_EQ(sndserverdue(clock, 0), -1) << "a timer frequency of 0 runs nothing";
+}
+
+TEST(SoundServerClock, KeepsRunningPastTheDaysA32BitProductWouldLast) {
+    // Five days at 100 Hz: ticks * 100 passes 2^32.
+    SNDserverclock clock;
+    clock.hz = 100;
+    clock.ticks = 43'200'000;
+    clock.steps = clock.ticks + 1;
+    for (int i = 0; i < 10; ++i) {
+        const int64_t due = sndserverdue(clock, 100);
+        EXPECT_EQ(due, 1);
+        clock.steps += uint64_t(due);
+    }
+}
+
+TEST(SoundFlags, ResolutionKeepsOneFormatAndOneRate) {
+    const uint32_t device = 0x0F | 0x200 | 0x800 | 0x2000 | SND_CAPS;
+    struct Case {
+        int32_t flags;
+        uint32_t caps, resolved;
+    } cases[] = {
+        {-1, device, 0x808},
+        {0x204, device, 0x204},
+        {0x2001 | 0x200, device, 0x2001}, // 44,100 Hz before 11,025
+        {0x3 | 0x2000, device, 0x2002},
+        {0x100 | 0x8, device, 0}, // a rate the device lacks
+        {0x800, device, 0},       // no format
+        {0x20808, device, 0x808}, // the 3D mode never comes from a capability answer
+        {0x20808, device | SND_3D_DIRECTSOUND, 0x20808},
+        {-1, device | SND_3D_DIRECTSOUND, 0x808},
+        {-1, 0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sndresolveflags(c.flags, c.caps), c.resolved) << std::hex << c.flags;
+}
+
+TEST(SoundQueueDriver, MixAheadGrowsAtOnceAndShrinksSlowly) {
+    SNDqueuestate s{};
+    s.stepframes = 882; // 40 ms at 22,050 Hz
+    s.mixahead = 720;
+    s.limit = 8128;
+    sndadaptmixahead(s, 100); // playing came within half a step of the end
+    EXPECT_EQ(s.mixahead, 1072);
+    for (int i = 0; i < 20; ++i)
+        sndadaptmixahead(s, 0);
+    EXPECT_EQ(s.mixahead, 8128) << "capped";
+    for (int i = 0; i < 50; ++i)
+        sndadaptmixahead(s, 5000);
+    EXPECT_EQ(s.mixahead, 8128);
+    sndadaptmixahead(s, 5000);
+    EXPECT_EQ(s.mixahead, 8112) << "the 51st comfortable pass takes 16 frames off";
+    s.mixahead = 64;
+    for (int i = 0; i < 60; ++i)
+        sndadaptmixahead(s, 5000);
+    EXPECT_EQ(s.mixahead, 64) << "never below 64";
+    sndadaptmixahead(s, 600); // between half a step and a step: no change, count kept
+    EXPECT_EQ(s.mixahead, 64);
+}
+
+// ---- the frame with the window thread, the timer on the virtual clock --------------------------
+
+std::atomic<int> barriers{0};
+int32_t barrier(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t) {
+    ++barriers;
+    return 1;
+}
+constexpr uint32_t kBarrier = WINMSG_USER + 901;
+
+// Returns once the window thread has handled everything sent so far.
+void settle() {
+    const int want = barriers.load() + 1;
+    sendwinmessage(kBarrier, 0, 0, 0);
+    for (int i = 0; i < 100000 && barriers.load() < want; ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+// A looped stereo tone for the mixer.
+const std::vector<int16_t> &tone() {
+    static const std::vector<int16_t> t = [] {
+        std::vector<int16_t> v(2 * 4410);
+        for (size_t i = 0; i < 4410; ++i) {
+            v[2 * i] = int16_t(std::lround(9000 * std::sin(2 * M_PI * 441 * double(i) / 22050)));
+            v[2 * i + 1] = int16_t(-v[2 * i] / 3);
+        }
+        return v;
+    }();
+    return t;
+}
+
+void playtone(int32_t voice) {
+    sndlock();
+    ASSERT_EQ(iSNDmixstart(voice, SNDFMT_S16, 0, 1, tone().data(), 4410, 0, 4409, 127, 100, 0x10000,
+                           100, 0),
+              0);
+    sndunlock();
+}
+
+class SoundFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::usevirtualclock(true);
+        initthreads();
+        inittimer(100);
+        plat::setwindowbackend(plat::WindowBackend::Headless);
+        ASSERT_NE(openmainwindow(640, 480, 0), 0u);
+        setwinmsghandler(kBarrier, barrier);
+        graphicsinitialised = 1;
+        plat::setaudiobackend(plat::AudioBackend::Capture);
+        plat::capturetake();
+    }
+    void TearDown() override {
+        SNDrestore();
+        graphicsinitialised = 0;
+        setwinmsghandler(kBarrier, nullptr);
+        closemainwindow();
+        deinittimer();
+        settimerhook(nullptr);
+        plat::setaudiobackend(plat::AudioBackend::Sdl);
+        plat::usevirtualclock(false);
+    }
+};
+
+TEST_F(SoundFrame, StartAnswersAsTheRulesSay) {
+    EXPECT_EQ(SNDrestore(), SNDERR_NOTINIT) << "restore before init";
+    graphicsinitialised = 0;
+    EXPECT_EQ(SNDinit(-1, -1), SNDERR_TIMER);
+    EXPECT_NE(std::string(snderrortext()).find("GRAPHICS MUST BE INITIALIZED"), std::string::npos);
+    graphicsinitialised = 1;
+    EXPECT_EQ(SNDinit(-1, SND_DRIVER_DIRECTSOUND), SNDERR_NOTINIT);
+    EXPECT_STREQ(snderrortext(), "SNDinit - SND_DRIVER_DIRECTSOUND IS NOT A VALID DRIVER.\n");
+    EXPECT_EQ(SNDinit(0x100 | 0x8, -1), SNDERR_ARGUMENT) << "a rate the device lacks";
+    EXPECT_NE(std::string(snderrortext()).find("NO RATE FLAG WAS SET"), std::string::npos);
+    EXPECT_EQ(snd.initialised.load(), 0);
+
+    ASSERT_EQ(SNDinit(-1, -1), 0);
+    EXPECT_EQ(snd.flags, 0x808u);
+    EXPECT_EQ(snd.rate, 22050);
+    EXPECT_EQ(snd.driver, SND_DRIVER_WAVEOUT) << "no hardware-buffer driver: the queue driver";
+    EXPECT_EQ(snd.mastervolume, 127);
+    EXPECT_TRUE(plat::audioisopen());
+    EXPECT_EQ(SNDinit(0x201, SND_DRIVER_CAPTURE), 0) << "a second start changes nothing";
+    EXPECT_EQ(snd.flags, 0x808u);
+    EXPECT_EQ(snd.driver, SND_DRIVER_WAVEOUT);
+    EXPECT_EQ(SNDrestore(), 0);
+    EXPECT_FALSE(plat::audioisopen());
+    EXPECT_EQ(snd.initialised.load(), 0);
+    EXPECT_EQ(SNDrestore(), SNDERR_NOTINIT);
+
+    deinittimer();
+    EXPECT_EQ(SNDinit(-1, -1), SNDERR_TIMER);
+    EXPECT_STREQ(snderrortext(), "SNDinit - TIMER MUST BE INITIALIZED BEFORE SNDINIT.\n");
+    inittimer(100);
+}
+
+TEST_F(SoundFrame, ServerRunsAHundredStepsASecondFromTheTimer) {
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);
+    const uint64_t before = sndserverclock().steps;
+    plat::advance(1000);
+    const uint64_t steps = sndserverclock().steps - before;
+    EXPECT_GE(steps, 100u);
+    EXPECT_LE(steps, 102u);
+    // The capture driver mixed its frames in every step.
+    EXPECT_EQ(sndcapturetake().size(), size_t(sndserverclock().steps) * 224 * 4);
+}
+
+TEST_F(SoundFrame, APassThatFallsInsideTheLockRunsAtTheLastUnlock) {
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);
+    plat::advance(50);
+    const uint64_t before = sndserverclock().steps;
+    sndlock();
+    sndlock();
+    for (int i = 0; i < 3; ++i)
+        iSNDserver(); // three timer passes find the lock held
+    EXPECT_EQ(sndserverclock().steps, before);
+    EXPECT_EQ(snd.pending.load(), 3u);
+    sndunlock();
+    EXPECT_EQ(sndserverclock().steps, before) << "still held once";
+    sndunlock();
+    EXPECT_EQ(snd.pending.load(), 0u);
+    EXPECT_EQ(sndserverclock().steps, before + 3);
+}
+
+// What the queue driver queued (and the capture device played) is the mixer's output: the
+// same voices mixed by the capture driver give the same bytes.
+TEST_F(SoundFrame, QueuedAudioIsTheMixersOutput) {
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_WAVEOUT), 0);
+    playtone(3);
+    plat::advance(2000);
+    EXPECT_EQ(plat::captureunderrunframes(), 0u) << "the server kept the device fed";
+    SNDrestore();
+    const std::vector<uint8_t> played = plat::capturetake();
+    EXPECT_GE(played.size(), size_t(22050) * 2 * 4 - 4 * 2048);
+
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);
+    playtone(3);
+    plat::advance(2100);
+    const std::vector<uint8_t> mixed = sndcapturetake();
+    // Each driver had mixed some silence before the voice started: compare from the tone's
+    // first sound on.
+    auto sound = [](const std::vector<uint8_t> &v) {
+        size_t i = 0;
+        while (i + 4 <= v.size() && std::memcmp(v.data() + i, "\0\0\0\0", 4) == 0)
+            i += 4;
+        return std::vector<uint8_t>(v.begin() + long(i), v.end());
+    };
+    const std::vector<uint8_t> a = sound(played), b = sound(mixed);
+    ASSERT_GT(a.size(), size_t(22050) * 4);
+    ASSERT_GE(b.size(), a.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size()), 0);
+    // And it is the tone: frame 1 of the sine is its first sound; frame 12 is near the peak.
+    int16_t f[2];
+    std::memcpy(f, a.data() + 11 * 4, 4);
+    EXPECT_GT(f[0], 8000);
+    EXPECT_LT(f[1], 0);
+}
+
+TEST_F(SoundFrame, FocusStopsAndRestartsTheDevice) {
+    ASSERT_EQ(SNDinit(-1, -1), 0);
+    ASSERT_TRUE(plat::audioisopen());
+    plat::WindowEvent e;
+    e.type = plat::EventType::Focus;
+    e.down = false;
+    plat::headlesspush(e);
+    settle();
+    EXPECT_FALSE(plat::audioisopen());
+    e.down = true;
+    plat::headlesspush(e);
+    settle();
+    EXPECT_TRUE(plat::audioisopen());
+}
+
+// The program's own device through SDL (SDL's dummy driver under ./test).
+TEST_F(SoundFrame, QueueDriverPlaysThroughSdl) {
+    plat::setaudiobackend(plat::AudioBackend::Sdl);
+    if (!plat::audioavailable()) GTEST_SKIP() << "no SDL audio driver";
+    ASSERT_EQ(SNDinit(-1, -1), 0);
+    EXPECT_TRUE(plat::audioisopen());
+    playtone(0);
+    plat::advance(300);
+    EXPECT_GE(iSNDqueuestate().mixed, 720u);
+    EXPECT_EQ(SNDrestore(), 0);
+    EXPECT_FALSE(plat::audioisopen());
+}
+
+// Two threads at the lock: the game's calls and the timer's passes.
+TEST_F(SoundFrame, LockUnderTwoThreads) {
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);
+    std::atomic<bool> go{false};
+    int64_t guarded = 0;
+    std::thread game([&] {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < 20000; ++i) {
+            sndlock();
+            sndlock();
+            ++guarded;
+            sndunlock();
+            sndunlock();
+        }
+    });
+    std::thread timer([&] {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < 20000; ++i)
+            iSNDserver();
+    });
+    go = true;
+    game.join();
+    timer.join();
+    EXPECT_EQ(guarded, 20000);
+    EXPECT_EQ(snd.nesting.load(), 0);
+    EXPECT_EQ(snd.busy.load(), 0);
+    // Passes left pending when the last unlock had already looked run at the next one.
+    sndlock();
+    sndunlock();
+    EXPECT_EQ(snd.pending.load(), 0u);
+    EXPECT_GT(sndserverclock().steps, 0u);
+}
+
+} // namespace
