@@ -30,6 +30,7 @@
 #include "lib/sys/fixmath.h"
 #include "lib/sys/joystick.h"
 #include "lib/sys/keyboard.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/machine.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/mouse.h"

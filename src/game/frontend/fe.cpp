@@ -1,6 +1,7 @@
 #include "game/frontend/fe.h"
 
 #include "lib/sys/fatal.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"

@@ -2,6 +2,7 @@
 
 #include "lib/sys/fatal.h"
 #include "lib/sys/joystick.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"

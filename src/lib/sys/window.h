@@ -1,10 +1,11 @@
-// The main window, its thread and the key-event queue.
+// The main window and its thread.
 //
 // One thread, the window thread, creates the main window and runs its message loop; every
 // message is dispatched there, under the window-dispatch lock, to the handler that the sorted
 // message table names. Other threads only post messages to it; the main thread pumps the
 // system tasks while it waits for an answer, so the timer and sound keep running. Key messages
-// fill the key-down table and the key-event queue that the keyboard module reads.
+// go to the key input (keyinput.h), which fills the key-down table and the key-event queue
+// that the keyboard module reads.
 #pragma once
 
 #include <atomic>
@@ -71,49 +72,6 @@ constexpr intptr_t POINTLPARAM(int32_t x, int32_t y) {
     return intptr_t(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16));
 }
 
-// Virtual keys: the keys that the substitution table and the keyboard hook name. Every other
-// key is VKEY_OTHER.
-enum : uint32_t {
-    VKEY_OTHER = 0,
-    VKEY_PAGEUP,
-    VKEY_PAGEDOWN,
-    VKEY_END,
-    VKEY_HOME,
-    VKEY_LEFT,
-    VKEY_UP,
-    VKEY_RIGHT,
-    VKEY_DOWN,
-    VKEY_INSERT,
-    VKEY_DELETE,
-    VKEY_NUMPAD0,
-    VKEY_NUMPAD1,
-    VKEY_NUMPAD2,
-    VKEY_NUMPAD3,
-    VKEY_NUMPAD4,
-    VKEY_NUMPAD5,
-    VKEY_NUMPAD6,
-    VKEY_NUMPAD7,
-    VKEY_NUMPAD8,
-    VKEY_NUMPAD9,
-    VKEY_F1,
-    VKEY_F2,
-    VKEY_F3,
-    VKEY_F4,
-    VKEY_F5,
-    VKEY_F6,
-    VKEY_F7,
-    VKEY_F8,
-    VKEY_F9,
-    VKEY_F10,
-    VKEY_F11,
-    VKEY_F12,
-    VKEY_LWIN,
-    VKEY_RWIN,
-    VKEY_APPS,
-};
-// The virtual key of a set-1 key; numlock decides what the keypad keys are.
-uint32_t virtualkey(uint8_t scan, bool extended, bool numlock);
-
 // A handler: the main window record, the window, wParam, where to put the result, lParam.
 // Returns non-zero when it handled the message.
 using winmsghandler = int32_t (*)(mainwinrec *win, winhandle window, uintptr_t wparam,
@@ -157,32 +115,6 @@ void hidemainwindow(int32_t hide);
 winhandle getmainhwnd();
 // Moves the pointer to the window's client point (x, y) and hides it.
 void setmousepos(winhandle window, int32_t x, int32_t y);
-
-// The key-event queue: up to 32 events of (extended, scan, code); a full queue drops its
-// oldest event.
-constexpr int MAXKEYEVENTS = 32;
-void putkeyevent(uint16_t code, uint8_t scan, uint8_t extended);
-// The next event with a code: (scan << 16) | code. Events with code 0 are translated from
-// their scan code (scantochar) and skipped when that gives 0. 0 when the queue ran empty.
-uint32_t nextkeyevent();
-// The same, leaving the found event in the queue.
-uint32_t peekkeyevent();
-// Sets the queue length (clamped to 1..32), empties the queue and returns the length.
-int32_t setkeyqueuesize(int32_t n);
-// The code that a key-down (or system-key-down) message of a virtual key queues in place of
-// its character, 0 when none.
-uint16_t keysubstitution(uint32_t message, uint32_t vkey);
-// When set, every key-down is queued untranslated (code 0).
-extern std::atomic<bool> keytranslatemode;
-
-// The key-down table: 128 bytes by scan code, 1 while the key is down.
-extern std::atomic<uint8_t> keydowntable[128];
-
-// The keyboard hook: while armed and the program is active, task-switching keys that reach
-// the window are offered to callback(modifier, key); a non-zero answer swallows the key.
-using keyhookfunc = int32_t (*)(int32_t modifier, int32_t key);
-void installkeyhook(int32_t altmode, keyhookfunc callback);
-void removekeyhook();
 
 // The system task that a quit message queues: resets the display and runs the shutdown list.
 int32_t forceexit(int32_t argument, uint32_t late);

@@ -1,6 +1,7 @@
 #include "lib/sys/keyboard.h"
 
 #include "lib/sys/joystick.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"
 #include "lib/sys/window.h"
