@@ -4,6 +4,7 @@
 // install.dat names (installfolder) and returns false with a reason when it cannot.
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
+#include "mkdata/moviescene.h"
 
 #include "game/league/stock.h"
 #include "lib/sys/memory.h"
@@ -46,6 +47,7 @@ bool writeleague(const std::string &root, std::string &error) {
 const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
+    {"movies", writemovies},
 };
 
 } // namespace
