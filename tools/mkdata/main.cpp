@@ -2,6 +2,7 @@
 //
 // Each writer is one step of the table below; a step makes its files under the folders that
 // install.dat names (installfolder) and returns false with a reason when it cannot.
+#include "mkdata/bankwriter.h"
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 #include "mkdata/moviescene.h"
@@ -44,10 +45,16 @@ bool writeleague(const std::string &root, std::string &error) {
     return true;
 }
 
+// One sound bank per club sound code and the front end's, in the sound-effects folder.
+bool writebanks(const std::string &root, std::string &error) {
+    return writesoundbanks(installfolder(root, "SFXPATH:"), error);
+}
+
 const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
     {"movies", writemovies},
+    {"sound banks", writebanks},
 };
 
 } // namespace

@@ -1,0 +1,85 @@
+// Sound banks: the writer of the bank format ("BNKl" with classic "PATl" patches, their splits,
+// envelopes, curves and "TMpl" timbres, and tagged "PT" patches) and the data set's banks, one
+// per team sound code, made from procedurally generated samples.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BankSample {
+    int32_t bits = 16, channels = 1, rate = 22050;
+    int32_t frames = 0;
+    int32_t loopstart = -1, loopend = -1;
+    std::vector<uint8_t> data; // frames in the sample format, little-endian
+};
+
+struct BankStage {
+    int32_t duration; // server steps; negative: hold
+    int32_t level;    // 0..127 at the end of the stage
+};
+
+struct BankSplit {
+    uint8_t lowvelocity = 0, highvelocity = 127, lowkey = 0, highkey = 127;
+    uint32_t channelmask = 0xFFFF;
+    uint8_t priority = 50, rootkey = 60;
+    std::vector<BankStage> envelope{{-1, 127}};
+    int8_t releasestage = -1;
+    uint8_t bend = 64, bendrange = 2, effect = 0, channels = 1, panoffset = 64;
+    int8_t panrandom = 0, volume = 127, volumerandom = 0;
+    int16_t tuning = 0, pitchrandom = 0;
+    std::vector<int8_t> volumecurve, pancurve, bendcurve; // 128 entries, or empty
+    int32_t sample = 0;                                   // index into the bank's samples
+};
+
+// A voice block of a tagged patch: parameter tags (code, value) and its sample.
+struct BankVoice {
+    std::vector<std::pair<uint8_t, int32_t>> params;
+    int32_t sample = 0;
+    int32_t quality = 50;
+};
+
+struct BankPatch {
+    bool tagged = false;
+    uint8_t playtype = 1;
+    int16_t tuning = 0;
+    uint8_t pan = 64;
+    int8_t volume = 127;
+    std::vector<BankSplit> splits; // classic
+    std::vector<BankVoice> voices; // tagged
+};
+
+// One-file version 1 bank: header, patches, then the sample data, offsets from the bank start.
+// An empty patch (no splits and no voices) leaves its slot 0.
+std::vector<uint8_t> writebank(const std::vector<BankPatch> &patches,
+                               const std::vector<BankSample> &samples);
+
+// ---- the data set's banks --------------------------------------------------------------------
+
+// The sound codes of the 30 clubs (team index order) and the front end's.
+const std::vector<std::string> &soundteamcodes();
+constexpr const char *kFrontEndSoundCode = "FRNT";
+
+// Patch numbers of the banks.
+enum : int32_t {
+    BANKPATCH_BATCRACK = 0,
+    BANKPATCH_GLOVE = 1,
+    BANKPATCH_CROWD1 = 2, // crowd loops: 2, 3 and 4
+    BANKPATCH_CROWD2 = 3,
+    BANKPATCH_CROWD3 = 4,
+    BANKPATCH_CLICK = 5,
+    BANKPATCH_SELECT = 6,
+    BANKPATCH_CHEER = 7, // tagged: a cheer swell over the murmur, two voices
+    BANKPATCHES = 8,
+};
+
+// The samples the banks are made of (fixed seeds; variant shades a club's crowd).
+BankSample makebatcrack();
+BankSample makeglovepop();
+BankSample makecrowdloop(int32_t kind, uint32_t variant); // kind 0 murmur, 1 chatter, 2 cheer
+BankSample makeclick(int32_t pitch);
+
+// The bank of a sound code.
+std::vector<uint8_t> makesoundbank(const std::string &code);
+// Writes "ZSND<code>.GEN" for every club and the front end into folder; false with a reason.
+bool writesoundbanks(const std::string &folder, std::string &error);
