@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "soundfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -162,28 +163,16 @@ void playtone(int32_t voice) {
     sndunlock();
 }
 
-class SoundFrame : public ::testing::Test {
+class SoundFrame : public SoundStarted {
 protected:
     void SetUp() override {
-        plat::usevirtualclock(true);
-        initthreads();
-        inittimer(100);
-        plat::setwindowbackend(plat::WindowBackend::Headless);
-        ASSERT_NE(openmainwindow(640, 480, 0), 0u);
+        SoundStarted::SetUp();
         setwinmsghandler(kBarrier, barrier);
-        graphicsinitialised = 1;
-        plat::setaudiobackend(plat::AudioBackend::Capture);
-        plat::capturetake();
     }
     void TearDown() override {
         SNDrestore();
-        graphicsinitialised = 0;
         setwinmsghandler(kBarrier, nullptr);
-        closemainwindow();
-        deinittimer();
-        settimerhook(nullptr);
-        plat::setaudiobackend(plat::AudioBackend::Sdl);
-        plat::usevirtualclock(false);
+        SoundStarted::TearDown();
     }
 };
 
