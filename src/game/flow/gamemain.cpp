@@ -47,8 +47,11 @@ int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
 
 namespace {
 
-// Record pool of the game's heap: every named block the program holds at once.
-constexpr int32_t kHeapRecords = 200;
+// Record pool of the game's heap: every named block the program holds at once (and the class
+// boundaries). The start takes 7; the game adds its pages, fonts, shape banks, sound banks,
+// streams, models and textures, many of them kept cached. 1,024 records cost 72 KiB of the
+// 8 to 16 MiB heap, and a reservation that is allowed to fail is refused when they run out.
+constexpr int32_t kHeapRecords = 1024;
 constexpr int32_t kTimerRate = 100;
 constexpr int32_t kFirstChoice = 2; // the "previous choice" before the first pass
 constexpr uint32_t kDisplayFlags = 20, kDisplayFlagsStartup = 21;

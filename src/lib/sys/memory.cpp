@@ -32,6 +32,9 @@ void (*membreakhandler)(memblock *) = membreak;
 namespace {
 
 memblock *gfreerecords = nullptr; // the pool's free list, chained through next
+int32_t grecords = 0;             // records in the pool
+int32_t grecordsused = 0;         // records taken from it
+int32_t grecordspeak = 0;         // the most taken at once since the pool was made
 uint32_t gcounter = 0;            // reservation counter: the cache's age clock
 int32_t glowwater = 0;            // smallest largest gap of class 0 seen
 size_t gheaprounded = 0;          // what the system reservation really holds; 0: caller's area
@@ -97,6 +100,8 @@ static bool validblockcount(int32_t count) {
 void initmemblocks(memblock *records, int32_t count) {
     if (!validblockcount(count) || !records) return;
     gfreerecords = nullptr;
+    grecords = count;
+    grecordsused = grecordspeak = 0;
     for (int32_t i = count - 1; i >= 0; --i) {
         std::memset(&records[i], 0, sizeof(memblock));
         records[i].next = gfreerecords;
@@ -112,6 +117,7 @@ memblock *getmemblock(int32_t report) {
     }
     gfreerecords = r->next;
     std::memset(r, 0, sizeof *r);
+    grecordspeak = std::max(grecordspeak, ++grecordsused);
     return r;
 }
 
@@ -119,6 +125,12 @@ void putmemblock(memblock *record) {
     std::memset(record, 0, sizeof *record);
     record->next = gfreerecords;
     gfreerecords = record;
+    --grecordsused;
+}
+
+MemRecordCounts memrecordcounts() {
+    MemHold hold;
+    return {grecords, grecordsused, grecordspeak};
 }
 
 // ---- classes -------------------------------------------------------------------------------
@@ -174,6 +186,7 @@ static void clearclasses() {
         c = memclass{};
     curmemclass = &memclasses[0];
     gfreerecords = nullptr;
+    grecords = grecordsused = grecordspeak = 0;
 }
 
 static void makeclasses(uint8_t *start, uint8_t *end, uint32_t align1, uint32_t align2) {

@@ -97,6 +97,11 @@ void restorememman();
 void initmemblocks(memblock *records, int32_t count);
 memblock *getmemblock(int32_t report = 1);
 void putmemblock(memblock *record);
+// The pool's size, the records taken now (class boundaries included) and the most taken at once.
+struct MemRecordCounts {
+    int32_t total, used, peak;
+};
+MemRecordCounts memrecordcounts();
 memclass *creatememclass(const char *name, uint32_t flags, void *low, void *high, uint32_t lowalign,
                          uint32_t highalign, uint32_t overflow, uint32_t sentinel);
 

@@ -4,6 +4,7 @@
 #include "lib/sys/timer.h"
 #include "platform/thread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -238,6 +239,7 @@ struct MutexPool {
     mutexrecord records[MUTEXPOOLSIZE];
     mutexrecord *free = nullptr;
     int32_t used = 0;
+    int32_t peak = 0; // the most in use at once
     // Mutexes are made by several threads (the window thread makes its own), so the free list
     // has its own lock.
     std::mutex lock;
@@ -281,7 +283,7 @@ mutexrecord *allocmutex() {
         record = p.free;
         if (record) {
             p.free = record->next;
-            ++p.used;
+            p.peak = std::max(p.peak, ++p.used);
             record->next = nullptr;
             ++record->serial;
             new (record->section) std::recursive_mutex;
@@ -322,6 +324,12 @@ int32_t mutexesinuse() {
     MutexPool &p = pool();
     std::lock_guard<std::mutex> hold(p.lock);
     return p.used;
+}
+
+int32_t mutexespeak() {
+    MutexPool &p = pool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    return p.peak;
 }
 
 // ---- last error ---------------------------------------------------------------------------

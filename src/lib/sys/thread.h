@@ -88,9 +88,12 @@ int32_t waiteventticks(eventhandle event, uint32_t n);
 eventhandle waitevents(int32_t count, const eventhandle *events);
 void closeevent(eventhandle event);
 
-// Re-entrant mutexes from the pool of MUTEXPOOLSIZE. Running out is a fatal error.
+// Re-entrant mutexes from the pool of MUTEXPOOLSIZE. Running out is a fatal error. Every queue
+// and every lock of a module takes one: the program's start takes 1, a net connection 5 (its
+// four queues and its lock), the sound system a few; 128 leave room for several connections,
+// the sound queues and the modules still to come.
 struct mutexrecord;
-constexpr int MUTEXPOOLSIZE = 32;
+constexpr int MUTEXPOOLSIZE = 128;
 // The mark a free record carries in its second word: the bytes "EERF".
 constexpr uint32_t MUTEXFREEMARK = 1179796805u;
 mutexrecord *allocmutex();
@@ -101,8 +104,10 @@ void freemutex(mutexrecord *mutex);
 // The lock kept in slot, taken from the pool on first use; two threads racing to make it keep
 // the first and give the other back.
 mutexrecord *allocmutexonce(std::atomic<mutexrecord *> &slot);
-// Records in use (for tests and the memory map).
+// Records in use, and the most in use at once since the program started (for tests and the
+// memory map).
 int32_t mutexesinuse();
+int32_t mutexespeak();
 
 // The last system error seen on the main thread.
 void keeplasterror();

@@ -688,6 +688,31 @@ TEST_F(Memory, FatalPathsReportMessageAndLocation) {
     }
 }
 
+// The record pool runs dry: a quiet reservation is refused (heap and virtual class alike) and the
+// program goes on; a reported one ends it. The counts show what was taken at most.
+TEST(MemoryRecordsDeathTest, AnEmptyPoolRefusesQuietlyAndReportsLoudly) {
+    ASSERT_GT(initmemmansize(10, 1 << 20), 0);
+    const MemRecordCounts start = memrecordcounts();
+    EXPECT_EQ(start.total, 10);
+    EXPECT_EQ(start.used, 4) << "the boundaries of classes 0 and 3";
+    std::vector<memblock *> held;
+    while (memblock *r = reservemem("held", 64, MB_RAM, 0))
+        held.push_back(r);
+    EXPECT_EQ(held.size(), 6u);
+    EXPECT_EQ(reservemem("vmm", 64, MB_VMM, 0), nullptr);
+    EXPECT_EQ(memrecordcounts().used, 10);
+    EXPECT_EXIT(reservemem("loud", 64, MB_RAM, 1), ::testing::ExitedWithCode(3),
+                literal("getmemblock - NO MEMORY BLOCKS LEFT\n") + location("lib/sys/memory"));
+    purgememblock(held.back());
+    memblock *again = reservemem("again", 64, MB_VMM, 0);
+    ASSERT_NE(again, nullptr) << "a record given back serves the next request";
+    purgememblock(again);
+    const MemRecordCounts end = memrecordcounts();
+    EXPECT_EQ(end.used, 9);
+    EXPECT_EQ(end.peak, 10);
+    restorememman();
+}
+
 TEST(MemoryStartDeathTest, ReservingBeforeStartIsFatal) {
     EXPECT_EXIT(reservemem("early", 10, MB_RAM, 1), ::testing::ExitedWithCode(3),
                 literal("reservemem - MEMORY MANAGER NOT INITIALIZED\nrequested: 10\n") +

@@ -232,7 +232,7 @@ TEST(Mutexes, GuardSharedStateAcrossThreads) {
     freemutex(gcountlock);
 }
 
-TEST(Mutexes, PoolHoldsThirtyTwoAndFreedOnesComeBack) {
+TEST(Mutexes, PoolRunsDryAtItsSizeAndFreedOnesComeBack) {
     ThreadsafeDeaths style;
     std::vector<mutexrecord *> taken;
     while (mutexesinuse() < MUTEXPOOLSIZE)
@@ -242,7 +242,8 @@ TEST(Mutexes, PoolHoldsThirtyTwoAndFreedOnesComeBack) {
     EXPECT_EQ(again, taken.back()) << "a freed record is handed out again";
     taken.back() = again;
     EXPECT_EXIT(allocmutex(), ::testing::ExitedWithCode(3),
-                "allocmutex - OUT OF MUTEXES.  MAX 32\n");
+                "allocmutex - OUT OF MUTEXES.  MAX " + std::to_string(MUTEXPOOLSIZE) + "\n");
+    EXPECT_EQ(mutexespeak(), MUTEXPOOLSIZE);
     for (mutexrecord *m : taken)
         freemutex(m);
 }
