@@ -92,7 +92,9 @@ void *trampoline(void *raw) {
         thread->gatecv.notify_all();
         thread->gatecv.wait(hold, [&] { return thread->go; });
     }
-    applylevel(thread, thread->level.load());
+    // No level is applied here: the id is published before the creator returns, so every level
+    // set since has reached the system already, and applying the level read here could put back
+    // one the creator has replaced meanwhile.
     EndMark mark{thread};
     thread->function(thread->argument);
     return nullptr;
