@@ -206,7 +206,15 @@ int locatebigs(const void *image, size_t imagesize, char *names, const uint8_t *
 
 namespace {
 std::mutex bignamelock;
-char bigfilename[BIGFILENAMESIZE];
+char bigfilename[BIGFILENAMESIZE]; // under bignamelock
+
+// The registered name as this thread last asked for it: copied under the lock, so a caller
+// reads a whole name while another thread registers the next one.
+const char *namecopy() {
+    thread_local char copy[BIGFILENAMESIZE];
+    std::memcpy(copy, bigfilename, BIGFILENAMESIZE);
+    return copy;
+}
 
 // A reservation noted as this module's (the caller's error location is put back afterwards).
 memblock *reserve(const char *name, int32_t size, uint32_t typeflags, int32_t report,
@@ -226,23 +234,24 @@ const char *setbigfile(const char *name) {
     std::lock_guard hold(bignamelock);
     bigfilename[0] = 0;
     setbigfilefallback(nullptr, nullptr);
-    if (!name) return bigfilename;
+    if (!name) return namecopy();
     const size_t length = strnlen(name, BIGFILENAMESIZE);
     const bool addviv = !std::memchr(name, '.', length);
     if (length + (addviv ? 4 : 0) >= BIGFILENAMESIZE) {
         FATAL(kModule, "setbigfile - NAME TOO LONG (%zu OR MORE CHARACTERS): '%.*s'\n", length,
               int(length), name);
-        return bigfilename;
+        return namecopy();
     }
     std::memcpy(bigfilename, name, length);
     bigfilename[length] = 0;
     if (addviv) std::strcat(bigfilename, ".viv");
     setbigfilefallback(bigfilename, lookupentry);
-    return bigfilename;
+    return namecopy();
 }
 
 const char *getbigfilename() {
-    return bigfilename;
+    std::lock_guard hold(bignamelock);
+    return namecopy();
 }
 
 void *loadbigheader(const char *name, uint32_t typeflags, int32_t report) {

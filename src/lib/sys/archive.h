@@ -64,8 +64,8 @@ constexpr size_t BIGFILENAMESIZE = 128;
 
 // Registers the archive of that file name (".viv" appended when the name has no '.') for the
 // fall-back of file opens and for scatterload; null clears it. A name that does not fit the
-// 128-byte buffer is refused with a message (the registration is then cleared). Returns the
-// registered name.
+// 128-byte buffer is refused with a message (the registration is then cleared). Both calls
+// return the registered name in a buffer of the calling thread's own, good until its next call.
 const char *setbigfile(const char *name);
 const char *getbigfilename();
 

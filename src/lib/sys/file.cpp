@@ -42,10 +42,47 @@ struct DeviceLock {
     std::recursive_mutex lock; // recursive: a system task pumped mid-read may read the same device
 };
 
-std::mutex tablelock;
-std::atomic<filehandle *> table{nullptr};
-std::atomic<int32_t> tablecount{0};
+// The handle table. Every use counts itself in before it reads the table's address and out when
+// it is done. closefilehandles unhooks the table and parks it; the last use out frees what is
+// parked. So no table is freed under a thread that may still read it, and a thread that closes
+// the table in the middle of its own read (a system task pumped by the read) waits for nobody.
+struct handletable {
+    explicit handletable(int32_t n) : count(n), entries(new filehandle[size_t(n)]) {}
+    const int32_t count;
+    std::unique_ptr<filehandle[]> entries;
+};
+
+std::mutex tablelock; // changes of the table, the parked list and the claim of a record
+std::atomic<handletable *> table{nullptr};
+std::atomic<int32_t> tableusers{0};
+std::atomic<bool> anyparked{false};
+std::vector<std::unique_ptr<handletable>> parked;
 std::array<DeviceLock, kDevices> devices;
+
+void freeparked() {
+    std::vector<std::unique_ptr<handletable>> gone;
+    std::lock_guard hold(tablelock);
+    if (tableusers.load() != 0) return;
+    gone.swap(parked);
+    anyparked = false;
+}
+
+class TableUse {
+public:
+    TableUse() {
+        tableusers.fetch_add(1);
+        table_ = table.load();
+    }
+    ~TableUse() {
+        if (tableusers.fetch_sub(1) == 1 && anyparked.load()) freeparked();
+    }
+    handletable *get() const { return table_; }
+    TableUse(const TableUse &) = delete;
+    TableUse &operator=(const TableUse &) = delete;
+
+private:
+    handletable *table_;
+};
 
 // The lock slot of a device, made on first use. More devices than slots share the last one.
 int deviceslot(uint64_t device) {
@@ -62,29 +99,42 @@ int deviceslot(uint64_t device) {
     return kDevices - 1;
 }
 
-// A valid handle's record, or null.
-filehandle *record(int32_t handle) {
+// A valid handle's record in a table, or null.
+filehandle *record(const handletable *t, int32_t handle) {
     const int32_t index = ~handle;
-    if (!table || handle == 0 || index < 0 || index >= tablecount.load()) return nullptr;
-    filehandle *r = &table.load()[index];
+    if (!t || handle == 0 || index < 0 || index >= t->count) return nullptr;
+    filehandle *r = &t->entries[size_t(index)];
     return r->fd.load() >= 0 ? r : nullptr;
 }
 
-// Holds the handle's device lock and checks again under it that the handle is still open.
+// Holds the table in use and the handle's device lock, and checks again under the lock that
+// the handle is still open.
 class HandleLock {
 public:
     explicit HandleLock(int32_t handle) {
-        filehandle *r = record(handle);
+        filehandle *r = record(use_.get(), handle);
         if (!r) return;
         lock_ = std::unique_lock(devices[r->drive.load()].lock);
-        if (record(handle) == r) r_ = r;
+        if (record(use_.get(), handle) == r) r_ = r;
     }
     filehandle *get() const { return r_; }
 
 private:
+    TableUse use_;
     std::unique_lock<std::recursive_mutex> lock_;
     filehandle *r_ = nullptr;
 };
+
+// Closes an open record; its device lock is held.
+void closerecord(filehandle *r) {
+    if (r->view) plat::fileunmap(r->view, size_t(r->size));
+    r->view = nullptr;
+    const int fd = r->fd.exchange(kClaimed);
+    plat::fileclose(fd);
+    r->mode = 0;
+    r->position = r->size = 0;
+    r->fd = kFree;
+}
 
 void pump() {
     if (ismainthread(nullptr)) systemtask(0);
@@ -95,49 +145,61 @@ void pump() {
 // ---- handle table -----------------------------------------------------------------------------
 
 int32_t initfilehandles(int32_t count) {
-    if (table) closefilehandles();
+    closefilehandles();
     if (count <= 0) count = FILEHANDLES;
     std::lock_guard hold(tablelock);
-    tablecount = count;
-    table = new filehandle[size_t(count)];
+    if (!table) table = new handletable(count);
     return 1;
 }
 
 void closefilehandles() {
-    const int32_t count = tablecount.load();
-    for (int32_t i = 0; i < count && table; i++)
-        closewinfile(~i);
-    std::lock_guard hold(tablelock);
-    delete[] table.exchange(nullptr);
-    tablecount = 0;
+    handletable *t;
+    {
+        std::lock_guard hold(tablelock);
+        t = table.exchange(nullptr);
+    }
+    if (!t) return;
+    // Unhooked: no new use finds it. Handles still open in it are closed; an open still under
+    // way sees the table gone and closes its own.
+    for (int32_t i = 0; i < t->count; i++) {
+        filehandle *r = &t->entries[size_t(i)];
+        if (r->fd.load() < 0) continue;
+        std::lock_guard hold(devices[r->drive.load()].lock);
+        if (r->fd.load() >= 0) closerecord(r);
+    }
+    {
+        std::lock_guard hold(tablelock);
+        parked.emplace_back(t);
+        anyparked = true;
+    }
+    freeparked();
 }
 
 int32_t filehandlesready() {
-    return table ? 1 : 0;
+    return table.load() ? 1 : 0;
 }
 
 int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t *handle) {
     if (handle) *handle = 0;
     {
         std::lock_guard hold(tablelock);
-        if (!table) {
-            tablecount = FILEHANDLES;
-            table = new filehandle[FILEHANDLES];
-        }
+        if (!table) table = new handletable(FILEHANDLES);
     }
     if (!name) return 0;
     const size_t length = strnlen(name, FILENAMEMAX + 1);
     if (length < 1 || length > FILENAMEMAX) return 0;
 
-    // Claim a free record.
+    // Claim a free record of the table in use.
+    const TableUse use;
+    handletable *const t = use.get();
     filehandle *r = nullptr;
     int32_t index = 0;
     {
         std::lock_guard hold(tablelock);
-        for (; index < tablecount; index++) {
+        for (; t && table.load() == t && index < t->count; index++) {
             int expected = kFree;
-            if (table.load()[index].fd.compare_exchange_strong(expected, kClaimed)) {
-                r = &table.load()[index];
+            if (t->entries[size_t(index)].fd.compare_exchange_strong(expected, kClaimed)) {
+                r = &t->entries[size_t(index)];
                 break;
             }
         }
@@ -199,6 +261,10 @@ int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t
     }
     r->mode = mode;
     r->fd = fd;
+    if (table.load() != t) { // the table was closed meanwhile: so is this handle
+        closerecord(r);
+        return 0;
+    }
     if (handle) *handle = ~index;
     return 1;
 }
@@ -294,13 +360,7 @@ int32_t closewinfile(int32_t handle) {
     HandleLock hold(handle);
     filehandle *r = hold.get();
     if (!r) return 0;
-    if (r->view) plat::fileunmap(r->view, size_t(r->size));
-    r->view = nullptr;
-    const int fd = r->fd.exchange(kClaimed);
-    plat::fileclose(fd);
-    r->mode = 0;
-    r->position = r->size = 0;
-    r->fd = kFree;
+    closerecord(r);
     return 1;
 }
 

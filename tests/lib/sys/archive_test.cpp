@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+// ThreadSanitizer: ArchiveRegistration
 
 namespace {
 
@@ -208,4 +212,25 @@ TEST(ArchiveWriter, RefusesWhatTheReaderWouldMisread) {
         EXPECT_FALSE(buildarchive(c.form, c.entries, image, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+}
+
+// One thread registers archive after archive while another reads the registered name: every name
+// read is one of the registered ones, whole.
+TEST(ArchiveRegistration, TheNameReadsWholeWhileAnotherThreadChangesIt) {
+    const std::string one = std::string(100, 'a') + ".big", two = "b.viv";
+    std::atomic<bool> done{false};
+    std::thread registrar([&] {
+        for (int i = 0; i < 100000; i++)
+            setbigfile(i % 2 ? one.c_str() : "b");
+        done = true;
+    });
+    int torn = 0, reads = 0;
+    while (!done.load()) {
+        const std::string seen = getbigfilename();
+        torn += seen != one && seen != two && !seen.empty();
+        ++reads;
+    }
+    registrar.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(std::string(setbigfile(nullptr)), "");
 }

@@ -7,10 +7,13 @@
 #include "mkdata/archivewriter.h"
 #include "platform/clock.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
 // ThreadSanitizer: Files.TwoThreadsReadTheSameFile
+// Files.ClosingTheTableUnderReadersFreesNothingTheyUse
 
 namespace {
 
@@ -270,6 +273,52 @@ TEST_F(Files, TwoThreadsReadTheSameFile) {
     b.join();
     EXPECT_TRUE(ok1);
     EXPECT_TRUE(ok2);
+}
+
+// Two threads open, read and close a file while the main thread closes the handle table and
+// makes a new one, again and again. A reader's call works on an open file or fails as a closed
+// handle does; no call reads a table that has been freed. (A handle kept across the close may
+// name the other reader's file in the new table, so the check is that every read is a whole
+// slice of the file: the file counts its own words.)
+TEST_F(Files, ClosingTheTableUnderReadersFreesNothingTheyUse) {
+    constexpr int32_t kWords = 16384;
+    Bytes data(kWords * 4);
+    for (int32_t i = 0; i < kWords; i++)
+        putle32(data.data() + 4 * i, uint32_t(i));
+    put("table.bin", data);
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, wrong{0};
+    auto reader = [&](int seed) {
+        Bytes buffer(512);
+        for (int round = 0; !done.load(); round++) {
+            int32_t h = 0;
+            if (!openwinfile("table.bin", FILE_OPENREAD, 0, &h)) continue;
+            for (int i = 0; i < 16; i++) {
+                const int32_t word = ((round * 16 + i) * 4099 + seed * 7919) % (kWords - 128);
+                if (!setfileposition(h, word * 4)) break; // closed under it
+                const int32_t n = readwinfile(h, buffer.data(), 512);
+                if (n == 0) break;
+                const uint32_t first = getle32(buffer.data());
+                bool whole = n == 512 && first <= uint32_t(kWords - 128);
+                for (int k = 1; k < 128 && whole; k++)
+                    whole = getle32(buffer.data() + 4 * k) == first + uint32_t(k);
+                wrong += !whole;
+                ++reads;
+            }
+            closewinfile(h);
+        }
+    };
+    std::thread a(reader, 1), b(reader, 2);
+    for (int i = 0; i < 400; i++) {
+        closefilehandles();
+        initfilehandles(0);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    done = true;
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(reads.load(), 0);
 }
 
 TEST_F(Files, BlockHandlesReadWholeBlocks) {
