@@ -1,6 +1,7 @@
 // Shape drawing: movdfl, the draw tables and their row routines, and the calls built on them.
 #include "lib/gfx/draw.h"
 
+#include "lib/gfx/blend.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
@@ -86,36 +87,6 @@ void setramp(int32_t level) {
 uint32_t ramped(uint32_t c) {
     return uint32_t(faderamp[c >> 24]) << 24 | uint32_t(faderamp[(c >> 16) & 255]) << 16 |
            uint32_t(faderamp[(c >> 8) & 255]) << 8 | faderamp[c & 255];
-}
-
-// faded + destination x (255 - alpha) / 256, held at 255 (colours that are not premultiplied
-// would otherwise carry into the next channel).
-inline uint32_t blendchannel(uint32_t faded, uint32_t destination, uint32_t alpha) {
-    uint32_t v = faded + destination * (255 - alpha) / 256;
-    return v > 255 ? 255 : v;
-}
-
-inline uint32_t blendrgb(uint32_t faded, uint32_t destination) {
-    uint32_t a = faded >> 24;
-    return blendchannel((faded >> 16) & 255, (destination >> 16) & 255, a) << 16 |
-           blendchannel((faded >> 8) & 255, (destination >> 8) & 255, a) << 8 |
-           blendchannel(faded & 255, destination & 255, a);
-}
-
-// One faded ARGB colour over a 5-6-5 (green bits 6) or 5-5-5 word.
-template <int GreenBits> inline void blend16(uint32_t c, u8 *d) {
-    constexpr int redshift = 5 + GreenBits;
-    constexpr uint32_t greenmask = (1u << GreenBits) - 1;
-    uint32_t a = c >> 24;
-    if (a < 16) return;
-    uint32_t r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-    if (a < 240) {
-        uint32_t w = getle16(d);
-        r = blendchannel(r, ((w >> redshift) & 31) << 3, a);
-        g = blendchannel(g, ((w >> 5) & greenmask) << (8 - GreenBits), a);
-        b = blendchannel(b, (w & 31) << 3, a);
-    }
-    putle16(d, uint16_t((r >> 3) << redshift | (g >> (8 - GreenBits)) << 5 | b >> 3));
 }
 
 void fade8(const u8 *s, u8 *d, int32_t n) {

@@ -1,0 +1,265 @@
+// Flat polygons: clip passes, edge set-up, the two-chain scan and the span fillers.
+#include "lib/gfx/polyfill.h"
+
+#include "lib/gfx/linpoly.h"
+#include "lib/gfx/polyscan.h"
+#include "lib/gfx/window.h"
+#include "lib/sys/blockcopy.h"
+#include "lib/sys/util.h"
+
+#include <algorithm>
+#include <cmath>
+
+polyedge *polyedges = nullptr;
+float floatreciprocal[FLOATRECIPROCALS];
+
+namespace {
+
+bool reciprocalsbuilt = false;
+uint32_t fillcolour = 0;
+
+// The four clip passes' buffers.
+polypoint clipbuffers[4][POLYCLIPPOINTS];
+
+} // namespace
+
+void initfloatreciprocals() {
+    if (reciprocalsbuilt) return;
+    floatreciprocal[0] = 1.0f;
+    for (int32_t n = 1; n < FLOATRECIPROCALS; ++n)
+        floatreciprocal[n] = float(1.0 / n);
+    reciprocalsbuilt = true;
+}
+
+float reciprocalof(int32_t n) {
+    return n >= 0 && n < FLOATRECIPROCALS ? floatreciprocal[n] : float(1.0 / n);
+}
+
+int32_t fixlerp(int32_t a, int32_t b, int32_t t) {
+    return int32_t(a + (((int64_t(b) - a) * t + 32768) >> 16));
+}
+
+int32_t fixfraction(int64_t c, int64_t a, int64_t b) {
+    const int64_t d = b - a, q = (c - a) / d, r = (c - a) % d;
+    return int32_t(q * 65536 + (r * 65536) / d);
+}
+
+int64_t polyorientation(int32_t n, const polypoint *points) {
+    // Twice the enclosed area, exactly (the products need more than 64 bits for far points);
+    // negated, so that clockwise on the screen is negative.
+    __int128 sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const polypoint &p = points[i], &q = points[i + 1 == n ? 0 : i + 1];
+        sum += __int128(p.x) * q.y - __int128(q.x) * p.y;
+    }
+    return sum > 0 ? -1 : sum < 0 ? 1 : 0;
+}
+
+polybounds polygonbounds(int32_t n, const polypoint *points) {
+    polybounds b{points[0].x, points[0].y, points[0].x, points[0].y, 0, 0, 0};
+    for (int32_t i = 1; i < n; ++i) {
+        const polypoint &p = points[i];
+        if (p.y < b.miny) b.miny = p.y, b.top = i;
+        b.maxy = std::max(b.maxy, p.y);
+        if (p.x < b.minx) b.minx = p.x, b.left = i;
+        if (p.x > b.maxx) b.maxx = p.x, b.right = i;
+    }
+    return b;
+}
+
+bool polyrejected(const polybounds &b) {
+    const window &w = currentwindow;
+    return b.miny >= w.maxy || b.maxy < w.miny || b.minx >= w.maxx || b.maxx < w.minx;
+}
+
+// ---- clipping ------------------------------------------------------------------------------
+
+int32_t clipedgex(polypoint a, polypoint b, polypoint *out, int32_t c) {
+    const int32_t t = fixfraction(c, a.x, b.x);
+    out->y = fixlerp(a.y, b.y, t);
+    if (c == a.x && out->y == a.y) return 0;
+    out->x = c;
+    return 1;
+}
+
+// The same with the axes exchanged.
+int32_t clipedgey(polypoint a, polypoint b, polypoint *out, int32_t c) {
+    polypoint o = swapxy(*out);
+    const int32_t result = clipedgex(swapxy(a), swapxy(b), &o, c);
+    *out = swapxy(o);
+    return result;
+}
+
+namespace {
+
+// One pass: the loop of points against one bound, each crossing computed from the inside point
+// so that an edge shared by two polygons is cut at the same place in either direction.
+template <class Inside, class Cross>
+int32_t clippass(int32_t n, const polypoint **points, polypoint *buffer, Inside inside,
+                 Cross cross) {
+    const polypoint *in = *points;
+    int32_t count = 0;
+    auto emit = [&](polypoint p) {
+        if (count < POLYCLIPPOINTS) buffer[count] = p;
+        ++count;
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        const polypoint p = in[i], q = in[i + 1 == n ? 0 : i + 1];
+        const bool pin = inside(p), qin = inside(q);
+        polypoint crossing;
+        if (!pin && qin) {
+            if (cross(q, p, &crossing)) emit(crossing);
+        } else if (pin && !qin) {
+            emit(p);
+            if (cross(p, q, &crossing)) emit(crossing);
+        } else if (pin) {
+            emit(p);
+        }
+    }
+    *points = buffer;
+    return count <= POLYCLIPPOINTS ? count : 0;
+}
+
+} // namespace
+
+namespace {
+
+// The four sides of a clip box: a point is inside at or right of (below) the left (top) bound
+// and left of (above) the right (bottom) one.
+enum class clipside { left, right, top, bottom };
+
+int32_t clipat(int32_t n, const polypoint **points, clipside side, int32_t c) {
+    const bool onx = side == clipside::left || side == clipside::right;
+    const bool low = side == clipside::left || side == clipside::top;
+    return clippass(
+        n, points, clipbuffers[int(side)],
+        [=](polypoint p) {
+            const int32_t v = onx ? p.x : p.y;
+            return low ? v >= c : v < c;
+        },
+        [=](polypoint a, polypoint b, polypoint *o) {
+            return onx ? clipedgex(a, b, o, c) : clipedgey(a, b, o, c);
+        });
+}
+
+} // namespace
+
+int32_t clippolyleft(int32_t n, const polypoint **points) {
+    return clipat(n, points, clipside::left, currentwindow.minx);
+}
+int32_t clippolyright(int32_t n, const polypoint **points) {
+    return clipat(n, points, clipside::right, currentwindow.maxx);
+}
+int32_t clippolytop(int32_t n, const polypoint **points) {
+    return clipat(n, points, clipside::top, currentwindow.miny);
+}
+int32_t clippolybottom(int32_t n, const polypoint **points) {
+    return clipat(n, points, clipside::bottom, currentwindow.maxy);
+}
+
+int32_t clippolybox(int32_t n, const polypoint **points, int32_t minx, int32_t miny, int32_t maxx,
+                    int32_t maxy) {
+    const polybounds b = polygonbounds(n, *points);
+    if (b.minx < minx && (n = clipat(n, points, clipside::left, minx)) < 3) return 0;
+    if (b.maxx >= maxx && (n = clipat(n, points, clipside::right, maxx)) < 3) return 0;
+    if (b.miny < miny && (n = clipat(n, points, clipside::top, miny)) < 3) return 0;
+    if (b.maxy >= maxy && (n = clipat(n, points, clipside::bottom, maxy)) < 3) return 0;
+    return n;
+}
+
+// ---- edges and spans -----------------------------------------------------------------------
+
+void polyedgesetup(polyedge *edge, const polypoint *points, int32_t i, int32_t j) {
+    polypoint top = points[i], bottom = points[j];
+    if (bottom.y < top.y) std::swap(top, bottom);
+    edge->rows = bottom.y - top.y;
+    edge->toprow = top.y;
+    if (edge->rows <= 0) return;
+    edge->x = int32_t(uint32_t(top.x) << 16);
+    edge->xstep = int32_t(
+        std::nearbyint(double((int64_t(bottom.x) - top.x) * 65536) * reciprocalof(edge->rows)));
+}
+
+void polyspanfill(uint8_t *address, int32_t count) {
+    switch (currentwindow.bpp) {
+    case 8: blockfill8(address, size_t(count), uint8_t(fillcolour)); break;
+    case 15:
+    case 16: blockfill16(address, size_t(count) * 2, uint16_t(fillcolour)); break;
+    case 32: blockfill(address, size_t(count) * 4, fillcolour); break;
+    default: break; // 4 and 24 bits: nothing
+    }
+}
+
+void polyspanremap(uint8_t *address, int32_t count) {
+    // Index translation means nothing at other depths.
+    if (currentwindow.bpp == 8) xlatbuf(address, size_t(count));
+}
+
+namespace {
+
+using polyspanfunc = void (*)(uint8_t *, int32_t);
+constexpr polyspanfunc kSpanModes[2] = {polyspanfill, polyspanremap};
+// The span routine of the current fill.
+polyspanfunc polyspan = polyspanfill;
+
+// The rows of a flat polygon: between the two chains' x, whichever is left (a wrong winding
+// cannot run a span past its row), inside the clip columns.
+int32_t scanflat(int32_t row, int32_t backward, int32_t forward, int32_t n) {
+    const window &w = currentwindow;
+    return scanchains(row, backward, forward, n, [&](int32_t r, polyedge &b, polyedge &f) {
+        int32_t left = f.x >> 16, right = b.x >> 16;
+        if (right < left) std::swap(left, right);
+        left = std::max(left, w.minx);
+        right = std::min(right, w.maxx);
+        if (right > left && r >= w.miny && r < w.maxy)
+            polyspan(w.pixels + w.rowtable[r] + w.columntable[left], right - left);
+        b.x += b.xstep;
+        f.x += f.xstep;
+    });
+}
+
+} // namespace
+
+// The two scans differ only in which chain a row starts from; since a row runs from whichever
+// chain is left, both are one loop.
+int32_t polyscanfwd(int32_t row, int32_t backward, int32_t forward, int32_t n) {
+    return scanflat(row, backward, forward, n);
+}
+int32_t polyscanback(int32_t row, int32_t backward, int32_t forward, int32_t n) {
+    return scanflat(row, backward, forward, n);
+}
+
+// ---- the filler ----------------------------------------------------------------------------
+
+bool polyneedsclip(const polybounds &b) {
+    const window &w = currentwindow;
+    return b.minx < w.minx || b.maxx >= w.maxx || b.miny < w.miny || b.maxy >= w.maxy;
+}
+
+int32_t fillpoly(uint32_t colour, int32_t n, const polypoint *points, int32_t, int32_t mode) {
+    if (!polyedges) linpolyinit();
+    if (n < 1 || n > POLYMAXPOINTS || mode < 0 || mode > 1) return 0;
+    polyspan = kSpanModes[mode];
+    fillcolour = colour;
+    polybounds b = polygonbounds(n, points);
+    if (polyrejected(b)) return 0;
+    if (polyneedsclip(b)) {
+        const window &w = currentwindow;
+        if (!(n = clippolybox(n, &points, w.minx, w.miny, w.maxx, w.maxy))) return 0;
+        b = polygonbounds(n, points);
+    }
+    for (int32_t i = 0; i < n; ++i)
+        polyedgesetup(&polyedges[i], points, i, i == 0 ? n - 1 : i - 1);
+    // Rows run between the chains whichever side each is on, so the winding (area) changes
+    // nothing here.
+    return scanflat(b.miny, b.top, b.top + 1 == n ? 0 : b.top + 1, n);
+}
+
+int32_t fillpolyptrs(uint32_t colour, int32_t n, const polypoint *const *points, int32_t area,
+                     int32_t mode) {
+    if (n < 1 || n > POLYMAXPOINTS) return 0;
+    polypoint local[POLYMAXPOINTS];
+    for (int32_t i = 0; i < n; ++i)
+        local[i] = *points[i];
+    return fillpoly(colour, n, local, area, mode);
+}
