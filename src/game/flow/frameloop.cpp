@@ -1,14 +1,61 @@
 #include "game/flow/frameloop.h"
 
+#include "game/flow/atbat.h"
+#include "game/flow/chains.h"
+#include "game/flow/ctrlassign.h"
+#include "game/flow/flowsupport.h"
+#include "game/flow/netstep.h"
+#include "game/flow/pads.h"
+#include "game/flow/snapshot.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
-#include "game/play/matchstate.h"
+#include "game/league/options.h"
+#include "game/league/snapshotkeep.h"
+#include "game/league/stats.h"
+#include "game/net/netlink.h"
+#include "game/play/gamerand.h"
+#include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
+#include "game/present/scene.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+
+#include <atomic>
 
 uint8_t *gGameHeapStart = nullptr;
 size_t gGameHeapLength = 0;
+
+namespace {
+
+constexpr uint32_t kStepsPerSecond = 60;
+constexpr uint32_t kMaxStepsOffline = 10;
+constexpr uint32_t kStepsWithoutDisplay = 4;
+constexpr uint32_t kFieldingShare = 6;
+constexpr uint32_t kCrowdCueSteps = 2400;
+constexpr uint32_t kDemoSteps = 7200;
+constexpr int32_t kReplayTail = 90;
+constexpr uint32_t kHeapTouchEvery = 20;
+
+std::atomic<bool> gTickBusy{false};
+std::atomic<uint32_t> gIdleTicks{0};
+uint32_t gHeapTouches = 0;
+ReplayRule gReplay;
+
+bool Displayed() {
+    return !gMatch.simulatedGame;
+}
+
+void SendQuickMessages() {
+    constexpr int32_t kInsert = 0x52, kF1 = 0x3B;
+    if (!keystate(kInsert)) return;
+    for (int32_t i = 0; i < 6; ++i)
+        if (keystate(kF1 + i)) NET_SendQuickMessage(i + 1, 0);
+}
+
+} // namespace
 
 void GAME_InstallPlayHooks() {
     gPlayHooks.animSeq = ANIM_SetSeq;
@@ -18,9 +65,248 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.overlayCancel = OVERLAY_Cancel;
 }
 
+void GAME_TimerTick() {
+    if (gTickBusy.exchange(true, std::memory_order_acquire)) return;
+    if (NET_StepAllowed()) {
+        const uint32_t rate = uint32_t(TIMERHZ.load(std::memory_order_relaxed));
+        uint32_t acc = gMatch.accumulator.load() + kStepsPerSecond;
+        while (acc > rate) {
+            acc -= rate;
+            gMatch.stepCounter.add(1);
+            gMatch.frameClock.add(1);
+        }
+        gMatch.accumulator.store(acc);
+    } else {
+        gIdleTicks.fetch_add(1, std::memory_order_relaxed);
+    }
+    gTickBusy.store(false, std::memory_order_release);
+}
+
+uint32_t GAME_IdleTicks() {
+    return gIdleTicks.load(std::memory_order_relaxed);
+}
+
+uint32_t GAME_CountSteps() {
+    if (gMatch.simulatedGame) {
+        gMatch.steps = kStepsWithoutDisplay;
+        gMatch.stepCounter.add(kStepsWithoutDisplay);
+        gMatch.frameClock.add(kStepsWithoutDisplay);
+        return gMatch.steps;
+    }
+    const uint32_t counter = gMatch.stepCounter.load();
+    uint32_t steps = counter - gMatch.stepsSeen;
+    gMatch.stepsSeen = counter;
+    // Off-line a slow frame drops the steps beyond ten; a network game must run every one.
+    if (!gMatch.networkGame && steps > kMaxStepsOffline) steps = kMaxStepsOffline;
+    if (gMatch.replayState) gMatch.replayClock += steps;
+    gMatch.steps = steps;
+    return steps;
+}
+
+bool GAME_ReplayStep(ReplayRule &rule, uint8_t playMode, uint8_t phase) {
+    if (playMode != PLAYMODE_GAME) {
+        rule.live = true;
+    } else if (phase >= PHASE_PICKOFF && phase <= PHASE_ENDPLAY1) {
+        rule.live = true;
+        if (phase == PHASE_ENDPLAY1) rule.tail = kReplayTail;
+    } else {
+        rule.live = false;
+    }
+    if (rule.live) return true;
+    if (rule.tail <= 0) return false;
+    --rule.tail;
+    return true;
+}
+
+void GAME_StepBall() {
+    if (gMatch.plate.pitchMode)
+        BALL_Update();
+    else
+        BALL_FlightEvents();
+    BallState &b = gMatch.ball;
+    if (!b.moving && gMatch.ballHolder) {
+        const FieldPlayer *h = gMatch.ballHolder;
+        b.ballPos = FieldPoint{h->posX, 48, h->posZ};
+        b.prevPos = b.ballPos;
+        b.posFx = FixPoint{b.ballPos.x << 16, 48 << 16, b.ballPos.z << 16};
+        b.velFx.y = 0;
+        b.spin = 0;
+    }
+}
+
+void GAME_StepFigureAnims() {
+    for (FigureRecord &u : gMatch.umpires)
+        if (u.umpActive) ANIM_StepFigure(&u);
+    for (FigureRecord &c : gMatch.coaches)
+        if (c.umpActive & 0xFF) ANIM_StepFigure(&c);
+    const int bat = gMatch.battingSideNo ? 1 : 0;
+    for (int side : {bat, bat ^ 1}) {
+        for (int slot = 0; slot < kSideSlots; ++slot) {
+            FieldPlayer &p = gMatch.players[side * kSideSlots + slot];
+            if (!(p.idWord & ID_ACTIVE)) continue;
+            PLAY_ActorStep(&p);
+            ANIM_StepFigure(&p);
+        }
+    }
+}
+
+void FLOW_FieldingTick() {
+    gMatch.fieldingAccumulator = uint16_t(gMatch.fieldingAccumulator + gMatch.steps);
+    FIELD_SetThrowPending();
+    if (gMatch.fieldingAccumulator <= kFieldingShare) return;
+    gMatch.fieldingAccumulator = uint16_t(gMatch.fieldingAccumulator - kFieldingShare);
+    if (gMatch.phaseNumber == PHASE_GOTBALL) {
+        FIELD_BallTarget();
+        FIELD_ChooseThrowTarget();
+        gMatch.play.throwBase = uint8_t(RUNNER_NearestBase());
+        FIELD_PositionFielders();
+    } else if (gMatch.phaseNumber == PHASE_BALLISLOOSE) {
+        FIELD_BallTarget();
+        FIELD_PositionFielders();
+    }
+}
+
+void GAME_TouchHeapPeriodic() {
+    if (gHeapTouches++ % kHeapTouchEvery == 0 && gGameHeapStart && gGameHeapLength)
+        touchmempages(gGameHeapStart, int32_t(gGameHeapLength));
+}
+
+void GAME_RunStep() {
+    CTRL_ReadPads();
+    if (gMatch.networkGame) gMatch.frameClock.add(1);
+    FLOW_CheckHiddenCodes();
+    if (!gMatch.replayViewer) {
+        if (gMatch.replayState) {
+            REPLAY_Control();
+        } else {
+            GAME_StepBall();
+            GAME_StepFigureAnims();
+            if (gMatch.playMode == PLAYMODE_GAME) FLOW_FieldingTick();
+            if (gMatch.phaseHandler) gMatch.phaseHandler();
+            if (gMatch.phaseNumber == PHASE_PITCHSETUP) {
+                if (++gMatch.crowdCueSteps > kCrowdCueSteps) {
+                    SOUND_Command(132);
+                    gMatch.crowdCueSteps = 0;
+                }
+            } else {
+                gMatch.crowdCueSteps = 0;
+            }
+            OVERLAY_Update();
+            if (gMatch.playMode == PLAYMODE_GAME && Displayed()) {
+                const uint8_t n = gMatch.phaseNumber;
+                if (n != PHASE_CELEBRATE3 && n != PHASE_HOMERUN2 && n != PHASE_ENDPLAY4) {
+                    CTRL_RunnerSwitchStep();
+                    CTRL_FielderSwitchStep();
+                    if (!gMatch.networkGame) CTRL_TakeFreeFigureStep();
+                }
+            }
+            if (!PAUSE_IsOpen() && GAME_ReplayStep(gReplay, gMatch.playMode, gMatch.phaseNumber))
+                REPLAY_RecordTicks(gMatch.steps);
+        }
+    }
+    if (Displayed()) PAUSE_Update();
+    if (gMatch.demoGame) {
+        ++gMatch.demoSteps;
+        // A demonstration ends between plays, never in the middle of one.
+        if (gMatch.phaseNumber == PHASE_ENDPLAY1 && gMatch.demoSteps > kDemoSteps)
+            gMatch.endCode = ENDCODE_FINISHED;
+    }
+}
+
 void GAME_FrameLoop(int32_t playMode) {
+    MATCH_UseAreas();
+    GAME_InstallPlayHooks();
+    // Set-up.
+    if (const void *kept = SAVE_GetMatchSnapshot())
+        GAME_RestoreSnapshot(static_cast<const uint8_t *>(kept));
+    gMatch.networkGame = gGameOptions.networkLink;
+    GAME_SetRandState(gGameOptions.seeds);
+    for (int k = 0; k < 6; ++k)
+        randomstate[k] = gGameOptions.seeds[k];
+    if (gMatch.networkGame) NET_StartGame();
     gMatch.playMode = uint8_t(playMode);
-    gMatch.endCode = ENDCODE_RUNNING;
-    systemtaskwait(1);
-    if (gMatch.endCode == ENDCODE_RUNNING) gMatch.endCode = ENDCODE_FINISHED;
+    FLOW_Init();
+    PAUSE_Init();
+    FLOW_ResetHiddenCodes();
+    gReplay = ReplayRule{};
+    if (playMode == PLAYMODE_DERBY)
+        DERBY_Start();
+    else if (playMode >= PLAYMODE_PITCHING && playMode <= PLAYMODE_FIELDING)
+        PRACTICE_Start(playMode);
+    CTRL_ClearOtherSidesFlags(0);
+    CTRL_ClearOtherSidesFlags(1);
+    if (Displayed()) CTRL_ClearFlagBit();
+    BALL_SetFlightPointer();
+    for (int i = 0; i < kFieldPlayers; ++i) {
+        const FieldPlayer &p = gMatch.players[i];
+        if (p.slot == SLOT_TENTH && gGameOptions.dhThisGame != 1) continue;
+        STATS_CreditGamePlayed(FIG_StatsId(&p));
+    }
+    PITCH_InitBullpen();
+    if (gMatch.demoGame) gMatch.demoSteps = 0;
+    if (gMatch.networkGame && !CTRL_StartBarrier()) gMatch.endCode = ENDCODE_ABANDONED;
+    const timerfunc tick = gMatch.networkGame ? NET_TimerTick : GAME_TimerTick;
+    if (Displayed()) {
+        gTickBusy.store(false);
+        addtimer(tick);
+    }
+    CROWD_AddLevel(1233);
+    SOUND_Command(129);
+    if (const void *kept = SAVE_GetMatchSnapshot()) {
+        GAME_RestoreSnapshot(static_cast<const uint8_t *>(kept));
+        SAVE_FreeMatchSnapshot();
+    }
+
+    // The frames.
+    while (gMatch.endCode == ENDCODE_RUNNING) {
+        GAME_TouchHeapPeriodic();
+        if (gMatch.networkGame) {
+            NET_InputExchangeOn();
+            NET_SetStepCounter();
+            NET_PollGameMessages();
+            NET_PlayQuickMessage();
+            SendQuickMessages();
+        }
+        const uint32_t steps = GAME_CountSteps();
+        gMatch.steps = 1; // each step sees one unit
+        for (uint32_t i = 0; i < steps; ++i)
+            GAME_RunStep();
+        if (gMatch.networkGame && NET_LinkFailed()) {
+            gMatch.endCode = ENDCODE_ABANDONED;
+            NET_SetCutOff();
+        }
+        gMatch.steps = steps; // the display and the announcer see the whole frame
+        if (!Displayed()) continue;
+        DISPLAY_GameFrame();
+        PBYP_Update(steps);
+        if (!gMatch.replayState && !gMatch.replayViewer) CROWD_UpdateNoise(0);
+        // Nothing was due: wait for the next tick rather than draw the same frame again.
+        if (steps == 0) {
+            settimeout(1);
+            waittimeout();
+        }
+    }
+
+    // Clean-up. A game ended by a failed link is never kept: it could only resume without one.
+    const GameMode mode = OPTIONS_GameMode();
+    if (gMatch.playMode == PLAYMODE_GAME && !gMatch.demoGame && !gMatch.networkGame &&
+        (mode == GameMode::Season || mode == GameMode::Playoff || mode == GameMode::Series) &&
+        gMatch.endCode != ENDCODE_FINISHED) {
+        if (uint8_t *snapshot = GAME_BuildSnapshot("vuv")) SAVE_SetMatchSnapshot(snapshot);
+    }
+    if (gMatch.networkGame) NET_InputExchangeOff();
+    if (Displayed()) {
+        removetimer(tick);
+        settimeout(2);
+        waittimeout();
+        CAM_FreeDefs();
+    }
+    if (gMatch.networkGame) {
+        if (!NET_LinkFailed()) CTRL_StartBarrier();
+        NET_Close();
+        gMatch.networkGame = 0;
+        gGameOptions.networkLink = 0;
+    }
+    if (gMatch.playMode == PLAYMODE_DERBY) DERBY_End();
+    FLOW_Shutdown();
 }

@@ -48,3 +48,9 @@ void PBYP_WeatherComment(int32_t, int32_t) {}
 void PBYP_Sponsor(int32_t, int32_t) {}
 void PBYP_StadiumInfo(int32_t) {}
 void PBYP_ByDev(int32_t) {}
+int32_t PBYP_StadiumPhraseCount(int32_t) {
+    return 0;
+}
+int32_t PBYP_StadiumPhraseFirst(int32_t) {
+    return 0;
+}

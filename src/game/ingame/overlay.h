@@ -32,6 +32,9 @@ void PBYP_StadiumCrowdComment(int32_t stadium, int32_t sky);
 void PBYP_WeatherComment(int32_t windy, int32_t sky);
 void PBYP_Sponsor(int32_t homeTeam, int32_t visitingTeam);
 void PBYP_StadiumInfo(int32_t phrase);
+// The stadium phrases of a park (index 0..33): how many and the first one; 0 above 33.
+int32_t PBYP_StadiumPhraseCount(int32_t stadium);
+int32_t PBYP_StadiumPhraseFirst(int32_t stadium);
 void PBYP_ByDev(int32_t phrase);
 
 // What the stand-ins saw last.

@@ -206,19 +206,19 @@ struct MatchState {
 
     // ---- game status ----
     uint8_t networkGame;
-    uint8_t phaseNumber;   // 0..37 game, 38..49 derby, 50..79 practice
-    uint8_t inning;        // from 1
-    uint8_t innings;       // scheduled: 2 x the options' innings byte + 1
-    uint8_t inningLimit;   // a tie ends the game from this inning; 255 none
-    uint8_t battingSideNo; // 1 the visitors bat, 0 the home team
-    uint8_t endCode;       // ENDCODE_*
+    uint8_t phaseNumber;                  // 0..37 game, 38..49 derby, 50..79 practice
+    uint8_t inning;                       // from 1
+    uint8_t innings;                      // scheduled: 2 x the options' innings byte + 1
+    uint8_t inningLimit = kNoInningLimit; // a tie ends the game from this inning
+    uint8_t battingSideNo;                // 1 the visitors bat, 0 the home team
+    uint8_t endCode;                      // ENDCODE_*
     uint8_t demoGame;
     uint8_t simulatedGame; // played out without display
     uint8_t replayState;   // 0 live, 1 a replay shows, 2 entered
     uint8_t replayViewer;  // the replay viewer owns the steps
     uint8_t strikes, balls, outs;
-    uint8_t playMode; // PLAYMODE_*
-    uint8_t weekday;  // the season weekday, 7 none
+    uint8_t playMode;    // PLAYMODE_*
+    uint8_t weekday = 7; // the season weekday, 7 none
     uint8_t orderPos[2];
     uint16_t padPositionMask[2][10]; // word 0 unused; two bits per pad a position
     int8_t firstSlotOfSide[2];       // the lowest pad slot of each side, -1 none

@@ -1,7 +1,6 @@
 #include "game/flow/gamemain.h"
 
 #include "game/flow/frameloop.h"
-#include "game/play/matchstate.h"
 #include "game/flow/paths.h"
 #include "game/flow/startcheck.h"
 #include "game/frontend/feart.h"
@@ -9,6 +8,7 @@
 #include "game/league/options.h"
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
+#include "game/play/matchstate.h"
 #include "lib/gfx/display.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
@@ -190,13 +190,13 @@ TEST_F(ProgramLoop, OneGameByMode) {
     } cases[] = {
         {GameMode::Exhibition, false, 0, 7, 0}, {GameMode::Exhibition, true, 0, 7, 1},
         {GameMode::Season, false, 0, 7, 0},     {GameMode::Derby, false, 1, 1, 0},
-        {GameMode::Derby, true, 1, 0, 1},       {GameMode::Practice, false, 4, 7, 0},
-        {GameMode::Practice, true, 4, 7, 1},
+        {GameMode::Derby, true, 1, 0, 1},       {GameMode::Practice, false, 5, 7, 0},
+        {GameMode::Practice, true, 5, 7, 1},
     };
     for (const Case &c : cases) {
         gGameOptions.gameMode = uint8_t(c.mode);
         gGameOptions.derbyPlayed = 7;
-        gMatch.practice.kind = 4;
+        gMatch.practice.kind = 5;
         gMatch.stats.sideTeam[0] = 12;
         gMatch.simulatedGame = 1;
         Abandon(c.quit);

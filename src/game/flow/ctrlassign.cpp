@@ -1,0 +1,5 @@
+#include "game/flow/ctrlassign.h"
+
+void CTRL_RunnerSwitchStep() {}
+void CTRL_FielderSwitchStep() {}
+void CTRL_TakeFreeFigureStep() {}

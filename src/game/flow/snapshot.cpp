@@ -1,0 +1,47 @@
+#include "game/flow/snapshot.h"
+
+#include "game/flow/matchimage.h"
+#include "game/league/options.h"
+#include "game/play/ball.h"
+#include "lib/sys/bytes.h"
+#include "lib/sys/memory.h"
+
+#include <cstring>
+
+static_assert(kSnapshotImage + kMatchImageSize == kSnapshotOptions);
+static_assert(kSnapshotOptions + sizeof(GameOptions) == kSnapshotSize);
+
+uint8_t *GAME_BuildSnapshot(const char *name) {
+    auto *block =
+        static_cast<uint8_t *>(safereservemem0("savegame", int32_t(kSnapshotSize), MB_VMM));
+    if (!block) return nullptr;
+    std::memset(block, 0, kSnapshotSize);
+    putle32(block, kSnapshotMagic);
+    if (name) std::strncpy(reinterpret_cast<char *>(block + 4), name, 8);
+    MATCH_WriteImage(gMatch, block + kSnapshotImage);
+    std::memcpy(block + kSnapshotOptions, &gGameOptions, sizeof gGameOptions);
+    return block;
+}
+
+int32_t GAME_RestoreSnapshot(const uint8_t *snapshot) {
+    if (!snapshot || getle32(snapshot) != kSnapshotMagic) return 0;
+    if (!MATCH_ReadImage(snapshot + kSnapshotImage, kMatchImageSize, gMatch)) return 0;
+    gMatch.endCode = ENDCODE_RUNNING;
+    std::memcpy(&gGameOptions, snapshot + kSnapshotOptions, sizeof gGameOptions);
+    // There is no link to resume a two-machine game on.
+    gGameOptions.networkLink = 0;
+    gMatch.networkGame = 0;
+    BALL_SetFlightPointer();
+    auto refresh = [](FigureHead &f) {
+        f.animLink1 = -1;
+        f.animLink2 = -1;
+        f.animVisible = 1;
+    };
+    for (FigureRecord &u : gMatch.umpires)
+        refresh(u);
+    for (FigureRecord &c : gMatch.coaches)
+        refresh(c);
+    for (FieldPlayer &p : gMatch.players)
+        refresh(p);
+    return 1;
+}
