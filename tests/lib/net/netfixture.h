@@ -1,0 +1,33 @@
+// The set-up every network test shares: threads, a heap for the packet blocks, the connection
+// lists; at the end, the pool's locks must all be back (a connection that leaks its locks
+// would run the program out of them).
+#pragma once
+
+#include "lib/net/capture.h"
+#include "lib/net/netconnection.h"
+#include "lib/net/netservice.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+
+#include <gtest/gtest.h>
+
+class NetFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initthreads();
+        ASSERT_GT(initmemmansize(4000, 16 * 1024 * 1024), 0);
+        initnetconnections();
+        wininittimer(); // makes the secondary timer's lock, which it keeps
+        winstoptimer();
+        capturecount();    // and the capture lock
+        initnetservices(); // and the list of open services
+        locksbefore = mutexesinuse();
+    }
+    void TearDown() override {
+        closenetconnections();
+        EXPECT_EQ(mutexesinuse(), locksbefore) << "locks not given back";
+        restorememman();
+    }
+    int32_t locksbefore = 0;
+};
