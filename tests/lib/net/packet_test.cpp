@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+// ThreadSanitizer: PacketThreads
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
