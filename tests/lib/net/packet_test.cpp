@@ -21,22 +21,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// CRC-16 bit by bit, written from the wire format's own words, apart from the library's table.
-uint16_t bitwisecrc(const Bytes &bytes) {
-    uint16_t crc = 0xFBD5;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
-    }
-    return crc;
-}
-
-// A packet as the wire format lays it out, byte by byte.
+// A packet as the wire format lays it out, byte by byte (the CRC itself is checked against a
+// bit-by-bit one in the CRC's own tests, and against literal packets below).
 Bytes golden(uint8_t code, uint8_t ack, const Bytes &data = {}) {
     Bytes p = {0xFE, uint8_t(data.size()), code, ack, 0, 0};
     p.insert(p.end(), data.begin(), data.end());
-    const uint16_t crc = bitwisecrc(p);
+    const uint16_t crc = crc16(p.data(), p.size());
     p[4] = uint8_t(crc >> 8);
     p[5] = uint8_t(crc);
     return p;
@@ -132,9 +122,10 @@ TEST(PacketWire, CrcVectorsAndControlPackets) {
         EXPECT_EQ(Bytes(out, out + PKT_HEADER), golden(c.code, c.ack))
             << "code " << int(c.code) << " ack " << int(c.ack);
     }
-    // A pure ACK of sequence 5, as the format's table lays it out.
-    const Bytes ack5 = golden(0xFB, 5);
-    EXPECT_EQ(Bytes(ack5.begin(), ack5.begin() + 4), (Bytes{0xFE, 0x00, 0xFB, 0x05}));
+    // Literal packets: a pure ACK of sequence 5, and sequence 1 carrying "abc".
+    EXPECT_EQ(golden(0xFB, 5), (Bytes{0xFE, 0x00, 0xFB, 0x05, 0xEA, 0xC2}));
+    EXPECT_EQ(golden(0x01, 0, text("abc")),
+              (Bytes{0xFE, 0x03, 0x01, 0x00, 0x44, 0xCC, 'a', 'b', 'c'}));
 }
 
 TEST(PacketWire, SequenceWidening) {
