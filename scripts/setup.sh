@@ -4,6 +4,8 @@
 GAME_PACKAGES=(cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev xvfb xauth)
 # The tests read screenshots back with an image reader of their own.
 GAME_PACKAGES+=(python3-pil)
+# The data set's fonts are DejaVu, rasterised with FreeType.
+GAME_PACKAGES+=(libfreetype-dev fonts-dejavu-core)
 
 game_missing_packages() {
   local p missing=()

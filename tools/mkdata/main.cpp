@@ -1,8 +1,10 @@
 // mkdata OUTDIR: writes the complete data set the program reads into OUTDIR.
+// mkdata --builtin-font FILE: writes the library's built-in font as C++ source.
 //
 // Each writer is one step of the table below; a step makes its files under the folders that
 // install.dat names (installfolder) and returns false with a reason when it cannot.
 #include "mkdata/bankwriter.h"
+#include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 #include "mkdata/moviescene.h"
@@ -55,13 +57,20 @@ const Step kSteps[] = {
     {"league data", writeleague},
     {"movies", writemovies},
     {"sound banks", writebanks},
+    {"fonts", writefonts},
 };
 
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 3 && std::string(argv[1]) == "--builtin-font") {
+        std::string error;
+        if (writebuiltinfont(argv[2], error)) return 0;
+        std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+        return 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: mkdata OUTDIR\n");
+        std::fprintf(stderr, "usage: mkdata OUTDIR | mkdata --builtin-font FILE\n");
         return 2;
     }
     const std::string root = argv[1];

@@ -11,6 +11,7 @@
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
 #include "game/league/league.h"
+#include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
@@ -113,8 +114,9 @@ void GAME_InitLibrary() {
         getcpuvendor();
         getcpuspeed();
         initfontstate();
-        setfont(defaultfont);
+        setfont(defaultfont, defaultfontsize);
         textcolour(rgbtopixel(0xFFFFFFFF), rgbtopixel(0xFF000000));
+        TEXT_SetWidthFunction(textpixels); // names are fitted in the current font from now on
         initmouse();
         numlockoff();
         initkeyboard();

@@ -1,0 +1,46 @@
+// The data set's fonts: DejaVu faces (Debian's fonts-dejavu-core) rasterised with FreeType into
+// 4-bit font files at the sizes the program's screens and overlays ask for.
+//
+// Every font holds codes 32..126 at record index code - 32 (32, the space, has no ink) and the
+// four arrows the in-game menus and key labels use: 0x86 left, 0x87 right, 0x88 down, 0x89 up.
+// The pen stands at the top of the line: a glyph's y offset is the ascent less its top, and the
+// line height is the ascent (first part) and the rest of FreeType's line spacing (second part).
+#pragma once
+
+#include "mkdata/fontwriter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Where fonts-dejavu-core puts its faces.
+constexpr char DEJAVUFOLDER[] = "/usr/share/fonts/truetype/dejavu/";
+
+struct FontCharacter {
+    uint16_t code;    // the code in the font
+    uint32_t unicode; // the character FreeType draws
+};
+// The characters of every data-set font, in code order.
+std::vector<FontCharacter> fontcharacters();
+
+// Rasterises the face (a file name in DEJAVUFOLDER, or a path) at pixels per em. False, with the
+// reason, when FreeType cannot open or draw it.
+bool buildfont(const std::string &face, int32_t pixels, std::vector<uint8_t> *font,
+               std::string &error);
+
+struct ProgramFont {
+    const char *name;   // the file the program loads
+    const char *folder; // install.dat key of its folder
+    const char *face;
+    int32_t pixels;
+};
+// The fonts the program asks for: the front end's (which its art archives will carry; loose
+// files in the front-end folder for now) and the in-game overlays' (loaded from the data folder).
+extern const ProgramFont PROGRAMFONTS[];
+extern const size_t PROGRAMFONTCOUNT;
+
+// The mkdata step: every font of PROGRAMFONTS, checked with the program's font check.
+bool writefonts(const std::string &root, std::string &error);
+
+// The library's built-in font as C++ source (lib/font/defaultfont.cpp).
+bool writebuiltinfont(const std::string &path, std::string &error);
