@@ -162,6 +162,34 @@ void scriptjoystick(int32_t index, const JoystickInfo *info, const JoystickState
     }
 }
 
+int32_t joystickaddvirtual(int32_t buttons, int32_t axes) {
+    std::lock_guard<std::mutex> hold(glock);
+    if (!sdlup()) return -1;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, 0);
+    gcounted = false; // the next count sees it
+    return index < 0 || index >= kMaxJoysticks ? -1 : index;
+}
+
+bool joystickvirtualbutton(int32_t index, int32_t button, bool down) {
+    std::lock_guard<std::mutex> hold(glock);
+    SDL_Joystick *j = opened(index);
+    return j && SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0) == 0;
+}
+
+bool joystickvirtualaxis(int32_t index, int32_t axis, uint16_t value) {
+    std::lock_guard<std::mutex> hold(glock);
+    SDL_Joystick *j = opened(index);
+    return j && SDL_JoystickSetVirtualAxis(j, axis, Sint16(int32_t(value) - 32768)) == 0;
+}
+
+void joystickremovevirtual(int32_t index) {
+    std::lock_guard<std::mutex> hold(glock);
+    if (index < 0 || index >= kMaxJoysticks) return;
+    closeall();
+    SDL_JoystickDetachVirtual(index);
+    gcounted = false;
+}
+
 void scriptjoystickfail(int32_t index, bool failing) {
     std::lock_guard<std::mutex> hold(glock);
     if (index >= 0 && index < kMaxScripted) gscript[size_t(index)].failing = failing;

@@ -31,6 +31,13 @@ bool joystickinfo(int32_t index, JoystickInfo &info);
 // False when the joystick does not answer.
 bool joystickread(int32_t index, JoystickState &state);
 
+// A virtual joystick of the SDL backend (SDL's own virtual devices, for end-to-end tests of the
+// real reading): its index, -1 when SDL cannot make one. Buttons and axes are then set by it.
+int32_t joystickaddvirtual(int32_t buttons, int32_t axes);
+bool joystickvirtualbutton(int32_t index, int32_t button, bool down);
+bool joystickvirtualaxis(int32_t index, int32_t axis, uint16_t value);
+void joystickremovevirtual(int32_t index);
+
 // Scripted joysticks: while on, the functions above serve what the script says.
 void usescriptedjoysticks(bool on);
 // Sets joystick index (0..7) of the script; a null info removes it and all after it.

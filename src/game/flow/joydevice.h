@@ -1,11 +1,54 @@
-// The game's input devices: device 0 the keyboard, devices 1..n the usable joysticks.
+// The game's input devices: device 0 is the keyboard, devices 1..4 the usable joysticks, in
+// the order they were found. A device's state becomes the 16-bit pad word the controller
+// slots read: bits 0-3 the stick (1 up, 2 down, 4 right, 8 left), buttons 0x10 .. 0x2000, with
+// other button assignments in the front end than in a game and by the joystick's number of
+// buttons.
 //
-// Only the set-up is here so far.
+// Threads: set up on the main thread before any game. The devices are then read on the main
+// thread and, in a network game, on the timer thread; what a read changes (a joystick's state
+// word and position, its usable flag) and the layer's switches are atomics, so either thread
+// sees whole values, and each read answers from what it read itself.
 #pragma once
 
 #include <cstdint>
 
-// Once: counts the joysticks; later calls change nothing.
+constexpr int32_t kJoyDevices = 5; // the keyboard and four joysticks
+constexpr int32_t kJoyMaxButtons = 10;
+
+// Once: the device order 0..7, the joysticks counted and each usable one (at least two buttons,
+// an X and a Y axis) recorded: its buttons (at most 10), name, calibration 0..65,535 and
+// position. Later calls change nothing.
 void JOY_Setup();
+// Forgets the set-up (the next call sets up again, as after a joystick was plugged in).
+void JOY_Reset();
+// Reads every usable joystick: a failed read clears its usable bit.
+void JOY_Poll();
+// A joystick's state word from its button bits (1 = button 1) and last position: buttons x 16
+// in the low bits above the stick, and the stick from the position.
+uint16_t JOY_UpdateState(int32_t joystick, uint32_t buttons);
+// The state word the last read left, 0 for none.
+uint16_t JOY_StateWord(int32_t joystick);
+// The device's pad word, 0 when it is not available. ingame chooses the game's assignments.
+uint16_t JOY_ReadDevice(int32_t device, int32_t ingame);
+int32_t JOY_DeviceAvailable(int32_t device);
+// 0 not usable; else by the number of buttons: 0..3 -> 3, 4..7 -> 2, 8..9 -> 1, 10 -> 4.
+int32_t JOY_DeviceClass(int32_t device);
 // Usable joysticks + 1 (the keyboard).
 int32_t JOY_DeviceCount();
+// The joystick's name and number of buttons (at most 10); empty and 0 for none.
+const char *JOY_DeviceName(int32_t device);
+int32_t JOY_DeviceButtons(int32_t device);
+
+void JOY_KeyboardOff();
+void JOY_KeyboardOn();
+// The reduced-button flag: the front end reads fewer keys and joystick buttons.
+void JOY_LimitButtons();
+void JOY_UnlimitButtons();
+void JOY_SetKeyboardUnmasked(int32_t flag);
+// The keyboard's pad word: in the front end the first held key of its map, in a game all held
+// keys ORed and, unless unmasked or class 0, masked for a joystick of that class.
+uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass);
+
+// The device order table (eight entries): entry i back to i.
+void JOY_SetOrder(int32_t i);
+int32_t JOY_Order(int32_t i);

@@ -8,6 +8,7 @@ namespace {
 std::atomic<uint32_t> gReadyFrame{0};
 std::atomic<uint32_t> gConsumedFrame{0};
 std::atomic<bool> gExchangeOn{false};
+uint32_t gStepParity = 0;
 } // namespace
 
 int32_t NET_StepAllowed() {
@@ -37,4 +38,12 @@ int32_t NET_PollGameMessages() {
 void NET_PlayQuickMessage() {}
 int32_t NET_SendQuickMessage(int32_t, int32_t) {
     return 0;
+}
+
+uint16_t NET_InputWord(int32_t, int32_t) {
+    return 0x80;
+}
+
+void NET_StepConsumed() {
+    if (++gStepParity % 2 == 0) gConsumedFrame.fetch_add(1, std::memory_order_acq_rel);
 }

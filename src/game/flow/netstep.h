@@ -18,3 +18,8 @@ void NET_SetStepCounter();
 int32_t NET_PollGameMessages();
 void NET_PlayQuickMessage();
 int32_t NET_SendQuickMessage(int32_t number, int32_t argument);
+// The exchanged input word of a device (its place in its side's active list) for the consumed
+// frame; 0x80 while the frame's record is not there.
+uint16_t NET_InputWord(int32_t device, int32_t entry);
+// A step of a network game used its input: every second step the consumed frame moves on.
+void NET_StepConsumed();

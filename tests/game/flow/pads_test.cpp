@@ -1,0 +1,452 @@
+#include "game/flow/pads.h"
+
+#include <gtest/gtest.h>
+
+#include "game/flow/joydevice.h"
+#include "game/ingame/overlay.h"
+#include "game/league/options.h"
+#include "game/play/matchstate.h"
+#include "lib/sys/keyinput.h"
+#include "platform/joystick.h"
+
+namespace {
+
+class Pads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::usescriptedjoysticks(true);
+        JOY_Reset();
+        for (auto &k : keydowntable)
+            k.store(0);
+        gGameOptions.networkLink = 0;
+        CTRL_SetInputFlag(0);
+        gMatch = MatchState{};
+        CTRL_ResetPads();
+    }
+    void TearDown() override {
+        for (auto &k : keydowntable)
+            k.store(0);
+        plat::usescriptedjoysticks(false);
+        JOY_Reset();
+    }
+    static PadRecord Slot(uint16_t held, uint16_t pressed = 0, int32_t configuration = 0,
+                          uint8_t kind = 0) {
+        PadRecord p{};
+        p.held = held;
+        p.pressed = pressed;
+        p.configuration = uint16_t(configuration);
+        p.buttonMap = PAD_ButtonMapFor(configuration);
+        p.controlKind = kind;
+        return p;
+    }
+};
+
+TEST_F(Pads, ButtonMaps) {
+    const uint32_t *keyboard = PAD_ButtonMapFor(0);
+    const uint32_t *one = PAD_ButtonMapFor(1);
+    const uint32_t *three = PAD_ButtonMapFor(3);
+    EXPECT_EQ(PAD_ButtonMapFor(2), keyboard);
+    EXPECT_EQ(PAD_ButtonMapFor(4), keyboard);
+    EXPECT_EQ(PAD_ButtonMapFor(7), one);
+    EXPECT_EQ(PAD_ButtonMapFor(-1), one);
+    // Configuration 1 differs from the keyboard only in words 11 and 12.
+    for (int w = 0; w < 30; ++w) {
+        if (w == 11 || w == 12) continue;
+        EXPECT_EQ(one[w], keyboard[w]) << w;
+    }
+    EXPECT_EQ(keyboard[11], 0x1200u);
+    EXPECT_EQ(one[11], 0x200u);
+    EXPECT_EQ(keyboard[12], 0x1400u);
+    EXPECT_EQ(one[12], 0x1000u);
+    const uint32_t thirdExpected[30] = {0x40, 0xa0, 0x80, 0x100,  0x3000, 0x10, 0x40, 0x20,
+                                        0x40, 0x1,  0x2,  0x1200, 0x1400, 0x10, 0x20, 0x10,
+                                        0x20, 0x10, 0x40, 0x200,  0x400,  0x20, 0x10, 0x11,
+                                        0x20, 0x8,  0x4,  0x1000, 0x2000, 0x10};
+    for (int w = 0; w < 30; ++w)
+        EXPECT_EQ(three[w], thirdExpected[w]) << w;
+}
+
+TEST_F(Pads, DirectionsBasesAndChoices) {
+    const int32_t directions[16] = {8, 0, 4, 8, 2, 1, 3, 8, 6, 7, 5, 8, 8, 8, 8, 8};
+    for (uint16_t n = 0; n < 16; ++n) {
+        PadRecord p = Slot(uint16_t(0x30 | n));
+        EXPECT_EQ(PAD_SlotDirection(&p), directions[n]) << n;
+    }
+    EXPECT_EQ(PAD_SlotDirection(nullptr), 8);
+    EXPECT_EQ(PAD_Direction(nullptr), 8);
+
+    struct BaseCase {
+        uint16_t held, pressed;
+        int32_t base;
+    } bases[] = {
+        {PAD_RIGHT, 0, 1},
+        {PAD_UP, 0, 2},
+        {PAD_LEFT, 0, 3},
+        {PAD_DOWN, 0, 0},
+        {PAD_RIGHT | PAD_UP, 0, 1},
+        {0, 0, 15},
+        {PAD_UP | PAD_DOWN, 0, 2},
+        {PAD_UP, PAD_LEFT, 3}, // a newly pressed stick wins over the held one
+        {PAD_UP, 0x10, 2},     // pressed without a stick: the held one
+    };
+    for (const BaseCase &c : bases) {
+        PadRecord p = Slot(c.held, c.pressed);
+        EXPECT_EQ(PAD_Base(&p), c.base) << c.held << " " << c.pressed;
+    }
+    EXPECT_EQ(PAD_Base(nullptr), 15);
+
+    // Choices: position by the stick, unchanged with 0x800, + 5 without.
+    struct ChoiceCase {
+        uint16_t held;
+        int32_t choice;
+    } choices[] = {
+        {0x800, 0},
+        {0x800 | PAD_UP, 2},
+        {0x800 | PAD_DOWN, 1},
+        {0x800 | PAD_RIGHT, 6},
+        {0x800 | PAD_LEFT, 7},
+        {0, 5},
+        {PAD_UP, 3},
+        {PAD_DOWN, 8},
+        {PAD_RIGHT, 9},
+        {PAD_LEFT, 4},
+        {PAD_UP | PAD_LEFT, 3}, // up comes first
+    };
+    for (const ChoiceCase &c : choices) {
+        PadRecord p = Slot(c.held);
+        EXPECT_EQ(PAD_DirChoice(&p), c.choice) << c.held;
+    }
+    EXPECT_EQ(PAD_DirChoice(nullptr), 13);
+    // A left-handed pitcher swaps 6 and 7.
+    gMatch.figPitcher = &gMatch.players[1];
+    gMatch.players[1].lineup = &gMatch.lineups.entries[0][0];
+    gMatch.lineups.entries[0][0].words[1] |= 1u << 20;
+    PadRecord right = Slot(0x800 | PAD_RIGHT), left = Slot(0x800 | PAD_LEFT);
+    EXPECT_EQ(PAD_DirChoice(&right), 7);
+    EXPECT_EQ(PAD_DirChoice(&left), 6);
+
+    // A figure points at a base by its own pad.
+    FieldPlayer f{};
+    PadRecord p = Slot(PAD_LEFT);
+    f.pad = &p;
+    EXPECT_EQ(PAD_FigurePointsAtBase(&f, 3), 1);
+    EXPECT_EQ(PAD_FigurePointsAtBase(&f, 2), 0);
+    EXPECT_EQ(PAD_FigurePointsAtBase(&f, 15), 1);
+    EXPECT_EQ(PAD_FigurePointsAtBase(nullptr, 15), 1);
+    EXPECT_EQ(PAD_FigurePointsAtBase(nullptr, 1), 0);
+    EXPECT_EQ(PAD_FigureBase(&f), 3);
+}
+
+TEST_F(Pads, FamilyOneActions) {
+    struct Case {
+        uint16_t held, pressed;
+        uint8_t kind;
+        int32_t action;
+        int32_t answer;
+    } cases[] = {
+        {0x20, 0x20, 0, 1, 1},    {0x20 | PAD_UP, 0x20, 0, 1, 1},
+        {0x30, 0x20, 0, 1, 0},    {0xa0, 0, 0, 2, 1},
+        {0x80, 0, 0, 2, 0},       {0x600, 0, 0, 3, 1},
+        {0x200, 0, 0, 3, 1},      {0x1000, 0, 0, 3, 0},
+        {0x600, 1, 0, 4, 1},      {0x600, 0x800, 0, 9, 1},
+        {0x400, 2, 0, 10, 1},     {0x400, 4, 0, 13, 1},
+        {0x200, 4, 0, 14, 1},     {0x200, 2, 0, 17, 1},
+        {0x200, 0x800, 0, 18, 1}, {0x200, 0x800, 0, 19, 1},
+        {0x400, 0x800, 0, 20, 1}, {0x400, 0x10, 0, 21, 1},
+        {0x1000, 0, 0, 22, 1},    {0x200, 0, 0, 22, 0},
+        {0x200, 0, 3, 22, 1},     {0x1000, 8, 0, 25, 1},
+        {0x2000, 0x40, 0, 34, 1}, {0x2000, 0x10, 0, 35, 1},
+        {0x200, 1, 0, 37, 0},     {0x200, 1, 3, 37, 1},
+        {0x400, 2, 3, 43, 1},     {0, 0x10, 0, 44, 1},
+        {0, 0x30, 0, 44, 0},      {0, 0x800, 0, 47, 1},
+        {0, 0x80, 0, 48, 1},      {0, 0x100, 0, 49, 1},
+        {0, 0x870, 0, 50, 0x870}, {0, 0x20, 0, 50, 0x20},
+        {0, 0x20, 0, 51, 0},      {0, 0x20, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        PadRecord p = Slot(c.held, c.pressed, 0, c.kind);
+        EXPECT_EQ(PAD_Query(&p, 1, c.action), c.answer)
+            << "action " << c.action << " held " << c.held << " pressed " << c.pressed;
+    }
+    PadRecord p = Slot(0, 0x10);
+    EXPECT_EQ(PAD_Query(nullptr, 1, 44), 0);
+    EXPECT_EQ(PAD_Query(&p, 0, 44), 0);
+    EXPECT_EQ(PAD_Query(&p, 6, 44), 0);
+    // Action 49 only for a slot of this machine.
+    PadRecord remote = Slot(0, 0x100);
+    remote.deviceWord = 5;
+    EXPECT_EQ(PAD_Query(&remote, 1, 49), 0);
+}
+
+TEST_F(Pads, ActionsByConfiguration) {
+    // Family 5's swing, bunt and the runner orders, and family 3's, read the map of the slot's
+    // configuration.
+    struct Case {
+        int32_t configuration;
+        uint16_t held;
+        int32_t family, action, answer;
+    } cases[] = {
+        {0, 0x800, 5, 65, 1},
+        {3, 0x10, 5, 65, 1},
+        {3, 0x800, 5, 65, 0},
+        {0, 0x840, 5, 65, 1},
+        {0, 0xA00, 5, 65, 0},
+        {0, 0x40, 5, 66, 1},
+        {3, 0x20, 5, 66, 1},
+        {0, 0x10, 5, 67, 1},
+        {3, 0x10, 5, 67, 0},
+        {3, 0x11, 5, 67, 1},
+        {0, 0x44, 5, 68, 1},
+        {0, 0x41, 5, 68, 1},
+        {0, 0x50, 5, 68, 0},
+        {0, 0x1200, 5, 71, 1},
+        {1, 0x200, 5, 71, 1},
+        {1, 0x1200, 5, 71, 0},
+        {0, 0x1400, 5, 72, 1},
+        {1, 0x1000, 5, 72, 1},
+        {0, 0x1000 | PAD_UP, 5, 73, 1},
+        {0, 0x1000 | PAD_RIGHT, 5, 73, 0},
+        {0, 0x2000 | PAD_DOWN, 5, 74, 0},
+        {0, 0x2000 | PAD_LEFT, 5, 74, 1},
+        {0, 0x10, 5, 69, 0},
+        {0, 0x40, 3, 56, 1},
+        {3, 0x20, 3, 56, 1},
+        {0, 0x10, 3, 57, 1},
+        {0, 0x1200, 3, 71, 1},
+        {0, 0x1200 | PAD_UP, 3, 71, 1},
+        {1, 0x1000, 3, 72, 1},
+        {0, 0x1010 | PAD_UP, 3, 73, 1},
+        {0, 0x1, 3, 75, 1},
+        {0, 0x2, 3, 76, 1},
+        {0, 0x840, 4, 59, 0},
+        {0, 0x40, 4, 59, 1},
+        {0, 0x800, 4, 60, 1},
+        {3, 0x10, 4, 60, 1},
+        {0, 0x10 | PAD_UP, 4, 61, 1},
+        {0, 0x10, 4, 61, 0},
+        {0, 0x200, 4, 62, 1},
+        {0, 0x400, 4, 63, 1},
+        {0, 0x20, 4, 64, 1},
+    };
+    for (const Case &c : cases) {
+        PadRecord p = Slot(c.held, 0, c.configuration);
+        EXPECT_EQ(PAD_Query(&p, c.family, c.action), c.answer)
+            << "configuration " << c.configuration << " family " << c.family << " action "
+            << c.action << " held " << c.held;
+    }
+    // Family 4's throw: newly pressed, unless the dive button is held.
+    PadRecord throwing = Slot(0, 0x40);
+    EXPECT_EQ(PAD_Query(&throwing, 4, 58), 1);
+    throwing.held = 0x10;
+    EXPECT_EQ(PAD_Query(&throwing, 4, 58), 0);
+}
+
+TEST_F(Pads, FamilyTwoDependsOnHoldingTheBall) {
+    FieldPlayer holder{};
+    PadRecord p = Slot(0x800 | 0x40 | PAD_UP);
+    p.figure = &holder;
+    holder.pad = &p;
+    gMatch.ballHolder = &holder;
+    EXPECT_EQ(PAD_Query(&p, 2, 51), 1);
+    EXPECT_EQ(PAD_Query(&p, 2, 52), 0);
+    EXPECT_EQ(PAD_Query(&p, 2, 53), 0);
+    EXPECT_EQ(PAD_Query(&p, 2, 54), 1);
+    EXPECT_EQ(PAD_Query(&p, 2, 55), 0); // with 0x40 held he carries, he does not throw
+    p.held = PAD_UP;
+    EXPECT_EQ(PAD_Query(&p, 2, 55), 1);
+    gMatch.ballHolder = nullptr; // another fielder
+    p.held = 0x800 | 0x10;
+    EXPECT_EQ(PAD_Query(&p, 2, 51), 0);
+    EXPECT_EQ(PAD_Query(&p, 2, 53), 1);
+    EXPECT_EQ(PAD_Query(&p, 2, 55), 0); // no stick
+    EXPECT_EQ(PAD_Query(&p, 2, 56), 0);
+}
+
+TEST_F(Pads, PressedEdgesAcrossSteps) {
+    plat::JoystickInfo info{"stick", 10, 2, 0};
+    plat::JoystickState state{{32768, 32768, 32768, 32768, 32768, 32768}, 0, -1};
+    plat::scriptjoystick(0, &info, &state);
+    JOY_Reset();
+    CTRL_ResetPads();
+    gMatch.stats.padSide[0] = 0;
+    gMatch.stats.padSide[1] = 1;
+    auto step = [&](uint32_t buttons) {
+        state.buttons = buttons;
+        plat::scriptjoystick(0, &info, &state);
+        CTRL_ReadPads();
+        return gMatch.pads[1];
+    };
+    PadRecord p = step(0x1);
+    EXPECT_EQ(p.held, 0x10);
+    EXPECT_EQ(p.pressed, 0x10);
+    p = step(0x1);
+    EXPECT_EQ(p.held, 0x10);
+    EXPECT_EQ(p.pressed, 0); // held over: not pressed again
+    p = step(0x3);
+    EXPECT_EQ(p.held, 0x10 | 0x800);
+    EXPECT_EQ(p.pressed, 0x800);
+    p = step(0);
+    EXPECT_EQ(p.pressed, 0);
+    p = step(0x1);
+    EXPECT_EQ(p.pressed, 0x10);
+    EXPECT_EQ(CTRL_GameHeld(), 0x10);
+    EXPECT_EQ(CTRL_GamePressed(), 0x10);
+    // The pause button opens the menu for the slot's device.
+    INGAME_Record().pauseOpenedBy = -1;
+    step(0x200); // button 10 is 0x80 in a game
+    EXPECT_EQ(INGAME_Record().pauseOpenedBy, 1);
+}
+
+TEST_F(Pads, HeldButtonsEndADemonstrationOrAGameWithoutDisplay) {
+    gMatch.endCode = ENDCODE_RUNNING;
+    gMatch.demoGame = 1;
+    CTRL_ReadPads();
+    EXPECT_EQ(gMatch.endCode, ENDCODE_RUNNING);
+    keydowntable[57].store(1); // space: 0x20
+    CTRL_ReadPads();
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+    gMatch.endCode = ENDCODE_RUNNING;
+    gMatch.demoGame = 0;
+    gMatch.simulatedGame = 1;
+    CTRL_ReadPads();
+    EXPECT_EQ(gMatch.endCode, ENDCODE_RUNNING); // 0x20 is not the key that stops it
+    keydowntable[28].store(1);                  // enter: 0x10
+    CTRL_ReadPads();
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+}
+
+TEST_F(Pads, QuerySideAsksTheFirstSlotOnly) {
+    gMatch.stats.padSide[2] = 1;
+    gMatch.stats.padSide[5] = 1;
+    gMatch.pads[2] = Slot(0, 0);
+    gMatch.pads[5] = Slot(0, 0x10);
+    EXPECT_EQ(PAD_QuerySide(1, 1, 44), 0); // slot 5 presses, but slot 2 answers for the side
+    gMatch.pads[2].pressed = 0x10;
+    EXPECT_EQ(PAD_QuerySide(1, 1, 44), 1);
+    EXPECT_EQ(PAD_QuerySide(0, 1, 44), 0); // nobody plays for side 0
+    gMatch.pads[0] = Slot(0, 0x20);
+    EXPECT_EQ(PAD_QuerySide(-1, 1, 45), 1); // any slot: slot 0 first
+    EXPECT_EQ(PAD_QuerySide(1, 9, 44), 0);
+}
+
+TEST_F(Pads, PositionFlags) {
+    const int s = 1, k = 4;
+    // An empty word lets every slot but one of kind 3 take the position.
+    for (int c = 0; c < PADCOUNT; ++c)
+        EXPECT_EQ(CTRL_MayControl(s, c, k), 1) << c;
+    gMatch.pads[6].controlKind = 3;
+    EXPECT_EQ(CTRL_MayControl(s, 6, k), 0);
+    EXPECT_EQ(CTRL_MayControl(s, 6, 0), 0); // whatever the flags say
+
+    CTRL_SetSolePosFlag1(s, 2, k);
+    EXPECT_EQ(CTRL_PositionOwner(s, k), 2);
+    EXPECT_EQ(CTRL_MayControl(s, 2, k), 1);
+    EXPECT_EQ(CTRL_MayControl(s, 3, k), 0); // another slot claims it
+    EXPECT_EQ(CTRL_MayControl(0, 3, k), 1); // the other side's word is its own
+    EXPECT_EQ(CTRL_MayControl(7, 3, k), 0); // any non-zero side is side 1
+    CTRL_SetSolePosFlag1(s, 5, k);          // the claim moves
+    EXPECT_EQ(CTRL_PositionOwner(s, k), 5);
+    EXPECT_EQ(CTRL_TestPosFlag1(s, 2, k), 0);
+
+    CTRL_PosFlag1To2(s, 5, k); // slot 5 is barred
+    EXPECT_EQ(CTRL_PositionOwner(s, k), -1);
+    EXPECT_EQ(CTRL_MayControl(s, 5, k), 0);
+    EXPECT_EQ(CTRL_MayControl(s, 4, k), 1);
+    CTRL_SetSolePosFlag1(s, 5, k); // claiming clears the bar
+    EXPECT_EQ(CTRL_TestPosFlag2(s, 5, k), 0);
+
+    CTRL_BarFromAllPositions(s, 0);
+    for (int kk = 0; kk < 9; ++kk) {
+        EXPECT_EQ(CTRL_TestPosFlag2(s, 0, kk), 1) << kk;
+        EXPECT_EQ(CTRL_MayControl(s, 0, kk), 0) << kk;
+    }
+    CTRL_ClearAllPosFlag2(s, 0);
+    EXPECT_EQ(CTRL_MayControl(s, 0, 0), 1);
+    EXPECT_EQ(gMatch.padPositionMask[s][0], 0); // the unused word stays unused
+
+    // Only slots playing for the side keep their flags in its words.
+    CTRL_ClearPosFlags();
+    gMatch.stats.padSide[1] = 1;
+    CTRL_SetSolePosFlag1(1, 1, 2);
+    CTRL_SetPosFlag2(1, 3, 2);
+    CTRL_ClearOtherSidesFlags(1);
+    EXPECT_EQ(CTRL_TestPosFlag1(1, 1, 2), 1);
+    EXPECT_EQ(CTRL_TestPosFlag2(1, 3, 2), 0);
+    // Out of range asks nothing.
+    EXPECT_EQ(CTRL_MayControl(1, 8, 2), 0);
+    EXPECT_EQ(CTRL_MayControl(1, 1, 9), 0);
+    EXPECT_EQ(CTRL_PositionOwner(1, -1), -1);
+}
+
+TEST_F(Pads, SlotsSidesAndTheActiveList) {
+    EXPECT_EQ(CTRL_GetKind(nullptr), 4);
+    CTRL_SetKind(nullptr, 2); // nothing
+    CTRL_InitAll(2);
+    EXPECT_EQ(CTRL_GetKind(&gMatch.pads[7]), 2);
+    for (int i = 0; i < PADCOUNT; ++i)
+        EXPECT_EQ(CTRL_GetMode(i), i < 5 ? i : i % 5 + 3) << i;
+    gMatch.stats.padSide[3] = 1;
+    gMatch.stats.padSide[6] = 0;
+    gMatch.stats.padSide[7] = 1;
+    CTRL_ResetForGame();
+    EXPECT_EQ(gMatch.firstSlotOfSide[0], 6);
+    EXPECT_EQ(gMatch.firstSlotOfSide[1], 3);
+    EXPECT_EQ(CTRL_SideHasPad(0), 1);
+    EXPECT_EQ(CTRL_SideHasPad(2), 1); // the slots not playing
+    gMatch.stats.padSide[6] = 2;
+    EXPECT_EQ(CTRL_SideHasPad(0), 0);
+
+    CTRL_ToggleActiveList(3);
+    CTRL_ToggleActiveList(7);
+    CTRL_ToggleActiveList(3); // already there
+    EXPECT_EQ(CTRL_GetActiveListEntry(0), 3);
+    EXPECT_EQ(CTRL_GetActiveListEntry(1), 7);
+    gMatch.stats.padSide[3] = 2;
+    CTRL_ToggleActiveList(3); // no longer playing: out of the list
+    EXPECT_EQ(CTRL_GetActiveListEntry(0), -1);
+    EXPECT_EQ(CTRL_GetActiveListEntry(2), -1);
+    CTRL_ToggleActiveList(99); // refused
+    CTRL_ResetDeviceTables();
+    EXPECT_EQ(CTRL_GetActiveListEntry(1), -1);
+    for (int d = -1; d < 9; ++d)
+        EXPECT_EQ(CTRL_ListEntryOfDevice(d), -1) << d;
+
+    // Devices: 0..4 are this machine's; in a network game without the input flag the others.
+    EXPECT_EQ(CTRL_IsOwnIndex(4), 1);
+    EXPECT_EQ(CTRL_IsOwnIndex(5), 0);
+    gGameOptions.networkLink = 1;
+    EXPECT_EQ(CTRL_IsOwnIndex(4), 0);
+    EXPECT_EQ(CTRL_IsOwnIndex(5), 1);
+    CTRL_SetInputFlag(1);
+    EXPECT_EQ(CTRL_IsOwnIndex(4), 1);
+    EXPECT_EQ(CTRL_ListEntryOfDevice(5), 0);
+    EXPECT_EQ(CTRL_ListEntryOfDevice(6), 1);
+    const int32_t available[7] = {1, 0, 1, 0, 0, 1, 1};
+    CTRL_SetAvailability(available);
+    EXPECT_EQ(CTRL_DeviceAvailable(2), 1);
+    EXPECT_EQ(CTRL_DeviceAvailable(1), 0);
+    EXPECT_EQ(CTRL_DeviceAvailable(7), 0);
+    EXPECT_EQ(CTRL_DeviceAvailable(12), 0);
+    gGameOptions.networkLink = 0;
+}
+
+TEST_F(Pads, NetworkSeatingRefusesDevicesOutsideTheTable) {
+    gMatch.stats.padSide[1] = 0; // slot 1 plays for the home side and is the first active
+    gMatch.pads[1].controlKind = 2;
+    CTRL_ToggleActiveList(1);
+    gMatch.stats.padSide[5] = 1; // the other machine's pad played for the visitors
+    gMatch.pads[5].controlKind = 1;
+    const int32_t devices[2] = {3, 42};
+    CTRL_SeatNetworkPads(devices);
+    EXPECT_EQ(gMatch.stats.padSide[5], 0); // slot 5 took slot 1's seat
+    EXPECT_EQ(gMatch.pads[5].controlKind, 2);
+    EXPECT_EQ(gMatch.stats.padSide[1], 2);
+    EXPECT_EQ(gMatch.stats.padSide[3], 1); // device 3 took slot 5's former seat
+    EXPECT_EQ(gMatch.pads[3].controlKind, 1);
+    for (int slot = 0; slot < PADCOUNT; ++slot)
+        if (slot != 3 && slot != 5) {
+            EXPECT_EQ(gMatch.stats.padSide[slot], 2) << slot;
+        }
+}
+
+} // namespace

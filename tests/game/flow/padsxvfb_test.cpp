@@ -1,0 +1,131 @@
+// The real input path under Xvfb with the SDL backend: keys the X server delivers to the
+// program's window reach a slot's pad word through the window thread, and a virtual SDL
+// joystick's buttons reach a slot by its button-count map.
+#include "game/flow/joydevice.h"
+#include "game/flow/pads.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "game/play/matchstate.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "platform/clock.h"
+#include "platform/joystick.h"
+#include "platform/window.h"
+#include "support/xdriver.h"
+
+namespace {
+
+const char kTitle[] = "pads under Xvfb";
+
+template <typename F> bool WaitFor(F done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        systemtask(0);
+        plat::idle();
+    }
+    return true;
+}
+
+// One step's reading; the slot's held word.
+uint16_t Read(int slot) {
+    CTRL_ReadPads();
+    return gMatch.pads[slot].held;
+}
+
+} // namespace
+
+// Run by the test below inside Xvfb.
+TEST(PadsUnderXvfb, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    initthreads();
+    inittimer(100);
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    windowtitle = kTitle;
+    ASSERT_NE(openmainwindow(640, 480, 0), 0u) << "no window";
+    gMatch = MatchState{};
+    CTRL_ResetPads();
+
+    // A key through the X server, the window thread and the key-down table to slot 0.
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
+    uint64_t window = 0;
+    char title[256] = "";
+    ASSERT_TRUE(
+        WaitFor([&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }));
+    testsupport::xfocus(window);
+    ASSERT_TRUE(testsupport::xsendkey(window, "Return", true));
+    ASSERT_TRUE(WaitFor([] { return keystate(28) != 0; })) << "the key never arrived";
+    std::printf("slot 0 in a game: %#x\n", Read(0));
+    std::printf("keyboard in the front end: %#x\n", JOY_ReadDevice(0, 0));
+    Read(0);
+    std::printf("held over, pressed: %#x\n", gMatch.pads[0].pressed);
+    testsupport::xsendkey(window, "Return", false);
+    ASSERT_TRUE(WaitFor([] { return keystate(28) == 0; }));
+    std::printf("released: %#x\n", Read(0));
+    testsupport::xdriverclose();
+
+    // A ten-button virtual joystick becomes device 1, read by slot 1.
+    const int32_t stick = plat::joystickaddvirtual(10, 2);
+    ASSERT_GE(stick, 0) << "SDL made no virtual joystick";
+    JOY_Reset();
+    CTRL_ResetPads();
+    std::printf("devices: %d, buttons %d, class %d\n", JOY_DeviceCount(), JOY_DeviceButtons(1),
+                JOY_DeviceClass(1));
+    plat::joystickvirtualbutton(stick, 0, true);
+    std::printf("button 1: %#x\n", Read(1));
+    plat::joystickvirtualbutton(stick, 0, false);
+    plat::joystickvirtualbutton(stick, 1, true);
+    std::printf("button 2: %#x\n", Read(1));
+    plat::joystickvirtualbutton(stick, 1, false);
+    plat::joystickvirtualbutton(stick, 9, true);
+    std::printf("button 10: %#x\n", Read(1));
+    plat::joystickvirtualbutton(stick, 9, false);
+    plat::joystickvirtualaxis(stick, 0, 0);
+    std::printf("stick left: %#x\n", Read(1));
+    plat::joystickremovevirtual(stick);
+    closemainwindow();
+    std::printf("done\n");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+TEST(PadsUnderXvfb, KeysAndAVirtualJoystickReachTheSlots) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed; the real input path is not tested";
+    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb cannot run here; the real input path is not tested";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::random_device random;
+    const std::string out = (std::filesystem::temp_directory_path() /
+                             ("pads_xvfb_" + std::to_string(random()) + ".log"))
+                                .string();
+    const std::string command =
+        "timeout -s KILL 120 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
+        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=PadsUnderXvfb.DISABLED_Child; "
+        "echo exit=$?' '" +
+        self + "' > '" + out + "' 2>&1";
+    std::system(command.c_str());
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    std::filesystem::remove(out);
+    for (const char *line :
+         {"slot 0 in a game: 0x10\n", "keyboard in the front end: 0x80\n",
+          "held over, pressed: 0\n", "released: 0\n", "devices: 2, buttons 10, class 4\n",
+          "button 1: 0x10\n", "button 2: 0x800\n", "button 10: 0x80\n", "stick left: 0x8\n",
+          "done\n", "exit=0"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
