@@ -47,7 +47,7 @@ extern SNDcodecopen sndcodectable[SNDCODECSLOTS];
 
 // Bytes of codec state a voice holds (the largest state of every codec but the speech codec,
 // whose state is one of its decoder instances).
-constexpr int32_t SNDCODECSTATESIZE = 256;
+constexpr int32_t SNDCODECSTATESIZE = 512;
 
 // Slack a reader may write past the frames it was asked for (a compressed block decodes
 // whole), which every codec output buffer leaves room for.

@@ -1,6 +1,7 @@
 // Voices, their stage chains and block mixing.
 #include "lib/mix/smixer.h"
 
+#include "lib/mix/adpcm.h"
 #include "lib/mix/mixcodec.h"
 #include "lib/mix/mixstage.h"
 #include "lib/mix/reverb.h"
@@ -192,6 +193,8 @@ int32_t iSNDmixinit(uint32_t flags, void (*callback)(int32_t voice)) {
     std::fill(std::begin(sndcodectable), std::end(sndcodectable), nullptr);
     iSNDinstallpcm8(integer);
     iSNDinstallpcm16(integer);
+    iSNDinstallblockadpcm(integer);
+    iSNDinstallimaadpcm(integer);
     voxletinuse.fill(false);
 
     if (integer)
@@ -309,9 +312,12 @@ int32_t iSNDmixstart(int32_t voice, uint32_t format, int32_t compression, int32_
     }
 
     // Sample data comes from files: a one-shot or looped voice must lie inside its data.
+    // (The IMA codec's loop end is the first frame after the loop, so it may equal the length.)
+    const bool exclusive = compression == 2;
     if (variant != 2 &&
         (!data || length < 0 ||
-         (variant == 1 && (loopstart < 0 || loopstart > loopend || loopend >= length)))) {
+         (variant == 1 && (loopstart < 0 || loopstart > loopend - (exclusive ? 1 : 0) ||
+                           loopend > length - (exclusive ? 0 : 1))))) {
         SNDERROR(kModule, "iSNDmixstart - MALFORMED SAMPLE.\n");
         return -7;
     }

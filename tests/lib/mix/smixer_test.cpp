@@ -100,7 +100,6 @@ TEST(Mixer, VoiceStartsAreRefusedWithTheirCodes) {
         {"compression 5", SNDFMT_M16, 5, 1, 100, 0, 0, 0x10000, -15,
          "UNSUPPORTED COMPRESSION TYPE"},
         {"play type 3", SNDFMT_M16, 0, 3, 100, 0, 0, 0x10000, -14, "UNSUPPORTED PLAY TYPE"},
-        {"codec not installed", SNDFMT_M16, 2, 1, 100, 0, 0, 0x10000, -14, "CODEC NOT INITED"},
         {"speech codec not installed", SNDFMT_M16, 8, 1, 100, 0, 0, 0x10000, -14,
          "CODEC NOT INITED"},
         {"step 0", SNDFMT_M16, 0, 1, 100, 0, 0, 0, -8, "ZERO RATE STEP"},
