@@ -124,3 +124,10 @@ std::vector<uint8_t> encodeblockadpcm(const int16_t *frames, int64_t count, int3
     }
     return out;
 }
+
+std::vector<uint8_t> encodeblockoneshot(const int16_t *frames, int64_t count, int32_t channels) {
+    std::vector<int16_t> padded(frames, frames + count * channels);
+    padded.resize(size_t(count + 28) * size_t(channels), 0);
+    int16_t history[4] = {};
+    return encodeblockadpcm(padded.data(), count + 28, channels, history);
+}

@@ -18,3 +18,8 @@ std::vector<uint8_t> encodeima(const int16_t *frames, int64_t count, int32_t cha
 // is padded with silence.
 std::vector<uint8_t> encodeblockadpcm(const int16_t *frames, int64_t count, int32_t channels,
                                       int16_t history[4]);
+
+// A block ADPCM one-shot sample: the frames and 28 frames of silence after them, because the
+// one-shot reader stops once it has decoded up to the length and drops what it still holds of
+// the last block. The frame count to give the sample is count + 28.
+std::vector<uint8_t> encodeblockoneshot(const int16_t *frames, int64_t count, int32_t channels);

@@ -3,6 +3,7 @@
 //
 // Each writer is one step of the table below; a step makes its files under the folders that
 // install.dat names (installfolder) and returns false with a reason when it cannot.
+#include "mkdata/asfwriter.h"
 #include "mkdata/bankwriter.h"
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
@@ -52,12 +53,18 @@ bool writebanks(const std::string &root, std::string &error) {
     return writesoundbanks(installfolder(root, "SFXPATH:"), error);
 }
 
+// The front end's menu music and a tune per club, in the music folder.
+bool writetunes(const std::string &root, std::string &error) {
+    return writemusic(installfolder(root, "MUSICPATH:"), soundteamcodes(), error);
+}
+
 const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
     {"movies", writemovies},
     {"sound banks", writebanks},
     {"fonts", writefonts},
+    {"music", writetunes},
 };
 
 } // namespace

@@ -22,7 +22,7 @@ int32_t sndframebytes(uint32_t format) {
     }
 }
 
-int32_t sndchannels(uint32_t format) {
+int32_t sndformatchannels(uint32_t format) {
     switch (format) {
     case SNDFMT_M8:
     case SNDFMT_M16: return 1;

@@ -69,4 +69,4 @@ void iSNDinstallpcm16(bool integerset);
 
 // Frame size in bytes and channels of a sample format (0 for no single known bit).
 int32_t sndframebytes(uint32_t format);
-int32_t sndchannels(uint32_t format);
+int32_t sndformatchannels(uint32_t format);

@@ -1,5 +1,6 @@
 #include "lib/snd/sndbank.h"
 
+#include "lib/mix/adpcm.h"
 #include "lib/mix/sndlog.h"
 #include "lib/snd/snd.h"
 #include "lib/snd/sndchan.h"
@@ -63,9 +64,10 @@ int32_t resolvetimbre(SNDtimbreref &t, const uint8_t *record, int32_t playtype,
         if (!data) return SNDERR_FORMAT;
     }
     const uint32_t bytesper = (record[5] / 8u) * record[6];
-    // Uncompressed data must be there whole; a compressed reader bounds itself by the block.
-    if (record[7] == 0 && uint64_t(length) * bytesper > uint64_t(samplesend - data))
-        return SNDERR_FORMAT;
+    // The data must be there whole (the speech codec bounds itself by the block).
+    const uint64_t need = record[7] == 0 ? uint64_t(length) * bytesper
+                                         : sndcompressedbytes(record[7], record[6], length);
+    if (need > uint64_t(samplesend - data)) return SNDERR_FORMAT;
     t.data = data;
     t.databytes = uint32_t(samplesend - data);
     return 8;

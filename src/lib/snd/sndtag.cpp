@@ -1,5 +1,6 @@
 #include "lib/snd/sndtag.h"
 
+#include "lib/mix/adpcm.h"
 #include "lib/mix/mixlevel.h"
 #include "lib/mix/sndlog.h"
 #include "lib/snd/snd.h"
@@ -331,9 +332,11 @@ int32_t iSNDresolvetaggedpatch(SNDpatchref &ref, const uint8_t *samples,
         if (d.sample.rate <= 0 || !sndformatbit(d.sample.bits, d.sample.channels) ||
             d.sample.length < 0)
             return SNDERR_FORMAT;
-        if (d.sample.compression == 0 &&
-            uint64_t(d.sample.length) * bytesper > uint64_t(limit - data))
-            return SNDERR_FORMAT;
+        const uint64_t need =
+            d.sample.compression == 0
+                ? uint64_t(d.sample.length) * bytesper
+                : sndcompressedbytes(d.sample.compression, d.sample.channels, d.sample.length);
+        if (need > uint64_t(limit - data)) return SNDERR_FORMAT;
         if (d.sample.loopend > 0 &&
             (d.sample.loopstart < 0 || d.sample.loopstart > d.sample.loopend ||
              d.sample.loopend >= d.sample.length))

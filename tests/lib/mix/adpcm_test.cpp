@@ -167,6 +167,22 @@ TEST(BlockAdpcm, OneShotKeepsLeftoversAndEndsAtTheDecodedLength) {
     }
 }
 
+// The writer pads a one-shot with 28 silent frames, so every frame of the sound plays.
+TEST(BlockAdpcm, PaddedOneShotPlaysEveryFrame) {
+    const std::vector<int16_t> src = music(84, 1);
+    const std::vector<uint8_t> data = encodeblockoneshot(src.data(), 84, 1);
+    install(true);
+    Opened o = open(SNDCODEC_BLOCK_M16, data.data(), 84 + 28);
+    const std::vector<double> got = readall(o, true, 30, 200);
+    int16_t h[4] = {};
+    const std::vector<uint8_t> plain = encodeblockadpcm(src.data(), 84, 1, h);
+    Opened p = open(SNDCODEC_BLOCK_M16, plain.data(), 84);
+    const std::vector<double> whole = readall(p, true, 84, 84);
+    ASSERT_GE(got.size(), 84u);
+    for (size_t i = 0; i < 84; ++i)
+        EXPECT_EQ(got[i], whole[i]) << i;
+}
+
 TEST(BlockAdpcm, LoopInsideABlockResumesWithTheSavedHistory) {
     const std::vector<int16_t> src = music(140, 1);
     int16_t h[4] = {};
