@@ -126,6 +126,20 @@ void imadecode(const uint8_t *data, int32_t channels, int64_t p, int32_t frames,
 // A null-looking block pointer for a stream that has not asked for its first block.
 const uint8_t streamstart = 0;
 
+// Asks the stream for its next block. None (the stream ended, or nothing has arrived): the
+// rest of the request, bytes of it, is silence and the answer false; an empty block is asked
+// for again next time.
+template <typename State> bool nextblock(State &s, void *out, size_t bytes) {
+    if (iSNDstreambufferhook)
+        iSNDstreambufferhook(&s.block, &s.available);
+    else
+        s.block = nullptr;
+    if (s.block && s.available > 0) return true;
+    std::memset(out, 0, bytes);
+    if (s.block) s.available = 0, s.block = &streamstart;
+    return false;
+}
+
 template <typename S> S *outbuffer(const void **out) {
     return static_cast<S *>(const_cast<void *>(*out));
 }
@@ -147,6 +161,8 @@ template <typename S, int Channels> struct Block {
         S store[28 * Channels];
         int32_t count, index; // frames in the store, next one
     };
+
+    static void start(State &s) { s.start = -28; }
 
     static int32_t copy(State &s, S *&out, int32_t &c) {
         const int32_t k = std::min(c, s.count - s.index);
@@ -224,15 +240,7 @@ template <typename S, int Channels> struct Block {
                 s.count = std::min(28, s.available - s.blockpos);
                 s.blockpos += 28;
             } else {
-                if (iSNDstreambufferhook)
-                    iSNDstreambufferhook(&s.block, &s.available);
-                else
-                    s.block = nullptr;
-                if (!s.block || s.available <= 0) {
-                    std::memset(out, 0, size_t(c) * Channels * sizeof(S));
-                    if (s.block) s.available = 0, s.block = &streamstart; // ask again next time
-                    return 0;
-                }
+                if (!nextblock(s, out, size_t(c) * Channels * sizeof(S))) return 0;
                 for (int i = 0; i < 2 * Channels; ++i)
                     s.history[i] = S(int16_t(s.block[2 * i] | s.block[2 * i + 1] << 8));
                 s.data = s.block + 8;
@@ -240,42 +248,6 @@ template <typename S, int Channels> struct Block {
             }
         }
         return 0;
-    }
-
-    static int32_t open(void *state, const void *data, int32_t length, int32_t loopstart,
-                        int32_t loopend, SNDcodecread *read, SNDcodecpos *pos, int variant) {
-        State &s = *static_cast<State *>(state);
-        std::memset(&s, 0, sizeof s);
-        s.data = static_cast<const uint8_t *>(data);
-        s.length = length;
-        s.loopstart = loopstart;
-        s.loopend = loopend;
-        s.start = -28;
-        if (variant == 0)
-            *read = readoneshot, *pos = position;
-        else if (variant == 1)
-            *read = readlooped, *pos = nullptr;
-        else
-            *read = readstreamed, *pos = nullptr, s.block = &streamstart;
-        return sizeof s;
-    }
-    static int32_t open0(void *st, const void *d, int32_t l, int32_t a, int32_t b, SNDcodecread *r,
-                         SNDcodecpos *p) {
-        return open(st, d, l, a, b, r, p, 0);
-    }
-    static int32_t open1(void *st, const void *d, int32_t l, int32_t a, int32_t b, SNDcodecread *r,
-                         SNDcodecpos *p) {
-        return open(st, d, l, a, b, r, p, 1);
-    }
-    static int32_t open2(void *st, const void *d, int32_t l, int32_t a, int32_t b, SNDcodecread *r,
-                         SNDcodecpos *p) {
-        return open(st, d, l, a, b, r, p, 2);
-    }
-    static void install(int32_t base) {
-        static_assert(sizeof(State) <= SNDCODECSTATESIZE);
-        sndcodectable[base] = open0;
-        sndcodectable[base + 1] = open1;
-        sndcodectable[base + 2] = open2;
     }
 };
 
@@ -292,6 +264,8 @@ template <typename S, int Channels> struct Ima {
         SNDimachannel channel[2], savedchannel[2];
         float predictor[2]; // float set: the predictor as a float between calls
     };
+
+    static void start(State &) {}
 
     static void decode(State &s, S *&out, int32_t n) {
         if (n <= 0) return;
@@ -351,15 +325,7 @@ template <typename S, int Channels> struct Ima {
                 c -= std::max(0, n);
                 if (c == 0) break;
             }
-            if (iSNDstreambufferhook)
-                iSNDstreambufferhook(&s.block, &s.available);
-            else
-                s.block = nullptr;
-            if (!s.block || s.available <= 0) {
-                std::memset(out, 0, size_t(c) * Channels * sizeof(S));
-                if (s.block) s.available = 0, s.block = &streamstart;
-                return 0;
-            }
+            if (!nextblock(s, out, size_t(c) * Channels * sizeof(S))) return 0;
             for (int k = 0; k < Channels; ++k) {
                 s.channel[k].predictor = int16_t(s.block[4 * k] | s.block[4 * k + 1] << 8);
                 s.channel[k].index = int16_t(s.block[4 * k + 2] | s.block[4 * k + 3] << 8);
@@ -370,40 +336,34 @@ template <typename S, int Channels> struct Ima {
         }
         return 0;
     }
+};
 
+// The three openers of a codec (one-shot, looped, streamed) and its installer.
+template <typename Codec> struct Variants {
+    using State = typename Codec::State;
+    template <int Variant>
     static int32_t open(void *state, const void *data, int32_t length, int32_t loopstart,
-                        int32_t loopend, SNDcodecread *read, SNDcodecpos *pos, int variant) {
+                        int32_t loopend, SNDcodecread *read, SNDcodecpos *pos) {
         State &s = *static_cast<State *>(state);
         std::memset(&s, 0, sizeof s);
+        Codec::start(s);
         s.data = static_cast<const uint8_t *>(data);
         s.length = length;
         s.loopstart = loopstart;
         s.loopend = loopend;
-        if (variant == 0)
-            *read = readoneshot, *pos = position;
-        else if (variant == 1)
-            *read = readlooped, *pos = nullptr;
+        if (Variant == 0)
+            *read = Codec::readoneshot, *pos = Codec::position;
+        else if (Variant == 1)
+            *read = Codec::readlooped, *pos = nullptr;
         else
-            *read = readstreamed, *pos = nullptr, s.block = &streamstart;
+            *read = Codec::readstreamed, *pos = nullptr, s.block = &streamstart;
         return sizeof s;
-    }
-    static int32_t open0(void *st, const void *d, int32_t l, int32_t a, int32_t b, SNDcodecread *r,
-                         SNDcodecpos *p) {
-        return open(st, d, l, a, b, r, p, 0);
-    }
-    static int32_t open1(void *st, const void *d, int32_t l, int32_t a, int32_t b, SNDcodecread *r,
-                         SNDcodecpos *p) {
-        return open(st, d, l, a, b, r, p, 1);
-    }
-    static int32_t open2(void *st, const void *d, int32_t l, int32_t a, int32_t b, SNDcodecread *r,
-                         SNDcodecpos *p) {
-        return open(st, d, l, a, b, r, p, 2);
     }
     static void install(int32_t base) {
         static_assert(sizeof(State) <= SNDCODECSTATESIZE);
-        sndcodectable[base] = open0;
-        sndcodectable[base + 1] = open1;
-        sndcodectable[base + 2] = open2;
+        sndcodectable[base] = open<0>;
+        sndcodectable[base + 1] = open<1>;
+        sndcodectable[base + 2] = open<2>;
     }
 };
 
@@ -429,20 +389,20 @@ void sndimadecodefloat(const uint8_t *data, int32_t channels, int64_t p, int32_t
 
 void iSNDinstallblockadpcm(bool integerset) {
     if (integerset) {
-        Block<int16_t, 1>::install(SNDCODEC_BLOCK_M16);
-        Block<int16_t, 2>::install(SNDCODEC_BLOCK_S16);
+        Variants<Block<int16_t, 1>>::install(SNDCODEC_BLOCK_M16);
+        Variants<Block<int16_t, 2>>::install(SNDCODEC_BLOCK_S16);
     } else {
-        Block<float, 1>::install(SNDCODEC_BLOCK_M16);
-        Block<float, 2>::install(SNDCODEC_BLOCK_S16);
+        Variants<Block<float, 1>>::install(SNDCODEC_BLOCK_M16);
+        Variants<Block<float, 2>>::install(SNDCODEC_BLOCK_S16);
     }
 }
 
 void iSNDinstallimaadpcm(bool integerset) {
     if (integerset) {
-        Ima<int16_t, 1>::install(SNDCODEC_IMA_M16);
-        Ima<int16_t, 2>::install(SNDCODEC_IMA_S16);
+        Variants<Ima<int16_t, 1>>::install(SNDCODEC_IMA_M16);
+        Variants<Ima<int16_t, 2>>::install(SNDCODEC_IMA_S16);
     } else {
-        Ima<float, 1>::install(SNDCODEC_IMA_M16);
-        Ima<float, 2>::install(SNDCODEC_IMA_S16);
+        Variants<Ima<float, 1>>::install(SNDCODEC_IMA_M16);
+        Variants<Ima<float, 2>>::install(SNDCODEC_IMA_S16);
     }
 }

@@ -3,6 +3,8 @@
 #include "lib/mix/mixcodec.h"
 #include "mkdata/adpcmwriter.h"
 
+#include "codecfixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,22 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct Opened {
-    alignas(16) uint8_t state[SNDCODECSTATESIZE];
-    SNDcodecread read = nullptr;
-    SNDcodecpos pos = nullptr;
-};
-
-Opened open(int32_t slot, const void *data, int32_t length, int32_t loopstart = 0,
-            int32_t loopend = 0) {
-    Opened o;
-    EXPECT_NE(sndcodectable[slot], nullptr);
-    const int32_t used =
-        sndcodectable[slot](o.state, data, length, loopstart, loopend, &o.read, &o.pos);
-    EXPECT_LE(used, SNDCODECSTATESIZE);
-    return o;
-}
 
 void install(bool integerset) {
     std::fill(std::begin(sndcodectable), std::end(sndcodectable), nullptr);

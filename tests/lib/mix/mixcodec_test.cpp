@@ -1,5 +1,7 @@
 #include "lib/mix/mixcodec.h"
 
+#include "codecfixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,23 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct Opened {
-    alignas(16) uint8_t state[SNDCODECSTATESIZE];
-    SNDcodecread read = nullptr;
-    SNDcodecpos pos = nullptr;
-};
-
-Opened open(int32_t slot, const void *data, int32_t length, int32_t loopstart = 0,
-            int32_t loopend = 0) {
-    Opened o;
-    EXPECT_NE(sndcodectable[slot], nullptr);
-    const int32_t used =
-        sndcodectable[slot](o.state, data, length, loopstart, loopend, &o.read, &o.pos);
-    EXPECT_GT(used, 0);
-    EXPECT_LE(used, SNDCODECSTATESIZE);
-    return o;
-}
 
 void install(bool integerset) {
     std::fill(std::begin(sndcodectable), std::end(sndcodectable), nullptr);
