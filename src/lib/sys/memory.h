@@ -203,8 +203,11 @@ void memorymap(uint32_t flags);
 void printmemorymap();
 
 // ---- guarded allocator ---------------------------------------------------------------------
-// "GMEM", the size, the caller's bytes, "GEND"; each block its own system allocation.
+// "GMEM", the size, the caller's bytes, "GEND"; each block its own system allocation. The
+// caller's bytes start GALLOCHEAD bytes into the block, on a 16-byte boundary (the platform's
+// fundamental alignment); "GMEM" and the size are the 8 bytes before them.
 constexpr int32_t GALLOCLIMIT = 33554432; // gfree accepts sizes below this, so galloc does too
+constexpr int32_t GALLOCHEAD = 16;
 void *galloc(int32_t size);
 int32_t gfree(void *pointer);
 int32_t galloccount(); // blocks given out and not yet freed

@@ -267,7 +267,7 @@ mutexrecord *checked(mutexrecord *mutex, const char *format) {
     const bool inpool =
         at >= first && at < first + sizeof p.records && (at - first) % sizeof(mutexrecord) == 0;
     if (!inpool || mutex->mark.load(std::memory_order_acquire) == MUTEXFREEMARK) {
-        FATAL(kModule, format, unsigned(at));
+        FATAL(kModule, format, static_cast<void *>(mutex));
         return nullptr;
     }
     return mutex;
@@ -296,15 +296,14 @@ mutexrecord *allocmutex() {
 
 int32_t lockmutex(mutexrecord *mutex) {
     if (!mutex) return 0;
-    if (!checked(mutex, "lockmutex - ATTEMPTING TO LOCK AN UNALLOCATED MUTEX (%08x).\n")) return 0;
+    if (!checked(mutex, "lockmutex - ATTEMPTING TO LOCK AN UNALLOCATED MUTEX (%p).\n")) return 0;
     mutex->lock().lock();
     return 1;
 }
 
 void unlockmutex(mutexrecord *mutex) {
     if (!mutex) return;
-    if (!checked(mutex, "unlockmutex - ATTEMPTING TO UNLOCK AN UNALLOCATED MUTEX (%08x).\n"))
-        return;
+    if (!checked(mutex, "unlockmutex - ATTEMPTING TO UNLOCK AN UNALLOCATED MUTEX (%p).\n")) return;
     mutex->lock().unlock();
 }
 
@@ -312,7 +311,7 @@ void freemutex(mutexrecord *mutex) {
     if (!mutex) return;
     MutexPool &p = pool();
     std::lock_guard<std::mutex> hold(p.lock);
-    if (!checked(mutex, "freemutex - FREEING AN UNALLOCATED MUTEX (%08x).\n")) return;
+    if (!checked(mutex, "freemutex - FREEING AN UNALLOCATED MUTEX (%p).\n")) return;
     mutex->lock().~recursive_mutex();
     mutex->mark.store(MUTEXFREEMARK, std::memory_order_release);
     mutex->next = p.free;

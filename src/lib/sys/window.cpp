@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cinttypes>
 #include <mutex>
 
 static const char kModule[] = "lib/sys/window";
@@ -262,8 +263,9 @@ void registerhandlers() {
 
 void windowproc(const winmessage &m) {
     winmsghandler handler = findwinmsghandler(m.message);
-    dbgprintf(&traceinit, handler ? 3 : 4, "MSG=%08x [%1x %08x %08x] ", unsigned(m.message),
-              unsigned(mainwin.handle.load()) & 0xF, unsigned(m.wparam), unsigned(m.lparam));
+    dbgprintf(&traceinit, handler ? 3 : 4, "MSG=%08x [%1x %08" PRIxPTR " %08" PRIxPTR "] ",
+              unsigned(m.message), unsigned(mainwin.handle.load()) & 0xF, uintptr_t(m.wparam),
+              uintptr_t(m.lparam));
     if (handler) {
         intptr_t result = 0;
         handler(&mainwin, mainwin.handle.load(), m.wparam, &result, m.lparam);
@@ -449,8 +451,8 @@ uint32_t winmsghandlermessage(int32_t i) {
 }
 
 int32_t sendwinmessage(uint32_t message, uintptr_t wparam, intptr_t lparam, int32_t synchronous) {
-    dbgprintf(&traceinit, 3, "sendwinmessage(%08x, %08x, %08x, %d)\n", unsigned(message),
-              unsigned(wparam), unsigned(lparam), synchronous);
+    dbgprintf(&traceinit, 3, "sendwinmessage(%08x, %08" PRIxPTR ", %08" PRIxPTR ", %d)\n",
+              unsigned(message), uintptr_t(wparam), uintptr_t(lparam), synchronous);
     {
         std::lock_guard<std::mutex> hold(gpostlock);
         if (gpostcount >= kPostCapacity) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -328,6 +329,8 @@ TEST_F(Memory, GuardedAllocatorFramesItsBlocks) {
     const int32_t live = galloccount();
     auto *p = static_cast<uint8_t *>(galloc(40));
     ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u)
+        << "aligned as the platform's own allocations are";
     EXPECT_EQ(std::memcmp(p - 8, "GMEM", 4), 0);
     EXPECT_EQ(p[-4], 40);
     EXPECT_EQ(std::memcmp(p + 40, "GEND", 4), 0);

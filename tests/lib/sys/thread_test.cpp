@@ -22,9 +22,10 @@ struct ThreadsafeDeaths {
     ~ThreadsafeDeaths() { GTEST_FLAG_SET(death_test_style, saved); }
 };
 
-std::string hex8(const void *p) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", unsigned(reinterpret_cast<uintptr_t>(p)));
+// The whole address, as the reports print it.
+std::string address(const void *p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", p);
     return text;
 }
 
@@ -253,11 +254,12 @@ TEST(MutexesDeathTest, UseAfterFreeIsCaughtWithTheAddress) {
     mutexrecord *m = allocmutex();
     freemutex(m);
     EXPECT_EXIT(lockmutex(m), ::testing::ExitedWithCode(3),
-                "lockmutex - ATTEMPTING TO LOCK AN UNALLOCATED MUTEX \\(" + hex8(m) + "\\).\n");
+                "lockmutex - ATTEMPTING TO LOCK AN UNALLOCATED MUTEX \\(" + address(m) + "\\).\n");
     EXPECT_EXIT(unlockmutex(m), ::testing::ExitedWithCode(3),
-                "unlockmutex - ATTEMPTING TO UNLOCK AN UNALLOCATED MUTEX \\(" + hex8(m) + "\\).\n");
+                "unlockmutex - ATTEMPTING TO UNLOCK AN UNALLOCATED MUTEX \\(" + address(m) +
+                    "\\).\n");
     EXPECT_EXIT(freemutex(m), ::testing::ExitedWithCode(3),
-                "freemutex - FREEING AN UNALLOCATED MUTEX \\(" + hex8(m) + "\\).\n");
+                "freemutex - FREEING AN UNALLOCATED MUTEX \\(" + address(m) + "\\).\n");
     // A pointer that never came from the pool is caught the same way, without reading it.
     static int notamutex[8];
     EXPECT_EXIT(lockmutex(reinterpret_cast<mutexrecord *>(notamutex)), ::testing::ExitedWithCode(3),
