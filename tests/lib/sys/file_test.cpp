@@ -278,8 +278,8 @@ TEST_F(Files, TwoThreadsReadTheSameFile) {
 // Two threads open, read and close a file while the main thread closes the handle table and
 // makes a new one, again and again. A reader's call works on an open file or fails as a closed
 // handle does; no call reads a table that has been freed. (A handle kept across the close may
-// name the other reader's file in the new table, so the check is that every read is a whole
-// slice of the file: the file counts its own words.)
+// name the other reader's handle in the new table, so the check is that every read is a slice
+// of the file: the file counts its own words.)
 TEST_F(Files, ClosingTheTableUnderReadersFreesNothingTheyUse) {
     constexpr int32_t kWords = 16384;
     Bytes data(kWords * 4);
@@ -298,9 +298,11 @@ TEST_F(Files, ClosingTheTableUnderReadersFreesNothingTheyUse) {
                 if (!setfileposition(h, word * 4)) break; // closed under it
                 const int32_t n = readwinfile(h, buffer.data(), 512);
                 if (n == 0) break;
+                // A slice of whole words, up to the file's end (a stale handle may read on from
+                // where the other reader left its file).
                 const uint32_t first = getle32(buffer.data());
-                bool whole = n == 512 && first <= uint32_t(kWords - 128);
-                for (int k = 1; k < 128 && whole; k++)
+                bool whole = n % 4 == 0 && first + uint32_t(n / 4) <= uint32_t(kWords);
+                for (int k = 1; k < n / 4 && whole; k++)
                     whole = getle32(buffer.data() + 4 * k) == first + uint32_t(k);
                 wrong += !whole;
                 ++reads;
