@@ -95,6 +95,18 @@ void hdesktopsize(int32_t &width, int32_t &height) {
     height = 768;
 }
 
+void hsetpicture(int32_t width, int32_t height, int32_t scale) {
+    edit([&](HeadlessWindow &w) {
+        w.picturewidth = width;
+        w.pictureheight = height;
+        if (!w.fullscreen) {
+            w.width = width * scale;
+            w.height = height * scale;
+        }
+    });
+}
+void hpresentwake() {}
+
 bool hwait(WindowEvent &event, uint32_t timeoutms) {
     Headless &h = state();
     std::unique_lock<std::mutex> hold(h.lock);
@@ -125,9 +137,9 @@ void hwake() {
 
 } // namespace
 
-const WindowOps kheadlesswindow = {hstart,     hstop,        hcreate,        hdestroy, hshow,
-                                   hsettitle,  hsetrect,     hsetfullscreen, hraise,   hshowcursor,
-                                   hwarpmouse, hdesktopsize, hwait,          hwake};
+const WindowOps kheadlesswindow = {
+    hstart, hstop,       hcreate,    hdestroy,     hshow, hsettitle, hsetrect,    hsetfullscreen,
+    hraise, hshowcursor, hwarpmouse, hdesktopsize, hwait, hwake,     hsetpicture, hpresentwake};
 
 void headlesspush(const WindowEvent &event) {
     Headless &h = state();

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 
@@ -12,8 +13,16 @@ namespace plat {
 namespace {
 
 SDL_Window *gwindow = nullptr;
-bool gvideoup = false;            // guarded by sdllock()
-Uint32 gwakeevent = Uint32(-1);   // guarded by sdllock()
+bool gvideoup = false;             // guarded by sdllock()
+Uint32 gwakeevent = Uint32(-1);    // guarded by sdllock()
+Uint32 gpresentevent = Uint32(-1); // guarded by sdllock()
+std::atomic<bool> gpresentqueued{false};
+// The picture: window thread only.
+SDL_Renderer *grenderer = nullptr;
+SDL_Texture *gtexture = nullptr;
+int32_t gtexturewidth = 0, gtextureheight = 0;
+uint64_t gshownserial = 0;
+int32_t gpicturewidth = 0, gpictureheight = 0; // the mode's picture, 0 before a mode
 std::deque<WindowEvent> gpending; // translated, not yet handed out (window thread only)
 uint8_t glastscan = 0;            // the key that text input belongs to
 bool glastextended = false;
@@ -40,6 +49,44 @@ uint8_t buttonsof(Uint32 state) {
     if (state & SDL_BUTTON_RMASK) buttons |= 2;
     if (state & SDL_BUTTON_MMASK) buttons |= 4;
     return buttons;
+}
+
+// The logical size the renderer scales up: the mode's picture, whole factors only when the
+// window can take at least one.
+void setlogicalsize(int32_t width, int32_t height) {
+    if (!grenderer || width <= 0 || height <= 0) return;
+    SDL_RenderSetLogicalSize(grenderer, width, height);
+    int ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(grenderer, &ww, &wh);
+    SDL_RenderSetIntegerScale(grenderer, ww >= width && wh >= height ? SDL_TRUE : SDL_FALSE);
+}
+
+// Copies the presented frame into the texture, under the frame's lock.
+void takeframe(const uint32_t *pixels, int32_t width, int32_t height, uint64_t serial, void *) {
+    if (serial == gshownserial) return;
+    if (!gtexture || gtexturewidth != width || gtextureheight != height) {
+        if (gtexture) SDL_DestroyTexture(gtexture);
+        gtexture = SDL_CreateTexture(grenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     width, height);
+        gtexturewidth = gtexture ? width : 0;
+        gtextureheight = gtexture ? height : 0;
+        if (!gpicturewidth) setlogicalsize(width, height);
+    }
+    if (gtexture) SDL_UpdateTexture(gtexture, nullptr, pixels, width * 4);
+    gshownserial = serial;
+}
+
+// Shows the picture: the newest frame when one came, else the last one again.
+void redraw(bool newframe) {
+    if (!grenderer) return;
+    if (newframe) {
+        gpresentqueued.store(false);
+        withpresentedframe(takeframe, nullptr);
+    }
+    SDL_SetRenderDrawColor(grenderer, 0, 0, 0, 255);
+    SDL_RenderClear(grenderer);
+    if (gtexture) SDL_RenderCopy(grenderer, gtexture, nullptr, nullptr);
+    SDL_RenderPresent(grenderer);
 }
 
 void pushchar(uint32_t character, uint16_t mods) {
@@ -177,8 +224,14 @@ void translate(const SDL_Event &e) {
             ev.type = EventType::Resized;
             ev.x = e.window.data1;
             ev.y = e.window.data2;
+            setlogicalsize(gpicturewidth ? gpicturewidth : gtexturewidth,
+                           gpicturewidth ? gpictureheight : gtextureheight);
+            redraw(false);
             break;
-        case SDL_WINDOWEVENT_EXPOSED: ev.type = EventType::Exposed; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            ev.type = EventType::Exposed;
+            redraw(false);
+            break;
         default: return;
         }
         gpending.push_back(ev);
@@ -191,6 +244,8 @@ void translate(const SDL_Event &e) {
         if (e.type == gwakeevent) {
             ev.type = EventType::Wake;
             gpending.push_back(ev);
+        } else if (e.type == gpresentevent) {
+            redraw(true);
         }
         return;
     }
@@ -203,6 +258,7 @@ bool sstart() {
         return false;
     }
     if (gwakeevent == Uint32(-1)) gwakeevent = SDL_RegisterEvents(1);
+    if (gpresentevent == Uint32(-1)) gpresentevent = SDL_RegisterEvents(1);
     gvideoup = true;
     gpending.clear();
     return true;
@@ -229,12 +285,25 @@ uint32_t screate(const WindowSpec &request) {
     }
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
+    // The picture is drawn by the renderer (any kind; software where nothing better is there).
+    grenderer = SDL_CreateRenderer(gwindow, -1, 0);
+    if (!grenderer) report("no renderer; the window stays black");
+    gtexture = nullptr;
+    gtexturewidth = gtextureheight = 0;
+    gshownserial = 0;
+    gpicturewidth = gpictureheight = 0;
+    // A frame presented before the window was made is shown at once.
+    redraw(true);
     return SDL_GetWindowID(gwindow);
 }
 
 void sdestroy() {
     if (!gwindow) return;
     SDL_StopTextInput();
+    if (gtexture) SDL_DestroyTexture(gtexture);
+    if (grenderer) SDL_DestroyRenderer(grenderer);
+    gtexture = nullptr;
+    grenderer = nullptr;
     // A wake from another thread may be sending SDL's wake-up message to this window: let it
     // finish first, or the message could reach a window that no longer exists (an X error).
     std::lock_guard<std::mutex> hold(sdllock());
@@ -278,7 +347,12 @@ void sshowcursor(bool visible) {
 }
 
 void swarpmouse(int32_t x, int32_t y) {
-    if (gwindow) SDL_WarpMouseInWindow(gwindow, x, y);
+    if (!gwindow) return;
+    // The library's points are the picture's; the window may show it scaled.
+    int wx = x, wy = y;
+    if (grenderer && gpicturewidth)
+        SDL_RenderLogicalToWindow(grenderer, float(x), float(y), &wx, &wy);
+    SDL_WarpMouseInWindow(gwindow, wx, wy);
 }
 
 void sdesktopsize(int32_t &width, int32_t &height) {
@@ -314,6 +388,36 @@ bool swait(WindowEvent &event, uint32_t timeoutms) {
     }
 }
 
+void ssetpicture(int32_t width, int32_t height, int32_t scale) {
+    gpicturewidth = width;
+    gpictureheight = height;
+    if (!gwindow) return;
+    if (!(SDL_GetWindowFlags(gwindow) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(gwindow, &ww, &wh);
+        if (ww != width * scale || wh != height * scale) {
+            SDL_SetWindowSize(gwindow, width * scale, height * scale);
+            SDL_SetWindowPosition(gwindow, int(SDL_WINDOWPOS_CENTERED),
+                                  int(SDL_WINDOWPOS_CENTERED));
+        }
+    }
+    setlogicalsize(width, height);
+    redraw(false);
+}
+
+void spresentwake() {
+    // One queued request is enough: the window thread takes the newest frame.
+    if (gpresentqueued.exchange(true)) return;
+    std::lock_guard<std::mutex> hold(sdllock());
+    if (!gvideoup || gpresentevent == Uint32(-1)) {
+        gpresentqueued.store(false);
+        return;
+    }
+    SDL_Event e{};
+    e.type = gpresentevent;
+    if (SDL_PushEvent(&e) != 1) gpresentqueued.store(false);
+}
+
 void swake() {
     std::lock_guard<std::mutex> hold(sdllock());
     if (!gvideoup || gwakeevent == Uint32(-1)) return;
@@ -324,8 +428,8 @@ void swake() {
 
 } // namespace
 
-const WindowOps ksdlwindow = {sstart,     sstop,        screate,        sdestroy, sshow,
-                              ssettitle,  ssetrect,     ssetfullscreen, sraise,   sshowcursor,
-                              swarpmouse, sdesktopsize, swait,          swake};
+const WindowOps ksdlwindow = {
+    sstart, sstop,       screate,    sdestroy,     sshow, ssettitle, ssetrect,    ssetfullscreen,
+    sraise, sshowcursor, swarpmouse, sdesktopsize, swait, swake,     ssetpicture, spresentwake};
 
 } // namespace plat

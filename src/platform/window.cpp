@@ -18,6 +18,10 @@ const WindowOps &ops() {
 }
 } // namespace
 
+const WindowOps &windowbackendops() {
+    return ops();
+}
+
 std::mutex &sdllock() {
     static std::mutex lock;
     return lock;

@@ -111,6 +111,7 @@ struct HeadlessWindow {
     int32_t x, y, width, height;
     int32_t raises;
     int32_t warps;
+    int32_t picturewidth, pictureheight; // the display mode's picture (0 before a mode)
     char title[128];
 };
 HeadlessWindow headlesswindow();

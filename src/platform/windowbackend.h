@@ -22,10 +22,23 @@ struct WindowOps {
     void (*desktopsize)(int32_t &width, int32_t &height);
     bool (*wait)(WindowEvent &event, uint32_t timeoutms);
     void (*wake)();
+    // Window thread: the picture becomes width x height, shown at scale (window size when
+    // windowed).
+    void (*setpicture)(int32_t width, int32_t height, int32_t scale);
+    // Any thread: a new frame was presented (display.cpp); the window thread shows it soon.
+    void (*presentwake)();
 };
 
 extern const WindowOps ksdlwindow;
 extern const WindowOps kheadlesswindow;
+// The backend in use.
+const WindowOps &windowbackendops();
+
+// Calls use with the frame presented last, under the frame's lock; false (use not called)
+// before the first present. The serial grows with every present.
+bool withpresentedframe(void (*use)(const uint32_t *pixels, int32_t width, int32_t height,
+                                    uint64_t serial, void *context),
+                        void *context);
 
 // Serialises SDL subsystem start and stop, which SDL does not guard, between the window thread
 // and the threads that read joysticks or show message boxes.

@@ -118,12 +118,6 @@ uint8_t *getrgbpalette(int32_t first, int32_t count, uint8_t *out) {
     return out + 3 * count;
 }
 
-// The display takes the entries only in a palette mode; until the display is configured the
-// shadow is the whole palette.
-void setdisplaypalette(void *, int32_t, int32_t) {
-    ++displaypalettecalls;
-}
-
 // ---- colour tables ---------------------------------------------------------------------------
 
 uint32_t clutentrytoargb(uint8_t type, const uint8_t *e, int32_t index) {

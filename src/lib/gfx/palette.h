@@ -31,6 +31,8 @@ void rgbpalette(int32_t first, int32_t count, const uint8_t *entries);
 void vgapalette(int32_t first, int32_t count, const uint8_t *entries);
 void getpalette(int32_t first, int32_t count, uint32_t *out);
 uint8_t *getrgbpalette(int32_t first, int32_t count, uint8_t *out);
+// Counts the call; once graphics are open, in a palette mode (8 bits or less), the entries go to
+// the display (null: the main one) too (display.cpp).
 void setdisplaypalette(void *display, int32_t first, int32_t count);
 
 // Loads a colour-table record into the palette from its first index (centre y), as many

@@ -2,6 +2,7 @@
 // and the character readers of the text module.
 #include "lib/gfx/window.h"
 
+#include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/blockcopy.h"
@@ -67,9 +68,13 @@ int32_t windowstride(int bpp, int32_t width) {
 // Record, then the 16-byte image header, then the rows.
 constexpr int32_t kRecordBytes = int32_t(sizeof(window));
 
+} // namespace
+
+// ---- creation and release --------------------------------------------------------------------
+
 // Takes the row and column runs of a window; 0 (after giving back what was taken) when the row
 // table is full.
-bool takeruns(window *w, int32_t firstrow) {
+bool takewindowruns(window *w, int32_t firstrow) {
     w->rowtable = allocrows(firstrow, w->stride, 0, w->height);
     w->columntable = allocrows(0, storagebits(w->bpp), 3, w->width);
     if (w->rowtable && w->columntable) return true;
@@ -79,8 +84,8 @@ bool takeruns(window *w, int32_t firstrow) {
     return false;
 }
 
-void fillrecord(window *w, int32_t width, int32_t height, int bpp, uint8_t *pixels,
-                int32_t stride) {
+void fillwindowrecord(window *w, int32_t width, int32_t height, int bpp, uint8_t *pixels,
+                      int32_t stride) {
     std::memset(w, 0, sizeof *w);
     w->id = WINDOW_ID;
     w->width = width;
@@ -92,10 +97,6 @@ void fillrecord(window *w, int32_t width, int32_t height, int bpp, uint8_t *pixe
     w->pixels = pixels;
     w->stride = stride;
 }
-
-} // namespace
-
-// ---- creation and release --------------------------------------------------------------------
 
 memblock *createwindow(int32_t width, int32_t height, int32_t bpp, uint32_t memflags, int report) {
     if (bpp == 0) bpp = defaultwindowbpp ? defaultwindowbpp : 8;
@@ -146,8 +147,8 @@ memblock *createwindow(int32_t width, int32_t height, int32_t bpp, uint32_t memf
     auto *header = reinterpret_cast<uint8_t *>(w) + kRecordBytes;
     setshapehead(reinterpret_cast<shape *>(header), shapetypeforbpp(bpp), 0, width, height, 0, 0, 0,
                  0);
-    fillrecord(w, width, height, bpp, header, stride);
-    if (!takeruns(w, SHAPEHEADBYTES)) {
+    fillwindowrecord(w, width, height, bpp, header, stride);
+    if (!takewindowruns(w, SHAPEHEADBYTES)) {
         if (report)
             FATAL(kModule, "createwindowblock - OUT OF ROW SPACE\nrequested: %dx%d\n", width,
                   height);
@@ -189,8 +190,8 @@ window *createshapewindow(shape *s, uint32_t memflags) {
     std::snprintf(name, sizeof name, "%dx%dx%d", width, height, bpp);
     auto *w = static_cast<window *>(safereservemem(name, kRecordBytes, memflags));
     if (!w) return nullptr;
-    fillrecord(w, width, height, bpp, shapebytes(s), shaperowbytes(s));
-    if (!takeruns(w, SHAPEHEADBYTES)) {
+    fillwindowrecord(w, width, height, bpp, shapebytes(s), shaperowbytes(s));
+    if (!takewindowruns(w, SHAPEHEADBYTES)) {
         FATAL(kModule, "createwindowblock - OUT OF ROW SPACE\nrequested: %dx%d\n", width, height);
         purgemem(w);
         return nullptr;
@@ -298,6 +299,11 @@ void setclip(int32_t minx, int32_t miny, int32_t maxx, int32_t maxy) {
 
 void resetclip() {
     setclip(0, 0, currentwindow.width, currentwindow.height);
+}
+
+void clearwindow(uint32_t colour) {
+    fillrect(currentwindow.minx, currentwindow.miny, clipwidth(currentwindow),
+             clipheight(currentwindow), colour);
 }
 
 // ---- validation ------------------------------------------------------------------------------

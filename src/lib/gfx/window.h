@@ -68,6 +68,12 @@ struct shape;
 // A window over a shape's own pixels.
 window *createshapewindow(shape *s, uint32_t memflags);
 void freewindow(window *w);
+// A cleared record of the size and depth over pixels (the clip box the whole window).
+void fillwindowrecord(window *w, int32_t width, int32_t height, int bpp, uint8_t *pixels,
+                      int32_t stride);
+// Takes the row run (rows start at firstrow, stride apart) and the column run of a filled
+// record; false, with nothing taken, when the row table is full.
+bool takewindowruns(window *w, int32_t firstrow);
 
 // Memory type flags of the graphics library's own blocks.
 extern uint32_t gfxmemflags;
@@ -90,6 +96,8 @@ void savewindowstate(windowstate *state);
 int restorewindowstate(const windowstate *state);
 void setclip(int32_t minx, int32_t miny, int32_t maxx, int32_t maxy);
 void resetclip();
+// Fills the current window's clip box with a pixel value of its depth.
+void clearwindow(uint32_t colour);
 // Width and height of the clip box, 0 when it is empty (max below min counts as empty).
 inline int32_t clipwidth(const window &w) {
     return w.maxx > w.minx ? w.maxx - w.minx : 0;

@@ -1,5 +1,7 @@
 #include "lib/sys/fatal.h"
 
+#include "lib/sys/surfacelock.h"
+#include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
 #include "platform/system.h"
@@ -55,12 +57,21 @@ void vfatal(const char *format, va_list args) {
 
     cleartimers();
     hidemainwindow(1);
+    // Drawing stops: the main thread lets go of the display; any other thread holds the display
+    // lock (waiting a bounded time, so that a stuck drawer cannot keep the report from showing).
+    bool helddisplay = false;
+    if (ismainthread(nullptr)) {
+        if (resetdisplayhook) resetdisplayhook();
+    } else {
+        helddisplay = lockdisplayfor(2000);
+    }
     plat::messagebox("Abort message:", message);
 
     if (failedreservations.load() > 0 && fataldumphook) {
         debugprintf("%s", message);
         fataldumphook();
     }
+    if (helddisplay) unlockdisplay();
     plat::exitprocess(FATAL_EXIT_STATUS);
 }
 

@@ -2,6 +2,7 @@
 
 #include "lib/sys/archive.h"
 #include "lib/sys/fatal.h"
+#include "lib/sys/surfacelock.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
@@ -491,8 +492,19 @@ void setbigfilefallback(const char *archivename, biglookupfunc lookup) {
 
 // ---- public calls -----------------------------------------------------------------------------
 
+// The guard of the opening calls: false, with the outputs cleared, while a display surface is
+// locked.
+static bool unlockedguard(const char *name, int32_t *handle, int32_t *offset, int32_t *size) {
+    if (checkunlocked(name)) return true;
+    if (handle) *handle = 0;
+    if (offset) *offset = 0;
+    if (size) *size = 0;
+    return false;
+}
+
 int32_t openhandlea(const char *name, int32_t *handle, int32_t *offset, int32_t *size,
                     int32_t report) {
+    if (!unlockedguard("openhandlea", handle, offset, size)) return 0;
     int32_t h = 0, at = 0, length = 0;
     int32_t ok = 0;
     if (openwinfile(name, FILE_OPENREAD, 0, &h)) {
@@ -517,6 +529,7 @@ int32_t openhandlea(const char *name, int32_t *handle, int32_t *offset, int32_t 
 }
 
 int32_t openhandlew(const char *name, int32_t *handle, int32_t *offset, int32_t *size) {
+    if (!unlockedguard("openhandlew", handle, offset, size)) return 0;
     int32_t h = 0;
     const int32_t ok = openwinfile(name, FILE_OPENWRITE, 0, &h);
     if (handle) *handle = ok ? h : 0;
@@ -527,6 +540,7 @@ int32_t openhandlew(const char *name, int32_t *handle, int32_t *offset, int32_t 
 
 const uint8_t *openmappeda(const char *name, int32_t *handle, int32_t *offset, int32_t *size,
                            int32_t report) {
+    if (!unlockedguard("openmappeda", handle, offset, size)) return nullptr;
     int32_t h = 0, at = 0, length = 0;
     const uint8_t *data = nullptr;
     if (openwinfile(name, FILE_OPENMAPPED, 0, &h)) {
@@ -548,15 +562,19 @@ const uint8_t *openmappeda(const char *name, int32_t *handle, int32_t *offset, i
 }
 
 int32_t closehandle(int32_t handle) {
+    if (!checkunlocked("closehandle")) return 0;
     return closewinfile(handle);
 }
 int32_t readhandle(int32_t handle, void *buffer, int32_t count) {
+    if (!checkunlocked("readhandle")) return 0;
     return readwinfile(handle, buffer, count);
 }
 int32_t writehandle(int32_t handle, const void *buffer, int32_t count) {
+    if (!checkunlocked("writehandle")) return 0;
     return writewinfile(handle, buffer, count);
 }
 int32_t seekhandle(int32_t handle, int32_t offset) {
+    if (!checkunlocked("seekhandle")) return 0;
     return setfileposition(handle, offset) ? seekwinfile(handle) : 0;
 }
 

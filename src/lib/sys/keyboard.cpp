@@ -4,6 +4,7 @@
 #include "lib/sys/joystick.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/mouse.h"
+#include "lib/sys/surfacelock.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"
 #include "lib/sys/window.h"
@@ -169,6 +170,7 @@ uint16_t callidlehook() {
 }
 
 uint16_t inkey() {
+    if (!checkunlocked("inkey")) return 0;
     for (;;) {
         systemtask(0);
         if (uint16_t code = callidlehook()) return code;
@@ -177,6 +179,7 @@ uint16_t inkey() {
 }
 
 uint16_t keyticks() {
+    if (!checkunlocked("keyticks")) return 0;
     for (;;) {
         systemtask(0);
         if (uint16_t code = callidlehook()) return code;
@@ -268,12 +271,12 @@ int32_t appactive() {
     return appactiveflag.load() && mainwin.handle.load() ? 1 : 0;
 }
 
-// The display has no mode X and no surface to relock yet.
+// The display has no mode X.
 int32_t isdisplaymodex() {
     return 0;
 }
 int32_t ensuresurfacelock() {
-    return 1;
+    return surfacelockedflag.load() && surfacerelockhook ? surfacerelockhook() : 1;
 }
 
 int32_t mousepresent() {

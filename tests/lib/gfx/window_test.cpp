@@ -349,9 +349,13 @@ TEST(WindowDeathTest, FreeingTwiceIsFatal) {
 TEST_F(WindowTest, SurfaceWindowFallsBackWhenTheLockFails) {
     window *fallback = createwindowptr(8, 4, 16, 0);
     window *real = createwindowptr(8, 8, 16, 0);
+    window *savedfallback = fallbackwindow;
+    const windowsurfacehooks saved = windowsurface;
     fallbackwindow = fallback;
     window video = *real;
-    video.surface = &video; // any surface: no display is installed, so it cannot be locked
+    video.surface = &video; // stands for a surface: the hooks below decide about the lock
+    windowsurface = {};
+    windowsurface.lock = [](window *) { return 0; };
     EXPECT_EQ(selectwindowquiet(&video), 0);
     EXPECT_EQ(currentwindow.pixels, fallback->pixels);
     static int locks = 0;
@@ -359,8 +363,9 @@ TEST_F(WindowTest, SurfaceWindowFallsBackWhenTheLockFails) {
     EXPECT_EQ(selectwindowquiet(&video), 1);
     EXPECT_EQ(locks, 1);
     EXPECT_EQ(currentwindow.surface, &video);
-    windowsurface = {};
-    fallbackwindow = nullptr;
+    windowsurface = saved;
+    fallbackwindow = savedfallback;
+    std::memset(&currentwindow, 0, sizeof currentwindow);
     freewindow(fallback);
     freewindow(real);
 }

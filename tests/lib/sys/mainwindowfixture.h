@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lib/sys/keyboard.h"
+#include "lib/sys/mouse.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
@@ -53,6 +54,7 @@ protected:
         ASSERT_NE(openmainwindow(640, 480, 0), 0u);
         setwinmsghandler(kBarrier, barrier);
         initkeyboard();
+        initmouse();
         setcapsstate(false);
         numlockfollow();
         setkeyqueuesize(MAXKEYEVENTS);

@@ -1,0 +1,57 @@
+// Showing a finished frame: the hidden page reaches the display by a flip, a blit or a copy.
+#include "lib/gfx/display.h"
+
+#include "lib/gfx/draw.h"
+#include "lib/gfx/window.h"
+#include "lib/sys/fatal.h"
+#include "platform/display.h"
+
+static const char kModule[] = "lib/gfx/pageflip";
+
+pointerhooks displaypointerhooks{};
+
+void pageflip() {
+    displaycontext *ctx = &maindisplay;
+    // The pointer goes onto the page before the page is shown.
+    if (displaypointerhooks.update) displaypointerhooks.update();
+    resetwindow();
+    takedisplay();
+    window *hidden = gethiddenwindow();
+    if (ctx->primary && !plat::surfacelost(ctx->primary) && hidden) {
+        if (ctx->flipcount >= 2) {
+            flipsurface(ctx, 1);
+        } else if (ctx->back) {
+            blitsurface(ctx->back, 0, 0, ctx->width, ctx->height, ctx->primary, 0, 0, ctx->width,
+                        ctx->height, 0);
+        } else if (ctx->modex) {
+            FATAL(kModule, "pageflip - SHOULD NOT HAVE GOTTEN HERE, PLEASE REPORT IT.\n");
+        } else if (setwindow(ctx->displaywin)) {
+            // A hidden page in memory: its image is drawn onto the display window.
+            movdflmode(reinterpret_cast<const shape *>(hidden->pixels), 0, 0);
+            resetwindow();
+        }
+    }
+    releasedisplay();
+}
+
+int32_t flipsurface(displaycontext *ctx, int32_t) {
+    ctx = ctx ? ctx : &maindisplay;
+    unlocksurface(ctx);
+    return plat::surfaceflip(ctx->primary) == plat::SurfaceResult::Ok ? 1 : 0;
+}
+
+// A flip is shown at once and nothing waits for the screen's refresh: the tick timer paces
+// the program.
+int32_t flipdone(displaycontext *) {
+    return 1;
+}
+void ddwaitvbl(displaycontext *, int32_t) {}
+void waitvbl() {
+    ddwaitvbl(nullptr, 1);
+}
+void waitvblend() {
+    ddwaitvbl(nullptr, 2);
+}
+int32_t invblank(displaycontext *) {
+    return 0;
+}
