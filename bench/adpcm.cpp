@@ -39,7 +39,7 @@ void BM_Decode(benchmark::State &state) {
     for (auto _ : state) {
         SNDcodecread read;
         SNDcodecpos pos;
-        sndcodectable[slot](codec, data.data(), kFrames, 0, 0, &read, &pos);
+        sndcodectable[slot](codec, data.data(), kFrames, 0, 0, uint32_t(data.size()), &read, &pos);
         for (int32_t done = 0; done < kFrames; done += 1024) {
             const void *p = out.data();
             read(codec, 1024, &p);

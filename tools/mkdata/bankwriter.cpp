@@ -1,6 +1,7 @@
 #include "mkdata/bankwriter.h"
 
 #include "lib/sys/bytes.h"
+#include "mkdata/songwriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -368,5 +369,6 @@ bool writesoundbanks(const std::string &folder, std::string &error) {
             return false;
         }
     }
-    return true;
+    // Each bank's effects: short songs on its instruments.
+    return writeeffectarchives(folder, codes, error);
 }

@@ -343,7 +343,7 @@ template <typename Codec> struct Variants {
     using State = typename Codec::State;
     template <int Variant>
     static int32_t open(void *state, const void *data, int32_t length, int32_t loopstart,
-                        int32_t loopend, SNDcodecread *read, SNDcodecpos *pos) {
+                        int32_t loopend, uint32_t, SNDcodecread *read, SNDcodecpos *pos) {
         State &s = *static_cast<State *>(state);
         std::memset(&s, 0, sizeof s);
         Codec::start(s);

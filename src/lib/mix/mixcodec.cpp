@@ -10,6 +10,7 @@
 
 SNDcodecopen sndcodectable[SNDCODECSLOTS];
 SNDstreambufferfunc iSNDstreambufferhook;
+uint32_t iSNDstreamblockbytes;
 float sndbytetofloat[256];
 
 int32_t sndframebytes(uint32_t format) {
@@ -130,7 +131,7 @@ template <int FrameBytes, typename Form> struct Pcm {
     static int32_t position(void *state) { return static_cast<OneShot *>(state)->position; }
 
     static int32_t openoneshot(void *state, const void *data, int32_t length, int32_t, int32_t,
-                               SNDcodecread *read, SNDcodecpos *pos) {
+                               uint32_t, SNDcodecread *read, SNDcodecpos *pos) {
         OneShot &s = *static_cast<OneShot *>(state);
         s = {static_cast<const uint8_t *>(data), length, 0};
         *read = readoneshot;
@@ -161,7 +162,7 @@ template <int FrameBytes, typename Form> struct Pcm {
     }
 
     static int32_t openlooped(void *state, const void *data, int32_t, int32_t loopstart,
-                              int32_t loopend, SNDcodecread *read, SNDcodecpos *pos) {
+                              int32_t loopend, uint32_t, SNDcodecread *read, SNDcodecpos *pos) {
         Looped &s = *static_cast<Looped *>(state);
         s = {static_cast<const uint8_t *>(data), 0, loopstart, loopend};
         *read = readlooped;
@@ -203,7 +204,7 @@ template <int FrameBytes, typename Form> struct Pcm {
         return 0;
     }
 
-    static int32_t openstreamed(void *state, const void *, int32_t, int32_t, int32_t,
+    static int32_t openstreamed(void *state, const void *, int32_t, int32_t, int32_t, uint32_t,
                                 SNDcodecread *read, SNDcodecpos *pos) {
         Streamed &s = *static_cast<Streamed *>(state);
         s = {&streamstart, 0, 0};

@@ -27,8 +27,10 @@ using SNDcodecread = int32_t (*)(void *state, int32_t frames, const void **out);
 using SNDcodecpos = int32_t (*)(void *state);
 // Fills the codec state, stores the reader and the position function (null when it has
 // none) and answers the bytes of state it uses.
+// bytes: how much data there is from data on (a reader must not read past it).
 using SNDcodecopen = int32_t (*)(void *state, const void *data, int32_t length, int32_t loopstart,
-                                 int32_t loopend, SNDcodecread *read, SNDcodecpos *pos);
+                                 int32_t loopend, uint32_t bytes, SNDcodecread *read,
+                                 SNDcodecpos *pos);
 
 // Slot = base + variant (0 one-shot, 1 looped, 2 streamed).
 enum : int32_t {
@@ -58,6 +60,9 @@ constexpr int32_t SNDCODECSLACKFRAMES = 32;
 // non-zero when it could only replay a block as silence. A null block ends the stream.
 using SNDstreambufferfunc = int32_t (*)(const uint8_t **block, int32_t *available);
 extern SNDstreambufferfunc iSNDstreambufferhook;
+// Bytes of the block the hook last handed out (from the block pointer on), for readers whose
+// data has no fixed size per frame.
+extern uint32_t iSNDstreamblockbytes;
 
 // Float set: 8-bit sample byte b (as unsigned) -> (signed b) * 256.0.
 extern float sndbytetofloat[256];

@@ -6,6 +6,7 @@
 #include "lib/mix/mixstage.h"
 #include "lib/mix/reverb.h"
 #include "lib/mix/sndlog.h"
+#include "lib/mix/voxlet.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/machine.h"
 
@@ -195,6 +196,7 @@ int32_t iSNDmixinit(uint32_t flags, void (*callback)(int32_t voice)) {
     iSNDinstallpcm16(integer);
     iSNDinstallblockadpcm(integer);
     iSNDinstallimaadpcm(integer);
+    iSNDinstallvoxlet(integer);
     voxletinuse.fill(false);
 
     if (integer)
@@ -241,7 +243,8 @@ int32_t iSNDmixinit(uint32_t flags, void (*callback)(int32_t voice)) {
 
 int32_t iSNDmixstart(int32_t voice, uint32_t format, int32_t compression, int32_t playtype,
                      const void *data, int32_t length, int32_t loopstart, int32_t loopend,
-                     int32_t left, int32_t right, uint32_t step, int32_t quality, int32_t effect) {
+                     int32_t left, int32_t right, uint32_t step, int32_t quality, int32_t effect,
+                     uint32_t databytes) {
     if (!valid(voice)) {
         SNDERROR(kModule, "iSNDmixstart - VOICE %d OUT OF RANGE.\n", int(voice));
         return -8;
@@ -332,7 +335,8 @@ int32_t iSNDmixstart(int32_t voice, uint32_t format, int32_t compression, int32_
         SNDERROR(kModule, "iSNDmixstart - CODEC NOT INITED.\n");
         return -14;
     }
-    const int32_t used = open(v.codec, data, length, loopstart, loopend, &v.read, &v.position);
+    const int32_t used =
+        open(v.codec, data, length, loopstart, loopend, databytes, &v.read, &v.position);
     if (used > (voxlet >= 0 ? SNDVOXLETSTATESIZE : SNDCODECSTATESIZE)) {
         FATAL(kModule, "iSNDmixstart - CODEC STATE TOO LARGE.\n");
         return -14;

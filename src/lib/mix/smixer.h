@@ -33,10 +33,12 @@ int32_t iSNDmixinit(uint32_t flags, void (*endofvoice)(int32_t voice));
 // Starts a voice: format one of 0x1, 0x2, 0x4, 0x8; compression 0 (plain), 7, 2, 8 or 9; play
 // type 1 (one-shot, or looped when loop end > 0) or 2 (streamed); length and loop points in
 // frames (loop end inclusive); levels 0..127; step 16.16 (capped at 8.0; 0 is refused);
-// quality 0..100 (26 and above interpolate). 0 or a negative code; a refused voice stays off.
+// quality 0..100 (26 and above interpolate); databytes: the sample data's size (what the codecs
+// may read). 0 or a negative code; a refused voice stays off.
 int32_t iSNDmixstart(int32_t voice, uint32_t format, int32_t compression, int32_t playtype,
                      const void *data, int32_t length, int32_t loopstart, int32_t loopend,
-                     int32_t left, int32_t right, uint32_t step, int32_t quality, int32_t effect);
+                     int32_t left, int32_t right, uint32_t step, int32_t quality, int32_t effect,
+                     uint32_t databytes = 0xFFFFFFFFu);
 // Fades the voice out into the next block, frees it and tells the callback. -1 when idle.
 int32_t iSNDmixstop(int32_t voice);
 int32_t iSNDmixrate(int32_t voice, uint32_t step);
@@ -64,4 +66,4 @@ void iSNDmixcurrentlevels(int32_t voice, int32_t *left, int32_t *right);
 // The speech codec's two decoder instances: a voice of compression 8 or 9 takes the free one
 // with the higher number and keeps it until it stops.
 constexpr int32_t SNDVOXLETINSTANCES = 2;
-constexpr int32_t SNDVOXLETSTATESIZE = 4096;
+constexpr int32_t SNDVOXLETSTATESIZE = 8192;

@@ -301,7 +301,8 @@ int32_t iSNDstartvoice(const SNDsample &s, int32_t playtype, int32_t ch, int32_t
     const int32_t loopstart = playtype == 2 ? -1 : std::max(-1, s.loopstart);
     const int32_t loopend = playtype == 2 ? -1 : std::max(-1, s.loopend);
     return iSNDmixstart(ch, format, s.compression, playtype, s.data, v.frames, loopstart, loopend,
-                        left, right, iSNDmixstep(s.rate, snd.rate, pitch), quality, effect);
+                        left, right, iSNDmixstep(s.rate, snd.rate, pitch), quality, effect,
+                        s.databytes);
 }
 
 int32_t iSNDplaytimbre(const SNDtimbreref &t, int32_t playtype, int32_t ch, int32_t pan,
@@ -334,6 +335,7 @@ int32_t iSNDplaytimbre(const SNDtimbreref &t, int32_t playtype, int32_t ch, int3
     s.loopstart = int32_t(getle32(r + 16));
     s.loopend = int32_t(getle32(r + 20));
     s.quality = 0;
+    s.databytes = t.databytes;
     int32_t left, right;
     iSNDpansplit(pan, volume, &left, &right);
     return iSNDstartvoice(s, playtype, ch, left, right, pitch, effect);

@@ -115,6 +115,7 @@ struct SNDsample {
     int32_t bits = 16, channels = 1, compression = 0, rate = 22050;
     int32_t length = 0, loopstart = -1, loopend = -1;
     int32_t quality = 0;
+    uint32_t databytes = 0xFFFFFFFFu; // the data's size from data on
 };
 int32_t iSNDstartvoice(const SNDsample &sample, int32_t playtype, int32_t channel, int32_t left,
                        int32_t right, int32_t pitch, int32_t effect);

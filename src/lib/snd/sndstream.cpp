@@ -263,13 +263,14 @@ int32_t iSNDstreambuffer(const uint8_t **block, int32_t *frames) {
     }
     auto give = [&](const Entry &e) {
         const int32_t n = int32_t(getle32(e.chunk + 8));
+        const size_t size = chunksize(e.chunk) - 12;
         if (e.silenced) {
-            const size_t size = chunksize(e.chunk) - 12;
             if (s.silence.size() < size) s.silence.resize(size, 0);
             *block = s.silence.data();
         } else {
             *block = e.chunk + 12;
         }
+        iSNDstreamblockbytes = uint32_t(size);
         *frames = n;
     };
     if (s.queue.size() == 1) {

@@ -117,8 +117,8 @@ Description readdescription(SNDtagreader r) {
 
 // Starts one voice of a tagged patch; the channel, or a negative code.
 int32_t startvoice(const SNDpatchref &ref, const Params &p, const Description &d,
-                   const uint8_t *sample, const SNDplayparams &rec, int32_t key, int32_t velocity,
-                   int32_t bank, int32_t group, int32_t *handle) {
+                   const uint8_t *sample, const uint8_t *sampleend, const SNDplayparams &rec,
+                   int32_t key, int32_t velocity, int32_t bank, int32_t group, int32_t *handle) {
     const int32_t volume = rec.volume == -1 ? 127 : rec.volume;
     const int32_t recpan = rec.pan == -1 ? 64 : rec.pan;
     const int32_t effect0 = rec.effect0 == -1 ? 127 : rec.effect0;
@@ -218,6 +218,7 @@ int32_t startvoice(const SNDpatchref &ref, const Params &p, const Description &d
     } else {
         SNDsample s = d.sample;
         s.data = sample;
+        if (sampleend) s.databytes = uint32_t(std::min<int64_t>(sampleend - sample, 0xFFFFFFFF));
         if (p.playtype == 2) s.length = 0, s.loopstart = s.loopend = -1;
         int32_t left, right;
         v.rate = uint16_t(s.rate);
@@ -394,7 +395,7 @@ int32_t iSNDplaytaggedpatch(const SNDpatchref &ref, const SNDplayparams &rec, in
     int32_t count = 0, result = SNDERR_FULL, handle = -1, description = 0;
     bool havedescription = false;
     Description d;
-    const uint8_t *sample = nullptr;
+    const uint8_t *sample = nullptr, *sampleend = nullptr;
     SNDtagreader r{sndtagstream(ref.patch, ref.end), ref.end};
     SNDtag t;
     auto stopall = [&] {
@@ -407,6 +408,7 @@ int32_t iSNDplaytaggedpatch(const SNDpatchref &ref, const SNDplayparams &rec, in
             d = readdescription(r);
             sample = description < int32_t(ref.samples.size()) ? ref.samples[size_t(description)]
                                                                : nullptr;
+            sampleend = sample ? ref.sampleends[size_t(description)] : nullptr;
             ++description;
             havedescription = sample != nullptr;
             // Skip the description's own tags.
@@ -420,9 +422,10 @@ int32_t iSNDplaytaggedpatch(const SNDpatchref &ref, const SNDplayparams &rec, in
             if (havedescription && velocity >= p.lowvel && velocity <= p.highvel &&
                 key >= p.lowkey && key <= p.highkey) {
                 int32_t h = -1;
-                const int32_t ch = count < SNDCHANNELS ? startvoice(ref, p, d, sample, rec, key,
-                                                                    velocity, bank, group, &h)
-                                                       : SNDERR_FULL;
+                const int32_t ch = count < SNDCHANNELS
+                                       ? startvoice(ref, p, d, sample, sampleend, rec, key,
+                                                    velocity, bank, group, &h)
+                                       : SNDERR_FULL;
                 if (ch < 0) {
                     stopall();
                     sndunlock();

@@ -100,7 +100,7 @@ TEST(Mixer, VoiceStartsAreRefusedWithTheirCodes) {
         {"compression 5", SNDFMT_M16, 5, 1, 100, 0, 0, 0x10000, -15,
          "UNSUPPORTED COMPRESSION TYPE"},
         {"play type 3", SNDFMT_M16, 0, 3, 100, 0, 0, 0x10000, -14, "UNSUPPORTED PLAY TYPE"},
-        {"speech codec not installed", SNDFMT_M16, 8, 1, 100, 0, 0, 0x10000, -14,
+        {"a looped speech voice has no codec", SNDFMT_M16, 8, 1, 100, 0, 50, 0x10000, -14,
          "CODEC NOT INITED"},
         {"step 0", SNDFMT_M16, 0, 1, 100, 0, 0, 0, -8, "ZERO RATE STEP"},
         {"loop end past the data", SNDFMT_M16, 0, 1, 100, 0, 100, 0x10000, -7, "MALFORMED SAMPLE"},

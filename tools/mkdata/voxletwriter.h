@@ -1,0 +1,26 @@
+// The speech codec's bit packer: writes a header and frames of given codes in the codec's
+// format (fields least significant bit first), with both pulse codes. It packs what it is
+// given; choosing the codes from speech (an encoder) is not here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct VoxHeader {
+    bool grid = false;
+    int32_t f = 0, a = 0,
+            r = 0; // threshold 32 - f; first amplitude (a + 1) * 8; ratio 1.04 + r/1000
+};
+
+struct VoxSubframe {
+    int32_t lag = 0, gain = 0, amp = 0; // 8, 4 and 6 bits
+    int32_t p = 0, z = 1;               // half-density grid only
+    std::vector<int32_t> pulses;        // 108 (or 54 on the grid); ternary frames take 0, +-2
+};
+
+struct VoxFrame {
+    int32_t codes[12] = {}; // four 6-bit, then eight 5-bit codes
+    VoxSubframe sub[4];
+};
+
+std::vector<uint8_t> packvoxlet(const VoxHeader &header, const std::vector<VoxFrame> &frames);
