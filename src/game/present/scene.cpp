@@ -1,7 +1,10 @@
 #include "game/present/scene.h"
 
+#include "game/play/padrecord.h"
+
 namespace {
 int32_t gCrowd = 400;
+int32_t gFarOwn = 0, gFarOther = 0, gSector = 0;
 uint32_t gRecorded = 0;
 
 void ClampCrowd() {
@@ -30,11 +33,18 @@ int32_t CROWD_Level() {
 }
 
 void CAM_FreeDefs() {}
-int32_t CAM_ModeFor(const PadRecord *) {
-    return 0;
+int32_t CAM_ModeFor(const PadRecord *pad) {
+    // This machine's pads (devices 0..4, or any when the pad is unknown) follow its camera.
+    if (!pad || (pad->deviceWord & PADDEV_INDEXMASK) < 5) return gFarOwn;
+    return gFarOther;
 }
 int32_t CAM_UpdateSectorChoice() {
-    return 0;
+    return gSector;
+}
+void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector) {
+    gFarOwn = farOwn;
+    gFarOther = farOther;
+    gSector = sector;
 }
 
 void REPLAY_Init() {

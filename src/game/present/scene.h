@@ -2,7 +2,7 @@
 // camera's answers and the replay recorder.
 //
 // Not built yet: nothing is drawn or recorded, the crowd keeps only its excitement level, the
-// camera answers the normal view.
+// camera answers the view it is given (the normal view from home until told otherwise).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,9 @@ void CAM_FreeDefs();
 int32_t CAM_ModeFor(const PadRecord *pad);
 // The camera's view sector, eighths of a turn clockwise.
 int32_t CAM_UpdateSectorChoice();
+// Until the camera exists its answers are set here: whether this machine's pads (and the
+// other machine's) see the diamond from the far end, and the view sector.
+void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector);
 
 void REPLAY_Init();
 void REPLAY_Free();

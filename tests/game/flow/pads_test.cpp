@@ -6,6 +6,7 @@
 #include "game/ingame/overlay.h"
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
+#include "game/present/scene.h"
 #include "lib/sys/keyinput.h"
 #include "platform/joystick.h"
 
@@ -20,6 +21,7 @@ protected:
             k.store(0);
         gGameOptions.networkLink = 0;
         CTRL_SetInputFlag(0);
+        CAM_SetViewAnswers(0, 0, 0);
         gMatch = MatchState{};
         CTRL_ResetPads();
     }
@@ -135,6 +137,52 @@ TEST_F(Pads, DirectionsBasesAndChoices) {
     EXPECT_EQ(PAD_FigurePointsAtBase(nullptr, 15), 1);
     EXPECT_EQ(PAD_FigurePointsAtBase(nullptr, 1), 0);
     EXPECT_EQ(PAD_FigureBase(&f), 3);
+}
+
+TEST_F(Pads, TheDiamondSeenFromTheFarEnd) {
+    CAM_SetViewAnswers(1, 0, 0);
+    struct BaseCase {
+        uint16_t held;
+        int32_t base;
+    } bases[] = {{PAD_RIGHT, 3}, {PAD_UP, 0}, {PAD_LEFT, 1}, {PAD_DOWN, 2}, {0, 15}};
+    for (const BaseCase &c : bases) {
+        PadRecord p = Slot(c.held);
+        EXPECT_EQ(PAD_Base(&p), c.base) << c.held;
+    }
+    // Right and left change their choices, and the pitcher's hand swaps them back.
+    PadRecord right = Slot(0x800 | PAD_RIGHT), left = Slot(0x800 | PAD_LEFT),
+              up = Slot(0x800 | PAD_UP);
+    EXPECT_EQ(PAD_DirChoice(&right), 7);
+    EXPECT_EQ(PAD_DirChoice(&left), 6);
+    EXPECT_EQ(PAD_DirChoice(&up), 2);
+    gMatch.figPitcher = &gMatch.players[1];
+    gMatch.players[1].lineup = &gMatch.lineups.entries[0][0];
+    gMatch.lineups.entries[0][0].words[1] |= 1u << 20;
+    EXPECT_EQ(PAD_DirChoice(&right), 6);
+    // The fielding throw's two sides change places.
+    PadRecord first = Slot(0x200), second = Slot(0x400);
+    EXPECT_EQ(PAD_Query(&first, 4, 63), 1);
+    EXPECT_EQ(PAD_Query(&second, 4, 62), 1);
+    // A pad of the other machine follows the other machine's camera.
+    PadRecord remote = Slot(PAD_RIGHT);
+    remote.deviceWord = 5;
+    EXPECT_EQ(PAD_Base(&remote), 1);
+
+    // The stick relative to the camera: off-line less its sector, in a network game turned half
+    // round for a pad that sees the diamond from the far end.
+    FieldPlayer f{};
+    PadRecord p = Slot(PAD_UP);
+    f.pad = &p;
+    CAM_SetViewAnswers(1, 0, 2);
+    EXPECT_EQ(PAD_ViewDirection(&f), 6);
+    gMatch.networkGame = 1;
+    EXPECT_EQ(PAD_ViewDirection(&f), 4);
+    CAM_SetViewAnswers(0, 0, 2);
+    EXPECT_EQ(PAD_ViewDirection(&f), 0);
+    p.held = 0;
+    EXPECT_EQ(PAD_ViewDirection(&f), 8);
+    gMatch.networkGame = 0;
+    CAM_SetViewAnswers(0, 0, 0);
 }
 
 TEST_F(Pads, FamilyOneActions) {
