@@ -2,9 +2,16 @@
 
 #include "platform/system.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 ShutdownHandler gShutdownSlots[SHUTDOWNSLOTS];
-}
+// The handlers that have run in the run under way (a handler may start the list again), and
+// how deep the runs are nested.
+std::vector<ShutdownHandler> gRanThisRun;
+int gRunDepth = 0;
+} // namespace
 
 void SYS_AddShutdownHandler(ShutdownHandler handler) {
     if (!handler) return;
@@ -26,13 +33,22 @@ void SYS_RemoveShutdownHandler(ShutdownHandler handler) {
 }
 
 void SYS_RunShutdownList() {
-    for (int i = SHUTDOWNSLOTS - 1; i >= 0; --i) {
-        // Empty the slot before the call, so a handler that removes or re-adds itself cannot
-        // make it run twice.
-        ShutdownHandler handler = gShutdownSlots[i];
-        gShutdownSlots[i] = nullptr;
-        if (handler) handler();
+    if (gRunDepth++ == 0) gRanThisRun.clear();
+    // Each handler runs once: one that registers itself again (it lands in the lowest free slot,
+    // which may lie ahead of the walk) is skipped there, and one registered by another handler
+    // behind the walk is found by the next walk.
+    for (bool ran = true; ran;) {
+        ran = false;
+        for (int i = SHUTDOWNSLOTS - 1; i >= 0; --i) {
+            ShutdownHandler handler = gShutdownSlots[i];
+            gShutdownSlots[i] = nullptr;
+            if (!handler || std::count(gRanThisRun.begin(), gRanThisRun.end(), handler)) continue;
+            gRanThisRun.push_back(handler);
+            handler();
+            ran = true;
+        }
     }
+    --gRunDepth;
 }
 
 void SYS_Shutdown() {

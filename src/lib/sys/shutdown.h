@@ -12,5 +12,7 @@ void SYS_AddShutdownHandler(ShutdownHandler handler);
 void SYS_RemoveShutdownHandler(ShutdownHandler handler);
 // Runs the list and ends the process with status 0.
 [[noreturn]] void SYS_Shutdown();
-// Runs the list without ending the process (SYS_Shutdown's first half; tests use it).
+// Runs the list without ending the process (SYS_Shutdown's first half; tests use it). Every
+// handler registered when the run starts or during it runs exactly once, and the list is left
+// empty.
 void SYS_RunShutdownList();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,46 @@ TEST(ShutdownList, RemovalDuringTheRunIsSeen) {
     SYS_AddShutdownHandler(selfremover);
     SYS_RunShutdownList();
     EXPECT_EQ(gRan, "R") << "A was removed by a later handler before its turn";
+}
+
+// A handler that registers itself again lands in the lowest free slot, which the run may not
+// have reached yet; one registered by another handler may land behind the run. Either way every
+// handler runs once, and a handler that starts the list again continues the same run.
+void reregisters() {
+    gRan += 'S';
+    SYS_AddShutdownHandler(reregisters);
+}
+void registersanother() {
+    gRan += 'N';
+    SYS_AddShutdownHandler(handler<'D'>);
+}
+void restarts() {
+    gRan += 'T';
+    SYS_RunShutdownList();
+}
+
+TEST(ShutdownList, EveryHandlerRunsExactlyOnce) {
+    struct Case {
+        std::vector<void (*)()> registered; // in order; null leaves a free slot
+        std::string ran;
+    } cases[] = {
+        {{nullptr, handler<'B'>, reregisters}, "SB"},
+        {{handler<'A'>, handler<'B'>, registersanother}, "NBAD"},
+        {{handler<'A'>, restarts, handler<'C'>}, "CTA"},
+        {{reregisters, restarts, registersanother}, "NTDS"},
+    };
+    for (const Case &c : cases) {
+        gRan.clear();
+        for (auto h : c.registered)
+            SYS_AddShutdownHandler(h ? h : handler<'x'>);
+        for (auto h : c.registered)
+            if (!h) SYS_RemoveShutdownHandler(handler<'x'>);
+        SYS_RunShutdownList();
+        EXPECT_EQ(gRan, c.ran);
+        gRan.clear();
+        SYS_RunShutdownList();
+        EXPECT_EQ(gRan, "") << c.ran << ": the list is empty after a run";
+    }
 }
 
 TEST(ShutdownListDeathTest, ShutdownRunsTheListAndExitsWithZero) {
