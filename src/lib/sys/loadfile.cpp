@@ -142,7 +142,10 @@ memblock *loadpackfile(const char *name, uint32_t typeflags, int32_t report) {
     if (!block) {
         int32_t handle = 0, offset = 0, size = 0;
         const uint8_t *data = openmappeda(name, &handle, &offset, &size, report);
-        if (data) {
+        if (data && unknownpackcode(data, size_t(size))) {
+            // Neither packed data nor anything else: fatal when reporting, else refused.
+            if (report) unpacksize(data, size_t(size));
+        } else if (data) {
             const uint32_t unpacked = unpacksize(data, size_t(size));
             if (unpacked) {
                 block = reserve(name, int32_t(unpacked), typeflags, report, __LINE__);

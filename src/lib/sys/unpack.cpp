@@ -504,12 +504,18 @@ uint32_t unpackrun(const void *data, size_t n, void *destination, size_t destsiz
 
 // ---- dispatch --------------------------------------------------------------------------------
 
+int32_t unknownpackcode(const void *data, size_t n) {
+    const uint8_t *in = static_cast<const uint8_t *>(data);
+    return in && n >= 2 && in[1] == PACKMARKER && in[0] >= 16 && in[0] <= 127 &&
+           codeof(in[0]) == Code::none;
+}
+
 uint32_t unpacksize(const void *data, size_t n) {
     const uint8_t *in = static_cast<const uint8_t *>(data);
     if (!in || !marked(in, n)) return 0;
     const Code code = codeof(in[0]);
     if (code == Code::none) {
-        if (in[1] == PACKMARKER && in[0] >= 16 && in[0] <= 127)
+        if (unknownpackcode(in, n))
             FATAL(kModule, "unpacksize - INVALID PACK CODE (%x)\n", getbe16(in));
         return 0;
     }

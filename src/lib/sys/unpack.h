@@ -22,6 +22,9 @@ constexpr uint32_t PACKMAXSIZE = 0xFFFFFF; // the three-byte size field's limit
 // The unpacked size of packed data, 0 when the data is not packed (or too short to hold a head).
 // With marker 0xFB and a first byte in 16..127 that is none of the six codes: fatal.
 uint32_t unpacksize(const void *data, size_t datasize);
+// 1 for that case (marker 0xFB, a first byte in 16..127 that is no code): data that claims to be
+// packed but cannot be. Callers that must stay quiet ask this before unpacksize.
+int32_t unknownpackcode(const void *data, size_t datasize);
 
 // Unpacks into destination (destsize bytes) and returns the unpacked size. 0 when the data is
 // not packed, the code is unknown, the destination is too small or the data is corrupt; with

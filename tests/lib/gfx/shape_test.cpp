@@ -354,8 +354,13 @@ TEST_F(ShapeFiles, GarbageAndTruncatedBanksAreRefusedQuietly) {
         garbage[i] = uint8_t(i * 37 + 11);
     std::vector<uint8_t> badcount = good;
     putle32(badcount.data() + 8, 0x7FFFFFFF);
-    const std::pair<const char *, std::vector<uint8_t> *> files[] = {
-        {"trunc.fsh", &truncated}, {"garbage.fsh", &garbage}, {"count.fsh", &badcount}};
+    // The head of packed data with a code that is none of the six.
+    std::vector<uint8_t> unknowncode = {0x20, 0xFB, 0x00, 0x00, 0x40};
+    unknowncode.resize(64, 0x11);
+    const std::pair<const char *, std::vector<uint8_t> *> files[] = {{"trunc.fsh", &truncated},
+                                                                     {"garbage.fsh", &garbage},
+                                                                     {"count.fsh", &badcount},
+                                                                     {"code.fsh", &unknowncode}};
     int32_t blocksbefore = ordinarymemtotal();
     for (auto &[name, bytes] : files) {
         writebytes(name, *bytes);

@@ -114,6 +114,13 @@ TEST_F(Loads, PackedFilesAndEntriesUnpackOnLoad) {
     bad.resize(bad.size() / 2);
     put("bad.dat", bad);
     EXPECT_EQ(loadpackblock0("bad.dat", MB_RAM), nullptr);
+    // A packed head with a code that is none of the six: refused, quietly when asked to be.
+    Bytes unknown = {0x20, 0xFB, 0x00, 0x00, 0x40};
+    unknown.resize(64, 0x11);
+    put("code.dat", unknown);
+    EXPECT_EQ(loadpackblock0("code.dat", MB_RAM), nullptr);
+    EXPECT_EXIT(loadpackmem("code.dat", MB_RAM), ::testing::ExitedWithCode(3),
+                "unpacksize - INVALID PACK CODE \\(20fb\\)");
 }
 
 TEST_F(Loads, ScatterloadReadsEntriesOfTheRegisteredArchive) {
