@@ -129,7 +129,12 @@ int32_t screenshotname(const char *folder, char *out, size_t size) {
 }
 
 int32_t savescreenshot() {
+    // The folder and the name are looked for with the display surface let go.
+    windowstate state;
+    savewindowstate(&state);
+    resetwindow();
     char name[160];
-    if (!screenshotname("..\\shots", name, sizeof name)) return 0;
-    return grabclipshape(name);
+    const int32_t named = screenshotname("..\\shots", name, sizeof name);
+    restorewindowstate(&state);
+    return named ? grabclipshape(name) : 0;
 }

@@ -1,9 +1,16 @@
 #include "gfxtest.h"
 #include "lib/gfx/capture.h"
+#include "lib/gfx/convert.h"
+#include "lib/gfx/display.h"
+#include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/file.h"
+#include "lib/sys/surfacelock.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/window.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +21,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+// ThreadSanitizer: ScreenCapture
 
 namespace fs = std::filesystem;
 
@@ -38,6 +47,37 @@ with open(sys.argv[2], 'wb') as f:
         f.write(bytes(im.getpalette()[:768]))
     f.write(im.tobytes())
 )";
+
+// Runs the independent reader on a TGA file (its output goes to a scratch file).
+Decoded decodetga(const std::string &file, const std::string &out) {
+    const std::string script = out + ".py";
+    std::ofstream(script) << kReader;
+    const std::string command = "/usr/bin/python3 " + script + " " + file + " " + out;
+    Decoded d;
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "the image reader failed (python3-pil installed?): " << command;
+        return d;
+    }
+    std::ifstream in(out, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    size_t at = 0;
+    auto line = [&] {
+        std::string s;
+        while (at < bytes.size() && bytes[at] != '\n')
+            s += char(bytes[at++]);
+        ++at;
+        return s;
+    };
+    d.mode = line();
+    std::sscanf(line().c_str(), "%d %d", &d.width, &d.height);
+    if (d.mode == "P") {
+        d.palette.assign(bytes.begin() + long(at), bytes.begin() + long(at) + 768);
+        at += 768;
+    }
+    d.pixels.assign(bytes.begin() + long(at), bytes.end());
+    return d;
+}
 
 class CaptureTest : public ::testing::Test {
 protected:
@@ -70,34 +110,7 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // Runs the independent reader on a TGA file.
-    Decoded decode(const std::string &file) {
-        const std::string script = path("reader.py"), out = path("decoded.bin");
-        std::ofstream(script) << kReader;
-        const std::string command = "/usr/bin/python3 " + script + " " + file + " " + out;
-        Decoded d;
-        if (std::system(command.c_str()) != 0) {
-            ADD_FAILURE() << "the image reader failed (python3-pil installed?): " << command;
-            return d;
-        }
-        std::vector<uint8_t> bytes = slurp(out);
-        size_t at = 0;
-        auto line = [&] {
-            std::string s;
-            while (at < bytes.size() && bytes[at] != '\n')
-                s += char(bytes[at++]);
-            ++at;
-            return s;
-        };
-        d.mode = line();
-        std::sscanf(line().c_str(), "%d %d", &d.width, &d.height);
-        if (d.mode == "P") {
-            d.palette.assign(bytes.begin() + long(at), bytes.begin() + long(at) + 768);
-            at += 768;
-        }
-        d.pixels.assign(bytes.begin() + long(at), bytes.end());
-        return d;
-    }
+    Decoded decode(const std::string &file) { return decodetga(file, path("decoded.bin")); }
     fs::path dir;
     std::vector<window *> windows;
 };
@@ -108,14 +121,21 @@ uint32_t scramble(int x, int y) {
 
 } // namespace
 
-TEST_F(CaptureTest, SixteenBitWindowReadsBackWithAnIndependentReader) {
-    canvas(640, 480, 16);
+namespace {
+
+// Paints the current 640 x 480 x 16 window with the scrambled pattern.
+void paintscrambled() {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             writepixel(x, y, scramble(x, y) & 0xffff);
-    const std::string file = path("shot16.tga");
-    ASSERT_NE(grabclipshape(file.c_str()), 0);
-    const std::vector<uint8_t> tga = slurp(file);
+}
+
+// A screenshot of the scrambled 640 x 480 x 16 window: its size and head, and every pixel as
+// the independent reader sees it.
+void expectscrambledshot(const std::string &file, const std::string &scratch) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> tga{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
     ASSERT_EQ(tga.size(), 614418u);
     // The head, field by field.
     const uint8_t head[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 2, 0xE0, 1, 16, 32};
@@ -125,7 +145,7 @@ TEST_F(CaptureTest, SixteenBitWindowReadsBackWithAnIndependentReader) {
     const uint32_t first = scramble(0, 0) & 0xffff;
     EXPECT_EQ(getle16(tga.data() + 18), ((first & 0xffc0) >> 1) | (first & 0x1f));
 
-    Decoded d = decode(file);
+    Decoded d = decodetga(file, scratch);
     ASSERT_EQ(d.mode, "RGB");
     ASSERT_EQ(d.width, 640);
     ASSERT_EQ(d.height, 480);
@@ -140,6 +160,16 @@ TEST_F(CaptureTest, SixteenBitWindowReadsBackWithAnIndependentReader) {
             ASSERT_EQ(p[1] >> 3, int((v >> 6) & 31)) << x << "," << y;
             ASSERT_EQ(p[2] >> 3, int(v & 31)) << x << "," << y;
         }
+}
+
+} // namespace
+
+TEST_F(CaptureTest, SixteenBitWindowReadsBackWithAnIndependentReader) {
+    canvas(640, 480, 16);
+    paintscrambled();
+    const std::string file = path("shot16.tga");
+    ASSERT_NE(grabclipshape(file.c_str()), 0);
+    expectscrambledshot(file, path("decoded.bin"));
 }
 
 TEST_F(CaptureTest, EightBitWindowCarriesThePalette) {
@@ -279,4 +309,68 @@ TEST_F(CaptureTest, SaveScreenshotWritesBesideTheDataFolder) {
     fs::current_path(previous);
     EXPECT_EQ(fs::file_size(dir / "shots" / "scr000.tga"), 18u + 16 * 8 * 2);
     EXPECT_TRUE(fs::exists(dir / "shots" / "scr001.tga"));
+}
+
+namespace {
+
+// The display over the headless window, as the game opens it (640 x 480 x 16, two pages).
+class ScreenCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int serial = 0;
+        static const unsigned run = std::random_device{}();
+        dir = fs::temp_directory_path() /
+              ("screencapture-" + std::to_string(run) + "-" + std::to_string(serial++));
+        fs::create_directories(dir / "data");
+        screenshotcount = 0; // as at the start of a run
+        initfilehandles(0);
+        initthreads();
+        plat::setwindowbackend(plat::WindowBackend::Headless);
+        windowtitle = "capture test";
+        displayoptions = 0x14;
+        displaypages = 2;
+        selectdisplaymode(640, 480, 16);
+        ASSERT_TRUE(displayopen());
+    }
+    void TearDown() override {
+        restoregraphics();
+        displayoptions = 0x05;
+        plat::setwindowbackend(plat::WindowBackend::Sdl);
+        closefilehandles();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(ScreenCapture, TheGamesWindowReadsBackWithAnIndependentReader) {
+    // The finished picture in the hidden page, as the frame step has it when P is pressed; the
+    // shot goes to ../shots beside the data folder (the current directory).
+    hiddenwindow();
+    ASSERT_EQ(currentwindow.width, 640);
+    ASSERT_EQ(currentwindow.bpp, 16);
+    ASSERT_NE(currentwindow.surface, nullptr); // a display surface, locked while current
+    paintscrambled();
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir / "data");
+    const int32_t first = savescreenshot();
+    const int32_t second = savescreenshot();
+    fs::current_path(previous);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    // The window is current again after each shot, its surface locked for drawing on.
+    EXPECT_EQ(issurfacelocked(), 1);
+    EXPECT_EQ(readpixel(639, 479), scramble(639, 479) & 0xffff);
+    resetwindow();
+    expectscrambledshot((dir / "shots" / "scr000.tga").string(), (dir / "decoded.bin").string());
+    expectscrambledshot((dir / "shots" / "scr001.tga").string(), (dir / "decoded.bin").string());
+
+    // The shown page too, after the flip.
+    pageflip();
+    displaywindow();
+    const std::string shown = (dir / "shown.tga").string();
+    ASSERT_NE(grabclipshape(shown.c_str()), 0);
+    resetwindow();
+    expectscrambledshot(shown, (dir / "decoded.bin").string());
 }
