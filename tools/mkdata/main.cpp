@@ -9,6 +9,7 @@
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 #include "mkdata/moviescene.h"
+#include "mkdata/pointerwriter.h"
 
 #include "game/league/stock.h"
 #include "lib/sys/memory.h"
@@ -65,6 +66,7 @@ const Step kSteps[] = {
     {"sound banks", writebanks},
     {"fonts", writefonts},
     {"music", writetunes},
+    {"mouse pointer", writepointer},
 };
 
 } // namespace

@@ -280,9 +280,19 @@ void savewindowstate(windowstate *state) {
 }
 
 int restorewindowstate(const windowstate *state) {
-    window saved = state->current;
-    int result = selectwindowquiet(&saved);
-    displaywindowrec = state->display;
+    int result = 0;
+    if (state->current.id == WINDOW_ID) {
+        window saved = state->current;
+        result = selectwindowquiet(&saved);
+    } else {
+        // Saved with no window selected: none is selected again, and no surface stays locked.
+        resetwindow();
+    }
+    // The display record comes back while it is the same display; a display set up again in
+    // between has records of its own.
+    if (displaywindowrec.surface == state->display.surface &&
+        displaywindowrec.rowtable == state->display.rowtable)
+        displaywindowrec = state->display;
     return result;
 }
 

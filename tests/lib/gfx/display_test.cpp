@@ -1,5 +1,5 @@
 // The display over the headless window: configurations, modes, locking and recovery.
-#include "gfxtest.h"
+#include "displaytest.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
@@ -11,12 +11,19 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/window.h"
 #include "platform/display.h"
+#include "platform/system.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,24 +31,6 @@
 // ThreadSanitizer: Display VideoWindows DisplayDeathTest
 
 namespace {
-
-// A 5-6-5 pixel as the screen shows it (each channel's top bits repeated below it).
-uint32_t shown565(uint32_t p) {
-    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-
-plat::DisplayFrame frame() {
-    plat::DisplayFrame f;
-    plat::displayframe(f);
-    return f;
-}
-
-uint32_t framepixel(int32_t x, int32_t y) {
-    plat::DisplayFrame f = frame();
-    if (x < 0 || y < 0 || x >= f.width || y >= f.height) return 0xDEADDEAD;
-    return f.pixels[size_t(y) * size_t(f.width) + size_t(x)];
-}
 
 // True when another thread can take the display lock now.
 bool displaylockfree() {
@@ -53,39 +42,6 @@ bool displaylockfree() {
     other.join();
     return got;
 }
-
-class Display : public ::testing::Test {
-protected:
-    void SetUp() override {
-        initthreads();
-        plat::setwindowbackend(plat::WindowBackend::Headless);
-        windowtitle = "display test";
-        displayoptions = 0x14;
-        displaypages = 2;
-    }
-    void TearDown() override {
-        restoregraphics();
-        plat::setdisplaymodes(nullptr, -1);
-        plat::surfacerefuse(0, false);
-        displayoptions = 0x05;
-        displaypages = 2;
-        EXPECT_EQ(displaylockdepth(), 0);
-        EXPECT_EQ(plat::surfacecount(), 0) << "every surface was given back";
-        plat::setwindowbackend(plat::WindowBackend::Sdl);
-    }
-    // Opens the display and paints the page that will be shown next.
-    static void open(uint32_t options, int32_t width = 640, int32_t height = 480,
-                     int32_t depth = 16) {
-        displayoptions = options;
-        selectdisplaymode(width, height, depth);
-        ASSERT_TRUE(displayopen());
-    }
-    // Draws a test picture into the current window: a background and a 10 x 10 square.
-    static void picture(uint32_t background, uint32_t square, int32_t x, int32_t y) {
-        clearwindow(background);
-        fillrect(x, y, 10, 10, square);
-    }
-};
 
 } // namespace
 
@@ -386,14 +342,6 @@ protected:
         if (v) fillvideowindow(v, 0, 0, w, h, value);
         return v;
     }
-    static uint32_t pixel(window *w, int32_t x, int32_t y) {
-        setwindow(w);
-        uint32_t v = 0;
-        std::memcpy(
-            &v, currentwindow.pixels + currentwindow.rowtable[y] + currentwindow.columntable[x], 2);
-        resetwindow();
-        return v;
-    }
     static void release(window *v) {
         plat::Surface *s = static_cast<plat::Surface *>(v->surface);
         freevideowindow(v);
@@ -412,28 +360,28 @@ TEST_F(VideoWindows, MovesAreClippedToTheDestination) {
     window *hidden = gethiddenwindow();
     fillvideowindow(hidden, 0, 0, 640, 480, 0xFFFF);
     movevideowindow(source, hidden, -20, 10, 0);
-    EXPECT_EQ(pixel(hidden, 0, 10), 21u) << "source column 20 lands on column 0";
-    EXPECT_EQ(pixel(hidden, 79, 109), 100u);
-    EXPECT_EQ(pixel(hidden, 80, 10), 0xFFFFu);
-    EXPECT_EQ(pixel(hidden, 0, 9), 0xFFFFu);
-    EXPECT_EQ(pixel(hidden, 0, 110), 0xFFFFu);
+    EXPECT_EQ(windowpixel(hidden, 0, 10), 21u) << "source column 20 lands on column 0";
+    EXPECT_EQ(windowpixel(hidden, 79, 109), 100u);
+    EXPECT_EQ(windowpixel(hidden, 80, 10), 0xFFFFu);
+    EXPECT_EQ(windowpixel(hidden, 0, 9), 0xFFFFu);
+    EXPECT_EQ(windowpixel(hidden, 0, 110), 0xFFFFu);
     // A clip box on the destination cuts the move too; outside it nothing happens.
     hidden->minx = 300;
     hidden->maxx = 310;
     movevideowindow(source, hidden, 250, 0, 0);
-    EXPECT_EQ(pixel(hidden, 300, 0), 51u);
-    EXPECT_EQ(pixel(hidden, 309, 0), 60u);
-    EXPECT_EQ(pixel(hidden, 310, 0), 0xFFFFu);
+    EXPECT_EQ(windowpixel(hidden, 300, 0), 51u);
+    EXPECT_EQ(windowpixel(hidden, 309, 0), 60u);
+    EXPECT_EQ(windowpixel(hidden, 310, 0), 0xFFFFu);
     movevideowindow(source, hidden, 700, 0, 0);
     hidden->minx = 0;
     hidden->maxx = 640;
     // Reads take the destination's size from the source, cut at the source's edges.
     window *small = filled(10, 10, 7);
     readvideowindow(source, small, 95, -3);
-    EXPECT_EQ(pixel(small, 0, 3), 96u);
-    EXPECT_EQ(pixel(small, 4, 9), 100u);
-    EXPECT_EQ(pixel(small, 5, 3), 7u) << "beyond the source's right edge";
-    EXPECT_EQ(pixel(small, 0, 2), 7u) << "above the source";
+    EXPECT_EQ(windowpixel(small, 0, 3), 96u);
+    EXPECT_EQ(windowpixel(small, 4, 9), 100u);
+    EXPECT_EQ(windowpixel(small, 5, 3), 7u) << "beyond the source's right edge";
+    EXPECT_EQ(windowpixel(small, 0, 2), 7u) << "above the source";
     release(small);
     release(source);
 }
@@ -458,7 +406,7 @@ TEST_F(VideoWindows, ScaledCopiesRoundAndClip) {
         for (int32_t y = 0; y < 32; ++y)
             for (int32_t x = 0; x < 32; ++x) {
                 const bool in = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
-                ASSERT_EQ(pixel(target, x, y), in ? 0x1234u : 0u)
+                ASSERT_EQ(windowpixel(target, x, y), in ? 0x1234u : 0u)
                     << "case at " << c.dx << "," << c.dy << " pixel " << x << "," << y;
             }
     }
@@ -495,4 +443,128 @@ TEST(VideoWindowDeathTest, SizesBeyondTheLimitAndPlainWindowsAreRefused) {
             movevideowindow(&w, &w, 0, 0, 0);
         },
         ::testing::ExitedWithCode(3), "movevideowindow - MUST BE CALLED WITH TWO VIDEO WINDOWS");
+}
+
+// ---- on a real window ------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint16_t kField = 0x0210, kSprite = 0xFFE0;
+constexpr int32_t kSpriteSize = 24, kFrames = 120;
+
+// Where the moving sprite is in a frame.
+int32_t spritex(int frame) {
+    return 100 + 3 * frame;
+}
+int32_t spritey(int frame) {
+    return 80 + 2 * frame;
+}
+
+// Takes a picture of the whole X screen with an outside program and prints the bounding boxes
+// of two colours in it ("name left top right bottom", right and bottom exclusive).
+const char kGrabber[] = R"(import os, sys
+from PIL import ImageChops, ImageGrab
+im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+print("screen", *im.size)
+for name, colour in (("field", sys.argv[1]), ("sprite", sys.argv[2])):
+    want = [int(colour[i:i + 2], 16) for i in (0, 2, 4)]
+    masks = [c.point(lambda v, w=w: 255 if v == w else 0) for c, w in zip(im.split(), want)]
+    mask = ImageChops.multiply(ImageChops.multiply(masks[0], masks[1]), masks[2])
+    print(name, *(mask.getbbox() or (0, 0, 0, 0)))
+)";
+
+std::string hexcolour(uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", rgb);
+    return text;
+}
+
+std::string readall(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Empty when Xvfb and the picture grabber can run here, else why not.
+std::string noscreen() {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return "xvfb-run is not installed";
+    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
+        return "Python's Pillow (python3-pil) is not installed";
+    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0) return "Xvfb cannot run here";
+    return "";
+}
+
+} // namespace
+
+// Run by the test below inside Xvfb with the SDL backend: 120 frames of a moving square, then a
+// picture of the screen taken by another program while the window shows the last frame.
+TEST(DisplayEndToEnd, DISABLED_SpriteChild) {
+    initthreads();
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    setbuf(stdout, nullptr);
+    windowtitle = "Varnoby display test";
+    displayoptions = 0x14;
+    selectdisplaymode(640, 480, 16);
+    ASSERT_TRUE(displayopen()) << "no display";
+    std::printf("mode %dx%dx%d\n", screenwidth, screenheight, screendepthbits);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        hiddenwindow();
+        clearwindow(kField);
+        fillrect(spritex(frame), spritey(frame), kSpriteSize, kSpriteSize, kSprite);
+        pageflip();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    std::printf("flipped %d frames\n", kFrames);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string script = (std::filesystem::temp_directory_path() /
+                                ("grab" + std::to_string(std::random_device{}()) + ".py"))
+                                   .string();
+    std::ofstream(script) << kGrabber;
+    const std::string command = "/usr/bin/python3 " + script + " " + hexcolour(shown565(kField)) +
+                                " " + hexcolour(shown565(kSprite));
+    std::FILE *grab = popen(command.c_str(), "r");
+    ASSERT_NE(grab, nullptr);
+    char line[256];
+    while (std::fgets(line, sizeof line, grab))
+        std::printf("%s", line);
+    pclose(grab);
+    std::filesystem::remove(script);
+    restoregraphics();
+    plat::exitprocess(0);
+}
+
+TEST(DisplayEndToEnd, AMovingSpriteReachesTheRealWindow) {
+    if (std::string why = noscreen(); !why.empty()) GTEST_SKIP() << why;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string out = (std::filesystem::temp_directory_path() /
+                             ("display_e2e" + std::to_string(std::random_device{}()) + ".log"))
+                                .string();
+    const std::string command =
+        "timeout -s KILL 120 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
+        "\"$0\" --gtest_also_run_disabled_tests "
+        "--gtest_filter=DisplayEndToEnd.DISABLED_SpriteChild; "
+        "echo exit=$?' '" +
+        self + "' > '" + out + "' 2>&1";
+    std::system(command.c_str());
+    const std::string log = readall(out);
+    std::filesystem::remove(out);
+    ASSERT_NE(log.find("mode 640x480x16"), std::string::npos) << log;
+    ASSERT_NE(log.find("flipped 120 frames"), std::string::npos) << log;
+    int fl = 0, ft = 0, fr = 0, fb = 0, sl = 0, st = 0, sr = 0, sb = 0;
+    const size_t field = log.find("field ");
+    const size_t sprite = log.find("sprite ");
+    ASSERT_NE(field, std::string::npos) << log;
+    ASSERT_NE(sprite, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + field, "field %d %d %d %d", &fl, &ft, &fr, &fb), 4);
+    ASSERT_EQ(std::sscanf(log.c_str() + sprite, "sprite %d %d %d %d", &sl, &st, &sr, &sb), 4);
+    // The field is the window's whole picture; the square is where the last frame put it, in the
+    // colour it was drawn in, and nowhere else.
+    EXPECT_EQ(fr - fl, 640) << log;
+    EXPECT_EQ(fb - ft, 480) << log;
+    EXPECT_EQ(sl - fl, spritex(kFrames - 1)) << log;
+    EXPECT_EQ(st - ft, spritey(kFrames - 1)) << log;
+    EXPECT_EQ(sr - sl, kSpriteSize) << log;
+    EXPECT_EQ(sb - st, kSpriteSize) << log;
+    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
 }
