@@ -24,3 +24,10 @@ struct VoxFrame {
 };
 
 std::vector<uint8_t> packvoxlet(const VoxHeader &header, const std::vector<VoxFrame> &frames);
+
+// A speech encoder: 16-bit mono at 22,050 Hz to the codec's format. Per frame it fits a 12th
+// order predictor (autocorrelation, Levinson), quantises the reflection coefficients to the
+// table, and per subframe picks the pitch lag and gain against the decoder's own excitation
+// history and quantises what remains to pulses at a fitting amplitude. A plain residual coder:
+// it keeps the spectral envelope and the pitch, not every waveform detail.
+std::vector<uint8_t> encodevoxlet(const int16_t *samples, int64_t count);

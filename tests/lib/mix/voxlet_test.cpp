@@ -202,3 +202,70 @@ TEST(Voxlet, ThirdInstanceIsRefused) {
     iSNDmixstop(1);
     iSNDmixstop(2);
 }
+
+// The encoder keeps a voice's spectrum and most of its waveform: a synthetic vowel (a pulse
+// train under three formants, its pitch gliding) and a stretch of breath noise.
+TEST(Voxlet, EncoderRoundTripKeepsTheVoice) {
+    struct Resonator {
+        double a1, a2, g, y1 = 0, y2 = 0;
+        Resonator(double f, double bw) {
+            const double r = std::exp(-M_PI * bw / 22050);
+            a1 = 2 * r * std::cos(2 * M_PI * f / 22050);
+            a2 = -r * r;
+            g = 1 - r;
+        }
+        double run(double x) {
+            const double y = g * x + a1 * y1 + a2 * y2;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+    const int n = 22050;
+    std::vector<int16_t> pcm(n);
+    Resonator f1(700, 90), f2(1220, 110), f3(2600, 160);
+    uint32_t noise = 1;
+    for (int i = 0; i < n; ++i) {
+        double source;
+        const double pitch = 110 + 20 * std::sin(i / 3000.0);
+        if (i < 15000)
+            source = std::fmod(i, 22050 / pitch) < 1.0 ? 1.0 : 0.0;
+        else
+            noise = noise * 1664525u + 1013904223u, source = int32_t(noise) / 2147483648.0 * 0.15;
+        const double y = f3.run(f2.run(f1.run(source * 3000))) * 400;
+        pcm[size_t(i)] = int16_t(std::clamp(y, -32000.0, 32000.0));
+    }
+    const std::vector<uint8_t> data = encodevoxlet(pcm.data(), n);
+    const std::vector<float> out = decodeall(data, (n + SNDVOXFRAME - 1) / SNDVOXFRAME);
+    double signal = 0, error = 0;
+    for (int i = 0; i < n; ++i) {
+        signal += double(pcm[size_t(i)]) * pcm[size_t(i)];
+        error += (out[size_t(i)] - pcm[size_t(i)]) * (out[size_t(i)] - pcm[size_t(i)]);
+    }
+    // Spectral distance per frame over 100 Hz bands to 5 kHz.
+    double distance = 0;
+    int frames = 0;
+    for (int f = 0; (f + 1) * SNDVOXFRAME <= n; ++f, ++frames) {
+        double sum = 0;
+        int bands = 0;
+        for (double hz = 100; hz < 5000; hz += 100, ++bands) {
+            const double w = 2 * M_PI * hz / 22050;
+            double ar = 0, ai = 0, br = 0, bi = 0;
+            for (int i = 0; i < SNDVOXFRAME; ++i) {
+                const double x = pcm[size_t(f * SNDVOXFRAME + i)],
+                             y = out[size_t(f * SNDVOXFRAME + i)];
+                ar += x * std::cos(w * i), ai -= x * std::sin(w * i);
+                br += y * std::cos(w * i), bi -= y * std::sin(w * i);
+            }
+            const double d =
+                10 * std::log10(ar * ar + ai * ai + 1) - 10 * std::log10(br * br + bi * bi + 1);
+            sum += d * d;
+        }
+        distance += std::sqrt(sum / bands);
+    }
+    const double snr = 10 * std::log10(signal / error), lsd = distance / frames;
+    std::printf("speech round trip: %zu bytes a second, SNR %.1f dB, spectral distance %.2f dB\n",
+                data.size(), snr, lsd);
+    EXPECT_GT(snr, 8.0);
+    EXPECT_LT(lsd, 4.0);
+}
