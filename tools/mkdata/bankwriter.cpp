@@ -2,6 +2,7 @@
 
 #include "lib/sys/bytes.h"
 #include "mkdata/songwriter.h"
+#include "mkdata/voxletwriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,23 +67,6 @@ BankSample sample16(const std::vector<double> &v, int32_t loopstart = -1, int32_
                 uint16_t(int16_t(std::clamp(std::lround(v[i] * 32767.0), -32768L, 32767L))));
     return s;
 }
-
-// A two-pole resonator: band-passes x around f with a bandwidth of about bw Hz.
-struct Resonator {
-    double a1, a2, g, y1 = 0, y2 = 0;
-    Resonator(double f, double bw) {
-        const double r = std::exp(-kPi * bw / kRate);
-        a1 = 2 * r * std::cos(2 * kPi * f / kRate);
-        a2 = -r * r;
-        g = 1 - r;
-    }
-    double run(double x) {
-        const double y = g * x + a1 * y1 + a2 * y2;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // given; choosing the codes from speech (an encoder) is not here.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -31,3 +32,22 @@ std::vector<uint8_t> packvoxlet(const VoxHeader &header, const std::vector<VoxFr
 // history and quantises what remains to pulses at a fitting amplitude. A plain residual coder:
 // it keeps the spectral envelope and the pitch, not every waveform detail.
 std::vector<uint8_t> encodevoxlet(const int16_t *samples, int64_t count);
+
+// A two-pole resonator at 22,050 Hz: band-passes around f with a bandwidth of about bw Hz (the
+// formants of synthetic voices, the bands of crowd noise).
+struct Resonator {
+    double a1, a2, g, y1 = 0, y2 = 0;
+    Resonator(double f, double bw) {
+        const double pi = 3.14159265358979323846;
+        const double r = std::exp(-pi * bw / 22050);
+        a1 = 2 * r * std::cos(2 * pi * f / 22050);
+        a2 = -r * r;
+        g = 1 - r;
+    }
+    double run(double x) {
+        const double y = g * x + a1 * y1 + a2 * y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};

@@ -206,21 +206,6 @@ TEST(Voxlet, ThirdInstanceIsRefused) {
 // The encoder keeps a voice's spectrum and most of its waveform: a synthetic vowel (a pulse
 // train under three formants, its pitch gliding) and a stretch of breath noise.
 TEST(Voxlet, EncoderRoundTripKeepsTheVoice) {
-    struct Resonator {
-        double a1, a2, g, y1 = 0, y2 = 0;
-        Resonator(double f, double bw) {
-            const double r = std::exp(-M_PI * bw / 22050);
-            a1 = 2 * r * std::cos(2 * M_PI * f / 22050);
-            a2 = -r * r;
-            g = 1 - r;
-        }
-        double run(double x) {
-            const double y = g * x + a1 * y1 + a2 * y2;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
-    };
     const int n = 22050;
     std::vector<int16_t> pcm(n);
     Resonator f1(700, 90), f2(1220, 110), f3(2600, 160);
