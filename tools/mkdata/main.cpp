@@ -10,6 +10,7 @@
 #include "mkdata/leaguewriter.h"
 #include "mkdata/moviescene.h"
 #include "mkdata/pointerwriter.h"
+#include "mkdata/schedulewriter.h"
 
 #include "game/league/stock.h"
 #include "lib/sys/memory.h"
@@ -59,9 +60,16 @@ bool writetunes(const std::string &root, std::string &error) {
     return writemusic(installfolder(root, "MUSICPATH:"), soundteamcodes(), error);
 }
 
+// The five schedule files in the data folder.
+bool writeschedules(const std::string &root, std::string &error) {
+    error = WriteSchedules(installfolder(root, "DATAPATH:"));
+    return error.empty();
+}
+
 const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
+    {"schedules", writeschedules},
     {"movies", writemovies},
     {"sound banks", writebanks},
     {"fonts", writefonts},

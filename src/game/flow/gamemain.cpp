@@ -7,9 +7,11 @@
 #include "game/flow/startcheck.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fegame.h"
 #include "game/frontend/movie.h"
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
+#include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/namefit.h"
 #include "game/league/options.h"
@@ -246,6 +248,9 @@ int32_t GAME_Main() {
     SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);
 
     LEAGUE_SetPathHook(PATH_Data);
+    LeagueGameServices services{};
+    services.gameSetup = FEGAME_Setup;
+    LEAGUE_SetGameServices(services);
     STOCK_Load();
     ROSTER_Init();
     FEPAD_InitPointer(&gFEPointer);

@@ -8,12 +8,9 @@
 #include "game/league/roster.h"
 #include "game/league/stock.h"
 #include "game/league/stocklayout.h"
-#include "lib/sys/bytes.h"
 
 LeagueData gLeague;
 uint16_t AllStarPositions[2][25];
-
-static_assert(offsetof(LeagueData, standalonePlayoff) + kPlayoffFlags == 89828);
 
 LeagueData *LEAGUE_GetData() {
     return &gLeague;
@@ -21,11 +18,11 @@ LeagueData *LEAGUE_GetData() {
 SeasonData *SEASON_GetData() {
     return &gLeague.season;
 }
-uint8_t *SERIES_GetStandaloneData() {
-    return gLeague.standaloneSeries;
+SeriesRecord *SERIES_GetStandaloneData() {
+    return &gLeague.standaloneSeries;
 }
-uint8_t *PLAYOFF_GetStandaloneData() {
-    return gLeague.standalonePlayoff;
+PlayoffRecord *PLAYOFF_GetStandaloneData() {
+    return &gLeague.standalonePlayoff;
 }
 
 void ROSTER_Init() {
@@ -58,11 +55,11 @@ void ROSTER_LoadAtStartup() {
     }
     // The stand-alone playoffs start unseeded, with injuries choice 4, nine innings (choice 4)
     // and the designated hitter by the home team's league; the flags' other bits stay.
-    std::memset(gLeague.standalonePlayoff + kPlayoffSeedTeams, 0xFF, 8);
-    uint8_t *flags = gLeague.standalonePlayoff + kPlayoffFlags;
-    uint32_t w = getle32(flags) & ~(0x3FFu << kPlayoffInjuriesShift);
-    w |= 4u << kPlayoffInjuriesShift | 4u << kPlayoffInningsShift | 2u << kPlayoffDhShift;
-    putle32(flags, w);
+    PlayoffRecord &playoff = gLeague.standalonePlayoff;
+    std::memset(playoff.seedTeams, 0xFF, sizeof playoff.seedTeams);
+    playoff.flags = (playoff.flags & ~(0x3FFu << kPlayoffInjuriesShift)) |
+                    4u << kPlayoffInjuriesShift | 4u << kPlayoffInningsShift |
+                    2u << kPlayoffDhShift;
     ROSTER_ClearSeasonTables();
     OPTIONS_Backup();
     LINEUP_LoadDefaultCards();

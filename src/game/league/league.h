@@ -14,9 +14,9 @@ extern uint16_t AllStarPositions[2][25];
 
 LeagueData *LEAGUE_GetData();
 SeasonData *SEASON_GetData();
-// The stand-alone series record (the first member of PostseasonData).
-uint8_t *SERIES_GetStandaloneData();
-uint8_t *PLAYOFF_GetStandaloneData();
+// The stand-alone series record (the first member of PostseasonData) and playoff record.
+SeriesRecord *SERIES_GetStandaloneData();
+PlayoffRecord *PLAYOFF_GetStandaloneData();
 
 // Game options' defaults, then the start-up fill. Runs once the stock players are loaded.
 void ROSTER_Init();

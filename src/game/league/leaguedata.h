@@ -77,11 +77,110 @@ constexpr int kCardRotation = 20;
 constexpr int kCardRotationCount = 24;
 constexpr int kCardStarter = 25;
 
-// The season block; its fields belong to the season code.
+// ---- the series, playoff and season records (saved with the block: every offset is a file
+// offset). Their rules belong to series.h, playoff.h and season.h.
+
+// One game of a series (64 bytes): the line scores, then three words of results.
+struct SeriesGame {
+    uint8_t runs[2][25]; // team 1's, then team 2's runs in innings 1 .. 25
+    uint8_t reserved[2];
+    uint32_t score;    // bits 0-6 innings, 7 ended with the home side batting, 8-15 team 1 runs,
+                       // 16-23 team 2 runs, 24-31 team 1 hits
+    uint32_t counts;   // bits 0-7 team 2 hits, 8-15 team 1 errors, 16-23 team 2 errors
+    uint32_t pitchers; // bits 0-9 the winning pitcher's id, 10-19 the losing pitcher's
+};
+static_assert(sizeof(SeriesGame) == 64);
+
+// A series between two teams (720 bytes).
+struct SeriesRecord {
+    SeriesGame games[8];
+    uint32_t condition[2][25]; // per roster slot of team 1, then team 2
+    uint8_t wins[2];
+    uint8_t reserved[2];
+    uint32_t state; // bits 0-5 team 1, 6-11 team 2, 12-15 format (games scheduled), 16-20
+                    // games played, 21-23 injuries, 24-27 innings, 28-29 designated hitter
+};
+static_assert(sizeof(SeriesRecord) == 720);
+static_assert(offsetof(SeriesRecord, condition) == 512);
+static_assert(offsetof(SeriesRecord, wins) == 712);
+static_assert(offsetof(SeriesRecord, state) == 716);
+
+// A seed's record in a playoff bracket (8 bytes); every field wraps at its width.
+struct PlayoffSeed {
+    uint8_t wins, losses;
+    uint16_t runsScored, runsAllowed;
+    uint8_t games, unused;
+};
+// A player's series statistics (16 bytes; the bit fields are playoff.h's).
+struct PlayoffStats {
+    uint16_t points, unused;
+    uint32_t words[3]; // at 4, 8 and 12
+};
+// A post-season bracket (3,452 bytes).
+struct PlayoffRecord {
+    uint32_t games[41];
+    PlayoffSeed seeds[8];
+    int8_t seedTeams[8]; // -1 empty
+    int8_t userTeams[8]; // the seed's team when a person plays it, else -1
+    int8_t current;      // index of the current game word
+    int8_t champion;
+    uint8_t unused[2];
+    PlayoffStats stats[8][25]; // by seed position and roster slot
+    uint32_t flags;
+};
+static_assert(sizeof(PlayoffRecord) == 3452);
+static_assert(offsetof(PlayoffRecord, seeds) == 164);
+static_assert(offsetof(PlayoffRecord, seedTeams) == 228);
+static_assert(offsetof(PlayoffRecord, userTeams) == 236);
+static_assert(offsetof(PlayoffRecord, current) == 244);
+static_assert(offsetof(PlayoffRecord, champion) == 245);
+static_assert(offsetof(PlayoffRecord, stats) == 248);
+static_assert(offsetof(PlayoffRecord, flags) == 3448);
+
+// A team's standings entry (8 bytes).
+struct StandingsEntry {
+    uint8_t wins, losses;
+    uint16_t runsScored, runsAllowed;
+    uint8_t games, streak;
+};
+// The last tie-break game a league scheduled (46 bytes).
+struct TieBreakRecord {
+    int8_t teams[2]; // team A, team B
+    uint8_t unused[43];
+    uint8_t mark; // 2
+};
+
+constexpr int kSeasonDays = 210;
+constexpr int kDayGames = 15;
+constexpr int kLeagueTeams = 30;
+
+// The season block (17,128 bytes).
 struct SeasonData {
-    uint32_t words[17128 / 4];
+    uint32_t days[kSeasonDays][kDayGames]; // game words
+    StandingsEntry standings[kLeagueTeams];
+    int8_t managed[6];  // the teams people play, -1 free
+    int8_t champion[2]; // by league, -1 undecided
+    uint8_t tieState[2]; // tie-break games scheduled; 64 once the qualifiers are settled
+    TieBreakRecord tieBreak[2];
+    uint8_t reserved[2];
+    SeriesRecord series;
+    uint8_t counters[4]; // days, games per team, day index, first tie-break day
+    uint32_t options;    // bits 0-8 start day, 9-12 injuries, 13-16 innings, 17-18 designated
+                         // hitter (signed), 19-22 a set-up choice, 23-30 the game's day
+    uint32_t state;      // bits 0-3 the game's slot, 4 series postseason, 5 playoffs set up
+    PlayoffRecord playoff;
 };
 static_assert(sizeof(SeasonData) == 17128);
+static_assert(offsetof(SeasonData, standings) == 12600);
+static_assert(offsetof(SeasonData, managed) == 12840);
+static_assert(offsetof(SeasonData, champion) == 12846);
+static_assert(offsetof(SeasonData, tieState) == 12848);
+static_assert(offsetof(SeasonData, tieBreak) == 12850);
+static_assert(offsetof(SeasonData, series) == 12944);
+static_assert(offsetof(SeasonData, counters) == 13664);
+static_assert(offsetof(SeasonData, options) == 13668);
+static_assert(offsetof(SeasonData, state) == 13672);
+static_assert(offsetof(SeasonData, playoff) == 13676);
 
 // A derby record: player id (0xFFFF empty), longest home run, home runs, best run, distance.
 struct DerbyRecord {
@@ -103,8 +202,8 @@ struct LeagueData {
     SeasonData season;                             // 68,532
     // PostseasonData (85,660 .. end): the stand-alone series and playoff records, then the
     // per-player tables, the derby records, the default lineups and the lineup cards.
-    uint8_t standaloneSeries[720];            // 85,660
-    uint8_t standalonePlayoff[3452];          // 86,380; bytes 3,450-3,451 = 89,830
+    SeriesRecord standaloneSeries;            // 85,660
+    PlayoffRecord standalonePlayoff;          // 86,380
     uint8_t pitcherEnergy[kPitchingEntries];  // 89,832
     uint8_t uniformOverride[kBattingEntries]; // 90,198: 0xFF none
     uint16_t carryA[kBattingEntries];         // 91,048: low 9 bits
@@ -118,16 +217,7 @@ struct LeagueData {
 constexpr size_t kPostseasonOffset = 85660;
 constexpr size_t kPostseasonSize = 11156;
 
-// Fields of the records inside the block that the start-up fill and the statistics reach; the
-// records themselves belong to the season and playoff code. SeasonData, from its start:
-constexpr size_t kSeasonStandings = 12600; // 30 entries: wins, losses, runs scored (u16),
-constexpr size_t kSeasonStandingSize = 8;  //   runs allowed (u16), games played, streak
-constexpr size_t kSeasonCounters = 13664;  // bytes: days, games per team, day, tie-break day
-constexpr size_t kSeasonOptions = 13668;   // u32: bits 13-16 innings per game
-constexpr int kSeasonInningsShift = 13;
-// The playoff record (stand-alone in PostseasonData, the season's at the end of SeasonData):
-constexpr size_t kPlayoffSeedTeams = 228; // 8 signed team bytes, -1 empty
-constexpr size_t kPlayoffFlags = 3448;    // u32: the set-up choices below, round, game, ...
+// The set-up choices in a playoff record's flags word.
 constexpr int kPlayoffInjuriesShift = 20; // 3 bits: injuries choice 0 .. 4
 constexpr int kPlayoffInningsShift = 23;  // 4 bits: innings choice 0 .. 4 (1 .. 9 innings)
 constexpr int kPlayoffDhShift = 27;       // 3 bits: 0 off, 1 on, 2 by the home team's league

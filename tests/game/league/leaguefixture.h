@@ -51,20 +51,15 @@ public:
 
     // Season block: standings and the season's options.
     static void standings(int team, int wins, int losses, int gamesPlayed) {
-        uint8_t *s = reinterpret_cast<uint8_t *>(SEASON_GetData()) + kSeasonStandings +
-                     kSeasonStandingSize * team;
-        s[0] = uint8_t(wins);
-        s[1] = uint8_t(losses);
-        s[6] = uint8_t(gamesPlayed);
+        StandingsEntry &e = SEASON_GetData()->standings[team];
+        e.wins = uint8_t(wins);
+        e.losses = uint8_t(losses);
+        e.games = uint8_t(gamesPlayed);
     }
     static void seasonOptions(int gamesPerTeam, int inningsPerGame) {
-        uint8_t *s = reinterpret_cast<uint8_t *>(SEASON_GetData());
-        s[kSeasonCounters + 1] = uint8_t(gamesPerTeam);
-        uint32_t w;
-        std::memcpy(&w, s + kSeasonOptions, 4);
-        w = (w & ~(15u << kSeasonInningsShift)) |
-            (uint32_t(inningsPerGame & 15) << kSeasonInningsShift);
-        std::memcpy(s + kSeasonOptions, &w, 4);
+        SeasonData &s = *SEASON_GetData();
+        s.counters[1] = uint8_t(gamesPerTeam);
+        s.options = (s.options & ~(15u << 13)) | (uint32_t(inningsPerGame & 15) << 13);
     }
 
 private:

@@ -71,10 +71,10 @@ TEST_F(Roster, StartupFill) {
     }
     // The stand-alone playoffs: no seeds, injuries choice 4, nine innings, the designated
     // hitter by the home team's league.
-    const uint8_t *playoff = PLAYOFF_GetStandaloneData();
+    const uint8_t *block = reinterpret_cast<const uint8_t *>(&gLeague);
     for (int i = 0; i < 8; i++)
-        EXPECT_EQ(playoff[kPlayoffSeedTeams + i], 0xFF);
-    const uint32_t flags = getle32(playoff + kPlayoffFlags);
+        EXPECT_EQ(block[86380 + 228 + i], 0xFF); // the stand-alone record's seed teams
+    const uint32_t flags = getle32(block + 86380 + 3448);
     EXPECT_EQ((flags >> kPlayoffInjuriesShift) & 7, 4u);
     EXPECT_EQ((flags >> kPlayoffInningsShift) & 15, 4u);
     EXPECT_EQ((flags >> kPlayoffDhShift) & 7, 2u);

@@ -1,0 +1,44 @@
+// The game-day lineups: filling each side's game roster from its team (names, player codes,
+// lineup entries with their carried-over condition, box records, pitcher ratings), resting
+// the pitchers for the days since their last game, and choosing who plays each position from
+// the lineup cards and the players' fitness.
+//
+// Everything is written into the league's areas of the in-game state (MatchLineupArea,
+// MatchStatsArea). The field players belong to the play code above the league: the game
+// services' bindFieldPlayers points them at their lineup entries from the area's position
+// slots once the sides are prepared.
+#pragma once
+
+#include <cstdint>
+
+#include "game/league/gamelineup.h"
+
+// Sets a league game of the current mode up: the day's game number, the cards picked by the
+// opponents' starters' hands (not in an all-star game), both game rosters, injuries and rest,
+// the rotations and both sides' positions.
+void LINEUP_SetupSeasonGame(int game);
+// The game roster of one side: at most 25 players, pitcher entries 0 .. 17 in roster order (a
+// pitcher beyond the eighteenth gets none).
+void LINEUP_FillSide(int side, int team);
+// mode 0 fills side 0, 1 side 1, 2 both.
+void LINEUP_PrepareSides(int mode);
+int LINEUP_PositionScore(int side, int slot, int position);
+// The free slot with the best score for a position (a player with an injury counts a quarter);
+// -1 when every slot is used.
+int LINEUP_BestForPosition(int side, int position, const bool used[kLineupSlots]);
+// The pitchers of a side regain energy for each day of rest the schedule gave their team.
+void LINEUP_RestPitchers(int side);
+// 0 rested .. 3 spent; 0 for a player who is not a pitcher.
+int LINEUP_PitcherTiredLevel(int side, int slot);
+// Ordering key of a game-day player: with flag 1 pitchers 1 and others -1, else the reverse.
+int ROSTER_PitcherSortKey(int side, int slot, int flag);
+// A pitcher's energy after facing a batter: cost taken off, never below 0.
+void LINEUP_SpendEnergy(GameRatings *ratings, int cost);
+
+// The home run derby: side 0 team 0, side 1 a random team, both prepared; then each entrant
+// (count at byte 0, teams from byte 2, slots from byte 7 of the 22-byte list) into side 0's
+// game tables in entrant order. The derby chain keeps the list itself.
+void LINEUP_SetupDerbyGame(const uint8_t list[22]);
+// Practice: both sides take the practice team and are prepared. Which field player the practice
+// player replaces is the practice chain's.
+void LINEUP_SetupPracticeGame(int team);
