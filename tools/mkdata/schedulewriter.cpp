@@ -39,56 +39,31 @@ std::vector<Round> RoundRobin(std::vector<int> clubs) {
     return rounds;
 }
 
-// Rounds of the whole league: the byes meet across the leagues (league byes with each other,
-// division k's bye with division k + 3's).
-std::vector<Round> LeagueCycle(std::mt19937 &rng) {
-    std::vector<Round> halves[2];
-    for (int league = 0; league < 2; league++) {
+// The rounds of a round-robin inside each group of groupSize clubs (the leagues, or the
+// divisions) played side by side; group g's bye meets group g + half's, across the leagues.
+std::vector<Round> Cycle(std::mt19937 &rng, int groupSize) {
+    const int groups = kClubs / groupSize;
+    auto each = std::vector<std::vector<Round>>(static_cast<size_t>(groups));
+    for (int g = 0; g < groups; g++) {
         std::vector<int> clubs;
-        for (int t = 0; t < 15; t++)
-            clubs.push_back(15 * league + t);
+        for (int t = 0; t < groupSize; t++)
+            clubs.push_back(groupSize * g + t);
         std::shuffle(clubs.begin(), clubs.end(), rng);
-        halves[league] = RoundRobin(clubs);
+        each[size_t(g)] = RoundRobin(clubs);
     }
     std::vector<Round> rounds;
-    for (size_t r = 0; r < halves[0].size(); r++) {
+    for (size_t r = 0; r < each[0].size(); r++) {
         Round round;
-        int byes[2] = {kBye, kBye};
-        for (int league = 0; league < 2; league++)
-            for (const Pairing &p : halves[league][r]) {
+        std::vector<int> byes(size_t(groups), kBye);
+        for (int g = 0; g < groups; g++)
+            for (const Pairing &p : each[size_t(g)][r]) {
                 if (p.b == kBye)
-                    byes[league] = p.a;
+                    byes[size_t(g)] = p.a;
                 else
                     round.push_back(p);
             }
-        round.push_back({byes[0], byes[1]});
-        rounds.push_back(round);
-    }
-    return rounds;
-}
-
-std::vector<Round> DivisionCycle(std::mt19937 &rng) {
-    std::vector<Round> divisions[6];
-    for (int d = 0; d < 6; d++) {
-        std::vector<int> clubs;
-        for (int t = 0; t < 5; t++)
-            clubs.push_back(5 * d + t);
-        std::shuffle(clubs.begin(), clubs.end(), rng);
-        divisions[d] = RoundRobin(clubs);
-    }
-    std::vector<Round> rounds;
-    for (size_t r = 0; r < divisions[0].size(); r++) {
-        Round round;
-        int byes[6];
-        for (int d = 0; d < 6; d++)
-            for (const Pairing &p : divisions[d][r]) {
-                if (p.b == kBye)
-                    byes[d] = p.a;
-                else
-                    round.push_back(p);
-            }
-        for (int d = 0; d < 3; d++)
-            round.push_back({byes[d], byes[d + 3]});
+        for (int g = 0; g < groups / 2; g++)
+            round.push_back({byes[size_t(g)], byes[size_t(g + groups / 2)]});
         rounds.push_back(round);
     }
     return rounds;
@@ -106,7 +81,7 @@ ScheduleDays MakeSchedule(int lengthIndex) {
     // Three league cycles and two division cycles, in the order a season mixes them.
     std::vector<Round> rounds;
     for (int part = 0; part < 5; part++) {
-        std::vector<Round> cycle = part % 2 ? DivisionCycle(rng) : LeagueCycle(rng);
+        std::vector<Round> cycle = Cycle(rng, part % 2 ? 5 : 15);
         rounds.insert(rounds.end(), cycle.begin(), cycle.end());
     }
     const int games = season.gamesPerTeam;

@@ -13,15 +13,12 @@
 #include "game/league/series.h"
 #include "game/league/statrank.h"
 #include "game/league/stats.h"
+#include "game/league/stock.h"
 #include "lib/sys/fixmath.h"
 
 namespace {
 
 constexpr uint32_t kInjured = 11; // a condition type of 11 and up is an injury
-
-uint32_t Bits(uint32_t w, int lo, int hi) {
-    return (w >> lo) & ((1u << (hi - lo + 1)) - 1);
-}
 
 MatchLineupArea &Area() {
     return *LINEUP_Area();
@@ -186,30 +183,30 @@ int LINEUP_PositionScore(int side, int slot, int position) {
     }
     int score = 0;
     if (!(position == POS_PITCHER && gGameOptions.dhThisGame)) {
-        score = 5 * int(Bits(e1, 27, 29)) + 4 * int(Bits(e2, 0, 2)) + 5 * int(Bits(e2, 3, 5)) +
-                2 * int(Bits(e2, 16, 18));
+        score = 5 * int(BITS(e1, 27, 29)) + 4 * int(BITS(e2, 0, 2)) + 5 * int(BITS(e2, 3, 5)) +
+                2 * int(BITS(e2, 16, 18));
         if (position == POS_PITCHER) score /= 3;
     }
     if (int(code) == position) score += 70;
     if (first) score += 20;
     const int *t = kWeights[position];
-    score += t[0] * int(Bits(e2, 7, 9)) + t[1] * int(Bits(e2, 10, 12)) +
-             t[2] * int(Bits(e2, 13, 15)) + t[3] * int(Bits(e2, 16, 18)) +
-             t[4] * int(Bits(e2, 19, 21));
+    score += t[0] * int(BITS(e2, 7, 9)) + t[1] * int(BITS(e2, 10, 12)) +
+             t[2] * int(BITS(e2, 13, 15)) + t[3] * int(BITS(e2, 16, 18)) +
+             t[4] * int(BITS(e2, 19, 21));
     if (position == POS_PITCHER) {
         const int k = PitcherIndex(side, slot);
         if (k < 0) return score;
         const GameRatings &r = Area().ratings[side][k];
         const uint32_t r1 = r.words[1], r2 = r.words[2];
         score += int(RATINGS_Energy(r)) / 2;
-        if (Bits(r1, 15, 17) >= 5)
-            score += 6 * int(Bits(r1, 15, 17)) + 6 * int(Bits(r1, 18, 20)) +
-                     5 * int(Bits(r1, 21, 23)) + 6 * int(Bits(r1, 24, 26));
+        if (BITS(r1, 15, 17) >= 5)
+            score += 6 * int(BITS(r1, 15, 17)) + 6 * int(BITS(r1, 18, 20)) +
+                     5 * int(BITS(r1, 21, 23)) + 6 * int(BITS(r1, 24, 26));
         else
-            score += 3 * int(Bits(r1, 15, 17)) + 4 * int(Bits(r1, 18, 20)) +
-                     3 * int(Bits(r1, 21, 23)) + 3 * int(Bits(r1, 24, 26)) +
-                     3 * int(Bits(r1, 27, 29)) + 2 * int(Bits(r2, 0, 2)) + 2 * int(Bits(r2, 3, 5));
-        score += 5 * int(Bits(r2, 6, 8));
+            score += 3 * int(BITS(r1, 15, 17)) + 4 * int(BITS(r1, 18, 20)) +
+                     3 * int(BITS(r1, 21, 23)) + 3 * int(BITS(r1, 24, 26)) +
+                     3 * int(BITS(r1, 27, 29)) + 2 * int(BITS(r2, 0, 2)) + 2 * int(BITS(r2, 3, 5));
+        score += 5 * int(BITS(r2, 6, 8));
     }
     return score;
 }

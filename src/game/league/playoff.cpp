@@ -9,6 +9,7 @@
 #include "game/league/lineup.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
+#include "game/league/stock.h"
 
 namespace {
 
@@ -50,14 +51,6 @@ constexpr PlayoffFormat kFormats[4] = {
 };
 
 constexpr uint32_t kTeamFields = 0xFFFu; // both team fields -1
-
-uint32_t Field(uint32_t w, int shift, int bits) {
-    return (w >> shift) & ((1u << bits) - 1);
-}
-void SetField(uint32_t &w, int shift, int bits, uint32_t v) {
-    const uint32_t mask = ((1u << bits) - 1) << shift;
-    w = (w & ~mask) | ((v << shift) & mask);
-}
 
 int ClampFormat(uint32_t f) {
     return f > 3 ? 3 : int(f);
@@ -159,10 +152,10 @@ PlayoffRecord *PLAYOFF_GetData() {
 }
 
 int PLAYOFF_Round(const PlayoffRecord *r) {
-    return int(Field(r->flags, 11, 2));
+    return int(BITS(r->flags, 11, 12));
 }
 int PLAYOFF_FormatOf(const PlayoffRecord *r) {
-    return ClampFormat(Field(r->flags, 17, 3));
+    return ClampFormat(BITS(r->flags, 17, 19));
 }
 
 void PLAYOFF_InitRecord(PlayoffRecord *r) {
@@ -171,8 +164,8 @@ void PLAYOFF_InitRecord(PlayoffRecord *r) {
     std::memset(r->userTeams, 0xFF, sizeof r->userTeams);
     for (uint32_t &w : r->games)
         w = kTeamFields;
-    SetField(r->flags, 17, 3, 3);
-    SetField(r->flags, 23, 4, 4);
+    r->flags = SETBITS(r->flags, 17, 19, 3);
+    r->flags = SETBITS(r->flags, 23, 26, 4);
     PLAYOFF_SelectFormat(r);
     PLAYOFF_ClearSeriesStats(r);
 }
@@ -230,8 +223,8 @@ void PLAYOFF_ComputeDay(PlayoffRecord *r) {
     day += g;
     if (length == 5 && g >= 2) day += 1;
     if (length == 7) day += g >= 5 ? 2 : g >= 2 ? 1 : 0;
-    SetField(r->flags, 3, 8, uint32_t(day));
-    SetField(r->flags, 13, 4, uint32_t(g));
+    r->flags = SETBITS(r->flags, 3, 10, uint32_t(day));
+    r->flags = SETBITS(r->flags, 13, 16, uint32_t(g));
 }
 
 void PLAYOFF_AddGameStats(PlayoffStats *tableA, PlayoffStats *tableB) {
@@ -242,7 +235,7 @@ void PLAYOFF_AddGameStats(PlayoffStats *tableA, PlayoffStats *tableB) {
     const MatchLineupArea *lineups = LINEUP_Area();
     PlayoffStats *tables[2] = {tableA, tableB};
     auto add = [](uint32_t &w, int shift, int bits, uint32_t v) {
-        SetField(w, shift, bits, Field(w, shift, bits) + v);
+        w = SETBITS(w, shift, shift + bits - 1, BITS(w, shift, shift + bits - 1) + v);
     };
     for (int side = 0; side < 2; side++)
         for (int slot = 0; slot < kRosterSlots; slot++) {
@@ -390,7 +383,7 @@ void PLAYOFF_FinishFinal(PlayoffRecord *r) {
     const SeriesCount c = CountSeries(r, 2, 0, false);
     const uint32_t w = r->games[c.first];
     r->champion = int8_t(c.winsA > c.winsB ? PGW_TeamA(w) : PGW_TeamB(w));
-    SetField(r->flags, 11, 2, uint32_t((PLAYOFF_Round(r) + 1) % 4));
+    r->flags = SETBITS(r->flags, 11, 12, uint32_t((PLAYOFF_Round(r) + 1) % 4));
 }
 
 void PLAYOFF_SetupNextRound(PlayoffRecord *r) {
@@ -409,7 +402,7 @@ void PLAYOFF_SetupNextRound(PlayoffRecord *r) {
         for (int g = 0; g < f.games[next]; g++)
             r->games[f.first[next] + t * f.games[next] + g] =
                 NewWord(r, winners[2 * t], winners[2 * t + 1], (t & 1) != 0);
-    SetField(r->flags, 11, 2, uint32_t(next));
+    r->flags = SETBITS(r->flags, 11, 12, uint32_t(next));
     PLAYOFF_ClearSeriesStats(r);
 }
 
@@ -429,8 +422,8 @@ int PLAYOFF_PlayComputerGames(PlayoffRecord *r) {
         const int round = PLAYOFF_Round(r) < 3 ? PLAYOFF_Round(r) : 2;
         const bool bHome = PLAYOFF_IsTeamBHome(round, i) != 0;
         const int a = PGW_TeamA(w), b = PGW_TeamB(w);
-        const uint32_t injuries = Field(r->flags, 20, 3), innings = Field(r->flags, 23, 4);
-        const uint32_t dh = Field(r->flags, 27, 3);
+        const uint32_t injuries = BITS(r->flags, 20, 22), innings = BITS(r->flags, 23, 26);
+        const uint32_t dh = BITS(r->flags, 27, 29);
         const LeagueGameServices &services = LEAGUE_GameServices();
         services.gameSetup(bHome ? b : a, bHome ? a : b, -1, dh == 2 ? -1 : int(dh & 1),
                            int(2 * innings + 1), kInjuries[injuries < 5 ? injuries : 0], -1);

@@ -12,16 +12,10 @@
 #include "game/league/schedule.h"
 #include "game/league/statfmt.h"
 #include "game/league/stats.h"
+#include "game/league/stock.h"
 
 namespace {
 
-uint32_t Field(uint32_t w, int shift, int bits) {
-    return (w >> shift) & ((1u << bits) - 1);
-}
-void SetField(uint32_t &w, int shift, int bits, uint32_t v) {
-    const uint32_t mask = ((1u << bits) - 1) << shift;
-    w = (w & ~mask) | ((v << shift) & mask);
-}
 int Signed2(uint32_t v) {
     return v >= 2 ? int(v) - 4 : int(v);
 }
@@ -54,12 +48,12 @@ void SERIES_Init(SeriesRecord *r, int team1, int team2, int format, int injuries
                  int designatedHitter) {
     std::memset(r, 0, sizeof *r);
     uint32_t state = 0;
-    SetField(state, 0, 6, uint32_t(team1));
-    SetField(state, 6, 6, uint32_t(team2));
-    SetField(state, 12, 4, uint32_t(format));
-    SetField(state, 21, 3, uint32_t(injuries));
-    SetField(state, 24, 4, uint32_t(innings));
-    SetField(state, 28, 2, uint32_t(designatedHitter));
+    state = SETBITS(state, 0, 5, uint32_t(team1));
+    state = SETBITS(state, 6, 11, uint32_t(team2));
+    state = SETBITS(state, 12, 15, uint32_t(format));
+    state = SETBITS(state, 21, 23, uint32_t(injuries));
+    state = SETBITS(state, 24, 27, uint32_t(innings));
+    state = SETBITS(state, 28, 29, uint32_t(designatedHitter));
     r->state = state;
     const int teams[2] = {team1, team2};
     for (int half = 0; half < 2; half++)
@@ -80,16 +74,16 @@ int SERIES_IsValid(const SeriesRecord *r) {
 }
 
 int SERIES_Format(const SeriesRecord *r) {
-    return int(Field(r->state, 12, 4));
+    return int(BITS(r->state, 12, 15));
 }
 int SERIES_GamesPlayed(const SeriesRecord *r) {
-    return int(Field(r->state, 16, 5));
+    return int(BITS(r->state, 16, 20));
 }
 int SERIES_Team1(const SeriesRecord *r) {
-    return int(Field(r->state, 0, 6));
+    return int(BITS(r->state, 0, 5));
 }
 int SERIES_Team2(const SeriesRecord *r) {
-    return int(Field(r->state, 6, 6));
+    return int(BITS(r->state, 6, 11));
 }
 int SERIES_TeamOf(const SeriesRecord *r, int which) {
     return which ? SERIES_Team2(r) : SERIES_Team1(r);
@@ -107,8 +101,8 @@ void SERIES_PlayNextGame(SeriesRecord *r) {
     const int hosts = SERIES_Team1Hosts(r, SERIES_GamesPlayed(r));
     const int home = hosts ? SERIES_Team1(r) : SERIES_Team2(r);
     const int visitor = hosts ? SERIES_Team2(r) : SERIES_Team1(r);
-    LEAGUE_GameServices().gameSetup(home, visitor, -1, Signed2(Field(r->state, 28, 2)),
-                                    int(Field(r->state, 24, 4)), int(Field(r->state, 21, 3)), -1);
+    LEAGUE_GameServices().gameSetup(home, visitor, -1, Signed2(BITS(r->state, 28, 29)),
+                                    int(BITS(r->state, 24, 27)), int(BITS(r->state, 21, 23)), -1);
     if (!hosts) GAME_SetPadSide(0, 1);
 }
 
@@ -128,7 +122,7 @@ int SERIES_RecordGame(SeriesRecord *r) {
         if (team < kCardTeams) LINEUP_AdvanceRotation(team);
     SeriesGame &g = r->games[played];
     played++;
-    SetField(r->state, 16, 5, uint32_t(played));
+    r->state = SETBITS(r->state, 16, 20, uint32_t(played));
 
     GameResult res;
     LEAGUE_GameServices().gameResult(&res);
@@ -159,7 +153,7 @@ int SERIES_RecordGame(SeriesRecord *r) {
     // the last entry.
     if (r->wins[0] > r->wins[1]) return 1;
     if (r->wins[1] > r->wins[0]) return 2;
-    if (played > format) SetField(r->state, 16, 5, uint32_t(played - 1));
+    if (played > format) r->state = SETBITS(r->state, 16, 20, uint32_t(played - 1));
     OPTIONS_Backup();
     return 0;
 }
@@ -178,12 +172,12 @@ void SERIES_SaveConditions(SeriesRecord *r) {
         for (int i = 0; i < count; i++) {
             const LineupEntry &e = area->entries[side][i];
             uint32_t &c = r->condition[half][i];
-            SetField(c, kConditionTypeShift, 6, LINEUP_Condition(e));
-            SetField(c, 0, 9, LINEUP_ReturnDay(e));
+            c = SETBITS(c, 24, 29, LINEUP_Condition(e));
+            c = SETBITS(c, 0, 8, LINEUP_ReturnDay(e));
             if (PLAYERINFO_PositionCode(e) != POS_PITCHER) continue;
             const uint8_t index = stats->pitcherIndex[side][i];
             if (index >= kRatingEntries) continue;
-            SetField(c, kConditionRatingShift, 3, RATINGS_Stamina(area->ratings[side][index]));
+            c = SETBITS(c, 16, 18, RATINGS_Stamina(area->ratings[side][index]));
         }
     }
 }
@@ -191,14 +185,14 @@ void SERIES_SaveConditions(SeriesRecord *r) {
 void SERIES_RestoreLineupEntry(const SeriesRecord *r, int side, int slot, PlayerInfo *entry) {
     if (slot < 0 || slot >= kRosterSlots) return;
     const uint32_t c = r->condition[HalfOf(r, side)][slot];
-    STATS_WriteField(entry->words, kLineupReturnDay, c & kConditionReturnDay);
-    STATS_WriteField(entry->words, kLineupCondition, Field(c, kConditionTypeShift, 6));
+    STATS_WriteField(entry->words, kLineupReturnDay, BITS(c, 0, 8));
+    STATS_WriteField(entry->words, kLineupCondition, BITS(c, 24, 29));
 }
 
 void SERIES_RestoreRatings(const SeriesRecord *r, int side, int slot, RatingsRecord *ratings) {
     if (slot < 0 || slot >= kRosterSlots) return;
     const uint32_t c = r->condition[HalfOf(r, side)][slot];
-    STATS_WriteField(ratings->words, kRatingsStamina, Field(c, kConditionRatingShift, 3));
+    STATS_WriteField(ratings->words, kRatingsStamina, BITS(c, 16, 18));
 }
 
 void SERIES_MovePlayer(SeriesRecord *r, int teamFrom, int slotFrom, int teamTo, int slotTo) {
