@@ -477,6 +477,35 @@ TEST_F(Season, DaysOfRestThroughAWeek) {
     EXPECT_EQ(SEASON_CurrentGameDay(), 3);
 }
 
+// The rotation turns over game by game through the first weeks: every starter of a club's
+// rotation takes his turn before the first one starts again.
+TEST_F(Season, RotationsTurnOverThroughTheWeeks) {
+    Deal(4);
+    const int team = 9;
+    int32_t ids[4], count = 0;
+    LINEUP_GetRotation(team, ids, &count);
+    ASSERT_GE(count, 2);
+    std::vector<int> starters;
+    for (int day = 0; day < 30 && starters.size() < size_t(2 * count); day++) {
+        for (int slot = 0; slot < kDayGames; slot++) {
+            const uint32_t w = S().days[day][slot];
+            if (GW_TeamA(w) < 0 || (w & GW_ALLSTAR)) continue;
+            const bool ours = GW_TeamA(w) == team || GW_TeamB(w) == team;
+            if (ours) starters.push_back(LINEUP_NextStarter(team));
+            SEASON_PlayDay(day, slot, 1);
+            Score(3, 2);
+            SEASON_AfterGame();
+        }
+        SEASON_AdvanceDay();
+    }
+    ASSERT_EQ(starters.size(), size_t(2 * count));
+    for (int i = 0; i < count; i++) {
+        EXPECT_EQ(starters[size_t(i)], starters[size_t(i + count)]) << "game " << i;
+        for (int j = 0; j < i; j++)
+            EXPECT_NE(starters[size_t(i)], starters[size_t(j)]) << "games " << j << " and " << i;
+    }
+}
+
 // The headless season: the 162-game schedule dealt, every day played with a drawn score, the
 // tie-breaks and the playoffs set up, the final standings printed and checked against the rules.
 TEST_F(Season, AWholeSeasonPlaysToItsPlayoffs) {
