@@ -31,9 +31,9 @@ struct pairresult {
     // Wrong deliveries: a packet that was sent, in the wrong place (lost, repeated or out of
     // order), or bytes that were never sent (damage the CRC did not catch).
     int64_t misplaced = 0, damaged = 0;
-    bool ontime = true;    // every death at the dead-line after the last good packet (or the
-                           // line's end)
-    std::string error;     // the first fault seen
+    bool ontime = true; // every death at the dead-line after the last good packet (or the
+                        // line's end)
+    std::string error;  // the first fault seen
     int32_t ticks = 0;
     int64_t delivered[2] = {0, 0}; // packets delivered to end 0 and end 1
     int32_t death[2] = {-1, -1};   // tick of death, -1 while alive

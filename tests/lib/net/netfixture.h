@@ -6,6 +6,7 @@
 #include "lib/net/capture.h"
 #include "lib/net/netconnection.h"
 #include "lib/net/netservice.h"
+#include "lib/net/serial.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
@@ -22,6 +23,7 @@ protected:
         winstoptimer();
         capturecount();    // and the capture lock
         initnetservices(); // and the list of open services
+        serialisopen(0);   // and the serial lock
         locksbefore = mutexesinuse();
     }
     void TearDown() override {

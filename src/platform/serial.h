@@ -1,0 +1,66 @@
+// Serial devices: terminal devices on POSIX (a serial port, a USB adapter, a pseudo-terminal),
+// for the library's serial ports. Every transfer returns at once; one thread waits on many
+// devices with serialwait.
+//
+// Which device is port n is a setting: VARNOBY_SERIAL<n> (a device path) when set, else
+// /dev/ttyS<n> (port 0 is the first).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+struct SerialDevice;
+
+// The device path of serial port n.
+std::string serialdevicepath(int port);
+// Test hook: a path that port n takes before the setting (empty to forget it).
+void setserialdevicepath(int port, const std::string &path);
+
+// Opens a terminal device for reading and writing, without making it the process's controlling
+// terminal, in raw mode (no echo, no line editing or translation, no signals, no software flow
+// control). Null when it cannot be opened or is no terminal; error gets the system's code.
+SerialDevice *serialdevopen(const char *path, int *error);
+void serialdevclose(SerialDevice *device);
+// The system's text for an error code.
+std::string serialerrortext(int error);
+
+enum class Parity { none, odd, even };
+// Sets bits per second (one of the system's standard rates), data bits 5..8, parity and 1 or 2
+// stop bits; the hardware handshake stays as it was. False when the device or the rate is
+// refused (error gets the code, 0 for an unsupported rate).
+bool serialdevconfigure(SerialDevice *device, uint32_t bitrate, int databits, Parity parity,
+                        int stopbits, int *error);
+
+// Up to n bytes that have arrived: the count, 0 when none wait, -1 when the device is gone (hung
+// up; the other side of a pseudo-terminal closed).
+int32_t serialdevread(SerialDevice *device, void *buffer, int32_t n);
+// What the device takes now (maybe fewer than n), or -1 when it is gone.
+int32_t serialdevwrite(SerialDevice *device, const void *data, int32_t n);
+// Throws away the bytes waiting to be read, or still to be sent.
+void serialdevflush(SerialDevice *device, bool input, bool output);
+
+// Carrier detect: 1 or 0, or -1 when the device has no modem lines (a pseudo-terminal).
+int serialdevcarrier(SerialDevice *device);
+// Raises or lowers DTR; false when the device has no modem lines.
+bool serialdevdtr(SerialDevice *device, bool on);
+
+// Waits until an entry's device can be read (read asked) or written (write asked), the device
+// is gone, serialwake is called, or timeoutms passes; fills the answers.
+struct SerialWait {
+    SerialDevice *device;
+    bool read, write;        // asked
+    bool readable, writable; // answered
+    bool gone;               // answered: hung up
+};
+void serialwait(SerialWait *items, int count, int32_t timeoutms);
+// Ends a serialwait in progress, or the next one, from any thread.
+void serialwake();
+
+// A pseudo-terminal pair, the serial line of tests: the controlling side as a device and the
+// path of the terminal side (which a serial port opens), already in raw mode. Null on failure.
+SerialDevice *ptyopen(std::string &terminalpath);
+
+} // namespace plat

@@ -1,0 +1,85 @@
+#include "platform/serial.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Reads until n bytes came or a second passed.
+std::string readsome(plat::SerialDevice *d, size_t n) {
+    std::string out;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (out.size() < n && std::chrono::steady_clock::now() < end) {
+        char buffer[256];
+        const int32_t got = plat::serialdevread(d, buffer, sizeof buffer);
+        if (got > 0)
+            out.append(buffer, size_t(got));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SerialDevices, PortPathsComeFromTheSettingOrTheTestHook) {
+    EXPECT_EQ(plat::serialdevicepath(3), "/dev/ttyS3");
+    plat::setserialdevicepath(3, "/dev/pts/99");
+    EXPECT_EQ(plat::serialdevicepath(3), "/dev/pts/99");
+    plat::setserialdevicepath(3, "");
+    EXPECT_EQ(plat::serialdevicepath(3), "/dev/ttyS3");
+}
+
+TEST(SerialDevices, PseudoTerminalCarriesBothWaysRawAndHangsUp) {
+    std::string path;
+    plat::SerialDevice *line = plat::ptyopen(path);
+    ASSERT_NE(line, nullptr);
+    int error = 0;
+    plat::SerialDevice *port = plat::serialdevopen(path.c_str(), &error);
+    ASSERT_NE(port, nullptr) << plat::serialerrortext(error);
+    EXPECT_TRUE(plat::serialdevconfigure(port, 19200, 8, plat::Parity::none, 1, &error));
+    EXPECT_TRUE(plat::serialdevconfigure(port, 9600, 7, plat::Parity::even, 2, &error));
+    EXPECT_FALSE(plat::serialdevconfigure(port, 14400, 8, plat::Parity::none, 1, &error))
+        << "not a standard rate";
+    EXPECT_EQ(plat::serialdevcarrier(port), -1) << "a pseudo-terminal has no modem lines";
+
+    // Raw both ways: carriage returns, line feeds, control characters and 0xFF pass as they are.
+    const std::string bytes("AT\r\n\x03\x11\x13\xff\x00z", 10);
+    EXPECT_EQ(plat::serialdevwrite(port, bytes.data(), int32_t(bytes.size())), 10);
+    EXPECT_EQ(readsome(line, 10), bytes);
+    EXPECT_EQ(plat::serialdevwrite(line, bytes.data(), int32_t(bytes.size())), 10);
+    EXPECT_EQ(readsome(port, 10), bytes);
+
+    char none[4];
+    EXPECT_EQ(plat::serialdevread(port, none, 4), 0) << "nothing waiting: no wait";
+    plat::SerialWait w{port, true, false, false, false, false};
+    plat::serialwait(&w, 1, 10);
+    EXPECT_FALSE(w.readable);
+    plat::serialdevwrite(line, "x", 1);
+    plat::serialwait(&w, 1, 1000);
+    EXPECT_TRUE(w.readable);
+    plat::serialdevflush(port, true, false);
+    EXPECT_EQ(plat::serialdevread(port, none, 4), 0) << "flushed";
+
+    // The wake ends a wait at once.
+    w.read = false;
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        plat::serialwake();
+    });
+    const auto before = std::chrono::steady_clock::now();
+    plat::serialwait(&w, 1, 5000);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    waker.join();
+
+    // The other side closes: the port is gone.
+    plat::serialdevclose(line);
+    EXPECT_EQ(plat::serialdevread(port, none, 4), -1);
+    plat::serialdevclose(port);
+    EXPECT_EQ(plat::serialdevopen("/dev/null", &error), nullptr) << "not a terminal";
+    EXPECT_EQ(plat::serialdevopen("/nonexistent/tty", &error), nullptr);
+    EXPECT_NE(error, 0);
+}
