@@ -157,7 +157,7 @@ protected:
         caller.port = 0;
         caller.speed = SERIAL_9600;
         caller.databits = 3;
-        caller.tone = 1;
+        caller.tone = tone;
         caller.number = number;
         caller.dialcommand = "ATD";
         for (size_t i = 0; i < init.size() && i < 3; ++i)
@@ -180,6 +180,7 @@ protected:
     }
 
     simexchange exchange;
+    int32_t tone = 1;
     netconnection caller{}, listener{};
     std::string heard;
     double seconds = 0;
@@ -323,4 +324,29 @@ TEST_F(ModemConnect, PlusesInsideDataDoNotEscape) {
     EXPECT_EQ(heard, sent);
     EXPECT_EQ(exchange.escapes(0), 0);
     EXPECT_TRUE(exchange.online(0));
+}
+
+TEST_F(ModemConnect, TwoHangUpsAreQueuedAndTheTaskWaitsForAFreeSurface) {
+    modems({}, {});
+    netconnection lines[2] = {};
+    for (int32_t p = 0; p < 2; ++p) {
+        ASSERT_EQ(serialopen(p), 1);
+        lines[p].port = p;
+        lines[p].connected = 1;
+        modemcarrier.disconnect(&lines[p]);
+    }
+    EXPECT_EQ(modemhangupmask(), 3u);
+    surfacelockedquery = [] { return true; };
+    EXPECT_EQ(modemhanguptask(0, 0), 0);
+    EXPECT_EQ(modemhangupmask(), 3u) << "nothing while the surface is locked";
+    surfacelockedquery = nullptr;
+    for (int i = 0; i < 3000 && modemhangupmask(); ++i)
+        waitticks(1);
+    EXPECT_EQ(modemhangupmask(), 0u);
+    for (int32_t m = 0; m < 2; ++m) {
+        const auto all = said(m);
+        ASSERT_GE(all.size(), 3u) << m;
+        EXPECT_EQ(all[all.size() - 3], "H0") << m;
+        EXPECT_EQ(all[all.size() - 2], "ZS7=60S11=55") << m;
+    }
 }
