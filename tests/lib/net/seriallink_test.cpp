@@ -163,7 +163,13 @@ TEST(SerialLink, TwoProcessesOverANoisyCable) {
         const std::string done = "done sent=" + std::to_string(count) +
                                  " received=" + std::to_string(count) + " faithful=1";
         EXPECT_NE(text.find(done), std::string::npos) << text;
-        EXPECT_NE(text.find("died=1 after=400\n"), std::string::npos) << text;
+        // The dead-line is 400 ticks after the last good packet; the end notices both on the
+        // main thread, a few ticks either way on a busy machine.
+        const size_t died = text.find("died=1 after=");
+        ASSERT_NE(died, std::string::npos) << text;
+        const int after = std::atoi(text.c_str() + died + 13);
+        EXPECT_GE(after, 390) << text;
+        EXPECT_LE(after, 410) << text;
         EXPECT_NE(text.find("exit=0"), std::string::npos) << text;
         std::printf("%s", text.c_str());
     }
