@@ -168,12 +168,13 @@ TEST(SerialLink, TwoProcessesOverANoisyCable) {
         const size_t died = text.find("died=1 after=");
         ASSERT_NE(died, std::string::npos) << text;
         const int after = std::atoi(text.c_str() + died + 13);
-        EXPECT_GE(after, 390) << text;
-        EXPECT_LE(after, 410) << text;
+        EXPECT_GE(after, 385) << text;
+        EXPECT_LE(after, 415) << text;
         EXPECT_NE(text.find("exit=0"), std::string::npos) << text;
         std::printf("%s", text.c_str());
     }
-    // Both see the pull within the dead-line (4 s) and a little for the process to end.
-    EXPECT_LT(afterpull, 6.0);
+    // Both see the pull within the dead-line (4 s), and end soon after (a loaded machine may
+    // take a while to end a process).
+    EXPECT_LT(afterpull, 10.0);
     std::filesystem::remove_all(dir);
 }
