@@ -477,15 +477,17 @@ TEST(RealTimer, SecondaryCallbacksRunOnTheirOwnThread) {
     inittimer(100);
     gsecondruns = 0;
     gsecondonmain = false;
-    const uint64_t start = plat::millis();
+    // Counted in the timer's own ticks, not in wall-clock time: on a loaded machine the tick
+    // thread catches up on late ticks in a burst, and each of them wakes the secondary timer.
+    const uint32_t firsttick = timerticks();
     addtimerfunc(secondcounter);
     sleepthread(300);
     removetimerfunc(secondcounter);
-    const uint64_t elapsed = plat::millis() - start;
+    const uint32_t ticks = ticksince(firsttick);
     EXPECT_FALSE(secondtimerrunning());
     const int runs = gsecondruns.load();
     EXPECT_GT(runs, 5);
-    EXPECT_LE(runs, int(elapsed / 10 + 2)) << "at most one pass per tick";
+    EXPECT_LE(runs, int(ticks) + 2) << "at most one pass per tick";
     EXPECT_FALSE(gsecondonmain.load());
     sleepthread(50);
     EXPECT_EQ(gsecondruns.load(), runs);
