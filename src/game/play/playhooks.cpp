@@ -17,3 +17,15 @@ void PLAY_OverlayPost(int32_t id, int32_t argument) {
 void PLAY_OverlayCancel(int32_t id, const char *text) {
     if (gPlayHooks.overlayCancel) gPlayHooks.overlayCancel(id, text);
 }
+void PLAY_Comment(int32_t priority, const char *caption, int32_t argument) {
+    if (gPlayHooks.comment) gPlayHooks.comment(priority, caption, argument);
+}
+int32_t PLAY_ClassifyHitLocation(int32_t x, int32_t z, int32_t keep) {
+    return gPlayHooks.classifyHit ? gPlayHooks.classifyHit(x, z, keep) : 0;
+}
+void PLAY_SetFlyBallFlag(int32_t value) {
+    if (gPlayHooks.flyBallFlag) gPlayHooks.flyBallFlag(value);
+}
+void PLAY_AssignBestCtrl(FieldPlayer *figure) {
+    if (gPlayHooks.assignBestCtrl) gPlayHooks.assignBestCtrl(figure);
+}

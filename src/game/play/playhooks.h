@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct FigureHead;
+struct FieldPlayer;
 struct FieldPoint;
 
 struct PlayHooks {
@@ -20,6 +21,13 @@ struct PlayHooks {
     void (*sound)(int32_t code, int32_t value, int32_t a, int32_t b);
     void (*overlayPost)(int32_t id, int32_t argument);
     void (*overlayCancel)(int32_t id, const char *text);
+    // The announcer: the commentary event named by caption with its priority and argument.
+    void (*comment)(int32_t priority, const char *caption, int32_t argument);
+    // Game flow: the field zone of a ground point (keep 1 answers the last one stored); the
+    // environment's fly-ball display flag; the best pad for a new ball holder.
+    int32_t (*classifyHit)(int32_t x, int32_t z, int32_t keep);
+    void (*flyBallFlag)(int32_t value);
+    void (*assignBestCtrl)(FieldPlayer *figure);
 };
 extern PlayHooks gPlayHooks;
 
@@ -29,3 +37,7 @@ void PLAY_Sound(int32_t code, int32_t value = -1);
 void PLAY_OverlayPost(int32_t id, int32_t argument);
 // Cancels overlay event id; with id 13 the text is the call shown next.
 void PLAY_OverlayCancel(int32_t id, const char *text);
+void PLAY_Comment(int32_t priority, const char *caption, int32_t argument);
+int32_t PLAY_ClassifyHitLocation(int32_t x, int32_t z, int32_t keep);
+void PLAY_SetFlyBallFlag(int32_t value);
+void PLAY_AssignBestCtrl(FieldPlayer *figure);
