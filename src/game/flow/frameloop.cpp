@@ -55,6 +55,13 @@ void SendQuickMessages() {
         if (keystate(kF1 + i)) NET_SendQuickMessage(i + 1, 0);
 }
 
+// The play code's commentary events: the priority and the caption; the announcer's event entry
+// points take the argument once they exist.
+void PlayComment(int32_t priority, const char *caption, int32_t) {
+    PBYP_SetPriority(priority);
+    PBYP_SetCaption(caption);
+}
+
 } // namespace
 
 void GAME_InstallPlayHooks() {
@@ -63,6 +70,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.sound = SOUND_Command;
     gPlayHooks.overlayPost = OVERLAY_Post;
     gPlayHooks.overlayCancel = OVERLAY_Cancel;
+    gPlayHooks.comment = PlayComment;
 }
 
 void GAME_TimerTick() {
@@ -129,7 +137,9 @@ void GAME_StepBall() {
         b.ballPos = FieldPoint{h->posX, 48, h->posZ};
         b.prevPos = b.ballPos;
         b.posFx = FixPoint{b.ballPos.x << 16, 48 << 16, b.ballPos.z << 16};
+        b.velFx.x = b.velFx.z = 0;
         b.velFx.y = 0;
+        b.groundTarget = b.ballPos;
         b.spin = 0;
     }
 }

@@ -2,8 +2,16 @@
 // the current park's tuning row, and the operations that place, launch and fly it.
 //
 // Units: field units (1/16 foot), ticks of 1/60 s, velocities in 16.16 units a tick, 16-bit
-// angles (65,536 a turn) for headings and elevations. 16.16 products round by adding 0x8000
-// before the shift. Nothing else moves the ball.
+// angles (65,536 a turn) for headings and elevations; a heading h points along (-sin h, 0,
+// cos h). Nothing else moves the ball.
+//
+// Bit-exact: every product is FX_Mul (fixed.h), every quotient a 64-bit integer division, and
+// no floating point takes part, so two machines in lock step fly every ball alike. One tick a
+// step: BALL_Update and BALL_FlightEvents each advance the ball by one tick.
+//
+// Invariants: ballPos is posFx >> 16 after every tick; inFlight implies moving; a queued throw
+// (throwDelay > 0) launches from BALL_FlightEvents and nothing else flies meanwhile; the path
+// table's entry k is the predicted 16.16 position at tick pathBase + k.
 //
 // Main thread only, inside the game steps.
 #pragma once
@@ -78,6 +86,12 @@ struct PitchPlate {
     uint8_t pitchMode;     // 1 while the pitch integration runs the ball
 };
 
+// The strike zone, which the plate test reads: 24..56 units high (18 to 42 inches), 13 units
+// either side of the plate's middle (its half width and the ball's radius), and 15 units either
+// side of the plate's plane in depth, the window in which the test names a missed location, so
+// that a pitch of up to 30 units a tick is always sampled inside it.
+constexpr int8_t kStrikeZone[6] = {56, 24, -13, 13, 15, -15};
+
 // The current park's row of the tuning table (16.16).
 struct BallTuning {
     int32_t restitution;    // vertical speed kept at a bounce
@@ -98,6 +112,8 @@ void BALL_Place(const FieldPoint &point, int32_t moving);
 void BALL_SetHolder(FieldPlayer *figure);
 void BALL_Stop();
 void BALL_Dead(int32_t kind);
+// The tuning row of a stadium index (taken mod 36); BALL_LoadTuning copies the game's.
+const BallTuning &BALL_TuningFor(int32_t stadium);
 void BALL_LoadTuning();
 void BALL_SetFlightPointer();
 // A batted ball: speed in whole units a tick, heading and elevation 16-bit angles.
@@ -118,6 +134,12 @@ int32_t BALL_PredictLanding(); // sets landingPos, answers the ticks to it
 int32_t BALL_TicksToDistance(const FieldPoint &point, FixPoint &out);
 // 1 and the mound's slope normal when the position lies on the slope, else 0.
 int32_t BALL_ZoneDeflect(const FieldPoint &position, FixPoint &normal);
+// The mound's height at a ground point: 22 within 48 units of the rubber (-685, 685), falling
+// to 0 at 144.
+int32_t BALL_MoundHeight(int32_t x, int32_t z);
+// The signed 16.16 place of value against mid: (value - mid) / (max(a, b) - mid) above mid,
+// (value - mid) / (mid - min(a, b)) below it; 0 at mid or when that divisor is 0.
+int32_t GEOM_CrossFraction(int32_t value, int32_t a, int32_t b, int32_t mid);
 void BALL_ResetPath();
 void BALL_ExtendPath();
 // The pitcher's 3-bit rating for a pitch kind, and his 16.16 effectiveness (1.0 rested).

@@ -2,6 +2,60 @@
 // always passed.
 #include "game/play/pitch.h"
 
+#include "game/play/ball.h"
+#include "game/play/fixed.h"
+#include "game/play/matchstate.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t kStockMaster = 821;  // the stock player rated 7 in every pitch
+constexpr int32_t kRestedShare = 1966; // 0.03
+
+} // namespace
+
+const GameRatings *PITCH_Ratings() {
+    const FieldPlayer *p = gMatch.figPitcher;
+    if (!p) return nullptr;
+    const int side = FIG_Side(p), slot = FIG_RosterSlot(p);
+    if (slot >= kLineupSlots) return nullptr;
+    const uint8_t index = gMatch.stats.pitcherIndex[side][slot];
+    return index < kRatingEntries ? &gMatch.lineups.ratings[side][index] : nullptr;
+}
+
+int32_t INJURY_TypeClass(int32_t type) {
+    if (type <= 0) return 0;
+    if (type <= 5) return 1;
+    if (type <= 10) return 2;
+    if (type <= 14) return 3;
+    if (type <= 29) return 4;
+    return 5;
+}
+
+int32_t PITCH_KindRating(int32_t kind) {
+    if ((kind >= 10 && kind <= 12) || GAME_FigurePlayerId(gMatch.figPitcher) == kStockMaster)
+        return 7;
+    const GameRatings *r = PITCH_Ratings();
+    return r ? int32_t(RATINGS_PitchRating(*r, kind)) : 0;
+}
+
+int32_t PITCH_Effectiveness() {
+    const GameRatings *r = PITCH_Ratings();
+    const int64_t energy = r ? RATINGS_Energy(*r) : 0;
+    const int64_t capacity = (r ? RATINGS_Stamina(*r) : 0) * 32 + 31;
+    int32_t f = int32_t((energy << 16) / capacity);
+    if (f > FX_ONE) f = FX_ONE;
+    f += kRestedShare;
+    const int32_t e = FX_ONE - f;
+    int32_t result = FX_ONE - std::abs(FX_Mul(FX_Mul(e, e), e));
+    const FieldPlayer *p = gMatch.figPitcher;
+    const int32_t type = p && p->lineup ? int32_t(LINEUP_Condition(*p->lineup)) : 0;
+    if (type >= 11)
+        result = FX_Mul(result, 0xCCCC - 0x2666 * (INJURY_TypeClass(type) - INJURY_TypeClass(11)));
+    return result > FX_ONE ? FX_ONE : result;
+}
+
 void PLAY_SetDeadline(int32_t) {}
 int32_t PLAY_DeadlinePassed() {
     return 1;

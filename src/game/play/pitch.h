@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "game/league/gamelineup.h"
+
 // The pitch's part of the in-game state block.
 struct PitchState {
     uint8_t kind;        // pitch kind, 13 none chosen
@@ -26,6 +28,9 @@ struct PitchState {
     uint8_t selectionPage;
 };
 
+// The GameRatings entry of the pitcher on the mound; null without a pitcher or a pitcher
+// entry.
+const GameRatings *PITCH_Ratings();
 // PLAY_SetDeadline modes: 0 first deadline, 1 both by the pitcher, 2 both 240 ahead.
 void PLAY_SetDeadline(int32_t mode);
 int32_t PLAY_DeadlinePassed();
@@ -42,3 +47,6 @@ int32_t PITCH_BaseSpeed(int32_t kind);
 void PITCH_Compute();
 void PITCH_Steer();
 void PITCH_PadSelect();
+// The severity class of a condition type: 0 none, 1 hot streak (types 1-5), 2 slump (6-10),
+// 3 minor injury (11-14), 4 injury (15-29), 5 serious injury (30 and up).
+int32_t INJURY_TypeClass(int32_t type);

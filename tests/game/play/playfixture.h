@@ -12,6 +12,11 @@ struct PlayRecord {
     int32_t lastSound = -1;
     int32_t lastPosted = -1;
     char callText[16] = {};
+    int32_t comments = 0;
+    char caption[24] = {};
+    int32_t commentArgument = -1;
+    int32_t classification = 0; // what the hit-location hook answers
+    int32_t flyBallFlag = -1;
 };
 inline PlayRecord gPlayRecord;
 
@@ -39,11 +44,31 @@ inline void RecordCancel(int32_t id, const char *text) {
     if (id == 13) std::strncpy(gPlayRecord.callText, text, sizeof gPlayRecord.callText - 1);
 }
 
+inline void RecordComment(int32_t, const char *caption, int32_t argument) {
+    ++gPlayRecord.comments;
+    std::strncpy(gPlayRecord.caption, caption, sizeof gPlayRecord.caption - 1);
+    gPlayRecord.commentArgument = argument;
+}
+inline int32_t RecordClassify(int32_t, int32_t, int32_t) {
+    return gPlayRecord.classification;
+}
+inline void RecordFlyBallFlag(int32_t value) {
+    gPlayRecord.flyBallFlag = value;
+}
+
 // A clear block with every figure's head as a game starts, and the recorders installed.
 inline void StartPlayFixture() {
     gMatch = MatchState{};
     gPlayRecord = PlayRecord{};
-    gPlayHooks = PlayHooks{RecordAnimSeq, RecordGround, RecordSound, RecordPost, RecordCancel};
+    gPlayHooks = PlayHooks{};
+    gPlayHooks.animSeq = RecordAnimSeq;
+    gPlayHooks.groundHeight = RecordGround;
+    gPlayHooks.sound = RecordSound;
+    gPlayHooks.overlayPost = RecordPost;
+    gPlayHooks.overlayCancel = RecordCancel;
+    gPlayHooks.comment = RecordComment;
+    gPlayHooks.classifyHit = RecordClassify;
+    gPlayHooks.flyBallFlag = RecordFlyBallFlag;
     auto head = [](FigureHead &f) {
         f.animSeq = -1;
         f.heading = 640;
