@@ -257,6 +257,7 @@ bool sstart() {
         report("no video");
         return false;
     }
+    notevideodriver(SDL_GetCurrentVideoDriver());
     if (gwakeevent == Uint32(-1)) gwakeevent = SDL_RegisterEvents(1);
     if (gpresentevent == Uint32(-1)) gpresentevent = SDL_RegisterEvents(1);
     gvideoup = true;

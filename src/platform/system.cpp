@@ -1,19 +1,75 @@
 #include "platform/system.h"
 
+#include "platform/thread.h"
 #include "platform/windowbackend.h"
 
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace plat {
 
 namespace {
 std::atomic<MessageSink> gsink{nullptr};
+
+// Interrupt requests: the signal handler only writes the signal's number into a pipe (nothing
+// else is safe there); a thread of its own reads it and calls the program's handler.
+std::atomic<InterruptHandler> ginterrupt{nullptr};
+int gsignalpipe[2] = {-1, -1};
+
+extern "C" void onsignal(int signo) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signo);
+    if (::write(gsignalpipe[1], &number, 1) < 0) {
+        // Nothing can be done about a full pipe: a request is already waiting.
+    }
+    // The next request of the kind ends the process at once, as it does by default.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(signo, &plain, nullptr);
+    errno = saved;
 }
+
+void watchsignals(void *) {
+    for (;;) {
+        unsigned char number = 0;
+        const ssize_t n = ::read(gsignalpipe[0], &number, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        if (InterruptHandler handler = ginterrupt.load()) handler();
+    }
+}
+
+// A signal the program was started with ignored (a background job's Ctrl-C) stays ignored.
+void catchsignals(bool on) {
+    static const bool ignored[2] = {
+        [] {
+            struct sigaction old {};
+            return ::sigaction(SIGINT, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+        }(),
+        [] {
+            struct sigaction old {};
+            return ::sigaction(SIGTERM, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+        }(),
+    };
+    const int signals[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; ++i) {
+        if (ignored[i]) continue;
+        struct sigaction action {};
+        action.sa_handler = on ? onsignal : SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signals[i], &action, nullptr);
+    }
+}
+} // namespace
 
 void debugwrite(const char *text) {
     std::fputs(text, stderr);
@@ -38,6 +94,21 @@ void messagebox(const char *caption, const char *text) {
 
 void setmessagesink(MessageSink sink) {
     gsink.store(sink);
+}
+
+void setinterrupthandler(InterruptHandler handler) {
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] {
+        if (::pipe2(gsignalpipe, O_CLOEXEC) != 0) return;
+        Thread *watcher = startthread(watchsignals, nullptr, 0);
+        if (!watcher) return;
+        resumethread(watcher);
+        detachthread(watcher);
+        ready = true;
+    });
+    ginterrupt.store(handler);
+    catchsignals(ready && handler);
 }
 
 void exitprocess(int status) {

@@ -21,4 +21,11 @@ void setmessagesink(MessageSink sink);
 // Ends the process at once with status, from any thread, after flushing standard streams.
 [[noreturn]] void exitprocess(int status);
 
+// An interrupt or termination request (SIGINT, SIGTERM) calls handler on a thread of the
+// platform's own, so that the program can end in its orderly way; a second request ends the
+// process at once, as the signal does by default. Null gives the signals their default back. A
+// signal that the program was started with ignored (Ctrl-C of a background job) stays ignored.
+using InterruptHandler = void (*)();
+void setinterrupthandler(InterruptHandler handler);
+
 } // namespace plat

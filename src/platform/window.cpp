@@ -32,12 +32,25 @@ int sdlstart(uint32_t subsystem) {
     return SDL_InitSubSystem(subsystem);
 }
 
+namespace {
+std::atomic<bool> gscreenless{false}; // the video driver last started shows nothing
+
+bool screenlessdriver(const char *name) {
+    return name && (!std::strcmp(name, "dummy") || !std::strcmp(name, "offscreen"));
+}
+} // namespace
+
+void notevideodriver(const char *name) {
+    gscreenless.store(screenlessdriver(name));
+}
+
 bool displaywanted() {
     if (gbackend.load() == WindowBackend::Headless) return false;
-    const char *driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")))
-        return false;
-    return true;
+    return !screenlessdriver(std::getenv("SDL_VIDEODRIVER")) && !gscreenless.load();
+}
+
+bool windowsvisible() {
+    return gbackend.load() == WindowBackend::Headless || displaywanted();
 }
 
 void setwindowbackend(WindowBackend backend) {

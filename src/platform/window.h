@@ -17,6 +17,9 @@ enum class WindowBackend : uint8_t { Sdl, Headless };
 // Chooses the backend for the next window thread (default: SDL).
 void setwindowbackend(WindowBackend backend);
 WindowBackend windowbackend();
+// Whether the windows of this program can be seen: not on an SDL driver without a screen
+// ("dummy", "offscreen"). The headless backend is the scripted display of tests and counts.
+bool windowsvisible();
 
 enum class EventType : uint8_t {
     None,

@@ -48,8 +48,11 @@ std::mutex &sdllock();
 // while no window exists to receive SDL's quit event.
 int sdlstart(uint32_t subsystem);
 
-// Whether a real display may be used: not when the headless backend is chosen or SDL was told
-// to use a driver without a screen.
+// Whether a real display may be used: not when the headless backend is chosen, SDL was told to
+// use a driver without a screen or fell back to one.
 bool displaywanted();
+// The SDL backend notes the video driver it started: SDL falls back to a driver without a
+// screen ("offscreen") when no display is reachable.
+void notevideodriver(const char *name);
 
 } // namespace plat

@@ -217,6 +217,8 @@ int32_t GAME_Main() {
     windowtitle = GAME_TITLE;
     // The library registers its stops in the program's shutdown list.
     shutdownregistrar = SYS_AddShutdownHandler;
+    // Ctrl-C and a termination request end the program as closing its window does.
+    SYS_EndOnInterrupt();
     checksingleinstance(GAME_TITLE);
 
     if (!PATH_ReadInstallDat()) {
@@ -229,6 +231,8 @@ int32_t GAME_Main() {
     if (!SYS_CheckColourDepth()) return 0;
 
     GAME_InitLibrary();
+    // Without a display there is nothing to play on: say so and end through the shutdown list.
+    if (!SYS_CheckDisplay()) SYS_Shutdown();
     gGameOptions.dhThisGame = 0;
     gGameOptions.gameMode = 0;
     gMatch.demoGame = 0;

@@ -1,10 +1,12 @@
 #include "game/flow/startcheck.h"
 
+#include "lib/gfx/display.h"
 #include "lib/sys/file.h"
 #include "lib/sys/machine.h"
 #include "lib/sys/util.h"
 #include "platform/screen.h"
 #include "platform/system.h"
+#include "platform/window.h"
 
 #include <string>
 
@@ -67,6 +69,17 @@ int32_t SYS_ColourDepthFits(int32_t bits) {
 
 int32_t SYS_CheckColourDepth() {
     return SYS_ColourDepthFits(plat::screendepth());
+}
+
+int32_t SYS_CheckDisplay() {
+    if (displayopen() && plat::windowsvisible()) return 1;
+    char text[256];
+    strprintf(text,
+              "%s needs a display to show its window, and none was found.\nStart it from a "
+              "desktop session.",
+              GAME_TITLE);
+    SYS_MessageBox(text);
+    return 0;
 }
 
 void SYS_ReportNotInstalled() {

@@ -28,6 +28,10 @@ int32_t SYS_CheckColourDepth();
 // The same decision over a given depth (0: no screen).
 int32_t SYS_ColourDepthFits(int32_t bits);
 
+// 1 when the main window is open where it can be seen; else (no display, or SDL told to use a
+// driver without a screen) the no-display message and 0.
+int32_t SYS_CheckDisplay();
+
 void SYS_ReportNotInstalled();
 void SYS_ReportPhysicalMemory(uint64_t missing);
 void SYS_ReportVirtualMemory(uint64_t missing);

@@ -1,5 +1,7 @@
 #include "lib/sys/shutdown.h"
 
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
 #include "platform/system.h"
 
 #include <algorithm>
@@ -49,6 +51,10 @@ void SYS_RunShutdownList() {
         }
     }
     --gRunDepth;
+}
+
+void SYS_EndOnInterrupt() {
+    plat::setinterrupthandler([] { addsystemtask(forceexit, 1, 0); });
 }
 
 void SYS_Shutdown() {

@@ -12,6 +12,10 @@ void SYS_AddShutdownHandler(ShutdownHandler handler);
 void SYS_RemoveShutdownHandler(ShutdownHandler handler);
 // Runs the list and ends the process with status 0.
 [[noreturn]] void SYS_Shutdown();
+// From now on an interrupt or termination request (Ctrl-C, SIGTERM) ends the program as closing
+// its window does: the shutdown list runs on the main thread, at its next system task. A second
+// request ends the process at once.
+void SYS_EndOnInterrupt();
 // Runs the list without ending the process (SYS_Shutdown's first half; tests use it). Every
 // handler registered when the run starts or during it runs exactly once, and the list is left
 // empty.

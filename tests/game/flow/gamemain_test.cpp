@@ -22,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -288,6 +291,32 @@ TEST(LibraryStart, OpensTheWindowStartsTheTimerAndEndsThroughTheList) {
     shutdownregistrar = nullptr;
     plat::setwindowbackend(plat::WindowBackend::Sdl);
     plat::usevirtualclock(false);
+}
+
+// With no display to show the window on, the start says so and ends through the shutdown list
+// with status 0.
+TEST(ProgramStartDeathTest, WithoutADisplayTheStartEndsThroughTheShutdownList) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("nodisplay_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    std::FILE *f = std::fopen((dir / "install.dat").c_str(), "wb");
+    std::fputs("ENABLESPEECH: OFF\n", f);
+    std::fclose(f);
+    EXPECT_EXIT(
+        {
+            fs::current_path(dir);
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1); // a single-instance lock of its own
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            plat::setwindowbackend(plat::WindowBackend::Sdl);
+            SYS_AddShutdownHandler([] { std::fprintf(stderr, "the shutdown list ran\n"); });
+            GAME_Main();
+            std::exit(9);
+        },
+        ::testing::ExitedWithCode(0),
+        "needs a display to show its window, and none was found.*\n(.*\n)*the shutdown list ran");
+    fs::remove_all(dir);
 }
 
 TEST(KeyHook, SwallowsEveryTrappedKey) {

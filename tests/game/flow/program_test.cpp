@@ -79,6 +79,31 @@ TEST(Program, RefusesToStartWithoutInstallation) {
         << ReadFile(log);
 }
 
+// Started where no window can be seen (SDL's screenless driver, or no display at all), the
+// program says so once and ends with status 0 before its front end.
+TEST(Program, EndsAtOnceWithoutADisplay) {
+    // The display is asked for before any data file is read: an install file is enough.
+    TempDir data("program_nodisplay_"), runtime("program_rt_");
+    std::ofstream(data.path / "install.dat") << "ENABLESPEECH: OFF\n";
+    const std::string message = "needs a display to show its window, and none was found.";
+    const std::string starts[] = {
+        Env(runtime, "dummy"),
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" +
+            runtime.path.string() + "' ",
+    };
+    for (const std::string &start : starts) {
+        const fs::path log = data.path / "log";
+        const int status = Shell("cd '" + data.path.string() + "' && " + start + "timeout 60 '" +
+                                 GAME_PROGRAM + "' > '" + log.string() + "' 2>&1");
+        const std::string said = ReadFile(log);
+        EXPECT_EQ(status, 0) << start << "\n" << said;
+        const size_t at = said.find(message);
+        EXPECT_NE(at, std::string::npos) << start << "\n" << said;
+        EXPECT_EQ(said.find(message, at + 1), std::string::npos) << "said once\n" << said;
+        EXPECT_EQ(said.find("front end"), std::string::npos) << said;
+    }
+}
+
 // Run by the test below inside Xvfb.
 TEST(ProgramEndToEnd, DISABLED_Child) {
     setbuf(stdout, nullptr);
@@ -147,6 +172,28 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     ASSERT_TRUE(WaitFor([&] { return ReadFile(thirdlog).find("exit=") != std::string::npos; }, 30))
         << ReadFile(thirdlog);
     std::printf("without a data path: %s\n", ReadFile(thirdlog).c_str());
+
+    // Ctrl-C and a termination request end the program as the close request does.
+    for (const char *signal : {"INT", "TERM"}) {
+        const fs::path log = data.path / (std::string(signal) + ".log");
+        const fs::path pid = data.path / (std::string(signal) + ".pid");
+        const fs::path script = data.path / "run.sh";
+        // A shell starts its background jobs with Ctrl-C ignored, which the program keeps: the
+        // copy is given the signal's default back, as a copy started at a terminal has it.
+        std::ofstream(script) << "cd '" << data.path.string() << "' || exit 1\n"
+                              << "env --default-signal=INT " << Env(runtime, "x11") << "'"
+                              << GAME_PROGRAM "' > '" << log.string() << "' 2>&1 &\necho $! > '"
+                              << pid.string() << "'\nwait $!\n"
+                              << "echo \"exit=$?\" >> '" << log.string() << "'\n";
+        Shell("sh '" + script.string() + "' &");
+        if (!WaitFor([&] { return ReadFile(log).find("front end") != std::string::npos; }, 60))
+            std::printf("SIG%s: no front end:\n%s\n", signal, ReadFile(log).c_str());
+        Shell(std::string("kill -") + signal + " $(cat '" + pid.string() + "')");
+        if (!WaitFor([&] { return ReadFile(log).find("exit=") != std::string::npos; }, 30))
+            Shell("kill -KILL $(cat '" + pid.string() + "')");
+        WaitFor([&] { return ReadFile(log).find("exit=") != std::string::npos; }, 10);
+        std::printf("after SIG%s: %s\n", signal, ReadFile(log).c_str());
+    }
 }
 
 TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
@@ -177,6 +224,12 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_NE(log.find("\nexit=0\n", log.find("without a data path: The front end")),
               std::string::npos)
         << log;
+    for (const char *signal : {"INT", "TERM"})
+        EXPECT_NE(log.find(std::string("after SIG") + signal +
+                           ": The front end has no screens yet: close the window or press "
+                           "Escape to end the program.\nexit=0\n"),
+                  std::string::npos)
+            << log;
     EXPECT_NE(log.find("child exit=0"), std::string::npos) << log;
 }
 
