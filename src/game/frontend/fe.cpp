@@ -20,9 +20,12 @@ int32_t FE_Run(uint32_t, int32_t) {
         debugprintf("The front end has no screens yet: close the window or press Escape to "
                     "end the program.\n");
     }
+    // The key queue, not the key-down table: a tap that goes down and up between two looks
+    // is still in the queue.
     for (;;) {
         waitticks(1);
-        if (keydowntable[kScanEscape].load()) SYS_Shutdown();
+        while (const uint32_t event = nextkeyevent())
+            if (((event >> 16) & 0xFF) == kScanEscape) SYS_Shutdown();
     }
 }
 
