@@ -112,8 +112,7 @@ int32_t modemclassify(const char *line, const modemresponseentry **entry) {
         return best->code;
     }
     // Numbers: one to three digits and nothing else.
-    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), digit))
-        return -1;
+    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), digit)) return -1;
     int32_t value = 0;
     for (char c : text)
         value = value * 10 + (c - '0');

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "lib/net/capture.h"
+#include "lib/net/dgram.h"
+#include "lib/net/gather.h"
 #include "lib/net/netconnection.h"
 #include "lib/net/netservice.h"
 #include "lib/net/serial.h"
@@ -24,6 +26,8 @@ protected:
         capturecount();    // and the capture lock
         initnetservices(); // and the list of open services
         serialisopen(0);   // and the serial lock
+        ipxstart();        // and the datagram transport's
+        gatherlook(nullptr); // and the gathering's
         locksbefore = mutexesinuse();
     }
     void TearDown() override {

@@ -1,0 +1,391 @@
+#include "lib/net/gather.h"
+
+#include "lib/net/dgram.h"
+#include "lib/net/packet.h"
+#include "lib/sys/bytes.h"
+#include "lib/sys/timer.h"
+#include "netfixture.h"
+#include "netsim/random.h"
+#include "netsim/simrelay.h"
+#include "platform/udp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+// ThreadSanitizer: Gathering.HostListAndJoin Gathering.DataThroughALossyRelay
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint32_t kLoopback = 0x7F000001;
+const uint8_t kAppId[NETIDSIZE] = {'b', 'a', 's', 'e', 'b', 'a', 'l', 'l',
+                                   '-', 't', 'e', 's', 't', 0,   0,   1};
+
+uint16_t freeport() {
+    plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
+    const uint16_t port = plat::udpport(s);
+    plat::udpclose(s);
+    return port;
+}
+
+Bytes gamerecord(const char *name, uint32_t maxplayers) {
+    Bytes g(NETGAMERECORD, 0);
+    std::strncpy(reinterpret_cast<char *>(g.data()), name, 31);
+    putle32(g.data() + NETGAMERECORD - 4, maxplayers);
+    return g;
+}
+
+struct Found {
+    std::string name;
+    int32_t players;
+    uint8_t address[NETADDRESSSIZE];
+};
+std::vector<Found> gfound;
+int32_t onfound(netservice *, const uint8_t *game, int32_t players, const uint8_t *address) {
+    Found f{reinterpret_cast<const char *>(game), players, {}};
+    std::memcpy(f.address, address, NETADDRESSSIZE);
+    gfound.push_back(f);
+    return 1;
+}
+
+std::vector<std::string> gjoined;
+bool grefusejoins = false;
+int32_t onjoin(netservice *, const uint8_t *player, int32_t index, int32_t) {
+    gjoined.push_back(std::string(reinterpret_cast<const char *>(player + NETADDRESSSIZE)) + "#" +
+                      std::to_string(index));
+    return grefusejoins ? 0 : 1;
+}
+
+class Gathering : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        inittimer(100);
+        plat::NetSettings settings;
+        settings.broadcast = 0x7FFFFFFF;
+        settings.advertise = freeport();
+        plat::setnetsettings(settings);
+        clearnetservices();
+        ASSERT_EQ(registeripxservice("IPX"), 1);
+        gfound.clear();
+        gjoined.clear();
+        grefusejoins = false;
+        raw = plat::udpopen(0, false, nullptr);
+    }
+    void TearDown() override {
+        closenetconnections();
+        for (netservice *r : {&host, &client, &other})
+            killnetservice(r);
+        plat::udpclose(raw);
+        clearnetservices();
+        deinittimer();
+        winstoptimer();
+        NetFixture::TearDown();
+    }
+    void open(netservice &r, const char *name) {
+        ASSERT_EQ(initnetservice(&r, nullptr, kAppId, gatherdescriptor.id, 0, name, "short"), 250);
+    }
+    void hostgame(uint32_t maxplayers, const char *password = GATHER_GAMEPASSWORD) {
+        open(host, "The Host");
+        const Bytes game = gamerecord("Friday night", maxplayers);
+        ASSERT_EQ(newnetgame(&host, game.data(), password, onjoin), 1);
+        ipxmakeaddress(hostaddress, kLoopback, static_cast<ipxsocket *>(host.handle)->number);
+    }
+    // The raw socket speaks to the host's game socket, and hears its answers.
+    void rawsend(uint32_t tag, const Bytes &data) {
+        Bytes b(4);
+        putbe32(b.data(), tag);
+        b.insert(b.end(), data.begin(), data.end());
+        plat::udpsend(raw, kLoopback, ipxport(hostaddress), b.data(), int32_t(b.size()));
+    }
+    // The next answer within ms (its tag and data), or an empty tag.
+    std::pair<uint32_t, Bytes> rawanswer(int32_t ms = 1000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            uint8_t b[600];
+            uint32_t from;
+            uint16_t port;
+            int32_t length;
+            if (plat::udpwait(raw, 10) && plat::udpreceive(raw, from, port, b, sizeof b, length) &&
+                length >= 4) {
+                const uint32_t tag = getbe32(b);
+                if (tag == ipxtag("ack")) continue; // pulses
+                return {tag, Bytes(b + 4, b + std::min<int32_t>(length, int32_t(sizeof b)))};
+            }
+            waitticks(1);
+        }
+        return {0, {}};
+    }
+    Bytes addmessage(uint32_t id, const char *password, const char *name) {
+        Bytes d(20 + NETPLAYERRECORD, 0);
+        putbe32(d.data(), id);
+        std::strncpy(reinterpret_cast<char *>(d.data() + 4), password, GATHER_PASSWORD);
+        std::strncpy(reinterpret_cast<char *>(d.data() + 20 + NETADDRESSSIZE), name, 51);
+        return d;
+    }
+    void pump(uint32_t ticks) { waitticks(ticks); }
+
+    netservice host{}, client{}, other{};
+    uint8_t hostaddress[IPX_ADDRESS] = {};
+    plat::UdpSocket *raw = nullptr;
+};
+
+} // namespace
+
+TEST_F(Gathering, GameNameComesFromTheApplicationId) {
+    char name[64];
+    makegamename(name, sizeof name, kAppId);
+    EXPECT_STREQ(name, "QXGAME.65736162.61626c6c.2d746573.74000001");
+}
+
+TEST_F(Gathering, HostListAndJoin) {
+    hostgame(2);
+    open(client, "Client One");
+    EXPECT_EQ(getnetgames(&client, onfound, 25, GATHER_GAMEPASSWORD), 1);
+    ASSERT_EQ(gfound.size(), 1u);
+    EXPECT_EQ(gfound[0].name, "Friday night");
+    EXPECT_EQ(gfound[0].players, 1);
+    EXPECT_EQ(ipxsameaddress(gfound[0].address, hostaddress), 1)
+        << "the advertised node 0 became the host's real address";
+
+    EXPECT_EQ(setnetgame(&client, gfound[0].address, GATHER_GAMEPASSWORD), 1);
+    EXPECT_EQ(gatherlook(&host).mask, 1u);
+    EXPECT_EQ(gjoined, (std::vector<std::string>{"Client One#1"}));
+    EXPECT_TRUE(gatherlook(&client).incontact);
+    EXPECT_EQ(setnetgame(&client, gfound[0].address, GATHER_GAMEPASSWORD), 1) << "already joined";
+
+    // A third machine finds the game full.
+    open(other, "Late Comer");
+    EXPECT_EQ(setnetgame(&other, gfound[0].address, GATHER_GAMEPASSWORD), -2);
+    EXPECT_EQ(gjoined.size(), 1u);
+
+    // The client lists the players through the host.
+    std::vector<std::string> names;
+    static std::vector<std::string> *seen;
+    seen = &names;
+    const int32_t calls = getnetplayers(
+        &client,
+        [](netservice *, const uint8_t *player, int32_t index, int32_t server) {
+            seen->push_back(std::string(reinterpret_cast<const char *>(player + NETADDRESSSIZE)) +
+                            "#" + std::to_string(index) + (server ? "s" : ""));
+            return 1;
+        },
+        nullptr);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"The Host#0s", "Client One#1"}));
+}
+
+TEST_F(Gathering, RefusalsAndTheSamePlayerTwice) {
+    hostgame(3);
+    struct Case {
+        const char *what;
+        uint32_t id;
+        const char *password;
+        bool refuse;
+        int32_t result, slot;
+    } cases[] = {
+        {"wrong password", 10, "letmein", false, -1, -1},
+        {"refused by the host", 11, GATHER_GAMEPASSWORD, true, -3, 0},
+        {"joins", 12, GATHER_GAMEPASSWORD, false, 1, 0},
+        {"joins again: its old slot", 13, GATHER_GAMEPASSWORD, false, 1, 0},
+    };
+    for (const Case &c : cases) {
+        grefusejoins = c.refuse;
+        rawsend(ipxtag("add"), addmessage(c.id, c.password, "Raw Player"));
+        const auto [tag, data] = rawanswer();
+        ASSERT_EQ(tag, ipxtag("rsp")) << c.what;
+        ASSERT_EQ(data.size(), 12u) << c.what;
+        EXPECT_EQ(getbe32(data.data()), c.id) << c.what;
+        EXPECT_EQ(int32_t(getbe32(data.data() + 4)), c.result) << c.what;
+        if (c.result == 1) {
+            EXPECT_EQ(int32_t(getbe32(data.data() + 8)), c.slot) << c.what;
+        }
+    }
+    EXPECT_EQ(gatherlook(&host).mask, 1u);
+}
+
+TEST_F(Gathering, SilentPlayersAreDroppedAndLivelyOnesKept) {
+    hostgame(3);
+    open(client, "Lively");
+    ASSERT_EQ(setnetgame(&client, hostaddress, GATHER_GAMEPASSWORD), 1);
+    rawsend(ipxtag("add"), addmessage(1, GATHER_GAMEPASSWORD, "Silent")); // never answers a pulse
+    ASSERT_EQ(rawanswer().first, ipxtag("rsp"));
+    EXPECT_EQ(gatherlook(&host).mask, 3u);
+    pump(GATHER_TIMEOUT + 60);
+    EXPECT_EQ(gatherlook(&host).mask, 1u) << "the silent one is gone, the lively one stays";
+    EXPECT_TRUE(gatherlook(&client).incontact);
+}
+
+TEST_F(Gathering, TwoHostsAreBothListed) {
+    hostgame(2);
+    open(other, "Second Host");
+    const Bytes game = gamerecord("Saturday", 4);
+    ASSERT_EQ(newnetgame(&other, game.data(), GATHER_GAMEPASSWORD, onjoin), 1);
+    open(client, "Looker");
+    EXPECT_EQ(getnetgames(&client, onfound, 30, nullptr), 1);
+    ASSERT_EQ(gfound.size(), 2u);
+    EXPECT_NE(gfound[0].name, gfound[1].name);
+    EXPECT_EQ(ipxsameaddress(gfound[0].address, gfound[1].address), 0);
+}
+
+TEST_F(Gathering, OnlyTheHostRemovesPlayersAndNeverItself) {
+    hostgame(2);
+    open(client, "Goner");
+    ASSERT_EQ(setnetgame(&client, hostaddress, GATHER_GAMEPASSWORD), 1);
+    EXPECT_EQ(killnetplayer(&host, 2), 0) << "no such slot";
+    EXPECT_EQ(killnetplayer(&host, 1), 1);
+    EXPECT_EQ(gatherlook(&host).mask, 0u);
+    pump(20);
+    EXPECT_FALSE(gatherlook(&client).incontact) << "the client heard it was removed";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(killnetplayer(&host, -1), ::testing::ExitedWithCode(3),
+                "killnetplayer - CANNOT KILL SERVER'S PLAYER.");
+    EXPECT_EXIT(killnetplayer(&client, 1), ::testing::ExitedWithCode(3),
+                "killnetplayer - ONLY THE GAME SERVER MAY CALL killnetplayer.");
+    const Bytes one = gamerecord("x", 1);
+    EXPECT_EXIT(newnetgame(&client, one.data(), nullptr, nullptr), ::testing::ExitedWithCode(3),
+                "newnetgame - MAXPLAYERS CANNOT BE LESS THAN 2.");
+    const Bytes many = gamerecord("x", 33);
+    EXPECT_EXIT(newnetgame(&client, many.data(), nullptr, nullptr), ::testing::ExitedWithCode(3),
+                "newnetgame - MAXPLAYERS CANNOT EXCEED 32.");
+}
+
+// Every tag, cut short at every length and with bad indexes: nothing is answered that should not
+// be, no state moves, and the sanitizers see no bad access.
+TEST_F(Gathering, MalformedMessagesOfEveryTag) {
+    hostgame(3);
+    struct Tag {
+        const char *letters;
+        int32_t minimum; // the shortest message that is handled
+    } tags[] = {{"srv", 1}, {"req", 4},   {"dec", 60}, {"get", 8}, {"ply", 8},
+                {"bad", 8}, {"add", 112}, {"rsp", 12}, {"opn", 0}, {"no!", 0},
+                {"ack", 0}, {"dat", 0},   {"out", 0},  {"bye", 0}};
+    for (const Tag &t : tags) {
+        const uint32_t tag = ipxtag({t.letters[0], t.letters[1], t.letters[2], 0});
+        for (int32_t length = 0; length < t.minimum; ++length) {
+            rawsend(tag, Bytes(size_t(length), 0x41));
+            const auto answer = rawanswer(length + 1 == t.minimum ? 200 : 20);
+            EXPECT_EQ(answer.first, 0u) << t.letters << " of " << length << " bytes was answered";
+        }
+    }
+    EXPECT_EQ(gatherlook(&host).mask, 0u);
+    // Indexes from outside: only -1 and used slots have records.
+    for (int32_t index : {-2, 0, 1, 2, 31, 32, 1000, int32_t(0x80000000)}) {
+        Bytes get(8);
+        putbe32(get.data(), 7);
+        putbe32(get.data() + 4, uint32_t(index));
+        rawsend(ipxtag("get"), get);
+        EXPECT_EQ(rawanswer().first, ipxtag("bad")) << "index " << index;
+    }
+    // A player record without terminators is cut to its fields.
+    Bytes add = addmessage(9, GATHER_GAMEPASSWORD, "");
+    std::memset(add.data() + 20 + NETADDRESSSIZE, 'n', NETPLAYERRECORD - NETADDRESSSIZE);
+    rawsend(ipxtag("add"), add);
+    ASSERT_EQ(rawanswer().first, ipxtag("rsp"));
+    ASSERT_EQ(gjoined.size(), 1u);
+    EXPECT_EQ(gjoined[0], std::string(51, 'n') + "#1");
+    Bytes get(8);
+    putbe32(get.data() + 4, 0);
+    rawsend(ipxtag("get"), get);
+    const auto [tag, data] = rawanswer();
+    ASSERT_EQ(tag, ipxtag("ply"));
+    ASSERT_EQ(data.size(), 108u);
+    EXPECT_EQ(data[8 + NETADDRESSSIZE + 51], 0);
+    EXPECT_EQ(data[8 + NETPLAYERRECORD - 1], 0);
+}
+
+TEST_F(Gathering, FuzzTheReceivePath) {
+    hostgame(4);
+    open(client, "Fuzzed");
+    ASSERT_EQ(setnetgame(&client, hostaddress, GATHER_GAMEPASSWORD), 1);
+    const char *letters[] = {"srv", "req", "dec", "get", "ply", "bad", "add",
+                             "rsp", "opn", "no!", "ack", "dat", "out", "bye"};
+    simrandom r(99);
+    plat::UdpSocket *to = plat::udpopen(0, false, nullptr);
+    const uint16_t clientport = static_cast<ipxsocket *>(client.handle)->number;
+    for (int i = 0; i < 4000; ++i) {
+        Bytes b(r.below(300) + (r.chance(0.9) ? 4 : 0));
+        for (uint8_t &x : b)
+            x = r.chance(0.3) ? 0 : r.byte();
+        if (b.size() >= 4 && r.chance(0.8)) {
+            const char *l = letters[r.below(14)];
+            putbe32(b.data(), ipxtag({l[0], l[1], l[2], 0}));
+        }
+        if (b.size() >= 12 && r.chance(0.3))
+            putbe32(b.data() + 8, uint32_t(int32_t(r.below(70)) - 35));
+        plat::udpsend(to, kLoopback, r.chance(0.5) ? ipxport(hostaddress) : clientport, b.data(),
+                      int32_t(b.size()));
+        if (i % 100 == 0) pump(1);
+    }
+    pump(50);
+    plat::udpclose(to);
+    // Still a working host: it answers a proper request.
+    rawsend(ipxtag("req"), Bytes{0, 0, 0, 42});
+    const auto [tag, data] = rawanswer();
+    EXPECT_EQ(tag, ipxtag("dec"));
+    ASSERT_GE(data.size(), 4u);
+    EXPECT_EQ(getbe32(data.data()), 42u);
+}
+
+namespace {
+
+std::atomic<int32_t> gdelivered[2];
+int32_t countdelivery(netconnection *c, const uint8_t *, int32_t) {
+    ++gdelivered[c->port];
+    return 1;
+}
+
+} // namespace
+
+TEST_F(Gathering, DataThroughALossyRelay) {
+    hostgame(2);
+    simrelay relay(kLoopback, ipxport(hostaddress), 0.2, 7);
+    uint8_t viarelay[NETADDRESSSIZE] = {};
+    ipxmakeaddress(viarelay, kLoopback, relay.port());
+    open(client, "Far Away");
+    const auto before = std::chrono::steady_clock::now();
+    const int32_t joined = setnetgame(&client, viarelay, GATHER_GAMEPASSWORD);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    // Completes, or fails cleanly, within the request's two seconds.
+    EXPECT_LE(seconds, 2.5);
+    ASSERT_TRUE(joined == 1 || joined == 0) << joined;
+    if (!joined) GTEST_SKIP() << "the relay lost every try; the join failed cleanly";
+    EXPECT_EQ(gatherlook(&host).mask, 1u);
+
+    // The data connection, both ends through the relay.
+    gdelivered[0] = gdelivered[1] = 0;
+    netconnection hostend{}, clientend{};
+    hostend.port = 0;
+    hostend.onreceive = countdelivery;
+    hostend.service = &host;
+    ipxmakeaddress(hostend.peer, kLoopback, relay.port()); // as the host sees the client
+    hostend.ackdelay = 3;
+    hostend.resenddelay = 6;
+    ASSERT_EQ(pktbeginopen(&hostend, &gatherservicetable.carrier, 128, 4), 1);
+    clientend.port = 1;
+    clientend.onreceive = countdelivery;
+    std::memcpy(clientend.peer, viarelay, NETADDRESSSIZE);
+    ASSERT_EQ(opennetconnection(&clientend, 128, 4, &client), 1);
+    while (pktopenstate(&hostend) == 0)
+        pump(1);
+    ASSERT_EQ(pktendopen(&hostend, true), 1);
+    int32_t sent[2] = {0, 0};
+    const uint32_t start = timerticks();
+    while ((gdelivered[0] < 300 || gdelivered[1] < 300) && ticksince(start) < 3000) {
+        for (netconnection *c : {&hostend, &clientend})
+            while (sent[c->port] < 300 && writenetconnection(c, "0123456789", 10))
+                ++sent[c->port];
+        pump(1);
+    }
+    EXPECT_EQ(gdelivered[0].load(), 300);
+    EXPECT_EQ(gdelivered[1].load(), 300);
+    EXPECT_GT(relay.dropped(), 0u);
+    closenetconnection(&clientend);
+    closepacketconnection(&hostend);
+}
