@@ -1,5 +1,6 @@
 #include "lib/net/capture.h"
 
+#include "lib/net/netconnection.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/file.h"
@@ -21,10 +22,8 @@ int32_t grecords = 0;
 int32_t gnext = 0;  // the record taken next
 int32_t gcount = 0; // records written, at most grecords
 
-struct CaptureLock {
-    mutexrecord *m = allocmutexonce(gcapturelock);
-    CaptureLock() { lockmutex(m); }
-    ~CaptureLock() { unlockmutex(m); }
+struct CaptureLock : netscopedlock {
+    CaptureLock() : netscopedlock(gcapturelock) {}
 };
 
 char printable(uint8_t c) {

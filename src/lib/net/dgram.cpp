@@ -22,10 +22,8 @@ constexpr uint32_t SAP_PERIODMS = 60000;
 
 // The network lock: every socket read and send, and the receive buffers.
 std::atomic<mutexrecord *> gnetlock{nullptr};
-struct NetLock {
-    mutexrecord *m = allocmutexonce(gnetlock);
-    NetLock() { lockmutex(m); }
-    ~NetLock() { unlockmutex(m); }
+struct NetLock : netscopedlock {
+    NetLock() : netscopedlock(gnetlock) {}
 };
 
 plat::UdpSocket *udp(ipxsocket *s) {
@@ -59,10 +57,8 @@ namespace {
 
 // The advertisements and the one thread that serves them all, under the advertising lock.
 std::atomic<mutexrecord *> gadvertlock{nullptr};
-struct AdvertLock {
-    mutexrecord *m = allocmutexonce(gadvertlock);
-    AdvertLock() { lockmutex(m); }
-    ~AdvertLock() { unlockmutex(m); }
+struct AdvertLock : netscopedlock {
+    AdvertLock() : netscopedlock(gadvertlock) {}
 };
 std::vector<ipxadvertiser *> gadverts;
 threadrecord gadvertthread{};

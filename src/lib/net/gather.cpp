@@ -72,10 +72,8 @@ struct gatherstate {
 
 // The service lock, and the open services that gathertick serves.
 std::atomic<mutexrecord *> gservicelock{nullptr};
-struct ServiceLock {
-    mutexrecord *m = allocmutexonce(gservicelock);
-    ServiceLock() { lockmutex(m); }
-    ~ServiceLock() { unlockmutex(m); }
+struct ServiceLock : netscopedlock {
+    ServiceLock() : netscopedlock(gservicelock) {}
 };
 std::vector<netservice *> gservices;
 std::atomic<uint32_t> grequestids{1};

@@ -27,10 +27,8 @@ std::atomic<mutexrecord *> glistlock{nullptr};
 // Main thread only.
 int32_t gpolled = 0;
 
-struct ListLock {
-    mutexrecord *m = allocmutexonce(glistlock);
-    ListLock() { lockmutex(m); }
-    ~ListLock() { unlockmutex(m); }
+struct ListLock : netscopedlock {
+    ListLock() : netscopedlock(glistlock) {}
 };
 
 queue *listof(netlist list) {

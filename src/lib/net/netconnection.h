@@ -17,6 +17,7 @@
 #pragma once
 
 #include "lib/sys/queue.h"
+#include "lib/sys/thread.h"
 
 #include <atomic>
 #include <cstdint>
@@ -117,6 +118,22 @@ inline int32_t connalive(netconnection *c) {
 inline void setconnalive(netconnection *c, int32_t value) {
     std::atomic_ref<int32_t>(c->alive).store(value);
 }
+
+// Holds a library mutex for a scope: a given one, or the one kept in slot (made on first use
+// and kept to the end, so any thread may take it without racing its creation).
+class netscopedlock {
+public:
+    explicit netscopedlock(mutexrecord *mutex) : m_(mutex) { lockmutex(m_); }
+    explicit netscopedlock(std::atomic<mutexrecord *> &slot) : m_(allocmutexonce(slot)) {
+        lockmutex(m_);
+    }
+    ~netscopedlock() { unlockmutex(m_); }
+    netscopedlock(const netscopedlock &) = delete;
+    netscopedlock &operator=(const netscopedlock &) = delete;
+
+private:
+    mutexrecord *m_;
+};
 
 // The do-nothing callback: every callback a caller leaves unset becomes this one.
 int32_t netnullfunc(netconnection *connection);

@@ -80,10 +80,8 @@ struct pktconn {
 
 namespace {
 
-struct PktLock {
-    mutexrecord *m;
-    explicit PktLock(pktconn *pc) : m(pc->lock) { lockmutex(m); }
-    ~PktLock() { unlockmutex(m); }
+struct PktLock : netscopedlock {
+    explicit PktLock(pktconn *pc) : netscopedlock(pc->lock) {}
 };
 
 pktconn *live(netconnection *c) {

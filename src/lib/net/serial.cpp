@@ -35,10 +35,8 @@ std::atomic<mutexrecord *> glock{nullptr};
 threadrecord gthread{};
 std::atomic<bool> gthreadrunning{false};
 
-struct SerialLock {
-    mutexrecord *m = allocmutexonce(glock);
-    SerialLock() { lockmutex(m); }
-    ~SerialLock() { unlockmutex(m); }
+struct SerialLock : netscopedlock {
+    SerialLock() : netscopedlock(glock) {}
 };
 
 serialportrec *portof(int32_t port) {

@@ -21,21 +21,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kLoopback = 0x7F000001;
 
-// A free UDP port for this test's advertising, so that tests running at once do not meet.
-uint16_t freeport() {
-    plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
-    const uint16_t port = plat::udpport(s);
-    plat::udpclose(s);
-    return port;
-}
-
 class Datagrams : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
         plat::NetSettings settings;
         settings.broadcast = 0x7FFFFFFF;
-        settings.advertise = freeport();
+        settings.advertise = freeudpport();
         plat::setnetsettings(settings);
         a = ipxopensocket(0);
         b = ipxopensocket(0);

@@ -26,13 +26,6 @@ constexpr uint32_t kLoopback = 0x7F000001;
 const uint8_t kAppId[NETIDSIZE] = {'b', 'a', 's', 'e', 'b', 'a', 'l', 'l',
                                    '-', 't', 'e', 's', 't', 0,   0,   1};
 
-uint16_t freeport() {
-    plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
-    const uint16_t port = plat::udpport(s);
-    plat::udpclose(s);
-    return port;
-}
-
 Bytes gamerecord(const char *name, uint32_t maxplayers) {
     Bytes g(NETGAMERECORD, 0);
     std::strncpy(reinterpret_cast<char *>(g.data()), name, 31);
@@ -68,7 +61,7 @@ protected:
         inittimer(100);
         plat::NetSettings settings;
         settings.broadcast = 0x7FFFFFFF;
-        settings.advertise = freeport();
+        settings.advertise = freeudpport();
         plat::setnetsettings(settings);
         clearnetservices();
         ASSERT_EQ(registeripxservice("IPX"), 1);

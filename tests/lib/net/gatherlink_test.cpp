@@ -7,14 +7,15 @@
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
+#include "netfixture.h"
 #include "netsim/pktpair.h"
 #include "platform/udp.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,18 +35,6 @@ constexpr char kGame[] = "Two-process game";
 const char *setting(const char *name, const char *otherwise) {
     const char *v = std::getenv(name);
     return v && *v ? v : otherwise;
-}
-
-bool soak() {
-    const char *v = std::getenv("GAME_SOAK");
-    return v && *v && std::strcmp(v, "0") != 0;
-}
-
-std::string readfile(const std::filesystem::path &p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -180,7 +169,7 @@ TEST(GatherLink, DISABLED_Player) {
 }
 
 TEST(GatherLink, HostJoinAndAThirdRefused) {
-    const int32_t count = soak() ? 10000 : 2000;
+    const int32_t count = soakrun() ? 10000 : 2000;
     plat::UdpSocket *probe = plat::udpopen(0, false, nullptr);
     const uint16_t advertise = plat::udpport(probe); // a port of this test's own
     plat::udpclose(probe);
@@ -201,7 +190,7 @@ TEST(GatherLink, HostJoinAndAThirdRefused) {
             log.string() + "' 2>&1; echo exit=$? >> '" + log.string() + "'";
         return std::thread([command] { [[maybe_unused]] int rc = std::system(command.c_str()); });
     };
-    auto logof = [&](const char *role) { return readfile(dir / (std::string(role) + ".log")); };
+    auto logof = [&](const char *role) { return readtext(dir / (std::string(role) + ".log")); };
     auto waitfor = [&](const char *role, const char *word, int seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (logof(role).find(word) == std::string::npos &&
@@ -217,7 +206,7 @@ TEST(GatherLink, HostJoinAndAThirdRefused) {
     EXPECT_TRUE(waitfor("join", "joined", 60)) << logof("join");
     std::thread third = start("third");
     EXPECT_TRUE(waitfor("third", "refused", 60)) << logof("third");
-    EXPECT_TRUE(waitfor("host", "done", soak() ? 900 : 240));
+    EXPECT_TRUE(waitfor("host", "done", soakrun() ? 900 : 240));
     EXPECT_TRUE(waitfor("join", "done", 60));
     std::ofstream(stop) << "stop\n";
     for (std::thread *t : {&host, &join, &third})

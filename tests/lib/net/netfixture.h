@@ -13,7 +13,38 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 
+#include "platform/udp.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// A free UDP port, so that tests running at once never share their advertising.
+inline uint16_t freeudpport() {
+    plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
+    const uint16_t port = plat::udpport(s);
+    plat::udpclose(s);
+    return port;
+}
+
+// The whole of a text file ("" when missing).
+inline std::string readtext(const std::filesystem::path &path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The long runs of the soak command (GAME_SOAK set) in place of ./test's sample.
+inline bool soakrun() {
+    const char *v = std::getenv("GAME_SOAK");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
 
 class NetFixture : public ::testing::Test {
 protected:
@@ -23,10 +54,10 @@ protected:
         initnetconnections();
         wininittimer(); // makes the secondary timer's lock, which it keeps
         winstoptimer();
-        capturecount();    // and the capture lock
-        initnetservices(); // and the list of open services
-        serialisopen(0);   // and the serial lock
-        ipxstart();        // and the datagram transport's
+        capturecount();      // and the capture lock
+        initnetservices();   // and the list of open services
+        serialisopen(0);     // and the serial lock
+        ipxstart();          // and the datagram transport's
         gatherlook(nullptr); // and the gathering's
         locksbefore = mutexesinuse();
     }

@@ -465,19 +465,13 @@ void runmatrix(simkind kind, uint64_t first, uint64_t count, int32_t packets) {
                 (long long)damaged, (unsigned long long)crcerrors);
 }
 
-// The full matrix runs under the soak command; ./test runs a sample.
-bool fullsoak() {
-    const char *v = std::getenv("GAME_SOAK");
-    return v && *v && std::strcmp(v, "0") != 0;
-}
-
 } // namespace
 
 // GAME_SOAK_SEED=n runs that one seed of the full matrix (to look into a failure).
 void matrix(simkind kind) {
     if (const char *one = std::getenv("GAME_SOAK_SEED"))
         runmatrix(kind, std::strtoull(one, nullptr, 10), 1, 10000);
-    else if (fullsoak())
+    else if (soakrun())
         runmatrix(kind, 1, 1000, 10000);
     else
         runmatrix(kind, 1, 24, 2000);

@@ -8,6 +8,7 @@
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
+#include "netfixture.h"
 #include "netsim/pktpair.h"
 #include "netsim/simmodem.h"
 
@@ -48,18 +49,6 @@ int32_t endreceive(netconnection *, const uint8_t *data, int32_t n) {
     if (n != want || std::memcmp(data, gend.scratch.data(), size_t(n)) != 0) gend.faithful = false;
     gend.received.store(i + 1);
     return 1;
-}
-
-std::string readfile(const std::filesystem::path &p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool soak() {
-    const char *v = std::getenv("GAME_SOAK");
-    return v && *v && std::strcmp(v, "0") != 0;
 }
 
 } // namespace
@@ -114,7 +103,7 @@ TEST(SerialLink, DISABLED_End) {
 }
 
 TEST(SerialLink, TwoProcessesOverANoisyCable) {
-    const int32_t count = soak() ? 10000 : 500;
+    const int32_t count = soakrun() ? 10000 : 500;
     simexchange line;
     std::string paths[2];
     simmodemsettings end0, end1;
@@ -142,10 +131,11 @@ TEST(SerialLink, TwoProcessesOverANoisyCable) {
     std::thread ends([&] { [[maybe_unused]] int rc = std::system(command.c_str()); });
 
     auto both = [&](const char *word) {
-        return readfile(logs[0]).find(word) != std::string::npos &&
-               readfile(logs[1]).find(word) != std::string::npos;
+        return readtext(logs[0]).find(word) != std::string::npos &&
+               readtext(logs[1]).find(word) != std::string::npos;
     };
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(soak() ? 1200 : 240);
+    const auto limit =
+        std::chrono::steady_clock::now() + std::chrono::seconds(soakrun() ? 1200 : 240);
     while (!both("done") && !both("exit=") && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto pulled = std::chrono::steady_clock::now();
@@ -158,7 +148,7 @@ TEST(SerialLink, TwoProcessesOverANoisyCable) {
     line.stop();
 
     for (const auto &log : logs) {
-        const std::string text = readfile(log);
+        const std::string text = readtext(log);
         EXPECT_NE(text.find("open\n"), std::string::npos) << text;
         const std::string done = "done sent=" + std::to_string(count) +
                                  " received=" + std::to_string(count) + " faithful=1";
