@@ -71,6 +71,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.overlayPost = OVERLAY_Post;
     gPlayHooks.overlayCancel = OVERLAY_Cancel;
     gPlayHooks.comment = PlayComment;
+    gPlayHooks.injuryNotice = OVERLAY_AddInjury;
 }
 
 void GAME_TimerTick() {

@@ -4,7 +4,7 @@
 #include "lib/sys/util.h"
 
 namespace {
-InGameRecord gRecord = {-1, 0, {}, -1, {}, 0};
+InGameRecord gRecord = {-1, 0, {}, -1, {}, 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
 InGameRecord &INGAME_Record() {
@@ -23,6 +23,18 @@ int32_t OVERLAY_IsActive(int32_t) {
     return 0;
 }
 void OVERLAY_Update() {}
+void OVERLAY_AddInjury(int32_t side, int32_t position) {
+    ++gRecord.injuries;
+    gRecord.injurySide = side;
+    gRecord.injuryPosition = position;
+}
+int32_t OVERLAY_AddSubstitution(int32_t side, int32_t incoming, int32_t outgoing) {
+    ++gRecord.substitutions;
+    gRecord.substitutionSide = side;
+    gRecord.substitutionIn = incoming;
+    gRecord.substitutionOut = outgoing;
+    return 0;
+}
 
 void PAUSE_Init() {}
 void PAUSE_Update() {}

@@ -15,6 +15,10 @@ void OVERLAY_Cancel(int32_t id, const char *text);
 void OVERLAY_CancelAllButOne();
 int32_t OVERLAY_IsActive(int32_t id);
 void OVERLAY_Update();
+// The injured-player and substitution notices: a side's injured figure slot; a side's list
+// players coming in and going out (1 when the side's notice is full, else 0).
+void OVERLAY_AddInjury(int32_t side, int32_t position);
+int32_t OVERLAY_AddSubstitution(int32_t side, int32_t incoming, int32_t outgoing);
 
 // The pause menu.
 void PAUSE_Init();
@@ -45,5 +49,9 @@ struct InGameRecord {
     int32_t pauseOpenedBy; // device, -1 none
     char caption[25];
     uint32_t framesUpdated;
+    int32_t injuries; // notices asked for, and the last one's side and position
+    int32_t injurySide, injuryPosition;
+    int32_t substitutions; // the same for substitutions
+    int32_t substitutionSide, substitutionIn, substitutionOut;
 };
 InGameRecord &INGAME_Record();

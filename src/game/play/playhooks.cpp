@@ -29,3 +29,6 @@ void PLAY_SetFlyBallFlag(int32_t value) {
 void PLAY_AssignBestCtrl(FieldPlayer *figure) {
     if (gPlayHooks.assignBestCtrl) gPlayHooks.assignBestCtrl(figure);
 }
+void PLAY_InjuryNotice(int32_t side, int32_t position) {
+    if (gPlayHooks.injuryNotice) gPlayHooks.injuryNotice(side, position);
+}

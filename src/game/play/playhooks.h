@@ -28,6 +28,8 @@ struct PlayHooks {
     int32_t (*classifyHit)(int32_t x, int32_t z, int32_t keep);
     void (*flyBallFlag)(int32_t value);
     void (*assignBestCtrl)(FieldPlayer *figure);
+    // The injured-player notice: a side's figure slot.
+    void (*injuryNotice)(int32_t side, int32_t position);
 };
 extern PlayHooks gPlayHooks;
 
@@ -41,3 +43,4 @@ void PLAY_Comment(int32_t priority, const char *caption, int32_t argument);
 int32_t PLAY_ClassifyHitLocation(int32_t x, int32_t z, int32_t keep);
 void PLAY_SetFlyBallFlag(int32_t value);
 void PLAY_AssignBestCtrl(FieldPlayer *figure);
+void PLAY_InjuryNotice(int32_t side, int32_t position);

@@ -1,13 +1,17 @@
-// The runners are not built yet: nobody is on base, nobody moves, and every runner is done.
+// The runners are not built yet: nobody moves and every runner is done. The queries of who is
+// on base read the runner slots.
 #include "game/play/runner.h"
 
 #include "game/play/figure.h"
+#include "game/play/matchstate.h"
 
 #include <cstring>
 
 RunnerAiState gRunnerAi;
 
-FieldPlayer *RUNNER_FindOnBase(int32_t) {
+FieldPlayer *RUNNER_FindOnBase(int32_t base) {
+    for (int slot = 0; slot < 4; ++slot)
+        if (FieldPlayer *r = gMatch.runners[slot]; r && r->curBase == base) return r;
     return nullptr;
 }
 FieldPlayer *RUNNER_StandingOn(int32_t) {
@@ -71,10 +75,17 @@ int32_t RUNNER_BatterLeavingHome() {
     return 0;
 }
 int32_t RUNNER_AnyMoving() {
+    for (int slot = 0; slot < 4; ++slot) {
+        const FieldPlayer *r = gMatch.runners[slot];
+        if (!r || (r->idWord & ID_RETIRED)) continue;
+        if ((r->curBase >= 1 && r->curBase <= 3) || (r->moveMode >= 1 && r->moveMode <= 4) ||
+            (r->idWord & ID_RUNNINGBACK))
+            return 1;
+    }
     return 0;
 }
 int32_t RUNNER_BasesLoaded() {
-    return 0;
+    return gMatch.runners[1] && gMatch.runners[2] && gMatch.runners[3] ? 1 : 0;
 }
 int32_t RUNNER_PathCovered(FieldPlayer *) {
     return 16000;

@@ -17,6 +17,8 @@ struct PlayRecord {
     int32_t commentArgument = -1;
     int32_t classification = 0; // what the hit-location hook answers
     int32_t flyBallFlag = -1;
+    int32_t injuryNotices = 0;
+    int32_t injurySide = -1, injuryPosition = -1;
 };
 inline PlayRecord gPlayRecord;
 
@@ -55,6 +57,11 @@ inline int32_t RecordClassify(int32_t, int32_t, int32_t) {
 inline void RecordFlyBallFlag(int32_t value) {
     gPlayRecord.flyBallFlag = value;
 }
+inline void RecordInjury(int32_t side, int32_t position) {
+    ++gPlayRecord.injuryNotices;
+    gPlayRecord.injurySide = side;
+    gPlayRecord.injuryPosition = position;
+}
 
 // A clear block with every figure's head as a game starts, and the recorders installed.
 inline void StartPlayFixture() {
@@ -69,6 +76,7 @@ inline void StartPlayFixture() {
     gPlayHooks.comment = RecordComment;
     gPlayHooks.classifyHit = RecordClassify;
     gPlayHooks.flyBallFlag = RecordFlyBallFlag;
+    gPlayHooks.injuryNotice = RecordInjury;
     auto head = [](FigureHead &f) {
         f.animSeq = -1;
         f.heading = 640;
