@@ -245,31 +245,37 @@ int32_t INJURY_Chance(const FieldPlayer *figure, int32_t moving) {
     return 327 + 46 * r + (moving ? 46 * r : 0);
 }
 
+namespace {
+// A ladder of rolls: the first rung whose top is at or above the roll gives the type.
+struct Rung {
+    int32_t upTo, type;
+};
+template <size_t N> int32_t Climb(int32_t x, const Rung (&rungs)[N], int32_t top) {
+    for (const Rung &rung : rungs)
+        if (x <= rung.upTo) return rung.type;
+    return top;
+}
+} // namespace
+
 int32_t INJURY_RollType(int32_t x) {
-    return x <= 0x7332 ? 13 : x <= 0x7ae0 ? 11 : x <= 0x7d6f ? 21 : 17;
+    static constexpr Rung kLadder[] = {{0x7332, 13}, {0x7ae0, 11}, {0x7d6f, 21}};
+    return Climb(x, kLadder, 17);
 }
 
 int32_t INJURY_RollSeverityType(int32_t x) {
-    static constexpr struct {
-        int32_t upTo, type;
-    } kLadder[] = {{0x1fff, 12}, {0x3332, 16}, {0x4ccc, 18}, {0x5998, 23}, {0x5fff, 37},
-                   {0x6ccb, 24}, {0x7998, 28}, {0x7ae0, 13}, {0x7d6f, 21}};
-    for (const auto &rung : kLadder)
-        if (x <= rung.upTo) return rung.type;
-    return 20;
+    static constexpr Rung kLadder[] = {{0x1fff, 12}, {0x3332, 16}, {0x4ccc, 18},
+                                       {0x5998, 23}, {0x5fff, 37}, {0x6ccb, 24},
+                                       {0x7998, 28}, {0x7ae0, 13}, {0x7d6f, 21}};
+    return Climb(x, kLadder, 20);
 }
 
 int32_t INJURY_RollPlayType(int32_t x) {
-    static constexpr struct {
-        int32_t upTo, type;
-    } kLadder[] = {{0xccc, 12},  {0x1999, 11}, {0x1eb8, 18}, {0x23d6, 16}, {0x28f5, 17},
-                   {0x2f5b, 13}, {0x3709, 14}, {0x3c28, 21}, {0x3eb7, 22}, {0x428e, 23},
-                   {0x4665, 25}, {0x48f5, 26}, {0x50a3, 30}, {0x55c1, 31}, {0x5fff, 32},
-                   {0x6a3c, 33}, {0x6e13, 35}, {0x7479, 36}, {0x7ae0, 37}, {0x7eb7, 40},
-                   {0x8146, 15}, {0x83d6, 42}, {0x8665, 43}};
-    for (const auto &rung : kLadder)
-        if (x <= rung.upTo) return rung.type;
-    return 39;
+    static constexpr Rung kLadder[] = {
+        {0xccc, 12},  {0x1999, 11}, {0x1eb8, 18}, {0x23d6, 16}, {0x28f5, 17}, {0x2f5b, 13},
+        {0x3709, 14}, {0x3c28, 21}, {0x3eb7, 22}, {0x428e, 23}, {0x4665, 25}, {0x48f5, 26},
+        {0x50a3, 30}, {0x55c1, 31}, {0x5fff, 32}, {0x6a3c, 33}, {0x6e13, 35}, {0x7479, 36},
+        {0x7ae0, 37}, {0x7eb7, 40}, {0x8146, 15}, {0x83d6, 42}, {0x8665, 43}};
+    return Climb(x, kLadder, 39);
 }
 
 void INJURY_Roll(FieldPlayer *figure) {
@@ -315,13 +321,10 @@ int32_t INJURY_PitchEventChance(const FieldPlayer *pitcher, int32_t event) {
 }
 
 int32_t INJURY_PitchEventType(int32_t x) {
-    static constexpr struct {
-        int32_t below, type;
-    } kLadder[] = {{0x2666, 0},  {0x3332, 23}, {0x3fff, 24}, {0x4ccc, 18},
-                   {0x5998, 26}, {0x6665, 19}, {0x7332, 34}, {0x7fff, 38}};
-    for (const auto &rung : kLadder)
-        if (x < rung.below) return rung.type;
-    return 42;
+    // The fatigue mark (0), then two arm injuries, then rarer and worse ones.
+    static constexpr Rung kLadder[] = {{0x2665, 0},  {0x3331, 23}, {0x3ffe, 24}, {0x4ccb, 18},
+                                       {0x5997, 26}, {0x6664, 19}, {0x7331, 34}, {0x7ffe, 38}};
+    return Climb(x, kLadder, 42);
 }
 
 void INJURY_PitchEventCheck(FieldPlayer *pitcher, int32_t event) {

@@ -9,6 +9,8 @@
 #include "game/play/field.h"
 #include "game/play/fielding.h"
 #include "game/play/figure.h"
+#include "game/play/injury.h"
+#include "game/play/manager.h"
 #include "game/play/movement.h"
 #include "game/play/pitch.h"
 #include "game/play/playstate.h"
