@@ -17,6 +17,7 @@
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
+#include "game/play/injury.h"
 #include "game/play/matchstate.h"
 #include "game/screens/legal.h"
 #include "lib/font/text.h"
@@ -254,6 +255,8 @@ int32_t GAME_Main() {
     LEAGUE_SetPathHook(PATH_Data);
     LeagueGameServices services{};
     services.gameSetup = FEGAME_Setup;
+    services.healInjuries = INJURY_HealDue;
+    services.changeInjuries = INJURY_DailyChange;
     LEAGUE_SetGameServices(services);
     STOCK_Load();
     ROSTER_Init();

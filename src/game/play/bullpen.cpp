@@ -48,19 +48,19 @@ void SetReadiness(GameRatings &r, uint32_t readiness, uint32_t warming) {
 
 GameRatings *PITCH_RatingsOf(int32_t side, int32_t slot) {
     if (!ValidSide(side) || !ValidSlot(slot)) return nullptr;
-    const uint8_t index = STATS_Area()->pitcherIndex[side][slot];
-    return index < kRatingEntries ? LINEUP_Ratings(side, index) : nullptr;
+    const uint8_t index = gMatch.stats.pitcherIndex[side][slot];
+    return index < kRatingEntries ? &gMatch.lineups.ratings[side][index] : nullptr;
 }
 
 uint32_t *PITCH_ConditionOf(int32_t side, int32_t slot) {
     if (!ValidSide(side) || !ValidSlot(slot)) return nullptr;
-    const uint8_t index = STATS_Area()->pitcherIndex[side][slot];
-    return index < kRatingEntries ? &LINEUP_Area()->condition[side][index] : nullptr;
+    const uint8_t index = gMatch.stats.pitcherIndex[side][slot];
+    return index < kRatingEntries ? &gMatch.lineups.condition[side][index] : nullptr;
 }
 
 int32_t PITCH_IsPitcher(int32_t side, int32_t slot) {
-    const LineupEntry *e = ValidSide(side) && ValidSlot(slot) ? LINEUP_Entry(side, slot) : nullptr;
-    return e && PLAYERINFO_PositionCode(*e) == 1 && PITCH_RatingsOf(side, slot) ? 1 : 0;
+    if (!PITCH_RatingsOf(side, slot)) return 0;
+    return PLAYERINFO_PositionCode(gMatch.lineups.entries[side][slot]) == 1 ? 1 : 0;
 }
 
 int32_t PITCH_FigureId(int32_t side, int32_t slot) {

@@ -113,7 +113,7 @@ const ConditionType &TypeOf(int32_t type) {
 }
 
 MatchLineupArea &Area() {
-    return *LINEUP_Area();
+    return gMatch.lineups;
 }
 
 int32_t ListCount(int32_t side) {
@@ -162,7 +162,7 @@ int32_t INJURY_Duration(int32_t type) {
         for (int k = 0; k < 4; ++k)
             GAME_Rand();
         return TypeOf(type).duration == 2 ? 1 : 4;
-    case 4: return kSeasonDays;
+    case 4: return kSeasonCondition;
     default: return 1;
     }
 }

@@ -24,7 +24,7 @@ struct FieldPlayer;
 constexpr int kConditionTypes = 64;
 constexpr uint32_t kFirstInjury = 11; // condition types 11 and up are injuries
 constexpr uint32_t kLastReturnDay = 511;
-constexpr int32_t kSeasonDays = 364; // a condition of duration kind 4
+constexpr int32_t kSeasonCondition = 364; // a condition of duration kind 4
 
 // Severity classes.
 enum : uint8_t {

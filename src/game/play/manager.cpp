@@ -18,6 +18,11 @@ const LineupEntry &EntryOf(const FieldPlayer *figure) {
     return figure && figure->lineup ? *figure->lineup : kNoEntry;
 }
 
+const LineupEntry *ListEntry(int32_t side, int32_t slot) {
+    if (side < 0 || side > 1 || slot < 0 || slot >= kLineupSlots) return nullptr;
+    return &gMatch.lineups.entries[side][slot];
+}
+
 int BattingSide() {
     return gMatch.battingSideNo ? 1 : 0;
 }
@@ -113,7 +118,7 @@ int32_t CPU_ProfileOf(int32_t team) {
 }
 
 int32_t CPU_BattingProfile() {
-    return CPU_ProfileOf(GAME_GetSideTeam(BattingSide()));
+    return CPU_ProfileOf(gMatch.stats.sideTeam[BattingSide()]);
 }
 
 int32_t CPU_RatingClass(uint32_t rating) {
@@ -126,7 +131,7 @@ int32_t CPU_EntryBattingValue(const LineupEntry *entry) {
 }
 
 int32_t CPU_BattingValue(int32_t side, int32_t slot) {
-    return CPU_EntryBattingValue(LINEUP_Entry(side, slot));
+    return CPU_EntryBattingValue(ListEntry(side, slot));
 }
 
 int32_t CPU_EntryPowerValue(const LineupEntry *entry) {
@@ -135,7 +140,7 @@ int32_t CPU_EntryPowerValue(const LineupEntry *entry) {
 }
 
 int32_t CPU_PowerValue(int32_t side, int32_t slot) {
-    return CPU_EntryPowerValue(LINEUP_Entry(side, slot));
+    return CPU_EntryPowerValue(ListEntry(side, slot));
 }
 
 int32_t CPU_PlatoonTerm() {
@@ -296,7 +301,7 @@ CpuWeight CPU_WeighRelieve() {
 }
 
 CpuWeight CPU_WeighPinchHit(int32_t candidate) {
-    const LineupEntry *c = LINEUP_Entry(BattingSide(), candidate);
+    const LineupEntry *c = ListEntry(BattingSide(), candidate);
     if (gMatch.inning <= 6 || !c || !gMatch.figBatter) return {};
     const LineupEntry &batter = EntryOf(gMatch.figBatter);
     const int32_t d = CPU_EntryBattingValue(c) - CPU_EntryBattingValue(&batter);
@@ -414,8 +419,8 @@ uint8_t ComputerPlan(const LineupEntry &batter) {
 }
 
 bool SideHasPad(int side) {
-    for (int pad = 0; pad < PADCOUNT; ++pad)
-        if (GAME_GetPadSide(pad) == side) return true;
+    for (uint8_t padSide : gMatch.stats.padSide)
+        if (padSide == side) return true;
     return false;
 }
 

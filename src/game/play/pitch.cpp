@@ -4,6 +4,7 @@
 
 #include "game/play/ball.h"
 #include "game/play/fixed.h"
+#include "game/play/injury.h"
 #include "game/play/matchstate.h"
 
 #include <cstdlib>
@@ -17,20 +18,7 @@ constexpr int32_t kRestedShare = 1966; // 0.03
 
 const GameRatings *PITCH_Ratings() {
     const FieldPlayer *p = gMatch.figPitcher;
-    if (!p) return nullptr;
-    const int side = FIG_Side(p), slot = FIG_RosterSlot(p);
-    if (slot >= kLineupSlots) return nullptr;
-    const uint8_t index = gMatch.stats.pitcherIndex[side][slot];
-    return index < kRatingEntries ? &gMatch.lineups.ratings[side][index] : nullptr;
-}
-
-int32_t INJURY_TypeClass(int32_t type) {
-    if (type <= 0) return 0;
-    if (type <= 5) return 1;
-    if (type <= 10) return 2;
-    if (type <= 14) return 3;
-    if (type <= 29) return 4;
-    return 5;
+    return p ? PITCH_RatingsOf(FIG_Side(p), FIG_RosterSlot(p)) : nullptr;
 }
 
 int32_t PITCH_KindRating(int32_t kind) {

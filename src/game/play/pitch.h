@@ -47,6 +47,3 @@ int32_t PITCH_BaseSpeed(int32_t kind);
 void PITCH_Compute();
 void PITCH_Steer();
 void PITCH_PadSelect();
-// The severity class of a condition type: 0 none, 1 hot streak (types 1-5), 2 slump (6-10),
-// 3 minor injury (11-14), 4 injury (15-29), 5 serious injury (30 and up).
-int32_t INJURY_TypeClass(int32_t type);
