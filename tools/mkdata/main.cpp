@@ -8,6 +8,7 @@
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
+#include "mkdata/motiondata.h"
 #include "mkdata/moviescene.h"
 #include "mkdata/pointerwriter.h"
 #include "mkdata/schedulewriter.h"
@@ -66,6 +67,11 @@ bool writeschedules(const std::string &root, std::string &error) {
     return error.empty();
 }
 
+// The figures' motion files (in-game and front end) in the data folder.
+bool writemotionfiles(const std::string &root, std::string &error) {
+    return writemotion(installfolder(root, "DATAPATH:"), error);
+}
+
 const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
@@ -75,6 +81,7 @@ const Step kSteps[] = {
     {"fonts", writefonts},
     {"music", writetunes},
     {"mouse pointer", writepointer},
+    {"motion data", writemotionfiles},
 };
 
 } // namespace

@@ -1,13 +1,52 @@
 #include "game/present/anim.h"
 
+#include "game/league/playerinfo_words.h"
+#include "game/league/stock.h"
+#include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/play/walls.h"
+#include "lib/sys/fatal.h"
 #include "lib/sys/fixmath.h"
+#include "lib/sys/loadfile.h"
+#include "lib/sys/memory.h"
+
+#include <utility>
+
+MotionFile gMotion;
 
 namespace {
 
-constexpr int32_t kOne = 0x10000;
+const char kModule[] = "game/present/anim";
 
-void InitHead(FigureHead &f) {
+constexpr int32_t kHeadingKeep = 1024;
+constexpr int32_t kNoSequence = 9999;
+constexpr int32_t kFactorHeightScale = 65536000; // ANIM_SetSpeed: "the height scale itself"
+constexpr int32_t kJitterFirst = 1, kJitterLast = 11;
+constexpr int32_t kJointBytes = 8 + 8 + 96; // angles, points, transform
+
+void *gMotionImage = nullptr; // the loaded file
+void *gJointBlock = nullptr;  // "AnimAngles"
+
+// 16.16 product rounded by bit 15.
+int64_t Mul16(int64_t a, int64_t b) {
+    return (a * b + 0x8000) >> 16;
+}
+
+FigureHead *AnimFigure(int32_t i) {
+    if (i < kFieldPlayers) return &gMatch.players[i];
+    i -= kFieldPlayers;
+    if (i < kUmpires) return &gMatch.umpires[i];
+    return &gMatch.coaches[i - kUmpires];
+}
+
+const MotionSequence *Sequence(const FigureHead *figure, int32_t sequence) {
+    if (!figure || !figure->skeleton) return nullptr;
+    const MotionFile &m = *figure->skeleton;
+    if (sequence < 0 || sequence >= int32_t(m.sequences.size())) return nullptr;
+    return &m.sequences[size_t(sequence)];
+}
+
+void ResetHead(FigureHead &f) {
     f.figFlags = 0;
     f.animSeq = -1;
     f.heading = 640;
@@ -15,102 +54,416 @@ void InitHead(FigureHead &f) {
     f.animWork1 = 0;
     f.stepArg = -1;
     f.stepFn = nullptr;
-    f.nextSeq = SEQ_NONE;
+    f.nextSeq = kNoSequence;
     f.nextHeading = 0;
-    f.animSpeed = kOne;
-    f.animRate = kOne;
-    f.bodyScale = kOne;
-    f.animBaseSpeed = kOne;
-    f.strideScale = kOne;
+    f.animSpeed = kAnimOne;
+    f.animRate = kAnimOne;
+    f.bodyScale = kAnimOne;
+    f.animBaseSpeed = kAnimOne;
+    f.strideScale = kAnimOne;
     f.animLink1 = -1;
     f.animLink2 = -1;
+    f.skeleton = gMotion.joints ? &gMotion : nullptr;
+    f.animWork5 = f.animWork6 = 0;
     f.animVisible = 1;
     f.animLink3 = -1;
+    f.animWork11 = f.animWork12 = f.animWork13 = 0;
+}
+
+bool LeftHanded(const FieldPlayer &p) {
+    if (!p.lineup) return false;
+    if (FIG_Side(&p) != gMatch.battingSideNo) return PLAYERINFO_Throws(*p.lineup) != 0;
+    const uint32_t bats = PLAYERINFO_Bats(*p.lineup);
+    if (bats != 2) return bats == 1;
+    // A switch hitter bats left against a right-handed pitcher.
+    const FieldPlayer *pitcher = gMatch.figPitcher;
+    return !(pitcher && pitcher->lineup && PLAYERINFO_Throws(*pitcher->lineup));
+}
+
+void RefreshRoleFlags(FigureHead &f) {
+    const FieldPlayer *p = f.figPlayer;
+    if (!p || gMatch.replayState == 1) return;
+    uint32_t role = 0;
+    if (LeftHanded(*p)) role |= FIGFLAG_LEFT;
+    if (FIG_Side(p) != gMatch.battingSideNo) {
+        role |= FIGFLAG_FIELDING;
+        if (p == gMatch.figCatcher) role |= FIGFLAG_CATCHER;
+    }
+    if (p == gMatch.ballHolder) role |= FIGFLAG_HOLDSBALL;
+    f.figFlags = (f.figFlags & ~uint32_t(FIGFLAG_ROLEMASK)) | role;
+}
+
+// (value >> 1) x (scale >> 1) >> 14: a value times a 16.16 scale.
+int64_t Scaled(int64_t value, int32_t scale) {
+    return ((value >> 1) * (int64_t(scale) >> 1)) >> 14;
+}
+
+// Decodes frames of the figure's sequence up to its present frame: joint angles (when wanted)
+// and root words, and for a moving sequence the travel of each newly reached frame.
+class Decoder {
+public:
+    Decoder(FigureHead &f, const MotionSequence &s, bool mirror, bool angles)
+        : f_(f), s_(s), sign_(mirror ? 1 : -1) {
+        isincos(1024 - f.heading, sin_, cos_);
+        count_ = angles && f.boneAngles ? 3 + 3 * s.jointCount : 3;
+        pos_ = FieldPoint{f.posX, f.posY, f.posZ};
+    }
+
+    void Run(int32_t target) {
+        const int32_t last = s_.frameCount - 1;
+        const int32_t t = target < 0 ? 0 : target > last ? last : target;
+        int32_t p = f_.animLink1 == f_.animSeq ? f_.animLink2 : -1;
+        bool travel = true;
+        if (p >= 0 && t < p && (s_.flags & MSEQ_MOVING) && (s_.flags & MSEQ_LOOP)) {
+            // Wrapped: the frames to the end still carry the figure, then a new cycle starts.
+            for (int32_t fr = p + 1; fr <= last; ++fr)
+                Frame(fr, true, 3);
+            p = -1;
+            travel = false;
+        } else if (p < 0 || p > t) {
+            p = -1;
+            travel = false; // catching up to the start of a sequence does not move it
+        }
+        for (int32_t fr = p + 1; fr <= t; ++fr)
+            Frame(fr, travel, count_);
+        TakePosition();
+    }
+
+private:
+    void Frame(int32_t fr, bool travel, int32_t count) {
+        int16_t v[kMotionMaxValues];
+        if (!MOTION_DecodeFrame(*f_.skeleton, s_, fr, count, v)) return;
+        if (count > 3) {
+            JointAngles *a = f_.boneAngles;
+            for (int32_t j = 0; j < s_.jointCount; ++j) {
+                const int16_t *d = v + 3 + 3 * j;
+                if (fr == 0) {
+                    a[j].a = d[0], a[j].b = d[1], a[j].c = d[2];
+                } else {
+                    a[j].a = int16_t(uint16_t(a[j].a) + uint16_t(d[0]));
+                    a[j].b = int16_t(uint16_t(a[j].b) + uint16_t(d[1]));
+                    a[j].c = int16_t(uint16_t(a[j].c) + uint16_t(d[2]));
+                }
+            }
+        }
+        const int16_t y = int16_t(Scaled(int64_t(v[1]) * 32, f_.animBaseSpeed));
+        if (!(s_.flags & MSEQ_MOVING)) {
+            const int64_t x = Scaled(int64_t(sign_) * v[0] * 32, f_.strideScale);
+            const int64_t z = Scaled(int64_t(v[2]) * 32, f_.strideScale);
+            ANIM_SetRootWord(&f_, 0, int16_t(Mul16(cos_, x) + Mul16(sin_, z)));
+            ANIM_SetRootWord(&f_, 1, y);
+            ANIM_SetRootWord(&f_, 2, int16_t(Mul16(cos_, z) - Mul16(sin_, x)));
+            return;
+        }
+        ANIM_SetRootWord(&f_, 1, y);
+        if (fr == 0) {
+            ANIM_SetRootWord(&f_, 0, 0);
+            ANIM_SetRootWord(&f_, 2, 0);
+            return;
+        }
+        if (!travel) return;
+        const int64_t x = int64_t(sign_) * v[0] * f_.strideScale;
+        const int64_t z = int64_t(v[2]) * f_.strideScale;
+        const int64_t ax = int64_t(ANIM_RootWord(&f_, 0)) * 2048 + Mul16(cos_, x) + Mul16(sin_, z);
+        const int64_t az = int64_t(ANIM_RootWord(&f_, 2)) * 2048 + Mul16(cos_, z) - Mul16(sin_, x);
+        const int64_t stepX = ((ax >> 2) + 32768) >> 16;
+        const int64_t stepZ = ((az >> 2) + 32768) >> 16;
+        pos_.x = int32_t(pos_.x + stepX);
+        pos_.z = int32_t(pos_.z + stepZ);
+        ANIM_SetRootWord(&f_, 0, int16_t((ax >> 11) - 128 * stepX));
+        ANIM_SetRootWord(&f_, 2, int16_t((az >> 11) - 128 * stepZ));
+        moved_ = true;
+    }
+
+    // A figure carried into a wall stays where it was (a replay shows what was recorded).
+    void TakePosition() {
+        if (!moved_) return;
+        const FieldPoint from{f_.posX, f_.posY, f_.posZ};
+        if (gMatch.replayState == 1 || OBJ3D_RayHit(from, pos_, nullptr, nullptr) == 0) {
+            f_.posX = pos_.x;
+            f_.posZ = pos_.z;
+        }
+    }
+
+    FigureHead &f_;
+    const MotionSequence &s_;
+    int32_t sign_;
+    int32_t sin_ = 0, cos_ = 0;
+    int32_t count_ = 3;
+    FieldPoint pos_{};
+    bool moved_ = false;
+};
+
+void Jitter(FigureHead &f) {
+    const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
+    for (int32_t j = kJitterFirst; j <= kJitterLast && j < joints; ++j) {
+        for (int k = 0; k < 3; ++k) {
+            const int32_t r = GAME_Rand();
+            if (r & 31) continue;
+            if (f.boneAngles) {
+                int16_t *angle = k == 0 ? &f.boneAngles[j].a : k == 1 ? &f.boneAngles[j].b
+                                                                      : &f.boneAngles[j].c;
+                *angle = int16_t(*angle + ((r & 256) ? -1 : 1));
+            }
+            f.animVisible = 1;
+        }
+    }
 }
 
 } // namespace
 
+int16_t ANIM_RootWord(const FigureHead *figure, int32_t index) {
+    switch (index) {
+    case 0: return int16_t(figure->animWork5 & 0xFFFF);
+    case 1: return int16_t(figure->animWork5 >> 16);
+    default: return int16_t(figure->animWork6 & 0xFFFF);
+    }
+}
+
+void ANIM_SetRootWord(FigureHead *figure, int32_t index, int16_t value) {
+    const uint32_t v = uint16_t(value);
+    switch (index) {
+    case 0: figure->animWork5 = (figure->animWork5 & 0xFFFF0000u) | v; break;
+    case 1: figure->animWork5 = (figure->animWork5 & 0xFFFFu) | (v << 16); break;
+    default: figure->animWork6 = v; break;
+    }
+}
+
+int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
+    if (!path) return 0;
+    void *image = report ? loadfiletomem(path, MB_LOW) : loadfiletomem0(path, MB_LOW);
+    if (!image) return 0;
+    MotionFile parsed;
+    const char *why = "";
+    if (!MOTION_Parse(static_cast<const uint8_t *>(image), size_t(memblocksize(image)),
+                      kGameMotionLayout, parsed, &why)) {
+        purgemem(image);
+        if (report) FATAL(kModule, "ANIM_LoadMotion - %s: %s\n", path, why);
+        return 0;
+    }
+    ANIM_FreeMotion();
+    gMotion = std::move(parsed);
+    gMotionImage = image;
+    ANIM_InitFigures();
+    return 1;
+}
+
+void ANIM_LoadMotion() {
+    ANIM_LoadMotionFile(LEAGUE_DataPath(kGameMotionLayout.name), 1);
+}
+
+void ANIM_FreeMotion() {
+    for (int32_t i = 0; i < kAnimFigures; ++i) {
+        FigureHead *f = AnimFigure(i);
+        f->skeleton = nullptr;
+        f->boneAngles = nullptr;
+        f->boneAngles2 = nullptr;
+        f->boneMatrices = nullptr;
+    }
+    if (gJointBlock) purgemem(gJointBlock);
+    if (gMotionImage) purgemem(gMotionImage);
+    gJointBlock = gMotionImage = nullptr;
+    gMotion = MotionFile{};
+}
+
 void ANIM_InitFigures() {
     for (FieldPlayer &p : gMatch.players) {
-        InitHead(p);
+        ResetHead(p);
         p.figPlayer = &p;
         p.figUmpire = nullptr;
         p.figOther = nullptr;
+        const int32_t height = p.lineup ? int32_t(PLAYERINFO_Height(*p.lineup)) : 71;
+        const int32_t weight = p.lineup ? int32_t(PLAYERINFO_Weight(*p.lineup)) : 175;
+        ANIM_BodyBuildScale(&p.animBaseSpeed, &p.bodyScale, height, weight,
+                            GAME_FigurePlayerId(&p));
+        p.strideScale = p.animBaseSpeed;
     }
     for (FigureRecord &u : gMatch.umpires) {
-        InitHead(u);
+        ResetHead(u);
         u.figPlayer = nullptr;
         u.figUmpire = &u;
         u.figOther = nullptr;
+        int32_t r[8];
+        for (int32_t &v : r)
+            v = GAME_Rand() % 1024;
+        u.animBaseSpeed = kAnimOne + 8 * (r[0] + r[1] - r[2] - r[3]);
+        u.bodyScale = 91750 + 4 * (r[4] + r[5] - r[6] - r[7]);
+        u.strideScale = u.animBaseSpeed;
     }
     for (FigureRecord &c : gMatch.coaches) {
-        InitHead(c);
+        ResetHead(c);
         c.figPlayer = nullptr;
         c.figUmpire = nullptr;
         c.figOther = &c;
     }
+
+    // Joint buffers for every figure: the further two may be switched on and posed too.
+    if (gJointBlock) purgemem(gJointBlock);
+    gJointBlock = nullptr;
+    const int32_t joints = gMotion.joints;
+    if (!joints) return;
+    gJointBlock = safereservemem("AnimAngles", kAnimFigures * joints * kJointBytes, MB_LOW);
+    if (!gJointBlock) return; // reported; the figures pose nothing
+    auto *angles = static_cast<JointAngles *>(gJointBlock);
+    auto *points = reinterpret_cast<JointPoint *>(angles + kAnimFigures * joints);
+    auto *transforms = reinterpret_cast<JointTransform *>(points + kAnimFigures * joints);
+    for (int32_t i = 0; i < kAnimFigures; ++i) {
+        FigureHead *f = AnimFigure(i);
+        f->boneAngles = angles + i * joints;
+        f->boneAngles2 = points + i * joints;
+        f->boneMatrices = transforms + i * joints;
+        for (int32_t j = 0; j < joints; ++j) {
+            f->boneAngles[j] = JointAngles{};
+            f->boneAngles2[j] = JointPoint{};
+            f->boneMatrices[j] = JointTransform{};
+        }
+    }
 }
 
-void ANIM_LoadMotion() {
-    ANIM_InitFigures();
-}
-void ANIM_FreeMotion() {}
-
-void ANIM_Set(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame, int32_t speed,
-              int32_t rate) {
-    if (!figure || (figure->figFlags & FIGFLAG_HELD)) return;
-    if (sequence == figure->animSeq && (heading == HEADING_KEEP || heading == figure->heading) &&
-        frame == -1)
-        return;
+void ANIM_Set(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame, int32_t rate,
+              int32_t strideScale) {
+    const MotionSequence *s = Sequence(figure, sequence);
+    if (!s || (figure->figFlags & FIGFLAG_HELD)) return;
+    const bool sameHeading = heading == kHeadingKeep || heading == figure->heading;
+    if (sequence == figure->animSeq && sameHeading && frame == -1) return;
     figure->animSeq = sequence;
-    if (heading != HEADING_KEEP) figure->heading = heading & 1023;
-    if (frame >= 0) figure->animFrame = frame;
-    if (speed > 0) figure->strideScale = speed;
+    if (heading != kHeadingKeep) figure->heading = heading & 1023;
+    int32_t f = frame < 0 ? figure->animFrame : frame;
+    if (f > s->frameCount - 1) f = s->frameCount - 1;
+    if (f < 0) f = 0;
+    figure->animFrame = f;
     if (rate > 0) figure->animRate = rate;
-    figure->figFlags &= FIGFLAG_ROLEMASK;
+    if (strideScale > 0) figure->strideScale = strideScale;
+    figure->figFlags = (figure->figFlags & FIGFLAG_ROLEMASK) | s->flags;
     figure->stepFn = nullptr;
     figure->stepArg = -1;
+    figure->animWork1 = uint32_t(f) << 16;
 }
 
 void ANIM_SetSeq(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame) {
-    ANIM_Set(figure, sequence, heading, frame, kOne, kOne);
+    if (!figure) return;
+    ANIM_Set(figure, sequence, heading, frame, kAnimOne, figure->animBaseSpeed);
 }
 
 void ANIM_SetSeqScaled(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,
                        int32_t factor) {
-    ANIM_Set(figure, sequence, heading, frame, factor, kOne);
+    if (!figure) return;
+    ANIM_Set(figure, sequence, heading, frame, kAnimOne,
+             int32_t(Mul16(figure->animBaseSpeed, factor)));
 }
 
-void ANIM_SetSpeed(FigureHead *figure, int32_t sequence, int32_t heading, int32_t factor) {
+void ANIM_SetSpeed(FigureHead *figure, int32_t nextSequence, int32_t nextHeading, int32_t factor) {
     if (!figure) return;
-    figure->nextSeq = sequence;
-    figure->nextHeading = heading;
-    figure->animSpeed = factor;
+    figure->nextSeq = nextSequence;
+    figure->nextHeading = nextHeading;
+    figure->animSpeed = factor == kFactorHeightScale ? figure->animBaseSpeed
+                                                     : int32_t(Mul16(figure->animBaseSpeed, factor));
 }
 
 void ANIM_StepFigure(FigureHead *figure) {
-    if (!figure || (figure->figFlags & FIGFLAG_ENDED)) return;
-    figure->figFlags = (figure->figFlags | FIGFLAG_ENDED) & ~FIGFLAG_HELD;
-    if (figure->stepFn) {
-        const FigureStepFn fn = figure->stepFn;
-        if (figure->stepArg != 0) {
+    const MotionSequence *s = figure ? Sequence(figure, figure->animSeq) : nullptr;
+    if (!s) return;
+    const int64_t end = int64_t(s->frameCount) << 16;
+    const int64_t advance = int64_t(gMatch.steps) * figure->animRate * s->rate / 600;
+    int64_t position = int64_t(figure->animWork1) + advance;
+    const int32_t old = figure->animFrame;
+    const int32_t frame = int32_t(position >> 16);
+    if (frame == old) {
+        figure->animWork1 = uint32_t(position);
+    } else if (figure->figFlags & FIGFLAG_LOOP) {
+        position %= end;
+        figure->animWork1 = uint32_t(position);
+        figure->animFrame = int32_t(position >> 16);
+    } else if (position < end) {
+        figure->animWork1 = uint32_t(position);
+        figure->animFrame = frame;
+        if (figure->stepFn && old < figure->stepArg && figure->stepArg <= frame) {
+            const FigureStepFn fn = figure->stepFn;
             figure->stepFn = nullptr;
-            figure->stepArg = -1;
+            fn(figure);
         }
-        fn(figure);
+    } else {
+        figure->animWork1 = uint32_t(end - 1);
+        figure->animFrame = s->frameCount - 1;
+        if (!(figure->figFlags & FIGFLAG_ENDED)) {
+            figure->figFlags = (figure->figFlags | FIGFLAG_ENDED) & ~uint32_t(FIGFLAG_HELD);
+            if (figure->stepFn && figure->stepArg == 0) figure->stepFn(figure);
+            if ((figure->figFlags & FIGFLAG_ENDED) && figure->nextSeq != kNoSequence) {
+                const int32_t next = figure->nextSeq;
+                figure->nextSeq = kNoSequence;
+                ANIM_Set(figure, next, figure->nextHeading, 0, kAnimOne, figure->animSpeed);
+            }
+        }
     }
-    if ((figure->figFlags & FIGFLAG_ENDED) && figure->nextSeq != SEQ_NONE) {
-        const int32_t next = figure->nextSeq;
-        figure->nextSeq = SEQ_NONE;
-        ANIM_Set(figure, next, figure->nextHeading, 0, figure->animSpeed, kOne);
+    if ((figure->figFlags & FIGFLAG_ENDED) && (figure->figFlags & FIGFLAG_JITTER)) Jitter(*figure);
+    ANIM_UpdatePose(figure);
+}
+
+void ANIM_UpdatePose(FigureHead *figure) {
+    if (!figure) return;
+    RefreshRoleFlags(*figure);
+    const MotionSequence *s = Sequence(figure, figure->animSeq);
+    if (!s) return;
+    if (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2) return;
+    const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
+    Decoder(*figure, *s, mirror, !gMatch.simulatedGame).Run(figure->animFrame);
+    figure->animVisible = 1;
+    figure->animLink1 = figure->animSeq;
+    figure->animLink2 = figure->animFrame;
+}
+
+void ANIM_SeqTravelAtHeading(int32_t sequence, int32_t heading, int32_t scale, int32_t *x,
+                             int32_t *y, int32_t *z, int32_t mirror) {
+    int32_t rx = 0, rz = 0;
+    if (sequence >= 0 && sequence < int32_t(gMotion.sequences.size())) {
+        const MotionSequence &s = gMotion.sequences[size_t(sequence)];
+        // The same sense as the decoding: x is negated for a figure that is not mirrored.
+        const int64_t tx = mirror ? s.travelX : -int64_t(s.travelX);
+        const int64_t tz = s.travelZ;
+        int32_t sn = 0, cs = 0;
+        isincos(1024 - heading, sn, cs);
+        auto product = [](int64_t a, int64_t b) { return ((a >> 1) * (b >> 1)) >> 14; };
+        const int64_t qx = (product(cs, tx) + product(sn, tz)) / 4;
+        const int64_t qz = (product(cs, tz) - product(sn, tx)) / 4;
+        rx = int32_t(Mul16(qx, scale));
+        rz = int32_t(Mul16(qz, scale));
     }
+    if (x) *x = rx;
+    if (y) *y = 0;
+    if (z) *z = rz;
 }
 
 void ANIM_SeqTravel(int32_t sequence, int32_t *x, int32_t *z) {
-    // The slide and dive sequences carry a runner about 8 and 10 feet.
-    const int32_t travel = sequence == 35 ? 128 : sequence == 36 ? 160 : 0;
-    if (x) *x = -travel;
-    if (z) *z = 0;
+    ANIM_SeqTravelAtHeading(sequence, 0, kAnimOne, x, nullptr, z, 0);
+}
+
+void ANIM_BodyBuildScale(int32_t *heightScale, int32_t *widthScale, int32_t heightInches,
+                         int32_t weightPounds, int32_t playerId) {
+    struct Special {
+        int32_t id, height, width;
+    };
+    static constexpr Special kSpecial[] = {
+        {802, 26214, 39321}, {812, 163840, 255590}, {821, 117964, 124518}, {824, 58982, 19660}};
+    for (const Special &s : kSpecial) {
+        if (playerId == s.id) {
+            if (heightScale) *heightScale = s.height;
+            if (widthScale) *widthScale = s.width;
+            return;
+        }
+    }
+    const int64_t height = heightInches < 60 ? 60 : heightInches > 90 ? 90 : heightInches;
+    const int64_t weight = weightPounds < 120 ? 120 : weightPounds > 350 ? 350 : weightPounds;
+    const int64_t hs = height * 65536 / 71;
+    const int64_t w = 71 * weight * 65536 / (175 * height);
+    const int64_t w1 = 65536 + Mul16(w - 65536, 45875);
+    const int64_t d = (w1 << 16) / hs - 65536;
+    int64_t f;
+    if (d > 0)
+        f = 139264 - (int64_t(82944) << 16) / (73728 + Mul16(d, 75366));
+    else
+        f = 36864 - 822083584 / (d - 28672);
+    if (heightScale) *heightScale = int32_t(hs);
+    if (widthScale) *widthScale = int32_t(Mul16(f, hs));
 }
 
 int32_t ANIM_ZoneModifier(const FieldPoint &point) {

@@ -1,0 +1,36 @@
+// Figure posing: a figure's joint angles, heading, position and body build turned into one
+// transform a joint, and a body model's vertices carried by them into a render slot.
+//
+// The joint transforms live in the figure (its "AnimAngles" buffers) and stand while the
+// figure neither changes pose nor turns: moving only shifts them. Each joint's rotation comes
+// from its own three angles and the heading alone; its parent gives only its position (the
+// parent's transform applied to the joint's bone offset). Column 0 of a joint matrix (the
+// joint's length axis) is scaled by the height scale, columns 1 and 2 by the width scale. A
+// left-handed player is drawn mirrored: row 0 (world x) of every joint is negated against the
+// unmirrored figure and the heading enters the third angle with the opposite sign. Everything
+// is at four times world scale.
+//
+// Main thread only (the display).
+#pragma once
+
+#include <cstdint>
+
+#include "game/present/motion.h"
+#include "game/present/r3d.h"
+
+struct FigureHead;
+struct FieldPoint;
+
+// A render slot: what the scene drawing hands the posing (the model chosen for the view).
+struct ModelRend {
+    const MotionModel *model;
+};
+
+// Poses the figure (rebuilding its joint transforms only when the pose or heading changed)
+// and writes the slot model's vertices, posed and blended, into vertices (one entry a model
+// vertex). mirror: 1 for a left-handed player. A figure farther than 8,000 field units from
+// home plate in x or z is posed at that distance.
+void SCENE_PoseFigure(const ModelRend &slot, R3dPoint *vertices, FigureHead *figure,
+                      const FieldPoint &position, int32_t mirror);
+// The joint rotation of angles a, b, c (1,024 a turn) without scales.
+void SCENE_AngleMatrix(double out[9], int32_t a, int32_t b, int32_t c, int32_t mirror);
