@@ -738,9 +738,9 @@ MotionSequenceSpec Cycle(uint16_t rate, uint16_t flags, int frames, PoseSpec (*a
     return Make(rate, flags, frames, keys, true, stridePerCycle);
 }
 
-// Quarter field units a cycle for a stride of `inches` from the middle to the front foot.
-int16_t CycleTravel(double stride) {
-    return int16_t(4 * std::lround(4 * stride * 16.0 / 12.0 / 4.0 * 4.0 / 4.0));
+// A cycle's travel (two steps, flight included) in quarter field units, from feet.
+int16_t CycleTravel(double feet) {
+    return int16_t(4 * std::lround(feet * 16.0)); // 16 field units a foot, 4 quarters each
 }
 
 } // namespace
@@ -954,13 +954,13 @@ std::vector<MotionSequenceSpec> GameSequences() {
     }();
 
     // ---- run gaits (looping; the play code moves the runner; tz is a cycle's stride) ----
-    seq[SEQ_RUN] = Cycle(rate, LOOP, 20, [](double p) { return Run(p, 1.0); }, CycleTravel(25));
-    seq[SEQ_RUN_CHASE] = Cycle(rate, LOOP, 20, [](double p) { return Run(p, 0.9); }, CycleTravel(23.3));
+    seq[SEQ_RUN] = Cycle(rate, LOOP, 20, [](double p) { return Run(p, 1.0); }, CycleTravel(13));
+    seq[SEQ_RUN_CHASE] = Cycle(rate, LOOP, 20, [](double p) { return Run(p, 0.9); }, CycleTravel(12));
     seq[SEQ_RUN_GLOVE] =
-        Cycle(rate, LOOP, 20, [](double p) { return Run(p, 0.85, true); }, CycleTravel(22.5));
-    seq[SEQ_RUN_TROT] = Cycle(rate, LOOP, 24, [](double p) { return Run(p, 0.45); }, CycleTravel(15.7));
-    seq[SEQ_JOG] = Cycle(rate, LOOP, 24, [](double p) { return Run(p, 0.3); }, CycleTravel(13.1));
-    seq[SEQ_WALK] = Cycle(rate, LOOP, 32, [](double p) { return Run(p, 0.12); }, CycleTravel(10));
+        Cycle(rate, LOOP, 20, [](double p) { return Run(p, 0.85, true); }, CycleTravel(11.5));
+    seq[SEQ_RUN_TROT] = Cycle(rate, LOOP, 24, [](double p) { return Run(p, 0.45); }, CycleTravel(9));
+    seq[SEQ_JOG] = Cycle(rate, LOOP, 24, [](double p) { return Run(p, 0.3); }, CycleTravel(7.5));
+    seq[SEQ_WALK] = Cycle(rate, LOOP, 32, [](double p) { return Run(p, 0.12); }, CycleTravel(5));
 
     // ---- catches ----
     seq[SEQ_CATCH_LOW] = Make(rate, 0, 20, {K(0, Ready(0.8)), K(8, Catch(Ready(0.8), 12, 0, 18)),

@@ -72,6 +72,10 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.overlayCancel = OVERLAY_Cancel;
     gPlayHooks.comment = PlayComment;
     gPlayHooks.injuryNotice = OVERLAY_AddInjury;
+    gPlayHooks.animSet = ANIM_Set;
+    gPlayHooks.animSetScaled = ANIM_SetSeqScaled;
+    gPlayHooks.animQueue = ANIM_SetSpeed;
+    gPlayHooks.seqTravel = ANIM_SeqTravelAtHeading;
 }
 
 void GAME_TimerTick() {

@@ -32,3 +32,24 @@ void PLAY_AssignBestCtrl(FieldPlayer *figure) {
 void PLAY_InjuryNotice(int32_t side, int32_t position) {
     if (gPlayHooks.injuryNotice) gPlayHooks.injuryNotice(side, position);
 }
+void PLAY_AnimSet(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,
+                  int32_t rate, int32_t strideScale) {
+    if (gPlayHooks.animSet) gPlayHooks.animSet(figure, sequence, heading, frame, rate, strideScale);
+}
+void PLAY_AnimSetScaled(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,
+                        int32_t factor) {
+    if (gPlayHooks.animSetScaled) gPlayHooks.animSetScaled(figure, sequence, heading, frame, factor);
+}
+void PLAY_AnimQueue(FigureHead *figure, int32_t sequence, int32_t heading, int32_t factor) {
+    if (gPlayHooks.animQueue) gPlayHooks.animQueue(figure, sequence, heading, factor);
+}
+void PLAY_SeqTravel(int32_t sequence, int32_t heading, int32_t scale, int32_t *x, int32_t *y,
+                    int32_t *z, int32_t mirror) {
+    if (gPlayHooks.seqTravel) {
+        gPlayHooks.seqTravel(sequence, heading, scale, x, y, z, mirror);
+        return;
+    }
+    if (x) *x = 0;
+    if (y) *y = 0;
+    if (z) *z = 0;
+}

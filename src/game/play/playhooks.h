@@ -30,6 +30,17 @@ struct PlayHooks {
     void (*assignBestCtrl)(FieldPlayer *figure);
     // The injured-player notice: a side's figure slot.
     void (*injuryNotice)(int32_t side, int32_t position);
+    // The presentation's animation calls beyond animSeq: a sequence with its rate and stride
+    // scale (16.16; 0 or below keeps the figure's), with the stride scale as height scale x
+    // factor, the sequence queued to follow the present one, and a sequence's whole travel
+    // in field units at a heading and stride scale (mirrored for a left-handed figure).
+    void (*animSet)(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,
+                    int32_t rate, int32_t strideScale);
+    void (*animSetScaled)(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,
+                          int32_t factor);
+    void (*animQueue)(FigureHead *figure, int32_t sequence, int32_t heading, int32_t factor);
+    void (*seqTravel)(int32_t sequence, int32_t heading, int32_t scale, int32_t *x, int32_t *y,
+                      int32_t *z, int32_t mirror);
 };
 extern PlayHooks gPlayHooks;
 
@@ -44,3 +55,11 @@ int32_t PLAY_ClassifyHitLocation(int32_t x, int32_t z, int32_t keep);
 void PLAY_SetFlyBallFlag(int32_t value);
 void PLAY_AssignBestCtrl(FieldPlayer *figure);
 void PLAY_InjuryNotice(int32_t side, int32_t position);
+void PLAY_AnimSet(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,
+                  int32_t rate, int32_t strideScale);
+void PLAY_AnimSetScaled(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,
+                        int32_t factor);
+void PLAY_AnimQueue(FigureHead *figure, int32_t sequence, int32_t heading, int32_t factor);
+// Without the presentation the travel is 0.
+void PLAY_SeqTravel(int32_t sequence, int32_t heading, int32_t scale, int32_t *x, int32_t *y,
+                    int32_t *z, int32_t mirror);

@@ -10,8 +10,11 @@
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
+#include "game/league/stock.h"
 #include "game/play/gamerand.h"
+#include "game/present/anim.h"
 #include "game/present/scene.h"
+#include "motionfixture.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
@@ -29,6 +32,7 @@ protected:
             ASSERT_GT(initmemauto(200), 0);
         }
         inittimer(100);
+        LEAGUE_SetPathHook(MotionFixturePath);
         gMatch = MatchState{};
         MATCH_UseAreas();
         GAME_InstallPlayHooks();
@@ -38,6 +42,8 @@ protected:
     }
     void TearDown() override {
         SAVE_FreeMatchSnapshot();
+        ANIM_FreeMotion();
+        LEAGUE_SetPathHook(nullptr);
         deinittimer();
         if (ownMemory) restorememman();
         plat::usevirtualclock(false);
@@ -295,6 +301,7 @@ TEST(FrameLoopRealTimer, CountsOnTheTimerThread) {
         ASSERT_GT(initmemauto(200), 0);
     }
     inittimer(100);
+    LEAGUE_SetPathHook(MotionFixturePath);
     gMatch = MatchState{};
     gGameOptions = GameOptions{};
     gGameOptions.innings = 4;
@@ -307,6 +314,8 @@ TEST(FrameLoopRealTimer, CountsOnTheTimerThread) {
     EXPECT_GE(gMatch.stepCounter.load(), 60u);
     EXPECT_GE(ticks, 100u); // a second of ticks for sixty steps, and more for the end
     EXPECT_LE(gMatch.stepsSeen, gMatch.stepCounter.load());
+    ANIM_FreeMotion();
+    LEAGUE_SetPathHook(nullptr);
     deinittimer();
     if (ownMemory) restorememman();
 }

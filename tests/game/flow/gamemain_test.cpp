@@ -8,6 +8,7 @@
 #include "game/league/options.h"
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
+#include "motionfixture.h"
 #include "game/play/matchstate.h"
 #include "lib/gfx/display.h"
 #include "lib/sys/fixmath.h"
@@ -86,6 +87,8 @@ class ProgramLoop : public LeagueTest {
 protected:
     void SetUp() override {
         LeagueTest::SetUp();
+        static const bool motion = (WriteMotionFiles(LeagueFixtureDir()), true);
+        (void)motion;
         plat::usevirtualclock(true);
         if (!lowmemadr) initmemauto(200);
         inittimer(100);
