@@ -90,8 +90,9 @@ public:
         std::vector<int> order(verts_.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return verts_[size_t(a)].joint < verts_[size_t(b)].joint; });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return verts_[size_t(a)].joint < verts_[size_t(b)].joint;
+        });
         std::vector<uint16_t> index(verts_.size());
         MotionModel m;
         m.jointCounts.assign(kJoints, 0);
@@ -147,11 +148,14 @@ private:
         std::array<uint8_t, 8> uv;
         uint16_t material;
     };
-    uint16_t Mat(uint16_t m) const { return set_ == MaterialSet::Frontend ? kFrontendMaterial[m] : m; }
+    uint16_t Mat(uint16_t m) const {
+        return set_ == MaterialSet::Frontend ? kFrontendMaterial[m] : m;
+    }
     void Cap(int first, int sides, uint16_t material, bool end) {
         for (int k = 1; k + 1 < sides; ++k) {
             const int a = first, b = first + k, c = first + k + 1;
-            const uint8_t ua = 128, ub = uint8_t(255 * k / sides), uc = uint8_t(255 * (k + 1) / sides);
+            const uint8_t ua = 128, ub = uint8_t(255 * k / sides),
+                          uc = uint8_t(255 * (k + 1) / sides);
             if (end)
                 Triangle({a, c, b}, {ua, 255, uc, 255, ub, 255}, material);
             else
@@ -169,7 +173,8 @@ struct Detail {
     int torso, limb, extremity; // sides
     bool midRings;              // the extra ring in the middle of limbs
 };
-constexpr Detail kDetails[4] = {{10, 8, 6, true}, {8, 6, 4, false}, {6, 4, 4, false}, {4, 4, 4, false}};
+constexpr Detail kDetails[4] = {
+    {10, 8, 6, true}, {8, 6, 4, false}, {6, 4, 4, false}, {4, 4, 4, false}};
 
 // Drops the middle rings of a limb at lower detail.
 std::vector<Ring> Rings(std::vector<Ring> rings, bool mid) {
@@ -185,13 +190,15 @@ void Limb(Mesh &mesh, int upper, const Detail &d, bool guards) {
     std::vector<Ring> top, bottom;
     if (leg) {
         top = {{0, 0, 0, 3.3, 3.4}, {8, 0, 0.2, 3.0, 3.1}, {16, 0, 0, 2.2, 2.3}};
-        bottom = {{0, 0, 0, 2.2, 2.3}, {5, 0, -0.2, 2.2 + g, 2.4 + g}, {16.2, 0, 0, 1.4 + g, 1.5 + g}};
+        bottom = {
+            {0, 0, 0, 2.2, 2.3}, {5, 0, -0.2, 2.2 + g, 2.4 + g}, {16.2, 0, 0, 1.4 + g, 1.5 + g}};
     } else {
         top = {{0, 0, 0, 2.3, 2.5}, {5, 0, 0, 2.1, 2.2}, {11.5, 0, 0, 1.7, 1.8}};
         bottom = {{0, 0, 0, 1.7, 1.8}, {5, 0, 0, 1.6, 1.7}, {10.5, 0, 0, 1.15, 1.3}};
     }
     const std::vector<int> a = mesh.Tube(upper, Rings(top, d.midRings), d.limb, mat, true, false);
-    const std::vector<int> b = mesh.Tube(lower, Rings(bottom, d.midRings), d.limb, mat, false, true);
+    const std::vector<int> b =
+        mesh.Tube(lower, Rings(bottom, d.midRings), d.limb, mat, false, true);
     mesh.Weld(a.back(), b.front(), d.limb);
 }
 
@@ -200,8 +207,10 @@ void Head(Mesh &mesh, BodyKind kind, const Detail &d, int sides) {
     const bool mask = kind == BodyKind::Catcher || kind == BodyKind::PlateUmpire;
     const double grow = helmet ? 0.5 : 0.0;
     // Neck, face and head; the crown above the brow is the cap (or the helmet).
-    std::vector<Ring> face = {{0, 0, 0, 2.3, 2.4},       {2.0, 0, 0.2, 2.5, 2.6},
-                              {2.6, 0, 0.3, 3.2, 3.6},   {5.0, 0, 0.3, 3.6, 4.1 + (mask ? 0.6 : 0)},
+    std::vector<Ring> face = {{0, 0, 0, 2.3, 2.4},
+                              {2.0, 0, 0.2, 2.5, 2.6},
+                              {2.6, 0, 0.3, 3.2, 3.6},
+                              {5.0, 0, 0.3, 3.6, 4.1 + (mask ? 0.6 : 0)},
                               {8.0, 0, 0.2, 3.7 + grow, 4.2 + grow}};
     if (!d.midRings) face = {face[0], face[2], face[4]};
     mesh.Tube(HEAD, face, sides, MAT_HEAD, false, false);
@@ -232,27 +241,28 @@ MotionModel BuildBodyModel(BodyKind kind, int detail, MaterialSet materials) {
     const bool protector = catcher || kind == BodyKind::PlateUmpire;
     Mesh mesh(materials);
     // Hips, waist, chest: one trunk in three joints, welded at the waist and the ribs.
-    const std::vector<int> hips = mesh.Tube(
-        PELVIS,
-        Rings({{-5.0, 0, 0.3, 6.8, 4.5}, {-1.5, 0, 0, 7.0, 4.8}, {3.5, 0, 0, 6.2, 4.3}}, d.midRings),
-        d.torso, MAT_HIPS, true, false);
+    const std::vector<int> hips =
+        mesh.Tube(PELVIS,
+                  Rings({{-5.0, 0, 0.3, 6.8, 4.5}, {-1.5, 0, 0, 7.0, 4.8}, {3.5, 0, 0, 6.2, 4.3}},
+                        d.midRings),
+                  d.torso, MAT_HIPS, true, false);
     const std::vector<int> waist = mesh.Tube(
-        SPINE, Rings({{0, 0, 0, 6.2, 4.3}, {3.5, 0, 0.1, 6.0, 4.2}, {7.0, 0, 0, 6.6, 4.6}}, d.midRings),
+        SPINE,
+        Rings({{0, 0, 0, 6.2, 4.3}, {3.5, 0, 0.1, 6.0, 4.2}, {7.0, 0, 0, 6.6, 4.6}}, d.midRings),
         d.torso, MAT_TORSO, false, false);
     const double pad = protector ? 1.0 : 0.0;
-    const std::vector<int> chest =
-        mesh.Tube(CHEST,
-                  {{0, 0, pad * 0.5, 6.6, 4.6 + pad},
-                   {4.0, 0, pad * 0.6, 7.6, 5.2 + pad},
-                   {8.0, 0, pad * 0.4, 8.0, 5.0 + pad},
-                   {9.7, 0, 0, 5.0, 3.6}},
-                  d.torso, MAT_TORSO, false, true);
+    const std::vector<int> chest = mesh.Tube(CHEST,
+                                             {{0, 0, pad * 0.5, 6.6, 4.6 + pad},
+                                              {4.0, 0, pad * 0.6, 7.6, 5.2 + pad},
+                                              {8.0, 0, pad * 0.4, 8.0, 5.0 + pad},
+                                              {9.7, 0, 0, 5.0, 3.6}},
+                                             d.torso, MAT_TORSO, false, true);
     mesh.Weld(hips.back(), waist.front(), d.torso);
     mesh.Weld(waist.back(), chest.front(), d.torso);
     Head(mesh, kind, d, d.torso);
     for (int clav : {CLAV_L, CLAV_R}) {
-        mesh.Tube(clav, {{0.5, 0, 0, 2.6, 2.9}, {6.5, 0, 0, 2.6, 2.9}, {7.6, 0, 0, 1.6, 1.8}}, d.limb,
-                  MAT_TORSO, false, true);
+        mesh.Tube(clav, {{0.5, 0, 0, 2.6, 2.9}, {6.5, 0, 0, 2.6, 2.9}, {7.6, 0, 0, 1.6, 1.8}},
+                  d.limb, MAT_TORSO, false, true);
     }
     for (int upper : {UARM_L, UARM_R, THIGH_L, THIGH_R})
         Limb(mesh, upper, d, catcher && (upper == THIGH_L || upper == THIGH_R));
@@ -260,8 +270,10 @@ MotionModel BuildBodyModel(BodyKind kind, int detail, MaterialSet materials) {
     if (kind == BodyKind::Fielder || kind == BodyKind::Catcher || kind == BodyKind::Coarse) {
         const double big = catcher ? 1.25 : 1.0;
         mesh.Tube(HAND_L,
-                  {{0, 0, 0, 1.3, 1.6}, {3.0, 0, 0.3, 1.5 * big, 3.2 * big},
-                   {7.5, 0, 0.4, 1.2 * big, 3.6 * big}, {10.0, 0, 0.2, 0.6, 2.5 * big}},
+                  {{0, 0, 0, 1.3, 1.6},
+                   {3.0, 0, 0.3, 1.5 * big, 3.2 * big},
+                   {7.5, 0, 0.4, 1.2 * big, 3.6 * big},
+                   {10.0, 0, 0.2, 0.6, 2.5 * big}},
                   d.extremity, MAT_GLOVE, true, true);
     } else {
         mesh.Tube(HAND_L, {{0, 0, 0, 1.0, 1.4}, {3.5, 0, 0, 0.8, 1.8}, {6.5, 0, 0.1, 0.5, 1.2}},
@@ -270,7 +282,8 @@ MotionModel BuildBodyModel(BodyKind kind, int detail, MaterialSet materials) {
     mesh.Tube(HAND_R, {{0, 0, 0, 1.0, 1.4}, {3.5, 0, 0, 0.8, 1.8}, {6.5, 0, 0.1, 0.5, 1.2}},
               d.extremity, MAT_HAND, true, true);
     for (int foot : {FOOT_L, FOOT_R})
-        mesh.Tube(foot, {{-1.8, -1.2, 0, 2.1, 1.6}, {3.0, -1.4, 0, 1.9, 1.9}, {7.6, -2.1, 0, 1.2, 1.6}},
+        mesh.Tube(foot,
+                  {{-1.8, -1.2, 0, 2.1, 1.6}, {3.0, -1.4, 0, 1.9, 1.9}, {7.6, -2.1, 0, 1.2, 1.6}},
                   d.extremity, MAT_SHOES, true, true);
     return mesh.Finish();
 }
@@ -289,7 +302,8 @@ MotionModel BuildBallModel() {
         const double phi = kPi * ring / 5;
         for (int k = 0; k < 8; ++k) {
             const double th = 2 * kPi * k / 8;
-            add(r * std::sin(phi) * std::cos(th), r * std::cos(phi), r * std::sin(phi) * std::sin(th));
+            add(r * std::sin(phi) * std::cos(th), r * std::cos(phi),
+                r * std::sin(phi) * std::sin(th));
         }
     }
     const uint16_t bottom = add(0, -r, 0);
@@ -320,7 +334,8 @@ MotionModel BuildBaseModel() {
     m.quads.push_back({{4, 5, 6, 7}, {0, 0, 255, 0, 255, 255, 0, 255}, 0});
     for (uint16_t k = 0; k < 4; ++k) {
         const uint16_t n = uint16_t((k + 1) % 4);
-        m.quads.push_back({{k, n, uint16_t(n + 4), uint16_t(k + 4)}, {0, 200, 255, 200, 255, 255, 0, 255}, 0});
+        m.quads.push_back(
+            {{k, n, uint16_t(n + 4), uint16_t(k + 4)}, {0, 200, 255, 200, 255, 255, 0, 255}, 0});
     }
     m.jointCounts.assign(kJoints, 0);
     m.jointCounts[0] = 8;
@@ -343,8 +358,9 @@ MotionModel BuildBatModel(MaterialSet materials) {
         first[r] = -1;
         for (int k = 0; k < 6; ++k) {
             const double th = 2 * kPi * k / 6;
-            const int v = mesh.Vertex(HAND_L, grip + along * at[r] + side * (radius[r] * std::cos(th)) +
-                                                  up * (radius[r] * std::sin(th)));
+            const int v =
+                mesh.Vertex(HAND_L, grip + along * at[r] + side * (radius[r] * std::cos(th)) +
+                                        up * (radius[r] * std::sin(th)));
             if (k == 0) first[r] = v;
         }
     }
@@ -354,13 +370,15 @@ MotionModel BuildBatModel(MaterialSet materials) {
         for (int k = 0; k < 6; ++k) {
             const int a = first[r] + k, b = first[r] + (k + 1) % 6;
             const int c = first[r + 1] + (k + 1) % 6, d = first[r + 1] + k;
-            mesh.Quad({a, d, c, b}, {uint8_t(42 * k), uint8_t(85 * r), uint8_t(42 * k), uint8_t(85 * r + 85),
-                                     uint8_t(42 * k + 42), uint8_t(85 * r + 85), uint8_t(42 * k + 42),
-                                     uint8_t(85 * r)},
+            mesh.Quad({a, d, c, b},
+                      {uint8_t(42 * k), uint8_t(85 * r), uint8_t(42 * k), uint8_t(85 * r + 85),
+                       uint8_t(42 * k + 42), uint8_t(85 * r + 85), uint8_t(42 * k + 42),
+                       uint8_t(85 * r)},
                       mat);
         }
     for (int k = 0; k < 6; ++k)
-        mesh.Triangle({tip, first[3] + (k + 1) % 6, first[3] + k}, {128, 255, 255, 255, 0, 255}, mat);
+        mesh.Triangle({tip, first[3] + (k + 1) % 6, first[3] + k}, {128, 255, 255, 255, 0, 255},
+                      mat);
     for (int k = 1; k < 5; ++k)
         mesh.Triangle({first[0], first[0] + k, first[0] + k + 1}, {128, 0, 0, 0, 255, 0}, mat);
     MotionModel m = mesh.Finish();

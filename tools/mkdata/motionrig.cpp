@@ -142,23 +142,23 @@ Rig MakeRig() {
         Mat3 frame;
     };
     const Row rows[kJoints] = {
-        {-1, {0, 38, 0}, up},           // pelvis
-        {PELVIS, {0, 41.5, 0}, up},     // spine
-        {SPINE, {0, 48.5, 0}, up},      // chest
-        {CHEST, {0, 59.5, 0}, up},      // head (from the base of the neck)
-        {CHEST, {-1, 56, 0}, left},     // left collarbone
-        {CLAV_L, {-7.5, 56, 0}, down},  // left upper arm
+        {-1, {0, 38, 0}, up},          // pelvis
+        {PELVIS, {0, 41.5, 0}, up},    // spine
+        {SPINE, {0, 48.5, 0}, up},     // chest
+        {CHEST, {0, 59.5, 0}, up},     // head (from the base of the neck)
+        {CHEST, {-1, 56, 0}, left},    // left collarbone
+        {CLAV_L, {-7.5, 56, 0}, down}, // left upper arm
         {UARM_L, {-7.5, 44.5, 0}, down},
-        {FARM_L, {-7.5, 34, 0}, down},  // left hand
-        {CHEST, {1, 56, 0}, right},     // right collarbone
-        {CLAV_R, {7.5, 56, 0}, down},   // right upper arm
+        {FARM_L, {-7.5, 34, 0}, down}, // left hand
+        {CHEST, {1, 56, 0}, right},    // right collarbone
+        {CLAV_R, {7.5, 56, 0}, down},  // right upper arm
         {UARM_R, {7.5, 44.5, 0}, down},
         {FARM_R, {7.5, 34, 0}, down},   // right hand
         {PELVIS, {-1, 37, 0}, left},    // left hip
         {HIP_L, {-3.6, 35.5, 0}, down}, // left thigh
         {THIGH_L, {-3.6, 19.5, 0}, down},
-        {SHIN_L, {-3.6, 3.3, 0}, fwd},  // left foot
-        {PELVIS, {1, 37, 0}, right},    // right hip
+        {SHIN_L, {-3.6, 3.3, 0}, fwd}, // left foot
+        {PELVIS, {1, 37, 0}, right},   // right hip
         {HIP_R, {3.6, 35.5, 0}, down},
         {THIGH_R, {3.6, 19.5, 0}, down},
         {SHIN_R, {3.6, 3.3, 0}, fwd},
@@ -298,8 +298,7 @@ void PoseBuilder::Solve() const {
         if (fixed_[j]) {
             solved_.abs[j] = abs_[j];
         } else {
-            const Mat3 parentTurn =
-                p < 0 ? body_ : solved_.abs[p] * Transpose(r.rest[p]);
+            const Mat3 parentTurn = p < 0 ? body_ : solved_.abs[p] * Transpose(r.rest[p]);
             solved_.abs[j] = parentTurn * rel_[j] * r.rest[j];
         }
         at_[j] = p < 0 ? root_ : at_[p] + solved_.abs[p] * r.bone[j];

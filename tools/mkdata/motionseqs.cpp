@@ -45,8 +45,8 @@ struct PoseSpec {
     double footYaw[2] = {-8, 8};
     double toesUp[2] = {0, 0};
     bool ground = true;
-    double lift = 0;   // inches above the ground after grounding
-    double turn = 0;   // the whole pose about the vertical, degrees (+ to the right)
+    double lift = 0; // inches above the ground after grounding
+    double turn = 0; // the whole pose about the vertical, degrees (+ to the right)
 };
 
 Pose Build(const PoseSpec &s) {
@@ -792,7 +792,8 @@ MotionSequenceSpec BatterIdle(int stance, Idle kind) {
         std::vector<Key> keys{K(0, st)};
         for (int k = 1; k <= 4; ++k) {
             PoseSpec p = st;
-            p.grip->dir = p.grip->dir + Vec3{0.25 * ((k & 1) ? 1 : -1), 0, 0.2 * ((k & 1) ? -1 : 1)};
+            p.grip->dir =
+                p.grip->dir + Vec3{0.25 * ((k & 1) ? 1 : -1), 0, 0.2 * ((k & 1) ? -1 : 1)};
             p.grip->at.x += (k & 1) ? 1.0 : -1.0;
             keys.push_back(K(8 * k, p));
         }
@@ -806,16 +807,18 @@ MotionSequenceSpec BatterIdle(int stance, Idle kind) {
         down.head.y -= 10;
         PoseSpec tap = down;
         tap.grip->dir = Vec3{0.2, -0.75, 1};
-        return Make(300, flags, 48, {K(0, st), K(12, down), K(17, tap), K(22, down), K(27, tap),
-                                       K(32, down), K(47, st)});
+        return Make(
+            300, flags, 48,
+            {K(0, st), K(12, down), K(17, tap), K(22, down), K(27, tap), K(32, down), K(47, st)});
     }
     case Idle::Helmet: {
         PoseSpec relaxed = BatterRelaxed();
         PoseSpec helmet = RightHandTo(relaxed, {6, 64, 4});
         helmet.turn = 0;
         helmet = RightHandTo(BatterRelaxed(), {4, 65, 3});
-        return Make(300, flags, 56, {K(0, st), K(12, relaxed), K(22, helmet), K(30, helmet),
-                                       K(40, relaxed), K(55, st)});
+        return Make(
+            300, flags, 56,
+            {K(0, st), K(12, relaxed), K(22, helmet), K(30, helmet), K(40, relaxed), K(55, st)});
     }
     case Idle::Stretch: {
         PoseSpec up = st;
@@ -865,8 +868,8 @@ MotionSequenceSpec HitByPitch(int variant) {
         hop.ankle[0].y = 12;
         hop.lift = 3;
         hop.ground = true;
-        keys.insert(keys.end(), {K(6, hop), K(12, BatterRelaxed()), K(18, hop), K(28, BatterRelaxed()),
-                                 K(49, away)});
+        keys.insert(keys.end(), {K(6, hop), K(12, BatterRelaxed()), K(18, hop),
+                                 K(28, BatterRelaxed()), K(49, away)});
         break;
     }
     case 3: { // spins away
@@ -905,23 +908,27 @@ std::vector<MotionSequenceSpec> GameSequences() {
     seq[SEQ_STAND] = Make(rate, JIT, 24, {K(0, stand), K(12, breath), K(23, stand)});
     seq[SEQ_READY] = hold(16, JIT, stand, Ready(1));
     seq[SEQ_STAND_ALERT] = hold(20, JIT, stand, Ready(0.4));
-    seq[SEQ_READY_ALT] = Make(rate, JIT, 24, {K(0, stand), K(10, Ready(0.9)), K(16, [] {
-                                                   PoseSpec p = Ready(0.8);
-                                                   p.pelvis.x = 1.5;
-                                                   return p;
-                                               }()),
-                                               K(23, Ready(0.8))});
+    seq[SEQ_READY_ALT] = Make(rate, JIT, 24,
+                              {K(0, stand), K(10, Ready(0.9)),
+                               K(16,
+                                 [] {
+                                     PoseSpec p = Ready(0.8);
+                                     p.pelvis.x = 1.5;
+                                     return p;
+                                 }()),
+                               K(23, Ready(0.8))});
     seq[SEQ_READY_STANCE] =
         Make(rate, JIT, 30, {K(0, stand), K(12, HandsOnKnees()), K(24, Ready(1)), K(29, Ready(1))});
-    seq[SEQ_PREPITCH] =
-        Make(rate, 0, 40, {K(0, stand), K(12, HandsOnKnees()), K(30, HandsOnKnees()), K(39, Ready(1))});
+    seq[SEQ_PREPITCH] = Make(
+        rate, 0, 40, {K(0, stand), K(12, HandsOnKnees()), K(30, HandsOnKnees()), K(39, Ready(1))});
     {
         PoseSpec cap = RightHandTo(stand, {4, 68, 5});
         PoseSpec shift = breath;
         shift.pelvis.x = 2;
         shift.body.z = -4;
-        seq[SEQ_FIDGET] = Make(rate, 0, 60, {K(0, stand), K(12, cap), K(20, cap), K(30, stand),
-                                             K(42, shift), K(59, stand)});
+        seq[SEQ_FIDGET] =
+            Make(rate, 0, 60,
+                 {K(0, stand), K(12, cap), K(20, cap), K(30, stand), K(42, shift), K(59, stand)});
     }
     seq[SEQ_GATHER] = [&] {
         PoseSpec clapOpen = stand, clap = stand;
@@ -933,16 +940,18 @@ std::vector<MotionSequenceSpec> GameSequences() {
         clapOpen.fingers[1] = clap.fingers[1] = Vec3{-0.3, 0.6, 1};
         clapOpen.across[0] = clap.across[0] = Vec3{0, 1, 0};
         clapOpen.across[1] = clap.across[1] = Vec3{0, 1, 0};
-        return Make(rate, JIT, 40, {K(0, stand), K(8, clapOpen), K(12, clap), K(16, clapOpen),
-                                    K(20, clap), K(24, clapOpen), K(28, clap), K(39, stand)});
+        return Make(rate, JIT, 40,
+                    {K(0, stand), K(8, clapOpen), K(12, clap), K(16, clapOpen), K(20, clap),
+                     K(24, clapOpen), K(28, clap), K(39, stand)});
     }();
     seq[SEQ_CELEBRATE_JUMP] = [&] {
         PoseSpec crouch = Ready(1.1), up = ArmsUp(stand, 0.5), pump = ArmsUp(stand, 0.2);
         up.lift = 10;
         up.ankle[0].y = up.ankle[1].y = 8;
         pump.wrist[0] = Vec3{-10, 60, 6};
-        return Make(rate, 0, 50, {K(0, stand), K(8, crouch), K(15, up), K(24, Ready(0.6)),
-                                  K(32, pump), K(40, ArmsUp(stand, 0.2)), K(49, stand)});
+        return Make(rate, 0, 50,
+                    {K(0, stand), K(8, crouch), K(15, up), K(24, Ready(0.6)), K(32, pump),
+                     K(40, ArmsUp(stand, 0.2)), K(49, stand)});
     }();
     seq[SEQ_CELEBRATE_WAVE] = [&] {
         PoseSpec a = ArmsUp(stand, 1), b = ArmsUp(stand, 1);
@@ -950,45 +959,56 @@ std::vector<MotionSequenceSpec> GameSequences() {
         a.wrist[1]->x -= 6;
         b.wrist[0]->x += 6;
         b.wrist[1]->x += 6;
-        return Make(rate, 0, 60, {K(0, stand), K(10, a), K(20, b), K(30, a), K(40, b), K(59, stand)});
+        return Make(rate, 0, 60,
+                    {K(0, stand), K(10, a), K(20, b), K(30, a), K(40, b), K(59, stand)});
     }();
 
     // ---- run gaits (looping; the play code moves the runner; tz is a cycle's stride) ----
-    seq[SEQ_RUN] = Cycle(rate, LOOP, 20, [](double p) { return Run(p, 1.0); }, CycleTravel(13));
-    seq[SEQ_RUN_CHASE] = Cycle(rate, LOOP, 20, [](double p) { return Run(p, 0.9); }, CycleTravel(12));
-    seq[SEQ_RUN_GLOVE] =
-        Cycle(rate, LOOP, 20, [](double p) { return Run(p, 0.85, true); }, CycleTravel(11.5));
-    seq[SEQ_RUN_TROT] = Cycle(rate, LOOP, 24, [](double p) { return Run(p, 0.45); }, CycleTravel(9));
-    seq[SEQ_JOG] = Cycle(rate, LOOP, 24, [](double p) { return Run(p, 0.3); }, CycleTravel(7.5));
-    seq[SEQ_WALK] = Cycle(rate, LOOP, 32, [](double p) { return Run(p, 0.12); }, CycleTravel(5));
+    seq[SEQ_RUN] = Cycle(
+        rate, LOOP, 20, [](double p) { return Run(p, 1.0); }, CycleTravel(13));
+    seq[SEQ_RUN_CHASE] = Cycle(
+        rate, LOOP, 20, [](double p) { return Run(p, 0.9); }, CycleTravel(12));
+    seq[SEQ_RUN_GLOVE] = Cycle(
+        rate, LOOP, 20, [](double p) { return Run(p, 0.85, true); }, CycleTravel(11.5));
+    seq[SEQ_RUN_TROT] = Cycle(
+        rate, LOOP, 24, [](double p) { return Run(p, 0.45); }, CycleTravel(9));
+    seq[SEQ_JOG] = Cycle(
+        rate, LOOP, 24, [](double p) { return Run(p, 0.3); }, CycleTravel(7.5));
+    seq[SEQ_WALK] = Cycle(
+        rate, LOOP, 32, [](double p) { return Run(p, 0.12); }, CycleTravel(5));
 
     // ---- catches ----
-    seq[SEQ_CATCH_LOW] = Make(rate, 0, 20, {K(0, Ready(0.8)), K(8, Catch(Ready(0.8), 12, 0, 18)),
-                                            K(13, Catch(Ready(0.8), 13, 0, 16)),
-                                            K(19, BallAtChest(Ready(0.5)))});
-    seq[SEQ_CATCH_LOW_FAST] = Make(rate, 0, 16, {K(0, Ready(0.8)), K(5, Catch(Ready(0.9), 10, -2, 18)),
-                                                 K(10, Catch(Ready(0.9), 11, -2, 16)),
-                                                 K(15, BallAtChest(Ready(0.6)))});
-    seq[SEQ_CATCH_HIGH] = Make(rate, 0, 20, {K(0, Ready(0.5)), K(7, Catch(stand, 80, 0, 10)),
-                                             K(12, Catch(stand, 78, 0, 9)), K(19, BallAtChest(stand))});
-    seq[SEQ_RECEIVE] = Make(rate, 0, 16, {K(0, Ready(0.5)), K(kReceiveGloveFrame, Catch(stand, 50, 0, 15)),
-                                          K(9, Catch(stand, 49, 0, 13)), K(15, BallAtChest(stand))});
-    seq[SEQ_CATCH_RUNNING_HIGH] =
-        Make(rate, 0, 24, {K(0, Run(0, 0.8)), K(6, Catch(Run(0.5, 0.6), 70, 0, 14)),
-                           K(11, Catch(Run(0.75, 0.5), 80, 0, 12)), K(17, Run(0, 0.4)),
-                           K(23, BallAtChest(stand))});
-    seq[SEQ_CATCH_RUNNING_LOW] =
-        Make(rate, 0, 24, {K(0, Run(0, 0.8)), K(6, Catch(Run(0.5, 0.6), 30, 0, 16)),
-                           K(11, Catch(Run(0.75, 0.6), 18, 0, 20)), K(17, Run(0, 0.4)),
-                           K(23, BallAtChest(stand))});
+    seq[SEQ_CATCH_LOW] =
+        Make(rate, 0, 20,
+             {K(0, Ready(0.8)), K(8, Catch(Ready(0.8), 12, 0, 18)),
+              K(13, Catch(Ready(0.8), 13, 0, 16)), K(19, BallAtChest(Ready(0.5)))});
+    seq[SEQ_CATCH_LOW_FAST] =
+        Make(rate, 0, 16,
+             {K(0, Ready(0.8)), K(5, Catch(Ready(0.9), 10, -2, 18)),
+              K(10, Catch(Ready(0.9), 11, -2, 16)), K(15, BallAtChest(Ready(0.6)))});
+    seq[SEQ_CATCH_HIGH] = Make(rate, 0, 20,
+                               {K(0, Ready(0.5)), K(7, Catch(stand, 80, 0, 10)),
+                                K(12, Catch(stand, 78, 0, 9)), K(19, BallAtChest(stand))});
+    seq[SEQ_RECEIVE] = Make(rate, 0, 16,
+                            {K(0, Ready(0.5)), K(kReceiveGloveFrame, Catch(stand, 50, 0, 15)),
+                             K(9, Catch(stand, 49, 0, 13)), K(15, BallAtChest(stand))});
+    seq[SEQ_CATCH_RUNNING_HIGH] = Make(rate, 0, 24,
+                                       {K(0, Run(0, 0.8)), K(6, Catch(Run(0.5, 0.6), 70, 0, 14)),
+                                        K(11, Catch(Run(0.75, 0.5), 80, 0, 12)), K(17, Run(0, 0.4)),
+                                        K(23, BallAtChest(stand))});
+    seq[SEQ_CATCH_RUNNING_LOW] = Make(rate, 0, 24,
+                                      {K(0, Run(0, 0.8)), K(6, Catch(Run(0.5, 0.6), 30, 0, 16)),
+                                       K(11, Catch(Run(0.75, 0.6), 18, 0, 20)), K(17, Run(0, 0.4)),
+                                       K(23, BallAtChest(stand))});
     seq[SEQ_RUNNER_STOP] = [&] {
         PoseSpec brake = stand;
         brake.body = {0, -6, 0};
         brake.ankle[0] = {-5, 3.3, 14};
         brake.ankle[1] = {5, 3.3, -6};
         PoseSpec mid = Catch(brake, 44, 0, 14);
-        return Make(rate, 0, 24, {K(0, Run(0, 1)), K(4, Run(0.25, 0.6)), K(kRunningCatchFrame, brake),
-                                  K(11, mid), K(16, Catch(stand, 44, 0, 12)), K(23, BallAtChest(stand))});
+        return Make(rate, 0, 24,
+                    {K(0, Run(0, 1)), K(4, Run(0.25, 0.6)), K(kRunningCatchFrame, brake),
+                     K(11, mid), K(16, Catch(stand, 44, 0, 12)), K(23, BallAtChest(stand))});
     }();
     {
         PoseSpec crouch = Ready(1.2), launch = ArmsUp(stand, 0.2), top = launch;
@@ -1000,14 +1020,15 @@ std::vector<MotionSequenceSpec> GameSequences() {
         top.wrist[0] = Vec3{-3, 86, 6};
         PoseSpec top2 = top;
         top2.lift = 20;
-        seq[SEQ_LEAP] = Make(rate, 0, 40, {K(0, Ready(0.6)), K(8, crouch), K(12, launch),
-                                           K(kLeapTopFirst, top), K(kLeapTopLast, top2),
-                                           K(34, Ready(1)), K(39, stand)});
+        seq[SEQ_LEAP] = Make(rate, 0, 40,
+                             {K(0, Ready(0.6)), K(8, crouch), K(12, launch), K(kLeapTopFirst, top),
+                              K(kLeapTopLast, top2), K(34, Ready(1)), K(39, stand)});
         PoseSpec small = top;
         small.lift = 12;
         small.wrist[0] = Vec3{-3, 82, 8};
-        seq[SEQ_JUMP] = Make(rate, 0, 30, {K(0, Ready(0.6)), K(6, crouch), K(12, small),
-                                           K(16, small), K(22, Ready(1)), K(29, stand)});
+        seq[SEQ_JUMP] = Make(rate, 0, 30,
+                             {K(0, Ready(0.6)), K(6, crouch), K(12, small), K(16, small),
+                              K(22, Ready(1)), K(29, stand)});
     }
     seq[SEQ_LUNGE] = [&] {
         PoseSpec lunge = Ready(1);
@@ -1022,19 +1043,21 @@ std::vector<MotionSequenceSpec> GameSequences() {
     seq[SEQ_TAG] = [&] {
         PoseSpec sweep = Catch(Ready(1), 6, 0, 14);
         sweep.wrist[0] = Vec3{-2, 7, 15};
-        return Make(rate, 0, 24, {K(0, Ready(0.7)), K(8, sweep), K(12, sweep), K(23, BallAtChest(Ready(0.3)))});
+        return Make(rate, 0, 24,
+                    {K(0, Ready(0.7)), K(8, sweep), K(12, sweep), K(23, BallAtChest(Ready(0.3)))});
     }();
-    seq[SEQ_SHOW_BALL] = Make(rate, 0, 30, {K(0, BallAtChest(stand)),
-                                            K(8, RightHandTo(stand, {9, 80, 6}, {0, 1, 0.2})),
-                                            K(22, RightHandTo(stand, {9, 80, 6}, {0, 1, 0.2})),
-                                            K(29, stand)});
+    seq[SEQ_SHOW_BALL] =
+        Make(rate, 0, 30,
+             {K(0, BallAtChest(stand)), K(8, RightHandTo(stand, {9, 80, 6}, {0, 1, 0.2})),
+              K(22, RightHandTo(stand, {9, 80, 6}, {0, 1, 0.2})), K(29, stand)});
 
     // ---- throws (release frames: SEQ_ReleaseFrame) ----
     auto throwSeq = [&](int number, double power, int frames) {
         const int r = SEQ_ReleaseFrame(number);
         return Make(rate, 0, frames,
-                    {K(0, ThrowSet()), K(r * 2 / 5, ThrowTurn(power)), K(r * 3 / 4, ThrowCock(power)),
-                     K(r, ThrowRelease(power)), K(r + 5, ThrowFollow(power)), K(frames - 1, stand)});
+                    {K(0, ThrowSet()), K(r * 2 / 5, ThrowTurn(power)),
+                     K(r * 3 / 4, ThrowCock(power)), K(r, ThrowRelease(power)),
+                     K(r + 5, ThrowFollow(power)), K(frames - 1, stand)});
     };
     seq[SEQ_THROW] = throwSeq(SEQ_THROW, 1.0, 30);
     seq[SEQ_THROW_SHORT] = throwSeq(SEQ_THROW_SHORT, 0.3, 20);
@@ -1043,22 +1066,24 @@ std::vector<MotionSequenceSpec> GameSequences() {
         PoseSpec hop = ThrowTurn(1.4);
         hop.lift = 4;
         hop.ankle[0].y = hop.ankle[1].y = 7;
-        return Make(rate, 0, 34, {K(0, ThrowSet()), K(5, ThrowTurn(0.8)), K(8, hop),
-                                  K(11, ThrowTurn(1.5)), K(14, ThrowCock(1.5)),
-                                  K(SEQ_ReleaseFrame(SEQ_THROW_HOP), ThrowRelease(1.5)),
-                                  K(22, ThrowFollow(1.5)), K(33, stand)});
+        return Make(rate, 0, 34,
+                    {K(0, ThrowSet()), K(5, ThrowTurn(0.8)), K(8, hop), K(11, ThrowTurn(1.5)),
+                     K(14, ThrowCock(1.5)), K(SEQ_ReleaseFrame(SEQ_THROW_HOP), ThrowRelease(1.5)),
+                     K(22, ThrowFollow(1.5)), K(33, stand)});
     }();
     seq[SEQ_THROW_SIDEARM] = [&] {
         const int r = SEQ_ReleaseFrame(SEQ_THROW_SIDEARM);
         PoseSpec cock = ThrowCock(0.6);
         cock.wrist[1] = Vec3{12, 44, -10};
-        return Make(rate, 0, 24, {K(0, ThrowSet()), K(4, ThrowTurn(0.6)), K(8, cock),
-                                  K(r, ThrowSide(0.6)), K(r + 5, ThrowFollow(0.5)), K(23, stand)});
+        return Make(rate, 0, 24,
+                    {K(0, ThrowSet()), K(4, ThrowTurn(0.6)), K(8, cock), K(r, ThrowSide(0.6)),
+                     K(r + 5, ThrowFollow(0.5)), K(23, stand)});
     }();
     seq[SEQ_THROW_TOSS] = [&] {
         const int r = SEQ_ReleaseFrame(SEQ_THROW_TOSS);
-        return Make(rate, 0, 20, {K(0, BallAtChest(Ready(0.6))), K(5, Toss(0)), K(r, Toss(0.7)),
-                                  K(r + 5, Toss(1)), K(19, Ready(0.3))});
+        return Make(rate, 0, 20,
+                    {K(0, BallAtChest(Ready(0.6))), K(5, Toss(0)), K(r, Toss(0.7)),
+                     K(r + 5, Toss(1)), K(19, Ready(0.3))});
     }();
     // Pick-offs: from the pitcher's set, turned away from the base the game aims him at.
     auto pickoff = [&](int number, double turned, int frames) {
@@ -1067,9 +1092,9 @@ std::vector<MotionSequenceSpec> GameSequences() {
         set.turn = turned;
         PoseSpec half = ThrowTurn(1);
         half.turn = turned / 3;
-        return Make(rate, 0, frames, {K(0, set), K(r / 2, half), K(r * 3 / 4, ThrowCock(0.8)),
-                                      K(r, ThrowRelease(0.8)), K(r + 5, ThrowFollow(0.6)),
-                                      K(frames - 1, stand)});
+        return Make(rate, 0, frames,
+                    {K(0, set), K(r / 2, half), K(r * 3 / 4, ThrowCock(0.8)),
+                     K(r, ThrowRelease(0.8)), K(r + 5, ThrowFollow(0.6)), K(frames - 1, stand)});
     };
     seq[SEQ_PICKOFF_TURN] = pickoff(SEQ_PICKOFF_TURN, 120, 30);
     seq[SEQ_PICKOFF_FIRST] = pickoff(SEQ_PICKOFF_FIRST, 70, 24);
@@ -1097,11 +1122,12 @@ std::vector<MotionSequenceSpec> GameSequences() {
         fly.ankle[1].z += 60;
         fly.wrist[0] = Vec3{-4, 30, 96};
         fly.wrist[1] = Vec3{6, 28, 88};
-        seq[SEQ_DIVE] = Make(rate, MOVE, 32, {K(0, Ready(1)), K(2, Ready(1.1)), K(7, launch),
-                                              K(13, fly), K(kDivePollFrame, down), K(31, down)});
+        seq[SEQ_DIVE] = Make(rate, MOVE, 32,
+                             {K(0, Ready(1)), K(2, Ready(1.1)), K(7, launch), K(13, fly),
+                              K(kDivePollFrame, down), K(31, down)});
     }
-    seq[SEQ_GETUP_DIVE] = Make(rate, 0, 30, {K(0, HeadFirst()), K(10, Kneeling()), K(18, OneKnee()),
-                                             K(29, stand)});
+    seq[SEQ_GETUP_DIVE] =
+        Make(rate, 0, 30, {K(0, HeadFirst()), K(10, Kneeling()), K(18, OneKnee()), K(29, stand)});
     {
         PoseSpec drop = Run(0, 0.7);
         drop.pelvis = {0, 24, 40};
@@ -1121,11 +1147,12 @@ std::vector<MotionSequenceSpec> GameSequences() {
         arrive.ankle[1].z += 126;
         arrive.wrist[0]->z += 126;
         arrive.wrist[1]->z += 126;
-        seq[SEQ_SLIDE] = Make(rate, MOVE, 28, {K(0, Run(0, 1)), K(2, Run(0.1, 1)), K(6, drop),
-                                               K(9, mid), K(kSlideArrivalFrame, arrive), K(27, arrive)});
+        seq[SEQ_SLIDE] = Make(rate, MOVE, 28,
+                              {K(0, Run(0, 1)), K(2, Run(0.1, 1)), K(6, drop), K(9, mid),
+                               K(kSlideArrivalFrame, arrive), K(27, arrive)});
     }
-    seq[SEQ_GETUP_SLIDE] = Make(rate, 0, 30, {K(0, Slide()), K(10, Sitting()), K(20, OneKnee()),
-                                              K(29, stand)});
+    seq[SEQ_GETUP_SLIDE] =
+        Make(rate, 0, 30, {K(0, Slide()), K(10, Sitting()), K(20, OneKnee()), K(29, stand)});
     {
         PoseSpec dive = HeadFirst();
         dive.pelvis = {0, 30, 30};
@@ -1146,15 +1173,16 @@ std::vector<MotionSequenceSpec> GameSequences() {
             *arrive.wrist[side] = *arrive.wrist[side] + Vec3{0, 0, 132};
         }
         arrive.pelvis.z = 132;
-        seq[SEQ_HEADFIRST] = Make(rate, MOVE, 24, {K(0, Run(0, 1)), K(2, Run(0.1, 1)), K(5, dive),
-                                                   K(8, fly), K(kHeadfirstArrivalFrame, arrive),
-                                                   K(23, arrive)});
+        seq[SEQ_HEADFIRST] = Make(rate, MOVE, 24,
+                                  {K(0, Run(0, 1)), K(2, Run(0.1, 1)), K(5, dive), K(8, fly),
+                                   K(kHeadfirstArrivalFrame, arrive), K(23, arrive)});
     }
     seq[SEQ_LEAD_STANCE] = Make(rate, JIT, 20, {K(0, LeadAt(0, 0)), K(19, LeadAt(0, 0))});
     auto lead = [&](double inches) {
-        return Make(rate, MOVE | LOCK, 16, {K(0, LeadAt(0, 0)), K(2, LeadAt(0, 0)),
-                                            K(6, LeadAt(inches * 0.35, inches > 0 ? 1 : -1)),
-                                            K(11, LeadAt(inches, 0)), K(15, LeadAt(inches, 0))});
+        return Make(rate, MOVE | LOCK, 16,
+                    {K(0, LeadAt(0, 0)), K(2, LeadAt(0, 0)),
+                     K(6, LeadAt(inches * 0.35, inches > 0 ? 1 : -1)), K(11, LeadAt(inches, 0)),
+                     K(15, LeadAt(inches, 0))});
     };
     seq[SEQ_LEAD_OUT] = lead(30);
     seq[SEQ_LEAD_BACK] = lead(-30);
@@ -1175,14 +1203,16 @@ std::vector<MotionSequenceSpec> GameSequences() {
         stagger.ankle[1].z = -12;
         stagger.wrist[0] = Vec3{-14, 50, 6};
         stagger.wrist[1] = Vec3{14, 50, 6};
-        return Make(rate, 0, 60, {K(0, stand), K(8, stagger), K(18, Sitting()), K(34, Sitting()),
-                                  K(46, OneKnee()), K(59, stand)});
+        return Make(rate, 0, 60,
+                    {K(0, stand), K(8, stagger), K(18, Sitting()), K(34, Sitting()),
+                     K(46, OneKnee()), K(59, stand)});
     }();
     seq[SEQ_FALL_FORWARD] = [&] {
         PoseSpec stumble = Run(0, 0.6);
         stumble.body.y = 40;
-        return Make(rate, 0, 50, {K(0, stand), K(6, stumble), K(16, Kneeling()), K(28, Kneeling()),
-                                  K(38, OneKnee()), K(49, stand)});
+        return Make(rate, 0, 50,
+                    {K(0, stand), K(6, stumble), K(16, Kneeling()), K(28, Kneeling()),
+                     K(38, OneKnee()), K(49, stand)});
     }();
     seq[SEQ_WALL_CRASH] = [&] {
         PoseSpec hit = ArmsUp(stand, 0);
@@ -1192,8 +1222,9 @@ std::vector<MotionSequenceSpec> GameSequences() {
         PoseSpec recoil = stand;
         recoil.body = {0, -20, 0};
         recoil.ankle[1].z = -10;
-        return Make(rate, 0, 44, {K(0, Run(0, 0.8)), K(5, hit), K(11, recoil), K(20, Sitting()),
-                                  K(32, OneKnee()), K(43, stand)});
+        return Make(rate, 0, 44,
+                    {K(0, Run(0, 0.8)), K(5, hit), K(11, recoil), K(20, Sitting()),
+                     K(32, OneKnee()), K(43, stand)});
     }();
 
     // ---- the batter (played at the heading of the mound) ----
@@ -1201,7 +1232,8 @@ std::vector<MotionSequenceSpec> GameSequences() {
     const int stanceOf[4] = {SEQ_BAT_STANCE0, SEQ_BAT_STANCE1, SEQ_BAT_STANCE2, SEQ_BAT_STANCE3};
     for (int st = 0; st < 4; ++st) {
         seq[size_t(stanceOf[st])] =
-            Make(rate, JIT | BAT, 24, {K(0, BatterRelaxed()), K(14, BatStance(st)), K(23, BatStance(st))});
+            Make(rate, JIT | BAT, 24,
+                 {K(0, BatterRelaxed()), K(14, BatStance(st)), K(23, BatStance(st))});
         seq[size_t(setOf[st])] =
             Make(rate, JIT | BAT, 16, {K(0, BatStance(st)), K(10, BatSet(st)), K(15, BatSet(st))});
     }
@@ -1215,43 +1247,50 @@ std::vector<MotionSequenceSpec> GameSequences() {
         for (int f = 0; f <= 10; ++f)
             power.push_back(K(f, BatSwing(0.6 * f / kPowerSwingContactFrame, 1)));
         for (Key &k : normal)
-            if (k.frame > kSwingContactFrame) k = K(k.frame, SwingAt(0.6 + 0.4 * (k.frame - 5) / 3.0, 0));
+            if (k.frame > kSwingContactFrame)
+                k = K(k.frame, SwingAt(0.6 + 0.4 * (k.frame - 5) / 3.0, 0));
         for (Key &k : power)
-            if (k.frame > kPowerSwingContactFrame) k = K(k.frame, SwingAt(0.6 + 0.4 * (k.frame - 6) / 4.0, 1));
+            if (k.frame > kPowerSwingContactFrame)
+                k = K(k.frame, SwingAt(0.6 + 0.4 * (k.frame - 6) / 4.0, 1));
         seq[SEQ_SWING] = Make(600, BAT, 9, normal, true);
         seq[SEQ_SWING_POWER] = Make(600, BAT, 11, power, true);
-        seq[SEQ_FOLLOW] = Make(rate, BAT, 20, {K(0, BatSwing(1, 0)), K(10, BatFollow(0)), K(19, BatFollow(0))});
+        seq[SEQ_FOLLOW] =
+            Make(rate, BAT, 20, {K(0, BatSwing(1, 0)), K(10, BatFollow(0)), K(19, BatFollow(0))});
         seq[SEQ_FOLLOW_POWER] =
             Make(rate, BAT, 24, {K(0, BatSwing(1, 1)), K(12, BatFollow(1)), K(23, BatFollow(1))});
-        seq[SEQ_CHECK_SWING] = Make(600, BAT, 14, {K(0, BatSet(0)), K(4, BatSwing(0.35, 0)),
-                                                   K(7, BatSwing(0.3, 0)), K(13, BatSet(0))});
+        seq[SEQ_CHECK_SWING] = Make(
+            600, BAT, 14,
+            {K(0, BatSet(0)), K(4, BatSwing(0.35, 0)), K(7, BatSwing(0.3, 0)), K(13, BatSet(0))});
     }
     seq[SEQ_BUNT] = Make(rate, BAT, 14, {K(0, BatStance(0)), K(8, BatBunt()), K(13, BatBunt())});
-    seq[SEQ_BATTER_STAND] = Make(rate, JIT | BAT, 20, {K(0, BatBunt()), K(12, BatStance(0)), K(19, BatStance(0))});
+    seq[SEQ_BATTER_STAND] =
+        Make(rate, JIT | BAT, 20, {K(0, BatBunt()), K(12, BatStance(0)), K(19, BatStance(0))});
     seq[SEQ_BAT_REACT_A] = [&] {
         PoseSpec relaxed = BatterRelaxed();
         PoseSpec gloves = relaxed;
         gloves.wrist[1] = Vec3{0, 40, 10};
         gloves.turn = 90;
-        return Make(rate, BAT, 48, {K(0, BatStance(0)), K(10, relaxed), K(18, gloves), K(26, relaxed),
-                                    K(34, gloves), K(47, BatStance(0))});
+        return Make(rate, BAT, 48,
+                    {K(0, BatStance(0)), K(10, relaxed), K(18, gloves), K(26, relaxed),
+                     K(34, gloves), K(47, BatStance(0))});
     }();
     seq[SEQ_BAT_REACT_B] = [&] {
         PoseSpec look = BatterRelaxed(), shake = BatterRelaxed();
         look.head = {60, 0, 0};
         shake.head = {20, 0, 0};
-        return Make(rate, BAT, 48, {K(0, BatStance(0)), K(10, look), K(18, shake), K(24, look),
-                                    K(30, shake), K(47, BatStance(0))});
+        return Make(rate, BAT, 48,
+                    {K(0, BatStance(0)), K(10, look), K(18, shake), K(24, look), K(30, shake),
+                     K(47, BatStance(0))});
     }();
     seq[SEQ_WALK_IN_A] = Make(rate, MOVE | BAT, 40, WalkKeys(40, 48, 0.15, true));
     seq[SEQ_WALK_IN_B] = Make(rate, MOVE | BAT, 36, WalkKeys(36, 36, 0.15, true));
     {
         // The idles by stance, and the numbers no one plays.
         const std::pair<int, Idle> idles[] = {
-            {86, Idle::Waggle}, {80, Idle::Tap},    {87, Idle::Waggle}, {78, Idle::Coach},
-            {84, Idle::Helmet}, {75, Idle::Waggle}, {81, Idle::Tap},    {83, Idle::Helmet},
-            {91, Idle::Stretch}, {76, Idle::Waggle}, {77, Idle::Coach}, {79, Idle::Helmet},
-            {82, Idle::Coach},  {85, Idle::Tap},    {88, Idle::Stretch}, {89, Idle::Waggle},
+            {86, Idle::Waggle},  {80, Idle::Tap},    {87, Idle::Waggle},  {78, Idle::Coach},
+            {84, Idle::Helmet},  {75, Idle::Waggle}, {81, Idle::Tap},     {83, Idle::Helmet},
+            {91, Idle::Stretch}, {76, Idle::Waggle}, {77, Idle::Coach},   {79, Idle::Helmet},
+            {82, Idle::Coach},   {85, Idle::Tap},    {88, Idle::Stretch}, {89, Idle::Waggle},
             {90, Idle::Tap}};
         const int stanceFor[] = {0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 0, 1, 2, 3, 0, 1, 2};
         for (size_t i = 0; i < sizeof idles / sizeof idles[0]; ++i)
@@ -1266,35 +1305,41 @@ std::vector<MotionSequenceSpec> GameSequences() {
         bail.ankle[1] = {10, 3.3, -12};
         bail.ankle[0] = {-10, 3.3, -4};
         bail.grip = Grip{{2, 56, -2}, {0.2, 1, -0.2}};
-        return Make(rate, BAT, 36, {K(0, BatStance(0)), K(5, bail), K(14, bail), K(35, BatStance(0))});
+        return Make(rate, BAT, 36,
+                    {K(0, BatStance(0)), K(5, bail), K(14, bail), K(35, BatStance(0))});
     }();
     seq[SEQ_WALK_OFF] = [&] {
         PoseSpec toss = BatterRelaxed();
         toss.wrist[0] = Vec3{-12, 44, 8};
         PoseSpec off = Run(0.25, 0.2);
         off.turn = 45;
-        return Make(rate, 0, 30, {K(0, BatterRelaxed()), K(8, toss), K(16, BatterRelaxed()), K(29, off)});
+        return Make(rate, 0, 30,
+                    {K(0, BatterRelaxed()), K(8, toss), K(16, BatterRelaxed()), K(29, off)});
     }();
-    seq[SEQ_BATTER_CHEER] = Make(rate, 0, 40, {K(0, BatterRelaxed()), K(10, ArmsUp(stand, 0.3)),
-                                               K(20, ArmsUp(stand, 0.6)), K(30, ArmsUp(stand, 0.3)),
-                                               K(39, stand)});
+    seq[SEQ_BATTER_CHEER] =
+        Make(rate, 0, 40,
+             {K(0, BatterRelaxed()), K(10, ArmsUp(stand, 0.3)), K(20, ArmsUp(stand, 0.6)),
+              K(30, ArmsUp(stand, 0.3)), K(39, stand)});
 
     // ---- the pitcher (played facing home plate) ----
     const PoseSpec set = PitcherSet();
     seq[SEQ_PITCHER_SET] = hold(20, JIT, stand, set);
-    seq[SEQ_PITCHER_IDLE_A] = Make(rate, JIT, 30, {K(0, BallAtChest(stand)), K(15, BallAtChest(breath)),
-                                                   K(29, BallAtChest(stand))});
+    seq[SEQ_PITCHER_IDLE_A] =
+        Make(rate, JIT, 30,
+             {K(0, BallAtChest(stand)), K(15, BallAtChest(breath)), K(29, BallAtChest(stand))});
     seq[SEQ_PITCHER_IDLE_B] = Make(rate, JIT, 30, {K(0, stand), K(15, breath), K(29, stand)});
-    seq[SEQ_PITCHER_TAKE_RETURN] = Make(rate, 0, 20, {K(0, stand), K(8, Catch(stand, 50, -2, 14)),
-                                                      K(12, Catch(stand, 49, -2, 12)),
-                                                      K(19, BallAtChest(stand))});
+    seq[SEQ_PITCHER_TAKE_RETURN] =
+        Make(rate, 0, 20,
+             {K(0, stand), K(8, Catch(stand, 50, -2, 14)), K(12, Catch(stand, 49, -2, 12)),
+              K(19, BallAtChest(stand))});
     {
         PoseSpec up = ArmsUp(stand, -0.5), sideOn = PitcherSet();
         sideOn.body = {80, 0, 0};
         sideOn.head = {-80, 0, 0};
         sideOn.wrist[0] = Vec3{-1, 38, 6};
         sideOn.wrist[1] = Vec3{2, 38, 5};
-        seq[SEQ_PITCHER_STRETCH] = Make(rate, JIT, 30, {K(0, stand), K(10, up), K(20, sideOn), K(29, sideOn)});
+        seq[SEQ_PITCHER_STRETCH] =
+            Make(rate, JIT, 30, {K(0, stand), K(10, up), K(20, sideOn), K(29, sideOn)});
         auto look = [&](double headYaw, double chestYaw) {
             PoseSpec l = sideOn;
             l.head = {headYaw, 0, 0};
@@ -1320,17 +1365,18 @@ std::vector<MotionSequenceSpec> GameSequences() {
         stretch.push_back(K(43, Ready(0.6)));
         seq[SEQ_STRETCH_PITCH] = Make(rate, 0, 44, stretch);
         seq[100] = hold(20, JIT, stand, Ready(0.6));
-        seq[SEQ_RELIEVER] = Make(rate, 0, 40, {K(0, set), K(10, ThrowTurn(0.8)), K(16, ThrowCock(0.8)),
-                                               K(22, ThrowRelease(0.8)), K(28, ThrowFollow(0.6)),
-                                               K(39, stand)});
+        seq[SEQ_RELIEVER] = Make(rate, 0, 40,
+                                 {K(0, set), K(10, ThrowTurn(0.8)), K(16, ThrowCock(0.8)),
+                                  K(22, ThrowRelease(0.8)), K(28, ThrowFollow(0.6)), K(39, stand)});
     }
     {
         // Fidgets with the bases empty.
         PoseSpec rub = BallAtChest(stand), rub2 = rub;
         rub.wrist[1] = Vec3{1, 42, 9};
         rub2.wrist[1] = Vec3{3, 44, 8};
-        seq[121] = Make(rate, 0, 50, {K(0, stand), K(10, rub), K(16, rub2), K(22, rub), K(28, rub2),
-                                      K(34, rub), K(49, stand)});
+        seq[121] = Make(rate, 0, 50,
+                        {K(0, stand), K(10, rub), K(16, rub2), K(22, rub), K(28, rub2), K(34, rub),
+                         K(49, stand)});
         const PoseSpec cap = RightHandTo(stand, {4, 68, 5});
         seq[123] = Make(rate, 0, 40, {K(0, stand), K(12, cap), K(22, cap), K(39, stand)});
         PoseSpec belt = stand;
@@ -1338,42 +1384,51 @@ std::vector<MotionSequenceSpec> GameSequences() {
         belt.wrist[1] = Vec3{6, 37, 5};
         PoseSpec belt2 = belt;
         belt2.wrist[0]->y = belt2.wrist[1]->y = 39;
-        seq[124] = Make(rate, 0, 40, {K(0, stand), K(10, belt), K(18, belt2), K(26, belt), K(39, stand)});
+        seq[124] =
+            Make(rate, 0, 40, {K(0, stand), K(10, belt), K(18, belt2), K(26, belt), K(39, stand)});
         PoseSpec left = stand, right = stand;
         left.head = {-60, 0, 0};
         right.head = {60, 0, 0};
         left.chest = {-15, 0, 0};
         right.chest = {15, 0, 0};
-        seq[125] = Make(rate, 0, 60, {K(0, stand), K(15, left), K(30, stand), K(45, right), K(59, stand)});
+        seq[125] =
+            Make(rate, 0, 60, {K(0, stand), K(15, left), K(30, stand), K(45, right), K(59, stand)});
         const PoseSpec brow = RightHandTo(stand, {-2, 66, 6}, {-1, 0.2, 0});
-        seq[126] = Make(rate, 0, 40, {K(0, stand), K(12, brow), K(20, RightHandTo(stand, {5, 66, 6}, {-1, 0.2, 0})),
-                                      K(39, stand)});
+        seq[126] = Make(rate, 0, 40,
+                        {K(0, stand), K(12, brow),
+                         K(20, RightHandTo(stand, {5, 66, 6}, {-1, 0.2, 0})), K(39, stand)});
         PoseSpec scrape = stand, scrape2 = stand;
         scrape.ankle[1] = {6, 4.5, 6};
         scrape2.ankle[1] = {6, 3.5, -4};
         scrape.body.y = scrape2.body.y = 10;
         scrape.head.y = scrape2.head.y = -20;
-        seq[127] = Make(rate, 0, 50, {K(0, stand), K(10, scrape), K(18, scrape2), K(26, scrape),
-                                      K(34, scrape2), K(49, stand)});
+        seq[127] = Make(rate, 0, 50,
+                        {K(0, stand), K(10, scrape), K(18, scrape2), K(26, scrape), K(34, scrape2),
+                         K(49, stand)});
     }
 
     // ---- umpires ----
     const PoseSpec ump = UmpireStand();
     seq[SEQ_UMP_PLATE_STANCE] = hold(20, JIT, ump, UmpireCrouch());
-    seq[SEQ_UMP_OUT] = Make(rate, 0, 36, {K(0, ump), K(8, UmpireOut(0.3)), K(kUmpireSignalFrame, UmpireOut(1)),
-                                          K(24, UmpireOut(1)), K(35, ump)});
-    seq[SEQ_UMP_SAFE] = Make(rate, 0, 32, {K(0, ump), K(6, UmpireSafe(0, 0)),
-                                           K(kUmpireSignalFrame, UmpireSafe(1, 0)), K(22, UmpireSafe(1, 0)),
-                                           K(31, ump)});
-    seq[SEQ_UMP_SAFE_CLOSE] = Make(rate, 0, 36, {K(0, ump), K(6, UmpireSafe(0, 1)),
-                                                 K(kUmpireSignalFrame, UmpireSafe(1.1, 1)),
-                                                 K(26, UmpireSafe(1.1, 1)), K(35, ump)});
-    seq[SEQ_UMP_IDLE] = Make(rate, JIT, 80, {K(0, HandsOnKnees()), K(30, HandsOnKnees()), K(52, stand),
-                                             K(kUmpireIdleStart - 4, ump), K(79, ump)});
+    seq[SEQ_UMP_OUT] = Make(rate, 0, 36,
+                            {K(0, ump), K(8, UmpireOut(0.3)), K(kUmpireSignalFrame, UmpireOut(1)),
+                             K(24, UmpireOut(1)), K(35, ump)});
+    seq[SEQ_UMP_SAFE] =
+        Make(rate, 0, 32,
+             {K(0, ump), K(6, UmpireSafe(0, 0)), K(kUmpireSignalFrame, UmpireSafe(1, 0)),
+              K(22, UmpireSafe(1, 0)), K(31, ump)});
+    seq[SEQ_UMP_SAFE_CLOSE] =
+        Make(rate, 0, 36,
+             {K(0, ump), K(6, UmpireSafe(0, 1)), K(kUmpireSignalFrame, UmpireSafe(1.1, 1)),
+              K(26, UmpireSafe(1.1, 1)), K(35, ump)});
+    seq[SEQ_UMP_IDLE] = Make(rate, JIT, 80,
+                             {K(0, HandsOnKnees()), K(30, HandsOnKnees()), K(52, stand),
+                              K(kUmpireIdleStart - 4, ump), K(79, ump)});
     seq[SEQ_UMP_STRIKE] = [&] {
         PoseSpec punch = UmpireOut(0.6);
         punch.wrist[1] = Vec3{10, 52, 14};
-        return Make(rate, 0, 30, {K(0, UmpireCrouch()), K(6, ump), K(10, punch), K(20, punch), K(29, ump)});
+        return Make(rate, 0, 30,
+                    {K(0, UmpireCrouch()), K(6, ump), K(10, punch), K(20, punch), K(29, ump)});
     }();
     seq[SEQ_UMP_STRIKE_THREE] = [&] {
         PoseSpec wind = UmpireOut(0.4), punch = UmpireOut(1);
@@ -1381,21 +1436,24 @@ std::vector<MotionSequenceSpec> GameSequences() {
         punch.body.x = -50;
         punch.wrist[1] = Vec3{4, 50, 24};
         punch.fingers[1] = Vec3{0, 0, 1};
-        return Make(rate, 0, 40, {K(0, UmpireCrouch()), K(8, wind), K(14, punch), K(26, punch), K(39, ump)});
+        return Make(rate, 0, 40,
+                    {K(0, UmpireCrouch()), K(8, wind), K(14, punch), K(26, punch), K(39, ump)});
     }();
 
     // ---- the catcher ----
     seq[SEQ_CATCHER_READY] = hold(20, JIT, stand, CatcherCrouch());
-    seq[SEQ_CATCHER_CROUCH] = Make(rate, JIT, 20, {K(0, CatcherCrouch()), K(10, CatcherCrouch(0.5)),
-                                                   K(19, CatcherCrouch())});
-    seq[SEQ_CATCHER_RECEIVE] = Make(rate, 0, 24, {K(0, CatcherCrouch(0.5)), K(4, CatcherCrouch(1)),
-                                                  K(12, BallAtChest(CatcherCrouch())),
-                                                  K(23, BallAtChest(stand))});
+    seq[SEQ_CATCHER_CROUCH] = Make(
+        rate, JIT, 20, {K(0, CatcherCrouch()), K(10, CatcherCrouch(0.5)), K(19, CatcherCrouch())});
+    seq[SEQ_CATCHER_RECEIVE] =
+        Make(rate, 0, 24,
+             {K(0, CatcherCrouch(0.5)), K(4, CatcherCrouch(1)), K(12, BallAtChest(CatcherCrouch())),
+              K(23, BallAtChest(stand))});
     seq[SEQ_CATCHER_THROW_BACK] = [&] {
         PoseSpec rise = BallAtChest(Ready(0.8));
-        return Make(rate, 0, 30, {K(0, BallAtChest(CatcherCrouch())), K(6, rise), K(10, ThrowCock(0.1)),
-                                  K(kCatcherReturnFrame, ThrowRelease(0.1)), K(20, ThrowFollow(0.05)),
-                                  K(29, stand)});
+        return Make(rate, 0, 30,
+                    {K(0, BallAtChest(CatcherCrouch())), K(6, rise), K(10, ThrowCock(0.1)),
+                     K(kCatcherReturnFrame, ThrowRelease(0.1)), K(20, ThrowFollow(0.05)),
+                     K(29, stand)});
     }();
     return seq;
 }
@@ -1405,8 +1463,9 @@ std::vector<MotionSequenceSpec> FrontendSequences() {
     // end where they start.
     const PoseSpec stand = Stand(), breath = StandBreath();
     std::vector<MotionSequenceSpec> seq(4);
-    seq[0] = Make(300, 0, 30, {K(0, ThrowSet()), K(5, ThrowTurn(1)), K(10, ThrowCock(1)),
-                               K(13, ThrowRelease(1)), K(18, ThrowFollow(1)), K(29, stand)});
+    seq[0] = Make(300, 0, 30,
+                  {K(0, ThrowSet()), K(5, ThrowTurn(1)), K(10, ThrowCock(1)),
+                   K(13, ThrowRelease(1)), K(18, ThrowFollow(1)), K(29, stand)});
     seq[1] = Make(240, LOOP, 60, {K(0, stand), K(30, breath), K(60, stand)});
     std::vector<Key> waggle{K(0, BatStance(0))};
     for (int k = 1; k <= 3; ++k) {

@@ -80,7 +80,8 @@ private:
     std::vector<Pending> pending_;
 };
 
-template <typename T, typename F> std::vector<uint8_t> Serialise(const std::vector<T> &items, F put) {
+template <typename T, typename F>
+std::vector<uint8_t> Serialise(const std::vector<T> &items, F put) {
     std::vector<uint8_t> out;
     for (const T &item : items)
         put(out, item);
@@ -94,15 +95,19 @@ void Le16(std::vector<uint8_t> &out, uint16_t v) {
 
 } // namespace
 
-std::vector<uint8_t> MOTION_PackFrame(const int16_t *values, int32_t count, const PackKind kinds[4]) {
+std::vector<uint8_t> MOTION_PackFrame(const int16_t *values, int32_t count,
+                                      const PackKind kinds[4]) {
     uint8_t modeOf[4] = {};
     for (int m = 0; m < 4; ++m)
         for (int c = 0; c < 4; ++c)
             if (kinds[m] == kByCategory[c]) modeOf[c] = uint8_t(m);
     // The shortest cut into runs: best[i] is the fewest bytes for the first i values, a run
     // of kind c taking any values that fit it.
-    auto bytes = [](int cat, int32_t n) { return cat == 0 ? 0 : cat == 1 ? (n + 1) / 2 : cat == 2 ? n : 2 * n; };
-    std::vector<int32_t> best(size_t(count) + 1, INT32_MAX), from(size_t(count) + 1, 0), kind(size_t(count) + 1, 0);
+    auto bytes = [](int cat, int32_t n) {
+        return cat == 0 ? 0 : cat == 1 ? (n + 1) / 2 : cat == 2 ? n : 2 * n;
+    };
+    std::vector<int32_t> best(size_t(count) + 1, INT32_MAX), from(size_t(count) + 1, 0),
+        kind(size_t(count) + 1, 0);
     best[0] = 0;
     for (int32_t i = 1; i <= count; ++i) {
         int widest = 0;
@@ -111,7 +116,8 @@ std::vector<uint8_t> MOTION_PackFrame(const int16_t *values, int32_t count, cons
             for (int cat = widest; cat < 4; ++cat) {
                 if (cat == 0 && widest != 0) continue;
                 const int32_t cost = best[size_t(i - n)] + 1 + bytes(cat, n);
-                if (cost < best[size_t(i)]) best[size_t(i)] = cost, from[size_t(i)] = i - n, kind[size_t(i)] = cat;
+                if (cost < best[size_t(i)])
+                    best[size_t(i)] = cost, from[size_t(i)] = i - n, kind[size_t(i)] = cat;
             }
         }
     }
@@ -150,7 +156,8 @@ bool MOTION_WriteImage(const MotionSpec &spec, const MotionLayout &layout,
                        std::vector<uint8_t> &image, std::string &error) {
     const int32_t joints = spec.joints;
     if (joints < 1 || joints > kMotionMaxJoints) return error = "bad joint count", false;
-    if (int32_t(spec.sequences.size()) > layout.sequences) return error = "too many sequences", false;
+    if (int32_t(spec.sequences.size()) > layout.sequences)
+        return error = "too many sequences", false;
     if (int32_t(spec.models.size()) > layout.models) return error = "too many models", false;
 
     image.assign(layout.modelTable + size_t(layout.models) * 40, 0);
@@ -212,8 +219,8 @@ bool MOTION_WriteImage(const MotionSpec &spec, const MotionLayout &layout,
     rest.jointCount = joints;
     rest.frames.assign(1, std::vector<int16_t>(size_t(3 + 3 * joints), 0));
     for (int32_t s = 0; s < layout.sequences; ++s) {
-        const MotionSequenceSpec &q = s < int32_t(spec.sequences.size()) ? spec.sequences[size_t(s)]
-                                                                         : rest;
+        const MotionSequenceSpec &q =
+            s < int32_t(spec.sequences.size()) ? spec.sequences[size_t(s)] : rest;
         const size_t entry = layout.sequenceTable + size_t(s) * 16;
         const size_t values = size_t(3 + 3 * q.jointCount);
         if (q.frames.empty() || q.frames.size() > 65535 || q.jointCount < 1 ||
@@ -233,8 +240,9 @@ bool MOTION_WriteImage(const MotionSpec &spec, const MotionLayout &layout,
             if (v.size() != values)
                 return error = "sequence " + std::to_string(s) + " has a short frame", false;
             for (size_t k = 0; k < values; ++k)
-                coded[k] = (f == 0 || k < 3) ? v[k]
-                                             : int16_t(uint16_t(v[k]) - uint16_t(q.frames[f - 1][k]));
+                coded[k] = (f == 0 || k < 3)
+                               ? v[k]
+                               : int16_t(uint16_t(v[k]) - uint16_t(q.frames[f - 1][k]));
             // The tail is open by now, so every frame gets its place at once.
             const int64_t at =
                 placer.Place(1, MOTION_PackFrame(coded.data(), int32_t(values), layout.kinds));

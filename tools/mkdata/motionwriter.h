@@ -31,7 +31,8 @@ struct MotionSpec {
 };
 
 // The packed form of one frame's values in the layout's mode order.
-std::vector<uint8_t> MOTION_PackFrame(const int16_t *values, int32_t count, const PackKind kinds[4]);
+std::vector<uint8_t> MOTION_PackFrame(const int16_t *values, int32_t count,
+                                      const PackKind kinds[4]);
 
 // The file image, or false with a reason.
 bool MOTION_WriteImage(const MotionSpec &spec, const MotionLayout &layout,

@@ -38,7 +38,8 @@ void PLAY_AnimSet(FigureHead *figure, int32_t sequence, int32_t heading, int32_t
 }
 void PLAY_AnimSetScaled(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,
                         int32_t factor) {
-    if (gPlayHooks.animSetScaled) gPlayHooks.animSetScaled(figure, sequence, heading, frame, factor);
+    if (gPlayHooks.animSetScaled)
+        gPlayHooks.animSetScaled(figure, sequence, heading, frame, factor);
 }
 void PLAY_AnimQueue(FigureHead *figure, int32_t sequence, int32_t heading, int32_t factor) {
     if (gPlayHooks.animQueue) gPlayHooks.animQueue(figure, sequence, heading, factor);

@@ -201,8 +201,9 @@ void Jitter(FigureHead &f) {
             const int32_t r = GAME_Rand();
             if (r & 31) continue;
             if (f.boneAngles) {
-                int16_t *angle = k == 0 ? &f.boneAngles[j].a : k == 1 ? &f.boneAngles[j].b
-                                                                      : &f.boneAngles[j].c;
+                int16_t *angle = k == 0   ? &f.boneAngles[j].a
+                                 : k == 1 ? &f.boneAngles[j].b
+                                          : &f.boneAngles[j].c;
                 *angle = int16_t(*angle + ((r & 256) ? -1 : 1));
             }
             f.animVisible = 1;
@@ -356,8 +357,9 @@ void ANIM_SetSpeed(FigureHead *figure, int32_t nextSequence, int32_t nextHeading
     if (!figure) return;
     figure->nextSeq = nextSequence;
     figure->nextHeading = nextHeading;
-    figure->animSpeed = factor == kFactorHeightScale ? figure->animBaseSpeed
-                                                     : int32_t(Mul16(figure->animBaseSpeed, factor));
+    figure->animSpeed = factor == kFactorHeightScale
+                            ? figure->animBaseSpeed
+                            : int32_t(Mul16(figure->animBaseSpeed, factor));
 }
 
 void ANIM_StepFigure(FigureHead *figure) {

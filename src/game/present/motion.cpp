@@ -67,7 +67,8 @@ bool ParseSkeleton(const Checker &c, MotionFile &out) {
         if (p >= int32_t(joints) || p == int32_t(j)) return c.fail("BAD PARENT JOINT");
         out.parent[j] = p < 0 ? int16_t(-1) : p;
         const uint64_t b = bones + 8 * j;
-        out.bones[j] = ShortPoint{int16_t(c.u16(b)), int16_t(c.u16(b + 2)), int16_t(c.u16(b + 4)), 0};
+        out.bones[j] =
+            ShortPoint{int16_t(c.u16(b)), int16_t(c.u16(b + 2)), int16_t(c.u16(b + 4)), 0};
     }
     // Every chain of parents must reach the root: a cycle would hold the posing for ever.
     for (uint32_t j = 0; j < joints; ++j) {
@@ -94,7 +95,8 @@ bool ParseSequences(const Checker &c, const MotionLayout &layout, MotionFile &ou
         s.travelX = int16_t(c.u16(at + 8));
         s.travelZ = int16_t(c.u16(at + 10));
         const uint64_t list = uint64_t(layout.frameListBase) + c.u32(at + 12);
-        if (s.jointCount < 1 || s.jointCount > out.joints) return c.fail("BAD SEQUENCE JOINT COUNT");
+        if (s.jointCount < 1 || s.jointCount > out.joints)
+            return c.fail("BAD SEQUENCE JOINT COUNT");
         if (s.rate < 1) return c.fail("SEQUENCE RATE 0");
         if (s.frameCount < 1) return c.fail("SEQUENCE WITHOUT FRAMES");
         if (!c.fits(list, uint64_t(s.frameCount) * 4)) return c.fail("FRAME LIST OUTSIDE THE FILE");
@@ -129,7 +131,8 @@ bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32
     const uint32_t quads = c.u32(at + 32);
     if (m.skeleton != 0) return c.fail("MODEL NAMES A MISSING SKELETON");
     if (vertexCount > uint32_t(kMotionMaxModelVertices)) return c.fail("MODEL TOO LARGE");
-    if (!c.fits(base[0], uint64_t(joints) * 2)) return c.fail("MODEL JOINT COUNTS OUTSIDE THE FILE");
+    if (!c.fits(base[0], uint64_t(joints) * 2))
+        return c.fail("MODEL JOINT COUNTS OUTSIDE THE FILE");
     m.jointCounts.resize(size_t(joints));
     uint32_t total = 0;
     for (int32_t j = 0; j < joints; ++j)
@@ -141,7 +144,8 @@ bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32
     m.vertices.resize(vertexCount);
     for (uint32_t v = 0; v < vertexCount; ++v) {
         const uint64_t p = base[1] + 8 * uint64_t(v);
-        m.vertices[v] = ShortPoint{int16_t(c.u16(p)), int16_t(c.u16(p + 2)), int16_t(c.u16(p + 4)), 0};
+        m.vertices[v] =
+            ShortPoint{int16_t(c.u16(p)), int16_t(c.u16(p + 2)), int16_t(c.u16(p + 4)), 0};
     }
 
     if (blended > vertexCount) return c.fail("MORE BLENDED VERTICES THAN VERTICES");
@@ -261,8 +265,8 @@ int32_t MOTION_UnpackFrame(const uint8_t *data, size_t size, int32_t count, int1
 
 const uint8_t *MOTION_FrameData(const MotionFile &file, const MotionSequence &sequence, int32_t f,
                                 size_t *available) {
-    const uint64_t offset =
-        uint64_t(file.layout->frameBase) + getle32(file.data + sequence.frameList + 4 * uint32_t(f));
+    const uint64_t offset = uint64_t(file.layout->frameBase) +
+                            getle32(file.data + sequence.frameList + 4 * uint32_t(f));
     if (available) *available = file.size - size_t(offset);
     return file.data + offset;
 }

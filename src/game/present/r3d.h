@@ -52,8 +52,7 @@ void R3D_RotMatrix(R3dView *view, double a0, double a1, double a2, double eyeX, 
 void R3D_ProjectPoints(int32_t n, const R3dPoint *world, const R3dView &view, ScreenPoint *screen,
                        double *depths);
 // View-space points (no perspective).
-void R3D_TransformPoints(int32_t n, const R3dPoint *world, const R3dTransform &view,
-                         R3dPoint *out);
+void R3D_TransformPoints(int32_t n, const R3dPoint *world, const R3dTransform &view, R3dPoint *out);
 void R3D_TransformShortPoints(int32_t n, const ShortPoint *points, const R3dTransform &view,
                               R3dPoint *out);
 // View-space x and y, rounded as the projection rounds: a flat picture in view units.

@@ -14,9 +14,9 @@
 #include "game/play/gamerand.h"
 #include "game/present/anim.h"
 #include "game/present/scene.h"
-#include "motionfixture.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "motionfixture.h"
 #include "platform/clock.h"
 
 // ThreadSanitizer: FrameLoopRealTimer

@@ -8,7 +8,6 @@
 #include "game/league/options.h"
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
-#include "motionfixture.h"
 #include "game/play/matchstate.h"
 #include "lib/gfx/display.h"
 #include "lib/sys/fixmath.h"
@@ -17,6 +16,7 @@
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
 #include "mkdata/archivewriter.h"
+#include "motionfixture.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 

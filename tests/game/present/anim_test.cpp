@@ -25,16 +25,14 @@ MotionSpec TestSpec() {
     });
     spec.sequences[1] = SmallSequence(600, MSEQ_LOOP | MSEQ_MOVING, 10,
                                       [](int f, std::vector<int16_t> &v) { v[2] = f ? 8 : 0; });
-    spec.sequences[2] = SmallSequence(300, MSEQ_JITTER, 5, [](int, std::vector<int16_t> &v) {
-        v[3] = 77;
-    });
+    spec.sequences[2] =
+        SmallSequence(300, MSEQ_JITTER, 5, [](int, std::vector<int16_t> &v) { v[3] = 77; });
     // As the data set's moving sequences do, frame 1 carries nothing: a sequence's first
     // step decodes frames 0 and 1 without travel.
-    spec.sequences[3] = SmallSequence(600, MSEQ_MOVING, 10,
-                                      [](int f, std::vector<int16_t> &v) { v[0] = f >= 2 ? 4 : 0; });
-    spec.sequences[4] = SmallSequence(600, 0, 10, [](int, std::vector<int16_t> &v) {
-        v[0] = 100, v[1] = 200, v[2] = 40;
-    });
+    spec.sequences[3] = SmallSequence(
+        600, MSEQ_MOVING, 10, [](int f, std::vector<int16_t> &v) { v[0] = f >= 2 ? 4 : 0; });
+    spec.sequences[4] = SmallSequence(
+        600, 0, 10, [](int, std::vector<int16_t> &v) { v[0] = 100, v[1] = 200, v[2] = 40; });
     return spec;
 }
 
@@ -296,7 +294,8 @@ TEST_F(Animation, IdleJitterDrawsThirtyThreeNumbersAStepOnceEnded) {
     EXPECT_EQ(std::memcmp(&f->boneAngles[0], &before[0], sizeof before[0]), 0); // the root never
     int moved = 0;
     for (int j = 1; j < 3; ++j)
-        moved += std::abs(f->boneAngles[j].a - before[j].a) + std::abs(f->boneAngles[j].c - before[j].c);
+        moved +=
+            std::abs(f->boneAngles[j].a - before[j].a) + std::abs(f->boneAngles[j].c - before[j].c);
     EXPECT_GT(moved, 0);
 }
 
@@ -411,14 +410,11 @@ TEST(BodyBuild, ScalesFromHeightAndWeight) {
         int32_t hs, ws; // -1: checked below
     };
     const Case cases[] = {
-        {71, 175, -1, 65536, 65536},
-        {60, 175, -1, 60 * 65536 / 71, -1},
+        {71, 175, -1, 65536, 65536},         {60, 175, -1, 60 * 65536 / 71, -1},
         {0, 175, -1, 60 * 65536 / 71, -1},   // a height of 0 is clamped, not divided by
         {127, 511, -1, 90 * 65536 / 71, -1}, // the largest fields do not overflow
-        {71, 175, 802, 26214, 39321},
-        {71, 175, 812, 163840, 255590},
-        {71, 175, 821, 117964, 124518},
-        {71, 175, 824, 58982, 19660},
+        {71, 175, 802, 26214, 39321},        {71, 175, 812, 163840, 255590},
+        {71, 175, 821, 117964, 124518},      {71, 175, 824, 58982, 19660},
         {71, 175, 813, 65536, 65536},
     };
     for (const Case &c : cases) {
@@ -446,8 +442,14 @@ TEST(Mound, HeightAroundTheRubber) {
         int32_t x, z, height;
     };
     const Case cases[] = {
-        {-685, 685, 22}, {-685 + 40, 685, 22},  {-685 + 96, 685, 11}, {-685, 685 - 120, 5},
-        {-685 + 144, 685, 0}, {-685 + 140, 685 + 140, 0}, {0, 0, 0}, {-900, 685, 0},
+        {-685, 685, 22},
+        {-685 + 40, 685, 22},
+        {-685 + 96, 685, 11},
+        {-685, 685 - 120, 5},
+        {-685 + 144, 685, 0},
+        {-685 + 140, 685 + 140, 0},
+        {0, 0, 0},
+        {-900, 685, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ANIM_ZoneModifier(FieldPoint{c.x, 0, c.z}), c.height) << c.x << "," << c.z;

@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(MOTION_WriteImage(spec, kGameMotionLayout, image, error)) << error;
         if (!path_.empty()) std::filesystem::remove(path_);
         path_ = (std::filesystem::temp_directory_path() /
-                 ("anim_" + std::to_string(std::random_device{}()) + "_" + std::to_string(counter_++) + ".mot"))
+                 ("anim_" + std::to_string(std::random_device{}()) + "_" +
+                  std::to_string(counter_++) + ".mot"))
                     .string();
         FILE *f = std::fopen(path_.c_str(), "wb");
         ASSERT_NE(f, nullptr);

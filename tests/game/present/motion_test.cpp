@@ -68,14 +68,17 @@ TEST(PackedFrame, WriterAndReaderAgreeOnEveryKind) {
             std::vector<int16_t> v(size_t(1 + rng() % 63));
             for (int16_t &x : v) {
                 const int kind = int(rng() % 4);
-                x = kind == 0 ? 0 : kind == 1 ? int16_t(int(rng() % 16) - 8)
-                                : kind == 2 ? int16_t(int(rng() % 256) - 128) : int16_t(rng());
+                x = kind == 0   ? 0
+                    : kind == 1 ? int16_t(int(rng() % 16) - 8)
+                    : kind == 2 ? int16_t(int(rng() % 256) - 128)
+                                : int16_t(rng());
             }
-            const std::vector<uint8_t> packed = MOTION_PackFrame(v.data(), int32_t(v.size()), layout->kinds);
+            const std::vector<uint8_t> packed =
+                MOTION_PackFrame(v.data(), int32_t(v.size()), layout->kinds);
             std::vector<int16_t> back(v.size());
             bool overrun = true;
-            ASSERT_EQ(MOTION_UnpackFrame(packed.data(), packed.size(), int32_t(v.size()), back.data(),
-                                         layout->kinds, &overrun),
+            ASSERT_EQ(MOTION_UnpackFrame(packed.data(), packed.size(), int32_t(v.size()),
+                                         back.data(), layout->kinds, &overrun),
                       int32_t(packed.size()));
             EXPECT_FALSE(overrun);
             EXPECT_EQ(back, v);
@@ -95,12 +98,14 @@ struct Golden {
         put32(8, 0);
         put16(12, uint16_t(-1)), put16(14, 0), put16(16, 1);
         for (int j = 0; j < 3; ++j)
-            put16(52 + 8 * j, uint16_t(10 * j)), put16(54 + 8 * j, 0), put16(56 + 8 * j, uint16_t(-j));
+            put16(52 + 8 * j, uint16_t(10 * j)), put16(54 + 8 * j, 0),
+                put16(56 + 8 * j, uint16_t(-j));
         // Frame A at 23,340: root (0, 200, 0) and nine angles as bytes 1..9.
         const uint8_t a[] = {0x00, 0xC0, 0x00, 0xC8, 0x00, 0x88, 1, 2, 3, 4, 5, 6, 7, 8, 9};
         std::memcpy(&file[23340], a, sizeof a);
         // Frame B at 23,360: root (4, 200, -8), angles +1 each (nibbles).
-        const uint8_t b[] = {0x40, 0x40, 0xC0, 0x00, 0xC8, 0x40, 0x80, 0x48, 0x11, 0x11, 0x11, 0x11, 0x10};
+        const uint8_t b[] = {0x40, 0x40, 0xC0, 0x00, 0xC8, 0x40, 0x80,
+                             0x48, 0x11, 0x11, 0x11, 0x11, 0x10};
         std::memcpy(&file[23360], b, sizeof b);
         for (int s = 0; s < 140; ++s) {
             const size_t e = 212 + 16 * size_t(s);
@@ -196,37 +201,56 @@ TEST(MotionFileLoad, DamagedFilesAreRefusedWithTheReason) {
     const Case cases[] = {
         {"no joints", [](Golden &g) { g.put32(0, 0); }, "BAD JOINT COUNT"},
         {"21 joints", [](Golden &g) { g.put32(0, 21); }, "BAD JOINT COUNT"},
-        {"parent table outside", [](Golden &g) { g.put32(4, 0xFFFFFFF0u); }, "PARENT TABLE OUTSIDE THE FILE"},
-        {"bone table outside", [](Golden &g) { g.put32(8, uint32_t(g.file.size())); }, "BONE TABLE OUTSIDE THE FILE"},
+        {"parent table outside", [](Golden &g) { g.put32(4, 0xFFFFFFF0u); },
+         "PARENT TABLE OUTSIDE THE FILE"},
+        {"bone table outside", [](Golden &g) { g.put32(8, uint32_t(g.file.size())); },
+         "BONE TABLE OUTSIDE THE FILE"},
         {"parent past the joints", [](Golden &g) { g.put16(16, 3); }, "BAD PARENT JOINT"},
         {"its own parent", [](Golden &g) { g.put16(14, 1); }, "BAD PARENT JOINT"},
         {"a cycle", [](Golden &g) { g.put16(12, 2); }, "PARENT CYCLE IN THE SKELETON"},
-        {"sequence joints past J", [](Golden &g) { g.put16(212 + 16 * 9, 4); }, "BAD SEQUENCE JOINT COUNT"},
+        {"sequence joints past J", [](Golden &g) { g.put16(212 + 16 * 9, 4); },
+         "BAD SEQUENCE JOINT COUNT"},
         {"rate 0", [](Golden &g) { g.put16(212 + 16 * 139 + 2, 0); }, "SEQUENCE RATE 0"},
         {"no frames", [](Golden &g) { g.put16(212 + 6, 0); }, "SEQUENCE WITHOUT FRAMES"},
-        {"frame list outside", [](Golden &g) { g.put32(212 + 12, 0x7FFFFFFF); }, "FRAME LIST OUTSIDE THE FILE"},
-        {"frame outside", [](Golden &g) { g.put32(2452, uint32_t(g.file.size())); }, "FRAME OUTSIDE THE FILE"},
-        {"a run past the frame", [](Golden &g) { g.file[23345] = 0x89; }, "FRAME DATA RUNS PAST THE FRAME"},
+        {"frame list outside", [](Golden &g) { g.put32(212 + 12, 0x7FFFFFFF); },
+         "FRAME LIST OUTSIDE THE FILE"},
+        {"frame outside", [](Golden &g) { g.put32(2452, uint32_t(g.file.size())); },
+         "FRAME OUTSIDE THE FILE"},
+        {"a run past the frame", [](Golden &g) { g.file[23345] = 0x89; },
+         "FRAME DATA RUNS PAST THE FRAME"},
         {"frame data past the file",
          [](Golden &g) {
              g.put32(2452, uint32_t(g.file.size() - 23340 - 2));
              g.file[g.file.size() - 2] = 0xFF;
          },
          "FRAME DATA RUNS PAST THE FILE"},
-        {"a second skeleton", [](Golden &g) { g.put16(349204 + 40 * 3, 1); }, "MODEL NAMES A MISSING SKELETON"},
+        {"a second skeleton", [](Golden &g) { g.put16(349204 + 40 * 3, 1); },
+         "MODEL NAMES A MISSING SKELETON"},
         {"vertex count not the joint counts' sum", [](Golden &g) { g.put16(349206, 5); },
          "MODEL JOINT COUNTS DO NOT MAKE ITS VERTICES"},
-        {"too many vertices", [](Golden &g) { g.put16(349206, 673); g.put16(350054, 670); },
+        {"too many vertices",
+         [](Golden &g) {
+             g.put16(349206, 673);
+             g.put16(350054, 670);
+         },
          "MODEL TOO LARGE"},
-        {"vertices outside", [](Golden &g) { g.put32(349204 + 8, 0x7FFFFFFF); }, "MODEL VERTICES OUTSIDE THE FILE"},
-        {"influence past the vertices", [](Golden &g) { g.put16(410652, 4); }, "INFLUENCE NAMES A MISSING VERTEX"},
-        {"more blends than vertices", [](Golden &g) { g.put32(349204 + 12, 5); }, "MORE BLENDED VERTICES THAN VERTICES"},
-        {"a blend without influences", [](Golden &g) { g.put16(405444, 0); }, "BLENDED VERTEX WITHOUT INFLUENCES"},
-        {"triangle corner past the vertices", [](Golden &g) { g.put16(433420, 4); }, "FACE NAMES A MISSING VERTEX"},
-        {"quad corner past the vertices", [](Golden &g) { g.put16(454226, 9); }, "FACE NAMES A MISSING VERTEX"},
+        {"vertices outside", [](Golden &g) { g.put32(349204 + 8, 0x7FFFFFFF); },
+         "MODEL VERTICES OUTSIDE THE FILE"},
+        {"influence past the vertices", [](Golden &g) { g.put16(410652, 4); },
+         "INFLUENCE NAMES A MISSING VERTEX"},
+        {"more blends than vertices", [](Golden &g) { g.put32(349204 + 12, 5); },
+         "MORE BLENDED VERTICES THAN VERTICES"},
+        {"a blend without influences", [](Golden &g) { g.put16(405444, 0); },
+         "BLENDED VERTEX WITHOUT INFLUENCES"},
+        {"triangle corner past the vertices", [](Golden &g) { g.put16(433420, 4); },
+         "FACE NAMES A MISSING VERTEX"},
+        {"quad corner past the vertices", [](Golden &g) { g.put16(454226, 9); },
+         "FACE NAMES A MISSING VERTEX"},
         {"material 9", [](Golden &g) { g.put16(433422, 9); }, "FACE MATERIAL OUT OF RANGE"},
-        {"triangles outside", [](Golden &g) { g.put32(349204 + 24, 0x10000000); }, "MODEL TRIANGLES OUTSIDE THE FILE"},
-        {"cut before the models", [](Golden &g) { g.file.resize(349204 + 40 * 20); }, "FILE TOO SHORT"},
+        {"triangles outside", [](Golden &g) { g.put32(349204 + 24, 0x10000000); },
+         "MODEL TRIANGLES OUTSIDE THE FILE"},
+        {"cut before the models", [](Golden &g) { g.file.resize(349204 + 40 * 20); },
+         "FILE TOO SHORT"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
