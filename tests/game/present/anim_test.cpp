@@ -456,3 +456,41 @@ TEST(Mound, HeightAroundTheRubber) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnimLoadDeathTest, ADamagedOrMissingMotionFileIsFatalAndNamed) {
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(MOTION_WriteImage(SmallSpec(), kGameMotionLayout, image, error)) << error;
+    image[0] = 0; // no joints
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("damaged_" + std::to_string(std::random_device{}()) + ".mot"))
+                                 .string();
+    FILE *f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(image.data(), 1, image.size(), f);
+    std::fclose(f);
+    EXPECT_EXIT(
+        {
+            initmemmansize(400, 8 << 20);
+            ANIM_LoadMotionFile(path.c_str(), 1);
+        },
+        ::testing::ExitedWithCode(3), "ANIM_LoadMotion - .*damaged_.*\\.mot: BAD JOINT COUNT");
+    // Quietly refused, nothing is loaded and the figures are left alone.
+    ASSERT_GT(initmemmansize(400, 8 << 20), 0);
+    gMatch = MatchState{};
+    EXPECT_EQ(ANIM_LoadMotionFile(path.c_str(), 0), 0);
+    EXPECT_EQ(gMotion.joints, 0);
+    EXPECT_EQ(gMatch.players[0].skeleton, nullptr);
+    restorememman();
+    std::filesystem::remove(path);
+    EXPECT_EXIT(
+        {
+            initmemmansize(400, 8 << 20);
+            ANIM_LoadMotionFile((path + ".missing").c_str(), 1);
+        },
+        ::testing::ExitedWithCode(3), "missing");
+}
+
+} // namespace
