@@ -315,26 +315,32 @@ Mat3 PoseBuilder::Frame(int joint) const {
     return solved_.abs[joint];
 }
 
-PoseBuilder &PoseBuilder::ArmTo(int side, Vec3 wrist, Vec3 pole) {
+// Two-bone IK: the upper bone from its joint towards `pole`, the lower to the target (as far
+// as the bones reach). `bend` is +1 where the lower bone turns forward of the upper one about
+// the hinge (an elbow), -1 where it turns back (a knee).
+void PoseBuilder::TwoBone(int upper, Vec3 target, Vec3 pole, double bend) {
     const Rig &r = GetRig();
-    const int upper = side < 0 ? UARM_L : UARM_R;
     const Vec3 s = At(upper);
     const double l1 = r.length[upper], l2 = r.length[upper + 1];
-    Vec3 toward = wrist - s;
-    double d = std::clamp(Length(toward), std::fabs(l1 - l2) + 0.5, l1 + l2 - 0.05);
-    const Vec3 u = Normalize(toward);
+    const double d = std::clamp(Length(target - s), std::fabs(l1 - l2) + 0.5, l1 + l2 - 0.05);
+    const Vec3 u = Normalize(target - s);
     Vec3 v = pole - u * Dot(pole, u);
-    v = Length(v) < 1e-6 ? Vec3{0, 0, -1} : Normalize(v);
+    v = Length(v) < 1e-6 ? Normalize(pole) : Normalize(v);
     const double ca = std::clamp((l1 * l1 + d * d - l2 * l2) / (2 * l1 * d), -1.0, 1.0);
     const double sa = std::sqrt(1 - ca * ca);
-    const Vec3 elbow = s + (u * ca + v * sa) * l1;
-    const Vec3 a1 = Normalize(elbow - s);
-    const Vec3 a2 = Normalize(s + u * d - elbow);
-    Vec3 hinge = Cross(a2, a1);
-    hinge = Length(hinge) < 1e-6 ? Normalize(Cross(a1, pole)) : Normalize(hinge);
+    const Vec3 joint = s + (u * ca + v * sa) * l1;
+    const Vec3 a1 = Normalize(joint - s);
+    const Vec3 a2 = Normalize(s + u * d - joint);
+    Vec3 hinge = Cross(a2, a1) * bend;
+    hinge = Length(hinge) < 1e-6 ? Normalize(Cross(a1, pole) * bend) : Normalize(hinge);
     abs_[upper] = FromColumns(a1, hinge, Cross(a1, hinge));
     abs_[upper + 1] = FromColumns(a2, hinge, Cross(a2, hinge));
     fixed_[upper] = fixed_[upper + 1] = true;
+}
+
+PoseBuilder &PoseBuilder::ArmTo(int side, Vec3 wrist, Vec3 pole) {
+    const int upper = side < 0 ? UARM_L : UARM_R;
+    TwoBone(upper, wrist, pole, 1);
     // The hand carries on along the forearm until it is aimed.
     abs_[upper + 2] = abs_[upper + 1];
     fixed_[upper + 2] = true;
@@ -342,25 +348,8 @@ PoseBuilder &PoseBuilder::ArmTo(int side, Vec3 wrist, Vec3 pole) {
 }
 
 PoseBuilder &PoseBuilder::LegTo(int side, Vec3 ankle, Vec3 pole) {
-    const Rig &r = GetRig();
     const int thigh = side < 0 ? THIGH_L : THIGH_R;
-    const Vec3 s = At(thigh);
-    const double l1 = r.length[thigh], l2 = r.length[thigh + 1];
-    Vec3 toward = ankle - s;
-    double d = std::clamp(Length(toward), std::fabs(l1 - l2) + 0.5, l1 + l2 - 0.05);
-    const Vec3 u = Normalize(toward);
-    Vec3 v = pole - u * Dot(pole, u);
-    v = Length(v) < 1e-6 ? Vec3{0, 0, 1} : Normalize(v);
-    const double ca = std::clamp((l1 * l1 + d * d - l2 * l2) / (2 * l1 * d), -1.0, 1.0);
-    const double sa = std::sqrt(1 - ca * ca);
-    const Vec3 knee = s + (u * ca + v * sa) * l1;
-    const Vec3 a1 = Normalize(knee - s);
-    const Vec3 a2 = Normalize(s + u * d - knee);
-    Vec3 hinge = Cross(a1, a2);
-    hinge = Length(hinge) < 1e-6 ? Normalize(Cross(pole, a1)) : Normalize(hinge);
-    abs_[thigh] = FromColumns(a1, hinge, Cross(a1, hinge));
-    abs_[thigh + 1] = FromColumns(a2, hinge, Cross(a2, hinge));
-    fixed_[thigh] = fixed_[thigh + 1] = true;
+    TwoBone(thigh, ankle, pole, -1);
     if (!fixed_[thigh + 2]) FootFlat(side, 0);
     return *this;
 }

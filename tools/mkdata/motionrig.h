@@ -130,6 +130,7 @@ public:
 
 private:
     void Solve() const;
+    void TwoBone(int upper, Vec3 target, Vec3 pole, double bend);
     Vec3 root_;
     Mat3 body_;
     std::array<Mat3, kJoints> rel_;

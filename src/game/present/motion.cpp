@@ -117,6 +117,30 @@ bool ParseSequences(const Checker &c, const MotionLayout &layout, MotionFile &ou
     return true;
 }
 
+// Triangles and quads: the corner indices first, the texture points at 8, the material at
+// `materialAt`.
+template <typename Face>
+bool ParseFaces(const Checker &c, uint64_t base, uint32_t count, uint32_t size, uint32_t materialAt,
+                uint32_t vertexCount, int32_t maxMaterial, std::vector<Face> &out,
+                const char *outside) {
+    if (count && !c.fits(base, uint64_t(count) * size)) return c.fail(outside);
+    out.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t p = base + uint64_t(i) * size;
+        Face &face = out[i];
+        constexpr size_t corners = sizeof face.p / sizeof face.p[0];
+        for (size_t k = 0; k < corners; ++k) {
+            face.p[k] = c.u16(p + 2 * k);
+            if (face.p[k] >= vertexCount) return c.fail("FACE NAMES A MISSING VERTEX");
+        }
+        for (size_t k = 0; k < 2 * corners; ++k)
+            face.uv[k] = c.data[p + 8 + k];
+        face.material = c.u16(p + materialAt);
+        if (face.material > maxMaterial) return c.fail("FACE MATERIAL OUT OF RANGE");
+    }
+    return true;
+}
+
 bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32_t joints,
                 MotionModel &m) {
     // The six arrays: joint counts, vertices, blend counts, influences, triangles, quads.
@@ -167,37 +191,10 @@ bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32
         if (in.vertex >= vertexCount) return c.fail("INFLUENCE NAMES A MISSING VERTEX");
     }
 
-    if (triangles && !c.fits(base[4], uint64_t(triangles) * kTriangleSize))
-        return c.fail("MODEL TRIANGLES OUTSIDE THE FILE");
-    m.triangles.resize(triangles);
-    for (uint32_t t = 0; t < triangles; ++t) {
-        const uint64_t p = base[4] + uint64_t(t) * kTriangleSize;
-        MotionTriangle &tri = m.triangles[t];
-        for (int k = 0; k < 3; ++k)
-            tri.p[k] = c.u16(p + 2 * k);
-        tri.material = c.u16(p + 6);
-        for (int k = 0; k < 6; ++k)
-            tri.uv[k] = c.data[p + 8 + k];
-        for (uint16_t v : tri.p)
-            if (v >= vertexCount) return c.fail("FACE NAMES A MISSING VERTEX");
-        if (tri.material > layout.maxMaterial) return c.fail("FACE MATERIAL OUT OF RANGE");
-    }
-    if (quads && !c.fits(base[5], uint64_t(quads) * kQuadSize))
-        return c.fail("MODEL QUADS OUTSIDE THE FILE");
-    m.quads.resize(quads);
-    for (uint32_t q = 0; q < quads; ++q) {
-        const uint64_t p = base[5] + uint64_t(q) * kQuadSize;
-        MotionQuad &quad = m.quads[q];
-        for (int k = 0; k < 4; ++k)
-            quad.p[k] = c.u16(p + 2 * k);
-        for (int k = 0; k < 8; ++k)
-            quad.uv[k] = c.data[p + 8 + k];
-        quad.material = c.u16(p + 16);
-        for (uint16_t v : quad.p)
-            if (v >= vertexCount) return c.fail("FACE NAMES A MISSING VERTEX");
-        if (quad.material > layout.maxMaterial) return c.fail("FACE MATERIAL OUT OF RANGE");
-    }
-    return true;
+    return ParseFaces(c, base[4], triangles, kTriangleSize, 6, vertexCount, layout.maxMaterial,
+                      m.triangles, "MODEL TRIANGLES OUTSIDE THE FILE") &&
+           ParseFaces(c, base[5], quads, kQuadSize, 16, vertexCount, layout.maxMaterial, m.quads,
+                      "MODEL QUADS OUTSIDE THE FILE");
 }
 
 } // namespace

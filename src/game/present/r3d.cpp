@@ -60,22 +60,25 @@ void R3D_ProjectPoints(int32_t n, const R3dPoint *world, const R3dView &view, Sc
     }
 }
 
-void R3D_TransformPoints(int32_t n, const R3dPoint *world, const R3dTransform &view,
-                         R3dPoint *out) {
-    for (int32_t i = 0; i < n; ++i) {
-        double v[3];
-        Apply(view, world[i].x, world[i].y, world[i].z, v);
-        out[i] = R3dPoint{v[0], v[1], v[2]};
-    }
-}
-
-void R3D_TransformShortPoints(int32_t n, const ShortPoint *points, const R3dTransform &view,
-                              R3dPoint *out) {
+namespace {
+template <typename Point>
+void TransformAll(int32_t n, const Point *points, const R3dTransform &view, R3dPoint *out) {
     for (int32_t i = 0; i < n; ++i) {
         double v[3];
         Apply(view, points[i].x, points[i].y, points[i].z, v);
         out[i] = R3dPoint{v[0], v[1], v[2]};
     }
+}
+} // namespace
+
+void R3D_TransformPoints(int32_t n, const R3dPoint *world, const R3dTransform &view,
+                         R3dPoint *out) {
+    TransformAll(n, world, view, out);
+}
+
+void R3D_TransformShortPoints(int32_t n, const ShortPoint *points, const R3dTransform &view,
+                              R3dPoint *out) {
+    TransformAll(n, points, view, out);
 }
 
 void R3D_RoundViewXY(int32_t n, const R3dPoint *world, const R3dTransform &view,
