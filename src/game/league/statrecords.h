@@ -83,6 +83,8 @@ extern const StatField kBattingSplitFields[BAT_STATCOUNT];
 extern const StatField kPitchingFields[PIT_STATCOUNT];
 inline constexpr StatField kSplitHitsField{9, 0, 10};
 inline constexpr StatField kGamePlayedMarker{1, 17, 1};
+// Set in the game copy when the player leaves the game for a substitute.
+inline constexpr StatField kLeftGameMarker{1, 16, 1};
 
 inline uint32_t STATS_FieldMax(StatField f) {
     return f.width >= 32 ? 0xFFFFFFFFu : ((1u << f.width) - 1u);

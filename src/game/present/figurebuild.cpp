@@ -1,0 +1,3 @@
+#include "game/present/figurebuild.h"
+
+void ANIM_UpdateFigureBuild(int32_t, int32_t) {}
