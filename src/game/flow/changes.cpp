@@ -391,8 +391,5 @@ void FLOW_CpuDefensiveSub(FieldPlayer *figure) {
 }
 
 void FLOW_CpuReorderAll() {
-    const int side = FieldingSide();
-    for (int pass = 0; pass < 2; ++pass)
-        for (int32_t slot = 0; slot < (gGameOptions.dhThisGame ? kSideSlots : SLOT_TENTH); ++slot)
-            if (slot != SLOT_PITCHER) FLOW_CpuDefensiveSub(MATCH_Player(side, slot));
+    LINEUP_ReorderSide(FLOW_CpuDefensiveSub);
 }

@@ -315,11 +315,15 @@ void LINEUP_CpuDefensiveSub(FieldPlayer *figure) {
     LINEUP_DefensiveChange(figure, LibraryDraw, LINEUP_PutPlayer);
 }
 
-void LINEUP_ReorderAll() {
+void LINEUP_ReorderSide(void (*change)(FieldPlayer *figure)) {
     const int side = FieldingSide();
     for (int pass = 0; pass < 2; ++pass)
         for (int32_t slot = 0; slot < (gGameOptions.dhThisGame ? kSideSlots : SLOT_TENTH); ++slot)
-            if (slot != SLOT_PITCHER) LINEUP_CpuDefensiveSub(MATCH_Player(side, slot));
+            if (slot != SLOT_PITCHER) change(MATCH_Player(side, slot));
+}
+
+void LINEUP_ReorderAll() {
+    LINEUP_ReorderSide(LINEUP_CpuDefensiveSub);
 }
 
 void LINEUP_CpuSubstitutions() {

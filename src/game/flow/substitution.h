@@ -80,7 +80,8 @@ int32_t LINEUP_ChoosePitcher(int32_t side, bool fromEnd);
 void LINEUP_DefensiveChange(FieldPlayer *figure, int32_t (*draw)(),
                             int32_t (*put)(int32_t side, int32_t slot, int32_t n));
 void LINEUP_CpuDefensiveSub(FieldPlayer *figure); // the library's generator, LINEUP_PutPlayer
-// Both sides' batting slots but the pitcher's, twice.
-void LINEUP_ReorderAll();
+// The fielding side's batting slots but the pitcher's, twice, each given to `change`.
+void LINEUP_ReorderSide(void (*change)(FieldPlayer *figure));
+void LINEUP_ReorderAll(); // with LINEUP_CpuDefensiveSub
 // The fielding side's pitching change when its pitcher is hurt or spent.
 void LINEUP_CpuSubstitutions();

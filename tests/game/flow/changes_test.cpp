@@ -99,6 +99,15 @@ protected:
         STATS_WriteField(gMatch.stats.batters[side][n].rec[0].words, kGamePlayedMarker, 1);
     }
     static LineupEntry &Entry(int side, int n) { return gMatch.lineups.entries[side][n]; }
+    // Every healthy pitcher of side 0 used; 13 hurt until returnDay, the starter until 110.
+    static void OnlyInjuredLeft(uint32_t returnDay) {
+        for (int n : {10, 11, 12, 14})
+            MarkPlayed(0, n);
+        SetRating(Entry(0, 13), kLineupCondition, 20);
+        SetRating(Entry(0, 13), kLineupReturnDay, returnDay);
+        SetRating(Entry(0, 1), kLineupCondition, 30);
+        SetRating(Entry(0, 1), kLineupReturnDay, 110);
+    }
     static PadRecord &Pad(int slot, int side) {
         gMatch.stats.padSide[slot] = uint8_t(side);
         return gMatch.pads[slot];
@@ -500,32 +509,11 @@ TEST_F(Changes, PitchingChangeByInningsLeft) {
              STATS_WriteField(Ratings(0, 13).words, kRatingsRole, 1);
          },
          11},
-        {5, "only injured ones left, ending sooner: one comes",
-         [] {
-             for (int n : {10, 11, 12, 14})
-                 MarkPlayed(0, n);
-             SetRating(Entry(0, 13), kLineupCondition, 20);
-             SetRating(Entry(0, 13), kLineupReturnDay, 105);
-             SetRating(Entry(0, 1), kLineupCondition, 30);
-             SetRating(Entry(0, 1), kLineupReturnDay, 110);
-         },
-         13},
-        {5, "only injured ones left, ending later: no change",
-         [] {
-             for (int n : {10, 11, 12, 14})
-                 MarkPlayed(0, n);
-             SetRating(Entry(0, 13), kLineupCondition, 20);
-             SetRating(Entry(0, 13), kLineupReturnDay, 120);
-             SetRating(Entry(0, 1), kLineupCondition, 30);
-             SetRating(Entry(0, 1), kLineupReturnDay, 110);
-         },
-         1},
+        {5, "only injured ones left, ending sooner: one comes", [] { OnlyInjuredLeft(105); }, 13},
+        {5, "only injured ones left, ending later: no change", [] { OnlyInjuredLeft(120); }, 1},
         {5, "a fielder on the mound: the injured one comes all the same",
          [] {
-             for (int n : {10, 11, 12, 14})
-                 MarkPlayed(0, n);
-             SetRating(Entry(0, 13), kLineupCondition, 20);
-             SetRating(Entry(0, 13), kLineupReturnDay, 120);
+             OnlyInjuredLeft(120);
              SetRating(Entry(0, 15), kLineupReturnDay, 110);
              LINEUP_PlaceOnFigure(0, SLOT_PITCHER, 15);
          },
