@@ -10,6 +10,7 @@
 #include "mkdata/leaguewriter.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/moviescene.h"
+#include "mkdata/parkwriter.h"
 #include "mkdata/pointerwriter.h"
 #include "mkdata/schedulewriter.h"
 
@@ -72,6 +73,11 @@ bool writemotionfiles(const std::string &root, std::string &error) {
     return writemotion(installfolder(root, "DATAPATH:"), error);
 }
 
+// Every park's walls and mound, in the stadium folder.
+bool writeparkgeometry(const std::string &root, std::string &error) {
+    return writeparks(installfolder(root, "STADIUMPATH:"), error);
+}
+
 const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
@@ -82,6 +88,7 @@ const Step kSteps[] = {
     {"music", writetunes},
     {"mouse pointer", writepointer},
     {"motion data", writemotionfiles},
+    {"park geometry", writeparkgeometry},
 };
 
 } // namespace

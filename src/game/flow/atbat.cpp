@@ -1,6 +1,7 @@
 #include "game/flow/atbat.h"
 
 #include "game/flow/chains.h"
+#include "game/flow/environment.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/pads.h"
 #include "game/ingame/overlay.h"
@@ -417,6 +418,7 @@ void FLOW_Init() {
     CROWD_LoadSprites();
     FIELD_InitGeometry();
     RUNNER_CpuClear();
+    ENV_PickStadium();
     BALL_Stop();
     CROWD_StartNoise();
     for (FigureRecord &c : gMatch.coaches)
@@ -441,5 +443,6 @@ void FLOW_Shutdown() {
     waitticks(100);
     SOUND_Command(SOUNDCMD_STOP);
     SOUND_Command(SOUNDCMD_OFF);
+    ENV_EndGame();
     ANIM_FreeMotion();
 }

@@ -7,6 +7,7 @@
 #include "game/play/matchstate.h"
 #include "game/play/pitch.h"
 #include "game/play/playhooks.h"
+#include "game/play/stadium.h"
 #include "game/play/walls.h"
 #include "lib/sys/fixmath.h"
 
@@ -718,10 +719,10 @@ void BALL_FlightEvents() {
         FlightTick(b);
     }
     const uint8_t hit = gMatch.batter.hitKind;
-    PLAY_SetFlyBallFlag((hit == 1 || hit == 4) && b.notLanded &&
-                                gMatch.playMode != PLAYMODE_DERBY && gGameOptions.fieldingAid
-                            ? 1
-                            : 0);
+    ENV_SetFlagA8((hit == 1 || hit == 4) && b.notLanded && gMatch.playMode != PLAYMODE_DERBY &&
+                          gGameOptions.fieldingAid
+                      ? 1
+                      : 0);
 }
 
 // ---- predictions --------------------------------------------------------------------------------

@@ -16,4 +16,5 @@
 #include "game/play/playstate.h"
 #include "game/play/point.h"
 #include "game/play/runner.h"
+#include "game/play/stadium.h"
 #include "game/play/walls.h"

@@ -23,9 +23,6 @@ void PLAY_Comment(int32_t priority, const char *caption, int32_t argument) {
 int32_t PLAY_ClassifyHitLocation(int32_t x, int32_t z, int32_t keep) {
     return gPlayHooks.classifyHit ? gPlayHooks.classifyHit(x, z, keep) : 0;
 }
-void PLAY_SetFlyBallFlag(int32_t value) {
-    if (gPlayHooks.flyBallFlag) gPlayHooks.flyBallFlag(value);
-}
 void PLAY_AssignBestCtrl(FieldPlayer *figure) {
     if (gPlayHooks.assignBestCtrl) gPlayHooks.assignBestCtrl(figure);
 }

@@ -24,9 +24,8 @@ struct PlayHooks {
     // The announcer: the commentary event named by caption with its priority and argument.
     void (*comment)(int32_t priority, const char *caption, int32_t argument);
     // Game flow: the field zone of a ground point (keep 1 answers the last one stored); the
-    // environment's fly-ball display flag; the best pad for a new ball holder.
+    // best pad for a new ball holder.
     int32_t (*classifyHit)(int32_t x, int32_t z, int32_t keep);
-    void (*flyBallFlag)(int32_t value);
     void (*assignBestCtrl)(FieldPlayer *figure);
     // The injured-player notice: a side's figure slot.
     void (*injuryNotice)(int32_t side, int32_t position);
@@ -52,7 +51,6 @@ void PLAY_OverlayPost(int32_t id, int32_t argument);
 void PLAY_OverlayCancel(int32_t id, const char *text);
 void PLAY_Comment(int32_t priority, const char *caption, int32_t argument);
 int32_t PLAY_ClassifyHitLocation(int32_t x, int32_t z, int32_t keep);
-void PLAY_SetFlyBallFlag(int32_t value);
 void PLAY_AssignBestCtrl(FieldPlayer *figure);
 void PLAY_InjuryNotice(int32_t side, int32_t position);
 void PLAY_AnimSet(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame,

@@ -9,8 +9,10 @@
 #include "game/play/fixed.h"
 #include "game/play/gamerand.h"
 #include "game/play/pitch.h"
+#include "game/play/stadium.h"
 #include "game/play/walls.h"
 #include "lib/sys/fixmath.h"
+#include "mkdata/parkwriter.h"
 #include "playfixture.h"
 
 namespace {
@@ -137,7 +139,7 @@ class Ball : public ::testing::Test {
 protected:
     void SetUp() override {
         StartPlayFixture();
-        gWallRing.count = 0;
+        WALL_Clear();
         gGameOptions = GameOptions{};
         gGameOptions.dhThisGame = 2; // the plain drag
         GAME_SetStadium(2);
@@ -492,6 +494,58 @@ TEST_F(Ball, AFairBallBeyondTheBasesStaysFairAsItRollsFoul) {
     EXPECT_EQ(gMatch.ball.foul, 0);
 }
 
+TEST_F(Ball, WallsOfAParkDecideOverAndInto) {
+    // Park 2 of the data set: 322 feet down the left-field line, 390 to centre, 325 down the
+    // right-field line, a 14-foot fence; 4-foot walls along the stands.
+    const std::vector<uint8_t> park = parkobject(parkdimensions(2));
+    ASSERT_EQ(OBJ3D_BuildObject(park.data(), park.size(), "park", nullptr), 1);
+    struct Case {
+        const char *what;
+        int32_t speed, heading, elevation;
+        bool over, struck, foul;
+        const char *caption;
+        int32_t argument;
+    } cases[] = {
+        {"a drive over the centre-field fence", 50, 8192, 30 * kDeg, true, false, false, "", 0},
+        {"a drive over the stands in foul ground", 50, 16384 + 900, 30 * kDeg, true, false, true,
+         "NoHomerun", 3},
+        {"a liner off the centre-field fence", 52, 8192, 14 * kDeg, false, true, false, "NoHomerun",
+         2},
+    };
+    for (const Case &c : cases) {
+        gPlayRecord = PlayRecord{};
+        gMatch.play.homeRunPossible = 1;
+        BALL_Launch(FieldPoint{0, 40, 0}, c.speed, c.heading, c.elevation);
+        for (int t = 0; t < 700; ++t) {
+            BALL_FlightEvents();
+            // A fair ball over the fence is a home run: the at-bat states take the chance of
+            // a "no home run" away at once.
+            if (gMatch.ball.overWall && !gMatch.ball.foul) gMatch.play.homeRunPossible = 0;
+        }
+        const BallState &b = gMatch.ball;
+        EXPECT_EQ(b.overWall != 0, c.over) << c.what;
+        EXPECT_EQ(b.struckWall != 0, c.struck) << c.what;
+        EXPECT_EQ(b.foul != 0, c.foul) << c.what;
+        EXPECT_STREQ(gPlayRecord.caption, c.caption) << c.what;
+        if (*c.caption) {
+            EXPECT_EQ(gPlayRecord.commentArgument, c.argument) << c.what;
+        }
+        if (c.over) {
+            EXPECT_GT(b.overHeight, 14 * 16) << c.what;
+            EXPECT_EQ(b.inFlight, 0) << c.what; // its landing beyond the wall ends the flight
+            EXPECT_GT(std::hypot(b.ballPos.x, b.ballPos.z), 322 * 16) << c.what;
+        }
+        if (c.struck) {
+            // Back off the wall and down into the park: fair, past the bases, still in play.
+            EXPECT_EQ(b.inFlight, 1) << c.what;
+            EXPECT_EQ(b.fairForGood, 1) << c.what;
+            EXPECT_LT(std::hypot(b.ballPos.x, b.ballPos.z), 390 * 16) << c.what;
+            EXPECT_EQ(b.notLanded, 0) << c.what;
+        }
+    }
+    WALL_Clear();
+}
+
 TEST_F(Ball, BounceSoundsStopAfterThree) {
     BALL_Launch(FieldPoint{0, 40, 0}, 35, 8192, 45 * kDeg);
     int32_t sounds = 0, lastBounces = 0;
@@ -793,14 +847,14 @@ TEST_F(Ball, FlyBallFlagFollowsTheHitKind) {
     gMatch.batter.hitKind = 1;
     BALL_Launch(FieldPoint{0, 40, 0}, 35, 8192, 40 * kDeg);
     BALL_FlightEvents();
-    EXPECT_EQ(gPlayRecord.flyBallFlag, 1);
+    EXPECT_EQ(gEnvWords.flags[2], 1);
     gMatch.batter.hitKind = 3;
     BALL_FlightEvents();
-    EXPECT_EQ(gPlayRecord.flyBallFlag, 0);
+    EXPECT_EQ(gEnvWords.flags[2], 0);
     gMatch.batter.hitKind = 4;
     gGameOptions.fieldingAid = 0;
     BALL_FlightEvents();
-    EXPECT_EQ(gPlayRecord.flyBallFlag, 0);
+    EXPECT_EQ(gEnvWords.flags[2], 0);
 }
 
 TEST_F(Ball, TuningRowsBySurfaceAndDrag) {

@@ -16,7 +16,6 @@ struct PlayRecord {
     char caption[24] = {};
     int32_t commentArgument = -1;
     int32_t classification = 0; // what the hit-location hook answers
-    int32_t flyBallFlag = -1;
     int32_t injuryNotices = 0;
     int32_t injurySide = -1, injuryPosition = -1;
 };
@@ -54,9 +53,6 @@ inline void RecordComment(int32_t, const char *caption, int32_t argument) {
 inline int32_t RecordClassify(int32_t, int32_t, int32_t) {
     return gPlayRecord.classification;
 }
-inline void RecordFlyBallFlag(int32_t value) {
-    gPlayRecord.flyBallFlag = value;
-}
 inline void RecordInjury(int32_t side, int32_t position) {
     ++gPlayRecord.injuryNotices;
     gPlayRecord.injurySide = side;
@@ -75,7 +71,6 @@ inline void StartPlayFixture() {
     gPlayHooks.overlayCancel = RecordCancel;
     gPlayHooks.comment = RecordComment;
     gPlayHooks.classifyHit = RecordClassify;
-    gPlayHooks.flyBallFlag = RecordFlyBallFlag;
     gPlayHooks.injuryNotice = RecordInjury;
     auto head = [](FigureHead &f) {
         f.animSeq = -1;

@@ -1,0 +1,59 @@
+#include "game/flow/environment.h"
+
+#include "game/flow/paths.h"
+#include "game/league/stats.h"
+#include "game/play/matchstate.h"
+#include "game/play/stadium.h"
+#include "game/play/walls.h"
+#include "lib/sys/archive.h"
+#include "lib/sys/fatal.h"
+#include "lib/sys/loadfile.h"
+#include "lib/sys/memory.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+const char kModule[] = "game/flow/environment";
+} // namespace
+
+void ENV_PickStadium() {
+    const int32_t index = ((GAME_GetStadium() % kStadiums) + kStadiums) % kStadiums;
+    GAME_SetStadium(index);
+    gMatch.stadiumEnv = &ENV_Record(index);
+    ENV_ResetWords();
+    // Every game, shown or not, has its wind, its sky and its walls: the play needs them all.
+    ENV_DrawWind();
+    ENV_SetWeather();
+    ENV_BuildWalls();
+}
+
+void ENV_BuildWalls() {
+    WALL_Clear();
+    const StadiumEnv &park = ENV_Record(GAME_GetStadium());
+    char name[32];
+    std::snprintf(name, sizeof name, "z%s.viv", park.tag);
+    const std::string path = PATH_Stadium(name);
+    if (!fileexists(path.c_str())) return;
+    void *image = loadfiletomemx(path.c_str(), MB_LOW, 1);
+    if (!image) return;
+    const size_t size = size_t(memblocksize(image));
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%s.3ob", park.tag);
+    uint32_t offset = 0, length = 0;
+    if (!locatebigentrya(image, size, entry, 0, &offset, &length, 0) ||
+        uint64_t(offset) + length > size) {
+        FATAL(kModule, "ENV_BuildWalls - PARK OBJECT NOT FOUND\n'%s' has no '%s'\n", path.c_str(),
+              entry);
+        purgemem(image);
+        return;
+    }
+    const std::string object = path + ":" + entry;
+    OBJ3D_BuildObject(static_cast<const uint8_t *>(image) + offset, length, object.c_str(),
+                      &gStadiumPoints[0][0]);
+    purgemem(image);
+}
+
+void ENV_EndGame() {
+    WALL_Clear();
+}

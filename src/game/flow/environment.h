@@ -1,0 +1,16 @@
+// The game's park: its environment record put in place before a game and its walls built from
+// the park's archive, whether or not the game is shown.
+//
+// Main thread only.
+#pragma once
+
+// The stadium index taken mod 36 and its record made the game's; the display words reset; the
+// wind drawn and the sky code chosen; the park's walls built (ENV_BuildWalls) and the fielders'
+// spots follow them in FLOW_Init.
+void ENV_PickStadium();
+// The park's walls from "<tag>.3ob" of its archive "z<tag>.viv" in the stadium folder. A park
+// whose archive is missing plays without walls; an archive without the object, or a damaged
+// object, is a fatal error naming the file.
+void ENV_BuildWalls();
+// The end of a game: the park's walls go.
+void ENV_EndGame();

@@ -1,0 +1,139 @@
+#include "game/flow/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "game/flow/atbat.h"
+#include "game/flow/frameloop.h"
+#include "game/flow/paths.h"
+#include "game/league/options.h"
+#include "game/league/stats.h"
+#include "game/play/play.h"
+#include "lib/sys/file.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+#include "mkdata/parkwriter.h"
+#include "platform/clock.h"
+
+namespace {
+
+// A stadium folder holding the data set's park archives, written by the data-set builder.
+class Environment : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("parks-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder);
+        std::string error;
+        ASSERT_TRUE(writeparks(folder.string(), error)) << error;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    void SetUp() override {
+        plat::usevirtualclock(true);
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemauto(200), 0);
+        }
+        inittimer(100);
+        std::memcpy(saved, gInstallPaths.path[PATH_STADIUM], sizeof saved);
+        std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s",
+                      folder.string().c_str());
+        gMatch = MatchState{};
+        MATCH_UseAreas();
+        GAME_InstallPlayHooks();
+        gGameOptions = GameOptions{};
+        gGameOptions.innings = 4;
+        gGameOptions.wind = 1;
+        gGameOptions.skyTime = 2;
+    }
+    void TearDown() override {
+        WALL_Clear();
+        closefilehandles();
+        std::memcpy(gInstallPaths.path[PATH_STADIUM], saved, sizeof saved);
+        deinittimer();
+        if (ownMemory) restorememman();
+        plat::usevirtualclock(false);
+    }
+    static inline std::filesystem::path folder;
+    char saved[INSTALLPATHBYTES];
+    bool ownMemory = false;
+};
+
+using EnvironmentDeathTest = Environment;
+
+TEST_F(Environment, APickedParkHasItsRecordWindSkyAndWalls) {
+    GAME_SetStadium(36 + 2); // wraps to park 2
+    ENV_PickStadium();
+    EXPECT_EQ(GAME_GetStadium(), 2);
+    EXPECT_EQ(gMatch.stadiumEnv, &ENV_Record(2));
+    EXPECT_GT(gMatch.windSpeed, 0);
+    EXPECT_GE(gGameOptions.crowdCode, 1);
+    // The walls of park 2 as the data set wrote them.
+    const std::vector<ParkVertex> ring = parkring(parkdimensions(2));
+    ASSERT_EQ(gWallRing.count, int32_t(ring.size()));
+    for (int32_t i = 0; i < gWallRing.count; ++i) {
+        EXPECT_EQ(gWallRing.vertices[i].x, ring[i].x) << i;
+        EXPECT_EQ(gWallRing.vertices[i].z, ring[i].z) << i;
+    }
+    EXPECT_NEAR(WALL_DistanceAt(8192) / 16, parkdimensions(2).center, 1);
+    // The reference face: home plate first.
+    EXPECT_EQ(gStadiumPoints[0][0], 0);
+    EXPECT_EQ(gStadiumPoints[1][2], ring[0].z); // the right-field pole
+    ENV_EndGame();
+    EXPECT_EQ(gWallRing.count, 0);
+}
+
+TEST_F(Environment, AParkWithoutItsArchivePlaysWithoutWalls) {
+    std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s/none",
+                  folder.string().c_str());
+    GAME_SetStadium(5);
+    ENV_PickStadium();
+    EXPECT_EQ(gWallRing.count, 0);
+    EXPECT_EQ(WALL_DistanceAt(8192), 4800);
+}
+
+TEST_F(EnvironmentDeathTest, AnArchiveWithoutItsObjectIsAFatalError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Park 7's archive replaced by park 8's: no "fern.3ob" in it.
+    const std::string name = (folder / "zfern.viv").string();
+    const std::string kept = name + ".kept";
+    std::filesystem::rename(name, kept);
+    std::filesystem::copy_file(folder / "zgldn.viv", name);
+    GAME_SetStadium(7);
+    EXPECT_EXIT(ENV_PickStadium(), ::testing::ExitedWithCode(3),
+                "ENV_BuildWalls - PARK OBJECT NOT FOUND\n'.*zfern.viv' has no 'fern.3ob'");
+    std::filesystem::remove(name);
+    std::filesystem::rename(kept, name);
+}
+
+TEST_F(Environment, AGameWithoutDisplayHasItsWalls) {
+    // A game played without display makes no display set-up, but its park has its walls: a
+    // ball hit over the fence leaves the park.
+    static int32_t walls = 0, overWall = 0;
+    walls = overWall = 0;
+    gMatch.simulatedGame = 1;
+    gGameOptions.seeds[0] = 11;
+    GAME_SetStadium(12);
+    gMatch.flowEventHook = [](int32_t code) {
+        if (code != FLOWEVENT_NEWBATTER || walls) return;
+        walls = gWallRing.count;
+        const BallState kept = gMatch.ball;
+        BALL_Launch(FieldPoint{0, 40, 0}, 55, 8192, 5461);
+        for (int t = 0; t < 600 && !gMatch.ball.overWall; ++t)
+            BALL_FlightEvents();
+        overWall = gMatch.ball.overWall;
+        gMatch.ball = kept;
+    };
+    GAME_FrameLoop(0);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+    EXPECT_EQ(walls, int32_t(parkring(parkdimensions(12)).size()));
+    EXPECT_EQ(overWall, 1);
+    EXPECT_EQ(gWallRing.count, 0); // the walls go with the game
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "mkdata/parkwriter.h"
+
+#include "mkdata/archivewriter.h"
+
+#include "game/play/stadium.h"
+#include "game/play/walls.h"
+#include "lib/sys/bytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kUnitsAFoot = 16;
+constexpr int32_t kFenceStep = 3; // degrees between fence vertices
+constexpr int32_t kTallFrom = 60; // a tall left-field wall runs from left-centre to the pole
+constexpr int32_t kFoulWall = 4;  // feet
+constexpr int32_t kBackstopWall = 12;
+constexpr uint16_t kWallFace = 0x40, kReferenceFace = 0x80;
+
+// The mound round the rubber: a 22-unit top 48 units across, sloping to the field at 144.
+constexpr int32_t kRubberX = -685, kRubberZ = 685;
+constexpr int32_t kMoundTop = 22, kMoundFlat = 48, kMoundEdge = 144, kMoundSides = 16;
+
+uint32_t mix(uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h;
+}
+
+// A fixed-seed draw in lo..hi for a park.
+struct ParkSeed {
+    uint32_t state;
+    int32_t draw(int32_t lo, int32_t hi) {
+        state = mix(state + 0x9e3779b9u);
+        return lo + int32_t(state % uint32_t(hi - lo + 1));
+    }
+};
+
+struct Vertex {
+    int32_t x, y, z;
+};
+
+struct ObjectBuilder {
+    std::vector<Vertex> vertices;
+    struct Face {
+        uint16_t flags;
+        int32_t corners[4];
+    };
+    std::vector<Face> faces;
+
+    int32_t vertex(int32_t x, int32_t y, int32_t z) {
+        vertices.push_back(Vertex{x, y, z});
+        return int32_t(vertices.size() - 1);
+    }
+    void face(uint16_t flags, int32_t a, int32_t b, int32_t c, int32_t d) {
+        faces.push_back(Face{flags, {a, b, c, d}});
+    }
+    std::vector<uint8_t> bytes() const {
+        std::vector<uint8_t> out;
+        ByteWriter w(out);
+        w.u16le(uint16_t(vertices.size()));
+        w.u16le(uint16_t(faces.size()));
+        w.u16le(1); // one attribute word a face: the texture index
+        w.u16le(0); // no records to skip
+        w.fill(0, 8);
+        for (const Vertex &v : vertices) {
+            w.u16le(uint16_t(int16_t(v.x)));
+            w.u16le(uint16_t(int16_t(v.y)));
+            w.u16le(uint16_t(int16_t(v.z)));
+            w.u16le(0);
+        }
+        for (const Face &f : faces) {
+            w.u16le(4);
+            w.u16le(f.flags);
+            w.u16le(0);
+            w.u16le(0);
+            for (int32_t c : f.corners)
+                w.u16le(uint16_t(c));
+        }
+        return out;
+    }
+};
+
+int32_t units(double feet) {
+    return int32_t(std::lround(feet * kUnitsAFoot));
+}
+
+} // namespace
+
+ParkDimensions parkdimensions(int32_t stadium) {
+    const int32_t park = ENV_ParkOf(stadium);
+    ParkSeed seed{mix(uint32_t(park) * 2654435761u + 0x9a2b3c4du)};
+    ParkDimensions d;
+    d.leftLine = seed.draw(320, 340);
+    d.rightLine = seed.draw(320, 340);
+    d.center = seed.draw(390, 420);
+    d.fenceHeight = 2 * seed.draw(4, 8);
+    // A few parks have a tall wall in left, and bring it in a little for it.
+    const bool tall = park == 3 || park == 14 || park == 27;
+    d.leftWallHeight = tall ? seed.draw(25, 37) : d.fenceHeight;
+    if (tall) d.leftLine = std::min(d.leftLine, 325);
+    d.foulGround = seed.draw(40, 60);
+    // The backstop behind home: no nearer than 50 feet, and no deeper than the stands' walls
+    // allow for a convex outline (its corner at 45 degrees behind home lies inside them).
+    const int32_t deepest = int32_t(std::floor(d.foulGround * std::sqrt(2.0)));
+    d.backstop = std::min(seed.draw(50, 60), deepest);
+    return d;
+}
+
+double parkfence(const ParkDimensions &park, double degrees) {
+    degrees = std::clamp(degrees, 0.0, 90.0);
+    if (degrees <= 45)
+        return park.rightLine + (park.center - park.rightLine) * std::sin(degrees / 45.0 * kPi / 2);
+    return park.center +
+           (park.leftLine - park.center) * (1 - std::cos((degrees - 45) / 45.0 * kPi / 2));
+}
+
+std::vector<ParkVertex> parkring(const ParkDimensions &park) {
+    std::vector<ParkVertex> ring;
+    // The fence from the right-field pole round to the left-field pole.
+    for (int32_t deg = 0; deg <= 90; deg += kFenceStep) {
+        const double r = parkfence(park, deg), a = deg * kPi / 180;
+        const int32_t h = deg >= kTallFrom ? park.leftWallHeight : park.fenceHeight;
+        ring.push_back(
+            ParkVertex{units(-std::sin(a) * r), units(std::cos(a) * r), h * kUnitsAFoot});
+    }
+    // The stands' wall off the third-base line, the backstop round behind home, the stands'
+    // wall off the first-base line.
+    const double w = park.foulGround, k = park.backstop / std::sqrt(2.0);
+    const double left = std::sqrt(double(park.leftLine) * park.leftLine - w * w);
+    const double right = std::sqrt(double(park.rightLine) * park.rightLine - w * w);
+    const int32_t foul = kFoulWall * kUnitsAFoot, back = kBackstopWall * kUnitsAFoot;
+    ring.push_back(ParkVertex{units(-left), units(-w), foul});
+    ring.push_back(ParkVertex{units(-k), units(-w), foul});
+    ring.push_back(ParkVertex{units(k), units(-k), back});
+    ring.push_back(ParkVertex{units(w), units(k), foul});
+    ring.push_back(ParkVertex{units(w), units(right), foul});
+    return ring;
+}
+
+int32_t parkraycrossings(int32_t heading) {
+    const double a = heading * 2 * kPi / 65536;
+    const FieldPoint home{0, 0, 0};
+    const FieldPoint end{int32_t(std::lround(-std::sin(a) * 9600)), 0,
+                         int32_t(std::lround(std::cos(a) * 9600))};
+    std::set<std::pair<int64_t, int64_t>> points;
+    for (int32_t i = 0; i < WALL_SegmentCount(); ++i) {
+        FieldPoint p, q;
+        WALL_Segment(i, p, q);
+        if (!GEOM_SegmentsCross(home, end, p, q)) continue;
+        // Where the ray crosses, to the unit: two segments met at their shared vertex give
+        // one point.
+        const double ex = q.x - p.x, ez = q.z - p.z, dx = end.x, dz = end.z;
+        const double den = ez * dx - ex * dz;
+        const double t = den != 0 ? (ez * p.x - ex * p.z) / den : 0;
+        points.insert({std::llround(dx * t), std::llround(dz * t)});
+    }
+    return int32_t(points.size());
+}
+
+std::vector<uint8_t> parkobject(const ParkDimensions &park) {
+    const std::vector<ParkVertex> ring = parkring(park);
+    ObjectBuilder o;
+    const int32_t n = int32_t(ring.size());
+    std::vector<int32_t> bottom(n), top(n);
+    for (int32_t i = 0; i < n; ++i) {
+        bottom[i] = o.vertex(ring[i].x, 0, ring[i].z);
+        top[i] = o.vertex(ring[i].x, ring[i].height, ring[i].z);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t j = (i + 1) % n;
+        o.face(kWallFace, bottom[i], bottom[j], top[j], top[i]);
+    }
+    // The reference face: home plate, the right-field pole, the centre-field fence and the
+    // left-field pole, on the ground.
+    const int32_t home = o.vertex(0, 0, 0);
+    o.face(kReferenceFace, home, bottom[0], bottom[45 / kFenceStep], bottom[90 / kFenceStep]);
+    return o.bytes();
+}
+
+std::vector<uint8_t> moundobject() {
+    ObjectBuilder o;
+    const int32_t centre = o.vertex(kRubberX, kMoundTop, kRubberZ);
+    int32_t inner[kMoundSides], outer[kMoundSides];
+    for (int32_t i = 0; i < kMoundSides; ++i) {
+        const double a = i * 2 * kPi / kMoundSides;
+        const double s = std::sin(a), c = std::cos(a);
+        inner[i] = o.vertex(kRubberX + int32_t(std::lround(s * kMoundFlat)), kMoundTop,
+                            kRubberZ + int32_t(std::lround(c * kMoundFlat)));
+        outer[i] = o.vertex(kRubberX + int32_t(std::lround(s * kMoundEdge)), 0,
+                            kRubberZ + int32_t(std::lround(c * kMoundEdge)));
+    }
+    for (int32_t i = 0; i < kMoundSides; ++i) {
+        const int32_t j = (i + 1) % kMoundSides;
+        o.face(0, centre, centre, inner[j], inner[i]);     // the flat top
+        o.face(0, inner[i], inner[j], outer[j], outer[i]); // the slope
+    }
+    return o.bytes();
+}
+
+bool writeparks(const std::string &folder, std::string &error) {
+    const std::vector<uint8_t> mound = moundobject();
+    std::set<std::string> written;
+    for (int32_t stadium = 0; stadium < kStadiums; ++stadium) {
+        const char *tag = ENV_Record(stadium).tag;
+        if (!written.insert(tag).second) continue; // a park a second record repeats
+        const ParkDimensions park = parkdimensions(stadium);
+        const std::vector<uint8_t> object = parkobject(park);
+        const std::string name = std::string(tag) + ".3ob";
+        // Read back by the program's reader.
+        if (const char *why = OBJ3D_CheckObject(object.data(), object.size())) {
+            error = name + ": " + why;
+            return false;
+        }
+        int32_t points[12];
+        OBJ3D_BuildObject(object.data(), object.size(), name.c_str(), points);
+        const std::vector<ParkVertex> ring = parkring(park);
+        bool same = gWallRing.count == int32_t(ring.size());
+        for (int32_t i = 0; same && i < gWallRing.count; ++i) {
+            const WallVertex &v = gWallRing.vertices[i];
+            same = v.x == ring[i].x && v.z == ring[i].z && v.height == ring[i].height;
+        }
+        if (!same) {
+            error = name + ": the walls read back are not the walls written";
+            return false;
+        }
+        for (int32_t heading = 0; heading < 65536; heading += 64)
+            if (parkraycrossings(heading) != 1) {
+                error = name + ": the ray from home at heading " + std::to_string(heading) +
+                        " does not meet the walls once";
+                return false;
+            }
+        const struct {
+            int32_t heading, feet;
+        } checks[] = {{0, park.rightLine}, {8192, park.center}, {16384, park.leftLine}};
+        for (const auto &c : checks) {
+            const int32_t feet = WALL_DistanceAt(c.heading) / kUnitsAFoot;
+            if (std::abs(feet - c.feet) > 1) {
+                error = name + ": the fence at heading " + std::to_string(c.heading) + " is " +
+                        std::to_string(feet) + " feet, not " + std::to_string(c.feet);
+                return false;
+            }
+        }
+        std::vector<uint8_t> image;
+        if (!buildarchive(ArchiveForm::bigf,
+                          {{name, object, DataKind::raw}, {"mound.3ob", mound, DataKind::raw}},
+                          image, error))
+            return false;
+        char file[32];
+        std::snprintf(file, sizeof file, "z%s.viv", tag);
+        if (!writedatafile(folder + "/" + file, image, DataKind::archive, error)) return false;
+    }
+    WALL_Clear();
+    return true;
+}
