@@ -26,21 +26,12 @@ constexpr uint16_t kWallFace = 0x40, kReferenceFace = 0x80;
 constexpr int32_t kRubberX = -685, kRubberZ = 685;
 constexpr int32_t kMoundTop = 22, kMoundFlat = 48, kMoundEdge = 144, kMoundSides = 16;
 
-uint32_t mix(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    h ^= h >> 16;
-    return h;
-}
-
-// A fixed-seed draw in lo..hi for a park.
+// A fixed-seed draw in lo..hi for a park: a 64-bit linear congruential sequence, its high bits.
 struct ParkSeed {
-    uint32_t state;
+    uint64_t state;
     int32_t draw(int32_t lo, int32_t hi) {
-        state = mix(state + 0x9e3779b9u);
-        return lo + int32_t(state % uint32_t(hi - lo + 1));
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + int32_t((state >> 33) % uint64_t(hi - lo + 1));
     }
 };
 
@@ -97,7 +88,8 @@ int32_t units(double feet) {
 
 ParkDimensions parkdimensions(int32_t stadium) {
     const int32_t park = ENV_ParkOf(stadium);
-    ParkSeed seed{mix(uint32_t(park) * 2654435761u + 0x9a2b3c4du)};
+    ParkSeed seed{uint64_t(park) * 0x9e3779b97f4a7c15ull + 0x5eedba11ull};
+    seed.draw(0, 1); // one step away from the seeds' own neighbourhood
     ParkDimensions d;
     d.leftLine = seed.draw(320, 340);
     d.rightLine = seed.draw(320, 340);

@@ -90,17 +90,22 @@ void BuildIndex() {
     g.cols = ((maxx - minx) >> shift) + 1;
     g.rows = ((maxz - minz) >> shift) + 1;
     const int32_t cells = g.cols * g.rows;
-    int32_t counts[kGridSide * kGridSide] = {};
-    int32_t total = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    // Calls f(cell) for every cell segment i's bounding box touches.
+    auto cellsOf = [&g](int32_t i, auto f) {
         const Segment &s = g.segments[i];
-        const int32_t c0 = (s.minx - minx) >> shift, c1 = (s.maxx - minx) >> shift;
-        const int32_t r0 = (s.minz - minz) >> shift, r1 = (s.maxz - minz) >> shift;
+        const int32_t c0 = (s.minx - g.originx) >> g.shift, c1 = (s.maxx - g.originx) >> g.shift;
+        const int32_t r0 = (s.minz - g.originz) >> g.shift, r1 = (s.maxz - g.originz) >> g.shift;
         for (int32_t r = r0; r <= r1; ++r)
             for (int32_t c = c0; c <= c1; ++c)
-                ++counts[r * g.cols + c];
-        total += (c1 - c0 + 1) * (r1 - r0 + 1);
-    }
+                f(r * g.cols + c);
+    };
+    int32_t counts[kGridSide * kGridSide] = {};
+    int32_t total = 0;
+    for (int32_t i = 0; i < n; ++i)
+        cellsOf(i, [&](int32_t cell) {
+            ++counts[cell];
+            ++total;
+        });
     if (total > kGridItems) return; // the segment table alone serves, scanned whole
     g.start[0] = 0;
     for (int32_t k = 0; k < cells; ++k)
@@ -108,14 +113,8 @@ void BuildIndex() {
     int32_t fill[kGridSide * kGridSide];
     for (int32_t k = 0; k < cells; ++k)
         fill[k] = g.start[k];
-    for (int32_t i = 0; i < n; ++i) {
-        const Segment &s = g.segments[i];
-        const int32_t c0 = (s.minx - minx) >> shift, c1 = (s.maxx - minx) >> shift;
-        const int32_t r0 = (s.minz - minz) >> shift, r1 = (s.maxz - minz) >> shift;
-        for (int32_t r = r0; r <= r1; ++r)
-            for (int32_t c = c0; c <= c1; ++c)
-                g.items[fill[r * g.cols + c]++] = uint16_t(i);
-    }
+    for (int32_t i = 0; i < n; ++i)
+        cellsOf(i, [&](int32_t cell) { g.items[fill[cell]++] = uint16_t(i); });
     g.valid = true;
 }
 

@@ -495,7 +495,7 @@ TEST_F(Ball, AFairBallBeyondTheBasesStaysFairAsItRollsFoul) {
 }
 
 TEST_F(Ball, WallsOfAParkDecideOverAndInto) {
-    // Park 2 of the data set: 322 feet down the left-field line, 390 to centre, 325 down the
+    // Park 2 of the data set: 322 feet down the left-field line, 394 to centre, 325 down the
     // right-field line, a 14-foot fence; 4-foot walls along the stands.
     const std::vector<uint8_t> park = parkobject(parkdimensions(2));
     ASSERT_EQ(OBJ3D_BuildObject(park.data(), park.size(), "park", nullptr), 1);
@@ -539,7 +539,7 @@ TEST_F(Ball, WallsOfAParkDecideOverAndInto) {
             // Back off the wall and down into the park: fair, past the bases, still in play.
             EXPECT_EQ(b.inFlight, 1) << c.what;
             EXPECT_EQ(b.fairForGood, 1) << c.what;
-            EXPECT_LT(std::hypot(b.ballPos.x, b.ballPos.z), 390 * 16) << c.what;
+            EXPECT_LT(std::hypot(b.ballPos.x, b.ballPos.z), 394 * 16) << c.what;
             EXPECT_EQ(b.notLanded, 0) << c.what;
         }
     }
