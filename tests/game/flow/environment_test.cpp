@@ -13,12 +13,16 @@
 #include "game/flow/paths.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
+#include "game/league/stock.h"
 #include "game/play/play.h"
+#include "game/present/anim.h"
 #include "lib/sys/file.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "mkdata/parkwriter.h"
 #include "platform/clock.h"
+
+#include "motionfixture.h"
 
 namespace {
 
@@ -40,6 +44,7 @@ protected:
             ASSERT_GT(initmemauto(200), 0);
         }
         inittimer(100);
+        LEAGUE_SetPathHook(MotionFixturePath);
         std::memcpy(saved, gInstallPaths.path[PATH_STADIUM], sizeof saved);
         std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s",
                       folder.string().c_str());
@@ -53,6 +58,8 @@ protected:
     }
     void TearDown() override {
         WALL_Clear();
+        ANIM_FreeMotion();
+        LEAGUE_SetPathHook(nullptr);
         closefilehandles();
         std::memcpy(gInstallPaths.path[PATH_STADIUM], saved, sizeof saved);
         deinittimer();
