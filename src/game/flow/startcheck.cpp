@@ -52,8 +52,8 @@ int32_t SYS_CheckDiskSpace(uint32_t required, int32_t) {
     // Every file system is reached through the current directory's name space: "drive 0".
     const uint64_t freebytes = getdiskfree(".");
     std::string mount;
-    if (!plat::mountpoint(".", mount)) mount = ".";
-    return SYS_DiskSpaceFits(required, freebytes, mount.c_str());
+    return SYS_DiskSpaceFits(required, freebytes,
+                             plat::mountpoint(".", mount) ? mount.c_str() : ".");
 }
 
 int32_t SYS_ColourDepthFits(int32_t bits) {
