@@ -54,8 +54,7 @@ std::vector<FontCharacter> fontcharacters() {
     return c;
 }
 
-bool buildfont(const std::string &face, int32_t pixels, std::vector<uint8_t> *font,
-               std::string &error) {
+bool buildglyphs(const std::string &face, int32_t pixels, FontFace *out, std::string &error) {
     FT_Library library;
     if (FT_Init_FreeType(&library)) {
         error = "FreeType does not start";
@@ -106,10 +105,18 @@ bool buildfont(const std::string &face, int32_t pixels, std::vector<uint8_t> *fo
         if (error.empty()) error = "FreeType cannot size " + path;
         return false;
     }
-    FontHead head;
-    head.lineheight1 = int8_t(ascent);
-    head.lineheight2 = int8_t(spacing - ascent);
-    *font = writefont(head, std::move(glyphs));
+    out->head = FontHead{};
+    out->head.lineheight1 = int8_t(ascent);
+    out->head.lineheight2 = int8_t(spacing - ascent);
+    out->glyphs = std::move(glyphs);
+    return true;
+}
+
+bool buildfont(const std::string &face, int32_t pixels, std::vector<uint8_t> *font,
+               std::string &error) {
+    FontFace built;
+    if (!buildglyphs(face, pixels, &built, error)) return false;
+    *font = writefont(built.head, std::move(built.glyphs));
     return true;
 }
 

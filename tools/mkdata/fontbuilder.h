@@ -23,6 +23,12 @@ struct FontCharacter {
 // The characters of every data-set font, in code order.
 std::vector<FontCharacter> fontcharacters();
 
+// A face rasterised at one size: the head and the glyphs of fontcharacters(), in code order.
+struct FontFace {
+    FontHead head;
+    std::vector<FontGlyph> glyphs;
+};
+bool buildglyphs(const std::string &face, int32_t pixels, FontFace *out, std::string &error);
 // Rasterises the face (a file name in DEJAVUFOLDER, or a path) at pixels per em. False, with the
 // reason, when FreeType cannot open or draw it.
 bool buildfont(const std::string &face, int32_t pixels, std::vector<uint8_t> *font,

@@ -5,6 +5,7 @@
 // install.dat names (installfolder) and returns false with a reason when it cannot.
 #include "mkdata/asfwriter.h"
 #include "mkdata/bankwriter.h"
+#include "mkdata/feartwriter.h"
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
@@ -87,6 +88,7 @@ const Step kSteps[] = {
     {"fonts", writefonts},
     {"music", writetunes},
     {"mouse pointer", writepointer},
+    {"front-end art", writefrontendart},
     {"motion data", writemotionfiles},
     {"park geometry", writeparkgeometry},
 };

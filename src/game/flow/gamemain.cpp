@@ -20,6 +20,7 @@
 #include "game/play/injury.h"
 #include "game/play/matchstate.h"
 #include "game/screens/legal.h"
+#include "game/screens/screens.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
@@ -47,6 +48,32 @@
 #include <ctime>
 
 uint32_t gProgramState = PROGSTATE_START;
+
+namespace {
+
+uint16_t frontenddevice(int32_t device) {
+    return JOY_ReadDevice(device, 0);
+}
+void frontendsound(int32_t code, int32_t value) {
+    SOUND_Command(code, value);
+}
+
+} // namespace
+
+void GAME_InstallFrontEnd() {
+    FEServices services{};
+    services.readDevice = frontenddevice;
+    services.keyTaps = JOY_FrontEndKeyTaps;
+    services.deviceAvailable = JOY_DeviceAvailable;
+    services.keyboardOn = JOY_KeyboardOn;
+    services.unlimitButtons = JOY_UnlimitButtons;
+    services.limitButtons = JOY_LimitButtons;
+    services.soundCommand = frontendsound;
+    services.frontendPath = PATH_Frontend;
+    services.supportPath = PATH_Support;
+    FE_SetServices(services);
+    SCREENS_Install();
+}
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
 
 namespace {
@@ -97,7 +124,7 @@ int32_t GAME_KeyHookCallback(int32_t, int32_t) {
 void SYS_NoOp() {}
 
 int32_t GAME_RunFrontEnd(uint32_t state) {
-    return FE_Run(state, 0);
+    return FE_Run(state);
 }
 
 void GAME_InitLibrary() {
@@ -214,6 +241,7 @@ int32_t GAME_LoopPass(int32_t previous) {
 int32_t GAME_Main() {
     MATCH_UseAreas();
     GAME_InstallPlayHooks();
+    GAME_InstallFrontEnd();
     startupdisplayflag = 1;
     windowtitle = GAME_TITLE;
     // The library registers its stops in the program's shutdown list.
@@ -260,7 +288,7 @@ int32_t GAME_Main() {
     LEAGUE_SetGameServices(services);
     STOCK_Load();
     ROSTER_Init();
-    FEPAD_InitPointer(&gFEPointer);
+    FEPAD_InitPointer(&gFEInput);
     CTRL_ResetPads();
 
     int32_t previous = kFirstChoice;

@@ -23,6 +23,8 @@ extern uint32_t gProgramState;
 int32_t GAME_Main();
 // Starts the library for the game: threads, memory, the display, the timer, input, loading.
 void GAME_InitLibrary();
+// Hands the front end the services of the layers above it and installs the screens.
+void GAME_InstallFrontEnd();
 // The front end's choice 1..6 for the program state.
 int32_t GAME_RunFrontEnd(uint32_t state);
 // The front end the program loop calls (GAME_RunFrontEnd; tests put a scripted one here).

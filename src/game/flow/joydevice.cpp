@@ -4,6 +4,7 @@
 #include "game/play/matchstate.h"
 #include "lib/sys/joystick.h"
 #include "lib/sys/keyboard.h"
+#include "lib/sys/keyinput.h"
 
 #include <atomic>
 #include <cstdio>
@@ -281,6 +282,20 @@ uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass) {
         if (keystate(k.scan)) bits |= k.bits;
     if (!gUnmasked.load(std::memory_order_relaxed) && joystickClass != 0)
         bits &= joystickClass > 3 ? 0xF780 : 0xFFC0;
+    return bits;
+}
+
+uint16_t JOY_FrontEndKeyTaps() {
+    if (gKeyboardOff.load(std::memory_order_relaxed)) return 0;
+    const int n = gReduced.load(std::memory_order_relaxed)
+                      ? kReducedFrontEndKeys
+                      : int(sizeof kFrontEndKeys / sizeof kFrontEndKeys[0]);
+    uint16_t bits = 0;
+    while (const uint32_t event = nextkeyevent()) {
+        const int scan = int((event >> 16) & 0xFF);
+        for (int i = 0; i < n && !bits; ++i)
+            if (kFrontEndKeys[i].scan == scan) bits = kFrontEndKeys[i].bits;
+    }
     return bits;
 }
 

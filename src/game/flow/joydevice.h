@@ -39,6 +39,11 @@ int32_t JOY_DeviceCount();
 const char *JOY_DeviceName(int32_t device);
 int32_t JOY_DeviceButtons(int32_t device);
 
+// The front end's keys pressed since the last look, from the key-event queue, so that a key that
+// went down and up between two looks is not lost: the pad bits of the first one the front end
+// reads (0 for none), the queue emptied. While the keyboard's scan is off (text is typed) the
+// queue is left alone and the answer is 0.
+uint16_t JOY_FrontEndKeyTaps();
 void JOY_KeyboardOff();
 void JOY_KeyboardOn();
 // The reduced-button flag: the front end reads fewer keys and joystick buttons.

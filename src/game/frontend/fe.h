@@ -1,26 +1,10 @@
-// The front end's top level: the screens between games, the menu bar and the pointer.
-//
-// The screen manager is not built yet. Until it is, the front end is the open window and
-// nothing in it: it pumps the system tasks until the player closes the window (the close
-// request ends the program through the shutdown list) or presses Escape (the front end's quit,
-// which does the same). It never chooses a game.
+// The front end's entry points for the program loop: the driver (FE_Run), the input record and
+// its pointer, the menu bar's set-up, and the services the program installs at start-up.
 #pragma once
 
-#include <cstdint>
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/feservices.h"
 
-// Runs the front end for the program state (what the last pass ended with) and returns the
-// player's choice 1..6; quitting ends the process.
-int32_t FE_Run(uint32_t state, int32_t flags);
-
-// Sets up the pull-down menu state.
+// Sets up the pull-down menu state. The menu bar is not built yet: nothing to set up.
 void FEMENU_Init();
-
-// The front end's pointer.
-struct FEPointer {
-    int32_t x, y;
-    int32_t buttons;
-    int32_t enabled;
-};
-extern FEPointer gFEPointer;
-// Pointer at (160, 120), no buttons, enabled.
-void FEPAD_InitPointer(FEPointer *pointer);

@@ -397,3 +397,7 @@ int SEASON_DaysOfRest(int team) {
 void SEASON_ResetGameScore() {
     LEAGUE_GameServices().resetScore(2 * gGameOptions.innings + 1);
 }
+
+int SEASON_GetOptionBit5() {
+    return int((SEASON_GetData()->state >> 5) & 1);
+}

@@ -44,3 +44,5 @@ int SEASON_AddTieBreakGame(int a, int b);
 // After a regular-season game of two league teams: both sides' season copies go back into the
 // league data.
 void SEASON_CommitBoxStats();
+// Bit 5 of the season's state: the post-season has been set up.
+int SEASON_GetOptionBit5();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +60,34 @@ int Shell(const std::string &command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// A 5-6-5 pixel as the screen shows it (each channel's top bits repeated below it), as text.
+std::string Shown565(uint32_t p) {
+    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x",
+                  ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2));
+    return text;
+}
+
+// Takes pictures of the whole X screen with an outside program, once a half second, until the
+// front end's first screen shows (or a minute has passed): each grab prints how many pixels hold
+// the legal notice's background, the team select screen's background, and the colours in all.
+// The first grab of team select is kept as a PNG (argv[3]).
+const char kGrabber[] = R"(import os, sys, time
+from PIL import ImageGrab
+legal = tuple(int(sys.argv[1][i:i + 2], 16) for i in (0, 2, 4))
+screen = tuple(int(sys.argv[2][i:i + 2], 16) for i in (0, 2, 4))
+end = time.time() + 60
+while time.time() < end:
+    im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    counts = dict((c, n) for n, c in im.getcolors(1 << 20) or [])
+    print("grab legal=%d teamselect=%d colours=%d" % (counts.get(legal, 0), counts.get(screen, 0), len(counts)), flush=True)
+    if counts.get(screen, 0) > 50000:
+        im.save(sys.argv[3])
+        break
+    time.sleep(0.5)
+)";
 
 // Every copy of the program in these tests keeps its single-instance lock in its own folder, so
 // other tests' programs do not meet it.
@@ -127,9 +156,24 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         << "no window; the program said:\n"
         << ReadFile(firstlog);
     std::printf("window open: %s\n", title);
-    // The program has started up and reached its loop when the front end speaks.
-    if (WaitFor([&] { return ReadFile(firstlog).find("front end") != std::string::npos; }, 60))
-        std::printf("front end reached\n");
+    // The legal notices fade in, then the front end's first screen, drawn from the data set's
+    // art: an outside program looks at the screen.
+    const fs::path script = data.path / "grab.py";
+    std::ofstream(script) << kGrabber;
+    const char *keep = std::getenv("FE_FRAME_DIR");
+    const fs::path shot = keep ? fs::path(keep) / "play.png" : data.path / "play.png";
+    {
+        const std::string command = "/usr/bin/python3 '" + script.string() + "' " +
+                                    Shown565(0x08C7) + " " + Shown565(0x1993) + " '" +
+                                    shot.string() + "'";
+        std::FILE *grab = popen(command.c_str(), "r");
+        ASSERT_NE(grab, nullptr);
+        char line[256];
+        while (std::fgets(line, sizeof line, grab))
+            std::printf("%s", line);
+        pclose(grab);
+    }
+    if (fs::exists(shot)) std::printf("front end reached\n");
 
     // A second copy ends at once, showing nothing, and leaves the first running.
     const auto before = std::chrono::steady_clock::now();
@@ -165,8 +209,14 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         WaitFor([&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60))
         << "no window without a data path; the program said:\n"
         << ReadFile(thirdlog);
-    if (WaitFor([&] { return ReadFile(thirdlog).find("front end") != std::string::npos; }, 60))
-        std::printf("without a data path: front end reached\n");
+    {
+        const fs::path third = data.path / "third.png";
+        const std::string command = "/usr/bin/python3 '" + script.string() + "' " +
+                                    Shown565(0x08C7) + " " + Shown565(0x1993) + " '" +
+                                    third.string() + "' > /dev/null";
+        if (Shell(command) == 0 && fs::exists(third))
+            std::printf("without a data path: front end reached\n");
+    }
     ASSERT_TRUE(testsupport::xsendclose(window));
     testsupport::xdriverclose();
     ASSERT_TRUE(WaitFor([&] { return ReadFile(thirdlog).find("exit=") != std::string::npos; }, 30))
@@ -186,8 +236,14 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                               << pid.string() << "'\nwait $!\n"
                               << "echo \"exit=$?\" >> '" << log.string() << "'\n";
         Shell("sh '" + script.string() + "' &");
-        if (!WaitFor([&] { return ReadFile(log).find("front end") != std::string::npos; }, 60))
-            std::printf("SIG%s: no front end:\n%s\n", signal, ReadFile(log).c_str());
+        // The signal comes once the window is up, while the opening pictures show.
+        uint64_t shown = 0;
+        testsupport::xdriveropen();
+        if (!WaitFor([&] { return testsupport::xfindwindow(kTitle, shown, title, sizeof title); },
+                     60))
+            std::printf("SIG%s: no window:\n%s\n", signal, ReadFile(log).c_str());
+        testsupport::xdriverclose();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         Shell(std::string("kill -") + signal + " $(cat '" + pid.string() + "')");
         if (!WaitFor([&] { return ReadFile(log).find("exit=") != std::string::npos; }, 30))
             Shell("kill -KILL $(cat '" + pid.string() + "')");
@@ -211,24 +267,25 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_NE(log.find("data set written"), std::string::npos) << log;
     EXPECT_NE(log.find("window open: Varnoby '98"), std::string::npos) << log;
     EXPECT_NE(log.find("front end reached"), std::string::npos) << log;
+    // The legal notice showed first, then the team select screen with its pictures and text.
+    int legal = 0, teamselect = 0, colours = 0, legalseen = 0;
+    for (size_t at = log.find("grab "); at != std::string::npos; at = log.find("grab ", at + 1)) {
+        if (std::sscanf(log.c_str() + at, "grab legal=%d teamselect=%d colours=%d", &legal,
+                        &teamselect, &colours) != 3)
+            continue;
+        if (legal > 100000 && !teamselect) legalseen = 1;
+    }
+    EXPECT_EQ(legalseen, 1) << log;
+    EXPECT_GT(teamselect, 50000) << log;
+    EXPECT_GT(colours, 200) << "logos, emblems, a title and anti-aliased text\n" << log;
     EXPECT_NE(log.find("second copy exit=0 "), std::string::npos) << log;
     EXPECT_NE(log.find("said ''"), std::string::npos) << log;
     // The first copy ended through the shutdown list: status 0 and no message of any kind.
-    EXPECT_NE(log.find("first copy: The front end has no screens yet: close the window or press "
-                       "Escape to end the program.\nexit=0\n"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find("first copy: exit=0\n"), std::string::npos) << log;
     EXPECT_NE(log.find("without a data path: front end reached"), std::string::npos) << log;
-    EXPECT_NE(log.find("without a data path: The front end has no screens yet"), std::string::npos)
-        << log;
-    EXPECT_NE(log.find("\nexit=0\n", log.find("without a data path: The front end")),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find("without a data path: exit=0\n"), std::string::npos) << log;
     for (const char *signal : {"INT", "TERM"})
-        EXPECT_NE(log.find(std::string("after SIG") + signal +
-                           ": The front end has no screens yet: close the window or press "
-                           "Escape to end the program.\nexit=0\n"),
-                  std::string::npos)
+        EXPECT_NE(log.find(std::string("after SIG") + signal + ": exit=0\n"), std::string::npos)
             << log;
     EXPECT_NE(log.find("child exit=0"), std::string::npos) << log;
 }

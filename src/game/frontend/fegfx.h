@@ -1,0 +1,23 @@
+// Picture effects of the front end: the full-screen picture fade of the start-up screens.
+//
+// The fade draws its picture once into a 640 x 480 work window and then blends the work window
+// into the current window at level/16 brightness, two pixels a step as 32-bit words, with
+// shifts, masks and adds only (no multiplication). It needs a 15- or 16-bit display, which the
+// front end always has; other depths are refused. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+struct shape;
+
+// Level -1: the work window is made and the picture drawn into it; -2: the current page is
+// cleared to 0 and the work window freed; 0..16 (higher levels count as 16): one blend step,
+// paced to one step a timer tick, the whole screen marked dirty. Returns 0 when refused (no
+// work window, or a depth other than 15 and 16 bits), else 1.
+int32_t FEGFX_FadePicture(const shape *picture, int32_t level);
+// Two pixels (a 32-bit word) at level 0..16: level/16 of each channel, as the sum of the
+// halves, quarters, eighths and sixteenths that make it up. 5-6-5 pixels, or 5-5-5 ones.
+uint32_t FEGFX_BlendPair(uint32_t pair, int32_t level, int32_t fiveFiveFive);
+// Blends pairs pixel pairs (4 bytes each) of a row from source into destination.
+void FEGFX_BlendRow(const uint8_t *source, uint8_t *destination, int32_t pairs, int32_t level,
+                    int32_t fiveFiveFive);

@@ -1,0 +1,263 @@
+#include "game/frontend/fepad.h"
+
+#include "game/frontend/feservices.h"
+#include "lib/gfx/pointer.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/timer.h"
+
+#include <bit>
+
+FEInput gFEInput;
+int32_t gFEStripHoldsPointer = 0;
+int32_t gFEDragging = 0;
+
+namespace {
+
+// The direction repeat: the delay grows first, then the period; a repeat fires when the period
+// passes 6 (one frame after it reaches 7, since a firing read keeps last frame's ticks).
+int32_t gDelay = 0;
+int32_t gPeriod = 0;
+int32_t gRamp = 0;
+
+constexpr int32_t kDeviceRepeatFirst = 15, kDeviceRepeatNext = 9;
+constexpr int32_t kStartX = 160, kStartY = 120;
+
+bool singlebit(int32_t bits) {
+    return std::popcount(uint32_t(bits) & uint32_t(FEBTN_ALL)) == 1;
+}
+
+// One device into its record; returns the device's raw bits. The keyboard's are the keys held,
+// else a key pressed and let go since the last frame.
+int32_t readdevice(FEDeviceRecord &d, int32_t device, int32_t elapsed, int32_t taps) {
+    int32_t raw = FE_Services().readDevice(device);
+    if (device == 0 && !raw) raw = taps;
+    const int32_t word = singlebit(raw) ? raw : 0;
+    d.repeatingBit &= word;
+    const int32_t fresh = word & ~d.held;
+    d.newPress = fresh & -fresh;
+    if (d.newPress) {
+        if (d.newPress & d.repeatMask) {
+            d.repeatCountdown = kDeviceRepeatFirst;
+            d.repeatingBit = d.newPress;
+        } else {
+            d.repeatingBit = 0;
+        }
+    } else if (d.repeatingBit) {
+        d.repeatCountdown -= elapsed;
+        if (d.repeatCountdown <= 0) {
+            d.newPress = d.repeatingBit;
+            d.repeatCountdown += kDeviceRepeatNext;
+        }
+    }
+    d.held = (d.held & word) | d.newPress;
+    d.raw = raw;
+    return raw;
+}
+
+void readpointer(FEInput *input, uint32_t now) {
+    readmouse();
+    input->prevx = input->x;
+    input->prevy = input->y;
+    int32_t buttons = 0;
+    getmouse(&buttons, &input->x, &input->y);
+    const bool down = (buttons & 1) != 0;
+    if (down && !input->pressState) {
+        input->pressState = 1;
+        input->pressLatch = 0;
+        return;
+    }
+    if (input->pressState && !input->pressLatch) {
+        input->clickFlag = 1;
+        input->clickx = input->x;
+        input->clicky = input->y;
+        input->clickDeadline = now + FEPAD_RECLICK;
+        input->pressLatch = 1;
+        return;
+    }
+    input->clickFlag = 0;
+    if (!down) {
+        input->pressState = 0;
+    } else if (!gFEStripHoldsPointer && !gFEDragging && int32_t(now - input->clickDeadline) >= 0) {
+        input->pressState = 0;
+    }
+}
+
+bool inside(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+    return px > rx && px < rx + rw && py > ry && py < ry + rh;
+}
+
+} // namespace
+
+void FEPAD_InitPointer(FEInput *input) {
+    if (!input) return;
+    const int32_t mouse = initpointer();
+    initkeyboard();
+    *input = FEInput{};
+    input->live = mouse ? 1 : 0;
+    input->noRepeat = 1;
+    input->x = input->prevx = kStartX;
+    input->y = input->prevy = kStartY;
+    input->clickx = input->clicky = -1;
+    input->minusOne = -1;
+    input->stamp = timerticks();
+}
+
+void FEPAD_Read(FEInput *input) {
+    if (!input) return;
+    const uint32_t now = timerticks();
+    input->buttons = 0;
+    input->prevRaw = input->lastRaw;
+
+    int32_t raw = 0;
+    const int32_t taps = FE_Services().keyTaps();
+    for (int32_t device = 0; device < FE_INPUTDEVICES; ++device) {
+        const int32_t bits = readdevice(input->devices[device], device, input->elapsed, taps);
+        if (!raw) raw = bits;
+    }
+    input->lastRaw = raw;
+    readpointer(input, now);
+
+    if ((raw & FEBTN_ONCE) || !raw) gDelay = 0;
+    if (raw & FEBTN_ONCE) {
+        if (!(input->prevRaw & FEBTN_ONCE) && singlebit(raw)) input->buttons = raw;
+        gPeriod = FEPAD_REPEATPERIOD;
+    } else if (raw) {
+        if (gPeriod > FEPAD_REPEATPERIOD - 1 || !input->prevRaw) {
+            if (singlebit(raw)) input->buttons = raw;
+            gPeriod = 0;
+            return; // the tick fields keep last frame's values
+        }
+        if (gDelay < FEPAD_REPEATDELAY)
+            gDelay += input->elapsed;
+        else
+            gPeriod += input->elapsed;
+    }
+
+    if (input->noRepeat && input->buttons && input->buttons == input->prevRaw)
+        input->buttons = 0;
+    else
+        input->prevRaw = input->buttons;
+
+    input->elapsed = int32_t(now - input->stamp);
+    input->stamp = now;
+    input->accumulated += input->elapsed;
+}
+
+void FEPAD_Reset(FEInput *input) {
+    if (!input) return;
+    input->elapsed = 0;
+    input->accumulated = 0;
+    input->stamp = timerticks();
+    input->buttons = 0;
+    flushkeys();
+}
+
+int32_t FEPAD_GetButtons(const FEInput *input) {
+    return input ? input->buttons : 0;
+}
+
+void FEPAD_SetButtons(FEInput *input, int32_t word) {
+    if (input) input->buttons = word;
+}
+
+void FEPAD_Flush(FEInput *input) {
+    if (input) input->buttons = 0;
+    flushkeys();
+}
+
+void FEPAD_FlushPending(FEInput *input) {
+    FEPAD_Flush(input);
+}
+
+void FEPAD_ClearAll(FEInput *input) {
+    FEPAD_Flush(input);
+    FEPAD_ClearClick(input);
+}
+
+int32_t FEPAD_TakeClick(FEInput *input, int32_t *x, int32_t *y) {
+    int32_t cx = -1, cy = -1, taken = 0;
+    if (input && input->live && input->clickFlag) {
+        cx = input->clickx;
+        cy = input->clicky;
+        input->clickFlag = 0;
+        input->clickx = input->clicky = -1;
+        taken = 1;
+    }
+    if (x) *x = cx;
+    if (y) *y = cy;
+    return taken;
+}
+
+void FEPAD_ClearClick(FEInput *input) {
+    if (!input) return;
+    input->clickx = input->clicky = 0;
+    input->clickFlag = 0;
+}
+
+int32_t FEPAD_ClickPending(const FEInput *input) {
+    return input && input->clickFlag ? 1 : 0;
+}
+
+int32_t FEPAD_Idle(const FEInput *input) {
+    return input && !input->clickFlag && !input->buttons ? 1 : 0;
+}
+
+int32_t FEPAD_PointerMoved(const FEInput *input) {
+    return input && (input->x != input->prevx || input->y != input->prevy) ? 1 : 0;
+}
+
+int32_t FEPAD_HasActivity(const FEInput *input) {
+    return input && (input->clickFlag || input->buttons || FEPAD_PointerMoved(input)) ? 1 : 0;
+}
+
+int32_t FEPAD_PointInRect(int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+    return inside(x / 2, y / 2, rx, ry, rw, rh) ? 1 : 0;
+}
+
+int32_t FEPAD_ClickInRect(const FEInput *input, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+    return input && input->clickFlag && inside(input->clickx / 2, input->clicky / 2, rx, ry, rw, rh)
+               ? 1
+               : 0;
+}
+
+int32_t FEPAD_PressInRect(const FEInput *input, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+    return input && input->pressState == 1 && inside(input->x / 2, input->y / 2, rx, ry, rw, rh)
+               ? 1
+               : 0;
+}
+
+int32_t FEPAD_PointerInRect(const FEInput *input, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+    return input && input->live && inside(input->x / 2, input->y / 2, rx, ry, rw, rh) ? 1 : 0;
+}
+
+void FEPAD_Accelerate(FEInput *input, int32_t step) {
+    if (step == 0) {
+        gRamp = 0;
+    } else if (step == 1 && input) {
+        gRamp += 200 * input->elapsed;
+        if (gRamp > 1000) gRamp = 1000;
+    }
+}
+
+int32_t FEPAD_Ramp() {
+    return gRamp;
+}
+
+FEPadCounters FEPAD_Counters() {
+    return {gDelay, gPeriod};
+}
+
+void FEPAD_SetCounters(FEPadCounters counters) {
+    gDelay = counters.delay;
+    gPeriod = counters.period;
+}
+
+int32_t FEPAD_PollOnce() {
+    FEInput local{};
+    local.live = gFEInput.live;
+    local.noRepeat = 1;
+    local.stamp = timerticks();
+    FEPAD_Read(&local);
+    return local.buttons;
+}

@@ -1,0 +1,89 @@
+#include "game/frontend/fetext.h"
+
+#include "lib/font/text.h"
+#include "lib/sys/blockcopy.h"
+
+FEColourTriplet gFEScreenColours = {0xFFFF, 0, 0xF5C0};
+FEColourTriplet gFEBarColours = {0xFFFF, 0, 0xF5C0};
+const FEColourTriplet *gFECurrentColours = &gFEScreenColours;
+int32_t gFEMiddleWindow = 0;
+int32_t gFEBandHeight = 0;
+FEFont gFEFonts[FE_FONTS] = {};
+int32_t gFECharSpacing = 512;
+int32_t gFELineSpacing = 0;
+int32_t gFESpacingExtra = 0;
+
+namespace {
+
+// The library's colour for -1: the default text colour.
+uint32_t defaultcolour() {
+    return rgbtopixel(0xFFFFFFFF);
+}
+
+} // namespace
+
+uint32_t FETEXT_ColourFor(int32_t code) {
+    if (uint32_t(code) == defaultcolour()) return uint32_t(code);
+    switch (code) {
+    case 1:
+    case 3:
+    case 18175: return defaultcolour();
+    case 2:
+    case 4:
+    case 32746: return gFECurrentColours->highlight;
+    default: return uint32_t(code);
+    }
+}
+
+void FETEXT_Print(int32_t x, int32_t y, const char *text, int32_t colour) {
+    textcolour(FETEXT_ColourFor(colour), textstate.background);
+    if (!text || !textstate.font) return;
+    if (gFEMiddleWindow) y -= gFEBandHeight;
+    fortextat(text, 2 * x, 2 * y - 2);
+}
+
+void FETEXT_PrintPlain(int32_t x, int32_t y, const char *text) {
+    FETEXT_Print(x, y, text, int32_t(defaultcolour()));
+}
+
+void FETEXT_PrintColour(int32_t x, int32_t y, const char *text, uint32_t colour) {
+    FETEXT_Print(x, y, text, int32_t(colour));
+}
+
+void FETEXT_SetColours(int32_t foreground, int32_t background) {
+    if (foreground > 255) foreground %= 255;
+    if (background > 255) background %= 255;
+    textcolour(uint32_t(foreground), uint32_t(background));
+}
+
+void FETEXT_SelectFont(const FEFont &f) {
+    if (f.data) setfont(f.data, f.size);
+}
+
+void FETEXT_SetFont(const FEFont &f, int32_t characterSpacing, int32_t lineSpacing) {
+    if (characterSpacing >= 0) gFECharSpacing = characterSpacing;
+    if (lineSpacing >= 0) {
+        gFELineSpacing = lineSpacing;
+        gFESpacingExtra = 0;
+    }
+    FETEXT_SelectFont(f);
+}
+
+void FETEXT_SelectCommonFont(int32_t index) {
+    if (index >= 0 && index < FE_FONTS) FETEXT_SelectFont(gFEFonts[index]);
+}
+
+int32_t FETEXT_Width(const char *text) {
+    if (!text || !textstate.font) return 0;
+    return textpixels(text) / 2;
+}
+
+void FETEXT_PrintCentred(int32_t x, int32_t y, const char *text, int32_t colour) {
+    FETEXT_Print(x - FETEXT_Width(text) / 2, y, text, colour);
+}
+
+void FETEXT_PrintRight(int32_t x, int32_t y, const char *text, int32_t colour) {
+    FETEXT_Print(x - FETEXT_Width(text), y, text, colour);
+}
+
+void FE_NullHook() {}

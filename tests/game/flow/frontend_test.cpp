@@ -1,0 +1,250 @@
+// The front end driven as the program drives it, headless on the virtual clock: the library up
+// on the headless window, the data set's art and league from the real builder, the device words
+// of a script, and the frames it shows read back (and dumped as pictures) from the display.
+#include "game/flow/gamemain.h"
+#include "game/flow/paths.h"
+#include "game/frontend/fe.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/fegame.h"
+#include "game/league/league.h"
+#include "game/league/options.h"
+#include "game/league/roster.h"
+#include "game/league/stats.h"
+#include "game/league/stock.h"
+#include "game/play/matchstate.h"
+#include "game/screens/legal.h"
+#include "game/screens/teamsel.h"
+#include "lib/font/text.h"
+#include "lib/gfx/display.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/keyinput.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/shutdown.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "tools/mkdata/artdataset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The script: from each tick on (counted from the script's start), the keyboard's word.
+struct Press {
+    uint32_t tick;
+    uint16_t word;
+};
+std::vector<Press> gScript;
+uint32_t gScriptStart = 0;
+
+uint16_t ScriptedDevice(int32_t device) {
+    if (device != 0) return 0;
+    uint16_t word = 0;
+    const uint32_t now = timerticks() - gScriptStart;
+    for (const Press &p : gScript)
+        if (p.tick <= now) word = p.word;
+    return word;
+}
+
+// A press of one frame's length, then nothing.
+void Tap(uint32_t tick, uint16_t word) {
+    gScript.push_back({tick, word});
+    gScript.push_back({tick + 2, 0});
+}
+
+class FrontEndHarness : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(data.write("fe_harness"), ""); }
+    static void TearDownTestSuite() { data.remove(); }
+
+    void SetUp() override {
+        plat::usevirtualclock(true);
+        plat::setwindowbackend(plat::WindowBackend::Headless);
+        initthreads();
+        ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
+        windowtitle = "front end harness";
+        displayoptions = 20;
+        selectdisplaymode(640, 480, 16);
+        ASSERT_TRUE(displayopen());
+        inittimer(100);
+        initfontstate();
+        setfont(defaultfont, defaultfontsize);
+        initmouse();
+        initkeyboard();
+
+        std::ifstream in(data.root / "install.dat", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        PATH_ParseInstallText(text.str().c_str(), uint32_t(text.str().size()));
+        LEAGUE_SetPathHook(PATH_Data);
+        ASSERT_EQ(STOCK_Load0(PATH_Data(kStockFileName)), 1);
+        ROSTER_Init();
+        MATCH_UseAreas();
+        gMatch = MatchState{};
+        OPTIONS_SetDefaults();
+
+        GAME_InstallFrontEnd();
+        FEServices services = FE_Services();
+        services.readDevice = ScriptedDevice;
+        services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
+        FE_SetServices(services);
+        gScript.clear();
+        gScriptStart = timerticks();
+        FEART_Init();
+        FEPAD_InitPointer(&gFEInput);
+    }
+    void TearDown() override {
+        FEART_FreeScreenArchive();
+        FEART_Release();
+        FE_SetServices({});
+        FESCREEN_ResetTable();
+        // The library's stops: the display, the zones, the font state's buffer.
+        SYS_RunShutdownList();
+        deinittimer();
+        STOCK_Free();
+        LEAGUE_SetPathHook(nullptr);
+        restorememman();
+        plat::usevirtualclock(false);
+        plat::setwindowbackend(plat::WindowBackend::Sdl);
+    }
+
+    // The frame shown last, as a binary PPM beside the data set (and in the folder that
+    // FE_FRAME_DIR names, to keep it); the number of colours in it.
+    static int32_t DumpFrame(const char *name) {
+        plat::DisplayFrame f;
+        if (!plat::displayframe(f) || f.width <= 0) return 0;
+        const char *keep = std::getenv("FE_FRAME_DIR");
+        std::ofstream out(keep ? fs::path(keep) / name : data.root / name, std::ios::binary);
+        out << "P6\n" << f.width << " " << f.height << "\n255\n";
+        std::set<uint32_t> colours;
+        for (uint32_t p : f.pixels) {
+            const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+            out.write(rgb, 3);
+            colours.insert(p & 0xFFFFFF);
+        }
+        return int32_t(colours.size());
+    }
+    static uint32_t FramePixel(int32_t x, int32_t y) {
+        plat::DisplayFrame f;
+        plat::displayframe(f);
+        return f.pixels[size_t(y) * size_t(f.width) + size_t(x)] & 0xFFFFFF;
+    }
+    static ArtDataSet data;
+};
+ArtDataSet FrontEndHarness::data;
+
+TEST_F(FrontEndHarness, AnIdleFrontEndSetsTheDemonstrationGameUpAfterItsWait) {
+    const uint32_t start = timerticks();
+    EXPECT_EQ(FE_Run(0), 2);
+    const uint32_t took = timerticks() - start;
+    EXPECT_GE(took, uint32_t(TEAMSEL_IDLETICKS));
+    EXPECT_LT(took, uint32_t(TEAMSEL_IDLETICKS + 100)) << "the wait, then the screen's fade";
+    EXPECT_EQ(gMatch.demoGame, 1);
+    EXPECT_NE(GAME_GetSideTeam(0), GAME_GetSideTeam(1));
+    EXPECT_LT(GAME_GetSideTeam(0), 30);
+    for (int32_t pad = 0; pad < 8; ++pad)
+        EXPECT_EQ(GAME_GetPadSide(pad), 2) << "nobody plays a demonstration";
+    EXPECT_EQ(gGameOptions.innings, 0) << "one inning";
+}
+
+TEST_F(FrontEndHarness, ScriptedPressesChooseTheTeamsAndPlayBall) {
+    gGameOptions.lastHomeTeam = 3;
+    gGameOptions.lastAwayTeam = 7;
+    Tap(30, FEBTN_RIGHT);   // visitors 7 -> 8
+    Tap(60, FEBTN_RIGHT);   //          8 -> 9
+    Tap(90, FEBTN_DOWN);    // the focus to the home side
+    Tap(120, FEBTN_LEFT);   // home 3 -> 2
+    Tap(150, FEBTN_ACCEPT); // play ball
+    EXPECT_EQ(FE_Run(0), 1);
+    EXPECT_EQ(GAME_GetSideTeam(1), 9);
+    EXPECT_EQ(GAME_GetSideTeam(0), 2);
+    EXPECT_EQ(gGameOptions.lastHomeTeam, 2);
+    EXPECT_EQ(gGameOptions.lastAwayTeam, 9);
+    EXPECT_EQ(GAME_GetPadSide(0), 0) << "the keyboard plays the home side";
+    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(2));
+    EXPECT_EQ(gFrontSetup.words[0], 2);
+    EXPECT_EQ(gFrontSetup.words[1], 9);
+    // The screen as it was last shown: the pictures and text of the generated art.
+    const int32_t colours = DumpFrame("teamselect.ppm");
+    EXPECT_GT(colours, 100) << "logos, emblems, pictures and anti-aliased text";
+    EXPECT_NE(FramePixel(320, 20), 0u) << "the header band";
+    EXPECT_NE(FramePixel(160, 200), 0u) << "the visiting side's logo";
+}
+
+TEST_F(FrontEndHarness, HeldDirectionsRepeatOnTheScreen) {
+    gGameOptions.lastAwayTeam = 0;
+    // Right held for 40 ticks: a step at once, one 23 ticks later, then one every 7 ticks (at
+    // 1, 24, 31 and 38 ticks into the hold).
+    gScript = {{20, FEBTN_RIGHT}, {60, 0}, {100, FEBTN_ACCEPT}, {102, 0}};
+    EXPECT_EQ(FE_Run(0), 1);
+    EXPECT_EQ(GAME_GetSideTeam(1), 4);
+}
+
+TEST_F(FrontEndHarness, LegalScreensRunTheirTimeAndTheLogoCannotBeSkipped) {
+    gScript = {{0, FEBTN_ACCEPT}}; // a key held all along
+    uint32_t start = timerticks();
+    FELEGAL_ShowLegalScreens();
+    const uint32_t legal = timerticks() - start;
+    const uint32_t blends = 3 * 18; // three pictures of 18 steps, a tick each
+    EXPECT_GE(legal, uint32_t(FELEGAL_NOTICETICKS + 2 * FELEGAL_LICENCETICKS) + blends);
+    EXPECT_LT(legal, uint32_t(FELEGAL_NOTICETICKS + 2 * FELEGAL_LICENCETICKS) + blends + 20);
+
+    start = timerticks();
+    FELOGO_ShowProductLogo();
+    const uint32_t logo = timerticks() - start;
+    EXPECT_GE(logo, uint32_t(FELOGO_TICKS + 18));
+    EXPECT_LT(logo, uint32_t(FELOGO_TICKS + 18 + 10));
+
+    // Behind a demonstration game a button ends a picture early; ending the first licence
+    // picture skips the second.
+    gMatch.demoGame = 1;
+    start = timerticks();
+    FELEGAL_ShowLegalScreens();
+    EXPECT_LT(timerticks() - start, 40u);
+    gMatch.demoGame = 0;
+}
+
+// Escape on team select ends the program however short the press: a system task taps the key
+// once the screen runs, and the window thread has it down and up again before the next frame
+// looks, as a quick tap between two frames does.
+int32_t TapEscape(int32_t, uint32_t) {
+    removesystemtask(TapEscape);
+    plat::headlesskey(1, false, true, 27);
+    plat::headlesskey(1, false, false);
+    // Until the window thread has taken both: the key is up again and its press queued.
+    while (!peekkeyevent() || keystate(1))
+        plat::idle();
+    return 0;
+}
+
+TEST_F(FrontEndHarness, AQuickEscapeTapEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GAME_InstallFrontEnd(); // the real keyboard, not the script
+            SYS_AddShutdownHandler([] { std::fprintf(stderr, "ended through the list\n"); });
+            addsystemtask(TapEscape, 1, 50);
+            FE_Run(0);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "ended through the list");
+}
+
+} // namespace

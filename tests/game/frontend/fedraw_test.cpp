@@ -1,0 +1,230 @@
+#include "game/frontend/fedraw.h"
+
+#include "game/frontend/fescheme.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/fetext.h"
+#include "game/league/options.h"
+#include "lib/font/text.h"
+#include "lib/gfx/draw.h"
+#include "lib/gfx/window.h"
+#include "lib/sys/blockcopy.h"
+#include "lib/sys/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(FrontEndDraw, HalfResolutionRectangles) {
+    struct Case {
+        const char *what;
+        FEDrawPlan plan;
+        int32_t x, y;
+        FERect dirty;
+    } cases[] = {
+        // A shape's mark starts a column to the left, one wider each side and a row lower.
+        {"shape", FEDRAW_PlanShape(10, 20, 30, 16), 20, 40, {19, 40, 32, 17}},
+        {"shape at x 0", FEDRAW_PlanShape(0, 0, 8, 8), 0, 0, {-1, 0, 10, 9}},
+        {"put form", FEDRAW_PlanShapeAlt(10, 20, 30, 16), 20, 40, {20, 40, 31, 17}},
+        {"fill", FEDRAW_PlanFill(10, 20, 5, 5), 20, 40, {20, 40, 11, 11}},
+        {"frame", FEDRAW_PlanFrame(10, 20, 30, 40), 20, 40, {20, 40, 61, 81}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.plan.x, c.x) << c.what;
+        EXPECT_EQ(c.plan.y, c.y) << c.what;
+        EXPECT_EQ(c.plan.marked, 1) << c.what;
+        EXPECT_EQ(c.plan.dirty.x, c.dirty.x) << c.what;
+        EXPECT_EQ(c.plan.dirty.y, c.dirty.y) << c.what;
+        EXPECT_EQ(c.plan.dirty.w, c.dirty.w) << c.what;
+        EXPECT_EQ(c.plan.dirty.h, c.dirty.h) << c.what;
+    }
+    // Into the header bar's window: y relative to its top, nothing marked.
+    gFEBarTarget = 1;
+    gFEBarTop = 12;
+    const FEDrawPlan bar = FEDRAW_PlanFill(10, 20, 5, 5);
+    gFEBarTarget = 0;
+    gFEBarTop = 0;
+    EXPECT_EQ(bar.x, 20);
+    EXPECT_EQ(bar.y, 16);
+    EXPECT_EQ(bar.marked, 0);
+}
+
+// Drawing really lands where the plan says, at twice the size.
+class FrontEndCanvas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(initmemmansize(200, 16 << 20), 0);
+        freerowtable();
+        rowtblentries = ROWTABLEDEFAULT;
+        initrow();
+        currentwindow = {};
+        canvas = createwindowptr(640, 480, 16, 0);
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(setwindow(canvas));
+        clearwindow(0);
+    }
+    void TearDown() override {
+        resetwindow();
+        freewindow(canvas);
+        freerowtable();
+        restorememman();
+    }
+    uint32_t At(int32_t x, int32_t y) {
+        const uint8_t *p =
+            currentwindow.pixels + currentwindow.rowtable[y] + currentwindow.columntable[x];
+        return uint32_t(p[0] | p[1] << 8);
+    }
+    window *canvas = nullptr;
+};
+
+TEST_F(FrontEndCanvas, FillsAndBarTargetDoubleEveryCoordinate) {
+    FEDRAW_FillRectQuick(10, 20, 5, 5, 0xF800);
+    EXPECT_EQ(At(20, 40), 0xF800u);
+    EXPECT_EQ(At(29, 49), 0xF800u);
+    EXPECT_EQ(At(30, 49), 0u);
+    EXPECT_EQ(At(19, 40), 0u);
+    gFEBarTarget = 1;
+    gFEBarTop = 12;
+    FEDRAW_FillRectQuick(10, 20, 5, 5, 0x07E0); // the quick form knows no bar
+    EXPECT_EQ(At(20, 40), 0x07E0u);
+    FEDRAW_SetClip(0, 12, 320, 240);
+    EXPECT_EQ(currentwindow.miny, 0);
+    gFEBarTarget = 0;
+    gFEBarTop = 0;
+    resetclip();
+}
+
+TEST_F(FrontEndCanvas, TextColourCodesAndWidths) {
+    setfont(defaultfont, defaultfontsize);
+    FEColourTriplet triplet = {0x1111, 0x2222, 0xF5C0};
+    gFECurrentColours = &triplet;
+    const uint32_t white = rgbtopixel(0xFFFFFFFF);
+    struct Case {
+        int32_t code;
+        uint32_t colour;
+    } cases[] = {
+        {1, white},  {3, white},       {18175, white},
+        {2, 0xF5C0}, {4, 0xF5C0},      {32746, 0xF5C0},
+        {0, 0},      {0x1234, 0x1234}, {int32_t(white), white},
+    };
+    for (const Case &c : cases) {
+        FETEXT_Print(0, 0, nullptr, c.code); // a null text still sets the colour
+        EXPECT_EQ(textstate.foreground, c.colour) << c.code;
+    }
+    FETEXT_Print(0, 0, nullptr, 3);
+    const uint32_t three = textstate.foreground;
+    FETEXT_Print(0, 0, nullptr, 18175);
+    EXPECT_EQ(textstate.foreground, three);
+    gFECurrentColours = &gFEScreenColours;
+
+    FETEXT_SetColours(256, 255);
+    EXPECT_EQ(textstate.foreground, 1u);
+    EXPECT_EQ(textstate.background, 255u);
+
+    // Widths are pixel widths halved toward zero; a 7-pixel text is 3 units.
+    for (const char *text : {"A", "AB", "Baseball", "1998 SEASON"})
+        EXPECT_EQ(FETEXT_Width(text), textpixels(text) / 2) << text;
+    EXPECT_EQ(FETEXT_Width(nullptr), 0);
+
+    // Text lands at (2x, 2y - 2), above the line by the band's height in the middle window.
+    const auto topofink = [&]() {
+        clearwindow(0);
+        FETEXT_Print(50, 60, "I", 0xFFFF);
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 95; x < 130; ++x)
+                if (At(x, y)) return y;
+        return -1;
+    };
+    textcolour(0xFFFF, 0);
+    const int32_t top = topofink();
+    gFEMiddleWindow = 1;
+    gFEBandHeight = 20;
+    const int32_t moved = topofink();
+    gFEMiddleWindow = 0;
+    gFEBandHeight = 0;
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(top - moved, 40);
+    EXPECT_GE(top, 2 * 60 - 2);
+}
+
+TEST(FrontEndText, FontSpacing) {
+    gFECharSpacing = 512;
+    gFELineSpacing = 0;
+    gFESpacingExtra = 7;
+    const FEFont none{};
+    FETEXT_SetFont(none, -1, -1);
+    EXPECT_EQ(gFECharSpacing, 512);
+    EXPECT_EQ(gFELineSpacing, 0);
+    EXPECT_EQ(gFESpacingExtra, 7) << "both spacings -1 only select the font";
+    FETEXT_SetFont(none, 832, 330);
+    EXPECT_EQ(gFECharSpacing, 832);
+    EXPECT_EQ(gFELineSpacing, 330);
+    EXPECT_EQ(gFESpacingExtra, 0);
+    gFECharSpacing = 512;
+    gFELineSpacing = 0;
+}
+
+TEST(FrontEndScheme, SchemesBySlotAndMode) {
+    struct Case {
+        int32_t slot;
+        uint8_t mode, kind;
+        int32_t scheme;
+        const char *tag;
+    } cases[] = {
+        {9, 1, 1, 0, "0000"},  {11, 5, 0, 0, "0000"}, {8, 1, 1, 1, "0001"},  {26, 0, 0, 1, "0001"},
+        {37, 3, 3, 1, "0001"}, {2, 1, 1, 2, "0002"},  {2, 3, 3, 2, "0002"},  {35, 7, 0, 2, "0002"},
+        {17, 5, 0, 1, "0001"}, {2, 4, 1, 2, "0002"},  {5, 4, 1, 0, "0000"},  {16, 4, 1, 0, "0000"},
+        {2, 4, 0, 0, "0000"},  {2, 0, 0, 0, "0000"},  {12, 2, 2, 0, "0000"}, {2, 6, 0, 0, "0000"},
+        {2, 9, 0, 0, "0000"},
+    };
+    for (const Case &c : cases) {
+        gGameOptions.gameMode = c.mode;
+        gGameOptions.leagueKind = c.kind;
+        // Make the slot current as the loop does: run it through a one-screen loop.
+        FESCREEN_SetScreen(c.slot, [](int32_t) { gFrontEndExit = 1; });
+        FESCREEN_Goto(c.slot);
+        gFrontEndExit = 0;
+        FESCREEN_Loop();
+        char tag[5] = {};
+        uint32_t a = 0, b = 0;
+        EXPECT_EQ(FESCREEN_PickColourScheme(tag, &a, &b, 1), c.scheme)
+            << c.slot << "/" << int(c.mode);
+        EXPECT_STREQ(tag, c.tag);
+    }
+    FESCREEN_ResetTable();
+    // The colours in both pixel formats.
+    uint32_t a = 0, b = 0;
+    gGameOptions.gameMode = 1;
+    FESCREEN_PickColourScheme(nullptr, &a, &b, 1);
+    EXPECT_EQ(a, 0x2B25u);
+    EXPECT_EQ(b, 0x1A83u);
+    FESCREEN_PickColourScheme(nullptr, &a, &b, 0);
+    EXPECT_EQ(a, 0x1585u);
+    EXPECT_EQ(b, 0x0D43u);
+    gGameOptions = {};
+}
+
+TEST(FrontEndScheme, GridAndUpperCase) {
+    gGameOptions.gameMode = 1;
+    EXPECT_EQ(MENU_MapChoice(0, 4), 1000);
+    EXPECT_EQ(MENU_MapChoice(3, 4), 1000);
+    EXPECT_EQ(MENU_MapChoice(2, 3), 13);
+    gGameOptions.gameMode = 0;
+    EXPECT_EQ(MENU_MapChoice(0, 4), 4);
+    EXPECT_EQ(MENU_MapChoice(3, 4), 19);
+    char text[] = "abc1 Zz{";
+    TEXT_UpperInPlace(text);
+    EXPECT_STREQ(text, "ABC1 ZZ{");
+    char empty[] = "";
+    TEXT_UpperInPlace(empty);
+    EXPECT_STREQ(empty, "");
+    char out[16];
+    std::memset(out, 'x', sizeof out);
+    TEXT_CopyUpper("st. louis", out);
+    EXPECT_STREQ(out, "ST. LOUIS");
+    TEXT_CopyUpper("", out);
+    EXPECT_STREQ(out, "");
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "game/frontend/fepad.h"
+
+#include "game/frontend/feservices.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/timer.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The devices' words, as a script sets them.
+uint16_t gDevice[FE_INPUTDEVICES];
+uint16_t ScriptedDevice(int32_t device) {
+    return gDevice[device];
+}
+// A key the keyboard pressed and let go since the last look.
+uint16_t gTap = 0;
+uint16_t ScriptedTaps() {
+    const uint16_t t = gTap;
+    gTap = 0;
+    return t;
+}
+
+class FrontEndInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::usevirtualclock(true);
+        inittimer(100);
+        initmouse();
+        setmouselimits(0, 0, 640, 480);
+        mousemoved(0, 0, 0, 0);
+        FEServices services{};
+        services.readDevice = ScriptedDevice;
+        services.keyTaps = ScriptedTaps;
+        FE_SetServices(services);
+        gTap = 0;
+        for (uint16_t &d : gDevice)
+            d = 0;
+        input = FEInput{};
+        input.noRepeat = 1;
+        input.live = 1;
+        input.stamp = timerticks();
+        FEPAD_SetCounters({0, 0});
+        gFEStripHoldsPointer = gFEDragging = 0;
+    }
+    void TearDown() override {
+        FE_SetServices({});
+        deinittimer();
+        plat::usevirtualclock(false);
+    }
+
+public:
+    // One frame: a tick passes, then the record is read.
+    int32_t Frame(int32_t ticks = 1) {
+        plat::advance(uint32_t(10 * ticks));
+        FEPAD_Read(&input);
+        return input.buttons;
+    }
+    FEInput input;
+};
+
+// The ticks (frames one tick apart, counted from 1) on which a held button gives its word.
+std::vector<int> Fires(FrontEndInput &t, int frames, int32_t expect) {
+    std::vector<int> fired;
+    for (int f = 1; f <= frames; ++f) {
+        const int32_t b = t.Frame();
+        if (b) {
+            EXPECT_EQ(b, expect) << "frame " << f;
+            fired.push_back(f);
+        }
+    }
+    return fired;
+}
+
+TEST_F(FrontEndInput, DirectionFiresAtOnceThenAfterTheDelayThenEveryPeriod) {
+    Frame(); // a screen running one frame a tick
+    gDevice[0] = FEBTN_DOWN;
+    const std::vector<int> fired = Fires(*this, 60, FEBTN_DOWN);
+    ASSERT_GE(fired.size(), 5u);
+    EXPECT_EQ(fired[0], 1);
+    EXPECT_EQ(fired[1] - fired[0], FEPAD_REPEATDELAY + FEPAD_REPEATPERIOD);
+    for (size_t i = 2; i < fired.size(); ++i)
+        EXPECT_EQ(fired[i] - fired[i - 1], FEPAD_REPEATPERIOD) << i;
+    // Let go and push again: at once.
+    gDevice[0] = 0;
+    EXPECT_EQ(Frame(), 0);
+    gDevice[0] = FEBTN_LEFT;
+    EXPECT_EQ(Frame(), FEBTN_LEFT);
+    EXPECT_EQ(Frame(), 0);
+}
+
+TEST_F(FrontEndInput, OncePerPushButtonsFireOnce) {
+    for (int32_t button :
+         {FEBTN_SELECT, FEBTN_MENU, FEBTN_ACTION, FEBTN_ACCEPT, FEBTN_BACK, FEBTN_ACCEPT2}) {
+        gDevice[0] = 0;
+        Frame();
+        gDevice[0] = uint16_t(button);
+        const std::vector<int> fired = Fires(*this, 80, button);
+        EXPECT_EQ(fired, std::vector<int>{1}) << button;
+    }
+    // A direction pushed right after a once-per-push button fires at once.
+    gDevice[0] = FEBTN_ACCEPT;
+    Frame();
+    gDevice[0] = FEBTN_RIGHT;
+    EXPECT_EQ(Frame(), FEBTN_RIGHT);
+}
+
+TEST_F(FrontEndInput, TwoButtonsGiveNoWord) {
+    struct Case {
+        uint16_t device0, device1;
+        int32_t expect;
+    } cases[] = {
+        {FEBTN_UP | FEBTN_RIGHT, 0, 0},     // two directions on one device
+        {FEBTN_ACCEPT | FEBTN_BACK, 0, 0},  // two once-per-push buttons
+        {FEBTN_ACCEPT | FEBTN_DOWN, 0, 0},  // one of each
+        {0, FEBTN_ACCEPT, FEBTN_ACCEPT},    // a joystick alone
+        {FEBTN_UP, FEBTN_ACCEPT, FEBTN_UP}, // the first device with bits gives them
+        {0x4000, 0, 0},                     // no front-end button
+        {FEBTN_EXTRA2, 0, FEBTN_EXTRA2},    // the last of the fourteen
+    };
+    for (const Case &c : cases) {
+        gDevice[0] = gDevice[1] = 0;
+        Frame();
+        gDevice[0] = c.device0;
+        gDevice[1] = c.device1;
+        EXPECT_EQ(Frame(), c.expect) << c.device0 << " " << c.device1;
+    }
+}
+
+TEST_F(FrontEndInput, AKeyTappedBetweenTwoFramesIsNotLost) {
+    Frame();
+    gTap = FEBTN_ACCEPT;
+    EXPECT_EQ(Frame(), FEBTN_ACCEPT);
+    EXPECT_EQ(Frame(), 0);
+    // A key held counts before a tap.
+    gDevice[0] = FEBTN_LEFT;
+    gTap = FEBTN_ACCEPT;
+    EXPECT_EQ(Frame(), FEBTN_LEFT);
+}
+
+TEST_F(FrontEndInput, TicksAreCountedSinceTheReset) {
+    Frame(3);
+    Frame(4);
+    EXPECT_EQ(input.elapsed, 4);
+    EXPECT_EQ(input.accumulated, 7);
+    FEPAD_Reset(&input);
+    EXPECT_EQ(input.accumulated, 0);
+    EXPECT_EQ(input.elapsed, 0);
+    Frame(2);
+    EXPECT_EQ(input.accumulated, 2);
+}
+
+TEST_F(FrontEndInput, MouseClicksOnceAFrameAfterThePressAndAgainEveryTenTicks) {
+    mousemoved(300, 200, 1, 0);
+    Frame();
+    EXPECT_EQ(input.pressState, 1);
+    EXPECT_EQ(input.clickFlag, 0);
+    Frame();
+    EXPECT_EQ(input.clickFlag, 1);
+    EXPECT_EQ(input.clickx, 300);
+    EXPECT_EQ(input.clicky, 200);
+    // Held: no click until the deadline has passed, then the press starts again.
+    std::vector<int> clicks;
+    for (int f = 1; f <= 40; ++f) {
+        Frame();
+        if (input.clickFlag) clicks.push_back(f);
+    }
+    ASSERT_GE(clicks.size(), 3u);
+    EXPECT_EQ(clicks[1] - clicks[0], clicks[2] - clicks[1]);
+    EXPECT_EQ(clicks[1] - clicks[0], FEPAD_RECLICK + 2);
+    // Over the menu strip or while dragging, a held button never clicks again.
+    for (int32_t *flag : {&gFEStripHoldsPointer, &gFEDragging}) {
+        mousemoved(300, 200, 0, 0);
+        Frame();
+        Frame();
+        mousemoved(300, 200, 1, 0);
+        Frame();
+        Frame();
+        EXPECT_EQ(input.clickFlag, 1);
+        *flag = 1;
+        int more = 0;
+        for (int f = 0; f < 40; ++f) {
+            Frame();
+            more += input.clickFlag;
+        }
+        EXPECT_EQ(more, 0);
+        *flag = 0;
+    }
+}
+
+TEST_F(FrontEndInput, TakingTheClickTwice) {
+    mousemoved(100, 60, 1, 0);
+    Frame();
+    Frame();
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(FEPAD_TakeClick(&input, &x, &y), 1);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 60);
+    EXPECT_EQ(FEPAD_TakeClick(&input, &x, &y), 0);
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+    // A record without a mouse holds no click to take.
+    input.clickFlag = 1;
+    input.live = 0;
+    EXPECT_EQ(FEPAD_TakeClick(&input, &x, &y), 0);
+}
+
+TEST_F(FrontEndInput, HitTestsAreStrictOnEveryEdge) {
+    // Rectangle (10, 20, 30, 40): inside are 11..39 across and 21..59 down (half-resolution).
+    struct Case {
+        int32_t x, y; // display pixels
+        int32_t in;
+    } cases[] = {
+        {22, 42, 1},  {78, 118, 1}, {20, 50, 0}, {80, 50, 0},  {50, 40, 0},
+        {50, 120, 0}, {21, 41, 0},  {79, 50, 1}, {50, 119, 1}, {60, 80, 1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(FEPAD_PointInRect(c.x, c.y, 10, 20, 30, 40), c.in) << c.x << "," << c.y;
+        input.x = c.x;
+        input.y = c.y;
+        input.pressState = 1;
+        EXPECT_EQ(FEPAD_PointerInRect(&input, 10, 20, 30, 40), c.in);
+        EXPECT_EQ(FEPAD_PressInRect(&input, 10, 20, 30, 40), c.in);
+        input.clickFlag = 1;
+        input.clickx = c.x;
+        input.clicky = c.y;
+        EXPECT_EQ(FEPAD_ClickInRect(&input, 10, 20, 30, 40), c.in);
+    }
+    input.x = input.clickx = 60;
+    input.y = input.clicky = 80;
+    input.clickFlag = 0;
+    input.pressState = 0;
+    EXPECT_EQ(FEPAD_ClickInRect(&input, 10, 20, 30, 40), 0);
+    EXPECT_EQ(FEPAD_PressInRect(&input, 10, 20, 30, 40), 0);
+    input.live = 0;
+    EXPECT_EQ(FEPAD_PointerInRect(&input, 10, 20, 30, 40), 0);
+}
+
+TEST_F(FrontEndInput, ActivityAndTheRamp) {
+    Frame();
+    EXPECT_EQ(FEPAD_HasActivity(&input), 0);
+    EXPECT_EQ(FEPAD_Idle(&input), 1);
+    mousemoved(5, 5, 0, 0);
+    Frame();
+    EXPECT_EQ(FEPAD_PointerMoved(&input), 1);
+    EXPECT_EQ(FEPAD_HasActivity(&input), 1);
+    Frame();
+    EXPECT_EQ(FEPAD_HasActivity(&input), 0);
+    FEPAD_Accelerate(&input, 0);
+    EXPECT_EQ(FEPAD_Ramp(), 0);
+    Frame(3);
+    FEPAD_Accelerate(&input, 1);
+    EXPECT_EQ(FEPAD_Ramp(), 600);
+    FEPAD_Accelerate(&input, 1);
+    EXPECT_EQ(FEPAD_Ramp(), 1000);
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+// The front end's art as the program reads it: every bank and picture tag the screens ask for,
+// and every font they name, resolves in the written archives through the front end's own
+// loaders; the pictures that stand for real things (the field, the clubs) are checked against
+// them.
+#include "tools/mkdata/artdataset.h"
+
+#include "game/frontend/feart.h"
+#include "game/frontend/felabels.h"
+#include "game/frontend/fetext.h"
+#include "game/league/stock.h"
+#include "lib/gfx/shape.h"
+#include "lib/sys/loadfile.h"
+#include "lib/sys/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the screens ask for, bank by bank: the archive (a file of the front-end or support
+// folder), the bank as the screen names it and the tags it looks up.
+struct Wanted {
+    const char *archive;
+    const char *folder;
+    std::string bank;
+    std::vector<std::string> tags;
+};
+
+std::vector<std::string> Range(const char *format, int first, int last, int step = 1) {
+    std::vector<std::string> tags;
+    for (int i = first; i <= last; i += step) {
+        char t[16];
+        std::snprintf(t, sizeof t, format, i);
+        tags.push_back(t);
+    }
+    return tags;
+}
+
+const std::vector<std::string> kSix = {"lnor", "lfoc", "ldow", "rnor", "rfoc", "rdow"};
+const std::vector<std::string> kTwelve = {"lnor", "lfoc", "ldow", "rnor", "rfoc", "rdow",
+                                          "unor", "ufoc", "udow", "dnor", "dfoc", "ddow"};
+const std::vector<std::string> kTitles = {"0000", "0001", "0002"};
+constexpr const char *F = "FRONTENDPATH:";
+constexpr const char *S = "SUPPORTPATH:";
+
+std::vector<Wanted> Manifest() {
+    std::vector<Wanted> m = {
+        // The common archive.
+        {"zmisc.big", F, "arrow.psh", {"mous"}},
+        {"zmisc.big", F, "button.psh", {"lnor", "lfoc", "ldow", "rnor", "rfoc", "rdow"}},
+        {"zmisc.big", F, "dykblue.psh", {"0000", "0010", "0020", "0030", "0040"}},
+        {"zmisc.big", F, "dykteal.psh", {"0000", "0010", "0020", "0030", "0040"}},
+        {"zmisc.big", F, "dykgreen.psh", {"0000", "0010", "0020", "0030", "0040"}},
+        {"zmisc.big", F, "scoregri.psh", {"0000", "0001", "0002"}},
+        {"zmisc.big", F, "arrows.psh", kTwelve},
+        {"zmisc.big", F, "sliders.psh", {"sred", "syel", "thmb"}},
+        {"zmisc.big", F, "misc.psh", {"ball"}},
+        // Team select, the logos, controllers and their backgrounds.
+        {"zteamsel.big", F, "teamsel.psh", {"bbar", "bbal"}},
+        {"zteamsel.big", F, "soverlay.psh", {"arow"}},
+        {"zteamsel.big", F, "wipe.psh", {"1wip", "2wip"}},
+        {"zteamsel.big", F, "effect1.psh", {"1efc"}},
+        {"zteamsel.big", F, "effect2.psh", {"2efc"}},
+        {"zlogos.big", F, "logos.psh", {}},
+        {"zcontsel.big",
+         F,
+         "chooseco.psh",
+         {"rnor", "rfoc", "rdow", "lnor", "lfoc", "ldow", "arup", "ardw"}},
+        {"zcontsel.big", F, "contrlrs.psh", Range("%04d", 0, 24)},
+        {"zoptions.big", F, "options.psh", {"arro", "obar", "ybar", "bacl", "bacr"}},
+        {"zamerstd.big", F, "stadpict.psh", {}},
+        {"zamerstd.big",
+         F,
+         "buttons.psh",
+         {"lnor", "lfoc", "ldow", "rnor", "rfoc", "rdow", "bbar"}},
+        {"zamerstd.big", F, "grid.psh", {"grid"}},
+        {"zamerstd.big", F, "glow.psh", {"glow", "selg"}},
+        {"zchsepos.big", F, "field.psh", {"fiel"}},
+        {"zchsepos.big", F, "contrlrs.psh", Range("%04d", 0, 24)},
+        {"zchsepos.big", F, "pos.psh", {}},
+        {"zdbyoptn.big", F, "cntrlr.psh", Range("%04d", 0, 24)},
+        {"zdbypick.big", F, "hrderby.psh", {"sbar", "sarw"}},
+        // Series and versus.
+        {"zssetupe.big", F, "back.psh", {"allg", "nllg"}},
+        {"zssetupe.big", F, "soverlay.psh", {"arow"}},
+        {"zssetupe.big", F, "bar.psh", {"bbar"}},
+        {"zssetupe.big", F, "arrows.psh", kSix},
+        {"zssetupe.big", F, "wipe.psh", {"1wip", "2wip"}},
+        {"zssetupe.big", F, "effect1.psh", {"1efc"}},
+        {"zssetupe.big", F, "effect2.psh", {"2efc"}},
+        {"zsrstnde.big", F, "vs.psh", {"vers"}},
+        // Season set-up, season screen and calendar.
+        {"zseasetp.big", F, "seasetup.psh", kSix},
+        {"zseasch.big", F, "arrows.psh", kSix},
+        {"zseasch.big",
+         F,
+         "seasched.psh",
+         {"hcpu", "acpu", "blue", "redd", "grey", "grnn", "unor", "ufoc", "udow", "dnor", "dfoc",
+          "ddow", "lnor", "lfoc", "ldow", "rnor", "rfoc", "rdow", "simg"}},
+        {"zseasch.big", F, "highlite.psh", {"hlit"}},
+        {"zseasch.big", F, "pulse.psh", {"puls"}},
+        // Playoffs and awards.
+        {"zplayoff.big",
+         F,
+         "posched.psh",
+         {"6PIC", "3PIC", "4PIC", "5PIC", "7PIC", "11PI", "1PIC", "2PIC", "0PIC", "9PIC", "10PI",
+          "8PIC"}},
+        {"zplayoff.big", F, "soverlay.psh", {"arow"}},
+        {"zawd_wsr.big", F, "awd_wsr.psh", {"3PSX", "2PSX"}},
+        {"zawd_reg.big", F, "awd_reg.psh", {"ALVP", "PSX1"}},
+        // Practice.
+        {"zpracset.big", F, "picts.psh", {"pitc", "batt", "fiel"}},
+        {"zpracset.big", F, "title.psh", {"0002"}},
+        {"zpracset.big", F, "pitreslt.psh", {"0002"}},
+        {"zpracset.big", F, "batreslt.psh", {"0002"}},
+        {"zpracset.big", F, "fldreslt.psh", {"0002"}},
+        {"zpracset.big", F, "contrlrs.psh", Range("%04d", 0, 19)},
+        {"zpracpos.big", F, "contrlrs.psh", Range("%04d", 0, 19)},
+        // Rosters, trades and statistics.
+        {"zstats.big", F, "stats1.psh", kSix},
+        {"zstats.big", F, "sctitle.psh", {"0001", "temp"}},
+        {"zstats.big", F, "field.psh", {"fiel"}},
+        {"zstats.big", F, "teamlogo.psh", Range("%04d", 0, 33)},
+        {"zexpand.big", F, "trade.psh", kTwelve},
+        {"zexpand.big", F, "field.psh", {"fiel"}},
+        {"zexpand.big", F, "teamlogo.psh", {"0031", "0030", "0032"}},
+        {"zexpand.big", F, "sctitle.psh", {"0001", "temp"}},
+        {"ztrade.big", F, "trade.psh", kTwelve},
+        {"ztrade.big", F, "olddel.psh", {"DELT", "YESS", "NOOO"}},
+        {"ztrade.big", F, "oldtrade.psh", {"badt"}},
+        {"ztrade.big", F, "teamlogo.psh", Range("%04d", 0, 33)},
+        {"zcreate.big",
+         F,
+         "create.psh",
+         {"lbac", "rbac", "dnor", "dfoc", "ddow", "unor", "ufoc", "udow"}},
+        {"zcreate.big", F, "etitle.psh", {"0000", "temp"}},
+        {"zcreate.big", F, "femdl.psh", {"head", "helm", "hedc", "armw", "armm", "armd", "hips",
+                                         "sjer", "fjer", "cjer", "f2je", "c2je", "nleg", "cleg",
+                                         "1cgl", "2cgl", "3cgl", "4cgl", "1bgl", "2bgl", "3bgl",
+                                         "1cap", "2cap", "shoe", "1bat", "2bat", "3bat", "4bat",
+                                         "hanw", "hanm", "hand"}},
+        {"zsrfield.fsh", F, "", {"fiel"}},
+        // Network set-up.
+        {"znetwork.big",
+         F,
+         "netset.psh",
+         {"lnor", "lfoc", "ldow", "rnor", "rfoc", "rdow", "lnr3", "lfc3", "ldn3", "rnr2", "rfc2",
+          "rdn2", "baro", "bary"}},
+        {"znetwork.big", F, "teamlogo.psh", Range("%04d", 0, 31)},
+        // The start-up pictures and the credits.
+        {"zlegal.big", S, "legal.psh", {"Legl"}},
+        {"zlegal.big", S, "lic1.psh", {"Lic1"}},
+        {"zlegal.big", S, "lic2.psh", {"Lic2"}},
+        {"zlegal.big", S, "black.psh", {"blak"}},
+        {"zovaduz.edo", S, "vblogo.psh", {"logo"}},
+        {"zovaduz.edo", S, "loading.psh", {"load"}},
+        {"zcredits.big",
+         S,
+         "credits.psh",
+         {"0000", "cutt", "d010", "d020", "d030", "d040", "d080", "d060", "d070", "d080", "t010",
+          "t020", "t030", "t040", "t080", "t060", "t070", "t080"}},
+    };
+    // The team logos of team select, season and series set-up (33 clubs by their tags).
+    for (Wanted &w : m) {
+        if (w.bank == "logos.psh")
+            w.tags = {"0000", "0010", "0020", "0030", "0300", "0040", "0050", "0060", "0070",
+                      "0080", "0090", "0100", "0110", "0120", "0130", "0140", "0150", "0160",
+                      "0170", "0310", "0180", "0190", "0200", "0210", "0220", "0230", "0240",
+                      "0250", "0260", "0270", "0280", "0290", "0320"};
+        if (w.bank == "pos.psh") w.tags = Range("%04d", 0, 330, 10);
+        if (w.bank == "stadpict.psh") {
+            w.tags = Range("%04d", 1, 28);
+            for (const char *t : {"0031", "0032", "0033", "0034", "0035"})
+                w.tags.push_back(t);
+        }
+    }
+    // Every screen with a header band finds its title by the colour scheme's tag.
+    for (const char *a :
+         {"zteamsel.big", "zcontsel.big", "zepregam.big", "zoptions.big", "zamerstd.big",
+          "zslineup.big", "zssetupe.big", "zsrstnde.big", "zdbystde.big", "zdbyrslt.big",
+          "zdbyoptn.big", "zdbypick.big", "zseasetp.big", "zseasch.big",  "zsearslt.big",
+          "zseastde.big", "zplayoff.big", "zmemcard.big", "zchsepos.big", "zlstand.big",
+          "ztemp.big",    "znewspap.big", "ztrade.big",   "zmain.big",    "zstadinf.big",
+          "zstats.big",   "zpracset.big", "zpracpos.big", "zcreate.big",  "zexpand.big",
+          "zleaders.big", "znetwork.big", "zmodem.big"})
+        m.push_back({a, F, "title.psh", kTitles});
+    // Each stadium's bank of pictures in zsinf.big, by ten times its number.
+    for (int s = 0; s < 34; ++s) {
+        char bank[16];
+        std::snprintf(bank, sizeof bank, "%04d.fsh", 10 * s);
+        m.push_back({"zsinf.big", F, bank, {"1pic", "4pic", "3pic", "2pic", "5pic"}});
+    }
+    // The choose-controller screen's team backgrounds, one per team code.
+    for (const char *code : {"00", "01", "02", "03", "31", "04", "05", "06", "07", "08", "09",
+                             "10", "11", "12", "13", "14", "15", "16", "17", "30", "18", "19",
+                             "20", "21", "22", "23", "24", "25", "26", "27", "29", "28", "32"})
+        m.push_back({"zcontbac.big", F, std::string(code) + "bb.fsh", {"0000"}});
+    return m;
+}
+
+// The fonts each archive must carry.
+struct WantedFont {
+    const char *archive;
+    const char *folder;
+    const char *font;
+};
+const WantedFont kFonts[] = {
+    {"zmisc.big", F, "trdgot18.pfn"},   {"zmisc.big", F, "trdgot16.pfn"},
+    {"zteamsel.big", F, "hacht24.pfn"}, {"zcontsel.big", F, "hacht18.pfn"},
+    {"zchsepos.big", F, "pos_x.pfn"},   {"zssetupe.big", F, "hacht24.pfn"},
+    {"zsrstnde.big", F, "hacht24.pfn"}, {"zstats.big", F, "hacht24.pfn"},
+    {"zexpand.big", F, "hacht24.pfn"},  {"znetwork.big", F, "trdgot16.pfn"},
+};
+
+class FrontEndArt : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(data.write("feart"), ""); }
+    static void TearDownTestSuite() { data.remove(); }
+    void SetUp() override { ASSERT_GT(initmemmansize(400, 64 << 20), 0); }
+    void TearDown() override {
+        for (auto &[name, archive] : loaded)
+            purgemem(archive);
+        restorememman();
+    }
+    void *Archive(const char *name, const char *folder) {
+        void *&a = loaded[name];
+        if (!a) a = FEART_LoadBig((data.folder(folder) + "/" + name).c_str());
+        return a;
+    }
+    static ArtDataSet data;
+    std::map<std::string, void *> loaded;
+};
+ArtDataSet FrontEndArt::data;
+
+TEST_F(FrontEndArt, EveryTagTheScreensAskForResolves) {
+    int banks = 0, pictures = 0;
+    for (const Wanted &w : Manifest()) {
+        SCOPED_TRACE(std::string(w.archive) + " " + w.bank);
+        const uint8_t *bank = nullptr;
+        if (w.bank.empty()) {
+            // A loose bank read whole.
+            void *file = loadfiletomem0((data.folder(w.folder) + "/" + w.archive).c_str(), 0);
+            ASSERT_NE(file, nullptr);
+            loaded[w.archive] = file;
+            ASSERT_EQ(validateshapebank(file, size_t(memblocksize(file)), 0), 1);
+            bank = static_cast<const uint8_t *>(file);
+        } else {
+            void *archive = Archive(w.archive, w.folder);
+            ASSERT_NE(archive, nullptr);
+            bank = FEART_LoadFile(archive, w.bank.c_str());
+        }
+        ASSERT_NE(bank, nullptr);
+        ++banks;
+        std::string tags;
+        for (const std::string &t : w.tags)
+            tags += t;
+        std::vector<ShapeRef> refs(w.tags.size());
+        EXPECT_EQ(FEART_LocateShapes(bank, tags.c_str(), refs.data()), int32_t(w.tags.size()));
+        for (size_t i = 0; i < refs.size(); ++i) {
+            EXPECT_NE(refs[i].s, nullptr) << w.tags[i];
+            EXPECT_GT(refs[i].width, 0) << w.tags[i];
+            EXPECT_GT(refs[i].height, 0) << w.tags[i];
+            ++pictures;
+        }
+    }
+    for (const WantedFont &f : kFonts) {
+        FEFont font{};
+        EXPECT_EQ(FEART_LoadFont(Archive(f.archive, f.folder), f.font, &font), 1)
+            << f.archive << " " << f.font;
+    }
+    // Every screen archive of the table loads.
+    for (int32_t id = 1; id <= FEART_ARCHIVES; ++id) {
+        int32_t support = 0;
+        const char *name = FEART_ArchiveName(id, &support);
+        EXPECT_NE(Archive(name, support ? S : F), nullptr) << id << " " << name;
+    }
+    std::printf("%d banks, %d pictures found\n", banks, pictures);
+}
+
+// The field diagram to scale: 90 feet between the bases, the rubber 60.5 feet from home, the
+// fences 330 feet down the lines and 400 to centre field, the foul lines at right angles.
+TEST_F(FrontEndArt, TheFieldIsDrawnToRealDimensions) {
+    const uint8_t *bank = FEART_LoadFile(Archive("zchsepos.big", F), "field.psh");
+    ShapeRef field{};
+    ASSERT_EQ(FEART_LocateShapes(bank, "fiel", &field), 1);
+    const FieldDiagram d = fielddiagram(field.width, field.height);
+    auto pixel = [&](double x, double y) {
+        double px, py;
+        fieldpoint(d, x, y, &px, &py);
+        const uint8_t *row =
+            shapepixels(field.s) + size_t(int(py)) * size_t(shaperowbytes(field.s));
+        const uint32_t p = row[2 * int(px)] | row[2 * int(px) + 1] << 8;
+        return uint32_t((p >> 11) << 19 | ((p >> 5) & 63) << 10 | (p & 31) << 3);
+    };
+    auto white = [](uint32_t c) { return (c >> 16) > 0xE0 && ((c >> 8) & 255) > 0xE0; };
+    auto brown = [](uint32_t c) { return (c >> 16) > ((c >> 8) & 255) && (c >> 16) > 0x80; };
+    auto green = [](uint32_t c) {
+        const uint32_t r = c >> 16, g = (c >> 8) & 255, b = c & 255;
+        return g > r + 0x20 && g > b + 0x10;
+    };
+    const double half = 90.0 / std::sqrt(2.0);
+    EXPECT_TRUE(white(pixel(half, half))) << "first base";
+    EXPECT_TRUE(white(pixel(0, 2 * half))) << "second base";
+    EXPECT_TRUE(white(pixel(-half, half))) << "third base";
+    EXPECT_TRUE(brown(pixel(0, 60.5 + 4))) << "the mound";
+    EXPECT_TRUE(green(pixel(0, 100))) << "the infield grass has no mound 100 feet out";
+    EXPECT_TRUE(green(pixel(0, 390))) << "the centre-field grass";
+    EXPECT_FALSE(green(pixel(0, 420))) << "beyond the 400-foot fence";
+    // Down the lines: fair territory inside 330 feet, the stands beyond.
+    const double line = std::sqrt(0.5);
+    EXPECT_TRUE(green(pixel(300 * line - 3, 300 * line + 3)));
+    EXPECT_TRUE(green(pixel(-300 * line + 3, 300 * line + 3)));
+    EXPECT_FALSE(green(pixel(345 * line, 345 * line)));
+    // The scale fits the park's 400 feet to centre into the picture.
+    EXPECT_GT(d.scale * 400, 0.8 * field.height);
+    EXPECT_LE(d.scale * 400, field.height);
+}
+
+// Every club has its own logo, in its own colours.
+TEST_F(FrontEndArt, EveryClubHasItsOwnLogoInItsColours) {
+    const uint8_t *bank = FEART_LoadFile(Archive("zlogos.big", F), "logos.psh");
+    ASSERT_NE(bank, nullptr);
+    std::set<std::vector<uint8_t>> seen;
+    for (int32_t team = 0; team < 33; ++team) {
+        ShapeRef logo{};
+        ASSERT_EQ(FEART_LocateShapes(bank, FE_LogoTag(team), &logo), 1) << team;
+        const size_t bytes = size_t(shaperowbytes(logo.s)) * size_t(logo.height);
+        const uint8_t *p = shapepixels(logo.s);
+        EXPECT_TRUE(seen.insert(std::vector<uint8_t>(p, p + bytes)).second) << team;
+        // The club's primary colour is the logo's own (as 5-6-5).
+        const uint32_t c = FE_Club(team).primary;
+        const uint16_t want =
+            uint16_t(((c >> 19) & 31) << 11 | ((c >> 10) & 63) << 5 | ((c >> 3) & 31));
+        int found = 0;
+        for (size_t i = 0; i + 1 < bytes; i += 2)
+            found += uint16_t(p[i] | p[i + 1] << 8) == (want ? want : 1);
+        EXPECT_GT(found, logo.width * logo.height / 10) << team;
+    }
+}
+
+} // namespace

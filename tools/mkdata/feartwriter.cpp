@@ -1,0 +1,995 @@
+#include "mkdata/feartwriter.h"
+
+#include "mkdata/artcanvas.h"
+#include "mkdata/fontbuilder.h"
+#include "mkdata/install.h"
+#include "mkdata/moviescene.h"
+#include "mkdata/pointerwriter.h"
+#include "mkdata/shapewriter.h"
+
+#include "game/frontend/felabels.h"
+#include "game/league/lineup.h"
+#include "lib/font/text.h"
+#include "lib/gfx/shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr char kSans[] = "DejaVuSans.ttf";
+constexpr char kBold[] = "DejaVuSans-Bold.ttf";
+
+// ---- colours ---------------------------------------------------------------------------------
+
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kAmber = 0xF8B800, kGrass = 0x2E7D32,
+                   kGrassLight = 0x43A047, kDirt = 0xB5794A, kChalk = 0xF5F5F0;
+
+uint32_t from565(uint32_t p) {
+    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}
+
+uint32_t shade(uint32_t c, double f) {
+    auto ch = [&](int s) {
+        const double v = double((c >> s) & 255) * f;
+        return uint32_t(std::clamp(v, 0.0, 255.0)) << s;
+    };
+    return ch(16) | ch(8) | ch(0);
+}
+
+// The three colour schemes' first and second colours (blue, teal, green).
+constexpr uint32_t kSchemeFirst[3] = {0x1993, 0x238C, 0x2B25};
+constexpr uint32_t kSchemeSecond[3] = {0x1131, 0x12C9, 0x1A83};
+uint32_t schemecolour(int s) {
+    return from565(kSchemeFirst[s]);
+}
+uint32_t schemedark(int s) {
+    return from565(kSchemeSecond[s]);
+}
+
+// ---- fonts -----------------------------------------------------------------------------------
+
+std::string gFaceError;
+
+const ArtFont &artfont(const char *face, int32_t pixels) {
+    static std::map<std::pair<std::string, int32_t>, std::unique_ptr<ArtFont>> cache;
+    auto &slot = cache[{face, pixels}];
+    if (!slot) {
+        std::string error;
+        slot = std::make_unique<ArtFont>(face, pixels, error);
+        if (!error.empty() && gFaceError.empty()) gFaceError = error;
+    }
+    return *slot;
+}
+
+// The largest size up to pixels at which text fits width.
+const ArtFont &fitted(const char *face, const std::string &text, int32_t width, int32_t pixels) {
+    while (pixels > 7 && artfont(face, pixels).width(text) > width)
+        --pixels;
+    return artfont(face, pixels);
+}
+
+void caption(ArtCanvas &c, const std::string &text, int32_t cx, int32_t y, int32_t width,
+             int32_t pixels, uint32_t colour, bool shadow = true, const char *face = kBold) {
+    const ArtFont &f = fitted(face, text, width, pixels);
+    if (shadow) f.drawcentred(c, cx + 1, y + 1, text, kBlack);
+    f.drawcentred(c, cx, y, text, colour);
+}
+
+// ---- shared pieces ---------------------------------------------------------------------------
+
+ShapeEntry entry(const std::string &tag, const ArtCanvas &c) {
+    return {tag, {c.shape()}};
+}
+
+// A raised panel: a gradient body, a light top edge and a dark frame.
+void panel(ArtCanvas &c, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    c.gradient(x, y, w, h, shade(colour, 1.35), shade(colour, 0.75));
+    c.frame(x, y, w, h, 1, shade(colour, 0.4));
+    c.rect(x + 1, y + 1, w - 2, 1, shade(colour, 1.7));
+}
+
+// A labelled panel picture.
+ArtCanvas label(int32_t w, int32_t h, const std::string &text, uint32_t colour,
+                uint32_t ink = kWhite) {
+    ArtCanvas c(w, h);
+    panel(c, 0, 0, w, h, colour);
+    const int32_t pixels = std::clamp(h * 5 / 10, 8, 28);
+    const ArtFont &f = fitted(kBold, text, w - 6, pixels);
+    const int32_t y = (h - f.lineheight()) / 2;
+    f.drawcentred(c, w / 2 + 1, y + 1, text, kBlack);
+    f.drawcentred(c, w / 2, y, text, ink);
+    return c;
+}
+
+enum Direction { kLeft, kRight, kUp, kDown };
+
+// An arrow button: normal, focused (amber) or pressed (darker, pushed down).
+ArtCanvas arrow(Direction d, int state, int32_t size, uint32_t body = 0x3C4A5A) {
+    ArtCanvas c(size, size);
+    const uint32_t face = state == 1 ? kAmber : state == 2 ? shade(body, 0.7) : body;
+    panel(c, 0, 0, size, size, face);
+    const double m = size / 2.0, r = size * 0.3, push = state == 2 ? 1 : 0;
+    std::vector<ArtPoint> p;
+    switch (d) {
+    case kLeft: p = {{m - r, m}, {m + r * 0.7, m - r}, {m + r * 0.7, m + r}}; break;
+    case kRight: p = {{m + r, m}, {m - r * 0.7, m - r}, {m - r * 0.7, m + r}}; break;
+    case kUp: p = {{m, m - r}, {m - r, m + r * 0.7}, {m + r, m + r * 0.7}}; break;
+    case kDown: p = {{m, m + r}, {m - r, m - r * 0.7}, {m + r, m - r * 0.7}}; break;
+    }
+    for (ArtPoint &q : p)
+        q.x += push, q.y += push;
+    c.polygon(p, state == 1 ? kBlack : kWhite);
+    return c;
+}
+
+// "lnor", "lfoc", "ldow" for one direction letter.
+void arrowset(std::vector<ShapeEntry> &bank, char letter, Direction d, int32_t size,
+              const char *const states[3] = nullptr) {
+    static const char *const kStates[3] = {"nor", "foc", "dow"};
+    for (int s = 0; s < 3; ++s)
+        bank.push_back(
+            entry(std::string(1, letter) + (states ? states[s] : kStates[s]), arrow(d, s, size)));
+}
+
+void fourarrows(std::vector<ShapeEntry> &bank, int32_t size) {
+    arrowset(bank, 'l', kLeft, size);
+    arrowset(bank, 'r', kRight, size);
+    arrowset(bank, 'u', kUp, size);
+    arrowset(bank, 'd', kDown, size);
+}
+
+// ---- the field -------------------------------------------------------------------------------
+
+constexpr double kBasePath = 90.0, kRubber = 60.5, kLines = 330.0, kCentre = 400.0;
+
+} // namespace
+
+FieldDiagram fielddiagram(int width, int height) {
+    // The whole park (the centre-field fence and the foul poles) fits with a margin.
+    const double scale =
+        std::min(0.9 * height / kCentre, 0.9 * width / (2 * kLines * std::sqrt(0.5)));
+    return {scale, width / 2.0, height * 0.95};
+}
+
+void fieldpoint(const FieldDiagram &d, double x, double y, double *px, double *py) {
+    *px = d.homex + x * d.scale;
+    *py = d.homey - y * d.scale;
+}
+
+namespace {
+
+ArtCanvas field(int32_t w, int32_t h) {
+    ArtCanvas c(w, h, 0x55595E); // the stands beyond the fences
+    const FieldDiagram d = fielddiagram(w, h);
+    auto at = [&](double x, double y) {
+        ArtPoint p;
+        fieldpoint(d, x, y, &p.x, &p.y);
+        return p;
+    };
+    // The outfield to the fence: the foul lines at 45 degrees, the fence from 330 down the
+    // lines to 400 in centre.
+    std::vector<ArtPoint> park{at(0, 0)};
+    for (int a = 0; a <= 90; a += 3) {
+        const double t = std::abs(a - 45) / 45.0;
+        const double r = kCentre + (kLines - kCentre) * t * t;
+        const double rad = (45 + a) * M_PI / 180;
+        park.push_back(at(r * std::cos(rad), r * std::sin(rad)));
+    }
+    c.polygon(park, kGrass);
+    // Mowing stripes: bands of 40 feet about home plate, on the grass only.
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const double feet = std::hypot(x - d.homex, y - d.homey) / d.scale;
+            if (c.at(x, y) == kGrass && int(feet / 40) % 2) c.blend(x, y, kGrassLight, 255);
+        }
+    // Stands beyond the fence.
+    std::vector<ArtPoint> edge(park.begin() + 1, park.end());
+    for (size_t i = 0; i + 1 < edge.size(); ++i)
+        c.line(edge[i].x, edge[i].y, edge[i + 1].x, edge[i + 1].y, 3, 0x5D4037);
+    // The infield dirt: a circle of 95 feet about the rubber, and the grass square inside.
+    const ArtPoint mound = at(0, kRubber);
+    c.disc(mound.x, mound.y, 95 * d.scale, kDirt);
+    const double half = kBasePath / std::sqrt(2.0);
+    const ArtPoint home = at(0, 0), first = at(half, half), second = at(0, 2 * half),
+                   third = at(-half, half);
+    c.polygon({home, first, second, third}, kGrass);
+    c.disc(mound.x, mound.y, 9 * d.scale, kDirt);
+    c.disc(home.x, home.y, 13 * d.scale, kDirt);
+    // Foul lines to the fence and the base paths.
+    const double line = std::max(1.0, 0.6 * d.scale);
+    c.line(home.x, home.y, park[1].x, park[1].y, line, kChalk);
+    c.line(home.x, home.y, park.back().x, park.back().y, line, kChalk);
+    for (const ArtPoint &b : {first, second, third}) {
+        const double s = std::max(2.0, 1.5 * d.scale);
+        c.polygon({{b.x - s, b.y}, {b.x, b.y - s}, {b.x + s, b.y}, {b.x, b.y + s}}, kChalk);
+    }
+    c.polygon({{home.x - 2, home.y - 2},
+               {home.x + 2, home.y - 2},
+               {home.x + 2, home.y},
+               {home.x, home.y + 2},
+               {home.x - 2, home.y}},
+              kChalk);
+    c.rect(int32_t(mound.x) - 1, int32_t(mound.y), 3, 1, kChalk);
+    return c;
+}
+
+// ---- clubs -----------------------------------------------------------------------------------
+
+// A club's logo: a shield in its colours with its letters and its nickname.
+ArtCanvas logo(int team, int32_t w, int32_t h) {
+    const FEClub &club = FE_Club(team);
+    ArtCanvas c(w, h, 0);
+    c.setkeyed(true);
+    const double cx = w / 2.0;
+    std::vector<ArtPoint> shield{{cx - w * 0.42, h * 0.06},
+                                 {cx + w * 0.42, h * 0.06},
+                                 {cx + w * 0.42, h * 0.55},
+                                 {cx, h * 0.96},
+                                 {cx - w * 0.42, h * 0.55}};
+    c.polygon(shield, club.secondary);
+    std::vector<ArtPoint> inner;
+    for (const ArtPoint &p : shield)
+        inner.push_back({cx + (p.x - cx) * 0.88, h * 0.5 + (p.y - h * 0.5) * 0.88});
+    c.polygon(inner, club.primary);
+    c.baseball(cx, h * 0.64, h * 0.16);
+    caption(c, club.abbrev, int32_t(cx), int32_t(h * 0.14), int32_t(w * 0.7), h * 32 / 100,
+            club.secondary);
+    return c;
+}
+
+// The logo's tag in each bank of team pictures.
+const char *posbanktag(int team) {
+    static const char *const kTags[34] = {
+        "0000", "0010", "0020", "0030", "0310", "0040", "0050", "0060", "0070",
+        "0080", "0090", "0100", "0110", "0120", "0130", "0140", "0150", "0160",
+        "0170", "0300", "0180", "0190", "0200", "0210", "0220", "0230", "0240",
+        "0250", "0260", "0270", "0290", "0280", "0330", "0320",
+    };
+    return kTags[team];
+}
+// teamlogo.psh: the non-expansion clubs first, the all-star teams, then teams 19 and 4, the
+// free agents and the hidden team.
+int teamlogoindex(int team) {
+    if (team == 19) return 30;
+    if (team == 4) return 31;
+    if (team == 35) return 32;
+    if (team == 32) return 33;
+    if (team < 4) return team;
+    if (team < 19) return team - 1;
+    return team - 2; // 20..31
+}
+
+std::vector<ShapeEntry> logobank(int32_t w, int32_t h) {
+    std::vector<ShapeEntry> bank;
+    for (int team = 0; team < 33; ++team)
+        bank.push_back(entry(FE_LogoTag(team), logo(team, w, h)));
+    return bank;
+}
+
+std::vector<ShapeEntry> teamlogobank() {
+    std::vector<ShapeEntry> bank(34);
+    for (int team : {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                     17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 35}) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%04d", teamlogoindex(team));
+        bank[size_t(teamlogoindex(team))] = entry(tag, logo(team, 96, 64));
+    }
+    return bank;
+}
+
+std::vector<ShapeEntry> posbank() {
+    std::vector<ShapeEntry> bank;
+    for (int team = 0; team < 34; ++team)
+        bank.push_back(entry(posbanktag(team), logo(team == 33 ? 35 : team, 120, 80)));
+    return bank;
+}
+
+ArtCanvas leagueemblem(int league) {
+    ArtCanvas c(120, 80, 0);
+    c.setkeyed(true);
+    const uint32_t colour = league == 0 ? 0x13294B : 0x7F1D1D;
+    c.disc(60, 40, 38, kWhite);
+    c.disc(60, 40, 35, colour);
+    c.baseball(60, 40, 14);
+    caption(c, league == 0 ? "CL" : "UL", 60, 4, 60, 16, kWhite);
+    caption(c, league == 0 ? "CONTINENTAL" : "UNION", 60, 58, 64, 11, kWhite, false);
+    return c;
+}
+
+// ---- the header band -------------------------------------------------------------------------
+
+constexpr int32_t kBandWidth = 300, kBandHeight = 84;
+
+ArtCanvas bandpicture(int scheme, int kind) {
+    ArtCanvas c(kBandWidth, kBandHeight);
+    c.gradient(0, 0, kBandWidth, kBandHeight, shade(schemecolour(scheme), 1.3), schemedark(scheme));
+    switch (kind) {
+    case 0: // the game's name beside a ball
+        c.baseball(44, 42, 30);
+        caption(c, "VARNOBY '98", 180, 18, 200, 30, kWhite);
+        caption(c, "BASEBALL", 180, 52, 200, 16, kAmber, false);
+        break;
+    case 1: { // a diamond
+        const double x = 60, y = 42;
+        c.polygon({{x, y + 34}, {x + 34, y}, {x, y - 34}, {x - 34, y}}, kDirt);
+        c.polygon({{x, y + 24}, {x + 24, y}, {x, y - 24}, {x - 24, y}}, kGrass);
+        for (ArtPoint b : {ArtPoint{x + 34, y}, ArtPoint{x, y - 34}, ArtPoint{x - 34, y}})
+            c.rect(int32_t(b.x) - 3, int32_t(b.y) - 3, 6, 6, kChalk);
+        caption(c, "PLAY BALL!", 190, 26, 200, 28, kWhite);
+        break;
+    }
+    case 2: { // a line score
+        c.rect(12, 14, 276, 56, 0x0B3D0B);
+        c.frame(12, 14, 276, 56, 2, 0x8D6E63);
+        const ArtFont &f = artfont(kBold, 13);
+        for (int i = 0; i < 9; ++i) {
+            const std::string n = std::to_string(i + 1);
+            f.drawcentred(c, 70 + 24 * i, 18, n, kAmber);
+            f.drawcentred(c, 70 + 24 * i, 36, i == 2 || i == 6 ? "1" : "0", kWhite);
+            f.drawcentred(c, 70 + 24 * i, 52, i == 4 ? "2" : "0", kWhite);
+        }
+        f.draw(c, 20, 36, "AWAY", kWhite);
+        f.draw(c, 20, 52, "HOME", kWhite);
+        break;
+    }
+    default: { // crossed bats and a glove-brown ball
+        c.line(30, 76, 110, 8, 9, 0xC68E52);
+        c.line(30, 8, 110, 76, 9, 0xA8723D);
+        c.baseball(70, 42, 13);
+        caption(c, "TAKE ME OUT", 200, 18, 170, 22, kWhite);
+        caption(c, "TO THE BALL GAME", 200, 46, 170, 16, kAmber, false);
+        break;
+    }
+    }
+    c.frame(0, 0, kBandWidth, kBandHeight, 2, schemedark(scheme));
+    return c;
+}
+
+ArtCanvas bandbackground(int scheme) {
+    ArtCanvas c(kBandWidth, kBandHeight);
+    c.gradient(0, 0, kBandWidth, kBandHeight, schemedark(scheme), shade(schemecolour(scheme), 0.8));
+    c.rect(0, 10, kBandWidth, 2, kAmber);
+    c.rect(0, 72, kBandWidth, 2, kAmber);
+    return c;
+}
+
+std::vector<ShapeEntry> bandbank(int scheme) {
+    std::vector<ShapeEntry> bank;
+    for (int k = 0; k < 4; ++k) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%04d", 10 * k);
+        bank.push_back(entry(tag, bandpicture(scheme, k)));
+    }
+    bank.push_back(entry("0040", bandbackground(scheme)));
+    return bank;
+}
+
+// A screen's title in the three schemes: "0000", "0001", "0002".
+std::vector<ShapeEntry> titlebank(const std::string &title) {
+    std::vector<ShapeEntry> bank;
+    for (int s = 0; s < 3; ++s) {
+        ArtCanvas c(320, 64);
+        c.gradient(0, 0, 320, 64, shade(schemecolour(s), 1.2), schemedark(s));
+        c.rect(0, 60, 320, 4, kAmber);
+        caption(c, title, 160, 12, 300, 34, kWhite);
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%04d", s);
+        bank.push_back(entry(tag, c));
+    }
+    return bank;
+}
+
+// ---- controllers -----------------------------------------------------------------------------
+
+// Device row 0 keyboard, 1 two-button pad, 2 four-button pad, 3 ten-button pad, 4 the other
+// machine's pad; controller mode 0..4.
+ArtCanvas controller(int row, int mode) {
+    static const char *const kModes[5] = {"ROOKIE", "PRO", "ALL-STAR", "MANAGER", "CPU"};
+    ArtCanvas c(96, 72, 0);
+    const uint32_t body = row == 4 ? 0x5E35B1 : 0x37474F;
+    if (row == 0) {
+        c.rect(6, 14, 84, 34, body);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 9; ++x)
+                c.rect(10 + 9 * x, 18 + 10 * y, 7, 7, 0xCFD8DC);
+    } else {
+        c.disc(28, 32, 20, body);
+        c.disc(68, 32, 20, body);
+        c.rect(28, 14, 40, 36, body);
+        c.rect(18, 29, 18, 6, kWhite);
+        c.rect(24, 23, 6, 18, kWhite);
+        const int buttons = row == 1 ? 2 : row == 2 ? 4 : row == 3 ? 6 : 4;
+        for (int b = 0; b < buttons; ++b)
+            c.disc(62 + 8 * (b % 3), 24 + 9 * (b / 3) + (b % 2) * 4, 3.5,
+                   b % 2 ? 0xE53935 : 0xFDD835);
+    }
+    caption(c, kModes[mode], 48, 52, 92, 14, mode == 4 ? 0xB0BEC5 : kAmber);
+    return c;
+}
+
+std::vector<ShapeEntry> controllerbank(int count) {
+    std::vector<ShapeEntry> bank;
+    for (int i = 0; i < count; ++i) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%04d", i);
+        bank.push_back(entry(tag, controller(i / 5, i % 5)));
+    }
+    return bank;
+}
+
+// ---- parks -----------------------------------------------------------------------------------
+
+ArtCanvas park(int stadium, double t, int32_t w, int32_t h) {
+    const BallparkLook look = ballparklook(stadium);
+    const MovieImage image = drawballpark(look, flyincamera(look, t), w, h);
+    ArtCanvas c(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            c.blend(x, y, image.rgb[size_t(y) * size_t(w) + size_t(x)], 255);
+    return c;
+}
+
+// ---- whole screens ---------------------------------------------------------------------------
+
+ArtCanvas page(const std::vector<std::string> &lines, uint32_t background, bool title = true) {
+    ArtCanvas c(640, 480, background);
+    int32_t y = 60;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool head = title && i == 0;
+        const ArtFont &f = fitted(head ? kBold : kSans, lines[i], 600, head ? 30 : 18);
+        f.drawcentred(c, 320, y, lines[i], head ? kAmber : kWhite);
+        y += f.lineheight() + (head ? 18 : 6);
+    }
+    return c;
+}
+
+ArtCanvas productlogo() {
+    ArtCanvas c(640, 480);
+    c.gradient(0, 0, 640, 480, 0x0D1B3E, 0x000000);
+    c.baseball(320, 190, 110);
+    caption(c, "VARNOBY '98", 320, 320, 560, 72, kWhite);
+    caption(c, "BASEBALL", 320, 410, 400, 30, kAmber, false);
+    return c;
+}
+
+ArtCanvas loadingpicture() {
+    ArtCanvas c = field(640, 480);
+    c.rect(0, 200, 640, 80, 0x102030);
+    caption(c, "LOADING...", 320, 214, 500, 44, kWhite);
+    return c;
+}
+
+// ---- assembling banks and archives -----------------------------------------------------------
+
+struct Bank {
+    std::string file; // the entry name (".fsh")
+    std::vector<ShapeEntry> shapes;
+};
+
+ArchiveEntry bankentry(const Bank &b) {
+    return {b.file, writeshapebank(b.shapes), DataKind::raw};
+}
+
+std::vector<uint8_t> fontbytes(const char *face, int32_t pixels) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!buildfont(face, pixels, &bytes, error) && gFaceError.empty()) gFaceError = error;
+    return bytes;
+}
+
+ArchiveEntry fontentry(const char *name) {
+    for (size_t i = 0; i < PROGRAMFONTCOUNT; ++i)
+        if (std::string(PROGRAMFONTS[i].name) == name)
+            return {name, fontbytes(PROGRAMFONTS[i].face, PROGRAMFONTS[i].pixels), DataKind::raw};
+    return {name, fontbytes(kBold, 16), DataKind::raw};
+}
+
+std::vector<ShapeEntry> labels(const std::vector<std::pair<std::string, std::string>> &tags,
+                               int32_t w, int32_t h, uint32_t colour) {
+    std::vector<ShapeEntry> bank;
+    for (const auto &[tag, text] : tags)
+        bank.push_back(entry(tag, label(w, h, text, colour)));
+    return bank;
+}
+
+std::vector<ShapeEntry> sixarrows(int32_t size) {
+    std::vector<ShapeEntry> bank;
+    arrowset(bank, 'l', kLeft, size);
+    arrowset(bank, 'r', kRight, size);
+    return bank;
+}
+
+ShapeEntry one(const std::string &tag, ArtCanvas c) {
+    return entry(tag, c);
+}
+
+// The screens' titles by archive id 1..36 (empty: the screen has no header band).
+const char *const kTitles[36] = {
+    "TEAM SELECT",
+    "CONTROLLERS",
+    "PRE-GAME",
+    "OPTIONS",
+    "STADIUM SELECT",
+    "LINEUP CARD",
+    "SERIES SETUP",
+    "SERIES",
+    "DERBY RECORDS",
+    "DERBY RESULTS",
+    "DERBY CONTROLLERS",
+    "HOME RUN DERBY",
+    "SEASON SETUP",
+    "SEASON",
+    "SEASON RESULTS",
+    "STANDINGS",
+    "PLAYOFFS",
+    "SAVED GAMES",
+    "POSITIONS",
+    "LEAGUE STANDINGS",
+    "ROSTERS",
+    "BASEBALL NEWS",
+    "TRADES",
+    "",
+    "CREDITS",
+    "MAIN MENU",
+    "STADIUM INFO",
+    "STATISTICS",
+    "PRACTICE",
+    "PRACTICE",
+    "CREATE PLAYER",
+    "EXPANSION DRAFT",
+    "LEAGUE LEADERS",
+    "NETWORK GAME",
+    "MODEM GAME",
+    "",
+};
+
+// The screen-specific banks of archive id.
+std::vector<Bank> screenbanks(int id) {
+    const uint32_t teal = schemecolour(1), green = schemecolour(2), blue = schemecolour(0);
+    std::vector<Bank> b;
+    switch (id) {
+    case 1: {
+        std::vector<ShapeEntry> teamsel{one("leg0", leagueemblem(0)), one("leg1", leagueemblem(1)),
+                                        one("bbar", label(146, 16, "", blue))};
+        ArtCanvas ball(24, 24);
+        ball.baseball(12, 12, 11);
+        teamsel.push_back(one("bbal", ball));
+        b.push_back({"teamsel.fsh", teamsel});
+        b.push_back({"soverlay.fsh", {one("arow", arrow(kDown, 1, 24))}});
+        b.push_back({"wipe.fsh", labels({{"1wip", ""}, {"2wip", ""}}, 300, 16, green)});
+        b.push_back({"effect1.fsh", {one("1efc", bandbackground(2))}});
+        b.push_back({"effect2.fsh", {one("2efc", bandbackground(0))}});
+        break;
+    }
+    case 2:
+        b.push_back({"chooseco.fsh", sixarrows(28)});
+        b.back().shapes.push_back(one("arup", arrow(kUp, 0, 20)));
+        b.back().shapes.push_back(one("ardw", arrow(kDown, 0, 20)));
+        b.push_back({"contrlrs.fsh", controllerbank(25)});
+        break;
+    case 4:
+        b.push_back(
+            {"options.fsh",
+             {one("arro", arrow(kRight, 1, 20)), one("obar", label(200, 14, "", blue)),
+              one("ybar", label(200, 14, "", kAmber)), one("bacl", label(150, 180, "GAME", teal)),
+              one("bacr", label(150, 180, "SOUND", teal))}});
+        break;
+    case 5: {
+        static const char *const kPicture[36] = {
+            "0001", "0031", "0002", "0003", "0004", "0006", "0005", "0007", "0008",
+            "0009", "0035", "0032", "0010", "0011", "0012", "0013", "0014", "0015",
+            "0016", "0017", "0019", "0018", "0034", "0031", "0020", "0021", "0022",
+            "0023", "0024", "0025", "0026", "0032", "0027", "0028", "0033", "0035"};
+        std::vector<ShapeEntry> pictures;
+        for (int s = 0; s < 36; ++s) {
+            const std::string tag = kPicture[s];
+            if (std::any_of(pictures.begin(), pictures.end(),
+                            [&](const ShapeEntry &e) { return e.tag == tag; }))
+                continue;
+            ArtCanvas c = park(s, 0.35, 112, 84);
+            caption(c, FE_StadiumName(s), 56, 66, 108, 11, kWhite);
+            pictures.push_back(one(tag, c));
+        }
+        b.push_back({"stadpict.fsh", pictures});
+        b.push_back({"buttons.fsh", sixarrows(24)});
+        b.back().shapes.push_back(one("bbar", label(280, 16, "", blue)));
+        b.push_back({"grid.fsh", {one("grid", label(120, 90, "", 0x263238))}});
+        b.push_back(
+            {"glow.fsh",
+             {one("glow", label(120, 90, "", kAmber)), one("selg", label(120, 90, "", 0xFFE082))}});
+        break;
+    }
+    case 7:
+        b.push_back({"back.fsh", {one("allg", leagueemblem(0)), one("nllg", leagueemblem(1))}});
+        b.push_back({"soverlay.fsh", {one("arow", arrow(kDown, 1, 24))}});
+        b.push_back({"bar.fsh", {one("bbar", label(146, 16, "", blue))}});
+        b.push_back({"arrows.fsh", sixarrows(24)});
+        b.push_back({"wipe.fsh", labels({{"1wip", ""}, {"2wip", ""}}, 300, 16, green)});
+        b.push_back({"effect1.fsh", {one("1efc", bandbackground(2))}});
+        b.push_back({"effect2.fsh", {one("2efc", bandbackground(0))}});
+        break;
+    case 8: {
+        ArtCanvas vs(80, 60, 0);
+        caption(vs, "VS", 40, 6, 76, 44, kAmber);
+        b.push_back({"vs.fsh", {one("vers", vs)}});
+        break;
+    }
+    case 11: b.push_back({"cntrlr.fsh", controllerbank(25)}); break;
+    case 12:
+        b.push_back({"hrderby.fsh",
+                     {one("sbar", label(200, 14, "", blue)), one("sarw", arrow(kDown, 1, 16))}});
+        break;
+    case 13: b.push_back({"seasetup.fsh", sixarrows(24)}); break;
+    case 14: {
+        b.push_back({"arrows.fsh", sixarrows(24)});
+        std::vector<ShapeEntry> cells{one("hcpu", label(38, 20, "CPU", 0x1565C0)),
+                                      one("acpu", label(38, 20, "CPU", 0xC62828)),
+                                      one("blue", label(38, 20, "HOME", 0x1565C0)),
+                                      one("redd", label(38, 20, "AWAY", 0xC62828)),
+                                      one("grey", label(38, 20, "FINAL", 0x616161)),
+                                      one("grnn", label(38, 20, "OFF", kGrass))};
+        fourarrows(cells, 20);
+        cells.push_back(one("simg", label(60, 20, "SIM", teal)));
+        b.push_back({"seasched.fsh", cells});
+        ArtCanvas hilite(40, 22, 0);
+        hilite.frame(0, 0, 40, 22, 2, kAmber);
+        b.push_back({"highlite.fsh", {one("hlit", hilite)}});
+        b.push_back({"pulse.fsh", {one("puls", label(40, 22, "", kAmber))}});
+        break;
+    }
+    case 17: {
+        std::vector<ShapeEntry> sched;
+        for (const char *t : {"0PIC", "1PIC", "2PIC", "3PIC", "4PIC", "5PIC", "6PIC", "7PIC",
+                              "8PIC", "9PIC", "10PI", "11PI"})
+            sched.push_back(one(t, label(120, 40, std::string("ROUND ") + t, green)));
+        b.push_back({"posched.fsh", sched});
+        b.push_back({"soverlay.fsh", {one("arow", arrow(kDown, 1, 24))}});
+        break;
+    }
+    case 19:
+        b.push_back({"field.fsh", {one("fiel", field(320, 240))}});
+        b.push_back({"contrlrs.fsh", controllerbank(25)});
+        b.push_back({"pos.fsh", posbank()});
+        break;
+    case 23:
+        b.push_back({"trade.fsh", {}});
+        fourarrows(b.back().shapes, 20);
+        b.push_back({"olddel.fsh",
+                     labels({{"DELT", "DELETE"}, {"YESS", "YES"}, {"NOOO", "NO"}}, 80, 20, teal)});
+        b.push_back({"oldtrade.fsh", {one("badt", label(200, 40, "TRADE NOT ALLOWED", 0xB71C1C))}});
+        b.push_back({"teamlogo.fsh", teamlogobank()});
+        break;
+    case 24:
+        b.push_back(
+            {"legal.fsh",
+             {one("Legl",
+                  page({"VARNOBY '98", "A baseball game of the project's own making.", "",
+                        "Every club, player, park and league in this game",
+                        "is fictional. Any likeness to real clubs or people", "is a coincidence.",
+                        "", "This program is provided as is, without warranty", "of any kind."},
+                       0x0D1B3E))}});
+        b.push_back({"lic1.fsh",
+                     {one("Lic1", page({"FONTS", "The game's text is set in the DejaVu fonts.",
+                                        "DejaVu fonts are based on the Bitstream Vera fonts.",
+                                        "Bitstream Vera is a trademark of Bitstream, Inc.",
+                                        "Used under the Bitstream Vera Fonts license."},
+                                       0x102A12))}});
+        b.push_back(
+            {"lic2.fsh",
+             {one("Lic2", page({"THE LEAGUE", "Thirty clubs in two leagues of three divisions,",
+                                "162 games a season, 90 feet between the bases,",
+                                "60 feet 6 inches from the rubber to home plate.",
+                                "Players, records and parks are generated."},
+                               0x2A1010))}});
+        b.push_back({"black.fsh", {one("blak", ArtCanvas(640, 480, 0))}});
+        break;
+    case 25: {
+        std::vector<ShapeEntry> credits{one("0000", page({"CREDITS"}, 0x0D1B3E)),
+                                        one("cutt", label(640, 40, "", blue))};
+        static const char *const kRoles[8] = {"DESIGN", "PROGRAM", "GRAPHICS", "SOUND",
+                                              "LEAGUE", "PHYSICS", "TESTING",  "THANKS"};
+        for (int i = 0; i < 8; ++i) {
+            char d[16], t[16];
+            std::snprintf(d, sizeof d, "d%03d", 10 * (i + 1));
+            std::snprintf(t, sizeof t, "t%03d", 10 * (i + 1));
+            credits.push_back(one(d, label(300, 36, kRoles[i], teal)));
+            credits.push_back(one(t, label(300, 24, "THE VARNOBY TEAM", blue)));
+        }
+        b.push_back({"credits.fsh", credits});
+        break;
+    }
+    case 28:
+        b.push_back({"stats1.fsh", sixarrows(20)});
+        b.push_back({"sctitle.fsh",
+                     {one("0001", label(200, 30, "SCOUTING REPORT", blue)),
+                      one("temp", label(200, 30, "PLAYER", blue))}});
+        b.push_back({"scouting.fsh", {one("scou", label(120, 60, "SCOUTING", teal))}});
+        b.push_back({"field.fsh", {one("fiel", field(200, 150))}});
+        b.push_back({"teamlogo.fsh", teamlogobank()});
+        b.push_back({"playerst.fsh", {one("plst", label(120, 30, "STATISTICS", teal))}});
+        b.push_back({"scfield.fsh", {one("fiel", field(200, 150))}});
+        break;
+    case 29:
+    case 30:
+        b.push_back({"picts.fsh",
+                     {one("pitc", label(184, 274, "PITCHING", blue)),
+                      one("batt", label(184, 274, "BATTING", teal)),
+                      one("fiel", label(184, 274, "FIELDING", green))}});
+        b.push_back({"pitreslt.fsh", {one("0002", label(320, 64, "PITCHING RESULTS", green))}});
+        b.push_back({"batreslt.fsh", {one("0002", label(320, 64, "BATTING RESULTS", green))}});
+        b.push_back({"fldreslt.fsh", {one("0002", label(320, 64, "FIELDING RESULTS", green))}});
+        b.push_back({"contrlrs.fsh", controllerbank(25)});
+        break;
+    case 31: {
+        b.push_back(
+            {"create.fsh",
+             {one("lbac", label(150, 180, "", teal)), one("rbac", label(150, 180, "", teal))}});
+        arrowset(b.back().shapes, 'd', kDown, 20);
+        arrowset(b.back().shapes, 'u', kUp, 20);
+        b.push_back({"etitle.fsh",
+                     {one("0000", label(320, 40, "NEW PLAYER", teal)),
+                      one("temp", label(320, 40, "PLAYER", teal))}});
+        std::vector<ShapeEntry> parts;
+        for (const char *t : {"head", "helm", "hedc", "armw", "armm", "armd", "hips", "sjer",
+                              "fjer", "cjer", "f2je", "c2je", "nleg", "cleg", "1cgl", "2cgl",
+                              "3cgl", "4cgl", "1bgl", "2bgl", "3bgl", "1cap", "2cap", "shoe",
+                              "1bat", "2bat", "3bat", "4bat", "hanw", "hanm", "hand"})
+            parts.push_back(one(t, label(32, 32, t, 0x8D6E63)));
+        b.push_back({"femdl.fsh", parts});
+        break;
+    }
+    case 32: {
+        b.push_back({"trade.fsh", {}});
+        fourarrows(b.back().shapes, 20);
+        b.push_back({"scouting.fsh", {one("scou", label(120, 60, "SCOUTING", teal))}});
+        b.push_back({"field.fsh", {one("fiel", field(200, 150))}});
+        b.push_back({"teamlogo.fsh", teamlogobank()});
+        b.push_back({"sctitle.fsh",
+                     {one("0001", label(200, 30, "EXPANSION DRAFT", blue)),
+                      one("temp", label(200, 30, "PLAYER", blue))}});
+        break;
+    }
+    case 33: {
+        b.push_back({"leaders.fsh", sixarrows(20)});
+        b.back().shapes.push_back(one("back", label(60, 20, "BACK", teal)));
+        break;
+    }
+    case 34: {
+        std::vector<ShapeEntry> net = sixarrows(24);
+        static const char *const kLeft3[3] = {"nr3", "fc3", "dn3"};
+        static const char *const kRight2[3] = {"nr2", "fc2", "dn2"};
+        arrowset(net, 'l', kLeft, 16, kLeft3);
+        arrowset(net, 'r', kRight, 16, kRight2);
+        net.push_back(one("baro", label(160, 12, "", 0x37474F)));
+        net.push_back(one("bary", label(160, 12, "", kAmber)));
+        b.push_back({"netset.fsh", net});
+        b.push_back({"teamlogo.fsh", teamlogobank()});
+        break;
+    }
+    case 36:
+        b.push_back({"vblogo.fsh", {one("logo", productlogo())}});
+        b.push_back({"loading.fsh", {one("load", loadingpicture())}});
+        break;
+    default: break;
+    }
+    return b;
+}
+
+// The fonts a screen archive carries.
+std::vector<const char *> screenfonts(int id) {
+    switch (id) {
+    case 1:
+    case 7:
+    case 8:
+    case 28:
+    case 32: return {"hacht24.ffn"};
+    case 2: return {"hacht18.ffn"};
+    case 19: return {"pos_x.ffn"};
+    case 34: return {"trdgot16.ffn"};
+    default: return {};
+    }
+}
+
+// The archive files of ids 1..36 (FEART's table).
+struct ArchiveName {
+    const char *name;
+    const char *folder;
+};
+const ArchiveName kArchives[36] = {
+    {"zteamsel.big", "FRONTENDPATH:"}, {"zcontsel.big", "FRONTENDPATH:"},
+    {"zepregam.big", "FRONTENDPATH:"}, {"zoptions.big", "FRONTENDPATH:"},
+    {"zamerstd.big", "FRONTENDPATH:"}, {"zslineup.big", "FRONTENDPATH:"},
+    {"zssetupe.big", "FRONTENDPATH:"}, {"zsrstnde.big", "FRONTENDPATH:"},
+    {"zdbystde.big", "FRONTENDPATH:"}, {"zdbyrslt.big", "FRONTENDPATH:"},
+    {"zdbyoptn.big", "FRONTENDPATH:"}, {"zdbypick.big", "FRONTENDPATH:"},
+    {"zseasetp.big", "FRONTENDPATH:"}, {"zseasch.big", "FRONTENDPATH:"},
+    {"zsearslt.big", "FRONTENDPATH:"}, {"zseastde.big", "FRONTENDPATH:"},
+    {"zplayoff.big", "FRONTENDPATH:"}, {"zmemcard.big", "FRONTENDPATH:"},
+    {"zchsepos.big", "FRONTENDPATH:"}, {"zlstand.big", "FRONTENDPATH:"},
+    {"ztemp.big", "FRONTENDPATH:"},    {"znewspap.big", "FRONTENDPATH:"},
+    {"ztrade.big", "FRONTENDPATH:"},   {"zlegal.big", "SUPPORTPATH:"},
+    {"zcredits.big", "SUPPORTPATH:"},  {"zmain.big", "FRONTENDPATH:"},
+    {"zstadinf.big", "FRONTENDPATH:"}, {"zstats.big", "FRONTENDPATH:"},
+    {"zpracset.big", "FRONTENDPATH:"}, {"zpracpos.big", "FRONTENDPATH:"},
+    {"zcreate.big", "FRONTENDPATH:"},  {"zexpand.big", "FRONTENDPATH:"},
+    {"zleaders.big", "FRONTENDPATH:"}, {"znetwork.big", "FRONTENDPATH:"},
+    {"zmodem.big", "FRONTENDPATH:"},   {"zovaduz.edo", "SUPPORTPATH:"},
+};
+
+bool readfile(const std::string &path, std::vector<uint8_t> &out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+} // namespace
+
+bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
+                      std::string &error) {
+    files->clear();
+    gFaceError.clear();
+
+    // The common archive.
+    ArtFile common{"FRONTENDPATH:", "zmisc.big", {}};
+    std::vector<ShapeEntry> pointer;
+    for (ShapeEntry e : pointershapes()) {
+        if (e.tag != "ptr0") continue;
+        e.tag = "mous";
+        pointer.push_back(e);
+    }
+    common.entries.push_back(bankentry({"arrow.fsh", pointer}));
+    std::vector<ShapeEntry> buttons = sixarrows(24);
+    for (size_t i = 0, n = buttons.size(); i < n; ++i) {
+        // Each button's mask: the shape's outline in white on black.
+        ArtCanvas mask(24, 24, 0);
+        mask.rect(1, 1, 22, 22, kWhite);
+        buttons.push_back(one("!" + buttons[i].tag.substr(0, 3), mask));
+    }
+    common.entries.push_back(bankentry({"button.fsh", buttons}));
+    common.entries.push_back(fontentry("trdgot18.ffn"));
+    common.entries.push_back(fontentry("trdgot16.ffn"));
+    for (const char *cards : {kCardsVsLeftFile, kCardsVsRightFile}) {
+        std::vector<uint8_t> bytes;
+        if (!readfile(dataroot + "/" + cards, bytes)) {
+            error = std::string("the lineup cards ") + cards + " are not in " + dataroot;
+            return false;
+        }
+        common.entries.push_back({cards, bytes, DataKind::raw});
+    }
+    const char *const bands[3] = {"dykblue.fsh", "dykteal.fsh", "dykgreen.fsh"};
+    for (int s = 0; s < 3; ++s)
+        common.entries.push_back(bankentry({bands[s], bandbank(s)}));
+    std::vector<ShapeEntry> grid;
+    for (int i = 0; i < 3; ++i) {
+        ArtCanvas c(300 - 60 * i, 60, 0x0B3D0B);
+        c.frame(0, 0, c.width(), 60, 2, 0x8D6E63);
+        for (int k = 1; k < 10; ++k)
+            c.rect(k * c.width() / 10, 0, 1, 60, 0x8D6E63);
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%04d", i);
+        grid.push_back(one(tag, c));
+    }
+    common.entries.push_back(bankentry({"scoregri.fsh", grid}));
+    std::vector<ShapeEntry> arrows;
+    fourarrows(arrows, 24);
+    common.entries.push_back(bankentry({"arrows.fsh", arrows}));
+    ArtCanvas thumb(12, 20);
+    panel(thumb, 0, 0, 12, 20, 0xB0BEC5);
+    ArtCanvas red(10, 10, 0), yellow(10, 10, 0);
+    red.disc(5, 5, 4.5, 0xE53935);
+    yellow.disc(5, 5, 4.5, 0xFDD835);
+    common.entries.push_back(
+        bankentry({"sliders.fsh", {one("sred", red), one("syel", yellow), one("thmb", thumb)}}));
+    ArtCanvas ball(16, 16);
+    ball.baseball(8, 8, 7.5);
+    common.entries.push_back(bankentry({"misc.fsh", {one("ball", ball)}}));
+    files->push_back(std::move(common));
+
+    // The screen archives.
+    for (int id = 1; id <= 36; ++id) {
+        ArtFile f{kArchives[id - 1].folder, kArchives[id - 1].name, {}};
+        for (const Bank &bank : screenbanks(id))
+            f.entries.push_back(bankentry(bank));
+        if (*kTitles[id - 1])
+            f.entries.push_back(bankentry({"title.fsh", titlebank(kTitles[id - 1])}));
+        for (const char *name : screenfonts(id))
+            f.entries.push_back(fontentry(name));
+        files->push_back(std::move(f));
+    }
+
+    // The archives of the front-end folder that screens load by name.
+    files->push_back(
+        {"FRONTENDPATH:", "zlogos.big", {bankentry({"logos.fsh", logobank(240, 160)})}});
+    ArtFile backgrounds{"FRONTENDPATH:", "zcontbac.big", {}};
+    static const char *const kBackCodes[33] = {"00", "01", "02", "03", "31", "04", "05", "06", "07",
+                                               "08", "09", "10", "11", "12", "13", "14", "15", "16",
+                                               "17", "30", "18", "19", "20", "21", "22", "23", "24",
+                                               "25", "26", "27", "29", "28", "32"};
+    for (int team = 0; team < 33; ++team) {
+        const FEClub &club = FE_Club(team);
+        ArtCanvas c(200, 220);
+        c.gradient(0, 0, 200, 220, club.primary, shade(club.primary, 0.5));
+        c.rect(0, 0, 200, 6, club.secondary);
+        caption(c, club.city, 100, 190, 190, 20, club.secondary);
+        backgrounds.entries.push_back(
+            bankentry({std::string(kBackCodes[team]) + "bb.fsh", {one("0000", c)}}));
+    }
+    files->push_back(std::move(backgrounds));
+    ArtFile stadiums{"FRONTENDPATH:", "zsinf.big", {}};
+    for (int s = 0; s < 34; ++s) {
+        std::vector<ShapeEntry> pictures;
+        const char *const tags[5] = {"1pic", "2pic", "3pic", "4pic", "5pic"};
+        for (int k = 0; k < 5; ++k) {
+            ArtCanvas c = park(s, 0.2 * k, 160, 120);
+            if (k == 0) caption(c, FE_StadiumName(s), 80, 100, 150, 13, kWhite);
+            pictures.push_back(one(tags[k], c));
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d.fsh", 10 * s);
+        stadiums.entries.push_back(bankentry({name, pictures}));
+    }
+    files->push_back(std::move(stadiums));
+    files->push_back({"FRONTENDPATH:",
+                      "zawd_wsr.big",
+                      {bankentry({"awd_wsr.fsh",
+                                  {one("3PSX", label(200, 60, "SERIES MVP", kAmber)),
+                                   one("2PSX", label(200, 60, "CHAMPIONS", kAmber))}})}});
+    files->push_back({"FRONTENDPATH:",
+                      "zawd_reg.big",
+                      {bankentry({"awd_reg.fsh",
+                                  {one("ALVP", label(200, 60, "MOST VALUABLE", kAmber)),
+                                   one("PSX1", label(200, 60, "BEST PITCHER", kAmber))}})}});
+    ArtFile scoutfield{"FRONTENDPATH:", "zsrfield.fsh", {}, false};
+    scoutfield.entries.push_back(bankentry({"zsrfield.fsh", {one("fiel", field(240, 180))}}));
+    files->push_back(std::move(scoutfield));
+
+    if (!gFaceError.empty()) {
+        error = gFaceError;
+        return false;
+    }
+    // Every bank and font read back with the program's own checks.
+    for (const ArtFile &f : *files)
+        for (const ArchiveEntry &e : f.entries) {
+            const std::string &n = e.name;
+            const std::string ext = n.size() > 4 ? n.substr(n.size() - 4) : "";
+            const bool sound =
+                ext == ".fsh"   ? validateshapebank(e.data.data(), e.data.size(), 0) != 0
+                : ext == ".ffn" ? validatefont(reinterpret_cast<const font *>(e.data.data()),
+                                               e.data.size(), 0) != 0
+                                : true;
+            if (!sound) {
+                error = f.name + ": " + n + " does not pass the program's check";
+                return false;
+            }
+        }
+    return true;
+}
+
+bool writefrontendart(const std::string &root, std::string &error) {
+    std::vector<ArtFile> files;
+    if (!buildfrontendart(installfolder(root, "DATAPATH:"), &files, error)) return false;
+    for (const ArtFile &f : files) {
+        const std::string path = installfolder(root, f.folder) + "/" + f.name;
+        if (!f.archive) {
+            if (!writedatafile(path, f.entries[0].data, DataKind::raw, error)) return false;
+            continue;
+        }
+        std::vector<uint8_t> image;
+        if (!buildarchive(ArchiveForm::bigf, f.entries, image, error)) {
+            error = f.name + ": " + error;
+            return false;
+        }
+        if (!writedatafile(path, image, DataKind::archive, error)) return false;
+    }
+    return true;
+}
