@@ -76,6 +76,13 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.animSetScaled = ANIM_SetSeqScaled;
     gPlayHooks.animQueue = ANIM_SetSpeed;
     gPlayHooks.seqTravel = ANIM_SeqTravelAtHeading;
+    gPlayHooks.crowd = CROWD_AddExcitement;
+    gPlayHooks.padQuery = PAD_Query;
+    gPlayHooks.padBase = PAD_Base;
+    gPlayHooks.padFigureBase = PAD_FigureBase;
+    gPlayHooks.padFigureAction = PAD_FigureActionState;
+    gPlayHooks.releaseFigure = CTRL_ReleaseFigure;
+    gPlayHooks.gameOver = FLOW_IsGameOver;
 }
 
 void GAME_TimerTick() {

@@ -51,3 +51,31 @@ void PLAY_SeqTravel(int32_t sequence, int32_t heading, int32_t scale, int32_t *x
     if (y) *y = 0;
     if (z) *z = 0;
 }
+int32_t PLAY_SeqTiming(int32_t sequence, int32_t *travel, int32_t *rate, int32_t *frames) {
+    *travel = *rate = *frames = 0;
+    return gPlayHooks.seqTiming ? gPlayHooks.seqTiming(sequence, travel, rate, frames) : 0;
+}
+void PLAY_Crowd(int32_t amount, int32_t sideRule, int32_t mode) {
+    if (gPlayHooks.crowd) gPlayHooks.crowd(amount, sideRule, mode);
+}
+int32_t PLAY_PadQuery(const PadRecord *pad, int32_t family, int32_t action) {
+    return pad && gPlayHooks.padQuery ? gPlayHooks.padQuery(pad, family, action) : 0;
+}
+int32_t PLAY_PadBase(const PadRecord *pad) {
+    return pad && gPlayHooks.padBase ? gPlayHooks.padBase(pad) : 15;
+}
+int32_t PLAY_PadFigureBase(const FieldPlayer *figure) {
+    return figure && gPlayHooks.padFigureBase ? gPlayHooks.padFigureBase(figure) : 15;
+}
+int32_t PLAY_PadFigureAction(const FieldPlayer *figure) {
+    return figure && gPlayHooks.padFigureAction ? gPlayHooks.padFigureAction(figure) : 0;
+}
+void PLAY_ReleaseFigure(FieldPlayer *figure) {
+    if (figure && gPlayHooks.releaseFigure) gPlayHooks.releaseFigure(figure);
+}
+int32_t PLAY_GameOver() {
+    return gPlayHooks.gameOver ? gPlayHooks.gameOver() : 0;
+}
+void PLAY_InjuryRoll(FieldPlayer *figure, int32_t severity) {
+    if (figure && gPlayHooks.injuryRoll) gPlayHooks.injuryRoll(figure, severity);
+}

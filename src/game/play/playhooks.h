@@ -2,8 +2,8 @@
 //
 // The play code stands below the presentation, the in-game interface and game flow, so it does
 // not call them by name: game flow fills this table with their functions when it sets a game
-// up. An empty entry does nothing and answers 0 (the play code's own tests run it that way or
-// install recorders). New entries go here as the play code needs them.
+// up. An empty entry does nothing and answers 0, a base 15 (the play code's own tests run it
+// that way or install recorders). New entries go here as the play code needs them.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 struct FigureHead;
 struct FieldPlayer;
 struct FieldPoint;
+struct PadRecord;
 
 struct PlayHooks {
     // The presentation: start a sequence on a figure (heading 1024 keeps the heading, a
@@ -40,6 +41,22 @@ struct PlayHooks {
     void (*animQueue)(FigureHead *figure, int32_t sequence, int32_t heading, int32_t factor);
     void (*seqTravel)(int32_t sequence, int32_t heading, int32_t scale, int32_t *x, int32_t *y,
                       int32_t *z, int32_t mirror);
+    // A sequence's timing: its forward travel over one whole pass in quarter units, its frames
+    // a second x 10 and its frame count (the answer 0: no such sequence); the crowd's
+    // excitement.
+    int32_t (*seqTiming)(int32_t sequence, int32_t *travel, int32_t *rate, int32_t *frames);
+    void (*crowd)(int32_t amount, int32_t sideRule, int32_t mode);
+    // Game flow, for the runners: a pad's action test (family, action), the base its stick
+    // points at and a figure's (0..3, 15 none), a figure's action state (2 newly pressed);
+    // hand a figure back to the computer; whether the game is decided; the injury rolls of
+    // live play (severity 0 the plain roll, 1 the roll with severity).
+    int32_t (*padQuery)(const PadRecord *pad, int32_t family, int32_t action);
+    int32_t (*padBase)(const PadRecord *pad);
+    int32_t (*padFigureBase)(const FieldPlayer *figure);
+    int32_t (*padFigureAction)(const FieldPlayer *figure);
+    void (*releaseFigure)(FieldPlayer *figure);
+    int32_t (*gameOver)();
+    void (*injuryRoll)(FieldPlayer *figure, int32_t severity);
 };
 extern PlayHooks gPlayHooks;
 
@@ -61,3 +78,12 @@ void PLAY_AnimQueue(FigureHead *figure, int32_t sequence, int32_t heading, int32
 // Without the presentation the travel is 0.
 void PLAY_SeqTravel(int32_t sequence, int32_t heading, int32_t scale, int32_t *x, int32_t *y,
                     int32_t *z, int32_t mirror);
+int32_t PLAY_SeqTiming(int32_t sequence, int32_t *travel, int32_t *rate, int32_t *frames);
+void PLAY_Crowd(int32_t amount, int32_t sideRule = 0, int32_t mode = 0);
+int32_t PLAY_PadQuery(const PadRecord *pad, int32_t family, int32_t action);
+int32_t PLAY_PadBase(const PadRecord *pad);
+int32_t PLAY_PadFigureBase(const FieldPlayer *figure);
+int32_t PLAY_PadFigureAction(const FieldPlayer *figure);
+void PLAY_ReleaseFigure(FieldPlayer *figure);
+int32_t PLAY_GameOver();
+void PLAY_InjuryRoll(FieldPlayer *figure, int32_t severity);
