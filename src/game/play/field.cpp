@@ -76,14 +76,15 @@ int32_t FIELD_HeadingTo(const FieldPoint &from, const FieldPoint &to) {
     return iatan2(-(to.x - from.x), to.z - from.z) & 1023;
 }
 
+bool FIELD_OnBase(const FigureHead *figure, int32_t base) {
+    if (!figure || base < 0 || base > 4) return false;
+    const FieldPoint &p = FIELD_BasePoint(base);
+    return std::abs(figure->posX - p.x) <= kBaseReach && std::abs(figure->posZ - p.z) <= kBaseReach;
+}
+
 int32_t FIELD_BaseAt(const FigureHead *figure) {
-    if (!figure) return BASE_NONE;
-    for (int base = 1; base <= 4; ++base) {
-        const FieldPoint &p = FIELD_BasePoint(base);
-        if (std::abs(figure->posX - p.x) <= kBaseReach &&
-            std::abs(figure->posZ - p.z) <= kBaseReach)
-            return base;
-    }
+    for (int base = 1; base <= 4; ++base)
+        if (FIELD_OnBase(figure, base)) return base;
     return BASE_NONE;
 }
 

@@ -39,6 +39,8 @@ int32_t FIELD_HeadingTo(const FieldPoint &from, const FieldPoint &to);
 // The first of bases 1, 2, 3, 4 whose point lies within 40 units of the figure in both x and
 // z; 15 for none or a null figure. Home is reported as 4, never 0.
 int32_t FIELD_BaseAt(const FigureHead *figure);
+// The same square test for one base 0..4; false for any other number.
+bool FIELD_OnBase(const FigureHead *figure, int32_t base);
 // The fielding side's fielder nearest to the point (2D length), skipping pad-controlled ones
 // when asked; the fielding side's slot 0 when none is nearer than 15,984.
 FieldPlayer *PLAY_NearestFielder(const FieldPoint &point, int32_t skipPadControlled);

@@ -3,6 +3,7 @@
 #include "game/play/field.h"
 #include "game/play/fielding.h"
 #include "game/play/matchstate.h"
+#include "game/play/movement.h"
 #include "game/play/runner.h"
 
 void PLAY_SetRunnerAggression(FieldPlayer *figure) {
@@ -91,7 +92,27 @@ void PLAY_SetStep(FigureHead *figure, FigureStepFn fn, int32_t arg) {
 // Every step callback a figure can hold between steps, by its stored number. New callbacks
 // go at the end: the numbers are part of the stored game.
 static const FigureStepFn kStepTable[] = {
-    nullptr, UMP_OutStep, UMP_SafeStep, RUNNER_WaitStep, FIELD_ReleaseThrow,
+    nullptr,                   // 0
+    UMP_OutStep,               // 1
+    UMP_SafeStep,              // 2
+    RUNNER_WaitStep,           // 3
+    FIELD_ReleaseThrow,        // 4
+    PLAY_StepToDugout,         // 5
+    PLAY_StepRetiredToDugout,  // 6
+    PLAY_StepBatterOut,        // 7
+    PLAY_StepBatterOffToFirst, // 8
+    PLAY_StepBatterStands,     // 9
+    PLAY_StepBatterForced,     // 10
+    RUNNER_RunStep,            // 11
+    PLAY_StepFaceThrowBase,    // 12
+    PLAY_StepCatcherCrouch,    // 13
+    PLAY_StepCatcherStance,    // 14
+    PLAY_StepPitcherToRubber,  // 15
+    PLAY_StepPitcherSet,       // 16
+    PLAY_StepPitcherSetEntry,  // 17
+    PLAY_StepRelease,          // 18
+    RUNNER_StandStep,          // 19
+    RUNNER_ArriveStep,         // 20
 };
 constexpr int32_t kStepCount = int32_t(sizeof kStepTable / sizeof kStepTable[0]);
 

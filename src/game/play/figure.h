@@ -204,6 +204,9 @@ inline int FIG_Side(const FieldPlayer *f) {
 inline int FIG_RosterSlot(const FieldPlayer *f) {
     return int(f->idWord & ID_SLOTMASK);
 }
+inline FieldPoint FIG_Position(const FigureHead *f) {
+    return FieldPoint{f->posX, f->posY, f->posZ};
+}
 // The identity the statistics code names a figure by (bits 0-4 slot, bit 5 side), -1 for none.
 inline int FIG_StatsId(const FieldPlayer *f) {
     return f ? int(f->idWord & (ID_SLOTMASK | ID_SIDE)) : -1;

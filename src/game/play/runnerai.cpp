@@ -1,0 +1,694 @@
+// The computer's runners: once a frame every runner no pad drives weighs his ticks to the next
+// base and back against the defence's ticks to get the ball there, and goes, holds, leans or
+// returns. A decision takes effect only once it has come out the same on `needed` frames in a
+// row, so a runner does not dither on a close call.
+#include "game/play/runner.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "game/play/fielding.h"
+#include "game/play/gamerand.h"
+#include "game/play/matchstate.h"
+#include "game/play/movement.h"
+#include "game/play/playhooks.h"
+#include "game/play/runnerbits.h"
+#include "lib/sys/fixmath.h"
+
+RunnerAiState gRunnerAi;
+
+// By aggressiveness 0, 1, 2.
+const RunnerMargins kRunnerMargins[3] = {
+    {50, -28, 50, 30, -40, 30, 20, 20, 15, 40, 75, 75, 140, 9, -15, -20, -30},
+    {50, -18, 65, 50, -26, 45, 30, 20, 15, 40, 75, 75, 140, 18, -14, -23, -32},
+    {60, -8, 80, 70, -9, 60, 50, 20, 15, 40, 75, 75, 140, 24, 5, -2, -12},
+};
+
+namespace {
+
+// Decision codes.
+enum : int32_t {
+    DECIDE_NONE = 0,
+    DECIDE_STOP = 1,
+    DECIDE_GO = 2,
+    DECIDE_BACK = 3,
+    DECIDE_FORCED = 4,
+    DECIDE_LEANON = 5,
+    DECIDE_LEANBACK = 6,
+};
+
+constexpr int32_t kBaseReach = 40;
+constexpr int32_t kNoGap = 16000;
+constexpr int32_t kFrameLimit = 600;
+constexpr int32_t kPhaseSwingAway = 12;
+constexpr int32_t kPhaseBallIsLoose = 17;
+constexpr int32_t kSeqStopTurn = 40;
+
+// Pad actions of the runner family (3) and the batter's (5).
+constexpr int32_t kFamilyRunner = 3;
+constexpr int32_t kFamilyBatter = 5;
+enum : int32_t {
+    ACT_DIVE = 56,
+    ACT_SLIDE = 57,
+    ACT_ALLON = 71,
+    ACT_ALLBACK = 72,
+    ACT_BASEON = 73,
+    ACT_BASEBACK = 74,
+    ACT_ON = 75,
+    ACT_BACK = 76,
+};
+
+const RunnerMargins &Margins() {
+    const uint8_t l = gMatch.play.aggressiveness;
+    return kRunnerMargins[l < 3 ? l : 1];
+}
+
+int32_t Aggressiveness() {
+    const uint8_t l = gMatch.play.aggressiveness;
+    return l < 3 ? l : 1;
+}
+
+bool Slid(const FieldPlayer *r) {
+    return (r->idWord & ID_SLID) != 0;
+}
+bool Dived(const FieldPlayer *r) {
+    return (r->idWord & ID_DIVED) != 0;
+}
+bool InPlay(const FieldPlayer *r) {
+    return r && RunnerActive(r) && !RunnerRetired(r) && r->moveMode != kRunnerDugout;
+}
+
+// 1 running on, -1 running back, 0 standing.
+int32_t Direction(const FieldPlayer *r) {
+    if (!r->moving) return 0;
+    return r->moveMode > r->curBase ? 1 : -1;
+}
+
+RunnerVerdict Verdict(int32_t decision, int32_t style, int32_t needed, bool restart = false) {
+    return RunnerVerdict{decision, style, needed, restart};
+}
+
+void Apply(int slot, const RunnerVerdict &v) {
+    gRunnerAi.decision[slot] = v.decision;
+    gRunnerAi.style[slot] = v.style;
+    gRunnerAi.needed[slot] = v.needed;
+    if (v.restart) gRunnerAi.frameCount = 0;
+}
+
+RunnerTimes TimesOf(int slot, int32_t base) {
+    const RunnerAiState &ai = gRunnerAi;
+    const int32_t b = base < 0 ? 0 : base > 3 ? 3 : base;
+    return RunnerTimes{ai.defTicks[b],          ai.defTicks[b + 1],  ai.defReachTicks[b],
+                       ai.defReachTicks[b + 1], ai.runOnTicks[slot], ai.runBackTicks[slot],
+                       ai.pathTicks[slot],      ai.gapTicks[slot]};
+}
+
+bool NextFree(const FieldPlayer *r, int32_t base) {
+    const FieldPlayer *claim = base + 1 <= kRunnerHome ? gMatch.baseClaims[base + 1] : nullptr;
+    return !claim || claim == r;
+}
+
+// ---- orders of the batting side's pads --------------------------------------------------
+
+void TakeOrder(int32_t action, int32_t base) {
+    RunnerAiState &ai = gRunnerAi;
+    switch (action) {
+    case ACT_ALLON: ai.padAll = 1; break;
+    case ACT_ALLBACK: ai.padAll = 2; break;
+    case ACT_BASEON:
+        // The base he is to reach names the runner: second the runner from first, and so on.
+        if (base == 2 || base == 3)
+            ai.padBase[base - 1] = 1;
+        else if (base == 0)
+            ai.padBase[3] = 1;
+        break;
+    case ACT_BASEBACK:
+        if (base >= 1 && base <= 3) ai.padBase[base] = 2;
+        break;
+    default: break;
+    }
+}
+
+void ReadOrders(const PadRecord *pad, int32_t family, int32_t base) {
+    for (int32_t action : {ACT_ALLON, ACT_ALLBACK, ACT_BASEON, ACT_BASEBACK})
+        if (PLAY_PadQuery(pad, family, action)) TakeOrder(action, base);
+}
+
+void GatherOrders() {
+    const uint8_t batting = gMatch.battingSideNo ? 1 : 0;
+    for (int i = 0; i < PADCOUNT; ++i) {
+        if (gMatch.stats.padSide[i] != batting) continue;
+        const PadRecord *pad = &gMatch.pads[i];
+        ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
+    }
+    if (FieldPlayer *side = gMatch.battingSide) {
+        for (int slot = 0; slot < kSideSlots; ++slot) {
+            const FieldPlayer *f = &side[slot];
+            if (!f->pad) continue;
+            const int32_t family = f == gMatch.figBatter ? kFamilyBatter : kFamilyRunner;
+            ReadOrders(f->pad, family, PLAY_PadFigureBase(f));
+        }
+    }
+}
+
+// ---- one runner ---------------------------------------------------------------------------
+
+void ReturnBaseByBase(int slot, FieldPlayer *r) {
+    r->idWord |= ID_ACTIVE;
+    if ((r->moveMode == slot && r->moving) || r->animSeq == kSeqStopTurn) return;
+    if (r->moveMode > kRunnerHome) {
+        r->moving = 0;
+        r->figFlags &= ~FIGFLAG_HELD;
+    }
+    int32_t b = r->curBase;
+    if (b > slot && r->curBase == r->moveMode && !r->moving) --b;
+    if (b > kRunnerHome) b = kRunnerHome;
+    r->curBase = uint8_t(b);
+    RUNNER_Send(r, b, RUNMODE_NORMAL);
+}
+
+void FollowPad(FieldPlayer *r) {
+    const PadRecord *pad = r->pad;
+    const int32_t b = r->curBase;
+    const bool on =
+        PLAY_PadQuery(pad, kFamilyRunner, ACT_ALLON) || PLAY_PadQuery(pad, kFamilyRunner, ACT_ON);
+    const bool back = PLAY_PadQuery(pad, kFamilyRunner, ACT_ALLBACK) ||
+                      PLAY_PadQuery(pad, kFamilyRunner, ACT_BACK);
+    if (!gMatch.play.stealFlag) {
+        if (b < 1 || b > 3) return;
+        if (on)
+            RUNNER_LeadStep(r);
+        else if (back)
+            RUNNER_LeadStepBack(r);
+        return;
+    }
+    if (PLAY_PadFigureAction(r) == 2) r->boostTicks = 15;
+    if (b == 0 && r->moveMode == 1 && PLAY_PadQuery(pad, kFamilyRunner, ACT_SLIDE)) RUNNER_Slide(r);
+    if (b < 1 || b > 3) return;
+    if (on || back) r->idWord |= ID_ORDERED;
+    if (PLAY_PadQuery(pad, kFamilyRunner, ACT_SLIDE)) {
+        RUNNER_Slide(r);
+    } else if (PLAY_PadQuery(pad, kFamilyRunner, ACT_BACK) && RunnerLeadCount(r) != 0) {
+        RUNNER_DiveBack(r);
+    } else if (PLAY_PadQuery(pad, kFamilyRunner, ACT_DIVE)) {
+        RUNNER_Dive(r);
+    } else if (on) {
+        RUNNER_Send(r, b + 1, RUNMODE_NORMAL);
+        if (gMatch.phaseNumber == kPhaseSwingAway) {
+            r->playFlags |= PF_MARKED;
+            r->idWord = (r->idWord & ~ID_PADBREAKMASK) | (2u << ID_PADBREAKSHIFT);
+        }
+    } else if (back) {
+        int32_t base = b;
+        if (FIELD_OnBase(r, base) && base > r->figWork6) --base;
+        r->curBase = uint8_t(base);
+        RUNNER_Send(r, base, RUNMODE_NORMAL);
+    }
+}
+
+// The side's orders reach a computer runner on first, second or third.
+void ObeyOrders(int slot, FieldPlayer *r) {
+    RunnerAiState &ai = gRunnerAi;
+    const int32_t b = r->curBase;
+    const bool leadoff = gMatch.runPhase == RUNPHASE_LEADOFF;
+    if (ai.padAll == 1 || ai.padBase[b] == 1) {
+        if (leadoff) {
+            if (RunnerLeadCount(r) <= 6) RUNNER_LeadStep(r);
+            return;
+        }
+        ai.decision[slot] = DECIDE_GO;
+        r->idWord |= ID_ORDERED;
+        if (gMatch.runPhase == RUNPHASE_STEAL) r->playFlags |= PF_MARKED;
+    } else if (ai.padAll == 2 || ai.padBase[b] == 2) {
+        if (leadoff) {
+            if (RunnerLeadCount(r) != 0) RUNNER_LeadStepBack(r);
+            return;
+        }
+        // Back to the base he tagged up from, one base at a time.
+        if (FIELD_OnBase(r, b) && b > r->figWork6) r->curBase = uint8_t(b - 1);
+        ai.decision[slot] = DECIDE_BACK;
+        r->idWord |= ID_ORDERED;
+        if (gMatch.runPhase == RUNPHASE_STEAL) r->playFlags &= ~PF_MARKED;
+    }
+}
+
+void ComputerDecides(int slot, FieldPlayer *r) {
+    RunnerAiState &ai = gRunnerAi;
+    if (ai.frameCount > kFrameLimit) Apply(slot, Verdict(DECIDE_BACK, 1, 3));
+    switch (gMatch.runPhase) {
+    case RUNPHASE_LEADOFF: RUNNER_LeadoffDecide(slot, r); break;
+    case RUNPHASE_STEAL: RUNNER_StealDecide(slot, r); break;
+    case RUNPHASE_PICKOFF: RUNNER_PickoffDecide(slot, r); break;
+    case RUNPHASE_RUNFREE: RUNNER_RunFreeDecide(slot, r); break;
+    case RUNPHASE_IDLE: Apply(slot, Verdict(DECIDE_BACK, 0, 0)); break;
+    default: break;
+    }
+}
+
+void DecideOne(int slot, FieldPlayer *r) {
+    if (!gMatch.play.flyBall && !RunnerBack(r))
+        r->figWork6 = uint8_t(r->curBase == 0 ? 1 : r->curBase);
+    if (RunnerBack(r)) {
+        ReturnBaseByBase(slot, r);
+        return;
+    }
+    if (r->pad) {
+        FollowPad(r);
+        return;
+    }
+    const int32_t b = r->curBase;
+    const bool onBase = b >= 1 && b <= 3;
+    if (onBase && gMatch.runPhase != RUNPHASE_IDLE) ObeyOrders(slot, r);
+    if ((r->idWord & ID_ORDERED) || r->delayTicks != 0 || !onBase) return;
+    ComputerDecides(slot, r);
+}
+
+// ---- spacing, carrying out, passing -------------------------------------------------------
+
+void KeepSpacing() {
+    RunnerAiState &ai = gRunnerAi;
+    for (int i = 0; i < 4; ++i) {
+        FieldPlayer *r = RunnerSlot(i);
+        if (!r || RunnerLocked(r) || !RunnerActive(r) || RunnerRetired(r) || RunnerBack(r) ||
+            r->moveMode == kRunnerDugout || r->pad || r->delayTicks != 0 || RunnerForced(r) ||
+            ai.decision[i] == DECIDE_FORCED)
+            continue;
+        int32_t gapAhead = 5000, dirAhead = 0;
+        for (int j = i + 1; j < 4; ++j) {
+            const FieldPlayer *o = RunnerSlot(j);
+            if (!o || !RunnerActive(o) || RunnerRetired(o)) continue;
+            gapAhead = ai.gapTicks[i];
+            dirAhead = Direction(o);
+            break;
+        }
+        int32_t gapBehind = 4000, dirBehind = 0;
+        for (int j = i - 1; j >= 0; --j) {
+            const FieldPlayer *o = RunnerSlot(j);
+            if (!o || !RunnerActive(o) || RunnerRetired(o)) continue;
+            if (!(o == gMatch.figBatter && ai.tagUpPlay)) {
+                gapBehind = ai.gapTicks[j];
+                dirBehind = Direction(o);
+            }
+            break;
+        }
+        const int32_t dir = Direction(r);
+        if (dir < 0 && gapBehind < 50) Apply(i, Verdict(DECIDE_STOP, 1, 1));
+        if (dir > 0 && gapAhead < 50) Apply(i, Verdict(DECIDE_STOP, 1, 1));
+        if (dirBehind == 1 && gapBehind < 40) Apply(i, Verdict(DECIDE_GO, 1, 1));
+        if (dirAhead == -1 && gapAhead < 40 && !FIELD_OnBase(r, r->curBase))
+            Apply(i, Verdict(DECIDE_BACK, 1, 1));
+    }
+}
+
+void FinishGoing(int slot, FieldPlayer *r) {
+    const RunnerMargins &m = Margins();
+    const int32_t b = r->curBase;
+    const int32_t reach = gRunnerAi.defReachTicks[b + 1];
+    const int32_t ticks = gRunnerAi.runOnTicks[slot];
+    switch (gRunnerAi.style[slot]) {
+    case 1:
+        if (!Slid(r) && ticks > reach - m.slide)
+            RUNNER_Slide(r);
+        else if (!Dived(r) && ticks > reach - m.dive)
+            RUNNER_Dive(r);
+        break;
+    case 2:
+        if (!Slid(r) && ticks > reach - m.dive)
+            RUNNER_Slide(r);
+        else if (!Dived(r))
+            RUNNER_Dive(r);
+        break;
+    default: break;
+    }
+}
+
+void FinishReturning(int slot, FieldPlayer *r) {
+    if (Slid(r)) return;
+    const int32_t b = r->curBase;
+    switch (gRunnerAi.style[slot]) {
+    case 1:
+        if (gRunnerAi.runBackTicks[slot] > gRunnerAi.defReachTicks[b] - Margins().slideBack)
+            RUNNER_Slide(r);
+        break;
+    case 2: RUNNER_Slide(r); break;
+    case 3: RUNNER_LateSlide(r); break;
+    default: break;
+    }
+}
+
+void CarryOut() {
+    for (int i = 0; i < 4; ++i) {
+        FieldPlayer *r = RunnerSlot(i);
+        if (!r || r->pad || RunnerLocked(r) || gRunnerAi.decision[i] == DECIDE_NONE) continue;
+        if (!RUNNER_DecisionDue(i)) continue;
+        const int32_t b = r->curBase;
+        if (b >= kRunnerHome) continue; // scored: nothing left to decide
+        switch (gRunnerAi.decision[i]) {
+        case DECIDE_STOP: RUNNER_MayTurn(r); break;
+        case DECIDE_GO:
+        case DECIDE_FORCED:
+            RUNNER_Send(r, b + 1, RUNMODE_NORMAL);
+            FinishGoing(i, r);
+            break;
+        case DECIDE_BACK:
+            RUNNER_Send(r, b, RUNMODE_NORMAL);
+            FinishReturning(i, r);
+            break;
+        case DECIDE_LEANON:
+            if (!FIELD_OnBase(r, b)) RUNNER_LeanOn(r);
+            break;
+        case DECIDE_LEANBACK:
+            if (!FIELD_OnBase(r, b)) RUNNER_LeanBack(r);
+            break;
+        default: break;
+        }
+    }
+}
+
+bool PassingCandidate(const FieldPlayer *r) {
+    return r && RunnerActive(r) && !RunnerRetired(r) && r->curBase >= 1 && r->curBase <= 3;
+}
+
+// r has run past p on the path: with a pad in the play and r off both bases he is out;
+// otherwise he waits at p's back.
+void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
+    const int32_t b = r->curBase;
+    if ((r->pad || p->pad) && !FIELD_OnBase(r, b) && !FIELD_OnBase(r, b + 1)) {
+        UMP_BaseCall(called, called->moveMode, 0);
+        RUNNER_Retire(called);
+        return;
+    }
+    ++r->moving;
+    r->posX = p->posX;
+    r->posY = p->posY;
+    r->posZ = p->posZ;
+    r->posFx = p->posX << 16;
+    r->posFy = p->posY << 16;
+    r->posFz = p->posZ << 16;
+}
+
+void NoPassing() {
+    FieldPlayer *ahead = nullptr;
+    for (int i = 3; i >= 0; --i) {
+        FieldPlayer *r = RunnerSlot(i);
+        if (!PassingCandidate(r)) continue;
+        if (ahead && r->moveMode > r->curBase && RUNNER_PathCovered(r) > RUNNER_PathCovered(ahead))
+            Overtaken(r, ahead, r);
+        ahead = r;
+    }
+    FieldPlayer *behind = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        FieldPlayer *r = RunnerSlot(i);
+        if (!PassingCandidate(r)) continue;
+        if (behind && r->moveMode <= r->curBase &&
+            RUNNER_PathCovered(r) < RUNNER_PathCovered(behind))
+            Overtaken(r, behind, behind);
+        behind = r;
+    }
+}
+
+void TagUpMark() {
+    if (!gMatch.play.stealFlag || gMatch.caughtFly == 0 || (gMatch.caughtFly & 0x80) ||
+        gMatch.outs >= 3)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        const FieldPlayer *r = RunnerSlot(i);
+        if (!r) continue;
+        const int32_t b = r->curBase;
+        if (r->figWork7 != b || r->moveMode != b + 1 || b > kRunnerHome) continue;
+        const FieldPoint &p = FIELD_BasePoint(b);
+        if (vectorlength2d(r->posX - p.x, r->posZ - p.z) < 8) {
+            gMatch.caughtFly |= 0x80;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// ---- the rules ------------------------------------------------------------------------------
+
+RunnerVerdict RUNNER_TagUpRule(const RunnerTimes &t, int32_t aggressiveness, bool isBatter,
+                               bool baseTaken, bool nextFree, bool runsOn) {
+    const RunnerMargins &m = kRunnerMargins[aggressiveness];
+    const int32_t q = runsOn ? 0 : m.turnPenalty;
+    const int32_t back = t.defBack - t.runBack;
+    const int32_t path = t.defNext - t.path;
+    if (isBatter && baseTaken) return Verdict(DECIDE_BACK, 1, 0, true);
+    if (path > m.tagGo && nextFree && !isBatter) return Verdict(DECIDE_BACK, 1, 3, true);
+    if (t.defBack < 40) return Verdict(DECIDE_BACK, 1, 3, true);
+    if (back > m.tagOff + q && t.runOn > m.minRun) return Verdict(DECIDE_GO, 1, 3, true);
+    if (back > m.tagHold + m.band && t.runOn > m.minRun) return Verdict(DECIDE_LEANON, 1, 1, true);
+    if (back > m.tagHold - m.band) return Verdict(DECIDE_STOP, 1, 1, true);
+    return Verdict(DECIDE_BACK, 0, 3, true);
+}
+
+RunnerVerdict RUNNER_FreeRunRule(const RunnerTimes &t, int32_t aggressiveness, int32_t base,
+                                 bool holdAll, bool nextFree, bool runsOn) {
+    const RunnerMargins &m = kRunnerMargins[aggressiveness];
+    const int32_t q = runsOn ? 0 : m.turnPenalty;
+    const int32_t back = t.reachBack - t.runBack;
+    const int32_t on = t.reachNext - t.runOn;
+    int32_t threshold = m.claim;
+    if (base == 2) threshold -= 14;
+    if (base == 3) threshold -= 22;
+    if (on < 20)
+        threshold -= 15;
+    else if (on < 40)
+        threshold -= 10;
+    RunnerVerdict v;
+    if (on > threshold && nextFree)
+        v = Verdict(DECIDE_GO, 1, 3, true);
+    else if (holdAll)
+        v = Verdict(DECIDE_BACK, 1, 3);
+    else if (back > m.freeGo + q)
+        v = Verdict(DECIDE_GO, 1, 3, true);
+    else if (back > m.freeLean)
+        v = Verdict(DECIDE_LEANON, 1, 2);
+    else if (back > m.freeLean - m.band)
+        v = Verdict(DECIDE_STOP, 1, 1);
+    else if (back > -m.back)
+        v = Verdict(DECIDE_BACK, 1, 3);
+    else if ((t.runOn <= 40 || t.runBack >= 40) && t.reachBack <= t.reachNext - 10)
+        v = Verdict(DECIDE_GO, 2, 1); // caught off the base: better to try for the next one
+    else
+        v = Verdict(DECIDE_BACK, 2, 1);
+    // Too close behind the runner ahead to go on: stop.
+    if ((v.decision == DECIDE_GO || v.decision == DECIDE_LEANON) && t.gap < 40) {
+        v.decision = DECIDE_STOP;
+        v.style = 1;
+        v.needed = 2;
+    }
+    return v;
+}
+
+RunnerVerdict RUNNER_StealRule(int32_t m, int32_t aggressiveness, bool marked, bool holdAll) {
+    const RunnerMargins &g = kRunnerMargins[aggressiveness];
+    if (marked) return Verdict(DECIDE_GO, 2, 0, true);
+    if (holdAll) return Verdict(DECIDE_BACK, 1, 3);
+    if (m > g.leadT2) return Verdict(DECIDE_LEANON, 1, 1);
+    if (m > g.leadT3) return Verdict(DECIDE_LEANBACK, 1, 1);
+    return Verdict(DECIDE_BACK, 1, 3);
+}
+
+int32_t RUNNER_LeadoffRule(int32_t m, int32_t aggressiveness, int32_t (*draw)()) {
+    const RunnerMargins &g = kRunnerMargins[aggressiveness];
+    if (m > g.leadT1) return 1;
+    if (m > g.leadT2) {
+        if (draw() < 800) return 1;
+        return draw() < 150 ? -1 : 0;
+    }
+    if (m > g.leadT3 - 8) {
+        if (draw() < 600) return -1;
+        return draw() < 150 ? 1 : 0;
+    }
+    return -1;
+}
+
+bool RUNNER_DecisionDue(int32_t slot) {
+    RunnerAiState &ai = gRunnerAi;
+    if (ai.decision[slot] == ai.lastDecision[slot])
+        ++ai.repeats[slot];
+    else
+        ai.repeats[slot] = 0;
+    ai.lastDecision[slot] = ai.decision[slot];
+    return ai.repeats[slot] >= ai.needed[slot];
+}
+
+// ---- the decision makers ----------------------------------------------------------------
+
+void RUNNER_LeadoffDecide(int32_t slot, FieldPlayer *runner) {
+    RunnerAiState &ai = gRunnerAi;
+    ai.decision[slot] = DECIDE_NONE;
+    const int32_t b = runner->curBase;
+    const int32_t m =
+        ai.defReachTicks[b] - ai.runBackTicks[slot] - (43 - 2 * RunnerSpeedRating(runner));
+    const int32_t step = RUNNER_LeadoffRule(m, Aggressiveness(), GAME_Rand);
+    if (step > 0)
+        RUNNER_LeadStep(runner);
+    else if (step < 0)
+        RUNNER_LeadStepBack(runner);
+}
+
+void RUNNER_StealDecide(int32_t slot, FieldPlayer *runner) {
+    const int32_t b = runner->curBase;
+    bool marked = (runner->playFlags & PF_MARKED) != 0;
+    for (int j = slot - 1; j >= 0 && !marked; --j) {
+        const FieldPlayer *behind = RunnerSlot(j);
+        if (!behind) continue;
+        marked = behind->moveMode == b && (behind->playFlags & PF_MARKED);
+        break;
+    }
+    const int32_t m = gRunnerAi.defReachTicks[b] - gRunnerAi.runBackTicks[slot];
+    Apply(slot, RUNNER_StealRule(m, Aggressiveness(), marked, gRunnerAi.holdAll != 0));
+}
+
+void RUNNER_PickoffDecide(int32_t slot, FieldPlayer *runner) {
+    const int32_t style = gMatch.pickoffBaseChoice == runner->curBase ? 3 : 1;
+    Apply(slot, Verdict(DECIDE_BACK, style, 0, true));
+}
+
+void RUNNER_RunFreeDecide(int32_t slot, FieldPlayer *runner) {
+    RunnerAiState &ai = gRunnerAi;
+    const FieldPlayer *standing = RUNNER_StandingOn(runner->curBase);
+    if (RunnerForced(runner) && !ai.tagUpPlay) {
+        ai.decision[slot] = DECIDE_FORCED;
+        return;
+    }
+    if (standing && !RunnerRetired(standing) && standing != runner &&
+        !(standing == gMatch.figBatter && ai.tagUpPlay)) {
+        ai.decision[slot] = DECIDE_FORCED;
+        return;
+    }
+    if (ai.tagUpPlay)
+        RUNNER_TagUpDecide(slot, runner);
+    else
+        RUNNER_FreeRunDecide(slot, runner);
+}
+
+void RUNNER_TagUpDecide(int32_t slot, FieldPlayer *runner) {
+    const int32_t b = runner->curBase;
+    const FieldPlayer *claim = gMatch.baseClaims[b];
+    Apply(slot,
+          RUNNER_TagUpRule(TimesOf(slot, b), Aggressiveness(), runner == gMatch.figBatter,
+                           claim && claim != runner, NextFree(runner, b), Direction(runner) > 0));
+}
+
+void RUNNER_FreeRunDecide(int32_t slot, FieldPlayer *runner) {
+    const int32_t b = runner->curBase;
+    Apply(slot, RUNNER_FreeRunRule(TimesOf(slot, b), Aggressiveness(), b, gRunnerAi.holdAll != 0,
+                                   NextFree(runner, b), Direction(runner) > 0));
+}
+
+// ---- times ----------------------------------------------------------------------------------
+
+int32_t RUNNER_TicksFor(FieldPlayer *runner, int32_t distance) {
+    const int32_t speed = PLAY_RunSpeed(runner);
+    if (speed <= 0) return kNoGap;
+    return int32_t((int64_t(distance) << 16) / speed);
+}
+
+int32_t RUNNER_TicksToBase(FieldPlayer *runner, int32_t base) {
+    if (!runner) return 0;
+    const FieldPoint &p = FIELD_BasePoint(base);
+    return RUNNER_TicksFor(runner, int32_t(vectorlength2d(runner->posX - p.x, runner->posZ - p.z)));
+}
+
+void RUNNER_CpuPrepare() {
+    RunnerAiState &ai = gRunnerAi;
+    const RunnerMargins &m = Margins();
+    const bool stealing = gMatch.play.stealFlag != 0;
+    for (int k = 1; k <= kRunnerHome; ++k) {
+        ai.defTicks[k] = FIELD_DefenceTicksToBase(k, 0);
+        ai.defReachTicks[k] = FIELD_DefenceTicksToBase(k, 1);
+    }
+    // A runner who has scored (or gone further) has no next base to weigh.
+    auto weighed = [](const FieldPlayer *r) { return InPlay(r) && r->curBase < kRunnerHome; };
+    for (int i = 0; i < 4; ++i) {
+        FieldPlayer *r = RunnerSlot(i);
+        if (!weighed(r)) continue;
+        const int32_t b = r->curBase;
+        ai.runOnTicks[i] = RUNNER_TicksToBase(r, b + 1);
+        if (r->moving && r->moveMode <= b && stealing) ai.runOnTicks[i] += m.turnPenalty;
+        ai.runBackTicks[i] = RUNNER_TicksToBase(r, b);
+        if (Direction(r) > 0 && stealing) ai.runBackTicks[i] += m.turnPenalty;
+        const FieldPoint &p0 = FIELD_BasePoint(b);
+        const FieldPoint &p1 = FIELD_BasePoint(b + 1);
+        ai.pathTicks[i] = RUNNER_TicksFor(r, int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
+        int32_t gap = kNoGap;
+        for (int j = i + 1; j < 4; ++j) {
+            FieldPlayer *o = RunnerSlot(j);
+            if (!o || !RunnerActive(o) || o->moveMode == kRunnerDugout) continue;
+            gap = RUNNER_PathCovered(o) - RUNNER_PathCovered(r);
+            break;
+        }
+        ai.gapTicks[i] = RUNNER_TicksFor(r, gap);
+    }
+
+    // Base claims: the forced runners first, then the others from the lead runner back.
+    std::memset(gMatch.baseClaims, 0, sizeof gMatch.baseClaims);
+    const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
+    for (int i = 0; i < 4; ++i) {
+        FieldPlayer *r = RunnerSlot(i);
+        if (!weighed(r) || !RunnerForced(r)) continue;
+        const int32_t b = r->curBase;
+        gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
+    }
+    for (int i = 3; i >= 0; --i) {
+        FieldPlayer *r = RunnerSlot(i);
+        if (!weighed(r) || RunnerForced(r)) continue;
+        const int32_t b = r->curBase;
+        if (ai.defTicks[b + 1] + m.claim > ai.runOnTicks[i] && !gMatch.baseClaims[b + 1])
+            gMatch.baseClaims[b + 1] = r;
+        else if (!gMatch.baseClaims[b])
+            gMatch.baseClaims[b] = r;
+    }
+
+    // Hold: nobody can gain the next base off the pitcher or catcher.
+    if (gMatch.ball.flightKind == FLIGHT_BATTED || gMatch.phaseNumber == kPhaseSwingAway ||
+        gMatch.phaseNumber == kPhaseBallIsLoose) {
+        ai.holdAll = 0;
+    } else {
+        ai.holdAll = 1;
+        const bool catcherHolds =
+            gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
+        for (int i = 0; i < 4; ++i) {
+            FieldPlayer *r = RunnerSlot(i);
+            if (!weighed(r)) continue;
+            if (catcherHolds && !(r->playFlags & PF_MARKED)) continue;
+            if (ai.defReachTicks[r->curBase + 1] - ai.runOnTicks[i] > m.hold) {
+                ai.holdAll = 0;
+                break;
+            }
+        }
+    }
+
+    const FieldPoint &ball = gMatch.ball.ballPos;
+    if (vectorlength2d(ball.x + 720, ball.z - 720) > 1120) ai.frameCount = 0;
+}
+
+void RUNNER_CpuDecide() {
+    RunnerAiState &ai = gRunnerAi;
+    ++ai.frameCount;
+    ai.padAll = 0;
+    std::memset(ai.padBase, 0, sizeof ai.padBase);
+    ai.holdAll = 0;
+    ai.tagUpPlay = gMatch.play.flyBall && gMatch.outs < 2 ? 1 : 0;
+    GatherOrders();
+    RUNNER_CpuPrepare();
+    for (int i = 0; i < 4; ++i) {
+        ai.decision[i] = DECIDE_NONE;
+        FieldPlayer *r = RunnerSlot(i);
+        if (!r || RunnerRetired(r) || RunnerLocked(r)) continue;
+        DecideOne(i, r);
+    }
+    KeepSpacing();
+    CarryOut();
+    NoPassing();
+    TagUpMark();
+    RUNNER_Scores();
+}
+
+void RUNNER_CpuClear() {
+    std::memset(&gRunnerAi, 0, sizeof gRunnerAi);
+}
