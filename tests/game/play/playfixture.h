@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/play/matchstate.h"
+#include "game/play/movement.h"
 #include "game/play/playhooks.h"
 
 struct PlayRecord {
@@ -28,6 +29,11 @@ inline void RecordAnimSeq(FigureHead *f, int32_t sequence, int32_t heading, int3
     f->figFlags &= FIGFLAG_ROLEMASK;
     f->stepFn = nullptr;
     f->stepArg = -1;
+}
+inline void RecordAnimQueue(FigureHead *f, int32_t sequence, int32_t heading, int32_t factor) {
+    f->nextSeq = sequence;
+    f->nextHeading = heading;
+    f->animSpeed = factor == 65536000 ? f->animBaseSpeed : factor;
 }
 inline int32_t RecordGround(const FieldPoint &p) {
     // The mound's flat top around the rubber, enough to see the height added.
@@ -65,6 +71,7 @@ inline void StartPlayFixture() {
     gPlayRecord = PlayRecord{};
     gPlayHooks = PlayHooks{};
     gPlayHooks.animSeq = RecordAnimSeq;
+    gPlayHooks.animQueue = RecordAnimQueue;
     gPlayHooks.groundHeight = RecordGround;
     gPlayHooks.sound = RecordSound;
     gPlayHooks.overlayPost = RecordPost;
@@ -106,4 +113,54 @@ inline void FinishAnimation(FigureHead &f) {
         }
         fn(&f);
     }
+}
+
+// Both sides on the field as a half-inning starts: side 1 bats, side 0 fields, each record
+// with its slot, side and lineup entry, the figure pointers set, the landmarks filled, no pad
+// in play and one tick a step. Fielders stand on their spots, the batting side at home.
+inline void SetUpSides() {
+    MATCH_UseAreas();
+    FIELD_InitGeometry();
+    gMatch.battingSideNo = 1;
+    gMatch.fieldingSide = &gMatch.players[0];
+    gMatch.battingSide = &gMatch.players[kSideSlots];
+    for (int i = 0; i < kFieldPlayers; ++i) {
+        FieldPlayer &p = gMatch.players[i];
+        const int slot = i % kSideSlots;
+        p.slot = uint8_t(slot);
+        p.idWord = uint32_t(slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
+        p.lineup = &gMatch.lineups.entries[i / kSideSlots][slot];
+        p.strideScale = p.animBaseSpeed = p.animSpeed = p.animRate = 0x10000;
+        const FieldPoint &spot = i < kSideSlots ? gMatch.landmarks[slot] : FIELD_BasePoint(0);
+        p.posX = p.targetX = spot.x;
+        p.posZ = p.targetZ = spot.z;
+        p.curBase = i < kSideSlots ? BASE_NONE : 0;
+        p.moveMode = MOVE_NOJOB;
+    }
+    for (int i = 0; i < kLineupSides; ++i)
+        for (int s = 0; s < kLineupSlots; ++s)
+            gMatch.lineups.playerIds[i][s] = int16_t(100 + s);
+    gMatch.figCatcher = &gMatch.players[SLOT_CATCHER];
+    gMatch.figPitcher = &gMatch.players[SLOT_PITCHER];
+    gMatch.figBatter = &gMatch.players[kSideSlots];
+    gMatch.plateUmpire = &gMatch.umpires[0];
+    for (uint8_t &side : gMatch.stats.padSide)
+        side = PADSIDE_NONE;
+    gMatch.steps = 1;
+    gMatch.inning = 1;
+}
+
+// A lineup rating of a figure.
+inline void SetRating(FieldPlayer &p, const StatField &field, uint32_t value) {
+    STATS_WriteField(p.lineup->words, field, value);
+}
+
+// Steps the figure's move until it ends (or the limit); the steps taken.
+inline int32_t RunOut(FieldPlayer &p, int32_t limit = 2000) {
+    int32_t steps = 0;
+    while (p.moving && steps < limit) {
+        PLAY_ActorStep(&p);
+        ++steps;
+    }
+    return steps;
 }

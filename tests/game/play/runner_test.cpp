@@ -1,0 +1,381 @@
+#include "game/play/runner.h"
+
+#include <gtest/gtest.h>
+
+#include "game/play/gamerand.h"
+#include "playfixture.h"
+
+namespace {
+
+class Runners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartPlayFixture();
+        SetUpSides();
+        RUNNER_CpuClear();
+        gMatch.runners[0] = gMatch.figBatter;
+        gMatch.figBatter->idWord |= ID_ACTIVE;
+    }
+    void TearDown() override { StopPlayFixture(); }
+
+    // The batting side's figure of `slot` standing on `base`, in the runner slot of that base.
+    static FieldPlayer &OnBase(int slot, int base) {
+        FieldPlayer &r = gMatch.players[kSideSlots + slot];
+        const FieldPoint &p = FIELD_BasePoint(base);
+        r.posX = r.targetX = p.x;
+        r.posZ = r.targetZ = p.z;
+        r.curBase = r.moveMode = uint8_t(base);
+        r.idWord |= ID_ACTIVE;
+        if (base < 4) gMatch.runners[base] = &r;
+        return r;
+    }
+};
+
+TEST_F(Runners, ForcedAdvancePushesTheChainAhead) {
+    FieldPlayer &b = *gMatch.figBatter;
+    FieldPlayer &r1 = OnBase(1, 1);
+    FieldPlayer &r2 = OnBase(2, 2);
+    RUNNER_SetTarget(&b, 0, 1, RUNMODE_FORCED);
+    for (auto [r, from, to] : {std::tuple{&b, 0, 1}, std::tuple{&r1, 1, 2}, std::tuple{&r2, 2, 3}}) {
+        EXPECT_TRUE(r->idWord & ID_FORCED);
+        EXPECT_EQ(r->curBase, from);
+        EXPECT_EQ(r->moveMode, to);
+        EXPECT_EQ(r->moving, 1);
+        EXPECT_EQ(r->targetZ, FIELD_BasePoint(to).z);
+    }
+}
+
+TEST_F(Runners, ForcedPushStopsAtHome) {
+    // A runner who has scored and still stands on the plate is never pushed on to base 5.
+    FieldPlayer &r3 = OnBase(3, 3);
+    FieldPlayer &scored = OnBase(4, 4);
+    gMatch.runners[2] = &scored; // still in a slot
+    RUNNER_SetTarget(&r3, 3, 4, RUNMODE_FORCED);
+    EXPECT_EQ(r3.moveMode, 4);
+    EXPECT_EQ(scored.curBase, 4);
+    EXPECT_EQ(scored.moveMode, 4);
+    EXPECT_EQ(scored.moving, 0);
+}
+
+TEST_F(Runners, BoundRunnerKeepsRunningStandingOneRestarts) {
+    FieldPlayer &r = OnBase(1, 1);
+    RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
+    PLAY_ActorStep(&r);
+    PLAY_ActorStep(&r);
+    const FieldPoint there = FIG_Position(&r);
+    const int16_t moving = r.moving;
+    ASSERT_GT(moving, 1);
+    r.idWord |= 3u << ID_LEADSHIFT; // would be cleared by a new start
+    RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
+    EXPECT_EQ(r.moving, moving);
+    EXPECT_EQ(r.idWord & ID_LEADMASK, 3u << ID_LEADSHIFT);
+    EXPECT_EQ(FIG_Position(&r), there);
+
+    r.moving = 0; // stopped on the way: the same order starts him again
+    RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
+    EXPECT_EQ(r.moving, 1);
+    EXPECT_EQ(r.idWord & ID_LEADMASK, 0u);
+
+    r.moving = 0; // down in a slide: the slide finishes the move
+    r.idWord |= ID_SLID;
+    RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
+    EXPECT_EQ(r.moving, 0);
+}
+
+TEST_F(Runners, SafeOnHisBaseAndTheLaterSlotOwnsASharedBase) {
+    FieldPlayer &a = OnBase(1, 2); // from first, now on second
+    gMatch.runners[1] = &a;
+    FieldPlayer &b = OnBase(2, 2);
+    EXPECT_EQ(RUNNER_IsSafe(&b), 1); // the runner from second keeps it
+    EXPECT_EQ(RUNNER_IsSafe(&a), 0);
+    b.idWord |= ID_RETIRED; // once the other is out the base is his
+    EXPECT_EQ(RUNNER_IsSafe(&a), 1);
+
+    // 40 units off in x and z is on the base, 41 is off.
+    FieldPlayer &c = OnBase(3, 3);
+    c.posX += 40;
+    c.posZ += 40;
+    EXPECT_EQ(RUNNER_IsSafe(&c), 1);
+    c.posZ += 1;
+    EXPECT_EQ(RUNNER_IsSafe(&c), 0);
+
+    // Forced on, he is safe only on the next base; sent back, on his own.
+    FieldPlayer &f = OnBase(5, 1);
+    f.idWord |= ID_FORCED;
+    EXPECT_EQ(RUNNER_IsSafe(&f), 0);
+    f.posX = FIELD_BasePoint(2).x;
+    f.posZ = FIELD_BasePoint(2).z;
+    EXPECT_EQ(RUNNER_IsSafe(&f), 1);
+    f.idWord |= ID_RUNNINGBACK;
+    EXPECT_EQ(RUNNER_IsSafe(&f), 0);
+}
+
+TEST_F(Runners, ForceChain) {
+    struct Case {
+        bool first, second, third;
+        bool forced[4];
+    };
+    const Case cases[] = {
+        {false, false, false, {true, false, false, false}},
+        {true, false, true, {true, true, false, false}},
+        {true, true, false, {true, true, true, false}},
+        {true, true, true, {true, true, true, true}},
+        {false, true, true, {true, false, false, false}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        if (c.first) OnBase(1, 1);
+        if (c.second) OnBase(2, 2);
+        if (c.third) OnBase(3, 3);
+        RUNNER_ResetFlags();
+        for (int i = 0; i < 4; ++i)
+            if (FieldPlayer *r = gMatch.runners[i])
+                EXPECT_EQ((r->idWord & ID_FORCED) != 0, c.forced[i]) << i;
+    }
+}
+
+TEST_F(Runners, RunScoresOnceWithTheLineScoreAndTotal) {
+    FieldPlayer &r = OnBase(3, 3);
+    RUNNER_SetTarget(&r, 3, 4, RUNMODE_NORMAL);
+    RunOut(r);
+    EXPECT_EQ(r.curBase, 4);
+    EXPECT_EQ((r.playFlags & PF_SCORINGMASK) >> PF_SCORINGSHIFT, 1u); // may score
+    gMatch.inning = 3;
+    RUNNER_Scores();
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 1);
+    EXPECT_EQ(gMatch.lineScore[1][2], 1);
+    EXPECT_EQ(gMatch.runsOnPlay, 1);
+    EXPECT_EQ(gMatch.halfInningRuns, 1);
+    EXPECT_EQ(gMatch.scored, 1);
+    EXPECT_STREQ(gPlayRecord.caption, "RunnerScores");
+    EXPECT_EQ(STATS_BattingField(gMatch.stats.batters[1][3].rec[0], BAT_RUNS), 1u);
+
+    // Inning 26 keeps no line score; the total stops at 255.
+    SetUp();
+    FieldPlayer &s = OnBase(3, 4);
+    gMatch.runners[3] = &s;
+    s.playFlags |= 1u << PF_SCORINGSHIFT;
+    gMatch.inning = 26;
+    gMatch.tally[1][TALLY_RUNS] = 255;
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 255);
+    for (int i = 0; i < kLineScoreInnings; ++i)
+        EXPECT_EQ(gMatch.lineScore[1][i], 0) << i;
+    EXPECT_EQ(gMatch.runsOnPlay, 1);
+
+    // Inning 25 is the last one kept, in entry 24.
+    SetUp();
+    gMatch.runners[3] = &OnBase(3, 4);
+    gMatch.runners[3]->playFlags |= 1u << PF_SCORINGSHIFT;
+    gMatch.inning = 25;
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.lineScore[1][24], 1);
+}
+
+TEST_F(Runners, NoRunOnAThirdOutForce) {
+    FieldPlayer &home = OnBase(3, 4);
+    gMatch.runners[3] = &home;
+    home.playFlags |= 1u << PF_SCORINGSHIFT;
+    FieldPlayer &forced = OnBase(1, 1);
+    forced.idWord |= ID_FORCED; // still on his way to second
+    gMatch.outs = 2;
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 0);
+    forced.idWord &= ~ID_FORCED; // he made it: the run counts
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 1);
+}
+
+TEST_F(Runners, NoRunWhileAFlyIsUpOrFoul) {
+    FieldPlayer &home = OnBase(3, 4);
+    gMatch.runners[3] = &home;
+    home.playFlags |= 1u << PF_SCORINGSHIFT;
+    gMatch.ball.notLanded = 1;
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 0);
+    gMatch.ball.notLanded = 0;
+    gMatch.ball.foul = 1;
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 0);
+    gMatch.ball.foul = 0;
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 1);
+}
+
+int32_t gGameDecided = 0;
+int32_t GameDecided() {
+    return gGameDecided;
+}
+
+TEST_F(Runners, ThirdOutSignalsThePlateUmpire) {
+    gPlayHooks.gameOver = GameDecided;
+    FieldPlayer &r = OnBase(1, 1);
+    gMatch.outs = 1;
+    RUNNER_Retire(&r);
+    EXPECT_EQ(gMatch.outs, 2);
+    EXPECT_EQ(gMatch.outsOnPlay, 1);
+    EXPECT_TRUE(r.idWord & ID_RETIRED);
+    EXPECT_STREQ(gPlayRecord.callText, "Out"); // the runner's own out call
+    RUNNER_Retire(&r); // once only
+    EXPECT_EQ(gMatch.outs, 2);
+
+    // The third out: the umpire's signal runs at once, or waits for his animation.
+    FigureRecord &ump = gMatch.umpires[0];
+    gPlayRecord = PlayRecord{};
+    ump.figFlags = FIGFLAG_HELD;
+    RUNNER_Retire(&OnBase(2, 2));
+    EXPECT_EQ(gMatch.outs, 3);
+    EXPECT_EQ(ump.stepFn, UMP_OutStep);
+    FinishAnimation(ump);
+    EXPECT_EQ(gPlayRecord.lastSound, 116);
+    EXPECT_STREQ(gPlayRecord.callText, "Out");
+
+    SetUp();
+    gPlayHooks.gameOver = GameDecided;
+    gMatch.outs = 2;
+    gGameDecided = 1; // the game is over: no signal
+    RUNNER_Retire(&OnBase(2, 2));
+    EXPECT_EQ(gMatch.umpires[0].stepFn, nullptr);
+    gGameDecided = 0;
+}
+
+TEST_F(Runners, RetiredBatterWalksOff) {
+    FieldPlayer &b = *gMatch.figBatter;
+    gMatch.play.batterNotRunning = 1;
+    RUNNER_Retire(&b);
+    EXPECT_EQ((b.idWord & ID_SLIDEMASK) >> ID_SLIDESHIFT, 2u); // walking
+    EXPECT_EQ(b.stepFn, PLAY_StepRetiredToDugout);
+    FinishAnimation(b);
+    EXPECT_EQ(b.moveMode, 5);
+    EXPECT_EQ(b.runAnim, 72);
+    RunOut(b);
+    EXPECT_EQ(b.posX, gMatch.landmarks[LM_DUGOUT + 1].x);
+    EXPECT_FALSE(b.idWord & ID_ACTIVE); // off the field
+}
+
+TEST_F(Runners, ArrivalOnANewBase) {
+    FieldPlayer &r = OnBase(1, 1);
+    r.idWord |= ID_FORCED;
+    RUNNER_SetTarget(&r, 1, 2, RUNMODE_FORCED);
+    RunOut(r);
+    EXPECT_EQ(r.curBase, 2);
+    EXPECT_EQ(r.figWork7, 2);
+    EXPECT_FALSE(r.idWord & ID_FORCED);
+    EXPECT_EQ(gMatch.play.runnerAdvanced, 1);
+    EXPECT_EQ(r.animSeq, 14); // the queued stance: facing third
+    EXPECT_EQ(r.heading, 768);
+}
+
+TEST_F(Runners, RunningBackComesHomeBaseByBase) {
+    // A runner from first who reached second is ordered back: he returns to first.
+    FieldPlayer &r = OnBase(1, 2);
+    gMatch.runners[2] = nullptr;
+    gMatch.runners[1] = &r;
+    r.idWord |= ID_RUNNINGBACK;
+    gMatch.runPhase = RUNPHASE_RUNFREE;
+    int frames = 0;
+    while ((r.idWord & ID_RUNNINGBACK) && frames++ < 1000) {
+        RUNNER_CpuDecide();
+        PLAY_ActorStep(&r);
+    }
+    EXPECT_EQ(r.curBase, 1);
+    EXPECT_EQ(FIG_Position(&r), FIELD_BasePoint(1)); // home again, on the bag
+    EXPECT_LT(frames, 400);
+}
+
+TEST_F(Runners, PathCovered) {
+    FieldPlayer &r = OnBase(1, 1);
+    EXPECT_EQ(RUNNER_PathCovered(&r), 1440 + 20);
+    r.curBase = 2;
+    EXPECT_EQ(RUNNER_PathCovered(&r), 4320 - 1420);
+    r.curBase = 4;
+    EXPECT_EQ(RUNNER_PathCovered(&r), 16000);
+    EXPECT_EQ(RUNNER_PathCovered(nullptr), 16000);
+}
+
+TEST_F(Runners, LeadCountersFromSpeedAndThePitchersHand) {
+    FieldPlayer &r1 = OnBase(1, 1);
+    FieldPlayer &r3 = OnBase(3, 3);
+    SetRating(r1, kLineupSpeed, 5);
+    SetRating(r3, kLineupSpeed, 5);
+    RUNNER_ResetLeadCounters();
+    EXPECT_EQ(r1.delayTicks, 12 - 5);
+
+    // With the same draws, first and third differ by the pitcher's hand.
+    for (uint32_t left : {0u, 1u}) {
+        SCOPED_TRACE(left);
+        gMatch.figPitcher->lineup->words[1] = left << 20;
+        const uint32_t seed[6] = {1, 2, 3, 4, 5, 6};
+        GAME_SetRandState(seed);
+        int32_t base[3]; // the batter-runner's counter is drawn first
+        for (int32_t &v : base) {
+            const int32_t extra = GAME_Rand() & 63;
+            v = 43 - 10 + (GAME_Rand() & 3) + 3 + (extra <= 5 ? extra : 0);
+        }
+        GAME_SetRandState(seed);
+        RUNNER_CpuLeadChoice();
+        EXPECT_EQ(r1.delayTicks, base[1] - (left ? 4 : 2));
+        EXPECT_EQ(r3.delayTicks, base[2] - (left ? 3 : 5));
+    }
+}
+
+TEST_F(Runners, StealChoice) {
+    FieldPlayer &r1 = OnBase(1, 1);
+    FieldPlayer &r2 = OnBase(2, 2);
+    SetRating(r1, kLineupSpeed, 6);
+    RUNNER_CpuStealChoice();
+    EXPECT_FALSE(r1.playFlags & PF_MARKED);
+
+    gMatch.batter.planCode = 8; // the manager's steal sign: the runner on first goes
+    RUNNER_CpuStealChoice();
+    EXPECT_TRUE(r1.playFlags & PF_MARKED);
+    EXPECT_FALSE(r2.playFlags & PF_MARKED);
+    EXPECT_GE(r1.delayTicks, 32 - 6);
+    EXPECT_LE(r1.delayTicks, 32 - 6 + 3);
+
+    SetUp();
+    FieldPlayer &a = OnBase(2, 2);
+    FieldPlayer &p = OnBase(3, 3);
+    p.pad = &gMatch.pads[0]; // a pad runner decides for himself
+    gMatch.outs = 2;
+    gMatch.strikes = 2;
+    gMatch.balls = 3; // two out, full count: the computer's runners go
+    RUNNER_CpuStealChoice();
+    EXPECT_TRUE(a.playFlags & PF_MARKED);
+    EXPECT_FALSE(p.playFlags & PF_MARKED);
+}
+
+TEST_F(Runners, RebuildSlotsFromTheFiguresOnBase) {
+    FieldPlayer &r2 = OnBase(4, 2);
+    FieldPlayer &gone = OnBase(5, 4); // scored: not in a slot
+    (void)gone;
+    std::memset(gMatch.runners, 0, sizeof gMatch.runners);
+    RUNNER_RebuildSlots();
+    EXPECT_EQ(gMatch.runners[0], gMatch.figBatter);
+    EXPECT_EQ(gMatch.runners[1], nullptr);
+    EXPECT_EQ(gMatch.runners[2], &r2);
+    EXPECT_EQ(gMatch.runners[3], nullptr);
+    EXPECT_EQ(gMatch.runners[4], nullptr);
+    EXPECT_EQ(RUNNER_BasesLoaded(), 0);
+    EXPECT_EQ(RUNNER_AnyMoving(), 1);
+}
+
+TEST_F(Runners, MayTurnStopsOnlyFarFromTheBase) {
+    FieldPlayer &r = OnBase(1, 1);
+    RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
+    PLAY_ActorStep(&r);
+    EXPECT_EQ(RUNNER_MayTurn(&r), 1);
+    EXPECT_EQ(r.moving, 0);
+    EXPECT_EQ(r.animSeq, 40);
+    EXPECT_EQ(gPlayRecord.lastSound, 110);
+    EXPECT_EQ(RUNNER_MayTurn(&r), 0); // standing
+
+    const FieldPoint &second = FIELD_BasePoint(2);
+    r.posX = second.x + 60;
+    r.posZ = second.z;
+    r.moving = 5;
+    EXPECT_EQ(RUNNER_MayTurn(&r), 0); // within 80 units of his base: he runs on
+}
+
+} // namespace
