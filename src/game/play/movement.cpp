@@ -414,32 +414,37 @@ void FIELD_FaceBall(FieldPlayer *figure) {
     FIELD_StandFacing(figure, FIELD_HeadingTo(FIG_Position(figure), gMatch.ball.ballPos));
 }
 
-void FIELD_ResetFielders() {
+namespace {
+
+// Each fielder of slots 2..8 who stands still, his queued sequence dropped.
+template <class F> void ForStandingFielders(F &&f) {
     FieldPlayer *side = gMatch.fieldingSide;
     if (!side) return;
     for (int slot = SLOT_FIRST; slot <= SLOT_RIGHT; ++slot) {
-        FieldPlayer &f = side[slot];
-        if (f.moving) continue;
-        f.nextSeq = SEQ_NONE;
+        if (side[slot].moving) continue;
+        side[slot].nextSeq = SEQ_NONE;
+        f(side[slot]);
+    }
+}
+
+} // namespace
+
+void FIELD_ResetFielders() {
+    ForStandingFielders([](FieldPlayer &f) {
         PLAY_AnimSeq(&f, kSeqPrePitch, HeadingToBatter(&f), 0);
         PLAY_AnimQueue(&f, kSeqStand, HEADING_KEEP, kNeutralFactor);
-    }
-    FieldPlayer &catcher = side[SLOT_CATCHER];
-    if (!catcher.moving) catcher.heading = kFaceHome;
+    });
+    FieldPlayer *catcher = gMatch.fieldingSide ? &gMatch.fieldingSide[SLOT_CATCHER] : nullptr;
+    if (catcher && !catcher->moving) catcher->heading = kFaceHome;
 }
 
 void FIELD_FaceBatter() {
-    FieldPlayer *side = gMatch.fieldingSide;
-    if (!side) return;
-    for (int slot = SLOT_FIRST; slot <= SLOT_RIGHT; ++slot) {
-        FieldPlayer &f = side[slot];
-        if (f.moving) continue;
-        f.nextSeq = SEQ_NONE;
+    ForStandingFielders([](FieldPlayer &f) {
         f.figFlags = 0;
         // A little spread, so the fielders do not settle in step.
         const int32_t stride = FX_ONE + (GAME_Rand() % 1000 - 500) * 655;
         PLAY_AnimSet(&f, kSeqReadyStance, HeadingToBatter(&f), 0, FX_ONE, stride);
-    }
+    });
 }
 
 void FIELD_QueueReadyAnims() {

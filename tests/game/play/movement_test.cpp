@@ -34,8 +34,7 @@ protected:
 // 16.16 of rating r: (r x 56,164 x 25,631) >> 16 rounded by the highest dropped bit, plus
 // 333,214, worked by hand. Rating 7's product leaves 26,564 / 65,536, so it rounds down.
 TEST_F(Movement, SpeedFromRatingFollowsTheFormula) {
-    const int32_t expected[8] = {333214, 355180, 377145, 399111,
-                                 421077, 443042, 465008, 486973};
+    const int32_t expected[8] = {333214, 355180, 377145, 399111, 421077, 443042, 465008, 486973};
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ(PLAY_SpeedFromRating(r), expected[r]) << r;
 }
@@ -351,14 +350,9 @@ TEST_F(Movement, StandingSequenceByPhase) {
 TEST_F(Movement, StepCallbacksKeepTheirStoredNumbers) {
     // The numbers are part of the stored game: never renumbered.
     const std::pair<FigureStepFn, int32_t> fixed[] = {
-        {nullptr, 0},
-        {UMP_OutStep, 1},
-        {RUNNER_WaitStep, 3},
-        {PLAY_StepToDugout, 5},
-        {PLAY_StepBatterStands, 9},
-        {RUNNER_RunStep, 11},
-        {PLAY_StepRelease, 18},
-        {RUNNER_ArriveStep, 20},
+        {nullptr, 0},           {UMP_OutStep, 1},           {RUNNER_WaitStep, 3},
+        {PLAY_StepToDugout, 5}, {PLAY_StepBatterStands, 9}, {RUNNER_RunStep, 11},
+        {PLAY_StepRelease, 18}, {RUNNER_ArriveStep, 20},
     };
     for (auto [fn, number] : fixed) {
         EXPECT_EQ(PLAY_StepNumber(fn), number);
@@ -382,8 +376,8 @@ TEST_F(Movement, PitcherThrowTimesSpreadAroundTheThrow) {
     for (int round = 0; round < 50; ++round) {
         PLAY_PitcherThrowTimes();
         for (int base = 0; base < 4; ++base) {
-            const int32_t t = PLAY_ThrowTicks(&pitcher, from, FIELD_BasePoint(base)) +
-                              (base == 2 ? 25 : 15);
+            const int32_t t =
+                PLAY_ThrowTicks(&pitcher, from, FIELD_BasePoint(base)) + (base == 2 ? 25 : 15);
             EXPECT_GE(gMatch.play.pitcherThrowTimes[base], t - 14);
             EXPECT_LE(gMatch.play.pitcherThrowTimes[base], t + 14);
         }

@@ -150,6 +150,19 @@ inline void SetUpSides() {
     gMatch.inning = 1;
 }
 
+// The batting side's figure of `slot` standing on `base`, active, in the runner slot of that
+// base (a runner on home, base 4, is left out of the slots).
+inline FieldPlayer &PutOnBase(int slot, int base) {
+    FieldPlayer &r = gMatch.players[kSideSlots + slot];
+    const FieldPoint &p = FIELD_BasePoint(base);
+    r.posX = r.targetX = p.x;
+    r.posZ = r.targetZ = p.z;
+    r.curBase = r.moveMode = uint8_t(base);
+    r.idWord |= ID_ACTIVE;
+    if (base < 4) gMatch.runners[base] = &r;
+    return r;
+}
+
 // A lineup rating of a figure.
 inline void SetRating(FieldPlayer &p, const StatField &field, uint32_t value) {
     STATS_WriteField(p.lineup->words, field, value);

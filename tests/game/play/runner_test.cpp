@@ -17,26 +17,15 @@ protected:
         gMatch.figBatter->idWord |= ID_ACTIVE;
     }
     void TearDown() override { StopPlayFixture(); }
-
-    // The batting side's figure of `slot` standing on `base`, in the runner slot of that base.
-    static FieldPlayer &OnBase(int slot, int base) {
-        FieldPlayer &r = gMatch.players[kSideSlots + slot];
-        const FieldPoint &p = FIELD_BasePoint(base);
-        r.posX = r.targetX = p.x;
-        r.posZ = r.targetZ = p.z;
-        r.curBase = r.moveMode = uint8_t(base);
-        r.idWord |= ID_ACTIVE;
-        if (base < 4) gMatch.runners[base] = &r;
-        return r;
-    }
 };
 
 TEST_F(Runners, ForcedAdvancePushesTheChainAhead) {
     FieldPlayer &b = *gMatch.figBatter;
-    FieldPlayer &r1 = OnBase(1, 1);
-    FieldPlayer &r2 = OnBase(2, 2);
+    FieldPlayer &r1 = PutOnBase(1, 1);
+    FieldPlayer &r2 = PutOnBase(2, 2);
     RUNNER_SetTarget(&b, 0, 1, RUNMODE_FORCED);
-    for (auto [r, from, to] : {std::tuple{&b, 0, 1}, std::tuple{&r1, 1, 2}, std::tuple{&r2, 2, 3}}) {
+    for (auto [r, from, to] :
+         {std::tuple{&b, 0, 1}, std::tuple{&r1, 1, 2}, std::tuple{&r2, 2, 3}}) {
         EXPECT_TRUE(r->idWord & ID_FORCED);
         EXPECT_EQ(r->curBase, from);
         EXPECT_EQ(r->moveMode, to);
@@ -47,8 +36,8 @@ TEST_F(Runners, ForcedAdvancePushesTheChainAhead) {
 
 TEST_F(Runners, ForcedPushStopsAtHome) {
     // A runner who has scored and still stands on the plate is never pushed on to base 5.
-    FieldPlayer &r3 = OnBase(3, 3);
-    FieldPlayer &scored = OnBase(4, 4);
+    FieldPlayer &r3 = PutOnBase(3, 3);
+    FieldPlayer &scored = PutOnBase(4, 4);
     gMatch.runners[2] = &scored; // still in a slot
     RUNNER_SetTarget(&r3, 3, 4, RUNMODE_FORCED);
     EXPECT_EQ(r3.moveMode, 4);
@@ -58,7 +47,7 @@ TEST_F(Runners, ForcedPushStopsAtHome) {
 }
 
 TEST_F(Runners, BoundRunnerKeepsRunningStandingOneRestarts) {
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
     PLAY_ActorStep(&r);
     PLAY_ActorStep(&r);
@@ -83,16 +72,16 @@ TEST_F(Runners, BoundRunnerKeepsRunningStandingOneRestarts) {
 }
 
 TEST_F(Runners, SafeOnHisBaseAndTheLaterSlotOwnsASharedBase) {
-    FieldPlayer &a = OnBase(1, 2); // from first, now on second
+    FieldPlayer &a = PutOnBase(1, 2); // from first, now on second
     gMatch.runners[1] = &a;
-    FieldPlayer &b = OnBase(2, 2);
+    FieldPlayer &b = PutOnBase(2, 2);
     EXPECT_EQ(RUNNER_IsSafe(&b), 1); // the runner from second keeps it
     EXPECT_EQ(RUNNER_IsSafe(&a), 0);
     b.idWord |= ID_RETIRED; // once the other is out the base is his
     EXPECT_EQ(RUNNER_IsSafe(&a), 1);
 
     // 40 units off in x and z is on the base, 41 is off.
-    FieldPlayer &c = OnBase(3, 3);
+    FieldPlayer &c = PutOnBase(3, 3);
     c.posX += 40;
     c.posZ += 40;
     EXPECT_EQ(RUNNER_IsSafe(&c), 1);
@@ -100,7 +89,7 @@ TEST_F(Runners, SafeOnHisBaseAndTheLaterSlotOwnsASharedBase) {
     EXPECT_EQ(RUNNER_IsSafe(&c), 0);
 
     // Forced on, he is safe only on the next base; sent back, on his own.
-    FieldPlayer &f = OnBase(5, 1);
+    FieldPlayer &f = PutOnBase(5, 1);
     f.idWord |= ID_FORCED;
     EXPECT_EQ(RUNNER_IsSafe(&f), 0);
     f.posX = FIELD_BasePoint(2).x;
@@ -124,18 +113,20 @@ TEST_F(Runners, ForceChain) {
     };
     for (const Case &c : cases) {
         SetUp();
-        if (c.first) OnBase(1, 1);
-        if (c.second) OnBase(2, 2);
-        if (c.third) OnBase(3, 3);
+        if (c.first) PutOnBase(1, 1);
+        if (c.second) PutOnBase(2, 2);
+        if (c.third) PutOnBase(3, 3);
         RUNNER_ResetFlags();
-        for (int i = 0; i < 4; ++i)
-            if (FieldPlayer *r = gMatch.runners[i])
+        for (int i = 0; i < 4; ++i) {
+            if (FieldPlayer *r = gMatch.runners[i]) {
                 EXPECT_EQ((r->idWord & ID_FORCED) != 0, c.forced[i]) << i;
+            }
+        }
     }
 }
 
 TEST_F(Runners, RunScoresOnceWithTheLineScoreAndTotal) {
-    FieldPlayer &r = OnBase(3, 3);
+    FieldPlayer &r = PutOnBase(3, 3);
     RUNNER_SetTarget(&r, 3, 4, RUNMODE_NORMAL);
     RunOut(r);
     EXPECT_EQ(r.curBase, 4);
@@ -153,7 +144,7 @@ TEST_F(Runners, RunScoresOnceWithTheLineScoreAndTotal) {
 
     // Inning 26 keeps no line score; the total stops at 255.
     SetUp();
-    FieldPlayer &s = OnBase(3, 4);
+    FieldPlayer &s = PutOnBase(3, 4);
     gMatch.runners[3] = &s;
     s.playFlags |= 1u << PF_SCORINGSHIFT;
     gMatch.inning = 26;
@@ -166,7 +157,7 @@ TEST_F(Runners, RunScoresOnceWithTheLineScoreAndTotal) {
 
     // Inning 25 is the last one kept, in entry 24.
     SetUp();
-    gMatch.runners[3] = &OnBase(3, 4);
+    gMatch.runners[3] = &PutOnBase(3, 4);
     gMatch.runners[3]->playFlags |= 1u << PF_SCORINGSHIFT;
     gMatch.inning = 25;
     RUNNER_Scores();
@@ -174,10 +165,10 @@ TEST_F(Runners, RunScoresOnceWithTheLineScoreAndTotal) {
 }
 
 TEST_F(Runners, NoRunOnAThirdOutForce) {
-    FieldPlayer &home = OnBase(3, 4);
+    FieldPlayer &home = PutOnBase(3, 4);
     gMatch.runners[3] = &home;
     home.playFlags |= 1u << PF_SCORINGSHIFT;
-    FieldPlayer &forced = OnBase(1, 1);
+    FieldPlayer &forced = PutOnBase(1, 1);
     forced.idWord |= ID_FORCED; // still on his way to second
     gMatch.outs = 2;
     RUNNER_Scores();
@@ -188,7 +179,7 @@ TEST_F(Runners, NoRunOnAThirdOutForce) {
 }
 
 TEST_F(Runners, NoRunWhileAFlyIsUpOrFoul) {
-    FieldPlayer &home = OnBase(3, 4);
+    FieldPlayer &home = PutOnBase(3, 4);
     gMatch.runners[3] = &home;
     home.playFlags |= 1u << PF_SCORINGSHIFT;
     gMatch.ball.notLanded = 1;
@@ -210,21 +201,21 @@ int32_t GameDecided() {
 
 TEST_F(Runners, ThirdOutSignalsThePlateUmpire) {
     gPlayHooks.gameOver = GameDecided;
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     gMatch.outs = 1;
     RUNNER_Retire(&r);
     EXPECT_EQ(gMatch.outs, 2);
     EXPECT_EQ(gMatch.outsOnPlay, 1);
     EXPECT_TRUE(r.idWord & ID_RETIRED);
     EXPECT_STREQ(gPlayRecord.callText, "Out"); // the runner's own out call
-    RUNNER_Retire(&r); // once only
+    RUNNER_Retire(&r);                         // once only
     EXPECT_EQ(gMatch.outs, 2);
 
     // The third out: the umpire's signal runs at once, or waits for his animation.
     FigureRecord &ump = gMatch.umpires[0];
     gPlayRecord = PlayRecord{};
     ump.figFlags = FIGFLAG_HELD;
-    RUNNER_Retire(&OnBase(2, 2));
+    RUNNER_Retire(&PutOnBase(2, 2));
     EXPECT_EQ(gMatch.outs, 3);
     EXPECT_EQ(ump.stepFn, UMP_OutStep);
     FinishAnimation(ump);
@@ -235,7 +226,7 @@ TEST_F(Runners, ThirdOutSignalsThePlateUmpire) {
     gPlayHooks.gameOver = GameDecided;
     gMatch.outs = 2;
     gGameDecided = 1; // the game is over: no signal
-    RUNNER_Retire(&OnBase(2, 2));
+    RUNNER_Retire(&PutOnBase(2, 2));
     EXPECT_EQ(gMatch.umpires[0].stepFn, nullptr);
     gGameDecided = 0;
 }
@@ -255,7 +246,7 @@ TEST_F(Runners, RetiredBatterWalksOff) {
 }
 
 TEST_F(Runners, ArrivalOnANewBase) {
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     r.idWord |= ID_FORCED;
     RUNNER_SetTarget(&r, 1, 2, RUNMODE_FORCED);
     RunOut(r);
@@ -269,7 +260,7 @@ TEST_F(Runners, ArrivalOnANewBase) {
 
 TEST_F(Runners, RunningBackComesHomeBaseByBase) {
     // A runner from first who reached second is ordered back: he returns to first.
-    FieldPlayer &r = OnBase(1, 2);
+    FieldPlayer &r = PutOnBase(1, 2);
     gMatch.runners[2] = nullptr;
     gMatch.runners[1] = &r;
     r.idWord |= ID_RUNNINGBACK;
@@ -285,7 +276,7 @@ TEST_F(Runners, RunningBackComesHomeBaseByBase) {
 }
 
 TEST_F(Runners, PathCovered) {
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     EXPECT_EQ(RUNNER_PathCovered(&r), 1440 + 20);
     r.curBase = 2;
     EXPECT_EQ(RUNNER_PathCovered(&r), 4320 - 1420);
@@ -295,8 +286,8 @@ TEST_F(Runners, PathCovered) {
 }
 
 TEST_F(Runners, LeadCountersFromSpeedAndThePitchersHand) {
-    FieldPlayer &r1 = OnBase(1, 1);
-    FieldPlayer &r3 = OnBase(3, 3);
+    FieldPlayer &r1 = PutOnBase(1, 1);
+    FieldPlayer &r3 = PutOnBase(3, 3);
     SetRating(r1, kLineupSpeed, 5);
     SetRating(r3, kLineupSpeed, 5);
     RUNNER_ResetLeadCounters();
@@ -321,8 +312,8 @@ TEST_F(Runners, LeadCountersFromSpeedAndThePitchersHand) {
 }
 
 TEST_F(Runners, StealChoice) {
-    FieldPlayer &r1 = OnBase(1, 1);
-    FieldPlayer &r2 = OnBase(2, 2);
+    FieldPlayer &r1 = PutOnBase(1, 1);
+    FieldPlayer &r2 = PutOnBase(2, 2);
     SetRating(r1, kLineupSpeed, 6);
     RUNNER_CpuStealChoice();
     EXPECT_FALSE(r1.playFlags & PF_MARKED);
@@ -335,8 +326,8 @@ TEST_F(Runners, StealChoice) {
     EXPECT_LE(r1.delayTicks, 32 - 6 + 3);
 
     SetUp();
-    FieldPlayer &a = OnBase(2, 2);
-    FieldPlayer &p = OnBase(3, 3);
+    FieldPlayer &a = PutOnBase(2, 2);
+    FieldPlayer &p = PutOnBase(3, 3);
     p.pad = &gMatch.pads[0]; // a pad runner decides for himself
     gMatch.outs = 2;
     gMatch.strikes = 2;
@@ -347,8 +338,8 @@ TEST_F(Runners, StealChoice) {
 }
 
 TEST_F(Runners, RebuildSlotsFromTheFiguresOnBase) {
-    FieldPlayer &r2 = OnBase(4, 2);
-    FieldPlayer &gone = OnBase(5, 4); // scored: not in a slot
+    FieldPlayer &r2 = PutOnBase(4, 2);
+    FieldPlayer &gone = PutOnBase(5, 4); // scored: not in a slot
     (void)gone;
     std::memset(gMatch.runners, 0, sizeof gMatch.runners);
     RUNNER_RebuildSlots();
@@ -362,7 +353,7 @@ TEST_F(Runners, RebuildSlotsFromTheFiguresOnBase) {
 }
 
 TEST_F(Runners, MayTurnStopsOnlyFarFromTheBase) {
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
     PLAY_ActorStep(&r);
     EXPECT_EQ(RUNNER_MayTurn(&r), 1);

@@ -29,10 +29,9 @@ TEST(RunnerRules, MarginTablesByAggressiveness) {
     };
     for (int l = 0; l < 3; ++l) {
         const RunnerMargins &m = kRunnerMargins[l];
-        const int32_t got[17] = {m.turnPenalty, m.tagGo,  m.tagOff,   m.tagHold, m.claim, m.freeGo,
-                                 m.freeLean,    m.back,   m.hold,     m.minRun,  m.slideBack,
-                                 m.slide,       m.dive,   m.band,     m.leadT1,  m.leadT2,
-                                 m.leadT3};
+        const int32_t got[17] = {m.turnPenalty, m.tagGo, m.tagOff, m.tagHold, m.claim,     m.freeGo,
+                                 m.freeLean,    m.back,  m.hold,   m.minRun,  m.slideBack, m.slide,
+                                 m.dive,        m.band,  m.leadT1, m.leadT2,  m.leadT3};
         for (int k = 0; k < 17; ++k)
             EXPECT_EQ(got[k], expected[l][k]) << l << " " << k;
     }
@@ -220,17 +219,6 @@ protected:
         gMatch.play.aggressiveness = 1;
     }
     void TearDown() override { StopPlayFixture(); }
-
-    static FieldPlayer &OnBase(int slot, int base) {
-        FieldPlayer &r = gMatch.players[kSideSlots + slot];
-        const FieldPoint &p = FIELD_BasePoint(base);
-        r.posX = r.targetX = p.x;
-        r.posZ = r.targetZ = p.z;
-        r.curBase = r.moveMode = uint8_t(base);
-        r.idWord |= ID_ACTIVE;
-        gMatch.runners[base] = &r;
-        return r;
-    }
 };
 
 TEST_F(RunnerAi, DecisionTakesEffectAfterItsRepeats) {
@@ -255,7 +243,7 @@ TEST_F(RunnerAi, DecisionTakesEffectAfterItsRepeats) {
 }
 
 TEST_F(RunnerAi, ForcedRunnerGoesExceptOnATagUpPlay) {
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     r.idWord |= ID_FORCED;
     RUNNER_RunFreeDecide(1, &r);
     EXPECT_EQ(gRunnerAi.decision[1], FORCED);
@@ -285,7 +273,7 @@ TEST_F(RunnerAi, OrderBackWithAndWithoutAFlyBall) {
     gMatch.phaseNumber = 17;
 
     // A fly ball was hit while he stood on first; he has reached second since.
-    FieldPlayer &r = OnBase(1, 2);
+    FieldPlayer &r = PutOnBase(1, 2);
     gMatch.runners[2] = nullptr;
     gMatch.runners[1] = &r;
     r.figWork6 = 1;
@@ -303,7 +291,7 @@ TEST_F(RunnerAi, OrderBackWithAndWithoutAFlyBall) {
     gMatch.stats.padSide[0] = 1;
     gMatch.runPhase = RUNPHASE_RUNFREE;
     gMatch.phaseNumber = 17;
-    FieldPlayer &s = OnBase(1, 2);
+    FieldPlayer &s = PutOnBase(1, 2);
     gMatch.runners[2] = nullptr;
     gMatch.runners[1] = &s;
     s.figWork6 = 1;
@@ -318,7 +306,7 @@ TEST_F(RunnerAi, OrderReachesARunnerWhoseLeadCounterRuns) {
     gPlayHooks.padBase = OrderBase;
     gMatch.stats.padSide[3] = 1;
     gMatch.runPhase = RUNPHASE_STEAL;
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     r.delayTicks = 30;
     gOrderAction = 73;
     gOrderBase = 2; // second base: the runner from first goes
@@ -329,7 +317,7 @@ TEST_F(RunnerAi, OrderReachesARunnerWhoseLeadCounterRuns) {
     // No order: his own decision waits for the counter.
     SetUp();
     gMatch.runPhase = RUNPHASE_STEAL;
-    FieldPlayer &s = OnBase(1, 1);
+    FieldPlayer &s = PutOnBase(1, 1);
     s.delayTicks = 30;
     s.playFlags |= PF_MARKED;
     RUNNER_CpuDecide();
@@ -346,11 +334,11 @@ TEST_F(RunnerAi, TrailingRunnerIsHeldBehindOrCalledOut) {
         SCOPED_TRACE(withPad);
         SetUp();
         gMatch.runPhase = RUNPHASE_RUNFREE;
-        FieldPlayer &lead = OnBase(2, 2);
+        FieldPlayer &lead = PutOnBase(2, 2);
         lead.posX = -1430;
         lead.posZ = 1000;
         lead.delayTicks = 30;
-        FieldPlayer &trail = OnBase(1, 1);
+        FieldPlayer &trail = PutOnBase(1, 1);
         trail.curBase = 2;
         trail.moveMode = 3;
         trail.moving = 10;

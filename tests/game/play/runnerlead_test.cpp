@@ -20,22 +20,12 @@ protected:
     }
     void TearDown() override { StopPlayFixture(); }
 
-    static FieldPlayer &OnBase(int slot, int base) {
-        FieldPlayer &r = gMatch.players[kSideSlots + slot];
-        const FieldPoint &p = FIELD_BasePoint(base);
-        r.posX = r.targetX = p.x;
-        r.posZ = r.targetZ = p.z;
-        r.curBase = r.moveMode = uint8_t(base);
-        r.idWord |= ID_ACTIVE;
-        gMatch.runners[base] = &r;
-        return r;
-    }
     static int32_t LeadCount(const FieldPlayer &r) {
         return int32_t((r.idWord & ID_LEADMASK) >> ID_LEADSHIFT);
     }
     // A runner bound for second, standing `d` units short of it on the line from first.
     static FieldPlayer &ShortOfSecond(int32_t d, int32_t runSpeed) {
-        FieldPlayer &r = OnBase(1, 1);
+        FieldPlayer &r = PutOnBase(1, 1);
         const FieldPoint &second = FIELD_BasePoint(2);
         r.posX = second.x + d;
         r.posZ = second.z;
@@ -53,7 +43,7 @@ TEST_F(Leads, PadLeadIsAtMostSixStepsWithTheSoundOneTimeInFour) {
     const int kTrials = 800;
     for (int trial = 0; trial < kTrials; ++trial) {
         SetUp();
-        FieldPlayer &r = OnBase(1, 1);
+        FieldPlayer &r = PutOnBase(1, 1);
         r.pad = &gMatch.pads[0];
         RUNNER_LeadStep(&r); // the first step walks him to his lead spot
         EXPECT_EQ(LeadCount(r), 1);
@@ -72,7 +62,7 @@ TEST_F(Leads, PadLeadIsAtMostSixStepsWithTheSoundOneTimeInFour) {
 }
 
 TEST_F(Leads, StepsOnlyFromTheLeadStance) {
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     r.idWord |= 2u << ID_LEADSHIFT;
     r.animSeq = 34; // a step still plays
     RUNNER_LeadStep(&r);
@@ -93,8 +83,7 @@ TEST_F(Leads, StepsOnlyFromTheLeadStance) {
     r.figFlags |= FIGFLAG_LEFT;
     RUNNER_LeadStep(&r);
     EXPECT_EQ(r.animSeq, 33);
-    EXPECT_EQ(r.nextHeading,
-              (FIELD_HeadingTo(FIG_Position(&r), FIELD_BasePoint(2)) - 512) & 1023);
+    EXPECT_EQ(r.nextHeading, (FIELD_HeadingTo(FIG_Position(&r), FIELD_BasePoint(2)) - 512) & 1023);
     // From one step the way back is a jog to the bag.
     r.idWord = (r.idWord & ~ID_LEADMASK) | (1u << ID_LEADSHIFT);
     r.posX += 64;
@@ -141,8 +130,8 @@ TEST_F(Leads, DiveWindow) {
         int32_t d;
         bool dives;
     };
-    const Case cases[] = {{reach - 16, false}, {reach - 15, true}, {reach + 1, true},
-                          {reach + 2, false}};
+    const Case cases[] = {
+        {reach - 16, false}, {reach - 15, true}, {reach + 1, true}, {reach + 2, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.d);
         SetUp();
@@ -206,7 +195,7 @@ TEST_F(Leads, SlideEndsWithTheRunnersArrival) {
 }
 
 TEST_F(Leads, DiveBackKeepsTheLead) {
-    FieldPlayer &r = OnBase(2, 2);
+    FieldPlayer &r = PutOnBase(2, 2);
     r.idWord |= 4u << ID_LEADSHIFT;
     r.posX += 100;
     r.figFlags = FIGFLAG_HELD;
@@ -222,7 +211,7 @@ TEST_F(Leads, DiveBackKeepsTheLead) {
 }
 
 TEST_F(Leads, LeansOnlyOffTheBag) {
-    FieldPlayer &r = OnBase(1, 1);
+    FieldPlayer &r = PutOnBase(1, 1);
     RUNNER_LeanOn(&r);
     EXPECT_EQ(r.animSeq, 34);
     RUNNER_LeanBack(&r);
