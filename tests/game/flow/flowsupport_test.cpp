@@ -100,7 +100,8 @@ TEST_F(FlowSupport, FoulsNeverMakeStrikeThreeExceptOnABunt) {
         FLOW_FoulBall();
         EXPECT_EQ(gMatch.strikes, c.after) << int(c.strikes) << " " << int(c.hitKind);
         EXPECT_EQ((gMatch.players[3].idWord & ID_RETIRED) != 0, c.out);
-        EXPECT_STREQ(INGAME_Record().callText, "Foul");
+        // The bunt's strike three retires the batter, whose out call follows the foul.
+        EXPECT_STREQ(INGAME_Record().callText, c.out ? "Out" : "Foul");
     }
 }
 
