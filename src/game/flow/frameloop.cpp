@@ -62,6 +62,17 @@ void PlayComment(int32_t priority, const char *caption, int32_t) {
     PBYP_SetCaption(caption);
 }
 
+// A sequence's timing from the motion file's sequence table: the stride word's high half (the
+// forward travel of one pass in quarter units), the rate and the frame count.
+int32_t SequenceTiming(int32_t sequence, int32_t *travel, int32_t *rate, int32_t *frames) {
+    if (sequence < 0 || sequence >= int32_t(gMotion.sequences.size())) return 0;
+    const MotionSequence &s = gMotion.sequences[size_t(sequence)];
+    *travel = s.travelZ;
+    *rate = s.rate;
+    *frames = s.frameCount;
+    return 1;
+}
+
 } // namespace
 
 void GAME_InstallPlayHooks() {
@@ -76,6 +87,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.animSetScaled = ANIM_SetSeqScaled;
     gPlayHooks.animQueue = ANIM_SetSpeed;
     gPlayHooks.seqTravel = ANIM_SeqTravelAtHeading;
+    gPlayHooks.seqTiming = SequenceTiming;
     gPlayHooks.crowd = CROWD_AddExcitement;
     gPlayHooks.padQuery = PAD_Query;
     gPlayHooks.padBase = PAD_Base;

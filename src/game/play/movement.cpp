@@ -251,7 +251,7 @@ void PLAY_MoveWithAnim(FieldPlayer *figure, const FieldPoint &from, const FieldP
     const int32_t scale =
         factor == kNeutralFactor ? figure->animBaseSpeed : FX_Mul(figure->animBaseSpeed, factor);
     int32_t dx = 0, dz = 0;
-    PLAY_SeqOffset(sequence, heading, scale, LeftHanded(figure) ? 1 : 0, &dx, &dz);
+    PLAY_SeqTravel(sequence, heading, scale, &dx, nullptr, &dz, LeftHanded(figure) ? 1 : 0);
     PLAY_MoveToTarget(figure, from, FieldPoint{to.x - dx, to.y, to.z - dz}, mode);
 }
 

@@ -76,6 +76,3 @@ void PLAY_ReleaseFigure(FieldPlayer *figure) {
 int32_t PLAY_GameOver() {
     return gPlayHooks.gameOver ? gPlayHooks.gameOver() : 0;
 }
-void PLAY_InjuryRoll(FieldPlayer *figure, int32_t severity) {
-    if (figure && gPlayHooks.injuryRoll) gPlayHooks.injuryRoll(figure, severity);
-}

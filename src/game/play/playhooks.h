@@ -48,15 +48,13 @@ struct PlayHooks {
     void (*crowd)(int32_t amount, int32_t sideRule, int32_t mode);
     // Game flow, for the runners: a pad's action test (family, action), the base its stick
     // points at and a figure's (0..3, 15 none), a figure's action state (2 newly pressed);
-    // hand a figure back to the computer; whether the game is decided; the injury rolls of
-    // live play (severity 0 the plain roll, 1 the roll with severity).
+    // hand a figure back to the computer; whether the game is decided.
     int32_t (*padQuery)(const PadRecord *pad, int32_t family, int32_t action);
     int32_t (*padBase)(const PadRecord *pad);
     int32_t (*padFigureBase)(const FieldPlayer *figure);
     int32_t (*padFigureAction)(const FieldPlayer *figure);
     void (*releaseFigure)(FieldPlayer *figure);
     int32_t (*gameOver)();
-    void (*injuryRoll)(FieldPlayer *figure, int32_t severity);
 };
 extern PlayHooks gPlayHooks;
 
@@ -86,4 +84,3 @@ int32_t PLAY_PadFigureBase(const FieldPlayer *figure);
 int32_t PLAY_PadFigureAction(const FieldPlayer *figure);
 void PLAY_ReleaseFigure(FieldPlayer *figure);
 int32_t PLAY_GameOver();
-void PLAY_InjuryRoll(FieldPlayer *figure, int32_t severity);

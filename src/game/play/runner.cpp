@@ -6,6 +6,7 @@
 #include "game/league/stats.h"
 #include "game/play/fielding.h"
 #include "game/play/gamerand.h"
+#include "game/play/manager.h"
 #include "game/play/matchstate.h"
 #include "game/play/movement.h"
 #include "game/play/playhooks.h"
@@ -697,7 +698,7 @@ void RUNNER_CpuStealChoice() {
         if (!r) continue;
         bool steal = (r->playFlags & PF_MARKED) != 0;
         if (!r->pad && !steal) {
-            steal = (r->curBase == 1 && gMatch.batter.planCode == 8) ||
+            steal = CPU_RunnerShouldSteal(r) || (r->curBase == 1 && gMatch.batter.planCode == 8) ||
                     (gMatch.outs == 2 && gMatch.strikes == 2 && gMatch.balls == 3);
         }
         if (!steal) continue;

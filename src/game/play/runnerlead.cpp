@@ -5,6 +5,7 @@
 #include "game/play/runner.h"
 
 #include "game/play/fixed.h"
+#include "game/play/injury.h"
 #include "game/play/matchstate.h"
 #include "game/play/movement.h"
 #include "game/play/pitch.h"
@@ -179,7 +180,7 @@ void RUNNER_Dive(FieldPlayer *runner) {
     const int32_t d = DistanceToTarget(runner);
     if (d - reach <= kWindowShort || d - reach >= kWindowLong) return;
     GoDown(runner, kSeqHeadFirst, f, kDiveArrivalFrame);
-    PLAY_InjuryRoll(runner, 0);
+    INJURY_Roll(runner);
     PLAY_Sound(108, runner->runSpeed);
     runner->idWord |= ID_DIVED;
 }
@@ -191,7 +192,7 @@ void RUNNER_Slide(FieldPlayer *runner) {
     const int32_t d = DistanceToTarget(runner);
     if (d - reach <= kWindowShort || d - reach >= kWindowLong) return;
     GoDown(runner, kSeqSlide, f, kSlideArrivalFrame);
-    PLAY_InjuryRoll(runner, 1);
+    INJURY_RollSeverity(runner);
     PLAY_Sound(109, runner->runSpeed);
     runner->idWord |= ID_SLID;
 }
@@ -203,7 +204,7 @@ void RUNNER_LateSlide(FieldPlayer *runner) {
     const int32_t f = int32_t((int64_t(e) << 16) / gMatch.slideTravel);
     if (f >= kLateSlideMost || e <= kLateSlideNearest) return;
     GoDown(runner, kSeqSlide, f, kSlideArrivalFrame);
-    PLAY_InjuryRoll(runner, 1);
+    INJURY_RollSeverity(runner);
     PLAY_Sound(109, FX_Mul(runner->runSpeed, f));
     runner->idWord |= ID_SLID;
 }

@@ -30,6 +30,12 @@ inline void RecordAnimSeq(FigureHead *f, int32_t sequence, int32_t heading, int3
     f->stepFn = nullptr;
     f->stepArg = -1;
 }
+inline void RecordAnimSet(FigureHead *f, int32_t sequence, int32_t heading, int32_t frame,
+                          int32_t rate, int32_t stride) {
+    RecordAnimSeq(f, sequence, heading, frame);
+    if (rate > 0) f->animRate = rate;
+    if (stride > 0) f->strideScale = stride;
+}
 inline void RecordAnimQueue(FigureHead *f, int32_t sequence, int32_t heading, int32_t factor) {
     f->nextSeq = sequence;
     f->nextHeading = heading;
@@ -71,6 +77,7 @@ inline void StartPlayFixture() {
     gPlayRecord = PlayRecord{};
     gPlayHooks = PlayHooks{};
     gPlayHooks.animSeq = RecordAnimSeq;
+    gPlayHooks.animSet = RecordAnimSet;
     gPlayHooks.animQueue = RecordAnimQueue;
     gPlayHooks.groundHeight = RecordGround;
     gPlayHooks.sound = RecordSound;

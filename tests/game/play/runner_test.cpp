@@ -315,8 +315,10 @@ TEST_F(Runners, StealChoice) {
     FieldPlayer &r1 = PutOnBase(1, 1);
     FieldPlayer &r2 = PutOnBase(2, 2);
     SetRating(r1, kLineupSpeed, 6);
+    gMatch.balls = 3; // three balls and no strike: the manager never sends a runner
     RUNNER_CpuStealChoice();
     EXPECT_FALSE(r1.playFlags & PF_MARKED);
+    EXPECT_FALSE(r2.playFlags & PF_MARKED);
 
     gMatch.batter.planCode = 8; // the manager's steal sign: the runner on first goes
     RUNNER_CpuStealChoice();
