@@ -127,8 +127,9 @@ protected:
         for (int spot = 0; spot < 3; ++spot) {
             EXPECT_EQ(gMatch.landmarks[6 + spot].x, kAlignmentSpotsTable[k][4 + spot][0]) << k;
             EXPECT_EQ(gMatch.landmarks[6 + spot].z, kAlignmentSpotsTable[k][4 + spot][1]) << k;
-            // The outfielders went to their spots.
-            EXPECT_EQ(MATCH_Player(0, 6 + spot)->posX, kAlignmentSpotsTable[k][4 + spot][0]);
+            // The outfielders are on their way to their spots.
+            EXPECT_EQ(MATCH_Player(0, 6 + spot)->targetX, kAlignmentSpotsTable[k][4 + spot][0]);
+            EXPECT_EQ(MATCH_Player(0, 6 + spot)->targetZ, kAlignmentSpotsTable[k][4 + spot][1]);
         }
     }
 };
