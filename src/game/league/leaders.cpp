@@ -216,11 +216,11 @@ void LEADERS_WinPctTopTen(int32_t ids[10], int32_t values[10], int league, int s
 enum { kDerbyId = 0, kDerbyTie = 1, kDerbyScore = 2, kDerbyValue1 = 3, kDerbyValue2 = 4 };
 static constexpr uint16_t kDerbyEmpty = 0xFFFF;
 
-void DERBY_RecordResults(const DerbyResult *results, const uint8_t *entrants) {
+void DERBY_RecordResults(const DerbyResult *results, const uint8_t entrants[kDerbyEntryListSize]) {
     DerbyRecord *table = LEAGUE_GetData()->derby;
-    const int count = entrants[0];
+    const int count = entrants[0] < kDerbyEntrants ? entrants[0] : kDerbyEntrants;
     for (int i = 0; i < count; ++i) {
-        const int team = entrants[1 + 2 * i], slot = entrants[2 + 2 * i];
+        const int team = entrants[kDerbyListTeams + i], slot = entrants[kDerbyListSlots + i];
         if (team >= kTeams || slot >= kRosterSlots) continue;
         const uint16_t s = results[i].score, t = results[i].tieBreak;
         const DerbyRecord &weakest = table[0];
@@ -251,8 +251,10 @@ void DERBY_RecordResults(const DerbyResult *results, const uint8_t *entrants) {
 void DERBY_GetRecord(int n, DerbyRecordOut *out) {
     const int index = 9 - (n < 0 ? 0 : n > 9 ? 9 : n);
     const DerbyRecord &r = LEAGUE_GetData()->derby[index];
-    for (int i = 0; i < 5; ++i)
-        out->fields[i] = r.fields[i];
+    out->longest = r.fields[kDerbyTie];
+    out->homeRuns = r.fields[kDerbyScore];
+    out->bestRun = r.fields[kDerbyValue1];
+    out->distance = r.fields[kDerbyValue2];
     out->team = out->slot = 255;
     if (r.fields[kDerbyId] != kDerbyEmpty) {
         uint8_t team, slot;

@@ -2,6 +2,7 @@
 // run derby performances kept in the league data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/league/leaguedata.h"
@@ -42,12 +43,21 @@ struct DerbyResult {
     uint16_t value1;   // best run
     uint16_t value2;   // total distance
 };
-// Entrant list: a count byte, then team and slot bytes per entrant. results[i] is entrant i's.
-void DERBY_RecordResults(const DerbyResult *results, const uint8_t *entrants);
-// Entry 9 - n (0 = best) with the player's team and slot (255, 255 for an empty entry).
+// The derby's entrant block (22 bytes): the number of entrants (at most 5), the outs each is
+// allowed, their teams from byte 2, their roster slots from byte 7, then the controller and the
+// present flag of each.
+constexpr int kDerbyEntrants = 5;
+constexpr int kDerbyEntryListSize = 22;
+constexpr int kDerbyListTeams = 2;
+constexpr int kDerbyListSlots = 7;
+// results[i] is entrant i's.
+void DERBY_RecordResults(const DerbyResult *results, const uint8_t entrants[kDerbyEntryListSize]);
+// Entry 9 - n (0 = best) in the screens' 10-byte form: the player's roster slot and team (255
+// and 255 for an empty entry), then longest home run, home runs, best run and total distance.
 struct DerbyRecordOut {
-    uint16_t fields[5]; // id (0xFFFF empty), longest, home runs, best run, total distance
-    uint8_t team, slot;
+    uint8_t slot, team;
+    uint16_t longest, homeRuns, bestRun, distance;
 };
+static_assert(sizeof(DerbyRecordOut) == 10 && offsetof(DerbyRecordOut, longest) == 2);
 void DERBY_GetRecord(int n, DerbyRecordOut *out);
 int DERBY_HasRecords();

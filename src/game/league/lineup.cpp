@@ -1,6 +1,7 @@
 // Lineup cards and rotations.
 #include "game/league/lineup.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/league/league.h"
@@ -189,13 +190,13 @@ void LINEUP_AdvanceRotation(int32_t team) {
     }
     int32_t n = StoredCount(c);
     if (n < 1) n = 1;
-    int32_t cur = ClampStarter(c);
-    // The starter goes to the back; the pitchers after him move up one place.
+    const int32_t cur = ClampStarter(c);
+    // The rotation turns so that the pitcher after the one who started comes first and the
+    // starter goes last: every pitcher starts in turn, whatever index a loaded card held. From
+    // index 0, as the league code keeps it, this moves the starter to the back.
     int16_t *r = c.entries + kCardRotation;
-    int16_t starter = r[cur];
-    for (int32_t i = cur; i < n - 1; i++)
-        r[i] = r[i + 1];
-    r[n - 1] = starter;
+    std::rotate(r, r + cur + 1, r + n);
+    c.entries[kCardStarter] = 0;
 }
 
 void LINEUP_PickCardsByHand(int32_t teamA, int32_t teamB) {

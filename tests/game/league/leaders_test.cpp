@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <vector>
 
+#include "game/league/gameday.h"
+#include "game/league/gamelineup.h"
 #include "game/league/league.h"
+#include "game/league/roster.h"
 #include "game/league/stats.h"
 #include "leaguefixture.h"
 
@@ -188,17 +192,27 @@ protected:
         for (DerbyRecord &r : gLeague.derby)
             r = DerbyRecord{{0xFFFF, 0, 0, 0, 0}};
     }
+    // Entrants by team, each his team's roster slot 3, in the derby's 22-byte entrant block:
+    // count, outs, five teams from byte 2, five slots from byte 7, controllers, present flags.
     static void record(std::initializer_list<std::pair<int, DerbyResult>> entrants) {
-        std::vector<uint8_t> list{uint8_t(entrants.size())};
+        uint8_t block[22] = {uint8_t(entrants.size()), 10};
         std::vector<DerbyResult> results;
+        int i = 0;
         for (const auto &[team, result] : entrants) {
-            list.push_back(uint8_t(team));
-            list.push_back(0);
+            block[2 + i] = uint8_t(team);
+            block[7 + i] = 3;
+            block[17 + i] = 1;
             results.push_back(result);
+            ++i;
         }
-        DERBY_RecordResults(results.data(), list.data());
+        DERBY_RecordResults(results.data(), block);
     }
-    static int idOf(int team) { return ROSTER_GetSlotPlayerId(team, 0); }
+    static int idOf(int team) { return ROSTER_GetSlotPlayerId(team, 3); }
+    static int idAt(int n) {
+        DerbyRecordOut out;
+        DERBY_GetRecord(n, &out);
+        return out.team == 255 ? -1 : ROSTER_GetSlotPlayerId(out.team, out.slot);
+    }
 };
 
 TEST_F(Derby, KeepsTheTenBestInAscendingOrder) {
@@ -209,34 +223,62 @@ TEST_F(Derby, KeepsTheTenBestInAscendingOrder) {
     const int wantTeams[] = {2, 4, 1, 3}; // equal score and tie-break ranks below
     for (int n = 0; n < 4; ++n) {
         DERBY_GetRecord(n, &out);
-        EXPECT_EQ(out.fields[0], idOf(wantTeams[n])) << n;
-        EXPECT_EQ(out.team, wantTeams[n]);
-        EXPECT_EQ(out.slot, 0);
+        EXPECT_EQ(out.team, wantTeams[n]) << n;
+        EXPECT_EQ(out.slot, 3);
+        EXPECT_EQ(idAt(n), idOf(wantTeams[n])) << n;
     }
     DERBY_GetRecord(2, &out);
-    EXPECT_EQ(out.fields[2], 5);
-    EXPECT_EQ(out.fields[1], 2);
-    EXPECT_EQ(out.fields[3], 11);
+    EXPECT_EQ(out.homeRuns, 5);
+    EXPECT_EQ(out.longest, 2);
+    EXPECT_EQ(out.bestRun, 11);
+    EXPECT_EQ(out.distance, 12);
     DERBY_GetRecord(4, &out);
-    EXPECT_EQ(out.fields[0], 0xFFFF);
     EXPECT_EQ(out.team, 255);
+    EXPECT_EQ(out.slot, 255);
 
     // Fill the table, then a zero never displaces the weakest; a better score pushes it out.
     for (int t = 5; t < 11; ++t)
         record({{t, {uint16_t(t), 0, 0, 0}}});
-    DERBY_GetRecord(9, &out);
-    EXPECT_EQ(out.fields[0], idOf(5)); // the weakest: 5 with no tie-break
+    EXPECT_EQ(idAt(9), idOf(5)); // the weakest: 5 with no tie-break
     record({{11, {0, 9, 0, 0}}});
-    DERBY_GetRecord(9, &out);
-    EXPECT_EQ(out.fields[0], idOf(5));
+    EXPECT_EQ(idAt(9), idOf(5));
     record({{12, {5, 0, 0, 0}}}); // equal to the weakest: not better
-    DERBY_GetRecord(9, &out);
-    EXPECT_EQ(out.fields[0], idOf(5));
+    EXPECT_EQ(idAt(9), idOf(5));
     record({{12, {20, 0, 0, 0}}});
-    DERBY_GetRecord(0, &out);
-    EXPECT_EQ(out.fields[0], idOf(12));
-    DERBY_GetRecord(9, &out);
-    EXPECT_EQ(out.fields[0], idOf(3));
+    EXPECT_EQ(idAt(0), idOf(12));
+    EXPECT_EQ(idAt(9), idOf(3));
+}
+
+// The entrant block as the derby set-up screen writes it, byte by byte: the game set-up reads
+// the same entrants into side 0, and the records name them with their own figures.
+TEST_F(Derby, RecordsTheEntrantsOfTheSetUpBlock) {
+    const uint8_t block[22] = {3, 10,            // three entrants, ten outs each
+                               4, 9,  21, 0, 0,  // teams
+                               2, 6,  11, 0, 0,  // roster slots
+                               0, 1,  2,  0, 0,  // controllers
+                               1, 1,  1,  0, 0}; // present
+    LINEUP_SetupDerbyGame(block);
+    const int teams[3] = {4, 9, 21}, slots[3] = {2, 6, 11};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LINEUP_Area()->playerIds[0][i], ROSTER_GetPlayerCode(teams[i], slots[i])) << i;
+
+    const DerbyResult results[3] = {{4, 380, 2, 1500}, {7, 420, 3, 2900}, {1, 350, 1, 350}};
+    DERBY_RecordResults(results, block);
+    const int order[3] = {1, 0, 2}; // best first
+    for (int n = 0; n < 3; ++n) {
+        DerbyRecordOut out;
+        DERBY_GetRecord(n, &out);
+        uint8_t bytes[10];
+        std::memcpy(bytes, &out, sizeof bytes);
+        const int e = order[n];
+        EXPECT_EQ(bytes[0], slots[e]) << n;
+        EXPECT_EQ(bytes[1], teams[e]) << n;
+        EXPECT_EQ(bytes[2] | bytes[3] << 8, results[e].tieBreak) << "longest";
+        EXPECT_EQ(bytes[4] | bytes[5] << 8, results[e].score) << "home runs";
+        EXPECT_EQ(bytes[6] | bytes[7] << 8, results[e].value1) << "best run";
+        EXPECT_EQ(bytes[8] | bytes[9] << 8, results[e].value2) << "distance";
+    }
+    EXPECT_EQ(idAt(3), -1) << "only three entrants";
 }
 
 } // namespace

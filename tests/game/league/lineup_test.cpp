@@ -1,5 +1,6 @@
 #include "game/league/lineup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -72,12 +73,13 @@ struct RotationCase {
 TEST_F(Lineup, AdvanceRotationWithClamps) {
     const RotationCase cases[] = {
         {4, 0, {-7, 101, 102, 103, 100}, 0, "the starter goes to the back"},
-        {4, 2, {-7, 100, 101, 103, 102}, 2, "from the current starter on"},
+        {4, 2, {-7, 103, 100, 101, 102}, 0, "the one after the starter comes first"},
         {4, -1, {-7, 100, 101, 102, 103}, 0, "not yet set: only set"},
         {3, 0, {-7, 101, 102, 100, 103}, 0, "three in use"},
+        {3, 1, {-7, 102, 100, 101, 103}, 0, "three in use, from the middle"},
         {0, 0, {-7, 100, 101, 102, 103}, 0, "count 0 writes nothing outside the rotation"},
         {9, 0, {-7, 101, 102, 103, 100}, 0, "count from a file clamped to four"},
-        {4, 7, {-7, 100, 101, 102, 103}, 3, "current past the count: the last one"},
+        {4, 7, {-7, 100, 101, 102, 103}, 0, "current past the count: the last one started"},
     };
     for (const RotationCase &c : cases) {
         LineupCard &card = gLeague.cards[12];
@@ -92,6 +94,34 @@ TEST_F(Lineup, AdvanceRotationWithClamps) {
         EXPECT_EQ(card.entries[25], c.wantCurrent) << c.why;
         EXPECT_EQ(card.entries[24], c.count) << c.why;
     }
+}
+
+// Whatever index a card comes with, the starters of a run of games go through the whole
+// rotation, each pitcher once before any starts again.
+TEST_F(Lineup, EveryPitcherOfTheRotationStartsInTurn) {
+    for (int count = 1; count <= 4; count++)
+        for (int current = -1; current < count + 2; current++) {
+            LineupCard &card = gLeague.cards[12];
+            for (int i = 0; i < 4; i++)
+                card.entries[20 + i] = int16_t(100 + i);
+            card.entries[24] = int16_t(count);
+            card.entries[25] = int16_t(current);
+            if (current < 0) LINEUP_AdvanceRotation(12); // sets the index only
+            std::vector<int> starters;
+            for (int game = 0; game < 2 * count; game++) {
+                int16_t cur = card.entries[25];
+                if (cur > count - 1) cur = int16_t(count - 1);
+                starters.push_back(card.entries[20 + cur]);
+                LINEUP_AdvanceRotation(12);
+            }
+            std::vector<int> first(starters.begin(), starters.begin() + count);
+            std::sort(first.begin(), first.end());
+            for (int i = 0; i < count; i++)
+                EXPECT_EQ(first[size_t(i)], 100 + i) << count << " from " << current;
+            for (int game = count; game < 2 * count; game++)
+                EXPECT_EQ(starters[size_t(game)], starters[size_t(game - count)])
+                    << "the same order again";
+        }
 }
 
 TEST_F(Lineup, RotationAccessors) {
