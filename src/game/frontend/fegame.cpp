@@ -135,15 +135,20 @@ void FEGAME_RestoreDemoOptions() {
 
 int32_t FEGAME_AfterGame() {
     if (gGameOptions.gameMode == uint8_t(GameMode::Derby)) {
-        DerbyResult results[kDerbyBatters] = {};
-        uint8_t entrants[1 + 2 * kDerbyBatters] = {};
+        // The derby's results and its entrant block (count, outs, teams from byte 2, slots
+        // from byte 7, controllers, present flags).
+        DerbyResult results[kDerbyEntrants] = {};
+        uint8_t entrants[kDerbyEntryListSize] = {};
         const DerbyBlock &d = gMatch.derby;
-        entrants[0] = d.count <= kDerbyBatters ? d.count : uint8_t(kDerbyBatters);
-        for (int i = 0; i < kDerbyBatters; ++i) {
+        entrants[0] = d.count <= kDerbyEntrants ? d.count : uint8_t(kDerbyEntrants);
+        entrants[1] = d.outs;
+        for (int i = 0; i < kDerbyEntrants; ++i) {
             results[i] = {d.homeRuns[i], d.longest[i], d.longestStreak[i],
                           uint16_t(d.totalDistance[i] < 0xFFFF ? d.totalDistance[i] : 0xFFFF)};
-            entrants[1 + 2 * i] = d.team[i];
-            entrants[2 + 2 * i] = d.slot[i];
+            entrants[kDerbyListTeams + i] = d.team[i];
+            entrants[kDerbyListSlots + i] = d.slot[i];
+            entrants[kDerbyListSlots + kDerbyEntrants + i] = d.controller[i];
+            entrants[kDerbyListSlots + 2 * kDerbyEntrants + i] = d.present[i];
         }
         DERBY_RecordResults(results, entrants);
         return 0;

@@ -502,7 +502,8 @@ TEST_F(FrontEndDriver, AfterGameCodes) {
     DERBY_GetRecord(0, &best);
     EXPECT_EQ(best.team, 3);
     EXPECT_EQ(best.slot, 2);
-    EXPECT_EQ(best.fields[2], 9);
+    EXPECT_EQ(best.homeRuns, 9);
+    EXPECT_EQ(best.longest, 440);
 
     // Stand-alone playoffs show the results after every game.
     Mode(LeagueKind::Playoffs, GameMode::Playoff);
