@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/league/options.h"
+#include "game/play/walls.h"
 #include "lib/sys/fixmath.h"
 #include "playfixture.h"
 
@@ -18,7 +19,10 @@ protected:
         SetUpSides();
         gGameOptions.autoFielding = 0;
     }
-    void TearDown() override { StopPlayFixture(); }
+    void TearDown() override {
+        WALL_Clear();
+        StopPlayFixture();
+    }
 
     static FieldPlayer &Fielder(int slot) { return gMatch.players[slot]; }
     static FieldPlayer &Batter(int slot) { return gMatch.players[kSideSlots + slot]; }
@@ -213,6 +217,32 @@ TEST_F(Movement, ArrivalSnapsOnlyTheLastFewUnits) {
         EXPECT_EQ(f.posZ == 1000 + distance, snapped) << f.posZ;
         EXPECT_LE(std::abs(f.posZ - (1000 + distance)), 58);
     }
+}
+
+TEST_F(Movement, WallsStopTheMoveAndTheSnap) {
+    // A wall across the line at z = 1,125, between the fast fielder's last step (1,117) and his
+    // target (1,140): he arrives short and is not pulled through it.
+    const WallVertex wall[2] = {{-1100, 1125, 200, 0}, {-900, 1125, 200, 0}};
+    WALL_SetRing(wall, 2);
+    FieldPlayer &f = Fielder(SLOT_SECOND);
+    gMatch.lineups.playerIds[0][SLOT_SECOND] = 811;
+    f.posX = -1000;
+    f.posZ = 1000;
+    f.playFlags = 3u << 1;
+    PLAY_MoveToTarget(&f, FIG_Position(&f), FieldPoint{-1000, 0, 1140}, 9);
+    EXPECT_TRUE(f.playFlags & PF_PATHBLOCKED);
+    RunOut(f);
+    EXPECT_EQ(f.posZ, 1117);
+
+    // Bound beyond it, the step that would cross it is taken back and he stands there.
+    f.idWord &= ~ID_ACTIVE;
+    f.posZ = 1000;
+    f.playFlags = 3u << 1;
+    PLAY_MoveToTarget(&f, FIG_Position(&f), FieldPoint{-1000, 0, 1600}, 9);
+    RunOut(f);
+    EXPECT_EQ(f.moving, 0);
+    EXPECT_EQ(f.posZ, 1117);
+    EXPECT_EQ(f.targetZ, 1117);
 }
 
 TEST_F(Movement, MoveToOwnPointStopsFieldersOnly) {
