@@ -164,6 +164,25 @@ TEST_F(Runners, RunScoresOnceWithTheLineScoreAndTotal) {
     EXPECT_EQ(gMatch.lineScore[1][24], 1);
 }
 
+TEST_F(Runners, ARunChargesThePitcherOfItsRosterSlot) {
+    // The visitors go one up: the home pitcher charged with the runner is the loss candidate.
+    FieldPlayer &r = PutOnBase(3, 4);
+    gMatch.runners[3] = &r;
+    r.playFlags |= (1u << PF_SCORINGSHIFT) | (7u << PF_PITCHERSHIFT);
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.bullpen.lossCandidate[0], 7);
+
+    // A slot beyond the roster (31) names nobody: the candidates are cleared.
+    SetUp();
+    FieldPlayer &s = PutOnBase(3, 4);
+    gMatch.runners[3] = &s;
+    gMatch.bullpen.lossCandidate[0] = 5;
+    s.playFlags |= (1u << PF_SCORINGSHIFT) | (31u << PF_PITCHERSHIFT);
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 1);
+    EXPECT_EQ(gMatch.bullpen.lossCandidate[0], kNoPitcherOfRecord);
+}
+
 TEST_F(Runners, NoRunOnAThirdOutForce) {
     FieldPlayer &home = PutOnBase(3, 4);
     gMatch.runners[3] = &home;
