@@ -26,6 +26,7 @@
 #include <atomic>
 
 uint8_t *gGameHeapStart = nullptr;
+void (*gStepObserver)() = nullptr;
 size_t gGameHeapLength = 0;
 
 namespace {
@@ -303,8 +304,10 @@ void GAME_FrameLoop(int32_t playMode) {
         }
         const uint32_t steps = GAME_CountSteps();
         gMatch.steps = 1; // each step sees one unit
-        for (uint32_t i = 0; i < steps; ++i)
+        for (uint32_t i = 0; i < steps; ++i) {
             GAME_RunStep();
+            if (gStepObserver) gStepObserver();
+        }
         if (gMatch.networkGame && NET_LinkFailed()) {
             gMatch.endCode = ENDCODE_ABANDONED;
             NET_SetCutOff();

@@ -2,22 +2,20 @@
 
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
+#include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/flow/startcheck.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
-#include "game/frontend/fegame.h"
 #include "game/frontend/movie.h"
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
-#include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
-#include "game/play/injury.h"
 #include "game/play/matchstate.h"
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
@@ -281,11 +279,7 @@ int32_t GAME_Main() {
     SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);
 
     LEAGUE_SetPathHook(PATH_Data);
-    LeagueGameServices services{};
-    services.gameSetup = FEGAME_Setup;
-    services.healInjuries = INJURY_HealDue;
-    services.changeInjuries = INJURY_DailyChange;
-    LEAGUE_SetGameServices(services);
+    GAME_InstallLeagueServices();
     STOCK_Load();
     ROSTER_Init();
     FEPAD_InitPointer(&gFEInput);

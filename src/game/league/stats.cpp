@@ -182,21 +182,36 @@ static bool hassplithits(int stat) {
            stat == BAT_HOMERUNS;
 }
 
-static void creditone(BattingStatRecord &r, int stat, int noSplit) {
-    STATS_IncrementField(r.words, kBattingFields[stat]);
-    if (noSplit == 0 && kBattingSplitFields[stat].width != 0) {
-        STATS_IncrementField(r.words, kBattingSplitFields[stat]);
-        if (hassplithits(stat)) STATS_IncrementField(r.words, kSplitHitsField);
-    }
+static void decrement(uint32_t *words, StatField f) {
+    const uint32_t old = STATS_ReadField(words, f);
+    if (old) STATS_WriteField(words, f, old - 1);
 }
 
-void STATS_CreditBatting(int figure, BoxBatter *box, int stat, int noSplit) {
+// One change (a credit, or one taken back) of stat to the game record and the record the game
+// mode selects, with the split fields unless noSplit.
+static void changebatting(int figure, BoxBatter *box, int stat, int noSplit,
+                          void (*change)(uint32_t *words, StatField f)) {
     if (stat < 0 || stat >= BAT_STATCOUNT) return;
     BoxBatter *b = batterbox(figure, box);
     if (!b) return;
-    creditone(b->rec[0], stat, noSplit);
+    auto apply = [&](BattingStatRecord &r) {
+        change(r.words, kBattingFields[stat]);
+        if (noSplit == 0 && kBattingSplitFields[stat].width != 0) {
+            change(r.words, kBattingSplitFields[stat]);
+            if (hassplithits(stat)) change(r.words, kSplitHitsField);
+        }
+    };
+    apply(b->rec[0]);
     const int second = secondrecord();
-    if (second > 0) creditone(b->rec[second], stat, noSplit);
+    if (second > 0) apply(b->rec[second]);
+}
+
+void STATS_CreditBatting(int figure, BoxBatter *box, int stat, int noSplit) {
+    changebatting(figure, box, stat, noSplit, STATS_IncrementField);
+}
+
+void STATS_UncreditBatting(int figure, int stat, int noSplit) {
+    changebatting(figure, nullptr, stat, noSplit, decrement);
 }
 
 static BoxPitcher *pitcherbox(int side, int slot) {

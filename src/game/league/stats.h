@@ -70,6 +70,9 @@ inline int STATS_FigureSlot(int figure) {
 // regular-season game, 2 in a postseason game). With a figure the box of its side and slot
 // is used, else box. noSplit 0 credits the split field as well (the pitcher is right-handed).
 void STATS_CreditBatting(int figure, BoxBatter *box, int stat, int noSplit);
+// Takes one credit of stat back from the same records (a counter at 0 stays 0): a plate
+// appearance that turns out not to be an at-bat.
+void STATS_UncreditBatting(int figure, int stat, int noSplit);
 // The same for pitchers (stats 0..16), through the slot-to-pitcher map.
 void STATS_CreditPitching(int figure, BoxPitcher *box, int stat);
 // 1 when games played was already credited this game; else credits it and returns 0.

@@ -1,0 +1,30 @@
+#include "game/flow/statehash.h"
+
+#include "game/flow/matchimage.h"
+#include "game/play/gamerand.h"
+
+namespace {
+
+uint8_t gImage[kMatchImageSize];
+
+} // namespace
+
+uint64_t GAME_HashBytes(uint64_t hash, const uint8_t *bytes, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        hash ^= bytes[i];
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+uint64_t GAME_StateHash() {
+    MATCH_WriteImage(gMatch, gImage);
+    uint64_t hash = GAME_HashBytes(kStateHashStart, gImage, uint32_t(MATCH_ImageUsed()));
+    uint32_t words[6];
+    GAME_GetRandState(words);
+    uint8_t bytes[24];
+    for (int k = 0; k < 6; ++k)
+        for (int b = 0; b < 4; ++b)
+            bytes[4 * k + b] = uint8_t(words[k] >> (8 * b));
+    return GAME_HashBytes(hash, bytes, sizeof bytes);
+}

@@ -1,0 +1,13 @@
+// The hash of a game's whole state: the in-game block's stored form and the game generator's
+// six words. Two runs of a game are the same game when their hashes agree after every step.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// 64-bit FNV-1a over the stored form of gMatch, then the generator's words (little-endian).
+uint64_t GAME_StateHash();
+// The same over any bytes, continuing from hash (start from kStateHashStart).
+constexpr uint64_t kStateHashStart = 0xcbf29ce484222325ull;
+uint64_t GAME_HashBytes(uint64_t hash, const uint8_t *bytes, uint32_t count);

@@ -1,0 +1,231 @@
+// Whole games without display, on the league and schedules the data-set builder writes: the
+// simulated season against real leagues' figures, the rules every finished game keeps, and the
+// same game for the same seeds (simulated: the same box scores; played: the same state after
+// every step, in this process and in another).
+#include "gamerun/gamerun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "game/league/league.h"
+#include "game/league/schedule.h"
+#include "game/league/stats.h"
+#include "game/league/stock.h"
+#include "game/league/writtenleague.h"
+#include "game/play/matchstate.h"
+#include "lib/sys/memory.h"
+#include "mkdata/motiondata.h"
+#include "mkdata/schedulewriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The builder's league, schedules and motion file, written once for the program.
+const std::string &Folder() {
+    static const std::string folder = [] {
+        EXPECT_GT(initmemmansize(400, 8 << 20), 0);
+        const std::string dir = LeagueFixtureDir();
+        std::string error = WriteSchedules(dir);
+        EXPECT_EQ(error, "");
+        EXPECT_TRUE(writemotion(dir, error)) << error; // played games pose their figures
+        STOCK_Free();                                  // the writer's check loaded the players
+        restorememman();
+        return dir;
+    }();
+    return folder;
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override { Start(1998); }
+    void TearDown() override { RUN_Stop(); }
+    // A fresh start: the league loaded, the generator seeded, the 162-game season dealt.
+    static void Start(uint32_t seed) {
+        ASSERT_EQ(RUN_Start(Folder()), "");
+        RUN_Seed(seed);
+        ASSERT_EQ(RUN_DealSeason(4), "");
+    }
+    static std::string Join(const std::vector<std::string> &lines) {
+        std::string text;
+        for (size_t i = 0; i < lines.size() && i < 20; ++i)
+            text += lines[i] + "\n";
+        return text;
+    }
+};
+
+TEST_F(GameRun, SimulatedSeasonsLookLikeRealBaseball) {
+    for (uint32_t seed : {1998u, 7u, 20261212u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RUN_Stop();
+        Start(seed);
+        const SeasonReport r = RUN_PlaySeason(PlayKind::Simulated, true, CHECK_ALL);
+        const LeagueTotals &t = r.regular;
+        RUN_PrintTotals(stdout, ("seed " + std::to_string(seed)).c_str(), t);
+        EXPECT_TRUE(r.faults.empty()) << Join(r.faults);
+        EXPECT_GE(t.games, 2430); // tie-breaks come on top
+        EXPECT_LE(t.games, 2440);
+        EXPECT_GE(t.Average(), 0.250);
+        EXPECT_LE(t.Average(), 0.280);
+        EXPECT_GE(t.Era(), 3.5);
+        EXPECT_LE(t.Era(), 5.0);
+        EXPECT_GE(t.PerTeamGame(t.runs), 4.0);
+        EXPECT_LE(t.PerTeamGame(t.runs), 5.5);
+        EXPECT_GE(t.PerTeamGame(t.hr), 0.8);
+        EXPECT_LE(t.PerTeamGame(t.hr), 1.3);
+        // Every club played its schedule, and the playoffs, simulated through the league's
+        // services, crowned a league club.
+        for (int team = 0; team < kLeagueTeams; ++team)
+            EXPECT_GE(SEASON_GetData()->standings[team].games, 162) << "club " << team;
+        EXPECT_GE(r.champion, 0);
+        EXPECT_LT(r.champion, kLeagueTeams);
+    }
+}
+
+TEST_F(GameRun, TenThousandSimulatedGamesKeepTheRules) {
+    const CheckReport r = RUN_CheckGames(PlayKind::Simulated, 10000, CHECK_ALL);
+    EXPECT_EQ(r.games, 10000);
+    EXPECT_TRUE(r.faults.empty()) << r.faults.size() << " faults\n" << Join(r.faults);
+}
+
+// Each broken record of a finished game is found.
+TEST_F(GameRun, TheChecksFindABrokenGame) {
+    struct Case {
+        const char *what;
+        uint32_t checks;
+        void (*breakIt)();
+    } cases[] = {
+        {"a run the box does not hold", CHECK_BOXES,
+         [] {
+             ++gMatch.tally[1][TALLY_RUNS];
+             ++gMatch.lineScore[1][0];
+         }},
+        {"a batter's extra single", CHECK_BOXES,
+         [] {
+             BattingStatRecord &b = gMatch.stats.batters[0][0].rec[0];
+             STATS_SetBattingField(b, BAT_SINGLES, STATS_BattingField(b, BAT_SINGLES) + 1);
+         }},
+        {"an out too many for a pitcher", CHECK_BOXES,
+         [] {
+             PitchingStatRecord &p = gMatch.stats.pitchers[1][0].rec[0];
+             STATS_SetPitchingField(p, PIT_OUTS, STATS_PitchingField(p, PIT_OUTS) + 1);
+         }},
+        {"a walk nobody faced", CHECK_BOXES,
+         [] {
+             BattingStatRecord &b = gMatch.stats.batters[1][2].rec[0];
+             STATS_SetBattingField(b, BAT_WALKS, STATS_BattingField(b, BAT_WALKS) + 1);
+         }},
+        {"a second win", CHECK_BOXES,
+         [] {
+             for (int side = 0; side < 2; ++side)
+                 for (BoxPitcher &p : gMatch.stats.pitchers[side])
+                     if (!STATS_PitchingField(p.rec[0], PIT_WINS) &&
+                         STATS_PitchingField(p.rec[0], PIT_BATTERSFACED)) {
+                         STATS_SetPitchingField(p.rec[0], PIT_WINS, 1);
+                         return;
+                     }
+         }},
+        {"a line score off by a run", CHECK_FLOW, [] { ++gMatch.lineScore[0][2]; }},
+        {"an inning counter past the last half", CHECK_FLOW, [] { ++gMatch.inning; }},
+        {"a tie", CHECK_FLOW, [] { gMatch.tally[0][TALLY_RUNS] = gMatch.tally[1][TALLY_RUNS]; }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Simulated, false), 5);
+        ASSERT_TRUE(RUN_CheckGame(CHECK_ALL).empty()) << Join(RUN_CheckGame(CHECK_ALL));
+        c.breakIt();
+        EXPECT_FALSE(RUN_CheckGame(c.checks).empty()) << c.what;
+    }
+}
+
+TEST_F(GameRun, TheSameSeedsGiveTheSameBoxScores) {
+    // The box records and the line score, as bytes.
+    auto play = [](uint32_t seed) {
+        RUN_Stop();
+        Start(seed);
+        EXPECT_EQ(RUN_PlaySeasonGame(0, 3, PlayKind::Simulated, false), 5);
+        const auto *boxes = reinterpret_cast<const uint8_t *>(&gMatch.stats);
+        const auto *line = &gMatch.lineScore[0][0];
+        std::vector<uint8_t> bytes(boxes, boxes + sizeof gMatch.stats);
+        bytes.insert(bytes.end(), line, line + sizeof gMatch.lineScore);
+        return bytes;
+    };
+    const std::vector<uint8_t> a = play(45);
+    EXPECT_EQ(play(45), a);
+    EXPECT_NE(play(46), a);
+}
+
+// The game played through the frame loop: hashes of the whole state after every step.
+TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcessAndAnother) {
+    StepLog &log = RUN_StepLog();
+    auto play = [&](uint32_t seed, bool hashes) {
+        RUN_Stop();
+        Start(seed);
+        log.keepHashes = hashes;
+        EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), 5);
+        log.keepHashes = false;
+        return log.hashes;
+    };
+    const std::vector<uint64_t> first = play(1998, true);
+    const uint64_t steps = log.steps;
+    ASSERT_GT(first.size(), 1000u);
+    EXPECT_EQ(first.size(), steps);
+    EXPECT_EQ(play(1998, true), first);
+    // Another seed plays another game.
+    const std::vector<uint64_t> other = play(1999, true);
+    ASSERT_FALSE(other.empty());
+    EXPECT_NE(other, first);
+
+#ifdef GAME_GAMERUN
+    // The runner in its own process prints every step's hash.
+    const fs::path out =
+        fs::temp_directory_path() / ("gamerun_hashes_" + std::to_string(std::random_device{}()));
+    const std::string command = std::string("'") + GAME_GAMERUN + "' '" + Folder() +
+                                "' game --real --hashes --seed 1998 > '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(out);
+    std::string line;
+    std::vector<uint64_t> child;
+    while (std::getline(in, line)) {
+        unsigned long long step = 0, hash = 0;
+        if (std::sscanf(line.c_str(), "step %llu %llx", &step, &hash) == 2) {
+            EXPECT_EQ(step, child.size() + 1);
+            child.push_back(hash);
+        }
+    }
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    EXPECT_EQ(child, first);
+#endif
+}
+
+TEST_F(GameRun, PlayedGamesKeepTheRulesOfTheInningsAndTheOuts) {
+    const CheckReport r = RUN_CheckGames(PlayKind::Real, 30, CHECK_FLOW);
+    EXPECT_EQ(r.games, 30);
+    EXPECT_TRUE(r.faults.empty()) << Join(r.faults);
+}
+
+TEST_F(GameRun, ASeasonIsDealtFromAScheduleFileOfASeasonsSize) {
+    const fs::path copy =
+        fs::temp_directory_path() / ("gamerun_schedule_" + std::to_string(std::random_device{}()));
+    fs::copy_file(fs::path(Folder()) / kSeasonLengthTable[0].file, copy);
+    EXPECT_EQ(RUN_DealSeasonFile(copy.string()), "");
+    EXPECT_EQ(SEASON_GetGamesPerTeam(), kSeasonLengthTable[0].gamesPerTeam);
+    EXPECT_EQ(RUN_DealSeasonFile(kSeasonLengthTable[2].file), "");
+    EXPECT_EQ(SEASON_GetGamesPerTeam(), kSeasonLengthTable[2].gamesPerTeam);
+    fs::resize_file(copy, 1000);
+    EXPECT_NE(RUN_DealSeasonFile(copy.string()), "");
+    EXPECT_EQ(SEASON_GetGamesPerTeam(), kSeasonLengthTable[2].gamesPerTeam) << "unchanged";
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+    EXPECT_NE(RUN_DealSeasonFile(copy.string()), "");
+}
+
+} // namespace

@@ -1,0 +1,598 @@
+#include "gamerun/gamerun.h"
+
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "game/flow/frameloop.h"
+#include "game/flow/gamemain.h"
+#include "game/flow/matchservices.h"
+#include "game/flow/pads.h"
+#include "game/flow/simgame.h"
+#include "game/flow/statehash.h"
+#include "game/league/gameservices.h"
+#include "game/league/league.h"
+#include "game/league/options.h"
+#include "game/league/playoff.h"
+#include "game/league/schedule.h"
+#include "game/league/seasonday.h"
+#include "game/league/stats.h"
+#include "game/league/stock.h"
+#include "game/play/gamerand.h"
+#include "game/play/matchstate.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+#include "platform/clock.h"
+#include "platform/joystick.h"
+
+namespace {
+
+// ---- the league's folder ----------------------------------------------------------------------
+
+std::string gFolder;
+std::string gJoined;
+bool gStarted = false;
+
+const char *FolderPath(const char *name) {
+    gJoined = gFolder + "/" + name;
+    return gJoined.c_str();
+}
+
+// ---- the game being checked ---------------------------------------------------------------------
+
+// A finished half-inning as the event hook saw it.
+struct Half {
+    int inning, side, outs;
+    int runs[2]; // home, visitors after it
+};
+
+struct GameWatch {
+    std::vector<Half> halves;
+    bool real = false;        // played through the frame loop
+    bool finishAtEnd = false; // a simulated game is finished by its last hook call
+    uint32_t checks = CHECK_ALL;
+    LeagueTotals *totals = nullptr; // the regular season's, or null
+    std::vector<std::string> *faults = nullptr;
+    int gameNumber = 0;
+};
+GameWatch gWatch;
+StepLog gSteps;
+
+void RecordHalf() {
+    const Half h{gMatch.inning,
+                 gMatch.battingSideNo ? 1 : 0,
+                 gMatch.outs,
+                 {gMatch.tally[0][TALLY_RUNS], gMatch.tally[1][TALLY_RUNS]}};
+    if (!gWatch.halves.empty()) {
+        const Half &last = gWatch.halves.back();
+        if (last.inning == h.inning && last.side == h.side) {
+            gWatch.halves.back() = h; // the same half seen again
+            return;
+        }
+    }
+    gWatch.halves.push_back(h);
+}
+
+bool LeagueGame() {
+    return GAME_GetSideTeam(0) < kLeagueTeams && GAME_GetSideTeam(1) < kLeagueTeams &&
+           !SEASON_PlayoffsSetUp();
+}
+
+void FinishGame() {
+    ++gWatch.gameNumber;
+    if (gWatch.totals && LeagueGame()) {
+        RUN_AddGameTotals(*gWatch.totals);
+        gWatch.totals->steps += int64_t(gSteps.steps);
+    }
+    if (!gWatch.faults) return;
+    for (const std::string &f : RUN_CheckGame(gWatch.checks)) {
+        char head[96];
+        std::snprintf(head, sizeof head, "game %d (club %d at club %d): ", gWatch.gameNumber,
+                      GAME_GetSideTeam(1), GAME_GetSideTeam(0));
+        gWatch.faults->push_back(head + f);
+    }
+}
+
+// Where the games' totals and faults go from now on (nulls: nowhere).
+void Watch(uint32_t checks, LeagueTotals *totals, std::vector<std::string> *faults) {
+    gWatch.checks = checks;
+    gWatch.totals = totals;
+    gWatch.faults = faults;
+    gWatch.gameNumber = 0;
+}
+
+void BeginGame() {
+    gWatch.halves.clear();
+    gSteps.steps = 0;
+    gSteps.chain = kStateHashStart;
+    gSteps.hashes.clear();
+}
+
+void RunnerHook(int32_t code) {
+    if (code == FLOWEVENT_FIRSTCALL) BeginGame();
+    if (code == FLOWEVENT_HALFOVER || code == FLOWEVENT_GAMEOVER) RecordHalf();
+    if (code == FLOWEVENT_GAMEOVER && gWatch.finishAtEnd) FinishGame();
+}
+
+void StepObserver() {
+    ++gSteps.steps;
+    if (gSteps.keepHashes) {
+        const uint64_t h = GAME_StateHash();
+        gSteps.hashes.push_back(h);
+        uint8_t bytes[8];
+        for (int b = 0; b < 8; ++b)
+            bytes[b] = uint8_t(h >> (8 * b));
+        gSteps.chain = GAME_HashBytes(gSteps.chain, bytes, 8);
+    }
+    // The watchdog: a game that never ends is ended here and reported.
+    if (gSteps.steps > kStallSteps) gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+// Sums of one side's box records of this game.
+struct SideSums {
+    int64_t pa = 0, ab = 0, runs = 0, hits = 0, doubles = 0, triples = 0, hr = 0, rbi = 0, bb = 0,
+            hbp = 0, so = 0, sb = 0, cs = 0, sf = 0, sh = 0, errors = 0;
+    int64_t outs = 0, charged = 0, hitsAllowed = 0, faced = 0, wins = 0, losses = 0, saves = 0,
+            complete = 0;
+};
+
+SideSums SumSide(int side) {
+    SideSums s;
+    const MatchStatsArea &a = gMatch.stats;
+    for (int slot = 0; slot < kBoxSlots; ++slot) {
+        const BattingStatRecord &b = a.batters[side][slot].rec[0];
+        s.ab += STATS_BattingField(b, BAT_ATBATS);
+        s.runs += STATS_BattingField(b, BAT_RUNS);
+        s.hits += STATS_TotalHits(b);
+        s.doubles += STATS_BattingField(b, BAT_DOUBLES);
+        s.triples += STATS_BattingField(b, BAT_TRIPLES);
+        s.hr += STATS_BattingField(b, BAT_HOMERUNS);
+        s.rbi += STATS_BattingField(b, BAT_RBI);
+        s.bb += STATS_BattingField(b, BAT_WALKS);
+        s.hbp += STATS_BattingField(b, BAT_HITBYPITCH);
+        s.so += STATS_BattingField(b, BAT_STRIKEOUTS);
+        s.sb += STATS_BattingField(b, BAT_STOLENBASES);
+        s.cs += STATS_BattingField(b, BAT_CAUGHTSTEALING);
+        s.sf += STATS_BattingField(b, BAT_SACFLIES);
+        s.sh += STATS_BattingField(b, BAT_SACBUNTS);
+        s.errors += STATS_BattingField(b, BAT_ERRORS);
+    }
+    s.pa = s.ab + s.bb + s.hbp + s.sf + s.sh;
+    for (int index = 0; index < kBoxPitchers; ++index) {
+        const PitchingStatRecord &p = a.pitchers[side][index].rec[0];
+        s.outs += STATS_PitchingField(p, PIT_OUTS);
+        s.charged += STATS_PitchingField(p, PIT_RUNS);
+        s.hitsAllowed += STATS_PitchingField(p, PIT_HITS);
+        s.faced += STATS_PitchingField(p, PIT_BATTERSFACED);
+        s.wins += STATS_PitchingField(p, PIT_WINS);
+        s.losses += STATS_PitchingField(p, PIT_LOSSES);
+        s.saves += STATS_PitchingField(p, PIT_SAVES);
+        s.complete += STATS_PitchingField(p, PIT_COMPLETEGAMES);
+    }
+    return s;
+}
+
+std::string Text(const char *format, long long a = 0, long long b = 0, long long c = 0,
+                 long long d = 0) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
+
+} // namespace
+
+// ---- starting -------------------------------------------------------------------------------
+
+std::string RUN_Start(const std::string &folder) {
+    if (gStarted) RUN_Stop();
+    plat::usevirtualclock(true);
+    plat::usescriptedjoysticks(true); // no device gives input
+    if (initmemmansize(1024, 16 << 20) <= 0) return "no memory for the league";
+    inittimer(100);
+    gStarted = true;
+    gFolder = folder;
+    LEAGUE_SetPathHook(FolderPath);
+    MATCH_UseAreas();
+    GAME_InstallPlayHooks();
+    GAME_InstallLeagueServices();
+    if (STOCK_Load0(FolderPath(kStockFileName)) != 1)
+        return folder + ": no league here (" + kStockFileName + " missing or damaged)";
+    std::memset(&gLeague, 0, sizeof gLeague);
+    ROSTER_Init();
+    return "";
+}
+
+void RUN_Stop() {
+    if (!gStarted) return;
+    STOCK_Free();
+    LEAGUE_SetPathHook(nullptr);
+    LEAGUE_SetGameServices({});
+    deinittimer();
+    restorememman();
+    plat::usescriptedjoysticks(false);
+    plat::usevirtualclock(false);
+    gStarted = false;
+}
+
+void RUN_Seed(uint32_t seed) {
+    seedrandom(seed);
+    // The game's generator too: the set-up of a game draws from it (the injuries' daily
+    // change) before the frame loop seeds it for the game itself.
+    GAME_MakeSeeds();
+    GAME_SetRandState(gGameOptions.seeds);
+}
+
+std::string RUN_DealSeason(int lengthIndex) {
+    if (lengthIndex < 0 || lengthIndex >= kSeasonLengths) return "no such season length";
+    gGameOptions.leagueKind = uint8_t(LeagueKind::Season);
+    gGameOptions.gameMode = uint8_t(GameMode::Season);
+    const int8_t nobody[6] = {-1, -1, -1, -1, -1, -1};
+    // Nine innings, the injuries option as set, the designated hitter by the home club's league.
+    if (!SEASON_NewSchedule(lengthIndex, gGameOptions.injuries, 9, 7, -1, nobody))
+        return std::string("the season could not be dealt from ") +
+               kSeasonLengthTable[lengthIndex].file;
+    return "";
+}
+
+std::string RUN_DealSeasonFile(const std::string &file) {
+    // A bare name is looked for in the league's folder.
+    std::error_code ec;
+    std::filesystem::path path(file);
+    if (!std::filesystem::exists(path, ec)) path = std::filesystem::path(gFolder) / file;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return file + ": cannot be read";
+    for (int i = 0; i < kSeasonLengths; ++i) {
+        if (uintmax_t(kSeasonLengthTable[i].days) * kScheduleDayBytes != size) continue;
+        // The season code reads its file by name: point that name at this file.
+        const std::string wanted = kSeasonLengthTable[i].file, saved = gFolder;
+        const std::string target = std::filesystem::absolute(path, ec).string();
+        static std::string sTarget, sName;
+        sTarget = target;
+        sName = wanted;
+        LEAGUE_SetPathHook([](const char *name) {
+            if (sName == name) return sTarget.c_str();
+            return FolderPath(name);
+        });
+        std::string error = RUN_DealSeason(i);
+        LEAGUE_SetPathHook(FolderPath);
+        return error;
+    }
+    return file + ": not the size of any season's schedule";
+}
+
+// ---- totals ---------------------------------------------------------------------------------
+
+double LeagueTotals::Average() const {
+    return ab ? double(hits) / double(ab) : 0;
+}
+double LeagueTotals::OnBase() const {
+    const int64_t d = ab + bb + hbp + sf;
+    return d ? double(hits + bb + hbp) / double(d) : 0;
+}
+double LeagueTotals::Slugging() const {
+    return ab ? double(hits + doubles + 2 * triples + 3 * hr) / double(ab) : 0;
+}
+double LeagueTotals::Era() const {
+    return outs ? 27.0 * double(earnedRuns) / double(outs) : 0;
+}
+double LeagueTotals::PerTeamGame(int64_t count) const {
+    return games ? double(count) / (2.0 * double(games)) : 0;
+}
+double LeagueTotals::PerPlateAppearance(int64_t count) const {
+    return pa ? double(count) / double(pa) : 0;
+}
+void LeagueTotals::Add(const LeagueTotals &o) {
+    games += o.games, pa += o.pa, ab += o.ab, runs += o.runs, hits += o.hits;
+    doubles += o.doubles, triples += o.triples, hr += o.hr, bb += o.bb, hbp += o.hbp;
+    so += o.so, sb += o.sb, cs += o.cs, sf += o.sf, sh += o.sh, errors += o.errors;
+    outs += o.outs, earnedRuns += o.earnedRuns, completeGames += o.completeGames;
+    saves += o.saves, steps += o.steps;
+}
+
+void RUN_AddGameTotals(LeagueTotals &t) {
+    ++t.games;
+    for (int side = 0; side < 2; ++side) {
+        const SideSums s = SumSide(side);
+        t.pa += s.pa, t.ab += s.ab, t.runs += s.runs, t.hits += s.hits, t.doubles += s.doubles;
+        t.triples += s.triples, t.hr += s.hr, t.bb += s.bb, t.hbp += s.hbp, t.so += s.so;
+        t.sb += s.sb, t.cs += s.cs, t.sf += s.sf, t.sh += s.sh, t.errors += s.errors;
+        t.outs += s.outs, t.earnedRuns += s.charged, t.completeGames += s.complete;
+        t.saves += s.saves;
+    }
+}
+
+// ---- the checks -------------------------------------------------------------------------------
+
+std::vector<std::string> RUN_CheckGame(uint32_t checks) {
+    std::vector<std::string> faults;
+    const std::vector<Half> &halves = gWatch.halves;
+    const int home = gMatch.tally[0][TALLY_RUNS], visitors = gMatch.tally[1][TALLY_RUNS];
+    const int innings = gMatch.innings, finalInning = gMatch.inning;
+    if (halves.empty()) {
+        faults.push_back("no half-inning was seen");
+        return faults;
+    }
+    if (checks & CHECK_FLOW) {
+        int outsBy[2] = {};
+        for (size_t i = 0; i < halves.size(); ++i) {
+            const Half &h = halves[i];
+            outsBy[h.side] += h.outs;
+            const bool last = i + 1 == halves.size();
+            const bool walkOff = last && h.side == 0 && h.runs[0] > h.runs[1];
+            if (h.outs > 3)
+                faults.push_back(Text("%lld outs in half %lld", h.outs, (long long)i));
+            else if (h.outs != 3 && !walkOff)
+                faults.push_back(Text("half %lld ended with %lld outs", (long long)i, h.outs));
+            const int expectSide = i % 2 == 0 ? 1 : 0;
+            if (h.side != expectSide || h.inning != int(i / 2) + 1)
+                faults.push_back(
+                    Text("half %lld is inning %lld side %lld", (long long)i, h.inning, h.side));
+        }
+        const Half &end = halves.back();
+        if (int(halves.size()) < 2 * innings - 1)
+            faults.push_back(Text("only %lld half-innings", (long long)halves.size()));
+        if (end.side == 1 && !(home > visitors))
+            faults.push_back("the game ended after a top half without the home side ahead");
+        // Extra innings only from a tie: every inning from the last scheduled one to the one
+        // before the last ended tied.
+        for (size_t i = 1; i < halves.size(); i += 2) {
+            const Half &h = halves[i];
+            if (h.inning >= innings && h.inning < end.inning && h.runs[0] != h.runs[1])
+                faults.push_back(Text("inning %lld ended %lld-%lld and the game went on", h.inning,
+                                      h.runs[1], h.runs[0]));
+        }
+        if (home == visitors && finalInning < gMatch.inningLimit && finalInning < 250)
+            faults.push_back(Text("a tie at %lld-%lld before the inning limit", home, home));
+        if (finalInning != end.inning)
+            faults.push_back(Text("the inning counter says %lld, the last half was in %lld",
+                                  finalInning, end.inning));
+        if (finalInning <= kLineScoreInnings)
+            for (int side = 0; side < 2; ++side) {
+                int line = 0;
+                for (int k = 0; k < kLineScoreInnings; ++k)
+                    line += gMatch.lineScore[side][k];
+                if (line != gMatch.tally[side][TALLY_RUNS])
+                    faults.push_back(Text("side %lld: line score %lld, tally %lld", side, line,
+                                          gMatch.tally[side][TALLY_RUNS]));
+            }
+        (void)outsBy;
+    }
+    if (checks & CHECK_BOXES) {
+        const SideSums sums[2] = {SumSide(0), SumSide(1)};
+        int outsBy[2] = {};
+        for (const Half &h : halves)
+            outsBy[h.side] += h.outs;
+        for (int side = 0; side < 2; ++side) {
+            const SideSums &s = sums[side], &o = sums[side ^ 1];
+            const int tallyRuns = gMatch.tally[side][TALLY_RUNS];
+            const int unearned = gWatch.real ? 0 : gSim.unearnedRuns[side];
+            if (s.runs != tallyRuns || o.charged + unearned != tallyRuns)
+                faults.push_back(Text("side %lld: runs %lld in the box, %lld in the tally, "
+                                      "%lld charged and unearned",
+                                      side, s.runs, tallyRuns, o.charged + unearned));
+            const int tallyHits = gMatch.tally[side][TALLY_HITS];
+            if (s.hits != tallyHits || o.hitsAllowed != tallyHits)
+                faults.push_back(Text("side %lld: hits %lld in the box, %lld in the tally, "
+                                      "%lld allowed",
+                                      side, s.hits, tallyHits, o.hitsAllowed));
+            if (s.pa != o.faced)
+                faults.push_back(Text("side %lld: %lld plate appearances, %lld batters faced", side,
+                                      s.pa, o.faced));
+            if (o.outs != outsBy[side])
+                faults.push_back(Text("side %lld made %lld outs, the other pitchers record %lld",
+                                      side, outsBy[side], o.outs));
+        }
+        const int64_t wins = sums[0].wins + sums[1].wins, losses = sums[0].losses + sums[1].losses;
+        const int64_t saves = sums[0].saves + sums[1].saves;
+        if (home != visitors) {
+            const int winner = home > visitors ? 0 : 1;
+            if (wins != 1 || sums[winner].wins != 1)
+                faults.push_back(
+                    Text("%lld wins credited, %lld to the winners", wins, sums[winner].wins));
+            if (losses != 1 || sums[winner ^ 1].losses != 1)
+                faults.push_back(Text("%lld losses credited, %lld to the losers", losses,
+                                      sums[winner ^ 1].losses));
+            if (saves > 1 || sums[winner ^ 1].saves != 0)
+                faults.push_back(Text("%lld saves credited", saves));
+        } else if (wins || losses || saves) {
+            faults.push_back("a tied game has a decision");
+        }
+    }
+    return faults;
+}
+
+// ---- playing --------------------------------------------------------------------------------
+
+StepLog &RUN_StepLog() {
+    return gSteps;
+}
+
+int RUN_PlaySeasonGame(int day, int slot, PlayKind kind, bool record) {
+    gMatch = MatchState{};
+    SEASON_PlayDay(day, slot, 1);
+    for (int pad = 0; pad < PADCOUNT; ++pad)
+        GAME_SetPadSide(pad, PADSIDE_NONE);
+    CTRL_ClearPosFlags();
+    BeginGame();
+    gWatch.real = kind == PlayKind::Real;
+    gWatch.finishAtEnd = !gWatch.real;
+    gMatch.flowEventHook = RunnerHook;
+    gMatch.simulatedGame = 1;
+    if (kind == PlayKind::Simulated) {
+        SIM_PlayGame();
+    } else {
+        GAME_MakeSeeds();
+        gStepObserver = StepObserver;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        if (gSteps.steps > kStallSteps && gWatch.faults)
+            gWatch.faults->push_back(Text("a game stalled past %lld steps", kStallSteps));
+        else if (gMatch.endCode == ENDCODE_FINISHED)
+            FinishGame();
+    }
+    gMatch.simulatedGame = 0;
+    gMatch.flowEventHook = nullptr;
+    const int end = gMatch.endCode;
+    if (record && end == ENDCODE_FINISHED) SEASON_AfterGame();
+    return end;
+}
+
+SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks) {
+    SeasonReport report;
+    Watch(checks, &report.regular, &report.faults);
+    int answer = 0;
+    while (answer != 3 && report.days < 400) {
+        const int day = SEASON_GetDayIndex();
+        if (kind == PlayKind::Simulated) {
+            // The computer games through the season code's own walk, as the schedule screen
+            // plays them.
+            gWatch.real = false;
+            gWatch.finishAtEnd = true;
+            if (SIM_PlayComputerGamesOfDay(day, RunnerHook)) {
+                report.faults.push_back(Text("a game of day %lld was abandoned", day));
+                break;
+            }
+        }
+        // The rest: the all-star game, and every game when played for real.
+        for (int slot = 0; slot < kDayGames; ++slot) {
+            const uint32_t w = SEASON_GetData()->days[day][slot];
+            if (GW_TeamA(w) < 0 || (w & GW_PLAYED)) continue;
+            if (RUN_PlaySeasonGame(day, slot, kind, true) != ENDCODE_FINISHED) {
+                report.faults.push_back(Text("day %lld game %lld was not finished", day, slot));
+                break;
+            }
+        }
+        answer = SEASON_AdvanceDay();
+        ++report.days;
+    }
+    report.regularGames = int(report.regular.games);
+    if (answer == 3 && playoffs) {
+        Watch(checks, nullptr, nullptr);
+        PlayoffRecord *r = &SEASON_GetData()->playoff;
+        if (PLAYOFF_PlayComputerGames(r)) report.champion = r->champion;
+    }
+    Watch(checks, nullptr, nullptr);
+    return report;
+}
+
+CheckReport RUN_CheckGames(PlayKind kind, int count, uint32_t checks) {
+    CheckReport report;
+    Watch(checks, &report.totals, &report.faults);
+    while (report.games < count) {
+        const std::string error = RUN_DealSeason(4);
+        if (!error.empty()) {
+            report.faults.push_back(error);
+            break;
+        }
+        while (report.games < count && SEASON_GetDayIndex() < SEASON_GetDayCount()) {
+            const int day = SEASON_GetDayIndex();
+            for (int slot = 0; slot < kDayGames && report.games < count; ++slot) {
+                const uint32_t w = SEASON_GetData()->days[day][slot];
+                if (GW_TeamA(w) < 0 || (w & GW_PLAYED)) continue;
+                RUN_PlaySeasonGame(day, slot, kind, true);
+                ++report.games;
+            }
+            if (SEASON_AdvanceDay() == 3) break;
+        }
+    }
+    Watch(checks, nullptr, nullptr);
+    return report;
+}
+
+// ---- printing -------------------------------------------------------------------------------
+
+void RUN_PrintLineScore(std::FILE *out) {
+    int shown = gMatch.inning < 9 ? 9 : gMatch.inning;
+    if (shown > kLineScoreInnings) shown = kLineScoreInnings;
+    std::fprintf(out, "%-10s", "");
+    for (int k = 1; k <= shown; ++k)
+        std::fprintf(out, "%3d", k);
+    std::fprintf(out, "     R  H  E\n");
+    for (int side : {1, 0}) {
+        std::fprintf(out, "club %-5d", GAME_GetSideTeam(side));
+        for (int k = 1; k <= shown; ++k) {
+            const bool unplayed =
+                k > gMatch.inning || (side == 0 && k == gMatch.inning && gMatch.battingSideNo == 1);
+            if (unplayed)
+                std::fprintf(out, "  x");
+            else
+                std::fprintf(out, "%3d", gMatch.lineScore[side][k - 1]);
+        }
+        std::fprintf(out, "  %4d%3d%3d\n", gMatch.tally[side][TALLY_RUNS],
+                     gMatch.tally[side][TALLY_HITS], gMatch.tally[side][TALLY_ERRORS]);
+    }
+}
+
+void RUN_PrintBoxTotals(std::FILE *out) {
+    for (int side : {1, 0}) {
+        const SideSums s = SumSide(side);
+        std::fprintf(out,
+                     "club %d batting: %lld PA, %lld AB, %lld R, %lld H (%lld 2B, %lld 3B, %lld "
+                     "HR), %lld RBI, %lld BB, %lld HBP, %lld SO, %lld SB, %lld CS, %lld SF, %lld "
+                     "SH, %lld E\n",
+                     GAME_GetSideTeam(side), (long long)s.pa, (long long)s.ab, (long long)s.runs,
+                     (long long)s.hits, (long long)s.doubles, (long long)s.triples, (long long)s.hr,
+                     (long long)s.rbi, (long long)s.bb, (long long)s.hbp, (long long)s.so,
+                     (long long)s.sb, (long long)s.cs, (long long)s.sf, (long long)s.sh,
+                     (long long)s.errors);
+        for (int slot = 0; slot < kBoxSlots; ++slot) {
+            const uint8_t index = gMatch.stats.pitcherIndex[side][slot];
+            if (index >= kBoxPitchers) continue;
+            const PitchingStatRecord &p = gMatch.stats.pitchers[side][index].rec[0];
+            const uint32_t faced = STATS_PitchingField(p, PIT_BATTERSFACED);
+            if (!faced) continue;
+            const uint32_t outs = STATS_PitchingField(p, PIT_OUTS);
+            const char *decision = STATS_PitchingField(p, PIT_WINS)     ? " W"
+                                   : STATS_PitchingField(p, PIT_LOSSES) ? " L"
+                                   : STATS_PitchingField(p, PIT_SAVES)  ? " S"
+                                                                        : "";
+            std::fprintf(out,
+                         "  pitcher %-24s %u.%u IP, %u H, %u R, %u BB, %u SO, %u HR, %u BF%s\n",
+                         gMatch.lineups.names[side][slot], outs / 3, outs % 3,
+                         STATS_PitchingField(p, PIT_HITS), STATS_PitchingField(p, PIT_RUNS),
+                         STATS_PitchingField(p, PIT_WALKS), STATS_PitchingField(p, PIT_STRIKEOUTS),
+                         STATS_PitchingField(p, PIT_HOMERUNS), faced, decision);
+        }
+    }
+}
+
+void RUN_PrintStandings(std::FILE *out) {
+    const SeasonData &s = *SEASON_GetData();
+    for (int division = 0; division < 6; ++division) {
+        std::fprintf(out, "league %d, division %d      W   L   pct    GB    RS   RA\n",
+                     division / 3, division % 3);
+        int order[5];
+        for (int i = 0; i < 5; ++i)
+            order[i] = 5 * division + i;
+        auto margin = [&](int t) { return int(s.standings[t].wins) - int(s.standings[t].losses); };
+        for (int i = 0; i < 5; ++i)
+            for (int j = i + 1; j < 5; ++j)
+                if (margin(order[j]) > margin(order[i])) std::swap(order[i], order[j]);
+        for (int i = 0; i < 5; ++i) {
+            const StandingsEntry &e = s.standings[order[i]];
+            const int decisions = e.wins + e.losses;
+            const double gb = (margin(order[0]) - margin(order[i])) / 2.0;
+            std::fprintf(out, "  club %-18d %3d %3d  .%03d  %5.1f  %4d %4d\n", order[i], e.wins,
+                         e.losses, decisions ? e.wins * 1000 / decisions : 0, gb, e.runsScored,
+                         e.runsAllowed);
+        }
+    }
+}
+
+void RUN_PrintTotals(std::FILE *out, const char *title, const LeagueTotals &t) {
+    std::fprintf(out,
+                 "%s: %lld games\n"
+                 "  batting %.3f / %.3f / %.3f (AVG / OBP / SLG), %.2f runs and %.2f home runs "
+                 "a team game\n"
+                 "  pitching %.2f ERA, %.1f %% strikeouts, %.1f %% walks of plate appearances\n"
+                 "  running %.2f stolen bases a team game, %.0f %% of attempts safe; %.2f errors "
+                 "a team game\n"
+                 "  %.1f %% complete games, %.2f saves a game\n",
+                 title, (long long)t.games, t.Average(), t.OnBase(), t.Slugging(),
+                 t.PerTeamGame(t.runs), t.PerTeamGame(t.hr), t.Era(),
+                 100.0 * t.PerPlateAppearance(t.so), 100.0 * t.PerPlateAppearance(t.bb),
+                 t.PerTeamGame(t.sb), t.sb + t.cs ? 100.0 * double(t.sb) / double(t.sb + t.cs) : 0,
+                 t.PerTeamGame(t.errors), 100.0 * t.PerTeamGame(t.completeGames),
+                 t.games ? double(t.saves) / double(t.games) : 0);
+}

@@ -1,0 +1,99 @@
+// The headless game runner's work: the generated league loaded from a data folder, games of a
+// season set up as the season code sets them up and played without display (simulated, or
+// through the frame loop with the play code), the invariants every finished game must keep,
+// the league's totals, and the text the runner prints.
+//
+// The platform runs on its virtual clock: the set-up's and clean-up's waits cost no time and a
+// game runs as fast as the processor allows. Nothing here reads a pad: every pad is on no side.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum class PlayKind : uint8_t {
+    Simulated, // decided plate appearance by plate appearance
+    Real,      // the frame loop and the play code, four steps a frame
+};
+
+// Starts what a headless game needs (memory, the timer on the virtual clock, the services) and
+// loads the league of a data folder (the data set's root, where mkdata writes the league's
+// files). "" when loaded, else the reason. RUN_Stop undoes it.
+std::string RUN_Start(const std::string &folder);
+void RUN_Stop();
+
+// Seeds the library's generator and, from it, the game's; every game's own seeds are drawn from
+// the library's.
+void RUN_Seed(uint32_t seed);
+
+// Deals a new season with no managed club from a schedule file: a length index 0..4, or the
+// name or path of a schedule file, whose length is found from its size. "" or the reason.
+std::string RUN_DealSeason(int lengthIndex);
+std::string RUN_DealSeasonFile(const std::string &file);
+
+// The league's figures, summed over games.
+struct LeagueTotals {
+    int64_t games = 0; // each game counts once; per team game figures divide by 2 x games
+    int64_t pa = 0, ab = 0, runs = 0, hits = 0, doubles = 0, triples = 0, hr = 0, bb = 0, hbp = 0,
+            so = 0, sb = 0, cs = 0, sf = 0, sh = 0, errors = 0;
+    int64_t outs = 0, earnedRuns = 0; // the pitchers'
+    int64_t completeGames = 0, saves = 0, steps = 0;
+    double Average() const;
+    double OnBase() const;
+    double Slugging() const;
+    double Era() const;
+    double PerTeamGame(int64_t count) const;
+    double PerPlateAppearance(int64_t count) const;
+    void Add(const LeagueTotals &other);
+};
+// The box records of the game just played, summed into totals (both sides).
+void RUN_AddGameTotals(LeagueTotals &totals);
+
+// What the checks of a finished game found: one line per fault, empty when it kept them all.
+// Box checks compare the box records, the tallies, the line score and the pitchers' records;
+// flow checks need only the outs, innings and score (the least game credits no box records).
+enum : uint32_t { CHECK_FLOW = 1, CHECK_BOXES = 2, CHECK_ALL = 3 };
+std::vector<std::string> RUN_CheckGame(uint32_t checks);
+
+// Plays one game of the season: day's slot set up as the season sets it up, then played.
+// record 1 records it (SEASON_AfterGame). Answers the end code (5 finished, 4 abandoned).
+int RUN_PlaySeasonGame(int day, int slot, PlayKind kind, bool record);
+
+struct SeasonReport {
+    LeagueTotals regular; // the regular season's games between league clubs
+    LeagueTotals all;     // every game, the all-star game, tie-breaks and playoffs included
+    int days = 0;
+    int regularGames = 0;
+    int champion = -1; // the playoffs' champion, -1 when they were not played
+    std::vector<std::string> faults;
+};
+// Plays the dealt season to its end: every day's games (the computer games through the season
+// code's own walk), the tie-breaks and, with playoffs set, the playoffs. Every game is checked.
+SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks);
+
+// Plays count games of seasons dealt one after another from the 162-game schedule, checking
+// every one; the regular season's totals of them.
+struct CheckReport {
+    int games = 0;
+    LeagueTotals totals;
+    std::vector<std::string> faults;
+};
+CheckReport RUN_CheckGames(PlayKind kind, int count, uint32_t checks);
+
+// Steps of the last real-play game and the hash of the state after each (when kept).
+struct StepLog {
+    bool keepHashes = false;
+    uint64_t steps = 0;
+    uint64_t chain = 0; // every step's hash folded in turn
+    std::vector<uint64_t> hashes;
+};
+StepLog &RUN_StepLog();
+// A real-play game stalls when it runs past this many steps: it is ended as abandoned.
+constexpr uint64_t kStallSteps = 2000000;
+
+// Text the runner prints.
+void RUN_PrintLineScore(std::FILE *out);
+void RUN_PrintBoxTotals(std::FILE *out);
+void RUN_PrintStandings(std::FILE *out);
+void RUN_PrintTotals(std::FILE *out, const char *title, const LeagueTotals &t);
