@@ -248,8 +248,9 @@ TEST_F(Animation, TravelFollowsTheHeading) {
 }
 
 TEST_F(Animation, PredictedAndDecodedSidewaysTravelAgree) {
-    // Sequence 3 carries the figure one unit a frame along its x: to the right of an unmirrored
-    // figure (x is negated for it), to the left of a mirrored one; the prediction agrees.
+    // Sequence 3 carries the figure one unit a frame along its x. x is negated for an
+    // unmirrored figure: at heading 0 (facing +z, his left at -x) it goes to his left, and a
+    // mirrored figure to his right; the prediction agrees with both.
     gMatch.battingSideNo = 1; // side 0 fields: a fielder's hand is his throwing hand
     f->lineup = &gMatch.lineups.entries[0][0];
     for (int mirror = 0; mirror < 2; ++mirror) {
