@@ -1,5 +1,7 @@
 #include "game/frontend/fedraw.h"
 
+#include "game/frontend/fetext.h"
+
 #include "lib/gfx/draw.h"
 #include "lib/gfx/lines.h"
 #include "lib/gfx/shape.h"
@@ -81,6 +83,21 @@ void FEDRAW_FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour
     const FEDrawPlan p = FEDRAW_PlanFill(x, y, w, h);
     fillrect(p.x, p.y, 2 * w, 2 * h, colour);
     mark(p);
+}
+
+void FEDRAW_FillRectFwd(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    FEDRAW_FillRect(x, y, w, h, colour);
+}
+
+void FEDRAW_ShadowText(int32_t x, int32_t y, int32_t foreground, int32_t background, int32_t shadow,
+                       const char *text) {
+    // The plain print would take the default colour: each print names its colour, reduced as
+    // the text colours are.
+    const auto reduced = [](int32_t colour) { return colour > 255 ? colour % 255 : colour; };
+    FETEXT_SetColours(shadow, background);
+    FETEXT_PrintColour(x + 1, y + 1, text, uint32_t(reduced(shadow)));
+    FETEXT_SetColours(foreground, background);
+    FETEXT_PrintColour(x, y, text, uint32_t(reduced(foreground)));
 }
 
 void FEDRAW_FillRectQuick(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {

@@ -26,6 +26,11 @@ void FEDRAW_ShapeFaded(const shape *s, int32_t x, int32_t y, int32_t level);
 void FEDRAW_ShapeFadedQuick(const shape *s, int32_t x, int32_t y, int32_t level);
 void FEDRAW_FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 void FEDRAW_FillRectQuick(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+// The statistics screens' forms: the fill with its arguments passed on unchanged, and a text
+// drawn first at (x + 1, y + 1) in the shadow colour, then at (x, y) in the given colours.
+void FEDRAW_FillRectFwd(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+void FEDRAW_ShadowText(int32_t x, int32_t y, int32_t foreground, int32_t background, int32_t shadow,
+                       const char *text);
 // The outline between two corners, both included.
 void FEDRAW_FrameRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour);
 void FEDRAW_Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour);

@@ -2,6 +2,7 @@
 #include "game/league/lineup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "game/league/league.h"
@@ -14,6 +15,9 @@ static const char kModule[] = "game/league/lineup";
 
 static const LineupCard *gCardsVsLeft;
 static const LineupCard *gCardsVsRight;
+// The two default card sets as loaded at start-up, published for league games.
+static LineupCard gDefaultVsLeft[kCardTeams];
+static LineupCard gDefaultVsRight[kCardTeams];
 
 static LineupCard &Card(int32_t team) {
     return gLeague.cards[team];
@@ -25,25 +29,76 @@ static int32_t StoredCount(const LineupCard &c) {
     return n < 0 ? 0 : n > 4 ? 4 : n;
 }
 
-int32_t LINEUP_LoadCardFile(const char *path, LineupCard *dest) {
-    memblock *block = LEAGUE_LoadExact(path, kCardTableSize);
-    if (!block) return 0;
-    std::memcpy(dest, memblockaddr(block), kCardTableSize);
-    purgememblock(block);
+// Whether id is a pitcher of the club's built-in roster (the default cards are the clubs' own).
+static bool StockPitcherOf(int32_t team, int32_t id) {
+    if (id < 0 || id >= kStockPitchers) return false;
+    const StockList &list = StockRosterLists[team];
+    for (int i = 0; i < list.count && i < 25; i++)
+        if (list.ids[i] == id) return true;
+    return false;
+}
+
+int32_t LINEUP_CheckCardTable(const LineupCard *cards, char *why, size_t size) {
+    for (int32_t t = 0; t < kCardTeams; t++) {
+        const LineupCard &c = cards[t];
+        uint32_t seen = 0;
+        for (int i = 0; i < 9; i++) {
+            const int32_t code = c.entries[kCardOrder + i];
+            if (code < 0 || code > 9 || (seen >> code & 1)) {
+                std::snprintf(why, size, "team %d bats position code %d in place %d", int(t),
+                              int(code), i + 1);
+                return 0;
+            }
+            seen |= 1u << code;
+        }
+        for (int i = 0; i < StoredCount(c); i++)
+            if (!StockPitcherOf(t, c.entries[kCardRotation + i])) {
+                std::snprintf(why, size, "team %d starts player %d, not one of its pitchers",
+                              int(t), int(c.entries[kCardRotation + i]));
+                return 0;
+            }
+    }
+    if (size) why[0] = 0;
     return 1;
 }
 
-void LINEUP_LoadDefaultCardsTo(LineupCard *dest) {
-    const char *path = LEAGUE_DataPath(kCardsVsRightFile);
-    if (!LINEUP_LoadCardFile(path, dest))
+int32_t LINEUP_LoadCardFile(const char *path, LineupCard *dest, char *why, size_t size) {
+    memblock *block = LEAGUE_LoadExact(path, kCardTableSize);
+    if (!block) return 0;
+    const auto *cards = static_cast<const LineupCard *>(memblockaddr(block));
+    char fault[96];
+    const int32_t sound = LINEUP_CheckCardTable(cards, fault, sizeof fault);
+    if (sound) std::memcpy(dest, cards, kCardTableSize);
+    if (why && size) std::snprintf(why, size, "%s", fault);
+    purgememblock(block);
+    return sound ? 1 : -1;
+}
+
+// Loads a default card file, or stops the program with a message naming the file.
+static void LoadDefaultFile(const char *name, LineupCard *dest) {
+    const char *path = LEAGUE_DataPath(name);
+    char why[96];
+    const int32_t result = LINEUP_LoadCardFile(path, dest, why, sizeof why);
+    if (result == 0)
         FATAL(kModule,
               "LINEUP_LoadDefaultCardsTo - CANNOT LOAD THE LINEUP CARDS\n'%s' is missing or not "
               "%u bytes\n",
               path, unsigned(kCardTableSize));
+    else if (result < 0)
+        FATAL(kModule, "LINEUP_LoadDefaultCardsTo - BAD LINEUP CARDS\n'%s': %s\n", path, why);
+}
+
+void LINEUP_LoadDefaultCardsTo(LineupCard *dest) {
+    LoadDefaultFile(kCardsVsRightFile, dest);
 }
 
 void LINEUP_LoadDefaultCards() {
-    LINEUP_LoadDefaultCardsTo(gLeague.cards);
+    LoadDefaultFile(kCardsVsRightFile, gLeague.cards);
+    // Both sets stay loaded for league games, which pick a club's card by the opposing
+    // starter's hand.
+    LoadDefaultFile(kCardsVsRightFile, gDefaultVsRight);
+    LoadDefaultFile(kCardsVsLeftFile, gDefaultVsLeft);
+    LINEUP_SetCardSets(gDefaultVsLeft, gDefaultVsRight);
 }
 
 void LINEUP_SetCardSets(const LineupCard *vsLeft, const LineupCard *vsRight) {

@@ -2,6 +2,7 @@
 // the lineup-card table at the end of LeagueData and started from the default card files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/league/leaguedata.h"
@@ -11,14 +12,22 @@ constexpr const char kCardsVsRightFile[] = "zlc_vrhp.dat";
 constexpr const char kCardsVsLeftFile[] = "zlc_vlhp.dat";
 
 // Loads the card file against right-handed starters into dest (1,820 bytes); the program
-// stops with a message naming the file when it is missing or of another size.
+// stops with a message naming the file when it is missing, of another size or unsound.
 void LINEUP_LoadDefaultCardsTo(LineupCard *dest);
+// The same into the league's card table; both default files are also kept as the card sets
+// that league games choose from, and published (LINEUP_SetCardSets).
 void LINEUP_LoadDefaultCards();
-// The quiet form: 1 when loaded, 0 when missing or of the wrong size.
-int32_t LINEUP_LoadCardFile(const char *path, LineupCard *dest);
+// The quiet form: 1 when loaded, 0 when missing or of the wrong size, -1 when a card is unsound
+// (dest unchanged; why, when given, says which card and how).
+int32_t LINEUP_LoadCardFile(const char *path, LineupCard *dest, char *why = nullptr,
+                            size_t size = 0);
+// A card table from a file is outside input: 1 when every batting order holds position codes
+// 0 .. 9, each at most once, and every rotation entry in use names a pitcher of that club's
+// built-in roster; else 0 and the first fault in why.
+int32_t LINEUP_CheckCardTable(const LineupCard *cards, char *why, size_t size);
 
 // The two default card sets (against left- and right-handed starters) that league games choose
-// from; the front end's art set-up publishes them.
+// from; the start-up's card load publishes them.
 void LINEUP_SetCardSets(const LineupCard *vsLeft, const LineupCard *vsRight);
 
 void LINEUP_SetBattingOrder(int32_t team, const int32_t ids[10], const uint8_t codes[9]);

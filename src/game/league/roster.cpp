@@ -522,13 +522,18 @@ void ROSTER_DeleteCreatedPlayer(int32_t id) {
     L.createdIds[last] = -1;
     L.createdIds[kMaxCreated - 1] = -1;
     // Every roster (all-star teams too) loses the deleted id and stays packed; later created
-    // ids drop by one wherever they stand.
+    // ids drop by one wherever they stand. The all-star teams' positions move with their players.
     for (int32_t t = 0; t < kTeams; t++) {
         int16_t *slots = L.teams[t].slots;
+        uint16_t *positions = t == kAllStarTeam0 || t == kAllStarTeam1
+                                  ? AllStarPositions[t - kAllStarTeam0]
+                                  : nullptr;
         int32_t w = 0;
         for (int32_t s = 0; s < kRosterSlots; s++) {
             int32_t v = slots[s] >= 0 ? Renumber(slots[s], id, -1) : -1;
-            if (v >= 0) slots[w++] = int16_t(v);
+            if (v < 0) continue;
+            if (positions) positions[w] = positions[s];
+            slots[w++] = int16_t(v);
         }
         while (w < kRosterSlots)
             slots[w++] = -1;

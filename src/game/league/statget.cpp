@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/league/gamelineup.h"
+#include "game/league/roster.h"
 #include "game/league/statfmt.h"
 #include "game/league/stats.h"
 
@@ -298,4 +300,16 @@ void STATS_FormatGameHitsAtBats(int figure, char *text) {
                       STATS_GetWalks(side, slot, 1, STATMODE_TOTAL) +
                       STATS_GetSacrifices(side, slot, 1, STATMODE_TOTAL);
     std::snprintf(text, kStatTextSize, "%d-%d", hits, trips);
+}
+
+void LINEUP_FormatUniformNumber(int side, int slot, char *text) {
+    if (!text) return;
+    text[0] = 0;
+    const LineupEntry *entry = LINEUP_Entry(side, slot);
+    if (!entry) return;
+    const int32_t number = INFO_Uniform(*entry);
+    if (number == 127)
+        std::snprintf(text, kStatTextSize, "00");
+    else
+        std::snprintf(text, kStatTextSize, "%d", int(number));
 }

@@ -75,3 +75,6 @@ void STATS_EraText(char *text, int32_t value);
 
 // "hits-(at-bats + walks + sacrifices)" of a figure's game record.
 void STATS_FormatGameHitsAtBats(int figure, char *text);
+// The uniform number of the player in a side's roster slot, from his in-game lineup entry:
+// "%d", or "00" when the 7-bit field holds 127 (no number); empty for a slot out of range.
+void LINEUP_FormatUniformNumber(int side, int slot, char *text);

@@ -4,14 +4,17 @@
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
 #include "game/league/options.h"
+#include "lib/font/glyph.h"
 #include "lib/font/text.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/window.h"
+#include "lib/gfx/zone.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/memory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -93,6 +96,44 @@ TEST_F(FrontEndCanvas, FillsAndBarTargetDoubleEveryCoordinate) {
     gFEBarTarget = 0;
     gFEBarTop = 0;
     resetclip();
+}
+
+// The statistics screens' forms: the fill as FEDRAW_FillRect draws it, and a text with its
+// shadow one half-resolution unit down and right.
+TEST_F(FrontEndCanvas, FillForwardAndShadowedText) {
+    zoneinit(nullptr, 8); // the fill marks what it drew
+    FEDRAW_FillRectFwd(10, 20, 5, 5, 0xF800);
+    zonefree();
+    EXPECT_EQ(At(20, 40), 0xF800u);
+    EXPECT_EQ(At(29, 49), 0xF800u);
+    EXPECT_EQ(At(30, 49), 0u);
+    clearwindow(0);
+
+    setfont(defaultfont, defaultfontsize);
+    FEDRAW_ShadowText(40, 50, 0x1F, 0, 0xE0, "H"); // blue letter, green shadow (5-6-5)
+    // The glyph painter blends edges, so pixels are sorted by channel: the green shadow reaches
+    // two display pixels further right and down than the blue letter, which starts before it.
+    int32_t blue[4] = {9999, 9999, -1, -1}, green[4] = {9999, 9999, -1, -1};
+    auto grow = [](int32_t *box, int32_t x, int32_t y) {
+        box[0] = std::min(box[0], x);
+        box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x);
+        box[3] = std::max(box[3], y);
+    };
+    for (int32_t y = 80; y < 150; ++y)
+        for (int32_t x = 60; x < 120; ++x) {
+            const uint32_t c = At(x, y);
+            if (c & 0x1F) grow(blue, x, y);
+            if (c & 0x07E0) grow(green, x, y);
+        }
+    ASSERT_GE(blue[2], 0) << "no letter";
+    ASSERT_GE(green[2], 0) << "no shadow";
+    EXPECT_EQ(green[2], blue[2] + 2);
+    EXPECT_EQ(green[3], blue[3] + 2);
+    EXPECT_LT(blue[0], green[0]);
+    EXPECT_LT(blue[1], green[1]);
+    textcolour(rgbtopixel(0xFFFFFFFF), 0);
+    freeglyphpainter(); // its tables live in this test's heap
 }
 
 TEST_F(FrontEndCanvas, TextColourCodesAndWidths) {

@@ -1,7 +1,12 @@
 #include "game/league/lineup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -223,6 +228,118 @@ TEST_F(Lineup, CardsByTheOpposingStartersHand) {
     EXPECT_EQ(gLeague.cards[lefty].entries[0], startsLeft(3) ? 1000 : 2000);
     EXPECT_EQ(gLeague.cards[lefty].entries[9], startsLeft(3) ? 1009 : 2009);
     LINEUP_SetCardSets(nullptr, nullptr);
+}
+
+// ---- the default card files ------------------------------------------------------------------
+
+std::vector<uint8_t> ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Card entry e of team t inside a card-file image: 26 little-endian i16 a team.
+void PutEntry(std::vector<uint8_t> &file, int t, int e, int16_t value) {
+    file[size_t(t * 52 + e * 2)] = uint8_t(value);
+    file[size_t(t * 52 + e * 2 + 1)] = uint8_t(uint16_t(value) >> 8);
+}
+
+// A card file is outside input: a batting order that is not nine distinct position codes, or
+// a rotation entry that is not one of the club's pitchers, is refused, leaving the table as it
+// was, with the team named.
+TEST_F(Lineup, CardFilesAreCheckedAtLoad) {
+    const std::vector<uint8_t> good = ReadBytes(LeagueFixturePath(kCardsVsRightFile));
+    ASSERT_EQ(good.size(), kCardTableSize);
+    const int16_t otherClubsPitcher = int16_t(StockRosterLists[9].ids[20]);
+    ASSERT_LT(otherClubsPitcher, kStockPitchers);
+    struct Case {
+        int team, entry;
+        int16_t value;
+        const char *why;
+    } cases[] = {
+        {4, 12, 10, "team 4 bats position code 10 in place 3"},
+        {4, 12, -1, "team 4 bats position code -1 in place 3"},
+        {17, 18, 0, "team 17 bats position code 0 in place"},              // the catcher twice
+        {2, 21, 400, "team 2 starts player 400, not one of its pitchers"}, // a position player
+        {33, 20, otherClubsPitcher, "team 33 starts player"},
+    };
+    const std::string dir = LeagueFixtureDir();
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bad = good;
+        PutEntry(bad, c.team, c.entry, c.value);
+        if (c.team == 17) PutEntry(bad, 17, 10, 0);
+        const std::string path = dir + "/bad_cards.dat";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bad.data()), std::streamsize(bad.size()));
+        const LineupCard before = gLeague.cards[c.team];
+        char why[96] = "";
+        EXPECT_EQ(LINEUP_LoadCardFile(path.c_str(), gLeague.cards, why, sizeof why), -1) << c.why;
+        EXPECT_NE(std::string(why).find(c.why), std::string::npos) << why;
+        EXPECT_EQ(std::memcmp(&before, &gLeague.cards[c.team], sizeof before), 0) << c.why;
+        std::remove(path.c_str());
+    }
+    EXPECT_EQ(LINEUP_LoadCardFile(LeagueFixturePath(kCardsVsLeftFile), gLeague.cards), 1);
+}
+
+TEST_F(Lineup, BadDefaultCardsStopTheProgramNamingTheFile) {
+    std::vector<uint8_t> bad = ReadBytes(LeagueFixturePath(kCardsVsLeftFile));
+    PutEntry(bad, 11, 15, 12);
+    static std::string folder;
+    folder = LeagueFixtureDir() + "/badcards";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(LeagueFixturePath(kCardsVsRightFile),
+                               folder + "/" + kCardsVsRightFile,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder + "/" + kCardsVsLeftFile, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bad.data()), std::streamsize(bad.size()));
+    EXPECT_EXIT(
+        {
+            LEAGUE_SetPathHook([](const char *name) {
+                static std::string joined;
+                joined = folder + "/" + name;
+                return joined.c_str();
+            });
+            LINEUP_LoadDefaultCards();
+        },
+        ::testing::ExitedWithCode(3),
+        "BAD LINEUP CARDS\n'.*badcards/zlc_vlhp.dat': team 11 bats position code 12 in place 6");
+    std::filesystem::remove_all(folder);
+}
+
+// The start-up's card load publishes both default sets: a league game's sides take the card
+// against the opposing starter's hand, from the files the builder wrote.
+TEST_F(Lineup, LeagueGamesPickTheDefaultCardAgainstTheStartersHand) {
+    const std::vector<uint8_t> vsLeft = ReadBytes(LeagueFixturePath(kCardsVsLeftFile));
+    const std::vector<uint8_t> vsRight = ReadBytes(LeagueFixturePath(kCardsVsRightFile));
+    auto startsLeft = [](int team) {
+        uint8_t t, s;
+        EXPECT_TRUE(ROSTER_FindPlayer(gLeague.cards[team].entries[20], &t, &s));
+        PlayerInfo info;
+        ROSTER_GetPlayerInfo(t, s, &info);
+        return INFO_ThrowsLeft(info);
+    };
+    int lefty = -1, righty = -1;
+    for (int t = 15; t < 30; t++)
+        (startsLeft(t) ? lefty : righty) = t;
+    ASSERT_GE(lefty, 0);
+    ASSERT_GE(righty, 0);
+    int checked = 0;
+    for (int team = 0; team < 15; team++) {
+        const size_t row = size_t(team) * 52;
+        if (std::memcmp(&vsLeft[row], &vsRight[row], 40) == 0) continue; // the same card
+        for (int opponent : {lefty, righty}) {
+            LINEUP_PickCardsByHand(team, opponent);
+            const std::vector<uint8_t> &file = opponent == lefty ? vsLeft : vsRight;
+            for (int e = 0; e < 20; e++) {
+                const int16_t want =
+                    e == 9
+                        ? int16_t(-1) // league one: no designated hitter
+                        : int16_t(file[row + size_t(2 * e)] | file[row + size_t(2 * e + 1)] << 8);
+                EXPECT_EQ(gLeague.cards[team].entries[e], want) << team << " entry " << e;
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no club of league one has a different card against left-handers";
 }
 
 TEST_F(Lineup, VaryCardKeepsEveryoneOnTheRosterAtOnePosition) {

@@ -314,6 +314,38 @@ TEST_F(Roster, DeleteCreatedPlayerRenumbersEveryRoster) {
         ExpectPacked(t);
 }
 
+// An all-star roster closes up over a deleted created player, and each player behind him keeps
+// his all-star position.
+TEST_F(Roster, DeletingACreatedAllStarMovesThePositionsWithThePlayers) {
+    AddCreated(0, 6, 11, "Made Star");
+    for (int team : {kAllStarTeam0, kAllStarTeam1}) {
+        int32_t ids[25];
+        for (int s = 0; s < 25; s++)
+            ids[s] = Id(team, s);
+        ids[4] = 826; // the created player takes slot 4
+        ALLSTAR_SetRoster(ids, team);
+    }
+    std::vector<int> before[2];
+    for (int a = 0; a < 2; a++)
+        for (int s = 0; s < 25; s++)
+            before[a].push_back(AllStarPositions[a][s]);
+    std::vector<int> idsBefore[2];
+    for (int a = 0; a < 2; a++)
+        for (int s = 0; s < 25; s++)
+            idsBefore[a].push_back(Id(kAllStarTeam0 + a, s));
+
+    ROSTER_DeleteCreatedPlayer(826);
+    for (int a = 0; a < 2; a++) {
+        const int team = kAllStarTeam0 + a;
+        for (int s = 0; s < 24; s++) {
+            const int from = s < 4 ? s : s + 1;
+            EXPECT_EQ(Id(team, s), idsBefore[a][size_t(from)]) << team << " slot " << s;
+            EXPECT_EQ(AllStarPositions[a][s], before[a][size_t(from)]) << team << " slot " << s;
+        }
+        EXPECT_EQ(Id(team, 24), -1);
+    }
+}
+
 TEST_F(Roster, DeletingACreatedPlayerOnALeagueTeamLeavesNoDanglingId) {
     AddCreated(0, 6, 11, "Only One");
     ROSTER_SwapPlayers(kCreatedTeam, 0, 5, 8);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/league/gamelineup.h"
 #include "game/league/stats.h"
 
 namespace {
@@ -206,3 +207,23 @@ TEST_F(StatGet, SeasonOnlyGettersIgnoreTheGameRecord) {
 }
 
 } // namespace
+
+// The uniform number from the in-game lineup entry: bits 3 .. 9 of word 1, 127 meaning none.
+TEST(UniformNumber, FromTheLineupEntry) {
+    struct Case {
+        uint32_t field;
+        const char *text;
+    } cases[] = {{7, "7"}, {0, "0"}, {99, "99"}, {126, "126"}, {127, "00"}};
+    LineupEntry *entry = LINEUP_Entry(1, 5);
+    ASSERT_NE(entry, nullptr);
+    for (const Case &c : cases) {
+        entry->words[1] = 0xFFFFFFFFu & ~(127u << 3); // the neighbouring bits set
+        entry->words[1] |= c.field << 3;
+        char text[kStatTextSize] = "x";
+        LINEUP_FormatUniformNumber(1, 5, text);
+        EXPECT_STREQ(text, c.text) << c.field;
+    }
+    char text[kStatTextSize] = "x";
+    LINEUP_FormatUniformNumber(2, 0, text);
+    EXPECT_STREQ(text, "") << "no third side";
+}
