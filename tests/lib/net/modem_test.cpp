@@ -16,6 +16,7 @@
 #include <vector>
 
 // ThreadSanitizer: ModemConnect.PlusesInsideDataDoNotEscape
+// RealClock: ModemConnect
 
 // ---- responses and dial strings -----------------------------------------------------------
 

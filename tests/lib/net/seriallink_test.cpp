@@ -2,6 +2,8 @@
 // joined by a simulated line at 19,200 bit/s that changes and loses bytes. Each end sends the
 // other a numbered run of messages through the packet layer; then the cable is pulled and both
 // must notice within the dead-line.
+//
+// RealClock: SerialLink.TwoProcessesOverANoisyCable
 #include "lib/net/linecarrier.h"
 #include "lib/net/packet.h"
 #include "lib/net/serial.h"
