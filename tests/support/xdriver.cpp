@@ -98,6 +98,33 @@ bool xsendkey(uint64_t window, const char *keysym, bool down) {
     return ok;
 }
 
+bool xmovepointer(uint64_t window, int x, int y) {
+    if (!gdisplay) return false;
+    XWarpPointer(gdisplay, None, Window(window), 0, 0, 0, 0, x, y);
+    XSync(gdisplay, False);
+    return true;
+}
+
+bool xsendbutton(uint64_t window, int x, int y, int button, bool down) {
+    if (!gdisplay) return false;
+    XButtonEvent e{};
+    e.type = down ? ButtonPress : ButtonRelease;
+    e.display = gdisplay;
+    e.window = Window(window);
+    e.root = DefaultRootWindow(gdisplay);
+    e.subwindow = None;
+    e.time = CurrentTime;
+    e.x = x;
+    e.y = y;
+    e.same_screen = True;
+    e.button = unsigned(button);
+    e.state = down ? 0 : unsigned(Button1Mask << (button - 1));
+    bool ok = XSendEvent(gdisplay, Window(window), True, down ? ButtonPressMask : ButtonReleaseMask,
+                         reinterpret_cast<XEvent *>(&e));
+    XSync(gdisplay, False);
+    return ok;
+}
+
 bool xsendclose(uint64_t window) {
     if (!gdisplay) return false;
     XEvent e{};
@@ -128,6 +155,12 @@ bool xfocus(uint64_t) {
     return false;
 }
 bool xsendkey(uint64_t, const char *, bool) {
+    return false;
+}
+bool xmovepointer(uint64_t, int, int) {
+    return false;
+}
+bool xsendbutton(uint64_t, int, int, int, bool) {
     return false;
 }
 bool xsendclose(uint64_t) {

@@ -15,6 +15,10 @@ bool xfindwindow(const char *title, uint64_t &window, char *found, int foundsize
 bool xfocus(uint64_t window);
 // Presses (and releases) the key of a key symbol name ("a", "Escape").
 bool xsendkey(uint64_t window, const char *keysym, bool down);
+// Moves the pointer to (x, y) of the window, as the user's mouse does.
+bool xmovepointer(uint64_t window, int x, int y);
+// Presses or lets go of a mouse button (1 left, 2 middle, 3 right) at (x, y) of the window.
+bool xsendbutton(uint64_t window, int x, int y, int button, bool down);
 // Sends the close request that a window manager sends when the user closes the window.
 bool xsendclose(uint64_t window);
 

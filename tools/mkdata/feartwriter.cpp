@@ -4,6 +4,7 @@
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
 #include "mkdata/moviescene.h"
+#include "mkdata/parkwriter.h"
 #include "mkdata/pointerwriter.h"
 #include "mkdata/shapewriter.h"
 
@@ -825,6 +826,110 @@ const ArchiveName kArchives[36] = {
     {"zmodem.big", "FRONTENDPATH:"},   {"zovaduz.edo", "SUPPORTPATH:"},
 };
 
+// The rules and the figures every park shares.
+const char *const kRuleLines[] = {
+    "THE BASES ARE 90 FEET APART.",
+    "THE PITCHER'S RUBBER IS 60 FEET 6 INCHES FROM HOME PLATE.",
+    "IT IS 127 FEET 3 3/8 INCHES FROM HOME PLATE TO SECOND BASE.",
+    "A REGULATION GAME LASTS NINE INNINGS.",
+    "THREE STRIKES AND THE BATTER IS OUT.",
+    "FOUR BALLS AND THE BATTER WALKS TO FIRST BASE.",
+    "EACH SIDE GETS THREE OUTS AN INNING.",
+    "A FULL SEASON IS 162 GAMES FOR EVERY CLUB.",
+    "HOME PLATE IS 17 INCHES WIDE.",
+    "THE PITCHER'S MOUND RISES 10 INCHES ABOVE HOME PLATE.",
+    "THE PITCHER'S RUBBER IS 24 INCHES LONG AND 6 INCHES DEEP.",
+    "A BASEBALL WEIGHS BETWEEN 5 AND 5 1/4 OUNCES.",
+    "A BASEBALL MEASURES 9 TO 9 1/4 INCHES AROUND.",
+    "A BASEBALL IS SEWN WITH 108 DOUBLE STITCHES.",
+    "A BAT MAY BE NO LONGER THAN 42 INCHES.",
+    "A BAT MAY BE NO THICKER THAN 2.61 INCHES AT ITS WIDEST.",
+    "THE BATTER'S BOX IS 4 FEET WIDE AND 6 FEET LONG.",
+    "A CLUB CARRIES 25 PLAYERS ON ITS ROSTER.",
+    "NINE PLAYERS TAKE THE FIELD ON DEFENSE.",
+    "THE DESIGNATED HITTER BATS IN PLACE OF THE PITCHER.",
+    "A GAME TIED AFTER NINE INNINGS GOES TO EXTRA INNINGS.",
+    "THE HOME TEAM BATS IN THE BOTTOM OF EACH INNING.",
+    "A FAIR BALL THAT LEAVES THE PARK ON THE FLY IS A HOME RUN.",
+    "A FOUL BALL COUNTS AS A STRIKE UNTIL THE BATTER HAS TWO.",
+    "A FOUL BUNT WITH TWO STRIKES IS A STRIKEOUT.",
+    "A BATTER HIT BY A PITCH TAKES FIRST BASE.",
+    "A BALK MOVES EVERY RUNNER UP ONE BASE.",
+    "A RUNNER MUST TAG UP BEFORE ADVANCING ON A CAUGHT FLY BALL.",
+    "A FAIR BALL THAT BOUNCES OVER THE FENCE IS A GROUND-RULE DOUBLE.",
+    "THE INFIELD FLY RULE HOLDS WITH FEWER THAN TWO OUTS AND RUNNERS ON FIRST AND SECOND.",
+    "ON A DROPPED THIRD STRIKE THE BATTER MAY RUN WHEN FIRST BASE IS OPEN OR THERE ARE TWO OUTS.",
+    "THE STRIKE ZONE RUNS FROM THE HOLLOW BELOW THE KNEE TO MIDWAY BETWEEN BELT AND SHOULDERS.",
+    "THE HOME PLATE UMPIRE CALLS BALLS AND STRIKES.",
+    "FOUR UMPIRES WORK A REGULAR SEASON GAME.",
+    "A SAVE GOES TO A RELIEVER WHO FINISHES A WIN WITH A LEAD OF THREE RUNS OR FEWER.",
+    "A QUALITY START IS SIX INNINGS WITH THREE EARNED RUNS OR FEWER.",
+    "A STARTER MUST PITCH FIVE INNINGS TO EARN A WIN.",
+    "THE EARNED RUN AVERAGE COUNTS EARNED RUNS FOR EVERY NINE INNINGS PITCHED.",
+    "A BATTING TITLE TAKES 3.1 PLATE APPEARANCES FOR EVERY GAME THE CLUB PLAYS.",
+    "AN EARNED RUN AVERAGE TITLE TAKES ONE INNING PITCHED FOR EVERY GAME THE CLUB PLAYS.",
+    "A PERFECT GAME RETIRES ALL 27 BATTERS IN ORDER.",
+    "A NO-HITTER ALLOWS NO HITS IN A COMPLETE GAME.",
+    "HITTING FOR THE CYCLE IS A SINGLE, A DOUBLE, A TRIPLE AND A HOME RUN IN ONE GAME.",
+    "A DOUBLE PLAY MAKES TWO OUTS ON ONE PLAY, A TRIPLE PLAY THREE.",
+    "A WALK AND A SACRIFICE FLY DO NOT COUNT AS AT-BATS.",
+    "THE BATTING AVERAGE IS HITS DIVIDED BY AT-BATS.",
+    "SLUGGING COUNTS TOTAL BASES FOR EVERY AT-BAT.",
+    "THE ON-BASE AVERAGE COUNTS HITS, WALKS AND HIT BATSMEN FOR EVERY TIME AT THE PLATE.",
+    "A BLOWN SAVE IS A LEAD LOST BY A RELIEVER WHO CAME IN TO SAVE IT.",
+    "THE FOUL LINES MEET AT HOME PLATE AT A RIGHT ANGLE.",
+    "THE INFIELDERS ARE THE FIRST BASEMAN, SECOND BASEMAN, SHORTSTOP AND THIRD BASEMAN.",
+    "THE OUTFIELDERS PLAY LEFT, CENTER AND RIGHT FIELD.",
+    "A MAJOR LEAGUE FASTBALL TRAVELS 85 TO 100 MILES AN HOUR.",
+    "A GOOD CURVEBALL BREAKS A FOOT OR MORE ON ITS WAY TO THE PLATE.",
+    "A KNUCKLEBALL FLOATS IN AT 65 TO 75 MILES AN HOUR WITH ALMOST NO SPIN.",
+    "A CHANGE-UP LOOKS LIKE A FASTBALL BUT ARRIVES 8 TO 12 MILES AN HOUR SLOWER.",
+    "A PITCH TAKES ABOUT FOUR TENTHS OF A SECOND TO REACH THE PLATE.",
+    "THE ALL-STAR GAME MATCHES THE BEST PLAYERS OF THE TWO LEAGUES.",
+    "IN THE HOME RUN DERBY EVERY BATTER GETS TEN OUTS.",
+    "A SERIES GOES TO THE FIRST CLUB TO WIN A MAJORITY OF ITS GAMES.",
+    "PLAYOFF SERIES ARE THE BEST OF THREE, FIVE OR SEVEN GAMES.",
+    "THIRTY CLUBS PLAY IN TWO LEAGUES.",
+    "EACH LEAGUE HAS THREE DIVISIONS OF FIVE CLUBS.",
+    "A RUNNER WHO STEALS HOME SCORES WITHOUT A HIT.",
+    "A PITCHER MAY THROW OVER TO A BASE TO HOLD A RUNNER CLOSE.",
+    "THE CATCHER CALLS EACH PITCH WITH A SIGN FROM HIS FINGERS.",
+    "A SACRIFICE BUNT MOVES A RUNNER UP AT THE COST OF AN OUT.",
+    "ON A HIT-AND-RUN THE RUNNER BREAKS AS THE PITCHER THROWS.",
+    "AN INTENTIONAL WALK PUTS THE BATTER ON FIRST BASE ON PURPOSE.",
+    "A GRAND SLAM IS A HOME RUN WITH THE BASES LOADED, WORTH FOUR RUNS.",
+    "A WALK-OFF HIT ENDS THE GAME IN THE HOME TEAM'S LAST TIME UP.",
+    "A PINCH HITTER BATS FOR A PLAYER WHO THEN LEAVES THE GAME.",
+    "A PLAYER TAKEN OUT OF THE GAME MAY NOT RETURN TO IT.",
+    "RELIEF PITCHERS WARM UP IN THE BULLPEN.",
+    "THE LEADOFF HITTER BATS FIRST IN THE LINEUP.",
+    "THE CLEANUP HITTER BATS FOURTH.",
+    "A FIELDER'S CHOICE RETIRES ANOTHER RUNNER INSTEAD OF THE BATTER.",
+    "AN ERROR LETS A BATTER OR RUNNER REACH A BASE HE SHOULD NOT HAVE.",
+};
+
+// Scorecard numbers and marks.
+const char *const kScoringLines[] = {
+    "ON A SCORECARD THE PITCHER IS NUMBER 1.",
+    "ON A SCORECARD THE CATCHER IS NUMBER 2.",
+    "ON A SCORECARD THE FIRST BASEMAN IS NUMBER 3.",
+    "ON A SCORECARD THE SECOND BASEMAN IS NUMBER 4.",
+    "ON A SCORECARD THE THIRD BASEMAN IS NUMBER 5.",
+    "ON A SCORECARD THE SHORTSTOP IS NUMBER 6.",
+    "ON A SCORECARD THE LEFT FIELDER IS NUMBER 7.",
+    "ON A SCORECARD THE CENTER FIELDER IS NUMBER 8.",
+    "ON A SCORECARD THE RIGHT FIELDER IS NUMBER 9.",
+    "A 6-4-3 DOUBLE PLAY GOES SHORTSTOP TO SECOND BASEMAN TO FIRST BASEMAN.",
+    "K ON A SCORECARD MARKS A STRIKEOUT.",
+    "BB ON A SCORECARD MARKS A BASE ON BALLS.",
+    "E ON A SCORECARD MARKS AN ERROR.",
+    "SB ON A SCORECARD MARKS A STOLEN BASE.",
+    "HBP ON A SCORECARD MARKS A BATTER HIT BY A PITCH.",
+    "SF ON A SCORECARD MARKS A SACRIFICE FLY.",
+    "FC ON A SCORECARD MARKS A FIELDER'S CHOICE.",
+    "RBI STANDS FOR A RUN BATTED IN.",
+};
+
 bool readfile(const std::string &path, std::vector<uint8_t> &out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -833,6 +938,43 @@ bool readfile(const std::string &path, std::vector<uint8_t> &out) {
 }
 
 } // namespace
+
+std::vector<std::string> trivialines() {
+    std::vector<std::string> lines(std::begin(kRuleLines), std::end(kRuleLines));
+    lines.insert(lines.end(), std::begin(kScoringLines), std::end(kScoringLines));
+    char line[256];
+    auto add = [&](const char *format, auto... values) {
+        std::snprintf(line, sizeof line, format, values...);
+        lines.push_back(line);
+    };
+    for (int team = 0; team < FE_CLUBS; ++team) {
+        const std::string club = FE_ClubName(team);
+        const int stadium = team; // every club plays in the park of its own number
+        const char *park = FE_StadiumName(stadium);
+        const ParkDimensions d = parkdimensions(stadium);
+        add("THE %s PLAY THEIR HOME GAMES AT %s.", club.c_str(), park);
+        add("%s IS %d FEET DOWN THE LEFT FIELD LINE.", park, int(d.leftLine));
+        add("%s IS %d FEET TO STRAIGHTAWAY CENTER.", park, int(d.center));
+        add("%s IS %d FEET DOWN THE RIGHT FIELD LINE.", park, int(d.rightLine));
+        add("THE OUTFIELD FENCE AT %s STANDS %d FEET TALL.", park, int(d.fenceHeight));
+        add("THE %s PLAY IN THE %s DIVISION.", club.c_str(), FE_DivisionName(team / 5));
+        add("THE %s PLAY 81 OF THEIR 162 GAMES AT %s.", club.c_str(), park);
+    }
+    // Division rivals.
+    for (int division = 0; division < 6; ++division)
+        for (int a = 0; a < 5; ++a)
+            for (int b = a + 1; b < 5; ++b) {
+                const std::string first = FE_ClubName(5 * division + a);
+                add("THE %s AND THE %s ARE %s RIVALS.", first.c_str(),
+                    FE_ClubName(5 * division + b), FE_DivisionName(division));
+            }
+    for (int team : {4, 19})
+        add("THE %s ARE ONE OF THE LEAGUE'S TWO EXPANSION CLUBS.", FE_ClubName(team));
+    for (int innings : {1, 3, 5, 7, 9})
+        add("A GAME OF %d INNING%s HAS %d OUTS A SIDE.", innings, innings == 1 ? "" : "S",
+            3 * innings);
+    return lines;
+}
 
 bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
                       std::string &error) {
@@ -893,6 +1035,10 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
     ArtCanvas ball(16, 16);
     ball.baseball(8, 8, 7.5);
     common.entries.push_back(bankentry({"misc.fsh", {one("ball", ball)}}));
+    std::string trivia;
+    for (const std::string &l : trivialines())
+        trivia += l + "\n";
+    common.entries.push_back({"trivia.txt", std::vector<uint8_t>(trivia.begin(), trivia.end())});
     files->push_back(std::move(common));
 
     // The screen archives.

@@ -25,6 +25,10 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files, 
 // The mkdata step: every file under root's folders.
 bool writefrontendart(const std::string &root, std::string &error);
 
+// The ticker's 373 lines of baseball trivia (upper case): the rules' figures, and the league's
+// clubs, divisions and parks (their fences from the parks' own dimensions).
+std::vector<std::string> trivialines();
+
 // The field diagram's scale: pixels a foot, and home plate's place in a picture of w x h.
 struct FieldDiagram {
     double scale;        // pixels a foot

@@ -1,7 +1,9 @@
 #include "game/frontend/feart.h"
 
 #include "game/frontend/feservices.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
+#include "game/frontend/feticker.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
@@ -232,6 +234,9 @@ void FEART_Init() {
     gFECardsVsLeftSize = gFECardsVsLeft ? lastbigentrysize : 0;
     gFECardsVsRight = FEART_LoadFile(gCommon, "zlc_vrhp.dat");
     gFECardsVsRightSize = gFECardsVsRight ? lastbigentrysize : 0;
+    const uint8_t *trivia = FEART_LoadFile(gCommon, "trivia.txt");
+    FETICKER_SetTrivia(reinterpret_cast<const char *>(trivia), trivia ? lastbigentrysize : 0);
+    FEPOINTER_Create(gFEPointerBank);
     FETEXT_SelectFont(gFEFonts[0]);
 }
 
@@ -250,6 +255,8 @@ void FEART_Release() {
     }
     gCommon = nullptr;
     clearfonts();
+    FEPOINTER_Free();
+    FETICKER_SetTrivia(nullptr, 0);
     gFEPointerBank = gFEButtonBank = nullptr;
     gFECardsVsLeft = gFECardsVsRight = nullptr;
     gFECardsVsLeftSize = gFECardsVsRightSize = 0;

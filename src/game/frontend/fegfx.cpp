@@ -1,5 +1,8 @@
 #include "game/frontend/fegfx.h"
 
+#include "game/frontend/feart.h"
+#include "game/frontend/fedraw.h"
+
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/window.h"
@@ -89,4 +92,14 @@ int32_t FEGFX_FadePicture(const shape *picture, int32_t level) {
     zoneaddrect(0, 0, kWidth, kHeight);
     waittimeout();
     return 1;
+}
+
+void FEGFX_FadeInRect(const ShapeRef &picture, int32_t x, int32_t y, int32_t level) {
+    if (!picture.s) return;
+    const int32_t d = int32_t(int64_t(level) * 255 / 65535);
+    if (d > 255 || d < 0) return;
+    FEDRAW_SetClip(x, y, x + picture.width / 2, y + picture.height / 2);
+    // Brightness 255 is the picture's own colours: the library's level 256.
+    FEDRAW_ShapeFaded(picture.s, x, y, (255 - d) * 256 / 255);
+    resetclip();
 }

@@ -21,3 +21,9 @@ uint32_t FEGFX_BlendPair(uint32_t pair, int32_t level, int32_t fiveFiveFive);
 // Blends pairs pixel pairs (4 bytes each) of a row from source into destination.
 void FEGFX_BlendRow(const uint8_t *source, uint8_t *destination, int32_t pairs, int32_t level,
                     int32_t fiveFiveFive);
+
+// The picture at (x, y) (half-resolution) at brightness 255 - level x 255 / 65535, inside its own
+// rectangle: level 0 full brightness, 65,535 and 65,536 nothing of the picture (what is under
+// it shows), above that nothing is drawn.
+struct ShapeRef;
+void FEGFX_FadeInRect(const ShapeRef &picture, int32_t x, int32_t y, int32_t level);

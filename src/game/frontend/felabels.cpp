@@ -113,3 +113,41 @@ const char *FE_LogoTag(int32_t team) {
     };
     return team >= 0 && team < 33 ? kTags[team] : nullptr;
 }
+
+const char *FE_Label(int32_t index) {
+    static const char *const kLabels[FELABEL_COUNT] = {
+        "OKAY",
+        "CANCEL",
+        "YES",
+        "NO",
+        "ON",
+        "OFF",
+        "NONE",
+        "LOW",
+        "MEDIUM",
+        "HIGH",
+        "RANDOM",
+        "INNINGS",
+        "1",
+        "3",
+        "5",
+        "7",
+        "9",
+        "INJURIES",
+        "SKY",
+        "CLEAR",
+        "OVERCAST",
+        "TIME OF DAY",
+        "AFTERNOON",
+        "NIGHT",
+        "DESIGNATED HITTER",
+        "BOTH LEAGUES",
+        "CONTINENTAL ONLY",
+        "VOLUME",
+        "MUSIC",
+        "EFFECTS",
+        "CROWD",
+        "ANNOUNCER",
+    };
+    return index >= 0 && index < FELABEL_COUNT ? kLabels[index] : "";
+}

@@ -40,3 +40,42 @@ const char *FE_StadiumName(int32_t stadium);
 
 // The tag of team 0..32's logo in the logo bank (logos.psh of zlogos.big); null outside.
 const char *FE_LogoTag(int32_t team);
+
+// The interface labels that panels and dialogs name by number.
+enum : int32_t {
+    FELABEL_OKAY,
+    FELABEL_CANCEL,
+    FELABEL_YES,
+    FELABEL_NO,
+    FELABEL_ON,
+    FELABEL_OFF,
+    FELABEL_NONE,
+    FELABEL_LOW,
+    FELABEL_MEDIUM,
+    FELABEL_HIGH,
+    FELABEL_RANDOM,
+    FELABEL_INNINGS,
+    FELABEL_ONE,
+    FELABEL_THREE,
+    FELABEL_FIVE,
+    FELABEL_SEVEN,
+    FELABEL_NINE,
+    FELABEL_INJURIES,
+    FELABEL_SKY,
+    FELABEL_CLEAR,
+    FELABEL_OVERCAST,
+    FELABEL_TIMEOFDAY,
+    FELABEL_AFTERNOON,
+    FELABEL_NIGHT,
+    FELABEL_DH,
+    FELABEL_BOTHLEAGUES,
+    FELABEL_CONTINENTALONLY,
+    FELABEL_VOLUME,
+    FELABEL_MUSIC,
+    FELABEL_EFFECTS,
+    FELABEL_CROWD,
+    FELABEL_ANNOUNCER,
+    FELABEL_COUNT
+};
+// The label of a number, "" outside the table.
+const char *FE_Label(int32_t index);

@@ -8,7 +8,9 @@
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
+#include "game/frontend/feticker.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
 #include "lib/sys/memory.h"
@@ -32,7 +34,7 @@ struct Art {
     void *logoArchive;
 };
 
-void loadart(Art &art, int32_t scheme, const char *tag) {
+void loadart(Art &art, const char *tag) {
     FEART_OpenScreenArchive(kArchive);
     void *screen = FEART_ScreenArchive();
     FEART_LocateShapes(FEART_LoadFile(screen, "title.psh"), tag, &art.title);
@@ -41,7 +43,33 @@ void loadart(Art &art, int32_t scheme, const char *tag) {
     const uint8_t *logos = FEART_LoadFile(art.logoArchive, "logos.psh");
     for (int32_t team = 0; team < TEAMSEL_TEAMS; ++team)
         FEART_LocateShapes(logos, FE_LogoTag(team), &art.logos[team]);
-    (void)scheme;
+}
+
+// The header band: the ticker on the left in the scheme's pictures, the title on the right; the
+// zones' background (the frame bars) fills it again wherever something was drawn.
+void startband(const Art &art, int32_t scheme, TickerState *ticker) {
+    const ShapeRef *pictures = &gFEPanelShapes[5 * scheme];
+    const int32_t bandWidth = pictures[0].width / 2;
+    FEFrameBars &bars = gFEFrameBars;
+    bars.headerShown = 1;
+    bars.bandHeight = kBandBottom;
+    bars.bandLeftWidth = bandWidth;
+    bars.bandRightX = bandWidth + 10;
+    bars.bandRightWidth = 320 - bars.bandRightX;
+    bars.headerPicture = art.title.s;
+    const int32_t titleLeft = bandWidth + 5;
+    bars.headerX = titleLeft + (320 - titleLeft - art.title.width / 2) / 2;
+    bars.headerY = (kBandBottom - art.title.height / 2) / 2;
+    static bool started = false;
+    FETICKER_Init(ticker, 2 * bandWidth, pictures, 0xFFFF, 0, pictures[4], bandWidth,
+                  started ? 0 : 1);
+    started = true;
+}
+
+void stopband() {
+    gFEFrameBars.headerShown = 0;
+    gFEFrameBars.bandHeight = 0;
+    gFEFrameBars.headerPicture = nullptr;
 }
 
 void freeart(Art &art) {
@@ -50,15 +78,12 @@ void freeart(Art &art) {
     art.logoArchive = nullptr;
 }
 
-void draw(const Art &art, int32_t scheme, const int32_t team[2], int32_t focus) {
+void draw(const Art &art, const int32_t team[2], int32_t focus) {
     const FEInterfaceColours &ui = gFEInterfaceColours;
-    // The header band: the scheme's first picture and the screen's title beside it.
-    const ShapeRef &band = gFEPanelShapes[5 * scheme];
-    FEDRAW_FillRect(0, 0, 320, kBandBottom, ui.frame2);
-    FEDRAW_Shape(band.s, 0, 0);
-    const int32_t titleLeft = band.width / 2 + 5;
-    FEDRAW_Shape(art.title.s, titleLeft + (320 - titleLeft - art.title.width / 2) / 2,
-                 (kBandBottom - art.title.height / 2) / 2);
+    // The band's right part: the title (the ticker keeps the left part).
+    const FEFrameBars &bars = gFEFrameBars;
+    FEDRAW_FillRect(bars.bandRightX - 5, 0, 320 - bars.bandRightX + 5, kBandBottom, ui.frame2);
+    FEDRAW_Shape(art.title.s, bars.headerX, bars.headerY);
     FEDRAW_FillRect(0, kBandBottom, 320, kStripTop - kBandBottom, gFEScreenColours.background);
 
     FETEXT_SelectCommonFont(0);
@@ -108,7 +133,9 @@ void TEAMSEL_Screen(int32_t) {
     gFEScreenColours = {first, second, gFEInterfaceColours.highlight};
     gFECurrentColours = &gFEScreenColours;
     Art art{};
-    loadart(art, scheme, tag);
+    loadart(art, tag);
+    TickerState ticker{};
+    startband(art, scheme, &ticker);
 
     int32_t team[2] = {GAME_GetSideTeam(1), GAME_GetSideTeam(0)};
     for (int32_t &t : team)
@@ -174,12 +201,16 @@ void TEAMSEL_Screen(int32_t) {
             }
         }
         FESCREEN_BeginFramePlain();
-        if (redraw) draw(art, scheme, team, focus);
+        FEPOINTER_Restore();
+        if (redraw) draw(art, team, focus);
         redraw = false;
+        FETICKER_Step(&ticker, input);
+        FEPOINTER_Draw(input);
         FESCREEN_EndFramePlain();
         waitticks(1);
     }
 
+    stopband();
     freeart(art);
     FE_Services().limitButtons();
     if (!gFEGameFileFlag) {

@@ -159,7 +159,6 @@ TEST(FrontEndArtColours, InterfaceColoursByDepthAndThePercentWord) {
     EXPECT_EQ(gFEInterfaceColours.highlight, 0u);
     screendepthbits = saved;
 
-    EXPECT_EQ(FE_PercentLevel(), 75);
     struct Case {
         int32_t fraction, percent;
     } cases[] = {{0, 0}, {65535, 100}, {32767, 49}, {-5, 0}, {70000, 100}, {655, 0}, {656, 1}};

@@ -1,5 +1,7 @@
 #include "game/frontend/fedraw.h"
 
+#include "fefixture.h"
+
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
@@ -54,32 +56,7 @@ TEST(FrontEndDraw, HalfResolutionRectangles) {
 }
 
 // Drawing really lands where the plan says, at twice the size.
-class FrontEndCanvas : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_GT(initmemmansize(200, 16 << 20), 0);
-        freerowtable();
-        rowtblentries = ROWTABLEDEFAULT;
-        initrow();
-        currentwindow = {};
-        canvas = createwindowptr(640, 480, 16, 0);
-        ASSERT_NE(canvas, nullptr);
-        ASSERT_TRUE(setwindow(canvas));
-        clearwindow(0);
-    }
-    void TearDown() override {
-        resetwindow();
-        freewindow(canvas);
-        freerowtable();
-        restorememman();
-    }
-    uint32_t At(int32_t x, int32_t y) {
-        const uint8_t *p =
-            currentwindow.pixels + currentwindow.rowtable[y] + currentwindow.columntable[x];
-        return uint32_t(p[0] | p[1] << 8);
-    }
-    window *canvas = nullptr;
-};
+using FrontEndCanvas = FrontEndPage;
 
 TEST_F(FrontEndCanvas, FillsAndBarTargetDoubleEveryCoordinate) {
     FEDRAW_FillRectQuick(10, 20, 5, 5, 0xF800);
@@ -137,7 +114,6 @@ TEST_F(FrontEndCanvas, FillForwardAndShadowedText) {
 }
 
 TEST_F(FrontEndCanvas, TextColourCodesAndWidths) {
-    setfont(defaultfont, defaultfontsize);
     FEColourTriplet triplet = {0x1111, 0x2222, 0xF5C0};
     gFECurrentColours = &triplet;
     const uint32_t white = rgbtopixel(0xFFFFFFFF);

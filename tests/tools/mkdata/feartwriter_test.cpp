@@ -2,13 +2,16 @@
 // and every font they name, resolves in the written archives through the front end's own
 // loaders; the pictures that stand for real things (the field, the clubs) are checked against
 // them.
+#include "mkdata/parkwriter.h"
 #include "tools/mkdata/artdataset.h"
 
 #include "game/frontend/feart.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/fetext.h"
+#include "game/frontend/feticker.h"
 #include "game/league/stock.h"
 #include "lib/gfx/shape.h"
+#include "lib/sys/archive.h"
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
@@ -345,6 +348,59 @@ TEST_F(FrontEndArt, EveryClubHasItsOwnLogoInItsColours) {
         for (size_t i = 0; i + 1 < bytes; i += 2)
             found += uint16_t(p[i] | p[i + 1] << 8) == (want ? want : 1);
         EXPECT_GT(found, logo.width * logo.height / 10) << team;
+    }
+}
+
+// The ticker's trivia: 373 lines the program reads from the common archive, the rules' figures
+// as the real game has them, and every park's fences as the parks' own geometry gives them.
+TEST_F(FrontEndArt, TriviaStatesTheRulesAndTheParksAsTheyAre) {
+    const std::vector<std::string> lines = trivialines();
+    EXPECT_EQ(lines.size(), size_t(FETICKER_LINES));
+    std::set<std::string> distinct(lines.begin(), lines.end());
+    EXPECT_EQ(distinct.size(), lines.size());
+    for (const std::string &l : lines) {
+        EXPECT_LE(l.size(), 191u) << l;
+        for (char c : l)
+            EXPECT_FALSE(c >= 'a' && c <= 'z') << l;
+    }
+    // The program reads them all.
+    const uint8_t *text = FEART_LoadFile(Archive("zmisc.big", F), "trivia.txt");
+    ASSERT_NE(text, nullptr);
+    FETICKER_SetTrivia(reinterpret_cast<const char *>(text), lastbigentrysize);
+    EXPECT_EQ(FETICKER_TriviaCount(), FETICKER_LINES);
+    FETICKER_SetTrivia(nullptr, 0);
+
+    auto has = [&](const std::string &part) {
+        for (const std::string &l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+    // The diamond: 90 feet a side, so 90 x sqrt(2) feet to second base (127 feet 3 3/8 inches,
+    // to the eighth of an inch); the rubber at 60 feet 6 inches.
+    EXPECT_TRUE(has("BASES ARE 90 FEET APART"));
+    const double second = 90.0 * std::sqrt(2.0) * 12.0; // inches
+    EXPECT_NEAR(second, 127 * 12 + 3.375, 0.125);
+    EXPECT_TRUE(has("127 FEET 3 3/8 INCHES FROM HOME PLATE TO SECOND BASE"));
+    EXPECT_TRUE(has("60 FEET 6 INCHES FROM HOME PLATE"));
+    EXPECT_TRUE(has("NINE INNINGS"));
+    EXPECT_TRUE(has("162 GAMES"));
+    EXPECT_TRUE(has("ALL 27 BATTERS")) << "nine innings of three outs";
+    EXPECT_TRUE(has("108 DOUBLE STITCHES"));
+    EXPECT_TRUE(has("HOME PLATE IS 17 INCHES WIDE"));
+    EXPECT_TRUE(has("25 PLAYERS"));
+    // Every club's park, its fences as the park's geometry has them, within real-league sizes.
+    for (int team = 0; team < 30; ++team) {
+        const ParkDimensions d = parkdimensions(team);
+        const std::string park = FE_StadiumName(team);
+        SCOPED_TRACE(park);
+        EXPECT_TRUE(has(std::string(FE_ClubName(team)) + " PLAY THEIR HOME GAMES AT " + park));
+        EXPECT_TRUE(has(park + " IS " + std::to_string(d.leftLine) + " FEET DOWN THE LEFT"));
+        EXPECT_TRUE(has(park + " IS " + std::to_string(d.center) + " FEET TO STRAIGHTAWAY"));
+        EXPECT_TRUE(has(park + " IS " + std::to_string(d.rightLine) + " FEET DOWN THE RIGHT"));
+        EXPECT_GE(d.leftLine, 310);
+        EXPECT_LE(d.leftLine, 355);
+        EXPECT_GE(d.center, 390);
+        EXPECT_LE(d.center, 435);
     }
 }
 
