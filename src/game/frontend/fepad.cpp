@@ -1,7 +1,6 @@
 #include "game/frontend/fepad.h"
 
 #include "game/frontend/feservices.h"
-#include "lib/gfx/pointer.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
@@ -91,7 +90,10 @@ bool inside(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t rw, int32_t 
 
 void FEPAD_InitPointer(FEInput *input) {
     if (!input) return;
-    const int32_t mouse = initpointer();
+    // The front end draws its own pointer (FEPOINTER): the library's, which draws itself at
+    // page flips and hooks into the display's shutdown, is not set up.
+    if (!mouseinitialised()) initmouse();
+    const int32_t mouse = mouseinitialised() ? 1 : 0;
     initkeyboard();
     *input = FEInput{};
     input->live = mouse ? 1 : 0;
