@@ -197,6 +197,15 @@ TEST_F(Lineup, NextStarter) {
     EXPECT_EQ(gLeague.cards[4].entries[25], 3);
 }
 
+// Whether the team's first rotation entry throws left-handed.
+bool StartsLeft(int team) {
+    uint8_t t, s;
+    EXPECT_TRUE(ROSTER_FindPlayer(gLeague.cards[team].entries[20], &t, &s));
+    PlayerInfo info;
+    ROSTER_GetPlayerInfo(t, s, &info);
+    return INFO_ThrowsLeft(info);
+}
+
 TEST_F(Lineup, CardsByTheOpposingStartersHand) {
     std::vector<LineupCard> left(kCardTeams), right(kCardTeams);
     for (int t = 0; t < kCardTeams; t++)
@@ -206,16 +215,9 @@ TEST_F(Lineup, CardsByTheOpposingStartersHand) {
             left[t].entries[1] = right[t].entries[1] = -1;
         }
     LINEUP_SetCardSets(left.data(), right.data());
-    auto startsLeft = [](int team) {
-        uint8_t t, s;
-        EXPECT_TRUE(ROSTER_FindPlayer(gLeague.cards[team].entries[20], &t, &s));
-        PlayerInfo info;
-        ROSTER_GetPlayerInfo(t, s, &info);
-        return INFO_ThrowsLeft(info);
-    };
     int lefty = -1;
     for (int t = 15; t < 30 && lefty < 0; t++)
-        if (startsLeft(t)) lefty = t;
+        if (StartsLeft(t)) lefty = t;
     ASSERT_GE(lefty, 0) << "the league has no left-handed ace in league two";
     int16_t rotation[6];
     std::memcpy(rotation, gLeague.cards[3].entries + 20, sizeof rotation);
@@ -225,8 +227,8 @@ TEST_F(Lineup, CardsByTheOpposingStartersHand) {
     EXPECT_EQ(gLeague.cards[3].entries[19], 1019);
     EXPECT_EQ(std::memcmp(rotation, gLeague.cards[3].entries + 20, sizeof rotation), 0);
     // The other side faces team 3's starter; league two keeps its DH entry.
-    EXPECT_EQ(gLeague.cards[lefty].entries[0], startsLeft(3) ? 1000 : 2000);
-    EXPECT_EQ(gLeague.cards[lefty].entries[9], startsLeft(3) ? 1009 : 2009);
+    EXPECT_EQ(gLeague.cards[lefty].entries[0], StartsLeft(3) ? 1000 : 2000);
+    EXPECT_EQ(gLeague.cards[lefty].entries[9], StartsLeft(3) ? 1009 : 2009);
     LINEUP_SetCardSets(nullptr, nullptr);
 }
 
@@ -310,16 +312,9 @@ TEST_F(Lineup, BadDefaultCardsStopTheProgramNamingTheFile) {
 TEST_F(Lineup, LeagueGamesPickTheDefaultCardAgainstTheStartersHand) {
     const std::vector<uint8_t> vsLeft = ReadBytes(LeagueFixturePath(kCardsVsLeftFile));
     const std::vector<uint8_t> vsRight = ReadBytes(LeagueFixturePath(kCardsVsRightFile));
-    auto startsLeft = [](int team) {
-        uint8_t t, s;
-        EXPECT_TRUE(ROSTER_FindPlayer(gLeague.cards[team].entries[20], &t, &s));
-        PlayerInfo info;
-        ROSTER_GetPlayerInfo(t, s, &info);
-        return INFO_ThrowsLeft(info);
-    };
     int lefty = -1, righty = -1;
     for (int t = 15; t < 30; t++)
-        (startsLeft(t) ? lefty : righty) = t;
+        (StartsLeft(t) ? lefty : righty) = t;
     ASSERT_GE(lefty, 0);
     ASSERT_GE(righty, 0);
     int checked = 0;
