@@ -46,6 +46,7 @@ int PitcherRating(const SimPlayer &p) {
 struct Runner {
     int id = -1;
     bool earned = true;
+    int pitcher = -1; // the pitcher who let him on: his run is charged to him
 };
 
 struct Side {
@@ -53,8 +54,14 @@ struct Side {
     int lineup[9];  // batting order ids for this game
     int fielder[9]; // by fielding code 0 .. 8 (1 = the pitcher)
     int pitcher;
-    int record;  // pitcher of record
-    int saveSit; // save situation of the current pitcher when he came in
+    // Pitchers of record: the one pitching when this side last took the lead (the win), and
+    // the one who let on the runner whose run last put the other side ahead (the loss).
+    int winner = -1, loser = -1;
+    // The reliever now pitching: the lead he was given, and whether he may still earn a save
+    // (he came in with a lead and has not lost it).
+    int entryLead = 0;
+    bool saveChance = false;
+    int stint = 0; // outs a middle reliever gets before he makes way
     int pitcherOuts;
     int pitcherRuns;
     int energy;
@@ -90,10 +97,29 @@ private:
     void Score(int batter, const Runner &r) {
         if (batter >= 0) bat_[batter].rbi++;
         bat_[r.id].r++;
-        bat_side_->runs++;
-        pit_[field_side_->pitcher].r++;
+        const int charged = r.pitcher >= 0 ? r.pitcher : field_side_->pitcher;
+        pit_[charged].r++;
         field_side_->pitcherRuns++;
-        if (r.earned) pit_[field_side_->pitcher].er++;
+        if (r.earned) pit_[charged].er++;
+        const int before = bat_side_->runs - field_side_->runs;
+        bat_side_->runs++;
+        if (before == -1) {
+            // The fielding side's lead is gone: a reliever who came in to keep a lead of three
+            // runs or fewer blew the save.
+            if (field_side_->saveChance && field_side_->entryLead <= 3)
+                pit_[field_side_->pitcher].bs++;
+            field_side_->saveChance = false;
+        } else if (before == 0) {
+            // The lead changes hands: new pitchers of record on both sides.
+            bat_side_->winner = bat_side_->pitcher;
+            field_side_->loser = charged;
+        }
+    }
+    // Credits a put-out and, when a team mate threw to him, that fielder's assist.
+    void PutOut(int code, int assistCode = -1) {
+        bat_[field_side_->fielder[code]].po++;
+        if (assistCode >= 0) bat_[field_side_->fielder[assistCode]].a++;
+        Out();
     }
     void Advance(int batter, int n) {
         for (int k = 0; k < n; k++) {
@@ -141,26 +167,28 @@ private:
         base_[0].earned = false;
         Advance(-1, 1);
     }
-    // The fielder who makes a play: a draw in 1,000 against the running tops of the slots
-    // first base, second base, third base, shortstop, left, centre, right field, catcher; past
-    // the last, the pitcher.
-    int PickFielderSlot(const int (&top)[8]) {
-        static const int kSlot[] = {2, 3, 5, 4, 6, 7, 8, 0};
+    // The fielder who makes a play, by position code, from per-mille weights.
+    int PickFielder(const int (&weight)[9]) {
         int r = rng_.mod(1000);
-        for (int i = 0; i < 8; i++)
-            if (r < top[i]) return kSlot[i];
+        for (int code = 0; code < 9; code++) {
+            if (r < weight[code]) return code;
+            r -= weight[code];
+        }
         return 1;
     }
+    // A ball in the air: caught by the outfielders mostly, the infielders on pop-ups, the
+    // catcher on foul pops.
     void FieldOutA(int batter) {
-        static const int kTop[] = {101, 205, 245, 325, 445, 600, 720, 998};
-        int f = field_side_->fielder[PickFielderSlot(kTop)];
-        if (rng_.r15() > (7 - FieldingOf(P[f])) * 164 + 82) {
-            bat_[f].po++;
+        //                        C   P   1B  2B  SS  3B  LF   CF   RF
+        static const int kAir[] = {35, 15, 60, 80, 90, 70, 200, 250, 200};
+        const int code = PickFielder(kAir);
+        const int f = field_side_->fielder[code];
+        if (rng_.r15() > (7 - FieldingOf(P[f])) * 328 + 82) {
             base_[0] = Runner{};
-            Out();
+            PutOut(code);
             if (base_[3].id >= 0 && outs_ < 3 && rng_.mod(4) == 0) {
                 bat_[batter].sf++;
-                bat_[batter].ab--;
+                NotAnAtBat(batter);
                 Score(batter, base_[3]);
                 base_[3] = Runner{};
             }
@@ -168,17 +196,31 @@ private:
             Error(f);
         }
     }
+    // A ground ball: fielded by an infielder or the pitcher and thrown to first, where the
+    // first baseman takes the throw; one he fields himself he mostly takes to the bag, or
+    // throws to the pitcher covering.
     bool FieldOutB(int batter) {
-        static const int kTop[] = {64, 352, 575, 800, 860, 900, 943, 990};
-        int f = field_side_->fielder[PickFielderSlot(kTop)];
-        if (rng_.r15() > (7 - FieldingOf(P[f])) * 655 + 82) {
-            bat_[f].a++;
-            bat_[field_side_->fielder[2]].po++;
+        // Of the table's second kind of out, 22 in 100 are line drives and pop-ups caught in
+        // the air, which brings the put-outs by position to a real league's shares.
+        if (rng_.mod(100) < 22) {
+            FieldOutA(batter);
+            return true;
+        }
+        //                          C   P    1B   2B   SS   3B
+        static const int kGround[] = {30, 120, 120, 260, 290, 180, 0, 0, 0};
+        const int code = PickFielder(kGround);
+        const int f = field_side_->fielder[code];
+        if (rng_.r15() > (7 - FieldingOf(P[f])) * 1310 + 82) {
             base_[0] = Runner{};
-            Out();
+            if (code != 2)
+                PutOut(2, code);
+            else if (rng_.mod(4) == 0)
+                PutOut(1, 2);
+            else
+                PutOut(2);
             if (base_[1].id >= 0 && outs_ < 2 && rng_.mod(4) == 0) {
                 bat_[batter].sh++;
-                bat_[batter].ab--;
+                NotAnAtBat(batter);
                 if (base_[2].id < 0) {
                     base_[2] = base_[1];
                     base_[1] = Runner{};
@@ -189,9 +231,31 @@ private:
         Error(f);
         return false;
     }
+    // A ground ball with a runner on first and fewer than two out, turned two: the fielder
+    // throws to the middle infielder covering second, who relays to first.
+    void DoublePlay() {
+        //                        C  P    1B   2B   SS   3B
+        static const int kTwo[] = {0, 100, 100, 300, 320, 180, 0, 0, 0};
+        const int code = PickFielder(kTwo);
+        const int f = field_side_->fielder[code];
+        if (rng_.r15() <= (7 - FieldingOf(P[f])) * 1310 + 82) {
+            Error(f);
+            return;
+        }
+        const int pivot = code == 3 || code == 2 ? 4 : 3; // the shortstop or the second baseman
+        base_[0] = Runner{};
+        base_[1] = Runner{};
+        PutOut(pivot, code);
+        PutOut(2, pivot);
+    }
+    // The batter is not charged an at-bat (a walk, a sacrifice): nor against the pitcher's hand.
+    void NotAnAtBat(int batter) {
+        bat_[batter].ab--;
+        if (vsRight_) bat_[batter].abVsRight--;
+    }
     void Walk(int batter, bool hbp) {
         BatLine &b = bat_[batter];
-        b.ab--;
+        NotAnAtBat(batter);
         if (hbp) {
             b.hbp++;
             pit_[field_side_->pitcher].hbp++;
@@ -204,20 +268,15 @@ private:
     void Strikeout(int batter) {
         bat_[batter].so++;
         pit_[field_side_->pitcher].so++;
-        bat_[field_side_->fielder[0]].po++;
         base_[0] = Runner{};
-        Out();
+        PutOut(0);
     }
     void BallInPlay(int batter, bool vsRight);
     void PlateAppearance();
     void HalfInning(Side &batting, Side &fielding, bool last, const Side &home);
     void MaybeChangePitcher(Side &s, int lastInning);
-    int SaveSituation(const Side &s, const Side &other, int lastInning) const {
-        int left = std::max(0, lastInning - inning_);
-        if (left > 2) return 2;
-        return s.runs - other.runs < 6 ? 0 : -1;
-    }
     Side *home_ = nullptr, *away_ = nullptr;
+    bool vsRight_ = true; // the pitcher of this plate appearance throws right-handed
 };
 
 void Game::BallInPlay(int batter, bool vsRight) {
@@ -238,16 +297,10 @@ void Game::BallInPlay(int batter, bool vsRight) {
         else
             FieldOutB(batter);
     } else if (u <= 635) {
-        bool on = base_[1].id >= 0 || base_[2].id >= 0 || base_[3].id >= 0;
-        if (on && outs_ < 2 && base_[1].id >= 0) {
-            bool clean = FieldOutB(batter);
-            if (clean && base_[1].id >= 0) {
-                base_[1] = Runner{};
-                Out();
-            }
-        } else {
+        if (outs_ < 2 && base_[1].id >= 0)
+            DoublePlay();
+        else
             FieldOutB(batter);
-        }
     } else if (u <= 735) {
         if (v <= 50 * K + 600)
             Hit(batter, 1, vsRight);
@@ -261,9 +314,10 @@ void Game::BallInPlay(int batter, bool vsRight) {
             // The batter tries for second.
             if (base_[2].id < 0 && base_[1].id == batter) {
                 if (v > 25 * (3 * S + F) + 250) {
+                    // Thrown out by the outfielder who took the ball, the tag at second.
                     bat_[batter].cs++;
                     base_[1] = Runner{};
-                    Out();
+                    PutOut(rng_.mod(2) ? 4 : 3, 6 + rng_.mod(3));
                 } else {
                     bat_[batter].sb++;
                     base_[2] = base_[1];
@@ -296,7 +350,8 @@ void Game::PlateAppearance() {
     s.next = (s.next + 1) % 9;
     const SimPlayer &pitcher = P[field_side_->pitcher];
     bool vsRight = !Bits(pitcher.info.words[1], 20, 20);
-    base_[0] = Runner{batter, true};
+    vsRight_ = vsRight;
+    base_[0] = Runner{batter, true, field_side_->pitcher};
     BatLine &b = bat_[batter];
     b.pa++;
     b.ab++;
@@ -360,7 +415,9 @@ void Game::MaybeChangePitcher(Side &s, int lastInning) {
     bool closerTime = inning_ >= lastInning && s.runs > other.runs && s.runs - other.runs <= 3;
     const std::vector<int> &pen = s.team->bullpen;
     int closer = pen.empty() ? -1 : pen.back();
-    bool tired = s.energy < 40 || s.pitcherRuns >= 6;
+    // A middle reliever works an inning or two, as his stint drawn when he came in says.
+    bool tired = s.energy < 40 || s.pitcherRuns >= 6 ||
+                 (!s.starterIn && s.pitcher != closer && s.pitcherOuts >= s.stint);
     bool wantCloser = closerTime && closer >= 0 && s.pitcher != closer &&
                       std::find(s.used.begin(), s.used.end(), closer) == s.used.end();
     if (!tired && !wantCloser) return;
@@ -377,7 +434,13 @@ void Game::MaybeChangePitcher(Side &s, int lastInning) {
             if (closer >= 0 && std::find(s.used.begin(), s.used.end(), closer) == s.used.end())
                 next = closer;
         } else {
-            next = fresh[rng_.mod(int(fresh.size()))];
+            // The one who has pitched least this season, so that the work is shared.
+            const int first = rng_.mod(int(fresh.size()));
+            next = fresh[size_t(first)];
+            for (size_t i = 0; i < fresh.size(); i++) {
+                const int id = fresh[(size_t(first) + i) % fresh.size()];
+                if (pit_[id].g < pit_[next].g) next = id;
+            }
         }
     }
     if (next < 0) return;
@@ -391,9 +454,9 @@ void Game::MaybeChangePitcher(Side &s, int lastInning) {
     s.pitcherOuts = 0;
     s.pitcherRuns = 0;
     pit_[next].g++;
-    s.saveSit = SaveSituation(s, other, lastInning);
-    int lead = s.runs - other.runs;
-    if (lead <= 1 && (lastInning - inning_ > 1 || rng_.mod(4) == 0)) s.record = next;
+    s.entryLead = s.runs - other.runs;
+    s.saveChance = s.entryLead > 0;
+    s.stint = 3 * (1 + rng_.mod(2));
 }
 
 void Game::HalfInning(Side &batting, Side &fielding, bool last, const Side &home) {
@@ -416,7 +479,8 @@ int Game::Play(Side &home, Side &away, bool dh) {
     for (Side *s : {&home, &away}) {
         s->cost = rng_.mod(10) == 1 ? 4 : 6;
         s->energy = int(P[s->pitcher].ratings.words[0] & 0xFF);
-        s->record = s->pitcher;
+        s->winner = s->loser = s->pitcher;
+        s->saveChance = false;
         s->pitcherOuts = s->pitcherRuns = 0;
         s->used = {s->pitcher};
         pit_[s->pitcher].g++;
@@ -452,14 +516,15 @@ int Game::Play(Side &home, Side &away, bool dh) {
     int winner = home.runs > away.runs ? 0 : 1;
     Side &w = winner == 0 ? home : away;
     Side &l = winner == 0 ? away : home;
-    pit_[w.record].w++;
-    if (w.pitcher != w.record) {
-        if (w.saveSit == 0)
-            pit_[w.pitcher].sv++;
-        else if (w.saveSit == 2)
-            (w.pitcherOuts >= 9 ? pit_[w.pitcher].sv : pit_[w.pitcher].bs)++;
-    }
-    pit_[l.record].l++;
+    pit_[w.winner].w++;
+    pit_[l.loser].l++;
+    // The save: the reliever who finished the win, not its winner, came in with the lead and
+    // kept it, and either came in with three runs or fewer and pitched an inning, or the tying
+    // run was at bat or on deck when he came in, or he pitched three innings.
+    if (w.pitcher != w.winner && w.saveChance &&
+        ((w.entryLead <= 3 && w.pitcherOuts >= 3) || (w.entryLead <= 2 && w.pitcherOuts >= 1) ||
+         w.pitcherOuts >= 9))
+        pit_[w.pitcher].sv++;
     return winner;
 }
 

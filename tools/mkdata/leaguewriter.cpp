@@ -16,6 +16,13 @@
 
 namespace {
 
+// A stock player's code: his id + 1, so that the 825 players take 1 .. 825, which both the
+// picture files ("%da.fsh" below 825, "%04d.fsh" from 825) and the name recordings (codes
+// 1 .. 825 speak themselves) give the stock players.
+constexpr int StockPlayerCode(int id) {
+    return id + 1;
+}
+
 // ---- drawing ---------------------------------------------------------------------------------
 
 struct Rng {
@@ -110,7 +117,9 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
     rec.put(9, 21, 27, Clamp(73 + 2.2 * g.normal(), 67, 80));
     rec.put(16, 10, 10, throwsLeft);
     rec.put(48, 12, 17, d.team);
-    rec.put(40, 16, 31, 1000 + id); // player code: the number of his picture files
+    // Player code: the number of his picture files and of his name recordings, 1 .. 825, the
+    // range both of them give the stock players.
+    rec.put(40, 16, 31, StockPlayerCode(id));
 
     // Talent: a player's general level; starters and all-stars stand above the rest.
     double z = g.normal();
@@ -433,7 +442,7 @@ std::string CheckLeagueData(const std::string &dir) {
             return text;
         }
         int code = STOCK_MapId(id);
-        if (code < kFirstCreatedId + kMaxCreated || !codes.insert(code).second) {
+        if (code < 1 || code > kStockPlayers || !codes.insert(code).second) {
             std::snprintf(text, sizeof text, "player %d: player code %d not unique", id, code);
             return text;
         }

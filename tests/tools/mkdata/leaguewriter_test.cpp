@@ -11,6 +11,7 @@
 
 #include "game/league/lineup.h"
 #include "game/league/roster.h"
+#include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/league/stocklayout.h"
 #include "lib/sys/bytes.h"
@@ -167,6 +168,107 @@ TEST(LeagueContent, LastSeasonFiguresReadBackThroughTheDecoders) {
     EXPECT_GT(era, 3.3);
     EXPECT_LT(era, 5.0);
     EXPECT_GT(hr, 30 * 162 * 6 / 10);
+}
+
+// The written league's last season keeps its books (splits within the totals, one put-out per
+// out recorded) and its decisions, saves and fielding look like a real league's.
+TEST(LeagueContent, LastSeasonKeepsItsBooksAndDecidesGamesAsRealLeaguesDo) {
+    LeagueFiles files = MakeLeagueFiles();
+    STOCK_UseImage(files.players.data());
+    std::set<int32_t> codes;
+    // Per club: put-outs, outs recorded, errors, decisions, and put-outs and assists by position.
+    struct Club {
+        int64_t po = 0, outs = 0, errors = 0, games = 0;
+        int64_t poBy[10] = {}, aBy[10] = {};
+    };
+    std::vector<Club> clubs(35);
+    int64_t starterW = 0, starterL = 0, relieverW = 0, relieverL = 0, saves = 0, blown = 0;
+    int worstRelieverLosses = 0;
+    for (int id = 0; id < kStockPlayers; id++) {
+        const int32_t code = STOCK_MapId(id);
+        EXPECT_GE(code, 1) << id;
+        EXPECT_LE(code, 825) << id;
+        EXPECT_TRUE(codes.insert(code).second) << "code " << code << " twice";
+        BattingStatRecord b;
+        PitchingStatRecord p;
+        STOCK_GetBattingStats(id, &b);
+        STOCK_GetPitchingStats(id, &p);
+        const uint32_t ab = STATS_BattingField(b, BAT_ATBATS), hits = STATS_TotalHits(b);
+        // The stock figures keep two splits: at-bats and hits against right-handed pitchers.
+        const uint32_t abRight = STATS_BattingSplitField(b, BAT_ATBATS);
+        const uint32_t hitsRight = STATS_SplitHits(b);
+        EXPECT_LE(abRight, ab) << "player " << id;
+        EXPECT_LE(hitsRight, hits) << "player " << id;
+        EXPECT_LE(hits - std::min(hits, hitsRight), ab - std::min(ab, abRight)) << "player " << id;
+        const int team = StockTeamOf(id);
+        ASSERT_GE(team, 0);
+        Club &c = clubs[size_t(team)];
+        const int pos = StockPositionOf(id);
+        c.po += STATS_BattingField(b, BAT_PUTOUTS);
+        c.errors += STATS_BattingField(b, BAT_ERRORS);
+        c.poBy[pos] += STATS_BattingField(b, BAT_PUTOUTS);
+        c.aBy[pos] += STATS_BattingField(b, BAT_ASSISTS);
+        if (id < kStockPitchers) {
+            c.outs += STATS_PitchingField(p, PIT_OUTS);
+            const int w = int(STATS_PitchingField(p, PIT_WINS));
+            const int l = int(STATS_PitchingField(p, PIT_LOSSES));
+            c.games += w + l;
+            if (team >= 30) continue; // the pool's short season
+            const bool starter = id - StockTeamShapeOf(team).firstPitcher < 5;
+            (starter ? starterW : relieverW) += w;
+            (starter ? starterL : relieverL) += l;
+            if (!starter) worstRelieverLosses = std::max(worstRelieverLosses, l);
+            saves += STATS_PitchingField(p, PIT_SAVES);
+            blown += STATS_PitchingField(p, PIT_BLOWNSAVES);
+        }
+    }
+    STOCK_Free();
+    int64_t gamesPlayed = 0, errors = 0, c1b = 0, of = 0, allPo = 0, ofAssists = 0;
+    for (int t = 0; t < 35; t++) {
+        if (t == 30 || t == 31) continue;
+        const Club &c = clubs[size_t(t)];
+        EXPECT_EQ(c.po, c.outs) << "club " << t << ": one put-out for every out";
+        if (t >= 30) continue;
+        gamesPlayed += c.games;
+        errors += c.errors;
+        c1b += c.poBy[0] + c.poBy[2];
+        of += c.poBy[6] + c.poBy[7] + c.poBy[8];
+        allPo += c.po;
+        ofAssists += c.aBy[6] + c.aBy[7] + c.aBy[8];
+        // The middle infielders make most of the assists: 350 to 500 each a season.
+        EXPECT_GT(c.aBy[4], 300) << "club " << t << ": shortstop assists";
+        EXPECT_LT(c.aBy[4], 520) << "club " << t << ": shortstop assists";
+        EXPECT_GT(c.aBy[3], 300) << "club " << t << ": second base assists";
+        EXPECT_LT(c.aBy[3], 520) << "club " << t << ": second base assists";
+    }
+    const double clubGames = double(gamesPlayed);
+    const double games = clubGames / 2;
+    const double starterPct = double(starterW) / double(starterW + starterL);
+    const double relieverPct = double(relieverW) / double(relieverW + relieverL);
+    // Real leagues: starters near .500 and most of the decisions, relievers near .480, hardly
+    // one with more than twelve losses, saves in about half of the games and blown saves in
+    // the hundreds.
+    EXPECT_GT(starterPct, 0.45);
+    EXPECT_LT(starterPct, 0.55);
+    EXPECT_GT(relieverPct, 0.40);
+    EXPECT_LT(relieverPct, 0.60);
+    EXPECT_GT(starterW + starterL, 2 * (relieverW + relieverL));
+    EXPECT_LE(worstRelieverLosses, 13);
+    EXPECT_GT(double(saves), 0.35 * games);
+    EXPECT_LT(double(saves), 0.60 * games);
+    EXPECT_GE(blown, 150);
+    // Fielding: catchers (strikeouts) and first basemen take about three put-outs in five, the
+    // outfielders about a quarter; an outfield makes 25 to 30 assists a season; 0.5 to 0.7
+    // errors a club game.
+    const double c1bShare = double(c1b) / double(allPo), ofShare = double(of) / double(allPo);
+    EXPECT_GT(c1bShare, 0.52);
+    EXPECT_LT(c1bShare, 0.66);
+    EXPECT_GT(ofShare, 0.18);
+    EXPECT_LT(ofShare, 0.30);
+    EXPECT_GT(double(ofAssists) / 30, 15);
+    EXPECT_LT(double(ofAssists) / 30, 45);
+    EXPECT_GT(double(errors) / clubGames, 0.45);
+    EXPECT_LT(double(errors) / clubGames, 0.70);
 }
 
 TEST(LeagueContent, NamesAreDistinctAndPlain) {
