@@ -442,7 +442,12 @@ std::string CheckLeagueData(const std::string &dir) {
             return text;
         }
         int code = STOCK_MapId(id);
-        if (code < 1 || code > kStockPlayers || !codes.insert(code).second) {
+        if (code < 1 || code > kStockPlayers) {
+            std::snprintf(text, sizeof text, "player %d: player code %d outside 1 .. %d", id, code,
+                          kStockPlayers);
+            return text;
+        }
+        if (!codes.insert(code).second) {
             std::snprintf(text, sizeof text, "player %d: player code %d not unique", id, code);
             return text;
         }

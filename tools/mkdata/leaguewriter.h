@@ -27,9 +27,9 @@ LeagueFiles MakeLeagueFiles(uint32_t seed = kLeagueSeed);
 std::string WriteLeagueData(const std::string &dir, SeasonTotals *season = nullptr);
 
 // Loads the three files from dir with the program's loaders and checks the rules: ids 0 .. 340
-// exactly are the pitchers, unique player codes in 1 .. 825, every roster of teams 0 .. 34 holds at least
-// four pitchers and a player of every code 0 .. 8, every default lineup and card stands on its
-// roster. Leaves the league loaded (ROSTER_Init). "" when all is well.
+// exactly are the pitchers, unique player codes in 1 .. 825, every roster of teams 0 .. 34 holds at
+// least four pitchers and a player of every code 0 .. 8, every default lineup and card stands on
+// its roster. Leaves the league loaded (ROSTER_Init). "" when all is well.
 std::string CheckLeagueData(const std::string &dir);
 
 // The season model's teams made from the loaded league (teams 0 .. 29).

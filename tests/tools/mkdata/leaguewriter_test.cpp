@@ -79,12 +79,25 @@ TEST_F(LeagueWriter, CheckRefusesAPitcherBeyond340) {
     EXPECT_FALSE(STOCK_IsLoaded());
 }
 
-TEST_F(LeagueWriter, CheckRefusesAPositionCodeBeyondTheDesignatedHitter) {
-    // The position field has four bits; codes 10 .. 15 name no position.
-    for (uint32_t code : {10u, 15u}) {
+TEST_F(LeagueWriter, CheckRefusesBadPositionCodesAndPlayerCodes) {
+    // Player 400's position field (word 8 bits 15 .. 18: codes 10 .. 15 name no position) or his
+    // player code (word 40 bits 16 .. 31: 1 .. 825, one player each).
+    struct Case {
+        int word, lo, hi;
+        uint32_t value;
+        const char *refusal;
+    } cases[] = {
+        {8, 15, 18, 10, "player 400: position code 10"},
+        {8, 15, 18, 15, "player 400: position code 15"},
+        {40, 16, 31, 0, "player 400: player code 0 outside 1 .. 825"},
+        {40, 16, 31, 826, "player 400: player code 826 outside 1 .. 825"},
+        {40, 16, 31, 1400, "player 400: player code 1400 outside 1 .. 825"},
+        {40, 16, 31, 7, "player 400: player code 7 not unique"}, // player 6's
+    };
+    for (const Case &c : cases) {
         LeagueFiles files = MakeLeagueFiles();
-        uint8_t *rec = files.players.data() + 200 * 400;
-        putle32(rec + 32, SETBITS(getle32(rec + 32), 15, 18, code));
+        uint8_t *rec = files.players.data() + 200 * 400 + 4 * c.word;
+        putle32(rec, SETBITS(getle32(rec), c.lo, c.hi, c.value));
         for (const auto &[name, bytes] : {std::pair{"zplayers.att", &files.players},
                                           std::pair{"zlc_vrhp.dat", &files.cardsVsRight},
                                           std::pair{"zlc_vlhp.dat", &files.cardsVsLeft}}) {
@@ -93,9 +106,8 @@ TEST_F(LeagueWriter, CheckRefusesAPositionCodeBeyondTheDesignatedHitter) {
             std::fwrite(bytes->data(), 1, bytes->size(), f);
             std::fclose(f);
         }
-        EXPECT_EQ(CheckLeagueData(dir_.string()),
-                  "player 400: position code " + std::to_string(code))
-            << code;
+        EXPECT_EQ(CheckLeagueData(dir_.string()), c.refusal);
+        STOCK_Free();
     }
 }
 
