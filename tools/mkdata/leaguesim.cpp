@@ -248,10 +248,12 @@ private:
         PutOut(pivot, code);
         PutOut(2, pivot);
     }
-    // The batter is not charged an at-bat (a walk, a sacrifice): nor against the pitcher's hand.
+    // The batter is not charged an at-bat (a walk, a sacrifice): nor against the pitcher's hand,
+    // nor with runners in scoring position.
     void NotAnAtBat(int batter) {
         bat_[batter].ab--;
         if (vsRight_) bat_[batter].abVsRight--;
+        if (risp_) bat_[batter].abRisp--;
     }
     void Walk(int batter, bool hbp) {
         BatLine &b = bat_[batter];
@@ -277,13 +279,12 @@ private:
     void MaybeChangePitcher(Side &s, int lastInning);
     Side *home_ = nullptr, *away_ = nullptr;
     bool vsRight_ = true; // the pitcher of this plate appearance throws right-handed
+    bool risp_ = false;   // a runner stood on second or third when it began
 };
 
 void Game::BallInPlay(int batter, bool vsRight) {
     Bat b = BatterOf(P[batter]);
-    bool risp = base_[2].id >= 0 || base_[3].id >= 0;
     int hitsBefore = bat_[batter].hits();
-    if (risp) bat_[batter].abRisp++;
     int u = rng_.r15() % 1000, v = rng_.r15() % 1000;
     int S = b.S, F = b.E, A = b.A, B = b.B, K = b.K;
     if (u <= 280) {
@@ -340,7 +341,7 @@ void Game::BallInPlay(int batter, bool vsRight) {
         else
             Hit(batter, A <= 3 ? 1 : 2, vsRight);
     }
-    if (risp && bat_[batter].hits() > hitsBefore) bat_[batter].hRisp++;
+    if (risp_ && bat_[batter].hits() > hitsBefore) bat_[batter].hRisp++;
 }
 
 void Game::PlateAppearance() {
@@ -351,11 +352,13 @@ void Game::PlateAppearance() {
     const SimPlayer &pitcher = P[field_side_->pitcher];
     bool vsRight = !Bits(pitcher.info.words[1], 20, 20);
     vsRight_ = vsRight;
+    risp_ = base_[2].id >= 0 || base_[3].id >= 0;
     base_[0] = Runner{batter, true, field_side_->pitcher};
     BatLine &b = bat_[batter];
     b.pa++;
     b.ab++;
     if (vsRight) b.abVsRight++;
+    if (risp_) b.abRisp++;
     pit_[field_side_->pitcher].bf++;
     field_side_->energy -= field_side_->cost;
 

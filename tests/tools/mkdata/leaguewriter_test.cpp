@@ -195,6 +195,7 @@ TEST(LeagueContent, LastSeasonKeepsItsBooksAndDecidesGamesAsRealLeaguesDo) {
     };
     std::vector<Club> clubs(35);
     int64_t starterW = 0, starterL = 0, relieverW = 0, relieverL = 0, saves = 0, blown = 0;
+    int64_t leagueAb = 0, leagueHits = 0, rispAb = 0, rispHits = 0;
     int worstRelieverLosses = 0;
     for (int id = 0; id < kStockPlayers; id++) {
         const int32_t code = STOCK_MapId(id);
@@ -212,6 +213,11 @@ TEST(LeagueContent, LastSeasonKeepsItsBooksAndDecidesGamesAsRealLeaguesDo) {
         EXPECT_LE(abRight, ab) << "player " << id;
         EXPECT_LE(hitsRight, hits) << "player " << id;
         EXPECT_LE(hits - std::min(hits, hitsRight), ab - std::min(ab, abRight)) << "player " << id;
+        // And with runners in scoring position.
+        const uint32_t abRisp = STATS_BattingField(b, BAT_RISPATBATS);
+        const uint32_t hitsRisp = STATS_BattingField(b, BAT_RISPHITS);
+        EXPECT_LE(abRisp, ab) << "player " << id;
+        EXPECT_LE(hitsRisp, std::min(hits, abRisp)) << "player " << id;
         const int team = StockTeamOf(id);
         ASSERT_GE(team, 0);
         Club &c = clubs[size_t(team)];
@@ -220,6 +226,12 @@ TEST(LeagueContent, LastSeasonKeepsItsBooksAndDecidesGamesAsRealLeaguesDo) {
         c.errors += STATS_BattingField(b, BAT_ERRORS);
         c.poBy[pos] += STATS_BattingField(b, BAT_PUTOUTS);
         c.aBy[pos] += STATS_BattingField(b, BAT_ASSISTS);
+        if (id >= kStockPitchers && team < 30) {
+            leagueAb += ab;
+            leagueHits += hits;
+            rispAb += abRisp;
+            rispHits += hitsRisp;
+        }
         if (id < kStockPitchers) {
             c.outs += STATS_PitchingField(p, PIT_OUTS);
             const int w = int(STATS_PitchingField(p, PIT_WINS));
@@ -281,6 +293,13 @@ TEST(LeagueContent, LastSeasonKeepsItsBooksAndDecidesGamesAsRealLeaguesDo) {
     EXPECT_LT(double(ofAssists) / 30, 45);
     EXPECT_GT(double(errors) / clubGames, 0.45);
     EXPECT_LT(double(errors) / clubGames, 0.70);
+    // With runners in scoring position: about a quarter of the at-bats, and an average within a
+    // few points of the league's (a strikeout there is an at-bat too).
+    const double rispShare = double(rispAb) / double(leagueAb);
+    EXPECT_GT(rispShare, 0.20);
+    EXPECT_LT(rispShare, 0.33);
+    const double avg = double(leagueHits) / double(leagueAb);
+    EXPECT_NEAR(double(rispHits) / double(rispAb), avg, 0.020);
 }
 
 TEST(LeagueContent, NamesAreDistinctAndPlain) {
