@@ -96,6 +96,12 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.padFigureAction = PAD_FigureActionState;
     gPlayHooks.releaseFigure = CTRL_ReleaseFigure;
     gPlayHooks.gameOver = FLOW_IsGameOver;
+    gPlayHooks.padDirection = PAD_SlotDirection;
+    gPlayHooks.padFarView = CAM_ModeFor;
+    gPlayHooks.cameraTarget = CAM_SetTarget;
+    gPlayHooks.assignBestCtrl = CTRL_AssignBestCtrl;
+    gPlayHooks.assignNextCtrl = CTRL_AssignNextCtrl;
+    gPlayHooks.assignNextRunnerCtrl = CTRL_AssignNextRunnerCtrl;
 }
 
 void GAME_TimerTick() {

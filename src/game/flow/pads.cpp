@@ -648,9 +648,10 @@ void CTRL_ClearPosFlags() {
 
 int32_t CTRL_MayControl(int32_t s, int32_t c, int32_t k) {
     if (!ValidSlot(c) || gMatch.pads[c].controlKind == 3) return 0;
+    // Only the nine fielding positions have flags: the tenth man (a runner batting for the
+    // pitcher) is anyone's.
     const uint16_t *w = PositionWord(s, k);
-    if (!w) return 0;
-    if (*w == 0) return 1;
+    if (!w || *w == 0) return 1;
     const uint16_t othersClaim = uint16_t(*w & 0x5555 & ~Flag1(c));
     if (othersClaim || (*w & Flag2(c))) return 0;
     return 1;

@@ -39,3 +39,14 @@ struct PadRecord {
     uint8_t controlKind;       // 0..3; 3 takes no figure
     uint32_t deviceWord;       // PADDEV_*
 };
+
+// The controller kinds as the batting, pitching and fielding formulas read them. Kind 0 is the
+// easiest pad (the swing's timing is not stretched, the pitch steers less against it), 1 the
+// middle one, 2 the hardest; kind 3 steers no figure. In the derby and the practices every
+// figure counts as kind 0 and none as 1 or 2. Otherwise a figure without a slot (or none)
+// counts as kind 1 and not as 0 or 2, so the computer's figures meet the middle kind's rules.
+// They read only the pad record and the play mode, so they stand here, where the play code
+// and game flow both reach them.
+int32_t CTRL_FigureKindIs0(const FieldPlayer *figure);
+int32_t CTRL_FigureKindIs1(const FieldPlayer *figure);
+int32_t CTRL_FigureKindIs2(const FieldPlayer *figure);

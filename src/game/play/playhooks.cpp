@@ -8,8 +8,8 @@ void PLAY_AnimSeq(FigureHead *figure, int32_t sequence, int32_t heading, int32_t
 int32_t PLAY_GroundHeight(const FieldPoint &point) {
     return gPlayHooks.groundHeight ? gPlayHooks.groundHeight(point) : 0;
 }
-void PLAY_Sound(int32_t code, int32_t value) {
-    if (gPlayHooks.sound) gPlayHooks.sound(code, value, -1, -1);
+void PLAY_Sound(int32_t code, int32_t value, int32_t second) {
+    if (gPlayHooks.sound) gPlayHooks.sound(code, value, second, -1);
 }
 void PLAY_OverlayPost(int32_t id, int32_t argument) {
     if (gPlayHooks.overlayPost) gPlayHooks.overlayPost(id, argument);
@@ -75,4 +75,19 @@ void PLAY_ReleaseFigure(FieldPlayer *figure) {
 }
 int32_t PLAY_GameOver() {
     return gPlayHooks.gameOver ? gPlayHooks.gameOver() : 0;
+}
+int32_t PLAY_PadDirection(const PadRecord *pad) {
+    return pad && gPlayHooks.padDirection ? gPlayHooks.padDirection(pad) : 8;
+}
+int32_t PLAY_PadFarView(const PadRecord *pad) {
+    return gPlayHooks.padFarView ? gPlayHooks.padFarView(pad) : 0;
+}
+void PLAY_CameraTarget(int32_t view) {
+    if (gPlayHooks.cameraTarget) gPlayHooks.cameraTarget(view);
+}
+void PLAY_AssignNextCtrl(FieldPlayer *figure) {
+    if (figure && gPlayHooks.assignNextCtrl) gPlayHooks.assignNextCtrl(figure);
+}
+void PLAY_AssignNextRunnerCtrl(FieldPlayer *figure) {
+    if (figure && gPlayHooks.assignNextRunnerCtrl) gPlayHooks.assignNextRunnerCtrl(figure);
 }

@@ -55,12 +55,22 @@ struct PlayHooks {
     int32_t (*padFigureAction)(const FieldPlayer *figure);
     void (*releaseFigure)(FieldPlayer *figure);
     int32_t (*gameOver)();
+    // For the batter: a pad's stick direction (0..7, 8 none); whether this pad sees the
+    // diamond from the far end; the camera's view for a batted ball (3 a fly, 1 a line drive
+    // or ground ball, 2 a pop-up).
+    int32_t (*padDirection)(const PadRecord *pad);
+    int32_t (*padFarView)(const PadRecord *pad);
+    void (*cameraTarget)(int32_t view);
+    // Game flow's controller rotation: a fielder or a runner who has just become the active
+    // one goes to the next human slot of his side.
+    void (*assignNextCtrl)(FieldPlayer *figure);
+    void (*assignNextRunnerCtrl)(FieldPlayer *figure);
 };
 extern PlayHooks gPlayHooks;
 
 void PLAY_AnimSeq(FigureHead *figure, int32_t sequence, int32_t heading, int32_t frame);
 int32_t PLAY_GroundHeight(const FieldPoint &point);
-void PLAY_Sound(int32_t code, int32_t value = -1);
+void PLAY_Sound(int32_t code, int32_t value = -1, int32_t second = -1);
 void PLAY_OverlayPost(int32_t id, int32_t argument);
 // Cancels overlay event id; with id 13 the text is the call shown next.
 void PLAY_OverlayCancel(int32_t id, const char *text);
@@ -84,3 +94,9 @@ int32_t PLAY_PadFigureBase(const FieldPlayer *figure);
 int32_t PLAY_PadFigureAction(const FieldPlayer *figure);
 void PLAY_ReleaseFigure(FieldPlayer *figure);
 int32_t PLAY_GameOver();
+// Without game flow every stick is idle (direction 8).
+int32_t PLAY_PadDirection(const PadRecord *pad);
+int32_t PLAY_PadFarView(const PadRecord *pad);
+void PLAY_CameraTarget(int32_t view);
+void PLAY_AssignNextCtrl(FieldPlayer *figure);
+void PLAY_AssignNextRunnerCtrl(FieldPlayer *figure);

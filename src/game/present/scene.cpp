@@ -5,6 +5,7 @@
 namespace {
 int32_t gCrowd = 400;
 int32_t gFarOwn = 0, gFarOther = 0, gSector = 0;
+int32_t gTarget = 0;
 uint32_t gRecorded = 0;
 
 void ClampCrowd() {
@@ -45,6 +46,12 @@ void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector) {
     gFarOwn = farOwn;
     gFarOther = farOther;
     gSector = sector;
+}
+void CAM_SetTarget(int32_t target) {
+    gTarget = target;
+}
+int32_t CAM_Target() {
+    return gTarget;
 }
 
 void REPLAY_Init() {

@@ -28,6 +28,10 @@ int32_t CAM_UpdateSectorChoice();
 // Until the camera exists its answers are set here: whether this machine's pads (and the
 // other machine's) see the diamond from the far end, and the view sector.
 void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector);
+// The view a batted ball asks for (3 a fly ball, 1 a line drive or ground ball, 2 a pop-up);
+// the stand-in keeps the last one asked.
+void CAM_SetTarget(int32_t target);
+int32_t CAM_Target();
 
 void REPLAY_Init();
 void REPLAY_Free();

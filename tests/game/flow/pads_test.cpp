@@ -420,10 +420,15 @@ TEST_F(Pads, PositionFlags) {
     CTRL_ClearOtherSidesFlags(1);
     EXPECT_EQ(CTRL_TestPosFlag1(1, 1, 2), 1);
     EXPECT_EQ(CTRL_TestPosFlag2(1, 3, 2), 0);
-    // Out of range asks nothing.
+    // A slot out of range takes nothing; a position past the nine fielders (the tenth man,
+    // who runs) has no flags: any slot but one of kind 3 may take him.
     EXPECT_EQ(CTRL_MayControl(1, 8, 2), 0);
-    EXPECT_EQ(CTRL_MayControl(1, 1, 9), 0);
+    EXPECT_EQ(CTRL_MayControl(1, 1, 9), 1);
+    EXPECT_EQ(CTRL_MayControl(1, 3, 9), 1);
+    gMatch.pads[3].controlKind = 3;
+    EXPECT_EQ(CTRL_MayControl(1, 3, 9), 0);
     EXPECT_EQ(CTRL_PositionOwner(1, -1), -1);
+    EXPECT_EQ(CTRL_PositionOwner(1, 9), -1);
 }
 
 TEST_F(Pads, SlotsSidesAndTheActiveList) {
