@@ -103,10 +103,11 @@ constexpr int32_t kQuality[4][4] = {
 // The computer's take threshold per swing quality rating 0..7.
 constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050};
 
-// The spray: on-line contact leans to the pull side (11,832, 65 degrees for a batter on side 0),
+// The spray: on-line contact goes to the pull side (11,832, 65 degrees for a batter on side 0),
 // the earliest to 21,117 (116 degrees, foul past the pull line) and the latest to 1,820 (10
-// degrees, the other field); the aim, two cells toward the other field, is weighed against it
-// by the pad's kind.
+// degrees, the other field); the aim (its cell two cells toward the other field) moves that
+// by its distance from centre field times 1 less the pad kind's weight, so the harder the
+// kind, the more the timing alone decides.
 constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 constexpr int32_t kSprayCell = 2002;
 constexpr int32_t kSprayLean = 2;
@@ -226,7 +227,7 @@ int32_t SprayHeading(int32_t contact) {
     if (b.side == 1) h = 16384 - h;
     const int32_t aim = (int32_t(b.spray) + (b.side == 1 ? kSprayLean : -kSprayLean)) * kSprayCell;
     const int32_t f = kSprayWeight[SprayKind()];
-    h = FX_Mul(h, f) + FX_Mul(aim, FX_ONE - f);
+    h += FX_Mul(aim - 8192, FX_ONE - f);
     const int32_t w = contact * kSpraySpread;
     return h + GAME_Rand() % w - w / 2;
 }
@@ -314,7 +315,7 @@ uint8_t CpuSwing() {
     if (b.planSwing == INTENT_BUNT) take >>= 1;
     if (b.planCode == PLAN_TAKEALL) take = 0;
     if (GAME_Rand() <= take) return 0;
-    return b.planSwing >= SWING_NORMAL && b.planSwing <= SWING_BUNT ? b.planSwing : SWING_POWER;
+    return b.planSwing >= SWING_NORMAL && b.planSwing <= SWING_BUNT ? b.planSwing : uint8_t(SWING_POWER);
 }
 
 } // namespace
@@ -496,7 +497,9 @@ int32_t BAT_PerceivedSpeed(int32_t rating, int32_t speed) {
     if (pitch <= 0) return 0; // no speed to judge: the pitch counts as arrived
     const int32_t w = Clamp(rating, 0, 7) * 39322 / 7 + 3276;
     const int64_t average = int64_t(PITCH_AverageSpeed(gMatch.battingSideNo ^ 1)) * FX_ONE;
-    const int64_t expected = int64_t(FX_Mul(w, pitch)) + FX_Mul(FX_ONE - w, average);
+    // w x P + (1 - w) x A, as A + w x (P - A): one rounding, so a pitch at the average is
+    // judged exactly as it is.
+    const int64_t expected = average + FX_Mul(w, pitch - average);
     const int64_t r = (expected << 16) / pitch - FX_ONE;
     return int32_t(speed + int64_t(FX_Mul(4 * int64_t(speed), r)));
 }

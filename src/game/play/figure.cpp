@@ -1,5 +1,6 @@
 #include "game/play/figure.h"
 
+#include "game/play/batter.h"
 #include "game/play/field.h"
 #include "game/play/fielding.h"
 #include "game/play/matchstate.h"
@@ -113,6 +114,7 @@ static const FigureStepFn kStepTable[] = {
     PLAY_StepRelease,          // 18
     RUNNER_StandStep,          // 19
     RUNNER_ArriveStep,         // 20
+    BAT_StanceStep,            // 21
 };
 constexpr int32_t kStepCount = int32_t(sizeof kStepTable / sizeof kStepTable[0]);
 

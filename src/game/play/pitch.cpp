@@ -55,8 +55,8 @@ int32_t PLAY_HasRating(int32_t) {
 void PLAY_DecreaseByte(uint8_t *byte, int32_t amount) {
     if (byte) *byte = *byte > amount ? uint8_t(*byte - amount) : 0;
 }
-int32_t PITCH_AverageSpeed(int32_t) {
-    return 0;
+int32_t PITCH_AverageSpeed(int32_t side) {
+    return gMatch.pitch.averageSpeed[side ? 1 : 0];
 }
 int32_t PITCH_PadLocation() {
     return 0;

@@ -12,91 +12,9 @@
 #include "game/play/manager.h"
 #include "game/play/motionroles.h"
 #include "game/play/pitch.h"
-#include "sidesfixture.h"
+#include "batfixture.h"
 
 namespace {
-
-// What the batter's pad shows the play code: the swing buttons held, the stick, the view.
-struct PadScript {
-    bool normal = false, power = false, bunt = false;
-    int32_t direction = 8;
-    int32_t farView = 0;
-    int32_t cameraView = -1;
-};
-PadScript gPad;
-
-int32_t ScriptQuery(const PadRecord *, int32_t family, int32_t action) {
-    if (family != 5) return 0;
-    return action == 65 ? gPad.normal : action == 67 ? gPad.power : action == 66 ? gPad.bunt : 0;
-}
-int32_t ScriptDirection(const PadRecord *) {
-    return gPad.direction;
-}
-int32_t ScriptFarView(const PadRecord *) {
-    return gPad.farView;
-}
-void ScriptCamera(int32_t view) {
-    gPad.cameraView = view;
-}
-
-constexpr int32_t kHalf = FX_ONE / 2;
-constexpr int32_t kStance[4] = {SEQ_BAT_STANCE0, SEQ_BAT_STANCE1, SEQ_BAT_STANCE2,
-                                SEQ_BAT_STANCE3};
-const std::vector<int32_t> kIdleLists[4] = {{86, 80}, {87, 78, 84}, {75, 81, 83, 91}, {76}};
-
-// The batter is the visitors' slot 3 (roster slot 3), the pitcher the home side's slot 1.
-class Bat : public Sides {
-protected:
-    PadRecord pads[2] = {};
-
-    void SetUp() override {
-        Sides::SetUp();
-        gPad = PadScript{};
-        gPlayHooks.padQuery = ScriptQuery;
-        gPlayHooks.padDirection = ScriptDirection;
-        gPlayHooks.padFarView = ScriptFarView;
-        gPlayHooks.cameraTarget = ScriptCamera;
-        BALL_LoadTuning();
-        gMatch.pitch.mph = 90;
-        gMatch.pitch.averageSpeed[0] = 90;
-        BAT_ClearSwing();
-    }
-    static FieldPlayer *B() { return gMatch.figBatter; }
-    static BatterState &S() { return gMatch.batter; }
-    static LineupEntry &Entry() { return *B()->lineup; }
-    void GivePad(FieldPlayer *f, int slot, uint8_t kind) {
-        pads[slot].controlKind = kind;
-        pads[slot].figure = f;
-        f->pad = &pads[slot];
-    }
-    static void Ratings(uint32_t power, uint32_t contact, uint32_t quality) {
-        SetRating(Entry(), kLineupPower, power);
-        SetRating(Entry(), kLineupContact, contact);
-        SetRating(Entry(), kLineupSwingQuality, quality);
-    }
-    static void PlayerId(int16_t id) { gMatch.lineups.playerIds[1][3] = id; }
-    // The ball at plate coordinates (lateral u, depth v, height y), moving toward the plate.
-    static void BallAt(int32_t u, int32_t v, int32_t y, int32_t speed = 24) {
-        BallState &b = gMatch.ball;
-        b.ballPos = FieldPoint{FX_Mul(u - v, 46340), y, FX_Mul(u + v, 46340)};
-        b.posFx = FixPoint{b.ballPos.x * FX_ONE, y * FX_ONE, b.ballPos.z * FX_ONE};
-        b.velFx = FixPoint{FX_Mul(speed * FX_ONE, 46340), 0, -FX_Mul(speed * FX_ONE, 46340)};
-        b.plateCross = FieldPoint{0, y, 0};
-        b.moving = 1;
-        b.ticksLeft = 30;
-    }
-    // A contact of this kind, timing and lateral miss, solved with the generator at seed.
-    static HitSolution Solve(uint32_t seed, uint8_t swing, int32_t timing, int32_t lateral = 0) {
-        BatterState &b = S();
-        b.swingKind = swing;
-        b.swingTiming = timing;
-        b.lateralContact = lateral;
-        b.contactStrength = kHalf;
-        SeedGame(seed);
-        BAT_SetHitSpin();
-        return BAT_HitSolution(kBatterFacing);
-    }
-};
 
 // ---- the box ------------------------------------------------------------------------------------
 
@@ -294,7 +212,7 @@ TEST_F(Bat, ContactMeasuresAndPadAim) {
         int32_t u;
         int32_t lateral; // against the box's middle 8 units toward the batter
         int32_t along;   // along the bat, 0 at its least lateral edge
-    } cases[] = {{-8, 0, 21845}, {-32, -FX_ONE, 0}, {16, FX_ONE, 43690}, {24, FX_ONE, FX_ONE}};
+    } cases[] = {{-8, 0, 21845}, {-32, -FX_ONE, 0}, {16, FX_ONE, 54613}, {24, FX_ONE, FX_ONE}};
     for (const Case &c : cases) {
         BallAt(c.u, 0, 40);
         ASSERT_EQ(BAT_MakeContact(), 1);
@@ -307,7 +225,7 @@ TEST_F(Bat, ContactMeasuresAndPadAim) {
     BallAt(8, 0, 40);
     BAT_MakeContact();
     EXPECT_NEAR(S().lateralContact, 0, 2200);
-    EXPECT_NEAR(S().contactStrength, FX_ONE - 43690, 2200);
+    EXPECT_NEAR(S().contactStrength, FX_ONE - 43690, 2200); // 32 of 48 from its least edge
     // The height in the zone, 24..56.
     gMatch.ball.plateCross.y = 48;
     BAT_MakeContact();
@@ -538,7 +456,8 @@ TEST_F(CpuSwing, TheTakeThresholdByTheBattersEye) {
     // A bunt is tried on less: halved (and the two halvings add up).
     S().planSwing = INTENT_BUNT;
     ExpectThreshold(int64_t(miss) * 900 / 2, 0, "bunt");
-    EXPECT_EQ(S().swingKind, SWING_NONE);
+    EXPECT_EQ(S().swingKind, SWING_BUNT); // and his box is the bunt's
+    EXPECT_EQ(gMatch.plate.batBox[0], 94);
     // The offense page's swing-and-miss plan always swings.
     S().planSwing = INTENT_SHORT;
     S().planCode = PLAN_TAKEALL;
@@ -714,7 +633,7 @@ TEST_F(Bat, HeSettlesAfterThePitch) {
     S().stanceIndex = 5; // folds to stance 1
     for (const Case &c : cases) {
         B()->animSeq = c.seq;
-        B()->figFlags = c.ended ? FIGFLAG_ENDED : 0;
+        B()->figFlags = c.ended ? uint32_t(FIGFLAG_ENDED) : 0u;
         B()->stepFn = nullptr;
         S().checkSwing = c.mark;
         EXPECT_EQ(BAT_CheckSwing(), c.result) << c.seq;
