@@ -94,6 +94,11 @@ void PhaseNewBatter2() {
 
 void PhaseNewBatter3() {
     FLOW_SetBatter();
+    if (const FieldPlayer *batter = gMatch.figBatter; batter && batter->lineup) {
+        // His stance from the lineup's three bits; the stance tables have four entries.
+        gMatch.batter.stanceIndex = uint8_t(LINEUP_Stance(*batter->lineup) & 3);
+        gMatch.batter.stanceMode = 2;
+    }
     PLAY_BallToPitcher();
     gMatch.balls = gMatch.strikes = 0;
     gMatch.managerCall = 0;
