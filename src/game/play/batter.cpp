@@ -116,7 +116,7 @@ constexpr int32_t kSprayWeight[4] = {26214, 39322, 52429, 19661}; // 0.4, 0.6, 0
 
 // The bunt: pushed down into the grass, slow enough to die 30 to 90 feet out.
 constexpr int32_t kBuntElevationLow = -2730, kBuntElevationRange = 2731; // -15..0 degrees
-constexpr int32_t kBuntSpeedLeast = 8, kBuntSpeedRange = 8;            // 8..15 units a tick
+constexpr int32_t kBuntSpeedLeast = 7, kBuntSpeedRange = 6;            // 7..12 units a tick
 constexpr int32_t kBuntSpreadBase = 3640, kBuntSpreadStep = 728;       // + (9 - C) x step
 
 // ---- sequences --------------------------------------------------------------------------------

@@ -715,3 +715,39 @@ TEST_F(Bat, ReactionsToThePitch) {
 }
 
 } // namespace
+
+namespace {
+
+// Where a bunt comes to rest, in feet from home, flown with the ball's own flight.
+double BuntRest() {
+    BallState &b = gMatch.ball;
+    for (int t = 0; t < 2000 && b.inFlight; ++t)
+        BALL_FlightEvents();
+    return std::hypot(b.ballPos.x, b.ballPos.z) / 16.0;
+}
+
+TEST_F(Bat, ABuntDiesThirtyToNinetyFeetOut) {
+    for (int32_t park : {0, 7}) { // grass and turf
+        gMatch.tuning = BALL_TuningFor(park);
+        double least = 1e9, most = 0;
+        for (uint32_t contact : {0u, 7u})
+            for (uint32_t seed = 1; seed <= 300; ++seed) {
+                Ratings(4, contact, 4);
+                S().spray = 4;
+                SeedGame(seed);
+                S().swingKind = SWING_BUNT;
+                S().swingTiming = 0;
+                BAT_LaunchHit(FieldPoint{-10, 88, 10}, kBatterFacing);
+                EXPECT_EQ(S().hitKind, HIT_BUNT);
+                EXPECT_EQ(gMatch.ball.spin, 0);
+                const double feet = BuntRest();
+                least = std::min(least, feet);
+                most = std::max(most, feet);
+            }
+        std::printf("  park %d: bunts rest %.0f to %.0f ft out\n", park, least, most);
+        EXPECT_GE(least, 30.0) << park;
+        EXPECT_LE(most, 90.0) << park;
+    }
+}
+
+} // namespace
