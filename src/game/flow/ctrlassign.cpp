@@ -13,9 +13,8 @@ constexpr int32_t kReleaseAction = 2; // family 1: give the figure back
 constexpr uint8_t kBoundForDugout = 5;
 constexpr int32_t kHighBall = 96; // above this the switch looks where the ball comes down
 // Fielders in the order a free slot is offered them, after the one holding the ball.
-constexpr uint8_t kFielderOrder[9] = {SLOT_PITCHER, SLOT_FIRST, SLOT_SECOND, SLOT_SHORT,
-                                      SLOT_THIRD,   SLOT_CATCHER, SLOT_LEFT, SLOT_CENTER,
-                                      SLOT_RIGHT};
+constexpr uint8_t kFielderOrder[9] = {SLOT_PITCHER, SLOT_FIRST, SLOT_SECOND, SLOT_SHORT, SLOT_THIRD,
+                                      SLOT_CATCHER, SLOT_LEFT,  SLOT_CENTER, SLOT_RIGHT};
 
 int32_t FieldingSideNo() {
     return gMatch.battingSideNo ? 0 : 1;
@@ -164,8 +163,7 @@ void CTRL_FielderSwitchStep() {
     for (int32_t slot = 0; slot < PADCOUNT; ++slot) {
         PadRecord *pad = &gMatch.pads[slot];
         FieldPlayer *current = pad->figure;
-        if (!Playing(slot) || !current || !InPlay(current) || FIG_Side(current) != side)
-            continue;
+        if (!Playing(slot) || !current || !InPlay(current) || FIG_Side(current) != side) continue;
         if (PAD_Query(pad, 1, kReleaseAction)) {
             CTRL_ReleaseFigure(current);
             continue;

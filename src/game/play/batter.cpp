@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr int32_t kRootHalf = 46340;             // 0.7071
-constexpr int32_t kNeutralFactor = 65536000;     // an animation factor: the figure's own scale
-constexpr int32_t kArrivedTiming = 4 * FX_ONE;   // contactTiming before the bat box
-constexpr int32_t kPastTiming = -4 * FX_ONE;     // and past it
-constexpr int32_t kFirstSweepFrame = 3;          // a swing's sweep of the box: frames 3..7
+constexpr int32_t kRootHalf = 46340;           // 0.7071
+constexpr int32_t kNeutralFactor = 65536000;   // an animation factor: the figure's own scale
+constexpr int32_t kArrivedTiming = 4 * FX_ONE; // contactTiming before the bat box
+constexpr int32_t kPastTiming = -4 * FX_ONE;   // and past it
+constexpr int32_t kFirstSweepFrame = 3;        // a swing's sweep of the box: frames 3..7
 constexpr int32_t kLastSweepFrame = 7;
-constexpr int32_t kFirstBuntFrame = 6;           // a bunt meets the ball from frame 6 on
+constexpr int32_t kFirstBuntFrame = 6; // a bunt meets the ball from frame 6 on
 constexpr int32_t kSoundSwing = 111, kSoundHitByPitch = 121, kSoundContact = 122;
 constexpr int32_t kSoundReaction = 125;
 
@@ -79,10 +79,10 @@ const SpecialBatter *SpecialOf(const FieldPlayer *batter) {
 // ---- the batted ball ----------------------------------------------------------------------------
 
 struct KindRow {
-    int32_t spin;                   // 16.16 factor
-    int32_t lowest, highest;        // elevation range
-    int32_t least, most;            // speed range
-    int32_t view;                   // the camera view asked
+    int32_t spin;            // 16.16 factor
+    int32_t lowest, highest; // elevation range
+    int32_t least, most;     // speed range
+    int32_t view;            // the camera view asked
 };
 constexpr KindRow kKinds[5] = {
     {},
@@ -111,13 +111,13 @@ constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050
 constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 constexpr int32_t kSprayCell = 2002;
 constexpr int32_t kSprayLean = 2;
-constexpr int32_t kSpraySpread = 910;                          // x contact rating
+constexpr int32_t kSpraySpread = 910;                             // x contact rating
 constexpr int32_t kSprayWeight[4] = {26214, 39322, 52429, 19661}; // 0.4, 0.6, 0.8, 0.3
 
 // The bunt: pushed down into the grass, slow enough to die 30 to 90 feet out.
 constexpr int32_t kBuntElevationLow = -2730, kBuntElevationRange = 2731; // -15..0 degrees
-constexpr int32_t kBuntSpeedLeast = 7, kBuntSpeedRange = 6;            // 7..12 units a tick
-constexpr int32_t kBuntSpreadBase = 3640, kBuntSpreadStep = 728;       // + (9 - C) x step
+constexpr int32_t kBuntSpeedLeast = 7, kBuntSpeedRange = 6;              // 7..12 units a tick
+constexpr int32_t kBuntSpreadBase = 3640, kBuntSpreadStep = 728;         // + (9 - C) x step
 
 // ---- sequences --------------------------------------------------------------------------------
 
@@ -241,8 +241,8 @@ int32_t BuntHeading(int32_t contact) {
 int32_t ModelSpeed(int32_t kind, int32_t elevation, int32_t power16, bool powerSwing) {
     const BatterState &b = Batter();
     BallState &ball = gMatch.ball;
-    int32_t s = FX_Mul(power16, 98304) + FX_Mul(int64_t(gMatch.pitch.mph) * FX_ONE, 13107) +
-                14 * FX_ONE;
+    int32_t s =
+        FX_Mul(power16, 98304) + FX_Mul(int64_t(gMatch.pitch.mph) * FX_ONE, 13107) + 14 * FX_ONE;
     int32_t e = SwingQuality(gMatch.figBatter) * FX_ONE;
     if (powerSwing) {
         ball.spin = FX_Mul(ball.spin, 85196);
@@ -296,17 +296,17 @@ uint8_t CpuSwing() {
     }
     // How far from the zone's middle the pitch will cross.
     const int64_t m = n > 0 ? n : 0;
-    const int64_t lateral = (int64_t(p.x) + p.z) * kRootHalf +
-                            int64_t(FX_Mul(int64_t(v.x) + v.z, kRootHalf)) * m;
+    const int64_t lateral =
+        (int64_t(p.x) + p.z) * kRootHalf + int64_t(FX_Mul(int64_t(v.x) + v.z, kRootHalf)) * m;
     const int8_t *zone = gMatch.plate.strikeZone;
     const int32_t middle = (zone[0] + zone[1]) >> 1;
     const int64_t gravity = -33554432 / 3600; // the ball's, units a tick squared
     const int64_t vertical =
         (int64_t(p.y) - middle) * FX_ONE + int64_t(v.y) * m + gravity * n * n / 2;
-    const int32_t miss = int32_t(
-        vectorlength2d(int32_t(std::clamp<int64_t>(lateral >> 8, INT32_MIN, INT32_MAX)),
-                       int32_t(std::clamp<int64_t>(vertical >> 8, INT32_MIN, INT32_MAX))) >>
-        8);
+    const int32_t miss =
+        int32_t(vectorlength2d(int32_t(std::clamp<int64_t>(lateral >> 8, INT32_MIN, INT32_MAX)),
+                               int32_t(std::clamp<int64_t>(vertical >> 8, INT32_MIN, INT32_MAX))) >>
+                8);
     int32_t k = kTakeThreshold[quality & 7];
     if (CTRL_FigureKindIs0(gMatch.figPitcher)) k = FX_Mul(k, 98304);
     int64_t take = int64_t(miss) * k;
@@ -315,12 +315,14 @@ uint8_t CpuSwing() {
     if (b.planSwing == INTENT_BUNT) take >>= 1;
     if (b.planCode == PLAN_TAKEALL) take = 0;
     if (GAME_Rand() <= take) return 0;
-    return b.planSwing >= SWING_NORMAL && b.planSwing <= SWING_BUNT ? b.planSwing : uint8_t(SWING_POWER);
+    return b.planSwing >= SWING_NORMAL && b.planSwing <= SWING_BUNT ? b.planSwing
+                                                                    : uint8_t(SWING_POWER);
 }
 
 } // namespace
 
-// ---- the box --------------------------------------------------------------------------------------
+// ---- the box
+// --------------------------------------------------------------------------------------
 
 void BAT_StanceUpdate() {
     const BatterState &b = Batter();
@@ -537,8 +539,8 @@ int32_t BAT_MakeContact() {
     b.lateralContact = lateral;
     PadAim(b, batter);
     const int32_t width = box[3] - box[2];
-    int32_t along = width > 0 ? Clamp(int32_t((int64_t(u - box[2]) << 16) / width), 0, FX_ONE)
-                              : FX_ONE / 2;
+    int32_t along =
+        width > 0 ? Clamp(int32_t((int64_t(u - box[2]) << 16) / width), 0, FX_ONE) : FX_ONE / 2;
     b.contactStrength = b.side ? FX_ONE - along : along;
     const int8_t *zone = plate.strikeZone;
     const int32_t height = gMatch.ball.plateCross.y - plate.batOffset[2] - zone[1];

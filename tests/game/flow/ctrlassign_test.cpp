@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint16_t kSwitch = 0x20;   // the keyboard map's word 0: action 1
-constexpr uint16_t kRelease = 0xa0;  // word 1: action 2
+constexpr uint16_t kSwitch = 0x20;  // the keyboard map's word 0: action 1
+constexpr uint16_t kRelease = 0xa0; // word 1: action 2
 
 // The visitors (side 1) bat; the home side fields. Every figure is in play at its spot; the
 // eight slots read the keyboard's map and play for nobody until a test seats them.
@@ -74,13 +74,13 @@ TEST_F(Ctrl, KindTestsByModeAndPad) {
         int kind; // -2 no figure, -1 no pad
         int is0, is1, is2;
     } cases[] = {
-        {PLAYMODE_GAME, -2, 0, 1, 0},        {PLAYMODE_GAME, -1, 0, 1, 0},
-        {PLAYMODE_GAME, 0, 1, 0, 0},         {PLAYMODE_GAME, 1, 0, 1, 0},
-        {PLAYMODE_GAME, 2, 0, 0, 1},         {PLAYMODE_GAME, 3, 0, 0, 0},
-        {PLAYMODE_DERBY, -2, 1, 0, 0},       {PLAYMODE_DERBY, -1, 1, 0, 0},
-        {PLAYMODE_DERBY, 2, 1, 0, 0},        {PLAYMODE_DERBY, 1, 1, 0, 0},
-        {PLAYMODE_PITCHING, 2, 1, 0, 0},     {PLAYMODE_PITCHBATTER, -1, 1, 0, 0},
-        {PLAYMODE_BATTING, 1, 1, 0, 0},      {PLAYMODE_FIELDING, -2, 1, 0, 0},
+        {PLAYMODE_GAME, -2, 0, 1, 0},    {PLAYMODE_GAME, -1, 0, 1, 0},
+        {PLAYMODE_GAME, 0, 1, 0, 0},     {PLAYMODE_GAME, 1, 0, 1, 0},
+        {PLAYMODE_GAME, 2, 0, 0, 1},     {PLAYMODE_GAME, 3, 0, 0, 0},
+        {PLAYMODE_DERBY, -2, 1, 0, 0},   {PLAYMODE_DERBY, -1, 1, 0, 0},
+        {PLAYMODE_DERBY, 2, 1, 0, 0},    {PLAYMODE_DERBY, 1, 1, 0, 0},
+        {PLAYMODE_PITCHING, 2, 1, 0, 0}, {PLAYMODE_PITCHBATTER, -1, 1, 0, 0},
+        {PLAYMODE_BATTING, 1, 1, 0, 0},  {PLAYMODE_FIELDING, -2, 1, 0, 0},
     };
     for (const Case &c : cases) {
         gMatch.playMode = c.mode;
@@ -200,8 +200,11 @@ TEST_F(Ctrl, TheRotationHandsEachNewFielderToTheNextSlot) {
         int slot;
         int taker;
         int next;
-    } turns[] = {{SLOT_SHORT, 1, 2}, {SLOT_LEFT, 4, 5}, {SLOT_CATCHER, 7, 0},
-                 {SLOT_FIRST, 1, 2}, {SLOT_RIGHT, 4, 5}};
+    } turns[] = {{SLOT_SHORT, 1, 2},
+                 {SLOT_LEFT, 4, 5},
+                 {SLOT_CATCHER, 7, 0},
+                 {SLOT_FIRST, 1, 2},
+                 {SLOT_RIGHT, 4, 5}};
     for (const auto &t : turns) {
         CTRL_AssignNextCtrl(Fielder(t.slot));
         EXPECT_EQ(Fielder(t.slot)->pad, Pad(t.taker)) << t.slot;

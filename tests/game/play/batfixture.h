@@ -35,7 +35,7 @@ inline void ScriptCamera(int32_t view) {
 
 inline constexpr int32_t kHalf = FX_ONE / 2;
 inline constexpr int32_t kStance[4] = {SEQ_BAT_STANCE0, SEQ_BAT_STANCE1, SEQ_BAT_STANCE2,
-                                SEQ_BAT_STANCE3};
+                                       SEQ_BAT_STANCE3};
 inline const std::vector<int32_t> kIdleLists[4] = {{86, 80}, {87, 78, 84}, {75, 81, 83, 91}, {76}};
 
 // The batter is the visitors' slot 3 (roster slot 3), the pitcher the home side's slot 1.

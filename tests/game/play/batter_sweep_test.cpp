@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kContacts = 100000;
 constexpr int kSpeedRange[6][2] = {{0, 0}, {25, 55}, {20, 50}, {15, 45}, {15, 45}, {0, 100}};
-constexpr int kElevationRange[6][2] = {{0, 0},          {2730, 10012}, {0, 2730},
-                                       {-9102, 0},      {10012, 18204}, {-2730, 0}};
+constexpr int kElevationRange[6][2] = {{0, 0},     {2730, 10012},  {0, 2730},
+                                       {-9102, 0}, {10012, 18204}, {-2730, 0}};
 const char *const kKindName[6] = {"none", "fly", "line", "ground", "pop-up", "bunt"};
 
 bool FoulHeading(int32_t heading) {
@@ -59,8 +59,8 @@ TEST_F(BatSweep, KindsSpeedsAndElevationsByAimAndContact) {
                 S().aimLow = aim.low;
                 S().aimHigh = aim.high;
                 S().spray = 4;
-                const HitSolution h =
-                    Solve(uint32_t(i), SWING_NORMAL, Uniform(-FX_ONE, FX_ONE), Uniform(-FX_ONE, FX_ONE));
+                const HitSolution h = Solve(uint32_t(i), SWING_NORMAL, Uniform(-FX_ONE, FX_ONE),
+                                            Uniform(-FX_ONE, FX_ONE));
                 ++count[h.kind];
                 speedSum[h.kind] += h.speed;
                 const int *sr = kSpeedRange[h.kind], *er = kElevationRange[h.kind];
@@ -205,8 +205,8 @@ TEST_F(BatSweep, TheShareOfContactsThatGoFoul) {
                 S().spray = 4;
             }
             const int32_t timing = c.padKind < 0 ? CpuTiming() : Uniform(-FX_ONE, FX_ONE);
-            S().swingKind = c.padKind < 0 && S().planSwing == INTENT_SHORT ? SWING_NORMAL
-                                                                           : SWING_POWER;
+            S().swingKind =
+                c.padKind < 0 && S().planSwing == INTENT_SHORT ? SWING_NORMAL : SWING_POWER;
             S().swingTiming = timing;
             S().lateralContact = Uniform(-FX_ONE, FX_ONE);
             S().contactStrength = Uniform(0, FX_ONE);

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "batfixture.h"
 #include "game/play/ball.h"
 #include "game/play/fixed.h"
 #include "game/play/manager.h"
 #include "game/play/motionroles.h"
 #include "game/play/pitch.h"
-#include "batfixture.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST_F(Bat, TheStickShiftsTheBoxWithinItsLimits) {
         int32_t direction;
         int16_t lateral, depth;
     } cases[] = {
-        {0, 2, -14, 0}, {0, 6, 24, 0},  {1, 2, -24, 0}, {1, 6, 14, 0},
-        {0, 0, 0, -30}, {0, 4, 0, 30},  {1, 1, -24, -30}, {0, 5, 24, 30},
+        {0, 2, -14, 0},  {0, 6, 24, 0},   {1, 2, -24, 0},   {1, 6, 14, 0},
+        {0, 0, 0, -30},  {0, 4, 0, 30},   {1, 1, -24, -30}, {0, 5, 24, 30},
         {1, 3, -24, 30}, {0, 7, 24, -30}, {0, 8, 0, 0},
     };
     for (const Case &c : cases) {
@@ -174,15 +174,15 @@ TEST_F(Bat, TheTimingScalesByPadKind) {
         int32_t contactTiming, timing;
     } cases[] = {
         {0, -1, PLAYMODE_GAME, -kHalf, -kHalf},
-        {1, -1, PLAYMODE_GAME, -kHalf, FX_Mul(-kHalf, 91750)},   // x 1.4
-        {2, -1, PLAYMODE_GAME, -kHalf, FX_Mul(-kHalf, 104857)},  // x 1.6
-        {-1, -1, PLAYMODE_GAME, -kHalf, FX_Mul(-kHalf, 91750)},  // the computer: x 1.4
-        {-1, 0, PLAYMODE_GAME, -kHalf, FX_Mul(-kHalf, 91750)},   //
-        {2, -1, PLAYMODE_GAME, -52429, -FX_ONE},                 // held at -1
-        {2, -1, PLAYMODE_GAME, FX_ONE, FX_ONE},                  //
-        {2, -1, PLAYMODE_DERBY, -kHalf, -kHalf},                 // none in the derby
-        {-1, -1, PLAYMODE_DERBY, -kHalf, -kHalf},                //
-        {2, -1, PLAYMODE_BATTING, -kHalf, -kHalf},               // a pad in practice: kind 0
+        {1, -1, PLAYMODE_GAME, -kHalf, FX_Mul(-kHalf, 91750)},     // x 1.4
+        {2, -1, PLAYMODE_GAME, -kHalf, FX_Mul(-kHalf, 104857)},    // x 1.6
+        {-1, -1, PLAYMODE_GAME, -kHalf, FX_Mul(-kHalf, 91750)},    // the computer: x 1.4
+        {-1, 0, PLAYMODE_GAME, -kHalf, FX_Mul(-kHalf, 91750)},     //
+        {2, -1, PLAYMODE_GAME, -52429, -FX_ONE},                   // held at -1
+        {2, -1, PLAYMODE_GAME, FX_ONE, FX_ONE},                    //
+        {2, -1, PLAYMODE_DERBY, -kHalf, -kHalf},                   // none in the derby
+        {-1, -1, PLAYMODE_DERBY, -kHalf, -kHalf},                  //
+        {2, -1, PLAYMODE_BATTING, -kHalf, -kHalf},                 // a pad in practice: kind 0
         {-1, 0, PLAYMODE_PITCHING, -kHalf, FX_Mul(-kHalf, 91750)}, // the practice's computer
     };
     for (const Case &c : cases) {
@@ -265,7 +265,8 @@ TEST_F(Bat, ContactMeasuresAndPadAim) {
     EXPECT_EQ(BAT_MakeContact(), 0);
 }
 
-// ---- the pad's swing ------------------------------------------------------------------------------
+// ---- the pad's swing
+// ------------------------------------------------------------------------------
 
 TEST_F(Bat, APadSwingStartsOncePerPitch) {
     GivePad(B(), 0, 1);
@@ -334,7 +335,8 @@ TEST_F(Bat, BeforeThePitch) {
     EXPECT_EQ(S().checkSwing, CHECK_CLEAR);
 }
 
-// ---- the computer's swing -------------------------------------------------------------------------
+// ---- the computer's swing
+// -------------------------------------------------------------------------
 
 TEST_F(Bat, TheComputerDoesNotSwingAtWhatHeCannotHit) {
     struct Case {
@@ -494,7 +496,8 @@ TEST_F(CpuSwing, HeWaitsUntilThePitchIsClose) {
     EXPECT_GT(DrawsTaken(before), 0);
 }
 
-// ---- the ball off the bat ---------------------------------------------------------------------------
+// ---- the ball off the bat
+// ---------------------------------------------------------------------------
 
 TEST_F(Bat, SpinFromPowerAndWhereTheBatMet) {
     struct Case {
@@ -503,8 +506,8 @@ TEST_F(Bat, SpinFromPowerAndWhereTheBatMet) {
         uint8_t side;
         int32_t spin;
     } cases[] = {
-        {0, 0, 0, FX_Mul(1700, 45875)},      {7, 0, 0, FX_Mul(3100, 45875)},
-        {3, FX_ONE, 0, FX_Mul(2300, 78643)}, {3, kHalf, 1, FX_Mul(2300, 62259)},
+        {0, 0, 0, FX_Mul(1700, 45875)},          {7, 0, 0, FX_Mul(3100, 45875)},
+        {3, FX_ONE, 0, FX_Mul(2300, 78643)},     {3, kHalf, 1, FX_Mul(2300, 62259)},
         {3, 2 * FX_ONE, 0, FX_Mul(2300, 78643)},
     };
     for (const Case &c : cases) {
@@ -610,7 +613,8 @@ TEST_F(Bat, TheLaunch) {
     EXPECT_EQ(turned.heading, (expected.heading + 16384) & 0xFFFF);
 }
 
-// ---- after the pitch --------------------------------------------------------------------------------
+// ---- after the pitch
+// --------------------------------------------------------------------------------
 
 TEST_F(Bat, HeSettlesAfterThePitch) {
     struct Case {
@@ -679,7 +683,7 @@ TEST_F(Bat, ReactionsToThePitch) {
         B()->figFlags = FIGFLAG_ENDED;
         B()->stepFn = nullptr;
         BAT_Reaction();
-        const int32_t want = d.v[0] < 13106 ? SEQ_BAT_REACT_B
+        const int32_t want = d.v[0] < 13106   ? SEQ_BAT_REACT_B
                              : d.v[0] < 26213 ? SEQ_BAT_REACT_A
                                               : SEQ_BAT_STANCE0;
         EXPECT_EQ(B()->animSeq, want);
