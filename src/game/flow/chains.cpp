@@ -1,7 +1,6 @@
 #include "game/flow/chains.h"
 
 #include "game/flow/atbat.h"
-#include "game/league/options.h"
 #include "game/play/gamerand.h"
 
 namespace {
@@ -78,31 +77,5 @@ PhaseHandler CHAIN_PhaseHandler(int32_t n) {
     case kBattingEnd:
     case kFieldingEnd: return PracticeEnd;
     default: return nullptr;
-    }
-}
-
-void DERBY_Start() {
-    gMatch.derby.pitchSpeed = gGameOptions.derbyPitchSpeed;
-    gMatch.derby.pitchKind = gGameOptions.derbyPitchKind;
-    gMatch.derby.pitchHand = gGameOptions.derbyHand;
-    gMatch.battingSideNo = 0; // side 0 bats in the derby
-    FLOW_SetPhase(kDerbyBegin);
-}
-
-void DERBY_End() {
-    gGameOptions.derbyPitchSpeed = gMatch.derby.pitchSpeed;
-    gGameOptions.derbyPitchKind = gMatch.derby.pitchKind;
-    gGameOptions.derbyHand = gMatch.derby.pitchHand;
-}
-
-void PRACTICE_Start(int32_t playMode) {
-    gMatch.practice.kind = uint32_t(playMode);
-    gMatch.battingSideNo = 0;
-    switch (playMode) {
-    case PLAYMODE_PITCHING:
-    case PLAYMODE_PITCHBATTER: FLOW_SetPhase(kPitchingBegin); break;
-    case PLAYMODE_BATTING: FLOW_SetPhase(kBattingBegin); break;
-    case PLAYMODE_FIELDING: FLOW_SetPhase(kFieldingBegin); break;
-    default: gMatch.endCode = ENDCODE_FINISHED; break; // no practice of that kind
     }
 }

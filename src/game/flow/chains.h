@@ -10,13 +10,9 @@
 
 #include <cstdint>
 
+#include "game/flow/derbychain.h"
+#include "game/flow/practicechain.h"
 #include "game/play/matchstate.h"
 
-// Replaces the game's first state with the chain's; the derby takes its three settings from
-// the options.
-void DERBY_Start();
-void PRACTICE_Start(int32_t playMode);
-// The derby's end: its three settings go back into the options.
-void DERBY_End();
 // A chain's state by number (38..79), null for none.
 PhaseHandler CHAIN_PhaseHandler(int32_t n);

@@ -350,6 +350,6 @@ void GAME_FrameLoop(int32_t playMode) {
         gMatch.networkGame = 0;
         gGameOptions.networkLink = 0;
     }
-    if (gMatch.playMode == PLAYMODE_DERBY) DERBY_End();
+    if (gMatch.playMode == PLAYMODE_DERBY) DERBY_RestoreOptions();
     FLOW_Shutdown();
 }

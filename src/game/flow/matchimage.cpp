@@ -102,9 +102,10 @@ struct Reader {
     void pt(FieldPoint &p) { num(p.x), num(p.y), num(p.z); }
     void pt(FixPoint &p) { num(p.x), num(p.y), num(p.z); }
     int32_t index(int32_t count) {
+        // A damaged index reads as none, so no pointer is ever formed outside its array.
         const int8_t i = int8_t(in.u8());
         check(i >= -1 && i < count);
-        return i;
+        return i >= -1 && i < count ? i : -1;
     }
     void fig(FieldPlayer *&p) {
         const int32_t i = index(kFieldPlayers);
@@ -500,6 +501,10 @@ template <class V, class P> void PracticeFields(V &v, P &p) {
     v.num(p.hitKind);
     v.num(p.spread);
     v.num(p.fielderIndex);
+    v.num(p.target);
+    v.check(p.target < kSideSlots);
+    v.num(p.pad);
+    v.check(p.pad >= -1 && p.pad < PADCOUNT);
     v.num(p.userPitching);
     v.num(p.zoneShown);
     v.num(p.parameters);
@@ -540,7 +545,6 @@ template <class V, class M> void MatchFields(V &v, M &m) {
         v.fig(r);
     v.fig(m.rundownRunner);
     v.fig(m.lastMarked);
-    v.pad(m.practicePad);
     // The field.
     for (auto &p : m.landmarks)
         v.pt(p);

@@ -51,8 +51,8 @@ enum : uint8_t {
     PLAYMODE_GAME = 0,
     PLAYMODE_DERBY = 1,
     PLAYMODE_PITCHING = 2,    // pitching practice
-    PLAYMODE_PITCHBATTER = 3, // pitching practice with a computer batter
-    PLAYMODE_BATTING = 5,     // batting practice
+    PLAYMODE_PITCHBATTER = 3, // batting practice against the computer's pitcher (3 and 4)
+    PLAYMODE_BATTING = 5,     // batting practice against a human pitcher
     PLAYMODE_FIELDING = 6,    // fielding practice
 };
 
@@ -131,10 +131,12 @@ struct PracticeBlock {
     int32_t limit; // pitches or balls, -1 none
     int32_t done;
     int32_t counters[2];
-    uint8_t settings[3]; // pitch speed, kind, hand
-    uint8_t hitKind;     // fielding practice: 0 random
-    uint8_t spread;      // 0..2
-    uint8_t fielderIndex;
+    uint8_t settings[3];  // pitch speed, kind, hand
+    uint8_t hitKind;      // fielding practice: 0 random
+    uint8_t spread;       // 0..2
+    uint8_t fielderIndex; // the list player who fields
+    uint8_t target;       // the fielding side's slot that fields every ball
+    int8_t pad;           // the practising pad's slot 0..7, -1 none
     uint8_t userPitching; // a human pitches in batting practice
     uint8_t zoneShown;
     uint32_t parameters[4];   // the practice screen's per-kind parameters
@@ -167,7 +169,6 @@ struct MatchState {
     FieldPlayer *runners[kRunnerSlots]; // batter-runner, runners from 1..3, the scorer
     FieldPlayer *rundownRunner;
     FieldPlayer *lastMarked;
-    PadRecord *practicePad;
 
     // ---- the field ----
     FieldPoint landmarks[kLandmarks];

@@ -80,6 +80,8 @@ void Populate(MatchState &b) {
     }
     Pattern(b.practice, 11);
     b.practice.kind = PLAYMODE_BATTING;
+    b.practice.target = SLOT_SHORT;
+    b.practice.pad = 6;
 
     for (int i = 0; i < kFieldPlayers; ++i) {
         FieldPlayer &p = b.players[i];
@@ -155,7 +157,6 @@ void Populate(MatchState &b) {
     b.runners[4] = &b.players[19];
     b.rundownRunner = &b.players[11];
     b.lastMarked = &b.players[3];
-    b.practicePad = &b.pads[6];
     for (int i = 0; i < kLandmarks; ++i)
         b.landmarks[i] = FieldPoint{i * 13 - 200, i, -i * 31};
     b.infieldAlignment = -1;
@@ -284,7 +285,7 @@ TEST(MatchImage, APopulatedBlockRoundTripsWithEveryPointerRebuilt) {
     for (size_t i = 0; i < sizeof pointers / sizeof pointers[0]; ++i)
         EXPECT_TRUE(same(pointers[i][0], pointers[i][1])) << i;
     EXPECT_EQ(r.plateUmpire, &r.umpires[0]);
-    EXPECT_EQ(r.practicePad, &r.pads[6]);
+    EXPECT_EQ(r.practice.pad, 6);
     for (int i = 0; i < kFieldPlayers; ++i) {
         const FieldPlayer &p = r.players[i];
         EXPECT_EQ(p.figPlayer, &p) << i;
@@ -323,6 +324,8 @@ TEST(MatchImage, DamagedImagesAreRefusedAndLeaveTheBlock) {
         {"a state number past every table", [](MatchState &m) { m.phaseNumber = 99; }},
         {"a lineup count of 99", [](MatchState &m) { m.lineups.lineupCount[1] = 99; }},
         {"a derby count of 99", [](MatchState &m) { m.derby.count = 99; }},
+        {"a practice pad 8", [](MatchState &m) { m.practice.pad = 8; }},
+        {"a practice target slot 10", [](MatchState &m) { m.practice.target = 10; }},
         {"a batting side 2", [](MatchState &m) { m.battingSideNo = 2; }},
         {"a batting order naming slot 10",
          [](MatchState &m) { m.lineups.battingOrder[0][3] = 10; }},

@@ -1,0 +1,127 @@
+#include "game/flow/derbychain.h"
+
+#include "game/flow/atbat.h"
+#include "game/flow/changes.h"
+#include "game/ingame/overlay.h"
+#include "game/league/options.h"
+#include "game/play/gamerand.h"
+
+namespace {
+
+constexpr int32_t kBegin = 38, kNewBatter = 39, kPitcherReady = 40, kEnd = 49;
+constexpr uint32_t kThrowsLeftBit = 1u << 20; // the pitcher's hand in his lineup entry's word 1
+
+DerbyBlock &Block() {
+    return gMatch.derby;
+}
+
+// The current batter as a tally index; the count is held to 1..10 at the start, so only a
+// stored game could give another, and it reads batter 0.
+int Current() {
+    const int16_t c = Block().current;
+    return c >= 0 && c < kDerbyBatters ? c : 0;
+}
+
+uint16_t AddCapped(uint16_t a, uint32_t b) {
+    const uint32_t s = a + b;
+    return uint16_t(s > 0xFFFF ? 0xFFFF : s);
+}
+
+} // namespace
+
+void DERBY_Start() {
+    DerbyBlock &d = Block();
+    PBYP_SetPriority(1);
+    PBYP_SetCaption("DerbyIntroPlay");
+    FLOW_SetPhase(kBegin);
+    gMatch.endCode = ENDCODE_RUNNING;
+    if (d.count < 1) d.count = 1;
+    if (d.count > kDerbyBatters) d.count = kDerbyBatters;
+    d.current = 0;
+    for (int i = 0; i < kDerbyBatters; ++i) {
+        d.homeRuns[i] = d.longest[i] = d.longestStreak[i] = 0;
+        d.totalDistance[i] = 0;
+    }
+    d.streak = d.batterOuts = 0;
+    d.hitDistance = 0;
+    d.homeRun = d.countedOut = 0;
+    d.distanceFrames = 0;
+    d.pitchSpeed = gGameOptions.derbyPitchSpeed;
+    d.pitchKind = gGameOptions.derbyPitchKind;
+    d.pitchHand = gGameOptions.derbyHand;
+    for (FieldPlayer *&r : gMatch.runners)
+        r = nullptr;
+}
+
+void DERBY_RestoreOptions() {
+    gGameOptions.derbyPitchSpeed = Block().pitchSpeed;
+    gGameOptions.derbyPitchKind = Block().pitchKind;
+    gGameOptions.derbyHand = Block().pitchHand;
+}
+
+int32_t DERBY_CurrentBatter() {
+    return Block().current;
+}
+int32_t DERBY_GetStateWord() {
+    return Block().batterOuts;
+}
+int32_t DERBY_OutsPerBatter() {
+    return Block().outs;
+}
+int32_t DERBY_BatterTally() {
+    return Block().homeRuns[Current()];
+}
+uint32_t DERBY_BatterTallies(uint16_t *longest) {
+    if (longest) *longest = Block().longest[Current()];
+    return Block().totalDistance[Current()];
+}
+
+void DERBY_UpdatePitcherHand() {
+    FieldPlayer *pitcher = gMatch.figPitcher;
+    if (!pitcher || !pitcher->lineup) return;
+    const uint8_t setting = Block().pitchHand;
+    const uint32_t left = setting == kDerbyHandRandom ? uint32_t(GAME_Rand() & 1) : setting & 1u;
+    uint32_t &word = pitcher->lineup->words[1];
+    const uint32_t was = word & kThrowsLeftBit;
+    word = left ? word | kThrowsLeftBit : word & ~kThrowsLeftBit;
+    if ((word & kThrowsLeftBit) != was) FLOW_SetUpBatter();
+}
+
+DerbyPitchChoice DERBY_DrawPitch(uint8_t speedSetting, uint8_t kindSetting) {
+    DerbyPitchChoice p;
+    if (kindSetting == kDerbyKindRandom)
+        p.kind = GAME_Rand() % 9;
+    else if (kindSetting == kDerbyKindOwn)
+        p.kind = -1;
+    else
+        p.kind = kindSetting;
+    if (speedSetting == kDerbySpeedRandom)
+        p.speed = GAME_Rand() % 3;
+    else
+        p.speed = speedSetting < kDerbySpeedRandom ? speedSetting : kDerbySpeedRandom - 1;
+    return p;
+}
+
+int32_t DERBY_CountBall(DerbyBlock &d) {
+    const int i = d.current >= 0 && d.current < kDerbyBatters ? d.current : 0;
+    if (d.homeRun) {
+        const uint16_t feet = d.hitDistance > 0 ? uint16_t(d.hitDistance) : 0;
+        d.homeRuns[i] = AddCapped(d.homeRuns[i], 1);
+        d.totalDistance[i] += feet;
+        if (feet > d.longest[i]) d.longest[i] = feet;
+        d.streak = AddCapped(d.streak, 1);
+        if (d.streak > d.longestStreak[i]) d.longestStreak[i] = d.streak;
+    } else {
+        d.streak = 0;
+    }
+    if (d.countedOut) d.batterOuts = AddCapped(d.batterOuts, 1);
+    d.homeRun = d.countedOut = 0;
+    if (d.batterOuts < d.outs) return kPitcherReady;
+    if (d.current + 1 < d.count && d.current + 1 < kDerbyBatters) {
+        d.batterOuts = 0;
+        d.streak = 0;
+        ++d.current;
+        return kNewBatter;
+    }
+    return kEnd;
+}

@@ -1,0 +1,157 @@
+#include "game/flow/practicechain.h"
+
+#include "game/flow/atbat.h"
+#include "game/league/gamelineup.h"
+#include "game/league/playerinfo_words.h"
+#include "game/play/bullpen.h"
+#include "game/play/gamerand.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/util.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t kPitchingBegin = 50, kBattingBegin = 56, kFieldingBegin = 68;
+
+// The ball's fall in 16.16 units a tick squared: -512 units/s² over 3,600 ticks².
+constexpr int64_t kGravityTick = -33554432 / 3600;
+
+// The 3-bit ratings of a pitcher's game record: word 1 bits 9..29 (delivery, stamina and five
+// pitch kinds) and word 2 bits 0..11 (four pitch kinds).
+constexpr uint32_t kWord1Fields = 7, kWord1First = 9;
+constexpr uint32_t kWord2Fields = 4, kWord2First = 0;
+// The practice pitcher's pitch speeds: four full words and the low 14 bits of the fifth.
+constexpr uint32_t kRepertoire[4] = {0x9d3afdf, 0x8912d5a, 0xa54ad5a, 0x972ead5};
+constexpr uint32_t kLastSpeeds = 0x2e5c, kLastMask = 0x3fff;
+constexpr int kRepertoireWord = 3, kLastWord = 7;
+
+// The sideways spread of a fungo by the spread setting.
+constexpr int32_t kSpread[3] = {80, 128, 176};
+constexpr int32_t kRandomKinds[3] = {4, 2, 3};
+constexpr int32_t kMostFlyTicks = 300;
+
+void Fill3Bit(uint32_t &word, uint32_t first, uint32_t fields, uint32_t level) {
+    for (uint32_t k = 0; k < fields; ++k) {
+        const uint32_t shift = first + 3 * k;
+        word = (word & ~(7u << shift)) | (level << shift);
+    }
+}
+
+} // namespace
+
+void PRACTICE_Start(int32_t mode) {
+    PracticeBlock &p = gMatch.practice;
+    p.done = 0;
+    p.counters[0] = p.counters[1] = 0;
+    gMatch.derby.pitchSpeed = p.settings[0];
+    gMatch.derby.pitchKind = p.settings[1];
+    gMatch.derby.pitchHand = p.settings[2];
+    int32_t first;
+    switch (mode) {
+    case PLAYMODE_PITCHING: first = kPitchingBegin; break;
+    case 3:
+    case 4:
+    case 5: first = kBattingBegin; break;
+    case PLAYMODE_FIELDING: first = kFieldingBegin; break;
+    default: return;
+    }
+    gMatch.endCode = ENDCODE_RUNNING;
+    FLOW_SetPhase(first);
+    for (FieldPlayer *&r : gMatch.runners)
+        r = nullptr;
+}
+
+void PRACTICE_FillRatings(GameRatings &r, int32_t level) {
+    const uint32_t v = uint32_t(level) & 7;
+    Fill3Bit(r.words[1], kWord1First, kWord1Fields, v);
+    Fill3Bit(r.words[2], kWord2First, kWord2Fields, v);
+    for (int k = 0; k < 4; ++k)
+        r.words[kRepertoireWord + k] = kRepertoire[k];
+    r.words[kLastWord] = (r.words[kLastWord] & ~kLastMask) | kLastSpeeds;
+}
+
+void PRACTICE_SetPitcherRatings(int32_t level) {
+    const FieldPlayer *p = gMatch.figPitcher;
+    if (!p) return;
+    if (GameRatings *r = PITCH_RatingsOf(FIG_Side(p), FIG_RosterSlot(p)))
+        PRACTICE_FillRatings(*r, level);
+}
+
+int32_t PRACTICE_GetPlayerHand() {
+    switch (gMatch.playMode) {
+    case PLAYMODE_PITCHING: {
+        const FieldPlayer *p = gMatch.figPitcher;
+        return p && p->lineup ? int32_t(PLAYERINFO_Throws(*p->lineup)) : 0;
+    }
+    case PLAYMODE_FIELDING: {
+        const FieldPlayer *p = MATCH_Player(1, gMatch.practice.target);
+        return p && p->lineup ? int32_t(PLAYERINFO_Throws(*p->lineup)) : 0;
+    }
+    default: {
+        const FieldPlayer *p = gMatch.figBatter;
+        return p && p->lineup ? int32_t(PLAYERINFO_Bats(*p->lineup)) : 0;
+    }
+    }
+}
+
+FungoResult PRACTICE_FungoTo(const FieldPoint &start, int32_t targetX, int32_t targetZ,
+                             int32_t hitKind, int32_t spread) {
+    FungoResult f{};
+    const int64_t d = vectorlength2d(start.x - targetX, start.z - targetZ);
+    f.kind = hitKind ? hitKind : kRandomKinds[GAME_Rand() % 3];
+    const int64_t s = kSpread[spread < 0 ? 0 : spread > 2 ? 2 : spread];
+    int64_t o = s + GAME_Rand() % s;
+    if (GAME_Rand() & 4) o = -o;
+    int64_t t, u, r = 0;
+    if (f.kind == 4) {
+        t = ((GAME_Rand() % 120 + 180) * d) / 2240;
+        if (t > kMostFlyTicks) t = kMostFlyTicks;
+        u = (o * t) / 100;
+    } else if (f.kind == 3) {
+        t = ((GAME_Rand() % 40 + 40) * d) / 1600;
+        u = (o * t) / 60;
+    } else {
+        t = ((GAME_Rand() % 30 + 40) * d) / 1280;
+        u = (o * t) / 100;
+        r = GAME_Rand() % 96 - 32;
+    }
+    if (t == 0) t = 1;
+    const int64_t vh = ((d + u) * 65536) / t;
+    int64_t vv;
+    if (f.kind == 4) {
+        vv = -(kGravityTick * t) / 2;
+    } else if (f.kind == 3) {
+        const int64_t c = (t * 0xc000 + 0x8000) / 65536; // at least 1, as t is
+        vv = (-(int64_t(start.y) * 65536) - (c * c * kGravityTick) / 2) / c;
+    } else {
+        vv = (r - (t * t * kGravityTick) / 2) / t;
+    }
+    const int64_t length =
+        vectorlength2d(int32_t(std::llabs(vh) / 256), int32_t(std::llabs(vv) / 256));
+    const int64_t scaled = (length * 256 * (65536 + 65 * t) + 0x8000) / 65536;
+    f.speed = int32_t(scaled / 65536);
+    f.elevation = iatan2w(int32_t(vv), int32_t(vh));
+    const int64_t x = targetX + u, z = targetZ + u;
+    f.heading = iatan2w(int32_t(-(x - start.x)), int32_t(z - start.z));
+    f.ticks = int32_t(t);
+    f.offset = int32_t(u);
+    return f;
+}
+
+FungoResult PRACTICE_FungoHit(const FieldPoint &start) {
+    const PracticeBlock &p = gMatch.practice;
+    const FieldPlayer *target = MATCH_Player(1, p.target);
+    const int32_t x = target ? target->posX : start.x, z = target ? target->posZ : start.z;
+    const FungoResult f = PRACTICE_FungoTo(start, x, z, p.hitKind, p.spread);
+    gMatch.batter.hitKind = uint8_t(f.kind);
+    return f;
+}
+
+void PRACTICE_DistanceText(char (&out)[16], int32_t feet) {
+    strprintf(out, "%03d ft", int(feet));
+}
+
+int32_t PRACTICE_LimitReached(int32_t count, int32_t limit) {
+    return limit != -1 && count >= limit ? 1 : 0;
+}
