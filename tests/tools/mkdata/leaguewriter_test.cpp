@@ -131,6 +131,10 @@ TEST(LeagueContent, SimulatedSeasonsLookLikeRealBaseball) {
         EXPECT_EQ(s.games, 30 * 162 / 2);
         EXPECT_GE(s.Average(), 0.245);
         EXPECT_LE(s.Average(), 0.285);
+        EXPECT_GE(s.OnBase(), 0.310);
+        EXPECT_LE(s.OnBase(), 0.360);
+        EXPECT_GE(s.Slugging(), 0.380);
+        EXPECT_LE(s.Slugging(), 0.460);
         EXPECT_GE(s.Era(), 3.3);
         EXPECT_LE(s.Era(), 5.0);
         EXPECT_GE(s.RunsPerTeamGame(), 3.5);
