@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -151,6 +152,18 @@ int64_t filelength(int fd) {
 uint64_t filedevice(int fd) {
     struct stat info;
     return ::fstat(fd, &info) == 0 ? uint64_t(info.st_dev) : 0;
+}
+
+bool filesync(int fd) {
+    return fd >= 0 && ::fsync(fd) == 0;
+}
+
+bool filerename(const char *fromhost, const char *tohost) {
+    return fromhost && tohost && ::rename(fromhost, tohost) == 0;
+}
+
+bool fileremove(const char *hostpath) {
+    return hostpath && ::unlink(hostpath) == 0;
 }
 
 void *filemap(int fd, size_t length, MapMode mode) {

@@ -46,6 +46,13 @@ int64_t filetell(int fd);
 int64_t filelength(int fd);
 // The device the file lies on (the library keeps one lock per device), or 0.
 uint64_t filedevice(int fd);
+// Writes what the descriptor holds through to the disk; false on failure.
+bool filesync(int fd);
+// Gives the file at from the name to, replacing a file of that name in one step (both in one
+// folder): a reader sees the old file or the new one, never a mixture. False on failure.
+bool filerename(const char *fromhost, const char *tohost);
+// Removes a file; false when it could not be removed (or did not exist).
+bool fileremove(const char *hostpath);
 
 // Maps length bytes of an open file. Writable views of a read-write file write through to it;
 // a copy-on-write view keeps changes private. Null when the system refuses (an empty file

@@ -15,6 +15,7 @@
 #include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
+#include "game/league/savegame.h"
 #include "game/league/stock.h"
 #include "game/play/matchstate.h"
 #include "game/screens/legal.h"
@@ -280,6 +281,8 @@ int32_t GAME_Main() {
 
     LEAGUE_SetPathHook(PATH_Data);
     GAME_InstallLeagueServices();
+    SAVE_SetFolder(PATH_SaveFolder());
+    SAVE_InitDirectory();
     STOCK_Load();
     ROSTER_Init();
     FEPAD_InitPointer(&gFEInput);

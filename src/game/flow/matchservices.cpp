@@ -4,6 +4,7 @@
 
 #include "game/flow/pads.h"
 #include "game/flow/simgame.h"
+#include "game/flow/snapshot.h"
 #include "game/frontend/fegame.h"
 #include "game/league/gameservices.h"
 #include "game/play/injury.h"
@@ -24,6 +25,7 @@ void GAME_InstallLeagueServices() {
     services.bindFieldPlayers = GAME_BindFieldPlayers;
     services.healInjuries = INJURY_HealDue;
     services.changeInjuries = INJURY_DailyChange;
+    services.snapshotUsable = GAME_CheckSnapshot;
     LEAGUE_SetGameServices(services);
 }
 

@@ -10,7 +10,8 @@
 struct GameResult;
 
 // Installs the front end's game set-up, the result and the score reset of the in-game state,
-// the simulated game, the binding of the field players and the injuries' heal and daily change.
+// the simulated game, the binding of the field players, the injuries' heal and daily change
+// and the check of a game snapshot read from a save game.
 void GAME_InstallLeagueServices();
 
 // The finished game's result from the in-game state: runs, hits and errors from the sides'

@@ -13,6 +13,9 @@ int nosimulation() {
 }
 void nobinding() {}
 void noinjuries(int) {}
+int nosnapshot(const uint8_t *, size_t) {
+    return 0;
+}
 
 LeagueGameServices Filled(const LeagueGameServices &s) {
     LeagueGameServices out = s;
@@ -23,6 +26,7 @@ LeagueGameServices Filled(const LeagueGameServices &s) {
     if (!out.bindFieldPlayers) out.bindFieldPlayers = nobinding;
     if (!out.healInjuries) out.healInjuries = noinjuries;
     if (!out.changeInjuries) out.changeInjuries = noinjuries;
+    if (!out.snapshotUsable) out.snapshotUsable = nosnapshot;
     return out;
 }
 

@@ -6,6 +6,7 @@
 // beside it, and tests install stand-ins.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The finished game, by side (0 the home team, 1 the visitors).
@@ -42,6 +43,9 @@ struct LeagueGameServices {
     // the day's change (the game flow's injury rules). Least body: nothing.
     void (*healInjuries)(int side);
     void (*changeInjuries)(int side);
+    // Whether a game snapshot read from a save game is one the game can resume (its stored form
+    // checks out). Least body: 0, so a save game loads without its game in progress.
+    int (*snapshotUsable)(const uint8_t *snapshot, size_t size);
 };
 
 void LEAGUE_SetGameServices(const LeagueGameServices &services); // null members: least bodies

@@ -20,3 +20,7 @@ void SAVE_FreeMatchSnapshot() {
     if (gKept) purgemem(gKept);
     gKept = nullptr;
 }
+
+int32_t SAVE_HasMatchSnapshot() {
+    return gKept ? 1 : 0;
+}

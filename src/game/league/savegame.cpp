@@ -1,0 +1,385 @@
+#include "game/league/savegame.h"
+
+#include "game/league/gameservices.h"
+#include "game/league/league.h"
+#include "game/league/leaguecheck.h"
+#include "game/league/lineup.h"
+#include "game/league/options.h"
+#include "game/league/snapshotkeep.h"
+#include "lib/sys/bytes.h"
+#include "lib/sys/memory.h"
+#include "platform/file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+static_assert(kSaveLeagueAt + sizeof(LeagueData) == kSaveMarkerAt);
+static_assert(kSaveSnapshotAt + kSaveSnapshotSize == kSaveChecksumAt);
+static_assert(kSaveChecksumAt + 4 == kSaveGameSize);
+static_assert(16 + 4 + sizeof(LeagueData::cards) + 4 == kLineupFileSize);
+
+namespace {
+
+constexpr size_t kFolderBytes = 144;
+constexpr size_t kNameBytes = 260;
+constexpr uint32_t kVersion = 1;
+constexpr size_t kLineupTableAt = 20;
+constexpr size_t kLineupChecksumAt = kLineupFileSize - 4;
+
+struct KindNames {
+    const char *directory;
+    const char *prefix;
+};
+constexpr KindNames kKinds[4] = {
+    {"SEASON.DIR", "SEAS"},
+    {"PLAYOFF.DIR", "PLAY"},
+    {"SERIES.DIR", "SERI"},
+    {"EXHIB.DIR", "EXHI"},
+};
+constexpr KindNames kLineupNames = {"LINEUP.DIR", "LINE"};
+
+char gFolder[kFolderBytes];
+char gGameDirectory[kSaveDirectorySize];
+char gLineupDirectory[kSaveDirectorySize];
+// The kind whose names the game buffer holds; -1 none. Whether the lineup buffer was read.
+int32_t gGameDirectoryKind = -1;
+bool gLineupDirectoryRead = false;
+
+bool ValidKind(int32_t kind) {
+    return kind >= SAVEKIND_SEASON && kind <= SAVEKIND_EXHIBITION;
+}
+
+// "folder\name", or the name alone for the current folder.
+std::string Join(const char *name) {
+    char out[kNameBytes];
+    if (gFolder[0])
+        std::snprintf(out, sizeof out, "%s\\%s", gFolder, name);
+    else
+        std::snprintf(out, sizeof out, "%s", name);
+    return out;
+}
+
+std::string SlotName(const KindNames &names, int32_t slot) {
+    char file[16];
+    std::snprintf(file, sizeof file, "%s%02d.SAV", names.prefix, int(slot + 1));
+    return Join(file);
+}
+
+// ---- files -----------------------------------------------------------------------------------
+
+// The file's size, -1 when it does not exist (or is no regular file).
+int64_t FileSize(const std::string &name) {
+    std::string host;
+    if (!plat::translatepath(name.c_str(), host)) return -1;
+    const int fd = plat::fileopen(host.c_str(), plat::FILE_READ);
+    if (fd < 0) return -1;
+    const int64_t size = plat::filelength(fd);
+    plat::fileclose(fd);
+    return size;
+}
+
+bool ReadWhole(const std::string &name, void *buffer, size_t size) {
+    std::string host;
+    if (!plat::translatepath(name.c_str(), host)) return false;
+    const int fd = plat::fileopen(host.c_str(), plat::FILE_READ);
+    if (fd < 0) return false;
+    const bool ok = plat::fileread(fd, buffer, size) == int64_t(size);
+    plat::fileclose(fd);
+    return ok;
+}
+
+// Writes the bytes under a new name beside the file, makes them durable and renames them over
+// it: the old file stays whole until the new one is complete.
+bool WriteWhole(const std::string &name, const void *data, size_t size) {
+    std::string host, temporary;
+    if (!plat::translatepath(name.c_str(), host)) return false;
+    temporary = host + ".new";
+    const int fd = plat::fileopen(temporary.c_str(),
+                                  plat::FILE_WRITE | plat::FILE_CREATE | plat::FILE_TRUNCATE);
+    if (fd < 0) return false;
+    bool ok = plat::filewrite(fd, data, size) == int64_t(size) && plat::filesync(fd);
+    plat::fileclose(fd);
+    ok = ok && plat::filerename(temporary.c_str(), host.c_str());
+    if (!ok) plat::fileremove(temporary.c_str());
+    return ok;
+}
+
+uint32_t ByteSum(const uint8_t *bytes, size_t n) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += bytes[i];
+    return sum;
+}
+
+// ---- directories -----------------------------------------------------------------------------
+
+// Each name ends inside its 31 bytes, whatever the file held.
+void EndNames(char *names) {
+    for (int32_t slot = 0; slot < kSaveSlots; ++slot)
+        names[slot * kSaveNameBytes + kSaveNameBytes - 1] = 0;
+}
+
+void SetName(char *names, int32_t slot, const char *name) {
+    char *entry = names + slot * kSaveNameBytes;
+    std::memset(entry, 0, kSaveNameBytes);
+    if (name) std::strncpy(entry, name, kSaveNameBytes - 1);
+}
+
+// Reads a directory file into buffer (cleared first): 1, or -1 for a size other than 310 or a
+// failed read. A missing file leaves the names empty.
+int32_t ReadNames(const char *file, char *buffer) {
+    std::memset(buffer, 0, kSaveDirectorySize);
+    const std::string name = Join(file);
+    const int64_t size = FileSize(name);
+    if (size < 0) return SAVE_DONE;
+    if (size != int64_t(kSaveDirectorySize)) return SAVE_READFAILED;
+    if (!ReadWhole(name, buffer, kSaveDirectorySize)) {
+        std::memset(buffer, 0, kSaveDirectorySize);
+        return SAVE_READFAILED;
+    }
+    EndNames(buffer);
+    return SAVE_DONE;
+}
+
+// The game buffer holds this kind's names (read when it held another's).
+void UseGameDirectory(int32_t kind) {
+    if (gGameDirectoryKind == kind) return;
+    if (ReadNames(kKinds[kind].directory, gGameDirectory) != SAVE_DONE)
+        std::memset(gGameDirectory, 0, sizeof gGameDirectory);
+    gGameDirectoryKind = kind;
+}
+
+void UseLineupDirectory() {
+    if (gLineupDirectoryRead) return;
+    if (ReadNames(kLineupNames.directory, gLineupDirectory) != SAVE_DONE)
+        std::memset(gLineupDirectory, 0, sizeof gLineupDirectory);
+    gLineupDirectoryRead = true;
+}
+
+// ---- working blocks ----------------------------------------------------------------------------
+
+// A memory-manager block released when it goes out of scope (unless kept).
+struct Block {
+    uint8_t *bytes;
+    Block(const char *name, size_t size, uint32_t flags)
+        : bytes(static_cast<uint8_t *>(safereservemem0(name, int32_t(size), flags))) {
+        if (bytes) std::memset(bytes, 0, size);
+    }
+    ~Block() {
+        if (bytes) purgemem(bytes);
+    }
+    uint8_t *keep() {
+        uint8_t *b = bytes;
+        bytes = nullptr;
+        return b;
+    }
+    Block(const Block &) = delete;
+    Block &operator=(const Block &) = delete;
+};
+
+void PutHead(uint8_t *image, const char *signature) {
+    std::memset(image, 0, 16);
+    std::memcpy(image, signature, std::strlen(signature) + 1);
+    putle32(image + 16, kVersion);
+}
+
+bool HeadIs(const uint8_t *image, const char *signature) {
+    uint8_t expected[20];
+    PutHead(expected, signature);
+    return std::memcmp(image, expected, sizeof expected) == 0;
+}
+
+int32_t DeleteSlotFile(const std::string &name) {
+    return WriteWhole(name, "", 0) ? SAVE_DONE : SAVE_DELETEFAILED;
+}
+
+} // namespace
+
+void SAVE_SetFolder(const char *folder) {
+    std::memset(gFolder, 0, sizeof gFolder);
+    if (folder) std::strncpy(gFolder, folder, sizeof gFolder - 1);
+    gGameDirectoryKind = -1;
+    gLineupDirectoryRead = false;
+}
+
+void SAVE_InitDirectory() {
+    std::memset(gGameDirectory, 0, sizeof gGameDirectory);
+    std::memset(gLineupDirectory, 0, sizeof gLineupDirectory);
+    gGameDirectoryKind = -1;
+    gLineupDirectoryRead = false;
+    if (!gFolder[0]) return;
+    std::string host;
+    if (plat::translatepath(gFolder, host) && !plat::pathexists(host.c_str()))
+        plat::makedirectory(host.c_str());
+}
+
+int32_t SAVE_ReadDirectory(int32_t kind, char *out) {
+    if (out) std::memset(out, 0, kSaveDirectorySize);
+    std::memset(gGameDirectory, 0, sizeof gGameDirectory);
+    gGameDirectoryKind = -1;
+    if (!ValidKind(kind)) return SAVE_BADKIND;
+    const int32_t result = ReadNames(kKinds[kind].directory, gGameDirectory);
+    if (result != SAVE_DONE) return result;
+    gGameDirectoryKind = kind;
+    if (out) std::memcpy(out, gGameDirectory, kSaveDirectorySize);
+    return SAVE_DONE;
+}
+
+int32_t SAVE_DeleteGame(int32_t kind, int32_t slot) {
+    if (slot < 0 || slot >= kSaveSlots) return SAVE_BADSLOT;
+    if (!ValidKind(kind)) return SAVE_BADKIND;
+    UseGameDirectory(kind);
+    SetName(gGameDirectory, slot, nullptr);
+    if (!WriteWhole(Join(kKinds[kind].directory), gGameDirectory, kSaveDirectorySize))
+        return SAVE_WRITEFAILED;
+    return DeleteSlotFile(SlotName(kKinds[kind], slot));
+}
+
+int32_t SAVE_WriteGame(int32_t kind, int32_t slot, const char *name) {
+    if (slot < 0 || slot >= kSaveSlots) return SAVE_BADSLOT;
+    if (!ValidKind(kind)) return SAVE_BADKIND;
+    // Without room for the image the game in progress stays kept: it is not the save's to drop.
+    Block image("fesavegame", kSaveGameSize, MB_RAM);
+    if (!image.bytes) return SAVE_NOMEMORY;
+    PutHead(image.bytes, "VB98PC GAME");
+    putle32(image.bytes + kSaveKindAt, uint32_t(kind));
+    if (const void *kept = SAVE_GetMatchSnapshot()) {
+        putle32(image.bytes + kSaveMarkerAt, kSaveGameMarker);
+        std::memcpy(image.bytes + kSaveSnapshotAt, kept, kSaveSnapshotSize);
+    }
+    OPTIONS_Backup();
+    std::memcpy(image.bytes + kSaveLeagueAt, &gLeague, sizeof gLeague);
+    putle32(image.bytes + kSaveChecksumAt, ByteSum(image.bytes, kSaveChecksumAt));
+    if (!WriteWhole(SlotName(kKinds[kind], slot), image.bytes, kSaveGameSize))
+        return SAVE_WRITEFAILED;
+
+    UseGameDirectory(kind);
+    SetName(gGameDirectory, slot, name);
+    if (!WriteWhole(Join(kKinds[kind].directory), gGameDirectory, kSaveDirectorySize)) {
+        SetName(gGameDirectory, slot, nullptr);
+        return SAVE_WRITEFAILED;
+    }
+    return SAVE_DONE;
+}
+
+int32_t SAVE_ReadGame(int32_t kind, int32_t slot) {
+    if (slot < 0 || slot >= kSaveSlots) return SAVE_BADSLOT;
+    if (!ValidKind(kind)) return SAVE_BADKIND;
+    const std::string name = SlotName(kKinds[kind], slot);
+    const int64_t size = FileSize(name);
+    if (size < 0) return SAVE_MISSING;
+    if (size != int64_t(kSaveGameSize)) return SAVE_BADFILE;
+    Block snapshot("savegame", kSaveSnapshotSize, MB_VMM);
+    if (!snapshot.bytes) return SAVE_NOMEMORY;
+    Block image("fesavegame", kSaveGameSize, MB_RAM);
+    if (!image.bytes) return SAVE_NOMEMORY;
+    if (!ReadWhole(name, image.bytes, kSaveGameSize)) return SAVE_READFAILED;
+
+    const uint8_t *bytes = image.bytes;
+    if (getle32(bytes + kSaveKindAt) != uint32_t(kind)) return SAVE_BADFILE;
+    if (getle32(bytes + kSaveChecksumAt) != ByteSum(bytes, kSaveChecksumAt)) return SAVE_BADFILE;
+    if (!HeadIs(bytes, "VB98PC GAME")) return SAVE_BADFILE;
+    // The league is looked at as the block it is before it replaces the program's.
+    auto loaded = std::make_unique<LeagueData>();
+    std::memcpy(loaded.get(), bytes + kSaveLeagueAt, sizeof(LeagueData));
+    if (!LEAGUE_CheckData(*loaded, nullptr, 0)) return SAVE_BADFILE;
+
+    gLeague = *loaded;
+    OPTIONS_Restore();
+    gGameOptions.networkLink = 0; // the link of the run that saved it is gone
+    OPTIONS_Backup();
+    const bool game = getle32(bytes + kSaveMarkerAt) == kSaveGameMarker;
+    std::memcpy(snapshot.bytes, bytes + kSaveSnapshotAt, kSaveSnapshotSize);
+    if (game && LEAGUE_GameServices().snapshotUsable(snapshot.bytes, kSaveSnapshotSize))
+        SAVE_SetMatchSnapshot(snapshot.keep());
+    else
+        SAVE_FreeMatchSnapshot(); // the save holds no game to resume: none is kept
+    return SAVE_DONE;
+}
+
+int32_t SAVE_IsGameSlotUsable(int32_t kind, int32_t slot) {
+    if (!ValidKind(kind) || slot < 0 || slot >= kSaveSlots) return 0;
+    const int64_t size = FileSize(SlotName(kKinds[kind], slot));
+    return size < 0 || size == int64_t(kSaveGameSize) ? 1 : 0;
+}
+
+int32_t SAVE_ReadLineupDirectory(char *out) {
+    if (out) std::memset(out, 0, kSaveDirectorySize);
+    const int32_t result = ReadNames(kLineupNames.directory, gLineupDirectory);
+    gLineupDirectoryRead = result == SAVE_DONE;
+    if (result == SAVE_DONE && out) std::memcpy(out, gLineupDirectory, kSaveDirectorySize);
+    return result;
+}
+
+void SAVE_CopyLineupNames(char *out) {
+    if (out) std::memcpy(out, gLineupDirectory, kSaveDirectorySize);
+}
+
+int32_t SAVE_DeleteLineupCard(int32_t slot) {
+    if (slot < 0 || slot >= kLineupCardSlots) return SAVE_BADSLOT;
+    UseLineupDirectory();
+    SetName(gLineupDirectory, slot, nullptr);
+    if (!WriteWhole(Join(kLineupNames.directory), gLineupDirectory, kSaveDirectorySize))
+        return SAVE_DELETEFAILED;
+    return DeleteSlotFile(SlotName(kLineupNames, slot));
+}
+
+int32_t SAVE_WriteLineupCard(int32_t slot, int32_t team, const char *name) {
+    if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams)
+        return SAVE_BADSLOT;
+    Block image("felineup", kLineupFileSize, MB_RAM);
+    if (!image.bytes) return SAVE_NOMEMORY;
+    const std::string file = SlotName(kLineupNames, slot);
+    uint8_t *table = image.bytes + kLineupTableAt;
+    if (FileSize(file) == int64_t(kLineupFileSize)) {
+        if (!ReadWhole(file, image.bytes, kLineupFileSize)) return SAVE_WRITEFAILED;
+        if (getle32(image.bytes + kLineupChecksumAt) != ByteSum(image.bytes, kLineupChecksumAt))
+            return SAVE_BADFILE;
+        std::memcpy(table + size_t(team) * sizeof(LineupCard), &gLeague.cards[team],
+                    sizeof(LineupCard));
+    } else {
+        std::memcpy(table, gLeague.cards, sizeof gLeague.cards);
+    }
+    PutHead(image.bytes, "VB98PC LINEUP");
+    putle32(image.bytes + kLineupChecksumAt, ByteSum(image.bytes, kLineupChecksumAt));
+    if (!WriteWhole(file, image.bytes, kLineupFileSize)) return SAVE_WRITEFAILED;
+
+    UseLineupDirectory();
+    SetName(gLineupDirectory, slot, name);
+    if (!WriteWhole(Join(kLineupNames.directory), gLineupDirectory, kSaveDirectorySize))
+        return SAVE_WRITEFAILED;
+    return SAVE_DONE;
+}
+
+int32_t SAVE_ReadLineupCard(int32_t slot, int32_t team) {
+    if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams)
+        return SAVE_BADSLOT;
+    const std::string file = SlotName(kLineupNames, slot);
+    const int64_t size = FileSize(file);
+    if (size < 0) return SAVE_MISSING;
+    if (size != int64_t(kLineupFileSize)) return SAVE_BADFILE;
+    Block image("lineupcard", kLineupFileSize, MB_RAM);
+    if (!image.bytes) return SAVE_NOMEMORY;
+    if (!ReadWhole(file, image.bytes, kLineupFileSize)) return SAVE_READFAILED;
+    if (getle32(image.bytes + kLineupChecksumAt) != ByteSum(image.bytes, kLineupChecksumAt))
+        return SAVE_BADFILE;
+    LineupCard row;
+    std::memcpy(&row, image.bytes + kLineupTableAt + size_t(team) * sizeof row, sizeof row);
+    if (!LINEUP_CheckCard(gLeague, row, nullptr, 0)) return SAVE_BADFILE;
+
+    // The rotation keeps its order for the pitchers it still holds.
+    int32_t kept[4];
+    for (int i = 0; i < 4; ++i)
+        kept[i] = gLeague.cards[team].entries[kCardRotation + i];
+    gLeague.cards[team] = row;
+    LINEUP_OrderRotation(kept, team);
+    return SAVE_DONE;
+}
+
+int32_t SAVE_IsLineupSlotUsable(int32_t slot) {
+    if (slot < 0 || slot >= kLineupCardSlots) return 0;
+    const int64_t size = FileSize(SlotName(kLineupNames, slot));
+    return size < 0 || size == int64_t(kLineupFileSize) ? 1 : 0;
+}
