@@ -264,7 +264,12 @@ void GAME_FrameLoop(int32_t playMode) {
     GAME_SetRandState(gGameOptions.seeds);
     for (int k = 0; k < 6; ++k)
         randomstate[k] = gGameOptions.seeds[k];
-    if (gMatch.networkGame) NET_StartGame();
+    // The link is lost: it failed, the start was refused, or the input went out of step.
+    bool linkLost = false;
+    if (gMatch.networkGame) {
+        linkLost = !NET_StartGame();
+        NET_ClearMessages();
+    }
     gMatch.playMode = uint8_t(playMode);
     FLOW_Init();
     PAUSE_Init();
@@ -285,7 +290,11 @@ void GAME_FrameLoop(int32_t playMode) {
     }
     PITCH_InitBullpen();
     if (gMatch.demoGame) gMatch.demoSteps = 0;
-    if (gMatch.networkGame && !CTRL_StartBarrier()) gMatch.endCode = ENDCODE_ABANDONED;
+    if (gMatch.networkGame && !linkLost) linkLost = !CTRL_StartBarrier();
+    if (linkLost) {
+        gMatch.endCode = ENDCODE_ABANDONED;
+        NET_SetCutOff();
+    }
     const timerfunc tick = gMatch.networkGame ? NET_TimerTick : GAME_TimerTick;
     if (Displayed()) {
         gTickBusy.store(false);
@@ -314,9 +323,10 @@ void GAME_FrameLoop(int32_t playMode) {
             GAME_RunStep();
             if (gStepObserver) gStepObserver();
         }
-        if (gMatch.networkGame && NET_LinkFailed()) {
+        if (gMatch.networkGame && (NET_LinkFailed() || NET_InputFailed())) {
             gMatch.endCode = ENDCODE_ABANDONED;
             NET_SetCutOff();
+            linkLost = true;
         }
         gMatch.steps = steps; // the display and the announcer see the whole frame
         if (!Displayed()) continue;
@@ -345,7 +355,7 @@ void GAME_FrameLoop(int32_t playMode) {
         CAM_FreeDefs();
     }
     if (gMatch.networkGame) {
-        if (!NET_LinkFailed()) CTRL_StartBarrier();
+        if (!linkLost && !NET_LinkFailed()) CTRL_StartBarrier();
         NET_Close();
         gMatch.networkGame = 0;
         gGameOptions.networkLink = 0;

@@ -21,7 +21,8 @@ void GAME_InstallPlayHooks();
 // Play mode 0 game, 1 home run derby, 2 to 6 practice kinds.
 void GAME_FrameLoop(int32_t playMode);
 // Called by the frame loop after every step, null for none: the headless runner and the tests
-// take the state's hash there. It must not change the game.
+// take the state's hash there. It must not change the game (a test may set the end code there
+// to stop a game in a chosen state).
 extern void (*gStepObserver)();
 
 // The timer callback of a game on one machine (timer thread): 60 steps for every 100 ticks.

@@ -1,49 +1,371 @@
 #include "game/flow/netstep.h"
 
+#include "game/flow/joydevice.h"
+#include "game/flow/pads.h"
+#include "game/ingame/sound.h"
+#include "game/league/options.h"
+#include "game/net/netlink.h"
+#include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "lib/sys/bytes.h"
+#include "lib/sys/timer.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
-std::atomic<uint32_t> gReadyFrame{0};
-std::atomic<uint32_t> gConsumedFrame{0};
-std::atomic<bool> gExchangeOn{false};
-uint32_t gStepParity = 0;
+
+enum : uint16_t {
+    MSG_TEXT = 2,
+    MSG_START = 0x21,
+    MSG_BARRIER = 0x22,
+    MSG_QUICK = 0x45,
+};
+constexpr int32_t kRecordBytes = 8;
+constexpr int32_t kRecordsPerMessage = 8; // the 64-byte exchange buffer
+constexpr uint16_t kNoInput = 0x80;
+constexpr uint32_t kExchangeEvery = 3;
+constexpr int32_t kTextTries = 20;
+constexpr uint32_t kTextRetryTicks = 10;
+
+struct InputRecord {
+    uint32_t frame;
+    uint16_t words[2];
+};
+
+// Written by the exchange (timer thread), read by the steps for frames below the ready frame.
+InputRecord gLocalRing[kInputRingSize];
+InputRecord gRemoteRing[kInputRingSize];
+
+std::atomic<uint32_t> gFramesSent{0}, gFramesReceived{0}, gReadyFrame{0};
+std::atomic<uint32_t> gConsumedFrame{0}, gStepParity{0};
+std::atomic<bool> gExchangeOn{false}, gInputFault{false}, gExchangeBusy{false};
+// Timer thread only.
+uint32_t gPending = 0;
+uint32_t gTicks = 0;
+// Diagnostics.
+std::atomic<uint32_t> gRemoteOutOfOrder{0}, gLocalOutOfOrder{0}, gSkipped{0}, gBadLength{0},
+    gIdleTicks{0};
+
+// Main thread only.
+uint8_t gPendingText[kTextMessageBytes];
+uint8_t gQuickSlot[kQuickMessageBytes];
+int32_t gHoldOff = 0;
+
+struct QuickMessage {
+    int32_t sound;
+    int32_t holdOff;
+};
+constexpr QuickMessage kQuickMessages[6] = {{118, 5},  {101, 5}, {126, 20},
+                                            {125, 20}, {117, 5}, {116, 5}};
+
+uint32_t Load(const std::atomic<uint32_t> &a) {
+    return a.load(std::memory_order_acquire);
+}
+
+void ResetExchange() {
+    gLocalRing[0].words[0] = gLocalRing[0].words[1] = 0;
+    gRemoteRing[0].words[0] = gRemoteRing[0].words[1] = 0;
+    gFramesSent.store(0, std::memory_order_relaxed);
+    gFramesReceived.store(0, std::memory_order_relaxed);
+    gConsumedFrame.store(0, std::memory_order_relaxed);
+    gStepParity.store(0, std::memory_order_relaxed);
+    gPending = 0;
+    gSkipped.store(0, std::memory_order_relaxed);
+    gInputFault.store(false, std::memory_order_relaxed);
+    gReadyFrame.store(0, std::memory_order_release);
+}
+
+// Takes the records that arrived, while the ring has room for a whole message of them beyond
+// what the steps have not consumed. False when the exchange must stop here (a failed link, a
+// record out of step).
+bool ReceiveRecords() {
+    bool first = true;
+    for (;;) {
+        const uint32_t received = gFramesReceived.load(std::memory_order_relaxed);
+        if (received + kRecordsPerMessage - Load(gConsumedFrame) >= uint32_t(kInputRingSize)) {
+            if (first) gSkipped.fetch_add(1, std::memory_order_relaxed);
+            return true;
+        }
+        if (first) gSkipped.store(0, std::memory_order_relaxed);
+        first = false;
+        uint8_t buffer[kLinkFrameBytes];
+        const int32_t n = NET_ReceiveInput(buffer, sizeof buffer);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (n % kRecordBytes || n > kRecordsPerMessage * kRecordBytes) {
+            gBadLength.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
+        for (int32_t at = 0; at < n; at += kRecordBytes) {
+            const uint32_t expected = gFramesReceived.load(std::memory_order_relaxed);
+            const uint32_t frame = getle32(buffer + at);
+            if (frame != expected) {
+                gRemoteOutOfOrder.fetch_add(1, std::memory_order_relaxed);
+                gInputFault.store(true, std::memory_order_release);
+                return false;
+            }
+            InputRecord &r = gRemoteRing[expected & (kInputRingSize - 1)];
+            r.frame = frame;
+            r.words[0] = getle16(buffer + at + 4);
+            r.words[1] = getle16(buffer + at + 6);
+            gFramesReceived.store(expected + 1, std::memory_order_release);
+        }
+    }
+}
+
+void MakeRecord() {
+    const uint32_t sent = gFramesSent.load(std::memory_order_relaxed);
+    if (sent - gFramesReceived.load(std::memory_order_relaxed) >= uint32_t(kInputLead) ||
+        gPending >= uint32_t(kInputLead))
+        return;
+    const uint32_t frame = sent + gPending;
+    InputRecord &r = gLocalRing[frame & (kInputRingSize - 1)];
+    for (int32_t k = 0; k < 2; ++k) {
+        const int32_t device = CTRL_GetActiveListEntry(k);
+        r.words[k] = device >= 0 ? JOY_ReadDevice(device, 1) : 0;
+    }
+    r.frame = frame;
+    ++gPending;
+}
+
+void SendPending() {
+    if (!gPending) return;
+    const uint32_t sent = gFramesSent.load(std::memory_order_relaxed);
+    uint8_t buffer[kRecordsPerMessage * kRecordBytes];
+    for (uint32_t i = 0; i < gPending; ++i) {
+        const uint32_t frame = sent + i;
+        const InputRecord &r = gLocalRing[frame & (kInputRingSize - 1)];
+        if (r.frame != frame) gLocalOutOfOrder.fetch_add(1, std::memory_order_relaxed);
+        putle32(buffer + i * kRecordBytes, r.frame);
+        putle16(buffer + i * kRecordBytes + 4, r.words[0]);
+        putle16(buffer + i * kRecordBytes + 6, r.words[1]);
+    }
+    const int32_t n = int32_t(gPending) * kRecordBytes;
+    if (NET_SendInput(buffer, n) != n) return;
+    gFramesSent.store(sent + gPending, std::memory_order_relaxed);
+    gPending = 0;
+}
+
+bool ValidDevice(int32_t d) {
+    return d == -1 || (d >= 0 && d < 5);
+}
+
+// Reads and applies the start message (the machine without the input flag).
+int32_t TakeStartMessage(const uint8_t *m) {
+    uint32_t words[6];
+    for (int k = 0; k < 6; ++k)
+        words[k] = getle32(m + 4 + 4 * k);
+    int32_t devices[2] = {int32_t(getle32(m + 44)), int32_t(getle32(m + 48))};
+    int32_t flags[PADCOUNT];
+    for (int i = 0; i < PADCOUNT; ++i) {
+        const uint32_t f = getle32(m + 52 + 4 * i);
+        if (f > 1) return 0;
+        flags[i] = int32_t(f);
+    }
+    if (!ValidDevice(devices[0]) || !ValidDevice(devices[1])) return 0;
+    if (devices[0] >= 0 && devices[0] == devices[1]) return 0;
+    // Only the game's generator: the library's keeps this machine's seeds.
+    GAME_SetRandState(words);
+    CTRL_SeatNetworkPads(devices);
+    CTRL_SetAvailability(flags);
+    return 1;
+}
+
+int32_t SendStartMessage() {
+    uint8_t m[kStartMessageBytes] = {};
+    putle16(m, MSG_START);
+    uint32_t words[6];
+    GAME_GetRandState(words);
+    for (int k = 0; k < 6; ++k)
+        putle32(m + 4 + 4 * k, words[k]);
+    for (int k = 0; k < 2; ++k)
+        putle32(m + 44 + 4 * k, uint32_t(CTRL_GetActiveListEntry(k)));
+    int32_t flags[PADCOUNT];
+    for (int i = 0; i < PADCOUNT; ++i) {
+        flags[i] = gMatch.stats.padSide[i] != PADSIDE_NONE ? 1 : 0;
+        putle32(m + 52 + 4 * i, uint32_t(flags[i]));
+    }
+    CTRL_SetAvailability(flags);
+    return NET_Send(m, kStartMessageBytes) == kStartMessageBytes ? 1 : 0;
+}
+
 } // namespace
 
-int32_t NET_StepAllowed() {
-    if (!gMatch.networkGame) return 1;
-    return gConsumedFrame.load(std::memory_order_acquire) <
-                   gReadyFrame.load(std::memory_order_acquire)
-               ? 1
-               : 0;
+int32_t NET_StartGame() {
+    if (CTRL_GetInputFlag()) return SendStartMessage();
+    const uint32_t start = timerticks();
+    for (;;) {
+        if (NET_LinkFailed() || ticksince(start) >= kLinkTimeoutTicks) return 0;
+        const int32_t length = NET_NextLength();
+        if (length <= 0) {
+            waitticks(1); // pumps the system tasks
+            continue;
+        }
+        uint8_t head[2] = {};
+        if (NET_Peek(head, 2) < 2 || getle16(head) != MSG_START) {
+            NET_DropMessage();
+            continue;
+        }
+        uint8_t m[kStartMessageBytes];
+        if (NET_Receive(m, sizeof m) != kStartMessageBytes || length != kStartMessageBytes)
+            return 0;
+        return TakeStartMessage(m);
+    }
 }
 
-int32_t NET_StartGame() {
-    return 0;
+void NET_TimerTick() {
+    if (gExchangeBusy.exchange(true, std::memory_order_acquire)) return;
+    if (gTicks % kExchangeEvery == 0) NET_ExchangeInput();
+    ++gTicks;
+    if (!NET_StepAllowed()) gIdleTicks.fetch_add(1, std::memory_order_relaxed);
+    gExchangeBusy.store(false, std::memory_order_release);
 }
-void NET_TimerTick() {}
+
+void NET_ExchangeInput() {
+    if (!gExchangeOn.load(std::memory_order_acquire)) {
+        ResetExchange();
+        return;
+    }
+    if (gInputFault.load(std::memory_order_acquire)) return;
+    if (!ReceiveRecords()) return;
+    MakeRecord();
+    SendPending();
+    const uint32_t sent = gFramesSent.load(std::memory_order_relaxed);
+    const uint32_t received = gFramesReceived.load(std::memory_order_relaxed);
+    gReadyFrame.store(sent < received ? sent : received, std::memory_order_release);
+}
+
 void NET_InputExchangeOn() {
     gExchangeOn.store(true, std::memory_order_release);
 }
+
 void NET_InputExchangeOff() {
     gExchangeOn.store(false, std::memory_order_release);
 }
+
 void NET_SetStepCounter() {
-    gMatch.stepCounter = 2 * gReadyFrame.load(std::memory_order_acquire);
-}
-int32_t NET_PollGameMessages() {
-    return 1;
-}
-void NET_PlayQuickMessage() {}
-int32_t NET_SendQuickMessage(int32_t, int32_t) {
-    return 0;
+    gMatch.stepCounter = 2 * Load(gReadyFrame);
 }
 
-uint16_t NET_InputWord(int32_t, int32_t) {
-    return 0x80;
+int32_t NET_StepAllowed() {
+    if (!gMatch.networkGame) return 1;
+    return Load(gConsumedFrame) < Load(gReadyFrame) ? 1 : 0;
+}
+
+int32_t NET_InputFailed() {
+    return gInputFault.load(std::memory_order_acquire) ? 1 : 0;
+}
+
+uint16_t NET_InputWord(int32_t device, int32_t entry) {
+    if (entry < 0 || entry > 1) return 0;
+    const bool remote = CTRL_GetInputFlag() ? device >= 5 : device < 5;
+    const uint32_t frame = Load(gConsumedFrame);
+    const InputRecord &r = (remote ? gRemoteRing : gLocalRing)[frame & (kInputRingSize - 1)];
+    return r.frame == frame ? r.words[entry] : kNoInput;
 }
 
 void NET_StepConsumed() {
-    if (++gStepParity % 2 == 0) gConsumedFrame.fetch_add(1, std::memory_order_acq_rel);
+    if (gStepParity.fetch_add(1, std::memory_order_relaxed) % 2 == 1)
+        gConsumedFrame.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void CTRL_ResetInputTables() {
+    if (!gGameOptions.networkLink) return;
+    NET_InputExchangeOff();
+    ResetExchange();
+    std::memset(gLocalRing, 0, sizeof gLocalRing);
+    std::memset(gRemoteRing, 0, sizeof gRemoteRing);
+}
+
+int32_t NET_SendQuickMessage(int32_t number, int32_t argument) {
+    uint8_t m[kQuickMessageBytes];
+    putle16(m, MSG_QUICK);
+    putle16(m + 2, uint16_t(number));
+    putle16(m + 4, uint16_t(argument));
+    return NET_Send(m, sizeof m) == int32_t(sizeof m) ? 1 : 0;
+}
+
+int32_t NET_PollGameMessages() {
+    uint8_t head[2];
+    const int32_t n = NET_Peek(head, 2);
+    if (n < 0) return 0;
+    if (n == 0) return 1;
+    if (n < 2) {
+        NET_DropMessage();
+        return 0;
+    }
+    const uint16_t type = getle16(head);
+    if (type == MSG_TEXT) {
+        uint8_t m[kTextMessageBytes] = {};
+        if (NET_Receive(m, sizeof m) != kTextMessageBytes) return 0;
+        m[kTextMessageBytes - 1] = 0; // the line ends inside its field, whatever was sent
+        std::memcpy(gPendingText, m, sizeof m);
+        return 1;
+    }
+    if (type == MSG_QUICK && gHoldOff == 0 && getle16(gQuickSlot) == 0) {
+        if (NET_Receive(gQuickSlot, sizeof gQuickSlot) != kQuickMessageBytes) {
+            std::memset(gQuickSlot, 0, sizeof gQuickSlot);
+            return 0;
+        }
+        return 1;
+    }
+    // The end barrier's message may come while this machine still plays its last frame.
+    if (type == MSG_BARRIER) return 1;
+    NET_DropMessage();
+    return 1;
+}
+
+void NET_PlayQuickMessage() {
+    if (gHoldOff > 0) {
+        if (--gHoldOff == 0) std::memset(gQuickSlot, 0, sizeof gQuickSlot);
+        return;
+    }
+    if (getle16(gQuickSlot) != MSG_QUICK) return;
+    const uint16_t number = getle16(gQuickSlot + 2);
+    if (number < 1 || number > 6) {
+        std::memset(gQuickSlot, 0, sizeof gQuickSlot);
+        return;
+    }
+    SOUND_Command(kQuickMessages[number - 1].sound);
+    gHoldOff = kQuickMessages[number - 1].holdOff;
+}
+
+int32_t NET_SendTextMessage(const char *text) {
+    if (NET_LinkFailed()) return 0;
+    uint8_t m[kTextMessageBytes] = {};
+    putle16(m, MSG_TEXT);
+    if (text) {
+        const size_t n = strnlen(text, size_t(kTextCharacters));
+        std::memcpy(m + 2, text, n);
+    }
+    for (int32_t tries = 0; tries < kTextTries; ++tries) {
+        const int32_t sent = NET_Send(m, sizeof m);
+        if (sent == kTextMessageBytes) return 1;
+        if (sent < 0) return 0;
+        waitticks(kTextRetryTicks);
+    }
+    return 0;
+}
+
+int32_t GAME_TakePendingText(char *buffer) {
+    if (!buffer) return 0;
+    std::memset(buffer, 0, kTextMessageBytes - 2);
+    if (!gPendingText[2]) return 0;
+    std::memcpy(buffer, gPendingText + 2, kTextMessageBytes - 2);
+    std::memset(gPendingText, 0, sizeof gPendingText);
+    return 1;
+}
+
+void NET_ClearMessages() {
+    std::memset(gPendingText, 0, sizeof gPendingText);
+    std::memset(gQuickSlot, 0, sizeof gQuickSlot);
+    gHoldOff = 0;
+}
+
+NetExchangeCounts NET_ExchangeCounts() {
+    return NetExchangeCounts{
+        Load(gFramesSent),    Load(gFramesReceived),    Load(gReadyFrame),
+        Load(gConsumedFrame), gRemoteOutOfOrder.load(), gLocalOutOfOrder.load(),
+        gSkipped.load(),      gBadLength.load(),        gIdleTicks.load()};
 }

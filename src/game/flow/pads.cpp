@@ -371,8 +371,8 @@ void CTRL_ResetDeviceTables() {
         a = 0;
 }
 
-void CTRL_SetAvailability(const int32_t words[7]) {
-    for (int32_t i = 0; i < 7; ++i)
+void CTRL_SetAvailability(const int32_t words[8]) {
+    for (int32_t i = 0; i < PADCOUNT; ++i)
         gAvailable[i] = words[i];
 }
 
@@ -412,8 +412,9 @@ int32_t CTRL_StartBarrier() {
     uint8_t message[2];
     putle16(message, 0x22);
     NET_Send(message, 2);
+    const uint32_t start = timerticks();
     for (;;) {
-        if (NET_LinkFailed()) return 0;
+        if (NET_LinkFailed() || ticksince(start) >= kLinkTimeoutTicks) return 0;
         uint8_t head[2];
         const int32_t length = NET_Peek(head, 2);
         if (length > 0) {

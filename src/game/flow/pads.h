@@ -59,15 +59,17 @@ void CTRL_ToggleActiveList(int32_t slot);
 int32_t CTRL_GetActiveListEntry(int32_t k);
 int32_t CTRL_ListEntryOfDevice(int32_t device);
 void CTRL_ResetDeviceTables();
-void CTRL_SetAvailability(const int32_t words[7]);
+// The eight take-part flags of the network start (one per device).
+void CTRL_SetAvailability(const int32_t words[8]);
 // The network start: the local active slots take the places of the other machine's pads
 // (slots 5, 6) and the two given devices (-1 none) take those slots' former settings. A device
 // index outside 0..7 is refused.
 void CTRL_SeatNetworkPads(const int32_t devices[2]);
 int32_t CTRL_GetInputFlag();
 void CTRL_SetInputFlag(int32_t flag);
-// Both machines of a network game meet: a two-byte message of type 0x22 each way. 0 when the
-// link fails first.
+// Both machines of a network game meet: a two-byte message of type 0x22 each way, other
+// messages dropped meanwhile. 0 when the link fails first or the other machine does not come
+// within the link's time-out; the wait pumps the system tasks.
 int32_t CTRL_StartBarrier();
 
 // ---- reading --------------------------------------------------------------------------------

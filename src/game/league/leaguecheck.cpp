@@ -53,8 +53,7 @@ void CheckCard(Verdict &v, const LeagueData &d, const LineupCard &c, int row) {
     bool seen[10] = {};
     for (int i = kCardOrder; i < kCardOrder + 9; ++i) {
         const int code = c.entries[i];
-        if (!v(code >= 0 && code <= 9, "a card's batting order outside 0..9 in row", row))
-            continue;
+        if (!v(code >= 0 && code <= 9, "a card's batting order outside 0..9 in row", row)) continue;
         v(!seen[code], "a card's batting order naming a position twice in row", row);
         seen[code] = true;
     }
@@ -106,8 +105,7 @@ void CheckSeason(Verdict &v, const SeasonData &s) {
 
 } // namespace
 
-int LINEUP_CheckCard(const LeagueData &league, const LineupCard &card, char *why,
-                     size_t whysize) {
+int LINEUP_CheckCard(const LeagueData &league, const LineupCard &card, char *why, size_t whysize) {
     Verdict v{why, whysize};
     CheckCard(v, league, card, 0);
     return v.ok ? 1 : 0;

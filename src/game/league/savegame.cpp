@@ -327,8 +327,7 @@ int32_t SAVE_DeleteLineupCard(int32_t slot) {
 }
 
 int32_t SAVE_WriteLineupCard(int32_t slot, int32_t team, const char *name) {
-    if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams)
-        return SAVE_BADSLOT;
+    if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams) return SAVE_BADSLOT;
     Block image("felineup", kLineupFileSize, MB_RAM);
     if (!image.bytes) return SAVE_NOMEMORY;
     const std::string file = SlotName(kLineupNames, slot);
@@ -354,8 +353,7 @@ int32_t SAVE_WriteLineupCard(int32_t slot, int32_t team, const char *name) {
 }
 
 int32_t SAVE_ReadLineupCard(int32_t slot, int32_t team) {
-    if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams)
-        return SAVE_BADSLOT;
+    if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams) return SAVE_BADSLOT;
     const std::string file = SlotName(kLineupNames, slot);
     const int64_t size = FileSize(file);
     if (size < 0) return SAVE_MISSING;

@@ -57,7 +57,7 @@ enum : int32_t {
 
 constexpr int32_t kSaveSlots = 10;
 constexpr int32_t kLineupCardSlots = 5;
-constexpr size_t kSaveNameBytes = 31; // 30 characters and the NUL
+constexpr size_t kSaveNameBytes = 31;                              // 30 characters and the NUL
 constexpr size_t kSaveDirectorySize = kSaveSlots * kSaveNameBytes; // 310
 constexpr size_t kSaveGameSize = 123436;
 constexpr size_t kLineupFileSize = 1844;

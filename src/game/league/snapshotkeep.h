@@ -9,6 +9,6 @@
 
 // Takes the block (a named memory block); a block already kept is freed first.
 void SAVE_SetMatchSnapshot(void *block);
-void *SAVE_GetMatchSnapshot(); // null when none is kept
+void *SAVE_GetMatchSnapshot();   // null when none is kept
 int32_t SAVE_HasMatchSnapshot(); // 1 when one is kept
 void SAVE_FreeMatchSnapshot();
