@@ -267,6 +267,7 @@ void GAME_FrameLoop(int32_t playMode) {
     // The link is lost: it failed, the start was refused, or the input went out of step.
     bool linkLost = false;
     if (gMatch.networkGame) {
+        CTRL_ResetInputTables();
         linkLost = !NET_StartGame();
         NET_ClearMessages();
     }

@@ -116,7 +116,8 @@ bool ReceiveRecords() {
 
 void MakeRecord() {
     const uint32_t sent = gFramesSent.load(std::memory_order_relaxed);
-    if (sent - gFramesReceived.load(std::memory_order_relaxed) >= uint32_t(kInputLead) ||
+    // The other machine may be ahead: the lead is a signed difference.
+    if (int32_t(sent - gFramesReceived.load(std::memory_order_relaxed)) >= kInputLead ||
         gPending >= uint32_t(kInputLead))
         return;
     const uint32_t frame = sent + gPending;
@@ -274,6 +275,7 @@ void CTRL_ResetInputTables() {
     if (!gGameOptions.networkLink) return;
     NET_InputExchangeOff();
     ResetExchange();
+    gTicks = 0;
     std::memset(gLocalRing, 0, sizeof gLocalRing);
     std::memset(gRemoteRing, 0, sizeof gRemoteRing);
 }

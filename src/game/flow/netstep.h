@@ -60,7 +60,8 @@ uint16_t NET_InputWord(int32_t device, int32_t entry);
 // A step used its input: every second step the consumed frame moves on.
 void NET_StepConsumed();
 // The set-up screens' reset: the exchange and its counters, when the options' network byte is
-// set.
+// set. The frame loop calls it too, before its timer callback runs: an exchange turned off at
+// the end of the last game may not have had a tick since to reset itself.
 void CTRL_ResetInputTables();
 
 // Messages, once a frame (main thread).

@@ -19,6 +19,9 @@ constexpr uint32_t ERROR_GONE = 1, ERROR_TIMEOUT = 2;
 constexpr uint8_t kKeepAlive = 0;
 constexpr uint64_t kKeepAliveMs = 100;
 constexpr int32_t kWaitMs = 10;
+// Frames read ahead of their rings at most; beyond, the packets wait in the socket and the
+// sender's buffer fills, holding it back.
+constexpr size_t kHeldLimit = 64;
 
 // A ring of frames: one producer (the receiver thread), one consumer.
 template <uint32_t N> struct Ring {
@@ -131,11 +134,17 @@ void ReceiverPass() {
     int32_t wait = kWaitMs;
     if (!gLink.held.empty() && gLink.held.front().due > now)
         wait = int32_t(std::min<uint64_t>(uint64_t(wait), gLink.held.front().due - now));
+    if (gLink.held.size() >= kHeldLimit) {
+        // This side holds the sender back: that is no silence of the sender's.
+        gLink.lastHeard = now;
+        sleepthread(uint32_t(wait));
+        return;
+    }
     if (!plat::packetlinkwait(gLink.end, wait)) return;
-    for (;;) {
+    while (gLink.held.size() < kHeldLimit) {
         uint8_t packet[kLinkFrameBytes + 1];
         const int32_t n = plat::packetlinkreceive(gLink.end, packet, sizeof packet);
-        if (n == 0) return;
+        if (n == 0) break;
         if (n < 0) {
             Fail(ERROR_GONE);
             return;

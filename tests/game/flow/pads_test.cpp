@@ -474,11 +474,12 @@ TEST_F(Pads, SlotsSidesAndTheActiveList) {
     EXPECT_EQ(CTRL_IsOwnIndex(4), 1);
     EXPECT_EQ(CTRL_ListEntryOfDevice(5), 0);
     EXPECT_EQ(CTRL_ListEntryOfDevice(6), 1);
-    const int32_t available[7] = {1, 0, 1, 0, 0, 1, 1};
+    // All eight take-part flags of the start message apply.
+    const int32_t available[8] = {1, 0, 1, 0, 0, 1, 1, 1};
     CTRL_SetAvailability(available);
     EXPECT_EQ(CTRL_DeviceAvailable(2), 1);
     EXPECT_EQ(CTRL_DeviceAvailable(1), 0);
-    EXPECT_EQ(CTRL_DeviceAvailable(7), 0);
+    EXPECT_EQ(CTRL_DeviceAvailable(7), 1);
     EXPECT_EQ(CTRL_DeviceAvailable(12), 0);
     gGameOptions.networkLink = 0;
 }

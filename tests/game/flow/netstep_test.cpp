@@ -1,0 +1,559 @@
+#include "game/flow/netstep.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/flow/atbat.h"
+#include "game/flow/frameloop.h"
+#include "game/flow/joydevice.h"
+#include "game/flow/pads.h"
+#include "game/ingame/sound.h"
+#include "game/league/options.h"
+#include "game/net/linkpartner.h"
+#include "game/net/netlink.h"
+#include "game/play/gamerand.h"
+#include "game/play/matchstate.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/keyinput.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "platform/clock.h"
+#include "platform/joystick.h"
+
+// ThreadSanitizer: NetGame LockStep
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+template <class F> bool Within(int ms, F done) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The start message as the wire table gives it.
+Bytes StartMessage(const uint32_t words[6], int32_t device0, int32_t device1,
+                   const uint32_t flags[8]) {
+    Bytes m(84, 0xEE); // reserved bytes carry anything
+    PutLe(m, 0, 0x21, 2);
+    for (int k = 0; k < 6; ++k)
+        PutLe(m, 4 + 4 * size_t(k), words[k], 4);
+    PutLe(m, 44, uint32_t(device0), 4);
+    PutLe(m, 48, uint32_t(device1), 4);
+    for (int i = 0; i < 8; ++i)
+        PutLe(m, 52 + 4 * size_t(i), flags[i], 4);
+    return m;
+}
+
+// Input records for frames first .. first + count - 1, the word of frame f being f's low bits
+// on the stick.
+Bytes Records(uint32_t first, uint32_t count) {
+    Bytes m;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t f = first + i;
+        PutLe(m, 8 * i, f, 4);
+        PutLe(m, 8 * i + 4, 1u << (f % 4), 2);
+        PutLe(m, 8 * i + 6, 0, 2);
+    }
+    return m;
+}
+
+constexpr uint32_t kWords[6] = {0x11111111, 0x22222222, 0x33333333,
+                                0x44444444, 0x55555555, 0x66666666};
+constexpr uint32_t kFlags[8] = {1, 0, 0, 0, 0, 1, 0, 1};
+
+class LockStep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initthreads();
+        inittimer(100);
+        plat::usescriptedjoysticks(true);
+        JOY_Reset();
+        for (auto &k : keydowntable)
+            k.store(0);
+        gMatch = MatchState{};
+        gGameOptions = GameOptions{};
+        gGameOptions.networkLink = 1;
+        CTRL_ResetPads();
+        gMatch.networkGame = 1;
+        NET_InputExchangeOff();
+        NET_ExchangeInput(); // an exchange that is off starts every count again
+        NET_ClearMessages();
+        ASSERT_EQ(NET_OpenStandInLink(partner.theirs, {}), 1);
+    }
+    void TearDown() override {
+        NET_InputExchangeOff();
+        NET_ExchangeInput();
+        NET_Close();
+        CTRL_SetInputFlag(0);
+        CTRL_ResetDeviceTables();
+        gGameOptions.networkLink = 0;
+        for (auto &k : keydowntable)
+            k.store(0);
+        plat::usescriptedjoysticks(false);
+        JOY_Reset();
+        deinittimer();
+    }
+    // Home: this machine's keyboard (slot 0); visitors: the other machine's first pad (slot 5).
+    static void SeatTwoPlayers() {
+        gMatch.stats.padSide[0] = 0;
+        gMatch.stats.padSide[5] = 1;
+        CTRL_ToggleActiveList(0);
+    }
+    // Exchanges (as the timer thread would) until the counts stop moving.
+    static NetExchangeCounts Settle() {
+        NetExchangeCounts last{};
+        for (int still = 0; still < 20;) {
+            NET_ExchangeInput();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const NetExchangeCounts now = NET_ExchangeCounts();
+            const bool same = now.framesSent == last.framesSent &&
+                              now.framesReceived == last.framesReceived &&
+                              now.readyFrame == last.readyFrame;
+            still = same ? still + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+
+    LinkPartner partner;
+};
+
+TEST_F(LockStep, TheMachineWithTheInputFlagSendsTheStart) {
+    CTRL_SetInputFlag(1);
+    SeatTwoPlayers();
+    GAME_SetRandState(kWords);
+    ASSERT_EQ(NET_StartGame(), 1);
+    Bytes m;
+    ASSERT_TRUE(partner.nextOf(1, m));
+    ASSERT_EQ(m.size(), 84u);
+    const uint32_t flags[8] = {1, 0, 0, 0, 0, 1, 0, 0};
+    Bytes want = StartMessage(kWords, 0, -1, flags);
+    for (size_t reserved : {2, 3})
+        want[reserved] = m[reserved];
+    for (size_t i = 28; i < 44; ++i)
+        want[i] = m[i];
+    EXPECT_EQ(m, want);
+    // Its own controller table takes the flags too.
+    EXPECT_EQ(CTRL_DeviceAvailable(0), 1);
+    EXPECT_EQ(CTRL_DeviceAvailable(5), 1);
+    EXPECT_EQ(CTRL_DeviceAvailable(1), 0);
+}
+
+TEST_F(LockStep, TheOtherMachineTakesTheStartAndKeepsItsLibraryGenerator) {
+    CTRL_SetInputFlag(0);
+    gMatch.stats.padSide[0] = 1; // this machine's keyboard plays for the visitors
+    gMatch.stats.padSide[5] = 0; // the other machine's first pad for the home side
+    CTRL_ToggleActiveList(0);
+    const uint32_t mine[6] = {1, 2, 3, 4, 5, 6};
+    GAME_SetRandState(mine);
+    uint32_t library[6];
+    std::memcpy(library, randomstate, sizeof library);
+    // Whatever comes before the start is dropped.
+    ASSERT_TRUE(partner.frame(1, Bytes{2, 0, 'h', 'i'}));
+    ASSERT_TRUE(partner.frame(1, StartMessage(kWords, 0, -1, kFlags)));
+    ASSERT_EQ(NET_StartGame(), 1);
+    uint32_t words[6];
+    GAME_GetRandState(words);
+    EXPECT_EQ(std::memcmp(words, kWords, sizeof words), 0);
+    EXPECT_EQ(std::memcmp(randomstate, library, sizeof library), 0);
+    // Seated: the local keyboard now reads as the other machine's slot 5, and device 0 (the
+    // sender's keyboard) takes the home seat.
+    EXPECT_EQ(gMatch.stats.padSide[5], 1);
+    EXPECT_EQ(gMatch.stats.padSide[0], 0);
+    EXPECT_EQ(CTRL_ListEntryOfDevice(0), 0);
+    EXPECT_EQ(CTRL_ListEntryOfDevice(5), 0);
+    // All eight take-part flags apply.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(CTRL_DeviceAvailable(i), int32_t(kFlags[i])) << i;
+}
+
+TEST_F(LockStep, AStartOutsideTheTablesIsRefused) {
+    const uint32_t bad[8] = {1, 0, 2, 0, 0, 0, 0, 0};
+    struct {
+        const char *what;
+        Bytes message;
+    } cases[] = {
+        {"device 5", StartMessage(kWords, 5, -1, kFlags)},
+        {"device 9", StartMessage(kWords, 0, 9, kFlags)},
+        {"device -2", StartMessage(kWords, -2, -1, kFlags)},
+        {"one device twice", StartMessage(kWords, 3, 3, kFlags)},
+        {"a take-part flag 2", StartMessage(kWords, 0, -1, bad)},
+        {"a message cut short", StartMessage(kWords, 0, -1, kFlags)},
+    };
+    cases[5].message.pop_back();
+    CTRL_SetInputFlag(0);
+    const uint32_t mine[6] = {9, 8, 7, 6, 5, 4};
+    for (const auto &c : cases) {
+        GAME_SetRandState(mine);
+        const uint8_t sides[8] = {1, 2, 2, 2, 2, 0, 2, 2};
+        std::memcpy(gMatch.stats.padSide, sides, 8);
+        ASSERT_TRUE(partner.frame(1, c.message));
+        EXPECT_EQ(NET_StartGame(), 0) << c.what;
+        uint32_t words[6];
+        GAME_GetRandState(words);
+        EXPECT_EQ(std::memcmp(words, mine, sizeof words), 0) << c.what;
+        EXPECT_EQ(std::memcmp(gMatch.stats.padSide, sides, 8), 0) << c.what;
+    }
+}
+
+int32_t gPumped;
+int32_t CountPump(int32_t, uint32_t) {
+    ++gPumped;
+    return 0;
+}
+
+TEST_F(LockStep, TheStartWaitEndsWithTheLink) {
+    CTRL_SetInputFlag(0);
+    gPumped = 0;
+    addsystemtask(CountPump, 1, 0);
+    std::thread hangUp([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        partner.hangUp();
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(NET_StartGame(), 0);
+    hangUp.join();
+    removesystemtask(CountPump);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_GT(gPumped, 5); // the wait kept the system tasks going
+    EXPECT_EQ(CTRL_StartBarrier(), 0);
+}
+
+// On the virtual clock: a partner that says nothing at all.
+TEST(LockStepTimeOut, TheStartWaitAndTheBarrierEndAtTheLinksTimeOut) {
+    initthreads();
+    plat::usevirtualclock(true);
+    inittimer(100);
+    gMatch = MatchState{};
+    gGameOptions.networkLink = 1;
+    CTRL_SetInputFlag(0);
+    LinkPartner quiet;
+    ASSERT_EQ(NET_OpenStandInLink(quiet.theirs, {}), 1);
+    // Its keep-alives keep the link up: the waits end at their own time-out.
+    std::atomic<bool> done{false};
+    std::thread keepAlive([&] {
+        while (!done) {
+            quiet.raw({0});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    uint32_t start = timerticks();
+    EXPECT_EQ(NET_StartGame(), 0);
+    EXPECT_GE(ticksince(start), kLinkTimeoutTicks);
+    start = timerticks();
+    EXPECT_EQ(CTRL_StartBarrier(), 0);
+    EXPECT_GE(ticksince(start), kLinkTimeoutTicks);
+    done = true;
+    keepAlive.join();
+    NET_Close();
+    deinittimer();
+    plat::usevirtualclock(false);
+    gGameOptions.networkLink = 0;
+}
+
+TEST_F(LockStep, ASilentPartnerStallsTheOtherAfterItsLead) {
+    CTRL_SetInputFlag(1);
+    SeatTwoPlayers();
+    keydowntable[72].store(1); // up held on this machine's keyboard
+    NET_InputExchangeOn();
+    ASSERT_TRUE(partner.frame(2, Records(0, 6)));
+    ASSERT_TRUE(partner.frame(2, Records(6, 4)));
+    NetExchangeCounts c = Settle();
+    EXPECT_EQ(c.framesReceived, 10u);
+    EXPECT_EQ(c.framesSent, 10u + kInputLead);
+    EXPECT_EQ(c.readyFrame, 10u);
+
+    // What went out: frames 0..13 in order, each carrying the keyboard's word.
+    Bytes m;
+    uint32_t next = 0;
+    while (partner.nextOf(2, m, 200))
+        for (size_t at = 0; at < m.size(); at += 8) {
+            EXPECT_EQ(GetLe(m, at, 4), next++);
+            EXPECT_EQ(GetLe(m, at + 4, 2), 0x1u);
+            EXPECT_EQ(GetLe(m, at + 6, 2), 0u); // no second active device
+        }
+    EXPECT_EQ(next, 14u);
+
+    // The steps use the ten frames, two steps each, then may go no further.
+    NET_SetStepCounter();
+    EXPECT_EQ(gMatch.stepCounter.load(), 20u);
+    for (uint32_t step = 0; step < 20; ++step) {
+        ASSERT_EQ(NET_StepAllowed(), 1) << step;
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[5].held, 1u << ((step / 2) % 4)) << step; // the other machine
+        EXPECT_EQ(gMatch.pads[0].held, 0x1u) << step;                   // this one
+    }
+    EXPECT_EQ(NET_ExchangeCounts().consumedFrame, 10u);
+    EXPECT_EQ(NET_StepAllowed(), 0);
+    const uint32_t idle = NET_ExchangeCounts().idleTicks;
+    for (int tick = 0; tick < 30; ++tick)
+        NET_TimerTick();
+    c = NET_ExchangeCounts();
+    EXPECT_EQ(c.idleTicks - idle, 30u);
+    EXPECT_EQ(c.framesSent, 14u);
+    EXPECT_EQ(c.readyFrame, 10u);
+}
+
+TEST_F(LockStep, ARecordOutOfStepIsALinkFault) {
+    NET_InputExchangeOn();
+    ASSERT_TRUE(partner.frame(2, Records(0, 2)));
+    Bytes skipped = Records(5, 1); // frame 5 where frame 2 was due
+    ASSERT_TRUE(partner.frame(2, skipped));
+    ASSERT_TRUE(partner.frame(2, Records(2, 3)));
+    const NetExchangeCounts c = Settle();
+    EXPECT_EQ(NET_InputFailed(), 1);
+    EXPECT_EQ(c.framesReceived, 2u);
+    EXPECT_LE(c.readyFrame, 2u);
+    EXPECT_EQ(c.remoteOutOfOrder, 1u);
+}
+
+TEST_F(LockStep, MessagesOfTheWrongLengthAreDroppedAndCounted) {
+    NET_InputExchangeOn();
+    const Bytes two = Records(0, 2);
+    ASSERT_TRUE(partner.frame(2, Bytes(two.begin(), two.end() - 4)));
+    ASSERT_TRUE(partner.frame(2, Records(0, 9))); // more than one message may carry
+    ASSERT_TRUE(partner.frame(2, Records(0, 3)));
+    const NetExchangeCounts c = Settle();
+    EXPECT_EQ(c.badLength, 2u);
+    EXPECT_EQ(c.framesReceived, 3u);
+    EXPECT_EQ(NET_InputFailed(), 0);
+}
+
+TEST_F(LockStep, AFloodNeverOverwritesUnconsumedRecords) {
+    NET_InputExchangeOn();
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        for (uint32_t f = 0; f < 320 && !stop; f += 8)
+            while (!partner.frame(2, Records(f, 8)) && !stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    const NetExchangeCounts c = Settle();
+    stop = true;
+    flood.join();
+    EXPECT_EQ(c.framesReceived, uint32_t(kInputRingSize - 8));
+    EXPECT_GT(c.skipped, 0u);
+    // Frame 0's record is still there for the steps.
+    CTRL_SetInputFlag(0);
+    EXPECT_EQ(NET_InputWord(0, 0), 1u);
+    EXPECT_EQ(NET_InputFailed(), 0);
+}
+
+TEST_F(LockStep, QuickMessagesPlayThenHoldOffTheNext) {
+    const struct {
+        uint16_t number;
+        int32_t sound, holdOff;
+    } table[] = {{1, 118, 5}, {2, 101, 5}, {3, 126, 20}, {4, 125, 20}, {5, 117, 5}, {6, 116, 5}};
+    for (const auto &row : table) {
+        // A quick message waits at the start of every frame; those that come during the
+        // hold-off are dropped, not kept for later.
+        std::vector<int> plays;
+        for (int frame = 0; frame < 60 && plays.size() < 2; ++frame) {
+            ASSERT_TRUE(partner.frame(1, Bytes{0x45, 0, uint8_t(row.number), 0, 0, 0}));
+            ASSERT_TRUE(Within(1000, [] { return NET_NextLength() == 6; }));
+            EXPECT_EQ(NET_PollGameMessages(), 1);
+            EXPECT_EQ(NET_NextLength(), 0);
+            const uint32_t was = SOUND_State().commands;
+            NET_PlayQuickMessage();
+            if (SOUND_State().commands == was) continue;
+            plays.push_back(frame);
+            EXPECT_EQ(SOUND_State().lastCode, row.sound) << row.number;
+        }
+        ASSERT_EQ(plays.size(), 2u) << row.number;
+        EXPECT_EQ(plays[1] - plays[0], row.holdOff + 1) << row.number;
+        NET_ClearMessages();
+    }
+    // A number outside 1..6 plays nothing and does not block the next.
+    ASSERT_TRUE(partner.frame(1, Bytes{0x45, 0, 9, 0, 0, 0}));
+    ASSERT_TRUE(partner.frame(1, Bytes{0x45, 0, 2, 0, 0, 0}));
+    int32_t played = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        Within(100, [] { return NET_NextLength() == 6; });
+        NET_PollGameMessages();
+        const uint32_t was = SOUND_State().commands;
+        NET_PlayQuickMessage();
+        played += SOUND_State().commands != was;
+    }
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(SOUND_State().lastCode, 101);
+}
+
+TEST_F(LockStep, TextLinesEndInsideTheirField) {
+    const std::string longText(40, 'T');
+    ASSERT_EQ(NET_SendTextMessage(longText.c_str()), 1);
+    Bytes m;
+    ASSERT_TRUE(partner.nextOf(1, m));
+    ASSERT_EQ(m.size(), 32u);
+    EXPECT_EQ(GetLe(m, 0, 2), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(m.data() + 2)), longText.substr(0, 29));
+    EXPECT_EQ(m[31], 0);
+
+    Bytes unended(32, 'A');
+    PutLe(unended, 0, 2, 2);
+    ASSERT_TRUE(partner.frame(1, unended));
+    ASSERT_TRUE(Within(1000, [] { return NET_NextLength() == 32; }));
+    EXPECT_EQ(NET_PollGameMessages(), 1);
+    char line[40];
+    std::memset(line, 'X', sizeof line);
+    ASSERT_EQ(GAME_TakePendingText(line), 1);
+    EXPECT_EQ(std::string(line), std::string(29, 'A'));
+    EXPECT_EQ(GAME_TakePendingText(line), 0);
+    EXPECT_EQ(line[0], 0);
+
+    // A quick message goes out as the table says; the barrier's message waits for the barrier.
+    ASSERT_EQ(NET_SendQuickMessage(4, 0), 1);
+    ASSERT_TRUE(partner.nextOf(1, m));
+    EXPECT_EQ(m, (Bytes{0x45, 0, 4, 0, 0, 0}));
+    ASSERT_TRUE(partner.frame(1, Bytes{0x22, 0}));
+    ASSERT_TRUE(Within(1000, [] { return NET_NextLength() == 2; }));
+    EXPECT_EQ(NET_PollGameMessages(), 1);
+    EXPECT_EQ(CTRL_StartBarrier(), 1);
+    ASSERT_TRUE(partner.nextOf(1, m));
+    EXPECT_EQ(m, (Bytes{0x22, 0}));
+
+    partner.hangUp();
+    ASSERT_TRUE(Within(1000, [] { return NET_LinkFailed() == 1; }));
+    EXPECT_EQ(NET_SendTextMessage("late"), 0);
+    EXPECT_EQ(NET_PollGameMessages(), 0);
+}
+
+// ---- whole network games against a partner thread ----------------------------------------------
+
+// The other machine's link end: answers the barrier, and answers each input record with its
+// own for the same frame (a wrong frame number at wrongAt).
+struct EchoPartner {
+    LinkPartner link;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::atomic<uint32_t> frames{0};
+    uint32_t wrongAt = 0xFFFFFFFF;
+
+    void start() {
+        thread = std::thread([this] {
+            Bytes m;
+            uint8_t kind = 0;
+            while (!stop) {
+                if (!link.next(kind, m, 20)) continue;
+                if (kind == 1 && m.size() == 2 && GetLe(m, 0, 2) == 0x22)
+                    link.frame(1, Bytes{0x22, 0});
+                if (kind != 2) continue;
+                for (size_t at = 0; at + 8 <= m.size(); at += 8) {
+                    const uint32_t f = GetLe(m, at, 4);
+                    Bytes reply = Records(f, 1);
+                    if (f == wrongAt) PutLe(reply, 0, f + 3, 4);
+                    link.frame(2, reply);
+                    frames = f + 1;
+                }
+            }
+        });
+    }
+    void finish() {
+        stop = true;
+        if (thread.joinable()) thread.join();
+    }
+};
+
+uint32_t gQuitAtStep;
+int32_t QuitAtStep(int32_t, uint32_t) {
+    if (gMatch.endCode == ENDCODE_RUNNING && gMatch.stepCounter >= gQuitAtStep)
+        gMatch.endCode = ENDCODE_ABANDONED;
+    return 0;
+}
+
+class NetGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initthreads();
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemauto(200), 0);
+        }
+        inittimer(100);
+        gMatch = MatchState{};
+        gGameOptions = GameOptions{};
+        gGameOptions.innings = 4;
+        gGameOptions.networkLink = 1;
+        CTRL_ResetPads();
+        NET_ClearCutOff();
+    }
+    void TearDown() override {
+        partner.finish();
+        NET_Close();
+        CTRL_SetInputFlag(0);
+        CTRL_ResetDeviceTables();
+        gGameOptions.networkLink = 0;
+        deinittimer();
+        if (ownMemory) restorememman();
+    }
+    void Seat() {
+        CTRL_SetInputFlag(1);
+        gMatch.stats.padSide[0] = 0;
+        gMatch.stats.padSide[5] = 1;
+        CTRL_ToggleActiveList(0);
+    }
+
+    EchoPartner partner;
+    bool ownMemory = false;
+};
+
+TEST_F(NetGame, StepsRunOnTheTimersExchange) {
+    Seat();
+    ASSERT_EQ(NET_OpenStandInLink(partner.link.theirs, {}), 1);
+    partner.start();
+    gQuitAtStep = 240;
+    addsystemtask(QuitAtStep, 1, 0);
+    GAME_FrameLoop(0);
+    removesystemtask(QuitAtStep);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+    EXPECT_EQ(NET_WasCutOff(), 0);
+    EXPECT_GE(gMatch.stepCounter.load(), 240u);
+    EXPECT_EQ(gMatch.frameClock.load(), gMatch.stepCounter.load()); // one per step
+    EXPECT_GE(partner.frames.load(), 120u);
+    // The last step read the other machine's word of its frame.
+    const uint32_t lastFrame = (gMatch.stepCounter.load() - 1) / 2;
+    EXPECT_EQ(gMatch.pads[5].held, 1u << (lastFrame % 4));
+    EXPECT_EQ(gMatch.networkGame, 0);
+    EXPECT_EQ(NET_LinkFailed(), 1); // closed after the end barrier
+}
+
+TEST_F(NetGame, ARecordOutOfStepEndsTheGameAsAFailedLink) {
+    Seat();
+    ASSERT_EQ(NET_OpenStandInLink(partner.link.theirs, {}), 1);
+    partner.wrongAt = 30;
+    partner.start();
+    gQuitAtStep = 100000;
+    addsystemtask(QuitAtStep, 1, 0);
+    const auto start = Clock::now();
+    GAME_FrameLoop(0);
+    removesystemtask(QuitAtStep);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+    EXPECT_EQ(NET_WasCutOff(), 1);
+    EXPECT_LE(gMatch.stepCounter.load(), 60u);                 // frame 30 never became ready
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)); // no barrier waited out
+}
+
+TEST_F(NetGame, AStartWithSeatsOutOfRangeEndsTheGameBeforeItsFirstStep) {
+    CTRL_SetInputFlag(0);
+    gMatch.stats.padSide[0] = 1;
+    ASSERT_EQ(NET_OpenStandInLink(partner.link.theirs, {}), 1);
+    ASSERT_TRUE(partner.link.frame(1, StartMessage(kWords, 7, -1, kFlags)));
+    partner.start();
+    GAME_FrameLoop(0);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+    EXPECT_EQ(NET_WasCutOff(), 1);
+    EXPECT_EQ(gMatch.stepCounter.load(), 0u);
+}
+
+} // namespace
