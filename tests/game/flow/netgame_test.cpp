@@ -1,0 +1,218 @@
+// Two copies of this test program, each one machine of a network game: the library started as
+// the program starts it, on the headless display backend, the game link a socket pair that
+// holds each frame back up to 100 ms. Both play a whole game step for step, with keys pressed
+// at random on each machine; each writes a hash of its game state after every step, and the
+// two lists must be the same.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/flow/frameloop.h"
+#include "game/flow/gamemain.h"
+#include "game/flow/matchimage.h"
+#include "game/flow/netstep.h"
+#include "game/flow/pads.h"
+#include "game/flow/startcheck.h"
+#include "game/league/options.h"
+#include "game/net/netlink.h"
+#include "game/play/matchstate.h"
+#include "lib/gfx/display.h"
+#include "lib/sys/shutdown.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "platform/packetlink.h"
+#include "platform/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *Setting(const char *name, const char *otherwise) {
+    const char *v = std::getenv(name);
+    return v && *v ? v : otherwise;
+}
+
+std::string ReadText(const fs::path &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ---- one machine ------------------------------------------------------------------------------
+
+std::FILE *gHashes;
+uint32_t gKeyRandom;
+
+// The game state both machines must agree on: the stored form of the block, less the step
+// clock (each machine counts its own frames) and the pads' device words (each machine's own
+// view of which devices are local).
+void WriteHash() {
+    const uint32_t counter = gMatch.stepCounter.load(), seen = gMatch.stepsSeen;
+    const uint32_t accumulator = gMatch.accumulator.load(), replay = gMatch.replayClock;
+    uint32_t devices[PADCOUNT];
+    for (int i = 0; i < PADCOUNT; ++i) {
+        devices[i] = gMatch.pads[i].deviceWord;
+        gMatch.pads[i].deviceWord = 0;
+    }
+    gMatch.stepCounter = 0;
+    gMatch.stepsSeen = 0;
+    gMatch.accumulator = 0;
+    gMatch.replayClock = 0;
+    static std::vector<uint8_t> image(kMatchImageSize);
+    MATCH_WriteImage(gMatch, image.data());
+    gMatch.stepCounter = counter;
+    gMatch.stepsSeen = seen;
+    gMatch.accumulator = accumulator;
+    gMatch.replayClock = replay;
+    for (int i = 0; i < PADCOUNT; ++i)
+        gMatch.pads[i].deviceWord = devices[i];
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : image)
+        h = (h ^ b) * 1099511628211ull;
+    std::fprintf(gHashes, "%016llx\n", (unsigned long long)h);
+}
+
+// Now and then an arrow key goes down or up on this machine's keyboard.
+int32_t PressKeys(int32_t, uint32_t) {
+    static const uint8_t arrows[4] = {72, 80, 75, 77};
+    static bool down[4];
+    gKeyRandom = gKeyRandom * 1103515245u + 12345u;
+    if ((gKeyRandom >> 16) % 8 == 0) {
+        const int k = int((gKeyRandom >> 20) % 4);
+        down[k] = !down[k];
+        plat::headlesskey(arrows[k], true, down[k]);
+    }
+    return 0;
+}
+
+TEST(NetMachine, DISABLED_Play) {
+    const int role = std::atoi(Setting("NETGAME_ROLE", "0"));
+    const uint32_t delay = uint32_t(std::atoi(Setting("NETGAME_DELAY", "0")));
+    plat::setwindowbackend(plat::WindowBackend::Headless);
+    windowtitle = GAME_TITLE;
+    shutdownregistrar = SYS_AddShutdownHandler;
+    startupdisplayflag = 0;
+    GAME_InitLibrary();
+
+    gMatch = MatchState{};
+    gGameOptions = GameOptions{};
+    gGameOptions.innings = uint8_t(std::atoi(Setting("NETGAME_INNINGS", "0")));
+    gGameOptions.networkLink = 1;
+    // Each machine starts from seeds of its own: the start message makes the game's the same.
+    const uint32_t base = uint32_t(std::atoi(Setting("NETGAME_SEEDS", "0")));
+    for (int k = 0; k < 6; ++k)
+        gGameOptions.seeds[k] = uint32_t(base * 1000 + role * 500 + k * 31 + 7);
+    CTRL_ResetPads();
+    CTRL_SetInputFlag(role == 0 ? 1 : 0);
+    // This machine's keyboard plays for one side, the other machine's first pad for the other.
+    gMatch.stats.padSide[0] = uint8_t(role);
+    gMatch.stats.padSide[5] = uint8_t(1 - role);
+    CTRL_ToggleActiveList(0);
+    gKeyRandom = uint32_t(role + 1) * 2654435761u;
+
+    LinkDelays delays;
+    delays.maxMs = delay;
+    delays.seed = uint32_t(role + 11);
+    ASSERT_EQ(NET_OpenStandInLink(nullptr, delays), 1);
+    std::printf("open\n");
+    std::fflush(stdout);
+    gHashes = std::fopen(Setting("NETGAME_HASHES", "hashes"), "w");
+    ASSERT_NE(gHashes, nullptr);
+    GAME_AfterStepHook = WriteHash;
+    addsystemtask(PressKeys, 1, 0);
+    GAME_FrameLoop(0);
+    removesystemtask(PressKeys);
+    GAME_AfterStepHook = nullptr;
+    std::fclose(gHashes);
+    const NetExchangeCounts c = NET_ExchangeCounts();
+    std::printf("end=%d inning=%d steps=%u idle=%u cutoff=%d\n", gMatch.endCode, gMatch.inning,
+                gMatch.frameClock.load(), c.idleTicks, NET_WasCutOff());
+    std::fflush(stdout);
+    SYS_RunShutdownList();
+}
+
+// ---- the two machines -------------------------------------------------------------------------
+
+bool Soak() {
+    const char *v = std::getenv("GAME_SOAK");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+std::vector<std::string> Lines(const fs::path &path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
+    // Nine innings in the soak; otherwise one, from seeds that decide it in that inning.
+    const int innings = Soak() ? 4 : 0;
+    const int seeds = Soak() ? 0 : 24;
+    const fs::path dir =
+        fs::temp_directory_path() / ("netgame_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    plat::PacketLink *ends[2] = {};
+    ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    fs::path logs[2], hashes[2];
+    for (int role = 0; role < 2; ++role) {
+        logs[role] = dir / ("machine" + std::to_string(role) + ".log");
+        hashes[role] = dir / ("machine" + std::to_string(role) + ".hashes");
+        // Each process gets its own end only: the other end stays closed to it, so either
+        // sees the other go.
+        const int fd = plat::packetlinkshare(ends[role], true);
+        ASSERT_GE(fd, 0);
+        const std::string command =
+            "(cd '" + dir.string() + "' && XDG_RUNTIME_DIR='" + dir.string() +
+            "' SDL_VIDEODRIVER=dummy VARNOBY_LINK=" + std::to_string(fd) +
+            " NETGAME_ROLE=" + std::to_string(role) + " NETGAME_SEEDS=" + std::to_string(seeds) +
+            " NETGAME_DELAY=100 NETGAME_INNINGS=" + std::to_string(innings) + " NETGAME_HASHES='" +
+            hashes[role].string() + "' '" + self +
+            "' --gtest_also_run_disabled_tests --gtest_filter=NetMachine.DISABLED_Play > '" +
+            logs[role].string() + "' 2>&1; echo exit=$? >> '" + logs[role].string() + "') &";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        plat::packetlinkshare(ends[role], false);
+    }
+    plat::packetlinkclose(ends[0]);
+    plat::packetlinkclose(ends[1]);
+
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 30 : 5);
+    auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
+    while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    std::string summary[2];
+    for (int role = 0; role < 2; ++role) {
+        const std::string text = ReadText(logs[role]);
+        EXPECT_NE(text.find("exit=0"), std::string::npos) << text;
+        const size_t at = text.find("end=");
+        ASSERT_NE(at, std::string::npos) << text;
+        summary[role] = text.substr(at, text.find('\n', at) - at);
+        EXPECT_EQ(summary[role].rfind("end=5 ", 0), 0u) << summary[role];
+        EXPECT_NE(summary[role].find("cutoff=0"), std::string::npos) << summary[role];
+        std::printf("machine %d: %s\n", role, summary[role].c_str());
+    }
+    const std::vector<std::string> a = Lines(hashes[0]), b = Lines(hashes[1]);
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_EQ(a.size(), b.size());
+    size_t first = 0;
+    while (first < a.size() && first < b.size() && a[first] == b[first])
+        ++first;
+    EXPECT_EQ(first, a.size()) << "the machines part after step " << first;
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+// The game snapshot through save games: a game stopped in a state is kept, saved, loaded by
+// another process (another address layout) and played to its end; the same snapshot resumed
+// twice plays alike; damaged snapshots are never resumed.
+#include "game/flow/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/flow/atbat.h"
+#include "game/flow/frameloop.h"
+#include "game/flow/matchimage.h"
+#include "game/league/gameservices.h"
+#include "game/league/league.h"
+#include "game/league/options.h"
+#include "game/league/roster.h"
+#include "game/league/savegame.h"
+#include "game/league/snapshotkeep.h"
+#include "game/league/stock.h"
+#include "game/league/writtenleague.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "platform/clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Soak() {
+    const char *v = std::getenv("GAME_SOAK");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+const char *Setting(const char *name, const char *otherwise = "") {
+    const char *v = std::getenv(name);
+    return v && *v ? v : otherwise;
+}
+
+uint64_t Fnv(const uint8_t *bytes, size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
+
+// The stored form of the block, with the fields a restore sets on purpose (the end code, each
+// figure's decoding marks) taken out.
+std::vector<uint8_t> ComparableImage() {
+    struct Marks {
+        int32_t link1, link2;
+        uint32_t visible;
+    };
+    std::vector<FigureHead *> figures;
+    for (FigureRecord &u : gMatch.umpires)
+        figures.push_back(&u);
+    for (FigureRecord &c : gMatch.coaches)
+        figures.push_back(&c);
+    for (FieldPlayer &p : gMatch.players)
+        figures.push_back(&p);
+    std::vector<Marks> kept;
+    for (FigureHead *f : figures) {
+        kept.push_back({f->animLink1, f->animLink2, f->animVisible});
+        f->animLink1 = f->animLink2 = 0;
+        f->animVisible = 0;
+    }
+    const uint8_t endCode = gMatch.endCode;
+    gMatch.endCode = 0;
+    std::vector<uint8_t> image(kMatchImageSize);
+    MATCH_WriteImage(gMatch, image.data());
+    gMatch.endCode = endCode;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        figures[i]->animLink1 = kept[i].link1;
+        figures[i]->animLink2 = kept[i].link2;
+        figures[i]->animVisible = kept[i].visible;
+    }
+    return image;
+}
+
+uint64_t ImageHash() {
+    const std::vector<uint8_t> image = ComparableImage();
+    return Fnv(image.data(), image.size());
+}
+
+// A process's league: the data-set builder's, loaded as at start-up; saves in folder.
+class SnapshotGames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initthreads();
+        plat::usevirtualclock(true);
+        inittimer(100);
+        ASSERT_GT(initmemmansize(600, 16 << 20), 0);
+        LeagueFixtureDir(); // written (and checked) before the hook is set
+        LEAGUE_SetPathHook(LeagueFixturePath);
+        ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
+        std::memset(&gLeague, 0, sizeof gLeague);
+        ROSTER_Init();
+        LeagueGameServices services{};
+        services.snapshotUsable = GAME_CheckSnapshot;
+        LEAGUE_SetGameServices(services);
+        SAVE_FreeMatchSnapshot();
+        gMatch = MatchState{};
+        gGameOptions.innings = 4;
+        gGameOptions.gameMode = uint8_t(GameMode::Season);
+        for (int k = 0; k < 6; ++k)
+            gGameOptions.seeds[k] = uint32_t(1000 + k * 77);
+        gMatch.simulatedGame = 1;
+    }
+    void TearDown() override {
+        GAME_AfterStepHook = nullptr;
+        SAVE_FreeMatchSnapshot();
+        SAVE_SetFolder(nullptr);
+        LEAGUE_SetGameServices({});
+        LEAGUE_SetPathHook(nullptr);
+        STOCK_Free();
+        restorememman();
+        deinittimer();
+        plat::usevirtualclock(false);
+    }
+};
+
+// Stops the game at the end of the first frame (four steps without display) that ends in the
+// wanted state.
+// The block as it stood when stopped: after the frame's last step nothing changes it before the
+// snapshot is built but the frame's step count, which the loop puts back (four without display).
+int32_t gStopState = -1;
+uint32_t gHookSteps = 0;
+std::set<int> gSeen;
+std::vector<uint8_t> gStoppedImage;
+void StopInState() {
+    if (++gHookSteps % 4 != 0) return;
+    gSeen.insert(gMatch.phaseNumber);
+    if (gMatch.phaseNumber == gStopState && gMatch.endCode == ENDCODE_RUNNING) {
+        gMatch.endCode = ENDCODE_ABANDONED;
+        const uint32_t steps = gMatch.steps;
+        gMatch.steps = 4;
+        gStoppedImage = ComparableImage();
+        gMatch.steps = steps;
+    }
+}
+
+// One stage, run by the test below in a process of its own.
+TEST_F(SnapshotGames, DISABLED_Stage) {
+    const std::string stage = Setting("SNAPSHOT_STAGE");
+    SAVE_SetFolder(Setting("SNAPSHOT_DIR"));
+    SAVE_InitDirectory();
+    if (stage == "save") {
+        gStopState = std::atoi(Setting("SNAPSHOT_STATE", "-1"));
+        gHookSteps = 0;
+        GAME_AfterStepHook = StopInState;
+        GAME_FrameLoop(0);
+        GAME_AfterStepHook = nullptr;
+        ASSERT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+        ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
+        std::printf("stopped phase=%d image=%016llx\n", gMatch.phaseNumber,
+                    (unsigned long long)Fnv(gStoppedImage.data(), gStoppedImage.size()));
+        ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SEASON, 0, "stopped"), SAVE_DONE);
+    } else {
+        ASSERT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 0), SAVE_DONE);
+        ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
+        gMatch = MatchState{};
+        ASSERT_EQ(GAME_RestoreSnapshot(static_cast<const uint8_t *>(SAVE_GetMatchSnapshot())), 1);
+        std::printf("restored phase=%d image=%016llx\n", gMatch.phaseNumber,
+                    (unsigned long long)ImageHash());
+        GAME_FrameLoop(0);
+        std::printf("finished end=%d inning=%d image=%016llx\n", gMatch.endCode, gMatch.inning,
+                    (unsigned long long)ImageHash());
+    }
+    std::fflush(stdout);
+}
+
+std::string RunStage(const std::string &stage, const fs::path &dir, int state) {
+    const fs::path log = dir / (stage + ".log");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "SNAPSHOT_STAGE=" + stage +
+                                " SNAPSHOT_STATE=" + std::to_string(state) + " SNAPSHOT_DIR='" +
+                                dir.string() + "' '" + self +
+                                "' --gtest_also_run_disabled_tests "
+                                "--gtest_filter=SnapshotGames.DISABLED_Stage > '" +
+                                log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(status, 0) << text.str();
+    return text.str();
+}
+
+std::string Field(const std::string &text, const std::string &line, const char *key) {
+    const size_t at = text.find(line);
+    if (at == std::string::npos) return "";
+    const size_t k = text.find(std::string(key) + "=", at);
+    if (k == std::string::npos) return "";
+    const size_t from = k + std::strlen(key) + 1;
+    return text.substr(from, text.find_first_of(" \n", from) - from);
+}
+
+TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
+    // The states a game passes through at the end of a frame.
+    gSeen.clear();
+    gStopState = -1;
+    gHookSteps = 0;
+    GAME_AfterStepHook = StopInState;
+    GAME_FrameLoop(0);
+    GAME_AfterStepHook = nullptr;
+    ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+    const uint64_t uninterrupted = ImageHash();
+    std::vector<int> states(gSeen.begin(), gSeen.end());
+    states.erase(std::remove(states.begin(), states.end(), int(PHASE_ENDOFGAME)), states.end());
+    ASSERT_GT(states.size(), 10u);
+    if (!Soak()) {
+        // A sample: the first, the last and a few between.
+        std::vector<int> sample;
+        for (size_t i = 0; i < states.size(); i += states.size() / 4)
+            sample.push_back(states[i]);
+        sample.push_back(states.back());
+        states = sample;
+    }
+
+    std::set<int> stored;
+    for (int state : states) {
+        const fs::path dir =
+            fs::temp_directory_path() / ("snapshot_" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+        const std::string saved = RunStage("save", dir, state);
+        const std::string first = RunStage("resume", dir, state);
+        const std::string second = RunStage("resume", dir, state);
+        fs::remove_all(dir);
+
+        const std::string phase = Field(saved, "stopped", "phase");
+        ASSERT_FALSE(phase.empty()) << saved;
+        EXPECT_EQ(std::atoi(phase.c_str()), state) << saved;
+        stored.insert(std::atoi(phase.c_str()));
+        // Restored in another process: the stored form is the one the first process stopped.
+        EXPECT_EQ(Field(first, "restored", "image"), Field(saved, "stopped", "image")) << first;
+        EXPECT_EQ(Field(first, "restored", "phase"), phase);
+        // Played to its end, alike both times.
+        EXPECT_EQ(Field(first, "finished", "end"), "5") << first;
+        EXPECT_EQ(Field(first, "finished", "image"), Field(second, "finished", "image"))
+            << first << second;
+        std::printf("state %2d %-22s resumed to the end: %s (uninterrupted %016llx)\n", state,
+                    FLOW_PhaseName(state), Field(first, "finished", "image").c_str(),
+                    (unsigned long long)uninterrupted);
+    }
+    EXPECT_EQ(stored.size(), states.size());
+}
+
+// Build then restore in one run gives the block back except the fields the restore sets.
+TEST_F(SnapshotGames, ARestoredBlockEqualsTheStoredOne) {
+    gStopState = PHASE_PITCHSETUP;
+    gHookSteps = 0;
+    GAME_AfterStepHook = StopInState;
+    GAME_FrameLoop(0);
+    GAME_AfterStepHook = nullptr;
+    ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
+    const std::vector<uint8_t> before = gStoppedImage;
+    const uint8_t *kept = static_cast<const uint8_t *>(SAVE_GetMatchSnapshot());
+    EXPECT_EQ(std::memcmp(kept, "\xEB\xFE\xAD\xDEvuv\0\0\0\0\0", 12), 0);
+    EXPECT_EQ(kept[12], kSnapshotVersion);
+    EXPECT_EQ(GAME_CheckSnapshot(kept, kSnapshotSize), 1);
+
+    gMatch = MatchState{};
+    gMatch.flowEventHook = [](int32_t) {};
+    ASSERT_EQ(GAME_RestoreSnapshot(kept), 1);
+    EXPECT_EQ(ComparableImage(), before);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_RUNNING);
+    EXPECT_EQ(gMatch.flowEventHook, nullptr);
+    for (const FieldPlayer &p : gMatch.players) {
+        EXPECT_EQ(p.animLink1, -1);
+        EXPECT_EQ(p.animLink2, -1);
+        EXPECT_EQ(p.animVisible, 1u);
+    }
+}
+
+// Snapshots that do not hold: never resumed, dropped by the load, and a kept one is let go by
+// the frame loop, which starts the game new.
+TEST_F(SnapshotGames, DamagedSnapshotsLeaveNoSnapshot) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("snapshot_" + std::to_string(std::random_device{}()));
+    SAVE_SetFolder(dir.string().c_str());
+    SAVE_InitDirectory();
+    gStopState = PHASE_SWINGAWAY;
+    gHookSteps = 0;
+    GAME_AfterStepHook = StopInState;
+    GAME_FrameLoop(0);
+    GAME_AfterStepHook = nullptr;
+    ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
+    std::vector<uint8_t> good(kSnapshotSize);
+    std::memcpy(good.data(), SAVE_GetMatchSnapshot(), good.size());
+
+    // Damage made by the snapshot's own writer, one field at a time.
+    auto damaged = [&](void (*damage)(MatchState &)) {
+        EXPECT_EQ(GAME_RestoreSnapshot(good.data()), 1);
+        damage(gMatch);
+        uint8_t *s = GAME_BuildSnapshot("vuv");
+        std::vector<uint8_t> out(s, s + kSnapshotSize);
+        purgemem(s);
+        return out;
+    };
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> snapshot;
+    };
+    std::vector<Case> cases;
+    std::vector<uint8_t> magic = good;
+    magic[0] ^= 1;
+    cases.push_back({"a bad magic", magic});
+    std::vector<uint8_t> phase = good;
+    phase[kSnapshotImage] = 200; // the phase handler's number comes first
+    cases.push_back({"phase 200", phase});
+    std::vector<uint8_t> index = good;
+    index[kSnapshotImage + 1] = 20; // the fielding side's figure: 0..19
+    cases.push_back({"a figure index out of range", index});
+    cases.push_back(
+        {"a lineup count of 99", damaged([](MatchState &m) { m.lineups.lineupCount[0] = 99; })});
+    cases.push_back({"a derby count of 11", damaged([](MatchState &m) { m.derby.count = 11; })});
+    std::vector<uint8_t> version = good;
+    version[12] = uint8_t(kSnapshotVersion + 1);
+    cases.push_back({"another version of the stored form", version});
+    std::vector<uint8_t> options = good;
+    options[kSnapshotOptions + 39] = 9; // game mode 9
+    cases.push_back({"options with game mode 9", options});
+
+    for (const Case &c : cases) {
+        EXPECT_EQ(GAME_CheckSnapshot(c.snapshot.data(), c.snapshot.size()), 0) << c.what;
+        // Carried by a save game: the league loads, the game in progress does not.
+        auto *block = static_cast<uint8_t *>(safereservemem0("savegame", 26588, MB_VMM));
+        std::memcpy(block, c.snapshot.data(), kSnapshotSize);
+        SAVE_SetMatchSnapshot(block);
+        ASSERT_EQ(SAVE_WriteGame(SAVEKIND_PLAYOFF, 4, c.what), SAVE_DONE);
+        SAVE_FreeMatchSnapshot();
+        EXPECT_EQ(SAVE_ReadGame(SAVEKIND_PLAYOFF, 4), SAVE_DONE) << c.what;
+        EXPECT_EQ(SAVE_HasMatchSnapshot(), 0) << c.what;
+
+        // Kept in memory: the next frame loop starts a new game and lets it go.
+        block = static_cast<uint8_t *>(safereservemem0("savegame", 26588, MB_VMM));
+        std::memcpy(block, c.snapshot.data(), kSnapshotSize);
+        SAVE_SetMatchSnapshot(block);
+        gMatch = MatchState{};
+        gMatch.simulatedGame = 1;
+        gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
+        GAME_FrameLoop(0);
+        gGameOptions.gameMode = uint8_t(GameMode::Season);
+        EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED) << c.what;
+        EXPECT_EQ(SAVE_HasMatchSnapshot(), 0) << c.what;
+    }
+    // The good one still loads with its game.
+    SAVE_SetMatchSnapshot(safereservemem0("savegame", 26588, MB_VMM));
+    std::memcpy(SAVE_GetMatchSnapshot(), good.data(), kSnapshotSize);
+    ASSERT_EQ(SAVE_WriteGame(SAVEKIND_PLAYOFF, 4, "good"), SAVE_DONE);
+    SAVE_FreeMatchSnapshot();
+    ASSERT_EQ(SAVE_ReadGame(SAVEKIND_PLAYOFF, 4), SAVE_DONE);
+    EXPECT_EQ(SAVE_HasMatchSnapshot(), 1);
+    fs::remove_all(dir);
+}
+
+} // namespace
