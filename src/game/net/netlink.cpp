@@ -135,9 +135,10 @@ void ReceiverPass() {
     if (!gLink.held.empty() && gLink.held.front().due > now)
         wait = int32_t(std::min<uint64_t>(uint64_t(wait), gLink.held.front().due - now));
     if (gLink.held.size() >= kHeldLimit) {
-        // This side holds the sender back: that is no silence of the sender's.
+        // This side holds the sender back: that is no silence of the sender's. Look again soon:
+        // the rings make room as the game reads them.
         gLink.lastHeard = now;
-        sleepthread(uint32_t(wait));
+        sleepthread(1);
         return;
     }
     if (!plat::packetlinkwait(gLink.end, wait)) return;
