@@ -101,3 +101,24 @@ TEST_F(HostPaths, NamedPipesAndDevicesAreRefusedWithoutWaiting) {
         if (fd >= 0) plat::fileclose(fd);
     }
 }
+
+// A file renamed over another replaces it in one step; a rename or removal of what is not there
+// fails.
+TEST_F(HostPaths, RenameReplacesAndRemoveRemoves) {
+    const std::string target = (root / "Alpha" / "file.txt").string();
+    const std::string fresh = (root / "Alpha" / "fresh.new").string();
+    const int fd = plat::fileopen(fresh.c_str(), plat::FILE_WRITE | plat::FILE_CREATE);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(plat::filewrite(fd, "new", 3), 3);
+    EXPECT_TRUE(plat::filesync(fd));
+    plat::fileclose(fd);
+    EXPECT_TRUE(plat::filerename(fresh.c_str(), target.c_str()));
+    std::string text;
+    std::getline(std::ifstream(target), text);
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(plat::pathexists(fresh.c_str()));
+    EXPECT_FALSE(plat::filerename(fresh.c_str(), target.c_str()));
+    EXPECT_FALSE(plat::filesync(-1));
+    EXPECT_TRUE(plat::fileremove(target.c_str()));
+    EXPECT_FALSE(plat::fileremove(target.c_str()));
+}

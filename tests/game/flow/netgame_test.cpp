@@ -20,10 +20,12 @@
 #include "game/flow/frameloop.h"
 #include "game/flow/gamemain.h"
 #include "game/flow/matchimage.h"
+#include "game/flow/motionfixture.h"
 #include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/flow/startcheck.h"
 #include "game/league/options.h"
+#include "game/league/stock.h"
 #include "game/net/netlink.h"
 #include "game/play/matchstate.h"
 #include "lib/gfx/display.h"
@@ -104,15 +106,16 @@ TEST(NetMachine, DISABLED_Play) {
     shutdownregistrar = SYS_AddShutdownHandler;
     startupdisplayflag = 0;
     GAME_InitLibrary();
+    LEAGUE_SetPathHook(MotionFixturePath);
 
     gMatch = MatchState{};
     gGameOptions = GameOptions{};
     gGameOptions.innings = uint8_t(std::atoi(Setting("NETGAME_INNINGS", "0")));
+    gMatch.inningLimit = uint8_t(std::atoi(Setting("NETGAME_LIMIT", "255")));
     gGameOptions.networkLink = 1;
     // Each machine starts from seeds of its own: the start message makes the game's the same.
-    const uint32_t base = uint32_t(std::atoi(Setting("NETGAME_SEEDS", "0")));
     for (int k = 0; k < 6; ++k)
-        gGameOptions.seeds[k] = uint32_t(base * 1000 + role * 500 + k * 31 + 7);
+        gGameOptions.seeds[k] = uint32_t(role * 500 + k * 31 + 7);
     CTRL_ResetPads();
     CTRL_SetInputFlag(role == 0 ? 1 : 0);
     // This machine's keyboard plays for one side, the other machine's first pad for the other.
@@ -158,9 +161,9 @@ std::vector<std::string> Lines(const fs::path &path) {
 }
 
 TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
-    // Nine innings in the soak; otherwise one, from seeds that decide it in that inning.
+    // Nine innings in the soak; otherwise one, over after it even when tied.
     const int innings = Soak() ? 4 : 0;
-    const int seeds = Soak() ? 0 : 24;
+    const int inningLimit = Soak() ? 255 : 1;
     const fs::path dir =
         fs::temp_directory_path() / ("netgame_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
@@ -178,7 +181,7 @@ TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
         const std::string command =
             "(cd '" + dir.string() + "' && XDG_RUNTIME_DIR='" + dir.string() +
             "' SDL_VIDEODRIVER=dummy VARNOBY_LINK=" + std::to_string(fd) +
-            " NETGAME_ROLE=" + std::to_string(role) + " NETGAME_SEEDS=" + std::to_string(seeds) +
+            " NETGAME_ROLE=" + std::to_string(role) + " NETGAME_LIMIT=" + std::to_string(inningLimit) +
             " NETGAME_DELAY=100 NETGAME_INNINGS=" + std::to_string(innings) + " NETGAME_HASHES='" +
             hashes[role].string() + "' '" + self +
             "' --gtest_also_run_disabled_tests --gtest_filter=NetMachine.DISABLED_Play > '" +
@@ -206,7 +209,7 @@ TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
         std::printf("machine %d: %s\n", role, summary[role].c_str());
     }
     const std::vector<std::string> a = Lines(hashes[0]), b = Lines(hashes[1]);
-    EXPECT_GT(a.size(), 1000u);
+    EXPECT_GT(a.size(), 600u);
     EXPECT_EQ(a.size(), b.size());
     size_t first = 0;
     while (first < a.size() && first < b.size() && a[first] == b[first])

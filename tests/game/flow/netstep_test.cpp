@@ -12,6 +12,7 @@
 #include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
+#include "game/flow/motionfixture.h"
 #include "game/flow/pads.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
@@ -19,6 +20,8 @@
 #include "game/net/netlink.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/present/anim.h"
+#include "game/league/stock.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
@@ -485,12 +488,15 @@ protected:
         gGameOptions = GameOptions{};
         gGameOptions.innings = 4;
         gGameOptions.networkLink = 1;
+        LEAGUE_SetPathHook(MotionFixturePath);
         CTRL_ResetPads();
         NET_ClearCutOff();
     }
     void TearDown() override {
         partner.finish();
         NET_Close();
+        ANIM_FreeMotion();
+        LEAGUE_SetPathHook(nullptr);
         CTRL_SetInputFlag(0);
         CTRL_ResetDeviceTables();
         gGameOptions.networkLink = 0;

@@ -22,6 +22,7 @@
 #include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/matchimage.h"
+#include "game/flow/motionfixture.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
@@ -30,6 +31,7 @@
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
+#include "game/present/anim.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
@@ -101,8 +103,14 @@ protected:
         initthreads();
         plat::usevirtualclock(true);
         inittimer(100);
-        ASSERT_GT(initmemmansize(600, 16 << 20), 0);
-        LeagueFixtureDir(); // written (and checked) before the hook is set
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemmansize(600, 16 << 20), 0);
+        }
+        // The league's files and the motion files in one folder, written (and the league
+        // checked) before the hook is set.
+        static const bool written = (WriteMotionFiles(LeagueFixtureDir()), true);
+        (void)written;
         LEAGUE_SetPathHook(LeagueFixturePath);
         ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
         std::memset(&gLeague, 0, sizeof gLeague);
@@ -118,14 +126,16 @@ protected:
             gGameOptions.seeds[k] = uint32_t(1000 + k * 77);
         gMatch.simulatedGame = 1;
     }
+    bool ownMemory = false;
     void TearDown() override {
         GAME_AfterStepHook = nullptr;
         SAVE_FreeMatchSnapshot();
+        ANIM_FreeMotion();
         SAVE_SetFolder(nullptr);
         LEAGUE_SetGameServices({});
         LEAGUE_SetPathHook(nullptr);
         STOCK_Free();
-        restorememman();
+        if (ownMemory) restorememman();
         deinittimer();
         plat::usevirtualclock(false);
     }
@@ -222,11 +232,11 @@ TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
     ASSERT_GT(states.size(), 10u);
     if (!Soak()) {
         // A sample: the first, the last and a few between.
-        std::vector<int> sample;
+        std::set<int> sample;
         for (size_t i = 0; i < states.size(); i += states.size() / 4)
-            sample.push_back(states[i]);
-        sample.push_back(states.back());
-        states = sample;
+            sample.insert(states[i]);
+        sample.insert(states.back());
+        states.assign(sample.begin(), sample.end());
     }
 
     std::set<int> stored;
