@@ -37,15 +37,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-template <class F> bool Within(int ms, F done) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // The start message as the wire table gives it.
 Bytes StartMessage(const uint32_t words[6], int32_t device0, int32_t device1,
                    const uint32_t flags[8]) {

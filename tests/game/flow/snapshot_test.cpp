@@ -161,17 +161,22 @@ void StopInState() {
     }
 }
 
+// Plays a game, stopping it in the state (-1: to its end), noting the states it passes.
+void PlayAndStopIn(int32_t state) {
+    gStopState = state;
+    gHookSteps = 0;
+    GAME_AfterStepHook = StopInState;
+    GAME_FrameLoop(0);
+    GAME_AfterStepHook = nullptr;
+}
+
 // One stage, run by the test below in a process of its own.
 TEST_F(SnapshotGames, DISABLED_Stage) {
     const std::string stage = Setting("SNAPSHOT_STAGE");
     SAVE_SetFolder(Setting("SNAPSHOT_DIR"));
     SAVE_InitDirectory();
     if (stage == "save") {
-        gStopState = std::atoi(Setting("SNAPSHOT_STATE", "-1"));
-        gHookSteps = 0;
-        GAME_AfterStepHook = StopInState;
-        GAME_FrameLoop(0);
-        GAME_AfterStepHook = nullptr;
+        PlayAndStopIn(std::atoi(Setting("SNAPSHOT_STATE", "-1")));
         ASSERT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
         ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
         std::printf("stopped phase=%d image=%016llx\n", gMatch.phaseNumber,
@@ -220,11 +225,7 @@ std::string Field(const std::string &text, const std::string &line, const char *
 TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
     // The states a game passes through at the end of a frame.
     gSeen.clear();
-    gStopState = -1;
-    gHookSteps = 0;
-    GAME_AfterStepHook = StopInState;
-    GAME_FrameLoop(0);
-    GAME_AfterStepHook = nullptr;
+    PlayAndStopIn(-1);
     ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
     const uint64_t uninterrupted = ImageHash();
     std::vector<int> states(gSeen.begin(), gSeen.end());
@@ -269,11 +270,7 @@ TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
 
 // Build then restore in one run gives the block back except the fields the restore sets.
 TEST_F(SnapshotGames, ARestoredBlockEqualsTheStoredOne) {
-    gStopState = PHASE_PITCHSETUP;
-    gHookSteps = 0;
-    GAME_AfterStepHook = StopInState;
-    GAME_FrameLoop(0);
-    GAME_AfterStepHook = nullptr;
+    PlayAndStopIn(PHASE_PITCHSETUP);
     ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
     const std::vector<uint8_t> before = gStoppedImage;
     const uint8_t *kept = static_cast<const uint8_t *>(SAVE_GetMatchSnapshot());
@@ -301,11 +298,7 @@ TEST_F(SnapshotGames, DamagedSnapshotsLeaveNoSnapshot) {
         fs::temp_directory_path() / ("snapshot_" + std::to_string(std::random_device{}()));
     SAVE_SetFolder(dir.string().c_str());
     SAVE_InitDirectory();
-    gStopState = PHASE_SWINGAWAY;
-    gHookSteps = 0;
-    GAME_AfterStepHook = StopInState;
-    GAME_FrameLoop(0);
-    GAME_AfterStepHook = nullptr;
+    PlayAndStopIn(PHASE_SWINGAWAY);
     ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
     std::vector<uint8_t> good(kSnapshotSize);
     std::memcpy(good.data(), SAVE_GetMatchSnapshot(), good.size());

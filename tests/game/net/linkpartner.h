@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/packetlink.h"
@@ -59,6 +60,16 @@ struct LinkPartner {
         return false;
     }
 };
+
+// Waits up to ms for done() to hold.
+template <class F> bool Within(int ms, F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 inline void PutLe(std::vector<uint8_t> &b, size_t at, uint32_t v, int bytes) {
     if (b.size() < at + size_t(bytes)) b.resize(at + size_t(bytes));

@@ -18,15 +18,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-template <class F> bool Within(int ms, F done) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 Bytes Message(uint16_t type, size_t size, uint8_t fill) {
     Bytes m(size, fill);
     PutLe(m, 0, type, 2);
