@@ -132,11 +132,11 @@ TEST(NetMachine, DISABLED_Play) {
     std::fflush(stdout);
     gHashes = std::fopen(Setting("NETGAME_HASHES", "hashes"), "w");
     ASSERT_NE(gHashes, nullptr);
-    GAME_AfterStepHook = WriteHash;
+    gStepObserver = WriteHash;
     addsystemtask(PressKeys, 1, 0);
     GAME_FrameLoop(0);
     removesystemtask(PressKeys);
-    GAME_AfterStepHook = nullptr;
+    gStepObserver = nullptr;
     std::fclose(gHashes);
     const NetExchangeCounts c = NET_ExchangeCounts();
     std::printf("end=%d inning=%d steps=%u idle=%u cutoff=%d\n", gMatch.endCode, gMatch.inning,

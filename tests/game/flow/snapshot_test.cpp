@@ -128,7 +128,7 @@ protected:
     }
     bool ownMemory = false;
     void TearDown() override {
-        GAME_AfterStepHook = nullptr;
+        gStepObserver = nullptr;
         SAVE_FreeMatchSnapshot();
         ANIM_FreeMotion();
         SAVE_SetFolder(nullptr);
@@ -165,9 +165,9 @@ void StopInState() {
 void PlayAndStopIn(int32_t state) {
     gStopState = state;
     gHookSteps = 0;
-    GAME_AfterStepHook = StopInState;
+    gStepObserver = StopInState;
     GAME_FrameLoop(0);
-    GAME_AfterStepHook = nullptr;
+    gStepObserver = nullptr;
 }
 
 // One stage, run by the test below in a process of its own.
