@@ -181,7 +181,8 @@ TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
         const std::string command =
             "(cd '" + dir.string() + "' && XDG_RUNTIME_DIR='" + dir.string() +
             "' SDL_VIDEODRIVER=dummy VARNOBY_LINK=" + std::to_string(fd) +
-            " NETGAME_ROLE=" + std::to_string(role) + " NETGAME_LIMIT=" + std::to_string(inningLimit) +
+            " NETGAME_ROLE=" + std::to_string(role) +
+            " NETGAME_LIMIT=" + std::to_string(inningLimit) +
             " NETGAME_DELAY=100 NETGAME_INNINGS=" + std::to_string(innings) + " NETGAME_HASHES='" +
             hashes[role].string() + "' '" + self +
             "' --gtest_also_run_disabled_tests --gtest_filter=NetMachine.DISABLED_Play > '" +
