@@ -1,8 +1,8 @@
 // Two copies of this test program, each one machine of a network game: the library started as
 // the program starts it, on the headless display backend, the game link a socket pair that
 // holds each frame back up to 100 ms. Both play a whole game step for step, with keys pressed
-// at random on each machine; each writes a hash of its game state after every step, and the
-// two lists must be the same.
+// at random on each machine; each writes a hash of its game state after every step up to the
+// one that ends the game, and the two lists must be the same.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,8 +58,13 @@ uint32_t gKeyRandom;
 
 // The game state both machines must agree on: the stored form of the block, less the step
 // clock (each machine counts its own frames) and the pads' device words (each machine's own
-// view of which devices are local).
+// view of which devices are local). Up to the step that ends the game: the loop ends a game
+// at the end of the frame's steps, and each machine's last frame holds as many steps as its
+// exchange had made ready, so one may run a step or two past the end that the other does not.
 void WriteHash() {
+    static bool ended = false;
+    if (ended) return;
+    ended = gMatch.endCode != ENDCODE_RUNNING;
     const uint32_t counter = gMatch.stepCounter.load(), seen = gMatch.stepsSeen;
     const uint32_t accumulator = gMatch.accumulator.load(), replay = gMatch.replayClock;
     uint32_t devices[PADCOUNT];
