@@ -97,6 +97,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.releaseFigure = CTRL_ReleaseFigure;
     gPlayHooks.gameOver = FLOW_IsGameOver;
     gPlayHooks.padDirection = PAD_SlotDirection;
+    gPlayHooks.padChoice = PAD_DirChoice;
     gPlayHooks.padFarView = CAM_ModeFor;
     gPlayHooks.cameraTarget = CAM_SetTarget;
     gPlayHooks.assignBestCtrl = CTRL_AssignBestCtrl;

@@ -1,6 +1,19 @@
 // The pitch: kind and location choice (pad or computer), the charge, speed and aim with its
 // random miss, the steering in flight, and the two play deadlines of the pre-pitch phases.
 //
+// A pitch goes: PLAY_ResetState at each new pitch; the pre-pitch step PITCH_PadSelect each
+// frame until it answers 1 (the pitcher commits: a computer chooses once his first deadline has
+// passed, a pad pitcher presses a pitch button again once his kind and location are set);
+// PITCH_ChargeTick each frame of the wind-up; PITCH_Compute at the release (speed and aim),
+// then BALL_ReleasePitch; PITCH_Steer each frame of the flight.
+//
+// The pad pitcher: a button pressed while no kind is chosen takes the stick's ten-way choice
+// as the kind (when he is rated for it); holding the aim button (the power-swing button of the
+// batting side's layout) aims in the zone at the stick's direction or its middle, the stick
+// alone aims out of it; letting go of both undoes the choice. The two pitch buttons are the
+// batter's swing and bunt buttons; holding one through the wind-up charges the pitch. The
+// fielders' throw-to-base action with the stick at a base asks for a pick-off.
+//
 // Main thread only, inside the game steps.
 #pragma once
 
@@ -46,4 +59,4 @@ void PITCH_SpeedRange(int32_t *most, int32_t *least);
 int32_t PITCH_BaseSpeed(int32_t kind);
 void PITCH_Compute();
 void PITCH_Steer();
-void PITCH_PadSelect();
+int32_t PITCH_PadSelect(); // 1 when the pitcher commits to the pitch

@@ -79,6 +79,9 @@ int32_t PLAY_GameOver() {
 int32_t PLAY_PadDirection(const PadRecord *pad) {
     return pad && gPlayHooks.padDirection ? gPlayHooks.padDirection(pad) : 8;
 }
+int32_t PLAY_PadChoice(const PadRecord *pad) {
+    return pad && gPlayHooks.padChoice ? gPlayHooks.padChoice(pad) : 13;
+}
 int32_t PLAY_PadFarView(const PadRecord *pad) {
     return gPlayHooks.padFarView ? gPlayHooks.padFarView(pad) : 0;
 }

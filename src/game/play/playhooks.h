@@ -55,10 +55,12 @@ struct PlayHooks {
     int32_t (*padFigureAction)(const FieldPlayer *figure);
     void (*releaseFigure)(FieldPlayer *figure);
     int32_t (*gameOver)();
-    // For the batter: a pad's stick direction (0..7, 8 none); whether this pad sees the
-    // diamond from the far end; the camera's view for a batted ball (3 a fly, 1 a line drive
-    // or ground ball, 2 a pop-up).
+    // Game flow's pads, for the batter and the pitcher: a pad's stick direction (0 up,
+    // clockwise in eighths, 8 none); the ten-way choice of stick and button (13 none); whether
+    // this pad sees the diamond from the far end (non-zero mirrors its directions). The
+    // camera's view for a batted ball (3 a fly, 1 a line drive or ground ball, 2 a pop-up).
     int32_t (*padDirection)(const PadRecord *pad);
+    int32_t (*padChoice)(const PadRecord *pad);
     int32_t (*padFarView)(const PadRecord *pad);
     void (*cameraTarget)(int32_t view);
     // Game flow's controller rotation: a fielder or a runner who has just become the active
@@ -94,8 +96,9 @@ int32_t PLAY_PadFigureBase(const FieldPlayer *figure);
 int32_t PLAY_PadFigureAction(const FieldPlayer *figure);
 void PLAY_ReleaseFigure(FieldPlayer *figure);
 int32_t PLAY_GameOver();
-// Without game flow every stick is idle (direction 8).
+// Without game flow every stick is idle (direction 8) and no choice is made (13).
 int32_t PLAY_PadDirection(const PadRecord *pad);
+int32_t PLAY_PadChoice(const PadRecord *pad);
 int32_t PLAY_PadFarView(const PadRecord *pad);
 void PLAY_CameraTarget(int32_t view);
 void PLAY_AssignNextCtrl(FieldPlayer *figure);

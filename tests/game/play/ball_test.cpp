@@ -153,20 +153,9 @@ protected:
 
     // A pitcher on side 0 whose every pitch is rated `rating`, rested.
     static void Pitcher(uint32_t rating, uint32_t brk = 0) {
-        FieldPlayer &p = gMatch.players[1];
-        p.idWord = 1; // roster slot 1, side 0
-        gMatch.figPitcher = &p;
-        p.lineup = &gMatch.lineups.entries[0][1];
-        gMatch.lineups.playerIds[0][1] = 100;
-        std::memset(gMatch.stats.pitcherIndex, 0xFF, sizeof gMatch.stats.pitcherIndex);
-        gMatch.stats.pitcherIndex[0][1] = 0;
-        GameRatings &r = gMatch.lineups.ratings[0][0];
-        r = GameRatings{};
-        for (const StatField &f : kRatingsPitch)
-            r.words[f.word] |= rating << f.shift;
-        r.words[kRatingsDelivery.word] |= brk << kRatingsDelivery.shift;
-        r.words[kRatingsStamina.word] |= 7u << kRatingsStamina.shift;
-        r.words[0] |= 255; // energy: rested
+        std::array<uint32_t, 9> all;
+        all.fill(rating);
+        SetUpPitcher(all, brk);
     }
 
     static void RunFlight(int32_t ticks) {

@@ -2,6 +2,7 @@
 // recorders in place of the presentation and the in-game interface the play code calls.
 #pragma once
 
+#include <array>
 #include <cstring>
 
 #include "game/play/matchstate.h"
@@ -183,4 +184,29 @@ inline int32_t RunOut(FieldPlayer &p, int32_t limit = 2000) {
         ++steps;
     }
     return steps;
+}
+
+// A rested pitcher on the mound: figure slot 1 of side 0 (roster slot 1, pitcher entry 0), rated
+// ratings[k] for pitch kind k, with the delivery (break) field and the speeds least..most for
+// every kind.
+inline GameRatings &SetUpPitcher(const std::array<uint32_t, 9> &ratings, uint32_t brk = 0,
+                                 uint32_t least = 80, uint32_t most = 90) {
+    FieldPlayer &p = gMatch.players[1];
+    p.idWord = 1;
+    gMatch.figPitcher = &p;
+    p.lineup = &gMatch.lineups.entries[0][1];
+    gMatch.lineups.playerIds[0][1] = 100;
+    std::memset(gMatch.stats.pitcherIndex, 0xFF, sizeof gMatch.stats.pitcherIndex);
+    gMatch.stats.pitcherIndex[0][1] = 0;
+    GameRatings &r = gMatch.lineups.ratings[0][0];
+    r = GameRatings{};
+    for (int k = 0; k < 9; ++k) {
+        r.words[kRatingsPitch[k].word] |= ratings[k] << kRatingsPitch[k].shift;
+        const StatField s = kRatingsSpeedLeast[k];
+        r.words[s.word] |= least << s.shift | most << (s.shift + 7);
+    }
+    r.words[kRatingsDelivery.word] |= brk << kRatingsDelivery.shift;
+    r.words[kRatingsStamina.word] |= 7u << kRatingsStamina.shift;
+    r.words[0] |= 255; // energy: rested
+    return r;
 }
