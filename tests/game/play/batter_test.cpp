@@ -537,6 +537,46 @@ TEST_F(Bat, TheForcedHitIsOneLongFly) {
     EXPECT_NE(next.elevation, 8192);
 }
 
+// The chance of the aimed kind: T = (lo + (hi - lo) q) x 32,767 from the contact rating C and
+// the timing quality q. The first draw r below T gives the aimed kind (a fly when aiming high);
+// below T / 0.75 a line drive. The best rating on time makes T the whole 32,767 range.
+TEST_F(Bat, TheChanceOfTheAimedKind) {
+    struct Case {
+        uint32_t contact; // the rating's three bits: C - 1
+        uint8_t swing;
+        int32_t timing;
+        double chance; // T by the formula
+    } cases[] = {
+        {7, SWING_NORMAL, 0, 32767.0},
+        {0, SWING_NORMAL, 0, 0.95 * 32767},
+        {0, SWING_NORMAL, FX_ONE, 0.05 * 32767},
+        {3, SWING_NORMAL, -kHalf, (0.05 + 3 * 0.15 / 7 + (0.9 - 3 * 0.1 / 7) * 0.5) * 32767},
+        {3, SWING_POWER, kHalf, (0.05 + 3 * 0.15 / 7 + (0.9 - 3 * 0.1 / 7) * 0.25) * 32767},
+    };
+    for (const Case &c : cases) {
+        Ratings(4, c.contact, 4);
+        int aimed = 0, line = 0;
+        for (uint32_t seed = 1; seed <= 4000; ++seed) {
+            S().aimHigh = 1;
+            S().aimLow = 0;
+            SeedGame(seed);
+            const int32_t r = Draws().v[0];
+            const HitSolution h = Solve(seed, c.swing, c.timing);
+            if (r < c.chance - 1) {
+                EXPECT_EQ(h.kind, HIT_FLY) << "C " << c.contact + 1 << " r " << r;
+                ++aimed;
+            } else if (r > c.chance + 1 && r * 0.75 < c.chance - 1) {
+                EXPECT_EQ(h.kind, HIT_LINE) << "C " << c.contact + 1 << " r " << r;
+                ++line;
+            }
+        }
+        EXPECT_GT(aimed, 0);
+        if (c.chance < 24000) {
+            EXPECT_GT(line, 0) << "C " << c.contact + 1;
+        }
+    }
+}
+
 TEST_F(Bat, TheSpecialBatters) {
     Ratings(4, 4, 4);
     for (uint32_t seed = 1; seed <= 200; ++seed) {
