@@ -103,6 +103,9 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.assignBestCtrl = CTRL_AssignBestCtrl;
     gPlayHooks.assignNextCtrl = CTRL_AssignNextCtrl;
     gPlayHooks.assignNextRunnerCtrl = CTRL_AssignNextRunnerCtrl;
+    gPlayHooks.padViewDirection = PAD_ViewDirection;
+    gPlayHooks.padBarred = CTRL_TestPosFlag2;
+    gPlayHooks.assignToFigure = CTRL_AssignToFigure;
 }
 
 void GAME_TimerTick() {

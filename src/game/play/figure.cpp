@@ -115,6 +115,7 @@ static const FigureStepFn kStepTable[] = {
     RUNNER_StandStep,          // 19
     RUNNER_ArriveStep,         // 20
     BAT_StanceStep,            // 21
+    FIELD_StepCatcherReturn,   // 22
 };
 constexpr int32_t kStepCount = int32_t(sizeof kStepTable / sizeof kStepTable[0]);
 

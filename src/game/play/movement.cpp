@@ -331,8 +331,11 @@ int32_t FIELD_ThrowSpeed(FieldPlayer *figure) {
 int32_t PLAY_ThrowTicks(FieldPlayer *thrower, const FieldPoint &from, const FieldPoint &to) {
     if (thrower && thrower->posX == to.x && thrower->posY == to.y && thrower->posZ == to.z)
         return 0;
-    const FieldPoint source = thrower ? FIG_Position(thrower) : from;
-    const int32_t d = int32_t(vectorlength2d(to.x - source.x, to.z - source.z));
+    return PLAY_ThrowTicksFrom(thrower, thrower ? FIG_Position(thrower) : from, to);
+}
+
+int32_t PLAY_ThrowTicksFrom(FieldPlayer *thrower, const FieldPoint &from, const FieldPoint &to) {
+    const int32_t d = int32_t(vectorlength2d(to.x - from.x, to.z - from.z));
     const int32_t speed = FIELD_ThrowSpeed(thrower);
     const int32_t v = FX_Mul(speed, kThrowFlight);
     int32_t ticks = v > 0 ? d / v : d;

@@ -33,6 +33,8 @@ int32_t PLAY_RunSpeed(FieldPlayer *figure);
 int32_t PLAY_SpeedFromRating(int32_t rating);
 int32_t FIELD_ThrowSpeed(FieldPlayer *figure); // whole units a tick: 20 + 1.1 x arm
 int32_t PLAY_ThrowTicks(FieldPlayer *thrower, const FieldPoint &from, const FieldPoint &to);
+// The same thrown from a point (a fielder who will have the ball there), with his arm.
+int32_t PLAY_ThrowTicksFrom(FieldPlayer *thrower, const FieldPoint &from, const FieldPoint &to);
 int32_t PLAY_TicksToReach(FieldPlayer *figure, const FieldPoint &point);
 // The pitcher's throw ticks to home, first, second and third with a random spread, kept in the
 // play state for the runners.

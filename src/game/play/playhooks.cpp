@@ -94,3 +94,15 @@ void PLAY_AssignNextCtrl(FieldPlayer *figure) {
 void PLAY_AssignNextRunnerCtrl(FieldPlayer *figure) {
     if (figure && gPlayHooks.assignNextRunnerCtrl) gPlayHooks.assignNextRunnerCtrl(figure);
 }
+int32_t PLAY_PadViewDirection(const FieldPlayer *figure) {
+    return figure && gPlayHooks.padViewDirection ? gPlayHooks.padViewDirection(figure) : 8;
+}
+int32_t PLAY_PadBarred(int32_t side, int32_t slot, int32_t position) {
+    return gPlayHooks.padBarred ? gPlayHooks.padBarred(side, slot, position) : 0;
+}
+int32_t PLAY_AssignToFigure(FieldPlayer *figure, PadRecord *pad) {
+    return figure && pad && gPlayHooks.assignToFigure ? gPlayHooks.assignToFigure(figure, pad) : 0;
+}
+int32_t PLAY_CatchRemark() {
+    return gPlayHooks.catchRemark ? gPlayHooks.catchRemark() : 1;
+}

@@ -67,6 +67,14 @@ struct PlayHooks {
     // one goes to the next human slot of his side.
     void (*assignNextCtrl)(FieldPlayer *figure);
     void (*assignNextRunnerCtrl)(FieldPlayer *figure);
+    // Game flow and the announcer, for the fielders: a figure's stick as the camera shows it
+    // (0..7, 8 none); whether a slot is barred from a side's fielding position (flag 2 of the
+    // position flags); a slot takes a figure if the position flags let it (1 when it did); the
+    // announcer's remark on a catch (bit 0: say the catch, bit 1: it was routine).
+    int32_t (*padViewDirection)(const FieldPlayer *figure);
+    int32_t (*padBarred)(int32_t side, int32_t slot, int32_t position);
+    int32_t (*assignToFigure)(FieldPlayer *figure, PadRecord *pad);
+    int32_t (*catchRemark)();
 };
 extern PlayHooks gPlayHooks;
 
@@ -103,3 +111,9 @@ int32_t PLAY_PadFarView(const PadRecord *pad);
 void PLAY_CameraTarget(int32_t view);
 void PLAY_AssignNextCtrl(FieldPlayer *figure);
 void PLAY_AssignNextRunnerCtrl(FieldPlayer *figure);
+// Without game flow no stick points anywhere (8), no slot is barred or takes a figure, and the
+// announcer would say every catch (1).
+int32_t PLAY_PadViewDirection(const FieldPlayer *figure);
+int32_t PLAY_PadBarred(int32_t side, int32_t slot, int32_t position);
+int32_t PLAY_AssignToFigure(FieldPlayer *figure, PadRecord *pad);
+int32_t PLAY_CatchRemark();

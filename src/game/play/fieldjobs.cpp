@@ -1,0 +1,699 @@
+// The computer fielders' jobs and positions, the moves between half-innings and at the end of
+// a game, and the defence's times for the runners.
+#include "game/play/fieldbits.h"
+#include "game/play/fixed.h"
+#include "game/play/gamerand.h"
+#include "game/play/movement.h"
+#include "game/play/playhooks.h"
+#include "game/play/runner.h"
+#include "game/play/walls.h"
+
+namespace {
+
+constexpr int kFielders = 9;
+
+// Points a fielder adds to his claim on a base, by base (home, first, second, third) and slot.
+constexpr int32_t kCoverPoints[4][kFielders] = {
+    {8, 4, 0, 0, 0, 0, 0, 0, 0},
+    {0, 12, 8, -4, 0, 0, 0, 0, 0},
+    {0, 2, 0, 8, 4, 0, 0, 0, 0},
+    {0, 6, 0, 0, 4, 8, 0, 0, 0},
+};
+constexpr int32_t kCoverKept = 6, kPadHolderClaim = 15, kPadClaim = 30;
+
+// Request values.
+constexpr int32_t kChaseValue = 100, kBackupValue = 55;
+constexpr int32_t kCoverRunnerComing = 80, kCoverRunnerOn = 56, kCoverQuiet = 10;
+constexpr int32_t kBackupRunnerComing = 30, kBackupRunnerOn = 1;
+constexpr int32_t kOffBase = 40;
+
+constexpr int32_t kChaseSlack = 35;    // ticks beyond the ball's landing a pad fielder may take
+constexpr int32_t kDeepBall = 2160;    // an outfielder's ball
+constexpr int32_t kBackupDepth = 2240; // the chaser gets a back-up
+constexpr int32_t kCloseRace = 15;
+constexpr int32_t kBackupBehind = 480, kBackupAtHome = 339;
+constexpr int32_t kReachFlight = 80, kReachFlightOutfield = 60;
+constexpr int32_t kCoverFar = 35;
+constexpr int32_t kPitcherCoversFirst = 60;
+constexpr int32_t kRollAhead = 35, kRollNear = 1600;
+constexpr int32_t kBoost = 10;
+constexpr int32_t kDugoutSpread = 400;
+constexpr int32_t kGatherRadius = 64, kGatherSpread = 48;
+constexpr int32_t kNoEstimate = 1000000;
+constexpr int32_t kTrotEstimate = 5000;
+constexpr int32_t kPitchHoldExtra = 30, kPitchHoldMore = 80;
+constexpr uint32_t kLeavingSpeedKind = 4u << 1;
+
+struct CandidateCache {
+    bool stale = true;
+    int32_t slots[kFielders];
+    int32_t ticks[kFielders];
+    FieldPoint points[kFielders];
+};
+CandidateCache gCandidates;
+int32_t gDefenceCase = 0;
+
+// The chaser's meeting with the ball, kept for the rest of the step: the runners ask the
+// defence's time for every base.
+struct InterceptMemo {
+    const FieldPlayer *fielder = nullptr;
+    uint32_t flightTicks = 0;
+    int32_t pathBase = 0, posX = 0, posZ = 0, targetX = 0, targetZ = 0;
+    int32_t moving = 0, delay = 0, boost = 0;
+    int32_t ticks = 0;
+    FieldPoint point{};
+};
+InterceptMemo gMemo;
+
+int32_t ChaserIntercept(FieldPlayer *f, FieldPoint *point) {
+    const BallState &b = gMatch.ball;
+    InterceptMemo key;
+    key.fielder = f;
+    key.flightTicks = b.flightTicks;
+    key.pathBase = b.pathBase;
+    key.posX = f->posX;
+    key.posZ = f->posZ;
+    key.targetX = f->targetX;
+    key.targetZ = f->targetZ;
+    key.moving = f->moving;
+    key.delay = f->delayTicks;
+    key.boost = f->boostTicks;
+    InterceptMemo &m = gMemo;
+    if (m.fielder != key.fielder || m.flightTicks != key.flightTicks ||
+        m.pathBase != key.pathBase || m.posX != key.posX || m.posZ != key.posZ ||
+        m.targetX != key.targetX || m.targetZ != key.targetZ || m.moving != key.moving ||
+        m.delay != key.delay || m.boost != key.boost) {
+        key.ticks = FIELD_InterceptPoint(f, 0, &key.point, 0);
+        m = key;
+    }
+    *point = m.point;
+    return m.ticks;
+}
+
+bool Live(const FieldPlayer *r) {
+    return r && (r->idWord & ID_ACTIVE) && !(r->idWord & ID_RETIRED);
+}
+
+bool OffBase(const FieldPlayer *r, int32_t base) {
+    const FieldPoint &p = FIELD_BasePoint(base);
+    return std::abs(r->posX - p.x) > kOffBase || std::abs(r->posZ - p.z) > kOffBase;
+}
+
+// The lesser of running it there and throwing it there.
+int32_t RunOrThrow(FieldPlayer *f, const FieldPoint &base) {
+    const int32_t run = PLAY_TicksToReach(f, base);
+    const int32_t thrown = PLAY_ThrowTicks(f, FIG_Position(f), base);
+    return run < thrown ? run : thrown;
+}
+
+// The same from the point where he will have the ball.
+int32_t RunOrThrowFrom(FieldPlayer *f, const FieldPoint &from, const FieldPoint &base) {
+    const int32_t speed = PLAY_RunSpeed(f);
+    const int64_t d = vectorlength2d(base.x - from.x, base.z - from.z);
+    const int32_t run = speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
+    const int32_t thrown = PLAY_ThrowTicksFrom(f, from, base);
+    return run < thrown ? run : thrown;
+}
+
+bool FitsCover(int32_t base, int32_t slot) {
+    const bool outfield = slot >= SLOT_LEFT;
+    switch (base) {
+    case 0: return slot == SLOT_CATCHER;
+    case 1: return slot == SLOT_PITCHER || slot == SLOT_FIRST || outfield;
+    case 2: return slot == SLOT_SECOND || slot == SLOT_SHORT || outfield;
+    case 3: return slot == SLOT_THIRD || outfield;
+    default: return false;
+    }
+}
+
+// Every pad playing for the side is barred from the position.
+bool AllPadsBarred(int32_t side, int32_t position) {
+    for (int c = 0; c < PADCOUNT; ++c)
+        if (gMatch.stats.padSide[c] == side && !PLAY_PadBarred(side, c, position)) return false;
+    return true;
+}
+
+// A fielder the computer may move now.
+bool Free(const FieldPlayer *f) {
+    if (AnimHeld(f) || f == gMatch.throwReceiver || f == gMatch.thrower || f->delayTicks)
+        return false;
+    if (!f->pad) return true;
+    return gGameOptions.autoFielding && gMatch.phaseNumber == kPhaseBallIsLoose &&
+           PLAY_PadViewDirection(f) == 8;
+}
+
+void Boost(FieldPlayer *f) {
+    const FieldPlayer *batter = gMatch.figBatter;
+    if (!batter || !batter->pad || batter->pad->controlKind != 0) f->boostTicks = kBoost;
+}
+
+FieldPoint DugoutPoint(int32_t side) {
+    FieldPoint p = gMatch.landmarks[LM_DUGOUT + (side ? 1 : 0)];
+    const int32_t spread = GAME_Rand() % kDugoutSpread;
+    if (side)
+        p.z += spread;
+    else
+        p.x += spread;
+    return p;
+}
+
+} // namespace
+
+// ---- spots ----------------------------------------------------------------------------------
+
+void FIELD_AssignFielders(int32_t mode) {
+    const bool on1 = RUNNER_FindOnBase(1) != nullptr;
+    const bool on2 = RUNNER_FindOnBase(2) != nullptr;
+    const bool on3 = RUNNER_FindOnBase(3) != nullptr;
+    for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
+        FieldPlayer *f = FieldingSlot(slot);
+        if (!f || !(f->idWord & ID_ACTIVE) || f->delayTicks || f == gMatch.throwReceiver ||
+            AnimHeld(f))
+            continue;
+        if (slot == SLOT_PITCHER && f->animSeq == SEQ_PITCHER_SET) continue;
+        FieldPoint point = gMatch.landmarks[int(LM_SPOTS) + slot];
+        int32_t job = JOB_BACKUP_FIRST;
+        auto base = [&](int32_t b, int32_t j) {
+            point = FIELD_BasePoint(b);
+            job = j;
+        };
+        switch (mode) {
+        case 1:
+            if (slot == SLOT_FIRST && on1) base(1, 9);
+            if (slot == SLOT_SECOND && on2) base(2, 9);
+            if (slot == SLOT_THIRD && on3) base(3, 9);
+            break;
+        case 2:
+            job = JOB_STAY;
+            if (slot == SLOT_CATCHER) base(0, 0);
+            if (slot == SLOT_FIRST) base(1, 1);
+            if (slot == SLOT_SECOND) base(2, 2);
+            if (slot == SLOT_THIRD) base(3, 3);
+            break;
+        case 3:
+            if (slot == SLOT_CATCHER && on3) base(0, 0);
+            if (slot == SLOT_FIRST && on1) base(1, 1);
+            if (slot == SLOT_SECOND && (on2 || on1)) base(2, 2);
+            if (slot == SLOT_THIRD && (on3 || on2)) base(3, 3);
+            break;
+        default: break;
+        }
+        if (job != JOB_STAY && (f->posX != point.x || f->posZ != point.z))
+            PLAY_RunToPoint(f, FIG_Position(f), point, job);
+    }
+}
+
+// ---- chasers and candidates -----------------------------------------------------------------
+
+void FIELD_RankChasers() {
+    const BallState &b = gMatch.ball;
+    const bool rolling = b.flightKind == FLIGHT_BATTED && !b.notLanded;
+    FieldPoint point = b.ballPos;
+    if (rolling) {
+        point.x += int32_t((int64_t(b.velFx.x) * kRollAhead) >> 16);
+        point.z += int32_t((int64_t(b.velFx.z) * kRollAhead) >> 16);
+    } else if (b.notLanded) {
+        point = OBJ3D_LineBlocked(b.ballPos, b.landingPos) ? b.groundTarget : b.landingPos;
+    }
+    int32_t keys[kFielders], slots[kFielders];
+    for (int slot = 0; slot < kFielders; ++slot) {
+        FieldPlayer *f = FieldingSlot(slot);
+        slots[slot] = slot;
+        keys[slot] = 0;
+        if (!f) continue;
+        int32_t ticks = -1;
+        if (rolling && Distance2D(f, b.ballPos) <= kRollNear) {
+            const int32_t t = FIELD_Intercept(
+                FixPoint{b.posFx.x, 0, b.posFx.z}, FixPoint{b.velFx.x, 0, b.velFx.z},
+                FixPoint{f->posX << 16, 0, f->posZ << 16}, PLAY_RunSpeed(f), nullptr);
+            if (t != -1) ticks = (t + 0x8000) >> 16;
+        }
+        if (ticks < 0) ticks = PLAY_TicksToReach(f, point);
+        keys[slot] = -ticks;
+    }
+    shellsortpairs(kFielders, keys, slots);
+    for (int k = 0; k < 3; ++k) {
+        gMatch.chasers[k] = FieldingSlot(slots[k]);
+        const int32_t t = -keys[k];
+        gMatch.chaserTicks[k] = uint16_t(t < 0 ? 0 : t > 0xFFFF ? 0xFFFF : t);
+    }
+}
+
+void FIELD_CandidateList(int32_t *slots, int32_t *ticks, FieldPoint *points) {
+    CandidateCache &c = gCandidates;
+    if (c.stale) {
+        int32_t keys[kFielders], byTicks[kFielders];
+        FieldPoint byPoint[kFielders];
+        for (int slot = 0; slot < kFielders; ++slot) {
+            FieldPlayer *f = FieldingSlot(slot);
+            byPoint[slot] = gMatch.ball.ballPos;
+            byTicks[slot] = f ? FIELD_InterceptPoint(f, 0, &byPoint[slot], 0) : 0;
+            keys[slot] = -byTicks[slot];
+            c.slots[slot] = slot;
+        }
+        shellsortpairs(kFielders, keys, c.slots);
+        for (int i = 0; i < kFielders; ++i) {
+            c.ticks[i] = byTicks[c.slots[i]];
+            c.points[i] = byPoint[c.slots[i]];
+        }
+        c.stale = false;
+    }
+    for (int i = 0; i < kFielders; ++i) {
+        if (slots) slots[i] = c.slots[i];
+        if (ticks) ticks[i] = c.ticks[i];
+        if (points) points[i] = c.points[i];
+    }
+}
+
+void FIELD_InvalidateCandidates() {
+    gCandidates.stale = true;
+}
+
+void FIELD_CoverCandidates(int32_t base, int32_t *slots, int32_t *ticks) {
+    if (base < 0 || base > 3) base = 0;
+    const FieldPoint &p = FIELD_BasePoint(base);
+    int32_t claims[kFielders], bySlot[kFielders];
+    for (int slot = 0; slot < kFielders; ++slot) {
+        FieldPlayer *f = FieldingSlot(slot);
+        slots[slot] = slot;
+        bySlot[slot] = f ? PLAY_TicksToReach(f, p) : 0;
+        int32_t claim = kCoverPoints[base][slot] - bySlot[slot];
+        if (f && f == gMatch.covers[base]) claim += kCoverKept;
+        if (f && f->pad) claim -= f == gMatch.ballHolder ? kPadHolderClaim : kPadClaim;
+        claims[slot] = claim;
+    }
+    shellsortpairs(kFielders, claims, slots);
+    for (int i = 0; i < kFielders; ++i)
+        ticks[i] = bySlot[slots[i]];
+}
+
+void FIELD_NearestFielders(const FieldPoint &point, int32_t n, FieldPlayer **out) {
+    int32_t d[kFielders];
+    bool taken[kFielders] = {};
+    for (int slot = 0; slot < kFielders; ++slot) {
+        const FieldPlayer *f = FieldingSlot(slot);
+        d[slot] = f ? Distance2D(f, point) : INT32_MAX;
+    }
+    if (n > kFielders) n = kFielders;
+    for (int k = 0; k < n; ++k) {
+        int best = -1;
+        for (int slot = 0; slot < kFielders; ++slot)
+            if (!taken[slot] && (best < 0 || d[slot] < d[best])) best = slot;
+        taken[best] = true;
+        out[k] = FieldingSlot(best);
+    }
+}
+
+// ---- jobs -----------------------------------------------------------------------------------
+
+FieldPlayer *FIELD_RunnerOn(int32_t base) {
+    return RUNNER_FindOnBase(base);
+}
+
+int32_t FIELD_JobRequests(int32_t *values, int32_t *order) {
+    int32_t live = 0;
+    for (FieldPlayer *r : gMatch.runners)
+        if (Live(r)) ++live;
+    int32_t off = 0;
+    for (int b = 0; b <= 3; ++b) {
+        const FieldPlayer *r = RUNNER_FindOnBase(b);
+        if (!r || (b == 0 && !gMatch.batter.hitKind)) continue;
+        if (OffBase(r, b)) ++off;
+    }
+    for (int i = 0; i < kJobRequests; ++i) {
+        values[i] = 0;
+        order[i] = i;
+    }
+    const uint8_t phase = gMatch.phaseNumber;
+    if (phase == kPhaseContactMade || phase == kPhaseBallIsLoose) {
+        values[JOB_CHASE] = kChaseValue;
+        values[JOB_BACKUP] = kBackupValue;
+    }
+    int32_t result = 1;
+    if (!gMatch.play.homeRunTrot && live) {
+        result = 0;
+        if (RUNNER_FindOnBase(3)) {
+            values[JOB_COVER_HOME] = kCoverRunnerComing;
+            values[JOB_BACKUP_HOME] = off ? kBackupRunnerComing : 0;
+        } else {
+            values[JOB_COVER_HOME] = kCoverQuiet;
+        }
+        for (int b = 1; b <= 3; ++b) {
+            int32_t &cover = values[JOB_COVER_HOME + b];
+            int32_t &backup = values[JOB_BACKUP_HOME + b];
+            if (RUNNER_FindOnBase(b - 1)) {
+                cover = kCoverRunnerComing;
+                backup = off ? kBackupRunnerComing : 0;
+            } else if (RUNNER_StandingOn(b) || FIELD_RunnerOn(b)) {
+                cover = kCoverRunnerOn;
+                backup = off ? kBackupRunnerOn : 0;
+            } else {
+                cover = kCoverQuiet;
+            }
+        }
+    }
+    shellsortpairs(kJobRequests, values, order);
+    return result;
+}
+
+void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoint *chaserPoint,
+                        FieldPoint *backupPoint, int32_t noChase) {
+    const BallState &b = gMatch.ball;
+    PlayState &play = gMatch.play;
+    int32_t slots[kFielders], ticks[kFielders];
+    FieldPoint points[kFielders];
+    FIELD_CandidateList(slots, ticks, points);
+    for (int i = 0; i < kFielders; ++i)
+        jobs[i] = JOB_NONE;
+    int chaser = -1; // index into the candidate list
+    bool closeRace = false;
+    const int32_t left = b.ticksLeft;
+
+    for (int k = 0; k < kJobRequests; ++k) {
+        const int32_t job = order[k];
+        if (values[k] == 0) continue;
+        if (job == JOB_CHASE && !noChase) {
+            int pick = -1;
+            bool outfieldSearch = false;
+            if (b.notLanded) {
+                for (int i = 0; i < kFielders && pick < 0; ++i) {
+                    const FieldPlayer *f = FieldingSlot(slots[i]);
+                    if (jobs[slots[i]] == JOB_NONE && f && f->pad && slots[i] != SLOT_PITCHER &&
+                        ticks[i] <= left + kChaseSlack)
+                        pick = i;
+                }
+                if (pick < 0 && b.landingDist > kDeepBall) {
+                    for (int i = 0; i < kFielders && pick < 0; ++i)
+                        if (jobs[slots[i]] == JOB_NONE && slots[i] >= SLOT_LEFT && ticks[i] <= left)
+                            pick = i, outfieldSearch = true;
+                }
+            }
+            for (int i = 0; i < kFielders && pick < 0; ++i)
+                if (jobs[slots[i]] == JOB_NONE) pick = i;
+            if (pick < 0) continue;
+            jobs[slots[pick]] = JOB_CHASE;
+            chaser = pick;
+            *chaserPoint = points[pick];
+            closeRace = ticks[pick] > left - kCloseRace;
+            const int32_t flight = outfieldSearch ? kReachFlightOutfield : kReachFlight;
+            play.reach = ticks[pick] <= left && left + b.flightTicks > flight ? 1 : 0;
+            gMatch.jobChaser = FieldingSlot(slots[pick]);
+        } else if (job == JOB_BACKUP && !noChase) {
+            if (chaser < 0 || !(b.landingDist > kBackupDepth || closeRace)) continue;
+            const bool infieldChaser = slots[chaser] < SLOT_LEFT;
+            int pick = -1;
+            for (int i = 0; i < kFielders && pick < 0; ++i)
+                if (jobs[slots[i]] == JOB_NONE && (slots[i] >= SLOT_LEFT || infieldChaser))
+                    pick = i;
+            if (pick < 0) continue;
+            jobs[slots[pick]] = JOB_BACKUP;
+            const FieldPoint &c = points[chaser];
+            const int64_t d = vectorlength2d(c.x, c.z);
+            if (d == 0)
+                *backupPoint = FieldPoint{c.x - kBackupAtHome, 0, c.z + kBackupAtHome};
+            else
+                *backupPoint = FieldPoint{int32_t(c.x * (d + kBackupBehind) / d), 0,
+                                          int32_t(c.z * (d + kBackupBehind) / d)};
+            gMatch.jobBackup = FieldingSlot(slots[pick]);
+        } else if (job >= JOB_COVER_HOME && job <= JOB_COVER_HOME + 3) {
+            const int32_t base = job - JOB_COVER_HOME;
+            int32_t cs[kFielders], ct[kFielders];
+            FIELD_CoverCandidates(base, cs, ct);
+            for (int i = 0; i < kFielders; ++i) {
+                const FieldPlayer *f = FieldingSlot(cs[i]);
+                if (jobs[cs[i]] != JOB_NONE || !f) continue;
+                if (ct[i] >= kCoverFar && f == gMatch.ballHolder) continue;
+                if (values[k] < kCoverRunnerOn && !FitsCover(base, cs[i])) continue;
+                jobs[cs[i]] = job;
+                break;
+            }
+        } else if (job >= JOB_BACKUP_FIRST && job <= JOB_BACKUP_FIRST + 2 && !noChase) {
+            // The right, centre and left fielder behind first, second and third.
+            const int slot = SLOT_RIGHT - (job - JOB_BACKUP_FIRST);
+            if (jobs[slot] == JOB_NONE) jobs[slot] = job;
+        }
+        // Job 6 (backing up home) is asked for but given to nobody.
+    }
+
+    if (noChase || jobs[SLOT_PITCHER] != JOB_NONE) return;
+    if (b.ballPos.x + b.ballPos.z <= 0) return;
+    if (b.notLanded && b.landingDist >= kBackupDepth) return;
+    FieldPlayer *pitcher = gMatch.figPitcher, *first = gMatch.fig1B;
+    if (!pitcher || !first) return;
+    const FieldPoint &bag = FIELD_BasePoint(1);
+    if (PLAY_TicksToReach(pitcher, bag) + kPitcherCoversFirst < PLAY_TicksToReach(first, bag))
+        jobs[SLOT_PITCHER] = JOB_BACKUP_FIRST;
+}
+
+void FIELD_PositionFielders() {
+    int32_t values[kJobRequests], order[kJobRequests], jobs[kFielders];
+    FieldPoint chaserPoint{}, backupPoint{};
+    const int32_t noRunnerPlay = FIELD_JobRequests(values, order);
+    FIELD_AllocateJobs(values, order, jobs, &chaserPoint, &backupPoint, 0);
+    const int32_t side = FieldingSideNo();
+    for (int slot = 0; slot < kFielders; ++slot) {
+        FieldPlayer *f = FieldingSlot(slot);
+        if (!f || !Free(f)) continue;
+        const int32_t job = jobs[slot];
+        const FieldPoint here = FIG_Position(f);
+        if (job == JOB_CHASE) {
+            if (!FIELD_SideHasHuman(side) || gMatch.ball.bounces || gGameOptions.autoFielding ||
+                AllPadsBarred(side, slot)) {
+                Boost(f);
+                FIELD_ChaseStep(f, chaserPoint, 0);
+            }
+        } else if (job == JOB_BACKUP) {
+            Boost(f);
+            FIELD_ChaseStep(f, backupPoint, 1);
+        } else if (job >= JOB_COVER_HOME && job <= JOB_COVER_HOME + 3) {
+            gMatch.covers[job - JOB_COVER_HOME] = f;
+            PLAY_RunToPoint(f, here, FIELD_BasePoint(job - JOB_COVER_HOME), kModeFollow);
+        } else if (job >= JOB_BACKUP_FIRST && job <= JOB_BACKUP_FIRST + 2) {
+            PLAY_RunToPoint(f, here, gMatch.landmarks[LM_OVERRUN + job - JOB_BACKUP_HOME],
+                            kModeFollow);
+        } else if (f != gMatch.ballHolder) {
+            // The holder's moves are the throw decision's.
+            if (!noRunnerPlay || slot < SLOT_LEFT)
+                PLAY_RunToPoint(f, here, gMatch.landmarks[int(LM_SPOTS) + slot], kModeSpot);
+            else
+                FIELD_StandFacing(f, FIELD_HeadingTo(here, gMatch.ball.ballPos));
+        }
+    }
+}
+
+void FIELD_AssignCovers() {
+    int32_t values[kJobRequests], order[kJobRequests], jobs[kFielders];
+    FieldPoint chaserPoint{}, backupPoint{};
+    FIELD_JobRequests(values, order);
+    FIELD_AllocateJobs(values, order, jobs, &chaserPoint, &backupPoint, 1);
+    for (int slot = 0; slot < kFielders; ++slot) {
+        if (jobs[slot] >= JOB_COVER_HOME && jobs[slot] <= JOB_COVER_HOME + 3) {
+            gMatch.covers[jobs[slot] - JOB_COVER_HOME] = FieldingSlot(slot);
+            return;
+        }
+    }
+}
+
+// ---- between plays and half-innings ---------------------------------------------------------
+
+void FIELD_ClearPlayFlags() {
+    for (FieldPlayer *&c : gMatch.covers)
+        c = nullptr;
+    for (int slot = 0; slot < kFielders; ++slot) {
+        if (FieldPlayer *f = FieldingSlot(slot)) {
+            f->idWord &= ~ID_CAUGHTSAFE;
+            f->playFlags &= ~(PF_CHASING | PF_CHASESTEP);
+        }
+    }
+    FIELD_DefaultCovers();
+}
+
+void FIELD_DefaultCovers() {
+    const bool on1 = RUNNER_FindOnBase(1) != nullptr;
+    const bool on2 = RUNNER_FindOnBase(2) != nullptr;
+    const bool on3 = RUNNER_FindOnBase(3) != nullptr;
+    FieldPlayer **c = gMatch.covers;
+    if (!c[1]) c[1] = gMatch.fig1B;
+    if (!c[2] && (on1 || on2)) c[2] = gMatch.fig2B;
+    if (!c[3] && (on2 || on3)) c[3] = gMatch.fig3B;
+    if (!c[0] && on3) c[0] = gMatch.figCatcher;
+}
+
+int32_t FIELD_AllStill() {
+    for (int slot = 0; slot < kFielders; ++slot)
+        if (const FieldPlayer *f = FieldingSlot(slot); f && f->moving) return 0;
+    return 1;
+}
+
+int32_t FIELD_SideHasHuman(int32_t side) {
+    for (int i = 0; i < PADCOUNT; ++i)
+        if (gMatch.stats.padSide[i] == side && gMatch.pads[i].controlKind != 3) return 1;
+    return 0;
+}
+
+void FIELD_LeaveField() {
+    for (int slot = 0; slot < kFielders; ++slot) {
+        FieldPlayer *f = FieldingSlot(slot);
+        if (!f) continue;
+        f->playFlags = (f->playFlags & ~PF_SPEEDKINDMASK) | kLeavingSpeedKind;
+        f->figFlags = 0;
+        f->curBase = kModeDugout;
+        PLAY_RunToPoint(f, FIG_Position(f), DugoutPoint(FIG_Side(f)), kModeDugout);
+    }
+    for (FieldPlayer *&c : gMatch.covers)
+        c = nullptr;
+}
+
+int32_t FIG_MoveSideTo(int32_t side) {
+    int32_t allMoving = 1;
+    for (FieldPlayer &p : gMatch.players) {
+        FieldPlayer *f = &p;
+        if ((side != 2 && FIG_Side(f) != side) || !(f->idWord & ID_ACTIVE)) continue;
+        f->curBase = 7;
+        const uint32_t kind = (f->playFlags & PF_SPEEDKINDMASK) >> 1;
+        if (kind != 3 && kind != 4) {
+            // On his way off: once, at the leaving pace.
+            f->playFlags = (f->playFlags & ~PF_SPEEDKINDMASK) | kLeavingSpeedKind;
+            f->idWord &= ~ID_SLIDEMASK;
+            const FieldPoint goal = DugoutPoint(FIG_Side(f));
+            if (FIG_Side(f) == gMatch.battingSideNo)
+                PLAY_MoveToTarget(f, FIG_Position(f), goal, kModeDugout);
+            else
+                PLAY_RunToPoint(f, FIG_Position(f), goal, kModeDugout);
+        }
+        if ((f->idWord & ID_ACTIVE) && f->moving == 0) allMoving = 0;
+    }
+    return allMoving;
+}
+
+int32_t FIELD_SendToSpots(int32_t side) {
+    const FieldPoint centre = gMatch.gatherPoint;
+    int32_t result = 1;
+    for (FieldPlayer &p : gMatch.players) {
+        FieldPlayer *f = &p;
+        const bool active = (f->idWord & ID_ACTIVE) != 0;
+        if (active && AnimHeld(f)) {
+            result = 0;
+            continue;
+        }
+        if (FIG_Side(f) != side) continue;
+        f->curBase = 7;
+        FieldPoint start = FIG_Position(f);
+        if (!active) {
+            start = gMatch.landmarks[LM_DUGOUT + (side ? 1 : 0)];
+            const int32_t spread = GAME_Rand() % kDugoutSpread;
+            if (side)
+                start.z += spread;
+            else
+                start.x += spread;
+        }
+        const int32_t a = GAME_Rand() % 1024;
+        const int32_t r = kGatherRadius + GAME_Rand() % kGatherSpread;
+        const FieldPoint goal{centre.x + ((sinlookup(a) * r) >> 16), centre.y,
+                              centre.z + ((sinlookup(a + 256) * r) >> 16)};
+        if (!(f->moveMode == kModeGather && f->moving))
+            PLAY_RunToPoint(f, start, goal, kModeGather);
+    }
+    return result;
+}
+
+void FIELD_BattingSideIdle(int32_t side) {
+    for (int slot = 0; slot < kSideSlots; ++slot) {
+        FieldPlayer *f = MATCH_Player(side, slot);
+        if (!f || f->moving || f->animSeq == SEQ_CELEBRATE_JUMP || f->animSeq == SEQ_CELEBRATE_WAVE)
+            continue;
+        f->nextSeq = SEQ_NONE;
+        const int32_t sequence = (GAME_Rand() & 1) ? SEQ_CELEBRATE_WAVE : SEQ_CELEBRATE_JUMP;
+        PLAY_AnimSeq(f, sequence, FIELD_HeadingTo(FIG_Position(f), gMatch.gatherPoint), 0);
+    }
+}
+
+// ---- the defence's times for the runners ----------------------------------------------------
+
+int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach) {
+    if (base == 4) base = 0;
+    const FieldPoint &bp = FIELD_BasePoint(base);
+    const BallState &b = gMatch.ball;
+    FieldPlayer *holder = gMatch.ballHolder;
+    FieldPlayer *receiver = gMatch.throwReceiver;
+    switch (gMatch.phaseNumber) {
+    case kPhaseBallIsLoose: {
+        FieldPlayer *chaser = gMatch.jobChaser;
+        if (!chaser) {
+            int32_t slots[kFielders];
+            FIELD_CandidateList(slots, nullptr, nullptr);
+            chaser = gMatch.jobChaser = FieldingSlot(slots[0]);
+        }
+        if (!chaser) break;
+        FieldPoint meet{};
+        const int32_t reach = ChaserIntercept(chaser, &meet);
+        gDefenceCase = 1;
+        return PLAY_ThrowTicksFrom(chaser, meet, bp) + (withReach ? reach : 0);
+    }
+    case kPhaseGotBall:
+        if (holder) {
+            FieldPlayer *cover = base <= 3 ? gMatch.covers[base] : nullptr;
+            if (cover && cover != holder) {
+                gDefenceCase = 4;
+                const int32_t thrown = PLAY_ThrowTicks(holder, FIG_Position(holder), bp);
+                const int32_t there = PLAY_TicksToReach(cover, bp);
+                return thrown > there ? thrown : there;
+            }
+            gDefenceCase = 3;
+            return PLAY_TicksToReach(holder, bp);
+        }
+        if (!receiver) {
+            gDefenceCase = 9;
+            int32_t slots[kFielders], ticks[kFielders];
+            FieldPoint points[kFielders];
+            FIELD_CandidateList(slots, ticks, points);
+            int32_t best = kNoEstimate;
+            for (int i = 0; i < kFielders; ++i) {
+                FieldPlayer *f = FieldingSlot(slots[i]);
+                if (!f) continue;
+                const int32_t t = RunOrThrowFrom(f, points[i], bp) + (withReach ? ticks[i] : 0);
+                if (t < best) best = t;
+            }
+            return best;
+        }
+        if (receiver->moving < b.ticksLeft && std::abs(receiver->targetX - bp.x) <= kBaseSquare &&
+            std::abs(receiver->targetZ - bp.z) <= kBaseSquare) {
+            gDefenceCase = 8;
+            return b.ticksLeft;
+        }
+        gDefenceCase = 2;
+        return b.ticksLeft + RunOrThrow(receiver, bp);
+    case kPhaseSwingAway: {
+        gDefenceCase = 5;
+        FieldPlayer *p = gMatch.figPitcher;
+        if (!p) return 0;
+        int32_t t = PLAY_ThrowTicks(p, FIG_Position(p), bp);
+        if (!b.moving && holder == p) {
+            const int32_t hold = kPitchHoldMore - gMatch.play.pitchHold;
+            t += kPitchHoldExtra + (hold > 0 ? hold : 0);
+        } else if (b.moving) {
+            t += b.ticksLeft;
+        }
+        return t;
+    }
+    default: break;
+    }
+    if (gMatch.play.homeRunTrot) {
+        gDefenceCase = 6;
+        return kTrotEstimate;
+    }
+    if (holder) {
+        gDefenceCase = 10;
+        return RunOrThrow(holder, bp);
+    }
+    if (receiver) {
+        gDefenceCase = 11;
+        return b.ticksLeft + RunOrThrow(receiver, bp);
+    }
+    gDefenceCase = 7;
+    return 0;
+}
+
+int32_t FIELD_DefenceCase() {
+    return gDefenceCase;
+}
