@@ -1,0 +1,291 @@
+// The computer fielders' jobs and positions, and the defence's times for the runners.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fieldfixture.h"
+
+namespace {
+
+class Jobs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetUpField();
+        gMatch.runners[0] = gMatch.figBatter;
+        gMatch.figBatter->idWord |= ID_ACTIVE;
+        gMatch.batter.hitKind = 3;
+    }
+    void TearDown() override { StopPlayFixture(); }
+
+    static std::vector<int32_t> Served(int n) {
+        int32_t values[kJobRequests], order[kJobRequests];
+        FIELD_JobRequests(values, order);
+        return std::vector<int32_t>(order, order + n);
+    }
+    // The batter-runner on his way to first, well off home.
+    static void BatterRunning() {
+        FieldPlayer *b = gMatch.figBatter;
+        Stand(*b, FieldPoint{-10, 0, 300});
+        b->moveMode = 1;
+    }
+};
+
+TEST_F(Jobs, RequestOrdersThroughTheSort) {
+    BatterRunning();
+    // Bases empty: chase, cover first, back up the chaser, right fielder behind first, then
+    // the quiet covers of home, second and third.
+    EXPECT_EQ(Served(7), (std::vector<int32_t>{0, 3, 1, 7, 2, 4, 5}));
+    // Bases loaded: the four covers at 80, third base first; the back-ups at 30.
+    PutOnBase(1, 1);
+    PutOnBase(2, 2);
+    PutOnBase(3, 3);
+    EXPECT_EQ(Served(10), (std::vector<int32_t>{0, 5, 2, 3, 4, 1, 6, 7, 8, 9}));
+    // A runner on second only.
+    SetUp();
+    BatterRunning();
+    PutOnBase(2, 2);
+    EXPECT_EQ(Served(9), (std::vector<int32_t>{0, 5, 3, 4, 1, 7, 9, 2, 8}));
+}
+
+TEST_F(Jobs, NoChaseOnceTheBallIsHeldAndNoCoverWithoutRunners) {
+    BatterRunning();
+    int32_t values[kJobRequests], order[kJobRequests];
+    gMatch.phaseNumber = 24;
+    EXPECT_EQ(FIELD_JobRequests(values, order), 0);
+    for (int k = 0; k < kJobRequests; ++k) {
+        if (order[k] == JOB_CHASE || order[k] == JOB_BACKUP) {
+            EXPECT_EQ(values[k], 0);
+        }
+    }
+    gMatch.play.homeRunTrot = 1;
+    gMatch.phaseNumber = 17;
+    EXPECT_EQ(FIELD_JobRequests(values, order), 1);
+    EXPECT_EQ(values[0], 100);
+    EXPECT_EQ(values[1], 55);
+    EXPECT_EQ(values[2], 0);
+}
+
+TEST_F(Jobs, ThePitcherCoversFirstWhenTheFirstBasemanIsFarBehind) {
+    const FieldPoint &bag = FIELD_BasePoint(1);
+    struct Case {
+        int32_t behind;
+        FieldPoint ball;
+        uint8_t notLanded;
+        int16_t landingDist;
+        bool covers;
+    };
+    const Case cases[] = {
+        {61, {0, 0, 600}, 0, 0, true},
+        {60, {0, 0, 600}, 0, 0, false},
+        {61, {-600, 0, 600}, 0, 0, false},   // on the third-base side of the line (x + z = 0)
+        {61, {0, 60, 600}, 1, 2240, false},  // a deep ball still up
+        {61, {0, 60, 600}, 1, 2239, true},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        StandAtTicks(*gMatch.figPitcher, bag, 40);
+        StandAtTicks(*gMatch.fig1B, bag, 40 + c.behind);
+        PlaceBall(c.ball, FixPoint{}, 1, c.notLanded);
+        gMatch.ball.landingDist = c.landingDist;
+        int32_t values[kJobRequests] = {}, order[kJobRequests], jobs[9];
+        for (int k = 0; k < kJobRequests; ++k)
+            order[k] = k;
+        FieldPoint chase{}, backup{};
+        FIELD_AllocateJobs(values, order, jobs, &chase, &backup, 0);
+        EXPECT_EQ(jobs[SLOT_PITCHER] == JOB_BACKUP_FIRST, c.covers) << c.behind;
+    }
+}
+
+TEST_F(Jobs, CoverClaimsAndTheirTies) {
+    // First base: the pitcher's 12 points against the second baseman's -4.
+    const FieldPoint &bag = FIELD_BasePoint(1);
+    for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot)
+        StandAtTicks(Fielder(slot), bag, 400);
+    for (int32_t nearer : {15, 16}) {
+        StandAtTicks(*gMatch.figPitcher, bag, 60);
+        StandAtTicks(*gMatch.fig2B, bag, 60 - nearer);
+        int32_t slots[9], ticks[9];
+        FIELD_CoverCandidates(1, slots, ticks);
+        EXPECT_EQ(slots[0], SLOT_PITCHER) << nearer;
+        EXPECT_EQ(slots[1], SLOT_SECOND) << nearer;
+        EXPECT_EQ(ticks[0], 60);
+        EXPECT_EQ(ticks[1], 60 - nearer);
+    }
+    // The cover already there keeps 6 points more; a pad fielder gives up 30.
+    StandAtTicks(*gMatch.fig2B, bag, 49);
+    gMatch.covers[1] = gMatch.fig2B;
+    int32_t slots[9], ticks[9];
+    FIELD_CoverCandidates(1, slots, ticks);
+    EXPECT_EQ(slots[0], SLOT_SECOND); // -4 - 49 + 6 = -47 against 12 - 60 = -48
+    gMatch.pads[0].controlKind = 0;
+    gMatch.fig2B->pad = &gMatch.pads[0];
+    FIELD_CoverCandidates(1, slots, ticks);
+    EXPECT_EQ(slots[0], SLOT_PITCHER);
+}
+
+TEST_F(Jobs, EquallyQuickChasersInTheSortsOrder) {
+    // The shortstop and the third baseman as near as each other to a resting ball, the others
+    // far: the sort leaves the shortstop first.
+    for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot)
+        Stand(Fielder(slot), FieldPoint{3000, 0, -3000});
+    Stand(*gMatch.figSS, FieldPoint{-2000, 0, 800});
+    Stand(*gMatch.fig3B, FieldPoint{-1800, 0, 1000});
+    PlaceBall(FieldPoint{-1900, 0, 900}, FixPoint{}, 0, 0);
+    FIELD_RankChasers();
+    EXPECT_EQ(gMatch.chasers[0], gMatch.figSS);
+    EXPECT_EQ(gMatch.chasers[1], gMatch.fig3B);
+    EXPECT_EQ(gMatch.chaserTicks[0], gMatch.chaserTicks[1]);
+}
+
+TEST_F(Jobs, SpotsByMode) {
+    // Everyone 100 units off his spot; runner on first only (mode 1 and 3) or none (2).
+    auto offSpots = []() {
+        for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
+            const FieldPoint &s = gMatch.landmarks[slot];
+            Stand(Fielder(slot), FieldPoint{s.x + 100, 0, s.z});
+        }
+    };
+    auto goesTo = [](int slot, const FieldPoint &p, int job) {
+        const FieldPlayer &f = Fielder(slot);
+        EXPECT_EQ(f.moving, 1) << slot;
+        EXPECT_EQ(f.targetX, p.x) << slot;
+        EXPECT_EQ(f.targetZ, p.z) << slot;
+        EXPECT_EQ(f.moveMode, job) << slot;
+    };
+    offSpots();
+    PutOnBase(1, 1);
+    FIELD_AssignFielders(1);
+    goesTo(SLOT_FIRST, FIELD_BasePoint(1), 9);
+    for (int slot : {SLOT_SECOND, SLOT_THIRD, SLOT_LEFT, SLOT_CATCHER})
+        goesTo(slot, gMatch.landmarks[slot], 7);
+
+    offSpots();
+    FIELD_AssignFielders(3);
+    goesTo(SLOT_FIRST, FIELD_BasePoint(1), 1);
+    goesTo(SLOT_SECOND, FIELD_BasePoint(2), 2); // a play can come at second
+    goesTo(SLOT_THIRD, gMatch.landmarks[SLOT_THIRD], 7);
+    goesTo(SLOT_CATCHER, gMatch.landmarks[SLOT_CATCHER], 7);
+
+    SetUp();
+    offSpots();
+    FIELD_AssignFielders(2);
+    goesTo(SLOT_CATCHER, FIELD_BasePoint(0), 0);
+    goesTo(SLOT_THIRD, FIELD_BasePoint(3), 3);
+    EXPECT_EQ(Fielder(SLOT_SHORT).moving, 0); // everyone else stays
+    EXPECT_EQ(Fielder(SLOT_LEFT).moving, 0);
+
+    // Still reacting, or the throw's receiver: left alone.
+    SetUp();
+    offSpots();
+    Fielder(SLOT_SHORT).delayTicks = 3;
+    gMatch.throwReceiver = &Fielder(SLOT_LEFT);
+    FIELD_AssignFielders(0);
+    EXPECT_EQ(Fielder(SLOT_SHORT).moving, 0);
+    EXPECT_EQ(Fielder(SLOT_LEFT).moving, 0);
+    goesTo(SLOT_CENTER, gMatch.landmarks[SLOT_CENTER], 7);
+}
+
+TEST_F(Jobs, ADeepFlyGetsAChaserAndABackUpBehindHim) {
+    BatterRunning();
+    BALL_Launch(FieldPoint{0, 64, 0}, 40, 0x2000, 0x1C00); // to deep centre
+    ASSERT_GT(gMatch.ball.landingDist, 2240);
+    int32_t values[kJobRequests], order[kJobRequests], jobs[9];
+    FieldPoint chase{}, backup{};
+    FIELD_JobRequests(values, order);
+    FIELD_AllocateJobs(values, order, jobs, &chase, &backup, 0);
+    EXPECT_EQ(jobs[SLOT_CENTER], JOB_CHASE);
+    EXPECT_EQ(gMatch.jobChaser, gMatch.figCF);
+    EXPECT_EQ(chase, gMatch.ball.landingPos); // he meets it where it lands
+    const int backupSlot = jobs[SLOT_LEFT] == JOB_BACKUP ? SLOT_LEFT : SLOT_RIGHT;
+    EXPECT_EQ(jobs[backupSlot], JOB_BACKUP);
+    const int64_t d = vectorlength2d(chase.x, chase.z);
+    EXPECT_EQ(backup.x, int32_t(chase.x * (d + 480) / d));
+    EXPECT_EQ(backup.z, int32_t(chase.z * (d + 480) / d));
+    EXPECT_EQ(jobs[SLOT_FIRST], JOB_COVER_HOME + 1); // first base covered for the batter
+}
+
+TEST_F(Jobs, DefenceTimesEveryCase) {
+    const FieldPoint &second = FIELD_BasePoint(2);
+    FieldPlayer &ss = *gMatch.figSS, &cf = *gMatch.figCF, &p = *gMatch.figPitcher;
+    auto estimate = [](int base, int reach, int expectedCase) {
+        const int32_t t = FIELD_DefenceTicksToBase(base, reach);
+        EXPECT_EQ(FIELD_DefenceCase(), expectedCase) << "base " << base;
+        return t;
+    };
+    auto runOrThrow = [](FieldPlayer &f, const FieldPoint &b) {
+        const int32_t run = PLAY_TicksToReach(&f, b);
+        const int32_t thrown = PLAY_ThrowTicks(&f, FIG_Position(&f), b);
+        return run < thrown ? run : thrown;
+    };
+
+    // 1: the ball loose, the chaser's throw from where he meets it, and his time to get there.
+    BALL_Launch(FieldPoint{0, 64, 0}, 40, 0x2000, 0x1C00);
+    gMatch.phaseNumber = 17;
+    gMatch.jobChaser = &cf;
+    FieldPoint meet{};
+    const int32_t reach = FIELD_InterceptPoint(&cf, 0, &meet, 0);
+    const int32_t thrown = PLAY_ThrowTicksFrom(&cf, meet, second);
+    EXPECT_EQ(estimate(2, 0, 1), thrown);
+    EXPECT_EQ(estimate(2, 1, 1), thrown + reach);
+    gMatch.jobChaser = nullptr; // none chosen yet: the quickest is taken
+    estimate(2, 0, 1);
+    EXPECT_EQ(gMatch.jobChaser, &cf);
+
+    // 3 and 4: a holder in the got-ball state, alone or with a cover at the base.
+    gMatch.phaseNumber = 24;
+    Stand(ss, FieldPoint{-2000, 0, 1100});
+    BALL_SetHolder(&ss);
+    EXPECT_EQ(estimate(2, 0, 3), PLAY_TicksToReach(&ss, second));
+    gMatch.covers[2] = gMatch.fig2B;
+    Stand(*gMatch.fig2B, FieldPoint{-1200, 0, 1600});
+    const int32_t throwThere = PLAY_ThrowTicks(&ss, FIG_Position(&ss), second);
+    const int32_t coverThere = PLAY_TicksToReach(gMatch.fig2B, second);
+    EXPECT_EQ(estimate(2, 0, 4), throwThere > coverThere ? throwThere : coverThere);
+
+    // 2 and 8: a throw on its way to a receiver, who runs to the bag or elsewhere.
+    gMatch.ballHolder = nullptr;
+    gMatch.throwReceiver = gMatch.fig2B;
+    gMatch.ball.ticksLeft = 30;
+    PLAY_RunToPoint(gMatch.fig2B, FIG_Position(gMatch.fig2B), second, 8);
+    gMatch.fig2B->moving = 20;
+    EXPECT_EQ(estimate(2, 0, 8), 30);
+    EXPECT_EQ(estimate(1, 0, 2), 30 + runOrThrow(*gMatch.fig2B, FIELD_BasePoint(1)));
+    // 4 counts as home.
+    EXPECT_EQ(estimate(4, 0, 2), estimate(0, 0, 2));
+
+    // 9: a loose ball with nobody on it: the best of the candidates from where they meet it.
+    gMatch.throwReceiver = nullptr;
+    FIELD_InvalidateCandidates();
+    const int32_t best = estimate(2, 1, 9);
+    EXPECT_GT(best, 0);
+    EXPECT_LT(best, 1000000);
+
+    // 5: the pitcher before the pitch is thrown, holding the ball or with it in the air.
+    gMatch.phaseNumber = 12;
+    Stand(p, gMatch.landmarks[SLOT_PITCHER]);
+    BALL_SetHolder(&p);
+    gMatch.ball.moving = 0;
+    gMatch.play.pitchHold = 50;
+    const int32_t toSecond = PLAY_ThrowTicks(&p, FIG_Position(&p), second);
+    EXPECT_EQ(estimate(2, 0, 5), toSecond + 30 + 30);
+    gMatch.play.pitchHold = 100;
+    EXPECT_EQ(estimate(2, 0, 5), toSecond + 30);
+    gMatch.ballHolder = nullptr;
+    gMatch.ball.moving = 1;
+    gMatch.ball.ticksLeft = 25;
+    EXPECT_EQ(estimate(2, 0, 5), toSecond + 25);
+
+    // 6, 7, 10, 11: any other state.
+    gMatch.phaseNumber = 10;
+    gMatch.play.homeRunTrot = 1;
+    EXPECT_EQ(estimate(2, 0, 6), 5000);
+    gMatch.play.homeRunTrot = 0;
+    EXPECT_EQ(estimate(2, 0, 7), 0);
+    gMatch.throwReceiver = &ss;
+    gMatch.ball.ticksLeft = 12;
+    EXPECT_EQ(estimate(2, 0, 11), 12 + runOrThrow(ss, second));
+    BALL_SetHolder(&p);
+    EXPECT_EQ(estimate(2, 0, 10), runOrThrow(p, second));
+}
+
+} // namespace
