@@ -200,7 +200,7 @@ template <class V, class P> void PlayerFields(V &v, P &p) {
     v.num(p.reactTicks);
     v.num(p.figWork6);
     v.num(p.curBase);
-    v.check(IsBase(p.curBase));
+    v.check(p.curBase <= BASE_NONE); // a base, or the move mode a fielder arrived with
     v.num(p.moveMode);
     v.num(p.figWork7);
     v.check(IsBase(p.figWork6) && IsBase(p.figWork7));
