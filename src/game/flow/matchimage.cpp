@@ -136,6 +136,10 @@ struct Reader {
 bool IsBase(uint8_t b) {
     return b <= 7 || b == BASE_NONE;
 }
+// A figure's base fields also hold the move mode he arrived with (a fielder's job, his spot).
+bool IsBaseOrMove(uint8_t b) {
+    return b <= BASE_NONE;
+}
 bool IsSlotOrNone(uint8_t s, uint8_t none) {
     return s < kLineupSlots || s == none;
 }
@@ -200,10 +204,10 @@ template <class V, class P> void PlayerFields(V &v, P &p) {
     v.num(p.reactTicks);
     v.num(p.figWork6);
     v.num(p.curBase);
-    v.check(p.curBase <= BASE_NONE); // a base, or the move mode a fielder arrived with
+    v.check(IsBaseOrMove(p.curBase));
     v.num(p.moveMode);
     v.num(p.figWork7);
-    v.check(IsBase(p.figWork6) && IsBase(p.figWork7));
+    v.check(IsBaseOrMove(p.figWork6) && IsBaseOrMove(p.figWork7));
     v.num(p.resultPhase);
     v.num(p.resultCode);
     v.num(p.resultPlayState);

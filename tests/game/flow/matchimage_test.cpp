@@ -340,7 +340,7 @@ TEST(MatchImage, DamagedImagesAreRefusedAndLeaveTheBlock) {
         {"a name without its end",
          [](MatchState &m) { std::memset(m.lineups.names[1][2], 'A', 32); }},
         {"a heading of 1024", [](MatchState &m) { m.players[0].heading = 1024; }},
-        {"a base 9", [](MatchState &m) { m.players[2].curBase = 9; }},
+        {"a base 16", [](MatchState &m) { m.players[2].curBase = 16; }},
         {"a step callback no stored game may hold",
          [](MatchState &m) { m.players[1].stepFn = SomeStep; }},
         {"no phase handler", [](MatchState &m) { m.phaseHandler = nullptr; }},
