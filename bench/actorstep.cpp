@@ -6,35 +6,18 @@
 #include "game/play/matchstate.h"
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
+#include "playstandins.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void SetSequence(FigureHead *f, int32_t sequence, int32_t heading, int32_t frame, int32_t,
-                 int32_t) {
-    f->animSeq = sequence;
-    if (heading != HEADING_KEEP) f->heading = heading & 1023;
-    if (frame >= 0) f->animFrame = frame;
-}
-void QueueSequence(FigureHead *f, int32_t sequence, int32_t heading, int32_t factor) {
-    f->nextSeq = sequence;
-    f->nextHeading = heading;
-    f->animSpeed = factor;
-}
-int32_t RunTiming(int32_t, int32_t *travel, int32_t *rate, int32_t *frames) {
-    *travel = 800;
-    *rate = 300;
-    *frames = 20;
-    return 1;
-}
-
 void SetUpGame() {
     gMatch = MatchState{};
     gPlayHooks = PlayHooks{};
-    gPlayHooks.animSet = SetSequence;
-    gPlayHooks.animQueue = QueueSequence;
-    gPlayHooks.seqTiming = RunTiming;
+    gPlayHooks.animSet = StandInSetSequence;
+    gPlayHooks.animQueue = StandInQueueSequence;
+    gPlayHooks.seqTiming = StandInRunTiming;
     MATCH_UseAreas();
     FIELD_InitGeometry();
     gMatch.battingSideNo = 1;

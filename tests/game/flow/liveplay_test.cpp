@@ -1,0 +1,325 @@
+// Live plays: the ball, the figures' moves and animation on the data set's motion file, and the
+// fielders' and runners' per-step operations in the order the ball-in-play states call them
+// (the computer fielding pass on its share of the step units, as the game step runs it), with
+// scripted batted balls against a defence of typical ratings.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
+
+#include "game/flow/flowsupport.h"
+#include "game/flow/frameloop.h"
+#include "game/play/gamerand.h"
+#include "game/play/matchstate.h"
+#include "game/play/play.h"
+#include "game/play/playhooks.h"
+#include "game/play/walls.h"
+#include "game/present/anim.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/memory.h"
+#include "motionfixture.h"
+
+namespace {
+
+constexpr uint8_t kLoose = 17, kGotBall = 24, kSettled = 25;
+constexpr int32_t kSettleSteps = 1200;
+
+// A throw as the play made it: who threw to whom, and the base chosen.
+struct ThrowSeen {
+    int thrower, receiver, base;
+};
+
+class LivePlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemmansize(400, 8 << 20), 0);
+        }
+        gGameOptions = GameOptions{};
+        gGameOptions.errors = 0; // the plays go by the ratings and the times, no misplays
+        GAME_InstallPlayHooks();
+        ASSERT_EQ(ANIM_LoadMotionFile(MotionFixturePath("BBMot.mot"), 0), 1);
+        NewHalfInning();
+    }
+    // A clear game block, both sides on the field with the batter at the plate, the bases empty.
+    void NewHalfInning() {
+        gMatch = MatchState{};
+        MATCH_UseAreas();
+        ANIM_InitFigures();
+        FIELD_InitGeometry();
+        // A park of the usual size: 330 feet down the lines, 400 to centre, an 8-foot fence.
+        const WallVertex park[] = {{800, -800, 128, 0},   {800, 5280, 128, 0},
+                                   {0, 5300, 128, 0},     {-2258, 5451, 128, 0},
+                                   {-4525, 4525, 128, 0}, {-5451, 2258, 128, 0},
+                                   {-5300, 0, 128, 0},    {-5280, -800, 128, 0}};
+        WALL_SetRing(park, int32_t(std::size(park)));
+        const uint32_t seeds[6] = {3, 1, 4, 1, 5, 9};
+        GAME_SetRandState(seeds);
+        RUNNER_CpuClear();
+        BALL_SetFlightPointer();
+        BALL_LoadTuning();
+        gMatch.playMode = PLAYMODE_GAME;
+        gMatch.steps = 1;
+        gMatch.inning = 1;
+        gMatch.battingSideNo = 1;
+        FLOW_SetSides();
+        for (uint8_t &side : gMatch.stats.padSide)
+            side = PADSIDE_NONE;
+        for (int i = 0; i < kFieldPlayers; ++i) {
+            FieldPlayer &p = gMatch.players[i];
+            p.slot = uint8_t(i % kSideSlots);
+            p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
+            p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
+            p.figPlayer = &p;
+            p.lineup->words[0] = (73u << 25) | (195u << 16); // 6 ft 1, 195 lb
+            // A natural at his slot, typical ratings.
+            p.lineup->words[1] = (p.lineup->words[1] & ~(15u << 13)) | (uint32_t(p.slot) << 13);
+            for (const StatField *f :
+                 {&kLineupSpeed, &kLineupReaction, &kLineupArm, &kLineupFielding})
+                STATS_WriteField(p.lineup->words, *f, 4);
+            gMatch.lineups.playerIds[i / kSideSlots][p.slot] = int16_t(100 + p.slot);
+            p.animSeq = -1;
+            p.nextSeq = SEQ_NONE;
+            p.stepArg = -1;
+            p.strideScale = p.animBaseSpeed = p.animSpeed = p.animRate = 0x10000;
+        }
+        PLAY_ResetActors();
+        for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
+            FieldPlayer &f = gMatch.fieldingSide[slot];
+            f.idWord |= ID_ACTIVE;
+            Place(f, gMatch.landmarks[slot]);
+            f.heading = FIELD_HeadingTo(FIG_Position(&f), FIELD_BasePoint(0));
+        }
+        gMatch.figBatter = &gMatch.battingSide[0];
+        gMatch.figBatter->idWord |= ID_ACTIVE;
+        Place(*gMatch.figBatter, FIELD_BasePoint(0));
+        PLAY_ClearTouches();
+        FIELD_ClearPlayFlags();
+        throws.clear();
+        lastThrower = nullptr;
+    }
+    void TearDown() override {
+        ANIM_FreeMotion();
+        WALL_Clear();
+        gPlayHooks = PlayHooks{};
+        gGameOptions = GameOptions{};
+        if (ownMemory) restorememman();
+    }
+
+    static void Place(FieldPlayer &f, const FieldPoint &at) {
+        f.posX = f.targetX = at.x;
+        f.posZ = f.targetZ = at.z;
+        f.posY = f.targetY = 0;
+        f.posFx = at.x << 16;
+        f.posFz = at.z << 16;
+        f.moving = 0;
+    }
+    // A runner of the batting side (lineup slot) on a base as the pitch is thrown.
+    static FieldPlayer &Runner(int slot, int base, uint32_t speed = 4) {
+        FieldPlayer &r = gMatch.battingSide[slot];
+        r.idWord |= ID_ACTIVE;
+        Place(r, FIELD_BasePoint(base));
+        r.curBase = r.moveMode = uint8_t(base);
+        STATS_WriteField(r.lineup->words, kLineupSpeed, speed);
+        return r;
+    }
+
+    // The batted ball leaves the bat, and the contact state's work on the figures (its order).
+    void Contact(int32_t hitKind, int32_t speed, int32_t heading, int32_t elevation) {
+        RUNNER_RebuildSlots();
+        gMatch.phaseNumber = 16;
+        PLAY_SetStartDelays();
+        gMatch.batter.hitKind = uint8_t(hitKind);
+        BALL_Launch(FieldPoint{0, 88, 0}, speed, heading, elevation);
+        gMatch.play.flyBall = hitKind == 3 || hitKind == 5 ? 0 : 1;
+        // Off to first as the swing's follow-through ends.
+        RUNNER_SetTarget(gMatch.figBatter, 0, 1, RUNMODE_NORMAL);
+        FIELD_StandFacing(gMatch.figCatcher, 128);
+        FIELD_RankChasers();
+        FIELD_PadFielders();
+        RUNNER_ResetFlags();
+        RUNNER_ResetLeadCounters();
+        RUNNER_CpuDecide();
+        FIELD_ResetFielders();
+        FIELD_AssignFielders(2);
+        gMatch.phaseNumber = kLoose;
+        gMatch.runPhase = RUNPHASE_RUNFREE;
+    }
+
+    // One game step: the ball, the figures, the computer fielders, then the state's own work.
+    void Step() {
+        GAME_StepBall();
+        GAME_StepFigureAnims();
+        FLOW_FieldingTick();
+        if (gMatch.phaseNumber == kLoose)
+            Loose();
+        else if (gMatch.phaseNumber == kGotBall)
+            GotBall();
+        // Every throw, as it is started.
+        if (gMatch.thrower && gMatch.thrower != lastThrower) {
+            throws.push_back(ThrowSeen{gMatch.thrower->slot,
+                                       gMatch.throwReceiver ? gMatch.throwReceiver->slot : -1,
+                                       gMatch.play.throwBase});
+        }
+        lastThrower = gMatch.thrower;
+    }
+    void Loose() {
+        gMatch.runPhase = RUNPHASE_RUNFREE;
+        FIELD_PadFielders();
+        RUNNER_CpuDecide();
+        FIELD_AllFieldersCatch();
+        FIELD_Collision();
+        RUNNER_Update(0);
+        const BallState &b = gMatch.ball;
+        if (b.foul && !b.fairForGood) {
+            foul = true;
+            gMatch.phaseNumber = kSettled;
+        } else if (gMatch.ballHolder) {
+            FIELD_AssignFielders(2);
+            gMatch.phaseNumber = kGotBall;
+        }
+    }
+    void GotBall() {
+        FIELD_PadFielders();
+        FIELD_MakeThrow();
+        FIELD_ReceiveThrow();
+        RUNNER_CpuDecide();
+        PLAY_TagAttempts();
+        RUNNER_Update(0);
+        FIELD_Collision();
+        // A thrown ball that reaches the ground is loose again (the ball code's mark).
+        if (gMatch.play.throwResult == 4) {
+            gMatch.play.throwResult = 0;
+            FIELD_RankChasers();
+            gMatch.phaseNumber = kLoose;
+            return;
+        }
+        if (gMatch.outs >= 3) {
+            gMatch.phaseNumber = kSettled;
+            return;
+        }
+        if (gMatch.ball.moving) return;
+        FieldPlayer *pitcher = gMatch.figPitcher;
+        if (gMatch.ballHolder == pitcher && !pitcher->stepFn && !RUNNER_BatterLeavingHome()) {
+            const FieldPoint &mound = gMatch.landmarks[SLOT_PITCHER];
+            const bool onSpot = pitcher->posX == mound.x && pitcher->posZ == mound.z;
+            if (onSpot) PLAY_PitcherIdle();
+            gMatch.holdCounter = int16_t(gMatch.holdCounter + gMatch.steps);
+            if (gMatch.holdCounter > 5) {
+                if (!onSpot) PLAY_MoveToTarget(pitcher, FIG_Position(pitcher), mound, MOVE_NOJOB);
+                gMatch.phaseNumber = kSettled;
+            }
+        } else {
+            gMatch.holdCounter = 0;
+        }
+    }
+
+    static bool AllStill() {
+        if (!FIELD_AllStill()) return false;
+        for (int i = 0; i < kSideSlots; ++i) {
+            const FieldPlayer &r = gMatch.battingSide[i];
+            if ((r.idWord & ID_ACTIVE) && r.moving) return false;
+        }
+        return true;
+    }
+    // Steps the play until it has settled (the state machine's end of play, every figure
+    // still and the ball held); the steps it took, or -1 past the limit.
+    int32_t Play() {
+        for (int32_t step = 1; step <= kSettleSteps; ++step) {
+            Step();
+            if (gMatch.phaseNumber == kSettled && AllStill() && gMatch.ballHolder &&
+                !gMatch.ball.moving)
+                return step;
+        }
+        return -1;
+    }
+    // The 16-bit heading from home to a point.
+    static int32_t HeadingTo(const FieldPoint &p) { return iatan2w(-p.x, p.z) & 0xFFFF; }
+    static bool Retired(const FieldPlayer &r) { return (r.idWord & ID_RETIRED) != 0; }
+
+    bool ownMemory = false;
+    bool foul = false;
+    std::vector<ThrowSeen> throws;
+    const FieldPlayer *lastThrower = nullptr;
+};
+
+// The first fielder who handled the ball.
+int FirstTouch() {
+    return gMatch.touchChain[0] == 0xFFFF ? -1 : gMatch.touchChain[0] & 0xFF;
+}
+int32_t RunsOf(int side) {
+    return gMatch.tally[side][TALLY_RUNS];
+}
+
+TEST_F(LivePlay, AGrounderAtTheShortstopIsPlayedToSecondThenToFirst) {
+    FieldPlayer &onFirst = Runner(1, 1);
+    Contact(3, 26, HeadingTo(gMatch.landmarks[SLOT_SHORT]), 0xFF00);
+    ASSERT_GT(Play(), 0) << "the play never settled";
+    ASSERT_GE(throws.size(), 2u);
+    EXPECT_EQ(throws[0].thrower, SLOT_SHORT);
+    EXPECT_EQ(throws[0].base, 2);
+    EXPECT_EQ(throws[1].thrower, throws[0].receiver); // the pivot
+    EXPECT_EQ(throws[1].base, 1);
+    EXPECT_TRUE(Retired(onFirst)); // forced at second
+    EXPECT_GE(gMatch.outs, 1);
+}
+
+TEST_F(LivePlay, ADeepFlyToCentreScoresTheRunnerFromThirdAfterTheCatch) {
+    gMatch.outs = 1;
+    FieldPlayer &onThird = Runner(3, 3);
+    Contact(1, 40, 0x2000, 0x2000);
+    ASSERT_GT(Play(), 0) << "the play never settled";
+    EXPECT_NE(gMatch.caughtFly, 0);
+    EXPECT_EQ(FirstTouch(), SLOT_CENTER);
+    EXPECT_TRUE(Retired(*gMatch.figBatter));
+    EXPECT_EQ(gMatch.outs, 2);
+    EXPECT_FALSE(Retired(onThird));
+    EXPECT_EQ(RunsOf(1), 1); // he tagged up and scored
+}
+
+TEST_F(LivePlay, ARunnerOnSecondScoresOrHoldsOnASingleToLeftByTheMargins) {
+    // A line drive that drops in front of the left fielder: a fast runner against a slow,
+    // weak-armed fielder scores; a slow one against a quick, strong-armed fielder stays.
+    struct Case {
+        uint32_t runnerSpeed, fielder;
+        bool scores;
+    };
+    for (const Case &c : {Case{7, 0, true}, Case{0, 7, false}}) {
+        NewHalfInning();
+        FieldPlayer &onSecond = Runner(2, 2, c.runnerSpeed);
+        for (const StatField *f : {&kLineupSpeed, &kLineupArm, &kLineupReaction})
+            STATS_WriteField(gMatch.figLF->lineup->words, *f, c.fielder);
+        Contact(2, 34, 0x3000, 0x0900);
+        ASSERT_GT(Play(), 0) << "the play never settled";
+        EXPECT_EQ(FirstTouch(), SLOT_LEFT);
+        EXPECT_EQ(gMatch.caughtFly, 0); // a hit
+        EXPECT_FALSE(Retired(onSecond));
+        EXPECT_EQ(RunsOf(1), c.scores ? 1 : 0) << "runner speed " << c.runnerSpeed;
+        if (!c.scores) {
+            EXPECT_TRUE(onSecond.curBase == 2 || onSecond.curBase == 3);
+        }
+    }
+}
+
+TEST_F(LivePlay, ABallInTheGapComesInThroughARelay) {
+    Contact(2, 44, 0x2800, 0x0C00);
+    ASSERT_GT(Play(), 0) << "the play never settled";
+    ASSERT_GE(throws.size(), 2u);
+    EXPECT_GE(throws[0].thrower, SLOT_LEFT); // an outfielder has it
+    EXPECT_EQ(throws[0].base, 10);
+    const int relay = throws[0].receiver;
+    EXPECT_TRUE(relay == SLOT_SECOND || relay == SLOT_SHORT) << relay;
+    EXPECT_EQ(throws[1].thrower, relay);
+}
+
+TEST_F(LivePlay, APopUpIsCaught) {
+    Contact(4, 30, 0x2400, 0x3800);
+    ASSERT_GT(Play(), 0) << "the play never settled";
+    EXPECT_NE(gMatch.caughtFly, 0);
+    EXPECT_LT(FirstTouch(), SLOT_LEFT); // an infielder's ball
+    EXPECT_TRUE(Retired(*gMatch.figBatter));
+    EXPECT_EQ(gMatch.outs, 1);
+}
+
+} // namespace
