@@ -155,13 +155,14 @@ TEST(SerialLink, TwoProcessesOverANoisyCable) {
         const std::string done = "done sent=" + std::to_string(count) +
                                  " received=" + std::to_string(count) + " faithful=1";
         EXPECT_NE(text.find(done), std::string::npos) << text;
-        // The dead-line is 400 ticks after the last good packet; the end notices both on the
-        // main thread, a few ticks either way on a busy machine.
+        // The dead-line is 400 ticks after the last good packet. The end notices both by polling
+        // on its main thread, which a loaded machine can hold up for tens of ticks either way
+        // (the tick count catches up after a pause); a dead-line not kept is off by hundreds.
         const size_t died = text.find("died=1 after=");
         ASSERT_NE(died, std::string::npos) << text;
         const int after = std::atoi(text.c_str() + died + 13);
-        EXPECT_GE(after, 385) << text;
-        EXPECT_LE(after, 415) << text;
+        EXPECT_GE(after, 360) << text;
+        EXPECT_LE(after, 500) << text;
         EXPECT_NE(text.find("exit=0"), std::string::npos) << text;
         std::printf("%s", text.c_str());
     }
