@@ -141,33 +141,59 @@ protected:
     }
 };
 
-// Stops the game at the end of the first frame (four steps without display) that ends in the
-// wanted state.
+// The games the tests play: game g of a process (seeds of its own), played after games 0..g-1
+// to their ends, so another process that plays the same games meets the same states.
+constexpr int kGames = 4;
+void SetUpGame(int game) {
+    gMatch = MatchState{};
+    gMatch.simulatedGame = 1;
+    for (int k = 0; k < 6; ++k)
+        gGameOptions.seeds[k] = uint32_t(1000 + k * 77 + game * 7919);
+}
+
+// Stops the game in the wanted state. At a frame's end (four steps without display) the frame
+// loop keeps the game itself. A state a game passes only inside a frame is stopped at its step
+// (a displayed game's frame may end after any step): the snapshot is built there, and replaces
+// the one the loop keeps after the frame's last step.
 // The block as it stood when stopped: after the frame's last step nothing changes it before the
 // snapshot is built but the frame's step count, which the loop puts back (four without display).
 int32_t gStopState = -1;
+bool gStopInsideFrame = false;
 uint32_t gHookSteps = 0;
-std::set<int> gSeen;
+std::set<int> gSeen, gSeenInside;
 std::vector<uint8_t> gStoppedImage;
+uint8_t *gStepSnapshot = nullptr;
 void StopInState() {
-    if (++gHookSteps % 4 != 0) return;
-    gSeen.insert(gMatch.phaseNumber);
-    if (gMatch.phaseNumber == gStopState && gMatch.endCode == ENDCODE_RUNNING) {
+    const bool frameEnd = ++gHookSteps % 4 == 0;
+    (frameEnd ? gSeen : gSeenInside).insert(gMatch.phaseNumber);
+    if (gMatch.phaseNumber != gStopState || gMatch.endCode != ENDCODE_RUNNING) return;
+    if (frameEnd) {
         gMatch.endCode = ENDCODE_ABANDONED;
         const uint32_t steps = gMatch.steps;
         gMatch.steps = 4;
         gStoppedImage = ComparableImage();
         gMatch.steps = steps;
+    } else if (gStopInsideFrame) {
+        gStepSnapshot = GAME_BuildSnapshot("vuv");
+        gStoppedImage = ComparableImage();
+        gMatch.endCode = ENDCODE_ABANDONED;
     }
 }
 
 // Plays a game, stopping it in the state (-1: to its end), noting the states it passes.
-void PlayAndStopIn(int32_t state) {
+void PlayAndStopIn(int32_t state, bool insideFrame = false) {
     gStopState = state;
+    gStopInsideFrame = insideFrame;
     gHookSteps = 0;
+    gStepSnapshot = nullptr;
     gStepObserver = StopInState;
     GAME_FrameLoop(0);
     gStepObserver = nullptr;
+    if (gStepSnapshot) {
+        SAVE_FreeMatchSnapshot();
+        SAVE_SetMatchSnapshot(gStepSnapshot);
+        gStepSnapshot = nullptr;
+    }
 }
 
 // One stage, run by the test below in a process of its own.
@@ -175,11 +201,20 @@ TEST_F(SnapshotGames, DISABLED_Stage) {
     const std::string stage = Setting("SNAPSHOT_STAGE");
     SAVE_SetFolder(Setting("SNAPSHOT_DIR"));
     SAVE_InitDirectory();
+    const int game = std::atoi(Setting("SNAPSHOT_GAME", "0"));
+    for (int g = 0; g < game; ++g) {
+        SetUpGame(g);
+        GAME_FrameLoop(0);
+        ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+    }
+    SetUpGame(game);
     if (stage == "save") {
-        PlayAndStopIn(std::atoi(Setting("SNAPSHOT_STATE", "-1")));
+        PlayAndStopIn(std::atoi(Setting("SNAPSHOT_STATE", "-1")),
+                      std::atoi(Setting("SNAPSHOT_INSIDE", "0")) != 0);
         ASSERT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
         ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
-        std::printf("stopped phase=%d image=%016llx\n", gMatch.phaseNumber,
+        std::printf("stopped phase=%d image=%016llx\n",
+                    static_cast<const uint8_t *>(SAVE_GetMatchSnapshot())[kSnapshotImage],
                     (unsigned long long)Fnv(gStoppedImage.data(), gStoppedImage.size()));
         ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SEASON, 0, "stopped"), SAVE_DONE);
     } else {
@@ -196,12 +231,20 @@ TEST_F(SnapshotGames, DISABLED_Stage) {
     std::fflush(stdout);
 }
 
-std::string RunStage(const std::string &stage, const fs::path &dir, int state) {
+// Where a state is first met: the game, and whether only inside frames.
+struct StateAt {
+    int game;
+    bool inside;
+};
+
+std::string RunStage(const std::string &stage, const fs::path &dir, int state, StateAt at) {
     const fs::path log = dir / (stage + ".log");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string command = "SNAPSHOT_STAGE=" + stage +
-                                " SNAPSHOT_STATE=" + std::to_string(state) + " SNAPSHOT_DIR='" +
-                                dir.string() + "' '" + self +
+                                " SNAPSHOT_STATE=" + std::to_string(state) +
+                                " SNAPSHOT_GAME=" + std::to_string(at.game) +
+                                " SNAPSHOT_INSIDE=" + std::to_string(at.inside ? 1 : 0) +
+                                " SNAPSHOT_DIR='" + dir.string() + "' '" + self +
                                 "' --gtest_also_run_disabled_tests "
                                 "--gtest_filter=SnapshotGames.DISABLED_Stage > '" +
                                 log.string() + "' 2>&1";
@@ -223,37 +266,59 @@ std::string Field(const std::string &text, const std::string &line, const char *
 }
 
 TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
-    // The states a game passes through at the end of a frame.
-    gSeen.clear();
-    PlayAndStopIn(-1);
-    ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
-    const uint64_t uninterrupted = ImageHash();
-    std::vector<int> states(gSeen.begin(), gSeen.end());
-    states.erase(std::remove(states.begin(), states.end(), int(PHASE_ENDOFGAME)), states.end());
-    ASSERT_GT(states.size(), 10u);
+    // Where the games meet each state: at the first frame's end that shows it (the loop keeps
+    // the game itself), else at the first step inside a frame. The end state is left out: a game
+    // there is finished, not kept.
+    std::map<int, StateAt> where;
+    for (int game = 0; game < kGames; ++game) {
+        SetUpGame(game);
+        gSeen.clear();
+        gSeenInside.clear();
+        PlayAndStopIn(-1);
+        ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+        for (int state : gSeen)
+            if (!where.count(state) || where[state].inside) where[state] = {game, false};
+        for (int state : gSeenInside)
+            if (!where.count(state)) where[state] = {game, true};
+    }
+    where.erase(PHASE_ENDOFGAME);
+    ASSERT_GT(where.size(), 10u);
+    std::string unmet;
+    for (int state = PHASE_PREGAME; state < PHASE_ENDOFGAME; ++state)
+        if (!where.count(state)) unmet += std::string(" ") + FLOW_PhaseName(state);
+    std::printf("%zu states met in %d games; none met:%s\n", where.size(), kGames,
+                unmet.empty() ? " (none)" : unmet.c_str());
+
+    std::vector<int> states;
+    for (const auto &[state, at] : where)
+        states.push_back(state);
     if (!Soak()) {
-        // A sample: the first, the last and a few between.
+        // A sample: the first, the last, a few between and the first met only inside a frame.
         std::set<int> sample;
         for (size_t i = 0; i < states.size(); i += states.size() / 4)
             sample.insert(states[i]);
         sample.insert(states.back());
+        for (int state : states)
+            if (where[state].inside) {
+                sample.insert(state);
+                break;
+            }
         states.assign(sample.begin(), sample.end());
     }
 
-    std::set<int> stored;
     for (int state : states) {
+        const StateAt at = where[state];
         const fs::path dir =
             fs::temp_directory_path() / ("snapshot_" + std::to_string(std::random_device{}()));
         fs::create_directories(dir);
-        const std::string saved = RunStage("save", dir, state);
-        const std::string first = RunStage("resume", dir, state);
-        const std::string second = RunStage("resume", dir, state);
+        const std::string saved = RunStage("save", dir, state, at);
+        const std::string first = RunStage("resume", dir, state, at);
+        const std::string second = RunStage("resume", dir, state, at);
         fs::remove_all(dir);
 
         const std::string phase = Field(saved, "stopped", "phase");
         ASSERT_FALSE(phase.empty()) << saved;
         EXPECT_EQ(std::atoi(phase.c_str()), state) << saved;
-        stored.insert(std::atoi(phase.c_str()));
         // Restored in another process: the stored form is the one the first process stopped.
         EXPECT_EQ(Field(first, "restored", "image"), Field(saved, "stopped", "image")) << first;
         EXPECT_EQ(Field(first, "restored", "phase"), phase);
@@ -261,11 +326,10 @@ TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
         EXPECT_EQ(Field(first, "finished", "end"), "5") << first;
         EXPECT_EQ(Field(first, "finished", "image"), Field(second, "finished", "image"))
             << first << second;
-        std::printf("state %2d %-22s resumed to the end: %s (uninterrupted %016llx)\n", state,
-                    FLOW_PhaseName(state), Field(first, "finished", "image").c_str(),
-                    (unsigned long long)uninterrupted);
+        std::printf("state %2d %-22s game %d%s resumed to the end: %s\n", state,
+                    FLOW_PhaseName(state), at.game, at.inside ? " (inside a frame)" : "",
+                    Field(first, "finished", "image").c_str());
     }
-    EXPECT_EQ(stored.size(), states.size());
 }
 
 // Build then restore in one run gives the block back except the fields the restore sets.
