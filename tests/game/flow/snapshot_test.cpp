@@ -165,8 +165,10 @@ std::vector<uint8_t> gStoppedImage;
 uint8_t *gStepSnapshot = nullptr;
 void StopInState() {
     const bool frameEnd = ++gHookSteps % 4 == 0;
+    // The steps a frame runs past the game's end are not the game's.
+    if (gMatch.endCode != ENDCODE_RUNNING) return;
     (frameEnd ? gSeen : gSeenInside).insert(gMatch.phaseNumber);
-    if (gMatch.phaseNumber != gStopState || gMatch.endCode != ENDCODE_RUNNING) return;
+    if (gMatch.phaseNumber != gStopState) return;
     if (frameEnd) {
         gMatch.endCode = ENDCODE_ABANDONED;
         const uint32_t steps = gMatch.steps;
@@ -186,6 +188,7 @@ void PlayAndStopIn(int32_t state, bool insideFrame = false) {
     gStopInsideFrame = insideFrame;
     gHookSteps = 0;
     gStepSnapshot = nullptr;
+    gStoppedImage.clear();
     gStepObserver = StopInState;
     GAME_FrameLoop(0);
     gStepObserver = nullptr;
@@ -209,9 +212,14 @@ TEST_F(SnapshotGames, DISABLED_Stage) {
     }
     SetUpGame(game);
     if (stage == "save") {
-        PlayAndStopIn(std::atoi(Setting("SNAPSHOT_STATE", "-1")),
-                      std::atoi(Setting("SNAPSHOT_INSIDE", "0")) != 0);
-        ASSERT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+        const bool inside = std::atoi(Setting("SNAPSHOT_INSIDE", "0")) != 0;
+        PlayAndStopIn(std::atoi(Setting("SNAPSHOT_STATE", "-1")), inside);
+        // Stopped inside a frame, the frame's further steps may still end the game: the
+        // snapshot of the step stands for a frame that ended there.
+        if (!inside) {
+            ASSERT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+        }
+        ASSERT_FALSE(gStoppedImage.empty());
         ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
         std::printf("stopped phase=%d image=%016llx\n",
                     static_cast<const uint8_t *>(SAVE_GetMatchSnapshot())[kSnapshotImage],
@@ -317,7 +325,8 @@ TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
         fs::remove_all(dir);
 
         const std::string phase = Field(saved, "stopped", "phase");
-        ASSERT_FALSE(phase.empty()) << saved;
+        ASSERT_FALSE(phase.empty()) << "state " << state << " in game " << at.game
+                                    << (at.inside ? " inside a frame\n" : "\n") << saved;
         EXPECT_EQ(std::atoi(phase.c_str()), state) << saved;
         // Restored in another process: the stored form is the one the first process stopped.
         EXPECT_EQ(Field(first, "restored", "image"), Field(saved, "stopped", "image")) << first;
