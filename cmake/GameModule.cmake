@@ -85,6 +85,10 @@ endfunction()
 # Tests that hold the real clock to a bound (time-outs of a dialogue, a link's dead-line seen by
 # two processes) are named the same way on "// RealClock:" lines: they run alone (RUN_SERIAL), so
 # the other tests' load cannot starve their threads past the bound.
+# A test's time-out in seconds: long enough for the whole games some tests play in the
+# sanitizer build on a machine loaded by other work; a hang still ends the run.
+set(GAME_TEST_TIMEOUT 900)
+
 function(game_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -134,7 +138,7 @@ function(game_test folder)
   macro(game_discover filter)
     if(NOT "${filter}" STREQUAL "" AND NOT "${filter}" STREQUAL "-")
       gtest_discover_tests(${name} TEST_FILTER "${filter}" TEST_LIST ${list}
-                           DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARGN})
+                           DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${GAME_TEST_TIMEOUT} ${ARGN})
       set(list ${list}_)
     endif()
   endmacro()
@@ -158,7 +162,7 @@ function(game_test folder)
     elseif(threaded)
       game_discover("-${threadedfilter}")
     else()
-      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${GAME_TEST_TIMEOUT})
     endif()
   endif()
 endfunction()

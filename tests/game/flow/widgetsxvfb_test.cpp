@@ -2,6 +2,10 @@
 // header ticker runs in a window under Xvfb; a second X client moves the mouse and presses its
 // buttons, the events reach the screen through the window thread, and a picture of the screen
 // is taken by an outside program.
+//
+// The child waits on the real window thread and the X server for each event, so a loaded
+// machine can push it past its wait.
+// RealClock: WidgetsUnderXvfb
 #include "game/flow/gamemain.h"
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
