@@ -1,6 +1,9 @@
 // The real input path under Xvfb with the SDL backend: keys the X server delivers to the
 // program's window reach a slot's pad word through the window thread, and a virtual SDL
 // joystick's buttons reach a slot by its button-count map.
+//
+// The keys travel through the X server and the window thread on the real clock.
+// RealClock: PadsUnderXvfb
 #include "game/flow/joydevice.h"
 #include "game/flow/pads.h"
 

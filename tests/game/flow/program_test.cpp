@@ -1,6 +1,10 @@
 // The real program, started as a player starts it: from a data set that the real builder has
 // just written, in its own process. Under Xvfb it must open its window, turn a second copy
 // away and end cleanly when the window is asked to close.
+//
+// The copies wait on the real clock for the X server and for each other, so a loaded machine
+// can push them past their waits.
+// RealClock: ProgramEndToEnd
 #include "support/xdriver.h"
 
 #include <gtest/gtest.h>
