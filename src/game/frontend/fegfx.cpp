@@ -5,6 +5,7 @@
 
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/fatal.h"
@@ -102,4 +103,42 @@ void FEGFX_FadeInRect(const ShapeRef &picture, int32_t x, int32_t y, int32_t lev
     // Brightness 255 is the picture's own colours: the library's level 256.
     FEDRAW_ShapeFaded(picture.s, x, y, (255 - d) * 256 / 255);
     resetclip();
+}
+
+int32_t FEGFX_BuildMaskedPicture(const shape *picture, int32_t x, const shape *mask, window **out,
+                                 int32_t a, int32_t b, int32_t offset, int32_t minimumWidth) {
+    if (!out) return 0;
+    *out = nullptr;
+    if (!mask) return 0;
+    const int32_t width = shapewidth(mask) > minimumWidth ? shapewidth(mask) : minimumWidth;
+    const int32_t height = shapeheight(mask);
+    if (width <= 0 || height <= 0) return 0;
+    window *result = createwindowptr(width, height, 16, 0);
+    window *scratch = result ? createwindowptr(width, height, 16, 0) : nullptr;
+    if (!scratch) {
+        if (result) freewindow(result);
+        return 0;
+    }
+    windowstate saved;
+    savewindowstate(&saved);
+    if (setwindow(result)) {
+        clearwindow(0);
+        if (picture) drawshape(picture, x - offset, -b);
+    }
+    if (setwindow(scratch)) {
+        clearwindow(0);
+        drawshape(mask, a - offset, 0);
+    }
+    restorewindowstate(&saved);
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t column = 0; column < width; ++column) {
+            const uint8_t *m =
+                scratch->pixels + scratch->rowtable[row] + scratch->columntable[column];
+            if ((m[0] | m[1] << 8) != 0x0020)
+                std::memset(result->pixels + result->rowtable[row] + result->columntable[column], 0,
+                            2);
+        }
+    freewindow(scratch);
+    *out = result;
+    return 1;
 }

@@ -1,4 +1,5 @@
-// Picture effects of the front end: the full-screen picture fade of the start-up screens.
+// Picture effects of the front end: the full-screen picture fade of the start-up screens, a
+// picture faded inside its own rectangle (the header band's ticker), and masked pictures.
 //
 // The fade draws its picture once into a 640 x 480 work window and then blends the work window
 // into the current window at level/16 brightness, two pixels a step as 32-bit words, with
@@ -27,3 +28,12 @@ void FEGFX_BlendRow(const uint8_t *source, uint8_t *destination, int32_t pairs, 
 // it shows), above that nothing is drawn.
 struct ShapeRef;
 void FEGFX_FadeInRect(const ShapeRef &picture, int32_t x, int32_t y, int32_t level);
+
+// A masked picture: a 16-bit window as wide as the mask (at least minimumWidth) and as tall,
+// holding the picture drawn at (x - offset, -b); every pixel whose mask pixel (the mask drawn in
+// a scratch window of the same size at (a - offset, 0)) is not 0x0020 becomes 0, transparent.
+// Display pixels. The window comes back through out (null on failure) for the caller to draw and
+// free; 1 when built, 0 without a mask or memory. The current window is kept.
+struct window;
+int32_t FEGFX_BuildMaskedPicture(const shape *picture, int32_t x, const shape *mask, window **out,
+                                 int32_t a, int32_t b, int32_t offset, int32_t minimumWidth);

@@ -264,6 +264,63 @@ TEST_F(FrontEndFadePage, LevelsAcrossTheWholePageOneTickEach) {
     EXPECT_EQ(FEGFX_FadePicture(picture, 8), 0);
 }
 
+TEST_F(FrontEndFadePage, MaskedPictureKeepsOnlyTheMasksMarkedPixels) {
+    // A 10 x 4 picture of distinct pixels; a 6 x 3 mask marking some of its pixels with 0x0020
+    // and the others with near values.
+    std::vector<uint32_t> pixels(40), marks(18);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0x0100 + uint32_t(i);
+    const uint32_t kinds[4] = {0x0020, 0x0021, 0x0000, 0x2000};
+    for (size_t i = 0; i < marks.size(); ++i)
+        marks[i] = kinds[(i * 7) % 5 % 4];
+    const std::vector<uint8_t> shapes =
+        writeshapebank({{"pict", {makeshapeimage(SHAPE_16, 10, 4, pixels)}},
+                        {"mask", {makeshapeimage(SHAPE_16, 6, 3, marks)}}});
+    const shape *small = findshape(shapes.data(), "pict");
+    const shape *mask = findshape(shapes.data(), "mask");
+    ASSERT_TRUE(small && mask);
+    ASSERT_TRUE(setwindow(page));
+    struct Case {
+        int32_t x, a, b, offset, minimumWidth;
+        int32_t width; // of the result
+    };
+    const Case cases[] = {
+        {5, 1, 1, 3, 8, 8}, // the picture 2 right and 1 up, the mask 2 left; 8 wide, past the mask
+        {3, 3, 0, 3, 4, 6}, // both at 0; a smaller minimum keeps the mask's width
+        {0, 9, 2, 0, 0, 6}, // the mask 9 right: past the window, so nothing is kept
+    };
+    for (const Case &c : cases) {
+        window *out = nullptr;
+        ASSERT_EQ(
+            FEGFX_BuildMaskedPicture(small, c.x, mask, &out, c.a, c.b, c.offset, c.minimumWidth),
+            1);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->width, c.width);
+        EXPECT_EQ(out->height, 3);
+        EXPECT_EQ(currentwindow.pixels, page->pixels) << "the page stays selected";
+        int32_t kept = 0;
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                const int32_t px = x - (c.x - c.offset), py = y + c.b;
+                const int32_t mx = x - (c.a - c.offset);
+                const bool marked = mx >= 0 && mx < 6 && marks[size_t(y * 6 + mx)] == 0x0020;
+                const bool inside = px >= 0 && px < 10 && py >= 0 && py < 4;
+                const uint32_t want = marked && inside ? pixels[size_t(py * 10 + px)] : 0;
+                const uint8_t *p = out->pixels + out->rowtable[y] + out->columntable[x];
+                EXPECT_EQ(uint32_t(p[0] | p[1] << 8), want) << x << "," << y;
+                kept += want != 0;
+            }
+        if (c.a < 6) {
+            EXPECT_GT(kept, 0) << "some pixels are marked";
+        }
+        freewindow(out);
+    }
+    // No mask: nothing built.
+    window *out = page;
+    EXPECT_EQ(FEGFX_BuildMaskedPicture(small, 0, nullptr, &out, 0, 0, 0, 8), 0);
+    EXPECT_EQ(out, nullptr);
+}
+
 #ifndef NDEBUG
 TEST_F(FrontEndFadePage, AnEightBitPageIsRefused) {
     window *eight = createwindowptr(640, 480, 8, 0);
