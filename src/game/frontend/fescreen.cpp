@@ -107,7 +107,7 @@ ScreenFunc FESCREEN_GetScreen(int32_t slot) {
 void FESCREEN_Goto(int32_t slot) {
     if (!validslot(slot)) {
         report("FESCREEN_Goto - NO SUCH SCREEN SLOT", slot);
-        slot = FESLOT_TEAMSELECT;
+        slot = FESLOT_MAINMENU;
     }
     gNextSlot = slot;
     gNextFunction = gTable[slot];
@@ -211,12 +211,12 @@ int32_t FESCREEN_Loop() {
         if (!gFrontEndExit && !gNextFunction) {
             // Team select always names a successor; if it failed too, there is nothing left
             // to go back to.
-            if (slot == FESLOT_TEAMSELECT || !gTable[FESLOT_TEAMSELECT]) {
+            if (slot == FESLOT_MAINMENU || !gTable[FESLOT_MAINMENU]) {
                 report("FESCREEN_Loop - THE MAIN SCREEN CHOSE NO SUCCESSOR", slot);
                 SYS_Shutdown();
             }
             report("FESCREEN_Loop - SCREEN CHOSE NO SUCCESSOR", slot);
-            FESCREEN_Goto(FESLOT_TEAMSELECT);
+            FESCREEN_Goto(FESLOT_MAINMENU);
         }
     } while (!gFrontEndExit);
     gMatch.flowEventHook = nullptr;

@@ -61,6 +61,8 @@ enum : int32_t {
     FESLOT_DRAFT = 37,
     FESLOT_AWARDS1 = 38,
     FESLOT_AWARDS2 = 39,
+    // Team select holds the main menu bar: where the front end goes when a screen fails.
+    FESLOT_MAINMENU = FESLOT_TEAMSELECT,
 };
 
 // The screen lists, each ended by -1.
