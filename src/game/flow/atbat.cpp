@@ -1,5 +1,6 @@
 #include "game/flow/atbat.h"
 
+#include "game/flow/atbatstates.h"
 #include "game/flow/chains.h"
 #include "game/flow/environment.h"
 #include "game/flow/flowsupport.h"
@@ -18,12 +19,12 @@
 
 namespace {
 
-// Step counts of the least game: how long the pitcher takes, how long a pitch and a ball in
-// play are in the air.
-constexpr uint16_t kWindUpSteps = 40;
-constexpr uint16_t kPitchSteps = 30;
-constexpr uint16_t kBallInPlaySteps = 90;
+// Steps of the least game's pre-game.
 constexpr uint16_t kPregameSteps = 60;
+
+} // namespace
+
+namespace atbat {
 
 void Go(int32_t n) {
     FLOW_SetPhase(n);
@@ -117,197 +118,12 @@ void PhaseSameBatterUp1() {
 void PhaseSameBatterUp2() {
     if (!OVERLAY_IsActive(2)) Go(PHASE_DEFENSEREADY);
 }
-void PhaseDefenseReady() {
-    if (!OVERLAY_IsActive(3) && !OVERLAY_IsActive(9)) Go(PHASE_BEGINLEADOFFS);
-}
-void PhaseBeginLeadoffs() {
-    gMatch.pitch.countedFrames = 0;
-    gMatch.betweenPlays = 0;
-    Go(PHASE_PITCHSETUP);
-}
 
-void PhasePitchSetup() {
-    if (++gMatch.pitch.countedFrames < kWindUpSteps) return;
-    gMatch.ball.flightTicks = 0;
-    gMatch.pitchCount[BattingSide() ^ 1]++;
-    Go(PHASE_SWINGAWAY);
-}
+} // namespace atbat
 
-void PhasePickoff() {
-    Go(PHASE_GOTBALL);
-}
+namespace {
 
-void PhaseSwingAway() {
-    if (++gMatch.ball.flightTicks < kPitchSteps) return;
-    if (gMatch.pendingCode == 1) { // a hidden code: this pitch is a strike
-        gMatch.pendingCode = 0;
-        Go(PHASE_STRIKE);
-        return;
-    }
-    const int32_t r = GAME_Rand() % 1000;
-    if (r < 330)
-        Go(PHASE_BALL);
-    else if (r < 560)
-        Go(PHASE_STRIKE);
-    else
-        Go(PHASE_CONTACTMADE);
-}
-
-void PhaseStrike() {
-    if (gMatch.pendingCode == 2) { // a hidden code: strike three
-        gMatch.pendingCode = 0;
-        gMatch.strikes = 2;
-    }
-    if (++gMatch.strikes >= 3) {
-        ++gMatch.outs;
-        gMatch.strikeOutFlag = 1;
-        gMatch.plateAppearance = 1;
-    }
-    ShowCall("Strike");
-    Go(PHASE_STEALING);
-}
-
-void PhaseBall() {
-    ShowCall("Ball");
-    if (++gMatch.balls >= 4) {
-        Go(PHASE_BATTERWALKED);
-        return;
-    }
-    Go(PHASE_STEALING);
-}
-
-void PhaseStealing() {
-    Go(PHASE_ENDPLAY1);
-}
-
-void PhaseContactMade() {
-    gMatch.ball.flightTicks = 0;
-    gMatch.batter.hitKind = uint8_t(1 + GAME_Rand() % 4);
-    Go(PHASE_BALLISLOOSE);
-}
-
-void PhaseBallIsLoose() {
-    if (++gMatch.ball.flightTicks < kBallInPlaySteps) return;
-    gMatch.plateAppearance = 1;
-    const int32_t r = GAME_Rand() % 1000;
-    if (r < 650) {
-        ++gMatch.outs;
-        Go(PHASE_ENDPLAY1);
-    } else if (r < 960) {
-        Credit(TALLY_HITS);
-        Go(PHASE_ENDPLAY1);
-    } else {
-        Go(PHASE_HOMERUN);
-    }
-}
-
-void PhaseHomeRun() {
-    Credit(TALLY_HITS);
-    Credit(TALLY_HOMERUNS);
-    ScoreRun();
-    SOUND_Command(129);
-    OVERLAY_Post(0, 0);
-    Go(PHASE_HOMERUN2);
-}
-
-void PhaseHomeRun2() {
-    FLOW_PadSoundCommands(2);
-    Go(PHASE_ENDPLAY1);
-}
-
-void PhaseGroundDouble() {
-    Go(PHASE_ENDPLAY1);
-}
-void PhaseTakeOneBase() {
-    Go(PHASE_ENDPLAY1);
-}
-
-void PhaseBatterWalked() {
-    ShowCall("Walk");
-    gMatch.plateAppearance = 1;
-    Go(PHASE_BATTERWALKED2);
-}
-
-void PhaseBatterWalked2() {
-    Go(PHASE_ENDPLAY1);
-}
-
-void PhaseGotBall() {
-    Go(PHASE_ENDPLAY1);
-}
-
-void PhaseEndPlay1() {
-    FLOW_CallEventHook(FLOWEVENT_ENDOFPLAY);
-    Go(PHASE_ENDPLAY2);
-}
-void PhaseEndPlay2() {
-    gMatch.stealAnnounce = 0;
-    Go(PHASE_ENDPLAY3);
-}
-void PhaseEndPlay3() {
-    gMatch.batter.hitKind = 0;
-    gMatch.strikeOutFlag = 0;
-    Go(PHASE_ENDPLAY4);
-}
-void PhaseEndPlay4() {
-    Go(PHASE_ENDPLAY5);
-}
-void PhaseEndPlay5() {
-    if (!OVERLAY_IsActive(9)) Go(PHASE_ENDPLAY6);
-}
-
-void PhaseEndPlay6() {
-    if (gMatch.plateAppearance) FLOW_AdvanceOrder();
-    if (gMatch.outs >= 3 || FLOW_IsGameOver())
-        Go(PHASE_ENDOFINNING);
-    else if (gMatch.plateAppearance)
-        Go(PHASE_NEWBATTER1);
-    else
-        Go(PHASE_SAMEBATTERUP2);
-}
-
-void PhaseEndOfInning() {
-    gMatch.halfInningRuns = 0;
-    Go(PHASE_CHANGESIDES);
-}
-
-void PhaseChangeSides() {
-    if (FLOW_IsGameOver()) {
-        gMatch.gameOverBanner = 1;
-        FLOW_CallEventHook(FLOWEVENT_GAMEOVER);
-        Go(PHASE_CELEBRATE1);
-        return;
-    }
-    FLOW_CallEventHook(FLOWEVENT_HALFOVER);
-    if (gMatch.battingSideNo == 0) {
-        ++gMatch.inning;
-        FLOW_CallEventHook(FLOWEVENT_NEWINNING);
-    }
-    gMatch.battingSideNo ^= 1;
-    gMatch.outs = 0;
-    gMatch.batterMark = 0;
-    // The stretch comes between the top and the bottom of the seventh.
-    Go(gMatch.inning == 7 && gMatch.battingSideNo == 0 ? PHASE_TAKEMEOUT : PHASE_BEGINPLAY1);
-}
-
-void PhaseTakeMeOut() {
-    Go(PHASE_BEGINPLAY1);
-}
-void PhaseCelebrate1() {
-    Go(PHASE_CELEBRATE2);
-}
-void PhaseCelebrate2() {
-    gMatch.celebrationClock = 0;
-    Go(PHASE_CELEBRATE3);
-}
-void PhaseCelebrate3() {
-    FLOW_PadSoundCommands(2);
-    Go(PHASE_ENDOFGAME);
-}
-void PhaseEndOfGame() {
-    if (!PLAY_SeriesWinnerCelebration()) return;
-    gMatch.endCode = ENDCODE_FINISHED;
-}
+using namespace atbat;
 
 const PhaseHandler kStates[kGameStates] = {
     PhasePregame,      PhaseBeginPlay1,    PhaseBeginPlay2,    PhaseNewBatter1,
