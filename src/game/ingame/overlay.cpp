@@ -3,9 +3,22 @@
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"
 
+#include <initializer_list>
+
 namespace {
 InGameRecord gRecord = {-1, 0, {}, -1, {}, 0, 0, 0, 0, 0, 0, 0, 0};
+int32_t gPriority = 0;
+std::vector<PbypEvent> gEvents;
+
+void Event(std::initializer_list<int32_t> args) {
+    PbypEvent e{};
+    e.priority = gPriority;
+    strprintf(e.caption, "%s", gRecord.caption);
+    for (int32_t a : args)
+        if (e.argc < int32_t(sizeof e.args / sizeof e.args[0])) e.args[e.argc++] = a;
+    gEvents.push_back(e);
 }
+} // namespace
 
 InGameRecord &INGAME_Record() {
     return gRecord;
@@ -45,13 +58,17 @@ int32_t PAUSE_IsOpen() {
     return 0;
 }
 
-void PBYP_Init() {}
+void PBYP_Init() {
+    gEvents.clear();
+}
 void PBYP_Shutdown() {}
 void PBYP_Update(uint32_t) {
     ++gRecord.framesUpdated;
     systemtask(0);
 }
-void PBYP_SetPriority(int32_t) {}
+void PBYP_SetPriority(int32_t priority) {
+    gPriority = priority;
+}
 void PBYP_SetCaption(const char *caption) {
     if (caption) strprintf(gRecord.caption, "%s", caption);
 }
@@ -65,4 +82,29 @@ int32_t PBYP_StadiumPhraseCount(int32_t) {
 }
 int32_t PBYP_StadiumPhraseFirst(int32_t) {
     return 0;
+}
+
+void PBYP_AnnounceBunt(int32_t flags, int32_t runnerOnThird, int32_t playerId) {
+    Event({flags, runnerOnThird, playerId});
+}
+void PBYP_Longball() {
+    Event({});
+}
+void PBYP_HitSpecificPitch(int32_t zone, int32_t playState, int32_t hitsAllowed, int32_t inning) {
+    Event({zone, playState, hitsAllowed, inning});
+}
+void PBYP_HitSpecificPitchFollowUp(int32_t flightClass, int32_t zone) {
+    Event({flightClass, zone});
+}
+void PBYP_Homerun(int32_t basesLoaded) {
+    Event({basesLoaded});
+}
+void PBYP_PlayHomerComment(int32_t kind, int32_t error, int32_t distance) {
+    Event({kind, error, distance});
+}
+const std::vector<PbypEvent> &PBYP_Events() {
+    return gEvents;
+}
+void PBYP_ClearEvents() {
+    gEvents.clear();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Overlay events.
 void OVERLAY_Post(int32_t id, int32_t argument);
@@ -40,6 +41,26 @@ void PBYP_StadiumInfo(int32_t phrase);
 int32_t PBYP_StadiumPhraseCount(int32_t stadium);
 int32_t PBYP_StadiumPhraseFirst(int32_t stadium);
 void PBYP_ByDev(int32_t phrase);
+// The batted ball (at contact): a bunt (flags, the runner on third's case, the batter's player
+// id), a ball headed out, the remark on the ball's zone and flight, and its follow-up.
+void PBYP_AnnounceBunt(int32_t flags, int32_t runnerOnThird, int32_t playerId);
+void PBYP_Longball();
+void PBYP_HitSpecificPitch(int32_t zone, int32_t playState, int32_t hitsAllowed, int32_t inning);
+void PBYP_HitSpecificPitchFollowUp(int32_t flightClass, int32_t zone);
+// A home run: with the bases loaded; its comment (kind, the play's error flag, the distance).
+void PBYP_Homerun(int32_t basesLoaded);
+void PBYP_PlayHomerComment(int32_t kind, int32_t error, int32_t distance);
+
+// Every commentary event the announcer has been given, in order: the priority and caption set
+// just before it and its arguments. Cleared by PBYP_Init and PBYP_ClearEvents.
+struct PbypEvent {
+    int32_t priority;
+    char caption[25];
+    int32_t argc;
+    int32_t args[12];
+};
+const std::vector<PbypEvent> &PBYP_Events();
+void PBYP_ClearEvents();
 
 // What the stand-ins saw last.
 struct InGameRecord {

@@ -24,3 +24,7 @@ void SOUND_Command(int32_t code, int32_t value, int32_t, int32_t) {
 const SoundState &SOUND_State() {
     return gSound;
 }
+
+int32_t SOUND_CommentaryPosition() {
+    return -1; // no commentary is streamed yet
+}

@@ -17,6 +17,9 @@ enum : int32_t {
 constexpr int32_t SOUNDBANK_FRONTEND = 33;
 
 void SOUND_Command(int32_t code, int32_t value = -1, int32_t a = -1, int32_t b = -1);
+// How far the commentary stream has played (the stream's position); negative while no
+// commentary stream plays.
+int32_t SOUND_CommentaryPosition();
 
 // What the dispatcher holds now.
 struct SoundState {

@@ -50,6 +50,15 @@ void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector) {
 void CAM_SetTarget(int32_t target) {
     gTarget = target;
 }
+namespace {
+int32_t gHomeRunCams = 0;
+}
+void CAM_RequestHomeRunCam() {
+    ++gHomeRunCams;
+}
+int32_t CAM_HomeRunCamRequests() {
+    return gHomeRunCams;
+}
 int32_t CAM_Target() {
     return gTarget;
 }

@@ -32,6 +32,9 @@ void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector);
 // the stand-in keeps the last one asked.
 void CAM_SetTarget(int32_t target);
 int32_t CAM_Target();
+// The home-run camera for the ball leaving the park; the stand-in counts the requests.
+void CAM_RequestHomeRunCam();
+int32_t CAM_HomeRunCamRequests();
 
 void REPLAY_Init();
 void REPLAY_Free();
