@@ -1,6 +1,8 @@
 #include "game/flow/atbat.h"
 
 #include "game/flow/atbatstates.h"
+#include "game/flow/changes.h"
+#include "game/flow/ctrlassign.h"
 #include "game/flow/chains.h"
 #include "game/flow/environment.h"
 #include "game/flow/flowsupport.h"
@@ -8,6 +10,8 @@
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
+#include "game/league/playerinfo_words.h"
+#include "game/league/statget.h"
 #include "game/play/gamerand.h"
 #include "game/play/play.h"
 #include "game/present/anim.h"
@@ -19,12 +23,140 @@
 
 namespace {
 
-// Steps of the least game's pre-game.
-constexpr uint16_t kPregameSteps = 60;
+// The pre-game: the opening at step 30, the field set at step 60; a quick start counts down.
+constexpr uint16_t kPregameHold = 65520;
+constexpr uint16_t kPregameOpening = 30;
+constexpr uint16_t kPregameField = 60;
+constexpr uint16_t kQuickStartSteps = 20;
+constexpr int32_t kQuickStartButton = 50;
+// A batter whose player id is above this is one of the special players.
+constexpr int32_t kSpecialPlayerIds = 800;
+// Walk-in sequences to the box: from the batting side's own side of the plate, or across.
+constexpr int32_t kSeqWalkInSame = 70, kSeqWalkInAcross = 71;
+constexpr int32_t kFigureScale = 65536000; // a sequence played at the figure's own scale
+
+int FieldingSideNo() {
+    return atbat::BattingSide() ^ 1;
+}
+
+// The pitcher on the mound's GameRatings entry, null without one.
+const GameRatings *MoundRatings() {
+    return PITCH_Ratings();
+}
+
+// Set when the pitcher's rating says the take-the-pitch and hit-a-pitch remarks are off.
+bool PitcherNoRemark() {
+    const GameRatings *r = MoundRatings();
+    return r && RATINGS_NoTakeRemark(*r);
+}
+
+bool AnyPadPresses(int32_t action) {
+    for (int pad = 0; pad < PADCOUNT; ++pad) {
+        if (gMatch.stats.padSide[pad] == PADSIDE_NONE) continue;
+        if (PAD_Query(&gMatch.pads[pad], 1, action)) return true;
+    }
+    return false;
+}
+
+// The fielding side takes the field: each fielder on his spot, facing home, at his speed.
+void FieldersTakeField() {
+    FieldPlayer *side = gMatch.fieldingSide;
+    if (!side) return;
+    for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
+        FieldPlayer &f = side[slot];
+        const FieldPoint &spot = gMatch.landmarks[int(LM_SPOTS) + slot];
+        f.posX = f.targetX = spot.x;
+        f.posY = f.targetY = spot.y;
+        f.posZ = f.targetZ = spot.z;
+        f.posFx = spot.x * 65536;
+        f.posFy = spot.y * 65536;
+        f.posFz = spot.z * 65536;
+        f.moving = 0;
+        f.idWord |= ID_ACTIVE;
+        f.heading = FIELD_HeadingTo(spot, FIELD_BasePoint(0));
+        f.runSpeed = PLAY_RunSpeed(&f);
+    }
+}
+
+// The pitcher gets the ball, and throws from there.
+void PitcherGetsBall() {
+    if (!gMatch.figPitcher) return;
+    BALL_Stop();
+    BALL_SetHolder(gMatch.figPitcher);
+    gMatch.thrower = gMatch.figPitcher;
+}
+
+// The pre-batter comment, at most one: the first that applies.
+void PreBatterComment() {
+    const int n = gMatch.batterMark & 0x0F;
+    const int bat = atbat::BattingSide();
+    const bool visitors = gMatch.battingSideNo != 0;
+    const int32_t stadium = int32_t(gMatch.stats.stadium);
+    const uint8_t sky = gGameOptions.crowdCode;
+    if (!gMatch.demoGame) {
+        if (sky != 2 && sky != 4 && sky != 5 && sky != 6 && gMatch.inning == 1 && visitors &&
+            n == gMatch.pick[0]) {
+            atbat::Say(21, "StadiumCrowdComment", {stadium, sky});
+            return;
+        }
+        if ((gMatch.inning == 2 || gMatch.inning == 8) && visitors && n == gMatch.pick[0] + 1) {
+            // A park without stadium phrases has nothing to say, and nothing further is tried.
+            const int32_t count = PBYP_StadiumPhraseCount(stadium);
+            if (count == 0) return;
+            const int32_t phrase =
+                PBYP_StadiumPhraseFirst(stadium) + int32_t(randomnum() % uint32_t(count));
+            atbat::Say(22, "StadiumInfo", {phrase});
+            return;
+        }
+        const StadiumEnv *env = gMatch.stadiumEnv;
+        if (env && env->flags[2] == 0 && gMatch.inning == 1 && !visitors && n == gMatch.pick[1]) {
+            const int32_t windy = gMatch.windSpeed > 1225627 ? 1 : 0;
+            atbat::Say(21, "WeatherComment", {windy, gGameOptions.skyTime});
+            return;
+        }
+    }
+    const FieldPlayer *last = gMatch.lastMarked;
+    const int code = last ? last->resultCode : 0;
+    if (n != 0 && last) {
+        bool take = false;
+        if (code == 1) take = (randomnum() & 3) == 0;
+        if (code == 2) take = (randomnum() & 1) == 0;
+        if (code == 3) take = true;
+        if (take && PBYP_FielderPositionInfo() && !PitcherNoRemark()) {
+            atbat::Say(21, "HitSpecificPitch", {last->resultPlayState});
+            return;
+        }
+    }
+    const int runs = gMatch.tally[bat][TALLY_RUNS];
+    const int other = gMatch.tally[bat ^ 1][TALLY_RUNS];
+    const bool late = gMatch.inning >= gMatch.innings / 2;
+    if (late && n != 0 && code >= 1 && code <= 3 && runs - other >= 2 && (randomnum() & 7) == 0) {
+        const int32_t big = runs - other > 3 ? 1 : 0;
+        atbat::Say(21, "GenericOffenseGood", {big});
+        return;
+    }
+    if (late && n != 0 && code >= 9 && code <= 13 && other - runs >= 2 && (randomnum() & 7) == 0) {
+        const int32_t big = other - runs > 3 ? 1 : 0;
+        atbat::Say(21, "GenericOffenseBad", {big});
+        return;
+    }
+    // While a commentary stream is well under way the introduction is left out.
+    if (SOUND_CommentaryPosition() >= 50) return;
+    const int32_t id = GAME_FigurePlayerId(gMatch.figBatter);
+    const int32_t first = gMatch.batterMark == 0 ? 1 : 0;
+    const int32_t team = gMatch.stats.sideTeam[bat];
+    atbat::Say(id > kSpecialPlayerIds ? 25 : 1, "AnnounceBatter", {id, team, first});
+}
 
 } // namespace
 
 namespace atbat {
+
+void Say(int32_t priority, const char *caption, std::initializer_list<int32_t> args) {
+    PBYP_SetPriority(priority);
+    PBYP_SetCaption(caption);
+    PBYP_Event(caption, args.begin(), int32_t(args.size()));
+}
 
 void Go(int32_t n) {
     FLOW_SetPhase(n);
@@ -60,25 +192,85 @@ void PhasePregame() {
         Go(PHASE_BEGINPLAY1);
         return;
     }
-    if (gMatch.pregameSteps < 65520) ++gMatch.pregameSteps;
-    if (gMatch.pregameSteps == 30) FLOW_SetSides();
-    if (gMatch.pregameSteps >= kPregameSteps) {
-        FLOW_ResetPregame();
-        Go(PHASE_BEGINPLAY1);
+    if (gMatch.pregameSteps < kPregameHold) ++gMatch.pregameSteps;
+    const uint16_t step = gMatch.pregameSteps;
+    if (gMatch.networkGame) {
+        FLOW_SetSides();
+        CTRL_ResetForGame();
+        if (step >= kPregameField) {
+            FLOW_ResetPregame();
+            Go(PHASE_BEGINPLAY1);
+        }
+        return;
     }
+    if (step == kPregameOpening) {
+        FLOW_SetSides();
+        CTRL_ResetForGame();
+        const int32_t pitcher = GAME_FigurePlayerId(gMatch.figPitcher);
+        const int32_t home = gMatch.stats.sideTeam[0], visitors = gMatch.stats.sideTeam[1];
+        Say(23, "StartGame",
+            {gGameOptions.gameMode, gMatch.playoffStage, gGameOptions.leagueKind, home,
+             visitors, pitcher});
+    }
+    if (step == kPregameField) {
+        FLOW_SetSides();
+        PitcherGetsBall();
+        FieldersTakeField();
+    }
+    if (step <= kPregameField) return;
+    if (gMatch.skipCountdown) {
+        // The quick start: the opening cut short.
+        if (--gMatch.skipCountdown) return;
+        PBYP_Reset();
+        Say(23, "StartGameQuick", {});
+    } else if (AnyPadPresses(kQuickStartButton)) {
+        SOUND_Command(122, 20);
+        CROWD_AddExcitement(924, 0, 0);
+        gMatch.skipCountdown = kQuickStartSteps;
+        return;
+    } else if (PBYP_Speaking()) {
+        return;
+    }
+    FLOW_ResetPregame();
+    Go(PHASE_BEGINPLAY1);
 }
 
 void PhaseBeginPlay1() {
+    const int fielding = FieldingSideNo();
+    // A side played from a pad must put a pitcher on the mound before the half-inning starts.
+    const FieldPlayer *mound = MATCH_Player(fielding, SLOT_PITCHER);
+    if (CTRL_SideHasPad(fielding) && mound && mound->lineup && !FLOW_PitcherIsPitcher(fielding)) {
+        if (!PAUSE_IsOpen()) PAUSE_OpenLineupPage(fielding);
+        return;
+    }
+    // The umpires take the field with the game's first half-inning.
+    if (gMatch.inning == 1 && gMatch.battingSideNo == 1) PLAY_ResetUmpires();
     FLOW_SetSides();
     FLOW_SetBatter();
     CTRL_ResetForGame();
-    PLAY_BallToPitcher();
+    PitcherGetsBall();
+    // The pre-game placed the fielders for the first half of a game's first inning.
+    const bool pregamePlaced = gMatch.inning == 1 && gMatch.battingSideNo == 1 &&
+                               gMatch.playMode == PLAYMODE_GAME && !gMatch.demoGame;
+    if (!pregamePlaced) FieldersTakeField();
+    for (FieldPlayer &p : gMatch.players)
+        if (FIG_Side(&p) == gMatch.battingSideNo) p.curBase = 0; // bases cleared
+    if (!FLOW_PitcherIsPitcher(fielding)) FLOW_CpuPitchingChange();
+    RUNNER_RebuildSlots();
+    FLOW_SetInfieldAlignment(0);
+    FLOW_SetOutfieldAlignment(0, 1, 1);
+    if (!gMatch.demoGame) {
+        CTRL_ResetForGame();
+        CTRL_AutoTakeFree();
+    }
+    gMatch.defenceReady = 0;
     gMatch.outs = 0;
     Go(PHASE_BEGINPLAY2);
 }
 
 void PhaseBeginPlay2() {
     if (OVERLAY_IsActive(3)) return;
+    CROWD_AddExcitement(616, 0, 0);
     OVERLAY_Post(14, gMatch.inning);
     Go(PHASE_NEWBATTER1);
 }
@@ -94,29 +286,86 @@ void PhaseNewBatter2() {
 }
 
 void PhaseNewBatter3() {
+    const bool visitors = gMatch.battingSideNo != 0;
+    if (gMatch.playMode <= PLAYMODE_DERBY && (!visitors || gMatch.playMode == PLAYMODE_DERBY))
+        SOUND_Command(136);
     FLOW_SetBatter();
-    if (const FieldPlayer *batter = gMatch.figBatter; batter && batter->lineup) {
-        // His stance from the lineup's three bits; the stance tables have four entries.
-        gMatch.batter.stanceIndex = uint8_t(LINEUP_Stance(*batter->lineup) & 3);
-        gMatch.batter.stanceMode = 2;
-    }
     PLAY_BallToPitcher();
+    FLOW_CpuPinchHit();
+
+    PreBatterComment();
+
+    gMatch.batterMark = uint8_t((gMatch.batterMark & 0xF0) | ((gMatch.batterMark + 1) & 0x0F));
+    FieldPlayer *batter = gMatch.figBatter;
+    const int32_t id = GAME_FigurePlayerId(batter);
+    if (id > kSpecialPlayerIds && batter) {
+        const int32_t denominator =
+            STATS_GetOnBaseDenominator(FIG_Side(batter), FIG_RosterSlot(batter), 1, STATMODE_TOTAL);
+        if (denominator == 1 || denominator == 3) {
+            Say(26, "SpecialPlayerComment", {id});
+        }
+    }
+
+    // The crowd.
+    const bool lastInning = gMatch.inning == gMatch.innings;
+    if (visitors) {
+        if (lastInning && gMatch.innings >= 7 && (randomnum() & 3) == 0) SOUND_Command(125);
+    } else if (lastInning) {
+        SOUND_Command(126);
+    } else if (gMatch.inning >= 3 && (randomnum() & 1)) {
+        SOUND_Command(130);
+    }
+
+    RUNNER_RebuildSlots();
+    const LineupEntry *entry = batter ? batter->lineup : nullptr;
+    const LineupEntry *pitcherEntry = gMatch.figPitcher ? gMatch.figPitcher->lineup : nullptr;
+    uint32_t hand = entry ? PLAYERINFO_Bats(*entry) : 0;
+    if (hand == 2) hand = pitcherEntry && PLAYERINFO_Throws(*pitcherEntry) ? 0 : 1;
+    gMatch.batter.side = uint8_t(hand & 1);
     gMatch.balls = gMatch.strikes = 0;
     gMatch.managerCall = 0;
+    gMatch.batterSpot = uint8_t(LM_BOX + gMatch.batter.side);
     gMatch.intentionalWalk = 0;
-    gMatch.batterMark = uint8_t((gMatch.batterMark & 0x80) | ((gMatch.batterMark + 1) & 0x0F));
     gMatch.plateAppearance = 0;
-    OVERLAY_Post(2, 0);
+    BAT_ClearTimers();
+    if (gMatch.figCatcher && !gMatch.figCatcher->moving) FIELD_StandFacing(gMatch.figCatcher, 128);
+
+    if (batter) {
+        batter->idWord = (batter->idWord & ~ID_SLIDEMASK) | (2u << ID_SLIDESHIFT);
+        const FieldPoint from{batter->posX, batter->posY, batter->posZ};
+        const int32_t walkIn =
+            gMatch.battingSideNo == gMatch.batter.side ? kSeqWalkInSame : kSeqWalkInAcross;
+        PLAY_MoveWithAnim(batter, from, gMatch.landmarks[gMatch.batterSpot], MOVE_NOJOB, walkIn,
+                          kFigureScale);
+        batter->idWord &= ~ID_BIT17;
+        gMatch.batter.stanceIndex = uint8_t(entry ? LINEUP_Stance(*entry) : 0);
+        gMatch.batter.stanceMode = 2;
+    }
+
+    FIELD_AssignFielders(1);
+    OVERLAY_Post(2, id);
+    if (batter) {
+        CTRL_AssignBestCtrl(batter);
+        CTRL_AssignNextRunnerCtrl(batter);
+    }
     FLOW_CallEventHook(FLOWEVENT_NEWBATTER);
     gMatch.betweenPlays = 1;
     Go(PHASE_SAMEBATTERUP1);
 }
 
 void PhaseSameBatterUp1() {
+    PLAY_BallToPitcher();
     Go(PHASE_SAMEBATTERUP2);
 }
+
 void PhaseSameBatterUp2() {
-    if (!OVERLAY_IsActive(2)) Go(PHASE_DEFENSEREADY);
+    const FieldPlayer *batter = gMatch.figBatter;
+    if (batter && batter->moving) return;
+    if (OVERLAY_IsActive(2)) return;
+    BAT_ReturnToStance();
+    BAT_StanceUpdate();
+    FIELD_AssignFielders(1);
+    Go(PHASE_DEFENSEREADY);
 }
 
 } // namespace atbat
@@ -225,6 +474,7 @@ void FLOW_Init() {
     gMatch.replayState = 0;
     gMatch.replayViewer = 0;
     gMatch.reliefComment = 0;
+    gMatch.contactHeight = 88; // the bat meets the ball at this height
     // Each figure record knows its own side and slot.
     for (int i = 0; i < kFieldPlayers; ++i) {
         FieldPlayer &p = gMatch.players[i];

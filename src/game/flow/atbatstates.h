@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace atbat {
 
 // Installs state n (FLOW_SetPhase).
 void Go(int32_t n);
+// A commentary event: its priority, its caption and the numbers it takes.
+void Say(int32_t priority, const char *caption, std::initializer_list<int32_t> args);
 // 0 for the visitors at bat, 1 for the home side.
 int BattingSide();
 // One run for the side at bat: its tally, the line score of this inning, the half-inning's runs.

@@ -57,6 +57,7 @@ void PAUSE_Open(int32_t device) {
 int32_t PAUSE_IsOpen() {
     return 0;
 }
+void PAUSE_OpenLineupPage(int32_t) {}
 
 void PBYP_Init() {
     gEvents.clear();
@@ -77,6 +78,24 @@ void PBYP_WeatherComment(int32_t, int32_t) {}
 void PBYP_Sponsor(int32_t, int32_t) {}
 void PBYP_StadiumInfo(int32_t) {}
 void PBYP_ByDev(int32_t) {}
+void PBYP_Event(const char *, const int32_t *args, int32_t count) {
+    PbypEvent e{};
+    e.priority = gPriority;
+    strprintf(e.caption, "%s", gRecord.caption);
+    for (int32_t i = 0; i < count && e.argc < int32_t(sizeof e.args / sizeof e.args[0]); ++i)
+        e.args[e.argc++] = args[i];
+    gEvents.push_back(e);
+}
+void PBYP_Reset() {}
+int32_t PBYP_PhaseRemark() {
+    return 3;
+}
+int32_t PBYP_Speaking() {
+    return 0;
+}
+int32_t PBYP_FielderPositionInfo() {
+    return 0;
+}
 int32_t PBYP_StadiumPhraseCount(int32_t) {
     return 0;
 }

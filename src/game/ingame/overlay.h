@@ -26,6 +26,8 @@ void PAUSE_Init();
 void PAUSE_Update();
 void PAUSE_Open(int32_t device);
 int32_t PAUSE_IsOpen();
+// The lineup page for a side at the start of a half-inning.
+void PAUSE_OpenLineupPage(int32_t side);
 
 // The announcer.
 void PBYP_Init();
@@ -41,6 +43,18 @@ void PBYP_StadiumInfo(int32_t phrase);
 int32_t PBYP_StadiumPhraseCount(int32_t stadium);
 int32_t PBYP_StadiumPhraseFirst(int32_t stadium);
 void PBYP_ByDev(int32_t phrase);
+// Any commentary event by its caption with its numbers (the priority and caption set just
+// before); the at-bat states raise theirs through it.
+void PBYP_Event(const char *caption, const int32_t *args, int32_t count);
+// The announcer starts again (the quick start of a game cuts the opening short).
+void PBYP_Reset();
+// The pre-pitch remark; bits 0 and 1 of its word allow the first and the second play comment.
+int32_t PBYP_PhaseRemark();
+// Non-zero while the announcer is still speaking.
+int32_t PBYP_Speaking();
+// 1 from the second inning on when the pitcher on the mound has been hit hard; 0 until the
+// announcer keeps the pitchers' figures.
+int32_t PBYP_FielderPositionInfo();
 // The batted ball (at contact): a bunt (flags, the runner on third's case, the batter's player
 // id), a ball headed out, the remark on the ball's zone and flight, and its follow-up.
 void PBYP_AnnounceBunt(int32_t flags, int32_t runnerOnThird, int32_t playerId);

@@ -34,6 +34,7 @@ int32_t CROWD_Level() {
 }
 
 void CAM_FreeDefs() {}
+void CAM_RequestWideCam() {}
 int32_t CAM_ModeFor(const PadRecord *pad) {
     // This machine's pads (devices 0..4, or any when the pad is unknown) follow its camera.
     if (!pad || (pad->deviceWord & PADDEV_INDEXMASK) < 5) return gFarOwn;

@@ -21,6 +21,8 @@ void CROWD_StopNoise();
 int32_t CROWD_Level(); // 400..1,233
 
 void CAM_FreeDefs();
+// The wide view of the whole field (a strike-out, a walk, a hit batsman).
+void CAM_RequestWideCam();
 // Non-zero when the diamond is seen from the far end for this pad.
 int32_t CAM_ModeFor(const PadRecord *pad);
 // The camera's view sector, eighths of a turn clockwise.

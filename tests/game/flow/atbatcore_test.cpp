@@ -1,0 +1,260 @@
+// The at-bat machine's set-up and batter states: the pre-game, the start of a half-inning, the
+// batter coming up with at most one comment before him.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/flow/atbat.h"
+#include "game/flow/atbatstates.h"
+#include "game/flow/flowsupport.h"
+#include "game/flow/frameloop.h"
+#include "game/ingame/overlay.h"
+#include "game/league/options.h"
+#include "game/league/snapshotkeep.h"
+#include "game/league/stock.h"
+#include "game/play/gamerand.h"
+#include "game/play/play.h"
+#include "game/play/playhooks.h"
+#include "game/present/anim.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+#include "motionfixture.h"
+#include "platform/clock.h"
+
+namespace {
+
+// The comments a new batter may get; at most one of them is made.
+const char *const kPreBatter[] = {"StadiumCrowdComment", "StadiumInfo",       "WeatherComment",
+                                  "HitSpecificPitch",    "GenericOffenseGood", "GenericOffenseBad",
+                                  "AnnounceBatter"};
+
+std::vector<std::string> Captions() {
+    std::vector<std::string> out;
+    for (const PbypEvent &e : PBYP_Events())
+        out.emplace_back(e.caption);
+    return out;
+}
+
+std::vector<std::string> PreBatterComments() {
+    std::vector<std::string> out;
+    for (const std::string &c : Captions())
+        for (const char *k : kPreBatter)
+            if (c == k) out.push_back(c);
+    return out;
+}
+
+// A park record whose third flag is clear (weather may be talked about) or set.
+const StadiumEnv *ParkWithWeatherFlag(bool set) {
+    for (int i = 0; i < 36; ++i) {
+        const StadiumEnv &e = ENV_Record(i);
+        if ((e.flags[2] != 0) == set) return &e;
+    }
+    return nullptr;
+}
+
+class BatterUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gPlayHooks = PlayHooks{};
+        gGameOptions = GameOptions{};
+        gMatch = MatchState{};
+        MATCH_UseAreas();
+        FIELD_InitGeometry();
+        for (int i = 0; i < kFieldPlayers; ++i) {
+            FieldPlayer &p = gMatch.players[i];
+            p.figPlayer = &p;
+            p.slot = uint8_t(i % kSideSlots);
+            p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
+            p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
+            gMatch.lineups.playerIds[i / kSideSlots][p.slot] = int16_t(100 * (i / kSideSlots) + p.slot);
+        }
+        for (uint8_t &side : gMatch.stats.padSide)
+            side = PADSIDE_NONE;
+        gMatch.stats.sideTeam[0] = 4;
+        gMatch.stats.sideTeam[1] = 9;
+        gMatch.innings = 9;
+        gMatch.inning = 1;
+        gMatch.battingSideNo = 1;
+        gMatch.pick[0] = 1;
+        gMatch.pick[1] = 2;
+        FLOW_SetSides();
+        PBYP_ClearEvents();
+    }
+    void TearDown() override {
+        gPlayHooks = PlayHooks{};
+        gGameOptions = GameOptions{};
+    }
+};
+
+TEST_F(BatterUp, AtMostOneCommentBeforeEachBatterTheFirstThatApplies) {
+    const StadiumEnv *quietPark = ParkWithWeatherFlag(false);
+    const StadiumEnv *roofedPark = ParkWithWeatherFlag(true);
+    ASSERT_NE(quietPark, nullptr);
+    ASSERT_NE(roofedPark, nullptr);
+    struct Case {
+        const char *what;
+        int inning, battingSide, batters, sky;
+        uint8_t demo;
+        const StadiumEnv *park;
+        const char *comment; // null: none at all
+    };
+    const Case cases[] = {
+        {"the crowd at the first pick", 1, 1, 1, 1, 0, quietPark, "StadiumCrowdComment"},
+        {"no crowd talk under sky code 2", 1, 1, 1, 2, 0, quietPark, "AnnounceBatter"},
+        {"no crowd talk in a demonstration", 1, 1, 1, 1, 1, quietPark, "AnnounceBatter"},
+        {"the crowd only at the first pick", 1, 1, 0, 1, 0, quietPark, "AnnounceBatter"},
+        // The test's parks have no stadium phrases: nothing, and nothing else is tried.
+        {"a park without phrases says nothing", 2, 1, 2, 1, 0, quietPark, nullptr},
+        {"and the eighth inning the same", 8, 1, 2, 1, 0, quietPark, nullptr},
+        {"the weather at the second pick", 1, 0, 2, 1, 0, quietPark, "WeatherComment"},
+        {"no weather under a roof", 1, 0, 2, 1, 0, roofedPark, "AnnounceBatter"},
+        {"no weather in a demonstration", 1, 0, 2, 1, 1, quietPark, "AnnounceBatter"},
+        {"the batter otherwise", 5, 0, 3, 1, 0, quietPark, "AnnounceBatter"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.inning = uint8_t(c.inning);
+        gMatch.battingSideNo = uint8_t(c.battingSide);
+        FLOW_SetSides();
+        gMatch.batterMark = uint8_t(c.batters);
+        gGameOptions.crowdCode = uint8_t(c.sky);
+        gMatch.demoGame = c.demo;
+        gMatch.stadiumEnv = c.park;
+        atbat::PhaseNewBatter3();
+        const std::vector<std::string> made = PreBatterComments();
+        if (!c.comment) {
+            EXPECT_TRUE(made.empty()) << c.what;
+        } else {
+            ASSERT_EQ(made.size(), 1u) << c.what;
+            EXPECT_EQ(made[0], c.comment) << c.what;
+        }
+        EXPECT_EQ(gMatch.phaseNumber, PHASE_SAMEBATTERUP1) << c.what;
+    }
+}
+
+TEST_F(BatterUp, TheBatterIsAnnouncedWithHisIdHisTeamAndWhetherHeLeadsOff) {
+    gMatch.inning = 4;
+    gMatch.battingSideNo = 0;
+    FLOW_SetSides();
+    gMatch.lineups.battingOrder[0][0] = SLOT_SHORT;
+    gMatch.batterMark = 0;
+    atbat::PhaseNewBatter3();
+    ASSERT_EQ(PBYP_Events().size(), 1u);
+    const PbypEvent &e = PBYP_Events()[0];
+    EXPECT_STREQ(e.caption, "AnnounceBatter");
+    EXPECT_EQ(e.priority, 1);
+    ASSERT_EQ(e.argc, 3);
+    EXPECT_EQ(e.args[0], SLOT_SHORT); // the home side's ids are its slots
+    EXPECT_EQ(e.args[1], 4);
+    EXPECT_EQ(e.args[2], 1); // the first batter of the half-inning
+    EXPECT_EQ(gMatch.figBatter, MATCH_Player(0, SLOT_SHORT));
+
+    // The next batter is not the first; a special player's introduction has its own priority.
+    PBYP_ClearEvents();
+    gMatch.lineups.playerIds[0][SLOT_SHORT] = 812;
+    atbat::PhaseNewBatter3();
+    ASSERT_FALSE(PBYP_Events().empty());
+    EXPECT_EQ(PBYP_Events()[0].priority, 25);
+    EXPECT_EQ(PBYP_Events()[0].args[2], 0);
+}
+
+TEST_F(BatterUp, TheCountAndTheOrdersStartAfreshAndTheBatterStandsOnHisSide) {
+    struct Case {
+        const char *what;
+        uint32_t bats;      // 0 right, 1 left, 2 both
+        uint32_t throwsLeft; // the pitcher
+        uint8_t side;
+    };
+    const Case cases[] = {
+        {"a right-handed batter", 0, 0, 0},
+        {"a left-handed batter", 1, 1, 1},
+        {"a switch hitter against a right-hander bats left", 2, 0, 1},
+        {"a switch hitter against a left-hander bats right", 2, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        FieldPlayer *batter = MATCH_Player(1, 0);
+        batter->lineup->words[1] = c.bats << 10;
+        gMatch.figPitcher->lineup->words[1] = c.throwsLeft << 20;
+        gMatch.balls = 3;
+        gMatch.strikes = 2;
+        gMatch.managerCall = 7;
+        gMatch.intentionalWalk = 1;
+        gMatch.batterMark = 0x80 | 15; // reached base; the count of batters wraps in four bits
+        atbat::PhaseNewBatter3();
+        EXPECT_EQ(gMatch.batter.side, c.side) << c.what;
+        EXPECT_EQ(gMatch.batterSpot, LM_BOX + c.side) << c.what;
+        EXPECT_EQ(gMatch.balls + gMatch.strikes + gMatch.managerCall + gMatch.intentionalWalk, 0)
+            << c.what;
+        EXPECT_EQ(gMatch.batterMark, 0x80) << c.what;
+        EXPECT_EQ(gMatch.betweenPlays, 1) << c.what;
+    }
+}
+
+class CoreGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::usevirtualclock(true);
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemauto(200), 0);
+        }
+        inittimer(100);
+        LEAGUE_SetPathHook(MotionFixturePath);
+        gMatch = MatchState{};
+        MATCH_UseAreas();
+        GAME_InstallPlayHooks();
+        gGameOptions = GameOptions{};
+        gGameOptions.innings = 4;
+        SAVE_FreeMatchSnapshot();
+        gMatch.simulatedGame = 1;
+        for (uint8_t &side : gMatch.stats.padSide)
+            side = PADSIDE_NONE;
+    }
+    void TearDown() override {
+        ANIM_FreeMotion();
+        LEAGUE_SetPathHook(nullptr);
+        deinittimer();
+        if (ownMemory) restorememman();
+        plat::usevirtualclock(false);
+    }
+    // One step as the frame loop runs it, with the frame clock the play deadlines read.
+    static void Step() {
+        gMatch.frameClock.add(1);
+        GAME_RunStep();
+    }
+    bool ownMemory = false;
+};
+
+TEST_F(CoreGame, ThePregameOpensTheGameAndTheUmpiresTakeTheFieldWithTheFirstHalfInning) {
+    FLOW_Init();
+    gMatch.steps = 1;
+    for (const FigureRecord &u : gMatch.umpires)
+        EXPECT_EQ(u.umpActive, 0); // the figures' reset leaves them off the field
+    int steps = 0;
+    while (gMatch.phaseNumber == PHASE_PREGAME && steps < 1000) {
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 61); // the field is set at step 60; the game moves on at the next
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY1);
+    ASSERT_EQ(PBYP_Events().size(), 1u);
+    EXPECT_STREQ(PBYP_Events()[0].caption, "StartGame");
+    EXPECT_EQ(PBYP_Events()[0].priority, 23);
+    EXPECT_EQ(gMatch.ballHolder, gMatch.figPitcher);
+    for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
+        const FieldPlayer *f = &gMatch.fieldingSide[slot];
+        EXPECT_TRUE(f->idWord & ID_ACTIVE);
+        EXPECT_EQ(f->posX, gMatch.landmarks[slot].x);
+        EXPECT_EQ(f->posZ, gMatch.landmarks[slot].z);
+    }
+    Step();
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    for (const FigureRecord &u : gMatch.umpires)
+        EXPECT_TRUE(u.umpActive & 1);
+    EXPECT_EQ(gMatch.outs, 0);
+}
+
+} // namespace
