@@ -42,6 +42,7 @@ constexpr int32_t kNoGap = 16000;
 constexpr int32_t kFrameLimit = 600;
 constexpr int32_t kPhaseSwingAway = 12;
 constexpr int32_t kPhaseBallIsLoose = 17;
+constexpr int32_t kPhaseGotBall = 24;
 constexpr int32_t kSeqStopTurn = 40;
 
 // Pad actions of the runner family (3) and the batter's (5).
@@ -340,6 +341,10 @@ void CarryOut() {
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || r->pad || RunnerLocked(r) || gRunnerAi.decision[i] == DECIDE_NONE) continue;
+        // A runner down in a slide or dive is carried by it until it reaches the bag: an order
+        // carried out now would start a move, and with it another slide from where he lies, on
+        // every frame.
+        if ((r->idWord & (ID_SLID | ID_DIVED)) && r->stepFn == RUNNER_ArriveStep) continue;
         if (!RUNNER_DecisionDue(i)) continue;
         const int32_t b = r->curBase;
         if (b >= kRunnerHome) continue; // scored: nothing left to decide
@@ -564,6 +569,14 @@ void RUNNER_RunFreeDecide(int32_t slot, FieldPlayer *runner) {
         RUNNER_TagUpDecide(slot, runner);
     else
         RUNNER_FreeRunDecide(slot, runner);
+    // In the got-ball state the play ends only when every runner is safe, and a fielder holding
+    // the ball throws or chases only runners who move: a verdict that would leave a runner
+    // standing off his base (stop, or a lean either way) while the ball is held sends him back
+    // to it. The hold bands alone can keep him between the bases for good.
+    const int32_t d = ai.decision[slot];
+    if (gMatch.phaseNumber == kPhaseGotBall && gMatch.ballHolder && !gMatch.ball.moving &&
+        (d == DECIDE_STOP || d == DECIDE_LEANON || d == DECIDE_LEANBACK))
+        Apply(slot, Verdict(DECIDE_BACK, 1, 3));
 }
 
 void RUNNER_TagUpDecide(int32_t slot, FieldPlayer *runner) {

@@ -600,9 +600,17 @@ void FIELD_CreditOut(FieldPlayer *runner, int32_t base) {
     PLAY_Crowd(kOutExcitement);
 }
 
+namespace {
+// No force or tag counts once the side is out: the umpire calls nothing after the third out,
+// and a fielder still arriving on a bag with the ball must not make a fourth.
+bool CallsOff() {
+    return gMatch.play.callSuppressed || gMatch.outs >= 3;
+}
+} // namespace
+
 void PLAY_HolderOnBase() {
     FieldPlayer *h = gMatch.ballHolder;
-    if (!h || gMatch.play.callSuppressed) return;
+    if (!h || CallsOff()) return;
     const int32_t b = FIELD_BaseAt(h);
     if (b == BASE_NONE) return;
     FieldPlayer *r = RUNNER_RunnerBehind(b);
@@ -614,13 +622,13 @@ void PLAY_HolderOnBase() {
 
 void PLAY_ForceAtBase(FieldPlayer *runner) {
     FieldPlayer *h = gMatch.ballHolder;
-    if (!h || !runner || ThrowUnderWay() || gMatch.play.callSuppressed || Retired(runner)) return;
+    if (!h || !runner || ThrowUnderWay() || CallsOff() || Retired(runner)) return;
     if (runner->moveMode == FIELD_BaseAt(h)) PLAY_TagOut(runner, 1);
 }
 
 void PLAY_TagAttempts() {
     FieldPlayer *h = gMatch.ballHolder;
-    if (!h || ThrowUnderWay() || gMatch.play.callSuppressed) return;
+    if (!h || ThrowUnderWay() || CallsOff()) return;
     for (int slot = 0; slot < 4; ++slot) {
         FieldPlayer *r = gMatch.runners[slot];
         if (!Live(r) || r->curBase >= 4) continue;
@@ -658,7 +666,7 @@ void PLAY_TagOut(FieldPlayer *runner, int32_t out) {
         }
         return;
     }
-    if (Retired(runner)) return;
+    if (Retired(runner) || gMatch.outs >= 3) return;
     UMP_BaseCall(runner, base, 0);
     RUNNER_Retire(runner);
     FIELD_CreditOut(runner, base);

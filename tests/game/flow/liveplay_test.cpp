@@ -4,7 +4,12 @@
 // scripted batted balls against a defence of typical ratings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/flow/flowsupport.h"
@@ -23,6 +28,9 @@ namespace {
 
 constexpr uint8_t kLoose = 17, kGotBall = 24, kSettled = 25;
 constexpr int32_t kSettleSteps = 1200;
+// The sweep's bound: its longest plays (a throw that falls short of a relay and rolls on, to be
+// chased down again) run past the scripted plays' 1,200 steps; they are counted.
+constexpr int32_t kSweepSteps = 1800;
 
 // A throw as the play made it: who threw to whom, and the base chosen.
 struct ThrowSeen {
@@ -85,6 +93,13 @@ protected:
             p.strideScale = p.animBaseSpeed = p.animSpeed = p.animRate = 0x10000;
         }
         PLAY_ResetActors();
+        // The slide's and the dive's ground, measured on the motion file as the game's set-up
+        // measures them: the runners time their slides and dives by them.
+        int32_t x = 0, z = 0;
+        ANIM_SeqTravel(35, &x, &z);
+        gMatch.slideTravel = uint16_t(vectorlength2d(x, z));
+        ANIM_SeqTravel(36, &x, &z);
+        gMatch.diveTravel = uint16_t(vectorlength2d(x, z));
         for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
             FieldPlayer &f = gMatch.fieldingSide[slot];
             f.idWord |= ID_ACTIVE;
@@ -237,6 +252,31 @@ protected:
     // The 16-bit heading from home to a point.
     static int32_t HeadingTo(const FieldPoint &p) { return iatan2w(-p.x, p.z) & 0xFFFF; }
     static bool Retired(const FieldPlayer &r) { return (r.idWord & ID_RETIRED) != 0; }
+    // Where the play stands: the state, the outs, the ball and who has it or throws it, and every
+    // figure still moving or a runner of the batting side.
+    static std::string Situation() {
+        const BallState &b = gMatch.ball;
+        auto slot = [](const FieldPlayer *f) { return f ? std::to_string(f->slot) : "none"; };
+        std::string s = "state " + std::to_string(gMatch.phaseNumber) + ", outs " +
+                        std::to_string(gMatch.outs) + ", ball at (" + std::to_string(b.ballPos.x) +
+                        ", " + std::to_string(b.ballPos.y) + ", " + std::to_string(b.ballPos.z) +
+                        ") moving " + std::to_string(b.moving) + ", holder " +
+                        slot(gMatch.ballHolder) + ", thrower " + slot(gMatch.thrower) +
+                        ", receiver " + slot(gMatch.throwReceiver);
+        for (const FieldPlayer &f : gMatch.players) {
+            const bool runner = FIG_Side(&f) != 0;
+            if (!(f.idWord & ID_ACTIVE) || (!f.moving && !runner)) continue;
+            s += "\n  " + std::string(runner ? "runner " : "fielder ") + std::to_string(f.slot) +
+                 " at (" + std::to_string(f.posX) + ", " + std::to_string(f.posZ) + ") to (" +
+                 std::to_string(f.targetX) + ", " + std::to_string(f.targetZ) + ") moving " +
+                 std::to_string(f.moving) + ", mode " + std::to_string(f.moveMode) + ", base " +
+                 std::to_string(f.curBase) + ", sequence " + std::to_string(f.animSeq) +
+                 (runner && !Retired(f) && !RUNNER_IsSafe(const_cast<FieldPlayer *>(&f))
+                      ? ", not safe"
+                      : "");
+        }
+        return s;
+    }
 
     bool ownMemory = false;
     bool foul = false;
@@ -320,6 +360,135 @@ TEST_F(LivePlay, APopUpIsCaught) {
     EXPECT_LT(FirstTouch(), SLOT_LEFT); // an infielder's ball
     EXPECT_TRUE(Retired(*gMatch.figBatter));
     EXPECT_EQ(gMatch.outs, 1);
+}
+
+// ---- the sweep ------------------------------------------------------------------------------
+
+bool Soak() {
+    const char *v = std::getenv("GAME_SOAK");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// One batted ball of the sweep.
+struct Batted {
+    int32_t kind, speed, heading, elevation;
+};
+
+// Batted balls of every kind through their speeds and elevations, headings from the first-base
+// line to the third-base line, against the bases in each of their eight states with none, one
+// or two out. A fair ball that stays in the park settles (all still, the ball held) within the
+// sweep's bound with the books whole: the outs made are the batting figures retired, and with
+// fewer than three out every other one of them has scored (the runs) or stands still on a base
+// of his own. A foul or a ball over the fence is the at-bat machine's to end and is only
+// counted. ./test plays every 23rd case; GAME_SOAK=1 plays them all.
+TEST_F(LivePlay, EveryPlayOfTheSweepSettlesWithTheBooksWhole) {
+    struct Kind {
+        int32_t kind;
+        std::vector<int32_t> speeds, elevations;
+    };
+    const Kind kinds[] = {
+        {1, {25, 32, 40, 48}, {2730, 5000, 8000}},   // flies
+        {2, {20, 30, 40, 50}, {300, 1300, 2500}},    // line drives
+        {3, {15, 25, 35, 45}, {-9000, -4000, -600}}, // ground balls
+        {4, {15, 25, 35}, {11000, 14000, 17500}},    // pop-ups
+    };
+    std::vector<Batted> balls;
+    for (const Kind &k : kinds)
+        for (int32_t speed : k.speeds)
+            for (int32_t elevation : k.elevations)
+                for (int32_t heading = 0x0200; heading < 0x4000; heading += 0x0800)
+                    balls.push_back(Batted{k.kind, speed, heading, elevation});
+
+    const bool soak = Soak();
+    const int stride = soak ? 1 : 23;
+    int played = 0, settled = 0, slow = 0, fouls = 0, overFence = 0, maxSteps = 0;
+    int outsMade[4] = {}, runs = 0;
+    int index = 0;
+    for (const Batted &ball : balls) {
+        for (int bases = 0; bases < 8; ++bases) {
+            for (int outs = 0; outs < 3; ++outs, ++index) {
+                if (index % stride) continue;
+                NewHalfInning();
+                foul = false;
+                gMatch.outs = uint8_t(outs);
+                std::vector<FieldPlayer *> batting{gMatch.figBatter};
+                for (int base = 1; base <= 3; ++base)
+                    if (bases & (1 << (base - 1))) batting.push_back(&Runner(base, base));
+                Contact(ball.kind, ball.speed, ball.heading, ball.elevation);
+                ++played;
+                const std::string what =
+                    "kind " + std::to_string(ball.kind) + " speed " + std::to_string(ball.speed) +
+                    " heading " + std::to_string(ball.heading) + " elevation " +
+                    std::to_string(ball.elevation) + ", bases " + std::to_string(bases) + ", " +
+                    std::to_string(outs) + " out";
+                int32_t steps = -1;
+                bool left = false;
+                for (int32_t step = 1; step <= kSweepSteps; ++step) {
+                    Step();
+                    if (foul || gMatch.ball.overWall) {
+                        left = true;
+                        break;
+                    }
+                    if (gMatch.phaseNumber == kSettled && AllStill() && gMatch.ballHolder &&
+                        !gMatch.ball.moving) {
+                        steps = step;
+                        break;
+                    }
+                }
+                if (left) {
+                    ++(foul ? fouls : overFence);
+                    continue;
+                }
+                if (steps < 0) {
+                    ADD_FAILURE() << "never settled: " << what << "\n" << Situation();
+                    continue;
+                }
+                if (steps > kSettleSteps) ++slow;
+                ++settled;
+                maxSteps = std::max(maxSteps, int(steps));
+                EXPECT_EQ(FIG_Side(gMatch.ballHolder), 0) << what;
+
+                const int made = gMatch.outs - outs;
+                int retired = 0, home = 0;
+                int standing[4] = {};
+                for (FieldPlayer *r : batting) {
+                    if (Retired(*r)) {
+                        ++retired;
+                    } else if (r->curBase >= 4) {
+                        ++home;
+                    } else if (r->curBase >= 1) {
+                        ++standing[r->curBase];
+                        EXPECT_EQ(r->moving, 0) << what;
+                        // With three out the runners stop where the third out found them.
+                        if (gMatch.outs < 3) {
+                            EXPECT_TRUE(FIELD_OnBase(r, r->curBase)) << what;
+                        }
+                    }
+                }
+                EXPECT_LE(gMatch.outs, 3) << what;
+                EXPECT_EQ(retired, made) << what;
+                EXPECT_LE(RunsOf(1), int(batting.size()) - made) << what;
+                if (gMatch.outs < 3) {
+                    EXPECT_EQ(RunsOf(1), home) << what;
+                    for (int base = 1; base <= 3; ++base)
+                        EXPECT_LE(standing[base], 1) << "two on base " << base << ": " << what;
+                    EXPECT_EQ(retired + home + standing[1] + standing[2] + standing[3],
+                              int(batting.size()))
+                        << "a runner left between the bases: " << what;
+                }
+                ++outsMade[std::min(made, 3)];
+                runs += RunsOf(1);
+            }
+        }
+    }
+    std::printf("  %d plays: %d settled (at most %d steps, %d past %d), %d foul, %d over the "
+                "fence; outs made 0/1/2/3: %d/%d/%d/%d; %d runs\n",
+                played, settled, maxSteps, slow, kSettleSteps, fouls, overFence, outsMade[0],
+                outsMade[1], outsMade[2], outsMade[3], runs);
+    // Most of the sweep is in play, and its plays make outs and score runs both.
+    EXPECT_GT(settled, played * 3 / 4);
+    EXPECT_GT(outsMade[1] + outsMade[2] + outsMade[3], settled / 4);
+    EXPECT_GT(runs, 0);
 }
 
 } // namespace

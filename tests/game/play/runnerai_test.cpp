@@ -254,6 +254,39 @@ TEST_F(RunnerAi, ForcedRunnerGoesExceptOnATagUpPlay) {
     EXPECT_NE(gRunnerAi.decision[1], 0);
 }
 
+TEST_F(RunnerAi, OffHisBaseWhileTheBallIsHeldHeGoesBack) {
+    // A free runner 10 ticks short of second, the ball 30 ticks from it (mBack 20: the hold
+    // band), or 41 (mBack 31: a lean on); the next base far out of reach.
+    struct Case {
+        int32_t phase, holderSlot;
+        uint8_t ballMoving;
+        int32_t reachBack, decision;
+    };
+    const Case cases[] = {
+        {24, SLOT_PITCHER, 0, 30, BACK},  {24, SLOT_PITCHER, 0, 41, BACK},
+        {24, SLOT_SECOND, 0, 30, BACK},   {24, SLOT_SECOND, 0, 41, BACK},
+        {24, SLOT_SECOND, 1, 30, STOP}, // thrown: still in the air
+        {24, SLOT_SECOND, 1, 41, LEANON}, {17, SLOT_SECOND, 0, 30, STOP}, // the ball loose
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        FieldPlayer &r = PutOnBase(2, 2);
+        gMatch.phaseNumber = uint8_t(c.phase);
+        gMatch.ballHolder = MATCH_Player(gMatch.battingSideNo ^ 1, c.holderSlot);
+        ASSERT_NE(gMatch.ballHolder, nullptr);
+        gMatch.ball.moving = c.ballMoving;
+        RunnerAiState &ai = gRunnerAi;
+        ai.defReachTicks[2] = c.reachBack;
+        ai.runBackTicks[2] = 10;
+        ai.defReachTicks[3] = 0;
+        ai.runOnTicks[2] = 200;
+        ai.gapTicks[2] = 16000;
+        RUNNER_RunFreeDecide(2, &r);
+        EXPECT_EQ(ai.decision[2], c.decision)
+            << c.phase << " " << c.holderSlot << " " << int(c.ballMoving) << " " << c.reachBack;
+    }
+}
+
 // Every pad in the batting side's seat answers one action, with its stick at one base.
 int32_t gOrderAction = 0;
 int32_t gOrderBase = 15;

@@ -330,6 +330,25 @@ TEST_F(Throws, ForceOutOnTheBag) {
     EXPECT_FALSE(batter.idWord & ID_RETIRED);
 }
 
+TEST_F(Throws, NoOutAfterTheThird) {
+    // A fielder with the ball on second after the third out, a forced runner short of the bag
+    // and another within the tag's reach: neither is out, and the outs stay three.
+    for (int32_t outs : {2, 3}) {
+        SetUp();
+        gMatch.outs = uint8_t(outs);
+        FieldPlayer &r1 = Runner(1, 1, 2, true);
+        Stand(r1, FieldPoint{-700, 0, 1430});
+        FieldPlayer &r2 = Runner(2, 2, 3, false);
+        FieldPlayer &second = Holder(SLOT_SECOND, FIELD_BasePoint(2));
+        Stand(r2, FieldPoint{second.posX + 30, 0, second.posZ - 30});
+        PLAY_HolderOnBase();
+        PLAY_TagAttempts();
+        EXPECT_EQ((r1.idWord & ID_RETIRED) != 0, outs == 2) << outs;
+        EXPECT_FALSE(r2.idWord & ID_RETIRED) << outs; // the third out ended it, or none
+        EXPECT_EQ(gMatch.outs, 3) << outs;
+    }
+}
+
 TEST_F(Throws, NoTagOnASlidingRunner) {
     FieldPlayer &r1 = Runner(1, 1, 2, false);
     FieldPlayer &second = Holder(SLOT_SECOND, FIELD_BasePoint(2));
