@@ -1,14 +1,22 @@
 #include "game/flow/derbychain.h"
 
 #include "game/flow/atbat.h"
+#include "game/flow/chains.h"
 #include "game/flow/changes.h"
+#include "game/flow/ctrlassign.h"
 #include "game/ingame/overlay.h"
 #include "game/league/options.h"
 #include "game/play/gamerand.h"
+#include "game/play/play.h"
+#include "game/play/playhooks.h"
 
 namespace {
 
-constexpr int32_t kBegin = 38, kNewBatter = 39, kPitcherReady = 40, kEnd = 49;
+constexpr int32_t kBegin = 38, kNewBatter = 39, kPitcherReady = 40, kBatterInBox = 41,
+                  kPitchBall = 42, kSwingBat = 43, kMissed = 44, kFinishSwing = 45,
+                  kHitBall = 46, kShowDistance = 47, kCountABall = 48, kEnd = 49;
+// The hit-location class of a ball whose path meets a stadium object.
+constexpr int32_t kLocationObject = 10;
 constexpr uint32_t kThrowsLeftBit = 1u << 20; // the pitcher's hand in his lineup entry's word 1
 
 DerbyBlock &Block() {
@@ -27,7 +35,118 @@ uint16_t AddCapped(uint16_t a, uint32_t b) {
     return uint16_t(s > 0xFFFF ? 0xFFFF : s);
 }
 
+// ---- the derby's states ----------------------------------------------------------------------
+
+// Side 1 fields; the entrants are side 0's figures 0..count-1, each on his list entry.
+void BeginDerby() {
+    CHAIN_SetUpSides();
+    const DerbyBlock &d = Block();
+    for (int i = 0; i < d.count && i < kDerbyBatters; ++i) {
+        FieldPlayer *f = MATCH_Player(0, i);
+        f->idWord = (f->idWord & ~ID_SLOTMASK) | uint32_t(i);
+        f->lineup = &gMatch.lineups.entries[0][i];
+    }
+    FLOW_SetPhase(kNewBatter);
+}
+
+void NewBatter() {
+    CHAIN_PlaceBatter(MATCH_Player(0, Current()));
+    PBYP_SetCaption("AnnounceDerbyBatter");
+    FLOW_SetPhase(kPitcherReady);
+}
+
+void PitcherReady() {
+    if (CHAIN_PitcherReady()) FLOW_SetPhase(kBatterInBox);
+}
+
+void BatterInBox() {
+    const DerbyBlock &d = Block();
+    PBYP_SetCaption("DerbyStats");
+    CHAIN_GiveToPad(gMatch.figBatter, d.controller[Current()]);
+    FLOW_SetPhase(kPitchBall);
+}
+
+void PitchBall() {
+    if (!CHAIN_PitchDue()) return;
+    DerbyBlock &d = Block();
+    DERBY_UpdatePitcherHand();
+    BAT_ClearSwing();
+    BAT_ReturnToStance();
+    const DerbyPitchChoice pitch = DERBY_DrawPitch(d.pitchSpeed, d.pitchKind);
+    CHAIN_FullStrength();
+    CHAIN_ComputerPitch(pitch.kind, pitch.speed);
+    d.homeRun = d.countedOut = 0;
+    d.hitDistance = 0;
+    d.distanceFrames = 0;
+    FLOW_SetPhase(kSwingBat);
+}
+
+void SwingBat() {
+    const int32_t r = CHAIN_SwingStep();
+    if (r < 0) FLOW_SetPhase(kMissed);
+    if (r > 0) FLOW_SetPhase(kHitBall);
+}
+
+// A swing and a miss is an out; a pitch taken is nothing.
+void Missed() {
+    Block().countedOut = gMatch.swingMade ? 1 : 0;
+    FLOW_SetPhase(kFinishSwing);
+}
+
+void FinishSwing() {
+    if (BAT_CheckSwing()) FLOW_SetPhase(kCountABall);
+}
+
+// Every ball put in play is an out until it leaves the park.
+void HitBall() {
+    Block().countedOut = 1;
+    FLOW_SetPhase(kShowDistance);
+}
+
+void ShowDistance() {
+    DerbyBlock &d = Block();
+    const int32_t carry = CHAIN_CarryFeet();
+    if (carry >= 0) d.hitDistance = int16_t(carry > 0x7FFF ? 0x7FFF : carry);
+    if (!d.homeRun && CHAIN_LeftThePark()) {
+        d.homeRun = 1;
+        d.countedOut = 0;
+        PBYP_SetPriority(8);
+        PBYP_SetCaption("HomeRunDerbyComment");
+        if (PLAY_ClassifyHitLocation(0, 0, 1) == kLocationObject) {
+            PBYP_SetPriority(7);
+            PBYP_SetCaption("Longball");
+        } else if (gMatch.stadiumEnv && gMatch.stadiumEnv->flags[3] == 0) {
+            PBYP_SetPriority(7);
+            PBYP_SetCaption("DerbyHitNothingSpecial");
+        }
+    }
+    // The distance shows from the landing or the home run on.
+    if (d.homeRun || carry < 0) d.distanceFrames = AddCapped(d.distanceFrames, 1);
+    if (!gMatch.ball.moving || d.distanceFrames >= kChainShowFrames) FLOW_SetPhase(kCountABall);
+}
+
+void CountABall() {
+    FieldPlayer *batter = gMatch.figBatter;
+    const int32_t next = DERBY_CountBall(Block());
+    if (next != kPitcherReady) CTRL_ReleaseFigure(batter);
+    FLOW_SetPhase(next);
+}
+
+// The end: the run is finished (no closing camera sequence to wait for).
+void EndDerby() {
+    gMatch.endCode = ENDCODE_FINISHED;
+}
+
+const PhaseHandler kDerbyStates[12] = {
+    BeginDerby,  NewBatter, PitcherReady, BatterInBox,  PitchBall,  SwingBat,
+    Missed,      FinishSwing, HitBall,    ShowDistance, CountABall, EndDerby,
+};
+
 } // namespace
+
+PhaseHandler DERBY_PhaseHandler(int32_t n) {
+    return n >= kBegin && n <= kEnd ? kDerbyStates[n - kBegin] : nullptr;
+}
 
 void DERBY_Start() {
     DerbyBlock &d = Block();

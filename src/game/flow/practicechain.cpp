@@ -1,6 +1,11 @@
 #include "game/flow/practicechain.h"
 
 #include "game/flow/atbat.h"
+#include "game/flow/chains.h"
+#include "game/flow/ctrlassign.h"
+#include "game/flow/derbychain.h"
+#include "game/ingame/overlay.h"
+#include "game/play/play.h"
 #include "game/league/gamelineup.h"
 #include "game/league/playerinfo_words.h"
 #include "game/play/bullpen.h"
@@ -13,6 +18,33 @@
 namespace {
 
 constexpr int32_t kPitchingBegin = 50, kBattingBegin = 56, kFieldingBegin = 68;
+// Each chain's states from its first: pitching practice 50..55, batting 56..67, fielding
+// 68..79.
+enum : int32_t {
+    PP_PITCHERREADY = 51,
+    PP_PITCHBALL,
+    PP_WAITFORPITCH,
+    PP_COUNTABALL,
+    PP_ENDPRACTICE,
+};
+// Batting and fielding practice have the same twelve states, fielding practice's twelve on.
+enum : int32_t {
+    BP_NEWBATTER = 1,
+    BP_PITCHERREADY,
+    BP_BATTERINBOX,
+    BP_PITCHBALL,
+    BP_SWINGBAT,
+    BP_MISSED,
+    BP_FINISHSWING,
+    BP_HITBALL,
+    BP_WAITFORHIT,
+    BP_COUNTABALL,
+    BP_ENDPRACTICE,
+};
+// The practice pitcher's level: every rating full.
+constexpr int32_t kPracticePitcherLevel = 7;
+// The call shown over the field.
+constexpr int32_t kCallOverlay = 13;
 
 // The ball's fall in 16.16 units a tick squared: -512 units/s² over 3,600 ticks².
 constexpr int64_t kGravityTick = -33554432 / 3600;
@@ -38,7 +70,253 @@ void Fill3Bit(uint32_t &word, uint32_t first, uint32_t fields, uint32_t level) {
     }
 }
 
+PracticeBlock &Block() {
+    return gMatch.practice;
+}
+
+void ShowCall(const char *text) {
+    OVERLAY_Cancel(kCallOverlay, text);
+    OVERLAY_Post(kCallOverlay, 0);
+}
+
+// The pad that practises, null for none.
+int32_t PadSlot() {
+    const int8_t pad = Block().pad;
+    return pad >= 0 && pad < PADCOUNT ? pad : -1;
+}
+
+// The count of pitches or hits rises; answers whether the limit is reached.
+bool CountAndTest() {
+    PracticeBlock &p = Block();
+    if (p.done < 0x7FFFFFFF) ++p.done;
+    return PRACTICE_LimitReached(p.done, p.limit) != 0;
+}
+
+void Finish() {
+    gMatch.endCode = ENDCODE_FINISHED;
+}
+
+// ---- pitching practice ---------------------------------------------------------------------
+
+void PpBegin() {
+    CHAIN_SetUpSides();
+    gMatch.figBatter = nullptr;
+    FLOW_SetPhase(PP_PITCHERREADY);
+}
+
+void PpPitcherReady() {
+    if (!CHAIN_PitcherReady()) return;
+    PLAY_ResetState();
+    CHAIN_GiveToPad(gMatch.figPitcher, PadSlot());
+    FLOW_SetPhase(PP_PITCHBALL);
+}
+
+void PpPitchBall() {
+    if (!PITCH_PadSelect()) return;
+    CHAIN_FullStrength();
+    CHAIN_ReleasePitch();
+    FLOW_SetPhase(PP_WAITFORPITCH);
+}
+
+// Nobody swings: the pitch is over when it reaches the plate, and the plate test calls it.
+void PpWaitForPitch() {
+    BallState &b = gMatch.ball;
+    if (b.moving && b.ticksLeft == 0) BALL_Dead(0);
+    if (b.moving) return;
+    ShowCall(gMatch.plate.pitchStrike ? "Strike" : "Ball");
+    FLOW_SetPhase(PP_COUNTABALL);
+}
+
+void PpCountABall() {
+    FLOW_SetPhase(CountAndTest() ? PP_ENDPRACTICE : PP_PITCHERREADY);
+}
+
+// ---- batting and fielding practice -----------------------------------------------------------
+
+int32_t First() {
+    return gMatch.phaseNumber >= kFieldingBegin ? kFieldingBegin : kBattingBegin;
+}
+
+void Go(int32_t state) {
+    FLOW_SetPhase(First() + state);
+}
+
+bool Fielding() {
+    return First() == kFieldingBegin;
+}
+
+FieldPlayer *Target() {
+    return MATCH_Player(1, Block().target);
+}
+
+void SendToSpot(FieldPlayer *f) {
+    if (!f) return;
+    const FieldPoint &spot = gMatch.landmarks[int(LM_SPOTS) + (f->slot < 9 ? f->slot : 0)];
+    PLAY_RunToPoint(f, FIG_Position(f), spot, 7);
+}
+
+void BpBegin() {
+    CHAIN_SetUpSides();
+    if (Fielding()) {
+        PracticeBlock &p = Block();
+        p.target = uint8_t(PRACTICE_TargetSlot(p.fielderIndex));
+        FieldPlayer *t = Target();
+        const FieldPoint &spot = gMatch.landmarks[int(LM_SPOTS) + p.target];
+        t->posX = spot.x;
+        t->posZ = spot.z;
+        SendToSpot(t);
+    }
+    Go(BP_NEWBATTER);
+}
+
+void BpNewBatter() {
+    CHAIN_PlaceBatter(MATCH_Player(0, 0));
+    Go(BP_PITCHERREADY);
+}
+
+void BpPitcherReady() {
+    if (CHAIN_PitcherReady()) Go(BP_BATTERINBOX);
+}
+
+void BpBatterInBox() {
+    if (Fielding()) {
+        CHAIN_GiveToPad(nullptr, -1);
+    } else {
+        CHAIN_GiveToPad(gMatch.figBatter, PadSlot());
+        if (gMatch.playMode == PLAYMODE_BATTING) {
+            PLAY_ResetState();
+            CTRL_AssignBestCtrl(gMatch.figPitcher);
+        }
+        CPU_PlanAtBat();
+    }
+    Go(BP_PITCHBALL);
+}
+
+void BpPitchBall() {
+    if (Fielding()) {
+        if (CHAIN_PitchDue()) Go(BP_SWINGBAT);
+        return;
+    }
+    if (gMatch.playMode == PLAYMODE_BATTING) {
+        if (!PITCH_PadSelect()) return;
+        CHAIN_FullStrength();
+        BAT_ClearSwing();
+        BAT_ReturnToStance();
+        CHAIN_ReleasePitch();
+        Go(BP_SWINGBAT);
+        return;
+    }
+    if (!CHAIN_PitchDue()) return;
+    const DerbyBlock &d = gMatch.derby;
+    DERBY_UpdatePitcherHand();
+    const DerbyPitchChoice pitch = DERBY_DrawPitch(d.pitchSpeed, d.pitchKind);
+    PRACTICE_SetPitcherRatings(kPracticePitcherLevel);
+    CHAIN_FullStrength();
+    BAT_ClearSwing();
+    BAT_ReturnToStance();
+    CHAIN_ComputerPitch(pitch.kind, pitch.speed);
+    Go(BP_SWINGBAT);
+}
+
+void BpSwingBat() {
+    if (Fielding()) { // the fungo: no pitch to meet
+        Go(BP_HITBALL);
+        return;
+    }
+    const int32_t r = CHAIN_SwingStep();
+    if (r < 0) Go(BP_MISSED);
+    if (r > 0) Go(BP_HITBALL);
+}
+
+void BpMissed() {
+    Go(BP_FINISHSWING);
+}
+
+void BpFinishSwing() {
+    if (BAT_CheckSwing()) Go(BP_COUNTABALL);
+}
+
+void BpHitBall() {
+    PracticeBlock &p = Block();
+    p.counters[0] = p.counters[1] = 0;
+    if (Fielding()) {
+        FieldPlayer *t = Target();
+        const int32_t pad = PadSlot();
+        if (t && pad >= 0 && t->pad != &gMatch.pads[pad]) CTRL_AssignToFigure(t, &gMatch.pads[pad]);
+        const FieldPoint start = CHAIN_ContactPoint();
+        const FungoResult f = PRACTICE_FungoHit(start);
+        BALL_Launch(start, f.speed, f.heading, f.elevation);
+        CountAndTest();
+    }
+    Go(BP_WAITFORHIT);
+}
+
+// Batting practice: the carry is followed until the ball first lands, then shown once; the
+// next pitch comes when the ball stops or the distance has shown for 60 frames. Fielding
+// practice: the target tries for the ball until he holds it or it stops.
+void BpWaitForHit() {
+    PracticeBlock &p = Block();
+    const BallState &b = gMatch.ball;
+    if (Fielding()) {
+        if (FieldPlayer *t = Target(); t && !gMatch.ballHolder && b.moving) FIELD_FielderCatch(t);
+        if (gMatch.ballHolder || !b.moving) Go(BP_COUNTABALL);
+        return;
+    }
+    const int32_t carry = CHAIN_CarryFeet();
+    if (carry >= 0) {
+        p.counters[0] = carry;
+    } else {
+        if (p.counters[1] == 0) {
+            char text[16];
+            PRACTICE_DistanceText(text, p.counters[0]);
+            ShowCall(text);
+        }
+        ++p.counters[1];
+    }
+    if (!b.moving || p.counters[1] >= kChainShowFrames) Go(BP_COUNTABALL);
+}
+
+void BpCountABall() {
+    PracticeBlock &p = Block();
+    if (!Fielding()) {
+        Go(CountAndTest() ? BP_ENDPRACTICE : BP_PITCHERREADY);
+        return;
+    }
+    if (PRACTICE_LimitReached(p.done, p.limit)) {
+        Go(BP_ENDPRACTICE);
+        return;
+    }
+    FieldPlayer *t = Target();
+    if (t && !(t->figFlags & FIGFLAG_ENDED)) return;
+    SendToSpot(t);
+    Go(BP_PITCHERREADY);
+}
+
+const PhaseHandler kPitchingStates[6] = {
+    PpBegin, PpPitcherReady, PpPitchBall, PpWaitForPitch, PpCountABall, Finish,
+};
+const PhaseHandler kBattingStates[12] = {
+    BpBegin,       BpNewBatter, BpPitcherReady, BpBatterInBox,  BpPitchBall,  BpSwingBat,
+    BpMissed,      BpFinishSwing, BpHitBall,    BpWaitForHit,   BpCountABall, Finish,
+};
+
 } // namespace
+
+PhaseHandler PRACTICE_PhaseHandler(int32_t n) {
+    if (n >= kPitchingBegin && n < kBattingBegin) return kPitchingStates[n - kPitchingBegin];
+    if (n >= kBattingBegin && n < kFieldingBegin) return kBattingStates[n - kBattingBegin];
+    if (n >= kFieldingBegin && n < kFieldingBegin + 12) return kBattingStates[n - kFieldingBegin];
+    return nullptr;
+}
+
+int32_t PRACTICE_TargetSlot(int32_t index) {
+    if (index >= 0 && index < kLineupSlots) {
+        const LineupEntry *player = &gMatch.lineups.entries[1][index];
+        for (int slot = 0; slot < kSideSlots; ++slot)
+            if (MATCH_Player(1, slot)->lineup == player) return slot;
+    }
+    return SLOT_SHORT;
+}
 
 void PRACTICE_Start(int32_t mode) {
     PracticeBlock &p = gMatch.practice;

@@ -12,6 +12,14 @@
 #include "game/play/matchstate.h"
 #include "game/play/point.h"
 
+// The practices' state n (50..79), null for another number.
+PhaseHandler PRACTICE_PhaseHandler(int32_t n);
+
+// The fielding-practice target: the fielding side's figure slot whose player is the list
+// player index; the shortstop's slot when no figure holds him (an index outside the list
+// included).
+int32_t PRACTICE_TargetSlot(int32_t index);
+
 // Zeroes the counters and copies the three practice settings into the derby's setting words,
 // then starts the mode's practice (2 pitching, 3 to 5 batting, 6 fielding); another mode
 // starts nothing.
