@@ -44,6 +44,7 @@ void CHAIN_SetUpSides() {
         f->moving = 0;
         f->idWord |= ID_ACTIVE;
     }
+    FIELD_ResetFielders();
     BALL_Stop();
     BALL_SetHolder(gMatch.figPitcher);
     gMatch.ball.flightKind = FLIGHT_LOOSE;

@@ -253,16 +253,23 @@ void BpHitBall() {
 
 // Batting practice: the carry is followed until the ball first lands, then shown once; the
 // next pitch comes when the ball stops or the distance has shown for 60 frames. Fielding
-// practice: the target tries for the ball until he holds it or it stops.
+// practice: the target runs by his pad's stick and tries for the ball until he holds it, or
+// until the ball has been on the ground for the pitch deadline's 180 frames.
 void BpWaitForHit() {
     PracticeBlock &p = Block();
     const BallState &b = gMatch.ball;
+    const int32_t carry = CHAIN_CarryFeet();
     if (Fielding()) {
-        if (FieldPlayer *t = Target(); t && !gMatch.ballHolder && b.moving) FIELD_FielderCatch(t);
-        if (gMatch.ballHolder || !b.moving) Go(BP_COUNTABALL);
+        FieldPlayer *t = Target();
+        if (t && !gMatch.ballHolder) {
+            if (t->pad) FIELD_PadMove(t);
+            if (b.moving) FIELD_FielderCatch(t);
+        }
+        if (carry < 0 && p.counters[1] < 0x7FFFFFFF) ++p.counters[1];
+        if (gMatch.ballHolder || !b.moving || p.counters[1] >= kChainPitchDeadline)
+            Go(BP_COUNTABALL);
         return;
     }
-    const int32_t carry = CHAIN_CarryFeet();
     if (carry >= 0) {
         p.counters[0] = carry;
     } else {

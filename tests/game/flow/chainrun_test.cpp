@@ -3,11 +3,13 @@
 // same seeds give the same tallies and the same state after every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/atbat.h"
@@ -17,6 +19,7 @@
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/flow/statehash.h"
+#include "game/ingame/overlay.h"
 #include "game/league/gamelineup.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
@@ -35,15 +38,34 @@
 namespace {
 
 constexpr int kCtrl = 29; // the keyboard's 0x800: the normal swing
+constexpr uint32_t kStepCap = 100000;
+
+// What a run showed, step by step.
+struct Settled { // a derby ball as COUNTABALL counts it
+    int batter;
+    bool homeRun, out;
+    int feet;
+};
+struct RunLog {
+    int endCode = 0;
+    int phase = 0; // the state it ended in
+    std::vector<uint64_t> hashes;
+    std::vector<Settled> settled;
+    std::vector<std::pair<int, std::string>> calls; // pitching practice: plate test, call
+    std::vector<std::string> shown;                  // batting practice: the distances shown
+    std::vector<int> hitKinds;                       // fielding practice
+    DerbyBlock derby{};
+    PracticeBlock practice{};
+    GameOptions options{};
+};
 
 struct Script {
-    int pitches = 0;        // pitches seen
-    int pressedFor = -1;    // the pitch the key went down for
-    uint16_t phases[100]{}; // steps in each state
+    int pitches = 0;     // pitches seen
+    int pressedFor = -1; // the pitch the key went down for
+    uint8_t lastPhase = 0;
+    RunLog *run = nullptr;
 };
 Script gScript;
-std::vector<uint64_t> *gHashes = nullptr;
-uint32_t gStepLimit = 0;
 
 void Keys(int held) {
     for (auto &k : keydowntable)
@@ -51,38 +73,45 @@ void Keys(int held) {
     if (held >= 0) keydowntable[held].store(1);
 }
 
-// After each step: the key goes down a few ticks before the pitch arrives (a different lead
-// for each pitch, so some swings meet the ball early, some late, some miss) and comes up once
-// the ball is dead; the state's hash is kept.
+// After each step: the swing key goes down a few ticks before the pitch reaches the plate (a
+// different lead for each pitch, so swings come early, late, on time or not at all) and comes
+// up once the pitch is over; what each chain counts is noted as it counts it, and the state's
+// hash kept.
 void Observe() {
     Script &s = gScript;
-    ++s.phases[gMatch.phaseNumber < 100 ? gMatch.phaseNumber : 99];
+    RunLog &run = *s.run;
     const BallState &b = gMatch.ball;
-    if (gMatch.phaseNumber == 43 && b.ticksLeft < 12)
-        std::printf("  t%d frames %d timing %d pos %d %d %d box %d %d %d %d %d %d off %d %d %d\n", b.ticksLeft, gMatch.batter.swingFrames, gMatch.plate.contactTiming, b.ballPos.x, b.ballPos.y, b.ballPos.z, gMatch.plate.batBox[0], gMatch.plate.batBox[1], gMatch.plate.batBox[2], gMatch.plate.batBox[3], gMatch.plate.batBox[4], gMatch.plate.batBox[5], gMatch.plate.batOffset[0], gMatch.plate.batOffset[1], gMatch.plate.batOffset[2]);
-    if (gMatch.phaseNumber == 44)
-        std::printf("miss: frames %d strike %d cross %d %d %d side %u box %d %d\n", gMatch.batter.swingFrames, gMatch.plate.pitchStrike, b.plateCross.x, b.plateCross.y, b.plateCross.z, gMatch.batter.side, gMatch.figBatter->posX, gMatch.figBatter->posZ);
-    if (gMatch.phaseNumber == 46)
-        std::printf("contact: timing %d\n", gMatch.batter.swingTiming);
-    if (gMatch.phaseNumber == 48)
-        std::printf("count: hr %d out %d dist %d swing %d over %d foul %d struck %d landed %d pos %d %d %d\n", gMatch.derby.homeRun, gMatch.derby.countedOut, gMatch.derby.hitDistance, gMatch.swingMade, b.overWall, b.foul, b.struckWall, b.notLanded, b.ballPos.x, b.ballPos.y, b.ballPos.z);
     if (b.flightKind == FLIGHT_PITCHED && b.moving) {
-        if (s.pressedFor != s.pitches) {
-            const int lead = 6 + (s.pitches * 5) % 9;
-            if (b.ticksLeft <= lead) {
-                Keys(kCtrl);
-                s.pressedFor = s.pitches;
-            }
+        if (s.pressedFor != s.pitches && b.ticksLeft <= 6 + (s.pitches * 5) % 9) {
+            Keys(kCtrl);
+            s.pressedFor = s.pitches;
         }
     } else if (s.pressedFor == s.pitches) {
         Keys(-1);
         ++s.pitches;
     }
-    if (gHashes) gHashes->push_back(GAME_StateHash());
-    if (gStepLimit && gMatch.stepCounter >= gStepLimit) gMatch.endCode = ENDCODE_ABANDONED;
+    const uint8_t n = gMatch.phaseNumber;
+    if (n != s.lastPhase) {
+        const DerbyBlock &d = gMatch.derby;
+        if (n == 48) run.settled.push_back({d.current, d.homeRun != 0, d.countedOut != 0,
+                                            d.hitDistance});
+        if (n == 54) run.calls.emplace_back(gMatch.plate.pitchStrike, INGAME_Record().callText);
+        if (n == 66) run.shown.emplace_back(INGAME_Record().callText);
+        if (n == 77) run.hitKinds.push_back(gMatch.batter.hitKind);
+    }
+    s.lastPhase = n;
+    // Something else writes the derby's options while it runs: the end puts them back.
+    if (gMatch.playMode == PLAYMODE_DERBY && run.hashes.size() == 100) {
+        gGameOptions.derbyPitchSpeed = 1;
+        gGameOptions.derbyPitchKind = 1;
+        gGameOptions.derbyHand = 1;
+    }
+    run.hashes.push_back(GAME_StateHash());
+    if (gMatch.stepCounter >= kStepCap) gMatch.endCode = ENDCODE_ABANDONED;
 }
 
-// The runs play in the data set's parks, written by the data-set builder.
+// The runs play in the data set's parks, written by the data-set builder, without display;
+// the keyboard is slot 0.
 class ChainRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -109,11 +138,9 @@ protected:
         Keys(-1);
         SAVE_FreeMatchSnapshot();
         gStepObserver = Observe;
-        gStepLimit = 200000;
     }
     void TearDown() override {
         gStepObserver = nullptr;
-        gHashes = nullptr;
         Keys(-1);
         plat::usescriptedjoysticks(false);
         JOY_Reset();
@@ -127,8 +154,9 @@ protected:
         if (ownMemory) restorememman();
         plat::usevirtualclock(false);
     }
-    // A fresh block and options; the keyboard's slot plays.
-    static void Fresh(uint32_t seed) {
+
+    // One run of a play mode from the seed, the block set up by setUp after it is cleared.
+    template <class F> static RunLog Play(int32_t mode, uint32_t seed, F setUp) {
         gMatch = MatchState{};
         MATCH_UseAreas();
         GAME_InstallPlayHooks();
@@ -137,41 +165,157 @@ protected:
             gGameOptions.seeds[k] = seed * 7919u + uint32_t(k) * 104729u + 1;
         CTRL_ResetPads();
         gMatch.simulatedGame = 1;
+        // Hitters who can reach the fences.
+        for (int i = 0; i < kSideSlots; ++i) {
+            STATS_WriteField(gMatch.lineups.entries[0][i].words, kLineupPower, 7);
+            STATS_WriteField(gMatch.lineups.entries[0][i].words, kLineupContact, 7);
+        }
+        setUp();
+        RunLog run;
         gScript = Script{};
+        gScript.run = &run;
         Keys(-1);
+        GAME_FrameLoop(mode);
+        Keys(-1);
+        run.endCode = gMatch.endCode;
+        run.phase = gMatch.phaseNumber;
+        run.derby = gMatch.derby;
+        run.practice = gMatch.practice;
+        run.options = gGameOptions;
+        return run;
     }
+
+    // The same seeds play the same run: the same state after every step.
+    static void ExpectSameRun(const RunLog &a, const RunLog &b) {
+        ASSERT_EQ(a.hashes.size(), b.hashes.size());
+        for (size_t i = 0; i < a.hashes.size(); ++i)
+            ASSERT_EQ(a.hashes[i], b.hashes[i]) << "step " << i;
+        EXPECT_EQ(std::memcmp(&a.derby, &b.derby, sizeof a.derby), 0);
+        EXPECT_EQ(a.practice.done, b.practice.done);
+    }
+
     static inline std::filesystem::path folder;
     char saved[INSTALLPATHBYTES];
     bool ownMemory = false;
 };
 
-TEST_F(ChainRun, ADerbyOfThreeBatters) {
-    Fresh(3);
+void SetUpDerby() {
     gMatch.derby.count = 3;
     gMatch.derby.outs = 10;
-    gGameOptions.derbyPitchSpeed = 5;
+    for (uint8_t &c : gMatch.derby.controller)
+        c = 0; // every entrant bats with the keyboard
+    gGameOptions.derbyPitchSpeed = 5; // random speed, kind and hand
     gGameOptions.derbyPitchKind = 14;
     gGameOptions.derbyHand = 2;
-    for (int i = 0; i < 3; ++i) {
-        STATS_WriteField(gMatch.lineups.entries[0][i].words, kLineupPower, 7);
-        STATS_WriteField(gMatch.lineups.entries[0][i].words, kLineupContact, 7);
+}
+
+TEST_F(ChainRun, AThreeBatterDerbyTalliesEveryBallAndPlaysAlikeFromTheSameSeeds) {
+    const RunLog run = Play(PLAYMODE_DERBY, 3, SetUpDerby);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED) << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    // The tallies are what the balls counted: home runs, distances, streaks and outs of each
+    // batter, in batting order; each batter used all his outs.
+    struct Tally {
+        int homeRuns = 0, longest = 0, streak = 0, longestStreak = 0, outs = 0;
+        uint32_t total = 0;
+    } t[3];
+    int last = 0, outs = 0, homeRuns = 0;
+    for (const Settled &s : run.settled) {
+        ASSERT_GE(s.batter, last);
+        ASSERT_LT(s.batter, 3);
+        last = s.batter;
+        Tally &x = t[s.batter];
+        EXPECT_FALSE(s.homeRun && s.out);
+        if (s.homeRun) {
+            ++x.homeRuns;
+            x.total += uint32_t(s.feet);
+            x.longest = std::max(x.longest, s.feet);
+            x.longestStreak = std::max(x.longestStreak, ++x.streak);
+            EXPECT_GT(s.feet, 300);
+        } else {
+            x.streak = 0;
+        }
+        x.outs += s.out;
+        outs += s.out;
+        homeRuns += s.homeRun;
     }
-    std::vector<uint64_t> hashes;
-    gHashes = &hashes;
-    GAME_FrameLoop(PLAYMODE_DERBY);
-    const DerbyBlock &d = gMatch.derby;
-    std::printf("phase %d holder %p pitcher %p moving %d kind %d ticksLeft %d\n", gMatch.phaseNumber,
-                (void *)gMatch.ballHolder, (void *)gMatch.figPitcher, gMatch.ball.moving,
-                gMatch.ball.flightKind, gMatch.ball.ticksLeft);
-    std::printf("end %d steps %u pitches %d hashes %zu\n", gMatch.endCode,
-                gMatch.stepCounter.load(), gScript.pitches, hashes.size());
-    for (int i = 0; i < 3; ++i)
-        std::printf("batter %d: hr %u longest %u total %u streak %u\n", i, d.homeRuns[i],
-                    d.longest[i], d.totalDistance[i], d.longestStreak[i]);
-    for (int n = 38; n <= 49; ++n)
-        std::printf(" %s=%u", FLOW_PhaseName(n), gScript.phases[n]);
-    std::printf("\n");
-    EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(run.derby.homeRuns[i], t[i].homeRuns) << i;
+        EXPECT_EQ(run.derby.longest[i], t[i].longest) << i;
+        EXPECT_EQ(run.derby.totalDistance[i], t[i].total) << i;
+        EXPECT_EQ(run.derby.longestStreak[i], t[i].longestStreak) << i;
+        EXPECT_EQ(t[i].outs, 10) << i;
+    }
+    EXPECT_EQ(outs, 30);
+    EXPECT_GT(homeRuns, 0) << "the script's swings hit none out";
+    EXPECT_LT(run.settled.size(), run.hashes.size());
+    // The settings went back to the options.
+    EXPECT_EQ(run.options.derbyPitchSpeed, 5);
+    EXPECT_EQ(run.options.derbyPitchKind, 14);
+    EXPECT_EQ(run.options.derbyHand, 2);
+
+    ExpectSameRun(run, Play(PLAYMODE_DERBY, 3, SetUpDerby));
+    // Other seeds, another derby.
+    const RunLog other = Play(PLAYMODE_DERBY, 4, SetUpDerby);
+    EXPECT_EQ(other.endCode, ENDCODE_FINISHED);
+    EXPECT_NE(other.hashes, run.hashes);
+}
+
+TEST_F(ChainRun, TwentyPitchesOfBattingPracticeEachMeasured) {
+    const auto setUp = [] {
+        gMatch.practice.limit = 20;
+        gMatch.practice.pad = 0;
+        gMatch.practice.settings[0] = 5; // random speed, kind and hand
+        gMatch.practice.settings[1] = 14;
+        gMatch.practice.settings[2] = 2;
+    };
+    const RunLog run = Play(PLAYMODE_PITCHBATTER, 5, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED) << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    EXPECT_EQ(run.practice.done, 20);
+    ASSERT_EQ(run.shown.size(), 20u);
+    // Each ball put in play showed its distance, at least three digits.
+    int measured = 0;
+    for (const std::string &text : run.shown) {
+        if (text.size() < 4 || text.substr(text.size() - 3) != " ft") continue;
+        ++measured;
+        EXPECT_GE(text.size(), 6u) << text;
+    }
+    EXPECT_GT(measured, 0);
+    ExpectSameRun(run, Play(PLAYMODE_PITCHBATTER, 5, setUp));
+}
+
+TEST_F(ChainRun, TwentyFungoesToTheShortstopWhenTheChosenPlayerIsOffTheList) {
+    const auto setUp = [] {
+        gMatch.practice.limit = 20;
+        gMatch.practice.pad = 0;
+        gMatch.practice.fielderIndex = 200; // no list player: the shortstop fields
+        gMatch.practice.spread = 1;
+    };
+    const RunLog run = Play(PLAYMODE_FIELDING, 6, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED) << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    EXPECT_EQ(run.practice.done, 20);
+    EXPECT_EQ(run.practice.target, SLOT_SHORT);
+    ASSERT_EQ(run.hitKinds.size(), 20u);
+    for (int kind : run.hitKinds)
+        EXPECT_TRUE(kind == 2 || kind == 3 || kind == 4) << kind;
+    ExpectSameRun(run, Play(PLAYMODE_FIELDING, 6, setUp));
+}
+
+TEST_F(ChainRun, PitchingPracticeCallsEveryPitchByThePlateTest) {
+    const auto setUp = [] {
+        gMatch.practice.limit = 12;
+        gMatch.practice.pad = -1; // the computer chooses the pitches
+    };
+    const RunLog run = Play(PLAYMODE_PITCHING, 7, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED) << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    EXPECT_EQ(run.practice.done, 12);
+    ASSERT_EQ(run.calls.size(), 12u);
+    int strikes = 0;
+    for (const auto &[strike, call] : run.calls) {
+        EXPECT_EQ(call, strike ? "Strike" : "Ball");
+        strikes += strike;
+    }
+    EXPECT_GT(strikes, 0);
+    ExpectSameRun(run, Play(PLAYMODE_PITCHING, 7, setUp));
 }
 
 } // namespace
