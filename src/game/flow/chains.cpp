@@ -118,8 +118,7 @@ void CHAIN_ReleasePitch() {
     const FieldPoint from = pitcher ? FieldPoint{pitcher->posX, 0, pitcher->posZ} : spot;
     // The pitcher's spot lies on the third-base side of the line to the plate (x < 0, z > 0):
     // the release is a step toward the plate.
-    const FieldPoint release{from.x + (from.x < 0 ? kReleaseStep : -kReleaseStep),
-                             kReleaseHeight,
+    const FieldPoint release{from.x + (from.x < 0 ? kReleaseStep : -kReleaseStep), kReleaseHeight,
                              from.z + (from.z > 0 ? -kReleaseStep : kReleaseStep)};
     const int32_t across = FX_Mul(gMatch.pitch.aimOffset[0], kHalfRoot2);
     const FieldPoint target{across, kZoneMiddle + gMatch.pitch.aimOffset[1], across};

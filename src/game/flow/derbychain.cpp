@@ -13,8 +13,8 @@
 namespace {
 
 constexpr int32_t kBegin = 38, kNewBatter = 39, kPitcherReady = 40, kBatterInBox = 41,
-                  kPitchBall = 42, kSwingBat = 43, kMissed = 44, kFinishSwing = 45,
-                  kHitBall = 46, kShowDistance = 47, kCountABall = 48, kEnd = 49;
+                  kPitchBall = 42, kSwingBat = 43, kMissed = 44, kFinishSwing = 45, kHitBall = 46,
+                  kShowDistance = 47, kCountABall = 48, kEnd = 49;
 // The hit-location class of a ball whose path meets a stadium object.
 constexpr int32_t kLocationObject = 10;
 constexpr uint32_t kThrowsLeftBit = 1u << 20; // the pitcher's hand in his lineup entry's word 1
@@ -120,8 +120,9 @@ void ShowDistance() {
             PBYP_SetCaption("DerbyHitNothingSpecial");
         }
     }
-    // The distance shows from the landing or the home run on.
-    if (d.homeRun || carry < 0) d.distanceFrames = AddCapped(d.distanceFrames, 1);
+    // The distance shows from the landing, the home run or the foul on.
+    if (d.homeRun || carry < 0 || gMatch.ball.foul)
+        d.distanceFrames = AddCapped(d.distanceFrames, 1);
     if (!gMatch.ball.moving || d.distanceFrames >= kChainShowFrames) FLOW_SetPhase(kCountABall);
 }
 
@@ -138,8 +139,8 @@ void EndDerby() {
 }
 
 const PhaseHandler kDerbyStates[12] = {
-    BeginDerby,  NewBatter, PitcherReady, BatterInBox,  PitchBall,  SwingBat,
-    Missed,      FinishSwing, HitBall,    ShowDistance, CountABall, EndDerby,
+    BeginDerby, NewBatter,   PitcherReady, BatterInBox,  PitchBall,  SwingBat,
+    Missed,     FinishSwing, HitBall,      ShowDistance, CountABall, EndDerby,
 };
 
 } // namespace

@@ -5,11 +5,11 @@
 #include "game/flow/ctrlassign.h"
 #include "game/flow/derbychain.h"
 #include "game/ingame/overlay.h"
-#include "game/play/play.h"
 #include "game/league/gamelineup.h"
 #include "game/league/playerinfo_words.h"
 #include "game/play/bullpen.h"
 #include "game/play/gamerand.h"
+#include "game/play/play.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/util.h"
 
@@ -303,8 +303,8 @@ const PhaseHandler kPitchingStates[6] = {
     PpBegin, PpPitcherReady, PpPitchBall, PpWaitForPitch, PpCountABall, Finish,
 };
 const PhaseHandler kBattingStates[12] = {
-    BpBegin,       BpNewBatter, BpPitcherReady, BpBatterInBox,  BpPitchBall,  BpSwingBat,
-    BpMissed,      BpFinishSwing, BpHitBall,    BpWaitForHit,   BpCountABall, Finish,
+    BpBegin,  BpNewBatter,   BpPitcherReady, BpBatterInBox, BpPitchBall,  BpSwingBat,
+    BpMissed, BpFinishSwing, BpHitBall,      BpWaitForHit,  BpCountABall, Finish,
 };
 
 } // namespace

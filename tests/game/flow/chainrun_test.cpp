@@ -52,8 +52,8 @@ struct RunLog {
     std::vector<uint64_t> hashes;
     std::vector<Settled> settled;
     std::vector<std::pair<int, std::string>> calls; // pitching practice: plate test, call
-    std::vector<std::string> shown;                  // batting practice: the distances shown
-    std::vector<int> hitKinds;                       // fielding practice
+    std::vector<std::string> shown;                 // batting practice: the distances shown
+    std::vector<int> hitKinds;                      // fielding practice
     DerbyBlock derby{};
     PracticeBlock practice{};
     GameOptions options{};
@@ -93,8 +93,8 @@ void Observe() {
     const uint8_t n = gMatch.phaseNumber;
     if (n != s.lastPhase) {
         const DerbyBlock &d = gMatch.derby;
-        if (n == 48) run.settled.push_back({d.current, d.homeRun != 0, d.countedOut != 0,
-                                            d.hitDistance});
+        if (n == 48)
+            run.settled.push_back({d.current, d.homeRun != 0, d.countedOut != 0, d.hitDistance});
         if (n == 54) run.calls.emplace_back(gMatch.plate.pitchStrike, INGAME_Record().callText);
         if (n == 66) run.shown.emplace_back(INGAME_Record().callText);
         if (n == 77) run.hitKinds.push_back(gMatch.batter.hitKind);
@@ -203,7 +203,7 @@ void SetUpDerby() {
     gMatch.derby.count = 3;
     gMatch.derby.outs = 10;
     for (uint8_t &c : gMatch.derby.controller)
-        c = 0; // every entrant bats with the keyboard
+        c = 0;                        // every entrant bats with the keyboard
     gGameOptions.derbyPitchSpeed = 5; // random speed, kind and hand
     gGameOptions.derbyPitchKind = 14;
     gGameOptions.derbyHand = 2;
@@ -211,7 +211,8 @@ void SetUpDerby() {
 
 TEST_F(ChainRun, AThreeBatterDerbyTalliesEveryBallAndPlaysAlikeFromTheSameSeeds) {
     const RunLog run = Play(PLAYMODE_DERBY, 3, SetUpDerby);
-    ASSERT_EQ(run.endCode, ENDCODE_FINISHED) << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
     // The tallies are what the balls counted: home runs, distances, streaks and outs of each
     // batter, in batting order; each batter used all his outs.
     struct Tally {
@@ -269,7 +270,8 @@ TEST_F(ChainRun, TwentyPitchesOfBattingPracticeEachMeasured) {
         gMatch.practice.settings[2] = 2;
     };
     const RunLog run = Play(PLAYMODE_PITCHBATTER, 5, setUp);
-    ASSERT_EQ(run.endCode, ENDCODE_FINISHED) << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
     EXPECT_EQ(run.practice.done, 20);
     ASSERT_EQ(run.shown.size(), 20u);
     // Each ball put in play showed its distance, at least three digits.
@@ -291,7 +293,8 @@ TEST_F(ChainRun, TwentyFungoesToTheShortstopWhenTheChosenPlayerIsOffTheList) {
         gMatch.practice.spread = 1;
     };
     const RunLog run = Play(PLAYMODE_FIELDING, 6, setUp);
-    ASSERT_EQ(run.endCode, ENDCODE_FINISHED) << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
     EXPECT_EQ(run.practice.done, 20);
     EXPECT_EQ(run.practice.target, SLOT_SHORT);
     ASSERT_EQ(run.hitKinds.size(), 20u);
@@ -306,7 +309,8 @@ TEST_F(ChainRun, PitchingPracticeCallsEveryPitchByThePlateTest) {
         gMatch.practice.pad = -1; // the computer chooses the pitches
     };
     const RunLog run = Play(PLAYMODE_PITCHING, 7, setUp);
-    ASSERT_EQ(run.endCode, ENDCODE_FINISHED) << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
     EXPECT_EQ(run.practice.done, 12);
     ASSERT_EQ(run.calls.size(), 12u);
     int strikes = 0;

@@ -8,6 +8,8 @@
 #include "game/flow/atbat.h"
 #include "game/league/options.h"
 #include "game/play/field.h"
+#include "game/play/play.h"
+#include "lib/sys/fixmath.h"
 
 namespace {
 
@@ -174,6 +176,60 @@ TEST_F(DerbyStart, RandomPitchesComeFromTheGamesGenerator) {
     EXPECT_EQ(fixed.speed, 4);
     EXPECT_EQ(DERBY_DrawPitch(0, kDerbyKindOwn).kind, -1); // the pitcher's own choice
     EXPECT_EQ(DrawsTaken(before), 0);                      // settings draw nothing
+}
+
+// What a pitch counts for, through the derby's own states: from the miss (44) or the hit (46)
+// to the count (48), with the ball as the play code leaves it.
+TEST_F(DerbyStart, WhatEachPitchCountsFor) {
+    struct Case {
+        const char *what;
+        int32_t from;     // 44 after the pitch went by, 46 after contact
+        uint8_t swung;    // the batter swung at it
+        uint8_t overWall; // the ball's state at the first look after the hit
+        uint8_t foul;
+        uint8_t notLanded;
+        uint8_t moving;
+        int steps; // steps in the distance state before the count
+        bool out, homeRun;
+    } cases[] = {
+        {"a swing and a miss", 44, 1, 0, 0, 0, 0, 0, true, false},
+        {"a pitch taken", 44, 0, 0, 0, 0, 0, 0, false, false},
+        {"a ball caught in the field", 46, 1, 0, 0, 0, 0, 1, true, false},
+        {"a foul over the stands", 46, 1, 1, 1, 1, 1, 60, true, false},
+        {"a foul on the ground", 46, 1, 0, 1, 0, 1, 60, true, false},
+        {"a ball in the gap still rolling", 46, 1, 0, 0, 0, 1, 60, true, false},
+        {"a fair ball over the fence", 46, 1, 1, 0, 1, 1, 60, false, true},
+    };
+    for (const Case &c : cases) {
+        DerbyBlock &d = gMatch.derby;
+        d.homeRun = d.countedOut = 0;
+        d.hitDistance = 0;
+        d.distanceFrames = 0;
+        gMatch.swingMade = c.swung;
+        BallState &b = gMatch.ball;
+        b.flightKind = FLIGHT_BATTED;
+        b.launchPos = FieldPoint{0, 88, 0};
+        b.ballPos = FieldPoint{-4000, 200, 4000};
+        b.overWall = c.overWall;
+        b.foul = c.foul;
+        b.notLanded = c.notLanded;
+        b.moving = c.moving;
+        FLOW_SetPhase(c.from);
+        int steps = 0;
+        for (; steps < 200 && gMatch.phaseNumber != 48; ++steps) {
+            gMatch.phaseHandler();
+        }
+        ASSERT_EQ(gMatch.phaseNumber, 48) << c.what;
+        EXPECT_EQ(d.countedOut != 0, c.out) << c.what;
+        EXPECT_EQ(d.homeRun != 0, c.homeRun) << c.what;
+        if (c.from == 46) {
+            // The hit state, then the distance shows its time (or until the ball stops).
+            EXPECT_EQ(steps, 1 + c.steps) << c.what;
+            if (c.homeRun) {
+                EXPECT_EQ(d.hitDistance, vectorlength2d(4000, 4000) / 16) << c.what;
+            }
+        }
+    }
 }
 
 TEST_F(DerbyStart, ThePitchersHandAndTheSwitchHittersBox) {

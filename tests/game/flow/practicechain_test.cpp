@@ -175,6 +175,19 @@ TEST_F(Practice, FungoDrawsKindSpreadSignAndTime) {
     EXPECT_GT(kinds[2] * kinds[3] * kinds[4], 0);
 }
 
+TEST_F(Practice, TheTargetIsTheFigureOfTheChosenPlayerElseTheShortstop) {
+    // Side 1's figures hold list players 0..9 in their own slots; list player 12 sits on the
+    // bench.
+    MATCH_Player(1, SLOT_CENTER)->lineup = &gMatch.lineups.entries[1][3];
+    MATCH_Player(1, 3)->lineup = &gMatch.lineups.entries[1][SLOT_CENTER];
+    const struct {
+        int32_t index, slot;
+    } cases[] = {{SLOT_LEFT, SLOT_LEFT},     {3, SLOT_CENTER},  {SLOT_CENTER, 3}, {12, SLOT_SHORT},
+                 {kLineupSlots, SLOT_SHORT}, {200, SLOT_SHORT}, {-1, SLOT_SHORT}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PRACTICE_TargetSlot(c.index), c.slot) << c.index;
+}
+
 TEST_F(Practice, FungoTimes) {
     const FieldPoint home{0, 40, 0};
     // A fly ball takes at most 300 ticks however far the fielder stands.
