@@ -133,6 +133,25 @@ struct Reader {
     }
 };
 
+// The sizes of the records the lists below store. A field added to one of them is lost by
+// every stored game until it is added to its list: add it there, then change the size here.
+#define STORED(record, bytes)                                                                      \
+    static_assert(sizeof(record) == (bytes), #record " changed: store the new field in its list")
+STORED(MatchState, 28144);
+STORED(FieldPlayer, 312);
+STORED(FigureRecord, 216);
+STORED(PadRecord, 32);
+STORED(BallState, 2412);
+STORED(PitchPlate, 32);
+STORED(BallTuning, 20);
+STORED(BatterState, 44);
+STORED(PitchState, 64);
+STORED(PlayState, 56);
+STORED(BullpenState, 16);
+STORED(DerbyBlock, 160);
+STORED(PracticeBlock, 76);
+#undef STORED
+
 bool IsBase(uint8_t b) {
     return b <= 7 || b == BASE_NONE;
 }
