@@ -151,24 +151,27 @@ void SetUpGame(int game) {
         gGameOptions.seeds[k] = uint32_t(1000 + k * 77 + game * 7919);
 }
 
-// Stops the game in the wanted state. At a frame's end (four steps without display) the frame
-// loop keeps the game itself. A state a game passes only inside a frame is stopped at its step
-// (a displayed game's frame may end after any step): the snapshot is built there, and replaces
-// the one the loop keeps after the frame's last step.
+// Stops the game the n-th time it is in the wanted state. At a frame's end (four steps without
+// display) the frame loop keeps the game itself. A state a game passes only inside a frame is
+// stopped at its step (a displayed game's frame may end after any step): the snapshot is built
+// there, and replaces the one the loop keeps after the frame's last step.
+//
 // The block as it stood when stopped: after the frame's last step nothing changes it before the
 // snapshot is built but the frame's step count, which the loop puts back (four without display).
 int32_t gStopState = -1;
+int32_t gStopAt = 1;
 bool gStopInsideFrame = false;
 uint32_t gHookSteps = 0;
-std::set<int> gSeen, gSeenInside;
+// The steps that ended in each state, at frames' ends and inside frames.
+std::map<int, int> gSeen, gSeenInside;
 std::vector<uint8_t> gStoppedImage;
 uint8_t *gStepSnapshot = nullptr;
 void StopInState() {
     const bool frameEnd = ++gHookSteps % 4 == 0;
     // The steps a frame runs past the game's end are not the game's.
     if (gMatch.endCode != ENDCODE_RUNNING) return;
-    (frameEnd ? gSeen : gSeenInside).insert(gMatch.phaseNumber);
-    if (gMatch.phaseNumber != gStopState) return;
+    const int met = ++(frameEnd ? gSeen : gSeenInside)[gMatch.phaseNumber];
+    if (gMatch.phaseNumber != gStopState || met != gStopAt) return;
     if (frameEnd) {
         gMatch.endCode = ENDCODE_ABANDONED;
         const uint32_t steps = gMatch.steps;
@@ -182,9 +185,13 @@ void StopInState() {
     }
 }
 
-// Plays a game, stopping it in the state (-1: to its end), noting the states it passes.
-void PlayAndStopIn(int32_t state, bool insideFrame = false) {
+// Plays a game, stopping it the at-th time in the state (-1: to its end), counting the states
+// it passes.
+void PlayAndStopIn(int32_t state, bool insideFrame = false, int32_t at = 1) {
     gStopState = state;
+    gStopAt = at;
+    gSeen.clear();
+    gSeenInside.clear();
     gStopInsideFrame = insideFrame;
     gHookSteps = 0;
     gStepSnapshot = nullptr;
@@ -213,7 +220,8 @@ TEST_F(SnapshotGames, DISABLED_Stage) {
     SetUpGame(game);
     if (stage == "save") {
         const bool inside = std::atoi(Setting("SNAPSHOT_INSIDE", "0")) != 0;
-        PlayAndStopIn(std::atoi(Setting("SNAPSHOT_STATE", "-1")), inside);
+        PlayAndStopIn(std::atoi(Setting("SNAPSHOT_STATE", "-1")), inside,
+                      std::atoi(Setting("SNAPSHOT_AT", "1")));
         // Stopped inside a frame, the frame's further steps may still end the game: the
         // snapshot of the step stands for a frame that ended there.
         if (!inside) {
@@ -239,23 +247,25 @@ TEST_F(SnapshotGames, DISABLED_Stage) {
     std::fflush(stdout);
 }
 
-// Where a state is first met: the game, and whether only inside frames.
+// Where a state is stopped: the game, whether only inside frames, and which of the game's steps
+// in it (the middle one, so the block carries what the game gathered by then).
 struct StateAt {
     int game;
     bool inside;
+    int at;
 };
 
 std::string RunStage(const std::string &stage, const fs::path &dir, int state, StateAt at) {
     const fs::path log = dir / (stage + ".log");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command = "SNAPSHOT_STAGE=" + stage +
-                                " SNAPSHOT_STATE=" + std::to_string(state) +
-                                " SNAPSHOT_GAME=" + std::to_string(at.game) +
-                                " SNAPSHOT_INSIDE=" + std::to_string(at.inside ? 1 : 0) +
-                                " SNAPSHOT_DIR='" + dir.string() + "' '" + self +
-                                "' --gtest_also_run_disabled_tests "
-                                "--gtest_filter=SnapshotGames.DISABLED_Stage > '" +
-                                log.string() + "' 2>&1";
+    const std::string command =
+        "SNAPSHOT_STAGE=" + stage + " SNAPSHOT_STATE=" + std::to_string(state) +
+        " SNAPSHOT_GAME=" + std::to_string(at.game) +
+        " SNAPSHOT_INSIDE=" + std::to_string(at.inside ? 1 : 0) +
+        " SNAPSHOT_AT=" + std::to_string(at.at) + " SNAPSHOT_DIR='" + dir.string() + "' '" + self +
+        "' --gtest_also_run_disabled_tests "
+        "--gtest_filter=SnapshotGames.DISABLED_Stage > '" +
+        log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -274,20 +284,20 @@ std::string Field(const std::string &text, const std::string &line, const char *
 }
 
 TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
-    // Where the games meet each state: at the first frame's end that shows it (the loop keeps
-    // the game itself), else at the first step inside a frame. The end state is left out: a game
-    // there is finished, not kept.
+    // Where the games meet each state: in the first game that shows it at a frame's end (the
+    // loop keeps the game itself), else in the first that passes it inside a frame; there at
+    // the middle of its steps in the state. The end state is left out: a game there is
+    // finished, not kept.
     std::map<int, StateAt> where;
     for (int game = 0; game < kGames; ++game) {
         SetUpGame(game);
-        gSeen.clear();
-        gSeenInside.clear();
         PlayAndStopIn(-1);
         ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
-        for (int state : gSeen)
-            if (!where.count(state) || where[state].inside) where[state] = {game, false};
-        for (int state : gSeenInside)
-            if (!where.count(state)) where[state] = {game, true};
+        for (const auto &[state, steps] : gSeen)
+            if (!where.count(state) || where[state].inside)
+                where[state] = {game, false, (steps + 1) / 2};
+        for (const auto &[state, steps] : gSeenInside)
+            if (!where.count(state)) where[state] = {game, true, (steps + 1) / 2};
     }
     where.erase(PHASE_ENDOFGAME);
     ASSERT_GT(where.size(), 10u);
@@ -325,8 +335,8 @@ TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
         fs::remove_all(dir);
 
         const std::string phase = Field(saved, "stopped", "phase");
-        ASSERT_FALSE(phase.empty()) << "state " << state << " in game " << at.game
-                                    << (at.inside ? " inside a frame\n" : "\n") << saved;
+        ASSERT_FALSE(phase.empty()) << "state " << state << " in game " << at.game << " step "
+                                    << at.at << (at.inside ? " inside a frame\n" : "\n") << saved;
         EXPECT_EQ(std::atoi(phase.c_str()), state) << saved;
         // Restored in another process: the stored form is the one the first process stopped.
         EXPECT_EQ(Field(first, "restored", "image"), Field(saved, "stopped", "image")) << first;
@@ -335,8 +345,8 @@ TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
         EXPECT_EQ(Field(first, "finished", "end"), "5") << first;
         EXPECT_EQ(Field(first, "finished", "image"), Field(second, "finished", "image"))
             << first << second;
-        std::printf("state %2d %-22s game %d%s resumed to the end: %s\n", state,
-                    FLOW_PhaseName(state), at.game, at.inside ? " (inside a frame)" : "",
+        std::printf("state %2d %-22s game %d step %4d%s resumed to the end: %s\n", state,
+                    FLOW_PhaseName(state), at.game, at.at, at.inside ? " (inside a frame)" : "",
                     Field(first, "finished", "image").c_str());
     }
 }
