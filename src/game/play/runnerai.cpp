@@ -156,7 +156,11 @@ void GatherOrders() {
 
 void ReturnBaseByBase(int slot, FieldPlayer *r) {
     r->idWord |= ID_ACTIVE;
-    if ((r->moveMode == slot && r->moving) || r->animSeq == kSeqStopTurn) return;
+    // He waits while his stop-and-turn plays, not once it has ended: a runner who stopped before
+    // he was sent back keeps that sequence, ended, until something moves him.
+    if ((r->moveMode == slot && r->moving) ||
+        (r->animSeq == kSeqStopTurn && !(r->figFlags & FIGFLAG_ENDED)))
+        return;
     if (r->moveMode > kRunnerHome) {
         r->moving = 0;
         r->figFlags &= ~FIGFLAG_HELD;

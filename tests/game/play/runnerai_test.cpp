@@ -287,6 +287,27 @@ TEST_F(RunnerAi, OffHisBaseWhileTheBallIsHeldHeGoesBack) {
     }
 }
 
+TEST_F(RunnerAi, ARunnerSentBackWaitsOnlyWhileHisStopAndTurnPlays) {
+    // The runner from third broke for home on a fly, stopped and turned; the catch sends him
+    // back. While the turn plays he waits; once it has ended he runs back to third.
+    for (bool ended : {false, true}) {
+        SetUp();
+        FieldPlayer &r = PutOnBase(3, 3);
+        r.posX = r.targetX = -486;
+        r.posZ = r.targetZ = 13;
+        r.moveMode = 4;
+        r.moving = 0;
+        r.idWord |= ID_RUNNINGBACK;
+        r.animSeq = 40;
+        r.figFlags = ended ? uint32_t(FIGFLAG_ENDED) : 0u;
+        gMatch.runPhase = RUNPHASE_RUNFREE;
+        gMatch.phaseNumber = 24;
+        RUNNER_CpuDecide();
+        EXPECT_EQ(r.moving > 0, ended) << ended;
+        EXPECT_EQ(r.moveMode, ended ? 3 : 4) << ended;
+    }
+}
+
 // Every pad in the batting side's seat answers one action, with its stick at one base.
 int32_t gOrderAction = 0;
 int32_t gOrderBase = 15;
