@@ -1,9 +1,9 @@
 #include "game/flow/atbat.h"
 
 #include "game/flow/atbatstates.h"
+#include "game/flow/chains.h"
 #include "game/flow/changes.h"
 #include "game/flow/ctrlassign.h"
-#include "game/flow/chains.h"
 #include "game/flow/environment.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/pads.h"
@@ -209,8 +209,8 @@ void PhasePregame() {
         const int32_t pitcher = GAME_FigurePlayerId(gMatch.figPitcher);
         const int32_t home = gMatch.stats.sideTeam[0], visitors = gMatch.stats.sideTeam[1];
         Say(23, "StartGame",
-            {gGameOptions.gameMode, gMatch.playoffStage, gGameOptions.leagueKind, home,
-             visitors, pitcher});
+            {gGameOptions.gameMode, gMatch.playoffStage, gGameOptions.leagueKind, home, visitors,
+             pitcher});
     }
     if (step == kPregameField) {
         FLOW_SetSides();
@@ -249,12 +249,15 @@ void PhaseBeginPlay1() {
     FLOW_SetBatter();
     CTRL_ResetForGame();
     PitcherGetsBall();
-    // The pre-game placed the fielders for the first half of a game's first inning.
+    // The pre-game placed the fielders for the first half of a game's first inning (off-line:
+    // a network game's pre-game and a demonstration's place nobody).
     const bool pregamePlaced = gMatch.inning == 1 && gMatch.battingSideNo == 1 &&
-                               gMatch.playMode == PLAYMODE_GAME && !gMatch.demoGame;
+                               gMatch.playMode == PLAYMODE_GAME && !gMatch.demoGame &&
+                               !gMatch.networkGame;
     if (!pregamePlaced) FieldersTakeField();
+    // The bases cleared: the batting side's figures start again from home, none of them out.
     for (FieldPlayer &p : gMatch.players)
-        if (FIG_Side(&p) == gMatch.battingSideNo) p.curBase = 0; // bases cleared
+        if (FIG_Side(&p) == gMatch.battingSideNo) PLAY_ResetActor(&p);
     if (!FLOW_PitcherIsPitcher(fielding)) FLOW_CpuPitchingChange();
     RUNNER_RebuildSlots();
     FLOW_SetInfieldAlignment(0);

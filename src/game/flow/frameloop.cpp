@@ -6,6 +6,7 @@
 #include "game/flow/flowsupport.h"
 #include "game/flow/netstep.h"
 #include "game/flow/pads.h"
+#include "game/flow/pitchcycle.h"
 #include "game/flow/snapshot.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
@@ -106,6 +107,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.padViewDirection = PAD_ViewDirection;
     gPlayHooks.padBarred = CTRL_TestPosFlag2;
     gPlayHooks.assignToFigure = CTRL_AssignToFigure;
+    gPlayHooks.pitchRelease = FLOW_PreparePitch;
 }
 
 void GAME_TimerTick() {

@@ -677,4 +677,5 @@ void PLAY_StepPitcherSetEntry(FigureHead *head) {
 
 void PLAY_StepRelease(FigureHead *head) {
     BeginStep(head);
+    if (gPlayHooks.pitchRelease) gPlayHooks.pitchRelease();
 }

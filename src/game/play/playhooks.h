@@ -75,6 +75,8 @@ struct PlayHooks {
     int32_t (*padBarred)(int32_t side, int32_t slot, int32_t position);
     int32_t (*assignToFigure)(FieldPlayer *figure, PadRecord *pad);
     int32_t (*catchRemark)();
+    // Game flow: the pitcher's delivery has reached its release frame; the pitch goes.
+    void (*pitchRelease)();
 };
 extern PlayHooks gPlayHooks;
 

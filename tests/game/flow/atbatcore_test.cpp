@@ -26,7 +26,7 @@
 namespace {
 
 // The comments a new batter may get; at most one of them is made.
-const char *const kPreBatter[] = {"StadiumCrowdComment", "StadiumInfo",       "WeatherComment",
+const char *const kPreBatter[] = {"StadiumCrowdComment", "StadiumInfo",        "WeatherComment",
                                   "HitSpecificPitch",    "GenericOffenseGood", "GenericOffenseBad",
                                   "AnnounceBatter"};
 
@@ -68,7 +68,8 @@ protected:
             p.slot = uint8_t(i % kSideSlots);
             p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
             p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
-            gMatch.lineups.playerIds[i / kSideSlots][p.slot] = int16_t(100 * (i / kSideSlots) + p.slot);
+            gMatch.lineups.playerIds[i / kSideSlots][p.slot] =
+                int16_t(100 * (i / kSideSlots) + p.slot);
         }
         for (uint8_t &side : gMatch.stats.padSide)
             side = PADSIDE_NONE;
@@ -163,7 +164,7 @@ TEST_F(BatterUp, TheBatterIsAnnouncedWithHisIdHisTeamAndWhetherHeLeadsOff) {
 TEST_F(BatterUp, TheCountAndTheOrdersStartAfreshAndTheBatterStandsOnHisSide) {
     struct Case {
         const char *what;
-        uint32_t bats;      // 0 right, 1 left, 2 both
+        uint32_t bats;       // 0 right, 1 left, 2 both
         uint32_t throwsLeft; // the pitcher
         uint8_t side;
     };

@@ -49,6 +49,8 @@ protected:
         std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s",
                       folder.string().c_str());
         gMatch = MatchState{};
+        for (uint8_t &side : gMatch.stats.padSide)
+            side = PADSIDE_NONE; // the computer plays both sides
         MATCH_UseAreas();
         GAME_InstallPlayHooks();
         gGameOptions = GameOptions{};

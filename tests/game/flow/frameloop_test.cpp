@@ -23,6 +23,14 @@
 
 namespace {
 
+// A fresh block for a game the computer plays on both sides: no pad takes part (a side played
+// from a pad would wait for its pitcher's buttons).
+void NewGameBlock() {
+    gMatch = MatchState{};
+    for (uint8_t &side : gMatch.stats.padSide)
+        side = PADSIDE_NONE;
+}
+
 class FrameLoop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,7 +41,7 @@ protected:
         }
         inittimer(100);
         LEAGUE_SetPathHook(MotionFixturePath);
-        gMatch = MatchState{};
+        NewGameBlock();
         MATCH_UseAreas();
         GAME_InstallPlayHooks();
         gGameOptions = GameOptions{};
@@ -84,7 +92,7 @@ TEST_F(FrameLoop, StepsOfAFrame) {
         {"a replay shows", 0, 0, 1, 3, 3, 3},
     };
     for (const Case &c : cases) {
-        gMatch = MatchState{};
+        NewGameBlock();
         gMatch.simulatedGame = c.simulated;
         gMatch.networkGame = c.network;
         gMatch.replayState = c.replay;
@@ -152,6 +160,7 @@ TEST_F(FrameLoop, ADemonstrationEndsAtTheFirstPlayEndAfter7200Steps) {
     int playEnds = 0;
     uint32_t endedAt = 0;
     while (gMatch.endCode == ENDCODE_RUNNING && gMatch.demoSteps < 20000) {
+        gMatch.frameClock.add(1); // as the frame loop counts the steps it runs
         GAME_RunStep();
         if (gMatch.phaseNumber != PHASE_ENDPLAY1) continue;
         if (gMatch.endCode != ENDCODE_RUNNING) {
@@ -167,7 +176,7 @@ TEST_F(FrameLoop, ADemonstrationEndsAtTheFirstPlayEndAfter7200Steps) {
     EXPECT_GT(playEnds, 20);
 
     // The whole frame loop ends a demonstration the same way, between plays.
-    gMatch = MatchState{};
+    NewGameBlock();
     gMatch.demoGame = 1;
     gMatch.simulatedGame = 1;
     GAME_FrameLoop(0);
@@ -175,7 +184,7 @@ TEST_F(FrameLoop, ADemonstrationEndsAtTheFirstPlayEndAfter7200Steps) {
     EXPECT_GT(gMatch.demoSteps, 7200u);
 
     // A demonstration whose state never reaches the end of a play runs on.
-    gMatch = MatchState{};
+    NewGameBlock();
     gMatch.demoGame = 1;
     gMatch.endCode = ENDCODE_RUNNING;
     gMatch.phaseHandler = StayInPhase;
@@ -199,7 +208,7 @@ TEST_F(FrameLoop, AGamePlaysToItsEnd) {
     EXPECT_EQ(FLOW_IsGameOver(), 1);
     // The same seeds play the same game.
     const MatchState first = gMatch;
-    gMatch = MatchState{};
+    NewGameBlock();
     gMatch.simulatedGame = 1;
     GAME_FrameLoop(0);
     EXPECT_EQ(gMatch.inning, first.inning);
@@ -228,7 +237,7 @@ TEST_F(FrameLoop, ASeasonGameLeftBeforeItsEndIsKeptAndResumed) {
     std::memcpy(tally, gMatch.tally, sizeof tally);
 
     // The next frame loop goes on where the game stopped.
-    gMatch = MatchState{};
+    NewGameBlock();
     gQuitAtInning = 0;
     GAME_FrameLoop(0);
     removesystemtask(QuitAtInning);
@@ -239,7 +248,7 @@ TEST_F(FrameLoop, ASeasonGameLeftBeforeItsEndIsKeptAndResumed) {
 
     // A finished game is not kept, nor one of a mode without a return (an exhibition).
     SAVE_FreeMatchSnapshot();
-    gMatch = MatchState{};
+    NewGameBlock();
     gMatch.simulatedGame = 1;
     GAME_FrameLoop(0);
     EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
@@ -247,7 +256,7 @@ TEST_F(FrameLoop, ASeasonGameLeftBeforeItsEndIsKeptAndResumed) {
     gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
     gQuitAtInning = 0;
     addsystemtask(QuitAtInning, 1, 0);
-    gMatch = MatchState{};
+    NewGameBlock();
     GAME_FrameLoop(0);
     removesystemtask(QuitAtInning);
     EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
@@ -302,7 +311,7 @@ TEST(FrameLoopRealTimer, CountsOnTheTimerThread) {
     }
     inittimer(100);
     LEAGUE_SetPathHook(MotionFixturePath);
-    gMatch = MatchState{};
+    NewGameBlock();
     gGameOptions = GameOptions{};
     gGameOptions.innings = 4;
     addsystemtask(QuitAfterSixtySteps, 1, 0);

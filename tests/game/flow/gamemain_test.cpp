@@ -95,6 +95,8 @@ protected:
         GAME_FrontEnd = ScriptedFrontEnd;
         gFrontEndCalls = 0;
         gMatch = MatchState{};
+        for (uint8_t &side : gMatch.stats.padSide)
+            side = PADSIDE_NONE; // the computer plays both sides of the games played here
         gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
         gGameOptions.gameCounter = 0;
     }

@@ -123,9 +123,11 @@ TEST(NetMachine, DISABLED_Play) {
         gGameOptions.seeds[k] = uint32_t(role * 500 + k * 31 + 7);
     CTRL_ResetPads();
     CTRL_SetInputFlag(role == 0 ? 1 : 0);
-    // This machine's keyboard plays for one side, the other machine's first pad for the other.
-    gMatch.stats.padSide[0] = uint8_t(role);
-    gMatch.stats.padSide[5] = uint8_t(1 - role);
+    // The computer plays both sides (a side played from a pad would wait for its pitcher's
+    // buttons, which these random arrows never press); each machine's keyboard words still go
+    // over the link every frame and are part of the state the machines compare.
+    for (uint8_t &side : gMatch.stats.padSide)
+        side = PADSIDE_NONE;
     CTRL_ToggleActiveList(0);
     gKeyRandom = uint32_t(role + 1) * 2654435761u;
 

@@ -1,0 +1,346 @@
+// The pitch cycle: the computer's pick-off rule and its thresholds, the reaction to a called
+// pitch, the called strike and ball, and whole games pitched by the computer.
+#include "game/flow/pitchcycle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/flow/atbat.h"
+#include "game/flow/atbatstates.h"
+#include "game/flow/flowsupport.h"
+#include "game/flow/frameloop.h"
+#include "game/ingame/overlay.h"
+#include "game/league/options.h"
+#include "game/league/snapshotkeep.h"
+#include "game/league/stock.h"
+#include "game/play/gamerand.h"
+#include "game/play/play.h"
+#include "game/play/playhooks.h"
+#include "game/present/anim.h"
+#include "game/present/scene.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+#include "motionfixture.h"
+#include "platform/clock.h"
+
+namespace {
+
+int Count(const char *caption) {
+    int n = 0;
+    for (const PbypEvent &e : PBYP_Events())
+        n += std::string(e.caption) == caption;
+    return n;
+}
+
+TEST(PickoffRule, TheRunnerWithTheLowestThresholdAtALongEnoughLeadDrawsTheThrow) {
+    struct Case {
+        const char *what;
+        PickoffRunner runners[3];
+        uint8_t thresholds[3];
+        int32_t base;
+    };
+    const PickoffRunner none{};
+    auto on = [](int32_t lead, int32_t speed, int32_t ticksBack, bool active = true) {
+        return PickoffRunner{true, active, lead, speed, ticksBack};
+    };
+    const Case cases[] = {
+        {"nobody on", {none, none, none}, {20, 20, 20}, 15},
+        {"a lead long enough", {on(5, 2, 30), none, none}, {20, 20, 20}, 1},
+        {"exactly at the threshold", {on(5, 2, 20), none, none}, {20, 20, 20}, 1},
+        {"a lead too short", {on(2, 2, 12), none, none}, {20, 20, 20}, 15},
+        {"no lead at all", {on(0, 2, 40), none, none}, {20, 20, 20}, 15},
+        {"a runner not in play", {on(5, 2, 30, false), none, none}, {20, 20, 20}, 15},
+        {"a fast runner's threshold is 15 lower", {on(3, 4, 8), none, none}, {20, 20, 20}, 1},
+        {"speed class 3 is not fast", {on(3, 3, 8), none, none}, {20, 20, 20}, 15},
+        // 10 - 15 is -5, below any lead; a byte would wrap to 251 and turn the test around.
+        {"a low threshold less the allowance", {on(1, 7, 0), none, none}, {10, 10, 10}, 1},
+        {"the lowest threshold wins", {on(6, 2, 40), none, on(6, 2, 40)}, {30, 20, 25}, 3},
+        {"a tie goes to the first", {on(6, 2, 40), on(6, 2, 40), none}, {25, 25, 25}, 1},
+        {"the fast runner is preferred", {on(6, 2, 40), on(6, 5, 40), none}, {25, 25, 25}, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FLOW_PickoffCandidateBase(c.runners, c.thresholds), c.base) << c.what;
+}
+
+// A block with both sides on the field, for the pitch states run one by one.
+class PitchStates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gPlayHooks = PlayHooks{};
+        gGameOptions = GameOptions{};
+        gMatch = MatchState{};
+        MATCH_UseAreas();
+        FIELD_InitGeometry();
+        for (int i = 0; i < kFieldPlayers; ++i) {
+            FieldPlayer &p = gMatch.players[i];
+            p.figPlayer = &p;
+            p.slot = uint8_t(i % kSideSlots);
+            p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
+            p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
+        }
+        for (uint8_t &side : gMatch.stats.padSide)
+            side = PADSIDE_NONE;
+        gMatch.innings = 9;
+        gMatch.inning = 1;
+        gMatch.battingSideNo = 0; // the home side bats: the count makes no excitement
+        FLOW_SetSides();
+        FLOW_SetBatter();
+        gMatch.plateUmpire = &gMatch.umpires[0];
+        CROWD_StartNoise();
+        PBYP_ClearEvents();
+    }
+    void TearDown() override { gGameOptions = GameOptions{}; }
+};
+
+TEST(StrikeOutExcitement, TheInningsShareOfTheCrowdsRise) {
+    // 400 + inning x 833 / innings, truncated: 492 in the first inning of nine, 1,233 in the
+    // last scheduled inning of any game.
+    struct Case {
+        int inning, innings, rise;
+    };
+    for (const Case &c :
+         {Case{1, 9, 492}, Case{9, 9, 1233}, Case{7, 7, 1233}, Case{3, 7, 757}, Case{12, 9, 1510}})
+        EXPECT_EQ(FLOW_StrikeOutExcitement(c.inning, c.innings), c.rise)
+            << c.inning << " of " << c.innings;
+}
+
+TEST_F(PitchStates, StrikeThreeForTheThirdOutRetiresTheBatterAndTheCrowdRises) {
+    gMatch.strikes = 2;
+    gMatch.outs = 2;
+    gMatch.figBatter->idWord |= ID_ACTIVE;
+    RUNNER_RebuildSlots();
+    atbat::PhaseStrike();
+    EXPECT_EQ(gMatch.strikes, 3);
+    EXPECT_EQ(gMatch.outs, 3);
+    EXPECT_EQ(gMatch.strikeOutFlag, 1);
+    EXPECT_TRUE(gMatch.figBatter->idWord & ID_RETIRED);
+    EXPECT_EQ(gMatch.ballHolder, gMatch.figCatcher);
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_STEALING);
+    EXPECT_STREQ(INGAME_Record().callText, "Strike");
+    EXPECT_EQ(Count("NonhitPlay"), 1);
+    EXPECT_EQ(Count("RandomScoreComment"), 1);
+
+    // The reaction alone, with the home side batting (no excitement for the count): the crowd
+    // rises by the first inning's 492.
+    SetUp();
+    gMatch.strikes = 3;
+    gMatch.outs = 3;
+    gMatch.strikeFlag = 1;
+    FLOW_PitchReaction();
+    EXPECT_EQ(CROWD_Level(), 400 + 492);
+}
+
+TEST_F(PitchStates, AComputerPitcherThrowsOverOnlyAtALongLeadAndOnlyOnceHisTimeHasCome) {
+    FieldPlayer &runner = gMatch.battingSide[3];
+    auto leadOff = [&](int32_t units) {
+        const FieldPoint &first = FIELD_BasePoint(1);
+        runner.idWord = (runner.idWord & ~ID_LEADMASK) | ID_ACTIVE | (3u << ID_LEADSHIFT);
+        runner.curBase = runner.moveMode = 1;
+        runner.posX = first.x - units; // toward second
+        runner.posZ = first.z;
+        RUNNER_RebuildSlots();
+        gMatch.pickoffFlag = 0;
+        gMatch.pickoffBaseChoice = 15;
+        gMatch.thrower = nullptr;
+        PBYP_ClearEvents();
+    };
+    for (uint8_t &t : gMatch.pickoffThreshold)
+        t = 20;
+    gMatch.ballHolder = gMatch.figPitcher;
+    const int32_t ticks = RUNNER_TicksFor(&runner, 200);
+    ASSERT_GE(ticks, 20);
+
+    // Before the pitcher's deadline nothing happens, whatever the lead.
+    gMatch.frameClock = 10;
+    gMatch.deadlines[0] = gMatch.deadlines[1] = 100;
+    leadOff(200);
+    FLOW_ComputerPickoff();
+    EXPECT_EQ(gMatch.pickoffFlag, 0);
+
+    // Then a long lead draws the throw to first, counted and commented.
+    gMatch.deadlines[0] = gMatch.deadlines[1] = 0;
+    FLOW_ComputerPickoff();
+    EXPECT_EQ(gMatch.pickoffFlag, 1);
+    EXPECT_EQ(gMatch.pickoffBaseChoice, 1);
+    EXPECT_EQ(gMatch.throwStarted, 1);
+    EXPECT_EQ(gMatch.thrower, gMatch.figPitcher);
+    EXPECT_EQ(gMatch.throwReceiver, gMatch.fig1B);
+    EXPECT_EQ(gMatch.pickoffAttempts[0], 1);
+    ASSERT_EQ(Count("PickoffAttemptComment"), 1);
+    EXPECT_EQ(PBYP_Events()[0].args[0], 1);
+    EXPECT_EQ(PBYP_Events()[0].args[1], 1);
+
+    // A short lead does not.
+    leadOff(40);
+    ASSERT_LT(RUNNER_TicksFor(&runner, 40), 20);
+    FLOW_ComputerPickoff();
+    EXPECT_EQ(gMatch.pickoffFlag, 0);
+    EXPECT_EQ(gMatch.pickoffAttempts[0], 1);
+    EXPECT_EQ(Count("PickoffAttemptComment"), 0);
+
+    // The pitch set-up draws each base's threshold above what a runner standing near his base
+    // needs to get back: a runner one step off is never thrown at.
+    FLOW_PrePitchSetup();
+    EXPECT_EQ(gMatch.pickoffBaseChoice, 15);
+    for (uint8_t t : gMatch.pickoffThreshold)
+        EXPECT_GT(int32_t(t), RUNNER_TicksFor(&runner, 40));
+}
+
+TEST_F(PitchStates, TheEndOfTheLeadsMakesOnePrePitchCommentAtMost) {
+    // At 3-0 the take-the-pitch remark comes on an odd draw; the intentional-walk and the
+    // move-the-runner comments may apply as well, but one comment is made at most.
+    static const char *const kPrePitch[] = {"PrePitchHitNRun", "PrePitchSacFly",
+                                            "PrePitchTakePitch", "PrePitchIntentionalWalk",
+                                            "PrePitchMoveRunner"};
+    int takes = 0;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        SetUp();
+        const uint32_t seeds[6] = {seed * 2654435761u, seed * 40503u,      seed * 97u,
+                                   seed * 2246822519u, seed * 3266489917u, seed};
+        GAME_SetRandState(seeds);
+        gMatch.balls = 3;
+        gMatch.strikes = 0;
+        gMatch.ballHolder = gMatch.figPitcher;
+        FieldPlayer &runner = gMatch.battingSide[3];
+        runner.idWord |= ID_ACTIVE;
+        runner.curBase = runner.moveMode = 1;
+        RUNNER_RebuildSlots();
+        atbat::PhaseBeginLeadoffs();
+        ASSERT_EQ(gMatch.phaseNumber, PHASE_PITCHSETUP) << seed;
+        int made = 0;
+        for (const char *c : kPrePitch)
+            made += Count(c);
+        EXPECT_LE(made, 1) << seed;
+        takes += Count("PrePitchTakePitch");
+    }
+    EXPECT_GT(takes, 0);
+    EXPECT_LT(takes, 24);
+}
+
+TEST_F(PitchStates, AStealingRunnerSilencesThePlainPitchButNotTheFourthBall) {
+    FieldPlayer &runner = gMatch.battingSide[3];
+    runner.idWord |= ID_ACTIVE;
+    runner.curBase = runner.moveMode = 1;
+    RUNNER_RebuildSlots();
+    ASSERT_NE(RUNNER_FindOnBase(1), nullptr);
+    runner.playFlags |= PF_MARKED;
+    ASSERT_NE(RUNNER_FindFlagged(nullptr), nullptr);
+
+    gMatch.strikeFlag = 1;
+    gMatch.strikes = 1;
+    FLOW_PitchReaction();
+    EXPECT_TRUE(PBYP_Events().empty());
+    EXPECT_EQ(CROWD_Level(), 400);
+
+    gMatch.strikeFlag = 0;
+    gMatch.ballFlag = 1;
+    gMatch.balls = 4;
+    FLOW_PitchReaction();
+    EXPECT_EQ(Count("NonhitPlay"), 1);
+    EXPECT_EQ(Count("RandomScoreComment"), 1);
+    EXPECT_EQ(CROWD_Level(), 1233);
+}
+
+TEST_F(PitchStates, HiddenCodesMakeTheNextCalledPitchAStrikeOrStrikeThree) {
+    // Code 2: the next strike is the third, whatever the count.
+    gMatch.pendingCode = 2;
+    atbat::PhaseStrike();
+    EXPECT_EQ(gMatch.strikes, 3);
+    EXPECT_EQ(gMatch.pendingCode, 0u);
+    EXPECT_EQ(gMatch.strikeOutFlag, 1);
+
+    // Code 1 turns a pitch out of the zone into a strike and is used up by it.
+    SetUp();
+    gMatch.ball.moving = 1;
+    gMatch.ball.ticksLeft = 0; // the pitch has passed the batter
+    gMatch.plate.pitchStrike = 0;
+    gMatch.pendingCode = 1;
+    atbat::PhaseSwingAway();
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_STRIKE);
+    EXPECT_EQ(gMatch.pendingCode, 0u);
+    SetUp();
+    gMatch.ball.moving = 1;
+    gMatch.ball.ticksLeft = 0;
+    gMatch.plate.pitchStrike = 0;
+    atbat::PhaseSwingAway();
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_BALL);
+
+    // The fourth ball is a walk.
+    SetUp();
+    gMatch.balls = 3;
+    atbat::PhaseBall();
+    EXPECT_EQ(gMatch.balls, 4);
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_BATTERWALKED);
+}
+
+// Whole games without display, stepped as the frame loop steps them.
+class PitchedGames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::usevirtualclock(true);
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemauto(200), 0);
+        }
+        inittimer(100);
+        LEAGUE_SetPathHook(MotionFixturePath);
+        GAME_InstallPlayHooks();
+        gGameOptions = GameOptions{};
+        gGameOptions.innings = 4;
+    }
+    void TearDown() override {
+        ANIM_FreeMotion();
+        LEAGUE_SetPathHook(nullptr);
+        deinittimer();
+        if (ownMemory) restorememman();
+        plat::usevirtualclock(false);
+        gGameOptions = GameOptions{};
+    }
+    bool ownMemory = false;
+};
+
+TEST_F(PitchedGames, EachPitchHasAtMostOnePrePitchCommentAndEveryGameEnds) {
+    // The comments of the end of the leads (the bunt comment of the defence's readiness is
+    // another matter).
+    static const char *const kPrePitch[] = {"PrePitchHitNRun", "PrePitchSacFly",
+                                            "PrePitchTakePitch", "PrePitchIntentionalWalk",
+                                            "PrePitchMoveRunner"};
+    for (uint32_t seed : {3u, 17u, 101u}) {
+        gMatch = MatchState{};
+        MATCH_UseAreas();
+        for (uint8_t &side : gMatch.stats.padSide)
+            side = PADSIDE_NONE;
+        gMatch.simulatedGame = 1;
+        const uint32_t seeds[6] = {seed, 2, 3, 4, 5, 6};
+        GAME_SetRandState(seeds);
+        FLOW_Init();
+        gMatch.steps = 1;
+        int worst = 0, thisPitch = 0;
+        size_t seen = 0;
+        uint32_t steps = 0;
+        uint8_t last = gMatch.phaseNumber;
+        while (gMatch.endCode == ENDCODE_RUNNING && steps < 400000) {
+            gMatch.frameClock.add(1);
+            GAME_RunStep();
+            ++steps;
+            const std::vector<PbypEvent> &events = PBYP_Events();
+            for (; seen < events.size(); ++seen)
+                for (const char *c : kPrePitch)
+                    thisPitch += std::string(events[seen].caption) == c;
+            if (gMatch.phaseNumber == PHASE_PITCHSETUP && last != PHASE_PITCHSETUP) {
+                worst = std::max(worst, thisPitch);
+                thisPitch = 0;
+            }
+            last = gMatch.phaseNumber;
+        }
+        EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED) << seed << " " << FLOW_PhaseName(last);
+        EXPECT_LE(worst, 1) << seed;
+        EXPECT_GT(gMatch.pitchCount[0] + gMatch.pitchCount[1], 100) << seed;
+        FLOW_Shutdown();
+    }
+}
+
+} // namespace
