@@ -39,6 +39,14 @@
 
 namespace {
 
+// A fresh block for a game the computer plays on both sides: no pad takes part (a side played
+// from a pad would wait for its pitcher's buttons).
+void ComputerGameBlock() {
+    gMatch = MatchState{};
+    for (uint8_t &side : gMatch.stats.padSide)
+        side = PADSIDE_NONE;
+}
+
 namespace fs = std::filesystem;
 
 bool Soak() {
@@ -119,7 +127,7 @@ protected:
         services.snapshotUsable = GAME_CheckSnapshot;
         LEAGUE_SetGameServices(services);
         SAVE_FreeMatchSnapshot();
-        gMatch = MatchState{};
+        ComputerGameBlock();
         gGameOptions.innings = 4;
         gGameOptions.gameMode = uint8_t(GameMode::Season);
         for (int k = 0; k < 6; ++k)
@@ -145,7 +153,7 @@ protected:
 // to their ends, so another process that plays the same games meets the same states.
 constexpr int kGames = 4;
 void SetUpGame(int game) {
-    gMatch = MatchState{};
+    ComputerGameBlock();
     gMatch.simulatedGame = 1;
     for (int k = 0; k < 6; ++k)
         gGameOptions.seeds[k] = uint32_t(1000 + k * 77 + game * 7919);
@@ -434,7 +442,7 @@ TEST_F(SnapshotGames, DamagedSnapshotsLeaveNoSnapshot) {
         block = static_cast<uint8_t *>(safereservemem0("savegame", 26588, MB_VMM));
         std::memcpy(block, c.snapshot.data(), kSnapshotSize);
         SAVE_SetMatchSnapshot(block);
-        gMatch = MatchState{};
+        ComputerGameBlock();
         gMatch.simulatedGame = 1;
         gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
         GAME_FrameLoop(0);
