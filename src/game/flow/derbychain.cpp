@@ -10,6 +10,8 @@
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int32_t kBegin = 38, kNewBatter = 39, kPitcherReady = 40, kBatterInBox = 41,
@@ -28,6 +30,13 @@ DerbyBlock &Block() {
 int Current() {
     const int16_t c = Block().current;
     return c >= 0 && c < kDerbyBatters ? c : 0;
+}
+
+// A commentary event: its priority, its caption and its numbers.
+void Say(int32_t priority, const char *caption, std::initializer_list<int32_t> args = {}) {
+    PBYP_SetPriority(priority);
+    PBYP_SetCaption(caption);
+    PBYP_Event(caption, args.begin(), int32_t(args.size()));
 }
 
 uint16_t AddCapped(uint16_t a, uint32_t b) {
@@ -51,7 +60,7 @@ void BeginDerby() {
 
 void NewBatter() {
     CHAIN_PlaceBatter(MATCH_Player(0, Current()));
-    PBYP_SetCaption("AnnounceDerbyBatter");
+    Say(1, "AnnounceDerbyBatter", {GAME_FigurePlayerId(gMatch.figBatter)});
     FLOW_SetPhase(kPitcherReady);
 }
 
@@ -61,7 +70,7 @@ void PitcherReady() {
 
 void BatterInBox() {
     const DerbyBlock &d = Block();
-    PBYP_SetCaption("DerbyStats");
+    Say(1, "DerbyStats", {d.homeRuns[Current()], d.batterOuts});
     CHAIN_GiveToPad(gMatch.figBatter, d.controller[Current()]);
     FLOW_SetPhase(kPitchBall);
 }
@@ -110,14 +119,11 @@ void ShowDistance() {
     if (!d.homeRun && CHAIN_LeftThePark()) {
         d.homeRun = 1;
         d.countedOut = 0;
-        PBYP_SetPriority(8);
-        PBYP_SetCaption("HomeRunDerbyComment");
+        Say(8, "HomeRunDerbyComment");
         if (PLAY_ClassifyHitLocation(0, 0, 1) == kLocationObject) {
-            PBYP_SetPriority(7);
-            PBYP_SetCaption("Longball");
+            Say(7, "Longball");
         } else if (gMatch.stadiumEnv && gMatch.stadiumEnv->flags[3] == 0) {
-            PBYP_SetPriority(7);
-            PBYP_SetCaption("DerbyHitNothingSpecial");
+            Say(7, "DerbyHitNothingSpecial");
         }
     }
     // The distance shows from the landing, the home run or the foul on.
@@ -151,8 +157,7 @@ PhaseHandler DERBY_PhaseHandler(int32_t n) {
 
 void DERBY_Start() {
     DerbyBlock &d = Block();
-    PBYP_SetPriority(1);
-    PBYP_SetCaption("DerbyIntroPlay");
+    Say(1, "DerbyIntroPlay");
     FLOW_SetPhase(kBegin);
     gMatch.endCode = ENDCODE_RUNNING;
     if (d.count < 1) d.count = 1;

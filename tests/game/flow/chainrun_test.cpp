@@ -54,6 +54,7 @@ struct RunLog {
     std::vector<std::pair<int, std::string>> calls; // pitching practice: plate test, call
     std::vector<std::string> shown;                 // batting practice: the distances shown
     std::vector<int> hitKinds;                      // fielding practice
+    std::vector<PbypEvent> said;                    // the commentary events to the end
     DerbyBlock derby{};
     PracticeBlock practice{};
     GameOptions options{};
@@ -106,6 +107,7 @@ void Observe() {
         gGameOptions.derbyPitchKind = 1;
         gGameOptions.derbyHand = 1;
     }
+    if (gMatch.endCode == ENDCODE_FINISHED && run.said.empty()) run.said = PBYP_Events();
     run.hashes.push_back(GAME_StateHash());
     if (gMatch.stepCounter >= kStepCap) gMatch.endCode = ENDCODE_ABANDONED;
 }
@@ -247,6 +249,29 @@ TEST_F(ChainRun, AThreeBatterDerbyTalliesEveryBallAndPlaysAlikeFromTheSameSeeds)
         EXPECT_EQ(t[i].outs, 10) << i;
     }
     EXPECT_EQ(outs, 30);
+    // The announcer heard the derby: the introduction, each batter, his home runs and outs
+    // before every pitch, each home run.
+    std::vector<std::pair<int, int>> stats, expected;
+    int batters = 0, homeRunComments = 0;
+    for (const PbypEvent &e : run.said) {
+        const std::string caption = e.caption;
+        batters += caption == "AnnounceDerbyBatter";
+        homeRunComments += caption == "HomeRunDerbyComment";
+        if (caption == "DerbyStats") stats.emplace_back(e.args[0], e.args[1]);
+    }
+    ASSERT_FALSE(run.said.empty());
+    EXPECT_STREQ(run.said.front().caption, "DerbyIntroPlay");
+    EXPECT_EQ(batters, 3);
+    EXPECT_EQ(homeRunComments, homeRuns);
+    int hr = 0, out = 0, batter = 0;
+    for (const Settled &s : run.settled) {
+        if (s.batter != batter) hr = out = 0;
+        batter = s.batter;
+        expected.emplace_back(hr, out);
+        hr += s.homeRun;
+        out += s.out;
+    }
+    EXPECT_EQ(stats, expected);
     EXPECT_GT(homeRuns, 0) << "the script's swings hit none out";
     EXPECT_LT(run.settled.size(), run.hashes.size());
     // The settings went back to the options.
