@@ -57,11 +57,11 @@ void SendQuickMessages() {
         if (keystate(kF1 + i)) NET_SendQuickMessage(i + 1, 0);
 }
 
-// The play code's commentary events: the priority and the caption; the announcer's event entry
-// points take the argument once they exist.
-void PlayComment(int32_t priority, const char *caption, int32_t) {
+// The play code's commentary events: the priority, the caption, then the event with its value.
+void PlayComment(int32_t priority, const char *caption, int32_t argument) {
     PBYP_SetPriority(priority);
     PBYP_SetCaption(caption);
+    PBYP_Event(caption, &argument, 1);
 }
 
 // A sequence's timing from the motion file's sequence table: the stride word's high half (the

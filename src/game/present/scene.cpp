@@ -7,6 +7,7 @@ int32_t gCrowd = 400;
 int32_t gFarOwn = 0, gFarOther = 0, gSector = 0;
 int32_t gTarget = 0;
 uint32_t gRecorded = 0;
+SceneRecord gScene{};
 
 void ClampCrowd() {
     gCrowd = gCrowd < 400 ? 400 : gCrowd > 1233 ? 1233 : gCrowd;
@@ -19,7 +20,11 @@ void CROWD_AddLevel(int32_t amount) {
     gCrowd += amount;
     ClampCrowd();
 }
-void CROWD_AddExcitement(int32_t amount, int32_t, int32_t) {
+void CROWD_AddExcitement(int32_t amount, int32_t sideRule, int32_t mode) {
+    ++gScene.excitements;
+    gScene.excitementAmount = amount;
+    gScene.excitementRule = sideRule;
+    gScene.excitementMode = mode;
     CROWD_AddLevel(amount);
 }
 void CROWD_UpdateNoise(int32_t) {}
@@ -34,7 +39,6 @@ int32_t CROWD_Level() {
 }
 
 void CAM_FreeDefs() {}
-void CAM_RequestWideCam() {}
 int32_t CAM_ModeFor(const PadRecord *pad) {
     // This machine's pads (devices 0..4, or any when the pad is unknown) follow its camera.
     if (!pad || (pad->deviceWord & PADDEV_INDEXMASK) < 5) return gFarOwn;
@@ -51,17 +55,31 @@ void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector) {
 void CAM_SetTarget(int32_t target) {
     gTarget = target;
 }
-namespace {
-int32_t gHomeRunCams = 0;
-}
-void CAM_RequestHomeRunCam() {
-    ++gHomeRunCams;
-}
 int32_t CAM_HomeRunCamRequests() {
-    return gHomeRunCams;
+    return int32_t(gScene.homeRunCams);
 }
 int32_t CAM_Target() {
     return gTarget;
+}
+
+void CAM_RequestWideCam() {
+    ++gScene.wideCams;
+}
+void CAM_RequestHomeRunCam() {
+    ++gScene.homeRunCams;
+}
+void CAM_StartOpeningSweep() {
+    ++gScene.openingSweeps;
+}
+void CAM_RequestCelebrationCam(int32_t kind) {
+    ++gScene.celebrationCams;
+    gScene.celebrationKind = kind;
+}
+void DISPLAY_ShowOverlays() {
+    ++gScene.overlaysShown;
+}
+SceneRecord &SCENE_Record() {
+    return gScene;
 }
 
 void REPLAY_Init() {

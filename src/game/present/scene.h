@@ -12,7 +12,7 @@ struct PadRecord;
 void DISPLAY_GameFrame();
 
 void CROWD_AddLevel(int32_t amount);
-void CROWD_AddExcitement(int32_t amount, int32_t sideRule, int32_t mode);
+void CROWD_AddExcitement(int32_t amount, int32_t sideRule = 0, int32_t mode = 0);
 void CROWD_UpdateNoise(int32_t arg);
 void CROWD_LoadSprites();
 void CROWD_FreeSprites();
@@ -21,8 +21,6 @@ void CROWD_StopNoise();
 int32_t CROWD_Level(); // 400..1,233
 
 void CAM_FreeDefs();
-// The wide view of the whole field (a strike-out, a walk, a hit batsman).
-void CAM_RequestWideCam();
 // Non-zero when the diamond is seen from the far end for this pad.
 int32_t CAM_ModeFor(const PadRecord *pad);
 // The camera's view sector, eighths of a turn clockwise.
@@ -34,9 +32,28 @@ void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector);
 // the stand-in keeps the last one asked.
 void CAM_SetTarget(int32_t target);
 int32_t CAM_Target();
-// The home-run camera for the ball leaving the park; the stand-in counts the requests.
-void CAM_RequestHomeRunCam();
+// The home-run camera requests counted (SCENE_Record().homeRunCams).
 int32_t CAM_HomeRunCamRequests();
+
+// The views the states ask for at the next camera choice: the wide view of the whole field (a
+// strike-out, a walk, a hit batsman), a home-run view, the closing sweep, the celebration view
+// (with its kind).
+void CAM_RequestWideCam();
+void CAM_RequestHomeRunCam();
+void CAM_StartOpeningSweep();
+void CAM_RequestCelebrationCam(int32_t kind);
+// Clears the hide-overlays toggle (the end of a game).
+void DISPLAY_ShowOverlays();
+
+// What the stand-ins were asked: counts of each camera request and of overlays shown again,
+// the excitement calls with the last one's values.
+struct SceneRecord {
+    uint32_t wideCams, homeRunCams, openingSweeps, celebrationCams, overlaysShown;
+    int32_t celebrationKind;
+    uint32_t excitements;
+    int32_t excitementAmount, excitementRule, excitementMode;
+};
+SceneRecord &SCENE_Record();
 
 void REPLAY_Init();
 void REPLAY_Free();

@@ -1,0 +1,102 @@
+// The play-by-play announcer as the game's states and the play code call it: a priority and a
+// caption, then one of the event entry points below with the values of the situation.
+//
+// Not built yet: nothing is said. Every event is kept, in order, with the priority and caption
+// set before it and the values it was given, so that tests read what would have been said. The
+// remark answers are least ones a test may change: the pre-pitch remark allows both play
+// comments, the catch remark asks for the catch comment.
+//
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// An event entry point's values: up to kAnnouncerValues whole numbers, those not given left out.
+constexpr int32_t kNoValue = INT32_MIN;
+constexpr int kAnnouncerValues = 16;
+#define ANNOUNCER_VALUES                                                                           \
+    int32_t v0 = kNoValue, int32_t v1 = kNoValue, int32_t v2 = kNoValue, int32_t v3 = kNoValue,    \
+            int32_t v4 = kNoValue, int32_t v5 = kNoValue, int32_t v6 = kNoValue,                   \
+            int32_t v7 = kNoValue, int32_t v8 = kNoValue, int32_t v9 = kNoValue,                   \
+            int32_t v10 = kNoValue, int32_t v11 = kNoValue, int32_t v12 = kNoValue,                \
+            int32_t v13 = kNoValue, int32_t v14 = kNoValue, int32_t v15 = kNoValue
+
+// The event entry points, one per caption: PBYP_StartGame for "StartGame", and so on.
+#define ANNOUNCER_EVENTS(X)                                                                        \
+    X(ActiveStealComment)                                                                          \
+    X(AnnounceBatter) X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(        \
+        DerbyIntroPlay) X(DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall)                  \
+        X(GenericOffenseBad) X(GenericOffenseGood) X(GoodHittingComment) X(                        \
+            GoodPlayExecutionComment) X(HitSpecificPitch) X(HitSpecificPitchFollowUp)              \
+            X(HitSpecificPitchNewBatter) X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X( \
+                InjuryDuration) X(Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)    \
+                X(PickoffSuccessfulComment) X(PlayAfterInningComment) X(PlayBuntComment) X(        \
+                    PlayCollisionComment) X(PlayDoubleComment) X(PlayDoublePlay)                   \
+                    X(PlayErrorComment) X(PlayGroundOut) X(PlayHitComment) X(PlayHomerComment) X(  \
+                        PlayLastOutComment) X(PlayLineDriveOut) X(PlayOutfieldFlyRoutine)          \
+                        X(PlayOutfieldLineDriveDiving) X(PlayOutsAndRunners) X(                    \
+                            PlaySingleOffensive) X(PlayThreeOuts) X(PlayTripleComment) X(PostGame) \
+                            X(PostPlayBunt4Hit) X(PostPlayHitNRun) X(PostPlaySacBunt) X(           \
+                                PostPlaySacFlyNoScore) X(PostPlaySacFlyScore) X(PrePitchBunt4Hit)  \
+                                X(PrePitchHitNRun) X(PrePitchIntentionalWalk)                      \
+                                    X(PrePitchMoveRunner) X(PrePitchSacBunt) X(PrePitchSacFly)     \
+                                        X(PrePitchSqueezeBunt) X(PrePitchTakePitch)                \
+                                            X(RandomScoreComment) X(RunnerScores) X(               \
+                                                SpecialPlayerComment) X(Sponsor)                   \
+                                                X(StadiumCrowdComment) X(StadiumInfo) X(StartGame) \
+                                                    X(StartGameQuick) X(StealColor)                \
+                                                        X(SuggestRelief) X(TagPlayByPlay)          \
+                                                            X(ThrowPlayByPlay) X(WeatherComment)   \
+                                                                X(WorldSeriesWinnerPlayer)         \
+                                                                    X(WorldSeriesWinners)
+
+#define ANNOUNCER_DECLARE(name) void PBYP_##name(ANNOUNCER_VALUES);
+ANNOUNCER_EVENTS(ANNOUNCER_DECLARE)
+#undef ANNOUNCER_DECLARE
+
+void PBYP_Init();
+void PBYP_Shutdown();
+void PBYP_Update(uint32_t ticks); // once a displayed frame; runs the frame's system tasks
+void PBYP_SetPriority(int32_t priority);
+void PBYP_SetCaption(const char *caption); // at most 24 characters kept
+// The remark before a pitch: bit 0 allows the first play comment, bit 1 the second and the
+// remark at contact.
+int32_t PBYP_PhaseRemark();
+// The remark on a catch: bit 0 say "CatchPlayByPlay", bit 1 the catch was routine.
+int32_t PBYP_CatchRemark(ANNOUNCER_VALUES);
+// 1 from the second inning on when the pitcher has faced at least 4 batters and (2 x home runs
+// + hits) x 1000 / batters faced is at least 400; else 0.
+int32_t PBYP_FielderPositionInfo();
+// The stadium phrases of a park (index 0..33): how many and the first one; 0 above 33.
+int32_t PBYP_StadiumPhraseCount(int32_t stadium);
+int32_t PBYP_StadiumPhraseFirst(int32_t stadium);
+
+// The announcer's reset (its queue and history emptied) and whether it is speaking now.
+void PBYP_Reset();
+int32_t PBYP_Speaking();
+// An event by its caption, with its values: the states' one way in for events the entry
+// points above do not name.
+void PBYP_Event(const char *caption, const int32_t *values, int32_t count);
+
+// One event as it was raised.
+struct PbypEvent {
+    char entry[25];   // the entry point's name without PBYP_ ("StartGame"), or the caption
+                      // given to PBYP_Event
+    int32_t priority; // the priority set before it (-1 none)
+    char caption[25]; // the caption set before it ("" none)
+    int32_t argc;     // values given
+    int32_t args[kAnnouncerValues];
+};
+constexpr size_t kAnnouncerLog = 65536;
+
+// The events since PBYP_ClearEvents or the game's PBYP_Init, oldest first (at most
+// kAnnouncerLog; later ones are dropped). An event takes the priority and caption set last and
+// clears them, so each event shows what was set for it alone.
+const std::vector<PbypEvent> &PBYP_Events();
+void PBYP_ClearEvents();
+// Called with every event as it is raised, null for none.
+extern void (*gAnnouncerObserver)(const PbypEvent &event);
+// The remark answers (least ones: 3 and 1).
+void PBYP_SetRemarkAnswers(int32_t phaseRemark, int32_t catchRemark);

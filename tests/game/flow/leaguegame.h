@@ -1,0 +1,87 @@
+// Games played through the frame loop on the data-set builder's league: a process's league
+// loaded as at start-up, the motion files beside it, the virtual clock, and games played
+// without display with seeds of their own.
+#pragma once
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "game/flow/frameloop.h"
+#include "game/flow/matchimage.h"
+#include "game/flow/matchservices.h"
+#include "game/flow/motionfixture.h"
+#include "game/flow/snapshot.h"
+#include "game/frontend/fegame.h"
+#include "game/league/gameservices.h"
+#include "game/league/league.h"
+#include "game/league/options.h"
+#include "game/league/roster.h"
+#include "game/league/savegame.h"
+#include "game/league/snapshotkeep.h"
+#include "game/league/stock.h"
+#include "game/league/writtenleague.h"
+#include "game/present/anim.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "platform/clock.h"
+
+// Game g's own seeds, no pad on either side, played without display.
+inline void ComputerGameWithoutDisplay(int game) {
+    gMatch.simulatedGame = 1;
+    std::memset(gMatch.stats.padSide, PADSIDE_NONE, sizeof gMatch.stats.padSide);
+    for (int k = 0; k < 6; ++k)
+        gGameOptions.seeds[k] = uint32_t(1000 + k * 77 + game * 7919);
+}
+
+// A computer-against-computer game without display, set up as the front end sets a game up
+// (the league's game services installed): two clubs of the league, game g's own pair, with
+// their rosters, lineups and box records.
+inline void SetUpClubGame(int game) {
+    MATCH_UseAreas(); // the league writes the sides into the block, as after start-up
+    FEGAME_Setup(game % 30, (game * 7 + 11) % 30, -1, -1, -1, -1, -1);
+    ComputerGameWithoutDisplay(game);
+}
+
+class LeagueGames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initthreads();
+        plat::usevirtualclock(true);
+        inittimer(100);
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemmansize(600, 16 << 20), 0);
+        }
+        // The league's files and the motion files in one folder, written (and the league
+        // checked) before the hook is set.
+        static const bool written = (WriteMotionFiles(LeagueFixtureDir()), true);
+        (void)written;
+        LEAGUE_SetPathHook(LeagueFixturePath);
+        ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
+        std::memset(&gLeague, 0, sizeof gLeague);
+        ROSTER_Init();
+        LeagueGameServices services{};
+        services.snapshotUsable = GAME_CheckSnapshot;
+        LEAGUE_SetGameServices(services);
+        SAVE_FreeMatchSnapshot();
+        gMatch = MatchState{};
+        gGameOptions.innings = 4;
+        gGameOptions.gameMode = uint8_t(GameMode::Season);
+        ComputerGameWithoutDisplay(0);
+    }
+    void TearDown() override {
+        gStepObserver = nullptr;
+        SAVE_FreeMatchSnapshot();
+        ANIM_FreeMotion();
+        SAVE_SetFolder(nullptr);
+        LEAGUE_SetGameServices({});
+        LEAGUE_SetPathHook(nullptr);
+        STOCK_Free();
+        if (ownMemory) restorememman();
+        deinittimer();
+        plat::usevirtualclock(false);
+    }
+    bool ownMemory = false;
+};

@@ -1,0 +1,280 @@
+// Whole computer-against-computer games without display, from the pre-game to the end: each one
+// finishes, ends by the rules, and no state holds it; a watchdog stops a game whose state has not
+// changed for 20,000 steps and names the state, what it waits for and the figures it waits on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/flow/atbat.h"
+#include "game/flow/frameloop.h"
+#include "game/flow/leaguegame.h"
+#include "game/flow/matchservices.h"
+#include "game/ingame/overlay.h"
+#include "game/league/stats.h"
+#include "lib/sys/util.h"
+
+namespace {
+
+constexpr int kGames = 20;
+constexpr uint32_t kStuckSteps = 20000;
+// A computer pitcher throws over a few times a game at most, and never many times running.
+constexpr int kMostPickoffsAGame = 8;
+constexpr int kMostPickoffsRunning = 3;
+
+// What a state waits for before it moves on.
+const char *WaitsFor(int phase) {
+    switch (phase) {
+    case PHASE_PREGAME: return "the pre-game count and the opening speech";
+    case PHASE_BEGINPLAY1: return "a pitcher on the mound of a pad-played fielding side";
+    case PHASE_BEGINPLAY2: return "overlay 3 gone";
+    case PHASE_NEWBATTER1: return "overlay 14 gone";
+    case PHASE_NEWBATTER2: return "overlay 3 gone";
+    case PHASE_SAMEBATTERUP2: return "the batter in his box and overlay 2 gone";
+    case PHASE_DEFENSEREADY: return "overlays 3 and 9 gone, pitcher and catcher on their spots";
+    case PHASE_BEGINLEADOFFS: return "the runners' leads, everybody standing still";
+    case PHASE_PITCHSETUP: return "the pitch released or a pick-off throw";
+    case PHASE_PICKOFF: return "the pick-off throw made live";
+    case PHASE_SWINGAWAY: return "the pitch at the plate: swing, contact, take";
+    case PHASE_STEALING: return "the runners settled or a stealing runner's play";
+    case PHASE_BALLISLOOSE: return "the batted ball held, dead, foul or out of the park";
+    case PHASE_HOMERUN2: return "the runners round the bases";
+    case PHASE_BATTERWALKED: return "the plate umpire and the batter to first";
+    case PHASE_BATTERWALKED2: return "the runners settled, the ball to the catcher";
+    case PHASE_GOTBALL: return "the play over: throws, tags, runners";
+    case PHASE_ENDPLAY1: return "runners back on their bases";
+    case PHASE_ENDPLAY2: return "injury notices, runners and the base coach";
+    case PHASE_ENDPLAY5: return "overlay 9 gone";
+    case PHASE_CELEBRATE3: return "2,400 step units of celebration or a pad";
+    case PHASE_ENDOFGAME: return "the series-winner celebration";
+    default: return "nothing (a state of one step)";
+    }
+}
+
+std::string Figure(const char *name, const FieldPlayer *f) {
+    if (!f) return std::string(name) + "=none ";
+    char text[128];
+    strprintf(text, "%s=side %d slot %d at (%d,%d,%d) base %d mode %d ", name,
+              f >= &gMatch.players[kSideSlots] ? 1 : 0, f->slot, f->posX, f->posY, f->posZ,
+              f->curBase, f->moveMode);
+    return text;
+}
+
+// The state, what it waits for, and the figures it waits on.
+std::string Describe(uint32_t heldSteps) {
+    const MatchState &m = gMatch;
+    char text[512];
+    std::string s;
+    strprintf(text,
+              "state %s (%d) unchanged for %u steps; it waits for: %s\n"
+              "  inning %d %s, outs %d, balls %d, strikes %d, runs %d-%d (visitors-home)\n"
+              "  overlays active:",
+              FLOW_PhaseName(m.phaseNumber), m.phaseNumber, heldSteps, WaitsFor(m.phaseNumber),
+              m.inning, m.battingSideNo ? "top" : "bottom", m.outs, m.balls, m.strikes,
+              m.tally[1][TALLY_RUNS], m.tally[0][TALLY_RUNS]);
+    s += text;
+    bool any = false;
+    for (int id : {0, 2, 3, 4, 9, 13, 14})
+        if (OVERLAY_IsActive(id)) {
+            s += " " + std::to_string(id);
+            any = true;
+        }
+    if (!any) s += " none";
+    const BallState &b = m.ball;
+    strprintf(text,
+              "\n  ball at (%d,%d,%d), moving %d, in flight %d, flight ticks %d, kind %d, "
+              "foul %d, over the wall %d\n  pitch frames %d, pre-game steps %d, "
+              "celebration clock %d, end-of-play timer %d, hold %d, idle %d\n  ",
+              b.ballPos.x, b.ballPos.y, b.ballPos.z, b.moving, b.inFlight, b.flightTicks,
+              b.flightKind, b.foul, b.overWall, m.pitch.countedFrames, m.pregameSteps,
+              m.celebrationClock, m.endPlayTimer, m.holdCounter, m.idleCounter);
+    s += text;
+    s += Figure("holder", m.ballHolder) + Figure("pitcher", m.figPitcher) +
+         Figure("catcher", m.figCatcher) + Figure("batter", m.figBatter) + "\n  ";
+    for (int r = 0; r < kRunnerSlots; ++r)
+        s += Figure(("runner" + std::to_string(r)).c_str(), m.runners[r]);
+    strprintf(text, "\n  plate umpire %s, active %d\n", m.plateUmpire ? "set" : "none",
+              m.plateUmpire ? m.plateUmpire->umpActive : 0);
+    s += text;
+    return s;
+}
+
+// What one game showed, step by step.
+struct Watch {
+    uint32_t steps = 0, held = 0;
+    int phase = -1;
+    std::string stuck;
+    int lastOuts = 0;
+    int outsMade[2] = {};    // by the side at bat, 0 home
+    std::vector<int> halves; // outs of each half-inning at its change of sides
+    int stretches = 0, stretchBadly = 0;
+    int pickoffs[2] = {}, pickoffsRunning = 0, mostRunning = 0; // by the fielding side
+    int pitches[2] = {};
+};
+Watch gWatch;
+
+void WatchStep() {
+    Watch &w = gWatch;
+    // A frame's steps after the end are not the game's.
+    if (gMatch.endCode != ENDCODE_RUNNING) return;
+    ++w.steps;
+    const int bat = gMatch.battingSideNo ? 1 : 0;
+    if (gMatch.outs > w.lastOuts) w.outsMade[bat] += gMatch.outs - w.lastOuts;
+    w.lastOuts = gMatch.outs;
+    const int phase = gMatch.phaseNumber;
+    if (phase == w.phase) {
+        if (++w.held >= kStuckSteps) {
+            w.stuck = Describe(w.held);
+            gMatch.endCode = ENDCODE_ABANDONED;
+        }
+        return;
+    }
+    w.phase = phase;
+    w.held = 0;
+    switch (phase) {
+    case PHASE_CHANGESIDES: w.halves.push_back(gMatch.outs); break;
+    case PHASE_TAKEMEOUT:
+        ++w.stretches;
+        // Between the top and the bottom of the seventh: the sides have changed already.
+        if (gMatch.inning != 7 || gMatch.battingSideNo != 0) ++w.stretchBadly;
+        break;
+    case PHASE_PICKOFF:
+        ++w.pickoffs[bat ^ 1];
+        if (++w.pickoffsRunning > w.mostRunning) w.mostRunning = w.pickoffsRunning;
+        break;
+    case PHASE_SWINGAWAY:
+        ++w.pitches[bat ^ 1];
+        w.pickoffsRunning = 0;
+        break;
+    default: break;
+    }
+}
+
+int Sum(const uint8_t *v, int n) {
+    int s = 0;
+    for (int i = 0; i < n; ++i)
+        s += v[i];
+    return s;
+}
+
+// Games of the league's clubs, set up by the front end's game set-up.
+class WholeGames : public LeagueGames {
+protected:
+    void SetUp() override {
+        LeagueGames::SetUp();
+        GAME_InstallLeagueServices();
+    }
+};
+
+TEST_F(WholeGames, ComputerGamesRunToTheirEndByTheRules) {
+    const int scheduled = 2 * gGameOptions.innings + 1;
+    for (int game = 0; game < kGames; ++game) {
+        SetUpClubGame(game);
+        gWatch = Watch{};
+        gStepObserver = WatchStep;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        const Watch &w = gWatch;
+        const std::string at = "game " + std::to_string(game) + ": ";
+        ASSERT_TRUE(w.stuck.empty()) << at << w.stuck;
+        ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED) << at << Describe(w.held);
+        EXPECT_EQ(w.phase, PHASE_ENDOFGAME) << at;
+
+        const int home = gMatch.tally[0][TALLY_RUNS], visitors = gMatch.tally[1][TALLY_RUNS];
+        std::printf("game %2d: %2d-%-2d in %2d innings, %6u steps, pitches %3d/%3d, "
+                    "pick-offs %d/%d\n",
+                    game, visitors, home, gMatch.inning, w.steps, w.pitches[1], w.pitches[0],
+                    w.pickoffs[1], w.pickoffs[0]);
+        // The line score holds every run of each side (of its first 25 innings in a longer
+        // game).
+        for (int side = 0; side < 2; ++side) {
+            const int lined = Sum(gMatch.lineScore[side], kLineScoreInnings);
+            if (gMatch.inning <= kLineScoreInnings)
+                EXPECT_EQ(lined, gMatch.tally[side][TALLY_RUNS]) << at << "side " << side;
+            else
+                EXPECT_LE(lined, gMatch.tally[side][TALLY_RUNS]) << at << "side " << side;
+        }
+
+        // Every half-inning but the last has three outs; the game ends by the rules.
+        ASSERT_FALSE(w.halves.empty()) << at;
+        const int lastHalfOuts = w.halves.back();
+        for (size_t h = 0; h + 1 < w.halves.size(); ++h)
+            EXPECT_EQ(w.halves[h], 3) << at << "half-inning " << h;
+        EXPECT_LE(lastHalfOuts, 3) << at;
+        EXPECT_NE(home, visitors) << at << "a tie";
+        EXPECT_GE(gMatch.inning, scheduled) << at;
+        const bool endedInTheTop = gMatch.battingSideNo == 1;
+        if (endedInTheTop) {
+            // Without a bottom half: only with the home side ahead after the top.
+            EXPECT_EQ(w.halves.size() % 2, 1u) << at;
+            EXPECT_GT(home, visitors) << at;
+            EXPECT_EQ(lastHalfOuts, 3) << at;
+        } else if (lastHalfOuts < 3) {
+            // A walk-off: the home side ahead, at once.
+            EXPECT_GT(home, visitors) << at;
+        }
+        // Each side made the outs of its own half-innings.
+        int outs[2] = {};
+        for (size_t h = 0; h < w.halves.size(); ++h)
+            outs[h % 2 == 0 ? 1 : 0] += w.halves[h];
+        EXPECT_EQ(w.outsMade[1], outs[1]) << at;
+        EXPECT_EQ(w.outsMade[0], outs[0]) << at;
+
+        // The stretch: once, between the halves of the seventh.
+        EXPECT_EQ(w.stretchBadly, 0) << at;
+        EXPECT_EQ(w.stretches, 1) << at;
+
+        // Computer pitchers pitch: throws over are few, and a pitch always follows.
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_LE(w.pickoffs[side], kMostPickoffsAGame) << at << "side " << side;
+            EXPECT_GT(w.pitches[side], 0) << at << "side " << side;
+        }
+        EXPECT_LE(w.mostRunning, kMostPickoffsRunning) << at;
+    }
+}
+
+// A displayed game: the states that wait on overlays see each one gone after its step, and the
+// end-of-game banner goes, so the game ends as one without display does.
+TEST_F(WholeGames, ADisplayedComputerGameEndsThroughItsOverlayWaits) {
+    SetUpClubGame(3);
+    gMatch.simulatedGame = 0;
+    gWatch = Watch{};
+    gStepObserver = WatchStep;
+    const uint32_t frames = INGAME_Record().framesUpdated;
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    ASSERT_TRUE(gWatch.stuck.empty()) << gWatch.stuck;
+    EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+    EXPECT_EQ(gWatch.phase, PHASE_ENDOFGAME);
+    // It was drawn and announced frame by frame.
+    EXPECT_GT(INGAME_Record().framesUpdated, frames);
+}
+
+// The watchdog itself: a state held for ever stops the game and is named with its wait.
+void HoldInSwingAway() {
+    FLOW_SetPhase(PHASE_SWINGAWAY);
+}
+
+TEST_F(WholeGames, AStateThatNeverMovesOnIsStoppedAndNamed) {
+    SetUpClubGame(0);
+    gWatch = Watch{};
+    gStepObserver = [] {
+        WatchStep();
+        // Once the game pitches, hold it in the pitch for ever.
+        if (gMatch.phaseNumber == PHASE_SWINGAWAY) gMatch.phaseHandler = HoldInSwingAway;
+    };
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    std::printf("%s", gWatch.stuck.c_str());
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+    EXPECT_EQ(gWatch.held, kStuckSteps);
+    EXPECT_NE(gWatch.stuck.find("state PHASE_SWINGAWAY (12) unchanged for 20000 steps"),
+              std::string::npos)
+        << gWatch.stuck;
+    EXPECT_NE(gWatch.stuck.find("the pitch at the plate"), std::string::npos) << gWatch.stuck;
+    EXPECT_NE(gWatch.stuck.find("ball at ("), std::string::npos) << gWatch.stuck;
+}
+
+} // namespace
