@@ -551,8 +551,11 @@ int32_t FIG_MoveSideTo(int32_t side) {
         if ((side != 2 && FIG_Side(f) != side) || !(f->idWord & ID_ACTIVE)) continue;
         f->curBase = 7;
         const uint32_t kind = (f->playFlags & PF_SPEEDKINDMASK) >> 1;
-        if (kind != 3 && kind != 4) {
-            // On his way off: once, at the leaving pace.
+        // A figure already on his way off keeps his move; one whose move was refused (his
+        // animation held him) or taken back is sent again.
+        const bool leaving = (kind == 3 || kind == 4) && f->moving && f->moveMode == kModeDugout;
+        if (!leaving) {
+            // On his way off, at the leaving pace.
             f->playFlags = (f->playFlags & ~PF_SPEEDKINDMASK) | kLeavingSpeedKind;
             f->idWord &= ~ID_SLIDEMASK;
             const FieldPoint goal = DugoutPoint(FIG_Side(f));

@@ -217,6 +217,15 @@ void PLAY_MoveToTarget(FieldPlayer *figure, const FieldPoint &from, const FieldP
     if (figure == gMatch.ballHolder) PLAY_HolderOnBase();
     if (figure->idWord & ID_ACTIVE) {
         if (to == from) {
+            // Sent to the dugout while standing there: he leaves the field as on arriving.
+            if (mode == 5) {
+                figure->moving = 0;
+                figure->moveMode = 5;
+                figure->idWord &= ~ID_ACTIVE;
+                figure->playFlags &= ~PF_SPEEDKINDMASK;
+                PLAY_ReleaseFigure(figure);
+                return;
+            }
             // A move to where he stands ends the move; a runner keeps his.
             if (!OnBattingSide(figure)) {
                 figure->moving = 0;
@@ -519,7 +528,9 @@ void PLAY_ActorStep(FieldPlayer *f) {
         f->posFz = f->posZ << 16;
     }
     if (f->moveMode == 5) {
+        // Off the field: no longer leaving, so the next change of sides sends him again.
         f->idWord &= ~ID_ACTIVE;
+        f->playFlags &= ~PF_SPEEDKINDMASK;
         PLAY_ReleaseFigure(f);
     }
     if (f->nextSeq != SEQ_NONE) {

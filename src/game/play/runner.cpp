@@ -152,7 +152,8 @@ int32_t RUNNER_SendBackUnsafe() {
             settled = 0;
             continue;
         }
-        if (r->curBase != r->moveMode) settled = 0;
+        // A runner with no base to go to (no job: the batter who never ran) stands settled.
+        if (r->moveMode <= kRunnerDugout && r->curBase != r->moveMode) settled = 0;
         if (r->curBase >= 1 && r->curBase <= 3 && !RUNNER_IsSafe(r) && r->moveMode != r->curBase)
             RUNNER_Send(r, r->curBase, RUNMODE_NORMAL);
     }
