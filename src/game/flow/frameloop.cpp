@@ -107,6 +107,8 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.padViewDirection = PAD_ViewDirection;
     gPlayHooks.padBarred = CTRL_TestPosFlag2;
     gPlayHooks.assignToFigure = CTRL_AssignToFigure;
+    gPlayHooks.celebrationCam = CAM_RequestCelebrationCam;
+    gPlayHooks.speechBusy = PBYP_Speaking;
     gPlayHooks.pitchRelease = FLOW_PreparePitch;
 }
 

@@ -323,11 +323,3 @@ void PITCH_BullpenTick() {
         }
     }
 }
-
-// ---------------------------------------------------------------------------------------------
-// The series winners' celebration (not built yet)
-
-void PLAY_CelebrationGather(int32_t) {}
-int32_t PLAY_SeriesWinnerCelebration() {
-    return 1;
-}

@@ -106,3 +106,9 @@ int32_t PLAY_AssignToFigure(FieldPlayer *figure, PadRecord *pad) {
 int32_t PLAY_CatchRemark() {
     return gPlayHooks.catchRemark ? gPlayHooks.catchRemark() : 1;
 }
+void PLAY_CelebrationCam(int32_t view) {
+    if (gPlayHooks.celebrationCam) gPlayHooks.celebrationCam(view);
+}
+int32_t PLAY_SpeechBusy() {
+    return gPlayHooks.speechBusy ? gPlayHooks.speechBusy() : 0;
+}

@@ -75,6 +75,10 @@ struct PlayHooks {
     int32_t (*padBarred)(int32_t side, int32_t slot, int32_t position);
     int32_t (*assignToFigure)(FieldPlayer *figure, PadRecord *pad);
     int32_t (*catchRemark)();
+    // The winners' celebration: the presentation's celebration camera (0 the whole side, 1 the
+    // player shown); whether the announcer is still speaking.
+    void (*celebrationCam)(int32_t view);
+    int32_t (*speechBusy)();
     // Game flow: the pitcher's delivery has reached its release frame; the pitch goes.
     void (*pitchRelease)();
 };
@@ -119,3 +123,6 @@ int32_t PLAY_PadViewDirection(const FieldPlayer *figure);
 int32_t PLAY_PadBarred(int32_t side, int32_t slot, int32_t position);
 int32_t PLAY_AssignToFigure(FieldPlayer *figure, PadRecord *pad);
 int32_t PLAY_CatchRemark();
+// Without the presentation and the announcer no camera is asked and nobody speaks (0).
+void PLAY_CelebrationCam(int32_t view);
+int32_t PLAY_SpeechBusy();

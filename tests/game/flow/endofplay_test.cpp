@@ -1,0 +1,530 @@
+// The end of play: a plate appearance credited to the box score by the first case that applies,
+// runs batted in, steals and errors; the end of a half-inning, the stretch and the end of the
+// game; the post-game kinds; the series winners' celebration.
+#include "game/flow/endofplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/flow/atbat.h"
+#include "game/flow/atbatstates.h"
+#include "game/flow/frameloop.h"
+#include "game/ingame/announcer.h"
+#include "game/league/options.h"
+#include "game/league/stats.h"
+#include "game/play/play.h"
+#include "game/play/playhooks.h"
+
+namespace {
+
+constexpr int kBat = 1, kField = 0;    // the visitors bat
+constexpr int kBatterSlot = 3;          // roster slot of the batter
+constexpr int kPitcherSlot = SLOT_PITCHER;
+
+FieldPlayer *Figure(int side, int slot) {
+    return &gMatch.players[side * kSideSlots + slot];
+}
+
+uint32_t Batting(int side, int slot, int stat) {
+    return STATS_ReadField(gMatch.stats.batters[side][slot].rec[0].words, kBattingFields[stat]);
+}
+uint32_t Pitching(int stat) {
+    return STATS_ReadField(gMatch.stats.pitchers[kField][0].rec[0].words, kPitchingFields[stat]);
+}
+
+class EndOfPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gMatch = MatchState{};
+        MATCH_UseAreas();
+        GAME_InstallPlayHooks();
+        gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
+        std::memset(gMatch.stats.pitcherIndex, 0xFF, sizeof gMatch.stats.pitcherIndex);
+        gMatch.stats.pitcherIndex[kField][kPitcherSlot] = 0;
+        for (int i = 0; i < kFieldPlayers; ++i) {
+            FieldPlayer &p = gMatch.players[i];
+            p.slot = uint8_t(i % kSideSlots);
+            p.idWord = uint32_t(i % kSideSlots) | (i >= kSideSlots ? ID_SIDE : 0u);
+            p.curBase = 0;
+            p.moveMode = 0;
+        }
+        for (uint16_t &t : gMatch.touchChain)
+            t = 0xFFFF;
+        gMatch.battingSideNo = kBat;
+        gMatch.inning = 3;
+        gMatch.innings = 9;
+        gMatch.steps = 1;
+        gMatch.figPitcher = Figure(kField, kPitcherSlot);
+        gMatch.figBatter = Figure(kBat, kBatterSlot);
+        gMatch.runners[0] = gMatch.figBatter;
+    }
+};
+
+// A runner who began the play on base.
+FieldPlayer *RunnerFrom(int base, int slot) {
+    FieldPlayer *r = Figure(kBat, slot);
+    r->curBase = uint8_t(base);
+    gMatch.runners[base] = r;
+    return r;
+}
+void Retire(FieldPlayer *r) {
+    r->idWord |= ID_RETIRED;
+    ++gMatch.outs;
+    ++gMatch.outsOnPlay;
+}
+
+// Each case: the play as the earlier states leave it, and every credit it must give (all
+// others stay 0): the batter's, the pitcher's, the result mark and whether the batter's turn
+// is over.
+TEST_F(EndOfPlay, PlateAppearancesCreditedByTheFirstCaseThatApplies) {
+    using Credits = std::map<int, uint32_t>;
+    struct Case {
+        const char *what;
+        void (*play)();
+        Credits batting, pitching;
+        int mark; // -1 unmarked
+        bool turnOver;
+        int hitsTally;
+    };
+    const Case cases[] = {
+        {"strike-out", []() { gMatch.strikeOutFlag = 1; },
+         {{BAT_ATBATS, 1}, {BAT_STRIKEOUTS, 1}}, {{PIT_BATTERSFACED, 1}}, 9, true, 0},
+        {"a strike short of three", []() { gMatch.strikeFlag = 1; }, {}, {}, -1,
+         false, 0},
+        {"foul bunt on two strikes: out", []() {
+             gMatch.foulFlag = 1;
+             Retire(gMatch.figBatter);
+         },
+         {{BAT_ATBATS, 1}, {BAT_STRIKEOUTS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}}, 9, true,
+         0},
+        {"foul, batter still up", []() { gMatch.foulFlag = 1; }, {}, {}, -1, false,
+         0},
+        {"ball three", []() {
+             gMatch.ballFlag = 1;
+             gMatch.balls = 3;
+         },
+         {}, {}, -1, false, 0},
+        {"four straight balls, not ordered: a plain walk", []() {
+             gMatch.ballFlag = 1;
+             gMatch.balls = 4;
+         },
+         {{BAT_WALKS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}}, 5, true, 0},
+        {"walk ordered by the manager (code 7)", []() {
+             gMatch.ballFlag = 1;
+             gMatch.balls = 4;
+             gMatch.strikes = 1;
+             gMatch.managerCall = ORDER_WALK;
+         },
+         {{BAT_WALKS, 1}, {BAT_INTWALKS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}}, 5, true,
+         0},
+        {"walk announced as intentional", []() {
+             gMatch.ballFlag = 1;
+             gMatch.balls = 4;
+             gMatch.intentionalWalk = 1;
+         },
+         {{BAT_WALKS, 1}, {BAT_INTWALKS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}}, 5, true,
+         0},
+        {"hit batsman", []() { gMatch.hitBatsman = 1; }, {{BAT_HITBYPITCH, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_HITBATSMEN, 1}}, 6, true, 0},
+        {"single", []() {
+             gMatch.batter.hitKind = 3;
+             gMatch.figBatter->curBase = 1;
+         },
+         {{BAT_ATBATS, 1}, {BAT_SINGLES, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}}, 1, true, 1},
+        {"double with a runner on second: in scoring position", []() {
+             gMatch.batter.hitKind = 2;
+             gMatch.figBatter->curBase = 2;
+             RunnerFrom(2, 5)->curBase = 3;
+         },
+         {{BAT_ATBATS, 1}, {BAT_DOUBLES, 1}, {BAT_RISPATBATS, 1}, {BAT_RISPHITS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}}, 2, true, 1},
+        {"home run", []() {
+             gMatch.batter.hitKind = 1;
+             gMatch.figBatter->curBase = 4;
+             gMatch.homeRunFlag = 1;
+         },
+         {{BAT_ATBATS, 1}, {BAT_HOMERUNS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}, {PIT_HOMERUNS, 1}}, 4, true, 1},
+        {"single, then out trying for second", []() {
+             gMatch.batter.hitKind = 3;
+             gMatch.figBatter->figWork7 = 1;
+             gMatch.figBatter->curBase = 1;
+             Retire(gMatch.figBatter);
+         },
+         {{BAT_ATBATS, 1}, {BAT_SINGLES, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}, {PIT_OUTS, 1}}, 1, true, 1},
+        {"ground out", []() {
+             gMatch.batter.hitKind = 3;
+             Retire(gMatch.figBatter);
+         },
+         {{BAT_ATBATS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}}, 12, true, 0},
+        {"sacrifice fly, runner scores", []() {
+             gMatch.batter.hitKind = 1;
+             gMatch.caughtFly = 1;
+             gMatch.sacrifice = 1;
+             Retire(gMatch.figBatter);
+             RunnerFrom(3, 6)->curBase = 4;
+             gMatch.runsOnPlay = 1;
+         },
+         {{BAT_SACFLIES, 1}, {BAT_SACRIFICES, 1}, {BAT_RBI, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}}, 10, true, 0},
+        {"sacrifice bunt", []() {
+             gMatch.batter.hitKind = 5;
+             gMatch.batter.swingKind = SWING_BUNT;
+             gMatch.sacrifice = 1;
+             Retire(gMatch.figBatter);
+             RunnerFrom(1, 5)->curBase = 2;
+         },
+         {{BAT_SACRIFICES, 1}, {BAT_SACBUNTS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}}, 12,
+         true, 0},
+        {"double play: no run batted in though a run scores", []() {
+             gMatch.batter.hitKind = 3;
+             Retire(gMatch.figBatter);
+             Retire(RunnerFrom(1, 5));
+             RunnerFrom(3, 6)->curBase = 4;
+             gMatch.runsOnPlay = 1;
+         },
+         {{BAT_ATBATS, 1}, {BAT_RISPATBATS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 2}}, 12,
+         true, 0},
+        {"reached on an error: no hit", []() {
+             gMatch.batter.hitKind = 3;
+             gMatch.figBatter->curBase = 1;
+             gMatch.errorFlag = 1;
+             gMatch.errorFielder = SLOT_SHORT;
+         },
+         {{BAT_ATBATS, 1}}, {{PIT_BATTERSFACED, 1}}, 7, true, 0},
+        {"pick-off play: nothing for the batter", []() {
+             gMatch.pickoffFlag = 1;
+             Retire(RunnerFrom(1, 5));
+         },
+         {}, {{PIT_OUTS, 1}}, -1, false, 0},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        c.play();
+        PLAY_MarkPlayResult(gMatch.figBatter, -1, -1, -1, -1);
+        gMatch.figBatter->resultCode = 0xEE;
+        atbat::PhaseEndPlay3();
+        for (int stat = 0; stat < BAT_CHART; ++stat) {
+            const auto it = c.batting.find(stat);
+            EXPECT_EQ(Batting(kBat, kBatterSlot, stat), it == c.batting.end() ? 0u : it->second)
+                << c.what << ": batting " << stat;
+        }
+        for (int stat = 0; stat < PIT_STATCOUNT; ++stat) {
+            const auto it = c.pitching.find(stat);
+            EXPECT_EQ(Pitching(stat), it == c.pitching.end() ? 0u : it->second)
+                << c.what << ": pitching " << stat;
+        }
+        EXPECT_EQ(gMatch.figBatter->resultCode, c.mark < 0 ? 0xEE : c.mark) << c.what;
+        EXPECT_EQ(gMatch.plateAppearance != 0, c.turnOver) << c.what;
+        EXPECT_EQ(gMatch.tally[kBat][TALLY_HITS], c.hitsTally) << c.what;
+        EXPECT_EQ(gMatch.hitsAllowed[kField], c.hitsTally) << c.what;
+        EXPECT_EQ(gMatch.phaseNumber, PHASE_ENDPLAY4) << c.what;
+    }
+}
+
+TEST_F(EndOfPlay, RunnersTakingBasesDuringAPitchStealThem) {
+    // Ball two; the runner from first goes to third on the pitch, the runner from second is
+    // thrown out at third.
+    gMatch.ballFlag = 1;
+    gMatch.balls = 2;
+    FieldPlayer *fast = RunnerFrom(1, 5);
+    fast->curBase = 3;
+    FieldPlayer *caught = RunnerFrom(2, 6);
+    Retire(caught);
+    atbat::PhaseEndPlay3();
+    EXPECT_EQ(Batting(kBat, 5, BAT_STOLENBASES), 2u);
+    EXPECT_EQ(Batting(kBat, 5, BAT_CAUGHTSTEALING), 0u);
+    EXPECT_EQ(fast->resultBases, 3u); // second and third
+    EXPECT_EQ(Batting(kBat, 6, BAT_CAUGHTSTEALING), 1u);
+    EXPECT_EQ(Batting(kBat, 6, BAT_STOLENBASES), 0u);
+    EXPECT_EQ(Pitching(PIT_OUTS), 1u);
+    EXPECT_EQ(gMatch.plateAppearance, 0);
+    EXPECT_EQ(Batting(kBat, kBatterSlot, BAT_ATBATS), 0u);
+}
+
+TEST_F(EndOfPlay, ErrorsGoToTheErringFielderOnlyWithinTheRoster) {
+    struct Case {
+        const char *what;
+        uint8_t fielder; // the identity word's five bits
+        bool batterOutAtHome;
+        uint32_t credited, tally;
+    } cases[] = {
+        {"shortstop's error", SLOT_SHORT, false, 1, 1},
+        {"the last roster slot", 24, false, 1, 1},
+        {"a slot beyond the roster: the tally only", 31, false, 0, 1},
+        {"the batter retired at the plate: no error", SLOT_SHORT, true, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.batter.hitKind = 3;
+        gMatch.errorFlag = 1;
+        gMatch.errorFielder = c.fielder;
+        if (c.batterOutAtHome)
+            Retire(gMatch.figBatter);
+        else
+            gMatch.figBatter->curBase = 1;
+        atbat::PhaseEndPlay3();
+        const int slot = c.fielder < kBoxSlots ? c.fielder : 0;
+        EXPECT_EQ(Batting(kField, slot, BAT_ERRORS), c.credited) << c.what;
+        EXPECT_EQ(gMatch.tally[kField][TALLY_ERRORS], c.tally) << c.what;
+        uint32_t anywhere = 0;
+        for (int s = 0; s < kBoxSlots; ++s)
+            anywhere += Batting(kField, s, BAT_ERRORS);
+        EXPECT_EQ(anywhere, c.credited) << c.what;
+    }
+}
+
+TEST_F(EndOfPlay, CreditingMarksAreSpentWithThePlay) {
+    gMatch.ballFlag = 1;
+    gMatch.balls = 4;
+    atbat::PhaseEndPlay3();
+    EXPECT_EQ(Batting(kBat, kBatterSlot, BAT_WALKS), 1u);
+    // The next pitch is a strike: the ball flag of the walk must not credit it again.
+    gMatch.strikeFlag = 1;
+    atbat::PhaseEndPlay3();
+    EXPECT_EQ(Batting(kBat, kBatterSlot, BAT_WALKS), 1u);
+    EXPECT_EQ(gMatch.plateAppearance, 0);
+}
+
+// The order moves on after a finished turn; three outs or a decided game close the half; the
+// sides change, the stretch comes only between the halves of the seventh, and the game ends
+// after the top of the last inning with the home side ahead or at once on a walk-off.
+TEST_F(EndOfPlay, HalfInningsAndTheEndOfTheGame) {
+    struct Case {
+        const char *what;
+        uint8_t inning, batting, outs, home, visitors, turnOver;
+        uint8_t afterPlay;    // ENDPLAY6's successor
+        uint8_t afterChange;  // CHANGESIDES's successor (when the half closes)
+        uint8_t inningAfter, battingAfter;
+    } cases[] = {
+        {"turn over, one out", 4, 1, 1, 0, 0, 1, PHASE_NEWBATTER1, 0, 4, 1},
+        {"ball one: same batter", 4, 1, 1, 0, 0, 0, PHASE_SAMEBATTERUP2, 0, 4, 1},
+        {"third out in the top of the sixth", 6, 1, 3, 0, 0, 1, PHASE_ENDOFINNING,
+         PHASE_BEGINPLAY1, 6, 0},
+        {"third out in the bottom of the sixth", 6, 0, 3, 0, 0, 1, PHASE_ENDOFINNING,
+         PHASE_BEGINPLAY1, 7, 1},
+        {"top of the seventh over: the stretch", 7, 1, 3, 0, 0, 1, PHASE_ENDOFINNING,
+         PHASE_TAKEMEOUT, 7, 0},
+        {"bottom of the seventh over: no stretch", 7, 0, 3, 0, 0, 1, PHASE_ENDOFINNING,
+         PHASE_BEGINPLAY1, 8, 1},
+        {"top of the ninth over, home ahead: game over", 9, 1, 3, 3, 2, 1, PHASE_ENDOFINNING,
+         PHASE_CELEBRATE1, 9, 1},
+        {"top of the ninth over, visitors ahead: bottom half", 9, 1, 3, 2, 3, 1,
+         PHASE_ENDOFINNING, PHASE_BEGINPLAY1, 9, 0},
+        {"walk-off with one out", 9, 0, 1, 4, 3, 1, PHASE_ENDOFINNING, PHASE_CELEBRATE1, 9, 0},
+        {"tied after nine: extra innings", 9, 0, 3, 3, 3, 1, PHASE_ENDOFINNING,
+         PHASE_BEGINPLAY1, 10, 1},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.inning = c.inning;
+        gMatch.battingSideNo = c.batting;
+        gMatch.outs = c.outs;
+        gMatch.tally[0][TALLY_RUNS] = c.home;
+        gMatch.tally[1][TALLY_RUNS] = c.visitors;
+        gMatch.plateAppearance = c.turnOver;
+        FLOW_SetPhase(PHASE_ENDPLAY6);
+        gMatch.phaseHandler();
+        EXPECT_EQ(gMatch.phaseNumber, c.afterPlay) << c.what;
+        if (c.afterPlay != PHASE_ENDOFINNING) continue;
+        gMatch.phaseHandler(); // the end of the inning
+        EXPECT_EQ(gMatch.phaseNumber, PHASE_CHANGESIDES) << c.what;
+        gMatch.phaseHandler();
+        EXPECT_EQ(gMatch.phaseNumber, c.afterChange) << c.what;
+        EXPECT_EQ(gMatch.inning, c.inningAfter) << c.what;
+        EXPECT_EQ(gMatch.battingSideNo, c.battingAfter) << c.what;
+    }
+}
+
+TEST_F(EndOfPlay, AGameWithoutDisplayEndsAfterTheCelebration) {
+    gMatch.simulatedGame = 1;
+    gMatch.inning = 9;
+    gMatch.battingSideNo = 1;
+    gMatch.outs = 3;
+    gMatch.tally[0][TALLY_RUNS] = 5;
+    gMatch.tally[1][TALLY_RUNS] = 1;
+    FLOW_SetPhase(PHASE_CHANGESIDES);
+    for (int step = 0; step < 5000 && gMatch.endCode != ENDCODE_FINISHED; ++step)
+        gMatch.phaseHandler();
+    EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_ENDOFGAME);
+    EXPECT_EQ(gMatch.gameOverBanner, 1);
+}
+
+// The comment that closes a half-inning: "PostGame" with the sides' teams, runs, the kind of
+// the game worked out for the winners and the scheduled innings; otherwise the after-inning
+// comment, its "extra" set after a level bottom of the last inning.
+TEST_F(EndOfPlay, ClosingCommentsNameTheWinnersAndTheKind) {
+    struct Case {
+        const char *what;
+        uint8_t inning, batting, home, visitors, homeHits, visitorHits;
+        const char *caption;
+        std::vector<int32_t> leading; // the event's first values
+    } cases[] = {
+        {"home side wins 9-2 on 7 hits: eight runs", 9, 1, 9, 2, 7, 9, "PostGame",
+         {21, 4, 9, 2, 3, 9}},
+        {"visitors win 6-5, losers on 10 hits: close", 9, 0, 5, 6, 10, 11, "PostGame",
+         {21, 4, 5, 6, 1, 9}},
+        {"visitors win 2-1: low-scoring", 10, 0, 1, 2, 8, 5, "PostGame", {21, 4, 1, 2, 2, 9}},
+        {"top of the fifth over", 5, 1, 1, 2, 3, 4, "PlayAfterInningComment",
+         {5, 9, 0, 21, 4, 1, 2, 0}},
+        {"bottom of the ninth over, level: extra", 9, 0, 3, 3, 3, 4, "PlayAfterInningComment",
+         {9, 9, 1, 21, 4, 3, 3, 1}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.stats.sideTeam[0] = 21;
+        gMatch.stats.sideTeam[1] = 4;
+        gMatch.inning = c.inning;
+        gMatch.battingSideNo = c.batting;
+        gMatch.outs = 3;
+        gMatch.tally[0][TALLY_RUNS] = c.home;
+        gMatch.tally[1][TALLY_RUNS] = c.visitors;
+        gMatch.tally[0][TALLY_HITS] = c.homeHits;
+        gMatch.tally[1][TALLY_HITS] = c.visitorHits;
+        PBYP_ClearEvents();
+        atbat::PhaseEndOfInning();
+        std::vector<const PbypEvent *> said;
+        for (const PbypEvent &e : PBYP_Events())
+            if (std::string(e.caption) == "PostGame" ||
+                std::string(e.caption) == "PlayAfterInningComment")
+                said.push_back(&e);
+        ASSERT_EQ(said.size(), 1u) << c.what;
+        EXPECT_STREQ(said[0]->caption, c.caption) << c.what;
+        ASSERT_GE(said[0]->argc, int32_t(c.leading.size())) << c.what;
+        const std::vector<int32_t> values(said[0]->args, said[0]->args + c.leading.size());
+        EXPECT_EQ(values, c.leading) << c.what;
+        EXPECT_EQ(gMatch.phaseNumber, PHASE_CHANGESIDES) << c.what;
+    }
+}
+
+// The kinds by the winners' and the losers' runs and hits, at each boundary. (A win by three
+// or more with the losers above four runs needs eight runs: kind 0 never comes.)
+TEST(PostGame, KindOfGame) {
+    struct Case {
+        int32_t winRuns, winHits, loseRuns, loseHits, kind;
+    } cases[] = {
+        {3, 14, 2, 9, 2},  // three runs or fewer, whatever the hits
+        {4, 10, 3, 9, 4},  // four: the losers' four runs or fewer
+        {8, 9, 7, 12, 3},  // eight runs
+        {5, 12, 4, 9, 3},  // five on twelve hits
+        {5, 11, 4, 9, 4},  // five on eleven: the losers held to four
+        {7, 11, 5, 8, 4},  // the losers held to eight hits
+        {7, 11, 5, 9, 1},  // won by two
+        {6, 11, 5, 9, 1},  // won by one
+        {7, 11, 6, 10, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FLOW_PostGameKind(c.winRuns, c.winHits, c.loseRuns, c.loseHits), c.kind)
+            << c.winRuns << "-" << c.loseRuns << " on " << c.winHits << " and " << c.loseHits;
+}
+
+// ---- the series winners' celebration ------------------------------------------------------
+
+std::vector<std::string> gCaptions;
+std::vector<int32_t> gCommentArgs;
+bool gPressed = false;
+
+class Celebration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gMatch = MatchState{};
+        GAME_InstallPlayHooks();
+        gPlayHooks.comment = [](int32_t, const char *caption, int32_t argument) {
+            gCaptions.push_back(caption);
+            gCommentArgs.push_back(argument);
+        };
+        gPlayHooks.padQuery = [](const PadRecord *, int32_t family, int32_t action) {
+            return gPressed && family == 1 && action == 50 ? 1 : 0;
+        };
+        gCaptions.clear();
+        gCommentArgs.clear();
+        gPressed = false;
+        for (int i = 0; i < kFieldPlayers; ++i) {
+            gMatch.players[i].idWord = uint32_t(i % kSideSlots) | (i >= kSideSlots ? ID_SIDE : 0u);
+            gMatch.players[i].posX = -300 - i * 40;
+            gMatch.players[i].posZ = 500;
+            gMatch.lineups.playerIds[i / kSideSlots][i % kSideSlots] = int16_t(100 + i);
+        }
+        for (uint8_t &s : gMatch.stats.padSide)
+            s = PADSIDE_NONE;
+        gMatch.stats.padSide[2] = 1; // a pad plays for the winners
+    }
+    // Gathers side 1 and brings its players in: the calls until the winners are named.
+    int Gather() {
+        PLAY_CelebrationGather(1);
+        for (int slot = 0; slot < kSideSlots; ++slot)
+            EXPECT_EQ(Figure(1, slot)->moveMode, 13);
+        int calls = 0;
+        while (gCaptions.empty() && calls < 10) {
+            for (int slot = 0; slot < kSideSlots; ++slot)
+                Figure(1, slot)->moving = 0; // arrived
+            EXPECT_EQ(PLAY_SeriesWinnerCelebration(), 0);
+            ++calls;
+        }
+        EXPECT_EQ(gCaptions, std::vector<std::string>{"WorldSeriesWinners"});
+        return calls;
+    }
+    static int Shown() {
+        int n = 0;
+        for (const std::string &c : gCaptions)
+            n += c == "WorldSeriesWinnerPlayer";
+        return n;
+    }
+};
+
+TEST_F(Celebration, EveryPlayerShownThenTheEndAtTheNextExpiry) {
+    Gather();
+    int calls = 0, result = 0;
+    std::vector<int> shownAt;
+    while (!result && calls < 2000) {
+        const int before = Shown();
+        result = PLAY_SeriesWinnerCelebration();
+        ++calls;
+        if (Shown() != before) shownAt.push_back(calls);
+    }
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(shownAt.size(), 10u);
+    // One player every 60 calls, and the end 60 calls after the tenth.
+    for (size_t i = 0; i < shownAt.size(); ++i)
+        EXPECT_EQ(shownAt[i], int(60 * (i + 1))) << i;
+    EXPECT_EQ(calls, 660);
+    std::vector<int32_t> ids(gCommentArgs.begin() + 1, gCommentArgs.end());
+    for (int slot = 0; slot < kSideSlots; ++slot)
+        EXPECT_EQ(ids[size_t(slot)], 110 + slot);
+    EXPECT_EQ(gMatch.figBatter, Figure(1, 9));
+}
+
+TEST_F(Celebration, APadPressEndsItAtTheNextPlayersTurn) {
+    Gather();
+    int calls = 0;
+    while (Shown() < 3 && calls < 1000) {
+        EXPECT_EQ(PLAY_SeriesWinnerCelebration(), 0);
+        ++calls;
+    }
+    ASSERT_EQ(Shown(), 3);
+    gPressed = true;
+    int result = 0, more = 0;
+    while (!result && more < 1000) {
+        result = PLAY_SeriesWinnerCelebration();
+        ++more;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(more, 60); // at the turn of the fourth, who is not shown
+    EXPECT_EQ(Shown(), 3);
+    // A pad of the other side does not end it.
+    SetUp();
+    gMatch.stats.padSide[2] = 0;
+    Gather();
+    gPressed = true;
+    for (int i = 0; i < 60; ++i)
+        PLAY_SeriesWinnerCelebration();
+    EXPECT_EQ(Shown(), 1);
+}
+
+} // namespace
