@@ -13,6 +13,8 @@
 #include "game/flow/atbat.h"
 #include "game/flow/atbatstates.h"
 #include "game/flow/frameloop.h"
+#include "game/flow/leaguegame.h"
+#include "game/flow/matchservices.h"
 #include "game/ingame/announcer.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
@@ -525,6 +527,38 @@ TEST_F(Celebration, APadPressEndsItAtTheNextPlayersTurn) {
     for (int i = 0; i < 60; ++i)
         PLAY_SeriesWinnerCelebration();
     EXPECT_EQ(Shown(), 1);
+}
+
+// Whole games of the league's clubs: the manager's relief is suggested at most once a game
+// (and some games do suggest it).
+int gReliefSuggestions;
+class ReliefGames : public LeagueGames {
+protected:
+    void SetUp() override {
+        LeagueGames::SetUp();
+        GAME_InstallLeagueServices();
+    }
+    void TearDown() override {
+        gAnnouncerObserver = nullptr;
+        LeagueGames::TearDown();
+    }
+};
+
+TEST_F(ReliefGames, SuggestReliefAtMostOnceAGame) {
+    int games = 0;
+    for (int game = 1; game <= 5; ++game) {
+        SetUpClubGame(game);
+        gReliefSuggestions = 0;
+        gAnnouncerObserver = [](const PbypEvent &e) {
+            if (std::string(e.caption) == "SuggestRelief") ++gReliefSuggestions;
+        };
+        GAME_FrameLoop(0);
+        gAnnouncerObserver = nullptr;
+        ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED) << "game " << game;
+        EXPECT_LE(gReliefSuggestions, 1) << "game " << game;
+        games += gReliefSuggestions;
+    }
+    EXPECT_GT(games, 0);
 }
 
 } // namespace
