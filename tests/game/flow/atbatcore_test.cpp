@@ -18,6 +18,7 @@
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
+#include "gameground.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "motionfixture.h"
@@ -197,13 +198,7 @@ TEST_F(BatterUp, TheCountAndTheOrdersStartAfreshAndTheBatterStandsOnHisSide) {
 class CoreGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::usevirtualclock(true);
-        ownMemory = !lowmemadr;
-        if (ownMemory) {
-            ASSERT_GT(initmemauto(200), 0);
-        }
-        inittimer(100);
-        LEAGUE_SetPathHook(MotionFixturePath);
+        ASSERT_NO_FATAL_FAILURE(ground.Enter());
         gMatch = MatchState{};
         MATCH_UseAreas();
         GAME_InstallPlayHooks();
@@ -216,17 +211,14 @@ protected:
     }
     void TearDown() override {
         ANIM_FreeMotion();
-        LEAGUE_SetPathHook(nullptr);
-        deinittimer();
-        if (ownMemory) restorememman();
-        plat::usevirtualclock(false);
+        ground.Leave();
     }
     // One step as the frame loop runs it, with the frame clock the play deadlines read.
     static void Step() {
         gMatch.frameClock.add(1);
         GAME_RunStep();
     }
-    bool ownMemory = false;
+    GameGround ground;
 };
 
 TEST_F(CoreGame, ThePregameOpensTheGameAndTheUmpiresTakeTheFieldWithTheFirstHalfInning) {

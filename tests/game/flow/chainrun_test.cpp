@@ -26,6 +26,7 @@
 #include "game/league/stock.h"
 #include "game/play/play.h"
 #include "game/present/anim.h"
+#include "gameground.h"
 #include "lib/sys/file.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
@@ -125,13 +126,7 @@ protected:
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
     void SetUp() override {
-        plat::usevirtualclock(true);
-        ownMemory = !lowmemadr;
-        if (ownMemory) {
-            ASSERT_GT(initmemauto(200), 0);
-        }
-        inittimer(100);
-        LEAGUE_SetPathHook(MotionFixturePath);
+        ASSERT_NO_FATAL_FAILURE(ground.Enter());
         std::memcpy(saved, gInstallPaths.path[PATH_STADIUM], sizeof saved);
         std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s",
                       folder.string().c_str());
@@ -148,13 +143,10 @@ protected:
         JOY_Reset();
         SAVE_FreeMatchSnapshot();
         ANIM_FreeMotion();
-        LEAGUE_SetPathHook(nullptr);
         WALL_Clear();
         closefilehandles();
         std::memcpy(gInstallPaths.path[PATH_STADIUM], saved, sizeof saved);
-        deinittimer();
-        if (ownMemory) restorememman();
-        plat::usevirtualclock(false);
+        ground.Leave();
     }
 
     // One run of a play mode from the seed, the block set up by setUp after it is cleared.
@@ -198,7 +190,7 @@ protected:
 
     static inline std::filesystem::path folder;
     char saved[INSTALLPATHBYTES];
-    bool ownMemory = false;
+    GameGround ground;
 };
 
 void SetUpDerby() {

@@ -22,6 +22,7 @@
 #include "mkdata/parkwriter.h"
 #include "platform/clock.h"
 
+#include "gameground.h"
 #include "motionfixture.h"
 
 namespace {
@@ -38,13 +39,7 @@ protected:
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
     void SetUp() override {
-        plat::usevirtualclock(true);
-        ownMemory = !lowmemadr;
-        if (ownMemory) {
-            ASSERT_GT(initmemauto(200), 0);
-        }
-        inittimer(100);
-        LEAGUE_SetPathHook(MotionFixturePath);
+        ASSERT_NO_FATAL_FAILURE(ground.Enter());
         std::memcpy(saved, gInstallPaths.path[PATH_STADIUM], sizeof saved);
         std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s",
                       folder.string().c_str());
@@ -61,16 +56,13 @@ protected:
     void TearDown() override {
         WALL_Clear();
         ANIM_FreeMotion();
-        LEAGUE_SetPathHook(nullptr);
         closefilehandles();
         std::memcpy(gInstallPaths.path[PATH_STADIUM], saved, sizeof saved);
-        deinittimer();
-        if (ownMemory) restorememman();
-        plat::usevirtualclock(false);
+        ground.Leave();
     }
     static inline std::filesystem::path folder;
     char saved[INSTALLPATHBYTES];
-    bool ownMemory = false;
+    GameGround ground;
 };
 
 using EnvironmentDeathTest = Environment;

@@ -14,6 +14,7 @@
 #include "game/play/gamerand.h"
 #include "game/present/anim.h"
 #include "game/present/scene.h"
+#include "gameground.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "motionfixture.h"
@@ -34,13 +35,7 @@ void NewGameBlock() {
 class FrameLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::usevirtualclock(true);
-        ownMemory = !lowmemadr;
-        if (ownMemory) {
-            ASSERT_GT(initmemauto(200), 0);
-        }
-        inittimer(100);
-        LEAGUE_SetPathHook(MotionFixturePath);
+        ASSERT_NO_FATAL_FAILURE(ground.Enter());
         NewGameBlock();
         MATCH_UseAreas();
         GAME_InstallPlayHooks();
@@ -51,12 +46,9 @@ protected:
     void TearDown() override {
         SAVE_FreeMatchSnapshot();
         ANIM_FreeMotion();
-        LEAGUE_SetPathHook(nullptr);
-        deinittimer();
-        if (ownMemory) restorememman();
-        plat::usevirtualclock(false);
+        ground.Leave();
     }
-    bool ownMemory = false;
+    GameGround ground;
 };
 
 TEST_F(FrameLoop, SixtyStepsForEveryHundredTicks) {

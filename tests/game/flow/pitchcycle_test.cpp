@@ -21,6 +21,7 @@
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
 #include "game/present/scene.h"
+#include "gameground.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "motionfixture.h"
@@ -280,26 +281,17 @@ TEST_F(PitchStates, HiddenCodesMakeTheNextCalledPitchAStrikeOrStrikeThree) {
 class PitchedGames : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::usevirtualclock(true);
-        ownMemory = !lowmemadr;
-        if (ownMemory) {
-            ASSERT_GT(initmemauto(200), 0);
-        }
-        inittimer(100);
-        LEAGUE_SetPathHook(MotionFixturePath);
+        ASSERT_NO_FATAL_FAILURE(ground.Enter());
         GAME_InstallPlayHooks();
         gGameOptions = GameOptions{};
         gGameOptions.innings = 4;
     }
     void TearDown() override {
         ANIM_FreeMotion();
-        LEAGUE_SetPathHook(nullptr);
-        deinittimer();
-        if (ownMemory) restorememman();
-        plat::usevirtualclock(false);
+        ground.Leave();
         gGameOptions = GameOptions{};
     }
-    bool ownMemory = false;
+    GameGround ground;
 };
 
 TEST_F(PitchedGames, EachPitchHasAtMostOnePrePitchCommentAndEveryGameEnds) {
