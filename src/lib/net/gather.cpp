@@ -435,7 +435,9 @@ int32_t gatherinit(netservice *r, const uint8_t *appid, const uint8_t *, int32_t
 int32_t gatherkill(netservice *r) {
     gatherstate *g = stateof(r);
     if (!g) return 0;
-    if (hosting(g) || g->contact || g->pulse) leavegame(r);
+    // Leaving tests what was joined under the lock the timer thread's receive path writes it
+    // under (a game neither hosted nor joined is left by doing nothing).
+    leavegame(r);
     {
         ServiceLock hold;
         g->open = false;
