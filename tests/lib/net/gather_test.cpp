@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,20 +40,37 @@ struct Found {
     int32_t players;
     uint8_t address[NETADDRESSSIZE];
 };
-std::vector<Found> gfound;
+// What the callbacks saw: written on the timer thread, read by the test through copies.
+std::mutex grecords;
+std::vector<Found> gfoundrecords;
+std::vector<std::string> gjoinedrecords;
+std::atomic<bool> grefusejoins{false}; // set by the test, read on the timer thread
+
 int32_t onfound(netservice *, const uint8_t *game, int32_t players, const uint8_t *address) {
     Found f{reinterpret_cast<const char *>(game), players, {}};
     std::memcpy(f.address, address, NETADDRESSSIZE);
-    gfound.push_back(f);
+    std::lock_guard hold(grecords);
+    gfoundrecords.push_back(f);
     return 1;
 }
-
-std::vector<std::string> gjoined;
-bool grefusejoins = false;
 int32_t onjoin(netservice *, const uint8_t *player, int32_t index, int32_t) {
-    gjoined.push_back(std::string(reinterpret_cast<const char *>(player + NETADDRESSSIZE)) + "#" +
-                      std::to_string(index));
+    std::lock_guard hold(grecords);
+    gjoinedrecords.push_back(std::string(reinterpret_cast<const char *>(player + NETADDRESSSIZE)) +
+                             "#" + std::to_string(index));
     return grefusejoins ? 0 : 1;
+}
+std::vector<Found> FoundGames() {
+    std::lock_guard hold(grecords);
+    return gfoundrecords;
+}
+std::vector<std::string> Joined() {
+    std::lock_guard hold(grecords);
+    return gjoinedrecords;
+}
+void ClearRecords() {
+    std::lock_guard hold(grecords);
+    gfoundrecords.clear();
+    gjoinedrecords.clear();
 }
 
 class Gathering : public NetFixture {
@@ -65,8 +84,7 @@ protected:
         plat::setnetsettings(settings);
         clearnetservices();
         ASSERT_EQ(registeripxservice("IPX"), 1);
-        gfound.clear();
-        gjoined.clear();
+        ClearRecords();
         grefusejoins = false;
         raw = plat::udpopen(0, false, nullptr);
     }
@@ -140,22 +158,23 @@ TEST_F(Gathering, HostListAndJoin) {
     hostgame(2);
     open(client, "Client One");
     EXPECT_EQ(getnetgames(&client, onfound, 25, GATHER_GAMEPASSWORD), 1);
-    ASSERT_EQ(gfound.size(), 1u);
-    EXPECT_EQ(gfound[0].name, "Friday night");
-    EXPECT_EQ(gfound[0].players, 1);
-    EXPECT_EQ(ipxsameaddress(gfound[0].address, hostaddress), 1)
+    ASSERT_EQ(FoundGames().size(), 1u);
+    EXPECT_EQ(FoundGames()[0].name, "Friday night");
+    EXPECT_EQ(FoundGames()[0].players, 1);
+    EXPECT_EQ(ipxsameaddress(FoundGames()[0].address, hostaddress), 1)
         << "the advertised node 0 became the host's real address";
 
-    EXPECT_EQ(setnetgame(&client, gfound[0].address, GATHER_GAMEPASSWORD), 1);
+    EXPECT_EQ(setnetgame(&client, FoundGames()[0].address, GATHER_GAMEPASSWORD), 1);
     EXPECT_EQ(gatherlook(&host).mask, 1u);
-    EXPECT_EQ(gjoined, (std::vector<std::string>{"Client One#1"}));
+    EXPECT_EQ(Joined(), (std::vector<std::string>{"Client One#1"}));
     EXPECT_TRUE(gatherlook(&client).incontact);
-    EXPECT_EQ(setnetgame(&client, gfound[0].address, GATHER_GAMEPASSWORD), 1) << "already joined";
+    EXPECT_EQ(setnetgame(&client, FoundGames()[0].address, GATHER_GAMEPASSWORD), 1)
+        << "already joined";
 
     // A third machine finds the game full.
     open(other, "Late Comer");
-    EXPECT_EQ(setnetgame(&other, gfound[0].address, GATHER_GAMEPASSWORD), -2);
-    EXPECT_EQ(gjoined.size(), 1u);
+    EXPECT_EQ(setnetgame(&other, FoundGames()[0].address, GATHER_GAMEPASSWORD), -2);
+    EXPECT_EQ(Joined().size(), 1u);
 
     // The client lists the players through the host.
     std::vector<std::string> names;
@@ -221,9 +240,9 @@ TEST_F(Gathering, TwoHostsAreBothListed) {
     ASSERT_EQ(newnetgame(&other, game.data(), GATHER_GAMEPASSWORD, onjoin), 1);
     open(client, "Looker");
     EXPECT_EQ(getnetgames(&client, onfound, 30, nullptr), 1);
-    ASSERT_EQ(gfound.size(), 2u);
-    EXPECT_NE(gfound[0].name, gfound[1].name);
-    EXPECT_EQ(ipxsameaddress(gfound[0].address, gfound[1].address), 0);
+    ASSERT_EQ(FoundGames().size(), 2u);
+    EXPECT_NE(FoundGames()[0].name, FoundGames()[1].name);
+    EXPECT_EQ(ipxsameaddress(FoundGames()[0].address, FoundGames()[1].address), 0);
 }
 
 TEST_F(Gathering, OnlyTheHostRemovesPlayersAndNeverItself) {
@@ -280,8 +299,8 @@ TEST_F(Gathering, MalformedMessagesOfEveryTag) {
     std::memset(add.data() + 20 + NETADDRESSSIZE, 'n', NETPLAYERRECORD - NETADDRESSSIZE);
     rawsend(ipxtag("add"), add);
     ASSERT_EQ(rawanswer().first, ipxtag("rsp"));
-    ASSERT_EQ(gjoined.size(), 1u);
-    EXPECT_EQ(gjoined[0], std::string(51, 'n') + "#1");
+    ASSERT_EQ(Joined().size(), 1u);
+    EXPECT_EQ(Joined()[0], std::string(51, 'n') + "#1");
     Bytes get(8);
     putbe32(get.data() + 4, 0);
     rawsend(ipxtag("get"), get);
