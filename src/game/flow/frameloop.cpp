@@ -1,6 +1,7 @@
 #include "game/flow/frameloop.h"
 
 #include "game/flow/atbat.h"
+#include "game/flow/ballinplay.h"
 #include "game/flow/chains.h"
 #include "game/flow/ctrlassign.h"
 #include "game/flow/flowsupport.h"
@@ -84,6 +85,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.overlayPost = OVERLAY_Post;
     gPlayHooks.overlayCancel = OVERLAY_Cancel;
     gPlayHooks.comment = PlayComment;
+    gPlayHooks.classifyHit = FLOW_ClassifyHitLocation;
     gPlayHooks.injuryNotice = OVERLAY_AddInjury;
     gPlayHooks.animSet = ANIM_Set;
     gPlayHooks.animSetScaled = ANIM_SetSeqScaled;

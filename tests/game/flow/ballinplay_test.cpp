@@ -1,0 +1,359 @@
+// The ball in play: the zones of ground points at their boundaries and the announcement of a
+// batted ball, on a field set up as for a live play (the data set's motion file).
+#include "game/flow/ballinplay.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/flow/atbat.h"
+#include "game/flow/flowsupport.h"
+#include "game/flow/frameloop.h"
+#include "game/ingame/overlay.h"
+#include "game/ingame/sound.h"
+#include "game/play/gamerand.h"
+#include "game/play/matchstate.h"
+#include "game/play/play.h"
+#include "game/play/playhooks.h"
+#include "game/play/walls.h"
+#include "game/present/anim.h"
+#include "game/present/scene.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/memory.h"
+#include "motionfixture.h"
+
+namespace {
+
+// A park of the usual size: 330 feet down the lines, 400 to centre, an 8-foot fence, and the
+// stands close behind the plate and the foul ground.
+const WallVertex kPark[] = {{800, -800, 128, 0},   {800, 5280, 128, 0},   {0, 5300, 128, 0},
+                            {-2258, 5451, 128, 0}, {-4525, 4525, 128, 0}, {-5451, 2258, 128, 0},
+                            {-5300, 0, 128, 0},    {-5280, -800, 128, 0}};
+
+int32_t AngleOf(int32_t x, int32_t z) {
+    return (iatan2(-x, z) + 128) & 1023;
+}
+
+// A ground point at zone angle a whose ground length (as the zone test measures it) is d: the
+// nearest integer points around the circle of radius d, searched outward.
+bool PointAt(int32_t a, int32_t d, int32_t &x, int32_t &z) {
+    const int32_t h = ((a - 128) & 1023) * 64; // a 16-bit angle from +z toward -x
+    const int32_t cx = -int32_t((int64_t(isin(h)) * d) >> 16);
+    const int32_t cz = int32_t((int64_t(icos(h)) * d) >> 16);
+    for (int32_t r = 0; r <= 40; ++r)
+        for (int32_t dx = -r; dx <= r; ++dx)
+            for (int32_t dz = -r; dz <= r; ++dz) {
+                if (std::max(std::abs(dx), std::abs(dz)) != r) continue;
+                if (AngleOf(cx + dx, cz + dz) == a &&
+                    int32_t(vectorlength2d(cx + dx, cz + dz)) == d) {
+                    x = cx + dx;
+                    z = cz + dz;
+                    return true;
+                }
+            }
+    return false;
+}
+
+class HitZones : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gMatch = MatchState{};
+        WALL_Clear();
+    }
+    void TearDown() override { WALL_Clear(); }
+    int32_t ZoneAt(int32_t a, int32_t d, uint8_t hitKind) {
+        int32_t x = 0, z = 0;
+        EXPECT_TRUE(PointAt(a, d, x, z)) << "no point at angle " << a << " length " << d;
+        gMatch.batter.hitKind = hitKind;
+        return FLOW_ClassifyHitLocation(x, z, 0);
+    }
+};
+
+TEST_F(HitZones, EachBoundaryOfAngleAndDistance) {
+    struct Case {
+        int32_t a, d;
+        uint8_t kind;
+        int32_t zone;
+    };
+    const uint8_t fly = HIT_FLY, ground = HIT_GROUND;
+    const Case cases[] = {
+        // Near the plate: anything but a ground ball is 9, in fair or foul ground; a grounder
+        // inside the widened fair quarter is -1, outside it the foul zones.
+        {256, 448, fly, ZONE_NEAR_PLATE},
+        {60, 448, fly, ZONE_NEAR_PLATE},
+        {256, 448, ground, ZONE_BEHIND},
+        {256, 449, ground, ZONE_UP_MIDDLE},
+        {60, 448, ground, ZONE_FOUL},
+        // The widened fair quarter: 116 and 396 are outside, 117 and 395 inside on the line.
+        {116, 1200, fly, ZONE_FOUL},
+        {117, 1200, fly, ZONE_LINE},
+        {139, 1200, fly, ZONE_LINE},
+        {140, 1200, fly, ZONE_SHORT_Z},
+        {372, 1200, fly, ZONE_SHORT_X},
+        {373, 1200, fly, ZONE_LINE},
+        {395, 1200, fly, ZONE_LINE},
+        {396, 1200, fly, ZONE_FOUL},
+        // Behind the plate on the -x side: 897..1023; 896 is plain foul ground.
+        {896, 1200, fly, ZONE_FOUL},
+        {897, 1200, fly, ZONE_BEHIND},
+        {1023, 1200, fly, ZONE_BEHIND},
+        {0, 1200, fly, ZONE_FOUL},
+        // Deep: beyond 2,160, split at 210 and 302; the line zone comes first.
+        {209, 2161, fly, ZONE_DEEP_Z},
+        {210, 2161, fly, ZONE_DEEP_MIDDLE},
+        {301, 2161, fly, ZONE_DEEP_MIDDLE},
+        {302, 2161, fly, ZONE_DEEP_X},
+        {130, 2161, fly, ZONE_LINE},
+        {209, 2160, fly, ZONE_MID_Z},
+        // Short of 800 between 190 and 322 is up the middle; from 800 only 241..271 is.
+        {191, 790, fly, ZONE_UP_MIDDLE},
+        {200, 799, fly, ZONE_UP_MIDDLE},
+        {190, 799, fly, ZONE_MID_Z},
+        {189, 799, fly, ZONE_SHORT_Z},
+        {321, 790, fly, ZONE_UP_MIDDLE},
+        {322, 799, fly, ZONE_SHORT_X},
+        {191, 800, fly, ZONE_MID_Z},
+        {240, 800, fly, ZONE_MID_Z},
+        {241, 800, fly, ZONE_UP_MIDDLE},
+        {271, 1900, fly, ZONE_UP_MIDDLE},
+        {272, 1900, fly, ZONE_MID_X},
+        {255, 1200, fly, ZONE_UP_MIDDLE},
+        {189, 1200, fly, ZONE_SHORT_Z},
+        {190, 1200, fly, ZONE_MID_Z},
+        {321, 1200, fly, ZONE_MID_X},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZoneAt(c.a, c.d, c.kind), c.zone) << "angle " << c.a << " length " << c.d
+                                                     << " kind " << int(c.kind);
+}
+
+TEST_F(HitZones, StadiumObjectsInTheWay) {
+    WALL_SetRing(kPark, int32_t(std::size(kPark)));
+    // Beyond the fence in fair ground, and a fair ball short of it whose point, pushed 160 out,
+    // reaches it; in foul ground beyond the stands.
+    gMatch.batter.hitKind = HIT_FLY;
+    EXPECT_EQ(FLOW_ClassifyHitLocation(-4800, 4800, 0), ZONE_WALL);
+    EXPECT_EQ(FLOW_ClassifyHitLocation(-2600, 5150, 0), ZONE_WALL);
+    EXPECT_EQ(FLOW_ClassifyHitLocation(-2600, 4900, 0), ZONE_DEEP_Z); // clear of it
+    EXPECT_EQ(FLOW_ClassifyHitLocation(1500, 2000, 0), ZONE_FOUL_WALL);
+    EXPECT_EQ(FLOW_ClassifyHitLocation(400, 700, 0), ZONE_FOUL);
+    EXPECT_EQ(FLOW_ClassifyHitLocation(300, -1200, 0), ZONE_FOUL_WALL); // into the backstop
+}
+
+TEST_F(HitZones, KeepAnswersTheLastZoneAndNoPointGivesMinusTwo) {
+    gMatch.batter.hitKind = HIT_FLY;
+    EXPECT_EQ(FLOW_ClassifyHitLocation(-1500, 1500, 0), ZONE_UP_MIDDLE);
+    EXPECT_EQ(FLOW_ClassifyHitLocation(99999, 99999, 1), ZONE_UP_MIDDLE);
+    EXPECT_EQ(gMatch.lastZone, ZONE_UP_MIDDLE);
+
+    WALL_SetRing(kPark, int32_t(std::size(kPark)));
+    const std::set<int32_t> zones = {-4, -3, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    std::set<int32_t> seen;
+    for (uint8_t kind : {HIT_FLY, HIT_GROUND})
+        for (int32_t d : {0, 200, 448, 449, 799, 800, 2160, 2161, 4000, 6000})
+            for (int32_t a = 0; a < 1024; ++a) {
+                const int32_t h = ((a - 128) & 1023) * 64;
+                const int32_t x = -int32_t((int64_t(isin(h)) * d) >> 16);
+                const int32_t z = int32_t((int64_t(icos(h)) * d) >> 16);
+                gMatch.batter.hitKind = kind;
+                const int32_t zone = FLOW_ClassifyHitLocation(x, z, 0);
+                ASSERT_TRUE(zones.count(zone)) << zone << " at " << x << "," << z;
+                EXPECT_EQ(FLOW_ClassifyHitLocation(0, 0, 1), zone);
+                seen.insert(zone);
+            }
+    EXPECT_EQ(seen, zones); // every zone is reached, none other
+}
+
+// ---- the announcement of a batted ball ---------------------------------------------------------
+
+class BallInPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemmansize(400, 8 << 20), 0);
+        }
+        gGameOptions = GameOptions{};
+        gGameOptions.errors = 0; // the plays go by the ratings and the times, no misplays
+        GAME_InstallPlayHooks();
+        ASSERT_EQ(ANIM_LoadMotionFile(MotionFixturePath("BBMot.mot"), 0), 1);
+        gMatch = MatchState{};
+        MATCH_UseAreas();
+        ANIM_InitFigures();
+        FIELD_InitGeometry();
+        WALL_SetRing(kPark, int32_t(std::size(kPark)));
+        const uint32_t seeds[6] = {3, 1, 4, 1, 5, 9};
+        GAME_SetRandState(seeds);
+        RUNNER_CpuClear();
+        BALL_SetFlightPointer();
+        BALL_LoadTuning();
+        gMatch.playMode = PLAYMODE_GAME;
+        gMatch.steps = 1;
+        gMatch.inning = 1;
+        gMatch.innings = 9;
+        gMatch.battingSideNo = 1;
+        gMatch.contactHeight = 88;
+        FLOW_SetSides();
+        for (uint8_t &side : gMatch.stats.padSide)
+            side = PADSIDE_NONE;
+        for (int i = 0; i < kFieldPlayers; ++i) {
+            FieldPlayer &p = gMatch.players[i];
+            p.slot = uint8_t(i % kSideSlots);
+            p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
+            p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
+            p.figPlayer = &p;
+            p.lineup->words[0] = (73u << 25) | (195u << 16);
+            p.lineup->words[1] = (p.lineup->words[1] & ~(15u << 13)) | (uint32_t(p.slot) << 13);
+            for (const StatField *f :
+                 {&kLineupSpeed, &kLineupReaction, &kLineupArm, &kLineupFielding})
+                STATS_WriteField(p.lineup->words, *f, 4);
+            gMatch.lineups.playerIds[i / kSideSlots][p.slot] = int16_t(100 + p.slot);
+            p.animSeq = -1;
+            p.nextSeq = SEQ_NONE;
+            p.stepArg = -1;
+            p.strideScale = p.animBaseSpeed = p.animSpeed = p.animRate = 0x10000;
+        }
+        PLAY_ResetActors();
+        for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
+            FieldPlayer &f = gMatch.fieldingSide[slot];
+            f.idWord |= ID_ACTIVE;
+            Place(f, gMatch.landmarks[slot]);
+            f.heading = FIELD_HeadingTo(FIG_Position(&f), FIELD_BasePoint(0));
+        }
+        gMatch.figBatter = &gMatch.battingSide[0];
+        gMatch.figBatter->idWord |= ID_ACTIVE;
+        Place(*gMatch.figBatter, FIELD_BasePoint(0));
+        PLAY_ClearTouches();
+        FIELD_ClearPlayFlags();
+        PBYP_ClearEvents();
+    }
+    void TearDown() override {
+        ANIM_FreeMotion();
+        WALL_Clear();
+        gPlayHooks = PlayHooks{};
+        gGameOptions = GameOptions{};
+        if (ownMemory) restorememman();
+    }
+
+    static void Place(FieldPlayer &f, const FieldPoint &at) {
+        f.posX = f.targetX = at.x;
+        f.posZ = f.targetZ = at.z;
+        f.posY = f.targetY = 0;
+        f.posFx = at.x << 16;
+        f.posFz = at.z << 16;
+        f.moving = 0;
+    }
+    static std::vector<std::string> Captions() {
+        std::vector<std::string> out;
+        for (const PbypEvent &e : PBYP_Events())
+            out.push_back(e.caption);
+        return out;
+    }
+
+    bool ownMemory = false;
+};
+
+TEST_F(BallInPlay, ABuntIsAnnouncedWithTheRunnerOnThird) {
+    gMatch.batter.hitKind = HIT_BUNT;
+    FieldPlayer &third = gMatch.battingSide[3];
+    struct Case {
+        bool onThird;
+        uint8_t moveMode;
+        int16_t moving;
+        int32_t k;
+    };
+    for (const Case &c : {Case{false, 0, 0, 0}, Case{true, 3, 0, 1}, Case{true, 4, 0, 1},
+                          Case{true, 4, 30, 2}, Case{true, 2, 30, 1}}) {
+        PBYP_ClearEvents();
+        gMatch.runners[3] = c.onThird ? &third : nullptr;
+        third.moveMode = c.moveMode;
+        third.moving = c.moving;
+        FLOW_AnnounceContact();
+        ASSERT_EQ(Captions(), std::vector<std::string>{"AnnounceBunt"});
+        const PbypEvent &e = PBYP_Events()[0];
+        EXPECT_EQ(e.priority, 6);
+        EXPECT_EQ(e.args[0], 1);
+        EXPECT_EQ(e.args[1], c.k) << "move mode " << int(c.moveMode) << " moving " << c.moving;
+        EXPECT_EQ(e.args[2], GAME_FigurePlayerId(gMatch.figBatter));
+    }
+    gMatch.batter.hitKind = HIT_NONE;
+    PBYP_ClearEvents();
+    FLOW_AnnounceContact();
+    EXPECT_TRUE(PBYP_Events().empty());
+}
+
+TEST_F(BallInPlay, TheContactRemarkByFlightZoneAndTheChasersTime) {
+    // No chaser can be timed: always the follow-up, with the flight class and the zone.
+    struct Case {
+        uint8_t kind;
+        FieldPoint landing;
+        int32_t flightClass, zone;
+    };
+    for (const Case &c : {Case{HIT_FLY, {-3300, 0, 3300}, 2, ZONE_DEEP_MIDDLE},
+                          Case{HIT_FLY, {-3000, 0, 3000}, 0, ZONE_DEEP_MIDDLE},
+                          Case{HIT_POPUP, {-3300, 0, 3300}, 2, ZONE_DEEP_MIDDLE},
+                          Case{HIT_POPUP, {-300, 0, 300}, 1, ZONE_NEAR_PLATE}}) {
+        PBYP_ClearEvents();
+        gMatch.batter.hitKind = c.kind;
+        gMatch.ball.landingPos = c.landing;
+        FLOW_AnnounceContact();
+        ASSERT_EQ(Captions(), std::vector<std::string>{"HitSpecificPitch"});
+        EXPECT_EQ(PBYP_Events()[0].argc, 2);
+        EXPECT_EQ(PBYP_Events()[0].args[0], c.flightClass);
+        EXPECT_EQ(PBYP_Events()[0].args[1], c.zone);
+        EXPECT_EQ(gMatch.contactRemark, 1);
+    }
+    // A deep fly the first chaser cannot reach in the ball's time: the remark on the pitch hit,
+    // unless the pre-pitch remark took its second bit.
+    gMatch.batter.hitKind = HIT_FLY;
+    gMatch.ball.landingPos = FieldPoint{-3300, 0, 3300};
+    gMatch.ball.ticksLeft = 100;
+    gMatch.chasers[0] = gMatch.figCF;
+    gMatch.chaserTicks[0] = 60000;
+    gMatch.inning = 4;
+    for (uint8_t remark : {0, 2}) {
+        PBYP_ClearEvents();
+        gMatch.remarkWord = remark;
+        FLOW_AnnounceContact();
+        ASSERT_EQ(PBYP_Events().size(), 1u);
+        const PbypEvent &e = PBYP_Events()[0];
+        if (remark == 0) {
+            EXPECT_EQ(e.argc, 4);
+            EXPECT_EQ(e.args[0], ZONE_DEEP_MIDDLE);
+            EXPECT_EQ(e.args[3], 4);
+            EXPECT_EQ(gMatch.contactRemark, 2);
+        } else {
+            EXPECT_EQ(e.argc, 2);
+            EXPECT_EQ(gMatch.contactRemark, 1);
+        }
+    }
+}
+
+TEST_F(BallInPlay, AGrounderHeadedIntoTheWallIsALongBall) {
+    // A small park: its fence 40 feet down the lines (the grounder is some 850 units out after
+    // the 60 ticks).
+    const WallVertex small[] = {{800, -800, 128, 0}, {800, 640, 128, 0}, {-640, 640, 128, 0},
+                                {-640, -800, 128, 0}};
+    WALL_SetRing(small, int32_t(std::size(small)));
+    gMatch.batter.hitKind = HIT_GROUND;
+    BALL_Launch(FieldPoint{0, 88, 0}, 40, 0x2000, 0xFC00);
+    FLOW_AnnounceContact();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Longball"});
+    EXPECT_EQ(PBYP_Events()[0].priority, 6);
+    EXPECT_EQ(gMatch.longBall, 1);
+    EXPECT_EQ(gMatch.lastZone, ZONE_WALL);
+    // The same grounder in the big park stays in it.
+    WALL_SetRing(kPark, int32_t(std::size(kPark)));
+    PBYP_ClearEvents();
+    gMatch.longBall = 0;
+    BALL_Launch(FieldPoint{0, 88, 0}, 40, 0x2000, 0xFC00);
+    FLOW_AnnounceContact();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"HitSpecificPitch"});
+    EXPECT_EQ(gMatch.longBall, 0);
+}
+
+} // namespace
