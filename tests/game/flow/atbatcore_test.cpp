@@ -58,22 +58,10 @@ const StadiumEnv *ParkWithWeatherFlag(bool set) {
 class BatterUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        gPlayHooks = PlayHooks{};
-        gGameOptions = GameOptions{};
-        gMatch = MatchState{};
-        MATCH_UseAreas();
-        FIELD_InitGeometry();
-        for (int i = 0; i < kFieldPlayers; ++i) {
-            FieldPlayer &p = gMatch.players[i];
-            p.figPlayer = &p;
-            p.slot = uint8_t(i % kSideSlots);
-            p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
-            p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
-            gMatch.lineups.playerIds[i / kSideSlots][p.slot] =
-                int16_t(100 * (i / kSideSlots) + p.slot);
-        }
-        for (uint8_t &side : gMatch.stats.padSide)
-            side = PADSIDE_NONE;
+        FieldBothSides();
+        for (int i = 0; i < kFieldPlayers; ++i)
+            gMatch.lineups.playerIds[i / kSideSlots][i % kSideSlots] =
+                int16_t(100 * (i / kSideSlots) + i % kSideSlots);
         gMatch.stats.sideTeam[0] = 4;
         gMatch.stats.sideTeam[1] = 9;
         gMatch.innings = 9;

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/league/options.h"
 #include "game/league/stock.h"
+#include "game/play/matchstate.h"
+#include "game/play/play.h"
+#include "game/play/playhooks.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "motionfixture.h"
@@ -33,3 +37,22 @@ public:
 private:
     bool ownMemory = false;
 };
+
+// A fresh in-game block with both sides' figures on the field, each knowing its own side, slot
+// and lineup entry, and no pad seated: the block the at-bat states are run on one by one.
+inline void FieldBothSides() {
+    gPlayHooks = PlayHooks{};
+    gGameOptions = GameOptions{};
+    gMatch = MatchState{};
+    MATCH_UseAreas();
+    FIELD_InitGeometry();
+    for (int i = 0; i < kFieldPlayers; ++i) {
+        FieldPlayer &p = gMatch.players[i];
+        p.figPlayer = &p;
+        p.slot = uint8_t(i % kSideSlots);
+        p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
+        p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
+    }
+    for (uint8_t &side : gMatch.stats.padSide)
+        side = PADSIDE_NONE;
+}

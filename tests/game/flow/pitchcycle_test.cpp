@@ -70,20 +70,7 @@ TEST(PickoffRule, TheRunnerWithTheLowestThresholdAtALongEnoughLeadDrawsTheThrow)
 class PitchStates : public ::testing::Test {
 protected:
     void SetUp() override {
-        gPlayHooks = PlayHooks{};
-        gGameOptions = GameOptions{};
-        gMatch = MatchState{};
-        MATCH_UseAreas();
-        FIELD_InitGeometry();
-        for (int i = 0; i < kFieldPlayers; ++i) {
-            FieldPlayer &p = gMatch.players[i];
-            p.figPlayer = &p;
-            p.slot = uint8_t(i % kSideSlots);
-            p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
-            p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
-        }
-        for (uint8_t &side : gMatch.stats.padSide)
-            side = PADSIDE_NONE;
+        FieldBothSides();
         gMatch.innings = 9;
         gMatch.inning = 1;
         gMatch.battingSideNo = 0; // the home side bats: the count makes no excitement
