@@ -14,16 +14,16 @@ namespace {
 // Model 0 has a vertex ten units along x on each joint; model 1 two vertices on joint 0 and
 // one on joint 2, the first welded to the last.
 MotionSpec ReversedSpec() {
-    MotionSpec spec;
-    spec.joints = 3;
-    spec.parent[0] = 1, spec.parent[1] = 2, spec.parent[2] = -1;
-    spec.bones[0] = ShortPoint{50, 0, 0, 0};
-    spec.bones[1] = ShortPoint{100, 0, 0, 0};
+    MotionSpec motion;
+    motion.joints = 3;
+    motion.parent[0] = 1, motion.parent[1] = 2, motion.parent[2] = -1;
+    motion.bones[0] = ShortPoint{50, 0, 0, 0};
+    motion.bones[1] = ShortPoint{100, 0, 0, 0};
     // Sequence 0: still, the root 16 quarter units up (so the root sits on the position);
     // sequence 1 the same with angles (50, 30, 10) on every joint.
-    spec.sequences.push_back(
+    motion.sequences.push_back(
         SmallSequence(300, 0, 1, [](int, std::vector<int16_t> &v) { v[1] = 16; }));
-    spec.sequences.push_back(SmallSequence(300, 0, 1, [](int, std::vector<int16_t> &v) {
+    motion.sequences.push_back(SmallSequence(300, 0, 1, [](int, std::vector<int16_t> &v) {
         v[1] = 16;
         for (int j = 0; j < 3; ++j)
             v[size_t(3 + 3 * j)] = 50, v[size_t(4 + 3 * j)] = 30, v[size_t(5 + 3 * j)] = 10;
@@ -36,8 +36,8 @@ MotionSpec ReversedSpec() {
     welded.vertices = {{0, 0, 0, 0}, {0, 20, 0, 0}, {0, 0, 0, 0}};
     welded.blendCounts = {2, 2};
     welded.influences = {{0, 16384}, {2, 16384}, {2, 0}, {0, 32768}};
-    spec.models = {one, welded};
-    return spec;
+    motion.models = {one, welded};
+    return motion;
 }
 
 class Posing : public AnimTest {
