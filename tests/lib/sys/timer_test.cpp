@@ -15,6 +15,7 @@
 #include <vector>
 
 // ThreadSanitizer: TimerSchedule VirtualTimer Timer RealTimer RealTimerDeathTest
+// RealClock: RealTimer.HundredTicksASecondOnAverage
 
 namespace {
 
