@@ -31,6 +31,7 @@
 #include "platform/joystick.h"
 
 // ThreadSanitizer: NetGame LockStep
+// RealClock: LockStepTimeOut.TheStartWaitAndTheBarrierEndAtTheLinksTimeOut
 
 namespace {
 
