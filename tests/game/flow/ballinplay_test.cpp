@@ -1,5 +1,7 @@
-// The ball in play: the zones of ground points at their boundaries and the announcement of a
-// batted ball, on a field set up as for a live play (the data set's motion file).
+// The ball in play: the zones of ground points at their boundaries, the announcement of a
+// batted ball, and the states from contact to the end of the live play, stepped as the frame
+// loop steps them (ball, figures, the computer fielding share, the state) through the real
+// fielders and runners on the data set's motion file.
 #include "game/flow/ballinplay.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +170,9 @@ TEST_F(HitZones, KeepAnswersTheLastZoneAndNoPointGivesMinusTwo) {
     EXPECT_EQ(seen, zones); // every zone is reached, none other
 }
 
-// ---- the announcement of a batted ball ---------------------------------------------------------
+// ---- the states, stepped through the play code ------------------------------------------------
+
+constexpr int32_t kStepLimit = 2000;
 
 class BallInPlay : public ::testing::Test {
 protected:
@@ -247,6 +251,58 @@ protected:
         f.posFz = at.z << 16;
         f.moving = 0;
     }
+    static FieldPlayer &Runner(int slot, int base) {
+        FieldPlayer &r = gMatch.battingSide[slot];
+        r.idWord |= ID_ACTIVE;
+        Place(r, FIELD_BasePoint(base));
+        r.curBase = r.moveMode = uint8_t(base);
+        return r;
+    }
+
+    // The pitch cycle's part of a contact (the runner slots, the batter off to first), then the
+    // batted ball as the test wants it and the contact state's work on the figures: the live
+    // play starts in PHASE_BALLISLOOSE.
+    void Batted(int32_t hitKind, int32_t speed, int32_t heading, int32_t elevation) {
+        RUNNER_RebuildSlots();
+        FLOW_SetPhase(PHASE_CONTACTMADE);
+        PLAY_SetStartDelays();
+        gMatch.batter.hitKind = uint8_t(hitKind);
+        BALL_Launch(FieldPoint{0, 88, 0}, speed, heading, elevation);
+        RUNNER_SetTarget(gMatch.figBatter, 0, 1, RUNMODE_NORMAL);
+        FIELD_StandFacing(gMatch.figCatcher, 128);
+        FIELD_RankChasers();
+        FIELD_PadFielders();
+        RUNNER_ResetFlags();
+        RUNNER_ResetLeadCounters();
+        RUNNER_CpuDecide();
+        FIELD_ResetFielders();
+        FIELD_AssignFielders(2);
+        FLOW_SetPhase(PHASE_BALLISLOOSE);
+    }
+
+    // One game step as the frame loop runs it; the phase path gets each new state.
+    void Step() {
+        GAME_StepBall();
+        GAME_StepFigureAnims();
+        FLOW_FieldingTick();
+        gMatch.phaseHandler();
+        if (path.empty() || path.back() != gMatch.phaseNumber) path.push_back(gMatch.phaseNumber);
+    }
+    // Steps until the play reaches PHASE_ENDPLAY1; the steps it took, or -1 past the limit.
+    int32_t PlayOut() {
+        path.assign(1, gMatch.phaseNumber);
+        for (int32_t step = 1; step <= kStepLimit; ++step) {
+            Step();
+            if (gMatch.phaseNumber == PHASE_ENDPLAY1) return step;
+        }
+        return -1;
+    }
+    std::string Path() const {
+        std::string s;
+        for (uint8_t n : path)
+            s += std::string(s.empty() ? "" : " ") + FLOW_PhaseName(n);
+        return s;
+    }
     static std::vector<std::string> Captions() {
         std::vector<std::string> out;
         for (const PbypEvent &e : PBYP_Events())
@@ -255,7 +311,140 @@ protected:
     }
 
     bool ownMemory = false;
+    std::vector<uint8_t> path;
 };
+
+std::vector<uint8_t> Phases(std::initializer_list<uint8_t> list) {
+    return std::vector<uint8_t>(list);
+}
+
+TEST_F(BallInPlay, AFlyOverTheFenceIsAHomeRunAndEveryRunnerCirclesTheBases) {
+    FieldPlayer &onSecond = Runner(2, 2);
+    Batted(HIT_FLY, 60, 0x2000, 0x2000);
+    gMatch.longBall = 1;
+    ASSERT_GT(PlayOut(), 0) << Path();
+    EXPECT_EQ(path, Phases({PHASE_BALLISLOOSE, PHASE_HOMERUN, PHASE_HOMERUN2, PHASE_ENDPLAY1}))
+        << Path();
+    EXPECT_EQ(gMatch.homeRunFlag, 1);
+    EXPECT_EQ(gMatch.groundDoubleFlag, 0);
+    EXPECT_EQ(gMatch.longBall, 0);
+    // Both have come home and are off to the dugout (the runs are scored at the end of play).
+    EXPECT_GE(gMatch.figBatter->curBase, 4);
+    EXPECT_GE(onSecond.curBase, 4);
+    EXPECT_EQ(gMatch.figBatter->moveMode, 5);
+    EXPECT_EQ(onSecond.moveMode, 5);
+    EXPECT_EQ(gMatch.betweenPlays, 1);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Homerun", "PlayHomerComment"}));
+    EXPECT_EQ(PBYP_Events()[0].priority, 11);
+    EXPECT_EQ(PBYP_Events()[0].args[0], 0); // the bases were not loaded
+    EXPECT_EQ(PBYP_Events()[1].priority, 12);
+    EXPECT_EQ(PBYP_Events()[1].args[1], 0); // no error on the play
+}
+
+TEST_F(BallInPlay, AFoulEndsThePlayAfterTheWatchAndKeepsTwoStrikes) {
+    gMatch.strikes = 3; // two before the pitch, and the batted ball
+    Batted(HIT_GROUND, 30, -0x0C00, 0x0400);
+    const int32_t steps = PlayOut();
+    ASSERT_GT(steps, 0) << Path();
+    EXPECT_EQ(path.back(), PHASE_ENDPLAY1);
+    EXPECT_EQ(gMatch.foulFlag, 1);
+    EXPECT_GT(gMatch.foulTimer, 45);
+    EXPECT_EQ(gMatch.strikes, 2);
+    EXPECT_STREQ(INGAME_Record().callText, "Foul");
+}
+
+TEST_F(BallInPlay, ThreeOutsOnAThrowEndTheLivePlayAtOnce) {
+    // Two out, a runner on first, a grounder at the shortstop: the force at second is the third
+    // out while the batter is still on his way to first.
+    gMatch.outs = 2;
+    Runner(1, 1);
+    const FieldPoint &shortstop = gMatch.landmarks[SLOT_SHORT];
+    Batted(HIT_GROUND, 26, iatan2w(-shortstop.x, shortstop.z) & 0xFFFF, 0xFF00);
+    path.assign(1, gMatch.phaseNumber);
+    bool ended = false;
+    for (int32_t step = 0; step < kStepLimit; ++step) {
+        Step();
+        if (gMatch.outs >= 3) {
+            // The step that made the third out ends the live play.
+            EXPECT_EQ(gMatch.phaseNumber, PHASE_ENDPLAY1) << Path();
+            EXPECT_NE(gMatch.figBatter->moving, 0); // still running
+            ended = true;
+            break;
+        }
+        ASSERT_NE(gMatch.phaseNumber, PHASE_ENDPLAY1) << "ended with " << int(gMatch.outs)
+                                                       << " outs: " << Path();
+    }
+    ASSERT_TRUE(ended) << Path();
+    EXPECT_EQ(path, Phases({PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_ENDPLAY1})) << Path();
+}
+
+TEST_F(BallInPlay, TheBallBackWithThePitcherEndsThePlay) {
+    Batted(HIT_GROUND, 20, 0x2000, 0xFF00); // a comebacker
+    ASSERT_GT(PlayOut(), 0) << Path();
+    EXPECT_EQ(path.back(), PHASE_ENDPLAY1);
+    EXPECT_GT(gMatch.holdCounter, 5);
+    EXPECT_EQ(gMatch.ballHolder, gMatch.figPitcher) << Path();
+}
+
+TEST_F(BallInPlay, AThrowOutOfTheParkGivesEveryRunnerTheBaseBeyondHisTarget) {
+    FieldPlayer &onFirst = Runner(1, 1);
+    RUNNER_RebuildSlots();
+    FieldPlayer *batter = gMatch.figBatter;
+    RUNNER_SetTarget(batter, 0, 1, RUNMODE_NORMAL);
+    RUNNER_SetTarget(&onFirst, 1, 2, RUNMODE_NORMAL);
+    // A throw from short right, gone over the stands on the first-base side.
+    BALL_Throw(FieldPoint{-300, 72, 2400}, FieldPoint{1600, 72, 600}, 26, 0);
+    gMatch.ball.overWall = 1;
+    FLOW_SetPhase(PHASE_GOTBALL);
+    ASSERT_GT(PlayOut(), 0) << Path();
+    EXPECT_EQ(path, Phases({PHASE_GOTBALL, PHASE_TAKEONEBASE, PHASE_ENDPLAY1})) << Path();
+    EXPECT_EQ(batter->curBase, 2);
+    EXPECT_EQ(onFirst.curBase, 3);
+    EXPECT_EQ(gMatch.oneBase, 0);
+}
+
+TEST_F(BallInPlay, AWalkForcesTheBatterToFirstAndTheRunnerAhead) {
+    FieldPlayer &onFirst = Runner(1, 1);
+    RUNNER_RebuildSlots();
+    gMatch.balls = 4;
+    gMatch.plateUmpire->figFlags |= FIGFLAG_ENDED; // his call is made
+    PLAY_BallToPitcher();
+    FLOW_SetPhase(PHASE_BATTERWALKED);
+    ASSERT_GT(PlayOut(), 0) << Path();
+    EXPECT_EQ(path, Phases({PHASE_BATTERWALKED, PHASE_BATTERWALKED2, PHASE_ENDPLAY1})) << Path();
+    EXPECT_EQ(gMatch.figBatter->curBase, 1);
+    EXPECT_EQ(onFirst.curBase, 2);
+    EXPECT_EQ(gMatch.ballHolder, gMatch.figCatcher);
+    EXPECT_EQ(gMatch.runPhase, RUNPHASE_IDLE);
+    EXPECT_STREQ(INGAME_Record().callText, "Walk");
+}
+
+TEST_F(BallInPlay, ContactLaunchesTheBallFromThePlateAndCountsAStrike) {
+    gMatch.strikes = 1;
+    gMatch.batter.forcedHit = 3; // the next contact is a long fly
+    gMatch.plate.batOffset[1] = 12;
+    gMatch.plate.batOffset[2] = -8;
+    gMatch.betweenPlays = 1;
+    gMatch.foulFlag = 1; // left from the play before
+    RUNNER_RebuildSlots();
+    FLOW_SetPhase(PHASE_CONTACTMADE);
+    gMatch.phaseHandler();
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_BALLISLOOSE);
+    EXPECT_EQ(gMatch.strikes, 2);
+    EXPECT_EQ(gMatch.batter.hitKind, HIT_FLY);
+    EXPECT_EQ(gMatch.ball.flightKind, FLIGHT_BATTED);
+    const FieldPoint &home = gMatch.landmarks[LM_BASES];
+    EXPECT_EQ(gMatch.ball.launchPos.x, home.x + 12);
+    EXPECT_EQ(gMatch.ball.launchPos.y, 88 - 8);
+    EXPECT_EQ(gMatch.ball.launchPos.z, home.z + 12);
+    EXPECT_EQ((gMatch.figBatter->playFlags & PF_PITCHERMASK) >> PF_PITCHERSHIFT,
+              gMatch.figPitcher->idWord & ID_SLOTMASK);
+    EXPECT_EQ(gMatch.foulFlag, 0);
+    EXPECT_EQ(gMatch.handover, 0);
+    EXPECT_EQ(gMatch.betweenPlays, 0);
+    ASSERT_EQ(PBYP_Events().size(), 1u); // one word on the ball, at contact
+    EXPECT_EQ(PBYP_Events()[0].priority, 6);
+}
 
 TEST_F(BallInPlay, ABuntIsAnnouncedWithTheRunnerOnThird) {
     gMatch.batter.hitKind = HIT_BUNT;
