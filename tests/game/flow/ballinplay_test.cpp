@@ -419,6 +419,52 @@ TEST_F(BallInPlay, AWalkForcesTheBatterToFirstAndTheRunnerAhead) {
     EXPECT_STREQ(INGAME_Record().callText, "Walk");
 }
 
+TEST_F(BallInPlay, ABallThatBouncesOverTheFenceIsAGroundRuleDouble) {
+    // A low fence (2.5 feet) that a line drive into the gap clears on its bounce.
+    WallVertex low[std::size(kPark)];
+    for (size_t i = 0; i < std::size(kPark); ++i) {
+        low[i] = kPark[i];
+        low[i].height = 40;
+    }
+    WALL_SetRing(low, int32_t(std::size(low)));
+    // Slow outfielders, so the ball gets to the fence.
+    for (int slot = SLOT_LEFT; slot <= SLOT_RIGHT; ++slot)
+        for (const StatField *f : {&kLineupSpeed, &kLineupReaction})
+            STATS_WriteField(gMatch.fieldingSide[slot].lineup->words, *f, 0);
+    FieldPlayer &onFirst = Runner(1, 1);
+    Batted(HIT_LINE, 45, 0x2000, 0x0C00); // to centre
+    ASSERT_GT(PlayOut(), 0) << Path();
+    EXPECT_EQ(path, Phases({PHASE_BALLISLOOSE, PHASE_GROUNDDOUBLE, PHASE_ENDPLAY1})) << Path();
+    EXPECT_EQ(gMatch.groundDoubleFlag, 1);
+    EXPECT_EQ(gMatch.homeRunFlag, 0);
+    // Two bases each from where they began: the batter stops at second.
+    EXPECT_EQ(gMatch.figBatter->curBase, 2);
+    EXPECT_EQ(onFirst.curBase, 3);
+}
+
+TEST_F(BallInPlay, AThrowThatGetsAwayMakesTheBallLooseAgain) {
+    // Errors on: the first throw is forced to knock out of the receiver's glove.
+    gGameOptions.errors = 1;
+    const FieldPoint &shortstop = gMatch.landmarks[SLOT_SHORT];
+    Batted(HIT_GROUND, 26, iatan2w(-shortstop.x, shortstop.z) & 0xFFFF, 0xFF00);
+    path.assign(1, gMatch.phaseNumber);
+    bool forced = false;
+    for (int32_t step = 0; step < kStepLimit && gMatch.phaseNumber != PHASE_ENDPLAY1; ++step) {
+        Step();
+        if (!forced && gMatch.phaseNumber == PHASE_GOTBALL && gMatch.thrower && gMatch.ball.moving) {
+            gMatch.play.forcedOutcome = CATCH_FORCE_KNOCK;
+            forced = true;
+        }
+    }
+    ASSERT_TRUE(forced) << Path();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_ENDPLAY1) << Path();
+    ASSERT_GE(path.size(), 5u) << Path();
+    EXPECT_EQ(std::vector<uint8_t>(path.begin(), path.begin() + 4),
+              Phases({PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE, PHASE_GOTBALL}))
+        << Path();
+    EXPECT_EQ(gMatch.play.throwResult, 0);
+}
+
 TEST_F(BallInPlay, ContactLaunchesTheBallFromThePlateAndCountsAStrike) {
     gMatch.strikes = 1;
     gMatch.batter.forcedHit = 3; // the next contact is a long fly
