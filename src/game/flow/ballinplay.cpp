@@ -217,8 +217,9 @@ void FLOW_AnnounceContact() {
 
 namespace atbat {
 
-// The marks of the play before are let go as a new ball is hit: what the end of that play read
-// of them (the foul, the home run, the ground-rule double, the announcements) is settled.
+// The marks of the play before are let go as a new ball is hit or a walk or hit batsman is
+// played out: what the end of that play read of them (the foul, the home run, the ground-rule
+// double, the announcements) is settled, and a foul on an earlier pitch is no part of a walk.
 static void ClearPlayMarks() {
     gMatch.foulFlag = 0;
     gMatch.foulTimer = 0;
@@ -441,6 +442,7 @@ void PhaseTakeOneBase() {
 }
 
 void PhaseBatterWalked() {
+    ClearPlayMarks();
     gMatch.betweenPlays = 0;
     ShowCall("Walk");
     const FigureRecord *umpire = gMatch.plateUmpire;
@@ -459,6 +461,7 @@ void PhaseBatterWalked() {
 }
 
 void PhaseBatterWalked2() {
+    ClearPlayMarks();
     ShowCall("Walk");
     gMatch.runPhase = RUNPHASE_IDLE;
     RUNNER_ReturnToBases();

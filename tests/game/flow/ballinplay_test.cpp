@@ -407,6 +407,7 @@ TEST_F(BallInPlay, AWalkForcesTheBatterToFirstAndTheRunnerAhead) {
     FieldPlayer &onFirst = Runner(1, 1);
     RUNNER_RebuildSlots();
     gMatch.balls = 4;
+    gMatch.foulFlag = 1; // a foul on an earlier pitch of his
     gMatch.plateUmpire->figFlags |= FIGFLAG_ENDED; // his call is made
     PLAY_BallToPitcher();
     FLOW_SetPhase(PHASE_BATTERWALKED);
@@ -416,6 +417,7 @@ TEST_F(BallInPlay, AWalkForcesTheBatterToFirstAndTheRunnerAhead) {
     EXPECT_EQ(onFirst.curBase, 2);
     EXPECT_EQ(gMatch.ballHolder, gMatch.figCatcher);
     EXPECT_EQ(gMatch.runPhase, RUNPHASE_IDLE);
+    EXPECT_EQ(gMatch.foulFlag, 0); // the walk is no foul
     EXPECT_STREQ(INGAME_Record().callText, "Walk");
 }
 
