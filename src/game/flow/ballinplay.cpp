@@ -465,6 +465,14 @@ void PhaseBatterWalked2() {
     ShowCall("Walk");
     gMatch.runPhase = RUNPHASE_IDLE;
     RUNNER_ReturnToBases();
+    // A forced runner whose lead animation held him when the force came is only let go at its
+    // end, standing short of his base; nothing else starts him here, so he is sent on again.
+    for (int slot = 0; slot < 4; ++slot) {
+        FieldPlayer *r = Runner(slot);
+        if (r && !(r->idWord & ID_RETIRED) && Standing(r) && !(r->figFlags & FIGFLAG_HELD) &&
+            r->moveMode < 4 && r->moveMode > r->curBase)
+            RUNNER_SetTarget(r, r->curBase, r->moveMode, RUNMODE_FORCED);
+    }
     const FieldPlayer *batter = gMatch.figBatter;
     if (batter && !(batter->figFlags & FIGFLAG_ENDED)) return;
     gMatch.betweenPlays = 0;

@@ -404,21 +404,38 @@ TEST_F(BallInPlay, AThrowOutOfTheParkGivesEveryRunnerTheBaseBeyondHisTarget) {
 }
 
 TEST_F(BallInPlay, AWalkForcesTheBatterToFirstAndTheRunnerAhead) {
-    FieldPlayer &onFirst = Runner(1, 1);
-    RUNNER_RebuildSlots();
-    gMatch.balls = 4;
-    gMatch.foulFlag = 1; // a foul on an earlier pitch of his
-    gMatch.plateUmpire->figFlags |= FIGFLAG_ENDED; // his call is made
-    PLAY_BallToPitcher();
-    FLOW_SetPhase(PHASE_BATTERWALKED);
-    ASSERT_GT(PlayOut(), 0) << Path();
-    EXPECT_EQ(path, Phases({PHASE_BATTERWALKED, PHASE_BATTERWALKED2, PHASE_ENDPLAY1})) << Path();
-    EXPECT_EQ(gMatch.figBatter->curBase, 1);
-    EXPECT_EQ(onFirst.curBase, 2);
-    EXPECT_EQ(gMatch.ballHolder, gMatch.figCatcher);
-    EXPECT_EQ(gMatch.runPhase, RUNPHASE_IDLE);
-    EXPECT_EQ(gMatch.foulFlag, 0); // the walk is no foul
-    EXPECT_STREQ(INGAME_Record().callText, "Walk");
+    // The runner on first stands on his base, or is in the middle of a lead step (his
+    // animation holds him, so the force cannot start him at once).
+    for (const int leadSteps : {0, 3}) {
+        SetUp();
+        FieldPlayer &onFirst = Runner(1, 1);
+        RUNNER_RebuildSlots();
+        gMatch.runPhase = RUNPHASE_LEADOFF;
+        for (int i = 0; i < leadSteps; ++i) {
+            RUNNER_LeadStep(&onFirst);
+            for (int t = 0; t < (i + 1 < leadSteps ? 40 : 4); ++t)
+                GAME_StepFigureAnims();
+        }
+        gMatch.balls = 4;
+        gMatch.foulFlag = 1; // a foul on an earlier pitch of his
+        gMatch.plateUmpire->figFlags |= FIGFLAG_ENDED; // his call is made
+        PLAY_BallToPitcher();
+        FLOW_SetPhase(PHASE_BATTERWALKED);
+        ASSERT_GT(PlayOut(), 0) << Path() << " lead steps " << leadSteps << " runner at "
+                                << onFirst.posX << "," << onFirst.posZ << " base "
+                                << int(onFirst.curBase) << " mode " << int(onFirst.moveMode)
+                                << " fig " << onFirst.figFlags << " seq " << onFirst.animSeq;
+        EXPECT_EQ(path, Phases({PHASE_BATTERWALKED, PHASE_BATTERWALKED2, PHASE_ENDPLAY1}))
+            << Path();
+        EXPECT_EQ(gMatch.figBatter->curBase, 1);
+        EXPECT_EQ(onFirst.curBase, 2);
+        EXPECT_EQ(gMatch.ballHolder, gMatch.figCatcher);
+        EXPECT_EQ(gMatch.runPhase, RUNPHASE_IDLE);
+        EXPECT_EQ(gMatch.foulFlag, 0); // the walk is no foul
+        EXPECT_STREQ(INGAME_Record().callText, "Walk");
+        TearDown();
+    }
+    SetUp();
 }
 
 TEST_F(BallInPlay, ABallThatBouncesOverTheFenceIsAGroundRuleDouble) {
