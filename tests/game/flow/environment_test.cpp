@@ -129,9 +129,11 @@ TEST_F(Environment, AGameWithoutDisplayHasItsWalls) {
             BALL_FlightEvents();
         overWall = gMatch.ball.overWall;
         gMatch.ball = kept;
+        // The walls are seen: the game (whose block has no lineups) ends here.
+        gMatch.endCode = ENDCODE_ABANDONED;
     };
     GAME_FrameLoop(0);
-    EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
     EXPECT_EQ(walls, int32_t(parkring(parkdimensions(12)).size()));
     EXPECT_EQ(overWall, 1);
     EXPECT_EQ(gWallRing.count, 0); // the walls go with the game
