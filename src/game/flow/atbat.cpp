@@ -334,6 +334,9 @@ void PhaseNewBatter3() {
     if (gMatch.figCatcher && !gMatch.figCatcher->moving) FIELD_StandFacing(gMatch.figCatcher, 128);
 
     if (batter) {
+        // A batter put out earlier in this half-inning (the side batted around) comes up fresh:
+        // still marked retired, a second out on him would never be counted.
+        if (batter->idWord & ID_RETIRED) PLAY_ResetActor(batter);
         batter->idWord = (batter->idWord & ~ID_SLIDEMASK) | (2u << ID_SLIDESHIFT);
         const FieldPoint from{batter->posX, batter->posY, batter->posZ};
         const int32_t walkIn =

@@ -183,6 +183,19 @@ TEST_F(BatterUp, TheCountAndTheOrdersStartAfreshAndTheBatterStandsOnHisSide) {
     }
 }
 
+TEST_F(BatterUp, ABatterPutOutEarlierInTheHalfInningCanBePutOutAgain) {
+    // The side batted around: the first batter, out in his first plate appearance, is up again.
+    FieldPlayer *batter = MATCH_Player(1, 0);
+    gMatch.outs = 1;
+    RUNNER_Retire(batter);
+    ASSERT_EQ(gMatch.outs, 2);
+    atbat::PhaseNewBatter3();
+    ASSERT_EQ(gMatch.figBatter, batter);
+    EXPECT_EQ(batter->idWord & ID_RETIRED, 0u);
+    RUNNER_Retire(batter);
+    EXPECT_EQ(gMatch.outs, 3);
+}
+
 class CoreGame : public ::testing::Test {
 protected:
     void SetUp() override {

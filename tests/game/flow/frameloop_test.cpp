@@ -25,11 +25,15 @@
 namespace {
 
 // A fresh block for a game the computer plays on both sides: no pad takes part (a side played
-// from a pad would wait for its pitcher's buttons).
+// from a pad would wait for its pitcher's buttons), and each side bats its nine fielders in slot
+// order (a zeroed order would send the catcher up every time, to bat while he stands on base).
 void NewGameBlock() {
     gMatch = MatchState{};
     for (uint8_t &side : gMatch.stats.padSide)
         side = PADSIDE_NONE;
+    for (auto &order : gMatch.lineups.battingOrder)
+        for (int k = 0; k < 9; ++k)
+            order[k] = uint8_t(k);
 }
 
 class FrameLoop : public ::testing::Test {
