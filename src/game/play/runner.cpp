@@ -154,7 +154,11 @@ int32_t RUNNER_SendBackUnsafe() {
         }
         // A runner with no base to go to (no job: the batter who never ran) stands settled.
         if (r->moveMode <= kRunnerDugout && r->curBase != r->moveMode) settled = 0;
-        if (r->curBase >= 1 && r->curBase <= 3 && !RUNNER_IsSafe(r) && r->moveMode != r->curBase)
+        // One who has stopped still bound for another base (a stop and turn as the play
+        // ended, within reach of the base he left) never gets there: he is sent back as well.
+        const bool stranded = r->moving == 0 && !RunnerLocked(r) && r->moveMode <= kRunnerHome;
+        if (r->curBase >= 1 && r->curBase <= 3 && r->moveMode != r->curBase &&
+            (stranded || !RUNNER_IsSafe(r)))
             RUNNER_Send(r, r->curBase, RUNMODE_NORMAL);
     }
     return settled;

@@ -390,4 +390,36 @@ TEST_F(Runners, MayTurnStopsOnlyFarFromTheBase) {
     EXPECT_EQ(RUNNER_MayTurn(&r), 0); // within 80 units of his base: he runs on
 }
 
+TEST_F(Runners, EndOfPlaySendsBackEveryRunnerNotStandingOnHisTarget) {
+    // The end of the play waits until every runner stands on the base he is bound for.
+    struct Case {
+        const char *what;
+        int offX;        // from first base toward second, when stopped
+        bool stopped;    // stopped and turned (as the play ended), or still running on
+    };
+    const Case cases[] = {
+        // Stopped just off first, still within its 40 units: safe there, but bound for
+        // second he would never arrive.
+        {"stopped on first, bound for second", -32, true},
+        {"stopped between first and second", -200, true},
+        {"running on to second", -200, false},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        FieldPlayer &r = PutOnBase(1, 1);
+        RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
+        for (int step = 0; r.posX > FIELD_BasePoint(1).x + c.offX && step < 200; ++step)
+            PLAY_ActorStep(&r);
+        if (c.stopped) {
+            ASSERT_EQ(RUNNER_MayTurn(&r), 1) << c.what;
+        }
+        ASSERT_EQ(r.moveMode, 2) << c.what;
+        EXPECT_EQ(RUNNER_SendBackUnsafe(), 0) << c.what;
+        EXPECT_EQ(r.moveMode, 1) << c.what;
+        RunOut(r);
+        EXPECT_EQ(RUNNER_SendBackUnsafe(), 1) << c.what;
+        EXPECT_EQ(FIG_Position(&r), FIELD_BasePoint(1)) << c.what;
+    }
+}
+
 } // namespace
