@@ -494,6 +494,7 @@ void FLOW_Init() {
     PBYP_Init();
     CROWD_LoadSprites();
     FIELD_InitGeometry();
+    FIELD_ResetJobs();
     RUNNER_CpuClear();
     ENV_PickStadium();
     BALL_Stop();

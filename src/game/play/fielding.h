@@ -18,8 +18,10 @@
 // get the same bits).
 //
 // Module state outside the in-game block: the cached candidate list (marked stale by
-// FIELD_InvalidateCandidates, which each computer fielding pass runs first), the case number of
-// the last defence estimate, the fielders' dive reach (from the motion data, on first use).
+// FIELD_InvalidateCandidates, which each computer fielding pass runs first), the chaser's
+// interception kept for the step, the case number of the last defence estimate, the fielders'
+// dive reach (from the motion data, on first use). FIELD_ResetJobs, run by each game's set-up,
+// starts the first three afresh, so no game inherits the last one's list.
 //
 // Main thread only, inside the game steps.
 #pragma once
@@ -165,6 +167,8 @@ int32_t FIELD_SideHasHuman(int32_t side);
 // The nine fielders by their interception ticks, fewest first (cached until marked stale).
 void FIELD_CandidateList(int32_t *slots, int32_t *ticks, FieldPoint *points);
 void FIELD_InvalidateCandidates();
+// A new game: the candidate list stale, the kept interception and the defence case forgotten.
+void FIELD_ResetJobs();
 // How long the defence needs to get the ball to a base (4 is home), for the runners;
 // FIELD_DefenceCase names the estimate the last call used (1..11).
 int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach);

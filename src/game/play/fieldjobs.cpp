@@ -269,6 +269,12 @@ void FIELD_InvalidateCandidates() {
     gCandidates.stale = true;
 }
 
+void FIELD_ResetJobs() {
+    gCandidates = CandidateCache{};
+    gMemo = InterceptMemo{};
+    gDefenceCase = 0;
+}
+
 void FIELD_CoverCandidates(int32_t base, int32_t *slots, int32_t *ticks) {
     if (base < 0 || base > 3) base = 0;
     const FieldPoint &p = FIELD_BasePoint(base);

@@ -137,6 +137,44 @@ TEST_F(Jobs, EquallyQuickChasersInTheSortsOrder) {
     EXPECT_EQ(gMatch.chaserTicks[0], gMatch.chaserTicks[1]);
 }
 
+TEST_F(Jobs, TheCandidateListIsKeptUntilStaleAndANewGameStartsWithoutIt) {
+    // A ball resting at the point, its predicted path with it.
+    auto rest = [](const FieldPoint &at) {
+        PlaceBall(at, FixPoint{}, 0, 0);
+        for (FixPoint &e : gMatch.ball.pathTable)
+            e = FixPoint{at.x << 16, 0, at.z << 16};
+        gMatch.ball.flightTicks = 0;
+        gMatch.ball.pathBase = 0;
+    };
+    auto first = [] {
+        int32_t slots[9];
+        FIELD_CandidateList(slots, nullptr, nullptr);
+        return slots[0];
+    };
+    for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot)
+        Stand(Fielder(slot), FieldPoint{3000, 0, -3000});
+    const FieldPoint shortstop{-2000, 0, 800}, right{1900, 0, 1900};
+    Stand(*gMatch.figSS, shortstop);
+    Stand(*gMatch.figRF, right);
+    rest(shortstop);
+    EXPECT_EQ(first(), SLOT_SHORT);
+    // The ball moves on: the list stays as it was until a fielding pass marks it stale...
+    rest(right);
+    EXPECT_EQ(first(), SLOT_SHORT);
+    gMatch.phaseNumber = 17;
+    gMatch.jobChaser = nullptr;
+    FIELD_DefenceTicksToBase(2, 1);
+    EXPECT_EQ(gMatch.jobChaser, gMatch.figSS);
+    EXPECT_EQ(FIELD_DefenceCase(), 1);
+    // ...but the next game's set-up forgets it, and the last estimate with it.
+    FIELD_ResetJobs();
+    EXPECT_EQ(FIELD_DefenceCase(), 0);
+    gMatch.jobChaser = nullptr;
+    FIELD_DefenceTicksToBase(2, 1);
+    EXPECT_EQ(gMatch.jobChaser, gMatch.figRF);
+    EXPECT_EQ(first(), SLOT_RIGHT);
+}
+
 TEST_F(Jobs, SpotsByMode) {
     // Everyone 100 units off his spot; runner on first only (mode 1 and 3) or none (2).
     auto offSpots = []() {
