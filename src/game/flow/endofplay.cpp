@@ -227,6 +227,20 @@ void CreditHitKind(FieldPlayer *batter, int32_t base) {
     }
 }
 
+// A play nothing marked as a sacrifice while it ran still is one when the batter was put out
+// on a caught fly while a runner came home, or on a bunt while a runner took a base.
+bool SacrificePlay(const FieldPlayer *batter) {
+    if (!Retired(batter) || gMatch.foulFlag) return false;
+    bool scored = false, advanced = false;
+    for (int i = 1; i < 4; ++i)
+        if (const FieldPlayer *r = Slot(i); r && !Retired(r)) {
+            scored = scored || r->curBase >= 4;
+            advanced = advanced || r->curBase > i;
+        }
+    if (gMatch.caughtFly) return scored;
+    return gMatch.batter.hitKind == 5 && advanced;
+}
+
 void CreditBallInPlay(FieldPlayer *batter, bool risp) {
     Pit(PIT_BATTERSFACED);
     PLAY_ClearPlayResult(batter);
@@ -255,6 +269,7 @@ void CreditBallInPlay(FieldPlayer *batter, bool risp) {
         return;
     }
     PLAY_MarkResultByMode(batter);
+    if (SacrificePlay(batter)) gMatch.sacrifice = 1;
     const bool sacrifice = gMatch.sacrifice && gMatch.outs < 3;
     const uint8_t reached = batter->figWork7;
     if (gMatch.caughtFly) {
