@@ -16,6 +16,7 @@
 #include "game/league/playoff.h"
 #include "game/league/schedule.h"
 #include "game/league/seasonday.h"
+#include "game/league/snapshotkeep.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/play/gamerand.h"
@@ -126,7 +127,7 @@ void StepObserver() {
         gSteps.chain = GAME_HashBytes(gSteps.chain, bytes, 8);
     }
     // The watchdog: a game that never ends is ended here and reported.
-    if (gSteps.steps > kStallSteps) gMatch.endCode = ENDCODE_ABANDONED;
+    if (gSteps.steps > gSteps.stallSteps) gMatch.endCode = ENDCODE_ABANDONED;
 }
 
 // Sums of one side's box records of this game.
@@ -205,6 +206,7 @@ std::string RUN_Start(const std::string &folder) {
 
 void RUN_Stop() {
     if (!gStarted) return;
+    SAVE_FreeMatchSnapshot(); // it lives in the memory given back below
     STOCK_Free();
     LEAGUE_SetPathHook(nullptr);
     LEAGUE_SetGameServices({});
@@ -426,8 +428,12 @@ int RUN_PlaySeasonGame(int day, int slot, PlayKind kind, bool record) {
         gStepObserver = StepObserver;
         GAME_FrameLoop(0);
         gStepObserver = nullptr;
-        if (gSteps.steps > kStallSteps && gWatch.faults)
-            gWatch.faults->push_back(Text("a game stalled past %lld steps", kStallSteps));
+        // An unfinished season game is kept for resuming; the runner never resumes one (the
+        // next game would take it up in place of its own).
+        SAVE_FreeMatchSnapshot();
+        if (gSteps.steps > gSteps.stallSteps && gWatch.faults)
+            gWatch.faults->push_back(
+                Text("a game stalled past %lld steps", (long long)gSteps.stallSteps));
         else if (gMatch.endCode == ENDCODE_FINISHED)
             FinishGame();
     }

@@ -81,16 +81,17 @@ struct CheckReport {
 };
 CheckReport RUN_CheckGames(PlayKind kind, int count, uint32_t checks);
 
+// A real-play game stalls when it runs past this many steps: it is ended as abandoned.
+constexpr uint64_t kStallSteps = 2000000;
 // Steps of the last real-play game and the hash of the state after each (when kept).
 struct StepLog {
     bool keepHashes = false;
+    uint64_t stallSteps = kStallSteps; // the watchdog's limit
     uint64_t steps = 0;
     uint64_t chain = 0; // every step's hash folded in turn
     std::vector<uint64_t> hashes;
 };
 StepLog &RUN_StepLog();
-// A real-play game stalls when it runs past this many steps: it is ended as abandoned.
-constexpr uint64_t kStallSteps = 2000000;
 
 // Text the runner prints.
 void RUN_PrintLineScore(std::FILE *out);

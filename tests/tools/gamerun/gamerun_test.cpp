@@ -17,6 +17,7 @@
 
 #include "game/league/league.h"
 #include "game/league/schedule.h"
+#include "game/league/snapshotkeep.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
@@ -204,6 +205,28 @@ TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcessAndAnother) {
     fs::remove(out, ignored);
     EXPECT_EQ(child, first);
 #endif
+}
+
+// A game the watchdog ends is reported, not kept for resuming (the next game of the run would
+// take it up, and a new start would find it in memory given back): the same game again plays
+// from its own start.
+TEST_F(GameRun, AStalledGameIsNotTakenUpByTheNext) {
+    StepLog &log = RUN_StepLog();
+    auto play = [&] {
+        RUN_Stop();
+        Start(1998);
+        log.keepHashes = true;
+        log.stallSteps = 300;
+        EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), ENDCODE_ABANDONED);
+        log.keepHashes = false;
+        log.stallSteps = kStallSteps;
+        EXPECT_FALSE(SAVE_HasMatchSnapshot());
+        return log.hashes;
+    };
+    const std::vector<uint64_t> first = play();
+    EXPECT_GT(first.size(), 300u);
+    EXPECT_LT(first.size(), 400u);
+    EXPECT_EQ(play(), first);
 }
 
 TEST_F(GameRun, PlayedGamesKeepTheRulesOfTheInningsAndTheOuts) {
