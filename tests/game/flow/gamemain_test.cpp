@@ -97,6 +97,9 @@ protected:
         gMatch = MatchState{};
         for (uint8_t &side : gMatch.stats.padSide)
             side = PADSIDE_NONE; // the computer plays both sides of the games played here
+        for (auto &order : gMatch.lineups.battingOrder)
+            for (int k = 0; k < 9; ++k)
+                order[k] = uint8_t(k); // each side's nine bat in slot order
         gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
         gGameOptions.gameCounter = 0;
     }
