@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kGames = 20;
+constexpr int kSoakGames = 200;
 constexpr uint32_t kStuckSteps = 20000;
 // A computer pitcher throws over a few times a game at most, and never many times running.
 constexpr int kMostPickoffsAGame = 8;
@@ -55,10 +56,13 @@ const char *WaitsFor(int phase) {
 
 std::string Figure(const char *name, const FieldPlayer *f) {
     if (!f) return std::string(name) + "=none ";
-    char text[128];
-    strprintf(text, "%s=side %d slot %d at (%d,%d,%d) base %d mode %d ", name,
-              f >= &gMatch.players[kSideSlots] ? 1 : 0, f->slot, f->posX, f->posY, f->posZ,
-              f->curBase, f->moveMode);
+    char text[224];
+    strprintf(text,
+              "%s=side %d slot %d at (%d,%d,%d) base %d mode %d moving %d seq %d flags %x "
+              "id %x%s\n    ",
+              name, f >= &gMatch.players[kSideSlots] ? 1 : 0, f->slot, f->posX, f->posY, f->posZ,
+              f->curBase, f->moveMode, f->moving, f->animSeq, f->figFlags, f->idWord,
+              f->stepFn ? " stepping" : "");
     return text;
 }
 
@@ -92,7 +96,7 @@ std::string Describe(uint32_t heldSteps) {
               m.celebrationClock, m.endPlayTimer, m.holdCounter, m.idleCounter);
     s += text;
     s += Figure("holder", m.ballHolder) + Figure("pitcher", m.figPitcher) +
-         Figure("catcher", m.figCatcher) + Figure("batter", m.figBatter) + "\n  ";
+         Figure("catcher", m.figCatcher) + Figure("batter", m.figBatter);
     for (int r = 0; r < kRunnerSlots; ++r)
         s += Figure(("runner" + std::to_string(r)).c_str(), m.runners[r]);
     strprintf(text, "\n  plate umpire %s, active %d\n", m.plateUmpire ? "set" : "none",
@@ -168,71 +172,86 @@ protected:
     }
 };
 
-TEST_F(WholeGames, ComputerGamesRunToTheirEndByTheRules) {
+// Plays club game g to its end and checks it by the rules.
+void PlayClubGame(int game) {
     const int scheduled = 2 * gGameOptions.innings + 1;
-    for (int game = 0; game < kGames; ++game) {
-        SetUpClubGame(game);
-        gWatch = Watch{};
-        gStepObserver = WatchStep;
-        GAME_FrameLoop(0);
-        gStepObserver = nullptr;
-        const Watch &w = gWatch;
-        const std::string at = "game " + std::to_string(game) + ": ";
-        ASSERT_TRUE(w.stuck.empty()) << at << w.stuck;
-        ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED) << at << Describe(w.held);
-        EXPECT_EQ(w.phase, PHASE_ENDOFGAME) << at;
-
-        const int home = gMatch.tally[0][TALLY_RUNS], visitors = gMatch.tally[1][TALLY_RUNS];
-        std::printf("game %2d: %2d-%-2d in %2d innings, %6u steps, pitches %3d/%3d, "
-                    "pick-offs %d/%d\n",
-                    game, visitors, home, gMatch.inning, w.steps, w.pitches[1], w.pitches[0],
-                    w.pickoffs[1], w.pickoffs[0]);
-        // The line score holds every run of each side (of its first 25 innings in a longer
-        // game).
-        for (int side = 0; side < 2; ++side) {
-            const int lined = Sum(gMatch.lineScore[side], kLineScoreInnings);
-            if (gMatch.inning <= kLineScoreInnings)
-                EXPECT_EQ(lined, gMatch.tally[side][TALLY_RUNS]) << at << "side " << side;
-            else
-                EXPECT_LE(lined, gMatch.tally[side][TALLY_RUNS]) << at << "side " << side;
-        }
-
-        // Every half-inning but the last has three outs; the game ends by the rules.
-        ASSERT_FALSE(w.halves.empty()) << at;
-        const int lastHalfOuts = w.halves.back();
-        for (size_t h = 0; h + 1 < w.halves.size(); ++h)
-            EXPECT_EQ(w.halves[h], 3) << at << "half-inning " << h;
-        EXPECT_LE(lastHalfOuts, 3) << at;
-        EXPECT_NE(home, visitors) << at << "a tie";
-        EXPECT_GE(gMatch.inning, scheduled) << at;
-        const bool endedInTheTop = gMatch.battingSideNo == 1;
-        if (endedInTheTop) {
-            // Without a bottom half: only with the home side ahead after the top.
-            EXPECT_EQ(w.halves.size() % 2, 1u) << at;
-            EXPECT_GT(home, visitors) << at;
-            EXPECT_EQ(lastHalfOuts, 3) << at;
-        } else if (lastHalfOuts < 3) {
-            // A walk-off: the home side ahead, at once.
-            EXPECT_GT(home, visitors) << at;
-        }
-        // Each side made the outs of its own half-innings.
-        int outs[2] = {};
-        for (size_t h = 0; h < w.halves.size(); ++h)
-            outs[h % 2 == 0 ? 1 : 0] += w.halves[h];
-        EXPECT_EQ(w.outsMade[1], outs[1]) << at;
-        EXPECT_EQ(w.outsMade[0], outs[0]) << at;
-
-        // The stretch: once, between the halves of the seventh.
-        EXPECT_EQ(w.stretchBadly, 0) << at;
-        EXPECT_EQ(w.stretches, 1) << at;
-
-        // Computer pitchers pitch: throws over are few, and a pitch always follows.
-        for (int side = 0; side < 2; ++side) {
-            EXPECT_LE(w.pickoffs[side], kMostPickoffsAGame) << at << "side " << side;
-            EXPECT_GT(w.pitches[side], 0) << at << "side " << side;
-        }
-        EXPECT_LE(w.mostRunning, kMostPickoffsRunning) << at;
+    SetUpClubGame(game);
+    gWatch = Watch{};
+    gStepObserver = WatchStep;
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    const Watch &w = gWatch;
+    const std::string at = "game " + std::to_string(game) + ": ";
+    ASSERT_TRUE(w.stuck.empty()) << at << w.stuck;
+    ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED) << at << Describe(w.held);
+    EXPECT_EQ(w.phase, PHASE_ENDOFGAME) << at;
+    const int home = gMatch.tally[0][TALLY_RUNS], visitors = gMatch.tally[1][TALLY_RUNS];
+    std::printf("game %2d: %2d-%-2d in %2d innings, %6u steps, pitches %3d/%3d, "
+                "pick-offs %d/%d\n",
+                game, visitors, home, gMatch.inning, w.steps, w.pitches[1], w.pitches[0],
+                w.pickoffs[1], w.pickoffs[0]);
+    // The line score holds every run of each side (of its first 25 innings in a longer
+    // game).
+    for (int side = 0; side < 2; ++side) {
+        const int lined = Sum(gMatch.lineScore[side], kLineScoreInnings);
+        if (gMatch.inning <= kLineScoreInnings)
+            EXPECT_EQ(lined, gMatch.tally[side][TALLY_RUNS]) << at << "side " << side;
+        else
+            EXPECT_LE(lined, gMatch.tally[side][TALLY_RUNS]) << at << "side " << side;
     }
+
+    // Every half-inning but the last has three outs; the game ends by the rules.
+    ASSERT_FALSE(w.halves.empty()) << at;
+    const int lastHalfOuts = w.halves.back();
+    for (size_t h = 0; h + 1 < w.halves.size(); ++h)
+        EXPECT_EQ(w.halves[h], 3) << at << "half-inning " << h;
+    EXPECT_LE(lastHalfOuts, 3) << at;
+    EXPECT_NE(home, visitors) << at << "a tie";
+    EXPECT_GE(gMatch.inning, scheduled) << at;
+    const bool endedInTheTop = gMatch.battingSideNo == 1;
+    if (endedInTheTop) {
+        // Without a bottom half: only with the home side ahead after the top.
+        EXPECT_EQ(w.halves.size() % 2, 1u) << at;
+        EXPECT_GT(home, visitors) << at;
+        EXPECT_EQ(lastHalfOuts, 3) << at;
+    } else if (lastHalfOuts < 3) {
+        // A walk-off: the home side ahead, at once.
+        EXPECT_GT(home, visitors) << at;
+    }
+    // Each side made the outs of its own half-innings.
+    int outs[2] = {};
+    for (size_t h = 0; h < w.halves.size(); ++h)
+        outs[h % 2 == 0 ? 1 : 0] += w.halves[h];
+    EXPECT_EQ(w.outsMade[1], outs[1]) << at;
+    EXPECT_EQ(w.outsMade[0], outs[0]) << at;
+
+    // The stretch: once, between the halves of the seventh.
+    EXPECT_EQ(w.stretchBadly, 0) << at;
+    EXPECT_EQ(w.stretches, 1) << at;
+
+    // Computer pitchers pitch: throws over are few, and a pitch always follows.
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_LE(w.pickoffs[side], kMostPickoffsAGame) << at << "side " << side;
+        EXPECT_GT(w.pitches[side], 0) << at << "side " << side;
+    }
+    EXPECT_LE(w.mostRunning, kMostPickoffsRunning) << at;
+}
+
+TEST_F(WholeGames, ComputerGamesRunToTheirEndByTheRules) {
+    for (int game = 0; game < kGames && !HasFatalFailure(); ++game)
+        PlayClubGame(game);
+}
+
+// The soak: many more club games (GAME_SOAK=1: games 20 to 219, each reported; GAME_SOAK_GAME=n
+// plays game n alone, to look into one).
+TEST_F(WholeGames, ManyMoreComputerGamesEndBySoak) {
+    if (const char *one = std::getenv("GAME_SOAK_GAME")) {
+        PlayClubGame(std::atoi(one));
+        return;
+    }
+    if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "GAME_SOAK unset";
+    for (int game = kGames; game < kGames + kSoakGames; ++game)
+        PlayClubGame(game);
 }
 
 // A displayed game: the states that wait on overlays see each one gone after its step, and the
