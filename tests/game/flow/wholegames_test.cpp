@@ -175,6 +175,8 @@ protected:
 // Plays club game g to its end and checks it by the rules.
 void PlayClubGame(int game) {
     const int scheduled = 2 * gGameOptions.innings + 1;
+    // A game left unfinished is kept to be resumed by the next: each game here starts anew.
+    SAVE_FreeMatchSnapshot();
     SetUpClubGame(game);
     gWatch = Watch{};
     gStepObserver = WatchStep;
