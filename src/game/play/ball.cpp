@@ -851,7 +851,10 @@ void BALL_ExtendPath() {
         std::memmove(b.pathTable, b.pathTable + (kBallPathTicks - keep), keep * sizeof(FixPoint));
         b.pathBase = b.flightTicks;
     }
-    int32_t run = b.pathBase + kBallPathTicks - gPath.tick;
+    // The simulator runs on to the table's last entry and no further: a tick simulated past
+    // it is never stored, and the entry it belonged to would keep an old tick's point as the
+    // table moves down.
+    int32_t run = b.pathBase + kBallPathTicks - 1 - gPath.tick;
     if (run > kPathRun) run = kPathRun;
     for (int32_t i = 0; i < run; ++i) {
         Flight &f = gPath.flight;

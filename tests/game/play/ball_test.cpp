@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <cmath>
 #include <cstring>
 
@@ -789,6 +792,30 @@ TEST_F(Ball, PathTableFollowsTheFlight) {
         }
     }
     EXPECT_NEAR(gMatch.ball.pathBase, total, 20);
+}
+
+TEST_F(Ball, EveryEntryOfThePathTableHoldsItsTickAsTheTableMovesOn) {
+    // A long throw that lands and rolls on: the table moves down every 16 ticks, and each
+    // entry, however often it has been moved, is the ball at its own tick.
+    for (const int32_t at : {30, 100}) {
+        BALL_Throw(FieldPoint{-4400, 60, 1024}, FieldPoint{-10, 30, 10}, 45, 0);
+        while (gMatch.ball.flightTicks < at)
+            BALL_FlightEvents();
+        FixPoint table[kBallPathTicks];
+        std::copy(std::begin(gMatch.ball.pathTable), std::end(gMatch.ball.pathTable), table);
+        const int32_t base = gMatch.ball.pathBase;
+        // Still rolling: the entries differ tick to tick.
+        EXPECT_NE(gMatch.ball.velFx.x, 0) << at;
+        int compared = 0;
+        for (int t = 0; t < 2 * kBallPathTicks; ++t) {
+            BALL_FlightEvents();
+            const int32_t k = gMatch.ball.flightTicks - base;
+            if (k < 0 || k >= kBallPathTicks) continue;
+            EXPECT_EQ(table[k], gMatch.ball.posFx) << "table of tick " << at << ", entry " << k;
+            ++compared;
+        }
+        EXPECT_GT(compared, 150);
+    }
 }
 
 TEST_F(Ball, PathTableStaysInItsBoundsOnOddData) {
