@@ -354,7 +354,10 @@ void FIELD_MakeThrow() {
         play.throwBase = uint8_t(base);
         play.hardThrow = second ? 0 : 1;
     }
-    if (d0 > kFarBall && base == BASE_NONE) base = 10;
+    // A deep ball with nothing to play goes in by a relay, but not from the pitcher: with no
+    // base the ball's place is with him (the got-ball state takes him to the mound), and the
+    // relay man would only throw it back to him out there, and so on for ever.
+    if (d0 > kFarBall && base == BASE_NONE && h != gMatch.figPitcher) base = 10;
     FieldPlayer *receiver = ReceiverFor(base, h);
     if (!receiver) return;
 

@@ -268,6 +268,19 @@ TEST_F(Throws, ADeepBallWithNoBaseGoesToARelayMan) {
     EXPECT_EQ(gMatch.throwReceiver, gMatch.figPitcher);
 }
 
+TEST_F(Throws, APitcherHoldingADeepBallKeepsIt) {
+    // With nothing to play the ball's place is with the pitcher: out in the field he makes no
+    // relay (the relay man would only throw it back to him, and so on for ever); the got-ball
+    // state sends him to the mound and ends the play.
+    const FieldPoint &spot = gMatch.landmarks[SLOT_PITCHER];
+    const FieldPoint at = PointAtDistance(spot, 0x2C00, 1971);
+    FieldPlayer &p = Holder(SLOT_PITCHER, FieldPoint{at.x, 0, at.z});
+    FIELD_MakeThrow();
+    EXPECT_EQ(gMatch.thrower, nullptr);
+    EXPECT_EQ(gMatch.ballHolder, &p);
+    EXPECT_EQ(p.stepFn, nullptr);
+}
+
 TEST_F(Throws, RelayWhenLiveRunnersAndTheBallIsDeep) {
     // A runner standing on second who cannot take third; nothing to throw at. The ball goes to
     // the relay when it lies more than 2,400 units from the mound and more than 3,200 from
