@@ -459,7 +459,9 @@ void RUNNER_RebuildSlots() {
     if (FieldPlayer *side = gMatch.battingSide) {
         for (int slot = 0; slot < kSideSlots; ++slot) {
             FieldPlayer &p = side[slot];
-            if (!RunnerActive(&p) || p.curBase >= kRunnerHome) continue;
+            // A runner put out holds no base, though he may still be walking off from it: in
+            // a slot he would be counted out again with the next play.
+            if (!RunnerActive(&p) || RunnerRetired(&p) || p.curBase >= kRunnerHome) continue;
             gMatch.runners[p.curBase] = &p;
             p.figWork7 = p.curBase; // the base he starts the play on
         }
@@ -489,18 +491,28 @@ int32_t RUNNER_RunnersDone() {
 int32_t RUNNER_StartRunning() {
     if (gMatch.outs >= 3) return 1;
     int32_t standing = 1;
+    // After a foul nobody keeps a base he ran to: each runner goes back to the base he held
+    // at the pitch (his slot), and the batter-runner walks back to his box.
     for (int i = 1; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || RunnerRetired(r)) continue;
-        if (!FIELD_OnBase(r, r->curBase)) {
-            RUNNER_Send(r, r->curBase, RUNMODE_BACK);
+        if (r->curBase != i || !FIELD_OnBase(r, i)) {
+            if (r->moveMode != i || !r->moving) RUNNER_Send(r, i, RUNMODE_BACK);
             standing = 0;
         }
         if (r->moving) standing = 0;
     }
-    if (FieldPlayer *b = gMatch.runners[0]) {
-        BAT_ReturnToStance();
-        if (b->moving) standing = 0;
+    FieldPlayer *b = gMatch.runners[0];
+    if (b && !RunnerRetired(b)) {
+        if (b->moveMode != MOVE_NOJOB) {
+            // Bound for a base (or standing on the one he reached): back to the box.
+            PLAY_RunToPoint(b, FIG_Position(b), gMatch.landmarks[gMatch.batterSpot], MOVE_NOJOB);
+            b->idWord &= ~(ID_FORCED | ID_RUNNINGBACK);
+        }
+        if (b->moving)
+            standing = 0;
+        else
+            BAT_ReturnToStance();
     }
     return standing;
 }
@@ -563,7 +575,10 @@ void RUNNER_Scores() {
         SetScoring(r, 2); // scored: counted once
         if (!gMatch.play.playOver) PLAY_Comment(14, "RunnerScores", -1);
         gMatch.scored = 1;
+        // The run is charged to the pitcher who put him on (his roster slot, kept since he
+        // reached): the box's runs allowed answer the batting side's runs.
         const uint32_t charged = (r->playFlags & PF_PITCHERMASK) >> PF_PITCHERSHIFT;
+        if (charged < uint32_t(kLineupSlots)) STATS_CreditRunAllowed(side ^ 1, int(charged));
         PITCH_TrackLead(charged < uint32_t(kLineupSlots) ? int32_t(charged) : kNoPitcher);
     }
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/play/gamerand.h"
+#include "game/play/motionroles.h"
 #include "playfixture.h"
 
 namespace {
@@ -165,12 +168,18 @@ TEST_F(Runners, RunScoresOnceWithTheLineScoreAndTotal) {
 }
 
 TEST_F(Runners, ARunChargesThePitcherOfItsRosterSlot) {
-    // The visitors go one up: the home pitcher charged with the runner is the loss candidate.
+    // The visitors go one up: the home pitcher charged with the runner is the loss candidate,
+    // and the run is his in the box.
+    std::memset(gMatch.stats.pitcherIndex, 0xFF, sizeof gMatch.stats.pitcherIndex);
+    gMatch.stats.pitcherIndex[0][7] = 2;
+    gMatch.stats.pitcherIndex[1][7] = 3;
     FieldPlayer &r = PutOnBase(3, 4);
     gMatch.runners[3] = &r;
     r.playFlags |= (1u << PF_SCORINGSHIFT) | (7u << PF_PITCHERSHIFT);
     RUNNER_Scores();
     EXPECT_EQ(gMatch.bullpen.lossCandidate[0], 7);
+    EXPECT_EQ(STATS_PitchingField(gMatch.stats.pitchers[0][2].rec[0], PIT_RUNS), 1u);
+    EXPECT_EQ(STATS_PitchingField(gMatch.stats.pitchers[1][3].rec[0], PIT_RUNS), 0u);
 
     // A slot beyond the roster (31) names nobody: the candidates are cleared.
     SetUp();
@@ -362,6 +371,11 @@ TEST_F(Runners, RebuildSlotsFromTheFiguresOnBase) {
     FieldPlayer &r2 = PutOnBase(4, 2);
     FieldPlayer &gone = PutOnBase(5, 4); // scored: not in a slot
     (void)gone;
+    // Put out at first and still walking off from it: he holds no base.
+    FieldPlayer &out = PutOnBase(6, 1);
+    out.idWord |= ID_RETIRED;
+    out.moveMode = 5;
+    out.moving = 40;
     std::memset(gMatch.runners, 0, sizeof gMatch.runners);
     RUNNER_RebuildSlots();
     EXPECT_EQ(gMatch.runners[0], gMatch.figBatter);
@@ -371,6 +385,44 @@ TEST_F(Runners, RebuildSlotsFromTheFiguresOnBase) {
     EXPECT_EQ(gMatch.runners[4], nullptr);
     EXPECT_EQ(RUNNER_BasesLoaded(), 0);
     EXPECT_EQ(RUNNER_AnyMoving(), 1);
+}
+
+// After a foul the play is undone on the field: the batter who ran to first and the runner he
+// pushed on are sent back to the box and to first, and the next pitch finds them there.
+TEST_F(Runners, AfterAFoulEveryoneGoesBackToWhereThePitchFoundHim) {
+    FieldPlayer &b = *gMatch.figBatter;
+    FieldPlayer &r1 = PutOnBase(1, 1);
+    gMatch.batterSpot = LM_BOX + 1;
+    RUNNER_SetTarget(&b, 0, 1, RUNMODE_FORCED);
+    RunOut(b);
+    RunOut(r1);
+    ASSERT_EQ(b.curBase, 1);
+    ASSERT_EQ(r1.curBase, 2);
+
+    EXPECT_EQ(RUNNER_StartRunning(), 0);
+    int steps = 0;
+    while (!RUNNER_StartRunning() && steps++ < 2000) {
+        PLAY_ActorStep(&b);
+        PLAY_ActorStep(&r1);
+    }
+    EXPECT_LT(steps, 2000);
+    EXPECT_EQ(b.curBase, MOVE_NOJOB);
+    EXPECT_EQ(FIG_Position(&b), gMatch.landmarks[LM_BOX + 1]);
+    EXPECT_EQ(b.animSeq, SEQ_BAT_STANCE0); // in his stance again
+    EXPECT_EQ(r1.curBase, 1);
+    EXPECT_EQ(FIG_Position(&r1), FIELD_BasePoint(1));
+    RUNNER_RebuildSlots();
+    EXPECT_EQ(gMatch.runners[0], &b);
+    EXPECT_EQ(gMatch.runners[1], &r1);
+    EXPECT_EQ(gMatch.runners[2], nullptr);
+
+    // A batter out on a foul bunt is left to walk off.
+    SetUp();
+    FieldPlayer &out = *gMatch.figBatter;
+    out.idWord |= ID_RETIRED;
+    out.moveMode = 5;
+    EXPECT_EQ(RUNNER_StartRunning(), 1);
+    EXPECT_EQ(out.moveMode, 5);
 }
 
 TEST_F(Runners, MayTurnStopsOnlyFarFromTheBase) {
