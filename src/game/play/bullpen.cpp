@@ -31,6 +31,14 @@ int32_t MoundSlot(int32_t side) {
     return FIG_RosterSlot(MATCH_Player(side, SLOT_PITCHER));
 }
 
+// The side's pitcher of record: the one in its pitcher's slot, unless a pinch hitter bats there
+// in his place (no pitcher): then the one who last took the mound, still in line for the
+// decisions until another pitcher comes in.
+int32_t RecordSlot(int32_t side) {
+    const int32_t mound = MoundSlot(side);
+    return PITCH_IsPitcher(side, mound) ? mound : gMatch.bullpen.current[side];
+}
+
 void Credit(int32_t side, int32_t slot, int stat) {
     if (ValidSide(side) && PITCH_IsPitcher(side, slot))
         STATS_CreditPitching(PITCH_FigureId(side, slot), nullptr, stat);
@@ -143,7 +151,7 @@ void PITCH_TrackLead(int32_t losingPitcherSlot) {
     }
     const uint8_t loser =
         ValidSlot(losingPitcherSlot) ? uint8_t(losingPitcherSlot) : kNoPitcherOfRecord;
-    const int32_t mound = MoundSlot(bat);
+    const int32_t mound = RecordSlot(bat);
     const uint8_t winner = ValidSlot(mound) ? uint8_t(mound) : kNoPitcherOfRecord;
     if (bat == 0 && home == visitors + 1) {
         b.lossCandidate[1] = loser;
@@ -219,7 +227,7 @@ void PITCH_CreditComplete(int32_t side) {
     if (!ValidSide(side)) return;
     const BullpenState &b = gMatch.bullpen;
     if (b.current[side] == kNoPitcherOfRecord || b.current[side] != b.starter[side]) return;
-    const int32_t slot = MoundSlot(side);
+    const int32_t slot = RecordSlot(side);
     Credit(side, slot, PIT_COMPLETEGAMES);
     if (Runs(side ^ 1) == 0) Credit(side, slot, PIT_SHUTOUTS);
 }

@@ -162,6 +162,20 @@ TEST_F(Bullpen, BlownSaveAndAWalkOff) {
     EXPECT_EQ(LineOf(0, 1), (Line{1, 0, 0, 0, 0, 0, 0, 1}));
 }
 
+TEST_F(Bullpen, APinchHitterForThePitcherLeavesHimThePitcherOfRecord) {
+    Innings(8);
+    Outs(3); // top 9, no score
+    // Bottom 9: a position player bats in the home pitcher's slot, and the run scores.
+    FieldPlayer *mound = Mound(0);
+    mound->idWord = (mound->idWord & ~ID_SLOTMASK) | 7u;
+    mound->lineup = &gMatch.lineups.entries[0][7];
+    Run();
+    EXPECT_EQ(gMatch.bullpen.winCandidate[0], 1);
+    End();
+    EXPECT_EQ(LineOf(0, 1), (Line{1, 1, 0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(LineOf(1, 1), (Line{1, 0, 1, 0, 0, 1, 0, 0}));
+}
+
 TEST_F(Bullpen, SaveAfterAQualityStart) {
     Run(); // top 1: 1-0 visitors
     Outs(3);
