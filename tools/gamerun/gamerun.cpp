@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/gamemain.h"
 #include "game/flow/matchservices.h"
@@ -433,7 +434,10 @@ int RUN_PlaySeasonGame(int day, int slot, PlayKind kind, bool record) {
         SAVE_FreeMatchSnapshot();
         if (gSteps.steps > gSteps.stallSteps && gWatch.faults)
             gWatch.faults->push_back(
-                Text("a game stalled past %lld steps", (long long)gSteps.stallSteps));
+                Text("club %lld at club %lld stalled past %lld steps in inning %lld, ",
+                     GAME_GetSideTeam(1), GAME_GetSideTeam(0), (long long)gSteps.stallSteps,
+                     gMatch.inning) +
+                Text("%lld outs, ", gMatch.outs) + FLOW_PhaseName(gMatch.phaseNumber));
         else if (gMatch.endCode == ENDCODE_FINISHED)
             FinishGame();
     }

@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
             status = 1;
         }
     } else if (command == "season") {
-        const SeasonReport r = RUN_PlaySeason(kind, playoffs, real ? CHECK_FLOW : CHECK_ALL);
+        const SeasonReport r = RUN_PlaySeason(kind, playoffs, CHECK_ALL);
         RUN_PrintStandings(stdout);
         if (r.champion >= 0) std::printf("champion: club %d\n", r.champion);
         std::printf("%d days\n", r.days);
@@ -113,7 +113,7 @@ int main(int argc, char **argv) {
             std::printf("fault: %s\n", f.c_str());
         status = r.faults.empty() ? 0 : 1;
     } else {
-        const CheckReport r = RUN_CheckGames(kind, int(games), real ? CHECK_FLOW : CHECK_ALL);
+        const CheckReport r = RUN_CheckGames(kind, int(games), CHECK_ALL);
         for (const std::string &f : r.faults)
             std::printf("fault: %s\n", f.c_str());
         RUN_PrintTotals(stdout, "the games between league clubs", r.totals);

@@ -229,8 +229,8 @@ TEST_F(GameRun, AStalledGameIsNotTakenUpByTheNext) {
     EXPECT_EQ(play(), first);
 }
 
-TEST_F(GameRun, PlayedGamesKeepTheRulesOfTheInningsAndTheOuts) {
-    const CheckReport r = RUN_CheckGames(PlayKind::Real, 30, CHECK_FLOW);
+TEST_F(GameRun, PlayedGamesKeepTheRulesAndBalanceTheirBoxes) {
+    const CheckReport r = RUN_CheckGames(PlayKind::Real, 30, CHECK_ALL);
     EXPECT_EQ(r.games, 30);
     EXPECT_TRUE(r.faults.empty()) << Join(r.faults);
 }
