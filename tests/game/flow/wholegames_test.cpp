@@ -116,6 +116,7 @@ struct Watch {
     int stretches = 0, stretchBadly = 0;
     int pickoffs[2] = {}, pickoffsRunning = 0, mostRunning = 0; // by the fielding side
     int pitches[2] = {};
+    int plateAppearances[2] = {}; // settled by the end of play, by the side at bat
 };
 Watch gWatch;
 
@@ -152,6 +153,9 @@ void WatchStep() {
         ++w.pitches[bat ^ 1];
         w.pickoffsRunning = 0;
         break;
+    case PHASE_ENDPLAY4: // the step after the crediting
+        if (gMatch.plateAppearance) ++w.plateAppearances[bat];
+        break;
     default: break;
     }
 }
@@ -160,6 +164,33 @@ int Sum(const uint8_t *v, int n) {
     int s = 0;
     for (int i = 0; i < n; ++i)
         s += v[i];
+    return s;
+}
+
+// One side's box records of the game, summed: its batters' and its pitchers'.
+struct BoxSums {
+    int runs = 0, hits = 0, plateAppearances = 0;
+    int outs = 0, runsAllowed = 0, hitsAllowed = 0, battersFaced = 0;
+};
+BoxSums SumBox(int side) {
+    BoxSums s;
+    for (const BoxBatter &b : gMatch.stats.batters[side]) {
+        const BattingStatRecord &r = b.rec[0];
+        s.runs += int(STATS_BattingField(r, BAT_RUNS));
+        s.hits += int(STATS_BattingField(r, BAT_SINGLES) + STATS_BattingField(r, BAT_DOUBLES) +
+                      STATS_BattingField(r, BAT_TRIPLES) + STATS_BattingField(r, BAT_HOMERUNS));
+        s.plateAppearances +=
+            int(STATS_BattingField(r, BAT_ATBATS) + STATS_BattingField(r, BAT_WALKS) +
+                STATS_BattingField(r, BAT_HITBYPITCH) + STATS_BattingField(r, BAT_SACFLIES) +
+                STATS_BattingField(r, BAT_SACBUNTS));
+    }
+    for (const BoxPitcher &p : gMatch.stats.pitchers[side]) {
+        const PitchingStatRecord &r = p.rec[0];
+        s.outs += int(STATS_PitchingField(r, PIT_OUTS));
+        s.runsAllowed += int(STATS_PitchingField(r, PIT_RUNS));
+        s.hitsAllowed += int(STATS_PitchingField(r, PIT_HITS));
+        s.battersFaced += int(STATS_PitchingField(r, PIT_BATTERSFACED));
+    }
     return s;
 }
 
@@ -226,6 +257,22 @@ void PlayClubGame(int game) {
         outs[h % 2 == 0 ? 1 : 0] += w.halves[h];
     EXPECT_EQ(w.outsMade[1], outs[1]) << at;
     EXPECT_EQ(w.outsMade[0], outs[0]) << at;
+
+    // The box balances: a side's runs and hits in its batters' records are its tallies (and so
+    // the line score) and what the other side's pitchers allowed; its plate appearances (at-bats,
+    // walks, hit batsmen and sacrifices) are those the end of play settled and the batters the
+    // other side's pitchers faced; the other side's pitchers record the outs it made.
+    for (int side = 0; side < 2; ++side) {
+        const BoxSums bat = SumBox(side), field = SumBox(side ^ 1);
+        const std::string of = at + "side " + std::to_string(side) + ": ";
+        EXPECT_EQ(bat.runs, gMatch.tally[side][TALLY_RUNS]) << of << "runs";
+        EXPECT_EQ(field.runsAllowed, gMatch.tally[side][TALLY_RUNS]) << of << "runs allowed";
+        EXPECT_EQ(bat.hits, gMatch.tally[side][TALLY_HITS]) << of << "hits";
+        EXPECT_EQ(field.hitsAllowed, gMatch.tally[side][TALLY_HITS]) << of << "hits allowed";
+        EXPECT_EQ(bat.plateAppearances, w.plateAppearances[side]) << of << "plate appearances";
+        EXPECT_EQ(field.battersFaced, w.plateAppearances[side]) << of << "batters faced";
+        EXPECT_EQ(field.outs, outs[side]) << of << "outs";
+    }
 
     // The stretch: once, between the halves of the seventh.
     EXPECT_EQ(w.stretchBadly, 0) << at;
