@@ -291,15 +291,17 @@ TEST_F(WholeGames, ComputerGamesRunToTheirEndByTheRules) {
         PlayClubGame(game);
 }
 
-// The soak: many more club games (GAME_SOAK=1: games 20 to 219, each reported; GAME_SOAK_GAME=n
-// plays game n alone, to look into one).
-TEST_F(WholeGames, ManyMoreComputerGamesEndBySoak) {
+// Many more club games: under the soak (GAME_SOAK=1) games 20 to 219, each reported; in the
+// test suite every fourth of them, which with the twenty above and the game runner's thirty
+// makes a hundred played games in every build. GAME_SOAK_GAME=n plays game n alone, to look
+// into one.
+TEST_F(WholeGames, ManyMoreComputerGamesEndAndBalance) {
     if (const char *one = std::getenv("GAME_SOAK_GAME")) {
         PlayClubGame(std::atoi(one));
         return;
     }
-    if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "GAME_SOAK unset";
-    for (int game = kGames; game < kGames + kSoakGames; ++game)
+    const int every = std::getenv("GAME_SOAK") ? 1 : 4;
+    for (int game = kGames; game < kGames + kSoakGames; game += every)
         PlayClubGame(game);
 }
 
