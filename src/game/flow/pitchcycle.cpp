@@ -266,6 +266,7 @@ void FLOW_PrePitchSetup() {
     gMatch.strikeFlag = gMatch.ballFlag = 0;
     gMatch.swingMade = 0;
     gMatch.hitBatsman = 0;
+    gMatch.batter.contactMark = 0; // a ball that came close last time stops no swing now
     gMatch.pickoffFlag = 0;
     gMatch.pickoffBaseChoice = kNoPickoffBase;
     gMatch.runPhase = RUNPHASE_LEADOFF;
@@ -338,6 +339,9 @@ void FLOW_PreparePitch() {
 void FLOW_HitBatsman() {
     BAT_RandomAnimation();
     if (!gMatch.hitBatsman) return;
+    // He takes first base: once his reaction has played he is sent there as a walked batter
+    // is, pushing on the runners he forces (the reaction's own step would walk him off).
+    if (FieldPlayer *batter = gMatch.figBatter) PLAY_SetStep(batter, PLAY_StepBatterForced, 0);
     atbat::ShowCall("Walk");
     FIELD_ResetFielders();
     gMatch.ball.velFx.x = -gMatch.ball.velFx.x;

@@ -729,6 +729,7 @@ void BAT_RandomAnimation() {
     if (b.contactMark == 2) {
         PLAY_AnimSeq(f, SEQ_BRUSH_BACK, HEADING_KEEP, 0);
         b.contactMark = 0;
+        gMatch.hitBatsman = 0; // only brushed: the pitch goes on
     } else {
         PLAY_AnimSeq(f, kHitByPitchSeq[GAME_Rand() % 5], HEADING_KEEP, 0);
         PLAY_SetStep(f, PLAY_StepRetiredToDugout, 0);

@@ -342,6 +342,9 @@ void PITCH_Steer() {
             gMatch.batter.contactMark = GAME_Rand() % 24 <= d ? 2 : 1;
     }
     if (gMatch.plate.pitchStrike) gMatch.batter.contactMark = 0;
+    // The pitch states know the pitch that reached the batter by the hit-batsman flag: it
+    // follows the mark (a brush-back is let go by the batter's reaction, which clears both).
+    gMatch.hitBatsman = gMatch.batter.contactMark != 0;
 
     if (!ball.moving) {
         p.steer[0] = p.steer[1] = 0;

@@ -232,6 +232,9 @@ TEST_F(PitchStates, AStealingRunnerSilencesThePlainPitchButNotTheFourthBall) {
     EXPECT_EQ(CROWD_Level(), 1233);
 }
 
+// In the catcher's glove, well clear of the batter (a ball within 24 units of him reaches him).
+constexpr FieldPoint kPastTheBatter{144, 48, -144};
+
 TEST_F(PitchStates, HiddenCodesMakeTheNextCalledPitchAStrikeOrStrikeThree) {
     // Code 2: the next strike is the third, whatever the count.
     gMatch.pendingCode = 2;
@@ -244,6 +247,7 @@ TEST_F(PitchStates, HiddenCodesMakeTheNextCalledPitchAStrikeOrStrikeThree) {
     SetUp();
     gMatch.ball.moving = 1;
     gMatch.ball.ticksLeft = 0; // the pitch has passed the batter
+    gMatch.ball.ballPos = kPastTheBatter;
     gMatch.plate.pitchStrike = 0;
     gMatch.pendingCode = 1;
     atbat::PhaseSwingAway();
@@ -252,6 +256,7 @@ TEST_F(PitchStates, HiddenCodesMakeTheNextCalledPitchAStrikeOrStrikeThree) {
     SetUp();
     gMatch.ball.moving = 1;
     gMatch.ball.ticksLeft = 0;
+    gMatch.ball.ballPos = kPastTheBatter;
     gMatch.plate.pitchStrike = 0;
     atbat::PhaseSwingAway();
     EXPECT_EQ(gMatch.phaseNumber, PHASE_BALL);

@@ -741,13 +741,17 @@ TEST_F(Bat, ReactionsToThePitch) {
     // The pitch brushed him: he bails out. It hit him: one of five, the sound of it.
     gPlayRecord = PlayRecord{};
     S().contactMark = 2;
+    gMatch.hitBatsman = 1;
     BAT_RandomAnimation();
     EXPECT_EQ(B()->animSeq, SEQ_BRUSH_BACK);
     EXPECT_EQ(S().contactMark, 0);
+    EXPECT_EQ(gMatch.hitBatsman, 0); // only brushed: the pitch goes on
     EXPECT_EQ(gPlayRecord.lastSound, 125);
     S().contactMark = 1;
+    gMatch.hitBatsman = 1;
     gPlayRecord = PlayRecord{};
     BAT_RandomAnimation();
+    EXPECT_EQ(gMatch.hitBatsman, 1); // hit: he takes his base
     EXPECT_GE(B()->animSeq, SEQ_HIT_BY_PITCH_FIRST);
     EXPECT_LE(B()->animSeq, SEQ_HIT_BY_PITCH_FIRST + 4);
     EXPECT_NE(B()->stepFn, nullptr);

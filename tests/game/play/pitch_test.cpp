@@ -504,9 +504,12 @@ TEST_F(Pitch, TheBatterContactMarkByDistance) {
         bool seen[3] = {};
         for (int i = 0; i < 400; ++i) {
             gMatch.batter.contactMark = 0;
+            gMatch.hitBatsman = 0;
             BALL_Place(FieldPoint{100 - c.distance, 40, 0}, 1);
             PITCH_Steer();
             seen[gMatch.batter.contactMark] = true;
+            // The pitch states read the pitch that reached him by the hit-batsman flag.
+            EXPECT_EQ(gMatch.hitBatsman, gMatch.batter.contactMark != 0) << c.distance;
         }
         EXPECT_EQ(seen[1], c.one) << c.distance;
         EXPECT_EQ(seen[2], c.two) << c.distance;
@@ -519,9 +522,12 @@ TEST_F(Pitch, TheBatterContactMarkByDistance) {
     PITCH_Steer();
     EXPECT_EQ(gMatch.batter.contactMark, 0);
     batter.animSeq = 1;
+    gMatch.batter.contactMark = 1;
+    gMatch.hitBatsman = 1;
     gMatch.plate.pitchStrike = 1;
     PITCH_Steer();
     EXPECT_EQ(gMatch.batter.contactMark, 0);
+    EXPECT_EQ(gMatch.hitBatsman, 0); // a strike is no hit batsman
 }
 
 } // namespace
