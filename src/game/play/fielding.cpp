@@ -351,10 +351,12 @@ void FIELD_FielderCatch(FieldPlayer *fielder) {
         if (b.notLanded) {
             play.droppedFly = 1;
             play.droppingSlot = uint8_t(FIG_RosterSlot(fielder));
+            if (play.errorKind) FIELD_NoteError(fielder);
             return;
         }
         if (!PracticeMode()) PLAY_Comment(15, "DropPlayByPlay", GAME_FigurePlayerId(fielder));
         if (play.errorKind != 4) play.errorKind = 0;
+        if (play.errorKind) FIELD_NoteError(fielder);
         return;
     }
 
@@ -404,9 +406,13 @@ void FIELD_ReceiveThrow() {
     if (gMatch.ballHolder || !r) return;
     BallState &b = gMatch.ball;
     PlayState &play = gMatch.play;
-    auto attempt = [r]() {
-        if (!FIELD_CatchOrDrop(r) && !PracticeMode())
-            PLAY_Comment(15, "DropPlayByPlay", GAME_FigurePlayerId(r));
+    auto attempt = [r, &play]() {
+        // A throw already marked a throwing error that is not held is the thrower's error; a
+        // good throw dropped is the receiver's.
+        const FieldPlayer *erring = play.errorKind == 4 && gMatch.thrower ? gMatch.thrower : r;
+        if (FIELD_CatchOrDrop(r)) return;
+        if (!PracticeMode()) PLAY_Comment(15, "DropPlayByPlay", GAME_FigurePlayerId(r));
+        if (play.errorKind) FIELD_NoteError(erring);
     };
     if (b.flightKind == FLIGHT_LOOSE) {
         if (play.catchStarted) {
@@ -431,6 +437,12 @@ void FIELD_ReceiveThrow() {
     } else if (b.flightKind == 4 && b.ticksLeft < 4) {
         attempt();
     }
+}
+
+void FIELD_NoteError(const FieldPlayer *fielder) {
+    if (!fielder || gMatch.errorFlag) return;
+    gMatch.errorFlag = 1;
+    gMatch.errorFielder = uint8_t(FIG_RosterSlot(fielder));
 }
 
 void FIELD_PitcherDeflects() {

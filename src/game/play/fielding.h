@@ -47,6 +47,9 @@ void FIELD_AllFieldersCatch();
 void FIELD_ReceiveThrow();
 // A batted ball glances off the pitcher.
 void FIELD_PitcherDeflects();
+// The play's error mark for the end of play: the first miss of a play that stands with an
+// error kind names its fielder (the erring fielder's roster slot); later ones change nothing.
+void FIELD_NoteError(const FieldPlayer *fielder);
 // The touch chain: up to nine fielders who handled the ball (slot | flags | runner's base
 // bit), 0xFFFF after the last; a tenth drops the first.
 void PLAY_NoteFielderTouch(FieldPlayer *fielder, FieldPlayer *runner, int32_t flags);

@@ -249,6 +249,98 @@ TEST_F(Catches, AStandingMissSetsItsErrorKind) {
     }
 }
 
+// The end of play credits the error by the play's error mark: the first miss that stands with
+// an error kind names its fielder by his roster slot (not his place on the field).
+void GiveRosterSlot(FieldPlayer &f, uint32_t slot) {
+    f.idWord = (f.idWord & ~uint32_t(ID_SLOTMASK)) | slot;
+}
+
+TEST_F(Catches, AMissThatStandsAsAnErrorMarksTheErringFielder) {
+    constexpr uint32_t kShortstopRoster = 17;
+    struct Case {
+        const char *what;
+        uint8_t hit, notLanded, errors;
+        int32_t forced;
+        bool error;
+    };
+    const Case cases[] = {
+        {"a fly dropped", 1, 1, 1, CATCH_FORCE_KNOCK, true},
+        {"a line drive knocked away in the air", 2, 1, 1, CATCH_FORCE_DEFLECT, true},
+        {"a line drive knocked back in the air", 2, 1, 1, CATCH_FORCE_KNOCK, false},
+        {"a ground ball bobbled", 3, 0, 1, CATCH_FORCE_DEFLECT, false},
+        {"a fly dropped with errors off", 1, 1, 0, CATCH_FORCE_KNOCK, false},
+        {"a fly caught", 1, 1, 1, 0, false},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gGameOptions.errors = c.errors;
+        gMatch.batter.hitKind = c.hit;
+        FieldPlayer &ss = ShortstopUnder(0, 0, 40);
+        GiveRosterSlot(ss, kShortstopRoster);
+        gMatch.ball.notLanded = c.notLanded;
+        gMatch.ball.velFx = FixPoint{kFast, 0, 0};
+        gMatch.play.forcedOutcome = c.forced;
+        if (!c.forced) gGameOptions.errors = 0; // the draw cannot miss
+        FIELD_FielderCatch(&ss);
+        EXPECT_EQ(gMatch.errorFlag, c.error ? 1 : 0) << c.what;
+        EXPECT_EQ(gMatch.errorFielder, c.error ? kShortstopRoster : 0u) << c.what;
+    }
+
+    // A second misplay on the same play leaves the first fielder charged.
+    SetUp();
+    FieldPlayer &ss = ShortstopUnder(0, 0, 40);
+    GiveRosterSlot(ss, kShortstopRoster);
+    gMatch.play.forcedOutcome = CATCH_FORCE_KNOCK;
+    gMatch.ball.velFx = FixPoint{kFast, 0, 0};
+    FIELD_FielderCatch(&ss);
+    FieldPlayer &lf = Fielder(SLOT_LEFT);
+    GiveRosterSlot(lf, 9);
+    Stand(lf, FieldPoint{gMatch.ball.ballPos.x, 0, gMatch.ball.ballPos.z});
+    lf.delayTicks = 0;
+    gMatch.ball.notLanded = 1;
+    gMatch.play.forcedOutcome = CATCH_FORCE_KNOCK;
+    FIELD_FielderCatch(&lf);
+    EXPECT_NE(gMatch.play.errorKind, 0); // his miss stands too
+    EXPECT_EQ(gMatch.errorFielder, kShortstopRoster);
+}
+
+TEST_F(Catches, AThrowNotHeldIsTheThrowersErrorWhenWildElseTheReceivers) {
+    constexpr uint32_t kThrowerRoster = 12, kReceiverRoster = 20;
+    struct Case {
+        const char *what;
+        uint8_t badThrow;
+        int32_t forced; // the receiver's attempt
+        bool error;
+        uint32_t fielder;
+    };
+    const Case cases[] = {
+        {"a good throw dropped", 0, CATCH_FORCE_KNOCK, true, kReceiverRoster},
+        {"a wild throw not held", 1, CATCH_FORCE_DEFLECT, true, kThrowerRoster},
+        {"a wild throw held all the same", 1, 0, false, 0},
+        {"a good throw held", 0, 0, false, 0},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        FieldPlayer &first = Fielder(SLOT_FIRST);
+        FieldPlayer &ss = Fielder(SLOT_SHORT);
+        GiveRosterSlot(first, kReceiverRoster);
+        GiveRosterSlot(ss, kThrowerRoster);
+        Stand(first, FIELD_BasePoint(1));
+        gMatch.thrower = &ss;
+        gMatch.throwReceiver = &first;
+        PlaceBall(FieldPoint{-100, 60, 1400}, FixPoint{10 * FX_ONE, 0, 0}, 0, 0);
+        gMatch.ball.ticksLeft = 6;
+        gMatch.play.badThrow = c.badThrow;
+        FIELD_ReceiveThrow(); // the catch begins
+        first.animFrame = 3;
+        gMatch.play.forcedOutcome = c.forced;
+        FIELD_ReceiveThrow(); // the glove is up: caught or not
+        EXPECT_EQ(gMatch.ballHolder == &first, !c.error) << c.what;
+        EXPECT_EQ(gMatch.errorFlag, c.error ? 1 : 0) << c.what;
+        EXPECT_EQ(gMatch.errorFielder, c.fielder) << c.what;
+    }
+}
+
 TEST_F(Catches, TheDelayAfterAMissDrawsOnlyWhenItHasAHalf) {
     // Reaction 7: 21 ticks, or 1 on a bunt (half of it 0: no draw, and no division by it).
     for (uint8_t hit : {3, 5}) {
