@@ -609,6 +609,17 @@ namespace {
 bool CallsOff() {
     return gMatch.play.callSuppressed || gMatch.outs >= 3;
 }
+
+// A runner about to be put out while the batted ball forces him on, the batter-runner still
+// on his way and no fly caught: the defence took that runner instead of the batter, and the
+// batter reaching on the play reaches on the fielder's choice, not a hit.
+void NoteFieldersChoice(const FieldPlayer *runner) {
+    const FieldPlayer *batter = gMatch.runners[0];
+    if (gMatch.batter.hitKind == 0 || !batter || runner == batter || Retired(batter) ||
+        (gMatch.caughtFly & 1))
+        return;
+    if (Forced(runner) && !Back(runner)) gMatch.fieldersChoice = 1;
+}
 } // namespace
 
 void PLAY_HolderOnBase() {
@@ -619,6 +630,7 @@ void PLAY_HolderOnBase() {
     FieldPlayer *r = RUNNER_RunnerBehind(b);
     if (!r || Retired(r) || RUNNER_IsSafe(r)) return;
     UMP_BaseCall(r, b, 0);
+    NoteFieldersChoice(r);
     RUNNER_Retire(r);
     FIELD_CreditOut(r, b);
 }
@@ -671,6 +683,7 @@ void PLAY_TagOut(FieldPlayer *runner, int32_t out) {
     }
     if (Retired(runner) || gMatch.outs >= 3) return;
     UMP_BaseCall(runner, base, 0);
+    NoteFieldersChoice(runner);
     RUNNER_Retire(runner);
     FIELD_CreditOut(runner, base);
 }

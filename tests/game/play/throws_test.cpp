@@ -343,6 +343,53 @@ TEST_F(Throws, ForceOutOnTheBag) {
     EXPECT_FALSE(batter.idWord & ID_RETIRED);
 }
 
+// The batter on his way while the defence puts out a runner his ball forced: he reaches on the
+// fielder's choice. A runner not forced, the batter himself, or a runner doubled off after a
+// caught fly makes no fielder's choice.
+TEST_F(Throws, AForcedRunnerPutOutAheadOfTheBatterIsAFieldersChoice) {
+    enum How { kForceOnBag, kTag };
+    struct Case {
+        const char *what;
+        int slot, from, to;
+        bool forced, back, batterOut;
+        How how;
+        bool choice;
+    };
+    const Case cases[] = {
+        {"runner from first forced at second", 1, 1, 2, true, false, false, kForceOnBag, true},
+        {"runner from first tagged short of second", 1, 1, 2, true, false, false, kTag, true},
+        {"runner from second not forced, tagged", 2, 2, 3, false, false, false, kTag, false},
+        {"the batter forced at first", 0, 0, 1, true, false, false, kForceOnBag, false},
+        {"doubled off after a caught fly", 1, 2, 1, true, true, true, kTag, false},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.batter.hitKind = 3;
+        FieldPlayer &batter = Runner(0, 0, 1, true);
+        Stand(batter, FieldPoint{-10, 0, 500});
+        if (c.batterOut) {
+            batter.idWord |= ID_RETIRED;
+            gMatch.caughtFly = 1;
+        }
+        FieldPlayer &r = c.slot ? Runner(c.slot, c.from, c.to, c.forced) : batter;
+        if (c.back) r.idWord |= ID_RUNNINGBACK;
+        if (c.how == kForceOnBag) {
+            // The fielder takes the throw on the bag, the runner half way there.
+            const FieldPoint bag = FIELD_BasePoint(c.to), from = FIELD_BasePoint(c.from);
+            Holder(c.to == 1 ? SLOT_FIRST : SLOT_SECOND, bag);
+            Stand(r, FieldPoint{(from.x + bag.x) / 2, 0, (from.z + bag.z) / 2});
+            PLAY_HolderOnBase();
+        } else {
+            // The shortstop with the ball runs into him between the bases.
+            FieldPlayer &ss = Holder(SLOT_SHORT, FieldPoint{-1900, 0, 700});
+            Stand(r, FieldPoint{ss.posX + 30, 0, ss.posZ});
+            PLAY_TagAttempts();
+        }
+        EXPECT_TRUE(r.idWord & ID_RETIRED) << c.what;
+        EXPECT_EQ(gMatch.fieldersChoice, c.choice ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(Throws, NoOutAfterTheThird) {
     // A fielder with the ball on second after the third out, a forced runner short of the bag
     // and another within the tag's reach: neither is out, and the outs stay three.
