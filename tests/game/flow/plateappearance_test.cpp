@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/flow/atbat.h"
@@ -204,9 +205,9 @@ void Step() {
     if (r.out.path.empty() || r.out.path.back() != phase) {
         // The plate appearance is over with the next batter, the end of the half-inning, or,
         // for a play between pitches, the same batter up again.
-        const bool over = phase == PHASE_NEWBATTER1 || phase == PHASE_ENDOFINNING ||
-                          (r.script->sameBatter && phase == PHASE_SAMEBATTERUP2 &&
-                           r.out.path.size() > 2);
+        const bool over =
+            phase == PHASE_NEWBATTER1 || phase == PHASE_ENDOFINNING ||
+            (r.script->sameBatter && phase == PHASE_SAMEBATTERUP2 && r.out.path.size() > 2);
         r.out.path.push_back(phase);
         r.phaseSteps.push_back(r.steps);
         if (over) {
@@ -255,12 +256,12 @@ struct Want {
 std::string CreditsText(const std::vector<Credit> &credits) {
     std::ostringstream s;
     for (const Credit &c : credits)
-        s << (c.pitcher ? " P" : " B") << c.side << '/' << c.slot << ':' << c.stat << '+'
-          << c.delta << "(split " << c.split << ')';
+        s << (c.pitcher ? " P" : " B") << c.side << '/' << c.slot << ':' << c.stat << '+' << c.delta
+          << "(split " << c.split << ')';
     return s.str();
 }
 
-[[maybe_unused]] void Check(const Script &s, const Outcome &got, const Want &want) {
+void Check(const Script &s, const Outcome &got, const Want &want) {
     SCOPED_TRACE(s.what);
     ASSERT_TRUE(got.finished) << PathText(got.path);
     EXPECT_EQ(PathText(got.path), PathText(want.path));
@@ -269,35 +270,113 @@ std::string CreditsText(const std::vector<Credit> &credits) {
     EXPECT_EQ(got.outs, want.outs);
     EXPECT_EQ(got.runs, want.runs);
     EXPECT_EQ(got.rbi, want.rbi);
-    EXPECT_EQ(got.events, want.events);
+    // Events by entry, priority and values; "*" stands for a value the row does not fix (a
+    // player id, a pitch speed).
+    EXPECT_EQ(got.events.size(), want.events.size());
+    for (size_t i = 0; i < got.events.size() && i < want.events.size(); ++i) {
+        std::istringstream g(got.events[i]), w(want.events[i]);
+        std::string a, b;
+        bool same = true;
+        while (true) {
+            const bool ga = bool(g >> a), wb = bool(w >> b);
+            if (!ga || !wb) {
+                same = same && ga == wb;
+                break;
+            }
+            if (b != "*" && a != b) same = false;
+        }
+        EXPECT_TRUE(same) << "event " << i << ": " << got.events[i] << " against "
+                          << want.events[i];
+    }
 }
 
-} // namespace
-
-namespace {
-
-std::string Dump(const Outcome &o) {
-    std::ostringstream s;
-    s << "path: " << PathText(o.path) << "\ncredits:" << CreditsText(o.credits) << "\nmark "
-      << o.mark << " outs " << o.outs << " runs " << o.runs << " rbi " << o.rbi << "\nevents:";
-    for (const std::string &e : o.events)
-        s << "\n  " << e;
-    return s.str();
+// The pitcher's side of the first batter (the home side fields in the top of the first) and
+// whether the split fields count (against a right-handed pitcher).
+int RightHanded() {
+    const FieldPlayer *p = gMatch.figPitcher;
+    return p && p->lineup && !(p->lineup->words[1] >> 20 & 1) ? 1 : 0;
 }
 
-TEST_F(PlateAppearances, Explore) {
-    Script k;
-    k.what = "strike-out looking";
-    k.strikes = 2;
-    k.hiddenCode = 2;
-    k.padSide = 1;
-    std::printf("%s\n", Dump(Play(k)).c_str());
-    std::printf("%s\n", Dump(Play(k)).c_str());
-    Script w;
-    w.what = "walk";
-    w.balls = 3;
-    w.padSide = 1;
-    std::printf("%s\n", Dump(Play(w)).c_str());
+constexpr int kSwingKey = 29; // the keyboard's normal swing
+
+TEST_F(PlateAppearances, StrikeOutsAndWalks) {
+    const std::vector<int> pitch = {PHASE_SAMEBATTERUP1, PHASE_SAMEBATTERUP2, PHASE_DEFENSEREADY,
+                                    PHASE_BEGINLEADOFFS, PHASE_PITCHSETUP,    PHASE_SWINGAWAY};
+    const std::vector<int> endPlay = {PHASE_ENDPLAY1,  PHASE_ENDPLAY2, PHASE_ENDPLAY3,
+                                      PHASE_ENDPLAY4,  PHASE_ENDPLAY5, PHASE_ENDPLAY6,
+                                      PHASE_NEWBATTER1};
+    auto path = [&](std::vector<int> middle) {
+        std::vector<int> p = pitch;
+        p.insert(p.end(), middle.begin(), middle.end());
+        p.insert(p.end(), endPlay.begin(), endPlay.end());
+        return p;
+    };
+    struct Row {
+        Script script;
+        std::vector<int> middle;
+        // Credits: the batter's (side 1) and the pitcher's (side 0) by statistic, split for the
+        // batter's split fields when the pitcher is right-handed.
+        std::vector<std::pair<int, bool>> batting; // stat, split
+        std::vector<int> pitching;
+        int mark, outs;
+        std::vector<std::string> events;
+    };
+    Script looking;
+    looking.what = "strike-out looking: two strikes, strike three called";
+    looking.strikes = 2;
+    looking.hiddenCode = 2;
+    looking.padSide = 1;
+    Script swinging = looking;
+    swinging.what = "strike-out swinging: two strikes, a swing far too early";
+    swinging.keys = {{PHASE_PITCHSETUP, 0, 400, kSwingKey}};
+    Script walk;
+    walk.what = "walk: three balls, ball four taken";
+    walk.balls = 3;
+    walk.padSide = 1;
+    const std::vector<Row> rows = {
+        {looking,
+         {PHASE_STRIKE, PHASE_STEALING},
+         {{BAT_ATBATS, true}, {BAT_STRIKEOUTS, false}},
+         {PIT_OUTS, PIT_STRIKEOUTS, PIT_BATTERSFACED},
+         9,
+         1,
+         {"NonhitPlay(4) * * * * 0 3 3 * 0", "RandomScoreComment(5) 0 0"}},
+        {swinging,
+         {PHASE_STRIKE, PHASE_STEALING},
+         {{BAT_ATBATS, true}, {BAT_STRIKEOUTS, false}},
+         {PIT_OUTS, PIT_STRIKEOUTS, PIT_BATTERSFACED},
+         9,
+         1,
+         {"NonhitPlay(4) * * * * 0 3 4 * 0", "RandomScoreComment(5) 0 0"}},
+        {walk,
+         {PHASE_BALL, PHASE_BATTERWALKED, PHASE_BATTERWALKED2},
+         {{BAT_WALKS, true}},
+         {PIT_WALKS, PIT_BATTERSFACED},
+         5,
+         0,
+         // At three balls and no strike the take-the-pitch remark comes on an odd draw (this
+         // game's is odd); ball four without a strike is no intentional walk unless ordered.
+         {"PrePitchTakePitch(2)", "NonhitPlay(4) * * * * 4 0 2 * 0", "RandomScoreComment(5) 0 0"}},
+    };
+    for (const Row &r : rows) {
+        const Outcome got = Play(r.script);
+        const int split = RightHanded();
+        Want want{path(r.middle), {}, r.mark, r.outs, 0, 0, r.events};
+        // Who was credited is the game's first batter and its starter: take them from the
+        // credits' own keys, then compare what each got.
+        int bSlot = -1, pSlot = -1;
+        for (const Credit &c : got.credits)
+            (c.pitcher ? pSlot : bSlot) = c.slot;
+        for (const auto &[stat, splits] : r.batting)
+            want.credits.push_back({false, 1, bSlot, stat, 1, splits ? split : 0});
+        for (int stat : r.pitching)
+            want.credits.push_back({true, 0, pSlot, stat, 1, 0});
+        std::sort(want.credits.begin(), want.credits.end(), [](const Credit &a, const Credit &b) {
+            return std::make_tuple(a.pitcher, a.side, a.slot, a.stat) <
+                   std::make_tuple(b.pitcher, b.side, b.slot, b.stat);
+        });
+        Check(r.script, got, want);
+    }
 }
 
 } // namespace
