@@ -3,6 +3,9 @@
 // (hidden codes, the forced-hit word, the forced catch outcome), plays the plate appearance to
 // its end and reads what it left: the states it passed, the box credits with their splits, the
 // batter's result mark, outs, runs, runs batted in and the announcer's events in order.
+// A game's plays are the same for the same seeds, so a row's keys, pressed at a given step of a
+// state, always meet the same pitch: the rows name the club game (its clubs and seeds) and the
+// step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +43,7 @@ struct Script {
     int padSide = PADSIDE_NONE; // the keyboard pad's side (the batting side is 1 in the top)
     std::vector<KeyPress> keys;
     bool sameBatter = false; // the play ends with the same batter up again
+    int game = 0;            // the club game (its clubs and seeds)
 };
 
 // One credit of the box score: who, which statistic, how much and how much of it split.
@@ -118,6 +122,9 @@ std::vector<Credit> Credits(const Box &before, const Box &after) {
         }
     return out;
 }
+
+// The longest a plate appearance may take (the whole-games watchdog's figure).
+constexpr int kStepLimit = 20000;
 
 // The play of one script, step by step.
 struct Played {
@@ -202,6 +209,11 @@ void Step() {
         Start();
     }
     ++r.steps;
+    if (r.steps > kStepLimit) {
+        // A plate appearance that does not end fails with the states it passed.
+        gMatch.endCode = ENDCODE_ABANDONED;
+        return;
+    }
     if (r.out.path.empty() || r.out.path.back() != phase) {
         // The plate appearance is over with the next batter, the end of the half-inning, or,
         // for a play between pitches, the same batter up again.
@@ -232,7 +244,7 @@ protected:
     static Outcome Play(const Script &s) {
         std::memset(&gLeague, 0, sizeof gLeague);
         ROSTER_Init();
-        SetUpClubGame(0);
+        SetUpClubGame(s.game);
         gMatch.stats.padSide[0] = uint8_t(s.padSide);
         gRun = Played{};
         gRun.script = &s;
@@ -245,36 +257,90 @@ protected:
     }
 };
 
-// The expected outcome of a row: the path, the credits by who and what, and the rest.
-struct Want {
-    std::vector<int> path;
-    std::vector<Credit> credits;
-    int mark, outs, runs, rbi;
-    std::vector<std::string> events;
-};
-
-std::string CreditsText(const std::vector<Credit> &credits) {
+// The box credits of a play as a row states them: the batter's, his pitcher's, the other
+// batting-side players' (runners) and the fielders' putouts and assists by count. The batter's
+// batted-ball chart (one column of 23..31, which the landing point picks) reads "chart".
+std::string CreditsText(const std::vector<Credit> &credits, int batterSlot) {
+    std::vector<std::string> batter, pitcher, runners;
+    int putouts = 0, assists = 0;
+    for (const Credit &c : credits) {
+        std::ostringstream t;
+        if (c.pitcher) {
+            t << c.stat << '+' << c.delta;
+            pitcher.push_back(t.str());
+        } else if (c.side == 0 && c.stat == BAT_PUTOUTS) {
+            putouts += c.delta;
+        } else if (c.side == 0 && c.stat == BAT_ASSISTS) {
+            assists += c.delta;
+        } else {
+            if (c.stat >= BAT_CHART)
+                t << "chart";
+            else
+                t << c.stat;
+            t << '+' << c.delta << 's' << c.split;
+            (c.side == 1 && c.slot == batterSlot ? batter : runners).push_back(t.str());
+        }
+    }
     std::ostringstream s;
-    for (const Credit &c : credits)
-        s << (c.pitcher ? " P" : " B") << c.side << '/' << c.slot << ':' << c.stat << '+' << c.delta
-          << "(split " << c.split << ')';
+    auto list = [&](const char *what, std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        s << what << ':';
+        for (const std::string &x : v)
+            s << ' ' << x;
+        s << "; ";
+    };
+    list("batter", batter);
+    list("pitcher", pitcher);
+    list("runners", runners);
+    s << "putouts " << putouts << ", assists " << assists;
     return s.str();
 }
 
-void Check(const Script &s, const Outcome &got, const Want &want) {
-    SCOPED_TRACE(s.what);
-    ASSERT_TRUE(got.finished) << PathText(got.path);
-    EXPECT_EQ(PathText(got.path), PathText(want.path));
-    EXPECT_EQ(CreditsText(got.credits), CreditsText(want.credits));
-    EXPECT_EQ(got.mark, want.mark);
-    EXPECT_EQ(got.outs, want.outs);
-    EXPECT_EQ(got.runs, want.runs);
-    EXPECT_EQ(got.rbi, want.rbi);
-    // Events by entry, priority and values; "*" stands for a value the row does not fix (a
-    // player id, a pitch speed).
-    EXPECT_EQ(got.events.size(), want.events.size());
-    for (size_t i = 0; i < got.events.size() && i < want.events.size(); ++i) {
-        std::istringstream g(got.events[i]), w(want.events[i]);
+// A row's expected credits. Batting statistics carry the split of the pitcher's throwing hand
+// (split "s" below) unless the crediting table says no split.
+struct WantCredits {
+    std::vector<std::pair<int, bool>> batter; // statistic, with the split
+    std::vector<std::pair<int, int>> pitcher; // statistic, amount
+    std::vector<std::pair<int, bool>> runners;
+    int putouts = 0, assists = 0;
+};
+
+std::string WantText(const WantCredits &w, int split) {
+    std::vector<Credit> c;
+    for (const auto &[stat, s] : w.batter)
+        c.push_back({false, 1, 0, stat, 1, s ? split : 0});
+    for (const auto &[stat, n] : w.pitcher)
+        c.push_back({true, 0, 0, stat, n, 0});
+    for (const auto &[stat, s] : w.runners)
+        c.push_back({false, 1, 1, stat, 1, s ? split : 0});
+    if (w.putouts) c.push_back({false, 0, 0, BAT_PUTOUTS, w.putouts, 0});
+    if (w.assists) c.push_back({false, 0, 0, BAT_ASSISTS, w.assists, 0});
+    return CreditsText(c, 0);
+}
+
+struct Row {
+    Script script;
+    std::vector<int> path;
+    WantCredits credits;
+    int mark, outs, runs, rbi;
+    std::vector<std::string> events; // "Entry(priority) values", "*" for a value not fixed here
+};
+
+void Check(const Row &row, const Outcome &got, int batterSlot, int split) {
+    SCOPED_TRACE(row.script.what);
+    ASSERT_TRUE(got.finished) << "did not end: " << PathText(got.path);
+    EXPECT_EQ(PathText(got.path), PathText(row.path));
+    EXPECT_EQ(CreditsText(got.credits, batterSlot), WantText(row.credits, split));
+    EXPECT_EQ(got.mark, row.mark);
+    EXPECT_EQ(got.outs, row.outs);
+    EXPECT_EQ(got.runs, row.runs);
+    EXPECT_EQ(got.rbi, row.rbi);
+    std::string all;
+    for (const std::string &e : got.events)
+        all += "\n  " + e;
+    EXPECT_EQ(got.events.size(), row.events.size()) << all;
+    for (size_t i = 0; i < got.events.size() && i < row.events.size(); ++i) {
+        std::istringstream g(got.events[i]), w(row.events[i]);
         std::string a, b;
         bool same = true;
         while (true) {
@@ -285,97 +351,164 @@ void Check(const Script &s, const Outcome &got, const Want &want) {
             }
             if (b != "*" && a != b) same = false;
         }
-        EXPECT_TRUE(same) << "event " << i << ": " << got.events[i] << " against "
-                          << want.events[i];
+        EXPECT_TRUE(same) << "event " << i << ": " << got.events[i] << " against " << row.events[i];
     }
 }
 
-// The pitcher's side of the first batter (the home side fields in the top of the first) and
-// whether the split fields count (against a right-handed pitcher).
+// Whether the batting split fields count: against a right-handed pitcher (bit 20 of his second
+// lineup word clear).
 int RightHanded() {
     const FieldPlayer *p = gMatch.figPitcher;
     return p && p->lineup && !(p->lineup->words[1] >> 20 & 1) ? 1 : 0;
 }
 
-constexpr int kSwingKey = 29; // the keyboard's normal swing
+constexpr int kSwingKey = 29;  // the keyboard's normal swing
+constexpr int kStickDown = 80; // aims a swing low
 
-TEST_F(PlateAppearances, StrikeOutsAndWalks) {
-    const std::vector<int> pitch = {PHASE_SAMEBATTERUP1, PHASE_SAMEBATTERUP2, PHASE_DEFENSEREADY,
-                                    PHASE_BEGINLEADOFFS, PHASE_PITCHSETUP,    PHASE_SWINGAWAY};
-    const std::vector<int> endPlay = {PHASE_ENDPLAY1,  PHASE_ENDPLAY2, PHASE_ENDPLAY3,
-                                      PHASE_ENDPLAY4,  PHASE_ENDPLAY5, PHASE_ENDPLAY6,
-                                      PHASE_NEWBATTER1};
-    auto path = [&](std::vector<int> middle) {
-        std::vector<int> p = pitch;
-        p.insert(p.end(), middle.begin(), middle.end());
-        p.insert(p.end(), endPlay.begin(), endPlay.end());
-        return p;
-    };
-    struct Row {
-        Script script;
-        std::vector<int> middle;
-        // Credits: the batter's (side 1) and the pitcher's (side 0) by statistic, split for the
-        // batter's split fields when the pitcher is right-handed.
-        std::vector<std::pair<int, bool>> batting; // stat, split
-        std::vector<int> pitching;
-        int mark, outs;
-        std::vector<std::string> events;
-    };
-    Script looking;
-    looking.what = "strike-out looking: two strikes, strike three called";
-    looking.strikes = 2;
-    looking.hiddenCode = 2;
-    looking.padSide = 1;
-    Script swinging = looking;
-    swinging.what = "strike-out swinging: two strikes, a swing far too early";
-    swinging.keys = {{PHASE_PITCHSETUP, 0, 400, kSwingKey}};
-    Script walk;
-    walk.what = "walk: three balls, ball four taken";
-    walk.balls = 3;
-    walk.padSide = 1;
-    const std::vector<Row> rows = {
-        {looking,
-         {PHASE_STRIKE, PHASE_STEALING},
-         {{BAT_ATBATS, true}, {BAT_STRIKEOUTS, false}},
-         {PIT_OUTS, PIT_STRIKEOUTS, PIT_BATTERSFACED},
-         9,
-         1,
-         {"NonhitPlay(4) * * * * 0 3 3 * 0", "RandomScoreComment(5) 0 0"}},
-        {swinging,
-         {PHASE_STRIKE, PHASE_STEALING},
-         {{BAT_ATBATS, true}, {BAT_STRIKEOUTS, false}},
-         {PIT_OUTS, PIT_STRIKEOUTS, PIT_BATTERSFACED},
-         9,
-         1,
-         {"NonhitPlay(4) * * * * 0 3 4 * 0", "RandomScoreComment(5) 0 0"}},
-        {walk,
-         {PHASE_BALL, PHASE_BATTERWALKED, PHASE_BATTERWALKED2},
-         {{BAT_WALKS, true}},
-         {PIT_WALKS, PIT_BATTERSFACED},
-         5,
-         0,
-         // At three balls and no strike the take-the-pitch remark comes on an odd draw (this
-         // game's is odd); ball four without a strike is no intentional walk unless ordered.
-         {"PrePitchTakePitch(2)", "NonhitPlay(4) * * * * 4 0 2 * 0", "RandomScoreComment(5) 0 0"}},
-    };
-    for (const Row &r : rows) {
-        const Outcome got = Play(r.script);
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> p;
+    for (const std::vector<int> &v : parts)
+        p.insert(p.end(), v.begin(), v.end());
+    return p;
+}
+
+const std::vector<int> kUp = {PHASE_SAMEBATTERUP1, PHASE_SAMEBATTERUP2};
+const std::vector<int> kPitch = {PHASE_DEFENSEREADY, PHASE_BEGINLEADOFFS, PHASE_PITCHSETUP,
+                                 PHASE_SWINGAWAY};
+const std::vector<int> kPickoff = {PHASE_DEFENSEREADY, PHASE_BEGINLEADOFFS, PHASE_PITCHSETUP,
+                                   PHASE_PICKOFF, PHASE_GOTBALL};
+const std::vector<int> kEndPlay = {PHASE_ENDPLAY1, PHASE_ENDPLAY2, PHASE_ENDPLAY3,
+                                   PHASE_ENDPLAY4, PHASE_ENDPLAY5, PHASE_ENDPLAY6};
+const std::vector<int> kInPlay = {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL};
+const std::vector<int> kNext = {PHASE_NEWBATTER1};
+const std::vector<int> kSameAgain = {PHASE_SAMEBATTERUP2};
+
+std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    {
+        Row r;
+        r.script.what = "strike-out looking: two strikes, strike three called (hidden code 2)";
+        r.script.strikes = 2;
+        r.script.hiddenCode = 2;
+        r.script.padSide = 1;
+        r.path = Join({kUp, kPitch, {PHASE_STRIKE, PHASE_STEALING}, kEndPlay, kNext});
+        // Strike three: pitching 5 in PHASE_STRIKE; the crediting table's strike-out row: 12s,
+        // 6, pitching 13; the out: pitching 0.
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_STRIKEOUTS, false}};
+        r.credits.pitcher = {{PIT_OUTS, 1}, {PIT_STRIKEOUTS, 1}, {PIT_BATTERSFACED, 1}};
+        r.mark = 9, r.outs = 1, r.runs = 0, r.rbi = 0;
+        // The pitch reaction: R = 3 (called), 0 balls, 3 strikes; then the score comment.
+        r.events = {"NonhitPlay(4) * * * * 0 3 3 * 0", "RandomScoreComment(5) 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r = rows.back();
+        r.script.what = "strike-out swinging: two strikes, a swing far too early";
+        r.script.hiddenCode = 0;
+        r.script.keys = {{PHASE_PITCHSETUP, 0, 400, kSwingKey}};
+        r.events = {"NonhitPlay(4) * * * * 0 3 4 * 0", "RandomScoreComment(5) 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "walk: three balls, ball four taken";
+        r.script.balls = 3;
+        r.script.padSide = 1;
+        r.path = Join(
+            {kUp, kPitch, {PHASE_BALL, PHASE_BATTERWALKED, PHASE_BATTERWALKED2}, kEndPlay, kNext});
+        // Ball four with no strike is no intentional walk unless ordered: 7s; pitching 13, 6.
+        r.credits.batter = {{BAT_WALKS, true}};
+        r.credits.pitcher = {{PIT_WALKS, 1}, {PIT_BATTERSFACED, 1}};
+        r.mark = 5, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // At three balls and no strike the take-the-pitch remark comes on an odd draw (this
+        // game's is odd); the reaction R = 2.
+        r.events = {"PrePitchTakePitch(2)", "NonhitPlay(4) * * * * 4 0 2 * 0",
+                    "RandomScoreComment(5) 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "single: a line drive to the outfield, the batter held at first";
+        r.script.strikes = 2;
+        r.script.padSide = 1;
+        r.script.keys = {{PHASE_SWINGAWAY, 106, 30, kSwingKey}};
+        r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
+        // Batter not retired on base 1: 12s, 10s (no runner in scoring position), his chart
+        // column; pitching 13 first, then 2.
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_SINGLES, true}, {BAT_CHART, true}};
+        r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
+        r.mark = 1, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // Contact: a line drive is flight class 4. End of play: "PlayHitComment" with 1 (no
+        // home run, no ground-rule double), the furthest base 1, no run, inning 1; the single
+        // with hit kind 2 and code 0 (no runner from first); outs and runners: 0, first only.
+        r.events = {"HitSpecificPitchFollowUp(6) 4 *", "ThrowPlayByPlay(7) *",
+                    "PlayHitComment(12) 1 * * * 1 0 1", "PlaySingleOffensive(16) 2 0",
+                    "PlayOutsAndRunners(13) 0 1 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "pick-off: a runner on first, the computer pitcher throws over";
+        r.script.game = 2;
+        r.script.runners = 1 << 1;
+        r.script.padSide = 1;
+        r.script.sameBatter = true;
+        r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain});
+        // A pick-off play credits nobody and marks nobody; the same batter stays up.
+        r.mark = 0, r.outs = 0, r.runs = 0, r.rbi = 0;
+        r.events = {"PickoffAttemptComment(2) 1 1", "ThrowPlayByPlay(7) *"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "double play: a runner on first, a ground ball, both forced";
+        r.script.game = 2;
+        r.script.runners = 1 << 1;
+        r.script.strikes = 2;
+        r.script.padSide = 1;
+        r.script.keys = {{PHASE_SWINGAWAY, 126, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 126, 30, kStickDown}};
+        r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
+        // Batter retired, no caught fly, no error, no fielder's choice and no base reached:
+        // 12s (no runner in scoring position), his chart column; pitching 13 and an out for
+        // each of the two retired; no run batted in on a double play. Each force is the
+        // holder's put-out and the last thrower's assist: the fielder who took the ball stepped
+        // on second himself, then threw to first.
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_CHART, true}};
+        r.credits.pitcher = {{PIT_OUTS, 2}, {PIT_BATTERSFACED, 1}};
+        r.credits.putouts = 2;
+        r.credits.assists = 1;
+        r.mark = 12, r.outs = 2, r.runs = 0, r.rbi = 0;
+        // Two outs: "PlayDoublePlay", then "DoublePlay" with the outs, 1 for a ground ball, the
+        // handlers' slots and base code, and 0 (no runner from third); then outs and runners.
+        r.events = {"PickoffAttemptComment(2) 1 1",
+                    "ThrowPlayByPlay(7) *",
+                    "HitSpecificPitchFollowUp(6) 3 *",
+                    "PlayGroundOut(10) *",
+                    "TagPlayByPlay(9) *",
+                    "ThrowPlayByPlay(7) *",
+                    "TagPlayByPlay(9) *",
+                    "ThrowPlayByPlay(7) *",
+                    "PlayDoublePlay(12)",
+                    "DoublePlay(16) 2 1 * * * 0",
+                    "PlayOutsAndRunners(13) 2 0 0 0"};
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+TEST_F(PlateAppearances, TheTableOfScriptedPlateAppearances) {
+    for (const Row &row : Rows()) {
+        const Outcome got = Play(row.script);
         const int split = RightHanded();
-        Want want{path(r.middle), {}, r.mark, r.outs, 0, 0, r.events};
-        // Who was credited is the game's first batter and its starter: take them from the
-        // credits' own keys, then compare what each got.
-        int bSlot = -1, pSlot = -1;
+        // The batter is the game's first: his lineup slot is the one his own credits name.
+        int batterSlot = -1;
         for (const Credit &c : got.credits)
-            (c.pitcher ? pSlot : bSlot) = c.slot;
-        for (const auto &[stat, splits] : r.batting)
-            want.credits.push_back({false, 1, bSlot, stat, 1, splits ? split : 0});
-        for (int stat : r.pitching)
-            want.credits.push_back({true, 0, pSlot, stat, 1, 0});
-        std::sort(want.credits.begin(), want.credits.end(), [](const Credit &a, const Credit &b) {
-            return std::make_tuple(a.pitcher, a.side, a.slot, a.stat) <
-                   std::make_tuple(b.pitcher, b.side, b.slot, b.stat);
-        });
-        Check(r.script, got, want);
+            if (!c.pitcher && c.side == 1 &&
+                (c.stat == BAT_ATBATS || c.stat == BAT_WALKS || c.stat == BAT_HITBYPITCH ||
+                 c.stat == BAT_SACRIFICES))
+                batterSlot = c.slot;
+        Check(row, got, batterSlot, split);
     }
 }
 
