@@ -301,7 +301,7 @@ std::string CreditsText(const std::vector<Credit> &credits, int batterSlot) {
 struct WantCredits {
     std::vector<std::pair<int, bool>> batter; // statistic, with the split
     std::vector<std::pair<int, int>> pitcher; // statistic, amount
-    std::vector<std::pair<int, bool>> runners;
+    std::vector<std::pair<int, int>> runners; // statistic, amount (runs and steals: no split)
     int putouts = 0, assists = 0;
 };
 
@@ -311,8 +311,8 @@ std::string WantText(const WantCredits &w, int split) {
         c.push_back({false, 1, 0, stat, 1, s ? split : 0});
     for (const auto &[stat, n] : w.pitcher)
         c.push_back({true, 0, 0, stat, n, 0});
-    for (const auto &[stat, s] : w.runners)
-        c.push_back({false, 1, 1, stat, 1, s ? split : 0});
+    for (const auto &[stat, n] : w.runners)
+        c.push_back({false, 1, 1, stat, n, 0});
     if (w.putouts) c.push_back({false, 0, 0, BAT_PUTOUTS, w.putouts, 0});
     if (w.assists) c.push_back({false, 0, 0, BAT_ASSISTS, w.assists, 0});
     return CreditsText(c, 0);
@@ -363,7 +363,11 @@ int RightHanded() {
 }
 
 constexpr int kSwingKey = 29;  // the keyboard's normal swing
+constexpr int kBuntKey = 56;   // the keyboard's bunt
 constexpr int kStickDown = 80; // aims a swing low
+constexpr int kStickUp = 72;   // aims a swing high
+// Held together: every runner of the pad's side goes on.
+constexpr int kAllOnKeyA = 71, kAllOnKeyB = 79;
 
 std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
     std::vector<int> p;
@@ -492,6 +496,117 @@ std::vector<Row> Rows() {
                     "PlayDoublePlay(12)",
                     "DoublePlay(16) 2 1 * * * 0",
                     "PlayOutsAndRunners(13) 2 0 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what =
+            "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
+        r.script.game = 1;
+        r.script.runners = 1 << 3;
+        r.script.strikes = 2;
+        r.script.padSide = 1;
+        r.script.keys = {{PHASE_SWINGAWAY, 111, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 111, 30, kStickUp}};
+        r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
+        // Caught fly with the sacrifice and fewer than 3 outs: 18, 13s and no at-bat; the
+        // chart column of a fly; one run batted in (fewer than 2 outs on the play); the runner
+        // his run (batting 1); pitching 13 and the out.
+        r.credits.batter = {
+            {BAT_SACFLIES, false}, {BAT_SACRIFICES, true}, {BAT_RBI, false}, {BAT_CHART, true}};
+        r.credits.runners = {{BAT_RUNS, 1}};
+        r.credits.pitcher = {{PIT_OUTS, 1}, {PIT_BATTERSFACED, 1}};
+        r.credits.putouts = 1;
+        r.mark = 10, r.outs = 1, r.runs = 1, r.rbi = 1;
+        // The fly lands inside the park (flight class 0); the runner from third scores with his
+        // scoring state set and nobody else: "PostPlaySacFlyScore" with the batter retired.
+        r.events = {"PickoffAttemptComment(2) 3 1",
+                    "ThrowPlayByPlay(7) *",
+                    "HitSpecificPitchFollowUp(6) 0 *",
+                    "CatchPlayByPlay(10) *",
+                    "ThrowPlayByPlay(7) *",
+                    "RunnerScores(14) *",
+                    "ThrowPlayByPlay(7) *",
+                    "PostPlaySacFlyScore(16) 1",
+                    "PlayOutsAndRunners(13) 1 0 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "sacrifice bunt: a runner on first, the bunt fielded, the runner to second";
+        r.script.runners = 1 << 1;
+        r.script.padSide = 1;
+        // The bunt held from the first pitch: missed once (a strike), then laid down.
+        r.script.keys = {{PHASE_SWINGAWAY, 74, 200, kBuntKey}};
+        r.path = Join({kUp,
+                       kPickoff,
+                       kEndPlay,
+                       kSameAgain,
+                       kPitch,
+                       {PHASE_STRIKE, PHASE_STEALING},
+                       kEndPlay,
+                       kSameAgain,
+                       kPitch,
+                       kInPlay,
+                       kEndPlay,
+                       kNext});
+        // Batter put out on a bunt with the sacrifice: 13s and 19; a bunt has no chart column.
+        r.credits.batter = {{BAT_SACRIFICES, true}, {BAT_SACBUNTS, false}};
+        r.credits.pitcher = {{PIT_OUTS, 1}, {PIT_BATTERSFACED, 1}};
+        r.credits.putouts = 1;
+        r.credits.assists = 1;
+        r.mark = 12, r.outs = 1, r.runs = 0, r.rbi = 0;
+        // The missed bunt: "AnnounceBunt" 0, 0 and R = 7 in "NonhitPlay" (0 balls, 1 strike).
+        // The bunt in play: "AnnounceBunt" 1, k = 0 (no runner on third). End of play: the
+        // batter out while a runner took a base: "PlayBuntComment" 0; "PostPlaySacBunt" with
+        // the runner past first, not retired, 0, one out, no caught fly; the runner on second.
+        r.events = {"PickoffAttemptComment(2) 1 1",
+                    "ThrowPlayByPlay(7) *",
+                    "PrePitchMoveRunner(2) 1 * 0 0",
+                    "AnnounceBunt(3) 0 0 *",
+                    "NonhitPlay(4) * * * * 0 1 7 * 0",
+                    "RandomScoreComment(5) 0 0",
+                    "AnnounceBunt(6) 1 0 *",
+                    "ThrowPlayByPlay(7) *",
+                    "TagPlayByPlay(9) *",
+                    "ThrowPlayByPlay(7) *",
+                    "PlayBuntComment(12) 0",
+                    "PostPlaySacBunt(16) 1 0 0 0 0",
+                    "PlayOutsAndRunners(13) 1 0 1 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "steal of second: a runner on first sent on the pitch, a ball";
+        r.script.game = 4;
+        r.script.runners = 1 << 1;
+        r.script.padSide = 1;
+        r.script.sameBatter = true;
+        r.script.keys = {{PHASE_SWINGAWAY, 30, 200, kAllOnKeyA},
+                         {PHASE_SWINGAWAY, 30, 200, kAllOnKeyB}};
+        r.path =
+            Join({kUp, kPitch, {PHASE_BALL, PHASE_STEALING, PHASE_GOTBALL}, kEndPlay, kSameAgain});
+        // No plate appearance: the steals are credited: batting 5 for the base taken.
+        r.credits.runners = {{BAT_STOLENBASES, 1}};
+        r.mark = 0, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // The steal announced at the pitch (his base 2, 1); with a runner stealing the pitch
+        // reaction says nothing on a ball; "StealColor" 0 for a stolen base in inning 1.
+        r.events = {"ActiveStealComment(2) 2 1", "ThrowPlayByPlay(7) *", "ThrowPlayByPlay(7) *",
+                    "StealColor(16) 0 * * * 1"};
+        rows.push_back(r);
+    }
+    {
+        Row r = rows.back();
+        r.script.what = "two bases on one pitch: the runner from first kept going, to third";
+        r.script.game = 5;
+        r.script.keys = {{PHASE_SWINGAWAY, 0, 400, kAllOnKeyA},
+                         {PHASE_SWINGAWAY, 0, 400, kAllOnKeyB}};
+        // Two bases taken without being put out: two stolen bases, each said; he was the
+        // rundown runner (2).
+        r.credits.runners = {{BAT_STOLENBASES, 2}};
+        r.events = {"ActiveStealComment(2) 2 1", "ThrowPlayByPlay(7) *",
+                    "InARundownComment(9) *",    "ThrowPlayByPlay(7) *",
+                    "StealColor(16) 2 * * * 1",  "StealColor(16) 2 * * * 1"};
         rows.push_back(r);
     }
     return rows;
