@@ -62,6 +62,7 @@ struct Outcome {
     std::vector<Credit> credits;
     int mark = -1; // the batter's result code
     int outs = 0, runs = 0, rbi = 0;
+    int strikes = 0;                 // the count's strikes at the end
     std::vector<std::string> events; // "Entry(priority) values"
     bool finished = false;
 };
@@ -182,6 +183,7 @@ void Finish() {
     for (const Credit &c : r.out.credits)
         if (!c.pitcher && c.stat == BAT_RBI) r.out.rbi += c.delta;
     if (gMatch.figBatter) r.out.mark = gMatch.figBatter->resultCode;
+    r.out.strikes = gMatch.strikes;
     for (const PbypEvent &e : PBYP_Events())
         r.out.events.push_back(Text(e));
     r.out.finished = true;
@@ -324,6 +326,7 @@ struct Row {
     WantCredits credits;
     int mark, outs, runs, rbi;
     std::vector<std::string> events; // "Entry(priority) values", "*" for a value not fixed here
+    int strikes = -1;                // the strikes left on the count, when the row fixes them
 };
 
 void Check(const Row &row, const Outcome &got, int batterSlot, int split) {
@@ -335,6 +338,9 @@ void Check(const Row &row, const Outcome &got, int batterSlot, int split) {
     EXPECT_EQ(got.outs, row.outs);
     EXPECT_EQ(got.runs, row.runs);
     EXPECT_EQ(got.rbi, row.rbi);
+    if (row.strikes >= 0) {
+        EXPECT_EQ(got.strikes, row.strikes);
+    }
     std::string all;
     for (const std::string &e : got.events)
         all += "\n  " + e;
@@ -428,6 +434,44 @@ std::vector<Row> Rows() {
         // game's is odd); the reaction R = 2.
         r.events = {"PrePitchTakePitch(2)", "NonhitPlay(4) * * * * 4 0 2 * 0",
                     "RandomScoreComment(5) 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "foul with two strikes: a ground ball foul, the count stays";
+        r.script.strikes = 2;
+        r.script.padSide = 1;
+        r.script.sameBatter = true;
+        r.script.keys = {{PHASE_SWINGAWAY, 104, 30, kSwingKey}};
+        r.path = Join({kUp, kPitch, {PHASE_CONTACTMADE, PHASE_BALLISLOOSE}, kEndPlay, kSameAgain});
+        // A foul with the batter not retired credits nothing; the batted ball made the third
+        // strike and the foul took it back: two strikes, the same batter up again.
+        r.mark = 0, r.outs = 0, r.runs = 0, r.rbi = 0;
+        r.strikes = 2;
+        // Contact: a ground ball (flight class 3) headed foul (a zone below 0, so no "FoulBall"
+        // remark when it lands). End of play: the pitch reaction for a foul (R = 6), the catcher
+        // holding the ball (play state 13) so no location remark.
+        r.events = {"HitSpecificPitchFollowUp(6) 3 *", "RandomScoreComment(5) 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "foul bunt with two strikes: the batter is out";
+        r.script.game = 2;
+        r.script.strikes = 2;
+        r.script.padSide = 1;
+        r.script.keys = {{PHASE_SWINGAWAY, 70, 200, kBuntKey}};
+        r.path = Join({kUp, kPitch, {PHASE_CONTACTMADE, PHASE_BALLISLOOSE}, kEndPlay, kNext});
+        // The foul bunt on a full strike count retires him: the crediting table's foul row, 12s
+        // and 6, pitching 13, and the out; the pitcher's strike-out (5) comes only with
+        // PHASE_STRIKE.
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_STRIKEOUTS, false}};
+        r.credits.pitcher = {{PIT_OUTS, 1}, {PIT_BATTERSFACED, 1}};
+        r.mark = 9, r.outs = 1, r.runs = 0, r.rbi = 0;
+        r.strikes = 3;
+        // "AnnounceBunt" 1, k = 0 (no runner on third); the ball lands foul; the reaction to the
+        // foul (R = 6) with the catcher holding the ball.
+        r.events = {"AnnounceBunt(6) 1 0 *", "FoulBall(8) *", "RandomScoreComment(5) 0 0"};
         rows.push_back(r);
     }
     {
