@@ -211,6 +211,21 @@ void Step() {
         Start();
     }
     ++r.steps;
+    if (r.steps == kStepLimit && std::getenv("PA_HANG")) {
+        const FieldPlayer *b = gMatch.figBatter, *h = gMatch.ballHolder;
+        std::printf("HANG phase %d holder %d pitcher? %d moving %d | batter base %d mode %d moving "
+                    "%d pos %d,%d id %x pad %p | ball %d,%d mv %d\n",
+                    phase, h ? int(h->slot) : -1, h == gMatch.figPitcher, gMatch.ball.moving,
+                    b ? int(b->curBase) : -1, b ? int(b->moveMode) : -1, b ? int(b->moving) : -1,
+                    b ? int(b->posX) : 0, b ? int(b->posZ) : 0, b ? unsigned(b->idWord) : 0u,
+                    b ? (void *)b->pad : nullptr, int(gMatch.ball.ballPos.x),
+                    int(gMatch.ball.ballPos.z), gMatch.ball.moving);
+        for (int i = 0; i < 18; ++i) {
+            const FieldPlayer &f = gMatch.players[i];
+            std::printf("  fig %d slot %d pos %d,%d mode %d moving %d\n", i, int(f.slot),
+                        int(f.posX), int(f.posZ), int(f.moveMode), int(f.moving));
+        }
+    }
     if (r.steps > kStepLimit) {
         // A plate appearance that does not end fails with the states it passed.
         gMatch.endCode = ENDCODE_ABANDONED;
@@ -438,20 +453,38 @@ std::vector<Row> Rows() {
     }
     {
         Row r;
-        r.script.what = "foul with two strikes: a ground ball foul, the count stays";
+        r.script.what = "foul with two strikes: a ground ball foul, then four balls and the walk";
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.sameBatter = true;
         r.script.keys = {{PHASE_SWINGAWAY, 104, 30, kSwingKey}};
-        r.path = Join({kUp, kPitch, {PHASE_CONTACTMADE, PHASE_BALLISLOOSE}, kEndPlay, kSameAgain});
-        // A foul with the batter not retired credits nothing; the batted ball made the third
-        // strike and the foul took it back: two strikes, the same batter up again.
-        r.mark = 0, r.outs = 0, r.runs = 0, r.rbi = 0;
+        const std::vector<int> ball =
+            Join({kSameAgain, kPitch, {PHASE_BALL, PHASE_STEALING}, kEndPlay});
+        r.path = Join({kUp,
+                       kPitch,
+                       {PHASE_CONTACTMADE, PHASE_BALLISLOOSE},
+                       kEndPlay,
+                       ball,
+                       ball,
+                       ball,
+                       kSameAgain,
+                       kPitch,
+                       {PHASE_BALL, PHASE_BATTERWALKED, PHASE_BATTERWALKED2},
+                       kEndPlay,
+                       kNext});
+        // The foul credits nothing and leaves two strikes (the batted ball made the third, the
+        // foul took it back); the batter is back in his box for the next pitches. Ball four with
+        // strikes on the count is a plain walk: 7s; pitching 13, 6.
+        r.credits.batter = {{BAT_WALKS, true}};
+        r.credits.pitcher = {{PIT_WALKS, 1}, {PIT_BATTERSFACED, 1}};
+        r.mark = 5, r.outs = 0, r.runs = 0, r.rbi = 0;
         r.strikes = 2;
         // Contact: a ground ball (flight class 3) headed foul (a zone below 0, so no "FoulBall"
-        // remark when it lands). End of play: the pitch reaction for a foul (R = 6), the catcher
-        // holding the ball (play state 13) so no location remark.
-        r.events = {"HitSpecificPitchFollowUp(6) 3 *", "RandomScoreComment(5) 0 0"};
+        // remark when it lands); the reaction to the foul (R = 6) with the catcher holding the
+        // ball (play state 13): no location remark. Balls one to three (R = 0), ball four (R = 2).
+        r.events = {"HitSpecificPitchFollowUp(6) 3 *", "RandomScoreComment(5) 0 0",
+                    "NonhitPlay(4) * * * * 1 2 0 * 0", "NonhitPlay(4) * * * * 2 2 0 * 0",
+                    "NonhitPlay(4) * * * * 3 2 0 * 0", "NonhitPlay(4) * * * * 4 2 2 * 0",
+                    "RandomScoreComment(5) 0 0"};
         rows.push_back(r);
     }
     {
