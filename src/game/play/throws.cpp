@@ -80,9 +80,13 @@ bool LeftHanded(const FieldPlayer *f) {
     return Rated(f, PLAYERINFO_Throws, 0) != 0;
 }
 
-// A throw is wound up (the holder is the recorded thrower) or queued in the ball.
+// A throw is wound up (the holder is the recorded thrower, his release step waiting) or queued
+// in the ball. A thrower knocked down before his release has lost that step: his throw is
+// never made, and he is free to throw again.
 bool ThrowUnderWay() {
-    return (gMatch.thrower && gMatch.thrower == gMatch.ballHolder) || gMatch.ball.throwDelay > 0;
+    const FieldPlayer *h = gMatch.ballHolder;
+    return (h && gMatch.thrower == h && h->stepFn == FIELD_ReleaseThrow) ||
+           gMatch.ball.throwDelay > 0;
 }
 
 int32_t TicksToBase(FieldPlayer *f, int32_t base) {

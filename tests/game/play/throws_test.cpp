@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fieldfixture.h"
+#include "game/play/fieldbits.h"
 
 namespace {
 
@@ -218,6 +219,28 @@ TEST_F(Throws, HandOffAt80ThrowAt81) {
             EXPECT_EQ(gMatch.prevHolder, &ss);
         }
     }
+}
+
+TEST_F(Throws, AThrowerKnockedDownBeforeHisReleaseThrowsAgainOnceUp) {
+    // Two chasers collide as one of them winds up with the ball: the fall takes his release
+    // step, so that throw is never made; once the fall has played out he throws anew.
+    const FieldPoint &spot = gMatch.landmarks[SLOT_PITCHER];
+    FieldPlayer &cf = Holder(SLOT_CENTER, FieldPoint{spot.x - 500, 0, spot.z + 1000});
+    FIELD_MakeThrow();
+    ASSERT_EQ(gMatch.thrower, &cf);
+    ASSERT_EQ(cf.stepFn, FIELD_ReleaseThrow);
+    FIELD_Fall(&cf);
+    ASSERT_EQ(cf.stepFn, nullptr);
+    FIELD_MakeThrow(); // down: no throw
+    EXPECT_EQ(cf.stepFn, nullptr);
+    cf.figFlags = (cf.figFlags | FIGFLAG_ENDED) & ~FIGFLAG_HELD; // the fall has played out
+    FIELD_MakeThrow();
+    EXPECT_EQ(gMatch.thrower, &cf);
+    EXPECT_EQ(gMatch.throwReceiver, gMatch.figPitcher);
+    ASSERT_EQ(cf.stepFn, FIELD_ReleaseThrow);
+    cf.stepFn(&cf);
+    EXPECT_EQ(gMatch.ballHolder, nullptr);
+    EXPECT_EQ(gMatch.ball.moving, 1);
 }
 
 TEST_F(Throws, AHardThrowIsNeverWildWithErrorsOff) {
