@@ -24,6 +24,7 @@ constexpr int32_t kFactorHeightScale = 65536000; // ANIM_SetSpeed: "the height s
 constexpr int32_t kJitterFirst = 1, kJitterLast = 11;
 constexpr int32_t kJointBytes = 8 + 8 + 96; // angles, points, transform
 
+bool gDecodeAlways = false;    // joint angles decoded in games without display too
 void *gMotionImage = nullptr; // the loaded file
 void *gJointBlock = nullptr;  // "AnimAngles"
 
@@ -401,6 +402,10 @@ void ANIM_StepFigure(FigureHead *figure) {
     ANIM_UpdatePose(figure);
 }
 
+void ANIM_DecodeJointsAlways(bool on) {
+    gDecodeAlways = on;
+}
+
 void ANIM_UpdatePose(FigureHead *figure) {
     if (!figure) return;
     RefreshRoleFlags(*figure);
@@ -408,7 +413,7 @@ void ANIM_UpdatePose(FigureHead *figure) {
     if (!s) return;
     if (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2) return;
     const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
-    Decoder(*figure, *s, mirror, !gMatch.simulatedGame).Run(figure->animFrame);
+    Decoder(*figure, *s, mirror, !gMatch.simulatedGame || gDecodeAlways).Run(figure->animFrame);
     figure->animVisible = 1;
     figure->animLink1 = figure->animSeq;
     figure->animLink2 = figure->animFrame;

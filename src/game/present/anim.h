@@ -74,7 +74,10 @@ void ANIM_SetSpeed(FigureHead *figure, int32_t nextSequence, int32_t nextHeading
 // One logic step of a figure (the figure's own position is the one carried).
 void ANIM_StepFigure(FigureHead *figure);
 // Refreshes the hand and role flags and decodes the pose when the sequence or frame changed.
+// Joint angles are decoded only in a game shown on screen, unless ANIM_DecodeJointsAlways is
+// on (the game must play the same either way: the pose feeds nothing but the drawing).
 void ANIM_UpdatePose(FigureHead *figure);
+void ANIM_DecodeJointsAlways(bool on);
 
 // Whole-sequence travel in field units at a heading and stride scale (16.16), mirrored for a
 // left-handed figure as the decoding mirrors it; y is 0.

@@ -324,6 +324,12 @@ TEST_F(Animation, AGameWithoutDisplayStepsTheSameWithoutDecodingAngles) {
         return r;
     };
     const Result shown = run(0), headless = run(1);
+    ANIM_DecodeJointsAlways(true);
+    const Result decoded = run(1); // without display, the joints decoded all the same
+    ANIM_DecodeJointsAlways(false);
+    EXPECT_EQ(decoded.angle, shown.angle);
+    EXPECT_EQ(decoded.frame, headless.frame);
+    EXPECT_EQ(std::memcmp(decoded.rand, headless.rand, sizeof decoded.rand), 0);
     EXPECT_EQ(shown.frame, headless.frame);
     EXPECT_EQ(shown.seq, headless.seq);
     EXPECT_EQ(shown.x, headless.x);

@@ -22,6 +22,7 @@
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
 #include "game/play/matchstate.h"
+#include "game/present/anim.h"
 #include "lib/sys/memory.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/schedulewriter.h"
@@ -163,22 +164,26 @@ TEST_F(GameRun, TheSameSeedsGiveTheSameBoxScores) {
     EXPECT_NE(play(46), a);
 }
 
-// The game played through the frame loop: hashes of the whole state after every step.
+// The game played through the frame loop: hashes of the whole state after every step. Played
+// again in this process it decodes every figure's joint angles, as a game on screen does: the
+// pose feeds nothing but the drawing, so the game passes through the same states.
 TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcessAndAnother) {
     StepLog &log = RUN_StepLog();
-    auto play = [&](uint32_t seed, bool hashes) {
+    auto play = [&](uint32_t seed, bool hashes, bool joints = false) {
         RUN_Stop();
         Start(seed);
+        ANIM_DecodeJointsAlways(joints);
         log.keepHashes = hashes;
         EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), 5);
         log.keepHashes = false;
+        ANIM_DecodeJointsAlways(false);
         return log.hashes;
     };
     const std::vector<uint64_t> first = play(1998, true);
     const uint64_t steps = log.steps;
     ASSERT_GT(first.size(), 1000u);
     EXPECT_EQ(first.size(), steps);
-    EXPECT_EQ(play(1998, true), first);
+    EXPECT_EQ(play(1998, true, true), first);
     // Another seed plays another game.
     const std::vector<uint64_t> other = play(1999, true);
     ASSERT_FALSE(other.empty());
