@@ -155,10 +155,14 @@ TEST_F(FrameLoop, ADemonstrationEndsAtTheFirstPlayEndAfter7200Steps) {
     gMatch.steps = 1;
     int playEnds = 0;
     uint32_t endedAt = 0;
+    bool inPlayEnd = false;
     while (gMatch.endCode == ENDCODE_RUNNING && gMatch.demoSteps < 20000) {
         gMatch.frameClock.add(1); // as the frame loop counts the steps it runs
         GAME_RunStep();
-        if (gMatch.phaseNumber != PHASE_ENDPLAY1) continue;
+        // Each play's end counts once, however many steps it waits for its runners.
+        const bool entered = gMatch.phaseNumber == PHASE_ENDPLAY1 && !inPlayEnd;
+        inPlayEnd = gMatch.phaseNumber == PHASE_ENDPLAY1;
+        if (!entered) continue;
         if (gMatch.endCode != ENDCODE_RUNNING) {
             endedAt = gMatch.demoSteps;
             break;
@@ -169,7 +173,7 @@ TEST_F(FrameLoop, ADemonstrationEndsAtTheFirstPlayEndAfter7200Steps) {
     }
     EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
     EXPECT_GT(endedAt, 7200u);
-    EXPECT_GT(playEnds, 20);
+    EXPECT_GT(playEnds, 10); // pitches and plays of several batters went on before it
 
     // The whole frame loop ends a demonstration the same way, between plays.
     NewGameBlock();
