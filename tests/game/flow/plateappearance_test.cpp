@@ -437,6 +437,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "walk: three balls, ball four taken";
+        r.script.game = 2;
         r.script.balls = 3;
         r.script.padSide = 1;
         r.path = Join(
@@ -446,9 +447,8 @@ std::vector<Row> Rows() {
         r.credits.pitcher = {{PIT_WALKS, 1}, {PIT_BATTERSFACED, 1}};
         r.mark = 5, r.outs = 0, r.runs = 0, r.rbi = 0;
         // At three balls and no strike the take-the-pitch remark comes on an odd draw (this
-        // game's is odd); the reaction R = 2.
-        r.events = {"PrePitchTakePitch(2)", "NonhitPlay(4) * * * * 4 0 2 * 0",
-                    "RandomScoreComment(5) 0 0"};
+        // game's is even: none); the reaction R = 2. (Club game 0's ball four hits the batter.)
+        r.events = {"NonhitPlay(4) * * * * 4 0 2 * 0", "RandomScoreComment(5) 0 0"};
         rows.push_back(r);
     }
     {
