@@ -25,7 +25,7 @@ void SetUpFigures() {
     initmemmansize(400, 16 << 20);
     std::vector<uint8_t> image;
     std::string error;
-    MOTION_WriteImage(GameMotionSpec(), kGameMotionLayout, image, error);
+    MOTION_WriteImage(GameMotionDescription(), kGameMotionLayout, image, error);
     const std::string path = (std::filesystem::temp_directory_path() / "bench_anim.mot").string();
     FILE *f = std::fopen(path.c_str(), "wb");
     std::fwrite(image.data(), 1, image.size(), f);

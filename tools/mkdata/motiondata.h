@@ -9,8 +9,8 @@
 #include "mkdata/motionwriter.h"
 
 // The in-game file's content and the front end's.
-MotionSpec GameMotionSpec();
-MotionSpec FrontendMotionSpec();
+MotionDescription GameMotionDescription();
+MotionDescription FrontendMotionDescription();
 
 // Writes BBMot.mot and FEMot.mot into the data folder and reads them back with the game's
 // loader. False with a reason on failure.
@@ -26,5 +26,5 @@ MotionModel BuildBallModel();
 MotionModel BuildBaseModel();
 MotionModel BuildBatModel(MaterialSet materials = MaterialSet::Game);
 
-std::vector<MotionSequenceSpec> GameSequences();
-std::vector<MotionSequenceSpec> FrontendSequences();
+std::vector<MotionSequenceDescription> GameSequences();
+std::vector<MotionSequenceDescription> FrontendSequences();

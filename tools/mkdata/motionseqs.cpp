@@ -1,7 +1,7 @@
 // The figures' motions: key poses of a right-handed player (the game mirrors left-handers),
 // blended into sequences.
 //
-// A key pose is a PoseSpec: the pelvis and the turn of the trunk, the head, where the wrists
+// A key pose (KeyPose) holds the pelvis and the turn of the trunk, the head, where the wrists
 // and ankles go (two-bone IK) and which way the elbows and knees point, the hands' aim, or a
 // bat gripped in both hands. Sequences blend their keys with an ease in and out (run cycles
 // linearly). Body frame: x right, y up, z forward, inches; the figure faces the heading the
@@ -29,7 +29,7 @@ struct Grip {
     Vec3 dir; // the bat, knob to barrel
 };
 
-struct PoseSpec {
+struct KeyPose {
     Vec3 pelvis{0, 37.4, 0};
     Vec3 body{};  // yaw, pitch, roll of the pelvis
     Vec3 spine{}; // yaw, pitch (+ leans forward), roll (+ leans left) against the pelvis
@@ -49,7 +49,7 @@ struct PoseSpec {
     double turn = 0; // the whole pose about the vertical, degrees (+ to the right)
 };
 
-Pose Build(const PoseSpec &s) {
+Pose Build(const KeyPose &s) {
     PoseBuilder b;
     b.Root(s.pelvis).Body(s.body.x, s.body.y, s.body.z);
     b.Turn(SPINE, s.spine.x, s.spine.y, s.spine.z);
@@ -97,13 +97,13 @@ Pose Build(const PoseSpec &s) {
 
 // ---- the common poses (right-handed) --------------------------------------------------------
 
-PoseSpec Stand() {
-    return PoseSpec{};
+KeyPose Stand() {
+    return KeyPose{};
 }
 
 // Arms at the sides, a breath: chest up a little.
-PoseSpec StandBreath() {
-    PoseSpec s;
+KeyPose StandBreath() {
+    KeyPose s;
     s.chest = {0, -2, 0};
     s.head = {0, -2, 0};
     s.hang[0] = {-1.4, 0.4, 1.3};
@@ -112,8 +112,8 @@ PoseSpec StandBreath() {
 }
 
 // The fielder's ready crouch: feet wide, knees bent, glove and hand out in front.
-PoseSpec Ready(double depth = 1.0) {
-    PoseSpec s;
+KeyPose Ready(double depth = 1.0) {
+    KeyPose s;
     s.pelvis = {0, 37.4 - 7 * depth, -1.5 * depth};
     s.body = {0, 12 * depth, 0};
     s.spine = {0, 10 * depth, 0};
@@ -137,8 +137,8 @@ PoseSpec Ready(double depth = 1.0) {
 }
 
 // Hands on knees before the pitch.
-PoseSpec HandsOnKnees() {
-    PoseSpec s = Ready(0.9);
+KeyPose HandsOnKnees() {
+    KeyPose s = Ready(0.9);
     s.body = {0, 20, 0};
     s.spine = {0, 14, 0};
     s.chest = {0, 6, 0};
@@ -152,7 +152,7 @@ PoseSpec HandsOnKnees() {
 }
 
 // Holding the ball in the glove at the chest.
-PoseSpec BallAtChest(PoseSpec s) {
+KeyPose BallAtChest(KeyPose s) {
     s.wrist[0] = Vec3{-2.5, 45, 9};
     s.wrist[1] = Vec3{2.5, 44, 8};
     s.elbow[0] = {-1, -1, 0};
@@ -165,7 +165,7 @@ PoseSpec BallAtChest(PoseSpec s) {
 }
 
 // Glove out to catch a ball at a height (inches) and side (+ right), the bare hand beside it.
-PoseSpec Catch(PoseSpec s, double height, double side, double reach = 16) {
+KeyPose Catch(KeyPose s, double height, double side, double reach = 16) {
     const double h = std::clamp(height, 6.0, 84.0);
     s.wrist[0] = Vec3{side - 2, h, reach};
     s.wrist[1] = Vec3{side + 3, h - 2, reach - 2};
@@ -190,8 +190,8 @@ PoseSpec Catch(PoseSpec s, double height, double side, double reach = 16) {
 
 // The run cycle's key: phase 0 left foot down in front, 0.5 right foot down in front.
 // speed 1 a sprint, lower for a trot, a jog or a walk.
-PoseSpec Run(double phase, double speed, bool gloveUp = false) {
-    PoseSpec s;
+KeyPose Run(double phase, double speed, bool gloveUp = false) {
+    KeyPose s;
     const double stride = 8 + 17 * speed; // inches from the middle to the front foot
     const double lean = 3 + 14 * speed;
     const double sn = std::sin(2 * kPi * phase);
@@ -225,11 +225,11 @@ PoseSpec Run(double phase, double speed, bool gloveUp = false) {
 }
 
 // Throwing (right-handed) towards +z: set, turn, cock, release, follow through.
-PoseSpec ThrowSet() {
+KeyPose ThrowSet() {
     return BallAtChest(Stand());
 }
-PoseSpec ThrowTurn(double power) {
-    PoseSpec s;
+KeyPose ThrowTurn(double power) {
+    KeyPose s;
     s.body = {70, 0, 0};
     s.spine = {5, 0, -4};
     s.head = {-70, 0, 0};
@@ -246,8 +246,8 @@ PoseSpec ThrowTurn(double power) {
     s.fingers[1] = Vec3{0, -1, -0.3};
     return s;
 }
-PoseSpec ThrowCock(double power) {
-    PoseSpec s;
+KeyPose ThrowCock(double power) {
+    KeyPose s;
     s.body = {60, -4, 6};
     s.spine = {10, -4, -6};
     s.chest = {10, 0, -4};
@@ -265,8 +265,8 @@ PoseSpec ThrowCock(double power) {
     s.across[1] = Vec3{0, 0, -1};
     return s;
 }
-PoseSpec ThrowRelease(double power) {
-    PoseSpec s;
+KeyPose ThrowRelease(double power) {
+    KeyPose s;
     s.body = {-5, 20, -5};
     s.spine = {-10, 10, 0};
     s.chest = {-10, 8, 0};
@@ -285,8 +285,8 @@ PoseSpec ThrowRelease(double power) {
     s.across[1] = Vec3{-1, 0, 0};
     return s;
 }
-PoseSpec ThrowFollow(double power) {
-    PoseSpec s;
+KeyPose ThrowFollow(double power) {
+    KeyPose s;
     s.body = {-20, 25, 0};
     s.spine = {-10, 15, 0};
     s.chest = {-5, 10, 0};
@@ -305,8 +305,8 @@ PoseSpec ThrowFollow(double power) {
 // ---- batting (the batter faces the plate: +z here, the pitcher to his left, -x) ----------------
 
 // The stance: feet along the pitch line, knees bent, the bat up behind the back shoulder.
-PoseSpec BatStance(int stance) {
-    PoseSpec s;
+KeyPose BatStance(int stance) {
+    KeyPose s;
     const double width = stance == 1 ? 16 : stance == 2 ? 13 : 14;
     const double crouch = stance == 1 ? 4.5 : stance == 3 ? 1.0 : 2.5;
     s.pelvis = {0, 37.4 - crouch, -1};
@@ -327,8 +327,8 @@ PoseSpec BatStance(int stance) {
 }
 
 // The load before the pitch: hands back, weight on the back leg, the front foot light.
-PoseSpec BatSet(int stance) {
-    PoseSpec s = BatStance(stance);
+KeyPose BatSet(int stance) {
+    KeyPose s = BatStance(stance);
     s.pelvis.x += 1.5;
     s.body.x += 8;
     s.chest.x += 6;
@@ -340,8 +340,8 @@ PoseSpec BatSet(int stance) {
 
 // The swing, frame by frame: stride, hips, hands, contact out in front of the plate,
 // extension. t runs 0 (the load) to 1 (extension).
-PoseSpec BatSwing(double t, double power) {
-    PoseSpec s = BatSet(0);
+KeyPose BatSwing(double t, double power) {
+    KeyPose s = BatSet(0);
     s.ankle[0] = {-16 - 2 * power, 3.3, 1.5};
     s.toesUp[0] = 0;
     s.footYaw[0] = -30;
@@ -373,8 +373,8 @@ PoseSpec BatSwing(double t, double power) {
     return s;
 }
 
-PoseSpec BatFollow(double power) {
-    PoseSpec s = BatSwing(1, power);
+KeyPose BatFollow(double power) {
+    KeyPose s = BatSwing(1, power);
     s.body = {-85, 4, 0};
     s.spine = {-15, 0, 6};
     s.chest = {-20, -6, 0};
@@ -387,8 +387,8 @@ PoseSpec BatFollow(double power) {
 }
 
 // Squared to bunt: facing the pitcher, bat level across the plate.
-PoseSpec BatBunt() {
-    PoseSpec s;
+KeyPose BatBunt() {
+    KeyPose s;
     s.pelvis = {0, 33.5, 0};
     s.body = {-70, 10, 0};
     s.spine = {0, 8, 0};
@@ -403,8 +403,8 @@ PoseSpec BatBunt() {
 }
 
 // A batter out of the box, the bat down in the bat hand.
-PoseSpec BatterRelaxed() {
-    PoseSpec s = StandBreath();
+KeyPose BatterRelaxed() {
+    KeyPose s = StandBreath();
     s.wrist[0] = Vec3{-7, 35, 6};
     s.fingers[0] = Vec3{0, -0.6, 1};
     s.across[0] = Vec3{0.3, -1, 0.3};
@@ -414,8 +414,8 @@ PoseSpec BatterRelaxed() {
 
 // ---- pitching --------------------------------------------------------------------------------
 
-PoseSpec PitcherSet() {
-    PoseSpec s = BallAtChest(Stand());
+KeyPose PitcherSet() {
+    KeyPose s = BallAtChest(Stand());
     s.ankle[0] = {-5, 3.3, 4};
     s.ankle[1] = {5, 3.3, -2};
     s.body = {20, 0, 0};
@@ -424,10 +424,10 @@ PoseSpec PitcherSet() {
 }
 
 // The delivery towards +z: rocker, leg kick, stride, release, follow-through. t from 0 to 1.
-PoseSpec Delivery(double t) {
+KeyPose Delivery(double t) {
     if (t < 0.35) { // the leg lift: turn side-on, knee up, hands together
         const double u = t / 0.35;
-        PoseSpec s = PitcherSet();
+        KeyPose s = PitcherSet();
         s.body = {20 + 60 * u, -3 * u, 0};
         s.head = {-20 - 55 * u, 0, 0};
         s.ankle[1] = {2, 3.3, -2};
@@ -441,7 +441,7 @@ PoseSpec Delivery(double t) {
     }
     if (t < 0.7) { // stride and arm cocking
         const double u = (t - 0.35) / 0.35;
-        PoseSpec s = ThrowCock(1.4);
+        KeyPose s = ThrowCock(1.4);
         s.ankle[0] = Lerp({0, 21.3, 2}, {-4, 3.3, 30}, u);
         s.pelvis.z = 2 + 8 * u;
         s.pelvis.y = 36 - 2 * u;
@@ -453,8 +453,8 @@ PoseSpec Delivery(double t) {
 
 // ---- umpires ---------------------------------------------------------------------------------
 
-PoseSpec UmpireStand() {
-    PoseSpec s = Stand();
+KeyPose UmpireStand() {
+    KeyPose s = Stand();
     s.wrist[0] = Vec3{-3, 38, -5};
     s.wrist[1] = Vec3{3, 38, -5};
     s.elbow[0] = {-1, 0, 0.3};
@@ -463,8 +463,8 @@ PoseSpec UmpireStand() {
     s.ankle[1] = {6, 3.3, 0};
     return s;
 }
-PoseSpec UmpireCrouch() {
-    PoseSpec s = HandsOnKnees();
+KeyPose UmpireCrouch() {
+    KeyPose s = HandsOnKnees();
     s.pelvis = {0, 28, -4};
     s.ankle[0] = {-11, 3.3, -2};
     s.ankle[1] = {11, 3.3, -4};
@@ -472,8 +472,8 @@ PoseSpec UmpireCrouch() {
     s.head = {0, -45, 0};
     return s;
 }
-PoseSpec UmpireOut(double punch) {
-    PoseSpec s = UmpireStand();
+KeyPose UmpireOut(double punch) {
+    KeyPose s = UmpireStand();
     s.body = {-15 * punch, 0, 0};
     s.wrist[0] = Vec3{-5, 40, 4};
     s.wrist[1] = Vec3{9, 54 + 12 * punch, 6 - 4 * punch};
@@ -482,8 +482,8 @@ PoseSpec UmpireOut(double punch) {
     s.across[1] = Vec3{0, 0, -1};
     return s;
 }
-PoseSpec UmpireSafe(double spread, double low) {
-    PoseSpec s = UmpireStand();
+KeyPose UmpireSafe(double spread, double low) {
+    KeyPose s = UmpireStand();
     s.pelvis.y -= 4 * low;
     s.body = {0, 15 * low, 0};
     s.ankle[0] = {-9, 3.3, 0};
@@ -501,8 +501,8 @@ PoseSpec UmpireSafe(double spread, double low) {
 // ---- runners ---------------------------------------------------------------------------------
 
 // Sliding feet first: leaning back, the lead leg out straight, the other tucked.
-PoseSpec Slide() {
-    PoseSpec s;
+KeyPose Slide() {
+    KeyPose s;
     s.pelvis = {0, 8, 0};
     s.body = {0, -70, 0};
     s.spine = {0, 15, 0};
@@ -517,8 +517,8 @@ PoseSpec Slide() {
     return s;
 }
 // Diving head first: face down, arms reaching out in front.
-PoseSpec HeadFirst() {
-    PoseSpec s;
+KeyPose HeadFirst() {
+    KeyPose s;
     s.pelvis = {0, 7, 0};
     s.body = {0, 85, 0};
     s.head = {0, -60, 0};
@@ -535,8 +535,8 @@ PoseSpec HeadFirst() {
 }
 
 // A sidearm release: the arm comes round at shoulder height.
-PoseSpec ThrowSide(double power) {
-    PoseSpec s = ThrowRelease(power);
+KeyPose ThrowSide(double power) {
+    KeyPose s = ThrowRelease(power);
     s.body = {0, 12, 10};
     s.spine = {-15, 8, 8};
     s.wrist[1] = Vec3{12, 46, 20};
@@ -547,8 +547,8 @@ PoseSpec ThrowSide(double power) {
 }
 
 // An underhand toss: the ball swung up from low at the side.
-PoseSpec Toss(double t) {
-    PoseSpec s = Ready(0.6);
+KeyPose Toss(double t) {
+    KeyPose s = Ready(0.6);
     s.wrist[1] = Lerp(Vec3{8, 26, -8}, Vec3{2, 44, 22}, t);
     s.elbow[1] = {1, -1, 0};
     s.fingers[1] = Vec3{0, t > 0.5 ? 0.4 : -0.6, 1};
@@ -559,8 +559,8 @@ PoseSpec Toss(double t) {
 }
 
 // The catcher's crouch: heels under him, glove out as a target.
-PoseSpec CatcherCrouch(double glove = 0) {
-    PoseSpec s;
+KeyPose CatcherCrouch(double glove = 0) {
+    KeyPose s;
     s.pelvis = {0, 19, -3};
     s.body = {0, 10, 0};
     s.spine = {0, 8, 0};
@@ -582,8 +582,8 @@ PoseSpec CatcherCrouch(double glove = 0) {
 }
 
 // Sitting on the ground, leaning back on the hands.
-PoseSpec Sitting() {
-    PoseSpec s;
+KeyPose Sitting() {
+    KeyPose s;
     s.pelvis = {0, 6, -4};
     s.body = {0, -50, 0};
     s.spine = {0, 10, 0};
@@ -599,8 +599,8 @@ PoseSpec Sitting() {
 }
 
 // On hands and knees.
-PoseSpec Kneeling() {
-    PoseSpec s;
+KeyPose Kneeling() {
+    KeyPose s;
     s.pelvis = {0, 24, -6};
     s.body = {0, 75, 0};
     s.head = {0, -50, 0};
@@ -615,8 +615,8 @@ PoseSpec Kneeling() {
 }
 
 // One knee down, ready to rise.
-PoseSpec OneKnee() {
-    PoseSpec s;
+KeyPose OneKnee() {
+    KeyPose s;
     s.pelvis = {0, 22, 0};
     s.body = {0, 10, 0};
     s.ankle[0] = {-5, 3.3, 14};
@@ -629,7 +629,7 @@ PoseSpec OneKnee() {
 }
 
 // Both arms high.
-PoseSpec ArmsUp(PoseSpec s, double open = 1) {
+KeyPose ArmsUp(KeyPose s, double open = 1) {
     s.wrist[0] = Vec3{-8 - 6 * open, 78, 4};
     s.wrist[1] = Vec3{8 + 6 * open, 78, 4};
     s.elbow[0] = {-1, 0, -0.3};
@@ -639,7 +639,7 @@ PoseSpec ArmsUp(PoseSpec s, double open = 1) {
 }
 
 // The right hand to a point (the cap, the brow, the belt), the left hanging.
-PoseSpec RightHandTo(PoseSpec s, Vec3 at, Vec3 fingers = {-0.5, 0.5, 0.3}) {
+KeyPose RightHandTo(KeyPose s, Vec3 at, Vec3 fingers = {-0.5, 0.5, 0.3}) {
     s.wrist[1] = at;
     s.elbow[1] = {1, -0.5, -0.3};
     s.fingers[1] = fingers;
@@ -648,8 +648,8 @@ PoseSpec RightHandTo(PoseSpec s, Vec3 at, Vec3 fingers = {-0.5, 0.5, 0.3}) {
 }
 
 // A lead off a base, turned to face the infield: sideways shuffle to step along z.
-PoseSpec LeadAt(double z, double spread) {
-    PoseSpec s = Ready(0.55);
+KeyPose LeadAt(double z, double spread) {
+    KeyPose s = Ready(0.55);
     s.pelvis.z = z;
     s.ankle[0] = {-9 - 3 * spread, 3.3, 1};
     s.ankle[1] = {9 + 1 * spread, 3.3, 0};
@@ -671,7 +671,7 @@ struct Key {
     Pose pose;
 };
 
-Key K(int frame, const PoseSpec &s) {
+Key K(int frame, const KeyPose &s) {
     return {frame, Build(s)};
 }
 
@@ -682,9 +682,9 @@ double Ease(double t) {
 // Frames blended from keys (eased, or linear for cycles); after the last key the pose holds.
 // A moving sequence turns the pelvis's way over the ground into travel steps: whole field
 // units (multiples of 4 quarter units), none on frames 0 and 1, the header their sum.
-MotionSequenceSpec Make(uint16_t rate, uint16_t flags, int frames, std::vector<Key> keys,
-                        bool linear = false, int16_t gaitTravel = 0) {
-    MotionSequenceSpec q;
+MotionSequenceDescription Make(uint16_t rate, uint16_t flags, int frames, std::vector<Key> keys,
+                               bool linear = false, int16_t gaitTravel = 0) {
+    MotionSequenceDescription q;
     q.rate = rate;
     q.flags = flags;
     q.jointCount = kJoints;
@@ -729,8 +729,8 @@ MotionSequenceSpec Make(uint16_t rate, uint16_t flags, int frames, std::vector<K
 }
 
 // A cycle of `frames` through keys at even phases; the last key is the first again.
-MotionSequenceSpec Cycle(uint16_t rate, uint16_t flags, int frames, PoseSpec (*at)(double),
-                         int16_t stridePerCycle) {
+MotionSequenceDescription Cycle(uint16_t rate, uint16_t flags, int frames, KeyPose (*at)(double),
+                                int16_t stridePerCycle) {
     std::vector<Key> keys;
     const int steps = 8;
     for (int k = 0; k <= steps; ++k)
@@ -747,7 +747,7 @@ int16_t CycleTravel(double feet) {
 
 namespace {
 
-PoseSpec SwingAt(double t, double power) {
+KeyPose SwingAt(double t, double power) {
     return BatSwing(std::min(1.0, t), power);
 }
 
@@ -760,7 +760,7 @@ std::vector<Key> WalkKeys(int frames, double inches, double speed, bool bat) {
     keys.push_back(K(1, Stand()));
     for (int k = 1; k <= steps; ++k) {
         const double t = double(k) / steps;
-        PoseSpec p = Run(t * 2, speed);
+        KeyPose p = Run(t * 2, speed);
         p.pelvis.z += inches * t;
         p.ankle[0].z += inches * t;
         p.ankle[1].z += inches * t;
@@ -773,7 +773,7 @@ std::vector<Key> WalkKeys(int frames, double inches, double speed, bool bat) {
         }
         keys.push_back(K(1 + walking * k / steps, p));
     }
-    PoseSpec last = Stand();
+    KeyPose last = Stand();
     last.pelvis.z += inches;
     last.ankle[0].z += inches;
     last.ankle[1].z += inches;
@@ -784,14 +784,14 @@ std::vector<Key> WalkKeys(int frames, double inches, double speed, bool bat) {
 // The batter's idles: each starts and ends in his stance.
 enum class Idle { Waggle, Tap, Helmet, Stretch, Coach };
 
-MotionSequenceSpec BatterIdle(int stance, Idle kind) {
-    const PoseSpec st = BatStance(stance);
+MotionSequenceDescription BatterIdle(int stance, Idle kind) {
+    const KeyPose st = BatStance(stance);
     const uint16_t flags = JIT | BAT;
     switch (kind) {
     case Idle::Waggle: {
         std::vector<Key> keys{K(0, st)};
         for (int k = 1; k <= 4; ++k) {
-            PoseSpec p = st;
+            KeyPose p = st;
             p.grip->dir =
                 p.grip->dir + Vec3{0.25 * ((k & 1) ? 1 : -1), 0, 0.2 * ((k & 1) ? -1 : 1)};
             p.grip->at.x += (k & 1) ? 1.0 : -1.0;
@@ -801,19 +801,19 @@ MotionSequenceSpec BatterIdle(int stance, Idle kind) {
         return Make(300, flags, 45, keys);
     }
     case Idle::Tap: {
-        PoseSpec down = st;
+        KeyPose down = st;
         down.grip = Grip{{-2, 34, 12}, {0.2, -0.55, 1}};
         down.body.y += 10;
         down.head.y -= 10;
-        PoseSpec tap = down;
+        KeyPose tap = down;
         tap.grip->dir = Vec3{0.2, -0.75, 1};
         return Make(
             300, flags, 48,
             {K(0, st), K(12, down), K(17, tap), K(22, down), K(27, tap), K(32, down), K(47, st)});
     }
     case Idle::Helmet: {
-        PoseSpec relaxed = BatterRelaxed();
-        PoseSpec helmet = RightHandTo(relaxed, {6, 64, 4});
+        KeyPose relaxed = BatterRelaxed();
+        KeyPose helmet = RightHandTo(relaxed, {6, 64, 4});
         helmet.turn = 0;
         helmet = RightHandTo(BatterRelaxed(), {4, 65, 3});
         return Make(
@@ -821,16 +821,16 @@ MotionSequenceSpec BatterIdle(int stance, Idle kind) {
             {K(0, st), K(12, relaxed), K(22, helmet), K(30, helmet), K(40, relaxed), K(55, st)});
     }
     case Idle::Stretch: {
-        PoseSpec up = st;
+        KeyPose up = st;
         up.grip = Grip{{-10, 60, -4}, {1, 0.05, 0}};
         up.body.y = 0;
         up.spine = {0, -5, 8};
-        PoseSpec other = up;
+        KeyPose other = up;
         other.spine = {0, -5, -8};
         return Make(300, flags, 60, {K(0, st), K(14, up), K(26, other), K(38, up), K(59, st)});
     }
     case Idle::Coach: {
-        PoseSpec look = st;
+        KeyPose look = st;
         look.head = {-105, -5, 0};
         look.grip->at = look.grip->at + Vec3{0, -6, 2};
         return Make(300, flags, 50, {K(0, st), K(10, look), K(36, look), K(49, st)});
@@ -840,14 +840,14 @@ MotionSequenceSpec BatterIdle(int stance, Idle kind) {
 }
 
 // Hit by the pitch: a hurt reaction; the bat is dropped and he walks off towards first base.
-MotionSequenceSpec HitByPitch(int variant) {
-    const PoseSpec st = BatStance(0);
-    PoseSpec flinch = BatterRelaxed();
+MotionSequenceDescription HitByPitch(int variant) {
+    const KeyPose st = BatStance(0);
+    KeyPose flinch = BatterRelaxed();
     flinch.body = {-40, -10, 0};
     flinch.wrist[0] = Vec3{-6, 52, 4};
     flinch.wrist[1] = Vec3{2, 46, 8};
-    PoseSpec hurt = RightHandTo(BatterRelaxed(), {-8, 50, 2});
-    PoseSpec away = Stand();
+    KeyPose hurt = RightHandTo(BatterRelaxed(), {-8, 50, 2});
+    KeyPose away = Stand();
     away.turn = 45; // towards first base
     std::vector<Key> keys{K(0, st)};
     switch (variant) {
@@ -855,7 +855,7 @@ MotionSequenceSpec HitByPitch(int variant) {
         keys.insert(keys.end(), {K(5, flinch), K(14, hurt), K(30, hurt), K(49, away)});
         break;
     case 1: { // the back: arches and staggers
-        PoseSpec arch = BatterRelaxed();
+        KeyPose arch = BatterRelaxed();
         arch.body = {0, -18, 0};
         arch.chest = {0, -12, 0};
         arch.wrist[0] = Vec3{-12, 40, -8};
@@ -864,7 +864,7 @@ MotionSequenceSpec HitByPitch(int variant) {
         break;
     }
     case 2: { // the leg: he hops
-        PoseSpec hop = BatterRelaxed();
+        KeyPose hop = BatterRelaxed();
         hop.ankle[0].y = 12;
         hop.lift = 3;
         hop.ground = true;
@@ -873,16 +873,16 @@ MotionSequenceSpec HitByPitch(int variant) {
         break;
     }
     case 3: { // spins away
-        PoseSpec spin = BatterRelaxed();
+        KeyPose spin = BatterRelaxed();
         spin.turn = 200;
         spin.body = {0, 20, 0};
         keys.insert(keys.end(), {K(8, flinch), K(18, spin), K(30, hurt), K(49, away)});
         break;
     }
     default: { // goes down and gets up
-        PoseSpec down = Kneeling();
+        KeyPose down = Kneeling();
         down.turn = 90;
-        PoseSpec knee = OneKnee();
+        KeyPose knee = OneKnee();
         knee.turn = 90;
         keys.insert(keys.end(), {K(6, flinch), K(16, down), K(34, down), K(46, knee), K(59, away)});
         break;
@@ -894,13 +894,13 @@ MotionSequenceSpec HitByPitch(int variant) {
 
 } // namespace
 
-std::vector<MotionSequenceSpec> GameSequences() {
-    std::vector<MotionSequenceSpec> seq(140);
+std::vector<MotionSequenceDescription> GameSequences() {
+    std::vector<MotionSequenceDescription> seq(140);
     const uint16_t rate = 300;
-    const PoseSpec stand = Stand(), breath = StandBreath();
-    for (MotionSequenceSpec &q : seq)
+    const KeyPose stand = Stand(), breath = StandBreath();
+    for (MotionSequenceDescription &q : seq)
         q = Make(rate, 0, 1, {K(0, stand)});
-    auto hold = [&](int frames, uint16_t flags, const PoseSpec &from, const PoseSpec &to) {
+    auto hold = [&](int frames, uint16_t flags, const KeyPose &from, const KeyPose &to) {
         return Make(rate, flags, frames, {K(0, from), K(frames * 2 / 3, to), K(frames - 1, to)});
     };
 
@@ -912,7 +912,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
                               {K(0, stand), K(10, Ready(0.9)),
                                K(16,
                                  [] {
-                                     PoseSpec p = Ready(0.8);
+                                     KeyPose p = Ready(0.8);
                                      p.pelvis.x = 1.5;
                                      return p;
                                  }()),
@@ -922,8 +922,8 @@ std::vector<MotionSequenceSpec> GameSequences() {
     seq[SEQ_PREPITCH] = Make(
         rate, 0, 40, {K(0, stand), K(12, HandsOnKnees()), K(30, HandsOnKnees()), K(39, Ready(1))});
     {
-        PoseSpec cap = RightHandTo(stand, {4, 68, 5});
-        PoseSpec shift = breath;
+        KeyPose cap = RightHandTo(stand, {4, 68, 5});
+        KeyPose shift = breath;
         shift.pelvis.x = 2;
         shift.body.z = -4;
         seq[SEQ_FIDGET] =
@@ -931,7 +931,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
                  {K(0, stand), K(12, cap), K(20, cap), K(30, stand), K(42, shift), K(59, stand)});
     }
     seq[SEQ_GATHER] = [&] {
-        PoseSpec clapOpen = stand, clap = stand;
+        KeyPose clapOpen = stand, clap = stand;
         clapOpen.wrist[0] = Vec3{-6, 46, 12};
         clapOpen.wrist[1] = Vec3{6, 46, 12};
         clap.wrist[0] = Vec3{-1.5, 46, 13};
@@ -945,7 +945,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
                      K(24, clapOpen), K(28, clap), K(39, stand)});
     }();
     seq[SEQ_CELEBRATE_JUMP] = [&] {
-        PoseSpec crouch = Ready(1.1), up = ArmsUp(stand, 0.5), pump = ArmsUp(stand, 0.2);
+        KeyPose crouch = Ready(1.1), up = ArmsUp(stand, 0.5), pump = ArmsUp(stand, 0.2);
         up.lift = 10;
         up.ankle[0].y = up.ankle[1].y = 8;
         pump.wrist[0] = Vec3{-10, 60, 6};
@@ -954,7 +954,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
                      K(40, ArmsUp(stand, 0.2)), K(49, stand)});
     }();
     seq[SEQ_CELEBRATE_WAVE] = [&] {
-        PoseSpec a = ArmsUp(stand, 1), b = ArmsUp(stand, 1);
+        KeyPose a = ArmsUp(stand, 1), b = ArmsUp(stand, 1);
         a.wrist[0]->x -= 6;
         a.wrist[1]->x -= 6;
         b.wrist[0]->x += 6;
@@ -1001,29 +1001,29 @@ std::vector<MotionSequenceSpec> GameSequences() {
                                        K(11, Catch(Run(0.75, 0.6), 18, 0, 20)), K(17, Run(0, 0.4)),
                                        K(23, BallAtChest(stand))});
     seq[SEQ_RUNNER_STOP] = [&] {
-        PoseSpec brake = stand;
+        KeyPose brake = stand;
         brake.body = {0, -6, 0};
         brake.ankle[0] = {-5, 3.3, 14};
         brake.ankle[1] = {5, 3.3, -6};
-        PoseSpec mid = Catch(brake, 44, 0, 14);
+        KeyPose mid = Catch(brake, 44, 0, 14);
         return Make(rate, 0, 24,
                     {K(0, Run(0, 1)), K(4, Run(0.25, 0.6)), K(kRunningCatchFrame, brake),
                      K(11, mid), K(16, Catch(stand, 44, 0, 12)), K(23, BallAtChest(stand))});
     }();
     {
-        PoseSpec crouch = Ready(1.2), launch = ArmsUp(stand, 0.2), top = launch;
+        KeyPose crouch = Ready(1.2), launch = ArmsUp(stand, 0.2), top = launch;
         launch.lift = 8;
         launch.ankle[0].y = launch.ankle[1].y = 6;
         top.lift = 22;
         top.ankle[0] = {-3, 8, 2};
         top.ankle[1] = {5, 12, -3};
         top.wrist[0] = Vec3{-3, 86, 6};
-        PoseSpec top2 = top;
+        KeyPose top2 = top;
         top2.lift = 20;
         seq[SEQ_LEAP] = Make(rate, 0, 40,
                              {K(0, Ready(0.6)), K(8, crouch), K(12, launch), K(kLeapTopFirst, top),
                               K(kLeapTopLast, top2), K(34, Ready(1)), K(39, stand)});
-        PoseSpec small = top;
+        KeyPose small = top;
         small.lift = 12;
         small.wrist[0] = Vec3{-3, 82, 8};
         seq[SEQ_JUMP] = Make(rate, 0, 30,
@@ -1031,7 +1031,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
                               K(22, Ready(1)), K(29, stand)});
     }
     seq[SEQ_LUNGE] = [&] {
-        PoseSpec lunge = Ready(1);
+        KeyPose lunge = Ready(1);
         lunge.pelvis = {0, 26, 8};
         lunge.body = {-10, 35, 0};
         lunge.ankle[0] = {-6, 3.3, 30};
@@ -1041,7 +1041,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
         return Make(rate, 0, 24, {K(0, Ready(0.7)), K(7, lunge), K(14, lunge), K(23, Ready(0.7))});
     }();
     seq[SEQ_TAG] = [&] {
-        PoseSpec sweep = Catch(Ready(1), 6, 0, 14);
+        KeyPose sweep = Catch(Ready(1), 6, 0, 14);
         sweep.wrist[0] = Vec3{-2, 7, 15};
         return Make(rate, 0, 24,
                     {K(0, Ready(0.7)), K(8, sweep), K(12, sweep), K(23, BallAtChest(Ready(0.3)))});
@@ -1063,7 +1063,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
     seq[SEQ_THROW_SHORT] = throwSeq(SEQ_THROW_SHORT, 0.3, 20);
     seq[SEQ_THROW_LONG] = throwSeq(SEQ_THROW_LONG, 1.6, 34);
     seq[SEQ_THROW_HOP] = [&] {
-        PoseSpec hop = ThrowTurn(1.4);
+        KeyPose hop = ThrowTurn(1.4);
         hop.lift = 4;
         hop.ankle[0].y = hop.ankle[1].y = 7;
         return Make(rate, 0, 34,
@@ -1073,7 +1073,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
     }();
     seq[SEQ_THROW_SIDEARM] = [&] {
         const int r = SEQ_ReleaseFrame(SEQ_THROW_SIDEARM);
-        PoseSpec cock = ThrowCock(0.6);
+        KeyPose cock = ThrowCock(0.6);
         cock.wrist[1] = Vec3{12, 44, -10};
         return Make(rate, 0, 24,
                     {K(0, ThrowSet()), K(4, ThrowTurn(0.6)), K(8, cock), K(r, ThrowSide(0.6)),
@@ -1088,9 +1088,9 @@ std::vector<MotionSequenceSpec> GameSequences() {
     // Pick-offs: from the pitcher's set, turned away from the base the game aims him at.
     auto pickoff = [&](int number, double turned, int frames) {
         const int r = SEQ_ReleaseFrame(number);
-        PoseSpec set = PitcherSet();
+        KeyPose set = PitcherSet();
         set.turn = turned;
-        PoseSpec half = ThrowTurn(1);
+        KeyPose half = ThrowTurn(1);
         half.turn = turned / 3;
         return Make(rate, 0, frames,
                     {K(0, set), K(r / 2, half), K(r * 3 / 4, ThrowCock(0.8)),
@@ -1104,15 +1104,15 @@ std::vector<MotionSequenceSpec> GameSequences() {
     // ---- dives, slides, leads and falls ----
     {
         // The fielder's dive: launched flat, the glove reaching; on the ground by frame 19.
-        PoseSpec launch = Ready(1.1);
+        KeyPose launch = Ready(1.1);
         launch.pelvis.z = 14;
         launch.body = {0, 45, 0};
         launch.wrist[0] = Vec3{-3, 40, 40};
-        PoseSpec fly = HeadFirst();
+        KeyPose fly = HeadFirst();
         fly.pelvis = {0, 22, 60};
         fly.lift = 10;
         fly.ground = false;
-        PoseSpec down = HeadFirst();
+        KeyPose down = HeadFirst();
         down.pelvis.z = 140;
         down.ankle[0].z += 140;
         down.ankle[1].z += 140;
@@ -1129,14 +1129,14 @@ std::vector<MotionSequenceSpec> GameSequences() {
     seq[SEQ_GETUP_DIVE] =
         Make(rate, 0, 30, {K(0, HeadFirst()), K(10, Kneeling()), K(18, OneKnee()), K(29, stand)});
     {
-        PoseSpec drop = Run(0, 0.7);
+        KeyPose drop = Run(0, 0.7);
         drop.pelvis = {0, 24, 40};
         drop.body = {0, -35, 0};
         drop.ankle[0] = {-3, 10, 66};
         drop.ankle[1] = {5, 5, 44};
         drop.ground = false;
-        PoseSpec slide = Slide();
-        PoseSpec mid = slide, arrive = slide;
+        KeyPose slide = Slide();
+        KeyPose mid = slide, arrive = slide;
         mid.pelvis.z = 90;
         mid.ankle[0].z += 90;
         mid.ankle[1].z += 90;
@@ -1154,7 +1154,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
     seq[SEQ_GETUP_SLIDE] =
         Make(rate, 0, 30, {K(0, Slide()), K(10, Sitting()), K(20, OneKnee()), K(29, stand)});
     {
-        PoseSpec dive = HeadFirst();
+        KeyPose dive = HeadFirst();
         dive.pelvis = {0, 30, 30};
         dive.body = {0, 55, 0};
         dive.lift = 4;
@@ -1163,7 +1163,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
         dive.ankle[1] = {5, 8, 0};
         dive.wrist[0] = Vec3{-5, 34, 62};
         dive.wrist[1] = Vec3{5, 34, 62};
-        PoseSpec fly = HeadFirst(), arrive = HeadFirst();
+        KeyPose fly = HeadFirst(), arrive = HeadFirst();
         fly.pelvis = {0, 16, 84};
         fly.ground = false;
         for (int side = 0; side < 2; ++side) {
@@ -1187,18 +1187,18 @@ std::vector<MotionSequenceSpec> GameSequences() {
     seq[SEQ_LEAD_OUT] = lead(30);
     seq[SEQ_LEAD_BACK] = lead(-30);
     seq[SEQ_STOP_TURN] = [&] {
-        PoseSpec brake = stand;
+        KeyPose brake = stand;
         brake.body = {0, -8, 0};
         brake.ankle[0] = {-5, 3.3, 14};
         brake.ankle[1] = {5, 3.3, -4};
-        PoseSpec turn = Ready(0.5);
+        KeyPose turn = Ready(0.5);
         turn.turn = 100;
-        PoseSpec back = Run(0, 0.5);
+        KeyPose back = Run(0, 0.5);
         back.turn = 180;
         return Make(rate, 0, 24, {K(0, Run(0, 0.9)), K(6, brake), K(14, turn), K(23, back)});
     }();
     seq[SEQ_FALL_BACK] = [&] {
-        PoseSpec stagger = stand;
+        KeyPose stagger = stand;
         stagger.body = {0, -15, 0};
         stagger.ankle[1].z = -12;
         stagger.wrist[0] = Vec3{-14, 50, 6};
@@ -1208,18 +1208,18 @@ std::vector<MotionSequenceSpec> GameSequences() {
                      K(46, OneKnee()), K(59, stand)});
     }();
     seq[SEQ_FALL_FORWARD] = [&] {
-        PoseSpec stumble = Run(0, 0.6);
+        KeyPose stumble = Run(0, 0.6);
         stumble.body.y = 40;
         return Make(rate, 0, 50,
                     {K(0, stand), K(6, stumble), K(16, Kneeling()), K(28, Kneeling()),
                      K(38, OneKnee()), K(49, stand)});
     }();
     seq[SEQ_WALL_CRASH] = [&] {
-        PoseSpec hit = ArmsUp(stand, 0);
+        KeyPose hit = ArmsUp(stand, 0);
         hit.wrist[0] = Vec3{-8, 60, 14};
         hit.wrist[1] = Vec3{8, 60, 14};
         hit.body.y = 8;
-        PoseSpec recoil = stand;
+        KeyPose recoil = stand;
         recoil.body = {0, -20, 0};
         recoil.ankle[1].z = -10;
         return Make(rate, 0, 44,
@@ -1266,8 +1266,8 @@ std::vector<MotionSequenceSpec> GameSequences() {
     seq[SEQ_BATTER_STAND] =
         Make(rate, JIT | BAT, 20, {K(0, BatBunt()), K(12, BatStance(0)), K(19, BatStance(0))});
     seq[SEQ_BAT_REACT_A] = [&] {
-        PoseSpec relaxed = BatterRelaxed();
-        PoseSpec gloves = relaxed;
+        KeyPose relaxed = BatterRelaxed();
+        KeyPose gloves = relaxed;
         gloves.wrist[1] = Vec3{0, 40, 10};
         gloves.turn = 90;
         return Make(rate, BAT, 48,
@@ -1275,7 +1275,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
                      K(34, gloves), K(47, BatStance(0))});
     }();
     seq[SEQ_BAT_REACT_B] = [&] {
-        PoseSpec look = BatterRelaxed(), shake = BatterRelaxed();
+        KeyPose look = BatterRelaxed(), shake = BatterRelaxed();
         look.head = {60, 0, 0};
         shake.head = {20, 0, 0};
         return Make(rate, BAT, 48,
@@ -1299,7 +1299,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
     for (int v = 0; v < 5; ++v)
         seq[size_t(SEQ_HIT_BY_PITCH_FIRST + v)] = HitByPitch(v);
     seq[SEQ_BRUSH_BACK] = [&] {
-        PoseSpec bail = BatStance(0);
+        KeyPose bail = BatStance(0);
         bail.pelvis = {0, 33, -8};
         bail.body = {0, -15, 0};
         bail.ankle[1] = {10, 3.3, -12};
@@ -1309,9 +1309,9 @@ std::vector<MotionSequenceSpec> GameSequences() {
                     {K(0, BatStance(0)), K(5, bail), K(14, bail), K(35, BatStance(0))});
     }();
     seq[SEQ_WALK_OFF] = [&] {
-        PoseSpec toss = BatterRelaxed();
+        KeyPose toss = BatterRelaxed();
         toss.wrist[0] = Vec3{-12, 44, 8};
-        PoseSpec off = Run(0.25, 0.2);
+        KeyPose off = Run(0.25, 0.2);
         off.turn = 45;
         return Make(rate, 0, 30,
                     {K(0, BatterRelaxed()), K(8, toss), K(16, BatterRelaxed()), K(29, off)});
@@ -1322,7 +1322,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
               K(30, ArmsUp(stand, 0.3)), K(39, stand)});
 
     // ---- the pitcher (played facing home plate) ----
-    const PoseSpec set = PitcherSet();
+    const KeyPose set = PitcherSet();
     seq[SEQ_PITCHER_SET] = hold(20, JIT, stand, set);
     seq[SEQ_PITCHER_IDLE_A] =
         Make(rate, JIT, 30,
@@ -1333,7 +1333,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
              {K(0, stand), K(8, Catch(stand, 50, -2, 14)), K(12, Catch(stand, 49, -2, 12)),
               K(19, BallAtChest(stand))});
     {
-        PoseSpec up = ArmsUp(stand, -0.5), sideOn = PitcherSet();
+        KeyPose up = ArmsUp(stand, -0.5), sideOn = PitcherSet();
         sideOn.body = {80, 0, 0};
         sideOn.head = {-80, 0, 0};
         sideOn.wrist[0] = Vec3{-1, 38, 6};
@@ -1341,7 +1341,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
         seq[SEQ_PITCHER_STRETCH] =
             Make(rate, JIT, 30, {K(0, stand), K(10, up), K(20, sideOn), K(29, sideOn)});
         auto look = [&](double headYaw, double chestYaw) {
-            PoseSpec l = sideOn;
+            KeyPose l = sideOn;
             l.head = {headYaw, 0, 0};
             l.chest = {chestYaw, 0, 0};
             return Make(rate, 0, 40, {K(0, sideOn), K(10, l), K(26, l), K(39, sideOn)});
@@ -1371,33 +1371,33 @@ std::vector<MotionSequenceSpec> GameSequences() {
     }
     {
         // Fidgets with the bases empty.
-        PoseSpec rub = BallAtChest(stand), rub2 = rub;
+        KeyPose rub = BallAtChest(stand), rub2 = rub;
         rub.wrist[1] = Vec3{1, 42, 9};
         rub2.wrist[1] = Vec3{3, 44, 8};
         seq[121] = Make(rate, 0, 50,
                         {K(0, stand), K(10, rub), K(16, rub2), K(22, rub), K(28, rub2), K(34, rub),
                          K(49, stand)});
-        const PoseSpec cap = RightHandTo(stand, {4, 68, 5});
+        const KeyPose cap = RightHandTo(stand, {4, 68, 5});
         seq[123] = Make(rate, 0, 40, {K(0, stand), K(12, cap), K(22, cap), K(39, stand)});
-        PoseSpec belt = stand;
+        KeyPose belt = stand;
         belt.wrist[0] = Vec3{-6, 37, 5};
         belt.wrist[1] = Vec3{6, 37, 5};
-        PoseSpec belt2 = belt;
+        KeyPose belt2 = belt;
         belt2.wrist[0]->y = belt2.wrist[1]->y = 39;
         seq[124] =
             Make(rate, 0, 40, {K(0, stand), K(10, belt), K(18, belt2), K(26, belt), K(39, stand)});
-        PoseSpec left = stand, right = stand;
+        KeyPose left = stand, right = stand;
         left.head = {-60, 0, 0};
         right.head = {60, 0, 0};
         left.chest = {-15, 0, 0};
         right.chest = {15, 0, 0};
         seq[125] =
             Make(rate, 0, 60, {K(0, stand), K(15, left), K(30, stand), K(45, right), K(59, stand)});
-        const PoseSpec brow = RightHandTo(stand, {-2, 66, 6}, {-1, 0.2, 0});
+        const KeyPose brow = RightHandTo(stand, {-2, 66, 6}, {-1, 0.2, 0});
         seq[126] = Make(rate, 0, 40,
                         {K(0, stand), K(12, brow),
                          K(20, RightHandTo(stand, {5, 66, 6}, {-1, 0.2, 0})), K(39, stand)});
-        PoseSpec scrape = stand, scrape2 = stand;
+        KeyPose scrape = stand, scrape2 = stand;
         scrape.ankle[1] = {6, 4.5, 6};
         scrape2.ankle[1] = {6, 3.5, -4};
         scrape.body.y = scrape2.body.y = 10;
@@ -1408,7 +1408,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
     }
 
     // ---- umpires ----
-    const PoseSpec ump = UmpireStand();
+    const KeyPose ump = UmpireStand();
     seq[SEQ_UMP_PLATE_STANCE] = hold(20, JIT, ump, UmpireCrouch());
     seq[SEQ_UMP_OUT] = Make(rate, 0, 36,
                             {K(0, ump), K(8, UmpireOut(0.3)), K(kUmpireSignalFrame, UmpireOut(1)),
@@ -1425,13 +1425,13 @@ std::vector<MotionSequenceSpec> GameSequences() {
                              {K(0, HandsOnKnees()), K(30, HandsOnKnees()), K(52, stand),
                               K(kUmpireIdleStart - 4, ump), K(79, ump)});
     seq[SEQ_UMP_STRIKE] = [&] {
-        PoseSpec punch = UmpireOut(0.6);
+        KeyPose punch = UmpireOut(0.6);
         punch.wrist[1] = Vec3{10, 52, 14};
         return Make(rate, 0, 30,
                     {K(0, UmpireCrouch()), K(6, ump), K(10, punch), K(20, punch), K(29, ump)});
     }();
     seq[SEQ_UMP_STRIKE_THREE] = [&] {
-        PoseSpec wind = UmpireOut(0.4), punch = UmpireOut(1);
+        KeyPose wind = UmpireOut(0.4), punch = UmpireOut(1);
         wind.body.x = 40;
         punch.body.x = -50;
         punch.wrist[1] = Vec3{4, 50, 24};
@@ -1449,7 +1449,7 @@ std::vector<MotionSequenceSpec> GameSequences() {
              {K(0, CatcherCrouch(0.5)), K(4, CatcherCrouch(1)), K(12, BallAtChest(CatcherCrouch())),
               K(23, BallAtChest(stand))});
     seq[SEQ_CATCHER_THROW_BACK] = [&] {
-        PoseSpec rise = BallAtChest(Ready(0.8));
+        KeyPose rise = BallAtChest(Ready(0.8));
         return Make(rate, 0, 30,
                     {K(0, BallAtChest(CatcherCrouch())), K(6, rise), K(10, ThrowCock(0.1)),
                      K(kCatcherReturnFrame, ThrowRelease(0.1)), K(20, ThrowFollow(0.05)),
@@ -1458,24 +1458,24 @@ std::vector<MotionSequenceSpec> GameSequences() {
     return seq;
 }
 
-std::vector<MotionSequenceSpec> FrontendSequences() {
+std::vector<MotionSequenceDescription> FrontendSequences() {
     // The front end steps at 100 ticks a second and plays r / 12 frames a second; its loops
     // end where they start.
-    const PoseSpec stand = Stand(), breath = StandBreath();
-    std::vector<MotionSequenceSpec> seq(4);
+    const KeyPose stand = Stand(), breath = StandBreath();
+    std::vector<MotionSequenceDescription> seq(4);
     seq[0] = Make(300, 0, 30,
                   {K(0, ThrowSet()), K(5, ThrowTurn(1)), K(10, ThrowCock(1)),
                    K(13, ThrowRelease(1)), K(18, ThrowFollow(1)), K(29, stand)});
     seq[1] = Make(240, LOOP, 60, {K(0, stand), K(30, breath), K(60, stand)});
     std::vector<Key> waggle{K(0, BatStance(0))};
     for (int k = 1; k <= 3; ++k) {
-        PoseSpec p = BatStance(0);
+        KeyPose p = BatStance(0);
         p.grip->dir = p.grip->dir + Vec3{0.25 * ((k & 1) ? 1 : -1), 0, 0.2 * ((k & 1) ? -1 : 1)};
         waggle.push_back(K(12 * k, p));
     }
     waggle.push_back(K(48, BatStance(0)));
     seq[2] = Make(240, LOOP | BAT, 48, waggle);
-    PoseSpec shift = breath;
+    KeyPose shift = breath;
     shift.pelvis.x = 1.5;
     shift.body.z = -3;
     seq[3] = Make(240, LOOP, 60, {K(0, stand), K(20, shift), K(40, breath), K(60, stand)});

@@ -152,27 +152,28 @@ std::vector<uint8_t> MOTION_PackFrame(const int16_t *values, int32_t count,
     return out;
 }
 
-bool MOTION_WriteImage(const MotionSpec &spec, const MotionLayout &layout,
+bool MOTION_WriteImage(const MotionDescription &motion, const MotionLayout &layout,
                        std::vector<uint8_t> &image, std::string &error) {
-    const int32_t joints = spec.joints;
+    const int32_t joints = motion.joints;
     if (joints < 1 || joints > kMotionMaxJoints) return error = "bad joint count", false;
-    if (int32_t(spec.sequences.size()) > layout.sequences)
+    if (int32_t(motion.sequences.size()) > layout.sequences)
         return error = "too many sequences", false;
-    if (int32_t(spec.models.size()) > layout.models) return error = "too many models", false;
+    if (int32_t(motion.models.size()) > layout.models) return error = "too many models", false;
 
     image.assign(layout.modelTable + size_t(layout.models) * 40, 0);
     putle32(image.data(), uint32_t(joints));
     for (int32_t j = 0; j < joints; ++j) {
-        putle16(image.data() + 12 + 2 * j, uint16_t(spec.parent[j]));
-        putle16(image.data() + 52 + 8 * j, uint16_t(spec.bones[j].x));
-        putle16(image.data() + 52 + 8 * j + 2, uint16_t(spec.bones[j].y));
-        putle16(image.data() + 52 + 8 * j + 4, uint16_t(spec.bones[j].z));
+        putle16(image.data() + 12 + 2 * j, uint16_t(motion.parent[j]));
+        putle16(image.data() + 52 + 8 * j, uint16_t(motion.bones[j].x));
+        putle16(image.data() + 52 + 8 * j + 2, uint16_t(motion.bones[j].y));
+        putle16(image.data() + 52 + 8 * j + 4, uint16_t(motion.bones[j].z));
     }
     Placer placer(layout, image);
     MotionModel empty;
     empty.jointCounts.assign(size_t(joints), 0);
     for (int32_t m = 0; m < layout.models; ++m) {
-        const MotionModel &model = m < int32_t(spec.models.size()) ? spec.models[size_t(m)] : empty;
+        const MotionModel &model =
+            m < int32_t(motion.models.size()) ? motion.models[size_t(m)] : empty;
         const size_t rec = layout.modelTable + size_t(m) * 40;
         if (int32_t(model.jointCounts.size()) != joints)
             return error = "model " + std::to_string(m) + " lacks joint counts", false;
@@ -214,13 +215,13 @@ bool MOTION_WriteImage(const MotionSpec &spec, const MotionLayout &layout,
     }
     placer.OpenTail();
 
-    // A sequence the spec leaves out is one frame of zeros.
-    MotionSequenceSpec rest;
+    // A sequence not given is one frame of zeros.
+    MotionSequenceDescription rest;
     rest.jointCount = joints;
     rest.frames.assign(1, std::vector<int16_t>(size_t(3 + 3 * joints), 0));
     for (int32_t s = 0; s < layout.sequences; ++s) {
-        const MotionSequenceSpec &q =
-            s < int32_t(spec.sequences.size()) ? spec.sequences[size_t(s)] : rest;
+        const MotionSequenceDescription &q =
+            s < int32_t(motion.sequences.size()) ? motion.sequences[size_t(s)] : rest;
         const size_t entry = layout.sequenceTable + size_t(s) * 16;
         const size_t values = size_t(3 + 3 * q.jointCount);
         if (q.frames.empty() || q.frames.size() > 65535 || q.jointCount < 1 ||

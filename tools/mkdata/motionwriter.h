@@ -14,7 +14,7 @@
 
 #include "game/present/motion.h"
 
-struct MotionSequenceSpec {
+struct MotionSequenceDescription {
     uint16_t rate = 300;
     uint16_t flags = 0;
     int16_t travelX = 0, travelZ = 0; // whole-sequence travel, quarter field units
@@ -22,12 +22,13 @@ struct MotionSequenceSpec {
     std::vector<std::vector<int16_t>> frames; // 3 + 3 x jointCount values each
 };
 
-struct MotionSpec {
+struct MotionDescription {
     int32_t joints = 0;
     int16_t parent[kMotionMaxJoints] = {};
     ShortPoint bones[kMotionMaxJoints] = {};
-    std::vector<MotionSequenceSpec> sequences; // the layout's count (missing ones: a 1-frame rest)
-    std::vector<MotionModel> models;           // the layout's count (missing ones: empty)
+    std::vector<MotionSequenceDescription>
+        sequences;                   // the layout's count (missing ones: a 1-frame rest)
+    std::vector<MotionModel> models; // the layout's count (missing ones: empty)
 };
 
 // The packed form of one frame's values in the layout's mode order.
@@ -35,5 +36,5 @@ std::vector<uint8_t> MOTION_PackFrame(const int16_t *values, int32_t count,
                                       const PackKind kinds[4]);
 
 // The file image, or false with a reason.
-bool MOTION_WriteImage(const MotionSpec &spec, const MotionLayout &layout,
+bool MOTION_WriteImage(const MotionDescription &motion, const MotionLayout &layout,
                        std::vector<uint8_t> &image, std::string &error);

@@ -15,32 +15,32 @@ constexpr int32_t kOne = 65536;
 // 32,760 + 5 per frame (wrapping); 1 a looping moving sequence of ten frames, two field units
 // forward a frame; 2 five frames with idle jitter; 3 a moving sequence of ten frames, one unit
 // sideways a frame from frame 2; 4 a body offset (100, 200, 40) on every frame.
-MotionSpec TestSpec() {
-    MotionSpec spec = SmallSpec();
-    spec.sequences.resize(5); // the writer fills the rest with a frame at rest
-    spec.sequences[0] = SmallSequence(600, 0, 20, [](int f, std::vector<int16_t> &v) {
+MotionDescription TestMotion() {
+    MotionDescription motion = SmallMotion();
+    motion.sequences.resize(5); // the writer fills the rest with a frame at rest
+    motion.sequences[0] = SmallSequence(600, 0, 20, [](int f, std::vector<int16_t> &v) {
         v[1] = 200;
         v[3] = int16_t(uint16_t(32760 + 5 * f));
         v[4] = int16_t(f);
     });
-    spec.sequences[1] = SmallSequence(600, MSEQ_LOOP | MSEQ_MOVING, 10,
-                                      [](int f, std::vector<int16_t> &v) { v[2] = f ? 8 : 0; });
-    spec.sequences[2] =
+    motion.sequences[1] = SmallSequence(600, MSEQ_LOOP | MSEQ_MOVING, 10,
+                                        [](int f, std::vector<int16_t> &v) { v[2] = f ? 8 : 0; });
+    motion.sequences[2] =
         SmallSequence(300, MSEQ_JITTER, 5, [](int, std::vector<int16_t> &v) { v[3] = 77; });
     // As the data set's moving sequences do, frame 1 carries nothing: a sequence's first
     // step decodes frames 0 and 1 without travel.
-    spec.sequences[3] = SmallSequence(
+    motion.sequences[3] = SmallSequence(
         600, MSEQ_MOVING, 10, [](int f, std::vector<int16_t> &v) { v[0] = f >= 2 ? 4 : 0; });
-    spec.sequences[4] = SmallSequence(
+    motion.sequences[4] = SmallSequence(
         600, 0, 10, [](int, std::vector<int16_t> &v) { v[0] = 100, v[1] = 200, v[2] = 40; });
-    return spec;
+    return motion;
 }
 
 class Animation : public AnimTest {
 protected:
     void SetUp() override {
         AnimTest::SetUp();
-        Load(TestSpec());
+        Load(TestMotion());
         f = &gMatch.players[0];
     }
     FieldPlayer *f = nullptr;
@@ -308,7 +308,7 @@ TEST_F(Animation, AGameWithoutDisplayStepsTheSameWithoutDecodingAngles) {
         int16_t angle;
     };
     auto run = [&](uint8_t headless) {
-        Load(TestSpec());
+        Load(TestMotion());
         gMatch.simulatedGame = headless;
         const uint32_t seeds[6] = {9, 8, 7, 6, 5, 4};
         GAME_SetRandState(seeds);
@@ -469,7 +469,7 @@ namespace {
 TEST(AnimLoadDeathTest, ADamagedOrMissingMotionFileIsFatalAndNamed) {
     std::vector<uint8_t> image;
     std::string error;
-    ASSERT_TRUE(MOTION_WriteImage(SmallSpec(), kGameMotionLayout, image, error)) << error;
+    ASSERT_TRUE(MOTION_WriteImage(SmallMotion(), kGameMotionLayout, image, error)) << error;
     image[0] = 0; // no joints
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("damaged_" + std::to_string(std::random_device{}()) + ".mot"))

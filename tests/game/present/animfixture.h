@@ -31,11 +31,11 @@ protected:
         if (!path_.empty()) std::filesystem::remove(path_);
         restorememman();
     }
-    // Writes the spec as BBMot.mot and loads it (setting every figure up).
-    void Load(const MotionSpec &spec) {
+    // Writes the motion as BBMot.mot and loads it (setting every figure up).
+    void Load(const MotionDescription &motion) {
         std::vector<uint8_t> image;
         std::string error;
-        ASSERT_TRUE(MOTION_WriteImage(spec, kGameMotionLayout, image, error)) << error;
+        ASSERT_TRUE(MOTION_WriteImage(motion, kGameMotionLayout, image, error)) << error;
         if (!path_.empty()) std::filesystem::remove(path_);
         path_ = (std::filesystem::temp_directory_path() /
                  ("anim_" + std::to_string(std::random_device{}()) + "_" +
@@ -57,19 +57,19 @@ protected:
 };
 
 // A small skeleton: joint 0 the root, joint 1 on it, joint 2 on joint 1, bones along x.
-inline MotionSpec SmallSpec() {
-    MotionSpec spec;
-    spec.joints = 3;
-    spec.parent[0] = -1, spec.parent[1] = 0, spec.parent[2] = 1;
-    spec.bones[1] = ShortPoint{100, 0, 0, 0};
-    spec.bones[2] = ShortPoint{50, 0, 0, 0};
-    return spec;
+inline MotionDescription SmallMotion() {
+    MotionDescription motion;
+    motion.joints = 3;
+    motion.parent[0] = -1, motion.parent[1] = 0, motion.parent[2] = 1;
+    motion.bones[1] = ShortPoint{100, 0, 0, 0};
+    motion.bones[2] = ShortPoint{50, 0, 0, 0};
+    return motion;
 }
 
 // A sequence of the small skeleton whose frames are made by a function of the frame.
 template <typename F>
-MotionSequenceSpec SmallSequence(uint16_t rate, uint16_t flags, int frames, F frame) {
-    MotionSequenceSpec q;
+MotionSequenceDescription SmallSequence(uint16_t rate, uint16_t flags, int frames, F frame) {
+    MotionSequenceDescription q;
     q.rate = rate;
     q.flags = flags;
     q.jointCount = 3;

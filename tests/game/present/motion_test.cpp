@@ -268,7 +268,8 @@ TEST(MotionFileLoad, CutOrDamagedDataSetFilesNeverReadOutside) {
     // either refused or read within the file (the sanitizers watch every read).
     std::vector<uint8_t> file;
     std::string error;
-    ASSERT_TRUE(MOTION_WriteImage(GameMotionSpec(), kGameMotionLayout, file, error)) << error;
+    ASSERT_TRUE(MOTION_WriteImage(GameMotionDescription(), kGameMotionLayout, file, error))
+        << error;
     MotionFile m;
     const char *why = "";
     ASSERT_TRUE(MOTION_Parse(file.data(), file.size(), kGameMotionLayout, m, &why)) << why;

@@ -19,7 +19,8 @@ const std::vector<uint8_t> &GameImage() {
     static const std::vector<uint8_t> image = [] {
         std::vector<uint8_t> out;
         std::string error;
-        EXPECT_TRUE(MOTION_WriteImage(GameMotionSpec(), kGameMotionLayout, out, error)) << error;
+        EXPECT_TRUE(MOTION_WriteImage(GameMotionDescription(), kGameMotionLayout, out, error))
+            << error;
         return out;
     }();
     return image;
@@ -184,7 +185,7 @@ TEST(MotionData, ModelsFitTheirSlots) {
 TEST(MotionData, TheFrontEndFileReadsWithItsOwnLayout) {
     std::vector<uint8_t> image;
     std::string error;
-    ASSERT_TRUE(MOTION_WriteImage(FrontendMotionSpec(), kFrontendMotionLayout, image, error))
+    ASSERT_TRUE(MOTION_WriteImage(FrontendMotionDescription(), kFrontendMotionLayout, image, error))
         << error;
     MotionFile m;
     const char *why = "";
@@ -212,7 +213,7 @@ class MotionDataPosed : public AnimTest {
 protected:
     void SetUp() override {
         AnimTest::SetUp();
-        Load(GameMotionSpec());
+        Load(GameMotionDescription());
         f = &gMatch.coaches[0]; // scales 1.0, never mirrored
     }
     std::vector<R3dPoint> Posed(int model, int seq, int frame, int heading = 0) {
@@ -235,7 +236,7 @@ TEST_F(MotionDataPosed, TheEnginePosesWhatTheGeneratorMade) {
     using namespace motion;
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> angle(-70, 70);
-    MotionSpec spec = GameMotionSpec();
+    MotionDescription content = GameMotionDescription();
     std::vector<Pose> poses;
     for (int k = 0; k < 6; ++k) {
         PoseBuilder b;
@@ -244,8 +245,8 @@ TEST_F(MotionDataPosed, TheEnginePosesWhatTheGeneratorMade) {
         for (int j = 1; j < kJoints; ++j)
             b.Turn(j, angle(rng), angle(rng), angle(rng));
         poses.push_back(b.Build());
-        MotionSequenceSpec &q = spec.sequences[size_t(140 - 6 + k)];
-        q = MotionSequenceSpec{};
+        MotionSequenceDescription &q = content.sequences[size_t(140 - 6 + k)];
+        q = MotionSequenceDescription{};
         q.jointCount = kJoints;
         std::vector<int16_t> v(3 + 3 * kJoints);
         int16_t a[kJoints][3];
@@ -256,7 +257,7 @@ TEST_F(MotionDataPosed, TheEnginePosesWhatTheGeneratorMade) {
                 v[size_t(3 + 3 * j + c)] = a[j][c];
         q.frames.push_back(v);
     }
-    Load(spec);
+    Load(content);
     FieldPlayer *left = &gMatch.players[0];
     gMatch.battingSideNo = 1;
     left->lineup = &gMatch.lineups.entries[0][0];

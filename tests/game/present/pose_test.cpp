@@ -13,8 +13,8 @@ namespace {
 // The skeleton listed backwards: joint 2 is the root, joint 1 hangs on it, joint 0 on joint 1.
 // Model 0 has a vertex ten units along x on each joint; model 1 two vertices on joint 0 and
 // one on joint 2, the first welded to the last.
-MotionSpec ReversedSpec() {
-    MotionSpec motion;
+MotionDescription ReversedMotion() {
+    MotionDescription motion;
     motion.joints = 3;
     motion.parent[0] = 1, motion.parent[1] = 2, motion.parent[2] = -1;
     motion.bones[0] = ShortPoint{50, 0, 0, 0};
@@ -44,7 +44,7 @@ class Posing : public AnimTest {
 protected:
     void SetUp() override {
         AnimTest::SetUp();
-        Load(ReversedSpec());
+        Load(ReversedMotion());
         f = &gMatch.coaches[0]; // no owner, every scale 1.0
         ANIM_SetSeq(f, 0, 0, 0);
         ANIM_UpdatePose(f);
@@ -160,7 +160,7 @@ TEST_F(Posing, AFigureFarOutIsPosedAtTheEdgeOfTheRange) {
 class SpecialShapes : public AnimTest {};
 
 TEST_F(SpecialShapes, ScaleTheirJointsColumns) {
-    Load(GameMotionSpec());
+    Load(GameMotionDescription());
     struct Case {
         int16_t id;
         bool fielding;
