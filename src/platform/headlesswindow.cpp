@@ -29,7 +29,7 @@ bool hstart() {
 }
 void hstop() {}
 
-uint32_t hcreate(const WindowSpec &request) {
+uint32_t hcreate(const WindowRequest &request) {
     Headless &h = state();
     std::lock_guard<std::mutex> hold(h.lock);
     HeadlessWindow &w = h.window;

@@ -273,7 +273,7 @@ void sstop() {
     gpending.clear();
 }
 
-uint32_t screate(const WindowSpec &request) {
+uint32_t screate(const WindowRequest &request) {
     if (gwindow) return SDL_GetWindowID(gwindow);
     Uint32 flags = request.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (request.fullscreen && fullscreenallowed()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -66,7 +66,7 @@ bool windowsystemstart() {
 void windowsystemstop() {
     ops().stop();
 }
-uint32_t windowcreate(const WindowSpec &request) {
+uint32_t windowcreate(const WindowRequest &request) {
     return ops().create(request);
 }
 void windowdestroy() {

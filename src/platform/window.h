@@ -59,7 +59,7 @@ struct WindowEvent {
     int32_t y = 0;
 };
 
-struct WindowSpec {
+struct WindowRequest {
     const char *title = "";
     int32_t x = 0, y = 0; // client position; ignored when centred
     bool centred = true;
@@ -74,7 +74,7 @@ bool windowsystemstart();
 void windowsystemstop();
 
 // Window thread: the one window. Create returns a non-zero id, 0 on failure.
-uint32_t windowcreate(const WindowSpec &request);
+uint32_t windowcreate(const WindowRequest &request);
 void windowdestroy();
 void windowshow(bool visible);
 void windowsettitle(const char *title);

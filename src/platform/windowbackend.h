@@ -10,7 +10,7 @@ namespace plat {
 struct WindowOps {
     bool (*start)();
     void (*stop)();
-    uint32_t (*create)(const WindowSpec &request);
+    uint32_t (*create)(const WindowRequest &request);
     void (*destroy)();
     void (*show)(bool visible);
     void (*settitle)(const char *title);

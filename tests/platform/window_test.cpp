@@ -111,7 +111,7 @@ TEST(ScanCodes, WholeMainBlockIsCodedAndNoTwoKeysCollide) {
 TEST(HeadlessWindow, ScriptedEventsComeOutInOrderAndWakeEndsAWait) {
     plat::setwindowbackend(plat::WindowBackend::Headless);
     ASSERT_TRUE(plat::windowsystemstart());
-    plat::WindowSpec request;
+    plat::WindowRequest request;
     request.title = "probe";
     request.width = 320;
     request.height = 200;
@@ -220,7 +220,7 @@ TEST(SdlWindow, EventsBecomeSet1KeysCharactersAndWindowEvents) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     plat::setwindowbackend(plat::WindowBackend::Sdl);
     ASSERT_TRUE(plat::windowsystemstart());
-    plat::WindowSpec request;
+    plat::WindowRequest request;
     request.title = "translate";
     ASSERT_NE(plat::windowcreate(request), 0u);
     drainevents(); // what creating the window brought

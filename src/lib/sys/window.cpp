@@ -339,7 +339,7 @@ void windowthread() {
     resetkeyinput();
     winhandle window = 0;
     if (plat::windowsystemstart()) {
-        plat::WindowSpec request;
+        plat::WindowRequest request;
         request.title = windowtitle;
         request.width = gwantwidth;
         request.height = gwantheight;
