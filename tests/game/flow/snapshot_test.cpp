@@ -21,21 +21,12 @@
 
 #include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
+#include "game/flow/leaguegame.h"
 #include "game/flow/matchimage.h"
-#include "game/flow/motionfixture.h"
-#include "game/league/gameservices.h"
-#include "game/league/league.h"
 #include "game/league/options.h"
-#include "game/league/roster.h"
 #include "game/league/savegame.h"
 #include "game/league/snapshotkeep.h"
-#include "game/league/stock.h"
-#include "game/league/writtenleague.h"
-#include "game/present/anim.h"
 #include "lib/sys/memory.h"
-#include "lib/sys/thread.h"
-#include "lib/sys/timer.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -105,58 +96,15 @@ uint64_t ImageHash() {
 }
 
 // A process's league: the data-set builder's, loaded as at start-up; saves in folder.
-class SnapshotGames : public ::testing::Test {
-protected:
-    void SetUp() override {
-        initthreads();
-        plat::usevirtualclock(true);
-        inittimer(100);
-        ownMemory = !lowmemadr;
-        if (ownMemory) {
-            ASSERT_GT(initmemmansize(600, 16 << 20), 0);
-        }
-        // The league's files and the motion files in one folder, written (and the league
-        // checked) before the hook is set.
-        static const bool written = (WriteMotionFiles(LeagueFixtureDir()), true);
-        (void)written;
-        LEAGUE_SetPathHook(LeagueFixturePath);
-        ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
-        std::memset(&gLeague, 0, sizeof gLeague);
-        ROSTER_Init();
-        LeagueGameServices services{};
-        services.snapshotUsable = GAME_CheckSnapshot;
-        LEAGUE_SetGameServices(services);
-        SAVE_FreeMatchSnapshot();
-        ComputerGameBlock();
-        gGameOptions.innings = 4;
-        gGameOptions.gameMode = uint8_t(GameMode::Season);
-        for (int k = 0; k < 6; ++k)
-            gGameOptions.seeds[k] = uint32_t(1000 + k * 77);
-        gMatch.simulatedGame = 1;
-    }
-    bool ownMemory = false;
-    void TearDown() override {
-        gStepObserver = nullptr;
-        SAVE_FreeMatchSnapshot();
-        ANIM_FreeMotion();
-        SAVE_SetFolder(nullptr);
-        LEAGUE_SetGameServices({});
-        LEAGUE_SetPathHook(nullptr);
-        STOCK_Free();
-        if (ownMemory) restorememman();
-        deinittimer();
-        plat::usevirtualclock(false);
-    }
-};
+class SnapshotGames : public LeagueGames {};
 
-// The games the tests play: game g of a process (seeds of its own), played after games 0..g-1
-// to their ends, so another process that plays the same games meets the same states.
+// The games the tests play: game g of a process (seeds of its own) on a fresh block, no clubs
+// set up, played after games 0..g-1 to their ends, so another process that plays the same
+// games meets the same states.
 constexpr int kGames = 4;
 void SetUpGame(int game) {
-    ComputerGameBlock();
-    gMatch.simulatedGame = 1;
-    for (int k = 0; k < 6; ++k)
-        gGameOptions.seeds[k] = uint32_t(1000 + k * 77 + game * 7919);
+    gMatch = MatchState{};
+    ComputerGameWithoutDisplay(game);
 }
 
 // Stops the game the n-th time it is in the wanted state. At a frame's end (four steps without
