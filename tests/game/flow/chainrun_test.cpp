@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +14,6 @@
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
 #include "game/flow/pads.h"
-#include "game/flow/paths.h"
 #include "game/flow/statehash.h"
 #include "game/ingame/overlay.h"
 #include "game/league/gamelineup.h"
@@ -31,8 +27,8 @@
 #include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
-#include "mkdata/parkwriter.h"
 #include "motionfixture.h"
+#include "parkfolder.h"
 #include "platform/clock.h"
 #include "platform/joystick.h"
 
@@ -117,19 +113,11 @@ void Observe() {
 // the keyboard is slot 0.
 class ChainRun : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("chainparks-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(folder);
-        std::string error;
-        ASSERT_TRUE(writeparks(folder.string(), error)) << error;
-    }
-    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(parks.Write("chainparks-")); }
+    static void TearDownTestSuite() { parks.Remove(); }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ground.Enter());
-        std::memcpy(saved, gInstallPaths.path[PATH_STADIUM], sizeof saved);
-        std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s",
-                      folder.string().c_str());
+        parks.PointStadiumPath();
         plat::usescriptedjoysticks(true);
         JOY_Reset();
         Keys(-1);
@@ -145,7 +133,7 @@ protected:
         ANIM_FreeMotion();
         WALL_Clear();
         closefilehandles();
-        std::memcpy(gInstallPaths.path[PATH_STADIUM], saved, sizeof saved);
+        parks.RestoreStadiumPath();
         ground.Leave();
     }
 
@@ -188,8 +176,7 @@ protected:
         EXPECT_EQ(a.practice.done, b.practice.done);
     }
 
-    static inline std::filesystem::path folder;
-    char saved[INSTALLPATHBYTES];
+    static inline ParkFolder parks;
     GameGround ground;
 };
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "game/flow/atbat.h"
@@ -24,25 +22,18 @@
 
 #include "gameground.h"
 #include "motionfixture.h"
+#include "parkfolder.h"
 
 namespace {
 
 // A stadium folder holding the data set's park archives, written by the data-set builder.
 class Environment : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("parks-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(folder);
-        std::string error;
-        ASSERT_TRUE(writeparks(folder.string(), error)) << error;
-    }
-    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(parks.Write("parks-")); }
+    static void TearDownTestSuite() { parks.Remove(); }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ground.Enter());
-        std::memcpy(saved, gInstallPaths.path[PATH_STADIUM], sizeof saved);
-        std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s",
-                      folder.string().c_str());
+        parks.PointStadiumPath();
         gMatch = MatchState{};
         for (uint8_t &side : gMatch.stats.padSide)
             side = PADSIDE_NONE; // the computer plays both sides
@@ -57,11 +48,10 @@ protected:
         WALL_Clear();
         ANIM_FreeMotion();
         closefilehandles();
-        std::memcpy(gInstallPaths.path[PATH_STADIUM], saved, sizeof saved);
+        parks.RestoreStadiumPath();
         ground.Leave();
     }
-    static inline std::filesystem::path folder;
-    char saved[INSTALLPATHBYTES];
+    static inline ParkFolder parks;
     GameGround ground;
 };
 
@@ -91,7 +81,7 @@ TEST_F(Environment, APickedParkHasItsRecordWindSkyAndWalls) {
 
 TEST_F(Environment, AParkWithoutItsArchivePlaysWithoutWalls) {
     std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s/none",
-                  folder.string().c_str());
+                  parks.Folder().string().c_str());
     GAME_SetStadium(5);
     ENV_PickStadium();
     EXPECT_EQ(gWallRing.count, 0);
@@ -101,10 +91,10 @@ TEST_F(Environment, AParkWithoutItsArchivePlaysWithoutWalls) {
 TEST_F(EnvironmentDeathTest, AnArchiveWithoutItsObjectIsAFatalError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Park 7's archive replaced by park 8's: no "fern.3ob" in it.
-    const std::string name = (folder / "zfern.viv").string();
+    const std::string name = (parks.Folder() / "zfern.viv").string();
     const std::string kept = name + ".kept";
     std::filesystem::rename(name, kept);
-    std::filesystem::copy_file(folder / "zgldn.viv", name);
+    std::filesystem::copy_file(parks.Folder() / "zgldn.viv", name);
     GAME_SetStadium(7);
     EXPECT_EXIT(ENV_PickStadium(), ::testing::ExitedWithCode(3),
                 "ENV_BuildWalls - PARK OBJECT NOT FOUND\n'.*zfern.viv' has no 'fern.3ob'");
