@@ -13,38 +13,14 @@
 namespace {
 
 void SetUpGame() {
-    gMatch = MatchState{};
-    gPlayHooks = PlayHooks{};
-    gPlayHooks.animSet = StandInSetSequence;
-    gPlayHooks.animQueue = StandInQueueSequence;
-    gPlayHooks.seqTiming = StandInRunTiming;
-    MATCH_UseAreas();
-    FIELD_InitGeometry();
-    gMatch.battingSideNo = 1;
+    StandInBlock();
     gMatch.fieldingSide = &gMatch.players[0];
     gMatch.battingSide = &gMatch.players[kSideSlots];
     gMatch.figPitcher = &gMatch.players[SLOT_PITCHER];
     gMatch.figCatcher = &gMatch.players[SLOT_CATCHER];
-    gMatch.figBatter = &gMatch.players[kSideSlots];
-    gMatch.steps = 1;
-    for (uint8_t &side : gMatch.stats.padSide)
-        side = PADSIDE_NONE;
     for (int i = 0; i < kFieldPlayers; ++i) {
-        FieldPlayer &p = gMatch.players[i];
-        const int slot = i % kSideSlots;
-        p.figPlayer = &p;
-        p.slot = uint8_t(slot);
-        p.idWord = uint32_t(slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
-        p.lineup = &gMatch.lineups.entries[i / kSideSlots][slot];
-        p.strideScale = p.animBaseSpeed = p.animRate = 0x10000;
-        p.nextSeq = SEQ_NONE;
-        p.animSeq = 14;
-        p.lineup->words[2] = uint32_t(slot % 8) << 16 | uint32_t(slot % 8) << 19;
-        const FieldPoint &spot = i < kSideSlots ? gMatch.landmarks[slot] : FIELD_BasePoint(0);
-        p.posX = p.targetX = spot.x;
-        p.posZ = p.targetZ = spot.z;
-        p.curBase = i < kSideSlots ? BASE_NONE : 0;
-        p.moveMode = MOVE_NOJOB;
+        const uint32_t slot = uint32_t(i % kSideSlots);
+        gMatch.players[i].lineup->words[2] = (slot % 8) << 16 | (slot % 8) << 19;
     }
 }
 

@@ -18,45 +18,24 @@ void SetSequenceAt(FigureHead *f, int32_t sequence, int32_t heading, int32_t fra
 }
 
 void SetUpPlay() {
-    gMatch = MatchState{};
-    gPlayHooks = PlayHooks{};
-    gPlayHooks.animSet = StandInSetSequence;
-    gPlayHooks.animSeq = SetSequenceAt;
-    gPlayHooks.animQueue = StandInQueueSequence;
-    gPlayHooks.seqTiming = StandInRunTiming;
     gGameOptions = GameOptions{};
-    MATCH_UseAreas();
-    FIELD_InitGeometry();
+    StandInBlock();
+    gPlayHooks.animSeq = SetSequenceAt;
     WALL_Clear();
     RUNNER_CpuClear();
     BALL_SetFlightPointer();
     BALL_LoadTuning();
-    gMatch.battingSideNo = 1;
     FLOW_SetSides();
-    gMatch.figBatter = &gMatch.players[kSideSlots];
-    gMatch.steps = 1;
     gMatch.playMode = PLAYMODE_GAME;
-    for (uint8_t &side : gMatch.stats.padSide)
-        side = PADSIDE_NONE;
+    // Every player a natural at his slot with middling ratings; the nine fielders in play.
     for (int i = 0; i < kFieldPlayers; ++i) {
         FieldPlayer &p = gMatch.players[i];
         const int slot = i % kSideSlots;
-        p.figPlayer = &p;
-        p.slot = uint8_t(slot);
-        p.idWord = uint32_t(slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
-        p.lineup = &gMatch.lineups.entries[i / kSideSlots][slot];
         p.lineup->words[1] = uint32_t(slot) << 13;
         p.lineup->words[2] = 4u << 7 | 4u << 13 | 4u << 16 | 4u << 19;
-        p.strideScale = p.animBaseSpeed = p.animRate = p.animSpeed = 0x10000;
-        p.nextSeq = SEQ_NONE;
-        p.animSeq = 14;
-        const FieldPoint &spot = i < kSideSlots ? gMatch.landmarks[slot] : FIELD_BasePoint(0);
-        p.posX = p.targetX = spot.x;
-        p.posZ = p.targetZ = spot.z;
-        p.posFx = spot.x << 16;
-        p.posFz = spot.z << 16;
-        p.curBase = i < kSideSlots ? BASE_NONE : 0;
-        p.moveMode = MOVE_NOJOB;
+        p.animSpeed = 0x10000;
+        p.posFx = p.posX << 16;
+        p.posFz = p.posZ << 16;
         if (i < kSideSlots && slot <= SLOT_RIGHT) p.idWord |= ID_ACTIVE;
     }
     // The batter and a runner on each base.
