@@ -1,6 +1,7 @@
 // Games played through the frame loop on the data-set builder's league: a process's league
-// loaded as at start-up, the motion files beside it, the virtual clock, and games played
-// without display with seeds of their own.
+// loaded as at start-up, the motion files beside it, the parks' archives in a folder of their
+// own with the stadium path pointed there (so every park has its walls), the virtual clock, and
+// games played without display with seeds of their own.
 #pragma once
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "game/flow/matchimage.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/motionfixture.h"
+#include "game/flow/parkfolder.h"
 #include "game/flow/snapshot.h"
 #include "game/frontend/fegame.h"
 #include "game/league/gameservices.h"
@@ -46,6 +48,8 @@ inline void SetUpClubGame(int game) {
 
 class LeagueGames : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(parks.Write("leagueparks-")); }
+    static void TearDownTestSuite() { parks.Remove(); }
     void SetUp() override {
         initthreads();
         plat::usevirtualclock(true);
@@ -58,6 +62,7 @@ protected:
         // checked) before the hook is set.
         static const bool written = (WriteMotionFiles(LeagueFixtureDir()), true);
         (void)written;
+        parks.PointStadiumPath();
         LEAGUE_SetPathHook(LeagueFixturePath);
         ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
         std::memset(&gLeague, 0, sizeof gLeague);
@@ -78,10 +83,12 @@ protected:
         SAVE_SetFolder(nullptr);
         LEAGUE_SetGameServices({});
         LEAGUE_SetPathHook(nullptr);
+        parks.RestoreStadiumPath();
         STOCK_Free();
         if (ownMemory) restorememman();
         deinittimer();
         plat::usevirtualclock(false);
     }
     bool ownMemory = false;
+    static inline ParkFolder parks;
 };

@@ -14,6 +14,7 @@
 #include "game/flow/matchservices.h"
 #include "game/ingame/overlay.h"
 #include "game/league/stats.h"
+#include "game/play/walls.h"
 #include "lib/sys/util.h"
 
 namespace {
@@ -117,6 +118,8 @@ struct Watch {
     int pickoffs[2] = {}, pickoffsRunning = 0, mostRunning = 0; // by the fielding side
     int pitches[2] = {};
     int plateAppearances[2] = {}; // settled by the end of play, by the side at bat
+    int overTheFence = 0, groundDoubles = 0; // balls out of the park in play, on the fly or not
+    int32_t wallSegments = 0;                 // the park's fence, as the play saw it
 };
 Watch gWatch;
 
@@ -125,6 +128,7 @@ void WatchStep() {
     // A frame's steps after the end are not the game's.
     if (gMatch.endCode != ENDCODE_RUNNING) return;
     ++w.steps;
+    if (const int32_t walls = WALL_SegmentCount(); walls > w.wallSegments) w.wallSegments = walls;
     const int bat = gMatch.battingSideNo ? 1 : 0;
     if (gMatch.outs > w.lastOuts) w.outsMade[bat] += gMatch.outs - w.lastOuts;
     w.lastOuts = gMatch.outs;
@@ -153,6 +157,8 @@ void WatchStep() {
         ++w.pitches[bat ^ 1];
         w.pickoffsRunning = 0;
         break;
+    case PHASE_HOMERUN: ++w.overTheFence; break;
+    case PHASE_GROUNDDOUBLE: ++w.groundDoubles; break;
     case PHASE_ENDPLAY4: // the step after the crediting
         if (gMatch.plateAppearance) ++w.plateAppearances[bat];
         break;
@@ -169,7 +175,7 @@ int Sum(const uint8_t *v, int n) {
 
 // One side's box records of the game, summed: its batters' and its pitchers'.
 struct BoxSums {
-    int runs = 0, hits = 0, plateAppearances = 0;
+    int runs = 0, hits = 0, plateAppearances = 0, doubles = 0, triples = 0, homeRuns = 0;
     int outs = 0, runsAllowed = 0, hitsAllowed = 0, battersFaced = 0;
 };
 BoxSums SumBox(int side) {
@@ -179,6 +185,9 @@ BoxSums SumBox(int side) {
         s.runs += int(STATS_BattingField(r, BAT_RUNS));
         s.hits += int(STATS_BattingField(r, BAT_SINGLES) + STATS_BattingField(r, BAT_DOUBLES) +
                       STATS_BattingField(r, BAT_TRIPLES) + STATS_BattingField(r, BAT_HOMERUNS));
+        s.doubles += int(STATS_BattingField(r, BAT_DOUBLES));
+        s.triples += int(STATS_BattingField(r, BAT_TRIPLES));
+        s.homeRuns += int(STATS_BattingField(r, BAT_HOMERUNS));
         s.plateAppearances +=
             int(STATS_BattingField(r, BAT_ATBATS) + STATS_BattingField(r, BAT_WALKS) +
                 STATS_BattingField(r, BAT_HITBYPITCH) + STATS_BattingField(r, BAT_SACFLIES) +
@@ -219,10 +228,16 @@ void PlayClubGame(int game) {
     ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED) << at << Describe(w.held);
     EXPECT_EQ(w.phase, PHASE_ENDOFGAME) << at;
     const int home = gMatch.tally[0][TALLY_RUNS], visitors = gMatch.tally[1][TALLY_RUNS];
+    const BoxSums box[2] = {SumBox(0), SumBox(1)};
     std::printf("game %2d: %2d-%-2d in %2d innings, %6u steps, pitches %3d/%3d, "
-                "pick-offs %d/%d\n",
+                "pick-offs %d/%d, 2B %d/%d, 3B %d/%d, HR %d/%d (over the fence %d), "
+                "ground-rule 2B %d, %d wall segments\n",
                 game, visitors, home, gMatch.inning, w.steps, w.pitches[1], w.pitches[0],
-                w.pickoffs[1], w.pickoffs[0]);
+                w.pickoffs[1], w.pickoffs[0], box[1].doubles, box[0].doubles, box[1].triples,
+                box[0].triples, box[1].homeRuns, box[0].homeRuns, w.overTheFence,
+                w.groundDoubles, w.wallSegments);
+    // The park has its fence: balls can leave it.
+    EXPECT_GT(w.wallSegments, 0) << at << "a park without walls";
     // The line score holds every run of each side (of its first 25 innings in a longer
     // game).
     for (int side = 0; side < 2; ++side) {
