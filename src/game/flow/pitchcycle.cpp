@@ -432,7 +432,10 @@ void FLOW_PitchReaction() {
 namespace atbat {
 
 void PhaseDefenseReady() {
-    PLAY_BallToPitcher();
+    // With the ball in the pitcher's glove no throw is on its way: a receiver the last play
+    // left named would be passed over by the fielders' placing below, and a catcher so named
+    // would never be sent back to his spot.
+    if (PLAY_BallToPitcher()) gMatch.throwReceiver = nullptr;
     BAT_StartSwing();
     gMatch.thrower = nullptr;
     FieldPlayer *pitcher = gMatch.figPitcher, *catcher = gMatch.figCatcher;

@@ -121,6 +121,31 @@ TEST_F(PitchStates, StrikeThreeForTheThirdOutRetiresTheBatterAndTheCrowdRises) {
     EXPECT_EQ(CROWD_Level(), 400 + 492);
 }
 
+TEST_F(PitchStates, TheDefenceGetsReadyThoughTheLastPlaysThrowNamedTheCatcher) {
+    // The play ended with the ball in the pitcher's glove and the catcher, off his spot, still
+    // named as a throw's receiver: he must still be sent back to his spot.
+    FieldPlayer *pitcher = gMatch.figPitcher, *catcher = gMatch.figCatcher;
+    const FieldPoint &mound = gMatch.landmarks[int(LM_SPOTS) + SLOT_PITCHER];
+    const FieldPoint &spot = gMatch.landmarks[int(LM_SPOTS) + SLOT_CATCHER];
+    pitcher->posX = mound.x;
+    pitcher->posY = mound.y;
+    pitcher->posZ = mound.z;
+    BALL_SetHolder(pitcher);
+    gMatch.ball.moving = 0;
+    const FieldPoint &home = FIELD_BasePoint(0);
+    catcher->posX = home.x;
+    catcher->posZ = home.z;
+    catcher->idWord |= ID_ACTIVE;
+    gMatch.throwReceiver = catcher;
+    atbat::Go(PHASE_DEFENSEREADY);
+    for (int step = 0; step < 600 && gMatch.phaseNumber == PHASE_DEFENSEREADY; ++step) {
+        atbat::PhaseDefenseReady();
+        PLAY_ActorStep(catcher);
+    }
+    EXPECT_EQ(FIG_Position(catcher), spot);
+    EXPECT_EQ(gMatch.phaseNumber, PHASE_BEGINLEADOFFS);
+}
+
 TEST_F(PitchStates, AComputerPitcherThrowsOverOnlyAtALongLeadAndOnlyOnceHisTimeHasCome) {
     FieldPlayer &runner = gMatch.battingSide[3];
     auto leadOff = [&](int32_t units) {
