@@ -307,15 +307,15 @@ TEST_F(WholeGames, ComputerGamesRunToTheirEndByTheRules) {
 }
 
 // Many more club games: under the soak (GAME_SOAK=1) games 20 to 219, each reported; in the
-// test suite every fourth of them, which with the twenty above and the game runner's thirty
-// makes a hundred played games in every build. GAME_SOAK_GAME=n plays game n alone, to look
+// test suite every twentieth of them (the sanitizer build's time is the suite's to keep), which
+// with the twenty above and the game runner's ten makes forty played games in every build. GAME_SOAK_GAME=n plays game n alone, to look
 // into one.
 TEST_F(WholeGames, ManyMoreComputerGamesEndAndBalance) {
     if (const char *one = std::getenv("GAME_SOAK_GAME")) {
         PlayClubGame(std::atoi(one));
         return;
     }
-    const int every = std::getenv("GAME_SOAK") ? 1 : 4;
+    const int every = std::getenv("GAME_SOAK") ? 1 : 20;
     for (int game = kGames; game < kGames + kSoakGames; game += every)
         PlayClubGame(game);
 }

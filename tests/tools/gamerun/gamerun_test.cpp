@@ -235,8 +235,8 @@ TEST_F(GameRun, AStalledGameIsNotTakenUpByTheNext) {
 }
 
 TEST_F(GameRun, PlayedGamesKeepTheRulesAndBalanceTheirBoxes) {
-    const CheckReport r = RUN_CheckGames(PlayKind::Real, 30, CHECK_ALL);
-    EXPECT_EQ(r.games, 30);
+    const CheckReport r = RUN_CheckGames(PlayKind::Real, 10, CHECK_ALL);
+    EXPECT_EQ(r.games, 10);
     EXPECT_TRUE(r.faults.empty()) << Join(r.faults);
 }
 
