@@ -88,15 +88,6 @@ void ChargeBatterToPitcher() {
         b->playFlags = (b->playFlags & ~PF_PITCHERMASK) | (uint32_t(PitcherSlot()) << PF_PITCHERSHIFT);
 }
 
-void CreditFairBall() {
-    const BallState &b = gMatch.ball;
-    const FieldPlayer *p = gMatch.figPitcher;
-    const int left = p && p->lineup ? int(PLAYERINFO_Throws(*p->lineup)) : 0;
-    STATS_CreditFairBall(b.flightKind == FLIGHT_BATTED ? 1 : 0,
-                         iatan2w(-b.ballPos.x, b.ballPos.z) & 0xFFFF, gMatch.batter.hitKind,
-                         FIG_StatsId(gMatch.figBatter), left);
-}
-
 bool Standing(const FieldPlayer *f) {
     return f->moving == 0;
 }
@@ -215,6 +206,20 @@ void FLOW_AnnounceContact() {
     }
 }
 
+// The ball just hit: the catcher faces the field, the chasers are ranked, the pads' fielders
+// taken, the runners' marks and lead counts cleared and the computer runners decide, then every
+// fielder gets his job for the ball in play.
+void FLOW_SendFieldersAndRunners() {
+    FIELD_StandFacing(gMatch.figCatcher, kBatterFacing);
+    FIELD_RankChasers();
+    FIELD_PadFielders();
+    RUNNER_ResetFlags();
+    RUNNER_ResetLeadCounters();
+    RUNNER_CpuDecide();
+    FIELD_ResetFielders();
+    FIELD_AssignFielders(2);
+}
+
 namespace atbat {
 
 // The marks of the play before are let go as a new ball is hit or a walk or hit batsman is
@@ -244,14 +249,7 @@ void PhaseContactMade() {
     const FieldPoint contact{home.x + bat[1], gMatch.contactHeight + bat[2], home.z + bat[1]};
     BAT_LaunchHit(contact, kBatterFacing);
 
-    FIELD_StandFacing(gMatch.figCatcher, kBatterFacing);
-    FIELD_RankChasers();
-    FIELD_PadFielders();
-    RUNNER_ResetFlags();
-    RUNNER_ResetLeadCounters();
-    RUNNER_CpuDecide();
-    FIELD_ResetFielders();
-    FIELD_AssignFielders(2);
+    FLOW_SendFieldersAndRunners();
     CROWD_AddExcitement(1233, 0, 0);
     for (int32_t id : {1, 8, 15, 16})
         OVERLAY_Cancel(id, nullptr);
@@ -386,7 +384,7 @@ void PhaseHomeRun() {
     OVERLAY_Post(0, 0);
     CROWD_AddExcitement(1233, 2, 0);
     CAM_RequestHomeRunCam();
-    CreditFairBall();
+    FIELD_CreditFairBall();
     Go(PHASE_HOMERUN2);
 }
 
@@ -407,7 +405,7 @@ void PhaseHomeRun2() {
 }
 
 void PhaseGroundDouble() {
-    CreditFairBall();
+    FIELD_CreditFairBall();
     bool waiting = false;
     for (int slot = 0; slot < 4; ++slot) {
         FieldPlayer *r = Runner(slot);

@@ -33,3 +33,7 @@ int32_t FLOW_ClassifyHitLocation(int32_t x, int32_t z, int32_t keep);
 // The announcer's word on the ball just hit (once, at contact): a bunt, a long ball, or the
 // ball's zone and flight.
 void FLOW_AnnounceContact();
+
+// At contact, once the ball is launched: the catcher faces the field, the fielders get their
+// jobs and the runners decide (state 16's own order; the live-play tests start plays with it).
+void FLOW_SendFieldersAndRunners();

@@ -74,14 +74,6 @@ bool Fair(const FieldPoint &p) {
     return p.x <= 0 && p.z >= 0;
 }
 
-void CreditFairBall() {
-    const BallState &b = gMatch.ball;
-    const FieldPlayer *p = gMatch.figPitcher;
-    const int left = p && p->lineup ? int(PLAYERINFO_Throws(*p->lineup)) : 0;
-    STATS_CreditFairBall(b.flightKind == FLIGHT_BATTED ? 1 : 0,
-                         iatan2w(-b.ballPos.x, b.ballPos.z) & 0xFFFF, gMatch.batter.hitKind,
-                         FIG_StatsId(gMatch.figBatter), left);
-}
 
 // The catch remark of a fly caught on the fly.
 void CatchComment(const FieldPlayer *f, int32_t grade) {
@@ -142,6 +134,15 @@ void WaitUnderBall(FieldPlayer *f) {
 }
 
 } // namespace
+
+void FIELD_CreditFairBall() {
+    const BallState &b = gMatch.ball;
+    const FieldPlayer *p = gMatch.figPitcher;
+    const int left = p && p->lineup ? int(PLAYERINFO_Throws(*p->lineup)) : 0;
+    STATS_CreditFairBall(b.flightKind == FLIGHT_BATTED ? 1 : 0,
+                         iatan2w(-b.ballPos.x, b.ballPos.z) & 0xFFFF, gMatch.batter.hitKind,
+                         FIG_StatsId(gMatch.figBatter), left);
+}
 
 // ---- shared credits -------------------------------------------------------------------------
 
@@ -337,7 +338,7 @@ void FIELD_FielderCatch(FieldPlayer *fielder) {
         return;
     }
 
-    CreditFairBall();
+    FIELD_CreditFairBall();
     int32_t grade = 1;
     if (gMatch.batter.hitKind == 2 && b.notLanded) grade = -2;
     if (fielder->moving) grade = -1;

@@ -40,6 +40,9 @@ struct PadRecord;
 int32_t FIELD_FieldingRating(FieldPlayer *fielder);
 // One catch attempt (one GAME_Rand draw): 1 caught (or counted as caught), 0 not.
 int32_t FIELD_CatchOrDrop(FieldPlayer *fielder);
+// The ball in play credited to its chart cell by where it lies (once a play: the stats keep
+// the flag), for the batter, with the pitcher's hand.
+void FIELD_CreditFairBall();
 // The reach test and catch of one fielder; FIELD_AllFieldersCatch runs it for the nine.
 void FIELD_FielderCatch(FieldPlayer *fielder);
 void FIELD_AllFieldersCatch();

@@ -269,14 +269,7 @@ protected:
         gMatch.batter.hitKind = uint8_t(hitKind);
         BALL_Launch(FieldPoint{0, 88, 0}, speed, heading, elevation);
         RUNNER_SetTarget(gMatch.figBatter, 0, 1, RUNMODE_NORMAL);
-        FIELD_StandFacing(gMatch.figCatcher, 128);
-        FIELD_RankChasers();
-        FIELD_PadFielders();
-        RUNNER_ResetFlags();
-        RUNNER_ResetLeadCounters();
-        RUNNER_CpuDecide();
-        FIELD_ResetFielders();
-        FIELD_AssignFielders(2);
+        FLOW_SendFieldersAndRunners();
         FLOW_SetPhase(PHASE_BALLISLOOSE);
     }
 

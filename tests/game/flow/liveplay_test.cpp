@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/ballinplay.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
 #include "game/play/gamerand.h"
@@ -150,14 +151,7 @@ protected:
         gMatch.play.flyBall = hitKind == 3 || hitKind == 5 ? 0 : 1;
         // Off to first as the swing's follow-through ends.
         RUNNER_SetTarget(gMatch.figBatter, 0, 1, RUNMODE_NORMAL);
-        FIELD_StandFacing(gMatch.figCatcher, 128);
-        FIELD_RankChasers();
-        FIELD_PadFielders();
-        RUNNER_ResetFlags();
-        RUNNER_ResetLeadCounters();
-        RUNNER_CpuDecide();
-        FIELD_ResetFielders();
-        FIELD_AssignFielders(2);
+        FLOW_SendFieldersAndRunners();
         gMatch.phaseNumber = kLoose;
         gMatch.runPhase = RUNPHASE_RUNFREE;
     }
