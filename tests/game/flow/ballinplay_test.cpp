@@ -26,15 +26,10 @@
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
+#include "liveplayblock.h"
 #include "motionfixture.h"
 
 namespace {
-
-// A park of the usual size: 330 feet down the lines, 400 to centre, an 8-foot fence, and the
-// stands close behind the plate and the foul ground.
-const WallVertex kPark[] = {{800, -800, 128, 0},   {800, 5280, 128, 0},   {0, 5300, 128, 0},
-                            {-2258, 5451, 128, 0}, {-4525, 4525, 128, 0}, {-5451, 2258, 128, 0},
-                            {-5300, 0, 128, 0},    {-5280, -800, 128, 0}};
 
 int32_t AngleOf(int32_t x, int32_t z) {
     return (iatan2(-x, z) + 128) & 1023;
@@ -134,7 +129,7 @@ TEST_F(HitZones, EachBoundaryOfAngleAndDistance) {
 }
 
 TEST_F(HitZones, StadiumObjectsInTheWay) {
-    WALL_SetRing(kPark, int32_t(std::size(kPark)));
+    WALL_SetRing(kUsualPark, int32_t(std::size(kUsualPark)));
     // Beyond the fence in fair ground, and a fair ball short of it whose point, pushed 160 out,
     // reaches it; in foul ground beyond the stands.
     gMatch.batter.hitKind = HIT_FLY;
@@ -152,7 +147,7 @@ TEST_F(HitZones, KeepAnswersTheLastZoneAndNoPointGivesMinusTwo) {
     EXPECT_EQ(FLOW_ClassifyHitLocation(99999, 99999, 1), ZONE_UP_MIDDLE);
     EXPECT_EQ(gMatch.lastZone, ZONE_UP_MIDDLE);
 
-    WALL_SetRing(kPark, int32_t(std::size(kPark)));
+    WALL_SetRing(kUsualPark, int32_t(std::size(kUsualPark)));
     const std::set<int32_t> zones = {-4, -3, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     std::set<int32_t> seen;
     for (uint8_t kind : {HIT_FLY, HIT_GROUND})
@@ -185,54 +180,9 @@ protected:
         gGameOptions.errors = 0; // the plays go by the ratings and the times, no misplays
         GAME_InstallPlayHooks();
         ASSERT_EQ(ANIM_LoadMotionFile(MotionFixturePath("BBMot.mot"), 0), 1);
-        gMatch = MatchState{};
-        MATCH_UseAreas();
-        ANIM_InitFigures();
-        FIELD_InitGeometry();
-        WALL_SetRing(kPark, int32_t(std::size(kPark)));
-        const uint32_t seeds[6] = {3, 1, 4, 1, 5, 9};
-        GAME_SetRandState(seeds);
-        RUNNER_CpuClear();
-        BALL_SetFlightPointer();
-        BALL_LoadTuning();
-        gMatch.playMode = PLAYMODE_GAME;
-        gMatch.steps = 1;
-        gMatch.inning = 1;
+        NewLivePlayBlock();
         gMatch.innings = 9;
-        gMatch.battingSideNo = 1;
         gMatch.contactHeight = 88;
-        FLOW_SetSides();
-        for (uint8_t &side : gMatch.stats.padSide)
-            side = PADSIDE_NONE;
-        for (int i = 0; i < kFieldPlayers; ++i) {
-            FieldPlayer &p = gMatch.players[i];
-            p.slot = uint8_t(i % kSideSlots);
-            p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
-            p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
-            p.figPlayer = &p;
-            p.lineup->words[0] = (73u << 25) | (195u << 16);
-            p.lineup->words[1] = (p.lineup->words[1] & ~(15u << 13)) | (uint32_t(p.slot) << 13);
-            for (const StatField *f :
-                 {&kLineupSpeed, &kLineupReaction, &kLineupArm, &kLineupFielding})
-                STATS_WriteField(p.lineup->words, *f, 4);
-            gMatch.lineups.playerIds[i / kSideSlots][p.slot] = int16_t(100 + p.slot);
-            p.animSeq = -1;
-            p.nextSeq = SEQ_NONE;
-            p.stepArg = -1;
-            p.strideScale = p.animBaseSpeed = p.animSpeed = p.animRate = 0x10000;
-        }
-        PLAY_ResetActors();
-        for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
-            FieldPlayer &f = gMatch.fieldingSide[slot];
-            f.idWord |= ID_ACTIVE;
-            Place(f, gMatch.landmarks[slot]);
-            f.heading = FIELD_HeadingTo(FIG_Position(&f), FIELD_BasePoint(0));
-        }
-        gMatch.figBatter = &gMatch.battingSide[0];
-        gMatch.figBatter->idWord |= ID_ACTIVE;
-        Place(*gMatch.figBatter, FIELD_BasePoint(0));
-        PLAY_ClearTouches();
-        FIELD_ClearPlayFlags();
         PBYP_ClearEvents();
     }
     void TearDown() override {
@@ -243,18 +193,10 @@ protected:
         if (ownMemory) restorememman();
     }
 
-    static void Place(FieldPlayer &f, const FieldPoint &at) {
-        f.posX = f.targetX = at.x;
-        f.posZ = f.targetZ = at.z;
-        f.posY = f.targetY = 0;
-        f.posFx = at.x << 16;
-        f.posFz = at.z << 16;
-        f.moving = 0;
-    }
     static FieldPlayer &Runner(int slot, int base) {
         FieldPlayer &r = gMatch.battingSide[slot];
         r.idWord |= ID_ACTIVE;
-        Place(r, FIELD_BasePoint(base));
+        PlaceFigure(r, FIELD_BasePoint(base));
         r.curBase = r.moveMode = uint8_t(base);
         return r;
     }
@@ -433,9 +375,9 @@ TEST_F(BallInPlay, AWalkForcesTheBatterToFirstAndTheRunnerAhead) {
 
 TEST_F(BallInPlay, ABallThatBouncesOverTheFenceIsAGroundRuleDouble) {
     // A low fence (2.5 feet) that a line drive into the gap clears on its bounce.
-    WallVertex low[std::size(kPark)];
-    for (size_t i = 0; i < std::size(kPark); ++i) {
-        low[i] = kPark[i];
+    WallVertex low[std::size(kUsualPark)];
+    for (size_t i = 0; i < std::size(kUsualPark); ++i) {
+        low[i] = kUsualPark[i];
         low[i].height = 40;
     }
     WALL_SetRing(low, int32_t(std::size(low)));
@@ -594,7 +536,7 @@ TEST_F(BallInPlay, AGrounderHeadedIntoTheWallIsALongBall) {
     EXPECT_EQ(gMatch.longBall, 1);
     EXPECT_EQ(gMatch.lastZone, ZONE_WALL);
     // The same grounder in the big park stays in it.
-    WALL_SetRing(kPark, int32_t(std::size(kPark)));
+    WALL_SetRing(kUsualPark, int32_t(std::size(kUsualPark)));
     PBYP_ClearEvents();
     gMatch.longBall = 0;
     BALL_Launch(FieldPoint{0, 88, 0}, 40, 0x2000, 0xFC00);

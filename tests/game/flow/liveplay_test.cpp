@@ -23,6 +23,7 @@
 #include "game/present/anim.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
+#include "liveplayblock.h"
 #include "motionfixture.h"
 
 namespace {
@@ -53,47 +54,7 @@ protected:
     }
     // A clear game block, both sides on the field with the batter at the plate, the bases empty.
     void NewHalfInning() {
-        gMatch = MatchState{};
-        MATCH_UseAreas();
-        ANIM_InitFigures();
-        FIELD_InitGeometry();
-        // A park of the usual size: 330 feet down the lines, 400 to centre, an 8-foot fence.
-        const WallVertex park[] = {{800, -800, 128, 0},   {800, 5280, 128, 0},
-                                   {0, 5300, 128, 0},     {-2258, 5451, 128, 0},
-                                   {-4525, 4525, 128, 0}, {-5451, 2258, 128, 0},
-                                   {-5300, 0, 128, 0},    {-5280, -800, 128, 0}};
-        WALL_SetRing(park, int32_t(std::size(park)));
-        const uint32_t seeds[6] = {3, 1, 4, 1, 5, 9};
-        GAME_SetRandState(seeds);
-        RUNNER_CpuClear();
-        BALL_SetFlightPointer();
-        BALL_LoadTuning();
-        gMatch.playMode = PLAYMODE_GAME;
-        gMatch.steps = 1;
-        gMatch.inning = 1;
-        gMatch.battingSideNo = 1;
-        FLOW_SetSides();
-        for (uint8_t &side : gMatch.stats.padSide)
-            side = PADSIDE_NONE;
-        for (int i = 0; i < kFieldPlayers; ++i) {
-            FieldPlayer &p = gMatch.players[i];
-            p.slot = uint8_t(i % kSideSlots);
-            p.idWord = uint32_t(p.slot) | (i >= kSideSlots ? uint32_t(ID_SIDE) : 0u);
-            p.lineup = &gMatch.lineups.entries[i / kSideSlots][p.slot];
-            p.figPlayer = &p;
-            p.lineup->words[0] = (73u << 25) | (195u << 16); // 6 ft 1, 195 lb
-            // A natural at his slot, typical ratings.
-            p.lineup->words[1] = (p.lineup->words[1] & ~(15u << 13)) | (uint32_t(p.slot) << 13);
-            for (const StatField *f :
-                 {&kLineupSpeed, &kLineupReaction, &kLineupArm, &kLineupFielding})
-                STATS_WriteField(p.lineup->words, *f, 4);
-            gMatch.lineups.playerIds[i / kSideSlots][p.slot] = int16_t(100 + p.slot);
-            p.animSeq = -1;
-            p.nextSeq = SEQ_NONE;
-            p.stepArg = -1;
-            p.strideScale = p.animBaseSpeed = p.animSpeed = p.animRate = 0x10000;
-        }
-        PLAY_ResetActors();
+        NewLivePlayBlock();
         // The slide's and the dive's ground, measured on the motion file as the game's set-up
         // measures them: the runners time their slides and dives by them.
         int32_t x = 0, z = 0;
@@ -101,17 +62,6 @@ protected:
         gMatch.slideTravel = uint16_t(vectorlength2d(x, z));
         ANIM_SeqTravel(36, &x, &z);
         gMatch.diveTravel = uint16_t(vectorlength2d(x, z));
-        for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
-            FieldPlayer &f = gMatch.fieldingSide[slot];
-            f.idWord |= ID_ACTIVE;
-            Place(f, gMatch.landmarks[slot]);
-            f.heading = FIELD_HeadingTo(FIG_Position(&f), FIELD_BasePoint(0));
-        }
-        gMatch.figBatter = &gMatch.battingSide[0];
-        gMatch.figBatter->idWord |= ID_ACTIVE;
-        Place(*gMatch.figBatter, FIELD_BasePoint(0));
-        PLAY_ClearTouches();
-        FIELD_ClearPlayFlags();
         throws.clear();
         lastThrower = nullptr;
     }
@@ -123,19 +73,11 @@ protected:
         if (ownMemory) restorememman();
     }
 
-    static void Place(FieldPlayer &f, const FieldPoint &at) {
-        f.posX = f.targetX = at.x;
-        f.posZ = f.targetZ = at.z;
-        f.posY = f.targetY = 0;
-        f.posFx = at.x << 16;
-        f.posFz = at.z << 16;
-        f.moving = 0;
-    }
     // A runner of the batting side (lineup slot) on a base as the pitch is thrown.
     static FieldPlayer &Runner(int slot, int base, uint32_t speed = 4) {
         FieldPlayer &r = gMatch.battingSide[slot];
         r.idWord |= ID_ACTIVE;
-        Place(r, FIELD_BasePoint(base));
+        PlaceFigure(r, FIELD_BasePoint(base));
         r.curBase = r.moveMode = uint8_t(base);
         STATS_WriteField(r.lineup->words, kLineupSpeed, speed);
         return r;
