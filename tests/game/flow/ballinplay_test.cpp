@@ -169,28 +169,15 @@ TEST_F(HitZones, KeepAnswersTheLastZoneAndNoPointGivesMinusTwo) {
 
 constexpr int32_t kStepLimit = 2000;
 
-class BallInPlay : public ::testing::Test {
+class BallInPlay : public LivePlayTest {
 protected:
     void SetUp() override {
-        ownMemory = !lowmemadr;
-        if (ownMemory) {
-            ASSERT_GT(initmemmansize(400, 8 << 20), 0);
-        }
-        gGameOptions = GameOptions{};
-        gGameOptions.errors = 0; // the plays go by the ratings and the times, no misplays
-        GAME_InstallPlayHooks();
-        ASSERT_EQ(ANIM_LoadMotionFile(MotionFixturePath("BBMot.mot"), 0), 1);
+        LivePlayTest::SetUp();
+        if (HasFatalFailure()) return;
         NewLivePlayBlock();
         gMatch.innings = 9;
         gMatch.contactHeight = 88;
         PBYP_ClearEvents();
-    }
-    void TearDown() override {
-        ANIM_FreeMotion();
-        WALL_Clear();
-        gPlayHooks = PlayHooks{};
-        gGameOptions = GameOptions{};
-        if (ownMemory) restorememman();
     }
 
     static FieldPlayer &Runner(int slot, int base) {
@@ -245,7 +232,6 @@ protected:
         return out;
     }
 
-    bool ownMemory = false;
     std::vector<uint8_t> path;
 };
 

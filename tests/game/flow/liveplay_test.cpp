@@ -39,17 +39,11 @@ struct ThrowSeen {
     int thrower, receiver, base;
 };
 
-class LivePlay : public ::testing::Test {
+class LivePlay : public LivePlayTest {
 protected:
     void SetUp() override {
-        ownMemory = !lowmemadr;
-        if (ownMemory) {
-            ASSERT_GT(initmemmansize(400, 8 << 20), 0);
-        }
-        gGameOptions = GameOptions{};
-        gGameOptions.errors = 0; // the plays go by the ratings and the times, no misplays
-        GAME_InstallPlayHooks();
-        ASSERT_EQ(ANIM_LoadMotionFile(MotionFixturePath("BBMot.mot"), 0), 1);
+        LivePlayTest::SetUp();
+        if (HasFatalFailure()) return;
         NewHalfInning();
     }
     // A clear game block, both sides on the field with the batter at the plate, the bases empty.
@@ -64,13 +58,6 @@ protected:
         gMatch.diveTravel = uint16_t(vectorlength2d(x, z));
         throws.clear();
         lastThrower = nullptr;
-    }
-    void TearDown() override {
-        ANIM_FreeMotion();
-        WALL_Clear();
-        gPlayHooks = PlayHooks{};
-        gGameOptions = GameOptions{};
-        if (ownMemory) restorememman();
     }
 
     // A runner of the batting side (lineup slot) on a base as the pitch is thrown.
@@ -214,7 +201,6 @@ protected:
         return s;
     }
 
-    bool ownMemory = false;
     bool foul = false;
     std::vector<ThrowSeen> throws;
     const FieldPlayer *lastThrower = nullptr;

@@ -4,6 +4,8 @@
 // plays step the play code from it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <iterator>
 
@@ -14,6 +16,10 @@
 #include "game/play/play.h"
 #include "game/play/walls.h"
 #include "game/present/anim.h"
+#include "game/league/options.h"
+#include "game/play/playhooks.h"
+#include "lib/sys/memory.h"
+#include "motionfixture.h"
 
 // A park of the usual size: 330 feet down the lines, 400 to centre, an 8-foot fence, and the
 // stands close behind the plate and the foul ground.
@@ -81,3 +87,27 @@ inline void NewLivePlayBlock() {
     PLAY_ClearTouches();
     FIELD_ClearPlayFlags();
 }
+
+// A test of live plays: memory, the play hooks and the motion file, options without misplays
+// (the plays go by the ratings and the times). Each test builds its block (NewLivePlayBlock).
+class LivePlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ownMemory = !lowmemadr;
+        if (ownMemory) {
+            ASSERT_GT(initmemmansize(400, 8 << 20), 0);
+        }
+        gGameOptions = GameOptions{};
+        gGameOptions.errors = 0;
+        GAME_InstallPlayHooks();
+        ASSERT_EQ(ANIM_LoadMotionFile(MotionFixturePath("BBMot.mot"), 0), 1);
+    }
+    void TearDown() override {
+        ANIM_FreeMotion();
+        WALL_Clear();
+        gPlayHooks = PlayHooks{};
+        gGameOptions = GameOptions{};
+        if (ownMemory) restorememman();
+    }
+    bool ownMemory = false;
+};
