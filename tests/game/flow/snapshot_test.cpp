@@ -102,7 +102,23 @@ class SnapshotGames : public LeagueGames {};
 // set up, played after games 0..g-1 to their ends, so another process that plays the same
 // games meets the same states.
 constexpr int kGames = 4;
+// Home runs are rare in these games: in the first game the batters' first contacts are long
+// flies (the batter's forced-hit word), which clear the fence, so the home-run states are met
+// by play. The word is set before the swing; the contact uses it and clears it.
+constexpr int kLongFlyGame = 0;
+constexpr int kLongFlies = 3;
+int gGame = 0;
+int gLongFlies = 0;
+void SteerGame() {
+    if (gGame != kLongFlyGame || gLongFlies >= kLongFlies) return;
+    if (gMatch.phaseNumber == PHASE_SWINGAWAY && gMatch.batter.forcedHit == 0) {
+        gMatch.batter.forcedHit = 3;
+        ++gLongFlies;
+    }
+}
 void SetUpGame(int game) {
+    gGame = game;
+    gLongFlies = 0;
     gMatch = MatchState{};
     ComputerGameWithoutDisplay(game);
 }
@@ -126,6 +142,7 @@ void StopInState() {
     const bool frameEnd = ++gHookSteps % 4 == 0;
     // The steps a frame runs past the game's end are not the game's.
     if (gMatch.endCode != ENDCODE_RUNNING) return;
+    SteerGame();
     const int met = ++(frameEnd ? gSeen : gSeenInside)[gMatch.phaseNumber];
     if (gMatch.phaseNumber != gStopState || met != gStopAt) return;
     if (frameEnd) {
@@ -170,7 +187,7 @@ TEST_F(SnapshotGames, DISABLED_Stage) {
     const int game = std::atoi(Setting("SNAPSHOT_GAME", "0"));
     for (int g = 0; g < game; ++g) {
         SetUpGame(g);
-        GAME_FrameLoop(0);
+        PlayAndStopIn(-1); // steered as the first process played it
         ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
     }
     SetUpGame(game);
@@ -262,6 +279,8 @@ TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
         if (!where.count(state)) unmet += std::string(" ") + FLOW_PhaseName(state);
     std::printf("%zu states met in %d games; none met:%s\n", where.size(), kGames,
                 unmet.empty() ? " (none)" : unmet.c_str());
+    // The long flies leave the park: its walls are there, and the home run plays.
+    EXPECT_TRUE(where.count(PHASE_HOMERUN) && where.count(PHASE_HOMERUN2)) << unmet;
 
     std::vector<int> states;
     for (const auto &[state, at] : where)
