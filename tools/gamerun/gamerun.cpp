@@ -9,6 +9,7 @@
 #include "game/flow/gamemain.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
+#include "game/flow/paths.h"
 #include "game/flow/simgame.h"
 #include "game/flow/statehash.h"
 #include "game/league/gameservices.h"
@@ -35,6 +36,7 @@ namespace {
 std::string gFolder;
 std::string gJoined;
 bool gStarted = false;
+char gSavedStadiumPath[INSTALLPATHBYTES];
 
 const char *FolderPath(const char *name) {
     gJoined = gFolder + "/" + name;
@@ -195,6 +197,12 @@ std::string RUN_Start(const std::string &folder) {
     gStarted = true;
     gFolder = folder;
     LEAGUE_SetPathHook(FolderPath);
+    // The data set's park archives give the parks their walls and fences: without them every
+    // ball stays in play and rolls on.
+    std::memcpy(gSavedStadiumPath, gInstallPaths.path[PATH_STADIUM], sizeof gSavedStadiumPath);
+    const std::string parks = folder + "/stadium";
+    if (std::filesystem::is_directory(parks) && parks.size() < size_t(INSTALLPATHBYTES))
+        std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s", parks.c_str());
     MATCH_UseAreas();
     GAME_InstallPlayHooks();
     GAME_InstallLeagueServices();
@@ -210,6 +218,7 @@ void RUN_Stop() {
     SAVE_FreeMatchSnapshot(); // it lives in the memory given back below
     STOCK_Free();
     LEAGUE_SetPathHook(nullptr);
+    std::memcpy(gInstallPaths.path[PATH_STADIUM], gSavedStadiumPath, sizeof gSavedStadiumPath);
     LEAGUE_SetGameServices({});
     deinittimer();
     restorememman();

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/flow/environment.h"
 #include "game/league/league.h"
 #include "game/league/schedule.h"
 #include "game/league/snapshotkeep.h"
@@ -22,9 +23,11 @@
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
 #include "game/play/matchstate.h"
+#include "game/play/walls.h"
 #include "game/present/anim.h"
 #include "lib/sys/memory.h"
 #include "mkdata/motiondata.h"
+#include "mkdata/parkwriter.h"
 #include "mkdata/schedulewriter.h"
 
 namespace {
@@ -39,6 +42,9 @@ const std::string &Folder() {
         std::string error = WriteSchedules(dir);
         EXPECT_EQ(error, "");
         EXPECT_TRUE(writemotion(dir, error)) << error; // played games pose their figures
+        // The parks' archives where the builder puts them in a data set: the walls and fences.
+        fs::create_directories(dir + "/stadium");
+        EXPECT_TRUE(writeparks(dir + "/stadium", error)) << error;
         STOCK_Free();                                  // the writer's check loaded the players
         restorememman();
         return dir;
@@ -238,6 +244,15 @@ TEST_F(GameRun, PlayedGamesKeepTheRulesAndBalanceTheirBoxes) {
     const CheckReport r = RUN_CheckGames(PlayKind::Real, 10, CHECK_ALL);
     EXPECT_EQ(r.games, 10);
     EXPECT_TRUE(r.faults.empty()) << Join(r.faults);
+}
+
+TEST_F(GameRun, GamesArePlayedInTheDataSetsParksWithTheirFences) {
+    for (int32_t park : {0, 17, 35}) {
+        GAME_SetStadium(park);
+        ENV_BuildWalls();
+        EXPECT_GT(WALL_SegmentCount(), 0) << "park " << park;
+    }
+    WALL_Clear();
 }
 
 TEST_F(GameRun, ASeasonIsDealtFromAScheduleFileOfASeasonsSize) {
