@@ -554,7 +554,10 @@ void RUNNER_RundownComment(FieldPlayer *runner) {
 void RUNNER_Scores() {
     if (gMatch.outs + RUNNER_CountForced() >= 3) return;
     const BallState &ball = gMatch.ball;
-    if ((!gMatch.play.playOver && ball.notLanded) || ball.foul) return;
+    // The play is live until the end of play sets the runners idle. A ball over the fence is
+    // made dead before it ever lands: its runs count once the play is over.
+    const bool live = gMatch.runPhase != RUNPHASE_IDLE;
+    if ((live && ball.notLanded) || ball.foul) return;
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || r->curBase < kRunnerHome || RunnerForced(r) || RunnerRetired(r) ||
@@ -573,7 +576,7 @@ void RUNNER_Scores() {
         if (gMatch.tally[side][TALLY_RUNS] < 255) ++gMatch.tally[side][TALLY_RUNS];
         PLAY_MarkPlayResult(r, -1, -1, 1, -1);
         SetScoring(r, 2); // scored: counted once
-        if (!gMatch.play.playOver) PLAY_Comment(14, "RunnerScores", -1);
+        if (live) PLAY_Comment(14, "RunnerScores", -1);
         gMatch.scored = 1;
         // The run is charged to the pitcher who put him on (his roster slot, kept since he
         // reached): the box's runs allowed answer the batting side's runs.

@@ -222,6 +222,24 @@ TEST_F(Runners, NoRunWhileAFlyIsUpOrFoul) {
     EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 1);
 }
 
+TEST_F(Runners, ARunOfABallOverTheFenceCountsOnceThePlayIsOver) {
+    // The ball was made dead over the fence before it landed; the runner reached home.
+    FieldPlayer &home = PutOnBase(0, 4);
+    gMatch.runners[0] = &home;
+    home.playFlags |= 1u << PF_SCORINGSHIFT;
+    gMatch.ball.notLanded = 1;
+    gMatch.runPhase = RUNPHASE_RUNFREE;
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 0); // a live play waits for the ball to come down
+    gPlayRecord = {};
+    gMatch.runPhase = RUNPHASE_IDLE; // the end of play
+    RUNNER_Scores();
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 1);
+    EXPECT_EQ(gMatch.runsOnPlay, 1);
+    EXPECT_EQ(STATS_BattingField(gMatch.stats.batters[1][0].rec[0], BAT_RUNS), 1u);
+    EXPECT_EQ(gPlayRecord.comments, 0); // nothing said once the play is over
+}
+
 int32_t gGameDecided = 0;
 int32_t GameDecided() {
     return gGameDecided;
