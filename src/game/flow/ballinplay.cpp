@@ -409,7 +409,14 @@ void PhaseGroundDouble() {
     bool waiting = false;
     for (int slot = 0; slot < 4; ++slot) {
         FieldPlayer *r = Runner(slot);
-        if (!r || r->curBase >= 4 || r->curBase >= slot + 2) continue;
+        const int award = slot + 2; // two bases from where he began
+        if (!r || r->curBase >= 4) continue;
+        if (r->curBase >= award) {
+            // Already past his award and running on: two bases and no more, he goes back.
+            if (r->moveMode > award && r->moveMode <= 4)
+                RUNNER_SetTarget(r, r->curBase, award, RUNMODE_BACK);
+            continue;
+        }
         waiting = true;
         if (Standing(r)) RUNNER_SetTarget(r, r->curBase, r->curBase + 1, RUNMODE_NORMAL);
     }

@@ -382,6 +382,32 @@ TEST_F(BallInPlay, ABallThatBouncesOverTheFenceIsAGroundRuleDouble) {
     EXPECT_EQ(onFirst.curBase, 3);
 }
 
+TEST_F(BallInPlay, AGroundRuleDoubleSendsARunnerPastHisTwoBasesBack) {
+    // The runner from first had rounded third for home when the ball bounced over the fence;
+    // the batter is on his way to second.
+    FieldPlayer &fromFirst = Runner(1, 3);
+    RUNNER_RebuildSlots();
+    gMatch.runners[1] = &fromFirst; // the slot of the base he began on
+    gMatch.runners[3] = nullptr;
+    RUNNER_SetTarget(&fromFirst, 3, 4, RUNMODE_NORMAL);
+    FieldPlayer &batter = *gMatch.figBatter;
+    batter.idWord |= ID_ACTIVE;
+    PlaceFigure(batter, FIELD_BasePoint(1));
+    batter.curBase = batter.moveMode = 1;
+    RUNNER_SetTarget(&batter, 1, 2, RUNMODE_NORMAL);
+    gMatch.groundDoubleFlag = 1;
+    FLOW_SetPhase(PHASE_GROUNDDOUBLE);
+    ASSERT_GT(PlayOut(), 0) << Path() << " batter " << int(batter.curBase) << "/"
+                            << int(batter.moveMode) << " runner " << int(fromFirst.curBase) << "/"
+                            << int(fromFirst.moveMode);
+    for (int step = 0; step < kStepLimit && (fromFirst.moving || batter.moving); ++step)
+        Step();
+    EXPECT_EQ(fromFirst.curBase, 3);
+    EXPECT_EQ(fromFirst.moveMode, 3);
+    EXPECT_EQ(batter.curBase, 2);
+    EXPECT_EQ(gMatch.tally[gMatch.battingSideNo ? 1 : 0][TALLY_RUNS], 0);
+}
+
 TEST_F(BallInPlay, AThrowThatGetsAwayMakesTheBallLooseAgain) {
     // Errors on: the first throw is forced to knock out of the receiver's glove.
     gGameOptions.errors = 1;
