@@ -22,6 +22,8 @@
 #include "game/ingame/announcer.h"
 #include "game/league/stats.h"
 #include "game/play/play.h"
+#include "game/play/walls.h"
+#include "lib/sys/fixmath.h"
 #include "lib/sys/keyinput.h"
 
 namespace {
@@ -44,6 +46,9 @@ struct Script {
     std::vector<KeyPress> keys;
     bool sameBatter = false; // the play ends with the same batter up again
     int game = 0;            // the club game (its clubs and seeds)
+    // The park rebuilt before the first pitch: its fence moved out (percent of its distance
+    // from home plate; 0 as built) and made this high (-1 as built); the fielders' spots follow.
+    int wallScale = 0, wallHeight = -1;
 };
 
 // One credit of the box score: who, which statistic, how much and how much of it split.
@@ -167,6 +172,18 @@ void Start() {
         slot = (slot + 1) % 9;
         PutOnBase(bat, slot, base);
     }
+    if (s.wallScale || s.wallHeight >= 0) {
+        std::vector<WallVertex> ring(gWallRing.vertices, gWallRing.vertices + gWallRing.count);
+        for (WallVertex &v : ring) {
+            if (s.wallScale) {
+                v.x = int16_t(v.x * s.wallScale / 100);
+                v.z = int16_t(v.z * s.wallScale / 100);
+            }
+            if (s.wallHeight >= 0) v.height = int16_t(s.wallHeight);
+        }
+        WALL_SetRing(ring.data(), int32_t(ring.size()));
+        OBJ3D_InitFielderSpots();
+    }
     r.before = TakeBox();
     r.outsBefore = gMatch.outs;
     PBYP_ClearEvents();
@@ -259,6 +276,9 @@ protected:
         LeagueGames::TearDown();
     }
     static Outcome Play(const Script &s) {
+        // The game-day lineups rest players on the library generator's draws: each row starts
+        // it afresh, so a row plays the same whichever rows ran before it.
+        seedrandom(0);
         std::memset(&gLeague, 0, sizeof gLeague);
         ROSTER_Init();
         SetUpClubGame(s.game);
@@ -684,6 +704,81 @@ std::vector<Row> Rows() {
         r.events = {"ActiveStealComment(2) 2 1", "ThrowPlayByPlay(7) *",
                     "InARundownComment(9) *",    "ThrowPlayByPlay(7) *",
                     "StealColor(16) 2 * * * 1",  "StealColor(16) 2 * * * 1"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "home run over the wall: a long fly that clears the fence";
+        r.script.strikes = 2;
+        r.script.padSide = 1;
+        r.script.forcedHit = 3;
+        r.script.keys = {{PHASE_SWINGAWAY, 106, 30, kSwingKey}};
+        r.path = Join({kUp,
+                       kPitch,
+                       {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_HOMERUN, PHASE_HOMERUN2},
+                       kEndPlay,
+                       kNext});
+        // Not retired, past third: 12s, 2s, his chart column (the fair-ball credit of the home
+        // run state); pitching 13, 14 and 2. He scores his own run (batting 1, charged to the
+        // pitcher: pitching 1) and bats it in (3) with no out on the play.
+        r.credits.batter = {{BAT_RUNS, false},
+                            {BAT_ATBATS, true},
+                            {BAT_HOMERUNS, true},
+                            {BAT_RBI, false},
+                            {BAT_CHART, true}};
+        r.credits.pitcher = {
+            {PIT_RUNS, 1}, {PIT_HITS, 1}, {PIT_BATTERSFACED, 1}, {PIT_HOMERUNS, 1}};
+        r.mark = 4, r.outs = 0, r.runs = 1, r.rbi = 1;
+        // Contact: headed over the wall (zone 10), "Longball" and no pitch remark. The home run
+        // state: "Homerun" 0 (bases not loaded); "PlayHomerComment" kind 1 (over the wall, landing
+        // beyond where the ball left), no error. End of play: "PlayHitComment" 0 (home run flag
+        // set), one run, inning 1; past third with the home run flag: "GoodHittingComment".
+        r.events = {"Longball(6)",
+                    "Homerun(11) 0",
+                    "PlayHomerComment(12) 1 0 *",
+                    "PlayHitComment(12) 0 * * * * 1 1",
+                    "GoodHittingComment(16)",
+                    "PlayOutsAndRunners(13) 0 0 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what =
+            "ground-rule double: a runner on first, a long fly bounces over a low, deep fence";
+        r.script.runners = 1 << 1;
+        r.script.strikes = 2;
+        r.script.padSide = 1;
+        r.script.forcedHit = 3;
+        // The fence two and a half times as far out and as low as the grass: the fly lands
+        // inside and bounces over.
+        r.script.wallScale = 250;
+        r.script.wallHeight = 0;
+        r.script.keys = {{PHASE_SWINGAWAY, 111, 30, kSwingKey}};
+        // The computer pitcher throws over twice before he pitches.
+        r.path = Join({kUp,
+                       kPickoff,
+                       kEndPlay,
+                       kSameAgain,
+                       kPickoff,
+                       kEndPlay,
+                       kSameAgain,
+                       kPitch,
+                       {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GROUNDDOUBLE},
+                       kEndPlay,
+                       kNext});
+        // Not retired, on second: 12s, 9s (nobody began on second or third), his chart column;
+        // pitching 13, then 2. Two bases each: the runner from first stops at third, no run.
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_DOUBLES, true}, {BAT_CHART, true}};
+        r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
+        r.mark = 2, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // Contact: a fly beyond 4,480 (flight class 2) landing deep (zone 2), short of the
+        // fence: no "Longball". End of play: "PlayHitComment" 0 (ground-rule double flag), his
+        // furthest base 2, no run, inning 1; on second: "PlayDoubleComment" 1, 0, 0 (a fly, no
+        // line drive); nobody out, second and third taken.
+        r.events = {"PickoffAttemptComment(2) 1 1",    "ThrowPlayByPlay(7) *",
+                    "PickoffAttemptComment(2) 1 2",    "ThrowPlayByPlay(7) *",
+                    "HitSpecificPitchFollowUp(6) 2 2", "PlayHitComment(12) 0 * * * 2 0 1",
+                    "PlayDoubleComment(16) 1 0 0",     "PlayOutsAndRunners(13) 0 0 1 1"};
         rows.push_back(r);
     }
     return rows;
