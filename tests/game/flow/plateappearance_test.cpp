@@ -21,6 +21,7 @@
 #include "game/flow/matchservices.h"
 #include "game/ingame/announcer.h"
 #include "game/league/stats.h"
+#include "game/play/fielding.h"
 #include "game/play/play.h"
 #include "game/play/walls.h"
 #include "lib/sys/fixmath.h"
@@ -49,6 +50,7 @@ struct Script {
     // The park rebuilt before the first pitch: its fence moved out (percent of its distance
     // from home plate; 0 as built) and made this high (-1 as built); the fielders' spots follow.
     int wallScale = 0, wallHeight = -1;
+    bool pitchAtBatter = false; // the first pitch, on its way, is put at the batter's feet
 };
 
 // One credit of the box score: who, which statistic, how much and how much of it split.
@@ -140,6 +142,7 @@ struct Played {
     int outsBefore = 0, rbiBefore = 0;
     std::vector<int> phaseSteps; // the step each state was entered, from the start
     int steps = 0;
+    bool pitched = false; // the pitch at the batter is on its way
     Outcome out;
 };
 Played gRun;
@@ -262,6 +265,12 @@ void Step() {
         }
     }
     Keys();
+    const FieldPlayer *batter = gMatch.figBatter;
+    if (r.script->pitchAtBatter && !r.pitched && phase == PHASE_SWINGAWAY && gMatch.ball.moving &&
+        batter) {
+        BALL_Place(FieldPoint{batter->posX + 4, 16, batter->posZ}, 1);
+        r.pitched = true;
+    }
 }
 
 class PlateAppearances : public LeagueGames {
@@ -295,11 +304,12 @@ protected:
 };
 
 // The box credits of a play as a row states them: the batter's, his pitcher's, the other
-// batting-side players' (runners) and the fielders' putouts and assists by count. The batter's
-// batted-ball chart (one column of 23..31, which the landing point picks) reads "chart".
+// batting-side players' (runners) and the fielders' putouts, assists and errors by count (errors
+// only when there are some). The batter's batted-ball chart (one column of 23..31, which the
+// landing point picks) reads "chart".
 std::string CreditsText(const std::vector<Credit> &credits, int batterSlot) {
     std::vector<std::string> batter, pitcher, runners;
-    int putouts = 0, assists = 0;
+    int putouts = 0, assists = 0, errors = 0;
     for (const Credit &c : credits) {
         std::ostringstream t;
         if (c.pitcher) {
@@ -309,6 +319,8 @@ std::string CreditsText(const std::vector<Credit> &credits, int batterSlot) {
             putouts += c.delta;
         } else if (c.side == 0 && c.stat == BAT_ASSISTS) {
             assists += c.delta;
+        } else if (c.side == 0 && c.stat == BAT_ERRORS) {
+            errors += c.delta;
         } else {
             if (c.stat >= BAT_CHART)
                 t << "chart";
@@ -330,6 +342,7 @@ std::string CreditsText(const std::vector<Credit> &credits, int batterSlot) {
     list("pitcher", pitcher);
     list("runners", runners);
     s << "putouts " << putouts << ", assists " << assists;
+    if (errors) s << ", errors " << errors;
     return s.str();
 }
 
@@ -339,7 +352,7 @@ struct WantCredits {
     std::vector<std::pair<int, bool>> batter; // statistic, with the split
     std::vector<std::pair<int, int>> pitcher; // statistic, amount
     std::vector<std::pair<int, int>> runners; // statistic, amount (runs and steals: no split)
-    int putouts = 0, assists = 0;
+    int putouts = 0, assists = 0, errors = 0;
 };
 
 std::string WantText(const WantCredits &w, int split) {
@@ -352,6 +365,7 @@ std::string WantText(const WantCredits &w, int split) {
         c.push_back({false, 1, 1, stat, n, 0});
     if (w.putouts) c.push_back({false, 0, 0, BAT_PUTOUTS, w.putouts, 0});
     if (w.assists) c.push_back({false, 0, 0, BAT_ASSISTS, w.assists, 0});
+    if (w.errors) c.push_back({false, 0, 0, BAT_ERRORS, w.errors, 0});
     return CreditsText(c, 0);
 }
 
@@ -779,6 +793,93 @@ std::vector<Row> Rows() {
                     "PickoffAttemptComment(2) 1 2",    "ThrowPlayByPlay(7) *",
                     "HitSpecificPitchFollowUp(6) 2 2", "PlayHitComment(12) 0 * * * 2 0 1",
                     "PlayDoubleComment(16) 1 0 0",     "PlayOutsAndRunners(13) 0 0 1 1"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "hit batsman: the first pitch comes in at his feet";
+        r.script.padSide = 1;
+        r.script.pitchAtBatter = true;
+        r.path = Join({kUp, kPitch, {PHASE_BATTERWALKED2}, kEndPlay, kNext});
+        // Straight from the pitch to first base: 20s; pitching 13 and 15; no at-bat.
+        r.credits.batter = {{BAT_HITBYPITCH, true}};
+        r.credits.pitcher = {{PIT_BATTERSFACED, 1}, {PIT_HITBATSMEN, 1}};
+        r.mark = 6, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // The reaction R = 1; nobody has taken the pitch (the play state is still the pitcher's
+        // 13), so no "NonhitPlay"; the score comment follows.
+        r.events = {"RandomScoreComment(5) 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "error: a routine fly to left centre knocked out of the fielder's glove";
+        r.script.game = 47;
+        r.script.padSide = PADSIDE_NONE; // the computer batter, who puts the first pitch in play
+        r.script.forcedOutcome = CATCH_FORCE_KNOCK;
+        r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
+        // The miss stands (errors on, the batter running): a fly not yet landed is a dropped
+        // fly, the fielder's error. Batter not retired, with the error flag: 12s, mark 7 and
+        // nothing more (no hit); his chart column; pitching 13; the fielding side's error
+        // (batting 8 to the fielder, no split).
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_CHART, true}};
+        r.credits.pitcher = {{PIT_BATTERSFACED, 1}};
+        r.credits.errors = 1;
+        r.mark = 7, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // Contact: a fly within 4,480 (flight class 0), deep centre (zone 0). End of play: the
+        // batter not retired with the error flag: "PlayErrorComment" with the fielder's season
+        // errors + 1 and his id; the batter on first.
+        r.events = {"HitSpecificPitchFollowUp(6) 0 0", "ThrowPlayByPlay(7) *",
+                    "PlayErrorComment(12) * *", "PlayOutsAndRunners(13) 0 1 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
+        r.script.game = 346;
+        r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
+        r.path = Join({kUp, kPitch,
+                       {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE,
+                        PHASE_GOTBALL},
+                       kEndPlay, kNext});
+        // Not retired, on second: 12s, 9s, his chart column; pitching 13, then 2.
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_DOUBLES, true}, {BAT_CHART, true}};
+        r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
+        r.mark = 2, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // Contact: a line drive (flight class 4) to deep left (zone 1). End of play:
+        // "PlayHitComment" 1, his furthest base 2, no run, inning 1; "PlayDoubleComment" 1, 0
+        // and 1 for a line drive; the batter alone on second.
+        r.events = {"HitSpecificPitchFollowUp(6) 4 1", "ThrowPlayByPlay(7) *",
+                    "ThrowPlayByPlay(7) *",           "PlayHitComment(12) 1 * * * 2 0 1",
+                    "PlayDoubleComment(16) 1 0 1",    "PlayOutsAndRunners(13) 0 0 1 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "triple: two balls, then a line drive to deep centre, the batter on third";
+        r.script.game = 257;
+        r.script.padSide = PADSIDE_NONE;
+        const std::vector<int> ball =
+            Join({kPitch, {PHASE_BALL, PHASE_STEALING}, kEndPlay, kSameAgain});
+        r.path = Join({kUp, ball, ball, kPitch,
+                       {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE,
+                        PHASE_GOTBALL},
+                       kEndPlay, kNext});
+        // Not retired, on third: 12s, 15s, his chart column; pitching 13, then 2.
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_TRIPLES, true}, {BAT_CHART, true}};
+        r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
+        r.mark = 3, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // Balls one and two (R = 0: no score comment). Contact: a line drive to deep centre
+        // (zone 0). End of play: "PlayHitComment" 1, furthest base 3; "PlayTripleComment" 0, 0;
+        // the batter alone on third.
+        r.events = {"NonhitPlay(4) * * * * 1 0 0 * 0",
+                    "NonhitPlay(4) * * * * 2 0 0 * 0",
+                    "HitSpecificPitchFollowUp(6) 4 0",
+                    "ThrowPlayByPlay(7) *",
+                    "ThrowPlayByPlay(7) *",
+                    "ThrowPlayByPlay(7) *",
+                    "PlayHitComment(12) 1 * * * 3 0 1",
+                    "PlayTripleComment(16) 0 0",
+                    "PlayOutsAndRunners(13) 0 0 0 1"};
         rows.push_back(r);
     }
     return rows;
