@@ -26,6 +26,12 @@
 #include "game/league/options.h"
 #include "game/league/savegame.h"
 #include "game/league/snapshotkeep.h"
+#include "game/play/ball.h"
+#include "game/play/field.h"
+#include "game/play/figure.h"
+#include "game/play/manager.h"
+#include "game/play/runner.h"
+#include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
 
 namespace {
@@ -98,29 +104,116 @@ uint64_t ImageHash() {
 // A process's league: the data-set builder's, loaded as at start-up; saves in folder.
 class SnapshotGames : public LeagueGames {};
 
-// The games the tests play: game g of a process (seeds of its own) on a fresh block, no clubs
-// set up, played after games 0..g-1 to their ends, so another process that plays the same
-// games meets the same states.
-constexpr int kGames = 4;
-// Home runs are rare in these games: in the first game the batters' first contacts are long
-// flies (the batter's forced-hit word), which clear the fence, so the home-run states are met
-// by play. The word is set before the swing; the contact uses it and clears it.
+// The games the tests play: game g of a process (seeds of its own) on a fresh block, played
+// after games 0..g-1 to their ends, so another process that plays the same games meets the same
+// states. The first games set up no clubs; the last is a club game (the league's rosters and
+// lineups), whose runners reach base.
+constexpr int kGames = 5;
+constexpr int kClubGame = kGames - 1;
+
+// Steering: what these games rarely or never show by themselves is made to happen in them,
+// alike in every process that plays them (the stage processes replay the earlier games through
+// the same observer).
+// - Home runs: in the first game the batters' first contacts are long flies (the batter's
+//   forced-hit word), which clear the fence. The word is set before the swing; the contact
+//   uses it and clears it.
+// - A pick-off: the computer pitcher throws over only to a runner with a long lead, and the
+//   computer runners of a game without pads take none (the pitch follows the set-up at once).
+//   In the club game, at the pitch set-up, a runner standing on his base is placed a quarter of
+//   the way to the next base with the longest lead.
+// - A ground-rule double: a batted ball of the club game is sent high toward the wall in
+//   left-centre, to come down short of it, with the fielders held until it lands, so that it
+//   bounds over.
+// - A walk: walks are rare in these games; in the club game the computer manager's
+//   intentional-walk order is given at the first pitches, until a batter walks.
+// - One base on a ball thrown out of play: a throw of the club game from the first-base side
+//   of the field is sent over the stands' wall beside first base.
+// Each is tried until the game has met its state, a few times at most.
 constexpr int kLongFlyGame = 0;
 constexpr int kLongFlies = 3;
-int gGame = 0;
-int gLongFlies = 0;
-void SteerGame() {
-    if (gGame != kLongFlyGame || gLongFlies >= kLongFlies) return;
-    if (gMatch.phaseNumber == PHASE_SWINGAWAY && gMatch.batter.forcedHit == 0) {
-        gMatch.batter.forcedHit = 3;
-        ++gLongFlies;
+constexpr int kTries = 4;
+constexpr int kWalkPitches = 12;
+constexpr int32_t kDeepFlyHeading = 6000, kDeepFlyElevation = 14000; // 16-bit angles
+constexpr int32_t kDeepFlySpeeds[kTries] = {80, 79, 81, 78};         // units a tick
+// The club game's park: its outfield wall is 128 high, some 6,300 out in left-centre; the
+// stands' wall beside first base runs at x = 928 from z = 679 out to the right-field corner.
+constexpr int32_t kFirstBaseWall = 928, kFirstBaseWallFrom = 679;
+constexpr int32_t kWildThrowSpeed = 60;
+struct Steering {
+    int game = 0;
+    int longFlies = 0;
+    int walkPitches = 0, leads = 0, deepFlies = 0, wildThrows = 0;
+    bool holdFielders = false;
+};
+Steering gSteer;
+// The states the game has met so far (the observer's counts, kept across its steps).
+bool Met(int state);
+
+void PlaceLongLead() {
+    for (int base = 1; base <= 3; ++base) {
+        FieldPlayer *r = RUNNER_FindOnBase(base);
+        if (!r || r->moving) continue;
+        const FieldPoint &from = FIELD_BasePoint(base), &to = FIELD_BasePoint(base + 1);
+        r->posX = from.x + (to.x - from.x) / 4;
+        r->posZ = from.z + (to.z - from.z) / 4;
+        r->idWord = (r->idWord & ~ID_LEADMASK) | (6u << ID_LEADSHIFT);
+        ++gSteer.leads;
+        return;
     }
 }
+
+void SteerGame() {
+    BallState &ball = gMatch.ball;
+    if (gSteer.game == kLongFlyGame && gSteer.longFlies < kLongFlies &&
+        gMatch.phaseNumber == PHASE_SWINGAWAY && gMatch.batter.forcedHit == 0) {
+        gMatch.batter.forcedHit = 3;
+        ++gSteer.longFlies;
+    }
+    if (gSteer.game != kClubGame) return;
+    if (gMatch.phaseNumber == PHASE_PITCHSETUP && !Met(PHASE_BATTERWALKED) &&
+        gSteer.walkPitches < kWalkPitches) {
+        gMatch.managerCall = ORDER_WALK;
+        ++gSteer.walkPitches;
+    }
+    if (gMatch.phaseNumber == PHASE_PITCHSETUP && !Met(PHASE_PICKOFF) && gSteer.leads < kTries)
+        PlaceLongLead();
+    // The contact's first step: the batted ball has just left the bat.
+    if (gMatch.phaseNumber == PHASE_BALLISLOOSE && ball.flightKind == FLIGHT_BATTED &&
+        ball.notLanded && ball.flightTicks == 0 && !Met(PHASE_GROUNDDOUBLE) &&
+        gSteer.deepFlies < kTries) {
+        BALL_Launch(ball.launchPos, kDeepFlySpeeds[gSteer.deepFlies++], kDeepFlyHeading,
+                    kDeepFlyElevation);
+        gSteer.holdFielders = true;
+    }
+    if (gSteer.holdFielders) {
+        gSteer.holdFielders = ball.notLanded && ball.flightKind == FLIGHT_BATTED;
+        if (gSteer.holdFielders)
+            for (int i = 0; i < 9; ++i)
+                gMatch.fieldingSide[i].delayTicks =
+                    std::max<uint8_t>(gMatch.fieldingSide[i].delayTicks, 2);
+    }
+    // A throw's first step: the fielder has just let it go.
+    if ((gMatch.phaseNumber == PHASE_GOTBALL || gMatch.phaseNumber == PHASE_BALLISLOOSE) &&
+        ball.flightKind == FLIGHT_LOOSE && ball.inFlight && ball.flightTicks == 0 &&
+        !gMatch.ballHolder && gMatch.thrower && ball.ballPos.z > kFirstBaseWallFrom &&
+        !Met(PHASE_TAKEONEBASE) && gSteer.wildThrows < kTries) {
+        BALL_Throw(ball.ballPos, FieldPoint{kFirstBaseWall + 1500, 0, ball.ballPos.z},
+                   kWildThrowSpeed, FLIGHT_LOOSE);
+        ++gSteer.wildThrows;
+    }
+}
+
 void SetUpGame(int game) {
-    gGame = game;
-    gLongFlies = 0;
+    gSteer = Steering{};
+    gSteer.game = game;
+    // The library generator (the club game's lineups draw on it) starts alike in every
+    // process, whatever ran before.
+    seedrandom(0);
     gMatch = MatchState{};
-    ComputerGameWithoutDisplay(game);
+    if (game == kClubGame)
+        SetUpClubGame(0);
+    else
+        ComputerGameWithoutDisplay(game);
 }
 
 // Stops the game the n-th time it is in the wanted state. At a frame's end (four steps without
@@ -138,6 +231,9 @@ uint32_t gHookSteps = 0;
 std::map<int, int> gSeen, gSeenInside;
 std::vector<uint8_t> gStoppedImage;
 uint8_t *gStepSnapshot = nullptr;
+bool Met(int state) {
+    return gSeen.count(state) || gSeenInside.count(state);
+}
 void StopInState() {
     const bool frameEnd = ++gHookSteps % 4 == 0;
     // The steps a frame runs past the game's end are not the game's.
@@ -279,20 +375,28 @@ TEST_F(SnapshotGames, StoppedKeptSavedAndPlayedToTheEndInAnotherProcess) {
         if (!where.count(state)) unmet += std::string(" ") + FLOW_PhaseName(state);
     std::printf("%zu states met in %d games; none met:%s\n", where.size(), kGames,
                 unmet.empty() ? " (none)" : unmet.c_str());
-    // The long flies leave the park: its walls are there, and the home run plays.
-    EXPECT_TRUE(where.count(PHASE_HOMERUN) && where.count(PHASE_HOMERUN2)) << unmet;
+    // Every state is met: with the steering, the long flies leave the park (its walls are
+    // there), the long lead draws the throw over, the deep fly bounds over the wall, the wild
+    // throw leaves the field.
+    EXPECT_EQ(unmet, "");
 
     std::vector<int> states;
     for (const auto &[state, at] : where)
         states.push_back(state);
     if (!Soak()) {
-        // A sample: the first, the last, a few between and the first met only inside a frame.
+        // A sample: the first, the last, a few between, the first met only inside a frame and
+        // the first met only in the club game.
         std::set<int> sample;
         for (size_t i = 0; i < states.size(); i += states.size() / 4)
             sample.insert(states[i]);
         sample.insert(states.back());
         for (int state : states)
             if (where[state].inside) {
+                sample.insert(state);
+                break;
+            }
+        for (int state : states)
+            if (where[state].game == kClubGame) {
                 sample.insert(state);
                 break;
             }
