@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,8 @@ std::string Describe(uint32_t heldSteps) {
               b.flightKind, b.foul, b.overWall, m.pitch.countedFrames, m.pregameSteps,
               m.celebrationClock, m.endPlayTimer, m.holdCounter, m.idleCounter);
     s += text;
-    s += Figure("holder", m.ballHolder) + Figure("pitcher", m.figPitcher) +
+    s += Figure("holder", m.ballHolder) + Figure("thrower", m.thrower) +
+         Figure("receiver", m.throwReceiver) + Figure("pitcher", m.figPitcher) +
          Figure("catcher", m.figCatcher) + Figure("batter", m.figBatter);
     for (int r = 0; r < kRunnerSlots; ++r)
         s += Figure(("runner" + std::to_string(r)).c_str(), m.runners[r]);
@@ -308,11 +310,16 @@ TEST_F(WholeGames, ComputerGamesRunToTheirEndByTheRules) {
 
 // Many more club games: under the soak (GAME_SOAK=1) games 20 to 219, each reported; in the
 // test suite every twentieth of them (the sanitizer build's time is the suite's to keep), which
-// with the twenty above and the game runner's ten makes forty played games in every build. GAME_SOAK_GAME=n plays game n alone, to look
-// into one.
+// with the twenty above and the game runner's ten makes forty played games in every build.
+// GAME_SOAK_GAME=n plays game n alone, to look into one, and GAME_SOAK_GAME=n-m games n to m
+// (the soak command plays 20 to 1,019).
 TEST_F(WholeGames, ManyMoreComputerGamesEndAndBalance) {
-    if (const char *one = std::getenv("GAME_SOAK_GAME")) {
-        PlayClubGame(std::atoi(one));
+    if (const char *some = std::getenv("GAME_SOAK_GAME")) {
+        const int first = std::atoi(some);
+        const char *dash = std::strchr(some, '-');
+        const int last = dash ? std::atoi(dash + 1) : first;
+        for (int game = first; game <= last; ++game)
+            PlayClubGame(game);
         return;
     }
     const int every = std::getenv("GAME_SOAK") ? 1 : 20;
