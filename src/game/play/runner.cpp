@@ -509,7 +509,9 @@ int32_t RUNNER_StartRunning() {
             PLAY_RunToPoint(b, FIG_Position(b), gMatch.landmarks[gMatch.batterSpot], MOVE_NOJOB);
             b->idWord &= ~(ID_FORCED | ID_RUNNINGBACK);
         }
-        if (b->moving)
+        // Locked in a slide or a turn his walk cannot start yet (and a run step may still be
+        // waiting to take him on to a base): he is not back until it has.
+        if (b->moving || RunnerLocked(b))
             standing = 0;
         else
             BAT_ReturnToStance();

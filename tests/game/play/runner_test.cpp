@@ -443,6 +443,40 @@ TEST_F(Runners, AfterAFoulEveryoneGoesBackToWhereThePitchFoundHim) {
     EXPECT_EQ(out.moveMode, 5);
 }
 
+// A foul called while the batter-runner, past first, is locked in his stop and turn: the
+// send-back waits in his run step and his walk to the box cannot start. He is not back until
+// the lock ends and he has walked there; the next pitch must not find him on first (in runner
+// slots 0 and 1 at once the next foul sent him both ways for ever).
+TEST_F(Runners, AfterAFoulALockedBatterRunnerIsWaitedForUntilHeIsInTheBox) {
+    FieldPlayer &b = *gMatch.figBatter;
+    gMatch.batterSpot = LM_BOX + 1;
+    RUNNER_SetTarget(&b, 0, 1, RUNMODE_FORCED);
+    RunOut(b);
+    ASSERT_EQ(b.curBase, 1);
+    RUNNER_SetTarget(&b, 1, 2, RUNMODE_NORMAL);
+    for (int i = 0; i < 20; ++i)
+        PLAY_ActorStep(&b);
+    b.moving = 0;
+    b.figFlags |= FIGFLAG_HELD;      // the stop and turn plays
+    RUNNER_Send(&b, 1, RUNMODE_NORMAL); // the end of play sends him back: his run step waits
+    ASSERT_EQ(b.stepFn, RUNNER_RunStep);
+
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(RUNNER_StartRunning(), 0) << i;
+        PLAY_ActorStep(&b);
+    }
+    b.stepFn(&b); // the turn ends: the waiting run step starts him
+    int steps = 0;
+    while (!RUNNER_StartRunning() && steps++ < 2000)
+        PLAY_ActorStep(&b);
+    EXPECT_LT(steps, 2000);
+    EXPECT_EQ(FIG_Position(&b), gMatch.landmarks[LM_BOX + 1]);
+    EXPECT_EQ(b.curBase, MOVE_NOJOB);
+    RUNNER_RebuildSlots();
+    EXPECT_EQ(gMatch.runners[0], &b);
+    EXPECT_EQ(gMatch.runners[1], nullptr);
+}
+
 TEST_F(Runners, MayTurnStopsOnlyFarFromTheBase) {
     FieldPlayer &r = PutOnBase(1, 1);
     RUNNER_SetTarget(&r, 1, 2, RUNMODE_NORMAL);
