@@ -22,6 +22,7 @@
 #include "game/ingame/announcer.h"
 #include "game/league/stats.h"
 #include "game/play/fielding.h"
+#include "game/play/gamerand.h"
 #include "game/play/play.h"
 #include "game/play/walls.h"
 #include "lib/sys/fixmath.h"
@@ -51,6 +52,7 @@ struct Script {
     // from home plate; 0 as built) and made this high (-1 as built); the fielders' spots follow.
     int wallScale = 0, wallHeight = -1;
     bool pitchAtBatter = false; // the first pitch, on its way, is put at the batter's feet
+    int32_t throwOutcome = 0;   // the forced outcome of the catch of the play's first throw
 };
 
 // One credit of the box score: who, which statistic, how much and how much of it split.
@@ -143,6 +145,7 @@ struct Played {
     std::vector<int> phaseSteps; // the step each state was entered, from the start
     int steps = 0;
     bool pitched = false; // the pitch at the batter is on its way
+    bool thrown = false;  // the first throw of the play is on its way
     Outcome out;
 };
 Played gRun;
@@ -271,6 +274,11 @@ void Step() {
         BALL_Place(FieldPoint{batter->posX + 4, 16, batter->posZ}, 1);
         r.pitched = true;
     }
+    if (r.script->throwOutcome && !r.thrown && phase == PHASE_GOTBALL && gMatch.thrower &&
+        gMatch.ball.moving && gMatch.ball.flightKind == FLIGHT_LOOSE) {
+        gMatch.play.forcedOutcome = r.script->throwOutcome;
+        r.thrown = true;
+    }
 }
 
 class PlateAppearances : public LeagueGames {
@@ -285,9 +293,13 @@ protected:
         LeagueGames::TearDown();
     }
     static Outcome Play(const Script &s) {
-        // The game-day lineups rest players on the library generator's draws: each row starts
-        // it afresh, so a row plays the same whichever rows ran before it.
+        // The set-up draws from both generators before the frame loop seeds them with the
+        // game's words (the game-day lineups rest players on the library's, the day's streaks
+        // and slumps come from the game's): each row starts both afresh, so a row plays the same
+        // whichever rows ran before it.
         seedrandom(0);
+        const uint32_t start[6] = {};
+        GAME_SetRandState(start);
         std::memset(&gLeague, 0, sizeof gLeague);
         ROSTER_Init();
         SetUpClubGame(s.game);
@@ -880,6 +892,38 @@ std::vector<Row> Rows() {
                     "PlayHitComment(12) 1 * * * 3 0 1",
                     "PlayTripleComment(16) 0 0",
                     "PlayOutsAndRunners(13) 0 0 0 1"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
+        r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
+        r.script.strikes = 2;
+        r.script.padSide = 1;
+        r.script.keys = {{PHASE_SWINGAWAY, 108, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 108, 30, kStickDown}};
+        // The first baseman deflects the throw (the forced catch outcome, set as the throw
+        // leaves); the stands along the lines have a fence as low as the grass.
+        r.script.throwOutcome = CATCH_FORCE_DEFLECT;
+        r.script.wallHeight = 0;
+        r.path = Join({kUp, kPitch,
+                       {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE,
+                        PHASE_TAKEONEBASE},
+                       kEndPlay, kNext});
+        // The missed throw stands (errors on, the batter running): a throwing-play error, the
+        // receiver's. The loose thrown ball over the fence gives every runner the base beyond
+        // the one he ran to: the batter, bound for first, gets second. Not retired with the
+        // error flag: 12s, mark 7, no hit; his chart column (the fielder's fair-ball credit);
+        // pitching 13; the error to the first baseman.
+        r.credits.batter = {{BAT_ATBATS, true}, {BAT_CHART, true}};
+        r.credits.pitcher = {{PIT_BATTERSFACED, 1}};
+        r.credits.errors = 1;
+        r.mark = 7, r.outs = 0, r.runs = 0, r.rbi = 0;
+        // Contact: a ground ball (flight class 3) to the right side (zone 6); the fielder's
+        // ground-out call on a hard grounder; the first baseman's drop; the error comment; the
+        // batter alone on second.
+        r.events = {"HitSpecificPitchFollowUp(6) 3 6", "PlayGroundOut(10) *",
+                    "DropPlayByPlay(15) *", "PlayErrorComment(12) * *",
+                    "PlayOutsAndRunners(13) 0 0 1 0"};
         rows.push_back(r);
     }
     return rows;
