@@ -1,31 +1,65 @@
 #include "game/play/gamerand.h"
 
 namespace {
+
 uint32_t w[6];
+
+// The six words, word 0 first, held where a run of draws keeps them in registers.
+struct Words {
+    uint32_t w0, w1, w2, w3, w4, w5;
+};
+
+Words Load() {
+    return Words{w[0], w[1], w[2], w[3], w[4], w[5]};
+}
+
+void Store(const Words &s) {
+    w[0] = s.w0, w[1] = s.w1, w[2] = s.w2, w[3] = s.w3, w[4] = s.w4, w[5] = s.w5;
+}
+
+// One draw: the new word 0.
+//
+// Each carry is taken as "the result came out below the word added". That differs from the
+// true carry only for an incoming carry of 1 on a running sum of all ones; both machines of a
+// network game must compute it the same way. Adding the carry to the running sum first and then
+// the word gives the same result and, compared with the word, the same carry.
+inline uint32_t Advance(Words &s) {
+    uint32_t t = s.w4 + s.w5;
+    uint32_t c = t < s.w4 ? 1 : 0;
+    s.w4 = t;
+    t = s.w3 + (t + c);
+    c = t < s.w3 ? 1 : 0;
+    s.w3 = t;
+    t = s.w2 + (t + c);
+    c = t < s.w2 ? 1 : 0;
+    s.w2 = t;
+    t = s.w1 + (t + c);
+    c = t < s.w1 ? 1 : 0;
+    s.w1 = t;
+    s.w0 = s.w0 + t + c;
+    // The counter: word 5 up, carrying into the words above it only on a wrap to 0.
+    if (++s.w5 == 0 && ++s.w4 == 0 && ++s.w3 == 0 && ++s.w2 == 0 && ++s.w1 == 0) ++s.w0;
+    return s.w0;
+}
+
 } // namespace
 
 uint32_t GAME_RandNext() {
-    // Each carry is taken as "the result came out below the word added". That differs from the
-    // true carry only for an incoming carry of 1 on a running sum of all ones; both machines of
-    // a network game must compute it the same way.
-    uint32_t t = w[4] + w[5];
-    uint32_t c = t < w[4] ? 1 : 0;
-    w[4] = t;
-    for (int k = 3; k >= 1; --k) {
-        const uint32_t old = w[k];
-        t = t + old + c;
-        c = t < old ? 1 : 0;
-        w[k] = t;
-    }
-    w[0] = t + w[0] + c;
-    // The counter: word 5 up, carrying into the words above it only on a wrap to 0.
-    for (int k = 5; k >= 0; --k)
-        if (++w[k] != 0) break;
-    return w[0];
+    Words s = Load();
+    const uint32_t v = Advance(s);
+    Store(s);
+    return v;
 }
 
 int32_t GAME_Rand() {
     return int32_t(GAME_RandNext() & 0x7FFF);
+}
+
+void GAME_RandFill(int32_t *out, int32_t count) {
+    Words s = Load();
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = int32_t(Advance(s) & 0x7FFF);
+    Store(s);
 }
 
 void GAME_SetRandState(const uint32_t words[6]) {

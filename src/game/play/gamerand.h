@@ -14,6 +14,9 @@
 uint32_t GAME_RandNext();
 // The next value masked to 0..32,767.
 int32_t GAME_Rand();
+// count draws of GAME_Rand in turn into out: the same values, and the same state after, as
+// count calls (a run of draws in one call, for the figures' many small draws each step).
+void GAME_RandFill(int32_t *out, int32_t count);
 // The six state words, word 0 first.
 void GAME_SetRandState(const uint32_t words[6]);
 void GAME_GetRandState(uint32_t words[6]);

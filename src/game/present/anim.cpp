@@ -195,20 +195,24 @@ private:
     bool moved_ = false;
 };
 
+// Three draws for each of joints 1..11 in turn, drawn in one run; one draw in 32 nudges its
+// angle by one step.
 void Jitter(FigureHead &f) {
     const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
-    for (int32_t j = kJitterFirst; j <= kJitterLast && j < joints; ++j) {
-        for (int k = 0; k < 3; ++k) {
-            const int32_t r = GAME_Rand();
-            if (r & 31) continue;
-            if (f.boneAngles) {
-                int16_t *angle = k == 0   ? &f.boneAngles[j].a
-                                 : k == 1 ? &f.boneAngles[j].b
-                                          : &f.boneAngles[j].c;
-                *angle = int16_t(*angle + ((r & 256) ? -1 : 1));
-            }
-            f.animVisible = 1;
+    const int32_t last = joints - 1 < kJitterLast ? joints - 1 : kJitterLast;
+    if (last < kJitterFirst) return;
+    const int32_t count = 3 * (last - kJitterFirst + 1);
+    int32_t draws[3 * (kJitterLast - kJitterFirst + 1)];
+    GAME_RandFill(draws, count);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t r = draws[i];
+        if (r & 31) continue;
+        if (f.boneAngles) {
+            JointAngles &a = f.boneAngles[kJitterFirst + i / 3];
+            int16_t *angle = i % 3 == 0 ? &a.a : i % 3 == 1 ? &a.b : &a.c;
+            *angle = int16_t(*angle + ((r & 256) ? -1 : 1));
         }
+        f.animVisible = 1;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,36 @@ TEST(GameRand, RandIsFifteenBitsOfTheNextValue) {
         ASSERT_GE(v, 0);
         ASSERT_LE(v, 32767);
         ASSERT_EQ(uint32_t(v), r.next() & 0x7FFF);
+    }
+}
+
+// A run of draws in one call gives what as many calls give, and leaves the same state: seeds
+// whose counter wraps into the words above within the run, and whose sums carry.
+TEST(GameRand, FillDrawsWhatAsManyCallsDraw) {
+    const uint32_t seeds[][6] = {
+        {0xDEADF00D, 0x883126E9, 0xC624DD2F, 0x0702C49C, 0x9E353F7D, 0x6FDF3B64},
+        {0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFF0},
+        {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFE},
+    };
+    for (const auto &s : seeds) {
+        for (const int32_t count : {0, 1, 33, 1000}) {
+            Seed(s);
+            std::vector<int32_t> expected;
+            for (int32_t i = 0; i < count; ++i)
+                expected.push_back(GAME_Rand());
+            uint32_t after[6];
+            GAME_GetRandState(after);
+            Seed(s);
+            std::vector<int32_t> drawn(size_t(count) + 1, -1);
+            GAME_RandFill(drawn.data(), count);
+            EXPECT_EQ(drawn.back(), -1) << "nothing written past the run";
+            drawn.pop_back();
+            EXPECT_EQ(drawn, expected) << count << " draws, seed " << s[5];
+            uint32_t state[6];
+            GAME_GetRandState(state);
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(state[k], after[k]) << count << " draws, word " << k;
+        }
     }
 }
 
