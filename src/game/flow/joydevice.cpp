@@ -132,7 +132,8 @@ bool InputOption() {
 } // namespace
 
 void JOY_Setup() {
-    if (gSetUp.exchange(true)) return;
+    // Every read comes here first: once set up, a plain load answers (no locked exchange).
+    if (gSetUp.load(std::memory_order_acquire) || gSetUp.exchange(true)) return;
     for (int32_t i = 0; i < kOrderEntries; ++i)
         gOrder[i].store(i);
     const int32_t found = initjoysticks();

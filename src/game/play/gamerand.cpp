@@ -57,8 +57,31 @@ int32_t GAME_Rand() {
 
 void GAME_RandFill(int32_t *out, int32_t count) {
     Words s = Load();
-    for (int32_t i = 0; i < count; ++i)
-        out[i] = int32_t(Advance(s) & 0x7FFF);
+    int32_t i = 0;
+    while (i < count) {
+        // Word 5 wraps to 0 (and the counter carries on up) only on a draw that starts with it
+        // all ones: the draws before that one need no carry through the counter.
+        const uint32_t plain = ~s.w5;
+        const int32_t run = uint32_t(count - i) < plain ? count - i : int32_t(plain);
+        for (const int32_t end = i + run; i < end; ++i) {
+            uint32_t t = s.w4 + s.w5;
+            uint32_t c = t < s.w4 ? 1 : 0;
+            s.w4 = t;
+            t = s.w3 + (t + c);
+            c = t < s.w3 ? 1 : 0;
+            s.w3 = t;
+            t = s.w2 + (t + c);
+            c = t < s.w2 ? 1 : 0;
+            s.w2 = t;
+            t = s.w1 + (t + c);
+            c = t < s.w1 ? 1 : 0;
+            s.w1 = t;
+            s.w0 = s.w0 + t + c;
+            ++s.w5;
+            out[i] = int32_t(s.w0 & 0x7FFF);
+        }
+        if (i < count) out[i++] = int32_t(Advance(s) & 0x7FFF);
+    }
     Store(s);
 }
 

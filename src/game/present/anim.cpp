@@ -196,23 +196,33 @@ private:
 };
 
 // Three draws for each of joints 1..11 in turn, drawn in one run; one draw in 32 nudges its
-// angle by one step.
+// angle by one step. The nudges are worked out for all draws first: no branch on each draw.
 void Jitter(FigureHead &f) {
+    constexpr int32_t kMost = 3 * (kJitterLast - kJitterFirst + 1);
     const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
     const int32_t last = joints - 1 < kJitterLast ? joints - 1 : kJitterLast;
     if (last < kJitterFirst) return;
     const int32_t count = 3 * (last - kJitterFirst + 1);
-    int32_t draws[3 * (kJitterLast - kJitterFirst + 1)];
+    int32_t draws[kMost];
     GAME_RandFill(draws, count);
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = count; i < kMost; ++i)
+        draws[i] = 1; // no draw: no nudge
+    // 0, or -1 / +1 by bit 8 when the low five bits are clear.
+    int32_t nudge[kMost];
+    int32_t any = 0;
+    for (int32_t i = 0; i < kMost; ++i) {
         const int32_t r = draws[i];
-        if (r & 31) continue;
-        if (f.boneAngles) {
-            JointAngles &a = f.boneAngles[kJitterFirst + i / 3];
-            int16_t *angle = i % 3 == 0 ? &a.a : i % 3 == 1 ? &a.b : &a.c;
-            *angle = int16_t(*angle + ((r & 256) ? -1 : 1));
-        }
-        f.animVisible = 1;
+        nudge[i] = int32_t((r & 31) == 0) * (1 - ((r >> 7) & 2));
+        any |= nudge[i];
+    }
+    if (!any) return;
+    f.animVisible = 1;
+    if (!f.boneAngles) return;
+    for (int32_t i = 0; i < count; i += 3) {
+        JointAngles &a = f.boneAngles[kJitterFirst + i / 3];
+        a.a = int16_t(a.a + nudge[i]);
+        a.b = int16_t(a.b + nudge[i + 1]);
+        a.c = int16_t(a.c + nudge[i + 2]);
     }
 }
 
