@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "game/flow/atbat.h"
@@ -23,6 +25,7 @@
 #include "game/league/stock.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/play/walls.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
@@ -37,6 +40,28 @@ std::string gFolder;
 std::string gJoined;
 bool gStarted = false;
 char gSavedStadiumPath[INSTALLPATHBYTES];
+
+// The data set's parks, found as the game finds them: the stadium path of the install file in
+// the data set's folder (an empty path there means that folder itself); a folder without an
+// install file has them where the data-set builder writes them, its "stadium" folder. The
+// stadium path is pointed there, the one before kept for RUN_Stop. "" or the reason.
+std::string PointStadiumPath(const std::string &folder) {
+    std::memcpy(gSavedStadiumPath, gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES);
+    std::string parks = folder + "/stadium";
+    std::ifstream in(folder + "/install.dat", std::ios::binary);
+    if (in) {
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const InstallPaths saved = gInstallPaths;
+        PATH_ParseInstallText(text.data(), uint32_t(text.size()));
+        parks = gInstallPaths.path[PATH_STADIUM][0] ? gInstallPaths.path[PATH_STADIUM] : folder;
+        gInstallPaths = saved;
+    }
+    if (parks.size() >= INSTALLPATHBYTES)
+        return parks + ": the parks' folder name is longer than 143 characters";
+    std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s", parks.c_str());
+    return "";
+}
 
 const char *FolderPath(const char *name) {
     gJoined = gFolder + "/" + name;
@@ -109,6 +134,7 @@ void Watch(uint32_t checks, LeagueTotals *totals, std::vector<std::string> *faul
 void BeginGame() {
     gWatch.halves.clear();
     gSteps.steps = 0;
+    gSteps.wallVertices = 0;
     gSteps.chain = kStateHashStart;
     gSteps.hashes.clear();
 }
@@ -120,7 +146,7 @@ void RunnerHook(int32_t code) {
 }
 
 void StepObserver() {
-    ++gSteps.steps;
+    if (++gSteps.steps == 1) gSteps.wallVertices = gWallRing.count;
     if (gSteps.keepHashes) {
         const uint64_t h = GAME_StateHash();
         gSteps.hashes.push_back(h);
@@ -196,13 +222,8 @@ std::string RUN_Start(const std::string &folder) {
     inittimer(100);
     gStarted = true;
     gFolder = folder;
+    if (std::string error = PointStadiumPath(folder); !error.empty()) return error;
     LEAGUE_SetPathHook(FolderPath);
-    // The data set's park archives give the parks their walls and fences: without them every
-    // ball stays in play and rolls on.
-    std::memcpy(gSavedStadiumPath, gInstallPaths.path[PATH_STADIUM], sizeof gSavedStadiumPath);
-    const std::string parks = folder + "/stadium";
-    if (std::filesystem::is_directory(parks) && parks.size() < size_t(INSTALLPATHBYTES))
-        std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "%s", parks.c_str());
     MATCH_UseAreas();
     GAME_InstallPlayHooks();
     GAME_InstallLeagueServices();
@@ -218,7 +239,7 @@ void RUN_Stop() {
     SAVE_FreeMatchSnapshot(); // it lives in the memory given back below
     STOCK_Free();
     LEAGUE_SetPathHook(nullptr);
-    std::memcpy(gInstallPaths.path[PATH_STADIUM], gSavedStadiumPath, sizeof gSavedStadiumPath);
+    std::memcpy(gInstallPaths.path[PATH_STADIUM], gSavedStadiumPath, INSTALLPATHBYTES);
     LEAGUE_SetGameServices({});
     deinittimer();
     restorememman();

@@ -19,7 +19,10 @@ enum class PlayKind : uint8_t {
 
 // Starts what a headless game needs (memory, the timer on the virtual clock, the services) and
 // loads the league of a data folder (the data set's root, where mkdata writes the league's
-// files). "" when loaded, else the reason. RUN_Stop undoes it.
+// files). Games play in the data set's parks: the stadium path is pointed where the folder's
+// install file points it, as the game finds them (without an install file, the folder's
+// "stadium" folder, where mkdata writes them). "" when loaded, else the reason. RUN_Stop undoes
+// it.
 std::string RUN_Start(const std::string &folder);
 void RUN_Stop();
 
@@ -88,7 +91,8 @@ struct StepLog {
     bool keepHashes = false;
     uint64_t stallSteps = kStallSteps; // the watchdog's limit
     uint64_t steps = 0;
-    uint64_t chain = 0; // every step's hash folded in turn
+    int32_t wallVertices = 0; // the park's wall ring at the game's first step
+    uint64_t chain = 0;       // every step's hash folded in turn
     std::vector<uint64_t> hashes;
 };
 StepLog &RUN_StepLog();

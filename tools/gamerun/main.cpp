@@ -93,6 +93,7 @@ int main(int argc, char **argv) {
         if (real) {
             const StepLog &log = RUN_StepLog();
             std::printf("%llu steps\n", (unsigned long long)log.steps);
+            std::printf("the park's wall ring: %d vertices\n", log.wallVertices);
             if (hashes) {
                 for (size_t i = 0; i < log.hashes.size(); ++i)
                     std::printf("step %zu %016llx\n", i + 1, (unsigned long long)log.hashes[i]);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "game/flow/environment.h"
+#include "game/flow/paths.h"
 #include "game/league/league.h"
 #include "game/league/schedule.h"
 #include "game/league/snapshotkeep.h"
@@ -26,6 +27,7 @@
 #include "game/play/walls.h"
 #include "game/present/anim.h"
 #include "lib/sys/memory.h"
+#include "mkdata/install.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/parkwriter.h"
 #include "mkdata/schedulewriter.h"
@@ -34,7 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The builder's league, schedules and motion file, written once for the program.
+// The builder's league, schedules, motion file, install file and parks, laid out as in the data
+// set, written once for the program.
 const std::string &Folder() {
     static const std::string folder = [] {
         EXPECT_GT(initmemmansize(400, 8 << 20), 0);
@@ -42,9 +45,8 @@ const std::string &Folder() {
         std::string error = WriteSchedules(dir);
         EXPECT_EQ(error, "");
         EXPECT_TRUE(writemotion(dir, error)) << error; // played games pose their figures
-        // The parks' archives where the builder puts them in a data set: the walls and fences.
-        fs::create_directories(dir + "/stadium");
-        EXPECT_TRUE(writeparks(dir + "/stadium", error)) << error;
+        EXPECT_TRUE(writeinstall(dir, error)) << error;
+        EXPECT_TRUE(writeparks(installfolder(dir, "STADIUMPATH:"), error)) << error;
         STOCK_Free();                                  // the writer's check loaded the players
         restorememman();
         return dir;
@@ -238,6 +240,24 @@ TEST_F(GameRun, AStalledGameIsNotTakenUpByTheNext) {
     EXPECT_GT(first.size(), 300u);
     EXPECT_LT(first.size(), 400u);
     EXPECT_EQ(play(), first);
+}
+
+// Played games are in the data set's parks, found through its install file as the game finds
+// them: the park's wall ring is there from the first step. The stadium path is given back.
+TEST_F(GameRun, PlayedGamesAreInTheDataSetsParks) {
+    RUN_Stop();
+    std::snprintf(gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES, "before");
+    Start(1998);
+    EXPECT_EQ(std::string(gInstallPaths.path[PATH_STADIUM]),
+              installfolder(Folder(), "STADIUMPATH:"));
+    StepLog &log = RUN_StepLog();
+    log.stallSteps = 20; // the set-up built the walls before the first step
+    EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), ENDCODE_ABANDONED);
+    log.stallSteps = kStallSteps;
+    EXPECT_GE(log.wallVertices, 8);
+    RUN_Stop();
+    EXPECT_STREQ(gInstallPaths.path[PATH_STADIUM], "before");
+    gInstallPaths.path[PATH_STADIUM][0] = 0;
 }
 
 TEST_F(GameRun, PlayedGamesKeepTheRulesAndBalanceTheirBoxes) {
