@@ -13,13 +13,16 @@
 #include "game/league/stock.h"
 #include "gamerun/gamerun.h"
 #include "lib/sys/memory.h"
+#include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 #include "mkdata/motiondata.h"
+#include "mkdata/parkwriter.h"
 #include "mkdata/schedulewriter.h"
 
 namespace {
 
-// The league, schedules and motion file written once into a temporary folder, removed at the end.
+// The league, schedules, motion file, install file and parks, laid out as in the data set, written
+// once into a temporary folder, removed at the end.
 const std::string &Folder() {
     static const std::string folder = [] {
         static const std::filesystem::path path =
@@ -34,6 +37,8 @@ const std::string &Folder() {
         std::string error = WriteLeagueData(path.string());
         if (error.empty()) error = WriteSchedules(path.string());
         if (error.empty()) writemotion(path.string(), error);
+        if (error.empty()) writeinstall(path.string(), error);
+        if (error.empty()) writeparks(installfolder(path.string(), "STADIUMPATH:"), error);
         STOCK_Free();
         restorememman();
         if (!error.empty()) std::fprintf(stderr, "bench_wholegames: %s\n", error.c_str());

@@ -217,7 +217,8 @@ void Jitter(FigureHead &f) {
     }
     if (!any) return;
     f.animVisible = 1;
-    if (!f.boneAngles) return;
+    // The angles themselves serve only the drawing: a game without display leaves them.
+    if (!f.boneAngles || (gMatch.simulatedGame && !gDecodeAlways)) return;
     for (int32_t i = 0; i < count; i += 3) {
         JointAngles &a = f.boneAngles[kJitterFirst + i / 3];
         a.a = int16_t(a.a + nudge[i]);

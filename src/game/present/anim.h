@@ -12,7 +12,7 @@
 //
 // A game without display (gMatch.simulatedGame) steps figures the same way, with the same
 // frames, callbacks, travel and random draws; only the joint angles, which nothing poses
-// there, are not decoded.
+// there, are neither decoded nor jittered.
 //
 // Units: headings and joint angles 1,024 a turn (heading 0 looks along +z, headings grow
 // towards -x); rates and scales 16.16; root values in quarter field units; root words in
