@@ -11,6 +11,7 @@
 #include "lib/sys/memory.h"
 
 #include <utility>
+#include <vector>
 
 MotionFile gMotion;
 
@@ -25,6 +26,26 @@ constexpr int32_t kJitterFirst = 1, kJitterLast = 11;
 constexpr int32_t kJointBytes = 8 + 8 + 96; // angles, points, transform
 
 bool gDecodeAlways = false;    // joint angles decoded in games without display too
+
+// The root values (the first three of every frame) of the loaded motion file, decoded once at
+// load: most frames a game steps through need nothing else. Four words a frame: the three values
+// and 1 when the frame decoded (0: its data is damaged).
+std::vector<int16_t> gRootValues;
+std::vector<size_t> gRootStart; // each sequence's first frame in gRootValues
+
+void BuildRootTable() {
+    gRootValues.clear();
+    gRootStart.assign(gMotion.sequences.size(), 0);
+    for (size_t q = 0; q < gMotion.sequences.size(); ++q) {
+        const MotionSequence &s = gMotion.sequences[q];
+        gRootStart[q] = gRootValues.size();
+        for (int32_t fr = 0; fr < s.frameCount; ++fr) {
+            int16_t v[kMotionMaxValues] = {};
+            const bool ok = MOTION_DecodeFrame(gMotion, s, fr, 3, v);
+            gRootValues.insert(gRootValues.end(), {v[0], v[1], v[2], int16_t(ok ? 1 : 0)});
+        }
+    }
+}
 void *gMotionImage = nullptr; // the loaded file
 void *gJointBlock = nullptr;  // "AnimAngles"
 
@@ -133,7 +154,15 @@ public:
 private:
     void Frame(int32_t fr, bool travel, int32_t count) {
         int16_t v[kMotionMaxValues];
-        if (!MOTION_DecodeFrame(*f_.skeleton, s_, fr, count, v)) return;
+        if (count == 3 && f_.skeleton == &gMotion &&
+            gRootStart.size() == gMotion.sequences.size()) {
+            const int16_t *root = &gRootValues[gRootStart[size_t(&s_ - gMotion.sequences.data())] +
+                                               4 * size_t(fr)];
+            if (!root[3]) return;
+            v[0] = root[0], v[1] = root[1], v[2] = root[2];
+        } else if (!MOTION_DecodeFrame(*f_.skeleton, s_, fr, count, v)) {
+            return;
+        }
         if (count > 3) {
             JointAngles *a = f_.boneAngles;
             for (int32_t j = 0; j < s_.jointCount; ++j) {
@@ -260,6 +289,7 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
     }
     ANIM_FreeMotion();
     gMotion = std::move(parsed);
+    BuildRootTable();
     gMotionImage = image;
     ANIM_InitFigures();
     return 1;
@@ -281,6 +311,8 @@ void ANIM_FreeMotion() {
     if (gMotionImage) purgemem(gMotionImage);
     gJointBlock = gMotionImage = nullptr;
     gMotion = MotionFile{};
+    gRootValues.clear();
+    gRootStart.clear();
 }
 
 void ANIM_InitFigures() {
