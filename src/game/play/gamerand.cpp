@@ -42,6 +42,25 @@ inline uint32_t Advance(Words &s) {
     return s.w0;
 }
 
+// A draw that starts with word 5 below all ones: the counter does not carry.
+inline uint32_t AdvancePlain(Words &s) {
+    uint32_t t = s.w4 + s.w5;
+    uint32_t c = t < s.w4 ? 1 : 0;
+    s.w4 = t;
+    t = s.w3 + (t + c);
+    c = t < s.w3 ? 1 : 0;
+    s.w3 = t;
+    t = s.w2 + (t + c);
+    c = t < s.w2 ? 1 : 0;
+    s.w2 = t;
+    t = s.w1 + (t + c);
+    c = t < s.w1 ? 1 : 0;
+    s.w1 = t;
+    s.w0 = s.w0 + t + c;
+    ++s.w5;
+    return s.w0;
+}
+
 } // namespace
 
 uint32_t GAME_RandNext() {
@@ -62,24 +81,16 @@ void GAME_RandFill(int32_t *out, int32_t count) {
         // Word 5 wraps to 0 (and the counter carries on up) only on a draw that starts with it
         // all ones: the draws before that one need no carry through the counter.
         const uint32_t plain = ~s.w5;
-        const int32_t run = uint32_t(count - i) < plain ? count - i : int32_t(plain);
-        for (const int32_t end = i + run; i < end; ++i) {
-            uint32_t t = s.w4 + s.w5;
-            uint32_t c = t < s.w4 ? 1 : 0;
-            s.w4 = t;
-            t = s.w3 + (t + c);
-            c = t < s.w3 ? 1 : 0;
-            s.w3 = t;
-            t = s.w2 + (t + c);
-            c = t < s.w2 ? 1 : 0;
-            s.w2 = t;
-            t = s.w1 + (t + c);
-            c = t < s.w1 ? 1 : 0;
-            s.w1 = t;
-            s.w0 = s.w0 + t + c;
-            ++s.w5;
-            out[i] = int32_t(s.w0 & 0x7FFF);
+        const int32_t end = i + (uint32_t(count - i) < plain ? count - i : int32_t(plain));
+        // Four draws a turn: the words stay in their registers without moves between draws.
+        for (; i + 4 <= end; i += 4) {
+            out[i] = int32_t(AdvancePlain(s) & 0x7FFF);
+            out[i + 1] = int32_t(AdvancePlain(s) & 0x7FFF);
+            out[i + 2] = int32_t(AdvancePlain(s) & 0x7FFF);
+            out[i + 3] = int32_t(AdvancePlain(s) & 0x7FFF);
         }
+        for (; i < end; ++i)
+            out[i] = int32_t(AdvancePlain(s) & 0x7FFF);
         if (i < count) out[i++] = int32_t(Advance(s) & 0x7FFF);
     }
     Store(s);
