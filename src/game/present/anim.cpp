@@ -224,8 +224,9 @@ private:
     bool moved_ = false;
 };
 
-// Three draws for each of joints 1..11 in turn, drawn in one run; one draw in 32 nudges its
-// angle by one step. The nudges are worked out for all draws first: no branch on each draw.
+// Three draws for each of joints 1..11 in turn, drawn in one run; one draw in 32 (its low five
+// bits clear) nudges its angle by one step, down when bit 8 is set. Whether any draw nudges is
+// found without a branch a draw.
 void Jitter(FigureHead &f) {
     constexpr int32_t kMost = 3 * (kJitterLast - kJitterFirst + 1);
     const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
@@ -236,23 +237,18 @@ void Jitter(FigureHead &f) {
     GAME_RandFill(draws, count);
     for (int32_t i = count; i < kMost; ++i)
         draws[i] = 1; // no draw: no nudge
-    // 0, or -1 / +1 by bit 8 when the low five bits are clear.
-    int32_t nudge[kMost];
-    int32_t any = 0;
-    for (int32_t i = 0; i < kMost; ++i) {
-        const int32_t r = draws[i];
-        nudge[i] = int32_t((r & 31) == 0) * (1 - ((r >> 7) & 2));
-        any |= nudge[i];
-    }
-    if (!any) return;
+    int32_t nudges = 0;
+    for (int32_t i = 0; i < kMost; ++i)
+        nudges |= int32_t((draws[i] & 31) == 0);
+    if (!nudges) return;
     f.animVisible = 1;
     // The angles themselves serve only the drawing: a game without display leaves them.
     if (!f.boneAngles || (gMatch.simulatedGame && !gDecodeAlways)) return;
-    for (int32_t i = 0; i < count; i += 3) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (draws[i] & 31) continue;
         JointAngles &a = f.boneAngles[kJitterFirst + i / 3];
-        a.a = int16_t(a.a + nudge[i]);
-        a.b = int16_t(a.b + nudge[i + 1]);
-        a.c = int16_t(a.c + nudge[i + 2]);
+        int16_t &angle = i % 3 == 0 ? a.a : i % 3 == 1 ? a.b : a.c;
+        angle = int16_t(angle + ((draws[i] & 256) ? -1 : 1));
     }
 }
 
