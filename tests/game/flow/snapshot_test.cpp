@@ -104,16 +104,17 @@ uint64_t ImageHash() {
 // A process's league: the data-set builder's, loaded as at start-up; saves in folder.
 class SnapshotGames : public LeagueGames {};
 
-// The games the tests play: game g of a process (seeds of its own) on a fresh block, played
-// after games 0..g-1 to their ends, so another process that plays the same games meets the same
-// states. The first games set up no clubs; the last is a club game (the league's rosters and
-// lineups), whose runners reach base.
+// The games the tests play: game g of a process (seeds of its own) on a fresh block, with the
+// library generator restarted, so a game plays alike whatever the process played before it: a
+// stage process plays only its game, alone, where the first process played all of them in turn,
+// and must meet the same states. The first games set up no clubs; the last is a club game (the
+// league's rosters and lineups), whose runners reach base.
 constexpr int kGames = 5;
 constexpr int kClubGame = kGames - 1;
 
 // Steering: what these games rarely or never show by themselves is made to happen in them,
-// alike in every process that plays them (the stage processes replay the earlier games through
-// the same observer).
+// alike in every process that plays them (a stage process plays its game through the same
+// observer).
 // - Home runs: in the first game the batters' first contacts are long flies (the batter's
 //   forced-hit word), which clear the fence. The word is set before the swing; the contact
 //   uses it and clears it.
@@ -281,12 +282,7 @@ TEST_F(SnapshotGames, DISABLED_Stage) {
     SAVE_SetFolder(Setting("SNAPSHOT_DIR"));
     SAVE_InitDirectory();
     const int game = std::atoi(Setting("SNAPSHOT_GAME", "0"));
-    for (int g = 0; g < game; ++g) {
-        SetUpGame(g);
-        PlayAndStopIn(-1); // steered as the first process played it
-        ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
-    }
-    SetUpGame(game);
+    SetUpGame(game); // alone: the first process played the games before it
     if (stage == "save") {
         const bool inside = std::atoi(Setting("SNAPSHOT_INSIDE", "0")) != 0;
         PlayAndStopIn(std::atoi(Setting("SNAPSHOT_STATE", "-1")), inside,
