@@ -360,8 +360,10 @@ void FIELD_MakeThrow() {
     }
     // A deep ball with nothing to play goes in by a relay, but not from the pitcher: with no
     // base the ball's place is with him (the got-ball state takes him to the mound), and the
-    // relay man would only throw it back to him out there, and so on for ever.
+    // relay man would only throw it back to him out there, and so on for ever. So too when
+    // the throw choice itself names the relay (live runners that no throw can beat).
     if (d0 > kFarBall && base == BASE_NONE && h != gMatch.figPitcher) base = 10;
+    if (base == 10 && h == gMatch.figPitcher) return;
     FieldPlayer *receiver = ReceiverFor(base, h);
     if (!receiver) return;
 

@@ -292,16 +292,29 @@ TEST_F(Throws, ADeepBallWithNoBaseGoesToARelayMan) {
 }
 
 TEST_F(Throws, APitcherHoldingADeepBallKeepsIt) {
-    // With nothing to play the ball's place is with the pitcher: out in the field he makes no
-    // relay (the relay man would only throw it back to him, and so on for ever); the got-ball
-    // state sends him to the mound and ends the play.
+    // The ball's place is with the pitcher: out in the field he makes no relay (the relay man
+    // would only throw it back to him, and so on for ever); the got-ball state sends him to
+    // the mound and ends the play. So with nothing to play, and so when the throw choice itself
+    // names the relay (a live runner safe on second, the ball far from the mound and home).
     const FieldPoint &spot = gMatch.landmarks[SLOT_PITCHER];
-    const FieldPoint at = PointAtDistance(spot, 0x2C00, 1971);
-    FieldPlayer &p = Holder(SLOT_PITCHER, FieldPoint{at.x, 0, at.z});
-    FIELD_MakeThrow();
-    EXPECT_EQ(gMatch.thrower, nullptr);
-    EXPECT_EQ(gMatch.ballHolder, &p);
-    EXPECT_EQ(p.stepFn, nullptr);
+    struct Case {
+        int32_t distance;
+        bool runner;
+    };
+    for (const Case c : {Case{1971, false}, Case{3160, true}}) {
+        SetUp();
+        const FieldPoint at = PointAtDistance(spot, 0x2C00, c.distance);
+        if (c.runner) Runner(2, 2, 2, false);
+        FieldPlayer &p = Holder(SLOT_PITCHER, FieldPoint{at.x, 0, at.z});
+        if (c.runner) {
+            FIELD_ChooseThrowTarget();
+            ASSERT_EQ(gMatch.play.throwBase, 10); // the choice is the relay
+        }
+        FIELD_MakeThrow();
+        EXPECT_EQ(gMatch.thrower, nullptr) << c.distance;
+        EXPECT_EQ(gMatch.ballHolder, &p);
+        EXPECT_EQ(p.stepFn, nullptr);
+    }
 }
 
 TEST_F(Throws, RelayWhenLiveRunnersAndTheBallIsDeep) {
