@@ -333,7 +333,7 @@ void FLOW_PreparePitch() {
     const int32_t acrossZ = length ? dx * across / length : 0;
     const FieldPoint target{plate.x + acrossX, kZoneMiddle + gMatch.pitch.aimOffset[1],
                             plate.z + acrossZ};
-    BALL_ReleasePitch(from, target);
+    BALL_PitchThrough(from, target);
 }
 
 void FLOW_HitBatsman() {

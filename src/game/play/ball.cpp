@@ -11,6 +11,7 @@
 #include "game/play/walls.h"
 #include "lib/sys/fixmath.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,8 @@ constexpr int32_t kSlopeSide = 14596, kSlopeUp = 63821; // 0.2227 and 0.974
 constexpr int32_t kAngle25 = 4551;
 
 // Pitches.
-constexpr int32_t kAimShrink = 12356; // 0.1885
+constexpr int32_t kAimShrink = 12356;      // 0.1885
+constexpr int32_t kPitchThroughPasses = 4; // aims corrected at most so often
 constexpr int32_t kTrialLift = 1600;
 constexpr int32_t kAxisScale = 10000;
 constexpr int32_t kAngle45 = 8192;
@@ -681,11 +683,84 @@ void BALL_ReleasePitch(const FieldPoint &release, const FieldPoint &target) {
     b.ticksLeft = b.ticksTotal = uint16_t(BALL_TicksToDistance(aim, end));
     b.inFlight = 1;
     gMatch.plate.contactTiming = 2 * FX_ONE;
+    gMatch.plate.pitchStrike = 0; // each pitch is judged on its own flight through the zone
     gMatch.ballHolder = nullptr;
     b.flightTicks = 0;
     b.flightKind = FLIGHT_PITCHED;
     b.moving = 1;
     gMatch.plate.pitchMode = 1;
+}
+
+namespace {
+
+// Where the pitch just released passes the distance of a point from its release (measured
+// along the line to the point, between the two ticks either side of it), stepped as the
+// release's trial is, high above the ground so that no bounce cuts it short. 16.16.
+FixPoint PitchAtDistanceOf(const FieldPoint &point) {
+    const BallState &b = gMatch.ball;
+    Flight f = FlightOf(b);
+    BallWobble wobble = b.wobble;
+    f.pos.y += kTrialLift * FX_ONE;
+    const int64_t dx = point.x - b.launchPos.x, dz = point.z - b.launchPos.z;
+    const int64_t goal = (dx * dx + dz * dz) * FX_ONE;
+    auto along = [&](const FixPoint &p) {
+        return (int64_t(p.x) - int64_t(b.launchPos.x) * FX_ONE) * dx +
+               (int64_t(p.z) - int64_t(b.launchPos.z) * FX_ONE) * dz;
+    };
+    FixPoint was = f.pos;
+    for (int32_t n = 0; n < kTicksCap && along(f.pos) < goal; ++n) {
+        was = f.pos;
+        StepPosition(f, false);
+        StepVelocity(f, &wobble, true);
+    }
+    const int64_t a0 = along(was), a1 = along(f.pos);
+    FixPoint at = f.pos;
+    if (a1 > a0 && a1 >= goal) {
+        auto lerp = [&](int32_t p0, int32_t p1) {
+            return int32_t(p0 + (int64_t(p1) - p0) * (goal - a0) / (a1 - a0));
+        };
+        at = FixPoint{lerp(was.x, f.pos.x), lerp(was.y, f.pos.y), lerp(was.z, f.pos.z)};
+    }
+    at.y -= kTrialLift * FX_ONE;
+    return at;
+}
+
+} // namespace
+
+void BALL_PitchThrough(const FieldPoint &release, const FieldPoint &through) {
+    const int64_t toPoint = vectorlength2d(through.x - release.x, through.z - release.z);
+    FieldPoint target = through;
+    int32_t lastTargetY = 0, lastReachedY = 0;
+    for (int32_t pass = 0;; ++pass) {
+        BALL_ReleasePitch(release, target);
+        if (pass == kPitchThroughPasses || toPoint <= 0) return;
+        const FixPoint at = PitchAtDistanceOf(through);
+        const FieldPoint reached{(at.x + 0x8000) >> 16, (at.y + 0x8000) >> 16,
+                                 (at.z + 0x8000) >> 16};
+        const FieldPoint miss{through.x - reached.x, through.y - reached.y, through.z - reached.z};
+        if (std::abs(miss.x) <= 1 && std::abs(miss.y) <= 1 && std::abs(miss.z) <= 1) return;
+        // Moving the aim moves the flight at the point by the share toPoint / toAim of it; a
+        // slow pitch's height answers less (a higher aim is a longer flight, which falls more),
+        // so from the second pass on the height goes by what the last move of the aim did.
+        const int64_t toAim = vectorlength2d(target.x - FX_Mul(release.x, kAimShrink) - release.x,
+                                             target.z - FX_Mul(release.z, kAimShrink) - release.z);
+        int64_t up = miss.y * toAim / toPoint;
+        if (pass > 0 && target.y != lastTargetY) {
+            // Reached height per aimed height (16.16), held to a useful range; at most three
+            // times the plain move, as a pitch too slow to carry to the plate answers hardly
+            // any aim.
+            const int64_t slope = std::clamp<int64_t>((int64_t(reached.y) - lastReachedY) * FX_ONE /
+                                                          (target.y - lastTargetY),
+                                                      3277, 2 * FX_ONE);
+            const int64_t most = 3 * std::abs(up);
+            up = std::clamp<int64_t>(miss.y * FX_ONE / slope, -most, most);
+        }
+        lastTargetY = target.y;
+        lastReachedY = reached.y;
+        target.x += int32_t(miss.x * toAim / toPoint);
+        target.y += int32_t(up);
+        target.z += int32_t(miss.z * toAim / toPoint);
+    }
 }
 
 // ---- the integrations

@@ -119,6 +119,13 @@ void BALL_SetFlightPointer();
 // A batted ball: speed in whole units a tick, heading and elevation 16-bit angles.
 void BALL_Launch(const FieldPoint &point, int32_t speed, int32_t heading, int32_t elevation);
 void BALL_ReleasePitch(const FieldPoint &release, const FieldPoint &target);
+// A pitch that crosses the plate at a point: BALL_ReleasePitch flies the ball through its aim
+// past the plate, over a chord that gravity bends upward in between (a pitch handed the point
+// itself crosses it 15 to 30 units high); so a first release measures where the flight
+// reaches the point's distance, and the pitch is released again at a target moved by that miss
+// (scaled by how much farther the aim lies), until it passes within a unit of the point (at
+// most four times).
+void BALL_PitchThrough(const FieldPoint &release, const FieldPoint &through);
 void BALL_Throw(const FieldPoint &from, const FieldPoint &to, int32_t speed, int32_t kind);
 void BALL_QueueThrow(const FieldPoint &from, const FieldPoint &to, int32_t speed, int32_t kind,
                      int32_t delay);

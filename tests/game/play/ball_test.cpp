@@ -674,10 +674,10 @@ TEST_F(Ball, PlateTestLocationCodesAndContactTiming) {
         {0, 100, 40, 0, 0, 4 * FX_ONE},        // before the bat box
         {0, -100, 40, 0, 0, -4 * FX_ONE},      // past it
         {40, 0, 40, 0, 8 + 3, 2 * FX_ONE},     // beside the box: outside, at middle height
-        {-16, 0, 40, 0, 0x20 + 8 + 1, 0},      // just off the plate inside: the edge mark
+        {-18, 0, 40, 0, 0x20 + 8 + 1, 0},      // just off the zone inside: the edge mark
         {16, 5, 70, 0, 0x20 + 0x10 + 3, 5 * FX_ONE / 64},
         {-70, 0, 20, 0, 0, 2 * FX_ONE}, // far outside and low
-        {70, -10, 60, 0, 0x10 + 4, 2 * FX_ONE},
+        {70, -10, 64, 0, 0x10 + 4, 2 * FX_ONE},
     };
     for (const Case &c : cases) {
         gMatch.plate.pitchStrike = 0;
@@ -720,6 +720,80 @@ TEST_F(Ball, PlateCrossingPrediction) {
     gMatch.ball.velFx = FixPoint{2 * FX_ONE, 0, 2 * FX_ONE - 1}; // t far beyond 600 ticks
     BALL_Update();
     EXPECT_EQ(gMatch.ball.plateCross, (FieldPoint{7, 7, 7}));
+}
+
+// Where the pitch in flight crosses the plate's plane (depth 0): lateral and height, from the
+// two ticks either side of it.
+struct Crossing {
+    double u = 0, y = 0;
+    bool crossed = false;
+};
+Crossing FlyToThePlate() {
+    BallState &b = gMatch.ball;
+    auto depth = [](const FixPoint &p) { return (double(p.z) - double(p.x)) * std::sqrt(0.5); };
+    auto lateral = [](const FixPoint &p) { return (double(p.x) + double(p.z)) * std::sqrt(0.5); };
+    Crossing c;
+    while (b.moving && b.ticksLeft > 0 && !c.crossed) {
+        const FixPoint was = b.posFx;
+        BALL_Update();
+        const double v0 = depth(was), v1 = depth(b.posFx);
+        if (v0 > 0 && v1 <= 0) {
+            const double f = v0 / (v0 - v1);
+            c.u = (lateral(was) + f * (lateral(b.posFx) - lateral(was))) / kUnit;
+            c.y = (was.y + f * (double(b.posFx.y) - was.y)) / kUnit;
+            c.crossed = true;
+        }
+    }
+    return c;
+}
+
+TEST_F(Ball, EachPitchIsJudgedOnItsOwnFlight) {
+    Pitcher(5);
+    gMatch.pitch.kind = 1;
+    gMatch.pitch.units = 24;
+    const FieldPoint release{-640, 90, 640};
+    // Through the middle of the zone: a strike.
+    BALL_PitchThrough(release, PlatePoint(0, 0, 40));
+    ASSERT_TRUE(FlyToThePlate().crossed);
+    EXPECT_EQ(gMatch.plate.pitchStrike, 1);
+    // The next pitch, high over the plate, starts unjudged and stays a ball to its end.
+    BALL_PitchThrough(release, PlatePoint(0, 0, 80));
+    EXPECT_EQ(gMatch.plate.pitchStrike, 0);
+    const Crossing high = FlyToThePlate();
+    ASSERT_TRUE(high.crossed);
+    EXPECT_GT(high.y, 70);
+    while (gMatch.ball.ticksLeft > 0)
+        BALL_Update();
+    EXPECT_EQ(gMatch.plate.pitchStrike, 0);
+}
+
+TEST_F(Ball, APitchCrossesThePlateWhereItIsAimed) {
+    Pitcher(5, 2);
+    const FieldPoint release{-640, 90, 640};
+    struct Point {
+        int32_t u, y;
+    } points[] = {{0, 40}, {-13, 24}, {13, 56}, {0, 70}, {-30, 30}};
+    // Every kind but the knuckleball (its wobble is drawn anew at each release), from a slow
+    // curve (16 units a tick) to the fastest pitch.
+    for (int32_t kind : {0, 1, 2, 3, 5, 6, 7, 8}) {
+        gMatch.pitch.kind = uint8_t(kind);
+        for (int32_t units : {16, 20, 24, 30}) {
+            gMatch.pitch.units = units;
+            for (const Point &p : points) {
+                BALL_PitchThrough(release, PlatePoint(p.u, 0, p.y));
+                const Crossing c = FlyToThePlate();
+                ASSERT_TRUE(c.crossed) << kind << " " << units << ": " << p.u << "," << p.y;
+                EXPECT_NEAR(c.u, p.u, 2.5) << kind << " at " << units << ": " << p.u << "," << p.y;
+                EXPECT_NEAR(c.y, p.y, 2.5) << kind << " at " << units << ": " << p.u << "," << p.y;
+            }
+        }
+    }
+    // Handed the point itself, the release flies through its aim beyond the plate, and gravity
+    // lifts the chord between: the crossing is well above the point.
+    gMatch.pitch.kind = 1;
+    gMatch.pitch.units = 18;
+    BALL_ReleasePitch(release, PlatePoint(0, 0, 40));
+    EXPECT_GT(FlyToThePlate().y, 50);
 }
 
 // ---- predictions and the path table -------------------------------------------------------------
