@@ -367,6 +367,11 @@ void PhaseSameBatterUp1() {
 void PhaseSameBatterUp2() {
     const FieldPlayer *batter = gMatch.figBatter;
     if (batter && batter->moving) return;
+    // He is in his box once his walk-in has carried him there: the move took him only to where
+    // that sequence starts.
+    if (batter && (batter->animSeq == kSeqWalkInSame || batter->animSeq == kSeqWalkInAcross) &&
+        !(batter->figFlags & FIGFLAG_ENDED))
+        return;
     if (OVERLAY_IsActive(2)) return;
     BAT_ReturnToStance();
     BAT_StanceUpdate();

@@ -2,6 +2,7 @@
 // one, and takes first base, pushing on the runner he forces.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "game/flow/atbat.h"
@@ -107,6 +108,95 @@ TEST_F(HitBatsman, APitchAtHisFeetPutsHimOnFirstAndIsCreditedAsSuch) {
     const Turn &second = gWatch.turns[1];
     EXPECT_EQ(second.onFirst, gWatch.turns[0].batter);
     EXPECT_EQ(second.onFirstBase, 2);
+}
+
+// The first pitch of the game, thrown again through a point at the plate's plane, not steered
+// and not swung at: which state follows it, and where the batter stood.
+struct Placed {
+    FieldPoint (*through)(const FieldPlayer &batter);
+    bool thrown = false;
+    int after = -1; // the state the pitch led to
+    FieldPoint batter{}, box{};
+    uint32_t hitByPitchBefore = 0, hitByPitch = 0;
+    FieldPlayer *hit = nullptr;
+};
+Placed gPlaced;
+uint32_t gPlacedSteps = 0;
+
+void PlacedStep() {
+    Placed &p = gPlaced;
+    if (gMatch.endCode != ENDCODE_RUNNING) return;
+    if (++gPlacedSteps > kMostSteps) {
+        gMatch.endCode = ENDCODE_ABANDONED;
+        return;
+    }
+    const int phase = gMatch.phaseNumber;
+    FieldPlayer *batter = gMatch.figBatter;
+    if (!p.thrown) {
+        if (phase != PHASE_SWINGAWAY || !gMatch.ball.moving || !batter) return;
+        p.thrown = true;
+        p.hit = batter;
+        p.batter = FIG_Position(batter);
+        p.box = gMatch.landmarks[gMatch.batterSpot];
+        p.hitByPitchBefore = Box(batter, BAT_HITBYPITCH);
+        BALL_PitchThrough(gMatch.ball.launchPos, p.through(*batter));
+        gMatch.pitch.cpuSteerDirection = 8; // no steering
+        gMatch.batter.planCode = PLAN_NOSWING;
+        return;
+    }
+    if (p.after < 0 && phase != PHASE_SWINGAWAY) p.after = phase;
+    if (phase != PHASE_ENDPLAY4) return; // the play credited
+    p.hitByPitch = Box(p.hit, BAT_HITBYPITCH);
+    gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+TEST_F(HitBatsman, APitchOverThePlateIsCalledAndOnlyAPitchAtHisBodyHitsHim) {
+    struct Case {
+        const char *what;
+        FieldPoint (*through)(const FieldPlayer &batter);
+        int after;
+        uint32_t hitByPitch;
+    } cases[] = {
+        {"high over the plate",
+         [](const FieldPlayer &) {
+             return FieldPoint{0, 80, 0};
+         },
+         PHASE_BALL, 0},
+        {"low over the plate",
+         [](const FieldPlayer &) {
+             return FieldPoint{0, 12, 0};
+         },
+         PHASE_BALL, 0},
+        {"a foot off the plate inside, belt high",
+         [](const FieldPlayer &b) {
+             return FieldPoint{b.posX / 3, 40, b.posZ / 3};
+         },
+         PHASE_BALL, 0},
+        {"at his body",
+         [](const FieldPlayer &b) {
+             return FieldPoint{b.posX, 40, b.posZ};
+         },
+         PHASE_BATTERWALKED2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(&gLeague, 0, sizeof gLeague); // each case from the same league
+        ROSTER_Init();
+        SetUpClubGame(0);
+        gPlaced = Placed{};
+        gPlaced.through = c.through;
+        gPlacedSteps = 0;
+        gStepObserver = PlacedStep;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        ASSERT_TRUE(gPlaced.thrown);
+        // He stands in his box, beside the plate, not on it.
+        EXPECT_EQ(gPlaced.batter.x, gPlaced.box.x);
+        EXPECT_EQ(gPlaced.batter.z, gPlaced.box.z);
+        EXPECT_GE(std::abs(gPlaced.batter.x) + std::abs(gPlaced.batter.z), 80);
+        EXPECT_EQ(gPlaced.after, c.after);
+        EXPECT_EQ(gPlaced.hitByPitch, gPlaced.hitByPitchBefore + c.hitByPitch);
+    }
 }
 
 } // namespace
