@@ -388,6 +388,7 @@ template <class V, class B> void BatterFields(V &v, B &b) {
     v.num(b.aimLow);
     v.num(b.aimHigh);
     v.num(b.spray);
+    v.num(b.taken);
     v.num(b.forcedHit);
     v.num(b.lateralContact);
     v.num(b.contactStrength);

@@ -277,7 +277,8 @@ void AnimSwing(FieldPlayer *f, int32_t swing, int32_t follow) {
 uint8_t CpuSwing() {
     BatterState &b = Batter();
     const BallState &ball = gMatch.ball;
-    if (b.planCode == PLAN_NOSWING || b.contactMark || !ball.moving || gMatch.pitch.kind == 9)
+    if (b.planCode == PLAN_NOSWING || b.contactMark || !ball.moving || gMatch.pitch.kind == 9 ||
+        b.taken)
         return 0;
     const int32_t quality =
         gMatch.playMode == PLAYMODE_PITCHING ? 7 : SwingQuality(gMatch.figBatter);
@@ -314,7 +315,12 @@ uint8_t CpuSwing() {
     if (gMatch.strikes == 2 && CTRL_FigureKindIs2(gMatch.figPitcher)) take >>= 1;
     if (b.planSwing == INTENT_BUNT) take >>= 1;
     if (b.planCode == PLAN_TAKEALL) take = 0;
-    if (GAME_Rand() <= take) return 0;
+    // One look a pitch: a pitch he lets go he lets go for good (looked at again every step, a
+    // step being one tick here, he would swing at nearly every pitch within reach).
+    if (GAME_Rand() <= take) {
+        b.taken = 1;
+        return 0;
+    }
     return b.planSwing >= SWING_NORMAL && b.planSwing <= SWING_BUNT ? b.planSwing
                                                                     : uint8_t(SWING_POWER);
 }
@@ -351,6 +357,7 @@ void BAT_ClearSwing() {
     b.swingKind = SWING_NONE;
     b.swingFrames = 0;
     b.swinging = 0;
+    b.taken = 0;
     BAT_StanceUpdate();
 }
 

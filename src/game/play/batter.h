@@ -50,6 +50,7 @@ struct BatterState {
     int32_t swingTiming; // 16.16: -1 late .. +1 early
     uint8_t aimLow, aimHigh;
     uint8_t spray;           // aim direction 0..8, the first-base line to the third (4 centre)
+    uint8_t taken;           // the computer batter has let this pitch go
     int32_t forcedHit;       // 3: the next contact is a long fly
     int32_t lateralContact;  // 16.16 lateral miss at contact, -1..+1
     int32_t contactStrength; // 16.16 contact measures: along the bat 0..1

@@ -226,10 +226,10 @@ TEST_F(Bat, ContactMeasuresAndPadAim) {
     BAT_MakeContact();
     EXPECT_NEAR(S().lateralContact, 0, 2200);
     EXPECT_NEAR(S().contactStrength, FX_ONE - 43690, 2200); // 32 of 48 from its least edge
-    // The height in the zone, 24..56.
-    gMatch.ball.plateCross.y = 48;
+    // The height in the zone: halfway up at its middle.
+    gMatch.ball.plateCross.y = (kStrikeZone[0] + kStrikeZone[1]) >> 1;
     BAT_MakeContact();
-    EXPECT_EQ(S().contactVertical, 49152);
+    EXPECT_EQ(S().contactVertical, FX_ONE / 2);
     gMatch.ball.plateCross.y = 90;
     BAT_MakeContact();
     EXPECT_EQ(S().contactVertical, FX_ONE);
@@ -406,11 +406,12 @@ protected:
         S().planOffset = 0;
         gMatch.pitch.kind = 1;
     }
+    static constexpr int32_t kMiddle = (kStrikeZone[0] + kStrikeZone[1]) >> 1;
     // The pitch y units above the zone's middle; the miss the batter predicts.
     static int32_t Pitch(int32_t above) {
         BallState &b = gMatch.ball;
-        b.ballPos = FieldPoint{-71, 40 + above, 71};
-        b.posFx = FixPoint{-71 * FX_ONE, (40 + above) * FX_ONE, 71 * FX_ONE};
+        b.ballPos = FieldPoint{-71, kMiddle + above, 71};
+        b.posFx = FixPoint{-71 * FX_ONE, (kMiddle + above) * FX_ONE, 71 * FX_ONE};
         b.velFx = FixPoint{1158523, 0, -1158523}; // 25 units a tick toward home
         b.moving = 1;
         b.ticksLeft = 30;
@@ -426,6 +427,7 @@ protected:
             const Draws d;
             S().swingFrames = 0;
             S().swinging = 0;
+            S().taken = 0;
             const int32_t got = BAT_SwingRequest();
             const bool zeroed = drawsBefore == 1 && (d.v[0] & 0x100);
             const int32_t draw = d.v[drawsBefore];
@@ -466,8 +468,8 @@ TEST_F(CpuSwing, TheTakeThresholdByTheBattersEye) {
     ExpectThreshold(0, 0, "plan 9");
     // Close to the plate with the pitch in the zone, a coin (bit 8) may make him swing.
     S().planCode = PLAN_NONE;
-    gMatch.ball.ballPos = FieldPoint{-35, 60, 35};
-    gMatch.ball.posFx = FixPoint{-35 * FX_ONE, 60 * FX_ONE, 35 * FX_ONE};
+    gMatch.ball.ballPos = FieldPoint{-35, kMiddle + 20, 35};
+    gMatch.ball.posFx = FixPoint{-35 * FX_ONE, (kMiddle + 20) * FX_ONE, 35 * FX_ONE};
     gMatch.plate.pitchStrike = 1;
     const int64_t v = int64_t(20) * FX_ONE + int64_t(-33554432 / 3600) * 4 / 2; // n = 2
     ExpectThreshold((std::llabs(v >> 8) >> 8) * 900, 1, "coin");
@@ -492,6 +494,33 @@ TEST_F(CpuSwing, HeWaitsUntilThePitchIsClose) {
     BAT_SwingRequest();
     EXPECT_EQ(DrawsTaken(before), 0);
     S().planOffset = -1;
+    S().taken = 0;
+    BAT_SwingRequest();
+    EXPECT_GT(DrawsTaken(before), 0);
+}
+
+TEST_F(CpuSwing, APitchHeLetsGoHeLetsGoForGood) {
+    // Far above the zone (miss 38 x 900 is beyond every draw): he lets it go at his first look,
+    // and at every later step of its flight he looks no more: no draw, no swing.
+    Pitch(40);
+    uint32_t before[6];
+    GAME_GetRandState(before);
+    EXPECT_EQ(BAT_SwingRequest(), 0);
+    EXPECT_EQ(S().taken, 1);
+    const int32_t looked = DrawsTaken(before);
+    EXPECT_GT(looked, 0);
+    for (int32_t step = 0; step < 4; ++step) {
+        gMatch.ball.ballPos.x += 18; // on toward the plate, into the zone's middle
+        gMatch.ball.ballPos.z -= 18;
+        gMatch.ball.ballPos.y = 40;
+        EXPECT_EQ(BAT_SwingRequest(), 0) << step;
+    }
+    EXPECT_EQ(DrawsTaken(before), looked);
+    // The next pitch's set-up lets him look again.
+    BAT_ClearSwing();
+    EXPECT_EQ(S().taken, 0);
+    Pitch(0);
+    GAME_GetRandState(before);
     BAT_SwingRequest();
     EXPECT_GT(DrawsTaken(before), 0);
 }
