@@ -131,6 +131,7 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
     };
 
     int K, B, A, S, E, F, C, X;
+    double velocity = 0; // a pitcher's quality, which his fastball's speed follows
     if (pitcher) {
         K = Clamp(0.8 + 0.6 * g.normal(), 0, 3);
         B = Clamp(0.8 + 0.6 * g.normal(), 0, 3);
@@ -141,6 +142,7 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
         bool ace = d.pitcherIndex == 0;
         bool closer = d.pitcherIndex == d.pitchers - 1;
         double q = 0.8 * z + (ace ? 0.4 : 0) + (closer ? 0.4 : 0);
+        velocity = q;
         X = Clamp(3.6 + 0.6 * q + 0.6 * g.normal(), 1, 7);
         C = Clamp(4.5 + 0.4 * q + 0.6 * g.normal(), 3, 7);
         int capacity = d.starter             ? Clamp(4.9 + 0.6 * g.normal() + (ace ? 0.7 : 0), 4, 7)
@@ -199,14 +201,34 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
     rec.put(12, 27, 29, E);
     rec.put(12, 21, 23, Clamp(3.5 + g.normal(), 1, 6));
 
-    // The 7-bit ratings the play code reads: finer views of the same abilities.
+    // The eighteen 7-bit fields: a pitcher's least and most speed of each pitch kind, in the
+    // order the ratings record keeps them (kinds 0, 6, 5, 2, 3, 7, 8, 4, 1). The game shows a
+    // rested pitcher's speeds 1.1 times as fast, so a kind's speeds are kept at the shown speed
+    // over 1.1: his fastball's top comes from his velocity, the other kinds' a typical step
+    // below it (the knuckleball's is its own), each kind spanning 4 to 8 miles an hour. Other
+    // players' fields are finer views of their abilities.
     const int base[18] = {K, B, A, S, E, F, C, X, S, F, C, A, K, E, X, S, F, C};
     static const uint8_t kSeven[18][2] = {
         {21, 10}, {21, 17}, {21, 24}, {22, 0}, {22, 7},  {22, 14}, {22, 21}, {23, 0}, {23, 7},
         {23, 14}, {23, 21}, {24, 0},  {24, 7}, {24, 14}, {24, 21}, {25, 0},  {25, 7}, {25, 14}};
-    for (int i = 0; i < 18; i++)
-        rec.put(kSeven[i][0], kSeven[i][1], kSeven[i][1] + 6,
-                Clamp(35 + 8.5 * base[i] + 4 * g.normal(), 20, 99));
+    // Shown miles an hour below the fastball's top, per field pair; -72: the knuckleball's own top.
+    static const double kBelowFastball[9] = {2, 14, 8, 10, 3, 12, 8, -72, 0};
+    double noise[18];
+    for (double &n : noise)
+        n = g.normal();
+    const double fastball = std::clamp(92.5 + 1.5 * velocity + 2.2 * noise[16], 85.0, 101.0);
+    for (int i = 0; i < 18; i++) {
+        int value = Clamp(35 + 8.5 * base[i] + 4 * noise[i], 20, 99);
+        if (pitcher) {
+            const double below = kBelowFastball[i / 2];
+            const double top = below < 0   ? -below + 2 * noise[i / 2 * 2]
+                               : below > 0 ? fastball - below + 1.2 * noise[i / 2 * 2]
+                                           : fastball;
+            const double shown = i % 2 ? top : top - 4 - 1.5 * std::abs(noise[i / 2 * 2 + 1]);
+            value = Clamp(shown / 1.1, 40, 99);
+        }
+        rec.put(kSeven[i][0], kSeven[i][1], kSeven[i][1] + 6, value);
+    }
 }
 
 // Last season's figures into the record (saturating at each field's width).

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/league/gamelineup.h"
 #include "game/league/lineup.h"
 #include "game/league/roster.h"
 #include "game/league/stats.h"
@@ -184,6 +185,39 @@ TEST(LeagueContent, LastSeasonFiguresReadBackThroughTheDecoders) {
     EXPECT_GT(era, 3.3);
     EXPECT_LT(era, 5.0);
     EXPECT_GT(hr, 30 * 162 * 6 / 10);
+}
+
+// Every pitcher's kinds carry speeds a game shows as real pitches' (the game shows a rested
+// pitcher's kept speeds 1.1 times as fast): a fastball topping out at 85 to 101 miles an hour,
+// each kind's least below its most, the breaking and off-speed kinds below his fastball.
+TEST(LeagueContent, PitchersThrowEachKindAtItsOwnSpeeds) {
+    LeagueFiles files = MakeLeagueFiles();
+    STOCK_UseImage(files.players.data());
+    int pitchers = 0;
+    double fastest = 0, slowest = 200;
+    for (int id = 0; id < 825; id++) {
+        if (StockPositionOf(id) != 1) continue;
+        ++pitchers;
+        GameRatings r;
+        STOCK_GetRatings(id, &r);
+        const double fastball = 1.1 * RATINGS_SpeedMost(r, 1);
+        EXPECT_GE(fastball, 84.5) << id;
+        EXPECT_LE(fastball, 101.5) << id;
+        fastest = std::max(fastest, fastball);
+        for (int kind = 0; kind <= 8; ++kind) {
+            const uint32_t least = RATINGS_SpeedLeast(r, kind), most = RATINGS_SpeedMost(r, kind);
+            EXPECT_LT(least, most) << id << " kind " << kind;
+            EXPECT_GE(least, 40u) << id << " kind " << kind;
+            if (kind == 2 || kind == 4 || kind == 6 || kind == 7) {
+                EXPECT_LT(1.1 * most, fastball - 4) << id << " kind " << kind;
+            }
+            slowest = std::min(slowest, 1.1 * least);
+        }
+    }
+    STOCK_Free();
+    EXPECT_GT(pitchers, 300);
+    EXPECT_GT(fastest, 96.0); // the league has its hard throwers
+    EXPECT_LT(slowest, 70.0); // and its knuckleballers' floaters
 }
 
 // The written league's last season keeps its books (splits within the totals, one put-out per
