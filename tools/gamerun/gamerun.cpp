@@ -88,6 +88,43 @@ struct GameWatch {
 GameWatch gWatch;
 StepLog gSteps;
 
+// The pitches of the real-play game being played, told apart as the at-bat states pass: a
+// pitch ends when the swing-away state gives way to the strike, the ball, the contact or the
+// hit batsman; a contact is a foul or not by the time its play ends.
+struct PitchWatch {
+    LeagueTotals tally; // only its pitch fields
+    int32_t lastPhase = -1;
+    bool contactOpen = false;
+};
+PitchWatch gPitches;
+
+void WatchPitches() {
+    PitchWatch &w = gPitches;
+    const int32_t phase = gMatch.phaseNumber;
+    if (phase == w.lastPhase) return;
+    const int32_t was = w.lastPhase;
+    w.lastPhase = phase;
+    LeagueTotals &t = w.tally;
+    if (was == PHASE_SWINGAWAY) {
+        const bool zone = gMatch.plate.pitchStrike != 0, swung = gMatch.swingMade != 0;
+        ++t.pitches;
+        t.inZone += zone;
+        t.swings += swung;
+        t.chases += swung && !zone;
+        if (phase == PHASE_STRIKE) ++(swung ? t.swingingStrikes : t.calledStrikes);
+        if (phase == PHASE_BALL) ++t.balls;
+        if (phase == PHASE_BATTERWALKED2) ++t.hitPitches;
+        if (phase == PHASE_CONTACTMADE) {
+            ++t.contacts;
+            w.contactOpen = true;
+        }
+    }
+    if (phase == PHASE_ENDPLAY1 && w.contactOpen) {
+        t.fouls += gMatch.foulFlag != 0;
+        w.contactOpen = false;
+    }
+}
+
 void RecordHalf() {
     const Half h{gMatch.inning,
                  gMatch.battingSideNo ? 1 : 0,
@@ -137,6 +174,7 @@ void BeginGame() {
     gSteps.wallVertices = 0;
     gSteps.chain = kStateHashStart;
     gSteps.hashes.clear();
+    gPitches = PitchWatch{};
 }
 
 void RunnerHook(int32_t code) {
@@ -147,6 +185,7 @@ void RunnerHook(int32_t code) {
 
 void StepObserver() {
     if (++gSteps.steps == 1) gSteps.wallVertices = gWallRing.count;
+    WatchPitches();
     if (gSteps.keepHashes) {
         const uint64_t h = GAME_StateHash();
         gSteps.hashes.push_back(h);
@@ -321,6 +360,9 @@ void LeagueTotals::Add(const LeagueTotals &o) {
     so += o.so, sb += o.sb, cs += o.cs, sf += o.sf, sh += o.sh, errors += o.errors;
     outs += o.outs, earnedRuns += o.earnedRuns, completeGames += o.completeGames;
     saves += o.saves, steps += o.steps;
+    pitches += o.pitches, inZone += o.inZone, swings += o.swings, chases += o.chases;
+    contacts += o.contacts, fouls += o.fouls, calledStrikes += o.calledStrikes;
+    swingingStrikes += o.swingingStrikes, balls += o.balls, hitPitches += o.hitPitches;
 }
 
 void RUN_AddGameTotals(LeagueTotals &t) {
@@ -333,6 +375,10 @@ void RUN_AddGameTotals(LeagueTotals &t) {
         t.outs += s.outs, t.earnedRuns += s.charged, t.completeGames += s.complete;
         t.saves += s.saves;
     }
+    const LeagueTotals &p = gPitches.tally;
+    t.pitches += p.pitches, t.inZone += p.inZone, t.swings += p.swings, t.chases += p.chases;
+    t.contacts += p.contacts, t.fouls += p.fouls, t.calledStrikes += p.calledStrikes;
+    t.swingingStrikes += p.swingingStrikes, t.balls += p.balls, t.hitPitches += p.hitPitches;
 }
 
 // ---- the checks -------------------------------------------------------------------------------
@@ -635,4 +681,22 @@ void RUN_PrintTotals(std::FILE *out, const char *title, const LeagueTotals &t) {
                  t.PerTeamGame(t.sb), t.sb + t.cs ? 100.0 * double(t.sb) / double(t.sb + t.cs) : 0,
                  t.PerTeamGame(t.errors), 100.0 * t.PerTeamGame(t.completeGames),
                  t.games ? double(t.saves) / double(t.games) : 0);
+}
+
+void RUN_PrintPitches(std::FILE *out, const LeagueTotals &t) {
+    if (!t.pitches) return;
+    const double n = double(t.pitches), outside = double(t.pitches - t.inZone);
+    auto share = [](int64_t part, double whole) {
+        return whole > 0 ? 100.0 * double(part) / whole : 0;
+    };
+    std::fprintf(out,
+                 "  pitches %lld, %.1f a plate appearance: %.1f %% in the zone; swings at %.1f %% "
+                 "of pitches in the zone, %.1f %% outside it; the bat meets %.1f %% of swings\n"
+                 "  %.1f %% called strikes, %.1f %% swinging strikes, %.1f %% fouls, %.1f %% in "
+                 "play, %.1f %% balls, %.2f %% hit the batter\n",
+                 (long long)t.pitches, t.pa ? n / double(t.pa) : 0, share(t.inZone, n),
+                 share(t.swings - t.chases, double(t.inZone)), share(t.chases, outside),
+                 share(t.contacts, double(t.swings)), share(t.calledStrikes, n),
+                 share(t.swingingStrikes, n), share(t.fouls, n), share(t.contacts - t.fouls, n),
+                 share(t.balls, n), share(t.hitPitches, n));
 }

@@ -42,6 +42,12 @@ struct LeagueTotals {
             so = 0, sb = 0, cs = 0, sf = 0, sh = 0, errors = 0;
     int64_t outs = 0, earnedRuns = 0; // the pitchers'
     int64_t completeGames = 0, saves = 0, steps = 0;
+    // The pitches of real-play games, by what became of them: every pitch thrown, those through
+    // the strike zone, the swings (and those at pitches outside the zone), the pitches the bat
+    // met (and the fouls of them), the strikes called and swung through, the balls, the pitches
+    // that hit the batter.
+    int64_t pitches = 0, inZone = 0, swings = 0, chases = 0, contacts = 0, fouls = 0,
+            calledStrikes = 0, swingingStrikes = 0, balls = 0, hitPitches = 0;
     double Average() const;
     double OnBase() const;
     double Slugging() const;
@@ -102,3 +108,5 @@ void RUN_PrintLineScore(std::FILE *out);
 void RUN_PrintBoxTotals(std::FILE *out);
 void RUN_PrintStandings(std::FILE *out);
 void RUN_PrintTotals(std::FILE *out, const char *title, const LeagueTotals &t);
+// The pitches' breakdown of real-play totals (nothing when no pitch was counted).
+void RUN_PrintPitches(std::FILE *out, const LeagueTotals &t);

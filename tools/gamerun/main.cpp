@@ -110,6 +110,7 @@ int main(int argc, char **argv) {
         if (r.champion >= 0) std::printf("champion: club %d\n", r.champion);
         std::printf("%d days\n", r.days);
         RUN_PrintTotals(stdout, "the regular season", r.regular);
+        RUN_PrintPitches(stdout, r.regular);
         for (const std::string &f : r.faults)
             std::printf("fault: %s\n", f.c_str());
         status = r.faults.empty() ? 0 : 1;
@@ -118,6 +119,7 @@ int main(int argc, char **argv) {
         for (const std::string &f : r.faults)
             std::printf("fault: %s\n", f.c_str());
         RUN_PrintTotals(stdout, "the games between league clubs", r.totals);
+        RUN_PrintPitches(stdout, r.totals);
         std::printf("%d games checked, %zu faults\n", r.games, r.faults.size());
         status = r.faults.empty() ? 0 : 1;
     }
