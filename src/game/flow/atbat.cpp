@@ -254,6 +254,12 @@ void PhaseBeginPlay1() {
     const bool pregamePlaced = gMatch.inning == 1 && gMatch.battingSideNo == 1 &&
                                gMatch.playMode == PLAYMODE_GAME && !gMatch.demoGame &&
                                !gMatch.networkGame;
+    // The leaving pace of the change of sides ends with it. A figure still on his way off when
+    // the half-inning starts (an outfielder has the longest walk) would otherwise keep that
+    // fixed pace, far above any rated speed, as a runner or a fielder for the rest of the game:
+    // nothing else clears it while it is set.
+    for (FieldPlayer &p : gMatch.players)
+        p.playFlags &= ~PF_SPEEDKINDMASK;
     if (!pregamePlaced) FieldersTakeField();
     // The bases cleared: the batting side's figures start again from home, none of them out.
     for (FieldPlayer &p : gMatch.players)

@@ -14,7 +14,9 @@
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
+#include "game/play/fielding.h"
 #include "game/play/gamerand.h"
+#include "game/play/movement.h"
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
@@ -249,6 +251,33 @@ TEST_F(CoreGame, ThePregameOpensTheGameAndTheUmpiresTakeTheFieldWithTheFirstHalf
     for (const FigureRecord &u : gMatch.umpires)
         EXPECT_TRUE(u.umpActive & 1);
     EXPECT_EQ(gMatch.outs, 0);
+}
+
+TEST_F(CoreGame, AFigureStillWalkingOffWhenTheNextHalfStartsRunsAtHisOwnSpeedAgain) {
+    // The change of sides sends everyone off at the fixed leaving pace; the next half-inning
+    // may start before the farthest of them are off. A batter or fielder who kept that pace
+    // would run more than twice as fast as any rated player for the rest of the game.
+    constexpr int32_t kLeavingPace = 1025274;
+    constexpr int32_t kFastestRunner = (384477 + 490457) / 2; // speed 7, no pad, no boost
+    FLOW_Init();
+    gMatch.steps = 1;
+    for (int steps = 0; gMatch.phaseNumber != PHASE_BEGINPLAY2 && steps < 1000; ++steps)
+        Step();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    FIG_MoveSideTo(2);
+    gMatch.battingSideNo = 0;
+    atbat::Go(PHASE_BEGINPLAY1);
+    Step();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    for (FieldPlayer &p : gMatch.players) {
+        SCOPED_TRACE(testing::Message() << "side " << FIG_Side(&p) << " slot " << p.slot);
+        EXPECT_EQ(p.playFlags & PF_SPEEDKINDMASK, 0u);
+        const int32_t speed = PLAY_RunSpeed(&p);
+        EXPECT_LT(speed, kLeavingPace);
+        if (FIG_Side(&p) == 0 && p.lineup) {
+            EXPECT_LE(speed, kFastestRunner);
+        }
+    }
 }
 
 } // namespace
