@@ -233,6 +233,15 @@ void FLOW_SetOutfieldAlignment(int32_t k, int32_t move, int32_t store) {
     }
 }
 
+void FLOW_RestoreOutfieldSpots() {
+    const int32_t k = ValidAlignment(gMatch.outfieldAlignment);
+    for (int spot = 0; spot < 3; ++spot) {
+        const FieldPoint p = SpotOf(k, 4 + spot);
+        gMatch.landmarks[SLOT_LEFT + spot].x = p.x;
+        gMatch.landmarks[SLOT_LEFT + spot].z = p.z;
+    }
+}
+
 void FLOW_CpuInfieldAlignment(int32_t k) {
     if (k == 0 && CTRL_SideHasPad(FieldingSide())) {
         FLOW_SetInfieldAlignment(-1);

@@ -50,6 +50,9 @@ int32_t FLOW_RatePlayer(int32_t side, int32_t n, int32_t role);
 
 void FLOW_SetInfieldAlignment(int32_t k);
 void FLOW_SetOutfieldAlignment(int32_t k, int32_t move, int32_t store);
+// The outfielders' spots (landmarks 6..8) of the current outfield alignment again, after a ball
+// in play set the back-up spots of alignment 16 without storing it; nobody is sent.
+void FLOW_RestoreOutfieldSpots();
 // The computer's alignments for the batter; with k = 0 and a pad seated on the fielding side
 // only the current alignment is applied again.
 void FLOW_CpuInfieldAlignment(int32_t k);

@@ -6,6 +6,7 @@
 
 #include "game/flow/atbat.h"
 #include "game/flow/atbatstates.h"
+#include "game/flow/changes.h"
 #include "game/flow/ctrlassign.h"
 #include "game/flow/endofplay.h"
 #include "game/flow/flowsupport.h"
@@ -462,6 +463,10 @@ void PhaseEndPlay1() {
     if (gMatch.outs < 3) gMatch.betweenPlays = gMatch.playSettled = 1;
     gMatch.playOverShown = 1;
     gMatch.endPlayTimer = 0;
+    // The back-up spots the ball in play gave the outfielders (alignment 16, not stored) were
+    // theirs for that play only: without this they stood there, one of them in foul ground behind
+    // third, for the rest of the half-inning, and every fly over the infield fell in.
+    FLOW_RestoreOutfieldSpots();
     Go(PHASE_ENDPLAY2);
 }
 

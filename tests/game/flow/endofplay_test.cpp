@@ -12,6 +12,7 @@
 
 #include "game/flow/atbat.h"
 #include "game/flow/atbatstates.h"
+#include "game/flow/changes.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/leaguegame.h"
 #include "game/flow/matchservices.h"
@@ -296,6 +297,23 @@ TEST_F(EndOfPlay, CreditingMarksAreSpentWithThePlay) {
 // The order moves on after a finished turn; three outs or a decided game close the half; the
 // sides change, the stretch comes only between the halves of the seventh, and the game ends
 // after the top of the last inning with the home side ahead or at once on a walk-off.
+TEST_F(EndOfPlay, TheOutfieldersSpotsOfTheAlignmentComeBackWhenThePlayEnds) {
+    // A ball in play puts the outfielders' spots on the back-up points of alignment 16 (left
+    // fielder behind third in foul ground) without storing it; the stored alignment's spots are
+    // theirs again once the play is over, so the next pitch finds them in the outfield.
+    gMatch.outfieldAlignment = 3;
+    for (int spot = 0; spot < 3; ++spot) {
+        gMatch.landmarks[SLOT_LEFT + spot].x = kAlignmentSpotsTable[16][4 + spot][0];
+        gMatch.landmarks[SLOT_LEFT + spot].z = kAlignmentSpotsTable[16][4 + spot][1];
+    }
+    atbat::PhaseEndPlay1();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_ENDPLAY2);
+    for (int spot = 0; spot < 3; ++spot) {
+        EXPECT_EQ(gMatch.landmarks[SLOT_LEFT + spot].x, kAlignmentSpotsTable[3][4 + spot][0]);
+        EXPECT_EQ(gMatch.landmarks[SLOT_LEFT + spot].z, kAlignmentSpotsTable[3][4 + spot][1]);
+    }
+}
+
 TEST_F(EndOfPlay, HalfInningsAndTheEndOfTheGame) {
     struct Case {
         const char *what;
