@@ -531,7 +531,8 @@ TEST_F(Manager, PlanEffectsOfACode) {
         EXPECT_EQ(b.spray, spray);
         EXPECT_EQ(b.planColumn, c.side == 1 ? 2 - spray / 3 : spray / 3);
         const int offsetDraw = d.v[0] < 0x547a ? 1 : 2;
-        EXPECT_EQ(b.planOffset, d.v[offsetDraw] % (kPlanOffsetValue - (10 - int(c.swing)) / 2));
+        const int divisor = kPlanOffsetValue - (10 - int(c.swing)) / 2; // no draw at or below 0
+        EXPECT_EQ(b.planOffset, divisor > 0 ? d.v[offsetDraw] % divisor : 0);
     }
 }
 
