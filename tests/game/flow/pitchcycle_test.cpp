@@ -326,6 +326,9 @@ TEST_F(PitchedGames, EachPitchHasAtMostOnePrePitchCommentAndEveryGameEnds) {
         const uint32_t seeds[6] = {seed, 2, 3, 4, 5, 6};
         GAME_SetRandState(seeds);
         FLOW_Init();
+        // These clubs have no ratings and may not score at all: a tie ends the game from the
+        // twelfth inning, as a tied game does at the options' inning limit.
+        gMatch.inningLimit = 12;
         gMatch.steps = 1;
         int worst = 0, thisPitch = 0;
         size_t seen = 0;
