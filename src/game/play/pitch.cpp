@@ -344,7 +344,8 @@ void PITCH_Steer() {
     if (gMatch.plate.pitchStrike) gMatch.batter.contactMark = 0;
     // The pitch states know the pitch that reached the batter by the hit-batsman flag: it
     // follows the mark (a brush-back is let go by the batter's reaction, which clears both).
-    gMatch.hitBatsman = gMatch.batter.contactMark != 0;
+    // A pitch he swung at is a strike though it reach him: no hit batsman then.
+    gMatch.hitBatsman = gMatch.batter.contactMark != 0 && !gMatch.swingMade;
 
     if (!ball.moving) {
         p.steer[0] = p.steer[1] = 0;

@@ -515,6 +515,14 @@ TEST_F(Pitch, TheBatterContactMarkByDistance) {
         EXPECT_EQ(seen[2], c.two) << c.distance;
         EXPECT_EQ(seen[0], !c.one && !c.two) << c.distance;
     }
+    // A pitch he swung at reaches him all the same, but is no hit batsman: a strike.
+    gMatch.swingMade = 1;
+    gMatch.batter.contactMark = 0;
+    BALL_Place(FieldPoint{95, 40, 0}, 1);
+    PITCH_Steer();
+    EXPECT_EQ(gMatch.batter.contactMark, 1);
+    EXPECT_EQ(gMatch.hitBatsman, 0);
+    gMatch.swingMade = 0;
     // In his power swing, or once the pitch is a strike, no mark.
     BALL_Place(FieldPoint{95, 40, 0}, 1);
     batter.animSeq = 61;
