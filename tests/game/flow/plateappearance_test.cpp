@@ -483,7 +483,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "walk: three balls, ball four taken";
-        r.script.game = 2;
+        r.script.game = 5;
         r.script.balls = 3;
         r.script.padSide = 1;
         r.path = Join(
@@ -500,9 +500,10 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "foul with two strikes: a ground ball foul, then four balls and the walk";
+        r.script.game = 176;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 104, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 80, 30, kSwingKey}};
         const std::vector<int> ball =
             Join({kSameAgain, kPitch, {PHASE_BALL, PHASE_STEALING}, kEndPlay});
         r.path = Join({kUp,
@@ -539,7 +540,7 @@ std::vector<Row> Rows() {
         r.script.game = 2;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 70, 200, kBuntKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 72, 200, kBuntKey}};
         r.path = Join({kUp, kPitch, {PHASE_CONTACTMADE, PHASE_BALLISLOOSE}, kEndPlay, kNext});
         // The foul bunt on a full strike count retires him: the crediting table's foul row, 12s
         // and 6, pitching 13, and the out; the pitcher's strike-out (5) comes only with
@@ -556,9 +557,10 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "single: a line drive to the outfield, the batter held at first";
+        r.script.game = 2;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 106, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 100, 30, kSwingKey}};
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Batter not retired on base 1: 12s, 10s (no runner in scoring position), his chart
         // column; pitching 13 first, then 2.
@@ -589,12 +591,12 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double play: a runner on first, a ground ball, both forced";
-        r.script.game = 2;
+        r.script.game = 32;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 126, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 126, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 93, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 93, 30, kStickDown}};
         r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
         // Batter retired, no caught fly, no error, no fielder's choice and no base reached:
         // 12s (no runner in scoring position), his chart column; pitching 13 and an out for
@@ -625,12 +627,11 @@ std::vector<Row> Rows() {
         Row r;
         r.script.what =
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
-        r.script.game = 1;
+        r.script.game = 8;
         r.script.runners = 1 << 3;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 111, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 111, 30, kStickUp}};
+        r.script.keys = {{PHASE_SWINGAWAY, 93, 30, kSwingKey}, {PHASE_SWINGAWAY, 93, 30, kStickUp}};
         r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
         // Caught fly with the sacrifice and fewer than 3 outs: 18, 13s and no at-bat; the
         // chart column of a fly; one run batted in (fewer than 2 outs on the play); the runner
@@ -657,10 +658,11 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "sacrifice bunt: a runner on first, the bunt fielded, the runner to second";
+        r.script.game = 21;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
         // The bunt held from the first pitch: missed once (a strike), then laid down.
-        r.script.keys = {{PHASE_SWINGAWAY, 74, 200, kBuntKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 72, 200, kBuntKey}};
         r.path = Join({kUp,
                        kPickoff,
                        kEndPlay,
@@ -701,7 +703,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "steal of second: a runner on first sent on the pitch, a ball";
-        r.script.game = 4;
+        r.script.game = 7;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
         r.script.sameBatter = true;
@@ -721,7 +723,7 @@ std::vector<Row> Rows() {
     {
         Row r = rows.back();
         r.script.what = "two bases on one pitch: the runner from first kept going, to third";
-        r.script.game = 5;
+        r.script.game = 31;
         r.script.keys = {{PHASE_SWINGAWAY, 0, 400, kAllOnKeyA},
                          {PHASE_SWINGAWAY, 0, 400, kAllOnKeyB}};
         // Two bases taken without being put out: two stolen bases, each said; he was the
@@ -735,10 +737,11 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "home run over the wall: a long fly that clears the fence";
+        r.script.game = 2;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.forcedHit = 3;
-        r.script.keys = {{PHASE_SWINGAWAY, 106, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 97, 30, kSwingKey}};
         r.path = Join({kUp,
                        kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_HOMERUN, PHASE_HOMERUN2},
@@ -771,6 +774,7 @@ std::vector<Row> Rows() {
         Row r;
         r.script.what =
             "ground-rule double: a runner on first, a long fly bounces over a low, deep fence";
+        r.script.game = 12;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
@@ -779,7 +783,7 @@ std::vector<Row> Rows() {
         // inside and bounces over.
         r.script.wallScale = 250;
         r.script.wallHeight = 0;
-        r.script.keys = {{PHASE_SWINGAWAY, 111, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 95, 30, kSwingKey}};
         // The computer pitcher throws over twice before he pitches.
         r.path = Join({kUp,
                        kPickoff,
@@ -825,7 +829,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "error: a routine fly to left centre knocked out of the fielder's glove";
-        r.script.game = 47;
+        r.script.game = 31;
         r.script.padSide = PADSIDE_NONE; // the computer batter, who puts the first pitch in play
         r.script.forcedOutcome = CATCH_FORCE_KNOCK;
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
@@ -847,12 +851,14 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
-        r.script.game = 346;
+        r.script.game = 819;
         r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
-        r.path = Join({kUp, kPitch,
+        r.path = Join({kUp,
+                       kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE,
                         PHASE_GOTBALL},
-                       kEndPlay, kNext});
+                       kEndPlay,
+                       kNext});
         // Not retired, on second: 12s, 9s, his chart column; pitching 13, then 2.
         r.credits.batter = {{BAT_ATBATS, true}, {BAT_DOUBLES, true}, {BAT_CHART, true}};
         r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
@@ -860,31 +866,44 @@ std::vector<Row> Rows() {
         // Contact: a line drive (flight class 4) to deep left (zone 1). End of play:
         // "PlayHitComment" 1, his furthest base 2, no run, inning 1; "PlayDoubleComment" 1, 0
         // and 1 for a line drive; the batter alone on second.
-        r.events = {"HitSpecificPitchFollowUp(6) 4 1", "ThrowPlayByPlay(7) *",
-                    "ThrowPlayByPlay(7) *",           "PlayHitComment(12) 1 * * * 2 0 1",
-                    "PlayDoubleComment(16) 1 0 1",    "PlayOutsAndRunners(13) 0 0 1 0"};
+        r.events = {"HitSpecificPitchFollowUp(6) 4 1",
+                    "ThrowPlayByPlay(7) *",
+                    "ThrowPlayByPlay(7) *",
+                    "PlayHitComment(12) 1 * * * 2 0 1",
+                    "PlayDoubleComment(16) 1 0 1",
+                    "PlayOutsAndRunners(13) 0 0 1 0"};
         rows.push_back(r);
     }
     {
         Row r;
-        r.script.what = "triple: two balls, then a line drive to deep centre, the batter on third";
-        r.script.game = 257;
+        r.script.what = "triple: two balls and two strikes, then a line drive to deep centre, the "
+                        "batter on third";
+        r.script.game = 3059;
         r.script.padSide = PADSIDE_NONE;
-        const std::vector<int> ball =
-            Join({kPitch, {PHASE_BALL, PHASE_STEALING}, kEndPlay, kSameAgain});
-        r.path = Join({kUp, ball, ball, kPitch,
+        const auto pitch = [](int call) {
+            return Join({kPitch, {call, PHASE_STEALING}, kEndPlay, kSameAgain});
+        };
+        r.path = Join({kUp,
+                       pitch(PHASE_STRIKE),
+                       pitch(PHASE_BALL),
+                       pitch(PHASE_BALL),
+                       pitch(PHASE_STRIKE),
+                       kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE,
                         PHASE_GOTBALL},
-                       kEndPlay, kNext});
+                       kEndPlay,
+                       kNext});
         // Not retired, on third: 12s, 15s, his chart column; pitching 13, then 2.
         r.credits.batter = {{BAT_ATBATS, true}, {BAT_TRIPLES, true}, {BAT_CHART, true}};
         r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
         r.mark = 3, r.outs = 0, r.runs = 0, r.rbi = 0;
-        // Balls one and two (R = 0: no score comment). Contact: a line drive to deep centre
-        // (zone 0). End of play: "PlayHitComment" 1, furthest base 3; "PlayTripleComment" 0, 0;
-        // the batter alone on third.
-        r.events = {"NonhitPlay(4) * * * * 1 0 0 * 0",
-                    "NonhitPlay(4) * * * * 2 0 0 * 0",
+        // Strike, ball, ball, strike (R = 0: no score comment). Contact: a line drive to deep
+        // centre (zone 0). End of play: "PlayHitComment" 1, furthest base 3; "PlayTripleComment"
+        // 0, 0; the batter alone on third.
+        r.events = {"NonhitPlay(4) * * * * 0 1 0 * 0",
+                    "NonhitPlay(4) * * * * 1 1 0 * 0",
+                    "NonhitPlay(4) * * * * 2 1 0 * 0",
+                    "NonhitPlay(4) * * * * 2 2 0 * 0",
                     "HitSpecificPitchFollowUp(6) 4 0",
                     "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",
@@ -897,18 +916,21 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
+        r.script.game = 89;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 108, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 108, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 118, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 118, 30, kStickDown}};
         // The first baseman deflects the throw (the forced catch outcome, set as the throw
         // leaves); the stands along the lines have a fence as low as the grass.
         r.script.throwOutcome = CATCH_FORCE_DEFLECT;
         r.script.wallHeight = 0;
-        r.path = Join({kUp, kPitch,
+        r.path = Join({kUp,
+                       kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE,
                         PHASE_TAKEONEBASE},
-                       kEndPlay, kNext});
+                       kEndPlay,
+                       kNext});
         // The missed throw stands (errors on, the batter running): a throwing-play error, the
         // receiver's. The loose thrown ball over the fence gives every runner the base beyond
         // the one he ran to: the batter, bound for first, gets second. Not retired with the
