@@ -17,13 +17,14 @@ void Store(const Words &s) {
     w[0] = s.w0, w[1] = s.w1, w[2] = s.w2, w[3] = s.w3, w[4] = s.w4, w[5] = s.w5;
 }
 
-// One draw: the new word 0.
+// The sum chain of one draw: words 4 to 1 take the running sum with its carries, word 0 the
+// last; the new word 0 is the draw.
 //
 // Each carry is taken as "the result came out below the word added". That differs from the
 // true carry only for an incoming carry of 1 on a running sum of all ones; both machines of a
 // network game must compute it the same way. Adding the carry to the running sum first and then
 // the word gives the same result and, compared with the word, the same carry.
-inline uint32_t Advance(Words &s) {
+inline void Mix(Words &s) {
     uint32_t t = s.w4 + s.w5;
     uint32_t c = t < s.w4 ? 1 : 0;
     s.w4 = t;
@@ -37,6 +38,11 @@ inline uint32_t Advance(Words &s) {
     c = t < s.w1 ? 1 : 0;
     s.w1 = t;
     s.w0 = s.w0 + t + c;
+}
+
+// One draw: the new word 0.
+inline uint32_t Advance(Words &s) {
+    Mix(s);
     // The counter: word 5 up, carrying into the words above it only on a wrap to 0.
     if (++s.w5 == 0 && ++s.w4 == 0 && ++s.w3 == 0 && ++s.w2 == 0 && ++s.w1 == 0) ++s.w0;
     return s.w0;
@@ -44,19 +50,7 @@ inline uint32_t Advance(Words &s) {
 
 // A draw that starts with word 5 below all ones: the counter does not carry.
 inline uint32_t AdvancePlain(Words &s) {
-    uint32_t t = s.w4 + s.w5;
-    uint32_t c = t < s.w4 ? 1 : 0;
-    s.w4 = t;
-    t = s.w3 + (t + c);
-    c = t < s.w3 ? 1 : 0;
-    s.w3 = t;
-    t = s.w2 + (t + c);
-    c = t < s.w2 ? 1 : 0;
-    s.w2 = t;
-    t = s.w1 + (t + c);
-    c = t < s.w1 ? 1 : 0;
-    s.w1 = t;
-    s.w0 = s.w0 + t + c;
+    Mix(s);
     ++s.w5;
     return s.w0;
 }
