@@ -167,6 +167,7 @@ std::vector<std::string> Lines(const fs::path &path) {
     return lines;
 }
 
+// RealClock: NetGameTwoProcesses.PlayAWholeGameStepForStep
 TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
     // Nine innings in the soak; otherwise one, over after it even when tied.
     const int innings = Soak() ? 4 : 0;
@@ -200,7 +201,9 @@ TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
     plat::packetlinkclose(ends[0]);
     plat::packetlinkclose(ends[1]);
 
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 30 : 5);
+    // The game steps on the real clock, 60 steps a second at best: an inning of about 12,000
+    // steps takes well over three minutes, more on a loaded machine in the sanitizer build.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 30 : 9);
     auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
     while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
