@@ -38,8 +38,12 @@ namespace {
 
 // A fresh block for a game the computer plays on both sides: no pad takes part (a side played
 // from a pad would wait for its pitcher's buttons).
+// A block of two sides without ratings, who may not score at all: a tie ends their game from
+// the twelfth inning, as a tied game does at the options' inning limit.
+constexpr uint8_t kUnratedInningLimit = 12;
 void ComputerGameBlock() {
     gMatch = MatchState{};
+    gMatch.inningLimit = kUnratedInningLimit;
     for (uint8_t &side : gMatch.stats.padSide)
         side = PADSIDE_NONE;
 }
@@ -211,10 +215,12 @@ void SetUpGame(int game) {
     // process, whatever ran before.
     seedrandom(0);
     gMatch = MatchState{};
-    if (game == kClubGame)
+    if (game == kClubGame) {
         SetUpClubGame(0);
-    else
+    } else {
         ComputerGameWithoutDisplay(game);
+        gMatch.inningLimit = kUnratedInningLimit;
+    }
 }
 
 // Stops the game the n-th time it is in the wanted state. At a frame's end (four steps without
