@@ -559,6 +559,9 @@ void PhaseSwingAway() {
         Go(PHASE_CONTACTMADE);
         return;
     }
+    // The pitch is over and did not hit him: one that passed him above the hit height came
+    // close (his mark is set) but is called as any other, with no hit-batsman reaction.
+    gMatch.hitBatsman = 0;
     if (gMatch.swingMade || gMatch.pendingCode == 1 || gMatch.pendingCode == 2) {
         if (gMatch.pendingCode == 1) gMatch.pendingCode = 0;
         Go(PHASE_STRIKE);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/leaguegame.h"
 #include "game/flow/matchservices.h"
+#include "game/ingame/announcer.h"
 #include "game/league/stats.h"
 #include "game/play/play.h"
 
@@ -111,7 +114,8 @@ TEST_F(HitBatsman, APitchAtHisFeetPutsHimOnFirstAndIsCreditedAsSuch) {
 }
 
 // The first pitch of the game, thrown again through a point at the plate's plane, not steered
-// and not swung at: which state follows it, and where the batter stood.
+// and not swung at: which state follows it, where the batter stood and how the pitch was taken
+// (a hit batsman's reaction only for a pitch that hit him).
 struct Placed {
     FieldPoint (*through)(const FieldPlayer &batter);
     bool thrown = false;
@@ -119,6 +123,8 @@ struct Placed {
     FieldPoint batter{}, box{};
     uint32_t hitByPitchBefore = 0, hitByPitch = 0;
     FieldPlayer *hit = nullptr;
+    std::vector<std::string> said; // the announcer's events after the pitch ("NonhitPlay" with R)
+    bool closeAbove = false; // his contact mark set while the ball was at or above height 32
 };
 Placed gPlaced;
 uint32_t gPlacedSteps = 0;
@@ -145,6 +151,8 @@ void PlacedStep() {
         return;
     }
     if (p.after < 0 && phase != PHASE_SWINGAWAY) p.after = phase;
+    if (p.after < 0 && gMatch.batter.contactMark && gMatch.ball.ballPos.y >= 32)
+        p.closeAbove = true;
     if (phase != PHASE_ENDPLAY4) return; // the play credited
     p.hitByPitch = Box(p.hit, BAT_HITBYPITCH);
     gMatch.endCode = ENDCODE_ABANDONED;
@@ -156,27 +164,34 @@ TEST_F(HitBatsman, APitchOverThePlateIsCalledAndOnlyAPitchAtHisBodyHitsHim) {
         FieldPoint (*through)(const FieldPlayer &batter);
         int after;
         uint32_t hitByPitch;
+        bool closeAbove; // passed him above the hit height
+        std::vector<std::string> said;
     } cases[] = {
         {"high over the plate",
          [](const FieldPlayer &) {
              return FieldPoint{0, 80, 0};
          },
-         PHASE_BALL, 0},
+         PHASE_BALL, 0, false, {"NonhitPlay R=0"}},
         {"low over the plate",
          [](const FieldPlayer &) {
              return FieldPoint{0, 12, 0};
          },
-         PHASE_BALL, 0},
+         PHASE_BALL, 0, false, {"NonhitPlay R=0"}},
         {"a foot off the plate inside, belt high",
          [](const FieldPlayer &b) {
              return FieldPoint{b.posX / 3, 40, b.posZ / 3};
          },
-         PHASE_BALL, 0},
+         PHASE_BALL, 0, false, {"NonhitPlay R=0"}},
         {"at his body",
          [](const FieldPlayer &b) {
              return FieldPoint{b.posX, 40, b.posZ};
          },
-         PHASE_BATTERWALKED2, 1},
+         PHASE_BATTERWALKED2, 1, true, {"RandomScoreComment"}},
+        {"over his head",
+         [](const FieldPlayer &b) {
+             return FieldPoint{b.posX, 70, b.posZ};
+         },
+         PHASE_BALL, 0, true, {"NonhitPlay R=0"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,8 +202,15 @@ TEST_F(HitBatsman, APitchOverThePlateIsCalledAndOnlyAPitchAtHisBodyHitsHim) {
         gPlaced.through = c.through;
         gPlacedSteps = 0;
         gStepObserver = PlacedStep;
+        gAnnouncerObserver = [](const PbypEvent &e) {
+            if (!gPlaced.thrown) return;
+            std::string said = e.caption;
+            if (said == "NonhitPlay") said += " R=" + std::to_string(e.args[6]);
+            gPlaced.said.push_back(said);
+        };
         GAME_FrameLoop(0);
         gStepObserver = nullptr;
+        gAnnouncerObserver = nullptr;
         ASSERT_TRUE(gPlaced.thrown);
         // He stands in his box, beside the plate, not on it.
         EXPECT_EQ(gPlaced.batter.x, gPlaced.box.x);
@@ -196,6 +218,8 @@ TEST_F(HitBatsman, APitchOverThePlateIsCalledAndOnlyAPitchAtHisBodyHitsHim) {
         EXPECT_GE(std::abs(gPlaced.batter.x) + std::abs(gPlaced.batter.z), 80);
         EXPECT_EQ(gPlaced.after, c.after);
         EXPECT_EQ(gPlaced.hitByPitch, gPlaced.hitByPitchBefore + c.hitByPitch);
+        EXPECT_EQ(gPlaced.said, c.said);
+        EXPECT_EQ(gPlaced.closeAbove, c.closeAbove);
     }
 }
 
