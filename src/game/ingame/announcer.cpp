@@ -1,8 +1,6 @@
 #include "game/ingame/announcer.h"
 
 #include "game/ingame/overlay.h"
-#include "game/league/statget.h"
-#include "game/play/matchstate.h"
 
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"
@@ -141,15 +139,4 @@ void PBYP_ClearEvents() {
     gLog.clear();
     gPriority = -1;
     gCaption[0] = 0;
-}
-
-int32_t PBYP_FielderPositionInfo() {
-    const FieldPlayer *pitcher = gMatch.figPitcher;
-    if (gMatch.inning < 2 || !pitcher) return 0;
-    const int side = FIG_Side(pitcher), slot = FIG_RosterSlot(pitcher);
-    const int faced = STATS_GetBattersFaced(side, slot, 1);
-    if (faced < 4) return 0;
-    const int against =
-        2 * STATS_GetHomeRunsAllowed(side, slot, 1) + STATS_GetHitsAllowed(side, slot, 1);
-    return against * 1000 / faced >= 400 ? 1 : 0;
 }

@@ -33,8 +33,9 @@ int32_t OVERLAY_IsActive(int32_t id) {
 }
 void OVERLAY_Update() {
     gActive = 0;
-    // The end-of-game banner is dismissed as soon as it is raised.
-    gMatch.gameOverBanner = 0;
+    // The end-of-game banner is dismissed as soon as it is raised; a game without display shows
+    // none, so its banner stays up (its end does not wait for one).
+    if (!gMatch.simulatedGame) gMatch.gameOverBanner = 0;
 }
 void OVERLAY_AddInjury(int32_t side, int32_t position) {
     ++gRecord.injuries;

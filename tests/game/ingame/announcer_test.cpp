@@ -110,6 +110,11 @@ TEST(Overlays, ShownFromThePostToTheEndOfTheStepAndNeverWithoutDisplay) {
     gMatch.gameOverBanner = 1;
     OVERLAY_Update();
     EXPECT_EQ(gMatch.gameOverBanner, 0);
+    // A game without display shows no banner, so none is dismissed.
+    gMatch.simulatedGame = 1;
+    gMatch.gameOverBanner = 1;
+    OVERLAY_Update();
+    EXPECT_EQ(gMatch.gameOverBanner, 1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include "game/flow/environment.h"
 #include "game/flow/paths.h"
+#include "game/ingame/announcer.h"
 #include "game/league/league.h"
 #include "game/league/schedule.h"
 #include "game/league/snapshotkeep.h"
@@ -26,6 +27,7 @@
 #include "game/play/matchstate.h"
 #include "game/play/walls.h"
 #include "game/present/anim.h"
+#include "game/present/scene.h"
 #include "lib/sys/memory.h"
 #include "mkdata/install.h"
 #include "mkdata/motiondata.h"
@@ -172,9 +174,48 @@ TEST_F(GameRun, TheSameSeedsGiveTheSameBoxScores) {
     EXPECT_NE(play(46), a);
 }
 
+#if defined(GAME_GAMERUN) || defined(GAME_GAMERUN_BARE)
+// A runner program's hashes of one played game, one a step, as it prints them.
+std::vector<uint64_t> ProgramHashes(const char *program, uint32_t seed) {
+    const fs::path out =
+        fs::temp_directory_path() / ("gamerun_hashes_" + std::to_string(std::random_device{}()));
+    const std::string command = std::string("'") + program + "' '" + Folder() +
+                                "' game --real --hashes --seed " + std::to_string(seed) + " > '" +
+                                out.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(out);
+    std::string line;
+    std::vector<uint64_t> hashes;
+    while (std::getline(in, line)) {
+        unsigned long long step = 0, hash = 0;
+        if (std::sscanf(line.c_str(), "step %llu %llx", &step, &hash) == 2) {
+            EXPECT_EQ(step, hashes.size() + 1);
+            hashes.push_back(hash);
+        }
+    }
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    return hashes;
+}
+#endif
+
+// Where two games' step hashes part: "" when they are the same game.
+std::string Parting(const std::vector<uint64_t> &a, const std::vector<uint64_t> &b) {
+    size_t step = 0;
+    while (step < a.size() && step < b.size() && a[step] == b[step])
+        ++step;
+    if (step == a.size() && step == b.size()) return "";
+    return "the games part at step " + std::to_string(step + 1) + " of " +
+           std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
 // The game played through the frame loop: hashes of the whole state after every step. Played
 // again in this process it decodes every figure's joint angles, as a game on screen does: the
-// pose feeds nothing but the drawing, so the game passes through the same states.
+// pose feeds nothing but the drawing, so the game passes through the same states. The runner
+// in its own process plays it again, and so does the runner linked with the presentation's
+// least bodies in place of its modules (which this program links, and reaches: the announcer
+// is told the plays, the crowd cheers, the replay records): the presentation serves screen and
+// speakers only.
 TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcessAndAnother) {
     StepLog &log = RUN_StepLog();
     auto play = [&](uint32_t seed, bool hashes, bool joints = false) {
@@ -191,32 +232,21 @@ TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcessAndAnother) {
     const uint64_t steps = log.steps;
     ASSERT_GT(first.size(), 1000u);
     EXPECT_EQ(first.size(), steps);
-    EXPECT_EQ(play(1998, true, true), first);
+    const uint32_t excitements = SCENE_Record().excitements;
+    EXPECT_EQ(Parting(play(1998, true, true), first), "");
+    EXPECT_GT(PBYP_Events().size(), 100u);
+    EXPECT_GT(SCENE_Record().excitements, excitements);
+    EXPECT_GT(REPLAY_TicksRecorded(), 1000u);
     // Another seed plays another game.
     const std::vector<uint64_t> other = play(1999, true);
     ASSERT_FALSE(other.empty());
     EXPECT_NE(other, first);
 
 #ifdef GAME_GAMERUN
-    // The runner in its own process prints every step's hash.
-    const fs::path out =
-        fs::temp_directory_path() / ("gamerun_hashes_" + std::to_string(std::random_device{}()));
-    const std::string command = std::string("'") + GAME_GAMERUN + "' '" + Folder() +
-                                "' game --real --hashes --seed 1998 > '" + out.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(out);
-    std::string line;
-    std::vector<uint64_t> child;
-    while (std::getline(in, line)) {
-        unsigned long long step = 0, hash = 0;
-        if (std::sscanf(line.c_str(), "step %llu %llx", &step, &hash) == 2) {
-            EXPECT_EQ(step, child.size() + 1);
-            child.push_back(hash);
-        }
-    }
-    std::error_code ignored;
-    fs::remove(out, ignored);
-    EXPECT_EQ(child, first);
+    EXPECT_EQ(Parting(ProgramHashes(GAME_GAMERUN, 1998), first), "");
+#endif
+#ifdef GAME_GAMERUN_BARE
+    EXPECT_EQ(Parting(ProgramHashes(GAME_GAMERUN_BARE, 1998), first), "");
 #endif
 }
 

@@ -1,0 +1,109 @@
+// The presentation's least bodies: the scene (drawing, crowd, camera, replay), the overlays and
+// the pause menu, the announcer's speech and the sound commands, each entry point the game
+// reaches under its own name, keeping nothing and answering as for a game nobody watches: no
+// overlay active, the pause menu closed, nothing spoken or streamed, camera requests ignored,
+// the remarks' least answers. The game runner linked with these in place of the presentation's
+// modules must play every game exactly as the runner linked with them does.
+//
+// The linker takes a module from its library only for a name this file does not define, so a
+// name left out here brings in the whole module beside this file, and the link fails on the
+// names both define.
+#include "game/ingame/announcer.h"
+#include "game/ingame/overlay.h"
+#include "game/ingame/sound.h"
+#include "game/present/scene.h"
+
+// ---- scene ----------------------------------------------------------------------------------
+
+void DISPLAY_GameFrame() {}
+void DISPLAY_ShowOverlays() {}
+
+void CROWD_AddLevel(int32_t) {}
+void CROWD_AddExcitement(int32_t, int32_t, int32_t) {}
+void CROWD_UpdateNoise(int32_t) {}
+void CROWD_LoadSprites() {}
+void CROWD_FreeSprites() {}
+void CROWD_StartNoise() {}
+void CROWD_StopNoise() {}
+
+void CAM_FreeDefs() {}
+int32_t CAM_ModeFor(const PadRecord *) {
+    return 0; // the diamond seen from home
+}
+int32_t CAM_UpdateSectorChoice() {
+    return 0;
+}
+void CAM_SetTarget(int32_t) {}
+void CAM_RequestWideCam() {}
+void CAM_RequestHomeRunCam() {}
+void CAM_StartOpeningSweep() {}
+void CAM_RequestCelebrationCam(int32_t) {}
+
+void REPLAY_Init() {}
+void REPLAY_Free() {}
+void REPLAY_Control() {}
+void REPLAY_RecordTicks(uint32_t) {}
+void REPLAY_Reset() {}
+
+// ---- overlays and the pause menu ------------------------------------------------------------
+
+void OVERLAY_Post(int32_t, int32_t) {}
+void OVERLAY_Cancel(int32_t, const char *) {}
+void OVERLAY_CancelAllButOne() {}
+int32_t OVERLAY_IsActive(int32_t) {
+    return 0;
+}
+void OVERLAY_Update() {}
+void OVERLAY_AddInjury(int32_t, int32_t) {}
+int32_t OVERLAY_AddSubstitution(int32_t, int32_t, int32_t) {
+    return 0;
+}
+
+void PAUSE_Init() {}
+void PAUSE_Update() {}
+void PAUSE_Open(int32_t) {}
+int32_t PAUSE_IsOpen() {
+    return 0;
+}
+void PAUSE_OpenLineupPage(int32_t) {}
+
+// ---- the announcer's speech -----------------------------------------------------------------
+
+#define BARE_EVENT(name)                                                                           \
+    void PBYP_##name(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,       \
+                     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+ANNOUNCER_EVENTS(BARE_EVENT)
+#undef BARE_EVENT
+
+void PBYP_Init() {}
+void PBYP_Shutdown() {}
+void PBYP_Update(uint32_t) {}
+void PBYP_SetPriority(int32_t) {}
+void PBYP_SetCaption(const char *) {}
+void PBYP_Event(const char *, const int32_t *, int32_t) {}
+void PBYP_Reset() {}
+int32_t PBYP_Speaking() {
+    return 0;
+}
+// The remarks' least answers (the game keeps the pre-pitch one in its block): both play
+// comments allowed; the catch comment asked for.
+int32_t PBYP_PhaseRemark() {
+    return 3;
+}
+int32_t PBYP_CatchRemark(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                         int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    return 1;
+}
+int32_t PBYP_StadiumPhraseCount(int32_t) {
+    return 0;
+}
+int32_t PBYP_StadiumPhraseFirst(int32_t) {
+    return 0;
+}
+
+// ---- sound commands -------------------------------------------------------------------------
+
+void SOUND_Command(int32_t, int32_t, int32_t, int32_t) {}
+int32_t SOUND_CommentaryPosition() {
+    return -1; // no commentary stream plays
+}
