@@ -410,11 +410,15 @@ void PhaseGroundDouble() {
     for (int slot = 0; slot < 4; ++slot) {
         FieldPlayer *r = Runner(slot);
         const int award = slot + 2; // two bases from where he began
-        if (!r || r->curBase >= 4) continue;
+        if (!r || (r->curBase >= 4 && award >= 4)) continue;
         if (r->curBase >= award) {
-            // Already past his award and running on: two bases and no more, he goes back.
-            if (r->moveMode > award && r->moveMode <= 4)
+            // Already past his award and running on: two bases and no more, he goes back. One
+            // who crossed the plate before the bounce (his run was held) comes back from there
+            // (on his way to the dugout, unless he is out) and the play waits for him.
+            const bool out = (r->idWord & ID_RETIRED) != 0;
+            if (!out && r->moveMode > award && r->moveMode <= 5)
                 RUNNER_SetTarget(r, r->curBase, award, RUNMODE_BACK);
+            if (!out && r->curBase > award) waiting = true;
             continue;
         }
         waiting = true;

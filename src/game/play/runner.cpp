@@ -21,6 +21,7 @@ constexpr int32_t kNobody = 16000;
 constexpr int32_t kUpdateEvery = 20;
 constexpr int32_t kStillWalking = 61;
 constexpr uint8_t kNoPitcher = 63;
+constexpr uint8_t kPhaseBallIsLoose = 17;
 
 constexpr int32_t kSeqStand = 14;
 constexpr int32_t kSeqTrot = 16;
@@ -560,10 +561,17 @@ void RUNNER_Scores() {
     // made dead before it ever lands: its runs count once the play is over.
     const bool live = gMatch.runPhase != RUNPHASE_IDLE;
     if ((live && ball.notLanded) || ball.foul) return;
+    // A batted ball loose in the park that no fielder has had may still bound over the fence: a
+    // ground-rule double, which gives every runner two bases from where he began. The batter
+    // and the runner from first (slots 0 and 1) are short of home then, so their runs wait
+    // until a fielder has had the ball (or the play is over), and none counts on the double.
+    const bool mayBoundOver =
+        gMatch.groundDoubleFlag || (live && gMatch.phaseNumber == kPhaseBallIsLoose &&
+                                    ball.flightKind == FLIGHT_BATTED);
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || r->curBase < kRunnerHome || RunnerForced(r) || RunnerRetired(r) ||
-            Scoring(r) != 1)
+            Scoring(r) != 1 || (i < 2 && mayBoundOver))
             continue;
         PLAY_Sound(HomeBatting() ? 130 : 124, int32_t(randomnum() | 1));
         PLAY_Crowd(kFullExcitement, 1, 2);

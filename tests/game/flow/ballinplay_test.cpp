@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <set>
@@ -406,6 +407,76 @@ TEST_F(BallInPlay, AGroundRuleDoubleSendsARunnerPastHisTwoBasesBack) {
     EXPECT_EQ(fromFirst.moveMode, 3);
     EXPECT_EQ(batter.curBase, 2);
     EXPECT_EQ(gMatch.tally[gMatch.battingSideNo ? 1 : 0][TALLY_RUNS], 0);
+}
+
+TEST_F(BallInPlay, ARunnerFromFirstHomeBeforeTheBallBouncesOverScoresNoRun) {
+    // Slow outfielders; the runner from first is most of the way home when a liner to centre is
+    // hit, and crosses the plate after it lands, while nobody has had it. Over a low fence it
+    // bounds: a ground-rule double, two bases from first is third, and no run is credited. The
+    // park's own fence keeps it in: his run counts once a fielder has the ball.
+    struct Case {
+        const char *what;
+        int16_t fence; // the fence's height; -1 as built
+        bool groundDouble;
+        int runs;
+    } cases[] = {
+        {"over a low fence on the bounce", 40, true, 0},
+        {"kept in by the fence", -1, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        WallVertex park[std::size(kUsualPark)];
+        for (size_t i = 0; i < std::size(kUsualPark); ++i) {
+            park[i] = kUsualPark[i];
+            if (c.fence >= 0) park[i].height = c.fence;
+        }
+        WALL_SetRing(park, int32_t(std::size(park)));
+        for (int slot = SLOT_LEFT; slot <= SLOT_RIGHT; ++slot)
+            for (const StatField *f : {&kLineupSpeed, &kLineupReaction})
+                STATS_WriteField(gMatch.fieldingSide[slot].lineup->words, *f, 0);
+        FieldPlayer &fromFirst = Runner(1, 3);
+        Batted(HIT_LINE, 45, 0x2000, 0x0C00);
+        gMatch.runners[1] = &fromFirst; // the slot of the base he began on
+        gMatch.runners[3] = nullptr;
+        const FieldPoint &third = FIELD_BasePoint(3);
+        PlaceFigure(fromFirst, FieldPoint{third.x * 4 / 5, third.y, third.z * 4 / 5});
+        RUNNER_SetTarget(&fromFirst, 3, 4, RUNMODE_NORMAL);
+        const int bat = gMatch.battingSideNo ? 1 : 0;
+        const int id = FIG_StatsId(&fromFirst);
+        const BattingStatRecord &box =
+            STATS_Area()->batters[STATS_FigureSide(id)][STATS_FigureSlot(id)].rec[0];
+        const uint32_t runsBefore = STATS_BattingField(box, BAT_RUNS);
+        path.assign(1, gMatch.phaseNumber);
+        int landed = -1, home = -1, held = -1;
+        for (int step = 0; step < kStepLimit && gMatch.phaseNumber != PHASE_ENDPLAY1; ++step) {
+            Step();
+            if (landed < 0 && !gMatch.ball.notLanded) landed = step;
+            if (home < 0 && fromFirst.curBase == 4) home = step;
+            if (held < 0 && (gMatch.ball.overWall || gMatch.ballHolder)) held = step;
+        }
+        ASSERT_EQ(gMatch.phaseNumber, PHASE_ENDPLAY1) << Path();
+        EXPECT_EQ(std::count(path.begin(), path.end(), PHASE_GROUNDDOUBLE), c.groundDouble ? 1 : 0)
+            << Path();
+        // The case: home after the ball's landing, before anybody had it or it left the park.
+        ASSERT_GE(landed, 0);
+        EXPECT_GT(home, landed);
+        EXPECT_GT(held, home);
+        // The double waited for him back on third; else he has scored.
+        if (c.groundDouble) {
+            EXPECT_EQ(fromFirst.curBase, 3);
+            EXPECT_EQ(fromFirst.moveMode, 3);
+        } else {
+            EXPECT_GE(fromFirst.curBase, 4);
+        }
+        EXPECT_EQ(gMatch.tally[bat][TALLY_RUNS], c.runs);
+        EXPECT_EQ(gMatch.runsOnPlay, c.runs); // the runs batted in of the end of play
+        EXPECT_EQ(gMatch.halfInningRuns, c.runs);
+        EXPECT_EQ(STATS_BattingField(box, BAT_RUNS), runsBefore + uint32_t(c.runs));
+        const std::vector<std::string> said = Captions();
+        EXPECT_EQ(std::count(said.begin(), said.end(), "RunnerScores"), c.runs);
+    }
 }
 
 TEST_F(BallInPlay, AThrowThatGetsAwayMakesTheBallLooseAgain) {
