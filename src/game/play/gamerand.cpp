@@ -1,5 +1,8 @@
 #include "game/play/gamerand.h"
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 uint32_t w[6];
@@ -20,9 +23,9 @@ void Store(const Words &s) {
 // The sum chain of one draw: words 4 to 1 take the running sum with its carries, word 0 the
 // last; the new word 0 is the draw.
 //
-// Each carry is taken as "the result came out below the word added". That differs from the
-// true carry only for an incoming carry of 1 on a running sum of all ones; both machines of a
-// network game must compute it the same way. Adding the carry to the running sum first and then
+// Each carry is taken as "the result came out below the word added". That would differ from the
+// true carry only for an incoming carry of 1 on a running sum of all ones, which never arises:
+// a sum that carried is at most 2^32 - 2. Adding the carry to the running sum first and then
 // the word gives the same result and, compared with the word, the same carry.
 inline void Mix(Words &s) {
     uint32_t t = s.w4 + s.w5;
@@ -53,6 +56,76 @@ inline uint32_t AdvancePlain(Words &s) {
     Mix(s);
     ++s.w5;
     return s.w0;
+}
+
+// Words 0 to 4 read as one 160-bit number B, word 0 highest (limb 0 here is word 4). With the
+// carries true, a draw's sums say B' = B + w5 + 2^32 (B' mod 2^128), so B' (1 - 2^32) = B + w5
+// modulo 2^160, and B' = q (B + w5) with q = 1 + 2^32 + 2^64 + 2^96 + 2^128, the inverse of
+// 1 - 2^32. n draws whose counter does not carry, word 5 going w, w + 1, ..., are then
+// B_n = A_n B + S_n w + T_n, with A_0 = 1, S_0 = T_0 = 0 and
+// A_{n+1} = q A_n, S_{n+1} = q (S_n + 1), T_{n+1} = q (T_n + n).
+struct Wide {
+    uint32_t limb[5];
+};
+
+Wide Product(const Wide &a, const Wide &b) {
+    Wide r{};
+    for (int i = 0; i < 5; ++i) {
+        uint64_t carry = 0;
+        for (int j = 0; i + j < 5; ++j) {
+            const uint64_t t = uint64_t(a.limb[i]) * b.limb[j] + r.limb[i + j] + carry;
+            r.limb[i + j] = uint32_t(t);
+            carry = t >> 32;
+        }
+    }
+    return r;
+}
+
+Wide Sum(const Wide &a, const Wide &b) {
+    Wide r{};
+    uint64_t carry = 0;
+    for (int i = 0; i < 5; ++i) {
+        const uint64_t t = uint64_t(a.limb[i]) + b.limb[i] + carry;
+        r.limb[i] = uint32_t(t);
+        carry = t >> 32;
+    }
+    return r;
+}
+
+Wide Small(uint32_t v) {
+    return Wide{{v, 0, 0, 0, 0}};
+}
+
+Wide Scaled(const Wide &a, uint32_t v) {
+    Wide r{};
+    uint64_t carry = 0;
+    for (int i = 0; i < 5; ++i) {
+        const uint64_t t = uint64_t(a.limb[i]) * v + carry;
+        r.limb[i] = uint32_t(t);
+        carry = t >> 32;
+    }
+    return r;
+}
+
+constexpr int32_t kSkipMost = 64; // runs the table covers; longer ones go in pieces
+
+struct Skip {
+    Wide a, s, t;
+};
+
+const Skip *SkipTable() {
+    static const std::array<Skip, kSkipMost + 1> table = [] {
+        std::array<Skip, kSkipMost + 1> out{};
+        const Wide q{{1, 1, 1, 1, 1}};
+        out[0] = Skip{Small(1), Small(0), Small(0)};
+        for (int32_t n = 0; n < kSkipMost; ++n) {
+            const Skip &p = out[std::size_t(n)];
+            out[std::size_t(n) + 1] = Skip{Product(q, p.a), Product(q, Sum(p.s, Small(1))),
+                                      Product(q, Sum(p.t, Small(uint32_t(n))))};
+        }
+        return out;
+    }();
+    return table.data();
 }
 
 } // namespace
@@ -98,4 +171,25 @@ void GAME_SetRandState(const uint32_t words[6]) {
 void GAME_GetRandState(uint32_t words[6]) {
     for (int k = 0; k < 6; ++k)
         words[k] = w[k];
+}
+
+void GAME_RandSkip(int32_t count) {
+    int32_t scratch[kSkipMost];
+    while (count > 0) {
+        const int32_t run = count < kSkipMost ? count : kSkipMost;
+        Words s = Load();
+        if (uint32_t(run) > ~s.w5) {
+            // The counter carries within the run: drawn one by one.
+            GAME_RandFill(scratch, run);
+        } else {
+            const Skip &k = SkipTable()[run];
+            const Wide b{{s.w4, s.w3, s.w2, s.w1, s.w0}};
+            const Wide r = Sum(Sum(Product(k.a, b), Scaled(k.s, s.w5)), k.t);
+            s.w4 = r.limb[0], s.w3 = r.limb[1], s.w2 = r.limb[2], s.w1 = r.limb[3];
+            s.w0 = r.limb[4];
+            s.w5 += uint32_t(run);
+            Store(s);
+        }
+        count -= run;
+    }
 }

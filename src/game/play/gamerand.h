@@ -17,6 +17,9 @@ int32_t GAME_Rand();
 // count draws of GAME_Rand in turn into out: the same values, and the same state after, as
 // count calls (a run of draws in one call, for the figures' many small draws each step).
 void GAME_RandFill(int32_t *out, int32_t count);
+// The state count draws of GAME_Rand leave, reached without drawing them one by one (for draws
+// whose values nothing reads).
+void GAME_RandSkip(int32_t count);
 // The six state words, word 0 first.
 void GAME_SetRandState(const uint32_t words[6]);
 void GAME_GetRandState(uint32_t words[6]);

@@ -233,6 +233,12 @@ void Jitter(FigureHead &f) {
     const int32_t last = joints - 1 < kJitterLast ? joints - 1 : kJitterLast;
     if (last < kJitterFirst) return;
     const int32_t count = 3 * (last - kJitterFirst + 1);
+    // A figure already marked changed whose angles are left alone (a game without display) takes
+    // nothing from the draws: the generator moves on as they would move it.
+    if (f.animVisible && (!f.boneAngles || (gMatch.simulatedGame && !gDecodeAlways))) {
+        GAME_RandSkip(count);
+        return;
+    }
     int32_t draws[kMost];
     GAME_RandFill(draws, count);
     for (int32_t i = count; i < kMost; ++i)

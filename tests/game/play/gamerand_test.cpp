@@ -117,4 +117,30 @@ TEST(GameRand, FillDrawsWhatAsManyCallsDraw) {
     }
 }
 
+// Skipping a run leaves the state its draws leave: runs within the table, past it, and across
+// the counter's wrap (word 5 wrapping into word 4, and every word carrying).
+TEST(GameRand, SkipLeavesWhatAsManyDrawsLeave) {
+    const uint32_t seeds[][6] = {
+        {0xDEADF00D, 0x883126E9, 0xC624DD2F, 0x0702C49C, 0x9E353F7D, 0x6FDF3B64},
+        {0, 0, 0, 0, 0, 0},
+        {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFF0},
+        {0x80000000, 0, 0x7FFFFFFF, 0xFFFFFFFF, 0x00000001, 0xFFFFFFDE},
+    };
+    for (const auto &s : seeds) {
+        for (const int32_t count : {0, 1, 2, 17, 33, 34, 64, 65, 1000}) {
+            Reference r;
+            for (int k = 0; k < 6; ++k)
+                r.w[k] = s[k];
+            for (int32_t i = 0; i < count; ++i)
+                r.next();
+            Seed(s);
+            GAME_RandSkip(count);
+            uint32_t state[6];
+            GAME_GetRandState(state);
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(state[k], r.w[k]) << count << " draws, seed " << s[5] << ", word " << k;
+        }
+    }
+}
+
 } // namespace
