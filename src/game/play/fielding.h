@@ -178,6 +178,8 @@ void FIELD_ResetJobs();
 // How long the defence needs to get the ball to a base (4 is home), for the runners;
 // FIELD_DefenceCase names the estimate the last call used (1..11).
 int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach);
+// Both of a base's estimates from one reckoning: *ticks without reach, *reachTicks with it.
+void FIELD_DefenceTicksBoth(int32_t base, int32_t *ticks, int32_t *reachTicks);
 int32_t FIELD_DefenceCase();
 FieldPlayer *FIELD_RunnerOn(int32_t base);
 

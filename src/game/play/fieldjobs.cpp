@@ -619,7 +619,18 @@ void FIELD_BattingSideIdle(int32_t side) {
 
 // ---- the defence's times for the runners ----------------------------------------------------
 
-int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach) {
+namespace {
+
+// Both estimates at once: without the fielders' time to reach the ball, and with it.
+struct DefenceTicks {
+    int32_t plain, reached;
+};
+
+DefenceTicks Same(int32_t t) {
+    return DefenceTicks{t, t};
+}
+
+DefenceTicks Estimate(int32_t base) {
     if (base == 4) base = 0;
     const FieldPoint &bp = FIELD_BasePoint(base);
     const BallState &b = gMatch.ball;
@@ -637,7 +648,8 @@ int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach) {
         FieldPoint meet{};
         const int32_t reach = ChaserIntercept(chaser, &meet);
         gDefenceCase = 1;
-        return PLAY_ThrowTicksFrom(chaser, meet, bp) + (withReach ? reach : 0);
+        const int32_t thrown = PLAY_ThrowTicksFrom(chaser, meet, bp);
+        return DefenceTicks{thrown, thrown + reach};
     }
     case kPhaseGotBall:
         if (holder) {
@@ -646,36 +658,37 @@ int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach) {
                 gDefenceCase = 4;
                 const int32_t thrown = PLAY_ThrowTicks(holder, FIG_Position(holder), bp);
                 const int32_t there = PLAY_TicksToReach(cover, bp);
-                return thrown > there ? thrown : there;
+                return Same(thrown > there ? thrown : there);
             }
             gDefenceCase = 3;
-            return PLAY_TicksToReach(holder, bp);
+            return Same(PLAY_TicksToReach(holder, bp));
         }
         if (!receiver) {
             gDefenceCase = 9;
             int32_t slots[kFielders], ticks[kFielders];
             FieldPoint points[kFielders];
             FIELD_CandidateList(slots, ticks, points);
-            int32_t best = kNoEstimate;
+            DefenceTicks best{kNoEstimate, kNoEstimate};
             for (int i = 0; i < kFielders; ++i) {
                 FieldPlayer *f = FieldingSlot(slots[i]);
                 if (!f) continue;
-                const int32_t t = RunOrThrowFrom(f, points[i], bp) + (withReach ? ticks[i] : 0);
-                if (t < best) best = t;
+                const int32_t t = RunOrThrowFrom(f, points[i], bp);
+                if (t < best.plain) best.plain = t;
+                if (t + ticks[i] < best.reached) best.reached = t + ticks[i];
             }
             return best;
         }
         if (receiver->moving < b.ticksLeft && std::abs(receiver->targetX - bp.x) <= kBaseSquare &&
             std::abs(receiver->targetZ - bp.z) <= kBaseSquare) {
             gDefenceCase = 8;
-            return b.ticksLeft;
+            return Same(b.ticksLeft);
         }
         gDefenceCase = 2;
-        return b.ticksLeft + RunOrThrow(receiver, bp);
+        return Same(b.ticksLeft + RunOrThrow(receiver, bp));
     case kPhaseSwingAway: {
         gDefenceCase = 5;
         FieldPlayer *p = gMatch.figPitcher;
-        if (!p) return 0;
+        if (!p) return Same(0);
         int32_t t = PLAY_ThrowTicks(p, FIG_Position(p), bp);
         if (!b.moving && holder == p) {
             const int32_t hold = kPitchHoldMore - gMatch.play.pitchHold;
@@ -683,24 +696,37 @@ int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach) {
         } else if (b.moving) {
             t += b.ticksLeft;
         }
-        return t;
+        return Same(t);
     }
     default: break;
     }
     if (gMatch.play.homeRunTrot) {
         gDefenceCase = 6;
-        return kTrotEstimate;
+        return Same(kTrotEstimate);
     }
     if (holder) {
         gDefenceCase = 10;
-        return RunOrThrow(holder, bp);
+        return Same(RunOrThrow(holder, bp));
     }
     if (receiver) {
         gDefenceCase = 11;
-        return b.ticksLeft + RunOrThrow(receiver, bp);
+        return Same(b.ticksLeft + RunOrThrow(receiver, bp));
     }
     gDefenceCase = 7;
-    return 0;
+    return Same(0);
+}
+
+} // namespace
+
+int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach) {
+    const DefenceTicks t = Estimate(base);
+    return withReach ? t.reached : t.plain;
+}
+
+void FIELD_DefenceTicksBoth(int32_t base, int32_t *ticks, int32_t *reachTicks) {
+    const DefenceTicks t = Estimate(base);
+    *ticks = t.plain;
+    *reachTicks = t.reached;
 }
 
 int32_t FIELD_DefenceCase() {

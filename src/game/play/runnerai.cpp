@@ -616,8 +616,7 @@ void RUNNER_CpuPrepare() {
     const RunnerMargins &m = Margins();
     const bool stealing = gMatch.play.stealFlag != 0;
     for (int k = 1; k <= kRunnerHome; ++k) {
-        ai.defTicks[k] = FIELD_DefenceTicksToBase(k, 0);
-        ai.defReachTicks[k] = FIELD_DefenceTicksToBase(k, 1);
+        FIELD_DefenceTicksBoth(k, &ai.defTicks[k], &ai.defReachTicks[k]);
     }
     // A runner who has scored (or gone further) has no next base to weigh.
     auto weighed = [](const FieldPlayer *r) { return InPlay(r) && r->curBase < kRunnerHome; };
