@@ -58,53 +58,31 @@ inline uint32_t AdvancePlain(Words &s) {
     return s.w0;
 }
 
-// Words 0 to 4 read as one 160-bit number B, word 0 highest (limb 0 here is word 4). With the
+// Words 0 to 4 read as one 160-bit number B, word 0 highest, word 4 lowest. With the
 // carries true, a draw's sums say B' = B + w5 + 2^32 (B' mod 2^128), so B' (1 - 2^32) = B + w5
 // modulo 2^160, and B' = q (B + w5) with q = 1 + 2^32 + 2^64 + 2^96 + 2^128, the inverse of
 // 1 - 2^32. n draws whose counter does not carry, word 5 going w, w + 1, ..., are then
 // B_n = A_n B + S_n w + T_n, with A_0 = 1, S_0 = T_0 = 0 and
 // A_{n+1} = q A_n, S_{n+1} = q (S_n + 1), T_{n+1} = q (T_n + n).
 struct Wide {
-    uint32_t limb[5];
+    uint64_t lo, mid, hi; // bits 0..63, 64..127, 128..159 (hi's upper half kept clear)
 };
 
-Wide Product(const Wide &a, const Wide &b) {
-    Wide r{};
-    for (int i = 0; i < 5; ++i) {
-        uint64_t carry = 0;
-        for (int j = 0; i + j < 5; ++j) {
-            const uint64_t t = uint64_t(a.limb[i]) * b.limb[j] + r.limb[i + j] + carry;
-            r.limb[i + j] = uint32_t(t);
-            carry = t >> 32;
-        }
-    }
-    return r;
+using Double = unsigned __int128;
+
+constexpr Wide Product(const Wide &x, const Wide &y) {
+    const Double a = Double(x.lo) * y.lo;
+    const Double b = Double(x.lo) * y.mid + uint64_t(a >> 64);
+    const Double c = Double(x.mid) * y.lo + uint64_t(b);
+    const uint64_t hi = uint64_t(b >> 64) + uint64_t(c >> 64) + x.mid * y.mid + x.lo * y.hi +
+                        x.hi * y.lo;
+    return Wide{uint64_t(a), uint64_t(c), hi & 0xFFFFFFFFu};
 }
 
-Wide Sum(const Wide &a, const Wide &b) {
-    Wide r{};
-    uint64_t carry = 0;
-    for (int i = 0; i < 5; ++i) {
-        const uint64_t t = uint64_t(a.limb[i]) + b.limb[i] + carry;
-        r.limb[i] = uint32_t(t);
-        carry = t >> 32;
-    }
-    return r;
-}
-
-Wide Small(uint32_t v) {
-    return Wide{{v, 0, 0, 0, 0}};
-}
-
-Wide Scaled(const Wide &a, uint32_t v) {
-    Wide r{};
-    uint64_t carry = 0;
-    for (int i = 0; i < 5; ++i) {
-        const uint64_t t = uint64_t(a.limb[i]) * v + carry;
-        r.limb[i] = uint32_t(t);
-        carry = t >> 32;
-    }
-    return r;
+constexpr Wide Sum(const Wide &x, const Wide &y) {
+    const Double a = Double(x.lo) + y.lo;
+    const Double b = Double(x.mid) + y.mid + uint64_t(a >> 64);
+    return Wide{uint64_t(a), uint64_t(b), (x.hi + y.hi + uint64_t(b >> 64)) & 0xFFFFFFFFu};
 }
 
 constexpr int32_t kSkipMost = 64; // runs the table covers; longer ones go in pieces
@@ -113,20 +91,17 @@ struct Skip {
     Wide a, s, t;
 };
 
-const Skip *SkipTable() {
-    static const std::array<Skip, kSkipMost + 1> table = [] {
-        std::array<Skip, kSkipMost + 1> out{};
-        const Wide q{{1, 1, 1, 1, 1}};
-        out[0] = Skip{Small(1), Small(0), Small(0)};
-        for (int32_t n = 0; n < kSkipMost; ++n) {
-            const Skip &p = out[std::size_t(n)];
-            out[std::size_t(n) + 1] = Skip{Product(q, p.a), Product(q, Sum(p.s, Small(1))),
-                                      Product(q, Sum(p.t, Small(uint32_t(n))))};
-        }
-        return out;
-    }();
-    return table.data();
-}
+constexpr std::array<Skip, kSkipMost + 1> kSkips = [] {
+    std::array<Skip, kSkipMost + 1> out{};
+    const Wide q{1 | uint64_t(1) << 32, 1 | uint64_t(1) << 32, 1};
+    out[0] = Skip{Wide{1, 0, 0}, Wide{}, Wide{}};
+    for (int32_t n = 0; n < kSkipMost; ++n) {
+        const Skip &p = out[std::size_t(n)];
+        out[std::size_t(n) + 1] = Skip{Product(q, p.a), Product(q, Sum(p.s, Wide{1, 0, 0})),
+                                       Product(q, Sum(p.t, Wide{uint64_t(n), 0, 0}))};
+    }
+    return out;
+}();
 
 } // namespace
 
@@ -182,11 +157,12 @@ void GAME_RandSkip(int32_t count) {
             // The counter carries within the run: drawn one by one.
             GAME_RandFill(scratch, run);
         } else {
-            const Skip &k = SkipTable()[run];
-            const Wide b{{s.w4, s.w3, s.w2, s.w1, s.w0}};
-            const Wide r = Sum(Sum(Product(k.a, b), Scaled(k.s, s.w5)), k.t);
-            s.w4 = r.limb[0], s.w3 = r.limb[1], s.w2 = r.limb[2], s.w1 = r.limb[3];
-            s.w0 = r.limb[4];
+            const Skip &k = kSkips[std::size_t(run)];
+            const Wide b{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
+            const Wide r = Sum(Sum(Product(k.a, b), Product(k.s, Wide{s.w5, 0, 0})), k.t);
+            s.w4 = uint32_t(r.lo), s.w3 = uint32_t(r.lo >> 32);
+            s.w2 = uint32_t(r.mid), s.w1 = uint32_t(r.mid >> 32);
+            s.w0 = uint32_t(r.hi);
             s.w5 += uint32_t(run);
             Store(s);
         }
