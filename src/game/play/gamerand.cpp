@@ -74,8 +74,8 @@ constexpr Wide Product(const Wide &x, const Wide &y) {
     const Double a = Double(x.lo) * y.lo;
     const Double b = Double(x.lo) * y.mid + uint64_t(a >> 64);
     const Double c = Double(x.mid) * y.lo + uint64_t(b);
-    const uint64_t hi = uint64_t(b >> 64) + uint64_t(c >> 64) + x.mid * y.mid + x.lo * y.hi +
-                        x.hi * y.lo;
+    const uint64_t hi =
+        uint64_t(b >> 64) + uint64_t(c >> 64) + x.mid * y.mid + x.lo * y.hi + x.hi * y.lo;
     return Wide{uint64_t(a), uint64_t(c), hi & 0xFFFFFFFFu};
 }
 
