@@ -70,19 +70,25 @@ struct Wide {
 
 using Double = unsigned __int128;
 
+// x y modulo 2^160.
 constexpr Wide Product(const Wide &x, const Wide &y) {
     const Double a = Double(x.lo) * y.lo;
-    const Double b = Double(x.lo) * y.mid + uint64_t(a >> 64);
-    const Double c = Double(x.mid) * y.lo + uint64_t(b);
-    const uint64_t hi =
-        uint64_t(b >> 64) + uint64_t(c >> 64) + x.mid * y.mid + x.lo * y.hi + x.hi * y.lo;
-    return Wide{uint64_t(a), uint64_t(c), hi & 0xFFFFFFFFu};
+    const Double b = Double(x.lo) * y.mid;
+    const Double c = Double(x.mid) * y.lo;
+    const uint64_t a1 = uint64_t(a >> 64);
+    uint64_t mid = a1 + uint64_t(b);
+    uint64_t hi = uint64_t(b >> 64) + uint64_t(c >> 64) + x.mid * y.mid + x.lo * y.hi +
+                  x.hi * y.lo + (mid < a1 ? 1 : 0);
+    mid += uint64_t(c);
+    hi += mid < uint64_t(c) ? 1 : 0;
+    return Wide{uint64_t(a), mid, hi & 0xFFFFFFFFu};
 }
 
+// x + y modulo 2^160.
 constexpr Wide Sum(const Wide &x, const Wide &y) {
-    const Double a = Double(x.lo) + y.lo;
-    const Double b = Double(x.mid) + y.mid + uint64_t(a >> 64);
-    return Wide{uint64_t(a), uint64_t(b), (x.hi + y.hi + uint64_t(b >> 64)) & 0xFFFFFFFFu};
+    const uint64_t lo = x.lo + y.lo;
+    const Double mid = Double(x.mid) + y.mid + (lo < x.lo ? 1 : 0);
+    return Wide{lo, uint64_t(mid), (x.hi + y.hi + uint64_t(mid >> 64)) & 0xFFFFFFFFu};
 }
 
 constexpr int32_t kSkipMost = 64; // runs the table covers; longer ones go in pieces
