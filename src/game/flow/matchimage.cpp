@@ -441,7 +441,7 @@ template <class V, class P> void PlayStateFields(V &v, P &p) {
     v.num(p.playStop);
     v.num(p.batterNotRunning);
     v.num(p.runnerAdvanced);
-    v.num(p.stealFlag);
+    v.num(p.spare0);
     v.num(p.homeRunTrot);
     v.num(p.catcherReceiving);
     v.num(p.throwBase);

@@ -15,7 +15,7 @@ struct PlayState {
     uint8_t playStop;    // stops the runners' checks
     uint8_t batterNotRunning;
     uint8_t runnerAdvanced;
-    uint8_t stealFlag;
+    uint8_t spare0; // unused: the runners read the steal-announcement byte of the block
     uint8_t homeRunTrot;
     uint8_t catcherReceiving; // the catcher stays in his crouch
     uint8_t throwBase;        // 0..4, 10 relay, 15 none

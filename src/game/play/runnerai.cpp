@@ -45,6 +45,13 @@ constexpr int32_t kPhaseBallIsLoose = 17;
 constexpr int32_t kPhaseGotBall = 24;
 constexpr int32_t kSeqStopTurn = 40;
 
+// The pitch is on its way (or a pick-off or steal play runs): the steal-announcement byte is
+// set at the pitcher's delivery and cleared when the play has ended. Before it a pad runner's
+// orders are lead steps; from it on they send him.
+bool Delivered() {
+    return gMatch.stealAnnounce != 0;
+}
+
 // Pad actions of the runner family (3) and the batter's (5).
 constexpr int32_t kFamilyRunner = 3;
 constexpr int32_t kFamilyBatter = 5;
@@ -179,7 +186,7 @@ void FollowPad(FieldPlayer *r) {
         PLAY_PadQuery(pad, kFamilyRunner, ACT_ALLON) || PLAY_PadQuery(pad, kFamilyRunner, ACT_ON);
     const bool back = PLAY_PadQuery(pad, kFamilyRunner, ACT_ALLBACK) ||
                       PLAY_PadQuery(pad, kFamilyRunner, ACT_BACK);
-    if (!gMatch.play.stealFlag) {
+    if (!Delivered()) {
         if (b < 1 || b > 3) return;
         if (on)
             RUNNER_LeadStep(r);
@@ -417,7 +424,7 @@ void NoPassing() {
 }
 
 void TagUpMark() {
-    if (!gMatch.play.stealFlag || gMatch.caughtFly == 0 || (gMatch.caughtFly & 0x80) ||
+    if (!Delivered() || gMatch.caughtFly == 0 || (gMatch.caughtFly & 0x80) ||
         gMatch.outs >= 3)
         return;
     for (int i = 0; i < 4; ++i) {
@@ -614,7 +621,7 @@ int32_t RUNNER_TicksToBase(FieldPlayer *runner, int32_t base) {
 void RUNNER_CpuPrepare() {
     RunnerAiState &ai = gRunnerAi;
     const RunnerMargins &m = Margins();
-    const bool stealing = gMatch.play.stealFlag != 0;
+    const bool stealing = Delivered();
     for (int k = 1; k <= kRunnerHome; ++k) {
         FIELD_DefenceTicksBoth(k, &ai.defTicks[k], &ai.defReachTicks[k]);
     }

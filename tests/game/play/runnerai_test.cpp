@@ -1,5 +1,6 @@
 // The computer runners' rules on tables of times, and the per-frame decision step.
 #include "game/play/runner.h"
+#include "game/play/runnerbits.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,39 @@ TEST_F(RunnerAi, OrderReachesARunnerWhoseLeadCounterRuns) {
     s.delayTicks = 0;
     RUNNER_CpuDecide();
     EXPECT_EQ(s.moveMode, 2); // the steal is on
+}
+
+// A pad runner's "go": a lead step while the pitcher has not delivered; from the delivery on
+// (the steal-announcement byte set, until the play's end clears it) a run to the next base. In
+// live play a lead step left him standing off first with the play waiting on him for ever.
+TEST_F(RunnerAi, APadRunnersGoIsALeadStepOnlyBeforeTheDelivery) {
+    struct Case {
+        uint8_t stealAnnounce;
+        int32_t phase, runPhase;
+        bool runs;
+    };
+    const Case cases[] = {
+        {0, 10, RUNPHASE_LEADOFF, false}, // pitch set-up: a lead step
+        {1, 12, RUNPHASE_STEAL, true},    // the pitch on its way
+        {2, 17, RUNPHASE_RUNFREE, true},  // the ball in play, the steal announced
+        {1, 24, RUNPHASE_RUNFREE, true},  // a fielder holds the ball
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.phase);
+        SetUp();
+        gPlayHooks.padQuery = OrderQuery;
+        gPlayHooks.padBase = OrderBase;
+        gOrderAction = 75; // this runner on
+        gMatch.stealAnnounce = c.stealAnnounce;
+        gMatch.phaseNumber = uint8_t(c.phase);
+        gMatch.runPhase = uint8_t(c.runPhase);
+        FieldPlayer &r = PutOnBase(1, 1);
+        r.pad = &gMatch.pads[0];
+        RUNNER_CpuDecide();
+        EXPECT_EQ(r.moveMode, c.runs ? 2 : 14); // second base, or the walk to his lead spot
+        EXPECT_GT(r.moving, 0);
+        EXPECT_EQ(RunnerLeadCount(&r), c.runs ? 0 : 1);
+    }
 }
 
 TEST_F(RunnerAi, TrailingRunnerIsHeldBehindOrCalledOut) {
