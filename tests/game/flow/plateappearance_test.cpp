@@ -851,7 +851,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
-        r.script.game = 819;
+        r.script.game = 4761;
         r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
         r.path = Join({kUp,
                        kPitch,
