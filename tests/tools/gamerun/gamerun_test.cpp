@@ -237,10 +237,17 @@ TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcessAndAnother) {
     EXPECT_GT(PBYP_Events().size(), 100u);
     EXPECT_GT(SCENE_Record().excitements, excitements);
     EXPECT_GT(REPLAY_TicksRecorded(), 1000u);
-    // Another seed plays another game.
-    const std::vector<uint64_t> other = play(1999, true);
-    ASSERT_FALSE(other.empty());
-    EXPECT_NE(other, first);
+    // Another seed plays another game: its first steps tell (the watchdog ends it there).
+    RUN_Stop();
+    Start(1999);
+    log.keepHashes = true;
+    log.stallSteps = 3000;
+    EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), ENDCODE_ABANDONED);
+    log.keepHashes = false;
+    log.stallSteps = kStallSteps;
+    const std::vector<uint64_t> other = log.hashes;
+    ASSERT_GT(other.size(), 3000u);
+    EXPECT_NE(other, std::vector<uint64_t>(first.begin(), first.begin() + long(other.size())));
 
 #ifdef GAME_GAMERUN
     EXPECT_EQ(Parting(ProgramHashes(GAME_GAMERUN, 1998), first), "");
