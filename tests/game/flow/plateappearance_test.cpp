@@ -296,7 +296,9 @@ protected:
         // The set-up draws from both generators before the frame loop seeds them with the
         // game's words (the game-day lineups rest players on the library's, the day's streaks
         // and slumps come from the game's): each row starts both afresh, so a row plays the same
-        // whichever rows ran before it.
+        // whichever rows ran before it. A season game left unfinished would be kept and resumed
+        // by the next frame loop: none is kept from an earlier row.
+        SAVE_FreeMatchSnapshot();
         seedrandom(0);
         const uint32_t start[6] = {};
         GAME_SetRandState(start);
