@@ -91,27 +91,68 @@ constexpr Wide Sum(const Wide &x, const Wide &y) {
     return Wide{lo, uint64_t(mid), (x.hi + y.hi + uint64_t(mid >> 64)) & 0xFFFFFFFFu};
 }
 
-constexpr int32_t kSkipMost = 64; // runs the table covers; longer ones go in pieces
-
+// A run of n draws: B_n = a B + s w + t.
 struct Skip {
     Wide a, s, t;
 };
 
-constexpr std::array<Skip, kSkipMost + 1> kSkips = [] {
-    std::array<Skip, kSkipMost + 1> out{};
+// Runs of 2^k draws, k = 0..31, worked out when compiling: one draw, then each run twice. Run n
+// then run m make B_{n+m} = A_m (A_n B + S_n w + T_n) + S_m (w + n) + T_m.
+constexpr std::array<Skip, 32> kPowers = [] {
+    std::array<Skip, 32> out{};
     const Wide q{1 | uint64_t(1) << 32, 1 | uint64_t(1) << 32, 1};
-    out[0] = Skip{Wide{1, 0, 0}, Wide{}, Wide{}};
-    for (int32_t n = 0; n < kSkipMost; ++n) {
-        const Skip &p = out[std::size_t(n)];
-        out[std::size_t(n) + 1] = Skip{Product(q, p.a), Product(q, Sum(p.s, Wide{1, 0, 0})),
-                                       Product(q, Sum(p.t, Wide{uint64_t(n), 0, 0}))};
+    out[0] = Skip{q, q, Wide{}};
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        const Skip &p = out[k - 1];
+        const Wide n{uint64_t(1) << (k - 1), 0, 0};
+        out[k] = Skip{Product(p.a, p.a), Sum(Product(p.a, p.s), p.s),
+                      Sum(Sum(Product(p.a, p.t), Product(p.s, n)), p.t)};
     }
     return out;
 }();
 
+// Draws skipped and not yet taken into the words: they are taken before the words are next
+// read, so a step's many skipped runs cost one reckoning.
+uint64_t gPending = 0;
+
+// n draws whose counter does not carry (word 5 stays below all ones until the last has begun).
+void Jump(Words &s, uint64_t n) {
+    Wide b{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
+    for (std::size_t k = 0; n; ++k, n >>= 1) {
+        if (!(n & 1)) continue;
+        const Skip &p = kPowers[k];
+        b = Sum(Sum(Product(p.a, b), Product(p.s, Wide{s.w5, 0, 0})), p.t);
+        s.w5 += uint32_t(1) << k;
+    }
+    s.w4 = uint32_t(b.lo), s.w3 = uint32_t(b.lo >> 32);
+    s.w2 = uint32_t(b.mid), s.w1 = uint32_t(b.mid >> 32);
+    s.w0 = uint32_t(b.hi);
+}
+
+// The words as the skipped draws leave them.
+void Settle() {
+    if (!gPending) return;
+    uint64_t n = gPending;
+    gPending = 0;
+    Words s = Load();
+    while (n > 0) {
+        // Word 5 carries into the words above on the draw that starts with it all ones.
+        const uint64_t plain = ~s.w5;
+        const uint64_t run = n < plain ? n : plain;
+        Jump(s, run);
+        n -= run;
+        if (n > 0) {
+            Advance(s);
+            --n;
+        }
+    }
+    Store(s);
+}
+
 } // namespace
 
 uint32_t GAME_RandNext() {
+    Settle();
     Words s = Load();
     const uint32_t v = Advance(s);
     Store(s);
@@ -123,6 +164,7 @@ int32_t GAME_Rand() {
 }
 
 void GAME_RandFill(int32_t *out, int32_t count) {
+    Settle();
     Words s = Load();
     int32_t i = 0;
     while (i < count) {
@@ -145,33 +187,17 @@ void GAME_RandFill(int32_t *out, int32_t count) {
 }
 
 void GAME_SetRandState(const uint32_t words[6]) {
+    gPending = 0;
     for (int k = 0; k < 6; ++k)
         w[k] = words[k];
 }
 
 void GAME_GetRandState(uint32_t words[6]) {
+    Settle();
     for (int k = 0; k < 6; ++k)
         words[k] = w[k];
 }
 
 void GAME_RandSkip(int32_t count) {
-    int32_t scratch[kSkipMost];
-    while (count > 0) {
-        const int32_t run = count < kSkipMost ? count : kSkipMost;
-        Words s = Load();
-        if (uint32_t(run) > ~s.w5) {
-            // The counter carries within the run: drawn one by one.
-            GAME_RandFill(scratch, run);
-        } else {
-            const Skip &k = kSkips[std::size_t(run)];
-            const Wide b{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
-            const Wide r = Sum(Sum(Product(k.a, b), Product(k.s, Wide{s.w5, 0, 0})), k.t);
-            s.w4 = uint32_t(r.lo), s.w3 = uint32_t(r.lo >> 32);
-            s.w2 = uint32_t(r.mid), s.w1 = uint32_t(r.mid >> 32);
-            s.w0 = uint32_t(r.hi);
-            s.w5 += uint32_t(run);
-            Store(s);
-        }
-        count -= run;
-    }
+    if (count > 0) gPending += uint64_t(count);
 }

@@ -18,7 +18,8 @@ int32_t GAME_Rand();
 // count calls (a run of draws in one call, for the figures' many small draws each step).
 void GAME_RandFill(int32_t *out, int32_t count);
 // The state count draws of GAME_Rand leave, reached without drawing them one by one (for draws
-// whose values nothing reads).
+// whose values nothing reads). Skipped draws are taken into the words when they are next read
+// (a draw, a run, GAME_GetRandState), all together; GAME_SetRandState drops them.
 void GAME_RandSkip(int32_t count);
 // The six state words, word 0 first.
 void GAME_SetRandState(const uint32_t words[6]);

@@ -127,7 +127,7 @@ TEST(GameRand, SkipLeavesWhatAsManyDrawsLeave) {
         {0x80000000, 0, 0x7FFFFFFF, 0xFFFFFFFF, 0x00000001, 0xFFFFFFDE},
     };
     for (const auto &s : seeds) {
-        for (const int32_t count : {0, 1, 2, 17, 33, 34, 64, 65, 1000}) {
+        for (const int32_t count : {0, 1, 2, 17, 33, 34, 64, 65, 1000, 1 << 20}) {
             Reference r;
             for (int k = 0; k < 6; ++k)
                 r.w[k] = s[k];
@@ -141,6 +141,33 @@ TEST(GameRand, SkipLeavesWhatAsManyDrawsLeave) {
                 EXPECT_EQ(state[k], r.w[k]) << count << " draws, seed " << s[5] << ", word " << k;
         }
     }
+}
+
+// Skipped runs between draws: each draw, and the state after, as drawing every one gives;
+// setting the state drops what was skipped before it.
+TEST(GameRand, SkippedRunsAreTakenBeforeTheNextDraw) {
+    const uint32_t s[6] = {0x80000000, 0, 0x7FFFFFFF, 0xFFFFFFFF, 0x00000001, 0xFFFFFF00};
+    Seed(s);
+    Reference r;
+    for (int k = 0; k < 6; ++k)
+        r.w[k] = s[k];
+    // Runs that end just short of the counter's wrap, across it, and long ones.
+    for (const int32_t run : {33, 33, 150, 0, 1, 40, 3000, 7}) {
+        GAME_RandSkip(run);
+        for (int32_t i = 0; i < run; ++i)
+            r.next();
+        ASSERT_EQ(GAME_RandNext(), r.next()) << "after a skipped run of " << run;
+        std::vector<int32_t> drawn(5);
+        GAME_RandFill(drawn.data(), 5);
+        for (const int32_t v : drawn)
+            ASSERT_EQ(uint32_t(v), r.next() & 0x7FFF) << "run after a skipped run of " << run;
+    }
+    GAME_RandSkip(500);
+    Seed(s);
+    Reference fresh;
+    for (int k = 0; k < 6; ++k)
+        fresh.w[k] = s[k];
+    EXPECT_EQ(GAME_RandNext(), fresh.next());
 }
 
 } // namespace
