@@ -455,17 +455,27 @@ void ANIM_DecodeJointsAlways(bool on) {
     gDecodeAlways = on;
 }
 
+namespace {
+
+// The decoding of a frame not decoded yet, apart from the pose's quick check (most steps reach
+// no new frame).
+[[gnu::noinline]] void DecodePose(FigureHead *figure, const MotionSequence &s) {
+    const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
+    Decoder(*figure, s, mirror, !gMatch.simulatedGame || gDecodeAlways).Run(figure->animFrame);
+    figure->animVisible = 1;
+    figure->animLink1 = figure->animSeq;
+    figure->animLink2 = figure->animFrame;
+}
+
+} // namespace
+
 void ANIM_UpdatePose(FigureHead *figure) {
     if (!figure) return;
     RefreshRoleFlags(*figure);
     const MotionSequence *s = Sequence(figure, figure->animSeq);
     if (!s) return;
     if (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2) return;
-    const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
-    Decoder(*figure, *s, mirror, !gMatch.simulatedGame || gDecodeAlways).Run(figure->animFrame);
-    figure->animVisible = 1;
-    figure->animLink1 = figure->animSeq;
-    figure->animLink2 = figure->animFrame;
+    DecodePose(figure, *s);
 }
 
 void ANIM_SeqTravelAtHeading(int32_t sequence, int32_t heading, int32_t scale, int32_t *x,
