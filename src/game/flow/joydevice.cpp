@@ -279,8 +279,10 @@ uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass) {
         return 0;
     }
     uint16_t bits = 0;
+    // Read every step: the table itself (the scan codes are all below 128) rather than a call
+    // a key.
     for (const KeyBits &k : kGameKeys)
-        if (keystate(k.scan)) bits |= k.bits;
+        if (keydowntable[k.scan].load()) bits |= k.bits;
     if (!gUnmasked.load(std::memory_order_relaxed) && joystickClass != 0)
         bits &= joystickClass > 3 ? 0xF780 : 0xFFC0;
     return bits;

@@ -69,6 +69,11 @@ bool Has(uint32_t word, uint32_t bits) {
     return (word & bits) != 0;
 }
 
+// Button query 1/48, the pause button, which every step asks of every pad.
+bool PausePressed(const PadRecord *pad) {
+    return pad->pressed == Map(pad)[2];
+}
+
 int32_t Family1(const PadRecord *pad, int32_t action) {
     const uint32_t *map = Map(pad);
     const uint32_t p = pad->pressed, h = pad->held, m = h & 0x3600;
@@ -82,7 +87,7 @@ int32_t Family1(const PadRecord *pad, int32_t action) {
     case 20: return m == 0x400 && Has(p, 0x800);
     case 21: return m == 0x400 && Has(p, 0x10);
     case 22: return m == 0x1000 || m == 0x2000 || (kind3 && (m == 0x200 || m == 0x400));
-    case 48: return p == map[2];
+    case 48: return PausePressed(pad);
     case 49: return p == map[3] && CTRL_IsOwnIndex(DeviceOf(pad));
     case 50: return int32_t(p & 0x870);
     default: break;
@@ -445,7 +450,7 @@ void CTRL_ReadPads() {
         const uint16_t word = CTRL_InputWordFor(DeviceOf(&pad));
         pad.pressed = uint16_t((pad.held ^ word) & word);
         pad.held = word;
-        if (PAD_Query(&pad, 1, 48)) PAUSE_Open(DeviceOf(&pad));
+        if (PausePressed(&pad)) PAUSE_Open(DeviceOf(&pad));
         gHeld |= pad.held;
         gPressed |= pad.pressed;
     }
