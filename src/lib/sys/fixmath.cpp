@@ -1,7 +1,9 @@
 #include "lib/sys/fixmath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 // clang-format off
 // sintable[i] = round(65536 * sin(i * pi / 512)), a quarter wave.
@@ -139,18 +141,47 @@ int32_t placeangle(int32_t a, int32_t x, int32_t y, bool xsmaller, int32_t quart
     return x >= 0 ? a + quarter : -a - quarter;
 }
 
+// The table index that the 32-bit fraction small / large (small < large) rounded by its bit 23
+// gives: (ratio32 + 2^23) >> 24 = floor(256 small / large + 1/2) = floor((512 small + large) /
+// (2 large)). Both are exact in a double (below 2^42 and 2^33), and a quotient below 257 that is
+// not a whole number lies more than 2^-33 from the next one, far beyond a double's rounding there:
+// the whole part of the correctly rounded quotient is the exact floor on every machine.
+uint32_t nearestindex(uint32_t small, uint32_t large) {
+    return uint32_t(double(uint64_t(small) * 512 + large) / double(uint64_t(large) * 2));
+}
+
 // Angle 0..256 from the y axis toward x of a vector with non-negative components.
 int32_t firstquadrant(uint32_t ax, uint32_t ay) {
     if (ax == ay) return 128;
-    if (ax < ay) return atantable[(uint64_t(ratio32(ax, ay)) + 0x800000) >> 24];
-    return 256 - atantable[(uint64_t(ratio32(ay, ax)) + 0x800000) >> 24];
+    if (ax < ay) return atantable[nearestindex(ax, ay)];
+    return 256 - atantable[nearestindex(ay, ax)];
 }
 
-// Length of a vector of magnitudes, saturated to 32 bits.
+// For each angle 0..256 of firstquadrant, m = floor(2^64 / d) + 1 for the divisor d that
+// lengthmag divides by there (the cosine up to 128, then the sine; 46,341..65,536). For n below
+// 2^48, floor(n / d) = floor(n m / 2^64): m d = 2^64 + r with 0 < r <= d <= 2^16, so n m / 2^64
+// exceeds n / d by less than 2^48 2^16 / (d 2^64) = 1 / d, which never reaches the next whole
+// number.
+const uint64_t *lengthreciprocals() {
+    static const std::array<uint64_t, 257> table = [] {
+        std::array<uint64_t, 257> out{};
+        for (int32_t angle = 0; angle <= 256; ++angle) {
+            const uint32_t d = uint32_t(angle <= 128 ? coslookup(angle) : sinlookup(angle));
+            // (2^64 - 1) / d: the same floor for every d but 65,536, where 2^48 is exact too.
+            out[std::size_t(angle)] = ~uint64_t(0) / d + 1;
+        }
+        return out;
+    }();
+    return table.data();
+}
+
+// Length of a vector of magnitudes, saturated to 32 bits: (a or b) << 16 over the cosine or
+// sine of its angle.
 uint32_t lengthmag(uint32_t a, uint32_t b) {
     const int32_t angle = firstquadrant(b, a); // from the a axis toward b
-    const uint64_t len = angle <= 128 ? (uint64_t(a) << 16) / uint32_t(coslookup(angle))
-                                      : (uint64_t(b) << 16) / uint32_t(sinlookup(angle));
+    const uint64_t n = uint64_t(angle <= 128 ? a : b) << 16;
+    const uint64_t len =
+        uint64_t((static_cast<unsigned __int128>(n) * lengthreciprocals()[angle]) >> 64);
     return len > UINT32_MAX ? UINT32_MAX : uint32_t(len);
 }
 

@@ -207,6 +207,38 @@ TEST(FixMath, VectorLengthsWithinTheirBound) {
     }
 }
 
+// The lengths are exactly the tables' answer worked out with plain divisions: the angle's table
+// index from the 32-bit fraction rounded by bit 23, then the component over the cosine (up to
+// 128) or the sine. Vectors round the circle at many scales, the extremes, random ones, and
+// fractions on either side of every index's rounding boundary.
+TEST(FixMath, VectorLengthsAreTheTablesDividedOut) {
+    const auto byDivision = [](uint32_t a, uint32_t b) -> uint32_t {
+        int32_t angle = 128;
+        if (a != b) {
+            const uint32_t s = std::min(a, b), l = std::max(a, b);
+            const uint64_t fraction = (uint64_t(s) << 32) / l;
+            const int32_t t = atantable[(fraction + 0x800000) >> 24];
+            angle = b < a ? t : 256 - t;
+        }
+        const uint64_t len = angle <= 128 ? (uint64_t(a) << 16) / uint32_t(coslookup(angle))
+                                          : (uint64_t(b) << 16) / uint32_t(sinlookup(angle));
+        return len > UINT32_MAX ? UINT32_MAX : uint32_t(len);
+    };
+    const auto magnitude = [](int32_t v) { return v < 0 ? 0u - uint32_t(v) : uint32_t(v); };
+    std::vector<std::pair<int32_t, int32_t>> cases = vectors2d();
+    for (const int32_t l : {3, 255, 256, 4097, 65536, 1000003, 2147483647})
+        for (int64_t k = 0; k < 256; ++k) {
+            // s / l just below, at and just above (k + 1/2) / 256.
+            const int64_t s = ((2 * k + 1) * int64_t(l)) / 512;
+            for (int64_t d = -1; d <= 1; ++d)
+                if (s + d >= 0 && s + d <= l) cases.emplace_back(int32_t(s + d), l);
+        }
+    for (const auto &[x, y] : cases) {
+        ASSERT_EQ(vectorlength2d(x, y), byDivision(magnitude(x), magnitude(y))) << x << ", " << y;
+        ASSERT_EQ(vectorlength2d(y, x), byDivision(magnitude(y), magnitude(x))) << y << ", " << x;
+    }
+}
+
 TEST(FixMath, NormalizeGivesUnitVectorsAtEveryScale) {
     int32_t out[3] = {};
     const int32_t zero[3] = {0, 0, 0};
