@@ -632,9 +632,20 @@ void BALL_Toss(const FieldPoint &point, int32_t speed, int32_t heading) {
 }
 
 int32_t BALL_ThrowRange(int32_t speed) {
+    // Asked for every estimate of a throw, and throw speeds are few: each is worked out once.
+    constexpr int32_t kKept = 256;
+    static int32_t kept[kKept];
+    static bool known[kKept];
+    const bool keep = speed >= 0 && speed < kKept;
+    if (keep && known[speed]) return kept[speed];
     const int32_t S = speed * FX_ONE;
     const int64_t vx = FX_Mul(S, icos(kAngle25)), vy = FX_Mul(S, isin(kAngle25));
-    return int32_t((vx * (-2 * vy) / kGravity) >> 16);
+    const int32_t range = int32_t((vx * (-2 * vy) / kGravity) >> 16);
+    if (keep) {
+        kept[speed] = range;
+        known[speed] = true;
+    }
+    return range;
 }
 
 void BALL_ReverseVelocity() {
