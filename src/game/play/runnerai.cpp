@@ -631,13 +631,22 @@ void RUNNER_CpuPrepare() {
         FieldPlayer *r = RunnerSlot(i);
         if (!weighed(r)) continue;
         const int32_t b = r->curBase;
-        ai.runOnTicks[i] = RUNNER_TicksToBase(r, b + 1);
+        // RUNNER_TicksFor and RUNNER_TicksToBase with his speed worked out once for the four.
+        const int32_t speed = PLAY_RunSpeed(r);
+        const auto ticksFor = [speed](int32_t distance) {
+            return speed <= 0 ? kNoGap : int32_t((int64_t(distance) << 16) / speed);
+        };
+        const auto ticksTo = [&](int32_t base) {
+            const FieldPoint &p = FIELD_BasePoint(base);
+            return ticksFor(int32_t(vectorlength2d(r->posX - p.x, r->posZ - p.z)));
+        };
+        ai.runOnTicks[i] = ticksTo(b + 1);
         if (r->moving && r->moveMode <= b && stealing) ai.runOnTicks[i] += m.turnPenalty;
-        ai.runBackTicks[i] = RUNNER_TicksToBase(r, b);
+        ai.runBackTicks[i] = ticksTo(b);
         if (Direction(r) > 0 && stealing) ai.runBackTicks[i] += m.turnPenalty;
         const FieldPoint &p0 = FIELD_BasePoint(b);
         const FieldPoint &p1 = FIELD_BasePoint(b + 1);
-        ai.pathTicks[i] = RUNNER_TicksFor(r, int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
+        ai.pathTicks[i] = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
         int32_t gap = kNoGap;
         for (int j = i + 1; j < 4; ++j) {
             FieldPlayer *o = RunnerSlot(j);
@@ -645,7 +654,7 @@ void RUNNER_CpuPrepare() {
             gap = RUNNER_PathCovered(o) - RUNNER_PathCovered(r);
             break;
         }
-        ai.gapTicks[i] = RUNNER_TicksFor(r, gap);
+        ai.gapTicks[i] = ticksFor(gap);
     }
 
     // Base claims: the forced runners first, then the others from the lead runner back.
