@@ -22,6 +22,7 @@
 #include "game/play/matchstate.h"
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
+#include "game/play/runnerbits.h"
 #include "game/play/walls.h"
 #include "game/present/anim.h"
 #include "game/present/scene.h"
@@ -477,6 +478,26 @@ TEST_F(BallInPlay, ARunnerFromFirstHomeBeforeTheBallBouncesOverScoresNoRun) {
         const std::vector<std::string> said = Captions();
         EXPECT_EQ(std::count(said.begin(), said.end(), "RunnerScores"), c.runs);
     }
+}
+
+// A runner played from a pad who holds "on" through a live play: from the pitcher's delivery
+// (the steal-announcement byte set) it sends him on. Taken as a lead step it left him standing
+// off his base, and the got-ball state, which ends only with every runner safe, waited on him
+// for ever.
+TEST_F(BallInPlay, APadRunnersGoInLivePlaySendsHimOn) {
+    gPlayHooks.padQuery = [](const PadRecord *, int32_t family, int32_t action) -> int32_t {
+        return family == 3 && action == 75 ? 1 : 0; // this runner on
+    };
+    FieldPlayer &onSecond = Runner(2, 2);
+    onSecond.pad = &gMatch.pads[0];
+    gMatch.stealAnnounce = 1; // the delivery set it
+    const FieldPoint &shortstop = gMatch.landmarks[SLOT_SHORT];
+    Batted(HIT_GROUND, 26, iatan2w(-shortstop.x, shortstop.z) & 0xFFFF, 0xFF00);
+    ASSERT_GT(PlayOut(), 0) << Path() << "; the runner from second at base "
+                            << int(onSecond.curBase) << " bound for " << int(onSecond.moveMode)
+                            << ", lead steps " << RunnerLeadCount(&onSecond);
+    EXPECT_TRUE(onSecond.curBase >= 3 || (onSecond.idWord & ID_RETIRED))
+        << "base " << int(onSecond.curBase);
 }
 
 TEST_F(BallInPlay, AThrowThatGetsAwayMakesTheBallLooseAgain) {
