@@ -104,11 +104,18 @@ constexpr int32_t kQuality[4][4] = {
 constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050};
 
 // The spray: on-line contact goes to the pull side (11,832, 65 degrees for a batter on side 0),
-// the earliest to 21,117 (116 degrees, foul past the pull line) and the latest to 1,820 (10
-// degrees, the other field); the aim (its cell two cells toward the other field) moves that
+// an early one (+0.45) to 21,117 (116 degrees, foul past the pull line) and a late one (-0.45)
+// to 1,820 (10 degrees, the other field), the line running on beyond them; the aim (its cell two cells toward the other field) moves that
 // by its distance from centre field times 1 less the pad kind's weight, so the harder the
 // kind, the more the timing alone decides.
 constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
+// The timing at which the heading reaches the late and early points; beyond it the line runs
+// on into foul ground, so the mistimed contacts of a computer batter (whose timings lie within
+// about +-0.5) go foul as well as the pad's. Measured on 100 played games: through +-1 only
+// 1.7 % of pitches were fouls (6.5 % of contacts); through +-0.5 5.4 %, through +-0.45 6.3 %,
+// through +-0.35 8.5 % (real play about 17 %, but each foul is a strike: strike-outs went from
+// 15.8 % of plate appearances to 19.7, 22.0 and 25.3 %).
+constexpr int32_t kSprayReach = 29491; // 0.45
 constexpr int32_t kSprayCell = 2002;
 constexpr int32_t kSprayLean = 2;
 constexpr int32_t kSpraySpread = 910;                             // x contact rating
@@ -221,7 +228,7 @@ int32_t SprayKind() {
 // The heading of a ball off the bat, centre field 8,192, before the batter's facing.
 int32_t SprayHeading(int32_t contact) {
     const BatterState &b = Batter();
-    const int32_t t = Clamp(b.swingTiming, -FX_ONE, FX_ONE);
+    const int32_t t = int32_t((int64_t(Clamp(b.swingTiming, -FX_ONE, FX_ONE)) << 16) / kSprayReach);
     int32_t h = t >= 0 ? kSprayOnLine + FX_Mul(t, kSprayEarly - kSprayOnLine)
                        : kSprayOnLine + FX_Mul(-t, kSprayLate - kSprayOnLine);
     if (b.side == 1) h = 16384 - h;

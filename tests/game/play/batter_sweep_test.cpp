@@ -32,9 +32,13 @@ protected:
     int32_t Uniform(int32_t lo, int32_t hi) { // lo..hi inclusive, 16.16 values
         return lo + int32_t(rng() % uint32_t(hi - lo + 1));
     }
-    // A computer batter's contact: the ball's place in the box stretched by 1.4 and held.
+    // A computer batter's contact: the ball's place in the box stretched by 1.4 and held. His
+    // swing starts on his reading of the pitch, so the place lies near the box's middle: in
+    // played games (100, release) its tenths were -0.33 and +0.27 about a middle of -0.09,
+    // which two even draws of +-0.275 summed give (-0.55..+0.55, tenths -0.30 and +0.30).
     int32_t CpuTiming() {
-        return std::clamp(FX_Mul(Uniform(-FX_ONE, FX_ONE), 91750), -FX_ONE, FX_ONE);
+        const int32_t place = Uniform(-18022, 18022) + Uniform(-18022, 18022);
+        return std::clamp(FX_Mul(place, 91750), -FX_ONE, FX_ONE);
     }
 };
 
@@ -225,9 +229,10 @@ TEST_F(BatSweep, TheShareOfContactsThatGoFoul) {
         const double byHeading = 100.0 * foulHeading / kContacts;
         const double byFlight = 100.0 * foulFlown / flown;
         std::printf("  %-16s %5.1f%% off the bat   %5.1f%% flown\n", c.who, byHeading, byFlight);
-        // Fouls happen, and most contacts stay fair.
+        // Fouls happen, and most of a computer batter's contacts stay fair. A pad's timings here
+        // lie evenly over the whole box, whose outer half sends the ball foul: still some fair.
         EXPECT_GT(byHeading, 5.0) << c.who;
-        EXPECT_LT(byHeading, 60.0) << c.who;
+        EXPECT_LT(byHeading, c.padKind < 0 ? 50.0 : 75.0) << c.who;
         EXPECT_GE(byFlight, byHeading * 0.8 - 3) << c.who;
     }
 }

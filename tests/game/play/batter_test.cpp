@@ -647,6 +647,49 @@ TEST_F(Bat, TheSpecialBatters) {
     }
 }
 
+// Where a computer batter's contact goes by its timing (contact rating 1: the spread is +-2.5
+// degrees): on time to the middle of the field, a little early to the pull side, a little late
+// to the other field, and a contact half a box or more off the bat's sweep foul, on the side
+// the timing sends it (late: past the other field's line; early: past the pull line). Side 1
+// mirrors it.
+TEST_F(Bat, TheComputersSprayByTiming) {
+    enum Where { kOtherField, kMiddle, kPullField, kFoulOther, kFoulPull };
+    struct Case {
+        int32_t timing;
+        Where where;
+    } cases[] = {
+        {0, kMiddle},
+        {-FX_ONE / 4, kOtherField},
+        {FX_ONE / 4, kPullField},
+        {-kHalf, kFoulOther},
+        {-FX_ONE * 6 / 10, kFoulOther},
+        {-FX_ONE, kFoulOther},
+        {FX_ONE * 6 / 10, kFoulPull},
+        {FX_ONE, kFoulPull},
+    };
+    Ratings(4, 0, 4);
+    for (uint8_t side : {0, 1}) {
+        S().side = side;
+        for (const Case &c : cases) {
+            for (uint32_t seed = 1; seed <= 50; ++seed) {
+                S().spray = 4;
+                S().aimLow = S().aimHigh = 0;
+                const HitSolution h = Solve(seed, SWING_POWER, c.timing);
+                // Degrees from the first-base line toward the third, the pull side first.
+                const double raw = int16_t(uint16_t(h.heading)) * 360.0 / 65536;
+                const double pull = side == 0 ? raw : 90 - raw;
+                Where got = pull < 0    ? kFoulOther
+                            : pull > 90 ? kFoulPull
+                            : pull < 30 ? kOtherField
+                            : pull > 60 ? kPullField
+                                        : kMiddle;
+                EXPECT_EQ(got, c.where) << "side " << int(side) << " timing " << c.timing / 65536.0
+                                        << " heading " << raw;
+            }
+        }
+    }
+}
+
 TEST_F(Bat, TheLaunch) {
     Ratings(5, 5, 5);
     BALL_Stop();
