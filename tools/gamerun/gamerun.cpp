@@ -1,5 +1,6 @@
 #include "gamerun/gamerun.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -81,7 +82,8 @@ struct GameWatch {
     bool real = false;        // played through the frame loop
     bool finishAtEnd = false; // a simulated game is finished by its last hook call
     uint32_t checks = CHECK_ALL;
-    LeagueTotals *totals = nullptr; // the regular season's, or null
+    LeagueTotals *totals = nullptr;               // the regular season's, or null
+    std::vector<LeagueTotals> *perGame = nullptr; // each counted game's own, or null
     std::vector<std::string> *faults = nullptr;
     int gameNumber = 0;
 };
@@ -150,6 +152,12 @@ void FinishGame() {
     if (gWatch.totals && LeagueGame()) {
         RUN_AddGameTotals(*gWatch.totals);
         gWatch.totals->steps += int64_t(gSteps.steps);
+        if (gWatch.perGame) {
+            LeagueTotals one;
+            RUN_AddGameTotals(one);
+            one.steps = int64_t(gSteps.steps);
+            gWatch.perGame->push_back(one);
+        }
     }
     if (!gWatch.faults) return;
     for (const std::string &f : RUN_CheckGame(gWatch.checks)) {
@@ -161,10 +169,12 @@ void FinishGame() {
 }
 
 // Where the games' totals and faults go from now on (nulls: nowhere).
-void Watch(uint32_t checks, LeagueTotals *totals, std::vector<std::string> *faults) {
+void Watch(uint32_t checks, LeagueTotals *totals, std::vector<std::string> *faults,
+           std::vector<LeagueTotals> *perGame = nullptr) {
     gWatch.checks = checks;
     gWatch.totals = totals;
     gWatch.faults = faults;
+    gWatch.perGame = perGame;
     gWatch.gameNumber = 0;
 }
 
@@ -564,7 +574,7 @@ SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks) {
 
 CheckReport RUN_CheckGames(PlayKind kind, int count, uint32_t checks) {
     CheckReport report;
-    Watch(checks, &report.totals, &report.faults);
+    Watch(checks, &report.totals, &report.faults, &report.perGame);
     while (report.games < count) {
         const std::string error = RUN_DealSeason(4);
         if (!error.empty()) {
@@ -584,6 +594,70 @@ CheckReport RUN_CheckGames(PlayKind kind, int count, uint32_t checks) {
     }
     Watch(checks, nullptr, nullptr);
     return report;
+}
+
+// ---- the goal of real play ------------------------------------------------------------------
+
+namespace {
+
+// A ratio's value over the games, sum(part) / sum(whole) x scale, and its standard error from
+// each game's part against what the ratio gives its whole.
+void Ratio(GoalStatistic &g, const std::vector<LeagueTotals> &games, double scale,
+           int64_t LeagueTotals::*part, int64_t LeagueTotals::*whole) {
+    double p = 0, w = 0;
+    for (const LeagueTotals &t : games)
+        p += double(t.*part), w += double(t.*whole);
+    const double n = double(games.size());
+    if (w <= 0 || n < 2) return;
+    const double ratio = p / w;
+    double squares = 0;
+    for (const LeagueTotals &t : games) {
+        const double r = double(t.*part) - ratio * double(t.*whole);
+        squares += r * r;
+    }
+    g.value = ratio * scale;
+    g.error = scale * std::sqrt(squares * n / (n - 1)) / w;
+}
+
+// A count's mean a team game (half a game's count) and the mean's standard error.
+void PerTeamGame(GoalStatistic &g, const std::vector<LeagueTotals> &games,
+                 int64_t LeagueTotals::*count) {
+    const double n = double(games.size());
+    if (n < 2) return;
+    double sum = 0;
+    for (const LeagueTotals &t : games)
+        sum += double(t.*count) / 2;
+    const double mean = sum / n;
+    double squares = 0;
+    for (const LeagueTotals &t : games) {
+        const double d = double(t.*count) / 2 - mean;
+        squares += d * d;
+    }
+    g.value = mean;
+    g.error = std::sqrt(squares / (n - 1) / n);
+}
+
+} // namespace
+
+std::vector<GoalStatistic> RUN_GoalCheck(const std::vector<LeagueTotals> &games, double spread) {
+    std::vector<GoalStatistic> goal = {{"batting average", 0.250, 0.280},
+                                       {"earned run average", 3.5, 5.0},
+                                       {"runs a team game", 4.0, 5.5},
+                                       {"home runs a team game", 0.8, 1.3}};
+    Ratio(goal[0], games, 1.0, &LeagueTotals::hits, &LeagueTotals::ab);
+    Ratio(goal[1], games, 27.0, &LeagueTotals::earnedRuns, &LeagueTotals::outs);
+    PerTeamGame(goal[2], games, &LeagueTotals::runs);
+    PerTeamGame(goal[3], games, &LeagueTotals::hr);
+    for (GoalStatistic &g : goal)
+        g.passed = games.size() >= 2 && g.value >= g.low - spread * g.error &&
+                   g.value <= g.high + spread * g.error;
+    return goal;
+}
+
+void RUN_PrintGoalCheck(std::FILE *out, const std::vector<GoalStatistic> &goal) {
+    for (const GoalStatistic &g : goal)
+        std::fprintf(out, "  %-22s %7.3f (standard error %.3f) against %.3f-%.3f: %s\n", g.name,
+                     g.value, g.error, g.low, g.high, g.passed ? "in range" : "OUT OF RANGE");
 }
 
 // ---- printing -------------------------------------------------------------------------------

@@ -86,9 +86,24 @@ SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks);
 struct CheckReport {
     int games = 0;
     LeagueTotals totals;
+    std::vector<LeagueTotals> perGame; // each finished game's own figures, in the order played
     std::vector<std::string> faults;
 };
 CheckReport RUN_CheckGames(PlayKind kind, int count, uint32_t checks);
+
+// A statistic of the league's figures against the range real leagues keep: its value over a
+// sample of games and the sample's standard error, taken from the spread between its games (a
+// ratio's by the spread of each game's part about the whole's ratio). The sample passes when
+// the value lies within the range widened by `spread` standard errors either way.
+struct GoalStatistic {
+    const char *name;
+    double low, high; // the range of real play
+    double value = 0, error = 0;
+    bool passed = false;
+};
+// Batting average .250-.280, ERA 3.5-5.0, runs 4.0-5.5 and home runs 0.8-1.3 a team game.
+std::vector<GoalStatistic> RUN_GoalCheck(const std::vector<LeagueTotals> &games, double spread);
+void RUN_PrintGoalCheck(std::FILE *out, const std::vector<GoalStatistic> &goal);
 
 // A real-play game stalls when it runs past this many steps: it is ended as abandoned.
 constexpr uint64_t kStallSteps = 2000000;

@@ -120,6 +120,10 @@ int main(int argc, char **argv) {
             std::printf("fault: %s\n", f.c_str());
         RUN_PrintTotals(stdout, "the games between league clubs", r.totals);
         RUN_PrintPitches(stdout, r.totals);
+        if (real && r.perGame.size() >= 2) {
+            std::printf("  against real play (the range widened by two standard errors):\n");
+            RUN_PrintGoalCheck(stdout, RUN_GoalCheck(r.perGame, 2.0));
+        }
         std::printf("%d games checked, %zu faults\n", r.games, r.faults.size());
         status = r.faults.empty() ? 0 : 1;
     }

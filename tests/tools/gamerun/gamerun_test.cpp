@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -297,10 +298,66 @@ TEST_F(GameRun, PlayedGamesAreInTheDataSetsParks) {
     gInstallPaths.path[PATH_STADIUM][0] = 0;
 }
 
-TEST_F(GameRun, PlayedGamesKeepTheRulesAndBalanceTheirBoxes) {
-    const CheckReport r = RUN_CheckGames(PlayKind::Real, 10, CHECK_ALL);
-    EXPECT_EQ(r.games, 10);
+// Played games keep the rules, and their batting average, ERA, runs and home runs lie in the
+// ranges of real play, widened by two standard errors of the sample (from the spread between
+// its games): 10 games here, 100 under GAME_SOAK=1 (scripts/soak).
+TEST_F(GameRun, PlayedGamesKeepTheRulesAndLookLikeRealBaseball) {
+    const int count = std::getenv("GAME_SOAK") ? 100 : 10;
+    const CheckReport r = RUN_CheckGames(PlayKind::Real, count, CHECK_ALL);
+    EXPECT_EQ(r.games, count);
     EXPECT_TRUE(r.faults.empty()) << Join(r.faults);
+    ASSERT_EQ(int(r.perGame.size()), count);
+    const std::vector<GoalStatistic> goal = RUN_GoalCheck(r.perGame, 2.0);
+    RUN_PrintGoalCheck(stdout, goal);
+    for (const GoalStatistic &g : goal) {
+        EXPECT_GT(g.error, 0) << g.name;
+        EXPECT_TRUE(g.passed) << g.name << " " << g.value << " (standard error " << g.error
+                              << ") against " << g.low << "-" << g.high;
+    }
+}
+
+// The goal's figures against games whose totals are known: the pooled ratios and means, their
+// standard errors from the games' spread, and the range widened by them.
+TEST_F(GameRun, TheGoalCheckTakesItsErrorFromTheSpreadBetweenGames) {
+    std::vector<LeagueTotals> games(4);
+    const int hits[4] = {8, 10, 12, 10}, runs[4] = {6, 8, 10, 8}, hr[4] = {2, 2, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        games[i].ab = 36;
+        games[i].hits = hits[i];
+        games[i].runs = runs[i];
+        games[i].earnedRuns = runs[i];
+        games[i].outs = 54;
+        games[i].hr = hr[i];
+    }
+    std::vector<GoalStatistic> g = RUN_GoalCheck(games, 2.0);
+    ASSERT_EQ(g.size(), 4u);
+    // Average 40 / 144; each game's hits against 10 expected: residuals -2, 0, 2, 0.
+    EXPECT_NEAR(g[0].value, 40.0 / 144, 1e-12);
+    EXPECT_NEAR(g[0].error, std::sqrt(8.0 * 4 / 3) / 144, 1e-12);
+    // ERA 27 x 32 / 216 = 4.0, residuals -2, 0, 2, 0 runs against 8.
+    EXPECT_NEAR(g[1].value, 4.0, 1e-12);
+    EXPECT_NEAR(g[1].error, 27 * std::sqrt(8.0 * 4 / 3) / 216, 1e-12);
+    // Runs a team game 3, 4, 5, 4: mean 4, sample deviation sqrt(2/3), error over sqrt(4).
+    EXPECT_NEAR(g[2].value, 4.0, 1e-12);
+    EXPECT_NEAR(g[2].error, std::sqrt(2.0 / 3) / 2, 1e-12);
+    // The same home runs every game: no spread, so the plain range decides (1.0 is in it).
+    EXPECT_NEAR(g[3].value, 1.0, 1e-12);
+    EXPECT_EQ(g[3].error, 0);
+    for (const GoalStatistic &s : g)
+        EXPECT_TRUE(s.passed) << s.name;
+    // Three hits fewer a game: .194, more than two errors (.023) under .250, fails, as do no home
+    // runs at all; enough errors passes it.
+    for (LeagueTotals &t : games)
+        t.hits -= 3, t.hr = 0;
+    g = RUN_GoalCheck(games, 2.0);
+    EXPECT_NEAR(g[0].value, 28.0 / 144, 1e-12);
+    EXPECT_FALSE(g[0].passed) << g[0].value << " " << g[0].error;
+    EXPECT_FALSE(g[3].passed);
+    EXPECT_TRUE(RUN_GoalCheck(games, 1000.0)[0].passed);
+    // One game has no spread to measure: nothing passes.
+    games.resize(1);
+    for (const GoalStatistic &s : RUN_GoalCheck(games, 2.0))
+        EXPECT_FALSE(s.passed) << s.name;
 }
 
 TEST_F(GameRun, GamesArePlayedInTheDataSetsParksWithTheirFences) {
