@@ -262,8 +262,16 @@ void PhaseBeginPlay1() {
         p.playFlags &= ~PF_SPEEDKINDMASK;
     if (!pregamePlaced) FieldersTakeField();
     // The bases cleared: the batting side's figures start again from home, none of them out.
-    for (FieldPlayer &p : gMatch.players)
-        if (FIG_Side(&p) == gMatch.battingSideNo) PLAY_ResetActor(&p);
+    // One still on his way off from the change of sides walks on to his dugout: stopped there,
+    // he would stand where he fielded until his turn at bat and walk into the box from there.
+    constexpr uint8_t kToDugout = 5; // the move mode of a figure leaving the field
+    for (FieldPlayer &p : gMatch.players) {
+        if (FIG_Side(&p) != gMatch.battingSideNo) continue;
+        const bool leaving = p.moving && p.moveMode == kToDugout;
+        const FieldPoint goal{p.targetX, p.targetY, p.targetZ};
+        PLAY_ResetActor(&p);
+        if (leaving) PLAY_MoveToTarget(&p, FIG_Position(&p), goal, kToDugout);
+    }
     if (!FLOW_PitcherIsPitcher(fielding)) FLOW_CpuPitchingChange();
     RUNNER_RebuildSlots();
     FLOW_SetInfieldAlignment(0);

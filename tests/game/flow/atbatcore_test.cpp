@@ -280,4 +280,47 @@ TEST_F(CoreGame, AFigureStillWalkingOffWhenTheNextHalfStartsRunsAtHisOwnSpeedAga
     }
 }
 
+TEST_F(CoreGame, TheNewBattingSideWalksOnToItsDugoutWhenTheHalfStarts) {
+    // The change of sides sends the fielders off; the next half-inning starts at once. The new
+    // batting side's play reset must not stop them where they fielded: each batter would later
+    // walk into the box from out there (an outfielder from 3,000 units away).
+    FLOW_Init();
+    gMatch.steps = 1;
+    for (int steps = 0; gMatch.phaseNumber != PHASE_BEGINPLAY2 && steps < 1000; ++steps)
+        Step();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    FIG_MoveSideTo(2);
+    struct Leaving {
+        FieldPlayer *figure;
+        FieldPoint goal;
+    };
+    std::vector<Leaving> leaving;
+    for (FieldPlayer &p : gMatch.players)
+        if (FIG_Side(&p) == 0 && p.moving && p.moveMode == 5)
+            leaving.push_back({&p, FieldPoint{p.targetX, p.targetY, p.targetZ}});
+    ASSERT_GE(leaving.size(), 9u); // the nine fielders of the top half
+    gMatch.battingSideNo = 0;
+    atbat::Go(PHASE_BEGINPLAY1);
+    Step();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    const FieldPoint &dugout = gMatch.landmarks[LM_DUGOUT];
+    for (const Leaving &l : leaving) {
+        FieldPlayer &p = *l.figure;
+        SCOPED_TRACE(testing::Message() << "slot " << p.slot);
+        EXPECT_GT(p.moving, 0);
+        EXPECT_EQ(p.moveMode, 5);
+        EXPECT_EQ(p.targetX, l.goal.x);
+        EXPECT_EQ(p.targetZ, l.goal.z);
+        EXPECT_EQ(p.idWord & ID_RETIRED, 0u); // none of them out
+        // He gets there and is off the field.
+        for (int steps = 0; p.moving && steps < 3000; ++steps)
+            PLAY_ActorStep(&p);
+        EXPECT_EQ(p.moving, 0);
+        EXPECT_EQ(p.idWord & ID_ACTIVE, 0u);
+        EXPECT_GE(p.posX, dugout.x - 32);
+        EXPECT_LT(p.posX, dugout.x + 400 + 32);
+        EXPECT_NEAR(p.posZ, dugout.z, 32);
+    }
+}
+
 } // namespace
