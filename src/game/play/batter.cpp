@@ -100,14 +100,28 @@ constexpr int32_t kQuality[4][4] = {
     {0, 65, 131, 1114},
 };
 
+// Fly balls leave the bat this much faster than the speed model gives (a mend of ours, 1.12).
+// Measured over 100 played games, the model's means for a fly were: base 44.1 units a tick
+// (power swing), quality 0.869 (squared), timing 0.893, lateral 0.894, elevation 0.952, so
+// flies left at 30 units a tick (77 mph) and carried 247 feet at the median (the flight's own
+// physics carries real batted balls about as far): 0.24 home runs a team game. Every kind 1.05
+// times faster gave a .308 average but 2.76 runs, 1.10 times .352 and 4.0: the ground balls and
+// line drives of 30 to 40 units a tick get past the fielders (from about a tenth to half of
+// them hits), so it is the fly balls, alone, that carry the long hits. Flies alone, over 300
+// games (spray reach 0.45, the batting side's walk-in mended): 1.10 times .279, 3.42 runs,
+// 1.06 home runs; 1.12 .279, 3.86, 1.25 (two other seeds .287-.288, 4.00-4.07, 1.29-1.32);
+// 1.13 .291, 4.31, 1.41; 1.14 .290, 4.42, 1.49; against .250-.280, 4.0-5.5 and 0.8-1.3 in real
+// play.
+constexpr int32_t kFlyCarry = 73400; // 1.12
+
 // The computer's take threshold per swing quality rating 0..7.
 constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050};
 
 // The spray: on-line contact goes to the pull side (11,832, 65 degrees for a batter on side 0),
 // an early one (+0.45) to 21,117 (116 degrees, foul past the pull line) and a late one (-0.45)
-// to 1,820 (10 degrees, the other field), the line running on beyond them; the aim (its cell two cells toward the other field) moves that
-// by its distance from centre field times 1 less the pad kind's weight, so the harder the
-// kind, the more the timing alone decides.
+// to 1,820 (10 degrees, the other field), the line running on beyond them; the aim (its cell
+// two cells toward the other field) moves that by its distance from centre field times 1 less
+// the pad kind's weight, so the harder the kind, the more the timing alone decides.
 constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 // The timing at which the heading reaches the late and early points; beyond it the line runs
 // on into foul ground, so the mistimed contacts of a computer batter (whose timings lie within
@@ -272,6 +286,7 @@ int32_t ModelSpeed(int32_t kind, int32_t elevation, int32_t power16, bool powerS
     const int32_t d = int32_t(int16_t(uint16_t(uint32_t(elevation)))) - aim;
     const int32_t a = std::min(std::abs(FX_Mul(d, 39322)), 10922);
     s = FX_Mul(s, icos(a));
+    if (kind == HIT_FLY) s = FX_Mul(s, kFlyCarry);
     return (s + 0x8000) >> 16;
 }
 
