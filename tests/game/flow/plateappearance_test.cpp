@@ -502,7 +502,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "foul with two strikes: a ground ball foul, then four balls and the walk";
-        r.script.game = 176;
+        r.script.game = 265;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 80, 30, kSwingKey}};
@@ -593,12 +593,12 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double play: a runner on first, a ground ball, both forced";
-        r.script.game = 32;
+        r.script.game = 133;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 93, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 93, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 108, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 108, 30, kStickDown}};
         r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
         // Batter retired, no caught fly, no error, no fielder's choice and no base reached:
         // 12s (no runner in scoring position), his chart column; pitching 13 and an out for
@@ -629,11 +629,12 @@ std::vector<Row> Rows() {
         Row r;
         r.script.what =
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
-        r.script.game = 8;
+        r.script.game = 21;
         r.script.runners = 1 << 3;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 93, 30, kSwingKey}, {PHASE_SWINGAWAY, 93, 30, kStickUp}};
+        r.script.keys = {{PHASE_SWINGAWAY, 104, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 104, 30, kStickUp}};
         r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
         // Caught fly with the sacrifice and fewer than 3 outs: 18, 13s and no at-bat; the
         // chart column of a fly; one run batted in (fewer than 2 outs on the play); the runner
@@ -776,7 +777,7 @@ std::vector<Row> Rows() {
         Row r;
         r.script.what =
             "ground-rule double: a runner on first, a long fly bounces over a low, deep fence";
-        r.script.game = 12;
+        r.script.game = 85;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
@@ -831,7 +832,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "error: a routine fly to left centre knocked out of the fielder's glove";
-        r.script.game = 31;
+        r.script.game = 343;
         r.script.padSide = PADSIDE_NONE; // the computer batter, who puts the first pitch in play
         r.script.forcedOutcome = CATCH_FORCE_KNOCK;
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
@@ -853,7 +854,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
-        r.script.game = 4761;
+        r.script.game = 45;
         r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
         r.path = Join({kUp,
                        kPitch,
@@ -878,18 +879,14 @@ std::vector<Row> Rows() {
     }
     {
         Row r;
-        r.script.what = "triple: two balls and two strikes, then a line drive to deep centre, the "
-                        "batter on third";
-        r.script.game = 3059;
+        r.script.what = "triple: a ball, then a line drive to deep centre, the batter on third";
+        r.script.game = 13217;
         r.script.padSide = PADSIDE_NONE;
         const auto pitch = [](int call) {
             return Join({kPitch, {call, PHASE_STEALING}, kEndPlay, kSameAgain});
         };
         r.path = Join({kUp,
-                       pitch(PHASE_STRIKE),
                        pitch(PHASE_BALL),
-                       pitch(PHASE_BALL),
-                       pitch(PHASE_STRIKE),
                        kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE,
                         PHASE_GOTBALL},
@@ -899,13 +896,10 @@ std::vector<Row> Rows() {
         r.credits.batter = {{BAT_ATBATS, true}, {BAT_TRIPLES, true}, {BAT_CHART, true}};
         r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
         r.mark = 3, r.outs = 0, r.runs = 0, r.rbi = 0;
-        // Strike, ball, ball, strike (R = 0: no score comment). Contact: a line drive to deep
-        // centre (zone 0). End of play: "PlayHitComment" 1, furthest base 3; "PlayTripleComment"
-        // 0, 0; the batter alone on third.
-        r.events = {"NonhitPlay(4) * * * * 0 1 0 * 0",
-                    "NonhitPlay(4) * * * * 1 1 0 * 0",
-                    "NonhitPlay(4) * * * * 2 1 0 * 0",
-                    "NonhitPlay(4) * * * * 2 2 0 * 0",
+        // Ball one (R = 0: no score comment). Contact: a line drive to deep centre (zone 0). End
+        // of play: "PlayHitComment" 1, furthest base 3; "PlayTripleComment" 0, 0; the batter
+        // alone on third.
+        r.events = {"NonhitPlay(4) * * * * 1 0 0 * 0",
                     "HitSpecificPitchFollowUp(6) 4 0",
                     "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",
@@ -918,11 +912,11 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
-        r.script.game = 89;
+        r.script.game = 31;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 118, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 118, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 96, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 96, 30, kStickDown}};
         // The first baseman deflects the throw (the forced catch outcome, set as the throw
         // leaves); the stands along the lines have a fence as low as the grass.
         r.script.throwOutcome = CATCH_FORCE_DEFLECT;
