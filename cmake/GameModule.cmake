@@ -115,6 +115,7 @@ function(game_test folder)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
                                              ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_options(${name} PRIVATE ${GAME_UNOPTIMIZED})
   # The threaded tests that also run alone: a pattern of one list that the other names exactly
   # or covers with its whole suite.
   set(threadedalone)
