@@ -1,8 +1,10 @@
 // Two copies of this test program, each one machine of a network game: the library started as
 // the program starts it, on the headless display backend, the game link a socket pair that
-// holds each frame back up to 100 ms. Both play a whole game step for step, with keys pressed
-// at random on each machine; each writes a hash of its game state after every step up to the
-// one that ends the game, and the two lists must be the same.
+// holds each frame back up to 100 ms. Both play a game step for step, with keys pressed at
+// random on each machine; each writes a hash of its game state after every step up to the one
+// that ends the game, and the two lists must be the same. The soak plays nine innings; ./test
+// plays the game's first minutes: both machines end it where the first pitch or play after a
+// number of steps ends, on the step where both see it end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/gamemain.h"
 #include "game/flow/matchimage.h"
@@ -55,6 +58,7 @@ std::string ReadText(const fs::path &path) {
 
 std::FILE *gHashes;
 uint32_t gKeyRandom;
+uint32_t gSampleSteps; // the steps after which the game ends with the next play; 0: played out
 
 // The game state both machines must agree on: the stored form of the block, less the step
 // clock (each machine counts its own frames) and the pads' device words (each machine's own
@@ -63,7 +67,13 @@ uint32_t gKeyRandom;
 // exchange had made ready, so one may run a step or two past the end that the other does not.
 void WriteHash() {
     static bool ended = false;
+    static uint32_t steps = 0;
     if (ended) return;
+    // The sample's end is met on the same step on both machines (their states are the same), as
+    // the game's own end is.
+    if (gSampleSteps && ++steps >= gSampleSteps && gMatch.phaseNumber == PHASE_ENDPLAY1 &&
+        gMatch.endCode == ENDCODE_RUNNING)
+        gMatch.endCode = ENDCODE_FINISHED;
     ended = gMatch.endCode != ENDCODE_RUNNING;
     const uint32_t counter = gMatch.stepCounter.load(), seen = gMatch.stepsSeen;
     const uint32_t accumulator = gMatch.accumulator.load(), replay = gMatch.replayClock;
@@ -117,6 +127,7 @@ TEST(NetMachine, DISABLED_Play) {
     gGameOptions = GameOptions{};
     gGameOptions.innings = uint8_t(std::atoi(Setting("NETGAME_INNINGS", "0")));
     gMatch.inningLimit = uint8_t(std::atoi(Setting("NETGAME_LIMIT", "255")));
+    gSampleSteps = uint32_t(std::atoi(Setting("NETGAME_STEPS", "0")));
     gGameOptions.networkLink = 1;
     // Each machine starts from seeds of its own: the start message makes the game's the same.
     for (int k = 0; k < 6; ++k)
@@ -167,11 +178,14 @@ std::vector<std::string> Lines(const fs::path &path) {
     return lines;
 }
 
-// RealClock: NetGameTwoProcesses.PlayAWholeGameStepForStep
-TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
-    // Nine innings in the soak; otherwise one, over after it even when tied.
+// RealClock: NetGameTwoProcesses.PlayAGameStepForStep
+TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
+    // Nine innings in the soak. Otherwise a one-inning game's first 4,800 steps (80 seconds of
+    // play) and the rest of the pitch or play under way then: the start and the first batters'
+    // pitches with what they put in play, both machines' input over the slow link all along.
     const int innings = Soak() ? 4 : 0;
     const int inningLimit = Soak() ? 255 : 1;
+    const uint32_t sampleSteps = Soak() ? 0 : 4800;
     const fs::path dir =
         fs::temp_directory_path() / ("netgame_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
@@ -191,6 +205,7 @@ TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
             "' SDL_VIDEODRIVER=dummy VARNOBY_LINK=" + std::to_string(fd) +
             " NETGAME_ROLE=" + std::to_string(role) +
             " NETGAME_LIMIT=" + std::to_string(inningLimit) +
+            " NETGAME_STEPS=" + std::to_string(sampleSteps) +
             " NETGAME_DELAY=100 NETGAME_INNINGS=" + std::to_string(innings) + " NETGAME_HASHES='" +
             hashes[role].string() + "' '" + self +
             "' --gtest_also_run_disabled_tests --gtest_filter=NetMachine.DISABLED_Play > '" +
@@ -201,9 +216,10 @@ TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
     plat::packetlinkclose(ends[0]);
     plat::packetlinkclose(ends[1]);
 
-    // The game steps on the real clock, 60 steps a second at best: an inning of about 12,000
-    // steps takes well over three minutes, more on a loaded machine in the sanitizer build.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 30 : 9);
+    // The game steps on the real clock, 60 steps a second at best: the sample takes a minute and
+    // a half, nine innings of over 100,000 steps half an hour; more on a loaded machine in the
+    // sanitizer build.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 45 : 5);
     auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
     while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -220,7 +236,7 @@ TEST(NetGameTwoProcesses, PlayAWholeGameStepForStep) {
         std::printf("machine %d: %s\n", role, summary[role].c_str());
     }
     const std::vector<std::string> a = Lines(hashes[0]), b = Lines(hashes[1]);
-    EXPECT_GT(a.size(), 600u);
+    EXPECT_GE(a.size(), Soak() ? 600u : size_t(sampleSteps));
     EXPECT_EQ(a.size(), b.size());
     size_t first = 0;
     while (first < a.size() && first < b.size() && a[first] == b[first])
