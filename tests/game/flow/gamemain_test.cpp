@@ -221,6 +221,9 @@ TEST_F(ProgramLoop, OneGameByMode) {
 }
 
 TEST_F(ProgramLoop, GameCounterCountsToFourAndStartsAgain) {
+    // The counter moves after every game, played out or quit (the state table plays both): the
+    // games here are quit at once.
+    Abandon(true);
     const uint8_t expected[] = {1, 2, 3, 4, 0, 1};
     gGameOptions.gameCounter = 0;
     for (uint8_t next : expected) {
