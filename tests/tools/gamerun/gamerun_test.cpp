@@ -300,9 +300,10 @@ TEST_F(GameRun, PlayedGamesAreInTheDataSetsParks) {
 
 // Played games keep the rules, and their batting average, ERA, runs and home runs lie in the
 // ranges of real play, widened by two standard errors of the sample (from the spread between
-// its games): 10 games here, 100 under GAME_SOAK=1 (scripts/soak).
+// its games): 100 games here (about 40 s in the sanitizer build), 300 under GAME_SOAK=1
+// (scripts/soak).
 TEST_F(GameRun, PlayedGamesKeepTheRulesAndLookLikeRealBaseball) {
-    const int count = std::getenv("GAME_SOAK") ? 100 : 10;
+    const int count = std::getenv("GAME_SOAK") ? 300 : 100;
     const CheckReport r = RUN_CheckGames(PlayKind::Real, count, CHECK_ALL);
     EXPECT_EQ(r.games, count);
     EXPECT_TRUE(r.faults.empty()) << Join(r.faults);
