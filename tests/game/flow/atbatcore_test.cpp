@@ -221,6 +221,21 @@ protected:
         gMatch.frameClock.add(1);
         GAME_RunStep();
     }
+    // Starts the game and plays it to the first half-inning's set-up.
+    static void PlayToTheFirstHalf() {
+        FLOW_Init();
+        gMatch.steps = 1;
+        for (int steps = 0; gMatch.phaseNumber != PHASE_BEGINPLAY2 && steps < 1000; ++steps)
+            Step();
+        ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    }
+    // Starts the next half-inning at once, the home side at bat.
+    static void StartTheNextHalf() {
+        gMatch.battingSideNo = 0;
+        atbat::Go(PHASE_BEGINPLAY1);
+        Step();
+        ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    }
     GameGround ground;
 };
 
@@ -259,16 +274,9 @@ TEST_F(CoreGame, AFigureStillWalkingOffWhenTheNextHalfStartsRunsAtHisOwnSpeedAga
     // would run more than twice as fast as any rated player for the rest of the game.
     constexpr int32_t kLeavingPace = 1025274;
     constexpr int32_t kFastestRunner = (384477 + 490457) / 2; // speed 7, no pad, no boost
-    FLOW_Init();
-    gMatch.steps = 1;
-    for (int steps = 0; gMatch.phaseNumber != PHASE_BEGINPLAY2 && steps < 1000; ++steps)
-        Step();
-    ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheFirstHalf());
     FIG_MoveSideTo(2);
-    gMatch.battingSideNo = 0;
-    atbat::Go(PHASE_BEGINPLAY1);
-    Step();
-    ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    ASSERT_NO_FATAL_FAILURE(StartTheNextHalf());
     for (FieldPlayer &p : gMatch.players) {
         SCOPED_TRACE(testing::Message() << "side " << FIG_Side(&p) << " slot " << p.slot);
         EXPECT_EQ(p.playFlags & PF_SPEEDKINDMASK, 0u);
@@ -284,11 +292,7 @@ TEST_F(CoreGame, TheNewBattingSideWalksOnToItsDugoutWhenTheHalfStarts) {
     // The change of sides sends the fielders off; the next half-inning starts at once. The new
     // batting side's play reset must not stop them where they fielded: each batter would later
     // walk into the box from out there (an outfielder from 3,000 units away).
-    FLOW_Init();
-    gMatch.steps = 1;
-    for (int steps = 0; gMatch.phaseNumber != PHASE_BEGINPLAY2 && steps < 1000; ++steps)
-        Step();
-    ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheFirstHalf());
     FIG_MoveSideTo(2);
     struct Leaving {
         FieldPlayer *figure;
@@ -299,10 +303,7 @@ TEST_F(CoreGame, TheNewBattingSideWalksOnToItsDugoutWhenTheHalfStarts) {
         if (FIG_Side(&p) == 0 && p.moving && p.moveMode == 5)
             leaving.push_back({&p, FieldPoint{p.targetX, p.targetY, p.targetZ}});
     ASSERT_GE(leaving.size(), 9u); // the nine fielders of the top half
-    gMatch.battingSideNo = 0;
-    atbat::Go(PHASE_BEGINPLAY1);
-    Step();
-    ASSERT_EQ(gMatch.phaseNumber, PHASE_BEGINPLAY2);
+    ASSERT_NO_FATAL_FAILURE(StartTheNextHalf());
     const FieldPoint &dugout = gMatch.landmarks[LM_DUGOUT];
     for (const Leaving &l : leaving) {
         FieldPlayer &p = *l.figure;
