@@ -62,6 +62,9 @@ enum : uint8_t {
     PHASE_PRACTICEFIRST = 50, // 50..79 the practices' chains
     kPhaseNumbers = 80,       // 80..84 name the runners' phases
 };
+static_assert(PHASE_SWINGAWAY == kPhaseSwingAway && PHASE_CONTACTMADE == kPhaseContactMade &&
+                  PHASE_BALLISLOOSE == kPhaseBallIsLoose && PHASE_GOTBALL == kPhaseGotBall,
+              "the play code reads these states by the numbers of its own list");
 
 // Sets a game up (the block's tallies, clocks, count, first state, inning, sides, innings,
 // then the neighbours' game set-up) and ends it.

@@ -36,7 +36,6 @@ constexpr int32_t kGroundBit = 0x80;           // position step: ground contact 
 constexpr int32_t kWallMask = 0x03;            // position step: the wall test's result
 constexpr int32_t kTicksCap = 2000;            // predictions stop here on odd data
 constexpr int64_t kPlateCrossCap = 600;        // a plate crossing further off is none
-constexpr uint8_t kPhaseGotBall = 24;          // the at-bat state of a held ball after a play
 
 // Mound: the disc around the rubber.
 constexpr int32_t kRubberX = -685, kRubberZ = 685;

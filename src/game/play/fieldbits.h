@@ -12,12 +12,6 @@
 #include "game/play/motionroles.h"
 #include "lib/sys/fixmath.h"
 
-// The at-bat states the fielders' rules depend on.
-constexpr uint8_t kPhaseSwingAway = 12;
-constexpr uint8_t kPhaseContactMade = 16;
-constexpr uint8_t kPhaseBallIsLoose = 17;
-constexpr uint8_t kPhaseGotBall = 24;
-
 constexpr int32_t kBaseSquare = 40;       // on a base: within 40 units in x and z
 constexpr int32_t kFaceHomeHeading = 128; // the catcher's stance
 

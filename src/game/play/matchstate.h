@@ -143,6 +143,13 @@ struct PracticeBlock {
     uint32_t pauseOptions[5]; // the pause menu's practice options
 };
 
+// The at-bat states the play code reads in gMatch.phaseNumber. Game flow owns the whole list
+// (its PHASE_ numbers) and checks these against it; the play layer stands below it.
+constexpr uint8_t kPhaseSwingAway = 12;
+constexpr uint8_t kPhaseContactMade = 16;
+constexpr uint8_t kPhaseBallIsLoose = 17;
+constexpr uint8_t kPhaseGotBall = 24;
+
 struct MatchState {
     // ---- the state machine and outside pointers ----
     PhaseHandler phaseHandler;   // called once a step; every state stores its successor

@@ -13,11 +13,6 @@
 
 namespace {
 
-// The at-bat states the standing sequence depends on.
-constexpr uint8_t kPhaseSwingAway = 12;
-constexpr uint8_t kPhaseBallIsLoose = 17;
-constexpr uint8_t kPhaseGotBall = 24;
-
 // Run speeds, 16.16.
 constexpr int32_t kSlideSpeed = 179423;
 constexpr int32_t kTrotSpeed = 563900;

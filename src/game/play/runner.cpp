@@ -21,7 +21,6 @@ constexpr int32_t kNobody = 16000;
 constexpr int32_t kUpdateEvery = 20;
 constexpr int32_t kStillWalking = 61;
 constexpr uint8_t kNoPitcher = 63;
-constexpr uint8_t kPhaseBallIsLoose = 17;
 
 constexpr int32_t kSeqStand = 14;
 constexpr int32_t kSeqTrot = 16;

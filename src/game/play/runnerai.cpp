@@ -40,9 +40,6 @@ enum : int32_t {
 constexpr int32_t kBaseReach = 40;
 constexpr int32_t kNoGap = 16000;
 constexpr int32_t kFrameLimit = 600;
-constexpr int32_t kPhaseSwingAway = 12;
-constexpr int32_t kPhaseBallIsLoose = 17;
-constexpr int32_t kPhaseGotBall = 24;
 constexpr int32_t kSeqStopTurn = 40;
 
 // The pitch is on its way (or a pick-off or steal play runs): the steal-announcement byte is
