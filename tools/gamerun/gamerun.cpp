@@ -10,6 +10,7 @@
 #include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/gamemain.h"
+#include "game/flow/matchimage.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
@@ -27,11 +28,13 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/walls.h"
+#include "lib/sys/bytes.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
 #include "platform/joystick.h"
+#include "platform/worker.h"
 
 namespace {
 
@@ -497,7 +500,10 @@ StepLog &RUN_StepLog() {
     return gSteps;
 }
 
-int RUN_PlaySeasonGame(int day, int slot, PlayKind kind, bool record) {
+namespace {
+
+// Sets game slot of day up as the season does, for the runner to play.
+void SetUpSeasonGame(int day, int slot, PlayKind kind) {
     gMatch = MatchState{};
     SEASON_PlayDay(day, slot, 1);
     for (int pad = 0; pad < PADCOUNT; ++pad)
@@ -508,10 +514,14 @@ int RUN_PlaySeasonGame(int day, int slot, PlayKind kind, bool record) {
     gWatch.finishAtEnd = !gWatch.real;
     gMatch.flowEventHook = RunnerHook;
     gMatch.simulatedGame = 1;
+    if (kind == PlayKind::Real) GAME_MakeSeeds(); // the options keep them for resuming
+}
+
+// Plays the game set up, to its end; the end code.
+int PlaySetUpGame(PlayKind kind) {
     if (kind == PlayKind::Simulated) {
         SIM_PlayGame();
     } else {
-        GAME_MakeSeeds();
         gStepObserver = StepObserver;
         GAME_FrameLoop(0);
         gStepObserver = nullptr;
@@ -529,18 +539,186 @@ int RUN_PlaySeasonGame(int day, int slot, PlayKind kind, bool record) {
     }
     gMatch.simulatedGame = 0;
     gMatch.flowEventHook = nullptr;
-    const int end = gMatch.endCode;
+    return gMatch.endCode;
+}
+
+} // namespace
+
+int RUN_PlaySeasonGame(int day, int slot, PlayKind kind, bool record) {
+    SetUpSeasonGame(day, slot, kind);
+    const int end = PlaySetUpGame(kind);
     if (record && end == ENDCODE_FINISHED) SEASON_AfterGame();
     return end;
 }
 
-SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks) {
+// ---- a day's real-play games over worker processes --------------------------------------------
+
+namespace {
+
+// What playing one game set up gives the runner: its end code, its totals and faults (as the
+// watch found them), and the in-game block's stored form at its end, from which the season
+// records it. A worker hands it back as bytes.
+struct PlayedGame {
+    int32_t end = ENDCODE_ABANDONED;
+    LeagueTotals totals;
+    std::vector<std::string> faults;
+    std::vector<uint8_t> image;
+};
+
+void PutWord(std::vector<uint8_t> &out, uint64_t v, int bytes) {
+    for (int b = 0; b < bytes; ++b)
+        out.push_back(uint8_t(v >> (8 * b)));
+}
+
+// The totals' fields in their stored order.
+constexpr int64_t LeagueTotals::*kTotalsFields[] = {
+    &LeagueTotals::games,         &LeagueTotals::pa,
+    &LeagueTotals::ab,            &LeagueTotals::runs,
+    &LeagueTotals::hits,          &LeagueTotals::doubles,
+    &LeagueTotals::triples,       &LeagueTotals::hr,
+    &LeagueTotals::bb,            &LeagueTotals::hbp,
+    &LeagueTotals::so,            &LeagueTotals::sb,
+    &LeagueTotals::cs,            &LeagueTotals::sf,
+    &LeagueTotals::sh,            &LeagueTotals::errors,
+    &LeagueTotals::outs,          &LeagueTotals::earnedRuns,
+    &LeagueTotals::completeGames, &LeagueTotals::saves,
+    &LeagueTotals::steps,         &LeagueTotals::pitches,
+    &LeagueTotals::inZone,        &LeagueTotals::swings,
+    &LeagueTotals::chases,        &LeagueTotals::contacts,
+    &LeagueTotals::fouls,         &LeagueTotals::calledStrikes,
+    &LeagueTotals::swingingStrikes, &LeagueTotals::balls,
+    &LeagueTotals::hitPitches,
+};
+static_assert(std::size(kTotalsFields) * sizeof(int64_t) == sizeof(LeagueTotals),
+              "every field of the totals is stored");
+
+std::vector<uint8_t> Pack(const PlayedGame &g) {
+    std::vector<uint8_t> out;
+    PutWord(out, uint32_t(g.end), 4);
+    for (const auto field : kTotalsFields)
+        PutWord(out, uint64_t(g.totals.*field), 8);
+    PutWord(out, g.faults.size(), 4);
+    for (const std::string &f : g.faults) {
+        PutWord(out, f.size(), 4);
+        out.insert(out.end(), f.begin(), f.end());
+    }
+    out.insert(out.end(), g.image.begin(), g.image.end());
+    return out;
+}
+
+bool Unpack(const std::vector<uint8_t> &bytes, PlayedGame &g) {
+    ByteReader r(bytes.data(), bytes.size());
+    g.end = int32_t(r.u32le());
+    for (const auto field : kTotalsFields) {
+        const uint64_t low = r.u32le();
+        g.totals.*field = int64_t(low | (uint64_t(r.u32le()) << 32));
+    }
+    const uint32_t count = r.u32le();
+    for (uint32_t i = 0; r.ok() && i < count; ++i) {
+        const uint32_t size = r.u32le();
+        if (size > r.remaining()) return false;
+        std::string f(size, '\0');
+        r.bytes(f.data(), size);
+        g.faults.push_back(std::move(f));
+    }
+    if (!r.ok() || r.remaining() != kMatchImageSize) return false;
+    g.image.assign(r.rest().begin(), r.rest().end());
+    return true;
+}
+
+// Plays the game set up, watched into the game's own totals and faults.
+PlayedGame PlayWatched(PlayKind kind, int gameNumber) {
+    PlayedGame g;
+    const GameWatch kept = gWatch;
+    gWatch.totals = &g.totals;
+    gWatch.faults = &g.faults;
+    gWatch.perGame = nullptr;
+    gWatch.gameNumber = gameNumber;
+    g.end = PlaySetUpGame(kind);
+    g.image.resize(kMatchImageSize);
+    MATCH_WriteImage(gMatch, g.image.data());
+    gWatch.totals = kept.totals;
+    gWatch.faults = kept.faults;
+    gWatch.perGame = kept.perGame;
+    gWatch.gameNumber = kept.gameNumber;
+    return g;
+}
+
+// Plays the day's unplayed games with the real play code, up to jobs at a time in worker
+// processes (jobs 0, or when no worker can be started: in this process), then records them in
+// slot order. Each game is set up here, in turn, after the library's and the game's generators
+// are seeded from a number drawn for it, so a day gives the same games and records whatever the
+// number of workers. False, with a fault, when a game was not finished.
+bool PlayRealDay(int day, int jobs, SeasonReport &report) {
+    std::vector<int> slots;
+    for (int slot = 0; slot < kDayGames; ++slot) {
+        const uint32_t w = SEASON_GetData()->days[day][slot];
+        if (GW_TeamA(w) >= 0 && !(w & GW_PLAYED)) slots.push_back(slot);
+    }
+    const size_t count = slots.size();
+    std::vector<uint32_t> seeds;
+    for (size_t i = 0; i < count; ++i)
+        seeds.push_back(randomnum());
+    // The generators go on from here after the day, whatever its games drew.
+    uint32_t library[6], game[6];
+    std::memcpy(library, randomstate, sizeof library);
+    GAME_GetRandState(game);
+    std::vector<PlayedGame> played(count);
+    std::vector<plat::Worker> workers(count);
+    std::vector<bool> answered(count, false);
+    const auto finish = [&](size_t i) {
+        std::vector<uint8_t> answer;
+        if (workers[i].pid >= 0)
+            answered[i] = plat::finishworker(workers[i], answer) && Unpack(answer, played[i]);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (jobs > 0 && i >= size_t(jobs)) finish(i - size_t(jobs));
+        RUN_Seed(seeds[i]);
+        SetUpSeasonGame(day, slots[i], PlayKind::Real);
+        const int number = gWatch.gameNumber + int(i);
+        if (jobs > 0 && plat::startworker(workers[i], [number](std::vector<uint8_t> &answer) {
+                answer = Pack(PlayWatched(PlayKind::Real, number));
+                return true;
+            }))
+            continue;
+        played[i] = PlayWatched(PlayKind::Real, number);
+        answered[i] = true;
+    }
+    for (size_t i = 0; i < count; ++i)
+        finish(i);
+    std::memcpy(randomstate, library, sizeof library);
+    GAME_SetRandState(game);
+    bool whole = true;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        PlayedGame &g = played[i];
+        if (!answered[i] || g.end != ENDCODE_FINISHED ||
+            !MATCH_ReadImage(g.image.data(), g.image.size(), gMatch)) {
+            report.faults.push_back(Text("day %lld game %lld was not finished", day, slots[i]));
+            whole = false;
+            continue;
+        }
+        ++gWatch.gameNumber;
+        if (gWatch.totals) gWatch.totals->Add(g.totals);
+        if (gWatch.faults)
+            gWatch.faults->insert(gWatch.faults->end(), g.faults.begin(), g.faults.end());
+        SEASON_SelectGame(day, slots[i]);
+        SEASON_AfterGame();
+    }
+    return whole;
+}
+
+} // namespace
+
+SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks, int jobs, int days) {
     SeasonReport report;
     Watch(checks, &report.regular, &report.faults);
     int answer = 0;
-    while (answer != 3 && report.days < 400) {
+    const int lastDay = days < 0 ? 400 : days;
+    while (answer != 3 && report.days < lastDay) {
         const int day = SEASON_GetDayIndex();
-        if (kind == PlayKind::Simulated) {
+        if (kind == PlayKind::Real) {
+            PlayRealDay(day, jobs, report);
+        } else {
             // The computer games through the season code's own walk, as the schedule screen
             // plays them.
             gWatch.real = false;
@@ -549,14 +727,15 @@ SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks) {
                 report.faults.push_back(Text("a game of day %lld was abandoned", day));
                 break;
             }
-        }
-        // The rest: the all-star game, and every game when played for real.
-        for (int slot = 0; slot < kDayGames; ++slot) {
-            const uint32_t w = SEASON_GetData()->days[day][slot];
-            if (GW_TeamA(w) < 0 || (w & GW_PLAYED)) continue;
-            if (RUN_PlaySeasonGame(day, slot, kind, true) != ENDCODE_FINISHED) {
-                report.faults.push_back(Text("day %lld game %lld was not finished", day, slot));
-                break;
+            // The rest: the all-star game.
+            for (int slot = 0; slot < kDayGames; ++slot) {
+                const uint32_t w = SEASON_GetData()->days[day][slot];
+                if (GW_TeamA(w) < 0 || (w & GW_PLAYED)) continue;
+                if (RUN_PlaySeasonGame(day, slot, kind, true) != ENDCODE_FINISHED) {
+                    report.faults.push_back(
+                        Text("day %lld game %lld was not finished", day, slot));
+                    break;
+                }
             }
         }
         answer = SEASON_AdvanceDay();

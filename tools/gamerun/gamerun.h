@@ -77,9 +77,13 @@ struct SeasonReport {
     int champion = -1; // the playoffs' champion, -1 when they were not played
     std::vector<std::string> faults;
 };
-// Plays the dealt season to its end: every day's games (the computer games through the season
-// code's own walk), the tie-breaks and, with playoffs set, the playoffs. Every game is checked.
-SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks);
+// Plays the dealt season to its end (or its first days days, when not -1): every day's games
+// (the computer games through the season code's own walk), the tie-breaks and, with playoffs
+// set, the playoffs. Every game is checked. Real-play days are played jobs games at a time in
+// worker processes (0: in this process), each game seeded from a number drawn for it, so the
+// season is the same for any number of workers; the playoffs' games are simulated.
+SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks, int jobs = 0,
+                            int days = -1);
 
 // Plays count games of seasons dealt one after another from the 162-game schedule, checking
 // every one; the regular season's totals of them.

@@ -1,7 +1,7 @@
 // gamerun: whole games without display, from the league of a data set.
 //
 //   gamerun FOLDER game   [--seed N] [--day D] [--slot S] [--real] [--hashes]
-//   gamerun FOLDER season [--seed N] [--schedule FILE] [--real] [--no-playoffs]
+//   gamerun FOLDER season [--seed N] [--schedule FILE] [--real [--jobs N]] [--no-playoffs]
 //   gamerun FOLDER check  [--seed N] [--games N] [--real]
 //
 // FOLDER is the data set mkdata wrote (build/data after ./play). A season is dealt from the
@@ -13,20 +13,24 @@
 //
 // --real plays through the frame loop and the play code instead of simulating; --hashes prints
 // the hash of the game's state after every step of a real-play game (and the steps' chain).
+// A real-play season plays each day's games in worker processes, --jobs at a time (as many as
+// the machine has processors unless given; 0 plays them in this process); the season is the
+// same for any number of workers.
 #include "gamerun/gamerun.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: gamerun FOLDER game   [--seed N] [--day D] [--slot S] [--real] "
                          "[--hashes]\n"
-                         "       gamerun FOLDER season [--seed N] [--schedule FILE] [--real] "
-                         "[--no-playoffs]\n"
+                         "       gamerun FOLDER season [--seed N] [--schedule FILE] "
+                         "[--real [--jobs N]] [--no-playoffs]\n"
                          "       gamerun FOLDER check  [--seed N] [--games N] [--real]\n");
     return 2;
 }
@@ -46,6 +50,7 @@ int main(int argc, char **argv) {
     if (argc < 3) return Usage();
     const std::string folder = argv[1], command = argv[2];
     long seed = 1998, day = 0, slot = 0, games = 1000;
+    long jobs = long(std::thread::hardware_concurrency());
     bool real = false, hashes = false, playoffs = true;
     std::string schedule;
     for (int i = 3; i < argc; ++i) {
@@ -65,6 +70,8 @@ int main(int argc, char **argv) {
             if (!Number(argv[++i], 0, 14, slot)) return Usage();
         } else if (a == "--games" && more) {
             if (!Number(argv[++i], 1, 10000000, games)) return Usage();
+        } else if (a == "--jobs" && more) {
+            if (!Number(argv[++i], 0, 256, jobs)) return Usage();
         } else if (a == "--schedule" && more) {
             schedule = argv[++i];
         } else {
@@ -105,7 +112,7 @@ int main(int argc, char **argv) {
             status = 1;
         }
     } else if (command == "season") {
-        const SeasonReport r = RUN_PlaySeason(kind, playoffs, CHECK_ALL);
+        const SeasonReport r = RUN_PlaySeason(kind, playoffs, CHECK_ALL, int(jobs));
         RUN_PrintStandings(stdout);
         if (r.champion >= 0) std::printf("champion: club %d\n", r.champion);
         std::printf("%d days\n", r.days);

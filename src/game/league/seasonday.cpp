@@ -59,8 +59,7 @@ void SEASON_PlayDay(int day, int slot, int keepCards) {
         return;
     }
     if (day < 0 || day >= kSeasonDays || slot < 0 || slot >= kDayGames) return;
-    s.options = (s.options & ~(0xFFu << 23)) | (uint32_t(day) << 23);
-    s.state = (s.state & ~15u) | uint32_t(slot);
+    SEASON_SelectGame(day, slot);
     uint32_t &w = s.days[day][slot];
     int a = GW_TeamA(w), b = GW_TeamB(w);
     if (a < 0 || a > 34) a = 34;
@@ -97,6 +96,13 @@ void SEASON_PlayDay(int day, int slot, int keepCards) {
         gLeague.cards[b < kCardTeams ? b : 34] = held[1];
     }
     if (!SEASON_IsManaged(a) && SEASON_IsManaged(b)) GAME_SetPadSide(0, 1);
+}
+
+void SEASON_SelectGame(int day, int slot) {
+    if (day < 0 || day >= kSeasonDays || slot < 0 || slot >= kDayGames) return;
+    SeasonData &s = Season();
+    s.options = (s.options & ~(0xFFu << 23)) | (uint32_t(day) << 23);
+    s.state = (s.state & ~15u) | uint32_t(slot);
 }
 
 void SEASON_CommitBoxStats() {

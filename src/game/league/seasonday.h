@@ -11,6 +11,9 @@
 // Prepares game slot of day for play (keepCards 0: the teams' cards are kept aside during the
 // set-up and put back; nonzero: both teams get their default cards).
 void SEASON_PlayDay(int day, int slot, int keepCards);
+// Points the season at game slot of day, the game SEASON_AfterGame records, without setting it
+// up (SEASON_PlayDay does this first). For a runner that records games set up earlier.
+void SEASON_SelectGame(int day, int slot);
 // Records the game just played. 0, or 3 + league when that league's champion was clinched by
 // this game; in a series postseason the series result (0 goes on, 1 or 2 the winner).
 int SEASON_AfterGame();

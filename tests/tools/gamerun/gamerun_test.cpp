@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -368,6 +369,45 @@ TEST_F(GameRun, GamesArePlayedInTheDataSetsParksWithTheirFences) {
         EXPECT_GT(WALL_SegmentCount(), 0) << "park " << park;
     }
     WALL_Clear();
+}
+
+// A season played with the real play code is the same season whether its days' games are
+// played in worker processes or one after another in this process: the same games (the stored
+// form of each game's block at its end), the same standings, totals and league records. So a
+// game leaves nothing behind in the process that the league needs or the next game reads.
+TEST_F(GameRun, ARealPlaySeasonIsTheSameOverWorkersAsInThisProcess) {
+    struct Season {
+        std::vector<uint8_t> league;
+        LeagueTotals totals;
+        std::vector<std::string> faults;
+        int days = 0;
+    };
+    auto play = [](int jobs) {
+        RUN_Stop();
+        Start(77);
+        EXPECT_EQ(RUN_DealSeasonFile(kSeasonLengthTable[0].file), "");
+        const SeasonReport r = RUN_PlaySeason(PlayKind::Real, false, CHECK_ALL, jobs, 2);
+        const auto *league = reinterpret_cast<const uint8_t *>(&gLeague);
+        return Season{std::vector<uint8_t>(league, league + sizeof gLeague), r.regular, r.faults,
+                      r.days};
+    };
+    const Season here = play(0), workers = play(3);
+    EXPECT_TRUE(here.faults.empty()) << Join(here.faults);
+    EXPECT_TRUE(workers.faults.empty()) << Join(workers.faults);
+    EXPECT_EQ(here.days, 2);
+    EXPECT_EQ(workers.days, 2);
+    EXPECT_EQ(here.totals.games, 30); // the fifteen games of each day
+    int played = 0;
+    for (int team = 0; team < kLeagueTeams; ++team)
+        played += SEASON_GetData()->standings[team].games;
+    EXPECT_EQ(played, 60);
+    for (auto field : {&LeagueTotals::games, &LeagueTotals::runs, &LeagueTotals::hits,
+                       &LeagueTotals::pitches, &LeagueTotals::steps, &LeagueTotals::outs})
+        EXPECT_EQ(workers.totals.*field, here.totals.*field);
+    ASSERT_EQ(workers.league.size(), here.league.size());
+    const auto parted = std::mismatch(here.league.begin(), here.league.end(), workers.league.begin());
+    EXPECT_TRUE(parted.first == here.league.end())
+        << "the league's records differ from byte " << (parted.first - here.league.begin());
 }
 
 TEST_F(GameRun, ASeasonIsDealtFromAScheduleFileOfASeasonsSize) {
