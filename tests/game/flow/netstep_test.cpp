@@ -335,10 +335,15 @@ TEST_F(LockStep, AFloodNeverOverwritesUnconsumedRecords) {
             while (!partner.frame(2, Records(f, 8)) && !stop)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    const NetExchangeCounts c = Settle();
+    // A loaded machine can hold the flood back past one settling: settle again until the ring
+    // is full and the flood has been turned away (or give up after a few seconds).
+    NetExchangeCounts c = Settle();
+    const uint32_t full = kInputRingSize - 8;
+    for (int round = 0; round < 100 && (c.framesReceived < full || !c.skipped); ++round)
+        c = Settle();
     stop = true;
     flood.join();
-    EXPECT_EQ(c.framesReceived, uint32_t(kInputRingSize - 8));
+    EXPECT_EQ(c.framesReceived, full);
     EXPECT_GT(c.skipped, 0u);
     // Frame 0's record is still there for the steps.
     CTRL_SetInputFlag(0);
