@@ -64,8 +64,7 @@ TEST(PlatformWorkers, AFailedOrDeadWorkerGivesNoAnswer) {
              std::raise(SIGKILL);
              return true;
          }},
-        {"ended before answering",
-         [](std::vector<uint8_t> &) -> bool { _exit(0); }},
+        {"ended before answering", [](std::vector<uint8_t> &) -> bool { _exit(0); }},
     };
     for (const Case &c : cases) {
         plat::Worker worker;

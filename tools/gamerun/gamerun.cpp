@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "game/flow/atbat.h"
@@ -570,33 +571,14 @@ void PutWord(std::vector<uint8_t> &out, uint64_t v, int bytes) {
         out.push_back(uint8_t(v >> (8 * b)));
 }
 
-// The totals' fields in their stored order.
-constexpr int64_t LeagueTotals::*kTotalsFields[] = {
-    &LeagueTotals::games,         &LeagueTotals::pa,
-    &LeagueTotals::ab,            &LeagueTotals::runs,
-    &LeagueTotals::hits,          &LeagueTotals::doubles,
-    &LeagueTotals::triples,       &LeagueTotals::hr,
-    &LeagueTotals::bb,            &LeagueTotals::hbp,
-    &LeagueTotals::so,            &LeagueTotals::sb,
-    &LeagueTotals::cs,            &LeagueTotals::sf,
-    &LeagueTotals::sh,            &LeagueTotals::errors,
-    &LeagueTotals::outs,          &LeagueTotals::earnedRuns,
-    &LeagueTotals::completeGames, &LeagueTotals::saves,
-    &LeagueTotals::steps,         &LeagueTotals::pitches,
-    &LeagueTotals::inZone,        &LeagueTotals::swings,
-    &LeagueTotals::chases,        &LeagueTotals::contacts,
-    &LeagueTotals::fouls,         &LeagueTotals::calledStrikes,
-    &LeagueTotals::swingingStrikes, &LeagueTotals::balls,
-    &LeagueTotals::hitPitches,
-};
-static_assert(std::size(kTotalsFields) * sizeof(int64_t) == sizeof(LeagueTotals),
-              "every field of the totals is stored");
+// The totals travel as they lie in memory: the worker is a copy of this very program.
+static_assert(std::is_trivially_copyable_v<LeagueTotals>);
 
 std::vector<uint8_t> Pack(const PlayedGame &g) {
     std::vector<uint8_t> out;
     PutWord(out, uint32_t(g.end), 4);
-    for (const auto field : kTotalsFields)
-        PutWord(out, uint64_t(g.totals.*field), 8);
+    const auto *totals = reinterpret_cast<const uint8_t *>(&g.totals);
+    out.insert(out.end(), totals, totals + sizeof g.totals);
     PutWord(out, g.faults.size(), 4);
     for (const std::string &f : g.faults) {
         PutWord(out, f.size(), 4);
@@ -609,10 +591,7 @@ std::vector<uint8_t> Pack(const PlayedGame &g) {
 bool Unpack(const std::vector<uint8_t> &bytes, PlayedGame &g) {
     ByteReader r(bytes.data(), bytes.size());
     g.end = int32_t(r.u32le());
-    for (const auto field : kTotalsFields) {
-        const uint64_t low = r.u32le();
-        g.totals.*field = int64_t(low | (uint64_t(r.u32le()) << 32));
-    }
+    r.bytes(&g.totals, sizeof g.totals);
     const uint32_t count = r.u32le();
     for (uint32_t i = 0; r.ok() && i < count; ++i) {
         const uint32_t size = r.u32le();
@@ -732,8 +711,7 @@ SeasonReport RUN_PlaySeason(PlayKind kind, bool playoffs, uint32_t checks, int j
                 const uint32_t w = SEASON_GetData()->days[day][slot];
                 if (GW_TeamA(w) < 0 || (w & GW_PLAYED)) continue;
                 if (RUN_PlaySeasonGame(day, slot, kind, true) != ENDCODE_FINISHED) {
-                    report.faults.push_back(
-                        Text("day %lld game %lld was not finished", day, slot));
+                    report.faults.push_back(Text("day %lld game %lld was not finished", day, slot));
                     break;
                 }
             }

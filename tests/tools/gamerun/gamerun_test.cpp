@@ -405,7 +405,8 @@ TEST_F(GameRun, ARealPlaySeasonIsTheSameOverWorkersAsInThisProcess) {
                        &LeagueTotals::pitches, &LeagueTotals::steps, &LeagueTotals::outs})
         EXPECT_EQ(workers.totals.*field, here.totals.*field);
     ASSERT_EQ(workers.league.size(), here.league.size());
-    const auto parted = std::mismatch(here.league.begin(), here.league.end(), workers.league.begin());
+    const auto parted =
+        std::mismatch(here.league.begin(), here.league.end(), workers.league.begin());
     EXPECT_TRUE(parted.first == here.league.end())
         << "the league's records differ from byte " << (parted.first - here.league.begin());
 }
