@@ -670,16 +670,20 @@ bool PlayRealDay(int day, int jobs, SeasonReport &report) {
     bool whole = true;
     for (size_t i = 0; i < slots.size(); ++i) {
         PlayedGame &g = played[i];
-        if (!answered[i] || g.end != ENDCODE_FINISHED ||
-            !MATCH_ReadImage(g.image.data(), g.image.size(), gMatch)) {
-            report.faults.push_back(Text("day %lld game %lld was not finished", day, slots[i]));
+        if (gWatch.faults) // a stalled game's report too
+            gWatch.faults->insert(gWatch.faults->end(), g.faults.begin(), g.faults.end());
+        const char *lost = !answered[i]                ? "its worker gave no answer"
+                           : g.end != ENDCODE_FINISHED ? "it was not finished"
+                           : !MATCH_ReadImage(g.image.data(), g.image.size(), gMatch)
+                               ? "its block's stored form was refused"
+                               : nullptr;
+        if (lost) {
+            report.faults.push_back(Text("day %lld game %lld: ", day, slots[i]) + lost);
             whole = false;
             continue;
         }
         ++gWatch.gameNumber;
         if (gWatch.totals) gWatch.totals->Add(g.totals);
-        if (gWatch.faults)
-            gWatch.faults->insert(gWatch.faults->end(), g.faults.begin(), g.faults.end());
         SEASON_SelectGame(day, slots[i]);
         SEASON_AfterGame();
     }
