@@ -7,7 +7,7 @@
 
 // clang-format off
 // sintable[i] = round(65536 * sin(i * pi / 512)), a quarter wave.
-const int32_t sintable[257] = {
+constexpr int32_t sintable[257] = {
     0, 402, 804, 1206, 1608, 2010, 2412, 2814, 3216, 3617,
     4019, 4420, 4821, 5222, 5623, 6023, 6424, 6824, 7224, 7623,
     8022, 8421, 8820, 9218, 9616, 10014, 10411, 10808, 11204, 11600,
@@ -115,15 +115,20 @@ uint32_t magnitude(int32_t v) {
     return v < 0 ? 0u - uint32_t(v) : uint32_t(v);
 }
 
-// Quarter-wave lookup of a 1,024-step angle; *index gets the table index used.
-int32_t quarterwave(int32_t angle, int32_t *index) {
-    const uint32_t i = uint32_t(angle) & 1023;
-    const uint32_t quadrant = i >> 8;
-    int32_t p = int32_t(i & 255);
-    if (quadrant & 1) p = 256 - p;
-    if (index) *index = p;
-    return quadrant & 2 ? -sintable[p] : sintable[p];
+// The quarter-wave table index of a 1,024-step angle's sine.
+constexpr uint32_t quarterindex(uint32_t angle) {
+    const uint32_t i = angle & 1023;
+    return i & 256 ? 256 - (i & 255) : i & 255;
 }
+
+// The sine over a turn and a quarter (1,280 steps), unfolded from the quarter wave at compile
+// time: the sine of angle a is wave[a & 1023], its cosine wave[(a & 1023) + 256].
+constexpr std::array<int32_t, 1280> kWave = [] {
+    std::array<int32_t, 1280> out{};
+    for (uint32_t i = 0; i < 1280; ++i)
+        out[i] = (i >> 9) & 1 ? -sintable[quarterindex(i)] : sintable[quarterindex(i)];
+    return out;
+}();
 
 // The 32-bit fraction small / large (small < large).
 uint32_t ratio32(uint32_t small, uint32_t large) {
@@ -198,17 +203,16 @@ void split(uint64_t v, Words64 &out) {
 // ---- 1,024-step circle ---------------------------------------------------------------------
 
 int32_t sinlookup(int32_t angle) {
-    return quarterwave(angle, nullptr);
+    return kWave[uint32_t(angle) & 1023];
 }
 int32_t coslookup(int32_t angle) {
-    return quarterwave(int32_t(uint32_t(angle) + 256), nullptr);
+    return kWave[(uint32_t(angle) & 1023) + 256];
 }
 
 int32_t isincos(int32_t angle, int32_t &sine, int32_t &cosine) {
-    int32_t index = 0;
-    sine = quarterwave(angle, &index);
-    cosine = quarterwave(int32_t(uint32_t(angle) + 256), nullptr);
-    return index;
+    sine = kWave[uint32_t(angle) & 1023];
+    cosine = kWave[(uint32_t(angle) & 1023) + 256];
+    return int32_t(quarterindex(uint32_t(angle)));
 }
 
 int32_t iatan2(int32_t x, int32_t y) {
@@ -223,15 +227,15 @@ int32_t iatan2(int32_t x, int32_t y) {
 // ---- 65,536-step circle --------------------------------------------------------------------
 
 int32_t isin(int32_t angle) {
-    const int32_t i = int32_t((uint32_t(angle) & 0xFFFF) >> 6);
+    const uint32_t i = (uint32_t(angle) & 0xFFFF) >> 6;
     const int32_t d = int32_t(((uint32_t(angle) & 63) * 411774u) >> 9);
-    return sinlookup(i) + (((coslookup(i) >> 2) * d) >> 21);
+    return kWave[i] + (((kWave[i + 256] >> 2) * d) >> 21);
 }
 
 int32_t icos(int32_t angle) {
-    const int32_t i = int32_t((uint32_t(angle) & 0xFFFF) >> 6);
+    const uint32_t i = (uint32_t(angle) & 0xFFFF) >> 6;
     const int32_t d = int32_t(((uint32_t(angle) & 63) * 411774u) >> 9);
-    return coslookup(i) - (((sinlookup(i) >> 2) * d) >> 21);
+    return kWave[i + 256] - (((kWave[i] >> 2) * d) >> 21);
 }
 
 int32_t iatan2w(int32_t x, int32_t y) {

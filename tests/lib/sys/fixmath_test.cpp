@@ -126,6 +126,29 @@ TEST(FixMath, IsinIcosEveryAngleWithinThreeUnits) {
         EXPECT_EQ(isin(a), isin(a & 0xFFFF)) << a;
 }
 
+// Bit for bit what the header states (two machines of a network game must agree): the quarter
+// wave folded to the angle's 1,024th of a turn, and isin/icos interpolated from there, worked out
+// here from the table with a folding of the test's own.
+TEST(FixMath, SinesAreTheQuarterWaveFoldedAndInterpolated) {
+    const auto wave = [](int32_t a) {
+        const int32_t i = a & 1023, quadrant = i / 256, r = i % 256;
+        const int32_t v = sintable[quadrant % 2 ? 256 - r : r];
+        return quadrant >= 2 ? -v : v;
+    };
+    for (int32_t a = -2048; a < 2048; ++a) {
+        int32_t s = 0, c = 0;
+        const int32_t r = (a & 1023) % 256;
+        ASSERT_EQ(isincos(a, s, c), ((a & 1023) / 256) % 2 ? 256 - r : r) << a;
+        ASSERT_EQ(s, wave(a)) << a;
+        ASSERT_EQ(c, wave(a + 256)) << a;
+    }
+    for (int32_t a = 0; a < 65536; ++a) {
+        const int32_t i = a >> 6, d = int32_t(((uint32_t(a) & 63) * 411774u) >> 9);
+        ASSERT_EQ(isin(a), wave(i) + (((wave(i + 256) >> 2) * d) >> 21)) << a;
+        ASSERT_EQ(icos(a), wave(i + 256) - (((wave(i) >> 2) * d) >> 21)) << a;
+    }
+}
+
 // The ratio rounded to 1/256 moves the angle by at most 0.5/256 rad = 0.318 steps; the table
 // entry is rounded by 0.5: within 0.82 steps of the true angle.
 TEST(FixMath, Iatan2WithinItsBoundOverTheWholeRange) {
