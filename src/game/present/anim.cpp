@@ -129,6 +129,8 @@ public:
         isincos(1024 - f.heading, sin_, cos_);
         count_ = angles && f.boneAngles ? 3 + 3 * s.jointCount : 3;
         pos_ = FieldPoint{f.posX, f.posY, f.posZ};
+        if (f.skeleton == &gMotion && gRootStart.size() == gMotion.sequences.size())
+            root_ = gRootValues.data() + gRootStart[size_t(&s - gMotion.sequences.data())];
     }
 
     void Run(int32_t target) {
@@ -154,10 +156,8 @@ public:
 private:
     void Frame(int32_t fr, bool travel, int32_t count) {
         int16_t v[kMotionMaxValues];
-        if (count == 3 && f_.skeleton == &gMotion &&
-            gRootStart.size() == gMotion.sequences.size()) {
-            const int16_t *root = &gRootValues[gRootStart[size_t(&s_ - gMotion.sequences.data())] +
-                                               4 * size_t(fr)];
+        if (count == 3 && root_) {
+            const int16_t *root = root_ + 4 * size_t(fr);
             if (!root[3]) return;
             v[0] = root[0], v[1] = root[1], v[2] = root[2];
         } else if (!MOTION_DecodeFrame(*f_.skeleton, s_, fr, count, v)) {
@@ -222,23 +222,15 @@ private:
     int32_t count_ = 3;
     FieldPoint pos_{};
     bool moved_ = false;
+    const int16_t *root_ = nullptr; // the sequence's root values decoded at load, if loaded so
 };
 
 // Three draws for each of joints 1..11 in turn, drawn in one run; one draw in 32 (its low five
 // bits clear) nudges its angle by one step, down when bit 8 is set. Whether any draw nudges is
-// found without a branch a draw.
-void Jitter(FigureHead &f) {
+// found without a branch a draw. Out of line: its draws' buffer would weigh on every figure's
+// step.
+[[gnu::noinline]] void JitterDraws(FigureHead &f, int32_t count) {
     constexpr int32_t kMost = 3 * (kJitterLast - kJitterFirst + 1);
-    const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
-    const int32_t last = joints - 1 < kJitterLast ? joints - 1 : kJitterLast;
-    if (last < kJitterFirst) return;
-    const int32_t count = 3 * (last - kJitterFirst + 1);
-    // A figure already marked changed whose angles are left alone (a game without display) takes
-    // nothing from the draws: the generator moves on as they would move it.
-    if (f.animVisible && (!f.boneAngles || (gMatch.simulatedGame && !gDecodeAlways))) {
-        GAME_RandSkip(count);
-        return;
-    }
     int32_t draws[kMost];
     GAME_RandFill(draws, count);
     for (int32_t i = count; i < kMost; ++i)
@@ -256,6 +248,20 @@ void Jitter(FigureHead &f) {
         int16_t &angle = i % 3 == 0 ? a.a : i % 3 == 1 ? a.b : a.c;
         angle = int16_t(angle + ((draws[i] & 256) ? -1 : 1));
     }
+}
+
+void Jitter(FigureHead &f) {
+    const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
+    const int32_t last = joints - 1 < kJitterLast ? joints - 1 : kJitterLast;
+    if (last < kJitterFirst) return;
+    const int32_t count = 3 * (last - kJitterFirst + 1);
+    // A figure already marked changed whose angles are left alone (a game without display) takes
+    // nothing from the draws: the generator moves on as they would move it.
+    if (f.animVisible && (!f.boneAngles || (gMatch.simulatedGame && !gDecodeAlways))) {
+        GAME_RandSkip(count);
+        return;
+    }
+    JitterDraws(f, count);
 }
 
 } // namespace
@@ -412,9 +418,25 @@ void ANIM_SetSpeed(FigureHead *figure, int32_t nextSequence, int32_t nextHeading
                             : int32_t(Mul16(figure->animBaseSpeed, factor));
 }
 
+namespace {
+
+// The decoding of a frame not decoded yet, apart from the pose's quick check (most steps reach
+// no new frame).
+[[gnu::noinline]] void DecodePose(FigureHead *figure, const MotionSequence &s) {
+    const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
+    Decoder(*figure, s, mirror, !gMatch.simulatedGame || gDecodeAlways).Run(figure->animFrame);
+    figure->animVisible = 1;
+    figure->animLink1 = figure->animSeq;
+    figure->animLink2 = figure->animFrame;
+}
+
+} // namespace
+
 void ANIM_StepFigure(FigureHead *figure) {
     const MotionSequence *s = figure ? Sequence(figure, figure->animSeq) : nullptr;
     if (!s) return;
+    const int32_t sequence = figure->animSeq;
+    const MotionFile *skeleton = figure->skeleton;
     const int64_t end = int64_t(s->frameCount) << 16;
     const int64_t advance = int64_t(gMatch.steps) * figure->animRate * s->rate / 600;
     int64_t position = int64_t(figure->animWork1) + advance;
@@ -448,26 +470,20 @@ void ANIM_StepFigure(FigureHead *figure) {
         }
     }
     if ((figure->figFlags & FIGFLAG_ENDED) && (figure->figFlags & FIGFLAG_JITTER)) Jitter(*figure);
-    ANIM_UpdatePose(figure);
+    // ANIM_UpdatePose with the sequence already found, unless a step callback or the queued
+    // sequence changed it.
+    RefreshRoleFlags(*figure);
+    if (figure->animSeq != sequence || figure->skeleton != skeleton) {
+        s = Sequence(figure, figure->animSeq);
+        if (!s) return;
+    }
+    if (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2) return;
+    DecodePose(figure, *s);
 }
 
 void ANIM_DecodeJointsAlways(bool on) {
     gDecodeAlways = on;
 }
-
-namespace {
-
-// The decoding of a frame not decoded yet, apart from the pose's quick check (most steps reach
-// no new frame).
-[[gnu::noinline]] void DecodePose(FigureHead *figure, const MotionSequence &s) {
-    const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
-    Decoder(*figure, s, mirror, !gMatch.simulatedGame || gDecodeAlways).Run(figure->animFrame);
-    figure->animVisible = 1;
-    figure->animLink1 = figure->animSeq;
-    figure->animLink2 = figure->animFrame;
-}
-
-} // namespace
 
 void ANIM_UpdatePose(FigureHead *figure) {
     if (!figure) return;
