@@ -277,7 +277,11 @@ void FLOW_RunHiddenCode(int32_t code) {
 void FLOW_CheckHiddenCodes() {
     if (!gSeqReady) FLOW_ResetHiddenCodes();
     ++gHiddenTick;
-    for (int pad = 0; pad < PADCOUNT; ++pad) {
+    // Nothing held now or at the last step (the common case): no word comes, none is kept.
+    uint16_t any = 0;
+    for (int pad = 0; pad < PADCOUNT; ++pad)
+        any |= gMatch.pads[pad].held | gLastHeld[pad];
+    for (int pad = 0; any && pad < PADCOUNT; ++pad) {
         const uint16_t held = gMatch.pads[pad].held;
         // A word counts once, when it comes; holding it on is not a second word.
         if (held && held != gLastHeld[pad]) {

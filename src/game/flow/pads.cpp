@@ -446,11 +446,16 @@ uint16_t CTRL_InputWordFor(int32_t device) {
 
 void CTRL_ReadPads() {
     gHeld = gPressed = 0;
+    // Off a network game a device past the joysticks found reads 0 (as JOY_ReadDevice answers
+    // it), without asking: most pads of a game name one.
+    const bool local = !gMatch.networkGame;
+    const int32_t devices = local ? JOY_DeviceCount() : 0;
     for (PadRecord &pad : gMatch.pads) {
-        const uint16_t word = CTRL_InputWordFor(DeviceOf(&pad));
+        const int32_t device = DeviceOf(&pad);
+        const uint16_t word = local && device >= devices ? 0 : CTRL_InputWordFor(device);
         pad.pressed = uint16_t((pad.held ^ word) & word);
         pad.held = word;
-        if (PausePressed(&pad)) PAUSE_Open(DeviceOf(&pad));
+        if (PausePressed(&pad)) PAUSE_Open(device);
         gHeld |= pad.held;
         gPressed |= pad.pressed;
     }
