@@ -282,7 +282,7 @@ uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass) {
     // Read every step: the table itself (the scan codes are all below 128) rather than a call
     // a key.
     for (const KeyBits &k : kGameKeys)
-        if (keydowntable[k.scan].load()) bits |= k.bits;
+        bits |= keydowntable[k.scan].load(std::memory_order_relaxed) ? k.bits : 0;
     if (!gUnmasked.load(std::memory_order_relaxed) && joystickClass != 0)
         bits &= joystickClass > 3 ? 0xF780 : 0xFFC0;
     return bits;

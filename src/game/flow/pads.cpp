@@ -445,7 +445,7 @@ uint16_t CTRL_InputWordFor(int32_t device) {
 }
 
 void CTRL_ReadPads() {
-    gHeld = gPressed = 0;
+    uint16_t held = 0, pressed = 0;
     // Off a network game a device past the joysticks found reads 0 (as JOY_ReadDevice answers
     // it), without asking: most pads of a game name one.
     const bool local = !gMatch.networkGame;
@@ -456,9 +456,11 @@ void CTRL_ReadPads() {
         pad.pressed = uint16_t((pad.held ^ word) & word);
         pad.held = word;
         if (PausePressed(&pad)) PAUSE_Open(device);
-        gHeld |= pad.held;
-        gPressed |= pad.pressed;
+        held |= pad.held;
+        pressed |= pad.pressed;
     }
+    gHeld = held;
+    gPressed = pressed;
     if (gHeld && gMatch.demoGame) gMatch.endCode = ENDCODE_ABANDONED;
     if ((gHeld & 0x10) && gMatch.simulatedGame) gMatch.endCode = ENDCODE_ABANDONED;
     if (gMatch.networkGame) NET_StepConsumed();

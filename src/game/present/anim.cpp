@@ -10,6 +10,7 @@
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,17 @@ void BuildRootTable() {
         }
     }
 }
+// The last motion file parsed, kept past ANIM_FreeMotion: every game loads the file again, and
+// an image byte for byte the same parses to the same sequences, models and root values (only
+// the image's address differs, so the kept copy's data pointer is left null).
+struct KeptMotion {
+    std::vector<uint8_t> bytes;
+    MotionFile parsed;
+    std::vector<int16_t> rootValues;
+    std::vector<size_t> rootStart;
+};
+KeptMotion gKept;
+
 void *gMotionImage = nullptr; // the loaded file
 void *gJointBlock = nullptr;  // "AnimAngles"
 
@@ -287,17 +299,35 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
     if (!path) return 0;
     void *image = report ? loadfiletomem(path, MB_LOW) : loadfiletomem0(path, MB_LOW);
     if (!image) return 0;
+    const auto *bytes = static_cast<const uint8_t *>(image);
+    const size_t size = size_t(memblocksize(image));
+    const bool kept = !gKept.bytes.empty() && gKept.bytes.size() == size &&
+                      std::memcmp(gKept.bytes.data(), bytes, size) == 0;
     MotionFile parsed;
-    const char *why = "";
-    if (!MOTION_Parse(static_cast<const uint8_t *>(image), size_t(memblocksize(image)),
-                      kGameMotionLayout, parsed, &why)) {
-        purgemem(image);
-        if (report) FATAL(kModule, "ANIM_LoadMotion - %s: %s\n", path, why);
-        return 0;
+    if (kept) {
+        parsed = gKept.parsed;
+        parsed.data = bytes;
+    } else {
+        const char *why = "";
+        if (!MOTION_Parse(bytes, size, kGameMotionLayout, parsed, &why)) {
+            purgemem(image);
+            if (report) FATAL(kModule, "ANIM_LoadMotion - %s: %s\n", path, why);
+            return 0;
+        }
     }
     ANIM_FreeMotion();
     gMotion = std::move(parsed);
-    BuildRootTable();
+    if (kept) {
+        gRootValues = gKept.rootValues;
+        gRootStart = gKept.rootStart;
+    } else {
+        BuildRootTable();
+        gKept.bytes.assign(bytes, bytes + size);
+        gKept.parsed = gMotion;
+        gKept.parsed.data = nullptr;
+        gKept.rootValues = gRootValues;
+        gKept.rootStart = gRootStart;
+    }
     gMotionImage = image;
     ANIM_InitFigures();
     return 1;

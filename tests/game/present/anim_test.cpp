@@ -195,6 +195,32 @@ TEST_F(Animation, AnglesAreDeltasThatWrap) {
     EXPECT_EQ(f->animVisible, 1u);
 }
 
+// Each load is the file as it is then: loaded again unchanged, changed, and back (a game keeps
+// the last file's parse and takes it only for the same bytes).
+TEST_F(Animation, EachLoadIsTheFileAsItIsThen) {
+    MotionDescription changed = TestMotion();
+    changed.sequences[0].rate = 300;
+    for (std::vector<int16_t> &frame : changed.sequences[4].frames)
+        frame[0] = 50;
+    struct Case {
+        const char *what;
+        bool changedFile;
+        int32_t rate, rootX;
+    };
+    const Case cases[] = {{"the same file again", false, 600, -3200},
+                          {"a changed file", true, 300, -1600},
+                          {"the first file back", false, 600, -3200}};
+    for (const Case &c : cases) {
+        Load(c.changedFile ? changed : TestMotion());
+        f = &gMatch.players[0];
+        EXPECT_EQ(gMotion.sequences[0].rate, c.rate) << c.what;
+        ANIM_SetSeq(f, 4, 0, 0);
+        ANIM_UpdatePose(f);
+        EXPECT_EQ(ANIM_RootWord(f, 0), c.rootX) << c.what;
+        EXPECT_EQ(ANIM_RootWord(f, 1), 6400) << c.what;
+    }
+}
+
 TEST_F(Animation, TheBodyOffsetTurnsWithTheHeading) {
     // Heading 256 faces -x. The root (100, 200, 40): x is the figure's left (negated for an
     // unmirrored figure), z forward; in 1/128 field units.
