@@ -466,13 +466,10 @@ void FIELD_QueueReadyAnims() {
 
 // ---- the step of a moving figure ------------------------------------------------------------
 
-void PLAY_ActorStep(FieldPlayer *f) {
-    if (!f) return;
-    const int32_t ticks = Ticks();
-    f->delayTicks = uint8_t(f->delayTicks > ticks ? f->delayTicks - ticks : 0);
-    f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
-    if (f->moving == 0) return;
+namespace {
 
+// A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
+[[gnu::noinline]] void MoveStep(FieldPlayer *f, int32_t ticks) {
     if (f->boostTicks != 0) {
         const int32_t left = f->boostTicks - ticks;
         f->boostTicks = int16_t(left > 0 ? left : 0);
@@ -482,12 +479,13 @@ void PLAY_ActorStep(FieldPlayer *f) {
 
     const FieldPoint start = FIG_Position(f);
     const FieldPoint target = Target(f);
-    const int32_t angle = iatan2w(-(target.x - start.x), target.z - start.z);
+    int32_t coarse = 0; // FIELD_HeadingTo(start, target) before its mask
+    const int32_t angle = iatan2both(-(target.x - start.x), target.z - start.z, &coarse);
     f->velX = -FX_Mul(f->runSpeed, isin(angle));
     f->velZ = FX_Mul(f->runSpeed, icos(angle));
 
     if (!(f->figFlags & FIGFLAG_HELD)) {
-        const int32_t heading = FIELD_HeadingTo(start, target);
+        const int32_t heading = coarse & 1023;
         if (heading != f->heading || f->runAnim != f->animSeq) PLAY_StartRunAnim(f, heading);
     }
     f->posFx += f->velX;
@@ -534,6 +532,16 @@ void PLAY_ActorStep(FieldPlayer *f) {
         PLAY_AnimSet(f, next, f->nextHeading, 0, FX_ONE, f->animSpeed);
     }
     Arrived(f);
+}
+
+} // namespace
+
+void PLAY_ActorStep(FieldPlayer *f) {
+    if (!f) return;
+    const int32_t ticks = Ticks();
+    f->delayTicks = uint8_t(f->delayTicks > ticks ? f->delayTicks - ticks : 0);
+    f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
+    if (f->moving != 0) MoveStep(f, ticks);
 }
 
 void PLAY_FielderArrived(FieldPlayer *figure) {

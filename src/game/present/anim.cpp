@@ -49,12 +49,14 @@ void BuildRootTable() {
 }
 // The last motion file parsed, kept past ANIM_FreeMotion: every game loads the file again, and
 // an image byte for byte the same parses to the same sequences, models and root values (only
-// the image's address differs, so the kept copy's data pointer is left null).
+// the image's address differs). While it is loaded the parse is gMotion's and the root table
+// the game's (lent); ANIM_FreeMotion takes them back.
 struct KeptMotion {
     std::vector<uint8_t> bytes;
-    MotionFile parsed;
+    MotionFile parsed; // its data pointer null: it pointed into a purged image
     std::vector<int16_t> rootValues;
     std::vector<size_t> rootStart;
+    bool lent = false; // gMotion and the root table are the parse of `bytes`
 };
 KeptMotion gKept;
 
@@ -75,9 +77,8 @@ FigureHead *AnimFigure(int32_t i) {
 
 const MotionSequence *Sequence(const FigureHead *figure, int32_t sequence) {
     if (!figure || !figure->skeleton) return nullptr;
-    const MotionFile &m = *figure->skeleton;
-    if (sequence < 0 || sequence >= int32_t(m.sequences.size())) return nullptr;
-    return &m.sequences[size_t(sequence)];
+    const std::vector<MotionSequence> &q = figure->skeleton->sequences;
+    return uint32_t(sequence) < q.size() ? q.data() + sequence : nullptr; // negative: too large
 }
 
 void ResetHead(FigureHead &f) {
@@ -159,6 +160,16 @@ public:
         } else if (p < 0 || p > t) {
             p = -1;
             travel = false; // catching up to the start of a sequence does not move it
+        }
+        if (count_ == 3 && root_ && !(s_.flags & MSEQ_MOVING)) {
+            // Root words alone of a sequence that does not carry the figure: each frame sets
+            // all three from its own values, so only the last frame with values counts.
+            for (int32_t fr = t; fr > p; --fr)
+                if (root_[4 * size_t(fr) + 3]) {
+                    Frame(fr, travel, 3);
+                    break;
+                }
+            return;
         }
         for (int32_t fr = p + 1; fr <= t; ++fr)
             Frame(fr, travel, count_);
@@ -304,30 +315,27 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
     const bool kept = !gKept.bytes.empty() && gKept.bytes.size() == size &&
                       std::memcmp(gKept.bytes.data(), bytes, size) == 0;
     MotionFile parsed;
-    if (kept) {
-        parsed = gKept.parsed;
-        parsed.data = bytes;
-    } else {
-        const char *why = "";
-        if (!MOTION_Parse(bytes, size, kGameMotionLayout, parsed, &why)) {
-            purgemem(image);
-            if (report) FATAL(kModule, "ANIM_LoadMotion - %s: %s\n", path, why);
-            return 0;
-        }
+    const char *why = "";
+    if (!kept && !MOTION_Parse(bytes, size, kGameMotionLayout, parsed, &why)) {
+        purgemem(image);
+        if (report) FATAL(kModule, "ANIM_LoadMotion - %s: %s\n", path, why);
+        return 0;
     }
-    ANIM_FreeMotion();
-    gMotion = std::move(parsed);
+    ANIM_FreeMotion(); // a lent parse goes back first
     if (kept) {
-        gRootValues = gKept.rootValues;
-        gRootStart = gKept.rootStart;
+        gMotion = std::move(gKept.parsed);
+        gMotion.data = bytes;
+        gRootValues = std::move(gKept.rootValues);
+        gRootStart = std::move(gKept.rootStart);
     } else {
+        gMotion = std::move(parsed);
         BuildRootTable();
         gKept.bytes.assign(bytes, bytes + size);
-        gKept.parsed = gMotion;
-        gKept.parsed.data = nullptr;
-        gKept.rootValues = gRootValues;
-        gKept.rootStart = gRootStart;
     }
+    gKept.parsed = MotionFile{};
+    gKept.rootValues.clear();
+    gKept.rootStart.clear();
+    gKept.lent = true;
     gMotionImage = image;
     ANIM_InitFigures();
     return 1;
@@ -348,6 +356,13 @@ void ANIM_FreeMotion() {
     if (gJointBlock) purgemem(gJointBlock);
     if (gMotionImage) purgemem(gMotionImage);
     gJointBlock = gMotionImage = nullptr;
+    if (gKept.lent) {
+        gKept.parsed = std::move(gMotion);
+        gKept.parsed.data = nullptr;
+        gKept.rootValues = std::move(gRootValues);
+        gKept.rootStart = std::move(gRootStart);
+        gKept.lent = false;
+    }
     gMotion = MotionFile{};
     gRootValues.clear();
     gRootStart.clear();

@@ -249,6 +249,21 @@ int32_t iatan2w(int32_t x, int32_t y) {
     return placeangle(a, x, y, xsmaller, 16384, 32768);
 }
 
+int32_t iatan2both(int32_t x, int32_t y, int32_t *coarse) {
+    const uint32_t ax = magnitude(x), ay = magnitude(y);
+    if (ax == ay) {
+        *coarse = placeangle(128, x, y, true, 256, 512);
+        return placeangle(8192, x, y, true, 16384, 32768);
+    }
+    const bool xsmaller = ax < ay;
+    const uint32_t q = xsmaller ? ratio32(ax, ay) : ratio32(ay, ax);
+    *coarse = placeangle(atantable[(uint64_t(q) + 0x800000) >> 24], x, y, xsmaller, 256, 512);
+    const uint32_t index = q >> 24, fraction = (q >> 8) & 0xFFFF;
+    const int32_t step = atanwtable[index + 1] - atanwtable[index];
+    const int32_t a = atanwtable[index] + ((step * int32_t(fraction)) >> 16);
+    return placeangle(a, x, y, xsmaller, 16384, 32768);
+}
+
 // ---- lengths -------------------------------------------------------------------------------
 
 uint32_t isqrt(uint32_t v) {

@@ -32,6 +32,8 @@ int32_t isin(int32_t angle);
 int32_t icos(int32_t angle);
 // Angle of (x, y) from the +y axis toward +x, -32,768..32,768; (0, 0) gives 8,192.
 int32_t iatan2w(int32_t x, int32_t y);
+// iatan2w(x, y), with iatan2(x, y) in *coarse: both from one division.
+int32_t iatan2both(int32_t x, int32_t y, int32_t *coarse);
 
 // ---- lengths -------------------------------------------------------------------------------
 

@@ -178,6 +178,15 @@ TEST(FixMath, Iatan2wWithinItsBoundOverTheWholeRange) {
     EXPECT_LE(worst, 1.52);
 }
 
+// The two arctangents from one division are the two functions' answers.
+TEST(FixMath, Iatan2BothIsIatan2wAndIatan2) {
+    for (auto [x, y] : vectors2d()) {
+        int32_t coarse = -9999;
+        ASSERT_EQ(iatan2both(x, y, &coarse), iatan2w(x, y)) << x << ", " << y;
+        ASSERT_EQ(coarse, iatan2(x, y)) << x << ", " << y;
+    }
+}
+
 // Every one of the 2^32 inputs, split over threads.
 TEST(FixMath, IsqrtExactForEveryInput) {
     const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
