@@ -672,6 +672,7 @@ void BALL_Deflect() {
 
 void BALL_ReleasePitch(const FieldPoint &release, const FieldPoint &target) {
     BallState &b = gMatch.ball;
+    gMatch.play.flyBall = 0; // a pitch on its way: no batted ball is in the air
     BALL_Place(release, 0);
     const FieldPoint aim{target.x - FX_Mul(release.x, kAimShrink),
                          target.y - FX_Mul(release.y, kAimShrink),

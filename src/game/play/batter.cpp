@@ -685,6 +685,9 @@ void BAT_LaunchHit(const FieldPoint &contact, int32_t facing) {
     BAT_SetHitSpin();
     const HitSolution hit = BAT_HitSolution(facing);
     BALL_Launch(contact, hit.speed, hit.heading, hit.elevation);
+    // A ball hit up into the air (a fly, a line drive, a pop-up) holds the runners' fly-ball byte
+    // until it first lands: with fewer than two outs they tag up rather than run on it.
+    gMatch.play.flyBall = hit.kind == HIT_FLY || hit.kind == HIT_LINE || hit.kind == HIT_POPUP;
     PLAY_Sound(kSoundContact, hit.speed, hit.kind == HIT_POPUP ? 1 : 0);
 }
 

@@ -369,6 +369,7 @@ void FIELD_FielderCatch(FieldPlayer *fielder) {
             play.robbedHomeRun = 0;
         }
         b.notLanded = 0;
+        play.flyBall = 0; // caught: no longer in the air, so the runners may tag and go
         if (fielder->moving) PLAY_AnimSeq(fielder, SEQ_CATCH_RUNNING_HIGH, HEADING_KEEP, 0);
         FieldPlayer *batter = BatterRunner();
         RUNNER_Retire(batter);

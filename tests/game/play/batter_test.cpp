@@ -725,6 +725,34 @@ TEST_F(Bat, TheLaunch) {
     EXPECT_EQ(turned.heading, (expected.heading + 16384) & 0xFFFF);
 }
 
+// A ball launched up into the air holds the runners' fly-ball byte (they tag up on it with fewer
+// than two outs); a ground ball or a bunt does not, and the next pitch clears it.
+TEST_F(Bat, ABallHitIntoTheAirIsAFlyBallForTheRunners) {
+    Ratings(5, 5, 5);
+    int seen[6] = {};
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        BALL_Stop();
+        S().swingKind = (seed & 3) == 0 ? SWING_BUNT : SWING_NORMAL;
+        S().swingTiming = int32_t(seed % 7) * (FX_ONE / 4) - FX_ONE / 2;
+        S().aimLow = (seed & 4) != 0;
+        S().contactStrength = kHalf;
+        SeedGame(seed);
+        gMatch.play.flyBall = seed & 1; // what an earlier play left
+        BAT_LaunchHit(FieldPoint{-6, 88, 6}, kBatterFacing);
+        const int kind = S().hitKind;
+        ASSERT_GE(kind, HIT_FLY);
+        ASSERT_LE(kind, HIT_BUNT);
+        ++seen[kind];
+        const bool up = kind == HIT_FLY || kind == HIT_LINE || kind == HIT_POPUP;
+        EXPECT_EQ(gMatch.play.flyBall, up ? 1 : 0) << "kind " << kind << ", seed " << seed;
+    }
+    for (int kind = HIT_FLY; kind <= HIT_BUNT; ++kind)
+        EXPECT_GT(seen[kind], 0) << "kind " << kind << " never launched";
+    gMatch.play.flyBall = 1;
+    BALL_ReleasePitch(FieldPoint{-685, 80, 685}, FieldPoint{0, 40, 0});
+    EXPECT_EQ(gMatch.play.flyBall, 0);
+}
+
 // ---- after the pitch
 // --------------------------------------------------------------------------------
 

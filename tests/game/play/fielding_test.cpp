@@ -370,8 +370,10 @@ TEST_F(Catches, AFlyCaughtRetiresTheBatterAndCredits) {
     FieldPlayer &cf = Fielder(SLOT_CENTER);
     Stand(cf, FieldPoint{-3300, 0, 3300});
     PlaceBall(FieldPoint{-3300, 60, 3300}, FixPoint{0, -FX_ONE, 0}, 1, 1);
+    gMatch.play.flyBall = 1;
     FIELD_FielderCatch(&cf);
     EXPECT_EQ(gMatch.ballHolder, &cf);
+    EXPECT_EQ(gMatch.play.flyBall, 0); // out of the air: the runners who tagged may go
     EXPECT_EQ(gMatch.outs, 1);
     EXPECT_TRUE(gMatch.figBatter->idWord & ID_RETIRED);
     EXPECT_EQ(gMatch.caughtFly & 1, 1);
