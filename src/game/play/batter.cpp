@@ -111,8 +111,11 @@ constexpr int32_t kQuality[4][4] = {
 // games (spray reach 0.45, the batting side's walk-in mended): 1.10 times .279, 3.42 runs,
 // 1.06 home runs; 1.12 .279, 3.86, 1.25 (two other seeds .287-.288, 4.00-4.07, 1.29-1.32);
 // 1.13 .291, 4.31, 1.41; 1.14 .290, 4.42, 1.49; against .250-.280, 4.0-5.5 and 0.8-1.3 in real
-// play.
-constexpr int32_t kFlyCarry = 73400; // 1.12
+// play. Those runs were low for the hits because the runners ran on every fly and were doubled
+// off (their fly-ball byte was never set). With them tagging up, 300 games: 1.12 (seed 1998)
+// .270, 4.39 runs, 1.41 home runs; 1.11 (seeds 1998, 7, 2026) .270-.274, 4.25-4.33 runs,
+// 1.28-1.31 home runs; 1.10 (the same seeds) .264-.272, 3.88-4.29, 1.14-1.30.
+constexpr int32_t kFlyCarry = 72745; // 1.11
 
 // The computer's take threshold per swing quality rating 0..7.
 constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050};
