@@ -9,6 +9,8 @@
 
 #include "../play/sidesfixture.h"
 #include "alignmenttext.h"
+#include "game/flow/atbat.h"
+#include "game/flow/atbatstates.h"
 #include "game/flow/substitution.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
@@ -547,6 +549,61 @@ TEST_F(Changes, PitchingChangeByInningsLeft) {
     SetUp();
     FLOW_CpuPitchingChange();
     EXPECT_EQ(FIG_RosterSlot(MATCH_Player(0, SLOT_PITCHER)), 1);
+}
+
+// The end of every play: between batters the computer looks at the pitcher on the mound and a
+// spent one goes; within a batter's turn, at the third out, once the game is over or with a
+// fresh pitcher nobody comes. The bullpen then moves on by one play.
+TEST_F(Changes, TheManagerLooksAtHisPitcherAtTheEndOfEveryTurnAtBat) {
+    struct Case {
+        const char *what;
+        void (*setup)();
+        bool relieved;
+    } cases[] = {
+        {"his turn over, one out: the spent pitcher goes", [] {}, true},
+        {"two out", [] { gMatch.outs = 2; }, true},
+        {"the same batter again after a pitch", [] { gMatch.plateAppearance = 0; }, false},
+        {"the third out", [] { gMatch.outs = 3; }, false},
+        {"a walk-off: the game is over",
+         [] {
+             gMatch.battingSideNo = 0;
+             gMatch.inning = 9;
+             Score(5, 4);
+         },
+         false},
+        {"a fresh pitcher (and no hit yet for the manager to weigh)",
+         [] {
+             for (int side = 0; side < 2; ++side)
+                 STATS_WriteField(Ratings(side, 1).words, kRatingsEnergy, 200);
+         },
+         false},
+        {"a pad on the fielding side", [] { gMatch.stats.padSide[5] = 0; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int side = 0; side < 2; ++side) {
+            STATS_WriteField(Ratings(side, 10).words, kRatingsRole, 2);
+            STATS_WriteField(Ratings(side, 1).words, kRatingsEnergy, 30); // below 16 x 3 + 15
+        }
+        // One of the bullpen warming up, past ready.
+        STATS_WriteField(Ratings(0, 12).words, kRatingsWarmingUp, 1);
+        STATS_WriteField(Ratings(0, 12).words, kRatingsReadiness, 10);
+        gMatch.inning = 5;
+        gMatch.outs = 1;
+        gMatch.plateAppearance = 1;
+        c.setup();
+        const int fielding = gMatch.battingSideNo ^ 1;
+        atbat::PhaseEndPlay4();
+        EXPECT_EQ(gMatch.phaseNumber, PHASE_ENDPLAY5);
+        EXPECT_EQ(FIG_RosterSlot(MATCH_Player(fielding, SLOT_PITCHER)), c.relieved ? 10 : 1);
+        EXPECT_EQ(gMatch.bullpen.current[fielding], c.relieved ? 10 : 1);
+        EXPECT_EQ(gMatch.bullpen.pitcherChanged, 0);
+        // While his side fields he warms on and tires by one; while it bats he is simply ready.
+        const bool fields = fielding == 0;
+        EXPECT_EQ(RATINGS_Readiness(Ratings(0, 12)), fields ? 11u : 7u);
+        EXPECT_EQ(RATINGS_Energy(Ratings(0, 12)), fields ? 199u : 200u);
+    }
 }
 
 TEST_F(Changes, TheListsPitchingChangeScansFromTheEnd) {

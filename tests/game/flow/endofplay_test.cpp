@@ -19,8 +19,11 @@
 #include "game/ingame/announcer.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
+#include "game/play/bullpen.h"
+#include "game/play/gamerand.h"
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
+#include "lib/sys/fixmath.h"
 
 namespace {
 
@@ -560,12 +563,26 @@ protected:
         gAnnouncerObserver = nullptr;
         LeagueGames::TearDown();
     }
+    // Club game g of nine innings, its set-up started from the same generators and league
+    // whatever games ran before it (the set-up draws from both before the game's seeds).
+    static void NineInnings(int game) {
+        SAVE_FreeMatchSnapshot();
+        seedrandom(0);
+        const uint32_t start[6] = {};
+        GAME_SetRandState(start);
+        std::memset(&gLeague, 0, sizeof gLeague);
+        ROSTER_Init();
+        gGameOptions.innings = 9;
+        SetUpClubGame(game);
+    }
 };
 
 TEST_F(ReliefGames, SuggestReliefAtMostOnceAGame) {
     int games = 0;
-    for (int game = 1; game <= 5; ++game) {
-        SetUpClubGame(game);
+    // Nine innings: pitchers are looked at between batters and the spent ones relieved, so few
+    // stay on long enough to be talked about (club games 8, 42 and 43 are such games).
+    for (int game : {8, 42, 43}) {
+        NineInnings(game);
         gReliefSuggestions = 0;
         gAnnouncerObserver = [](const PbypEvent &e) {
             if (std::string(e.caption) == "SuggestRelief") ++gReliefSuggestions;
@@ -577,6 +594,57 @@ TEST_F(ReliefGames, SuggestReliefAtMostOnceAGame) {
         games += gReliefSuggestions;
     }
     EXPECT_GT(games, 0);
+}
+
+// Whole nine-inning games: once the fielding side's pitcher is spent (energy below 16 x his
+// stamina + 15), he faces no further batter of the half-inning while his bullpen has a fresh
+// arm; so relievers come in and starters do not finish every game.
+struct SpentWatch {
+    int batters = 0, spentFaced = 0;
+    std::string first;
+};
+SpentWatch gSpentWatch;
+
+void WatchSpentPitchers() {
+    static uint8_t last = 0xFF;
+    const uint8_t phase = gMatch.phaseNumber;
+    const bool newBatter = phase == PHASE_NEWBATTER3 && last != phase;
+    last = phase;
+    // The first batter of a half-inning meets the pitcher who ended his side's last half.
+    if (!newBatter || (gMatch.batterMark & 0x0F) == 0) return;
+    ++gSpentWatch.batters;
+    const int side = gMatch.battingSideNo ^ 1;
+    const FieldPlayer *mound = MATCH_Player(side, SLOT_PITCHER);
+    const GameRatings *r = PITCH_RatingsOf(side, FIG_RosterSlot(mound));
+    if (!r || RATINGS_Energy(*r) >= 16 * RATINGS_Stamina(*r) + 15) return;
+    const int32_t fresh = FLOW_BestPitcher(side, -1);
+    if (fresh < 0 || fresh >= 100) return;
+    if (gSpentWatch.spentFaced++ == 0)
+        gSpentWatch.first = "inning " + std::to_string(gMatch.inning) + ", side " +
+                            std::to_string(side) + ", energy " +
+                            std::to_string(RATINGS_Energy(*r));
+}
+
+TEST_F(ReliefGames, ASpentPitcherFacesNoMoreBattersWhileTheBullpenHasArms) {
+    int pitchers = 0, complete = 0;
+    for (int game = 1; game <= 3; ++game) {
+        NineInnings(game);
+        gSpentWatch = SpentWatch{};
+        gStepObserver = WatchSpentPitchers;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED) << "game " << game;
+        EXPECT_GT(gSpentWatch.batters, 50) << "game " << game;
+        EXPECT_EQ(gSpentWatch.spentFaced, 0) << "game " << game << ", first " << gSpentWatch.first;
+        for (int side = 0; side < 2; ++side)
+            for (int index = 0; index < kBoxPitchers; ++index) {
+                const PitchingStatRecord &p = gMatch.stats.pitchers[side][index].rec[0];
+                pitchers += STATS_PitchingField(p, PIT_GAMES) != 0;
+                complete += int(STATS_PitchingField(p, PIT_COMPLETEGAMES));
+            }
+    }
+    EXPECT_GT(pitchers, 6);
+    EXPECT_LT(complete, 6);
 }
 
 } // namespace
