@@ -149,7 +149,9 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
                        : d.pitcherIndex == 5 ? 3
                        : closer              ? 1
                                              : Clamp(1.6 + 0.5 * g.normal(), 1, 2);
-        int role = d.starter ? 0 : d.pitcherIndex == 5 ? 1 : closer ? 3 : 2;
+        // The role the computer manager reads: 1 a starter (the long man too), judged by the
+        // starters' relief table; 2 a reliever, brought in with innings left; 3 the closer.
+        int role = d.starter || d.pitcherIndex == 5 ? 1 : closer ? 3 : 2;
         rec.put(16, 16, 18, capacity);
         rec.put(16, 11, 12, role);
         // Pitch ratings: a fastball for everyone, two to four more pitches.

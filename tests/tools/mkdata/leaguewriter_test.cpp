@@ -220,6 +220,24 @@ TEST(LeagueContent, PitchersThrowEachKindAtItsOwnSpeeds) {
     EXPECT_LT(slowest, 70.0); // and its knuckleballers' floaters
 }
 
+// Each club's pitchers carry the role the computer manager reads: its five starters (and the
+// long man after them) 1, the starter's relief table; the middle relievers 2; the closer 3.
+TEST(LeagueContent, PitchersCarryTheRolesTheManagerReads) {
+    LeagueFiles files = MakeLeagueFiles();
+    STOCK_UseImage(files.players.data());
+    for (int team : {0, 7, 29, 33}) {
+        const StockTeamShape shape = StockTeamShapeOf(team);
+        ASSERT_GE(shape.pitchers, 8) << team;
+        for (int k = 0; k < shape.pitchers; ++k) {
+            GameRatings r;
+            STOCK_GetRatings(shape.firstPitcher + k, &r);
+            const uint32_t role = k <= 5 ? 1 : k == shape.pitchers - 1 ? 3 : 2;
+            EXPECT_EQ(RATINGS_Role(r), role) << "team " << team << " pitcher " << k;
+        }
+    }
+    STOCK_Free();
+}
+
 // The written league's last season keeps its books (splits within the totals, one put-out per
 // out recorded) and its decisions, saves and fielding look like a real league's.
 TEST(LeagueContent, LastSeasonKeepsItsBooksAndDecidesGamesAsRealLeaguesDo) {
