@@ -42,6 +42,7 @@ struct LeagueTotals {
             so = 0, sb = 0, cs = 0, sf = 0, sh = 0, errors = 0;
     int64_t outs = 0, earnedRuns = 0; // the pitchers'
     int64_t completeGames = 0, saves = 0, steps = 0;
+    int64_t pitchersUsed = 0; // pitchers credited with a game pitched
     // The pitches of real-play games, by what became of them: every pitch thrown, those through
     // the strike zone, the swings (and those at pitches outside the zone), the pitches the bat
     // met (and the fouls of them), the strikes called and swung through, the balls, the pitches
