@@ -86,14 +86,16 @@ struct PitchPlate {
     uint8_t pitchMode;     // 1 while the pitch integration runs the ball
 };
 
-// The strike zone, which the plate test reads: 22..60 units high (16.5 to 45 inches), 16 units
-// either side of the plate's middle (its half width, the ball's radius and the inch or two
-// beyond that umpires call), and 15 units either side of the plate's plane in depth, the window
-// in which the test names a missed location, so that a pitch of up to 30 units a tick is always
-// sampled inside it. Its size is measured against league play: with the rulebook's 24..56 and
-// 13 computer games walked 15 % of their batters and struck out 18 %; with this box, 9 % and
-// 23 % (a called strike stands in for the foul balls the batted-ball model seldom makes).
-constexpr int8_t kStrikeZone[6] = {60, 22, -16, 16, 15, -15};
+// The strike zone, which the plate test reads: the rulebook's 24..56 units high (18 to 42
+// inches), 13 units either side of the plate's middle (its half width and the ball's radius),
+// and 15 units either side of the plate's plane in depth, the window in which the test names a
+// missed location, so that a pitch of up to 30 units a tick is always sampled inside it. Its
+// size is measured against league play: while spent starters pitched on, the rulebook's box
+// walked 15 % of the batters and struck out 18 %, so a box of 22..60 and 16 stood in (9 % and
+// 23 %); with the manager relieving them that box walked 4.5-4.7 % and struck out 23 %, and the
+// rulebook's box, over 300 games of three seeds, walks 7.6-8.2 % and strikes out 19.0-19.4 %
+// (called strikes 18 % of the pitches, balls 36-37 %).
+constexpr int8_t kStrikeZone[6] = {56, 24, -13, 13, 15, -15};
 
 // The current park's row of the tuning table (16.16).
 struct BallTuning {

@@ -114,8 +114,10 @@ constexpr int32_t kQuality[4][4] = {
 // play. Those runs were low for the hits because the runners ran on every fly and were doubled
 // off (their fly-ball byte was never set). With them tagging up, 300 games: 1.12 (seed 1998)
 // .270, 4.39 runs, 1.41 home runs; 1.11 (seeds 1998, 7, 2026) .270-.274, 4.25-4.33 runs,
-// 1.28-1.31 home runs; 1.10 (the same seeds) .264-.272, 3.88-4.29, 1.14-1.30.
-constexpr int32_t kFlyCarry = 72745; // 1.11
+// 1.28-1.31 home runs. With the manager relieving spent pitchers and the rulebook's strike zone
+// (walks 7.6-8.2 % of plate appearances): 1.11 .286, 4.18 runs, 1.44 home runs (seed 1998);
+// 1.105 .283, 3.98, 1.30; 1.10 (seeds 1998, 7, 2026) .276-.280, 3.70-3.86, 1.20-1.27.
+constexpr int32_t kFlyCarry = 72090; // 1.10
 
 // The computer's take threshold per swing quality rating 0..7.
 constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050};
