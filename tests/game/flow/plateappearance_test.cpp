@@ -629,12 +629,13 @@ std::vector<Row> Rows() {
         Row r;
         r.script.what =
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
-        r.script.game = 21;
+        // The runner holds on third until the catch, so the fly must be a deep one: no count of
+        // two strikes in club games 0 to 519 gave one the swing reaches.
+        r.script.game = 51;
         r.script.runners = 1 << 3;
-        r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 104, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 104, 30, kStickUp}};
+        r.script.keys = {{PHASE_SWINGAWAY, 96, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 96, 30, kStickUp}};
         r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
         // Caught fly with the sacrifice and fewer than 3 outs: 18, 13s and no at-bat; the
         // chart column of a fly; one run batted in (fewer than 2 outs on the play); the runner
@@ -645,12 +646,14 @@ std::vector<Row> Rows() {
         r.credits.pitcher = {{PIT_OUTS, 1}, {PIT_BATTERSFACED, 1}};
         r.credits.putouts = 1;
         r.mark = 10, r.outs = 1, r.runs = 1, r.rbi = 1;
-        // The fly lands inside the park (flight class 0); the runner from third scores with his
-        // scoring state set and nobody else: "PostPlaySacFlyScore" with the batter retired.
+        // The fly lands inside the park (flight class 0); the ball comes in through the cut-off
+        // man as the runner from third tags and scores with his scoring state set and nobody
+        // else: "PostPlaySacFlyScore" with the batter retired.
         r.events = {"PickoffAttemptComment(2) 3 1",
                     "ThrowPlayByPlay(7) *",
                     "HitSpecificPitchFollowUp(6) 0 *",
                     "CatchPlayByPlay(10) *",
+                    "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",
                     "RunnerScores(14) *",
                     "ThrowPlayByPlay(7) *",
