@@ -217,7 +217,7 @@ struct SideSums {
     int64_t pa = 0, ab = 0, runs = 0, hits = 0, doubles = 0, triples = 0, hr = 0, rbi = 0, bb = 0,
             hbp = 0, so = 0, sb = 0, cs = 0, sf = 0, sh = 0, errors = 0;
     int64_t outs = 0, charged = 0, hitsAllowed = 0, faced = 0, wins = 0, losses = 0, saves = 0,
-            complete = 0, pitchers = 0;
+            complete = 0, pitchers = 0, starterOuts = 0;
 };
 
 SideSums SumSide(int side) {
@@ -254,6 +254,12 @@ SideSums SumSide(int side) {
         s.complete += STATS_PitchingField(p, PIT_COMPLETEGAMES);
         if (STATS_PitchingField(p, PIT_GAMES) != 0) ++s.pitchers;
     }
+    // The starter: the bullpen's in a played game, the simulated game's own in a simulated one.
+    const int starter = gWatch.real ? gMatch.bullpen.starter[side] : gSim.starter[side];
+    const uint8_t index =
+        starter >= 0 && starter < kBoxSlots ? a.pitcherIndex[side][starter] : 0xFF;
+    if (index < kBoxPitchers)
+        s.starterOuts = STATS_PitchingField(a.pitchers[side][index].rec[0], PIT_OUTS);
     return s;
 }
 
@@ -375,6 +381,7 @@ void LeagueTotals::Add(const LeagueTotals &o) {
     so += o.so, sb += o.sb, cs += o.cs, sf += o.sf, sh += o.sh, errors += o.errors;
     outs += o.outs, earnedRuns += o.earnedRuns, completeGames += o.completeGames;
     saves += o.saves, steps += o.steps, pitchersUsed += o.pitchersUsed;
+    starterOuts += o.starterOuts;
     pitches += o.pitches, inZone += o.inZone, swings += o.swings, chases += o.chases;
     contacts += o.contacts, fouls += o.fouls, calledStrikes += o.calledStrikes;
     swingingStrikes += o.swingingStrikes, balls += o.balls, hitPitches += o.hitPitches;
@@ -388,7 +395,7 @@ void RUN_AddGameTotals(LeagueTotals &t) {
         t.triples += s.triples, t.hr += s.hr, t.bb += s.bb, t.hbp += s.hbp, t.so += s.so;
         t.sb += s.sb, t.cs += s.cs, t.sf += s.sf, t.sh += s.sh, t.errors += s.errors;
         t.outs += s.outs, t.earnedRuns += s.charged, t.completeGames += s.complete;
-        t.saves += s.saves, t.pitchersUsed += s.pitchers;
+        t.saves += s.saves, t.pitchersUsed += s.pitchers, t.starterOuts += s.starterOuts;
     }
     const LeagueTotals &p = gPitches.tally;
     t.pitches += p.pitches, t.inZone += p.inZone, t.swings += p.swings, t.chases += p.chases;
@@ -910,13 +917,15 @@ void RUN_PrintTotals(std::FILE *out, const char *title, const LeagueTotals &t) {
                  "  pitching %.2f ERA, %.1f %% strikeouts, %.1f %% walks of plate appearances\n"
                  "  running %.2f stolen bases a team game, %.0f %% of attempts safe; %.2f errors "
                  "a team game\n"
-                 "  %.1f %% complete games, %.2f saves a game, %.2f pitchers a team game\n",
+                 "  %.1f %% complete games, %.2f saves a game, %.2f pitchers a team game, "
+                 "starters %.1f innings a start\n",
                  title, (long long)t.games, t.Average(), t.OnBase(), t.Slugging(),
                  t.PerTeamGame(t.runs), t.PerTeamGame(t.hr), t.Era(),
                  100.0 * t.PerPlateAppearance(t.so), 100.0 * t.PerPlateAppearance(t.bb),
                  t.PerTeamGame(t.sb), t.sb + t.cs ? 100.0 * double(t.sb) / double(t.sb + t.cs) : 0,
                  t.PerTeamGame(t.errors), 100.0 * t.PerTeamGame(t.completeGames),
-                 t.games ? double(t.saves) / double(t.games) : 0, t.PerTeamGame(t.pitchersUsed));
+                 t.games ? double(t.saves) / double(t.games) : 0, t.PerTeamGame(t.pitchersUsed),
+                 t.PerTeamGame(t.starterOuts) / 3.0);
 }
 
 void RUN_PrintPitches(std::FILE *out, const LeagueTotals &t) {

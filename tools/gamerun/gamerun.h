@@ -43,6 +43,7 @@ struct LeagueTotals {
     int64_t outs = 0, earnedRuns = 0; // the pitchers'
     int64_t completeGames = 0, saves = 0, steps = 0;
     int64_t pitchersUsed = 0; // pitchers credited with a game pitched
+    int64_t starterOuts = 0;  // outs recorded by the starting pitchers
     // The pitches of real-play games, by what became of them: every pitch thrown, those through
     // the strike zone, the swings (and those at pitches outside the zone), the pitches the bat
     // met (and the fouls of them), the strikes called and swung through, the balls, the pitches
