@@ -16,6 +16,7 @@
 #include "game/flow/frameloop.h"
 #include "game/flow/leaguegame.h"
 #include "game/flow/matchservices.h"
+#include "game/flow/substitution.h"
 #include "game/ingame/announcer.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
@@ -577,12 +578,27 @@ protected:
     }
 };
 
+// Every pitcher of both bullpens hurt until long after the starters' return: nobody can come in,
+// so the starters pitch on as the manager's judgement of them rises.
+void HurtBullpens() {
+    for (int side = 0; side < 2; ++side) {
+        const int32_t mound = FIG_RosterSlot(MATCH_Player(side, SLOT_PITCHER));
+        for (int32_t n = 0; n < LINEUP_ListCount(side); ++n) {
+            if (n == mound || !LINEUP_IsPitcherEntry(side, n)) continue;
+            LineupEntry &e = gMatch.lineups.entries[side][n];
+            STATS_WriteField(e.words, kLineupCondition, 20);
+            STATS_WriteField(e.words, kLineupReturnDay, 400);
+        }
+    }
+}
+
 TEST_F(ReliefGames, SuggestReliefAtMostOnceAGame) {
     int games = 0;
-    // Nine innings: pitchers are looked at between batters and the spent ones relieved, so few
-    // stay on long enough to be talked about (club games 8, 42 and 43 are such games).
-    for (int game : {8, 42, 43}) {
+    // Nine innings with no arm to bring in: a spent pitcher is relieved between batters, so
+    // the manager talks of relief only about one who has to stay.
+    for (int game = 1; game <= 3; ++game) {
         NineInnings(game);
+        HurtBullpens();
         gReliefSuggestions = 0;
         gAnnouncerObserver = [](const PbypEvent &e) {
             if (std::string(e.caption) == "SuggestRelief") ++gReliefSuggestions;
@@ -621,8 +637,7 @@ void WatchSpentPitchers() {
     if (fresh < 0 || fresh >= 100) return;
     if (gSpentWatch.spentFaced++ == 0)
         gSpentWatch.first = "inning " + std::to_string(gMatch.inning) + ", side " +
-                            std::to_string(side) + ", energy " +
-                            std::to_string(RATINGS_Energy(*r));
+                            std::to_string(side) + ", energy " + std::to_string(RATINGS_Energy(*r));
 }
 
 TEST_F(ReliefGames, ASpentPitcherFacesNoMoreBattersWhileTheBullpenHasArms) {
