@@ -606,6 +606,37 @@ TEST_F(Changes, TheManagerLooksAtHisPitcherAtTheEndOfEveryTurnAtBat) {
     }
 }
 
+// A new pitcher sets the batter at the plate up again (placed in his box); once the turn at bat
+// is over the batter figure is the one who has just finished, and a reliever leaves him where he
+// is: here standing on first.
+TEST_F(Changes, ARelieverBetweenBattersLeavesTheLastBatterWhereHeIs) {
+    for (const bool turnOver : {false, true}) {
+        SCOPED_TRACE(turnOver ? "between batters" : "within a turn at bat");
+        SetUp();
+        STATS_WriteField(Ratings(0, 10).words, kRatingsRole, 2);
+        STATS_WriteField(Ratings(0, 1).words, kRatingsEnergy, 30);
+        gMatch.inning = 5;
+        gMatch.outs = 1;
+        FieldPlayer *batter = gMatch.figBatter;
+        batter->posX = -20;
+        batter->posZ = 1420;
+        batter->moving = 0;
+        if (turnOver) {
+            batter->curBase = 1;
+            gMatch.plateAppearance = 1;
+            gMatch.phaseNumber = PHASE_ENDPLAY4;
+            atbat::PhaseEndPlay4();
+        } else {
+            gMatch.phaseNumber = PHASE_PITCHSETUP;
+            FLOW_CpuPitchingChange();
+        }
+        ASSERT_EQ(FIG_RosterSlot(MATCH_Player(0, SLOT_PITCHER)), 10);
+        const FieldPoint &box = gMatch.landmarks[LM_BOX + gMatch.batter.side];
+        EXPECT_EQ(batter->posX, turnOver ? -20 : box.x);
+        EXPECT_EQ(batter->posZ, turnOver ? 1420 : box.z);
+    }
+}
+
 TEST_F(Changes, TheListsPitchingChangeScansFromTheEnd) {
     // Two relievers of equal strength: the in-game change takes the earlier, the list's the later.
     for (int n : {10, 11}) {
