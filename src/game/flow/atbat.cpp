@@ -34,6 +34,7 @@ constexpr int32_t kSpecialPlayerIds = 800;
 // Walk-in sequences to the box: from the batting side's own side of the plate, or across.
 constexpr int32_t kSeqWalkInSame = 70, kSeqWalkInAcross = 71;
 constexpr int32_t kFigureScale = 65536000; // a sequence played at the figure's own scale
+constexpr uint8_t kToDugout = 5;            // the move mode of a figure leaving the field
 
 int FieldingSideNo() {
     return atbat::BattingSide() ^ 1;
@@ -264,7 +265,6 @@ void PhaseBeginPlay1() {
     // The bases cleared: the batting side's figures start again from home, none of them out.
     // One still on his way off from the change of sides walks on to his dugout: stopped there,
     // he would stand where he fielded until his turn at bat and walk into the box from there.
-    constexpr uint8_t kToDugout = 5; // the move mode of a figure leaving the field
     for (FieldPlayer &p : gMatch.players) {
         if (FIG_Side(&p) != gMatch.battingSideNo) continue;
         const bool leaving = p.moving && p.moveMode == kToDugout;
@@ -357,6 +357,15 @@ void PhaseNewBatter3() {
             gMatch.battingSideNo == gMatch.batter.side ? kSeqWalkInSame : kSeqWalkInAcross;
         PLAY_MoveWithAnim(batter, from, gMatch.landmarks[gMatch.batterSpot], MOVE_NOJOB, walkIn,
                           kFigureScale);
+        // Still bound for the dugout: he stood just where the walk-in starts, and a batting-side
+        // figure sent to the spot he stands on keeps the move he is on. He would walk on off the
+        // field with the walk-in queued and stand there, no longer animated, its end (what the
+        // next state waits for) never coming. A fresh move from here ends at once and plays it.
+        if (batter->moving && batter->moveMode == kToDugout) {
+            batter->idWord &= ~ID_ACTIVE;
+            PLAY_MoveWithAnim(batter, from, gMatch.landmarks[gMatch.batterSpot], MOVE_NOJOB,
+                              walkIn, kFigureScale);
+        }
         batter->idWord &= ~ID_BIT17;
         gMatch.batter.stanceIndex = uint8_t(entry ? LINEUP_Stance(*entry) : 0);
         gMatch.batter.stanceMode = 2;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
 #include "gameground.h"
+#include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "motionfixture.h"
@@ -322,6 +324,58 @@ TEST_F(CoreGame, TheNewBattingSideWalksOnToItsDugoutWhenTheHalfStarts) {
         EXPECT_LT(p.posX, dugout.x + 400 + 32);
         EXPECT_NEAR(p.posZ, dugout.z, 32);
     }
+}
+
+TEST_F(CoreGame, ABatterWalkingOffWhereHisWalkInStartsWalksIntoTheBoxFromThere) {
+    // The half-inning's first batter is still on his way off from fielding. Standing by chance
+    // just where his walk into the box starts, he must walk in from there: were he to walk on to
+    // the dugout with the walk-in waiting, it would never play off the field and the state that
+    // waits for its end would wait for good (a played season's game stalled so).
+    ASSERT_NO_FATAL_FAILURE(PlayToTheFirstHalf());
+    FIG_MoveSideTo(2);
+    ASSERT_NO_FATAL_FAILURE(StartTheNextHalf());
+    for (int steps = 0; gMatch.phaseNumber != PHASE_NEWBATTER3 && steps < 1000; ++steps)
+        Step();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_NEWBATTER3);
+    const auto kept = std::make_unique<MatchState>(gMatch);
+    uint32_t game[6], library[6];
+    GAME_GetRandState(game);
+    std::memcpy(library, randomstate, sizeof library);
+    const auto restore = [&] {
+        gMatch = *kept;
+        GAME_SetRandState(game);
+        std::memcpy(randomstate, library, sizeof library);
+    };
+    atbat::PhaseNewBatter3();
+    ASSERT_NE(gMatch.figBatter, nullptr);
+    const FieldPlayer &batter = *gMatch.figBatter;
+    ASSERT_EQ(batter.moveMode, MOVE_NOJOB);
+    FieldPoint start{batter.targetX, batter.targetY, batter.targetZ};
+    // He stands on the start of the walk-in from where he stood; its heading follows his place,
+    // so he is stood there again until the walk-in starts where he stands.
+    bool there = false;
+    for (int tries = 0; tries < 30 && !there; ++tries) {
+        restore();
+        FieldPlayer &p = gMatch.players[&batter - gMatch.players];
+        ASSERT_GT(p.moving, 0);
+        ASSERT_EQ(p.moveMode, 5); // on his way off
+        p.posX = start.x;
+        p.posZ = start.z;
+        p.posFx = start.x << 16;
+        p.posFz = start.z << 16;
+        atbat::PhaseNewBatter3();
+        const FieldPoint walkFrom{p.targetX, p.targetY, p.targetZ};
+        there = p.moveMode != MOVE_NOJOB || (walkFrom.x == start.x && walkFrom.z == start.z);
+        start = walkFrom;
+    }
+    ASSERT_TRUE(there) << "no place found where the walk-in starts where he stands";
+    EXPECT_EQ(batter.moveMode, MOVE_NOJOB) << "still bound for the dugout";
+    for (int steps = 0; gMatch.phaseNumber <= PHASE_SAMEBATTERUP2 && steps < 3000; ++steps)
+        Step();
+    EXPECT_GT(gMatch.phaseNumber, PHASE_SAMEBATTERUP2) << "the batter never came into the box";
+    const FieldPoint &box = gMatch.landmarks[gMatch.batterSpot];
+    EXPECT_NEAR(batter.posX, box.x, 32);
+    EXPECT_NEAR(batter.posZ, box.z, 32);
 }
 
 } // namespace
