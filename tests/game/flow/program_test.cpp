@@ -99,6 +99,21 @@ std::string Env(const TempDir &runtime, const char *video) {
     return "env XDG_RUNTIME_DIR='" + runtime.path.string() + "' SDL_VIDEODRIVER=" + video + " ";
 }
 
+// Sends the close request to the program's window as it is now. The window found while the
+// program started may be gone: SDL makes a first X window and, as the renderer starts, replaces
+// it under the same title by one the renderer can draw in (the first lives some 15 ms, longer on
+// a loaded machine). A request sent to the first window reaches nobody.
+bool SendClose(uint64_t opened) {
+    uint64_t window = 0;
+    char title[256] = "";
+    if (!testsupport::xfindwindow(kTitle, window, title, sizeof title)) return false;
+    if (window != opened)
+        std::printf("the window found at the start (%#llx) was replaced (%#llx)\n",
+                    static_cast<unsigned long long>(opened),
+                    static_cast<unsigned long long>(window));
+    return testsupport::xsendclose(window);
+}
+
 TEST(Program, RefusesToStartWithoutInstallation) {
     TempDir dir("program_empty_"), runtime("program_rt_");
     const fs::path log = dir.path / "log";
@@ -188,7 +203,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                 ReadFile(secondlog).c_str());
     EXPECT_EQ(ReadFile(firstlog).find("exit="), std::string::npos) << "the first copy ended";
 
-    ASSERT_TRUE(testsupport::xsendclose(window));
+    ASSERT_TRUE(SendClose(window)) << "the window is gone";
     testsupport::xdriverclose();
     ASSERT_TRUE(WaitFor([&] { return ReadFile(firstlog).find("exit=") != std::string::npos; }, 30))
         << "the close request did not end the program:\n"
@@ -221,7 +236,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         if (Shell(command) == 0 && fs::exists(third))
             std::printf("without a data path: front end reached\n");
     }
-    ASSERT_TRUE(testsupport::xsendclose(window));
+    ASSERT_TRUE(SendClose(window)) << "the window is gone";
     testsupport::xdriverclose();
     ASSERT_TRUE(WaitFor([&] { return ReadFile(thirdlog).find("exit=") != std::string::npos; }, 30))
         << ReadFile(thirdlog);
