@@ -238,15 +238,23 @@ int32_t icos(int32_t angle) {
     return kWave[i + 256] - (((kWave[i] >> 2) * d) >> 21);
 }
 
-int32_t iatan2w(int32_t x, int32_t y) {
-    const uint32_t ax = magnitude(x), ay = magnitude(y);
-    if (ax == ay) return placeangle(8192, x, y, true, 16384, 32768);
-    const bool xsmaller = ax < ay;
-    const uint32_t q = xsmaller ? ratio32(ax, ay) : ratio32(ay, ax);
+namespace {
+
+// The fine angle of the smaller side's ratio q to the larger, placed in its octant.
+int32_t fineangle(uint32_t q, int32_t x, int32_t y, bool xsmaller) {
     const uint32_t index = q >> 24, fraction = (q >> 8) & 0xFFFF;
     const int32_t step = atanwtable[index + 1] - atanwtable[index];
     const int32_t a = atanwtable[index] + ((step * int32_t(fraction)) >> 16);
     return placeangle(a, x, y, xsmaller, 16384, 32768);
+}
+
+} // namespace
+
+int32_t iatan2w(int32_t x, int32_t y) {
+    const uint32_t ax = magnitude(x), ay = magnitude(y);
+    if (ax == ay) return placeangle(8192, x, y, true, 16384, 32768);
+    const bool xsmaller = ax < ay;
+    return fineangle(xsmaller ? ratio32(ax, ay) : ratio32(ay, ax), x, y, xsmaller);
 }
 
 int32_t iatan2both(int32_t x, int32_t y, int32_t *coarse) {
@@ -258,10 +266,7 @@ int32_t iatan2both(int32_t x, int32_t y, int32_t *coarse) {
     const bool xsmaller = ax < ay;
     const uint32_t q = xsmaller ? ratio32(ax, ay) : ratio32(ay, ax);
     *coarse = placeangle(atantable[(uint64_t(q) + 0x800000) >> 24], x, y, xsmaller, 256, 512);
-    const uint32_t index = q >> 24, fraction = (q >> 8) & 0xFFFF;
-    const int32_t step = atanwtable[index + 1] - atanwtable[index];
-    const int32_t a = atanwtable[index] + ((step * int32_t(fraction)) >> 16);
-    return placeangle(a, x, y, xsmaller, 16384, 32768);
+    return fineangle(q, x, y, xsmaller);
 }
 
 // ---- lengths -------------------------------------------------------------------------------

@@ -567,14 +567,8 @@ protected:
     // Club game g of nine innings, its set-up started from the same generators and league
     // whatever games ran before it (the set-up draws from both before the game's seeds).
     static void NineInnings(int game) {
-        SAVE_FreeMatchSnapshot();
-        seedrandom(0);
-        const uint32_t start[6] = {};
-        GAME_SetRandState(start);
-        std::memset(&gLeague, 0, sizeof gLeague);
-        ROSTER_Init();
         gGameOptions.innings = 9;
-        SetUpClubGame(game);
+        SetUpFreshClubGame(game);
     }
 };
 

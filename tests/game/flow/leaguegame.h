@@ -23,7 +23,9 @@
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
+#include "game/play/gamerand.h"
 #include "game/present/anim.h"
+#include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
@@ -44,6 +46,21 @@ inline void SetUpClubGame(int game) {
     MATCH_UseAreas(); // the league writes the sides into the block, as after start-up
     FEGAME_Setup(game % 30, (game * 7 + 11) % 30, -1, -1, -1, -1, -1);
     ComputerGameWithoutDisplay(game);
+}
+
+// Club game g set up from fresh generators and a fresh league, so that it is the same game
+// whatever games ran before it: the set-up draws from both generators before the frame loop
+// seeds them with the game's words (the game-day lineups rest players on the library's, the
+// day's streaks and slumps come from the game's), and a season game left unfinished would be
+// kept and resumed by the next frame loop: none is kept from an earlier game.
+inline void SetUpFreshClubGame(int game) {
+    SAVE_FreeMatchSnapshot();
+    seedrandom(0);
+    const uint32_t start[6] = {};
+    GAME_SetRandState(start);
+    std::memset(&gLeague, 0, sizeof gLeague);
+    ROSTER_Init();
+    SetUpClubGame(game);
 }
 
 class LeagueGames : public ::testing::Test {

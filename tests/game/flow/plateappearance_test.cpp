@@ -293,18 +293,8 @@ protected:
         LeagueGames::TearDown();
     }
     static Outcome Play(const Script &s) {
-        // The set-up draws from both generators before the frame loop seeds them with the
-        // game's words (the game-day lineups rest players on the library's, the day's streaks
-        // and slumps come from the game's): each row starts both afresh, so a row plays the same
-        // whichever rows ran before it. A season game left unfinished would be kept and resumed
-        // by the next frame loop: none is kept from an earlier row.
-        SAVE_FreeMatchSnapshot();
-        seedrandom(0);
-        const uint32_t start[6] = {};
-        GAME_SetRandState(start);
-        std::memset(&gLeague, 0, sizeof gLeague);
-        ROSTER_Init();
-        SetUpClubGame(s.game);
+        // Each row plays the same whichever rows ran before it.
+        SetUpFreshClubGame(s.game);
         gMatch.stats.padSide[0] = uint8_t(s.padSide);
         gRun = Played{};
         gRun.script = &s;
