@@ -1,7 +1,6 @@
 #include "platform/worker.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>

@@ -574,25 +574,20 @@ struct PlayedGame {
     std::vector<uint8_t> image;
 };
 
-void PutWord(std::vector<uint8_t> &out, uint64_t v, int bytes) {
-    for (int b = 0; b < bytes; ++b)
-        out.push_back(uint8_t(v >> (8 * b)));
-}
-
 // The totals travel as they lie in memory: the worker is a copy of this very program.
 static_assert(std::is_trivially_copyable_v<LeagueTotals>);
 
 std::vector<uint8_t> Pack(const PlayedGame &g) {
     std::vector<uint8_t> out;
-    PutWord(out, uint32_t(g.end), 4);
-    const auto *totals = reinterpret_cast<const uint8_t *>(&g.totals);
-    out.insert(out.end(), totals, totals + sizeof g.totals);
-    PutWord(out, g.faults.size(), 4);
+    ByteWriter w(out);
+    w.u32le(uint32_t(g.end));
+    w.bytes(&g.totals, sizeof g.totals);
+    w.u32le(uint32_t(g.faults.size()));
     for (const std::string &f : g.faults) {
-        PutWord(out, f.size(), 4);
-        out.insert(out.end(), f.begin(), f.end());
+        w.u32le(uint32_t(f.size()));
+        w.bytes(f.data(), f.size());
     }
-    out.insert(out.end(), g.image.begin(), g.image.end());
+    w.bytes(g.image.data(), g.image.size());
     return out;
 }
 
@@ -624,10 +619,7 @@ PlayedGame PlayWatched(PlayKind kind, int gameNumber) {
     g.end = PlaySetUpGame(kind);
     g.image.resize(kMatchImageSize);
     MATCH_WriteImage(gMatch, g.image.data());
-    gWatch.totals = kept.totals;
-    gWatch.faults = kept.faults;
-    gWatch.perGame = kept.perGame;
-    gWatch.gameNumber = kept.gameNumber;
+    gWatch = kept;
     return g;
 }
 
@@ -635,8 +627,8 @@ PlayedGame PlayWatched(PlayKind kind, int gameNumber) {
 // processes (jobs 0, or when no worker can be started: in this process), then records them in
 // slot order. Each game is set up here, in turn, after the library's and the game's generators
 // are seeded from a number drawn for it, so a day gives the same games and records whatever the
-// number of workers. False, with a fault, when a game was not finished.
-bool PlayRealDay(int day, int jobs, SeasonReport &report) {
+// number of workers. A game not finished is reported and not recorded.
+void PlayRealDay(int day, int jobs, SeasonReport &report) {
     std::vector<int> slots;
     for (int slot = 0; slot < kDayGames; ++slot) {
         const uint32_t w = SEASON_GetData()->days[day][slot];
@@ -675,8 +667,7 @@ bool PlayRealDay(int day, int jobs, SeasonReport &report) {
         finish(i);
     std::memcpy(randomstate, library, sizeof library);
     GAME_SetRandState(game);
-    bool whole = true;
-    for (size_t i = 0; i < slots.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         PlayedGame &g = played[i];
         if (gWatch.faults) // a stalled game's report too
             gWatch.faults->insert(gWatch.faults->end(), g.faults.begin(), g.faults.end());
@@ -687,7 +678,6 @@ bool PlayRealDay(int day, int jobs, SeasonReport &report) {
                                : nullptr;
         if (lost) {
             report.faults.push_back(Text("day %lld game %lld: ", day, slots[i]) + lost);
-            whole = false;
             continue;
         }
         ++gWatch.gameNumber;
@@ -695,7 +685,6 @@ bool PlayRealDay(int day, int jobs, SeasonReport &report) {
         SEASON_SelectGame(day, slots[i]);
         SEASON_AfterGame();
     }
-    return whole;
 }
 
 } // namespace
