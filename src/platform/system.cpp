@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace plat {
@@ -21,6 +23,7 @@ std::atomic<MessageSink> gsink{nullptr};
 // Interrupt requests: the signal handler only writes the signal's number into a pipe (nothing
 // else is safe there); a thread of its own reads it and calls the program's handler.
 std::atomic<InterruptHandler> ginterrupt{nullptr};
+std::atomic<unsigned> ggracems{kInterruptGraceMs};
 int gsignalpipe[2] = {-1, -1};
 
 extern "C" void onsignal(int signo) {
@@ -43,7 +46,18 @@ void watchsignals(void *) {
         const ssize_t n = ::read(gsignalpipe[0], &number, 1);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        if (InterruptHandler handler = ginterrupt.load()) handler();
+        InterruptHandler handler = ginterrupt.load();
+        if (!handler) continue;
+        handler();
+        // The orderly end ends the process, this thread with it; still here after the grace,
+        // the request is carried out as the signal's default would.
+        std::this_thread::sleep_for(std::chrono::milliseconds(ggracems.load()));
+        if (!ginterrupt.load()) continue;
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        ::sigaction(number, &plain, nullptr);
+        ::kill(::getpid(), number);
     }
 }
 
@@ -96,7 +110,8 @@ void setmessagesink(MessageSink sink) {
     gsink.store(sink);
 }
 
-void setinterrupthandler(InterruptHandler handler) {
+void setinterrupthandler(InterruptHandler handler, unsigned grace_ms) {
+    ggracems.store(grace_ms);
     static std::once_flag once;
     static bool ready = false;
     std::call_once(once, [] {

@@ -23,9 +23,13 @@ void setmessagesink(MessageSink sink);
 
 // An interrupt or termination request (SIGINT, SIGTERM) calls handler on a thread of the
 // platform's own, so that the program can end in its orderly way; a second request ends the
-// process at once, as the signal does by default. Null gives the signals their default back. A
-// signal that the program was started with ignored (Ctrl-C of a background job) stays ignored.
+// process at once, as the signal does by default, and so does the first when the process is
+// still there grace_ms after it (a program whose main thread is stuck where it never takes up
+// the request cannot outlive it: a supervisor such as `timeout` sends one request only). Null
+// gives the signals their default back. A signal that the program was started with ignored
+// (Ctrl-C of a background job) stays ignored. Any thread may call it.
+constexpr unsigned kInterruptGraceMs = 10000;
 using InterruptHandler = void (*)();
-void setinterrupthandler(InterruptHandler handler);
+void setinterrupthandler(InterruptHandler handler, unsigned grace_ms = kInterruptGraceMs);
 
 } // namespace plat

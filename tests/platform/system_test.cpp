@@ -56,3 +56,21 @@ TEST(PlatformInterruptsDeathTest, RequestsReachTheHandlerAndASecondEndsAtOnce) {
             << signo;
     }
 }
+
+// A request whose orderly end never comes (the main thread is stuck elsewhere) still ends the
+// process once the grace has passed, as the signal does by default.
+TEST(PlatformInterruptsDeathTest, ARequestNotCarriedOutEndsTheProcessAfterTheGrace) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signo : {SIGINT, SIGTERM}) {
+        EXPECT_EXIT(
+            {
+                plat::setinterrupthandler(counting, 200);
+                std::raise(signo);
+                if (!waitcalls(1)) std::_Exit(6);
+                std::this_thread::sleep_for(std::chrono::seconds(30));
+                std::_Exit(7);
+            },
+            ::testing::KilledBySignal(signo), "")
+            << signo;
+    }
+}
