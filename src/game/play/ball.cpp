@@ -343,6 +343,9 @@ void StruckWall(BallState &b) {
         }
         PLAY_Sound(124);
     }
+    // Off the wall the ball can no longer be caught for an out: the runners' tag-up play ends
+    // here as at a first landing (which this ball, no longer counted in the air, will not make).
+    if (b.notLanded) gMatch.play.flyBall = 0;
     b.notLanded = 0;
     b.struckWall = 1;
 }

@@ -284,6 +284,60 @@ TEST_F(LivePlay, APopUpIsCaught) {
     EXPECT_EQ(gMatch.outs, 1);
 }
 
+// A liner off the fence, then the ball held with nothing left to play: the second baseman has
+// it on second, the pitcher (who came over for third while the third baseman chased the ball)
+// still stands on third, the batter-runner is on first and a runner on second, one out. A ball
+// off the wall can no longer be caught for an out, so the runners play the rest of it as free
+// runners; were they still tagging up (a rule that ignores the hold flag) every release of the
+// throw back to the pitcher would draw them off and every catch on third send them back, and
+// the ball would pass between second and third for good.
+TEST_F(LivePlay, AfterALinerOffTheFenceTheBallBackToThePitcherOnThirdEndsThePlay) {
+    gMatch.play.flyBall = 1; // as the batter's launch of a liner sets it
+    BALL_Launch(FieldPoint{0, 88, 0}, 48, 0x2000, 0x0C00);
+    for (int tick = 0; tick < 400 && !gMatch.ball.struckWall; ++tick) {
+        ASSERT_EQ(gMatch.ball.notLanded, 1) << "the liner landed short of the fence";
+        BALL_FlightEvents();
+    }
+    ASSERT_EQ(gMatch.ball.struckWall, 1) << "the liner never reached the fence";
+    EXPECT_EQ(gMatch.ball.notLanded, 0);
+    EXPECT_EQ(gMatch.play.flyBall, 0);
+    BALL_Stop();
+
+    gMatch.outs = 1;
+    gMatch.play.aggressiveness = 1;
+    gMatch.batter.hitKind = 2;
+    FieldPlayer &batter = *gMatch.figBatter;
+    PlaceFigure(batter, FIELD_BasePoint(1));
+    batter.curBase = batter.moveMode = batter.figWork7 = 1;
+    FieldPlayer &onSecond = Runner(2, 2);
+    std::memset(gMatch.runners, 0, sizeof gMatch.runners);
+    gMatch.runners[0] = &batter;
+    gMatch.runners[2] = &onSecond;
+    FieldPlayer *pitcher = gMatch.figPitcher, *second = gMatch.fig2B;
+    STATS_WriteField(pitcher->lineup->words, kLineupArm, 6);
+    PlaceFigure(*pitcher, FIELD_BasePoint(3));
+    PlaceFigure(*second, FIELD_BasePoint(2));
+    PlaceFigure(*gMatch.fig1B, FIELD_BasePoint(1));
+    gMatch.covers[1] = gMatch.fig1B;
+    gMatch.covers[2] = second;
+    gMatch.covers[3] = pitcher;
+    BALL_SetHolder(second);
+    gMatch.ball.ballPos = FieldPoint{second->posX, 64, second->posZ};
+    gMatch.phaseNumber = kGotBall;
+    gMatch.runPhase = RUNPHASE_RUNFREE;
+
+    ASSERT_GT(Play(), 0) << "the play never settled: " << throws.size() << " throws\n"
+                         << Situation();
+    ASSERT_EQ(throws.size(), 1u);
+    EXPECT_EQ(throws[0].thrower, SLOT_SECOND);
+    EXPECT_EQ(throws[0].base, 15); // nothing to play: to the pitcher
+    EXPECT_EQ(throws[0].receiver, SLOT_PITCHER);
+    EXPECT_EQ(gMatch.ballHolder, pitcher);
+    EXPECT_EQ(gMatch.outs, 1);
+    EXPECT_TRUE(FIELD_OnBase(&batter, 1));
+    EXPECT_TRUE(FIELD_OnBase(&onSecond, 2));
+}
+
 // ---- the sweep ------------------------------------------------------------------------------
 
 bool Soak() {

@@ -507,6 +507,7 @@ TEST_F(Ball, WallsOfAParkDecideOverAndInto) {
     for (const Case &c : cases) {
         gPlayRecord = PlayRecord{};
         gMatch.play.homeRunPossible = 1;
+        gMatch.play.flyBall = 1; // the batter's launch of a ball in the air sets it
         BALL_Launch(FieldPoint{0, 40, 0}, c.speed, c.heading, c.elevation);
         for (int t = 0; t < 700; ++t) {
             BALL_FlightEvents();
@@ -533,6 +534,8 @@ TEST_F(Ball, WallsOfAParkDecideOverAndInto) {
             EXPECT_EQ(b.fairForGood, 1) << c.what;
             EXPECT_LT(std::hypot(b.ballPos.x, b.ballPos.z), 394 * 16) << c.what;
             EXPECT_EQ(b.notLanded, 0) << c.what;
+            // Off the wall it is no catch for an out: the runners no longer tag up.
+            EXPECT_EQ(gMatch.play.flyBall, 0) << c.what;
         }
     }
     WALL_Clear();
