@@ -37,7 +37,7 @@ constexpr int32_t sintable[257] = {
 };
 
 // atantable[i] = round(atan(i / 256) * 512 / pi), on the 1,024-step circle.
-const uint8_t atantable[257] = {
+constexpr uint8_t atantable[257] = {
     0, 1, 1, 2, 3, 3, 4, 4, 5, 6, 6, 7, 8, 8, 9, 10,
     10, 11, 11, 12, 13, 13, 14, 15, 15, 16, 16, 17, 18, 18, 19, 20,
     20, 21, 22, 22, 23, 23, 24, 25, 25, 26, 27, 27, 28, 28, 29, 30,
@@ -155,38 +155,32 @@ uint32_t nearestindex(uint32_t small, uint32_t large) {
     return uint32_t(double(uint64_t(small) * 512 + large) / double(uint64_t(large) * 2));
 }
 
-// Angle 0..256 from the y axis toward x of a vector with non-negative components.
-int32_t firstquadrant(uint32_t ax, uint32_t ay) {
-    if (ax == ay) return 128;
-    if (ax < ay) return atantable[nearestindex(ax, ay)];
-    return 256 - atantable[nearestindex(ay, ax)];
-}
+// For each index i of atantable, m = floor(2^64 / d) + 1 for the cosine d of the angle
+// atantable[i] (0..128; d is 46,341..65,536). For n below 2^48, floor(n / d) = floor(n m / 2^64):
+// m d = 2^64 + r with 0 < r <= d <= 2^16, so n m / 2^64 exceeds n / d by less than
+// 2^48 2^16 / (d 2^64) = 1 / d, which never reaches the next whole number.
+constexpr std::array<uint64_t, 257> kLengthReciprocals = [] {
+    std::array<uint64_t, 257> out{};
+    for (std::size_t i = 0; i <= 256; ++i) {
+        const uint64_t d = uint64_t(kWave[std::size_t(atantable[i]) + 256]);
+        // (2^64 - 1) / d: the same floor for every d but 65,536, where 2^48 is exact too.
+        out[i] = ~uint64_t(0) / d + 1;
+    }
+    return out;
+}();
 
-// For each angle 0..256 of firstquadrant, m = floor(2^64 / d) + 1 for the divisor d that
-// lengthmag divides by there (the cosine up to 128, then the sine; 46,341..65,536). For n below
-// 2^48, floor(n / d) = floor(n m / 2^64): m d = 2^64 + r with 0 < r <= d <= 2^16, so n m / 2^64
-// exceeds n / d by less than 2^48 2^16 / (d 2^64) = 1 / d, which never reaches the next whole
-// number.
-const uint64_t *lengthreciprocals() {
-    static const std::array<uint64_t, 257> table = [] {
-        std::array<uint64_t, 257> out{};
-        for (int32_t angle = 0; angle <= 256; ++angle) {
-            const uint32_t d = uint32_t(angle <= 128 ? coslookup(angle) : sinlookup(angle));
-            // (2^64 - 1) / d: the same floor for every d but 65,536, where 2^48 is exact too.
-            out[std::size_t(angle)] = ~uint64_t(0) / d + 1;
-        }
-        return out;
-    }();
-    return table.data();
-}
-
-// Length of a vector of magnitudes, saturated to 32 bits: (a or b) << 16 over the cosine or
-// sine of its angle.
+// Length of a vector of magnitudes, saturated to 32 bits: the larger magnitude << 16 over the
+// cosine of the angle t = atantable[nearest 256 x smaller / larger]. The vector's angle from the
+// a axis toward b is t when b < a and 256 - t when b > a, whose sine is the same cosine; only at
+// 256 - t = 128 (b > a, t = 128) the length is taken of a, the smaller. With a = b the index is
+// 256 and t = 128, the vector's own angle.
 uint32_t lengthmag(uint32_t a, uint32_t b) {
-    const int32_t angle = firstquadrant(b, a); // from the a axis toward b
-    const uint64_t n = uint64_t(angle <= 128 ? a : b) << 16;
+    const uint32_t large = a > b ? a : b, small = a > b ? b : a;
+    if (large == 0) return 0;
+    const uint32_t i = nearestindex(small, large);
+    const uint32_t m = b > a && atantable[i] == 128 ? a : large;
     const uint64_t len =
-        uint64_t((static_cast<unsigned __int128>(n) * lengthreciprocals()[angle]) >> 64);
+        uint64_t((static_cast<unsigned __int128>(uint64_t(m) << 16) * kLengthReciprocals[i]) >> 64);
     return len > UINT32_MAX ? UINT32_MAX : uint32_t(len);
 }
 
