@@ -161,16 +161,6 @@ public:
             p = -1;
             travel = false; // catching up to the start of a sequence does not move it
         }
-        if (count_ == 3 && root_ && !(s_.flags & MSEQ_MOVING)) {
-            // Root words alone of a sequence that does not carry the figure: each frame sets
-            // all three from its own values, so only the last frame with values counts.
-            for (int32_t fr = t; fr > p; --fr)
-                if (root_[4 * size_t(fr) + 3]) {
-                    Frame(fr, travel, 3);
-                    break;
-                }
-            return;
-        }
         for (int32_t fr = p + 1; fr <= t; ++fr)
             Frame(fr, travel, count_);
         TakePosition();
@@ -465,11 +455,49 @@ void ANIM_SetSpeed(FigureHead *figure, int32_t nextSequence, int32_t nextHeading
 
 namespace {
 
+// The root words alone of a sequence that does not carry the figure, from the root table: each
+// frame sets all three words from its own values, so only the last new frame with values counts.
+void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root, bool mirror) {
+    const int32_t last = s.frameCount - 1;
+    const int32_t target = f.animFrame;
+    const int32_t t = target < 0 ? 0 : target > last ? last : target;
+    int32_t p = f.animLink1 == f.animSeq ? f.animLink2 : -1;
+    if (p < 0 || p > t) p = -1;
+    for (int32_t fr = t; fr > p; --fr) {
+        const int16_t *v = root + 4 * size_t(fr);
+        if (!v[3]) continue;
+        int32_t sn = 0, cs = 0;
+        isincos(1024 - f.heading, sn, cs);
+        const int64_t x = Scaled(int64_t(mirror ? 1 : -1) * v[0] * 32, f.strideScale);
+        const int64_t z = Scaled(int64_t(v[2]) * 32, f.strideScale);
+        const int16_t y = int16_t(Scaled(int64_t(v[1]) * 32, f.animBaseSpeed));
+        const int16_t w0 = int16_t(Mul16(cs, x) + Mul16(sn, z));
+        const int16_t w2 = int16_t(Mul16(cs, z) - Mul16(sn, x));
+        f.animWork5 = uint32_t(uint16_t(w0)) | (uint32_t(uint16_t(y)) << 16);
+        f.animWork6 = uint16_t(w2);
+        return;
+    }
+}
+
+// The Decoder's way, out of line: its set-up would weigh on the root words' way.
+[[gnu::noinline]] void DecodeFrames(FigureHead &f, const MotionSequence &s, bool mirror,
+                                    bool angles) {
+    Decoder(f, s, mirror, angles).Run(f.animFrame);
+}
+
 // The decoding of a frame not decoded yet, apart from the pose's quick check (most steps reach
 // no new frame).
 [[gnu::noinline]] void DecodePose(FigureHead *figure, const MotionSequence &s) {
     const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
-    Decoder(*figure, s, mirror, !gMatch.simulatedGame || gDecodeAlways).Run(figure->animFrame);
+    const bool angles = !gMatch.simulatedGame || gDecodeAlways;
+    if (!(s.flags & MSEQ_MOVING) && !(angles && figure->boneAngles) &&
+        figure->skeleton == &gMotion && gRootStart.size() == gMotion.sequences.size()) {
+        RootWordsOnly(*figure, s,
+                      gRootValues.data() + gRootStart[size_t(&s - gMotion.sequences.data())],
+                      mirror);
+    } else {
+        DecodeFrames(*figure, s, mirror, angles);
+    }
     figure->animVisible = 1;
     figure->animLink1 = figure->animSeq;
     figure->animLink2 = figure->animFrame;
