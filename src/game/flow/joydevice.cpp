@@ -278,11 +278,20 @@ uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass) {
             if (keystate(kFrontEndKeys[i].scan)) return kFrontEndKeys[i].bits;
         return 0;
     }
-    uint16_t bits = 0;
     // Read every step: the table itself (the scan codes are all below 128) rather than a call
-    // a key.
-    for (const KeyBits &k : kGameKeys)
-        bits |= keydowntable[k.scan].load(std::memory_order_relaxed) ? k.bits : 0;
+    // a key, each key once; with none down (most steps) the word is 0 without the bits.
+    constexpr size_t kKeys = sizeof kGameKeys / sizeof kGameKeys[0];
+    uint8_t down[kKeys];
+    uint8_t any = 0;
+#pragma GCC unroll 32
+    for (size_t i = 0; i < kKeys; ++i) {
+        down[i] = keydowntable[kGameKeys[i].scan].load(std::memory_order_relaxed);
+        any |= down[i];
+    }
+    if (!any) return 0;
+    uint16_t bits = 0;
+    for (size_t i = 0; i < kKeys; ++i)
+        bits |= down[i] ? kGameKeys[i].bits : 0;
     if (!gUnmasked.load(std::memory_order_relaxed) && joystickClass != 0)
         bits &= joystickClass > 3 ? 0xF780 : 0xFFC0;
     return bits;
