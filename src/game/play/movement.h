@@ -36,6 +36,12 @@ int32_t PLAY_ThrowTicks(FieldPlayer *thrower, const FieldPoint &from, const Fiel
 // The same thrown from a point (a fielder who will have the ball there), with his arm.
 int32_t PLAY_ThrowTicksFrom(FieldPlayer *thrower, const FieldPoint &from, const FieldPoint &to);
 int32_t PLAY_TicksToReach(FieldPlayer *figure, const FieldPoint &point);
+// Whether a run's time floor(n / speed) (n >= 0 the distance << 16, below 2^30 speed; speed > 0;
+// ticks above -2^31) is at most ticks, without the division: floor(n / s) <= x exactly when
+// n < (x + 1) s, which no n meets for x < 0.
+constexpr bool PLAY_TimeWithin(int64_t n, int32_t speed, int64_t ticks) {
+    return n < (ticks + 1) * speed;
+}
 // The pitcher's throw ticks to home, first, second and third with a random spread, kept in the
 // play state for the runners.
 void PLAY_PitcherThrowTimes();

@@ -164,7 +164,21 @@ int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint
     };
     // Entry k is the ball at tick pathBase + k; it is k - now ticks away.
     const int32_t now = int32_t(b.flightTicks) - b.pathBase;
-    auto meets = [&](int32_t k) { return reach(PathPoint(k)) + late - allowance <= k - now; };
+    // Whether he reaches entry k in time. Off a moving fielder's own target and with the time
+    // below 2^30 ticks (no sum below overflows), reach + late - allowance <= k - now is asked
+    // without the division.
+    const bool quick = speed > 0 && allowance > -(1 << 20) && allowance < (1 << 20);
+    auto meets = [&](int32_t k) {
+        const FieldPoint p = PathPoint(k);
+        if (quick && !(fielder->moving > 1 && fielder->targetX == p.x && fielder->targetZ == p.z)) {
+            const int64_t n = int64_t(vectorlength2d(p.x - fielder->posX, p.z - fielder->posZ))
+                              << 16;
+            if ((n >> 30) < speed) {
+                return PLAY_TimeWithin(n, speed, int64_t(k - now) - late + allowance);
+            }
+        }
+        return reach(p) + late - allowance <= k - now;
+    };
     int32_t lo = now < 0 ? 0 : now > kPathLast ? kPathLast : now;
     int32_t k = lo;
     if (!meets(lo)) {

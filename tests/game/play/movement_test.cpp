@@ -157,6 +157,29 @@ TEST_F(Movement, ThrowTicks) {
     EXPECT_EQ(PLAY_ThrowTicks(&f, here, beyond), int32_t(vectorlength2d(0, far)) / 23 + 20);
 }
 
+TEST(RunTime, WithinIsTheDividedTimeComparedWithoutTheDivision) {
+    struct Case {
+        int64_t n;
+        int32_t speed;
+        int64_t ticks;
+    };
+    // Times that divide out exactly, one short and one over, no time left, and the largest
+    // distance a time below 2^30 ticks allows.
+    const int32_t odd = 366072;
+    const Case cases[] = {
+        {int64_t(7) << 16, 65536, 7},       {int64_t(7) << 16, 65536, 6},
+        {(int64_t(7) << 16) - 1, 65536, 6}, {(int64_t(8) << 16) - 1, 65536, 7},
+        {int64_t(40) * odd, odd, 40},       {int64_t(40) * odd, odd, 39},
+        {int64_t(41) * odd - 1, odd, 40},   {int64_t(41) * odd, odd, 40},
+        {0, odd, 0},                        {0, odd, -1},
+        {1, odd, -1},                       {(int64_t(1) << 30) * odd - 1, odd, (1 << 30) - 1},
+        {(int64_t(1) << 30) * odd - 1, odd, (1 << 30) - 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PLAY_TimeWithin(c.n, c.speed, c.ticks), c.n / c.speed <= c.ticks)
+            << c.n << " / " << c.speed << " <= " << c.ticks;
+}
+
 TEST_F(Movement, StartDelays) {
     for (uint32_t reaction = 0; reaction < 8; ++reaction) {
         SCOPED_TRACE(reaction);
