@@ -915,6 +915,14 @@ void RUN_PrintTotals(std::FILE *out, const char *title, const LeagueTotals &t) {
                  t.PerTeamGame(t.errors), 100.0 * t.PerTeamGame(t.completeGames),
                  t.games ? double(t.saves) / double(t.games) : 0, t.PerTeamGame(t.pitchersUsed),
                  t.PerTeamGame(t.starterOuts) / 3.0);
+    if (!t.hits) return;
+    const double hits = double(t.hits);
+    std::fprintf(out,
+                 "  hits %.1f %% singles, %.1f %% doubles, %.1f %% triples, %.1f %% home runs; "
+                 "%.2f doubles and %.2f triples a team game\n",
+                 100.0 * double(t.hits - t.doubles - t.triples - t.hr) / hits,
+                 100.0 * double(t.doubles) / hits, 100.0 * double(t.triples) / hits,
+                 100.0 * double(t.hr) / hits, t.PerTeamGame(t.doubles), t.PerTeamGame(t.triples));
 }
 
 void RUN_PrintPitches(std::FILE *out, const LeagueTotals &t) {
