@@ -53,15 +53,14 @@ constexpr int32_t kWideStanceShift = 48;
 
 // The pick-off threshold rule. A runner is a pick-off candidate once the ticks he needs to get
 // back to his base reach the threshold of that base, so the threshold is a lead measured in
-// ticks. Each pitch set-up draws each base's threshold from the game generator between the
-// ticks a runner of middling speed needs from a lead of four steps and from one step beyond the
-// longest lead (so at times even the longest lead draws no throw); a fast runner's threshold is
-// 15 ticks lower. The step is the lead-off sequence's travel.
-constexpr int32_t kSeqLeadOut = 34;
-constexpr int32_t kLeastLeadSteps = 4, kBeyondLeadSteps = 7;
-constexpr int32_t kLeadStepFallback = 40; // units, when the motion data names no travel
+// ticks. Each pitch set-up draws each base's threshold from the game generator: the pitcher's
+// throw ticks to that base, plus kPickoffMargin, plus 0..kPickoffBand - 1. A runner who is
+// back before the ball draws no throw; a lead the throw would about beat draws one now and
+// then, the longer the likelier; and no lead draws one at every pitch, so a runner who always
+// leads as far as he dares does not keep the pitcher throwing over for good. A fast runner's
+// threshold is 15 ticks lower.
+constexpr int32_t kPickoffMargin = 15, kPickoffBand = 25;
 constexpr int32_t kFastRunnerAllowance = 15;
-constexpr int32_t kMiddlingSpeed = 4;
 
 FieldPlayer *Pitcher() {
     return gMatch.figPitcher;
@@ -145,22 +144,15 @@ void PrePitchComment() {
     }
 }
 
-// The ticks a runner of middling speed needs to come back from a lead of that many steps.
-int32_t LeadTicks(int32_t steps, int32_t stepUnits) {
-    const int32_t speed = PLAY_SpeedFromRating(kMiddlingSpeed);
-    return int32_t((int64_t(steps * stepUnits) << 16) / speed);
-}
-
 void SetPickoffThresholds() {
-    int32_t x = 0, z = 0;
-    ANIM_SeqTravel(kSeqLeadOut, &x, &z);
-    int32_t step = int32_t(vectorlength2d(x, z));
-    if (step <= 0) step = kLeadStepFallback;
-    const int32_t least = LeadTicks(kLeastLeadSteps, step);
-    const int32_t span = LeadTicks(kBeyondLeadSteps, step) - least + 1;
-    for (uint8_t &threshold : gMatch.pickoffThreshold) {
-        const int32_t t = least + GAME_Rand() % (span > 0 ? span : 1);
-        threshold = uint8_t(t > 255 ? 255 : t);
+    FieldPlayer *pitcher = Pitcher();
+    for (int base = 1; base <= 3; ++base) {
+        int32_t t = 255;
+        if (pitcher) {
+            t = PLAY_ThrowTicks(pitcher, FIG_Position(pitcher), FIELD_BasePoint(base)) +
+                kPickoffMargin + int32_t(GAME_Rand() % kPickoffBand);
+        }
+        gMatch.pickoffThreshold[base - 1] = uint8_t(t < 0 ? 0 : t > 255 ? 255 : t);
     }
 }
 
@@ -261,7 +253,10 @@ void FLOW_PrePitchSetup() {
     OVERLAY_Post(8, 0);
     OVERLAY_Post(15, 0);
     PLAY_ResetState();
-    PLAY_SetDeadline(0);
+    // Both deadlines run from here: the second one, left from an earlier pitch, would have
+    // passed already, and the computer pitcher then pitched (or threw over) at once, before
+    // any runner could take his lead.
+    PLAY_SetDeadline(1);
     // The pitch's own flags start clear; no pick-off is asked for yet.
     gMatch.strikeFlag = gMatch.ballFlag = 0;
     gMatch.swingMade = 0;

@@ -202,6 +202,41 @@ TEST_F(PitchStates, AComputerPitcherThrowsOverOnlyAtALongLeadAndOnlyOnceHisTimeH
         EXPECT_GT(int32_t(t), RUNNER_TicksFor(&runner, 40));
 }
 
+// The pitch set-up starts both of the computer pitcher's deadlines, so a deadline left from an
+// earlier pitch does not let him pitch or throw over before the runners can lead; and it draws
+// each base's pick-off threshold above his throw to that base, so a lead he would not beat
+// draws no throw, and below a lead no runner can exceed at every pitch.
+TEST_F(PitchStates, ThePitchSetUpGivesTheRunnersTimeToLeadAndThrowsOverOnlyAtRiskyLeads) {
+    FieldPlayer *pitcher = gMatch.figPitcher;
+    ASSERT_NE(pitcher, nullptr);
+    ASSERT_EQ(pitcher->pad, nullptr);
+    gMatch.frameClock = 5000;
+    gMatch.deadlines[0] = gMatch.deadlines[1] = 100; // left from an earlier pitch
+    FLOW_PrePitchSetup();
+    EXPECT_EQ(PLAY_DeadlinePassed(), 0);
+    gMatch.frameClock = 5000 + 80;
+    EXPECT_EQ(PLAY_DeadlinePassed(), 0);
+    gMatch.frameClock = 5000 + 81; // the first deadline: 80 ticks with no runner moving
+    EXPECT_EQ(PLAY_DeadlinePassed(), 1);
+
+    int32_t least[3] = {255, 255, 255}, most[3] = {0, 0, 0};
+    for (int pitch = 0; pitch < 200; ++pitch) {
+        FLOW_PrePitchSetup();
+        for (int i = 0; i < 3; ++i) {
+            least[i] = std::min(least[i], int32_t(gMatch.pickoffThreshold[i]));
+            most[i] = std::max(most[i], int32_t(gMatch.pickoffThreshold[i]));
+        }
+    }
+    for (int base = 1; base <= 3; ++base) {
+        const int32_t throwTicks =
+            PLAY_ThrowTicks(pitcher, FIG_Position(pitcher), FIELD_BasePoint(base));
+        SCOPED_TRACE("base " + std::to_string(base) + ", throw " + std::to_string(throwTicks));
+        EXPECT_GT(throwTicks, 0);
+        EXPECT_EQ(least[base - 1], throwTicks + 15);
+        EXPECT_EQ(most[base - 1], throwTicks + 39);
+    }
+}
+
 TEST_F(PitchStates, TheEndOfTheLeadsMakesOnePrePitchCommentAtMost) {
     // At 3-0 the take-the-pitch remark comes on an odd draw; the intentional-walk and the
     // move-the-runner comments may apply as well, but one comment is made at most.
