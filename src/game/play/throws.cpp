@@ -320,9 +320,16 @@ void FIELD_ChooseThrowTarget() {
     if (c.hard) play.hardThrow = 1;
     play.throwBase = uint8_t(c.base);
     FieldPlayer *bat = gMatch.runners[0];
-    if (bat && bat->curBase == 0 && bat->moveMode == 1 && !play.batterRunnerBeaten &&
-        !AnimHeld(h) && c.base != 1 && ThrowToBase(h, 1) + 10 < bat->moving)
+    if (bat && bat->curBase == 0 && bat->moveMode == 1 && !AnimHeld(h) && c.base != 1 &&
+        ThrowToBase(h, 1) + 10 < bat->moving) {
         play.batterRunnerBeaten = 1;
+        // A computer fielder who could have beaten the batter to first plays on a runner ahead
+        // of him instead: should the batter reach, he reached on the fielder's choice (had the
+        // play on the runner failed, the batted ball would otherwise stand as a hit).
+        if (!h->pad && c.base >= 2 && c.base <= 4 && gMatch.batter.hitKind != 0 &&
+            !Retired(bat) && !(gMatch.caughtFly & 1))
+            gMatch.fieldersChoice = 1;
+    }
 }
 
 // ---- the throw ------------------------------------------------------------------------------

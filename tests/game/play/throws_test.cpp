@@ -426,6 +426,42 @@ TEST_F(Throws, AForcedRunnerPutOutAheadOfTheBatterIsAFieldersChoice) {
     }
 }
 
+// A computer fielder who could beat the batter to first but plays on the runner ahead of him
+// gives the batter a fielder's choice before the throw is made, whether or not that runner is
+// then put out; with the batter about to reach first, with no batted ball, or with the throw
+// going to first the flag stays clear.
+TEST_F(Throws, PlayingOnARunnerAheadOfABeatableBatterIsAFieldersChoice) {
+    struct Case {
+        const char *what;
+        int32_t batterTicks; // his ticks left to first
+        uint8_t hitKind;
+        bool runnerOnFirst;
+        int32_t base;
+        bool choice;
+    };
+    const Case cases[] = {
+        {"grounder, batter far from first, throw to second", 300, 3, true, 2, true},
+        {"batter a step from first", 4, 3, true, 2, false},
+        {"no batted ball (a steal)", 300, 0, true, 2, false},
+        {"nobody ahead of him: the throw goes to first", 300, 3, false, 1, false},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.batter.hitKind = c.hitKind;
+        FieldPlayer &batter = Runner(0, 0, 1, true);
+        Stand(batter, FieldPoint{-10, 0, 200});
+        batter.moving = int16_t(c.batterTicks);
+        if (c.runnerOnFirst) {
+            FieldPlayer &r1 = Runner(1, 1, 2, true);
+            Stand(r1, FieldPoint{-500, 0, 1430}); // a third of the way to second
+        }
+        Holder(SLOT_SHORT, FieldPoint{-1300, 0, 500});
+        FIELD_ChooseThrowTarget();
+        EXPECT_EQ(gMatch.play.throwBase, c.base) << c.what;
+        EXPECT_EQ(gMatch.fieldersChoice, c.choice ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(Throws, NoOutAfterTheThird) {
     // A fielder with the ball on second after the third out, a forced runner short of the bag
     // and another within the tag's reach: neither is out, and the outs stay three.
