@@ -492,10 +492,10 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "foul with two strikes: a ground ball foul, then four balls and the walk";
-        r.script.game = 265;
+        r.script.game = 63;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 80, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 110, 30, kSwingKey}};
         const std::vector<int> ball =
             Join({kSameAgain, kPitch, {PHASE_BALL, PHASE_STEALING}, kEndPlay});
         r.path = Join({kUp,
@@ -570,7 +570,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "pick-off: a runner on first, the computer pitcher throws over";
-        r.script.game = 2;
+        r.script.game = 295;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
         r.script.sameBatter = true;
@@ -583,13 +583,13 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double play: a runner on first, a ground ball, both forced";
-        r.script.game = 133;
+        r.script.game = 444;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 108, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 108, 30, kStickDown}};
-        r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
+        r.script.keys = {{PHASE_SWINGAWAY, 110, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 110, 30, kStickDown}};
+        r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Batter retired, no caught fly, no error, no fielder's choice and no base reached:
         // 12s (no runner in scoring position), his chart column; pitching 13 and an out for
         // each of the two retired; no run batted in on a double play. Each force is the
@@ -602,9 +602,7 @@ std::vector<Row> Rows() {
         r.mark = 12, r.outs = 2, r.runs = 0, r.rbi = 0;
         // Two outs: "PlayDoublePlay", then "DoublePlay" with the outs, 1 for a ground ball, the
         // handlers' slots and base code, and 0 (no runner from third); then outs and runners.
-        r.events = {"PickoffAttemptComment(2) 1 1",
-                    "ThrowPlayByPlay(7) *",
-                    "HitSpecificPitchFollowUp(6) 3 *",
+        r.events = {"HitSpecificPitchFollowUp(6) 3 *",
                     "PlayGroundOut(10) *",
                     "TagPlayByPlay(9) *",
                     "ThrowPlayByPlay(7) *",
@@ -619,14 +617,14 @@ std::vector<Row> Rows() {
         Row r;
         r.script.what =
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
-        // The runner holds on third until the catch, so the fly must be a deep one: no count of
-        // two strikes in club games 0 to 519 gave one the swing reaches.
-        r.script.game = 51;
+        // The runner holds on third until the catch, so the fly must be a deep one: few club
+        // games give one the swing reaches.
+        r.script.game = 355;
         r.script.runners = 1 << 3;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 96, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 96, 30, kStickUp}};
-        r.path = Join({kUp, kPickoff, kEndPlay, kSameAgain, kPitch, kInPlay, kEndPlay, kNext});
+        r.script.keys = {{PHASE_SWINGAWAY, 125, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 125, 30, kStickUp}};
+        r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Caught fly with the sacrifice and fewer than 3 outs: 18, 13s and no at-bat; the
         // chart column of a fly; one run batted in (fewer than 2 outs on the play); the runner
         // his run (batting 1); pitching 13 and the out.
@@ -639,9 +637,7 @@ std::vector<Row> Rows() {
         // The fly lands inside the park (flight class 0); the ball comes in through the cut-off
         // man as the runner from third tags and scores with his scoring state set and nobody
         // else: "PostPlaySacFlyScore" with the batter retired.
-        r.events = {"PickoffAttemptComment(2) 3 1",
-                    "ThrowPlayByPlay(7) *",
-                    "HitSpecificPitchFollowUp(6) 0 *",
+        r.events = {"HitSpecificPitchFollowUp(6) 0 *",
                     "CatchPlayByPlay(10) *",
                     "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",
@@ -654,40 +650,22 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "sacrifice bunt: a runner on first, the bunt fielded, the runner to second";
-        r.script.game = 21;
+        r.script.game = 0;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
-        // The bunt held from the first pitch: missed once (a strike), then laid down.
-        r.script.keys = {{PHASE_SWINGAWAY, 72, 200, kBuntKey}};
-        r.path = Join({kUp,
-                       kPickoff,
-                       kEndPlay,
-                       kSameAgain,
-                       kPitch,
-                       {PHASE_STRIKE, PHASE_STEALING},
-                       kEndPlay,
-                       kSameAgain,
-                       kPitch,
-                       kInPlay,
-                       kEndPlay,
-                       kNext});
+        // The bunt held from the first pitch and laid down.
+        r.script.keys = {{PHASE_SWINGAWAY, 40, 200, kBuntKey}};
+        r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Batter put out on a bunt with the sacrifice: 13s and 19; a bunt has no chart column.
         r.credits.batter = {{BAT_SACRIFICES, true}, {BAT_SACBUNTS, false}};
         r.credits.pitcher = {{PIT_OUTS, 1}, {PIT_BATTERSFACED, 1}};
         r.credits.putouts = 1;
         r.credits.assists = 1;
         r.mark = 12, r.outs = 1, r.runs = 0, r.rbi = 0;
-        // The missed bunt: "AnnounceBunt" 0, 0 and R = 7 in "NonhitPlay" (0 balls, 1 strike).
         // The bunt in play: "AnnounceBunt" 1, k = 0 (no runner on third). End of play: the
         // batter out while a runner took a base: "PlayBuntComment" 0; "PostPlaySacBunt" with
         // the runner past first, not retired, 0, one out, no caught fly; the runner on second.
-        r.events = {"PickoffAttemptComment(2) 1 1",
-                    "ThrowPlayByPlay(7) *",
-                    "PrePitchMoveRunner(2) 1 * 0 0",
-                    "AnnounceBunt(3) 0 0 *",
-                    "NonhitPlay(4) * * * * 0 1 7 * 0",
-                    "RandomScoreComment(5) 0 0",
-                    "AnnounceBunt(6) 1 0 *",
+        r.events = {"AnnounceBunt(6) 1 0 *",
                     "ThrowPlayByPlay(7) *",
                     "TagPlayByPlay(9) *",
                     "ThrowPlayByPlay(7) *",
@@ -770,7 +748,7 @@ std::vector<Row> Rows() {
         Row r;
         r.script.what =
             "ground-rule double: a runner on first, a long fly bounces over a low, deep fence";
-        r.script.game = 85;
+        r.script.game = 103;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
@@ -779,15 +757,8 @@ std::vector<Row> Rows() {
         // inside and bounces over.
         r.script.wallScale = 250;
         r.script.wallHeight = 0;
-        r.script.keys = {{PHASE_SWINGAWAY, 95, 30, kSwingKey}};
-        // The computer pitcher throws over twice before he pitches.
+        r.script.keys = {{PHASE_SWINGAWAY, 100, 30, kSwingKey}};
         r.path = Join({kUp,
-                       kPickoff,
-                       kEndPlay,
-                       kSameAgain,
-                       kPickoff,
-                       kEndPlay,
-                       kSameAgain,
                        kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GROUNDDOUBLE},
                        kEndPlay,
@@ -801,10 +772,8 @@ std::vector<Row> Rows() {
         // fence: no "Longball". End of play: "PlayHitComment" 0 (ground-rule double flag), his
         // furthest base 2, no run, inning 1; on second: "PlayDoubleComment" 1, 0, 0 (a fly, no
         // line drive); nobody out, second and third taken.
-        r.events = {"PickoffAttemptComment(2) 1 1",    "ThrowPlayByPlay(7) *",
-                    "PickoffAttemptComment(2) 1 2",    "ThrowPlayByPlay(7) *",
-                    "HitSpecificPitchFollowUp(6) 2 2", "PlayHitComment(12) 0 * * * 2 0 1",
-                    "PlayDoubleComment(16) 1 0 0",     "PlayOutsAndRunners(13) 0 0 1 1"};
+        r.events = {"HitSpecificPitchFollowUp(6) 2 2", "PlayHitComment(12) 0 * * * 2 0 1",
+                    "PlayDoubleComment(16) 1 0 0", "PlayOutsAndRunners(13) 0 0 1 1"};
         rows.push_back(r);
     }
     {

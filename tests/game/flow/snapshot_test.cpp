@@ -122,10 +122,9 @@ constexpr int kClubGame = kGames - 1;
 // - Home runs: in the first game the batters' first contacts are long flies (the batter's
 //   forced-hit word), which clear the fence. The word is set before the swing; the contact
 //   uses it and clears it.
-// - A pick-off: the computer pitcher throws over only to a runner with a long lead, and the
-//   computer runners of a game without pads take none (the pitch follows the set-up at once).
-//   In the club game, at the pitch set-up, a runner standing on his base is placed a quarter of
-//   the way to the next base with the longest lead.
+// - A pick-off: the computer pitcher throws over only at a lead his throw would about beat,
+//   and the computer runners seldom take one that long. In the club game, at the pitch set-up,
+//   a runner standing on his base is placed half way to the next base with the longest lead.
 // - A ground-rule double: a batted ball of the club game is sent high toward the wall in
 //   left-centre, to come down short of it, with the fielders held until it lands, so that it
 //   bounds over.
@@ -159,8 +158,8 @@ void PlaceLongLead() {
         FieldPlayer *r = RUNNER_FindOnBase(base);
         if (!r || r->moving) continue;
         const FieldPoint &from = FIELD_BasePoint(base), &to = FIELD_BasePoint(base + 1);
-        r->posX = from.x + (to.x - from.x) / 4;
-        r->posZ = from.z + (to.z - from.z) / 4;
+        r->posX = from.x + (to.x - from.x) / 2;
+        r->posZ = from.z + (to.z - from.z) / 2;
         r->idWord = (r->idWord & ~ID_LEADMASK) | (6u << ID_LEADSHIFT);
         ++gSteer.leads;
         return;
