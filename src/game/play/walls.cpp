@@ -153,17 +153,20 @@ int32_t FirstCrossing(const FieldPoint &a, const FieldPoint &b) {
         const int64_t r0 = (minz - g.originz) >> g.shift, r1 = (maxz - g.originz) >> g.shift;
         if (c1 < 0 || r1 < 0 || c0 >= g.cols || r0 >= g.rows) return -1; // beyond every wall
         if (c1 - c0 < kShortRayCells && r1 - r0 < kShortRayCells) {
+            // A row's cells are consecutive, so the items of its cells c0..c1 are one run (a
+            // segment listed in both is tried twice, to the same answer).
+            const int32_t cl = int32_t(std::max<int64_t>(c0, 0));
+            const int32_t ch = int32_t(std::min<int64_t>(c1, g.cols - 1));
+            const int32_t rh = int32_t(std::min<int64_t>(r1, g.rows - 1));
             int32_t best = -1;
-            for (int64_t r = std::max<int64_t>(r0, 0); r <= std::min<int64_t>(r1, g.rows - 1); ++r)
-                for (int64_t c = std::max<int64_t>(c0, 0); c <= std::min<int64_t>(c1, g.cols - 1);
-                     ++c) {
-                    const int32_t cell = int32_t(r * g.cols + c);
-                    for (int32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
-                        const int32_t i = g.items[k];
-                        if ((best < 0 || i < best) && Crosses(a.x, a.z, b.x, b.z, g.segments[i]))
-                            best = i;
-                    }
+            for (int32_t r = int32_t(std::max<int64_t>(r0, 0)); r <= rh; ++r) {
+                const uint16_t *row = g.start + r * g.cols;
+                for (int32_t k = row[cl]; k < row[ch + 1]; ++k) {
+                    const int32_t i = g.items[k];
+                    if ((best < 0 || i < best) && Crosses(a.x, a.z, b.x, b.z, g.segments[i]))
+                        best = i;
                 }
+            }
             return best;
         }
     }
