@@ -275,14 +275,17 @@ void FIELD_ResetJobs() {
     gDefenceCase = 0;
 }
 
-void FIELD_CoverCandidates(int32_t base, int32_t *slots, int32_t *ticks) {
+namespace {
+
+// FIELD_CoverCandidates with each fielder's run speed kept over the calls of one allocation.
+void CoverCandidatesKept(int32_t base, int32_t *slots, int32_t *ticks, RunSpeedKept *speeds) {
     if (base < 0 || base > 3) base = 0;
     const FieldPoint &p = FIELD_BasePoint(base);
     int32_t claims[kFielders], bySlot[kFielders];
     for (int slot = 0; slot < kFielders; ++slot) {
         FieldPlayer *f = FieldingSlot(slot);
         slots[slot] = slot;
-        bySlot[slot] = f ? PLAY_TicksToReach(f, p) : 0;
+        bySlot[slot] = f ? PLAY_TicksToReachKept(f, p, speeds[slot]) : 0;
         int32_t claim = kCoverPoints[base][slot] - bySlot[slot];
         if (f && f == gMatch.covers[base]) claim += kCoverKept;
         if (f && f->pad) claim -= f == gMatch.ballHolder ? kPadHolderClaim : kPadClaim;
@@ -291,6 +294,13 @@ void FIELD_CoverCandidates(int32_t base, int32_t *slots, int32_t *ticks) {
     shellsortpairs(kFielders, claims, slots);
     for (int i = 0; i < kFielders; ++i)
         ticks[i] = bySlot[slots[i]];
+}
+
+} // namespace
+
+void FIELD_CoverCandidates(int32_t base, int32_t *slots, int32_t *ticks) {
+    RunSpeedKept speeds[kFielders];
+    CoverCandidatesKept(base, slots, ticks, speeds);
 }
 
 void FIELD_NearestFielders(const FieldPoint &point, int32_t n, FieldPlayer **out) {
@@ -374,6 +384,8 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
     int chaser = -1; // index into the candidate list
     bool closeRace = false;
     const int32_t left = b.ticksLeft;
+    // Nothing in the allocation changes what a fielder's run speed is worked out from.
+    RunSpeedKept speeds[kFielders];
 
     for (int k = 0; k < kJobRequests; ++k) {
         const int32_t job = order[k];
@@ -424,7 +436,7 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
         } else if (job >= JOB_COVER_HOME && job <= JOB_COVER_HOME + 3) {
             const int32_t base = job - JOB_COVER_HOME;
             int32_t cs[kFielders], ct[kFielders];
-            FIELD_CoverCandidates(base, cs, ct);
+            CoverCandidatesKept(base, cs, ct, speeds);
             for (int i = 0; i < kFielders; ++i) {
                 const FieldPlayer *f = FieldingSlot(cs[i]);
                 if (jobs[cs[i]] != JOB_NONE || !f) continue;

@@ -348,11 +348,16 @@ int32_t PLAY_ThrowTicksFrom(FieldPlayer *thrower, const FieldPoint &from, const 
 }
 
 int32_t PLAY_TicksToReach(FieldPlayer *figure, const FieldPoint &point) {
+    RunSpeedKept speed;
+    return PLAY_TicksToReachKept(figure, point, speed);
+}
+
+int32_t PLAY_TicksToReachKept(FieldPlayer *figure, const FieldPoint &point, RunSpeedKept &speed) {
     if (!figure) return 0;
     if (figure->moving > 1 && SameGround(Target(figure), point)) return figure->moving;
     const int64_t d = vectorlength2d(point.x - figure->posX, point.z - figure->posZ);
-    const int32_t speed = PLAY_RunSpeed(figure);
-    return speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
+    if (!speed.known) speed = RunSpeedKept{PLAY_RunSpeed(figure), true};
+    return speed.value > 0 ? int32_t((d << 16) / speed.value) : 0x7FFF;
 }
 
 void PLAY_PitcherThrowTimes() {

@@ -36,6 +36,14 @@ int32_t PLAY_ThrowTicks(FieldPlayer *thrower, const FieldPoint &from, const Fiel
 // The same thrown from a point (a fielder who will have the ball there), with his arm.
 int32_t PLAY_ThrowTicksFrom(FieldPlayer *thrower, const FieldPoint &from, const FieldPoint &to);
 int32_t PLAY_TicksToReach(FieldPlayer *figure, const FieldPoint &point);
+// A figure's run speed, worked out at its first need and kept: PLAY_RunSpeed answers the same
+// again (and changes nothing more) while neither the figure nor the play has changed.
+struct RunSpeedKept {
+    int32_t value = 0;
+    bool known = false;
+};
+// PLAY_TicksToReach with the figure's run speed kept in `speed` over several calls.
+int32_t PLAY_TicksToReachKept(FieldPlayer *figure, const FieldPoint &point, RunSpeedKept &speed);
 // Whether a run's time floor(n / speed) (n >= 0 the distance << 16, below 2^30 speed; speed > 0;
 // ticks above -2^31) is at most ticks, without the division: floor(n / s) <= x exactly when
 // n < (x + 1) s, which no n meets for x < 0.
