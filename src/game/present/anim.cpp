@@ -487,7 +487,7 @@ void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root, 
 
 // The decoding of a frame not decoded yet, apart from the pose's quick check (most steps reach
 // no new frame).
-[[gnu::noinline]] void DecodePose(FigureHead *figure, const MotionSequence &s) {
+void DecodePose(FigureHead *figure, const MotionSequence &s) {
     const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
     const bool angles = !gMatch.simulatedGame || gDecodeAlways;
     if (!(s.flags & MSEQ_MOVING) && !(angles && figure->boneAngles) &&
