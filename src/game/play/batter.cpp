@@ -116,8 +116,11 @@ constexpr int32_t kQuality[4][4] = {
 // .270, 4.39 runs, 1.41 home runs; 1.11 (seeds 1998, 7, 2026) .270-.274, 4.25-4.33 runs,
 // 1.28-1.31 home runs. With the manager relieving spent pitchers and the rulebook's strike zone
 // (walks 7.6-8.2 % of plate appearances): 1.11 .286, 4.18 runs, 1.44 home runs (seed 1998);
-// 1.105 .283, 3.98, 1.30; 1.10 (seeds 1998, 7, 2026) .276-.280, 3.70-3.86, 1.20-1.27.
-constexpr int32_t kFlyCarry = 72090; // 1.10
+// 1.105 .283, 3.98, 1.30; 1.10 (seeds 1998, 7, 2026) .276-.280, 3.70-3.86, 1.20-1.27. With
+// the runners leading off, the fielder's choice on a failed play on a runner and the runners
+// free after a ball off the wall, more batters come up: 1.10 .262-.274, 4.72-5.13 runs,
+// 1.32-1.40 home runs (ERA 4.70-5.17); 1.08 .257-.264, 4.23-4.55, 1.05-1.23 (ERA 4.19-4.49).
+constexpr int32_t kFlyCarry = 70779; // 1.08
 
 // The computer's take threshold per swing quality rating 0..7.
 constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050};

@@ -619,11 +619,11 @@ std::vector<Row> Rows() {
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
         // The runner holds on third until the catch, so the fly must be a deep one: few club
         // games give one the swing reaches.
-        r.script.game = 355;
+        r.script.game = 192;
         r.script.runners = 1 << 3;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 125, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 125, 30, kStickUp}};
+        r.script.keys = {{PHASE_SWINGAWAY, 110, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 110, 30, kStickUp}};
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Caught fly with the sacrifice and fewer than 3 outs: 18, 13s and no at-bat; the
         // chart column of a fly; one run batted in (fewer than 2 outs on the play); the runner
