@@ -180,6 +180,9 @@ void FIELD_ResetJobs();
 int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach);
 // Both of a base's estimates from one reckoning: *ticks without reach, *reachTicks with it.
 void FIELD_DefenceTicksBoth(int32_t base, int32_t *ticks, int32_t *reachTicks);
+// FIELD_DefenceTicksBoth for bases 1..4 in turn into entries 1..4, a fielder's run speed worked
+// out once for them all.
+void FIELD_DefenceTicksAll(int32_t *ticks, int32_t *reachTicks);
 int32_t FIELD_DefenceCase();
 FieldPlayer *FIELD_RunnerOn(int32_t base);
 

@@ -100,8 +100,22 @@ bool OffBase(const FieldPlayer *r, int32_t base) {
 }
 
 // The lesser of running it there and throwing it there.
-int32_t RunOrThrow(FieldPlayer *f, const FieldPoint &base) {
-    const int32_t run = PLAY_TicksToReach(f, base);
+// A figure's run speed kept over the estimates of one reckoning of the bases (the last figure
+// asked): nothing in an estimate changes what it is worked out from.
+struct KeptSpeed {
+    const FieldPlayer *who = nullptr;
+    RunSpeedKept speed;
+};
+
+// PLAY_TicksToReach, with f's run speed kept in `kept` when there is one.
+int32_t TicksToReach(FieldPlayer *f, const FieldPoint &point, KeptSpeed *kept) {
+    if (!kept || !f) return PLAY_TicksToReach(f, point);
+    if (kept->who != f) *kept = KeptSpeed{f, RunSpeedKept{}};
+    return PLAY_TicksToReachKept(f, point, kept->speed);
+}
+
+int32_t RunOrThrow(FieldPlayer *f, const FieldPoint &base, KeptSpeed *kept = nullptr) {
+    const int32_t run = TicksToReach(f, base, kept);
     const int32_t thrown = PLAY_ThrowTicks(f, FIG_Position(f), base);
     return run < thrown ? run : thrown;
 }
@@ -642,7 +656,7 @@ DefenceTicks Same(int32_t t) {
     return DefenceTicks{t, t};
 }
 
-DefenceTicks Estimate(int32_t base) {
+DefenceTicks Estimate(int32_t base, KeptSpeed *kept) {
     if (base == 4) base = 0;
     const FieldPoint &bp = FIELD_BasePoint(base);
     const BallState &b = gMatch.ball;
@@ -669,11 +683,11 @@ DefenceTicks Estimate(int32_t base) {
             if (cover && cover != holder) {
                 gDefenceCase = 4;
                 const int32_t thrown = PLAY_ThrowTicks(holder, FIG_Position(holder), bp);
-                const int32_t there = PLAY_TicksToReach(cover, bp);
+                const int32_t there = TicksToReach(cover, bp, kept);
                 return Same(thrown > there ? thrown : there);
             }
             gDefenceCase = 3;
-            return Same(PLAY_TicksToReach(holder, bp));
+            return Same(TicksToReach(holder, bp, kept));
         }
         if (!receiver) {
             gDefenceCase = 9;
@@ -696,7 +710,7 @@ DefenceTicks Estimate(int32_t base) {
             return Same(b.ticksLeft);
         }
         gDefenceCase = 2;
-        return Same(b.ticksLeft + RunOrThrow(receiver, bp));
+        return Same(b.ticksLeft + RunOrThrow(receiver, bp, kept));
     case kPhaseSwingAway: {
         gDefenceCase = 5;
         FieldPlayer *p = gMatch.figPitcher;
@@ -718,11 +732,11 @@ DefenceTicks Estimate(int32_t base) {
     }
     if (holder) {
         gDefenceCase = 10;
-        return Same(RunOrThrow(holder, bp));
+        return Same(RunOrThrow(holder, bp, kept));
     }
     if (receiver) {
         gDefenceCase = 11;
-        return Same(b.ticksLeft + RunOrThrow(receiver, bp));
+        return Same(b.ticksLeft + RunOrThrow(receiver, bp, kept));
     }
     gDefenceCase = 7;
     return Same(0);
@@ -731,14 +745,23 @@ DefenceTicks Estimate(int32_t base) {
 } // namespace
 
 int32_t FIELD_DefenceTicksToBase(int32_t base, int32_t withReach) {
-    const DefenceTicks t = Estimate(base);
+    const DefenceTicks t = Estimate(base, nullptr);
     return withReach ? t.reached : t.plain;
 }
 
 void FIELD_DefenceTicksBoth(int32_t base, int32_t *ticks, int32_t *reachTicks) {
-    const DefenceTicks t = Estimate(base);
+    const DefenceTicks t = Estimate(base, nullptr);
     *ticks = t.plain;
     *reachTicks = t.reached;
+}
+
+void FIELD_DefenceTicksAll(int32_t *ticks, int32_t *reachTicks) {
+    KeptSpeed kept;
+    for (int32_t base = 1; base <= 4; ++base) {
+        const DefenceTicks t = Estimate(base, &kept);
+        ticks[base] = t.plain;
+        reachTicks[base] = t.reached;
+    }
 }
 
 int32_t FIELD_DefenceCase() {

@@ -619,9 +619,7 @@ void RUNNER_CpuPrepare() {
     RunnerAiState &ai = gRunnerAi;
     const RunnerMargins &m = Margins();
     const bool stealing = Delivered();
-    for (int k = 1; k <= kRunnerHome; ++k) {
-        FIELD_DefenceTicksBoth(k, &ai.defTicks[k], &ai.defReachTicks[k]);
-    }
+    FIELD_DefenceTicksAll(ai.defTicks, ai.defReachTicks);
     // A runner who has scored (or gone further) has no next base to weigh.
     auto weighed = [](const FieldPlayer *r) { return InPlay(r) && r->curBase < kRunnerHome; };
     for (int i = 0; i < 4; ++i) {

@@ -326,4 +326,35 @@ TEST_F(Jobs, DefenceTimesEveryCase) {
     EXPECT_EQ(estimate(2, 0, 10), runOrThrow(p, second));
 }
 
+// The four bases reckoned at once (a fielder's run speed kept over them) give each base's own
+// estimate: covers of different speeds far from their bases, then the holder alone.
+TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
+    gMatch.phaseNumber = 24;
+    FieldPlayer &ss = *gMatch.figSS;
+    Stand(ss, FieldPoint{-700, 0, 700});
+    BALL_SetHolder(&ss);
+    FieldPlayer *covers[4] = {gMatch.figCatcher, gMatch.fig1B, gMatch.fig2B, gMatch.fig3B};
+    const uint32_t speeds[4] = {1, 7, 3, 5};
+    for (int b = 0; b < 4; ++b) {
+        SetRating(*covers[b], kLineupSpeed, speeds[b]);
+        Stand(*covers[b], FieldPoint{-3000 + 400 * b, 0, 3000 - 300 * b});
+    }
+    auto compare = [](const char *what) {
+        int32_t ticks[5] = {}, reach[5] = {};
+        FIELD_DefenceTicksAll(ticks, reach);
+        for (int base = 1; base <= 4; ++base) {
+            int32_t t = 0, r = 0;
+            FIELD_DefenceTicksBoth(base, &t, &r);
+            EXPECT_EQ(ticks[base], t) << what << ", base " << base;
+            EXPECT_EQ(reach[base], r) << what << ", base " << base;
+        }
+    };
+    for (int b = 0; b < 4; ++b)
+        gMatch.covers[b] = covers[b];
+    compare("covers");
+    for (FieldPlayer *&c : gMatch.covers)
+        c = nullptr;
+    compare("the holder alone");
+}
+
 } // namespace
