@@ -273,6 +273,7 @@ void PhaseBeginPlay1() {
         if (leaving) PLAY_MoveToTarget(&p, FIG_Position(&p), goal, kToDugout);
     }
     if (!FLOW_PitcherIsPitcher(fielding)) FLOW_CpuPitchingChange();
+    FLOW_MoundBoxEntry(fielding);
     RUNNER_RebuildSlots();
     FLOW_SetInfieldAlignment(0);
     FLOW_SetOutfieldAlignment(0, 1, 1);

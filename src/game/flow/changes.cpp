@@ -374,6 +374,15 @@ void FLOW_CpuPitchingChange() {
     PITCH_MakeReady(side, gMatch.bullpen.current[side]);
 }
 
+void FLOW_MoundBoxEntry(int32_t side) {
+    const FieldPlayer *mound = MATCH_Player(side, SLOT_PITCHER);
+    if (!mound || !mound->lineup || FLOW_PitcherIsPitcher(side)) return;
+    const int32_t slot = FIG_RosterSlot(mound);
+    if (slot >= kBoxSlots || gMatch.stats.pitcherIndex[side][slot] < kBoxPitchers) return;
+    if (STATS_DealPitcherEntry(side, slot) >= 0)
+        STATS_CreditPitching(FIG_StatsId(mound), nullptr, PIT_GAMES);
+}
+
 void FLOW_CpuPinchHit() {
     const int side = BattingSide();
     FieldPlayer *batter = gMatch.figBatter;

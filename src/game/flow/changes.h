@@ -71,6 +71,10 @@ int32_t FLOW_PitcherIsPitcher(int32_t side);
 int32_t FLOW_BestPitcher(int32_t side, int32_t role);
 // The fielding side's pitcher, when due (not a pitcher, hurt, spent, or the manager says so).
 void FLOW_CpuPitchingChange();
+// A player who is no pitcher on the side's mound (his side had nobody left to bring in once a
+// pinch hitter took the pitcher's place) pitches into a box entry of his own: dealt one on
+// taking the mound, with a game pitched; his outs, batters, hits and runs are credited there.
+void FLOW_MoundBoxEntry(int32_t side);
 // A pinch hitter for the batter, late in the game.
 void FLOW_CpuPinchHit();
 void FLOW_CpuDefensiveSub(FieldPlayer *figure);

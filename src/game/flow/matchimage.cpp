@@ -373,6 +373,8 @@ template <class V, class S> void StatsAreaFields(V &v, S &a) {
     for (uint8_t s : a.padSide)
         v.check(s <= PADSIDE_NONE);
     v.num(a.fairBallCredited);
+    v.num(a.firstDealt);
+    v.check(a.firstDealt[0] <= kBoxPitchers && a.firstDealt[1] <= kBoxPitchers);
     v.num(a.reserved);
     v.num(a.stadium);
     v.check(a.stadium < uint32_t(kTeams));

@@ -128,6 +128,7 @@ void STATS_ClearBoxes() {
     std::memset(sArea->batters, 0, sizeof sArea->batters);
     std::memset(sArea->pitchers, 0, sizeof sArea->pitchers);
     std::memset(sArea->pitcherIndex, kNoPitcherIndex, sizeof sArea->pitcherIndex);
+    std::memset(sArea->firstDealt, 0, sizeof sArea->firstDealt);
     sArea->fairBallCredited = 0;
 }
 
@@ -136,6 +137,7 @@ void STATS_LoadTeamBoxes(int side, int team) {
     std::memset(sArea->batters[side], 0, sizeof sArea->batters[side]);
     std::memset(sArea->pitchers[side], 0, sizeof sArea->pitchers[side]);
     std::memset(sArea->pitcherIndex[side], kNoPitcherIndex, sizeof sArea->pitcherIndex[side]);
+    sArea->firstDealt[side] = 0;
     sArea->sideTeam[side] = uint8_t(team);
     const int32_t stock = gGameOptions.leagueKind == 1 ? 0 : 1;
     int pitchers = 0;
@@ -149,6 +151,25 @@ void STATS_LoadTeamBoxes(int side, int team) {
         ROSTER_GetPitchingStats(team, slot, &sArea->pitchers[side][pitchers].rec[1], stock);
         ++pitchers;
     }
+}
+
+int STATS_DealPitcherEntry(int side, int slot) {
+    if (side < 0 || side >= kBoxSides || slot < 0 || slot >= kBoxSlots) return -1;
+    const uint8_t own = sArea->pitcherIndex[side][slot];
+    if (own < kBoxPitchers) return own;
+    const int team = sArea->sideTeam[side];
+    if (team >= kTeams || ROSTER_GetSlotPlayerId(team, slot) < 0) return -1;
+    // Entries are dealt 0, 1, 2, ... so the next one is one past the highest dealt.
+    int next = 0;
+    for (const uint8_t index : sArea->pitcherIndex[side])
+        if (index < kBoxPitchers && index + 1 > next) next = index + 1;
+    if (next >= kBoxPitchers) return -1;
+    BoxPitcher &p = sArea->pitchers[side][next];
+    std::memset(&p, 0, sizeof p);
+    ROSTER_GetPitchingStats(team, slot, &p.rec[1], gGameOptions.leagueKind == 1 ? 0 : 1);
+    sArea->pitcherIndex[side][slot] = uint8_t(next);
+    if (sArea->firstDealt[side] == 0) sArea->firstDealt[side] = uint8_t(next + 1);
+    return next;
 }
 
 void STATS_StoreSeasonRecords(int side) {

@@ -32,7 +32,11 @@ struct MatchStatsArea {
     uint8_t sideTeam[kBoxSides];                // team id playing as side 0 (home) and side 1
     uint8_t padSide[8];                         // 0 home, 1 visitors, 2 not playing
     uint8_t fairBallCredited;                   // once-per-play flag of STATS_CreditFairBall
-    uint8_t reserved[3];
+    // Per side: 1 + the first BoxPitcher entry dealt during the game to one who is no pitcher
+    // (STATS_DealPitcherEntry), 0 none. Those entries, dealt after the set-up's, have no
+    // in-game ratings: the ratings entry of the same number is nobody's.
+    uint8_t firstDealt[kBoxSides];
+    uint8_t reserved;
     uint32_t stadium;
 };
 
@@ -54,8 +58,13 @@ int GAME_TeamHomeStadium(int team); // the park of team mod 30
 // of every roster slot (the season record in a season, the stock figures otherwise) and deals
 // the pitchers their BoxPitcher entries 0, 1, 2, ... in roster order.
 void STATS_LoadTeamBoxes(int side, int team);
+// A player without a BoxPitcher entry who takes the mound (a position player, once his side
+// has no pitcher left to bring in) gets the next entry not dealt, its records cleared and its
+// record 1 loaded as at set-up, so that his pitching is credited like anyone's. The entry's
+// index (his own when he has one already); -1 when all 18 are dealt or the slot is empty.
+int STATS_DealPitcherEntry(int side, int slot);
 // After a regular-season game: record 1 of every filled slot of a league team's side goes
-// back into the league data (pitching records for the pitchers).
+// back into the league data (pitching records for the slots with a BoxPitcher entry).
 void STATS_StoreSeasonRecords(int side);
 
 // A figure is named by its identity word: bits 0-4 roster slot, bit 5 side; negative = none.

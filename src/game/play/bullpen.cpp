@@ -54,16 +54,25 @@ void SetReadiness(GameRatings &r, uint32_t readiness, uint32_t warming) {
 // ---------------------------------------------------------------------------------------------
 // Pitchers
 
-GameRatings *PITCH_RatingsOf(int32_t side, int32_t slot) {
-    if (!ValidSide(side) || !ValidSlot(slot)) return nullptr;
+// The slot's entry in the in-game ratings and condition words. An entry dealt during the game to
+// one who is no pitcher (once his side had nobody left to bring in) has none: the ratings entry
+// of that number is nobody's.
+static int32_t RatingsIndex(int32_t side, int32_t slot) {
+    if (!ValidSide(side) || !ValidSlot(slot)) return -1;
     const uint8_t index = gMatch.stats.pitcherIndex[side][slot];
-    return index < kRatingEntries ? &gMatch.lineups.ratings[side][index] : nullptr;
+    if (index >= kRatingEntries) return -1;
+    const uint8_t dealt = gMatch.stats.firstDealt[side];
+    return dealt != 0 && index + 1 >= dealt ? -1 : index;
+}
+
+GameRatings *PITCH_RatingsOf(int32_t side, int32_t slot) {
+    const int32_t index = RatingsIndex(side, slot);
+    return index >= 0 ? &gMatch.lineups.ratings[side][index] : nullptr;
 }
 
 uint32_t *PITCH_ConditionOf(int32_t side, int32_t slot) {
-    if (!ValidSide(side) || !ValidSlot(slot)) return nullptr;
-    const uint8_t index = gMatch.stats.pitcherIndex[side][slot];
-    return index < kRatingEntries ? &gMatch.lineups.condition[side][index] : nullptr;
+    const int32_t index = RatingsIndex(side, slot);
+    return index >= 0 ? &gMatch.lineups.condition[side][index] : nullptr;
 }
 
 int32_t PITCH_IsPitcher(int32_t side, int32_t slot) {

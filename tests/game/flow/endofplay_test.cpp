@@ -606,6 +606,76 @@ TEST_F(ReliefGames, SuggestReliefAtMostOnceAGame) {
     EXPECT_GT(games, 0);
 }
 
+// A side with no pitcher left sends a pinch hitter up for its pitcher; the next half-inning he
+// takes the mound, being no pitcher. His pitching is credited to a box entry dealt to him then:
+// the side's pitchers account for every batter the other side sent up and every out it made.
+// (Before, a long game whose bullpen ran out lost that half-inning's batters and outs.)
+struct MoundWatch {
+    int32_t side = 0, player = -1;
+    uint32_t outsMade[2] = {}; // by the batting side, counted as each half-inning ends
+    uint8_t lastPhase = 0xFF;
+};
+MoundWatch gMound;
+
+void NobodyLeftBut() {
+    MoundWatch &w = gMound;
+    const uint8_t phase = gMatch.phaseNumber;
+    if (phase == PHASE_ENDOFINNING && w.lastPhase != phase)
+        w.outsMade[gMatch.battingSideNo ? 1 : 0] += gMatch.outs;
+    w.lastPhase = phase;
+    if (w.player >= 0 || phase != PHASE_BEGINPLAY1 || gMatch.inning != 2 ||
+        gMatch.battingSideNo != (w.side ^ 1))
+        return;
+    int32_t bench = -1;
+    for (int32_t n = 0; n < LINEUP_ListCount(w.side); ++n) {
+        if (LINEUP_IsPitcherEntry(w.side, n))
+            STATS_WriteField(gMatch.stats.batters[w.side][n].rec[0].words, kGamePlayedMarker, 1);
+        else if (bench < 0 && !LINEUP_HasPlayed(w.side, n))
+            bench = n;
+    }
+    ASSERT_GE(bench, 0) << "no one on the bench";
+    FLOW_PutPlayer(w.side, SLOT_PITCHER, bench);
+    w.player = bench;
+}
+
+TEST_F(ReliefGames, APlayerWhoIsNoPitcherPitchesIntoABoxEntryOfHisOwn) {
+    for (const int32_t side : {0, 1}) {
+        SCOPED_TRACE("fielding side " + std::to_string(side));
+        SetUpFreshClubGame(1); // four innings
+        gMound = MoundWatch{};
+        gMound.side = side;
+        gStepObserver = NobodyLeftBut;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        ASSERT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+        uint32_t faced = 0, outs = 0, sentUp = 0;
+        for (int i = 0; i < kBoxPitchers; ++i) {
+            const PitchingStatRecord &p = gMatch.stats.pitchers[side][i].rec[0];
+            faced += STATS_PitchingField(p, PIT_BATTERSFACED);
+            outs += STATS_PitchingField(p, PIT_OUTS);
+        }
+        for (int slot = 0; slot < kBoxSlots; ++slot) {
+            const BattingStatRecord &b = gMatch.stats.batters[side ^ 1][slot].rec[0];
+            for (const int stat :
+                 {BAT_ATBATS, BAT_WALKS, BAT_HITBYPITCH, BAT_SACFLIES, BAT_SACBUNTS})
+                sentUp += STATS_BattingField(b, stat);
+        }
+        EXPECT_EQ(faced, sentUp);
+        EXPECT_EQ(outs, gMound.outsMade[side ^ 1]);
+        EXPECT_GE(gMound.outsMade[side ^ 1], 9u);
+        ASSERT_GE(gMound.player, 0);
+        const uint8_t index = gMatch.stats.pitcherIndex[side][gMound.player];
+        ASSERT_LT(index, kBoxPitchers);
+        const PitchingStatRecord &his = gMatch.stats.pitchers[side][index].rec[0];
+        EXPECT_EQ(STATS_PitchingField(his, PIT_GAMES), 1u);
+        EXPECT_GT(STATS_PitchingField(his, PIT_BATTERSFACED), 0u);
+        EXPECT_GT(STATS_PitchingField(his, PIT_OUTS), 0u);
+        // He pitches with no pitcher's ratings: the ratings entry of his box entry's number
+        // is nobody's.
+        EXPECT_EQ(PITCH_RatingsOf(side, gMound.player), nullptr);
+    }
+}
+
 // Whole nine-inning games: once the fielding side's pitcher is spent (energy below 16 x his
 // stamina + 15), he faces no further batter of the half-inning while his bullpen has a fresh
 // arm; so relievers come in and starters do not finish every game.

@@ -54,6 +54,8 @@ void Populate(MatchState &b) {
     for (auto &side : b.stats.pitcherIndex)
         for (uint8_t &i : side)
             i = i % 19 == 18 ? kNoPitcherIndex : i % 18;
+    b.stats.firstDealt[0] = 0;
+    b.stats.firstDealt[1] = 12;
     b.stats.sideTeam[0] = 4;
     b.stats.sideTeam[1] = 35;
     for (int p = 0; p < PADCOUNT; ++p)
@@ -331,6 +333,7 @@ TEST(MatchImage, DamagedImagesAreRefusedAndLeaveTheBlock) {
          [](MatchState &m) { m.lineups.battingOrder[0][3] = 10; }},
         {"a roster slot 31 in an identity word", [](MatchState &m) { m.players[4].idWord |= 31; }},
         {"a pitcher index 18", [](MatchState &m) { m.stats.pitcherIndex[1][3] = 18; }},
+        {"a first dealt entry past 18", [](MatchState &m) { m.stats.firstDealt[0] = 19; }},
         {"a team 36", [](MatchState &m) { m.stats.sideTeam[0] = 36; }},
         {"a pad side 3", [](MatchState &m) { m.stats.padSide[5] = 3; }},
         {"a stadium 36", [](MatchState &m) { m.stats.stadium = 36; }},

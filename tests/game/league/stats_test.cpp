@@ -418,6 +418,38 @@ TEST(StatsFlow, SetUpCreditAndStoreBack) {
     gGameOptions.gameMode = 0;
 }
 
+// One who is no pitcher takes the mound: he is dealt the entry after the set-up's last, and
+// credits reach it; once all 18 are dealt nobody more gets one.
+TEST(StatsFlow, APlayerWhoIsNoPitcherIsDealtTheNextBoxEntry) {
+    LeagueFixture league;
+    STATS_UseArea(nullptr);
+    gGameOptions.leagueKind = 1;
+    gGameOptions.gameMode = 1;
+    STATS_LoadTeamBoxes(0, 6); // pitchers in slots 15..24: entries 0..9
+    MatchStatsArea *a = STATS_Area();
+    std::memset(&a->pitchers[0][10], 0xAB, sizeof a->pitchers[0][10]); // not the set-up's
+    EXPECT_EQ(STATS_DealPitcherEntry(0, 3), 10);
+    EXPECT_EQ(STATS_DealPitcherEntry(0, 3), 10); // his own from then on
+    EXPECT_EQ(a->firstDealt[0], 11);             // its ratings entry is nobody's
+    EXPECT_EQ(a->firstDealt[1], 0);
+    for (int r : {0, 2})
+        for (int stat = 0; stat < PIT_STATCOUNT; ++stat)
+            EXPECT_EQ(STATS_PitchingField(a->pitchers[0][10].rec[r], stat), 0u) << r << " " << stat;
+    STATS_CreditPitching((0 << 5) | 3, nullptr, PIT_OUTS);
+    EXPECT_EQ(STATS_GetOutsPitched(0, 3, 1), 1);
+    PitchingStatRecord season{}; // his season's pitching as the league holds it (if at all)
+    ROSTER_GetPitchingStats(6, 3, &season, 0);
+    EXPECT_EQ(STATS_GetOutsPitched(0, 3, 0), int(STATS_PitchingField(season, PIT_OUTS)) + 1);
+    EXPECT_EQ(STATS_DealPitcherEntry(0, 4), 11);
+    EXPECT_EQ(a->firstDealt[0], 11);
+    EXPECT_EQ(STATS_DealPitcherEntry(0, 25), -1);
+    EXPECT_EQ(STATS_DealPitcherEntry(2, 0), -1);
+    a->pitcherIndex[0][5] = kBoxPitchers - 1;
+    EXPECT_EQ(STATS_DealPitcherEntry(0, 6), -1);
+    EXPECT_EQ(a->pitcherIndex[0][6], kNoPitcherIndex);
+    gGameOptions.gameMode = 0;
+}
+
 TEST(StatsArea, SidesPadsAndStadium) {
     STATS_UseArea(nullptr);
     STATS_Area()->sideTeam[0] = 7;
