@@ -273,9 +273,10 @@ void PITCH_EndOfGame(int32_t w) {
     b.results[1] = uint8_t(w);
     b.results[2] = uint8_t(loser);
     b.results[3] = uint8_t(other);
-    if (winner != kNoPitcherOfRecord && PITCH_IsPitcher(w, winner)) STATS_CreditWin(w, winner);
-    if (loser != kNoPitcherOfRecord && PITCH_IsPitcher(other, loser))
-        STATS_CreditLoss(other, loser);
+    // The decisions go to whoever has a box entry: a position player who pitched, once his side
+    // had nobody left, has one of his own.
+    if (ValidSlot(winner)) STATS_CreditWin(w, winner);
+    if (ValidSlot(loser)) STATS_CreditLoss(other, loser);
 
     PITCH_SaveOrBlown(w, winner == kNoPitcherOfRecord ? -1 : winner);
     PITCH_SaveOrBlown(other, -1);

@@ -176,6 +176,26 @@ TEST_F(Bullpen, APinchHitterForThePitcherLeavesHimThePitcherOfRecord) {
     EXPECT_EQ(LineOf(1, 1), (Line{1, 0, 1, 0, 0, 1, 0, 0}));
 }
 
+// With nobody left to bring in, a position player pitches from a box entry of his own (dealt as
+// he takes the mound); the winning run he gives up is his loss.
+TEST_F(Bullpen, APositionPlayerOnTheMoundTakesTheLossHeGaveUp) {
+    Innings(4);
+    Bring(1, 10);
+    Innings(4);
+    Outs(3); // top 9, no score; the visitors' last pitcher was pinch-hit for
+    FieldPlayer *mound = Mound(1);
+    mound->idWord = (mound->idWord & ~ID_SLOTMASK) | 7u;
+    mound->lineup = &gMatch.lineups.entries[1][7];
+    gMatch.stats.pitcherIndex[1][7] = 6; // the entry after the six pitchers'
+    ++gMatch.tally[0][TALLY_RUNS];       // bottom 9: the runner he put on scores
+    STATS_CreditRunAllowed(1, 7);
+    PITCH_TrackLead(7);
+    End();
+    EXPECT_EQ(LineOf(1, 7), (Line{0, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(LineOf(1, 10), (Line{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(LineOf(0, 1), (Line{1, 1, 0, 0, 0, 1, 1, 1}));
+}
+
 TEST_F(Bullpen, SaveAfterAQualityStart) {
     Run(); // top 1: 1-0 visitors
     Outs(3);
