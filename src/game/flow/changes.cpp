@@ -176,10 +176,12 @@ int32_t FLOW_Substitute(int32_t side, int32_t slot, int32_t n) {
     if (!CTRL_SideHasPad(side)) OVERLAY_AddSubstitution(side, n, FIG_RosterSlot(f));
     const int32_t answer = FLOW_PutPlayer(side, slot, n);
     ANIM_UpdateFigureBuild(side, slot);
-    // Between batters (a pitcher relieved once a turn at bat is over) there is no batter at the
-    // plate to set up: the batter figure is the one who has just finished, now a runner, out or
-    // home, and the next batter is set up against the new pitcher when he comes up.
-    const bool turnOver = gMatch.plateAppearance && gMatch.phaseNumber >= PHASE_ENDPLAY3 &&
+    // Between batters (a pitcher relieved once a turn at bat or the half-inning is over) there
+    // is no batter at the plate to set up: the batter figure is the one who has just finished,
+    // now a runner, out or home, or one whose turn the third out cut short, who leaves with his
+    // side; the next batter is set up against the new pitcher when he comes up.
+    const bool turnOver = (gMatch.plateAppearance || gMatch.outs >= 3) &&
+                          gMatch.phaseNumber >= PHASE_ENDPLAY3 &&
                           gMatch.phaseNumber <= PHASE_ENDPLAY6;
     if (!turnOver && (f == gMatch.figBatter || (side == FieldingSide() && slot == SLOT_PITCHER)))
         FLOW_SetUpBatter();

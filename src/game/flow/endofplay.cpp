@@ -520,13 +520,15 @@ void PhaseEndPlay3() {
     Go(PHASE_ENDPLAY4);
 }
 
-// The end of every play: between batters (his turn over, fewer than three outs, the game not
-// over) the computer manager looks at the fielding side's pitcher, who goes when he is spent,
+// The end of every play: between batters (his turn over) and at the third out, the game not
+// over, the computer manager looks at the fielding side's pitcher, who goes when he is spent,
 // hurt or the manager's relief decision says so; then the bullpen warms or cools by one play.
 // Only here is a pitcher still on the mound looked at: the change at the start of a half-inning
-// is for a mound slot a pinch hitter took.
+// is for a mound slot a pinch hitter took, so one spent on a third out goes then, and does not
+// meet the first batter of his side's next half.
 void PhaseEndPlay4() {
-    if (gMatch.plateAppearance && gMatch.outs < 3 && !FLOW_IsGameOver()) FLOW_CpuPitchingChange();
+    if ((gMatch.plateAppearance || gMatch.outs >= 3) && !FLOW_IsGameOver())
+        FLOW_CpuPitchingChange();
     PITCH_BullpenTick();
     gMatch.bullpen.pitcherChanged = 0;
     Go(PHASE_ENDPLAY5);

@@ -85,6 +85,9 @@ int32_t PITCH_FigureId(int32_t side, int32_t slot) {
 }
 
 int32_t PITCH_OccupiedBases() {
+    // Once three are out the half-inning is over: a pitcher put in then starts the next one his
+    // side fields, and the runners left on base are none of his.
+    if (gMatch.outs >= 3) return 0;
     int32_t n = 0;
     for (int32_t base = 1; base <= 3; ++base)
         if (RUNNER_FindOnBase(base)) ++n;

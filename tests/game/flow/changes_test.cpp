@@ -551,8 +551,8 @@ TEST_F(Changes, PitchingChangeByInningsLeft) {
     EXPECT_EQ(FIG_RosterSlot(MATCH_Player(0, SLOT_PITCHER)), 1);
 }
 
-// The end of every play: between batters the computer looks at the pitcher on the mound and a
-// spent one goes; within a batter's turn, at the third out, once the game is over or with a
+// The end of every play: between batters and at the third out the computer looks at the pitcher
+// on the mound and a spent one goes; within a batter's turn, once the game is over or with a
 // fresh pitcher nobody comes. The bullpen then moves on by one play.
 TEST_F(Changes, TheManagerLooksAtHisPitcherAtTheEndOfEveryTurnAtBat) {
     struct Case {
@@ -563,7 +563,15 @@ TEST_F(Changes, TheManagerLooksAtHisPitcherAtTheEndOfEveryTurnAtBat) {
         {"his turn over, one out: the spent pitcher goes", [] {}, true},
         {"two out", [] { gMatch.outs = 2; }, true},
         {"the same batter again after a pitch", [] { gMatch.plateAppearance = 0; }, false},
-        {"the third out", [] { gMatch.outs = 3; }, false},
+        {"the third out: he does not meet the next half's first batter",
+         [] { gMatch.outs = 3; },
+         true},
+        {"the third out within a turn at bat (caught stealing)",
+         [] {
+             gMatch.outs = 3;
+             gMatch.plateAppearance = 0;
+         },
+         true},
         {"a walk-off: the game is over",
          [] {
              gMatch.battingSideNo = 0;
@@ -608,10 +616,14 @@ TEST_F(Changes, TheManagerLooksAtHisPitcherAtTheEndOfEveryTurnAtBat) {
 
 // A new pitcher sets the batter at the plate up again (placed in his box); once the turn at bat
 // is over the batter figure is the one who has just finished, and a reliever leaves him where he
-// is: here standing on first.
+// is: here standing on first. So too at a third out that cut his turn short: he leaves with his
+// side (here from beside the plate) and leads off its next half.
 TEST_F(Changes, ARelieverBetweenBattersLeavesTheLastBatterWhereHeIs) {
-    for (const bool turnOver : {false, true}) {
-        SCOPED_TRACE(turnOver ? "between batters" : "within a turn at bat");
+    enum When { kWithinTurn, kTurnOver, kThirdOutCutsTurnShort };
+    for (const When when : {kWithinTurn, kTurnOver, kThirdOutCutsTurnShort}) {
+        SCOPED_TRACE(when == kWithinTurn ? "within a turn at bat"
+                     : when == kTurnOver ? "between batters"
+                                         : "a third out cutting his turn short");
         SetUp();
         STATS_WriteField(Ratings(0, 10).words, kRatingsRole, 2);
         STATS_WriteField(Ratings(0, 1).words, kRatingsEnergy, 30);
@@ -621,9 +633,11 @@ TEST_F(Changes, ARelieverBetweenBattersLeavesTheLastBatterWhereHeIs) {
         batter->posX = -20;
         batter->posZ = 1420;
         batter->moving = 0;
+        const bool turnOver = when != kWithinTurn;
         if (turnOver) {
-            batter->curBase = 1;
-            gMatch.plateAppearance = 1;
+            batter->curBase = when == kTurnOver ? 1 : 0;
+            gMatch.plateAppearance = when == kTurnOver ? 1 : 0;
+            if (when == kThirdOutCutsTurnShort) gMatch.outs = 3;
             gMatch.phaseNumber = PHASE_ENDPLAY4;
             atbat::PhaseEndPlay4();
         } else {

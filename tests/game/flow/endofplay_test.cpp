@@ -677,8 +677,8 @@ TEST_F(ReliefGames, APlayerWhoIsNoPitcherPitchesIntoABoxEntryOfHisOwn) {
 }
 
 // Whole nine-inning games: once the fielding side's pitcher is spent (energy below 16 x his
-// stamina + 15), he faces no further batter of the half-inning while his bullpen has a fresh
-// arm; so relievers come in and starters do not finish every game.
+// stamina + 15), he faces no further batter, of this half-inning or his side's next, while his
+// bullpen has a fresh arm; so relievers come in and starters do not finish every game.
 struct SpentWatch {
     int batters = 0, spentFaced = 0;
     std::string first;
@@ -690,8 +690,8 @@ void WatchSpentPitchers() {
     const uint8_t phase = gMatch.phaseNumber;
     const bool newBatter = phase == PHASE_NEWBATTER3 && last != phase;
     last = phase;
-    // The first batter of a half-inning meets the pitcher who ended his side's last half.
-    if (!newBatter || (gMatch.batterMark & 0x0F) == 0) return;
+    // The first batter of a half-inning too: one spent on a third out goes before it.
+    if (!newBatter) return;
     ++gSpentWatch.batters;
     const int side = gMatch.battingSideNo ^ 1;
     const FieldPlayer *mound = MATCH_Player(side, SLOT_PITCHER);

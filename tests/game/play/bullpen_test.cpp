@@ -231,6 +231,9 @@ TEST_F(Bullpen, SaveSituationOnEntry) {
         {9, 1, 3, 0, 0, SAVE_NONE}, // the last inning with an out: 3 up is not enough
         {9, 1, 2, 0, 0, SAVE_SITUATION},
         {9, 0, 0, 0, 0, SAVE_NONE}, // not ahead
+        // Put in at the third out, for the next half: the two left on base are none of his.
+        {8, 3, 4, 0, 2, SAVE_NONE},
+        {8, 3, 2, 0, 2, SAVE_SITUATION},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.inning * 100 + c.ours * 10 + c.onBase);
