@@ -950,7 +950,9 @@ void BALL_ExtendPath() {
         const int32_t r = StepPosition(f, true);
         StepVelocity(f, nullptr, gPath.batted && !gPath.landed);
         ++gPath.tick;
-        if (r & kGroundBit) gPath.landed = true;
+        // The air stops acting at the first ground contact or a wall struck before it, as on
+        // the flight itself (StruckWall ends its time in the air).
+        if ((r & kGroundBit) || (r & kWallMask) == 1) gPath.landed = true;
         if (!gPath.storing && gPath.previousY >= kPathStart && f.pos.y < kPathStart) {
             gPath.storing = true;
             b.pathBase = gPath.tick;

@@ -541,6 +541,33 @@ TEST_F(Ball, WallsOfAParkDecideOverAndInto) {
     WALL_Clear();
 }
 
+TEST_F(Ball, PathTableFollowsABallOffTheWallToWhereItStops) {
+    // A liner off park 2's centre-field fence before it lands: off the wall the air no longer
+    // acts on the ball, and the path table (where the fielders go for it) must say the same, or
+    // it comes to rest short of the ball and the chaser waits there while the ball lies loose.
+    const std::vector<uint8_t> park = parkobject(parkdimensions(2));
+    ASSERT_EQ(OBJ3D_BuildObject(park.data(), park.size(), "park", nullptr), 1);
+    BALL_Launch(FieldPoint{0, 40, 0}, 52, 8192, 14 * kDeg);
+    int compared = 0;
+    for (int t = 0; t < 900; ++t) {
+        BALL_FlightEvents();
+        const BallState &b = gMatch.ball;
+        const int32_t index = int32_t(b.flightTicks) - b.pathBase;
+        if (!b.struckWall || !b.bounces || index < 0 || index >= kBallPathTicks) continue;
+        ASSERT_EQ(b.pathTable[index], b.posFx) << "tick " << b.flightTicks;
+        ++compared;
+    }
+    const BallState &b = gMatch.ball;
+    EXPECT_EQ(b.struckWall, 1);
+    EXPECT_GT(compared, 300);
+    // At rest, and the table's last entry is where it lies.
+    EXPECT_EQ(b.velFx.x, 0);
+    EXPECT_EQ(b.velFx.z, 0);
+    EXPECT_EQ(b.pathTable[kBallPathTicks - 1].x, b.posFx.x);
+    EXPECT_EQ(b.pathTable[kBallPathTicks - 1].z, b.posFx.z);
+    WALL_Clear();
+}
+
 TEST_F(Ball, BounceSoundsStopAfterThree) {
     BALL_Launch(FieldPoint{0, 40, 0}, 35, 8192, 45 * kDeg);
     int32_t sounds = 0, lastBounces = 0;
