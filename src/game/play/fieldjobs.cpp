@@ -755,7 +755,115 @@ void FIELD_DefenceTicksBoth(int32_t base, int32_t *ticks, int32_t *reachTicks) {
     *reachTicks = t.reached;
 }
 
+namespace {
+
+// A fielder's ticks to get the ball to first, second, third and home from where he stands, and
+// what they were worked out from. Between pitches they are asked every step of a figure that
+// does not move (the pitcher on the rubber): while he, where he stands, his arm, his run speed
+// and the bases are as they were, the same four come out again. Each is compared before use.
+struct ToBasesKept {
+    const FieldPlayer *who = nullptr;
+    FieldPoint at{};
+    int32_t arm = 0, speed = 0;
+    FieldPoint bases[4]{};
+    int32_t thrown[4]{}, run[4]{};
+    bool thrownKnown = false, runKnown = false;
+};
+ToBasesKept gToBases;
+
+constexpr int32_t kToBases[4] = {1, 2, 3, 0};
+
+// Takes f, where he stands and the bases as the record's inputs; a record made for others
+// forgets its times.
+void KeepInputs(ToBasesKept &k, const FieldPlayer *f) {
+    const FieldPoint at = FIG_Position(f);
+    bool same = k.who == f && k.at == at;
+    for (int i = 0; i < 4; ++i) {
+        const FieldPoint &bp = FIELD_BasePoint(kToBases[i]);
+        if (!(k.bases[i] == bp)) {
+            k.bases[i] = bp;
+            same = false;
+        }
+    }
+    if (same) return;
+    k.who = f;
+    k.at = at;
+    k.thrownKnown = k.runKnown = false;
+}
+
+// PLAY_ThrowTicks from where f stands to each base.
+const int32_t *ThrownToBases(FieldPlayer *f) {
+    ToBasesKept &k = gToBases;
+    KeepInputs(k, f);
+    const int32_t arm = FIELD_ThrowSpeed(f);
+    if (!k.thrownKnown || k.arm != arm) {
+        for (int i = 0; i < 4; ++i)
+            k.thrown[i] = PLAY_ThrowTicks(f, k.at, k.bases[i]);
+        k.arm = arm;
+        k.thrownKnown = true;
+    }
+    return k.thrown;
+}
+
+// PLAY_TicksToReach of each base at run speed `speed` (PLAY_RunSpeed's answer for f) for f not
+// on a move (`moving` 0 or 1: the time is the distance over the speed).
+const int32_t *RunToBases(FieldPlayer *f, int32_t speed) {
+    ToBasesKept &k = gToBases;
+    KeepInputs(k, f);
+    if (!k.runKnown || k.speed != speed) {
+        RunSpeedKept known{speed, true};
+        for (int i = 0; i < 4; ++i)
+            k.run[i] = PLAY_TicksToReachKept(f, k.bases[i], known);
+        k.speed = speed;
+        k.runKnown = true;
+    }
+    return k.run;
+}
+
+// Estimate's answers for the four bases where every one is worked out from the same figure
+// standing: the pitcher's throw in the swing-away state, and the holder's run or throw in the
+// states the switch leaves (not on a move: a moving holder's time to his own target is his ticks
+// left). False where Estimate must answer base by base.
+bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
+    const BallState &b = gMatch.ball;
+    FieldPlayer *holder = gMatch.ballHolder;
+    switch (gMatch.phaseNumber) {
+    case kPhaseSwingAway: {
+        FieldPlayer *p = gMatch.figPitcher;
+        if (!p) return false;
+        int32_t extra = 0;
+        if (!b.moving && holder == p) {
+            const int32_t hold = kPitchHoldMore - gMatch.play.pitchHold;
+            extra = kPitchHoldExtra + (hold > 0 ? hold : 0);
+        } else if (b.moving) {
+            extra = b.ticksLeft;
+        }
+        const int32_t *thrown = ThrownToBases(p);
+        for (int i = 0; i < 4; ++i)
+            ticks[i + 1] = reachTicks[i + 1] = thrown[i] + extra;
+        gDefenceCase = 5;
+        return true;
+    }
+    case kPhaseBallIsLoose:
+    case kPhaseGotBall: return false;
+    default: break;
+    }
+    if (gMatch.play.homeRunTrot || !holder || holder->moving > 1) return false;
+    // The first estimate works the speed out (and with it PLAY_RunSpeed's clearing of the
+    // speed-kind flags); the others keep it.
+    const int32_t speed = PLAY_RunSpeed(holder);
+    const int32_t *run = RunToBases(holder, speed);
+    const int32_t *thrown = ThrownToBases(holder);
+    for (int i = 0; i < 4; ++i)
+        ticks[i + 1] = reachTicks[i + 1] = run[i] < thrown[i] ? run[i] : thrown[i];
+    gDefenceCase = 10;
+    return true;
+}
+
+} // namespace
+
 void FIELD_DefenceTicksAll(int32_t *ticks, int32_t *reachTicks) {
+    if (FromOneFigure(ticks, reachTicks)) return;
     KeptSpeed kept;
     for (int32_t base = 1; base <= 4; ++base) {
         const DefenceTicks t = Estimate(base, &kept);

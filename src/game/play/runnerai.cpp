@@ -615,6 +615,22 @@ int32_t RUNNER_TicksToBase(FieldPlayer *runner, int32_t base) {
     return RUNNER_TicksFor(runner, int32_t(vectorlength2d(runner->posX - p.x, runner->posZ - p.z)));
 }
 
+namespace {
+
+// A runner's times of the last step by slot and what they came from (RUNNER_CpuPrepare).
+struct RunTimesKept {
+    const FieldPlayer *who = nullptr;
+    int32_t x = 0, z = 0, base = -1, speed = 0;
+    int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0; // his base and the next
+    int32_t on = 0, back = 0, path = 0;
+    bool known = false;
+    int32_t gap = 0, gapSpeed = 0, gapTicks = 0; // the gap ahead in ticks at that speed
+    bool gapKnown = false;
+};
+RunTimesKept gRunTimes[4];
+
+} // namespace
+
 void RUNNER_CpuPrepare() {
     RunnerAiState &ai = gRunnerAi;
     const RunnerMargins &m = Margins();
@@ -635,13 +651,25 @@ void RUNNER_CpuPrepare() {
             const FieldPoint &p = FIELD_BasePoint(base);
             return ticksFor(int32_t(vectorlength2d(r->posX - p.x, r->posZ - p.z)));
         };
-        ai.runOnTicks[i] = ticksTo(b + 1);
-        if (r->moving && r->moveMode <= b && stealing) ai.runOnTicks[i] += m.turnPenalty;
-        ai.runBackTicks[i] = ticksTo(b);
-        if (Direction(r) > 0 && stealing) ai.runBackTicks[i] += m.turnPenalty;
         const FieldPoint &p0 = FIELD_BasePoint(b);
         const FieldPoint &p1 = FIELD_BasePoint(b + 1);
-        ai.pathTicks[i] = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
+        // His three times from where he stands, kept from the last step while he has not moved
+        // (a runner holding his lead) and nothing they are worked out from has changed.
+        RunTimesKept &k = gRunTimes[i];
+        if (!k.known || k.who != r || k.x != r->posX || k.z != r->posZ || k.base != b ||
+            k.speed != speed || k.x0 != p0.x || k.z0 != p0.z || k.x1 != p1.x || k.z1 != p1.z) {
+            k.who = r, k.x = r->posX, k.z = r->posZ, k.base = b, k.speed = speed;
+            k.x0 = p0.x, k.z0 = p0.z, k.x1 = p1.x, k.z1 = p1.z;
+            k.on = ticksTo(b + 1);
+            k.back = ticksTo(b);
+            k.path = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
+            k.known = true;
+        }
+        ai.runOnTicks[i] = k.on;
+        if (r->moving && r->moveMode <= b && stealing) ai.runOnTicks[i] += m.turnPenalty;
+        ai.runBackTicks[i] = k.back;
+        if (Direction(r) > 0 && stealing) ai.runBackTicks[i] += m.turnPenalty;
+        ai.pathTicks[i] = k.path;
         int32_t gap = kNoGap;
         for (int j = i + 1; j < 4; ++j) {
             FieldPlayer *o = RunnerSlot(j);
@@ -649,7 +677,13 @@ void RUNNER_CpuPrepare() {
             gap = RUNNER_PathCovered(o) - RUNNER_PathCovered(r);
             break;
         }
-        ai.gapTicks[i] = ticksFor(gap);
+        if (!k.gapKnown || k.gap != gap || k.gapSpeed != speed) {
+            k.gap = gap;
+            k.gapSpeed = speed;
+            k.gapTicks = ticksFor(gap);
+            k.gapKnown = true;
+        }
+        ai.gapTicks[i] = k.gapTicks;
     }
 
     // Base claims: the forced runners first, then the others from the lead runner back.

@@ -357,4 +357,61 @@ TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
     compare("the holder alone");
 }
 
+// Between pitches the four bases are worked out from one standing figure (the holder's run or
+// throw; in the swing-away state the pitcher's throw) and kept from step to step: after each
+// change of what they come from, the four at once stay each base's own.
+TEST_F(Jobs, OneFiguresTimesToTheBasesFollowEachChangeFromStepToStep) {
+    Stand(*gMatch.figPitcher, FieldPoint{0, 0, 605});
+    BALL_SetHolder(gMatch.figPitcher);
+    struct Change {
+        const char *what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"pitcher a unit aside", [] { gMatch.figPitcher->posX += 1; }},
+        {"pitcher on first base", [] { Stand(*gMatch.figPitcher, FIELD_BasePoint(1)); }},
+        {"pitcher a unit above it", [] { gMatch.figPitcher->posY = 1; }},
+        {"pitcher's arm stronger", [] { SetRating(*gMatch.figPitcher, kLineupArm, 7); }},
+        {"pitcher with three times the run speed (player 811)", [] {
+             const FieldPlayer *p = gMatch.figPitcher;
+             gMatch.lineups.playerIds[FIG_Side(p)][FIG_RosterSlot(p)] = 811;
+         }},
+        {"holder's boost: running beats throwing", [] { gMatch.ballHolder->boostTicks = 12; }},
+        {"pitch held longer", [] { gMatch.play.pitchHold = 20; }},
+        {"ball on its way", [] {
+             gMatch.ball.moving = 1;
+             gMatch.ball.ticksLeft = 17;
+         }},
+        {"second base moved", [] { gMatch.landmarks[LM_BASES + 2].z += 200; }},
+        {"the catcher holds on the pitcher's spot", [] {
+             Stand(*gMatch.figCatcher, FIG_Position(gMatch.figPitcher));
+             BALL_SetHolder(gMatch.figCatcher);
+         }},
+        {"holder starts a move", [] {
+             FieldPlayer &h = *gMatch.ballHolder;
+             h.targetX = h.posX + 300;
+             h.moving = 40;
+         }},
+        {"holder stops", [] { gMatch.ballHolder->moving = 0; }},
+    };
+    for (const uint8_t phase : {uint8_t(10), uint8_t(12)}) {
+        gMatch.phaseNumber = phase;
+        for (const Change &change : changes) {
+            change.apply();
+            int32_t ticks[5] = {}, reach[5] = {};
+            FIELD_DefenceTicksAll(ticks, reach);
+            const int32_t kase = FIELD_DefenceCase();
+            for (int base = 1; base <= 4; ++base) {
+                int32_t t = 0, r = 0;
+                FIELD_DefenceTicksBoth(base, &t, &r);
+                EXPECT_EQ(ticks[base], t) << int(phase) << ", " << change.what << ", base " << base;
+                EXPECT_EQ(reach[base], r) << int(phase) << ", " << change.what << ", base " << base;
+            }
+            EXPECT_EQ(kase, FIELD_DefenceCase()) << int(phase) << ", " << change.what;
+        }
+    }
+}
+
 } // namespace

@@ -1,8 +1,11 @@
 // The computer runners' rules on tables of times, and the per-frame decision step.
 #include "game/play/runner.h"
 #include "game/play/runnerbits.h"
+#include "lib/sys/fixmath.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "playfixture.h"
 
@@ -442,6 +445,63 @@ TEST_F(RunnerAi, TrailingRunnerIsHeldBehindOrCalledOut) {
             EXPECT_FALSE(trail.idWord & ID_RETIRED);
             EXPECT_EQ(FIG_Position(&trail), FIG_Position(&lead));
             EXPECT_EQ(trail.moving, 11);
+        }
+    }
+}
+
+// Each step's times of the runners (kept from the step before while a runner stands) are the
+// times worked out afresh, after each change of what they come from.
+TEST_F(RunnerAi, EachStepsTimesAreTheRunnersTimesFromWhereHeIs) {
+    FieldPlayer &first = PutOnBase(1, 1);
+    FieldPlayer &second = PutOnBase(2, 2);
+    gMatch.stealAnnounce = 0;
+    struct Change {
+        const char *what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"runner on first leads off a unit", [] { gMatch.runners[1]->posX += 1; }},
+        {"runner on first two units toward second", [] { gMatch.runners[1]->posZ += 2; }},
+        {"runner on first slower",
+         [] { STATS_WriteField(gMatch.runners[1]->lineup->words, kLineupSpeed, 1); }},
+        {"runner on second leads off: the gap behind him shrinks",
+         [] { gMatch.runners[2]->posX -= 30; }},
+        {"runner on first counted on second, standing where he was",
+         [] { gMatch.runners[1]->curBase = 2; }},
+        {"and back on first", [] { gMatch.runners[1]->curBase = 1; }},
+        {"second base moved", [] { gMatch.landmarks[LM_BASES + 2].z += 200; }},
+        {"another runner in the slot on the same spot", [] {
+             FieldPlayer &other = gMatch.players[kSideSlots + 5];
+             FieldPlayer &was = *gMatch.runners[1];
+             other.posX = other.targetX = was.posX;
+             other.posZ = other.targetZ = was.posZ;
+             other.curBase = other.moveMode = was.curBase;
+             other.idWord |= ID_ACTIVE;
+             STATS_WriteField(other.lineup->words, kLineupSpeed, 7);
+             gMatch.runners[1] = &other;
+         }},
+    };
+    (void)first;
+    (void)second;
+    for (const Change &change : changes) {
+        change.apply();
+        RUNNER_CpuPrepare();
+        const RunnerAiState &ai = gRunnerAi;
+        for (int i = 1; i <= 2; ++i) {
+            FieldPlayer *r = gMatch.runners[i];
+            const int32_t b = r->curBase;
+            const FieldPoint &p0 = FIELD_BasePoint(b);
+            const FieldPoint &p1 = FIELD_BasePoint(b + 1);
+            const int32_t gap =
+                i == 1 ? RUNNER_PathCovered(gMatch.runners[2]) - RUNNER_PathCovered(r) : 16000;
+            SCOPED_TRACE(std::string(change.what) + ", slot " + std::to_string(i));
+            EXPECT_EQ(ai.runOnTicks[i], RUNNER_TicksToBase(r, b + 1));
+            EXPECT_EQ(ai.runBackTicks[i], RUNNER_TicksToBase(r, b));
+            EXPECT_EQ(ai.pathTicks[i],
+                      RUNNER_TicksFor(r, int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z))));
+            EXPECT_EQ(ai.gapTicks[i], RUNNER_TicksFor(r, gap));
         }
     }
 }
