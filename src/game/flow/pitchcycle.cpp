@@ -266,6 +266,12 @@ void FLOW_PrePitchSetup() {
     gMatch.pickoffBaseChoice = kNoPickoffBase;
     gMatch.runPhase = RUNPHASE_LEADOFF;
     SetPickoffThresholds();
+    // The ball is live again with the pitcher set: a foul of an earlier pitch is over. Its mark
+    // had held every run that crossed the plate since (a bases-loaded walk or hit batsman after
+    // a foul scored nobody, and the runner was dropped from the bases uncounted), and its
+    // suppressed calls would have spared a runner picked off.
+    gMatch.ball.foul = 0;
+    gMatch.play.callSuppressed = 0;
 }
 
 void FLOW_FieldersWait() {

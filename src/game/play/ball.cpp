@@ -294,6 +294,15 @@ void FoulComment() {
         PLAY_Comment(8, "FoulBall", gMatch.ball.bounces > 1 ? 1 : 0);
 }
 
+// A batted ball gone foul is dead: the runners go back to their bases, and until the next pitch
+// is set up no force, tag or base call counts. A fielder who picks the ball up standing on a
+// bag, or walks off one with it while a runner who was forced on the swing stands back on his
+// own base, puts nobody out (such an out came after the play's crediting and was nobody's).
+void TurnFoul(BallState &b) {
+    b.foul = 1;
+    gMatch.play.callSuppressed = 1;
+}
+
 void GroundContact(BallState &b) {
     PlayState &play = gMatch.play;
     if (gMatch.phaseNumber == kPhaseGotBall) {
@@ -308,7 +317,7 @@ void GroundContact(BallState &b) {
         if (play.dropComment)
             PLAY_Comment(8, "DropPlayByPlay", GAME_FigurePlayerId(gMatch.figBatter));
         if (Foul(b.ballPos) && !b.fairForGood) {
-            b.foul = 1;
+            TurnFoul(b);
             if (!b.overWall) FoulComment();
         } else if (play.homeRunPossible && (!b.overWall || gMatch.playMode == PLAYMODE_GAME)) {
             PLAY_Comment(8, "NoHomeRun", 1);
@@ -324,7 +333,7 @@ void GroundContact(BallState &b) {
 void FairOrFoul(BallState &b) {
     if (b.flightKind != FLIGHT_BATTED || b.notLanded || b.fairForGood || b.foul) return;
     if (Foul(b.ballPos)) {
-        b.foul = 1;
+        TurnFoul(b);
         FoulComment();
     } else if (Square2d(b.ballPos.x, b.ballPos.z) > int64_t(kFairForGood) * kFairForGood) {
         b.fairForGood = 1;
@@ -354,7 +363,7 @@ void PassedOverWall(BallState &b) {
     b.overWall = 1;
     b.overHeight = uint16_t(b.ballPos.y);
     if (b.flightKind != FLIGHT_BATTED || !Foul(b.ballPos) || b.fairForGood) return;
-    b.foul = 1;
+    TurnFoul(b);
     if (gMatch.play.homeRunPossible) {
         PLAY_Comment(8, "NoHomerun", 3);
         gMatch.play.homeRunPossible = 0;
@@ -544,6 +553,7 @@ void BALL_Launch(const FieldPoint &point, int32_t speed, int32_t heading, int32_
     b.inFlight = b.notLanded = b.moving = 1;
     b.flightTicks = 0;
     b.overWall = b.struckWall = b.fairForGood = b.foul = 0;
+    gMatch.play.callSuppressed = 0; // a new batted ball is live
     b.overHeight = 0;
     gMatch.plate.pitchMode = 0;
     gMatch.prevHolder = gMatch.ballHolder = nullptr;

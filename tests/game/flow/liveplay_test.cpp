@@ -338,6 +338,58 @@ TEST_F(LivePlay, AfterALinerOffTheFenceTheBallBackToThePitcherOnThirdEndsThePlay
     EXPECT_TRUE(FIELD_OnBase(&onSecond, 2));
 }
 
+// A ground ball foul down the third-base line is dead from the moment it is foul until the next
+// pitch: a fielder who has it on a bag puts nobody out. Neither the batter-runner on his way to
+// first when the first baseman picks the ball up on the bag, nor, with the bases loaded, the
+// runner from second whom the swing forced on and who has gone back to his base when the third
+// baseman, holding the ball a stride off third, is placed for the same batter's next pitch (that
+// out fell after the play's crediting: no pitcher was credited with it).
+TEST_F(LivePlay, AFielderWithAFoulBallOnABagPutsNobodyOut) {
+    struct Case {
+        const char *what;
+        int runners; // on bases 1..runners
+        int fielder, base;
+        int offX, offZ; // where on the bag he stands
+        bool back;      // the runners go back to their bases, then the fielders to their spots
+    };
+    for (const Case &c :
+         {Case{"the first baseman picks it up on first", 0, SLOT_FIRST, 1, 0, 0, false},
+          Case{"the third baseman leaves third with it", 3, SLOT_THIRD, 3, -29, -15, true}}) {
+        SCOPED_TRACE(c.what);
+        NewHalfInning();
+        for (int base = 1; base <= c.runners; ++base)
+            Runner(base, base);
+        Contact(3, 26, HeadingTo(FieldPoint{-1500, 0, -200}), 0xFF00);
+        for (int step = 0; step < kSettleSteps && !foul; ++step)
+            Step();
+        ASSERT_TRUE(foul) << Situation();
+        if (c.back) {
+            // The end of the foul play: every runner back on the base he held at the pitch.
+            int step = 0;
+            while (!RUNNER_StartRunning()) {
+                ASSERT_LT(++step, kSettleSteps) << Situation();
+                Step();
+                RUNNER_Update(1);
+            }
+        }
+        FieldPlayer &holder = gMatch.fieldingSide[c.fielder];
+        const FieldPoint &bag = FIELD_BasePoint(c.base);
+        PlaceFigure(holder, FieldPoint{bag.x + c.offX, 0, bag.z + c.offZ});
+        BALL_Stop();
+        BALL_SetHolder(&holder);
+        if (c.back)
+            FIELD_AssignFielders(1);
+        else
+            PLAY_HolderOnBase(); // as the pick-up checks his bag
+        EXPECT_EQ(gMatch.outs, 0) << Situation();
+        for (const FieldPlayer *r : gMatch.runners) {
+            if (r) {
+                EXPECT_FALSE(Retired(*r)) << "runner from base " << int(r->figWork7);
+            }
+        }
+    }
+}
+
 // ---- the sweep ------------------------------------------------------------------------------
 
 bool Soak() {

@@ -528,6 +528,39 @@ std::vector<Row> Rows() {
     }
     {
         Row r;
+        r.script.what = "bases loaded, full count: a foul, then ball four forces the run home";
+        r.script.game = 7;
+        r.script.balls = 3;
+        r.script.strikes = 2;
+        r.script.runners = 0xE;
+        r.script.padSide = 1;
+        r.script.keys = {{PHASE_SWINGAWAY, 90, 30, kSwingKey}};
+        r.path = Join({kUp,
+                       kPitch,
+                       {PHASE_CONTACTMADE, PHASE_BALLISLOOSE},
+                       kEndPlay,
+                       kSameAgain,
+                       kPitch,
+                       {PHASE_BALL, PHASE_BATTERWALKED, PHASE_BATTERWALKED2},
+                       kEndPlay,
+                       kNext});
+        // The foul is over once the next pitch is set up: the runner from third, forced home by
+        // the walk, scores (before, the foul still held every run and he left the bases
+        // uncounted). Walk 7s and the run batted in 3; pitching 13, 6; the run to the runner.
+        r.credits.batter = {{BAT_WALKS, true}, {BAT_RBI, false}};
+        r.credits.pitcher = {{PIT_WALKS, 1}, {PIT_BATTERSFACED, 1}};
+        r.credits.runners = {{BAT_RUNS, 1}};
+        r.mark = 5, r.outs = 0, r.runs = 1, r.rbi = 1;
+        r.strikes = 2;
+        // Contact: a fly (flight class 1) foul (zone -3); the reaction to the foul (R = 6) on
+        // the full count, then ball four (R = 2).
+        r.events = {"HitSpecificPitchFollowUp(6) 1 -3", "NonhitPlay(4) * * * * 3 2 6 * 0",
+                    "RandomScoreComment(5) 0 0", "NonhitPlay(4) * * * * 4 2 2 * 0",
+                    "RandomScoreComment(5) 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
         r.script.what = "foul bunt with two strikes: the batter is out";
         r.script.game = 2;
         r.script.strikes = 2;
