@@ -505,13 +505,13 @@ void DecodePose(FigureHead *figure, const MotionSequence &s) {
 
 } // namespace
 
-void ANIM_StepFigure(FigureHead *figure) {
-    const MotionSequence *s = figure ? Sequence(figure, figure->animSeq) : nullptr;
-    if (!s) return;
-    const int32_t sequence = figure->animSeq;
-    const MotionFile *skeleton = figure->skeleton;
-    const int64_t end = int64_t(s->frameCount) << 16;
-    const int64_t advance = int64_t(gMatch.steps) * figure->animRate * s->rate / 600;
+namespace {
+
+// The frame position moved on by the step's advance: the frame reached, a loop's wrap, the step
+// callback at its frame, and at the end the ended flag, the end callback and the queued sequence.
+void AdvanceFrames(FigureHead *figure, const MotionSequence &s) {
+    const int64_t end = int64_t(s.frameCount) << 16;
+    const int64_t advance = int64_t(gMatch.steps) * figure->animRate * s.rate / 600;
     int64_t position = int64_t(figure->animWork1) + advance;
     const int32_t old = figure->animFrame;
     const int32_t frame = int32_t(position >> 16);
@@ -531,7 +531,7 @@ void ANIM_StepFigure(FigureHead *figure) {
         }
     } else {
         figure->animWork1 = uint32_t(end - 1);
-        figure->animFrame = s->frameCount - 1;
+        figure->animFrame = s.frameCount - 1;
         if (!(figure->figFlags & FIGFLAG_ENDED)) {
             figure->figFlags = (figure->figFlags | FIGFLAG_ENDED) & ~uint32_t(FIGFLAG_HELD);
             if (figure->stepFn && figure->stepArg == 0) figure->stepFn(figure);
@@ -542,6 +542,22 @@ void ANIM_StepFigure(FigureHead *figure) {
             }
         }
     }
+}
+
+} // namespace
+
+void ANIM_StepFigure(FigureHead *figure) {
+    const MotionSequence *s = figure ? Sequence(figure, figure->animSeq) : nullptr;
+    if (!s) return;
+    const int32_t sequence = figure->animSeq;
+    const MotionFile *skeleton = figure->skeleton;
+    // An ended sequence (not a loop) held on its last frame stays there at any advance that is
+    // not negative (a rate below 0 comes only from a stored game's bytes): its position and
+    // frame would be written back as they are and nothing called. Most figures stand so.
+    const bool held = (figure->figFlags & (FIGFLAG_ENDED | FIGFLAG_LOOP)) == FIGFLAG_ENDED &&
+                      figure->animRate >= 0 && figure->animFrame == s->frameCount - 1 &&
+                      figure->animWork1 == uint32_t((int64_t(s->frameCount) << 16) - 1);
+    if (!held) AdvanceFrames(figure, *s);
     if ((figure->figFlags & FIGFLAG_ENDED) && (figure->figFlags & FIGFLAG_JITTER)) Jitter(*figure);
     // ANIM_UpdatePose with the sequence already found, unless a step callback or the queued
     // sequence changed it.

@@ -135,6 +135,44 @@ TEST_F(Animation, TheEndHoldsTheLastFrameRunsTheEndCallbackOnceAndStartsTheQueue
     EXPECT_FALSE(f->figFlags & FIGFLAG_ENDED);
 }
 
+// A sequence held at its end stays on its last frame; its role flags still follow the play each
+// step, a figure marked ended elsewhere in the sequence moves on to the end, and a rate below 0
+// (only a stored game's bytes hold one) steps back from the end.
+TEST_F(Animation, AnEndedSequenceStaysAtItsEndButItsFigureKeepsUp) {
+    struct Case {
+        const char *what;
+        void (*after)(FieldPlayer *); // applied to the figure held at its end
+        int32_t frame;                // after one more step
+        uint32_t position;
+        bool holdsBall;
+    };
+    const Case cases[] = {
+        {"held", [](FieldPlayer *) {}, 19, (20u << 16) - 1, false},
+        {"handed the ball", [](FieldPlayer *g) { gMatch.ballHolder = g; }, 19, (20u << 16) - 1,
+         true},
+        {"marked ended at frame 5",
+         [](FieldPlayer *g) {
+             g->animFrame = 5;
+             g->animWork1 = 5u << 16;
+         },
+         6, 6u << 16, false},
+        {"a rate of -1", [](FieldPlayer *g) { g->animRate = -kOne; }, 18, (19u << 16) - 1, false},
+    };
+    for (const Case &c : cases) {
+        gMatch.ballHolder = nullptr;
+        ANIM_SetSeq(f, 0, 0, 0);
+        Step(f, 25);
+        ASSERT_TRUE(f->figFlags & FIGFLAG_ENDED) << c.what;
+        c.after(f);
+        Step(f);
+        EXPECT_EQ(f->animFrame, c.frame) << c.what;
+        EXPECT_EQ(f->animWork1, c.position) << c.what;
+        EXPECT_EQ((f->figFlags & FIGFLAG_HOLDSBALL) != 0, c.holdsBall) << c.what;
+        EXPECT_EQ(f->animLink2, c.frame) << c.what << ": the pose of the frame reached";
+    }
+    gMatch.ballHolder = nullptr;
+}
+
 TEST_F(Animation, ACallbackThatStartsASequenceHoldsTheQueueBack) {
     ANIM_SetSeq(f, 0, 0, 18);
     ANIM_SetSpeed(f, 2, 0, kOne);
