@@ -111,6 +111,22 @@ constexpr std::array<Skip, 32> kPowers = [] {
     return out;
 }();
 
+// Runs of 0..255 draws, worked out when compiling, each from the one before and one draw: run
+// n then one draw make B_{n+1} = q (A_n B + S_n w + T_n + w + n). A step's skipped draws (a few
+// figures' jitter, 33 each) mostly fit one; longer runs take the rest from kPowers.
+constexpr int kShortRuns = 256;
+constexpr std::array<Skip, kShortRuns> kShortRun = [] {
+    std::array<Skip, kShortRuns> out{};
+    out[0] = Skip{Wide{1, 0, 0}, Wide{}, Wide{}};
+    const Wide q = kPowers[0].a;
+    for (std::size_t n = 1; n < out.size(); ++n) {
+        const Skip &p = out[n - 1];
+        out[n] = Skip{Product(q, p.a), Product(q, Sum(p.s, Wide{1, 0, 0})),
+                      Product(q, Sum(p.t, Wide{uint64_t(n - 1), 0, 0}))};
+    }
+    return out;
+}();
+
 // Draws skipped and not yet taken into the words: they are taken before the words are next
 // read, so a step's many skipped runs cost one reckoning.
 uint64_t gPending = 0;
@@ -118,7 +134,13 @@ uint64_t gPending = 0;
 // n draws whose counter does not carry (word 5 stays below all ones until the last has begun).
 void Jump(Words &s, uint64_t n) {
     Wide b{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
-    for (std::size_t k = 0; n; ++k, n >>= 1) {
+    if (const uint64_t low = n % kShortRuns) {
+        const Skip &p = kShortRun[low];
+        b = Sum(Sum(Product(p.a, b), Product(p.s, Wide{s.w5, 0, 0})), p.t);
+        s.w5 += uint32_t(low);
+    }
+    n /= kShortRuns;
+    for (std::size_t k = 8; n; ++k, n >>= 1) {
         if (!(n & 1)) continue;
         const Skip &p = kPowers[k];
         b = Sum(Sum(Product(p.a, b), Product(p.s, Wide{s.w5, 0, 0})), p.t);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -139,6 +140,22 @@ TEST(GameRand, SkipLeavesWhatAsManyDrawsLeave) {
             GAME_GetRandState(state);
             for (int k = 0; k < 6; ++k)
                 EXPECT_EQ(state[k], r.w[k]) << count << " draws, seed " << s[5] << ", word " << k;
+        }
+    }
+    // Every run short of 600, each from the state the run before it left (the counter wraps on
+    // the way for the last seed).
+    for (const auto &s : {seeds[0], seeds[3]}) {
+        Reference r;
+        for (int k = 0; k < 6; ++k)
+            r.w[k] = s[k];
+        Seed(s);
+        for (int32_t count = 0; count < 600; ++count) {
+            for (int32_t i = 0; i < count; ++i)
+                r.next();
+            GAME_RandSkip(count);
+            uint32_t state[6];
+            GAME_GetRandState(state);
+            ASSERT_EQ(std::memcmp(state, r.w, sizeof state), 0) << count << " draws, seed " << s[5];
         }
     }
 }
