@@ -208,6 +208,16 @@ void GAME_RandFill(int32_t *out, int32_t count) {
     Store(s);
 }
 
+int32_t GAME_RandFirstClear(int32_t count, uint32_t mask) {
+    Settle();
+    Words s = Load();
+    int32_t i = 0;
+    for (; i < count; ++i)
+        if ((Advance(s) & mask) == 0) break;
+    Store(s);
+    return i;
+}
+
 void GAME_SetRandState(const uint32_t words[6]) {
     gPending = 0;
     for (int k = 0; k < 6; ++k)

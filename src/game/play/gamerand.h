@@ -17,6 +17,10 @@ int32_t GAME_Rand();
 // count draws of GAME_Rand in turn into out: the same values, and the same state after, as
 // count calls (a run of draws in one call, for the figures' many small draws each step).
 void GAME_RandFill(int32_t *out, int32_t count);
+// Draws in turn, at most count, up to the first whose bits under mask are all clear: the number
+// drawn before it (count for none), with the state the draws made leave (the first such draw
+// taken too) - what as many calls of GAME_Rand testing each value would find.
+int32_t GAME_RandFirstClear(int32_t count, uint32_t mask);
 // The state count draws of GAME_Rand leave, reached without drawing them one by one (for draws
 // whose values nothing reads). Skipped draws are taken into the words when they are next read
 // (a draw, a run, GAME_GetRandState), all together; GAME_SetRandState drops them.

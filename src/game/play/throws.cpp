@@ -829,9 +829,17 @@ void PLAY_PitcherIdle() {
         PLAY_AnimQueue(p, (GAME_Rand() & 1) ? SEQ_PITCHER_IDLE_B : SEQ_PITCHER_IDLE_A, HEADING_KEEP,
                        65536000);
     }
+    // A standing fielder fidgets on one draw in 256. Which fielders stand is known before any
+    // draw (a fidget changes only its own fielder), so their draws run in one call up to a
+    // fidget's: the same draws in the same order as one call each.
+    FieldPlayer *standing[SLOT_TENTH + 1];
+    int32_t n = 0;
     for (int slot = SLOT_FIRST; slot <= SLOT_TENTH; ++slot) {
         FieldPlayer *f = gMatch.fieldingSide ? &gMatch.fieldingSide[slot] : nullptr;
-        if (!f || f->moving || f->animSeq != SEQ_STAND || (GAME_Rand() & 255) != 0) continue;
+        if (f && !f->moving && f->animSeq == SEQ_STAND) standing[n++] = f;
+    }
+    for (int32_t i = GAME_RandFirstClear(n, 255); i < n; i += 1 + GAME_RandFirstClear(n - i - 1, 255)) {
+        FieldPlayer *f = standing[i];
         const int32_t r = GAME_Rand();
         PLAY_AnimSet(f, SEQ_FIDGET, HEADING_KEEP, 0, FX_ONE, FX_ONE + (r % 100 - 50) * 65);
         PLAY_AnimQueue(f, SEQ_STAND, HEADING_KEEP, 65536000);

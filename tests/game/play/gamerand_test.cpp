@@ -160,6 +160,40 @@ TEST(GameRand, SkipLeavesWhatAsManyDrawsLeave) {
     }
 }
 
+// Draws up to the first with the masked bits clear: where it stops and the state it leaves are
+// those of drawing one at a time and testing each (the counter wrapping on the way for the last
+// seed), a skipped run before it taken first.
+TEST(GameRand, DrawsUpToTheFirstClearAreThoseOfOneDrawAtATime) {
+    const uint32_t seeds[][6] = {
+        {0xDEADF00D, 0x883126E9, 0xC624DD2F, 0x0702C49C, 0x9E353F7D, 0x6FDF3B64},
+        {0x80000000, 0, 0x7FFFFFFF, 0xFFFFFFFF, 0x00000001, 0xFFFFFFF0},
+    };
+    for (const auto &s : seeds) {
+        Reference r;
+        for (int k = 0; k < 6; ++k)
+            r.w[k] = s[k];
+        Seed(s);
+        int found = 0;
+        for (const uint32_t mask : {255u, 7u, 0u, 0xFFFFFFFFu})
+            for (const int32_t count : {0, 1, 9, 40, 300}) {
+                GAME_RandSkip(3);
+                for (int i = 0; i < 3; ++i)
+                    r.next();
+                int32_t expected = 0;
+                while (expected < count && (r.next() & mask) != 0)
+                    ++expected;
+                EXPECT_EQ(GAME_RandFirstClear(count, mask), expected)
+                    << "mask " << mask << ", " << count << " at most, seed " << s[5];
+                uint32_t state[6];
+                GAME_GetRandState(state);
+                ASSERT_EQ(std::memcmp(state, r.w, sizeof state), 0)
+                    << "mask " << mask << ", " << count << " at most, seed " << s[5];
+                found += expected < count;
+            }
+        EXPECT_GT(found, 4) << "some runs stop on a clear draw";
+    }
+}
+
 // Skipped runs between draws: each draw, and the state after, as drawing every one gives;
 // setting the state drops what was skipped before it.
 TEST(GameRand, SkippedRunsAreTakenBeforeTheNextDraw) {
