@@ -466,13 +466,18 @@ void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root, 
     for (int32_t fr = t; fr > p; --fr) {
         const int16_t *v = root + 4 * size_t(fr);
         if (!v[3]) continue;
-        int32_t sn = 0, cs = 0;
-        isincos(1024 - f.heading, sn, cs);
-        const int64_t x = Scaled(int64_t(mirror ? 1 : -1) * v[0] * 32, f.strideScale);
-        const int64_t z = Scaled(int64_t(v[2]) * 32, f.strideScale);
         const int16_t y = int16_t(Scaled(int64_t(v[1]) * 32, f.animBaseSpeed));
-        const int16_t w0 = int16_t(Mul16(cs, x) + Mul16(sn, z));
-        const int16_t w2 = int16_t(Mul16(cs, z) - Mul16(sn, x));
+        // A frame with no sideways or forward offset (most standing frames) turns to 0 at any
+        // heading and scale.
+        int16_t w0 = 0, w2 = 0;
+        if (v[0] | v[2]) {
+            int32_t sn = 0, cs = 0;
+            isincos(1024 - f.heading, sn, cs);
+            const int64_t x = Scaled(int64_t(mirror ? 1 : -1) * v[0] * 32, f.strideScale);
+            const int64_t z = Scaled(int64_t(v[2]) * 32, f.strideScale);
+            w0 = int16_t(Mul16(cs, x) + Mul16(sn, z));
+            w2 = int16_t(Mul16(cs, z) - Mul16(sn, x));
+        }
         f.animWork5 = uint32_t(uint16_t(w0)) | (uint32_t(uint16_t(y)) << 16);
         f.animWork6 = uint16_t(w2);
         return;

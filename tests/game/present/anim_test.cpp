@@ -14,10 +14,11 @@ constexpr int32_t kOne = 65536;
 // Sequences of the small skeleton: 0 twenty frames at 60 a second whose joint 0 angle a runs
 // 32,760 + 5 per frame (wrapping); 1 a looping moving sequence of ten frames, two field units
 // forward a frame; 2 five frames with idle jitter; 3 a moving sequence of ten frames, one unit
-// sideways a frame from frame 2; 4 a body offset (100, 200, 40) on every frame.
+// sideways a frame from frame 2; 4 a body offset (100, 200, 40) on every frame, 5 (0, 200, 40)
+// and 6 (100, 200, 0).
 MotionDescription TestMotion() {
     MotionDescription motion = SmallMotion();
-    motion.sequences.resize(5); // the writer fills the rest with a frame at rest
+    motion.sequences.resize(7); // the writer fills the rest with a frame at rest
     motion.sequences[0] = SmallSequence(600, 0, 20, [](int f, std::vector<int16_t> &v) {
         v[1] = 200;
         v[3] = int16_t(uint16_t(32760 + 5 * f));
@@ -33,6 +34,10 @@ MotionDescription TestMotion() {
         600, MSEQ_MOVING, 10, [](int f, std::vector<int16_t> &v) { v[0] = f >= 2 ? 4 : 0; });
     motion.sequences[4] = SmallSequence(
         600, 0, 10, [](int, std::vector<int16_t> &v) { v[0] = 100, v[1] = 200, v[2] = 40; });
+    motion.sequences[5] = SmallSequence(
+        600, 0, 10, [](int, std::vector<int16_t> &v) { v[0] = 0, v[1] = 200, v[2] = 40; });
+    motion.sequences[6] = SmallSequence(
+        600, 0, 10, [](int, std::vector<int16_t> &v) { v[0] = 100, v[1] = 200, v[2] = 0; });
     return motion;
 }
 
@@ -275,6 +280,29 @@ TEST_F(Animation, TheBodyOffsetTurnsWithTheHeading) {
     EXPECT_EQ(ANIM_RootWord(f, 0), -6400);
     EXPECT_EQ(ANIM_RootWord(f, 1), 3200);
     EXPECT_EQ(ANIM_RootWord(f, 2), 2560);
+    // An offset forward only or sideways only turns as well; none turns to 0 (scale 1.0), in a
+    // game with display (joint angles decoded) and without (the root words alone).
+    f->animBaseSpeed = kOne;
+    struct Case {
+        int32_t sequence, heading, words[3];
+    };
+    const Case cases[] = {
+        {5, 256, {-1280, 6400, 0}}, {6, 256, {0, 6400, -3200}}, {5, 0, {0, 6400, 1280}},
+        {6, 0, {-3200, 6400, 0}},   {0, 256, {0, 6400, 0}},
+    };
+    for (const uint8_t simulated : {uint8_t(0), uint8_t(1)}) {
+        gMatch.simulatedGame = simulated;
+        for (const Case &c : cases) {
+            ANIM_SetSeq(f, c.sequence, c.heading, 0);
+            f->animLink1 = -1;
+            ANIM_UpdatePose(f);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(ANIM_RootWord(f, k), c.words[k])
+                    << "sequence " << c.sequence << ", heading " << c.heading << ", word " << k
+                    << (simulated ? ", without display" : "");
+        }
+    }
+    gMatch.simulatedGame = 0;
 }
 
 TEST_F(Animation, ASequenceStartedMovesTheFigureOnlyAfterItsFirstTarget) {
