@@ -551,18 +551,14 @@ void AdvanceFrames(FigureHead *figure, const MotionSequence &s) {
 
 } // namespace
 
-void ANIM_StepFigure(FigureHead *figure) {
-    const MotionSequence *s = figure ? Sequence(figure, figure->animSeq) : nullptr;
-    if (!s) return;
+namespace {
+
+// The step of a figure whose sequence plays on (or has just been set): the frame advanced, then
+// the pose brought up to it. Out of line: the held figures' step is a few tests.
+[[gnu::noinline]] void StepPlaying(FigureHead *figure, const MotionSequence *s) {
     const int32_t sequence = figure->animSeq;
     const MotionFile *skeleton = figure->skeleton;
-    // An ended sequence (not a loop) held on its last frame stays there at any advance that is
-    // not negative (a rate below 0 comes only from a stored game's bytes): its position and
-    // frame would be written back as they are and nothing called. Most figures stand so.
-    const bool held = (figure->figFlags & (FIGFLAG_ENDED | FIGFLAG_LOOP)) == FIGFLAG_ENDED &&
-                      figure->animRate >= 0 && figure->animFrame == s->frameCount - 1 &&
-                      figure->animWork1 == uint32_t((int64_t(s->frameCount) << 16) - 1);
-    if (!held) AdvanceFrames(figure, *s);
+    AdvanceFrames(figure, *s);
     if ((figure->figFlags & FIGFLAG_ENDED) && (figure->figFlags & FIGFLAG_JITTER)) Jitter(*figure);
     // ANIM_UpdatePose with the sequence already found, unless a step callback or the queued
     // sequence changed it.
@@ -573,6 +569,31 @@ void ANIM_StepFigure(FigureHead *figure) {
     }
     if (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2) return;
     DecodePose(figure, *s);
+}
+
+[[gnu::noinline]] void DecodeHeldPose(FigureHead *figure, const MotionSequence &s) {
+    DecodePose(figure, s);
+}
+
+} // namespace
+
+void ANIM_StepFigure(FigureHead *figure) {
+    const MotionSequence *s = figure ? Sequence(figure, figure->animSeq) : nullptr;
+    if (!s) return;
+    // An ended sequence (not a loop) held on its last frame stays there at any advance that is
+    // not negative (a rate below 0 comes only from a stored game's bytes): its position and
+    // frame would be written back as they are and nothing called. Most figures stand so.
+    const bool held = (figure->figFlags & (FIGFLAG_ENDED | FIGFLAG_LOOP)) == FIGFLAG_ENDED &&
+                      figure->animRate >= 0 && figure->animFrame == s->frameCount - 1 &&
+                      figure->animWork1 == uint32_t((int64_t(s->frameCount) << 16) - 1);
+    if (!held) {
+        StepPlaying(figure, s);
+        return;
+    }
+    if (figure->figFlags & FIGFLAG_JITTER) Jitter(*figure);
+    RefreshRoleFlags(*figure);
+    if (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2) return;
+    DecodeHeldPose(figure, *s);
 }
 
 void ANIM_DecodeJointsAlways(bool on) {
