@@ -136,8 +136,12 @@ constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 // about +-0.5) go foul as well as the pad's. Measured on 100 played games: through +-1 only
 // 1.7 % of pitches were fouls (6.5 % of contacts); through +-0.5 5.4 %, through +-0.45 6.3 %,
 // through +-0.35 8.5 % (real play about 17 %, but each foul is a strike: strike-outs went from
-// 15.8 % of plate appearances to 19.7, 22.0 and 25.3 %).
-constexpr int32_t kSprayReach = 29491; // 0.45
+// 15.8 % of plate appearances to 19.7, 22.0 and 25.3 %). Measured again over 300 played games
+// on three seeds, with the runners leading off: through +-0.45 7.7-7.9 % fouls and 19.0-19.7 %
+// strike-outs; through +-0.40 9.2 % and 20.8-21.0 %; through +-0.35 10.7-10.9 % and 23.1-23.2 %
+// (real play about 20 %). Past about +-0.4 the hardest pulls of a pad's batter, whose timings
+// reach +-1, go back past the plate: foul as before.
+constexpr int32_t kSprayReach = 26214; // 0.40
 constexpr int32_t kSprayCell = 2002;
 constexpr int32_t kSprayLean = 2;
 constexpr int32_t kSpraySpread = 910;                             // x contact rating

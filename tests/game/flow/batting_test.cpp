@@ -135,8 +135,10 @@ TEST_F(PadSwings, TimedSwingsMeetThePitchEarlyOnesPullLateOnesGoTheOtherWay) {
         ASSERT_LT(late->timing, -32768);
         EXPECT_LT(early->pressAt, late->pressAt);
         const int32_t pull = side == 0 ? 1 : -1;
-        EXPECT_GT(pull * (int16_t(early->heading) - 8192), 2000) << "early";
-        EXPECT_LT(pull * (int16_t(late->heading) - 8192), -2000) << "late";
+        // Angles are taken about centre field: a ball pulled far foul goes back past the plate.
+        const auto fromCentre = [](int32_t h) { return int32_t(int16_t(uint16_t(h - 8192))); };
+        EXPECT_GT(pull * fromCentre(early->heading), 2000) << "early";
+        EXPECT_LT(pull * fromCentre(late->heading), -2000) << "late";
         // Far too early or far too late, the bat misses: the pitch goes by.
         EXPECT_EQ(swings.front().result, -1);
         EXPECT_EQ(swings.back().result, -1);

@@ -173,7 +173,9 @@ TEST_F(FrameLoop, ADemonstrationEndsAtTheFirstPlayEndAfter7200Steps) {
     }
     EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
     EXPECT_GT(endedAt, 7200u);
-    EXPECT_GT(playEnds, 10); // pitches and plays of several batters went on before it
+    // Pitches and plays of several batters went on before it (how many fit in the time moves
+    // with how long the plays run: a foul runs longer than a called strike).
+    EXPECT_GE(playEnds, 10);
 
     // The whole frame loop ends a demonstration the same way, between plays.
     NewGameBlock();

@@ -492,10 +492,10 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "foul with two strikes: a ground ball foul, then four balls and the walk";
-        r.script.game = 63;
+        r.script.game = 226;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 110, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 108, 30, kSwingKey}};
         const std::vector<int> ball =
             Join({kSameAgain, kPitch, {PHASE_BALL, PHASE_STEALING}, kEndPlay});
         r.path = Join({kUp,
@@ -616,12 +616,12 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double play: a runner on first, a ground ball, both forced";
-        r.script.game = 444;
+        r.script.game = 54;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 110, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 110, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 109, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 109, 30, kStickDown}};
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Batter retired, no caught fly, no error, no fielder's choice and no base reached:
         // 12s (no runner in scoring position), his chart column; pitching 13 and an out for
@@ -652,11 +652,11 @@ std::vector<Row> Rows() {
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
         // The runner holds on third until the catch, so the fly must be a deep one: few club
         // games give one the swing reaches.
-        r.script.game = 192;
+        r.script.game = 333;
         r.script.runners = 1 << 3;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 110, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 110, 30, kStickUp}};
+        r.script.keys = {{PHASE_SWINGAWAY, 99, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 99, 30, kStickUp}};
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Caught fly with the sacrifice and fewer than 3 outs: 18, 13s and no at-bat; the
         // chart column of a fly; one run batted in (fewer than 2 outs on the play); the runner
@@ -849,7 +849,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
-        r.script.game = 45;
+        r.script.game = 819;
         r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
         r.path = Join({kUp,
                        kPitch,
@@ -907,11 +907,11 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
-        r.script.game = 31;
+        r.script.game = 561;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 96, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 96, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 94, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 94, 30, kStickDown}};
         // The first baseman deflects the throw (the forced catch outcome, set as the throw
         // leaves); the stands along the lines have a fence as low as the grass.
         r.script.throwOutcome = CATCH_FORCE_DEFLECT;

@@ -152,7 +152,9 @@ TEST_F(BatSweep, TheSprayFollowsTheTimingAndTheSide) {
             const int32_t timing = Uniform(-FX_ONE, FX_ONE);
             const HitSolution h = Solve(uint32_t(i), SWING_NORMAL, timing);
             const int band = timing < -kHalf ? 0 : timing > kHalf ? 2 : 1;
-            sum[band] += int16_t(uint16_t(h.heading)) * 360.0 / 65536;
+            // Taken about centre field, so a ball pulled far foul, back past the plate, counts
+            // as pulled rather than wrapping round to the other field.
+            sum[band] += 45.0 + int16_t(uint16_t(h.heading - 8192)) * 360.0 / 65536;
             ++count[band];
         }
         late[side] = sum[0] / count[0];
