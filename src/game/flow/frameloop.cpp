@@ -192,11 +192,11 @@ void GAME_StepFigureAnims() {
         if (c.umpActive & 0xFF) ANIM_StepFigure(&c);
     const int bat = gMatch.battingSideNo ? 1 : 0;
     for (int side : {bat, bat ^ 1}) {
-        for (int slot = 0; slot < kSideSlots; ++slot) {
-            FieldPlayer &p = gMatch.players[side * kSideSlots + slot];
-            if (!(p.idWord & ID_ACTIVE)) continue;
-            PLAY_ActorStep(&p);
-            ANIM_StepFigure(&p);
+        FieldPlayer *const first = &gMatch.players[side * kSideSlots];
+        for (FieldPlayer *p = first; p != first + kSideSlots; ++p) {
+            if (!(p->idWord & ID_ACTIVE)) continue;
+            PLAY_ActorStep(p);
+            ANIM_StepFigure(p);
         }
     }
 }
