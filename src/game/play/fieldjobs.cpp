@@ -791,10 +791,9 @@ void KeepInputs(ToBasesKept &k, const FieldPlayer *f) {
     k.thrownKnown = k.runKnown = false;
 }
 
-// PLAY_ThrowTicks from where f stands to each base.
+// PLAY_ThrowTicks from where f stands to each base (the record's inputs taken for f first).
 const int32_t *ThrownToBases(FieldPlayer *f) {
     ToBasesKept &k = gToBases;
-    KeepInputs(k, f);
     const int32_t arm = FIELD_ThrowSpeed(f);
     if (!k.thrownKnown || k.arm != arm) {
         for (int i = 0; i < 4; ++i)
@@ -806,10 +805,10 @@ const int32_t *ThrownToBases(FieldPlayer *f) {
 }
 
 // PLAY_TicksToReach of each base at run speed `speed` (PLAY_RunSpeed's answer for f) for f not
-// on a move (`moving` 0 or 1: the time is the distance over the speed).
+// on a move (`moving` 0 or 1: the time is the distance over the speed; the record's inputs
+// taken for f first).
 const int32_t *RunToBases(FieldPlayer *f, int32_t speed) {
     ToBasesKept &k = gToBases;
-    KeepInputs(k, f);
     if (!k.runKnown || k.speed != speed) {
         RunSpeedKept known{speed, true};
         for (int i = 0; i < 4; ++i)
@@ -838,6 +837,7 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
         } else if (b.moving) {
             extra = b.ticksLeft;
         }
+        KeepInputs(gToBases, p);
         const int32_t *thrown = ThrownToBases(p);
         for (int i = 0; i < 4; ++i)
             ticks[i + 1] = reachTicks[i + 1] = thrown[i] + extra;
@@ -852,6 +852,7 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
     // The first estimate works the speed out (and with it PLAY_RunSpeed's clearing of the
     // speed-kind flags); the others keep it.
     const int32_t speed = PLAY_RunSpeed(holder);
+    KeepInputs(gToBases, holder);
     const int32_t *run = RunToBases(holder, speed);
     const int32_t *thrown = ThrownToBases(holder);
     for (int i = 0; i < 4; ++i)
