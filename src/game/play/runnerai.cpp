@@ -636,11 +636,16 @@ void RUNNER_CpuPrepare() {
     const RunnerMargins &m = Margins();
     const bool stealing = Delivered();
     FIELD_DefenceTicksAll(ai.defTicks, ai.defReachTicks);
-    // A runner who has scored (or gone further) has no next base to weigh.
-    auto weighed = [](const FieldPlayer *r) { return InPlay(r) && r->curBase < kRunnerHome; };
+    // A runner who has scored (or gone further) has no next base to weigh. Nothing the three
+    // passes below do changes who is weighed: it is found once for them.
+    bool weighed[4];
+    for (int i = 0; i < 4; ++i) {
+        const FieldPlayer *r = RunnerSlot(i);
+        weighed[i] = InPlay(r) && r->curBase < kRunnerHome;
+    }
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
-        if (!weighed(r)) continue;
+        if (!weighed[i]) continue;
         const int32_t b = r->curBase;
         // RUNNER_TicksFor and RUNNER_TicksToBase with his speed worked out once for the four.
         const int32_t speed = PLAY_RunSpeed(r);
@@ -691,13 +696,13 @@ void RUNNER_CpuPrepare() {
     const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
-        if (!weighed(r) || !RunnerForced(r)) continue;
+        if (!weighed[i] || !RunnerForced(r)) continue;
         const int32_t b = r->curBase;
         gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
     }
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
-        if (!weighed(r) || RunnerForced(r)) continue;
+        if (!weighed[i] || RunnerForced(r)) continue;
         const int32_t b = r->curBase;
         if (ai.defTicks[b + 1] + m.claim > ai.runOnTicks[i] && !gMatch.baseClaims[b + 1])
             gMatch.baseClaims[b + 1] = r;
@@ -715,7 +720,7 @@ void RUNNER_CpuPrepare() {
             gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
         for (int i = 0; i < 4; ++i) {
             FieldPlayer *r = RunnerSlot(i);
-            if (!weighed(r)) continue;
+            if (!weighed[i]) continue;
             if (catcherHolds && !(r->playFlags & PF_MARKED)) continue;
             if (ai.defReachTicks[r->curBase + 1] - ai.runOnTicks[i] > m.hold) {
                 ai.holdAll = 0;
