@@ -475,11 +475,12 @@ void PhaseBatterWalked2() {
     gMatch.runPhase = RUNPHASE_IDLE;
     RUNNER_ReturnToBases();
     // A forced runner whose lead animation held him when the force came is only let go at its
-    // end, standing short of his base; nothing else starts him here, so he is sent on again.
+    // end, standing short of his base; nothing else starts him here, so he is sent on again
+    // (the runner from third to the plate too).
     for (int slot = 0; slot < 4; ++slot) {
         FieldPlayer *r = Runner(slot);
         if (r && !(r->idWord & ID_RETIRED) && Standing(r) && !(r->figFlags & FIGFLAG_HELD) &&
-            r->moveMode < 4 && r->moveMode > r->curBase)
+            r->moveMode <= 4 && r->moveMode > r->curBase)
             RUNNER_SetTarget(r, r->curBase, r->moveMode, RUNMODE_FORCED);
     }
     const FieldPlayer *batter = gMatch.figBatter;

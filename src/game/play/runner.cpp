@@ -480,9 +480,13 @@ void RUNNER_ReturnToBases() {
 
 int32_t RUNNER_RunnersDone() {
     if (gMatch.outs >= 3) return 1;
+    // Every runner still on the bases has reached his target, home included: one forced home
+    // by a walk is not done until he has crossed the plate. (Were he passed over, the end of
+    // the play would find him short of home, not safe, and send him back to third, where the
+    // runner forced from second stands too: his run was lost and he left the bases uncounted.)
     for (int i = 0; i < 4; ++i) {
         const FieldPlayer *r = RunnerSlot(i);
-        if (r && !RunnerRetired(r) && r->moveMode < kRunnerHome && r->moveMode != r->curBase)
+        if (r && !RunnerRetired(r) && r->curBase < kRunnerHome && r->moveMode != r->curBase)
             return 0;
     }
     return 1;
@@ -560,6 +564,12 @@ void RUNNER_Scores() {
     // made dead before it ever lands: its runs count once the play is over.
     const bool live = gMatch.runPhase != RUNPHASE_IDLE;
     if ((live && ball.notLanded) || ball.foul) return;
+    // A batted ball rolling loose short of 1,440 units may still turn foul (it is fair for good
+    // beyond, or once a fielder has it): a run waits for that. Counted at once, it stood when
+    // the ball then rolled foul, and the runner, sent back to third with the foul, scored again
+    // later or was left on base: one batter counted twice.
+    if (live && ball.flightKind == FLIGHT_BATTED && !ball.fairForGood && !gMatch.ballHolder)
+        return;
     // A batted ball loose in the park that no fielder has had may still bound over the fence: a
     // ground-rule double, which gives every runner two bases from where he began. The batter
     // and the runner from first (slots 0 and 1) are short of home then, so their runs wait

@@ -357,6 +357,7 @@ TEST_F(LivePlay, AFielderWithAFoulBallOnABagPutsNobodyOut) {
           Case{"the third baseman leaves third with it", 3, SLOT_THIRD, 3, -29, -15, true}}) {
         SCOPED_TRACE(c.what);
         NewHalfInning();
+        foul = false;
         for (int base = 1; base <= c.runners; ++base)
             Runner(base, base);
         Contact(3, 26, HeadingTo(FieldPoint{-1500, 0, -200}), 0xFF00);
@@ -386,6 +387,46 @@ TEST_F(LivePlay, AFielderWithAFoulBallOnABagPutsNobodyOut) {
             if (r) {
                 EXPECT_FALSE(Retired(*r)) << "runner from base " << int(r->figWork7);
             }
+        }
+    }
+}
+
+// A slow roller fair toward third, and the runner from third breaking for the plate a step off
+// it (a squeeze): he crosses while the ball, short of 1,440 units, may still roll foul, so his
+// run waits. Turned toward the first-base side (as a bounce off a bag may turn it) it rolls
+// into foul ground: a foul, no run (counted at once, the run stood, and the runner, sent back
+// to third with the foul, scored again later or was left on base). Fielded, it is fair and
+// the run counts.
+TEST_F(LivePlay, ARunWaitsWhileTheBallMayStillRollFoul) {
+    for (const bool turned : {true, false}) {
+        SCOPED_TRACE(turned ? "turned foul" : "fielded");
+        NewHalfInning();
+        foul = false;
+        FieldPlayer &onThird = Runner(3, 3);
+        Contact(3, 14, HeadingTo(FieldPoint{-1400, 0, 200}), 0xFF00);
+        PlaceFigure(onThird, FieldPoint{-60, 0, 10});
+        RUNNER_SetTarget(&onThird, 3, 4, RUNMODE_NORMAL);
+        int step = 0;
+        for (; step < kSettleSteps && (onThird.curBase < 4 || gMatch.ball.notLanded); ++step)
+            Step();
+        ASSERT_EQ(onThird.curBase, 4) << Situation();
+        ASSERT_EQ(gMatch.ballHolder, nullptr) << "fielded before he crossed";
+        ASSERT_EQ(gMatch.ball.notLanded, 0);
+        ASSERT_EQ(gMatch.ball.foul, 0);
+        EXPECT_EQ(RunsOf(1), 0) << "the run counted while the ball could still roll foul";
+        if (turned) {
+            BallState &b = gMatch.ball;
+            b.velFx = FixPoint{6 << 16, 0, -(6 << 16)};
+            for (; step < kSettleSteps && !foul; ++step)
+                Step();
+            ASSERT_TRUE(foul) << Situation();
+            EXPECT_EQ(RunsOf(1), 0);
+        } else {
+            for (; step < kSettleSteps && !gMatch.ballHolder; ++step)
+                Step();
+            ASSERT_NE(gMatch.ballHolder, nullptr) << Situation();
+            Step();
+            EXPECT_EQ(RunsOf(1), 1) << Situation();
         }
     }
 }

@@ -528,6 +528,26 @@ std::vector<Row> Rows() {
     }
     {
         Row r;
+        r.script.what = "bases loaded, full count: ball four as the runner on third leads off";
+        r.script.balls = 3;
+        r.script.strikes = 2;
+        r.script.runners = 0xE;
+        r.script.padSide = 1;
+        r.path = Join(
+            {kUp, kPitch, {PHASE_BALL, PHASE_BATTERWALKED, PHASE_BATTERWALKED2}, kEndPlay, kNext});
+        // The runner from third, forced home while his lead step holds him, is sent on when it
+        // ends, and the walk waits for him to cross the plate (before, the play ended with him
+        // short of home and sent him back to third, where the runner from second stood too: no
+        // run, and he left the bases uncounted). Walk 7s, the run batted in 3; pitching 13, 6.
+        r.credits.batter = {{BAT_WALKS, true}, {BAT_RBI, false}};
+        r.credits.pitcher = {{PIT_WALKS, 1}, {PIT_BATTERSFACED, 1}};
+        r.credits.runners = {{BAT_RUNS, 1}};
+        r.mark = 5, r.outs = 0, r.runs = 1, r.rbi = 1;
+        r.events = {"NonhitPlay(4) * * * * 4 2 2 * 0", "RandomScoreComment(5) 0 0"};
+        rows.push_back(r);
+    }
+    {
+        Row r;
         r.script.what = "bases loaded, full count: a foul, then ball four forces the run home";
         r.script.game = 7;
         r.script.balls = 3;
