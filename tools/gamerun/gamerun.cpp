@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "game/flow/atbat.h"
+#include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/gamemain.h"
 #include "game/flow/matchimage.h"
@@ -83,6 +84,10 @@ struct Half {
 
 struct GameWatch {
     std::vector<Half> halves;
+    // A played game's runners left on base, by batting side (0 home), counted as each
+    // half-inning's last play is credited; whether the last step was past a crediting.
+    int leftOnBase[2] = {};
+    bool creditedSeen = false;
     bool real = false;        // played through the frame loop
     bool finishAtEnd = false; // a simulated game is finished by its last hook call
     uint32_t checks = CHECK_ALL;
@@ -184,6 +189,8 @@ void Watch(uint32_t checks, LeagueTotals *totals, std::vector<std::string> *faul
 
 void BeginGame() {
     gWatch.halves.clear();
+    gWatch.leftOnBase[0] = gWatch.leftOnBase[1] = 0;
+    gWatch.creditedSeen = false;
     gSteps.steps = 0;
     gSteps.wallVertices = 0;
     gSteps.chain = kStateHashStart;
@@ -197,9 +204,30 @@ void RunnerHook(int32_t code) {
     if (code == FLOWEVENT_GAMEOVER && gWatch.finishAtEnd) FinishGame();
 }
 
+// The last play of a half-inning of a played game is credited once its crediting state has
+// passed with three out or the game decided: the batting side's runners of that play who were
+// neither put out nor scored are left on base (one who crossed the plate while a force made the
+// third out among them; scoring marks are cleared as the turn ends, so they are read here). The
+// batter whose turn a third out on the bases cut short is still up (base 0, or 7: no base job)
+// and has no plate appearance yet.
+void CountLeftOnBase() {
+    const bool credited = gMatch.phaseNumber == PHASE_ENDPLAY4;
+    if (credited && !gWatch.creditedSeen && (gMatch.outs >= 3 || FLOW_IsGameOver())) {
+        int left = 0;
+        for (const FieldPlayer *r : gMatch.runners) {
+            if (!r || (r->idWord & ID_RETIRED) || r->curBase < 1 || r->curBase > 5) continue;
+            const uint32_t scoring = (r->playFlags & PF_SCORINGMASK) >> PF_SCORINGSHIFT;
+            if (scoring != 2) ++left;
+        }
+        gWatch.leftOnBase[gMatch.battingSideNo ? 1 : 0] += left;
+    }
+    gWatch.creditedSeen = credited;
+}
+
 void StepObserver() {
     if (++gSteps.steps == 1) gSteps.wallVertices = gWallRing.count;
     WatchPitches();
+    CountLeftOnBase();
     if (gSteps.keepHashes) {
         const uint64_t h = GAME_StateHash();
         gSteps.hashes.push_back(h);
@@ -483,6 +511,12 @@ std::vector<std::string> RUN_CheckGame(uint32_t checks) {
             if (o.outs != outsBy[side])
                 faults.push_back(Text("side %lld made %lld outs, the other pitchers record %lld",
                                       side, outsBy[side], o.outs));
+            // Every batter who came to the plate scored, was put out or was left on base.
+            const int left = gWatch.leftOnBase[side];
+            if (gWatch.real && s.pa != tallyRuns + outsBy[side] + left)
+                faults.push_back(Text("side %lld: %lld plate appearances against %lld runs, ",
+                                      side, s.pa, tallyRuns) +
+                                 Text("%lld outs and %lld left on base", outsBy[side], left));
         }
         const int64_t wins = sums[0].wins + sums[1].wins, losses = sums[0].losses + sums[1].losses;
         const int64_t saves = sums[0].saves + sums[1].saves;

@@ -159,6 +159,23 @@ TEST_F(GameRun, TheChecksFindABrokenGame) {
     }
 }
 
+// Every batter of a played game who came to the plate scored, was put out or was left on base.
+// A walk credited to a batter and to a pitcher as faced and walked keeps every other sum of the
+// box whole: a batter who came up and then went nowhere, as a runner forced home by a walk once
+// did when the play ended before he crossed the plate. The check finds him.
+TEST_F(GameRun, EveryBatterOfAPlayedGameScoresIsPutOutOrIsLeftOnBase) {
+    ASSERT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), 5);
+    ASSERT_TRUE(RUN_CheckGame(CHECK_ALL).empty()) << Join(RUN_CheckGame(CHECK_ALL));
+    BattingStatRecord &b = gMatch.stats.batters[1][2].rec[0];
+    STATS_SetBattingField(b, BAT_WALKS, STATS_BattingField(b, BAT_WALKS) + 1);
+    PitchingStatRecord &p = gMatch.stats.pitchers[0][0].rec[0];
+    STATS_SetPitchingField(p, PIT_BATTERSFACED, STATS_PitchingField(p, PIT_BATTERSFACED) + 1);
+    STATS_SetPitchingField(p, PIT_WALKS, STATS_PitchingField(p, PIT_WALKS) + 1);
+    const std::vector<std::string> faults = RUN_CheckGame(CHECK_BOXES);
+    ASSERT_EQ(faults.size(), 1u) << Join(faults);
+    EXPECT_NE(faults[0].find("left on base"), std::string::npos) << faults[0];
+}
+
 TEST_F(GameRun, TheSameSeedsGiveTheSameBoxScores) {
     // The box records and the line score, as bytes.
     auto play = [](uint32_t seed) {
