@@ -187,7 +187,12 @@ void RUNNER_ResetFlags() {
         FieldPlayer *r = RunnerSlot(i);
         if (r) {
             r->idWord &= ~ID_CAUGHTSAFE;
-            if (chain)
+            // A runner who already stands on the base he would be forced to (he stole it on
+            // the pitch that walked the batter) owes no force: marked, he would never arrive to
+            // lose the mark, be safe only a base further on, and hold every run of the play
+            // with two out. (The batter's own base code is the box's, above home.)
+            const bool pastHisForce = r->curBase > i && r->curBase <= kRunnerHome;
+            if (chain && !pastHisForce)
                 r->idWord |= ID_FORCED;
             else
                 r->idWord &= ~ID_FORCED;

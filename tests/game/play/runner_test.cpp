@@ -104,25 +104,30 @@ TEST_F(Runners, SafeOnHisBaseAndTheLaterSlotOwnsASharedBase) {
 
 TEST_F(Runners, ForceChain) {
     struct Case {
-        bool first, second, third;
+        int base[4]; // where the runner of each slot stands; 0 for none (slot 0 is the batter)
         bool forced[4];
     };
     const Case cases[] = {
-        {false, false, false, {true, false, false, false}},
-        {true, false, true, {true, true, false, false}},
-        {true, true, false, {true, true, true, false}},
-        {true, true, true, {true, true, true, true}},
-        {false, true, true, {true, false, false, false}},
+        {{0, 0, 0, 0}, {true, false, false, false}},
+        {{0, 1, 0, 3}, {true, true, false, false}},
+        {{0, 1, 2, 0}, {true, true, true, false}},
+        {{0, 1, 2, 3}, {true, true, true, true}},
+        {{0, 0, 2, 3}, {true, false, false, false}},
+        // The runner from second stole third on ball four: the chain still forces the runner
+        // from third home, but not him, who stands where the force would take him.
+        {{0, 1, 3, 3}, {true, true, false, true}},
     };
     for (const Case &c : cases) {
         SetUp();
-        if (c.first) PutOnBase(1, 1);
-        if (c.second) PutOnBase(2, 2);
-        if (c.third) PutOnBase(3, 3);
+        for (int slot = 1; slot < 4; ++slot)
+            if (c.base[slot]) gMatch.runners[slot] = &PutOnBase(slot, c.base[slot]);
         RUNNER_ResetFlags();
         for (int i = 0; i < 4; ++i) {
             if (FieldPlayer *r = gMatch.runners[i]) {
                 EXPECT_EQ((r->idWord & ID_FORCED) != 0, c.forced[i]) << i;
+                if (i == 2 && c.base[2] == 3) {
+                    EXPECT_EQ(RUNNER_IsSafe(r), 1);
+                }
             }
         }
     }
