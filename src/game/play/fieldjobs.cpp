@@ -99,22 +99,14 @@ bool OffBase(const FieldPlayer *r, int32_t base) {
     return std::abs(r->posX - p.x) > kOffBase || std::abs(r->posZ - p.z) > kOffBase;
 }
 
-// The lesser of running it there and throwing it there.
-// A figure's run speed kept over the estimates of one reckoning of the bases (the last figure
-// asked): nothing in an estimate changes what it is worked out from.
-struct KeptSpeed {
-    const FieldPlayer *who = nullptr;
-    RunSpeedKept speed;
-};
-
-// PLAY_TicksToReach, with f's run speed kept in `kept` when there is one.
-int32_t TicksToReach(FieldPlayer *f, const FieldPoint &point, KeptSpeed *kept) {
-    if (!kept || !f) return PLAY_TicksToReach(f, point);
-    if (kept->who != f) *kept = KeptSpeed{f, RunSpeedKept{}};
-    return PLAY_TicksToReachKept(f, point, kept->speed);
+// PLAY_TicksToReach, with the run speed kept in `kept` when there is one (the last figure asked
+// in one reckoning of the bases: nothing in an estimate changes what it is worked out from).
+int32_t TicksToReach(FieldPlayer *f, const FieldPoint &point, RunSpeedKept *kept) {
+    return kept ? PLAY_TicksToReachKept(f, point, *kept) : PLAY_TicksToReach(f, point);
 }
 
-int32_t RunOrThrow(FieldPlayer *f, const FieldPoint &base, KeptSpeed *kept = nullptr) {
+// The lesser of running it there and throwing it there.
+int32_t RunOrThrow(FieldPlayer *f, const FieldPoint &base, RunSpeedKept *kept = nullptr) {
     const int32_t run = TicksToReach(f, base, kept);
     const int32_t thrown = PLAY_ThrowTicks(f, FIG_Position(f), base);
     return run < thrown ? run : thrown;
@@ -656,7 +648,7 @@ DefenceTicks Same(int32_t t) {
     return DefenceTicks{t, t};
 }
 
-DefenceTicks Estimate(int32_t base, KeptSpeed *kept) {
+DefenceTicks Estimate(int32_t base, RunSpeedKept *kept) {
     if (base == 4) base = 0;
     const FieldPoint &bp = FIELD_BasePoint(base);
     const BallState &b = gMatch.ball;
@@ -791,7 +783,8 @@ void KeepInputs(ToBasesKept &k, const FieldPlayer *f) {
     k.thrownKnown = k.runKnown = false;
 }
 
-// PLAY_ThrowTicks from where f stands to each base (the record's inputs taken for f first).
+// PLAY_ThrowTicks from where f stands to each base (the record's inputs taken for f first): it
+// reads only his place, his arm and the base, each compared here.
 const int32_t *ThrownToBases(FieldPlayer *f) {
     ToBasesKept &k = gToBases;
     const int32_t arm = FIELD_ThrowSpeed(f);
@@ -810,7 +803,7 @@ const int32_t *ThrownToBases(FieldPlayer *f) {
 const int32_t *RunToBases(FieldPlayer *f, int32_t speed) {
     ToBasesKept &k = gToBases;
     if (!k.runKnown || k.speed != speed) {
-        RunSpeedKept known{speed, true};
+        RunSpeedKept known{f, speed};
         for (int i = 0; i < 4; ++i)
             k.run[i] = PLAY_TicksToReachKept(f, k.bases[i], known);
         k.speed = speed;
@@ -865,7 +858,7 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
 
 void FIELD_DefenceTicksAll(int32_t *ticks, int32_t *reachTicks) {
     if (FromOneFigure(ticks, reachTicks)) return;
-    KeptSpeed kept;
+    RunSpeedKept kept;
     for (int32_t base = 1; base <= 4; ++base) {
         const DefenceTicks t = Estimate(base, &kept);
         ticks[base] = t.plain;

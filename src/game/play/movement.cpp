@@ -356,7 +356,7 @@ int32_t PLAY_TicksToReachKept(FieldPlayer *figure, const FieldPoint &point, RunS
     if (!figure) return 0;
     if (figure->moving > 1 && SameGround(Target(figure), point)) return figure->moving;
     const int64_t d = vectorlength2d(point.x - figure->posX, point.z - figure->posZ);
-    if (!speed.known) speed = RunSpeedKept{PLAY_RunSpeed(figure), true};
+    if (speed.who != figure) speed = RunSpeedKept{figure, PLAY_RunSpeed(figure)};
     return speed.value > 0 ? int32_t((d << 16) / speed.value) : 0x7FFF;
 }
 

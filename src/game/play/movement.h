@@ -32,17 +32,22 @@ int32_t PLAY_RunSpeed(FieldPlayer *figure);
 // 16.16: (r x 56,164 x 25,631) >> 16 rounded, plus 333,214 (333,214 for 0 up to 486,974 for 7).
 int32_t PLAY_SpeedFromRating(int32_t rating);
 int32_t FIELD_ThrowSpeed(FieldPlayer *figure); // whole units a tick: 20 + 1.1 x arm
+// Ticks for the thrower's ball from where he stands (`from` only without a thrower) to `to`. It
+// reads nothing but his place, his arm (FIELD_ThrowSpeed) and the point: fieldjobs' record of a
+// standing figure's throws to the bases (`ThrownToBases`) is kept while those three compare equal.
 int32_t PLAY_ThrowTicks(FieldPlayer *thrower, const FieldPoint &from, const FieldPoint &to);
 // The same thrown from a point (a fielder who will have the ball there), with his arm.
 int32_t PLAY_ThrowTicksFrom(FieldPlayer *thrower, const FieldPoint &from, const FieldPoint &to);
 int32_t PLAY_TicksToReach(FieldPlayer *figure, const FieldPoint &point);
 // A figure's run speed, worked out at its first need and kept: PLAY_RunSpeed answers the same
-// again (and changes nothing more) while neither the figure nor the play has changed.
+// again (and changes nothing more) while neither the figure nor the play has changed. It holds
+// the speed of `who` (none yet: nullptr); asked for another figure it works his out instead.
 struct RunSpeedKept {
+    const FieldPlayer *who = nullptr;
     int32_t value = 0;
-    bool known = false;
 };
-// PLAY_TicksToReach with the figure's run speed kept in `speed` over several calls.
+// PLAY_TicksToReach with the figure's run speed kept in `speed` over several calls (of one
+// reckoning: nothing between them may change the figure or the play).
 int32_t PLAY_TicksToReachKept(FieldPlayer *figure, const FieldPoint &point, RunSpeedKept &speed);
 // Whether a run's time floor(n / speed) (n >= 0 the distance << 16, below 2^30 speed; speed > 0;
 // ticks above -2^31) is at most ticks, without the division: floor(n / s) <= x exactly when
