@@ -476,10 +476,21 @@ void RUNNER_RebuildSlots() {
 
 void RUNNER_ReturnToBases() {
     if (gMatch.outs >= 3) return;
-    for (int i = 1; i < 4; ++i) {
+    // Lead runner first: one sent back may take back the base a runner behind him has reached.
+    for (int i = 3; i >= 1; --i) {
         FieldPlayer *r = RunnerSlot(i);
-        if (r && r->curBase == i && !RunnerRetired(r) && !RunnerForced(r))
-            RUNNER_Send(r, i, RUNMODE_BACK);
+        if (!r || r->curBase != i || RunnerRetired(r) || RunnerForced(r)) continue;
+        RUNNER_Send(r, i, RUNMODE_BACK);
+        // A runner behind who reached that base while this one was still on his way (both ran
+        // on the pitch; the lead runner was short of the next base at the walk) goes back to
+        // the base he left: two on one base, one of them would be dropped with the slots. (The
+        // batter-runner's first base is his by the walk.)
+        for (int j = 1; j < i; ++j) {
+            FieldPlayer *o = RunnerSlot(j);
+            if (!o || o->curBase != i || RunnerRetired(o) || RunnerForced(o)) continue;
+            o->curBase = uint8_t(i - 1);
+            RUNNER_Send(o, i - 1, RUNMODE_BACK);
+        }
     }
 }
 

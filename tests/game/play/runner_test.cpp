@@ -531,4 +531,60 @@ TEST_F(Runners, EndOfPlaySendsBackEveryRunnerNotStandingOnHisTarget) {
     }
 }
 
+// Ball four as the runners on second and third both run on the pitch (no force: first is
+// open). Whoever has not reached the next base goes back to his own; the runner from second who
+// has reached third while the runner from third is still short of the plate gives third back
+// to him: two on one base, one was dropped with the slots and never scored nor was left on.
+TEST_F(Runners, AWalkSendsBackTheRunnersShortOfTheirNextBaseWithoutTwoOnOneBase) {
+    struct Case {
+        const char *what;
+        int32_t secondStopZ; // the runner from second is stopped here (below 0: on third)
+        int32_t thirdStopX;  // the runner from third likewise (above 0: he has scored)
+        int32_t wantSecond, wantThird;
+    };
+    const Case cases[] = {
+        {"second's runner on third, third's short of the plate", -1, -200, 2, 3},
+        {"second's runner on third, third's across the plate", -1, 1, 3, 4},
+        {"both halfway", 700, -700, 2, 3},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        FieldPlayer &b = *gMatch.figBatter;
+        FieldPlayer &r2 = PutOnBase(2, 2);
+        FieldPlayer &r3 = PutOnBase(3, 3);
+        RUNNER_SetTarget(&r2, 2, 3, RUNMODE_NORMAL);
+        RUNNER_SetTarget(&r3, 3, 4, RUNMODE_NORMAL);
+        for (int step = 0; step < 2000 && r2.moving && (c.secondStopZ < 0 || r2.posZ > c.secondStopZ);
+             ++step)
+            PLAY_ActorStep(&r2);
+        for (int step = 0; step < 2000 && r3.moving && (c.thirdStopX > 0 || r3.posX < c.thirdStopX);
+             ++step)
+            PLAY_ActorStep(&r3);
+        ASSERT_EQ(r2.curBase, c.secondStopZ < 0 ? 3 : 2) << c.what;
+        ASSERT_EQ(r3.curBase, c.thirdStopX > 0 ? 4 : 3) << c.what;
+
+        // The walk: the batter is forced to first, the others settle.
+        RUNNER_ResetFlags();
+        RUNNER_SetTarget(&b, 0, 1, RUNMODE_FORCED);
+        int steps = 0;
+        for (; steps < 4000 && (b.moving || r2.moving || r3.moving || !RUNNER_RunnersDone());
+             ++steps) {
+            RUNNER_ReturnToBases();
+            for (FieldPlayer *f : {&b, &r2, &r3})
+                PLAY_ActorStep(f);
+        }
+        EXPECT_LT(steps, 4000) << c.what;
+        EXPECT_EQ(b.curBase, 1) << c.what;
+        EXPECT_EQ(r2.curBase, c.wantSecond) << c.what;
+        EXPECT_EQ(r3.curBase, c.wantThird) << c.what;
+        EXPECT_EQ(FIG_Position(&r2), FIELD_BasePoint(c.wantSecond)) << c.what;
+        RUNNER_RebuildSlots();
+        EXPECT_EQ(gMatch.runners[1], &b) << c.what;
+        EXPECT_EQ(gMatch.runners[c.wantSecond], &r2) << c.what;
+        if (c.wantThird < 4) {
+            EXPECT_EQ(gMatch.runners[c.wantThird], &r3) << c.what;
+        }
+    }
+}
+
 } // namespace
