@@ -29,6 +29,7 @@
 #include "game/league/stock.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/play/runnerbits.h"
 #include "game/play/walls.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fixmath.h"
@@ -215,9 +216,8 @@ void CountLeftOnBase() {
     if (credited && !gWatch.creditedSeen && (gMatch.outs >= 3 || FLOW_IsGameOver())) {
         int left = 0;
         for (const FieldPlayer *r : gMatch.runners) {
-            if (!r || (r->idWord & ID_RETIRED) || r->curBase < 1 || r->curBase > 5) continue;
-            const uint32_t scoring = (r->playFlags & PF_SCORINGMASK) >> PF_SCORINGSHIFT;
-            if (scoring != 2) ++left;
+            if (!r || RunnerRetired(r) || r->curBase < 1 || r->curBase > 5) continue;
+            if (!RunnerScored(r)) ++left;
         }
         gWatch.leftOnBase[gMatch.battingSideNo ? 1 : 0] += left;
     }

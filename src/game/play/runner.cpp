@@ -51,9 +51,6 @@ int SlotOf(const FieldPlayer *r) {
     return -1;
 }
 
-uint32_t Scoring(const FieldPlayer *r) {
-    return (r->playFlags & PF_SCORINGMASK) >> PF_SCORINGSHIFT;
-}
 void SetScoring(FieldPlayer *r, uint32_t state) {
     r->playFlags = (r->playFlags & ~PF_SCORINGMASK) | (state << PF_SCORINGSHIFT);
 }
@@ -596,7 +593,7 @@ void RUNNER_Scores() {
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || r->curBase < kRunnerHome || RunnerForced(r) || RunnerRetired(r) ||
-            Scoring(r) != 1 || (i < 2 && mayBoundOver))
+            RunnerScoring(r) != kScoringMay || (i < 2 && mayBoundOver))
             continue;
         PLAY_Sound(HomeBatting() ? 130 : 124, int32_t(randomnum() | 1));
         PLAY_Crowd(kFullExcitement, 1, 2);
@@ -610,7 +607,7 @@ void RUNNER_Scores() {
             ++gMatch.lineScore[side][gMatch.inning - 1];
         if (gMatch.tally[side][TALLY_RUNS] < 255) ++gMatch.tally[side][TALLY_RUNS];
         PLAY_MarkPlayResult(r, -1, -1, 1, -1);
-        SetScoring(r, 2); // scored: counted once
+        SetScoring(r, kScoringScored); // counted once
         if (live) PLAY_Comment(14, "RunnerScores", -1);
         gMatch.scored = 1;
         // The run is charged to the pitcher who put him on (his roster slot, kept since he
@@ -673,7 +670,8 @@ void RUNNER_Arrive(FieldPlayer *r) {
         PLAY_Crowd(kSlideExcitement, 1);
     }
 
-    if (gMatch.outs < 3 && Scoring(r) == 0 && r->moveMode == kRunnerHome) SetScoring(r, 1);
+    if (gMatch.outs < 3 && RunnerScoring(r) == 0 && r->moveMode == kRunnerHome)
+        SetScoring(r, kScoringMay);
 
     if (r->moveMode == r->curBase) {
         // Back on the base he had.

@@ -1,6 +1,6 @@
 // The runner modules' shared reading of a runner record: the slot table and the identity bits
 // the running, deciding and leading code all test. Internal to runner.cpp, runnerai.cpp and
-// runnerlead.cpp.
+// runnerlead.cpp, and to the headless runner's count of the runners left on base.
 #pragma once
 
 #include "game/play/matchstate.h"
@@ -26,6 +26,16 @@ inline bool RunnerBack(const FieldPlayer *r) {
 }
 inline bool RunnerLocked(const FieldPlayer *r) {
     return (r->figFlags & FIGFLAG_HELD) != 0;
+}
+// A runner's scoring state (playFlags bits 18..19): 0 none, 1 may score (he reached home while
+// the play could still give it), 2 scored (his run counted).
+constexpr uint32_t kScoringMay = 1;
+constexpr uint32_t kScoringScored = 2;
+inline uint32_t RunnerScoring(const FieldPlayer *r) {
+    return (r->playFlags & PF_SCORINGMASK) >> PF_SCORINGSHIFT;
+}
+inline bool RunnerScored(const FieldPlayer *r) {
+    return RunnerScoring(r) == kScoringScored;
 }
 inline int32_t RunnerLeadCount(const FieldPlayer *r) {
     return int32_t((r->idWord & ID_LEADMASK) >> ID_LEADSHIFT);
