@@ -209,12 +209,22 @@ void Wobble(FixPoint &v, BallWobble &w) {
 }
 
 // One tick of velocity: wind, drag, spin or wobble, spin decay while the air acts; gravity.
-void StepVelocity(Flight &f, BallWobble *wobble, bool air) {
+// The velocity the wind draws a ball in the air toward (16.16 a tick): the same at every tick
+// of a flight, so a stepped flight works it out once.
+struct Wind {
+    int64_t ax, az;
+};
+
+Wind WindNow() {
+    const int32_t w = FX_Mul(gMatch.windSpeed, kWindDrift);
+    return Wind{-int64_t(FX_Mul(isin(gMatch.windHeading), w)),
+                FX_Mul(icos(gMatch.windHeading), w)};
+}
+
+void StepVelocity(Flight &f, BallWobble *wobble, bool air, const Wind &wind) {
     FixPoint &v = f.vel;
     if (air) {
-        const int32_t w = FX_Mul(gMatch.windSpeed, kWindDrift);
-        const int64_t ax = -int64_t(FX_Mul(isin(gMatch.windHeading), w));
-        const int64_t az = FX_Mul(icos(gMatch.windHeading), w);
+        const int64_t ax = wind.ax, az = wind.az;
         const int32_t drag = gMatch.tuning.drag;
         v.x = Wrap(v.x + int64_t(FX_Mul(ax - v.x, drag)));
         v.y = Wrap(v.y + int64_t(FX_Mul(-int64_t(v.y), drag)));
@@ -234,6 +244,10 @@ void StepVelocity(Flight &f, BallWobble *wobble, bool air) {
         f.spin = FX_Mul(f.spin, kSpinDecay);
     }
     v.y = Wrap(int64_t(v.y) + kGravity);
+}
+
+void StepVelocity(Flight &f, BallWobble *wobble, bool air) {
+    StepVelocity(f, wobble, air, air ? WindNow() : Wind{0, 0});
 }
 
 uint16_t SpeedWord(const FixPoint &v) {
@@ -683,13 +697,32 @@ void BALL_Deflect() {
     BALL_ResetPath();
 }
 
-void BALL_ReleasePitch(const FieldPoint &release, const FieldPoint &target) {
+namespace {
+
+// Where a pitch released at release is aimed to pass target.
+FieldPoint PitchAim(const FieldPoint &release, const FieldPoint &target) {
+    return FieldPoint{target.x - FX_Mul(release.x, kAimShrink),
+                      target.y - FX_Mul(release.y, kAimShrink),
+                      target.z - FX_Mul(release.z, kAimShrink)};
+}
+
+// The released pitch's ticks to the distance of its aim point, its ticks left. The flight is
+// stepped on a copy of the ball from what the release set: its place, velocity, spin, wobble
+// and release point, none of which the release's last settings (flight kind, holder, counts)
+// touch, so it may be worked out after them.
+void TimePitch(const FieldPoint &aim) {
+    BallState &b = gMatch.ball;
+    FixPoint end;
+    b.ticksLeft = b.ticksTotal = uint16_t(BALL_TicksToDistance(aim, end));
+}
+
+// BALL_ReleasePitch but for the ticks left (0, as BALL_Place leaves them): the aim passes of
+// BALL_PitchThrough time only the flight they keep.
+void ReleasePitchUntimed(const FieldPoint &release, const FieldPoint &target) {
     BallState &b = gMatch.ball;
     gMatch.play.flyBall = 0; // a pitch on its way: no batted ball is in the air
     BALL_Place(release, 0);
-    const FieldPoint aim{target.x - FX_Mul(release.x, kAimShrink),
-                         target.y - FX_Mul(release.y, kAimShrink),
-                         target.z - FX_Mul(release.z, kAimShrink)};
+    const FieldPoint aim = PitchAim(release, target);
     PitchSpinFor(b, gMatch.pitch.kind);
     const int32_t speed = gMatch.pitch.units;
     b.velFx = Toward(release, aim, speed);
@@ -704,7 +737,6 @@ void BALL_ReleasePitch(const FieldPoint &release, const FieldPoint &target) {
                                2 * aim.z - reached.z};
     b.velFx = Toward(release, corrected, speed);
     SetPosition(b, Fix(release));
-    b.ticksLeft = b.ticksTotal = uint16_t(BALL_TicksToDistance(aim, end));
     b.inFlight = 1;
     gMatch.plate.contactTiming = 2 * FX_ONE;
     gMatch.plate.pitchStrike = 0; // each pitch is judged on its own flight through the zone
@@ -713,6 +745,13 @@ void BALL_ReleasePitch(const FieldPoint &release, const FieldPoint &target) {
     b.flightKind = FLIGHT_PITCHED;
     b.moving = 1;
     gMatch.plate.pitchMode = 1;
+}
+
+} // namespace
+
+void BALL_ReleasePitch(const FieldPoint &release, const FieldPoint &target) {
+    ReleasePitchUntimed(release, target);
+    TimePitch(PitchAim(release, target));
 }
 
 namespace {
@@ -732,10 +771,11 @@ FixPoint PitchAtDistanceOf(const FieldPoint &point) {
                (int64_t(p.z) - int64_t(b.launchPos.z) * FX_ONE) * dz;
     };
     FixPoint was = f.pos;
+    const Wind wind = WindNow();
     for (int32_t n = 0; n < kTicksCap && along(f.pos) < goal; ++n) {
         was = f.pos;
         StepPosition(f, false);
-        StepVelocity(f, &wobble, true);
+        StepVelocity(f, &wobble, true, wind);
     }
     const int64_t a0 = along(was), a1 = along(f.pos);
     FixPoint at = f.pos;
@@ -756,13 +796,21 @@ void BALL_PitchThrough(const FieldPoint &release, const FieldPoint &through) {
     FieldPoint target = through;
     int32_t lastTargetY = 0, lastReachedY = 0;
     for (int32_t pass = 0;; ++pass) {
-        BALL_ReleasePitch(release, target);
-        if (pass == kPitchThroughPasses || toPoint <= 0) return;
+        if (pass == kPitchThroughPasses || toPoint <= 0) {
+            BALL_ReleasePitch(release, target);
+            return;
+        }
+        // A pass whose flight a later one replaces needs no ticks left: the trial below reads
+        // the release alone, and the pass that stays is timed when it is known.
+        ReleasePitchUntimed(release, target);
         const FixPoint at = PitchAtDistanceOf(through);
         const FieldPoint reached{(at.x + 0x8000) >> 16, (at.y + 0x8000) >> 16,
                                  (at.z + 0x8000) >> 16};
         const FieldPoint miss{through.x - reached.x, through.y - reached.y, through.z - reached.z};
-        if (std::abs(miss.x) <= 1 && std::abs(miss.y) <= 1 && std::abs(miss.z) <= 1) return;
+        if (std::abs(miss.x) <= 1 && std::abs(miss.y) <= 1 && std::abs(miss.z) <= 1) {
+            TimePitch(PitchAim(release, target));
+            return;
+        }
         // Moving the aim moves the flight at the point by the share toPoint / toAim of it; a
         // slow pitch's height answers less (a higher aim is a longer flight, which falls more),
         // so from the second pass on the height goes by what the last move of the aim did.
@@ -832,9 +880,10 @@ void BALL_PredictPath(FixPoint &out, int32_t ticks) {
     const bool pitched = gMatch.plate.pitchMode != 0;
     bool landed = !b.notLanded;
     if (ticks > kTicksCap) ticks = kTicksCap;
+    const Wind wind = WindNow();
     for (int32_t i = 0; i < ticks; ++i) {
         const int32_t r = StepPosition(f, true);
-        StepVelocity(f, nullptr, pitched || (b.flightKind == FLIGHT_BATTED && !landed));
+        StepVelocity(f, nullptr, pitched || (b.flightKind == FLIGHT_BATTED && !landed), wind);
         if (r & kGroundBit) landed = true;
     }
     out = f.pos;
@@ -846,9 +895,10 @@ int32_t BALL_PredictLanding() {
     const int32_t threshold = b.notLanded ? 128 : 160;
     int32_t previous = kLandingFirst;
     bool found = false;
+    const Wind wind = WindNow();
     for (int32_t n = 1; n <= kTicksCap; ++n) {
         const int32_t r = StepPosition(f, false);
-        StepVelocity(f, nullptr, true);
+        StepVelocity(f, nullptr, true, wind);
         if (!found && f.pos.y <= threshold && previous > threshold) {
             b.landingPos = Whole(f.pos);
             found = true;
@@ -869,10 +919,11 @@ int32_t BALL_TicksToDistance(const FieldPoint &point, FixPoint &out) {
     BallWobble wobble = b.wobble;
     const int64_t goal = Square2d(point.x - b.launchPos.x, point.z - b.launchPos.z);
     int32_t n = 0;
+    const Wind wind = WindNow();
     while (n < kTicksCap) {
         ++n;
         const int32_t r = StepPosition(f, false);
-        StepVelocity(f, &wobble, true);
+        StepVelocity(f, &wobble, true, wind);
         const FieldPoint p = Whole(f.pos);
         if (r || Square2d(p.x - b.launchPos.x, p.z - b.launchPos.z) >= goal) break;
     }
@@ -955,10 +1006,11 @@ void BALL_ExtendPath() {
     // table moves down.
     int32_t run = b.pathBase + kBallPathTicks - 1 - gPath.tick;
     if (run > kPathRun) run = kPathRun;
+    const Wind wind = WindNow();
     for (int32_t i = 0; i < run; ++i) {
         Flight &f = gPath.flight;
         const int32_t r = StepPosition(f, true);
-        StepVelocity(f, nullptr, gPath.batted && !gPath.landed);
+        StepVelocity(f, nullptr, gPath.batted && !gPath.landed, wind);
         ++gPath.tick;
         // The air stops acting at the first ground contact or a wall struck before it, as on
         // the flight itself (StruckWall ends its time in the air).
