@@ -112,9 +112,12 @@ int32_t RunOrThrow(FieldPlayer *f, const FieldPoint &base, RunSpeedKept *kept = 
     return run < thrown ? run : thrown;
 }
 
-// The same from the point where he will have the ball.
-int32_t RunOrThrowFrom(FieldPlayer *f, const FieldPoint &from, const FieldPoint &base) {
-    const int32_t speed = PLAY_RunSpeed(f);
+// The same from the point where he will have the ball, with his run speed kept in `kept` when
+// there is one.
+int32_t RunOrThrowFrom(FieldPlayer *f, const FieldPoint &from, const FieldPoint &base,
+                       RunSpeedKept *kept = nullptr) {
+    if (kept && kept->who != f) *kept = RunSpeedKept{f, PLAY_RunSpeed(f)};
+    const int32_t speed = kept ? kept->value : PLAY_RunSpeed(f);
     const int64_t d = vectorlength2d(base.x - from.x, base.z - from.z);
     const int32_t run = speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
     const int32_t thrown = PLAY_ThrowTicksFrom(f, from, base);
@@ -648,7 +651,16 @@ DefenceTicks Same(int32_t t) {
     return DefenceTicks{t, t};
 }
 
-DefenceTicks Estimate(int32_t base, RunSpeedKept *kept) {
+// Run speeds kept over the estimates of one reckoning of the bases (nothing in an estimate
+// changes what they are worked out from): the last figure asked, and each fielder's where every
+// fielder is weighed (the loose ball in the got-ball state), by fielding slot.
+struct ReckoningSpeeds {
+    RunSpeedKept last;
+    RunSpeedKept bySlot[kFielders];
+};
+
+DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
+    RunSpeedKept *kept = speeds ? &speeds->last : nullptr;
     if (base == 4) base = 0;
     const FieldPoint &bp = FIELD_BasePoint(base);
     const BallState &b = gMatch.ball;
@@ -690,7 +702,8 @@ DefenceTicks Estimate(int32_t base, RunSpeedKept *kept) {
             for (int i = 0; i < kFielders; ++i) {
                 FieldPlayer *f = FieldingSlot(slots[i]);
                 if (!f) continue;
-                const int32_t t = RunOrThrowFrom(f, points[i], bp);
+                const int32_t t =
+                    RunOrThrowFrom(f, points[i], bp, speeds ? &speeds->bySlot[slots[i]] : nullptr);
                 if (t < best.plain) best.plain = t;
                 if (t + ticks[i] < best.reached) best.reached = t + ticks[i];
             }
@@ -858,9 +871,9 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
 
 void FIELD_DefenceTicksAll(int32_t *ticks, int32_t *reachTicks) {
     if (FromOneFigure(ticks, reachTicks)) return;
-    RunSpeedKept kept;
+    ReckoningSpeeds speeds;
     for (int32_t base = 1; base <= 4; ++base) {
-        const DefenceTicks t = Estimate(base, &kept);
+        const DefenceTicks t = Estimate(base, &speeds);
         ticks[base] = t.plain;
         reachTicks[base] = t.reached;
     }

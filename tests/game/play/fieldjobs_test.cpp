@@ -355,6 +355,20 @@ TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
     for (FieldPlayer *&c : gMatch.covers)
         c = nullptr;
     compare("the holder alone");
+    // Nobody holds the ball and nobody is to receive it: every fielder is weighed for each base,
+    // from where he will have it. With weak arms the fastest fielder (three times the run speed:
+    // player 811) runs it in sooner than he throws it; slow to start, he is the last candidate.
+    for (int slot = 0; slot < 9; ++slot)
+        SetRating(gMatch.fieldingSide[slot], kLineupArm, 0);
+    gMatch.lineups.playerIds[FIG_Side(&ss)][FIG_RosterSlot(&ss)] = 811;
+    SetRating(ss, kLineupSpeed, 7);
+    ss.delayTicks = 250;
+    gMatch.ballHolder = nullptr;
+    gMatch.throwReceiver = nullptr;
+    gMatch.ball.ballPos = FieldPoint{-1500, 0, 1900};
+    FIELD_InvalidateCandidates();
+    compare("the ball loose");
+    EXPECT_EQ(FIELD_DefenceCase(), 9);
 }
 
 // Between pitches the four bases are worked out from one standing figure (the holder's run or
