@@ -523,7 +523,12 @@ void AdvanceFrames(FigureHead *figure, const MotionSequence &s) {
     if (frame == old) {
         figure->animWork1 = uint32_t(position);
     } else if (figure->figFlags & FIGFLAG_LOOP) {
-        position %= end;
+        // A step's advance is less than a whole cycle but for odd rates: a position within the
+        // cycle stays, one past its end comes round by one subtraction.
+        if (position >= end && position < 2 * end)
+            position -= end;
+        else if (position < 0 || position >= end)
+            position %= end;
         figure->animWork1 = uint32_t(position);
         figure->animFrame = int32_t(position >> 16);
     } else if (position < end) {

@@ -211,6 +211,22 @@ TEST_F(Animation, LoopsWrapAndNeverEnd) {
     EXPECT_FALSE(f->figFlags & FIGFLAG_ENDED);
 }
 
+TEST_F(Animation, ALoopComesRoundAtAnyAdvance) {
+    // Frames a step, from less than the ten-frame cycle to more than two cycles; a half frame.
+    for (int32_t frames : {1, 3, 9, 10, 11, 19, 20, 21, 35}) {
+        ANIM_SetSeq(f, 1, 0, 0);
+        f->animRate = frames * kOne;
+        Step(f, 3);
+        EXPECT_EQ(f->animFrame, 3 * frames % 10) << frames << " frames a step";
+        EXPECT_EQ(f->animWork1, uint32_t(3 * frames % 10) << 16) << frames << " frames a step";
+    }
+    ANIM_SetSeq(f, 1, 0, 9);
+    f->animRate = kOne / 2;
+    Step(f, 3);
+    EXPECT_EQ(f->animFrame, 0);
+    EXPECT_EQ(f->animWork1, uint32_t(kOne / 2));
+}
+
 TEST_F(Animation, HugeRatesStayInsideTheSequence) {
     // Ticks x rate x sequence rate does not fit 32 bits.
     ANIM_Set(f, 0, 0, 0, 0x7FFF0000, kOne);
