@@ -1,6 +1,7 @@
 #include "game/flow/changes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/flow/atbat.h"
 #include "game/flow/pads.h"
@@ -105,8 +106,21 @@ FieldPoint SpotOf(int32_t k, int spot) {
     return FieldPoint{kAlignmentSpotsTable[k][spot][0], 0, kAlignmentSpotsTable[k][spot][1]};
 }
 
+// Whether any pad is seated on a side: the eight seat bytes looked at as one word (a byte of
+// seats ^ side is 0 just where a pad sits on the side). A computer side has none, and its pages
+// are asked every step between pitches.
+bool AnySeatOn(int side) {
+    static_assert(sizeof gMatch.stats.padSide == 8 && PADCOUNT == 8);
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    uint64_t seats = 0;
+    std::memcpy(&seats, gMatch.stats.padSide, sizeof seats);
+    const uint64_t x = seats ^ (kOnes * uint8_t(side));
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
 // The first pad seated on a side for which a page's holding action is true, else -1.
 int32_t PageOpener(int side, int32_t action) {
+    if (!AnySeatOn(side)) return -1;
     for (int32_t slot = 0; slot < PADCOUNT; ++slot)
         if (gMatch.stats.padSide[slot] == side && PAD_Query(&gMatch.pads[slot], 1, action))
             return slot;
