@@ -549,7 +549,11 @@ void RUNNER_StealDecide(int32_t slot, FieldPlayer *runner) {
     for (int j = slot - 1; j >= 0 && !marked; --j) {
         const FieldPlayer *behind = RunnerSlot(j);
         if (!behind) continue;
+        // Driven on by the steal of the runner behind, he steals too and takes the mark: the
+        // other's mark ends with his arrival, and without one of his own the end of the pitch
+        // would send him back to the base just stolen.
         marked = behind->moveMode == b && (behind->playFlags & PF_MARKED);
+        if (marked) runner->playFlags |= PF_MARKED;
         break;
     }
     const int32_t m = gRunnerAi.defReachTicks[b] - gRunnerAi.runBackTicks[slot];

@@ -449,6 +449,44 @@ TEST_F(RunnerAi, TrailingRunnerIsHeldBehindOrCalledOut) {
     }
 }
 
+TEST_F(RunnerAi, ALeadRunnerDrivenOnByAStealBehindHimStealsToo) {
+    // The runner from first steals second; the runner from second, with no mark of his own and
+    // times that would send him back, goes on and takes the mark. It outlives the other's
+    // arrival on second (which ends that runner's mark), so he keeps going and the end of the
+    // pitch finds him stealing instead of sending him back to a base now taken.
+    gMatch.runPhase = RUNPHASE_STEAL;
+    FieldPlayer &lead = PutOnBase(2, 2);
+    lead.moveMode = 3;
+    FieldPlayer &behind = PutOnBase(1, 1);
+    behind.moveMode = 2;
+    behind.playFlags |= PF_MARKED;
+    gRunnerAi.defReachTicks[2] = 10; // the ball at second long before he could be back
+    gRunnerAi.runBackTicks[2] = 60;
+    RUNNER_StealDecide(2, &lead);
+    EXPECT_EQ(gRunnerAi.decision[2], GO);
+    EXPECT_TRUE(lead.playFlags & PF_MARKED);
+
+    behind.curBase = 2;
+    RUNNER_Arrive(&behind);
+    ASSERT_FALSE(behind.playFlags & PF_MARKED);
+    gRunnerAi.decision[2] = 0;
+    RUNNER_StealDecide(2, &lead);
+    EXPECT_EQ(gRunnerAi.decision[2], GO);
+    EXPECT_EQ(RUNNER_FindFlagged(nullptr), &lead);
+
+    // Without a steal behind him the same times send him back.
+    SetUp();
+    gMatch.runPhase = RUNPHASE_STEAL;
+    FieldPlayer &alone = PutOnBase(2, 2);
+    alone.moveMode = 3;
+    PutOnBase(1, 1);
+    gRunnerAi.defReachTicks[2] = 10;
+    gRunnerAi.runBackTicks[2] = 60;
+    RUNNER_StealDecide(2, &alone);
+    EXPECT_EQ(gRunnerAi.decision[2], BACK);
+    EXPECT_FALSE(alone.playFlags & PF_MARKED);
+}
+
 // Each step's times of the runners (kept from the step before while a runner stands) are the
 // times worked out afresh, after each change of what they come from.
 TEST_F(RunnerAi, EachStepsTimesAreTheRunnersTimesFromWhereHeIs) {
