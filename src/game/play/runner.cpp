@@ -77,6 +77,27 @@ void MoveTo(FieldPlayer *r, int32_t base) {
     PLAY_MoveToTarget(r, FIG_Position(r), Goal(r, base), base);
 }
 
+// A runner of slot `slot` goes back to `base`: a runner of an earlier slot (not the
+// batter-runner) who holds that base, having reached it meanwhile, goes back with him to the
+// base he left. One just arriving there (within a turn's reach) cannot turn yet: true while
+// one waits so.
+bool TakeBaseBack(int slot, int32_t base, int32_t mode) {
+    bool waiting = false;
+    for (int j = 1; j < slot; ++j) {
+        FieldPlayer *o = RunnerSlot(j);
+        if (!o || o->curBase != base || o->moveMode != base || RunnerRetired(o) ||
+            RunnerForced(o))
+            continue;
+        if (o->moving && !RUNNER_MayTurn(o)) {
+            waiting = true;
+            continue;
+        }
+        o->curBase = uint8_t(base - 1);
+        RUNNER_Send(o, base - 1, mode);
+    }
+    return waiting;
+}
+
 } // namespace
 
 // ---- queries --------------------------------------------------------------------------------
@@ -157,6 +178,19 @@ int32_t RUNNER_SendBackUnsafe() {
         if (r->curBase >= 1 && r->curBase <= 3 && r->moveMode != r->curBase &&
             (stranded || !RUNNER_IsSafe(r)))
             RUNNER_Send(r, r->curBase, RUNMODE_NORMAL);
+    }
+    // A runner bound back for the base he left, or standing on it, keeps it from a runner behind
+    // who has reached it meanwhile (the lead runner of a double steal turned back once the
+    // trail runner had arrived): left there, two would share it and the slots keep one. Lead
+    // runner first. After a foul every runner goes back to the base the pitch found him on
+    // anyway (RUNNER_StartRunning), and after the third out the bases no longer count.
+    if (!gMatch.foulFlag && gMatch.outs < 3) {
+        for (int i = 3; i >= 2; --i) {
+            const FieldPlayer *r = RunnerSlot(i);
+            if (r && !RunnerRetired(r) && r->curBase >= 1 && r->curBase <= 3 &&
+                r->moveMode == r->curBase && TakeBaseBack(i, r->curBase, RUNMODE_NORMAL))
+                settled = 0; // not settled until he can turn
+        }
     }
     return settled;
 }
@@ -482,12 +516,7 @@ void RUNNER_ReturnToBases() {
         // on the pitch; the lead runner was short of the next base at the walk) goes back to
         // the base he left: two on one base, one of them would be dropped with the slots. (The
         // batter-runner's first base is his by the walk.)
-        for (int j = 1; j < i; ++j) {
-            FieldPlayer *o = RunnerSlot(j);
-            if (!o || o->curBase != i || RunnerRetired(o) || RunnerForced(o)) continue;
-            o->curBase = uint8_t(i - 1);
-            RUNNER_Send(o, i - 1, RUNMODE_BACK);
-        }
+        TakeBaseBack(i, i, RUNMODE_BACK);
     }
 }
 

@@ -531,6 +531,52 @@ TEST_F(Runners, EndOfPlaySendsBackEveryRunnerNotStandingOnHisTarget) {
     }
 }
 
+// A double steal on a pitch that is no ball four (first and second, both run): the trail runner
+// reaches second; the lead runner, turned back by his own decision or by the end of the play,
+// owns second, and the trail runner goes back to first with him. Left on second, the two shared
+// it and one was dropped with the slots.
+TEST_F(Runners, TheEndOfPlayGivesABaseBackToTheLeadRunnerFromTheTrailRunner) {
+    struct Case {
+        const char *what;
+        bool turnedBack; // the lead runner turned back on his own before the play ended
+    };
+    const Case cases[] = {
+        {"the lead runner already on his way back to second", true},
+        {"the lead runner still bound for third", false},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        FieldPlayer &r1 = PutOnBase(1, 1);
+        FieldPlayer &r2 = PutOnBase(2, 2);
+        RUNNER_SetTarget(&r1, 1, 2, RUNMODE_NORMAL);
+        RUNNER_SetTarget(&r2, 2, 3, RUNMODE_NORMAL);
+        for (int step = 0; step < 2000 && r2.posZ > 400; ++step)
+            PLAY_ActorStep(&r2);
+        RunOut(r1);
+        ASSERT_EQ(r1.curBase, 2) << c.what;
+        ASSERT_EQ(r2.curBase, 2) << c.what;
+        if (c.turnedBack) {
+            ASSERT_EQ(RUNNER_MayTurn(&r2), 1) << c.what;
+            RUNNER_Send(&r2, 2, RUNMODE_NORMAL);
+        }
+        // The end of the play sends back every step until all stand.
+        int steps = 0;
+        for (; steps < 4000; ++steps) {
+            if (RUNNER_SendBackUnsafe() && !r1.moving && !r2.moving) break;
+            for (FieldPlayer *f : {&r1, &r2})
+                PLAY_ActorStep(f);
+        }
+        EXPECT_LT(steps, 4000) << c.what;
+        EXPECT_EQ(r1.curBase, 1) << c.what;
+        EXPECT_EQ(r2.curBase, 2) << c.what;
+        EXPECT_EQ(FIG_Position(&r1), FIELD_BasePoint(1)) << c.what;
+        EXPECT_EQ(FIG_Position(&r2), FIELD_BasePoint(2)) << c.what;
+        RUNNER_RebuildSlots();
+        EXPECT_EQ(gMatch.runners[1], &r1) << c.what;
+        EXPECT_EQ(gMatch.runners[2], &r2) << c.what;
+    }
+}
+
 // Ball four as the runners on second and third both run on the pitch (no force: first is
 // open). Whoever has not reached the next base goes back to his own; the runner from second who
 // has reached third while the runner from third is still short of the plate gives third back
