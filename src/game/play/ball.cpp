@@ -208,7 +208,6 @@ void Wobble(FixPoint &v, BallWobble &w) {
     v.z = Wrap(int64_t(v.z) + FX_Mul(c, m));
 }
 
-// One tick of velocity: wind, drag, spin or wobble, spin decay while the air acts; gravity.
 // The velocity the wind draws a ball in the air toward (16.16 a tick): the same at every tick
 // of a flight, so a stepped flight works it out once.
 struct Wind {
@@ -221,6 +220,7 @@ Wind WindNow() {
                 FX_Mul(icos(gMatch.windHeading), w)};
 }
 
+// One tick of velocity: wind, drag, spin or wobble, spin decay while the air acts; gravity.
 void StepVelocity(Flight &f, BallWobble *wobble, bool air, const Wind &wind) {
     FixPoint &v = f.vel;
     if (air) {
