@@ -217,9 +217,9 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
     plat::packetlinkclose(ends[1]);
 
     // The game steps on the real clock, 60 steps a second at best: the sample takes a minute and
-    // a half, nine innings of over 100,000 steps half an hour; more on a loaded machine in the
-    // sanitizer build.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 45 : 5);
+    // a half, nine innings (about 170,000 steps with the runners leading off) three quarters of
+    // an hour; more on a loaded machine in the sanitizer build.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 80 : 5);
     auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
     while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
