@@ -600,6 +600,14 @@ void RUNNER_RundownComment(FieldPlayer *runner) {
 }
 
 void RUNNER_Scores() {
+    // Only a runner home whose run may still count can score, and the checks below change
+    // nothing: with none (every step but a few), there is nothing to do.
+    bool anyMay = false;
+    for (int i = 0; i < 4; ++i) {
+        const FieldPlayer *r = RunnerSlot(i);
+        if (r && r->curBase >= kRunnerHome && RunnerScoring(r) == kScoringMay) anyMay = true;
+    }
+    if (!anyMay) return;
     if (gMatch.outs + RUNNER_CountForced() >= 3) return;
     const BallState &ball = gMatch.ball;
     // The play is live until the end of play sets the runners idle. A ball over the fence is

@@ -633,6 +633,21 @@ struct RunTimesKept {
 };
 RunTimesKept gRunTimes[4];
 
+// Whether the ball at (x, z) is beyond 1,120 of the middle of the diamond, kept for the last
+// place asked: it depends on the place alone, and a held or resting ball asks the same again.
+struct BallFarKept {
+    int32_t x = 0, z = 0;
+    bool far = false, known = false;
+};
+BallFarKept gBallFar;
+
+bool BallFar(const FieldPoint &ball) {
+    BallFarKept &k = gBallFar;
+    if (!k.known || k.x != ball.x || k.z != ball.z)
+        k = BallFarKept{ball.x, ball.z, vectorlength2d(ball.x + 720, ball.z - 720) > 1120, true};
+    return k.far;
+}
+
 } // namespace
 
 void RUNNER_CpuPrepare() {
@@ -733,8 +748,7 @@ void RUNNER_CpuPrepare() {
         }
     }
 
-    const FieldPoint &ball = gMatch.ball.ballPos;
-    if (vectorlength2d(ball.x + 720, ball.z - 720) > 1120) ai.frameCount = 0;
+    if (BallFar(gMatch.ball.ballPos)) ai.frameCount = 0;
 }
 
 void RUNNER_CpuDecide() {
