@@ -8,6 +8,9 @@
 #include "game/play/runner.h"
 #include "game/play/walls.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr int32_t kPathLast = kBallPathTicks - 1;
@@ -41,6 +44,11 @@ const DiveReach &Dive() {
         gDive.shortest = FX_Mul(gDive.travel, kShortestDive);
     }
     return gDive;
+}
+
+// The larger magnitude of (dx, dz), which vectorlength2d(dx, dz) never falls below.
+int64_t LengthFloor(int32_t dx, int32_t dz) {
+    return std::max(std::abs(int64_t(dx)), std::abs(int64_t(dz)));
 }
 
 FieldPoint PathPoint(int32_t k) {
@@ -168,13 +176,19 @@ int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint
     // below 2^30 ticks (no sum below overflows), reach + late - allowance <= k - now is asked
     // without the division.
     const bool quick = speed > 0 && allowance > -(1 << 20) && allowance < (1 << 20);
+    // An entry too far even at the length's floor (LengthFloor) is out of reach without the
+    // length. From a speed of 4.0 up every time is below 2^30 ticks (lengths are below 2^32),
+    // so the answer it skips would have come from PLAY_TimeWithin too.
+    const bool bounded = quick && speed >= 4 * FX_ONE;
     auto meets = [&](int32_t k) {
         const FieldPoint p = PathPoint(k);
         if (quick && !(fielder->moving > 1 && fielder->targetX == p.x && fielder->targetZ == p.z)) {
-            const int64_t n = int64_t(vectorlength2d(p.x - fielder->posX, p.z - fielder->posZ))
-                              << 16;
+            const int64_t budget = int64_t(k - now) - late + allowance;
+            const int32_t dx = p.x - fielder->posX, dz = p.z - fielder->posZ;
+            if (bounded && !PLAY_TimeWithin(LengthFloor(dx, dz) << 16, speed, budget)) return false;
+            const int64_t n = int64_t(vectorlength2d(dx, dz)) << 16;
             if ((n >> 30) < speed) {
-                return PLAY_TimeWithin(n, speed, int64_t(k - now) - late + allowance);
+                return PLAY_TimeWithin(n, speed, budget);
             }
         }
         return reach(p) + late - allowance <= k - now;

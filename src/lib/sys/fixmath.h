@@ -40,7 +40,8 @@ int32_t iatan2both(int32_t x, int32_t y, int32_t *coarse);
 // floor(sqrt(v)).
 uint32_t isqrt(uint32_t v);
 // Length of (a, b) in the same units, through the arctangent and the sine table (so within
-// about half a percent). Intermediates are 64-bit, so any component size is safe.
+// about half a percent). Intermediates are 64-bit, so any component size is safe. Never below
+// the larger of |a| and |b|.
 uint32_t vectorlength2d(int32_t a, int32_t b);
 // vectorlength2d(vectorlength2d(x, y), z).
 uint32_t vectorlength3d(std::span<const int32_t, 3> v);

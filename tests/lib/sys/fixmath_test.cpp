@@ -271,6 +271,21 @@ TEST(FixMath, VectorLengthsAreTheTablesDividedOut) {
     }
 }
 
+// Callers bound a length from below by its larger component without working it out. Near the
+// diagonal the length is taken of the smaller magnitude, so those are tried closely too.
+TEST(FixMath, VectorLengthNeverBelowTheLargerMagnitude) {
+    const auto magnitude = [](int32_t v) { return v < 0 ? 0u - uint32_t(v) : uint32_t(v); };
+    std::vector<std::pair<int32_t, int32_t>> cases = vectors2d();
+    for (const int32_t l : {1, 2, 255, 256, 4097, 65536, 1000003, 2147483647})
+        for (int32_t d = 0; d <= 16 && d <= l; ++d)
+            cases.emplace_back(l - d, l);
+    for (const auto &[x, y] : cases) {
+        const uint32_t floor = std::max(magnitude(x), magnitude(y));
+        ASSERT_GE(vectorlength2d(x, y), floor) << x << ", " << y;
+        ASSERT_GE(vectorlength2d(y, x), floor) << y << ", " << x;
+    }
+}
+
 TEST(FixMath, NormalizeGivesUnitVectorsAtEveryScale) {
     int32_t out[3] = {};
     const int32_t zero[3] = {0, 0, 0};
