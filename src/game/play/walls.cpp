@@ -141,38 +141,50 @@ int32_t Crosses(int64_t ax, int64_t az, int64_t bx, int64_t bz, const Segment &s
     return den == 0 ? 2 : 1;
 }
 
-// The first segment in ring order that a-b crosses, -1 for none.
-int32_t FirstCrossing(const FieldPoint &a, const FieldPoint &b) {
-    const int32_t n = gRing.count;
-    if (n == 0) return -1;
+// The first segment in ring order that a-b crosses among the grid cells of rows r0..r1 and
+// columns c0..c1 (inside the grid), -1 for none. A row's cells are consecutive, so the items of
+// its cells are one run (a segment listed in two is tried twice, to the same answer).
+[[gnu::noinline]] int32_t FirstCrossingInCells(const FieldPoint &a, const FieldPoint &b, int32_t r0,
+                                               int32_t r1, int32_t c0, int32_t c1) {
     const WallIndex &g = gIndex;
-    if (g.valid) {
-        const int64_t minx = std::min(a.x, b.x), maxx = std::max(a.x, b.x);
-        const int64_t minz = std::min(a.z, b.z), maxz = std::max(a.z, b.z);
-        const int64_t c0 = (minx - g.originx) >> g.shift, c1 = (maxx - g.originx) >> g.shift;
-        const int64_t r0 = (minz - g.originz) >> g.shift, r1 = (maxz - g.originz) >> g.shift;
-        if (c1 < 0 || r1 < 0 || c0 >= g.cols || r0 >= g.rows) return -1; // beyond every wall
-        if (c1 - c0 < kShortRayCells && r1 - r0 < kShortRayCells) {
-            // A row's cells are consecutive, so the items of its cells c0..c1 are one run (a
-            // segment listed in both is tried twice, to the same answer).
-            const int32_t cl = int32_t(std::max<int64_t>(c0, 0));
-            const int32_t ch = int32_t(std::min<int64_t>(c1, g.cols - 1));
-            const int32_t rh = int32_t(std::min<int64_t>(r1, g.rows - 1));
-            int32_t best = -1;
-            for (int32_t r = int32_t(std::max<int64_t>(r0, 0)); r <= rh; ++r) {
-                const uint16_t *row = g.start + r * g.cols;
-                for (int32_t k = row[cl]; k < row[ch + 1]; ++k) {
-                    const int32_t i = g.items[k];
-                    if ((best < 0 || i < best) && Crosses(a.x, a.z, b.x, b.z, g.segments[i]))
-                        best = i;
-                }
-            }
-            return best;
+    int32_t best = -1;
+    for (int32_t r = r0; r <= r1; ++r) {
+        const uint16_t *row = g.start + r * g.cols;
+        for (int32_t k = row[c0]; k < row[c1 + 1]; ++k) {
+            const int32_t i = g.items[k];
+            if ((best < 0 || i < best) && Crosses(a.x, a.z, b.x, b.z, g.segments[i])) best = i;
         }
     }
-    for (int32_t i = 0; i < n; ++i)
-        if (Crosses(a.x, a.z, b.x, b.z, g.segments[i])) return i;
+    return best;
+}
+
+// The first segment in ring order that a-b crosses, trying every one; -1 for none.
+[[gnu::noinline]] int32_t FirstCrossingOfAll(const FieldPoint &a, const FieldPoint &b) {
+    for (int32_t i = 0; i < gRing.count; ++i)
+        if (Crosses(a.x, a.z, b.x, b.z, gIndex.segments[i])) return i;
     return -1;
+}
+
+// The first segment in ring order that a-b crosses, -1 for none. Most rays are a tick of a
+// ball or a figure in cells no wall touches; those are answered here, before any segment.
+int32_t FirstCrossing(const FieldPoint &a, const FieldPoint &b) {
+    if (gRing.count == 0) return -1;
+    const WallIndex &g = gIndex;
+    if (!g.valid) return FirstCrossingOfAll(a, b);
+    const int64_t minx = std::min(a.x, b.x), maxx = std::max(a.x, b.x);
+    const int64_t minz = std::min(a.z, b.z), maxz = std::max(a.z, b.z);
+    const int64_t c0 = (minx - g.originx) >> g.shift, c1 = (maxx - g.originx) >> g.shift;
+    const int64_t r0 = (minz - g.originz) >> g.shift, r1 = (maxz - g.originz) >> g.shift;
+    if (c1 < 0 || r1 < 0 || c0 >= g.cols || r0 >= g.rows) return -1; // beyond every wall
+    if (c1 - c0 >= kShortRayCells || r1 - r0 >= kShortRayCells) return FirstCrossingOfAll(a, b);
+    const int32_t cl = int32_t(std::max<int64_t>(c0, 0));
+    const int32_t ch = int32_t(std::min<int64_t>(c1, g.cols - 1));
+    const int32_t rl = int32_t(std::max<int64_t>(r0, 0));
+    const int32_t rh = int32_t(std::min<int64_t>(r1, g.rows - 1));
+    bool listed = false;
+    for (int32_t r = rl; r <= rh; ++r)
+        listed |= g.start[r * g.cols + cl] != g.start[r * g.cols + ch + 1];
+    return listed ? FirstCrossingInCells(a, b, rl, rh, cl, ch) : -1;
 }
 
 // ---- reading the stadium object ----------------------------------------------------------------
@@ -409,9 +421,11 @@ int32_t GEOM_SegmentsCross(const FieldPoint &p1, const FieldPoint &p2, const Fie
     return Crosses(p1.x, p1.z, p2.x, p2.z, s);
 }
 
-int32_t OBJ3D_RayHit(const FieldPoint &a, const FieldPoint &b, FixPoint *normal, FieldPoint *hit) {
-    const int32_t i = FirstCrossing(a, b);
-    if (i < 0) return 0;
+namespace {
+
+// OBJ3D_RayHit's answer for a ray a-b that crosses segment i first.
+[[gnu::noinline]] int32_t RayHitOn(int32_t i, const FieldPoint &a, const FieldPoint &b,
+                                   FixPoint *normal, FieldPoint *hit) {
     const Segment &s = gIndex.segments[i];
     const int64_t dx = int64_t(b.x) - a.x, dz = int64_t(b.z) - a.z;
     const int64_t ex = int64_t(s.bx) - s.ax, ez = int64_t(s.bz) - s.az;
@@ -441,6 +455,13 @@ int32_t OBJ3D_RayHit(const FieldPoint &a, const FieldPoint &b, FixPoint *normal,
             *normal = FixPoint{int32_t(nx * FX_ONE / length), 0, int32_t(nz * FX_ONE / length)};
     }
     return s.height > a.y || s.height > b.y ? 1 : 2;
+}
+
+} // namespace
+
+int32_t OBJ3D_RayHit(const FieldPoint &a, const FieldPoint &b, FixPoint *normal, FieldPoint *hit) {
+    const int32_t i = FirstCrossing(a, b);
+    return i < 0 ? 0 : RayHitOn(i, a, b, normal, hit);
 }
 
 int32_t OBJ3D_LineBlocked(const FieldPoint &a, const FieldPoint &b) {
