@@ -659,6 +659,17 @@ struct ReckoningSpeeds {
     RunSpeedKept bySlot[kFielders];
 };
 
+// The fielder after the loose ball: the one given the chase, else (taking the job) the first on
+// the candidate list; none where that slot is empty.
+FieldPlayer *LooseBallChaser() {
+    if (!gMatch.jobChaser) {
+        int32_t slots[kFielders];
+        FIELD_CandidateList(slots, nullptr, nullptr);
+        gMatch.jobChaser = FieldingSlot(slots[0]);
+    }
+    return gMatch.jobChaser;
+}
+
 DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
     RunSpeedKept *kept = speeds ? &speeds->last : nullptr;
     if (base == 4) base = 0;
@@ -668,12 +679,7 @@ DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
     FieldPlayer *receiver = gMatch.throwReceiver;
     switch (gMatch.phaseNumber) {
     case kPhaseBallIsLoose: {
-        FieldPlayer *chaser = gMatch.jobChaser;
-        if (!chaser) {
-            int32_t slots[kFielders];
-            FIELD_CandidateList(slots, nullptr, nullptr);
-            chaser = gMatch.jobChaser = FieldingSlot(slots[0]);
-        }
+        FieldPlayer *chaser = LooseBallChaser();
         if (!chaser) break;
         FieldPoint meet{};
         const int32_t reach = ChaserIntercept(chaser, &meet);
@@ -867,10 +873,29 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
     return true;
 }
 
+// Estimate's answers for the four bases with the ball loose and a chaser after it: each is the
+// throw from where he will meet the ball, worked out once for the four. False where Estimate
+// must answer base by base.
+bool FromChaser(int32_t *ticks, int32_t *reachTicks) {
+    if (gMatch.phaseNumber != kPhaseBallIsLoose) return false;
+    FieldPlayer *chaser = LooseBallChaser();
+    if (!chaser) return false;
+    FieldPoint meet{};
+    const int32_t reach = ChaserIntercept(chaser, &meet);
+    for (int32_t base = 1; base <= 4; ++base) {
+        const FieldPoint &bp = FIELD_BasePoint(base == 4 ? 0 : base); // home the fourth
+        const int32_t thrown = PLAY_ThrowTicksFrom(chaser, meet, bp);
+        ticks[base] = thrown;
+        reachTicks[base] = thrown + reach;
+    }
+    gDefenceCase = 1;
+    return true;
+}
+
 } // namespace
 
 void FIELD_DefenceTicksAll(int32_t *ticks, int32_t *reachTicks) {
-    if (FromOneFigure(ticks, reachTicks)) return;
+    if (FromOneFigure(ticks, reachTicks) || FromChaser(ticks, reachTicks)) return;
     ReckoningSpeeds speeds;
     for (int32_t base = 1; base <= 4; ++base) {
         const DefenceTicks t = Estimate(base, &speeds);

@@ -401,6 +401,11 @@ void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
 }
 
 void NoPassing() {
+    // Passing takes two runners from first, second or third; with fewer neither pass finds one.
+    int candidates = 0;
+    for (int i = 0; i < 4; ++i)
+        if (PassingCandidate(RunnerSlot(i))) ++candidates;
+    if (candidates < 2) return;
     FieldPlayer *ahead = nullptr;
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
