@@ -348,7 +348,7 @@ void FinishReturning(int slot, FieldPlayer *r) {
 void CarryOut() {
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
-        if (!r || r->pad || RunnerLocked(r) || gRunnerAi.decision[i] == DECIDE_NONE) continue;
+        if (gRunnerAi.decision[i] == DECIDE_NONE || !r || r->pad || RunnerLocked(r)) continue;
         // A runner down in a slide or dive is carried by it until it reaches the bag: an order
         // carried out now would start a move, and with it another slide from where he lies, on
         // every frame.
