@@ -457,11 +457,32 @@ namespace {
     return s.height > a.y || s.height > b.y ? 1 : 2;
 }
 
+// Whether a-b lies in one grid cell that lists no segment, so that it can cross no wall: the
+// answer FirstCrossing gives, found with no segment setup. Most rays, a tick of a ball or a
+// figure well inside the park, are such.
+bool InEmptyCell(const FieldPoint &a, const FieldPoint &b) {
+    const WallIndex &g = gIndex;
+    if (!g.valid) return false;
+    const int64_t c = (int64_t(a.x) - g.originx) >> g.shift;
+    const int64_t r = (int64_t(a.z) - g.originz) >> g.shift;
+    if (c != (int64_t(b.x) - g.originx) >> g.shift || r != (int64_t(b.z) - g.originz) >> g.shift)
+        return false;
+    if (uint64_t(c) >= uint64_t(g.cols) || uint64_t(r) >= uint64_t(g.rows)) return false;
+    const int32_t cell = int32_t(r) * g.cols + int32_t(c);
+    return g.start[cell] == g.start[cell + 1];
+}
+
+// OBJ3D_RayHit past the empty-cell answer.
+[[gnu::noinline]] int32_t RayHitSearched(const FieldPoint &a, const FieldPoint &b, FixPoint *normal,
+                                         FieldPoint *hit) {
+    const int32_t i = FirstCrossing(a, b);
+    return i < 0 ? 0 : RayHitOn(i, a, b, normal, hit);
+}
+
 } // namespace
 
 int32_t OBJ3D_RayHit(const FieldPoint &a, const FieldPoint &b, FixPoint *normal, FieldPoint *hit) {
-    const int32_t i = FirstCrossing(a, b);
-    return i < 0 ? 0 : RayHitOn(i, a, b, normal, hit);
+    return InEmptyCell(a, b) ? 0 : RayHitSearched(a, b, normal, hit);
 }
 
 int32_t OBJ3D_LineBlocked(const FieldPoint &a, const FieldPoint &b) {
