@@ -263,18 +263,17 @@ private:
     }
 }
 
-void Jitter(FigureHead &f) {
+// The jitter's draws for a figure's skeleton: three for each of joints 1..11 it has.
+int32_t JitterCount(const FigureHead &f) {
     const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
     const int32_t last = joints - 1 < kJitterLast ? joints - 1 : kJitterLast;
-    if (last < kJitterFirst) return;
-    const int32_t count = 3 * (last - kJitterFirst + 1);
-    // A figure already marked changed whose angles are left alone (a game without display) takes
-    // nothing from the draws: the generator moves on as they would move it.
-    if (f.animVisible && (!f.boneAngles || (gMatch.simulatedGame && !gDecodeAlways))) {
-        GAME_RandSkip(count);
-        return;
-    }
-    JitterDraws(f, count);
+    return last < kJitterFirst ? 0 : 3 * (last - kJitterFirst + 1);
+}
+
+// A figure already marked changed whose angles are left alone (a game without display) takes
+// nothing from the jitter's draws: the generator moves on as they would move it.
+bool JitterDrawsUnused(const FigureHead &f) {
+    return f.animVisible && (!f.boneAngles || (gMatch.simulatedGame && !gDecodeAlways));
 }
 
 } // namespace
@@ -512,17 +511,80 @@ void DecodePose(FigureHead *figure, const MotionSequence &s) {
 
 namespace {
 
-// The frame position moved on by the step's advance: the frame reached, a loop's wrap, the step
-// callback at its frame, and at the end the ended flag, the end callback and the queued sequence.
-void AdvanceFrames(FigureHead *figure, const MotionSequence &s) {
-    const int64_t end = int64_t(s.frameCount) << 16;
-    const int64_t advance = int64_t(gMatch.steps) * figure->animRate * s.rate / 600;
-    int64_t position = int64_t(figure->animWork1) + advance;
+// The decoding out of line: most steps reach no frame not decoded yet.
+[[gnu::noinline]] void DecodeNewPose(FigureHead *figure, const MotionSequence &s) {
+    DecodePose(figure, s);
+}
+
+// The pose brought up to the figure's frame (s null: the sequence, changed by a callback, is one
+// the file does not have, and nothing is decoded).
+inline void PoseToFrame(FigureHead *figure, const MotionSequence *s) {
+    if (!s || (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2))
+        return;
+    DecodeNewPose(figure, *s);
+}
+
+// The jitter's draws, then the pose. Out of line: most jittering figures only skip the draws.
+[[gnu::noinline]] void JitterThenPose(FigureHead *figure, const MotionSequence *s, int32_t count) {
+    JitterDraws(*figure, count);
+    PoseToFrame(figure, s);
+}
+
+// The rest of a figure's step once its frame is settled: the role flags, an ended sequence's idle
+// jitter and the pose. (The role flags and the jitter read nothing the other writes.)
+inline void FinishStep(FigureHead *figure, const MotionSequence *s) {
+    RefreshRoleFlags(*figure);
+    constexpr uint32_t kEndedJitter = FIGFLAG_ENDED | FIGFLAG_JITTER;
+    if ((figure->figFlags & kEndedJitter) == kEndedJitter) {
+        const int32_t count = JitterCount(*figure);
+        if (count > 0) {
+            if (!JitterDrawsUnused(*figure)) {
+                JitterThenPose(figure, s, count);
+                return;
+            }
+            GAME_RandSkip(count);
+        }
+    }
+    PoseToFrame(figure, s);
+}
+
+// What a step's advance to a new frame leaves due before the rest of the step.
+enum class Due : uint8_t {
+    stepCallback, // the step callback, its frame just reached
+    end,          // the sequence has just ended: the ended flag, end callback, queued sequence
+};
+
+// The step of a figure with a callback or the end of its sequence due: either may change its
+// sequence, and the rest of the step goes with the one it plays after them. Out of line: few
+// steps have one due.
+[[gnu::noinline]] void StepWithDue(FigureHead *figure, const MotionSequence &s, Due due) {
+    const int32_t sequence = figure->animSeq;
+    const MotionFile *skeleton = figure->skeleton;
+    if (due == Due::stepCallback) {
+        const FigureStepFn fn = figure->stepFn;
+        figure->stepFn = nullptr;
+        fn(figure);
+    } else {
+        figure->figFlags = (figure->figFlags | FIGFLAG_ENDED) & ~uint32_t(FIGFLAG_HELD);
+        if (figure->stepFn && figure->stepArg == 0) figure->stepFn(figure);
+        if ((figure->figFlags & FIGFLAG_ENDED) && figure->nextSeq != kNoSequence) {
+            const int32_t next = figure->nextSeq;
+            figure->nextSeq = kNoSequence;
+            ANIM_Set(figure, next, figure->nextHeading, 0, kAnimOne, figure->animSpeed);
+        }
+    }
+    const bool same = figure->animSeq == sequence && figure->skeleton == skeleton;
+    FinishStep(figure, same ? &s : Sequence(figure, figure->animSeq));
+}
+
+// The step of a figure whose advance takes its position past the present frame: a loop's wrap,
+// the frame reached, or at the end the last frame held. Out of line: most steps stay on their
+// frame.
+[[gnu::noinline]] void StepNewFrame(FigureHead *figure, const MotionSequence &s, int64_t position) {
     const int32_t old = figure->animFrame;
     const int32_t frame = int32_t(position >> 16);
-    if (frame == old) {
-        figure->animWork1 = uint32_t(position);
-    } else if (figure->figFlags & FIGFLAG_LOOP) {
+    const int64_t end = int64_t(s.frameCount) << 16;
+    if (figure->figFlags & FIGFLAG_LOOP) {
         // A step's advance is less than a whole cycle but for odd rates: a position within the
         // cycle stays, one past its end comes round by one subtraction.
         if (position >= end && position < 2 * end)
@@ -535,56 +597,27 @@ void AdvanceFrames(FigureHead *figure, const MotionSequence &s) {
         figure->animWork1 = uint32_t(position);
         figure->animFrame = frame;
         if (figure->stepFn && old < figure->stepArg && figure->stepArg <= frame) {
-            const FigureStepFn fn = figure->stepFn;
-            figure->stepFn = nullptr;
-            fn(figure);
+            StepWithDue(figure, s, Due::stepCallback);
+            return;
         }
     } else {
         figure->animWork1 = uint32_t(end - 1);
         figure->animFrame = s.frameCount - 1;
         if (!(figure->figFlags & FIGFLAG_ENDED)) {
-            figure->figFlags = (figure->figFlags | FIGFLAG_ENDED) & ~uint32_t(FIGFLAG_HELD);
-            if (figure->stepFn && figure->stepArg == 0) figure->stepFn(figure);
-            if ((figure->figFlags & FIGFLAG_ENDED) && figure->nextSeq != kNoSequence) {
-                const int32_t next = figure->nextSeq;
-                figure->nextSeq = kNoSequence;
-                ANIM_Set(figure, next, figure->nextHeading, 0, kAnimOne, figure->animSpeed);
-            }
+            StepWithDue(figure, s, Due::end);
+            return;
         }
     }
-}
-
-} // namespace
-
-namespace {
-
-// The step of a figure whose sequence plays on (or has just been set): the frame advanced, then
-// the pose brought up to it. Out of line: the held figures' step is a few tests.
-[[gnu::noinline]] void StepPlaying(FigureHead *figure, const MotionSequence *s) {
-    const int32_t sequence = figure->animSeq;
-    const MotionFile *skeleton = figure->skeleton;
-    AdvanceFrames(figure, *s);
-    if ((figure->figFlags & FIGFLAG_ENDED) && (figure->figFlags & FIGFLAG_JITTER)) Jitter(*figure);
-    // ANIM_UpdatePose with the sequence already found, unless a step callback or the queued
-    // sequence changed it.
-    RefreshRoleFlags(*figure);
-    if (figure->animSeq != sequence || figure->skeleton != skeleton) {
-        s = Sequence(figure, figure->animSeq);
-        if (!s) return;
-    }
-    if (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2) return;
-    DecodePose(figure, *s);
-}
-
-[[gnu::noinline]] void DecodeHeldPose(FigureHead *figure, const MotionSequence &s) {
-    DecodePose(figure, s);
+    FinishStep(figure, &s);
 }
 
 } // namespace
 
 void ANIM_StepFigure(FigureHead *figure) {
-    const MotionSequence *s = figure ? Sequence(figure, figure->animSeq) : nullptr;
-    if (!s) return;
+    // The figure's sequence (none: no file, or a sequence the file does not have: nothing to do).
+    const MotionFile *file = figure ? figure->skeleton : nullptr;
+    if (!file || uint32_t(figure->animSeq) >= file->sequences.size()) return;
+    const MotionSequence *s = &file->sequences[uint32_t(figure->animSeq)];
     // An ended sequence (not a loop) held on its last frame stays there at any advance that is
     // not negative (a rate below 0 comes only from a stored game's bytes): its position and
     // frame would be written back as they are and nothing called. Most figures stand so.
@@ -592,13 +625,16 @@ void ANIM_StepFigure(FigureHead *figure) {
                       figure->animRate >= 0 && figure->animFrame == s->frameCount - 1 &&
                       figure->animWork1 == uint32_t((int64_t(s->frameCount) << 16) - 1);
     if (!held) {
-        StepPlaying(figure, s);
-        return;
+        // The frame position moved on by the step's advance.
+        const int64_t advance = int64_t(gMatch.steps) * figure->animRate * s->rate / 600;
+        const int64_t position = int64_t(figure->animWork1) + advance;
+        if (int32_t(position >> 16) != figure->animFrame) {
+            StepNewFrame(figure, *s, position);
+            return;
+        }
+        figure->animWork1 = uint32_t(position);
     }
-    if (figure->figFlags & FIGFLAG_JITTER) Jitter(*figure);
-    RefreshRoleFlags(*figure);
-    if (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2) return;
-    DecodeHeldPose(figure, *s);
+    FinishStep(figure, s);
 }
 
 void ANIM_DecodeJointsAlways(bool on) {
