@@ -276,6 +276,12 @@ void DecideOne(int slot, FieldPlayer *r) {
 
 void KeepSpacing() {
     RunnerAiState &ai = gRunnerAi;
+    // Every rule below needs a runner on the move (him, the one ahead or the one behind): with
+    // all of them standing there is no spacing to keep.
+    bool anyMoving = false;
+    for (int i = 0; i < 4; ++i)
+        if (const FieldPlayer *r = RunnerSlot(i); r && r->moving) anyMoving = true;
+    if (!anyMoving) return;
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || RunnerLocked(r) || !RunnerActive(r) || RunnerRetired(r) || RunnerBack(r) ||
@@ -401,19 +407,19 @@ void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
 }
 
 void NoPassing() {
-    // Passing takes two runners from first, second or third; with fewer neither pass finds one.
-    int candidates = 0;
-    for (int i = 0; i < 4; ++i)
-        if (PassingCandidate(RunnerSlot(i))) ++candidates;
-    if (candidates < 2) return;
     FieldPlayer *ahead = nullptr;
+    int candidates = 0;
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
+        ++candidates;
         if (ahead && r->moveMode > r->curBase && RUNNER_PathCovered(r) > RUNNER_PathCovered(ahead))
             Overtaken(r, ahead, r);
         ahead = r;
     }
+    // Passing takes two runners from first, second or third: with fewer the pass above found
+    // nobody, and the one below would find nobody either.
+    if (candidates < 2) return;
     FieldPlayer *behind = nullptr;
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
