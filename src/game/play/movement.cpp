@@ -544,8 +544,11 @@ namespace {
 void PLAY_ActorStep(FieldPlayer *f) {
     if (!f) return;
     const int32_t ticks = Ticks();
-    f->delayTicks = uint8_t(f->delayTicks > ticks ? f->delayTicks - ticks : 0);
-    f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
+    // Most figures have neither count running: nothing to count down.
+    if (f->delayTicks | f->reactTicks) {
+        f->delayTicks = uint8_t(f->delayTicks > ticks ? f->delayTicks - ticks : 0);
+        f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
+    }
     if (f->moving != 0) MoveStep(f, ticks);
 }
 
