@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 // clang-format off
 // sintable[i] = round(65536 * sin(i * pi / 512)), a quarter wave.
@@ -403,20 +404,30 @@ void shellsortpairs(int32_t n, int32_t *keys, int32_t *values) {
     static const int32_t gaps[] = {1,    4,    13,    40,    121,    364,    1093,
                                    3280, 9841, 29524, 88573, 265720, 797161, 2147483647};
     if (n <= 1) return;
+    // Each key travels with its value as one word, the key in the high half: a word is below
+    // key << 32 exactly when its key is below key, so the passes compare and move words alone.
+    constexpr int32_t kOnStack = 64;
+    int64_t onStack[kOnStack];
+    std::vector<int64_t> onHeap(n > kOnStack ? size_t(n) : 0);
+    int64_t *items = n > kOnStack ? onHeap.data() : onStack;
+    for (int32_t i = 0; i < n; ++i)
+        items[i] = int64_t(uint64_t(int64_t(keys[i])) << 32 | uint32_t(values[i]));
     int g = 0;
     while (gaps[g + 1] < n)
         ++g;
     for (; g >= 0; --g) {
         const int32_t gap = gaps[g];
         for (int32_t i = gap; i < n; ++i) {
-            const int32_t key = keys[i], value = values[i];
+            const int64_t item = items[i];
+            const int64_t below = item & ~int64_t(0xFFFFFFFF); // the key << 32
             int32_t j = i;
-            for (; j >= gap && keys[j - gap] < key; j -= gap) {
-                keys[j] = keys[j - gap];
-                values[j] = values[j - gap];
-            }
-            keys[j] = key;
-            values[j] = value;
+            for (; j >= gap && items[j - gap] < below; j -= gap)
+                items[j] = items[j - gap];
+            items[j] = item;
         }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        keys[i] = int32_t(items[i] >> 32);
+        values[i] = int32_t(uint32_t(items[i]));
     }
 }

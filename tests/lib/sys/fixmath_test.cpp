@@ -482,6 +482,44 @@ TEST(ShellSortPairs, GapPassesReorderEqualKeysAsStated) {
         ASSERT_EQ(order[i], i);
 }
 
+// Many equal keys at every length up to 80 and a few beyond: the order equal keys end in is the
+// gap passes', worked here as plain insertion passes over the two arrays.
+TEST(ShellSortPairs, EqualKeysEndAsThePlainGapPassesLeaveThem) {
+    const auto reference = [](std::vector<int32_t> &k, std::vector<int32_t> &v) {
+        const int32_t n = int32_t(k.size());
+        std::vector<int32_t> gaps{1};
+        while (gaps.back() * 3 + 1 < n)
+            gaps.push_back(gaps.back() * 3 + 1);
+        for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap)
+            for (int32_t i = *gap; i < n; ++i)
+                for (int32_t j = i; j >= *gap && k[j - *gap] < k[j]; j -= *gap) {
+                    std::swap(k[j], k[j - *gap]);
+                    std::swap(v[j], v[j - *gap]);
+                }
+    };
+    std::mt19937 rng(3);
+    std::vector<int> lengths;
+    for (int n = 0; n <= 80; ++n)
+        lengths.push_back(n);
+    for (int n : {121, 122, 500, 3000})
+        lengths.push_back(n);
+    for (int n : lengths)
+        for (int trial = 0; trial < 20; ++trial) {
+            std::vector<int32_t> k(n), v(n);
+            for (int i = 0; i < n; ++i) {
+                // Few distinct keys, the extremes among them; values of every sign.
+                const int32_t pick[] = {INT32_MIN, -1, 0, 7, INT32_MAX};
+                k[i] = pick[rng() % 5];
+                v[i] = int32_t(rng());
+            }
+            std::vector<int32_t> wantk = k, wantv = v;
+            reference(wantk, wantv);
+            shellsortpairs(n, k.data(), v.data());
+            ASSERT_EQ(k, wantk) << n;
+            ASSERT_EQ(v, wantv) << n;
+        }
+}
+
 TEST(ShellSortPairs, LargeInputsSortDescendingAndKeepPairs) {
     std::mt19937 rng(2);
     for (int n : {5, 13, 14, 41, 1000, 30000}) {
