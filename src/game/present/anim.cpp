@@ -33,10 +33,19 @@ bool gDecodeAlways = false;    // joint angles decoded in games without display 
 // and 1 when the frame decoded (0: its data is damaged).
 std::vector<int16_t> gRootValues;
 std::vector<size_t> gRootStart; // each sequence's first frame in gRootValues
+const MotionSequence *gRootFor = nullptr; // gMotion's sequences when the table is theirs
+
+// The root values of a figure's sequence from the table, null when its file is not the one
+// loaded.
+const int16_t *RootValues(const FigureHead &f, const MotionSequence &s) {
+    if (f.skeleton != &gMotion || gMotion.sequences.data() != gRootFor) return nullptr;
+    return gRootValues.data() + gRootStart[size_t(&s - gRootFor)];
+}
 
 void BuildRootTable() {
     gRootValues.clear();
     gRootStart.assign(gMotion.sequences.size(), 0);
+    gRootFor = gMotion.sequences.data();
     for (size_t q = 0; q < gMotion.sequences.size(); ++q) {
         const MotionSequence &s = gMotion.sequences[q];
         gRootStart[q] = gRootValues.size();
@@ -142,8 +151,7 @@ public:
         isincos(1024 - f.heading, sin_, cos_);
         count_ = angles && f.boneAngles ? 3 + 3 * s.jointCount : 3;
         pos_ = FieldPoint{f.posX, f.posY, f.posZ};
-        if (f.skeleton == &gMotion && gRootStart.size() == gMotion.sequences.size())
-            root_ = gRootValues.data() + gRootStart[size_t(&s - gMotion.sequences.data())];
+        root_ = RootValues(f, s);
     }
 
     void Run(int32_t target) {
@@ -316,6 +324,7 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
         gMotion.data = bytes;
         gRootValues = std::move(gKept.rootValues);
         gRootStart = std::move(gKept.rootStart);
+        gRootFor = gMotion.sequences.data();
     } else {
         gMotion = std::move(parsed);
         BuildRootTable();
@@ -355,6 +364,7 @@ void ANIM_FreeMotion() {
     gMotion = MotionFile{};
     gRootValues.clear();
     gRootStart.clear();
+    gRootFor = nullptr;
 }
 
 void ANIM_InitFigures() {
@@ -454,9 +464,14 @@ void ANIM_SetSpeed(FigureHead *figure, int32_t nextSequence, int32_t nextHeading
 
 namespace {
 
+// A left-handed player is decoded mirrored.
+bool Mirrored(const FigureHead &f) {
+    return f.figPlayer && (f.figFlags & FIGFLAG_LEFT);
+}
+
 // The root words alone of a sequence that does not carry the figure, from the root table: each
 // frame sets all three words from its own values, so only the last new frame with values counts.
-void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root, bool mirror) {
+void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root) {
     const int32_t last = s.frameCount - 1;
     const int32_t target = f.animFrame;
     const int32_t t = target < 0 ? 0 : target > last ? last : target;
@@ -472,7 +487,7 @@ void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root, 
         if (v[0] | v[2]) {
             int32_t sn = 0, cs = 0;
             isincos(1024 - f.heading, sn, cs);
-            const int64_t x = Scaled(int64_t(mirror ? 1 : -1) * v[0] * 32, f.strideScale);
+            const int64_t x = Scaled(int64_t(Mirrored(f) ? 1 : -1) * v[0] * 32, f.strideScale);
             const int64_t z = Scaled(int64_t(v[2]) * 32, f.strideScale);
             w0 = int16_t(Mul16(cs, x) + Mul16(sn, z));
             w2 = int16_t(Mul16(cs, z) - Mul16(sn, x));
@@ -492,16 +507,13 @@ void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root, 
 // The decoding of a frame not decoded yet, apart from the pose's quick check (most steps reach
 // no new frame).
 void DecodePose(FigureHead *figure, const MotionSequence &s) {
-    const bool mirror = figure->figPlayer && (figure->figFlags & FIGFLAG_LEFT);
     const bool angles = !gMatch.simulatedGame || gDecodeAlways;
-    if (!(s.flags & MSEQ_MOVING) && !(angles && figure->boneAngles) &&
-        figure->skeleton == &gMotion && gRootStart.size() == gMotion.sequences.size()) {
-        RootWordsOnly(*figure, s,
-                      gRootValues.data() + gRootStart[size_t(&s - gMotion.sequences.data())],
-                      mirror);
-    } else {
-        DecodeFrames(*figure, s, mirror, angles);
-    }
+    // A sequence that does not carry the figure, with no angles wanted: the root words alone.
+    const bool rootOnly = !(s.flags & MSEQ_MOVING) && !(angles && figure->boneAngles);
+    if (const int16_t *root = rootOnly ? RootValues(*figure, s) : nullptr)
+        RootWordsOnly(*figure, s, root);
+    else
+        DecodeFrames(*figure, s, Mirrored(*figure), angles);
     figure->animVisible = 1;
     figure->animLink1 = figure->animSeq;
     figure->animLink2 = figure->animFrame;
