@@ -286,23 +286,72 @@ void FIELD_ResetJobs() {
 
 namespace {
 
-// FIELD_CoverCandidates with each fielder's run speed kept over the calls of one allocation.
-void CoverCandidatesKept(int32_t base, int32_t *slots, int32_t *ticks, RunSpeedKept *speeds) {
-    if (base < 0 || base > 3) base = 0;
+// Each fielder's claim on covering a base and his ticks to reach it, by slot, with his run speed
+// kept over the calls of one allocation.
+void CoverClaims(int32_t base, int32_t *claims, int32_t *ticks, RunSpeedKept *speeds) {
     const FieldPoint &p = FIELD_BasePoint(base);
-    int32_t claims[kFielders], bySlot[kFielders];
     for (int slot = 0; slot < kFielders; ++slot) {
         FieldPlayer *f = FieldingSlot(slot);
-        slots[slot] = slot;
-        bySlot[slot] = f ? PLAY_TicksToReachKept(f, p, speeds[slot]) : 0;
-        int32_t claim = kCoverPoints[base][slot] - bySlot[slot];
+        ticks[slot] = f ? PLAY_TicksToReachKept(f, p, speeds[slot]) : 0;
+        int32_t claim = kCoverPoints[base][slot] - ticks[slot];
         if (f && f == gMatch.covers[base]) claim += kCoverKept;
         if (f && f->pad) claim -= f == gMatch.ballHolder ? kPadHolderClaim : kPadClaim;
         claims[slot] = claim;
     }
-    shellsortpairs(kFielders, claims, slots);
+}
+
+// The slots by claim, best first (shellsortpairs' order), and their ticks in that order.
+void SortByClaim(const int32_t *claims, const int32_t *bySlot, int32_t *slots, int32_t *ticks) {
+    int32_t keys[kFielders];
+    for (int slot = 0; slot < kFielders; ++slot) {
+        keys[slot] = claims[slot];
+        slots[slot] = slot;
+    }
+    shellsortpairs(kFielders, keys, slots);
     for (int i = 0; i < kFielders; ++i)
         ticks[i] = bySlot[slots[i]];
+}
+
+// FIELD_CoverCandidates with each fielder's run speed kept over the calls of one allocation.
+void CoverCandidatesKept(int32_t base, int32_t *slots, int32_t *ticks, RunSpeedKept *speeds) {
+    if (base < 0 || base > 3) base = 0;
+    int32_t claims[kFielders], bySlot[kFielders];
+    CoverClaims(base, claims, bySlot, speeds);
+    SortByClaim(claims, bySlot, slots, ticks);
+}
+
+// The first slot in FIELD_CoverCandidates' order (base 0..3) that `takes` accepts, or -1. The
+// allocation nearly always takes one of the first few, so the order is found one best claim at
+// a time: a claim that no other left has ties with stands where any sort puts it (after the
+// greater ones). At the first tie the rest comes from the sort itself, whose order for equal
+// claims is the one kept.
+template <typename Takes> int CoverPick(int32_t base, RunSpeedKept *speeds, Takes takes) {
+    int32_t claims[kFielders], bySlot[kFielders];
+    CoverClaims(base, claims, bySlot, speeds);
+    bool seen[kFielders] = {};
+    for (int i = 0; i < kFielders; ++i) {
+        int best = -1;
+        bool tie = false;
+        for (int slot = 0; slot < kFielders; ++slot) {
+            if (seen[slot]) continue;
+            if (best < 0 || claims[slot] > claims[best]) {
+                best = slot;
+                tie = false;
+            } else if (claims[slot] == claims[best]) {
+                tie = true;
+            }
+        }
+        if (tie) {
+            int32_t slots[kFielders], ticks[kFielders];
+            SortByClaim(claims, bySlot, slots, ticks);
+            for (; i < kFielders; ++i)
+                if (takes(slots[i], ticks[i])) return slots[i];
+            return -1;
+        }
+        seen[best] = true;
+        if (takes(best, bySlot[best])) return best;
+    }
+    return -1;
 }
 
 } // namespace
@@ -444,16 +493,13 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
             gMatch.jobBackup = FieldingSlot(slots[pick]);
         } else if (job >= JOB_COVER_HOME && job <= JOB_COVER_HOME + 3) {
             const int32_t base = job - JOB_COVER_HOME;
-            int32_t cs[kFielders], ct[kFielders];
-            CoverCandidatesKept(base, cs, ct, speeds);
-            for (int i = 0; i < kFielders; ++i) {
-                const FieldPlayer *f = FieldingSlot(cs[i]);
-                if (jobs[cs[i]] != JOB_NONE || !f) continue;
-                if (ct[i] >= kCoverFar && f == gMatch.ballHolder) continue;
-                if (values[k] < kCoverRunnerOn && !FitsCover(base, cs[i])) continue;
-                jobs[cs[i]] = job;
-                break;
-            }
+            const int pick = CoverPick(base, speeds, [&](int32_t slot, int32_t t) {
+                const FieldPlayer *f = FieldingSlot(slot);
+                if (jobs[slot] != JOB_NONE || !f) return false;
+                if (t >= kCoverFar && f == gMatch.ballHolder) return false;
+                return values[k] >= kCoverRunnerOn || FitsCover(base, slot);
+            });
+            if (pick >= 0) jobs[pick] = job;
         } else if (job >= JOB_BACKUP_FIRST && job <= JOB_BACKUP_FIRST + 2 && !noChase) {
             // The right, centre and left fielder behind first, second and third.
             const int slot = SLOT_RIGHT - (job - JOB_BACKUP_FIRST);
