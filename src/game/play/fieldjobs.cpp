@@ -53,6 +53,36 @@ struct CandidateCache {
 CandidateCache gCandidates;
 int32_t gDefenceCase = 0;
 
+// The job requests' values as last sorted, with shellsortpairs' answer for them (the values and
+// the request numbers in its order). The values change only with the runners and the state,
+// and the same values in the same order always sort the same way.
+struct RequestOrder {
+    bool known = false;
+    int32_t values[kJobRequests];
+    int32_t sorted[kJobRequests], order[kJobRequests];
+};
+RequestOrder gRequestOrder;
+
+// shellsortpairs(kJobRequests, values, order) for order 0, 1, 2, ...
+void SortRequests(int32_t *values, int32_t *order) {
+    RequestOrder &r = gRequestOrder;
+    bool same = r.known;
+    for (int i = 0; same && i < kJobRequests; ++i)
+        same = r.values[i] == values[i];
+    if (!same) {
+        for (int i = 0; i < kJobRequests; ++i) {
+            r.values[i] = r.sorted[i] = values[i];
+            r.order[i] = i;
+        }
+        shellsortpairs(kJobRequests, r.sorted, r.order);
+        r.known = true;
+    }
+    for (int i = 0; i < kJobRequests; ++i) {
+        values[i] = r.sorted[i];
+        order[i] = r.order[i];
+    }
+}
+
 // The chaser's meeting with the ball, kept for the rest of the step: the runners ask the
 // defence's time for every base.
 struct InterceptMemo {
@@ -280,6 +310,7 @@ void FIELD_InvalidateCandidates() {
 
 void FIELD_ResetJobs() {
     gCandidates = CandidateCache{};
+    gRequestOrder = RequestOrder{};
     gMemo = InterceptMemo{};
     gDefenceCase = 0;
 }
@@ -394,10 +425,8 @@ int32_t FIELD_JobRequests(int32_t *values, int32_t *order) {
         if (!r || (b == 0 && !gMatch.batter.hitKind)) continue;
         if (OffBase(r, b)) ++off;
     }
-    for (int i = 0; i < kJobRequests; ++i) {
+    for (int i = 0; i < kJobRequests; ++i)
         values[i] = 0;
-        order[i] = i;
-    }
     const uint8_t phase = gMatch.phaseNumber;
     if (phase == kPhaseContactMade || phase == kPhaseBallIsLoose) {
         values[JOB_CHASE] = kChaseValue;
@@ -426,7 +455,7 @@ int32_t FIELD_JobRequests(int32_t *values, int32_t *order) {
             }
         }
     }
-    shellsortpairs(kJobRequests, values, order);
+    SortRequests(values, order);
     return result;
 }
 
