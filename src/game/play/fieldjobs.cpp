@@ -278,7 +278,10 @@ void FIELD_RankChasers() {
     }
 }
 
-void FIELD_CandidateList(int32_t *slots, int32_t *ticks, FieldPoint *points) {
+namespace {
+
+// The candidate list, worked out again where it is stale.
+const CandidateCache &Candidates() {
     CandidateCache &c = gCandidates;
     if (c.stale) {
         int32_t keys[kFielders], byTicks[kFielders];
@@ -297,6 +300,13 @@ void FIELD_CandidateList(int32_t *slots, int32_t *ticks, FieldPoint *points) {
         }
         c.stale = false;
     }
+    return c;
+}
+
+} // namespace
+
+void FIELD_CandidateList(int32_t *slots, int32_t *ticks, FieldPoint *points) {
+    const CandidateCache &c = Candidates();
     for (int i = 0; i < kFielders; ++i) {
         if (slots) slots[i] = c.slots[i];
         if (ticks) ticks[i] = c.ticks[i];
@@ -463,9 +473,10 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
                         FieldPoint *backupPoint, int32_t noChase) {
     const BallState &b = gMatch.ball;
     PlayState &play = gMatch.play;
-    int32_t slots[kFielders], ticks[kFielders];
-    FieldPoint points[kFielders];
-    FIELD_CandidateList(slots, ticks, points);
+    // Read in place: nothing in the allocation marks the list stale.
+    const CandidateCache &candidates = Candidates();
+    const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
+    const FieldPoint *points = candidates.points;
     for (int i = 0; i < kFielders; ++i)
         jobs[i] = JOB_NONE;
     int chaser = -1; // index into the candidate list
@@ -776,9 +787,10 @@ DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
         }
         if (!receiver) {
             gDefenceCase = 9;
-            int32_t slots[kFielders], ticks[kFielders];
-            FieldPoint points[kFielders];
-            FIELD_CandidateList(slots, ticks, points);
+            // Read in place: nothing in an estimate marks the list stale.
+            const CandidateCache &candidates = Candidates();
+            const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
+            const FieldPoint *points = candidates.points;
             DefenceTicks best{kNoEstimate, kNoEstimate};
             for (int i = 0; i < kFielders; ++i) {
                 FieldPlayer *f = FieldingSlot(slots[i]);
