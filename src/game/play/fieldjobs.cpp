@@ -280,6 +280,33 @@ void FIELD_RankChasers() {
 
 namespace {
 
+// The slots 0..8 in shellsortpairs' order of their keys (greatest first). With no two keys
+// alike every sort gives that order, so an insertion sort in place finds it; at a tie the
+// library's sort gives the order it gives equal keys.
+void SortByKey(const int32_t *keys, int32_t *slots) {
+    int32_t sorted[kFielders];
+    for (int i = 0; i < kFielders; ++i) {
+        const int32_t key = keys[i];
+        int j = i;
+        for (; j > 0 && sorted[j - 1] < key; --j) {
+            sorted[j] = sorted[j - 1];
+            slots[j] = slots[j - 1];
+        }
+        sorted[j] = key;
+        slots[j] = i;
+    }
+    for (int i = 1; i < kFielders; ++i) {
+        if (sorted[i] == sorted[i - 1]) {
+            for (int slot = 0; slot < kFielders; ++slot) {
+                sorted[slot] = keys[slot];
+                slots[slot] = slot;
+            }
+            shellsortpairs(kFielders, sorted, slots);
+            return;
+        }
+    }
+}
+
 // The candidate list, worked out again where it is stale.
 const CandidateCache &Candidates() {
     CandidateCache &c = gCandidates;
@@ -291,9 +318,8 @@ const CandidateCache &Candidates() {
             byPoint[slot] = gMatch.ball.ballPos;
             byTicks[slot] = f ? FIELD_InterceptPoint(f, 0, &byPoint[slot], 0) : 0;
             keys[slot] = -byTicks[slot];
-            c.slots[slot] = slot;
         }
-        shellsortpairs(kFielders, keys, c.slots);
+        SortByKey(keys, c.slots);
         for (int i = 0; i < kFielders; ++i) {
             c.ticks[i] = byTicks[c.slots[i]];
             c.points[i] = byPoint[c.slots[i]];
