@@ -498,10 +498,18 @@ void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root) 
     }
 }
 
+// The pose marked changed and decoded at the figure's present sequence and frame.
+void MarkDecoded(FigureHead &f) {
+    f.animVisible = 1;
+    f.animLink1 = f.animSeq;
+    f.animLink2 = f.animFrame;
+}
+
 // The Decoder's way, out of line: its set-up would weigh on the root words' way.
 [[gnu::noinline]] void DecodeFrames(FigureHead &f, const MotionSequence &s, bool mirror,
                                     bool angles) {
     Decoder(f, s, mirror, angles).Run(f.animFrame);
+    MarkDecoded(f);
 }
 
 // The decoding of a frame not decoded yet, apart from the pose's quick check (most steps reach
@@ -510,13 +518,12 @@ void DecodePose(FigureHead *figure, const MotionSequence &s) {
     const bool angles = !gMatch.simulatedGame || gDecodeAlways;
     // A sequence that does not carry the figure, with no angles wanted: the root words alone.
     const bool rootOnly = !(s.flags & MSEQ_MOVING) && !(angles && figure->boneAngles);
-    if (const int16_t *root = rootOnly ? RootValues(*figure, s) : nullptr)
+    if (const int16_t *root = rootOnly ? RootValues(*figure, s) : nullptr) {
         RootWordsOnly(*figure, s, root);
-    else
+        MarkDecoded(*figure);
+    } else {
         DecodeFrames(*figure, s, Mirrored(*figure), angles);
-    figure->animVisible = 1;
-    figure->animLink1 = figure->animSeq;
-    figure->animLink2 = figure->animFrame;
+    }
 }
 
 } // namespace
