@@ -1,5 +1,7 @@
 // The computer fielders' jobs and positions, the moves between half-innings and at the end of
 // a game, and the defence's times for the runners.
+#include <cstring>
+
 #include "game/play/fieldbits.h"
 #include "game/play/fixed.h"
 #include "game/play/gamerand.h"
@@ -889,27 +891,34 @@ struct ToBasesKept {
     const FieldPlayer *who = nullptr;
     FieldPoint at{};
     int32_t arm = 0, speed = 0;
-    FieldPoint bases[4]{};
+    FieldPoint bases[4]{}; // home, first, second, third
     int32_t thrown[4]{}, run[4]{};
     bool thrownKnown = false, runKnown = false;
 };
 ToBasesKept gToBases;
 
+// The times' order: first, second, third, home.
 constexpr int32_t kToBases[4] = {1, 2, 3, 0};
+
+// Whether the four points are the same, compared as six 64-bit words.
+bool SameFour(const FieldPoint *a, const FieldPoint *b) {
+    static_assert(sizeof(FieldPoint[4]) == 6 * sizeof(uint64_t));
+    uint64_t wa[6], wb[6];
+    std::memcpy(wa, a, sizeof wa);
+    std::memcpy(wb, b, sizeof wb);
+    uint64_t diff = 0;
+    for (int i = 0; i < 6; ++i)
+        diff |= wa[i] ^ wb[i];
+    return diff == 0;
+}
 
 // Takes f, where he stands and the bases as the record's inputs; a record made for others
 // forgets its times.
 void KeepInputs(ToBasesKept &k, const FieldPlayer *f) {
     const FieldPoint at = FIG_Position(f);
-    bool same = k.who == f && k.at == at;
-    for (int i = 0; i < 4; ++i) {
-        const FieldPoint &bp = FIELD_BasePoint(kToBases[i]);
-        if (!(k.bases[i] == bp)) {
-            k.bases[i] = bp;
-            same = false;
-        }
-    }
-    if (same) return;
+    const FieldPoint *bases = &gMatch.landmarks[LM_BASES]; // home to third in a row
+    if (k.who == f && k.at == at && SameFour(k.bases, bases)) return;
+    std::memcpy(k.bases, bases, sizeof k.bases);
     k.who = f;
     k.at = at;
     k.thrownKnown = k.runKnown = false;
@@ -922,7 +931,7 @@ const int32_t *ThrownToBases(FieldPlayer *f) {
     const int32_t arm = FIELD_ThrowSpeed(f);
     if (!k.thrownKnown || k.arm != arm) {
         for (int i = 0; i < 4; ++i)
-            k.thrown[i] = PLAY_ThrowTicks(f, k.at, k.bases[i]);
+            k.thrown[i] = PLAY_ThrowTicks(f, k.at, k.bases[kToBases[i]]);
         k.arm = arm;
         k.thrownKnown = true;
     }
@@ -937,7 +946,7 @@ const int32_t *RunToBases(FieldPlayer *f, int32_t speed) {
     if (!k.runKnown || k.speed != speed) {
         RunSpeedKept known{f, speed};
         for (int i = 0; i < 4; ++i)
-            k.run[i] = PLAY_TicksToReachKept(f, k.bases[i], known);
+            k.run[i] = PLAY_TicksToReachKept(f, k.bases[kToBases[i]], known);
         k.speed = speed;
         k.runKnown = true;
     }
