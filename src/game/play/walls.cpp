@@ -46,6 +46,9 @@ struct Segment {
 };
 
 struct WallIndex {
+    // A disc around (clearX, clearZ) that no segment reaches: points at a squared distance below
+    // clear2 lie on no wall (clear2 0 when there is no ring).
+    int64_t clearX = 0, clearZ = 0, clear2 = 0;
     bool valid = false; // the grid holds every segment (else only the segment table is used)
     int32_t originx = 0, originz = 0, shift = 0, cols = 0, rows = 0;
     uint16_t start[kGridSide * kGridSide + 1];
@@ -68,9 +71,22 @@ Segment MakeSegment(int32_t i) {
                    std::max<int32_t>(a.height, b.height)};
 }
 
+// The floor of the squared distance from (cx, cz) to segment s, its nearest point worked out
+// exactly (vertices are 16-bit, so the products below stay within 128 bits).
+int64_t SquaredDistanceFloor(int64_t cx, int64_t cz, const Segment &s) {
+    const int64_t ax = cx - s.ax, az = cz - s.az, bx = cx - s.bx, bz = cz - s.bz;
+    const int64_t dx = int64_t(s.bx) - s.ax, dz = int64_t(s.bz) - s.az;
+    const int64_t dot = ax * dx + az * dz, length2 = dx * dx + dz * dz;
+    if (length2 == 0 || dot <= 0) return ax * ax + az * az;
+    if (dot >= length2) return bx * bx + bz * bz;
+    const __int128 n = __int128(ax * ax + az * az) * length2 - __int128(dot) * dot;
+    return int64_t(n / length2);
+}
+
 void BuildIndex() {
     WallIndex &g = gIndex;
     g.valid = false;
+    g.clear2 = 0;
     const int32_t n = gRing.count;
     if (n == 0) return;
     int32_t minx = INT32_MAX, maxx = INT32_MIN, minz = INT32_MAX, maxz = INT32_MIN;
@@ -81,6 +97,12 @@ void BuildIndex() {
         minz = std::min(minz, g.segments[i].minz);
         maxz = std::max(maxz, g.segments[i].maxz);
     }
+    // The clear disc around the middle of the ring's box: as wide as the nearest segment allows.
+    g.clearX = (int64_t(minx) + maxx) / 2;
+    g.clearZ = (int64_t(minz) + maxz) / 2;
+    g.clear2 = INT64_MAX;
+    for (int32_t i = 0; i < n; ++i)
+        g.clear2 = std::min(g.clear2, SquaredDistanceFloor(g.clearX, g.clearZ, g.segments[i]));
     int32_t shift = 6;
     while (((maxx - minx) >> shift) >= kGridSide || ((maxz - minz) >> shift) >= kGridSide)
         ++shift;
@@ -457,6 +479,20 @@ namespace {
     return s.height > a.y || s.height > b.y ? 1 : 2;
 }
 
+// Whether a-b lies inside the clear disc, so that it can cross no wall: both ends are nearer its
+// centre than any wall point, and so is every point between them. Ends beyond 2^18 units either
+// way are outside (the disc is smaller: vertices are 16-bit); nearer ones square safely.
+bool InClearDisc(const FieldPoint &a, const FieldPoint &b) {
+    const WallIndex &g = gIndex;
+    auto inside = [&g](const FieldPoint &p) {
+        const int64_t dx = p.x - g.clearX, dz = p.z - g.clearZ;
+        constexpr int64_t kNear = int64_t(1) << 18;
+        if (dx <= -kNear || dx >= kNear || dz <= -kNear || dz >= kNear) return false;
+        return dx * dx + dz * dz < g.clear2;
+    };
+    return inside(a) && inside(b);
+}
+
 // Whether a-b lies in one grid cell that lists no segment, so that it can cross no wall: the
 // answer FirstCrossing gives, found with no segment setup. Most rays, a tick of a ball or a
 // figure well inside the park, are such.
@@ -482,7 +518,7 @@ bool InEmptyCell(const FieldPoint &a, const FieldPoint &b) {
 } // namespace
 
 int32_t OBJ3D_RayHit(const FieldPoint &a, const FieldPoint &b, FixPoint *normal, FieldPoint *hit) {
-    return InEmptyCell(a, b) ? 0 : RayHitSearched(a, b, normal, hit);
+    return InClearDisc(a, b) || InEmptyCell(a, b) ? 0 : RayHitSearched(a, b, normal, hit);
 }
 
 int32_t OBJ3D_LineBlocked(const FieldPoint &a, const FieldPoint &b) {

@@ -262,6 +262,26 @@ TEST_F(Walls, TheFirstWallInRingOrderDecides) {
     EXPECT_EQ(OBJ3D_RayHit(FieldPoint{0, 10, 480}, FieldPoint{0, 50, 520}, nullptr, nullptr), 1);
 }
 
+// Rays from the open middle of a square ring out to its walls: one unit short meets nothing;
+// ending on a wall, along it or at a point of it, meets it.
+TEST_F(Walls, RaysFromTheOpenMiddleMeetAWallTheyReach) {
+    Ring({{-1000, -1000, 50, 0}, {1000, -1000, 50, 0}, {1000, 1000, 50, 0}, {-1000, 1000, 50, 0}});
+    const struct Case {
+        FieldPoint a, b;
+        bool meets;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 999}, false},     {{0, 0, 0}, {0, 0, 1000}, true},
+        {{0, 0, 0}, {-999, 0, 0}, false},    {{0, 0, 0}, {-1000, 0, 0}, true},
+        {{0, 0, 0}, {999, 0, -999}, false},  {{0, 0, 0}, {1000, 0, -1000}, true},
+        {{0, 0, 1000}, {0, 0, 1000}, true},  {{-5, 0, 999}, {5, 0, 999}, false},
+        {{-5, 0, 1000}, {5, 0, 1000}, true}, {{700, 0, 700}, {-700, 0, -700}, false},
+        {{999, 0, 0}, {999, 0, 0}, false},   {{1000, 0, 3}, {1000, 0, 3}, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OBJ3D_RayHit(c.a, c.b, nullptr, nullptr) != 0, c.meets)
+            << c.a.x << "," << c.a.z << " to " << c.b.x << "," << c.b.z;
+}
+
 TEST_F(Walls, ARayThroughASharedVertexMeetsTheFirstSegment) {
     // Segment 0 runs along z = 1,000, segment 1 down x = 100; both end at (100, 1,000).
     Ring({{-100, 1000, 90, 0}, {100, 1000, 90, 0}, {100, 500, 10, 0}, {-100, 500, 10, 0}});
