@@ -355,18 +355,15 @@ void FIELD_ResetJobs() {
 
 namespace {
 
-// Each fielder's claim on covering a base and his ticks to reach it, by slot, with his run speed
+// A fielder's claim on covering a base, with his ticks to reach it in `ticks`, his run speed
 // kept over the calls of one allocation.
-void CoverClaims(int32_t base, int32_t *claims, int32_t *ticks, RunSpeedKept *speeds) {
-    const FieldPoint &p = FIELD_BasePoint(base);
-    for (int slot = 0; slot < kFielders; ++slot) {
-        FieldPlayer *f = FieldingSlot(slot);
-        ticks[slot] = f ? PLAY_TicksToReachKept(f, p, speeds[slot]) : 0;
-        int32_t claim = kCoverPoints[base][slot] - ticks[slot];
-        if (f && f == gMatch.covers[base]) claim += kCoverKept;
-        if (f && f->pad) claim -= f == gMatch.ballHolder ? kPadHolderClaim : kPadClaim;
-        claims[slot] = claim;
-    }
+int32_t CoverClaim(int32_t base, int slot, RunSpeedKept &speed, int32_t *ticks) {
+    FieldPlayer *f = FieldingSlot(slot);
+    *ticks = f ? PLAY_TicksToReachKept(f, FIELD_BasePoint(base), speed) : 0;
+    int32_t claim = kCoverPoints[base][slot] - *ticks;
+    if (f && f == gMatch.covers[base]) claim += kCoverKept;
+    if (f && f->pad) claim -= f == gMatch.ballHolder ? kPadHolderClaim : kPadClaim;
+    return claim;
 }
 
 // The slots by claim, best first (shellsortpairs' order), and their ticks in that order.
@@ -385,20 +382,28 @@ void SortByClaim(const int32_t *claims, const int32_t *bySlot, int32_t *slots, i
 void CoverCandidatesKept(int32_t base, int32_t *slots, int32_t *ticks, RunSpeedKept *speeds) {
     if (base < 0 || base > 3) base = 0;
     int32_t claims[kFielders], bySlot[kFielders];
-    CoverClaims(base, claims, bySlot, speeds);
+    for (int slot = 0; slot < kFielders; ++slot)
+        claims[slot] = CoverClaim(base, slot, speeds[slot], &bySlot[slot]);
     SortByClaim(claims, bySlot, slots, ticks);
 }
 
-// The first slot in FIELD_CoverCandidates' order (base 0..3) that `takes` accepts, or -1. The
-// allocation nearly always takes one of the first few, so the order is found one best claim at
-// a time: a claim that no other left has ties with stands where any sort puts it (after the
-// greater ones). At the first tie the rest comes from the sort itself, whose order for equal
-// claims is the one kept.
-template <typename Takes> int CoverPick(int32_t base, RunSpeedKept *speeds, Takes takes) {
+// The first slot in FIELD_CoverCandidates' order (base 0..3) that `takes` accepts, or -1, where
+// `takes` refuses every slot marked in `refused` (whose claims are then left unworked unless a
+// tie needs the whole order).
+//
+// The allocation nearly always takes one of the first few, so the order is found one best claim
+// at a time among the slots not refused: a claim that no other left has ties with comes before
+// all of theirs in any sort, so it is the next of them in the library's order too. At a tie the
+// whole order comes from the library's sort, whose order for equal claims is the one kept.
+template <typename Takes>
+int CoverPick(int32_t base, RunSpeedKept *speeds, const bool *refused, Takes takes) {
     int32_t claims[kFielders], bySlot[kFielders];
-    CoverClaims(base, claims, bySlot, speeds);
-    bool seen[kFielders] = {};
-    for (int i = 0; i < kFielders; ++i) {
+    bool seen[kFielders];
+    for (int slot = 0; slot < kFielders; ++slot) {
+        seen[slot] = refused[slot];
+        if (!refused[slot]) claims[slot] = CoverClaim(base, slot, speeds[slot], &bySlot[slot]);
+    }
+    for (;;) {
         int best = -1;
         bool tie = false;
         for (int slot = 0; slot < kFielders; ++slot) {
@@ -410,17 +415,20 @@ template <typename Takes> int CoverPick(int32_t base, RunSpeedKept *speeds, Take
                 tie = true;
             }
         }
+        if (best < 0) return -1;
         if (tie) {
+            for (int slot = 0; slot < kFielders; ++slot)
+                if (refused[slot])
+                    claims[slot] = CoverClaim(base, slot, speeds[slot], &bySlot[slot]);
             int32_t slots[kFielders], ticks[kFielders];
             SortByClaim(claims, bySlot, slots, ticks);
-            for (; i < kFielders; ++i)
+            for (int i = 0; i < kFielders; ++i)
                 if (takes(slots[i], ticks[i])) return slots[i];
             return -1;
         }
         seen[best] = true;
         if (takes(best, bySlot[best])) return best;
     }
-    return -1;
 }
 
 } // namespace
@@ -501,7 +509,10 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
                         FieldPoint *backupPoint, int32_t noChase) {
     const BallState &b = gMatch.ball;
     PlayState &play = gMatch.play;
-    // Read in place: nothing in the allocation marks the list stale.
+    // Read in place: nothing in the allocation marks the list stale. A list made now has asked
+    // every fielder's run speed (PLAY_RunSpeed, with its clearing of the speed-kind flags), and
+    // nothing before the covers changes what that is worked out from.
+    const bool listMadeNow = gCandidates.stale;
     const CandidateCache &candidates = Candidates();
     const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
     const FieldPoint *points = candidates.points;
@@ -561,7 +572,13 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
             gMatch.jobBackup = FieldingSlot(slots[pick]);
         } else if (job >= JOB_COVER_HOME && job <= JOB_COVER_HOME + 3) {
             const int32_t base = job - JOB_COVER_HOME;
-            const int pick = CoverPick(base, speeds, [&](int32_t slot, int32_t t) {
+            // A fielder with a job is refused: his claim is not worked out where the list was
+            // made in this allocation (his run speed was asked there, and asking again changes
+            // nothing).
+            bool refused[kFielders];
+            for (int slot = 0; slot < kFielders; ++slot)
+                refused[slot] = listMadeNow && jobs[slot] != JOB_NONE;
+            const int pick = CoverPick(base, speeds, refused, [&](int32_t slot, int32_t t) {
                 const FieldPlayer *f = FieldingSlot(slot);
                 if (jobs[slot] != JOB_NONE || !f) return false;
                 if (t >= kCoverFar && f == gMatch.ballHolder) return false;
