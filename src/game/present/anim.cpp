@@ -632,6 +632,24 @@ enum class Due : uint8_t {
 
 } // namespace
 
+namespace {
+
+// The step of a figure whose sequence plays on (or has just been set). Out of line: the held
+// figures' step is a few tests.
+[[gnu::noinline]] void StepPlaying(FigureHead *figure, const MotionSequence &s) {
+    // The frame position moved on by the step's advance.
+    const int64_t advance = int64_t(gMatch.steps) * figure->animRate * s.rate / 600;
+    const int64_t position = int64_t(figure->animWork1) + advance;
+    if (int32_t(position >> 16) != figure->animFrame) {
+        StepNewFrame(figure, s, position);
+        return;
+    }
+    figure->animWork1 = uint32_t(position);
+    FinishStep(figure, &s);
+}
+
+} // namespace
+
 void ANIM_StepFigure(FigureHead *figure) {
     // The figure's sequence (none: no file, or a sequence the file does not have: nothing to do).
     const MotionFile *file = figure ? figure->skeleton : nullptr;
@@ -644,14 +662,8 @@ void ANIM_StepFigure(FigureHead *figure) {
                       figure->animRate >= 0 && figure->animFrame == s->frameCount - 1 &&
                       figure->animWork1 == uint32_t((int64_t(s->frameCount) << 16) - 1);
     if (!held) {
-        // The frame position moved on by the step's advance.
-        const int64_t advance = int64_t(gMatch.steps) * figure->animRate * s->rate / 600;
-        const int64_t position = int64_t(figure->animWork1) + advance;
-        if (int32_t(position >> 16) != figure->animFrame) {
-            StepNewFrame(figure, *s, position);
-            return;
-        }
-        figure->animWork1 = uint32_t(position);
+        StepPlaying(figure, *s);
+        return;
     }
     FinishStep(figure, s);
 }
