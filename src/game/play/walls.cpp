@@ -46,9 +46,11 @@ struct Segment {
 };
 
 struct WallIndex {
-    // A disc around (clearX, clearZ) that no segment reaches: points at a squared distance below
-    // clear2 lie on no wall (clear2 0 when there is no ring).
-    int64_t clearX = 0, clearZ = 0, clear2 = 0;
+    // Discs that no segment reaches: points nearer a disc's centre (x, z) than the square root
+    // of its r2 lie on no wall (r2 0 when there is no ring).
+    struct Disc {
+        int64_t x = 0, z = 0, r2 = 0;
+    } clear[2];
     bool valid = false; // the grid holds every segment (else only the segment table is used)
     int32_t originx = 0, originz = 0, shift = 0, cols = 0, rows = 0;
     uint16_t start[kGridSide * kGridSide + 1];
@@ -86,7 +88,8 @@ int64_t SquaredDistanceFloor(int64_t cx, int64_t cz, const Segment &s) {
 void BuildIndex() {
     WallIndex &g = gIndex;
     g.valid = false;
-    g.clear2 = 0;
+    for (WallIndex::Disc &d : g.clear)
+        d.r2 = 0;
     const int32_t n = gRing.count;
     if (n == 0) return;
     int32_t minx = INT32_MAX, maxx = INT32_MIN, minz = INT32_MAX, maxz = INT32_MIN;
@@ -97,12 +100,18 @@ void BuildIndex() {
         minz = std::min(minz, g.segments[i].minz);
         maxz = std::max(maxz, g.segments[i].maxz);
     }
-    // The clear disc around the middle of the ring's box: as wide as the nearest segment allows.
-    g.clearX = (int64_t(minx) + maxx) / 2;
-    g.clearZ = (int64_t(minz) + maxz) / 2;
-    g.clear2 = INT64_MAX;
-    for (int32_t i = 0; i < n; ++i)
-        g.clear2 = std::min(g.clear2, SquaredDistanceFloor(g.clearX, g.clearZ, g.segments[i]));
+    // The clear discs around the middle of the ring's box and halfway from there to home plate
+    // (the origin), each as wide as its nearest segment allows: the outfield's middle, and the
+    // infield with home.
+    g.clear[0].x = (int64_t(minx) + maxx) / 2;
+    g.clear[0].z = (int64_t(minz) + maxz) / 2;
+    g.clear[1].x = g.clear[0].x / 2;
+    g.clear[1].z = g.clear[0].z / 2;
+    for (WallIndex::Disc &d : g.clear) {
+        d.r2 = INT64_MAX;
+        for (int32_t i = 0; i < n; ++i)
+            d.r2 = std::min(d.r2, SquaredDistanceFloor(d.x, d.z, g.segments[i]));
+    }
     int32_t shift = 6;
     while (((maxx - minx) >> shift) >= kGridSide || ((maxz - minz) >> shift) >= kGridSide)
         ++shift;
@@ -479,18 +488,19 @@ namespace {
     return s.height > a.y || s.height > b.y ? 1 : 2;
 }
 
-// Whether a-b lies inside the clear disc, so that it can cross no wall: both ends are nearer its
+// Whether a-b lies inside one clear disc, so that it can cross no wall: both ends are nearer its
 // centre than any wall point, and so is every point between them. Ends beyond 2^18 units either
-// way are outside (the disc is smaller: vertices are 16-bit); nearer ones square safely.
+// way are outside (the discs are smaller: vertices are 16-bit); nearer ones square safely.
 bool InClearDisc(const FieldPoint &a, const FieldPoint &b) {
-    const WallIndex &g = gIndex;
-    auto inside = [&g](const FieldPoint &p) {
-        const int64_t dx = p.x - g.clearX, dz = p.z - g.clearZ;
+    auto inside = [](const WallIndex::Disc &d, const FieldPoint &p) {
+        const int64_t dx = p.x - d.x, dz = p.z - d.z;
         constexpr int64_t kNear = int64_t(1) << 18;
         if (dx <= -kNear || dx >= kNear || dz <= -kNear || dz >= kNear) return false;
-        return dx * dx + dz * dz < g.clear2;
+        return dx * dx + dz * dz < d.r2;
     };
-    return inside(a) && inside(b);
+    for (const WallIndex::Disc &d : gIndex.clear)
+        if (inside(d, a) && inside(d, b)) return true;
+    return false;
 }
 
 // Whether a-b lies in one grid cell that lists no segment, so that it can cross no wall: the
