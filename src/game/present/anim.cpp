@@ -543,27 +543,29 @@ inline void PoseToFrame(FigureHead *figure, const MotionSequence *s) {
     DecodeNewPose(figure, *s);
 }
 
-// The jitter's draws, then the pose. Out of line: most jittering figures only skip the draws.
-[[gnu::noinline]] void JitterThenPose(FigureHead *figure, const MotionSequence *s, int32_t count) {
+// The jitter's draws, then the role flags and the pose. Out of line: most jittering figures only
+// skip the draws.
+[[gnu::noinline]] void JitterThenRest(FigureHead *figure, const MotionSequence *s, int32_t count) {
     JitterDraws(*figure, count);
+    RefreshRoleFlags(*figure);
     PoseToFrame(figure, s);
 }
 
-// The rest of a figure's step once its frame is settled: the role flags, an ended sequence's idle
-// jitter and the pose. (The role flags and the jitter read nothing the other writes.)
+// The rest of a figure's step once its frame is settled: an ended sequence's idle jitter, the
+// role flags and the pose.
 inline void FinishStep(FigureHead *figure, const MotionSequence *s) {
-    RefreshRoleFlags(*figure);
     constexpr uint32_t kEndedJitter = FIGFLAG_ENDED | FIGFLAG_JITTER;
     if ((figure->figFlags & kEndedJitter) == kEndedJitter) {
         const int32_t count = JitterCount(*figure);
         if (count > 0) {
             if (!JitterDrawsUnused(*figure)) {
-                JitterThenPose(figure, s, count);
+                JitterThenRest(figure, s, count);
                 return;
             }
             GAME_RandSkip(count);
         }
     }
+    RefreshRoleFlags(*figure);
     PoseToFrame(figure, s);
 }
 
