@@ -572,17 +572,19 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
             gMatch.jobBackup = FieldingSlot(slots[pick]);
         } else if (job >= JOB_COVER_HOME && job <= JOB_COVER_HOME + 3) {
             const int32_t base = job - JOB_COVER_HOME;
-            // A fielder with a job is refused: his claim is not worked out where the list was
-            // made in this allocation (his run speed was asked there, and asking again changes
-            // nothing).
+            const bool anyFits = values[k] >= kCoverRunnerOn;
+            // A fielder with a job, or one who does not fit a base asked for only quietly, is
+            // refused whatever his claim: it is not worked out where the list was made in this
+            // allocation (his run speed was asked there, and asking again changes nothing).
             bool refused[kFielders];
             for (int slot = 0; slot < kFielders; ++slot)
-                refused[slot] = listMadeNow && jobs[slot] != JOB_NONE;
+                refused[slot] =
+                    listMadeNow && (jobs[slot] != JOB_NONE || (!anyFits && !FitsCover(base, slot)));
             const int pick = CoverPick(base, speeds, refused, [&](int32_t slot, int32_t t) {
                 const FieldPlayer *f = FieldingSlot(slot);
                 if (jobs[slot] != JOB_NONE || !f) return false;
                 if (t >= kCoverFar && f == gMatch.ballHolder) return false;
-                return values[k] >= kCoverRunnerOn || FitsCover(base, slot);
+                return anyFits || FitsCover(base, slot);
             });
             if (pick >= 0) jobs[pick] = job;
         } else if (job >= JOB_BACKUP_FIRST && job <= JOB_BACKUP_FIRST + 2 && !noChase) {
