@@ -180,11 +180,13 @@ std::vector<std::string> Lines(const fs::path &path) {
 
 // RealClock: NetGameTwoProcesses.PlayAGameStepForStep
 TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
-    // Nine innings in the soak. Otherwise a one-inning game's first 4,800 steps (80 seconds of
+    // Nine innings in the soak, and a tie ends after the tenth: the clubs are blank (every
+    // rating 0), whose batters seldom score, and with no limit this game stood 0-0 in the 18th
+    // inning after 297,000 steps. Otherwise a one-inning game's first 4,800 steps (80 seconds of
     // play) and the rest of the pitch or play under way then: the start and the first batters'
     // pitches with what they put in play, both machines' input over the slow link all along.
     const int innings = Soak() ? 4 : 0;
-    const int inningLimit = Soak() ? 255 : 1;
+    const int inningLimit = Soak() ? 10 : 1;
     const uint32_t sampleSteps = Soak() ? 0 : 4800;
     const fs::path dir =
         fs::temp_directory_path() / ("netgame_" + std::to_string(std::random_device{}()));
@@ -217,8 +219,8 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
     plat::packetlinkclose(ends[1]);
 
     // The game steps on the real clock, 60 steps a second at best: the sample takes a minute and
-    // a half, nine innings (about 170,000 steps with the runners leading off) three quarters of
-    // an hour; more on a loaded machine in the sanitizer build.
+    // a half, ten innings (about 8,500 steps a half-inning) under an hour; more on a loaded
+    // machine in the sanitizer build.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 80 : 5);
     auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
     while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
