@@ -223,11 +223,12 @@ int32_t JOY_DeviceButtons(int32_t device) {
     return j ? j->buttons : 0;
 }
 
-uint16_t JOY_ReadDevice(int32_t device, int32_t ingame) {
-    JOY_Setup();
+namespace {
+
+// A joystick device's pad word (device 1 up).
+[[gnu::noinline]] uint16_t ReadJoystickDevice(int32_t device, int32_t ingame) {
     if (device < 0 || device >= kJoyDevices) return 0;
     if (InputOption() && (device == 3 || device == 4)) return 0;
-    if (device == 0) return JOY_ReadKeyboard(ingame, 0);
     Joystick *j = DeviceStick(device);
     if (!j) return 0;
     uint32_t buttons = 0;
@@ -266,6 +267,15 @@ uint16_t JOY_ReadDevice(int32_t device, int32_t ingame) {
         }
     }
     return bits;
+}
+
+} // namespace
+
+uint16_t JOY_ReadDevice(int32_t device, int32_t ingame) {
+    JOY_Setup();
+    // The keyboard, read every step, without the joysticks' checks (none of them bears on it).
+    if (device == 0) return JOY_ReadKeyboard(ingame, 0);
+    return ReadJoystickDevice(device, ingame);
 }
 
 uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass) {

@@ -45,6 +45,9 @@ constexpr uint8_t kChoicesFar[10] = {0, 2, 1, 7, 6, 5, 3, 8, 9, 4};
 
 constexpr uint16_t kStick = PAD_STICK;
 
+// Word 2 of a map, the pause button, is never empty (CTRL_ReadPads leans on it).
+static_assert(kMapKeyboard[2] && kMapConfig1[2] && kMapConfig3[2]);
+
 bool ValidSlot(int32_t slot) {
     return slot >= 0 && slot < PADCOUNT;
 }
@@ -453,11 +456,13 @@ void CTRL_ReadPads() {
     for (PadRecord &pad : gMatch.pads) {
         const int32_t device = DeviceOf(&pad);
         const uint16_t word = local && device >= devices ? 0 : CTRL_InputWordFor(device);
-        pad.pressed = uint16_t((pad.held ^ word) & word);
+        const uint16_t fresh = uint16_t((pad.held ^ word) & word);
+        pad.pressed = fresh;
         pad.held = word;
-        if (PausePressed(&pad)) PAUSE_Open(device);
-        held |= pad.held;
-        pressed |= pad.pressed;
+        // No map's pause button is the empty word: a pad that pressed nothing did not pause.
+        if (fresh && PausePressed(&pad)) PAUSE_Open(device);
+        held |= word;
+        pressed |= fresh;
     }
     gHeld = held;
     gPressed = pressed;
