@@ -113,7 +113,8 @@ constexpr std::array<Skip, 32> kPowers = [] {
 
 // Runs of 0..255 draws, worked out when compiling, each from the one before and one draw: run
 // n then one draw make B_{n+1} = q (A_n B + S_n w + T_n + w + n). A step's skipped draws (a few
-// figures' jitter, 33 each) mostly fit one; longer runs take the rest from kPowers.
+// figures' jitter, 33 each) mostly fit one; longer runs take the rest from kLongRun and
+// kPowers.
 constexpr int kShortRuns = 256;
 constexpr std::array<Skip, kShortRuns> kShortRun = [] {
     std::array<Skip, kShortRuns> out{};
@@ -127,6 +128,34 @@ constexpr std::array<Skip, kShortRuns> kShortRun = [] {
     return out;
 }();
 
+// Runs of m x 256 draws, m = 0..255, worked out when compiling, each from the one before and a
+// run of 256: with the short runs, any run below 65,536 draws is two reckonings.
+constexpr std::array<Skip, kShortRuns> kLongRun = [] {
+    std::array<Skip, kShortRuns> out{};
+    out[0] = Skip{Wide{1, 0, 0}, Wide{}, Wide{}};
+    const Skip &q = kPowers[8];
+    for (std::size_t m = 1; m < out.size(); ++m) {
+        const Skip &p = out[m - 1];
+        const Wide n{uint64_t(m - 1) * kShortRuns, 0, 0};
+        out[m] = Skip{Product(q.a, p.a), Sum(Product(q.a, p.s), q.s),
+                      Sum(Sum(Product(q.a, p.t), Product(q.s, n)), q.t)};
+    }
+    return out;
+}();
+
+// B after a run p with word 5 at w at its start: a B + s w + t modulo 2^160, as Sum and Product
+// would make it, in one pass. The low limb's two partial sums cannot overflow 128 bits; the
+// middle limb's sum may, but only by bits above 2^160.
+inline Wide Apply(const Skip &p, const Wide &b, uint32_t w) {
+    const Double lo1 = Double(p.a.lo) * b.lo + p.t.lo;
+    const Double lo2 = Double(p.s.lo) * w + uint64_t(lo1);
+    const Double mid = (lo1 >> 64) + (lo2 >> 64) + Double(p.a.lo) * b.mid + Double(p.a.mid) * b.lo +
+                       Double(p.s.mid) * w + p.t.mid;
+    const uint64_t hi =
+        uint64_t(mid >> 64) + p.a.mid * b.mid + p.a.lo * b.hi + p.a.hi * b.lo + p.s.hi * w + p.t.hi;
+    return Wide{uint64_t(lo2), uint64_t(mid), hi & 0xFFFFFFFFu};
+}
+
 // Draws skipped and not yet taken into the words: they are taken before the words are next
 // read, so a step's many skipped runs cost one reckoning.
 uint64_t gPending = 0;
@@ -135,15 +164,18 @@ uint64_t gPending = 0;
 void Jump(Words &s, uint64_t n) {
     Wide b{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
     if (const uint64_t low = n % kShortRuns) {
-        const Skip &p = kShortRun[low];
-        b = Sum(Sum(Product(p.a, b), Product(p.s, Wide{s.w5, 0, 0})), p.t);
+        b = Apply(kShortRun[low], b, s.w5);
         s.w5 += uint32_t(low);
     }
     n /= kShortRuns;
-    for (std::size_t k = 8; n; ++k, n >>= 1) {
+    if (const uint64_t m = n % kShortRuns) {
+        b = Apply(kLongRun[m], b, s.w5);
+        s.w5 += uint32_t(m * kShortRuns);
+    }
+    n /= kShortRuns;
+    for (std::size_t k = 16; n; ++k, n >>= 1) {
         if (!(n & 1)) continue;
-        const Skip &p = kPowers[k];
-        b = Sum(Sum(Product(p.a, b), Product(p.s, Wide{s.w5, 0, 0})), p.t);
+        b = Apply(kPowers[k], b, s.w5);
         s.w5 += uint32_t(1) << k;
     }
     s.w4 = uint32_t(b.lo), s.w3 = uint32_t(b.lo >> 32);
@@ -152,8 +184,7 @@ void Jump(Words &s, uint64_t n) {
 }
 
 // The words as the skipped draws leave them.
-void Settle() {
-    if (!gPending) return;
+[[gnu::noinline]] void SettlePending() {
     uint64_t n = gPending;
     gPending = 0;
     Words s = Load();
@@ -169,6 +200,11 @@ void Settle() {
         }
     }
     Store(s);
+}
+
+// Most reads find nothing skipped: that test stays in the caller.
+inline void Settle() {
+    if (gPending) SettlePending();
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST(GameRand, FillDrawsWhatAsManyCallsDraw) {
     }
 }
 
-// Skipping a run leaves the state its draws leave: runs within the table, past it, and across
+// Skipping a run leaves the state its draws leave: runs within the tables, past them, and across
 // the counter's wrap (word 5 wrapping into word 4, and every word carrying).
 TEST(GameRand, SkipLeavesWhatAsManyDrawsLeave) {
     const uint32_t seeds[][6] = {
@@ -128,7 +128,7 @@ TEST(GameRand, SkipLeavesWhatAsManyDrawsLeave) {
         {0x80000000, 0, 0x7FFFFFFF, 0xFFFFFFFF, 0x00000001, 0xFFFFFFDE},
     };
     for (const auto &s : seeds) {
-        for (const int32_t count : {0, 1, 2, 17, 33, 34, 64, 65, 1000, 1 << 20}) {
+        for (const int32_t count : {0, 1, 2, 17, 33, 34, 64, 65, 1000, 65535, 200000, 1 << 20}) {
             Reference r;
             for (int k = 0; k < 6; ++k)
                 r.w[k] = s[k];
