@@ -174,6 +174,7 @@ constexpr HiddenTables kHidden;
 
 KeySeq gSeq[PADCOUNT][kCodeCount];
 uint16_t gLastHeld[PADCOUNT];
+uint16_t gLastHeldAny; // the words of gLastHeld ORed
 int32_t gHiddenTick;
 bool gSeqReady;
 HiddenSwitches gSwitches = {0, 0, 0, 1, 0};
@@ -200,6 +201,7 @@ void FLOW_ResetHiddenCodes() {
         for (int i = 0; i < kCodeCount; ++i)
             KEYSEQ_Init(&gSeq[pad][i], kHidden.rows[i]);
     }
+    gLastHeldAny = 0;
     gHiddenTick = 0;
     gSeqReady = true;
 }
@@ -278,9 +280,10 @@ void FLOW_CheckHiddenCodes() {
     if (!gSeqReady) FLOW_ResetHiddenCodes();
     ++gHiddenTick;
     // Nothing held now or at the last step (the common case): no word comes, none is kept.
-    uint16_t any = 0;
+    uint16_t any = gLastHeldAny;
     for (int pad = 0; pad < PADCOUNT; ++pad)
-        any |= gMatch.pads[pad].held | gLastHeld[pad];
+        any |= gMatch.pads[pad].held;
+    if (any) gLastHeldAny = 0;
     for (int pad = 0; any && pad < PADCOUNT; ++pad) {
         const uint16_t held = gMatch.pads[pad].held;
         // A word counts once, when it comes; holding it on is not a second word.
@@ -293,6 +296,7 @@ void FLOW_CheckHiddenCodes() {
             }
         }
         gLastHeld[pad] = held;
+        gLastHeldAny |= held;
     }
     while (gMatch.pendingCode >= 4) {
         const int32_t code = int32_t(gMatch.pendingCode);

@@ -289,19 +289,16 @@ uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass) {
         return 0;
     }
     // Read every step: the table itself (the scan codes are all below 128) rather than a call
-    // a key, each key once; with none down (most steps) the word is 0 without the bits.
-    constexpr size_t kKeys = sizeof kGameKeys / sizeof kGameKeys[0];
-    uint8_t down[kKeys];
+    // a key; with none down (most steps) the word is 0 without the bits. Otherwise the keys are
+    // read again for their bits, as a read a moment later would find them.
     uint8_t any = 0;
 #pragma GCC unroll 32
-    for (size_t i = 0; i < kKeys; ++i) {
-        down[i] = keydowntable[kGameKeys[i].scan].load(std::memory_order_relaxed);
-        any |= down[i];
-    }
+    for (const KeyBits &k : kGameKeys)
+        any |= keydowntable[k.scan].load(std::memory_order_relaxed);
     if (!any) return 0;
     uint16_t bits = 0;
-    for (size_t i = 0; i < kKeys; ++i)
-        bits |= down[i] ? kGameKeys[i].bits : 0;
+    for (const KeyBits &k : kGameKeys)
+        if (keydowntable[k.scan].load(std::memory_order_relaxed)) bits |= k.bits;
     if (!gUnmasked.load(std::memory_order_relaxed) && joystickClass != 0)
         bits &= joystickClass > 3 ? 0xF780 : 0xFFC0;
     return bits;
