@@ -127,10 +127,8 @@ int32_t PageOpener(int side, int32_t action) {
     return -1;
 }
 
-// A page stays open while its action holds; closing it cancels its overlay and restarts the
-// play deadline. Answers the pad holding it, or null.
-PadRecord *HoldPage(int page, int side, int32_t action, int32_t overlay) {
-    uint8_t &state = gMatch.strategyPage[page];
+// The rest of HoldPage: a page open, or one that a pad seated on the side may open.
+[[gnu::noinline]] PadRecord *HoldPageOf(uint8_t &state, int side, int32_t action, int32_t overlay) {
     if (state == kPageClosed) {
         const int32_t slot = PageOpener(side, action);
         if (slot < 0) return nullptr;
@@ -145,6 +143,15 @@ PadRecord *HoldPage(int page, int side, int32_t action, int32_t overlay) {
     }
     OVERLAY_Post(overlay, state);
     return pad;
+}
+
+// A page stays open while its action holds; closing it cancels its overlay and restarts the
+// play deadline. Answers the pad holding it, or null.
+inline PadRecord *HoldPage(int page, int side, int32_t action, int32_t overlay) {
+    uint8_t &state = gMatch.strategyPage[page];
+    // Closed, with no pad on the side to open it (every step of a computer's side): null.
+    if (state == kPageClosed && !AnySeatOn(side)) return nullptr;
+    return HoldPageOf(state, side, action, overlay);
 }
 
 // A page action: the menu sound when it is true.
