@@ -360,6 +360,9 @@ namespace {
 int32_t CoverClaim(int32_t base, int slot, RunSpeedKept &speed, int32_t *ticks) {
     FieldPlayer *f = FieldingSlot(slot);
     *ticks = f ? PLAY_TicksToReachKept(f, FIELD_BasePoint(base), speed) : 0;
+    // Every caller loops over the slots 0..8; said here for the compiler, which cannot always
+    // follow the loops through the inlining and would warn of a slot past the table.
+    if (slot < 0 || slot >= kFielders) __builtin_unreachable();
     int32_t claim = kCoverPoints[base][slot] - *ticks;
     if (f && f == gMatch.covers[base]) claim += kCoverKept;
     if (f && f->pad) claim -= f == gMatch.ballHolder ? kPadHolderClaim : kPadClaim;
