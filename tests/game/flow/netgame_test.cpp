@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,16 +195,18 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
     plat::PacketLink *ends[2] = {};
     ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    fs::path logs[2], hashes[2];
+    fs::path logs[2], hashes[2], pids[2];
     for (int role = 0; role < 2; ++role) {
         logs[role] = dir / ("machine" + std::to_string(role) + ".log");
         hashes[role] = dir / ("machine" + std::to_string(role) + ".hashes");
+        pids[role] = dir / ("machine" + std::to_string(role) + ".pid");
         // Each process gets its own end only: the other end stays closed to it, so either
-        // sees the other go.
+        // sees the other go. The machine is started on its own so that its process id can be
+        // kept, and stopped if it outlives the limit below.
         const int fd = plat::packetlinkshare(ends[role], true);
         ASSERT_GE(fd, 0);
         const std::string command =
-            "(cd '" + dir.string() + "' && XDG_RUNTIME_DIR='" + dir.string() +
+            "(cd '" + dir.string() + "' || exit; XDG_RUNTIME_DIR='" + dir.string() +
             "' SDL_VIDEODRIVER=dummy VARNOBY_LINK=" + std::to_string(fd) +
             " NETGAME_ROLE=" + std::to_string(role) +
             " NETGAME_LIMIT=" + std::to_string(inningLimit) +
@@ -211,7 +214,8 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
             " NETGAME_DELAY=100 NETGAME_INNINGS=" + std::to_string(innings) + " NETGAME_HASHES='" +
             hashes[role].string() + "' '" + self +
             "' --gtest_also_run_disabled_tests --gtest_filter=NetMachine.DISABLED_Play > '" +
-            logs[role].string() + "' 2>&1; echo exit=$? >> '" + logs[role].string() + "') &";
+            logs[role].string() + "' 2>&1 & echo $! > '" + pids[role].string() +
+            "'; wait $!; echo exit=$? >> '" + logs[role].string() + "') &";
         ASSERT_EQ(std::system(command.c_str()), 0);
         plat::packetlinkshare(ends[role], false);
     }
@@ -225,6 +229,12 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
     auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
     while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int role = 0; role < 2; ++role) {
+        if (ended(role)) continue;
+        const pid_t pid = std::atoi(ReadText(pids[role]).c_str());
+        ADD_FAILURE() << "machine " << role << " (process " << pid << ") still runs at the limit";
+        if (pid > 0) kill(pid, SIGKILL);
+    }
 
     std::string summary[2];
     for (int role = 0; role < 2; ++role) {
