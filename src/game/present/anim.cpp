@@ -10,6 +10,7 @@
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -664,8 +665,16 @@ namespace {
 void ANIM_StepFigure(FigureHead *figure) {
     // The figure's sequence (none: no file, or a sequence the file does not have: nothing to do).
     const MotionFile *file = figure ? figure->skeleton : nullptr;
-    if (!file || uint32_t(figure->animSeq) >= file->sequences.size()) return;
-    const MotionSequence *s = &file->sequences[uint32_t(figure->animSeq)];
+    if (!file) return;
+    // The index checked by the sequence's address against the table's end (one add and compare:
+    // the table's size is not worked out), reckoned as integers so that no pointer is formed
+    // for an index past the end (a negative one is, as unsigned).
+    const std::vector<MotionSequence> &table = file->sequences;
+    const uint32_t index = uint32_t(figure->animSeq);
+    if (uintptr_t(table.data()) + uintptr_t(index) * sizeof(MotionSequence) >=
+        uintptr_t(table.data() + table.size()))
+        return;
+    const MotionSequence *s = table.data() + index;
     // An ended sequence (not a loop) held on its last frame stays there at any advance that is
     // not negative (a rate below 0 comes only from a stored game's bytes): its position and
     // frame would be written back as they are and nothing called. Most figures stand so.
