@@ -135,7 +135,8 @@ bool LeftHanded(const FieldPlayer &p) {
     return !(pitcher && pitcher->lineup && PLAYERINFO_Throws(*pitcher->lineup));
 }
 
-void RefreshRoleFlags(FigureHead &f) {
+// Inline in every step path (the compiler would put it out of line in the new frame's).
+[[gnu::always_inline]] inline void RefreshRoleFlags(FigureHead &f) {
     const FieldPlayer *p = f.figPlayer;
     if (!p || gMatch.replayState == 1) return;
     uint32_t role = 0;
@@ -285,7 +286,10 @@ private:
 // The jitter's draws for a figure's skeleton: three for each of joints 1..11 it has.
 int32_t JitterCount(const FigureHead &f) {
     const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
-    const int32_t last = joints - 1 < kJitterLast ? joints - 1 : kJitterLast;
+    // The game's skeletons have every jittering joint.
+    if (joints > kJitterLast) [[likely]]
+        return 3 * (kJitterLast - kJitterFirst + 1);
+    const int32_t last = joints - 1;
     return last < kJitterFirst ? 0 : 3 * (last - kJitterFirst + 1);
 }
 
