@@ -616,7 +616,6 @@ enum class Due : uint8_t {
 // the frame reached, or at the end the last frame held. Out of line: most steps stay on their
 // frame.
 [[gnu::noinline]] void StepNewFrame(FigureHead *figure, const MotionSequence &s, int64_t position) {
-    const int32_t old = figure->animFrame;
     const int32_t frame = int32_t(position >> 16);
     const int64_t end = int64_t(s.frameCount) << 16;
     if (figure->figFlags & FIGFLAG_LOOP) {
@@ -629,9 +628,12 @@ enum class Due : uint8_t {
         figure->animWork1 = uint32_t(position);
         figure->animFrame = int32_t(position >> 16);
     } else if (position < end) {
+        // The callback is due when its frame is passed (taken before the frame moves on).
+        const bool due =
+            figure->stepFn && figure->animFrame < figure->stepArg && figure->stepArg <= frame;
         figure->animWork1 = uint32_t(position);
         figure->animFrame = frame;
-        if (figure->stepFn && old < figure->stepArg && figure->stepArg <= frame) {
+        if (due) {
             StepWithDue(figure, s, Due::stepCallback);
             return;
         }
