@@ -10,6 +10,7 @@
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -29,32 +30,42 @@ constexpr int32_t kJointBytes = 8 + 8 + 96; // angles, points, transform
 bool gDecodeAlways = false;    // joint angles decoded in games without display too
 
 // The root values (the first three of every frame) of the loaded motion file, decoded once at
-// load: most frames a game steps through need nothing else. Four words a frame: the three values
-// and 1 when the frame decoded (0: its data is damaged).
-std::vector<int16_t> gRootValues;
-std::vector<size_t> gRootStart; // each sequence's first frame in gRootValues
+// load: most frames a game steps through need nothing else. Each frame's entry holds the values
+// of the last frame at or before it that decoded (a frame whose data is damaged sets nothing),
+// so a caller wanting the newest values up to a frame reads one entry.
+struct RootEntry {
+    int16_t x, y, z; // the root values of frame `from` - 1
+    uint16_t from;   // 1 + the last frame at or before this one that decoded; 0: none did
+};
+std::vector<RootEntry> gRootValues;
+std::vector<const RootEntry *> gRootAt;   // each sequence's frame 0 in gRootValues
 const MotionSequence *gRootFor = nullptr; // gMotion's sequences when the table is theirs
 
-// The root values of a figure's sequence from the table, null when its file is not the one
+// The root entries of a figure's sequence from the table, null when its file is not the one
 // loaded.
-const int16_t *RootValues(const FigureHead &f, const MotionSequence &s) {
+const RootEntry *RootValues(const FigureHead &f, const MotionSequence &s) {
     if (f.skeleton != &gMotion || gMotion.sequences.data() != gRootFor) return nullptr;
-    return gRootValues.data() + gRootStart[size_t(&s - gRootFor)];
+    return gRootAt[size_t(&s - gRootFor)];
 }
 
 void BuildRootTable() {
     gRootValues.clear();
-    gRootStart.assign(gMotion.sequences.size(), 0);
+    std::vector<size_t> start(gMotion.sequences.size(), 0);
     gRootFor = gMotion.sequences.data();
     for (size_t q = 0; q < gMotion.sequences.size(); ++q) {
         const MotionSequence &s = gMotion.sequences[q];
-        gRootStart[q] = gRootValues.size();
+        start[q] = gRootValues.size();
+        RootEntry newest{0, 0, 0, 0};
         for (int32_t fr = 0; fr < s.frameCount; ++fr) {
             int16_t v[kMotionMaxValues] = {};
-            const bool ok = MOTION_DecodeFrame(gMotion, s, fr, 3, v);
-            gRootValues.insert(gRootValues.end(), {v[0], v[1], v[2], int16_t(ok ? 1 : 0)});
+            if (MOTION_DecodeFrame(gMotion, s, fr, 3, v))
+                newest = RootEntry{v[0], v[1], v[2], uint16_t(fr + 1)};
+            gRootValues.push_back(newest);
         }
     }
+    gRootAt.resize(start.size());
+    for (size_t q = 0; q < start.size(); ++q)
+        gRootAt[q] = gRootValues.data() + start[q];
 }
 // The last motion file parsed, kept past ANIM_FreeMotion: every game loads the file again, and
 // an image byte for byte the same parses to the same sequences, models and root values (only
@@ -63,8 +74,8 @@ void BuildRootTable() {
 struct KeptMotion {
     std::vector<uint8_t> bytes;
     MotionFile parsed; // its data pointer null: it pointed into a purged image
-    std::vector<int16_t> rootValues;
-    std::vector<size_t> rootStart;
+    std::vector<RootEntry> rootValues;
+    std::vector<const RootEntry *> rootAt; // into rootValues, which a move keeps in place
     bool lent = false; // gMotion and the root table are the parse of `bytes`
 };
 KeptMotion gKept;
@@ -124,7 +135,8 @@ bool LeftHanded(const FieldPlayer &p) {
     return !(pitcher && pitcher->lineup && PLAYERINFO_Throws(*pitcher->lineup));
 }
 
-void RefreshRoleFlags(FigureHead &f) {
+// Inline in every step path (the compiler would put it out of line in the new frame's).
+[[gnu::always_inline]] inline void RefreshRoleFlags(FigureHead &f) {
     const FieldPlayer *p = f.figPlayer;
     if (!p || gMatch.replayState == 1) return;
     uint32_t role = 0;
@@ -178,9 +190,9 @@ private:
     void Frame(int32_t fr, bool travel, int32_t count) {
         int16_t v[kMotionMaxValues];
         if (count == 3 && root_) {
-            const int16_t *root = root_ + 4 * size_t(fr);
-            if (!root[3]) return;
-            v[0] = root[0], v[1] = root[1], v[2] = root[2];
+            const RootEntry &root = root_[fr];
+            if (root.from != fr + 1) return; // this frame did not decode
+            v[0] = root.x, v[1] = root.y, v[2] = root.z;
         } else if (!MOTION_DecodeFrame(*f_.skeleton, s_, fr, count, v)) {
             return;
         }
@@ -243,7 +255,7 @@ private:
     int32_t count_ = 3;
     FieldPoint pos_{};
     bool moved_ = false;
-    const int16_t *root_ = nullptr; // the sequence's root values decoded at load, if loaded so
+    const RootEntry *root_ = nullptr; // the sequence's root values decoded at load, if loaded so
 };
 
 // Three draws for each of joints 1..11 in turn, drawn in one run; one draw in 32 (its low five
@@ -274,7 +286,10 @@ private:
 // The jitter's draws for a figure's skeleton: three for each of joints 1..11 it has.
 int32_t JitterCount(const FigureHead &f) {
     const int32_t joints = f.skeleton ? f.skeleton->joints : 0;
-    const int32_t last = joints - 1 < kJitterLast ? joints - 1 : kJitterLast;
+    // The game's skeletons have every jittering joint.
+    if (joints > kJitterLast) [[likely]]
+        return 3 * (kJitterLast - kJitterFirst + 1);
+    const int32_t last = joints - 1;
     return last < kJitterFirst ? 0 : 3 * (last - kJitterFirst + 1);
 }
 
@@ -323,7 +338,7 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
         gMotion = std::move(gKept.parsed);
         gMotion.data = bytes;
         gRootValues = std::move(gKept.rootValues);
-        gRootStart = std::move(gKept.rootStart);
+        gRootAt = std::move(gKept.rootAt);
         gRootFor = gMotion.sequences.data();
     } else {
         gMotion = std::move(parsed);
@@ -332,7 +347,7 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
     }
     gKept.parsed = MotionFile{};
     gKept.rootValues.clear();
-    gKept.rootStart.clear();
+    gKept.rootAt.clear();
     gKept.lent = true;
     gMotionImage = image;
     ANIM_InitFigures();
@@ -358,12 +373,12 @@ void ANIM_FreeMotion() {
         gKept.parsed = std::move(gMotion);
         gKept.parsed.data = nullptr;
         gKept.rootValues = std::move(gRootValues);
-        gKept.rootStart = std::move(gRootStart);
+        gKept.rootAt = std::move(gRootAt);
         gKept.lent = false;
     }
     gMotion = MotionFile{};
     gRootValues.clear();
-    gRootStart.clear();
+    gRootAt.clear();
     gRootFor = nullptr;
 }
 
@@ -470,32 +485,31 @@ bool Mirrored(const FigureHead &f) {
 }
 
 // The root words alone of a sequence that does not carry the figure, from the root table: each
-// frame sets all three words from its own values, so only the last new frame with values counts.
-void RootWordsOnly(FigureHead &f, const MotionSequence &s, const int16_t *root) {
+// frame sets all three words from its own values, so only the newest frame that decoded among
+// the new ones counts, and the target frame's entry names it.
+void RootWordsOnly(FigureHead &f, const MotionSequence &s, const RootEntry *root) {
     const int32_t last = s.frameCount - 1;
     const int32_t target = f.animFrame;
     const int32_t t = target < 0 ? 0 : target > last ? last : target;
+    // The last frame already decoded; -1: every frame up to the target is new.
     int32_t p = f.animLink1 == f.animSeq ? f.animLink2 : -1;
     if (p < 0 || p > t) p = -1;
-    for (int32_t fr = t; fr > p; --fr) {
-        const int16_t *v = root + 4 * size_t(fr);
-        if (!v[3]) continue;
-        const int16_t y = int16_t(Scaled(int64_t(v[1]) * 32, f.animBaseSpeed));
-        // A frame with no sideways or forward offset (most standing frames) turns to 0 at any
-        // heading and scale.
-        int16_t w0 = 0, w2 = 0;
-        if (v[0] | v[2]) {
-            int32_t sn = 0, cs = 0;
-            isincos(1024 - f.heading, sn, cs);
-            const int64_t x = Scaled(int64_t(Mirrored(f) ? 1 : -1) * v[0] * 32, f.strideScale);
-            const int64_t z = Scaled(int64_t(v[2]) * 32, f.strideScale);
-            w0 = int16_t(Mul16(cs, x) + Mul16(sn, z));
-            w2 = int16_t(Mul16(cs, z) - Mul16(sn, x));
-        }
-        f.animWork5 = uint32_t(uint16_t(w0)) | (uint32_t(uint16_t(y)) << 16);
-        f.animWork6 = uint16_t(w2);
-        return;
+    const RootEntry &v = root[t];
+    if (int32_t(v.from) - 1 <= p) return; // none of the new frames decoded
+    const int16_t y = int16_t(Scaled(int64_t(v.y) * 32, f.animBaseSpeed));
+    // A frame with no sideways or forward offset (most standing frames) turns to 0 at any
+    // heading and scale.
+    int16_t w0 = 0, w2 = 0;
+    if (v.x | v.z) {
+        int32_t sn = 0, cs = 0;
+        isincos(1024 - f.heading, sn, cs);
+        const int64_t x = Scaled(int64_t(Mirrored(f) ? 1 : -1) * v.x * 32, f.strideScale);
+        const int64_t z = Scaled(int64_t(v.z) * 32, f.strideScale);
+        w0 = int16_t(Mul16(cs, x) + Mul16(sn, z));
+        w2 = int16_t(Mul16(cs, z) - Mul16(sn, x));
     }
+    f.animWork5 = uint32_t(uint16_t(w0)) | (uint32_t(uint16_t(y)) << 16);
+    f.animWork6 = uint16_t(w2);
 }
 
 // The pose marked changed and decoded at the figure's present sequence and frame.
@@ -518,7 +532,7 @@ void DecodePose(FigureHead *figure, const MotionSequence &s) {
     const bool angles = !gMatch.simulatedGame || gDecodeAlways;
     // A sequence that does not carry the figure, with no angles wanted: the root words alone.
     const bool rootOnly = !(s.flags & MSEQ_MOVING) && !(angles && figure->boneAngles);
-    if (const int16_t *root = rootOnly ? RootValues(*figure, s) : nullptr) {
+    if (const RootEntry *root = rootOnly ? RootValues(*figure, s) : nullptr) {
         RootWordsOnly(*figure, s, root);
         MarkDecoded(*figure);
     } else {
@@ -602,7 +616,6 @@ enum class Due : uint8_t {
 // the frame reached, or at the end the last frame held. Out of line: most steps stay on their
 // frame.
 [[gnu::noinline]] void StepNewFrame(FigureHead *figure, const MotionSequence &s, int64_t position) {
-    const int32_t old = figure->animFrame;
     const int32_t frame = int32_t(position >> 16);
     const int64_t end = int64_t(s.frameCount) << 16;
     if (figure->figFlags & FIGFLAG_LOOP) {
@@ -615,9 +628,12 @@ enum class Due : uint8_t {
         figure->animWork1 = uint32_t(position);
         figure->animFrame = int32_t(position >> 16);
     } else if (position < end) {
+        // The callback is due when its frame is passed (taken before the frame moves on).
+        const bool due =
+            figure->stepFn && figure->animFrame < figure->stepArg && figure->stepArg <= frame;
         figure->animWork1 = uint32_t(position);
         figure->animFrame = frame;
-        if (figure->stepFn && old < figure->stepArg && figure->stepArg <= frame) {
+        if (due) {
             StepWithDue(figure, s, Due::stepCallback);
             return;
         }
@@ -655,8 +671,16 @@ namespace {
 void ANIM_StepFigure(FigureHead *figure) {
     // The figure's sequence (none: no file, or a sequence the file does not have: nothing to do).
     const MotionFile *file = figure ? figure->skeleton : nullptr;
-    if (!file || uint32_t(figure->animSeq) >= file->sequences.size()) return;
-    const MotionSequence *s = &file->sequences[uint32_t(figure->animSeq)];
+    if (!file) return;
+    // The index checked by the sequence's address against the table's end (one add and compare:
+    // the table's size is not worked out), reckoned as integers so that no pointer is formed
+    // for an index past the end (a negative one is, as unsigned).
+    const std::vector<MotionSequence> &table = file->sequences;
+    const uint32_t index = uint32_t(figure->animSeq);
+    if (uintptr_t(table.data()) + uintptr_t(index) * sizeof(MotionSequence) >=
+        uintptr_t(table.data() + table.size()))
+        return;
+    const MotionSequence *s = table.data() + index;
     // An ended sequence (not a loop) held on its last frame stays there at any advance that is
     // not negative (a rate below 0 comes only from a stored game's bytes): its position and
     // frame would be written back as they are and nothing called. Most figures stand so.
