@@ -666,15 +666,25 @@ void RUNNER_CpuPrepare() {
     const RunnerMargins &m = Margins();
     const bool stealing = Delivered();
     FIELD_DefenceTicksAll(ai.defTicks, ai.defReachTicks);
-    // A runner who has scored (or gone further) has no next base to weigh. Nothing the three
-    // passes below do changes who is weighed: it is found once for them.
+    // Hold: nobody can gain the next base off the pitcher or catcher. Asked of each runner in
+    // the pass below; what it reads of the play no runner's times change.
+    const bool mayHold = gMatch.ball.flightKind != FLIGHT_BATTED &&
+                         gMatch.phaseNumber != kPhaseSwingAway &&
+                         gMatch.phaseNumber != kPhaseBallIsLoose;
+    const bool catcherHolds = gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
+    bool anyGains = false;
+    // Base claims: the forced runners first (in the pass below, slot by slot), then the others
+    // from the lead runner back.
+    std::memset(gMatch.baseClaims, 0, sizeof gMatch.baseClaims);
+    const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
+    // One pass weighs each runner: who is weighed, his times, his forced claim and whether he
+    // could gain the next base. A runner who has scored (or gone further) has no next base to
+    // weigh. Nothing done for one runner changes another's part (PLAY_RunSpeed clears only his
+    // own speed-kind flags), so this is the same as a pass for each.
     bool weighed[4];
     for (int i = 0; i < 4; ++i) {
-        const FieldPlayer *r = RunnerSlot(i);
-        weighed[i] = InPlay(r) && r->curBase < kRunnerHome;
-    }
-    for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
+        weighed[i] = InPlay(r) && r->curBase < kRunnerHome;
         if (!weighed[i]) continue;
         const int32_t b = r->curBase;
         // RUNNER_TicksFor and RUNNER_TicksToBase with his speed worked out once for the four.
@@ -719,17 +729,13 @@ void RUNNER_CpuPrepare() {
             k.gapKnown = true;
         }
         ai.gapTicks[i] = k.gapTicks;
+
+        if (RunnerForced(r)) gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
+        if (mayHold && !(catcherHolds && !(r->playFlags & PF_MARKED)) &&
+            ai.defReachTicks[b + 1] - ai.runOnTicks[i] > m.hold)
+            anyGains = true;
     }
 
-    // Base claims: the forced runners first, then the others from the lead runner back.
-    std::memset(gMatch.baseClaims, 0, sizeof gMatch.baseClaims);
-    const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
-    for (int i = 0; i < 4; ++i) {
-        FieldPlayer *r = RunnerSlot(i);
-        if (!weighed[i] || !RunnerForced(r)) continue;
-        const int32_t b = r->curBase;
-        gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
-    }
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!weighed[i] || RunnerForced(r)) continue;
@@ -740,24 +746,7 @@ void RUNNER_CpuPrepare() {
             gMatch.baseClaims[b] = r;
     }
 
-    // Hold: nobody can gain the next base off the pitcher or catcher.
-    if (gMatch.ball.flightKind == FLIGHT_BATTED || gMatch.phaseNumber == kPhaseSwingAway ||
-        gMatch.phaseNumber == kPhaseBallIsLoose) {
-        ai.holdAll = 0;
-    } else {
-        ai.holdAll = 1;
-        const bool catcherHolds =
-            gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
-        for (int i = 0; i < 4; ++i) {
-            FieldPlayer *r = RunnerSlot(i);
-            if (!weighed[i]) continue;
-            if (catcherHolds && !(r->playFlags & PF_MARKED)) continue;
-            if (ai.defReachTicks[r->curBase + 1] - ai.runOnTicks[i] > m.hold) {
-                ai.holdAll = 0;
-                break;
-            }
-        }
-    }
+    ai.holdAll = mayHold && !anyGains ? 1 : 0;
 
     if (BallFar(gMatch.ball.ballPos)) ai.frameCount = 0;
 }
