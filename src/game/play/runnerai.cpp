@@ -352,6 +352,13 @@ void FinishReturning(int slot, FieldPlayer *r) {
 }
 
 void CarryOut() {
+    // A slot without a decision is passed over at once below: with none in any (the lead-off
+    // before a pitch decides none), there is nothing to carry out.
+    static_assert(DECIDE_NONE == 0);
+    int32_t any = 0;
+    for (int32_t d : gRunnerAi.decision)
+        any |= d;
+    if (any == 0) return;
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (gRunnerAi.decision[i] == DECIDE_NONE || !r || r->pad || RunnerLocked(r)) continue;
