@@ -641,15 +641,27 @@ namespace {
 
 // A runner's times of the last step by slot and what they came from (RUNNER_CpuPrepare).
 struct RunTimesKept {
-    const FieldPlayer *who = nullptr;
-    int32_t x = 0, z = 0, base = -1, speed = 0;
-    int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0; // his base and the next
-    int32_t on = 0, back = 0, path = 0;
+    int32_t speed = 0;
+    FieldPoint p0{}, p1{}, at{}; // his base and the next, where he stood
+    int32_t path = 0, on = 0, back = 0;
     bool known = false;
     int32_t gap = 0, gapSpeed = 0, gapTicks = 0; // the gap ahead in ticks at that speed
     bool gapKnown = false;
 };
 RunTimesKept gRunTimes[4];
+
+// Whether two points are the same in x, y and z, compared as one 64-bit word and one 32-bit word
+// (a kept key's point against the point now).
+bool SamePoint(const FieldPoint &a, const FieldPoint &b) {
+    static_assert(sizeof(FieldPoint) == 12);
+    uint64_t a0, b0;
+    uint32_t a1, b1;
+    std::memcpy(&a0, &a, 8);
+    std::memcpy(&b0, &b, 8);
+    std::memcpy(&a1, &a.z, 4);
+    std::memcpy(&b1, &b.z, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
 
 // Whether the ball at (x, z) is beyond 1,120 of the middle of the diamond, kept for the last
 // place asked: it depends on the place alone, and a held or resting ball asks the same again.
@@ -705,18 +717,24 @@ void RUNNER_CpuPrepare() {
         };
         const FieldPoint &p0 = FIELD_BasePoint(b);
         const FieldPoint &p1 = FIELD_BasePoint(b + 1);
-        // His three times from where he stands, kept from the last step while he has not moved
-        // (a runner holding his lead) and nothing they are worked out from has changed.
+        // His times, kept from the last step while what they are worked out from is the same:
+        // the whole path's from his speed and the two bases, the next base's and his own from
+        // those and where he stands (a runner holding his lead). The keys take the heights too:
+        // a key stricter than the inputs can only make a time be worked out again.
         RunTimesKept &k = gRunTimes[i];
-        if (!k.known || k.who != r || k.x != r->posX || k.z != r->posZ || k.base != b ||
-            k.speed != speed || k.x0 != p0.x || k.z0 != p0.z || k.x1 != p1.x || k.z1 != p1.z) {
-            k.who = r, k.x = r->posX, k.z = r->posZ, k.base = b, k.speed = speed;
-            k.x0 = p0.x, k.z0 = p0.z, k.x1 = p1.x, k.z1 = p1.z;
+        const FieldPoint at = FIG_Position(r);
+        const bool samePath =
+            k.known && k.speed == speed && SamePoint(k.p0, p0) && SamePoint(k.p1, p1);
+        if (!samePath) {
+            k.speed = speed, k.p0 = p0, k.p1 = p1;
+            k.path = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
+        }
+        if (!samePath || !SamePoint(k.at, at)) {
+            k.at = at;
             k.on = ticksTo(b + 1);
             k.back = ticksTo(b);
-            k.path = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
-            k.known = true;
         }
+        k.known = true;
         ai.runOnTicks[i] = k.on;
         if (r->moving && r->moveMode <= b && stealing) ai.runOnTicks[i] += m.turnPenalty;
         ai.runBackTicks[i] = k.back;
