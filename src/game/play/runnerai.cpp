@@ -139,14 +139,37 @@ void ReadOrders(const PadRecord *pad, int32_t family, int32_t base) {
         if (PLAY_PadQuery(pad, family, action)) TakeOrder(action, base);
 }
 
+// Whether any pad is seated on the batting side, or any of its figures is driven by a pad: each
+// asked of all at once, as a game between computer sides has neither and the loops in
+// GatherOrders below would pass over every one. The eight seats are read as one word: a seat
+// of the side is a zero byte of the word xor the side in every byte, and (x - 0x01..01) & ~x &
+// 0x80..80 is nonzero exactly when x has a zero byte.
+bool AnySeatOf(uint8_t side) {
+    static_assert(sizeof gMatch.stats.padSide == 8);
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    uint64_t seats;
+    std::memcpy(&seats, gMatch.stats.padSide, 8);
+    const uint64_t x = seats ^ (kOnes * side);
+    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+// The side's pad pointers or'ed together: null only with none.
+bool AnyPadDriven(const FieldPlayer *side) {
+    uintptr_t any = 0;
+    for (int slot = 0; slot < kSideSlots; ++slot)
+        any |= reinterpret_cast<uintptr_t>(side[slot].pad);
+    return any != 0;
+}
+
 void GatherOrders() {
     const uint8_t batting = gMatch.battingSideNo ? 1 : 0;
-    for (int i = 0; i < PADCOUNT; ++i) {
-        if (gMatch.stats.padSide[i] != batting) continue;
-        const PadRecord *pad = &gMatch.pads[i];
-        ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
+    if (AnySeatOf(batting)) {
+        for (int i = 0; i < PADCOUNT; ++i) {
+            if (gMatch.stats.padSide[i] != batting) continue;
+            const PadRecord *pad = &gMatch.pads[i];
+            ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
+        }
     }
-    if (FieldPlayer *side = gMatch.battingSide) {
+    if (FieldPlayer *side = gMatch.battingSide; side && AnyPadDriven(side)) {
         for (int slot = 0; slot < kSideSlots; ++slot) {
             const FieldPlayer *f = &side[slot];
             if (!f->pad) continue;
