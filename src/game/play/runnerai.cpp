@@ -688,16 +688,17 @@ bool SamePoint(const FieldPoint &a, const FieldPoint &b) {
 
 // Whether the ball at (x, z) is beyond 1,120 of the middle of the diamond, kept for the last
 // place asked: it depends on the place alone, and a held or resting ball asks the same again.
+// (The key takes the height too, so the place is compared as words.)
 struct BallFarKept {
-    int32_t x = 0, z = 0;
+    FieldPoint at{};
     bool far = false, known = false;
 };
 BallFarKept gBallFar;
 
 bool BallFar(const FieldPoint &ball) {
     BallFarKept &k = gBallFar;
-    if (!k.known || k.x != ball.x || k.z != ball.z)
-        k = BallFarKept{ball.x, ball.z, vectorlength2d(ball.x + 720, ball.z - 720) > 1120, true};
+    if (!k.known || !SamePoint(k.at, ball))
+        k = BallFarKept{ball, vectorlength2d(ball.x + 720, ball.z - 720) > 1120, true};
     return k.far;
 }
 
