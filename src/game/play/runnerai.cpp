@@ -809,8 +809,11 @@ void RUNNER_CpuDecide() {
     ai.tagUpPlay = gMatch.play.flyBall && gMatch.outs < 2 ? 1 : 0;
     GatherOrders();
     RUNNER_CpuPrepare();
+    // Each slot's decision starts as none (a slot's decision is read only by its own runner's
+    // decision until carrying out).
+    static_assert(DECIDE_NONE == 0);
+    std::memset(ai.decision, 0, sizeof ai.decision);
     for (int i = 0; i < 4; ++i) {
-        ai.decision[i] = DECIDE_NONE;
         FieldPlayer *r = RunnerSlot(i);
         if (!r || RunnerRetired(r) || RunnerLocked(r)) continue;
         DecideOne(i, r);
