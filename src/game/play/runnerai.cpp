@@ -305,6 +305,7 @@ void KeepSpacing() {
     for (int i = 0; i < 4; ++i)
         if (const FieldPlayer *r = RunnerSlot(i); r && r->moving) anyMoving = true;
     if (!anyMoving) return;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || RunnerLocked(r) || !RunnerActive(r) || RunnerRetired(r) || RunnerBack(r) ||
@@ -382,6 +383,7 @@ void CarryOut() {
     for (int32_t d : gRunnerAi.decision)
         any |= d;
     if (any == 0) return;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (gRunnerAi.decision[i] == DECIDE_NONE || !r || r->pad || RunnerLocked(r)) continue;
@@ -439,6 +441,7 @@ void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
 void NoPassing() {
     FieldPlayer *ahead = nullptr;
     int candidates = 0;
+#pragma GCC unroll 4
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
@@ -451,6 +454,7 @@ void NoPassing() {
     // nobody, and the one below would find nobody either.
     if (candidates < 2) return;
     FieldPlayer *behind = nullptr;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
@@ -725,6 +729,9 @@ void RUNNER_CpuPrepare() {
     // weigh. Nothing done for one runner changes another's part (PLAY_RunSpeed clears only his
     // own speed-kind flags), so this is the same as a pass for each.
     bool weighed[4];
+    // (This loop and the other slot loops are unrolled: with the slot a constant, his kept
+    // record, his entries and the search for the runner ahead have fixed places and bounds.)
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         weighed[i] = InPlay(r) && r->curBase < kRunnerHome;
@@ -813,6 +820,7 @@ void RUNNER_CpuDecide() {
     // decision until carrying out).
     static_assert(DECIDE_NONE == 0);
     std::memset(ai.decision, 0, sizeof ai.decision);
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || RunnerRetired(r) || RunnerLocked(r)) continue;
