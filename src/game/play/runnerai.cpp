@@ -139,14 +139,37 @@ void ReadOrders(const PadRecord *pad, int32_t family, int32_t base) {
         if (PLAY_PadQuery(pad, family, action)) TakeOrder(action, base);
 }
 
+// Whether any pad is seated on the batting side, or any of its figures is driven by a pad: each
+// asked of all at once, as a game between computer sides has neither and the loops in
+// GatherOrders below would pass over every one. The eight seats are read as one word: a seat
+// of the side is a zero byte of the word xor the side in every byte, and (x - 0x01..01) & ~x &
+// 0x80..80 is nonzero exactly when x has a zero byte.
+bool AnySeatOf(uint8_t side) {
+    static_assert(sizeof gMatch.stats.padSide == 8);
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    uint64_t seats;
+    std::memcpy(&seats, gMatch.stats.padSide, 8);
+    const uint64_t x = seats ^ (kOnes * side);
+    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+// The side's pad pointers or'ed together: null only with none.
+bool AnyPadDriven(const FieldPlayer *side) {
+    uintptr_t any = 0;
+    for (int slot = 0; slot < kSideSlots; ++slot)
+        any |= reinterpret_cast<uintptr_t>(side[slot].pad);
+    return any != 0;
+}
+
 void GatherOrders() {
     const uint8_t batting = gMatch.battingSideNo ? 1 : 0;
-    for (int i = 0; i < PADCOUNT; ++i) {
-        if (gMatch.stats.padSide[i] != batting) continue;
-        const PadRecord *pad = &gMatch.pads[i];
-        ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
+    if (AnySeatOf(batting)) {
+        for (int i = 0; i < PADCOUNT; ++i) {
+            if (gMatch.stats.padSide[i] != batting) continue;
+            const PadRecord *pad = &gMatch.pads[i];
+            ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
+        }
     }
-    if (FieldPlayer *side = gMatch.battingSide) {
+    if (FieldPlayer *side = gMatch.battingSide; side && AnyPadDriven(side)) {
         for (int slot = 0; slot < kSideSlots; ++slot) {
             const FieldPlayer *f = &side[slot];
             if (!f->pad) continue;
@@ -282,6 +305,7 @@ void KeepSpacing() {
     for (int i = 0; i < 4; ++i)
         if (const FieldPlayer *r = RunnerSlot(i); r && r->moving) anyMoving = true;
     if (!anyMoving) return;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!r || RunnerLocked(r) || !RunnerActive(r) || RunnerRetired(r) || RunnerBack(r) ||
@@ -352,6 +376,14 @@ void FinishReturning(int slot, FieldPlayer *r) {
 }
 
 void CarryOut() {
+    // A slot without a decision is passed over at once below: with none in any (the lead-off
+    // before a pitch decides none), there is nothing to carry out.
+    static_assert(DECIDE_NONE == 0);
+    int32_t any = 0;
+    for (int32_t d : gRunnerAi.decision)
+        any |= d;
+    if (any == 0) return;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (gRunnerAi.decision[i] == DECIDE_NONE || !r || r->pad || RunnerLocked(r)) continue;
@@ -409,6 +441,7 @@ void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
 void NoPassing() {
     FieldPlayer *ahead = nullptr;
     int candidates = 0;
+#pragma GCC unroll 4
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
@@ -421,6 +454,7 @@ void NoPassing() {
     // nobody, and the one below would find nobody either.
     if (candidates < 2) return;
     FieldPlayer *behind = nullptr;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
@@ -634,28 +668,41 @@ namespace {
 
 // A runner's times of the last step by slot and what they came from (RUNNER_CpuPrepare).
 struct RunTimesKept {
-    const FieldPlayer *who = nullptr;
-    int32_t x = 0, z = 0, base = -1, speed = 0;
-    int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0; // his base and the next
-    int32_t on = 0, back = 0, path = 0;
+    int32_t speed = 0;
+    FieldPoint p0{}, p1{}, at{}; // his base and the next, where he stood
+    int32_t path = 0, on = 0, back = 0;
     bool known = false;
     int32_t gap = 0, gapSpeed = 0, gapTicks = 0; // the gap ahead in ticks at that speed
     bool gapKnown = false;
 };
 RunTimesKept gRunTimes[4];
 
+// Whether two points are the same in x, y and z, compared as one 64-bit word and one 32-bit word
+// (a kept key's point against the point now).
+bool SamePoint(const FieldPoint &a, const FieldPoint &b) {
+    static_assert(sizeof(FieldPoint) == 12);
+    uint64_t a0, b0;
+    uint32_t a1, b1;
+    std::memcpy(&a0, &a, 8);
+    std::memcpy(&b0, &b, 8);
+    std::memcpy(&a1, &a.z, 4);
+    std::memcpy(&b1, &b.z, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Whether the ball at (x, z) is beyond 1,120 of the middle of the diamond, kept for the last
 // place asked: it depends on the place alone, and a held or resting ball asks the same again.
+// (The key takes the height too, so the place is compared as words.)
 struct BallFarKept {
-    int32_t x = 0, z = 0;
+    FieldPoint at{};
     bool far = false, known = false;
 };
 BallFarKept gBallFar;
 
 bool BallFar(const FieldPoint &ball) {
     BallFarKept &k = gBallFar;
-    if (!k.known || k.x != ball.x || k.z != ball.z)
-        k = BallFarKept{ball.x, ball.z, vectorlength2d(ball.x + 720, ball.z - 720) > 1120, true};
+    if (!k.known || !SamePoint(k.at, ball))
+        k = BallFarKept{ball, vectorlength2d(ball.x + 720, ball.z - 720) > 1120, true};
     return k.far;
 }
 
@@ -666,15 +713,28 @@ void RUNNER_CpuPrepare() {
     const RunnerMargins &m = Margins();
     const bool stealing = Delivered();
     FIELD_DefenceTicksAll(ai.defTicks, ai.defReachTicks);
-    // A runner who has scored (or gone further) has no next base to weigh. Nothing the three
-    // passes below do changes who is weighed: it is found once for them.
+    // Hold: nobody can gain the next base off the pitcher or catcher. Asked of each runner in
+    // the pass below; what it reads of the play no runner's times change.
+    const bool mayHold = gMatch.ball.flightKind != FLIGHT_BATTED &&
+                         gMatch.phaseNumber != kPhaseSwingAway &&
+                         gMatch.phaseNumber != kPhaseBallIsLoose;
+    const bool catcherHolds = gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
+    bool anyGains = false;
+    // Base claims: the forced runners first (in the pass below, slot by slot), then the others
+    // from the lead runner back.
+    std::memset(gMatch.baseClaims, 0, sizeof gMatch.baseClaims);
+    const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
+    // One pass weighs each runner: who is weighed, his times, his forced claim and whether he
+    // could gain the next base. A runner who has scored (or gone further) has no next base to
+    // weigh. Nothing done for one runner changes another's part (PLAY_RunSpeed clears only his
+    // own speed-kind flags), so this is the same as a pass for each.
     bool weighed[4];
-    for (int i = 0; i < 4; ++i) {
-        const FieldPlayer *r = RunnerSlot(i);
-        weighed[i] = InPlay(r) && r->curBase < kRunnerHome;
-    }
+    // (This loop and the other slot loops are unrolled: with the slot a constant, his kept
+    // record, his entries and the search for the runner ahead have fixed places and bounds.)
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
+        weighed[i] = InPlay(r) && r->curBase < kRunnerHome;
         if (!weighed[i]) continue;
         const int32_t b = r->curBase;
         // RUNNER_TicksFor and RUNNER_TicksToBase with his speed worked out once for the four.
@@ -688,18 +748,24 @@ void RUNNER_CpuPrepare() {
         };
         const FieldPoint &p0 = FIELD_BasePoint(b);
         const FieldPoint &p1 = FIELD_BasePoint(b + 1);
-        // His three times from where he stands, kept from the last step while he has not moved
-        // (a runner holding his lead) and nothing they are worked out from has changed.
+        // His times, kept from the last step while what they are worked out from is the same:
+        // the whole path's from his speed and the two bases, the next base's and his own from
+        // those and where he stands (a runner holding his lead). The keys take the heights too:
+        // a key stricter than the inputs can only make a time be worked out again.
         RunTimesKept &k = gRunTimes[i];
-        if (!k.known || k.who != r || k.x != r->posX || k.z != r->posZ || k.base != b ||
-            k.speed != speed || k.x0 != p0.x || k.z0 != p0.z || k.x1 != p1.x || k.z1 != p1.z) {
-            k.who = r, k.x = r->posX, k.z = r->posZ, k.base = b, k.speed = speed;
-            k.x0 = p0.x, k.z0 = p0.z, k.x1 = p1.x, k.z1 = p1.z;
+        const FieldPoint at = FIG_Position(r);
+        const bool samePath =
+            k.known && k.speed == speed && SamePoint(k.p0, p0) && SamePoint(k.p1, p1);
+        if (!samePath) {
+            k.speed = speed, k.p0 = p0, k.p1 = p1;
+            k.path = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
+        }
+        if (!samePath || !SamePoint(k.at, at)) {
+            k.at = at;
             k.on = ticksTo(b + 1);
             k.back = ticksTo(b);
-            k.path = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
-            k.known = true;
         }
+        k.known = true;
         ai.runOnTicks[i] = k.on;
         if (r->moving && r->moveMode <= b && stealing) ai.runOnTicks[i] += m.turnPenalty;
         ai.runBackTicks[i] = k.back;
@@ -719,17 +785,13 @@ void RUNNER_CpuPrepare() {
             k.gapKnown = true;
         }
         ai.gapTicks[i] = k.gapTicks;
+
+        if (RunnerForced(r)) gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
+        if (mayHold && !(catcherHolds && !(r->playFlags & PF_MARKED)) &&
+            ai.defReachTicks[b + 1] - ai.runOnTicks[i] > m.hold)
+            anyGains = true;
     }
 
-    // Base claims: the forced runners first, then the others from the lead runner back.
-    std::memset(gMatch.baseClaims, 0, sizeof gMatch.baseClaims);
-    const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
-    for (int i = 0; i < 4; ++i) {
-        FieldPlayer *r = RunnerSlot(i);
-        if (!weighed[i] || !RunnerForced(r)) continue;
-        const int32_t b = r->curBase;
-        gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
-    }
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!weighed[i] || RunnerForced(r)) continue;
@@ -740,24 +802,7 @@ void RUNNER_CpuPrepare() {
             gMatch.baseClaims[b] = r;
     }
 
-    // Hold: nobody can gain the next base off the pitcher or catcher.
-    if (gMatch.ball.flightKind == FLIGHT_BATTED || gMatch.phaseNumber == kPhaseSwingAway ||
-        gMatch.phaseNumber == kPhaseBallIsLoose) {
-        ai.holdAll = 0;
-    } else {
-        ai.holdAll = 1;
-        const bool catcherHolds =
-            gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
-        for (int i = 0; i < 4; ++i) {
-            FieldPlayer *r = RunnerSlot(i);
-            if (!weighed[i]) continue;
-            if (catcherHolds && !(r->playFlags & PF_MARKED)) continue;
-            if (ai.defReachTicks[r->curBase + 1] - ai.runOnTicks[i] > m.hold) {
-                ai.holdAll = 0;
-                break;
-            }
-        }
-    }
+    ai.holdAll = mayHold && !anyGains ? 1 : 0;
 
     if (BallFar(gMatch.ball.ballPos)) ai.frameCount = 0;
 }
@@ -771,8 +816,12 @@ void RUNNER_CpuDecide() {
     ai.tagUpPlay = gMatch.play.flyBall && gMatch.outs < 2 ? 1 : 0;
     GatherOrders();
     RUNNER_CpuPrepare();
+    // Each slot's decision starts as none (a slot's decision is read only by its own runner's
+    // decision until carrying out).
+    static_assert(DECIDE_NONE == 0);
+    std::memset(ai.decision, 0, sizeof ai.decision);
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
-        ai.decision[i] = DECIDE_NONE;
         FieldPlayer *r = RunnerSlot(i);
         if (!r || RunnerRetired(r) || RunnerLocked(r)) continue;
         DecideOne(i, r);

@@ -385,6 +385,25 @@ TEST_F(RunnerAi, OrderReachesARunnerWhoseLeadCounterRuns) {
     EXPECT_EQ(s.moveMode, 2); // the steal is on
 }
 
+// The batting side's orders come from whichever of the eight seats it holds, and never from a
+// seat of the fielding side or an empty one.
+TEST_F(RunnerAi, OrdersComeFromAnySeatOfTheBattingSideOnly) {
+    for (int seat = 0; seat < PADCOUNT; ++seat) {
+        for (uint8_t side : {uint8_t(0), uint8_t(1), PADSIDE_NONE}) {
+            SCOPED_TRACE("seat " + std::to_string(seat) + ", side " + std::to_string(side));
+            SetUp();
+            gPlayHooks.padQuery = OrderQuery;
+            gPlayHooks.padBase = OrderBase;
+            gOrderAction = 72; // every runner back
+            gMatch.stats.padSide[seat] = side;
+            gMatch.runPhase = RUNPHASE_STEAL;
+            FieldPlayer &r = PutOnBase(1, 1);
+            RUNNER_CpuDecide();
+            EXPECT_EQ((r.idWord & ID_ORDERED) != 0, side == gMatch.battingSideNo);
+        }
+    }
+}
+
 // A pad runner's "go": a lead step while the pitcher has not delivered; from the delivery on
 // (the steal-announcement byte set, until the play's end clears it) a run to the next base. In
 // live play a lead step left him standing off first with the play waiting on him for ever.
