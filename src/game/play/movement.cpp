@@ -541,15 +541,23 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// The start delay and reaction counts of PLAY_ActorStep, out of line: few figures have one running.
+[[gnu::noinline]] void CountDown(FieldPlayer *f) {
+    const int32_t ticks = Ticks();
+    f->delayTicks = uint8_t(f->delayTicks > ticks ? f->delayTicks - ticks : 0);
+    f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
+}
+
+} // namespace
+
 void PLAY_ActorStep(FieldPlayer *f) {
     if (!f) return;
-    const int32_t ticks = Ticks();
-    // Most figures have neither count running: nothing to count down.
-    if (f->delayTicks | f->reactTicks) {
-        f->delayTicks = uint8_t(f->delayTicks > ticks ? f->delayTicks - ticks : 0);
-        f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
-    }
-    if (f->moving != 0) MoveStep(f, ticks);
+    // Most figures have neither count running and stand: two tests, and the step's ticks are
+    // read only by the figures that use them.
+    if (f->delayTicks | f->reactTicks) CountDown(f);
+    if (f->moving != 0) MoveStep(f, Ticks());
 }
 
 void PLAY_FielderArrived(FieldPlayer *figure) {
