@@ -473,6 +473,28 @@ void FIELD_QueueReadyAnims() {
 
 namespace {
 
+// A run's velocity and pace by the run speed and the fine angle they follow from alone. Runs keep
+// to few directions (the base paths, from and to the same spots), so most steps find theirs
+// here: of seed 1's moving steps 83 % do. An entry holds the answers for its own key, whoever
+// wrote it; the zero entry's are those of (0, 0): no velocity and no pace.
+struct StrideKept {
+    uint64_t key = 0; // the run speed in the high word, the angle in the low
+    int32_t velX = 0, velZ = 0;
+    uint32_t pace = 0; // vectorlength2d(velX >> 6, velZ >> 6)
+};
+constexpr int kStrideBits = 12;
+StrideKept gStrides[1 << kStrideBits];
+
+const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
+    const uint64_t key = uint64_t(uint32_t(runSpeed)) << 32 | uint32_t(angle);
+    StrideKept &k = gStrides[(key * 0x9E3779B97F4A7C15u) >> (64 - kStrideBits)];
+    if (k.key != key) {
+        const int32_t velX = -FX_Mul(runSpeed, isin(angle)), velZ = FX_Mul(runSpeed, icos(angle));
+        k = StrideKept{key, velX, velZ, vectorlength2d(velX >> 6, velZ >> 6)};
+    }
+    return k;
+}
+
 // A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
 [[gnu::noinline]] void MoveStep(FieldPlayer *f, int32_t ticks) {
     if (f->boostTicks != 0) {
@@ -486,8 +508,9 @@ namespace {
     const FieldPoint target = Target(f);
     int32_t coarse = 0; // FIELD_HeadingTo(start, target) before its mask
     const int32_t angle = iatan2both(-(target.x - start.x), target.z - start.z, &coarse);
-    f->velX = -FX_Mul(f->runSpeed, isin(angle));
-    f->velZ = FX_Mul(f->runSpeed, icos(angle));
+    const StrideKept &stride = Stride(f->runSpeed, angle);
+    f->velX = stride.velX;
+    f->velZ = stride.velZ;
 
     if (!(f->figFlags & FIGFLAG_HELD)) {
         const int32_t heading = coarse & 1023;
@@ -510,7 +533,10 @@ namespace {
     }
 
     const int64_t left = vectorlength2d(target.x - f->posX, target.z - f->posZ);
-    int64_t pace = int64_t(vectorlength2d(f->velX >> 6, f->velZ >> 6)) << 6;
+    // The pace of the velocity he has now. An entry's pace is always that of its own velocity,
+    // so while his velocity is still the entry's (nothing since has changed either), it is his.
+    const bool kept = f->velX == stride.velX && f->velZ == stride.velZ;
+    int64_t pace = int64_t(kept ? stride.pace : vectorlength2d(f->velX >> 6, f->velZ >> 6)) << 6;
     if (pace == 0) pace = kSlowestStride;
     const int64_t due = (left << 16) / pace;
     f->moving = int16_t(due > 0x7FFF ? 0x7FFF : due);
