@@ -476,8 +476,9 @@ namespace {
 // A run's velocity and pace by the run speed and the fine angle they follow from alone. Runs keep
 // to few directions (the base paths, from and to the same spots), so most steps find theirs
 // here: of seed 1's moving steps 83 % do. An entry holds the answers for its own key, whoever
-// wrote it; the zero entry's are those of (0, 0): no velocity and no pace.
-struct StrideKept {
+// wrote it; the zero entry's are those of (0, 0): no velocity and no pace. (Entries are aligned to
+// 32 bytes so that the index is a shift.)
+struct alignas(32) StrideKept {
     uint64_t key = 0; // the run speed in the high word, the angle in the low
     int32_t velX = 0, velZ = 0;
     uint32_t pace = 0; // vectorlength2d(velX >> 6, velZ >> 6)
