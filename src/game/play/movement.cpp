@@ -535,7 +535,8 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
 
     const int64_t left = vectorlength2d(target.x - f->posX, target.z - f->posZ);
     // The pace of the velocity he has now. An entry's pace is always that of its own velocity,
-    // so while his velocity is still the entry's (nothing since has changed either), it is his.
+    // so the entry's serves while his velocity is still the entry's (the start of the running
+    // sequence above may have changed either).
     const bool kept = f->velX == stride.velX && f->velZ == stride.velZ;
     int64_t pace = int64_t(kept ? stride.pace : vectorlength2d(f->velX >> 6, f->velZ >> 6)) << 6;
     if (pace == 0) pace = kSlowestStride;
@@ -565,10 +566,6 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     }
     Arrived(f);
 }
-
-} // namespace
-
-namespace {
 
 // The start delay and reaction counts of PLAY_ActorStep, out of line: few figures have one running.
 [[gnu::noinline]] void CountDown(FieldPlayer *f) {
