@@ -496,6 +496,46 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     return k;
 }
 
+// Whether the ground from start to where MoveStep took him is blocked; if so he stands where he
+// was, his target there too. (This and ArriveAt, MoveStep's rare ends, are out of line: the step
+// itself then keeps fewer values on the stack.)
+[[gnu::noinline]] bool StoppedByWall(FieldPlayer *f, const FieldPoint start) {
+    if (!OBJ3D_LineBlocked(start, FIG_Position(f))) return false;
+    f->posX = start.x;
+    f->posZ = start.z;
+    f->posFx = start.x << 16;
+    f->posFz = start.z << 16;
+    f->targetX = start.x;
+    f->targetY = start.y;
+    f->targetZ = start.z;
+    StandStill(f);
+    return true;
+}
+
+// MoveStep's arrival: the last few units are snapped unless a stadium object stands in the way.
+[[gnu::noinline]] void ArriveAt(FieldPlayer *f, const FieldPoint start, const FieldPoint target) {
+    f->moving = 0;
+    f->idWord &= ~ID_SLIDEMASK;
+    if (!OBJ3D_LineBlocked(start, target)) {
+        if (std::abs(f->posX - target.x) <= kSnapReach) f->posX = target.x;
+        if (std::abs(f->posZ - target.z) <= kSnapReach) f->posZ = target.z;
+        f->posFx = f->posX << 16;
+        f->posFz = f->posZ << 16;
+    }
+    if (f->moveMode == 5) {
+        // Off the field: no longer leaving, so the next change of sides sends him again.
+        f->idWord &= ~ID_ACTIVE;
+        f->playFlags &= ~PF_SPEEDKINDMASK;
+        PLAY_ReleaseFigure(f);
+    }
+    if (f->nextSeq != SEQ_NONE) {
+        const int32_t next = f->nextSeq;
+        f->nextSeq = SEQ_NONE;
+        PLAY_AnimSet(f, next, f->nextHeading, 0, FX_ONE, f->animSpeed);
+    }
+    Arrived(f);
+}
+
 // A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
 [[gnu::noinline]] void MoveStep(FieldPlayer *f, int32_t ticks) {
     if (f->boostTicks != 0) {
@@ -521,17 +561,7 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     f->posFz += f->velZ;
     f->posX = f->posFx >> 16;
     f->posZ = f->posFz >> 16;
-    if ((f->playFlags & PF_PATHBLOCKED) && OBJ3D_LineBlocked(start, FIG_Position(f))) {
-        f->posX = start.x;
-        f->posZ = start.z;
-        f->posFx = start.x << 16;
-        f->posFz = start.z << 16;
-        f->targetX = start.x;
-        f->targetY = start.y;
-        f->targetZ = start.z;
-        StandStill(f);
-        return;
-    }
+    if ((f->playFlags & PF_PATHBLOCKED) && StoppedByWall(f, start)) return;
 
     const int64_t left = vectorlength2d(target.x - f->posX, target.z - f->posZ);
     // The pace of the velocity he has now. An entry's pace is always that of its own velocity,
@@ -544,27 +574,7 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     f->moving = int16_t(due > 0x7FFF ? 0x7FFF : due);
     if (f->moving > 0) return;
 
-    // Arrived: the last few units are snapped unless a stadium object stands in the way.
-    f->moving = 0;
-    f->idWord &= ~ID_SLIDEMASK;
-    if (!OBJ3D_LineBlocked(start, target)) {
-        if (std::abs(f->posX - target.x) <= kSnapReach) f->posX = target.x;
-        if (std::abs(f->posZ - target.z) <= kSnapReach) f->posZ = target.z;
-        f->posFx = f->posX << 16;
-        f->posFz = f->posZ << 16;
-    }
-    if (f->moveMode == 5) {
-        // Off the field: no longer leaving, so the next change of sides sends him again.
-        f->idWord &= ~ID_ACTIVE;
-        f->playFlags &= ~PF_SPEEDKINDMASK;
-        PLAY_ReleaseFigure(f);
-    }
-    if (f->nextSeq != SEQ_NONE) {
-        const int32_t next = f->nextSeq;
-        f->nextSeq = SEQ_NONE;
-        PLAY_AnimSet(f, next, f->nextHeading, 0, FX_ONE, f->animSpeed);
-    }
-    Arrived(f);
+    ArriveAt(f, start, target);
 }
 
 // The start delay and reaction counts of PLAY_ActorStep, out of line: few figures have one running.
