@@ -496,6 +496,14 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     return k;
 }
 
+// The sprint boost's countdown of MoveStep, out of line: few steps have one.
+[[gnu::noinline]] void CountBoost(FieldPlayer *f, int32_t ticks) {
+    const int32_t left = f->boostTicks - ticks;
+    f->boostTicks = int16_t(left > 0 ? left : 0);
+    // A boost speeds every step of a plain move; a hurried move slows when it runs out.
+    if (!(f->playFlags & PF_HURRIED) || f->boostTicks == 0) Reissue(f);
+}
+
 // Whether the ground from start to where MoveStep took him is blocked; if so he stands where he
 // was, his target there too. (This and ArriveAt, MoveStep's rare ends, are out of line: the step
 // itself then keeps fewer values on the stack.)
@@ -538,12 +546,7 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
 
 // A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
 [[gnu::noinline]] void MoveStep(FieldPlayer *f, int32_t ticks) {
-    if (f->boostTicks != 0) {
-        const int32_t left = f->boostTicks - ticks;
-        f->boostTicks = int16_t(left > 0 ? left : 0);
-        // A boost speeds every step of a plain move; a hurried move slows when it runs out.
-        if (!(f->playFlags & PF_HURRIED) || f->boostTicks == 0) Reissue(f);
-    }
+    if (f->boostTicks != 0) CountBoost(f, ticks);
 
     const FieldPoint start = FIG_Position(f);
     const FieldPoint target = Target(f);
