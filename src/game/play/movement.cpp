@@ -473,50 +473,55 @@ void FIELD_QueueReadyAnims() {
 
 namespace {
 
-// A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
-[[gnu::noinline]] void MoveStep(FieldPlayer *f, int32_t ticks) {
-    if (f->boostTicks != 0) {
-        const int32_t left = f->boostTicks - ticks;
-        f->boostTicks = int16_t(left > 0 ? left : 0);
-        // A boost speeds every step of a plain move; a hurried move slows when it runs out.
-        if (!(f->playFlags & PF_HURRIED) || f->boostTicks == 0) Reissue(f);
+// A run's velocity and pace by the run speed and the fine angle they follow from alone. Runs keep
+// to few directions (the base paths, from and to the same spots), so most steps find theirs
+// here: of seed 1's moving steps 83 % do. An entry holds the answers for its own key, whoever
+// wrote it; the zero entry's are those of (0, 0): no velocity and no pace. (Entries are aligned to
+// 32 bytes so that the index is a shift.)
+struct alignas(32) StrideKept {
+    uint64_t key = 0; // the run speed in the high word, the angle in the low
+    int32_t velX = 0, velZ = 0;
+    uint32_t pace = 0; // vectorlength2d(velX >> 6, velZ >> 6)
+};
+constexpr int kStrideBits = 12;
+StrideKept gStrides[1 << kStrideBits];
+
+const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
+    const uint64_t key = uint64_t(uint32_t(runSpeed)) << 32 | uint32_t(angle);
+    StrideKept &k = gStrides[(key * 0x9E3779B97F4A7C15u) >> (64 - kStrideBits)];
+    if (k.key != key) {
+        const int32_t velX = -FX_Mul(runSpeed, isin(angle)), velZ = FX_Mul(runSpeed, icos(angle));
+        k = StrideKept{key, velX, velZ, vectorlength2d(velX >> 6, velZ >> 6)};
     }
+    return k;
+}
 
-    const FieldPoint start = FIG_Position(f);
-    const FieldPoint target = Target(f);
-    int32_t coarse = 0; // FIELD_HeadingTo(start, target) before its mask
-    const int32_t angle = iatan2both(-(target.x - start.x), target.z - start.z, &coarse);
-    f->velX = -FX_Mul(f->runSpeed, isin(angle));
-    f->velZ = FX_Mul(f->runSpeed, icos(angle));
+// The sprint boost's countdown of MoveStep, out of line: few steps have one.
+[[gnu::noinline]] void CountBoost(FieldPlayer *f, int32_t ticks) {
+    const int32_t left = f->boostTicks - ticks;
+    f->boostTicks = int16_t(left > 0 ? left : 0);
+    // A boost speeds every step of a plain move; a hurried move slows when it runs out.
+    if (!(f->playFlags & PF_HURRIED) || f->boostTicks == 0) Reissue(f);
+}
 
-    if (!(f->figFlags & FIGFLAG_HELD)) {
-        const int32_t heading = coarse & 1023;
-        if (heading != f->heading || f->runAnim != f->animSeq) PLAY_StartRunAnim(f, heading);
-    }
-    f->posFx += f->velX;
-    f->posFz += f->velZ;
-    f->posX = f->posFx >> 16;
-    f->posZ = f->posFz >> 16;
-    if ((f->playFlags & PF_PATHBLOCKED) && OBJ3D_LineBlocked(start, FIG_Position(f))) {
-        f->posX = start.x;
-        f->posZ = start.z;
-        f->posFx = start.x << 16;
-        f->posFz = start.z << 16;
-        f->targetX = start.x;
-        f->targetY = start.y;
-        f->targetZ = start.z;
-        StandStill(f);
-        return;
-    }
+// Whether the ground from start to where MoveStep took him is blocked; if so he stands where he
+// was, his target there too. (This and ArriveAt, MoveStep's rare ends, are out of line: the step
+// itself then keeps fewer values on the stack.)
+[[gnu::noinline]] bool StoppedByWall(FieldPlayer *f, const FieldPoint start) {
+    if (!OBJ3D_LineBlocked(start, FIG_Position(f))) return false;
+    f->posX = start.x;
+    f->posZ = start.z;
+    f->posFx = start.x << 16;
+    f->posFz = start.z << 16;
+    f->targetX = start.x;
+    f->targetY = start.y;
+    f->targetZ = start.z;
+    StandStill(f);
+    return true;
+}
 
-    const int64_t left = vectorlength2d(target.x - f->posX, target.z - f->posZ);
-    int64_t pace = int64_t(vectorlength2d(f->velX >> 6, f->velZ >> 6)) << 6;
-    if (pace == 0) pace = kSlowestStride;
-    const int64_t due = (left << 16) / pace;
-    f->moving = int16_t(due > 0x7FFF ? 0x7FFF : due);
-    if (f->moving > 0) return;
-
-    // Arrived: the last few units are snapped unless a stadium object stands in the way.
+// MoveStep's arrival: the last few units are snapped unless a stadium object stands in the way.
+[[gnu::noinline]] void ArriveAt(FieldPlayer *f, const FieldPoint start, const FieldPoint target) {
     f->moving = 0;
     f->idWord &= ~ID_SLIDEMASK;
     if (!OBJ3D_LineBlocked(start, target)) {
@@ -539,17 +544,57 @@ namespace {
     Arrived(f);
 }
 
+// A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
+[[gnu::noinline]] void MoveStep(FieldPlayer *f, int32_t ticks) {
+    if (f->boostTicks != 0) CountBoost(f, ticks);
+
+    const FieldPoint start = FIG_Position(f);
+    const FieldPoint target = Target(f);
+    int32_t coarse = 0; // FIELD_HeadingTo(start, target) before its mask
+    const int32_t angle = iatan2both(-(target.x - start.x), target.z - start.z, &coarse);
+    const StrideKept &stride = Stride(f->runSpeed, angle);
+    f->velX = stride.velX;
+    f->velZ = stride.velZ;
+
+    if (!(f->figFlags & FIGFLAG_HELD)) {
+        const int32_t heading = coarse & 1023;
+        if (heading != f->heading || f->runAnim != f->animSeq) PLAY_StartRunAnim(f, heading);
+    }
+    f->posFx += f->velX;
+    f->posFz += f->velZ;
+    f->posX = f->posFx >> 16;
+    f->posZ = f->posFz >> 16;
+    if ((f->playFlags & PF_PATHBLOCKED) && StoppedByWall(f, start)) return;
+
+    const int64_t left = vectorlength2d(target.x - f->posX, target.z - f->posZ);
+    // The pace of the velocity he has now. An entry's pace is always that of its own velocity,
+    // so the entry's serves while his velocity is still the entry's (the start of the running
+    // sequence above may have changed either).
+    const bool kept = f->velX == stride.velX && f->velZ == stride.velZ;
+    int64_t pace = int64_t(kept ? stride.pace : vectorlength2d(f->velX >> 6, f->velZ >> 6)) << 6;
+    if (pace == 0) pace = kSlowestStride;
+    const int64_t due = (left << 16) / pace;
+    f->moving = int16_t(due > 0x7FFF ? 0x7FFF : due);
+    if (f->moving > 0) return;
+
+    ArriveAt(f, start, target);
+}
+
+// The start delay and reaction counts of PLAY_ActorStep, out of line: few figures have one running.
+[[gnu::noinline]] void CountDown(FieldPlayer *f) {
+    const int32_t ticks = Ticks();
+    f->delayTicks = uint8_t(f->delayTicks > ticks ? f->delayTicks - ticks : 0);
+    f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
+}
+
 } // namespace
 
 void PLAY_ActorStep(FieldPlayer *f) {
     if (!f) return;
-    const int32_t ticks = Ticks();
-    // Most figures have neither count running: nothing to count down.
-    if (f->delayTicks | f->reactTicks) {
-        f->delayTicks = uint8_t(f->delayTicks > ticks ? f->delayTicks - ticks : 0);
-        f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
-    }
-    if (f->moving != 0) MoveStep(f, ticks);
+    // Most figures have neither count running and stand: two tests, and the step's ticks are
+    // read only by the figures that use them.
+    if (f->delayTicks | f->reactTicks) CountDown(f);
+    if (f->moving != 0) MoveStep(f, Ticks());
 }
 
 void PLAY_FielderArrived(FieldPlayer *figure) {

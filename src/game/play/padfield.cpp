@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -180,22 +181,26 @@ int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint
     // length. From a speed of 4.0 up every time is below 2^30 ticks (lengths are below 2^32),
     // so the answer it skips would have come from PLAY_TimeWithin too.
     const bool bounded = quick && speed >= 4 * FX_ONE;
-    auto meets = [&](int32_t k) {
-        const FieldPoint p = PathPoint(k);
-        if (quick && !(fielder->moving > 1 && fielder->targetX == p.x && fielder->targetZ == p.z)) {
-            const int64_t budget = int64_t(k - now) - late + allowance;
-            const int32_t dx = p.x - fielder->posX, dz = p.z - fielder->posZ;
-            if (bounded && !PLAY_TimeWithin(LengthFloor(dx, dz) << 16, speed, budget)) return false;
-            const int64_t n = int64_t(vectorlength2d(dx, dz)) << 16;
-            if ((n >> 30) < speed) {
-                return PLAY_TimeWithin(n, speed, budget);
+    // The search for the first entry he reaches in time, for either answer of `bounded` (which
+    // implies `quick`): the flag is fixed for the whole search, so no probe asks it again.
+    auto search = [&](auto boundedSearch) {
+        auto meets = [&](int32_t k) {
+            const FieldPoint p = PathPoint(k);
+            if ((boundedSearch || quick) &&
+                !(fielder->moving > 1 && fielder->targetX == p.x && fielder->targetZ == p.z)) {
+                const int64_t budget = int64_t(k - now) - late + allowance;
+                const int32_t dx = p.x - fielder->posX, dz = p.z - fielder->posZ;
+                if (boundedSearch && !PLAY_TimeWithin(LengthFloor(dx, dz) << 16, speed, budget))
+                    return false;
+                const int64_t n = int64_t(vectorlength2d(dx, dz)) << 16;
+                if ((n >> 30) < speed) {
+                    return PLAY_TimeWithin(n, speed, budget);
+                }
             }
-        }
-        return reach(p) + late - allowance <= k - now;
-    };
-    int32_t lo = now < 0 ? 0 : now > kPathLast ? kPathLast : now;
-    int32_t k = lo;
-    if (!meets(lo)) {
+            return reach(p) + late - allowance <= k - now;
+        };
+        int32_t lo = now < 0 ? 0 : now > kPathLast ? kPathLast : now;
+        if (meets(lo)) return lo;
         // Gallop out by doubling steps, then halve back to the first entry he reaches in time.
         int32_t step = 1, hi = lo;
         bool found = false;
@@ -217,8 +222,9 @@ int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint
                     lo = mid;
             }
         }
-        k = found ? hi : kPathLast;
-    }
+        return found ? hi : kPathLast;
+    };
+    const int32_t k = bounded ? search(std::true_type{}) : search(std::false_type{});
     const FieldPoint point = PathPoint(k);
     if (out) *out = point;
     return reach(point) + late;

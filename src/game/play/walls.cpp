@@ -489,14 +489,13 @@ namespace {
 }
 
 // Whether a-b lies inside one clear disc, so that it can cross no wall: both ends are nearer its
-// centre than any wall point, and so is every point between them. Ends beyond 2^18 units either
-// way are outside (the discs are smaller: vertices are 16-bit); nearer ones square safely.
+// centre than any wall point, and so is every point between them. The centres lie between 16-bit
+// vertices, so an end's difference from one is below 2^31 + 2^15 either way: each square is
+// below 2^62.01 and their sum below 2^64, exact as unsigned words for any ends.
 bool InClearDisc(const FieldPoint &a, const FieldPoint &b) {
     auto inside = [](const WallIndex::Disc &d, const FieldPoint &p) {
         const int64_t dx = p.x - d.x, dz = p.z - d.z;
-        constexpr int64_t kNear = int64_t(1) << 18;
-        if (dx <= -kNear || dx >= kNear || dz <= -kNear || dz >= kNear) return false;
-        return dx * dx + dz * dz < d.r2;
+        return uint64_t(dx * dx) + uint64_t(dz * dz) < uint64_t(d.r2);
     };
     for (const WallIndex::Disc &d : gIndex.clear)
         if (inside(d, a) && inside(d, b)) return true;

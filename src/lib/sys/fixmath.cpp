@@ -149,11 +149,9 @@ int32_t placeangle(int32_t a, int32_t x, int32_t y, bool xsmaller, int32_t quart
 
 // The table index that the 32-bit fraction small / large (small < large) rounded by its bit 23
 // gives: (ratio32 + 2^23) >> 24 = floor(256 small / large + 1/2) = floor((512 small + large) /
-// (2 large)). Both are exact in a double (below 2^42 and 2^33), and a quotient below 257 that is
-// not a whole number lies more than 2^-33 from the next one, far beyond a double's rounding there:
-// the whole part of the correctly rounded quotient is the exact floor on every machine.
+// (2 large)), one 64-bit integer division.
 uint32_t nearestindex(uint32_t small, uint32_t large) {
-    return uint32_t(double(uint64_t(small) * 512 + large) / double(uint64_t(large) * 2));
+    return uint32_t((uint64_t(small) * 512 + large) / (uint64_t(large) * 2));
 }
 
 // For each index i of atantable, m = floor(2^64 / d) + 1 for the cosine d of the angle
@@ -174,12 +172,14 @@ constexpr std::array<uint64_t, 257> kLengthReciprocals = [] {
 // cosine of the angle t = atantable[nearest 256 x smaller / larger]. The vector's angle from the
 // a axis toward b is t when b < a and 256 - t when b > a, whose sine is the same cosine; only at
 // 256 - t = 128 (b > a, t = 128) the length is taken of a, the smaller. With a = b the index is
-// 256 and t = 128, the vector's own angle.
+// 256 and t = 128, the vector's own angle. So at t = 128 (indices 255 and 256) it is always taken
+// of a, which is the larger when b <= a.
+static_assert(atantable[254] < 128 && atantable[255] == 128 && atantable[256] == 128);
 uint32_t lengthmag(uint32_t a, uint32_t b) {
     const uint32_t large = a > b ? a : b, small = a > b ? b : a;
     if (large == 0) return 0;
     const uint32_t i = nearestindex(small, large);
-    const uint32_t m = b > a && atantable[i] == 128 ? a : large;
+    const uint32_t m = i >= 255 ? a : large;
     const uint64_t len =
         uint64_t((static_cast<unsigned __int128>(uint64_t(m) << 16) * kLengthReciprocals[i]) >> 64);
     return len > UINT32_MAX ? UINT32_MAX : uint32_t(len);

@@ -280,6 +280,11 @@ TEST_F(Walls, RaysFromTheOpenMiddleMeetAWallTheyReach) {
     for (const Case &c : cases)
         EXPECT_EQ(OBJ3D_RayHit(c.a, c.b, nullptr, nullptr) != 0, c.meets)
             << c.a.x << "," << c.a.z << " to " << c.b.x << "," << c.b.z;
+    // Ends as far out as the coordinates go lie outside every clear disc: across the ring such a
+    // ray meets it, far off it meets nothing.
+    const FieldPoint low{INT32_MIN, 0, INT32_MIN}, high{INT32_MAX, 0, INT32_MAX};
+    EXPECT_NE(OBJ3D_RayHit(low, high, nullptr, nullptr), 0);
+    EXPECT_EQ(OBJ3D_RayHit(low, FieldPoint{INT32_MIN, 0, INT32_MIN + 9}, nullptr, nullptr), 0);
 }
 
 TEST_F(Walls, ARayThroughASharedVertexMeetsTheFirstSegment) {
