@@ -806,6 +806,22 @@ FieldPlayer *LooseBallChaser() {
     return gMatch.jobChaser;
 }
 
+// The loose ball's chaser, where he will meet the ball and his ticks to get there.
+struct Meeting {
+    FieldPlayer *chaser = nullptr;
+    FieldPoint point{};
+    int32_t reach = 0;
+};
+
+// The meeting for the estimates with the ball loose; false where nobody is after it.
+bool LooseBallMeeting(Meeting *m) {
+    m->chaser = LooseBallChaser();
+    if (!m->chaser) return false;
+    m->reach = ChaserIntercept(m->chaser, &m->point);
+    gDefenceCase = 1;
+    return true;
+}
+
 DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
     RunSpeedKept *kept = speeds ? &speeds->last : nullptr;
     if (base == 4) base = 0;
@@ -815,13 +831,10 @@ DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
     FieldPlayer *receiver = gMatch.throwReceiver;
     switch (gMatch.phaseNumber) {
     case kPhaseBallIsLoose: {
-        FieldPlayer *chaser = LooseBallChaser();
-        if (!chaser) break;
-        FieldPoint meet{};
-        const int32_t reach = ChaserIntercept(chaser, &meet);
-        gDefenceCase = 1;
-        const int32_t thrown = PLAY_ThrowTicksFrom(chaser, meet, bp);
-        return DefenceTicks{thrown, thrown + reach};
+        Meeting m;
+        if (!LooseBallMeeting(&m)) break;
+        const int32_t thrown = PLAY_ThrowTicksFrom(m.chaser, m.point, bp);
+        return DefenceTicks{thrown, thrown + m.reach};
     }
     case kPhaseGotBall:
         if (holder) {
@@ -975,6 +988,35 @@ const int32_t *RunToBases(FieldPlayer *f, int32_t speed) {
     return k.run;
 }
 
+// PLAY_ThrowTicksFrom's answers from one point to first, second, third and home, and what they
+// were worked out from: it reads the thrower's arm (FIELD_ThrowSpeed), the two points and nothing
+// else. The loose ball's chaser is asked every step, and nearly always meets the ball where he
+// met it the step before.
+struct ThrowsFromKept {
+    FieldPoint from{};
+    int32_t arm = 0;
+    FieldPoint bases[4]{}; // home, first, second, third
+    int32_t thrown[4]{};
+    bool known = false;
+};
+ThrowsFromKept gChaserThrows;
+
+// PLAY_ThrowTicksFrom(f, from, base) for first, second, third and home, kept in `k` while the arm,
+// the point and the bases are as they were.
+const int32_t *ThrownFromToBases(ThrowsFromKept &k, FieldPlayer *f, const FieldPoint &from) {
+    const FieldPoint *bases = &gMatch.landmarks[LM_BASES]; // home to third in a row
+    const int32_t arm = FIELD_ThrowSpeed(f);
+    if (!k.known || k.arm != arm || k.from != from || !SameFour(k.bases, bases)) {
+        std::memcpy(k.bases, bases, sizeof k.bases);
+        k.from = from;
+        k.arm = arm;
+        for (int i = 0; i < 4; ++i)
+            k.thrown[i] = PLAY_ThrowTicksFrom(f, from, k.bases[kToBases[i]]);
+        k.known = true;
+    }
+    return k.thrown;
+}
+
 // Estimate's answers for the four bases where every one is worked out from the same figure
 // standing: the pitcher's throw in the swing-away state, and the holder's run or throw in the
 // states the switch leaves (not on a move: a moving holder's time to his own target is his ticks
@@ -1018,21 +1060,17 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
 }
 
 // Estimate's answers for the four bases with the ball loose and a chaser after it: each is the
-// throw from where he will meet the ball, worked out once for the four. False where Estimate
-// must answer base by base.
+// throw from where he will meet the ball (the four kept while it is the same throw). False where
+// Estimate must answer base by base.
 bool FromChaser(int32_t *ticks, int32_t *reachTicks) {
     if (gMatch.phaseNumber != kPhaseBallIsLoose) return false;
-    FieldPlayer *chaser = LooseBallChaser();
-    if (!chaser) return false;
-    FieldPoint meet{};
-    const int32_t reach = ChaserIntercept(chaser, &meet);
-    for (int32_t base = 1; base <= 4; ++base) {
-        const FieldPoint &bp = FIELD_BasePoint(base == 4 ? 0 : base); // home the fourth
-        const int32_t thrown = PLAY_ThrowTicksFrom(chaser, meet, bp);
-        ticks[base] = thrown;
-        reachTicks[base] = thrown + reach;
+    Meeting m;
+    if (!LooseBallMeeting(&m)) return false;
+    const int32_t *thrown = ThrownFromToBases(gChaserThrows, m.chaser, m.point);
+    for (int i = 0; i < 4; ++i) {
+        ticks[i + 1] = thrown[i];
+        reachTicks[i + 1] = thrown[i] + m.reach;
     }
-    gDefenceCase = 1;
     return true;
 }
 

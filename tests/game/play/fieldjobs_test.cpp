@@ -428,4 +428,42 @@ TEST_F(Jobs, OneFiguresTimesToTheBasesFollowEachChangeFromStepToStep) {
     }
 }
 
+// With the ball loose the four bases are the chaser's throws from where he meets it, kept from
+// step to step: after each change of what they come from, the four at once stay each base's own.
+TEST_F(Jobs, TheChasersThrowsToTheBasesFollowEachChangeFromStepToStep) {
+    BALL_Launch(FieldPoint{0, 64, 0}, 40, 0x2000, 0x1C00); // to deep centre
+    gMatch.phaseNumber = 17;
+    gMatch.jobChaser = gMatch.figCF;
+    struct Change {
+        const char *what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"chaser's arm stronger", [] { SetRating(*gMatch.figCF, kLineupArm, 7); }},
+        {"chaser's arm weaker", [] { SetRating(*gMatch.figCF, kLineupArm, 0); }},
+        {"second base moved", [] { gMatch.landmarks[LM_BASES + 2].z += 200; }},
+        {"home moved", [] { gMatch.landmarks[LM_BASES].x -= 50; }},
+        {"chaser aside",
+         [] {
+             Stand(*gMatch.figCF, FieldPoint{-2500, 0, 400});
+         }},
+        {"another chaser", [] { gMatch.jobChaser = gMatch.figLF; }},
+        {"the ball further on", [] { gMatch.ball.flightTicks += 20; }},
+    };
+    for (const Change &change : changes) {
+        change.apply();
+        int32_t ticks[5] = {}, reach[5] = {};
+        FIELD_DefenceTicksAll(ticks, reach);
+        EXPECT_EQ(FIELD_DefenceCase(), 1) << change.what;
+        for (int base = 1; base <= 4; ++base) {
+            int32_t t = 0, r = 0;
+            FIELD_DefenceTicksBoth(base, &t, &r);
+            EXPECT_EQ(ticks[base], t) << change.what << ", base " << base;
+            EXPECT_EQ(reach[base], r) << change.what << ", base " << base;
+        }
+    }
+}
+
 } // namespace
