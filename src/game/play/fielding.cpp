@@ -318,19 +318,27 @@ void FIELD_FielderCatch(FieldPlayer *fielder) {
     if (!b.moving || fielder->delayTicks || b.overWall) return;
     if (b.ballPos.y != 0 && b.flightKind == 4) return;
 
-    int32_t reach = GAME_FigurePlayerId(fielder) == kLongReachPlayer ? kLongReach : kReach;
-    switch (PadKind(fielder)) {
-    case 1: reach = FX_Mul(reach, kReachKind1); break;
-    case 2: reach = FX_Mul(reach, kReachKind2); break;
-    default: break;
+    const int32_t dx = std::abs(fielder->posX - b.ballPos.x);
+    const int32_t dz = std::abs(fielder->posZ - b.ballPos.z);
+    // No reach is longer than the long one (the pad kinds only shorten it): a fielder as far from
+    // the ball along either line is out of reach whatever his own, which is then not looked up.
+    static_assert(kReach <= kLongReach && FX_Mul(kLongReach, kReachKind1) <= kLongReach &&
+                  FX_Mul(kLongReach, kReachKind2) <= kLongReach);
+    bool within = false;
+    if (dx < kLongReach && dz < kLongReach) {
+        int32_t reach = GAME_FigurePlayerId(fielder) == kLongReachPlayer ? kLongReach : kReach;
+        switch (PadKind(fielder)) {
+        case 1: reach = FX_Mul(reach, kReachKind1); break;
+        case 2: reach = FX_Mul(reach, kReachKind2); break;
+        default: break;
+        }
+        int32_t h = b.ballPos.y;
+        if (fielder->animSeq == SEQ_JUMP) h -= kJumpLift;
+        if (fielder->animSeq == SEQ_LEAP && fielder->animFrame >= kLeapTopFirst &&
+            fielder->animFrame <= kLeapTopLast)
+            h -= kLeapLift;
+        within = dx < reach && dz < reach && h >= 0 && h < kReachHeight;
     }
-    int32_t h = b.ballPos.y;
-    if (fielder->animSeq == SEQ_JUMP) h -= kJumpLift;
-    if (fielder->animSeq == SEQ_LEAP && fielder->animFrame >= kLeapTopFirst &&
-        fielder->animFrame <= kLeapTopLast)
-        h -= kLeapLift;
-    const bool within = std::abs(fielder->posX - b.ballPos.x) < reach &&
-                        std::abs(fielder->posZ - b.ballPos.z) < reach && h >= 0 && h < kReachHeight;
     if (!within) {
         if (b.landingPos.x == fielder->posX && b.landingPos.z == fielder->posZ && b.notLanded &&
             !AnimHeld(fielder))
