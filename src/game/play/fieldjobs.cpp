@@ -918,25 +918,11 @@ void FIELD_DefenceTicksBoth(int32_t base, int32_t *ticks, int32_t *reachTicks) {
 
 namespace {
 
-// A fielder's ticks to get the ball to first, second, third and home from where he stands, and
-// what they were worked out from. Between pitches they are asked every step of a figure that
-// does not move (the pitcher on the rubber): while he, where he stands, his arm, his run speed
-// and the bases are as they were, the same four come out again. Each is compared before use.
-struct ToBasesKept {
-    const FieldPlayer *who = nullptr;
-    FieldPoint at{};
-    int32_t arm = 0, speed = 0;
-    FieldPoint bases[4]{}; // home, first, second, third
-    int32_t thrown[4]{}, run[4]{};
-    bool thrownKnown = false, runKnown = false;
-};
-ToBasesKept gToBases;
-
 // The times' order: first, second, third, home.
 constexpr int32_t kToBases[4] = {1, 2, 3, 0};
 
 // Whether the four points are the same, compared as six 64-bit words.
-bool SameFour(const FieldPoint *a, const FieldPoint *b) {
+inline bool SameFour(const FieldPoint *a, const FieldPoint *b) {
     static_assert(sizeof(FieldPoint[4]) == 6 * sizeof(uint64_t));
     uint64_t wa[6], wb[6];
     std::memcpy(wa, a, sizeof wa);
@@ -947,45 +933,52 @@ bool SameFour(const FieldPoint *a, const FieldPoint *b) {
     return diff == 0;
 }
 
-// Takes f, where he stands and the bases as the record's inputs; a record made for others
-// forgets its times.
-void KeepInputs(ToBasesKept &k, const FieldPlayer *f) {
+// A standing figure's ticks to get the ball to first, second, third and home, and what they were
+// worked out from. Between pitches they are asked every step of a figure that does not move (the
+// pitcher on the rubber, the holder): while where he stands, his arm, his run speed and the bases
+// are as they were, the same four come out again.
+struct ToBasesKept {
+    FieldPoint at{};
+    int32_t arm = 0;
+    bool withRun = false;  // the lesser of running and throwing, else the throw
+    int32_t speed = 0;     // the run speed, where withRun
+    FieldPoint bases[4]{}; // home, first, second, third
+    int32_t ticks[4]{};
+    bool known = false;
+};
+ToBasesKept gToBases;
+
+// Works the four out again for f from the inputs in `k` (kept out of line: most asks find them).
+[[gnu::noinline]] void WorkOutToBases(ToBasesKept &k, FieldPlayer *f) {
+    RunSpeedKept known{f, k.speed};
+    for (int i = 0; i < 4; ++i) {
+        const FieldPoint &base = k.bases[kToBases[i]];
+        const int32_t thrown = PLAY_ThrowTicks(f, k.at, base);
+        const int32_t run = k.withRun ? PLAY_TicksToReachKept(f, base, known) : thrown;
+        k.ticks[i] = run < thrown ? run : thrown;
+    }
+    k.known = true;
+}
+
+// For f standing (`moving` 0 or 1): PLAY_ThrowTicks from where he stands to each base, or with
+// `withRun` the lesser of that and PLAY_TicksToReach at run speed `speed` (PLAY_RunSpeed's answer
+// for him). These read his place, his arm, the speed and the bases and nothing else (not on a
+// move, the time to a point is the distance over the speed), each compared here.
+const int32_t *StandingToBases(FieldPlayer *f, bool withRun, int32_t speed) {
+    ToBasesKept &k = gToBases;
     const FieldPoint at = FIG_Position(f);
-    const FieldPoint *bases = &gMatch.landmarks[LM_BASES]; // home to third in a row
-    if (k.who == f && k.at == at && SameFour(k.bases, bases)) return;
-    std::memcpy(k.bases, bases, sizeof k.bases);
-    k.who = f;
-    k.at = at;
-    k.thrownKnown = k.runKnown = false;
-}
-
-// PLAY_ThrowTicks from where f stands to each base (the record's inputs taken for f first): it
-// reads only his place, his arm and the base, each compared here.
-const int32_t *ThrownToBases(FieldPlayer *f) {
-    ToBasesKept &k = gToBases;
     const int32_t arm = FIELD_ThrowSpeed(f);
-    if (!k.thrownKnown || k.arm != arm) {
-        for (int i = 0; i < 4; ++i)
-            k.thrown[i] = PLAY_ThrowTicks(f, k.at, k.bases[kToBases[i]]);
+    const FieldPoint *bases = &gMatch.landmarks[LM_BASES]; // home to third in a row
+    if (!k.known || k.at != at || k.arm != arm || k.withRun != withRun || k.speed != speed ||
+        !SameFour(k.bases, bases)) {
+        std::memcpy(k.bases, bases, sizeof k.bases);
+        k.at = at;
         k.arm = arm;
-        k.thrownKnown = true;
-    }
-    return k.thrown;
-}
-
-// PLAY_TicksToReach of each base at run speed `speed` (PLAY_RunSpeed's answer for f) for f not
-// on a move (`moving` 0 or 1: the time is the distance over the speed; the record's inputs
-// taken for f first).
-const int32_t *RunToBases(FieldPlayer *f, int32_t speed) {
-    ToBasesKept &k = gToBases;
-    if (!k.runKnown || k.speed != speed) {
-        RunSpeedKept known{f, speed};
-        for (int i = 0; i < 4; ++i)
-            k.run[i] = PLAY_TicksToReachKept(f, k.bases[kToBases[i]], known);
+        k.withRun = withRun;
         k.speed = speed;
-        k.runKnown = true;
+        WorkOutToBases(k, f);
     }
-    return k.run;
+    return k.ticks;
 }
 
 // PLAY_ThrowTicksFrom's answers from one point to first, second, third and home, and what they
@@ -1035,8 +1028,7 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
         } else if (b.moving) {
             extra = b.ticksLeft;
         }
-        KeepInputs(gToBases, p);
-        const int32_t *thrown = ThrownToBases(p);
+        const int32_t *thrown = StandingToBases(p, false, 0);
         for (int i = 0; i < 4; ++i)
             ticks[i + 1] = reachTicks[i + 1] = thrown[i] + extra;
         gDefenceCase = 5;
@@ -1047,14 +1039,11 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
     default: break;
     }
     if (gMatch.play.homeRunTrot || !holder || holder->moving > 1) return false;
-    // The first estimate works the speed out (and with it PLAY_RunSpeed's clearing of the
-    // speed-kind flags); the others keep it.
-    const int32_t speed = PLAY_RunSpeed(holder);
-    KeepInputs(gToBases, holder);
-    const int32_t *run = RunToBases(holder, speed);
-    const int32_t *thrown = ThrownToBases(holder);
+    // The speed is asked each time (its clearing of the speed-kind flags kept) and worked out once
+    // for the four.
+    const int32_t *best = StandingToBases(holder, true, PLAY_RunSpeed(holder));
     for (int i = 0; i < 4; ++i)
-        ticks[i + 1] = reachTicks[i + 1] = run[i] < thrown[i] ? run[i] : thrown[i];
+        ticks[i + 1] = reachTicks[i + 1] = best[i];
     gDefenceCase = 10;
     return true;
 }
