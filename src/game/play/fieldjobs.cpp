@@ -1010,10 +1010,35 @@ const int32_t *ThrownFromToBases(ThrowsFromKept &k, FieldPlayer *f, const FieldP
     return k.thrown;
 }
 
+// Estimate's answers for the four bases with nobody holding the ball and a throw on its way to a
+// receiver standing (not on a move): each base is the ball's ticks left and then his run or
+// throw from where he stands; in the got-ball state a base he is to take the throw at, in time,
+// is the ball's ticks left alone. False where Estimate must answer base by base.
+bool FromReceiver(int32_t *ticks, int32_t *reachTicks, bool gotBall) {
+    FieldPlayer *r = gMatch.throwReceiver;
+    if (!r || r->moving > 1) return false;
+    const int32_t left = gMatch.ball.ticksLeft;
+    bool takesItThere[4];
+    bool runOrThrow = false;
+    for (int i = 0; i < 4; ++i) {
+        const FieldPoint &bp = FIELD_BasePoint(kToBases[i]);
+        takesItThere[i] = gotBall && r->moving < left &&
+                          std::abs(r->targetX - bp.x) <= kBaseSquare &&
+                          std::abs(r->targetZ - bp.z) <= kBaseSquare;
+        runOrThrow |= !takesItThere[i];
+    }
+    // His run speed is asked only where a base needs it, as base by base.
+    const int32_t *best = runOrThrow ? StandingToBases(r, true, PLAY_RunSpeed(r)) : nullptr;
+    for (int i = 0; i < 4; ++i)
+        ticks[i + 1] = reachTicks[i + 1] = takesItThere[i] ? left : left + best[i];
+    gDefenceCase = !gotBall ? 11 : takesItThere[3] ? 8 : 2; // home's, asked last
+    return true;
+}
+
 // Estimate's answers for the four bases where every one is worked out from the same figure
-// standing: the pitcher's throw in the swing-away state, and the holder's run or throw in the
-// states the switch leaves (not on a move: a moving holder's time to his own target is his ticks
-// left). False where Estimate must answer base by base.
+// standing: the pitcher's throw in the swing-away state, the holder's run or throw in the states
+// the switch leaves (not on a move: a moving holder's time to his own target is his ticks left),
+// and a throw's receiver (FromReceiver). False where Estimate must answer base by base.
 bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
     const BallState &b = gMatch.ball;
     FieldPlayer *holder = gMatch.ballHolder;
@@ -1034,11 +1059,13 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
         gDefenceCase = 5;
         return true;
     }
-    case kPhaseBallIsLoose:
-    case kPhaseGotBall: return false;
+    case kPhaseBallIsLoose: return false;
+    case kPhaseGotBall: return !holder && FromReceiver(ticks, reachTicks, true);
     default: break;
     }
-    if (gMatch.play.homeRunTrot || !holder || holder->moving > 1) return false;
+    if (gMatch.play.homeRunTrot) return false;
+    if (!holder) return FromReceiver(ticks, reachTicks, false);
+    if (holder->moving > 1) return false;
     // The speed is asked each time (its clearing of the speed-kind flags kept) and worked out once
     // for the four.
     const int32_t *best = StandingToBases(holder, true, PLAY_RunSpeed(holder));

@@ -428,6 +428,63 @@ TEST_F(Jobs, OneFiguresTimesToTheBasesFollowEachChangeFromStepToStep) {
     }
 }
 
+// A throw on its way to a receiver who stands: the four bases at once are each base's own after
+// each change of what they come from, with a base he is to take the throw at in the got-ball
+// state and in any other state.
+TEST_F(Jobs, AReceiversTimesToTheBasesFollowEachChangeFromStepToStep) {
+    FieldPlayer &r = *gMatch.fig2B;
+    Stand(r, FieldPoint{-1200, 0, 1600});
+    gMatch.ballHolder = nullptr;
+    gMatch.throwReceiver = &r;
+    gMatch.ball.ticksLeft = 30;
+    struct Change {
+        const char *what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"the ball nearer", [] { gMatch.ball.ticksLeft = 12; }},
+        {"to take it at second",
+         [] {
+             const FieldPoint &second = FIELD_BasePoint(2);
+             gMatch.fig2B->targetX = second.x + 40;
+             gMatch.fig2B->targetZ = second.z - 40;
+         }},
+        {"to take it at home",
+         [] {
+             gMatch.fig2B->targetX = FIELD_BasePoint(0).x;
+             gMatch.fig2B->targetZ = FIELD_BasePoint(0).z;
+         }},
+        {"the ball there", [] { gMatch.ball.ticksLeft = 0; }},
+        {"the ball on its way again", [] { gMatch.ball.ticksLeft = 25; }},
+        {"receiver's arm stronger", [] { SetRating(*gMatch.fig2B, kLineupArm, 7); }},
+        {"receiver faster", [] { SetRating(*gMatch.fig2B, kLineupSpeed, 7); }},
+        {"receiver a unit aside", [] { gMatch.fig2B->posX += 1; }},
+        {"receiver on first base", [] { Stand(*gMatch.fig2B, FIELD_BasePoint(1)); }},
+        {"third base moved", [] { gMatch.landmarks[LM_BASES + 3].x -= 200; }},
+        {"receiver starts a move", [] { gMatch.fig2B->moving = 40; }},
+        {"receiver stops", [] { gMatch.fig2B->moving = 0; }},
+    };
+    for (const uint8_t phase : {uint8_t(24), uint8_t(10)}) {
+        gMatch.phaseNumber = phase;
+        for (const Change &change : changes) {
+            change.apply();
+            int32_t ticks[5] = {}, reach[5] = {};
+            FIELD_DefenceTicksAll(ticks, reach);
+            const int32_t kase = FIELD_DefenceCase();
+            for (int base = 1; base <= 4; ++base) {
+                int32_t t = 0, rt = 0;
+                FIELD_DefenceTicksBoth(base, &t, &rt);
+                EXPECT_EQ(ticks[base], t) << int(phase) << ", " << change.what << ", base " << base;
+                EXPECT_EQ(reach[base], rt)
+                    << int(phase) << ", " << change.what << ", base " << base;
+            }
+            EXPECT_EQ(kase, FIELD_DefenceCase()) << int(phase) << ", " << change.what;
+        }
+    }
+}
+
 // With the ball loose the four bases are the chaser's throws from where he meets it, kept from
 // step to step: after each change of what they come from, the four at once stay each base's own.
 TEST_F(Jobs, TheChasersThrowsToTheBasesFollowEachChangeFromStepToStep) {
