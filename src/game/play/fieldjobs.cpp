@@ -144,16 +144,69 @@ int32_t RunOrThrow(FieldPlayer *f, const FieldPoint &base, RunSpeedKept *kept = 
     return run < thrown ? run : thrown;
 }
 
-// The same from the point where he will have the ball, with his run speed kept in `kept` when
-// there is one.
-int32_t RunOrThrowFrom(FieldPlayer *f, const FieldPoint &from, const FieldPoint &base,
-                       RunSpeedKept *kept = nullptr) {
-    if (kept && kept->who != f) *kept = RunSpeedKept{f, PLAY_RunSpeed(f)};
-    const int32_t speed = kept ? kept->value : PLAY_RunSpeed(f);
-    const int64_t d = vectorlength2d(base.x - from.x, base.z - from.z);
-    const int32_t run = speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
-    const int32_t thrown = PLAY_ThrowTicksFrom(f, from, base);
-    return run < thrown ? run : thrown;
+// The bases, home to third (in a row in the landmarks).
+const FieldPoint *Bases() {
+    return &gMatch.landmarks[LM_BASES];
+}
+
+// The times' order: first, second, third, home.
+constexpr int32_t kToBases[4] = {1, 2, 3, 0};
+
+// Whether the four points are the same, compared as six 64-bit words.
+inline bool SameFour(const FieldPoint *a, const FieldPoint *b) {
+    static_assert(sizeof(FieldPoint[4]) == 6 * sizeof(uint64_t));
+    uint64_t wa[6], wb[6];
+    std::memcpy(wa, a, sizeof wa);
+    std::memcpy(wb, b, sizeof wb);
+    uint64_t diff = 0;
+    for (int i = 0; i < 6; ++i)
+        diff |= wa[i] ^ wb[i];
+    return diff == 0;
+}
+
+// The lesser of running it and throwing it to each base from the point where a candidate will have
+// the ball, by list entry, and what it was worked out from: at run speed `speed` it reads the
+// point, his arm (FIELD_ThrowSpeed) and the bases and nothing else. With the ball loose in the
+// got-ball state every entry is asked for every base each step, and a list's points stay until
+// it is made again.
+struct FromPointKept {
+    FieldPoint from{};
+    int32_t speed = 0, arm = 0;
+    bool known = false;
+    int32_t ticks[4]{}; // home, first, second, third
+};
+struct CandidateTimesKept {
+    FieldPoint bases[4]{};
+    FromPointKept entries[kFielders];
+};
+CandidateTimesKept gCandidateTimes;
+
+// Entry `i`'s times for f from `from` at run speed `speed` (PLAY_RunSpeed's answer for f), each
+// base's the lesser of the distance over the speed and PLAY_ThrowTicksFrom.
+const int32_t *RunOrThrowFrom(int i, FieldPlayer *f, const FieldPoint &from, int32_t speed) {
+    CandidateTimesKept &kept = gCandidateTimes;
+    const FieldPoint *bases = Bases();
+    if (!SameFour(kept.bases, bases)) {
+        std::memcpy(kept.bases, bases, sizeof kept.bases);
+        for (FromPointKept &e : kept.entries)
+            e.known = false;
+    }
+    FromPointKept &k = kept.entries[i];
+    const int32_t arm = FIELD_ThrowSpeed(f);
+    if (!k.known || k.from != from || k.speed != speed || k.arm != arm) {
+        k.from = from;
+        k.speed = speed;
+        k.arm = arm;
+        for (int b = 0; b < 4; ++b) {
+            const FieldPoint &base = kept.bases[b];
+            const int64_t d = vectorlength2d(base.x - from.x, base.z - from.z);
+            const int32_t run = speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
+            const int32_t thrown = PLAY_ThrowTicksFrom(f, from, base);
+            k.ticks[b] = run < thrown ? run : thrown;
+        }
+        k.known = true;
+    }
+    return k.ticks;
 }
 
 bool FitsCover(int32_t base, int32_t slot) {
@@ -350,6 +403,7 @@ void FIELD_ResetJobs() {
     gCandidates = CandidateCache{};
     gRequestOrder = RequestOrder{};
     gMemo = InterceptMemo{};
+    gCandidateTimes = CandidateTimesKept{};
     gDefenceCase = 0;
 }
 
@@ -854,12 +908,15 @@ DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
             const CandidateCache &candidates = Candidates();
             const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
             const FieldPoint *points = candidates.points;
+            const int at = base >= 0 && base <= 3 ? base : 0; // bp's place among the bases
             DefenceTicks best{kNoEstimate, kNoEstimate};
             for (int i = 0; i < kFielders; ++i) {
                 FieldPlayer *f = FieldingSlot(slots[i]);
                 if (!f) continue;
-                const int32_t t =
-                    RunOrThrowFrom(f, points[i], bp, speeds ? &speeds->bySlot[slots[i]] : nullptr);
+                RunSpeedKept *his = speeds ? &speeds->bySlot[slots[i]] : nullptr;
+                if (his && his->who != f) *his = RunSpeedKept{f, PLAY_RunSpeed(f)};
+                const int32_t speed = his ? his->value : PLAY_RunSpeed(f);
+                const int32_t t = RunOrThrowFrom(i, f, points[i], speed)[at];
                 if (t < best.plain) best.plain = t;
                 if (t + ticks[i] < best.reached) best.reached = t + ticks[i];
             }
@@ -918,21 +975,6 @@ void FIELD_DefenceTicksBoth(int32_t base, int32_t *ticks, int32_t *reachTicks) {
 
 namespace {
 
-// The times' order: first, second, third, home.
-constexpr int32_t kToBases[4] = {1, 2, 3, 0};
-
-// Whether the four points are the same, compared as six 64-bit words.
-inline bool SameFour(const FieldPoint *a, const FieldPoint *b) {
-    static_assert(sizeof(FieldPoint[4]) == 6 * sizeof(uint64_t));
-    uint64_t wa[6], wb[6];
-    std::memcpy(wa, a, sizeof wa);
-    std::memcpy(wb, b, sizeof wb);
-    uint64_t diff = 0;
-    for (int i = 0; i < 6; ++i)
-        diff |= wa[i] ^ wb[i];
-    return diff == 0;
-}
-
 // A standing figure's ticks to get the ball to first, second, third and home, and what they were
 // worked out from. Between pitches they are asked every step of a figure that does not move (the
 // pitcher on the rubber, the holder): while where he stands, his arm, his run speed and the bases
@@ -968,7 +1010,7 @@ const int32_t *StandingToBases(FieldPlayer *f, bool withRun, int32_t speed) {
     ToBasesKept &k = gToBases;
     const FieldPoint at = FIG_Position(f);
     const int32_t arm = FIELD_ThrowSpeed(f);
-    const FieldPoint *bases = &gMatch.landmarks[LM_BASES]; // home to third in a row
+    const FieldPoint *bases = Bases();
     if (!k.known || k.at != at || k.arm != arm || k.withRun != withRun || k.speed != speed ||
         !SameFour(k.bases, bases)) {
         std::memcpy(k.bases, bases, sizeof k.bases);
@@ -997,7 +1039,7 @@ ThrowsFromKept gChaserThrows;
 // PLAY_ThrowTicksFrom(f, from, base) for first, second, third and home, kept in `k` while the arm,
 // the point and the bases are as they were.
 const int32_t *ThrownFromToBases(ThrowsFromKept &k, FieldPlayer *f, const FieldPoint &from) {
-    const FieldPoint *bases = &gMatch.landmarks[LM_BASES]; // home to third in a row
+    const FieldPoint *bases = Bases();
     const int32_t arm = FIELD_ThrowSpeed(f);
     if (!k.known || k.arm != arm || k.from != from || !SameFour(k.bases, bases)) {
         std::memcpy(k.bases, bases, sizeof k.bases);

@@ -485,6 +485,57 @@ TEST_F(Jobs, AReceiversTimesToTheBasesFollowEachChangeFromStepToStep) {
     }
 }
 
+// The ball loose in the got-ball state: every candidate is weighed for each base from where he
+// will have it, his times kept from step to step; after each change of what they come from, the
+// four at once stay each base's own as worked out afresh (the kept list and times forgotten).
+TEST_F(Jobs, TheCandidatesTimesToTheBasesFollowEachChangeFromStepToStep) {
+    gMatch.phaseNumber = 24;
+    gMatch.ballHolder = nullptr;
+    gMatch.throwReceiver = nullptr;
+    gMatch.ball.ballPos = FieldPoint{-1500, 0, 1900};
+    FIELD_InvalidateCandidates();
+    struct Change {
+        const char *what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"every arm weak",
+         [] {
+             for (int slot = 0; slot < 9; ++slot)
+                 SetRating(gMatch.fieldingSide[slot], kLineupArm, 0);
+         }},
+        {"shortstop's arm strong", [] { SetRating(*gMatch.figSS, kLineupArm, 7); }},
+        {"shortstop three times as fast (player 811)",
+         [] {
+             const FieldPlayer *ss = gMatch.figSS;
+             gMatch.lineups.playerIds[FIG_Side(ss)][FIG_RosterSlot(ss)] = 811;
+         }},
+        {"left fielder slower", [] { SetRating(*gMatch.figLF, kLineupSpeed, 0); }},
+        {"second base moved", [] { gMatch.landmarks[LM_BASES + 2].z += 200; }},
+        {"home moved", [] { gMatch.landmarks[LM_BASES].x -= 60; }},
+        {"the list made again for the ball elsewhere",
+         [] {
+             gMatch.ball.ballPos = FieldPoint{900, 0, 300};
+             FIELD_InvalidateCandidates();
+         }},
+    };
+    for (const Change &change : changes) {
+        change.apply();
+        int32_t ticks[5] = {}, reach[5] = {};
+        FIELD_DefenceTicksAll(ticks, reach);
+        EXPECT_EQ(FIELD_DefenceCase(), 9) << change.what;
+        FIELD_ResetJobs();
+        for (int base = 1; base <= 4; ++base) {
+            int32_t t = 0, r = 0;
+            FIELD_DefenceTicksBoth(base, &t, &r);
+            EXPECT_EQ(ticks[base], t) << change.what << ", base " << base;
+            EXPECT_EQ(reach[base], r) << change.what << ", base " << base;
+        }
+    }
+}
+
 // With the ball loose the four bases are the chaser's throws from where he meets it, kept from
 // step to step: after each change of what they come from, the four at once stay each base's own.
 TEST_F(Jobs, TheChasersThrowsToTheBasesFollowEachChangeFromStepToStep) {
