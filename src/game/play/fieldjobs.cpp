@@ -152,16 +152,10 @@ const FieldPoint *Bases() {
 // The times' order: first, second, third, home.
 constexpr int32_t kToBases[4] = {1, 2, 3, 0};
 
-// Whether the four points are the same, compared as six 64-bit words.
+// Whether the four points are the same (FieldPoint has no padding: its bytes are its values).
 inline bool SameFour(const FieldPoint *a, const FieldPoint *b) {
-    static_assert(sizeof(FieldPoint[4]) == 6 * sizeof(uint64_t));
-    uint64_t wa[6], wb[6];
-    std::memcpy(wa, a, sizeof wa);
-    std::memcpy(wb, b, sizeof wb);
-    uint64_t diff = 0;
-    for (int i = 0; i < 6; ++i)
-        diff |= wa[i] ^ wb[i];
-    return diff == 0;
+    static_assert(sizeof(FieldPoint) == 3 * sizeof(int32_t));
+    return std::memcmp(a, b, 4 * sizeof(FieldPoint)) == 0;
 }
 
 // The lesser of running it and throwing it to each base from the point where a candidate will have
