@@ -1071,10 +1071,38 @@ bool FromReceiver(int32_t *ticks, int32_t *reachTicks, bool gotBall) {
     return true;
 }
 
+// Estimate's answers for the four bases with the ball held in the got-ball state: a base with a
+// cover of its own is the later of the holder's throw there (his throws from where he stands
+// kept, StandingToBases) and the cover's arrival, any other the holder's run there. The run
+// speeds are kept as in a reckoning base by base: the last figure asked.
+bool FromHolder(int32_t *ticks, int32_t *reachTicks) {
+    FieldPlayer *holder = gMatch.ballHolder;
+    const int32_t *thrown = nullptr;
+    RunSpeedKept last;
+    for (int i = 0; i < 4; ++i) {
+        const int32_t base = kToBases[i];
+        const FieldPoint &bp = FIELD_BasePoint(base);
+        FieldPlayer *cover = gMatch.covers[base];
+        int32_t t;
+        if (cover && cover != holder) {
+            if (!thrown) thrown = StandingToBases(holder, false, 0);
+            const int32_t there = PLAY_TicksToReachKept(cover, bp, last);
+            t = thrown[i] > there ? thrown[i] : there;
+            gDefenceCase = 4;
+        } else {
+            t = PLAY_TicksToReachKept(holder, bp, last);
+            gDefenceCase = 3;
+        }
+        ticks[i + 1] = reachTicks[i + 1] = t;
+    }
+    return true;
+}
+
 // Estimate's answers for the four bases where every one is worked out from the same figure
 // standing: the pitcher's throw in the swing-away state, the holder's run or throw in the states
 // the switch leaves (not on a move: a moving holder's time to his own target is his ticks left),
-// and a throw's receiver (FromReceiver). False where Estimate must answer base by base.
+// a throw's receiver (FromReceiver), and the holder in the got-ball state with the covers
+// (FromHolder). False where Estimate must answer base by base.
 bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
     const BallState &b = gMatch.ball;
     FieldPlayer *holder = gMatch.ballHolder;
@@ -1096,7 +1124,8 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
         return true;
     }
     case kPhaseBallIsLoose: return false;
-    case kPhaseGotBall: return !holder && FromReceiver(ticks, reachTicks, true);
+    case kPhaseGotBall:
+        return holder ? FromHolder(ticks, reachTicks) : FromReceiver(ticks, reachTicks, true);
     default: break;
     }
     if (gMatch.play.homeRunTrot) return false;

@@ -352,6 +352,22 @@ TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
     for (int b = 0; b < 4; ++b)
         gMatch.covers[b] = covers[b];
     compare("covers");
+    // With the covers on their bags the holder's throws decide, kept from step to step: each
+    // change of what they come from shows.
+    for (int b = 0; b < 4; ++b)
+        Stand(*covers[b], FIELD_BasePoint(b));
+    compare("covers on their bags");
+    ss.posX += 300;
+    compare("covers, the holder moved");
+    SetRating(ss, kLineupArm, 7);
+    compare("covers, the holder's arm stronger");
+    gMatch.landmarks[LM_BASES + 3].z -= 150;
+    compare("covers, third base moved");
+    PLAY_RunToPoint(gMatch.fig2B, FIG_Position(gMatch.fig2B), FIELD_BasePoint(2), 8);
+    gMatch.fig2B->moving = 9;
+    compare("covers, second's on his way to the bag");
+    gMatch.covers[3] = &ss;
+    compare("covers, the holder covering third");
     for (FieldPlayer *&c : gMatch.covers)
         c = nullptr;
     compare("the holder alone");
