@@ -404,8 +404,8 @@ void FIELD_ResetJobs() {
 namespace {
 
 // A fielder's claim on covering a base, with his ticks to reach it in `ticks`, his run speed
-// kept over the calls of one allocation.
-int32_t CoverClaim(int32_t base, int slot, RunSpeedKept &speed, int32_t *ticks) {
+// kept over the calls of one allocation (inline: some 18 claims are worked out a pass).
+inline int32_t CoverClaim(int32_t base, int slot, RunSpeedKept &speed, int32_t *ticks) {
     FieldPlayer *f = FieldingSlot(slot);
     *ticks = f ? PLAY_TicksToReachKept(f, FIELD_BasePoint(base), speed) : 0;
     // Every caller loops over the slots 0..8; said here for the compiler, which cannot always
