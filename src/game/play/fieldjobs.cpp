@@ -253,41 +253,48 @@ void FIELD_AssignFielders(int32_t mode) {
     const bool on1 = RUNNER_FindOnBase(1) != nullptr;
     const bool on2 = RUNNER_FindOnBase(2) != nullptr;
     const bool on3 = RUNNER_FindOnBase(3) != nullptr;
+    // Each slot's base in this mode (none: his spot) and the job he goes with, worked out once for
+    // the nine: a fielder with JOB_STAY is not sent.
+    int32_t bases[kFielders], jobs[kFielders];
+    for (int slot = 0; slot < kFielders; ++slot) {
+        bases[slot] = BASE_NONE;
+        jobs[slot] = mode == 2 ? JOB_STAY : JOB_BACKUP_FIRST;
+    }
+    auto base = [&](int slot, int32_t b, int32_t j) {
+        bases[slot] = b;
+        jobs[slot] = j;
+    };
+    switch (mode) {
+    case 1:
+        if (on1) base(SLOT_FIRST, 1, 9);
+        if (on2) base(SLOT_SECOND, 2, 9);
+        if (on3) base(SLOT_THIRD, 3, 9);
+        break;
+    case 2:
+        base(SLOT_CATCHER, 0, 0);
+        base(SLOT_FIRST, 1, 1);
+        base(SLOT_SECOND, 2, 2);
+        base(SLOT_THIRD, 3, 3);
+        break;
+    case 3:
+        if (on3) base(SLOT_CATCHER, 0, 0);
+        if (on1) base(SLOT_FIRST, 1, 1);
+        if (on2 || on1) base(SLOT_SECOND, 2, 2);
+        if (on3 || on2) base(SLOT_THIRD, 3, 3);
+        break;
+    default: break;
+    }
     for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
         FieldPlayer *f = FieldingSlot(slot);
         if (!f || !(f->idWord & ID_ACTIVE) || f->delayTicks || f == gMatch.throwReceiver ||
             AnimHeld(f))
             continue;
         if (slot == SLOT_PITCHER && f->animSeq == SEQ_PITCHER_SET) continue;
-        FieldPoint point = gMatch.landmarks[int(LM_SPOTS) + slot];
-        int32_t job = JOB_BACKUP_FIRST;
-        auto base = [&](int32_t b, int32_t j) {
-            point = FIELD_BasePoint(b);
-            job = j;
-        };
-        switch (mode) {
-        case 1:
-            if (slot == SLOT_FIRST && on1) base(1, 9);
-            if (slot == SLOT_SECOND && on2) base(2, 9);
-            if (slot == SLOT_THIRD && on3) base(3, 9);
-            break;
-        case 2:
-            job = JOB_STAY;
-            if (slot == SLOT_CATCHER) base(0, 0);
-            if (slot == SLOT_FIRST) base(1, 1);
-            if (slot == SLOT_SECOND) base(2, 2);
-            if (slot == SLOT_THIRD) base(3, 3);
-            break;
-        case 3:
-            if (slot == SLOT_CATCHER && on3) base(0, 0);
-            if (slot == SLOT_FIRST && on1) base(1, 1);
-            if (slot == SLOT_SECOND && (on2 || on1)) base(2, 2);
-            if (slot == SLOT_THIRD && (on3 || on2)) base(3, 3);
-            break;
-        default: break;
-        }
-        if (job != JOB_STAY && (f->posX != point.x || f->posZ != point.z))
-            PLAY_RunToPoint(f, FIG_Position(f), point, job);
+        if (jobs[slot] == JOB_STAY) continue;
+        const FieldPoint point = bases[slot] == BASE_NONE ? gMatch.landmarks[int(LM_SPOTS) + slot]
+                                                          : FIELD_BasePoint(bases[slot]);
+        if (f->posX != point.x || f->posZ != point.z)
+            PLAY_RunToPoint(f, FIG_Position(f), point, jobs[slot]);
     }
 }
 
