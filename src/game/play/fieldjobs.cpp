@@ -1003,10 +1003,10 @@ ToBasesKept gToBases;
     k.known = true;
 }
 
-// For f standing (`moving` 0 or 1): PLAY_ThrowTicks from where he stands to each base, or with
-// `withRun` the lesser of that and PLAY_TicksToReach at run speed `speed` (PLAY_RunSpeed's answer
-// for him). These read his place, his arm, the speed and the bases and nothing else (not on a
-// move, the time to a point is the distance over the speed), each compared here.
+// PLAY_ThrowTicks from where f is to each base, or with `withRun`, for f standing (`moving` 0 or
+// 1), the lesser of that and PLAY_TicksToReach at run speed `speed` (PLAY_RunSpeed's answer for
+// him). These read his place, his arm, the speed and the bases and nothing else (not on a move,
+// the time to a point is the distance over the speed), each compared here.
 const int32_t *StandingToBases(FieldPlayer *f, bool withRun, int32_t speed) {
     ToBasesKept &k = gToBases;
     const FieldPoint at = FIG_Position(f);
