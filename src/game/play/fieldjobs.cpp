@@ -175,9 +175,8 @@ struct CandidateTimesKept {
 };
 CandidateTimesKept gCandidateTimes;
 
-// Entry `i`'s times for f from `from` at run speed `speed` (PLAY_RunSpeed's answer for f), each
-// base's the lesser of the distance over the speed and PLAY_ThrowTicksFrom.
-const int32_t *RunOrThrowFrom(int i, FieldPlayer *f, const FieldPoint &from, int32_t speed) {
+// The kept times, all forgotten where the bases have moved (asked once for the nine entries).
+CandidateTimesKept &CandidateTimes() {
     CandidateTimesKept &kept = gCandidateTimes;
     const FieldPoint *bases = Bases();
     if (!SameFour(kept.bases, bases)) {
@@ -185,6 +184,13 @@ const int32_t *RunOrThrowFrom(int i, FieldPlayer *f, const FieldPoint &from, int
         for (FromPointKept &e : kept.entries)
             e.known = false;
     }
+    return kept;
+}
+
+// Entry `i`'s times for f from `from` at run speed `speed` (PLAY_RunSpeed's answer for f), each
+// base's the lesser of the distance over the speed and PLAY_ThrowTicksFrom.
+const int32_t *RunOrThrowFrom(CandidateTimesKept &kept, int i, FieldPlayer *f,
+                              const FieldPoint &from, int32_t speed) {
     FromPointKept &k = kept.entries[i];
     const int32_t arm = FIELD_ThrowSpeed(f);
     if (!k.known || k.from != from || k.speed != speed || k.arm != arm) {
@@ -910,6 +916,7 @@ DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
             const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
             const FieldPoint *points = candidates.points;
             const int at = base >= 0 && base <= 3 ? base : 0; // bp's place among the bases
+            CandidateTimesKept &times = CandidateTimes();
             DefenceTicks best{kNoEstimate, kNoEstimate};
             for (int i = 0; i < kFielders; ++i) {
                 FieldPlayer *f = FieldingSlot(slots[i]);
@@ -917,7 +924,7 @@ DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
                 RunSpeedKept *his = speeds ? &speeds->bySlot[slots[i]] : nullptr;
                 if (his && his->who != f) *his = RunSpeedKept{f, PLAY_RunSpeed(f)};
                 const int32_t speed = his ? his->value : PLAY_RunSpeed(f);
-                const int32_t t = RunOrThrowFrom(i, f, points[i], speed)[at];
+                const int32_t t = RunOrThrowFrom(times, i, f, points[i], speed)[at];
                 if (t < best.plain) best.plain = t;
                 if (t + ticks[i] < best.reached) best.reached = t + ticks[i];
             }
