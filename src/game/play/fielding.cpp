@@ -311,33 +311,30 @@ int32_t FIELD_CatchOrDrop(FieldPlayer *fielder) {
     return result;
 }
 
-void FIELD_FielderCatch(FieldPlayer *fielder) {
-    if (!fielder) return;
-    BallState &b = gMatch.ball;
-    PlayState &play = gMatch.play;
-    if (!b.moving || fielder->delayTicks || b.overWall) return;
-    if (b.ballPos.y != 0 && b.flightKind == 4) return;
+namespace {
 
+// A fielder within the longest reach of the ball along both lines (dx and dz apart): his own
+// reach and the ball's height decide.
+bool WithinReach(const FieldPlayer *fielder, int32_t dx, int32_t dz) {
     int32_t reach = GAME_FigurePlayerId(fielder) == kLongReachPlayer ? kLongReach : kReach;
     switch (PadKind(fielder)) {
     case 1: reach = FX_Mul(reach, kReachKind1); break;
     case 2: reach = FX_Mul(reach, kReachKind2); break;
     default: break;
     }
-    int32_t h = b.ballPos.y;
+    int32_t h = gMatch.ball.ballPos.y;
     if (fielder->animSeq == SEQ_JUMP) h -= kJumpLift;
     if (fielder->animSeq == SEQ_LEAP && fielder->animFrame >= kLeapTopFirst &&
         fielder->animFrame <= kLeapTopLast)
         h -= kLeapLift;
-    const bool within = std::abs(fielder->posX - b.ballPos.x) < reach &&
-                        std::abs(fielder->posZ - b.ballPos.z) < reach && h >= 0 && h < kReachHeight;
-    if (!within) {
-        if (b.landingPos.x == fielder->posX && b.landingPos.z == fielder->posZ && b.notLanded &&
-            !AnimHeld(fielder))
-            WaitUnderBall(fielder);
-        return;
-    }
+    return dx < reach && dz < reach && h >= 0 && h < kReachHeight;
+}
 
+// The ball in his reach: caught or dropped (out of line: the nine are tested every step, and
+// nearly every test ends out of reach).
+[[gnu::noinline]] void CatchInReach(FieldPlayer *fielder) {
+    BallState &b = gMatch.ball;
+    PlayState &play = gMatch.play;
     FIELD_CreditFairBall();
     int32_t grade = 1;
     if (gMatch.batter.hitKind == 2 && b.notLanded) grade = -2;
@@ -396,6 +393,29 @@ void FIELD_FielderCatch(FieldPlayer *fielder) {
     FIELD_ChooseThrowTarget();
     PLAY_Crowd(kCatchExcitement);
     CatchAnimation(fielder);
+}
+
+} // namespace
+
+void FIELD_FielderCatch(FieldPlayer *fielder) {
+    if (!fielder) return;
+    const BallState &b = gMatch.ball;
+    if (!b.moving || fielder->delayTicks || b.overWall) return;
+    if (b.ballPos.y != 0 && b.flightKind == 4) return;
+
+    const int32_t dx = std::abs(fielder->posX - b.ballPos.x);
+    const int32_t dz = std::abs(fielder->posZ - b.ballPos.z);
+    // No reach is longer than the long one (the pad kinds only shorten it): a fielder as far from
+    // the ball along either line is out of reach whatever his own, which is then not looked up.
+    static_assert(kReach <= kLongReach && FX_Mul(kLongReach, kReachKind1) <= kLongReach &&
+                  FX_Mul(kLongReach, kReachKind2) <= kLongReach);
+    if (dx < kLongReach && dz < kLongReach && WithinReach(fielder, dx, dz)) {
+        CatchInReach(fielder);
+        return;
+    }
+    if (b.landingPos.x == fielder->posX && b.landingPos.z == fielder->posZ && b.notLanded &&
+        !AnimHeld(fielder))
+        WaitUnderBall(fielder);
 }
 
 void FIELD_AllFieldersCatch() {

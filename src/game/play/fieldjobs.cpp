@@ -144,16 +144,69 @@ int32_t RunOrThrow(FieldPlayer *f, const FieldPoint &base, RunSpeedKept *kept = 
     return run < thrown ? run : thrown;
 }
 
-// The same from the point where he will have the ball, with his run speed kept in `kept` when
-// there is one.
-int32_t RunOrThrowFrom(FieldPlayer *f, const FieldPoint &from, const FieldPoint &base,
-                       RunSpeedKept *kept = nullptr) {
-    if (kept && kept->who != f) *kept = RunSpeedKept{f, PLAY_RunSpeed(f)};
-    const int32_t speed = kept ? kept->value : PLAY_RunSpeed(f);
-    const int64_t d = vectorlength2d(base.x - from.x, base.z - from.z);
-    const int32_t run = speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
-    const int32_t thrown = PLAY_ThrowTicksFrom(f, from, base);
-    return run < thrown ? run : thrown;
+// The bases, home to third (in a row in the landmarks).
+const FieldPoint *Bases() {
+    return &gMatch.landmarks[LM_BASES];
+}
+
+// The times' order: first, second, third, home.
+constexpr int32_t kToBases[4] = {1, 2, 3, 0};
+
+// Whether the four points are the same (FieldPoint has no padding: its bytes are its values).
+inline bool SameFour(const FieldPoint *a, const FieldPoint *b) {
+    static_assert(sizeof(FieldPoint) == 3 * sizeof(int32_t));
+    return std::memcmp(a, b, 4 * sizeof(FieldPoint)) == 0;
+}
+
+// The lesser of running it and throwing it to each base from the point where a candidate will have
+// the ball, by list entry, and what it was worked out from: at run speed `speed` it reads the
+// point, his arm (FIELD_ThrowSpeed) and the bases and nothing else. With the ball loose in the
+// got-ball state every entry is asked for every base each step, and a list's points stay until
+// it is made again.
+struct FromPointKept {
+    FieldPoint from{};
+    int32_t speed = 0, arm = 0;
+    bool known = false;
+    int32_t ticks[4]{}; // home, first, second, third
+};
+struct CandidateTimesKept {
+    FieldPoint bases[4]{};
+    FromPointKept entries[kFielders];
+};
+CandidateTimesKept gCandidateTimes;
+
+// The kept times, all forgotten where the bases have moved (asked once for the nine entries).
+CandidateTimesKept &CandidateTimes() {
+    CandidateTimesKept &kept = gCandidateTimes;
+    const FieldPoint *bases = Bases();
+    if (!SameFour(kept.bases, bases)) {
+        std::memcpy(kept.bases, bases, sizeof kept.bases);
+        for (FromPointKept &e : kept.entries)
+            e.known = false;
+    }
+    return kept;
+}
+
+// Entry `i`'s times for f from `from` at run speed `speed` (PLAY_RunSpeed's answer for f), each
+// base's the lesser of the distance over the speed and PLAY_ThrowTicksFrom.
+const int32_t *RunOrThrowFrom(CandidateTimesKept &kept, int i, FieldPlayer *f,
+                              const FieldPoint &from, int32_t speed) {
+    FromPointKept &k = kept.entries[i];
+    const int32_t arm = FIELD_ThrowSpeed(f);
+    if (!k.known || k.from != from || k.speed != speed || k.arm != arm) {
+        k.from = from;
+        k.speed = speed;
+        k.arm = arm;
+        for (int b = 0; b < 4; ++b) {
+            const FieldPoint &base = kept.bases[b];
+            const int64_t d = vectorlength2d(base.x - from.x, base.z - from.z);
+            const int32_t run = speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
+            const int32_t thrown = PLAY_ThrowTicksFrom(f, from, base);
+            k.ticks[b] = run < thrown ? run : thrown;
+        }
+        k.known = true;
+    }
+    return k.ticks;
 }
 
 bool FitsCover(int32_t base, int32_t slot) {
@@ -206,41 +259,48 @@ void FIELD_AssignFielders(int32_t mode) {
     const bool on1 = RUNNER_FindOnBase(1) != nullptr;
     const bool on2 = RUNNER_FindOnBase(2) != nullptr;
     const bool on3 = RUNNER_FindOnBase(3) != nullptr;
+    // Each slot's base in this mode (none: his spot) and the job he goes with, worked out once for
+    // the nine: a fielder with JOB_STAY is not sent.
+    int32_t bases[kFielders], jobs[kFielders];
+    for (int slot = 0; slot < kFielders; ++slot) {
+        bases[slot] = BASE_NONE;
+        jobs[slot] = mode == 2 ? JOB_STAY : JOB_BACKUP_FIRST;
+    }
+    auto base = [&](int slot, int32_t b, int32_t j) {
+        bases[slot] = b;
+        jobs[slot] = j;
+    };
+    switch (mode) {
+    case 1:
+        if (on1) base(SLOT_FIRST, 1, 9);
+        if (on2) base(SLOT_SECOND, 2, 9);
+        if (on3) base(SLOT_THIRD, 3, 9);
+        break;
+    case 2:
+        base(SLOT_CATCHER, 0, 0);
+        base(SLOT_FIRST, 1, 1);
+        base(SLOT_SECOND, 2, 2);
+        base(SLOT_THIRD, 3, 3);
+        break;
+    case 3:
+        if (on3) base(SLOT_CATCHER, 0, 0);
+        if (on1) base(SLOT_FIRST, 1, 1);
+        if (on2 || on1) base(SLOT_SECOND, 2, 2);
+        if (on3 || on2) base(SLOT_THIRD, 3, 3);
+        break;
+    default: break;
+    }
     for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
         FieldPlayer *f = FieldingSlot(slot);
         if (!f || !(f->idWord & ID_ACTIVE) || f->delayTicks || f == gMatch.throwReceiver ||
             AnimHeld(f))
             continue;
         if (slot == SLOT_PITCHER && f->animSeq == SEQ_PITCHER_SET) continue;
-        FieldPoint point = gMatch.landmarks[int(LM_SPOTS) + slot];
-        int32_t job = JOB_BACKUP_FIRST;
-        auto base = [&](int32_t b, int32_t j) {
-            point = FIELD_BasePoint(b);
-            job = j;
-        };
-        switch (mode) {
-        case 1:
-            if (slot == SLOT_FIRST && on1) base(1, 9);
-            if (slot == SLOT_SECOND && on2) base(2, 9);
-            if (slot == SLOT_THIRD && on3) base(3, 9);
-            break;
-        case 2:
-            job = JOB_STAY;
-            if (slot == SLOT_CATCHER) base(0, 0);
-            if (slot == SLOT_FIRST) base(1, 1);
-            if (slot == SLOT_SECOND) base(2, 2);
-            if (slot == SLOT_THIRD) base(3, 3);
-            break;
-        case 3:
-            if (slot == SLOT_CATCHER && on3) base(0, 0);
-            if (slot == SLOT_FIRST && on1) base(1, 1);
-            if (slot == SLOT_SECOND && (on2 || on1)) base(2, 2);
-            if (slot == SLOT_THIRD && (on3 || on2)) base(3, 3);
-            break;
-        default: break;
-        }
-        if (job != JOB_STAY && (f->posX != point.x || f->posZ != point.z))
-            PLAY_RunToPoint(f, FIG_Position(f), point, job);
+        if (jobs[slot] == JOB_STAY) continue;
+        const FieldPoint point = bases[slot] == BASE_NONE ? gMatch.landmarks[int(LM_SPOTS) + slot]
+                                                          : FIELD_BasePoint(bases[slot]);
+        if (f->posX != point.x || f->posZ != point.z)
+            PLAY_RunToPoint(f, FIG_Position(f), point, jobs[slot]);
     }
 }
 
@@ -350,14 +410,15 @@ void FIELD_ResetJobs() {
     gCandidates = CandidateCache{};
     gRequestOrder = RequestOrder{};
     gMemo = InterceptMemo{};
+    gCandidateTimes = CandidateTimesKept{};
     gDefenceCase = 0;
 }
 
 namespace {
 
 // A fielder's claim on covering a base, with his ticks to reach it in `ticks`, his run speed
-// kept over the calls of one allocation.
-int32_t CoverClaim(int32_t base, int slot, RunSpeedKept &speed, int32_t *ticks) {
+// kept over the calls of one allocation (inline: some 18 claims are worked out a pass).
+inline int32_t CoverClaim(int32_t base, int slot, RunSpeedKept &speed, int32_t *ticks) {
     FieldPlayer *f = FieldingSlot(slot);
     *ticks = f ? PLAY_TicksToReachKept(f, FIELD_BasePoint(base), speed) : 0;
     // Every caller loops over the slots 0..8; said here for the compiler, which cannot always
@@ -806,6 +867,22 @@ FieldPlayer *LooseBallChaser() {
     return gMatch.jobChaser;
 }
 
+// The loose ball's chaser, where he will meet the ball and his ticks to get there.
+struct Meeting {
+    FieldPlayer *chaser = nullptr;
+    FieldPoint point{};
+    int32_t reach = 0;
+};
+
+// The meeting for the estimates with the ball loose; false where nobody is after it.
+bool LooseBallMeeting(Meeting *m) {
+    m->chaser = LooseBallChaser();
+    if (!m->chaser) return false;
+    m->reach = ChaserIntercept(m->chaser, &m->point);
+    gDefenceCase = 1;
+    return true;
+}
+
 DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
     RunSpeedKept *kept = speeds ? &speeds->last : nullptr;
     if (base == 4) base = 0;
@@ -815,13 +892,10 @@ DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
     FieldPlayer *receiver = gMatch.throwReceiver;
     switch (gMatch.phaseNumber) {
     case kPhaseBallIsLoose: {
-        FieldPlayer *chaser = LooseBallChaser();
-        if (!chaser) break;
-        FieldPoint meet{};
-        const int32_t reach = ChaserIntercept(chaser, &meet);
-        gDefenceCase = 1;
-        const int32_t thrown = PLAY_ThrowTicksFrom(chaser, meet, bp);
-        return DefenceTicks{thrown, thrown + reach};
+        Meeting m;
+        if (!LooseBallMeeting(&m)) break;
+        const int32_t thrown = PLAY_ThrowTicksFrom(m.chaser, m.point, bp);
+        return DefenceTicks{thrown, thrown + m.reach};
     }
     case kPhaseGotBall:
         if (holder) {
@@ -841,12 +915,16 @@ DefenceTicks Estimate(int32_t base, ReckoningSpeeds *speeds) {
             const CandidateCache &candidates = Candidates();
             const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
             const FieldPoint *points = candidates.points;
+            const int at = base >= 0 && base <= 3 ? base : 0; // bp's place among the bases
+            CandidateTimesKept &times = CandidateTimes();
             DefenceTicks best{kNoEstimate, kNoEstimate};
             for (int i = 0; i < kFielders; ++i) {
                 FieldPlayer *f = FieldingSlot(slots[i]);
                 if (!f) continue;
-                const int32_t t =
-                    RunOrThrowFrom(f, points[i], bp, speeds ? &speeds->bySlot[slots[i]] : nullptr);
+                RunSpeedKept *his = speeds ? &speeds->bySlot[slots[i]] : nullptr;
+                if (his && his->who != f) *his = RunSpeedKept{f, PLAY_RunSpeed(f)};
+                const int32_t speed = his ? his->value : PLAY_RunSpeed(f);
+                const int32_t t = RunOrThrowFrom(times, i, f, points[i], speed)[at];
                 if (t < best.plain) best.plain = t;
                 if (t + ticks[i] < best.reached) best.reached = t + ticks[i];
             }
@@ -905,80 +983,140 @@ void FIELD_DefenceTicksBoth(int32_t base, int32_t *ticks, int32_t *reachTicks) {
 
 namespace {
 
-// A fielder's ticks to get the ball to first, second, third and home from where he stands, and
-// what they were worked out from. Between pitches they are asked every step of a figure that
-// does not move (the pitcher on the rubber): while he, where he stands, his arm, his run speed
-// and the bases are as they were, the same four come out again. Each is compared before use.
+// A standing figure's ticks to get the ball to first, second, third and home, and what they were
+// worked out from. Between pitches they are asked every step of a figure that does not move (the
+// pitcher on the rubber, the holder): while where he stands, his arm, his run speed and the bases
+// are as they were, the same four come out again.
 struct ToBasesKept {
-    const FieldPlayer *who = nullptr;
     FieldPoint at{};
-    int32_t arm = 0, speed = 0;
+    int32_t arm = 0;
+    bool withRun = false;  // the lesser of running and throwing, else the throw
+    int32_t speed = 0;     // the run speed, where withRun
     FieldPoint bases[4]{}; // home, first, second, third
-    int32_t thrown[4]{}, run[4]{};
-    bool thrownKnown = false, runKnown = false;
+    int32_t ticks[4]{};
+    bool known = false;
 };
 ToBasesKept gToBases;
 
-// The times' order: first, second, third, home.
-constexpr int32_t kToBases[4] = {1, 2, 3, 0};
-
-// Whether the four points are the same, compared as six 64-bit words.
-bool SameFour(const FieldPoint *a, const FieldPoint *b) {
-    static_assert(sizeof(FieldPoint[4]) == 6 * sizeof(uint64_t));
-    uint64_t wa[6], wb[6];
-    std::memcpy(wa, a, sizeof wa);
-    std::memcpy(wb, b, sizeof wb);
-    uint64_t diff = 0;
-    for (int i = 0; i < 6; ++i)
-        diff |= wa[i] ^ wb[i];
-    return diff == 0;
+// Works the four out again for f from the inputs in `k` (kept out of line: most asks find them).
+[[gnu::noinline]] void WorkOutToBases(ToBasesKept &k, FieldPlayer *f) {
+    RunSpeedKept known{f, k.speed};
+    for (int i = 0; i < 4; ++i) {
+        const FieldPoint &base = k.bases[kToBases[i]];
+        const int32_t thrown = PLAY_ThrowTicks(f, k.at, base);
+        const int32_t run = k.withRun ? PLAY_TicksToReachKept(f, base, known) : thrown;
+        k.ticks[i] = run < thrown ? run : thrown;
+    }
+    k.known = true;
 }
 
-// Takes f, where he stands and the bases as the record's inputs; a record made for others
-// forgets its times.
-void KeepInputs(ToBasesKept &k, const FieldPlayer *f) {
-    const FieldPoint at = FIG_Position(f);
-    const FieldPoint *bases = &gMatch.landmarks[LM_BASES]; // home to third in a row
-    if (k.who == f && k.at == at && SameFour(k.bases, bases)) return;
-    std::memcpy(k.bases, bases, sizeof k.bases);
-    k.who = f;
-    k.at = at;
-    k.thrownKnown = k.runKnown = false;
-}
-
-// PLAY_ThrowTicks from where f stands to each base (the record's inputs taken for f first): it
-// reads only his place, his arm and the base, each compared here.
-const int32_t *ThrownToBases(FieldPlayer *f) {
+// PLAY_ThrowTicks from where f is to each base, or with `withRun`, for f standing (`moving` 0 or
+// 1), the lesser of that and PLAY_TicksToReach at run speed `speed` (PLAY_RunSpeed's answer for
+// him). These read his place, his arm, the speed and the bases and nothing else (not on a move,
+// the time to a point is the distance over the speed), each compared here.
+const int32_t *StandingToBases(FieldPlayer *f, bool withRun, int32_t speed) {
     ToBasesKept &k = gToBases;
+    const FieldPoint at = FIG_Position(f);
     const int32_t arm = FIELD_ThrowSpeed(f);
-    if (!k.thrownKnown || k.arm != arm) {
-        for (int i = 0; i < 4; ++i)
-            k.thrown[i] = PLAY_ThrowTicks(f, k.at, k.bases[kToBases[i]]);
+    const FieldPoint *bases = Bases();
+    if (!k.known || k.at != at || k.arm != arm || k.withRun != withRun || k.speed != speed ||
+        !SameFour(k.bases, bases)) {
+        std::memcpy(k.bases, bases, sizeof k.bases);
+        k.at = at;
         k.arm = arm;
-        k.thrownKnown = true;
+        k.withRun = withRun;
+        k.speed = speed;
+        WorkOutToBases(k, f);
+    }
+    return k.ticks;
+}
+
+// PLAY_ThrowTicksFrom's answers from one point to first, second, third and home, and what they
+// were worked out from: it reads the thrower's arm (FIELD_ThrowSpeed), the two points and nothing
+// else. The loose ball's chaser is asked every step, and nearly always meets the ball where he
+// met it the step before.
+struct ThrowsFromKept {
+    FieldPoint from{};
+    int32_t arm = 0;
+    FieldPoint bases[4]{}; // home, first, second, third
+    int32_t thrown[4]{};
+    bool known = false;
+};
+ThrowsFromKept gChaserThrows;
+
+// PLAY_ThrowTicksFrom(f, from, base) for first, second, third and home, kept in `k` while the arm,
+// the point and the bases are as they were.
+const int32_t *ThrownFromToBases(ThrowsFromKept &k, FieldPlayer *f, const FieldPoint &from) {
+    const FieldPoint *bases = Bases();
+    const int32_t arm = FIELD_ThrowSpeed(f);
+    if (!k.known || k.arm != arm || k.from != from || !SameFour(k.bases, bases)) {
+        std::memcpy(k.bases, bases, sizeof k.bases);
+        k.from = from;
+        k.arm = arm;
+        for (int i = 0; i < 4; ++i)
+            k.thrown[i] = PLAY_ThrowTicksFrom(f, from, k.bases[kToBases[i]]);
+        k.known = true;
     }
     return k.thrown;
 }
 
-// PLAY_TicksToReach of each base at run speed `speed` (PLAY_RunSpeed's answer for f) for f not
-// on a move (`moving` 0 or 1: the time is the distance over the speed; the record's inputs
-// taken for f first).
-const int32_t *RunToBases(FieldPlayer *f, int32_t speed) {
-    ToBasesKept &k = gToBases;
-    if (!k.runKnown || k.speed != speed) {
-        RunSpeedKept known{f, speed};
-        for (int i = 0; i < 4; ++i)
-            k.run[i] = PLAY_TicksToReachKept(f, k.bases[kToBases[i]], known);
-        k.speed = speed;
-        k.runKnown = true;
+// Estimate's answers for the four bases with nobody holding the ball and a throw on its way to a
+// receiver standing (not on a move): each base is the ball's ticks left and then his run or
+// throw from where he stands; in the got-ball state a base he is to take the throw at, in time,
+// is the ball's ticks left alone. False where Estimate must answer base by base.
+bool FromReceiver(int32_t *ticks, int32_t *reachTicks, bool gotBall) {
+    FieldPlayer *r = gMatch.throwReceiver;
+    if (!r || r->moving > 1) return false;
+    const int32_t left = gMatch.ball.ticksLeft;
+    bool takesItThere[4];
+    bool runOrThrow = false;
+    for (int i = 0; i < 4; ++i) {
+        const FieldPoint &bp = FIELD_BasePoint(kToBases[i]);
+        takesItThere[i] = gotBall && r->moving < left &&
+                          std::abs(r->targetX - bp.x) <= kBaseSquare &&
+                          std::abs(r->targetZ - bp.z) <= kBaseSquare;
+        runOrThrow |= !takesItThere[i];
     }
-    return k.run;
+    // His run speed is asked only where a base needs it, as base by base.
+    const int32_t *best = runOrThrow ? StandingToBases(r, true, PLAY_RunSpeed(r)) : nullptr;
+    for (int i = 0; i < 4; ++i)
+        ticks[i + 1] = reachTicks[i + 1] = takesItThere[i] ? left : left + best[i];
+    gDefenceCase = !gotBall ? 11 : takesItThere[3] ? 8 : 2; // home's, asked last
+    return true;
+}
+
+// Estimate's answers for the four bases with the ball held in the got-ball state: a base with a
+// cover of its own is the later of the holder's throw there (his throws from where he stands
+// kept, StandingToBases) and the cover's arrival, any other the holder's run there. The run
+// speeds are kept as in a reckoning base by base: the last figure asked.
+bool FromHolder(int32_t *ticks, int32_t *reachTicks) {
+    FieldPlayer *holder = gMatch.ballHolder;
+    const int32_t *thrown = nullptr;
+    RunSpeedKept last;
+    for (int i = 0; i < 4; ++i) {
+        const int32_t base = kToBases[i];
+        const FieldPoint &bp = FIELD_BasePoint(base);
+        FieldPlayer *cover = gMatch.covers[base];
+        int32_t t;
+        if (cover && cover != holder) {
+            if (!thrown) thrown = StandingToBases(holder, false, 0);
+            const int32_t there = PLAY_TicksToReachKept(cover, bp, last);
+            t = thrown[i] > there ? thrown[i] : there;
+            gDefenceCase = 4;
+        } else {
+            t = PLAY_TicksToReachKept(holder, bp, last);
+            gDefenceCase = 3;
+        }
+        ticks[i + 1] = reachTicks[i + 1] = t;
+    }
+    return true;
 }
 
 // Estimate's answers for the four bases where every one is worked out from the same figure
-// standing: the pitcher's throw in the swing-away state, and the holder's run or throw in the
-// states the switch leaves (not on a move: a moving holder's time to his own target is his ticks
-// left). False where Estimate must answer base by base.
+// standing: the pitcher's throw in the swing-away state, the holder's run or throw in the states
+// the switch leaves (not on a move: a moving holder's time to his own target is his ticks left),
+// a throw's receiver (FromReceiver), and the holder in the got-ball state with the covers
+// (FromHolder). False where Estimate must answer base by base.
 bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
     const BallState &b = gMatch.ball;
     FieldPlayer *holder = gMatch.ballHolder;
@@ -993,46 +1131,41 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
         } else if (b.moving) {
             extra = b.ticksLeft;
         }
-        KeepInputs(gToBases, p);
-        const int32_t *thrown = ThrownToBases(p);
+        const int32_t *thrown = StandingToBases(p, false, 0);
         for (int i = 0; i < 4; ++i)
             ticks[i + 1] = reachTicks[i + 1] = thrown[i] + extra;
         gDefenceCase = 5;
         return true;
     }
-    case kPhaseBallIsLoose:
-    case kPhaseGotBall: return false;
+    case kPhaseBallIsLoose: return false;
+    case kPhaseGotBall:
+        return holder ? FromHolder(ticks, reachTicks) : FromReceiver(ticks, reachTicks, true);
     default: break;
     }
-    if (gMatch.play.homeRunTrot || !holder || holder->moving > 1) return false;
-    // The first estimate works the speed out (and with it PLAY_RunSpeed's clearing of the
-    // speed-kind flags); the others keep it.
-    const int32_t speed = PLAY_RunSpeed(holder);
-    KeepInputs(gToBases, holder);
-    const int32_t *run = RunToBases(holder, speed);
-    const int32_t *thrown = ThrownToBases(holder);
+    if (gMatch.play.homeRunTrot) return false;
+    if (!holder) return FromReceiver(ticks, reachTicks, false);
+    if (holder->moving > 1) return false;
+    // The speed is asked each time (its clearing of the speed-kind flags kept) and worked out once
+    // for the four.
+    const int32_t *best = StandingToBases(holder, true, PLAY_RunSpeed(holder));
     for (int i = 0; i < 4; ++i)
-        ticks[i + 1] = reachTicks[i + 1] = run[i] < thrown[i] ? run[i] : thrown[i];
+        ticks[i + 1] = reachTicks[i + 1] = best[i];
     gDefenceCase = 10;
     return true;
 }
 
 // Estimate's answers for the four bases with the ball loose and a chaser after it: each is the
-// throw from where he will meet the ball, worked out once for the four. False where Estimate
-// must answer base by base.
+// throw from where he will meet the ball (the four kept while it is the same throw). False where
+// Estimate must answer base by base.
 bool FromChaser(int32_t *ticks, int32_t *reachTicks) {
     if (gMatch.phaseNumber != kPhaseBallIsLoose) return false;
-    FieldPlayer *chaser = LooseBallChaser();
-    if (!chaser) return false;
-    FieldPoint meet{};
-    const int32_t reach = ChaserIntercept(chaser, &meet);
-    for (int32_t base = 1; base <= 4; ++base) {
-        const FieldPoint &bp = FIELD_BasePoint(base == 4 ? 0 : base); // home the fourth
-        const int32_t thrown = PLAY_ThrowTicksFrom(chaser, meet, bp);
-        ticks[base] = thrown;
-        reachTicks[base] = thrown + reach;
+    Meeting m;
+    if (!LooseBallMeeting(&m)) return false;
+    const int32_t *thrown = ThrownFromToBases(gChaserThrows, m.chaser, m.point);
+    for (int i = 0; i < 4; ++i) {
+        ticks[i + 1] = thrown[i];
+        reachTicks[i + 1] = thrown[i] + m.reach;
     }
-    gDefenceCase = 1;
     return true;
 }
 

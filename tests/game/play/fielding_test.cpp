@@ -73,6 +73,31 @@ TEST_F(Catches, ReachInHeightAndDistance) {
     }
 }
 
+TEST_F(Catches, OnePlayerReachesFurther) {
+    // Player 808 reaches 240 units to a side, 0.8 of it (192) as a kind-1 pad fielder.
+    struct Case {
+        int32_t dx, dz;
+        uint8_t kind; // 0: no pad
+        bool caught;
+    };
+    const Case cases[] = {{239, 0, 0, true},    {240, 0, 0, false},  {-239, 239, 0, true},
+                          {0, -240, 0, false},  {191, 191, 1, true}, {192, 0, 1, false},
+                          {239, 240, 0, false}, {64, 0, 0, true}};
+    for (const Case &c : cases) {
+        SetUp();
+        gGameOptions.errors = 0;
+        FieldPlayer &ss = ShortstopUnder(c.dx, c.dz, 50);
+        gMatch.lineups.playerIds[FIG_Side(&ss)][FIG_RosterSlot(&ss)] = 808;
+        if (c.kind) {
+            gMatch.pads[0].controlKind = c.kind;
+            ss.pad = &gMatch.pads[0];
+        }
+        FIELD_FielderCatch(&ss);
+        EXPECT_EQ(gMatch.ballHolder == &ss, c.caught)
+            << c.dx << "," << c.dz << " kind " << int(c.kind);
+    }
+}
+
 TEST_F(Catches, PadKindsNarrowTheReach) {
     // Kinds 1 and 2 reach 0.8 and 0.7 of 64 (51 and 45 units), kind 3 the whole 64.
     const struct {

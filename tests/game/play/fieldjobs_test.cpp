@@ -352,6 +352,22 @@ TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
     for (int b = 0; b < 4; ++b)
         gMatch.covers[b] = covers[b];
     compare("covers");
+    // With the covers on their bags the holder's throws decide, kept from step to step: each
+    // change of what they come from shows.
+    for (int b = 0; b < 4; ++b)
+        Stand(*covers[b], FIELD_BasePoint(b));
+    compare("covers on their bags");
+    ss.posX += 300;
+    compare("covers, the holder moved");
+    SetRating(ss, kLineupArm, 7);
+    compare("covers, the holder's arm stronger");
+    gMatch.landmarks[LM_BASES + 3].z -= 150;
+    compare("covers, third base moved");
+    PLAY_RunToPoint(gMatch.fig2B, FIG_Position(gMatch.fig2B), FIELD_BasePoint(2), 8);
+    gMatch.fig2B->moving = 9;
+    compare("covers, second's on his way to the bag");
+    gMatch.covers[3] = &ss;
+    compare("covers, the holder covering third");
     for (FieldPlayer *&c : gMatch.covers)
         c = nullptr;
     compare("the holder alone");
@@ -424,6 +440,152 @@ TEST_F(Jobs, OneFiguresTimesToTheBasesFollowEachChangeFromStepToStep) {
                 EXPECT_EQ(reach[base], r) << int(phase) << ", " << change.what << ", base " << base;
             }
             EXPECT_EQ(kase, FIELD_DefenceCase()) << int(phase) << ", " << change.what;
+        }
+    }
+}
+
+// A throw on its way to a receiver who stands: the four bases at once are each base's own after
+// each change of what they come from, with a base he is to take the throw at in the got-ball
+// state and in any other state.
+TEST_F(Jobs, AReceiversTimesToTheBasesFollowEachChangeFromStepToStep) {
+    FieldPlayer &r = *gMatch.fig2B;
+    Stand(r, FieldPoint{-1200, 0, 1600});
+    gMatch.ballHolder = nullptr;
+    gMatch.throwReceiver = &r;
+    gMatch.ball.ticksLeft = 30;
+    struct Change {
+        const char *what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"the ball nearer", [] { gMatch.ball.ticksLeft = 12; }},
+        {"to take it at second",
+         [] {
+             const FieldPoint &second = FIELD_BasePoint(2);
+             gMatch.fig2B->targetX = second.x + 40;
+             gMatch.fig2B->targetZ = second.z - 40;
+         }},
+        {"to take it at home",
+         [] {
+             gMatch.fig2B->targetX = FIELD_BasePoint(0).x;
+             gMatch.fig2B->targetZ = FIELD_BasePoint(0).z;
+         }},
+        {"the ball there", [] { gMatch.ball.ticksLeft = 0; }},
+        {"the ball on its way again", [] { gMatch.ball.ticksLeft = 25; }},
+        {"receiver's arm stronger", [] { SetRating(*gMatch.fig2B, kLineupArm, 7); }},
+        {"receiver faster", [] { SetRating(*gMatch.fig2B, kLineupSpeed, 7); }},
+        {"receiver a unit aside", [] { gMatch.fig2B->posX += 1; }},
+        {"receiver on first base", [] { Stand(*gMatch.fig2B, FIELD_BasePoint(1)); }},
+        {"third base moved", [] { gMatch.landmarks[LM_BASES + 3].x -= 200; }},
+        {"receiver starts a move", [] { gMatch.fig2B->moving = 40; }},
+        {"receiver stops", [] { gMatch.fig2B->moving = 0; }},
+    };
+    for (const uint8_t phase : {uint8_t(24), uint8_t(10)}) {
+        gMatch.phaseNumber = phase;
+        for (const Change &change : changes) {
+            change.apply();
+            int32_t ticks[5] = {}, reach[5] = {};
+            FIELD_DefenceTicksAll(ticks, reach);
+            const int32_t kase = FIELD_DefenceCase();
+            for (int base = 1; base <= 4; ++base) {
+                int32_t t = 0, rt = 0;
+                FIELD_DefenceTicksBoth(base, &t, &rt);
+                EXPECT_EQ(ticks[base], t) << int(phase) << ", " << change.what << ", base " << base;
+                EXPECT_EQ(reach[base], rt)
+                    << int(phase) << ", " << change.what << ", base " << base;
+            }
+            EXPECT_EQ(kase, FIELD_DefenceCase()) << int(phase) << ", " << change.what;
+        }
+    }
+}
+
+// The ball loose in the got-ball state: every candidate is weighed for each base from where he
+// will have it, his times kept from step to step; after each change of what they come from, the
+// four at once stay each base's own as worked out afresh (the kept list and times forgotten).
+TEST_F(Jobs, TheCandidatesTimesToTheBasesFollowEachChangeFromStepToStep) {
+    gMatch.phaseNumber = 24;
+    gMatch.ballHolder = nullptr;
+    gMatch.throwReceiver = nullptr;
+    gMatch.ball.ballPos = FieldPoint{-1500, 0, 1900};
+    FIELD_InvalidateCandidates();
+    struct Change {
+        const char *what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"every arm weak",
+         [] {
+             for (int slot = 0; slot < 9; ++slot)
+                 SetRating(gMatch.fieldingSide[slot], kLineupArm, 0);
+         }},
+        {"shortstop's arm strong", [] { SetRating(*gMatch.figSS, kLineupArm, 7); }},
+        {"shortstop three times as fast (player 811)",
+         [] {
+             const FieldPlayer *ss = gMatch.figSS;
+             gMatch.lineups.playerIds[FIG_Side(ss)][FIG_RosterSlot(ss)] = 811;
+         }},
+        {"left fielder slower", [] { SetRating(*gMatch.figLF, kLineupSpeed, 0); }},
+        {"second base moved", [] { gMatch.landmarks[LM_BASES + 2].z += 200; }},
+        {"home moved", [] { gMatch.landmarks[LM_BASES].x -= 60; }},
+        {"the list made again for the ball elsewhere",
+         [] {
+             gMatch.ball.ballPos = FieldPoint{900, 0, 300};
+             FIELD_InvalidateCandidates();
+         }},
+    };
+    for (const Change &change : changes) {
+        change.apply();
+        int32_t ticks[5] = {}, reach[5] = {};
+        FIELD_DefenceTicksAll(ticks, reach);
+        EXPECT_EQ(FIELD_DefenceCase(), 9) << change.what;
+        FIELD_ResetJobs();
+        for (int base = 1; base <= 4; ++base) {
+            int32_t t = 0, r = 0;
+            FIELD_DefenceTicksBoth(base, &t, &r);
+            EXPECT_EQ(ticks[base], t) << change.what << ", base " << base;
+            EXPECT_EQ(reach[base], r) << change.what << ", base " << base;
+        }
+    }
+}
+
+// With the ball loose the four bases are the chaser's throws from where he meets it, kept from
+// step to step: after each change of what they come from, the four at once stay each base's own.
+TEST_F(Jobs, TheChasersThrowsToTheBasesFollowEachChangeFromStepToStep) {
+    BALL_Launch(FieldPoint{0, 64, 0}, 40, 0x2000, 0x1C00); // to deep centre
+    gMatch.phaseNumber = 17;
+    gMatch.jobChaser = gMatch.figCF;
+    struct Change {
+        const char *what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"chaser's arm stronger", [] { SetRating(*gMatch.figCF, kLineupArm, 7); }},
+        {"chaser's arm weaker", [] { SetRating(*gMatch.figCF, kLineupArm, 0); }},
+        {"second base moved", [] { gMatch.landmarks[LM_BASES + 2].z += 200; }},
+        {"home moved", [] { gMatch.landmarks[LM_BASES].x -= 50; }},
+        {"chaser aside",
+         [] {
+             Stand(*gMatch.figCF, FieldPoint{-2500, 0, 400});
+         }},
+        {"another chaser", [] { gMatch.jobChaser = gMatch.figLF; }},
+        {"the ball further on", [] { gMatch.ball.flightTicks += 20; }},
+    };
+    for (const Change &change : changes) {
+        change.apply();
+        int32_t ticks[5] = {}, reach[5] = {};
+        FIELD_DefenceTicksAll(ticks, reach);
+        EXPECT_EQ(FIELD_DefenceCase(), 1) << change.what;
+        for (int base = 1; base <= 4; ++base) {
+            int32_t t = 0, r = 0;
+            FIELD_DefenceTicksBoth(base, &t, &r);
+            EXPECT_EQ(ticks[base], t) << change.what << ", base " << base;
+            EXPECT_EQ(reach[base], r) << change.what << ", base " << base;
         }
     }
 }
