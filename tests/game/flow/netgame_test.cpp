@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,9 +230,13 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (int role = 0; role < 2; ++role) {
         if (ended(role)) continue;
-        const pid_t pid = std::atoi(ReadText(pids[role]).c_str());
+        const long pid = std::atol(ReadText(pids[role]).c_str());
         ADD_FAILURE() << "machine " << role << " (process " << pid << ") still runs at the limit";
-        if (pid > 0) kill(pid, SIGKILL);
+        // Through the shell, as it was started (a number read back, never the file's text).
+        if (pid > 0) {
+            [[maybe_unused]] const int rc =
+                std::system(("kill -KILL " + std::to_string(pid) + " 2>/dev/null").c_str());
+        }
     }
 
     std::string summary[2];
