@@ -111,11 +111,11 @@ constexpr std::array<Skip, 32> kPowers = [] {
     return out;
 }();
 
-// Runs of 0..255 draws, worked out when compiling, each from the one before and one draw: run
-// n then one draw make B_{n+1} = q (A_n B + S_n w + T_n + w + n). A step's skipped draws (a few
-// figures' jitter, 33 each) mostly fit one; longer runs take the rest from kLongRun and
-// kPowers.
-constexpr int kShortRuns = 256;
+// Runs of 0..511 draws, worked out when compiling, each from the one before and one draw: run
+// n then one draw make B_{n+1} = q (A_n B + S_n w + T_n + w + n). A step's skipped draws (a
+// dozen figures' jitter at most, 33 each) nearly always fit one; longer runs take the rest from
+// kLongRun and kPowers.
+constexpr int kShortRuns = 512;
 constexpr std::array<Skip, kShortRuns> kShortRun = [] {
     std::array<Skip, kShortRuns> out{};
     out[0] = Skip{Wide{1, 0, 0}, Wide{}, Wide{}};
@@ -128,12 +128,14 @@ constexpr std::array<Skip, kShortRuns> kShortRun = [] {
     return out;
 }();
 
-// Runs of m x 256 draws, m = 0..255, worked out when compiling, each from the one before and a
-// run of 256: with the short runs, any run below 65,536 draws is two reckonings.
-constexpr std::array<Skip, kShortRuns> kLongRun = [] {
-    std::array<Skip, kShortRuns> out{};
+// Runs of m x 512 draws, m = 0..127, worked out when compiling, each from the one before and a
+// run of 512: with the short runs, any run below 65,536 draws is two reckonings.
+constexpr int kLongRuns = 128;
+static_assert(kShortRuns == 1 << 9 && kShortRuns * kLongRuns == 1 << 16);
+constexpr std::array<Skip, kLongRuns> kLongRun = [] {
+    std::array<Skip, kLongRuns> out{};
     out[0] = Skip{Wide{1, 0, 0}, Wide{}, Wide{}};
-    const Skip &q = kPowers[8];
+    const Skip &q = kPowers[9];
     for (std::size_t m = 1; m < out.size(); ++m) {
         const Skip &p = out[m - 1];
         const Wide n{uint64_t(m - 1) * kShortRuns, 0, 0};
@@ -168,11 +170,11 @@ void Jump(Words &s, uint64_t n) {
         s.w5 += uint32_t(low);
     }
     n /= kShortRuns;
-    if (const uint64_t m = n % kShortRuns) {
+    if (const uint64_t m = n % kLongRuns) {
         b = Apply(kLongRun[m], b, s.w5);
         s.w5 += uint32_t(m * kShortRuns);
     }
-    n /= kShortRuns;
+    n /= kLongRuns;
     for (std::size_t k = 16; n; ++k, n >>= 1) {
         if (!(n & 1)) continue;
         b = Apply(kPowers[k], b, s.w5);
