@@ -152,7 +152,11 @@ int32_t StepPosition(Flight &f, bool walls) {
     f.pos.z = Wrap(int64_t(f.pos.z) + v.z);
     int32_t result = 0;
     const FieldPoint here = Whole(f.pos);
-    const int32_t ground = BALL_MoundHeight(here.x, here.z) * FX_ONE;
+    // No ground stands above the mound's top (BALL_MoundHeight is at most kMoundTop): a ball
+    // higher than that, as it is on most ticks of a flight, touches none wherever it is, and its
+    // ground is not looked up (0 answers as well).
+    const int32_t ground =
+        f.pos.y > kMoundTop * FX_ONE ? 0 : BALL_MoundHeight(here.x, here.z) * FX_ONE;
     if (f.pos.y <= ground) {
         f.pos.y = ground;
         result |= kGroundBit;
@@ -215,9 +219,18 @@ struct Wind {
 };
 
 Wind WindNow() {
-    const int32_t w = FX_Mul(gMatch.windSpeed, kWindDrift);
-    return Wind{-int64_t(FX_Mul(isin(gMatch.windHeading), w)),
-                FX_Mul(icos(gMatch.windHeading), w)};
+    // Asked for every stepped flight and every tick of the ball in the air, and the wind seldom
+    // changes: the last answer is kept with the speed and heading, all it reads.
+    static int32_t keptSpeed = 0;
+    static uint16_t keptHeading = 0;
+    static Wind kept{0, 0}; // what speed 0 gives at any heading
+    if (gMatch.windSpeed != keptSpeed || gMatch.windHeading != keptHeading) {
+        keptSpeed = gMatch.windSpeed;
+        keptHeading = gMatch.windHeading;
+        const int32_t w = FX_Mul(keptSpeed, kWindDrift);
+        kept = Wind{-int64_t(FX_Mul(isin(keptHeading), w)), FX_Mul(icos(keptHeading), w)};
+    }
+    return kept;
 }
 
 // One tick of velocity: wind, drag, spin or wobble, spin decay while the air acts; gravity.
