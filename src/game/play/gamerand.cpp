@@ -162,9 +162,20 @@ inline Wide Apply(const Skip &p, const Wide &b, uint32_t w) {
 // read, so a step's many skipped runs cost one reckoning.
 uint64_t gPending = 0;
 
+// Words 0 to 4 as B, and back.
+Wide Limbs(const Words &s) {
+    return Wide{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
+}
+
+void SetLimbs(Words &s, const Wide &b) {
+    s.w4 = uint32_t(b.lo), s.w3 = uint32_t(b.lo >> 32);
+    s.w2 = uint32_t(b.mid), s.w1 = uint32_t(b.mid >> 32);
+    s.w0 = uint32_t(b.hi);
+}
+
 // n draws whose counter does not carry (word 5 stays below all ones until the last has begun).
 void Jump(Words &s, uint64_t n) {
-    Wide b{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
+    Wide b = Limbs(s);
     if (const uint64_t low = n % kShortRuns) {
         b = Apply(kShortRun[low], b, s.w5);
         s.w5 += uint32_t(low);
@@ -180,9 +191,7 @@ void Jump(Words &s, uint64_t n) {
         b = Apply(kPowers[k], b, s.w5);
         s.w5 += uint32_t(1) << k;
     }
-    s.w4 = uint32_t(b.lo), s.w3 = uint32_t(b.lo >> 32);
-    s.w2 = uint32_t(b.mid), s.w1 = uint32_t(b.mid >> 32);
-    s.w0 = uint32_t(b.hi);
+    SetLimbs(s, b);
 }
 
 // The words as the skipped draws leave them.
@@ -190,6 +199,14 @@ void Jump(Words &s, uint64_t n) {
     uint64_t n = gPending;
     gPending = 0;
     Words s = Load();
+    // Nearly every run fits the short table and ends before word 5's wrap: the one reckoning
+    // the loop below would make, without its other cases.
+    if (n < kShortRuns && n <= uint64_t(~s.w5)) {
+        SetLimbs(s, Apply(kShortRun[n], Limbs(s), s.w5));
+        s.w5 += uint32_t(n);
+        Store(s);
+        return;
+    }
     while (n > 0) {
         // Word 5 carries into the words above on the draw that starts with it all ones.
         const uint64_t plain = ~s.w5;
