@@ -267,8 +267,15 @@ int32_t GAME_RandFirstClear(int32_t count, uint32_t mask) {
     Settle();
     Words s = Load();
     int32_t i = 0;
-    for (; i < count; ++i)
-        if ((Advance(s) & mask) == 0) break;
+    if (count > 0 && uint32_t(count) <= ~s.w5) {
+        // No draw of the run starts with word 5 all ones (the last starts with w5 + count - 1):
+        // none carries through the counter.
+        for (; i < count; ++i)
+            if ((AdvancePlain(s) & mask) == 0) break;
+    } else {
+        for (; i < count; ++i)
+            if ((Advance(s) & mask) == 0) break;
+    }
     Store(s);
     return i;
 }
