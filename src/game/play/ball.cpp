@@ -176,9 +176,9 @@ int32_t StepPosition(Flight &f, bool walls) {
     }
     if (std::abs(int64_t(v.x)) < kStopSpeed && std::abs(int64_t(v.z)) < kStopSpeed) v.x = v.z = 0;
     if (walls) {
+        // Where the wall is met is not asked (hit may be null): only its normal is used.
         FixPoint n{};
-        FieldPoint hit{};
-        const int32_t wall = OBJ3D_RayHit(Whole(old), Whole(f.pos), &n, &hit);
+        const int32_t wall = OBJ3D_RayHit(Whole(old), Whole(f.pos), &n, nullptr);
         result |= wall;
         if (wall == 1) {
             if (n.x || n.z) {
