@@ -143,7 +143,9 @@ void Reflect(FixPoint &v, const FixPoint &n, bool flat) {
 }
 
 // One tick of position: returns kGroundBit on ground contact, or-ed with the wall result.
-int32_t StepPosition(Flight &f, bool walls) {
+// Inlined into each stepping loop (the path table's simulator above all), which then keeps the
+// flight in registers from tick to tick.
+[[gnu::always_inline]] inline int32_t StepPosition(Flight &f, bool walls) {
     const BallTuning &t = gMatch.tuning;
     FixPoint &v = f.vel;
     const FixPoint old = f.pos;
