@@ -236,7 +236,9 @@ Wind WindNow() {
 }
 
 // One tick of velocity: wind, drag, spin or wobble, spin decay while the air acts; gravity.
-void StepVelocity(Flight &f, BallWobble *wobble, bool air, const Wind &wind) {
+// Inlined into each stepping loop with StepPosition.
+[[gnu::always_inline]] inline void StepVelocity(Flight &f, BallWobble *wobble, bool air,
+                                                const Wind &wind) {
     FixPoint &v = f.vel;
     if (air) {
         const int64_t ax = wind.ax, az = wind.az;
