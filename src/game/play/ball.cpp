@@ -42,6 +42,13 @@ constexpr int32_t kRubberX = -685, kRubberZ = 685;
 constexpr int32_t kMoundTop = 22, kMoundFlat = 48, kMoundEdge = 144;
 constexpr int32_t kSlopeSide = 14596, kSlopeUp = 63821; // 0.2227 and 0.974
 
+// Whether (x, z) lies in the square around the mound's disc: off it the ground is level at 0
+// and turns no bounce.
+constexpr bool NearMound(int32_t x, int32_t z) {
+    return x >= kRubberX - kMoundEdge && x <= kRubberX + kMoundEdge && z >= kRubberZ - kMoundEdge &&
+           z <= kRubberZ + kMoundEdge;
+}
+
 // Throws.
 constexpr int32_t kAngle25 = 4551;
 
@@ -164,7 +171,7 @@ void Reflect(FixPoint &v, const FixPoint &n, bool flat) {
         result |= kGroundBit;
         f.spin = 0;
         FixPoint n;
-        if (BALL_ZoneDeflect(here, n)) {
+        if (NearMound(here.x, here.z) && BALL_ZoneDeflect(here, n)) {
             Reflect(v, n, false);
             v.y = FX_Mul(v.y, t.restitution);
             f.pos = old;
@@ -951,9 +958,7 @@ int32_t BALL_TicksToDistance(const FieldPoint &point, FixPoint &out) {
 // ---- the mound ----------------------------------------------------------------------------------
 
 int32_t BALL_MoundHeight(int32_t x, int32_t z) {
-    if (x < kRubberX - kMoundEdge || x > kRubberX + kMoundEdge || z < kRubberZ - kMoundEdge ||
-        z > kRubberZ + kMoundEdge)
-        return 0;
+    if (!NearMound(x, z)) return 0;
     const int32_t d = int32_t(vectorlength2d(x - kRubberX, z - kRubberZ));
     if (d < kMoundFlat) return kMoundTop;
     if (d < kMoundEdge) return kMoundTop * (kMoundEdge - d) / (kMoundEdge - kMoundFlat);
@@ -963,9 +968,7 @@ int32_t BALL_MoundHeight(int32_t x, int32_t z) {
 int32_t BALL_ZoneDeflect(const FieldPoint &position, FixPoint &normal) {
     normal = FixPoint{};
     const int32_t x = position.x, z = position.z;
-    if (x < kRubberX - kMoundEdge || x > kRubberX + kMoundEdge || z < kRubberZ - kMoundEdge ||
-        z > kRubberZ + kMoundEdge)
-        return 0;
+    if (!NearMound(x, z)) return 0;
     const int32_t d = int32_t(vectorlength2d(x - kRubberX, z - kRubberZ));
     if (d < kMoundFlat || d >= kMoundEdge) return 0;
     const int32_t h = iatan2w(-(x - kRubberX), z - kRubberZ);
