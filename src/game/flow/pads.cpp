@@ -447,22 +447,43 @@ uint16_t CTRL_InputWordFor(int32_t device) {
     return NET_InputWord(device, entry);
 }
 
+namespace {
+
+// A pad's word for this step: what it holds, what it pressed since the last, the pause test.
+inline void TakeWord(PadRecord &pad, int32_t device, uint16_t word, uint16_t &held,
+                     uint16_t &pressed) {
+    const uint16_t fresh = uint16_t((pad.held ^ word) & word);
+    pad.pressed = fresh;
+    pad.held = word;
+    // No map's pause button is the empty word: a pad that pressed nothing did not pause.
+    if (fresh && PausePressed(&pad)) PAUSE_Open(device);
+    held |= word;
+    pressed |= fresh;
+}
+
+} // namespace
+
 void CTRL_ReadPads() {
     uint16_t held = 0, pressed = 0;
-    // Off a network game a device past the joysticks found reads 0 (as JOY_ReadDevice answers
-    // it), without asking: most pads of a game name one.
-    const bool local = !gMatch.networkGame;
-    const int32_t devices = local ? JOY_DeviceCount() : 0;
-    for (PadRecord &pad : gMatch.pads) {
-        const int32_t device = DeviceOf(&pad);
-        const uint16_t word = local && device >= devices ? 0 : CTRL_InputWordFor(device);
-        const uint16_t fresh = uint16_t((pad.held ^ word) & word);
-        pad.pressed = fresh;
-        pad.held = word;
-        // No map's pause button is the empty word: a pad that pressed nothing did not pause.
-        if (fresh && PausePressed(&pad)) PAUSE_Open(device);
-        held |= word;
-        pressed |= fresh;
+    if (gMatch.networkGame) {
+        for (PadRecord &pad : gMatch.pads) {
+            const int32_t device = DeviceOf(&pad);
+            TakeWord(pad, device, CTRL_InputWordFor(device), held, pressed);
+        }
+    } else {
+        // Off a network game a device past the joysticks found reads 0 (as JOY_ReadDevice
+        // answers it), without asking: most pads of a game name one. Such a pad holds and
+        // presses nothing and cannot pause, which is all TakeWord would make of the 0.
+        const int32_t devices = JOY_DeviceCount();
+#pragma GCC unroll 8
+        for (PadRecord &pad : gMatch.pads) {
+            const int32_t device = DeviceOf(&pad);
+            if (device >= devices) {
+                pad.pressed = pad.held = 0;
+                continue;
+            }
+            TakeWord(pad, device, JOY_ReadDevice(device, 1), held, pressed);
+        }
     }
     gHeld = held;
     gPressed = pressed;

@@ -42,6 +42,13 @@ constexpr int32_t kRubberX = -685, kRubberZ = 685;
 constexpr int32_t kMoundTop = 22, kMoundFlat = 48, kMoundEdge = 144;
 constexpr int32_t kSlopeSide = 14596, kSlopeUp = 63821; // 0.2227 and 0.974
 
+// Whether (x, z) lies in the square around the mound's disc: off it the ground is level at 0
+// and turns no bounce.
+constexpr bool NearMound(int32_t x, int32_t z) {
+    return x >= kRubberX - kMoundEdge && x <= kRubberX + kMoundEdge && z >= kRubberZ - kMoundEdge &&
+           z <= kRubberZ + kMoundEdge;
+}
+
 // Throws.
 constexpr int32_t kAngle25 = 4551;
 
@@ -143,7 +150,9 @@ void Reflect(FixPoint &v, const FixPoint &n, bool flat) {
 }
 
 // One tick of position: returns kGroundBit on ground contact, or-ed with the wall result.
-int32_t StepPosition(Flight &f, bool walls) {
+// Inlined into each stepping loop (the path table's simulator above all), which then keeps the
+// flight in registers from tick to tick.
+[[gnu::always_inline]] inline int32_t StepPosition(Flight &f, bool walls) {
     const BallTuning &t = gMatch.tuning;
     FixPoint &v = f.vel;
     const FixPoint old = f.pos;
@@ -152,13 +161,17 @@ int32_t StepPosition(Flight &f, bool walls) {
     f.pos.z = Wrap(int64_t(f.pos.z) + v.z);
     int32_t result = 0;
     const FieldPoint here = Whole(f.pos);
-    const int32_t ground = BALL_MoundHeight(here.x, here.z) * FX_ONE;
+    // No ground stands above the mound's top (BALL_MoundHeight is at most kMoundTop): a ball
+    // higher than that, as it is on most ticks of a flight, touches none wherever it is, and its
+    // ground is not looked up (0 answers as well).
+    const int32_t ground =
+        f.pos.y > kMoundTop * FX_ONE ? 0 : BALL_MoundHeight(here.x, here.z) * FX_ONE;
     if (f.pos.y <= ground) {
         f.pos.y = ground;
         result |= kGroundBit;
         f.spin = 0;
         FixPoint n;
-        if (BALL_ZoneDeflect(here, n)) {
+        if (NearMound(here.x, here.z) && BALL_ZoneDeflect(here, n)) {
             Reflect(v, n, false);
             v.y = FX_Mul(v.y, t.restitution);
             f.pos = old;
@@ -172,9 +185,9 @@ int32_t StepPosition(Flight &f, bool walls) {
     }
     if (std::abs(int64_t(v.x)) < kStopSpeed && std::abs(int64_t(v.z)) < kStopSpeed) v.x = v.z = 0;
     if (walls) {
+        // Where the wall is met is not asked (hit may be null): only its normal is used.
         FixPoint n{};
-        FieldPoint hit{};
-        const int32_t wall = OBJ3D_RayHit(Whole(old), Whole(f.pos), &n, &hit);
+        const int32_t wall = OBJ3D_RayHit(Whole(old), Whole(f.pos), &n, nullptr);
         result |= wall;
         if (wall == 1) {
             if (n.x || n.z) {
@@ -215,13 +228,24 @@ struct Wind {
 };
 
 Wind WindNow() {
-    const int32_t w = FX_Mul(gMatch.windSpeed, kWindDrift);
-    return Wind{-int64_t(FX_Mul(isin(gMatch.windHeading), w)),
-                FX_Mul(icos(gMatch.windHeading), w)};
+    // Asked for every stepped flight and every tick of the ball in the air, and the wind seldom
+    // changes: the last answer is kept with the speed and heading, all it reads.
+    static int32_t keptSpeed = 0;
+    static uint16_t keptHeading = 0;
+    static Wind kept{0, 0}; // what speed 0 gives at any heading
+    if (gMatch.windSpeed != keptSpeed || gMatch.windHeading != keptHeading) {
+        keptSpeed = gMatch.windSpeed;
+        keptHeading = gMatch.windHeading;
+        const int32_t w = FX_Mul(keptSpeed, kWindDrift);
+        kept = Wind{-int64_t(FX_Mul(isin(keptHeading), w)), FX_Mul(icos(keptHeading), w)};
+    }
+    return kept;
 }
 
 // One tick of velocity: wind, drag, spin or wobble, spin decay while the air acts; gravity.
-void StepVelocity(Flight &f, BallWobble *wobble, bool air, const Wind &wind) {
+// Inlined into each stepping loop with StepPosition.
+[[gnu::always_inline]] inline void StepVelocity(Flight &f, BallWobble *wobble, bool air,
+                                                const Wind &wind) {
     FixPoint &v = f.vel;
     if (air) {
         const int64_t ax = wind.ax, az = wind.az;
@@ -934,9 +958,7 @@ int32_t BALL_TicksToDistance(const FieldPoint &point, FixPoint &out) {
 // ---- the mound ----------------------------------------------------------------------------------
 
 int32_t BALL_MoundHeight(int32_t x, int32_t z) {
-    if (x < kRubberX - kMoundEdge || x > kRubberX + kMoundEdge || z < kRubberZ - kMoundEdge ||
-        z > kRubberZ + kMoundEdge)
-        return 0;
+    if (!NearMound(x, z)) return 0;
     const int32_t d = int32_t(vectorlength2d(x - kRubberX, z - kRubberZ));
     if (d < kMoundFlat) return kMoundTop;
     if (d < kMoundEdge) return kMoundTop * (kMoundEdge - d) / (kMoundEdge - kMoundFlat);
@@ -946,9 +968,7 @@ int32_t BALL_MoundHeight(int32_t x, int32_t z) {
 int32_t BALL_ZoneDeflect(const FieldPoint &position, FixPoint &normal) {
     normal = FixPoint{};
     const int32_t x = position.x, z = position.z;
-    if (x < kRubberX - kMoundEdge || x > kRubberX + kMoundEdge || z < kRubberZ - kMoundEdge ||
-        z > kRubberZ + kMoundEdge)
-        return 0;
+    if (!NearMound(x, z)) return 0;
     const int32_t d = int32_t(vectorlength2d(x - kRubberX, z - kRubberZ));
     if (d < kMoundFlat || d >= kMoundEdge) return 0;
     const int32_t h = iatan2w(-(x - kRubberX), z - kRubberZ);

@@ -111,11 +111,11 @@ constexpr std::array<Skip, 32> kPowers = [] {
     return out;
 }();
 
-// Runs of 0..255 draws, worked out when compiling, each from the one before and one draw: run
-// n then one draw make B_{n+1} = q (A_n B + S_n w + T_n + w + n). A step's skipped draws (a few
-// figures' jitter, 33 each) mostly fit one; longer runs take the rest from kLongRun and
-// kPowers.
-constexpr int kShortRuns = 256;
+// Runs of 0..511 draws, worked out when compiling, each from the one before and one draw: run
+// n then one draw make B_{n+1} = q (A_n B + S_n w + T_n + w + n). A step's skipped draws (a
+// dozen figures' jitter at most, 33 each) nearly always fit one; longer runs take the rest from
+// kLongRun and kPowers.
+constexpr int kShortRuns = 512;
 constexpr std::array<Skip, kShortRuns> kShortRun = [] {
     std::array<Skip, kShortRuns> out{};
     out[0] = Skip{Wide{1, 0, 0}, Wide{}, Wide{}};
@@ -128,12 +128,14 @@ constexpr std::array<Skip, kShortRuns> kShortRun = [] {
     return out;
 }();
 
-// Runs of m x 256 draws, m = 0..255, worked out when compiling, each from the one before and a
-// run of 256: with the short runs, any run below 65,536 draws is two reckonings.
-constexpr std::array<Skip, kShortRuns> kLongRun = [] {
-    std::array<Skip, kShortRuns> out{};
+// Runs of m x 512 draws, m = 0..127, worked out when compiling, each from the one before and a
+// run of 512: with the short runs, any run below 65,536 draws is two reckonings.
+constexpr int kLongRuns = 128;
+static_assert(kShortRuns == 1 << 9 && kShortRuns * kLongRuns == 1 << 16);
+constexpr std::array<Skip, kLongRuns> kLongRun = [] {
+    std::array<Skip, kLongRuns> out{};
     out[0] = Skip{Wide{1, 0, 0}, Wide{}, Wide{}};
-    const Skip &q = kPowers[8];
+    const Skip &q = kPowers[9];
     for (std::size_t m = 1; m < out.size(); ++m) {
         const Skip &p = out[m - 1];
         const Wide n{uint64_t(m - 1) * kShortRuns, 0, 0};
@@ -160,27 +162,36 @@ inline Wide Apply(const Skip &p, const Wide &b, uint32_t w) {
 // read, so a step's many skipped runs cost one reckoning.
 uint64_t gPending = 0;
 
+// Words 0 to 4 as B, and back.
+Wide Limbs(const Words &s) {
+    return Wide{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
+}
+
+void SetLimbs(Words &s, const Wide &b) {
+    s.w4 = uint32_t(b.lo), s.w3 = uint32_t(b.lo >> 32);
+    s.w2 = uint32_t(b.mid), s.w1 = uint32_t(b.mid >> 32);
+    s.w0 = uint32_t(b.hi);
+}
+
 // n draws whose counter does not carry (word 5 stays below all ones until the last has begun).
 void Jump(Words &s, uint64_t n) {
-    Wide b{uint64_t(s.w3) << 32 | s.w4, uint64_t(s.w1) << 32 | s.w2, s.w0};
+    Wide b = Limbs(s);
     if (const uint64_t low = n % kShortRuns) {
         b = Apply(kShortRun[low], b, s.w5);
         s.w5 += uint32_t(low);
     }
     n /= kShortRuns;
-    if (const uint64_t m = n % kShortRuns) {
+    if (const uint64_t m = n % kLongRuns) {
         b = Apply(kLongRun[m], b, s.w5);
         s.w5 += uint32_t(m * kShortRuns);
     }
-    n /= kShortRuns;
+    n /= kLongRuns;
     for (std::size_t k = 16; n; ++k, n >>= 1) {
         if (!(n & 1)) continue;
         b = Apply(kPowers[k], b, s.w5);
         s.w5 += uint32_t(1) << k;
     }
-    s.w4 = uint32_t(b.lo), s.w3 = uint32_t(b.lo >> 32);
-    s.w2 = uint32_t(b.mid), s.w1 = uint32_t(b.mid >> 32);
-    s.w0 = uint32_t(b.hi);
+    SetLimbs(s, b);
 }
 
 // The words as the skipped draws leave them.
@@ -188,6 +199,14 @@ void Jump(Words &s, uint64_t n) {
     uint64_t n = gPending;
     gPending = 0;
     Words s = Load();
+    // Nearly every run fits the short table and ends before word 5's wrap: the one reckoning
+    // the loop below would make, without its other cases.
+    if (n < kShortRuns && n <= uint64_t(~s.w5)) {
+        SetLimbs(s, Apply(kShortRun[n], Limbs(s), s.w5));
+        s.w5 += uint32_t(n);
+        Store(s);
+        return;
+    }
     while (n > 0) {
         // Word 5 carries into the words above on the draw that starts with it all ones.
         const uint64_t plain = ~s.w5;
@@ -248,8 +267,15 @@ int32_t GAME_RandFirstClear(int32_t count, uint32_t mask) {
     Settle();
     Words s = Load();
     int32_t i = 0;
-    for (; i < count; ++i)
-        if ((Advance(s) & mask) == 0) break;
+    if (count > 0 && uint32_t(count) <= ~s.w5) {
+        // No draw of the run starts with word 5 all ones (the last starts with w5 + count - 1):
+        // none carries through the counter.
+        for (; i < count; ++i)
+            if ((AdvancePlain(s) & mask) == 0) break;
+    } else {
+        for (; i < count; ++i)
+            if ((Advance(s) & mask) == 0) break;
+    }
     Store(s);
     return i;
 }
