@@ -1,6 +1,8 @@
 // The computer fielders' jobs and positions, and the defence's times for the runners.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <vector>
 
 #include "fieldfixture.h"
@@ -326,6 +328,29 @@ TEST_F(Jobs, DefenceTimesEveryCase) {
     EXPECT_EQ(estimate(2, 0, 10), runOrThrow(p, second));
 }
 
+// FIELD_DefenceTicksAll's four bases against FIELD_DefenceTicksBoth's answer for each, asked
+// after the four (so what the four kept is what each base finds); with `afresh` the kept answers
+// and the candidate list are forgotten in between. Returns the case that answered the four.
+int32_t ExpectFourAreEachBasesOwn(const std::string &what, bool afresh = false) {
+    int32_t ticks[5] = {}, reach[5] = {};
+    FIELD_DefenceTicksAll(ticks, reach);
+    const int32_t kase = FIELD_DefenceCase();
+    if (afresh) FIELD_ResetJobs();
+    for (int base = 1; base <= 4; ++base) {
+        int32_t t = 0, r = 0;
+        FIELD_DefenceTicksBoth(base, &t, &r);
+        EXPECT_EQ(ticks[base], t) << what << ", base " << base;
+        EXPECT_EQ(reach[base], r) << what << ", base " << base;
+    }
+    return kase;
+}
+
+// What a test changes from one step to the next.
+struct Change {
+    const char *what;
+    void (*apply)();
+};
+
 // The four bases reckoned at once (a fielder's run speed kept over them) give each base's own
 // estimate: covers of different speeds far from their bases, then the holder alone.
 TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
@@ -339,16 +364,7 @@ TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
         SetRating(*covers[b], kLineupSpeed, speeds[b]);
         Stand(*covers[b], FieldPoint{-3000 + 400 * b, 0, 3000 - 300 * b});
     }
-    auto compare = [](const char *what) {
-        int32_t ticks[5] = {}, reach[5] = {};
-        FIELD_DefenceTicksAll(ticks, reach);
-        for (int base = 1; base <= 4; ++base) {
-            int32_t t = 0, r = 0;
-            FIELD_DefenceTicksBoth(base, &t, &r);
-            EXPECT_EQ(ticks[base], t) << what << ", base " << base;
-            EXPECT_EQ(reach[base], r) << what << ", base " << base;
-        }
-    };
+    auto compare = [](const char *what) { ExpectFourAreEachBasesOwn(what); };
     for (int b = 0; b < 4; ++b)
         gMatch.covers[b] = covers[b];
     compare("covers");
@@ -393,10 +409,6 @@ TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
 TEST_F(Jobs, OneFiguresTimesToTheBasesFollowEachChangeFromStepToStep) {
     Stand(*gMatch.figPitcher, FieldPoint{0, 0, 605});
     BALL_SetHolder(gMatch.figPitcher);
-    struct Change {
-        const char *what;
-        void (*apply)();
-    };
     const Change changes[] = {
         {"first reckoning", [] {}},
         {"the same again", [] {}},
@@ -430,16 +442,9 @@ TEST_F(Jobs, OneFiguresTimesToTheBasesFollowEachChangeFromStepToStep) {
         gMatch.phaseNumber = phase;
         for (const Change &change : changes) {
             change.apply();
-            int32_t ticks[5] = {}, reach[5] = {};
-            FIELD_DefenceTicksAll(ticks, reach);
-            const int32_t kase = FIELD_DefenceCase();
-            for (int base = 1; base <= 4; ++base) {
-                int32_t t = 0, r = 0;
-                FIELD_DefenceTicksBoth(base, &t, &r);
-                EXPECT_EQ(ticks[base], t) << int(phase) << ", " << change.what << ", base " << base;
-                EXPECT_EQ(reach[base], r) << int(phase) << ", " << change.what << ", base " << base;
-            }
-            EXPECT_EQ(kase, FIELD_DefenceCase()) << int(phase) << ", " << change.what;
+            const std::string what = std::to_string(phase) + ", " + change.what;
+            const int32_t kase = ExpectFourAreEachBasesOwn(what);
+            EXPECT_EQ(kase, FIELD_DefenceCase()) << what;
         }
     }
 }
@@ -453,10 +458,6 @@ TEST_F(Jobs, AReceiversTimesToTheBasesFollowEachChangeFromStepToStep) {
     gMatch.ballHolder = nullptr;
     gMatch.throwReceiver = &r;
     gMatch.ball.ticksLeft = 30;
-    struct Change {
-        const char *what;
-        void (*apply)();
-    };
     const Change changes[] = {
         {"first reckoning", [] {}},
         {"the same again", [] {}},
@@ -486,17 +487,9 @@ TEST_F(Jobs, AReceiversTimesToTheBasesFollowEachChangeFromStepToStep) {
         gMatch.phaseNumber = phase;
         for (const Change &change : changes) {
             change.apply();
-            int32_t ticks[5] = {}, reach[5] = {};
-            FIELD_DefenceTicksAll(ticks, reach);
-            const int32_t kase = FIELD_DefenceCase();
-            for (int base = 1; base <= 4; ++base) {
-                int32_t t = 0, rt = 0;
-                FIELD_DefenceTicksBoth(base, &t, &rt);
-                EXPECT_EQ(ticks[base], t) << int(phase) << ", " << change.what << ", base " << base;
-                EXPECT_EQ(reach[base], rt)
-                    << int(phase) << ", " << change.what << ", base " << base;
-            }
-            EXPECT_EQ(kase, FIELD_DefenceCase()) << int(phase) << ", " << change.what;
+            const std::string what = std::to_string(phase) + ", " + change.what;
+            const int32_t kase = ExpectFourAreEachBasesOwn(what);
+            EXPECT_EQ(kase, FIELD_DefenceCase()) << what;
         }
     }
 }
@@ -510,10 +503,6 @@ TEST_F(Jobs, TheCandidatesTimesToTheBasesFollowEachChangeFromStepToStep) {
     gMatch.throwReceiver = nullptr;
     gMatch.ball.ballPos = FieldPoint{-1500, 0, 1900};
     FIELD_InvalidateCandidates();
-    struct Change {
-        const char *what;
-        void (*apply)();
-    };
     const Change changes[] = {
         {"first reckoning", [] {}},
         {"the same again", [] {}},
@@ -539,16 +528,7 @@ TEST_F(Jobs, TheCandidatesTimesToTheBasesFollowEachChangeFromStepToStep) {
     };
     for (const Change &change : changes) {
         change.apply();
-        int32_t ticks[5] = {}, reach[5] = {};
-        FIELD_DefenceTicksAll(ticks, reach);
-        EXPECT_EQ(FIELD_DefenceCase(), 9) << change.what;
-        FIELD_ResetJobs();
-        for (int base = 1; base <= 4; ++base) {
-            int32_t t = 0, r = 0;
-            FIELD_DefenceTicksBoth(base, &t, &r);
-            EXPECT_EQ(ticks[base], t) << change.what << ", base " << base;
-            EXPECT_EQ(reach[base], r) << change.what << ", base " << base;
-        }
+        EXPECT_EQ(ExpectFourAreEachBasesOwn(change.what, true), 9) << change.what;
     }
 }
 
@@ -558,10 +538,6 @@ TEST_F(Jobs, TheChasersThrowsToTheBasesFollowEachChangeFromStepToStep) {
     BALL_Launch(FieldPoint{0, 64, 0}, 40, 0x2000, 0x1C00); // to deep centre
     gMatch.phaseNumber = 17;
     gMatch.jobChaser = gMatch.figCF;
-    struct Change {
-        const char *what;
-        void (*apply)();
-    };
     const Change changes[] = {
         {"first reckoning", [] {}},
         {"the same again", [] {}},
@@ -578,15 +554,7 @@ TEST_F(Jobs, TheChasersThrowsToTheBasesFollowEachChangeFromStepToStep) {
     };
     for (const Change &change : changes) {
         change.apply();
-        int32_t ticks[5] = {}, reach[5] = {};
-        FIELD_DefenceTicksAll(ticks, reach);
-        EXPECT_EQ(FIELD_DefenceCase(), 1) << change.what;
-        for (int base = 1; base <= 4; ++base) {
-            int32_t t = 0, r = 0;
-            FIELD_DefenceTicksBoth(base, &t, &r);
-            EXPECT_EQ(ticks[base], t) << change.what << ", base " << base;
-            EXPECT_EQ(reach[base], r) << change.what << ", base " << base;
-        }
+        EXPECT_EQ(ExpectFourAreEachBasesOwn(change.what), 1) << change.what;
     }
 }
 
