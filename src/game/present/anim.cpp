@@ -295,8 +295,9 @@ int32_t JitterCount(const FigureHead &f) {
 
 // A figure already marked changed whose angles are left alone (a game without display) takes
 // nothing from the jitter's draws: the generator moves on as they would move it.
+// (The game without display, the usual case, is tested before the joint buffers.)
 bool JitterDrawsUnused(const FigureHead &f) {
-    return f.animVisible && (!f.boneAngles || (gMatch.simulatedGame && !gDecodeAlways));
+    return f.animVisible && ((gMatch.simulatedGame && !gDecodeAlways) || !f.boneAngles);
 }
 
 } // namespace
