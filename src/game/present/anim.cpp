@@ -552,8 +552,9 @@ namespace {
 
 // The pose brought up to the figure's frame (s null: the sequence, changed by a callback, is one
 // the file does not have, and nothing is decoded).
+// (The frame is compared first: a step that reaches a new frame answers on it.)
 inline void PoseToFrame(FigureHead *figure, const MotionSequence *s) {
-    if (!s || (figure->animSeq == figure->animLink1 && figure->animFrame == figure->animLink2))
+    if (!s || (figure->animFrame == figure->animLink2 && figure->animSeq == figure->animLink1))
         return;
     DecodeNewPose(figure, *s);
 }
