@@ -532,7 +532,8 @@ void MarkDecoded(FigureHead &f) {
 void DecodePose(FigureHead *figure, const MotionSequence &s) {
     const bool angles = !gMatch.simulatedGame || gDecodeAlways;
     // A sequence that does not carry the figure, with no angles wanted: the root words alone.
-    const bool rootOnly = !(s.flags & MSEQ_MOVING) && !(angles && figure->boneAngles);
+    // (Angles first: in a game without display that test answers without the figure.)
+    const bool rootOnly = !(angles && figure->boneAngles) && !(s.flags & MSEQ_MOVING);
     if (const RootEntry *root = rootOnly ? RootValues(*figure, s) : nullptr) {
         RootWordsOnly(*figure, s, root);
         MarkDecoded(*figure);
