@@ -699,10 +699,18 @@ struct BallFarKept {
 };
 BallFarKept gBallFar;
 
+// Beyond 1,120 by vectorlength2d. Within 1,000 by the true length (the ball in the pitcher's
+// hand, or anywhere in the infield) it never is: vectorlength2d gives at most 1,002 there (every
+// whole point of that disc was tried), so the length is worked out only outside it.
+bool BeyondMiddle(const FieldPoint &ball) {
+    const int64_t dx = int64_t(ball.x) + 720, dz = int64_t(ball.z) - 720;
+    if (dx * dx + dz * dz <= 1000 * 1000) return false;
+    return vectorlength2d(int32_t(dx), int32_t(dz)) > 1120;
+}
+
 bool BallFar(const FieldPoint &ball) {
     BallFarKept &k = gBallFar;
-    if (!k.known || !SamePoint(k.at, ball))
-        k = BallFarKept{ball, vectorlength2d(ball.x + 720, ball.z - 720) > 1120, true};
+    if (!k.known || !SamePoint(k.at, ball)) k = BallFarKept{ball, BeyondMiddle(ball), true};
     return k.far;
 }
 
