@@ -378,11 +378,11 @@ void FinishReturning(int slot, FieldPlayer *r) {
 void CarryOut() {
     // A slot without a decision is passed over at once below: with none in any (the lead-off
     // before a pitch decides none), there is nothing to carry out.
-    static_assert(DECIDE_NONE == 0);
-    int32_t any = 0;
-    for (int32_t d : gRunnerAi.decision)
-        any |= d;
-    if (any == 0) return;
+    // (The four decisions are read as two 64-bit words: all none is both words zero.)
+    static_assert(DECIDE_NONE == 0 && sizeof gRunnerAi.decision == 16);
+    uint64_t words[2];
+    std::memcpy(words, gRunnerAi.decision, sizeof words);
+    if ((words[0] | words[1]) == 0) return;
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
