@@ -302,7 +302,7 @@ void KeepSpacing() {
     // Every rule below needs a runner on the move (him, the one ahead or the one behind): with
     // all of them standing there is no spacing to keep.
     bool anyMoving = false;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4 && !anyMoving; ++i)
         if (const FieldPlayer *r = RunnerSlot(i); r && r->moving) anyMoving = true;
     if (!anyMoving) return;
 #pragma GCC unroll 4
