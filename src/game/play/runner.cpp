@@ -599,15 +599,11 @@ void RUNNER_RundownComment(FieldPlayer *runner) {
     PLAY_Comment(9, "InARundownComment", -1);
 }
 
-void RUNNER_Scores() {
-    // Only a runner home whose run may still count can score, and the checks below change
-    // nothing: with none (every step but a few), there is nothing to do.
-    bool anyMay = false;
-    for (int i = 0; i < 4; ++i) {
-        const FieldPlayer *r = RunnerSlot(i);
-        if (r && r->curBase >= kRunnerHome && RunnerScoring(r) == kScoringMay) anyMay = true;
-    }
-    if (!anyMay) return;
+namespace {
+
+// RUNNER_Scores with a runner home whose run may still count (kept out of line, so that the
+// test for one, asked every step, is a short one wherever it is asked).
+[[gnu::noinline]] void ScoreRunsHome() {
     if (gMatch.outs + RUNNER_CountForced() >= 3) return;
     const BallState &ball = gMatch.ball;
     // The play is live until the end of play sets the runners idle. A ball over the fence is
@@ -653,6 +649,19 @@ void RUNNER_Scores() {
         if (charged < uint32_t(kLineupSlots)) STATS_CreditRunAllowed(side ^ 1, int(charged));
         PITCH_TrackLead(charged < uint32_t(kLineupSlots) ? int32_t(charged) : kNoPitcher);
     }
+}
+
+} // namespace
+
+void RUNNER_Scores() {
+    // Only a runner home whose run may still count can score, and the checks that follow change
+    // nothing: with none (every step but a few), there is nothing to do.
+    bool anyMay = false;
+    for (int i = 0; i < 4; ++i) {
+        const FieldPlayer *r = RunnerSlot(i);
+        if (r && r->curBase >= kRunnerHome && RunnerScoring(r) == kScoringMay) anyMay = true;
+    }
+    if (anyMay) ScoreRunsHome();
 }
 
 void RUNNER_NoAction() {}

@@ -302,7 +302,7 @@ void KeepSpacing() {
     // Every rule below needs a runner on the move (him, the one ahead or the one behind): with
     // all of them standing there is no spacing to keep.
     bool anyMoving = false;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4 && !anyMoving; ++i)
         if (const FieldPlayer *r = RunnerSlot(i); r && r->moving) anyMoving = true;
     if (!anyMoving) return;
 #pragma GCC unroll 4
@@ -378,11 +378,11 @@ void FinishReturning(int slot, FieldPlayer *r) {
 void CarryOut() {
     // A slot without a decision is passed over at once below: with none in any (the lead-off
     // before a pitch decides none), there is nothing to carry out.
-    static_assert(DECIDE_NONE == 0);
-    int32_t any = 0;
-    for (int32_t d : gRunnerAi.decision)
-        any |= d;
-    if (any == 0) return;
+    // (The four decisions are read as two 64-bit words: all none is both words zero.)
+    static_assert(DECIDE_NONE == 0 && sizeof gRunnerAi.decision == 16);
+    uint64_t words[2];
+    std::memcpy(words, gRunnerAi.decision, sizeof words);
+    if ((words[0] | words[1]) == 0) return;
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
@@ -699,10 +699,18 @@ struct BallFarKept {
 };
 BallFarKept gBallFar;
 
+// Beyond 1,120 by vectorlength2d. Within 1,000 by the true length (the ball in the pitcher's
+// hand, or anywhere in the infield) it never is: vectorlength2d gives at most 1,002 there (every
+// whole point of that disc was tried), so the length is worked out only outside it.
+bool BeyondMiddle(const FieldPoint &ball) {
+    const int64_t dx = int64_t(ball.x) + 720, dz = int64_t(ball.z) - 720;
+    if (dx * dx + dz * dz <= 1000 * 1000) return false;
+    return vectorlength2d(int32_t(dx), int32_t(dz)) > 1120;
+}
+
 bool BallFar(const FieldPoint &ball) {
     BallFarKept &k = gBallFar;
-    if (!k.known || !SamePoint(k.at, ball))
-        k = BallFarKept{ball, vectorlength2d(ball.x + 720, ball.z - 720) > 1120, true};
+    if (!k.known || !SamePoint(k.at, ball)) k = BallFarKept{ball, BeyondMiddle(ball), true};
     return k.far;
 }
 
