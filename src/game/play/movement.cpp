@@ -557,9 +557,13 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     f->velX = stride.velX;
     f->velZ = stride.velZ;
 
+    bool restarted = false; // the running sequence started again this step
     if (!(f->figFlags & FIGFLAG_HELD)) {
         const int32_t heading = coarse & 1023;
-        if (heading != f->heading || f->runAnim != f->animSeq) PLAY_StartRunAnim(f, heading);
+        if (heading != f->heading || f->runAnim != f->animSeq) {
+            PLAY_StartRunAnim(f, heading);
+            restarted = true;
+        }
     }
     f->posFx += f->velX;
     f->posFz += f->velZ;
@@ -569,9 +573,10 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
 
     const int64_t left = vectorlength2d(target.x - f->posX, target.z - f->posZ);
     // The pace of the velocity he has now. An entry's pace is always that of its own velocity,
-    // so the entry's serves while his velocity is still the entry's (the start of the running
-    // sequence above may have changed either).
-    const bool kept = f->velX == stride.velX && f->velZ == stride.velZ;
+    // so the entry's serves while his velocity is still the entry's. Only a restart of the
+    // running sequence above may have changed either (the wall test reads neither), so without
+    // one it still is and the two are not compared.
+    const bool kept = !restarted || (f->velX == stride.velX && f->velZ == stride.velZ);
     int64_t pace = int64_t(kept ? stride.pace : vectorlength2d(f->velX >> 6, f->velZ >> 6)) << 6;
     if (pace == 0) pace = kSlowestStride;
     const int64_t due = (left << 16) / pace;
