@@ -1,5 +1,6 @@
 #include "game/play/movement.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -262,8 +263,26 @@ void PLAY_MoveWithAnim(FieldPlayer *figure, const FieldPoint &from, const FieldP
 
 // ---- speeds and times -----------------------------------------------------------------------
 
-int32_t PLAY_SpeedFromRating(int32_t rating) {
+namespace {
+
+constexpr int32_t SpeedFromRating(int32_t rating) {
     return int32_t((rating * kRatingStep + 0x8000) >> 16) + kRatingBase;
+}
+
+// The run speed of every speed rating (a 3-bit field, so 0..7; the pitcher runs at 7), worked
+// out once: a look-up in place of the multiply and rounding of each call.
+static_assert(kLineupSpeed.width == 3);
+constexpr std::array<int32_t, 8> kSpeedByRating = [] {
+    std::array<int32_t, 8> out{};
+    for (int32_t r = 0; r < 8; ++r)
+        out[std::size_t(r)] = SpeedFromRating(r);
+    return out;
+}();
+
+} // namespace
+
+int32_t PLAY_SpeedFromRating(int32_t rating) {
+    return SpeedFromRating(rating);
 }
 
 int32_t PLAY_RunSpeed(FieldPlayer *figure) {
@@ -310,8 +329,7 @@ int32_t PLAY_RunSpeed(FieldPlayer *figure) {
             m = FX_Mul(m, gGameOptions.autoFielding == 0 ? kOutfieldOption0 : kOutfieldOther);
         else if (gMatch.batter.hitKind == 5)
             a += kBuntBonus;
-        a += PLAY_SpeedFromRating(
-            figure == gMatch.figPitcher ? 7 : int32_t(Rating(rated, LINEUP_Speed, 0)));
+        a += kSpeedByRating[figure == gMatch.figPitcher ? 7 : Rating(rated, LINEUP_Speed, 0)];
         const uint32_t condition = Rating(rated, LINEUP_Condition, 0);
         if (condition >= 30)
             a = FX_Mul(a, kExhausted);
