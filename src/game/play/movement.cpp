@@ -1,6 +1,8 @@
 #include "game/play/movement.h"
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/league/options.h"
 #include "game/play/fielding.h"
@@ -261,8 +263,26 @@ void PLAY_MoveWithAnim(FieldPlayer *figure, const FieldPoint &from, const FieldP
 
 // ---- speeds and times -----------------------------------------------------------------------
 
-int32_t PLAY_SpeedFromRating(int32_t rating) {
+namespace {
+
+constexpr int32_t SpeedFromRating(int32_t rating) {
     return int32_t((rating * kRatingStep + 0x8000) >> 16) + kRatingBase;
+}
+
+// The run speed of every speed rating (a 3-bit field, so 0..7; the pitcher runs at 7), worked
+// out once: a look-up in place of the multiply and rounding of each call.
+static_assert(kLineupSpeed.width == 3);
+constexpr std::array<int32_t, 8> kSpeedByRating = [] {
+    std::array<int32_t, 8> out{};
+    for (int32_t r = 0; r < 8; ++r)
+        out[std::size_t(r)] = SpeedFromRating(r);
+    return out;
+}();
+
+} // namespace
+
+int32_t PLAY_SpeedFromRating(int32_t rating) {
+    return SpeedFromRating(rating);
 }
 
 int32_t PLAY_RunSpeed(FieldPlayer *figure) {
@@ -309,8 +329,7 @@ int32_t PLAY_RunSpeed(FieldPlayer *figure) {
             m = FX_Mul(m, gGameOptions.autoFielding == 0 ? kOutfieldOption0 : kOutfieldOther);
         else if (gMatch.batter.hitKind == 5)
             a += kBuntBonus;
-        a += PLAY_SpeedFromRating(
-            figure == gMatch.figPitcher ? 7 : int32_t(Rating(rated, LINEUP_Speed, 0)));
+        a += kSpeedByRating[figure == gMatch.figPitcher ? 7 : Rating(rated, LINEUP_Speed, 0)];
         const uint32_t condition = Rating(rated, LINEUP_Condition, 0);
         if (condition >= 30)
             a = FX_Mul(a, kExhausted);
@@ -556,9 +575,13 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     f->velX = stride.velX;
     f->velZ = stride.velZ;
 
+    bool restarted = false; // the running sequence started again this step
     if (!(f->figFlags & FIGFLAG_HELD)) {
         const int32_t heading = coarse & 1023;
-        if (heading != f->heading || f->runAnim != f->animSeq) PLAY_StartRunAnim(f, heading);
+        if (heading != f->heading || f->runAnim != f->animSeq) {
+            PLAY_StartRunAnim(f, heading);
+            restarted = true;
+        }
     }
     f->posFx += f->velX;
     f->posFz += f->velZ;
@@ -568,9 +591,10 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
 
     const int64_t left = vectorlength2d(target.x - f->posX, target.z - f->posZ);
     // The pace of the velocity he has now. An entry's pace is always that of its own velocity,
-    // so the entry's serves while his velocity is still the entry's (the start of the running
-    // sequence above may have changed either).
-    const bool kept = f->velX == stride.velX && f->velZ == stride.velZ;
+    // so the entry's serves while his velocity is still the entry's. Only a restart of the
+    // running sequence above may have changed either (the wall test reads neither), so without
+    // one it still is and the two are not compared.
+    const bool kept = !restarted || (f->velX == stride.velX && f->velZ == stride.velZ);
     int64_t pace = int64_t(kept ? stride.pace : vectorlength2d(f->velX >> 6, f->velZ >> 6)) << 6;
     if (pace == 0) pace = kSlowestStride;
     const int64_t due = (left << 16) / pace;
@@ -587,13 +611,21 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
 }
 
+// Whether the start delay or the reaction count runs. The two counts are neighbouring bytes of
+// the figure, so one 16-bit read answers for both: it is non-zero exactly when one of them is.
+bool CountsRunning(const FieldPlayer *f) {
+    uint16_t both;
+    std::memcpy(&both, &f->delayTicks, sizeof both);
+    return both != 0;
+}
+
 } // namespace
 
 void PLAY_ActorStep(FieldPlayer *f) {
     if (!f) return;
     // Most figures have neither count running and stand: two tests, and the step's ticks are
     // read only by the figures that use them.
-    if (f->delayTicks | f->reactTicks) CountDown(f);
+    if (CountsRunning(f)) CountDown(f);
     if (f->moving != 0) MoveStep(f, Ticks());
 }
 

@@ -47,9 +47,12 @@ const DiveReach &Dive() {
     return gDive;
 }
 
-// The larger magnitude of (dx, dz), which vectorlength2d(dx, dz) never falls below.
+// The larger magnitude of (dx, dz), which vectorlength2d(dx, dz) never falls below. The
+// magnitudes are taken in 32-bit unsigned words: every int32's fits (INT32_MIN's is 2^31).
 int64_t LengthFloor(int32_t dx, int32_t dz) {
-    return std::max(std::abs(int64_t(dx)), std::abs(int64_t(dz)));
+    const uint32_t ax = dx < 0 ? 0u - uint32_t(dx) : uint32_t(dx);
+    const uint32_t az = dz < 0 ? 0u - uint32_t(dz) : uint32_t(dz);
+    return int64_t(std::max(ax, az));
 }
 
 FieldPoint PathPoint(int32_t k) {

@@ -201,6 +201,25 @@ TEST_F(Movement, StartDelays) {
     EXPECT_EQ(Batter(2).delayTicks, 0);
 }
 
+// Each count runs down by the step's ticks to zero whether it runs alone or with the other, and a
+// figure with neither running keeps both at zero.
+TEST_F(Movement, StartCountsRunDownAloneOrTogether) {
+    struct Case {
+        uint8_t delay, react, delayAfter, reactAfter;
+    };
+    gMatch.steps = 2;
+    for (const Case c : {Case{5, 0, 3, 0}, Case{0, 5, 0, 3}, Case{1, 7, 0, 5}, Case{0, 0, 0, 0},
+                         Case{255, 2, 253, 0}}) {
+        FieldPlayer &f = Fielder(4);
+        f.delayTicks = c.delay;
+        f.reactTicks = c.react;
+        f.moving = 0;
+        PLAY_ActorStep(&f);
+        EXPECT_EQ(f.delayTicks, c.delayAfter) << int(c.delay) << "," << int(c.react);
+        EXPECT_EQ(f.reactTicks, c.reactAfter) << int(c.delay) << "," << int(c.react);
+    }
+}
+
 TEST_F(Movement, BatterRunnerReachesFirstInTheTicksHisSpeedGives) {
     for (uint32_t speed : {0u, 4u, 7u}) {
         SCOPED_TRACE(speed);
