@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 
 #include "game/league/options.h"
 #include "game/play/fielding.h"
@@ -611,21 +610,13 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     f->reactTicks = uint8_t(f->reactTicks > ticks ? f->reactTicks - ticks : 0);
 }
 
-// Whether the start delay or the reaction count runs. The two counts are neighbouring bytes of
-// the figure, so one 16-bit read answers for both: it is non-zero exactly when one of them is.
-bool CountsRunning(const FieldPlayer *f) {
-    uint16_t both;
-    std::memcpy(&both, &f->delayTicks, sizeof both);
-    return both != 0;
-}
-
 } // namespace
 
 void PLAY_ActorStep(FieldPlayer *f) {
     if (!f) return;
     // Most figures have neither count running and stand: two tests, and the step's ticks are
     // read only by the figures that use them.
-    if (CountsRunning(f)) CountDown(f);
+    if (f->delayTicks | f->reactTicks) CountDown(f);
     if (f->moving != 0) MoveStep(f, Ticks());
 }
 
