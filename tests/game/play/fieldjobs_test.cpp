@@ -1,6 +1,7 @@
 // The computer fielders' jobs and positions, and the defence's times for the runners.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include <vector>
@@ -351,6 +352,21 @@ struct Change {
     void (*apply)();
 };
 
+// Each change in turn in each of the phases, the four bases checked after each, and the case
+// that answered them the one a base's own reckoning names.
+template <size_t N>
+void ChangesInPhases(const Change (&changes)[N], std::initializer_list<uint8_t> phases) {
+    for (const uint8_t phase : phases) {
+        gMatch.phaseNumber = phase;
+        for (const Change &change : changes) {
+            change.apply();
+            const std::string what = std::to_string(phase) + ", " + change.what;
+            const int32_t kase = ExpectFourAreEachBasesOwn(what);
+            EXPECT_EQ(kase, FIELD_DefenceCase()) << what;
+        }
+    }
+}
+
 // The four bases reckoned at once (a fielder's run speed kept over them) give each base's own
 // estimate: covers of different speeds far from their bases, then the holder alone.
 TEST_F(Jobs, DefenceTimesOfAllTheBasesAtOnceAreEachBasesOwn) {
@@ -438,15 +454,7 @@ TEST_F(Jobs, OneFiguresTimesToTheBasesFollowEachChangeFromStepToStep) {
          }},
         {"holder stops", [] { gMatch.ballHolder->moving = 0; }},
     };
-    for (const uint8_t phase : {uint8_t(10), uint8_t(12)}) {
-        gMatch.phaseNumber = phase;
-        for (const Change &change : changes) {
-            change.apply();
-            const std::string what = std::to_string(phase) + ", " + change.what;
-            const int32_t kase = ExpectFourAreEachBasesOwn(what);
-            EXPECT_EQ(kase, FIELD_DefenceCase()) << what;
-        }
-    }
+    ChangesInPhases(changes, {10, 12});
 }
 
 // A throw on its way to a receiver who stands: the four bases at once are each base's own after
@@ -483,15 +491,7 @@ TEST_F(Jobs, AReceiversTimesToTheBasesFollowEachChangeFromStepToStep) {
         {"receiver starts a move", [] { gMatch.fig2B->moving = 40; }},
         {"receiver stops", [] { gMatch.fig2B->moving = 0; }},
     };
-    for (const uint8_t phase : {uint8_t(24), uint8_t(10)}) {
-        gMatch.phaseNumber = phase;
-        for (const Change &change : changes) {
-            change.apply();
-            const std::string what = std::to_string(phase) + ", " + change.what;
-            const int32_t kase = ExpectFourAreEachBasesOwn(what);
-            EXPECT_EQ(kase, FIELD_DefenceCase()) << what;
-        }
-    }
+    ChangesInPhases(changes, {24, 10});
 }
 
 // The ball loose in the got-ball state: every candidate is weighed for each base from where he
