@@ -700,8 +700,9 @@ struct BallFarKept {
 BallFarKept gBallFar;
 
 // Beyond 1,120 by vectorlength2d. Within 1,000 by the true length (the ball in the pitcher's
-// hand, or anywhere in the infield) it never is: vectorlength2d gives at most 1,002 there (every
-// whole point of that disc was tried), so the length is worked out only outside it.
+// hand, or anywhere in the infield) it never is: vectorlength2d stays within 0.52 % + 1 of the
+// true length (the bound its tests hold it to), so at most 1,006 there (1,002 on every whole
+// point of that disc), and the length is worked out only outside it.
 bool BeyondMiddle(const FieldPoint &ball) {
     const int64_t dx = int64_t(ball.x) + 720, dz = int64_t(ball.z) - 720;
     if (dx * dx + dz * dz <= 1000 * 1000) return false;
