@@ -134,7 +134,7 @@ void TakeOrder(int32_t action, int32_t base) {
     }
 }
 
-void ReadOrders(const PadRecord *pad, int32_t family, int32_t base) {
+[[gnu::noinline]] void ReadOrders(const PadRecord *pad, int32_t family, int32_t base) {
     for (int32_t action : {ACT_ALLON, ACT_ALLBACK, ACT_BASEON, ACT_BASEBACK})
         if (PLAY_PadQuery(pad, family, action)) TakeOrder(action, base);
 }
@@ -181,7 +181,7 @@ void GatherOrders() {
 
 // ---- one runner ---------------------------------------------------------------------------
 
-void ReturnBaseByBase(int slot, FieldPlayer *r) {
+[[gnu::noinline]] void ReturnBaseByBase(int slot, FieldPlayer *r) {
     r->idWord |= ID_ACTIVE;
     // He waits while his stop-and-turn plays, not once it has ended: a runner who stopped before
     // he was sent back keeps that sequence, ended, until something moves him.
@@ -199,7 +199,7 @@ void ReturnBaseByBase(int slot, FieldPlayer *r) {
     RUNNER_Send(r, b, RUNMODE_NORMAL);
 }
 
-void FollowPad(FieldPlayer *r) {
+[[gnu::noinline]] void FollowPad(FieldPlayer *r) {
     const PadRecord *pad = r->pad;
     const int32_t b = r->curBase;
     const bool on =
@@ -339,7 +339,7 @@ void KeepSpacing() {
     }
 }
 
-void FinishGoing(int slot, FieldPlayer *r) {
+[[gnu::noinline]] void FinishGoing(int slot, FieldPlayer *r) {
     const RunnerMargins &m = Margins();
     const int32_t b = r->curBase;
     const int32_t reach = gRunnerAi.defReachTicks[b + 1];
@@ -361,7 +361,7 @@ void FinishGoing(int slot, FieldPlayer *r) {
     }
 }
 
-void FinishReturning(int slot, FieldPlayer *r) {
+[[gnu::noinline]] void FinishReturning(int slot, FieldPlayer *r) {
     if (Slid(r)) return;
     const int32_t b = r->curBase;
     switch (gRunnerAi.style[slot]) {
@@ -422,7 +422,7 @@ bool PassingCandidate(const FieldPlayer *r) {
 
 // r has run past p on the path: with a pad in the play and r off both bases he is out;
 // otherwise he waits at p's back.
-void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
+[[gnu::noinline]] void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
     const int32_t b = r->curBase;
     if ((r->pad || p->pad) && !FIELD_OnBase(r, b) && !FIELD_OnBase(r, b + 1)) {
         UMP_BaseCall(called, called->moveMode, 0);
@@ -588,7 +588,7 @@ void RUNNER_LeadoffDecide(int32_t slot, FieldPlayer *runner) {
         RUNNER_LeadStepBack(runner);
 }
 
-void RUNNER_StealDecide(int32_t slot, FieldPlayer *runner) {
+[[gnu::noinline]] void RUNNER_StealDecide(int32_t slot, FieldPlayer *runner) {
     const int32_t b = runner->curBase;
     bool marked = (runner->playFlags & PF_MARKED) != 0;
     for (int j = slot - 1; j >= 0 && !marked; --j) {
@@ -605,12 +605,12 @@ void RUNNER_StealDecide(int32_t slot, FieldPlayer *runner) {
     Apply(slot, RUNNER_StealRule(m, Aggressiveness(), marked, gRunnerAi.holdAll != 0));
 }
 
-void RUNNER_PickoffDecide(int32_t slot, FieldPlayer *runner) {
+[[gnu::noinline]] void RUNNER_PickoffDecide(int32_t slot, FieldPlayer *runner) {
     const int32_t style = gMatch.pickoffBaseChoice == runner->curBase ? 3 : 1;
     Apply(slot, Verdict(DECIDE_BACK, style, 0, true));
 }
 
-void RUNNER_RunFreeDecide(int32_t slot, FieldPlayer *runner) {
+[[gnu::noinline]] void RUNNER_RunFreeDecide(int32_t slot, FieldPlayer *runner) {
     RunnerAiState &ai = gRunnerAi;
     const FieldPlayer *standing = RUNNER_StandingOn(runner->curBase);
     if (RunnerForced(runner) && !ai.tagUpPlay) {
@@ -715,6 +715,30 @@ bool BallFar(const FieldPoint &ball) {
     return k.far;
 }
 
+// RUNNER_TicksFor with the speed worked out.
+int32_t TicksAt(int32_t speed, int32_t distance) {
+    return speed <= 0 ? kNoGap : int32_t((int64_t(distance) << 16) / speed);
+}
+
+// A runner's kept times worked out again for his speed, his base and the next (p0, p1) and where
+// he stands: the whole path's only when it is not the same path. Out of line, as most steps
+// keep them and the weighing pass below is written out for each slot.
+[[gnu::noinline]] void WorkOutTimes(RunTimesKept &k, bool samePath, int32_t speed,
+                                    const FieldPoint &p0, const FieldPoint &p1,
+                                    const FieldPoint &at) {
+    const auto ticksTo = [&](const FieldPoint &p) {
+        return TicksAt(speed, int32_t(vectorlength2d(at.x - p.x, at.z - p.z)));
+    };
+    if (!samePath) {
+        k.speed = speed, k.p0 = p0, k.p1 = p1;
+        k.path = TicksAt(speed, int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
+    }
+    k.at = at;
+    k.on = ticksTo(p1);
+    k.back = ticksTo(p0);
+    k.known = true;
+}
+
 } // namespace
 
 void RUNNER_CpuPrepare() {
@@ -746,15 +770,7 @@ void RUNNER_CpuPrepare() {
         weighed[i] = InPlay(r) && r->curBase < kRunnerHome;
         if (!weighed[i]) continue;
         const int32_t b = r->curBase;
-        // RUNNER_TicksFor and RUNNER_TicksToBase with his speed worked out once for the four.
         const int32_t speed = PLAY_RunSpeed(r);
-        const auto ticksFor = [speed](int32_t distance) {
-            return speed <= 0 ? kNoGap : int32_t((int64_t(distance) << 16) / speed);
-        };
-        const auto ticksTo = [&](int32_t base) {
-            const FieldPoint &p = FIELD_BasePoint(base);
-            return ticksFor(int32_t(vectorlength2d(r->posX - p.x, r->posZ - p.z)));
-        };
         const FieldPoint &p0 = FIELD_BasePoint(b);
         const FieldPoint &p1 = FIELD_BasePoint(b + 1);
         // His times, kept from the last step while what they are worked out from is the same:
@@ -765,16 +781,7 @@ void RUNNER_CpuPrepare() {
         const FieldPoint at = FIG_Position(r);
         const bool samePath =
             k.known && k.speed == speed && SamePoint(k.p0, p0) && SamePoint(k.p1, p1);
-        if (!samePath) {
-            k.speed = speed, k.p0 = p0, k.p1 = p1;
-            k.path = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
-        }
-        if (!samePath || !SamePoint(k.at, at)) {
-            k.at = at;
-            k.on = ticksTo(b + 1);
-            k.back = ticksTo(b);
-        }
-        k.known = true;
+        if (!samePath || !SamePoint(k.at, at)) WorkOutTimes(k, samePath, speed, p0, p1, at);
         ai.runOnTicks[i] = k.on;
         if (r->moving && r->moveMode <= b && stealing) ai.runOnTicks[i] += m.turnPenalty;
         ai.runBackTicks[i] = k.back;
@@ -790,7 +797,7 @@ void RUNNER_CpuPrepare() {
         if (!k.gapKnown || k.gap != gap || k.gapSpeed != speed) {
             k.gap = gap;
             k.gapSpeed = speed;
-            k.gapTicks = ticksFor(gap);
+            k.gapTicks = TicksAt(speed, gap);
             k.gapKnown = true;
         }
         ai.gapTicks[i] = k.gapTicks;
