@@ -747,8 +747,11 @@ void RUNNER_CpuPrepare() {
     const bool stealing = Delivered();
     FIELD_DefenceTicksAll(ai.defTicks, ai.defReachTicks);
     // Hold: nobody can gain the next base off the pitcher or catcher. Asked of each runner in
-    // the pass below; what it reads of the play no runner's times change.
-    const bool mayHold = gMatch.ball.flightKind != FLIGHT_BATTED &&
+    // the pass below; what it reads of the play no runner's times change. Only the steal and
+    // free-run rules read it (and it is worked out afresh each frame): in the other run phases
+    // (the lead-off of every pitch set-up among them) it is left unasked, at 0.
+    const bool holdRead = gMatch.runPhase == RUNPHASE_STEAL || gMatch.runPhase == RUNPHASE_RUNFREE;
+    const bool mayHold = holdRead && gMatch.ball.flightKind != FLIGHT_BATTED &&
                          gMatch.phaseNumber != kPhaseSwingAway &&
                          gMatch.phaseNumber != kPhaseBallIsLoose;
     const bool catcherHolds = gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
