@@ -24,6 +24,11 @@ const RunnerMargins kRunnerMargins[3] = {
     {60, -8, 80, 70, -9, 60, 50, 20, 15, 40, 75, 75, 140, 24, 5, -2, -12},
 };
 
+// The rare paths below (pad runners, running back base by base, the steal, pick-off and free-run
+// deciders, finishing a move, overtaking) are kept out of line with [[gnu::noinline]]: the slot
+// loops that reach them are written out for each slot, and with them inlined four times over the
+// decision's code was some 41 KB, most of it run on no frame of the pitch set-up.
+
 namespace {
 
 // Decision codes.
