@@ -443,10 +443,11 @@ bool PassingCandidate(const FieldPlayer *r) {
     r->posFz = p->posZ << 16;
 }
 
+// (Its two loops are left rolled: written out for each slot they saved no instructions and
+// made the decision's code larger.)
 void NoPassing() {
     FieldPlayer *ahead = nullptr;
     int candidates = 0;
-#pragma GCC unroll 4
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
@@ -459,7 +460,6 @@ void NoPassing() {
     // nobody, and the one below would find nobody either.
     if (candidates < 2) return;
     FieldPlayer *behind = nullptr;
-#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
@@ -770,7 +770,7 @@ void RUNNER_CpuPrepare() {
     // weigh. Nothing done for one runner changes another's part (PLAY_RunSpeed clears only his
     // own speed-kind flags), so this is the same as a pass for each.
     bool weighed[4];
-    // (This loop and the other slot loops are unrolled: with the slot a constant, his kept
+    // (This loop and most other slot loops are unrolled: with the slot a constant, his kept
     // record, his entries and the search for the runner ahead have fixed places and bounds.)
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
