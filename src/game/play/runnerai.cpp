@@ -243,8 +243,8 @@ void GatherOrders() {
     }
 }
 
-// The side's orders reach a computer runner on first, second or third.
-void ObeyOrders(int slot, FieldPlayer *r) {
+// An order of the side (to all or to his base) reaches a computer runner.
+[[gnu::noinline]] void FollowOrder(int slot, FieldPlayer *r) {
     RunnerAiState &ai = gRunnerAi;
     const int32_t b = r->curBase;
     const bool leadoff = gMatch.runPhase == RUNPHASE_LEADOFF;
@@ -267,6 +267,12 @@ void ObeyOrders(int slot, FieldPlayer *r) {
         r->idWord |= ID_ORDERED;
         if (gMatch.runPhase == RUNPHASE_STEAL) r->playFlags &= ~PF_MARKED;
     }
+}
+
+// The side's orders reach a computer runner on first, second or third: with no order to all and
+// none to his base (both 0) there is nothing to follow.
+void ObeyOrders(int slot, FieldPlayer *r) {
+    if ((gRunnerAi.padAll | gRunnerAi.padBase[r->curBase]) != 0) FollowOrder(slot, r);
 }
 
 void ComputerDecides(int slot, FieldPlayer *r) {
