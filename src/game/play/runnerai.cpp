@@ -24,10 +24,11 @@ const RunnerMargins kRunnerMargins[3] = {
     {60, -8, 80, 70, -9, 60, 50, 20, 15, 40, 75, 75, 140, 24, 5, -2, -12},
 };
 
-// The rare paths below (pad runners, running back base by base, the steal, pick-off and free-run
-// deciders, finishing a move, overtaking) are kept out of line with [[gnu::noinline]]: the slot
-// loops that reach them are written out for each slot, and with them inlined four times over the
-// decision's code was some 41 KB, most of it run on no frame of the pitch set-up.
+// The rare paths below (the pads' orders, pad runners, following an order, running back base by
+// base, the steal, pick-off and free-run deciders, finishing a move, overtaking) are kept out of
+// line with [[gnu::noinline]]: the slot loops that reach them are written out for each slot, and
+// with them inlined four times over the decision's code was some 41 KB, most of it run on no
+// frame of the pitch set-up.
 
 namespace {
 
@@ -139,7 +140,7 @@ void TakeOrder(int32_t action, int32_t base) {
     }
 }
 
-[[gnu::noinline]] void ReadOrders(const PadRecord *pad, int32_t family, int32_t base) {
+void ReadOrders(const PadRecord *pad, int32_t family, int32_t base) {
     for (int32_t action : {ACT_ALLON, ACT_ALLBACK, ACT_BASEON, ACT_BASEBACK})
         if (PLAY_PadQuery(pad, family, action)) TakeOrder(action, base);
 }
@@ -165,23 +166,27 @@ bool AnyPadDriven(const FieldPlayer *side) {
     return any != 0;
 }
 
+// The orders of the pads seated with the batting side, and of the pads driving its figures.
+[[gnu::noinline]] void ReadSeatOrders(uint8_t batting) {
+    for (int i = 0; i < PADCOUNT; ++i) {
+        if (gMatch.stats.padSide[i] != batting) continue;
+        const PadRecord *pad = &gMatch.pads[i];
+        ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
+    }
+}
+[[gnu::noinline]] void ReadFigureOrders(const FieldPlayer *side) {
+    for (int slot = 0; slot < kSideSlots; ++slot) {
+        const FieldPlayer *f = &side[slot];
+        if (!f->pad) continue;
+        const int32_t family = f == gMatch.figBatter ? kFamilyBatter : kFamilyRunner;
+        ReadOrders(f->pad, family, PLAY_PadFigureBase(f));
+    }
+}
+
 void GatherOrders() {
     const uint8_t batting = gMatch.battingSideNo ? 1 : 0;
-    if (AnySeatOf(batting)) {
-        for (int i = 0; i < PADCOUNT; ++i) {
-            if (gMatch.stats.padSide[i] != batting) continue;
-            const PadRecord *pad = &gMatch.pads[i];
-            ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
-        }
-    }
-    if (FieldPlayer *side = gMatch.battingSide; side && AnyPadDriven(side)) {
-        for (int slot = 0; slot < kSideSlots; ++slot) {
-            const FieldPlayer *f = &side[slot];
-            if (!f->pad) continue;
-            const int32_t family = f == gMatch.figBatter ? kFamilyBatter : kFamilyRunner;
-            ReadOrders(f->pad, family, PLAY_PadFigureBase(f));
-        }
-    }
+    if (AnySeatOf(batting)) ReadSeatOrders(batting);
+    if (FieldPlayer *side = gMatch.battingSide; side && AnyPadDriven(side)) ReadFigureOrders(side);
 }
 
 // ---- one runner ---------------------------------------------------------------------------
