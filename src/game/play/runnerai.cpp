@@ -24,6 +24,12 @@ const RunnerMargins kRunnerMargins[3] = {
     {60, -8, 80, 70, -9, 60, 50, 20, 15, 40, 75, 75, 140, 24, 5, -2, -12},
 };
 
+// The rare paths below (the pads' orders, pad runners, following an order, running back base by
+// base, the steal, pick-off and free-run deciders, finishing a move, overtaking) are kept out of
+// line with [[gnu::noinline]]: the slot loops that reach them are written out for each slot, and
+// with them inlined four times over the decision's code was some 41 KB, most of it run on no
+// frame of the pitch set-up.
+
 namespace {
 
 // Decision codes.
@@ -160,28 +166,32 @@ bool AnyPadDriven(const FieldPlayer *side) {
     return any != 0;
 }
 
+// The orders of the pads seated with the batting side, and of the pads driving its figures.
+[[gnu::noinline]] void ReadSeatOrders(uint8_t batting) {
+    for (int i = 0; i < PADCOUNT; ++i) {
+        if (gMatch.stats.padSide[i] != batting) continue;
+        const PadRecord *pad = &gMatch.pads[i];
+        ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
+    }
+}
+[[gnu::noinline]] void ReadFigureOrders(const FieldPlayer *side) {
+    for (int slot = 0; slot < kSideSlots; ++slot) {
+        const FieldPlayer *f = &side[slot];
+        if (!f->pad) continue;
+        const int32_t family = f == gMatch.figBatter ? kFamilyBatter : kFamilyRunner;
+        ReadOrders(f->pad, family, PLAY_PadFigureBase(f));
+    }
+}
+
 void GatherOrders() {
     const uint8_t batting = gMatch.battingSideNo ? 1 : 0;
-    if (AnySeatOf(batting)) {
-        for (int i = 0; i < PADCOUNT; ++i) {
-            if (gMatch.stats.padSide[i] != batting) continue;
-            const PadRecord *pad = &gMatch.pads[i];
-            ReadOrders(pad, kFamilyRunner, PLAY_PadBase(pad));
-        }
-    }
-    if (FieldPlayer *side = gMatch.battingSide; side && AnyPadDriven(side)) {
-        for (int slot = 0; slot < kSideSlots; ++slot) {
-            const FieldPlayer *f = &side[slot];
-            if (!f->pad) continue;
-            const int32_t family = f == gMatch.figBatter ? kFamilyBatter : kFamilyRunner;
-            ReadOrders(f->pad, family, PLAY_PadFigureBase(f));
-        }
-    }
+    if (AnySeatOf(batting)) ReadSeatOrders(batting);
+    if (FieldPlayer *side = gMatch.battingSide; side && AnyPadDriven(side)) ReadFigureOrders(side);
 }
 
 // ---- one runner ---------------------------------------------------------------------------
 
-void ReturnBaseByBase(int slot, FieldPlayer *r) {
+[[gnu::noinline]] void ReturnBaseByBase(int slot, FieldPlayer *r) {
     r->idWord |= ID_ACTIVE;
     // He waits while his stop-and-turn plays, not once it has ended: a runner who stopped before
     // he was sent back keeps that sequence, ended, until something moves him.
@@ -199,7 +209,7 @@ void ReturnBaseByBase(int slot, FieldPlayer *r) {
     RUNNER_Send(r, b, RUNMODE_NORMAL);
 }
 
-void FollowPad(FieldPlayer *r) {
+[[gnu::noinline]] void FollowPad(FieldPlayer *r) {
     const PadRecord *pad = r->pad;
     const int32_t b = r->curBase;
     const bool on =
@@ -238,8 +248,8 @@ void FollowPad(FieldPlayer *r) {
     }
 }
 
-// The side's orders reach a computer runner on first, second or third.
-void ObeyOrders(int slot, FieldPlayer *r) {
+// An order of the side (to all or to his base) reaches a computer runner.
+[[gnu::noinline]] void FollowOrder(int slot, FieldPlayer *r) {
     RunnerAiState &ai = gRunnerAi;
     const int32_t b = r->curBase;
     const bool leadoff = gMatch.runPhase == RUNPHASE_LEADOFF;
@@ -262,6 +272,12 @@ void ObeyOrders(int slot, FieldPlayer *r) {
         r->idWord |= ID_ORDERED;
         if (gMatch.runPhase == RUNPHASE_STEAL) r->playFlags &= ~PF_MARKED;
     }
+}
+
+// The side's orders reach a computer runner on first, second or third: with no order to all and
+// none to his base (both 0) there is nothing to follow.
+void ObeyOrders(int slot, FieldPlayer *r) {
+    if ((gRunnerAi.padAll | gRunnerAi.padBase[r->curBase]) != 0) FollowOrder(slot, r);
 }
 
 void ComputerDecides(int slot, FieldPlayer *r) {
@@ -339,7 +355,7 @@ void KeepSpacing() {
     }
 }
 
-void FinishGoing(int slot, FieldPlayer *r) {
+[[gnu::noinline]] void FinishGoing(int slot, FieldPlayer *r) {
     const RunnerMargins &m = Margins();
     const int32_t b = r->curBase;
     const int32_t reach = gRunnerAi.defReachTicks[b + 1];
@@ -361,7 +377,7 @@ void FinishGoing(int slot, FieldPlayer *r) {
     }
 }
 
-void FinishReturning(int slot, FieldPlayer *r) {
+[[gnu::noinline]] void FinishReturning(int slot, FieldPlayer *r) {
     if (Slid(r)) return;
     const int32_t b = r->curBase;
     switch (gRunnerAi.style[slot]) {
@@ -422,7 +438,7 @@ bool PassingCandidate(const FieldPlayer *r) {
 
 // r has run past p on the path: with a pad in the play and r off both bases he is out;
 // otherwise he waits at p's back.
-void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
+[[gnu::noinline]] void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
     const int32_t b = r->curBase;
     if ((r->pad || p->pad) && !FIELD_OnBase(r, b) && !FIELD_OnBase(r, b + 1)) {
         UMP_BaseCall(called, called->moveMode, 0);
@@ -438,10 +454,11 @@ void Overtaken(FieldPlayer *r, FieldPlayer *p, FieldPlayer *called) {
     r->posFz = p->posZ << 16;
 }
 
+// (Its two loops are left rolled: written out for each slot they saved no instructions and
+// made the decision's code larger.)
 void NoPassing() {
     FieldPlayer *ahead = nullptr;
     int candidates = 0;
-#pragma GCC unroll 4
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
@@ -454,7 +471,6 @@ void NoPassing() {
     // nobody, and the one below would find nobody either.
     if (candidates < 2) return;
     FieldPlayer *behind = nullptr;
-#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
@@ -588,7 +604,7 @@ void RUNNER_LeadoffDecide(int32_t slot, FieldPlayer *runner) {
         RUNNER_LeadStepBack(runner);
 }
 
-void RUNNER_StealDecide(int32_t slot, FieldPlayer *runner) {
+[[gnu::noinline]] void RUNNER_StealDecide(int32_t slot, FieldPlayer *runner) {
     const int32_t b = runner->curBase;
     bool marked = (runner->playFlags & PF_MARKED) != 0;
     for (int j = slot - 1; j >= 0 && !marked; --j) {
@@ -605,12 +621,12 @@ void RUNNER_StealDecide(int32_t slot, FieldPlayer *runner) {
     Apply(slot, RUNNER_StealRule(m, Aggressiveness(), marked, gRunnerAi.holdAll != 0));
 }
 
-void RUNNER_PickoffDecide(int32_t slot, FieldPlayer *runner) {
+[[gnu::noinline]] void RUNNER_PickoffDecide(int32_t slot, FieldPlayer *runner) {
     const int32_t style = gMatch.pickoffBaseChoice == runner->curBase ? 3 : 1;
     Apply(slot, Verdict(DECIDE_BACK, style, 0, true));
 }
 
-void RUNNER_RunFreeDecide(int32_t slot, FieldPlayer *runner) {
+[[gnu::noinline]] void RUNNER_RunFreeDecide(int32_t slot, FieldPlayer *runner) {
     RunnerAiState &ai = gRunnerAi;
     const FieldPlayer *standing = RUNNER_StandingOn(runner->curBase);
     if (RunnerForced(runner) && !ai.tagUpPlay) {
@@ -715,6 +731,30 @@ bool BallFar(const FieldPoint &ball) {
     return k.far;
 }
 
+// RUNNER_TicksFor with the speed worked out.
+int32_t TicksAt(int32_t speed, int32_t distance) {
+    return speed <= 0 ? kNoGap : int32_t((int64_t(distance) << 16) / speed);
+}
+
+// A runner's kept times worked out again for his speed, his base and the next (p0, p1) and where
+// he stands: the whole path's only when it is not the same path. Out of line, as most steps
+// keep them and the weighing pass below is written out for each slot.
+[[gnu::noinline]] void WorkOutTimes(RunTimesKept &k, bool samePath, int32_t speed,
+                                    const FieldPoint &p0, const FieldPoint &p1,
+                                    const FieldPoint &at) {
+    const auto ticksTo = [&](const FieldPoint &p) {
+        return TicksAt(speed, int32_t(vectorlength2d(at.x - p.x, at.z - p.z)));
+    };
+    if (!samePath) {
+        k.speed = speed, k.p0 = p0, k.p1 = p1;
+        k.path = TicksAt(speed, int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
+    }
+    k.at = at;
+    k.on = ticksTo(p1);
+    k.back = ticksTo(p0);
+    k.known = true;
+}
+
 } // namespace
 
 void RUNNER_CpuPrepare() {
@@ -723,8 +763,11 @@ void RUNNER_CpuPrepare() {
     const bool stealing = Delivered();
     FIELD_DefenceTicksAll(ai.defTicks, ai.defReachTicks);
     // Hold: nobody can gain the next base off the pitcher or catcher. Asked of each runner in
-    // the pass below; what it reads of the play no runner's times change.
-    const bool mayHold = gMatch.ball.flightKind != FLIGHT_BATTED &&
+    // the pass below; what it reads of the play no runner's times change. Only the steal and
+    // free-run rules read it (and it is worked out afresh each frame): in the other run phases
+    // (the lead-off of every pitch set-up among them) it is left unasked, at 0.
+    const bool holdRead = gMatch.runPhase == RUNPHASE_STEAL || gMatch.runPhase == RUNPHASE_RUNFREE;
+    const bool mayHold = holdRead && gMatch.ball.flightKind != FLIGHT_BATTED &&
                          gMatch.phaseNumber != kPhaseSwingAway &&
                          gMatch.phaseNumber != kPhaseBallIsLoose;
     const bool catcherHolds = gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
@@ -738,7 +781,7 @@ void RUNNER_CpuPrepare() {
     // weigh. Nothing done for one runner changes another's part (PLAY_RunSpeed clears only his
     // own speed-kind flags), so this is the same as a pass for each.
     bool weighed[4];
-    // (This loop and the other slot loops are unrolled: with the slot a constant, his kept
+    // (This loop and most other slot loops are unrolled: with the slot a constant, his kept
     // record, his entries and the search for the runner ahead have fixed places and bounds.)
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
@@ -746,15 +789,7 @@ void RUNNER_CpuPrepare() {
         weighed[i] = InPlay(r) && r->curBase < kRunnerHome;
         if (!weighed[i]) continue;
         const int32_t b = r->curBase;
-        // RUNNER_TicksFor and RUNNER_TicksToBase with his speed worked out once for the four.
         const int32_t speed = PLAY_RunSpeed(r);
-        const auto ticksFor = [speed](int32_t distance) {
-            return speed <= 0 ? kNoGap : int32_t((int64_t(distance) << 16) / speed);
-        };
-        const auto ticksTo = [&](int32_t base) {
-            const FieldPoint &p = FIELD_BasePoint(base);
-            return ticksFor(int32_t(vectorlength2d(r->posX - p.x, r->posZ - p.z)));
-        };
         const FieldPoint &p0 = FIELD_BasePoint(b);
         const FieldPoint &p1 = FIELD_BasePoint(b + 1);
         // His times, kept from the last step while what they are worked out from is the same:
@@ -765,16 +800,7 @@ void RUNNER_CpuPrepare() {
         const FieldPoint at = FIG_Position(r);
         const bool samePath =
             k.known && k.speed == speed && SamePoint(k.p0, p0) && SamePoint(k.p1, p1);
-        if (!samePath) {
-            k.speed = speed, k.p0 = p0, k.p1 = p1;
-            k.path = ticksFor(int32_t(vectorlength2d(p1.x - p0.x, p1.z - p0.z)));
-        }
-        if (!samePath || !SamePoint(k.at, at)) {
-            k.at = at;
-            k.on = ticksTo(b + 1);
-            k.back = ticksTo(b);
-        }
-        k.known = true;
+        if (!samePath || !SamePoint(k.at, at)) WorkOutTimes(k, samePath, speed, p0, p1, at);
         ai.runOnTicks[i] = k.on;
         if (r->moving && r->moveMode <= b && stealing) ai.runOnTicks[i] += m.turnPenalty;
         ai.runBackTicks[i] = k.back;
@@ -790,7 +816,7 @@ void RUNNER_CpuPrepare() {
         if (!k.gapKnown || k.gap != gap || k.gapSpeed != speed) {
             k.gap = gap;
             k.gapSpeed = speed;
-            k.gapTicks = ticksFor(gap);
+            k.gapTicks = TicksAt(speed, gap);
             k.gapKnown = true;
         }
         ai.gapTicks[i] = k.gapTicks;

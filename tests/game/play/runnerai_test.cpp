@@ -506,6 +506,43 @@ TEST_F(RunnerAi, ALeadRunnerDrivenOnByAStealBehindHimStealsToo) {
     EXPECT_FALSE(alone.playFlags & PF_MARKED);
 }
 
+// The hold (no runner can gain the next base) is worked out where the steal and free-run rules
+// read it, from the times of that frame: a runner standing on first cannot gain second, one a
+// stride from second can. In the steal the hold sends the runner on first back where his own
+// margin would have him lean on.
+TEST_F(RunnerAi, TheHoldIsWorkedOutWhereTheRulesReadIt) {
+    for (uint8_t phase : {RUNPHASE_STEAL, RUNPHASE_RUNFREE}) {
+        for (bool nearSecond : {false, true}) {
+            SCOPED_TRACE(std::to_string(phase) + (nearSecond ? ", near second" : ", on first"));
+            SetUp();
+            gMatch.runPhase = phase;
+            gMatch.phaseNumber = 24;
+            FieldPlayer &r = PutOnBase(1, 1);
+            if (nearSecond) {
+                const FieldPoint &p = FIELD_BasePoint(2);
+                r.posX = r.targetX = p.x + 20;
+                r.posZ = r.targetZ = p.z - 20;
+            }
+            RUNNER_CpuPrepare();
+            const RunnerAiState &ai = gRunnerAi;
+            const bool gains = ai.defReachTicks[2] - ai.runOnTicks[1] > kRunnerMargins[1].hold;
+            ASSERT_EQ(gains, nearSecond);
+            EXPECT_EQ(ai.holdAll, gains ? 0 : 1);
+        }
+    }
+    SetUp();
+    gMatch.runPhase = RUNPHASE_STEAL;
+    gMatch.phaseNumber = 24;
+    PutOnBase(1, 1);
+    RUNNER_CpuPrepare();
+    const RunnerAiState &ai = gRunnerAi;
+    ASSERT_EQ(ai.holdAll, 1);
+    ASSERT_EQ(RUNNER_StealRule(ai.defReachTicks[1] - ai.runBackTicks[1], 1, false, false).decision,
+              LEANON);
+    RUNNER_CpuDecide();
+    EXPECT_EQ(ai.decision[1], BACK);
+}
+
 // Each step's times of the runners (kept from the step before while a runner stands) are the
 // times worked out afresh, after each change of what they come from.
 TEST_F(RunnerAi, EachStepsTimesAreTheRunnersTimesFromWhereHeIs) {
