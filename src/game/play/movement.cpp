@@ -611,25 +611,12 @@ void FillStride(int32_t runSpeed, int32_t angle) {
     StepOn(f, start, target, stride, false, true);
 }
 
-void MoveStepOn(FieldPlayer *f);
-
-// ... and one whose stride is not kept yet: the entry is filled and the step begun again (it has
-// changed nothing yet, so the second pass reads the same key and finds the entry), so that the
-// common path makes no call.
-[[gnu::noinline]] void StepFillingStride(FieldPlayer *f, int32_t runSpeed, int32_t angle) {
-    FillStride(runSpeed, angle);
-    MoveStepOn(f);
-}
-
-// A moving figure's step of PLAY_ActorStep once his boost is counted.
-[[gnu::noinline]] void MoveStepOn(FieldPlayer *f) {
+// A moving figure's step from his velocity on, the stride entry of his bearing found: the
+// running sequence started again if his heading or sequence is not the run's, then the rest.
+[[gnu::always_inline]] inline void StepWithStride(FieldPlayer *f, const StrideKept &stride,
+                                                  int32_t coarse) {
     const FieldPoint start = FIG_Position(f);
     const FieldPoint target = Target(f);
-    int32_t coarse = 0; // FIELD_HeadingTo(start, target) before its mask
-    const int32_t angle = iatan2both(-(target.x - start.x), target.z - start.z, &coarse);
-    const uint64_t key = StrideKey(f->runSpeed, angle);
-    const StrideKept &stride = StrideEntry(key);
-    if (stride.key != key) return StepFillingStride(f, f->runSpeed, angle);
     f->velX = stride.velX;
     f->velZ = stride.velZ;
 
@@ -640,6 +627,25 @@ void MoveStepOn(FieldPlayer *f);
     }
     if (f->playFlags & PF_PATHBLOCKED) return StepWalled(f, start, target, stride);
     StepOn(f, start, target, stride, false, false);
+}
+
+// ... and one whose stride is not kept yet: the entry is filled and the step goes on with it
+// (nothing of the figure has changed yet), so that the common path makes no call.
+[[gnu::noinline]] void StepFillingStride(FieldPlayer *f, int32_t angle, int32_t coarse) {
+    FillStride(f->runSpeed, angle);
+    StepWithStride(f, StrideEntry(StrideKey(f->runSpeed, angle)), coarse);
+}
+
+// A moving figure's step of PLAY_ActorStep once his boost is counted.
+[[gnu::noinline]] void MoveStepOn(FieldPlayer *f) {
+    const FieldPoint start = FIG_Position(f);
+    const FieldPoint target = Target(f);
+    int32_t coarse = 0; // FIELD_HeadingTo(start, target) before its mask
+    const int32_t angle = iatan2both(-(target.x - start.x), target.z - start.z, &coarse);
+    const uint64_t key = StrideKey(f->runSpeed, angle);
+    const StrideKept &stride = StrideEntry(key);
+    if (stride.key != key) return StepFillingStride(f, angle, coarse);
+    StepWithStride(f, stride, coarse);
 }
 
 // A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
