@@ -622,8 +622,10 @@ void FillStride(int32_t runSpeed, int32_t angle) {
 
     if (!(f->figFlags & FIGFLAG_HELD)) {
         const int32_t heading = coarse & 1023;
-        if (heading != f->heading || f->runAnim != f->animSeq)
+        if (f->runAnim != f->animSeq || (heading != f->heading && f->nextSeq != SEQ_NONE))
             return StepRestarted(f, start, stride, heading);
+        // His run already playing and nothing queued: PLAY_StartRunAnim would only turn him.
+        f->heading = heading;
     }
     if (f->playFlags & PF_PATHBLOCKED) return StepWalled(f, start, target, stride);
     StepOn(f, start, target, stride, false, false);
