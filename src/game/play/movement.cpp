@@ -651,8 +651,8 @@ void FillStride(int32_t runSpeed, int32_t angle) {
 }
 
 // A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
-[[gnu::noinline]] void MoveStep(FieldPlayer *f, int32_t ticks) {
-    if (f->boostTicks != 0) CountBoost(f, ticks);
+[[gnu::noinline]] void MoveStep(FieldPlayer *f) {
+    if (f->boostTicks != 0) CountBoost(f, Ticks());
     MoveStepOn(f);
 }
 
@@ -670,7 +670,7 @@ void PLAY_ActorStep(FieldPlayer *f) {
     // Most figures have neither count running and stand: two tests, and the step's ticks are
     // read only by the figures that use them.
     if (f->delayTicks | f->reactTicks) CountDown(f);
-    if (f->moving != 0) MoveStep(f, Ticks());
+    if (f->moving != 0) MoveStep(f);
 }
 
 void PLAY_FielderArrived(FieldPlayer *figure) {
