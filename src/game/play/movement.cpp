@@ -631,8 +631,9 @@ void FillStride(int32_t runSpeed, int32_t angle) {
     StepOn(f, start, target, stride, false, false);
 }
 
-// ... and one whose stride is not kept yet: the entry is filled and the step goes on with it
-// (nothing of the figure has changed yet), so that the common path makes no call.
+// A step whose stride is not kept yet, out of line as the two rare ends above: the entry is
+// filled and the step goes on with it and the bearing already worked out (nothing of the figure
+// has changed yet), so that the common path makes no call.
 [[gnu::noinline]] void StepFillingStride(FieldPlayer *f, int32_t angle, int32_t coarse) {
     FillStride(f->runSpeed, angle);
     StepWithStride(f, StrideEntry(StrideKey(f->runSpeed, angle)), coarse);
