@@ -504,14 +504,19 @@ struct alignas(32) StrideKept {
 constexpr int kStrideBits = 12;
 StrideKept gStrides[1 << kStrideBits];
 
-const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
-    const uint64_t key = uint64_t(uint32_t(runSpeed)) << 32 | uint32_t(angle);
-    StrideKept &k = gStrides[(key * 0x9E3779B97F4A7C15u) >> (64 - kStrideBits)];
-    if (k.key != key) {
-        const int32_t velX = -FX_Mul(runSpeed, isin(angle)), velZ = FX_Mul(runSpeed, icos(angle));
-        k = StrideKept{key, velX, velZ, vectorlength2d(velX >> 6, velZ >> 6)};
-    }
-    return k;
+uint64_t StrideKey(int32_t runSpeed, int32_t angle) {
+    return uint64_t(uint32_t(runSpeed)) << 32 | uint32_t(angle);
+}
+
+StrideKept &StrideEntry(uint64_t key) {
+    return gStrides[(key * 0x9E3779B97F4A7C15u) >> (64 - kStrideBits)];
+}
+
+// The entry of (runSpeed, angle) worked out.
+void FillStride(int32_t runSpeed, int32_t angle) {
+    const uint64_t key = StrideKey(runSpeed, angle);
+    const int32_t velX = -FX_Mul(runSpeed, isin(angle)), velZ = FX_Mul(runSpeed, icos(angle));
+    StrideEntry(key) = StrideKept{key, velX, velZ, vectorlength2d(velX >> 6, velZ >> 6)};
 }
 
 // The sprint boost's countdown of MoveStep, out of line: few steps have one.
@@ -562,37 +567,23 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     Arrived(f);
 }
 
-// A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
-[[gnu::noinline]] void MoveStep(FieldPlayer *f, int32_t ticks) {
-    if (f->boostTicks != 0) CountBoost(f, ticks);
-
-    const FieldPoint start = FIG_Position(f);
-    const FieldPoint target = Target(f);
-    int32_t coarse = 0; // FIELD_HeadingTo(start, target) before its mask
-    const int32_t angle = iatan2both(-(target.x - start.x), target.z - start.z, &coarse);
-    const StrideKept &stride = Stride(f->runSpeed, angle);
-    f->velX = stride.velX;
-    f->velZ = stride.velZ;
-
-    bool restarted = false; // the running sequence started again this step
-    if (!(f->figFlags & FIGFLAG_HELD)) {
-        const int32_t heading = coarse & 1023;
-        if (heading != f->heading || f->runAnim != f->animSeq) {
-            PLAY_StartRunAnim(f, heading);
-            restarted = true;
-        }
-    }
+// The end of a moving figure's step once his velocity is set: the move itself, the wall test,
+// the ticks still due and the arrival. restarted: the running sequence was started again in the
+// step (see the pace below).
+[[gnu::always_inline]] inline void StepOn(FieldPlayer *f, const FieldPoint start,
+                                          const FieldPoint target, const StrideKept &stride,
+                                          bool restarted, bool walled) {
     f->posFx += f->velX;
     f->posFz += f->velZ;
     f->posX = f->posFx >> 16;
     f->posZ = f->posFz >> 16;
-    if ((f->playFlags & PF_PATHBLOCKED) && StoppedByWall(f, start)) return;
+    if (walled && StoppedByWall(f, start)) return;
 
     const int64_t left = vectorlength2d(target.x - f->posX, target.z - f->posZ);
     // The pace of the velocity he has now. An entry's pace is always that of its own velocity,
     // so the entry's serves while his velocity is still the entry's. Only a restart of the
-    // running sequence above may have changed either (the wall test reads neither), so without
-    // one it still is and the two are not compared.
+    // running sequence may have changed either (the wall test reads neither), so without one it
+    // still is and the two are not compared.
     const bool kept = !restarted || (f->velX == stride.velX && f->velZ == stride.velZ);
     int64_t pace = int64_t(kept ? stride.pace : vectorlength2d(f->velX >> 6, f->velZ >> 6)) << 6;
     if (pace == 0) pace = kSlowestStride;
@@ -601,6 +592,69 @@ const StrideKept &Stride(int32_t runSpeed, int32_t angle) {
     if (f->moving > 0) return;
 
     ArriveAt(f, start, target);
+}
+
+// MoveStep's rarer ends, out of line so that its common path calls nothing and keeps its values
+// in the registers a call would not save: a step that starts the running sequence again (the
+// target read again here, as nothing has moved it since the step read it: the arguments fit the
+// registers, so the step jumps here)...
+[[gnu::noinline]] void StepRestarted(FieldPlayer *f, const FieldPoint start,
+                                     const StrideKept &stride, int32_t heading) {
+    const FieldPoint target = Target(f);
+    PLAY_StartRunAnim(f, heading);
+    StepOn(f, start, target, stride, true, (f->playFlags & PF_PATHBLOCKED) != 0);
+}
+
+// ... and one whose path may be blocked.
+[[gnu::noinline]] void StepWalled(FieldPlayer *f, const FieldPoint start, const FieldPoint target,
+                                  const StrideKept &stride) {
+    StepOn(f, start, target, stride, false, true);
+}
+
+// A moving figure's step from his velocity on, the stride entry of his bearing found: the
+// running sequence started again if his heading or sequence is not the run's, then the rest.
+[[gnu::always_inline]] inline void StepWithStride(FieldPlayer *f, const StrideKept &stride,
+                                                  int32_t coarse) {
+    const FieldPoint start = FIG_Position(f);
+    const FieldPoint target = Target(f);
+    f->velX = stride.velX;
+    f->velZ = stride.velZ;
+
+    if (!(f->figFlags & FIGFLAG_HELD)) {
+        const int32_t heading = coarse & 1023;
+        if (f->runAnim != f->animSeq || (heading != f->heading && f->nextSeq != SEQ_NONE))
+            return StepRestarted(f, start, stride, heading);
+        // His run already playing and nothing queued: PLAY_StartRunAnim would only turn him.
+        f->heading = heading;
+    }
+    if (f->playFlags & PF_PATHBLOCKED) return StepWalled(f, start, target, stride);
+    StepOn(f, start, target, stride, false, false);
+}
+
+// A step whose stride is not kept yet, out of line as the two rare ends above: the entry is
+// filled and the step goes on with it and the bearing already worked out (nothing of the figure
+// has changed yet), so that the common path makes no call.
+[[gnu::noinline]] void StepFillingStride(FieldPlayer *f, int32_t angle, int32_t coarse) {
+    FillStride(f->runSpeed, angle);
+    StepWithStride(f, StrideEntry(StrideKey(f->runSpeed, angle)), coarse);
+}
+
+// A moving figure's step of PLAY_ActorStep once his boost is counted.
+[[gnu::noinline]] void MoveStepOn(FieldPlayer *f) {
+    const FieldPoint start = FIG_Position(f);
+    const FieldPoint target = Target(f);
+    int32_t coarse = 0; // FIELD_HeadingTo(start, target) before its mask
+    const int32_t angle = iatan2both(-(target.x - start.x), target.z - start.z, &coarse);
+    const uint64_t key = StrideKey(f->runSpeed, angle);
+    const StrideKept &stride = StrideEntry(key);
+    if (stride.key != key) return StepFillingStride(f, angle, coarse);
+    StepWithStride(f, stride, coarse);
+}
+
+// A moving figure's step of PLAY_ActorStep, out of line: most figures of a step stand.
+[[gnu::noinline]] void MoveStep(FieldPlayer *f) {
+    if (f->boostTicks != 0) CountBoost(f, Ticks());
+    MoveStepOn(f);
 }
 
 // The start delay and reaction counts of PLAY_ActorStep, out of line: few figures have one running.
@@ -617,7 +671,7 @@ void PLAY_ActorStep(FieldPlayer *f) {
     // Most figures have neither count running and stand: two tests, and the step's ticks are
     // read only by the figures that use them.
     if (f->delayTicks | f->reactTicks) CountDown(f);
-    if (f->moving != 0) MoveStep(f, Ticks());
+    if (f->moving != 0) MoveStep(f);
 }
 
 void PLAY_FielderArrived(FieldPlayer *figure) {

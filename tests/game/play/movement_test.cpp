@@ -382,6 +382,38 @@ TEST_F(Movement, RunAnimationRateMatchesTheGround) {
     EXPECT_EQ(f.heading, 900);
 }
 
+// A step that finds a running figure off his bearing: with nothing queued he only turns; with a
+// sequence queued his run starts again (in step with it), and a figure whose sequence is not his
+// run's has it started.
+TEST_F(Movement, StepTurnsARunningFigureOrStartsHisRunAgain) {
+    gPlayHooks.seqTiming = TimingOf;
+    gPlayHooks.animSet = RecordSet;
+    gTiming = Timing{800, 300, 20};
+    FieldPlayer &f = Fielder(SLOT_SECOND);
+    struct Case {
+        bool queued, otherSequence, restarted;
+    };
+    for (const Case c :
+         {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        SCOPED_TRACE(c.queued * 10 + c.otherSequence);
+        f.idWord &= ~ID_ACTIVE;
+        f.posX = -1000;
+        f.posZ = 1000;
+        const FieldPoint target{-400, 0, 1300};
+        PLAY_MoveToTarget(&f, FIG_Position(&f), target, 9);
+        ASSERT_EQ(f.animSeq, f.runAnim);
+        const int32_t bearing = FIELD_HeadingTo(FIG_Position(&f), target) & 1023;
+        f.heading = (bearing + 7) & 1023;
+        f.nextSeq = c.queued ? 14 : SEQ_NONE;
+        if (c.otherSequence) f.animSeq = f.runAnim + 1;
+        gTiming.setSequence = -1;
+        PLAY_ActorStep(&f);
+        EXPECT_EQ(f.heading, bearing);
+        EXPECT_EQ(gTiming.setSequence, c.restarted ? f.runAnim : -1);
+        EXPECT_EQ(f.animSeq, f.runAnim);
+    }
+}
+
 TEST_F(Movement, StandingSequenceByPhase) {
     FieldPlayer &f = Fielder(SLOT_THIRD);
     struct Case {
