@@ -46,11 +46,23 @@ constexpr int32_t kTrotEstimate = 5000;
 constexpr int32_t kPitchHoldExtra = 30, kPitchHoldMore = 80;
 constexpr uint32_t kLeavingSpeedKind = 4u << 1;
 
+// The candidate list: each fielder's meeting with the ball on its predicted path, quickest first.
+// It is taken at the first ask after a fielding pass marks it stale: all FIELD_InterceptPoint
+// reads of each fielder (his run speed asked there, with its clearing of the speed-kind flags)
+// and of the ball, its path included. The meetings and their order are worked out from those at
+// the first need of them, the same as at the taking: in the got-ball state the allocation asks
+// for no chase, and the list is seldom read before the next pass.
 struct CandidateCache {
-    bool stale = true;
-    int32_t slots[kFielders];
-    int32_t ticks[kFielders];
-    FieldPoint points[kFielders];
+    bool stale = true;  // nothing taken since the last pass
+    bool known = false; // the list worked out from what was taken
+    FieldPlayer *fielders[kFielders]{};
+    InterceptFrom from[kFielders]{};
+    FieldPoint ballPos{};
+    int32_t now = 0;
+    FixPoint path[kBallPathTicks]{};
+    int32_t slots[kFielders]{};
+    int32_t ticks[kFielders]{};
+    FieldPoint points[kFielders]{};
 };
 CandidateCache gCandidates;
 int32_t gDefenceCase = 0;
@@ -369,26 +381,52 @@ void SortByKey(const int32_t *keys, int32_t *slots) {
     }
 }
 
-// The candidate list, worked out again where it is stale.
-const CandidateCache &Candidates() {
+// Works the candidate list out from what was taken and the ball's path `path` as it was then.
+void WorkOutCandidates(const FixPoint *path) {
     CandidateCache &c = gCandidates;
-    if (c.stale) {
-        int32_t keys[kFielders], byTicks[kFielders];
-        FieldPoint byPoint[kFielders];
-        for (int slot = 0; slot < kFielders; ++slot) {
-            FieldPlayer *f = FieldingSlot(slot);
-            byPoint[slot] = gMatch.ball.ballPos;
-            byTicks[slot] = f ? FIELD_InterceptPoint(f, 0, &byPoint[slot], 0) : 0;
-            keys[slot] = -byTicks[slot];
-        }
-        SortByKey(keys, c.slots);
-        for (int i = 0; i < kFielders; ++i) {
-            c.ticks[i] = byTicks[c.slots[i]];
-            c.points[i] = byPoint[c.slots[i]];
-        }
-        c.stale = false;
+    int32_t keys[kFielders], byTicks[kFielders];
+    FieldPoint byPoint[kFielders];
+    for (int slot = 0; slot < kFielders; ++slot) {
+        byPoint[slot] = c.ballPos;
+        byTicks[slot] = c.fielders[slot]
+                            ? FIELD_InterceptSearch(c.from[slot], path, c.now, 0, &byPoint[slot])
+                            : 0;
+        keys[slot] = -byTicks[slot];
     }
-    return c;
+    SortByKey(keys, c.slots);
+    for (int i = 0; i < kFielders; ++i) {
+        c.ticks[i] = byTicks[c.slots[i]];
+        c.points[i] = byPoint[c.slots[i]];
+    }
+    c.known = true;
+}
+
+// Takes what the candidate list is worked out from, where it is stale: with `workOut` the list is
+// worked out at once, else the ball's path is copied for later.
+void TakeCandidates(bool workOut) {
+    CandidateCache &c = gCandidates;
+    if (!c.stale) return;
+    const BallState &b = gMatch.ball;
+    for (int slot = 0; slot < kFielders; ++slot) {
+        FieldPlayer *f = FieldingSlot(slot);
+        c.fielders[slot] = f;
+        if (f) c.from[slot] = FIELD_InterceptFrom(f, 0);
+    }
+    c.ballPos = b.ballPos;
+    c.now = int32_t(b.flightTicks) - b.pathBase;
+    c.stale = false;
+    c.known = false;
+    if (workOut)
+        WorkOutCandidates(b.pathTable);
+    else
+        std::memcpy(c.path, b.pathTable, sizeof c.path);
+}
+
+// The candidate list, worked out where it is not yet.
+const CandidateCache &Candidates() {
+    TakeCandidates(true);
+    if (!gCandidates.known) WorkOutCandidates(gCandidates.path);
+    return gCandidates;
 }
 
 } // namespace
@@ -573,11 +611,16 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
                         FieldPoint *backupPoint, int32_t noChase) {
     const BallState &b = gMatch.ball;
     PlayState &play = gMatch.play;
-    // Read in place: nothing in the allocation marks the list stale. A list made now has asked
-    // every fielder's run speed (PLAY_RunSpeed, with its clearing of the speed-kind flags), and
-    // nothing before the covers changes what that is worked out from.
+    // A list taken now has asked every fielder's run speed (PLAY_RunSpeed, with its clearing of
+    // the speed-kind flags), and nothing before the covers changes what that is worked out from.
+    // Its meetings are worked out only for a chase (read in place: nothing in the allocation
+    // marks the list stale).
     const bool listMadeNow = gCandidates.stale;
-    const CandidateCache &candidates = Candidates();
+    bool chaseAsked = false;
+    for (int k = 0; k < kJobRequests && !noChase; ++k)
+        chaseAsked |= order[k] == JOB_CHASE && values[k] != 0;
+    TakeCandidates(chaseAsked);
+    const CandidateCache &candidates = gCandidates;
     const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
     const FieldPoint *points = candidates.points;
     for (int i = 0; i < kFielders; ++i)
@@ -592,6 +635,7 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
         const int32_t job = order[k];
         if (values[k] == 0) continue;
         if (job == JOB_CHASE && !noChase) {
+            Candidates();
             int pick = -1;
             bool outfieldSearch = false;
             if (b.notLanded) {

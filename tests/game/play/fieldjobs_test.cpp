@@ -558,4 +558,96 @@ TEST_F(Jobs, TheChasersThrowsToTheBasesFollowEachChangeFromStepToStep) {
     }
 }
 
+// A fielding pass that asks for no chase (the ball held) only takes what the candidate list comes
+// from, and the list read later is the one of that moment: after each change of what a meeting is
+// worked out from (one that moves the meetings now), every entry is still that fielder's meeting
+// as FIELD_InterceptPoint gave it at the pass, quickest first.
+TEST_F(Jobs, TheCandidateListTakenAtAPassIsThatMomentsAfterEachChange) {
+    struct Meeting {
+        int32_t ticks;
+        FieldPoint point;
+        bool operator==(const Meeting &) const = default;
+    };
+    using Meetings = std::vector<Meeting>; // by slot
+    auto plain = [] {
+        Meetings m(9);
+        for (int slot = 0; slot < 9; ++slot)
+            m[slot].ticks = FIELD_InterceptPoint(&Fielder(slot), 0, &m[slot].point, 0);
+        return m;
+    };
+    const Change changes[] = {
+        {"every fielder 300 further right",
+         [] {
+             for (int slot = 0; slot < 9; ++slot)
+                 Fielder(slot).posX += 300;
+         }},
+        {"every fielder 2 ticks from the path's point 31",
+         [] {
+             for (int slot = 0; slot < 9; ++slot) {
+                 const FixPoint &e = gMatch.ball.pathTable[31];
+                 FieldPlayer &f = Fielder(slot);
+                 f.moving = 2;
+                 f.targetX = e.x >> 16;
+                 f.targetZ = e.z >> 16;
+             }
+         }},
+        {"every fielder held back",
+         [] {
+             for (int slot = 0; slot < 9; ++slot)
+                 Fielder(slot).delayTicks = 30;
+         }},
+        {"every fielder slower",
+         [] {
+             for (int slot = 0; slot < 9; ++slot)
+                 SetRating(Fielder(slot), kLineupSpeed, 0);
+         }},
+        {"the ball further on", [] { gMatch.ball.flightTicks += 20; }},
+        {"the path table moved down", [] { gMatch.ball.pathBase += 16; }},
+        {"the path elsewhere",
+         [] {
+             for (FixPoint &e : gMatch.ball.pathTable)
+                 e.x += 700 << 16;
+         }},
+    };
+    for (const Change &change : changes) {
+        SetUp();
+        // A ball rolling out toward centre field along its predicted path, 30 units a tick each
+        // way.
+        BallState &b = gMatch.ball;
+        PlaceBall(FieldPoint{-300, 0, 300}, FixPoint{-30 << 16, 0, 30 << 16}, FLIGHT_BATTED, 0);
+        for (int k = 0; k < kBallPathTicks; ++k)
+            b.pathTable[k] = FixPoint{(-300 - 30 * k) << 16, 0, (300 + 30 * k) << 16};
+        b.flightTicks = 0;
+        b.pathBase = 0;
+        // Each fielder a little aside of the path, further along it slot by slot.
+        for (int slot = 0; slot < 9; ++slot) {
+            const FixPoint &e = gMatch.ball.pathTable[15 + 8 * slot];
+            Stand(Fielder(slot), FieldPoint{(e.x >> 16) + 90, 0, (e.z >> 16) + 60});
+        }
+        gMatch.phaseNumber = 24;
+        gMatch.ballHolder = gMatch.figSS;
+        const Meetings atThePass = plain();
+        FIELD_InvalidateCandidates();
+        int32_t values[kJobRequests], order[kJobRequests], jobs[9];
+        FieldPoint chaserPoint{}, backupPoint{};
+        FIELD_JobRequests(values, order);
+        FIELD_AllocateJobs(values, order, jobs, &chaserPoint, &backupPoint, 0);
+        change.apply();
+        EXPECT_NE(plain(), atThePass) << change.what << ": the meetings now are other";
+        int32_t slots[9], ticks[9];
+        FieldPoint points[9];
+        FIELD_CandidateList(slots, ticks, points);
+        bool listed[9] = {};
+        for (int i = 0; i < 9; ++i) {
+            ASSERT_TRUE(slots[i] >= 0 && slots[i] < 9 && !listed[slots[i]]) << change.what;
+            listed[slots[i]] = true;
+            EXPECT_EQ((Meeting{ticks[i], points[i]}), atThePass[slots[i]])
+                << change.what << ", entry " << i;
+            if (i > 0) {
+                EXPECT_LE(ticks[i - 1], ticks[i]) << change.what << ", entry " << i;
+            }
+        }
+    }
+}
+
 } // namespace
