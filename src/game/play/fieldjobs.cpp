@@ -1,6 +1,8 @@
 // The computer fielders' jobs and positions, the moves between half-innings and at the end of
 // a game, and the defence's times for the runners.
+#include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "game/play/fieldbits.h"
 #include "game/play/fixed.h"
@@ -170,20 +172,55 @@ inline bool SameFour(const FieldPoint *a, const FieldPoint *b) {
     return std::memcmp(a, b, 4 * sizeof(FieldPoint)) == 0;
 }
 
+// Ticks to first, second, third and home, or to home, first, second and third.
+using FourTicks = std::array<int32_t, 4>;
+
+// Whether two records of 32-bit values alone (no padding: their bytes are their values) are the
+// same: every word is compared, with no early way out, which the compiler does in a few wide
+// steps.
+template <typename T> inline bool SameValues(const T &a, const T &b) {
+    static_assert(std::has_unique_object_representations_v<T> && sizeof(T) % 4 == 0);
+    uint32_t differ = 0;
+    for (size_t i = 0; i < sizeof(T); i += 4) {
+        uint32_t x, y;
+        std::memcpy(&x, reinterpret_cast<const char *>(&a) + i, 4);
+        std::memcpy(&y, reinterpret_cast<const char *>(&b) + i, 4);
+        differ |= x ^ y;
+    }
+    return differ == 0;
+}
+
+// An answer kept with all it was worked out from, `key`: a record of values alone. The same key
+// gives the same answer again.
+template <typename Key, typename Answer> struct Kept {
+    Key key{};
+    Answer answer{};
+    bool known = false;
+};
+
+// The answer kept for `key`, worked out again by `workOut(key, answer)` where the key differs.
+template <typename Key, typename Answer, typename WorkOut>
+inline const Answer &KeptFor(Kept<Key, Answer> &kept, const Key &key, WorkOut workOut) {
+    if (!kept.known || !SameValues(kept.key, key)) {
+        kept.key = key;
+        workOut(kept.key, kept.answer);
+        kept.known = true;
+    }
+    return kept.answer;
+}
+
 // The lesser of running it and throwing it to each base from the point where a candidate will have
 // the ball, by list entry, and what it was worked out from: at run speed `speed` it reads the
-// point, his arm (FIELD_ThrowSpeed) and the bases and nothing else. With the ball loose in the
-// got-ball state every entry is asked for every base each step, and a list's points stay until
-// it is made again.
-struct FromPointKept {
-    FieldPoint from{};
-    int32_t speed = 0, arm = 0;
-    bool known = false;
-    int32_t ticks[4]{}; // home, first, second, third
+// point, his arm (FIELD_ThrowSpeed) and the bases and nothing else (the bases compared once for
+// the nine). With the ball loose in the got-ball state every entry is asked for every base each
+// step, and a list's points stay until it is made again.
+struct FromPointKey {
+    FieldPoint from;
+    int32_t speed, arm;
 };
 struct CandidateTimesKept {
-    FieldPoint bases[4]{};
-    FromPointKept entries[kFielders];
+    FieldPoint bases[4]{}; // home, first, second, third
+    Kept<FromPointKey, FourTicks> entries[kFielders];
 };
 CandidateTimesKept gCandidateTimes;
 
@@ -193,32 +230,28 @@ CandidateTimesKept &CandidateTimes() {
     const FieldPoint *bases = Bases();
     if (!SameFour(kept.bases, bases)) {
         std::memcpy(kept.bases, bases, sizeof kept.bases);
-        for (FromPointKept &e : kept.entries)
+        for (auto &e : kept.entries)
             e.known = false;
     }
     return kept;
 }
 
 // Entry `i`'s times for f from `from` at run speed `speed` (PLAY_RunSpeed's answer for f), each
-// base's the lesser of the distance over the speed and PLAY_ThrowTicksFrom.
+// base's (home to third) the lesser of the distance over the speed and PLAY_ThrowTicksFrom.
 const int32_t *RunOrThrowFrom(CandidateTimesKept &kept, int i, FieldPlayer *f,
                               const FieldPoint &from, int32_t speed) {
-    FromPointKept &k = kept.entries[i];
-    const int32_t arm = FIELD_ThrowSpeed(f);
-    if (!k.known || k.from != from || k.speed != speed || k.arm != arm) {
-        k.from = from;
-        k.speed = speed;
-        k.arm = arm;
-        for (int b = 0; b < 4; ++b) {
-            const FieldPoint &base = kept.bases[b];
-            const int64_t d = vectorlength2d(base.x - from.x, base.z - from.z);
-            const int32_t run = speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
-            const int32_t thrown = PLAY_ThrowTicksFrom(f, from, base);
-            k.ticks[b] = run < thrown ? run : thrown;
-        }
-        k.known = true;
-    }
-    return k.ticks;
+    const FromPointKey key{from, speed, FIELD_ThrowSpeed(f)};
+    return KeptFor(kept.entries[i], key,
+                   [&](const FromPointKey &k, FourTicks &ticks) {
+                       for (int b = 0; b < 4; ++b) {
+                           const FieldPoint &base = kept.bases[b];
+                           const int64_t d = vectorlength2d(base.x - k.from.x, base.z - k.from.z);
+                           const int32_t run = k.speed > 0 ? int32_t((d << 16) / k.speed) : 0x7FFF;
+                           const int32_t thrown = PLAY_ThrowTicksFrom(f, k.from, base);
+                           ticks[b] = run < thrown ? run : thrown;
+                       }
+                   })
+        .data();
 }
 
 bool FitsCover(int32_t base, int32_t slot) {
@@ -1031,77 +1064,61 @@ namespace {
 // worked out from. Between pitches they are asked every step of a figure that does not move (the
 // pitcher on the rubber, the holder): while where he stands, his arm, his run speed and the bases
 // are as they were, the same four come out again.
-struct ToBasesKept {
-    FieldPoint at{};
-    int32_t arm = 0;
-    bool withRun = false;  // the lesser of running and throwing, else the throw
-    int32_t speed = 0;     // the run speed, where withRun
-    FieldPoint bases[4]{}; // home, first, second, third
-    int32_t ticks[4]{};
-    bool known = false;
+struct StandingKey {
+    FieldPoint at;
+    int32_t arm;
+    int32_t withRun;     // the lesser of running and throwing, else the throw
+    int32_t speed;       // the run speed, where withRun
+    FieldPoint bases[4]; // home, first, second, third
 };
-ToBasesKept gToBases;
+Kept<StandingKey, FourTicks> gToBases;
 
-// Works the four out again for f from the inputs in `k` (kept out of line: most asks find them).
-[[gnu::noinline]] void WorkOutToBases(ToBasesKept &k, FieldPlayer *f) {
+// Works the four out again for f from `k` (kept out of line: most asks find them).
+[[gnu::noinline]] void WorkOutToBases(const StandingKey &k, FourTicks &ticks, FieldPlayer *f) {
     RunSpeedKept known{f, k.speed};
     for (int i = 0; i < 4; ++i) {
         const FieldPoint &base = k.bases[kToBases[i]];
         const int32_t thrown = PLAY_ThrowTicks(f, k.at, base);
         const int32_t run = k.withRun ? PLAY_TicksToReachKept(f, base, known) : thrown;
-        k.ticks[i] = run < thrown ? run : thrown;
+        ticks[i] = run < thrown ? run : thrown;
     }
-    k.known = true;
 }
 
 // PLAY_ThrowTicks from where f is to each base, or with `withRun`, for f standing (`moving` 0 or
 // 1), the lesser of that and PLAY_TicksToReach at run speed `speed` (PLAY_RunSpeed's answer for
 // him). These read his place, his arm, the speed and the bases and nothing else (not on a move,
-// the time to a point is the distance over the speed), each compared here.
+// the time to a point is the distance over the speed), each in the key.
 const int32_t *StandingToBases(FieldPlayer *f, bool withRun, int32_t speed) {
-    ToBasesKept &k = gToBases;
-    const FieldPoint at = FIG_Position(f);
-    const int32_t arm = FIELD_ThrowSpeed(f);
-    const FieldPoint *bases = Bases();
-    if (!k.known || k.at != at || k.arm != arm || k.withRun != withRun || k.speed != speed ||
-        !SameFour(k.bases, bases)) {
-        std::memcpy(k.bases, bases, sizeof k.bases);
-        k.at = at;
-        k.arm = arm;
-        k.withRun = withRun;
-        k.speed = speed;
-        WorkOutToBases(k, f);
-    }
-    return k.ticks;
+    StandingKey key{FIG_Position(f), FIELD_ThrowSpeed(f), withRun, speed, {}};
+    std::memcpy(key.bases, Bases(), sizeof key.bases);
+    return KeptFor(gToBases, key,
+                   [f](const StandingKey &k, FourTicks &ticks) { WorkOutToBases(k, ticks, f); })
+        .data();
 }
 
 // PLAY_ThrowTicksFrom's answers from one point to first, second, third and home, and what they
 // were worked out from: it reads the thrower's arm (FIELD_ThrowSpeed), the two points and nothing
 // else. The loose ball's chaser is asked every step, and nearly always meets the ball where he
 // met it the step before.
-struct ThrowsFromKept {
-    FieldPoint from{};
-    int32_t arm = 0;
-    FieldPoint bases[4]{}; // home, first, second, third
-    int32_t thrown[4]{};
-    bool known = false;
+struct ThrowsFromKey {
+    FieldPoint from;
+    int32_t arm;
+    FieldPoint bases[4]; // home, first, second, third
 };
-ThrowsFromKept gChaserThrows;
+Kept<ThrowsFromKey, FourTicks> gChaserThrows;
 
-// PLAY_ThrowTicksFrom(f, from, base) for first, second, third and home, kept in `k` while the arm,
-// the point and the bases are as they were.
-const int32_t *ThrownFromToBases(ThrowsFromKept &k, FieldPlayer *f, const FieldPoint &from) {
-    const FieldPoint *bases = Bases();
-    const int32_t arm = FIELD_ThrowSpeed(f);
-    if (!k.known || k.arm != arm || k.from != from || !SameFour(k.bases, bases)) {
-        std::memcpy(k.bases, bases, sizeof k.bases);
-        k.from = from;
-        k.arm = arm;
-        for (int i = 0; i < 4; ++i)
-            k.thrown[i] = PLAY_ThrowTicksFrom(f, from, k.bases[kToBases[i]]);
-        k.known = true;
-    }
-    return k.thrown;
+// PLAY_ThrowTicksFrom(f, from, base) for first, second, third and home, kept in `kept` while the
+// arm, the point and the bases are as they were.
+const int32_t *ThrownFromToBases(Kept<ThrowsFromKey, FourTicks> &kept, FieldPlayer *f,
+                                 const FieldPoint &from) {
+    ThrowsFromKey key{from, FIELD_ThrowSpeed(f), {}};
+    std::memcpy(key.bases, Bases(), sizeof key.bases);
+    return KeptFor(kept, key,
+                   [f](const ThrowsFromKey &k, FourTicks &thrown) {
+                       for (int i = 0; i < 4; ++i)
+                           thrown[i] = PLAY_ThrowTicksFrom(f, k.from, k.bases[kToBases[i]]);
+                   })
+        .data();
 }
 
 // Estimate's answers for the four bases with nobody holding the ball and a throw on its way to a
