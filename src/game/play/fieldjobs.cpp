@@ -661,8 +661,12 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
     int chaser = -1; // index into the candidate list
     bool closeRace = false;
     const int32_t left = b.ticksLeft;
-    // Nothing in the allocation changes what a fielder's run speed is worked out from.
+    // Nothing in the allocation changes what a fielder's run speed is worked out from: a list
+    // taken now has each fielder's answer already.
     RunSpeedKept speeds[kFielders];
+    for (int slot = 0; slot < kFielders && listMadeNow; ++slot)
+        if (candidates.fielders[slot])
+            speeds[slot] = RunSpeedKept{candidates.fielders[slot], candidates.from[slot].speed};
 
     for (int k = 0; k < kJobRequests; ++k) {
         const int32_t job = order[k];
@@ -742,7 +746,8 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
     FieldPlayer *pitcher = gMatch.figPitcher, *first = gMatch.fig1B;
     if (!pitcher || !first) return;
     const FieldPoint &bag = FIELD_BasePoint(1);
-    if (PLAY_TicksToReach(pitcher, bag) + kPitcherCoversFirst < PLAY_TicksToReach(first, bag))
+    if (PLAY_TicksToReachKept(pitcher, bag, speeds[SLOT_PITCHER]) + kPitcherCoversFirst <
+        PLAY_TicksToReachKept(first, bag, speeds[SLOT_FIRST]))
         jobs[SLOT_PITCHER] = JOB_BACKUP_FIRST;
 }
 

@@ -126,6 +126,32 @@ TEST_F(Jobs, CoverClaimsAndTheirTies) {
     EXPECT_EQ(slots[0], SLOT_PITCHER);
 }
 
+// A fielding pass's covers go by each fielder's own run speed (in a pass that takes the candidate
+// list, the one asked there): with a runner on first, the quicker of the second baseman and the
+// shortstop, as far as each other from second, covers it.
+TEST_F(Jobs, TheQuickerOfTwoEquallyFarCoversSecond) {
+    for (const bool shortstopQuicker : {true, false}) {
+        SetUp();
+        PutOnBase(1, 1);
+        for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot)
+            StandAtTicks(Fielder(slot), FIELD_BasePoint(2), 400);
+        const FieldPoint &bag = FIELD_BasePoint(2);
+        Stand(*gMatch.fig2B, FieldPoint{bag.x + 700, 0, bag.z});
+        Stand(*gMatch.figSS, FieldPoint{bag.x, 0, bag.z + 700});
+        SetRating(*gMatch.figSS, kLineupSpeed, shortstopQuicker ? 7 : 0);
+        SetRating(*gMatch.fig2B, kLineupSpeed, shortstopQuicker ? 0 : 7);
+        gMatch.phaseNumber = 24;
+        gMatch.ballHolder = gMatch.figRF;
+        FIELD_InvalidateCandidates();
+        int32_t values[kJobRequests], order[kJobRequests], jobs[9];
+        FieldPoint chase{}, backup{};
+        FIELD_JobRequests(values, order);
+        FIELD_AllocateJobs(values, order, jobs, &chase, &backup, 0);
+        EXPECT_EQ(jobs[shortstopQuicker ? SLOT_SHORT : SLOT_SECOND], JOB_COVER_HOME + 2)
+            << shortstopQuicker;
+    }
+}
+
 TEST_F(Jobs, EquallyQuickChasersInTheSortsOrder) {
     // The shortstop and the third baseman as near as each other to a resting ball, the others
     // far: the sort leaves the shortstop first.
