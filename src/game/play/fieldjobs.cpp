@@ -1235,10 +1235,39 @@ bool FromChaser(int32_t *ticks, int32_t *reachTicks) {
     return true;
 }
 
+// Estimate's answers for the four bases with the ball loose in the got-ball state (nobody holds
+// it and no throw is on its way): each base's the quickest of the candidates' runs or throws there
+// from where each will have the ball, and of those with his ticks to get it. Each entry's four are
+// kept (RunOrThrowFrom) and asked once here; the run speeds are asked in list order, once a
+// fielder, as base by base. False where Estimate must answer base by base.
+bool FromCandidates(int32_t *ticks, int32_t *reachTicks) {
+    if (gMatch.phaseNumber != kPhaseGotBall || gMatch.ballHolder || gMatch.throwReceiver)
+        return false;
+    gDefenceCase = 9;
+    const CandidateCache &candidates = Candidates();
+    CandidateTimesKept &times = CandidateTimes();
+    for (int base = 1; base <= 4; ++base)
+        ticks[base] = reachTicks[base] = kNoEstimate;
+    for (int i = 0; i < kFielders; ++i) {
+        FieldPlayer *f = FieldingSlot(candidates.slots[i]);
+        if (!f) continue;
+        const int32_t *t = RunOrThrowFrom(times, i, f, candidates.points[i], PLAY_RunSpeed(f));
+        for (int base = 1; base <= 4; ++base) {
+            const int32_t there = t[base == 4 ? 0 : base]; // home to third
+            if (there < ticks[base]) ticks[base] = there;
+            if (there + candidates.ticks[i] < reachTicks[base])
+                reachTicks[base] = there + candidates.ticks[i];
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void FIELD_DefenceTicksAll(int32_t *ticks, int32_t *reachTicks) {
-    if (FromOneFigure(ticks, reachTicks) || FromChaser(ticks, reachTicks)) return;
+    if (FromOneFigure(ticks, reachTicks) || FromChaser(ticks, reachTicks) ||
+        FromCandidates(ticks, reachTicks))
+        return;
     ReckoningSpeeds speeds;
     for (int32_t base = 1; base <= 4; ++base) {
         const DefenceTicks t = Estimate(base, &speeds);
