@@ -136,6 +136,18 @@ int32_t ChaserIntercept(FieldPlayer *f, FieldPoint *point) {
     return m.ticks;
 }
 
+// The runner on each base, home to third, as RUNNER_FindOnBase answers (the first of the runner
+// slots 0..3 whose base it is), found in one pass over the slots.
+struct RunnersOn {
+    FieldPlayer *base[4]{};
+};
+RunnersOn FindRunnersOn() {
+    RunnersOn on;
+    for (int i = 3; i >= 0; --i)
+        if (FieldPlayer *r = gMatch.runners[i]; r && r->curBase <= 3) on.base[r->curBase] = r;
+    return on;
+}
+
 bool Live(const FieldPlayer *r) {
     return r && (r->idWord & ID_ACTIVE) && !(r->idWord & ID_RETIRED);
 }
@@ -301,9 +313,10 @@ FieldPoint DugoutPoint(int32_t side) {
 // ---- spots ----------------------------------------------------------------------------------
 
 void FIELD_AssignFielders(int32_t mode) {
-    const bool on1 = RUNNER_FindOnBase(1) != nullptr;
-    const bool on2 = RUNNER_FindOnBase(2) != nullptr;
-    const bool on3 = RUNNER_FindOnBase(3) != nullptr;
+    const RunnersOn on = FindRunnersOn();
+    const bool on1 = on.base[1] != nullptr;
+    const bool on2 = on.base[2] != nullptr;
+    const bool on3 = on.base[3] != nullptr;
     // Each slot's base in this mode (none: his spot) and the job he goes with, worked out once for
     // the nine: a fielder with JOB_STAY is not sent.
     int32_t bases[kFielders], jobs[kFielders];
@@ -600,9 +613,10 @@ int32_t FIELD_JobRequests(int32_t *values, int32_t *order) {
     int32_t live = 0;
     for (FieldPlayer *r : gMatch.runners)
         if (Live(r)) ++live;
+    const RunnersOn on = FindRunnersOn();
     int32_t off = 0;
     for (int b = 0; b <= 3; ++b) {
-        const FieldPlayer *r = RUNNER_FindOnBase(b);
+        const FieldPlayer *r = on.base[b];
         if (!r || (b == 0 && !gMatch.batter.hitKind)) continue;
         if (OffBase(r, b)) ++off;
     }
@@ -616,19 +630,21 @@ int32_t FIELD_JobRequests(int32_t *values, int32_t *order) {
     int32_t result = 1;
     if (!gMatch.play.homeRunTrot && live) {
         result = 0;
-        if (RUNNER_FindOnBase(3)) {
+        if (on.base[3]) {
             values[JOB_COVER_HOME] = kCoverRunnerComing;
             values[JOB_BACKUP_HOME] = off ? kBackupRunnerComing : 0;
         } else {
             values[JOB_COVER_HOME] = kCoverQuiet;
         }
+        // Each base: a runner coming from the one before, else a runner on it (on the bag or
+        // off it), else a quiet cover.
         for (int b = 1; b <= 3; ++b) {
             int32_t &cover = values[JOB_COVER_HOME + b];
             int32_t &backup = values[JOB_BACKUP_HOME + b];
-            if (RUNNER_FindOnBase(b - 1)) {
+            if (on.base[b - 1]) {
                 cover = kCoverRunnerComing;
                 backup = off ? kBackupRunnerComing : 0;
-            } else if (RUNNER_StandingOn(b) || FIELD_RunnerOn(b)) {
+            } else if (on.base[b]) {
                 cover = kCoverRunnerOn;
                 backup = off ? kBackupRunnerOn : 0;
             } else {
@@ -815,9 +831,10 @@ void FIELD_ClearPlayFlags() {
 }
 
 void FIELD_DefaultCovers() {
-    const bool on1 = RUNNER_FindOnBase(1) != nullptr;
-    const bool on2 = RUNNER_FindOnBase(2) != nullptr;
-    const bool on3 = RUNNER_FindOnBase(3) != nullptr;
+    const RunnersOn on = FindRunnersOn();
+    const bool on1 = on.base[1] != nullptr;
+    const bool on2 = on.base[2] != nullptr;
+    const bool on3 = on.base[3] != nullptr;
     FieldPlayer **c = gMatch.covers;
     if (!c[1]) c[1] = gMatch.fig1B;
     if (!c[2] && (on1 || on2)) c[2] = gMatch.fig2B;

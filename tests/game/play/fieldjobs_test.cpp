@@ -50,6 +50,27 @@ TEST_F(Jobs, RequestOrdersThroughTheSort) {
     EXPECT_EQ(Served(9), (std::vector<int32_t>{0, 5, 3, 4, 1, 7, 9, 2, 8}));
 }
 
+// The back-ups are asked for where a runner is off his base, the runner of a base being the first
+// runner slot's with it as his base: of two with second as their base, only the first one's place
+// counts.
+TEST_F(Jobs, TheRunnerOfABaseIsTheFirstSlotsWithIt) {
+    for (const bool firstOff : {false, true}) {
+        SetUp();
+        gMatch.batter.hitKind = 0; // the batter not a runner yet
+        FieldPlayer &first = PutOnBase(2, 2);
+        FieldPlayer &other = PutOnBase(3, 3);
+        other.curBase = 2;
+        (firstOff ? first : other).posX += 300;
+        int32_t values[kJobRequests], order[kJobRequests];
+        FIELD_JobRequests(values, order);
+        for (int k = 0; k < kJobRequests; ++k) {
+            if (order[k] == JOB_BACKUP_HOME + 3) {
+                EXPECT_EQ(values[k], firstOff ? 30 : 0) << firstOff;
+            }
+        }
+    }
+}
+
 TEST_F(Jobs, NoChaseOnceTheBallIsHeldAndNoCoverWithoutRunners) {
     BatterRunning();
     int32_t values[kJobRequests], order[kJobRequests];
