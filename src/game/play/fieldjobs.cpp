@@ -666,8 +666,12 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
     // marks the list stale).
     const bool listMadeNow = gCandidates.stale;
     bool chaseAsked = false;
-    for (int k = 0; k < kJobRequests && !noChase; ++k)
-        chaseAsked |= order[k] == JOB_CHASE && values[k] != 0;
+    for (int k = 0; k < kJobRequests && !noChase; ++k) {
+        if (order[k] == JOB_CHASE) {
+            chaseAsked = values[k] != 0;
+            break;
+        }
+    }
     TakeCandidates(chaseAsked);
     const CandidateCache &candidates = gCandidates;
     const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
