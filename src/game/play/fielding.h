@@ -19,9 +19,8 @@
 //
 // Module state outside the in-game block: the cached candidate list and what it is worked out
 // from (marked stale by FIELD_InvalidateCandidates, which each computer fielding pass runs first)
-// and the candidates' times to the bases kept with it, the chaser's interception kept for the
-// step, the case number of the last defence estimate, the fielders' dive reach (from the motion
-// data, on first use).
+// and the candidates' times to the bases kept with it, the case number of the last defence
+// estimate, the fielders' dive reach (from the motion data, on first use).
 // FIELD_ResetJobs, run by each game's set-up, starts the first three afresh, so no game inherits
 // the last one's list.
 //

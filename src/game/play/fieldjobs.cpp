@@ -99,43 +99,6 @@ void SortRequests(int32_t *values, int32_t *order) {
     }
 }
 
-// The chaser's meeting with the ball, kept for the rest of the step: the runners ask the
-// defence's time for every base.
-struct InterceptMemo {
-    const FieldPlayer *fielder = nullptr;
-    uint32_t flightTicks = 0;
-    int32_t pathBase = 0, posX = 0, posZ = 0, targetX = 0, targetZ = 0;
-    int32_t moving = 0, delay = 0, boost = 0;
-    int32_t ticks = 0;
-    FieldPoint point{};
-};
-InterceptMemo gMemo;
-
-int32_t ChaserIntercept(FieldPlayer *f, FieldPoint *point) {
-    const BallState &b = gMatch.ball;
-    InterceptMemo key;
-    key.fielder = f;
-    key.flightTicks = b.flightTicks;
-    key.pathBase = b.pathBase;
-    key.posX = f->posX;
-    key.posZ = f->posZ;
-    key.targetX = f->targetX;
-    key.targetZ = f->targetZ;
-    key.moving = f->moving;
-    key.delay = f->delayTicks;
-    key.boost = f->boostTicks;
-    InterceptMemo &m = gMemo;
-    if (m.fielder != key.fielder || m.flightTicks != key.flightTicks ||
-        m.pathBase != key.pathBase || m.posX != key.posX || m.posZ != key.posZ ||
-        m.targetX != key.targetX || m.targetZ != key.targetZ || m.moving != key.moving ||
-        m.delay != key.delay || m.boost != key.boost) {
-        key.ticks = FIELD_InterceptPoint(f, 0, &key.point, 0);
-        m = key;
-    }
-    *point = m.point;
-    return m.ticks;
-}
-
 // The runner on each base, home to third, as RUNNER_FindOnBase answers (the first of the runner
 // slots 0..3 whose base it is), found in one pass over the slots.
 struct RunnersOn {
@@ -493,7 +456,6 @@ void FIELD_InvalidateCandidates() {
 void FIELD_ResetJobs() {
     gCandidates = CandidateCache{};
     gRequestOrder = RequestOrder{};
-    gMemo = InterceptMemo{};
     gCandidateTimes = CandidateTimesKept{};
     gDefenceCase = 0;
 }
@@ -981,7 +943,7 @@ struct Meeting {
 bool LooseBallMeeting(Meeting *m) {
     m->chaser = LooseBallChaser();
     if (!m->chaser) return false;
-    m->reach = ChaserIntercept(m->chaser, &m->point);
+    m->reach = FIELD_InterceptPoint(m->chaser, 0, &m->point, 0);
     gDefenceCase = 1;
     return true;
 }
