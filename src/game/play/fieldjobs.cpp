@@ -151,15 +151,22 @@ inline bool SameFour(const FieldPoint *a, const FieldPoint *b) {
 using FourTicks = std::array<int32_t, 4>;
 
 // Whether two records of 32-bit values alone (no padding: their bytes are their values) are the
-// same: every word is compared, with no early way out, which the compiler does in a few wide
-// steps.
+// same: compared 64 bits at a time (and a last 32), every word with no early way out.
 template <typename T> inline bool SameValues(const T &a, const T &b) {
     static_assert(std::has_unique_object_representations_v<T> && sizeof(T) % 4 == 0);
-    uint32_t differ = 0;
-    for (size_t i = 0; i < sizeof(T); i += 4) {
+    const char *pa = reinterpret_cast<const char *>(&a), *pb = reinterpret_cast<const char *>(&b);
+    uint64_t differ = 0;
+    size_t i = 0;
+    for (; i + 8 <= sizeof(T); i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, pa + i, 8);
+        std::memcpy(&y, pb + i, 8);
+        differ |= x ^ y;
+    }
+    if (i < sizeof(T)) {
         uint32_t x, y;
-        std::memcpy(&x, reinterpret_cast<const char *>(&a) + i, 4);
-        std::memcpy(&y, reinterpret_cast<const char *>(&b) + i, 4);
+        std::memcpy(&x, pa + i, 4);
+        std::memcpy(&y, pb + i, 4);
         differ |= x ^ y;
     }
     return differ == 0;
