@@ -17,10 +17,10 @@
 // fast-math and no contraction into fused multiply-adds, so both machines of a network game
 // get the same bits).
 //
-// Module state outside the in-game block: the cached candidate list (marked stale by
-// FIELD_InvalidateCandidates, which each computer fielding pass runs first) and the candidates'
-// times to the bases kept with it, the chaser's interception kept for the step, the case number of
-// the last defence estimate, the fielders' dive reach (from the motion data, on first use).
+// Module state outside the in-game block: the cached candidate list and what it is worked out
+// from (marked stale by FIELD_InvalidateCandidates, which each computer fielding pass runs first)
+// and the candidates' times to the bases kept with it, the case number of the last defence
+// estimate, the fielders' dive reach (from the motion data, on first use).
 // FIELD_ResetJobs, run by each game's set-up, starts the first three afresh, so no game inherits
 // the last one's list.
 //
@@ -196,6 +196,16 @@ void FIELD_ChaseStep(FieldPlayer *fielder, const FieldPoint &point, int32_t noDi
 // Where and when (ticks) the fielder can meet the ball on its predicted path.
 int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint *out,
                              int32_t reachOffset);
+// FIELD_InterceptPoint in two parts: all it reads of the fielder (his run speed asked of
+// PLAY_RunSpeed, his start delay less reachOffset, his place and his move), and the search of a
+// path table (entry k the ball k - now ticks away) from that alone. The target is his own only
+// on a move (moving above 1), else a point no entry is.
+struct InterceptFrom {
+    int32_t speed, late, moving, targetX, targetZ, posX, posZ;
+};
+InterceptFrom FIELD_InterceptFrom(FieldPlayer *fielder, int32_t reachOffset);
+int32_t FIELD_InterceptSearch(const InterceptFrom &from, const FixPoint *path, int32_t now,
+                              int32_t allowance, FieldPoint *out);
 void FIELD_PadMove(FieldPlayer *fielder);
 void FIELD_DiveOrJump(FieldPlayer *fielder);
 int32_t FIELD_WallCrash(FieldPlayer *fielder); // 1 when he crashed

@@ -1,6 +1,8 @@
 // The computer fielders' jobs and positions, the moves between half-innings and at the end of
 // a game, and the defence's times for the runners.
+#include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "game/play/fieldbits.h"
 #include "game/play/fixed.h"
@@ -46,11 +48,23 @@ constexpr int32_t kTrotEstimate = 5000;
 constexpr int32_t kPitchHoldExtra = 30, kPitchHoldMore = 80;
 constexpr uint32_t kLeavingSpeedKind = 4u << 1;
 
+// The candidate list: each fielder's meeting with the ball on its predicted path, quickest first.
+// It is taken at the first ask after a fielding pass marks it stale: all FIELD_InterceptPoint
+// reads of each fielder (his run speed asked there, with its clearing of the speed-kind flags)
+// and of the ball, its path included. The meetings and their order are worked out from those at
+// the first need of them, the same as at the taking: in the got-ball state the allocation asks
+// for no chase, and the list is seldom read before the next pass.
 struct CandidateCache {
-    bool stale = true;
-    int32_t slots[kFielders];
-    int32_t ticks[kFielders];
-    FieldPoint points[kFielders];
+    bool stale = true;  // nothing taken since the last pass
+    bool known = false; // the list worked out from what was taken
+    FieldPlayer *fielders[kFielders]{};
+    InterceptFrom from[kFielders]{};
+    FieldPoint ballPos{};
+    int32_t now = 0;
+    FixPoint path[kBallPathTicks]{};
+    int32_t slots[kFielders]{};
+    int32_t ticks[kFielders]{};
+    FieldPoint points[kFielders]{};
 };
 CandidateCache gCandidates;
 int32_t gDefenceCase = 0;
@@ -85,41 +99,16 @@ void SortRequests(int32_t *values, int32_t *order) {
     }
 }
 
-// The chaser's meeting with the ball, kept for the rest of the step: the runners ask the
-// defence's time for every base.
-struct InterceptMemo {
-    const FieldPlayer *fielder = nullptr;
-    uint32_t flightTicks = 0;
-    int32_t pathBase = 0, posX = 0, posZ = 0, targetX = 0, targetZ = 0;
-    int32_t moving = 0, delay = 0, boost = 0;
-    int32_t ticks = 0;
-    FieldPoint point{};
+// The runner on each base, home to third, as RUNNER_FindOnBase answers (the first of the runner
+// slots 0..3 whose base it is), found in one pass over the slots.
+struct RunnersOn {
+    FieldPlayer *base[4]{};
 };
-InterceptMemo gMemo;
-
-int32_t ChaserIntercept(FieldPlayer *f, FieldPoint *point) {
-    const BallState &b = gMatch.ball;
-    InterceptMemo key;
-    key.fielder = f;
-    key.flightTicks = b.flightTicks;
-    key.pathBase = b.pathBase;
-    key.posX = f->posX;
-    key.posZ = f->posZ;
-    key.targetX = f->targetX;
-    key.targetZ = f->targetZ;
-    key.moving = f->moving;
-    key.delay = f->delayTicks;
-    key.boost = f->boostTicks;
-    InterceptMemo &m = gMemo;
-    if (m.fielder != key.fielder || m.flightTicks != key.flightTicks ||
-        m.pathBase != key.pathBase || m.posX != key.posX || m.posZ != key.posZ ||
-        m.targetX != key.targetX || m.targetZ != key.targetZ || m.moving != key.moving ||
-        m.delay != key.delay || m.boost != key.boost) {
-        key.ticks = FIELD_InterceptPoint(f, 0, &key.point, 0);
-        m = key;
-    }
-    *point = m.point;
-    return m.ticks;
+RunnersOn FindRunnersOn() {
+    RunnersOn on;
+    for (int i = 3; i >= 0; --i)
+        if (FieldPlayer *r = gMatch.runners[i]; r && r->curBase <= 3) on.base[r->curBase] = r;
+    return on;
 }
 
 bool Live(const FieldPlayer *r) {
@@ -158,20 +147,62 @@ inline bool SameFour(const FieldPoint *a, const FieldPoint *b) {
     return std::memcmp(a, b, 4 * sizeof(FieldPoint)) == 0;
 }
 
+// Ticks to first, second, third and home, or to home, first, second and third.
+using FourTicks = std::array<int32_t, 4>;
+
+// Whether two records of 32-bit values alone (no padding: their bytes are their values) are the
+// same: compared 64 bits at a time (and a last 32), every word with no early way out.
+template <typename T> inline bool SameValues(const T &a, const T &b) {
+    static_assert(std::has_unique_object_representations_v<T> && sizeof(T) % 4 == 0);
+    const char *pa = reinterpret_cast<const char *>(&a), *pb = reinterpret_cast<const char *>(&b);
+    uint64_t differ = 0;
+    size_t i = 0;
+    for (; i + 8 <= sizeof(T); i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, pa + i, 8);
+        std::memcpy(&y, pb + i, 8);
+        differ |= x ^ y;
+    }
+    if (i < sizeof(T)) {
+        uint32_t x, y;
+        std::memcpy(&x, pa + i, 4);
+        std::memcpy(&y, pb + i, 4);
+        differ |= x ^ y;
+    }
+    return differ == 0;
+}
+
+// An answer kept with all it was worked out from, `key`: a record of values alone. The same key
+// gives the same answer again.
+template <typename Key, typename Answer> struct Kept {
+    Key key{};
+    Answer answer{};
+    bool known = false;
+};
+
+// The answer kept for `key`, worked out again by `workOut(key, answer)` where the key differs.
+template <typename Key, typename Answer, typename WorkOut>
+inline const Answer &KeptFor(Kept<Key, Answer> &kept, const Key &key, WorkOut workOut) {
+    if (!kept.known || !SameValues(kept.key, key)) {
+        kept.key = key;
+        workOut(kept.key, kept.answer);
+        kept.known = true;
+    }
+    return kept.answer;
+}
+
 // The lesser of running it and throwing it to each base from the point where a candidate will have
 // the ball, by list entry, and what it was worked out from: at run speed `speed` it reads the
-// point, his arm (FIELD_ThrowSpeed) and the bases and nothing else. With the ball loose in the
-// got-ball state every entry is asked for every base each step, and a list's points stay until
-// it is made again.
-struct FromPointKept {
-    FieldPoint from{};
-    int32_t speed = 0, arm = 0;
-    bool known = false;
-    int32_t ticks[4]{}; // home, first, second, third
+// point, his arm (FIELD_ThrowSpeed) and the bases and nothing else (the bases compared once for
+// the nine). With the ball loose in the got-ball state every entry is asked for every base each
+// step, and a list's points stay until it is made again.
+struct FromPointKey {
+    FieldPoint from;
+    int32_t speed, arm;
 };
 struct CandidateTimesKept {
-    FieldPoint bases[4]{};
-    FromPointKept entries[kFielders];
+    FieldPoint bases[4]{}; // home, first, second, third
+    Kept<FromPointKey, FourTicks> entries[kFielders];
 };
 CandidateTimesKept gCandidateTimes;
 
@@ -181,32 +212,28 @@ CandidateTimesKept &CandidateTimes() {
     const FieldPoint *bases = Bases();
     if (!SameFour(kept.bases, bases)) {
         std::memcpy(kept.bases, bases, sizeof kept.bases);
-        for (FromPointKept &e : kept.entries)
+        for (auto &e : kept.entries)
             e.known = false;
     }
     return kept;
 }
 
 // Entry `i`'s times for f from `from` at run speed `speed` (PLAY_RunSpeed's answer for f), each
-// base's the lesser of the distance over the speed and PLAY_ThrowTicksFrom.
+// base's (home to third) the lesser of the distance over the speed and PLAY_ThrowTicksFrom.
 const int32_t *RunOrThrowFrom(CandidateTimesKept &kept, int i, FieldPlayer *f,
                               const FieldPoint &from, int32_t speed) {
-    FromPointKept &k = kept.entries[i];
-    const int32_t arm = FIELD_ThrowSpeed(f);
-    if (!k.known || k.from != from || k.speed != speed || k.arm != arm) {
-        k.from = from;
-        k.speed = speed;
-        k.arm = arm;
-        for (int b = 0; b < 4; ++b) {
-            const FieldPoint &base = kept.bases[b];
-            const int64_t d = vectorlength2d(base.x - from.x, base.z - from.z);
-            const int32_t run = speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
-            const int32_t thrown = PLAY_ThrowTicksFrom(f, from, base);
-            k.ticks[b] = run < thrown ? run : thrown;
-        }
-        k.known = true;
-    }
-    return k.ticks;
+    const FromPointKey key{from, speed, FIELD_ThrowSpeed(f)};
+    return KeptFor(kept.entries[i], key,
+                   [&](const FromPointKey &k, FourTicks &ticks) {
+                       for (int b = 0; b < 4; ++b) {
+                           const FieldPoint &base = kept.bases[b];
+                           const int64_t d = vectorlength2d(base.x - k.from.x, base.z - k.from.z);
+                           const int32_t run = k.speed > 0 ? int32_t((d << 16) / k.speed) : 0x7FFF;
+                           const int32_t thrown = PLAY_ThrowTicksFrom(f, k.from, base);
+                           ticks[b] = run < thrown ? run : thrown;
+                       }
+                   })
+        .data();
 }
 
 bool FitsCover(int32_t base, int32_t slot) {
@@ -256,9 +283,10 @@ FieldPoint DugoutPoint(int32_t side) {
 // ---- spots ----------------------------------------------------------------------------------
 
 void FIELD_AssignFielders(int32_t mode) {
-    const bool on1 = RUNNER_FindOnBase(1) != nullptr;
-    const bool on2 = RUNNER_FindOnBase(2) != nullptr;
-    const bool on3 = RUNNER_FindOnBase(3) != nullptr;
+    const RunnersOn on = FindRunnersOn();
+    const bool on1 = on.base[1] != nullptr;
+    const bool on2 = on.base[2] != nullptr;
+    const bool on3 = on.base[3] != nullptr;
     // Each slot's base in this mode (none: his spot) and the job he goes with, worked out once for
     // the nine: a fielder with JOB_STAY is not sent.
     int32_t bases[kFielders], jobs[kFielders];
@@ -369,26 +397,52 @@ void SortByKey(const int32_t *keys, int32_t *slots) {
     }
 }
 
-// The candidate list, worked out again where it is stale.
-const CandidateCache &Candidates() {
+// Works the candidate list out from what was taken and the ball's path `path` as it was then.
+void WorkOutCandidates(const FixPoint *path) {
     CandidateCache &c = gCandidates;
-    if (c.stale) {
-        int32_t keys[kFielders], byTicks[kFielders];
-        FieldPoint byPoint[kFielders];
-        for (int slot = 0; slot < kFielders; ++slot) {
-            FieldPlayer *f = FieldingSlot(slot);
-            byPoint[slot] = gMatch.ball.ballPos;
-            byTicks[slot] = f ? FIELD_InterceptPoint(f, 0, &byPoint[slot], 0) : 0;
-            keys[slot] = -byTicks[slot];
-        }
-        SortByKey(keys, c.slots);
-        for (int i = 0; i < kFielders; ++i) {
-            c.ticks[i] = byTicks[c.slots[i]];
-            c.points[i] = byPoint[c.slots[i]];
-        }
-        c.stale = false;
+    int32_t keys[kFielders], byTicks[kFielders];
+    FieldPoint byPoint[kFielders];
+    for (int slot = 0; slot < kFielders; ++slot) {
+        byPoint[slot] = c.ballPos;
+        byTicks[slot] = c.fielders[slot]
+                            ? FIELD_InterceptSearch(c.from[slot], path, c.now, 0, &byPoint[slot])
+                            : 0;
+        keys[slot] = -byTicks[slot];
     }
-    return c;
+    SortByKey(keys, c.slots);
+    for (int i = 0; i < kFielders; ++i) {
+        c.ticks[i] = byTicks[c.slots[i]];
+        c.points[i] = byPoint[c.slots[i]];
+    }
+    c.known = true;
+}
+
+// Takes what the candidate list is worked out from, where it is stale: with `workOut` the list is
+// worked out at once, else the ball's path is copied for later.
+void TakeCandidates(bool workOut) {
+    CandidateCache &c = gCandidates;
+    if (!c.stale) return;
+    const BallState &b = gMatch.ball;
+    for (int slot = 0; slot < kFielders; ++slot) {
+        FieldPlayer *f = FieldingSlot(slot);
+        c.fielders[slot] = f;
+        if (f) c.from[slot] = FIELD_InterceptFrom(f, 0);
+    }
+    c.ballPos = b.ballPos;
+    c.now = int32_t(b.flightTicks) - b.pathBase;
+    c.stale = false;
+    c.known = false;
+    if (workOut)
+        WorkOutCandidates(b.pathTable);
+    else
+        std::memcpy(c.path, b.pathTable, sizeof c.path);
+}
+
+// The candidate list, worked out where it is not yet.
+const CandidateCache &Candidates() {
+    TakeCandidates(true);
+    if (!gCandidates.known) WorkOutCandidates(gCandidates.path);
+    return gCandidates;
 }
 
 } // namespace
@@ -409,7 +463,6 @@ void FIELD_InvalidateCandidates() {
 void FIELD_ResetJobs() {
     gCandidates = CandidateCache{};
     gRequestOrder = RequestOrder{};
-    gMemo = InterceptMemo{};
     gCandidateTimes = CandidateTimesKept{};
     gDefenceCase = 0;
 }
@@ -529,9 +582,10 @@ int32_t FIELD_JobRequests(int32_t *values, int32_t *order) {
     int32_t live = 0;
     for (FieldPlayer *r : gMatch.runners)
         if (Live(r)) ++live;
+    const RunnersOn on = FindRunnersOn();
     int32_t off = 0;
     for (int b = 0; b <= 3; ++b) {
-        const FieldPlayer *r = RUNNER_FindOnBase(b);
+        const FieldPlayer *r = on.base[b];
         if (!r || (b == 0 && !gMatch.batter.hitKind)) continue;
         if (OffBase(r, b)) ++off;
     }
@@ -545,19 +599,21 @@ int32_t FIELD_JobRequests(int32_t *values, int32_t *order) {
     int32_t result = 1;
     if (!gMatch.play.homeRunTrot && live) {
         result = 0;
-        if (RUNNER_FindOnBase(3)) {
+        if (on.base[3]) {
             values[JOB_COVER_HOME] = kCoverRunnerComing;
             values[JOB_BACKUP_HOME] = off ? kBackupRunnerComing : 0;
         } else {
             values[JOB_COVER_HOME] = kCoverQuiet;
         }
+        // Each base: a runner coming from the one before, else a runner on it (on the bag or
+        // off it), else a quiet cover.
         for (int b = 1; b <= 3; ++b) {
             int32_t &cover = values[JOB_COVER_HOME + b];
             int32_t &backup = values[JOB_BACKUP_HOME + b];
-            if (RUNNER_FindOnBase(b - 1)) {
+            if (on.base[b - 1]) {
                 cover = kCoverRunnerComing;
                 backup = off ? kBackupRunnerComing : 0;
-            } else if (RUNNER_StandingOn(b) || FIELD_RunnerOn(b)) {
+            } else if (on.base[b]) {
                 cover = kCoverRunnerOn;
                 backup = off ? kBackupRunnerOn : 0;
             } else {
@@ -573,11 +629,20 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
                         FieldPoint *backupPoint, int32_t noChase) {
     const BallState &b = gMatch.ball;
     PlayState &play = gMatch.play;
-    // Read in place: nothing in the allocation marks the list stale. A list made now has asked
-    // every fielder's run speed (PLAY_RunSpeed, with its clearing of the speed-kind flags), and
-    // nothing before the covers changes what that is worked out from.
+    // A list taken now has asked every fielder's run speed (PLAY_RunSpeed, with its clearing of
+    // the speed-kind flags), and nothing before the covers changes what that is worked out from.
+    // Its meetings are worked out only for a chase (read in place: nothing in the allocation
+    // marks the list stale).
     const bool listMadeNow = gCandidates.stale;
-    const CandidateCache &candidates = Candidates();
+    bool chaseAsked = false;
+    for (int k = 0; k < kJobRequests && !noChase; ++k) {
+        if (order[k] == JOB_CHASE) {
+            chaseAsked = values[k] != 0;
+            break;
+        }
+    }
+    TakeCandidates(chaseAsked);
+    const CandidateCache &candidates = gCandidates;
     const int32_t *slots = candidates.slots, *ticks = candidates.ticks;
     const FieldPoint *points = candidates.points;
     for (int i = 0; i < kFielders; ++i)
@@ -585,13 +650,18 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
     int chaser = -1; // index into the candidate list
     bool closeRace = false;
     const int32_t left = b.ticksLeft;
-    // Nothing in the allocation changes what a fielder's run speed is worked out from.
+    // Nothing in the allocation changes what a fielder's run speed is worked out from: a list
+    // taken now has each fielder's answer already.
     RunSpeedKept speeds[kFielders];
+    for (int slot = 0; slot < kFielders && listMadeNow; ++slot)
+        if (candidates.fielders[slot])
+            speeds[slot] = RunSpeedKept{candidates.fielders[slot], candidates.from[slot].speed};
 
     for (int k = 0; k < kJobRequests; ++k) {
         const int32_t job = order[k];
         if (values[k] == 0) continue;
         if (job == JOB_CHASE && !noChase) {
+            Candidates();
             int pick = -1;
             bool outfieldSearch = false;
             if (b.notLanded) {
@@ -665,7 +735,8 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
     FieldPlayer *pitcher = gMatch.figPitcher, *first = gMatch.fig1B;
     if (!pitcher || !first) return;
     const FieldPoint &bag = FIELD_BasePoint(1);
-    if (PLAY_TicksToReach(pitcher, bag) + kPitcherCoversFirst < PLAY_TicksToReach(first, bag))
+    if (PLAY_TicksToReachKept(pitcher, bag, speeds[SLOT_PITCHER]) + kPitcherCoversFirst <
+        PLAY_TicksToReachKept(first, bag, speeds[SLOT_FIRST]))
         jobs[SLOT_PITCHER] = JOB_BACKUP_FIRST;
 }
 
@@ -733,9 +804,10 @@ void FIELD_ClearPlayFlags() {
 }
 
 void FIELD_DefaultCovers() {
-    const bool on1 = RUNNER_FindOnBase(1) != nullptr;
-    const bool on2 = RUNNER_FindOnBase(2) != nullptr;
-    const bool on3 = RUNNER_FindOnBase(3) != nullptr;
+    const RunnersOn on = FindRunnersOn();
+    const bool on1 = on.base[1] != nullptr;
+    const bool on2 = on.base[2] != nullptr;
+    const bool on3 = on.base[3] != nullptr;
     FieldPlayer **c = gMatch.covers;
     if (!c[1]) c[1] = gMatch.fig1B;
     if (!c[2] && (on1 || on2)) c[2] = gMatch.fig2B;
@@ -878,7 +950,7 @@ struct Meeting {
 bool LooseBallMeeting(Meeting *m) {
     m->chaser = LooseBallChaser();
     if (!m->chaser) return false;
-    m->reach = ChaserIntercept(m->chaser, &m->point);
+    m->reach = FIELD_InterceptPoint(m->chaser, 0, &m->point, 0);
     gDefenceCase = 1;
     return true;
 }
@@ -987,77 +1059,61 @@ namespace {
 // worked out from. Between pitches they are asked every step of a figure that does not move (the
 // pitcher on the rubber, the holder): while where he stands, his arm, his run speed and the bases
 // are as they were, the same four come out again.
-struct ToBasesKept {
-    FieldPoint at{};
-    int32_t arm = 0;
-    bool withRun = false;  // the lesser of running and throwing, else the throw
-    int32_t speed = 0;     // the run speed, where withRun
-    FieldPoint bases[4]{}; // home, first, second, third
-    int32_t ticks[4]{};
-    bool known = false;
+struct StandingKey {
+    FieldPoint at;
+    int32_t arm;
+    int32_t withRun;     // the lesser of running and throwing, else the throw
+    int32_t speed;       // the run speed, where withRun
+    FieldPoint bases[4]; // home, first, second, third
 };
-ToBasesKept gToBases;
+Kept<StandingKey, FourTicks> gToBases;
 
-// Works the four out again for f from the inputs in `k` (kept out of line: most asks find them).
-[[gnu::noinline]] void WorkOutToBases(ToBasesKept &k, FieldPlayer *f) {
+// Works the four out again for f from `k` (kept out of line: most asks find them).
+[[gnu::noinline]] void WorkOutToBases(const StandingKey &k, FourTicks &ticks, FieldPlayer *f) {
     RunSpeedKept known{f, k.speed};
     for (int i = 0; i < 4; ++i) {
         const FieldPoint &base = k.bases[kToBases[i]];
         const int32_t thrown = PLAY_ThrowTicks(f, k.at, base);
         const int32_t run = k.withRun ? PLAY_TicksToReachKept(f, base, known) : thrown;
-        k.ticks[i] = run < thrown ? run : thrown;
+        ticks[i] = run < thrown ? run : thrown;
     }
-    k.known = true;
 }
 
 // PLAY_ThrowTicks from where f is to each base, or with `withRun`, for f standing (`moving` 0 or
 // 1), the lesser of that and PLAY_TicksToReach at run speed `speed` (PLAY_RunSpeed's answer for
 // him). These read his place, his arm, the speed and the bases and nothing else (not on a move,
-// the time to a point is the distance over the speed), each compared here.
+// the time to a point is the distance over the speed), each in the key.
 const int32_t *StandingToBases(FieldPlayer *f, bool withRun, int32_t speed) {
-    ToBasesKept &k = gToBases;
-    const FieldPoint at = FIG_Position(f);
-    const int32_t arm = FIELD_ThrowSpeed(f);
-    const FieldPoint *bases = Bases();
-    if (!k.known || k.at != at || k.arm != arm || k.withRun != withRun || k.speed != speed ||
-        !SameFour(k.bases, bases)) {
-        std::memcpy(k.bases, bases, sizeof k.bases);
-        k.at = at;
-        k.arm = arm;
-        k.withRun = withRun;
-        k.speed = speed;
-        WorkOutToBases(k, f);
-    }
-    return k.ticks;
+    StandingKey key{FIG_Position(f), FIELD_ThrowSpeed(f), withRun, speed, {}};
+    std::memcpy(key.bases, Bases(), sizeof key.bases);
+    return KeptFor(gToBases, key,
+                   [f](const StandingKey &k, FourTicks &ticks) { WorkOutToBases(k, ticks, f); })
+        .data();
 }
 
 // PLAY_ThrowTicksFrom's answers from one point to first, second, third and home, and what they
 // were worked out from: it reads the thrower's arm (FIELD_ThrowSpeed), the two points and nothing
 // else. The loose ball's chaser is asked every step, and nearly always meets the ball where he
 // met it the step before.
-struct ThrowsFromKept {
-    FieldPoint from{};
-    int32_t arm = 0;
-    FieldPoint bases[4]{}; // home, first, second, third
-    int32_t thrown[4]{};
-    bool known = false;
+struct ThrowsFromKey {
+    FieldPoint from;
+    int32_t arm;
+    FieldPoint bases[4]; // home, first, second, third
 };
-ThrowsFromKept gChaserThrows;
+Kept<ThrowsFromKey, FourTicks> gChaserThrows;
 
-// PLAY_ThrowTicksFrom(f, from, base) for first, second, third and home, kept in `k` while the arm,
-// the point and the bases are as they were.
-const int32_t *ThrownFromToBases(ThrowsFromKept &k, FieldPlayer *f, const FieldPoint &from) {
-    const FieldPoint *bases = Bases();
-    const int32_t arm = FIELD_ThrowSpeed(f);
-    if (!k.known || k.arm != arm || k.from != from || !SameFour(k.bases, bases)) {
-        std::memcpy(k.bases, bases, sizeof k.bases);
-        k.from = from;
-        k.arm = arm;
-        for (int i = 0; i < 4; ++i)
-            k.thrown[i] = PLAY_ThrowTicksFrom(f, from, k.bases[kToBases[i]]);
-        k.known = true;
-    }
-    return k.thrown;
+// PLAY_ThrowTicksFrom(f, from, base) for first, second, third and home, kept in `kept` while the
+// arm, the point and the bases are as they were.
+const int32_t *ThrownFromToBases(Kept<ThrowsFromKey, FourTicks> &kept, FieldPlayer *f,
+                                 const FieldPoint &from) {
+    ThrowsFromKey key{from, FIELD_ThrowSpeed(f), {}};
+    std::memcpy(key.bases, Bases(), sizeof key.bases);
+    return KeptFor(kept, key,
+                   [f](const ThrowsFromKey &k, FourTicks &thrown) {
+                       for (int i = 0; i < 4; ++i)
+                           thrown[i] = PLAY_ThrowTicksFrom(f, k.from, k.bases[kToBases[i]]);
+                   })
+        .data();
 }
 
 // Estimate's answers for the four bases with nobody holding the ball and a throw on its way to a
@@ -1169,10 +1225,39 @@ bool FromChaser(int32_t *ticks, int32_t *reachTicks) {
     return true;
 }
 
+// Estimate's answers for the four bases with the ball loose in the got-ball state (nobody holds
+// it and no throw is on its way): each base's the quickest of the candidates' runs or throws there
+// from where each will have the ball, and of those with his ticks to get it. Each entry's four are
+// kept (RunOrThrowFrom) and asked once here; the run speeds are asked in list order, once a
+// fielder, as base by base. False where Estimate must answer base by base.
+bool FromCandidates(int32_t *ticks, int32_t *reachTicks) {
+    if (gMatch.phaseNumber != kPhaseGotBall || gMatch.ballHolder || gMatch.throwReceiver)
+        return false;
+    gDefenceCase = 9;
+    const CandidateCache &candidates = Candidates();
+    CandidateTimesKept &times = CandidateTimes();
+    for (int base = 1; base <= 4; ++base)
+        ticks[base] = reachTicks[base] = kNoEstimate;
+    for (int i = 0; i < kFielders; ++i) {
+        FieldPlayer *f = FieldingSlot(candidates.slots[i]);
+        if (!f) continue;
+        const int32_t *t = RunOrThrowFrom(times, i, f, candidates.points[i], PLAY_RunSpeed(f));
+        for (int base = 1; base <= 4; ++base) {
+            const int32_t there = t[base == 4 ? 0 : base]; // home to third
+            if (there < ticks[base]) ticks[base] = there;
+            if (there + candidates.ticks[i] < reachTicks[base])
+                reachTicks[base] = there + candidates.ticks[i];
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void FIELD_DefenceTicksAll(int32_t *ticks, int32_t *reachTicks) {
-    if (FromOneFigure(ticks, reachTicks) || FromChaser(ticks, reachTicks)) return;
+    if (FromOneFigure(ticks, reachTicks) || FromChaser(ticks, reachTicks) ||
+        FromCandidates(ticks, reachTicks))
+        return;
     ReckoningSpeeds speeds;
     for (int32_t base = 1; base <= 4; ++base) {
         const DefenceTicks t = Estimate(base, &speeds);

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int32_t kPathLast = kBallPathTicks - 1;
 constexpr int32_t kGallopMost = 32;
+// A target no path entry has (an entry's whole units are within 16 bits).
+constexpr int32_t kNotOnAMove = INT32_MIN;
 constexpr int32_t kStandNear = 16;
 constexpr int32_t kDiveSoonest = 4, kDiveLatest = 12;
 constexpr int32_t kLongestDive = 52428, kShortestDive = 32768; // of the dive's travel
@@ -55,8 +57,9 @@ int64_t LengthFloor(int32_t dx, int32_t dz) {
     return int64_t(std::max(ax, az));
 }
 
-FieldPoint PathPoint(int32_t k) {
-    const FixPoint &e = gMatch.ball.pathTable[k];
+// Entry k of a path table, in whole units.
+FieldPoint PathPoint(const FixPoint *path, int32_t k) {
+    const FixPoint &e = path[k];
     return FieldPoint{e.x >> 16, e.y >> 16, e.z >> 16};
 }
 
@@ -157,25 +160,32 @@ void FIELD_DiveReach(int32_t *shortest, int32_t *longest) {
 
 // ---- where to meet the ball -----------------------------------------------------------------
 
-int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint *out,
-                             int32_t reachOffset) {
-    const BallState &b = gMatch.ball;
-    if (!fielder) {
-        if (out) *out = b.ballPos;
-        return 0;
-    }
-    const int32_t late =
-        fielder->delayTicks - reachOffset > 0 ? fielder->delayTicks - reachOffset : 0;
+InterceptFrom FIELD_InterceptFrom(FieldPlayer *fielder, int32_t reachOffset) {
+    InterceptFrom from;
+    from.late = fielder->delayTicks - reachOffset > 0 ? fielder->delayTicks - reachOffset : 0;
     // PLAY_TicksToReach with the run speed worked out once for the whole search.
-    const int32_t speed = PLAY_RunSpeed(fielder);
-    auto reach = [fielder, speed](const FieldPoint &p) -> int32_t {
-        if (fielder->moving > 1 && fielder->targetX == p.x && fielder->targetZ == p.z)
-            return fielder->moving;
-        const int64_t d = vectorlength2d(p.x - fielder->posX, p.z - fielder->posZ);
+    from.speed = PLAY_RunSpeed(fielder);
+    from.moving = fielder->moving;
+    // His time to his own target is his move's ticks left; off a move no entry is his target.
+    const bool onMove = fielder->moving > 1;
+    from.targetX = onMove ? fielder->targetX : kNotOnAMove;
+    from.targetZ = onMove ? fielder->targetZ : kNotOnAMove;
+    from.posX = fielder->posX;
+    from.posZ = fielder->posZ;
+    return from;
+}
+
+int32_t FIELD_InterceptSearch(const InterceptFrom &from, const FixPoint *path, int32_t now,
+                              int32_t allowance, FieldPoint *out) {
+    const int32_t speed = from.speed, late = from.late, moving = from.moving;
+    const int32_t targetX = from.targetX, targetZ = from.targetZ, posX = from.posX,
+                  posZ = from.posZ;
+    auto reach = [=](const FieldPoint &p) -> int32_t {
+        if (targetX == p.x && targetZ == p.z) return moving;
+        const int64_t d = vectorlength2d(p.x - posX, p.z - posZ);
         return speed > 0 ? int32_t((d << 16) / speed) : 0x7FFF;
     };
-    // Entry k is the ball at tick pathBase + k; it is k - now ticks away.
-    const int32_t now = int32_t(b.flightTicks) - b.pathBase;
+    // Entry k of the path is k - now ticks away.
     // Whether he reaches entry k in time. Off a moving fielder's own target and with the time
     // below 2^30 ticks (no sum below overflows), reach + late - allowance <= k - now is asked
     // without the division.
@@ -188,11 +198,10 @@ int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint
     // implies `quick`): the flag is fixed for the whole search, so no probe asks it again.
     auto search = [&](auto boundedSearch) {
         auto meets = [&](int32_t k) {
-            const FieldPoint p = PathPoint(k);
-            if ((boundedSearch || quick) &&
-                !(fielder->moving > 1 && fielder->targetX == p.x && fielder->targetZ == p.z)) {
+            const FieldPoint p = PathPoint(path, k);
+            if ((boundedSearch || quick) && !(targetX == p.x && targetZ == p.z)) {
                 const int64_t budget = int64_t(k - now) - late + allowance;
-                const int32_t dx = p.x - fielder->posX, dz = p.z - fielder->posZ;
+                const int32_t dx = p.x - posX, dz = p.z - posZ;
                 if (boundedSearch && !PLAY_TimeWithin(LengthFloor(dx, dz) << 16, speed, budget))
                     return false;
                 const int64_t n = int64_t(vectorlength2d(dx, dz)) << 16;
@@ -228,9 +237,21 @@ int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint
         return found ? hi : kPathLast;
     };
     const int32_t k = bounded ? search(std::true_type{}) : search(std::false_type{});
-    const FieldPoint point = PathPoint(k);
+    const FieldPoint point = PathPoint(path, k);
     if (out) *out = point;
     return reach(point) + late;
+}
+
+int32_t FIELD_InterceptPoint(FieldPlayer *fielder, int32_t allowance, FieldPoint *out,
+                             int32_t reachOffset) {
+    const BallState &b = gMatch.ball;
+    if (!fielder) {
+        if (out) *out = b.ballPos;
+        return 0;
+    }
+    // Entry k is the ball at tick pathBase + k.
+    return FIELD_InterceptSearch(FIELD_InterceptFrom(fielder, reachOffset), b.pathTable,
+                                 int32_t(b.flightTicks) - b.pathBase, allowance, out);
 }
 
 // ---- the chase ------------------------------------------------------------------------------

@@ -50,6 +50,27 @@ TEST_F(Jobs, RequestOrdersThroughTheSort) {
     EXPECT_EQ(Served(9), (std::vector<int32_t>{0, 5, 3, 4, 1, 7, 9, 2, 8}));
 }
 
+// The back-ups are asked for where a runner is off his base, the runner of a base being the first
+// runner slot's with it as his base: of two with second as their base, only the first one's place
+// counts.
+TEST_F(Jobs, TheRunnerOfABaseIsTheFirstSlotsWithIt) {
+    for (const bool firstOff : {false, true}) {
+        SetUp();
+        gMatch.batter.hitKind = 0; // the batter not a runner yet
+        FieldPlayer &first = PutOnBase(2, 2);
+        FieldPlayer &other = PutOnBase(3, 3);
+        other.curBase = 2;
+        (firstOff ? first : other).posX += 300;
+        int32_t values[kJobRequests], order[kJobRequests];
+        FIELD_JobRequests(values, order);
+        for (int k = 0; k < kJobRequests; ++k) {
+            if (order[k] == JOB_BACKUP_HOME + 3) {
+                EXPECT_EQ(values[k], firstOff ? 30 : 0) << firstOff;
+            }
+        }
+    }
+}
+
 TEST_F(Jobs, NoChaseOnceTheBallIsHeldAndNoCoverWithoutRunners) {
     BatterRunning();
     int32_t values[kJobRequests], order[kJobRequests];
@@ -124,6 +145,32 @@ TEST_F(Jobs, CoverClaimsAndTheirTies) {
     gMatch.fig2B->pad = &gMatch.pads[0];
     FIELD_CoverCandidates(1, slots, ticks);
     EXPECT_EQ(slots[0], SLOT_PITCHER);
+}
+
+// A fielding pass's covers go by each fielder's own run speed (in a pass that takes the candidate
+// list, the one asked there): with a runner on first, the quicker of the second baseman and the
+// shortstop, as far as each other from second, covers it.
+TEST_F(Jobs, TheQuickerOfTwoEquallyFarCoversSecond) {
+    for (const bool shortstopQuicker : {true, false}) {
+        SetUp();
+        PutOnBase(1, 1);
+        for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot)
+            StandAtTicks(Fielder(slot), FIELD_BasePoint(2), 400);
+        const FieldPoint &bag = FIELD_BasePoint(2);
+        Stand(*gMatch.fig2B, FieldPoint{bag.x + 700, 0, bag.z});
+        Stand(*gMatch.figSS, FieldPoint{bag.x, 0, bag.z + 700});
+        SetRating(*gMatch.figSS, kLineupSpeed, shortstopQuicker ? 7 : 0);
+        SetRating(*gMatch.fig2B, kLineupSpeed, shortstopQuicker ? 0 : 7);
+        gMatch.phaseNumber = 24;
+        gMatch.ballHolder = gMatch.figRF;
+        FIELD_InvalidateCandidates();
+        int32_t values[kJobRequests], order[kJobRequests], jobs[9];
+        FieldPoint chase{}, backup{};
+        FIELD_JobRequests(values, order);
+        FIELD_AllocateJobs(values, order, jobs, &chase, &backup, 0);
+        EXPECT_EQ(jobs[shortstopQuicker ? SLOT_SHORT : SLOT_SECOND], JOB_COVER_HOME + 2)
+            << shortstopQuicker;
+    }
 }
 
 TEST_F(Jobs, EquallyQuickChasersInTheSortsOrder) {
@@ -555,6 +602,98 @@ TEST_F(Jobs, TheChasersThrowsToTheBasesFollowEachChangeFromStepToStep) {
     for (const Change &change : changes) {
         change.apply();
         EXPECT_EQ(ExpectFourAreEachBasesOwn(change.what), 1) << change.what;
+    }
+}
+
+// A fielding pass that asks for no chase (the ball held) only takes what the candidate list comes
+// from, and the list read later is the one of that moment: after each change of what a meeting is
+// worked out from (one that moves the meetings now), every entry is still that fielder's meeting
+// as FIELD_InterceptPoint gave it at the pass, quickest first.
+TEST_F(Jobs, TheCandidateListTakenAtAPassIsThatMomentsAfterEachChange) {
+    struct Meeting {
+        int32_t ticks;
+        FieldPoint point;
+        bool operator==(const Meeting &) const = default;
+    };
+    using Meetings = std::vector<Meeting>; // by slot
+    auto plain = [] {
+        Meetings m(9);
+        for (int slot = 0; slot < 9; ++slot)
+            m[slot].ticks = FIELD_InterceptPoint(&Fielder(slot), 0, &m[slot].point, 0);
+        return m;
+    };
+    const Change changes[] = {
+        {"every fielder 300 further right",
+         [] {
+             for (int slot = 0; slot < 9; ++slot)
+                 Fielder(slot).posX += 300;
+         }},
+        {"every fielder 2 ticks from the path's point 31",
+         [] {
+             for (int slot = 0; slot < 9; ++slot) {
+                 const FixPoint &e = gMatch.ball.pathTable[31];
+                 FieldPlayer &f = Fielder(slot);
+                 f.moving = 2;
+                 f.targetX = e.x >> 16;
+                 f.targetZ = e.z >> 16;
+             }
+         }},
+        {"every fielder held back",
+         [] {
+             for (int slot = 0; slot < 9; ++slot)
+                 Fielder(slot).delayTicks = 30;
+         }},
+        {"every fielder slower",
+         [] {
+             for (int slot = 0; slot < 9; ++slot)
+                 SetRating(Fielder(slot), kLineupSpeed, 0);
+         }},
+        {"the ball further on", [] { gMatch.ball.flightTicks += 20; }},
+        {"the path table moved down", [] { gMatch.ball.pathBase += 16; }},
+        {"the path elsewhere",
+         [] {
+             for (FixPoint &e : gMatch.ball.pathTable)
+                 e.x += 700 << 16;
+         }},
+    };
+    for (const Change &change : changes) {
+        SetUp();
+        // A ball rolling out toward centre field along its predicted path, 30 units a tick each
+        // way.
+        BallState &b = gMatch.ball;
+        PlaceBall(FieldPoint{-300, 0, 300}, FixPoint{-30 << 16, 0, 30 << 16}, FLIGHT_BATTED, 0);
+        for (int k = 0; k < kBallPathTicks; ++k)
+            b.pathTable[k] = FixPoint{(-300 - 30 * k) << 16, 0, (300 + 30 * k) << 16};
+        b.flightTicks = 0;
+        b.pathBase = 0;
+        // Each fielder a little aside of the path, further along it slot by slot.
+        for (int slot = 0; slot < 9; ++slot) {
+            const FixPoint &e = gMatch.ball.pathTable[15 + 8 * slot];
+            Stand(Fielder(slot), FieldPoint{(e.x >> 16) + 90, 0, (e.z >> 16) + 60});
+        }
+        gMatch.phaseNumber = 24;
+        gMatch.ballHolder = gMatch.figSS;
+        const Meetings atThePass = plain();
+        FIELD_InvalidateCandidates();
+        int32_t values[kJobRequests], order[kJobRequests], jobs[9];
+        FieldPoint chaserPoint{}, backupPoint{};
+        FIELD_JobRequests(values, order);
+        FIELD_AllocateJobs(values, order, jobs, &chaserPoint, &backupPoint, 0);
+        change.apply();
+        EXPECT_NE(plain(), atThePass) << change.what << ": the meetings now are other";
+        int32_t slots[9], ticks[9];
+        FieldPoint points[9];
+        FIELD_CandidateList(slots, ticks, points);
+        bool listed[9] = {};
+        for (int i = 0; i < 9; ++i) {
+            ASSERT_TRUE(slots[i] >= 0 && slots[i] < 9 && !listed[slots[i]]) << change.what;
+            listed[slots[i]] = true;
+            EXPECT_EQ((Meeting{ticks[i], points[i]}), atThePass[slots[i]])
+                << change.what << ", entry " << i;
+            if (i > 0) {
+                EXPECT_LE(ticks[i - 1], ticks[i]) << change.what << ", entry " << i;
+            }
+        }
     }
 }
 
