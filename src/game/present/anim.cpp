@@ -10,6 +10,7 @@
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -669,9 +670,21 @@ namespace {
     FinishStep(figure, &s);
 }
 
+// The figure on the sequence's resting frame and position, both tested by one compare of the
+// pair (the figure keeps its frame and position side by side, as MotionSequence::Rest does).
+bool AtRest(const FigureHead &f, const MotionSequence &s) {
+    static_assert(offsetof(FigureHead, animWork1) == offsetof(FigureHead, animFrame) + 4);
+    static_assert(offsetof(MotionSequence::Rest, position) == 4 && sizeof(s.rest) == 8);
+    uint64_t here = 0, rest = 0;
+    std::memcpy(&here, reinterpret_cast<const char *>(&f) + offsetof(FigureHead, animFrame), 8);
+    std::memcpy(&rest, &s.rest, 8);
+    return here == rest;
+}
+
 } // namespace
 
-void ANIM_StepFigure(FigureHead *figure) {
+// Out of line: inlined into the figure loop it would take the loop's registers on every figure.
+[[gnu::noinline]] void ANIM_StepFigure(FigureHead *figure) {
     // The figure's sequence (none: no file, or a sequence the file does not have: nothing to do).
     const MotionFile *file = figure ? figure->skeleton : nullptr;
     if (!file) return;
@@ -688,8 +701,7 @@ void ANIM_StepFigure(FigureHead *figure) {
     // not negative (a rate below 0 comes only from a stored game's bytes): its position and
     // frame would be written back as they are and nothing called. Most figures stand so.
     const bool held = (figure->figFlags & (FIGFLAG_ENDED | FIGFLAG_LOOP)) == FIGFLAG_ENDED &&
-                      figure->animRate >= 0 && figure->animFrame == s->frameCount - 1 &&
-                      figure->animWork1 == uint32_t((int64_t(s->frameCount) << 16) - 1);
+                      figure->animRate >= 0 && AtRest(*figure, *s);
     if (!held) {
         StepPlaying(figure, *s);
         return;
