@@ -60,6 +60,9 @@ struct MotionLayout {
 extern const MotionLayout kGameMotionLayout;     // BBMot.mot
 extern const MotionLayout kFrontendMotionLayout; // FEMot.mot
 
+// An entry of the animation's table of root values (game/present/anim.cpp).
+struct MotionRootEntry;
+
 // One sequence, checked. 32 bytes a record: a sequence's place in the table is its index
 // shifted, with no multiply.
 struct alignas(32) MotionSequence {
@@ -76,6 +79,9 @@ struct alignas(32) MotionSequence {
         int32_t frame;
         uint32_t position;
     } rest;
+    // The animation's root values of this sequence (frame 0's entry) while the file is the
+    // game's loaded one; null in any other.
+    const MotionRootEntry *roots = nullptr;
 };
 
 struct MotionTriangle {
