@@ -10,12 +10,18 @@
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 MotionFile gMotion;
+
+struct MotionRootEntry {
+    int16_t x, y, z; // the root values of frame `from` - 1
+    uint16_t from;   // 1 + the last frame at or before this one that decoded; 0: none did
+};
 
 namespace {
 
@@ -32,26 +38,21 @@ bool gDecodeAlways = false;    // joint angles decoded in games without display 
 // The root values (the first three of every frame) of the loaded motion file, decoded once at
 // load: most frames a game steps through need nothing else. Each frame's entry holds the values
 // of the last frame at or before it that decoded (a frame whose data is damaged sets nothing),
-// so a caller wanting the newest values up to a frame reads one entry.
-struct RootEntry {
-    int16_t x, y, z; // the root values of frame `from` - 1
-    uint16_t from;   // 1 + the last frame at or before this one that decoded; 0: none did
-};
+// so a caller wanting the newest values up to a frame reads one entry. Each of gMotion's
+// sequences points at its frame 0's entry (MotionSequence::roots): the table and the sequences
+// it points from are moved together, never copied.
+using RootEntry = MotionRootEntry;
 std::vector<RootEntry> gRootValues;
-std::vector<const RootEntry *> gRootAt;   // each sequence's frame 0 in gRootValues
-const MotionSequence *gRootFor = nullptr; // gMotion's sequences when the table is theirs
 
 // The root entries of a figure's sequence from the table, null when its file is not the one
-// loaded.
+// loaded (only the loaded file's sequences point into the table).
 const RootEntry *RootValues(const FigureHead &f, const MotionSequence &s) {
-    if (f.skeleton != &gMotion || gMotion.sequences.data() != gRootFor) return nullptr;
-    return gRootAt[size_t(&s - gRootFor)];
+    return f.skeleton == &gMotion ? s.roots : nullptr;
 }
 
 void BuildRootTable() {
     gRootValues.clear();
     std::vector<size_t> start(gMotion.sequences.size(), 0);
-    gRootFor = gMotion.sequences.data();
     for (size_t q = 0; q < gMotion.sequences.size(); ++q) {
         const MotionSequence &s = gMotion.sequences[q];
         start[q] = gRootValues.size();
@@ -63,9 +64,8 @@ void BuildRootTable() {
             gRootValues.push_back(newest);
         }
     }
-    gRootAt.resize(start.size());
     for (size_t q = 0; q < start.size(); ++q)
-        gRootAt[q] = gRootValues.data() + start[q];
+        gMotion.sequences[q].roots = gRootValues.data() + start[q];
 }
 // The last motion file parsed, kept past ANIM_FreeMotion: every game loads the file again, and
 // an image byte for byte the same parses to the same sequences, models and root values (only
@@ -74,8 +74,7 @@ void BuildRootTable() {
 struct KeptMotion {
     std::vector<uint8_t> bytes;
     MotionFile parsed; // its data pointer null: it pointed into a purged image
-    std::vector<RootEntry> rootValues;
-    std::vector<const RootEntry *> rootAt; // into rootValues, which a move keeps in place
+    std::vector<RootEntry> rootValues; // parsed.sequences point into it (a move keeps it in place)
     bool lent = false; // gMotion and the root table are the parse of `bytes`
 };
 KeptMotion gKept;
@@ -339,8 +338,6 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
         gMotion = std::move(gKept.parsed);
         gMotion.data = bytes;
         gRootValues = std::move(gKept.rootValues);
-        gRootAt = std::move(gKept.rootAt);
-        gRootFor = gMotion.sequences.data();
     } else {
         gMotion = std::move(parsed);
         BuildRootTable();
@@ -348,7 +345,6 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
     }
     gKept.parsed = MotionFile{};
     gKept.rootValues.clear();
-    gKept.rootAt.clear();
     gKept.lent = true;
     gMotionImage = image;
     ANIM_InitFigures();
@@ -374,13 +370,10 @@ void ANIM_FreeMotion() {
         gKept.parsed = std::move(gMotion);
         gKept.parsed.data = nullptr;
         gKept.rootValues = std::move(gRootValues);
-        gKept.rootAt = std::move(gRootAt);
         gKept.lent = false;
     }
     gMotion = MotionFile{};
     gRootValues.clear();
-    gRootAt.clear();
-    gRootFor = nullptr;
 }
 
 void ANIM_InitFigures() {
@@ -669,9 +662,21 @@ namespace {
     FinishStep(figure, &s);
 }
 
+// The figure on the sequence's resting frame and position, both tested by one compare of the
+// pair (the figure keeps its frame and position side by side, as MotionSequence::Rest does).
+bool AtRest(const FigureHead &f, const MotionSequence &s) {
+    static_assert(offsetof(FigureHead, animWork1) == offsetof(FigureHead, animFrame) + 4);
+    static_assert(offsetof(MotionSequence::Rest, position) == 4 && sizeof(s.rest) == 8);
+    uint64_t here = 0, rest = 0;
+    std::memcpy(&here, reinterpret_cast<const char *>(&f) + offsetof(FigureHead, animFrame), 8);
+    std::memcpy(&rest, &s.rest, 8);
+    return here == rest;
+}
+
 } // namespace
 
-void ANIM_StepFigure(FigureHead *figure) {
+// Out of line: inlined into the figure loop it would take the loop's registers on every figure.
+[[gnu::noinline]] void ANIM_StepFigure(FigureHead *figure) {
     // The figure's sequence (none: no file, or a sequence the file does not have: nothing to do).
     const MotionFile *file = figure ? figure->skeleton : nullptr;
     if (!file) return;
@@ -688,8 +693,7 @@ void ANIM_StepFigure(FigureHead *figure) {
     // not negative (a rate below 0 comes only from a stored game's bytes): its position and
     // frame would be written back as they are and nothing called. Most figures stand so.
     const bool held = (figure->figFlags & (FIGFLAG_ENDED | FIGFLAG_LOOP)) == FIGFLAG_ENDED &&
-                      figure->animRate >= 0 && figure->animFrame == s->frameCount - 1 &&
-                      figure->animWork1 == uint32_t((int64_t(s->frameCount) << 16) - 1);
+                      figure->animRate >= 0 && AtRest(*figure, *s);
     if (!held) {
         StepPlaying(figure, *s);
         return;

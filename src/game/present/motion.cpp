@@ -101,6 +101,7 @@ bool ParseSequences(const Checker &c, const MotionLayout &layout, MotionFile &ou
         if (s.frameCount < 1) return c.fail("SEQUENCE WITHOUT FRAMES");
         if (!c.fits(list, uint64_t(s.frameCount) * 4)) return c.fail("FRAME LIST OUTSIDE THE FILE");
         s.frameList = uint32_t(list);
+        s.rest = MotionSequence::Rest{s.frameCount - 1, (uint32_t(s.frameCount) << 16) - 1};
         // Every frame must unpack whole inside the file.
         int16_t values[kMotionMaxValues];
         const int32_t count = 3 + 3 * s.jointCount;

@@ -60,14 +60,28 @@ struct MotionLayout {
 extern const MotionLayout kGameMotionLayout;     // BBMot.mot
 extern const MotionLayout kFrontendMotionLayout; // FEMot.mot
 
-// One sequence, checked.
-struct MotionSequence {
+// An entry of the animation's table of root values (game/present/anim.cpp).
+struct MotionRootEntry;
+
+// One sequence, checked. 32 bytes a record: a sequence's place in the table is its index
+// shifted, with no multiply.
+struct alignas(32) MotionSequence {
     uint16_t jointCount;
     uint16_t rate; // frames a second x 10 at the figure's rate 1.0
     uint16_t flags;
     uint16_t frameCount;
     int16_t travelX, travelZ; // whole-sequence root travel, quarter field units
     uint32_t frameList;       // file offset of the frame list
+    // Where a figure rests once the sequence has ended: its last frame and that frame's last
+    // position (16.16), (frameCount - 1, frameCount x 65,536 - 1), in the order of the figure's
+    // own frame and position (FigureHead::animFrame, animWork1), so that one compare tests both.
+    struct Rest {
+        int32_t frame;
+        uint32_t position;
+    } rest;
+    // The animation's root values of this sequence (frame 0's entry) while the file is the
+    // game's loaded one; null in any other.
+    const MotionRootEntry *roots = nullptr;
 };
 
 struct MotionTriangle {

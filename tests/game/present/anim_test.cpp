@@ -141,7 +141,8 @@ TEST_F(Animation, TheEndHoldsTheLastFrameRunsTheEndCallbackOnceAndStartsTheQueue
 }
 
 // A sequence held at its end stays on its last frame; its role flags still follow the play each
-// step, a figure marked ended elsewhere in the sequence moves on to the end, and a rate below 0
+// step, a figure marked ended elsewhere in the sequence (or short of the end's position) moves
+// on to the end, and a rate below 0
 // (only a stored game's bytes hold one) steps back from the end.
 TEST_F(Animation, AnEndedSequenceStaysAtItsEndButItsFigureKeepsUp) {
     struct Case {
@@ -161,6 +162,11 @@ TEST_F(Animation, AnEndedSequenceStaysAtItsEndButItsFigureKeepsUp) {
              g->animWork1 = 5u << 16;
          },
          6, 6u << 16, false},
+        // Held means the last frame and its last position both: either alone moves on.
+        {"on the last frame short of its end", [](FieldPlayer *g) { g->animWork1 = 19u << 16; }, 19,
+         (20u << 16) - 1, false},
+        {"at the end's position on frame 5", [](FieldPlayer *g) { g->animFrame = 5; }, 19,
+         (20u << 16) - 1, false},
         {"a rate of -1", [](FieldPlayer *g) { g->animRate = -kOne; }, 18, (19u << 16) - 1, false},
     };
     for (const Case &c : cases) {
