@@ -319,10 +319,12 @@ void FIELD_AssignFielders(int32_t mode) {
         break;
     default: break;
     }
+    // The fielding side is read once: a move sent here never changes sides.
+    FieldPlayer *const side = gMatch.fieldingSide;
+    if (!side) return;
     for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
-        FieldPlayer *f = FieldingSlot(slot);
-        if (!f || !(f->idWord & ID_ACTIVE) || f->delayTicks || f == gMatch.throwReceiver ||
-            AnimHeld(f))
+        FieldPlayer *f = &side[slot];
+        if (!(f->idWord & ID_ACTIVE) || f->delayTicks || f == gMatch.throwReceiver || AnimHeld(f))
             continue;
         if (slot == SLOT_PITCHER && f->animSeq == SEQ_PITCHER_SET) continue;
         if (jobs[slot] == JOB_STAY) continue;
