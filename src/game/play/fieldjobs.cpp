@@ -287,15 +287,16 @@ void FIELD_AssignFielders(int32_t mode) {
     const bool on1 = on.base[1] != nullptr;
     const bool on2 = on.base[2] != nullptr;
     const bool on3 = on.base[3] != nullptr;
-    // Each slot's base in this mode (none: his spot) and the job he goes with, worked out once for
-    // the nine: a fielder with JOB_STAY is not sent.
-    int32_t bases[kFielders], jobs[kFielders];
+    // Each slot's point in this mode (his spot, or a base) and the job he goes with, worked out
+    // once for the nine: a fielder with JOB_STAY is not sent.
+    const FieldPoint *points[kFielders];
+    int32_t jobs[kFielders];
     for (int slot = 0; slot < kFielders; ++slot) {
-        bases[slot] = BASE_NONE;
+        points[slot] = &gMatch.landmarks[int(LM_SPOTS) + slot];
         jobs[slot] = mode == 2 ? JOB_STAY : JOB_BACKUP_FIRST;
     }
     auto base = [&](int slot, int32_t b, int32_t j) {
-        bases[slot] = b;
+        points[slot] = &FIELD_BasePoint(b);
         jobs[slot] = j;
     };
     switch (mode) {
@@ -318,15 +319,16 @@ void FIELD_AssignFielders(int32_t mode) {
         break;
     default: break;
     }
+    // The fielding side is read once: a move sent here never changes sides.
+    FieldPlayer *const side = gMatch.fieldingSide;
+    if (!side) return;
     for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
-        FieldPlayer *f = FieldingSlot(slot);
-        if (!f || !(f->idWord & ID_ACTIVE) || f->delayTicks || f == gMatch.throwReceiver ||
-            AnimHeld(f))
+        FieldPlayer *f = &side[slot];
+        if (!(f->idWord & ID_ACTIVE) || f->delayTicks || f == gMatch.throwReceiver || AnimHeld(f))
             continue;
         if (slot == SLOT_PITCHER && f->animSeq == SEQ_PITCHER_SET) continue;
         if (jobs[slot] == JOB_STAY) continue;
-        const FieldPoint point = bases[slot] == BASE_NONE ? gMatch.landmarks[int(LM_SPOTS) + slot]
-                                                          : FIELD_BasePoint(bases[slot]);
+        const FieldPoint &point = *points[slot];
         if (f->posX != point.x || f->posZ != point.z)
             PLAY_RunToPoint(f, FIG_Position(f), point, jobs[slot]);
     }

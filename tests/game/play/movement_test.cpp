@@ -414,6 +414,51 @@ TEST_F(Movement, StepTurnsARunningFigureOrStartsHisRunAgain) {
     }
 }
 
+// A move sent again toward the target the figure already runs to keeps the move (target, mode,
+// speed, ticks left) but is not idle: he turns to his bearing, and with a sequence queued his
+// run starts again at the frame that ends it on a whole pass from the ticks he has left, so the
+// frame follows `moving` from one step to the next (the end-of-play spots are sent every step).
+TEST_F(Movement, AMoveSentAgainTurnsHimAndKeepsAQueuedRunInStep) {
+    gPlayHooks.seqTiming = TimingOf;
+    gPlayHooks.animSet = RecordSet;
+    gTiming = Timing{800, 300, 20};
+    FieldPlayer &f = Fielder(SLOT_SECOND);
+    f.idWord &= ~ID_ACTIVE;
+    f.posX = -1000;
+    f.posZ = 1000;
+    const FieldPoint target{-400, 0, 1300};
+    PLAY_MoveToTarget(&f, FIG_Position(&f), target, 9);
+    ASSERT_EQ(f.animSeq, f.runAnim);
+    const int32_t bearing = FIELD_HeadingTo(FIG_Position(&f), target) & 1023;
+    // With stride scale 1.0 the rate is 87,146 (as in RunAnimationRateMatchesTheGround).
+    f.runSpeed = 435725;
+    f.strideScale = 0x10000;
+    struct Case {
+        bool queued;
+        int16_t moving;
+        int32_t expectedFrame; // -1: his run is not set again
+    };
+    // Queued: 100 ticks are 50 frames at 300 / 600 a tick, x 1.33 = 66, 66 mod 20 = 6: frame 13;
+    // 104 ticks are 52 frames, x 1.33 = 69: frame 10.
+    for (const Case c : {Case{true, 100, 13}, Case{true, 104, 10}, Case{false, 104, -1}}) {
+        SCOPED_TRACE(c.moving * 10 + c.queued);
+        f.moving = c.moving;
+        f.nextSeq = c.queued ? 14 : SEQ_NONE;
+        f.animSeq = f.runAnim;
+        f.animFrame = 5;
+        f.heading = (bearing + 7) & 1023;
+        gTiming.setSequence = -1;
+        PLAY_MoveToTarget(&f, FIG_Position(&f), target, 9);
+        EXPECT_EQ(f.heading, bearing);
+        EXPECT_EQ(gTiming.setSequence, c.expectedFrame < 0 ? -1 : f.runAnim);
+        EXPECT_EQ(f.animFrame, c.expectedFrame < 0 ? 5 : c.expectedFrame);
+        EXPECT_TRUE((FieldPoint{f.targetX, f.targetY, f.targetZ} == target));
+        EXPECT_EQ(f.moving, c.moving);
+        EXPECT_EQ(f.moveMode, 9);
+        EXPECT_EQ(f.runSpeed, 435725);
+    }
+}
+
 TEST_F(Movement, StandingSequenceByPhase) {
     FieldPlayer &f = Fielder(SLOT_THIRD);
     struct Case {
