@@ -356,7 +356,7 @@ int32_t PLAY_RunSpeedCeiling(FieldPlayer *figure) {
     if (speedKind == 3 || speedKind == 4) return 0;
     // A fielder's speed from his ratings: `a` is at most the quickest rating's with the boost and
     // the bunt bonus (the condition only lowers it), `m` at most the pad-kind 0 factor (the
-    // computer-defence and outfield factors are below one), and FX_Mul and ForPlayer grow with them.
+    // computer-defence and outfield factors are below one); FX_Mul and ForPlayer only grow.
     figure->playFlags &= ~PF_SPEEDKINDMASK;
     return ForPlayer(GAME_FigurePlayerId(figure),
                      FX_Mul(kSpeedByRating[7] + kFielderBoost + kBuntBonus, kFielderKind0));
