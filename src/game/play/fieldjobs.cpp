@@ -1093,6 +1093,38 @@ const int32_t *StandingToBases(FieldPlayer *f, bool withRun, int32_t speed) {
         .data();
 }
 
+// A standing holder's throws to the bases (StandingToBases without the run) and whether each is
+// no slower than his run there at run speed `speed` in the key: then it is so at any speed up to
+// that one, the time to a point being the distance over the speed.
+struct ThrowsBeatRun {
+    FourTicks thrown;
+    bool beatRun;
+};
+Kept<StandingKey, ThrowsBeatRun> gHolderThrows;
+
+// StandingToBases(f, true, PLAY_RunSpeed(f)) for f standing, with its clearing of f's speed-kind
+// bits. Where f's speed has a ceiling (PLAY_RunSpeedCeiling) and his throws are no slower than
+// his runs at that speed, the four are his throws whatever his speed below it, and the speed is
+// not asked: the kept record reads his place, his arm, the ceiling and the bases, each in the key.
+const int32_t *StandingHolderToBases(FieldPlayer *f) {
+    if (const int32_t ceiling = PLAY_RunSpeedCeiling(f)) {
+        StandingKey key{FIG_Position(f), FIELD_ThrowSpeed(f), true, ceiling, {}};
+        std::memcpy(key.bases, Bases(), sizeof key.bases);
+        const ThrowsBeatRun &kept =
+            KeptFor(gHolderThrows, key, [f](const StandingKey &k, ThrowsBeatRun &out) {
+                RunSpeedKept atCeiling{f, k.speed};
+                out.beatRun = true;
+                for (int i = 0; i < 4; ++i) {
+                    const FieldPoint &base = k.bases[kToBases[i]];
+                    out.thrown[i] = PLAY_ThrowTicks(f, k.at, base);
+                    out.beatRun &= out.thrown[i] <= PLAY_TicksToReachKept(f, base, atCeiling);
+                }
+            });
+        if (kept.beatRun) return kept.thrown.data();
+    }
+    return StandingToBases(f, true, PLAY_RunSpeed(f));
+}
+
 // PLAY_ThrowTicksFrom's answers from one point to first, second, third and home, and what they
 // were worked out from: it reads the thrower's arm (FIELD_ThrowSpeed), the two points and nothing
 // else. The loose ball's chaser is asked every step, and nearly always meets the ball where he
@@ -1203,9 +1235,7 @@ bool FromOneFigure(int32_t *ticks, int32_t *reachTicks) {
     if (gMatch.play.homeRunTrot) return false;
     if (!holder) return FromReceiver(ticks, reachTicks, false);
     if (holder->moving > 1) return false;
-    // The speed is asked each time (its clearing of the speed-kind flags kept) and worked out once
-    // for the four.
-    const int32_t *best = StandingToBases(holder, true, PLAY_RunSpeed(holder));
+    const int32_t *best = StandingHolderToBases(holder);
     for (int i = 0; i < 4; ++i)
         ticks[i + 1] = reachTicks[i + 1] = best[i];
     gDefenceCase = 10;

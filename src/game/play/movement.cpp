@@ -278,6 +278,17 @@ constexpr std::array<int32_t, 8> kSpeedByRating = [] {
     return out;
 }();
 
+// A run speed as the player `id` runs it: some run two or three times, or half again, as fast.
+int32_t ForPlayer(int32_t id, int32_t speed) {
+    switch (id) {
+    case 802:
+    case 810: return speed * 2;
+    case 811: return speed * 3;
+    case 813: return speed + speed / 2;
+    default: return speed;
+    }
+}
+
 } // namespace
 
 int32_t PLAY_SpeedFromRating(int32_t rating) {
@@ -336,14 +347,19 @@ int32_t PLAY_RunSpeed(FieldPlayer *figure) {
             a = FX_Mul(a, kTired);
         figure->playFlags &= ~PF_SPEEDKINDMASK;
     }
-    const int32_t speed = FX_Mul(a, m);
-    switch (GAME_FigurePlayerId(figure)) {
-    case 802:
-    case 810: return speed * 2;
-    case 811: return speed * 3;
-    case 813: return speed + speed / 2;
-    default: return speed;
-    }
+    return ForPlayer(GAME_FigurePlayerId(figure), FX_Mul(a, m));
+}
+
+int32_t PLAY_RunSpeedCeiling(FieldPlayer *figure) {
+    if (!figure || OnBattingSide(figure) || SlideKind(figure)) return 0;
+    const uint32_t speedKind = (figure->playFlags & PF_SPEEDKINDMASK) >> 1;
+    if (speedKind == 3 || speedKind == 4) return 0;
+    // A fielder's speed from his ratings: `a` is at most the quickest rating's with the boost and
+    // the bunt bonus (the condition only lowers it), `m` at most the pad-kind 0 factor (the
+    // computer-defence and outfield factors are below one); FX_Mul and ForPlayer only grow.
+    figure->playFlags &= ~PF_SPEEDKINDMASK;
+    return ForPlayer(GAME_FigurePlayerId(figure),
+                     FX_Mul(kSpeedByRating[7] + kFielderBoost + kBuntBonus, kFielderKind0));
 }
 
 int32_t FIELD_ThrowSpeed(FieldPlayer *figure) {

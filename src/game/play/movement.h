@@ -29,6 +29,10 @@ void PLAY_MoveWithAnim(FieldPlayer *figure, const FieldPoint &from, const FieldP
                        int32_t mode, int32_t sequence, int32_t factor);
 // 16.16 units a tick. Clears the speed-kind bits of playFlags unless they chose a fixed speed.
 int32_t PLAY_RunSpeed(FieldPlayer *figure);
+// For a fielder whose run speed comes from his ratings (no slide, no fixed speed kind), a speed
+// PLAY_RunSpeed cannot exceed, with the speed-kind bits cleared as PLAY_RunSpeed clears them (so
+// PLAY_RunSpeed need not be asked); for any other figure 0, and nothing changed.
+int32_t PLAY_RunSpeedCeiling(FieldPlayer *figure);
 // 16.16: (r x 56,164 x 25,631) >> 16 rounded, plus 333,214 (333,214 for 0 up to 486,974 for 7).
 int32_t PLAY_SpeedFromRating(int32_t rating);
 int32_t FIELD_ThrowSpeed(FieldPlayer *figure); // whole units a tick: 20 + 1.1 x arm

@@ -504,6 +504,59 @@ TEST_F(Jobs, OneFiguresTimesToTheBasesFollowEachChangeFromStepToStep) {
     ChangesInPhases(changes, {10, 12});
 }
 
+void HolderSpeedKind(uint32_t kind) {
+    FieldPlayer &f = *gMatch.ballHolder;
+    f.playFlags = (f.playFlags & ~PF_SPEEDKINDMASK) | (kind << 1);
+}
+
+void HolderIs(int32_t playerId) {
+    const FieldPlayer *f = gMatch.ballHolder;
+    gMatch.lineups.playerIds[FIG_Side(f)][FIG_RosterSlot(f)] = playerId;
+}
+
+// A standing holder's four between pitches are his throws where no speed of his up to the ceiling
+// of his ratings would run it in sooner, else his run or throw at his speed: after each change of
+// what his speed comes from (a weak arm, so that a faster run beats the throw), the four stay each
+// base's own, and his speed-kind bits are left as asking his run speed leaves them.
+TEST_F(Jobs, AStandingHoldersFourFollowEachInputOfHisRunSpeed) {
+    gMatch.phaseNumber = 10;
+    FieldPlayer &h = *gMatch.figSS;
+    Stand(h, FieldPoint{-700, 0, 1300});
+    SetRating(h, kLineupArm, 0);
+    BALL_SetHolder(&h);
+    const Change changes[] = {
+        {"first reckoning", [] {}},
+        {"the same again", [] {}},
+        {"speed kind 2 (his ratings' speed)", [] { HolderSpeedKind(2); }},
+        {"speed kind 3 (a fixed speed)", [] { HolderSpeedKind(3); }},
+        {"speed kind 4 (a fixed speed)", [] { HolderSpeedKind(4); }},
+        {"speed kind 1", [] { HolderSpeedKind(1); }},
+        {"sliding", [] { gMatch.ballHolder->idWord |= 1u << ID_SLIDESHIFT; }},
+        {"up again", [] { gMatch.ballHolder->idWord &= ~ID_SLIDEMASK; }},
+        {"fastest rating", [] { SetRating(*gMatch.ballHolder, kLineupSpeed, 7); }},
+        {"player 813 (half again as fast)", [] { HolderIs(813); }},
+        {"player 811 (three times as fast)", [] { HolderIs(811); }},
+        {"boost", [] { gMatch.ballHolder->boostTicks = 12; }},
+        {"player 0 again", [] { HolderIs(0); }},
+        {"exhausted", [] { SetRating(*gMatch.ballHolder, kLineupCondition, 31); }},
+        {"a strong arm", [] { SetRating(*gMatch.ballHolder, kLineupArm, 7); }},
+        {"on second base", [] { Stand(*gMatch.ballHolder, FIELD_BasePoint(2)); }},
+    };
+    for (const Change &change : changes) {
+        change.apply();
+        const uint32_t before = h.playFlags;
+        int32_t ticks[5] = {}, reach[5] = {};
+        FIELD_DefenceTicksAll(ticks, reach);
+        EXPECT_EQ(FIELD_DefenceCase(), 10) << change.what;
+        const uint32_t after = h.playFlags;
+        h.playFlags = before;
+        PLAY_RunSpeed(&h);
+        EXPECT_EQ(after, h.playFlags) << change.what;
+        h.playFlags = before;
+        ExpectFourAreEachBasesOwn(change.what);
+    }
+}
+
 // A throw on its way to a receiver who stands: the four bases at once are each base's own after
 // each change of what they come from, with a base he is to take the throw at in the got-ball
 // state and in any other state.
