@@ -382,13 +382,25 @@ TEST_F(Movement, RunAnimationRateMatchesTheGround) {
     EXPECT_EQ(f.heading, 900);
 }
 
+// A fielder sent from (-1,000, 1,000) to kRunningTarget on his run (mode 9), with the timing
+// hooks above recording; his bearing to the target in `bearing`.
+const FieldPoint kRunningTarget{-400, 0, 1300};
+void SendRunning(FieldPlayer &f, int32_t *bearing) {
+    gPlayHooks.seqTiming = TimingOf;
+    gPlayHooks.animSet = RecordSet;
+    gTiming = Timing{800, 300, 20};
+    f.idWord &= ~ID_ACTIVE;
+    f.posX = -1000;
+    f.posZ = 1000;
+    PLAY_MoveToTarget(&f, FIG_Position(&f), kRunningTarget, 9);
+    ASSERT_EQ(f.animSeq, f.runAnim);
+    *bearing = FIELD_HeadingTo(FIG_Position(&f), kRunningTarget) & 1023;
+}
+
 // A step that finds a running figure off his bearing: with nothing queued he only turns; with a
 // sequence queued his run starts again (in step with it), and a figure whose sequence is not his
 // run's has it started.
 TEST_F(Movement, StepTurnsARunningFigureOrStartsHisRunAgain) {
-    gPlayHooks.seqTiming = TimingOf;
-    gPlayHooks.animSet = RecordSet;
-    gTiming = Timing{800, 300, 20};
     FieldPlayer &f = Fielder(SLOT_SECOND);
     struct Case {
         bool queued, otherSequence, restarted;
@@ -396,13 +408,8 @@ TEST_F(Movement, StepTurnsARunningFigureOrStartsHisRunAgain) {
     for (const Case c :
          {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
         SCOPED_TRACE(c.queued * 10 + c.otherSequence);
-        f.idWord &= ~ID_ACTIVE;
-        f.posX = -1000;
-        f.posZ = 1000;
-        const FieldPoint target{-400, 0, 1300};
-        PLAY_MoveToTarget(&f, FIG_Position(&f), target, 9);
-        ASSERT_EQ(f.animSeq, f.runAnim);
-        const int32_t bearing = FIELD_HeadingTo(FIG_Position(&f), target) & 1023;
+        int32_t bearing = 0;
+        ASSERT_NO_FATAL_FAILURE(SendRunning(f, &bearing));
         f.heading = (bearing + 7) & 1023;
         f.nextSeq = c.queued ? 14 : SEQ_NONE;
         if (c.otherSequence) f.animSeq = f.runAnim + 1;
@@ -419,17 +426,10 @@ TEST_F(Movement, StepTurnsARunningFigureOrStartsHisRunAgain) {
 // run starts again at the frame that ends it on a whole pass from the ticks he has left, so the
 // frame follows `moving` from one step to the next (the end-of-play spots are sent every step).
 TEST_F(Movement, AMoveSentAgainTurnsHimAndKeepsAQueuedRunInStep) {
-    gPlayHooks.seqTiming = TimingOf;
-    gPlayHooks.animSet = RecordSet;
-    gTiming = Timing{800, 300, 20};
     FieldPlayer &f = Fielder(SLOT_SECOND);
-    f.idWord &= ~ID_ACTIVE;
-    f.posX = -1000;
-    f.posZ = 1000;
-    const FieldPoint target{-400, 0, 1300};
-    PLAY_MoveToTarget(&f, FIG_Position(&f), target, 9);
-    ASSERT_EQ(f.animSeq, f.runAnim);
-    const int32_t bearing = FIELD_HeadingTo(FIG_Position(&f), target) & 1023;
+    const FieldPoint target = kRunningTarget;
+    int32_t bearing = 0;
+    ASSERT_NO_FATAL_FAILURE(SendRunning(f, &bearing));
     // With stride scale 1.0 the rate is 87,146 (as in RunAnimationRateMatchesTheGround).
     f.runSpeed = 435725;
     f.strideScale = 0x10000;
