@@ -12,6 +12,7 @@
 #include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/gamemain.h"
+#include "game/flow/joydevice.h"
 #include "game/flow/matchimage.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
@@ -305,7 +306,11 @@ std::string Text(const char *format, long long a = 0, long long b = 0, long long
 std::string RUN_Start(const std::string &folder) {
     if (gStarted) RUN_Stop();
     plat::usevirtualclock(true);
-    plat::usescriptedjoysticks(true); // no device gives input
+    // No device gives input: no joystick is found, and the runner has no window, so no key ever
+    // goes down. With the keyboard's scan off, a game's step reads its word as 0 at once rather
+    // than looking at every game key of a table that stays empty.
+    plat::usescriptedjoysticks(true);
+    JOY_KeyboardOff();
     if (initmemmansize(1024, 16 << 20) <= 0) return "no memory for the league";
     inittimer(100);
     gStarted = true;
@@ -331,6 +336,7 @@ void RUN_Stop() {
     LEAGUE_SetGameServices({});
     deinittimer();
     restorememman();
+    JOY_KeyboardOn();
     plat::usescriptedjoysticks(false);
     plat::usevirtualclock(false);
     gStarted = false;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "game/flow/environment.h"
+#include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/ingame/announcer.h"
 #include "game/league/league.h"
@@ -30,6 +31,7 @@
 #include "game/play/walls.h"
 #include "game/present/anim.h"
 #include "game/present/scene.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
 #include "mkdata/install.h"
 #include "mkdata/motiondata.h"
@@ -296,6 +298,27 @@ TEST_F(GameRun, AStalledGameIsNotTakenUpByTheNext) {
     EXPECT_GT(first.size(), 300u);
     EXPECT_LT(first.size(), 400u);
     EXPECT_EQ(play(), first);
+}
+
+// The runner has no keyboard: its games leave the key-down table alone (a held Enter, button
+// 0x10, would end a game without display at its first step), and a stop gives the keyboard back
+// to the game's pads.
+TEST_F(GameRun, TheRunnersGamesReadNoKeyboardAndAStopGivesItBack) {
+    StepLog &log = RUN_StepLog();
+    constexpr int kEnter = 28;
+    keydowntable[kEnter].store(1);
+    log.stallSteps = 300;
+    EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), ENDCODE_ABANDONED);
+    EXPECT_GT(log.steps, 300u); // ended by the watchdog, not by the key
+    log.stallSteps = kStallSteps;
+    RUN_Stop();
+    gMatch = MatchState{}; // every pad on device 0, the keyboard
+    gMatch.simulatedGame = 1;
+    gMatch.endCode = ENDCODE_RUNNING;
+    CTRL_ReadPads();
+    keydowntable[kEnter].store(0);
+    EXPECT_EQ(CTRL_GameHeld(), 0x10);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
 }
 
 // Played games are in the data set's parks, found through its install file as the game finds
