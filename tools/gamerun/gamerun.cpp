@@ -87,9 +87,8 @@ struct Half {
 struct GameWatch {
     std::vector<Half> halves;
     // A played game's runners left on base, by batting side (0 home), counted as each
-    // half-inning's last play is credited; whether the last step was past a crediting.
+    // half-inning's last play is credited.
     int leftOnBase[2] = {};
-    bool creditedSeen = false;
     bool real = false;        // played through the frame loop
     bool finishAtEnd = false; // a simulated game is finished by its last hook call
     uint32_t checks = CHECK_ALL;
@@ -111,10 +110,8 @@ struct PitchWatch {
 };
 PitchWatch gPitches;
 
-void WatchPitches() {
+void WatchPitches(int32_t phase) {
     PitchWatch &w = gPitches;
-    const int32_t phase = gMatch.phaseNumber;
-    if (phase == w.lastPhase) return;
     const int32_t was = w.lastPhase;
     w.lastPhase = phase;
     LeagueTotals &t = w.tally;
@@ -192,7 +189,6 @@ void Watch(uint32_t checks, LeagueTotals *totals, std::vector<std::string> *faul
 void BeginGame() {
     gWatch.halves.clear();
     gWatch.leftOnBase[0] = gWatch.leftOnBase[1] = 0;
-    gWatch.creditedSeen = false;
     gSteps.steps = 0;
     gSteps.wallVertices = 0;
     gSteps.chain = kStateHashStart;
@@ -211,24 +207,24 @@ void RunnerHook(int32_t code) {
 // neither put out nor scored are left on base (one who crossed the plate while a force made the
 // third out among them; scoring marks are cleared as the turn ends, so they are read here). The
 // batter whose turn a third out on the bases cut short is still up (base 0, or 7: no base job)
-// and has no plate appearance yet.
+// and has no plate appearance yet. Asked as the crediting state begins.
 void CountLeftOnBase() {
-    const bool credited = gMatch.phaseNumber == PHASE_ENDPLAY4;
-    if (credited && !gWatch.creditedSeen && (gMatch.outs >= 3 || FLOW_IsGameOver())) {
-        int left = 0;
-        for (const FieldPlayer *r : gMatch.runners) {
-            if (!r || RunnerRetired(r) || r->curBase < 1 || r->curBase > 5) continue;
-            if (!RunnerScored(r)) ++left;
-        }
-        gWatch.leftOnBase[gMatch.battingSideNo ? 1 : 0] += left;
+    if (gMatch.outs < 3 && !FLOW_IsGameOver()) return;
+    int left = 0;
+    for (const FieldPlayer *r : gMatch.runners) {
+        if (!r || RunnerRetired(r) || r->curBase < 1 || r->curBase > 5) continue;
+        if (!RunnerScored(r)) ++left;
     }
-    gWatch.creditedSeen = credited;
+    gWatch.leftOnBase[gMatch.battingSideNo ? 1 : 0] += left;
 }
 
 void StepObserver() {
     if (++gSteps.steps == 1) gSteps.wallVertices = gWallRing.count;
-    WatchPitches();
-    CountLeftOnBase();
+    // Both watches look at the at-bat state's changes only.
+    if (const int32_t phase = gMatch.phaseNumber; phase != gPitches.lastPhase) {
+        WatchPitches(phase);
+        if (phase == PHASE_ENDPLAY4) CountLeftOnBase();
+    }
     if (gSteps.keepHashes) {
         const uint64_t h = GAME_StateHash();
         gSteps.hashes.push_back(h);
