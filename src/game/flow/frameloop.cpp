@@ -190,9 +190,10 @@ void GAME_StepFigureAnims() {
         if (u.umpActive) ANIM_StepFigure(&u);
     for (FigureRecord &c : gMatch.coaches)
         if (c.umpActive & 0xFF) ANIM_StepFigure(&c);
-    const int bat = gMatch.battingSideNo ? 1 : 0;
-    for (int side : {bat, bat ^ 1}) {
-        FieldPlayer *const first = &gMatch.players[side * kSideSlots];
+    // The batting side's figures, then the fielding side's.
+    FieldPlayer *const home = gMatch.players, *const visitors = home + kSideSlots;
+    FieldPlayer *first = gMatch.battingSideNo ? visitors : home;
+    for (int pass = 0; pass < 2; ++pass, first = first == home ? visitors : home) {
         for (FieldPlayer *p = first; p != first + kSideSlots; ++p) {
             if (!(p->idWord & ID_ACTIVE)) continue;
             PLAY_ActorStep(p);
