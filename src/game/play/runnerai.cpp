@@ -459,12 +459,21 @@ bool PassingCandidate(const FieldPlayer *r) {
 void NoPassing() {
     FieldPlayer *ahead = nullptr;
     int candidates = 0;
+    // The slots found candidates by the first pass, for the second: between the two only
+    // Overtaken writes anything (it moves a runner, or puts one out), so until it has been
+    // called the second pass would find the same slots; after it, each is asked again.
+    uint32_t found = 0;
+    bool overtaken = false;
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
         ++candidates;
-        if (ahead && r->moveMode > r->curBase && RUNNER_PathCovered(r) > RUNNER_PathCovered(ahead))
+        found |= 1u << i;
+        if (ahead && r->moveMode > r->curBase &&
+            RUNNER_PathCovered(r) > RUNNER_PathCovered(ahead)) {
             Overtaken(r, ahead, r);
+            overtaken = true;
+        }
         ahead = r;
     }
     // Passing takes two runners from first, second or third: with fewer the pass above found
@@ -473,10 +482,12 @@ void NoPassing() {
     FieldPlayer *behind = nullptr;
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
-        if (!PassingCandidate(r)) continue;
+        if (overtaken ? !PassingCandidate(r) : !(found >> i & 1)) continue;
         if (behind && r->moveMode <= r->curBase &&
-            RUNNER_PathCovered(r) < RUNNER_PathCovered(behind))
+            RUNNER_PathCovered(r) < RUNNER_PathCovered(behind)) {
             Overtaken(r, behind, behind);
+            overtaken = true;
+        }
         behind = r;
     }
 }

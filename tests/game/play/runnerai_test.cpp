@@ -468,6 +468,29 @@ TEST_F(RunnerAi, TrailingRunnerIsHeldBehindOrCalledOut) {
     }
 }
 
+TEST_F(RunnerAi, ARunnerCalledOutForPassingIsPassedByNobody) {
+    // The runner from second has run past the runner on third toward home, off both bases, with
+    // a pad in the play: he is out. The runner on third, standing on his bag, then has nobody in
+    // play ahead of him to be held behind (the runner on first is far back): he stays put.
+    gMatch.runPhase = RUNPHASE_RUNFREE;
+    FieldPlayer &first = PutOnBase(1, 1);
+    FieldPlayer &third = PutOnBase(3, 3);
+    FieldPlayer &passer = PutOnBase(2, 2);
+    passer.curBase = 3;
+    passer.moveMode = 4;
+    passer.moving = 10;
+    passer.posX = -700; // 740 past third, 700 short of home
+    passer.posZ = 0;
+    passer.pad = &gMatch.pads[0];
+    for (FieldPlayer *r : {&first, &third, &passer})
+        r->delayTicks = 30; // none decides this frame
+    RUNNER_CpuDecide();
+    EXPECT_TRUE(passer.idWord & ID_RETIRED);
+    EXPECT_EQ(gMatch.outs, 1);
+    EXPECT_EQ(FIG_Position(&third), FIELD_BasePoint(3));
+    EXPECT_EQ(third.moving, 0);
+}
+
 TEST_F(RunnerAi, ALeadRunnerDrivenOnByAStealBehindHimStealsToo) {
     // The runner from first steals second; the runner from second, with no mark of his own and
     // times that would send him back, goes on and takes the mark. It outlives the other's
