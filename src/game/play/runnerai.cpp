@@ -773,24 +773,14 @@ void RUNNER_CpuPrepare() {
     const RunnerMargins &m = Margins();
     const bool stealing = Delivered();
     FIELD_DefenceTicksAll(ai.defTicks, ai.defReachTicks);
-    // Hold: nobody can gain the next base off the pitcher or catcher. Asked of each runner in
-    // the pass below; what it reads of the play no runner's times change. Only the steal and
-    // free-run rules read it (and it is worked out afresh each frame): in the other run phases
-    // (the lead-off of every pitch set-up among them) it is left unasked, at 0.
-    const bool holdRead = gMatch.runPhase == RUNPHASE_STEAL || gMatch.runPhase == RUNPHASE_RUNFREE;
-    const bool mayHold = holdRead && gMatch.ball.flightKind != FLIGHT_BATTED &&
-                         gMatch.phaseNumber != kPhaseSwingAway &&
-                         gMatch.phaseNumber != kPhaseBallIsLoose;
-    const bool catcherHolds = gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
-    bool anyGains = false;
     // Base claims: the forced runners first (in the pass below, slot by slot), then the others
     // from the lead runner back.
     std::memset(gMatch.baseClaims, 0, sizeof gMatch.baseClaims);
     const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
-    // One pass weighs each runner: who is weighed, his times, his forced claim and whether he
-    // could gain the next base. A runner who has scored (or gone further) has no next base to
-    // weigh. Nothing done for one runner changes another's part (PLAY_RunSpeed clears only his
-    // own speed-kind flags), so this is the same as a pass for each.
+    // One pass weighs each runner: who is weighed, his times and his forced claim. A runner who
+    // has scored (or gone further) has no next base to weigh. Nothing done for one runner changes
+    // another's part (PLAY_RunSpeed clears only his own speed-kind flags), so this is the same as
+    // a pass for each.
     bool weighed[4];
     // (This loop and most other slot loops are unrolled: with the slot a constant, his kept
     // record, his entries and the search for the runner ahead have fixed places and bounds.)
@@ -833,9 +823,6 @@ void RUNNER_CpuPrepare() {
         ai.gapTicks[i] = k.gapTicks;
 
         if (RunnerForced(r)) gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
-        if (mayHold && !(catcherHolds && !(r->playFlags & PF_MARKED)) &&
-            ai.defReachTicks[b + 1] - ai.runOnTicks[i] > m.hold)
-            anyGains = true;
     }
 
     for (int i = 3; i >= 0; --i) {
@@ -848,7 +835,29 @@ void RUNNER_CpuPrepare() {
             gMatch.baseClaims[b] = r;
     }
 
-    ai.holdAll = mayHold && !anyGains ? 1 : 0;
+    // Hold: nobody can gain the next base off the pitcher or catcher. Only the steal and
+    // free-run rules read it (and it is worked out afresh each frame): in the other run phases
+    // (the lead-off of every pitch set-up among them) it is left unasked, at 0. It is asked after
+    // the weighing and the claims, in a pass of its own, rather than of each runner in the
+    // weighing: what it reads (each runner's base, times and steal mark, the defence's times, who
+    // holds the ball) neither of them changes once his times are set.
+    const bool holdRead = gMatch.runPhase == RUNPHASE_STEAL || gMatch.runPhase == RUNPHASE_RUNFREE;
+    const bool mayHold = holdRead && gMatch.ball.flightKind != FLIGHT_BATTED &&
+                         gMatch.phaseNumber != kPhaseSwingAway &&
+                         gMatch.phaseNumber != kPhaseBallIsLoose;
+    ai.holdAll = 0;
+    if (mayHold) {
+        const bool catcherHolds =
+            gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
+        bool anyGains = false;
+        for (int i = 0; i < 4; ++i) {
+            const FieldPlayer *r = RunnerSlot(i);
+            if (weighed[i] && !(catcherHolds && !(r->playFlags & PF_MARKED)) &&
+                ai.defReachTicks[r->curBase + 1] - ai.runOnTicks[i] > m.hold)
+                anyGains = true;
+        }
+        ai.holdAll = anyGains ? 0 : 1;
+    }
 
     if (BallFar(gMatch.ball.ballPos)) ai.frameCount = 0;
 }

@@ -553,6 +553,38 @@ TEST_F(RunnerAi, TheHoldIsWorkedOutWhereTheRulesReadIt) {
             EXPECT_EQ(ai.holdAll, gains ? 0 : 1);
         }
     }
+    // A runner whose times would gain the next base does not count against the hold while the
+    // catcher holds the ball, unless he has the steal mark; nor does one who is out.
+    struct Case {
+        const char *name;
+        bool catcherHolds, marked, out;
+        int32_t hold;
+    };
+    const Case cases[] = {
+        {"catcher holds", true, false, false, 1},
+        {"catcher holds, marked", true, true, false, 0},
+        {"out", false, false, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gMatch.runPhase = RUNPHASE_STEAL;
+        gMatch.phaseNumber = 24;
+        FieldPlayer &r = PutOnBase(1, 1);
+        const FieldPoint &p = FIELD_BasePoint(2);
+        r.posX = r.targetX = p.x + 20;
+        r.posZ = r.targetZ = p.z - 20;
+        if (c.catcherHolds) gMatch.ballHolder = gMatch.figCatcher;
+        if (c.marked) r.playFlags |= PF_MARKED;
+        RUNNER_CpuPrepare(); // his times, weighed in play
+        const RunnerAiState &ai = gRunnerAi;
+        ASSERT_GT(ai.defReachTicks[2] - ai.runOnTicks[1], kRunnerMargins[1].hold);
+        if (c.out) {
+            r.idWord |= ID_RETIRED;
+            RUNNER_CpuPrepare();
+        }
+        EXPECT_EQ(ai.holdAll, c.hold);
+    }
     SetUp();
     gMatch.runPhase = RUNPHASE_STEAL;
     gMatch.phaseNumber = 24;
