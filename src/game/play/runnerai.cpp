@@ -458,7 +458,6 @@ bool PassingCandidate(const FieldPlayer *r) {
 // made the decision's code larger.)
 void NoPassing() {
     FieldPlayer *ahead = nullptr;
-    int candidates = 0;
     // The slots found candidates by the first pass, for the second: between the two only
     // Overtaken writes anything (it moves a runner, or puts one out), so until it has been
     // called the second pass would find the same slots; after it, each is asked again.
@@ -467,7 +466,6 @@ void NoPassing() {
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
-        ++candidates;
         found |= 1u << i;
         if (ahead && r->moveMode > r->curBase &&
             RUNNER_PathCovered(r) > RUNNER_PathCovered(ahead)) {
@@ -477,8 +475,8 @@ void NoPassing() {
         ahead = r;
     }
     // Passing takes two runners from first, second or third: with fewer the pass above found
-    // nobody, and the one below would find nobody either.
-    if (candidates < 2) return;
+    // nobody, and the one below would find nobody either (at most one bit of `found` set).
+    if ((found & (found - 1)) == 0) return;
     FieldPlayer *behind = nullptr;
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
