@@ -865,7 +865,6 @@ void RUNNER_CpuDecide() {
     ++ai.frameCount;
     ai.padAll = 0;
     std::memset(ai.padBase, 0, sizeof ai.padBase);
-    ai.holdAll = 0;
     ai.tagUpPlay = gMatch.play.flyBall && gMatch.outs < 2 ? 1 : 0;
     GatherOrders();
     RUNNER_CpuPrepare();
