@@ -774,7 +774,6 @@ void RUNNER_CpuPrepare() {
     // Base claims: the forced runners first (in the pass below, slot by slot), then the others
     // from the lead runner back.
     std::memset(gMatch.baseClaims, 0, sizeof gMatch.baseClaims);
-    const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
     // One pass weighs each runner: who is weighed, his times and his forced claim. A runner who
     // has scored (or gone further) has no next base to weigh. Nothing done for one runner changes
     // another's part (PLAY_RunSpeed clears only his own speed-kind flags), so this is the same as
@@ -820,7 +819,10 @@ void RUNNER_CpuPrepare() {
         }
         ai.gapTicks[i] = k.gapTicks;
 
-        if (RunnerForced(r)) gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
+        if (RunnerForced(r)) {
+            const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
+            gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
+        }
     }
 
     for (int i = 3; i >= 0; --i) {
