@@ -458,25 +458,34 @@ bool PassingCandidate(const FieldPlayer *r) {
 // made the decision's code larger.)
 void NoPassing() {
     FieldPlayer *ahead = nullptr;
-    int candidates = 0;
+    // The slots found candidates by the first pass, for the second: between the two only
+    // Overtaken writes anything (it moves a runner, or puts one out), so until it has been
+    // called the second pass would find the same slots; after it, each is asked again.
+    uint32_t found = 0;
+    bool overtaken = false;
     for (int i = 3; i >= 0; --i) {
         FieldPlayer *r = RunnerSlot(i);
         if (!PassingCandidate(r)) continue;
-        ++candidates;
-        if (ahead && r->moveMode > r->curBase && RUNNER_PathCovered(r) > RUNNER_PathCovered(ahead))
+        found |= 1u << i;
+        if (ahead && r->moveMode > r->curBase &&
+            RUNNER_PathCovered(r) > RUNNER_PathCovered(ahead)) {
             Overtaken(r, ahead, r);
+            overtaken = true;
+        }
         ahead = r;
     }
     // Passing takes two runners from first, second or third: with fewer the pass above found
-    // nobody, and the one below would find nobody either.
-    if (candidates < 2) return;
+    // nobody, and the one below would find nobody either (at most one bit of `found` set).
+    if ((found & (found - 1)) == 0) return;
     FieldPlayer *behind = nullptr;
     for (int i = 0; i < 4; ++i) {
         FieldPlayer *r = RunnerSlot(i);
-        if (!PassingCandidate(r)) continue;
+        if (overtaken ? !PassingCandidate(r) : !(found >> i & 1)) continue;
         if (behind && r->moveMode <= r->curBase &&
-            RUNNER_PathCovered(r) < RUNNER_PathCovered(behind))
+            RUNNER_PathCovered(r) < RUNNER_PathCovered(behind)) {
             Overtaken(r, behind, behind);
+            overtaken = true;
+        }
         behind = r;
     }
 }
@@ -762,24 +771,13 @@ void RUNNER_CpuPrepare() {
     const RunnerMargins &m = Margins();
     const bool stealing = Delivered();
     FIELD_DefenceTicksAll(ai.defTicks, ai.defReachTicks);
-    // Hold: nobody can gain the next base off the pitcher or catcher. Asked of each runner in
-    // the pass below; what it reads of the play no runner's times change. Only the steal and
-    // free-run rules read it (and it is worked out afresh each frame): in the other run phases
-    // (the lead-off of every pitch set-up among them) it is left unasked, at 0.
-    const bool holdRead = gMatch.runPhase == RUNPHASE_STEAL || gMatch.runPhase == RUNPHASE_RUNFREE;
-    const bool mayHold = holdRead && gMatch.ball.flightKind != FLIGHT_BATTED &&
-                         gMatch.phaseNumber != kPhaseSwingAway &&
-                         gMatch.phaseNumber != kPhaseBallIsLoose;
-    const bool catcherHolds = gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
-    bool anyGains = false;
     // Base claims: the forced runners first (in the pass below, slot by slot), then the others
     // from the lead runner back.
     std::memset(gMatch.baseClaims, 0, sizeof gMatch.baseClaims);
-    const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
-    // One pass weighs each runner: who is weighed, his times, his forced claim and whether he
-    // could gain the next base. A runner who has scored (or gone further) has no next base to
-    // weigh. Nothing done for one runner changes another's part (PLAY_RunSpeed clears only his
-    // own speed-kind flags), so this is the same as a pass for each.
+    // One pass weighs each runner: who is weighed, his times and his forced claim. A runner who
+    // has scored (or gone further) has no next base to weigh. Nothing done for one runner changes
+    // another's part (PLAY_RunSpeed clears only his own speed-kind flags), so this is the same as
+    // a pass for each.
     bool weighed[4];
     // (This loop and most other slot loops are unrolled: with the slot a constant, his kept
     // record, his entries and the search for the runner ahead have fixed places and bounds.)
@@ -821,10 +819,10 @@ void RUNNER_CpuPrepare() {
         }
         ai.gapTicks[i] = k.gapTicks;
 
-        if (RunnerForced(r)) gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
-        if (mayHold && !(catcherHolds && !(r->playFlags & PF_MARKED)) &&
-            ai.defReachTicks[b + 1] - ai.runOnTicks[i] > m.hold)
-            anyGains = true;
+        if (RunnerForced(r)) {
+            const bool flyUp = gMatch.play.flyBall && gMatch.outs < 2;
+            gMatch.baseClaims[flyUp && b > 0 ? b : b + 1] = r;
+        }
     }
 
     for (int i = 3; i >= 0; --i) {
@@ -837,7 +835,29 @@ void RUNNER_CpuPrepare() {
             gMatch.baseClaims[b] = r;
     }
 
-    ai.holdAll = mayHold && !anyGains ? 1 : 0;
+    // Hold: nobody can gain the next base off the pitcher or catcher. Only the steal and
+    // free-run rules read it (and it is worked out afresh each frame): in the other run phases
+    // (the lead-off of every pitch set-up among them) it is left unasked, at 0. It is asked after
+    // the weighing and the claims, in a pass of its own, rather than of each runner in the
+    // weighing: what it reads (each runner's base, times and steal mark, the defence's times, who
+    // holds the ball) neither of them changes once his times are set.
+    const bool holdRead = gMatch.runPhase == RUNPHASE_STEAL || gMatch.runPhase == RUNPHASE_RUNFREE;
+    const bool mayHold = holdRead && gMatch.ball.flightKind != FLIGHT_BATTED &&
+                         gMatch.phaseNumber != kPhaseSwingAway &&
+                         gMatch.phaseNumber != kPhaseBallIsLoose;
+    ai.holdAll = 0;
+    if (mayHold) {
+        const bool catcherHolds =
+            gMatch.batter.hitKind == 0 && gMatch.ballHolder == gMatch.figCatcher;
+        bool anyGains = false;
+        for (int i = 0; i < 4; ++i) {
+            const FieldPlayer *r = RunnerSlot(i);
+            if (weighed[i] && !(catcherHolds && !(r->playFlags & PF_MARKED)) &&
+                ai.defReachTicks[r->curBase + 1] - ai.runOnTicks[i] > m.hold)
+                anyGains = true;
+        }
+        ai.holdAll = anyGains ? 0 : 1;
+    }
 
     if (BallFar(gMatch.ball.ballPos)) ai.frameCount = 0;
 }
@@ -847,7 +867,6 @@ void RUNNER_CpuDecide() {
     ++ai.frameCount;
     ai.padAll = 0;
     std::memset(ai.padBase, 0, sizeof ai.padBase);
-    ai.holdAll = 0;
     ai.tagUpPlay = gMatch.play.flyBall && gMatch.outs < 2 ? 1 : 0;
     GatherOrders();
     RUNNER_CpuPrepare();

@@ -468,6 +468,29 @@ TEST_F(RunnerAi, TrailingRunnerIsHeldBehindOrCalledOut) {
     }
 }
 
+TEST_F(RunnerAi, ARunnerCalledOutForPassingIsPassedByNobody) {
+    // The runner from second has run past the runner on third toward home, off both bases, with
+    // a pad in the play: he is out. The runner on third, standing on his bag, then has nobody in
+    // play ahead of him to be held behind (the runner on first is far back): he stays put.
+    gMatch.runPhase = RUNPHASE_RUNFREE;
+    FieldPlayer &first = PutOnBase(1, 1);
+    FieldPlayer &third = PutOnBase(3, 3);
+    FieldPlayer &passer = PutOnBase(2, 2);
+    passer.curBase = 3;
+    passer.moveMode = 4;
+    passer.moving = 10;
+    passer.posX = -700; // 740 past third, 700 short of home
+    passer.posZ = 0;
+    passer.pad = &gMatch.pads[0];
+    for (FieldPlayer *r : {&first, &third, &passer})
+        r->delayTicks = 30; // none decides this frame
+    RUNNER_CpuDecide();
+    EXPECT_TRUE(passer.idWord & ID_RETIRED);
+    EXPECT_EQ(gMatch.outs, 1);
+    EXPECT_EQ(FIG_Position(&third), FIELD_BasePoint(3));
+    EXPECT_EQ(third.moving, 0);
+}
+
 TEST_F(RunnerAi, ALeadRunnerDrivenOnByAStealBehindHimStealsToo) {
     // The runner from first steals second; the runner from second, with no mark of his own and
     // times that would send him back, goes on and takes the mark. It outlives the other's
@@ -529,6 +552,38 @@ TEST_F(RunnerAi, TheHoldIsWorkedOutWhereTheRulesReadIt) {
             ASSERT_EQ(gains, nearSecond);
             EXPECT_EQ(ai.holdAll, gains ? 0 : 1);
         }
+    }
+    // A runner whose times would gain the next base does not count against the hold while the
+    // catcher holds the ball, unless he has the steal mark; nor does one who is out.
+    struct Case {
+        const char *name;
+        bool catcherHolds, marked, out;
+        int32_t hold;
+    };
+    const Case cases[] = {
+        {"catcher holds", true, false, false, 1},
+        {"catcher holds, marked", true, true, false, 0},
+        {"out", false, false, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gMatch.runPhase = RUNPHASE_STEAL;
+        gMatch.phaseNumber = 24;
+        FieldPlayer &r = PutOnBase(1, 1);
+        const FieldPoint &p = FIELD_BasePoint(2);
+        r.posX = r.targetX = p.x + 20;
+        r.posZ = r.targetZ = p.z - 20;
+        if (c.catcherHolds) gMatch.ballHolder = gMatch.figCatcher;
+        if (c.marked) r.playFlags |= PF_MARKED;
+        RUNNER_CpuPrepare(); // his times, weighed in play
+        const RunnerAiState &ai = gRunnerAi;
+        ASSERT_GT(ai.defReachTicks[2] - ai.runOnTicks[1], kRunnerMargins[1].hold);
+        if (c.out) {
+            r.idWord |= ID_RETIRED;
+            RUNNER_CpuPrepare();
+        }
+        EXPECT_EQ(ai.holdAll, c.hold);
     }
     SetUp();
     gMatch.runPhase = RUNPHASE_STEAL;
