@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -64,7 +65,7 @@ protected:
     void UseGoldenFile(const std::vector<uint8_t> &image) {
         golden =
             std::filesystem::temp_directory_path() /
-            ("season_golden_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+            ("season_golden_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(golden);
         std::ofstream(golden / "zssn13.bin", std::ios::binary)
             .write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));

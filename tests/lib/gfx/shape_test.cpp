@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,7 +239,7 @@ class ShapeFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("gfxshp" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("gfxshp" + std::to_string(std::random_device{}()) +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }

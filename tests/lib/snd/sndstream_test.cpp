@@ -56,7 +56,7 @@ protected:
         SoundStarted::SetUp();
         ASSERT_GT(initmemmansize(400, 16 << 20), 0);
         dir = std::filesystem::temp_directory_path() /
-              ("sndstream" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+              ("sndstream" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         sndmixintegerset = false; // full level plays the data exactly
         ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);
