@@ -299,15 +299,31 @@ std::string Text(const char *format, long long a = 0, long long b = 0, long long
 
 // ---- starting -------------------------------------------------------------------------------
 
+namespace {
+
+// The runner's devices, switched on at the start and off at the stop: the virtual clock, and no
+// device that gives input. No joystick is found, and the runner has no window, so no key ever
+// goes down: with the keyboard's scan off, a game's step reads its word as 0 at once rather than
+// looking at every game key of a table that stays empty.
+void RunnerDevices(bool on) {
+    plat::usevirtualclock(on);
+    plat::usescriptedjoysticks(on);
+    if (on) {
+        JOY_KeyboardOff();
+    } else {
+        JOY_KeyboardOn();
+    }
+}
+
+} // namespace
+
 std::string RUN_Start(const std::string &folder) {
     if (gStarted) RUN_Stop();
-    plat::usevirtualclock(true);
-    // No device gives input: no joystick is found, and the runner has no window, so no key ever
-    // goes down. With the keyboard's scan off, a game's step reads its word as 0 at once rather
-    // than looking at every game key of a table that stays empty.
-    plat::usescriptedjoysticks(true);
-    JOY_KeyboardOff();
-    if (initmemmansize(1024, 16 << 20) <= 0) return "no memory for the league";
+    RunnerDevices(true);
+    if (initmemmansize(1024, 16 << 20) <= 0) {
+        RunnerDevices(false); // not started: RUN_Stop would leave them on
+        return "no memory for the league";
+    }
     inittimer(100);
     gStarted = true;
     gFolder = folder;
@@ -332,9 +348,7 @@ void RUN_Stop() {
     LEAGUE_SetGameServices({});
     deinittimer();
     restorememman();
-    JOY_KeyboardOn();
-    plat::usescriptedjoysticks(false);
-    plat::usevirtualclock(false);
+    RunnerDevices(false);
     gStarted = false;
 }
 

@@ -31,8 +31,10 @@
 #include "game/play/walls.h"
 #include "game/present/anim.h"
 #include "game/present/scene.h"
+#include "lib/sys/heldreport.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
+#include "platform/clock.h"
 #include "mkdata/install.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/parkwriter.h"
@@ -319,6 +321,31 @@ TEST_F(GameRun, TheRunnersGamesReadNoKeyboardAndAStopGivesItBack) {
     keydowntable[kEnter].store(0);
     EXPECT_EQ(CTRL_GameHeld(), 0x10);
     EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+}
+
+// A start that fails before it has started anything gives the devices back at once: no stop
+// follows it that would. Its memory fails only when its fatal report returns, as it does while
+// another report is showing; the case runs in a process of its own.
+using GameRunDeathTest = GameRun;
+
+TEST_F(GameRunDeathTest, AStartWithNoMemoryLeavesTheDevicesAsTheyWere) {
+    const HeldReportCase start = {"a start with its memory taken", [] {
+        RUN_Stop();
+        if (initmemmansize(16, 1 << 20) <= 0) return false; // taken: the runner's own fails
+        const bool refused = RUN_Start(Folder()) == "no memory for the league";
+        restorememman();
+        RUN_Stop(); // not started: does nothing
+        constexpr int kEnter = 28;
+        keydowntable[kEnter].store(1);
+        gMatch = MatchState{}; // every pad on device 0, the keyboard
+        gMatch.simulatedGame = 1;
+        gMatch.endCode = ENDCODE_RUNNING;
+        CTRL_ReadPads();
+        keydowntable[kEnter].store(0);
+        return refused && !plat::virtualclock() && CTRL_GameHeld() == 0x10;
+    }};
+    EXPECT_EXIT(runwhileareportisheld({start}), ::testing::ExitedWithCode(3),
+                std::string(start.name) + ": clean");
 }
 
 // Played games are in the data set's parks, found through its install file as the game finds
