@@ -302,24 +302,32 @@ TEST_F(GameRun, AStalledGameIsNotTakenUpByTheNext) {
     EXPECT_EQ(play(), first);
 }
 
+constexpr int kEnter = 28; // the key-down table's Enter
+
+// The pads' held buttons read once with Enter down, in a game without display with every pad on
+// device 0, the keyboard (the match is left as the read leaves it).
+int32_t HeldWithEnterDown() {
+    keydowntable[kEnter].store(1);
+    gMatch = MatchState{};
+    gMatch.simulatedGame = 1;
+    gMatch.endCode = ENDCODE_RUNNING;
+    CTRL_ReadPads();
+    keydowntable[kEnter].store(0);
+    return int32_t(CTRL_GameHeld());
+}
+
 // The runner has no keyboard: its games leave the key-down table alone (a held Enter, button
 // 0x10, would end a game without display at its first step), and a stop gives the keyboard back
 // to the game's pads.
 TEST_F(GameRun, TheRunnersGamesReadNoKeyboardAndAStopGivesItBack) {
     StepLog &log = RUN_StepLog();
-    constexpr int kEnter = 28;
     keydowntable[kEnter].store(1);
     log.stallSteps = 300;
     EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), ENDCODE_ABANDONED);
     EXPECT_GT(log.steps, 300u); // ended by the watchdog, not by the key
     log.stallSteps = kStallSteps;
     RUN_Stop();
-    gMatch = MatchState{}; // every pad on device 0, the keyboard
-    gMatch.simulatedGame = 1;
-    gMatch.endCode = ENDCODE_RUNNING;
-    CTRL_ReadPads();
-    keydowntable[kEnter].store(0);
-    EXPECT_EQ(CTRL_GameHeld(), 0x10);
+    EXPECT_EQ(HeldWithEnterDown(), 0x10);
     EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
 }
 
@@ -335,14 +343,7 @@ TEST_F(GameRunDeathTest, AStartWithNoMemoryLeavesTheDevicesAsTheyWere) {
         const bool refused = RUN_Start(Folder()) == "no memory for the league";
         restorememman();
         RUN_Stop(); // not started: does nothing
-        constexpr int kEnter = 28;
-        keydowntable[kEnter].store(1);
-        gMatch = MatchState{}; // every pad on device 0, the keyboard
-        gMatch.simulatedGame = 1;
-        gMatch.endCode = ENDCODE_RUNNING;
-        CTRL_ReadPads();
-        keydowntable[kEnter].store(0);
-        return refused && !plat::virtualclock() && CTRL_GameHeld() == 0x10;
+        return refused && !plat::virtualclock() && HeldWithEnterDown() == 0x10;
     }};
     EXPECT_EXIT(runwhileareportisheld({start}), ::testing::ExitedWithCode(3),
                 std::string(start.name) + ": clean");
