@@ -1,7 +1,7 @@
 # Sourced by ./test and ./play: makes sure the build tools and libraries are on the machine.
 # As root it installs what is missing; otherwise it prints the one line to run and stops.
 
-GAME_PACKAGES=(cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev xvfb xauth)
+GAME_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev xvfb xauth)
 # The tests read screenshots back with an image reader of their own.
 GAME_PACKAGES+=(python3-pil)
 # The data set's fonts are DejaVu, rasterised with FreeType.
