@@ -1,4 +1,5 @@
-# Sourced by ./test, ./play and the scripts: makes sure the build tools and libraries are on the machine.
+# Sourced by ./test, ./play and the scripts: makes sure the build tools and libraries are on the
+# machine.
 # As root it installs what is missing; otherwise it prints the one line to run and stops.
 
 GAME_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev xvfb xauth)
