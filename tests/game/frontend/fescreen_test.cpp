@@ -420,7 +420,7 @@ TEST_F(FrontEndDriver, SkyAndTimeOfDay) {
     gGameOptions.skyTime = 99;
     FEGAME_ResolveOption(0);
     EXPECT_EQ(gGameOptions.skyTime, 99) << "an unknown time of day leaves the byte";
-    // Random settings resolve independently for every game, with the Part's odds.
+    // Random settings resolve independently for every game, with the odds of a random setting.
     int counts[4] = {};
     gGameOptions.skySetting = 2;
     gGameOptions.timeOfDay = 2;
