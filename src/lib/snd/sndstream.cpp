@@ -38,6 +38,7 @@ struct Streamer {
     int32_t state = 0;
     cdstream *reader = nullptr;
     std::deque<Entry> queue;
+    bool endqueued = false; // the queue holds the end of the data
     const uint8_t *consumed = nullptr; // last chunk handed to the mixer, given back at the next
     int32_t loaded = 0, toload = 0;
     uint8_t loop = 1;
@@ -72,6 +73,7 @@ void flush() {
     for (const Entry &e : s.queue)
         giveback(e.chunk);
     s.queue.clear();
+    s.endqueued = false;
     giveback(s.consumed);
     s.consumed = nullptr;
     s.buffered = s.bytes = 0;
@@ -185,12 +187,25 @@ int32_t playstream() {
     return r;
 }
 
+void queueend() {
+    if (s.endqueued) return;
+    s.queue.push_back({nullptr, false});
+    s.endqueued = true;
+}
+
 // Gets and parses chunks until the reader has none or the state asks to stop; the reader's
 // status (0 none, negative end or failure) or 1 when a header ended the run.
 intptr_t parsechunks(bool loading) {
     for (;;) {
         if (loading && !s.headermode && s.loaded >= s.toload) return 0;
         const intptr_t r = streamgetchunk(s.reader);
+        if (r == STREAMCHUNK_END || r == STREAMCHUNK_FAILED) {
+            // A file cut short or damaged before its end chunk: the voice ends after what came,
+            // rather than playing silence for ever while it waits for data that never comes.
+            sndlock();
+            queueend();
+            sndunlock();
+        }
         if (r <= 0 && r >= -9) return r;
         sndlock();
         const int32_t kind = iSNDstreamchunk(reinterpret_cast<const uint8_t *>(r));
@@ -240,7 +255,7 @@ int32_t iSNDstreamchunk(const uint8_t *chunk) {
         result = 4;
     } else if (tag == kEnd) {
         s.endcount += 1;
-        if (s.loop == 0) s.queue.push_back({nullptr, false});
+        if (s.loop == 0) queueend();
         result = 5;
     } else {
         result = SNDERR_CHUNK;
@@ -257,6 +272,7 @@ int32_t iSNDstreambuffer(const uint8_t **block, int32_t *frames) {
     Entry &head = s.queue.front();
     if (!head.chunk) { // the end of the data: the voice ends
         s.queue.pop_front();
+        s.endqueued = false;
         *block = nullptr;
         *frames = 0;
         return 0;
@@ -411,6 +427,9 @@ int32_t SNDstreamsetup(cdstream *reader, const SNDplayparams *rec) {
 int32_t SNDstreamstart(int32_t rate, int32_t volume) {
     if (!snd.initialised) return SNDERR_NOTINIT;
     if (s.state == 2) return SNDERR_ACTIVE;
+    // Nothing set up, or a bad chunk stopped the stream while it loaded: a voice started now
+    // would wait for data that no service will ever queue.
+    if (s.state == 0) return SNDERR_NOSTREAM;
     s.rate = rate & 0xFF;
     s.volume = uint8_t(volume);
     s.pan = s.bend = s.effect = 255;

@@ -417,8 +417,18 @@ TEST_F(Uv, ShortAndRandomDataStayInsideTheirBuffers) {
         for (uint8_t &b : noise)
             b = uint8_t(random());
         auto data = exactcopy(noise);
-        std::vector<uint8_t> out(16 * 64);
-        uvdecodemacroblock(data.get(), noise.size(), out.data(), 64);
+        // The macroblock's 16 rows of 64 bytes, inside a guard band that must stay as it was.
+        constexpr uint8_t kGuard = 0xA5;
+        std::vector<uint8_t> out(64 + 16 * 64 + 64, kGuard);
+        const int whole = uvdecodemacroblock(data.get(), noise.size(), out.data() + 64, 64);
+        EXPECT_TRUE(whole == 0 || whole == 1) << trial;
+        if (noise.empty()) {
+            EXPECT_EQ(whole, 0) << "no data cannot hold six blocks";
+        }
+        for (size_t i = 0; i < 64; ++i) {
+            ASSERT_EQ(out[i], kGuard) << trial << " wrote before the macroblock";
+            ASSERT_EQ(out[64 + 16 * 64 + i], kGuard) << trial << " wrote after the macroblock";
+        }
         uvsetquality(int32_t(random() % 256));
     }
 }
@@ -445,6 +455,29 @@ struct Picture {
         view = {reinterpret_cast<uint8_t *>(words.data()), w * 4, w, h};
     }
     uint32_t at(int x, int y) const { return words[size_t(y) * size_t(view.words) + size_t(x)]; }
+};
+
+// A frame buffer with a guard row above and below and guard words at the end of each row, all
+// holding a pattern the decoder never writes by chance in every place.
+struct GuardedPicture {
+    static constexpr uint32_t kGuard = 0xA5C3E1F7u;
+    static constexpr int kPad = 3;
+    int w, h;
+    std::vector<uint32_t> words;
+    uvpicture view;
+    GuardedPicture(int width, int height)
+        : w(width), h(height), words(size_t(width + kPad) * size_t(height + 2), kGuard) {
+        view = {reinterpret_cast<uint8_t *>(words.data() + (w + kPad)), (w + kPad) * 4, w, h};
+    }
+    bool guardsintact() const {
+        for (int row = 0; row < h + 2; ++row)
+            for (int x = 0; x < w + kPad; ++x) {
+                const bool inside = row >= 1 && row <= h && x < w;
+                if (!inside && words[size_t(row) * size_t(w + kPad) + size_t(x)] != kGuard)
+                    return false;
+            }
+        return true;
+    }
 };
 
 TEST_F(Uv, FrameRecordsDecodeKeepCopyAndDcBlocks) {
@@ -563,9 +596,23 @@ TEST_F(Uv, DamagedFramesStayInsideTheirBuffers) {
             bad[random() % bad.size()] = uint8_t(random());
         if (trial % 3 == 0) bad.resize(random() % bad.size());
         auto data = exactcopy(bad);
-        Picture cur(int(1 + random() % 40), int(1 + random() % 40));
-        Picture prev(int(1 + random() % 40), int(1 + random() % 40));
-        uvdecodepicture(data.get(), bad.size(), cur.view, prev.view);
+        GuardedPicture cur(int(1 + random() % 40), int(1 + random() % 40));
+        GuardedPicture prev(int(1 + random() % 40), int(1 + random() % 40));
+        const std::vector<uint32_t> before = prev.words;
+        const int whole = uvdecodepicture(data.get(), bad.size(), cur.view, prev.view);
+        if (!uvisframe(bad.data(), bad.size())) {
+            EXPECT_EQ(whole, 0) << trial;
+        }
+        EXPECT_TRUE(whole == 0 || whole == 1) << trial;
+        EXPECT_EQ(prev.words, before) << trial << ": the previous frame is only read";
+        EXPECT_TRUE(cur.guardsintact()) << trial << ": a write outside the current frame";
+    }
+    // A chunk cut inside its records is reported as ending early.
+    for (size_t size = 16; size < good.size(); size += 7) {
+        auto data = exactcopy(std::vector<uint8_t>(good.begin(), good.begin() + long(size)));
+        GuardedPicture cur(32, 32), prev(32, 32);
+        EXPECT_EQ(uvdecodepicture(data.get(), size, cur.view, prev.view), 0) << size;
+        EXPECT_TRUE(cur.guardsintact()) << size;
     }
 }
 

@@ -175,14 +175,28 @@ TEST(Voxlet, TruncatedAndRandomDataStayInside) {
     std::mt19937 random(11);
     for (size_t n = 0; n <= full.size(); ++n) {
         std::vector<uint8_t> cut(full.begin(), full.begin() + long(n));
-        const std::vector<float> out = decodeall(cut, 4);
-        EXPECT_EQ(out.size(), size_t(4 * SNDVOXFRAME));
+        SNDvoxdecoder d;
+        sndvoxreset(d, cut.data(), cut.data() + cut.size());
+        for (int frame = 0; frame < 4; ++frame) {
+            sndvoxframe(d);
+            ASSERT_LE(d.bits.p, cut.data() + cut.size()) << n << " bytes, frame " << frame;
+        }
     }
+    // Noise: the reader never moves past the data (an escape of ones runs only as far as the data)
+    // and every sample the filter makes from random coefficients is a finite number.
     for (int round = 0; round < 50; ++round) {
         std::vector<uint8_t> noise(size_t(random() % 400));
         for (uint8_t &b : noise)
             b = uint8_t(random());
-        decodeall(noise, 3); // an escape of ones runs only as far as the data
+        SNDvoxdecoder d;
+        sndvoxreset(d, noise.data(), noise.data() + noise.size());
+        for (int frame = 0; frame < 3; ++frame) {
+            sndvoxframe(d);
+            ASSERT_GE(d.bits.p, noise.data()) << round;
+            ASSERT_LE(d.bits.p, noise.data() + noise.size()) << round << " frame " << frame;
+            for (float x : d.frame)
+                ASSERT_TRUE(std::isfinite(x)) << round << " frame " << frame;
+        }
     }
 }
 

@@ -247,9 +247,13 @@ TEST_F(SoundStreams, DamagedStreamsStopCleanly) {
         purgestartstreamcode13(reader, path.c_str());
         SNDstreaminit(reader, 5, 50, 64 << 10, 0);
         const int32_t h = SNDstreamstart(15, 127);
-        run(120, h);
-        SNDstreamrestore();
+        run(400, h);
+        // Refused at the start (a bad chunk stopped it while it loaded), or played to a stop: a
+        // stream cut short or damaged ends after what it holds instead of waiting for ever.
+        if (h >= 0) {
+            EXPECT_EQ(SNDfinished(h), 1) << "round " << round << ": the stream still plays";
+        }
+        EXPECT_EQ(SNDstreamrestore(), 0) << round;
     }
     tracesound = 1;
-    SUCCEED() << "no sanitizer report";
 }
