@@ -276,27 +276,34 @@ TEST_F(FrameLoop, ANetworkGameWithoutItsLinkIsNeverKept) {
 }
 
 TEST_F(FrameLoop, TheGeneratorsStartFromTheSeeds) {
-    const uint32_t seeds[6] = {11, 22, 33, 44, 55, 66};
-    for (int k = 0; k < 6; ++k)
-        gGameOptions.seeds[k] = seeds[k];
-    gMatch.endCode = ENDCODE_NONE;
-    gQuitAtInning = 0;
-    addsystemtask(QuitAtInning, 1, 0); // ends at the first frame's pump
-    GAME_FrameLoop(0);
-    removesystemtask(QuitAtInning);
-    // Replay the draws: the game's generator from the seeds gives what the game drew.
-    uint32_t state[6];
-    GAME_GetRandState(state);
-    GAME_SetRandState(seeds);
-    uint32_t draws = 0;
-    uint32_t check[6];
-    for (;; ++draws) {
-        GAME_GetRandState(check);
-        if (std::memcmp(check, state, sizeof state) == 0) break;
-        ASSERT_LT(draws, 100000u);
-        GAME_RandNext();
+    // Two seed sets: each game's generator must be found a whole number of draws (at least one:
+    // the set-up draws) after its own seeds, and the two games end in different states.
+    const uint32_t seedsets[2][6] = {{11, 22, 33, 44, 55, 66}, {12, 22, 33, 44, 55, 66}};
+    uint32_t ends[2][6];
+    for (int set = 0; set < 2; ++set) {
+        const uint32_t *seeds = seedsets[set];
+        for (int k = 0; k < 6; ++k)
+            gGameOptions.seeds[k] = seeds[k];
+        gMatch.endCode = ENDCODE_NONE;
+        gQuitAtInning = 0;
+        addsystemtask(QuitAtInning, 1, 0); // ends at the first frame's pump
+        GAME_FrameLoop(0);
+        removesystemtask(QuitAtInning);
+        // Replay the draws: the game's generator from the seeds gives what the game drew.
+        uint32_t *state = ends[set];
+        GAME_GetRandState(state);
+        GAME_SetRandState(seeds);
+        uint32_t draws = 0;
+        uint32_t check[6];
+        for (;; ++draws) {
+            GAME_GetRandState(check);
+            if (std::memcmp(check, state, sizeof check) == 0) break;
+            ASSERT_LT(draws, 100000u) << "seed set " << set << " is not where the game started";
+            GAME_RandNext();
+        }
+        EXPECT_GT(draws, 0u) << "seed set " << set << ": the game drew nothing";
     }
-    SUCCEED() << draws << " draws";
+    EXPECT_NE(std::memcmp(ends[0], ends[1], sizeof ends[0]), 0);
 }
 
 int32_t QuitAfterSixtySteps(int32_t, uint32_t) {

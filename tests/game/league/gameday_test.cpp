@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "game/league/lineup.h"
+#include "game/league/stock.h"
+#include "lib/sys/bytes.h"
 #include "game/league/roster.h"
 #include "game/league/seasonday.h"
 #include "seasonfixture.h"
@@ -171,22 +173,49 @@ TEST_F(GameDay, PositionScores) {
     EXPECT_EQ(LINEUP_PositionScore(0, 2, 1), 70 + 20 + fielding + strong);
 }
 
-// The designated hitter's score comes from his stock home runs, runs batted in and average.
+// The designated hitter's score comes from his stock home runs, runs batted in and average, each
+// capped (52, 150, .357) and scaled to 100. The figures are written into one stock record in the
+// player file's own layout (words of 32 bits, little-endian) and the scores worked by hand.
 TEST_F(GameDay, DesignatedHitterScoreFromStockFigures) {
     Sides(5, 6);
-    LINEUP_FillSide(0, 5);
-    for (int slot = 0; slot < 25; slot++) {
-        if (INFO_Position(Info(5, slot)) == POS_PITCHER) continue;
-        BattingStatRecord b;
-        ROSTER_GetBattingStats(5, slot, &b, 1);
-        const int hr = std::min<int>(int(STATS_BattingField(b, BAT_HOMERUNS)), 52);
-        const int rbi = std::min<int>(int(STATS_BattingField(b, BAT_RBI)), 150);
-        const int ab = int(STATS_BattingField(b, BAT_ATBATS));
-        const int avg = std::min(ab ? int(STATS_TotalHits(b)) * 1000 / ab : 0, 357);
-        EXPECT_EQ(LINEUP_PositionScore(0, slot, 9),
-                  hr * 100 / 52 + rbi * 100 / 150 + avg * 100 / 357)
-            << slot;
+    int slot = 0;
+    while (INFO_Position(Info(5, slot)) == POS_PITCHER)
+        slot++;
+    const int id = ROSTER_GetSlotPlayerId(5, slot);
+    ASSERT_GE(id, 0);
+    auto put = [](std::vector<uint8_t> &image, int player, int word, int lo, int hi, uint32_t v) {
+        uint8_t *w = &image[size_t(player) * kStockRecordSize + size_t(word) * 4];
+        const uint32_t mask = uint32_t((uint64_t(1) << (hi - lo + 1)) - 1) << lo;
+        putle32(w, (getle32(w) & ~mask) | ((v << lo) & mask));
+    };
+    const struct Case {
+        uint32_t singles, doubles, triples, hr, rbi, ab;
+        int score;
+    } cases[] = {
+        // 26 / 52 -> 50; 75 / 150 -> 50; 150 hits in 500 = .300 -> 300 * 100 / 357 = 84
+        {100, 20, 4, 26, 75, 500, 184},
+        // every figure past its cap: 100 + 100 + 100 (200 hits in 400 = .500)
+        {100, 40, 0, 60, 200, 400, 300},
+        // no at-bats: no average
+        {0, 0, 0, 0, 0, 0, 0},
+        // 13 -> 25; 31 -> 20; 120 hits in 411 = .291 -> 81
+        {95, 10, 2, 13, 31, 411, 126},
+    };
+    const std::vector<uint8_t> original(STOCK_Image(), STOCK_Image() + kStockFileSize);
+    for (const Case &c : cases) {
+        std::vector<uint8_t> image = original;
+        put(image, id, 27, 0, 8, c.singles);
+        put(image, id, 27, 10, 16, c.doubles);
+        put(image, id, 27, 20, 24, c.triples);
+        put(image, id, 28, 0, 6, c.hr);
+        put(image, id, 30, 10, 17, c.rbi);
+        put(image, id, 26, 18, 27, c.ab);
+        STOCK_UseImage(image.data());
+        LINEUP_FillSide(0, 5);
+        EXPECT_EQ(LINEUP_PositionScore(0, slot, 9), c.score)
+            << c.hr << " home runs, " << c.rbi << " runs batted in, " << c.ab << " at-bats";
     }
+    STOCK_UseImage(original.data());
 }
 
 // The card's players take their positions; an injured one gives way to the best free player;
