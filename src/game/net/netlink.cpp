@@ -59,6 +59,8 @@ struct Held {
 struct LinkState {
     std::atomic<uint32_t> state{STATE_CLOSED};
     std::atomic<uint32_t> error{0};
+    // Counted by the receiver thread, read by tests that must know it has seen the time move.
+    std::atomic<uint32_t> passes{0}, heard{0};
     plat::PacketLink *end = nullptr;
     Ring<8> game;
     Ring<16> input;
@@ -118,6 +120,7 @@ bool File(const uint8_t *frame) {
 }
 
 void ReceiverPass() {
+    gLink.passes.fetch_add(1, std::memory_order_release);
     if (gLink.error.load(std::memory_order_acquire)) {
         sleepthread(uint32_t(kWaitMs)); // nothing more comes: wait for the close
         return;
@@ -152,6 +155,7 @@ void ReceiverPass() {
         }
         const uint64_t heard = plat::millis();
         gLink.lastHeard = heard;
+        gLink.heard.fetch_add(1, std::memory_order_release);
         if (n == 1 && packet[0] == kKeepAlive) continue;
         // A frame must say its own length and fit one.
         if (n < 2 || n > kLinkFrameBytes || packet[1] != n) {
@@ -181,6 +185,8 @@ void ClearState() {
     gLink.delays = LinkDelays{};
     gLink.random = 1;
     gLink.lastDue = gLink.lastHeard = gLink.lastSent = 0;
+    gLink.passes.store(0, std::memory_order_relaxed);
+    gLink.heard.store(0, std::memory_order_relaxed);
 }
 
 // 1 when the frame went, 0 when it could not (now, or ever: too long), -1 on a failed link.
@@ -232,6 +238,14 @@ int32_t NET_OpenStandInLink(plat::PacketLink *end, const LinkDelays &delays) {
     }
     gReceiverRunning = true;
     return 1;
+}
+
+uint32_t NET_ReceiverPasses() {
+    return gLink.passes.load(std::memory_order_acquire);
+}
+
+uint32_t NET_PacketsHeard() {
+    return gLink.heard.load(std::memory_order_acquire);
 }
 
 int32_t NET_ResetState() {

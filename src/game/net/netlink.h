@@ -46,6 +46,10 @@ struct LinkDelays {
 // Opens the stand-in link on a packet-link end (null: the one the process was started with) and
 // takes it over (NET_Close closes it). 1 when the link is ready, else 0 with the link failed.
 int32_t NET_OpenStandInLink(plat::PacketLink *end, const LinkDelays &delays);
+// The receiver thread's passes and the packets it has heard (keep-alives too) since the link
+// opened: tests wait on them to know the thread has seen what they did.
+uint32_t NET_ReceiverPasses();
+uint32_t NET_PacketsHeard();
 // Clears the link state and the user-abort flag; 1.
 int32_t NET_ResetState();
 // Ends whatever the link holds; the state is then all zero (the cut-off flag stays).

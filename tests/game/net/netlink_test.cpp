@@ -180,14 +180,20 @@ TEST(StandInLinkTimeOut, SilenceForTheTimeOutFailsTheLink) {
     plat::usevirtualclock(true);
     LinkPartner quiet;
     ASSERT_EQ(NET_OpenStandInLink(quiet.theirs, {}), 1);
+    // The receiver has run a whole pass that began after time moved: it has looked at the time.
+    const auto passAfterNow = [] {
+        const uint32_t passes = NET_ReceiverPasses();
+        return Within(2000, [passes] { return NET_ReceiverPasses() >= passes + 2; });
+    };
     plat::advance(kLinkTimeoutMs - 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(passAfterNow());
     EXPECT_EQ(NET_LinkFailed(), 0);
     // Anything heard starts the time-out again: a keep-alive.
+    const uint32_t heard = NET_PacketsHeard();
     ASSERT_TRUE(quiet.raw({0}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Within(2000, [heard] { return NET_PacketsHeard() > heard; }));
     plat::advance(kLinkTimeoutMs - 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(passAfterNow());
     EXPECT_EQ(NET_LinkFailed(), 0);
     plat::advance(2000);
     EXPECT_TRUE(Within(2000, [] { return NET_LinkFailed() == 1; }));
