@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "game/flow/environment.h"
 #include "game/flow/pads.h"
@@ -71,6 +72,21 @@ protected:
         ASSERT_EQ(RUN_Start(Folder()), "");
         RUN_Seed(seed);
         ASSERT_EQ(RUN_DealSeason(4), "");
+    }
+    // One played game of the season's first day through the frame loop: the hashes of
+    // the whole state after every step (joints: every figure's joint angles decoded, as a game on
+    // screen does).
+    static std::vector<uint64_t> PlayedGameHashes(uint32_t seed, bool joints = false) {
+        StepLog &log = RUN_StepLog();
+        RUN_Stop();
+        Start(seed);
+        ANIM_DecodeJointsAlways(joints);
+        log.keepHashes = true;
+        EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), 5);
+        log.keepHashes = false;
+        ANIM_DecodeJointsAlways(false);
+        EXPECT_EQ(log.hashes.size(), log.steps);
+        return log.hashes;
     }
     static std::string Join(const std::vector<std::string> &lines) {
         std::string text;
@@ -232,53 +248,67 @@ std::string Parting(const std::vector<uint64_t> &a, const std::vector<uint64_t> 
            std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
-// The game played through the frame loop: hashes of the whole state after every step. Played
-// again in this process it decodes every figure's joint angles, as a game on screen does: the
-// pose feeds nothing but the drawing, so the game passes through the same states. The runner
-// in its own process plays it again, and so does the runner linked with the presentation's
-// least bodies in place of its modules (which this program links, and reaches: the announcer
-// is told the plays, the crowd cheers, the replay records): the presentation serves screen and
-// speakers only.
-TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcessAndAnother) {
-    StepLog &log = RUN_StepLog();
-    auto play = [&](uint32_t seed, bool hashes, bool joints = false) {
-        RUN_Stop();
-        Start(seed);
-        ANIM_DecodeJointsAlways(joints);
-        log.keepHashes = hashes;
-        EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), 5);
-        log.keepHashes = false;
-        ANIM_DecodeJointsAlways(false);
-        return log.hashes;
-    };
-    const std::vector<uint64_t> first = play(1998, true);
-    const uint64_t steps = log.steps;
+// The game played through the frame loop, then again in this process decoding every figure's
+// joint angles: the pose feeds nothing but the drawing, so the game passes through the same
+// states. The presentation's modules this program links are reached (the announcer is told the
+// plays, the crowd cheers, the replay records) and change nothing.
+TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcess) {
+    const std::vector<uint64_t> first = PlayedGameHashes(1998);
     ASSERT_GT(first.size(), 1000u);
-    EXPECT_EQ(first.size(), steps);
     const uint32_t excitements = SCENE_Record().excitements;
-    EXPECT_EQ(Parting(play(1998, true, true), first), "");
+    EXPECT_EQ(Parting(PlayedGameHashes(1998, true), first), "");
     EXPECT_GT(PBYP_Events().size(), 100u);
     EXPECT_GT(SCENE_Record().excitements, excitements);
     EXPECT_GT(REPLAY_TicksRecorded(), 1000u);
-    // Another seed plays another game: its first steps tell (the watchdog ends it there).
-    RUN_Stop();
-    Start(1999);
-    log.keepHashes = true;
-    log.stallSteps = 3000;
-    EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), ENDCODE_ABANDONED);
-    log.keepHashes = false;
-    log.stallSteps = kStallSteps;
-    const std::vector<uint64_t> other = log.hashes;
-    ASSERT_GT(other.size(), 3000u);
-    EXPECT_NE(other, std::vector<uint64_t>(first.begin(), first.begin() + long(other.size())));
+}
 
+// Another seed plays another game: the first 3,000 steps of each tell (the watchdog ends both
+// there).
+TEST_F(GameRun, AnotherSeedPlaysAnotherGame) {
+    StepLog &log = RUN_StepLog();
+    auto opening = [&](uint32_t seed) {
+        RUN_Stop();
+        Start(seed);
+        log.keepHashes = true;
+        log.stallSteps = 3000;
+        EXPECT_EQ(RUN_PlaySeasonGame(0, 0, PlayKind::Real, false), ENDCODE_ABANDONED);
+        log.keepHashes = false;
+        log.stallSteps = kStallSteps;
+        return log.hashes;
+    };
+    const std::vector<uint64_t> a = opening(1998), b = opening(1999);
+    ASSERT_GT(a.size(), 3000u);
+    ASSERT_GT(b.size(), 3000u);
+    const size_t n = std::min(a.size(), b.size());
+    EXPECT_NE(std::vector<uint64_t>(a.begin(), a.begin() + long(n)),
+              std::vector<uint64_t>(b.begin(), b.begin() + long(n)));
+}
+
+#if defined(GAME_GAMERUN) || defined(GAME_GAMERUN_BARE)
+// The runner in its own process plays the same game, and so does the runner linked with the
+// presentation's least bodies in place of its modules: the presentation serves screen and
+// speakers only. The two programs run while this process plays its own copy.
+TEST_F(GameRun, APlayedGameIsTheSameGameInTheRunnerPrograms) {
+    std::vector<uint64_t> full, bare;
+    std::vector<std::thread> programs;
 #ifdef GAME_GAMERUN
-    EXPECT_EQ(Parting(ProgramHashes(GAME_GAMERUN, 1998), first), "");
+    programs.emplace_back([&full] { full = ProgramHashes(GAME_GAMERUN, 1998); });
 #endif
 #ifdef GAME_GAMERUN_BARE
-    EXPECT_EQ(Parting(ProgramHashes(GAME_GAMERUN_BARE, 1998), first), "");
+    programs.emplace_back([&bare] { bare = ProgramHashes(GAME_GAMERUN_BARE, 1998); });
+#endif
+    const std::vector<uint64_t> here = PlayedGameHashes(1998);
+    for (std::thread &t : programs)
+        t.join();
+    ASSERT_GT(here.size(), 1000u);
+#ifdef GAME_GAMERUN
+    EXPECT_EQ(Parting(full, here), "");
+#endif
+#ifdef GAME_GAMERUN_BARE
+    EXPECT_EQ(Parting(bare, here), "");
 #endif
 }
+#endif
 
 // A game the watchdog ends is reported, not kept for resuming (the next game of the run would
 // take it up, and a new start would find it in memory given back): the same game again plays
