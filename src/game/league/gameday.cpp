@@ -134,6 +134,20 @@ void LINEUP_SpendEnergy(GameRatings *ratings, int cost) {
     STATS_WriteField(ratings->words, kRatingsEnergy, uint32_t(energy < 0 ? 0 : energy));
 }
 
+void LINEUP_StoreCarryOver(int side) {
+    if (side < 0 || side >= kLineupSides) return;
+    const int team = GAME_GetSideTeam(side);
+    if (team < 0 || team >= kLeagueTeams) return;
+    const MatchLineupArea &a = Area();
+    for (int slot = 0; slot < a.lineupCount[side] && slot < kLineupSlots; slot++) {
+        if (ROSTER_GetSlotPlayerId(team, slot) < 0) break;
+        ROSTER_PutCarryOver(team, slot, &a.entries[side][slot]);
+        const int k = PitcherIndex(side, slot);
+        if (k >= 0 && IsPitcher(side, slot))
+            ROSTER_PutPitcherEnergy(team, slot, uint8_t(RATINGS_Energy(a.ratings[side][k])));
+    }
+}
+
 int LINEUP_PitcherTiredLevel(int side, int slot) {
     if (side < 0 || side >= kLineupSides || slot < 0 || slot >= kLineupSlots) return 0;
     if (!IsPitcher(side, slot)) return 0;

@@ -34,6 +34,9 @@ int LINEUP_PitcherTiredLevel(int side, int slot);
 int ROSTER_PitcherSortKey(int side, int slot, int flag);
 // A pitcher's energy after facing a batter: cost taken off, never below 0.
 void LINEUP_SpendEnergy(GameRatings *ratings, int cost);
+// After a regular-season game: what the game did to a side's players goes back into the league
+// for the next one (each entry's carry-over, each pitcher's energy). Only league teams keep it.
+void LINEUP_StoreCarryOver(int side);
 
 // The home run derby: side 0 team 0, side 1 a random team, both prepared; then each entrant
 // (count at byte 0, teams from byte 2, slots from byte 7 of the 22-byte list) into side 0's

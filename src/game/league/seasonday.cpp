@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "game/league/allstar.h"
+#include "game/league/gameday.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/lineup.h"
@@ -106,8 +107,10 @@ void SEASON_SelectGame(int day, int slot) {
 }
 
 void SEASON_CommitBoxStats() {
-    STATS_StoreSeasonRecords(0);
-    STATS_StoreSeasonRecords(1);
+    for (int side = 0; side < 2; side++) {
+        STATS_StoreSeasonRecords(side);
+        LINEUP_StoreCarryOver(side);
+    }
 }
 
 int SEASON_AfterGame() {
