@@ -24,6 +24,8 @@ MatchLineupArea &Area() {
     return *LINEUP_Area();
 }
 
+int sVaried[2] = {-1, -1}; // the clubs whose cards the set-up varies
+
 int PitcherIndex(int side, int slot) {
     const uint8_t index = STATS_Area()->pitcherIndex[side][slot];
     return index < kRatingEntries ? index : -1;
@@ -291,6 +293,10 @@ void LINEUP_SetupSeasonGame(int game) {
     const int teams[2] = {GAME_GetSideTeam(0), GAME_GetSideTeam(1)};
     if (GameMode(gGameOptions.gameMode) != GameMode::AllStar)
         LINEUP_PickCardsByHand(teams[0], teams[1]);
+    // The day's variation goes on the card the game is played from, after the pick.
+    for (int team : teams)
+        if (team >= 0 && team < kCardTeams && (team == sVaried[0] || team == sVaried[1]))
+            LINEUP_VaryCard(team);
     STATS_ClearBoxes();
     for (int side = 0; side < 2; side++)
         LINEUP_FillSide(side, teams[side]);
@@ -304,6 +310,11 @@ void LINEUP_SetupSeasonGame(int game) {
     for (int team : teams)
         if (team < kCardTeams) LINEUP_CheckRotation(team);
     LINEUP_PrepareSides(2);
+}
+
+void LINEUP_VaryAtSetup(int teamA, int teamB) {
+    sVaried[0] = teamA;
+    sVaried[1] = teamB;
 }
 
 void LINEUP_SetupDerbyGame(const uint8_t list[22]) {

@@ -14,9 +14,12 @@
 #include "game/league/gamelineup.h"
 
 // Sets a league game of the current mode up: the day's game number, the cards picked by the
-// opponents' starters' hands (not in an all-star game), both game rosters, injuries and rest,
-// the rotations and both sides' positions.
+// opponents' starters' hands (not in an all-star game) and varied for the day where asked, both
+// game rosters, injuries and rest, the rotations and both sides' positions.
 void LINEUP_SetupSeasonGame(int game);
+// The clubs (-1 none) whose cards the next set-ups vary for the day once picked by hand: the
+// season day names the clubs nobody manages before its set-up and clears them after.
+void LINEUP_VaryAtSetup(int teamA, int teamB);
 // The game roster of one side: at most 25 players, pitcher entries 0 .. 17 in roster order (a
 // pitcher beyond the eighteenth gets none).
 void LINEUP_FillSide(int side, int team);

@@ -25,6 +25,7 @@
 #include "game/ingame/announcer.h"
 #include "game/league/gamelineup.h"
 #include "game/league/league.h"
+#include "game/league/lineup.h"
 #include "game/league/roster.h"
 #include "game/league/schedule.h"
 #include "game/league/seasonday.h"
@@ -514,10 +515,13 @@ struct WalkLog {
     int gamesMissed = 0; // games of an injured player's club before his return day
     int returned = 0;    // injured players healed on their return day
     std::vector<std::string> twoDaysRunning; // starts the day after a start
+    int sides = 0;                           // league clubs' sides set up
+    int variedSides = 0; // sides with a healthy card player replaced at his position
 };
 
 struct Walk {
     WalkLog log;
+    LineupCard cards[2][kCardTeams]; // the default cards against left- and right-handed starters
     int day = 0;
     std::map<int, int> lastStart;                   // pitcher id -> day
     std::map<int, uint32_t> injuredUntil;           // player id -> return day
@@ -544,6 +548,49 @@ bool InLineup(int side, int slot) {
     for (int p = 0; p < 9; ++p)
         if (gMatch.lineups.positionSlots[side][p] == slot) return true;
     return gGameOptions.dhThisGame && gMatch.lineups.positionSlots[side][9] == slot;
+}
+
+// A side's lineup against the club's default cards: ten different players, and where a healthy
+// player of both cards is left out, the day's variation put in another of the position's group
+// (catchers for the catcher, infielders for the infield, outfielders and designated hitters for the
+// outfield).
+void CheckLineup(Walk &w, int side, int team) {
+    const MatchLineupArea &a = gMatch.lineups;
+    ++w.log.sides;
+    bool seen[kLineupSlots] = {};
+    bool varied = false;
+    for (int p = 0; p <= POS_DH; ++p) {
+        const int slot = a.positionSlots[side][p];
+        if (slot >= a.lineupCount[side]) {
+            w.Fault("no player at position " + std::to_string(p));
+            continue;
+        }
+        if (seen[slot]) w.Fault("a player at two positions");
+        seen[slot] = true;
+        if (p == POS_PITCHER || p == POS_DH) continue;
+        const int id = ROSTER_GetSlotPlayerId(team, slot);
+        bool healthyCardPlayer = true;
+        for (const auto &set : w.cards) {
+            const int card = set[team].entries[p];
+            int cardSlot = -1;
+            for (int s = 0; s < a.lineupCount[side]; ++s)
+                if (ROSTER_GetSlotPlayerId(team, s) == card) cardSlot = s;
+            // Not replaced: he plays there, is not on the roster, is hurt, or the set-up took
+            // him for the position of a hurt player.
+            if (card == id || cardSlot < 0 ||
+                LINEUP_Condition(a.entries[side][cardSlot]) >= kFirstInjury ||
+                std::count(a.positionSlots[side], a.positionSlots[side] + POS_DH + 1, cardSlot))
+                healthyCardPlayer = false;
+        }
+        if (!healthyCardPlayer) continue;
+        varied = true;
+        const int code = int(PLAYERINFO_PositionCode(a.entries[side][slot]));
+        const bool inGroup = p == 0 ? code == 0 : p <= 5 ? code >= 2 && code <= 5 : code >= 6;
+        if (!inGroup)
+            w.Fault("position " + std::to_string(p) + " taken by a player of position " +
+                    std::to_string(code));
+    }
+    if (varied) ++w.log.variedSides;
 }
 
 void WalkSetUp(Walk &w) {
@@ -578,6 +625,7 @@ void WalkSetUp(Walk &w) {
                 w.injuredUntil.erase(injured);
             }
         }
+        CheckLineup(w, side, team);
         const int slot = a.positionSlots[side][POS_PITCHER];
         const int id = ROSTER_GetSlotPlayerId(team, slot);
         const auto last = w.lastStart.find(id);
@@ -615,6 +663,11 @@ void WalkHook(int32_t code) {
 WalkLog WalkSeason(int forceDay) {
     Walk w;
     gWalk = &w;
+    for (int hand = 0; hand < 2; ++hand) {
+        const char *file = hand ? kCardsVsRightFile : kCardsVsLeftFile;
+        EXPECT_EQ(LINEUP_LoadCardFile((fs::path(Folder()) / file).string().c_str(), w.cards[hand]),
+                  1);
+    }
     for (int answer = 0; answer == 0;) {
         w.day = SEASON_GetDayIndex();
         w.startersToday.clear();
@@ -670,6 +723,14 @@ TEST_F(GameRun, ASeasonCarriesEnergyAndInjuriesFromGameToGame) {
     EXPECT_GT(log.injuries, 5);
     EXPECT_GT(log.gamesMissed, log.injuries) << "injuries outlast their game";
     EXPECT_GT(log.returned, 0);
+}
+
+// The clubs nobody manages take the field with the day's variation of their cards, and every
+// lineup keeps to the cards' rules.
+TEST_F(GameRun, ASeasonsLineupsVaryByTheDayWithinTheCardsRules) {
+    const WalkLog &log = WalkedSeason();
+    EXPECT_TRUE(log.faults.empty()) << Join(log.faults);
+    EXPECT_GT(log.variedSides, log.sides / 10);
 }
 
 } // namespace
