@@ -271,13 +271,32 @@ void LINEUP_PrepareSides(int mode) {
                 take(p, LINEUP_BestForPosition(side, p, used));
         }
         // The rotation's starter pitches when he is rested.
+        auto rested = [&](int slot) {
+            const int k = slot >= 0 ? PitcherIndex(side, slot) : -1;
+            return k >= 0 && int(RATINGS_Energy(a.ratings[side][k])) >=
+                                 32 * int(RATINGS_Stamina(a.ratings[side][k])) + 30;
+        };
         const int starter = slotOf(LINEUP_NextStarter(cardTeam));
-        const int k = starter >= 0 ? PitcherIndex(side, starter) : -1;
-        if (k >= 0 && int(RATINGS_Energy(a.ratings[side][k])) >=
-                          32 * int(RATINGS_Stamina(a.ratings[side][k])) + 30)
+        if (rested(starter)) {
             take(POS_PITCHER, starter);
-        else
-            take(POS_PITCHER, LINEUP_BestForPosition(side, POS_PITCHER, used));
+            continue;
+        }
+        // Otherwise he keeps his turn for the next game he is rested for, and a rested pitcher
+        // from outside the rotation stands in: taking the next one's turn would leave that one
+        // tired for his own, and so on down the rotation. Without such a pitcher, one from
+        // outside the rotation; without that, the best of all.
+        if (starter >= 0 && team < kCardTeams) LINEUP_PassOverStarter(team);
+        int pick = -1;
+        for (int pass = 0; pass < 3 && (pick < 0 || !IsPitcher(side, pick)); pass++) {
+            bool skip[kLineupSlots];
+            for (int slot = 0; slot < kLineupSlots; slot++)
+                skip[slot] = used[slot] ||
+                             (pass < 2 &&
+                              LINEUP_IsInRotation(cardTeam, ROSTER_GetSlotPlayerId(team, slot))) ||
+                             (pass < 1 && !rested(slot));
+            pick = LINEUP_BestForPosition(side, POS_PITCHER, skip);
+        }
+        take(POS_PITCHER, pick);
     }
     for (int side = 0; side < kLineupSides; side++)
         FillBattingOrder(side);

@@ -254,6 +254,16 @@ void LINEUP_AdvanceRotation(int32_t team) {
     c.entries[kCardStarter] = 0;
 }
 
+void LINEUP_PassOverStarter(int32_t team) {
+    LineupCard &c = Card(team);
+    const int32_t n = StoredCount(c);
+    if (n < 1) return;
+    if (c.entries[kCardStarter] < 0) c.entries[kCardStarter] = 0;
+    int16_t *r = c.entries + kCardRotation;
+    std::rotate(r, r + ClampStarter(c), r + n);
+    c.entries[kCardStarter] = -1;
+}
+
 void LINEUP_PickCardsByHand(int32_t teamA, int32_t teamB) {
     if (!gCardsVsLeft || !gCardsVsRight) return;
     const int32_t teams[2] = {teamA, teamB};
