@@ -212,6 +212,8 @@ int32_t LINEUP_PickRotationPitcher(int32_t team) {
             used |= c.entries[kCardRotation + i] == id;
         if (!used) return id;
     }
+    // None is -1, as everywhere on the card: id 0 is a pitcher of the league, who would stand
+    // in this rotation (twice, on his own club).
     return -1;
 }
 
