@@ -24,6 +24,8 @@ MatchLineupArea &Area() {
     return *LINEUP_Area();
 }
 
+int sVaried[2] = {-1, -1}; // the clubs whose cards the set-up varies
+
 int PitcherIndex(int side, int slot) {
     const uint8_t index = STATS_Area()->pitcherIndex[side][slot];
     return index < kRatingEntries ? index : -1;
@@ -132,6 +134,20 @@ void LINEUP_RestPitchers(int side) {
 void LINEUP_SpendEnergy(GameRatings *ratings, int cost) {
     const int energy = int(RATINGS_Energy(*ratings)) - cost;
     STATS_WriteField(ratings->words, kRatingsEnergy, uint32_t(energy < 0 ? 0 : energy));
+}
+
+void LINEUP_StoreCarryOver(int side) {
+    if (side < 0 || side >= kLineupSides) return;
+    const int team = GAME_GetSideTeam(side);
+    if (team < 0 || team >= kLeagueTeams) return;
+    const MatchLineupArea &a = Area();
+    for (int slot = 0; slot < a.lineupCount[side] && slot < kLineupSlots; slot++) {
+        if (ROSTER_GetSlotPlayerId(team, slot) < 0) break;
+        ROSTER_PutCarryOver(team, slot, &a.entries[side][slot]);
+        const int k = PitcherIndex(side, slot);
+        if (k >= 0 && IsPitcher(side, slot))
+            ROSTER_PutPitcherEnergy(team, slot, uint8_t(RATINGS_Energy(a.ratings[side][k])));
+    }
 }
 
 int LINEUP_PitcherTiredLevel(int side, int slot) {
@@ -255,13 +271,32 @@ void LINEUP_PrepareSides(int mode) {
                 take(p, LINEUP_BestForPosition(side, p, used));
         }
         // The rotation's starter pitches when he is rested.
+        auto rested = [&](int slot) {
+            const int k = slot >= 0 ? PitcherIndex(side, slot) : -1;
+            return k >= 0 && int(RATINGS_Energy(a.ratings[side][k])) >=
+                                 32 * int(RATINGS_Stamina(a.ratings[side][k])) + 30;
+        };
         const int starter = slotOf(LINEUP_NextStarter(cardTeam));
-        const int k = starter >= 0 ? PitcherIndex(side, starter) : -1;
-        if (k >= 0 && int(RATINGS_Energy(a.ratings[side][k])) >=
-                          32 * int(RATINGS_Stamina(a.ratings[side][k])) + 30)
+        if (rested(starter)) {
             take(POS_PITCHER, starter);
-        else
-            take(POS_PITCHER, LINEUP_BestForPosition(side, POS_PITCHER, used));
+            continue;
+        }
+        // Otherwise he keeps his turn for the next game he is rested for, and a rested pitcher
+        // from outside the rotation stands in: taking the next one's turn would leave that one
+        // tired for his own, and so on down the rotation. Without such a pitcher, one from
+        // outside the rotation; without that, the best of all.
+        if (starter >= 0 && team < kCardTeams) LINEUP_PassOverStarter(team);
+        int pick = -1;
+        for (int pass = 0; pass < 3 && (pick < 0 || !IsPitcher(side, pick)); pass++) {
+            bool skip[kLineupSlots];
+            for (int slot = 0; slot < kLineupSlots; slot++)
+                skip[slot] = used[slot] ||
+                             (pass < 2 &&
+                              LINEUP_IsInRotation(cardTeam, ROSTER_GetSlotPlayerId(team, slot))) ||
+                             (pass < 1 && !rested(slot));
+            pick = LINEUP_BestForPosition(side, POS_PITCHER, skip);
+        }
+        take(POS_PITCHER, pick);
     }
     for (int side = 0; side < kLineupSides; side++)
         FillBattingOrder(side);
@@ -277,6 +312,10 @@ void LINEUP_SetupSeasonGame(int game) {
     const int teams[2] = {GAME_GetSideTeam(0), GAME_GetSideTeam(1)};
     if (GameMode(gGameOptions.gameMode) != GameMode::AllStar)
         LINEUP_PickCardsByHand(teams[0], teams[1]);
+    // The day's variation goes on the card the game is played from, after the pick.
+    for (int team : teams)
+        if (team >= 0 && team < kCardTeams && (team == sVaried[0] || team == sVaried[1]))
+            LINEUP_VaryCard(team);
     STATS_ClearBoxes();
     for (int side = 0; side < 2; side++)
         LINEUP_FillSide(side, teams[side]);
@@ -290,6 +329,11 @@ void LINEUP_SetupSeasonGame(int game) {
     for (int team : teams)
         if (team < kCardTeams) LINEUP_CheckRotation(team);
     LINEUP_PrepareSides(2);
+}
+
+void LINEUP_VaryAtSetup(int teamA, int teamB) {
+    sVaried[0] = teamA;
+    sVaried[1] = teamB;
 }
 
 void LINEUP_SetupDerbyGame(const uint8_t list[22]) {

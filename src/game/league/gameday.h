@@ -14,9 +14,12 @@
 #include "game/league/gamelineup.h"
 
 // Sets a league game of the current mode up: the day's game number, the cards picked by the
-// opponents' starters' hands (not in an all-star game), both game rosters, injuries and rest,
-// the rotations and both sides' positions.
+// opponents' starters' hands (not in an all-star game) and varied for the day where asked, both
+// game rosters, injuries and rest, the rotations and both sides' positions.
 void LINEUP_SetupSeasonGame(int game);
+// The clubs (-1 none) whose cards the next set-ups vary for the day once picked by hand: the
+// season day names the clubs nobody manages before its set-up and clears them after.
+void LINEUP_VaryAtSetup(int teamA, int teamB);
 // The game roster of one side: at most 25 players, pitcher entries 0 .. 17 in roster order (a
 // pitcher beyond the eighteenth gets none).
 void LINEUP_FillSide(int side, int team);
@@ -34,6 +37,9 @@ int LINEUP_PitcherTiredLevel(int side, int slot);
 int ROSTER_PitcherSortKey(int side, int slot, int flag);
 // A pitcher's energy after facing a batter: cost taken off, never below 0.
 void LINEUP_SpendEnergy(GameRatings *ratings, int cost);
+// After a regular-season game: what the game did to a side's players goes back into the league
+// for the next one (each entry's carry-over, each pitcher's energy). Only league teams keep it.
+void LINEUP_StoreCarryOver(int side);
 
 // The home run derby: side 0 team 0, side 1 a random team, both prepared; then each entrant
 // (count at byte 0, teams from byte 2, slots from byte 7 of the 22-byte list) into side 0's

@@ -212,6 +212,8 @@ int32_t LINEUP_PickRotationPitcher(int32_t team) {
             used |= c.entries[kCardRotation + i] == id;
         if (!used) return id;
     }
+    // None is -1, as everywhere on the card: id 0 is a pitcher of the league, who would stand
+    // in this rotation (twice, on his own club).
     return -1;
 }
 
@@ -252,6 +254,16 @@ void LINEUP_AdvanceRotation(int32_t team) {
     int16_t *r = c.entries + kCardRotation;
     std::rotate(r, r + cur + 1, r + n);
     c.entries[kCardStarter] = 0;
+}
+
+void LINEUP_PassOverStarter(int32_t team) {
+    LineupCard &c = Card(team);
+    const int32_t n = StoredCount(c);
+    if (n < 1) return;
+    if (c.entries[kCardStarter] < 0) c.entries[kCardStarter] = 0;
+    int16_t *r = c.entries + kCardRotation;
+    std::rotate(r, r + ClampStarter(c), r + n);
+    c.entries[kCardStarter] = -1;
 }
 
 void LINEUP_PickCardsByHand(int32_t teamA, int32_t teamB) {

@@ -45,6 +45,9 @@ int32_t LINEUP_PickRotationPitcher(int32_t team);
 void LINEUP_CheckRotation(int32_t team);
 int32_t LINEUP_NextStarter(int32_t team);
 void LINEUP_AdvanceRotation(int32_t team);
+// The current starter was not rested for his turn: he keeps it for the next game (the rotation
+// turns so that he leads it and the index is left unset, which the game's advance only sets).
+void LINEUP_PassOverStarter(int32_t team);
 void LINEUP_PickCardsByHand(int32_t teamA, int32_t teamB);
 // The season day's variation of a card: now and then a bench player or a reliever takes a
 // position for the day (the library's random numbers).

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "game/league/allstar.h"
+#include "game/league/gameday.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/lineup.h"
@@ -79,9 +80,9 @@ void SEASON_PlayDay(int day, int slot, int keepCards) {
         }
     } else {
         gGameOptions.gameMode = uint8_t(GameMode::Season);
-        // The day's variation of the cards of the teams no person manages.
-        for (int team : {a, b})
-            if (team < kCardTeams && !SEASON_IsManaged(team)) LINEUP_VaryCard(team);
+        // The day's variation of the cards of the teams no person manages, made by the set-up
+        // on the cards it picks.
+        LINEUP_VaryAtSetup(SEASON_IsManaged(a) ? -1 : a, SEASON_IsManaged(b) ? -1 : b);
         if (!keepCards) {
             held[0] = gLeague.cards[a < kCardTeams ? a : 34];
             held[1] = gLeague.cards[b < kCardTeams ? b : 34];
@@ -91,6 +92,7 @@ void SEASON_PlayDay(int day, int slot, int keepCards) {
     }
     LEAGUE_GameServices().gameSetup(a, b, -1, SeasonDh(), SEASON_InningsPerGame(),
                                     int((s.options >> 9) & 15), -1);
+    LINEUP_VaryAtSetup(-1, -1);
     if (!allStar && !keepCards) {
         gLeague.cards[a < kCardTeams ? a : 34] = held[0];
         gLeague.cards[b < kCardTeams ? b : 34] = held[1];
@@ -106,8 +108,10 @@ void SEASON_SelectGame(int day, int slot) {
 }
 
 void SEASON_CommitBoxStats() {
-    STATS_StoreSeasonRecords(0);
-    STATS_StoreSeasonRecords(1);
+    for (int side = 0; side < 2; side++) {
+        STATS_StoreSeasonRecords(side);
+        LINEUP_StoreCarryOver(side);
+    }
 }
 
 int SEASON_AfterGame() {

@@ -45,7 +45,7 @@ void SEASON_ScheduleTieBreaks(int league);
 // plays, appending days up to 210. 1 when added.
 int SEASON_AddTieBreakGame(int a, int b);
 // After a regular-season game of two league teams: both sides' season copies go back into the
-// league data.
+// league data, with each player's carry-over and each pitcher's energy.
 void SEASON_CommitBoxStats();
 // Bit 5 of the season's state: the post-season has been set up.
 int SEASON_GetOptionBit5();

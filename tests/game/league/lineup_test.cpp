@@ -129,6 +129,29 @@ TEST_F(Lineup, EveryPitcherOfTheRotationStartsInTurn) {
         }
 }
 
+// A starter passed over for a game keeps his turn through the game's advance, whatever index
+// the card held, and the order goes on from him.
+TEST_F(Lineup, APassedOverStarterKeepsHisTurn) {
+    for (int current : {-1, 0, 2, 3}) {
+        LineupCard &card = gLeague.cards[12];
+        for (int i = 0; i < 4; i++)
+            card.entries[20 + i] = int16_t(100 + i);
+        card.entries[24] = 4;
+        card.entries[25] = int16_t(current);
+        const int due = 100 + std::max(current, 0);
+        LINEUP_PassOverStarter(12);
+        LINEUP_AdvanceRotation(12);
+        std::vector<int> starters;
+        for (int game = 0; game < 5; game++) {
+            starters.push_back(card.entries[20 + card.entries[25]]);
+            LINEUP_AdvanceRotation(12);
+        }
+        const std::vector<int> want = {due, 100 + (due - 99) % 4, 100 + (due - 98) % 4,
+                                       100 + (due - 97) % 4, due};
+        EXPECT_EQ(starters, want) << "from index " << current;
+    }
+}
+
 TEST_F(Lineup, RotationAccessors) {
     int32_t ids[4], count;
     ASSERT_EQ(LINEUP_GetRotation(2, ids, &count), 4);

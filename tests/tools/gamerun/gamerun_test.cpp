@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,13 +22,19 @@
 #include "game/flow/environment.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
+#include "game/flow/simgame.h"
 #include "game/ingame/announcer.h"
+#include "game/league/gamelineup.h"
 #include "game/league/league.h"
+#include "game/league/lineup.h"
+#include "game/league/roster.h"
 #include "game/league/schedule.h"
+#include "game/league/seasonday.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
+#include "game/play/injury.h"
 #include "game/play/matchstate.h"
 #include "game/play/walls.h"
 #include "game/present/anim.h"
@@ -35,11 +42,11 @@
 #include "lib/sys/heldreport.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
-#include "platform/clock.h"
 #include "mkdata/install.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/parkwriter.h"
 #include "mkdata/schedulewriter.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -523,6 +530,289 @@ TEST_F(GameRun, ASeasonIsDealtFromAScheduleFileOfASeasonsSize) {
     std::error_code ignored;
     fs::remove(copy, ignored);
     EXPECT_NE(RUN_DealSeasonFile(copy.string()), "");
+}
+
+// ---- a season walked day by day -------------------------------------------------------------
+
+// What the regular season showed game by game, walked through the season's own walk with its
+// games simulated: every club's starter each day, the energy each pitcher was set up with
+// against what the league held for him, and the injuries from the game they began in to the
+// game the player came back. Each rule broken is a line of faults.
+struct WalkLog {
+    std::vector<std::string> faults;
+    std::map<int, std::map<int, int>> starts; // club -> pitcher id -> starts
+    int injuries = 0;                         // injuries that outlast the day they began
+    int gamesMissed = 0; // games of an injured player's club before his return day
+    int returned = 0;    // injured players healed on their return day
+    std::vector<std::string> twoDaysRunning; // starts the day after a start
+    int sides = 0;                           // league clubs' sides set up
+    int variedSides = 0; // sides with a healthy card player replaced at his position
+    int passedOver = 0;  // turns of a rotation's due starter taken by a stand-in
+    int longestWait = 0; // most games in a row a due starter was passed over
+    std::vector<std::string> outOfTurn;       // rotation starters who started another's turn
+    std::map<int, std::vector<int>> rotation; // each club's rotation as dealt
+};
+
+struct Walk {
+    WalkLog log;
+    LineupCard cards[2][kCardTeams]; // the default cards against left- and right-handed starters
+    int day = 0;
+    std::map<int, int> lastStart;                   // pitcher id -> day
+    std::map<int, uint32_t> injuredUntil;           // player id -> return day
+    std::vector<std::pair<int, int>> startersToday; // club, roster slot
+    // Each club's index of the starter due in its rotation and his games passed over.
+    std::map<int, size_t> due;
+    std::map<int, int> waited;
+    void Fault(const std::string &what) {
+        if (log.faults.size() < 40)
+            log.faults.push_back("day " + std::to_string(day) + ": " + what);
+    }
+};
+Walk *gWalk = nullptr;
+
+int Capacity(const GameRatings &r) {
+    return 32 * int(RATINGS_Stamina(r)) + 31;
+}
+// A pitcher's energy after days of rest, as the game-day set-up rests him.
+int Rested(int energy, int capacity, int days) {
+    for (int d = 0; d < days && d < 8; ++d)
+        energy = capacity > energy + 64  ? energy + 64
+                 : energy < capacity - 1 ? capacity - 1
+                                         : capacity;
+    return energy;
+}
+bool InLineup(int side, int slot) {
+    for (int p = 0; p < 9; ++p)
+        if (gMatch.lineups.positionSlots[side][p] == slot) return true;
+    return gGameOptions.dhThisGame && gMatch.lineups.positionSlots[side][9] == slot;
+}
+
+// A side's lineup against the club's default cards: ten different players, and where a healthy
+// player of both cards is left out, the day's variation put in another of the position's group
+// (catchers for the catcher, infielders for the infield, outfielders and designated hitters for the
+// outfield).
+void CheckLineup(Walk &w, int side, int team) {
+    const MatchLineupArea &a = gMatch.lineups;
+    ++w.log.sides;
+    bool seen[kLineupSlots] = {};
+    bool varied = false;
+    for (int p = 0; p <= POS_DH; ++p) {
+        const int slot = a.positionSlots[side][p];
+        if (slot >= a.lineupCount[side]) {
+            w.Fault("no player at position " + std::to_string(p));
+            continue;
+        }
+        if (seen[slot]) w.Fault("a player at two positions");
+        seen[slot] = true;
+        if (p == POS_PITCHER || p == POS_DH) continue;
+        const int id = ROSTER_GetSlotPlayerId(team, slot);
+        bool healthyCardPlayer = true;
+        for (const auto &set : w.cards) {
+            const int card = set[team].entries[p];
+            int cardSlot = -1;
+            for (int s = 0; s < a.lineupCount[side]; ++s)
+                if (ROSTER_GetSlotPlayerId(team, s) == card) cardSlot = s;
+            // Not replaced: he plays there, is not on the roster, is hurt, or the set-up took
+            // him for the position of a hurt player.
+            if (card == id || cardSlot < 0 ||
+                LINEUP_Condition(a.entries[side][cardSlot]) >= kFirstInjury ||
+                std::count(a.positionSlots[side], a.positionSlots[side] + POS_DH + 1, cardSlot))
+                healthyCardPlayer = false;
+        }
+        if (!healthyCardPlayer) continue;
+        varied = true;
+        const int code = int(PLAYERINFO_PositionCode(a.entries[side][slot]));
+        const bool inGroup = p == 0 ? code == 0 : p <= 5 ? code >= 2 && code <= 5 : code >= 6;
+        if (!inGroup)
+            w.Fault("position " + std::to_string(p) + " taken by a player of position " +
+                    std::to_string(code));
+    }
+    if (varied) ++w.log.variedSides;
+}
+
+void WalkSetUp(Walk &w) {
+    const uint32_t today = gMatch.lineups.seasonDay;
+    for (int side = 0; side < 2; ++side) {
+        const int team = gMatch.stats.sideTeam[side];
+        if (team >= kLeagueTeams) continue;
+        const MatchLineupArea &a = gMatch.lineups;
+        for (int slot = 0; slot < a.lineupCount[side]; ++slot) {
+            const LineupEntry &e = a.entries[side][slot];
+            const int id = ROSTER_GetSlotPlayerId(team, slot);
+            const uint8_t k = gMatch.stats.pitcherIndex[side][slot];
+            if (PLAYERINFO_PositionCode(e) == POS_PITCHER && k < kRatingEntries) {
+                const GameRatings &r = a.ratings[side][k];
+                const int want = Rested(ROSTER_GetPitcherEnergy(team, slot), Capacity(r),
+                                        SEASON_DaysOfRest(team));
+                if (int(RATINGS_Energy(r)) != want)
+                    w.Fault("pitcher " + std::to_string(id) + " set up with energy " +
+                            std::to_string(RATINGS_Energy(r)) + ", rested from the league's " +
+                            std::to_string(want));
+            }
+            const auto injured = w.injuredUntil.find(id);
+            if (injured == w.injuredUntil.end()) continue;
+            if (today < injured->second) {
+                if (LINEUP_Condition(e) < kFirstInjury) w.Fault("an injury forgotten");
+                if (InLineup(side, slot)) w.Fault("an injured player in the lineup");
+                ++w.log.gamesMissed;
+            } else {
+                if (LINEUP_Condition(e) >= kFirstInjury && LINEUP_ReturnDay(e) == injured->second)
+                    w.Fault("an injury not healed on its day");
+                ++w.log.returned;
+                w.injuredUntil.erase(injured);
+            }
+        }
+        CheckLineup(w, side, team);
+        const int slot = a.positionSlots[side][POS_PITCHER];
+        const int id = ROSTER_GetSlotPlayerId(team, slot);
+        const auto last = w.lastStart.find(id);
+        if (last != w.lastStart.end() && last->second == w.day - 1)
+            w.log.twoDaysRunning.push_back("day " + std::to_string(w.day) + ": pitcher " +
+                                           std::to_string(id) + " of club " + std::to_string(team));
+        w.lastStart[id] = w.day;
+        // The rotation goes on from its due starter when he starts, and waits for him when a
+        // pitcher from outside it stands in.
+        const std::vector<int> &turns = w.log.rotation[team];
+        size_t &due = w.due[team];
+        if (!turns.empty() && id == turns[due]) {
+            due = (due + 1) % turns.size();
+            w.waited[team] = 0;
+        } else if (std::count(turns.begin(), turns.end(), id)) {
+            w.log.outOfTurn.push_back("day " + std::to_string(w.day) + ": pitcher " +
+                                      std::to_string(id) + " of club " + std::to_string(team));
+        } else if (!turns.empty()) {
+            ++w.log.passedOver;
+            w.log.longestWait = std::max(w.log.longestWait, ++w.waited[team]);
+        }
+        ++w.log.starts[team][id];
+        w.startersToday.emplace_back(team, slot);
+    }
+}
+
+void WalkGameOver(Walk &w) {
+    const uint32_t today = gMatch.lineups.seasonDay;
+    for (int side = 0; side < 2; ++side) {
+        const int team = gMatch.stats.sideTeam[side];
+        if (team >= kLeagueTeams) continue;
+        for (int slot = 0; slot < gMatch.lineups.lineupCount[side]; ++slot) {
+            const LineupEntry &e = gMatch.lineups.entries[side][slot];
+            const int id = ROSTER_GetSlotPlayerId(team, slot);
+            if (LINEUP_Condition(e) < kFirstInjury || LINEUP_ReturnDay(e) <= today + 1) continue;
+            if (w.injuredUntil[id] != LINEUP_ReturnDay(e)) ++w.log.injuries;
+            w.injuredUntil[id] = LINEUP_ReturnDay(e);
+        }
+    }
+}
+
+void WalkHook(int32_t code) {
+    if (code == FLOWEVENT_FIRSTCALL) WalkSetUp(*gWalk);
+    if (code == FLOWEVENT_GAMEOVER) WalkGameOver(*gWalk);
+}
+
+// The regular season of the 162-game schedule walked day by day. Before day forceDay's games,
+// when not -1, every club's due starter is left with no energy.
+WalkLog WalkSeason(int forceDay) {
+    Walk w;
+    gWalk = &w;
+    for (int hand = 0; hand < 2; ++hand) {
+        const char *file = hand ? kCardsVsRightFile : kCardsVsLeftFile;
+        EXPECT_EQ(LINEUP_LoadCardFile((fs::path(Folder()) / file).string().c_str(), w.cards[hand]),
+                  1);
+    }
+    for (int team = 0; team < kLeagueTeams; ++team) {
+        const LineupCard &c = gLeague.cards[team];
+        const int count = std::clamp<int>(c.entries[24], 0, 4);
+        w.log.rotation[team].assign(c.entries + 20, c.entries + 20 + count);
+        w.due[team] = size_t(std::clamp<int>(c.entries[25], 0, std::max(count - 1, 0)));
+    }
+    for (int answer = 0; answer == 0;) {
+        w.day = SEASON_GetDayIndex();
+        w.startersToday.clear();
+        if (w.day == forceDay)
+            for (int team = 0; team < kLeagueTeams; ++team) {
+                const int due = w.log.rotation[team][w.due[team]];
+                for (int slot = 0; slot < kRosterSlots; ++slot)
+                    if (ROSTER_GetSlotPlayerId(team, slot) == due)
+                        ROSTER_PutPitcherEnergy(team, slot, 0);
+            }
+        if (SIM_PlayComputerGamesOfDay(w.day, WalkHook)) {
+            w.Fault("a game was abandoned");
+            break;
+        }
+        // The starters' energy the day after: spent, not back at capacity.
+        for (const auto &[team, slot] : w.startersToday) {
+            GameRatings r{};
+            ROSTER_GetPlayerRatings(team, slot, &r);
+            if (ROSTER_GetPitcherEnergy(team, slot) >= Capacity(r) - 1)
+                w.Fault("a starter's energy back at capacity after his start");
+        }
+        // The all-star game.
+        for (int slot = 0; slot < kDayGames; ++slot) {
+            const uint32_t word = SEASON_GetData()->days[w.day][slot];
+            if (GW_TeamA(word) >= 0 && !(word & GW_PLAYED))
+                RUN_PlaySeasonGame(w.day, slot, PlayKind::Simulated, true);
+        }
+        answer = SEASON_AdvanceDay();
+    }
+    gWalk = nullptr;
+    return w.log;
+}
+
+// One season walked for the tests below: the clubs' due starters spent on day 10.
+const WalkLog &WalkedSeason() {
+    static const WalkLog log = [] {
+        RUN_Stop();
+        EXPECT_EQ(RUN_Start(Folder()), "");
+        RUN_Seed(1998);
+        EXPECT_EQ(RUN_DealSeason(4), "");
+        return WalkSeason(10);
+    }();
+    return log;
+}
+
+// What a game does to its players is there at their next game: a starter is spent the day
+// after and regains energy only by the days of rest; an injury keeps its player out of his
+// club's games until its return day and he comes back on it.
+TEST_F(GameRun, ASeasonCarriesEnergyAndInjuriesFromGameToGame) {
+    const WalkLog &log = WalkedSeason();
+    EXPECT_TRUE(log.faults.empty()) << Join(log.faults);
+    EXPECT_GE(log.injuries, 3);
+    EXPECT_GT(log.gamesMissed, log.injuries) << "injuries outlast their game";
+    EXPECT_GT(log.returned, 0);
+}
+
+// The clubs nobody manages take the field with the day's variation of their cards, and every
+// lineup keeps to the cards' rules.
+TEST_F(GameRun, ASeasonsLineupsVaryByTheDayWithinTheCardsRules) {
+    const WalkLog &log = WalkedSeason();
+    EXPECT_TRUE(log.faults.empty()) << Join(log.faults);
+    EXPECT_GT(log.variedSides, log.sides / 10);
+}
+
+const std::vector<int> &RotationOf(int team) {
+    return WalkedSeason().rotation.at(team);
+}
+
+// A due starter who is not rested keeps his turn for the next game he is rested for, a pitcher
+// from outside the rotation standing in, and the rotation goes on from him: with every club's
+// due starter spent on day 10, each is back within one turn and no rotation pitcher takes
+// another's turn. Nobody starts two days running.
+TEST_F(GameRun, ASeasonsRotationsKeepInStepPastATiredStarter) {
+    const WalkLog &log = WalkedSeason();
+    EXPECT_GE(log.passedOver, kLeagueTeams) << "every club's spent starter passed over";
+    EXPECT_LE(log.longestWait, 4);
+    EXPECT_TRUE(log.outOfTurn.empty()) << log.outOfTurn.size() << "\n" << Join(log.outOfTurn);
+    EXPECT_TRUE(log.twoDaysRunning.empty()) << log.twoDaysRunning.size() << "\n"
+                                            << Join(log.twoDaysRunning);
+    // Each rotation pitcher of a club takes his quarter of its 162 starts, give or take the
+    // turns he waited.
+    for (const auto &[team, starts] : log.starts)
+        for (int id : RotationOf(team)) {
+            const auto n = starts.find(id);
+            EXPECT_TRUE(n != starts.end() && n->second >= 37 && n->second <= 43)
+                << "club " << team << " pitcher " << id << ": "
+                << (n == starts.end() ? 0 : n->second) << " starts";
+        }
 }
 
 } // namespace
