@@ -206,16 +206,24 @@ TEST_F(Gathering, RefusalsAndTheSamePlayerTwice) {
         {"joins", 12, GATHER_GAMEPASSWORD, false, 1, 0},
         {"joins again: its old slot", 13, GATHER_GAMEPASSWORD, false, 1, 0},
     };
+    uint32_t session = 0;
     for (const Case &c : cases) {
         grefusejoins = c.refuse;
         rawsend(ipxtag("add"), addmessage(c.id, c.password, "Raw Player"));
         const auto [tag, data] = rawanswer();
         ASSERT_EQ(tag, ipxtag("rsp")) << c.what;
-        ASSERT_EQ(data.size(), 12u) << c.what;
+        ASSERT_EQ(data.size(), 16u) << c.what;
         EXPECT_EQ(getbe32(data.data()), c.id) << c.what;
         EXPECT_EQ(int32_t(getbe32(data.data() + 4)), c.result) << c.what;
         if (c.result == 1) {
             EXPECT_EQ(int32_t(getbe32(data.data() + 8)), c.slot) << c.what;
+            EXPECT_NE(getbe32(data.data() + 12), 0u) << c.what << ": a session id";
+            if (session) {
+                EXPECT_EQ(getbe32(data.data() + 12), session) << "the same session";
+            }
+            session = getbe32(data.data() + 12);
+        } else {
+            EXPECT_EQ(getbe32(data.data() + 12), 0u) << c.what << ": no session";
         }
     }
     EXPECT_EQ(gatherlook(&host).mask, 1u);
@@ -275,8 +283,8 @@ TEST_F(Gathering, MalformedMessagesOfEveryTag) {
         const char *letters;
         int32_t minimum; // the shortest message that is handled
     } tags[] = {{"srv", 1}, {"req", 4},   {"dec", 60}, {"get", 8}, {"ply", 8},
-                {"bad", 8}, {"add", 112}, {"rsp", 12}, {"opn", 0}, {"no!", 0},
-                {"ack", 0}, {"dat", 0},   {"out", 0},  {"bye", 0}};
+                {"bad", 8}, {"add", 112}, {"rsp", 16}, {"opn", 4}, {"no!", 4},
+                {"ack", 4}, {"dat", 4},   {"out", 4},  {"bye", 4}};
     for (const Tag &t : tags) {
         const uint32_t tag = ipxtag({t.letters[0], t.letters[1], t.letters[2], 0});
         for (int32_t length = 0; length < t.minimum; ++length) {
