@@ -104,15 +104,40 @@ std::string serialerrortext(int error) {
     return text ? text : "unknown error";
 }
 
+uint32_t serialdevnearestrate(uint32_t bitrate) {
+    if (bitrate == 0) return 0;
+    // Nearest by ratio: a rate's timing error is relative, and no rate between two standard
+    // ones is then a tie (3,600 goes to 4,800, 2,000 to 1,800).
+    uint32_t best = 0;
+    double bestratio = 0;
+    for (const Rate &r : kRates) {
+        const double ratio = r.bits > bitrate ? double(r.bits) / bitrate : double(bitrate) / r.bits;
+        if (!best || ratio < bestratio) best = r.bits, bestratio = ratio;
+    }
+    return best;
+}
+
+uint32_t serialdevrate(SerialDevice *device) {
+    termios t{};
+    if (!device || tcgetattr(device->fd, &t) != 0) return 0;
+    const speed_t code = cfgetospeed(&t);
+    for (const Rate &r : kRates)
+        if (r.code == code) return r.bits;
+    return 0;
+}
+
 bool serialdevconfigure(SerialDevice *device, uint32_t bitrate, int databits, Parity parity,
                         int stopbits, int *error) {
     if (error) *error = 0;
     if (!device) return false;
+    const uint32_t nearest = serialdevnearestrate(bitrate);
     speed_t code = 0;
-    bool found = false;
     for (const Rate &r : kRates)
-        if (r.bits == bitrate) code = r.code, found = true;
-    if (!found) return false;
+        if (r.bits == nearest) code = r.code;
+    if (!nearest) {
+        if (error) *error = EINVAL;
+        return false;
+    }
     termios t{};
     if (tcgetattr(device->fd, &t) != 0) {
         if (error) *error = errno;

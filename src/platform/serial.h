@@ -28,11 +28,16 @@ void serialdevclose(SerialDevice *device);
 std::string serialerrortext(int error);
 
 enum class Parity { none, odd, even };
-// Sets bits per second (one of the system's standard rates), data bits 5..8, parity and 1 or 2
-// stop bits; the hardware handshake stays as it was. False when the device or the rate is
-// refused (error gets the code, 0 for an unsupported rate).
+// Sets bits per second (the standard rate nearest to bitrate, serialdevnearestrate), data bits
+// 5..8, parity and 1 or 2 stop bits; the hardware handshake stays as it was. False when the
+// device refuses or the rate is 0 (error gets the code: EINVAL for the rate).
 bool serialdevconfigure(SerialDevice *device, uint32_t bitrate, int databits, Parity parity,
                         int stopbits, int *error);
+
+// The standard rate (50 .. 230,400 bit/s) nearest to bitrate by ratio; 0 for 0.
+uint32_t serialdevnearestrate(uint32_t bitrate);
+// The device's output rate in bits per second, 0 when it cannot be read.
+uint32_t serialdevrate(SerialDevice *device);
 
 // Up to n bytes that have arrived: the count, 0 when none wait, -1 when the device is gone (hung
 // up; the other side of a pseudo-terminal closed).

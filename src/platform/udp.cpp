@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ifaddrs.h>
@@ -9,6 +10,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -176,6 +178,18 @@ bool udpwait(UdpSocket *socket, int32_t timeoutms) {
         r = ::poll(&p, 1, timeoutms);
     while (r < 0 && errno == EINTR);
     return r > 0 && (p.revents & POLLIN);
+}
+
+uint32_t netrandom() {
+    uint32_t value = 0;
+    for (;;) {
+        const ssize_t got = ::getrandom(&value, sizeof value, 0);
+        if (got == ssize_t(sizeof value)) return value;
+        if (got < 0 && errno != EINTR) break;
+    }
+    // No system source: the clock's low bits and the process are still no constant.
+    return uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (uint32_t(::getpid()) << 16);
 }
 
 } // namespace plat

@@ -44,4 +44,8 @@ bool udpreceive(UdpSocket *socket, uint32_t &address, uint16_t &port, void *buff
 // True when a datagram waits; waits up to timeoutms for one (0: just look).
 bool udpwait(UdpSocket *socket, int32_t timeoutms);
 
+// An unpredictable 32-bit number from the system's random source (for connection ids, which
+// a stranger on the network must not guess).
+uint32_t netrandom();
+
 } // namespace plat

@@ -33,6 +33,16 @@ TEST(SerialDevices, PortPathsComeFromTheSettingOrTheTestHook) {
     EXPECT_EQ(plat::serialdevicepath(3), "/dev/ttyS3");
 }
 
+TEST(SerialDevices, ARateBetweenStandardOnesTakesTheNearestByRatio) {
+    const struct {
+        uint32_t asked, set;
+    } cases[] = {{2000, 1800},   {3600, 4800}, {7200, 9600}, {14400, 19200},
+                 {28800, 38400}, {9600, 9600}, {1, 50},      {1000000, 230400},
+                 {0, 0},         {2100, 2400}, {100, 110}};
+    for (const auto &c : cases)
+        EXPECT_EQ(plat::serialdevnearestrate(c.asked), c.set) << c.asked;
+}
+
 TEST(SerialDevices, PseudoTerminalCarriesBothWaysRawAndHangsUp) {
     std::string path;
     plat::SerialDevice *line = plat::ptyopen(path);
@@ -42,8 +52,13 @@ TEST(SerialDevices, PseudoTerminalCarriesBothWaysRawAndHangsUp) {
     ASSERT_NE(port, nullptr) << plat::serialerrortext(error);
     EXPECT_TRUE(plat::serialdevconfigure(port, 19200, 8, plat::Parity::none, 1, &error));
     EXPECT_TRUE(plat::serialdevconfigure(port, 9600, 7, plat::Parity::even, 2, &error));
-    EXPECT_FALSE(plat::serialdevconfigure(port, 14400, 8, plat::Parity::none, 1, &error))
-        << "not a standard rate";
+    EXPECT_EQ(plat::serialdevrate(port), 9600u);
+    EXPECT_TRUE(plat::serialdevconfigure(port, 14400, 8, plat::Parity::none, 1, &error))
+        << "not a standard rate: the nearest is set";
+    EXPECT_EQ(plat::serialdevrate(port), 19200u);
+    EXPECT_FALSE(plat::serialdevconfigure(port, 0, 8, plat::Parity::none, 1, &error));
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(plat::serialdevrate(port), 19200u) << "a refused rate changes nothing";
     EXPECT_EQ(plat::serialdevcarrier(port), -1) << "a pseudo-terminal has no modem lines";
 
     // Raw both ways: carriage returns, line feeds, control characters and 0xFF pass as they are.

@@ -124,7 +124,7 @@ pairresult runpacketpair(const pairoptions &o) {
 
     uint32_t good[2];
     for (int i = 0; i < 2; ++i) {
-        good[i] = pktgetcounters(&conn[i]).goodpackets;
+        good[i] = pktgetcounters(&conn[i]).progress;
         r.lastgood[i] = tick;
     }
     std::vector<uint8_t> payload(size_t(o.packetsize) + 8);
@@ -141,7 +141,7 @@ pairresult runpacketpair(const pairoptions &o) {
         for (int i = 0; i < 2; ++i) {
             if (r.death[i] >= 0) continue;
             processconn(&conn[i]);
-            const uint32_t g = pktgetcounters(&conn[i]).goodpackets;
+            const uint32_t g = pktgetcounters(&conn[i]).progress;
             if (g != good[i]) r.lastgood[i] = tick, good[i] = g;
             if (connalive(&conn[i]) == 0) {
                 r.death[i] = tick;

@@ -1,7 +1,7 @@
 // Two packet-layer connections over a simulated line, driven tick by tick on the calling thread:
 // both ends open, then each sends a numbered run of packets to the other while the line damages
 // them. Every delivery is checked against what was sent (content, order, no repeats), and a
-// connection that dies is checked to die exactly at the dead-line after its last good packet,
+// connection that dies is checked to die exactly at the dead-line after data last moved,
 // or at the moment its line went down.
 #pragma once
 
@@ -31,13 +31,13 @@ struct pairresult {
     // Wrong deliveries: a packet that was sent, in the wrong place (lost, repeated or out of
     // order), or bytes that were never sent (damage the CRC did not catch).
     int64_t misplaced = 0, damaged = 0;
-    bool ontime = true; // every death at the dead-line after the last good packet (or the
+    bool ontime = true; // every death at the dead-line after data last moved (or the
                         // line's end)
     std::string error;  // the first fault seen
     int32_t ticks = 0;
     int64_t delivered[2] = {0, 0}; // packets delivered to end 0 and end 1
     int32_t death[2] = {-1, -1};   // tick of death, -1 while alive
-    int32_t lastgood[2] = {0, 0};
+    int32_t lastgood[2] = {0, 0};  // tick data last moved (pktcounters.progress)
     uint64_t resent = 0, garbage = 0, crcerrors = 0, refused = 0;
     simline::counts line;
 };

@@ -116,10 +116,16 @@ void sapfilter(ipxsocket *s, const uint8_t *bytes, int32_t length, uint32_t from
         char name[SAP_NAME + 1] = {};
         std::memcpy(name, e + 2, SAP_NAME);
         if (std::strncmp(name, s->lookup, SAP_NAME) != 0) continue;
+        // The "srv" goes only to the machine the answer came from: an answer naming another
+        // machine would have this one send to whatever address a stranger chose. A game bound
+        // to every interface advertises node 0, which is that machine too.
+        const uint32_t node = getbe32(e + 50 + 4);
+        if (node != 0 && node != fromip) {
+            ++s->dropped;
+            continue;
+        }
         uint8_t address[IPX_ADDRESS];
-        std::memcpy(address, e + 50, IPX_ADDRESS);
-        // A game bound to every interface advertises node 0: it is where the answer came from.
-        if (ipxnode(address) == 0) ipxmakeaddress(address, fromip, ipxport(address));
+        ipxmakeaddress(address, fromip, getbe16(e + 50 + 10));
         WINIPXSend(s, address, name, int32_t(std::strlen(name)) + 1, ipxtag("srv"));
     }
 }

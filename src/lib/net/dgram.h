@@ -16,7 +16,8 @@
 // Advertising: a hosting socket's advertiser answers look-up queries on the advertising port (a
 // setting, the same on every machine) with its advertisement (service type 0x08BE, the game
 // name, the game socket's address) and broadcasts it once a minute; a socket that looks a name
-// up broadcasts a query and sends "srv" with the name to every matching game that answers.
+// up broadcasts a query and sends "srv" with the name to every matching game that answers, at
+// the machine the answer came from (an entry naming another machine is dropped).
 //
 // Threads: every call may come from the main thread or the secondary timer; sends and socket
 // reads take the network lock. The advertiser runs on its own thread.

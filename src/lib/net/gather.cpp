@@ -8,6 +8,7 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"
+#include "platform/udp.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +30,8 @@ constexpr uint32_t TAG_SRV = ipxtag("srv"), TAG_REQ = ipxtag("req"), TAG_DEC = i
 constexpr int32_t DEC_SIZE = 60;
 constexpr int32_t PLY_SIZE = 108; // id, index, the player record and its slot words
 constexpr int32_t ADD_SIZE = 20 + NETPLAYERRECORD;
-constexpr int32_t RSP_SIZE = 12;
+constexpr int32_t RSP_SIZE = 16;
+constexpr int32_t SESSION = 4; // the session id that leads "opn", "no!", "ack", "dat", "out", "bye"
 constexpr int32_t GAMENAME = 32;
 constexpr int32_t MAXSLOTS = GATHER_MAXPLAYERS - 1;
 constexpr uint32_t BUSYWAIT = 200; // ticks kill waits for the data connections to end
@@ -37,6 +39,7 @@ constexpr uint32_t BUSYWAIT = 200; // ticks kill waits for the data connections 
 struct gatherslot {
     uint8_t player[NETPLAYERRECORD];
     int32_t timeout;
+    uint32_t session; // the id every message of this player's session carries
 };
 
 struct gatherserver {
@@ -68,6 +71,7 @@ struct gatherstate {
     bool open;
     int32_t contact; // countdowns; 0: not running
     int32_t pulse;
+    uint32_t session; // a client's session with its server (0: none)
 };
 
 // The service lock, and the open services that gathertick serves.
@@ -123,6 +127,38 @@ int32_t slotof(const gatherserver *s, const uint8_t *address) {
 
 void freeslot(gatherserver *s, int32_t i) {
     if (i >= 0 && i < MAXSLOTS) s->mask &= ~(1u << i);
+}
+
+// A new session id: random, so that a stranger cannot guess it, and never 0 (no session).
+uint32_t newsession() {
+    uint32_t id;
+    do
+        id = plat::netrandom();
+    while (id == 0);
+    return id;
+}
+
+// The session this machine has with the sender: a host's with the player in a slot at that
+// address, a client's with its server. 0 when there is none.
+uint32_t sessionwith(const gatherstate *g, const uint8_t *from) {
+    if (const gatherserver *s = g->server) {
+        const int32_t i = slotof(s, from);
+        return i >= 0 ? s->slots[i].session : 0;
+    }
+    return (g->contact || g->pulse) && ipxsameaddress(from, g->serveraddress) ? g->session : 0;
+}
+
+// A session message is the sender's only when it comes from the peer's address and leads with
+// the session id both ends were given at the join; anything else is a stranger's.
+bool insession(const gatherstate *g, const uint8_t *from, const uint8_t *data, int32_t length) {
+    const uint32_t session = sessionwith(g, from);
+    return session != 0 && length >= SESSION && getbe32(data) == session;
+}
+
+void sendsession(netservice *r, const uint8_t *to, uint32_t tag, uint32_t session) {
+    uint8_t d[SESSION];
+    putbe32(d, session);
+    WINIPXSend(socketof(r), to, d, SESSION, tag);
 }
 
 void dec(netservice *r, const uint8_t *to, uint32_t id) {
@@ -257,6 +293,7 @@ void processnetmsg(netservice *r, const uint8_t *from, uint32_t tag, uint8_t *da
             sealplayer(p.player);
             playeraddress(p.player, from); // the sender's real address, not its own idea of it
             p.timeout = GATHER_TIMEOUT;
+            p.session = newsession();
             s->mask |= 1u << slot;
             if (s->join && !s->join(r, p.player, slot + 1, 0)) {
                 freeslot(s, slot);
@@ -269,6 +306,8 @@ void processnetmsg(netservice *r, const uint8_t *from, uint32_t tag, uint8_t *da
         }
         putbe32(answer + 4, uint32_t(result));
         putbe32(answer + 8, uint32_t(slot));
+        // The session id goes only to the player's address, in the answer to its own request.
+        if (result == 1) putbe32(answer + 12, s->slots[slot].session);
         if (!WINIPXSend(socketof(r), from, answer, RSP_SIZE, TAG_RSP)) trace(3, "SrvFailRsp");
         break;
     }
@@ -279,9 +318,12 @@ void processnetmsg(netservice *r, const uint8_t *from, uint32_t tag, uint8_t *da
             trace(3, fromserver ? "BadSrvResp" : "BadSrvAddr");
             break;
         }
-        q->value = int32_t(getbe32(data + 4));
+        const int32_t value = int32_t(getbe32(data + 4));
+        if (value == 1 && getbe32(data + 12) == 0) break; // joined, but without a session
+        q->value = value;
         q->answered = true;
         if (q->value == 1) {
+            g->session = getbe32(data + 12);
             g->pulse = GATHER_TIMEOUT;
             g->contact = GATHER_CONTACT;
         }
@@ -289,41 +331,50 @@ void processnetmsg(netservice *r, const uint8_t *from, uint32_t tag, uint8_t *da
     }
     case TAG_OPN:
         trace(4, "CONNREQ");
+        if (!insession(g, from, data, length)) {
+            trace(3, "BadSession", tag);
+            break;
+        }
         if (r->callback) {
             uint8_t address[NETADDRESSSIZE];
             playeraddress(address, from);
-            if (!r->callback(r, address)) send(r, from, TAG_NO);
+            if (!r->callback(r, address)) sendsession(r, from, TAG_NO, sessionwith(g, from));
         }
         break;
     case TAG_NO: trace(3, "PISSOFF"); break;
     case TAG_ACK:
-        if (s) {
-            const int32_t i = slotof(s, from);
-            if (i >= 0) {
-                s->slots[i].timeout = GATHER_TIMEOUT;
-                trace(4, "ClientAlive!");
-            }
-        } else if (fromserver && g->contact && g->pulse) {
-            send(r, g->serveraddress, TAG_ACK);
-            g->pulse = GATHER_TIMEOUT;
-            trace(4, "ClientPulse!");
-        }
-        break;
     case TAG_DAT:
-        if (s) {
-            const int32_t i = slotof(s, from);
-            if (i >= 0) s->slots[i].timeout = GATHER_TIMEOUT;
-        } else if (fromserver) {
-            refreshcontact();
-        }
-        break;
     case TAG_OUT:
     case TAG_BYE:
-        trace(3, "->Leave");
-        if (s)
-            freeslot(s, slotof(s, from));
-        else if (fromserver)
-            g->contact = g->pulse = 0;
+        // Session messages: a stranger's (another address, or not the session's id) change
+        // nothing, so no one else can keep a player, end a game or free a slot.
+        if (!insession(g, from, data, length)) {
+            trace(3, "BadSession", tag);
+            break;
+        }
+        if (tag == TAG_ACK) {
+            if (s) {
+                s->slots[slotof(s, from)].timeout = GATHER_TIMEOUT;
+                trace(4, "ClientAlive!");
+            } else if (g->contact && g->pulse) {
+                sendsession(r, g->serveraddress, TAG_ACK, g->session);
+                g->pulse = GATHER_TIMEOUT;
+                trace(4, "ClientPulse!");
+            }
+        } else if (tag == TAG_DAT) {
+            if (s)
+                s->slots[slotof(s, from)].timeout = GATHER_TIMEOUT;
+            else
+                refreshcontact();
+        } else {
+            trace(3, "->Leave");
+            if (s) {
+                freeslot(s, slotof(s, from));
+            } else {
+                g->contact = g->pulse = 0;
+                g->session = 0;
+            }
+        }
         break;
     default: trace(3, "BadMessage", tag); break;
     }
@@ -385,14 +436,16 @@ int32_t leavegame(netservice *r) {
         trace(3, "SrvLeave->");
         ipxstopadvertise(socketof(r));
         for (int32_t i = 0; i < s->maxplayers - 1; ++i)
-            if (s->mask & (1u << i)) send(r, s->slots[i].player, TAG_BYE);
+            if (s->mask & (1u << i))
+                sendsession(r, s->slots[i].player, TAG_BYE, s->slots[i].session);
         g->server = nullptr;
         purgemem(s);
     } else if (g->contact || g->pulse) {
         trace(3, "CliLeave->");
-        send(r, g->serveraddress, TAG_BYE);
+        sendsession(r, g->serveraddress, TAG_BYE, g->session);
     }
     g->contact = g->pulse = 0;
+    g->session = 0;
     return 1;
 }
 
@@ -625,7 +678,7 @@ int32_t gatherkillnetplayer(netservice *r, int32_t index) {
     gatherserver *s = g->server;
     const int32_t slot = index - 1;
     if (slot >= s->maxplayers - 1 || !(s->mask & (1u << slot))) return 0;
-    send(r, s->slots[slot].player, TAG_OUT);
+    sendsession(r, s->slots[slot].player, TAG_OUT, s->slots[slot].session);
     freeslot(s, slot);
     return 1;
 }
@@ -638,6 +691,17 @@ int32_t dataconnect(netconnection *c, netnotifyfunc notify) {
     gnotify.store(notify);
     netservice *r = c->service;
     if (!r || !socketof(r)) return 0;
+    {
+        // A data connection runs inside a session: to a player of the hosted game, or to the
+        // server this machine joined. Its frames carry that session's id.
+        ServiceLock hold;
+        gatherstate *g = stateof(r);
+        c->connid = g ? sessionwith(g, c->peer) : 0;
+    }
+    if (!c->connid) {
+        trace(1, "NoSession");
+        return 0;
+    }
     if (WINIPXFlush(socketof(r), c->peer, TAG_DAT)) trace(4, "Flushed1");
     std::atomic_ref<int32_t>(r->busy).fetch_add(1);
     ipxsetpeer(socketof(r), c->peer);
@@ -681,14 +745,22 @@ int32_t netdatarecv(netconnection *c, uint8_t *buffer, int32_t n) {
         uint32_t tag = TAG_DAT;
         const int32_t length = WINIPXRecv(socketof(r), from, data, int32_t(sizeof data), &tag);
         if (length < 0) return 0;
+        // This connection's frames come from its peer and carry its id; a "dat" or "no!"
+        // without both is a stranger's and is dropped unread.
+        const bool ours =
+            ipxsameaddress(from, c->peer) && length >= SESSION && getbe32(data) == c->connid;
+        if ((tag == TAG_DAT || tag == TAG_NO) && !ours) {
+            trace(3, "BadConnId", tag);
+            continue;
+        }
         if (stateof(r)) processnetmsg(r, from, tag, data, length);
         if (tag == TAG_DAT) {
             c->connectstate = 1;
-            const int32_t k2 = std::clamp(length, 0, n);
-            std::memcpy(buffer, data, size_t(k2));
+            const int32_t k2 = std::clamp(length - SESSION, 0, n);
+            std::memcpy(buffer, data + SESSION, size_t(k2));
             return k2;
         }
-        if (tag == TAG_NO && ipxsameaddress(from, c->peer)) setconnalive(c, 0);
+        if (tag == TAG_NO) setconnalive(c, 0);
     }
     return 0;
 }
@@ -698,10 +770,14 @@ int32_t netdatasend(netconnection *c, const uint8_t *bytes, int32_t n) {
     if (!r || !socketof(r)) return 0;
     if (c->connectstate < 0 && --c->connectstate < -4) {
         trace(4, "ConnReq->");
-        WINIPXSend(socketof(r), c->peer, nullptr, 0, TAG_OPN);
+        sendsession(r, c->peer, TAG_OPN, c->connid);
         c->connectstate = -1;
     }
-    return WINIPXSend(socketof(r), c->peer, bytes, n, TAG_DAT) ? n : 0;
+    if (n < 0 || n > IPX_DATAMAX - SESSION) return 0;
+    uint8_t frame[IPX_DATAMAX];
+    putbe32(frame, c->connid);
+    if (n) std::memcpy(frame + SESSION, bytes, size_t(n));
+    return WINIPXSend(socketof(r), c->peer, frame, SESSION + n, TAG_DAT) ? n : 0;
 }
 
 int32_t gatheropennetconnection(netservice *, netconnection *c, int32_t packetsize,
@@ -829,7 +905,7 @@ void gathertick() {
                 trace(3, "PlayerTimeout", uint32_t(i));
             } else {
                 --p.timeout;
-                if (pulsing) send(r, p.player, TAG_ACK);
+                if (pulsing) sendsession(r, p.player, TAG_ACK, p.session);
             }
         }
     }
@@ -845,6 +921,7 @@ gatherview gatherlook(netservice *r) {
     v.incontact = g->contact != 0 || g->pulse != 0;
     v.pulse = g->pulse;
     v.contact = g->contact;
+    v.session = g->session;
     if (g->server) {
         v.mask = g->server->mask;
         v.maxplayers = g->server->maxplayers;

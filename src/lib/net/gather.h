@@ -18,7 +18,16 @@
 //   "bad" 0 id, 4 index
 //   "add" 0 id, 4 password (16), 20 player record
 //   "rsp" 0 id, 4 result (1 joined, -1 wrong password, -2 full, -3 refused), 8 slot
-//   "opn" "no!" "ack" "out" "bye" (no data), "dat" the packet layer's bytes
+//   "rsp" 12 session id (when joined)
+//   "opn" "no!" "ack" "out" "bye" 0 session id; "dat" 0 session id, 4 the packet layer's bytes
+//
+// Sessions: the host gives each player it takes a random session id (from the system's random
+// source), sent only in the answer to that player's "add". Every later message between the two
+// ("opn", "no!", "ack", "dat", "out", "bye", and so the packet layer's close inside "dat")
+// leads with it, and counts only from the session's address with its id: a stranger on the
+// network can neither feed a game data, nor end its connection, nor free a player's slot. A
+// data connection opens only inside a session (to a player of the hosted game, or to the
+// server this machine joined) and carries that id as its connection id.
 //
 // Threads: the service calls run on the main thread; the per-tick work (gathertick: pulses,
 // time-outs, and the control messages while no request of the main thread waits and no data
@@ -62,5 +71,6 @@ struct gatherview {
     uint32_t mask;
     int32_t maxplayers;
     int32_t pulse, contact;
+    uint32_t session; // a client's session id with its server
 };
 gatherview gatherlook(netservice *record);

@@ -105,6 +105,7 @@ struct netconnection {
     uint8_t peer[NETADDRESSSIZE];
     int32_t connectstate; // the data carrier's: -1 asking, 1 peer heard, 0 refused or closed
     netservice *service;
+    uint32_t connid; // set by the data carrier: the id every frame of the connection carries
 
     // A carrier's own state (the test carriers keep theirs here), and the caller's.
     void *carrierdata;

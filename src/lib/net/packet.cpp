@@ -55,6 +55,8 @@ struct pktconn {
     uint8_t naksent;
     uint8_t dying;        // shut down under the lock; the lists and callbacks follow outside it
     uint32_t goodpackets; // read by the open's wait on the main thread
+    uint32_t progress;    // good packets that moved data, or were heard on an idle line
+    uint32_t clock;       // timerticks() at the last pass (the dead-line counts clock ticks)
     mutexrecord *lock;
     pktbuffer *control;
     uint8_t *rx;
@@ -196,16 +198,20 @@ void finishshutdown(netconnection *c, pktconn *pc) {
     trace(pc, 2, "connclosed", 0);
 }
 
-void takeack(pktconn *pc, uint8_t ack) {
+// True when the acknowledgement is news (lastack moves).
+bool takeack(pktconn *pc, uint8_t ack) {
     const uint32_t w = pktwiden(pc->lastack, ack);
+    bool moved = false;
     if (w > pc->lastack && w < pc->nextsend) {
         pc->lastack = w;
+        moved = true;
         trace(pc, 3, "ackr", w);
     } else if (w != pc->lastack) {
         trace(pc, 3, "ack?", w);
     }
     while (pc->sentq.count && qlowpriority(&pc->sentq) <= pc->lastack)
         qpush(&pc->freeq, qpop(&pc->sentq));
+    return moved;
 }
 
 // One packet from n bytes at p; returns the bytes consumed (0: wait for more). Sets queued when
@@ -281,12 +287,16 @@ int32_t parse(pktconn *pc, const uint8_t *p, int32_t n, bool &queued) {
     }
 
     std::atomic_ref<uint32_t>(pc->goodpackets).fetch_add(1);
-    if (connalive(c)) setconnalive(c, packetlayer_timeout.load());
-    takeack(pc, q[3]);
+    // The dead-line restarts only when data moves: new data taken in, or our own acknowledged.
+    // A peer that only acknowledges what it had, or repeats old data, while ours waits is no
+    // working link, however many good packets it sends. On an idle line (nothing of ours
+    // waits) any good packet shows the peer is there.
+    bool progress = takeack(pc, q[3]) || pc->sentq.count == 0;
     if (length > 0) {
         const uint32_t seq = pktwiden(pc->nextrecv, code);
         auto *slot = static_cast<pktbuffer *>(qfetchpriority(&pc->waitq, seq));
         if (slot) {
+            progress = true;
             pc->naksent = 0;
             slot->length = length;
             std::memcpy(slot->wire(), q, size_t(total));
@@ -305,6 +315,10 @@ int32_t parse(pktconn *pc, const uint8_t *p, int32_t n, bool &queued) {
     } else if (code == PKT_CLOSE) {
         trace(pc, 2, "closeconnmsg", 0);
         shutdown(pc);
+    }
+    if (progress) {
+        ++pc->progress;
+        if (connalive(c)) setconnalive(c, packetlayer_timeout.load());
     }
     return datagram ? n : skip + total;
 }
@@ -455,6 +469,7 @@ int32_t pktbeginopen(netconnection *c, const netcarrier *carrier, int32_t packet
     pc->channel = uint8_t(gchannels.fetch_add(1));
     pc->lock = allocmutex();
     pc->acktimer = c->ackdelay;
+    pc->clock = timerticks();
     pc->nextsend = 1;
     pc->lastack = 0;
     pc->nextrecv = 1;
@@ -585,9 +600,17 @@ int32_t processconn(netconnection *c) {
         PktLock hold(pc);
         ++pc->ticks;
         trace(pc, 5, "processconn", 0);
+        // The dead-line is counted in clock ticks: a loaded machine runs fewer passes than
+        // ticks, and a pass must count every tick since the one before. Without the timer
+        // (a caller stepping the layer itself) each pass is a tick.
+        const uint32_t now = timerticks();
+        const int32_t elapsed =
+            timerrunning() ? int32_t(std::min<uint32_t>(now - pc->clock, PKT_OPENING)) : 1;
+        pc->clock = now;
         int32_t alive = connalive(c);
-        if (alive > 0) {
-            setconnalive(c, --alive);
+        if (alive > 0 && elapsed > 0) {
+            alive = std::max(alive - elapsed, 0);
+            setconnalive(c, alive);
             if (alive == 0) {
                 trace(pc, 1, "conntimeout", 0);
                 setconnalive(c, c->ontimeout ? c->ontimeout(c) : 0);
@@ -658,6 +681,7 @@ pktcounters pktgetcounters(netconnection *c) {
     k.numwait = pc->waitq.count;
     k.numokay = pc->okayq.count;
     k.goodpackets = std::atomic_ref<uint32_t>(pc->goodpackets).load();
+    k.progress = pc->progress;
     k.garbage = pc->garbagetotal;
     k.resent = pc->resent;
     k.crcerrors = pc->crcerrors;

@@ -12,9 +12,11 @@
 // (pktwiden). A window of n = 2^(b-1) - 1 send buffers and as many receive slots (b the window
 // exponent, 2..7) bounds what is in flight: a packet whose sequence has no receive slot is a
 // duplicate or beyond the window and is dropped; an acknowledgement outside (lastack, nextsend)
-// is ignored. Lost packets are sent again when their resend delay runs out or on a NAK; the
-// connection dies packetlayer_timeout ticks after the last good packet, or when its carrier
-// reports the line down.
+// is ignored. Lost packets are sent again when their resend delay runs out or on a NAK. The
+// connection dies packetlayer_timeout clock ticks after data last moved (new data came in, or
+// the peer acknowledged ours; on an idle line, with nothing of ours unacknowledged, any good
+// packet), or when its carrier reports the line down: a peer that sends only acknowledgements
+// of old data never keeps a stalled link alive.
 //
 // Threads: openpacketconnection runs on the main thread. processconn and the receive notify run
 // on the secondary timer thread (through pollnetconnections) and the receive callback with
@@ -86,6 +88,7 @@ void pktcontrol(uint8_t out[PKT_HEADER], uint8_t code, uint8_t ack);
 struct pktcounters {
     uint32_t nextsend, lastack, numfree, numsent, nextrecv, nextwait, numwait, numokay;
     uint32_t goodpackets; // packets with a good CRC
+    uint32_t progress;    // good packets that restarted the dead-line
     uint32_t garbage;     // bytes skipped and packets rejected, all polls
     uint32_t resent;      // packets transmitted again
     uint32_t crcerrors;   // packets (or false syncs) whose CRC did not match

@@ -27,7 +27,11 @@ int32_t serialopen(int32_t port);
 // Closes the port; the last close ends the serial thread. Returns the ports still open.
 int32_t serialclose(int32_t port);
 // Line settings: speed code; parity 1 odd, 3 even, else none; stop bits code 1 two, else one;
-// data bits = code + 5. Fatal on a port that is not open.
+// data bits = code + 5. Fatal on a port that is not open. A terminal takes only the standard
+// rates: 2000, 3600, 7200, 14400 and 28800 (and a rate given as itself) set the nearest one by
+// ratio (1800, 4800, 9600, 19200, 38400), which both ends of a line then agree on. A rate of 0
+// (code 16) is refused and reported ("serialset failed", the last error says why); the line keeps
+// its old settings.
 void serialset(int32_t port, int32_t speed, int32_t parity, int32_t stopbits, int32_t databits);
 
 // All n bytes into the send ring, or none (0).

@@ -289,6 +289,8 @@ TEST_F(Advertising, LookUpSendsSrvOnlyToWholeMatchingEntries) {
         {"an entry cut short", response({entry("QXGAME.MINE", 0, gameport)}, 1), false},
         {"the second entry of two",
          response({entry("QXGAME.OTHER", 0, 1), entry("QXGAME.MINE", kLoopback, gameport)}), true},
+        {"an entry naming another machine than the one it came from",
+         response({entry("QXGAME.MINE", kLoopback + 1, gameport)}), false},
         {"a query, not an answer", Bytes{0, 1, 0x08, 0xBE}, false},
         {"nothing", Bytes{}, false},
         {"one byte", Bytes{0}, false},

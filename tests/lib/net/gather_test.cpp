@@ -3,8 +3,10 @@
 #include "lib/net/dgram.h"
 #include "lib/net/packet.h"
 #include "lib/sys/bytes.h"
+#include "lib/sys/crc16.h"
 #include "lib/sys/timer.h"
 #include "netfixture.h"
+#include "netsim/pktpair.h"
 #include "netsim/random.h"
 #include "netsim/simrelay.h"
 #include "platform/udp.h"
@@ -206,16 +208,24 @@ TEST_F(Gathering, RefusalsAndTheSamePlayerTwice) {
         {"joins", 12, GATHER_GAMEPASSWORD, false, 1, 0},
         {"joins again: its old slot", 13, GATHER_GAMEPASSWORD, false, 1, 0},
     };
+    uint32_t session = 0;
     for (const Case &c : cases) {
         grefusejoins = c.refuse;
         rawsend(ipxtag("add"), addmessage(c.id, c.password, "Raw Player"));
         const auto [tag, data] = rawanswer();
         ASSERT_EQ(tag, ipxtag("rsp")) << c.what;
-        ASSERT_EQ(data.size(), 12u) << c.what;
+        ASSERT_EQ(data.size(), 16u) << c.what;
         EXPECT_EQ(getbe32(data.data()), c.id) << c.what;
         EXPECT_EQ(int32_t(getbe32(data.data() + 4)), c.result) << c.what;
         if (c.result == 1) {
             EXPECT_EQ(int32_t(getbe32(data.data() + 8)), c.slot) << c.what;
+            EXPECT_NE(getbe32(data.data() + 12), 0u) << c.what << ": a session id";
+            if (session) {
+                EXPECT_EQ(getbe32(data.data() + 12), session) << "the same session";
+            }
+            session = getbe32(data.data() + 12);
+        } else {
+            EXPECT_EQ(getbe32(data.data() + 12), 0u) << c.what << ": no session";
         }
     }
     EXPECT_EQ(gatherlook(&host).mask, 1u);
@@ -275,8 +285,8 @@ TEST_F(Gathering, MalformedMessagesOfEveryTag) {
         const char *letters;
         int32_t minimum; // the shortest message that is handled
     } tags[] = {{"srv", 1}, {"req", 4},   {"dec", 60}, {"get", 8}, {"ply", 8},
-                {"bad", 8}, {"add", 112}, {"rsp", 12}, {"opn", 0}, {"no!", 0},
-                {"ack", 0}, {"dat", 0},   {"out", 0},  {"bye", 0}};
+                {"bad", 8}, {"add", 112}, {"rsp", 16}, {"opn", 4}, {"no!", 4},
+                {"ack", 4}, {"dat", 4},   {"out", 4},  {"bye", 4}};
     for (const Tag &t : tags) {
         const uint32_t tag = ipxtag({t.letters[0], t.letters[1], t.letters[2], 0});
         for (int32_t length = 0; length < t.minimum; ++length) {
@@ -400,4 +410,148 @@ TEST_F(Gathering, DataThroughALossyRelay) {
     EXPECT_GT(relay.dropped(), 0u);
     closenetconnection(&clientend);
     closepacketconnection(&hostend);
+}
+
+// ---- strangers on the network ---------------------------------------------------------------
+
+namespace {
+
+// Each end of a game's data connection checks every delivery against the peer's numbered
+// stream: a packet that is not the next one (a stranger's) is counted, never taken for data.
+struct StreamEnd {
+    std::atomic<int32_t> next{0}, wrong{0};
+};
+StreamEnd gstream[2];
+int32_t checkstream(netconnection *c, const uint8_t *data, int32_t n) {
+    StreamEnd &e = gstream[c->port];
+    uint8_t want[64];
+    const int32_t m = pairpayload(1 - c->port, e.next, 32, want);
+    if (m == n && std::memcmp(data, want, size_t(n)) == 0)
+        ++e.next;
+    else
+        ++e.wrong;
+    return 1;
+}
+
+// A packet of the packet layer as it goes on the wire: sequence s (or a control code) and
+// acknowledgement a, with its CRC.
+Bytes wirepacket(uint8_t code, uint8_t ack, const Bytes &data) {
+    Bytes p = {PKT_SYNC, uint8_t(data.size()), code, ack, 0, 0};
+    p.insert(p.end(), data.begin(), data.end());
+    const uint16_t crc = crc16(p.data(), p.size());
+    p[4] = uint8_t(crc >> 8);
+    p[5] = uint8_t(crc);
+    return p;
+}
+
+plat::UdpSocket *udpof(netservice &r) {
+    return static_cast<plat::UdpSocket *>(static_cast<ipxsocket *>(r.handle)->handle);
+}
+
+} // namespace
+
+TEST_F(Gathering, StrangersCanNeitherFeedNorEndAGame) {
+    hostgame(2);
+    open(client, "Target");
+    ASSERT_EQ(setnetgame(&client, hostaddress, GATHER_GAMEPASSWORD), 1);
+    const uint32_t session = gatherlook(&client).session;
+    ASSERT_NE(session, 0u);
+    const uint16_t clientport = static_cast<ipxsocket *>(client.handle)->number;
+
+    for (StreamEnd &e : gstream)
+        e.next = e.wrong = 0;
+    netconnection hostend{}, clientend{};
+    hostend.port = 0;
+    hostend.onreceive = checkstream;
+    hostend.service = &host;
+    ipxmakeaddress(hostend.peer, kLoopback, clientport);
+    hostend.ackdelay = 3;
+    hostend.resenddelay = 6;
+    ASSERT_EQ(pktbeginopen(&hostend, &gatherservicetable.carrier, 32, 4), 1);
+    clientend.port = 1;
+    clientend.onreceive = checkstream;
+    std::memcpy(clientend.peer, hostaddress, NETADDRESSSIZE);
+    ASSERT_EQ(opennetconnection(&clientend, 32, 4, &client), 1);
+    while (pktopenstate(&hostend) == 0)
+        pump(1);
+    ASSERT_EQ(pktendopen(&hostend, true), 1);
+
+    int32_t sent[2] = {0, 0};
+    auto stream = [&](int32_t upto, uint32_t ticks) {
+        const uint32_t start = timerticks();
+        while ((gstream[0].next < upto || gstream[1].next < upto) && ticksince(start) < ticks) {
+            for (netconnection *c : {&hostend, &clientend}) {
+                uint8_t m[64];
+                while (sent[c->port] < upto) {
+                    const int32_t n = pairpayload(c->port, sent[c->port], 32, m);
+                    if (!writenetconnection(c, m, n)) break;
+                    ++sent[c->port];
+                }
+            }
+            pump(1);
+        }
+    };
+    stream(100, 1000);
+    ASSERT_EQ(gstream[0].next.load(), 100);
+
+    // Every forgery a stranger can make: posing as the client to the host and as the host to
+    // the client, from the peer's own port (as a stranger that forges the sender would) and
+    // from another, with the session's id and with another. The session's port with its id is
+    // the peer itself; that row is the last check, and it does end the session.
+    plat::UdpSocket *stranger = plat::udpopen(0, false, nullptr);
+    struct Pose {
+        const char *as;
+        plat::UdpSocket *peerport; // the peer's own socket: datagrams from its exact address
+        uint16_t victimport;
+    } poses[] = {{"as the client", udpof(client), ipxport(hostaddress)},
+                 {"as the host", udpof(host), clientport}};
+    struct Forgery {
+        const char *what;
+        bool peerport;
+        uint32_t id;
+    } forgeries[] = {{"from the peer's port with another id", true, session ^ 0x5A5A0001u},
+                     {"from the peer's port with id 0", true, 0},
+                     {"from another port with the session's id", false, session},
+                     {"from another port with another id", false, session + 1}};
+    const Bytes forged = {'F', 'O', 'R', 'G', 'E', 'D'};
+    for (const Pose &p : poses) {
+        for (const Forgery &f : forgeries) {
+            plat::UdpSocket *via = f.peerport ? p.peerport : stranger;
+            auto forge = [&](const char *letters, const Bytes &body) {
+                Bytes b(8);
+                putbe32(b.data(), ipxtag({letters[0], letters[1], letters[2], 0}));
+                putbe32(b.data() + 4, f.id);
+                b.insert(b.end(), body.begin(), body.end());
+                plat::udpsend(via, kLoopback, p.victimport, b.data(), int32_t(b.size()));
+            };
+            const std::string what = std::string(p.as) + ", " + f.what;
+            // Data at every sequence number, acknowledging nothing and everything.
+            for (int s = 0; s < 128; ++s)
+                forge("dat", wirepacket(uint8_t(s), uint8_t(s & 1 ? 0 : 0x7F), forged));
+            forge("dat", wirepacket(PKT_CLOSE, 0, {}));
+            for (const char *t : {"no!", "bye", "out", "ack", "opn"})
+                forge(t, {});
+            stream(sent[0] + 20, 300);
+            EXPECT_NE(connalive(&hostend), 0) << what;
+            EXPECT_NE(connalive(&clientend), 0) << what;
+            EXPECT_EQ(gatherlook(&host).mask, 1u) << what << ": the player keeps its slot";
+            EXPECT_TRUE(gatherlook(&client).incontact) << what << ": the client stays in";
+            EXPECT_EQ(gstream[0].wrong.load() + gstream[1].wrong.load(), 0) << what;
+            EXPECT_EQ(gstream[0].next.load(), sent[1]) << what << ": the stream goes on";
+            EXPECT_EQ(gstream[1].next.load(), sent[0]) << what << ": the stream goes on";
+        }
+    }
+    plat::udpclose(stranger);
+    EXPECT_GT(gstream[0].next.load(), 200);
+    EXPECT_GT(gstream[1].next.load(), 200);
+
+    // The peer itself, from its port with the session's id, is heard: its "bye" frees its slot.
+    Bytes bye(8);
+    putbe32(bye.data(), ipxtag("bye"));
+    putbe32(bye.data() + 4, session);
+    closenetconnection(&clientend);
+    closepacketconnection(&hostend);
+    plat::udpsend(udpof(client), kLoopback, ipxport(hostaddress), bye.data(), 8);
+    pump(10);
+    EXPECT_EQ(gatherlook(&host).mask, 0u);
 }

@@ -11,11 +11,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 // ThreadSanitizer: PacketThreads
+// RealClock: PacketDeadLine
 
 namespace {
 
@@ -357,6 +359,45 @@ TEST_F(RawPeer, SilentPeerDiesAtTheDeadLine) {
     tick();
     EXPECT_EQ(connalive(&layer), 0);
     EXPECT_EQ(disconnects, 1);
+    packetlayer_timeout = 400;
+}
+
+TEST_F(RawPeer, OnlyMovingDataKeepsALinkAlive) {
+    // What the peer sends every tick after the open (dead-line 50 ticks): a link whose data
+    // does not move dies at the dead-line however many good packets arrive; an idle one lives.
+    struct Case {
+        const char *what;
+        bool ourswaits; // a packet of ours sent and never acknowledged
+        std::function<Bytes(int)> peer;
+        int32_t dies; // tick of death after the open, 0: lives
+    } cases[] = {
+        {"pure ACKs of nothing new while ours waits", true, [](int) { return golden(0xFB, 0x00); },
+         50},
+        {"its first packet again and again while ours waits", true,
+         [](int) { return golden(0x01, 0x00, text("x")); }, 51},
+        {"NAKs while ours waits", true, [](int) { return golden(0x05, 0x00); }, 50},
+        {"new data every tick while ours waits", true,
+         [](int t) { return golden(uint8_t(t & 0x7F), 0x00, text("x")); }, 0},
+        {"pure ACKs on an idle line", false, [](int) { return golden(0xFB, 0x00); }, 0},
+        {"ours acknowledged once, then pure ACKs", true,
+         [](int t) { return golden(0xFB, t < 30 ? 0x00 : 0x01); }, 0},
+    };
+    packetlayer_timeout = 50;
+    for (const Case &c : cases) {
+        open(simkind::stream);
+        if (c.ourswaits) {
+            ASSERT_EQ(sendpacket(&layer, "a", 1), 1);
+        }
+        int32_t died = 0;
+        for (int t = 1; t <= 200 && !died; ++t) {
+            send(c.peer(t));
+            if (connalive(&layer) == 0) died = t;
+        }
+        EXPECT_EQ(died, c.dies) << c.what;
+        closepacketconnection(&layer);
+        received.clear();
+        disconnects = 0;
+    }
     packetlayer_timeout = 400;
 }
 
@@ -713,4 +754,87 @@ TEST_F(PacketThreads, SendFromMainAndTimerWhileTheSecondaryTimerPolls) {
     deinittimer();
     winstoptimer();
     gthreaded = nullptr;
+}
+
+// ---- the dead-line on a loaded machine ------------------------------------------------------
+
+namespace {
+
+class PacketDeadLine : public NetFixture {};
+
+// A link on the secondary timer with work that makes its passes fewer than the ticks.
+struct LoadedLink {
+    simline *line = nullptr;
+    netconnection *watched = nullptr;
+    std::atomic<bool> cut{false};
+    std::atomic<uint32_t> progress{0}, lastprogress{0}, died{0}, passes{0};
+};
+LoadedLink *gloaded = nullptr;
+
+void loadedstep() {
+    if (!gloaded->cut) gloaded->line->step();
+}
+// Runs after the connections' poll: the tick at which data last moved at the watched end.
+void loadedwatch() {
+    const uint32_t p = pktgetcounters(gloaded->watched).progress;
+    if (p != gloaded->progress) {
+        gloaded->progress = p;
+        gloaded->lastprogress = timerticks();
+    }
+    ++gloaded->passes;
+}
+// Work that takes a tick and a half, so the secondary timer misses about every other tick.
+void loadedwork() {
+    sleepthread(15);
+}
+
+} // namespace
+
+TEST_F(PacketDeadLine, CutLineDiesOnTheClockWhilePassesAreMissed) {
+    inittimer(100);
+    simline line(simkind::datagram, faultplan{});
+    LoadedLink load;
+    gloaded = &load;
+    load.line = &line;
+    netconnection a{}, b{};
+    load.watched = &a;
+    line.attach(a, b);
+    for (netconnection *c : {&a, &b}) {
+        c->ackdelay = 0; // a pure ACK every pass: on an idle line each moves the dead-line
+        c->resenddelay = 6;
+    }
+    a.ondisconnect = [](netconnection *) {
+        gloaded->died = timerticks();
+        return 0;
+    };
+    addtimerfunc(loadedstep);
+    ASSERT_EQ(pktbeginopen(&b, line.carrier(), 32, 4), 1);
+    ASSERT_EQ(addnetconnection(&a, &packettransport, line.carrier(), 32, 4), 1);
+    while (pktopenstate(&b) == 0)
+        sleepthread(1);
+    ASSERT_EQ(pktendopen(&b, true), 1);
+    addtimerfunc(loadedwatch);
+    addtimerfunc(loadedwork);
+    waitticks(50);
+    ASSERT_NE(connalive(&a), 0);
+    load.cut = true; // nothing arrives any more, either way
+    const uint32_t cut = timerticks();
+    const uint32_t passesbefore = load.passes;
+    while (load.died == 0 && ticksince(cut) < 1500)
+        sleepthread(5);
+    const uint32_t passes = load.passes - passesbefore;
+    removetimerfunc(loadedwork);
+    removetimerfunc(loadedwatch);
+    ASSERT_NE(load.died.load(), 0u) << "the cut line never died";
+    const int32_t after = int32_t(load.died - load.lastprogress);
+    EXPECT_GE(after, 399) << "passes " << passes;
+    EXPECT_LE(after, 401) << "passes " << passes;
+    // The load did what it is for: far fewer passes than ticks.
+    EXPECT_LT(passes, uint32_t(after) * 3 / 4);
+    closenetconnection(&a);
+    closepacketconnection(&b);
+    removetimerfunc(loadedstep);
+    deinittimer();
+    winstoptimer();
+    gloaded = nullptr;
 }

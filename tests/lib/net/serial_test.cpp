@@ -1,5 +1,6 @@
 #include "lib/net/serial.h"
 
+#include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "netfixture.h"
 #include "platform/serial.h"
@@ -225,4 +226,26 @@ TEST_F(SerialPorts, MisuseIsFatalOrRefused) {
     char b[4];
     EXPECT_EXIT(waitserialin(2, 513, b, 1), ::testing::ExitedWithCode(3),
                 "waitserialin - SORRY, READING MORE THAN 512 BYTES AT ONCE IS NOT SUPPORTED");
+}
+
+TEST_F(SerialPorts, EverySpeedCodeSetsARateTheTerminalReadsBack) {
+    ASSERT_EQ(serialopen(2), 1);
+    struct Case {
+        int32_t code;
+        uint32_t rate; // read back from the terminal; 0: refused, the old rate stays
+    } cases[] = {{0, 300},     {1, 600},    {2, 1200},      {3, 1800},     {4, 1800},
+                 {5, 2400},    {6, 4800},   {7, 4800},      {8, 9600},     {9, 9600},
+                 {10, 19200},  {11, 19200}, {12, 38400},    {13, 57600},   {14, 115200},
+                 {15, 230400}, {16, 0},     {38400, 38400}, {31250, 38400}};
+    for (const Case &c : cases) {
+        serialset(2, 110, 0, 0, 3); // 110 first (a rate given as itself): every code moves it
+        ASSERT_EQ(plat::serialdevrate(line), 110u);
+        serialset(2, c.code, 0, 0, 3);
+        if (c.rate) {
+            EXPECT_EQ(plat::serialdevrate(line), c.rate) << "code " << c.code;
+        } else {
+            EXPECT_EQ(plat::serialdevrate(line), 110u) << "refused: the old rate stays";
+            EXPECT_NE(lasterrortext(nullptr), 0) << "refused with a reason";
+        }
+    }
 }

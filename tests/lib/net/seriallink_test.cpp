@@ -92,10 +92,10 @@ TEST(SerialLink, DISABLED_End) {
     std::fflush(stdout);
 
     // Now the cable is pulled: the connection dies at the dead-line after its last good packet.
-    uint32_t good = pktgetcounters(&c).goodpackets, lastgood = timerticks();
+    uint32_t good = pktgetcounters(&c).progress, lastgood = timerticks();
     while (connalive(&c) && ticksince(lastgood) < 3000) {
         waitticks(1);
-        const uint32_t g = pktgetcounters(&c).goodpackets;
+        const uint32_t g = pktgetcounters(&c).progress;
         if (g != good) good = g, lastgood = timerticks();
     }
     std::printf("died=%d after=%u\n", connalive(&c) == 0 ? 1 : 0, ticksince(lastgood));
