@@ -105,7 +105,9 @@ template <bool Is16, int Channels> struct FloatForm {
     static const void *pointer(const uint8_t *) {
         return nullptr;
     }
-    static bool canpointat(const uint8_t *) { return false; }
+    static bool canpointat(const uint8_t *) {
+        return false;
+    }
     static constexpr bool canpoint = false;
 };
 

@@ -359,9 +359,9 @@ TEST(Mixer, SixteenBitDataAtAnOddAddressPlaysLikeAlignedData) {
         uint32_t step;
         int32_t loopstart, loopend;
     } cases[] = {
-        {SNDFMT_M16, 0x10000, 0, 0},    {SNDFMT_M16, 0x8000, 0, 0},
-        {SNDFMT_M16, 0x14000, 0, 0},    {SNDFMT_S16, 0x10000, 0, 0},
-        {SNDFMT_S16, 0xB000, 0, 0},     {SNDFMT_S16, 0x18000, 0, 0},
+        {SNDFMT_M16, 0x10000, 0, 0},     {SNDFMT_M16, 0x8000, 0, 0},
+        {SNDFMT_M16, 0x14000, 0, 0},     {SNDFMT_S16, 0x10000, 0, 0},
+        {SNDFMT_S16, 0xB000, 0, 0},      {SNDFMT_S16, 0x18000, 0, 0},
         {SNDFMT_M16, 0x10000, 100, 900}, {SNDFMT_S16, 0x9000, 100, 900},
     };
     const int32_t frames = 1000;
@@ -372,10 +372,11 @@ TEST(Mixer, SixteenBitDataAtAnOddAddressPlaysLikeAlignedData) {
             std::vector<uint8_t> odd(aligned.size() * 2 + 1);
             std::memcpy(odd.data() + 1, aligned.data(), aligned.size() * 2);
             std::vector<int16_t> want, got;
-            for (const void *data : {(const void *)aligned.data(), (const void *)(odd.data() + 1)}) {
+            for (const void *data :
+                 {(const void *)aligned.data(), (const void *)(odd.data() + 1)}) {
                 start(integerset);
-                ASSERT_EQ(iSNDmixstart(0, c.format, 0, 1, data, frames, c.loopstart, c.loopend,
-                                       100, 90, c.step, 100, 0),
+                ASSERT_EQ(iSNDmixstart(0, c.format, 0, 1, data, frames, c.loopstart, c.loopend, 100,
+                                       90, c.step, 100, 0),
                           0);
                 std::vector<int16_t> &out = data == aligned.data() ? want : got;
                 for (int b = 0; b < 12; ++b)
