@@ -1,5 +1,7 @@
 #include "game/flow/startcheck.h"
 
+#include "game/flow/paths.h"
+
 #include "lib/gfx/display.h"
 #include "lib/sys/file.h"
 #include "lib/sys/machine.h"
@@ -88,6 +90,21 @@ void SYS_ReportNotInstalled() {
               "%s has not been properly installed.\nPlease read the installation instructions "
               "that came with the game.",
               GAME_TITLE);
+    SYS_MessageBox(text);
+}
+
+void SYS_ReportInstallKeysMissing() {
+    std::string keys;
+    for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
+        keys += i == 0 ? "" : i % 6 == 0 ? ",\n" : ", ";
+        keys += kInstallKeys[i];
+    }
+    char text[768];
+    strprintf(text,
+              "%s has not been properly installed.\ninstall.dat names none of the game's "
+              "folders: it holds none of the keys\n%s.\nPlease read the installation "
+              "instructions that came with the game.",
+              GAME_TITLE, keys.c_str());
     SYS_MessageBox(text);
 }
 

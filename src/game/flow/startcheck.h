@@ -33,6 +33,8 @@ int32_t SYS_ColourDepthFits(int32_t bits);
 int32_t SYS_CheckDisplay();
 
 void SYS_ReportNotInstalled();
+// An install file that holds none of its keys: the message names them.
+void SYS_ReportInstallKeysMissing();
 void SYS_ReportPhysicalMemory(uint64_t missing);
 void SYS_ReportVirtualMemory(uint64_t missing);
 
