@@ -5,6 +5,7 @@
 #include "lib/gfx/display.h"
 #include "lib/sys/file.h"
 #include "lib/sys/machine.h"
+#include "lib/sys/shutdown.h"
 #include "lib/sys/util.h"
 #include "platform/screen.h"
 #include "platform/system.h"
@@ -31,7 +32,9 @@ void reportmemory(const char *first, const char *second, const char *kind, uint6
 } // namespace
 
 void SYS_MessageBox(const char *text) {
-    plat::messagebox(GAME_TITLE, text);
+    // A termination request while the box is up ends the wait, and the program with it, in its
+    // orderly way.
+    if (!plat::messagebox(GAME_TITLE, text)) SYS_Shutdown();
 }
 
 int32_t SYS_DiskSpaceFits(uint32_t required, uint64_t freebytes, const char *where) {
