@@ -8,10 +8,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <string>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -25,6 +30,12 @@ std::atomic<MessageSink> gsink{nullptr};
 std::atomic<InterruptHandler> ginterrupt{nullptr};
 std::atomic<unsigned> ggracems{kInterruptGraceMs};
 int gsignalpipe[2] = {-1, -1};
+
+// Requests taken up so far, and the wake-up of message boxes waiting for their user: a request
+// ends the wait of every box that is up.
+std::mutex gboxlock;
+std::condition_variable gboxwake;
+uint64_t grequests = 0; // guarded by gboxlock
 
 extern "C" void onsignal(int signo) {
     const int saved = errno;
@@ -48,6 +59,11 @@ void watchsignals(void *) {
         if (n <= 0) return;
         InterruptHandler handler = ginterrupt.load();
         if (!handler) continue;
+        {
+            std::lock_guard<std::mutex> hold(gboxlock);
+            ++grequests;
+        }
+        gboxwake.notify_all();
         handler();
         // The orderly end ends the process, this thread with it; still here after the grace,
         // the request is carried out as the signal's default would.
@@ -83,6 +99,29 @@ void catchsignals(bool on) {
         ::sigaction(signals[i], &action, nullptr);
     }
 }
+
+// SDL may show a box from a child process that it forks (the X11 box does): the child is told
+// to end with the thread that shows the box, so that a box the program stopped waiting for
+// goes with the program instead of staying on the screen.
+thread_local bool tshowingbox = false;
+std::atomic<pid_t> gboxparent{0};
+
+void boxforked() {
+    if (!tshowingbox) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have ended between the fork and the line above.
+    if (::getppid() != gboxparent.load()) ::_exit(0);
+}
+
+void showbox(const char *caption, const char *text) {
+    static std::once_flag once;
+    std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, boxforked); });
+    gboxparent.store(::getpid());
+    tshowingbox = true;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
+    tshowingbox = false;
+}
+
 } // namespace
 
 void debugwrite(const char *text) {
@@ -94,16 +133,43 @@ void debugbreak() {
     std::raise(SIGTRAP);
 }
 
-void messagebox(const char *caption, const char *text) {
-    if (MessageSink sink = gsink.load()) {
-        sink(caption, text);
-        return;
+bool messagebox(const char *caption, const char *text) {
+    const MessageSink sink = gsink.load();
+    if (!sink) {
+        // The text goes to standard error in every case, so that it is kept with the program's
+        // log.
+        std::fprintf(stderr, "%s\n%s\n", caption, text);
+        std::fflush(stderr);
+        if (!displaywanted()) return true;
     }
-    // The text goes to standard error in every case, so that it is kept with the program's log.
-    std::fprintf(stderr, "%s\n%s\n", caption, text);
-    std::fflush(stderr);
-    if (displaywanted())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
+    // The box is shown by a thread of its own while the caller waits for it or for an interrupt
+    // request: a modal box holds its thread until the user answers, and a request must still
+    // reach the program. A box left waiting goes with the process.
+    struct Box {
+        std::string caption, text;
+        MessageSink sink;
+        bool answered = false; // guarded by gboxlock
+    };
+    const auto box = std::make_shared<Box>(Box{caption ? caption : "", text ? text : "", sink});
+    uint64_t requests;
+    {
+        std::lock_guard<std::mutex> hold(gboxlock);
+        requests = grequests;
+    }
+    std::thread([box] {
+        if (box->sink)
+            box->sink(box->caption.c_str(), box->text.c_str());
+        else
+            showbox(box->caption.c_str(), box->text.c_str());
+        {
+            std::lock_guard<std::mutex> hold(gboxlock);
+            box->answered = true;
+        }
+        gboxwake.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(gboxlock);
+    gboxwake.wait(hold, [&] { return box->answered || grequests != requests; });
+    return box->answered;
 }
 
 void setmessagesink(MessageSink sink) {

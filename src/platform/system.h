@@ -12,9 +12,12 @@ void debugbreak();
 
 // Shows a message and waits for the user: the text goes to standard error ("caption\ntext\n")
 // and, when a display can be had, into a message box. Tests may capture messages instead.
-void messagebox(const char *caption, const char *text);
+// True when the user answered; false when an interrupt or termination request taken up by the
+// handler of setinterrupthandler ended the wait first (the box stays up until the process ends).
+bool messagebox(const char *caption, const char *text);
 
-// Test hook: when set, messagebox hands its caption and text here and shows nothing.
+// Test hook: when set, messagebox hands its caption and text here and shows nothing (on a
+// thread of its own, as it shows a box: an interrupt request ends the wait for the sink too).
 using MessageSink = void (*)(const char *caption, const char *text);
 void setmessagesink(MessageSink sink);
 

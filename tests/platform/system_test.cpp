@@ -74,3 +74,45 @@ TEST(PlatformInterruptsDeathTest, ARequestNotCarriedOutEndsTheProcessAfterTheGra
             << signo;
     }
 }
+
+// A box up when a termination or interrupt request comes: the request ends the wait (false)
+// and reaches the handler; a box the user answers gives true, and a request that came before
+// the box was shown does not cut the next box short.
+TEST(PlatformInterruptsDeathTest, ARequestEndsTheWaitOfABoxThatIsUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static std::atomic<int> shown{0};
+    static std::atomic<bool> answer{false};
+    for (int signo : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                plat::setinterrupthandler(counting, 60000);
+                // The user answers only when told to.
+                plat::setmessagesink([](const char *, const char *) {
+                    ++shown;
+                    while (!answer.load())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                });
+                answer = true;
+                if (!plat::messagebox("caption", "answered")) std::_Exit(10);
+                answer = false;
+                std::thread([signo] {
+                    while (shown.load() < 2)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    std::raise(signo);
+                }).detach();
+                const auto start = std::chrono::steady_clock::now();
+                const bool answered = plat::messagebox("caption", "waits for the user");
+                const auto waited = std::chrono::steady_clock::now() - start;
+                if (answered) std::_Exit(11);
+                if (!waitcalls(1)) std::_Exit(12);
+                if (waited > std::chrono::seconds(5)) std::_Exit(13);
+                // The request was taken up: the next box waits for its answer again.
+                answer = true;
+                if (!plat::messagebox("caption", "answered again")) std::_Exit(14);
+                std::fprintf(stderr, "boxes shown %d\n", shown.load());
+                plat::exitprocess(0);
+            },
+            ::testing::ExitedWithCode(0), "boxes shown 3")
+            << signo;
+    }
+}

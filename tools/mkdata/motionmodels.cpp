@@ -318,8 +318,8 @@ MotionModel BuildBallModel() {
                                0});
         m.triangles.push_back({{bottom, at(4, k), at(4, k + 1)}, 0, {128, 255, u0, 204, u1, 204}});
     }
-    m.jointCounts.assign(kJoints, 0);
-    m.jointCounts[0] = uint16_t(m.vertices.size());
+    // Placed by a transform of its own: one run of points.
+    m.jointCounts.assign(1, uint16_t(m.vertices.size()));
     return m;
 }
 
@@ -337,8 +337,7 @@ MotionModel BuildBaseModel() {
         m.quads.push_back(
             {{k, n, uint16_t(n + 4), uint16_t(k + 4)}, {0, 200, 255, 200, 255, 255, 0, 255}, 0});
     }
-    m.jointCounts.assign(kJoints, 0);
-    m.jointCounts[0] = 8;
+    m.jointCounts.assign(1, 8); // placed by a transform of its own
     return m;
 }
 
@@ -381,6 +380,9 @@ MotionModel BuildBatModel(MaterialSet materials) {
                       mat);
     for (int k = 1; k < 5; ++k)
         mesh.Triangle({first[0], first[0] + k, first[0] + k + 1}, {128, 0, 0, 0, 255, 0}, mat);
+    // The bat is placed by a transform of its own, the bat hand's (its points are in that
+    // hand's frame): one run of points, not a count for every joint up to the hand.
     MotionModel m = mesh.Finish();
+    m.jointCounts.assign(1, uint16_t(m.vertices.size()));
     return m;
 }

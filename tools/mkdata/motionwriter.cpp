@@ -17,9 +17,9 @@ int Category(int32_t v) {
 constexpr PackKind kByCategory[4] = {PackKind::Zeros, PackKind::Nibbles, PackKind::Bytes,
                                      PackKind::Words};
 
-// Places blobs in the file's regions. What does not fit goes after the last region (the
-// quads', which has no end): the model arrays are placed first, so the tail's start is known
-// before any frame needs it.
+// Places blobs in the file's regions, each region filled from its base; the last (the quads')
+// runs on to the end of the file. A blob that does not fit its region is refused: the format
+// gives every array its own region, and the reader refuses arrays outside them.
 class Placer {
 public:
     Placer(const MotionLayout &layout, std::vector<uint8_t> &image) : image_(image) {
@@ -32,53 +32,31 @@ public:
         }
     }
     // Region 0 frame lists, 1 frames, 2..7 the model arrays. Writes the blob and answers its
-    // offset from the region's base, also writing it at patchAt when one is given; a blob that
-    // waits for the tail answers -1 (its offset is written when it is placed).
+    // offset from the region's base, also writing it at patchAt when one is given; -1 when it
+    // does not fit.
     static constexpr size_t kNoPatch = SIZE_MAX;
     int64_t Place(int region, const std::vector<uint8_t> &bytes, size_t patchAt = kNoPatch) {
         Region &r = regions_[region];
         if (bytes.empty()) return 0;
-        uint64_t at;
-        if (bytes.size() <= r.limit - r.cursor) {
-            at = r.cursor;
-            r.cursor += bytes.size();
-        } else if (tail_) {
-            at = tail_;
-            tail_ += bytes.size();
-        } else {
-            pending_.push_back({region, bytes, patchAt});
-            return -1;
-        }
-        Put(at, bytes);
+        if (bytes.size() > r.limit - r.cursor) return -1;
+        const uint64_t at = r.cursor;
+        r.cursor += bytes.size();
+        if (image_.size() < at + bytes.size()) image_.resize(at + bytes.size(), 0);
+        std::copy(bytes.begin(), bytes.end(), image_.begin() + ptrdiff_t(at));
         if (patchAt != kNoPatch) putle32(image_.data() + patchAt, uint32_t(at - r.base));
         return int64_t(at - r.base);
-    }
-    // After the quads: the tail opens and the blobs waiting for it go there.
-    void OpenTail() {
-        tail_ = std::max<uint64_t>(image_.size(), regions_[7].cursor);
-        for (const Pending &p : pending_)
-            Place(p.region, p.bytes, p.patchAt);
-        pending_.clear();
     }
 
 private:
     struct Region {
         uint64_t base, cursor, limit;
     };
-    struct Pending {
-        int region;
-        std::vector<uint8_t> bytes;
-        size_t patchAt;
-    };
-    void Put(uint64_t at, const std::vector<uint8_t> &bytes) {
-        if (image_.size() < at + bytes.size()) image_.resize(at + bytes.size(), 0);
-        std::copy(bytes.begin(), bytes.end(), image_.begin() + ptrdiff_t(at));
-    }
     std::vector<uint8_t> &image_;
     Region regions_[8];
-    uint64_t tail_ = 0;
-    std::vector<Pending> pending_;
 };
+
+const char *const kRegionNames[8] = {"frame lists",  "frames",     "joint counts", "vertices",
+                                     "blend counts", "influences", "triangles",    "quads"};
 
 template <typename T, typename F>
 std::vector<uint8_t> Serialise(const std::vector<T> &items, F put) {
@@ -175,8 +153,11 @@ bool MOTION_WriteImage(const MotionDescription &motion, const MotionLayout &layo
         const MotionModel &model =
             m < int32_t(motion.models.size()) ? motion.models[size_t(m)] : empty;
         const size_t rec = layout.modelTable + size_t(m) * 40;
-        if (int32_t(model.jointCounts.size()) != joints)
-            return error = "model " + std::to_string(m) + " lacks joint counts", false;
+        // A body keeps a count for every joint, a part placed by a transform of its own (the
+        // ball, a base, the bat) one: the small models fit the joint counts' region beside
+        // the bodies only so.
+        if (int32_t(model.jointCounts.size()) > joints)
+            return error = "model " + std::to_string(m) + " has counts past the joints", false;
         putle16(image.data() + rec, model.skeleton);
         putle16(image.data() + rec + 2, uint16_t(model.vertices.size()));
         putle32(image.data() + rec + 12, uint32_t(model.blendCounts.size()));
@@ -211,9 +192,11 @@ bool MOTION_WriteImage(const MotionDescription &motion, const MotionLayout &layo
         };
         const size_t fields[6] = {4, 8, 16, 20, 28, 36};
         for (int k = 0; k < 6; ++k)
-            placer.Place(2 + k, blobs[k], rec + fields[k]);
+            if (placer.Place(2 + k, blobs[k], rec + fields[k]) < 0)
+                return error = "model " + std::to_string(m) + ": the " + kRegionNames[2 + k] +
+                               " region is full",
+                       false;
     }
-    placer.OpenTail();
 
     // A sequence not given is one frame of zeros.
     MotionSequenceDescription rest;
@@ -244,12 +227,16 @@ bool MOTION_WriteImage(const MotionDescription &motion, const MotionLayout &layo
                 coded[k] = (f == 0 || k < 3)
                                ? v[k]
                                : int16_t(uint16_t(v[k]) - uint16_t(q.frames[f - 1][k]));
-            // The tail is open by now, so every frame gets its place at once.
             const int64_t at =
                 placer.Place(1, MOTION_PackFrame(coded.data(), int32_t(values), layout.kinds));
+            if (at < 0)
+                return error = "sequence " + std::to_string(s) + ": the frames region is full",
+                       false;
             putle32(list.data() + 4 * f, uint32_t(at));
         }
-        placer.Place(0, list, entry + 12);
+        if (placer.Place(0, list, entry + 12) < 0)
+            return error = "sequence " + std::to_string(s) + ": the frame lists region is full",
+                   false;
     }
 
     return true;

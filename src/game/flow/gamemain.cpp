@@ -249,8 +249,12 @@ int32_t GAME_Main() {
     SYS_EndOnInterrupt();
     checksingleinstance(GAME_TITLE);
 
-    if (!PATH_ReadInstallDat()) {
-        SYS_ReportNotInstalled();
+    const int32_t installed = PATH_ReadInstallDat();
+    if (installed <= 0) {
+        if (installed == 0)
+            SYS_ReportNotInstalled();
+        else
+            SYS_ReportInstallKeysMissing();
         return 0;
     }
     // An install file without a data path leaves the program where install.dat was found.

@@ -23,11 +23,11 @@ char gInstallFolder[512];
 char gJoined[1024];
 
 // The value of key: the rest of the line after the key's token and the blanks behind it.
-// Empty when the key is missing; cut to capacity - 1 characters.
-void readvalue(const char *text, const char *key, char *out, size_t capacity) {
+// Empty when the key is missing; cut to capacity - 1 characters. False when the key is missing.
+bool readvalue(const char *text, const char *key, char *out, size_t capacity) {
     out[0] = 0;
     const char *at = std::strstr(text, key);
-    if (!at) return;
+    if (!at) return false;
     // Skip the token that holds the key (it may run on past the colon).
     while (*at && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n')
         ++at;
@@ -41,6 +41,7 @@ void readvalue(const char *text, const char *key, char *out, size_t capacity) {
     if (n >= capacity) n = capacity - 1;
     std::memcpy(out, at, n);
     out[n] = 0;
+    return true;
 }
 
 const char *join(int index, const char *name) {
@@ -55,20 +56,22 @@ const char *join(int index, const char *name) {
 
 } // namespace
 
-void PATH_ParseInstallText(const char *text, uint32_t length) {
+int32_t PATH_ParseInstallText(const char *text, uint32_t length) {
     // Always terminated, whatever the file held.
     char buffer[INSTALLTEXTBYTES + 1] = {};
     if (length > INSTALLTEXTBYTES) length = INSTALLTEXTBYTES;
     if (text && length) std::memcpy(buffer, text, length);
 
+    int32_t found = 0;
     for (int i = 0; i < INSTALLPATHCOUNT; ++i)
-        readvalue(buffer, kInstallKeys[i], gInstallPaths.path[i], INSTALLPATHBYTES);
+        found += readvalue(buffer, kInstallKeys[i], gInstallPaths.path[i], INSTALLPATHBYTES);
 
     char speech[8];
-    readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], speech, sizeof speech);
+    found += readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], speech, sizeof speech);
     gInstallPaths.speech = !std::strcmp(speech, "CD")   ? SPEECH_CD
                            : !std::strcmp(speech, "HD") ? SPEECH_HD
                                                         : SPEECH_OFF;
+    return found;
 }
 
 int32_t PATH_ReadInstallDat() {
@@ -77,7 +80,9 @@ int32_t PATH_ReadInstallDat() {
     char text[INSTALLTEXTBYTES];
     int32_t got = readwinfile(handle, text, int32_t(sizeof text));
     closewinfile(handle);
-    PATH_ParseInstallText(text, got > 0 ? uint32_t(got) : 0);
+    // An empty file, or one of anything else, names no folder at all: the program would run
+    // on with every path in this folder and find nothing it needs.
+    if (PATH_ParseInstallText(text, got > 0 ? uint32_t(got) : 0) == 0) return -1;
     // A folder name too long to keep leaves empty paths relative to the current folder.
     if (!plat::getcurrentdir(gInstallFolder, sizeof gInstallFolder)) gInstallFolder[0] = 0;
     return 1;

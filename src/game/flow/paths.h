@@ -38,12 +38,14 @@ extern InstallPaths gInstallPaths;
 // The install.dat keys, in the order of InstallPathIndex; the speech key last.
 extern const char *const kInstallKeys[INSTALLPATHCOUNT + 1];
 
-// Reads install.dat from the current directory. 1 after reading, 0 when it cannot be opened.
+// Reads install.dat from the current directory. 1 after reading, 0 when it cannot be opened,
+// -1 when it holds none of the keys (an empty file, or one of something else).
 // A missing key gives an empty path; a value longer than 143 characters is cut. An empty path
 // stands for the folder install.dat was read from (the current folder before any is read).
 int32_t PATH_ReadInstallDat();
-// The same over the text of an install file (at most its first 2,048 bytes count).
-void PATH_ParseInstallText(const char *text, uint32_t length);
+// The same over the text of an install file (at most its first 2,048 bytes count); answers how
+// many of the keys it holds.
+int32_t PATH_ParseInstallText(const char *text, uint32_t length);
 
 // Each builder returns a shared buffer holding path + "\" + name (the install folder's for an
 // empty path); the next call overwrites it.

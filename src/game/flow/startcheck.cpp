@@ -1,8 +1,11 @@
 #include "game/flow/startcheck.h"
 
+#include "game/flow/paths.h"
+
 #include "lib/gfx/display.h"
 #include "lib/sys/file.h"
 #include "lib/sys/machine.h"
+#include "lib/sys/shutdown.h"
 #include "lib/sys/util.h"
 #include "platform/screen.h"
 #include "platform/system.h"
@@ -29,7 +32,9 @@ void reportmemory(const char *first, const char *second, const char *kind, uint6
 } // namespace
 
 void SYS_MessageBox(const char *text) {
-    plat::messagebox(GAME_TITLE, text);
+    // A termination request while the box is up ends the wait, and the program with it, in its
+    // orderly way.
+    if (!plat::messagebox(GAME_TITLE, text)) SYS_Shutdown();
 }
 
 int32_t SYS_DiskSpaceFits(uint32_t required, uint64_t freebytes, const char *where) {
@@ -88,6 +93,21 @@ void SYS_ReportNotInstalled() {
               "%s has not been properly installed.\nPlease read the installation instructions "
               "that came with the game.",
               GAME_TITLE);
+    SYS_MessageBox(text);
+}
+
+void SYS_ReportInstallKeysMissing() {
+    std::string keys;
+    for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
+        keys += i == 0 ? "" : i % 6 == 0 ? ",\n" : ", ";
+        keys += kInstallKeys[i];
+    }
+    char text[768];
+    strprintf(text,
+              "%s has not been properly installed.\ninstall.dat names none of the game's "
+              "folders: it holds none of the keys\n%s.\nPlease read the installation "
+              "instructions that came with the game.",
+              GAME_TITLE, keys.c_str());
     SYS_MessageBox(text);
 }
 

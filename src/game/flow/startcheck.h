@@ -13,7 +13,8 @@ constexpr uint32_t STARTUP_PHYSBYTES = 16000000;
 constexpr uint32_t STARTUP_PAGEBYTES = 0xA00000; // 10,485,760
 constexpr int32_t STARTUP_DEPTHBITS = 8;
 
-// Shows text in a message box captioned with the title and waits for the player.
+// Shows text in a message box captioned with the title and waits for the player; a termination
+// request while it is up ends the program through the shutdown list.
 void SYS_MessageBox(const char *text);
 
 // 1 when the file system of the current directory has required bytes free (drive 0 is the
@@ -33,6 +34,8 @@ int32_t SYS_ColourDepthFits(int32_t bits);
 int32_t SYS_CheckDisplay();
 
 void SYS_ReportNotInstalled();
+// An install file that holds none of its keys: the message names them.
+void SYS_ReportInstallKeysMissing();
 void SYS_ReportPhysicalMemory(uint64_t missing);
 void SYS_ReportVirtualMemory(uint64_t missing);
 

@@ -2,6 +2,8 @@
 
 #include "lib/sys/bytes.h"
 
+#include <algorithm>
+
 const MotionLayout kGameMotionLayout = {
     "BBMot.mot",
     140,
@@ -33,6 +35,7 @@ namespace {
 
 constexpr uint32_t kParentBase = 12;
 constexpr uint32_t kBoneBase = 52;
+constexpr uint32_t kSkeletonEnd = 212;
 constexpr uint32_t kSequenceSize = 16;
 constexpr uint32_t kModelSize = 40;
 constexpr uint32_t kTriangleSize = 14;
@@ -45,6 +48,11 @@ struct Checker {
 
     bool fits(uint64_t offset, uint64_t length) const {
         return offset <= size && length <= size - offset;
+    }
+    // [offset, offset + length) lies in the region [begin, end); a region without an end runs
+    // to the end of the file.
+    static bool inregion(uint64_t offset, uint64_t length, uint64_t begin, uint64_t end) {
+        return offset >= begin && offset <= end && length <= end - offset;
     }
     bool fail(const char *why) const {
         if (error) *error = why;
@@ -62,6 +70,10 @@ bool ParseSkeleton(const Checker &c, MotionFile &out) {
     const uint64_t bones = uint64_t(kBoneBase) + c.u32(8);
     if (!c.fits(parents, joints * 2)) return c.fail("PARENT TABLE OUTSIDE THE FILE");
     if (!c.fits(bones, joints * 8)) return c.fail("BONE TABLE OUTSIDE THE FILE");
+    if (!Checker::inregion(parents, joints * 2, kParentBase, kBoneBase))
+        return c.fail("PARENT TABLE OUTSIDE ITS REGION");
+    if (!Checker::inregion(bones, joints * 8, kBoneBase, kSkeletonEnd))
+        return c.fail("BONE TABLE OUTSIDE ITS REGION");
     for (uint32_t j = 0; j < joints; ++j) {
         const int16_t p = int16_t(c.u16(parents + 2 * j));
         if (p >= int32_t(joints) || p == int32_t(j)) return c.fail("BAD PARENT JOINT");
@@ -100,6 +112,9 @@ bool ParseSequences(const Checker &c, const MotionLayout &layout, MotionFile &ou
         if (s.rate < 1) return c.fail("SEQUENCE RATE 0");
         if (s.frameCount < 1) return c.fail("SEQUENCE WITHOUT FRAMES");
         if (!c.fits(list, uint64_t(s.frameCount) * 4)) return c.fail("FRAME LIST OUTSIDE THE FILE");
+        if (!Checker::inregion(list, uint64_t(s.frameCount) * 4, layout.frameListBase,
+                               layout.frameBase))
+            return c.fail("FRAME LIST OUTSIDE ITS REGION");
         s.frameList = uint32_t(list);
         s.rest = MotionSequence::Rest{s.frameCount - 1, (uint32_t(s.frameCount) << 16) - 1};
         // Every frame must unpack whole inside the file.
@@ -108,10 +123,12 @@ bool ParseSequences(const Checker &c, const MotionLayout &layout, MotionFile &ou
         for (uint32_t f = 0; f < s.frameCount; ++f) {
             const uint64_t frame = uint64_t(layout.frameBase) + c.u32(list + 4 * f);
             if (frame >= c.size) return c.fail("FRAME OUTSIDE THE FILE");
+            if (frame >= layout.modelTable) return c.fail("FRAME OUTSIDE ITS REGION");
+            // The file reaches past the frames' region (its tables were checked whole).
             bool overrun = false;
-            if (MOTION_UnpackFrame(c.data + frame, c.size - size_t(frame), count, values,
+            if (MOTION_UnpackFrame(c.data + frame, size_t(layout.modelTable - frame), count, values,
                                    layout.kinds, &overrun) < 0)
-                return c.fail("FRAME DATA RUNS PAST THE FILE");
+                return c.fail("FRAME DATA RUNS PAST ITS REGION");
             if (overrun) return c.fail("FRAME DATA RUNS PAST THE FRAME");
         }
     }
@@ -121,10 +138,13 @@ bool ParseSequences(const Checker &c, const MotionLayout &layout, MotionFile &ou
 // Triangles and quads: the corner indices first, the texture points at 8, the material at
 // `materialAt`.
 template <typename Face>
-bool ParseFaces(const Checker &c, uint64_t base, uint32_t count, uint32_t size, uint32_t materialAt,
-                uint32_t vertexCount, int32_t maxMaterial, std::vector<Face> &out,
-                const char *outside) {
+bool ParseFaces(const Checker &c, uint64_t base, uint64_t region, uint64_t regionEnd,
+                uint32_t count, uint32_t size, uint32_t materialAt, uint32_t vertexCount,
+                int32_t maxMaterial, std::vector<Face> &out, const char *outside,
+                const char *outsideRegion) {
     if (count && !c.fits(base, uint64_t(count) * size)) return c.fail(outside);
+    if (count && !Checker::inregion(base, uint64_t(count) * size, region, regionEnd))
+        return c.fail(outsideRegion);
     out.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t p = base + uint64_t(i) * size;
@@ -144,11 +164,15 @@ bool ParseFaces(const Checker &c, uint64_t base, uint32_t count, uint32_t size, 
 
 bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32_t joints,
                 MotionModel &m) {
-    // The six arrays: joint counts, vertices, blend counts, influences, triangles, quads.
-    uint64_t base[6];
+    // The six arrays: joint counts, vertices, blend counts, influences, triangles, quads. Each
+    // lies in its own region, from its base to the next base (the quads' to the end of the
+    // file).
+    uint64_t base[6], end[6];
     const uint32_t fields[6] = {4, 8, 16, 20, 28, 36};
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 6; ++k) {
         base[k] = uint64_t(layout.modelBases[k]) + c.u32(at + fields[k]);
+        end[k] = k < 5 ? layout.modelBases[k + 1] : std::max<uint64_t>(c.size, base[k]);
+    }
     m.skeleton = c.u16(at);
     const uint32_t vertexCount = c.u16(at + 2);
     const uint32_t blended = c.u32(at + 12);
@@ -156,16 +180,26 @@ bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32
     const uint32_t quads = c.u32(at + 32);
     if (m.skeleton != 0) return c.fail("MODEL NAMES A MISSING SKELETON");
     if (vertexCount > uint32_t(kMotionMaxModelVertices)) return c.fail("MODEL TOO LARGE");
-    if (!c.fits(base[0], uint64_t(joints) * 2))
-        return c.fail("MODEL JOINT COUNTS OUTSIDE THE FILE");
-    m.jointCounts.resize(size_t(joints));
+    // A model keeps counts for the joints that carry its vertices, up to its last such joint:
+    // a ball or a bat on the root joint has one, a body one a joint. The counts are read until
+    // they make the vertex count.
+    m.jointCounts.clear();
     uint32_t total = 0;
-    for (int32_t j = 0; j < joints; ++j)
-        total += m.jointCounts[size_t(j)] = c.u16(base[0] + 2 * uint64_t(j));
+    for (int32_t j = 0; j < joints && total < vertexCount; ++j) {
+        const uint64_t p = base[0] + 2 * uint64_t(j);
+        if (!c.fits(p, 2)) return c.fail("MODEL JOINT COUNTS OUTSIDE THE FILE");
+        if (!Checker::inregion(p, 2, layout.modelBases[0], end[0]))
+            return c.fail("MODEL JOINT COUNTS OUTSIDE THEIR REGION");
+        m.jointCounts.push_back(c.u16(p));
+        total += m.jointCounts.back();
+    }
     if (total != vertexCount) return c.fail("MODEL JOINT COUNTS DO NOT MAKE ITS VERTICES");
 
     if (vertexCount && !c.fits(base[1], uint64_t(vertexCount) * 8))
         return c.fail("MODEL VERTICES OUTSIDE THE FILE");
+    if (vertexCount &&
+        !Checker::inregion(base[1], uint64_t(vertexCount) * 8, layout.modelBases[1], end[1]))
+        return c.fail("MODEL VERTICES OUTSIDE THEIR REGION");
     m.vertices.resize(vertexCount);
     for (uint32_t v = 0; v < vertexCount; ++v) {
         const uint64_t p = base[1] + 8 * uint64_t(v);
@@ -176,6 +210,8 @@ bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32
     if (blended > vertexCount) return c.fail("MORE BLENDED VERTICES THAN VERTICES");
     if (blended && !c.fits(base[2], uint64_t(blended) * 2))
         return c.fail("MODEL BLEND COUNTS OUTSIDE THE FILE");
+    if (blended && !Checker::inregion(base[2], uint64_t(blended) * 2, layout.modelBases[2], end[2]))
+        return c.fail("MODEL BLEND COUNTS OUTSIDE THEIR REGION");
     m.blendCounts.resize(blended);
     uint64_t pairs = 0;
     for (uint32_t b = 0; b < blended; ++b) {
@@ -184,6 +220,8 @@ bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32
         pairs += m.blendCounts[b];
     }
     if (pairs && !c.fits(base[3], pairs * 4)) return c.fail("MODEL INFLUENCES OUTSIDE THE FILE");
+    if (pairs && !Checker::inregion(base[3], pairs * 4, layout.modelBases[3], end[3]))
+        return c.fail("MODEL INFLUENCES OUTSIDE THEIR REGION");
     m.influences.resize(size_t(pairs));
     for (uint64_t k = 0; k < pairs; ++k) {
         MotionInfluence &in = m.influences[size_t(k)];
@@ -192,10 +230,12 @@ bool ParseModel(const Checker &c, const MotionLayout &layout, uint64_t at, int32
         if (in.vertex >= vertexCount) return c.fail("INFLUENCE NAMES A MISSING VERTEX");
     }
 
-    return ParseFaces(c, base[4], triangles, kTriangleSize, 6, vertexCount, layout.maxMaterial,
-                      m.triangles, "MODEL TRIANGLES OUTSIDE THE FILE") &&
-           ParseFaces(c, base[5], quads, kQuadSize, 16, vertexCount, layout.maxMaterial, m.quads,
-                      "MODEL QUADS OUTSIDE THE FILE");
+    return ParseFaces(c, base[4], layout.modelBases[4], end[4], triangles, kTriangleSize, 6,
+                      vertexCount, layout.maxMaterial, m.triangles,
+                      "MODEL TRIANGLES OUTSIDE THE FILE", "MODEL TRIANGLES OUTSIDE THEIR REGION") &&
+           ParseFaces(c, base[5], layout.modelBases[5], end[5], quads, kQuadSize, 16, vertexCount,
+                      layout.maxMaterial, m.quads, "MODEL QUADS OUTSIDE THE FILE",
+                      "MODEL QUADS OUTSIDE THEIR REGION");
 }
 
 } // namespace

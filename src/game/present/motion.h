@@ -5,7 +5,12 @@
 // fixed offsets (MotionLayout) and stores every reference as an offset from a base of its own.
 // The file is loaded whole and read in place; the offsets stay offsets (nothing is written back
 // into the image), and the loader checks every offset, count and index before the game may use
-// them, so a damaged file is refused with a reason instead of being trusted.
+// them, so a damaged file is refused with a reason instead of being trusted. Every array lies
+// in the region its offset counts from, which ends where the next region begins (the quads'
+// at the end of the file).
+//
+// A model keeps a vertex count for each joint up to the last that carries vertices; a body
+// has one for every joint, a part placed by a transform of its own (ball, base, bat) one.
 //
 // File layout (little-endian), with the offsets of the in-game file:
 //   0     u32 J, joints per figure (1..20)
@@ -102,7 +107,7 @@ struct MotionInfluence {
 // One body-part model, checked and unpacked from the file.
 struct MotionModel {
     uint16_t skeleton = 0;
-    std::vector<uint16_t> jointCounts; // J: vertices of each joint, in joint order
+    std::vector<uint16_t> jointCounts; // vertices of joints 0, 1, ... up to the last that has any
     std::vector<ShortPoint> vertices;  // grouped joint by joint, each in its joint's frame
     std::vector<uint16_t> blendCounts; // influences of each blended vertex
     std::vector<MotionInfluence> influences;

@@ -104,6 +104,10 @@ int validatefont(const font *f, size_t size, int report) {
         if (recordfield16(r, CHARREC_X) + r[CHARREC_WIDTH] > width ||
             recordfield16(r, CHARREC_Y) + r[CHARREC_HEIGHT] > height)
             return refuse("CHARACTER OUTSIDE THE GLYPH IMAGE", (long long)i);
+        // The look-up halves the table by code: one code out of order (a changed byte) hides
+        // characters that are there.
+        if (i > 0 && getle16(r) <= getle16(r - FONTRECORDBYTES))
+            return refuse("CHARACTER CODES NOT IN ORDER", (long long)i);
     }
     return 1;
 }

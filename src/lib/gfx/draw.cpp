@@ -325,7 +325,13 @@ void movdfl(const shape *s, int32_t x, int32_t y, drawtable *table) {
             return;
         }
         if (shapetypeindex(type) < 0 || shapetypeindex(required) < 0) {
-            FATAL(kModule, "movdfl - NO CONVERSION FROM $%02x TO $%02x\n", type, required);
+            // A picture of a type this window cannot take (one changed byte of a bank makes
+            // one) is left out, not the end of the program; told once while it is drawn again.
+            static const shape *told = nullptr;
+            if (told != s)
+                debugprintf("movdfl - NO CONVERSION FROM $%02x TO $%02x, PICTURE SKIPPED\n", type,
+                            required);
+            told = s;
             return;
         }
         const int keyed = table->mode != 2;

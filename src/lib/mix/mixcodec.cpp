@@ -63,13 +63,18 @@ static_assert(sizeof(OneShot) <= SNDCODECSTATESIZE && sizeof(Looped) <= SNDCODEC
 
 // ---- the two output forms --------------------------------------------------------------------
 
-// Integer set: frames are copied as stored.
+// Integer set: frames are copied as stored. A run is answered by pointer only where its
+// samples lie on their own alignment: a bank may put 16-bit data at an odd offset, and the
+// stages after the reader load whole samples.
 template <int FrameBytes> struct IntegerForm {
     static constexpr int32_t outbytes = FrameBytes;
     static void put(uint8_t *out, const uint8_t *src, int32_t frames) {
         std::memcpy(out, src, size_t(frames) * FrameBytes);
     }
     static const void *pointer(const uint8_t *src) { return src; }
+    static bool canpointat(const uint8_t *src) {
+        return FrameBytes == 1 || (reinterpret_cast<uintptr_t>(src) & 1) == 0;
+    }
     static constexpr bool canpoint = true;
 };
 
@@ -100,6 +105,9 @@ template <bool Is16, int Channels> struct FloatForm {
     static const void *pointer(const uint8_t *) {
         return nullptr;
     }
+    static bool canpointat(const uint8_t *) {
+        return false;
+    }
     static constexpr bool canpoint = false;
 };
 
@@ -115,7 +123,7 @@ template <int FrameBytes, typename Form> struct Pcm {
         s.position = p + n;
         const uint8_t *src = s.data + size_t(p) * FrameBytes;
         if (p + n < s.length) {
-            if constexpr (Form::canpoint)
+            if (Form::canpoint && Form::canpointat(src))
                 *out = Form::pointer(src);
             else
                 Form::put(buffer(out), src, n);
@@ -143,8 +151,9 @@ template <int FrameBytes, typename Form> struct Pcm {
         Looped &s = *static_cast<Looped *>(state);
         if (n <= 0) return 0;
         if constexpr (Form::canpoint) {
-            if (s.position + n <= s.loopend) {
-                *out = Form::pointer(s.data + size_t(s.position) * FrameBytes);
+            const uint8_t *src = s.data + size_t(s.position) * FrameBytes;
+            if (s.position + n <= s.loopend && Form::canpointat(src)) {
+                *out = Form::pointer(src);
                 s.position += n;
                 return 0;
             }
@@ -174,8 +183,9 @@ template <int FrameBytes, typename Form> struct Pcm {
         Streamed &s = *static_cast<Streamed *>(state);
         if (!s.block) return -1;
         if constexpr (Form::canpoint) {
-            if (s.position + n <= s.available) {
-                *out = Form::pointer(s.block + size_t(s.position) * FrameBytes);
+            const uint8_t *src = s.block + size_t(s.position) * FrameBytes;
+            if (s.position + n <= s.available && Form::canpointat(src)) {
+                *out = Form::pointer(src);
                 s.position += n;
                 return 0;
             }

@@ -3,6 +3,8 @@
 #include "lib/mix/sndlog.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -36,15 +38,21 @@ int32_t primeatleast(int32_t n) {
     }
 }
 
+// A dying tail decays into subnormal floats, which never reach zero and make every operation
+// on them many times slower: what the network keeps is flushed to zero below the normal range.
+inline float flushed(float x) {
+    return std::fabs(x) < FLT_MIN ? 0.0f : x;
+}
+
 // Both positions move one slot before use; a line cycles through length - 1 slots.
 inline float stage(Line &l, float x, float gain) {
     if (++l.write >= l.end) l.write = l.start;
     if (++l.read >= l.end) l.read = l.start;
     const float delayed = memory[size_t(l.read)];
-    const float m = x + l.feedback;
-    l.feedback = delayed * gain;
+    const float m = flushed(x + l.feedback);
+    l.feedback = flushed(delayed * gain);
     memory[size_t(l.write)] = m;
-    return delayed - gain * m;
+    return flushed(delayed - gain * m);
 }
 
 } // namespace
@@ -80,10 +88,10 @@ void iSNDfxreverb(int32_t frames, float *buffer) {
     for (int32_t i = 0; i < frames; ++i) {
         const float y0 = stage(lines[0], buffer[i], kGain[0]);
         const float y1 = stage(lines[1], y0, kGain[1]);
-        lowpass1 = 0.25f * y1 + 0.75f * lowpass1;
+        lowpass1 = flushed(0.25f * y1 + 0.75f * lowpass1);
         const float y2 = stage(lines[2], lowpass1, kGain[2]);
         const float y3 = stage(lines[3], y2, kGain[3]);
-        lowpass2 = 0.25f * y3 + 0.75f * lowpass2;
+        lowpass2 = flushed(0.25f * y3 + 0.75f * lowpass2);
         buffer[i] = lowpass2;
     }
 }

@@ -18,16 +18,21 @@
 #include "mkdata/archivewriter.h"
 #include "motionfixture.h"
 #include "platform/clock.h"
+#include "platform/system.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -337,3 +342,59 @@ TEST(KeyHook, SwallowsEveryTrappedKey) {
 }
 
 } // namespace
+
+// A termination or interrupt request while a start-up box waits for the player closes the box
+// and ends the program through the shutdown list, with status 0: the boxes of a missing install
+// file, of an empty one and of a screen that cannot be seen.
+TEST(ProgramStartDeathTest, ARequestWhileABoxIsUpEndsThroughTheShutdownList) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    namespace fs = std::filesystem;
+    struct Case {
+        const char *what;
+        const char *install; // null: no install.dat
+        int signo;
+        const char *box;
+    } cases[] = {
+        {"no install.dat", nullptr, SIGTERM, "has not been properly installed"},
+        {"an empty install.dat", "", SIGTERM, "names none of the game's folders"},
+        {"no screen", "ENABLESPEECH: OFF\n", SIGTERM, "needs a display"},
+        {"an interrupt", "", SIGINT, "names none of the game's folders"},
+    };
+    for (const Case &c : cases) {
+        const fs::path dir =
+            fs::temp_directory_path() / ("boxup_" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+        if (c.install) {
+            std::FILE *f = std::fopen((dir / "install.dat").c_str(), "wb");
+            std::fputs(c.install, f);
+            std::fclose(f);
+        }
+        EXPECT_EXIT(
+            {
+                fs::current_path(dir);
+                setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                plat::setwindowbackend(plat::WindowBackend::Sdl);
+                // The player never answers; the request comes once the box is up.
+                static std::atomic<bool> up{false};
+                plat::setmessagesink([](const char *, const char *text) {
+                    std::fprintf(stderr, "box: %s\n", text);
+                    up = true;
+                    for (;;)
+                        std::this_thread::sleep_for(std::chrono::seconds(1));
+                });
+                std::thread([signo = c.signo] {
+                    while (!up.load())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    std::raise(signo);
+                }).detach();
+                SYS_AddShutdownHandler([] { std::fprintf(stderr, "the shutdown list ran\n"); });
+                GAME_Main();
+                std::exit(9);
+            },
+            ::testing::ExitedWithCode(0),
+            std::string("box: (.*\n)*.*") + c.box + "(.*\n)*the shutdown list ran")
+            << c.what;
+        fs::remove_all(dir);
+    }
+}

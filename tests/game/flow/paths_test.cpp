@@ -99,6 +99,26 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
     std::fclose(f);
     EXPECT_EQ(PATH_ReadInstallDat(), 1);
     EXPECT_STREQ(gInstallPaths.path[PATH_FLYIN], "/games/vb98/dir15");
+    // A file that holds none of the keys is no installation; one key is enough to be one.
+    std::mt19937 rng(5);
+    std::string random(4000, 0);
+    for (char &c : random)
+        c = char(rng() % 255 + 1);
+    const struct {
+        std::string text;
+        int32_t result;
+    } files[] = {{"", -1},
+                 {"\r\n\n  \n", -1},
+                 {random, -1},
+                 {"datapath: /lower\n", -1},
+                 {"ENABLESPEECH: OFF\n", 1},
+                 {"x DATAPATH:\n", 1}};
+    for (const auto &file : files) {
+        f = std::fopen("install.dat", "wb");
+        std::fwrite(file.text.data(), 1, file.text.size(), f);
+        std::fclose(f);
+        EXPECT_EQ(PATH_ReadInstallDat(), file.result) << file.text.substr(0, 40);
+    }
     fs::current_path(old);
     fs::remove_all(dir);
 }

@@ -114,17 +114,44 @@ bool SendClose(uint64_t opened) {
     return testsupport::xsendclose(window);
 }
 
+// No install file, an empty one and one of random bytes: each is refused with its message box
+// before anything else starts, and the program ends with status 0.
 TEST(Program, RefusesToStartWithoutInstallation) {
-    TempDir dir("program_empty_"), runtime("program_rt_");
-    const fs::path log = dir.path / "log";
-    const int status = Shell("cd '" + dir.path.string() + "' && " + Env(runtime, "dummy") +
-                             "timeout 60 '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1");
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(ReadFile(log).find("Varnoby '98\nVarnoby '98 has not been properly installed.\n"
-                                 "Please read the installation instructions that came with the "
-                                 "game."),
-              std::string::npos)
-        << ReadFile(log);
+    std::mt19937 rng(63);
+    std::string random(2048, 0);
+    for (char &c : random)
+        c = char(rng());
+    struct Case {
+        const char *what;
+        bool file;
+        std::string content;
+        const char *message;
+    } cases[] = {
+        {"no install.dat", false, "",
+         "Varnoby '98\nVarnoby '98 has not been properly installed.\n"
+         "Please read the installation instructions that came with the game."},
+        {"an empty install.dat", true, "",
+         "Varnoby '98\nVarnoby '98 has not been properly installed.\ninstall.dat names none of "
+         "the game's folders: it holds none of the keys\nSOURCEPATH:, TARGETPATH:, PROGPATH:"},
+        {"random bytes", true, random,
+         "install.dat names none of the game's folders: it holds none of the keys\n"},
+    };
+    for (const Case &c : cases) {
+        TempDir dir("program_empty_"), runtime("program_rt_");
+        if (c.file) std::ofstream(dir.path / "install.dat", std::ios::binary) << c.content;
+        const fs::path log = dir.path / "log";
+        const int status = Shell("cd '" + dir.path.string() + "' && " + Env(runtime, "dummy") +
+                                 "timeout 60 '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1");
+        EXPECT_EQ(status, 0) << c.what;
+        const std::string said = ReadFile(log);
+        EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ":\n" << said;
+        if (c.file) {
+            EXPECT_NE(said.find("FLYINPATH:, ENABLESPEECH:.\nPlease read"), std::string::npos)
+                << c.what << ": every key is named\n"
+                << said;
+        }
+        EXPECT_EQ(said.find("needs a display"), std::string::npos) << c.what << ": " << said;
+    }
 }
 
 // Started where no window can be seen (SDL's screenless driver, or no display at all), the

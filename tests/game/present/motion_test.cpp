@@ -218,12 +218,36 @@ TEST(MotionFileLoad, DamagedFilesAreRefusedWithTheReason) {
          "FRAME OUTSIDE THE FILE"},
         {"a run past the frame", [](Golden &g) { g.file[23345] = 0x89; },
          "FRAME DATA RUNS PAST THE FRAME"},
-        {"frame data past the file",
+        {"frame data past its region into the models",
          [](Golden &g) {
-             g.put32(2452, uint32_t(g.file.size() - 23340 - 2));
-             g.file[g.file.size() - 2] = 0xFF;
+             g.put32(2452, 349204 - 23340 - 2);
+             g.file[349204 - 2] = 0xFF;
          },
-         "FRAME DATA RUNS PAST THE FILE"},
+         "FRAME DATA RUNS PAST ITS REGION"},
+        // Offsets that stay inside the file but leave their array's region.
+        {"parent table across the bones", [](Golden &g) { g.put32(4, 36); },
+         "PARENT TABLE OUTSIDE ITS REGION"},
+        {"bone table in the sequences", [](Golden &g) { g.put32(8, 160); },
+         "BONE TABLE OUTSIDE ITS REGION"},
+        {"frame list in the frames", [](Golden &g) { g.put32(212 + 12, 23340 - 2452); },
+         "FRAME LIST OUTSIDE ITS REGION"},
+        {"frame in the models", [](Golden &g) { g.put32(2452, 349204 + 40 - 23340); },
+         "FRAME OUTSIDE ITS REGION"},
+        {"joint counts running into the vertices",
+         [](Golden &g) {
+             g.put32(349204 + 4, 726);
+             g.put16(350044 + 726, 2);
+         },
+         "MODEL JOINT COUNTS OUTSIDE THEIR REGION"},
+        {"vertices in the blend counts", [](Golden &g) { g.put32(349204 + 8, 405444 - 350772); },
+         "MODEL VERTICES OUTSIDE THEIR REGION"},
+        {"blend counts in the influences", [](Golden &g) { g.put32(349204 + 16, 410648 - 405444); },
+         "MODEL BLEND COUNTS OUTSIDE THEIR REGION"},
+        {"influences in the triangles",
+         [](Golden &g) { g.put32(349204 + 20, 433416 - 410648 - 4); },
+         "MODEL INFLUENCES OUTSIDE THEIR REGION"},
+        {"triangles in the quads", [](Golden &g) { g.put32(349204 + 28, 454220 - 433416); },
+         "MODEL TRIANGLES OUTSIDE THEIR REGION"},
         {"a second skeleton", [](Golden &g) { g.put16(349204 + 40 * 3, 1); },
          "MODEL NAMES A MISSING SKELETON"},
         {"vertex count not the joint counts' sum", [](Golden &g) { g.put16(349206, 5); },

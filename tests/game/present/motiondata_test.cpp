@@ -11,6 +11,7 @@
 #include "animfixture.h"
 #include "game/play/motionroles.h"
 #include "game/present/pose.h"
+#include "lib/sys/bytes.h"
 #include "mkdata/motionrig.h"
 
 namespace {
@@ -205,6 +206,95 @@ TEST(MotionData, TheFrontEndFileReadsWithItsOwnLayout) {
     // The in-game file under the front end's layout does not read as one.
     EXPECT_FALSE(
         MOTION_Parse(GameImage().data(), GameImage().size(), kFrontendMotionLayout, m, &why));
+}
+
+// Both data-set files keep the format's layout: read back from the bytes by the format's own
+// table (not through the loader), every array lies inside the region its offset counts from,
+// and nothing follows the last array.
+TEST(MotionData, EveryArrayOfTheDataSetFilesLiesInsideItsRegion) {
+    struct Layout {
+        const char *name;
+        std::vector<uint8_t> image;
+        int sequences, models;
+        uint64_t lists, frames, table;
+        uint64_t bases[6];
+    };
+    std::vector<uint8_t> front;
+    std::string error;
+    ASSERT_TRUE(MOTION_WriteImage(FrontendMotionDescription(), kFrontendMotionLayout, front, error))
+        << error;
+    const Layout layouts[] = {
+        {"BBMot.mot",
+         GameImage(),
+         140,
+         21,
+         2452,
+         23340,
+         349204,
+         {350044, 350772, 405444, 410648, 433416, 454220}},
+        {"FEMot.mot", front, 4, 4, 276, 5656, 83272, {83432, 83556, 98932, 100408, 106860, 111900}},
+    };
+    for (const Layout &l : layouts) {
+        SCOPED_TRACE(l.name);
+        const std::vector<uint8_t> &f = l.image;
+        ASSERT_GE(f.size(), l.table + 40 * uint64_t(l.models));
+        uint64_t last = l.table + 40 * uint64_t(l.models);
+        // An array at base + offset of `bytes` bytes, in [base, end).
+        auto inside = [&](const char *what, int index, uint64_t base, uint64_t end, uint32_t offset,
+                          uint64_t bytes) {
+            const uint64_t at = base + offset;
+            EXPECT_TRUE(at >= base && at + bytes <= end && at + bytes <= f.size())
+                << what << " of " << index << " at " << at << ", " << bytes << " bytes";
+            if (bytes) last = std::max(last, at + bytes);
+        };
+        const uint32_t joints = getle32(&f[0]);
+        inside("parent table", 0, 12, 52, getle32(&f[4]), 2 * joints);
+        inside("bone table", 0, 52, 212, getle32(&f[8]), 8 * joints);
+        PackKind kinds[4];
+        std::copy(
+            std::begin(l.name[0] == 'B' ? kGameMotionLayout.kinds : kFrontendMotionLayout.kinds),
+            std::end(l.name[0] == 'B' ? kGameMotionLayout.kinds : kFrontendMotionLayout.kinds),
+            kinds);
+        for (int s = 0; s < l.sequences; ++s) {
+            const uint8_t *e = &f[212 + 16 * size_t(s)];
+            const uint32_t frames = getle16(e + 6), list = getle32(e + 12);
+            inside("frame list", s, l.lists, l.frames, list, 4 * uint64_t(frames));
+            const uint32_t values = 3 + 3 * uint32_t(getle16(e));
+            for (uint32_t k = 0; k < frames; ++k) {
+                const uint32_t offset = getle32(&f[l.lists + list + 4 * k]);
+                int16_t v[kMotionMaxValues];
+                const int32_t bytes =
+                    MOTION_UnpackFrame(&f[l.frames + offset], f.size() - (l.frames + offset),
+                                       int32_t(values), v, kinds);
+                ASSERT_GT(bytes, 0);
+                inside("frame", s, l.frames, l.table, offset, uint64_t(bytes));
+            }
+        }
+        for (int m = 0; m < l.models; ++m) {
+            const uint8_t *r = &f[l.table + 40 * size_t(m)];
+            const uint32_t vertices = getle16(r + 2);
+            // Joint counts: as many as it takes to make the vertex count.
+            uint64_t counts = 0;
+            for (uint32_t total = 0; total < vertices && counts < joints; ++counts)
+                total += getle16(&f[l.bases[0] + getle32(r + 4) + 2 * counts]);
+            uint64_t pairs = 0;
+            for (uint32_t b = 0; b < getle32(r + 12); ++b)
+                pairs += getle16(&f[l.bases[2] + getle32(r + 16) + 2 * b]);
+            const uint64_t bytes[6] = {2 * counts, 8 * uint64_t(vertices), 2 * getle32(r + 12),
+                                       4 * pairs,  14 * getle32(r + 24),   18 * getle32(r + 32)};
+            const uint32_t fields[6] = {4, 8, 16, 20, 28, 36};
+            const char *names[6] = {"joint counts", "vertices",  "blend counts",
+                                    "influences",   "triangles", "quads"};
+            for (int k = 0; k < 6; ++k)
+                inside(names[k], m, l.bases[k], k < 5 ? l.bases[k + 1] : f.size(),
+                       getle32(r + fields[k]), bytes[k]);
+        }
+        EXPECT_EQ(last, f.size()) << "bytes after the last array";
+    }
+    // The three small models keep one count each, which is what lets them fit.
+    const MotionFile &m = GameFile();
+    for (int part : {18, 19, 20})
+        EXPECT_EQ(m.models[size_t(part)].jointCounts.size(), 1u) << part;
 }
 
 // ---- through the animation and the posing --------------------------------------------------

@@ -139,10 +139,15 @@ TEST_F(Text, DirectLookUpAndBisectionFindTheSameRecords) {
             }
     }
     // A record at index code - 32 is found directly even where the bisection would not look.
+    // setfont refuses such a table, so it is put in place of a font's own by hand.
     const HeldFont unsorted(goldenfont(
         {{32, 0, 0, 0, 0, 3, 0, 0}, {90, 1, 1, 0, 0, 1, 0, 0}, {34, 1, 1, 0, 0, 7, 0, 0}}, 2, 1,
         {15, 0}));
-    unsorted.select();
+    EXPECT_EQ(validatefont(unsorted.get(), unsorted.size, 0), 0);
+    const HeldFont sorted(goldenfont(dense, 2, 1, {15, 0}));
+    sorted.select();
+    textstate.records = unsorted.bytes.get() + getle32(unsorted.bytes.get() + 20);
+    textstate.recordcount = 3;
     EXPECT_EQ(findcharrecord(34, textstate.records, 11, 3), nullptr);
     ASSERT_NE(findglyph(34), nullptr);
     EXPECT_EQ(int8_t(findglyph(34)[8]), 7);
@@ -231,6 +236,9 @@ TEST_F(Text, FontsAreCheckedBeforeTheyAreTaken) {
         {"glyph image width negative", 36 + 33 + 4, 0xFFFF, 2},
         {"a record wider than the image", 36 + 11 + 2, 9, 1},
         {"a record below the image", 36 + 22 + 6, 1, 2},
+        {"a code above the next one's", 36 + 11, 67, 2},
+        {"a code repeated", 36 + 22, 65, 2},
+        {"a code below the one before", 36 + 11, 31, 2},
         {"cut inside the image", 36 + 33 + 17, 0, 0},
         {"cut inside the head", 20, 0, 0},
     };

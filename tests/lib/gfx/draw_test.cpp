@@ -556,3 +556,34 @@ TEST(DrawDeathTest, RefusedTransfers) {
         },
         ::testing::ExitedWithCode(3), "movdfl - GRAB INTO A SHAPE OF ANOTHER TYPE");
 }
+
+// A picture whose type byte was damaged into a valid type that no conversion reaches (the
+// 1-bit types) is left out where it is drawn, with one message however often it is drawn; the
+// window keeps its pixels and the program goes on.
+TEST_F(DrawTest, APictureTheWindowCannotTakeIsSkippedWithAMessage) {
+    struct Case {
+        uint8_t damaged;
+        int bpp;
+        void (*draw)(const shape *, int32_t, int32_t);
+        const char *message;
+    } cases[] = {
+        {0x44, 16, drawshape, "movdfl - NO CONVERSION FROM $44 TO $78, PICTURE SKIPPED\n"},
+        {0x44, 16, putshape, "movdfl - NO CONVERSION FROM $44 TO $78, PICTURE SKIPPED\n"},
+        {0x79, 16, drawshape, "movdfl - NO CONVERSION FROM $79 TO $78, PICTURE SKIPPED\n"},
+        {0x44, 8, drawshape, "movdfl - NO CONVERSION FROM $44 TO $7b, PICTURE SKIPPED\n"},
+        {0x44, 16, [](const shape *s, int32_t x, int32_t y) { drawshapefaded(s, x, y, 128); },
+         "movdfl - NO CONVERSION FROM $44 TO $7d, PICTURE SKIPPED\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        Pict p = makepict(SHAPE_16, 16, 2, std::vector<uint32_t>(32, 0x1234));
+        shapebytes(p.get())[0] = c.damaged;
+        canvas(20, 4, c.bpp, 7);
+        const std::vector<uint32_t> before = pixels();
+        ::testing::internal::CaptureStdout();
+        c.draw(p.get(), 2, 1);
+        c.draw(p.get(), 3, 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(pixels(), before);
+    }
+}

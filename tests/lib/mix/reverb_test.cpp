@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 TEST(Reverb, LineLengthsArePrimesFromTheRate) {
@@ -49,4 +50,26 @@ TEST(Reverb, ImpulseFirstOutputAndEchoes) {
     for (int i = 600; i < 755; ++i)
         ASSERT_LT(std::abs(out[size_t(i)]), 1e-9f) << i;
     EXPECT_GT(std::abs(out[755]), 1e-3f) << "echoes follow after the line lengths";
+}
+
+// The tail decays through the normal floats to exactly zero: it never lingers in subnormal
+// values, which cost many times a normal operation on every sample of every block.
+TEST(Reverb, TailEndsInExactZeroWithoutSubnormals) {
+    for (float impulse : {1.0f, 32767.0f, -20000.0f}) {
+        ASSERT_EQ(iSNDfxinitreverb(22050), 0);
+        std::vector<float> block(256, 0.0f);
+        block[0] = impulse;
+        int32_t lastsound = -1, subnormals = 0;
+        const int32_t blocks = 3000; // the tail of a full-scale click ends near block 1,200
+        for (int32_t b = 0; b < blocks; ++b) {
+            iSNDfxreverb(256, block.data());
+            for (float v : block) {
+                if (std::fpclassify(v) == FP_SUBNORMAL) ++subnormals;
+                if (v != 0.0f) lastsound = b;
+            }
+            std::fill(block.begin(), block.end(), 0.0f);
+        }
+        EXPECT_EQ(subnormals, 0) << impulse;
+        EXPECT_LT(lastsound, 2000) << impulse << ": the tail was still sounding";
+    }
 }

@@ -350,3 +350,43 @@ TEST(Mixer, IntegerAndFloatSetsAgree) {
     EXPECT_LT(rmsdiff, bound) << "rms " << rms << " diff " << rmsdiff;
     std::printf("sets agree: signal RMS %.1f, difference RMS %.2f\n", rms, rmsdiff);
 }
+
+// 16-bit samples may start at any byte of a bank: data one byte off its alignment plays the
+// same as the aligned copy, in both sets, at every kind of rate step, one-shot and looped.
+TEST(Mixer, SixteenBitDataAtAnOddAddressPlaysLikeAlignedData) {
+    struct Case {
+        uint32_t format;
+        uint32_t step;
+        int32_t loopstart, loopend;
+    } cases[] = {
+        {SNDFMT_M16, 0x10000, 0, 0},     {SNDFMT_M16, 0x8000, 0, 0},
+        {SNDFMT_M16, 0x14000, 0, 0},     {SNDFMT_S16, 0x10000, 0, 0},
+        {SNDFMT_S16, 0xB000, 0, 0},      {SNDFMT_S16, 0x18000, 0, 0},
+        {SNDFMT_M16, 0x10000, 100, 900}, {SNDFMT_S16, 0x9000, 100, 900},
+    };
+    const int32_t frames = 1000;
+    for (bool integerset : {true, false}) {
+        for (const Case &c : cases) {
+            const int32_t channels = c.format == SNDFMT_S16 ? 2 : 1;
+            const std::vector<int16_t> aligned = tone(frames * channels, 300, 22050, 12000);
+            std::vector<uint8_t> odd(aligned.size() * 2 + 1);
+            std::memcpy(odd.data() + 1, aligned.data(), aligned.size() * 2);
+            std::vector<int16_t> want, got;
+            for (const void *data :
+                 {(const void *)aligned.data(), (const void *)(odd.data() + 1)}) {
+                start(integerset);
+                ASSERT_EQ(iSNDmixstart(0, c.format, 0, 1, data, frames, c.loopstart, c.loopend, 100,
+                                       90, c.step, 100, 0),
+                          0);
+                std::vector<int16_t> &out = data == aligned.data() ? want : got;
+                for (int b = 0; b < 12; ++b)
+                    for (int16_t v : mix(112))
+                        out.push_back(v);
+                iSNDmixstop(0);
+                mix(112);
+            }
+            EXPECT_EQ(got, want) << (integerset ? "integer" : "float") << " format " << c.format
+                                 << " step " << std::hex << c.step;
+        }
+    }
+}
