@@ -106,8 +106,8 @@ bool pointeroverstrip(const FEInput *input) {
 
 } // namespace
 
-void FESCREEN_CentreTitle(int32_t bandWidth, int32_t h, int32_t pictureWidth,
-                          int32_t pictureHeight, int32_t *x, int32_t *y) {
+void FESCREEN_CentreTitle(int32_t bandWidth, int32_t h, int32_t pictureWidth, int32_t pictureHeight,
+                          int32_t *x, int32_t *y) {
     const int32_t left = bandWidth + kTitleGap;
     const int32_t pw = pictureWidth / 2, ph = pictureHeight / 2;
     if (x) *x = left + (320 - left - pw) / 2;

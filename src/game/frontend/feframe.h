@@ -50,7 +50,7 @@ void FEMENU_OpenDialog(int32_t code);
 
 // 1 while a box (states 3..5) or a pull-down column is open.
 int32_t FEMENU_IsBusy();
-int32_t FEMENU_IsIdle();       // box state 0
+int32_t FEMENU_IsIdle();        // box state 0
 int32_t FEMENU_IsIdleOrStrip(); // box state 0 or 1
 int32_t FEMENU_BoxState();
 
@@ -85,8 +85,8 @@ window *FESCREEN_MiddleWindow();
 window *FESCREEN_StripWindow();
 // The title picture's place (half-resolution) for a picture of this size in a band whose left
 // part is bandWidth wide and h high.
-void FESCREEN_CentreTitle(int32_t bandWidth, int32_t h, int32_t pictureWidth,
-                          int32_t pictureHeight, int32_t *x, int32_t *y);
+void FESCREEN_CentreTitle(int32_t bandWidth, int32_t h, int32_t pictureWidth, int32_t pictureHeight,
+                          int32_t *x, int32_t *y);
 
 // The colour words of the current pixel format (set by FESCREEN_Enter).
 extern uint32_t gFEFurtherColour;

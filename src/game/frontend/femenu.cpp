@@ -238,7 +238,8 @@ namespace {
 constexpr int32_t N = FEMENU_NOITEM;
 // A column that is a command by itself.
 constexpr MenuColumnDef command(int32_t code, int32_t top, int32_t bottom = -1) {
-    return {top, bottom < 0 ? L_EMPTY : bottom, bottom < 0 ? 1 : 2, code, 0, {N, N, N, N, N, N, N, N, N}};
+    return {top, bottom < 0 ? L_EMPTY : bottom, bottom < 0 ? 1 : 2, code,
+            0,   {N, N, N, N, N, N, N, N, N}};
 }
 } // namespace
 
@@ -305,23 +306,23 @@ const MenuColumnDef gFEMenuColumnDefs[FEMENU_COLUMNDEFS] = {
 // The separators (label 20) are never chosen: they start disabled and keep no code any action
 // knows.
 MenuItem gFEMenuItems[FEMENU_ITEMS] = {
-    {L_HOME, 69, 0, 0, 0, 0},         {L_AWAY, 70, 0, 0, 0, 0},
-    {L_ALLTEAMS, 71, 0, 0, 0, 0},     {L_LEADERS, 72, 0, 0, 0, 0},
-    {L_CURRENTTEAM, 84, 0, 0, 0, 0},  {L_HOME, 81, 0, 0, 0, 0},
-    {L_AWAY, 82, 0, 0, 0, 0},         {L_ALLSTAR, 67, 0, 0, 0, 0},
-    {L_DERBY, 68, 0, 0, 0, 0},        {L_PLAYOFF, 66, 0, 0, 0, 0},
-    {L_PRACTICE, 79, 0, 0, 0, 0},     {L_SEASON, 64, 0, 0, 0, 0},
-    {L_SERIES, 65, 0, 0, 0, 0},       {L_NETWORK, 92, 0, 0, 0, 0},
-    {L_MODEM, 93, 0, 0, 0, 0},        {L_EXHIBITION, 63, 0, 0, 0, 0},
-    {L_EDITPLAYER, 74, 0, 0, 0, 0},   {L_CREATEPLAYER, 75, 0, 0, 0, 0},
-    {L_TRADEPLAYER, 76, 0, 0, 0, 0},  {L_EXPANSION, 91, 0, 0, 0, 0},
-    {L_VSLHP, 86, 0, 0, 0, 0},        {L_VSRHP, 87, 0, 0, 0, 0},
-    {L_OFFENSIVE, 88, 0, 0, 0, 0},    {L_USERDEFINED, 89, 0, 0, 0, 0},
-    {L_SAVECARD, 28, 0, 0, 0, 0},     {L_GLOBAL, 77, 0, 0, 0, 0},
-    {L_HOME, 98, 0, 0, 0, 1},         {L_AWAY, 99, 0, 0, 0, 1},
-    {L_EMPTY, 110, 0, 0, 0, 1},       {L_EMPTY, 111, 0, 0, 0, 1},
-    {L_EMPTY, 112, 0, 0, 0, 1},       {L_EMPTY, 113, 0, 0, 0, 1},
-    {L_EMPTY, 114, 0, 0, 0, 1},       {L_EMPTY, 115, 0, 0, 0, 1},
+    {L_HOME, 69, 0, 0, 0, 0},        {L_AWAY, 70, 0, 0, 0, 0},
+    {L_ALLTEAMS, 71, 0, 0, 0, 0},    {L_LEADERS, 72, 0, 0, 0, 0},
+    {L_CURRENTTEAM, 84, 0, 0, 0, 0}, {L_HOME, 81, 0, 0, 0, 0},
+    {L_AWAY, 82, 0, 0, 0, 0},        {L_ALLSTAR, 67, 0, 0, 0, 0},
+    {L_DERBY, 68, 0, 0, 0, 0},       {L_PLAYOFF, 66, 0, 0, 0, 0},
+    {L_PRACTICE, 79, 0, 0, 0, 0},    {L_SEASON, 64, 0, 0, 0, 0},
+    {L_SERIES, 65, 0, 0, 0, 0},      {L_NETWORK, 92, 0, 0, 0, 0},
+    {L_MODEM, 93, 0, 0, 0, 0},       {L_EXHIBITION, 63, 0, 0, 0, 0},
+    {L_EDITPLAYER, 74, 0, 0, 0, 0},  {L_CREATEPLAYER, 75, 0, 0, 0, 0},
+    {L_TRADEPLAYER, 76, 0, 0, 0, 0}, {L_EXPANSION, 91, 0, 0, 0, 0},
+    {L_VSLHP, 86, 0, 0, 0, 0},       {L_VSRHP, 87, 0, 0, 0, 0},
+    {L_OFFENSIVE, 88, 0, 0, 0, 0},   {L_USERDEFINED, 89, 0, 0, 0, 0},
+    {L_SAVECARD, 28, 0, 0, 0, 0},    {L_GLOBAL, 77, 0, 0, 0, 0},
+    {L_HOME, 98, 0, 0, 0, 1},        {L_AWAY, 99, 0, 0, 0, 1},
+    {L_EMPTY, 110, 0, 0, 0, 1},      {L_EMPTY, 111, 0, 0, 0, 1},
+    {L_EMPTY, 112, 0, 0, 0, 1},      {L_EMPTY, 113, 0, 0, 0, 1},
+    {L_EMPTY, 114, 0, 0, 0, 1},      {L_EMPTY, 115, 0, 0, 0, 1},
 };
 
 namespace {
@@ -702,10 +703,10 @@ void FEMENU_ListDraw(const PullDownList *l) {
         if (current)
             FEDRAW_FillRect(item->x - 8, item->y - 4, l->width - 3, FEMENU_LINEHEIGHT,
                             l->highlight);
-        const int32_t colour =
-            current ? 0 : item->disabled ? int32_t(kColour3) : int32_t(l->textColour);
-        FETEXT_Print(item->x, item->y - 3 - labelHeight / 2 + 4, FEMENU_Label(item->label),
-                     colour);
+        const int32_t colour = current          ? 0
+                               : item->disabled ? int32_t(kColour3)
+                                                : int32_t(l->textColour);
+        FETEXT_Print(item->x, item->y - 3 - labelHeight / 2 + 4, FEMENU_Label(item->label), colour);
     }
 }
 
@@ -903,9 +904,7 @@ int32_t FEMENU_DoAction(int32_t code, FEInput *input) {
         }
         m.deferred = 91;
         return 0;
-    case 21:
-        gFEMenuSeasonFlag = 1;
-        return FESCREEN_Prev();
+    case 21: gFEMenuSeasonFlag = 1; return FESCREEN_Prev();
     case 101:
         if (slot == FESLOT_BRACKET1 || slot == FESLOT_VERSUS || slot == FESLOT_SEASON) {
             FEMENU_Confirm(FECONFIRM_BACK);
