@@ -138,7 +138,7 @@ void FESCREEN_Enter(void *archive) {
     }
     f.h = f.w = 0;
     f.header = {};
-    if (headershown()) {
+    if (barenabled() && headershown()) {
         const ShapeRef *band = &gFEPanelShapes[5 * f.scheme];
         f.h = band[0].height / 2;
         f.w = band[0].width / 2;
@@ -185,6 +185,8 @@ void FESCREEN_Enter(void *archive) {
 void FESCREEN_Leave() {
     SAVE_EmptyStub();
     freewindows();
+    // The title picture belongs to the screen's archive, which goes with the screen.
+    gFEFrameBars.headerPicture = nullptr;
     FE_Services().keyboardOn();
 }
 
