@@ -308,11 +308,15 @@ void OPTIONS_Input(OptionsState *s, FEInput *input, int32_t *exitCounter) {
         soundpage(s, input);
 }
 
-void OPTIONS_Screen(int32_t) {
+void OPTIONS_Enter(OptionsState *s) {
     const int32_t previous = FESCREEN_GetPrevious();
     if (previous != kSkipSlots[0] && previous != kSkipSlots[1]) gRemembered = previous;
+    OPTIONS_Load(s);
+}
+
+void OPTIONS_Screen(int32_t) {
     OptionsState s;
-    OPTIONS_Load(&s);
+    OPTIONS_Enter(&s);
     Art art{};
     loadart(art);
     FESCREEN_Enter(FEART_ScreenArchive());

@@ -35,6 +35,9 @@ struct OptionsState {
 int32_t OPTIONS_ValueCount(int32_t row);
 // The private copies from the game options; row 0 of the main page.
 void OPTIONS_Load(OptionsState *s);
+// The screen's entry: the screen to go back to (the previous one, unless that is the credits or
+// the empty screen) and the private copies.
+void OPTIONS_Enter(OptionsState *s);
 // The eight options and the four volumes into the game options.
 void OPTIONS_Store(const OptionsState *s);
 // One frame's input (button word and click). exitCounter becomes FE_EXITSTEPS when the screen

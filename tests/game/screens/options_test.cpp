@@ -149,16 +149,18 @@ TEST_F(OptionsScreen, BackLeavesTheOptionsExceptTheVolumes) {
 
 TEST_F(OptionsScreen, AcceptWritesEverything) {
     gGameOptions.dhLeague0 = 1;
+    FESCREEN_SetPrevious(FESLOT_STADIUMSELECT);
     OptionsState s;
-    OPTIONS_Load(&s);
+    OPTIONS_Enter(&s);
     for (int32_t row = 0; row < 8; ++row)
         s.values[row] = OPTIONS_ValueCount(row) - 1;
     s.volumes[3] = 4096;
     s.row = 3;
     int32_t exitCounter = -1;
-    FESCREEN_SetPrevious(FESLOT_STADIUMSELECT);
+    FESCREEN_SetPrevious(FESLOT_CREDITS); // as when the credits ran in between
     Press(s, FEBTN_ACCEPT, &exitCounter);
     EXPECT_EQ(s.changed, 1);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_STADIUMSELECT);
     EXPECT_EQ(exitCounter, FE_EXITSTEPS);
     OPTIONS_Store(&s);
     const GameOptions &o = gGameOptions;
