@@ -398,14 +398,15 @@ int32_t textwidth(const char *text) {
     return FETEXT_Width(text);
 }
 
-// Half the first extent value (the width) of "A" in the menu font.
+// Half the height of "A" in the menu font: the two label lines stand a capital's height apart
+// (half its width, in these fonts, would run them into each other).
 int32_t lineshift() {
     const FEFont &f = gFEFonts[2];
     if (f.data) FETEXT_SelectFont(f);
     if (!textstate.font) return 0;
     int32_t x = 0, y = 0, w = 0, h = 0;
     textextent("A", &x, &y, &w, &h);
-    return w / 2;
+    return h / 2;
 }
 
 void setredraw() {

@@ -198,13 +198,13 @@ TEST_F(FrontEndMenu, ColumnCentresAndLabelLines) {
             EXPECT_EQ(gFEMenu.columns[i].height, 28);
         }
     }
-    // The label lines stand half the width of "A" in the menu font apart.
+    // The label lines stand half the height of "A" in the menu font apart.
     int32_t x, y, w, h;
     textextent("A", &x, &y, &w, &h);
-    ASSERT_GT(w / 2, 0);
+    ASSERT_GT(h / 2, 0);
     FEMENU_Setup(FESLOT_TEAMSELECT, 1);
     const MenuColumn &mode = gFEMenu.columns[2]; // "GAME"/"MODE", centred on 160
-    EXPECT_EQ(mode.lineY[0], 13 - w / 2);
+    EXPECT_EQ(mode.lineY[0], 13 - h / 2);
     EXPECT_EQ(mode.lineY[1], 13);
     EXPECT_EQ(mode.lineX[0], 160 - textpixels("GAME") / 2 / 2);
     EXPECT_EQ(mode.lineX[1], 160 - textpixels("MODE") / 2 / 2);

@@ -14,8 +14,14 @@ TEST(CreditsTable, EveryIllustrationIsShownAndTheTableEnds) {
     EXPECT_GE(rows, 90);
     EXPECT_LE(rows, 130);
     std::set<int32_t> pictures;
-    for (int32_t i = 0; i < rows; ++i)
+    for (int32_t i = 0; i < rows; ++i) {
         if (t[i].role && std::strlen(t[i].role) < 2) pictures.insert(t[i].picture);
+        // The lines end at x 133: eighteen capitals of the credits' font fit on the left.
+        for (const char *text : {t[i].role, t[i].name})
+            if (text) {
+                EXPECT_LE(std::strlen(text), 18u) << text;
+            }
+    }
     EXPECT_EQ(pictures.size(), size_t(CREDITS_PICTURES));
     EXPECT_EQ(*pictures.begin(), 0);
     EXPECT_EQ(*pictures.rbegin(), CREDITS_PICTURES - 1);
