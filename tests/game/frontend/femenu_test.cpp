@@ -377,6 +377,9 @@ TEST_F(FrontEndMenu, EveryAction) {
         {96, 2, 0, 96, 0, 0},
         {97, 19, 0, 97, 0, 0},
         {31, 26, 0, 31, 0, 0},
+        {32, 26, 0, 32, 0, 0},
+        {33, 2, 0, 33, 0, 0},
+        {34, 29, 0, 34, 0, 0},
         {35, 29, 0, 35, 0, 0},
         {77, 2, 0, 77, 0, 0},
         {92, 2, 0, 92, 0, 0},
@@ -387,6 +390,11 @@ TEST_F(FrontEndMenu, EveryAction) {
         {58, 6, 0, 58, 0, 0},
         {25, 21, 0, 25, 0, 0},
         {83, 2, 0, 83, 0, 0},
+        {98, 6, 0, 98, 0, 0},
+        {99, 6, 0, 99, 0, 0},
+        {78, 2, 0, 78, 0, 0},
+        {85, 2, 0, 85, 0, 0},
+        {90, 2, 0, 90, 0, 0},
         {2, 2, 0, 0, 0, 0}, // a column's own code that no action handles
         {28, 16, 0, 0, 0, 0},
         {89, 16, 0, 0, 0, 0},
@@ -405,9 +413,9 @@ TEST_F(FrontEndMenu, EveryAction) {
         EXPECT_EQ(input.buttons, c.word) << c.code;
         EXPECT_EQ(result, c.result) << c.code;
         EXPECT_EQ(FEMENU_ConfirmOpen(), 0) << c.code;
-        if (c.word) {
-            EXPECT_EQ(FEMENU_GetState(), 0) << c.code; // the focus dropped
-        }
+        // The button words and the trade and player commands drop the focus.
+        const bool dropped = c.word != 0 || (c.code >= 31 && c.code <= 35);
+        EXPECT_EQ(FEMENU_GetState(), dropped ? 0 : 1) << c.code;
     }
     // The game types set the mode they start.
     OnSlot(2, [] { FEMENU_DoAction(67, nullptr); });
