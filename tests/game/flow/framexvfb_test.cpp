@@ -70,10 +70,12 @@ void Key(const char *keysym, int32_t frame, int32_t at) {
     if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
 }
 
+// The button is held long enough that a loaded machine still shows it to a frame (over the
+// strip a held button never clicks twice).
 void Click(int32_t x, int32_t y, int32_t frame, int32_t at) {
     if (frame == at) testsupport::xmovepointer(gWindow, x, y);
     if (frame == at + 10) testsupport::xsendbutton(gWindow, x, y, 1, true);
-    if (frame == at + 16) testsupport::xsendbutton(gWindow, x, y, 1, false);
+    if (frame == at + 36) testsupport::xsendbutton(gWindow, x, y, 1, false);
 }
 
 void Shot(const char *name, int32_t frame, int32_t at) {
