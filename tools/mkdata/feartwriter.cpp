@@ -631,7 +631,9 @@ void ballplayer(ArtCanvas &c, int pose, double x, double y, double h, uint32_t j
         seg(10, 0, 14, 18, limb, pants);
         seg(14, 18, 2, 28, limb, pants);
         seg(-2, 28, -8, 54, 16 * u, jersey);
-        c.polygon({{x - 14 * u, y - 52 * u}, {x + 2 * u, y - 52 * u}, {x + 2 * u, y - 30 * u},
+        c.polygon({{x - 14 * u, y - 52 * u},
+                   {x + 2 * u, y - 52 * u},
+                   {x + 2 * u, y - 30 * u},
                    {x - 12 * u, y - 30 * u}},
                   0x37474F);
         seg(-4, 48, 14, 40, limb * 0.8, jersey);
@@ -693,15 +695,19 @@ ArtCanvas illustration(int kind, int variant) {
                   kDirt);
         if (kind == 1 || kind == 3) {
             const double px = x0 + w / 2.0 + (kind == 1 ? 30 : 60);
-            c.polygon({{px - 12, ground}, {px + 12, ground}, {px + 12, ground - 5},
-                       {px, ground - 10}, {px - 12, ground - 5}},
+            c.polygon({{px - 12, ground},
+                       {px + 12, ground},
+                       {px + 12, ground - 5},
+                       {px, ground - 10},
+                       {px - 12, ground - 5}},
                       kChalk);
         } else {
             c.disc(x0 + w / 2.0, ground + 4, 60, shade(kDirt, 1.1));
             c.rect(x0 + w / 2 - 12, int32_t(ground) - 8, 24, 4, kChalk);
         }
         ballplayer(c, kind - 1, x0 + w / 2.0, ground, 190, jersey, cap);
-        static const char *const kCaptions[3] = {"AT THE PLATE", "ON THE MOUND", "BEHIND THE PLATE"};
+        static const char *const kCaptions[3] = {"AT THE PLATE", "ON THE MOUND",
+                                                 "BEHIND THE PLATE"};
         caption(c, kCaptions[kind - 1], x0 + w / 2, y0 + 10, w - 20, 18, kWhite);
         break;
     }
@@ -719,9 +725,9 @@ std::vector<ShapeEntry> creditsbank() {
         int kind, variant;
     };
     const Picture pictures[14] = {
-        {"d010", 0, 0},  {"d020", 1, 0}, {"d030", 2, 0},  {"d040", 3, 0},  {"d060", 4, 0},
-        {"d070", 0, 5},  {"d080", 0, 10}, {"t010", 0, 15}, {"t020", 1, 1}, {"t030", 2, 1},
-        {"t040", 3, 1},  {"t060", 4, 1}, {"t070", 0, 20}, {"t080", 0, 25},
+        {"d010", 0, 0}, {"d020", 1, 0},  {"d030", 2, 0},  {"d040", 3, 0},  {"d060", 4, 0},
+        {"d070", 0, 5}, {"d080", 0, 10}, {"t010", 0, 15}, {"t020", 1, 1},  {"t030", 2, 1},
+        {"t040", 3, 1}, {"t060", 4, 1},  {"t070", 0, 20}, {"t080", 0, 25},
     };
     for (const Picture &p : pictures)
         bank.push_back(one(p.tag, illustration(p.kind, p.variant)));
