@@ -513,6 +513,227 @@ ShapeEntry one(const std::string &tag, ArtCanvas c) {
     return entry(tag, c);
 }
 
+// ---- the options screen ----------------------------------------------------------------------
+
+// A row's bar: the dark bar under every row, the lit one under the current row.
+ArtCanvas rowbar(bool lit) {
+    const uint32_t teal = schemecolour(1);
+    ArtCanvas c(400, 28);
+    if (lit) {
+        c.gradient(0, 0, 400, 28, shade(teal, 1.6), shade(teal, 0.9));
+        c.frame(0, 0, 400, 28, 2, kAmber);
+    } else {
+        c.gradient(0, 0, 400, 28, shade(schemedark(1), 0.9), shade(schemedark(1), 0.6));
+        c.rect(0, 27, 400, 1, shade(teal, 1.2));
+    }
+    return c;
+}
+
+// The main page's backdrop: a faint diamond behind the rows; the sound page's: a loudspeaker
+// and its waves.
+ArtCanvas optionsbackdrop(bool sound) {
+    const uint32_t dark = shade(schemedark(1), 0.55), mid = shade(schemecolour(1), 0.55);
+    ArtCanvas c(560, 320);
+    c.gradient(0, 0, 560, 320, mid, dark);
+    c.frame(0, 0, 560, 320, 2, shade(schemecolour(1), 0.9));
+    if (!sound) {
+        const double x = 280, y = 190;
+        c.polygon({{x, y + 120}, {x + 120, y}, {x, y - 120}, {x - 120, y}}, shade(kDirt, 0.35));
+        c.polygon({{x, y + 92}, {x + 92, y}, {x, y - 92}, {x - 92, y}}, shade(kGrass, 0.45));
+        for (ArtPoint b : {ArtPoint{x + 120, y}, ArtPoint{x, y - 120}, ArtPoint{x - 120, y}})
+            c.rect(int32_t(b.x) - 5, int32_t(b.y) - 5, 10, 10, shade(kChalk, 0.45));
+        c.disc(x, y, 14, shade(kDirt, 0.5));
+    } else {
+        const uint32_t ink = shade(kChalk, 0.35);
+        c.rect(150, 130, 40, 60, ink);
+        c.polygon({{190, 130}, {250, 80}, {250, 240}, {190, 190}}, ink);
+        for (int k = 1; k <= 3; ++k)
+            for (int a = -40; a <= 40; a += 4) {
+                const double t = a * M_PI / 180.0, r = 40.0 * k + 30;
+                c.disc(250 + r * std::cos(t), 160 + r * std::sin(t), 3, ink);
+            }
+    }
+    caption(c, sound ? "SOUND" : "GAME OPTIONS", 280, 292, 400, 20, shade(kChalk, 0.6), false);
+    return c;
+}
+
+// ---- the credits -----------------------------------------------------------------------------
+
+// The whole screen under the credits: the game's name, the text area on the left (rows 162..396),
+// the illustration's place on the right.
+ArtCanvas creditsbackdrop() {
+    ArtCanvas c(640, 480);
+    c.gradient(0, 0, 640, 480, 0x0D1B3E, 0x050A18);
+    caption(c, "VARNOBY '98", 320, 18, 500, 44, kWhite);
+    caption(c, "THE PEOPLE AND THE TOOLS BEHIND THE GAME", 320, 74, 560, 16, kAmber, false);
+    c.rect(8, 152, 276, 256, 0x0A1430);
+    c.frame(8, 152, 276, 256, 2, 0x2A3F78);
+    c.frame(296, 106, 340, 282, 2, 0x2A3F78);
+    return c;
+}
+
+// The band under the text area, drawn over the lines as they leave at the bottom.
+ArtCanvas creditsframe() {
+    ArtCanvas c(640, 96);
+    c.gradient(0, 0, 640, 96, 0x050A18, 0x000000);
+    c.rect(0, 0, 640, 3, kAmber);
+    c.baseball(40, 52, 22);
+    c.baseball(600, 52, 22);
+    caption(c, "PLAY BALL!", 320, 34, 400, 30, kWhite);
+    return c;
+}
+
+// A ballplayer from the side, feet at (x, y), about h tall: 0 a batter, 1 a pitcher in his
+// leg kick, 2 a catcher in his crouch.
+void ballplayer(ArtCanvas &c, int pose, double x, double y, double h, uint32_t jersey,
+                uint32_t cap) {
+    const double u = h / 100.0, limb = 7 * u;
+    const uint32_t pants = 0xEDEDE6, skin = 0xC68E6A, shoe = 0x1A1A1A;
+    auto seg = [&](double x0, double y0, double x1, double y1, double t, uint32_t col) {
+        c.line(x + x0 * u, y - y0 * u, x + x1 * u, y - y1 * u, t, col);
+    };
+    auto dot = [&](double px, double py, double r, uint32_t col) {
+        c.disc(x + px * u, y - py * u, r * u, col);
+    };
+    switch (pose) {
+    case 0: // a batter, bat cocked over the back shoulder
+        seg(-10, 0, -6, 26, limb, pants);
+        seg(-6, 26, -4, 48, limb, pants);
+        seg(12, 0, 8, 26, limb, pants);
+        seg(8, 26, 4, 48, limb, pants);
+        seg(0, 48, -2, 78, 15 * u, jersey);
+        seg(-2, 74, -14, 66, limb * 0.8, jersey);
+        seg(-14, 66, -18, 76, limb * 0.8, skin);
+        seg(-18, 76, -30, 110, 4 * u, 0xC19A6B);
+        dot(-1, 88, 8, skin);
+        dot(-1, 92, 8.5, cap);
+        seg(-6, 0, -14, 0, 4 * u, shoe);
+        seg(16, 0, 8, 0, 4 * u, shoe);
+        break;
+    case 1: // a pitcher, front leg up, throwing arm back
+        seg(-4, 0, -2, 26, limb, pants);
+        seg(-2, 26, 0, 48, limb, pants);
+        seg(2, 48, 16, 40, limb, pants);
+        seg(16, 40, 14, 22, limb, pants);
+        seg(0, 48, 2, 78, 15 * u, jersey);
+        seg(2, 74, -14, 70, limb * 0.8, jersey);
+        seg(-14, 70, -26, 84, limb * 0.8, skin);
+        dot(-27, 86, 4, 0xF4F1E6);
+        seg(4, 72, 16, 66, limb * 0.8, jersey);
+        dot(18, 64, 7, 0x6D4C2F);
+        dot(3, 88, 8, skin);
+        dot(3, 92, 8.5, cap);
+        seg(-8, 0, 2, 0, 4 * u, shoe);
+        break;
+    default: // a catcher, crouched, the mitt out front
+        seg(-12, 0, -16, 18, limb, pants);
+        seg(-16, 18, -2, 28, limb, pants);
+        seg(10, 0, 14, 18, limb, pants);
+        seg(14, 18, 2, 28, limb, pants);
+        seg(-2, 28, -8, 54, 16 * u, jersey);
+        c.polygon({{x - 14 * u, y - 52 * u},
+                   {x + 2 * u, y - 52 * u},
+                   {x + 2 * u, y - 30 * u},
+                   {x - 12 * u, y - 30 * u}},
+                  0x37474F);
+        seg(-4, 48, 14, 40, limb * 0.8, jersey);
+        dot(20, 40, 9, 0x6D4C2F);
+        dot(-7, 64, 8, skin);
+        dot(-7, 66, 8.5, 0x263238);
+        seg(-3, 60, -3, 70, 2 * u, 0x90A4AE);
+        seg(-16, 0, -8, 0, 4 * u, shoe);
+        seg(6, 0, 14, 0, 4 * u, shoe);
+        break;
+    }
+}
+
+// The stands from the field: rows of faces under the lights or the sun.
+void crowd(ArtCanvas &c, int32_t x0, int32_t y0, int32_t w, int32_t h, bool night) {
+    c.gradient(x0, y0, w, h / 3, night ? 0x0B1026 : 0x6FA8DC, night ? 0x1B2445 : 0xB7D4EE);
+    uint32_t seed = night ? 0x9E3779B9u : 0x7F4A7C15u;
+    const uint32_t shirts[6] = {0xC62828, 0x1565C0, 0xF9A825, 0xECEFF1, 0x2E7D32, 0x6A1B9A};
+    const uint32_t faces[4] = {0xF1C7A5, 0xC68E6A, 0x8D5524, 0xE0AC69};
+    for (int32_t row = 0; row < 9; ++row) {
+        const int32_t ry = y0 + h / 3 + row * (h * 2 / 3) / 9;
+        c.rect(x0, ry + 10, w, 4, night ? 0x37474F : 0x78909C);
+        for (int32_t px = x0 + 6 + (row % 2) * 8; px < x0 + w - 4; px += 16) {
+            seed = seed * 1664525u + 1013904223u;
+            c.rect(px - 5, ry + 2, 10, 9, shirts[(seed >> 24) % 6]);
+            c.disc(px, ry, 4.5, faces[(seed >> 16) % 4]);
+        }
+    }
+    c.rect(x0, y0 + h - 12, w, 12, 0x1B5E20);
+    c.rect(x0, y0 + h - 14, w, 2, kChalk);
+}
+
+// One illustration: a 640 x 274 picture drawn with the transparent form, only its right part
+// (the place the backdrop frames) painted.
+ArtCanvas illustration(int kind, int variant) {
+    ArtCanvas c(640, 274);
+    c.setkeyed(true);
+    constexpr int32_t x0 = 298, y0 = 2, w = 336, h = 270;
+    const uint32_t jersey = variant ? 0x8B0000 : 0x1B3A6B, cap = variant ? 0x1D2951 : 0xE8A33D;
+    switch (kind) {
+    case 0: { // a park
+        const int stadium = variant;
+        const ArtCanvas p = park(stadium, 0.35, w, h);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                c.blend(x0 + x, y0 + y, p.at(x, y), 255);
+        caption(c, FE_StadiumName(stadium), x0 + w / 2, y0 + h - 26, w - 20, 16, kWhite);
+        break;
+    }
+    case 4: crowd(c, x0, y0, w, h, variant != 0); break;
+    default: { // a player at his place on the field
+        c.gradient(x0, y0, w, h / 2, variant ? 0x0B1026 : 0x7DB3E0, variant ? 0x24305A : 0xCFE3F3);
+        c.gradient(x0, y0 + h / 2, w, h / 2, kGrassLight, kGrass);
+        const double ground = y0 + h - 30;
+        c.polygon({{double(x0), ground + 10},
+                   {double(x0 + w), ground + 10},
+                   {double(x0 + w), ground - 16},
+                   {double(x0), ground - 16}},
+                  kDirt);
+        if (kind == 1 || kind == 3) {
+            const double px = x0 + w / 2.0 + (kind == 1 ? 30 : 60);
+            c.polygon({{px - 12, ground},
+                       {px + 12, ground},
+                       {px + 12, ground - 5},
+                       {px, ground - 10},
+                       {px - 12, ground - 5}},
+                      kChalk);
+        } else {
+            c.disc(x0 + w / 2.0, ground + 4, 60, shade(kDirt, 1.1));
+            c.rect(x0 + w / 2 - 12, int32_t(ground) - 8, 24, 4, kChalk);
+        }
+        ballplayer(c, kind - 1, x0 + w / 2.0, ground, 190, jersey, cap);
+        static const char *const kCaptions[3] = {"AT THE PLATE", "ON THE MOUND",
+                                                 "BEHIND THE PLATE"};
+        caption(c, kCaptions[kind - 1], x0 + w / 2, y0 + 10, w - 20, 18, kWhite);
+        break;
+    }
+    }
+    c.frame(x0 - 2, y0 - 2, w + 4, h + 4, 2, kAmber);
+    return c;
+}
+
+std::vector<ShapeEntry> creditsbank() {
+    std::vector<ShapeEntry> bank{one("0000", creditsframe()), one("cutt", creditsbackdrop())};
+    // Two series of seven pictures (the sixth place of each series repeats the eighth's tag):
+    // parks, a batter, a pitcher, a catcher, the crowd.
+    struct Picture {
+        const char *tag;
+        int kind, variant;
+    };
+    const Picture pictures[14] = {
+        {"d010", 0, 0}, {"d020", 1, 0},  {"d030", 2, 0},  {"d040", 3, 0},  {"d060", 4, 0},
+        {"d070", 0, 5}, {"d080", 0, 10}, {"t010", 0, 15}, {"t020", 1, 1},  {"t030", 2, 1},
+        {"t040", 3, 1}, {"t060", 4, 1},  {"t070", 0, 20}, {"t080", 0, 25},
+    };
+    for (const Picture &p : pictures)
+        bank.push_back(one(p.tag, illustration(p.kind, p.variant)));
+    return bank;
+}
+
 // The screens' titles by archive id 1..36 (empty: the screen has no header band).
 const char *const kTitles[36] = {
     "TEAM SELECT",
@@ -578,11 +799,10 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"contrlrs.fsh", controllerbank(25)});
         break;
     case 4:
-        b.push_back(
-            {"options.fsh",
-             {one("arro", arrow(kRight, 1, 20)), one("obar", label(200, 14, "", blue)),
-              one("ybar", label(200, 14, "", kAmber)), one("bacl", label(150, 180, "GAME", teal)),
-              one("bacr", label(150, 180, "SOUND", teal))}});
+        b.push_back({"options.fsh",
+                     {one("arro", arrow(kRight, 1, 20)), one("obar", rowbar(false)),
+                      one("ybar", rowbar(true)), one("bacl", optionsbackdrop(false)),
+                      one("bacr", optionsbackdrop(true))}});
         break;
     case 5: {
         static const char *const kPicture[36] = {
@@ -693,21 +913,7 @@ std::vector<Bank> screenbanks(int id) {
                                0x2A1010))}});
         b.push_back({"black.fsh", {one("blak", ArtCanvas(640, 480, 0))}});
         break;
-    case 25: {
-        std::vector<ShapeEntry> credits{one("0000", page({"CREDITS"}, 0x0D1B3E)),
-                                        one("cutt", label(640, 40, "", blue))};
-        static const char *const kRoles[8] = {"DESIGN", "PROGRAM", "GRAPHICS", "SOUND",
-                                              "LEAGUE", "PHYSICS", "TESTING",  "THANKS"};
-        for (int i = 0; i < 8; ++i) {
-            char d[16], t[16];
-            std::snprintf(d, sizeof d, "d%03d", 10 * (i + 1));
-            std::snprintf(t, sizeof t, "t%03d", 10 * (i + 1));
-            credits.push_back(one(d, label(300, 36, kRoles[i], teal)));
-            credits.push_back(one(t, label(300, 24, "THE VARNOBY TEAM", blue)));
-        }
-        b.push_back({"credits.fsh", credits});
-        break;
-    }
+    case 25: b.push_back({"credits.fsh", creditsbank()}); break;
     case 28:
         b.push_back({"stats1.fsh", sixarrows(20)});
         b.push_back({"sctitle.fsh",

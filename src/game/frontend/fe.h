@@ -2,9 +2,7 @@
 // its pointer, the menu bar's set-up, and the services the program installs at start-up.
 #pragma once
 
+#include "game/frontend/femenu.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
-
-// Sets up the pull-down menu state. The menu bar is not built yet: nothing to set up.
-void FEMENU_Init();

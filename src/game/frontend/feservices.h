@@ -37,13 +37,16 @@ const FEServices &FE_Services();
 
 // Interface sound commands.
 enum : int32_t {
-    FESOUND_ENTER = 1000,  // a screen opens
-    FESOUND_LEAVE = 1001,  // a screen closes
-    FESOUND_ROW = 1004,    // the focus moves to another row
-    FESOUND_VSTEP = 1005,  // a vertical slider steps
-    FESOUND_STEP = 1006,   // the focus or a value steps sideways
-    FESOUND_ACCEPT = 1007, // a panel is accepted
-    FESOUND_CANCEL = 1008, // a panel is cancelled
-    FESOUND_MUSIC = 1009,  // a music cue (3 menu music, 4 credits, stadium + 8 its ambience)
+    FESOUND_ENTER = 1000,       // a screen opens
+    FESOUND_LEAVE = 1001,       // a screen closes
+    FESOUND_BACK = 1003,        // a screen is left backwards
+    FESOUND_ROW = 1004,         // the focus moves to another row
+    FESOUND_VSTEP = 1005,       // a vertical slider steps
+    FESOUND_STEP = 1006,        // the focus or a value steps sideways
+    FESOUND_ACCEPT = 1007,      // a panel is accepted
+    FESOUND_CANCEL = 1008,      // a panel is cancelled
+    FESOUND_MUSIC = 1009,       // a music cue (3 menu music, 4 credits, stadium + 8 its ambience)
+    FESOUND_MUSICOFF = 1010,    // the music playing stops, before another cue
+    FESOUND_MUSICVOLUME = 1013, // the menu music follows a changed music volume
 };
 void FE_Sound(int32_t code, int32_t value = -1);

@@ -204,6 +204,8 @@ void SAVE_SetFolder(const char *folder) {
     gLineupDirectoryRead = false;
 }
 
+void SAVE_EmptyStub() {}
+
 void SAVE_InitDirectory() {
     std::memset(gGameDirectory, 0, sizeof gGameDirectory);
     std::memset(gLineupDirectory, 0, sizeof gLineupDirectory);

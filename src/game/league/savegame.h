@@ -75,6 +75,8 @@ void SAVE_SetFolder(const char *folder);
 
 // Clears both directory buffers; makes the save folder when it does not exist.
 void SAVE_InitDirectory();
+// Called as a screen closes; nothing is left to do there.
+void SAVE_EmptyStub();
 // The kind's ten names into out (310 bytes); a missing directory file gives empty names.
 int32_t SAVE_ReadDirectory(int32_t kind, char *out);
 // Empties the slot's name and leaves its save file empty.

@@ -1,8 +1,12 @@
 #include "game/screens/screens.h"
 
 #include "game/frontend/fescreen.h"
+#include "game/screens/credits.h"
+#include "game/screens/options.h"
 #include "game/screens/teamsel.h"
 
 void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, TEAMSEL_Screen);
+    FESCREEN_SetScreen(FESLOT_OPTIONS, OPTIONS_Screen);
+    FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
 }

@@ -1,3 +1,0 @@
-#include "game/frontend/fe.h"
-
-void FEMENU_Init() {}

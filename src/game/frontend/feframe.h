@@ -1,0 +1,97 @@
+// The frame every front-end screen runs in: the common entry and exit of a screen, the bracket
+// around each frame, and the header bar: a header band at the top with the screen's title
+// picture and the trivia ticker, the menu strip at the bottom (femenu.h), and the modal boxes the
+// menu opens (fedialog.h).
+//
+// Screen areas on the 640 x 480 display: the header band, 2h rows from the top (h half the height
+// of the scheme's first band picture, 0 while the band is hidden); the middle window below it,
+// 480 - 2h - 56 rows, a window of its own that holds what a screen draws to stay (drawing routed
+// into it between FEMENU_BeginDraw and FEMENU_EndDraw); the bottom strip, rows 424..479, a 640 x
+// 56 window of its own holding the menu strip. These three are the zone manager's background
+// (FEMENU_DrawFrameBars): a frame's drawing goes to the hidden page and only the rectangles marked
+// dirty reach the display; a bar area is marked only when its content changed, and all three once
+// after the display was set up again (the display's change counter moved).
+//
+// A screen's frame: FEPAD_Read, FEMENU_UpdateModal, FEMENU_Update, its own input unless
+// FEMENU_IsBusy, FESCREEN_BeginFrame, its drawing, FESCREEN_EndFrame. Main thread only.
+#pragma once
+
+#include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
+#include "game/frontend/fedraw.h"
+
+#include <cstdint>
+
+struct FEInput;
+
+// Modal box states.
+enum : int32_t {
+    FEBOX_IDLE = 0,
+    FEBOX_STRIP = 1, // the strip holds the pointer or a pull-down column is open
+    FEBOX_DIALOG = 3,
+    FEBOX_LOADSAVE = 4,
+    FEBOX_OPTIONS = 5,
+};
+
+constexpr int32_t FEFRAME_STRIPTOP = 424, FEFRAME_STRIPROWS = 56;
+
+void FESCREEN_Enter(void *archive);
+void FESCREEN_Leave();
+void FESCREEN_BeginFrame(FEInput *input);
+void FESCREEN_EndFrame(FEInput *input);
+
+void FEMENU_UpdateModal(FEInput *input);
+// Marks the bar areas whose content changed (all three after the display changed).
+void FEMENU_InvalidateBars();
+// What the last FEMENU_InvalidateBars marked, in display pixels (count through the pointer).
+const FERect *FEMENU_BarMarks(int32_t *count);
+void FEMENU_RunPendingCommand(int32_t itemCode);
+void FEMENU_OpenDialog(int32_t code);
+
+// 1 while a box (states 3..5) or a pull-down column is open.
+int32_t FEMENU_IsBusy();
+int32_t FEMENU_IsIdle();        // box state 0
+int32_t FEMENU_IsIdleOrStrip(); // box state 0 or 1
+int32_t FEMENU_BoxState();
+
+void FEMENU_BeginDraw();
+void FEMENU_EndDraw();
+
+void FEMENU_SetHeaderShape(const ShapeRef &picture);
+const ShapeRef &FEMENU_GetHeaderShape();
+
+void FEMENU_EnableBar();
+void FEMENU_DisableBar();
+int32_t FEMENU_BarEnabled();
+void FEMENU_ShowHeader();
+void FEMENU_HideHeader();
+int32_t FEMENU_HeaderShown();
+void FESCREEN_ShowPointer();
+void FESCREEN_HidePointer();
+void FEMENU_HideCursor();
+void FEMENU_DrawCursor(int32_t x, int32_t y);
+int32_t FEMENU_BackRequested();
+void FEMENU_SetBackRequested();
+// 1 once after a dialog closed, then 0.
+int32_t FEMENU_TakeSelection();
+int32_t FEMENU_GetChoice();
+int32_t FEMENU_GetChoice2();
+int32_t FEMENU_GetBox5Word();
+
+// The header band's height and the middle window's rows, in display pixels.
+int32_t FESCREEN_BandRows();
+int32_t FESCREEN_MiddleRows();
+window *FESCREEN_MiddleWindow();
+window *FESCREEN_StripWindow();
+// The title picture's place (half-resolution) for a picture of this size in a band whose left
+// part is bandWidth wide and h high.
+void FESCREEN_CentreTitle(int32_t bandWidth, int32_t h, int32_t pictureWidth, int32_t pictureHeight,
+                          int32_t *x, int32_t *y);
+
+// The colour words of the current pixel format (set by FESCREEN_Enter).
+extern uint32_t gFEFurtherColour;
+
+// The message dialog, the load/save box and the quick-options box the bar owns.
+extern MessageDialog gFEDialog;
+extern LoadSaveBox gFELoadSave;
+extern QuickOptionsBox gFEQuickOptions;

@@ -1,0 +1,261 @@
+// The screen frame on the real window: a test screen with the header band, the ticker and the
+// menu strip runs in a window under Xvfb, then the options and credits screens; a second X
+// client presses the keys (and takes the strip once with the pointer: the keyboard's front-end
+// map has no menu key), and pictures of the screens are taken by an outside program.
+//
+// The child waits on the real window thread and the X server for each event, so a loaded
+// machine can push it past its wait.
+// RealClock: FrameUnderXvfb
+#include "game/flow/gamemain.h"
+#include "game/flow/paths.h"
+#include "game/frontend/fe.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/femenu.h"
+#include "game/frontend/fetext.h"
+#include "game/league/options.h"
+#include "lib/font/text.h"
+#include "lib/gfx/display.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "support/xdriver.h"
+#include "tools/mkdata/artdataset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTitle[] = "Varnoby frame test";
+
+// Takes a picture of the X screen and prints how many colours it holds; saves it (argv[1]).
+const char kGrabber[] = R"(import os, sys
+from PIL import ImageGrab
+im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+print("picture %s colours=%d" % (os.path.basename(sys.argv[1]), len(im.getcolors(1 << 20) or [])), flush=True)
+im.save(sys.argv[1])
+)";
+
+std::string ReadAll(const fs::path &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The hand at the keyboard and the mouse, run once a frame from the music service.
+uint64_t gWindow = 0;
+int32_t gFrame = 0;
+fs::path gShots, gScript;
+int32_t gLeaveTestScreen = 0;
+
+void Key(const char *keysym, int32_t frame, int32_t at) {
+    if (frame == at) testsupport::xsendkey(gWindow, keysym, true);
+    if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
+}
+
+// The button is held long enough that a loaded machine still shows it to a frame (over the
+// strip a held button never clicks twice).
+void Click(int32_t x, int32_t y, int32_t frame, int32_t at) {
+    if (frame == at) testsupport::xmovepointer(gWindow, x, y);
+    if (frame == at + 10) testsupport::xsendbutton(gWindow, x, y, 1, true);
+    if (frame == at + 36) testsupport::xsendbutton(gWindow, x, y, 1, false);
+}
+
+void Shot(const char *name, int32_t frame, int32_t at) {
+    if (frame != at) return;
+    std::printf("slot %d at frame %d\n", FESCREEN_GetCurrent(), frame);
+    const std::string command =
+        "/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'";
+    std::system(command.c_str());
+}
+
+void Hand() {
+    const int32_t f = ++gFrame;
+    // The menu strip: "STATS" taken with the pointer, then the keys.
+    Click(2 * 60, 2 * 225, f, 40);
+    Key("Down", f, 80);
+    Key("Down", f, 100);
+    Key("Down", f, 120);
+    Shot("menu_stats.png", f, 140);
+    Key("Return", f, 150);
+    // "GAME"/"MODE", "PLAYOFF" during the season: the confirmation, answered "NO".
+    Click(2 * 160, 2 * 225, f, 180);
+    Key("Down", f, 230);
+    Key("Down", f, 250);
+    Key("Return", f, 270);
+    Shot("menu_confirm.png", f, 300);
+    Key("Escape", f, 320);
+    if (f == 360) gLeaveTestScreen = 1;
+    // The options: the page row, then the credits; back to the options and out.
+    Key("Down", f, 430);
+    Shot("options.png", f, 450);
+    Key("Up", f, 470);
+    Key("Up", f, 490);
+    Key("Return", f, 510);
+    Shot("credits.png", f, 900);
+    Shot("credits_later.png", f, 2100);
+    Key("Escape", f, 2120);
+    Key("Escape", f, 2190);
+    systemtask(0);
+}
+
+// The season screen's slot, with the main menu's strip: the first time the strip is tried, the
+// second time the front end ends.
+int32_t gTestScreenRuns = 0;
+void TestScreen(int32_t slot) {
+    if (++gTestScreenRuns > 1) {
+        std::printf("back on slot %d after the options\n", slot);
+        gFrontEndExit = 1;
+        return;
+    }
+    FEART_OpenScreenArchive(1);
+    FESCREEN_Enter(FEART_ScreenArchive());
+    FESCREEN_ShowPointer();
+    FEMENU_Setup(FESLOT_TEAMSELECT, 1);
+    FEInput *input = &gFEInput;
+    FEPAD_Reset(input);
+    FEMENU_BeginDraw();
+    FETEXT_SelectCommonFont(0);
+    FETEXT_PrintCentred(160, 110, "THE MENU BAR", 2);
+    FETEXT_SelectCommonFont(1);
+    FETEXT_PrintCentred(160, 130, "STATS, GAME MODE, OPTIONS, LOAD/SAVE", 1);
+    FEMENU_EndDraw();
+    int32_t exitCounter = -1, wasOpen = 0;
+    while (!gLeaveTestScreen) {
+        FEPAD_Read(input);
+        FEMENU_UpdateModal(input);
+        int32_t result = FE_NOCHOICE;
+        FEMENU_Update(input, &result, &exitCounter);
+        if (result != FE_NOCHOICE)
+            std::printf("menu result %d next %d at frame %d\n", result, FESCREEN_GetNext(), gFrame);
+        if (FEMENU_ConfirmOpen() != wasOpen) {
+            wasOpen = FEMENU_ConfirmOpen();
+            std::printf("confirmation %s kind %d: next %d mode %d kind %d deferred %d\n",
+                        wasOpen ? "open" : "answered", gFEMenu.confirm.kind, FESCREEN_GetNext(),
+                        int(gGameOptions.gameMode), int(gGameOptions.leagueKind), gFEMenu.deferred);
+        }
+        // The screen stays for the rest of the script whatever the menu chose.
+        exitCounter = -1;
+        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+        FESCREEN_BeginFrame(input);
+        FESCREEN_EndFrame(input);
+        waitticks(1);
+    }
+    FEART_FreeScreenArchive();
+    FESCREEN_Leave();
+    FESCREEN_Goto(FESLOT_OPTIONS);
+}
+
+} // namespace
+
+// Run by the test below inside Xvfb with the SDL backend.
+TEST(FrameUnderXvfb, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    ArtDataSet data;
+    ASSERT_EQ(data.write("fe_frame"), "");
+    initthreads();
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
+    windowtitle = kTitle;
+    displayoptions = 20;
+    selectdisplaymode(640, 480, 16);
+    ASSERT_TRUE(displayopen()) << "no display";
+    inittimer(100);
+    initfontstate();
+    setfont(defaultfont, defaultfontsize);
+    initmouse();
+    initkeyboard();
+    const std::string install = ReadAll(data.root / "install.dat");
+    PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
+    GAME_InstallFrontEnd();
+    FEServices services = FE_Services();
+    services.musicService = Hand;
+    FE_SetServices(services);
+    FEART_Init();
+    FEPAD_InitPointer(&gFEInput);
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FEMENU_Init();
+    OPTIONS_SetDefaults();
+    // A season in progress: the season screen's game-mode choices ask first.
+    gGameOptions.leagueKind = uint8_t(LeagueKind::Season);
+    gGameOptions.gameMode = uint8_t(GameMode::Season);
+    ASSERT_TRUE(testsupport::xdriveropen());
+    char title[256];
+    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
+        waitticks(5);
+    ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
+    gShots = std::getenv("FE_FRAME_DIR") ? fs::path(std::getenv("FE_FRAME_DIR")) : data.root;
+    gScript = data.root / "grab.py";
+    std::ofstream(gScript) << kGrabber;
+
+    FESCREEN_SetScreen(FESLOT_SEASON, TestScreen);
+    gScreenList = FELIST_SEASON;
+    gScreenListIndex = 1;
+    FESCREEN_Goto(FESLOT_SEASON);
+    FESCREEN_Loop();
+    std::printf("options wind %d music %u; front end done at frame %d\n", int(gGameOptions.wind),
+                unsigned(gGameOptions.musicVolume), gFrame);
+    testsupport::xdriverclose();
+    restoregraphics();
+    data.remove();
+    plat::exitprocess(0);
+}
+
+TEST(FrameUnderXvfb, MenuStripOptionsAndCreditsOnTheRealWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Python's Pillow (python3-pil) is not installed";
+    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb cannot run here";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const fs::path out =
+        fs::temp_directory_path() / ("frame_e2e" + std::to_string(std::random_device{}()) + ".log");
+    const std::string command =
+        "timeout -s KILL 240 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
+        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=FrameUnderXvfb.DISABLED_Child; "
+        "echo exit=$?' '" +
+        self + "' > '" + out.string() + "' 2>&1";
+    std::system(command.c_str());
+    const std::string log = ReadAll(out);
+    fs::remove(out);
+    // "STATS" opened with the pointer, moved three down with the keys, "LEAGUE LEADERS" chosen.
+    EXPECT_NE(log.find("menu result 0 next 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("menu result 72 next 25"), std::string::npos) << log;
+    // "PLAYOFF" during the season asked first; "NO" left the mode, the kind and the screen.
+    EXPECT_NE(log.find("confirmation open kind 10"), std::string::npos) << log;
+    EXPECT_NE(log.find("confirmation answered kind 10: next 25 mode 1 kind 1 deferred 0"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("slot 22 at frame 140"), std::string::npos) << log;
+    EXPECT_NE(log.find("slot 8 at frame 450"), std::string::npos) << log;
+    EXPECT_NE(log.find("slot 32 at frame 900"), std::string::npos) << log;
+    EXPECT_NE(log.find("slot 32 at frame 2100"), std::string::npos) << log;
+    EXPECT_NE(log.find("back on slot 22 after the options"), std::string::npos) << log;
+    for (const char *name : {"menu_stats.png", "menu_confirm.png", "options.png", "credits.png"}) {
+        const size_t at = log.find(std::string("picture ") + name + " colours=");
+        ASSERT_NE(at, std::string::npos) << name << "\n" << log;
+        int colours = 0;
+        std::sscanf(log.c_str() + at + std::strlen("picture ") + std::strlen(name), " colours=%d",
+                    &colours);
+        EXPECT_GT(colours, 50) << name;
+    }
+    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+}

@@ -1,0 +1,242 @@
+#include "game/frontend/feframe.h"
+
+#include "fefixture.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/femenu.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/fetext.h"
+#include "game/league/options.h"
+#include "lib/gfx/display.h"
+#include "lib/gfx/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+static bool operator==(const FERect &a, const FERect &b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+namespace {
+
+// A frame over a memory page and a memory display: zoneflip copies the marked zones from the
+// page to the display.
+class FrontEndFrame : public FrontEndPage {
+protected:
+    void SetUp() override {
+        FrontEndPage::SetUp();
+        display = createwindowptr(640, 480, 16, 0);
+        ASSERT_NE(display, nullptr);
+        savedDisplay = displaywindowrec;
+        displaywindowrec = *display;
+        hiddenwindowptr = page;
+        zoneinit(FEMENU_DrawFrameBars, 64);
+        std::memset(&gGameOptions, 0, sizeof gGameOptions);
+        RecordSounds();
+        FE_InitColours();
+        // The scheme's band pictures: only their size matters here.
+        for (int32_t s = 0; s < 3; ++s)
+            gFEPanelShapes[5 * s] = {nullptr, 0, 300, 84};
+        gFEFrameBars = {};
+        gFEFrameBars.barEnabled = 1;
+        gFEFrameBars.headerShown = 1;
+        FEMENU_Init();
+    }
+    void TearDown() override {
+        FESCREEN_Leave();
+        std::memset(gFEPanelShapes, 0, sizeof gFEPanelShapes);
+        gFEFrameBars = {};
+        hiddenwindowptr = nullptr;
+        displaywindowrec = savedDisplay;
+        freewindow(display);
+        FE_SetServices({});
+        FrontEndPage::TearDown();
+    }
+    uint32_t Shown(int32_t x, int32_t y) const {
+        const uint8_t *p = display->pixels + display->rowtable[y] + display->columntable[x];
+        return uint32_t(p[0] | p[1] << 8);
+    }
+    std::vector<FERect> Marks() const {
+        int32_t n = 0;
+        const FERect *r = FEMENU_BarMarks(&n);
+        return std::vector<FERect>(r, r + n);
+    }
+    // One frame of a screen that draws nothing of its own.
+    void Frame(FEInput &input) {
+        FEMENU_UpdateModal(&input);
+        FESCREEN_BeginFrame(&input);
+        FESCREEN_EndFrame(&input);
+        setwindow(page);
+    }
+    window *display = nullptr;
+    window savedDisplay{};
+};
+
+TEST_F(FrontEndFrame, AreasFollowTheBand) {
+    FESCREEN_Enter(nullptr);
+    EXPECT_EQ(FESCREEN_BandRows(), 84);
+    EXPECT_EQ(FESCREEN_MiddleRows(), 480 - 84 - 56);
+    ASSERT_NE(FESCREEN_MiddleWindow(), nullptr);
+    EXPECT_EQ(FESCREEN_MiddleWindow()->height, 340);
+    EXPECT_EQ(FESCREEN_StripWindow()->height, 56);
+    // Centred in the title area right of the band's left part (150 + 5 .. 320).
+    int32_t x, y;
+    FESCREEN_CentreTitle(150, 42, 120, 40, &x, &y);
+    EXPECT_EQ(x, 155 + (320 - 155 - 60) / 2);
+    EXPECT_EQ(y, (42 - 20) / 2);
+    FESCREEN_Leave();
+    // A band of height 0: the header hidden, the middle window starts at row 0.
+    FEMENU_HideHeader();
+    FESCREEN_Enter(nullptr);
+    EXPECT_EQ(FESCREEN_BandRows(), 0);
+    EXPECT_EQ(FESCREEN_MiddleRows(), 424);
+    EXPECT_EQ(FESCREEN_MiddleWindow()->height, 424);
+}
+
+TEST_F(FrontEndFrame, ColourTripletsByPixelFormat) {
+    gGameOptions.gameMode = uint8_t(GameMode::Season); // the green scheme
+    const int32_t saved = screendepthbits;
+    screendepthbits = 15;
+    FESCREEN_Enter(nullptr);
+    EXPECT_EQ(gFEScreenColours.foreground, 0x1585u);
+    EXPECT_EQ(gFEScreenColours.background, 0x0D43u);
+    EXPECT_EQ(gFEScreenColours.highlight, 0x7AE0u);
+    EXPECT_EQ(gFEBarColours.foreground, 0x2B25u);
+    EXPECT_EQ(gFEBarColours.highlight, 0xF5C0u);
+    EXPECT_EQ(gFEFurtherColour, 0x468u);
+    FESCREEN_Leave();
+    screendepthbits = 16;
+    FESCREEN_Enter(nullptr);
+    EXPECT_EQ(gFEScreenColours.foreground, 0x2B25u);
+    EXPECT_EQ(gFEScreenColours.background, 0x1A83u);
+    EXPECT_EQ(gFEScreenColours.highlight, 0xF5C0u);
+    EXPECT_EQ(gFEFurtherColour, 0x8C8u);
+    EXPECT_EQ(gFECurrentColours, &gFEScreenColours);
+    screendepthbits = saved;
+}
+
+TEST_F(FrontEndFrame, BarsAreMarkedWhenTheyChangeAndAllAfterTheDisplayChanged) {
+    const FERect band{0, 0, 640, 84}, middle{0, 84, 640, 340}, strip{0, 424, 640, 56};
+    FESCREEN_Enter(nullptr);
+    FEInput input{};
+    // The first frame shows everything.
+    FEMENU_InvalidateBars();
+    EXPECT_EQ(Marks(), (std::vector<FERect>{band, middle, strip}));
+    Frame(input);
+    Frame(input);
+    // Quiet frames mark nothing (the ticker without pictures stands in its pause).
+    Frame(input);
+    FEMENU_InvalidateBars();
+    EXPECT_TRUE(Marks().empty());
+    // Drawing routed into the middle window marks it at the next frame.
+    FEMENU_BeginDraw();
+    FEDRAW_FillRect(10, 50, 20, 10, 0x07E0);
+    FEMENU_EndDraw();
+    FESCREEN_BeginFrame(&input);
+    EXPECT_EQ(Marks(), (std::vector<FERect>{middle}));
+    FESCREEN_EndFrame(&input);
+    // ... and what was drawn there reaches the display at its place under the band.
+    EXPECT_EQ(Shown(2 * 15, 2 * 52), 0x07E0u);
+    setwindow(page);
+    // A change of the menu marks the strip.
+    FEMENU_SetState(1);
+    Frame(input);
+    FEMENU_InvalidateBars();
+    EXPECT_EQ(Marks(), (std::vector<FERect>{strip}));
+    // After the display was set up again all three are marked once.
+    Frame(input);
+    displaychanges.fetch_add(1);
+    FEMENU_InvalidateBars();
+    EXPECT_EQ(Marks(), (std::vector<FERect>{band, middle, strip}));
+    FEMENU_InvalidateBars();
+    EXPECT_TRUE(Marks().empty());
+}
+
+TEST_F(FrontEndFrame, BoxesOpenRunAndClose) {
+    FESCREEN_Enter(nullptr);
+    FEInput input{};
+    // The dialog: busy while open; back keeps its panel drawn for the frame it closes in.
+    FEMENU_OpenDialog(16);
+    EXPECT_EQ(FEMENU_BoxState(), FEBOX_DIALOG);
+    EXPECT_EQ(FEMENU_IsBusy(), 1);
+    EXPECT_EQ(FEMENU_GetChoice2(), 16);
+    FEMENU_UpdateModal(&input);
+    EXPECT_EQ(FEMENU_BoxState(), FEBOX_DIALOG);
+    EXPECT_EQ(FEMENU_TakeSelection(), 0);
+    input.buttons = FEBTN_BACK;
+    FEMENU_UpdateModal(&input);
+    EXPECT_EQ(gFEDialog.panel.keepDrawn, 1);
+    EXPECT_EQ(gFEDialog.panel.closed, 1);
+    EXPECT_EQ(FEMENU_GetChoice(), 0);
+    EXPECT_EQ(FEMENU_BoxState(), FEBOX_IDLE);
+    EXPECT_EQ(FEMENU_TakeSelection(), 1);
+    EXPECT_EQ(FEMENU_TakeSelection(), 0);
+    // Pending commands open the load/save box and the options box, which close at once here.
+    struct Case {
+        int32_t code;
+        uint8_t mode;
+        int32_t box, kind, loadOnly;
+    };
+    const Case cases[] = {
+        {96, 1, FEBOX_LOADSAVE, 0, 0},  {97, 3, FEBOX_LOADSAVE, 2, 1},
+        {96, 0, FEBOX_LOADSAVE, 3, 0},  {28, 1, FEBOX_LOADSAVE, -1, 0},
+        {89, 1, FEBOX_LOADSAVE, -1, 1}, {77, 0, FEBOX_OPTIONS, 0, 0},
+        {55, 0, FEBOX_IDLE, 0, 0},
+    };
+    for (const Case &c : cases) {
+        gGameOptions.gameMode = c.mode;
+        FEMENU_DoAction(c.code == 28 || c.code == 89 ? 77 : c.code, nullptr);
+        FEMENU_SetState(1);
+        FEMENU_RunPendingCommand(c.code);
+        EXPECT_EQ(FEMENU_BoxState(), c.box) << c.code;
+        if (c.box != FEBOX_IDLE) {
+            EXPECT_EQ(FEMENU_PendingCommand(), 0) << c.code;
+            EXPECT_EQ(FEMENU_GetState(), 0) << c.code;
+        }
+        if (c.box == FEBOX_LOADSAVE) {
+            EXPECT_EQ(gFELoadSave.kind, c.kind) << c.code;
+            EXPECT_EQ(gFELoadSave.mode, c.loadOnly) << c.code;
+        }
+        // While a box is open no other opens.
+        if (c.box != FEBOX_IDLE) {
+            FEMENU_RunPendingCommand(77);
+            EXPECT_EQ(FEMENU_BoxState(), c.box) << c.code;
+        }
+        input = FEInput{};
+        FEMENU_UpdateModal(&input);
+        EXPECT_EQ(FEMENU_IsBusy(), 0) << c.code;
+        FEMENU_ClearActive();
+    }
+}
+
+TEST_F(FrontEndFrame, WithTheBarDisabledTheFrameOnlyServicesSoundAndFlips) {
+    int32_t music = 0;
+    static int32_t *counter = nullptr;
+    counter = &music;
+    FEServices services{};
+    services.musicService = [] { ++*counter; };
+    FE_SetServices(services);
+    FEMENU_DisableBar();
+    FESCREEN_Enter(nullptr);
+    EXPECT_EQ(FESCREEN_StripWindow(), nullptr);
+    FEMENU_SetState(1);
+    FEMENU_DoAction(77, nullptr);
+    FEInput input{};
+    FEMENU_RunPendingCommand(77);
+    EXPECT_EQ(FEMENU_BoxState(), FEBOX_IDLE);
+    EXPECT_EQ(FEMENU_PendingCommand(), 77);
+    FEMENU_UpdateModal(&input);
+    FESCREEN_BeginFrame(&input);
+    EXPECT_EQ(currentwindow.pixels, page->pixels);
+    FEDRAW_FillRect(100, 100, 4, 4, 0xFFFF);
+    FESCREEN_EndFrame(&input);
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(Shown(202, 202), 0xFFFFu);
+    // Nothing of the bar was drawn: the strip stays black.
+    EXPECT_EQ(Shown(320, 450), 0u);
+    FEMENU_EnableBar();
+}
+
+} // namespace
