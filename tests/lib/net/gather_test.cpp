@@ -555,3 +555,31 @@ TEST_F(Gathering, StrangersCanNeitherFeedNorEndAGame) {
     pump(10);
     EXPECT_EQ(gatherlook(&host).mask, 0u);
 }
+
+TEST_F(Gathering, HostThatRefusesAConnectionEndsItAtOnce) {
+    // The host's verify callback turns every data connection down: its "no!", which carries
+    // the session's id, ends the client's open at once rather than at the dead-line.
+    ASSERT_EQ(initnetservice(
+                  &host, [](netservice *, const uint8_t *) { return 0; }, kAppId,
+                  gatherdescriptor.id, 0, "Choosy Host", "short"),
+              250);
+    const Bytes game = gamerecord("Closed doors", 2);
+    ASSERT_EQ(newnetgame(&host, game.data(), GATHER_GAMEPASSWORD, onjoin), 1);
+    ipxmakeaddress(hostaddress, kLoopback, static_cast<ipxsocket *>(host.handle)->number);
+    open(client, "Turned Away");
+    ASSERT_EQ(setnetgame(&client, hostaddress, GATHER_GAMEPASSWORD), 1);
+    netconnection c{};
+    std::memcpy(c.peer, hostaddress, NETADDRESSSIZE);
+    static uint32_t start;
+    start = timerticks();
+    c.abortpoll = [](netconnection *) { return ticksince(start) > 300 ? 1 : 0; }; // never hang
+    EXPECT_EQ(opennetconnection(&c, 32, 4, &client), 0);
+    EXPECT_LT(ticksince(start), 100u);
+    EXPECT_EQ(connalive(&c), 0);
+
+    // Outside a session there is no data connection at all.
+    open(other, "Never Joined");
+    netconnection stray{};
+    std::memcpy(stray.peer, hostaddress, NETADDRESSSIZE);
+    EXPECT_EQ(opennetconnection(&stray, 32, 4, &other), 0);
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -827,6 +828,7 @@ TEST_F(PacketDeadLine, CutLineDiesOnTheClockWhilePassesAreMissed) {
     removetimerfunc(loadedwatch);
     ASSERT_NE(load.died.load(), 0u) << "the cut line never died";
     const int32_t after = int32_t(load.died - load.lastprogress);
+    std::printf("cut line died %d ticks after data last moved, in %u passes\n", after, passes);
     EXPECT_GE(after, 399) << "passes " << passes;
     EXPECT_LE(after, 401) << "passes " << passes;
     // The load did what it is for: far fewer passes than ticks.
