@@ -22,6 +22,7 @@
 #include <vector>
 
 // ThreadSanitizer: Gathering.HostListAndJoin Gathering.DataThroughALossyRelay
+// RealClock: Gathering.DataThroughALossyRelay
 
 namespace {
 
@@ -370,14 +371,18 @@ TEST_F(Gathering, DataThroughALossyRelay) {
     uint8_t viarelay[NETADDRESSSIZE] = {};
     ipxmakeaddress(viarelay, kLoopback, relay.port());
     open(client, "Far Away");
-    const auto before = std::chrono::steady_clock::now();
-    const int32_t joined = setnetgame(&client, viarelay, GATHER_GAMEPASSWORD);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-    // Completes, or fails cleanly, within the request's two seconds.
-    EXPECT_LE(seconds, 2.5);
-    ASSERT_TRUE(joined == 1 || joined == 0) << joined;
-    if (!joined) GTEST_SKIP() << "the relay lost every try; the join failed cleanly";
+    // Each try completes, or fails cleanly, within the request's two seconds; a player whose try
+    // the relay lost tries again.
+    int32_t joined = 0;
+    for (int attempt = 0; attempt < 4 && joined != 1; ++attempt) {
+        const auto before = std::chrono::steady_clock::now();
+        joined = setnetgame(&client, viarelay, GATHER_GAMEPASSWORD);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        EXPECT_LE(seconds, 2.5) << "try " << attempt;
+        ASSERT_TRUE(joined == 1 || joined == 0) << joined;
+    }
+    ASSERT_EQ(joined, 1) << "four joins in a row lost through the relay";
     EXPECT_EQ(gatherlook(&host).mask, 1u);
 
     // The data connection, both ends through the relay.
