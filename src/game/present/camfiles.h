@@ -112,5 +112,32 @@ int32_t CAM_DefCount();
 // The loaded phase table.
 const CameraPhaseTable &CAM_PhaseTable();
 
-// The point a reference code names (see the table in camfiles.cpp), or null for none.
+// Reference codes: the points a definition can follow.
+enum : int32_t {
+    CAMREF_NONE = 0, // for the anchor: the definition's fixed point
+    CAMREF_BALL = 1,
+    CAMREF_CATCHPOINT = 2, // where the predicted flight comes down through height 160
+    CAMREF_AFTERLANDING = 3,
+    CAMREF_HOLDER = 4,
+    CAMREF_PITCHER = 5,
+    CAMREF_BATTER = 6,
+    CAMREF_CATCHER = 7,
+    CAMREF_FIRSTBASE = 8,
+    CAMREF_SECONDBASE = 9,
+    CAMREF_THIRDBASE = 10,
+    CAMREF_LEFTFIELD = 11,
+    CAMREF_CENTERFIELD = 12,
+    CAMREF_RIGHTFIELD = 13,
+    CAMREF_THROWER = 14,
+    CAMREF_RECEIVER = 15,
+    CAMREF_NEWBATTER = 16,
+    CAMREF_CHASER1 = 17,
+    CAMREF_CHASER2 = 18,
+    CAMREF_CHASER3 = 19,
+    CAMREF_LAUNCHER = 20,
+    CAMREF_GROUNDBALL = 21, // the ball's x and z on the ground
+    CAMREF_LANDING = 22,
+};
+
+// The point a reference code names, or null for none (an empty figure word, an unused code).
 const FieldPoint *CAM_ResolveRef(int32_t code);
