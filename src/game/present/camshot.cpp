@@ -120,22 +120,20 @@ int32_t CAM_ClampArc(int32_t angle, int32_t start, int32_t end) {
     if ((angle >= start && angle <= end) || (angle + 65536 >= start && angle + 65536 <= end))
         return angle;
     const int32_t m = (start + end + 65536) / 2;
-    if (angle > end && angle < m) return end;
+    if (angle > end && angle < m) return end & 0xFFFF;
     const int32_t wrapped = angle + 65536;
     if (wrapped <= end || wrapped >= m) return start;
-    return end;
+    return end & 0xFFFF;
 }
 
 int32_t CAM_UnwrapAngle(int32_t angle, int32_t reference) {
+    // The angle in whole turns nearest the reference, whichever side of it the angle starts
+    // (the reference drifts past 0 and 65,536 while a shot follows something round); half a
+    // turn either way is left as it is.
     const int32_t forward = (reference - angle) & 0xFFFF; // going up from the angle
     const int32_t backward = (angle - reference) & 0xFFFF;
-    if (forward < backward) {
-        while (angle > reference)
-            angle -= 65536;
-    } else if (backward < forward) {
-        while (angle < reference)
-            angle += 65536;
-    }
+    if (forward < backward) return reference - forward;
+    if (backward < forward) return reference + backward;
     return angle;
 }
 
@@ -381,7 +379,9 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
         rec.dirty = 0;
         rec.cutNext = 0;
         if (def->rate != -1) rec.rate = uint32_t(def->rate);
-    } else if (def->angleMove) {
+    } else if (def->angleMove || def->eyeMove) {
+        // A running move keeps its target; what does not move was evaluated above.
+        if (!def->angleMove) w.halfH = hh, w.halfV = hv;
         CAM_SetCurrentState(w);
     } else {
         w.halfH = hh;
