@@ -304,15 +304,17 @@ CameraSet GameCameraSet() {
     for (int i = 0; i < t.randomCount; ++i)
         t.randomList[i] = randomShots[i];
 
-    // TV shots: behind the mound, the batter's side, left, centre and right field.
+    // TV shots: behind the mound, the batter's side, then the three thirds of the outfield as
+    // the TV director picks them by the catch point's heading from home plate: the first-base
+    // third (headings below 5,461, right field), the centre, the third-base third (left field).
     const int32_t tv[] = {
         add(FixedShot("TVMound", {-int32_t((kMound + 700) * kDiag), 260,
                                   int32_t((kMound + 700) * kDiag)},
                       {0, 56, 0}, 0.6)),
         add(TvBatterSide()),
-        add(FollowShot("TVLeftField", {-1400, 760, -600}, CAMREF_BALL, 1.0, 0)),
-        add(FollowShot("TVCenterField", {900, 1300, -900}, CAMREF_BALL, 0.9, 0)),
         add(FollowShot("TVRightField", {600, 760, 1400}, CAMREF_BALL, 1.0, 0)),
+        add(FollowShot("TVCenterField", {900, 1300, -900}, CAMREF_BALL, 0.9, 0)),
+        add(FollowShot("TVLeftField", {-1400, 760, -600}, CAMREF_BALL, 1.0, 0)),
     };
     t.tvCount = int32_t(std::size(tv));
     for (int i = 0; i < t.tvCount; ++i)
