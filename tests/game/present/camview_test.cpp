@@ -17,8 +17,10 @@
 #include "game/present/presenthooks.h"
 #include "game/present/r3d.h"
 #include "lib/sys/fixmath.h"
+#include "lib/sys/joystick.h"
 #include "lib/sys/memory.h"
 #include "mkdata/camwriter.h"
+#include "platform/joystick.h"
 
 namespace {
 
@@ -349,6 +351,44 @@ TEST_F(CamView, TheManualCameraNeverPassesAWallNorDropsBelowTheGround) {
     run((1 << 13) | 4 | 1, 100);    // zoom in, close in
     EXPECT_EQ(CAM_Record().distance, 320);
     EXPECT_EQ(CAM_Record().zoom, 0x18000);
+}
+
+TEST_F(CamView, TheFreeCameraFollowsJoystickZeroOnceAMoveHasEnded) {
+    plat::usescriptedjoysticks(true);
+    plat::JoystickInfo info{"stick", 10, 2, 0};
+    plat::JoystickState state{{32768, 32768, 32768, 32768, 32768, 32768}, 0, -1};
+    plat::scriptjoystick(0, &info, &state);
+    initjoysticks();
+    CAM_InitGame();
+    CameraState start{};
+    start.eyeX = 100, start.eyeY = 600, start.eyeZ = 200;
+    start.halfH = kCamHalfH, start.halfV = kCamHalfV;
+    CAM_SetState(&start);
+    CAM_Record().freeCamera = 1;
+    CAM_Frame(1);
+    EXPECT_EQ(CAM_Record().viewKind, VIEW_FREE);
+    EXPECT_EQ(CAM_FreeState().eyeX, 100);
+    // Stick right: along the heading's side (heading 0: +x).
+    state.axis[0] = 65535;
+    plat::scriptjoystick(0, &info, &state);
+    CAM_Frame(1);
+    EXPECT_EQ(CAM_Current().eyeX, 180);
+    EXPECT_EQ(CAM_Current().eyeZ, 200);
+    // Button 7 held turns instead: stick up lowers the pitch by 512.
+    state.axis[0] = 32768, state.axis[1] = 0, state.buttons = 1u << 6;
+    plat::scriptjoystick(0, &info, &state);
+    CAM_Frame(1);
+    EXPECT_EQ(CAM_Current().pitch, 65536 - 512);
+    EXPECT_EQ(CAM_Current().eyeX, 180);
+    // Nothing while a transition runs.
+    CameraState away = CAM_Current();
+    away.eyeX = 2000;
+    CAM_StartTransition(away);
+    const int32_t pitch = CAM_Current().pitch;
+    CAM_Frame(1);
+    EXPECT_EQ(CAM_Current().pitch, pitch);
+    plat::usescriptedjoysticks(false);
+    initjoysticks();
 }
 
 // The ball on screen: projected through the camera's view onto a 640 x 480 picture.
