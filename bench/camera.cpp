@@ -79,13 +79,16 @@ void BM_ReplayRecordStep(benchmark::State &state) {
 }
 BENCHMARK(BM_ReplayRecordStep);
 
-// The largest ring full of the smallest records (7 bytes: an unchanged frame).
+// The largest ring full of the smallest records (7 bytes: a frame that did not change, not
+// even its clock, which recording never makes: the ring's worst case for the walk).
 void BM_ReplayEnterFullRing(benchmark::State &state) {
     SetUp();
     REPLAY_Init();
     REPLAY_Reset();
-    for (int i = 0; i <= 14517; ++i)
-        REPLAY_RecordTicks(2);
+    REPLAY_RecordTicks(2); // the first frame
+    const uint8_t *frame = REPLAY_Buffer()->reference;
+    for (int i = 0; i < 14517; ++i)
+        REPLAY_WriteDelta(frame, frame);
     int32_t frames = 0;
     for (auto _ : state) {
         REPLAY_Enter();
