@@ -108,6 +108,34 @@ TEST_F(CamShot, HeadingModesAimTheCamera) {
     }
 }
 
+// Heading mode 6 over the arc 0..16,384 (middle 8,192): the aim toward A is pushed by the push
+// factor times its place in the arc (-1 .. 1), then held inside the arc.
+TEST_F(CamShot, TheArcPushAndTheArcHold) {
+    struct Case {
+        FieldPoint a;
+        int32_t factor, heading;
+    } cases[] = {
+        {{-1000, 100, 1000}, 0x2000, 8192},  // the middle: no push
+        {{-1000, 100, 0}, 0x2000, 8192},     // the arc's end: pushed back by 8,192 x 1.0
+        {{-1000, 100, 0}, 0x1000, 12288},    // by 4,096
+        {{-1000, 100, -1000}, 0, 16384},     // past the end: held at it
+        {{1000, 100, 1000}, 0, 0},           // past the start, nearer it: held at it
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.ball.ballPos = c.a;
+        CameraDef d = CAMWRITE_BlankDef("arc");
+        d.eye[1] = 100;
+        d.lookRefA = CAMREF_BALL;
+        d.headingMode = d.pitchMode = 6;
+        d.headingValue = c.factor;
+        d.arcStart[0] = 0, d.arcEnd[0] = 16384;
+        CAM_ApplyDef(&d, 1);
+        EXPECT_EQ(CAM_Current().heading, c.heading) << c.a.x << "," << c.a.z;
+        EXPECT_EQ(CAM_Current().pitch, 0);
+    }
+}
+
 TEST_F(CamShot, AimingBetweenTwoPointsKeepsTheFirstInView) {
     gMatch.ball.ballPos = FieldPoint{-1000, 100, 1000};
     gMatch.figPitcher = &gMatch.players[1];

@@ -159,6 +159,60 @@ TEST_F(CamView, ShowScenesTakeTheShowViewAndItsRequests) {
     EXPECT_EQ(CAM_Record().viewKind, VIEW_NONE);
 }
 
+TEST_F(CamView, TheOpeningSweepEndsBehindHomePlateLookingOut) {
+    gMatch.showCamera = 1;
+    CAM_InitGame();
+    EXPECT_EQ(CAM_Record().viewKind, VIEW_SHOW);
+    EXPECT_EQ(std::string(LastShot()), "OpenSweepCam");
+    ASSERT_NE(CAM_GetBlendProgress(), -1);
+    const CameraState start = CAM_Current();
+    EXPECT_LT(start.eyeX, -4000); // over the left-field seats
+    int frames = 0;
+    while (CAM_GetBlendProgress() != -1 && frames < 1000) {
+        Frame();
+        ++frames;
+        EXPECT_GT(CAM_Current().eyeY, 400) << frames; // over the stands, not through them
+    }
+    EXPECT_GT(frames, 120);
+    const CameraState &end = CAM_Current();
+    EXPECT_GT(end.eyeX, 0);
+    EXPECT_LT(end.eyeZ, 0);
+    EXPECT_NEAR(end.heading, 8192, 100); // out along the centre-field line
+    EXPECT_GT(int16_t(end.pitch), 0);    // up at the scoreboard
+}
+
+TEST_F(CamView, TheDerbyStartsInTheBattingViewWithItsOwnOptions) {
+    gMatch.playMode = PLAYMODE_DERBY;
+    gGameOptions.tvCamera = 1;
+    gGameOptions.pointOfView = 1;
+    gGameOptions.battingView = CAMLEVEL_PRESS;
+    CAM_InitGame();
+    EXPECT_EQ(CAM_Record().viewKind, VIEW_BATTING);
+    EXPECT_EQ(gGameOptions.tvCamera, 0);
+    EXPECT_EQ(CAM_GetModeRaw(), 0);
+    EXPECT_EQ(CAM_GetViewOptionRaw(1), CAMLEVEL_AUTO);
+    EXPECT_EQ(CAM_GetViewOptionRaw(0), CAMLEVEL_PRESS);
+}
+
+TEST_F(CamView, TheOverheadViewMovesStraightAboveHomePlate) {
+    CAM_InitGame();
+    CameraState low{};
+    low.eyeX = 500, low.eyeY = 300, low.eyeZ = -500;
+    low.halfH = kCamHalfH, low.halfV = kCamHalfV;
+    CAM_SetState(&low);
+    CAM_SelectView(VIEW_OVERHEAD);
+    EXPECT_EQ(CAM_Record().rate, 0x28000u);
+    int frames = 0;
+    while (CAM_GetBlendProgress() != -1 && frames < 1000) {
+        CAM_Frame(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 65536 / (3 * 256) + 1); // 2.5 a tick rounds to 3
+    EXPECT_EQ(CAM_Current().eyeY, 2400);
+    EXPECT_EQ(CAM_Current().eyeX, 0);
+    EXPECT_EQ(CAM_Current().pitch, 65536 - 16384);
+}
+
 TEST_F(CamView, OptionsModesAndReplayCameras) {
     gGameOptions.pointOfView = 7;  // from a damaged save
     gGameOptions.fieldingView = 9;
