@@ -88,8 +88,7 @@ CameraDef BattingShot(int side, int level) {
         const V3 eye{int32_t(l.back * kDiag), l.height, int32_t(-l.back * kDiag)};
         // A point between the mound and the plate, a little above the ground.
         const V3 look{-int32_t(420 * kDiag), 48, int32_t(420 * kDiag)};
-        return FixedShot(name, eye, level == 4 ? V3{-300, 0, 300} : look,
-                         level == 4 ? 1.1 : 1.0);
+        return FixedShot(name, eye, level == 4 ? V3{-300, 0, 300} : look, level == 4 ? 1.1 : 1.0);
     }
     const Level l = kPitcherLevels[level];
     const int32_t out = kMound + l.back;
@@ -103,8 +102,8 @@ CameraDef BattingShot(int side, int level) {
 // ball's), and the camera aims between the ball and the fielder named by B, wide enough to
 // hold both.
 CameraDef FieldingShot(int row, int level) {
-    static constexpr Level kLevels[5] = {{520, 90}, {760, 240}, {1100, 560}, {1600, 1200},
-                                         {420, 2600}};
+    static constexpr Level kLevels[5] = {
+        {520, 90}, {760, 240}, {1100, 560}, {1600, 1200}, {420, 2600}};
     char name[32];
     std::snprintf(name, sizeof name, "Field%d_%d", row, level);
     CameraDef d = CAMWRITE_BlankDef(name);
@@ -121,7 +120,7 @@ CameraDef FieldingShot(int row, int level) {
     d.lookRefA = CAMREF_BALL;
     d.lookRefB = row == 1 ? CAMREF_CHASER1 : CAMREF_RECEIVER;
     d.headingMode = d.pitchMode = 8;
-    d.look[0] = 240;  // at least this much of the field across
+    d.look[0] = 240; // at least this much of the field across
     d.look[1] = 0;
     d.look[2] = 2400; // at most
     d.zoom = Fx(1.15);
@@ -281,13 +280,11 @@ CameraSet GameCameraSet() {
         const char *name;
         V3 eye;
         double zoom;
-    } locked[7] = {{"InfieldLocked", {700, 650, -700}, 1.2},
-                   {"LeftfieldLocked", {-1500, 850, -500}, 1.0},
-                   {"CenterfieldLocked", {900, 1400, -900}, 0.9},
-                   {"RightfieldLocked", {500, 850, 1500}, 1.0},
-                   {"FoulleftLocked", {700, 600, 400}, 1.1},
-                   {"FoulbackLocked", {-900, 700, 900}, 1.1},
-                   {"FoulrightLocked", {400, 600, -700}, 1.1}};
+    } locked[7] = {
+        {"InfieldLocked", {700, 650, -700}, 1.2},      {"LeftfieldLocked", {-1500, 850, -500}, 1.0},
+        {"CenterfieldLocked", {900, 1400, -900}, 0.9}, {"RightfieldLocked", {500, 850, 1500}, 1.0},
+        {"FoulleftLocked", {700, 600, 400}, 1.1},      {"FoulbackLocked", {-900, 700, 900}, 1.1},
+        {"FoulrightLocked", {400, 600, -700}, 1.1}};
     for (const auto &z : locked)
         add(FollowShot(z.name, z.eye, CAMREF_BALL, z.zoom, 1500));
 
@@ -308,8 +305,8 @@ CameraSet GameCameraSet() {
     // the TV director picks them by the catch point's heading from home plate: the first-base
     // third (headings below 5,461, right field), the centre, the third-base third (left field).
     const int32_t tv[] = {
-        add(FixedShot("TVMound", {-int32_t((kMound + 700) * kDiag), 260,
-                                  int32_t((kMound + 700) * kDiag)},
+        add(FixedShot("TVMound",
+                      {-int32_t((kMound + 700) * kDiag), 260, int32_t((kMound + 700) * kDiag)},
                       {0, 56, 0}, 0.6)),
         add(TvBatterSide()),
         add(FollowShot("TVRightField", {600, 760, 1400}, CAMREF_BALL, 1.0, 0)),

@@ -54,11 +54,10 @@ void ClearTable() {
 } // namespace
 
 const CamDefField kCamDefFields[] = {
-    {0, 3},   {12, 3},  {24, 3},  {36, 1},  {40, 3},  {52, 1},  {56, 1},  {60, 3},
-    {72, 1},  {76, 1},  {80, 1},  {84, 1},  {88, 1},  {92, 1},  {96, 1},  {100, 3},
-    {112, 3}, {124, 3}, {136, 3}, {148, 1}, {152, 1}, {156, 1}, {160, 1}, {164, 1},
-    {168, 1}, {172, 2}, {180, 2}, {188, 2}, {196, 2}, {204, 2}, {212, 2}, {220, 1},
-    {224, 1}, {252, 1},
+    {0, 3},   {12, 3},  {24, 3},  {36, 1},  {40, 3},  {52, 1},  {56, 1},  {60, 3},  {72, 1},
+    {76, 1},  {80, 1},  {84, 1},  {88, 1},  {92, 1},  {96, 1},  {100, 3}, {112, 3}, {124, 3},
+    {136, 3}, {148, 1}, {152, 1}, {156, 1}, {160, 1}, {164, 1}, {168, 1}, {172, 2}, {180, 2},
+    {188, 2}, {196, 2}, {204, 2}, {212, 2}, {220, 1}, {224, 1}, {252, 1},
 };
 const size_t kCamDefFieldCount = sizeof(kCamDefFields) / sizeof(kCamDefFields[0]);
 
@@ -77,10 +76,10 @@ static_assert(offsetof(CameraDef, eyeFrac) == 12 && offsetof(CameraDef, anchorRe
               offsetof(CameraDef, zoom) == 252 && offsetof(CameraDef, name) == 256);
 
 const char *const kCamRequiredNames[16] = {
-    "Wide cam",        "Home Run01",        "Home Run02",       "Home Run03",
-    "WSTeamCam",       "WSPlayerCam",       "RevSpec1",         "OpenCamEnd0",
-    "OpenSweepCam",    "InfieldLocked",     "LeftfieldLocked",  "CenterfieldLocked",
-    "RightfieldLocked", "FoulleftLocked",   "FoulbackLocked",   "FoulrightLocked"};
+    "Wide cam",         "Home Run01",     "Home Run02",      "Home Run03",
+    "WSTeamCam",        "WSPlayerCam",    "RevSpec1",        "OpenCamEnd0",
+    "OpenSweepCam",     "InfieldLocked",  "LeftfieldLocked", "CenterfieldLocked",
+    "RightfieldLocked", "FoulleftLocked", "FoulbackLocked",  "FoulrightLocked"};
 
 void CAM_ReadDef(std::span<const uint8_t, 288> bytes, CameraDef &def) {
     def = CameraDef{};
@@ -173,8 +172,8 @@ std::string CAM_CheckFiles(std::span<const uint8_t> def, std::span<const uint8_t
     CameraPhaseTable t;
     CAM_ReadPhase(phase.first<432>(), t);
     auto bad = [&](const char *what, int32_t index) {
-        return std::string(phaseName) + ": " + what + " names definition " +
-               std::to_string(index) + " of " + std::to_string(defs);
+        return std::string(phaseName) + ": " + what + " names definition " + std::to_string(index) +
+               " of " + std::to_string(defs);
     };
     for (auto &row : t.grid)
         for (auto &side : row)
@@ -184,10 +183,10 @@ std::string CAM_CheckFiles(std::span<const uint8_t> def, std::span<const uint8_t
         return std::string(phaseName) + ": random count " + std::to_string(t.randomCount) +
                " (1..32)";
     for (int32_t k = 0; k < t.randomCount; ++k)
-        if (t.randomList[k] < 0 || t.randomList[k] >= defs) return bad("the random list", t.randomList[k]);
+        if (t.randomList[k] < 0 || t.randomList[k] >= defs)
+            return bad("the random list", t.randomList[k]);
     if (t.tvCount < 1 || t.tvCount > kCamTvMax)
-        return std::string(phaseName) + ": TV shot count " + std::to_string(t.tvCount) +
-               " (1..30)";
+        return std::string(phaseName) + ": TV shot count " + std::to_string(t.tvCount) + " (1..30)";
     for (int32_t k = 0; k < t.tvCount; ++k)
         if (t.tvList[k] < 0 || t.tvList[k] >= defs) return bad("the TV shot list", t.tvList[k]);
     for (const char *name : kCamRequiredNames) {
@@ -242,10 +241,10 @@ int32_t CAM_LoadFiles() {
         purgemem(phase);
         return 0;
     }
-    const int32_t ok = CAM_LoadImages(
-        std::span(static_cast<const uint8_t *>(def), size_t(memblocksize(def))),
-        std::span(static_cast<const uint8_t *>(phase), size_t(memblocksize(phase))), defName,
-        phaseName);
+    const int32_t ok =
+        CAM_LoadImages(std::span(static_cast<const uint8_t *>(def), size_t(memblocksize(def))),
+                       std::span(static_cast<const uint8_t *>(phase), size_t(memblocksize(phase))),
+                       defName, phaseName);
     purgemem(def);
     purgemem(phase);
     return ok;

@@ -16,7 +16,7 @@ constexpr int32_t kOne = 65536;
 constexpr int32_t kEyeSpring1 = -10 * kOne, kEyeSpring2 = 10 * kOne;
 constexpr int32_t kEyeVelLow = -100 * kOne, kEyeVelHigh = 100 * kOne;
 constexpr int32_t kAngleSpring1 = -10000 * kOne, kAngleSpring2 = 10000 * kOne;
-constexpr int32_t kRoot2Half = 46340; // 0.7071
+constexpr int32_t kRoot2Half = 46340;  // 0.7071
 constexpr int32_t kHalfVRatio = 50244; // 0.7667
 
 int32_t Heading(int32_t dx, int32_t dz) {
@@ -154,11 +154,15 @@ void CAM_AimBetween(CameraState &s) {
     CAM_AimAt(s, Mid(*gLookA, *gLookB));
     // Keep A in view: no further from it than 7,000 across and 2,000 up or down.
     const int32_t dh = AngleDiff(ha, s.heading);
-    if (dh > 7000) s.heading = ha + 7000;
-    else if (dh < -7000) s.heading = ha - 7000;
+    if (dh > 7000)
+        s.heading = ha + 7000;
+    else if (dh < -7000)
+        s.heading = ha - 7000;
     const int32_t dp = AngleDiff(pa, s.pitch);
-    if (dp > 2000) s.pitch = pa + 2000;
-    else if (dp < -2000) s.pitch = pa - 2000;
+    if (dp > 2000)
+        s.pitch = pa + 2000;
+    else if (dp < -2000)
+        s.pitch = pa - 2000;
 }
 
 void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
@@ -227,7 +231,9 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
                 break;
             case 6: r = p + v; break;
             case 7:
-                r = axis == 0 ? p + CAM_FxMul(v, sinH2) : axis == 1 ? p + v : p + CAM_FxMul(v, cosH2);
+                r = axis == 0   ? p + CAM_FxMul(v, sinH2)
+                    : axis == 1 ? p + v
+                                : p + CAM_FxMul(v, cosH2);
                 break;
             case 8:
                 r = axis == 0   ? p - CAM_FxMul(reach8, sinH1)
@@ -242,10 +248,9 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
         int32_t *vel[3] = {&w.velX, &w.velY, &w.velZ};
         for (int axis = 0; axis < 3; ++axis) {
             const int32_t mode = def->eyeMode[axis];
-            const bool still = def->eyeVelLow[axis] == kEyeVelLow &&
-                               def->eyeVelHigh[axis] == kEyeVelHigh &&
-                               def->eyeSpring1[axis] == kEyeSpring1 &&
-                               def->eyeSpring2[axis] == kEyeSpring2;
+            const bool still =
+                def->eyeVelLow[axis] == kEyeVelLow && def->eyeVelHigh[axis] == kEyeVelHigh &&
+                def->eyeSpring1[axis] == kEyeSpring1 && def->eyeSpring2[axis] == kEyeSpring2;
             if (still || (axis != 1 && (mode == 2 || mode == 4))) {
                 *value[axis] = target[axis];
                 *vel[axis] = 0;
@@ -275,8 +280,10 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
         }
         Toward(w, lookPoint, towardFixed[0], towardFixed[1]);
         Toward(w, offsetPoint, towardOffset[0], towardOffset[1]);
-        if (A && B) Toward(w, Mid(*A, *B), towardMid[0], towardMid[1]);
-        else towardMid[0] = towardA[0], towardMid[1] = towardA[1];
+        if (A && B)
+            Toward(w, Mid(*A, *B), towardMid[0], towardMid[1]);
+        else
+            towardMid[0] = towardA[0], towardMid[1] = towardA[1];
         int32_t aimed[2] = {0, 0};
         if (modes[0] == 3) {
             // The pair remembered when this shot was first applied.
@@ -306,7 +313,8 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
             if (modes[i] == 6 && def->arcStart[i] != def->arcEnd[i])
                 r = ArcPush(r, def->arcStart[i], def->arcEnd[i], values[i]);
             r &= 0xFFFF;
-            if (def->arcStart[i] != def->arcEnd[i]) r = CAM_ClampArc(r, def->arcStart[i], def->arcEnd[i]);
+            if (def->arcStart[i] != def->arcEnd[i])
+                r = CAM_ClampArc(r, def->arcStart[i], def->arcEnd[i]);
             angle[i] = r;
         }
         int32_t *value[2] = {&w.heading, &w.pitch};
@@ -350,9 +358,9 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
             const int32_t d = Length3(m.x - w.eyeX, m.y - w.eyeY, m.z - w.eyeZ);
             if (def->look[0] < 80) def->look[0] = 80;
             if (def->look[2] < 800) def->look[2] = 800;
-            const int32_t size = std::min(std::max(Length3(A->x - B->x, A->y - B->y, A->z - B->z),
-                                                   def->look[0]),
-                                          def->look[2]);
+            const int32_t size =
+                std::min(std::max(Length3(A->x - B->x, A->y - B->y, A->z - B->z), def->look[0]),
+                         def->look[2]);
             hh = CAM_FxMul(iatan2w(size, d), def->zoom);
         } else {
             hh = 3640;
@@ -373,9 +381,12 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
             gLookA = A;
             gLookB = B;
         }
-        CAM_SetTransitionMasks(def->eyeMove == 1 ? kAll : kNone, def->angleMove == 1 ? kAll : kNone);
-        if ((def->eyeMove || def->angleMove) && rec.cutNext == 0) CAM_StartTransition(w);
-        else CAM_SetState(&w);
+        CAM_SetTransitionMasks(def->eyeMove == 1 ? kAll : kNone,
+                               def->angleMove == 1 ? kAll : kNone);
+        if ((def->eyeMove || def->angleMove) && rec.cutNext == 0)
+            CAM_StartTransition(w);
+        else
+            CAM_SetState(&w);
         rec.dirty = 0;
         rec.cutNext = 0;
         if (def->rate != -1) rec.rate = uint32_t(def->rate);

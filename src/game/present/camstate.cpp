@@ -104,8 +104,10 @@ void CAM_StartTransition(const CameraState &target) {
     gTarget.heading = Signed16(gTarget.heading);
     gTarget.pitch = Signed16(gTarget.pitch);
     auto shorter = [](int32_t current, int32_t &target) {
-        if (target - current > 32768) target -= 65536;
-        else if (target - current < -32768) target += 65536;
+        if (target - current > 32768)
+            target -= 65536;
+        else if (target - current < -32768)
+            target += 65536;
     };
     shorter(gCurrent.heading, gTarget.heading);
     shorter(gCurrent.pitch, gTarget.pitch);

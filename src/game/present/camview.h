@@ -70,9 +70,9 @@ struct CameraRecord {
     const CameraDef *reverseShot;
     CameraState savedOverhead;
     uint8_t savedOverheadFlag;
-    FieldPoint groundBall;        // ball x, 0, z
-    const CameraDef *showShot;    // the shot the show views play
-    void *defBlock;               // the definitions' memory block
+    FieldPoint groundBall;     // ball x, 0, z
+    const CameraDef *showShot; // the shot the show views play
+    void *defBlock;            // the definitions' memory block
     int32_t tvPending, tvCountdown, tvCurrent;
 };
 

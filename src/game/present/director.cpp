@@ -94,9 +94,12 @@ void CAM_Director(int32_t ticks) {
     case VIEW_OVERHEAD: CAM_OverheadView(); break;
     case VIEW_FREE: CAM_FreeCamera(); break;
     case VIEW_REPLAY:
-        if (r.replayCamera < CAMLEVEL_AUTO) CAM_ApplyDef(CAM_LevelShot(1, r.replayCamera, side), ticks);
-        else if (r.replayCamera == CAMLEVEL_LOCKED) CAM_LockedCamera(ticks);
-        else if (r.replayCamera == CAMLEVEL_AUTO) CAM_ManualCamera();
+        if (r.replayCamera < CAMLEVEL_AUTO)
+            CAM_ApplyDef(CAM_LevelShot(1, r.replayCamera, side), ticks);
+        else if (r.replayCamera == CAMLEVEL_LOCKED)
+            CAM_LockedCamera(ticks);
+        else if (r.replayCamera == CAMLEVEL_AUTO)
+            CAM_ManualCamera();
         break;
     default: break;
     }

@@ -261,9 +261,9 @@ void REPLAY_RestoreFrame(const uint8_t *frame) {
         }
     }
     gMatch.ball.replayFlags = uint8_t(getle16(frame + kBallFlagAt));
-    gMatch.ball.ballPos = FieldPoint{int32_t(getle32(frame + kBallAt)),
-                                     int32_t(getle32(frame + kBallAt + 4)),
-                                     int32_t(getle32(frame + kBallAt + 8))};
+    gMatch.ball.ballPos =
+        FieldPoint{int32_t(getle32(frame + kBallAt)), int32_t(getle32(frame + kBallAt + 4)),
+                   int32_t(getle32(frame + kBallAt + 8))};
     const int32_t crowd = int16_t(getle16(frame + kCrowdAt));
     CROWD_AddLevel(crowd - CROWD_Level());
 }
@@ -402,8 +402,7 @@ void REPLAY_Control() {
         } else {
             if ((b->stepState == 1 || b->stepState == 2) && !(held & kButtonForward))
                 b->stepState = 0;
-            if ((b->stepState == 3 || b->stepState == 4) && !(held & kButtonBack))
-                b->stepState = 0;
+            if ((b->stepState == 3 || b->stepState == 4) && !(held & kButtonBack)) b->stepState = 0;
             if ((held & kButtonForward) && b->stepState == 2) {
                 REPLAY_StepForward();
                 REPLAY_StepForward();
@@ -424,8 +423,7 @@ void REPLAY_Control() {
     if (b->position != was || gMatch.replayState == 2) {
         gMatch.replayState = 1;
         REPLAY_RestoreFrame(b->reference);
-        gMatch.ball.landingPos =
-            FieldPoint{gMatch.ball.ballPos.x, 0, gMatch.ball.ballPos.z};
+        gMatch.ball.landingPos = FieldPoint{gMatch.ball.ballPos.x, 0, gMatch.ball.ballPos.z};
         REPLAY_PlayFrameSounds(b->reference);
     }
 }

@@ -23,8 +23,8 @@ constexpr int32_t kReplayPackedMax = 704; // every byte a one-byte literal
 
 // The head of the "replay" block; the ring follows it at byte 780.
 struct ReplayBuffer {
-    uint8_t live[kReplayFrameBytes]; // the scene as it was when the replay was entered
-    FieldPoint savedLanding;         // the ball's predicted landing point then
+    uint8_t live[kReplayFrameBytes];      // the scene as it was when the replay was entered
+    FieldPoint savedLanding;              // the ball's predicted landing point then
     uint8_t reference[kReplayFrameBytes]; // newest frame while recording; the shown one after
     uint16_t position;                    // frames back from the newest
     uint16_t frameCount;                  // 0 none, 1 recording, else frames stored
@@ -43,9 +43,10 @@ struct ReplayBuffer {
 static_assert(sizeof(ReplayBuffer) == kReplayHeaderBytes);
 static_assert(offsetof(ReplayBuffer, savedLanding) == 352 &&
               offsetof(ReplayBuffer, reference) == 364 && offsetof(ReplayBuffer, position) == 716 &&
-              offsetof(ReplayBuffer, readOffset) == 720 && offsetof(ReplayBuffer, ringSize) == 728 &&
-              offsetof(ReplayBuffer, write) == 736 && offsetof(ReplayBuffer, playing) == 740 &&
-              offsetof(ReplayBuffer, soundCode) == 744 && offsetof(ReplayBuffer, sinceLast) == 776);
+              offsetof(ReplayBuffer, readOffset) == 720 &&
+              offsetof(ReplayBuffer, ringSize) == 728 && offsetof(ReplayBuffer, write) == 736 &&
+              offsetof(ReplayBuffer, playing) == 740 && offsetof(ReplayBuffer, soundCode) == 744 &&
+              offsetof(ReplayBuffer, sinceLast) == 776);
 
 // Zero-run packing: code c 0..127 stands for c + 2 zero bytes, c -1..-128 for -c literal bytes
 // that follow. Answers the packed length (out holds at least 704 bytes for a frame).

@@ -105,7 +105,7 @@ TEST_F(CamFiles, ARecordAndThePhaseTableReadFromTheirByteLayout) {
     putle32(pha.data() + 4 + 44 * 0 + 20 * 0 + 4 * 0, 7);  // batting, batter, ground
     putle32(pha.data() + 4 + 44 * 0 + 20 * 1 + 4 * 4, 9);  // batting, pitcher, aerial
     putle32(pha.data() + 4 + 44 * 3 + 20 * 1 + 4 * 2, 11); // thrown, pitcher, box seat
-    putle32(pha.data() + 44, 99);                         // not read
+    putle32(pha.data() + 44, 99);                          // not read
     putle32(pha.data() + 176, 2);
     putle32(pha.data() + 180, 3), putle32(pha.data() + 184, 4);
     putle32(pha.data() + 308, 5);
@@ -265,7 +265,8 @@ TEST_F(CamFiles, ReferenceCodesNameTheBallTheFiguresAndNothingElse) {
     EXPECT_EQ(CAM_ResolveRef(CAMREF_CHASER2)->x, 77);
     EXPECT_EQ(CAM_ResolveRef(CAMREF_LAUNCHER)->z, 99);
     // Empty figure words, code 0 and codes past the table name no point.
-    for (int32_t code : {0, int32_t(CAMREF_RECEIVER), int32_t(CAMREF_THROWER), int32_t(CAMREF_HOLDER), 23, -1})
+    for (int32_t code :
+         {0, int32_t(CAMREF_RECEIVER), int32_t(CAMREF_THROWER), int32_t(CAMREF_HOLDER), 23, -1})
         EXPECT_EQ(CAM_ResolveRef(code), nullptr) << code;
     // The catch point: where the predicted path comes down through height 160.
     for (int k = 0; k < kBallPathTicks; ++k)

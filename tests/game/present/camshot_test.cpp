@@ -34,17 +34,16 @@ TEST_F(CamShot, EyeModesPlaceTheEyeRelativeToTheAnchorAndTheBall) {
         int32_t mode, reach;
         FieldPoint eye;
     } cases[] = {
-        {0, 1000, {300, 300, 300}},
-        {1, 1000, {400, 350, 1500}},  // ball + v
-        {2, 1000, {100, 50, 1500}},   // ball + v x (sin h1, sin e1, cos h1)
-        {3, 1000, {375, 338, 1200}},  // ball x 0.75 + v
-        {4, 1000, {100, 350, 650}},   // P + (dist x 0.75 - v) along h1; y: P y + dy x 0.75 + v
-        {5, 1000, {100, 50, -100}},   // P + v x (sin h1, -sin e1, -cos h1)
-        {6, 1000, {400, 350, 500}},   // P + v
-        {7, 1000, {100, 350, 500}},   // P + v x (sin h2, 1, cos h2), h2 from (100, 0, -800) to P
-        {8, 1000, {100, 350, 650}},   // as mode 4 below the 2,080 cap
-        {4, 4000, {100, 350, 2900}},  // 4,000 x 0.75 - 300
-        {8, 4000, {100, 350, 1980}},  // min(3,000, 2,080) - 300
+        {0, 1000, {300, 300, 300}},  {1, 1000, {400, 350, 1500}}, // ball + v
+        {2, 1000, {100, 50, 1500}},  // ball + v x (sin h1, sin e1, cos h1)
+        {3, 1000, {375, 338, 1200}}, // ball x 0.75 + v
+        {4, 1000, {100, 350, 650}},  // P + (dist x 0.75 - v) along h1; y: P y + dy x 0.75 + v
+        {5, 1000, {100, 50, -100}},  // P + v x (sin h1, -sin e1, -cos h1)
+        {6, 1000, {400, 350, 500}},  // P + v
+        {7, 1000, {100, 350, 500}},  // P + v x (sin h2, 1, cos h2), h2 from (100, 0, -800) to P
+        {8, 1000, {100, 350, 650}},  // as mode 4 below the 2,080 cap
+        {4, 4000, {100, 350, 2900}}, // 4,000 x 0.75 - 300
+        {8, 4000, {100, 350, 1980}}, // min(3,000, 2,080) - 300
     };
     for (const Case &c : cases) {
         SetUp();
@@ -80,10 +79,10 @@ TEST_F(CamShot, HeadingModesAimTheCamera) {
         {1, false, 0, 0},                // the fixed point (0, 100, 1,000)
         {2, false, 8192, 0},             // A
         {4, false, 8192 + 1234, (0 - 500) & 0xFFFF},
-        {5, false, 0, 0},                // A + (1,000, 0, 0)
+        {5, false, 0, 0}, // A + (1,000, 0, 0)
         {7, false, 8192, 0},
-        {8, true, 0, 0},                 // the midpoint (0, 100, 1,000)
-        {8, false, 8192, 0},             // A alone
+        {8, true, 0, 0},     // the midpoint (0, 100, 1,000)
+        {8, false, 8192, 0}, // A alone
         {9, false, 8192 + 1234, (0 - 500) & 0xFFFF},
         {10, false, 0, 0},
     };
@@ -115,11 +114,11 @@ TEST_F(CamShot, TheArcPushAndTheArcHold) {
         FieldPoint a;
         int32_t factor, heading;
     } cases[] = {
-        {{-1000, 100, 1000}, 0x2000, 8192},  // the middle: no push
-        {{-1000, 100, 0}, 0x2000, 8192},     // the arc's end: pushed back by 8,192 x 1.0
-        {{-1000, 100, 0}, 0x1000, 12288},    // by 4,096
-        {{-1000, 100, -1000}, 0, 16384},     // past the end: held at it
-        {{1000, 100, 1000}, 0, 0},           // past the start, nearer it: held at it
+        {{-1000, 100, 1000}, 0x2000, 8192}, // the middle: no push
+        {{-1000, 100, 0}, 0x2000, 8192},    // the arc's end: pushed back by 8,192 x 1.0
+        {{-1000, 100, 0}, 0x1000, 12288},   // by 4,096
+        {{-1000, 100, -1000}, 0, 16384},    // past the end: held at it
+        {{1000, 100, 1000}, 0, 0},          // past the start, nearer it: held at it
     };
     for (const Case &c : cases) {
         SetUp();
@@ -237,8 +236,8 @@ TEST_F(CamShot, ArcsHoldAnglesAndUnwrapTakesTheShortWay) {
     struct Unwrap {
         int32_t angle, reference, result;
     } unwraps[] = {
-        {100, 65000, 65636}, {65000, 100, -536},  {1000, 900, 1000},   {100, 65600, 65636},
-        {65500, -40, -36},   {70000, 100, 4464},  {-60000, 5000, 5536}, {32768, 0, 32768},
+        {100, 65000, 65636}, {65000, 100, -536}, {1000, 900, 1000},    {100, 65600, 65636},
+        {65500, -40, -36},   {70000, 100, 4464}, {-60000, 5000, 5536}, {32768, 0, 32768},
     };
     for (const Unwrap &u : unwraps)
         EXPECT_EQ(CAM_UnwrapAngle(u.angle, u.reference), u.result) << u.angle << " " << u.reference;

@@ -107,13 +107,14 @@ TEST_F(CamState, SectorsHoldTheirChoiceOnTheBorders) {
     struct Case {
         int32_t heading, current, sector;
     } cases[] = {
-        {8192, -1, 0},   {0, 5, 7},       {65535, 3, 7},  {30000, 2, 2},  {30000, 3, 3},
-        {5000, -1, 7},   {5000, 0, 0},    {5000, 7, 7},   {5000, 3, 7}, // border 2: 7 | 0
-        {61440, 6, 6},   {61440, 7, 7},   {61440, -1, 6}, {61440, 2, 6}, // border 30: 6 | 7
-        {4097, 0, 0},    {6143, -1, 7},
+        {8192, -1, 0}, {0, 5, 7},     {65535, 3, 7},  {30000, 2, 2}, {30000, 3, 3},
+        {5000, -1, 7}, {5000, 0, 0},  {5000, 7, 7},   {5000, 3, 7},  // border 2: 7 | 0
+        {61440, 6, 6}, {61440, 7, 7}, {61440, -1, 6}, {61440, 2, 6}, // border 30: 6 | 7
+        {4097, 0, 0},  {6143, -1, 7},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CAM_SectorLookup(c.heading, c.current), c.sector) << c.heading << " " << c.current;
+        EXPECT_EQ(CAM_SectorLookup(c.heading, c.current), c.sector)
+            << c.heading << " " << c.current;
     // The stored choice follows the camera and holds on a border.
     CameraState s = View(8192, 0, 0, 0, 0);
     CAM_SetState(&s);

@@ -58,9 +58,7 @@ protected:
         CAM_Frame(int32_t(gMatch.steps));
         return flag;
     }
-    static const char *LastShot() {
-        return CAM_Record().lastDef ? CAM_Record().lastDef->name : "";
-    }
+    static const char *LastShot() { return CAM_Record().lastDef ? CAM_Record().lastDef->name : ""; }
     // A round park: the fence 350 feet out, 10 feet high.
     static void RoundPark() {
         std::vector<WallVertex> ring;
@@ -214,7 +212,7 @@ TEST_F(CamView, TheOverheadViewMovesStraightAboveHomePlate) {
 }
 
 TEST_F(CamView, OptionsModesAndReplayCameras) {
-    gGameOptions.pointOfView = 7;  // from a damaged save
+    gGameOptions.pointOfView = 7; // from a damaged save
     gGameOptions.fieldingView = 9;
     gGameOptions.battingView = 200;
     CAM_InitGame();
@@ -331,14 +329,22 @@ TEST_F(CamView, LockedZonesHoldNearTheirBorders) {
     struct Case {
         int32_t x, z, current, zone;
     } cases[] = {
-        {-300, 600, -1, 0},    {-4000, 1200, -1, 1},  {-3000, 3000, -1, 2}, {-1200, 4000, -1, 3},
-        {-500, -400, -1, 4},   {300, 400, -1, 6},     {400, -400, -1, 5},
+        {-300, 600, -1, 0},
+        {-4000, 1200, -1, 1},
+        {-3000, 3000, -1, 2},
+        {-1200, 4000, -1, 3},
+        {-500, -400, -1, 4},
+        {300, 400, -1, 6},
+        {400, -400, -1, 5},
         // 1,189 from (-848, 848) on the centre-field line: outfield, unless the infield holds.
-        {-1689, 1689, -1, 2},  {-1689, 1689, 0, 0},
+        {-1689, 1689, -1, 2},
+        {-1689, 1689, 0, 0},
         // 1,150 from it: infield, unless centre field holds.
-        {-1661, 1661, -1, 0},  {-1661, 1661, 2, 2},
+        {-1661, 1661, -1, 0},
+        {-1661, 1661, 2, 2},
         // Just foul of the first-base line.
-        {120, 1000, -1, 6},    {120, 1000, 0, 0},
+        {120, 1000, -1, 6},
+        {120, 1000, 0, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CAM_LockedZone(c.x, c.z, c.current), c.zone)
@@ -396,13 +402,13 @@ TEST_F(CamView, TheManualCameraNeverPassesAWallNorDropsBelowTheGround) {
             ASSERT_GE(CAM_Record().focus.z, -80);
         }
     };
-    run(1, 200);                    // the focus out toward centre field, to the fence
+    run(1, 200); // the focus out toward centre field, to the fence
     EXPECT_GT(vectorlength2d(CAM_Record().focus.x, CAM_Record().focus.z), 4000u);
-    run((1 << 13) | 2, 60);         // back away
-    run((1 << 10) | 2, 200);        // tilt down as far as it goes
-    run((1 << 10) | 8, 100);        // turn
-    run(2, 300);                    // the focus back past home plate
-    run((1 << 13) | 4 | 1, 100);    // zoom in, close in
+    run((1 << 13) | 2, 60);      // back away
+    run((1 << 10) | 2, 200);     // tilt down as far as it goes
+    run((1 << 10) | 8, 100);     // turn
+    run(2, 300);                 // the focus back past home plate
+    run((1 << 13) | 4 | 1, 100); // zoom in, close in
     EXPECT_EQ(CAM_Record().distance, 320);
     EXPECT_EQ(CAM_Record().zoom, 0x18000);
 }
@@ -450,8 +456,8 @@ bool OnScreen(const FieldPoint &p) {
     const CameraState &s = CAM_Current();
     const auto angle = [](int32_t a) { return int16_t(a & 0xFFFF) * kR3dAngleUnit; };
     R3dView view;
-    R3D_RotMatrix(&view, angle(s.pitch), angle(s.heading), 0, s.eyeX, s.eyeY, s.eyeZ, 640, 480,
-                  0, 0, s.halfH * kR3dAngleUnit, s.halfV * kR3dAngleUnit);
+    R3D_RotMatrix(&view, angle(s.pitch), angle(s.heading), 0, s.eyeX, s.eyeY, s.eyeZ, 640, 480, 0,
+                  0, s.halfH * kR3dAngleUnit, s.halfV * kR3dAngleUnit);
     const R3dPoint w{double(p.x), double(p.y), double(p.z)};
     ScreenPoint sp;
     double depth;
@@ -528,7 +534,9 @@ TEST_F(CamView, TheFieldingRowsKeepTheBallOnScreen) {
                     const double dx = gMatch.ball.landingPos.x - fielder.posX,
                                  dz = gMatch.ball.landingPos.z - fielder.posZ;
                     const double d = std::hypot(dx, dz);
-                    if (d > 2) fielder.posX += int32_t(dx / d * 1.4), fielder.posZ += int32_t(dz / d * 1.4);
+                    if (d > 2)
+                        fielder.posX += int32_t(dx / d * 1.4),
+                            fielder.posZ += int32_t(dz / d * 1.4);
                     Frame();
                     const int32_t kind = CAM_Record().viewKind;
                     if (kind >= VIEW_FIELDING && kind <= VIEW_THROWN) {
