@@ -2,6 +2,8 @@
 
 #include "game/play/padrecord.h"
 
+#include <algorithm>
+
 namespace {
 
 CameraState gCurrent{};
@@ -70,15 +72,26 @@ CamCubic CAM_HermiteCoeffs(int32_t p0, int32_t p1, int32_t m0, int32_t m1) {
                     p0};
 }
 
+// The cubics' words wrap at 32 bits as the camera's always did: products and sums are worked in
+// 64 bits and taken back to 32 at each step.
+namespace {
+int32_t Wrap(int64_t v) {
+    return int32_t(uint32_t(uint64_t(v)));
+}
+int32_t FxMulWrap(int64_t a, int32_t t) {
+    return Wrap((a * t + 0x8000) >> 16);
+}
+} // namespace
+
 int32_t CAM_HermiteValue(const CamCubic &k, int32_t t) {
-    int32_t v = CAM_FxMul(k.a, t) + k.b;
-    v = CAM_FxMul(v, t) + k.c;
-    return CAM_FxMul(v, t) + k.d;
+    int32_t v = Wrap(int64_t(FxMulWrap(k.a, t)) + k.b);
+    v = Wrap(int64_t(FxMulWrap(v, t)) + k.c);
+    return Wrap(int64_t(FxMulWrap(v, t)) + k.d);
 }
 
 int32_t CAM_HermiteSlope(const CamCubic &k, int32_t t) {
-    int32_t v = CAM_FxMul(3 * k.a, t) + 2 * k.b;
-    return CAM_FxMul(v, t) + k.c;
+    const int32_t v = Wrap(int64_t(FxMulWrap(3 * int64_t(k.a), t)) + 2 * int64_t(k.b));
+    return Wrap(int64_t(FxMulWrap(v, t)) + k.c);
 }
 
 void CAM_StartTransition(const CameraState &target) {
@@ -125,7 +138,10 @@ void CAM_StartTransition(const CameraState &target) {
 
 void CAM_AdvanceTransition(int32_t dt) {
     if (gProgress == -1) return;
-    gProgress += dt * 256;
+    // A rate read from a camera file can be anything: the sum is kept in 64 bits and a move
+    // never runs backwards past its start (-1 would read as "no transition").
+    const int64_t progress = std::max<int64_t>(0, int64_t(gProgress) + int64_t(dt) * 256);
+    gProgress = progress >= 65536 ? 65536 : int32_t(progress);
     if (gProgress >= 65536) {
         CopyTargetToCurrent();
         gProgress = -1;
