@@ -45,6 +45,28 @@ const FieldPoint *CatchPoint() {
     return &gCatchPoint;
 }
 
+// A definition's words go into sums and products with the ball and the figures: values past what
+// any park needs are brought within it when the file is loaded, so no sum overflows. Sensible
+// definitions are unchanged (positions within a million feet either way, fractions and zoom
+// within 8.0); the spring words keep their values, which the no-smoothing test compares.
+constexpr int32_t kWorld = 1 << 24;
+constexpr int32_t kFraction = 8 << 16;
+void Bound(int32_t &v, int32_t limit) {
+    v = v < -limit ? -limit : v > limit ? limit : v;
+}
+void BoundDef(CameraDef &d) {
+    for (int a = 0; a < 3; ++a) {
+        Bound(d.eye[a], kWorld);
+        Bound(d.anchor[a], kWorld);
+        Bound(d.look[a], kWorld);
+        Bound(d.eyeFrac[a], kFraction);
+    }
+    for (int32_t *v : {&d.headingValue, &d.pitchValue, &d.eyeMinX, &d.eyeMinY, &d.boundOriginZ,
+                       &d.boundOriginX, &d.eyeMaxY, &d.eyeMaxZ, &d.boundRadius, &d.boundDepth})
+        Bound(*v, kWorld);
+    Bound(d.zoom, kFraction);
+}
+
 void ClearTable() {
     for (CameraDef *&d : gDefs)
         d = nullptr;
@@ -221,6 +243,7 @@ int32_t CAM_LoadImages(std::span<const uint8_t> def, std::span<const uint8_t> ph
     if (!block) return 0;
     for (int32_t d = 0; d < defs; ++d) {
         CAM_ReadDef(def.subspan(size_t(d + 1) * kCamDefBytes).first<288>(), block[d]);
+        BoundDef(block[d]);
         gDefs[d] = &block[d];
     }
     gDefCount = defs;

@@ -19,6 +19,18 @@ constexpr int32_t kAngleSpring1 = -10000 * kOne, kAngleSpring2 = 10000 * kOne;
 constexpr int32_t kRoot2Half = 46340;  // 0.7071
 constexpr int32_t kHalfVRatio = 50244; // 0.7667
 
+// Limits that keep the evaluation's sums within 32 bits whatever a definition's springs say: the
+// eye within 2^26 field units, velocities within 2^24 a frame, angles taken back by whole turns
+// past 2^30. Nothing sensible comes near them.
+constexpr int32_t kEyeLimit = 1 << 26;
+constexpr int32_t kVelocityLimit = 1 << 24;
+int32_t Within(int64_t v, int32_t limit) {
+    return int32_t(v < -limit ? -limit : v > limit ? limit : v);
+}
+int32_t TurnsBack(int64_t angle) {
+    return angle > (1 << 30) || angle < -(1 << 30) ? int32_t(angle & 0xFFFF) : int32_t(angle);
+}
+
 int32_t Heading(int32_t dx, int32_t dz) {
     return iatan2w(-dx, dz);
 }
@@ -73,11 +85,11 @@ void Boundary(CameraState &w, const CameraDef &d) {
     const int64_t r2 = int64_t(d.boundRadius) * d.boundRadius;
     if (rx < 0) {
         const int64_t limit = r2 / (2 * int64_t(rx));
-        if (rz < limit) rz = int32_t(limit);
+        if (rz < limit) rz = Within(limit, kEyeLimit);
     }
     if (rz > 0) {
         const int64_t limit = r2 / (2 * int64_t(rz));
-        if (rx > limit) rx = int32_t(limit);
+        if (rx > limit) rx = Within(limit, kEyeLimit);
     }
     int32_t u = CAM_FxMul(rz - rx, kRoot2Half), v = CAM_FxMul(rx + rz, kRoot2Half);
     if (u <= 0) {
@@ -86,8 +98,8 @@ void Boundary(CameraState &w, const CameraDef &d) {
         rx = CAM_FxMul(v - u, kRoot2Half);
         rz = CAM_FxMul(u + v, kRoot2Half);
     }
-    w.eyeX = rx + d.boundOriginX;
-    w.eyeZ = rz + d.boundOriginZ;
+    w.eyeX = Within(int64_t(rx) + d.boundOriginX, kEyeLimit);
+    w.eyeZ = Within(int64_t(rz) + d.boundOriginZ, kEyeLimit);
     if (w.eyeY < d.eyeMinY) w.eyeY = d.eyeMinY;
     if (w.eyeY > d.eyeMaxY) w.eyeY = d.eyeMaxY;
 }
@@ -102,14 +114,18 @@ int32_t CAM_SpringStep(int32_t value, int32_t target, int32_t velocity, int32_t 
                        int32_t highest, int32_t ticks) {
     if (ticks <= 0) return 0;
     const int32_t n = std::min(ticks, 6) * 10;
-    int32_t d = value - target, v = velocity;
+    // 64-bit sums: the distance and the speed come from a definition's words.
+    const auto mul = [](int64_t a, int32_t f) { return (a * f + 0x8000) >> 16; };
+    int64_t d = int64_t(value) - target, v = velocity;
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t a = CAM_FxMul(v, 180000) + CAM_FxMul(d, 35000);
-        int32_t nv = v - CAM_FxMul(a, 6553);
-        d += CAM_FxMul(v, 6553);
-        v = std::clamp(nv, lowest, highest);
+        const int64_t a = mul(v, 180000) + mul(d, 35000);
+        const int64_t nv = v - mul(a, 6553);
+        d += mul(v, 6553);
+        // Lowest first: limits given the wrong way round hold the speed at the lowest.
+        v = std::max<int64_t>(lowest, std::min<int64_t>(nv, highest));
+        v = std::clamp<int64_t>(v, -kVelocityLimit, kVelocityLimit);
     }
-    return v - velocity;
+    return Within(v - velocity, kVelocityLimit * 2);
 }
 
 int32_t CAM_ClampArc(int32_t angle, int32_t start, int32_t end) {
@@ -255,10 +271,13 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
                 *value[axis] = target[axis];
                 *vel[axis] = 0;
             } else {
-                *vel[axis] += CAM_SpringStep(*value[axis], target[axis], *vel[axis],
-                                             def->eyeVelLow[axis], def->eyeVelHigh[axis], ticks);
+                *vel[axis] =
+                    Within(int64_t(*vel[axis]) + CAM_SpringStep(*value[axis], target[axis],
+                                                                *vel[axis], def->eyeVelLow[axis],
+                                                                def->eyeVelHigh[axis], ticks),
+                           kVelocityLimit);
             }
-            *value[axis] += *vel[axis];
+            *value[axis] = Within(int64_t(*value[axis]) + *vel[axis], kEyeLimit);
         }
     }
     Boundary(w, *def);
@@ -329,9 +348,11 @@ void CAM_ApplyDef(CameraDef *def, int32_t ticks) {
                 *vel[i] = 0;
             } else {
                 const int32_t t = CAM_UnwrapAngle(angle[i], *value[i]);
-                *vel[i] += CAM_SpringStep(*value[i], t, *vel[i], def->angleVelLow[i],
-                                          def->angleVelHigh[i], ticks);
-                *value[i] += *vel[i];
+                *vel[i] = Within(int64_t(*vel[i]) + CAM_SpringStep(*value[i], t, *vel[i],
+                                                                   def->angleVelLow[i],
+                                                                   def->angleVelHigh[i], ticks),
+                                 kVelocityLimit);
+                *value[i] = TurnsBack(int64_t(*value[i]) + *vel[i]);
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -549,6 +550,54 @@ TEST_F(CamView, TheFieldingRowsKeepTheBallOnScreen) {
                     << f.name << " level " << level << " point of view " << mode << ": " << seen
                     << " of " << fielding;
             }
+}
+
+} // namespace
+
+namespace {
+
+// Definitions of any words at all (a damaged or hostile file that still names its definitions
+// right): every view kind plays them without a fault.
+TEST_F(CamView, DefinitionsOfAnyWordsPlayWithoutAFault) {
+    std::mt19937 rng(2026);
+    for (int round = 0; round < 40; ++round) {
+        TearDown();
+        SetUp();
+        CameraSet set = GameCameraSet();
+        for (CameraDef &d : set.defs) {
+            auto *words = reinterpret_cast<int32_t *>(&d);
+            for (int w = 0; w < 64; ++w)
+                if (rng() % 3 == 0) {
+                    const uint32_t r = uint32_t(rng());
+                    words[w] = rng() % 2 ? int32_t(r) : int32_t(r % 41) - 20;
+                }
+        }
+        CAM_FreeDefs();
+        ASSERT_EQ(CAM_LoadImages(CAMWRITE_DefImage(set.defs), CAMWRITE_PhaseImage(set.phase),
+                                 "zgamecam.def", "zgamecam.pha"),
+                  1);
+        gGameOptions.fieldingView = uint8_t(round % 7);
+        gGameOptions.tvCamera = uint8_t(round % 5 == 0);
+        CAM_InitGame();
+        gMatch.chasers[0] = &gMatch.players[17];
+        gMatch.throwReceiver = &gMatch.players[12];
+        gMatch.ball.landingPos = FieldPoint{-3000, 0, 3000};
+        for (int t = 0; t < 120; ++t) {
+            gMatch.atBatFlag = t < 20;
+            gMatch.showCamera = t >= 100;
+            gMatch.phaseNumber = t >= 60 ? kPhaseGotBall : 0;
+            gMatch.ball.flightTicks = uint16_t(t >= 80 ? t : 0);
+            gMatch.ball.ballPos = FieldPoint{-25 * t, 60 + t, 25 * t};
+            Frame();
+        }
+        for (int32_t kind : {VIEW_OVERHEAD, VIEW_REPLAY}) {
+            CAM_SelectView(kind);
+            for (int c = 0; c < 7; ++c) {
+                CAM_ReplayCamera(1);
+                Frame();
+            }
+        }
+    }
 }
 
 } // namespace
