@@ -363,6 +363,30 @@ TEST_F(Replay, QueuedSoundsTravelWithTheNextFrame) {
     EXPECT_EQ(played, (std::vector<int32_t>{104, 1, 2, 3, 105, 4, 5, 6}));
 }
 
+TEST_F(Replay, ADamagedRingNeverLeadsOutOfItsBytes) {
+    ReplayBuffer &b = *REPLAY_Buffer();
+    b.ringSize = 3520;
+    uint8_t *ring = reinterpret_cast<uint8_t *>(&b) + b.ringAt;
+    for (int round = 0; round < 200; ++round) {
+        REPLAY_Reset();
+        frames.clear();
+        Record(int(rng() % 120));
+        for (int k = int(rng() % 12); k > 0; --k)
+            ring[rng() % b.ringSize] = uint8_t(rng());
+        REPLAY_Enter();
+        ASSERT_LE(REPLAY_FramesStored(), REPLAY_GetEndIndex());
+        for (int step = 0; step < 60; ++step) {
+            const int32_t buttons[] = {0x40, 0x10, 0x800, 0, 0x100};
+            Control(buttons[rng() % 5], rng() % 2 ? 0x40 : 0x10);
+            gMatch.replayClock += 2;
+            ASSERT_GE(REPLAY_FramesStored(), 1);
+            ASSERT_LE(REPLAY_FramesStored(), REPLAY_GetEndIndex());
+        }
+        REPLAY_Leave();
+        EXPECT_EQ(gMatch.replayState, 0);
+    }
+}
+
 TEST(ReplayWithoutBuffer, EveryCallDoesNothing) {
     gMatch = MatchState{};
     REPLAY_RecordTicks(4);
