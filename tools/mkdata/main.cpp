@@ -5,6 +5,7 @@
 // install.dat names (installfolder) and returns false with a reason when it cannot.
 #include "mkdata/asfwriter.h"
 #include "mkdata/bankwriter.h"
+#include "mkdata/camwriter.h"
 #include "mkdata/feartwriter.h"
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
@@ -74,6 +75,11 @@ bool writemotionfiles(const std::string &root, std::string &error) {
     return writemotion(installfolder(root, "DATAPATH:"), error);
 }
 
+// The camera definitions and phase tables of a game and of the derby, in the data folder.
+bool writecamerafiles(const std::string &root, std::string &error) {
+    return writecameras(installfolder(root, "DATAPATH:"), error);
+}
+
 // Every park's walls and mound, in the stadium folder.
 bool writeparkgeometry(const std::string &root, std::string &error) {
     return writeparks(installfolder(root, "STADIUMPATH:"), error);
@@ -91,6 +97,7 @@ const Step kSteps[] = {
     {"front-end art", writefrontendart},
     {"motion data", writemotionfiles},
     {"park geometry", writeparkgeometry},
+    {"camera files", writecamerafiles},
 };
 
 } // namespace

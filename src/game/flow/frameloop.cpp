@@ -19,6 +19,7 @@
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
+#include "game/present/presenthooks.h"
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/keyboard.h"
@@ -112,6 +113,13 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.celebrationCam = CAM_RequestCelebrationCam;
     gPlayHooks.speechBusy = PBYP_Speaking;
     gPlayHooks.pitchRelease = FLOW_PreparePitch;
+    gPresentHooks.ownIndex = CTRL_IsOwnIndex;
+    gPresentHooks.pauseOpen = PAUSE_IsOpen;
+    gPresentHooks.pauseOwnerPressed = PAUSE_OwnerPressed;
+    gPresentHooks.pauseOwnerHeld = PAUSE_OwnerHeld;
+    gPresentHooks.pauseIsHeld = PAUSE_IsHeld;
+    gPresentHooks.pauseToggleHold = PAUSE_ToggleHold;
+    gPresentHooks.sound = SOUND_Command;
 }
 
 void GAME_TimerTick() {

@@ -61,3 +61,14 @@ int32_t PAUSE_IsOpen() {
 void PAUSE_OpenLineupPage(int32_t side) {
     gRecord.lineupPageSide = side;
 }
+// The menu never opens, so no pad drives it and nothing is held.
+int32_t PAUSE_OwnerPressed() {
+    return 0;
+}
+int32_t PAUSE_OwnerHeld() {
+    return 0;
+}
+int32_t PAUSE_IsHeld() {
+    return 0;
+}
+void PAUSE_ToggleHold() {}

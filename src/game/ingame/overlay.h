@@ -31,6 +31,12 @@ void PAUSE_Open(int32_t device);
 int32_t PAUSE_IsOpen();
 // Opens the lineup page of a side at the start of a half-inning.
 void PAUSE_OpenLineupPage(int32_t side);
+// The pad that drives the pause menu: its newly pressed and held button words; the menu's hold
+// flag (a replay's playback halted) and its flip.
+int32_t PAUSE_OwnerPressed();
+int32_t PAUSE_OwnerHeld();
+int32_t PAUSE_IsHeld();
+void PAUSE_ToggleHold();
 
 // What the stand-ins saw last.
 struct InGameRecord {

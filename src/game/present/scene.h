@@ -1,13 +1,14 @@
-// The in-game scene as the game's frame loop calls it: the frame's drawing, the crowd, the
-// camera's answers and the replay recorder.
+// The in-game scene as the game's frame loop calls it: the frame's drawing and the crowd.
 //
-// Not built yet: nothing is drawn or recorded, the crowd keeps only its excitement level, the
-// camera answers the view it is given (the normal view from home until told otherwise).
+// Not built yet: nothing is drawn, the crowd keeps only its excitement level.
 #pragma once
 
 #include <cstdint>
 
-struct PadRecord;
+// The camera and the replay have modules of their own; callers of the scene reach them here.
+#include "game/present/camfiles.h"
+#include "game/present/camview.h"
+#include "game/present/replay.h"
 
 void DISPLAY_GameFrame();
 
@@ -20,45 +21,14 @@ void CROWD_StartNoise();
 void CROWD_StopNoise();
 int32_t CROWD_Level(); // 400..1,233
 
-void CAM_FreeDefs();
-// Non-zero when the diamond is seen from the far end for this pad.
-int32_t CAM_ModeFor(const PadRecord *pad);
-// The camera's view sector, eighths of a turn clockwise.
-int32_t CAM_UpdateSectorChoice();
-// Until the camera exists its answers are set here: whether this machine's pads (and the
-// other machine's) see the diamond from the far end, and the view sector.
-void CAM_SetViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector);
-// The view a batted ball asks for (3 a fly ball, 1 a line drive or ground ball, 2 a pop-up);
-// the stand-in keeps the last one asked.
-void CAM_SetTarget(int32_t target);
-int32_t CAM_Target();
-// The home-run camera requests counted (SCENE_Record().homeRunCams).
-int32_t CAM_HomeRunCamRequests();
-
-// The views the states ask for at the next camera choice: the wide view of the whole field (a
-// strike-out, a walk, a hit batsman), a home-run view, the closing sweep, the celebration view
-// (with its kind).
-void CAM_RequestWideCam();
-void CAM_RequestHomeRunCam();
-void CAM_StartOpeningSweep();
-void CAM_RequestCelebrationCam(int32_t kind);
 // Clears the hide-overlays toggle (the end of a game).
 void DISPLAY_ShowOverlays();
 
-// What the stand-ins were asked: counts of each camera request and of overlays shown again,
-// the excitement calls with the last one's values.
+// What the stand-ins were asked: overlays shown again, the excitement calls with the last one's
+// values.
 struct SceneRecord {
-    uint32_t wideCams, homeRunCams, openingSweeps, celebrationCams, overlaysShown;
-    int32_t celebrationKind;
+    uint32_t overlaysShown;
     uint32_t excitements;
     int32_t excitementAmount, excitementRule, excitementMode;
 };
 SceneRecord &SCENE_Record();
-
-void REPLAY_Init();
-void REPLAY_Free();
-void REPLAY_Control();
-void REPLAY_RecordTicks(uint32_t ticks);
-void REPLAY_Reset();
-// Ticks the recorder has been handed since REPLAY_Init.
-uint32_t REPLAY_TicksRecorded();

@@ -20,6 +20,18 @@
 
 namespace {
 
+// The camera's answers the pads read: the point of view of this machine's pads and of the other
+// machine's, and the eighth of the compass the camera looks along.
+void ViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector) {
+    CAM_SetMode(farOwn);
+    CAM_SetAltMode(farOther);
+    CameraState s{};
+    s.heading = ((sector + 1) * 8192) & 0xFFFF;
+    s.halfH = kCamHalfH;
+    s.halfV = kCamHalfV;
+    CAM_SetState(&s);
+}
+
 constexpr int kCtrl = 29;  // the keyboard's 0x800: the normal swing
 constexpr int kSpace = 57; // 0x20: switch
 
@@ -32,7 +44,7 @@ protected:
         Keys();
         gGameOptions.networkLink = 0;
         CTRL_SetInputFlag(0);
-        CAM_SetViewAnswers(0, 0, 0);
+        ViewAnswers(0, 0, 0);
         CTRL_ResetPads();
         GAME_InstallPlayHooks();
         FIELD_InitGeometry();

@@ -12,6 +12,18 @@
 
 namespace {
 
+// The camera's answers the pads read: the point of view of this machine's pads and of the other
+// machine's, and the eighth of the compass the camera looks along.
+void ViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector) {
+    CAM_SetMode(farOwn);
+    CAM_SetAltMode(farOther);
+    CameraState s{};
+    s.heading = ((sector + 1) * 8192) & 0xFFFF;
+    s.halfH = kCamHalfH;
+    s.halfV = kCamHalfV;
+    CAM_SetState(&s);
+}
+
 class Pads : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,7 +33,7 @@ protected:
             k.store(0);
         gGameOptions.networkLink = 0;
         CTRL_SetInputFlag(0);
-        CAM_SetViewAnswers(0, 0, 0);
+        ViewAnswers(0, 0, 0);
         gMatch = MatchState{};
         CTRL_ResetPads();
     }
@@ -140,7 +152,7 @@ TEST_F(Pads, DirectionsBasesAndChoices) {
 }
 
 TEST_F(Pads, TheDiamondSeenFromTheFarEnd) {
-    CAM_SetViewAnswers(1, 0, 0);
+    ViewAnswers(1, 0, 0);
     struct BaseCase {
         uint16_t held;
         int32_t base;
@@ -173,16 +185,16 @@ TEST_F(Pads, TheDiamondSeenFromTheFarEnd) {
     FieldPlayer f{};
     PadRecord p = Slot(PAD_UP);
     f.pad = &p;
-    CAM_SetViewAnswers(1, 0, 2);
+    ViewAnswers(1, 0, 2);
     EXPECT_EQ(PAD_ViewDirection(&f), 6);
     gMatch.networkGame = 1;
     EXPECT_EQ(PAD_ViewDirection(&f), 4);
-    CAM_SetViewAnswers(0, 0, 2);
+    ViewAnswers(0, 0, 2);
     EXPECT_EQ(PAD_ViewDirection(&f), 0);
     p.held = 0;
     EXPECT_EQ(PAD_ViewDirection(&f), 8);
     gMatch.networkGame = 0;
-    CAM_SetViewAnswers(0, 0, 0);
+    ViewAnswers(0, 0, 0);
 }
 
 TEST_F(Pads, FamilyOneActions) {

@@ -66,6 +66,16 @@ int32_t PAUSE_IsOpen() {
     return 0;
 }
 void PAUSE_OpenLineupPage(int32_t) {}
+int32_t PAUSE_OwnerPressed() {
+    return 0;
+}
+int32_t PAUSE_OwnerHeld() {
+    return 0;
+}
+int32_t PAUSE_IsHeld() {
+    return 0;
+}
+void PAUSE_ToggleHold() {}
 
 // ---- the announcer's speech -----------------------------------------------------------------
 
