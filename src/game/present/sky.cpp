@@ -14,6 +14,7 @@
 #include "lib/sys/memory.h"
 
 #include <algorithm>
+#include <cmath>
 
 CloudDrift gCloudDrift = {0, 0};
 const shape *gCloudShapes[4] = {};
@@ -43,8 +44,10 @@ int32_t SCENE_OnScreen(int32_t x, int32_t y) {
 int32_t SCENE_HorizonRow(int32_t pitch, double focal, int32_t height) {
     const int32_t p = pitch & 0xFFFF;
     if (p < 8192 || p > 57344) {
-        const double h = double(height / 2) + double(isin(p)) * focal / double(icos(p));
-        return int32_t(std::clamp(h, 0.0, double(height)));
+        // Cut towards zero before the half height is added, as the ground's horizon is, so
+        // the two meet on one row.
+        const double below = std::trunc(double(isin(p)) * focal / double(icos(p)));
+        return int32_t(std::clamp(below + double(height / 2), 0.0, double(height)));
     }
     return p < 32768 ? height : 0;
 }
