@@ -1,9 +1,7 @@
 #include "mkdata/teamart.h"
 
 #include "mkdata/archivewriter.h"
-#include "mkdata/artcanvas.h"
 #include "mkdata/artpalette.h"
-#include "mkdata/bankwriter.h"
 #include "mkdata/shapewriter.h"
 
 #include "game/present/stadiumassets.h"
@@ -12,15 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <memory>
 
 const int32_t kLetterWidths[26] = {5, 5, 5, 6, 6, 5, 5, 5, 3, 5, 6, 6, 7,
                                    6, 5, 5, 5, 6, 5, 5, 5, 6, 8, 6, 5, 5};
 
 namespace {
 
-constexpr char kBold[] = "DejaVuSans-Bold.ttf";
 constexpr int32_t kTeams = 36;
 
 struct Picture {
@@ -57,18 +52,75 @@ ShapeEntry Entry(const std::string &tag, const Picture &p,
     return e;
 }
 
-// Text set in the bold face onto a picture: pixels the glyphs cover at least half take ink.
+// 5 x 7 glyphs of the digits and capitals: seven rows a glyph, bit 4 the left column.
+struct Glyph {
+    char c;
+    uint8_t rows[7];
+};
+const Glyph kGlyphs[] = {
+    {'0', {0x0e, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0e}},
+    {'1', {0x04, 0x0c, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+    {'2', {0x0e, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1f}},
+    {'3', {0x1e, 0x01, 0x01, 0x0e, 0x01, 0x01, 0x1e}},
+    {'4', {0x02, 0x06, 0x0a, 0x12, 0x1f, 0x02, 0x02}},
+    {'5', {0x1f, 0x10, 0x1e, 0x01, 0x01, 0x11, 0x0e}},
+    {'6', {0x06, 0x08, 0x10, 0x1e, 0x11, 0x11, 0x0e}},
+    {'7', {0x1f, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0e, 0x11, 0x11, 0x0e, 0x11, 0x11, 0x0e}},
+    {'9', {0x0e, 0x11, 0x11, 0x0f, 0x01, 0x02, 0x0c}},
+    {'A', {0x0e, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}},
+    {'B', {0x1e, 0x11, 0x11, 0x1e, 0x11, 0x11, 0x1e}},
+    {'C', {0x0e, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0e}},
+    {'D', {0x1c, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1c}},
+    {'E', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x1f}},
+    {'F', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x10}},
+    {'G', {0x0e, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0f}},
+    {'H', {0x11, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}},
+    {'I', {0x0e, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+    {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0c}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1f}},
+    {'M', {0x11, 0x1b, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
+    {'P', {0x1e, 0x11, 0x11, 0x1e, 0x10, 0x10, 0x10}},
+    {'Q', {0x0e, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0d}},
+    {'R', {0x1e, 0x11, 0x11, 0x1e, 0x14, 0x12, 0x11}},
+    {'S', {0x0f, 0x10, 0x10, 0x0e, 0x01, 0x01, 0x1e}},
+    {'T', {0x1f, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
+    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0a, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0a}},
+    {'X', {0x11, 0x11, 0x0a, 0x04, 0x0a, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x0a, 0x04, 0x04, 0x04, 0x04}},
+    {'Z', {0x1f, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1f}},
+};
+
+// Text in block capitals centred on a picture, each glyph stretched to a cell size high
+// (narrowed to fit the width).
 void Text(Picture &p, const std::string &text, int32_t size, uint32_t ink) {
-    std::string error;
-    static std::map<int32_t, std::unique_ptr<ArtFont>> fonts;
-    std::unique_ptr<ArtFont> &font = fonts[size];
-    if (!font) font = std::make_unique<ArtFont>(kBold, size, error);
-    ArtCanvas canvas(p.w, p.h, 0);
-    const int32_t y = (p.h - font->lineheight()) / 2;
-    font->drawcentred(canvas, p.w / 2, y, text, 0xFFFFFF);
-    for (int32_t j = 0; j < p.h; ++j)
-        for (int32_t i = 0; i < p.w; ++i)
-            if ((canvas.at(i, j) & 255) >= 128) p.at(i, j) = ink;
+    const int32_t n = int32_t(text.size());
+    if (!n) return;
+    int32_t ch = std::min(size, p.h), cw = std::max(1, ch * 5 / 7);
+    int32_t gap = n > 1 ? std::max(1, cw / 5) : 0;
+    if (n * cw + (n - 1) * gap > p.w) {
+        cw = std::max(1, (p.w - (n - 1) * gap) / n);
+        if (n * cw + (n - 1) * gap > p.w) gap = 0, cw = std::max(1, p.w / n);
+    }
+    const int32_t x0 = (p.w - (n * cw + (n - 1) * gap)) / 2, y0 = (p.h - ch) / 2;
+    for (int32_t k = 0; k < n; ++k) {
+        const Glyph *g = nullptr;
+        for (const Glyph &candidate : kGlyphs)
+            if (candidate.c == text[size_t(k)]) g = &candidate;
+        if (!g) continue;
+        for (int32_t j = 0; j < ch; ++j)
+            for (int32_t i = 0; i < cw; ++i) {
+                const int32_t gx = i * 5 / cw, gy = j * 7 / ch;
+                const int32_t x = x0 + k * (cw + gap) + i, y = y0 + j;
+                if ((g->rows[gy] >> (4 - gx) & 1) && x >= 0 && x < p.w && y >= 0 && y < p.h)
+                    p.at(x, y) = ink;
+            }
+    }
 }
 
 uint32_t Scale(uint32_t rgb, double f) {
@@ -129,7 +181,7 @@ std::vector<uint32_t> TeamPalette(int32_t team, char kind, PaletteRange r) {
 
 } // namespace
 
-std::vector<uint8_t> teambank(int32_t team, char kind) {
+std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code) {
     const bool home = kind == 'h' || kind == 'i';
     const PaletteRange r = home ? kHomeRange : kAwayRange;
     const std::vector<uint32_t> palette = TeamPalette(team, kind, r);
@@ -137,11 +189,7 @@ std::vector<uint8_t> teambank(int32_t team, char kind) {
     const uint32_t secondary = uint32_t(r.first + T_SECONDARY + 5);
     const uint32_t dark = uint32_t(r.first + T_PRIMARY + 1), black = uint32_t(r.first + T_BLACK);
     const uint32_t key = PAL_KEY;
-    const std::vector<std::string> &codes = soundteamcodes();
-    const std::string code = team < int32_t(codes.size()) ? codes[size_t(team)]
-                             : team == 30 || team == 31 ? std::string(team == 30 ? "STAR" : "ALLS")
-                                                        : std::string("VB98");
-    const std::string letter(1, code[0]);
+    const std::string letter(1, code.empty() ? 'V' : code[0]);
 
     auto Jersey = [&](bool catcher) {
         Picture p(192, 96, base);
@@ -276,8 +324,9 @@ std::vector<uint8_t> ingamebank() {
             p = Picture(32, 16, key);
             p.disc(16, 8, 15.5, 7.5, PAL_SILHOUETTE);
         } else if (tag.size() == 4 && tag.rfind("000", 0) == 0) {
-            // The board's amber digits on the board's black.
-            p = Picture(7, 9, PAL_BOARD);
+            // The board's amber digits on the board's black, narrow enough that a tens digit
+            // (drawn one digit's width left of its units column) clears the column before.
+            p = Picture(5, 9, PAL_BOARD);
             Text(p, tag.substr(3), 10, 96);
         } else {
             // An icon for the overlays until they are drawn: a frame round a colour of its own.
@@ -292,13 +341,19 @@ std::vector<uint8_t> ingamebank() {
     return writeshapebank(shapes);
 }
 
-bool writeteamart(const std::string &teamFolder, std::string &error) {
+std::string teamcode(int32_t team, const std::vector<std::string> &codes) {
+    if (team < int32_t(codes.size())) return codes[size_t(team)];
+    return team == 30 ? "STAR" : team == 31 ? "ALLS" : "VB" + std::to_string(team);
+}
+
+bool writeteamart(const std::string &teamFolder, const std::vector<std::string> &codes,
+                  std::string &error) {
     for (int32_t team = 0; team < kTeams; ++team) {
         std::string kinds = "ha";
         if (TEAMART_HomeAlternateTeam(team)) kinds += 'i';
         if (TEAMART_AwayAlternateTeam(team)) kinds += 'b';
         for (char kind : kinds) {
-            const std::vector<uint8_t> bank = teambank(team, kind);
+            const std::vector<uint8_t> bank = teambank(team, kind, teamcode(team, codes));
             const bool home = kind == 'h' || kind == 'i';
             const std::string why = checkpaletterange(bank, home ? kHomeRange : kAwayRange, home);
             char name[32];

@@ -16,9 +16,12 @@
 // The lettering's letter widths, A to Z.
 extern const int32_t kLetterWidths[26];
 
-// A team's file: kind 'h', 'a', 'i' or 'b'.
-std::vector<uint8_t> teambank(int32_t team, char kind);
+// A team's file: kind 'h', 'a', 'i' or 'b'; code the club's letters (its mark's first).
+std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code);
 std::vector<uint8_t> ingamebank();
-// The teams whose files are written: every team record (0..35).
-bool writeteamart(const std::string &teamFolder, std::string &error);
+// The club's code: codes[team] for the clubs, a made one for the all-star and other teams.
+std::string teamcode(int32_t team, const std::vector<std::string> &codes);
+// Every team record's files (0..35), the clubs' marks from codes.
+bool writeteamart(const std::string &teamFolder, const std::vector<std::string> &codes,
+                  std::string &error);
 bool writeingameart(const std::string &dataFolder, std::string &error);
