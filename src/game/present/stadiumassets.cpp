@@ -179,7 +179,8 @@ void TEAMART_Wishes(int32_t weekday, bool derbyOrPractice, bool *home, bool *awa
 
 void STADIUM_BuildTextureList(int32_t count, const uint8_t *entries, size_t bytes,
                               const void *bank, TextureEntry *out, const char *name) {
-    if (count < 0 || size_t(count) * 16 > bytes) {
+    // Six columns: kind, red, green, blue (two bytes each), the tag (four), the link (two).
+    if (count < 0 || size_t(count) * 14 > bytes) {
         FATAL(kModule, "STADIUM_BuildTextureList - TEXTURE LIST CUT SHORT\n'%s': %d entries\n",
               name, count);
         return;
