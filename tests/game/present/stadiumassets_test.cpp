@@ -45,7 +45,6 @@ protected:
                     .string();
         for (const char *f : {"stadium", "team", "data"})
             std::filesystem::create_directories(gRoot + "/" + f);
-        if (!lowmemadr) initmemmansize(4000, 96 << 20);
         std::string error;
         const std::vector<std::string> codes = {"ABNY", "BRKS", "CALD"};
         written = writeparkset(gRoot + "/stadium", error) &&
@@ -228,7 +227,6 @@ TEST(AssetsDeathTest, ACutTextureListIsFatalNamingItsEntry) {
 }
 
 TEST(ArtPalette, ThePaletteRangeCheckFindsAStrayPixel) {
-    if (!lowmemadr) initmemmansize(4000, 96 << 20);
     const std::vector<uint8_t> home = teambank(9, 'h', "JAYS");
     EXPECT_EQ(checkpaletterange(home, kHomeRange, true), "");
     // The home file read as an away one strays at once.

@@ -22,9 +22,7 @@ class StadiumTest : public ::testing::Test {
 protected:
     static constexpr int32_t W = 160, H = 120;
     void SetUp() override {
-        if (!lowmemadr) {
-            ASSERT_GT(initmemmansize(4000, 96 << 20), 0);
-        }
+        ASSERT_GT(initmemmansize(4000, 96 << 20), 0);
         freerowtable();
         rowtblentries = ROWTABLEDEFAULT;
         initrow();
@@ -50,6 +48,7 @@ protected:
         std::memset(&currentwindow, 0, sizeof currentwindow);
         freeinversetable();
         freerowtable();
+        restorememman();
     }
     static void Paint(uint8_t v) {
         window saved = currentwindow;
