@@ -157,7 +157,9 @@ std::vector<uint32_t> TeamPalette(int32_t team, char kind, PaletteRange r) {
     };
     for (int32_t i = 0; i < 8; ++i) {
         const double f = 0.72 + 0.04 * i;
-        Set(T_BASE + i, Scale(base, f + 0.05));
+        // The whites stop short of pure white, which is the chalk's alone (entry 181), so the
+        // nearest colour to white is always the chalk.
+        Set(T_BASE + i, Scale(base, std::min(f + 0.05, 0.97)));
         Set(T_PRIMARY + i, Scale(c.primary, f + 0.1));
         Set(T_SECONDARY + i, Scale(c.secondary, f + 0.1));
     }

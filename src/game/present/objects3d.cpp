@@ -5,7 +5,6 @@
 #include "lib/gfx/linpoly.h"
 #include "lib/gfx/polyfill.h"
 #include "lib/gfx/textri.h"
-#include "lib/sys/blockcopy.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
 
@@ -47,7 +46,7 @@ void Draw(R3dObject *o, const R3dView &view, double nearDepth) {
             continue;
         const TextureEntry &t = o->textures[f.texture];
         if (t.kind == 0) {
-            vectorshape(rgbtopixel(t.colour), 4, a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+            vectorshape(t.pixel, 4, a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
             continue;
         }
         if (t.kind > 3 || !t.image) continue;

@@ -19,12 +19,14 @@
 struct shape;
 
 // A texture-list entry: kind 0 a flat face in colour (0xRRGGBB), 1 and 3 textured through the
-// linear polygons, 2 through them with texel 255 left out; any other kind is not drawn.
+// linear polygons, 2 through them with texel 255 left out; any other kind is not drawn. A flat
+// face is filled with pixel, which the loader picks for the colour once the palette stands.
 struct TextureEntry {
     uint32_t kind;
     uint32_t colour;
     const shape *image;
     const TextureEntry *link;
+    uint32_t pixel;
 };
 
 struct ObjectFace {

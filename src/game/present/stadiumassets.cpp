@@ -136,6 +136,19 @@ void PaletteFrom(const shape *s, int32_t first, int32_t count) {
     setpalette(first, count, table + first);
 }
 
+uint32_t NearestStadiumColour(const uint32_t *colours, uint32_t rgb) {
+    int64_t best = -1;
+    uint32_t found = 0;
+    for (uint32_t i = 0; i < 70; ++i) {
+        const int64_t dr = int64_t(colours[i] >> 16 & 255) - int64_t(rgb >> 16 & 255);
+        const int64_t dg = int64_t(colours[i] >> 8 & 255) - int64_t(rgb >> 8 & 255);
+        const int64_t db = int64_t(colours[i] & 255) - int64_t(rgb & 255);
+        const int64_t d = dr * dr + dg * dg + db * db;
+        if (best < 0 || d < best) best = d, found = i;
+    }
+    return found;
+}
+
 int16_t Column(const uint8_t *p, int32_t i) {
     return int16_t(uint16_t(p[2 * i] | p[2 * i + 1] << 8));
 }
@@ -281,6 +294,12 @@ void STADIUM_LoadAssets() {
             PaletteFrom(a.textures[i].image, 0, 70);
             break;
         }
+    // Flat faces take the stadium colour nearest theirs: a park keeps to its own part of the
+    // palette, whatever the uniforms loaded later hold.
+    uint32_t stadiumColours[70];
+    getpalette(0, 70, stadiumColours);
+    for (int32_t i = 0; i < total; ++i)
+        if (a.textures[i].kind == 0) a.textures[i].pixel = NearestStadiumColour(stadiumColours, a.textures[i].colour);
 
     // 8: the objects.
     size_t stadiumSize = 0, moundSize = 0;

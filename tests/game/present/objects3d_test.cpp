@@ -2,7 +2,6 @@
 
 #include "stadiumfixture.h"
 
-#include "lib/sys/blockcopy.h"
 #include "lib/sys/bytes.h"
 #include "mkdata/parkwriter.h"
 
@@ -43,10 +42,10 @@ std::vector<uint8_t> Model(const std::vector<R3dPoint> &vertices, const std::vec
     return out;
 }
 
-// Flat grey 64, flat grey 128, a kind-4 face (their pixels through the palette's inverse).
-const TextureEntry kTextures[3] = {{0, 0x404040, nullptr, nullptr},
-                                   {0, 0x808080, nullptr, nullptr},
-                                   {4, 0xffffff, nullptr, nullptr}};
+// Flat grey 64, flat grey 128, a kind-4 face.
+const TextureEntry kTextures[3] = {{0, 0x404040, nullptr, nullptr, 64},
+                                   {0, 0x808080, nullptr, nullptr, 128},
+                                   {4, 0xffffff, nullptr, nullptr, 255}};
 
 // A square facing the eye at depth z, from (x0, y0) to (x1, y1) in view units.
 std::vector<R3dPoint> Square(double x0, double y0, double x1, double y1, double z) {
@@ -120,7 +119,7 @@ TEST_F(Objects, NearFacesAndFacesOffOneSideAreSkipped) {
         R3dObject *o = OBJ_Build(data.data(), data.size(), "t.3ob", kTextures, 3);
         ASSERT_NE(o, nullptr);
         OBJ_DrawLinForward(o, view, 3.0);
-        EXPECT_EQ(Count(uint8_t(rgbtopixel(0x404040))) > 0, c.drawn) << c.what;
+        EXPECT_EQ(Count(64) > 0, c.drawn) << c.what;
         OBJ_Free(o);
     }
 }
@@ -147,9 +146,9 @@ TEST_F(Objects, TheWalkOrderDecidesWhichFaceEndsOnTop) {
     for (const auto &c : cases) {
         Paint(kBlank);
         c.draw(o, view, 3.0);
-        EXPECT_EQ(At(middle.x, middle.y), rgbtopixel(c.top * 0x010101u));
-        // The kind-4 face (spanning both) is never drawn: its white appears nowhere.
-        EXPECT_EQ(Count(uint8_t(rgbtopixel(0xffffff))), 0);
+        EXPECT_EQ(At(middle.x, middle.y), c.top);
+        // The kind-4 face (spanning both) is never drawn: its pixel appears nowhere.
+        EXPECT_EQ(Count(255), 0);
     }
     OBJ_Free(o);
 }

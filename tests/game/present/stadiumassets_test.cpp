@@ -5,15 +5,19 @@
 #include "game/league/stats.h"
 #include "game/play/gamerand.h"
 #include "game/play/walls.h"
+#include "game/present/ground.h"
 #include "game/present/markings.h"
 #include "game/present/sky.h"
+#include "lib/gfx/capture.h"
 #include "lib/gfx/shape.h"
+#include "lib/sys/blockcopy.h"
 #include "lib/sys/bytes.h"
 #include "mkdata/artpalette.h"
 #include "mkdata/stadiumart.h"
 #include "mkdata/teamart.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -224,6 +228,138 @@ TEST(AssetsDeathTest, ACutTextureListIsFatalNamingItsEntry) {
     EXPECT_EXIT(STADIUM_BuildTextureList(3, columns.data(), columns.size(), nullptr, out,
                                          "zashf.viv:ashf.3tx"),
                 ::testing::ExitedWithCode(3), "TEXTURE LIST CUT SHORT\n'zashf.viv:ashf.3tx'");
+}
+
+// ---- frames of the parks ------------------------------------------------------------------------
+
+enum class PaletteClass { Sky, Field, Chalk, Stands, Other };
+
+PaletteClass ClassOf(uint8_t i) {
+    if (i == kChalkWhite) return PaletteClass::Chalk;
+    if (i >= kFieldRange.first && i <= kFieldRange.last) return PaletteClass::Field;
+    if (i <= kStadiumRange.last) return PaletteClass::Stands;
+    if (sharedentry(i)) return PaletteClass::Sky;
+    return PaletteClass::Other;
+}
+
+const char *Name(PaletteClass c) {
+    switch (c) {
+    case PaletteClass::Sky: return "sky";
+    case PaletteClass::Field: return "field";
+    case PaletteClass::Chalk: return "chalk";
+    case PaletteClass::Stands: return "stands";
+    default: return "other";
+    }
+}
+
+// The background of one frame at 640 x 480 as the frame step paints it: sky, ground, mound,
+// markings, the board and the park, far faces first.
+struct Shot {
+    const char *name;
+    int32_t camera[7];
+};
+
+class Frames : public Assets {
+protected:
+    void SetUp() override {
+        Assets::SetUp();
+        frame = createwindowptr(640, 480, 8, 0);
+        setwindow(frame);
+        gScreenWidth = 640;
+        gScreenHeight = 480;
+    }
+    void TearDown() override {
+        setwindow(screen);
+        freewindow(frame);
+        Assets::TearDown();
+    }
+    R3dView Draw(const int32_t c[7]) {
+        R3dView v;
+        R3D_RotMatrix(&v, c[1] * kR3dAngleUnit, c[0] * kR3dAngleUnit, 0, c[2], c[3], c[4], 640,
+                      480, 0, 0, c[5] * kR3dAngleUnit, c[6] * kR3dAngleUnit);
+        Paint(kBlank);
+        GROUND_SetSkyColour(rgbtopixel(0x828282));
+        SCENE_DrawSky(v, c);
+        GROUND_Draw(v, c);
+        OBJ_DrawLinForward(gStadiumAssets.moundObject, v, 3.0);
+        DISPLAY_DrawFieldMarkings(v);
+        DISPLAY_DrawLineScore();
+        OBJ_DrawLinBackward(gStadiumAssets.stadiumObject, v, 3.0);
+        return v;
+    }
+    // The class of the pixel a world point projects to (Other when off the picture); with
+    // near set, the class c when a pixel next to it has it.
+    PaletteClass At3D(const R3dView &v, R3dPoint p, PaletteClass near = PaletteClass::Other) {
+        ScreenPoint s;
+        double d;
+        R3D_ProjectPoints(1, &p, v, &s, &d);
+        if (d <= 0 || s.x < 1 || s.y < 1 || s.x >= 639 || s.y >= 479) return PaletteClass::Other;
+        if (near != PaletteClass::Other)
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    if (ClassOf(At(s.x + dx, s.y + dy)) == near) return near;
+        return ClassOf(At(s.x, s.y));
+    }
+    void Keep(const std::string &name) {
+        std::vector<uint8_t> image(static_cast<size_t>(clipimagesize()));
+        buildclipimage(image.data());
+        const std::filesystem::path folder = std::filesystem::current_path() / "artifacts";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (name + ".tga"), std::ios::binary)
+            .write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
+    }
+    window *frame = nullptr;
+};
+
+TEST_F(Frames, ThreeParksFromTheBattingFieldingAndOverheadShots) {
+    const Shot shots[3] = {
+        {"batting", {8192, -500, 240, 90, -240, 6000, 4500}},     // behind the plate, low
+        {"fielding", {8192, -3000, 1100, 1400, -1100, 6500, 4900}}, // high behind home
+        {"overhead", {8192, 49152, -700, 9000, 700, 7000, 5200}},  // straight down
+    };
+    gGameOptions.skyTime = 2; // a clear afternoon, clouds at the highest quality
+    gGameOptions.skyQuality = 0;
+    for (int32_t stadium : {0, 4, 10}) {
+        Game(stadium, 1, 2);
+        STADIUM_LoadAssets();
+        gMatch.inning = 3;
+        gMatch.battingSideNo = 1;
+        const ParkDimensions park = parkdimensions(stadium);
+        for (const Shot &shot : shots) {
+            SCOPED_TRACE(std::string(shot.name) + " in park " + std::to_string(stadium));
+            const R3dView v = Draw(shot.camera);
+            Keep("park" + std::to_string(stadium) + "_" + shot.name);
+            int32_t counts[5] = {};
+            for (int32_t y = 0; y < 480; y += 4)
+                for (int32_t x = 0; x < 640; x += 4)
+                    ++counts[int(ClassOf(At(x, y)))];
+            // Nothing of the uniforms' ranges in the background.
+            EXPECT_EQ(counts[int(PaletteClass::Other)], 0);
+            // Chalk on both foul lines, 60 and 100 feet out, and the infield's grass and dirt.
+            for (const R3dPoint &p : {R3dPoint{3.25, 0, 960}, R3dPoint{-960, 0, -3.25},
+                                      R3dPoint{3.25, 0, 1600}, R3dPoint{-1600, 0, -3.25}}) {
+                const PaletteClass c = At3D(v, p, PaletteClass::Chalk);
+                if (c != PaletteClass::Other) {
+                    EXPECT_EQ(c, PaletteClass::Chalk) << Name(c);
+                }
+            }
+            EXPECT_EQ(At3D(v, {-300, 0, 1100}), PaletteClass::Field); // infield grass
+            EXPECT_EQ(At3D(v, {-1100, 0, 1100}), PaletteClass::Field); // by second base
+            if (std::string(shot.name) == "overhead") {
+                for (uint8_t sky : {PAL_NIGHT, PAL_OVERCAST, PAL_DAY})
+                    EXPECT_EQ(Count(sky), 0);
+                continue;
+            }
+            // Sky over the top of the picture; the stands just behind the wall in right
+            // centre, above the fence's top.
+            EXPECT_EQ(ClassOf(At(320, 2)), PaletteClass::Sky) << Name(ClassOf(At(320, 2)));
+            const double a = 25 * 3.14159265358979 / 180;
+            const double r = (parkfence(park, 25) + 25) * 16;
+            const R3dPoint stands{-std::sin(a) * r, (park.fenceHeight + 8) * 16.0, std::cos(a) * r};
+            EXPECT_EQ(At3D(v, stands), PaletteClass::Stands);
+        }
+        STADIUM_FreeAssets();
+    }
 }
 
 TEST(ArtPalette, ThePaletteRangeCheckFindsAStrayPixel) {
