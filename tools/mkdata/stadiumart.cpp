@@ -324,8 +324,11 @@ bool parkart(int32_t stadium, const ParkDimensions &park, std::vector<ParkEntry>
 }
 
 bool writeparkset(const std::string &stadiumFolder, std::string &error) {
-    if (!writeparks(stadiumFolder, error, parkart)) return false;
-    // The inset backgrounds: grass with the base path's dirt across it.
+    return writeparks(stadiumFolder, error, parkart) && writeinsets(stadiumFolder, error);
+}
+
+bool writeinsets(const std::string &stadiumFolder, std::string &error) {
+    // Grass with the base path's dirt across it.
     for (int32_t stadium = 0; stadium < kStadiums; ++stadium) {
         const std::vector<uint32_t> palette = FieldPalette(stadium);
         std::vector<ShapeEntry> shapes;

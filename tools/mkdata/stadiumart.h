@@ -36,5 +36,6 @@ std::vector<uint8_t> standsbank(int32_t stadium, const ParkDimensions &park, int
 
 // Every park's archive with its art into the stadium folder, and the inset backgrounds.
 bool writeparkset(const std::string &stadiumFolder, std::string &error);
+bool writeinsets(const std::string &stadiumFolder, std::string &error);
 // The four sky backdrops into the data folder.
 bool writeskies(const std::string &dataFolder, std::string &error);
