@@ -56,7 +56,8 @@ uint8_t nearestinrange(const std::vector<uint32_t> &palette, int32_t first, int3
     return uint8_t(found);
 }
 
-std::string checkpaletterange(const std::vector<uint8_t> &bank, PaletteRange range, bool home) {
+std::string checkpaletterange(const std::vector<uint8_t> &bank, PaletteRange range, bool home,
+                              int32_t extra) {
     if (!validateshapebank(bank.data(), bank.size(), 0)) return "not a sound shape bank";
     char why[160];
     for (int32_t n = 0; n < shapebankcount(bank.data()); ++n) {
@@ -69,7 +70,7 @@ std::string checkpaletterange(const std::vector<uint8_t> &bank, PaletteRange ran
             for (int32_t y = 0; y < shapeheight(s); ++y)
                 for (int32_t x = 0; x < shapewidth(s); ++x) {
                     const int32_t i = p[y * row + x];
-                    if ((i < range.first || i > range.last) && !sharedentry(i)) {
+                    if ((i < range.first || i > range.last) && !sharedentry(i) && i != extra) {
                         std::snprintf(why, sizeof why, "'%s' uses entry %d at (%d, %d)",
                                       tag.c_str(), i, x, y);
                         return why;

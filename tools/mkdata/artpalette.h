@@ -47,7 +47,9 @@ inline bool sharedentry(int32_t i) {
 }
 // Empty when every 8-bit picture of the bank keeps to range and the shared entries and every
 // colour table defines its range (and, for a home file, entry 181 is white); else what breaks.
-std::string checkpaletterange(const std::vector<uint8_t> &bank, PaletteRange range, bool home);
+// One further entry (extra) may be allowed, as the chalk in the inset backgrounds.
+std::string checkpaletterange(const std::vector<uint8_t> &bank, PaletteRange range, bool home,
+                              int32_t extra = -1);
 // The nearest entry of palette (ARGB) in first..last to a 0xRRGGBB colour.
 uint8_t nearestinrange(const std::vector<uint32_t> &palette, int32_t first, int32_t last,
                        uint32_t colour);

@@ -4,14 +4,24 @@
 #include "mkdata/artpalette.h"
 #include "mkdata/shapewriter.h"
 
+#include "game/play/matchstate.h"
 #include "game/play/stadium.h"
+#include "game/play/walls.h"
+#include "game/present/assetneeds.h"
+#include "game/present/ground.h"
 #include "game/present/markings.h"
+#include "lib/gfx/convert.h"
+#include "lib/gfx/draw.h"
+#include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
+#include "lib/sys/memory.h"
 #include "lib/sys/bytes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -308,12 +318,90 @@ std::vector<uint8_t> standsbank(int32_t stadium, const ParkDimensions &park, int
     return writeshapebank(shapes);
 }
 
+namespace {
+
+// The runner insets' cameras: heading, pitch, eye x, y, z, horizontal view angle.
+constexpr int32_t kInsetCameras[5][6] = {{8000, 63872, 1050, 330, 130, 4945},
+                                         {41024, 64384, -1408, 253, 2600, 4945},
+                                         {48768, 58816, -2067, 532, 1316, 9631},
+                                         {9600, 64704, 52, 192, -944, 5009},
+                                         {41024, 64128, -2366, 256, 1092, 5185}};
+constexpr const char *kInsetTags[5] = {"001i", "001o", "002o", "003o", "003i"};
+constexpr int32_t kInsetWide = 128, kInsetHigh = 96;
+
+// The five inset backgrounds of a park: the ground and the chalk as the game paints them from
+// each inset's camera on a 640 x 480 screen, the middle of it (what the inset shows).
+std::vector<ShapeEntry> InsetPictures(int32_t stadium, const std::vector<uint8_t> &field) {
+    std::vector<uint32_t> palette = FieldPalette(stadium);
+    palette[181] = 0xFFFFFFFFu; // the chalk
+    const std::vector<uint8_t> object = parkobject(parkdimensions(stadium));
+    OBJ3D_BuildObject(object.data(), object.size(), "park", nullptr);
+    GROUND_SetFieldShapes(field.data());
+    setpalette(0, 256, palette.data());
+    updateinversetable();
+    GROUND_SetSkyColour(FIELD_DARK + 3);
+    const StadiumEnv *env = gMatch.stadiumEnv;
+    gMatch.stadiumEnv = &ENV_Record(stadium);
+    const int32_t savedW = gScreenWidth, savedH = gScreenHeight;
+    gScreenWidth = 640;
+    gScreenHeight = 480;
+    window *screen = createwindowptr(640, 480, 8, 0);
+    windowstate saved;
+    savewindowstate(&saved);
+    setwindow(screen);
+    std::vector<ShapeEntry> shapes;
+    for (int32_t n = 0; n < 5; ++n) {
+        // The cameras in the order of the tags: 001i camera 0, 001o 1, 002o 2, 003o 4, 003i 3.
+        static const int32_t kCameraOf[5] = {0, 1, 2, 4, 3};
+        const int32_t *c = kInsetCameras[kCameraOf[n]];
+        const int32_t vertical = ((c[5] >> 1) * 25116) >> 14;
+        const int32_t camera[7] = {c[0], c[1], c[2], c[3], c[4], c[5], vertical};
+        R3dView view;
+        R3D_RotMatrix(&view, c[1] * kR3dAngleUnit, c[0] * kR3dAngleUnit, 0, c[2], c[3], c[4], 640,
+                      480, 0, 0, c[5] * kR3dAngleUnit, vertical * kR3dAngleUnit);
+        fillrect(0, 0, 640, 480, FIELD_DARK + 3);
+        GROUND_Draw(view, camera);
+        DISPLAY_DrawFieldMarkings(view);
+        Picture p(kInsetWide, kInsetHigh);
+        for (int32_t y = 0; y < kInsetHigh; ++y)
+            for (int32_t x = 0; x < kInsetWide; ++x)
+                p.at(x, y) = readpixel(320 - kInsetWide / 2 + x, 240 - kInsetHigh / 2 + y);
+        shapes.push_back(Entry(kInsetTags[n], p, &palette));
+    }
+    restorewindowstate(&saved);
+    freewindow(screen);
+    gScreenWidth = savedW;
+    gScreenHeight = savedH;
+    gMatch.stadiumEnv = env;
+    WALL_Clear();
+    return shapes;
+}
+
+// The inset banks of the parks whose field pictures parkart has just made (the same park's
+// insets need the same pictures), by park.
+std::map<int32_t, std::vector<uint8_t>> gInsetBanks;
+
+std::vector<uint8_t> InsetBank(int32_t stadium, const std::vector<uint8_t> &field) {
+    const bool ownMemory = !lowmemadr;
+    if (ownMemory && initmemmansize(400, 8 << 20) <= 0) return {};
+    const bool ownRows = !rowtbl;
+    if (ownRows) initrow();
+    std::vector<uint8_t> bank = writeshapebank(InsetPictures(stadium, field));
+    freeinversetable(); // built over the insets' palette
+    if (ownRows) freerowtable();
+    if (ownMemory) restorememman();
+    return bank;
+}
+
+} // namespace
+
 bool parkart(int32_t stadium, const ParkDimensions &park, std::vector<ParkEntry> &out,
              std::string &error) {
     const std::string tag = ENV_Record(stadium).tag;
     out.push_back({tag + ".3tx", texturelist(parktextures(park))});
     out.push_back({"mound.3tx", texturelist(moundtextures())});
     out.push_back({tag + "f.fsh", fieldbank(stadium)});
+    gInsetBanks[ENV_ParkOf(stadium)] = InsetBank(stadium, out.back().data);
     std::string why = checkpaletterange(out.back().data, kFieldRange, false);
     for (int32_t light : {1, 2, 7}) {
         out.push_back({tag + std::to_string(light) + ".fsh", standsbank(stadium, park, light)});
@@ -328,28 +416,27 @@ bool writeparkset(const std::string &stadiumFolder, std::string &error) {
 }
 
 bool writeinsets(const std::string &stadiumFolder, std::string &error) {
-    // Grass with the base path's dirt across it.
-    for (int32_t stadium = 0; stadium < kStadiums; ++stadium) {
-        const std::vector<uint32_t> palette = FieldPalette(stadium);
-        std::vector<ShapeEntry> shapes;
-        for (const char *tag : {"001i", "001o", "002o", "003i", "003o"}) {
-            Picture p(128, 96);
-            for (int32_t y = 0; y < 96; ++y)
-                for (int32_t x = 0; x < 128; ++x)
-                    p.at(x, y) = y > 40 && y < 64 ? Dirt(x, y, 3) : Grass(x + y, y, 3);
-            shapes.push_back(Entry(tag, p, &palette));
-        }
-        const std::vector<uint8_t> bank = writeshapebank(shapes);
-        const std::string why = checkpaletterange(bank, kFieldRange, false);
-        if (!why.empty()) {
-            error = "inset backgrounds: " + why;
+    bool ok = true;
+    for (int32_t stadium = 0; ok && stadium < kStadiums; ++stadium) {
+        const auto made = gInsetBanks.find(ENV_ParkOf(stadium));
+        const std::vector<uint8_t> bank =
+            made != gInsetBanks.end() ? made->second : InsetBank(stadium, fieldbank(stadium));
+        if (bank.empty()) {
+            error = "no memory for the inset pictures";
             return false;
         }
+        const std::string why = checkpaletterange(bank, kFieldRange, false, kChalkWhite);
         char name[32];
         std::snprintf(name, sizeof name, "/zstad%02d.fsh", int(stadium));
-        if (!writedatafile(stadiumFolder + name, bank, DataKind::raw, error)) return false;
+        if (!why.empty()) {
+            error = std::string(name + 1) + ": " + why;
+            ok = false;
+        } else {
+            ok = writedatafile(stadiumFolder + name, bank, DataKind::raw, error);
+        }
     }
-    return true;
+    gInsetBanks.clear();
+    return ok;
 }
 
 bool writeskies(const std::string &dataFolder, std::string &error) {

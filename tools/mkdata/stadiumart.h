@@ -1,7 +1,8 @@
 // The parks' pictures and the palette they share with the game: each park's texture lists
 // (".3tx"), its field pictures ("<tag>f.fsh": the 1,024 x 1,024 infield and a seamless
 // 128 x 128 outfield tile), its stands in three lights ("<tag>1/2/7.fsh", one 70-colour table
-// each, the line-score board among them), the inset backgrounds "zstad<nn>.fsh" and the four
+// each, the line-score board among them), the inset backgrounds "zstad<nn>.fsh" (painted by
+// the program's own ground and marking painters from the runner insets' cameras) and the four
 // sky backdrops.
 //
 // Every 8-bit picture keeps to its file's palette range (see artpalette.h).
