@@ -2,10 +2,10 @@
 // fielding view (high behind home, looking out), with park 0 of the data set loaded: the
 // ground, the park's objects at High (linear polygons) and Low (quads) stadium quality, the
 // cloud dome, and the markings with the line score.
+#include "game/play/stadium.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
-#include "game/play/stadium.h"
 #include "game/present/assetneeds.h"
 #include "game/present/ground.h"
 #include "game/present/markings.h"

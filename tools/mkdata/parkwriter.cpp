@@ -228,8 +228,8 @@ std::vector<uint8_t> parkobject(const ParkDimensions &park) {
         const ParkVertex p = Outward(ring[size_t(v)], 1, 0);
         const int32_t dx = v == 0 ? units(1) : 0, dz = v == 0 ? 0 : units(1);
         Quad({p.x - dx, p.z - dz, poleTop}, {p.x + dx, p.z + dz, poleTop},
-             {p.x + dx, p.z + dz, ring[size_t(v)].height}, {p.x - dx, p.z - dz, ring[size_t(v)].height},
-             PARKTEX_POLE);
+             {p.x + dx, p.z + dz, ring[size_t(v)].height},
+             {p.x - dx, p.z - dz, ring[size_t(v)].height}, PARKTEX_POLE);
     }
     const int32_t back = fenceSegments + 3; // the backstop: its two segments meet at back
     for (int32_t i = back - 1; i <= back; ++i) {

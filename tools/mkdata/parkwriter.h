@@ -83,7 +83,7 @@ struct ParkEntry {
     std::vector<uint8_t> data;
 };
 using ParkArtFunc = bool (*)(int32_t stadium, const ParkDimensions &park,
-                            std::vector<ParkEntry> &out, std::string &error);
+                             std::vector<ParkEntry> &out, std::string &error);
 
 // Writes every park's archive into folder and reads each object back with the program's
 // reader: the ring must come back as written (nothing for the clean-up to move), closed, met

@@ -15,8 +15,8 @@
 #include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
-#include "lib/sys/memory.h"
 #include "lib/sys/bytes.h"
+#include "lib/sys/memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,13 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
 // ---- the field: 70..95 -------------------------------------------------------------------
 
 // 70..77 light grass, 78..85 dark grass, 86..93 dirt, 94 worn dirt, 95 plate white.
-enum : uint8_t { FIELD_LIGHT = 70, FIELD_DARK = 78, FIELD_DIRT = 86, FIELD_WORN = 94, FIELD_PLATE = 95 };
+enum : uint8_t {
+    FIELD_LIGHT = 70,
+    FIELD_DARK = 78,
+    FIELD_DIRT = 86,
+    FIELD_WORN = 94,
+    FIELD_PLATE = 95
+};
 
 std::vector<uint32_t> FieldPalette(int32_t stadium) {
     std::vector<uint32_t> p = sharedpalette();
@@ -124,8 +130,16 @@ uint8_t FieldTexel(int32_t u, int32_t v, uint32_t seed) {
 // 56..59 net and poles, 60..63 the board, 64..65 the foul poles, 66..67 the batter's eye,
 // 68..69 dugout shade.
 enum : uint8_t {
-    ST_WALL = 0, ST_SEAT = 8, ST_CROWD = 16, ST_CONCRETE = 40, ST_DIRT = 48, ST_NET = 56,
-    ST_BOARD = 60, ST_POLE = 64, ST_EYE = 66, ST_SHADE = 68
+    ST_WALL = 0,
+    ST_SEAT = 8,
+    ST_CROWD = 16,
+    ST_CONCRETE = 40,
+    ST_DIRT = 48,
+    ST_NET = 56,
+    ST_BOARD = 60,
+    ST_POLE = 64,
+    ST_EYE = 66,
+    ST_SHADE = 68
 };
 
 double LightFactor(int32_t light) {
@@ -189,7 +203,7 @@ Picture WallTexture(uint32_t seed) {
     for (int32_t y = 0; y < 32; ++y)
         for (int32_t x = 0; x < 64; ++x)
             p.at(x, y) = ST_WALL + 3 + Grain(uint32_t(x), uint32_t(y), seed) % 3;
-    p.rect(0, 0, 64, 2, ST_WALL + 7);  // the padding's top cap
+    p.rect(0, 0, 64, 2, ST_WALL + 7);    // the padding's top cap
     for (int32_t x = 0; x < 64; x += 16) // seams between pads
         p.rect(x, 0, 1, 32, ST_WALL + 1);
     return p;
@@ -308,10 +322,9 @@ std::vector<uint8_t> fieldbank(int32_t stadium) {
 std::vector<uint8_t> standsbank(int32_t stadium, const ParkDimensions &park, int32_t light) {
     const std::vector<uint32_t> palette = StandsPalette(park, light);
     const uint32_t seed = uint32_t(ENV_ParkOf(stadium)) * 31 + 5;
-    std::vector<ShapeEntry> shapes = {Entry("wall", WallTexture(seed), &palette),
-                                      Entry("seat", SeatTexture(seed), &palette),
-                                      Entry("net ", NetTexture(), &palette),
-                                      Entry("mdrt", MoundTexture(), &palette)};
+    std::vector<ShapeEntry> shapes = {
+        Entry("wall", WallTexture(seed), &palette), Entry("seat", SeatTexture(seed), &palette),
+        Entry("net ", NetTexture(), &palette), Entry("mdrt", MoundTexture(), &palette)};
     if (park.board) {
         shapes.push_back(Entry("lscr", BoardTexture(DISPLAY_BoardLayout(stadium)), &palette));
     }

@@ -148,7 +148,7 @@ enum : int32_t { T_BASE = 0, T_PRIMARY = 8, T_SECONDARY = 16, T_GREY = 24, T_BLA
 std::vector<uint32_t> TeamPalette(int32_t team, char kind, PaletteRange r) {
     std::vector<uint32_t> p = sharedpalette();
     const Colours c = TeamColours(team);
-    const uint32_t base = kind == 'h' ? 0xf2f2ee
+    const uint32_t base = kind == 'h'   ? 0xf2f2ee
                           : kind == 'a' ? 0xa4a6ac
                           : kind == 'i' ? Scale(c.secondary, 1.0)
                                         : c.primary;
@@ -187,7 +187,8 @@ std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code) 
     const bool home = kind == 'h' || kind == 'i';
     const PaletteRange r = home ? kHomeRange : kAwayRange;
     const std::vector<uint32_t> palette = TeamPalette(team, kind, r);
-    const uint32_t base = uint32_t(r.first + T_BASE + 5), primary = uint32_t(r.first + T_PRIMARY + 5);
+    const uint32_t base = uint32_t(r.first + T_BASE + 5),
+                   primary = uint32_t(r.first + T_PRIMARY + 5);
     const uint32_t secondary = uint32_t(r.first + T_SECONDARY + 5);
     const uint32_t dark = uint32_t(r.first + T_PRIMARY + 1), black = uint32_t(r.first + T_BLACK);
     const uint32_t key = PAL_KEY;
@@ -195,8 +196,8 @@ std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code) 
 
     auto Jersey = [&](bool catcher) {
         Picture p(192, 96, base);
-        p.rect(0, 0, 192, 3, primary);   // collar
-        p.rect(94, 0, 3, 96, primary);   // placket
+        p.rect(0, 0, 192, 3, primary);    // collar
+        p.rect(94, 0, 3, 96, primary);    // placket
         p.rect(0, 90, 192, 6, secondary); // hem
         p.rect(20, 30, 50, 18, primary);  // the chest's wordmark band
         Text(p, code, 14, base);
@@ -222,7 +223,7 @@ std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code) 
     };
     auto Leg = [&](int32_t w, int32_t h, bool guard) {
         Picture p(w, h, base);
-        p.rect(0, h / 2, w, h / 2, primary);              // the stirrup
+        p.rect(0, h / 2, w, h / 2, primary);           // the stirrup
         p.rect(w / 3, h / 2, w / 3, h / 2, PAL_WHITE); // the sanitary sock
         if (guard) p.rect(0, h / 4, w, 3 * h / 4, black);
         return p;

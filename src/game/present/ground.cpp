@@ -32,10 +32,8 @@ std::vector<double> gRingDepths;
 std::vector<int32_t> gRingPairs;
 std::vector<uint8_t> gLine;
 
-const R3dPoint kInfieldRect[4] = {{-1638.4, 0, -2867.2},
-                                  {-1638.4, 0, 409.6},
-                                  {1638.4, 0, 409.6},
-                                  {1638.4, 0, -2867.2}};
+const R3dPoint kInfieldRect[4] = {
+    {-1638.4, 0, -2867.2}, {-1638.4, 0, 409.6}, {1638.4, 0, 409.6}, {1638.4, 0, -2867.2}};
 const int32_t kRectEdges[8] = {0, 1, 1, 2, 2, 3, 3, 0};
 
 void BuildRing() {

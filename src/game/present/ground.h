@@ -29,8 +29,8 @@ void GROUND_View(R3dView *ground, const int32_t camera[7], int32_t width, int32_
 // The ground point under a pixel, in texels without the (512, 896) offset: (-X / 3.2, 0,
 // Z / 3.2). 0 when the pixel's ray runs parallel to the ground (nothing written), else 1.
 int32_t GROUND_PointAtPixel(int32_t x, int32_t y, const R3dView &ground, R3dPoint *out);
-// The rows [lo, hi) that outline segments (count pairs of point indexes a, b) cover on a screen height
-// rows high, with a segment that crosses the eye's plane reaching the top or the bottom by
+// The rows [lo, hi) that outline segments (count pairs of point indexes a, b) cover on a screen
+// height rows high, with a segment that crosses the eye's plane reaching the top or the bottom by
 // the direction its projection runs. Starts from lo = height, hi = 0; not clamped.
 void GROUND_OutlineRows(int32_t count, const ScreenPoint *screen, const double *depths,
                         const int32_t *pairs, int32_t *lo, int32_t *hi);

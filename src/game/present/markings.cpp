@@ -66,9 +66,9 @@ constexpr LayoutRow kL24 = {{39, 9, 133, 143, 153, 26, 37}};
 constexpr LayoutRow kL33 = {{52, 9, 146, 156, 166, 29, 40}};
 constexpr LayoutRow kNone = {{0, 0, 0, 0, 0, 0, 0}};
 constexpr LayoutRow kLayouts[kStadiums] = {
-    kL0,   kNone, kNone, kL3,  kNone, kL5,  kNone, kL5,  kL8,   kNone, kNone, kNone,
-    kL12,  kL13,  kL5,   kNone, kL16, kL5,  kL5,   kL19, kL20,  kL21,  kNone, kNone,
-    kL24,  kNone, kNone, kL5,  kL12, kL5,  kL12,  kL12, kNone, kL33,  kNone, kNone,
+    kL0,  kNone, kNone, kL3,   kNone, kL5, kNone, kL5,  kL8,   kNone, kNone, kNone,
+    kL12, kL13,  kL5,   kNone, kL16,  kL5, kL5,   kL19, kL20,  kL21,  kNone, kNone,
+    kL24, kNone, kNone, kL5,   kL12,  kL5, kL12,  kL12, kNone, kL33,  kNone, kNone,
 };
 
 uint32_t Chalk() {
@@ -143,7 +143,8 @@ void DISPLAY_DrawMarkingStrip(int32_t count, const R3dPoint *points, const R3dVi
         ++first;
     if (first == quads) return;
     int32_t last = first;
-    while (last + 1 < quads && DISPLAY_QuadVisible(depths + (last + 1) * 4, screen + (last + 1) * 4))
+    while (last + 1 < quads &&
+           DISPLAY_QuadVisible(depths + (last + 1) * 4, screen + (last + 1) * 4))
         ++last;
     const ScreenPoint run[4] = {screen[first * 4], screen[first * 4 + 1], screen[last * 4 + 2],
                                 screen[last * 4 + 3]};

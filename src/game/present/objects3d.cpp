@@ -8,7 +8,6 @@
 #include "lib/sys/fatal.h"
 #include "lib/sys/memory.h"
 
-
 namespace {
 
 const char kModule[] = "game/present/objects3d";
@@ -25,8 +24,7 @@ int16_t Word(const uint8_t *p) {
 
 enum class Painter { Lin, Quad };
 
-template <Painter P, bool Backward>
-void Draw(R3dObject *o, const R3dView &view, double nearDepth) {
+template <Painter P, bool Backward> void Draw(R3dObject *o, const R3dView &view, double nearDepth) {
     if (!o) return;
     R3D_ProjectPoints(o->vertexCount, o->vertices, view, o->screen, o->depths);
     const int32_t w = gScreenWidth, h = gScreenHeight;

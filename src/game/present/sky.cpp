@@ -83,8 +83,7 @@ void SCENE_CloudDome(R3dPoint out[kCloudRows * kCloudRings]) {
 
 void SCENE_DrawSky(const R3dView &view, const int32_t camera[7]) {
     const uint32_t kind = gGameOptions.skyTime;
-    const uint32_t colour =
-        rgbtopixel(getargb(kSkyEntries[kind < 4 ? kind : 0]) & 0xFFFFFFu);
+    const uint32_t colour = rgbtopixel(getargb(kSkyEntries[kind < 4 ? kind : 0]) & 0xFFFFFFu);
     if (kind != 0)
         SCENE_DriftClouds(gMatch.windHeading, gMatch.windSpeed, camera[0], int32_t(gMatch.steps));
 

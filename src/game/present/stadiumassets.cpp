@@ -24,23 +24,17 @@
 
 // Tags of the shared in-game art.
 const char *const kInGameTags[kInGameArtTags] = {
-    "Hrun", "hand", "head", "Uhed", "Ucap", "Uarm", "Uhip", "Uleg",
-    "Ushu", "Ujer", "stmL", "stmG", "stmR", "Rtri", "Rsqu", "Rxxx",
-    "Rcir", "on00", "off0", "crn1", "crn2", "crn3", "crn4", "sidH",
-    "sidV", "MPHw", "Sbox", "Sbar", "Cgl1", "Cgl2", "Cgl3", "Bgl1",
-    "Bgl2", "shoe", "ball", "hol0", "hol1", "hol2", "hol3", "hol4",
-    "hol5", "sol0", "sol1", "sol2", "sol3", "sol4", "sol5", "Pbal",
-    "bat1", "bat2", "bat3", "bat4", "base", "VB98", "Bwdw", "blu1",
-    "blu2", "blu3", "blu4", "red1", "red2", "red3", "red4", "yelo",
-    "gren", "lck0", "lck1", "lck2", "lck3", "lck4", "hog0", "hog1",
-    "hog2", "hog3", "hog4", "lcn0", "lcn1", "lcn2", "lcn3", "lcn4",
-    "mos0", "mos1", "mos2", "mos3", "mos4", "joy0", "joy1", "joy2",
-    "joy3", "joy4", "pad0", "pad1", "pad2", "pad3", "pad4", "pdd0",
-    "pdd1", "pdd2", "pdd3", "pdd4", "wndr", "arr0", "arr1", "arr2",
-    "arr3", "arr4", "trg0", "trg1", "trg2", "trg3", "trg4", "trn0",
-    "trn1", "trn2", "trn3", "trn4", "mngr", "crcx", "PSHD", "mous",
-    "0000", "0001", "0002", "0003", "0004", "0005", "0006", "0007",
-    "0008", "0009",
+    "Hrun", "hand", "head", "Uhed", "Ucap", "Uarm", "Uhip", "Uleg", "Ushu", "Ujer", "stmL", "stmG",
+    "stmR", "Rtri", "Rsqu", "Rxxx", "Rcir", "on00", "off0", "crn1", "crn2", "crn3", "crn4", "sidH",
+    "sidV", "MPHw", "Sbox", "Sbar", "Cgl1", "Cgl2", "Cgl3", "Bgl1", "Bgl2", "shoe", "ball", "hol0",
+    "hol1", "hol2", "hol3", "hol4", "hol5", "sol0", "sol1", "sol2", "sol3", "sol4", "sol5", "Pbal",
+    "bat1", "bat2", "bat3", "bat4", "base", "VB98", "Bwdw", "blu1", "blu2", "blu3", "blu4", "red1",
+    "red2", "red3", "red4", "yelo", "gren", "lck0", "lck1", "lck2", "lck3", "lck4", "hog0", "hog1",
+    "hog2", "hog3", "hog4", "lcn0", "lcn1", "lcn2", "lcn3", "lcn4", "mos0", "mos1", "mos2", "mos3",
+    "mos4", "joy0", "joy1", "joy2", "joy3", "joy4", "pad0", "pad1", "pad2", "pad3", "pad4", "pdd0",
+    "pdd1", "pdd2", "pdd3", "pdd4", "wndr", "arr0", "arr1", "arr2", "arr3", "arr4", "trg0", "trg1",
+    "trg2", "trg3", "trg4", "trn0", "trn1", "trn2", "trn3", "trn4", "mngr", "crcx", "PSHD", "mous",
+    "0000", "0001", "0002", "0003", "0004", "0005", "0006", "0007", "0008", "0009",
 };
 // Tags of the stadium art.
 const char *const kStadiumTags[kStadiumArtTags] = {
@@ -48,10 +42,9 @@ const char *const kStadiumTags[kStadiumArtTags] = {
 };
 // Tags of each team's art.
 const char *const kTeamTags[kTeamArtTags] = {
-    "LOGO", "cap ", "cap2", "hat ", "helm", "ARMD", "ARMM", "ARMW",
-    "Hndd", "Hndm", "Hndw", "cgl1", "bgl1", "hips", "ship", "leg ",
-    "sleg", "shoe", "hedc", "legc", "slgc", "jerc", "sjrc", "jers",
-    "sjrs", "jerf",
+    "LOGO", "cap ", "cap2", "hat ", "helm", "ARMD", "ARMM", "ARMW", "Hndd",
+    "Hndm", "Hndw", "cgl1", "bgl1", "hips", "ship", "leg ", "sleg", "shoe",
+    "hedc", "legc", "slgc", "jerc", "sjrc", "jers", "sjrs", "jerf",
 };
 
 InGameShape InGameShapeTable[kInGameShapes] = {};
@@ -190,8 +183,8 @@ void TEAMART_Wishes(int32_t weekday, bool derbyOrPractice, bool *home, bool *awa
     }
 }
 
-void STADIUM_BuildTextureList(int32_t count, const uint8_t *entries, size_t bytes,
-                              const void *bank, TextureEntry *out, const char *name) {
+void STADIUM_BuildTextureList(int32_t count, const uint8_t *entries, size_t bytes, const void *bank,
+                              TextureEntry *out, const char *name) {
     // Six columns: kind, red, green, blue (two bytes each), the tag (four), the link (two).
     if (count < 0 || size_t(count) * 14 > bytes) {
         FATAL(kModule, "STADIUM_BuildTextureList - TEXTURE LIST CUT SHORT\n'%s': %d entries\n",
@@ -224,7 +217,8 @@ void STADIUM_BuildTextureList(int32_t count, const uint8_t *entries, size_t byte
             CROWD_BindTexture(tag, &e);
             const int32_t link = Column(links, i);
             if (link < 0 || link >= count) {
-                FATAL(kModule, "STADIUM_BuildTextureList - LINK OUT OF RANGE\n'%s': entry %d links %d\n",
+                FATAL(kModule,
+                      "STADIUM_BuildTextureList - LINK OUT OF RANGE\n'%s': entry %d links %d\n",
                       name, i, link);
                 return;
             }
@@ -280,8 +274,8 @@ void STADIUM_LoadAssets() {
     a.stadiumTextures = Column(stx, 0);
     a.moundTextures = Column(mtx, 0);
     const int32_t total = a.stadiumTextures + a.moundTextures;
-    a.textures = static_cast<TextureEntry *>(
-        safereservemem0("TEXTURE", int32_t(sizeof(TextureEntry)) * (total > 0 ? total : 1), MB_LOW));
+    a.textures = static_cast<TextureEntry *>(safereservemem0(
+        "TEXTURE", int32_t(sizeof(TextureEntry)) * (total > 0 ? total : 1), MB_LOW));
     if (!a.textures) return;
     STADIUM_BuildTextureList(a.stadiumTextures, stx + 2, stxSize - 2, stands, a.textures,
                              stadium3tx);
@@ -299,7 +293,8 @@ void STADIUM_LoadAssets() {
     uint32_t stadiumColours[70];
     getpalette(0, 70, stadiumColours);
     for (int32_t i = 0; i < total; ++i)
-        if (a.textures[i].kind == 0) a.textures[i].pixel = NearestStadiumColour(stadiumColours, a.textures[i].colour);
+        if (a.textures[i].kind == 0)
+            a.textures[i].pixel = NearestStadiumColour(stadiumColours, a.textures[i].colour);
 
     // 8: the objects.
     size_t stadiumSize = 0, moundSize = 0;

@@ -64,8 +64,8 @@ void STADIUM_LoadAssets();
 // count entries from the .3tx columns at entries (bytes bytes of them, after the count) against
 // bank into out; fatal naming name when the columns run past the entry, a link index is out of
 // range or a tag is not in the bank.
-void STADIUM_BuildTextureList(int32_t count, const uint8_t *entries, size_t bytes,
-                              const void *bank, TextureEntry *out, const char *name);
+void STADIUM_BuildTextureList(int32_t count, const uint8_t *entries, size_t bytes, const void *bank,
+                              TextureEntry *out, const char *name);
 void TEAMART_Load();
 // The uniform wishes of a game (home, away) before the teams' own limits, drawing from the
 // game's generator where the day leaves it to chance.

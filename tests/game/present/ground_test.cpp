@@ -17,16 +17,16 @@ constexpr double kK = kR3dAngleUnit;
 // A field bank of one colour each: every infield texel kInfield, every outfield one kOutfield.
 std::vector<uint8_t> FieldBank() {
     return writeshapebank(
-        {{"infl", {makeshapeimage(SHAPE_8, 1024, 1024, std::vector<uint32_t>(1024 * 1024, kInfield))}},
-         {"outf", {makeshapeimage(SHAPE_8, 128, 128, std::vector<uint32_t>(128 * 128, kOutfield))}}});
+        {{"infl",
+          {makeshapeimage(SHAPE_8, 1024, 1024, std::vector<uint32_t>(1024 * 1024, kInfield))}},
+         {"outf",
+          {makeshapeimage(SHAPE_8, 128, 128, std::vector<uint32_t>(128 * 128, kOutfield))}}});
 }
 
 // A square ring of walls 5,000 units out from home each way.
 void SquareRing() {
-    const WallVertex ring[4] = {{5000, 5000, 160, 0},
-                                {-5000, 5000, 160, 0},
-                                {-5000, -5000, 160, 0},
-                                {5000, -5000, 160, 0}};
+    const WallVertex ring[4] = {
+        {5000, 5000, 160, 0}, {-5000, 5000, 160, 0}, {-5000, -5000, 160, 0}, {5000, -5000, 160, 0}};
     WALL_SetRing(ring, 4);
 }
 
@@ -188,8 +188,8 @@ TEST_F(Ground, ASegmentCrossingTheEyesPlaneStretchesTheBandByItsDirection) {
         int32_t behindY;
         int32_t lo, hi;
     } cases[] = {
-        {10, 50, H},  // (50 - 10) x (2 - (-1)) > 0: the band reaches the bottom
-        {90, 0, 50},  // < 0: the band reaches the top
+        {10, 50, H}, // (50 - 10) x (2 - (-1)) > 0: the band reaches the bottom
+        {90, 0, 50}, // < 0: the band reaches the top
     };
     for (const auto &c : cases) {
         const ScreenPoint s[2] = {{20, c.behindY}, {30, 50}};

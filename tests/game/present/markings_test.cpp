@@ -50,8 +50,8 @@ TEST_F(Markings, TheChalkLiesOnTheFoulLinesAndRoundThePlate) {
     // From behind home, looking down the line to centre field.
     const int32_t eye[3] = {400, 300, -400};
     R3dView v;
-    R3D_RotMatrix(&v, -1500 * kR3dAngleUnit, 8192 * kR3dAngleUnit, 0, eye[0], eye[1], eye[2], W,
-                  H, 0, 0, 6000 * kR3dAngleUnit, 4500 * kR3dAngleUnit);
+    R3D_RotMatrix(&v, -1500 * kR3dAngleUnit, 8192 * kR3dAngleUnit, 0, eye[0], eye[1], eye[2], W, H,
+                  0, 0, 6000 * kR3dAngleUnit, 4500 * kR3dAngleUnit);
     DISPLAY_DrawFieldMarkings(v);
     const uint8_t chalk = Chalk();
     EXPECT_GT(Count(chalk), 0);
@@ -163,8 +163,8 @@ TEST_F(LineScore, TheScoreReadsBackFromTheBoardCellByCell) {
     DISPLAY_DrawLineScore();
     // -1: the board's own picture (innings without a run, tens of 0).
     const std::vector<int32_t> expected = {
-        1, -1, 2, -1, -1, -1, -1, -1, -1, /* R */ 3, -1, /* H */ 2, 1, /* E */ 0, -1,
-        -1, 3, -1, 1, -1, -1, -1, -1, -1, /* R */ 4, -1, /* H */ 7, -1, /* E */ 1, -1};
+        1,  -1, 2,  -1, -1, -1, -1, -1, -1, /* R */ 3, -1, /* H */ 2, 1,  /* E */ 0, -1,
+        -1, 3,  -1, 1,  -1, -1, -1, -1, -1, /* R */ 4, -1, /* H */ 7, -1, /* E */ 1, -1};
     EXPECT_EQ(Board(), expected);
 }
 

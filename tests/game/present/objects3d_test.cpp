@@ -106,7 +106,9 @@ TEST_F(Objects, NearFacesAndFacesOffOneSideAreSkipped) {
         bool drawn;
     } cases[] = {
         {"in front", Square(-5, -5, 5, 5, 20), true},
-        {"a corner at the near depth", {{-5, 5, 20}, {5, 5, 20}, {5, -5, 3.0}, {-5, -5, 20}}, false},
+        {"a corner at the near depth",
+         {{-5, 5, 20}, {5, 5, 20}, {5, -5, 3.0}, {-5, -5, 20}},
+         false},
         {"a corner one unit beyond it", {{-5, 5, 20}, {5, 5, 20}, {5, -5, 4}, {-5, -5, 20}}, true},
         {"behind the eye", Square(-5, -5, 5, 5, -20), false},
         {"straddling the left edge", Square(-40, -5, -5, 5, 20), true},

@@ -38,14 +38,12 @@ TEST_F(Sky, PlainSkyFillsDownToTheHorizon) {
     gGameOptions.skyTime = 2;    // afternoon: palette entry 253
     const uint8_t sky = uint8_t(rgbtopixel(0xfdfdfd));
     R3dView v;
-    const struct {
-        int32_t pitch, rows;
-    } cases[] = {{0, H / 2}, {8192, H}, {32768, 0}, {40000, 0}};
+    const struct { int32_t pitch, rows; } cases[] = {{0, H / 2}, {8192, H}, {32768, 0}, {40000, 0}};
     for (const auto &c : cases) {
         Paint(kBlank);
         const int32_t cam[7] = {0, c.pitch, 0, 100, 0, 6000, 4500};
-        R3D_RotMatrix(&v, c.pitch * kR3dAngleUnit, 0, 0, 0, 100, 0, W, H, 0, 0, 6000 * kR3dAngleUnit,
-                      4500 * kR3dAngleUnit);
+        R3D_RotMatrix(&v, c.pitch * kR3dAngleUnit, 0, 0, 0, 100, 0, W, H, 0, 0,
+                      6000 * kR3dAngleUnit, 4500 * kR3dAngleUnit);
         SCENE_DrawSky(v, cam);
         EXPECT_EQ(Count(sky), c.rows * W) << c.pitch;
         EXPECT_EQ(Count(kBlank), (H - c.rows) * W) << c.pitch;

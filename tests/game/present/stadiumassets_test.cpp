@@ -51,8 +51,8 @@ protected:
             std::filesystem::create_directories(gRoot + "/" + f);
         std::string error;
         const std::vector<std::string> codes = {"ABNY", "BRKS", "CALD"};
-        written = writeparkset(gRoot + "/stadium", error) &&
-                  writeskies(gRoot + "/data", error) && writeingameart(gRoot + "/data", error) &&
+        written = writeparkset(gRoot + "/stadium", error) && writeskies(gRoot + "/data", error) &&
+                  writeingameart(gRoot + "/data", error) &&
                   writeteamart(gRoot + "/team", codes, error);
         writeError = error;
         WALL_Clear();
@@ -139,11 +139,11 @@ TEST_F(Assets, AlternateUniformsByTheDayAndTheClubs) {
         bool homeAlt, awayAlt;
         int32_t homeTeam, awayTeam;
     } cases[] = {
-        {9, 14, 0, PLAYMODE_GAME, true, true, 9, 14},    // both clubs wear them on day 0
-        {9, 14, 4, PLAYMODE_GAME, true, true, 9, 14},    // and on day 4
-        {3, 14, 0, PLAYMODE_GAME, false, true, 3, 14},   // 3 has no home alternate
-        {9, 2, 0, PLAYMODE_GAME, true, false, 9, 2},     // 2 has no road alternate
-        {9, 14, 2, PLAYMODE_GAME, false, false, 9, 14},  // other days: none
+        {9, 14, 0, PLAYMODE_GAME, true, true, 9, 14},     // both clubs wear them on day 0
+        {9, 14, 4, PLAYMODE_GAME, true, true, 9, 14},     // and on day 4
+        {3, 14, 0, PLAYMODE_GAME, false, true, 3, 14},    // 3 has no home alternate
+        {9, 2, 0, PLAYMODE_GAME, true, false, 9, 2},      // 2 has no road alternate
+        {9, 14, 2, PLAYMODE_GAME, false, false, 9, 14},   // other days: none
         {9, 14, 0, PLAYMODE_DERBY, false, false, 32, 32}, // a derby: team 32's regular art
     };
     for (const auto &c : cases) {
@@ -213,9 +213,10 @@ TEST_F(Assets, TextureListsAreBuiltFromTheirColumns) {
     EXPECT_EQ(out[2].image, nullptr);
     EXPECT_EQ(out[3].kind, 4u);
     // The data set's writer makes the same columns.
-    const std::vector<uint8_t> written =
-        texturelist({{1, 0x010509, "wall", 0}, {2, 0x02060a, "net ", 0},
-                     {0, 0x123456, "xxxx", 2}, {3, 0x04080c, "yyyy", 3}});
+    const std::vector<uint8_t> written = texturelist({{1, 0x010509, "wall", 0},
+                                                      {2, 0x02060a, "net ", 0},
+                                                      {0, 0x123456, "xxxx", 2},
+                                                      {3, 0x04080c, "yyyy", 3}});
     ASSERT_EQ(written.size(), columns.size() + 2);
     EXPECT_EQ(written[0], 4);
     EXPECT_TRUE(std::equal(columns.begin(), columns.end(), written.begin() + 2));
@@ -275,8 +276,8 @@ protected:
     }
     R3dView Draw(const int32_t c[7]) {
         R3dView v;
-        R3D_RotMatrix(&v, c[1] * kR3dAngleUnit, c[0] * kR3dAngleUnit, 0, c[2], c[3], c[4], 640,
-                      480, 0, 0, c[5] * kR3dAngleUnit, c[6] * kR3dAngleUnit);
+        R3D_RotMatrix(&v, c[1] * kR3dAngleUnit, c[0] * kR3dAngleUnit, 0, c[2], c[3], c[4], 640, 480,
+                      0, 0, c[5] * kR3dAngleUnit, c[6] * kR3dAngleUnit);
         Paint(kBlank);
         GROUND_SetSkyColour(rgbtopixel(0x828282));
         SCENE_DrawSky(v, c);
@@ -313,9 +314,9 @@ protected:
 
 TEST_F(Frames, ThreeParksFromTheBattingFieldingAndOverheadShots) {
     const Shot shots[3] = {
-        {"batting", {8192, -500, 240, 90, -240, 6000, 4500}},     // behind the plate, low
+        {"batting", {8192, -500, 240, 90, -240, 6000, 4500}},       // behind the plate, low
         {"fielding", {8192, -3000, 1100, 1400, -1100, 6500, 4900}}, // high behind home
-        {"overhead", {8192, 49152, -700, 9000, 700, 7000, 5200}},  // straight down
+        {"overhead", {8192, 49152, -700, 9000, 700, 7000, 5200}},   // straight down
     };
     gGameOptions.skyTime = 2; // a clear afternoon, clouds at the highest quality
     gGameOptions.skyQuality = 0;
@@ -343,7 +344,7 @@ TEST_F(Frames, ThreeParksFromTheBattingFieldingAndOverheadShots) {
                     EXPECT_EQ(c, PaletteClass::Chalk) << Name(c);
                 }
             }
-            EXPECT_EQ(At3D(v, {-300, 0, 1100}), PaletteClass::Field); // infield grass
+            EXPECT_EQ(At3D(v, {-300, 0, 1100}), PaletteClass::Field);  // infield grass
             EXPECT_EQ(At3D(v, {-1100, 0, 1100}), PaletteClass::Field); // by second base
             if (std::string(shot.name) == "overhead") {
                 for (uint8_t sky : {PAL_NIGHT, PAL_OVERCAST, PAL_DAY})
