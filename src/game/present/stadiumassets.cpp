@@ -100,13 +100,19 @@ void *LoadBank(const std::string &path, bool quiet) {
     return bank;
 }
 
+// The park's archive name, and an entry named with it for the reports ("zashf.viv:ashf.3ob").
+char gArchiveName[32];
+std::string Named(const char *entry) {
+    return std::string(gArchiveName) + ":" + entry;
+}
+
 // An archive entry of the park, bounds checked; fatal when missing.
 const uint8_t *Entry(const char *name, size_t *size) {
     StadiumAssets &a = gStadiumAssets;
     uint32_t offset = 0, length = 0;
     if (!locatebigentrya(a.archive, a.archiveSize, name, 0, &offset, &length, 0) ||
         uint64_t(offset) + length > a.archiveSize) {
-        FATAL(kModule, "STADIUM_LoadAssets - ENTRY NOT FOUND\n'%s'\n", name);
+        FATAL(kModule, "STADIUM_LoadAssets - ENTRY NOT FOUND\n'%s'\n", Named(name).c_str());
         return nullptr;
     }
     *size = length;
@@ -241,8 +247,8 @@ void STADIUM_LoadAssets() {
     char name[64];
 
     // 1-2: the park's archive and its texture lists.
-    std::snprintf(name, sizeof name, "z%s.viv", t);
-    a.archive = LoadWhole(InFolder(gStadiumFolder, name), false, &a.archiveSize);
+    std::snprintf(gArchiveName, sizeof gArchiveName, "z%s.viv", t);
+    a.archive = LoadWhole(InFolder(gStadiumFolder, gArchiveName), false, &a.archiveSize);
     if (!a.archive) return;
     if (!typeofbigfile(a.archive, a.archiveSize, 1)) return;
     char stadium3tx[16], stadium3ob[16];
@@ -253,7 +259,8 @@ void STADIUM_LoadAssets() {
     const uint8_t *mtx = Entry("mound.3tx", &mtxSize);
     if (!stx || !mtx) return;
     if (stxSize < 2 || mtxSize < 2) {
-        FATAL(kModule, "STADIUM_LoadAssets - TEXTURE LIST CUT SHORT\n'%s'\n", stadium3tx);
+        FATAL(kModule, "STADIUM_LoadAssets - TEXTURE LIST CUT SHORT\n'%s'\n",
+              Named(stadium3tx).c_str());
         return;
     }
 
@@ -278,9 +285,9 @@ void STADIUM_LoadAssets() {
         "TEXTURE", int32_t(sizeof(TextureEntry)) * (total > 0 ? total : 1), MB_LOW));
     if (!a.textures) return;
     STADIUM_BuildTextureList(a.stadiumTextures, stx + 2, stxSize - 2, stands, a.textures,
-                             stadium3tx);
+                             Named(stadium3tx).c_str());
     STADIUM_BuildTextureList(a.moundTextures, mtx + 2, mtxSize - 2, stands,
-                             a.textures + a.stadiumTextures, "mound.3tx");
+                             a.textures + a.stadiumTextures, Named("mound.3tx").c_str());
 
     // 7: palette 0..69 from the first textured entry (a flat one has no picture).
     for (int32_t i = 0; i < a.stadiumTextures; ++i)
@@ -301,9 +308,10 @@ void STADIUM_LoadAssets() {
     const uint8_t *stadiumData = Entry(stadium3ob, &stadiumSize);
     const uint8_t *moundData = Entry("mound.3ob", &moundSize);
     if (!stadiumData || !moundData) return;
-    a.moundObject = OBJ_Build(moundData, moundSize, "mound.3ob", a.textures + a.stadiumTextures,
-                              a.moundTextures);
-    a.stadiumObject = OBJ_Build(stadiumData, stadiumSize, stadium3ob, a.textures, total);
+    a.moundObject = OBJ_Build(moundData, moundSize, Named("mound.3ob").c_str(),
+                              a.textures + a.stadiumTextures, a.moundTextures);
+    a.stadiumObject =
+        OBJ_Build(stadiumData, stadiumSize, Named(stadium3ob).c_str(), a.textures, total);
     if (!a.moundObject || !a.stadiumObject) return;
 
     // 9: the line-score board: digits go straight into the scoreboard's picture.
@@ -320,7 +328,7 @@ void STADIUM_LoadAssets() {
     }
 
     // 10: the park's walls and reference points for play and the cameras.
-    OBJ3D_BuildObject(stadiumData, stadiumSize, stadium3ob, &gStadiumPoints[0][0]);
+    OBJ3D_BuildObject(stadiumData, stadiumSize, Named(stadium3ob).c_str(), &gStadiumPoints[0][0]);
 
     // 11: the sky backdrop.
     static const char *const kBackdrops[4] = {"wbackstr.fsh", "wbackdrk.fsh", "wbackcld.fsh",

@@ -363,6 +363,29 @@ TEST_F(Frames, ThreeParksFromTheBattingFieldingAndOverheadShots) {
     }
 }
 
+TEST(AssetsDeathTest, AParkWithoutItsArtIsFatalNamingTheEntry) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The walls alone, as play physics writes them.
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("bareparks_" + std::to_string(std::random_device{}())))
+                                   .string();
+    std::filesystem::create_directories(folder + "/stadium");
+    std::string error;
+    ASSERT_TRUE(writeparks(folder + "/stadium", error)) << error;
+    gRoot = folder;
+    EXPECT_EXIT(
+        {
+            initmemmansize(4000, 32 << 20);
+            STADIUM_SetFolders(StadiumFolder, TeamFolder, DataFolder);
+            MATCH_UseAreas();
+            GAME_SetStadium(0);
+            STADIUM_LoadAssets();
+        },
+        ::testing::ExitedWithCode(3), "ENTRY NOT FOUND\n'zashf.viv:ashf.3tx'");
+    std::filesystem::remove_all(folder);
+    WALL_Clear();
+}
+
 TEST(ArtPalette, ThePaletteRangeCheckFindsAStrayPixel) {
     const std::vector<uint8_t> home = teambank(9, 'h', "JAYS");
     EXPECT_EQ(checkpaletterange(home, kHomeRange, true), "");
