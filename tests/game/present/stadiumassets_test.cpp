@@ -386,6 +386,36 @@ TEST(AssetsDeathTest, AParkWithoutItsArtIsFatalNamingTheEntry) {
     WALL_Clear();
 }
 
+TEST(ParkArt, EveryBoardKeepsItsDigitCellsClearWhereTheLayoutPutsThem) {
+    const std::vector<uint8_t> art = ingamebank();
+    const shape *zero = locateshape(art.data(), "0000");
+    const int32_t w = shapewidth(zero), h = shapeheight(zero);
+    for (int32_t stadium = 0; stadium < kStadiums; ++stadium) {
+        const ParkDimensions park = parkdimensions(stadium);
+        if (!park.board) continue;
+        const std::vector<uint8_t> bank = standsbank(stadium, park, 1);
+        const shape *board = locateshape(bank.data(), "lscr");
+        const uint8_t *p = shapepixels(board);
+        const uint8_t *l = DISPLAY_BoardLayout(stadium);
+        const uint8_t black = p[shapewidth(board) * l[5] + l[0]];
+        for (int32_t row = 0; row < 2; ++row) {
+            std::vector<int32_t> xs;
+            for (int32_t c = 0; c < 9; ++c)
+                xs.push_back(l[0] + c * l[1]);
+            for (int32_t t = 0; t < 3; ++t)
+                xs.push_back(l[2 + t]), xs.push_back(l[2 + t] - w);
+            for (int32_t x : xs)
+                for (int32_t j = 0; j < h; ++j)
+                    for (int32_t i = 0; i < w; ++i) {
+                        ASSERT_LT(x + i, shapewidth(board)) << stadium;
+                        ASSERT_LT(l[5 + row] + j, shapeheight(board)) << stadium;
+                        EXPECT_EQ(p[shapewidth(board) * (l[5 + row] + j) + x + i], black)
+                            << stadium << " at " << x + i << ", " << l[5 + row] + j;
+                    }
+        }
+    }
+}
+
 TEST(ArtPalette, ThePaletteRangeCheckFindsAStrayPixel) {
     const std::vector<uint8_t> home = teambank(9, 'h', "JAYS");
     EXPECT_EQ(checkpaletterange(home, kHomeRange, true), "");
