@@ -246,7 +246,7 @@ void STADIUM_LoadAssets() {
     const char *t = env.tag;
     char name[64];
 
-    // 1-2: the park's archive and its texture lists.
+    // The park's archive and its texture lists.
     std::snprintf(gArchiveName, sizeof gArchiveName, "z%s.viv", t);
     a.archive = LoadWhole(InFolder(gStadiumFolder, gArchiveName), false, &a.archiveSize);
     if (!a.archive) return;
@@ -264,20 +264,20 @@ void STADIUM_LoadAssets() {
         return;
     }
 
-    // 3: the field pictures, to the ground and palette 70..95.
+    // The field pictures, to the ground and palette 70..95.
     std::snprintf(name, sizeof name, "%sf.fsh", t);
     void *field = EntryBank(name);
     if (!field) return;
     GROUND_SetFieldShapes(field);
     PaletteFrom(locateshape(field, "infl"), 70, 26);
 
-    // 4-5: the stands' pictures of this game's light, the crowd's layout.
+    // The stands' pictures of this game's light, the crowd's layout.
     std::snprintf(name, sizeof name, "%s%d.fsh", t, ENV_SetWeather());
     void *stands = EntryBank(name);
     if (!stands) return;
     CrowdInfo(index);
 
-    // 6: the texture lists, the mound's right behind the park's.
+    // The texture lists, the mound's right behind the park's.
     a.stadiumTextures = Column(stx, 0);
     a.moundTextures = Column(mtx, 0);
     const int32_t total = a.stadiumTextures + a.moundTextures;
@@ -289,7 +289,7 @@ void STADIUM_LoadAssets() {
     STADIUM_BuildTextureList(a.moundTextures, mtx + 2, mtxSize - 2, stands,
                              a.textures + a.stadiumTextures, Named("mound.3tx").c_str());
 
-    // 7: palette 0..69 from the first textured entry (a flat one has no picture).
+    // Palette 0..69 from the first textured entry (a flat one has no picture).
     for (int32_t i = 0; i < a.stadiumTextures; ++i)
         if (a.textures[i].image) {
             PaletteFrom(a.textures[i].image, 0, 70);
@@ -303,7 +303,6 @@ void STADIUM_LoadAssets() {
         if (a.textures[i].kind == 0)
             a.textures[i].pixel = NearestStadiumColour(stadiumColours, a.textures[i].colour);
 
-    // 8: the objects.
     size_t stadiumSize = 0, moundSize = 0;
     const uint8_t *stadiumData = Entry(stadium3ob, &stadiumSize);
     const uint8_t *moundData = Entry("mound.3ob", &moundSize);
@@ -314,7 +313,7 @@ void STADIUM_LoadAssets() {
         OBJ_Build(stadiumData, stadiumSize, Named(stadium3ob).c_str(), a.textures, total);
     if (!a.moundObject || !a.stadiumObject) return;
 
-    // 9: the line-score board: digits go straight into the scoreboard's picture.
+    // The line-score board: digits go straight into the scoreboard's picture.
     const uint8_t *layout = DISPLAY_BoardLayout(index);
     gLineScore = {};
     if (env.tag2 && (layout[0] || layout[1] || layout[2])) {
@@ -327,10 +326,9 @@ void STADIUM_LoadAssets() {
         std::memcpy(gLineScore.layout, layout, 7);
     }
 
-    // 10: the park's walls and reference points for play and the cameras.
+    // The park's walls and reference points for play and the cameras.
     OBJ3D_BuildObject(stadiumData, stadiumSize, Named(stadium3ob).c_str(), &gStadiumPoints[0][0]);
 
-    // 11: the sky backdrop.
     static const char *const kBackdrops[4] = {"wbackstr.fsh", "wbackdrk.fsh", "wbackcld.fsh",
                                               "wbackgry.fsh"};
     const uint32_t sky = gGameOptions.skyTime < 4 ? gGameOptions.skyTime : 0;
@@ -342,7 +340,6 @@ void STADIUM_LoadAssets() {
         gCloudShapes[i] = locateshape(a.backdrop, tag);
     }
 
-    // 12-13.
     TEAMART_Load();
     if (env.flags[1] != 0) {
         a.circle = SCENE_MakeCircle();

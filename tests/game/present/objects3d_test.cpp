@@ -15,7 +15,7 @@ struct Face {
     std::array<int16_t, 4> v;
 };
 
-// A model entry laid out as its format's table says.
+// A model entry written byte by byte: head, vertices, faces.
 std::vector<uint8_t> Model(const std::vector<R3dPoint> &vertices, const std::vector<Face> &faces,
                            int16_t attributes = 1) {
     std::vector<uint8_t> out;

@@ -179,7 +179,7 @@ TEST_F(Assets, OutsideASeasonEachTeamDrawsItsOwnChanceHomeFirst) {
     EXPECT_TRUE(std::equal(before, before + 6, after));
 }
 
-// The texture list columns written byte by byte as the format's table lays them out.
+// The texture list's columns written byte by byte, one column after another.
 TEST_F(Assets, TextureListsAreBuiltFromTheirColumns) {
     // Three entries: a textured one linking to itself, a keyed one linking to entry 0, a
     // flat one; then one the file marks never drawn.
