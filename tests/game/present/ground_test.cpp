@@ -3,6 +3,7 @@
 #include "stadiumfixture.h"
 
 #include "game/play/walls.h"
+#include "game/present/sky.h"
 #include "lib/gfx/shape.h"
 #include "mkdata/shapewriter.h"
 
@@ -143,6 +144,17 @@ TEST_F(Ground, EachPixelTakesTheTextureItsGroundPointLiesIn) {
     EXPECT_GT(mixed, 0);
     EXPECT_GT(infieldOnly, 0);
     EXPECT_GT(outfieldOnly, 0);
+}
+
+TEST_F(Ground, SkyAndGroundMeetOnOneRowAtAnyPitch) {
+    gGameOptions.skyQuality = 1; // plain sky
+    for (int32_t pitch : {-5000, -2500, -700, -1, 0, 1, 333, 700, 2500, 5000}) {
+        Paint(kBlank);
+        const int32_t c[7] = {8192, pitch, -200, 120, 200, 6000, 4500};
+        SCENE_DrawSky(View(c), c);
+        GROUND_Draw(View(c), c);
+        EXPECT_EQ(Count(kBlank), 0) << pitch;
+    }
 }
 
 TEST_F(Ground, RowsBeyondTheWallsAreFlatFill) {
