@@ -15,6 +15,8 @@
 #include "mkdata/parkwriter.h"
 #include "mkdata/pointerwriter.h"
 #include "mkdata/schedulewriter.h"
+#include "mkdata/stadiumart.h"
+#include "mkdata/teamart.h"
 
 #include "game/league/stock.h"
 #include "lib/sys/memory.h"
@@ -82,7 +84,13 @@ bool writecamerafiles(const std::string &root, std::string &error) {
 
 // Every park's walls and mound, in the stadium folder.
 bool writeparkgeometry(const std::string &root, std::string &error) {
-    return writeparks(installfolder(root, "STADIUMPATH:"), error);
+    return writeparkset(installfolder(root, "STADIUMPATH:"), error);
+}
+
+bool writegameart(const std::string &root, std::string &error) {
+    return writeskies(installfolder(root, "DATAPATH:"), error) &&
+           writeingameart(installfolder(root, "DATAPATH:"), error) &&
+           writeteamart(installfolder(root, "TEAMPATH:"), soundteamcodes(), error);
 }
 
 const Step kSteps[] = {
@@ -96,8 +104,9 @@ const Step kSteps[] = {
     {"mouse pointer", writepointer},
     {"front-end art", writefrontendart},
     {"motion data", writemotionfiles},
-    {"park geometry", writeparkgeometry},
+    {"parks", writeparkgeometry},
     {"camera files", writecamerafiles},
+    {"in-game and team art", writegameart},
 };
 
 } // namespace

@@ -43,6 +43,7 @@ struct ObjectBuilder {
     std::vector<Vertex> vertices;
     struct Face {
         uint16_t flags;
+        int16_t texture;
         int32_t corners[4];
     };
     std::vector<Face> faces;
@@ -51,8 +52,9 @@ struct ObjectBuilder {
         vertices.push_back(Vertex{x, y, z});
         return int32_t(vertices.size() - 1);
     }
-    void face(uint16_t flags, int32_t a, int32_t b, int32_t c, int32_t d) {
-        faces.push_back(Face{flags, {a, b, c, d}});
+    void face(uint16_t flags, int32_t a, int32_t b, int32_t c, int32_t d,
+              int16_t texture = PARKTEX_HIDDEN) {
+        faces.push_back(Face{flags, texture, {a, b, c, d}});
     }
     std::vector<uint8_t> bytes() const {
         std::vector<uint8_t> out;
@@ -72,7 +74,7 @@ struct ObjectBuilder {
             w.u16le(4);
             w.u16le(f.flags);
             w.u16le(0);
-            w.u16le(0);
+            w.u16le(uint16_t(f.texture));
             for (int32_t c : f.corners)
                 w.u16le(uint16_t(c));
         }
@@ -104,6 +106,16 @@ ParkDimensions parkdimensions(int32_t stadium) {
     // allow for a convex outline (its corner at 45 degrees behind home lies inside them).
     const int32_t deepest = int32_t(std::floor(d.foulGround * std::sqrt(2.0)));
     d.backstop = std::min(seed.draw(50, 60), deepest);
+    // Drawn after the dimensions, which stay as they were.
+    const StadiumEnv &env = ENV_Record(stadium);
+    d.decks = seed.draw(1, 3);
+    d.roof = env.flags[2] != 0;
+    if (d.roof) d.decks = 3;
+    d.board = env.tag2 != nullptr;
+    static const uint32_t kSeats[] = {0x1d4f91, 0x8c1d2c, 0x2f6b3a, 0x3a3f8f, 0x6b4a2a, 0x5a5a66};
+    static const uint32_t kWalls[] = {0x1f5a2e, 0x22304f, 0x2b4a2b, 0x3b3b3b};
+    d.seatColour = kSeats[seed.draw(0, 5)];
+    d.wallColour = kWalls[seed.draw(0, 3)];
     return d;
 }
 
@@ -158,23 +170,129 @@ int32_t parkraycrossings(int32_t heading) {
     return int32_t(points.size());
 }
 
+namespace {
+
+// A point pushed away from home plate by off feet (home itself stays).
+ParkVertex Outward(const ParkVertex &p, double off, int32_t height) {
+    const double r = std::sqrt(double(p.x) * p.x + double(p.z) * p.z);
+    const double s = r > 0 ? (r + off * kUnitsAFoot) / r : 1.0;
+    return ParkVertex{int32_t(std::lround(p.x * s)), int32_t(std::lround(p.z * s)), height};
+}
+
+// The fence segments left open for the batter's eye (39 to 51 degrees).
+bool EyeGap(int32_t segment) {
+    const int32_t deg = segment * kFenceStep;
+    return deg >= 39 && deg < 51;
+}
+
+} // namespace
+
 std::vector<uint8_t> parkobject(const ParkDimensions &park) {
     const std::vector<ParkVertex> ring = parkring(park);
     ObjectBuilder o;
     const int32_t n = int32_t(ring.size());
-    std::vector<int32_t> bottom(n), top(n);
+    const int32_t fenceSegments = 90 / kFenceStep;
+    auto Quad = [&](ParkVertex a, ParkVertex b, ParkVertex c, ParkVertex d, int16_t texture,
+                    uint16_t flags = 0) {
+        o.face(flags, o.vertex(a.x, a.height, a.z), o.vertex(b.x, b.height, b.z),
+               o.vertex(c.x, c.height, c.z), o.vertex(d.x, d.height, d.z), texture);
+    };
+
+    // Dugouts, in front of the stands' walls 40 to 100 feet from home.
+    const double w = park.foulGround;
+    const int32_t in = 2, low = 0, roofH = 4 * kUnitsAFoot;
+    Quad({units(-40), -units(w) + in, roofH}, {units(-100), -units(w) + in, roofH},
+         {units(-100), -units(w) + in, low}, {units(-40), -units(w) + in, low}, PARKTEX_DUGOUT);
+    Quad({units(w) - in, units(40), roofH}, {units(w) - in, units(100), roofH},
+         {units(w) - in, units(100), low}, {units(w) - in, units(40), low}, PARKTEX_DUGOUT);
+
+    // The walls: the ring, one face a segment.
+    std::vector<int32_t> bottom(ring.size()), top(ring.size());
     for (int32_t i = 0; i < n; ++i) {
-        bottom[i] = o.vertex(ring[i].x, 0, ring[i].z);
-        top[i] = o.vertex(ring[i].x, ring[i].height, ring[i].z);
+        bottom[size_t(i)] = o.vertex(ring[size_t(i)].x, 0, ring[size_t(i)].z);
+        top[size_t(i)] = o.vertex(ring[size_t(i)].x, ring[size_t(i)].height, ring[size_t(i)].z);
     }
     for (int32_t i = 0; i < n; ++i) {
         const int32_t j = (i + 1) % n;
-        o.face(kWallFace, bottom[i], bottom[j], top[j], top[i]);
+        o.face(kWallFace, bottom[size_t(i)], bottom[size_t(j)], top[size_t(j)], top[size_t(i)],
+               PARKTEX_WALL);
     }
     // The reference face: home plate, the right-field pole, the centre-field fence and the
-    // left-field pole, on the ground.
+    // left-field pole, on the ground; it is never drawn.
     const int32_t home = o.vertex(0, 0, 0);
     o.face(kReferenceFace, home, bottom[0], bottom[45 / kFenceStep], bottom[90 / kFenceStep]);
+
+    // Foul poles, just behind the fence, and the backstop's net above its wall.
+    const int32_t poleTop = 70 * kUnitsAFoot;
+    for (int32_t v : {0, fenceSegments}) {
+        const ParkVertex p = Outward(ring[size_t(v)], 1, 0);
+        const int32_t dx = v == 0 ? units(1) : 0, dz = v == 0 ? 0 : units(1);
+        Quad({p.x - dx, p.z - dz, poleTop}, {p.x + dx, p.z + dz, poleTop},
+             {p.x + dx, p.z + dz, ring[size_t(v)].height},
+             {p.x - dx, p.z - dz, ring[size_t(v)].height}, PARKTEX_POLE);
+    }
+    const int32_t back = fenceSegments + 3; // the backstop: its two segments meet at back
+    for (int32_t i = back - 1; i <= back; ++i) {
+        const ParkVertex a = ring[size_t(i)], b = ring[size_t(i + 1)];
+        const int32_t netTop = 30 * kUnitsAFoot;
+        Quad({a.x, a.z, netTop}, {b.x, b.z, netTop}, {b.x, b.z, std::max(a.height, b.height)},
+             {a.x, a.z, std::max(a.height, b.height)}, PARKTEX_NET);
+    }
+
+    // The batter's eye in the fence's gap at centre field.
+    const int32_t eyeTop = 45 * kUnitsAFoot;
+    for (int32_t i = 0; i < fenceSegments; ++i) {
+        if (!EyeGap(i)) continue;
+        const ParkVertex a = Outward(ring[size_t(i)], 10, 0),
+                         b = Outward(ring[size_t(i + 1)], 10, 0);
+        Quad({a.x, a.z, eyeTop}, {b.x, b.z, eyeTop}, {b.x, b.z, 0}, {a.x, a.z, 0}, PARKTEX_EYE);
+    }
+
+    // The decks: seats rising 30 feet over 70 feet outward, a 12-foot facade to the next.
+    constexpr double kDeckDepth = 70, kDeckRise = 30, kFacade = 12;
+    double base = 0;
+    for (int32_t deck = 0; deck < park.decks; ++deck) {
+        const double inner = deck * kDeckDepth, outer = inner + kDeckDepth;
+        for (int32_t i = 0; i < n; ++i) {
+            if (i < fenceSegments && EyeGap(i)) continue;
+            const int32_t j = (i + 1) % n;
+            const ParkVertex &a = ring[size_t(i)], &b = ring[size_t(j)];
+            const int32_t h0 = deck == 0 ? std::max(a.height, b.height) : units(base);
+            const int32_t h1 = units(base + kDeckRise);
+            Quad(Outward(a, outer, h1), Outward(b, outer, h1), Outward(b, inner, h0),
+                 Outward(a, inner, h0), PARKTEX_SEATS);
+        }
+        base += kDeckRise;
+        for (int32_t i = 0; i < n; ++i) {
+            if (i < fenceSegments && EyeGap(i)) continue;
+            const int32_t j = (i + 1) % n;
+            const ParkVertex &a = ring[size_t(i)], &b = ring[size_t(j)];
+            Quad(Outward(a, outer, units(base + kFacade)), Outward(b, outer, units(base + kFacade)),
+                 Outward(b, outer, units(base)), Outward(a, outer, units(base)), PARKTEX_FACADE);
+        }
+        base += kFacade;
+    }
+    if (park.roof) {
+        const double outer = park.decks * kDeckDepth;
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t j = (i + 1) % n;
+            const ParkVertex &a = ring[size_t(i)], &b = ring[size_t(j)];
+            Quad(Outward(a, outer + 10, units(base)), Outward(b, outer + 10, units(base)),
+                 Outward(b, outer - 50, units(base)), Outward(a, outer - 50, units(base)),
+                 PARKTEX_ROOF);
+        }
+    }
+
+    // The scoreboard, facing home beyond centre field: top-left first, then clockwise.
+    if (park.board) {
+        const double r = park.center + kBoardBeyond, s = std::sqrt(0.5);
+        const double cx = -r * s, cz = r * s, half = kBoardFeetWide / 2.0;
+        const int32_t topH = units(kBoardBottom + kBoardFeetHigh), botH = units(kBoardBottom);
+        // Seen from home looking out, the right hand points along (s, s).
+        const int32_t lx = units(cx - half * s), lz = units(cz - half * s);
+        const int32_t rx = units(cx + half * s), rz = units(cz + half * s);
+        Quad({lx, lz, topH}, {rx, rz, topH}, {rx, rz, botH}, {lx, lz, botH}, PARKTEX_BOARD);
+    }
     return o.bytes();
 }
 
@@ -192,13 +310,13 @@ std::vector<uint8_t> moundobject() {
     }
     for (int32_t i = 0; i < kMoundSides; ++i) {
         const int32_t j = (i + 1) % kMoundSides;
-        o.face(0, centre, centre, inner[j], inner[i]);     // the flat top
+        o.face(0, centre, centre, inner[j], inner[i]);     // the flat top (texture 0)
         o.face(0, inner[i], inner[j], outer[j], outer[i]); // the slope
     }
     return o.bytes();
 }
 
-bool writeparks(const std::string &folder, std::string &error) {
+bool writeparks(const std::string &folder, std::string &error, ParkArtFunc art) {
     const std::vector<uint8_t> mound = moundobject();
     std::set<std::string> written;
     for (int32_t stadium = 0; stadium < kStadiums; ++stadium) {
@@ -241,11 +359,16 @@ bool writeparks(const std::string &folder, std::string &error) {
                 return false;
             }
         }
+        std::vector<ArchiveEntry> entries = {{name, object, DataKind::raw},
+                                             {"mound.3ob", mound, DataKind::raw}};
+        if (art) {
+            std::vector<ParkEntry> more;
+            if (!art(stadium, park, more, error)) return false;
+            for (ParkEntry &e : more)
+                entries.push_back({e.name, std::move(e.data), DataKind::raw});
+        }
         std::vector<uint8_t> image;
-        if (!buildarchive(ArchiveForm::bigf,
-                          {{name, object, DataKind::raw}, {"mound.3ob", mound, DataKind::raw}},
-                          image, error))
-            return false;
+        if (!buildarchive(ArchiveForm::bigf, entries, image, error)) return false;
         char file[32];
         std::snprintf(file, sizeof file, "z%s.viv", tag);
         if (!writedatafile(folder + "/" + file, image, DataKind::archive, error)) return false;

@@ -18,6 +18,7 @@
 #include "game/league/savegame.h"
 #include "game/league/stock.h"
 #include "game/play/matchstate.h"
+#include "game/present/stadiumassets.h"
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
 #include "lib/font/text.h"
@@ -257,6 +258,8 @@ int32_t GAME_Main() {
             SYS_ReportInstallKeysMissing();
         return 0;
     }
+    // The park and team art are found in the install's folders.
+    STADIUM_SetFolders(PATH_Stadium, PATH_Team, PATH_Data);
     // An install file without a data path leaves the program where install.dat was found.
     if (gInstallPaths.path[PATH_DATA][0]) setdirectory(gInstallPaths.path[PATH_DATA]);
     if (!SYS_CheckDiskSpace(STARTUP_DISKBYTES, 0)) return 0;

@@ -1,0 +1,382 @@
+#include "mkdata/teamart.h"
+
+#include "mkdata/archivewriter.h"
+#include "mkdata/artpalette.h"
+#include "mkdata/shapewriter.h"
+
+#include "game/present/stadiumassets.h"
+#include "lib/gfx/shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+const int32_t kLetterWidths[26] = {5, 5, 5, 6, 6, 5, 5, 5, 3, 5, 6, 6, 7,
+                                   6, 5, 5, 5, 6, 5, 5, 5, 6, 8, 6, 5, 5};
+
+namespace {
+
+constexpr int32_t kTeams = 36;
+
+struct Picture {
+    int32_t w, h;
+    std::vector<uint32_t> px;
+    Picture(int32_t width, int32_t height, uint32_t fill)
+        : w(width), h(height), px(size_t(width * height), fill) {}
+    uint32_t &at(int32_t x, int32_t y) { return px[size_t(y * w + x)]; }
+    void rect(int32_t x, int32_t y, int32_t rw, int32_t rh, uint32_t v) {
+        for (int32_t j = std::max(y, 0); j < std::min(y + rh, h); ++j)
+            for (int32_t i = std::max(x, 0); i < std::min(x + rw, w); ++i)
+                at(i, j) = v;
+    }
+    void disc(double cx, double cy, double rx, double ry, uint32_t v) {
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) {
+                const double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
+                if (dx * dx + dy * dy <= 1) at(i, j) = v;
+            }
+    }
+    Picture mirrored() const {
+        Picture m(w, h, 0);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                m.px[size_t(y * w + x)] = px[size_t(y * w + (w - 1 - x))];
+        return m;
+    }
+};
+
+ShapeEntry Entry(const std::string &tag, const Picture &p,
+                 const std::vector<uint32_t> *clut = nullptr) {
+    ShapeEntry e{tag, {makeshapeimage(SHAPE_8, p.w, p.h, p.px)}};
+    if (clut) e.records.push_back(makeclutrecord(CLUT_ARGB, *clut));
+    return e;
+}
+
+// 5 x 7 glyphs of the digits and capitals: seven rows a glyph, bit 4 the left column.
+struct Glyph {
+    char c;
+    uint8_t rows[7];
+};
+const Glyph kGlyphs[] = {
+    {'0', {0x0e, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0e}},
+    {'1', {0x04, 0x0c, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+    {'2', {0x0e, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1f}},
+    {'3', {0x1e, 0x01, 0x01, 0x0e, 0x01, 0x01, 0x1e}},
+    {'4', {0x02, 0x06, 0x0a, 0x12, 0x1f, 0x02, 0x02}},
+    {'5', {0x1f, 0x10, 0x1e, 0x01, 0x01, 0x11, 0x0e}},
+    {'6', {0x06, 0x08, 0x10, 0x1e, 0x11, 0x11, 0x0e}},
+    {'7', {0x1f, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0e, 0x11, 0x11, 0x0e, 0x11, 0x11, 0x0e}},
+    {'9', {0x0e, 0x11, 0x11, 0x0f, 0x01, 0x02, 0x0c}},
+    {'A', {0x0e, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}},
+    {'B', {0x1e, 0x11, 0x11, 0x1e, 0x11, 0x11, 0x1e}},
+    {'C', {0x0e, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0e}},
+    {'D', {0x1c, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1c}},
+    {'E', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x1f}},
+    {'F', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x10}},
+    {'G', {0x0e, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0f}},
+    {'H', {0x11, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}},
+    {'I', {0x0e, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+    {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0c}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1f}},
+    {'M', {0x11, 0x1b, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
+    {'P', {0x1e, 0x11, 0x11, 0x1e, 0x10, 0x10, 0x10}},
+    {'Q', {0x0e, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0d}},
+    {'R', {0x1e, 0x11, 0x11, 0x1e, 0x14, 0x12, 0x11}},
+    {'S', {0x0f, 0x10, 0x10, 0x0e, 0x01, 0x01, 0x1e}},
+    {'T', {0x1f, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
+    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0a, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0a}},
+    {'X', {0x11, 0x11, 0x0a, 0x04, 0x0a, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x0a, 0x04, 0x04, 0x04, 0x04}},
+    {'Z', {0x1f, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1f}},
+};
+
+// Text in block capitals centred on a picture, each glyph stretched to a cell size high
+// (narrowed to fit the width).
+void Text(Picture &p, const std::string &text, int32_t size, uint32_t ink) {
+    const int32_t n = int32_t(text.size());
+    if (!n) return;
+    int32_t ch = std::min(size, p.h), cw = std::max(1, ch * 5 / 7);
+    int32_t gap = n > 1 ? std::max(1, cw / 5) : 0;
+    if (n * cw + (n - 1) * gap > p.w) {
+        cw = std::max(1, (p.w - (n - 1) * gap) / n);
+        if (n * cw + (n - 1) * gap > p.w) gap = 0, cw = std::max(1, p.w / n);
+    }
+    const int32_t x0 = (p.w - (n * cw + (n - 1) * gap)) / 2, y0 = (p.h - ch) / 2;
+    for (int32_t k = 0; k < n; ++k) {
+        const Glyph *g = nullptr;
+        for (const Glyph &candidate : kGlyphs)
+            if (candidate.c == text[size_t(k)]) g = &candidate;
+        if (!g) continue;
+        for (int32_t j = 0; j < ch; ++j)
+            for (int32_t i = 0; i < cw; ++i) {
+                const int32_t gx = i * 5 / cw, gy = j * 7 / ch;
+                const int32_t x = x0 + k * (cw + gap) + i, y = y0 + j;
+                if ((g->rows[gy] >> (4 - gx) & 1) && x >= 0 && x < p.w && y >= 0 && y < p.h)
+                    p.at(x, y) = ink;
+            }
+    }
+}
+
+uint32_t Scale(uint32_t rgb, double f) {
+    auto C = [&](int shift) {
+        return uint32_t(std::clamp(std::lround((rgb >> shift & 255) * f), 0l, 255l)) << shift;
+    };
+    return C(16) | C(8) | C(0);
+}
+
+// The club's colours from its letter code.
+struct Colours {
+    uint32_t primary, secondary;
+};
+Colours TeamColours(int32_t team) {
+    static const Colours kSets[] = {
+        {0x1c2f6e, 0xc8102e}, {0x8c1d2c, 0x1c1c1c}, {0x0b5d3b, 0xf2c230}, {0xe35205, 0x1c2f6e},
+        {0x3b2a73, 0xc0c0c0}, {0x00607a, 0xf08a24}, {0x1c1c1c, 0xb8975a}, {0xb0102e, 0x0c2340},
+        {0x2f5597, 0xe8e8e8}, {0x6a1b2a, 0xd6a84b}};
+    return kSets[(team * 7 + team / 10) % 10];
+}
+
+// Offsets inside a team range.
+enum : int32_t { T_BASE = 0, T_PRIMARY = 8, T_SECONDARY = 16, T_GREY = 24, T_BLACK = 28 };
+
+std::vector<uint32_t> TeamPalette(int32_t team, char kind, PaletteRange r) {
+    std::vector<uint32_t> p = sharedpalette();
+    const Colours c = TeamColours(team);
+    const uint32_t base = kind == 'h'   ? 0xf2f2ee
+                          : kind == 'a' ? 0xa4a6ac
+                          : kind == 'i' ? Scale(c.secondary, 1.0)
+                                        : c.primary;
+    auto Set = [&](int32_t offset, uint32_t rgb) {
+        p[size_t(r.first + offset)] = 0xFF000000u | rgb;
+    };
+    for (int32_t i = 0; i < 8; ++i) {
+        const double f = 0.72 + 0.04 * i;
+        // The whites stop short of pure white, which is the chalk's alone (entry 181), so the
+        // nearest colour to white is always the chalk.
+        Set(T_BASE + i, Scale(base, std::min(f + 0.05, 0.97)));
+        Set(T_PRIMARY + i, Scale(c.primary, f + 0.1));
+        Set(T_SECONDARY + i, Scale(c.secondary, f + 0.1));
+    }
+    for (int32_t i = 0; i < 4; ++i)
+        Set(T_GREY + i, Scale(0x808088, 0.6 + 0.15 * i));
+    Set(T_BLACK, 0x161616);
+    // The rest of the range: a ramp from the base to the primary colour.
+    const int32_t size = r.last - r.first + 1;
+    for (int32_t i = T_BLACK + 1; i < size; ++i) {
+        const double t = double(i - T_BLACK) / double(size - T_BLACK);
+        auto C = [&](int shift) {
+            return uint32_t(std::lround((base >> shift & 255) * (1 - t) +
+                                        (c.primary >> shift & 255) * t))
+                   << shift;
+        };
+        Set(i, C(16) | C(8) | C(0));
+    }
+    if (r.first == kHomeRange.first) p[kChalkWhite] = 0xFFFFFFFFu;
+    return p;
+}
+
+} // namespace
+
+std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code) {
+    const bool home = kind == 'h' || kind == 'i';
+    const PaletteRange r = home ? kHomeRange : kAwayRange;
+    const std::vector<uint32_t> palette = TeamPalette(team, kind, r);
+    const uint32_t base = uint32_t(r.first + T_BASE + 5),
+                   primary = uint32_t(r.first + T_PRIMARY + 5);
+    const uint32_t secondary = uint32_t(r.first + T_SECONDARY + 5);
+    const uint32_t dark = uint32_t(r.first + T_PRIMARY + 1), black = uint32_t(r.first + T_BLACK);
+    const uint32_t key = PAL_KEY;
+    const std::string letter(1, code.empty() ? 'V' : code[0]);
+
+    auto Jersey = [&](bool catcher) {
+        Picture p(192, 96, base);
+        p.rect(0, 0, 192, 3, primary);    // collar
+        p.rect(94, 0, 3, 96, primary);    // placket
+        p.rect(0, 90, 192, 6, secondary); // hem
+        p.rect(20, 30, 50, 18, primary);  // the chest's wordmark band
+        Text(p, code, 14, base);
+        if (catcher) p.rect(10, 10, 80, 80, black); // the chest protector
+        return p;
+    };
+    auto Small = [&](uint32_t fill, uint32_t trim) {
+        Picture p(32, 32, fill);
+        p.rect(0, 0, 32, 3, trim);
+        return p;
+    };
+    auto Cap = [&](bool helmet) {
+        Picture p(32, 32, primary);
+        if (helmet) p.rect(0, 0, 32, 6, dark); // the shine line
+        Text(p, letter, 20, secondary);
+        return p;
+    };
+    auto Sleeve = [&](uint32_t skin) {
+        Picture p(32, 32, base);
+        p.rect(0, 14, 32, 3, primary);
+        p.rect(0, 17, 32, 15, skin);
+        return p;
+    };
+    auto Leg = [&](int32_t w, int32_t h, bool guard) {
+        Picture p(w, h, base);
+        p.rect(0, h / 2, w, h / 2, primary);           // the stirrup
+        p.rect(w / 3, h / 2, w / 3, h / 2, PAL_WHITE); // the sanitary sock
+        if (guard) p.rect(0, h / 4, w, 3 * h / 4, black);
+        return p;
+    };
+
+    Picture logo(170, 60, key);
+    Text(logo, code, 40, primary);
+    std::vector<ShapeEntry> shapes;
+    auto Add = [&](const char *tag, const Picture &p, const std::vector<uint32_t> *clut = nullptr) {
+        shapes.push_back(Entry(tag, p, clut));
+    };
+    Add("LOGO", logo);
+    Add("cap ", Cap(false));
+    Picture brim(32, 16, dark);
+    Add("cap2", brim);
+    Add("hat ", Cap(false));
+    Add("helm", Cap(true));
+    Add("ARMD", Sleeve(243));
+    Add("ARMM", Sleeve(242));
+    Add("ARMW", Sleeve(241));
+    Add("Hndd", Picture(16, 16, 243));
+    Add("Hndm", Picture(16, 16, 242));
+    Add("Hndw", Picture(16, 16, 241));
+    Picture gear(32, 32, black);
+    gear.rect(4, 4, 24, 24, primary);
+    Add("cgl1", gear);
+    Add("bgl1", Small(primary, secondary));
+    Picture hips(32, 32, base);
+    hips.rect(0, 0, 32, 4, primary); // the belt
+    Add("hips", hips);
+    Add("ship", Picture(16, 16, base));
+    Add("leg ", Leg(32, 64, false));
+    Add("sleg", Leg(16, 32, false));
+    Add("shoe", Picture(16, 16, black));
+    Picture mask(32, 32, 242);
+    for (int32_t y = 4; y < 32; y += 6)
+        mask.rect(0, y, 32, 2, black);
+    Add("hedc", mask);
+    Add("legc", Leg(32, 64, true));
+    Add("slgc", Leg(16, 32, true));
+    const Picture jersey = Jersey(false);
+    Add("jerc", Jersey(true));
+    Add("sjrc", Small(black, primary));
+    Add("jers", jersey, &palette);
+    Add("sjrs", Small(base, primary));
+    Add("jerf", jersey.mirrored());
+    for (int32_t i = 0; i < 10; ++i) {
+        Picture d(14, 22, key);
+        Text(d, std::to_string(i), 20, primary);
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "N%02d ", int(i));
+        Add(tag, d);
+        std::snprintf(tag, sizeof tag, "N%02df", int(i));
+        Add(tag, d.mirrored());
+    }
+    for (int32_t i = 0; i < 26; ++i) {
+        Picture l(kLetterWidths[i], 9, key);
+        Text(l, std::string(1, char('A' + i)), 9, primary);
+        const char c = char('A' + i);
+        const char plain[5] = {c, c, c, ' ', 0}, flipped[5] = {c, c, c, 'f', 0};
+        Add(plain, l);
+        Add(flipped, l.mirrored());
+    }
+    return writeshapebank(shapes);
+}
+
+std::vector<uint8_t> ingamebank() {
+    const std::vector<uint32_t> palette = sharedpalette();
+    std::vector<ShapeEntry> shapes;
+    const uint32_t key = PAL_KEY;
+    for (int32_t n = 0; n < kInGameArtTags; ++n) {
+        const std::string tag = kInGameTags[n];
+        Picture p(16, 16, key);
+        if (tag == "ball") {
+            p.disc(8, 8, 7.5, 7.5, PAL_WHITE);
+            for (int32_t y = 2; y < 14; ++y) {
+                p.at(4 + (y % 3 == 0), y) = PAL_SEAM;
+                p.at(11 - (y % 3 == 0), y) = PAL_SEAM;
+            }
+            p.at(8, 8) = PAL_BALLDOT;
+        } else if (tag.rfind("bat", 0) == 0) {
+            static const uint8_t kWood[4] = {PAL_TAN, PAL_BROWN, PAL_DARKBROWN, PAL_BLACK};
+            p = Picture(32, 8, kWood[tag[3] - '1']);
+        } else if (tag == "base") {
+            p = Picture(16, 16, PAL_WHITE);
+        } else if (tag == "VB98") {
+            p = Picture(16, 16, PAL_GREY);
+        } else if (tag[0] == 'U') { // the umpire: navy shirt and cap, grey slacks
+            const bool slacks = tag == "Uhip" || tag == "Uleg";
+            p = Picture(32, 32, slacks ? PAL_GREY : tag == "Ushu" ? PAL_BLACK : PAL_NAVY);
+            if (tag == "Uarm") p.rect(0, 16, 32, 16, 241);
+            if (tag == "Uhed") p.rect(0, 12, 32, 20, 241);
+        } else if (tag == "hand" || tag == "head") {
+            p = Picture(16, 16, 242);
+        } else if (tag.rfind("Cgl", 0) == 0 || tag.rfind("Bgl", 0) == 0) {
+            p = Picture(16, 16, PAL_GLOVE);
+            p.rect(0, 0, 16, 2, PAL_DARKBROWN);
+        } else if (tag == "shoe") {
+            p = Picture(16, 16, PAL_BLACK);
+        } else if (tag == "PSHD") {
+            p = Picture(32, 16, key);
+            p.disc(16, 8, 15.5, 7.5, PAL_SILHOUETTE);
+        } else if (tag.size() == 4 && tag.rfind("000", 0) == 0) {
+            // The board's amber digits on the board's black, narrow enough that a tens digit
+            // (drawn one digit's width left of its units column) clears the column before.
+            p = Picture(5, 9, PAL_BOARD);
+            Text(p, tag.substr(3), 10, 96);
+        } else {
+            // An icon for the overlays until they are drawn: a frame round a colour of its own.
+            p = Picture(16, 16, uint32_t(246 + n % 7));
+            p.rect(0, 0, 16, 1, PAL_WHITE);
+            p.rect(0, 15, 16, 1, PAL_WHITE);
+            p.rect(0, 0, 1, 16, PAL_WHITE);
+            p.rect(15, 0, 1, 16, PAL_WHITE);
+        }
+        shapes.push_back(Entry(tag, p, tag == "VB98" ? &palette : nullptr));
+    }
+    return writeshapebank(shapes);
+}
+
+std::string teamcode(int32_t team, const std::vector<std::string> &codes) {
+    if (team < int32_t(codes.size())) return codes[size_t(team)];
+    return team == 30 ? "STAR" : team == 31 ? "ALLS" : "VB" + std::to_string(team);
+}
+
+bool writeteamart(const std::string &teamFolder, const std::vector<std::string> &codes,
+                  std::string &error) {
+    for (int32_t team = 0; team < kTeams; ++team) {
+        std::string kinds = "ha";
+        if (TEAMART_HomeAlternateTeam(team)) kinds += 'i';
+        if (TEAMART_AwayAlternateTeam(team)) kinds += 'b';
+        for (char kind : kinds) {
+            const std::vector<uint8_t> bank = teambank(team, kind, teamcode(team, codes));
+            const bool home = kind == 'h' || kind == 'i';
+            const std::string why = checkpaletterange(bank, home ? kHomeRange : kAwayRange, home);
+            char name[32];
+            std::snprintf(name, sizeof name, "zytm%02d%c.fsh", int(team), kind);
+            if (!why.empty()) {
+                error = std::string(name) + ": " + why;
+                return false;
+            }
+            if (!writedatafile(teamFolder + "/" + name, bank, DataKind::raw, error)) return false;
+        }
+    }
+    return true;
+}
+
+bool writeingameart(const std::string &dataFolder, std::string &error) {
+    const std::vector<uint8_t> bank = ingamebank();
+    const std::string why = checkpaletterange(bank, PaletteRange{96, 99}, false);
+    if (!why.empty()) {
+        error = "zingame.fsh: " + why;
+        return false;
+    }
+    return writedatafile(dataFolder + "/zingame.fsh", bank, DataKind::raw, error);
+}
