@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/ingame/speech.h"
+
 // An event entry point's values: up to kAnnouncerValues whole numbers, those not given left out.
 constexpr int32_t kNoValue = INT32_MIN;
 constexpr int kAnnouncerValues = 16;
@@ -26,12 +28,13 @@ constexpr int kAnnouncerValues = 16;
 // The event entry points, one per caption: PBYP_StartGame for "StartGame", and so on.
 #define ANNOUNCER_EVENTS(X)                                                                        \
     X(ActiveStealComment)                                                                          \
-    X(AnnounceBatter) X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(        \
-        DerbyIntroPlay) X(DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall)                  \
-        X(GenericOffenseBad) X(GenericOffenseGood) X(GoodHittingComment) X(                        \
-            GoodPlayExecutionComment) X(HitSpecificPitch) X(HitSpecificPitchFollowUp)              \
-            X(HitSpecificPitchNewBatter) X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X( \
-                InjuryDuration) X(Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)    \
+    X(AnnounceBatter)                                                                              \
+    X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(DerbyIntroPlay) X(        \
+        DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall) X(GenericOffenseBad)               \
+        X(GenericOffenseGood) X(GoodHittingComment) X(GoodPlayExecutionComment) X(                 \
+            HitSpecificPitch) X(HitSpecificPitchFollowUp) X(HitSpecificPitchNewBatter)             \
+            X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X(InjuryDuration) X(            \
+                Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)                      \
                 X(PickoffSuccessfulComment) X(PlayAfterInningComment) X(PlayBuntComment) X(        \
                     PlayCollisionComment) X(PlayDoubleComment) X(PlayDoublePlay)                   \
                     X(PlayErrorComment) X(PlayGroundOut) X(PlayHitComment) X(PlayHomerComment) X(  \
@@ -56,11 +59,6 @@ constexpr int kAnnouncerValues = 16;
 ANNOUNCER_EVENTS(ANNOUNCER_DECLARE)
 #undef ANNOUNCER_DECLARE
 
-void PBYP_Init();
-void PBYP_Shutdown();
-void PBYP_Update(uint32_t ticks); // once a displayed frame; runs the frame's system tasks
-void PBYP_SetPriority(int32_t priority);
-void PBYP_SetCaption(const char *caption); // at most 24 characters kept
 // The remark before a pitch: bit 0 allows the first play comment, bit 1 the second and the
 // remark at contact.
 int32_t PBYP_PhaseRemark();
@@ -69,13 +67,6 @@ int32_t PBYP_CatchRemark(ANNOUNCER_VALUES);
 // 1 from the second inning on when the pitcher has faced at least 4 batters and (2 x home runs
 // + hits) x 1000 / batters faced is at least 400; else 0.
 int32_t PBYP_FielderPositionInfo();
-// The stadium phrases of a park (index 0..33): how many and the first one; 0 above 33.
-int32_t PBYP_StadiumPhraseCount(int32_t stadium);
-int32_t PBYP_StadiumPhraseFirst(int32_t stadium);
-
-// The announcer's reset (its queue and history emptied) and whether it is speaking now.
-void PBYP_Reset();
-int32_t PBYP_Speaking();
 // An event by its caption, with its values: the states' one way in for events the entry
 // points above do not name.
 void PBYP_Event(const char *caption, const int32_t *values, int32_t count);
@@ -98,5 +89,8 @@ const std::vector<PbypEvent> &PBYP_Events();
 void PBYP_ClearEvents();
 // Called with every event as it is raised, null for none.
 extern void (*gAnnouncerObserver)(const PbypEvent &event);
+// What the speech's priority and caption setters were given, for the next event's record.
+void ANNOUNCER_NotePriority(int32_t priority);
+void ANNOUNCER_NoteCaption(const char *caption);
 // The remark answers (least ones: 3 and 1).
 void PBYP_SetRemarkAnswers(int32_t phaseRemark, int32_t catchRemark);
