@@ -18,6 +18,8 @@ namespace {
 SpeechQueue gQueue = {};
 uint32_t *gIndex = nullptr;
 uint32_t gIndexEntries = 0;
+// The utterance being queued met a full ring: its other phrases are refused up to its end.
+bool gDropping = false;
 
 constexpr int32_t kCueSteps[3] = {300, 480, 960};
 constexpr int32_t kFillerSteps = 1800;
@@ -43,6 +45,7 @@ void emptyring() {
     gQueue.playingCaption[0] = 0;
     gQueue.nextCaption[0] = 0;
     gQueue.nextPriority = kDefaultPriority;
+    gDropping = false;
 }
 
 void freeindex() {
@@ -115,6 +118,10 @@ int32_t PBYP_QueuePhrase(int32_t p) {
     if (!speaking() || gGameOptions.speechVolume == 0) return 0;
     const int32_t s = p == -1 ? -1 : PBYP_PhraseOffset(p);
     SpeechQueue &q = gQueue;
+    if (gDropping) {
+        if (s == -1) gDropping = false;
+        return 0;
+    }
     const bool empty = q.head == q.tail;
     if (s == -1 && (empty || q.sample[wrap(q.head - 1)] == -1)) return 0;
     if (wrap(q.head + 1) == q.tail) {
@@ -123,6 +130,7 @@ int32_t PBYP_QueuePhrase(int32_t p) {
         dropqueued();
         q.nextPriority = kDefaultPriority;
         q.nextCaption[0] = 0;
+        gDropping = s != -1;
         return 0;
     }
     q.sample[q.head] = s;
