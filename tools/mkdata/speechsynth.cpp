@@ -110,16 +110,26 @@ std::vector<int16_t> standinspeech(const std::string &text) {
     }
     if (syllables == 0) syllables = 1;
     const int per = kSpeechRate * 12 / 100;
-    std::vector<int16_t> out(size_t(per * syllables + kSpeechRate / 20));
-    for (int s = 0; s < syllables; ++s) {
-        const double f0 = 140.0 - 40.0 * s / syllables;
-        for (int i = 0; i < per; ++i) {
-            const double t = double(i) / kSpeechRate;
-            const double env = std::sin(M_PI * i / per);
+    // One cycle of a voiced buzz (six harmonics), read at the pitch of each syllable.
+    static const std::vector<int16_t> cycle = [] {
+        std::vector<int16_t> c(256);
+        for (size_t i = 0; i < c.size(); ++i) {
             double v = 0;
             for (int h = 1; h <= 6; ++h)
-                v += std::sin(2 * M_PI * f0 * h * t) / h;
-            out[size_t(s * per + i)] = int16_t(6000 * env * v);
+                v += std::sin(2 * M_PI * h * double(i) / double(c.size())) / h;
+            c[i] = int16_t(6000 * v);
+        }
+        return c;
+    }();
+    std::vector<int16_t> out(size_t(per * syllables + kSpeechRate / 20));
+    for (int s = 0; s < syllables; ++s) {
+        const uint32_t step =
+            uint32_t((140.0 - 40.0 * s / syllables) * 65536.0 * 256 / kSpeechRate);
+        uint32_t phase = 0;
+        for (int i = 0; i < per; ++i, phase += step) {
+            const int32_t env = i < per / 2 ? i : per - i; // a rise and a fall
+            out[size_t(s * per + i)] =
+                int16_t(int32_t(cycle[(phase >> 16) & 255]) * env / (per / 2));
         }
     }
     return out;
