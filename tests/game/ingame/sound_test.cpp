@@ -430,3 +430,25 @@ TEST_F(SoundCommandsHeard, AnEffectIsHeardThroughTheCaptureDriver) {
 }
 
 } // namespace
+
+namespace {
+
+// The data set's archives and banks answer to the names the commands use.
+TEST(SoundData, EveryEffectHasItsSongAndEveryClubItsCode) {
+    std::vector<std::string> names;
+    for (const auto &[name, song] : makeeffectsongs())
+        names.push_back(name.substr(0, name.find('.')));
+    for (int32_t k = 0; k < kSoundEffects; ++k)
+        EXPECT_NE(std::find(names.begin(), names.end(), SoundNameTable[kSoundEffectBase + k]),
+                  names.end())
+            << k;
+    EXPECT_EQ(names.size(), size_t(kSoundEffects - 1)); // "updown" serves effects 40 and 65
+    const std::vector<std::string> &codes = soundteamcodes();
+    ASSERT_EQ(codes.size(), 30u);
+    for (size_t t = 0; t < codes.size(); ++t)
+        EXPECT_EQ(codes[t], SoundNameTable[t]) << t;
+    EXPECT_STREQ(SoundNameTable[33], kFrontEndSoundCode);
+    EXPECT_EQ(bankcalltexts().size(), size_t(BANKPATCHES - BANKPATCH_CALLS));
+}
+
+} // namespace
