@@ -161,6 +161,12 @@ int32_t inagame() {
     return gMatch.playMode == PLAYMODE_GAME;
 }
 
+// A command's random value. Without a bank nothing can play, so nothing is drawn: the
+// library's generator then runs on as it would without sound.
+uint32_t draw() {
+    return gSound.soundOn ? randomnum() : 0;
+}
+
 // A pick of n among equals from the low four bits of r.
 int32_t pick(uint32_t r, int32_t n) {
     return int32_t(((r & 15) * uint32_t(n)) >> 4);
@@ -420,7 +426,7 @@ void SOUND_Command(int32_t code, int32_t a1, int32_t a2, int32_t) {
     case 112: play(14, E); break;
     case 113: play(2, E); break;
     case 115: {
-        const uint32_t r = randomnum();
+        const uint32_t r = draw();
         if (!inagame()) break;
         if (a1 == 1)
             play(32 + pick(r, 3), E);
@@ -431,7 +437,7 @@ void SOUND_Command(int32_t code, int32_t a1, int32_t a2, int32_t) {
         break;
     }
     case 116: {
-        const uint32_t r = randomnum();
+        const uint32_t r = draw();
         if (inagame()) play(pick(r, 2) ? 38 : 30, E);
         break;
     }
@@ -449,7 +455,7 @@ void SOUND_Command(int32_t code, int32_t a1, int32_t a2, int32_t) {
         play(a1 <= 15 ? 12 : a1 <= 27 ? 7 : a1 <= 35 ? 8 : a1 <= 40 ? 9 : 10, E);
         break;
     case 123: {
-        const uint32_t r = randomnum();
+        const uint32_t r = draw();
         const uint8_t *t = gMatch.stats.sideTeam;
         const bool allstar = t[0] == 30 || t[0] == 31 || t[1] == 30 || t[1] == 31;
         static const int32_t kCrowdTalk[4] = {50, 49, 48, 47};
@@ -473,7 +479,7 @@ void SOUND_Command(int32_t code, int32_t a1, int32_t a2, int32_t) {
         break;
     case 129: play(29, C); break;
     case 130: {
-        const uint32_t r = randomnum();
+        const uint32_t r = draw();
         if (a1 == -1)
             play(19 + pick(r, 3), C);
         else if (a1 > 800 && a1 < 1300)
@@ -492,11 +498,11 @@ void SOUND_Command(int32_t code, int32_t a1, int32_t a2, int32_t) {
         break;
     case 134: play(47, C); break;
     case 136: {
-        const uint32_t r = randomnum();
+        const uint32_t r = draw();
         play(a1 == -1 ? 55 + pick(r, 10) : a1, E);
         break;
     }
-    case 137: play(51 + pick(randomnum(), 4), E); break;
+    case 137: play(51 + pick(draw(), 4), E); break;
     case 1000: play(75, E); break;
     case 1001: play(70, E); break;
     case 1004:
