@@ -6,23 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "game/ingame/phrasecatalog.h"
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
+#include "lib/snd/snd.h"
 #include "lib/snd/sndchan.h"
 #include "lib/snd/snddriver.h"
 #include "lib/snd/sndsong.h"
 #include "lib/snd/soundfixture.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
 #include "mkdata/archivewriter.h"
 #include "mkdata/bankwriter.h"
 #include "mkdata/songwriter.h"
+#include "mkdata/speechwriter.h"
 #include "platform/audio.h"
 
 namespace {
@@ -449,6 +455,72 @@ TEST(SoundData, EveryEffectHasItsSongAndEveryClubItsCode) {
         EXPECT_EQ(codes[t], SoundNameTable[t]) << t;
     EXPECT_STREQ(SoundNameTable[33], kFrontEndSoundCode);
     EXPECT_EQ(bankcalltexts().size(), size_t(BANKPATCHES - BANKPATCH_CALLS));
+}
+
+} // namespace
+
+namespace {
+
+// The speech stream end to end: the archive opened by command 5, a recording started by
+// command 6 at its offset, heard through the capture driver.
+class SpeechStreamHeard : public SoundStarted {};
+
+TEST_F(SpeechStreamHeard, ARecordingStartedAtItsOffsetIsHeard) {
+    ASSERT_GT(initmemmansize(400, 16 << 20), 0);
+    gFolder = (std::filesystem::temp_directory_path() /
+               ("speechheard" + std::to_string(std::random_device{}())))
+                  .string();
+    SpeechContent content;
+    for (int i = 1; i <= 825; ++i)
+        content.players.push_back("Player Number" + std::to_string(i));
+    content.stars.assign(kStarPitchers, SpeechContent::Star{});
+    std::string error;
+    ASSERT_TRUE(writephrasedatabase(gFolder, gFolder, content, true, error)) << error;
+    std::ifstream offsets(gFolder + "/zpbypdat.off", std::ios::binary);
+    std::vector<uint32_t> index(size_t(PHRASE_Last()) + 2);
+    offsets.read(reinterpret_cast<char *>(index.data()), std::streamsize(index.size() * 4));
+    ASSERT_TRUE(offsets);
+    SOUND_SetFiles({InFolder, InFolder, InFolder, InFolder}, 1);
+    gSoundLib = SOUND_RealLibrary();
+    gSoundLib.init = [](int32_t flags, int32_t) { return SNDinit(flags, SND_DRIVER_CAPTURE); };
+    gGameOptions.speechVolume = 65536;
+    SOUND_Command(1, 200000);
+    SOUND_Command(5, 7);
+    ASSERT_EQ(SOUND_State().streamOpen, 1);
+    auto run = [](int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            plat::advance(10);
+            systemtask(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    run(100); // phrase 0's silence plays out
+    sndcapturetake();
+    const int32_t p = 2706 + 99;
+    SOUND_Command(6, int32_t(index[size_t(p)]));
+    run(300);
+    const std::vector<uint8_t> heard = sndcapturetake();
+    int32_t peak = 0;
+    int64_t first = -1, last = -1;
+    for (size_t i = 0; i + 1 < heard.size(); i += 2) {
+        const int32_t v = std::abs(int32_t(int16_t(heard[i] | heard[i + 1] << 8)));
+        peak = std::max(peak, v);
+        if (v > 200) {
+            if (first < 0) first = int64_t(i / 4);
+            last = int64_t(i / 4); // stereo frames
+        }
+    }
+    EXPECT_GT(peak, 1000);
+    // The sound lasts as long as the recording, and the next one does not follow.
+    const double heardSeconds = double(last - first + 1) / double(snd.rate);
+    const double own = double(standinspeech(phrasewords(p, content)).size()) / kSpeechRate;
+    EXPECT_NEAR(heardSeconds, own, 0.1) << "next: " << phrasewords(p + 1, content);
+    SOUND_Command(7);
+    SOUND_Command(2);
+    gSoundLib = SOUND_RealLibrary();
+    SOUND_SetFiles({}, 0);
+    restorememman();
+    std::filesystem::remove_all(gFolder);
 }
 
 } // namespace
