@@ -1,8 +1,9 @@
 // The play-by-play announcer as the game's states and the play code call it: a priority and a
 // caption, then one of the event entry points below with the values of the situation.
 //
-// Not built yet: nothing is said. Every event is kept, in order, with the priority and caption
-// set before it and the values it was given, so that tests read what would have been said. The
+// The events' phrase builders are not built yet: nothing is said for them. Every event is kept,
+// in order, with the priority and caption set before it and the values it was given, so that
+// tests read what would have been said. The speech itself (queue, player) is in speech.h. The
 // remark answers are least ones a test may change: the pre-pitch remark allows both play
 // comments, the catch remark asks for the catch comment.
 //
@@ -28,13 +29,12 @@ constexpr int kAnnouncerValues = 16;
 // The event entry points, one per caption: PBYP_StartGame for "StartGame", and so on.
 #define ANNOUNCER_EVENTS(X)                                                                        \
     X(ActiveStealComment)                                                                          \
-    X(AnnounceBatter)                                                                              \
-    X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(DerbyIntroPlay) X(        \
-        DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall) X(GenericOffenseBad)               \
-        X(GenericOffenseGood) X(GoodHittingComment) X(GoodPlayExecutionComment) X(                 \
-            HitSpecificPitch) X(HitSpecificPitchFollowUp) X(HitSpecificPitchNewBatter)             \
-            X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X(InjuryDuration) X(            \
-                Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)                      \
+    X(AnnounceBatter) X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(        \
+        DerbyIntroPlay) X(DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall)                  \
+        X(GenericOffenseBad) X(GenericOffenseGood) X(GoodHittingComment) X(                        \
+            GoodPlayExecutionComment) X(HitSpecificPitch) X(HitSpecificPitchFollowUp)              \
+            X(HitSpecificPitchNewBatter) X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X( \
+                InjuryDuration) X(Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)    \
                 X(PickoffSuccessfulComment) X(PlayAfterInningComment) X(PlayBuntComment) X(        \
                     PlayCollisionComment) X(PlayDoubleComment) X(PlayDoublePlay)                   \
                     X(PlayErrorComment) X(PlayGroundOut) X(PlayHitComment) X(PlayHomerComment) X(  \
