@@ -19,6 +19,7 @@
 #include "game/ingame/phrasecatalog.h"
 #include "game/ingame/speech.h"
 #include "game/ingame/spoken.h"
+#include "game/league/stock.h"
 #include "lib/mix/adpcm.h"
 #include "lib/snd/sndchan.h"
 #include "lib/snd/snddriver.h"
@@ -27,6 +28,7 @@
 #include "lib/sys/bytes.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/stream.h"
+#include "mkdata/leaguewriter.h"
 #include "mkdata/streamwriter.h"
 
 namespace {
@@ -220,6 +222,37 @@ TEST_F(PhrasePlayback, ARecordingPlaysAloneThroughTheStreamReader) {
     SNDrestore();
     delstream(reader);
     restorememman();
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+// The words come from the written league: every player's name, and each star's figures those
+// of a pitcher who pitched last season.
+TEST(PhraseContent, NamesAndStarFiguresComeFromTheLeague) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("phrasecontent" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    ASSERT_GT(initmemmansize(400, 8 << 20), 0);
+    ASSERT_EQ(WriteLeagueData(dir.string()), "");
+    STOCK_Free();
+    restorememman();
+    SpeechContent c;
+    std::string error;
+    ASSERT_TRUE(loadspeechcontent((dir / "zplayers.att").string(), c, error)) << error;
+    ASSERT_EQ(c.players.size(), 825u);
+    for (const std::string &name : c.players)
+        EXPECT_NE(name.find(' '), std::string::npos) << name;
+    ASSERT_EQ(c.stars.size(), size_t(kStarPitchers));
+    for (const SpeechContent::Star &s : c.stars) {
+        EXPECT_GT(s.games, 0);
+        EXPECT_GT(s.strikeouts, 0);
+        EXPECT_GT(s.era100, 100);
+        EXPECT_LT(s.era100, 900);
+    }
+    EXPECT_EQ(phrasewords(2706, c), c.players[0] + ",");
     std::filesystem::remove_all(dir);
 }
 
