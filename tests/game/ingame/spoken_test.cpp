@@ -17,6 +17,8 @@
 #include "game/ingame/speech.h"
 #include "game/league/gamelineup.h"
 #include "game/league/options.h"
+#include "game/league/statrecords.h"
+#include "game/league/stats.h"
 #include "game/play/matchstate.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
@@ -254,6 +256,38 @@ TEST(SituationQueries, LastResultInningAndThePitchersGate) {
     gMatch.figPitcher = &gMatch.players[1];
     EXPECT_EQ(PBYP_PitcherDoingWell(), 0);
     EXPECT_EQ(PBYP_PitcherStruggling(), 0);
+}
+
+TEST(SituationQueries, HowThePitcherIsDoing) {
+    gMatch = MatchState{};
+    MATCH_UseAreas();
+    gMatch.figPitcher = &gMatch.players[1];
+    gMatch.players[1].idWord = 7; // side 0, roster slot 7
+    MatchStatsArea *a = STATS_Area();
+    std::memset(a->pitcherIndex, kNoPitcherIndex, sizeof a->pitcherIndex);
+    a->pitcherIndex[0][7] = 2;
+    PitchingStatRecord &game = a->pitchers[0][2].rec[0];
+    const struct {
+        int inning, faced, homeRuns, runs, well, struggling;
+    } cases[] = {
+        {1, 20, 0, 0, 0, 0}, // the first inning: too early
+        {2, 3, 0, 0, 0, 0},  // three batters: too few
+        {2, 4, 0, 0, 1, 0},  // 0
+        {3, 10, 1, 1, 1, 0}, // 300
+        {3, 10, 1, 2, 0, 1}, // 400: struggling; 301..399 neither
+        {3, 10, 0, 3, 1, 0}, // 300
+        {3, 10, 2, 0, 0, 1}, // 400
+        {3, 9, 1, 1, 0, 0},  // 333
+        {6, 12, 3, 4, 0, 1}, // 833
+    };
+    for (const auto &c : cases) {
+        gMatch.inning = uint8_t(c.inning);
+        STATS_SetPitchingField(game, PIT_BATTERSFACED, uint32_t(c.faced));
+        STATS_SetPitchingField(game, PIT_HOMERUNS, uint32_t(c.homeRuns));
+        STATS_SetPitchingField(game, PIT_RUNS, uint32_t(c.runs));
+        EXPECT_EQ(PBYP_PitcherDoingWell(), c.well) << c.inning << " " << c.faced << " " << c.runs;
+        EXPECT_EQ(PBYP_PitcherStruggling(), c.struggling) << c.inning << " " << c.faced;
+    }
 }
 
 } // namespace
