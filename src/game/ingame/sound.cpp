@@ -57,8 +57,6 @@ SoundState gSound = [] {
     s.bank = s.music = s.lastCode = s.lastValue = -1;
     return s;
 }();
-SoundFiles gFiles = {};
-uint32_t gSpeechMode = 0;
 
 constexpr uint32_t kSoundMemType = 0x20;
 // The wait for a stream's fade to end before it is torn down: the fade takes 0.75 s; a stream
@@ -216,27 +214,6 @@ const SoundState &SOUND_State() {
     return gSound;
 }
 
-void SOUND_SetFiles(const SoundFiles &files, uint32_t speechMode) {
-    gFiles = files;
-    gSpeechMode = speechMode;
-}
-
-uint32_t SOUND_SpeechMode() {
-    return gSpeechMode;
-}
-
-const char *SOUND_FilePath(int32_t folder, const char *name) {
-    const char *(*join)(const char *) = nullptr;
-    switch (folder) {
-    case 0: join = gFiles.sfx; break;
-    case 1: join = gFiles.music; break;
-    case 2: join = gFiles.pbyp; break;
-    case 3: join = gFiles.pbyprt; break;
-    default: break;
-    }
-    return join ? join(name) : name;
-}
-
 int32_t SOUND_Level(uint32_t volume) {
     return int32_t((uint64_t(volume) * 127 + 32768) >> 16);
 }
@@ -309,8 +286,8 @@ void SOUND_OpenStream(int32_t n) {
     if (!gSound.outputOn) return;
     const char *name;
     if (n == SOUNDSTREAM_SPEECH) {
-        name =
-            gSpeechMode == 2 ? SOUND_FilePath(3, "zpbyprt.big") : SOUND_FilePath(2, "zpbypdat.big");
+        name = SOUND_SpeechMode() == 2 ? SOUND_FilePath(3, "zpbyprt.big")
+                                       : SOUND_FilePath(2, "zpbypdat.big");
     } else {
         if (n < 0 || n >= kSoundNames - kSoundStreamBase) return;
         name = SOUND_FilePath(1, SoundNameTable[kSoundStreamBase + n]);
