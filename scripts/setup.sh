@@ -7,6 +7,8 @@ GAME_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libben
 GAME_PACKAGES+=(python3-pil)
 # The data set's fonts are DejaVu, rasterised with FreeType.
 GAME_PACKAGES+=(libfreetype-dev fonts-dejavu-core)
+# The data set's announcer, umpires and vendors are spoken by espeak-ng.
+GAME_PACKAGES+=(espeak-ng)
 
 game_missing_packages() {
   local p missing=()

@@ -1,4 +1,5 @@
 #include "mkdata/bankwriter.h"
+#include "mkdata/speechsynth.h"
 
 #include "lib/sys/bytes.h"
 #include "mkdata/songwriter.h"
@@ -281,6 +282,97 @@ BankSample makeclick(int32_t pitch) {
     return s;
 }
 
+BankSample makeorgan() {
+    // A drawbar tone: the fundamental and a few octaves and fifths, one second that loops on
+    // whole cycles of 261.6 Hz (84 cycles).
+    const double f = 261.6256;
+    const int32_t n = int32_t(std::lround(84 * kRate / f));
+    std::vector<double> v(static_cast<size_t>(n));
+    const double bars[5][2] = {{1, 0.5}, {2, 0.3}, {3, 0.15}, {4, 0.12}, {8, 0.05}};
+    for (int32_t i = 0; i < n; ++i) {
+        const double t = double(i) / kRate;
+        double x = 0;
+        for (const auto &b : bars)
+            x += b[1] * std::sin(2 * kPi * f * b[0] * t);
+        v[size_t(i)] = 0.7 * x;
+    }
+    return sample16(v, 0, n - 1);
+}
+
+BankSample makefirework() {
+    const int32_t n = kRate * 14 / 10;
+    std::vector<double> v(static_cast<size_t>(n));
+    Noise noise{0xF12E3027u};
+    Resonator boom(90, 120);
+    for (int32_t i = 0; i < n; ++i) {
+        const double t = double(i) / kRate;
+        const double bang = boom.run(noise.next()) * std::exp(-t / 0.25) * 6.0;
+        // Crackle: sparse clicks dying away.
+        const double c = noise.next();
+        const double crackle = (std::abs(c) > 0.985 ? c : 0) * std::exp(-t / 0.5) * (t > 0.15);
+        v[size_t(i)] = std::clamp(0.8 * bang + 0.6 * crackle, -0.95, 0.95);
+    }
+    return sample16(v);
+}
+
+const std::vector<std::string> &bankcalltexts() {
+    static const std::vector<std::string> texts = {"Stee rike!",
+                                                   "Stuh rike!",
+                                                   "Strike!",
+                                                   "Strike two!",
+                                                   "Strike three!",
+                                                   "Out!",
+                                                   "You're out!",
+                                                   "Safe!",
+                                                   "Time!",
+                                                   "Play ball!",
+                                                   "Peanuts! Get your peanuts here!",
+                                                   "Cold drinks! Ice cold!",
+                                                   "Throw strikes, ya bum!",
+                                                   "Hey ump, you're missing a good game!"};
+    return texts;
+}
+
+const std::vector<BankSample> &makecalls() {
+    static const std::vector<BankSample> calls = [] {
+        const std::vector<std::string> &texts = bankcalltexts();
+        // The umpire low and loud, the crowd's voices higher.
+        std::vector<std::string> umpire(texts.begin(), texts.begin() + kBankUmpireCalls);
+        std::vector<std::string> crowd(texts.begin() + kBankUmpireCalls, texts.end());
+        std::vector<std::vector<int16_t>> a, b;
+        std::string error;
+        SpeechVoice ump;
+        ump.pitch = 20;
+        ump.wordsPerMinute = 150;
+        SpeechVoice fan;
+        fan.pitch = 65;
+        fan.wordsPerMinute = 185;
+        if (!speaktexts(umpire, ump, a, error) || !speaktexts(crowd, fan, b, error)) {
+            a.clear();
+            b.clear();
+            for (const std::string &t : umpire)
+                a.push_back(standinspeech(t));
+            for (const std::string &t : crowd)
+                b.push_back(standinspeech(t));
+        }
+        a.insert(a.end(), b.begin(), b.end());
+        std::vector<BankSample> out;
+        for (const std::vector<int16_t> &clip : a) {
+            BankSample s;
+            s.bits = 16;
+            s.channels = 1;
+            s.rate = kSpeechRate;
+            s.frames = int32_t(clip.size());
+            s.data.resize(clip.size() * 2);
+            for (size_t i = 0; i < clip.size(); ++i)
+                putle16(s.data.data() + 2 * i, uint16_t(clip[i]));
+            out.push_back(std::move(s));
+        }
+        return out;
+    }();
+    return calls;
+}
+
 const std::vector<std::string> &soundteamcodes() {
     static const std::vector<std::string> codes = {
         "ABNY", "BRKS", "CALD", "DUNE", "ELMS", "FALC", "GRAN", "HARB", "IRON", "JAYS",
@@ -300,7 +392,11 @@ std::vector<uint8_t> makesoundbank(const std::string &code) {
                                        makecrowdloop(1, variant),
                                        makecrowdloop(2, variant),
                                        makeclick(2000),
-                                       makeclick(1300)};
+                                       makeclick(1300),
+                                       makeorgan(),
+                                       makefirework()};
+    const std::vector<BankSample> &calls = makecalls();
+    samples.insert(samples.end(), calls.begin(), calls.end());
     std::vector<BankPatch> patches(BANKPATCHES);
     auto oneshot = [](int32_t sample, uint8_t priority, int8_t volume) {
         BankPatch p;
@@ -335,6 +431,13 @@ std::vector<uint8_t> makesoundbank(const std::string &code) {
     cheer.voices.push_back({{{6, 60}, {12, 40}, {14, 110}}, 4, 50});
     cheer.voices.push_back({{{6, 60}, {12, 88}, {14, 90}, {16, -200}}, 3, 50});
     patches[BANKPATCH_CHEER] = cheer;
+    BankPatch organ = oneshot(7, 100, 110);
+    organ.splits[0].envelope = {{2, 127}, {-1, 127}, {8, 0}};
+    organ.splits[0].releasestage = 2;
+    patches[BANKPATCH_ORGAN] = organ;
+    patches[BANKPATCH_FIREWORK] = oneshot(8, 100, 127);
+    for (int32_t k = 0; k < int32_t(calls.size()); ++k)
+        patches[size_t(BANKPATCH_CALLS + k)] = oneshot(9 + k, 110, 127);
     return writebank(patches, samples);
 }
 

@@ -70,14 +70,26 @@ enum : int32_t {
     BANKPATCH_CLICK = 5,
     BANKPATCH_SELECT = 6,
     BANKPATCH_CHEER = 7, // tagged: a cheer swell over the murmur, two voices
-    BANKPATCHES = 8,
+    BANKPATCH_ORGAN = 8, // the ballpark organ, played by key
+    BANKPATCH_FIREWORK = 9,
+    BANKPATCH_CALLS = 10, // spoken calls, in the order of bankcalltexts()
+    BANKPATCHES = BANKPATCH_CALLS + 14,
 };
+
+// The umpire's calls (strike three ways, strike two, strike three, out two ways, safe, time,
+// play ball), then the vendors' and hecklers' shouts: what the spoken-call patches say.
+const std::vector<std::string> &bankcalltexts();
+constexpr int32_t kBankUmpireCalls = 10;
 
 // The samples the banks are made of (fixed seeds; variant shades a club's crowd).
 BankSample makebatcrack();
 BankSample makeglovepop();
 BankSample makecrowdloop(int32_t kind, uint32_t variant); // kind 0 murmur, 1 chatter, 2 cheer
 BankSample makeclick(int32_t pitch);
+BankSample makeorgan();    // one looping cycle-rich tone at key 60
+BankSample makefirework(); // a bang and its crackle
+// The spoken calls (espeak-ng, or the stand-in voice), one sample each.
+const std::vector<BankSample> &makecalls();
 
 // The bank of a sound code.
 std::vector<uint8_t> makesoundbank(const std::string &code);

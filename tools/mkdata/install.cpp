@@ -51,7 +51,7 @@ bool writeinstall(const std::string &root, std::string &error) {
         }
         text += std::string(k.key) + " " + path + "\r\n";
     }
-    text += "ENABLESPEECH: OFF\r\n";
+    text += "ENABLESPEECH: HD\r\n";
     if (text.size() > kMaxText) {
         error = "install.dat for " + base + ": longer than 2048 bytes";
         return false;

@@ -15,6 +15,7 @@
 #include "mkdata/parkwriter.h"
 #include "mkdata/pointerwriter.h"
 #include "mkdata/schedulewriter.h"
+#include "mkdata/speechwriter.h"
 #include "mkdata/stadiumart.h"
 #include "mkdata/teamart.h"
 
@@ -66,6 +67,21 @@ bool writetunes(const std::string &root, std::string &error) {
     return writemusic(installfolder(root, "MUSICPATH:"), soundteamcodes(), error);
 }
 
+// The announcer's phrase database: the CD copy and the installed hard-disk copy, spoken from
+// the league just written.
+bool writespeech(const std::string &root, std::string &error) {
+    SpeechContent content;
+    if (!loadspeechcontent(installfolder(root, "DATAPATH:") + "/zplayers.att", content, error))
+        return false;
+    if (!writephrasedatabase(installfolder(root, "PBYPPATH:"), installfolder(root, "PBYPRTPATH:"),
+                             content, false, error))
+        return false;
+    std::printf("mkdata: phrase database spoken by %s\n", speechsynthversion().empty()
+                                                              ? "the stand-in (no espeak-ng)"
+                                                              : speechsynthversion().c_str());
+    return true;
+}
+
 // The five schedule files in the data folder.
 bool writeschedules(const std::string &root, std::string &error) {
     error = WriteSchedules(installfolder(root, "DATAPATH:"));
@@ -97,6 +113,7 @@ const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
     {"schedules", writeschedules},
+    {"phrase database", writespeech},
     {"movies", writemovies},
     {"sound banks", writebanks},
     {"fonts", writefonts},

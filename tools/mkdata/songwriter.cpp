@@ -56,30 +56,123 @@ std::vector<uint8_t> swell(uint8_t patch, uint8_t key, uint8_t peak, uint8_t ste
 
 } // namespace
 
+namespace {
+
+// A tune on the organ: (key, steps held) pairs.
+std::vector<uint8_t> organ(std::initializer_list<std::pair<uint8_t, uint8_t>> notes) {
+    std::vector<SongEvent> e = {program(0, BANKPATCH_ORGAN)};
+    for (auto [key, steps] : notes) {
+        e.push_back(noteon(0, key, 110, steps));
+        e.push_back(noteoff(0, key, 2));
+    }
+    e.push_back(endoftrack());
+    return writesong(e);
+}
+
+// A spoken call of the bank, held for its length.
+std::vector<uint8_t> call(int32_t k) {
+    return hit(uint8_t(BANKPATCH_CALLS + k), 60, 127, 220);
+}
+
+std::vector<uint8_t> firework(uint8_t key) {
+    return hit(BANKPATCH_FIREWORK, key, 127, 150);
+}
+
+} // namespace
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> makeeffectsongs() {
-    return {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> songs = {
+        {"bounce.mid", hit(BANKPATCH_GLOVE, 48, 70, 10)},
+        {"bunt.mid", hit(BANKPATCH_BATCRACK, 50, 40, 10)},
+        {"catch1.mid", hit(BANKPATCH_GLOVE, 60, 110, 15)},
+        {"catch2.mid", hit(BANKPATCH_GLOVE, 58, 90, 15)},
+        {"changdir.mid", hit(BANKPATCH_GLOVE, 40, 40, 8)},
+        {"collide.mid", hit(BANKPATCH_GLOVE, 36, 127, 20)},
+        {"fence.mid", hit(BANKPATCH_FIREWORK, 72, 80, 20)},
         {"hit1.mid", hit(BANKPATCH_BATCRACK, 60, 90, 20)},
         {"hit1line.mid", hit(BANKPATCH_BATCRACK, 62, 110, 20)},
         {"hit2bgun.mid", hit(BANKPATCH_BATCRACK, 63, 120, 20)},
         {"hit3bgun.mid", hit(BANKPATCH_BATCRACK, 64, 127, 20)},
         {"hitpop.mid", hit(BANKPATCH_BATCRACK, 55, 60, 15)},
-        {"bunt.mid", hit(BANKPATCH_BATCRACK, 50, 40, 10)},
-        {"catch1.mid", hit(BANKPATCH_GLOVE, 60, 110, 15)},
-        {"catch2.mid", hit(BANKPATCH_GLOVE, 58, 90, 15)},
-        {"cheer1.mid", swell(BANKPATCH_CHEER, 60, 110, 60)},
-        {"cheer2.mid", swell(BANKPATCH_CROWD3, 62, 120, 80)},
-        {"bigcheer.mid", swell(BANKPATCH_CHEER, 64, 127, 150)},
+        {"hitshit.mid", hit(BANKPATCH_BATCRACK, 52, 50, 15)},
+        {"oof.mid", hit(BANKPATCH_GLOVE, 34, 100, 12)},
+        {"pitch.mid", hit(BANKPATCH_GLOVE, 70, 50, 8)},
+        {"slide.mid", swell(BANKPATCH_CROWD1, 72, 90, 10)},
+        {"swing.mid", hit(BANKPATCH_CLICK, 40, 60, 6)},
+        {"throw.mid", hit(BANKPATCH_GLOVE, 66, 60, 8)},
+        {"bigbean.mid", hit(BANKPATCH_GLOVE, 30, 127, 20)},
         {"applaus1.mid", swell(BANKPATCH_CROWD2, 60, 100, 80)},
         {"applaus2.mid", swell(BANKPATCH_CROWD2, 62, 110, 120)},
         {"applaus3.mid", swell(BANKPATCH_CROWD3, 60, 120, 160)},
-        {"aah1.mid", swell(BANKPATCH_CROWD1, 57, 100, 50)},
         {"boo.mid", swell(BANKPATCH_CROWD1, 48, 110, 90)},
+        {"crwoh1.mid", swell(BANKPATCH_CROWD1, 55, 100, 40)},
+        {"crwdoh2.mid", swell(BANKPATCH_CROWD2, 53, 100, 50)},
+        {"aah1.mid", swell(BANKPATCH_CROWD1, 57, 100, 50)},
+        {"cheer1.mid", swell(BANKPATCH_CHEER, 60, 110, 60)},
+        {"cheer2.mid", swell(BANKPATCH_CROWD3, 62, 120, 80)},
+        {"bigcheer.mid", swell(BANKPATCH_CHEER, 64, 127, 150)},
+        {"homerock.mid", organ({{60, 12}, {64, 12}, {67, 12}, {72, 30}, {67, 10}, {72, 40}})},
+        {"out.mid", call(5)},
+        {"safe.mid", call(7)},
+        {"stee.mid", call(0)},
+        {"streike.mid", call(1)},
+        {"strike.mid", call(2)},
+        {"strike2.mid", call(3)},
+        {"stk3out.mid", call(4)},
+        {"time.mid", call(8)},
+        {"yerout.mid", call(6)},
+        {"playball.mid", call(9)},
         {"updown.mid", hit(BANKPATCH_CLICK, 60, 100, 5)},
-        {"leftrite.mid", hit(BANKPATCH_CLICK, 64, 100, 5)},
-        {"x.mid", hit(BANKPATCH_SELECT, 60, 110, 8)},
-        {"flash.mid", hit(BANKPATCH_SELECT, 67, 110, 8)},
         {"accept.mid", hit(BANKPATCH_SELECT, 72, 120, 8)},
+        // The charge: up the chord and the cry at the top, twice over for the second.
+        {"chargea.mid", organ({{55, 10}, {60, 10}, {64, 10}, {67, 20}, {64, 8}, {67, 45}})},
+        {"chargeb.mid", organ({{55, 8},
+                               {60, 8},
+                               {64, 8},
+                               {67, 16},
+                               {64, 6},
+                               {67, 30},
+                               {55, 8},
+                               {60, 8},
+                               {64, 8},
+                               {67, 16},
+                               {64, 6},
+                               {67, 45}})},
+        {"gotgo.mid", organ({{67, 10}, {67, 10}, {69, 10}, {71, 30}})},
+        {"unique1.mid", organ({{62, 12}, {66, 12}, {69, 12}, {74, 36}})},
+        {"unique2.mid", organ({{74, 12}, {69, 12}, {66, 12}, {62, 36}})},
+        {"heckle1.mid", call(12)},
+        {"heckle2.mid", call(13)},
+        {"vendor1.mid", call(10)},
+        {"vendor2.mid", call(11)},
+        {"firewrk1.mid", firework(60)},
+        {"firewrk2.mid", firework(55)},
+        {"firewrk3.mid", firework(64)},
+        {"firewrk4.mid", firework(50)},
+        {"leftrite.mid", hit(BANKPATCH_CLICK, 64, 100, 5)},
+        {"select.mid", hit(BANKPATCH_SELECT, 64, 110, 8)},
+        {"start.mid", hit(BANKPATCH_SELECT, 76, 120, 10)},
+        {"square.mid", hit(BANKPATCH_SELECT, 62, 100, 8)},
+        {"x.mid", hit(BANKPATCH_SELECT, 60, 110, 8)},
+        {"circle.mid", hit(BANKPATCH_SELECT, 65, 100, 8)},
+        {"triangle.mid", hit(BANKPATCH_SELECT, 69, 100, 8)},
+        {"boxin.mid", hit(BANKPATCH_CLICK, 67, 90, 5)},
+        {"boxout.mid", hit(BANKPATCH_CLICK, 55, 90, 5)},
+        {"flash.mid", hit(BANKPATCH_SELECT, 67, 110, 8)},
+        {"helpopen.mid", hit(BANKPATCH_CLICK, 72, 90, 5)},
+        {"helpclos.mid", hit(BANKPATCH_CLICK, 48, 90, 5)},
+        {"logo.mid", organ({{60, 20}, {67, 20}, {72, 40}})},
+        {"playtree.mid", organ({{60, 10}, {64, 10}, {67, 10}})},
     };
+    // Ten organ riffs between plays, up a step each.
+    for (int k = 1; k <= 10; ++k) {
+        const uint8_t root = uint8_t(53 + k);
+        songs.push_back({"rd" + std::to_string(k) + ".mid", organ({{root, 8},
+                                                                   {uint8_t(root + 4), 8},
+                                                                   {uint8_t(root + 7), 8},
+                                                                   {uint8_t(root + 12), 24}})});
+    }
+    return songs;
 }
 
 bool writeeffectarchives(const std::string &folder, const std::vector<std::string> &codes,

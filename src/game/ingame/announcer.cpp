@@ -63,26 +63,11 @@ void PBYP_SetRemarkAnswers(int32_t phaseRemark, int32_t catchRemark) {
     gCatchRemark = catchRemark;
 }
 
-void PBYP_Init() {
-    PBYP_ClearEvents();
-}
-void PBYP_Shutdown() {}
-void PBYP_Update(uint32_t) {
-    ++INGAME_Record().framesUpdated;
-    systemtask(0);
-}
-void PBYP_SetPriority(int32_t priority) {
+void ANNOUNCER_NotePriority(int32_t priority) {
     gPriority = priority;
 }
-void PBYP_SetCaption(const char *caption) {
+void ANNOUNCER_NoteCaption(const char *caption) {
     strprintf(gCaption, "%.24s", caption ? caption : "");
-}
-
-int32_t PBYP_StadiumPhraseCount(int32_t) {
-    return 0;
-}
-int32_t PBYP_StadiumPhraseFirst(int32_t) {
-    return 0;
 }
 
 namespace {
@@ -125,11 +110,6 @@ void PBYP_Event(const char *caption, const int32_t *values, int32_t count) {
         }
     }
     Raise(caption, values, count);
-}
-
-void PBYP_Reset() {}
-int32_t PBYP_Speaking() {
-    return 0;
 }
 
 const std::vector<PbypEvent> &PBYP_Events() {

@@ -1,8 +1,9 @@
 // The play-by-play announcer as the game's states and the play code call it: a priority and a
 // caption, then one of the event entry points below with the values of the situation.
 //
-// Not built yet: nothing is said. Every event is kept, in order, with the priority and caption
-// set before it and the values it was given, so that tests read what would have been said. The
+// The events' phrase builders are not built yet: nothing is said for them. Every event is kept,
+// in order, with the priority and caption set before it and the values it was given, so that
+// tests read what would have been said. The speech itself (queue, player) is in speech.h. The
 // remark answers are least ones a test may change: the pre-pitch remark allows both play
 // comments, the catch remark asks for the catch comment.
 //
@@ -12,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "game/ingame/speech.h"
 
 // An event entry point's values: up to kAnnouncerValues whole numbers, those not given left out.
 constexpr int32_t kNoValue = INT32_MIN;
@@ -56,11 +59,6 @@ constexpr int kAnnouncerValues = 16;
 ANNOUNCER_EVENTS(ANNOUNCER_DECLARE)
 #undef ANNOUNCER_DECLARE
 
-void PBYP_Init();
-void PBYP_Shutdown();
-void PBYP_Update(uint32_t ticks); // once a displayed frame; runs the frame's system tasks
-void PBYP_SetPriority(int32_t priority);
-void PBYP_SetCaption(const char *caption); // at most 24 characters kept
 // The remark before a pitch: bit 0 allows the first play comment, bit 1 the second and the
 // remark at contact.
 int32_t PBYP_PhaseRemark();
@@ -69,13 +67,6 @@ int32_t PBYP_CatchRemark(ANNOUNCER_VALUES);
 // 1 from the second inning on when the pitcher has faced at least 4 batters and (2 x home runs
 // + hits) x 1000 / batters faced is at least 400; else 0.
 int32_t PBYP_FielderPositionInfo();
-// The stadium phrases of a park (index 0..33): how many and the first one; 0 above 33.
-int32_t PBYP_StadiumPhraseCount(int32_t stadium);
-int32_t PBYP_StadiumPhraseFirst(int32_t stadium);
-
-// The announcer's reset (its queue and history emptied) and whether it is speaking now.
-void PBYP_Reset();
-int32_t PBYP_Speaking();
 // An event by its caption, with its values: the states' one way in for events the entry
 // points above do not name.
 void PBYP_Event(const char *caption, const int32_t *values, int32_t count);
@@ -98,5 +89,8 @@ const std::vector<PbypEvent> &PBYP_Events();
 void PBYP_ClearEvents();
 // Called with every event as it is raised, null for none.
 extern void (*gAnnouncerObserver)(const PbypEvent &event);
+// What the speech's priority and caption setters were given, for the next event's record.
+void ANNOUNCER_NotePriority(int32_t priority);
+void ANNOUNCER_NoteCaption(const char *caption);
 // The remark answers (least ones: 3 and 1).
 void PBYP_SetRemarkAnswers(int32_t phaseRemark, int32_t catchRemark);

@@ -4,8 +4,8 @@
 // Not built yet: an overlay is shown from its post to the end of that step (OVERLAY_Update), so
 // a state that waits for one goes on at the next step; none is shown in a game without
 // display, while a replay shows or before a game runs. The end-of-game banner is dismissed at
-// once (a game without display shows none and dismisses none). The pause menu never opens. What was asked last is kept for the tests of the callers.
-// The announcer has its own header.
+// once (a game without display shows none and dismisses none). The pause menu never opens. What was
+// asked last is kept for the tests of the callers. The announcer has its own header.
 #pragma once
 
 #include <cstdint>

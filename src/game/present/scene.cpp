@@ -23,6 +23,7 @@ void CROWD_AddExcitement(int32_t amount, int32_t sideRule, int32_t mode) {
     CROWD_AddLevel(amount);
 }
 void CROWD_UpdateNoise(int32_t) {}
+void CROWD_Stir(int32_t) {}
 void CROWD_LoadSprites() {}
 void CROWD_FreeSprites() {}
 void CROWD_StartNoise() {

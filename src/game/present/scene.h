@@ -15,6 +15,8 @@ void DISPLAY_GameFrame();
 void CROWD_AddLevel(int32_t amount);
 void CROWD_AddExcitement(int32_t amount, int32_t sideRule = 0, int32_t mode = 0);
 void CROWD_UpdateNoise(int32_t arg);
+// The crowd's stir at a long silence of the announcer.
+void CROWD_Stir(int32_t amount);
 void CROWD_LoadSprites();
 void CROWD_FreeSprites();
 void CROWD_StartNoise();

@@ -99,7 +99,7 @@ TEST_F(BatterUp, AtMostOneCommentBeforeEachBatterTheFirstThatApplies) {
         {"no crowd talk under sky code 2", 1, 1, 1, 2, 0, quietPark, "AnnounceBatter"},
         {"no crowd talk in a demonstration", 1, 1, 1, 1, 1, quietPark, "AnnounceBatter"},
         {"the crowd only at the first pick", 1, 1, 0, 1, 0, quietPark, "AnnounceBatter"},
-        // The test's parks have no stadium phrases: nothing, and nothing else is tried.
+        // Park 1 has no stadium phrases: nothing, and nothing else is tried.
         {"a park without phrases says nothing", 2, 1, 2, 1, 0, quietPark, nullptr},
         {"and the eighth inning the same", 8, 1, 2, 1, 0, quietPark, nullptr},
         {"the weather at the second pick", 1, 0, 2, 1, 0, quietPark, "WeatherComment"},
@@ -116,6 +116,7 @@ TEST_F(BatterUp, AtMostOneCommentBeforeEachBatterTheFirstThatApplies) {
         gGameOptions.crowdCode = uint8_t(c.sky);
         gMatch.demoGame = c.demo;
         gMatch.stadiumEnv = c.park;
+        GAME_SetStadium(1);
         atbat::PhaseNewBatter3();
         const std::vector<std::string> made = PreBatterComments();
         if (!c.comment) {

@@ -59,7 +59,7 @@ TEST_F(DataSet, InstallDatPointsEveryKeyIntoTheDataSet) {
         EXPECT_EQ(text.find(k.key), text.rfind(k.key)) << k.key << " appears once";
         EXPECT_EQ(installfolder(base, k.key), path);
     }
-    EXPECT_EQ(value(text, "ENABLESPEECH:"), "OFF");
+    EXPECT_EQ(value(text, "ENABLESPEECH:"), "HD"); // speech from the installed hard-disk copy
     EXPECT_EQ(value(text, "DATAPATH:"), base);
     EXPECT_EQ(value(text, "SAVEPATH:"), base + "/save");
     // A file joined to a path the program's way ("%s\%s") opens.

@@ -1,0 +1,31 @@
+// Spoken words for the data set: texts spoken by espeak-ng into 16-bit mono sound at 11,025 Hz,
+// kept in a cache beside the builder (keyed by the text, the voice and the synthesizer's
+// version) so that only new or changed texts are spoken again. Where espeak-ng cannot be run a
+// synthetic stand-in (a voiced hum shaped by the text's syllables) takes its place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int32_t kSpeechRate = 11025;
+
+struct SpeechVoice {
+    std::string name = "en-us"; // espeak-ng voice
+    int32_t wordsPerMinute = 165;
+    int32_t pitch = 40; // 0..99
+};
+
+// The synthesizer's version line, "" when it cannot be run.
+const std::string &speechsynthversion();
+// The cache folder in use (created on first use).
+std::string speechcachefolder();
+// Speaks every text; out receives one clip per text. Texts are spoken in parallel by up to
+// jobs processes. False with a reason when a clip can be neither spoken nor read.
+bool speaktexts(const std::vector<std::string> &texts, const SpeechVoice &voice,
+                std::vector<std::vector<int16_t>> &out, std::string &error, int32_t jobs = 4);
+// The stand-in clip of a text (used where the synthesizer is missing).
+std::vector<int16_t> standinspeech(const std::string &text);
+// 16-bit mono samples of a RIFF WAVE file's bytes, resampled to 11,025 Hz; false when the
+// bytes are not 16-bit PCM WAVE.
+bool wavetospeech(const std::vector<uint8_t> &wave, std::vector<int16_t> &out);
