@@ -247,4 +247,59 @@ TEST_F(FrontEndHarness, AQuickEscapeTapEndsTheProgram) {
         ::testing::ExitedWithCode(0), "ended through the list");
 }
 
+// Quick taps of the right arrow on team select, through the real keyboard: the window thread
+// has each key down and up again between two looks of the screen. Every tap moves the visiting
+// side one team on, whatever the rhythm: a tap a tick, two taps inside one tick, taps that
+// fall on the frames either side of a press.
+struct TapRhythm {
+    const char *what;
+    uint32_t every; // ticks between bursts
+    int32_t burst;  // taps in one burst
+    int32_t bursts;
+};
+TapRhythm gRhythm;
+int32_t gBurstsDone = 0;
+uint32_t gRhythmTick = 0;
+
+int32_t TapRightInRhythm(int32_t, uint32_t) {
+    if (++gRhythmTick % gRhythm.every != 0) return 0;
+    if (gBurstsDone == gRhythm.bursts) {
+        // Then Enter, once, to play ball.
+        removesystemtask(TapRightInRhythm);
+        plat::headlesskey(28, false, true, 13);
+        plat::headlesskey(28, false, false);
+        return 0;
+    }
+    for (int32_t k = 0; k < gRhythm.burst; ++k) {
+        plat::headlesskey(77, true, true);
+        plat::headlesskey(77, true, false);
+    }
+    ++gBurstsDone;
+    return 0;
+}
+
+TEST_F(FrontEndHarness, EveryQuickKeyTapCounts) {
+    // 30 taps each: fewer than the 32 teams, so that no number of lost taps goes unseen.
+    const TapRhythm rhythms[] = {
+        {"a tap every tick", 1, 1, 30},         {"a tap every second tick", 2, 1, 30},
+        {"a tap every third tick", 3, 1, 30},   {"two taps inside a tick", 3, 2, 15},
+        {"three taps inside a tick", 4, 3, 10},
+    };
+    for (const TapRhythm &r : rhythms) {
+        SCOPED_TRACE(r.what);
+        GAME_InstallFrontEnd(); // the real keyboard, not the script
+        gGameOptions.lastHomeTeam = 3;
+        gGameOptions.lastAwayTeam = 0;
+        gRhythm = r;
+        gBurstsDone = 0;
+        gRhythmTick = 0;
+        // Once the screen is up and takes input.
+        addsystemtask(TapRightInRhythm, 1, 120);
+        EXPECT_EQ(FE_Run(0), 1);
+        EXPECT_EQ(gBurstsDone, r.bursts);
+        EXPECT_EQ(GAME_GetSideTeam(1), (r.burst * r.bursts) % TEAMSEL_TEAMS)
+            << r.burst * r.bursts << " taps";
+    }
+}
+
 } // namespace
