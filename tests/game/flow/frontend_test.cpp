@@ -16,6 +16,8 @@
 #include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
+#include "lib/sys/archive.h"
+#include "lib/sys/bytes.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
@@ -34,8 +36,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -300,6 +304,37 @@ TEST_F(FrontEndHarness, EveryQuickKeyTapCounts) {
         EXPECT_EQ(GAME_GetSideTeam(1), (r.burst * r.bursts) % TEAMSEL_TEAMS)
             << r.burst * r.bursts << " taps";
     }
+}
+
+// One changed byte of team select's archive turns its title picture into a 1-bit picture, a
+// type the 16-bit screen cannot take: the screen runs and plays ball without it, saying once
+// that it left the picture out.
+TEST_F(FrontEndHarness, ATitlePictureTheScreenCannotTakeIsLeftOut) {
+    const fs::path archive = fs::path(data.folder("FRONTENDPATH:")) / "zteamsel.big";
+    std::ifstream in(archive, std::ios::binary);
+    std::vector<uint8_t> kept((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    ASSERT_FALSE(kept.empty());
+    const uint8_t *bank = bigentryptrq(kept.data(), kept.size(), "title.fsh");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(std::memcmp(bank, "SHPI", 4), 0);
+    const size_t type = size_t(bank - kept.data()) + getle32(bank + 20);
+    ASSERT_EQ(kept[type], 0x78);
+    std::vector<uint8_t> damaged = kept;
+    damaged[type] = 0x44;
+    std::ofstream(archive, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(damaged.data()), std::streamsize(damaged.size()));
+    Tap(60, FEBTN_ACCEPT);
+    ::testing::internal::CaptureStdout();
+    const int32_t result = FE_Run(0);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    std::ofstream(archive, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(kept.data()), std::streamsize(kept.size()));
+    EXPECT_EQ(result, 1);
+    const std::string message = "movdfl - NO CONVERSION FROM $44 TO $78, PICTURE SKIPPED";
+    const size_t at = said.find(message);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(message, at + 1), std::string::npos) << "told once\n" << said;
 }
 
 } // namespace
