@@ -17,6 +17,7 @@
 #include <pthread.h>
 #include <string>
 #include <sys/prctl.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -156,7 +157,7 @@ bool messagebox(const char *caption, const char *text) {
         std::lock_guard<std::mutex> hold(gboxlock);
         requests = grequests;
     }
-    std::thread([box] {
+    const auto show = [box] {
         if (box->sink)
             box->sink(box->caption.c_str(), box->text.c_str());
         else
@@ -166,7 +167,13 @@ bool messagebox(const char *caption, const char *text) {
             box->answered = true;
         }
         gboxwake.notify_all();
-    }).detach();
+    };
+    try {
+        std::thread(show).detach();
+    } catch (const std::system_error &) {
+        show(); // no thread to be had: the box holds this one, as a plain box does
+        return true;
+    }
     std::unique_lock<std::mutex> hold(gboxlock);
     gboxwake.wait(hold, [&] { return box->answered || grequests != requests; });
     return box->answered;

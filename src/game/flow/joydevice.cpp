@@ -309,8 +309,12 @@ uint16_t JOY_FrontEndKeyTaps() {
     const int n = gReduced.load(std::memory_order_relaxed)
                       ? kReducedFrontEndKeys
                       : int(sizeof kFrontEndKeys / sizeof kFrontEndKeys[0]);
+    // One tap a call: taps that came between the same two frames wait in the queue for the
+    // frames after, instead of all but the first being thrown away.
     uint16_t bits = 0;
-    while (const uint32_t event = nextkeyevent()) {
+    while (!bits) {
+        const uint32_t event = nextkeyevent();
+        if (!event) break;
         const int scan = int((event >> 16) & 0xFF);
         for (int i = 0; i < n && !bits; ++i)
             if (kFrontEndKeys[i].scan == scan) bits = kFrontEndKeys[i].bits;

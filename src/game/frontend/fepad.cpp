@@ -27,10 +27,15 @@ bool singlebit(int32_t bits) {
 }
 
 // One device into its record; returns the device's raw bits. The keyboard's are the keys held,
-// else a key pressed and let go since the last frame.
-int32_t readdevice(FEDeviceRecord &d, int32_t device, int32_t elapsed, int32_t taps) {
+// else a key pressed and let go since the last frame (*tapped): a press of its own, whatever
+// the last frame saw, which leaves nothing held or repeating behind it.
+int32_t readdevice(FEDeviceRecord &d, int32_t device, int32_t elapsed, int32_t taps, bool *tapped) {
     int32_t raw = FE_Services().readDevice(device);
-    if (device == 0 && !raw) raw = taps;
+    *tapped = device == 0 && !raw && taps;
+    if (*tapped) {
+        raw = taps;
+        d.held = 0;
+    }
     const int32_t word = singlebit(raw) ? raw : 0;
     d.repeatingBit &= word;
     const int32_t fresh = word & ~d.held;
@@ -50,6 +55,7 @@ int32_t readdevice(FEDeviceRecord &d, int32_t device, int32_t elapsed, int32_t t
         }
     }
     d.held = (d.held & word) | d.newPress;
+    if (*tapped) d.held = d.repeatingBit = 0;
     d.raw = raw;
     return raw;
 }
@@ -112,12 +118,21 @@ void FEPAD_Read(FEInput *input) {
     input->prevRaw = input->lastRaw;
 
     int32_t raw = 0;
+    bool tap = false;
     const int32_t taps = FE_Services().keyTaps();
     for (int32_t device = 0; device < FE_INPUTDEVICES; ++device) {
-        const int32_t bits = readdevice(input->devices[device], device, input->elapsed, taps);
-        if (!raw) raw = bits;
+        bool tapped = false;
+        const int32_t bits =
+            readdevice(input->devices[device], device, input->elapsed, taps, &tapped);
+        if (!raw) {
+            raw = bits;
+            tap = tapped;
+        }
     }
-    input->lastRaw = raw;
+    // A tap has been let go already: it is new even when the last frame saw the same key (held,
+    // or tapped too), and the next frame must not take it for a key still held.
+    if (tap) input->prevRaw = 0;
+    input->lastRaw = tap ? 0 : raw;
     readpointer(input, now);
 
     if ((raw & FEBTN_ONCE) || !raw) gDelay = 0;

@@ -1,7 +1,12 @@
 #include "game/frontend/fescheme.h"
 
+#include "game/frontend/feart.h"
+#include "game/frontend/fedraw.h"
+#include "game/frontend/fegfx.h"
 #include "game/frontend/fescreen.h"
 #include "game/league/options.h"
+#include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
 
 #include <cstring>
 
@@ -81,4 +86,37 @@ void TEXT_CopyUpper(const char *source, char *destination) {
         const char c = *source;
         *destination++ = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
     } while (*source++);
+}
+
+int32_t FESCREEN_ScaleDown(int32_t x) {
+    return int32_t(int64_t(x) * 4272 / 10000);
+}
+
+int32_t FESCREEN_ScaleUp(int32_t x) {
+    return int32_t(int64_t(x) * 10000 / 4272);
+}
+
+int32_t FESCREEN_ToTwelfths(int32_t x) {
+    return int32_t(int64_t(x) * 10000 / 100 / 3281 * 12);
+}
+
+int32_t FESCREEN_FromTwelfths(int32_t x) {
+    return int32_t(int64_t(x) * 328100 / 12 / 10000);
+}
+
+int32_t FESCREEN_StartMaskedPicture(window **held, const shape *picture, const shape *mask,
+                                    int32_t x) {
+    if (!held) return 0;
+    if (*held) freewindow(*held);
+    *held = nullptr;
+    if (!picture) return 0;
+    return FEGFX_BuildMaskedPicture(picture, x, mask, held, x - shapewidth(picture) / 4, 100,
+                                    x < 160 ? 780 : 900, 120);
+}
+
+void FESCREEN_DrawShapePair(const ShapeRef *table, const ShapeRef *companions, int32_t n, int32_t y,
+                            int32_t offset) {
+    if (n < 0) return;
+    if (table) FEDRAW_Shape(table[n].s, 46, y);
+    if (companions) FEDRAW_Shape(companions[n].s, 283 - offset, y);
 }

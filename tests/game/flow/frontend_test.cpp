@@ -16,6 +16,8 @@
 #include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
+#include "lib/sys/archive.h"
+#include "lib/sys/bytes.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
@@ -34,8 +36,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -245,6 +249,92 @@ TEST_F(FrontEndHarness, AQuickEscapeTapEndsTheProgram) {
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "ended through the list");
+}
+
+// Quick taps of the right arrow on team select, through the real keyboard: the window thread
+// has each key down and up again between two looks of the screen. Every tap moves the visiting
+// side one team on, whatever the rhythm: a tap a tick, two taps inside one tick, taps that
+// fall on the frames either side of a press.
+struct TapRhythm {
+    const char *what;
+    uint32_t every; // ticks between bursts
+    int32_t burst;  // taps in one burst
+    int32_t bursts;
+};
+TapRhythm gRhythm;
+int32_t gBurstsDone = 0;
+uint32_t gRhythmTick = 0;
+
+int32_t TapRightInRhythm(int32_t, uint32_t) {
+    if (++gRhythmTick % gRhythm.every != 0) return 0;
+    if (gBurstsDone == gRhythm.bursts) {
+        // Then Enter, once, to play ball.
+        removesystemtask(TapRightInRhythm);
+        plat::headlesskey(28, false, true, 13);
+        plat::headlesskey(28, false, false);
+        return 0;
+    }
+    for (int32_t k = 0; k < gRhythm.burst; ++k) {
+        plat::headlesskey(77, true, true);
+        plat::headlesskey(77, true, false);
+    }
+    ++gBurstsDone;
+    return 0;
+}
+
+TEST_F(FrontEndHarness, EveryQuickKeyTapCounts) {
+    // 30 taps each: fewer than the 32 teams, so that no number of lost taps goes unseen.
+    const TapRhythm rhythms[] = {
+        {"a tap every tick", 1, 1, 30},         {"a tap every second tick", 2, 1, 30},
+        {"a tap every third tick", 3, 1, 30},   {"two taps inside a tick", 3, 2, 15},
+        {"three taps inside a tick", 4, 3, 10},
+    };
+    for (const TapRhythm &r : rhythms) {
+        SCOPED_TRACE(r.what);
+        GAME_InstallFrontEnd(); // the real keyboard, not the script
+        gGameOptions.lastHomeTeam = 3;
+        gGameOptions.lastAwayTeam = 0;
+        gRhythm = r;
+        gBurstsDone = 0;
+        gRhythmTick = 0;
+        // Once the screen is up and takes input.
+        addsystemtask(TapRightInRhythm, 1, 120);
+        EXPECT_EQ(FE_Run(0), 1);
+        EXPECT_EQ(gBurstsDone, r.bursts);
+        EXPECT_EQ(GAME_GetSideTeam(1), (r.burst * r.bursts) % TEAMSEL_TEAMS)
+            << r.burst * r.bursts << " taps";
+    }
+}
+
+// One changed byte of team select's archive turns its title picture into a 1-bit picture, a
+// type the 16-bit screen cannot take: the screen runs and plays ball without it, saying once
+// that it left the picture out.
+TEST_F(FrontEndHarness, ATitlePictureTheScreenCannotTakeIsLeftOut) {
+    const fs::path archive = fs::path(data.folder("FRONTENDPATH:")) / "zteamsel.big";
+    std::ifstream in(archive, std::ios::binary);
+    std::vector<uint8_t> kept((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    ASSERT_FALSE(kept.empty());
+    const uint8_t *bank = bigentryptrq(kept.data(), kept.size(), "title.fsh");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(std::memcmp(bank, "SHPI", 4), 0);
+    const size_t type = size_t(bank - kept.data()) + getle32(bank + 20);
+    ASSERT_EQ(kept[type], 0x78);
+    std::vector<uint8_t> damaged = kept;
+    damaged[type] = 0x44;
+    std::ofstream(archive, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(damaged.data()), std::streamsize(damaged.size()));
+    Tap(60, FEBTN_ACCEPT);
+    ::testing::internal::CaptureStdout();
+    const int32_t result = FE_Run(0);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    std::ofstream(archive, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(kept.data()), std::streamsize(kept.size()));
+    EXPECT_EQ(result, 1);
+    const std::string message = "movdfl - NO CONVERSION FROM $44 TO $78, PICTURE SKIPPED";
+    const size_t at = said.find(message);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(message, at + 1), std::string::npos) << "told once\n" << said;
 }
 
 } // namespace

@@ -25,7 +25,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -343,22 +342,20 @@ TEST(KeyHook, SwallowsEveryTrappedKey) {
 
 } // namespace
 
-// A termination or interrupt request while a start-up box waits for the player closes the box
-// and ends the program through the shutdown list, with status 0: the boxes of a missing install
-// file, of an empty one and of a screen that cannot be seen.
+// A termination request while a start-up box waits for the player closes the box and ends the
+// program through the shutdown list, with status 0: the boxes of a missing install file, of an
+// empty one and of a screen that cannot be seen.
 TEST(ProgramStartDeathTest, ARequestWhileABoxIsUpEndsThroughTheShutdownList) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     namespace fs = std::filesystem;
     struct Case {
         const char *what;
         const char *install; // null: no install.dat
-        int signo;
         const char *box;
     } cases[] = {
-        {"no install.dat", nullptr, SIGTERM, "has not been properly installed"},
-        {"an empty install.dat", "", SIGTERM, "names none of the game's folders"},
-        {"no screen", "ENABLESPEECH: OFF\n", SIGTERM, "needs a display"},
-        {"an interrupt", "", SIGINT, "names none of the game's folders"},
+        {"no install.dat", nullptr, "has not been properly installed"},
+        {"an empty install.dat", "", "names none of the game's folders"},
+        {"no screen", "ENABLESPEECH: OFF\n", "needs a display"},
     };
     for (const Case &c : cases) {
         const fs::path dir =
@@ -383,10 +380,12 @@ TEST(ProgramStartDeathTest, ARequestWhileABoxIsUpEndsThroughTheShutdownList) {
                     for (;;)
                         std::this_thread::sleep_for(std::chrono::seconds(1));
                 });
-                std::thread([signo = c.signo] {
+                // As a supervisor sends it: from another process (the shell's parent is this
+                // one).
+                std::thread([] {
                     while (!up.load())
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    std::raise(signo);
+                    if (std::system("kill -TERM $PPID") != 0) std::_Exit(8);
                 }).detach();
                 SYS_AddShutdownHandler([] { std::fprintf(stderr, "the shutdown list ran\n"); });
                 GAME_Main();

@@ -2,6 +2,7 @@
 
 #include "fefixture.h"
 
+#include "game/frontend/feart.h"
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
@@ -9,15 +10,18 @@
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
 #include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/memory.h"
+#include "mkdata/shapewriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -242,6 +246,84 @@ TEST(FrontEndScheme, GridAndUpperCase) {
     EXPECT_STREQ(out, "ST. LOUIS");
     TEXT_CopyUpper("", out);
     EXPECT_STREQ(out, "");
+}
+
+TEST(FrontEndScheme, LinearScalingsTruncateTowardsZero) {
+    struct Case {
+        int32_t x, down, up, to, from;
+    } cases[] = {
+        {0, 0, 0, 0, 0},
+        {7, 2, 16, 0, 19},
+        {-7, -2, -16, 0, -19},
+        {1000, 427, 2340, 360, 2734},
+        {-1000, -427, -2340, -360, -2734},
+        {100000, 42720, 234082, 36564, 273416}, // x x 328,100 is past 32 bits on the way
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(FESCREEN_ScaleDown(c.x), c.down) << c.x;
+        EXPECT_EQ(FESCREEN_ScaleUp(c.x), c.up) << c.x;
+        EXPECT_EQ(FESCREEN_ToTwelfths(c.x), c.to) << c.x;
+        EXPECT_EQ(FESCREEN_FromTwelfths(c.x), c.from) << c.x;
+    }
+}
+
+// The starter's masked picture, pixel for pixel: a 1,200-wide picture whose rows from 100 on
+// show, under a mask whose marked columns are every third; the window it held before is given
+// back and replaced.
+TEST_F(FrontEndCanvas, TheMaskedPictureStarterPlacesPictureAndMask) {
+    const int32_t pw = 1200, ph = 104, mw = 1100, mh = 4;
+    std::vector<uint32_t> pixels(size_t(pw * ph)), marks(size_t(mw * mh));
+    for (int32_t i = 0; i < pw * ph; ++i)
+        pixels[size_t(i)] = 0x0100 + uint32_t(i % 0xF000);
+    for (int32_t i = 0; i < mw * mh; ++i)
+        marks[size_t(i)] = (i % mw) % 3 == 0 ? 0x0020 : 0x0040;
+    const std::vector<uint8_t> bank =
+        writeshapebank({{"pict", {makeshapeimage(SHAPE_16, pw, ph, pixels)}},
+                        {"mask", {makeshapeimage(SHAPE_16, mw, mh, marks)}}});
+    const shape *picture = findshape(bank.data(), "pict");
+    const shape *mask = findshape(bank.data(), "mask");
+    ASSERT_TRUE(picture && mask);
+    window *held = createwindowptr(8, 8, 16, 0);
+    for (int32_t x : {100, 159, 160, 400}) {
+        SCOPED_TRACE(x);
+        ASSERT_EQ(FESCREEN_StartMaskedPicture(&held, picture, mask, x), 1);
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(held->width, mw);
+        ASSERT_EQ(held->height, mh);
+        const int32_t offset = x < 160 ? 780 : 900, a = x - pw / 4;
+        int32_t kept = 0;
+        for (int32_t y = 0; y < mh; ++y)
+            for (int32_t wx = 0; wx < mw; ++wx) {
+                const int32_t px = wx - (x - offset), mx = wx - (a - offset);
+                const bool marked = mx >= 0 && mx < mw && marks[size_t(y * mw + mx)] == 0x0020;
+                const bool inside = px >= 0 && px < pw;
+                const uint32_t want = marked && inside ? pixels[size_t((y + 100) * pw + px)] : 0;
+                const uint8_t *p = held->pixels + held->rowtable[y] + held->columntable[wx];
+                ASSERT_EQ(uint32_t(p[0] | p[1] << 8), want) << wx << "," << y;
+                kept += want != 0;
+            }
+        EXPECT_GT(kept, 0);
+    }
+    freewindow(held);
+    held = nullptr;
+    EXPECT_EQ(FESCREEN_StartMaskedPicture(&held, picture, nullptr, 100), 0) << "no mask";
+    EXPECT_EQ(held, nullptr);
+}
+
+TEST_F(FrontEndCanvas, TheTwoShapeDrawerPutsEntryAndCompanion) {
+    const std::vector<uint8_t> bank = writeshapebank(
+        {{"aaaa", {makeshapeimage(SHAPE_16, 3, 2, std::vector<uint32_t>(6, 0x1111))}},
+         {"bbbb", {makeshapeimage(SHAPE_16, 3, 2, std::vector<uint32_t>(6, 0x2222))}},
+         {"cccc", {makeshapeimage(SHAPE_16, 3, 2, std::vector<uint32_t>(6, 0x3333))}}});
+    ShapeRef table[2], companions[2];
+    ASSERT_EQ(FEART_LocateShapes(bank.data(), "aaaabbbb", table), 2);
+    ASSERT_EQ(FEART_LocateShapes(bank.data(), "aaaacccc", companions), 2);
+    FESCREEN_DrawShapePair(table, companions, 1, 10, 20);
+    EXPECT_EQ(At(92, 20), 0x2222u) << "entry 1 at (46, 10)";
+    EXPECT_EQ(At(94, 21), 0x2222u) << "the art at its own size";
+    EXPECT_EQ(At(95, 20), 0u);
+    EXPECT_EQ(At(526, 20), 0x3333u) << "its companion at (283 - 20, 10)";
+    EXPECT_EQ(At(525, 20), 0u);
 }
 
 } // namespace

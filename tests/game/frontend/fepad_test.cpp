@@ -141,6 +141,29 @@ TEST_F(FrontEndInput, AKeyTappedBetweenTwoFramesIsNotLost) {
     EXPECT_EQ(Frame(), FEBTN_LEFT);
 }
 
+// A tap has been let go before the frame looks: taps of the same key on frames one after the
+// other are each a press, after a hold of that key too, and a tap leaves nothing held behind.
+TEST_F(FrontEndInput, TapsOnFramesOneAfterTheOtherEachFire) {
+    for (uint16_t key : {uint16_t(FEBTN_RIGHT), uint16_t(FEBTN_ACCEPT)}) {
+        SCOPED_TRACE(key);
+        Frame();
+        for (int k = 0; k < 4; ++k) {
+            gTap = key;
+            EXPECT_EQ(Frame(), key) << "tap " << k;
+        }
+        EXPECT_EQ(Frame(), 0) << "nothing held after the taps";
+        gDevice[0] = key; // held for a frame, then let go and tapped again before the next
+        EXPECT_EQ(Frame(), key);
+        gDevice[0] = 0;
+        gTap = key;
+        EXPECT_EQ(Frame(), key);
+        EXPECT_EQ(input.devices[0].held, 0);
+        EXPECT_EQ(Frame(), 0);
+        for (int f = 0; f < 40; ++f)
+            ASSERT_EQ(Frame(), 0) << "a tap does not repeat";
+    }
+}
+
 TEST_F(FrontEndInput, TicksAreCountedSinceTheReset) {
     Frame(3);
     Frame(4);

@@ -147,6 +147,41 @@ TEST_F(SoundBanks, GoldenPatchAtItsRootKeyPlaysItsSampleExactly) {
     EXPECT_EQ(SNDfinished(h), 1) << "the one-shot ended and freed its channel";
 }
 
+// A bank may start its 16-bit samples at an odd offset: the patch plays as the same bank with
+// its samples on an even offset does, in both mixer sets, at its root key and off it.
+TEST_F(SoundBanks, SixteenBitSamplesAtAnOddOffsetPlayAsAtAnEvenOne) {
+    // The golden patch with 600 frames, long enough that the mixer reads runs of them in place.
+    Bytes even = goldenbank();
+    even.resize(104 + 2 * 600);
+    putle32(&even[28 + 40 + 12], 600);
+    for (size_t i = 0; i < 600; ++i)
+        putle16(&even[104 + 2 * i], uint16_t(int16_t(std::lround(9000 * std::sin(0.07 * i)))));
+    Bytes odd = even;
+    odd.insert(odd.begin() + 104, 0); // the samples one byte on
+    putle32(&odd[28 + 40 + 24], 105);
+    for (bool integerset : {true, false}) {
+        for (int32_t key : {60, 72, 53}) {
+            Bytes played[2];
+            for (int k = 0; k < 2; ++k) {
+                SNDrestore();
+                sndmixintegerset = integerset;
+                ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);
+                const int32_t id = add(k == 0 ? even : odd);
+                ASSERT_GE(id, 0) << snderrortext();
+                sndcapturetake();
+                ASSERT_GE(play(id, 0, key), 0);
+                steps(6);
+                played[k] = sndcapturetake();
+            }
+            EXPECT_EQ(played[1], played[0]) << (integerset ? "integer" : "float") << " key " << key;
+            bool heard = false;
+            for (size_t i = 0; i + 1 < played[0].size(); i += 2)
+                heard = heard || getle16(&played[0][i]) != 0;
+            EXPECT_TRUE(heard);
+        }
+    }
+}
+
 TEST_F(SoundBanks, TableAndHeaderAnswers) {
     Bytes bank = goldenbank();
     EXPECT_EQ(add(bank), 0);

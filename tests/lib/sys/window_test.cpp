@@ -439,6 +439,46 @@ TEST(MainWindowEndToEnd, DISABLED_FatalBoxChild) {
     fatalerror("boxtest - SHOWN IN A BOX\n");
 }
 
+// A termination request while the fatal box is up: the wait ends at once (not after the
+// request's grace) and the report goes on to its end; the box, shown by a forked process, goes
+// with the program.
+TEST(MainWindowEndToEnd, DISABLED_FatalBoxTermChild) {
+    initthreads();
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    setbuf(stdout, nullptr);
+    SYS_EndOnInterrupt();
+    static std::atomic<bool> started{false};
+    std::thread requester([] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (!testsupport::xdriveropen()) {
+            std::printf("no X display\n");
+            std::_Exit(4);
+        }
+        uint64_t box = 0;
+        char title[256] = "";
+        auto until = Clock::now() + std::chrono::seconds(20);
+        while (!testsupport::xfindwindow("Abort message:", box, title, sizeof title)) {
+            if (Clock::now() > until) {
+                std::printf("no box appeared\n");
+                std::_Exit(4);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::printf("box seen: %s\n", title);
+        // As a supervisor sends it: from another process (the shell's parent is this one).
+        if (std::system("kill -TERM $PPID") != 0) std::_Exit(5);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::printf("the request did not end the wait\n");
+        std::_Exit(6);
+    });
+    requester.detach();
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    fatalerror("boxtest - SHOWN IN A BOX\n");
+}
+
 namespace {
 // Runs one of the children above inside Xvfb with the SDL backend; its output and "exit=N".
 std::string runinxvfb(const char *child) {
@@ -466,7 +506,32 @@ std::string noxvfb() {
         return "Xvfb cannot run here; the real window is not tested";
     return "";
 }
+
+// Processes still running this test program with the given test's name.
+int runningchildren(const char *child) {
+    int found = 0;
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::stringstream line;
+        line << in.rdbuf();
+        if (line.str().find(child) != std::string::npos &&
+            line.str().find("xvfb-run") == std::string::npos)
+            ++found;
+    }
+    return found;
+}
 } // namespace
+
+TEST(MainWindowEndToEnd, ATerminationRequestEndsTheWaitOfTheFatalBox) {
+    if (std::string why = noxvfb(); !why.empty()) GTEST_SKIP() << why;
+    const std::string log = runinxvfb("DISABLED_FatalBoxTermChild");
+    EXPECT_NE(log.find("box seen: Abort message:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("did not end the wait"), std::string::npos) << log;
+    EXPECT_NE(log.find("exit=3"), std::string::npos) << "the report went on to its end\n" << log;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(runningchildren("DISABLED_FatalBoxTermChild"), 0) << "the box outlived the program";
+}
 
 TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
     if (std::string why = noxvfb(); !why.empty()) GTEST_SKIP() << why;
