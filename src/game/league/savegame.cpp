@@ -285,14 +285,18 @@ int32_t SAVE_ReadGame(int32_t kind, int32_t slot) {
     auto loaded = std::make_unique<LeagueData>();
     std::memcpy(loaded.get(), bytes + kSaveLeagueAt, sizeof(LeagueData));
     if (!LEAGUE_CheckData(*loaded, nullptr, 0)) return SAVE_BADFILE;
+    // A game in progress that the game could not resume makes the save as damaged as a bad
+    // league: the game would go on from whatever it holds.
+    const bool game = getle32(bytes + kSaveMarkerAt) == kSaveGameMarker;
+    std::memcpy(snapshot.bytes, bytes + kSaveSnapshotAt, kSaveSnapshotSize);
+    if (game && !LEAGUE_GameServices().snapshotUsable(snapshot.bytes, kSaveSnapshotSize))
+        return SAVE_BADFILE;
 
     gLeague = *loaded;
     OPTIONS_Restore();
     gGameOptions.networkLink = 0; // the link of the run that saved it is gone
     OPTIONS_Backup();
-    const bool game = getle32(bytes + kSaveMarkerAt) == kSaveGameMarker;
-    std::memcpy(snapshot.bytes, bytes + kSaveSnapshotAt, kSaveSnapshotSize);
-    if (game && LEAGUE_GameServices().snapshotUsable(snapshot.bytes, kSaveSnapshotSize))
+    if (game)
         SAVE_SetMatchSnapshot(snapshot.keep());
     else
         SAVE_FreeMatchSnapshot(); // the save holds no game to resume: none is kept

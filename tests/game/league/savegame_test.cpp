@@ -268,7 +268,7 @@ TEST_F(Saves, WithoutAGameInProgressTheSaveCarriesZerosAndLoadsNone) {
     EXPECT_EQ(SAVE_HasMatchSnapshot(), 0);
 }
 
-TEST_F(Saves, ASnapshotTheGameCannotResumeIsDroppedAndTheLeagueLoads) {
+TEST_F(Saves, ASaveWhoseGameTheGameCannotResumeIsRefused) {
     SAVE_SetMatchSnapshot(MakeSnapshot(5));
     ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SEASON, 1, "with a game"), SAVE_DONE);
     Bytes file = ReadBytes(File("SEAS02.SAV"));
@@ -276,9 +276,10 @@ TEST_F(Saves, ASnapshotTheGameCannotResumeIsDroppedAndTheLeagueLoads) {
     Reseal(file);
     WriteBytes(File("SEAS02.SAV"), file);
     gLeague.teams[0].head[5] = 99;
-    ASSERT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 1), SAVE_DONE);
-    EXPECT_EQ(SAVE_HasMatchSnapshot(), 0);
-    EXPECT_NE(gLeague.teams[0].head[5], 99); // the league came from the file
+    const Bytes before = LeagueBytes();
+    EXPECT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 1), SAVE_BADFILE);
+    EXPECT_EQ(LeagueBytes(), before);
+    EXPECT_EQ(SAVE_HasMatchSnapshot(), 1); // the kept game stays
 }
 
 TEST_F(Saves, AFileOfAnotherKindIsRefusedEvenWithItsChecksumRight) {
