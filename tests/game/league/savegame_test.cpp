@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/leaguecheck.h"
@@ -528,6 +532,62 @@ TEST_F(Saves, AFailedWriteKeepsTheOldSaveWhole) {
     }
     fs::permissions(folder, fs::perms::owner_all);
     if (!readOnly) GTEST_SKIP() << "no way to make a folder read-only for this user here";
+}
+
+// A process saving over and over, killed at any moment: the slot holds a whole save, the
+// directory names it or (killed between the two) the save before, and the next load of the kind
+// leaves no new file of a cut-short write behind.
+TEST_F(Saves, ASaveKilledAnywhereLeavesAWholeSlotItsNameAndNoNewFileAfterTheNextLoad) {
+    std::mt19937 draw(62);
+    int lagged = 0, cutShort = 0;
+    uint32_t last = 0; // the save the directory named after the round before
+    for (int round = 0; round < 16; ++round) {
+        const uint32_t first = uint32_t(round) * 100000u + 1;
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            char name[32];
+            for (uint32_t i = first;; ++i) {
+                for (int k = 0; k < 3; ++k)
+                    gLeague.pitcherEnergy[k] = uint8_t(i >> (8 * k));
+                std::snprintf(name, sizeof name, "save %u", unsigned(i));
+                if (SAVE_WriteGame(SAVEKIND_SEASON, 0, name) != SAVE_DONE) _exit(3);
+            }
+        }
+        usleep(useconds_t(2000 + draw() % 40000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process failed: " << status;
+        for (const auto &e : fs::directory_iterator(folder))
+            cutShort += e.path().extension() == ".new";
+        if (!fs::exists(File("SEAS01.SAV"))) continue; // killed before its first save
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 0), SAVE_DONE);
+        uint32_t saved = 0;
+        for (int k = 0; k < 3; ++k)
+            saved |= uint32_t(gLeague.pitcherEnergy[k]) << (8 * k);
+        char names[kSaveDirectorySize];
+        ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
+        // The save before this one: for the round's first, the one the directory named after
+        // the round before.
+        const uint32_t prior = saved == first ? last : saved - 1;
+        unsigned named = 0;
+        if (!names[0]) {
+            EXPECT_EQ(prior, 0u) << "a slot without a name";
+        } else {
+            ASSERT_EQ(std::sscanf(names, "save %u", &named), 1) << names;
+            EXPECT_TRUE(named == saved || named == prior) << named << " for " << saved;
+            lagged += named != saved;
+        }
+        last = named;
+        for (const auto &e : fs::directory_iterator(folder))
+            EXPECT_NE(e.path().extension(), ".new") << e.path();
+    }
+    // The kills met both windows: some left a new file, some a name a save behind.
+    EXPECT_GT(cutShort, 0);
+    EXPECT_GT(lagged, 0);
 }
 
 } // namespace
