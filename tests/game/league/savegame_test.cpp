@@ -8,13 +8,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
@@ -23,6 +20,7 @@
 #include "game/league/snapshotkeep.h"
 #include "game/league/writtenleague.h"
 #include "lib/sys/memory.h"
+#include "platform/worker.h"
 
 namespace {
 
@@ -543,23 +541,26 @@ TEST_F(Saves, ASaveKilledAnywhereLeavesAWholeSlotItsNameAndNoNewFileAfterTheNext
     uint32_t last = 0; // the save the directory named after the round before
     for (int round = 0; round < 16; ++round) {
         const uint32_t first = uint32_t(round) * 100000u + 1;
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        // The saving process: a copy of this one that saves until it is killed, and answers
+        // only when a save fails.
+        plat::Worker saver;
+        ASSERT_TRUE(plat::startworker(saver, [first](std::vector<uint8_t> &failed) {
             char name[32];
             for (uint32_t i = first;; ++i) {
                 for (int k = 0; k < 3; ++k)
                     gLeague.pitcherEnergy[k] = uint8_t(i >> (8 * k));
                 std::snprintf(name, sizeof name, "save %u", unsigned(i));
-                if (SAVE_WriteGame(SAVEKIND_SEASON, 0, name) != SAVE_DONE) _exit(3);
+                if (SAVE_WriteGame(SAVEKIND_SEASON, 0, name) != SAVE_DONE) {
+                    failed.push_back(1);
+                    return true;
+                }
             }
-        }
-        usleep(useconds_t(2000 + draw() % 40000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process failed: " << status;
+        }));
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + draw() % 40000));
+        const std::string kill = "kill -9 " + std::to_string(saver.pid);
+        ASSERT_EQ(std::system(kill.c_str()), 0);
+        std::vector<uint8_t> failed;
+        ASSERT_FALSE(plat::finishworker(saver, failed)) << "a save failed";
         for (const auto &e : fs::directory_iterator(folder))
             cutShort += e.path().extension() == ".new";
         if (!fs::exists(File("SEAS01.SAV"))) continue; // killed before its first save
