@@ -152,6 +152,18 @@ STORED(DerbyBlock, 160);
 STORED(PracticeBlock, 76);
 #undef STORED
 
+// The field's reach: every position the game keeps in whole units (a figure's, the ball's, a
+// landmark) lies within 32,767 units (2,048 feet) of home plate on every axis, as its 16.16
+// copy does: no park's walls come near it, and a home run's flight ends well inside it. Within
+// it a whole unit times 65,536 stays in 32 bits.
+constexpr int32_t kFieldReach = 32767;
+bool InField(int32_t v) {
+    return v >= -kFieldReach && v <= kFieldReach;
+}
+bool InField(const FieldPoint &p) {
+    return InField(p.x) && InField(p.y) && InField(p.z);
+}
+
 bool IsBase(uint8_t b) {
     return b <= 7 || b == BASE_NONE;
 }
@@ -194,6 +206,7 @@ template <class V, class H> void HeadFields(V &v, H &f) {
     v.num(f.posX);
     v.num(f.posY);
     v.num(f.posZ);
+    v.check(InField(f.posX) && InField(f.posY) && InField(f.posZ));
 }
 
 template <class V, class P> void PlayerFields(V &v, P &p) {
@@ -201,6 +214,7 @@ template <class V, class P> void PlayerFields(V &v, P &p) {
     v.num(p.targetX);
     v.num(p.targetY);
     v.num(p.targetZ);
+    v.check(InField(p.targetX) && InField(p.targetY) && InField(p.targetZ));
     v.num(p.figWork1);
     v.num(p.figWork2);
     v.num(p.figWork3);
@@ -270,6 +284,9 @@ template <class V, class B> void BallFields(V &v, B &b) {
     v.pt(b.posFx);
     v.pt(b.velFx);
     v.pt(b.plateCross);
+    for (const FieldPoint *p : {&b.ballPos, &b.launchPos, &b.landingPos, &b.groundTarget,
+                                &b.throwFrom, &b.throwTo, &b.prevPos, &b.plateCross})
+        v.check(InField(*p));
     v.num(b.spin);
     v.pt(b.spinAxis);
     v.num(b.wobble.angle);
@@ -572,13 +589,16 @@ template <class V, class M> void MatchFields(V &v, M &m) {
     v.fig(m.rundownRunner);
     v.fig(m.lastMarked);
     // The field.
-    for (auto &p : m.landmarks)
+    for (auto &p : m.landmarks) {
         v.pt(p);
+        v.check(InField(p));
+    }
     v.num(m.infieldAlignment);
     v.num(m.outfieldAlignment);
     v.num(m.batterSpot);
     v.check(m.batterSpot < kLandmarks);
     v.pt(m.gatherPoint);
+    v.check(InField(m.gatherPoint));
     // Figures, pads, lineups, boxes, ball.
     for (auto &p : m.players)
         PlayerFields(v, p);

@@ -320,7 +320,9 @@ int32_t SIM_FieldOutA(FieldPlayer *batter) {
     BatterOut();
     SIM_RecordOut();
     // A fly ball caught with a runner on third now and then brings him home: a sacrifice fly.
-    if (Runner(3) && gMatch.outs < 3 && RMod(4) == 0) {
+    // Crediting the sacrifice alone would take an at-bat back for a run nobody scored; no run
+    // scores on the third out.
+    if (Runner(3) && RMod(4) == 0 && gMatch.outs < 3) {
         Sacrifice(batter, BAT_SACFLIES);
         MoveRunner(3, 4);
         SIM_ScoreRunner(batter);
@@ -336,7 +338,7 @@ int32_t SIM_FieldOutB(FieldPlayer *batter) {
     BatterOut();
     SIM_RecordOut();
     // With a runner on first the out is now and then a sacrifice bunt: the runners move up
-    // where the base ahead is free.
+    // where the base ahead is free (a sacrifice moves a runner, or it is no sacrifice).
     if (Runner(1) && RMod(4) == 0 && gMatch.outs < 2) {
         Sacrifice(batter, BAT_SACBUNTS);
         if (Runner(2) && !Runner(3)) MoveRunner(2, 3);
@@ -346,12 +348,21 @@ int32_t SIM_FieldOutB(FieldPlayer *batter) {
 }
 
 void SIM_DoublePlay(FieldPlayer *batter) {
-    // The ground ball gets the batter at first and, when fielded cleanly, the runner from first
-    // at second.
-    if (SIM_FieldOutB(batter) && Runner(1) && gMatch.outs < 3) {
-        RemoveRunner(1);
-        SIM_RecordOut();
-    }
+    // The batter's ball is fielded as from table A, then the relay as from table B: fielded
+    // cleanly, it puts out the lead runner. The relay's out is that runner's, so the play makes
+    // two outs at most, and none is sought once the inning is over.
+    SIM_FieldOutA(batter);
+    if (gMatch.outs >= 3) return;
+    FieldPlayer *fielder = FieldTheBall(kTableB, 655);
+    if (!fielder) return;
+    for (int base = 3; base >= 1; --base)
+        if (Runner(base)) {
+            Bat(fielder, BAT_ASSISTS, 1);
+            Bat(Fielder(FieldingSide(), SLOT_FIRST), BAT_PUTOUTS, 1);
+            RemoveRunner(base);
+            SIM_RecordOut();
+            return;
+        }
 }
 
 void SIM_Walk(FieldPlayer *batter) {
@@ -406,7 +417,7 @@ void SIM_BallInPlay(FieldPlayer *batter) {
         else
             SIM_FieldOutB(batter);
     } else if (u <= 635) {
-        if (Runner(1) && gMatch.outs < 2)
+        if (Runner(1) || Runner(2) || Runner(3))
             SIM_DoublePlay(batter);
         else
             SIM_FieldOutB(batter);

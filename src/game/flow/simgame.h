@@ -78,6 +78,8 @@ void SIM_CreditChart(FieldPlayer *batter, int32_t bases);
 void SIM_BallInPlay(FieldPlayer *batter);
 int32_t SIM_FieldOutA(FieldPlayer *batter); // 1 clean, 0 an error
 int32_t SIM_FieldOutB(FieldPlayer *batter);
+// The batter's ball fielded (table A), then the relay (table B) that, clean, puts out the
+// runner on the highest base: two outs at most.
 void SIM_DoublePlay(FieldPlayer *batter);
 void SIM_Walk(FieldPlayer *batter);
 void SIM_HitByPitch(FieldPlayer *batter);

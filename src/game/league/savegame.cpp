@@ -106,6 +106,21 @@ bool WriteWhole(const std::string &name, const void *data, size_t size) {
     return ok;
 }
 
+// A write cut short (the program killed between its new file and the rename) leaves the new
+// file beside the old one: the next save or load of the kind clears those of its directory and
+// slots.
+void ClearStale(const KindNames &names, int32_t slots) {
+    auto clear = [](const std::string &name) {
+        std::string host;
+        if (!plat::translatepath(name.c_str(), host)) return;
+        host += ".new";
+        if (plat::pathexists(host.c_str())) plat::fileremove(host.c_str());
+    };
+    clear(Join(names.directory));
+    for (int32_t slot = 0; slot < slots; ++slot)
+        clear(SlotName(names, slot));
+}
+
 uint32_t ByteSum(const uint8_t *bytes, size_t n) {
     uint32_t sum = 0;
     for (size_t i = 0; i < n; ++i)
@@ -242,6 +257,7 @@ int32_t SAVE_DeleteGame(int32_t kind, int32_t slot) {
 int32_t SAVE_WriteGame(int32_t kind, int32_t slot, const char *name) {
     if (slot < 0 || slot >= kSaveSlots) return SAVE_BADSLOT;
     if (!ValidKind(kind)) return SAVE_BADKIND;
+    ClearStale(kKinds[kind], kSaveSlots);
     // Without room for the image the game in progress stays kept: it is not the save's to drop.
     Block image("fesavegame", kSaveGameSize, MB_RAM);
     if (!image.bytes) return SAVE_NOMEMORY;
@@ -269,6 +285,7 @@ int32_t SAVE_WriteGame(int32_t kind, int32_t slot, const char *name) {
 int32_t SAVE_ReadGame(int32_t kind, int32_t slot) {
     if (slot < 0 || slot >= kSaveSlots) return SAVE_BADSLOT;
     if (!ValidKind(kind)) return SAVE_BADKIND;
+    ClearStale(kKinds[kind], kSaveSlots);
     const std::string name = SlotName(kKinds[kind], slot);
     const int64_t size = FileSize(name);
     if (size < 0) return SAVE_MISSING;
@@ -287,14 +304,18 @@ int32_t SAVE_ReadGame(int32_t kind, int32_t slot) {
     auto loaded = std::make_unique<LeagueData>();
     std::memcpy(loaded.get(), bytes + kSaveLeagueAt, sizeof(LeagueData));
     if (!LEAGUE_CheckData(*loaded, nullptr, 0)) return SAVE_BADFILE;
+    // A game in progress that the game could not resume makes the save as damaged as a bad
+    // league: the game would go on from whatever it holds.
+    const bool game = getle32(bytes + kSaveMarkerAt) == kSaveGameMarker;
+    std::memcpy(snapshot.bytes, bytes + kSaveSnapshotAt, kSaveSnapshotSize);
+    if (game && !LEAGUE_GameServices().snapshotUsable(snapshot.bytes, kSaveSnapshotSize))
+        return SAVE_BADFILE;
 
     gLeague = *loaded;
     OPTIONS_Restore();
     gGameOptions.networkLink = 0; // the link of the run that saved it is gone
     OPTIONS_Backup();
-    const bool game = getle32(bytes + kSaveMarkerAt) == kSaveGameMarker;
-    std::memcpy(snapshot.bytes, bytes + kSaveSnapshotAt, kSaveSnapshotSize);
-    if (game && LEAGUE_GameServices().snapshotUsable(snapshot.bytes, kSaveSnapshotSize))
+    if (game)
         SAVE_SetMatchSnapshot(snapshot.keep());
     else
         SAVE_FreeMatchSnapshot(); // the save holds no game to resume: none is kept
@@ -330,6 +351,7 @@ int32_t SAVE_DeleteLineupCard(int32_t slot) {
 
 int32_t SAVE_WriteLineupCard(int32_t slot, int32_t team, const char *name) {
     if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams) return SAVE_BADSLOT;
+    ClearStale(kLineupNames, kLineupCardSlots);
     Block image("felineup", kLineupFileSize, MB_RAM);
     if (!image.bytes) return SAVE_NOMEMORY;
     const std::string file = SlotName(kLineupNames, slot);
@@ -356,6 +378,7 @@ int32_t SAVE_WriteLineupCard(int32_t slot, int32_t team, const char *name) {
 
 int32_t SAVE_ReadLineupCard(int32_t slot, int32_t team) {
     if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams) return SAVE_BADSLOT;
+    ClearStale(kLineupNames, kLineupCardSlots);
     const std::string file = SlotName(kLineupNames, slot);
     const int64_t size = FileSize(file);
     if (size < 0) return SAVE_MISSING;

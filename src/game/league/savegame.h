@@ -20,10 +20,13 @@
 // an existing file changes only the saving team's row; reading takes only the loading team's.
 //
 // Every file is written whole under a new name and then renamed over the old one, so a failed
-// write leaves the previous save as it was. Whatever a file holds is outside input: a save's
+// write leaves the previous save as it was; a save writes its slot first, then the directory,
+// so a save cut short between the two leaves the slot's former name, never a name without its
+// contents. A new file a write cut short left behind is cleared by the next save or load of
+// its kind. Whatever a file holds is outside input: a save's
 // league block and options pass LEAGUE_CheckData or the load is refused (-8, nothing changed);
-// its snapshot passes the game's stored-form check (the league's game services) or is dropped
-// and the league loads without a game in progress; a card row passes LINEUP_CheckCard.
+// a game in progress passes the game's stored-form check (the league's game services) or the
+// load is refused as well; a card row passes LINEUP_CheckCard.
 //
 // Two directory buffers stay in memory, one for the save-game kind last read and one for the
 // lineup cards; writing and deleting rewrite the directory file from them (reading it first

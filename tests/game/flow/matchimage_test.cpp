@@ -33,6 +33,10 @@ void SomeStep(FigureHead *) {
 void Populate(MatchState &b) {
     Pattern(b.ball, 1);
     b.ball.wobble.index = 9;
+    for (FieldPoint *p :
+         {&b.ball.ballPos, &b.ball.launchPos, &b.ball.landingPos, &b.ball.groundTarget,
+          &b.ball.throwFrom, &b.ball.throwTo, &b.ball.prevPos, &b.ball.plateCross})
+        *p = FieldPoint{p->x % 30000, p->y % 30000, p->z % 30000};
     Pattern(b.plate, 2);
     Pattern(b.tuning, 3);
     Pattern(b.lineups, 4);
@@ -104,6 +108,8 @@ void Populate(MatchState &b) {
         p.figWork6 = uint8_t(i % 4);
         p.figWork7 = 15;
         p.idWord = (p.idWord & ~ID_SLOTMASK) | uint32_t(i % 25);
+        for (int32_t *v : {&p.posX, &p.posY, &p.posZ, &p.targetX, &p.targetY, &p.targetZ})
+            *v %= 30000; // within the field's reach
     }
     for (int i = 0; i < kUmpires + kFurtherFigures; ++i) {
         FigureRecord &r = i < kUmpires ? b.umpires[i] : b.coaches[i - kUmpires];
@@ -113,6 +119,8 @@ void Populate(MatchState &b) {
         r.figOther = i < kUmpires ? nullptr : &r;
         r.heading = 100 + i;
         r.stepFn = i == 1 ? UMP_OutStep : nullptr;
+        for (int32_t *v : {&r.posX, &r.posY, &r.posZ})
+            *v %= 30000;
         r.skeleton = nullptr;
         r.boneAngles = nullptr;
         r.boneAngles2 = nullptr;
@@ -349,6 +357,7 @@ TEST(MatchImage, DamagedImagesAreRefusedAndLeaveTheBlock) {
         {"no phase handler", [](MatchState &m) { m.phaseHandler = nullptr; }},
         {"an order position 9", [](MatchState &m) { m.orderPos[0] = 9; }},
         {"a landmark 36 for the batter's spot", [](MatchState &m) { m.batterSpot = 36; }},
+        {"a fielder past the field's reach", [](MatchState &m) { m.players[3].posZ = 32768; }},
     };
     for (const Case &c : cases) {
         auto damaged = Populated();

@@ -221,6 +221,124 @@ TEST_F(SimGame, ForcedRunsAreChargedAndRunnersWhoReachedOnAnErrorAreNot) {
         EXPECT_EQ(gMatch.runners[slot], nullptr);
 }
 
+// A fielded ball's play from a given state, played with many seeds: the visitors bat with the
+// runners on the bases of the mask (bit b - 1 for base b) and outs out; runner b is the figure
+// of roster slot b + 3.
+struct PlayFrom {
+    int bases, outs;
+};
+FieldPlayer *Visitor(int slot) {
+    return &gMatch.players[kSideSlots + slot];
+}
+
+class SimPlays : public SimGame {
+protected:
+    FieldPlayer *SetUpPlay(const PlayFrom &from, uint32_t seed) {
+        StartHalf();
+        ClearBoxes();
+        gMatch.outs = uint8_t(from.outs);
+        for (int base = 1; base <= 3; ++base) {
+            gMatch.runners[base] = from.bases & (1 << (base - 1)) ? Visitor(base + 3) : nullptr;
+            gSim.earned[base] = 1;
+        }
+        seedrandom(seed);
+        gMatch.orderPos[1] = 0; // slot 7, nobody on base
+        return StartBatter();
+    }
+    static bool Clean() { return gMatch.tally[0][TALLY_ERRORS] == 0; }
+    static int Runs() { return gMatch.tally[1][TALLY_RUNS]; }
+};
+
+// The double play: the batter's ball fielded, then the relay that puts out the runner on the
+// highest base, two outs in all; none is sought once the inning is over. Any runner on base
+// makes a ball of the double play's draw one.
+TEST_F(SimPlays, ADoublePlayPutsOutTheBatterAndTheLeadRunner) {
+    const PlayFrom cases[] = {{1, 0}, {1, 1}, {2, 0}, {4, 1}, {3, 0},
+                              {5, 0}, {6, 1}, {7, 0}, {7, 2}};
+    for (const PlayFrom &c : cases) {
+        int clean = 0;
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            FieldPlayer *batter = SetUpPlay(c, seed);
+            SIM_DoublePlay(batter);
+            SCOPED_TRACE("bases " + std::to_string(c.bases) + ", " + std::to_string(c.outs) +
+                         " out, seed " + std::to_string(seed));
+            if (!Clean()) continue;
+            ++clean;
+            // The batter is out; the runner from third may score on the catch (a sacrifice
+            // fly); then the relay, while the inning goes on and a runner is left.
+            const int scored = Runs();
+            EXPECT_LE(scored, c.bases & 4 && c.outs < 2 ? 1 : 0);
+            int left = scored ? c.bases & ~4 : c.bases, outs = c.outs + 1;
+            const bool relay = outs < 3 && left;
+            if (relay) {
+                left &= ~(left & 4 ? 4 : left & 2 ? 2 : 1);
+                ++outs;
+            }
+            EXPECT_EQ(gMatch.outs, outs);
+            for (int base = 1; base <= 3; ++base)
+                EXPECT_EQ(gMatch.runners[base],
+                          left & (1 << (base - 1)) ? Visitor(base + 3) : nullptr)
+                    << "base " << base;
+            EXPECT_EQ(SideBat(0, BAT_PUTOUTS), uint32_t(outs - c.outs));
+            EXPECT_EQ(SideBat(0, BAT_ASSISTS), relay ? 1u : 0u);
+        }
+        EXPECT_GT(clean, 30) << "bases " << c.bases;
+    }
+    // Through the ball in play: with only a runner on third some balls make two outs.
+    bool two = false;
+    for (uint32_t seed = 1; seed <= 400 && !two; ++seed) {
+        SIM_BallInPlay(SetUpPlay({4, 0}, seed));
+        two = gMatch.outs == 2;
+    }
+    EXPECT_TRUE(two);
+}
+
+// A caught fly with a runner on third is now and then a sacrifice fly, which brings him home
+// (a sacrifice without the run would take an at-bat back for nothing); never on the third out.
+// A ground out with a runner on first and fewer than two out after it is now and then a
+// sacrifice bunt, which moves the runners up.
+TEST_F(SimPlays, SacrificesMoveTheirRunners) {
+    struct Case {
+        const char *what;
+        int32_t (*play)(FieldPlayer *);
+        int stat;
+        PlayFrom from;
+        bool sometimes; // whether the sacrifice can happen from there
+    } cases[] = {
+        {"fly, none out", SIM_FieldOutA, BAT_SACFLIES, {4, 0}, true},
+        {"fly, two out", SIM_FieldOutA, BAT_SACFLIES, {5, 2}, false},
+        {"ground ball, none out", SIM_FieldOutB, BAT_SACBUNTS, {3, 0}, true},
+        {"ground ball, one out", SIM_FieldOutB, BAT_SACBUNTS, {3, 1}, false},
+    };
+    for (const Case &c : cases) {
+        int sacrifices = 0;
+        for (uint32_t seed = 1; seed <= 80; ++seed) {
+            FieldPlayer *batter = SetUpPlay(c.from, seed);
+            const int slot = FIG_RosterSlot(batter);
+            if (!c.play(batter) || !Clean()) continue;
+            SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
+            EXPECT_EQ(gMatch.outs, c.from.outs + 1);
+            const bool sacrifice = Bat(1, slot, c.stat) == 1;
+            sacrifices += sacrifice;
+            EXPECT_EQ(Bat(1, slot, BAT_ATBATS), sacrifice ? 0u : 1u);
+            if (c.stat == BAT_SACFLIES) {
+                EXPECT_EQ(Runs(), sacrifice ? 1 : 0);
+                EXPECT_EQ(Bat(1, slot, BAT_RBI), sacrifice ? 1u : 0u);
+                EXPECT_EQ(gMatch.runners[3], sacrifice ? nullptr : Visitor(6));
+            } else {
+                // From first and second: both move up a base.
+                EXPECT_EQ(gMatch.runners[1], sacrifice ? nullptr : Visitor(4));
+                EXPECT_EQ(gMatch.runners[2], sacrifice ? Visitor(4) : Visitor(5));
+                EXPECT_EQ(gMatch.runners[3], sacrifice ? Visitor(5) : nullptr);
+            }
+        }
+        if (c.sometimes)
+            EXPECT_GT(sacrifices, 5) << c.what;
+        else
+            EXPECT_EQ(sacrifices, 0) << c.what;
+    }
+}
+
 TEST_F(SimGame, TheDesignatedHitterBatsInThePitchersPlace) {
     for (uint8_t dh : {0, 1}) {
         gGameOptions.dhThisGame = dh;

@@ -50,6 +50,15 @@ void ComputerGameBlock() {
 
 namespace fs = std::filesystem;
 
+// A save file's checksum made to hold again after its bytes were changed.
+void Reseal(std::vector<uint8_t> &file) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < kSaveChecksumAt; ++i)
+        sum += file[i];
+    for (int k = 0; k < 4; ++k)
+        file[kSaveChecksumAt + size_t(k)] = uint8_t(sum >> (8 * k));
+}
+
 bool Soak() {
     const char *v = std::getenv("GAME_SOAK");
     return v && *v && std::strcmp(v, "0") != 0;
@@ -454,8 +463,8 @@ TEST_F(SnapshotGames, ARestoredBlockEqualsTheStoredOne) {
     }
 }
 
-// Snapshots that do not hold: never resumed, dropped by the load, and a kept one is let go by
-// the frame loop, which starts the game new.
+// Snapshots that do not hold: never resumed, a save carrying one is refused, and a kept one is
+// let go by the frame loop, which starts the game new.
 TEST_F(SnapshotGames, DamagedSnapshotsLeaveNoSnapshot) {
     const fs::path dir =
         fs::temp_directory_path() / ("snapshot_" + std::to_string(std::random_device{}()));
@@ -498,16 +507,40 @@ TEST_F(SnapshotGames, DamagedSnapshotsLeaveNoSnapshot) {
     std::vector<uint8_t> options = good;
     options[kSnapshotOptions + 39] = 9; // game mode 9
     cases.push_back({"options with game mode 9", options});
+    // Positions past the field's reach (32,767 units from home plate on any axis).
+    const std::pair<const char *, void (*)(MatchState &)> far[] = {
+        {"a landmark", [](MatchState &m) { m.landmarks[LM_SPOTS + 3].x = 0x0C000000; }},
+        {"a landmark's height", [](MatchState &m) { m.landmarks[0].y = -32768; }},
+        {"the gathering point", [](MatchState &m) { m.gatherPoint.z = 32768; }},
+        {"a fielder", [](MatchState &m) { m.players[4].posX = 40000; }},
+        {"an umpire's height", [](MatchState &m) { m.umpires[1].posY = -40000; }},
+        {"a coach", [](MatchState &m) { m.coaches[0].posZ = INT32_MIN; }},
+        {"a runner's target", [](MatchState &m) { m.players[12].targetZ = 32768; }},
+        {"the ball", [](MatchState &m) { m.ball.ballPos.y = 99999; }},
+        {"the ball's landing", [](MatchState &m) { m.ball.landingPos.x = -32768; }},
+        {"a throw's target", [](MatchState &m) { m.ball.throwTo.z = 1 << 20; }},
+        {"the plate crossing", [](MatchState &m) { m.ball.plateCross.x = 40000; }},
+    };
+    for (const auto &[what, damage] : far)
+        cases.push_back({what, damaged(damage)});
 
+    // The league as it stood before each refused load.
+    auto league = [] {
+        const auto *b = reinterpret_cast<const uint8_t *>(&gLeague);
+        return std::vector<uint8_t>(b, b + sizeof gLeague);
+    };
     for (const Case &c : cases) {
         EXPECT_EQ(GAME_CheckSnapshot(c.snapshot.data(), c.snapshot.size()), 0) << c.what;
-        // Carried by a save game: the league loads, the game in progress does not.
+        // Carried by a save game: the save is refused and nothing changes.
         auto *block = static_cast<uint8_t *>(safereservemem0("savegame", 26588, MB_VMM));
         std::memcpy(block, c.snapshot.data(), kSnapshotSize);
         SAVE_SetMatchSnapshot(block);
         ASSERT_EQ(SAVE_WriteGame(SAVEKIND_PLAYOFF, 4, c.what), SAVE_DONE);
         SAVE_FreeMatchSnapshot();
-        EXPECT_EQ(SAVE_ReadGame(SAVEKIND_PLAYOFF, 4), SAVE_DONE) << c.what;
+        ++gLeague.pitcherEnergy[0];
+        const std::vector<uint8_t> before = league();
+        EXPECT_EQ(SAVE_ReadGame(SAVEKIND_PLAYOFF, 4), SAVE_BADFILE) << c.what;
+        EXPECT_TRUE(league() == before) << c.what;
         EXPECT_EQ(SAVE_HasMatchSnapshot(), 0) << c.what;
 
         // Kept in memory: the next frame loop starts a new game and lets it go.
@@ -529,6 +562,94 @@ TEST_F(SnapshotGames, DamagedSnapshotsLeaveNoSnapshot) {
     SAVE_FreeMatchSnapshot();
     ASSERT_EQ(SAVE_ReadGame(SAVEKIND_PLAYOFF, 4), SAVE_DONE);
     EXPECT_EQ(SAVE_HasMatchSnapshot(), 1);
+    // One byte of a landmark's coordinate changed in the file and its checksum fixed up.
+    const fs::path file = dir / "PLAY05.SAV";
+    std::vector<uint8_t> bytes(kSaveGameSize);
+    std::ifstream(file, std::ios::binary)
+        .read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
+    bytes[96941] = 0x0C;
+    Reseal(bytes);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    SAVE_FreeMatchSnapshot();
+    EXPECT_EQ(SAVE_ReadGame(SAVEKIND_PLAYOFF, 4), SAVE_BADFILE);
+    EXPECT_EQ(SAVE_HasMatchSnapshot(), 0);
+    fs::remove_all(dir);
+}
+
+// Saves whose game holds positions drawn at random, near and far: those within the field's
+// reach load and their games play on (under the sanitizers in the test build), the others are
+// refused.
+constexpr uint32_t kFuzzSteps = 3000;
+TEST_F(SnapshotGames, SavesWithPositionsAnywhereAreRefusedOrPlayOn) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("snapfuzz_" + std::to_string(std::random_device{}()));
+    SAVE_SetFolder(dir.string().c_str());
+    SAVE_InitDirectory();
+    PlayAndStopIn(PHASE_SWINGAWAY);
+    ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
+    std::vector<uint8_t> good(kSnapshotSize);
+    std::memcpy(good.data(), SAVE_GetMatchSnapshot(), good.size());
+    struct Field {
+        const char *what;
+        int32_t &(*at)(MatchState &, int);
+    };
+    static const Field fields[] = {
+        {"landmark",
+         [](MatchState &m, int i) -> int32_t & { return m.landmarks[i % kLandmarks].x; }},
+        {"landmark height",
+         [](MatchState &m, int i) -> int32_t & { return m.landmarks[i % kLandmarks].y; }},
+        {"gathering point", [](MatchState &m, int) -> int32_t & { return m.gatherPoint.z; }},
+        {"player",
+         [](MatchState &m, int i) -> int32_t & { return m.players[i % kFieldPlayers].posZ; }},
+        {"player target",
+         [](MatchState &m, int i) -> int32_t & { return m.players[i % kFieldPlayers].targetX; }},
+        {"umpire", [](MatchState &m, int i) -> int32_t & { return m.umpires[i % kUmpires].posX; }},
+        {"ball", [](MatchState &m, int) -> int32_t & { return m.ball.ballPos.x; }},
+        {"ball landing", [](MatchState &m, int) -> int32_t & { return m.ball.landingPos.z; }},
+        {"throw source", [](MatchState &m, int) -> int32_t & { return m.ball.throwFrom.y; }},
+    };
+    std::mt19937 draw(62);
+    int played = 0, refused = 0;
+    for (int round = 0; round < 48; ++round) {
+        const Field &f = fields[draw() % std::size(fields)];
+        const int index = int(draw() % 64);
+        const bool near = round % 2 == 0;
+        // Within the reach, or past it, near its edge or far out, either way.
+        int32_t value = near ? int32_t(draw() % 65535) - 32767 : int32_t(32768 + draw() % 32768);
+        if (!near && draw() % 2) value = int32_t((draw() & 0x3FFFFFFFu) | 0x40000000u);
+        if (!near && draw() % 2) value = -value;
+        ASSERT_EQ(GAME_RestoreSnapshot(good.data()), 1);
+        f.at(gMatch, index) = value;
+        SAVE_SetMatchSnapshot(GAME_BuildSnapshot("fuzz"));
+        ASSERT_EQ(SAVE_WriteGame(SAVEKIND_EXHIBITION, 2, f.what), SAVE_DONE);
+        SAVE_FreeMatchSnapshot();
+        const int32_t loaded = SAVE_ReadGame(SAVEKIND_EXHIBITION, 2);
+        SCOPED_TRACE(std::string(f.what) + " " + std::to_string(index) + " = " +
+                     std::to_string(value));
+        if (!near) {
+            EXPECT_EQ(loaded, SAVE_BADFILE);
+            ++refused;
+            continue;
+        }
+        ASSERT_EQ(loaded, SAVE_DONE);
+        ASSERT_EQ(SAVE_HasMatchSnapshot(), 1);
+        // The kept game resumes and plays on for a few thousand steps (a fielder sent far off
+        // may take the rest of the game to come back).
+        gHookSteps = 0;
+        gStepObserver = [] {
+            if (++gHookSteps == kFuzzSteps && gMatch.endCode == ENDCODE_RUNNING)
+                gMatch.endCode = ENDCODE_ABANDONED;
+        };
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        EXPECT_GE(gHookSteps, std::min<uint32_t>(kFuzzSteps, 100));
+        EXPECT_NE(gMatch.endCode, ENDCODE_RUNNING);
+        ++played;
+    }
+    EXPECT_EQ(played, 24);
+    EXPECT_EQ(refused, 24);
+    SAVE_SetFolder(nullptr);
     fs::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "game/league/snapshotkeep.h"
 #include "game/league/writtenleague.h"
 #include "lib/sys/memory.h"
+#include "platform/worker.h"
 
 namespace {
 
@@ -268,7 +270,7 @@ TEST_F(Saves, WithoutAGameInProgressTheSaveCarriesZerosAndLoadsNone) {
     EXPECT_EQ(SAVE_HasMatchSnapshot(), 0);
 }
 
-TEST_F(Saves, ASnapshotTheGameCannotResumeIsDroppedAndTheLeagueLoads) {
+TEST_F(Saves, ASaveWhoseGameTheGameCannotResumeIsRefused) {
     SAVE_SetMatchSnapshot(MakeSnapshot(5));
     ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SEASON, 1, "with a game"), SAVE_DONE);
     Bytes file = ReadBytes(File("SEAS02.SAV"));
@@ -276,9 +278,10 @@ TEST_F(Saves, ASnapshotTheGameCannotResumeIsDroppedAndTheLeagueLoads) {
     Reseal(file);
     WriteBytes(File("SEAS02.SAV"), file);
     gLeague.teams[0].head[5] = 99;
-    ASSERT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 1), SAVE_DONE);
-    EXPECT_EQ(SAVE_HasMatchSnapshot(), 0);
-    EXPECT_NE(gLeague.teams[0].head[5], 99); // the league came from the file
+    const Bytes before = LeagueBytes();
+    EXPECT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 1), SAVE_BADFILE);
+    EXPECT_EQ(LeagueBytes(), before);
+    EXPECT_EQ(SAVE_HasMatchSnapshot(), 1); // the kept game stays
 }
 
 TEST_F(Saves, AFileOfAnotherKindIsRefusedEvenWithItsChecksumRight) {
@@ -527,6 +530,65 @@ TEST_F(Saves, AFailedWriteKeepsTheOldSaveWhole) {
     }
     fs::permissions(folder, fs::perms::owner_all);
     if (!readOnly) GTEST_SKIP() << "no way to make a folder read-only for this user here";
+}
+
+// A process saving over and over, killed at any moment: the slot holds a whole save, the
+// directory names it or (killed between the two) the save before, and the next load of the kind
+// leaves no new file of a cut-short write behind.
+TEST_F(Saves, ASaveKilledAnywhereLeavesAWholeSlotItsNameAndNoNewFileAfterTheNextLoad) {
+    std::mt19937 draw(62);
+    int lagged = 0, cutShort = 0;
+    uint32_t last = 0; // the save the directory named after the round before
+    for (int round = 0; round < 16; ++round) {
+        const uint32_t first = uint32_t(round) * 100000u + 1;
+        // The saving process: a copy of this one that saves until it is killed, and answers
+        // only when a save fails.
+        plat::Worker saver;
+        ASSERT_TRUE(plat::startworker(saver, [first](std::vector<uint8_t> &failed) {
+            char name[32];
+            for (uint32_t i = first;; ++i) {
+                for (int k = 0; k < 3; ++k)
+                    gLeague.pitcherEnergy[k] = uint8_t(i >> (8 * k));
+                std::snprintf(name, sizeof name, "save %u", unsigned(i));
+                if (SAVE_WriteGame(SAVEKIND_SEASON, 0, name) != SAVE_DONE) {
+                    failed.push_back(1);
+                    return true;
+                }
+            }
+        }));
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + draw() % 40000));
+        const std::string kill = "kill -9 " + std::to_string(saver.pid);
+        ASSERT_EQ(std::system(kill.c_str()), 0);
+        std::vector<uint8_t> failed;
+        ASSERT_FALSE(plat::finishworker(saver, failed)) << "a save failed";
+        for (const auto &e : fs::directory_iterator(folder))
+            cutShort += e.path().extension() == ".new";
+        if (!fs::exists(File("SEAS01.SAV"))) continue; // killed before its first save
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 0), SAVE_DONE);
+        uint32_t saved = 0;
+        for (int k = 0; k < 3; ++k)
+            saved |= uint32_t(gLeague.pitcherEnergy[k]) << (8 * k);
+        char names[kSaveDirectorySize];
+        ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
+        // The save before this one: for the round's first, the one the directory named after
+        // the round before.
+        const uint32_t prior = saved == first ? last : saved - 1;
+        unsigned named = 0;
+        if (!names[0]) {
+            EXPECT_EQ(prior, 0u) << "a slot without a name";
+        } else {
+            ASSERT_EQ(std::sscanf(names, "save %u", &named), 1) << names;
+            EXPECT_TRUE(named == saved || named == prior) << named << " for " << saved;
+            lagged += named != saved;
+        }
+        last = named;
+        for (const auto &e : fs::directory_iterator(folder))
+            EXPECT_NE(e.path().extension(), ".new") << e.path();
+    }
+    // The kills met both windows: some left a new file, some a name a save behind.
+    EXPECT_GT(cutShort, 0);
+    EXPECT_GT(lagged, 0);
 }
 
 } // namespace

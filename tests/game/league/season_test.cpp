@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/league/gameday.h"
 #include "game/league/lineup.h"
 #include "game/league/playoff.h"
 #include "lib/sys/bytes.h"
@@ -300,6 +301,49 @@ TEST_F(Season, ADaysGameIsSetUpAndItsResultRecorded) {
             if (GW_TeamA(x) == a2 && GW_TeamB(x) == b2 && d >= 181) replays++;
     EXPECT_EQ(replays, league == 0 ? 1 : 0);
     EXPECT_EQ(SEASON_GetDayCount(), league == 0 ? 182 : 181);
+}
+
+// After a game between league clubs each player's carry-over and each pitcher's energy go back
+// into the league with the statistics, for both sides; a side of an all-star club (whose players
+// belong to the league's clubs) stores nothing.
+TEST_F(Season, AGameStoresWhatItDidToItsPlayers) {
+    Deal(4);
+    SEASON_PlayDay(0, 0, 0);
+    int pitcher[2] = {-1, -1};
+    for (int side = 0; side < 2; side++) {
+        LINEUP_FillSide(side, GAME_GetSideTeam(side));
+        for (int slot = 0; slot < kLineupSlots && pitcher[side] < 0; slot++)
+            if (STATS_Area()->pitcherIndex[side][slot] < kRatingEntries) pitcher[side] = slot;
+        ASSERT_GE(pitcher[side], 0);
+        LineupEntry &e = LINEUP_Area()->entries[side][3];
+        STATS_WriteField(e.words, kLineupCondition, uint32_t(20 + side));
+        STATS_WriteField(e.words, kLineupReturnDay, uint32_t(9 + side));
+        GameRatings &r =
+            LINEUP_Area()->ratings[side][STATS_Area()->pitcherIndex[side][pitcher[side]]];
+        STATS_WriteField(r.words, kRatingsEnergy, uint32_t(17 + side));
+    }
+    Score(3, 1);
+    SEASON_AfterGame();
+    for (int side = 0; side < 2; side++) {
+        const int team = GAME_GetSideTeam(side);
+        EXPECT_EQ(ROSTER_GetPitcherEnergy(team, pitcher[side]), 17 + side);
+        PlayerInfo info{};
+        ROSTER_GetCarryOver(team, 3, &info);
+        EXPECT_EQ(LINEUP_Condition(info), uint32_t(20 + side));
+        EXPECT_EQ(LINEUP_ReturnDay(info), uint32_t(9 + side));
+    }
+    // An all-star side of the same players, one of them hurt anew: nothing changes.
+    int32_t ids[25];
+    for (int slot = 0; slot < 25; slot++)
+        ids[slot] = ROSTER_GetSlotPlayerId(GAME_GetSideTeam(0), slot);
+    ALLSTAR_SetRoster(ids, kAllStarTeam0);
+    STATS_WriteField(LINEUP_Area()->entries[0][3].words, kLineupCondition, 33);
+    const std::vector<uint8_t> before(reinterpret_cast<const uint8_t *>(&gLeague),
+                                      reinterpret_cast<const uint8_t *>(&gLeague + 1));
+    STATS_Area()->sideTeam[0] = kAllStarTeam0;
+    LINEUP_StoreCarryOver(0);
+    EXPECT_TRUE(
+        std::equal(before.begin(), before.end(), reinterpret_cast<const uint8_t *>(&gLeague)));
 }
 
 TEST_F(Season, LeagueOneTiesStand) {

@@ -730,6 +730,7 @@ WalkLog WalkSeason(int forceDay) {
         w.startersToday.clear();
         if (w.day == forceDay)
             for (int team = 0; team < kLeagueTeams; ++team) {
+                if (w.log.rotation[team].empty()) continue;
                 const int due = w.log.rotation[team][w.due[team]];
                 for (int slot = 0; slot < kRosterSlots; ++slot)
                     if (ROSTER_GetSlotPlayerId(team, slot) == due)
