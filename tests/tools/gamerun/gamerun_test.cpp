@@ -203,6 +203,26 @@ TEST_F(GameRun, EveryBatterOfAPlayedGameScoresIsPutOutOrIsLeftOnBase) {
     EXPECT_NE(faults[0].find("left on base"), std::string::npos) << faults[0];
 }
 
+// The plays a played game's watch counts agree with its box and its pitches: every contact not
+// foul is a ball in play of one kind, every hit was one, a double play takes two of the outs,
+// and the outfielders' assists are among the assists the box credits.
+TEST_F(GameRun, APlayedGamesPlaysAgreeWithItsBoxAndPitches) {
+    for (int slot : {0, 1, 2}) {
+        ASSERT_EQ(RUN_PlaySeasonGame(0, slot, PlayKind::Real, false), 5);
+        LeagueTotals t;
+        RUN_AddGameTotals(t);
+        int64_t assists = 0;
+        for (int side = 0; side < 2; ++side)
+            for (int s = 0; s < kBoxSlots; ++s)
+                assists += STATS_BattingField(gMatch.stats.batters[side][s].rec[0], BAT_ASSISTS);
+        EXPECT_GT(t.InPlay(), 0) << "slot " << slot;
+        EXPECT_EQ(t.InPlay(), t.contacts - t.fouls) << "slot " << slot;
+        EXPECT_LE(t.hits, t.InPlay()) << "slot " << slot;
+        EXPECT_LE(2 * t.doublePlays, t.outs) << "slot " << slot;
+        EXPECT_LE(t.outfieldAssists, assists) << "slot " << slot;
+    }
+}
+
 TEST_F(GameRun, TheSameSeedsGiveTheSameBoxScores) {
     // The box records and the line score, as bytes.
     auto play = [](uint32_t seed) {
