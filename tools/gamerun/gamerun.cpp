@@ -28,6 +28,8 @@
 #include "game/league/snapshotkeep.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
+#include "game/play/batter.h"
+#include "game/play/figure.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/runnerbits.h"
@@ -104,11 +106,38 @@ StepLog gSteps;
 // pitch ends when the swing-away state gives way to the strike, the ball, the contact or the
 // hit batsman; a contact is a foul or not by the time its play ends.
 struct PitchWatch {
-    LeagueTotals tally; // only its pitch fields
+    LeagueTotals tally; // only its pitch and play fields
     int32_t lastPhase = -1;
     bool contactOpen = false;
+    int32_t outsAtContact = 0;
+    // The assists of the box slots (side, slot) last seen in an outfield position.
+    std::vector<std::pair<int, uint32_t>> outfieldSeen;
 };
 PitchWatch gPitches;
+
+// An outfielder's assists are counted as they come: each box slot's total when last seen
+// playing the outfield, so a player moved in or out of it mid-game counts only his throws
+// from there.
+void WatchOutfieldAssists() {
+    PitchWatch &w = gPitches;
+    for (const FieldPlayer *f : {gMatch.figLF, gMatch.figCF, gMatch.figRF}) {
+        if (!f) continue;
+        const int id = FIG_StatsId(f);
+        const int side = STATS_FigureSide(id), slot = STATS_FigureSlot(id);
+        if (side < 0 || side >= kBoxSides || slot < 0 || slot >= kBoxSlots) continue;
+        const uint32_t assists =
+            STATS_BattingField(gMatch.stats.batters[side][slot].rec[0], BAT_ASSISTS);
+        const int key = side * kBoxSlots + slot;
+        bool known = false;
+        for (std::pair<int, uint32_t> &seen : w.outfieldSeen) {
+            if (seen.first != key) continue;
+            known = true;
+            if (assists > seen.second) w.tally.outfieldAssists += assists - seen.second;
+            seen.second = assists;
+        }
+        if (!known) w.outfieldSeen.emplace_back(key, assists);
+    }
+}
 
 void WatchPitches(int32_t phase) {
     PitchWatch &w = gPitches;
@@ -127,12 +156,26 @@ void WatchPitches(int32_t phase) {
         if (phase == PHASE_CONTACTMADE) {
             ++t.contacts;
             w.contactOpen = true;
+            w.outsAtContact = gMatch.outs;
         }
     }
     if (phase == PHASE_ENDPLAY1 && w.contactOpen) {
-        t.fouls += gMatch.foulFlag != 0;
         w.contactOpen = false;
+        if (gMatch.foulFlag != 0) {
+            ++t.fouls;
+        } else {
+            switch (gMatch.batter.hitKind) {
+            case HIT_GROUND: ++t.grounders; break;
+            case HIT_LINE: ++t.lineDrives; break;
+            case HIT_FLY: ++t.flies; break;
+            case HIT_POPUP: ++t.popUps; break;
+            case HIT_BUNT: ++t.bunts; break;
+            default: break;
+            }
+            t.doublePlays += gMatch.outs - w.outsAtContact >= 2;
+        }
     }
+    if (phase == PHASE_ENDPLAY1 || phase == PHASE_PITCHSETUP) WatchOutfieldAssists();
 }
 
 void RecordHalf() {
@@ -429,6 +472,8 @@ void LeagueTotals::Add(const LeagueTotals &o) {
     pitches += o.pitches, inZone += o.inZone, swings += o.swings, chases += o.chases;
     contacts += o.contacts, fouls += o.fouls, calledStrikes += o.calledStrikes;
     swingingStrikes += o.swingingStrikes, balls += o.balls, hitPitches += o.hitPitches;
+    grounders += o.grounders, lineDrives += o.lineDrives, flies += o.flies, popUps += o.popUps;
+    bunts += o.bunts, doublePlays += o.doublePlays, outfieldAssists += o.outfieldAssists;
 }
 
 void RUN_AddGameTotals(LeagueTotals &t) {
@@ -445,6 +490,9 @@ void RUN_AddGameTotals(LeagueTotals &t) {
     t.pitches += p.pitches, t.inZone += p.inZone, t.swings += p.swings, t.chases += p.chases;
     t.contacts += p.contacts, t.fouls += p.fouls, t.calledStrikes += p.calledStrikes;
     t.swingingStrikes += p.swingingStrikes, t.balls += p.balls, t.hitPitches += p.hitPitches;
+    t.grounders += p.grounders, t.lineDrives += p.lineDrives, t.flies += p.flies;
+    t.popUps += p.popUps, t.bunts += p.bunts, t.doublePlays += p.doublePlays;
+    t.outfieldAssists += p.outfieldAssists;
 }
 
 // ---- the checks -------------------------------------------------------------------------------
@@ -530,8 +578,8 @@ std::vector<std::string> RUN_CheckGame(uint32_t checks) {
             // Every batter who came to the plate scored, was put out or was left on base.
             const int left = gWatch.leftOnBase[side];
             if (gWatch.real && s.pa != tallyRuns + outsBy[side] + left)
-                faults.push_back(Text("side %lld: %lld plate appearances against %lld runs, ",
-                                      side, s.pa, tallyRuns) +
+                faults.push_back(Text("side %lld: %lld plate appearances against %lld runs, ", side,
+                                      s.pa, tallyRuns) +
                                  Text("%lld outs and %lld left on base", outsBy[side], left));
         }
         const int64_t wins = sums[0].wins + sums[1].wins, losses = sums[0].losses + sums[1].losses;
@@ -808,19 +856,22 @@ CheckReport RUN_CheckGames(PlayKind kind, int count, uint32_t checks) {
 
 namespace {
 
+// A figure of one game's totals (a count, or a ratio's part or whole).
+using Count = int64_t (*)(const LeagueTotals &);
+
 // A ratio's value over the games, sum(part) / sum(whole) x scale, and its standard error from
 // each game's part against what the ratio gives its whole.
-void Ratio(GoalStatistic &g, const std::vector<LeagueTotals> &games, double scale,
-           int64_t LeagueTotals::*part, int64_t LeagueTotals::*whole) {
+void Ratio(GoalStatistic &g, const std::vector<LeagueTotals> &games, double scale, Count part,
+           Count whole) {
     double p = 0, w = 0;
     for (const LeagueTotals &t : games)
-        p += double(t.*part), w += double(t.*whole);
+        p += double(part(t)), w += double(whole(t));
     const double n = double(games.size());
     if (w <= 0 || n < 2) return;
     const double ratio = p / w;
     double squares = 0;
     for (const LeagueTotals &t : games) {
-        const double r = double(t.*part) - ratio * double(t.*whole);
+        const double r = double(part(t)) - ratio * double(whole(t));
         squares += r * r;
     }
     g.value = ratio * scale;
@@ -828,17 +879,16 @@ void Ratio(GoalStatistic &g, const std::vector<LeagueTotals> &games, double scal
 }
 
 // A count's mean a team game (half a game's count) and the mean's standard error.
-void PerTeamGame(GoalStatistic &g, const std::vector<LeagueTotals> &games,
-                 int64_t LeagueTotals::*count) {
+void PerTeamGame(GoalStatistic &g, const std::vector<LeagueTotals> &games, Count count) {
     const double n = double(games.size());
     if (n < 2) return;
     double sum = 0;
     for (const LeagueTotals &t : games)
-        sum += double(t.*count) / 2;
+        sum += double(count(t)) / 2;
     const double mean = sum / n;
     double squares = 0;
     for (const LeagueTotals &t : games) {
-        const double d = double(t.*count) / 2 - mean;
+        const double d = double(count(t)) / 2 - mean;
         squares += d * d;
     }
     g.value = mean;
@@ -848,23 +898,80 @@ void PerTeamGame(GoalStatistic &g, const std::vector<LeagueTotals> &games,
 } // namespace
 
 std::vector<GoalStatistic> RUN_GoalCheck(const std::vector<LeagueTotals> &games, double spread) {
-    std::vector<GoalStatistic> goal = {{"batting average", 0.250, 0.280},
-                                       {"earned run average", 3.5, 5.0},
-                                       {"runs a team game", 4.0, 5.5},
-                                       {"home runs a team game", 0.8, 1.3}};
-    Ratio(goal[0], games, 1.0, &LeagueTotals::hits, &LeagueTotals::ab);
-    Ratio(goal[1], games, 27.0, &LeagueTotals::earnedRuns, &LeagueTotals::outs);
-    PerTeamGame(goal[2], games, &LeagueTotals::runs);
-    PerTeamGame(goal[3], games, &LeagueTotals::hr);
-    for (GoalStatistic &g : goal)
+    // Real play: a late-1990s major league's season figures. held = false for the figures the
+    // played game does not come to yet (printed against the range, not held to it).
+    struct Row {
+        const char *name;
+        double low, high;
+        bool held;
+        double scale; // 0: a count a team game; else a ratio's scale
+        Count part, whole;
+    };
+    auto ab = [](const LeagueTotals &t) { return t.ab; };
+    auto hits = [](const LeagueTotals &t) { return t.hits; };
+    auto pa = [](const LeagueTotals &t) { return t.pa; };
+    auto pitches = [](const LeagueTotals &t) { return t.pitches; };
+    auto inPlay = [](const LeagueTotals &t) { return t.InPlay(); };
+    const Row rows[] = {
+        {"batting average", 0.250, 0.280, true, 1.0, hits, ab},
+        {"earned run average", 3.5, 5.0, true, 27.0,
+         [](const LeagueTotals &t) { return t.earnedRuns; },
+         [](const LeagueTotals &t) { return t.outs; }},
+        {"runs a team game", 4.0, 5.5, true, 0, [](const LeagueTotals &t) { return t.runs; },
+         nullptr},
+        {"home runs a team game", 0.8, 1.3, true, 0, [](const LeagueTotals &t) { return t.hr; },
+         nullptr},
+        {"singles, % of hits", 62, 72, false, 100,
+         [](const LeagueTotals &t) { return t.Singles(); }, hits},
+        {"doubles, % of hits", 15, 23, false, 100, [](const LeagueTotals &t) { return t.doubles; },
+         hits},
+        {"triples, % of hits", 1.5, 4, false, 100, [](const LeagueTotals &t) { return t.triples; },
+         hits},
+        {"home runs, % of hits", 8, 14, true, 100, [](const LeagueTotals &t) { return t.hr; },
+         hits},
+        {"extra-base hits a team game", 2.4, 3.6, false, 0,
+         [](const LeagueTotals &t) { return t.ExtraBaseHits(); }, nullptr},
+        {"strikeouts, % of PA", 15, 20, false, 100, [](const LeagueTotals &t) { return t.so; }, pa},
+        {"walks, % of PA", 7, 10, true, 100, [](const LeagueTotals &t) { return t.bb; }, pa},
+        {"pitches a PA", 3.5, 3.9, false, 1, pitches, pa},
+        {"fouls, % of pitches", 14, 21, false, 100, [](const LeagueTotals &t) { return t.fouls; },
+         pitches},
+        {"grounders, % in play", 40, 48, false, 100,
+         [](const LeagueTotals &t) { return t.grounders + t.bunts; }, inPlay},
+        {"line drives, % in play", 17, 24, false, 100,
+         [](const LeagueTotals &t) { return t.lineDrives; }, inPlay},
+        {"fly balls, % in play", 24, 33, true, 100, [](const LeagueTotals &t) { return t.flies; },
+         inPlay},
+        {"pop-ups, % in play", 6, 12, false, 100, [](const LeagueTotals &t) { return t.popUps; },
+         inPlay},
+        {"errors a team game", 0.4, 0.85, false, 0, [](const LeagueTotals &t) { return t.errors; },
+         nullptr},
+        {"double plays a team game", 0.6, 1.1, true, 0,
+         [](const LeagueTotals &t) { return t.doublePlays; }, nullptr},
+        {"outfield assists a team game", 0.1, 0.3, false, 0,
+         [](const LeagueTotals &t) { return t.outfieldAssists; }, nullptr},
+        {"stolen bases a team game", 0.4, 1.0, false, 0, [](const LeagueTotals &t) { return t.sb; },
+         nullptr},
+        {"steals, % safe", 60, 78, true, 100, [](const LeagueTotals &t) { return t.sb; },
+         [](const LeagueTotals &t) { return t.StealAttempts(); }},
+    };
+    std::vector<GoalStatistic> goal;
+    for (const Row &row : rows) {
+        GoalStatistic g{row.name, row.low, row.high, row.held};
+        if (row.whole)
+            Ratio(g, games, row.scale, row.part, row.whole);
+        else
+            PerTeamGame(g, games, row.part);
         g.passed = games.size() >= 2 && g.value >= g.low - spread * g.error &&
                    g.value <= g.high + spread * g.error;
+        goal.push_back(g);
+    }
     return goal;
 }
 
 void RUN_PrintGoalCheck(std::FILE *out, const std::vector<GoalStatistic> &goal) {
     for (const GoalStatistic &g : goal)
-        std::fprintf(out, "  %-22s %7.3f (standard error %.3f) against %.3f-%.3f: %s\n", g.name,
+        std::fprintf(out, "  %-30s %7.3f (standard error %.3f) against %.3f-%.3f: %s\n", g.name,
                      g.value, g.error, g.low, g.high, g.passed ? "in range" : "OUT OF RANGE");
 }
 
@@ -991,4 +1098,13 @@ void RUN_PrintPitches(std::FILE *out, const LeagueTotals &t) {
                  share(t.contacts, double(t.swings)), share(t.calledStrikes, n),
                  share(t.swingingStrikes, n), share(t.fouls, n), share(t.contacts - t.fouls, n),
                  share(t.balls, n), share(t.hitPitches, n));
+    const double inPlay = double(t.InPlay());
+    std::fprintf(
+        out,
+        "  in play %.1f %% grounders, %.1f %% line drives, %.1f %% flies, %.1f %% pop-ups, "
+        "%.1f %% bunts; %.2f double plays, %.2f outfield assists and %.2f extra-base "
+        "hits a team game\n",
+        share(t.grounders, inPlay), share(t.lineDrives, inPlay), share(t.flies, inPlay),
+        share(t.popUps, inPlay), share(t.bunts, inPlay), t.PerTeamGame(t.doublePlays),
+        t.PerTeamGame(t.outfieldAssists), t.PerTeamGame(t.ExtraBaseHits()));
 }

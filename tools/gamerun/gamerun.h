@@ -50,6 +50,14 @@ struct LeagueTotals {
     // that hit the batter.
     int64_t pitches = 0, inZone = 0, swings = 0, chases = 0, contacts = 0, fouls = 0,
             calledStrikes = 0, swingingStrikes = 0, balls = 0, hitPitches = 0;
+    // The plays of real-play games: fair balls put in play by the batted ball's kind, plays of
+    // a fair ball that put out two or more, and assists credited to the three outfielders.
+    int64_t grounders = 0, lineDrives = 0, flies = 0, popUps = 0, bunts = 0, doublePlays = 0,
+            outfieldAssists = 0;
+    int64_t Singles() const { return hits - doubles - triples - hr; }
+    int64_t ExtraBaseHits() const { return doubles + triples + hr; }
+    int64_t InPlay() const { return grounders + lineDrives + flies + popUps + bunts; }
+    int64_t StealAttempts() const { return sb + cs; }
     double Average() const;
     double OnBase() const;
     double Slugging() const;
@@ -104,10 +112,13 @@ CheckReport RUN_CheckGames(PlayKind kind, int count, uint32_t checks);
 struct GoalStatistic {
     const char *name;
     double low, high; // the range of real play
+    bool held = true; // the played game keeps it: the played games' test holds it to the range
     double value = 0, error = 0;
     bool passed = false;
 };
-// Batting average .250-.280, ERA 3.5-5.0, runs 4.0-5.5 and home runs 0.8-1.3 a team game.
+// Batting average .250-.280, ERA 3.5-5.0, runs 4.0-5.5 and home runs 0.8-1.3 a team game come
+// first, in that order; then the shares of the hits, of the pitches, of the plate appearances
+// and of the balls in play, and further counts a team game (the names say which).
 std::vector<GoalStatistic> RUN_GoalCheck(const std::vector<LeagueTotals> &games, double spread);
 void RUN_PrintGoalCheck(std::FILE *out, const std::vector<GoalStatistic> &goal);
 

@@ -284,6 +284,40 @@ TEST_F(LivePlay, APopUpIsCaught) {
     EXPECT_EQ(gMatch.outs, 1);
 }
 
+// Typical plays with their outs and runs: a hard grounder at the shortstop with a runner on
+// first and none out is turned into two; a deep fly to right with a runner on third and one out
+// is caught and he tags and scores; an infield pop-up is caught.
+TEST_F(LivePlay, TypicalPlaysEndWithTheirOutsAndRuns) {
+    struct Case {
+        const char *play;
+        int outsBefore, runnerBase; // the runner (lineup slot 1) on that base, 0 for none
+        int32_t kind, speed, heading, elevation;
+        int fielder; // the first to handle the ball
+        int outs, runs;
+    };
+    const int32_t toShort = HeadingTo(gMatch.landmarks[SLOT_SHORT]);
+    const Case cases[] = {
+        {"grounder to short", 0, 1, 3, 32, toShort, 0xFF00, SLOT_SHORT, 2, 0},
+        {"deep fly to right", 1, 3, 1, 38, 0x1000, 0x2000, SLOT_RIGHT, 2, 1},
+        {"infield pop-up", 0, 0, 4, 30, 0x2400, 0x3800, -1, 1, 0},
+    };
+    for (const Case &c : cases) {
+        NewHalfInning();
+        gMatch.outs = uint8_t(c.outsBefore);
+        if (c.runnerBase) Runner(1, c.runnerBase);
+        Contact(c.kind, c.speed, c.heading, c.elevation);
+        ASSERT_GT(Play(), 0) << c.play << ": the play never settled\n" << Situation();
+        if (c.fielder >= 0) {
+            EXPECT_EQ(FirstTouch(), c.fielder) << c.play;
+        } else {
+            EXPECT_LT(FirstTouch(), SLOT_LEFT) << c.play; // an infielder's ball
+        }
+        EXPECT_TRUE(Retired(*gMatch.figBatter)) << c.play;
+        EXPECT_EQ(gMatch.outs, c.outs) << c.play << "\n" << Situation();
+        EXPECT_EQ(RunsOf(1), c.runs) << c.play;
+    }
+}
+
 // A liner off the fence, then the ball held with nothing left to play: the second baseman has
 // it on second, the pitcher (who came over for third while the third baseman chased the ball)
 // still stands on third, the batter-runner is on first and a runner on second, one out. A ball

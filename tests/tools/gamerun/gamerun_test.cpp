@@ -203,6 +203,26 @@ TEST_F(GameRun, EveryBatterOfAPlayedGameScoresIsPutOutOrIsLeftOnBase) {
     EXPECT_NE(faults[0].find("left on base"), std::string::npos) << faults[0];
 }
 
+// The plays a played game's watch counts agree with its box and its pitches: every contact not
+// foul is a ball in play of one kind, every hit was one, a double play takes two of the outs,
+// and the outfielders' assists are among the assists the box credits.
+TEST_F(GameRun, APlayedGamesPlaysAgreeWithItsBoxAndPitches) {
+    for (int slot : {0, 1, 2}) {
+        ASSERT_EQ(RUN_PlaySeasonGame(0, slot, PlayKind::Real, false), 5);
+        LeagueTotals t;
+        RUN_AddGameTotals(t);
+        int64_t assists = 0;
+        for (int side = 0; side < 2; ++side)
+            for (int s = 0; s < kBoxSlots; ++s)
+                assists += STATS_BattingField(gMatch.stats.batters[side][s].rec[0], BAT_ASSISTS);
+        EXPECT_GT(t.InPlay(), 0) << "slot " << slot;
+        EXPECT_EQ(t.InPlay(), t.contacts - t.fouls) << "slot " << slot;
+        EXPECT_LE(t.hits, t.InPlay()) << "slot " << slot;
+        EXPECT_LE(2 * t.doublePlays, t.outs) << "slot " << slot;
+        EXPECT_LE(t.outfieldAssists, assists) << "slot " << slot;
+    }
+}
+
 TEST_F(GameRun, TheSameSeedsGiveTheSameBoxScores) {
     // The box records and the line score, as bytes.
     auto play = [](uint32_t seed) {
@@ -418,8 +438,10 @@ TEST_F(GameRun, PlayedGamesKeepTheRulesAndLookLikeRealBaseball) {
     RUN_PrintGoalCheck(stdout, goal);
     for (const GoalStatistic &g : goal) {
         EXPECT_GT(g.error, 0) << g.name;
-        EXPECT_TRUE(g.passed) << g.name << " " << g.value << " (standard error " << g.error
-                              << ") against " << g.low << "-" << g.high;
+        if (g.held) {
+            EXPECT_TRUE(g.passed) << g.name << " " << g.value << " (standard error " << g.error
+                                  << ") against " << g.low << "-" << g.high;
+        }
     }
 }
 
@@ -437,7 +459,8 @@ TEST_F(GameRun, TheGoalCheckTakesItsErrorFromTheSpreadBetweenGames) {
         games[i].hr = hr[i];
     }
     std::vector<GoalStatistic> g = RUN_GoalCheck(games, 2.0);
-    ASSERT_EQ(g.size(), 4u);
+    ASSERT_GE(g.size(), 4u);
+    g.resize(4); // the first four, which these totals fill
     // Average 40 / 144; each game's hits against 10 expected: residuals -2, 0, 2, 0.
     EXPECT_NEAR(g[0].value, 40.0 / 144, 1e-12);
     EXPECT_NEAR(g[0].error, std::sqrt(8.0 * 4 / 3) / 144, 1e-12);
@@ -465,6 +488,57 @@ TEST_F(GameRun, TheGoalCheckTakesItsErrorFromTheSpreadBetweenGames) {
     games.resize(1);
     for (const GoalStatistic &s : RUN_GoalCheck(games, 2.0))
         EXPECT_FALSE(s.passed) << s.name;
+}
+
+// The shares and counts beside them, each from its own fields: hits split by kind, plate
+// appearances and pitches, balls in play by kind (bunts with the grounders), a team game's
+// double plays, outfield assists and steals, and the steals' success.
+TEST_F(GameRun, TheGoalCheckTakesEachFigureFromItsOwnFields) {
+    std::vector<LeagueTotals> games(2);
+    for (LeagueTotals &t : games) {
+        t.ab = 34, t.hits = 10, t.doubles = 2, t.triples = 1, t.hr = 1, t.pa = 40, t.so = 7;
+        t.bb = 3, t.pitches = 144, t.fouls = 24, t.grounders = 8, t.bunts = 1, t.lineDrives = 4;
+        t.flies = 5, t.popUps = 2, t.errors = 1, t.doublePlays = 2, t.outfieldAssists = 1;
+        t.sb = 3, t.cs = 1;
+    }
+    games[1].sb = 1, games[1].cs = 3; // the only figure that differs between the games
+    struct Expect {
+        const char *name;
+        double value;
+    };
+    const Expect expect[] = {{"singles, % of hits", 60},
+                             {"doubles, % of hits", 20},
+                             {"triples, % of hits", 10},
+                             {"home runs, % of hits", 10},
+                             {"extra-base hits a team game", 2},
+                             {"strikeouts, % of PA", 17.5},
+                             {"walks, % of PA", 7.5},
+                             {"pitches a PA", 3.6},
+                             {"fouls, % of pitches", 100.0 * 24 / 144},
+                             {"grounders, % in play", 45},
+                             {"line drives, % in play", 20},
+                             {"fly balls, % in play", 25},
+                             {"pop-ups, % in play", 10},
+                             {"errors a team game", 0.5},
+                             {"double plays a team game", 1},
+                             {"outfield assists a team game", 0.5},
+                             {"stolen bases a team game", 1},
+                             {"steals, % safe", 50}};
+    const std::vector<GoalStatistic> g = RUN_GoalCheck(games, 2.0);
+    for (const Expect &e : expect) {
+        const GoalStatistic *found = nullptr;
+        for (const GoalStatistic &s : g)
+            if (std::string(s.name) == e.name) found = &s;
+        ASSERT_NE(found, nullptr) << e.name;
+        EXPECT_NEAR(found->value, e.value, 1e-9) << e.name;
+        const bool spread = std::string(e.name) == "steals, % safe" ||
+                            std::string(e.name) == "stolen bases a team game";
+        if (spread) {
+            EXPECT_GT(found->error, 0) << e.name;
+        } else {
+            EXPECT_EQ(found->error, 0) << e.name;
+        }
+    }
 }
 
 TEST_F(GameRun, GamesArePlayedInTheDataSetsParksWithTheirFences) {
@@ -546,10 +620,10 @@ struct WalkLog {
     int returned = 0;    // injured players healed on their return day
     std::vector<std::string> twoDaysRunning; // starts the day after a start
     int sides = 0;                           // league clubs' sides set up
-    int variedSides = 0; // sides with a healthy card player replaced at his position
-    int passedOver = 0;  // turns of a rotation's due starter taken by a stand-in
-    int longestWait = 0; // most games in a row a due starter was passed over
-    std::vector<std::string> outOfTurn;       // rotation starters who started another's turn
+    int variedSides = 0;                // sides with a healthy card player replaced at his position
+    int passedOver = 0;                 // turns of a rotation's due starter taken by a stand-in
+    int longestWait = 0;                // most games in a row a due starter was passed over
+    std::vector<std::string> outOfTurn; // rotation starters who started another's turn
     std::map<int, std::vector<int>> rotation; // each club's rotation as dealt
 };
 
