@@ -8,10 +8,12 @@
 #include "game/flow/startcheck.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
 #include "game/frontend/movie.h"
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
 #include "game/league/league.h"
+#include "game/net/netlink.h"
 #include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
@@ -72,6 +74,16 @@ void GAME_InstallFrontEnd() {
     services.frontendPath = PATH_Frontend;
     services.supportPath = PATH_Support;
     FE_SetServices(services);
+    FENetLink link{};
+    link.send = NET_Send;
+    link.receive = NET_Receive;
+    link.peek = NET_Peek;
+    link.nextLength = NET_NextLength;
+    link.dropMessage = NET_DropMessage;
+    link.failed = NET_LinkFailed;
+    link.fail = NET_Close; // a closed link answers as failed from then on
+    link.inputFlag = CTRL_GetInputFlag;
+    FENET_SetLink(link);
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;

@@ -796,3 +796,153 @@ void FEOPTIONS_Draw(QuickOptionsBox *box) {
     FEGROUP_Draw(&box->doneGroup);
     FESLIDER_Draw(&box->slider);
 }
+
+// ---- set-up screens over the game link ---------------------------------------------------------
+
+namespace {
+
+FENetLink gLink{};
+bool gSent = false;
+
+bool linkUp() {
+    return gLink.send && gLink.receive && gLink.peek && gLink.nextLength && gLink.dropMessage &&
+           gLink.failed && gLink.inputFlag && !gLink.failed();
+}
+
+uint16_t kindOf(const uint8_t *m) {
+    return uint16_t(m[0] | m[1] << 8);
+}
+void putKind(uint8_t *m, uint16_t kind) {
+    m[0] = uint8_t(kind);
+    m[1] = uint8_t(kind >> 8);
+}
+uint32_t word(const uint8_t *m, int32_t at) {
+    return uint32_t(m[at]) | uint32_t(m[at + 1]) << 8 | uint32_t(m[at + 2]) << 16 |
+           uint32_t(m[at + 3]) << 24;
+}
+bool sameWords(const uint8_t *a, const uint8_t *b, int32_t from, int32_t to) {
+    for (int32_t at = from; at <= to; at += 4)
+        if (word(a, at) != word(b, at)) return false;
+    return true;
+}
+
+void setChanged(int32_t *changed) {
+    if (changed) *changed = 1;
+}
+
+// What waits next: its kind, or -1 for nothing; length its length.
+int32_t nextKind(int32_t *length) {
+    *length = gLink.nextLength();
+    if (*length <= 0) return -1;
+    uint8_t head[2] = {};
+    if (*length < 2 || gLink.peek(head, 2) < 2) return 0; // no kind at all: dropped below
+    return kindOf(head);
+}
+
+// Takes the waiting message of exactly n bytes into out; a message of another length is
+// dropped (false).
+bool take(uint8_t *out, int32_t n, int32_t length) {
+    if (length != n) {
+        gLink.dropMessage();
+        return false;
+    }
+    return gLink.receive(out, n) == n;
+}
+
+void takeChat(char *chat, int32_t length, int32_t *changed) {
+    uint8_t line[FENET_CHATBYTES] = {};
+    if (!take(line, FENET_CHATBYTES, length)) return;
+    line[FENET_CHATBYTES - 1] = 0; // the line ends inside its 32 bytes whatever came
+    if (chat) std::memcpy(chat, line, sizeof line);
+    setChanged(changed);
+}
+
+// A block of the other exchange means the two machines are not on the same screen: nothing
+// that follows can be trusted.
+void failLink() {
+    if (gLink.fail) gLink.fail();
+}
+
+} // namespace
+
+void FENET_SetLink(const FENetLink &link) {
+    gLink = link;
+    gSent = false;
+}
+
+void FENET_ResetSync() {
+    gSent = false;
+}
+
+int32_t FENET_SyncBlock56(uint8_t *block, uint8_t *reply, char *chat, int32_t *changed) {
+    if (!linkUp() || !block || !reply) return 0;
+    int32_t length = 0;
+    if (gLink.inputFlag()) {
+        if (!gSent) {
+            putKind(block, FENET_BLOCK56KIND);
+            gSent = gLink.send(block, 56) == 56;
+        }
+        const int32_t kind = nextKind(&length);
+        switch (kind) {
+        case -1: return -1;
+        case FENET_CHATKIND: takeChat(chat, length, changed); return -1;
+        case FENET_REPLYKIND: {
+            uint8_t in[12];
+            if (!take(in, 12, length)) return -1;
+            if (word(in, 4) != word(reply, 4)) setChanged(changed);
+            std::memcpy(reply, in, sizeof in);
+            gSent = false;
+            return word(block, 48) && word(reply, 8) ? 1 : 0;
+        }
+        case FENET_BLOCK40KIND: failLink(); return 0;
+        default: gLink.dropMessage(); return -1;
+        }
+    }
+    switch (nextKind(&length)) {
+    case -1: return 0;
+    case FENET_CHATKIND: takeChat(chat, length, changed); return 0;
+    case FENET_BLOCK56KIND: {
+        uint8_t in[56];
+        if (!take(in, 56, length)) return 0;
+        if (!sameWords(in, block, 4, 44)) setChanged(changed);
+        std::memcpy(block, in, sizeof in);
+        if (!word(block, 48)) std::memset(reply + 8, 0, 4);
+        putKind(reply, FENET_REPLYKIND);
+        gLink.send(reply, 12);
+        return word(block, 48) && word(reply, 8) ? 1 : 0;
+    }
+    case FENET_BLOCK40KIND: failLink(); return 0;
+    default: gLink.dropMessage(); return 0;
+    }
+}
+
+int32_t FENET_SyncBlock40(uint8_t *block, uint8_t *peer, char *chat, int32_t *changed) {
+    if (!linkUp() || !block || !peer) return 0;
+    int32_t length = 0;
+    const bool sending = gLink.inputFlag() != 0;
+    if (sending && !gSent) {
+        putKind(block, FENET_BLOCK40KIND);
+        gSent = gLink.send(block, 40) == 40;
+    }
+    const int32_t none = sending ? -1 : 0;
+    switch (nextKind(&length)) {
+    case -1: return none;
+    case FENET_CHATKIND: takeChat(chat, length, changed); return none;
+    case FENET_BLOCK40KIND: {
+        uint8_t in[40];
+        if (!take(in, 40, length)) return none;
+        if (!sameWords(in, peer, 4, 32)) setChanged(changed);
+        std::memcpy(peer, in, sizeof in);
+        if (sending) {
+            gSent = false;
+        } else {
+            putKind(block, FENET_BLOCK40KIND);
+            gLink.send(block, 40);
+        }
+        return word(block, 36) && word(peer, 36) ? 1 : 0;
+    }
+    case FENET_BLOCK56KIND:
+    case FENET_REPLYKIND: failLink(); return 0;
+    default: gLink.dropMessage(); return none;
+    }
+}

@@ -153,3 +153,45 @@ int32_t FEOPTIONS_RowChoice(const QuickOptionsBox *box, int32_t row);
 uint32_t FEOPTIONS_VolumeAt(int32_t d, int32_t trackWidth);
 // The right edge of the fill of a volume, relative to the track's start.
 int32_t FEOPTIONS_FillEnd(uint32_t volume);
+
+// ---- set-up screens over the game link ---------------------------------------------------------
+//
+// Two networked machines keep a set-up screen equal by exchanging its state block each frame.
+// Blocks are little-endian. The 56-byte block: u16 kind 4 at 0, u32 at 4, eight u32 at 8..36,
+// u32 at 40 and 44 (compared: 4..44), u32 ready flag at 48, u32 at 52 (carried, not compared);
+// its 12-byte reply: u16 kind 5, u32 at 4 (compared), u32 accepted flag at 8. The 40-byte block:
+// u16 kind 3, eight u32 at 4..32 (compared), u32 ready flag at 36. A 32-byte chat line (kind 2)
+// may come instead at any time. The machine whose input flag is set sends its block; the other
+// answers.
+
+// The game link as the exchange sees it (the game link's message calls and the controllers'
+// input flag, installed by the program's start-up since the link stands above the front end).
+// Until installed, and for each member left null, the link counts as failed.
+struct FENetLink {
+    int32_t (*send)(const void *data, int32_t n);
+    int32_t (*receive)(void *buffer, int32_t size);
+    int32_t (*peek)(void *buffer, int32_t size);
+    int32_t (*nextLength)();
+    int32_t (*dropMessage)();
+    int32_t (*failed)();
+    void (*fail)(); // ends the link: the exchange met a message it cannot trust
+    int32_t (*inputFlag)();
+};
+void FENET_SetLink(const FENetLink &link);
+
+constexpr int32_t FENET_CHATKIND = 2, FENET_BLOCK40KIND = 3, FENET_BLOCK56KIND = 4,
+                  FENET_REPLYKIND = 5;
+constexpr int32_t FENET_CHATBYTES = 32;
+
+// Forgets the block sent: the next exchange sends it again.
+void FENET_ResetSync();
+// The 56-byte exchange, every frame. Sending side: -1 nothing answered (or a chat line taken),
+// else 1 when this block's ready flag and the reply's accepted flag are both set, 0 when not.
+// Answering side: the block received is taken into block (changed set when a compared field
+// differs) and answered with reply; 1 when both flags are set, else 0. A chat line goes to
+// chat whole (32 bytes: the kind, then the text; the last byte forced to 0) with changed set. 0 at
+// once while the link has failed.
+int32_t FENET_SyncBlock56(uint8_t *block, uint8_t *reply, char *chat, int32_t *changed);
+// The 40-byte exchange: as above, each side sending its own block and taking the other's into
+// peer.
+int32_t FENET_SyncBlock40(uint8_t *block, uint8_t *peer, char *chat, int32_t *changed);

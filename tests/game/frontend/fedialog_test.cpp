@@ -13,12 +13,14 @@
 #include "lib/font/text.h"
 #include "lib/sys/keyboard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -517,6 +519,211 @@ TEST_F(QuickOptions, VolumesFollowThePointer) {
     EXPECT_EQ(gGameOptions.effectsVolume, 1000u) << "the others wait for the box to close";
     EXPECT_EQ(Click(box->done), 1);
     EXPECT_EQ(gGameOptions.effectsVolume, 0u);
+}
+
+} // namespace
+
+// ---- set-up exchange ---------------------------------------------------------------------------
+
+namespace {
+
+// Two machines' ends of a loopback link in one process: each call works on the end of the side
+// that plays now.
+struct LoopEnd {
+    std::deque<std::vector<uint8_t>> inbox;
+    bool inputFlag = false;
+};
+LoopEnd gEnd[2];
+int gSide = 0;
+bool gFailed = false;
+
+FENetLink LoopLink() {
+    FENetLink l{};
+    l.send = [](const void *data, int32_t n) {
+        if (gFailed) return -1;
+        const auto *b = static_cast<const uint8_t *>(data);
+        gEnd[1 - gSide].inbox.emplace_back(b, b + n);
+        return n;
+    };
+    l.receive = [](void *buffer, int32_t size) {
+        auto &in = gEnd[gSide].inbox;
+        if (in.empty()) return 0;
+        const int32_t n = std::min<int32_t>(size, int32_t(in.front().size()));
+        std::memcpy(buffer, in.front().data(), size_t(n));
+        in.pop_front();
+        return n;
+    };
+    l.peek = [](void *buffer, int32_t size) {
+        auto &in = gEnd[gSide].inbox;
+        if (in.empty()) return 0;
+        const int32_t n = std::min<int32_t>(size, int32_t(in.front().size()));
+        std::memcpy(buffer, in.front().data(), size_t(n));
+        return n;
+    };
+    l.nextLength = [] {
+        auto &in = gEnd[gSide].inbox;
+        return in.empty() ? 0 : int32_t(in.front().size());
+    };
+    l.dropMessage = [] {
+        auto &in = gEnd[gSide].inbox;
+        if (in.empty()) return 0;
+        in.pop_front();
+        return 1;
+    };
+    l.failed = [] { return gFailed ? 1 : 0; };
+    l.fail = [] { gFailed = true; };
+    l.inputFlag = [] { return gEnd[gSide].inputFlag ? 1 : 0; };
+    return l;
+}
+
+void Put32(uint8_t *b, int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
+}
+
+std::vector<uint8_t> Chat(const char *text, size_t size = 32, uint8_t fill = 0) {
+    std::vector<uint8_t> m(size, fill);
+    m[0] = 2;
+    m[1] = 0;
+    std::memcpy(m.data() + 2, text, std::strlen(text));
+    return m;
+}
+
+class SetupExchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gEnd[0] = gEnd[1] = LoopEnd{};
+        gFailed = false;
+        FENET_SetLink(LoopLink());
+    }
+    void TearDown() override { FENET_SetLink({}); }
+    // Side s plays one frame of the 56-byte exchange.
+    int32_t Frame56(int s) {
+        gSide = s;
+        changed[s] = 0;
+        return FENET_SyncBlock56(block[s], reply[s], chat[s], &changed[s]);
+    }
+    int32_t Frame40(int s) {
+        gSide = s;
+        changed[s] = 0;
+        return FENET_SyncBlock40(block[s], peer[s], chat[s], &changed[s]);
+    }
+    uint8_t block[2][56] = {};
+    uint8_t reply[2][12] = {};
+    uint8_t peer[2][40] = {};
+    char chat[2][32] = {};
+    int32_t changed[2] = {};
+};
+
+TEST_F(SetupExchange, TheStadiumBlockInBothRolesWithChatBetween) {
+    for (int sender = 0; sender < 2; ++sender) {
+        SCOPED_TRACE(sender);
+        const int other = 1 - sender;
+        std::memset(block, 0, sizeof block);
+        std::memset(reply, 0, sizeof reply);
+        gEnd[sender].inputFlag = true;
+        gEnd[other].inputFlag = false;
+        FENET_ResetSync();
+        Put32(block[sender], 4, 12);
+        Put32(block[sender], 20, 7);
+        Put32(block[sender], 52, 99); // carried, not compared
+        Put32(reply[other], 4, 3);
+        Put32(reply[other], 8, 1); // accepted, but the block is not ready yet
+
+        EXPECT_EQ(Frame56(sender), -1) << "sent, nothing answered yet";
+        EXPECT_EQ(Frame56(sender), -1);
+        EXPECT_EQ(gEnd[other].inbox.size(), 1u) << "the block is sent once until answered";
+        // The other side says something before it answers.
+        gSide = other;
+        gEnd[sender].inbox.push_back(Chat("HELLO"));
+        EXPECT_EQ(Frame56(other), 0);
+        EXPECT_EQ(changed[other], 1);
+        EXPECT_EQ(std::memcmp(block[other], block[sender], 56), 0);
+        EXPECT_EQ(reply[other][8], 0) << "a block not ready is not accepted";
+        EXPECT_EQ(Frame56(sender), -1);
+        EXPECT_EQ(changed[sender], 1);
+        EXPECT_STREQ(chat[sender] + 2, "HELLO") << "the text after the kind";
+        EXPECT_EQ(Frame56(sender), 0);
+        EXPECT_EQ(changed[sender], 1) << "the reply's word changed";
+        EXPECT_EQ(reply[sender][4], 3);
+
+        // Ready now, and accepted: the carried word and the ready flag change nothing compared.
+        Put32(block[sender], 48, 1);
+        Put32(block[sender], 52, 100);
+        Put32(reply[other], 8, 1);
+        EXPECT_EQ(Frame56(sender), -1);
+        EXPECT_EQ(Frame56(other), 1);
+        EXPECT_EQ(changed[other], 0);
+        EXPECT_EQ(Frame56(sender), 1);
+        EXPECT_EQ(changed[sender], 0);
+        // A compared field changes on the next round.
+        Put32(block[sender], 44, 5);
+        Frame56(sender);
+        EXPECT_EQ(Frame56(other), 1);
+        EXPECT_EQ(changed[other], 1);
+        EXPECT_EQ(Frame56(sender), 1);
+    }
+}
+
+TEST_F(SetupExchange, TheControllerBlockInBothRoles) {
+    for (int sender = 0; sender < 2; ++sender) {
+        SCOPED_TRACE(sender);
+        const int other = 1 - sender;
+        std::memset(block, 0, sizeof block);
+        std::memset(peer, 0, sizeof peer);
+        gEnd[sender].inputFlag = true;
+        gEnd[other].inputFlag = false;
+        FENET_ResetSync();
+        Put32(block[sender], 8, 2);
+        Put32(block[other], 32, 6);
+        Put32(block[sender], 36, 1);
+        EXPECT_EQ(Frame40(sender), -1);
+        EXPECT_EQ(Frame40(other), 0) << "the other side is not ready";
+        EXPECT_EQ(changed[other], 1);
+        EXPECT_EQ(peer[other][8], 2);
+        EXPECT_EQ(Frame40(sender), 0);
+        EXPECT_EQ(peer[sender][32], 6) << "the answer carries the other side's own block";
+        Put32(block[other], 36, 1);
+        Frame40(sender);
+        EXPECT_EQ(Frame40(other), 1);
+        EXPECT_EQ(changed[other], 0);
+        EXPECT_EQ(Frame40(sender), 1);
+    }
+}
+
+TEST_F(SetupExchange, MalformedMessages) {
+    gEnd[0].inputFlag = true;
+    std::strcpy(chat[0], "KEPT");
+    // A chat line one byte short, a block one byte short, a message without a kind: dropped.
+    gEnd[0].inbox.push_back(Chat("SHORT", 31));
+    gEnd[0].inbox.push_back(std::vector<uint8_t>(11, 0));
+    gEnd[0].inbox.back()[0] = 5;
+    gEnd[0].inbox.push_back({7});
+    gEnd[0].inbox.push_back(std::vector<uint8_t>{9, 0, 1, 2});
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Frame56(0), -1);
+    EXPECT_STREQ(chat[0], "KEPT");
+    EXPECT_EQ(changed[0], 0);
+    EXPECT_TRUE(gEnd[0].inbox.empty());
+    // A chat line with no end inside its 32 bytes ends at byte 31.
+    gEnd[0].inbox.push_back(Chat("", 32, 'x'));
+    EXPECT_EQ(Frame56(0), -1);
+    EXPECT_EQ(std::strlen(chat[0] + 2), 29u);
+    EXPECT_EQ(chat[0][31], 0);
+
+    // The other screen's block: the link is failed and the exchange answers 0 from then on.
+    std::vector<uint8_t> wrong(40, 0);
+    wrong[0] = 3;
+    gEnd[0].inbox.push_back(wrong);
+    EXPECT_EQ(Frame56(0), 0);
+    EXPECT_TRUE(gFailed);
+    Put32(block[0], 48, 1);
+    EXPECT_EQ(Frame56(0), 0);
+    EXPECT_EQ(Frame40(1), 0);
+
+    // Without a link installed the exchange does nothing.
+    FENET_SetLink({});
+    EXPECT_EQ(FENET_SyncBlock56(block[0], reply[0], chat[0], &changed[0]), 0);
 }
 
 } // namespace
