@@ -2,6 +2,7 @@
 
 #include "game/frontend/feart.h"
 #include "game/frontend/fedraw.h"
+#include "game/frontend/feframe.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFF;
 constexpr uint32_t kGrey = 0xB5B6;   // slot names while a name is being typed
-constexpr uint32_t kFurther = 0x8C8; // the labels of the choice rows
 constexpr int32_t kLine = 15;
 
 struct Pair {
@@ -669,7 +669,7 @@ void FEOPTIONS_Build(QuickOptionsBox *box) {
         FEGROUP_Init(&box->rows[row]);
         FEGROUP_DisablePointerFocus(&box->rows[row]);
         const uint32_t labelColour =
-            row < kFirstVolumeRow ? kFurther : gFEInterfaceColours.highlight;
+            row < kFirstVolumeRow ? gFEFurtherColour : gFEInterfaceColours.highlight;
         // Laid out leftwards from the row's right edge: the choices last to first, then the
         // label, each ending 3 units left of the one placed before it.
         int32_t right = x + r.rightEdge;
@@ -704,6 +704,8 @@ void FEOPTIONS_Open(QuickOptionsBox *box) {
     for (int32_t k = 0; k < 4; ++k)
         box->volumes[k] = *volumeField(k);
     for (int32_t row = 0; row < kFirstVolumeRow; ++row) {
+        // The display's depth may have changed since the box was built.
+        box->rowButtons[row][0].colour = gFEFurtherColour;
         const int32_t focus = box->choiceCount[row] - 1 - optionChoice(row);
         FEGROUP_SetFocus(&box->rows[row], focus);
     }
