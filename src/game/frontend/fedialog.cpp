@@ -7,12 +7,16 @@
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
 #include "game/frontend/fetext.h"
+#include "game/league/namefit.h"
 #include "game/league/options.h"
+#include "game/league/roster.h"
 #include "game/league/savegame.h"
+#include "game/play/matchstate.h"
 #include "lib/font/text.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/keyboard.h"
 
+#include <cctype>
 #include <cstring>
 
 int32_t gFELineupFileFlag = 0;
@@ -20,7 +24,7 @@ int32_t gFELineupFileFlag = 0;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFF;
-constexpr uint32_t kGrey = 0xB5B6;   // slot names while a name is being typed
+constexpr uint32_t kGrey = 0xB5B6; // slot names while a name is being typed
 constexpr int32_t kLine = 15;
 
 struct Pair {
@@ -947,4 +951,143 @@ int32_t FENET_SyncBlock40(uint8_t *block, uint8_t *peer, char *chat, int32_t *ch
     case FENET_REPLYKIND: failLink(); return 0;
     default: gLink.dropMessage(); return none;
     }
+}
+
+// ---- join game ---------------------------------------------------------------------------------
+
+void FEDIALOG_OpenJoin(JoinGameBox *box, char (*names)[32]) {
+    if (!box) return;
+    std::memset(static_cast<void *>(box), 0, sizeof *box);
+    box->x = 80;
+    box->y = 75;
+    box->names = names;
+    box->selection = -1;
+    FEPANEL_Init(&box->panel, box->x, box->y, 160, 90, gFEInterfaceColours.frame,
+                 gFEInterfaceColours.frame2, 0);
+    FEGROUP_Move(&box->panel.okCancel, 0, 90 - kLine);
+    FEGROUP_Init(&box->refreshGroup);
+    FEBUTTON_InitText(&box->refresh, 0, box->y + 92, 0, "REFRESH", kWhite,
+                      gFEInterfaceColours.highlight);
+    box->refresh.x = box->x + (160 - box->refresh.width) / 2;
+    FEGROUP_Add(&box->refreshGroup, &box->refresh);
+    FEPANEL_Refresh(&box->panel);
+}
+
+int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input) {
+    if (!box || box->panel.closed) return box ? box->selection : -1;
+    switch (FEPAD_GetButtons(input)) {
+    case FEBTN_UP:
+        if (box->selection > 0) --box->selection;
+        FE_Sound(FESOUND_VSTEP);
+        break;
+    case FEBTN_DOWN:
+        if (box->selection < FEJOIN_GAMES - 1) ++box->selection;
+        FE_Sound(FESOUND_VSTEP);
+        break;
+    default: break;
+    }
+    for (int32_t i = 0; i < FEJOIN_GAMES && box->names; ++i)
+        if (box->names[i][0] &&
+            FEPAD_ClickInRect(input, box->x, box->y + 15 + kLine * i, 160, kLine))
+            box->selection = i;
+    FEGROUP_Hover(&box->refreshGroup, input);
+    if (FEGROUP_Click(&box->refreshGroup, input) != FE_NOCHOICE && box->names && gLink.listGames)
+        gLink.listGames(box->names);
+    FEPANEL_Update(&box->panel, input);
+    // A game must be chosen before OKAY counts.
+    if (box->panel.closed && box->panel.accepted && box->selection < 0) {
+        box->panel.accepted = 0;
+        FEPANEL_Refresh(&box->panel);
+    }
+    return box->selection;
+}
+
+void FEDIALOG_DrawJoin(JoinGameBox *box) {
+    if (!box || box->panel.closed) return;
+    FEDRAW_FillRect(box->x - 3, box->y - 3, 166, 96 + kLine, 0);
+    for (int32_t row = 0, stripe = 0; row < 7; ++row, stripe ^= 1)
+        FEDRAW_FillRect(box->x, box->y + kLine * row, 160, kLine,
+                        stripe ? gFEInterfaceColours.frame2 : gFEInterfaceColours.frame);
+    printCentred(box->x, 160, box->y + 3, "JOIN GAME", gFEInterfaceColours.highlight);
+    for (int32_t i = 0; i < FEJOIN_GAMES && box->names; ++i)
+        if (box->names[i][0])
+            FETEXT_PrintColour(box->x + 5, box->y + 18 + kLine * i, box->names[i],
+                               i == box->selection ? gFEInterfaceColours.highlight : kWhite);
+    FEGROUP_Draw(&box->refreshGroup);
+    FEGROUP_Draw(&box->panel.okCancel);
+}
+
+void FEDIALOG_CloseJoin(JoinGameBox *box) {
+    if (box) FEPANEL_Close(&box->panel);
+}
+
+// ---- choose controller -------------------------------------------------------------------------
+
+void FEDIALOG_OpenController(ControllerBox *box, int32_t x, int32_t y) {
+    if (!box) return;
+    std::memset(static_cast<void *>(box), 0, sizeof *box);
+    box->x = x;
+    box->y = y;
+    box->chosen = -1;
+    FEPANEL_Init(&box->panel, x, y, 170, 94, gFEInterfaceColours.frame, gFEInterfaceColours.frame2,
+                 0);
+    FEGROUP_Move(&box->panel.okCancel, 0, 94 - kLine);
+}
+
+void FEDIALOG_FillController(ControllerBox *box, int32_t team, int32_t player) {
+    if (!box) return;
+    const FEServices &services = FE_Services();
+    for (int32_t d = 0; d < FECONTROLLER_DEVICES; ++d) {
+        box->enabled[d] = services.deviceAvailable && services.deviceAvailable(d) ? 1 : 0;
+        box->buttons[d] = box->enabled[d] && services.readDevice ? services.readDevice(d) : 0;
+    }
+    box->chosen = -1;
+    char name[32] = {};
+    ROSTER_GetPlayerName(team, player, name);
+    for (char &c : name)
+        c = char(std::toupper(uint8_t(c)));
+    TEXT_FitName(box->player, name, 71);
+    FEPANEL_Refresh(&box->panel);
+}
+
+int32_t FEDIALOG_UpdateController(ControllerBox *box, FEInput *input) {
+    if (!box || box->panel.closed) return 1;
+    const FEServices &services = FE_Services();
+    for (int32_t d = 0; d < FECONTROLLER_DEVICES; ++d) {
+        if (!box->enabled[d]) continue;
+        box->buttons[d] = services.readDevice ? services.readDevice(d) : 0;
+        if (box->buttons[d] & 8) box->chosen = d;
+        if (box->buttons[d] & 4) box->chosen = -1;
+    }
+    FEPANEL_Update(&box->panel, input);
+    if (!box->panel.closed) return 0;
+    if (box->panel.accepted) {
+        if (box->chosen < 0) {
+            box->panel.accepted = 0;
+            FEPANEL_Refresh(&box->panel);
+            return 0;
+        }
+        for (PadRecord &pad : gMatch.pads)
+            pad.controlKind = 2;
+    }
+    return 1;
+}
+
+void FEDIALOG_DrawController(ControllerBox *box) {
+    if (!box || box->panel.closed) return;
+    FEDRAW_FillRect(box->x - 3, box->y - 3, 176, 100 + kLine, 0);
+    for (int32_t row = 0, stripe = 0; row < 7; ++row, stripe ^= 1)
+        FEDRAW_FillRect(box->x, box->y + kLine * row, 170, kLine,
+                        stripe ? gFEInterfaceColours.frame2 : gFEInterfaceColours.frame);
+    printCentred(box->x, 170, box->y + 3, "CHOOSE CONTROLLER", gFEInterfaceColours.highlight);
+    FETEXT_PrintColour(box->x + 5, box->y + 18, box->player, kWhite);
+    // One column a device: its number, highlighted when chosen, grey when absent.
+    for (int32_t d = 0; d < FECONTROLLER_DEVICES; ++d) {
+        const char label[2] = {char('1' + d), 0};
+        const uint32_t colour = !box->enabled[d]   ? kGrey
+                                : d == box->chosen ? gFEInterfaceColours.highlight
+                                                   : kWhite;
+        FETEXT_PrintColour(box->x + 10 + 20 * d, box->y + 48, label, colour);
+    }
+    FEGROUP_Draw(&box->panel.okCancel);
 }

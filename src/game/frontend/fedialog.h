@@ -154,6 +154,45 @@ uint32_t FEOPTIONS_VolumeAt(int32_t d, int32_t trackWidth);
 // The right edge of the fill of a volume, relative to the track's start.
 int32_t FEOPTIONS_FillEnd(uint32_t volume);
 
+// ---- join game, choose controller -------------------------------------------------------------
+
+constexpr int32_t FEJOIN_GAMES = 5;
+
+// The open games of the network, one to choose.
+struct JoinGameBox {
+    SelectionPanel panel;
+    int32_t x, y;
+    char (*names)[32]; // the caller's five names; empty names are no games
+    int32_t selection; // -1 none
+    ShapeButton refresh;
+    ButtonGroup refreshGroup;
+};
+// The box at (80, 75), opened on the caller's list with nothing selected.
+void FEDIALOG_OpenJoin(JoinGameBox *box, char (*names)[32]);
+// The selection; the box stays open when OKAY is chosen with nothing selected.
+int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input);
+void FEDIALOG_DrawJoin(JoinGameBox *box);
+void FEDIALOG_CloseJoin(JoinGameBox *box);
+
+constexpr int32_t FECONTROLLER_DEVICES = 8;
+
+// Which input device steers the practised player.
+struct ControllerBox {
+    SelectionPanel panel;
+    int32_t x, y;
+    int32_t enabled[FECONTROLLER_DEVICES];  // the device is there
+    uint16_t buttons[FECONTROLLER_DEVICES]; // its word as last read
+    int32_t chosen;                         // -1 none
+    char player[32];                        // upper-cased, fitted to 71 units
+};
+void FEDIALOG_OpenController(ControllerBox *box, int32_t x, int32_t y);
+// Reads the devices, clears the choice, names the player and opens the box.
+void FEDIALOG_FillController(ControllerBox *box, int32_t team, int32_t player);
+// Each present device's button 8 chooses it, 4 clears the choice. OKAY with a choice closes the
+// box and gives every pad slot control kind 2; without one the box stays open. 1 once closed.
+int32_t FEDIALOG_UpdateController(ControllerBox *box, FEInput *input);
+void FEDIALOG_DrawController(ControllerBox *box);
+
 // ---- set-up screens over the game link ---------------------------------------------------------
 //
 // Two networked machines keep a set-up screen equal by exchanging its state block each frame.
@@ -176,6 +215,8 @@ struct FENetLink {
     int32_t (*failed)();
     void (*fail)(); // ends the link: the exchange met a message it cannot trust
     int32_t (*inputFlag)();
+    // Lists the open games again into five names of 32 bytes (the join-game box's REFRESH).
+    void (*listGames)(char (*names)[32]);
 };
 void FENET_SetLink(const FENetLink &link);
 

@@ -9,11 +9,13 @@
 #include "game/league/options.h"
 #include "game/league/savegame.h"
 #include "game/league/snapshotkeep.h"
+#include "game/play/matchstate.h"
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
 #include "lib/sys/keyboard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -724,6 +726,101 @@ TEST_F(SetupExchange, MalformedMessages) {
     // Without a link installed the exchange does nothing.
     FENET_SetLink({});
     EXPECT_EQ(FENET_SyncBlock56(block[0], reply[0], chat[0], &changed[0]), 0);
+}
+
+} // namespace
+
+// ---- join game, choose controller --------------------------------------------------------------
+
+namespace {
+
+int gListed = 0;
+
+TEST_F(Dialogs, JoiningAGame) {
+    char names[5][32] = {"FIRST", "", "THIRD", "", ""};
+    JoinGameBox box;
+    FEDIALOG_OpenJoin(&box, names);
+    FENetLink link{};
+    link.listGames = [](char(*list)[32]) {
+        ++gListed;
+        std::strcpy(list[1], "SECOND");
+    };
+    FENET_SetLink(link);
+    gListed = 0;
+    auto click = [&](int32_t x, int32_t y) {
+        in = FEInput{};
+        in.live = 1;
+        in.clickFlag = 1;
+        in.clickx = in.x = 2 * x;
+        in.clicky = in.y = 2 * y;
+        return FEDIALOG_UpdateJoin(&box, &in);
+    };
+    EXPECT_EQ(click(box.x + 10, box.y + 15 + 15 * 1 + 5), -1) << "an empty row is no game";
+    in = FEInput{};
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_UpdateJoin(&box, &in), -1);
+    EXPECT_EQ(box.panel.closed, 0) << "OKAY with nothing chosen keeps the box open";
+    EXPECT_EQ(click(box.refresh.x + 1, box.refresh.y + 1), -1);
+    EXPECT_EQ(gListed, 1);
+    EXPECT_EQ(click(box.x + 10, box.y + 15 + 15 * 1 + 5), 1) << "listed now";
+    SoundsSent().clear();
+    for (int i = 0; i < 6; ++i) {
+        in = FEInput{};
+        in.buttons = FEBTN_DOWN;
+        FEDIALOG_UpdateJoin(&box, &in);
+    }
+    EXPECT_EQ(box.selection, 4) << "not past the fifth row";
+    EXPECT_EQ(SoundsSent().size(), 6u);
+    in = FEInput{};
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_UpdateJoin(&box, &in), 4);
+    EXPECT_EQ(box.panel.closed, 1);
+    EXPECT_EQ(box.panel.accepted, 1);
+    FENET_SetLink({});
+}
+
+uint16_t gDeviceWords[8];
+
+TEST_F(LoadSave, ChoosingAController) {
+    FEServices services{};
+    services.deviceAvailable = [](int32_t d) { return d == 0 || d == 3 ? 1 : 0; };
+    services.readDevice = [](int32_t d) { return gDeviceWords[d]; };
+    FE_SetServices(services);
+    std::memset(gDeviceWords, 0, sizeof gDeviceWords);
+    for (PadRecord &pad : gMatch.pads)
+        pad.controlKind = 0;
+    ControllerBox box;
+    FEDIALOG_OpenController(&box, 70, 60);
+    FEDIALOG_FillController(&box, 2, 0);
+    EXPECT_EQ(box.enabled[0], 1);
+    EXPECT_EQ(box.enabled[1], 0);
+    EXPECT_EQ(box.enabled[3], 1);
+    EXPECT_GT(std::strlen(box.player), 0u);
+    for (const char *c = box.player; *c; ++c)
+        EXPECT_FALSE(std::islower(uint8_t(*c))) << box.player;
+
+    in = FEInput{};
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_UpdateController(&box, &in), 0) << "no controller chosen: the box stays";
+    gDeviceWords[1] = 8; // absent: ignored
+    in = FEInput{};
+    FEDIALOG_UpdateController(&box, &in);
+    EXPECT_EQ(box.chosen, -1);
+    gDeviceWords[3] = 8;
+    FEDIALOG_UpdateController(&box, &in);
+    EXPECT_EQ(box.chosen, 3);
+    gDeviceWords[3] = 4;
+    FEDIALOG_UpdateController(&box, &in);
+    EXPECT_EQ(box.chosen, -1);
+    gDeviceWords[3] = 0;
+    gDeviceWords[0] = 8;
+    FEDIALOG_UpdateController(&box, &in);
+    in = FEInput{};
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_UpdateController(&box, &in), 1);
+    EXPECT_EQ(box.chosen, 0);
+    for (const PadRecord &pad : gMatch.pads)
+        EXPECT_EQ(pad.controlKind, 2);
 }
 
 } // namespace
