@@ -955,6 +955,16 @@ int32_t FENET_SyncBlock40(uint8_t *block, uint8_t *peer, char *chat, int32_t *ch
 
 // ---- join game ---------------------------------------------------------------------------------
 
+namespace {
+
+// The names come from the other machines of the network: each ends inside its 32 bytes.
+void endNames(char (*names)[32]) {
+    for (int32_t i = 0; names && i < FEJOIN_GAMES; ++i)
+        names[i][31] = 0;
+}
+
+} // namespace
+
 void FEDIALOG_OpenJoin(JoinGameBox *box, char (*names)[32]) {
     if (!box) return;
     std::memset(static_cast<void *>(box), 0, sizeof *box);
@@ -970,6 +980,7 @@ void FEDIALOG_OpenJoin(JoinGameBox *box, char (*names)[32]) {
                       gFEInterfaceColours.highlight);
     box->refresh.x = box->x + (160 - box->refresh.width) / 2;
     FEGROUP_Add(&box->refreshGroup, &box->refresh);
+    endNames(names);
     FEPANEL_Refresh(&box->panel);
 }
 
@@ -991,8 +1002,10 @@ int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input) {
             FEPAD_ClickInRect(input, box->x, box->y + 15 + kLine * i, 160, kLine))
             box->selection = i;
     FEGROUP_Hover(&box->refreshGroup, input);
-    if (FEGROUP_Click(&box->refreshGroup, input) != FE_NOCHOICE && box->names && gLink.listGames)
+    if (FEGROUP_Click(&box->refreshGroup, input) != FE_NOCHOICE && box->names && gLink.listGames) {
         gLink.listGames(box->names);
+        endNames(box->names);
+    }
     FEPANEL_Update(&box->panel, input);
     // A game must be chosen before OKAY counts.
     if (box->panel.closed && box->panel.accepted && box->selection < 0) {

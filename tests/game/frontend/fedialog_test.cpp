@@ -744,6 +744,7 @@ TEST_F(Dialogs, JoiningAGame) {
     link.listGames = [](char(*list)[32]) {
         ++gListed;
         std::strcpy(list[1], "SECOND");
+        std::memset(list[4], 'Z', 32); // a name without its end
     };
     FENET_SetLink(link);
     gListed = 0;
@@ -762,6 +763,7 @@ TEST_F(Dialogs, JoiningAGame) {
     EXPECT_EQ(box.panel.closed, 0) << "OKAY with nothing chosen keeps the box open";
     EXPECT_EQ(click(box.refresh.x + 1, box.refresh.y + 1), -1);
     EXPECT_EQ(gListed, 1);
+    EXPECT_EQ(std::strlen(names[4]), 31u) << "a listed name ends inside its 32 bytes";
     EXPECT_EQ(click(box.x + 10, box.y + 15 + 15 * 1 + 5), 1) << "listed now";
     SoundsSent().clear();
     for (int i = 0; i < 6; ++i) {
