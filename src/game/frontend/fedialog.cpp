@@ -246,6 +246,8 @@ void FEDIALOG_OpenNameEntry(TextEntryBox *box, int32_t x, int32_t y, int32_t wid
 }
 
 void FEDIALOG_ShowNameEntry(TextEntryBox *box, const char *caption, char *text) {
+    // The keys that led here (the Enter that chose SAVE) are no part of the name.
+    flushkeys();
     FEDIALOG_ShowTextEntry(box, caption, text);
 }
 
@@ -511,6 +513,17 @@ int32_t FELOADSAVE_Update(LoadSaveBox *box, FEInput *input) {
             case FEBTN_DOWN:
                 if (box->selected < FELOADSAVE_SLOTS - 1) ++box->selected;
                 FE_Sound(FESOUND_VSTEP);
+                break;
+            // The keyboard reaches the buttons as the pointer does: left and right step along
+            // them, as they step between a panel's OKAY and CANCEL.
+            case FEBTN_LEFT:
+                FEGROUP_MoveFocus(&box->group,
+                                  (box->group.focus + box->group.count - 1) % box->group.count);
+                FE_Sound(FESOUND_STEP);
+                break;
+            case FEBTN_RIGHT:
+                FEGROUP_MoveFocus(&box->group, (box->group.focus + 1) % box->group.count);
+                FE_Sound(FESOUND_STEP);
                 break;
             default: break;
             }

@@ -356,6 +356,14 @@ TEST_F(LoadSave, LineupCardsAndTheListKeys) {
     Frame(FEBTN_DOWN);
     Frame(FEBTN_UP);
     EXPECT_EQ(box.selected, 1);
+    // Left and right step along the buttons, the marker with them.
+    Frame(FEBTN_LEFT);
+    EXPECT_EQ(box.group.focus, 3);
+    EXPECT_EQ(box.marker.y, box.y + 15 * 7);
+    Frame(FEBTN_RIGHT);
+    Frame(FEBTN_RIGHT);
+    EXPECT_EQ(box.group.focus, 1);
+    EXPECT_EQ(box.marker.y, box.y + 15 * 5);
     for (int i = 0; i < 12; ++i)
         Frame(FEBTN_DOWN);
     EXPECT_EQ(box.selected, 9) << "not past the last slot";
