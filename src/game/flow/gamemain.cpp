@@ -13,12 +13,12 @@
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
 #include "game/league/league.h"
-#include "game/net/netlink.h"
 #include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/savegame.h"
 #include "game/league/stock.h"
+#include "game/net/netlink.h"
 #include "game/play/matchstate.h"
 #include "game/present/stadiumassets.h"
 #include "game/screens/legal.h"
@@ -68,6 +68,7 @@ void GAME_InstallFrontEnd() {
     services.keyTaps = JOY_FrontEndKeyTaps;
     services.deviceAvailable = JOY_DeviceAvailable;
     services.keyboardOn = JOY_KeyboardOn;
+    services.keyboardOff = JOY_KeyboardOff;
     services.unlimitButtons = JOY_UnlimitButtons;
     services.limitButtons = JOY_LimitButtons;
     services.soundCommand = frontendsound;

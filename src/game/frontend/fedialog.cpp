@@ -204,6 +204,10 @@ void FEDIALOG_OpenTextEntry(TextEntryBox *box, int32_t x, int32_t y) {
 
 void FEDIALOG_ShowTextEntry(TextEntryBox *box, const char *caption, char *text) {
     if (!box) return;
+    // The keys that led here (the Enter that chose SAVE) are no part of the text; while it is
+    // typed the pad scan leaves the keys to the entry.
+    flushkeys();
+    FE_Services().keyboardOff();
     box->caption = caption;
     box->text = text;
     box->closed = 0;
@@ -246,8 +250,6 @@ void FEDIALOG_OpenNameEntry(TextEntryBox *box, int32_t x, int32_t y, int32_t wid
 }
 
 void FEDIALOG_ShowNameEntry(TextEntryBox *box, const char *caption, char *text) {
-    // The keys that led here (the Enter that chose SAVE) are no part of the name.
-    flushkeys();
     FEDIALOG_ShowTextEntry(box, caption, text);
 }
 
@@ -530,7 +532,11 @@ int32_t FELOADSAVE_Update(LoadSaveBox *box, FEInput *input) {
         }
     }
     FEBUTTON_SetPos(&box->marker, x + 2, y + kLine * (4 + box->group.focus));
-    FEPAD_Flush(input);
+    // While a name is typed the key queue holds its characters: only the button word goes.
+    if (box->sub == FELOADSAVE_NAMING)
+        FEPAD_SetButtons(input, 0);
+    else
+        FEPAD_Flush(input);
     return result;
 }
 
