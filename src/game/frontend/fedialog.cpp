@@ -95,6 +95,15 @@ void setButton(ShapeButton *b, const char *label) {
     b->disabled = label ? 0 : 1;
 }
 
+// The pad scan on again after typing. The closing key may still be held: the pad, which did not
+// see it go down while the scan was off, must take it as held, not as a fresh press that would
+// answer whatever opens next.
+void scanOn(FEInput *input) {
+    const FEServices &services = FE_Services();
+    services.keyboardOn();
+    if (input && services.readDevice) input->lastRaw = services.readDevice(0);
+}
+
 } // namespace
 
 // ---- message dialog ----------------------------------------------------------------------------
@@ -152,8 +161,10 @@ int32_t FEDIALOG_Update(MessageDialog *d, FEInput *input) {
 void FEDIALOG_Draw(MessageDialog *d) {
     if (!d || (d->panel.closed && !d->panel.keepDrawn)) return;
     SelectionPanel &p = d->panel;
-    FEDRAW_FillRect(p.x - 3, p.y - 3, p.width + 6, p.height + 6, 0);
-    for (int32_t y = 0, stripe = 0; y < p.height; y += kLine, stripe ^= 1)
+    // The button row stands below the text's 45 units, on the panel too.
+    const int32_t height = p.height + kLine;
+    FEDRAW_FillRect(p.x - 3, p.y - 3, p.width + 6, height + 6, 0);
+    for (int32_t y = 0, stripe = 0; y < height; y += kLine, stripe ^= 1)
         FEDRAW_FillRect(p.x, p.y + y, p.width, kLine, stripe ? p.colourB : p.colourA);
     const DialogMessage &m = FEDIALOG_Message(d->message);
     int32_t y = d->y + (m.lines[1][0] ? 1 : 16);
@@ -222,7 +233,7 @@ int32_t FEDIALOG_UpdateTextEntry(TextEntryBox *box, FEInput *input) {
         box->closed = 1;
         box->accepted = key != 27 ? 1 : 0;
         FEPANEL_Close(&box->panel);
-        FE_Services().keyboardOn();
+        scanOn(input);
         FEPAD_Flush(input);
         return 1;
     }
@@ -455,7 +466,7 @@ int32_t FELOADSAVE_Update(LoadSaveBox *box, FEInput *input) {
         }
     } else if (box->sub == FELOADSAVE_NAMING) {
         if (FEDIALOG_UpdateNameEntry(&box->entry, input)) {
-            FE_Services().keyboardOn();
+            scanOn(input);
             FEPAD_Flush(input);
             FEPAD_ClearClick(input);
             box->sub = FELOADSAVE_LIST;

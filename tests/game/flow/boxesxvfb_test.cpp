@@ -100,7 +100,7 @@ void Hand() {
     Shot("loadsave_name.png", f, 260);
     Key("Return", f, 270);
     Shot("loadsave_ask.png", f, 300);
-    Key("Return", f, 310); // OK, unless the Enter that ended the name has answered already
+    Key("Return", f, 310); // OK
     // Again, and LOAD on the slot saved.
     Click(StripX(4), 2 * 225, f, 400);
     Shot("loadsave_list.png", f, 480);
@@ -264,6 +264,14 @@ TEST(BoxesUnderXvfb, SaveLoadAndOptionsOnTheRealWindow) {
     EXPECT_NE(log.find("sub 1 message"), std::string::npos) << log;
     EXPECT_NE(log.find("sub 2 message 4 slot0 'test'"), std::string::npos) << log;
     EXPECT_NE(log.find("saved; mark cleared"), std::string::npos) << log;
+    // The question waited for its own Enter: the one that ended the name, still held when the
+    // pad scan came back, answered nothing.
+    const size_t closed = log.find("box open 0 sub 0 message 4 slot0 'test' at frame ");
+    ASSERT_NE(closed, std::string::npos) << log;
+    int closedAt = 0;
+    std::sscanf(log.c_str() + closed, "box open 0 sub 0 message 4 slot0 'test' at frame %d",
+                &closedAt);
+    EXPECT_GE(closedAt, 310) << log;
     EXPECT_NE(log.find("mark 77 wind 0"), std::string::npos) << log;
     EXPECT_NE(log.find("directory slot 0 'test' file 123436"), std::string::npos) << log;
     for (const char *name :
