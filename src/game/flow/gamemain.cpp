@@ -8,6 +8,7 @@
 #include "game/flow/startcheck.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
 #include "game/frontend/movie.h"
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
@@ -17,6 +18,7 @@
 #include "game/league/roster.h"
 #include "game/league/savegame.h"
 #include "game/league/stock.h"
+#include "game/net/netlink.h"
 #include "game/play/matchstate.h"
 #include "game/present/stadiumassets.h"
 #include "game/screens/legal.h"
@@ -66,12 +68,23 @@ void GAME_InstallFrontEnd() {
     services.keyTaps = JOY_FrontEndKeyTaps;
     services.deviceAvailable = JOY_DeviceAvailable;
     services.keyboardOn = JOY_KeyboardOn;
+    services.keyboardOff = JOY_KeyboardOff;
     services.unlimitButtons = JOY_UnlimitButtons;
     services.limitButtons = JOY_LimitButtons;
     services.soundCommand = frontendsound;
     services.frontendPath = PATH_Frontend;
     services.supportPath = PATH_Support;
     FE_SetServices(services);
+    FENetLink link{};
+    link.send = NET_Send;
+    link.receive = NET_Receive;
+    link.peek = NET_Peek;
+    link.nextLength = NET_NextLength;
+    link.dropMessage = NET_DropMessage;
+    link.failed = NET_LinkFailed;
+    link.fail = NET_Close; // a closed link answers as failed from then on
+    link.inputFlag = CTRL_GetInputFlag;
+    FENET_SetLink(link);
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;

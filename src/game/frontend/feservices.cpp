@@ -27,6 +27,7 @@ FEServices filled(FEServices s) {
     if (!s.keyTaps) s.keyTaps = notaps;
     if (!s.deviceAvailable) s.deviceAvailable = keyboardonly;
     if (!s.keyboardOn) s.keyboardOn = nothing;
+    if (!s.keyboardOff) s.keyboardOff = nothing;
     if (!s.unlimitButtons) s.unlimitButtons = nothing;
     if (!s.limitButtons) s.limitButtons = nothing;
     if (!s.soundCommand) s.soundCommand = nosound;

@@ -20,6 +20,8 @@ struct FEServices {
     int32_t (*deviceAvailable)(int32_t device);
     // The keyboard's pad scan on again; the joystick button limit off and on.
     void (*keyboardOn)();
+    // The keyboard's pad scan off: typed characters stay in the key queue for text entry.
+    void (*keyboardOff)();
     void (*unlimitButtons)();
     void (*limitButtons)();
     // The game's numbered interface sound (1000 .. 1013) with its value (-1 for none).

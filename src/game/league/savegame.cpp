@@ -219,6 +219,10 @@ void SAVE_SetFolder(const char *folder) {
     gLineupDirectoryRead = false;
 }
 
+int32_t SAVE_HasFolder() {
+    return gFolder[0] ? 1 : 0;
+}
+
 void SAVE_EmptyStub() {}
 
 void SAVE_InitDirectory() {

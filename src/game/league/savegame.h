@@ -75,6 +75,8 @@ constexpr size_t kSaveChecksumAt = 123432;
 
 // The folder every save file lives in (copied; at most 143 characters). Empty: the current one.
 void SAVE_SetFolder(const char *folder);
+// 1 when a save folder was given. The load and save box refuses to save or load without one.
+int32_t SAVE_HasFolder();
 
 // Clears both directory buffers; makes the save folder when it does not exist.
 void SAVE_InitDirectory();

@@ -501,6 +501,8 @@ TEST_F(SnapshotGames, DamagedSnapshotsLeaveNoSnapshot) {
     cases.push_back(
         {"a lineup count of 99", damaged([](MatchState &m) { m.lineups.lineupCount[0] = 99; })});
     cases.push_back({"a derby count of 11", damaged([](MatchState &m) { m.derby.count = 11; })});
+    cases.push_back({"stadium 40", damaged([](MatchState &m) { m.stats.stadium = 40; })});
+    cases.push_back({"phase 99", damaged([](MatchState &m) { m.phaseNumber = 99; })});
     std::vector<uint8_t> version = good;
     version[12] = uint8_t(kSnapshotVersion + 1);
     cases.push_back({"another version of the stored form", version});

@@ -173,7 +173,7 @@ TEST_F(FrontEndFrame, BoxesOpenRunAndClose) {
     EXPECT_EQ(FEMENU_BoxState(), FEBOX_IDLE);
     EXPECT_EQ(FEMENU_TakeSelection(), 1);
     EXPECT_EQ(FEMENU_TakeSelection(), 0);
-    // Pending commands open the load/save box and the options box, which close at once here.
+    // Pending commands open the load/save box and the options box; back closes either.
     struct Case {
         int32_t code;
         uint8_t mode;
@@ -205,6 +205,9 @@ TEST_F(FrontEndFrame, BoxesOpenRunAndClose) {
             EXPECT_EQ(FEMENU_BoxState(), c.box) << c.code;
         }
         input = FEInput{};
+        FEMENU_UpdateModal(&input);
+        EXPECT_EQ(FEMENU_IsBusy(), c.box != FEBOX_IDLE ? 1 : 0) << "a quiet frame leaves it open";
+        input.buttons = FEBTN_BACK;
         FEMENU_UpdateModal(&input);
         EXPECT_EQ(FEMENU_IsBusy(), 0) << c.code;
         FEMENU_ClearActive();

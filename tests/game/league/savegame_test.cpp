@@ -349,7 +349,11 @@ TEST_F(Saves, DamagedSavesAreRefusedWhole) {
         {"a card's batting order naming position 10",
          [](LeagueData &d) { d.cards[12].entries[14] = 10; }},
         {"a card with five starters", [](LeagueData &d) { d.cards[0].entries[24] = 5; }},
+        {"a roster naming player 900", [](LeagueData &d) { d.teams[3].slots[2] = 900; }},
         {"a series of nine games", [](LeagueData &d) { d.standaloneSeries.state = 9u << 12; }},
+        {"a series of eight games", [](LeagueData &d) { d.standaloneSeries.state = 8u << 12; }},
+        {"a rotation of seven", [](LeagueData &d) { d.cards[5].entries[24] = 7; }},
+        {"options with league kind 9", [](LeagueData &d) { d.optionsBackup.leagueKind = 9; }},
         {"a season series past its entries",
          [](LeagueData &d) { d.season.series.state = (7u << 12) | (9u << 16); }},
         {"a playoff current game 41", [](LeagueData &d) { d.standalonePlayoff.current = 41; }},
@@ -445,6 +449,7 @@ TEST_F(Saves, DamagedLineupFilesAreRefused) {
         {"batting order position 12", 20 + 8 * 52 + 2 * 11, 12, true},
         {"an unknown player", 20 + 8 * 52 + 2 * 4, 900, true},
         {"six in the rotation", 20 + 8 * 52 + 2 * 24, 6, true},
+        {"seven in the rotation", 20 + 8 * 52 + 2 * 24, 7, true},
     };
     for (const auto &c : cases) {
         Bytes file = good;
@@ -470,6 +475,44 @@ TEST_F(Saves, DamagedLineupFilesAreRefused) {
     // A file of another size is replaced whole by the next save.
     EXPECT_EQ(SAVE_WriteLineupCard(3, 8, "fresh"), SAVE_DONE);
     EXPECT_EQ(SAVE_ReadLineupCard(3, 8), SAVE_DONE);
+}
+
+// Random damage with the checksum made right again: each reader either refuses the file and
+// changes nothing, or takes what passes its checks.
+TEST_F(Saves, ResealedRandomDamageIsRefusedOrHoldsTogether) {
+    ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SEASON, 1, "fuzz"), SAVE_DONE);
+    ASSERT_EQ(SAVE_WriteLineupCard(1, 0, "fuzz"), SAVE_DONE);
+    const Bytes game = ReadBytes(File("SEAS02.SAV"));
+    const Bytes card = ReadBytes(File("LINE02.SAV"));
+    std::mt19937 rng(72);
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        const bool lineup = round % 2 == 1;
+        Bytes file = lineup ? card : game;
+        // A few bytes anywhere after the head, or a run inside one record.
+        const int hits = 1 + int(rng() % 4);
+        for (int h = 0; h < hits; ++h)
+            file[20 + rng() % (file.size() - 24)] = uint8_t(rng());
+        Reseal(file);
+        const Bytes before = LeagueBytes();
+        int32_t result;
+        if (lineup) {
+            WriteBytes(File("LINE02.SAV"), file);
+            result = SAVE_ReadLineupCard(1, int32_t(rng() % 35));
+        } else {
+            WriteBytes(File("SEAS02.SAV"), file);
+            result = SAVE_ReadGame(SAVEKIND_SEASON, 1);
+        }
+        if (result == SAVE_BADFILE) {
+            ++refused;
+            EXPECT_EQ(LeagueBytes(), before) << "round " << round;
+        } else {
+            ASSERT_EQ(result, SAVE_DONE) << "round " << round;
+            EXPECT_EQ(LEAGUE_CheckData(gLeague, nullptr, 0), 1) << "round " << round;
+        }
+        SAVE_FreeMatchSnapshot();
+    }
+    EXPECT_GT(refused, 0);
 }
 
 // Saving when memory is short keeps the game in progress and answers -6.

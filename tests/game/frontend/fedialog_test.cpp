@@ -1,0 +1,836 @@
+#include "game/frontend/fedialog.h"
+
+#include "../league/writtenleague.h"
+#include "fefixture.h"
+
+#include "game/frontend/feart.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/fetext.h"
+#include "game/league/options.h"
+#include "game/league/savegame.h"
+#include "game/league/snapshotkeep.h"
+#include "game/play/matchstate.h"
+#include "lib/font/glyph.h"
+#include "lib/font/text.h"
+#include "lib/sys/keyboard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The keys the library's idle hook hands out, one a call.
+std::deque<uint16_t> gKeys;
+uint16_t NextKey() {
+    if (gKeys.empty()) return 0;
+    const uint16_t k = gKeys.front();
+    gKeys.pop_front();
+    return k;
+}
+void Type(const std::string &text) {
+    for (char c : text)
+        gKeys.push_back(uint16_t(uint8_t(c)));
+}
+
+// ---- message dialog and text entry -------------------------------------------------------------
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(initmemmansize(100, 4 << 20), 0);
+        setfont(defaultfont, defaultfontsize);
+        setidlehook(NextKey);
+        gKeys.clear();
+        RecordSounds();
+    }
+    void TearDown() override {
+        setidlehook(nullptr);
+        FE_SetServices({});
+        freeglyphpainter();
+        textstate = textstaterecord{};
+        restorememman();
+    }
+    FEInput in{};
+};
+
+TEST_F(Dialogs, MessagesLabelAndEnableTheirButtons) {
+    const struct {
+        int32_t message;
+        const char *left, *right;
+        int32_t focus;
+    } cases[] = {
+        {16, "YES", "NO", 1}, // quitting starts on NO
+        {13, "", "", 1},      // waiting for a connection: no button at all
+        {10, "", "OK", 1},    // a link error: OK on the right alone
+        {3, "OK", "CANCEL", 0}, {1, "OK", "CANCEL", 0},
+        {12, "NEW", "JOIN", 0}, {28, "CLEAR", "CANCEL", 0},
+    };
+    for (const auto &c : cases) {
+        MessageDialog d{};
+        FEDIALOG_Open(&d, 85, 90, c.message);
+        EXPECT_STREQ(d.panel.okButton.label, c.left) << c.message;
+        EXPECT_STREQ(d.panel.cancelButton.label, c.right) << c.message;
+        EXPECT_EQ(d.panel.okButton.disabled, c.left[0] ? 0 : 1) << c.message;
+        EXPECT_EQ(d.panel.cancelButton.disabled, c.right[0] ? 0 : 1) << c.message;
+        EXPECT_EQ(d.panel.okCancel.focus, c.focus) << c.message;
+        EXPECT_EQ(d.panel.okButton.y, 90 + 45) << "the pair stands below the text";
+    }
+    EXPECT_STREQ(FEDIALOG_Message(25).lines[2], "DO YOU WANT TO CONTINUE IT?");
+    EXPECT_STREQ(FEDIALOG_Message(22).lines[0], "FAILED TO SAVE GAME.");
+}
+
+TEST_F(Dialogs, AnsweringTheQuitQuestion) {
+    MessageDialog d{};
+    FEDIALOG_Open(&d, 85, 90, 16);
+    FEPANEL_Refresh(&d.panel);
+    in.buttons = FEBTN_ACCEPT; // on NO
+    EXPECT_EQ(FEDIALOG_Update(&d, &in), 1);
+    EXPECT_EQ(d.panel.accepted, 0);
+
+    FEDIALOG_Show(&d, 16);
+    in.buttons = FEBTN_LEFT;
+    EXPECT_EQ(FEDIALOG_Update(&d, &in), 0);
+    in.buttons = FEBTN_ACCEPT; // moved to YES
+    EXPECT_EQ(FEDIALOG_Update(&d, &in), 1);
+    EXPECT_EQ(d.panel.accepted, 1);
+
+    // Waiting for a connection: accept chooses nothing; back ends it, marked as cancelled.
+    FEDIALOG_Show(&d, 13);
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_Update(&d, &in), 0);
+    in.buttons = FEBTN_BACK;
+    EXPECT_EQ(FEDIALOG_Update(&d, &in), 1);
+    EXPECT_EQ(d.cancel, 1);
+    EXPECT_EQ(d.panel.accepted, 0);
+}
+
+TEST_F(Dialogs, TypingStopsAtTwentyNineCharactersAndAtTheBoxWidth) {
+    TextEntryBox box{};
+    FEDIALOG_OpenTextEntry(&box, 10, 10);
+    char text[40] = {};
+    FEDIALOG_ShowTextEntry(&box, "NAME", text);
+    Type(std::string(30, 'I'));
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(FEDIALOG_EditText(text, &box), 'I');
+    EXPECT_EQ(std::strlen(text), 29u) << "the thirtieth character is ignored";
+    gKeys.push_back(8);
+    EXPECT_EQ(FEDIALOG_EditText(text, &box), 8);
+    EXPECT_EQ(std::strlen(text), 28u);
+    EXPECT_EQ(FEDIALOG_EditText(text, &box), 0) << "no key waiting";
+
+    // A narrow box: no character may take the text past its width less 20.
+    TextEntryBox narrow{};
+    FEDIALOG_OpenNameEntry(&narrow, 10, 10, 60);
+    char name[40] = {};
+    Type(std::string(29, 'W'));
+    for (int i = 0; i < 29; ++i)
+        FEDIALOG_EditText(name, &narrow);
+    EXPECT_GT(std::strlen(name), 0u);
+    EXPECT_LT(std::strlen(name), 29u);
+    EXPECT_LE(FETEXT_Width(name), 60 - 20);
+
+    // Enter accepts the text entry, Escape leaves it unaccepted; both close it.
+    for (uint16_t key : {uint16_t(13), uint16_t(27)}) {
+        FEDIALOG_ShowTextEntry(&box, "NAME", text);
+        gKeys.push_back(key);
+        EXPECT_EQ(FEDIALOG_UpdateTextEntry(&box, &in), 1);
+        EXPECT_EQ(box.closed, 1);
+        EXPECT_EQ(box.accepted, key == 13 ? 1 : 0);
+    }
+}
+
+// ---- load/save box -----------------------------------------------------------------------------
+
+class LoadSave : public LeagueTest {
+protected:
+    void SetUp() override {
+        LeagueTest::SetUp();
+        std::memset(&gGameOptions, 0, sizeof gGameOptions);
+        setfont(defaultfont, defaultfontsize);
+        setidlehook(NextKey);
+        gKeys.clear();
+        RecordSounds();
+        folder = fs::temp_directory_path() / ("fedialog_" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder);
+        SAVE_SetFolder(folder.string().c_str());
+        SAVE_InitDirectory();
+        SAVE_FreeMatchSnapshot();
+        gFEGameFileFlag = gFELineupFileFlag = 0;
+        box = LoadSaveBox{};
+    }
+    void TearDown() override {
+        SAVE_FreeMatchSnapshot();
+        SAVE_SetFolder(nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        setidlehook(nullptr);
+        FE_SetServices({});
+        freeglyphpainter();
+        textstate = textstaterecord{};
+        LeagueTest::TearDown();
+    }
+    int32_t Frame(int32_t word) {
+        in = FEInput{};
+        in.live = 1;
+        in.clickx = in.clicky = -1;
+        in.buttons = word;
+        return FELOADSAVE_Update(&box, &in);
+    }
+    int32_t ClickButton(int32_t id) {
+        const ShapeButton &b = box.buttons[id];
+        in = FEInput{};
+        in.live = 1;
+        in.clickFlag = 1;
+        in.clickx = 2 * (b.x + 1);
+        in.clicky = 2 * (b.y + 1);
+        in.x = in.clickx;
+        in.y = in.clicky;
+        return FELOADSAVE_Update(&box, &in);
+    }
+    void ClickSlot(int32_t slot) {
+        in = FEInput{};
+        in.live = 1;
+        in.clickFlag = 1;
+        in.clickx = 2 * (box.x + 10);
+        in.clicky = 2 * (box.y + 15 + 15 * slot + 5);
+        FELOADSAVE_Update(&box, &in);
+    }
+    void OpenSeason(bool saving) {
+        FELOADSAVE_SetKind(&box, 1);
+        if (saving)
+            FELOADSAVE_SaveMode(&box);
+        else
+            FELOADSAVE_LoadMode(&box);
+    }
+    // Saves the league into a season slot through the box: SAVE, the typed name, Enter, YES.
+    int32_t SaveAs(int32_t slot, const std::string &name) {
+        OpenSeason(true);
+        ClickSlot(slot);
+        ClickButton(FELOADSAVE_SAVE);
+        EXPECT_EQ(box.sub, FELOADSAVE_NAMING);
+        Type(name);
+        gKeys.push_back(13);
+        for (size_t i = 0; i <= name.size(); ++i)
+            Frame(0);
+        EXPECT_EQ(box.sub, FELOADSAVE_ASKING);
+        EXPECT_EQ(box.dialog.message, 4);
+        return Frame(FEBTN_ACCEPT);
+    }
+    std::string DirectoryName(const char *file, int32_t slot) {
+        std::ifstream f(folder / file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        if (bytes.size() != 310) return "<no directory>";
+        return std::string(bytes.c_str() + 31 * slot);
+    }
+    LoadSaveBox box{};
+    FEInput in{};
+    fs::path folder;
+};
+
+TEST_F(LoadSave, SavingUnderATypedNameAndLoadingItBack) {
+    gLeague.teams[4].head[2] = 77;
+    EXPECT_EQ(SaveAs(2, "SPRING"), 2);
+    EXPECT_EQ(box.open, 0);
+    EXPECT_EQ(in.buttons, FELOADSAVE_CLOSEDWORD);
+    EXPECT_EQ(gFEGameFileFlag, 1);
+    EXPECT_EQ(box.done, 1);
+    EXPECT_TRUE(fs::exists(folder / "SEAS03.SAV"));
+    EXPECT_EQ(DirectoryName("SEASON.DIR", 2), "SPRING");
+
+    // Loading alone: the list shows the name, SAVE is no choice and DELETE moves up a row.
+    gLeague.teams[4].head[2] = 0;
+    OpenSeason(false);
+    EXPECT_STREQ(box.names[2], "SPRING");
+    EXPECT_EQ(box.buttons[FELOADSAVE_SAVE].disabled, 1);
+    EXPECT_EQ(box.buttons[FELOADSAVE_DELETE].y, box.y + 75);
+    EXPECT_EQ(box.buttons[FELOADSAVE_CANCEL].y, box.y + 90);
+    ClickSlot(2);
+    EXPECT_EQ(ClickButton(FELOADSAVE_LOAD), 1);
+    EXPECT_EQ(in.buttons, FEBTN_ACCEPT);
+    EXPECT_EQ(gLeague.teams[4].head[2], 77);
+}
+
+TEST_F(LoadSave, EscapeStillAsksAndCancelForgetsTheTypedName) {
+    OpenSeason(true);
+    ClickSlot(0);
+    ClickButton(FELOADSAVE_SAVE);
+    Type("AUTUMN");
+    gKeys.push_back(27);
+    for (int i = 0; i < 7; ++i)
+        Frame(0);
+    ASSERT_EQ(box.sub, FELOADSAVE_ASKING) << "Escape with a name still asks";
+    EXPECT_EQ(box.dialog.message, 4);
+    EXPECT_STREQ(box.names[0], "AUTUMN");
+    EXPECT_EQ(Frame(FEBTN_BACK), 0); // CANCEL on "SAVE SEASON GAME?"
+    EXPECT_EQ(box.sub, FELOADSAVE_LIST);
+    EXPECT_STREQ(box.names[0], "") << "the directory was read again";
+    EXPECT_FALSE(fs::exists(folder / "SEAS01.SAV"));
+    EXPECT_EQ(box.open, 1);
+}
+
+TEST_F(LoadSave, OverwritingAndDeleting) {
+    ASSERT_EQ(SaveAs(0, "OLD"), 2);
+    OpenSeason(true);
+    ClickSlot(0);
+    ClickButton(FELOADSAVE_SAVE);
+    EXPECT_EQ(box.dialog.message, 8);
+    Frame(FEBTN_ACCEPT);
+    ASSERT_EQ(box.sub, FELOADSAVE_NAMING);
+    gKeys.insert(gKeys.end(), {8, 8, 8});
+    Type("NEW");
+    gKeys.push_back(9);
+    for (int i = 0; i < 7; ++i)
+        Frame(0);
+    EXPECT_EQ(box.dialog.message, 4);
+    EXPECT_EQ(Frame(FEBTN_ACCEPT), 2);
+    EXPECT_EQ(DirectoryName("SEASON.DIR", 0), "NEW");
+
+    OpenSeason(true);
+    ClickButton(FELOADSAVE_DELETE);
+    EXPECT_EQ(box.dialog.message, 3);
+    Frame(FEBTN_ACCEPT);
+    EXPECT_STREQ(box.names[0], "");
+    EXPECT_EQ(DirectoryName("SEASON.DIR", 0), "");
+    EXPECT_EQ(fs::file_size(folder / "SEAS01.SAV"), 0u);
+    // An empty slot neither loads nor deletes.
+    ClickButton(FELOADSAVE_LOAD);
+    ClickButton(FELOADSAVE_DELETE);
+    EXPECT_EQ(box.sub, FELOADSAVE_LIST);
+    EXPECT_EQ(box.open, 1);
+}
+
+TEST_F(LoadSave, AFailingStoreShowsItsMessageAndKeepsTheList) {
+    ASSERT_EQ(SaveAs(0, "KEPT"), 2);
+    // The directory's new file cannot be made: a folder of that name stands in its way.
+    fs::create_directories(folder / "SEASON.DIR.new" / "blocked");
+    OpenSeason(true);
+    ClickButton(FELOADSAVE_DELETE);
+    Frame(FEBTN_ACCEPT);
+    EXPECT_EQ(box.dialog.message, 22);
+    EXPECT_EQ(box.sub, FELOADSAVE_ASKING);
+    EXPECT_STREQ(box.names[0], "KEPT") << "the slot is not shown empty";
+    Frame(FEBTN_ACCEPT);
+    EXPECT_EQ(box.sub, FELOADSAVE_LIST);
+    EXPECT_STREQ(box.names[0], "KEPT");
+
+    // A save file that no longer loads.
+    std::ofstream(folder / "SEAS01.SAV", std::ios::binary | std::ios::trunc) << "short";
+    ClickButton(FELOADSAVE_LOAD);
+    EXPECT_EQ(box.dialog.message, 21);
+    EXPECT_EQ(box.open, 1);
+}
+
+TEST_F(LoadSave, WithoutASaveFolderNothingIsSavedOrLoaded) {
+    ASSERT_EQ(SaveAs(0, "HERE"), 2);
+    SAVE_SetFolder("");
+    OpenSeason(true);
+    std::memcpy(box.names[0], "HERE", 5); // the list as it was
+    ClickButton(FELOADSAVE_LOAD);
+    EXPECT_EQ(box.dialog.message, 21);
+    Frame(FEBTN_ACCEPT);
+    ClickSlot(1);
+    ClickButton(FELOADSAVE_SAVE);
+    Type("ROOT");
+    gKeys.push_back(13);
+    for (int i = 0; i < 5; ++i)
+        Frame(0);
+    Frame(FEBTN_ACCEPT);
+    EXPECT_EQ(box.dialog.message, 22);
+    EXPECT_FALSE(fs::exists("SEAS02.SAV"));
+}
+
+TEST_F(LoadSave, LineupCardsAndTheListKeys) {
+    FELOADSAVE_SetKind(&box, -1);
+    FELOADSAVE_SaveMode(&box);
+    box.team = 3;
+    Frame(FEBTN_DOWN);
+    Frame(FEBTN_DOWN);
+    Frame(FEBTN_UP);
+    EXPECT_EQ(box.selected, 1);
+    // Left and right step along the buttons, the marker with them.
+    Frame(FEBTN_LEFT);
+    EXPECT_EQ(box.group.focus, 3);
+    EXPECT_EQ(box.marker.y, box.y + 15 * 7);
+    Frame(FEBTN_RIGHT);
+    Frame(FEBTN_RIGHT);
+    EXPECT_EQ(box.group.focus, 1);
+    EXPECT_EQ(box.marker.y, box.y + 15 * 5);
+    for (int i = 0; i < 12; ++i)
+        Frame(FEBTN_DOWN);
+    EXPECT_EQ(box.selected, 9) << "not past the last slot";
+    ClickSlot(4);
+    ClickButton(FELOADSAVE_SAVE);
+    Type("CARD");
+    gKeys.push_back(13);
+    for (int i = 0; i < 5; ++i)
+        Frame(0);
+    EXPECT_EQ(box.dialog.message, 7);
+    EXPECT_EQ(Frame(FEBTN_ACCEPT), 2);
+    EXPECT_EQ(DirectoryName("LINEUP.DIR", 4), "CARD");
+
+    FELOADSAVE_SetKind(&box, -1);
+    FELOADSAVE_LoadMode(&box);
+    ClickSlot(4);
+    EXPECT_EQ(ClickButton(FELOADSAVE_LOAD), 2);
+    EXPECT_EQ(gFELineupFileFlag, 1);
+    EXPECT_EQ(in.buttons, FELOADSAVE_CLOSEDWORD);
+}
+
+// ---- quick options -----------------------------------------------------------------------------
+
+class QuickOptions : public Dialogs {
+protected:
+    void SetUp() override {
+        Dialogs::SetUp();
+        std::memset(&gGameOptions, 0, sizeof gGameOptions);
+        box = std::make_unique<QuickOptionsBox>();
+        FEOPTIONS_Build(box.get());
+        marks = gFESliderMarks[0];
+        gFESliderMarks[0].width = 184; // the track: 92 units
+        gFESliderMarks[0].height = 16;
+    }
+    void TearDown() override {
+        gFESliderMarks[0] = marks;
+        Dialogs::TearDown();
+    }
+    int32_t ClickAt(int32_t x, int32_t y) {
+        in = FEInput{};
+        in.live = 1;
+        in.clickFlag = 1;
+        in.clickx = in.x = 2 * x;
+        in.clicky = in.y = 2 * y;
+        return FEOPTIONS_Update(box.get(), &in);
+    }
+    int32_t Click(const ShapeButton &b) { return ClickAt(b.x + 1, b.y + 1); }
+    // A click at the foot of the scroll track.
+    void ScrollToEnd() {
+        const Slider &s = box->slider;
+        ClickAt(s.trackX + s.trackWidth / 2, s.trackY + s.trackHeight - 1);
+    }
+    int32_t Press(int32_t x, int32_t y) {
+        in = FEInput{};
+        in.live = 1;
+        in.pressState = 1;
+        in.x = 2 * x;
+        in.y = 2 * y;
+        in.clickx = in.clicky = -1;
+        return FEOPTIONS_Update(box.get(), &in);
+    }
+    std::unique_ptr<QuickOptionsBox> box;
+    ShapeRef marks{};
+};
+
+TEST_F(QuickOptions, RowsShowAndStoreTheirOptionBytes) {
+    // Each row's choices, left to right, against the byte (or bytes) they store.
+    const struct {
+        int32_t row;
+        uint8_t GameOptions::*field;
+        uint8_t values[3];
+    } rows[] = {
+        {0, &GameOptions::fieldingAid, {1, 0}},   {1, &GameOptions::errors, {1, 0}},
+        {2, &GameOptions::radarGun, {1, 0}},      {3, &GameOptions::wind, {1, 0}},
+        {4, &GameOptions::skySetting, {0, 1, 2}}, {5, &GameOptions::timeOfDay, {0, 1, 2}},
+        {7, &GameOptions::runnerWindows, {1, 0}},
+    };
+    for (const auto &r : rows) {
+        for (int32_t choice = 0; choice < box->choiceCount[r.row]; ++choice) {
+            std::memset(&gGameOptions, 0, sizeof gGameOptions);
+            gGameOptions.*r.field = r.values[choice];
+            FEOPTIONS_Open(box.get());
+            EXPECT_EQ(FEOPTIONS_RowChoice(box.get(), r.row), choice) << "row " << r.row;
+            // Every other choice clicked and stored by DONE.
+            const int32_t other = (choice + 1) % box->choiceCount[r.row];
+            Click(box->rowButtons[r.row][other + 1]);
+            EXPECT_EQ(Click(box->done), 1);
+            EXPECT_EQ(gGameOptions.*r.field, r.values[other]) << "row " << r.row;
+        }
+    }
+    // The designated hitter: league 0 only, on, off over two bytes.
+    const struct {
+        uint8_t l0, l1;
+        int32_t shown;
+    } dh[] = {{1, 0, 0}, {1, 1, 1}, {0, 0, 2}, {0, 1, 1}};
+    for (const auto &c : dh) {
+        gGameOptions.dhLeague0 = c.l0;
+        gGameOptions.dhLeague1 = c.l1;
+        FEOPTIONS_Open(box.get());
+        EXPECT_EQ(FEOPTIONS_RowChoice(box.get(), 6), c.shown);
+    }
+    const uint8_t stored[3][2] = {{1, 0}, {1, 1}, {0, 0}};
+    for (int32_t choice = 0; choice < 3; ++choice) {
+        FEOPTIONS_Open(box.get());
+        Click(box->rowButtons[6][choice + 1]);
+        in = FEInput{};
+        in.buttons = FEBTN_BACK; // back stores as DONE does
+        EXPECT_EQ(FEOPTIONS_Update(box.get(), &in), 1);
+        EXPECT_EQ(gGameOptions.dhLeague0, stored[choice][0]) << choice;
+        EXPECT_EQ(gGameOptions.dhLeague1, stored[choice][1]) << choice;
+    }
+}
+
+TEST_F(QuickOptions, LabelsAreNoChoicesButCredits) {
+    FEOPTIONS_Open(box.get());
+    gGameOptions.fieldingAid = 1;
+    FEOPTIONS_Open(box.get());
+    EXPECT_EQ(Click(box->rowButtons[0][0]), 0) << "FIELDING AID";
+    EXPECT_EQ(FEOPTIONS_RowChoice(box.get(), 0), 0);
+    EXPECT_EQ(box->open, 1);
+    // The choices end flush at the row's right edge, the label just left of them.
+    EXPECT_EQ(box->rowButtons[0][2].x + box->rowButtons[0][2].width, FEOPTIONS_X + 187);
+    EXPECT_EQ(box->rowButtons[0][0].x + box->rowButtons[0][0].width + 3, box->rowButtons[0][1].x);
+}
+
+TEST_F(QuickOptions, ScrolledToTheEndShowsRowsFiveToTwelve) {
+    FEOPTIONS_Open(box.get());
+    ScrollToEnd();
+    ASSERT_EQ(box->first, 5);
+    EXPECT_EQ(box->rowButtons[5][0].y, FEOPTIONS_Y + 2 + 15);
+    EXPECT_EQ(box->rowButtons[12][0].y, FEOPTIONS_Y + 2 + 15 * 8);
+    // CREDITS is now a choice: it leaves for the credits screen at once.
+    SoundsSent().clear();
+    EXPECT_EQ(Click(box->rowButtons[12][0]), 1);
+    EXPECT_EQ(gFESkipScreen, 1);
+    EXPECT_EQ(FESCREEN_GetNext(), FEOPTIONS_CREDITSSLOT);
+    gFESkipScreen = 0;
+}
+
+TEST_F(QuickOptions, VolumesFollowThePointer) {
+    const struct {
+        int32_t d;
+        uint32_t volume;
+    } cases[] = {{0, 0},      {2, 0},     {3, (3 * 65536 - 1) / 90}, {45, (45 * 65536 - 1) / 90},
+                 {90, 65535}, {91, 65535}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FEOPTIONS_VolumeAt(c.d, 92), c.volume) << c.d;
+    EXPECT_EQ(FEOPTIONS_FillEnd(0), 0);
+    EXPECT_EQ(FEOPTIONS_FillEnd(65535), 89);
+    EXPECT_EQ(FEOPTIONS_FillEnd(32768), 45);
+
+    // Scrolled to the end, the music (row 8) is in place 4 and the SFX (row 9) in place 5.
+    gGameOptions.musicVolume = gGameOptions.effectsVolume = 1000;
+    FEOPTIONS_Open(box.get());
+    ScrollToEnd();
+    ASSERT_EQ(box->first, 5);
+    SoundsSent().clear();
+    Press(FEOPTIONS_X + 95 + 45, FEOPTIONS_Y + 3 + 15 * 4 + 1);
+    EXPECT_EQ(gGameOptions.musicVolume, uint32_t((45 * 65536 - 1) / 90)) << "music at once";
+    EXPECT_EQ(SoundsSent(), std::vector<int32_t>{FESOUND_MUSICVOLUME});
+    Press(FEOPTIONS_X + 95 + 1, FEOPTIONS_Y + 3 + 15 * 5 + 1);
+    EXPECT_EQ(box->volumes[1], 0u);
+    EXPECT_EQ(gGameOptions.effectsVolume, 1000u) << "the others wait for the box to close";
+    EXPECT_EQ(Click(box->done), 1);
+    EXPECT_EQ(gGameOptions.effectsVolume, 0u);
+}
+
+} // namespace
+
+// ---- set-up exchange ---------------------------------------------------------------------------
+
+namespace {
+
+// Two machines' ends of a loopback link in one process: each call works on the end of the side
+// that plays now.
+struct LoopEnd {
+    std::deque<std::vector<uint8_t>> inbox;
+    bool inputFlag = false;
+};
+LoopEnd gEnd[2];
+int gSide = 0;
+bool gFailed = false;
+
+FENetLink LoopLink() {
+    FENetLink l{};
+    l.send = [](const void *data, int32_t n) {
+        if (gFailed) return -1;
+        const auto *b = static_cast<const uint8_t *>(data);
+        gEnd[1 - gSide].inbox.emplace_back(b, b + n);
+        return n;
+    };
+    l.receive = [](void *buffer, int32_t size) {
+        auto &in = gEnd[gSide].inbox;
+        if (in.empty()) return 0;
+        const int32_t n = std::min<int32_t>(size, int32_t(in.front().size()));
+        std::memcpy(buffer, in.front().data(), size_t(n));
+        in.pop_front();
+        return n;
+    };
+    l.peek = [](void *buffer, int32_t size) {
+        auto &in = gEnd[gSide].inbox;
+        if (in.empty()) return 0;
+        const int32_t n = std::min<int32_t>(size, int32_t(in.front().size()));
+        std::memcpy(buffer, in.front().data(), size_t(n));
+        return n;
+    };
+    l.nextLength = [] {
+        auto &in = gEnd[gSide].inbox;
+        return in.empty() ? 0 : int32_t(in.front().size());
+    };
+    l.dropMessage = [] {
+        auto &in = gEnd[gSide].inbox;
+        if (in.empty()) return 0;
+        in.pop_front();
+        return 1;
+    };
+    l.failed = [] { return gFailed ? 1 : 0; };
+    l.fail = [] { gFailed = true; };
+    l.inputFlag = [] { return gEnd[gSide].inputFlag ? 1 : 0; };
+    return l;
+}
+
+void Put32(uint8_t *b, int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
+}
+
+std::vector<uint8_t> Chat(const char *text, size_t size = 32, uint8_t fill = 0) {
+    std::vector<uint8_t> m(size, fill);
+    m[0] = 2;
+    m[1] = 0;
+    std::memcpy(m.data() + 2, text, std::strlen(text));
+    return m;
+}
+
+class SetupExchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gEnd[0] = gEnd[1] = LoopEnd{};
+        gFailed = false;
+        FENET_SetLink(LoopLink());
+    }
+    void TearDown() override { FENET_SetLink({}); }
+    // Side s plays one frame of the 56-byte exchange.
+    int32_t Frame56(int s) {
+        gSide = s;
+        changed[s] = 0;
+        return FENET_SyncBlock56(block[s], reply[s], chat[s], &changed[s]);
+    }
+    int32_t Frame40(int s) {
+        gSide = s;
+        changed[s] = 0;
+        return FENET_SyncBlock40(block[s], peer[s], chat[s], &changed[s]);
+    }
+    uint8_t block[2][56] = {};
+    uint8_t reply[2][12] = {};
+    uint8_t peer[2][40] = {};
+    char chat[2][32] = {};
+    int32_t changed[2] = {};
+};
+
+TEST_F(SetupExchange, TheStadiumBlockInBothRolesWithChatBetween) {
+    for (int sender = 0; sender < 2; ++sender) {
+        SCOPED_TRACE(sender);
+        const int other = 1 - sender;
+        std::memset(block, 0, sizeof block);
+        std::memset(reply, 0, sizeof reply);
+        gEnd[sender].inputFlag = true;
+        gEnd[other].inputFlag = false;
+        FENET_ResetSync();
+        Put32(block[sender], 4, 12);
+        Put32(block[sender], 20, 7);
+        Put32(block[sender], 52, 99); // carried, not compared
+        Put32(reply[other], 4, 3);
+        Put32(reply[other], 8, 1); // accepted, but the block is not ready yet
+
+        EXPECT_EQ(Frame56(sender), -1) << "sent, nothing answered yet";
+        EXPECT_EQ(Frame56(sender), -1);
+        EXPECT_EQ(gEnd[other].inbox.size(), 1u) << "the block is sent once until answered";
+        // The other side says something before it answers.
+        gSide = other;
+        gEnd[sender].inbox.push_back(Chat("HELLO"));
+        EXPECT_EQ(Frame56(other), 0);
+        EXPECT_EQ(changed[other], 1);
+        EXPECT_EQ(std::memcmp(block[other], block[sender], 56), 0);
+        EXPECT_EQ(reply[other][8], 0) << "a block not ready is not accepted";
+        EXPECT_EQ(Frame56(sender), -1);
+        EXPECT_EQ(changed[sender], 1);
+        EXPECT_STREQ(chat[sender] + 2, "HELLO") << "the text after the kind";
+        EXPECT_EQ(Frame56(sender), 0);
+        EXPECT_EQ(changed[sender], 1) << "the reply's word changed";
+        EXPECT_EQ(reply[sender][4], 3);
+
+        // Ready now, and accepted: the carried word and the ready flag change nothing compared.
+        Put32(block[sender], 48, 1);
+        Put32(block[sender], 52, 100);
+        Put32(reply[other], 8, 1);
+        EXPECT_EQ(Frame56(sender), -1);
+        EXPECT_EQ(Frame56(other), 1);
+        EXPECT_EQ(changed[other], 0);
+        EXPECT_EQ(Frame56(sender), 1);
+        EXPECT_EQ(changed[sender], 0);
+        // A compared field changes on the next round.
+        Put32(block[sender], 44, 5);
+        Frame56(sender);
+        EXPECT_EQ(Frame56(other), 1);
+        EXPECT_EQ(changed[other], 1);
+        EXPECT_EQ(Frame56(sender), 1);
+    }
+}
+
+TEST_F(SetupExchange, TheControllerBlockInBothRoles) {
+    for (int sender = 0; sender < 2; ++sender) {
+        SCOPED_TRACE(sender);
+        const int other = 1 - sender;
+        std::memset(block, 0, sizeof block);
+        std::memset(peer, 0, sizeof peer);
+        gEnd[sender].inputFlag = true;
+        gEnd[other].inputFlag = false;
+        FENET_ResetSync();
+        Put32(block[sender], 8, 2);
+        Put32(block[other], 32, 6);
+        Put32(block[sender], 36, 1);
+        EXPECT_EQ(Frame40(sender), -1);
+        EXPECT_EQ(Frame40(other), 0) << "the other side is not ready";
+        EXPECT_EQ(changed[other], 1);
+        EXPECT_EQ(peer[other][8], 2);
+        EXPECT_EQ(Frame40(sender), 0);
+        EXPECT_EQ(peer[sender][32], 6) << "the answer carries the other side's own block";
+        Put32(block[other], 36, 1);
+        Frame40(sender);
+        EXPECT_EQ(Frame40(other), 1);
+        EXPECT_EQ(changed[other], 0);
+        EXPECT_EQ(Frame40(sender), 1);
+    }
+}
+
+TEST_F(SetupExchange, MalformedMessages) {
+    gEnd[0].inputFlag = true;
+    std::strcpy(chat[0], "KEPT");
+    // A chat line one byte short, a block one byte short, a message without a kind: dropped.
+    gEnd[0].inbox.push_back(Chat("SHORT", 31));
+    gEnd[0].inbox.push_back(std::vector<uint8_t>(11, 0));
+    gEnd[0].inbox.back()[0] = 5;
+    gEnd[0].inbox.push_back({7});
+    gEnd[0].inbox.push_back(std::vector<uint8_t>{9, 0, 1, 2});
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Frame56(0), -1);
+    EXPECT_STREQ(chat[0], "KEPT");
+    EXPECT_EQ(changed[0], 0);
+    EXPECT_TRUE(gEnd[0].inbox.empty());
+    // A chat line with no end inside its 32 bytes ends at byte 31.
+    gEnd[0].inbox.push_back(Chat("", 32, 'x'));
+    EXPECT_EQ(Frame56(0), -1);
+    EXPECT_EQ(std::strlen(chat[0] + 2), 29u);
+    EXPECT_EQ(chat[0][31], 0);
+
+    // The other screen's block: the link is failed and the exchange answers 0 from then on.
+    std::vector<uint8_t> wrong(40, 0);
+    wrong[0] = 3;
+    gEnd[0].inbox.push_back(wrong);
+    EXPECT_EQ(Frame56(0), 0);
+    EXPECT_TRUE(gFailed);
+    Put32(block[0], 48, 1);
+    EXPECT_EQ(Frame56(0), 0);
+    EXPECT_EQ(Frame40(1), 0);
+
+    // Without a link installed the exchange does nothing.
+    FENET_SetLink({});
+    EXPECT_EQ(FENET_SyncBlock56(block[0], reply[0], chat[0], &changed[0]), 0);
+}
+
+} // namespace
+
+// ---- join game, choose controller --------------------------------------------------------------
+
+namespace {
+
+int gListed = 0;
+
+TEST_F(Dialogs, JoiningAGame) {
+    char names[5][32] = {"FIRST", "", "THIRD", "", ""};
+    JoinGameBox box;
+    FEDIALOG_OpenJoin(&box, names);
+    FENetLink link{};
+    link.listGames = [](char(*list)[32]) {
+        ++gListed;
+        std::strcpy(list[1], "SECOND");
+        std::memset(list[4], 'Z', 32); // a name without its end
+    };
+    FENET_SetLink(link);
+    gListed = 0;
+    auto click = [&](int32_t x, int32_t y) {
+        in = FEInput{};
+        in.live = 1;
+        in.clickFlag = 1;
+        in.clickx = in.x = 2 * x;
+        in.clicky = in.y = 2 * y;
+        return FEDIALOG_UpdateJoin(&box, &in);
+    };
+    EXPECT_EQ(click(box.x + 10, box.y + 15 + 15 * 1 + 5), -1) << "an empty row is no game";
+    in = FEInput{};
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_UpdateJoin(&box, &in), -1);
+    EXPECT_EQ(box.panel.closed, 0) << "OKAY with nothing chosen keeps the box open";
+    EXPECT_EQ(click(box.refresh.x + 1, box.refresh.y + 1), -1);
+    EXPECT_EQ(gListed, 1);
+    EXPECT_EQ(std::strlen(names[4]), 31u) << "a listed name ends inside its 32 bytes";
+    EXPECT_EQ(click(box.x + 10, box.y + 15 + 15 * 1 + 5), 1) << "listed now";
+    SoundsSent().clear();
+    for (int i = 0; i < 6; ++i) {
+        in = FEInput{};
+        in.buttons = FEBTN_DOWN;
+        FEDIALOG_UpdateJoin(&box, &in);
+    }
+    EXPECT_EQ(box.selection, 4) << "not past the fifth row";
+    EXPECT_EQ(SoundsSent().size(), 6u);
+    in = FEInput{};
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_UpdateJoin(&box, &in), 4);
+    EXPECT_EQ(box.panel.closed, 1);
+    EXPECT_EQ(box.panel.accepted, 1);
+    FENET_SetLink({});
+}
+
+uint16_t gDeviceWords[8];
+
+TEST_F(LoadSave, ChoosingAController) {
+    FEServices services{};
+    services.deviceAvailable = [](int32_t d) { return d == 0 || d == 3 ? 1 : 0; };
+    services.readDevice = [](int32_t d) { return gDeviceWords[d]; };
+    FE_SetServices(services);
+    std::memset(gDeviceWords, 0, sizeof gDeviceWords);
+    for (PadRecord &pad : gMatch.pads)
+        pad.controlKind = 0;
+    ControllerBox box;
+    FEDIALOG_OpenController(&box, 70, 60);
+    FEDIALOG_FillController(&box, 2, 0);
+    EXPECT_EQ(box.enabled[0], 1);
+    EXPECT_EQ(box.enabled[1], 0);
+    EXPECT_EQ(box.enabled[3], 1);
+    EXPECT_GT(std::strlen(box.player), 0u);
+    for (const char *c = box.player; *c; ++c)
+        EXPECT_FALSE(std::islower(uint8_t(*c))) << box.player;
+
+    in = FEInput{};
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_UpdateController(&box, &in), 0) << "no controller chosen: the box stays";
+    gDeviceWords[1] = 8; // absent: ignored
+    in = FEInput{};
+    FEDIALOG_UpdateController(&box, &in);
+    EXPECT_EQ(box.chosen, -1);
+    gDeviceWords[3] = 8;
+    FEDIALOG_UpdateController(&box, &in);
+    EXPECT_EQ(box.chosen, 3);
+    gDeviceWords[3] = 4;
+    FEDIALOG_UpdateController(&box, &in);
+    EXPECT_EQ(box.chosen, -1);
+    gDeviceWords[3] = 0;
+    gDeviceWords[0] = 8;
+    FEDIALOG_UpdateController(&box, &in);
+    in = FEInput{};
+    in.buttons = FEBTN_ACCEPT;
+    EXPECT_EQ(FEDIALOG_UpdateController(&box, &in), 1);
+    EXPECT_EQ(box.chosen, 0);
+    for (const PadRecord &pad : gMatch.pads)
+        EXPECT_EQ(pad.controlKind, 2);
+}
+
+} // namespace
