@@ -17,6 +17,7 @@
 #include "game/league/roster.h"
 #include "game/league/savegame.h"
 #include "game/league/stock.h"
+#include "game/net/netlink.h"
 #include "game/play/matchstate.h"
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
@@ -71,6 +72,7 @@ void GAME_InstallFrontEnd() {
     services.frontendPath = PATH_Frontend;
     services.supportPath = PATH_Support;
     FE_SetServices(services);
+    MOVIE_SetStopSender(NET_SendKind3);
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
@@ -172,7 +174,7 @@ int32_t GAME_RunGame() {
     STOCK_Free();
     SOUND_Command(SOUNDCMD_STOP);
     SOUND_Command(SOUNDCMD_OFF);
-    RESULTS_PlayFlyin();
+    MOVIE_PlayFlyin(PATH_Flyin, GAME_GetStadium());
     showloadingpicture();
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, gMatch.stats.sideTeam[0]);
@@ -278,7 +280,7 @@ int32_t GAME_Main() {
     CTRL_ResetPads();
 
     FELEGAL_ShowLegalScreens();
-    MOVIE_PlayIntro();
+    MOVIE_PlayIntro(PATH_Intro);
     FELOGO_ShowProductLogo();
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);

@@ -109,6 +109,12 @@ const char *PATH_PbypRt(const char *name) {
 const char *PATH_Support(const char *name) {
     return join(PATH_SUPPORT, name);
 }
+const char *PATH_Intro(const char *name) {
+    return join(PATH_INTRO, name);
+}
+const char *PATH_Flyin(const char *name) {
+    return join(PATH_FLYIN, name);
+}
 const char *PATH_SaveFolder() {
     return gInstallPaths.path[PATH_SAVE][0] ? gInstallPaths.path[PATH_SAVE] : gInstallFolder;
 }
