@@ -9,6 +9,7 @@
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/movie.h"
+#include "game/frontend/stadiums.h"
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
 #include "game/league/league.h"
@@ -174,7 +175,7 @@ int32_t GAME_RunGame() {
     STOCK_Free();
     SOUND_Command(SOUNDCMD_STOP);
     SOUND_Command(SOUNDCMD_OFF);
-    MOVIE_PlayFlyin(PATH_Flyin, GAME_GetStadium());
+    MOVIE_PlayFlyin(PATH_Flyin, STADIUM_Checked(GAME_GetStadium(), gMatch.stats.sideTeam[0]));
     showloadingpicture();
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, gMatch.stats.sideTeam[0]);
