@@ -9,6 +9,7 @@
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/movie.h"
+#include "game/frontend/pict.h"
 #include "game/frontend/stadiums.h"
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
@@ -74,6 +75,7 @@ void GAME_InstallFrontEnd() {
     services.supportPath = PATH_Support;
     FE_SetServices(services);
     MOVIE_SetStopSender(NET_SendKind3);
+    PICT_SetPath(PATH_Photo);
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;

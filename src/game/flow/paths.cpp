@@ -109,6 +109,9 @@ const char *PATH_PbypRt(const char *name) {
 const char *PATH_Support(const char *name) {
     return join(PATH_SUPPORT, name);
 }
+const char *PATH_Photo(const char *name) {
+    return join(PATH_PHOTO, name);
+}
 const char *PATH_Intro(const char *name) {
     return join(PATH_INTRO, name);
 }

@@ -56,6 +56,7 @@ const char *PATH_Data(const char *name);
 const char *PATH_Pbyp(const char *name);
 const char *PATH_PbypRt(const char *name);
 const char *PATH_Support(const char *name);
+const char *PATH_Photo(const char *name);
 const char *PATH_Intro(const char *name);
 const char *PATH_Flyin(const char *name);
 // The save folder itself (the install folder's for an empty path; empty before install.dat was
