@@ -12,6 +12,7 @@
 #include "mkdata/leaguewriter.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/moviescene.h"
+#include "mkdata/moviesound.h"
 #include "mkdata/parkwriter.h"
 #include "mkdata/pointerwriter.h"
 #include "mkdata/schedulewriter.h"
@@ -89,7 +90,7 @@ const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
     {"schedules", writeschedules},
-    {"movies", writemovies},
+    {"movies", writesoundmovies},
     {"sound banks", writebanks},
     {"fonts", writefonts},
     {"music", writetunes},
