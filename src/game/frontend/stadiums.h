@@ -24,7 +24,7 @@ struct StadiumInfo {
 
 // The park's record; a number outside 0..35 reads park 0's.
 const StadiumInfo &STADIUM_Info(int32_t stadium);
-// The park's name on one line ("%s %s" of the two lines), in a shared buffer.
+// The park's name on one line (the label pool's; "" outside 0..35).
 const char *STADIUM_Name(int32_t stadium);
 // A stadium number from outside (a save game, the other machine): itself when 0..35, else the
 // park of homeTeam.

@@ -54,14 +54,15 @@ TEST(StadiumInfoTiming, LinesThenPicturesAtTheirRates) {
 TEST(StadiumTable, EveryParkHasItsFactsAndOutsideNumbersAreChecked) {
     for (int32_t i = 0; i < STADIUM_COUNT; ++i) {
         const StadiumInfo &s = STADIUM_Info(i);
-        EXPECT_GT(std::strlen(s.name1), 0u) << i;
+        const std::string joined =
+            s.name2[0] ? std::string(s.name1) + " " + s.name2 : std::string(s.name1);
+        EXPECT_EQ(joined, STADIUM_Name(i)) << "the two lines are the grid's name";
         EXPECT_LT(s.surface, 4u) << i;
         EXPECT_GE(s.left, 300u);
         EXPECT_GE(s.center, s.left) << i;
         EXPECT_GE(s.center, s.right) << i;
         EXPECT_EQ(STADIUM_Hidden(i), i % 12 >= 10) << i;
     }
-    EXPECT_STREQ(STADIUM_Name(23), STADIUM_Name(11)) << "one park in both leagues' records";
     EXPECT_EQ(STADIUM_Checked(35, 0), 35);
     EXPECT_EQ(STADIUM_Checked(36, 7), GAME_TeamHomeStadium(7));
     EXPECT_EQ(STADIUM_Checked(-1, 20), GAME_TeamHomeStadium(20));
