@@ -2,6 +2,7 @@
 
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
+#include "game/flow/keyseq.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
@@ -23,6 +24,7 @@
 #include "game/play/matchstate.h"
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
+#include "game/screens/stadsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
@@ -62,6 +64,11 @@ void frontendsound(int32_t code, int32_t value) {
 
 } // namespace
 
+namespace {
+// The stadium grid's hidden sequence.
+KeySeq gStadiumSequence;
+} // namespace
+
 void GAME_InstallFrontEnd() {
     FEServices services{};
     services.readDevice = frontenddevice;
@@ -76,6 +83,13 @@ void GAME_InstallFrontEnd() {
     FE_SetServices(services);
     MOVIE_SetStopSender(NET_SendKind3);
     PICT_SetPath(PATH_Photo);
+    StadSelHooks stadium{};
+    stadium.feedSequence = [](int32_t word, uint32_t tick) {
+        return int32_t(KEYSEQ_Feed(&gStadiumSequence, word, int32_t(tick)));
+    };
+    stadium.resetSequence = [] { KEYSEQ_Init(&gStadiumSequence, kStadiumSequence); };
+    stadium.hosting = CTRL_GetInputFlag;
+    STADSEL_SetHooks(stadium);
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;

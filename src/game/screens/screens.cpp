@@ -4,6 +4,7 @@
 #include "game/screens/credits.h"
 #include "game/screens/options.h"
 #include "game/screens/stadinfo.h"
+#include "game/screens/stadsel.h"
 #include "game/screens/teamsel.h"
 
 void SCREENS_Install() {
@@ -11,4 +12,5 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_OPTIONS, OPTIONS_Screen);
     FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMINFO, FESTADINFO_Screen);
+    FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
 }

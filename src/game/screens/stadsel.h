@@ -55,3 +55,20 @@ void STADSEL_FollowHost(StadSelState *s, int32_t hostStadium);
 // The stadium the game is set to on leaving with this result: back off-line keeps the stadium
 // of the entry; in a network game the choice stands either way (the joiner's is the host's).
 int32_t STADSEL_Leave(const StadSelState &s, int32_t result, int32_t network);
+
+// ---- the screen (slot 3) ---------------------------------------------------------------------
+
+// What the screen needs from the layers above it: the hidden sequence's matcher (fed every
+// nonzero button word with the tick; 1 when complete) and, in a network game, whether this
+// machine hosts and the exchange of the screen's block (the host's stadium as the joiner
+// receives it, -1 when none came). Until installed: no sequence, off-line.
+struct StadSelHooks {
+    int32_t (*feedSequence)(int32_t word, uint32_t tick);
+    void (*resetSequence)();
+    int32_t (*hosting)();
+    int32_t (*exchange)(int32_t ownStadium);
+};
+void STADSEL_SetHooks(const StadSelHooks &hooks);
+// The unlock, kept across a trip to the stadium information.
+extern int32_t gHiddenStadiums;
+void STADSEL_Screen(int32_t slot);

@@ -3,8 +3,12 @@
 #include "game/frontend/fepad.h"
 #include "game/frontend/feservices.h"
 #include "game/frontend/stadiums.h"
+#include "game/league/stats.h"
+#include "screenfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +119,54 @@ TEST(StadiumGrid, TheJoinerFollowsTheHostAndCannotChoose) {
     STADSEL_Enter(&t, 2, 0, kCell, 0);
     STADSEL_FollowHost(&t, 7);
     EXPECT_EQ(t.choice, 2);
+}
+
+} // namespace
+
+namespace {
+
+using StadiumSelectScreen = ScreenTest;
+
+TEST_F(StadiumSelectScreen, KeysChooseAParkAndBackKeepsTheOldOne) {
+    // Stadium 4: column 4 in view at offset 1, the cursor on it (the view's last column).
+    GAME_SetStadium(4);
+    FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+    Tap(10, FEBTN_RIGHT);  // the view slides one column
+    Tap(60, FEBTN_SELECT); // park 5
+    Tap(80, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 5);
+    const std::vector<int32_t> codes = SoundCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), FESOUND_ACCEPT), codes.end());
+
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_DOWN);
+    Tap(20, FEBTN_SELECT); // park 17
+    Tap(30, FEBTN_BACK);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 5) << "back drops the choice";
+}
+
+int32_t gFed = 0;
+
+TEST_F(StadiumSelectScreen, TheHiddenSequenceOpensTheLastColumns) {
+    GAME_SetStadium(9);
+    FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+    StadSelHooks hooks{};
+    gFed = 0;
+    hooks.feedSequence = [](int32_t word, uint32_t) {
+        return int32_t(word == FEBTN_EXTRA1 && ++gFed == 1);
+    };
+    STADSEL_SetHooks(hooks);
+    Tap(10, FEBTN_EXTRA1);
+    Tap(20, FEBTN_RIGHT);
+    Tap(80, FEBTN_SELECT); // column 10 of row 0: park 10
+    Tap(100, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    STADSEL_SetHooks({});
+    EXPECT_EQ(gHiddenStadiums, 1);
+    EXPECT_EQ(GAME_GetStadium(), 10);
 }
 
 } // namespace
