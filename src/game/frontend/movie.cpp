@@ -357,6 +357,10 @@ void MOVIE_Abort() {
     gMovieAbort.store(1);
 }
 
+int32_t MOVIE_Aborted() {
+    return gMovieAbort.load();
+}
+
 int32_t MOVIE_WaitWhileInactive() {
     int32_t waited = 0;
     while (!appactive()) {

@@ -31,6 +31,8 @@ int32_t MOVIE_PlayIntro(const char *(*path)(const char *name));
 int32_t MOVIE_PlayFlyin(const char *(*path)(const char *name), int32_t stadium);
 // Ends the playing movie (the other machine asked): safe from any thread.
 void MOVIE_Abort();
+// 1 once the playing (or last) movie was asked to end, until the next movie starts.
+int32_t MOVIE_Aborted();
 // While the application is not active, runs the system tasks. 1 when it had to wait.
 int32_t MOVIE_WaitWhileInactive();
 
