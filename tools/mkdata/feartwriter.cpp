@@ -1291,6 +1291,13 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
         stadiums.entries.push_back(bankentry({name, pictures}));
     }
     files->push_back(std::move(stadiums));
+    // The pictures of a player without his own: one for each role, in the picture archive.
+    files->push_back(
+        {"PHOTOPATH:",
+         "zpicts.big",
+         {bankentry({"zpitch.fsh", {one("pitc", label(64, 80, "PITCHER", kGrass))}}),
+          bankentry({"zbatt.fsh", {one("batt", label(64, 80, "HITTER", kGrass))}}),
+          bankentry({"zfield.fsh", {one("fiel", label(64, 80, "FIELDER", kGrass))}})}});
     files->push_back({"FRONTENDPATH:",
                       "zawd_wsr.big",
                       {bankentry({"awd_wsr.fsh",

@@ -12,6 +12,7 @@
 #include "mkdata/leaguewriter.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/moviescene.h"
+#include "mkdata/moviesound.h"
 #include "mkdata/parkwriter.h"
 #include "mkdata/pointerwriter.h"
 #include "mkdata/schedulewriter.h"
@@ -114,7 +115,7 @@ const Step kSteps[] = {
     {"league data", writeleague},
     {"schedules", writeschedules},
     {"phrase database", writespeech},
-    {"movies", writemovies},
+    {"movies", writesoundmovies},
     {"sound banks", writebanks},
     {"fonts", writefonts},
     {"music", writetunes},

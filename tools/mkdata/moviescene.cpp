@@ -474,7 +474,7 @@ namespace {
 
 template <typename Camera>
 std::vector<uint8_t> makemovie(const BallparkLook &park, Camera camera, int32_t frames,
-                               MovieEncoderCounts *counts) {
+                               MovieEncoderCounts *counts, int32_t movie, MovieSoundtrack sound) {
     MovieEncoder encoder;
     startmovieencoder(encoder, MOVIE_WIDTH, MOVIE_HEIGHT, MOVIE_QUALITY);
     std::vector<StreamChunk> chunks;
@@ -484,22 +484,23 @@ std::vector<uint8_t> makemovie(const BallparkLook &park, Camera camera, int32_t 
             encodemovieframe(encoder, drawballpark(park, camera(t), MOVIE_WIDTH, MOVIE_HEIGHT)));
     }
     if (counts) *counts = encoder.counts;
-    return writemoviefile(chunks, {});
+    return writemoviefile(chunks, sound ? sound(movie, frames) : std::vector<MovieAudioChunk>{});
 }
 
 } // namespace
 
-std::vector<uint8_t> makeflyin(int32_t stadium, int32_t frames, MovieEncoderCounts *counts) {
+std::vector<uint8_t> makeflyin(int32_t stadium, int32_t frames, MovieEncoderCounts *counts,
+                               MovieSoundtrack sound) {
     const BallparkLook park = ballparklook(stadium);
     return makemovie(
-        park, [&park](double t) { return flyincamera(park, t); }, frames, counts);
+        park, [&park](double t) { return flyincamera(park, t); }, frames, counts, stadium, sound);
 }
 
-std::vector<uint8_t> makeintro(int32_t frames, MovieEncoderCounts *counts) {
-    return makemovie(intropark(), introcamera, frames, counts);
+std::vector<uint8_t> makeintro(int32_t frames, MovieEncoderCounts *counts, MovieSoundtrack sound) {
+    return makemovie(intropark(), introcamera, frames, counts, -1, sound);
 }
 
-bool writemovies(const std::string &root, std::string &error) {
+bool writemovies(const std::string &root, std::string &error, MovieSoundtrack sound) {
     // The intro (-1) and the fly-ins, made on as many threads as the machine has: each movie is
     // its own encoder, and all of them share the decoder's tables, set here first.
     std::vector<int32_t> movies{-1};
@@ -515,12 +516,12 @@ bool writemovies(const std::string &root, std::string &error) {
             std::vector<uint8_t> file;
             if (movies[i] < 0) {
                 path = installfolder(root, "INTROPATH:") + "/ZZINTRO.UV";
-                file = makeintro(MOVIE_INTROFRAMES, nullptr);
+                file = makeintro(MOVIE_INTROFRAMES, nullptr, sound);
             } else {
                 char name[32];
                 std::snprintf(name, sizeof name, "/ZZMOV%02d.UV", int(movies[i]));
                 path = installfolder(root, "FLYINPATH:") + name;
-                file = makeflyin(movies[i], MOVIE_FLYINFRAMES, nullptr);
+                file = makeflyin(movies[i], MOVIE_FLYINFRAMES, nullptr, sound);
             }
             if (!savestreamfile(path, file)) failed[i] = "cannot write " + path;
         }

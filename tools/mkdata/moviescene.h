@@ -63,9 +63,16 @@ bool stadiumhasflyin(int32_t stadium);
 
 // One movie: frames drawn along the camera path, encoded. The encoder's counts come back in
 // counts when given.
-std::vector<uint8_t> makeflyin(int32_t stadium, int32_t frames, MovieEncoderCounts *counts);
-std::vector<uint8_t> makeintro(int32_t frames, MovieEncoderCounts *counts);
+// The sound of a movie (-1 the intro, else the stadium's fly-in) of so many frames: audio chunks
+// and the frames they go before. The end chunk must follow the last frame, since the reader
+// stops at it.
+using MovieSoundtrack = std::vector<MovieAudioChunk> (*)(int32_t movie, int32_t frames);
+
+std::vector<uint8_t> makeflyin(int32_t stadium, int32_t frames, MovieEncoderCounts *counts,
+                               MovieSoundtrack sound = nullptr);
+std::vector<uint8_t> makeintro(int32_t frames, MovieEncoderCounts *counts,
+                               MovieSoundtrack sound = nullptr);
 
 // The mkdata step: ZZINTRO.UV in the intro folder and ZZMOVnn.UV for every stadium with a
 // fly-in in the fly-in folder.
-bool writemovies(const std::string &root, std::string &error);
+bool writemovies(const std::string &root, std::string &error, MovieSoundtrack sound = nullptr);

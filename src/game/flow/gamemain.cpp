@@ -2,6 +2,7 @@
 
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
+#include "game/flow/keyseq.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
@@ -10,6 +11,8 @@
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
 #include "game/frontend/movie.h"
+#include "game/frontend/pict.h"
+#include "game/frontend/stadiums.h"
 #include "game/ingame/results.h"
 #include "game/ingame/sound.h"
 #include "game/league/league.h"
@@ -23,6 +26,7 @@
 #include "game/present/stadiumassets.h"
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
+#include "game/screens/stadsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
@@ -62,6 +66,11 @@ void frontendsound(int32_t code, int32_t value) {
 
 } // namespace
 
+namespace {
+// The stadium grid's hidden sequence.
+KeySeq gStadiumSequence;
+} // namespace
+
 void GAME_InstallFrontEnd() {
     FEServices services{};
     services.readDevice = frontenddevice;
@@ -85,6 +94,15 @@ void GAME_InstallFrontEnd() {
     link.fail = NET_Close; // a closed link answers as failed from then on
     link.inputFlag = CTRL_GetInputFlag;
     FENET_SetLink(link);
+    MOVIE_SetStopSender(NET_SendKind3);
+    PICT_SetPath(PATH_Photo);
+    StadSelHooks stadium{};
+    stadium.feedSequence = [](int32_t word, uint32_t tick) {
+        return int32_t(KEYSEQ_Feed(&gStadiumSequence, word, int32_t(tick)));
+    };
+    stadium.resetSequence = [] { KEYSEQ_Init(&gStadiumSequence, kStadiumSequence); };
+    stadium.hosting = CTRL_GetInputFlag;
+    STADSEL_SetHooks(stadium);
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
@@ -186,7 +204,7 @@ int32_t GAME_RunGame() {
     STOCK_Free();
     SOUND_Command(SOUNDCMD_STOP);
     SOUND_Command(SOUNDCMD_OFF);
-    RESULTS_PlayFlyin();
+    MOVIE_PlayFlyin(PATH_Flyin, STADIUM_Checked(GAME_GetStadium(), gMatch.stats.sideTeam[0]));
     showloadingpicture();
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, gMatch.stats.sideTeam[0]);
@@ -295,7 +313,7 @@ int32_t GAME_Main() {
     CTRL_ResetPads();
 
     FELEGAL_ShowLegalScreens();
-    MOVIE_PlayIntro();
+    MOVIE_PlayIntro(PATH_Intro);
     FELOGO_ShowProductLogo();
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);

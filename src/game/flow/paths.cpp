@@ -115,6 +115,15 @@ const char *PATH_Sfx(const char *name) {
 const char *PATH_Music(const char *name) {
     return join(PATH_MUSIC, name);
 }
+const char *PATH_Photo(const char *name) {
+    return join(PATH_PHOTO, name);
+}
+const char *PATH_Intro(const char *name) {
+    return join(PATH_INTRO, name);
+}
+const char *PATH_Flyin(const char *name) {
+    return join(PATH_FLYIN, name);
+}
 const char *PATH_SaveFolder() {
     return gInstallPaths.path[PATH_SAVE][0] ? gInstallPaths.path[PATH_SAVE] : gInstallFolder;
 }

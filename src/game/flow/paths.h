@@ -58,6 +58,9 @@ const char *PATH_PbypRt(const char *name);
 const char *PATH_Support(const char *name);
 const char *PATH_Sfx(const char *name);
 const char *PATH_Music(const char *name);
+const char *PATH_Photo(const char *name);
+const char *PATH_Intro(const char *name);
+const char *PATH_Flyin(const char *name);
 // The save folder itself (the install folder's for an empty path; empty before install.dat was
 // read, which means the current folder).
 const char *PATH_SaveFolder();

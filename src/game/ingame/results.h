@@ -1,9 +1,8 @@
-// The results side of a game: the stadium fly-in before it and the box score after it.
+// The results side of a game: the box score after it (the fly-in before it is the front end's
+// movie player, which the game flow calls).
 //
-// Not built yet: the fly-in movie and the results screens return at once.
+// Not built yet: the results screens return at once.
 #pragma once
 
-// Plays the stadium's fly-in movie.
-void RESULTS_PlayFlyin();
 // The box-score and results screen.
 void RESULTS_BoxScore();

@@ -1,5 +1,6 @@
 #include "game/net/netlink.h"
 
+#include "game/frontend/movie.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
@@ -112,7 +113,9 @@ bool File(const uint8_t *frame) {
         if (gLink.input.full()) return false;
         gLink.input.push(frame);
         return true;
-    case FRAME_SIGNAL: return true; // the movie player's stop: no movie plays in a game
+    case FRAME_SIGNAL: // the other side left its movie: leave ours with it
+        MOVIE_Abort();
+        return true;
     default:
         Fail(ERROR_GONE); // an unknown kind: the other side speaks something else
         return true;

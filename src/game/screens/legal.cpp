@@ -4,6 +4,7 @@
 #include "game/frontend/fegfx.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/movie.h"
 #include "game/play/matchstate.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
@@ -92,6 +93,7 @@ int32_t FELEGAL_ShowLegal(int32_t showLegal) {
 }
 
 void FELOGO_ShowProductLogo() {
+    MOVIE_WaitWhileInactive();
     open(kLogoArchive);
     const shape *logo = picture("vblogo.psh", "logo");
     FELEGAL_ShowPicture(logo, FELOGO_TICKS, 0, 1, 1);

@@ -3,10 +3,14 @@
 #include "game/frontend/fescreen.h"
 #include "game/screens/credits.h"
 #include "game/screens/options.h"
+#include "game/screens/stadinfo.h"
+#include "game/screens/stadsel.h"
 #include "game/screens/teamsel.h"
 
 void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, TEAMSEL_Screen);
     FESCREEN_SetScreen(FESLOT_OPTIONS, OPTIONS_Screen);
     FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
+    FESCREEN_SetScreen(FESLOT_STADIUMINFO, FESTADINFO_Screen);
+    FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
 }

@@ -1,5 +1,7 @@
 #include "game/net/netlink.h"
 
+#include "game/frontend/movie.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,6 +71,18 @@ TEST_F(StandInLink, FramesEachKindWithItsLength) {
     EXPECT_TRUE(data.empty());
     // Nothing else went: the long message was not sent in part.
     EXPECT_FALSE(partner.next(kind, data, 100));
+}
+
+TEST_F(StandInLink, TheOtherSidesMovieStopEndsOurMovie) {
+    // The player clears the flag when a movie starts; here none plays, so the flag shows the
+    // stop arriving on the receiver's thread.
+    MOVIE_Play("no such movie", 0, 0, 0);
+    ASSERT_EQ(MOVIE_Aborted(), 0);
+    ASSERT_TRUE(partner.frame(3, {}));
+    EXPECT_TRUE(Within(1000, [] { return MOVIE_Aborted() == 1; }));
+    EXPECT_EQ(NET_LinkFailed(), 0) << "a stop is no fault of the link";
+    uint8_t b[4];
+    EXPECT_EQ(NET_Receive(b, 4), 0) << "nor a game message";
 }
 
 TEST_F(StandInLink, GameMessagesComeInOrderAndNoneIsLostWhenTheRingFills) {

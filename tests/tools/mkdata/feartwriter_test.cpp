@@ -203,6 +203,10 @@ std::vector<Wanted> Manifest() {
         std::snprintf(bank, sizeof bank, "%04d.fsh", 10 * s);
         m.push_back({"zsinf.big", F, bank, {"1pic", "4pic", "3pic", "2pic", "5pic"}});
     }
+    // The generic player pictures, one bank per role.
+    m.push_back({"zpicts.big", "PHOTOPATH:", "zpitch.fsh", {"pitc"}});
+    m.push_back({"zpicts.big", "PHOTOPATH:", "zbatt.fsh", {"batt"}});
+    m.push_back({"zpicts.big", "PHOTOPATH:", "zfield.fsh", {"fiel"}});
     // The choose-controller screen's team backgrounds, one per team code.
     for (const char *code : {"00", "01", "02", "03", "31", "04", "05", "06", "07", "08", "09",
                              "10", "11", "12", "13", "14", "15", "16", "17", "30", "18", "19",
