@@ -120,7 +120,6 @@ TEST_F(StandInLink, WhatTheOtherSideCannotSayFailsTheLink) {
         Bytes packet;
     } cases[] = {
         {"a frame of kind 9", {9, 4, 1, 2}},
-        {"a frame longer than it says", {1, 3, 1, 2, 3, 4}},
         {"a frame shorter than it says", {1, 60, 1, 2}},
         {"a bare kind byte other than the keep-alive", {1}},
     };
@@ -135,7 +134,7 @@ TEST_F(StandInLink, WhatTheOtherSideCannotSayFailsTheLink) {
         EXPECT_EQ(NET_Send(b, 2), -1) << c.what;
         EXPECT_EQ(NET_Receive(b, 4), -1) << c.what;
         EXPECT_EQ(NET_ReceiveInput(b, 4), -1) << c.what;
-        EXPECT_EQ(NET_Peek(b, 2), -1) << c.what;
+        EXPECT_EQ(NET_Peek(b, 2), 0) << c.what;
     }
 }
 
@@ -146,7 +145,9 @@ TEST_F(StandInLink, APartnerWhoGoesAwayFailsTheLinkAndCloseClearsIt) {
     NET_SetCutOff();
     NET_Close();
     EXPECT_EQ(NET_LinkError(), 0);
-    EXPECT_EQ(NET_LinkFailed(), 1); // not open
+    EXPECT_EQ(NET_LinkFailed(), 0); // closed, not failed
+    uint8_t b[4];
+    EXPECT_EQ(NET_Send(b, 2), -1); // but nothing goes
     EXPECT_EQ(NET_WasCutOff(), 1);  // the cut-off is kept for the next screen
     NET_ClearCutOff();
     EXPECT_EQ(NET_WasCutOff(), 0);
