@@ -44,9 +44,6 @@ constexpr int32_t kDataBits8 = 3;
 constexpr int32_t kDialString = 32;
 // The handshake waits this long for the other machine's value.
 constexpr uint32_t kHandshakeTicks = 1000;
-// The program's identifier among the gathering's games: the same on every machine.
-constexpr uint8_t kAppId[NETIDSIZE] = {'V', 'a', 'r', 'n', 'o', 'b', 'y', '9',
-                                       '8', '-', 'l', 'i', 'n', 'k', 0,   1};
 constexpr char kTitle[] = "Varnoby '98";
 constexpr char kShortTitle[] = "VB98PC";
 
@@ -403,7 +400,7 @@ bool FindService(bool waits) {
 
 bool OpenNetworkRecord() {
     return OpenRecord(NETKIND_NETWORK, [](netconnection *c) {
-        return opennetconnection(c, kPacketSize, kWindow, c ? &gLink.service : nullptr);
+        return opennetconnection(c, kPacketSize, kWindow, &gLink.service);
     });
 }
 
@@ -439,6 +436,9 @@ constexpr int32_t kModemRows = int32_t(sizeof kModems / sizeof kModems[0]);
 static_assert(kModemRows == 22);
 
 } // namespace
+
+const uint8_t kNetLinkAppId[NETIDSIZE] = {'V', 'a', 'r', 'n', 'o', 'b', 'y', '9',
+                                          '8', '-', 'l', 'i', 'n', 'k', 0,   1};
 
 // ---- opening ------------------------------------------------------------------------------------
 
@@ -499,7 +499,7 @@ int32_t NET_OpenModemLink(int32_t originate, int32_t port, int32_t, const char *
 int32_t NET_HostGame(const char *name) {
     BeginOpen();
     if (!FindService(true)) return EndOpen(STATE_READY, true);
-    if (!initnetservice(&gLink.service, NET_OnVerifyPlayer, kAppId, gLink.serviceId, 0, kTitle,
+    if (!initnetservice(&gLink.service, NET_OnVerifyPlayer, kNetLinkAppId, gLink.serviceId, 0, kTitle,
                         kShortTitle))
         return EndOpen(STATE_READY, true);
     waitticks(50);
@@ -525,7 +525,7 @@ int32_t NET_HostGame(const char *name) {
 int32_t NET_JoinGame() {
     BeginOpen();
     if (!FindService(false)) return EndOpen(STATE_JOINING, true);
-    if (!initnetservice(&gLink.service, nullptr, kAppId, gLink.serviceId, 0, "fullname",
+    if (!initnetservice(&gLink.service, nullptr, kNetLinkAppId, gLink.serviceId, 0, "fullname",
                         "nickname"))
         return EndOpen(STATE_JOINING, true);
     gLink.waiting.store(0);
@@ -809,7 +809,11 @@ int32_t NET_OnTimeout(netconnection *) {
 int32_t NET_OnReceive(netconnection *, const uint8_t *frame, int32_t n) {
     // A consumed packet answers nonzero, even an empty one.
     const int32_t consumed = n > 0 ? n : 1;
-    if (Error() || State() != STATE_READY) return consumed;
+    // Frames are filed from the moment a connection of the link's calls, which is before its open
+    // returns here: the other machine's open may end first and its first messages (the cable's
+    // handshake among them) come while this side is still opening. Only a closed or failed link
+    // drops them.
+    if (Error() || State() == STATE_CLOSED) return consumed;
     if (!frame || n < 2) {
         Fail(ERROR_GONE);
         return consumed;

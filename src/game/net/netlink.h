@@ -59,6 +59,9 @@ constexpr int32_t kFoundGames = 16;
 constexpr int32_t kShownGames = 5;
 constexpr int32_t kShownName = 32;
 
+// The program's identifier among the gathering's games: the same on every machine.
+extern const uint8_t kNetLinkAppId[16];
+
 // ---- opening --------------------------------------------------------------------------------
 // Each returns 1 when the link is ready, else 0 with error 1 and the link closed.
 
