@@ -210,8 +210,11 @@ TEST_F(CableLink, AFullRingHoldsTheEighthMessageBackUntilOneIsRead) {
     EXPECT_EQ(NET_LinkFailed(), 0);
 }
 
-TEST_F(CableLink, PeekNextLengthAndDropWalkTheGameRing) {
+TEST_F(CableLink, PeekNextLengthAndDropWalkTheGameRingAndASignalStopsTheMovie) {
+    std::atomic<uint32_t> stop{0};
+    NET_SetMovieAbortFlag(&stop);
     ASSERT_EQ(Open(), 1);
+    peer.frame(3, {});
     peer.frame(1, {0x22, 0});
     peer.frame(1, {0x45, 0, 3, 0, 0, 0});
     ASSERT_TRUE(Until(100, [] { return NET_NextLength() == 2; }));
@@ -223,6 +226,8 @@ TEST_F(CableLink, PeekNextLengthAndDropWalkTheGameRing) {
     EXPECT_EQ(NET_Receive(b, 8), 6);
     EXPECT_EQ(b[2], 3);
     EXPECT_EQ(NET_DropMessage(), 0);
+    EXPECT_EQ(stop.load(), 1u);
+    NET_SetMovieAbortFlag(nullptr);
 }
 
 TEST_F(CableLink, SameRoleOnBothEndsFailsTheOpen) {
@@ -338,8 +343,9 @@ void ReadInputs() {
     }
 }
 
-TEST_F(CableLink, RingsUnderThreeThreads) {
+TEST_F(CableLink, RingsUnderThreeThreadsOnANoisyLine) {
     ASSERT_EQ(Open(), 1);
+    line.setnoise(0.0002, 0.0002, 71);
     constexpr int32_t kRecords = 600, kMessages = 200;
     ginputs = 0;
     ginputsfaithful = true;
