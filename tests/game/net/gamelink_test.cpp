@@ -4,6 +4,7 @@
 // test wants, framed or not; everything it says arrives as CRC-valid packets.
 //
 // ThreadSanitizer: CableLink
+// RealClock: CableLink ModemLink ModemLinkNoAnswer
 #include "game/net/netlink.h"
 
 #include "lib/net/linecarrier.h"
@@ -380,6 +381,111 @@ TEST_F(CableLink, RingsUnderThreeThreadsOnANoisyLine) {
     EXPECT_EQ(ginputs.load(), kRecords);
     EXPECT_TRUE(ginputsfaithful.load());
     EXPECT_EQ(NET_LinkFailed(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A modem on port 0 dials another that answers on port 1, where the other machine's
+// serial-cable connection listens once the modems are connected.
+class ModemLink : public CableLink {
+protected:
+    void SetUp() override {
+        initthreads();
+        ASSERT_GT(initmemmansize(4000, 16 * 1024 * 1024), 0);
+        initnetconnections();
+        inittimer(100);
+        simmodemsettings caller, called;
+        caller.bitrate = called.bitrate = 57600;
+        caller.number = "4441111";
+        called.number = "5551234";
+        called.autoanswer = answers;
+        std::string path;
+        ASSERT_EQ(line.add(caller, path), 0);
+        plat::setserialdevicepath(0, path);
+        ASSERT_EQ(line.add(called, path), 1);
+        plat::setserialdevicepath(1, path);
+        line.start();
+        gpeer = &peer;
+        gkey = 0;
+        setidlehook(TestIdle);
+        addsystemtask(StepPeer, 1, 0);
+    }
+    int32_t Dial(const char *prefix, const char *number, bool listen = true) {
+        if (listen) {
+            PeerListens(0);
+            peer.outbox.clear(); // no handshake on a modem
+        }
+        return NET_OpenModemLink(1, 0, 16, NET_ModemEntry(1).init, prefix, number, 1);
+    }
+    // Whether the modem on port 0 was told command (the part after "AT").
+    bool Said(const std::string &command) {
+        for (const std::string &c : line.commands(0))
+            if (c == command) return true;
+        return false;
+    }
+    bool answers = true;
+};
+
+TEST_F(ModemLink, DialsAndCarriesMessagesBothWays) {
+    ASSERT_EQ(Dial("", "5551234"), 1);
+    EXPECT_EQ(NET_LinkKind(), uint32_t(NETKIND_MODEM));
+    EXPECT_TRUE(Said("&F"));
+    EXPECT_TRUE(Said("DT5551234"));
+    const Bytes hello{0x45, 0, 2, 0, 9, 9};
+    EXPECT_EQ(NET_Send(hello.data(), 6), 6);
+    ASSERT_TRUE(Until(300, [&] { return peer.heardCount() >= 1; }));
+    EXPECT_EQ(peer.heardAt(0), (Bytes{1, 8, 0x45, 0, 2, 0, 9, 9}));
+    peer.frame(1, {0x22, 0});
+    uint8_t b[4];
+    int32_t n = 0;
+    ASSERT_TRUE(Until(300, [&] { return (n = NET_Receive(b, 4)) != 0; }));
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(b[0], 0x22);
+}
+
+TEST_F(ModemLink, ADialStringThatDoesNotFitFailsTheOpenBeforeDialling) {
+    // 3 + 1 + 28 = 32 characters: one more than the dial string holds.
+    EXPECT_EQ(Dial("123", "1234567890123456789012345678", false), 0);
+    EXPECT_EQ(NET_LinkError(), 1);
+    EXPECT_EQ(NET_LinkState(), 0u);
+    for (const std::string &c : line.commands(0))
+        EXPECT_NE(c.substr(0, 1), "D") << c;
+    // 31 characters fit, and the prefix leads the number.
+    EXPECT_EQ(Dial("9", "5551234"), 1);
+    EXPECT_TRUE(Said("DT9,5551234"));
+}
+
+simexchange *gdialling = nullptr;
+
+class ModemLinkNoAnswer : public ModemLink {
+protected:
+    void SetUp() override {
+        answers = false;
+        ModemLink::SetUp();
+    }
+};
+
+TEST_F(ModemLinkNoAnswer, EscapeWhileDiallingAbortsAndResetsTheModem) {
+    gdialling = &line;
+    const systaskfunc escapeAfterDial = [](int32_t, uint32_t) -> int32_t {
+        for (const std::string &c : gdialling->commands(0))
+            if (c == "DT5551234") gkey = 27;
+        return 0;
+    };
+    addsystemtask(escapeAfterDial, 1, 0);
+    const uint32_t start = timerticks();
+    EXPECT_EQ(Dial("", "5551234"), 0);
+    removesystemtask(escapeAfterDial);
+    gkey = 0;
+    EXPECT_LT(ticksince(start), 2000u);
+    EXPECT_EQ(NET_UserAborted(), 1);
+    EXPECT_EQ(NET_LinkError(), 1);
+    EXPECT_TRUE(Said("DT5551234"));
+    // The close found the modem half way and left it in its resting state.
+    EXPECT_TRUE(Said("ZS7=60S11=55"));
+    EXPECT_TRUE(Said("E1Q0X4"));
 }
 
 } // namespace
