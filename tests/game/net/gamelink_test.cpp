@@ -1,7 +1,8 @@
 // The game link over a real carrier: a serial cable made of two pseudo-terminals joined by a
-// simulated line, with the link on port 0 and a bare packet-layer connection on port 1 as the
-// other machine, stepped by a system task on the main thread. The other machine says whatever a
-// test wants, framed or not; everything it says arrives as CRC-valid packets.
+// simulated line (or two simulated modems in a call), with the link on port 0 and a bare
+// packet-layer connection on port 1 as the other machine, stepped by a system task on the main
+// thread. The other machine says whatever a test wants, framed or not; everything it says
+// arrives as CRC-valid packets.
 //
 // ThreadSanitizer: CableLink
 // RealClock: CableLink ModemLink ModemLinkNoAnswer
