@@ -264,8 +264,10 @@ netconnection *Record(uint32_t kind) {
     }
 }
 
-// One packet on the current kind's connection: 1 when it was taken.
-int32_t SendPacket(const uint8_t *frame, int32_t n) {
+} // namespace
+
+int32_t NET_SendPacket(const void *data, int32_t n) {
+    const auto *frame = static_cast<const uint8_t *>(data);
     const uint32_t kind = gLink.kind.load();
     if (kind == NETKIND_STANDIN) {
         const int32_t sent = plat::packetlinksend(gLink.end, frame, n);
@@ -276,6 +278,8 @@ int32_t SendPacket(const uint8_t *frame, int32_t n) {
     return c && writenetconnection(c, frame, n) ? 1 : 0;
 }
 
+namespace {
+
 // 1 when the frame went, 0 when it could not (now, or ever: too long), -1 on a failed link.
 int32_t SendFrame(uint8_t kind, const void *data, int32_t n) {
     if (!Ready()) return -1;
@@ -284,7 +288,7 @@ int32_t SendFrame(uint8_t kind, const void *data, int32_t n) {
     frame[0] = kind;
     frame[1] = uint8_t(n + 2);
     if (n) std::memcpy(frame + 2, data, size_t(n));
-    return SendPacket(frame, n + 2);
+    return NET_SendPacket(frame, n + 2);
 }
 
 int32_t SentBytes(int32_t sent, int32_t n) {

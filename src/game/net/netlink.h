@@ -126,6 +126,10 @@ int32_t NET_ReceiveAll(void *buffer, int32_t n);
 int32_t NET_SendInput(const void *data, int32_t n);
 int32_t NET_ReceiveInput(void *buffer, int32_t size);
 
+// One packet as it stands on the current kind's connection, framed or not: 1 when it was taken.
+// (The game frames everything it sends; a probe that plays a hostile machine sends anything.)
+int32_t NET_SendPacket(const void *data, int32_t n);
+
 // ---- state ----------------------------------------------------------------------------------
 // 1 once the link has failed.
 int32_t NET_LinkFailed();

@@ -225,7 +225,7 @@ TEST(NetworkLinkEnd, JoinAHostInAnotherProcessUntilItIsKilled) {
     constexpr uint32_t kCount = 60;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("gamelink-" + std::to_string(::getpid()) + "-" +
+                     ("gamelink-" +
                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path log = dir / "host.log";
