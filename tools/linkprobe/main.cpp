@@ -26,8 +26,8 @@
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,9 +85,8 @@ bool Open(const Options &o) {
 }
 
 void Hostile(const Options &o, uint32_t &step) {
-    static const uint8_t frames[][4] = {{1, 0, 1, 1}, {1, 1, 1, 1}, {1, 40, 1, 1},
-                                        {1, 200, 1, 1}, {0, 2, 0, 0}, {4, 4, 1, 1},
-                                        {255, 4, 1, 1}};
+    static const uint8_t frames[][4] = {{1, 0, 1, 1}, {1, 1, 1, 1}, {1, 40, 1, 1}, {1, 200, 1, 1},
+                                        {0, 2, 0, 0}, {4, 4, 1, 1}, {255, 4, 1, 1}};
     if (o.hostile == "frames") {
         const auto &f = frames[step++ % (sizeof frames / sizeof frames[0])];
         NET_SendPacket(f, 4);
@@ -116,8 +115,9 @@ int Run(const Options &o) {
     uint32_t lastRecord = start;
     uint8_t buffer[kLinkFrameBytes], want[kLinkFrameBytes];
     while (ticksince(start) < endTicks && !NET_LinkFailed()) {
-        const bool turned = (!o.vanish.empty() || !o.hostile.empty()) && ticksince(start) >= turnTicks;
-        if (turned && o.vanish == "kill") std::raise(SIGKILL);
+        const bool turned =
+            (!o.vanish.empty() || !o.hostile.empty()) && ticksince(start) >= turnTicks;
+        if (turned && o.vanish == "kill") plat::killself();
         if (turned && o.vanish == "exit") std::_Exit(0);
         if (turned && !o.hostile.empty()) Hostile(o, hostileStep);
         if (ticksince(lastRecord) >= 3) {
@@ -187,15 +187,24 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char *v = i + 1 < argc ? argv[i + 1] : "";
-        if (a == "--kind") o.kind = v, ++i;
-        else if (a == "--role") o.role = std::atoi(v), ++i;
-        else if (a == "--port") o.port = std::atoi(v), ++i;
-        else if (a == "--number") o.number = v, ++i;
-        else if (a == "--seconds") o.seconds = std::atof(v), ++i;
-        else if (a == "--vanish") o.vanish = v, ++i;
-        else if (a == "--hostile") o.hostile = v, ++i;
-        else if (a == "--after") o.after = std::atof(v), ++i;
-        else if (a == "--reopen") o.reopen = true;
+        if (a == "--kind")
+            o.kind = v, ++i;
+        else if (a == "--role")
+            o.role = std::atoi(v), ++i;
+        else if (a == "--port")
+            o.port = std::atoi(v), ++i;
+        else if (a == "--number")
+            o.number = v, ++i;
+        else if (a == "--seconds")
+            o.seconds = std::atof(v), ++i;
+        else if (a == "--vanish")
+            o.vanish = v, ++i;
+        else if (a == "--hostile")
+            o.hostile = v, ++i;
+        else if (a == "--after")
+            o.after = std::atof(v), ++i;
+        else if (a == "--reopen")
+            o.reopen = true;
         else {
             std::fprintf(stderr, "linkprobe: unknown argument %s\n", a.c_str());
             return 2;

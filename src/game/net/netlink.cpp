@@ -459,9 +459,8 @@ int32_t NET_OpenSerialLink(uint32_t handshake, int32_t port, int32_t speed) {
     c.stopbits = 0;
     c.databits = kDataBits8;
     SetCallbacks(c, true);
-    if (!OpenRecord(NETKIND_SERIAL, [](netconnection *r) {
-            return openserialconnection(r, kPacketSize, kWindow);
-        }))
+    if (!OpenRecord(NETKIND_SERIAL,
+                    [](netconnection *r) { return openserialconnection(r, kPacketSize, kWindow); }))
         return EndOpen(STATE_READY, true);
     if (!Handshake(handshake)) return EndOpen(STATE_READY, true);
     gLink.waiting.store(0);
@@ -503,8 +502,8 @@ int32_t NET_OpenModemLink(int32_t originate, int32_t port, int32_t, const char *
 int32_t NET_HostGame(const char *name) {
     BeginOpen();
     if (!FindService(true)) return EndOpen(STATE_READY, true);
-    if (!initnetservice(&gLink.service, NET_OnVerifyPlayer, kNetLinkAppId, gLink.serviceId, 0, kTitle,
-                        kShortTitle))
+    if (!initnetservice(&gLink.service, NET_OnVerifyPlayer, kNetLinkAppId, gLink.serviceId, 0,
+                        kTitle, kShortTitle))
         return EndOpen(STATE_READY, true);
     waitticks(50);
     SetState(STATE_HOSTING);
@@ -564,8 +563,9 @@ int32_t NET_ListGames(char (*table)[kShownName]) {
         if (!f.valid) continue;
         bool shown = false;
         for (const ShownGame &row : gLink.shown)
-            shown = shown || (row.name[0] && std::strncmp(row.name, nameOf(f), kShownName - 1) == 0 &&
-                              SameAddress(row.address, f.address));
+            shown =
+                shown || (row.name[0] && std::strncmp(row.name, nameOf(f), kShownName - 1) == 0 &&
+                          SameAddress(row.address, f.address));
         if (shown) continue;
         for (ShownGame &row : gLink.shown) {
             if (row.name[0]) continue;

@@ -74,8 +74,8 @@ int32_t StepPeer(int32_t, uint32_t) {
         p.open = pktendopen(&p.c, state == 1) == 1;
         if (!p.open) return 0;
     }
-    while (!p.outbox.empty() && writenetconnection(&p.c, p.outbox.front().data(),
-                                                   int32_t(p.outbox.front().size())))
+    while (!p.outbox.empty() &&
+           writenetconnection(&p.c, p.outbox.front().data(), int32_t(p.outbox.front().size())))
         p.outbox.erase(p.outbox.begin());
     return 0;
 }

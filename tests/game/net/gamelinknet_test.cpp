@@ -13,13 +13,13 @@
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 #include "platform/udp.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,8 +105,7 @@ protected:
     // A game of the program's own hosted by a service of this test (not the link's).
     void Host(netservice &r, const char *name) {
         ASSERT_EQ(registeripxservice("IPX"), 1);
-        ASSERT_NE(initnetservice(&r, nullptr, kNetLinkAppId, gatherdescriptor.id, 0, name, "h"),
-                  0);
+        ASSERT_NE(initnetservice(&r, nullptr, kNetLinkAppId, gatherdescriptor.id, 0, name, "h"), 0);
         uint8_t game[NETGAMERECORD] = {};
         std::strncpy(reinterpret_cast<char *>(game), name, 31);
         putle32(game + NETGAMERECORD - 4, 2);
@@ -217,16 +216,16 @@ TEST(NetworkLinkEnd, DISABLED_Host) {
     // Let the last echoes reach the other side, then vanish.
     systemtaskwait(100);
     std::fflush(stdout);
-    std::raise(SIGKILL);
+    plat::killself();
 }
 
 TEST(NetworkLinkEnd, JoinAHostInAnotherProcessUntilItIsKilled) {
     const uint16_t advertise = FreeUdpPort();
     constexpr uint32_t kCount = 60;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("gamelink-" +
-                      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("gamelink-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path log = dir / "host.log";
     const std::string command =

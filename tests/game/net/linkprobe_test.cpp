@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,9 +65,8 @@ protected:
     }
     std::thread Run(const std::string &name, const std::string &env, const std::string &args) {
         const std::filesystem::path log = dir / (name + ".log");
-        const std::string command = env + " '" GAME_LINKPROBE "' " + args + " > '" +
-                                    log.string() + "' 2>&1; echo exit=$? >> '" + log.string() +
-                                    "'";
+        const std::string command = env + " '" GAME_LINKPROBE "' " + args + " > '" + log.string() +
+                                    "' 2>&1; echo exit=$? >> '" + log.string() + "'";
         return std::thread([command] { [[maybe_unused]] int rc = std::system(command.c_str()); });
     }
     std::string Log(const std::string &name) { return ReadText(dir / (name + ".log")); }
@@ -167,9 +166,8 @@ TEST_F(ModemProbe, TheCallerKilledFailsTheAnsweringSide) {
     const int seconds = Soak() ? 300 : 10;
     std::thread survivor = Modem("survivor", 1, "--role 0 --reopen --seconds 300");
     std::this_thread::sleep_for(std::chrono::seconds(1)); // answering before the call comes
-    std::thread peer = Modem("peer", 0,
-                             "--role 1 --vanish kill --after " + std::to_string(seconds) +
-                                 " --seconds 300");
+    std::thread peer = Modem(
+        "peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + " --seconds 300");
     reopenWith = [this] { return Modem("again", 0, "--role 1 --seconds 3"); };
     // The dead machine's modem hangs up. A pseudo-terminal has no carrier-detect line, so the
     // survivor cannot see the carrier drop and goes by the packet layer's time-out; it failed

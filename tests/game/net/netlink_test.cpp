@@ -151,7 +151,7 @@ TEST_F(StandInLink, APartnerWhoGoesAwayFailsTheLinkAndCloseClearsIt) {
     EXPECT_EQ(NET_LinkFailed(), 0); // closed, not failed
     uint8_t b[4];
     EXPECT_EQ(NET_Send(b, 2), -1); // but nothing goes
-    EXPECT_EQ(NET_WasCutOff(), 1);  // the cut-off is kept for the next screen
+    EXPECT_EQ(NET_WasCutOff(), 1); // the cut-off is kept for the next screen
     NET_ClearCutOff();
     EXPECT_EQ(NET_WasCutOff(), 0);
     EXPECT_EQ(NET_ResetState(), 1);
@@ -249,8 +249,8 @@ TEST(LinkReceive, FuzzedPacketsAreFiledOrFailTheLink) {
             ASSERT_EQ(NET_LinkFailed(), 0) << i;
             EXPECT_EQ(took, length);
             uint8_t out[kLinkDataBytes];
-            const int32_t got = packet[0] == 1 ? NET_Receive(out, sizeof out)
-                                               : NET_ReceiveInput(out, sizeof out);
+            const int32_t got =
+                packet[0] == 1 ? NET_Receive(out, sizeof out) : NET_ReceiveInput(out, sizeof out);
             ASSERT_EQ(got, length - 2) << i;
             EXPECT_EQ(std::memcmp(out, packet.data() + 2, size_t(got)), 0) << i;
             ++filed;
