@@ -514,7 +514,9 @@ int32_t NET_HostGame(const char *name) {
     if (!newnetgame(&gLink.service, game, GATHER_GAMEPASSWORD, NET_OnPlayerJoined))
         return EndOpen(STATE_READY, true);
     SetCallbacks(gLink.network, false);
-    SetState(STATE_WAITPLAYER);
+    // A player may have joined already (the join callback takes state 4 too): keep its 6.
+    uint32_t hosting = STATE_HOSTING;
+    gLink.state.compare_exchange_strong(hosting, STATE_WAITPLAYER, std::memory_order_acq_rel);
     while (State() != STATE_PLAYERJOINED) {
         if (EscapePressed()) return EndOpen(STATE_READY, true);
         Pause();
