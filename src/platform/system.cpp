@@ -130,6 +130,11 @@ void debugwrite(const char *text) {
     std::fflush(stderr);
 }
 
+void killself() {
+    std::raise(SIGKILL);
+    std::_Exit(137); // not reached: the signal cannot be caught
+}
+
 void debugbreak() {
     std::raise(SIGTRAP);
 }

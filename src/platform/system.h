@@ -10,6 +10,10 @@ void debugwrite(const char *text);
 // ends as the signal's default says).
 void debugbreak();
 
+// Ends this process at once, as a kill from outside would: no exit handlers, no flushing, no
+// close of anything it holds. For programs that play a machine that vanishes.
+[[noreturn]] void killself();
+
 // Shows a message and waits for the user: the text goes to standard error ("caption\ntext\n")
 // and, when a display can be had, into a message box. Tests may capture messages instead.
 // True when the user answered; false when an interrupt or termination request taken up by the

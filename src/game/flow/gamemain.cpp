@@ -95,6 +95,7 @@ void GAME_InstallFrontEnd() {
     link.inputFlag = CTRL_GetInputFlag;
     FENET_SetLink(link);
     MOVIE_SetStopSender(NET_SendKind3);
+    NET_SetMovieAbortFlag(MOVIE_AbortFlag());
     PICT_SetPath(PATH_Photo);
     StadSelHooks stadium{};
     stadium.feedSequence = [](int32_t word, uint32_t tick) {

@@ -42,7 +42,7 @@ constexpr uint32_t kAudioTag = uint32_t('S') << 24 | uint32_t('C') << 16;
 constexpr uint32_t kAudioMask = 0xFFFF0000u;
 
 // Set by a stop from the other machine (the link's thread) as well as by the main thread.
-std::atomic<int32_t> gMovieAbort{0};
+std::atomic<uint32_t> gMovieAbort{0};
 int32_t (*gStopSender)() = nullptr;
 MovieReport gReport;
 
@@ -357,8 +357,12 @@ void MOVIE_Abort() {
     gMovieAbort.store(1);
 }
 
+std::atomic<uint32_t> *MOVIE_AbortFlag() {
+    return &gMovieAbort;
+}
+
 int32_t MOVIE_Aborted() {
-    return gMovieAbort.load();
+    return int32_t(gMovieAbort.load());
 }
 
 int32_t MOVIE_WaitWhileInactive() {

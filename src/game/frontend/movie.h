@@ -13,6 +13,8 @@
 // Main thread only, one movie at a time.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 
 // Plays a movie: ".UV" is added to a name without a dot. 0 at once when the file is not there.
@@ -31,6 +33,9 @@ int32_t MOVIE_PlayIntro(const char *(*path)(const char *name));
 int32_t MOVIE_PlayFlyin(const char *(*path)(const char *name), int32_t stadium);
 // Ends the playing movie (the other machine asked): safe from any thread.
 void MOVIE_Abort();
+// The abort flag itself, for the game link to set from its own thread when the other machine
+// leaves its movie.
+std::atomic<uint32_t> *MOVIE_AbortFlag();
 // 1 once the playing (or last) movie was asked to end, until the next movie starts.
 int32_t MOVIE_Aborted();
 // While the application is not active, runs the system tasks. 1 when it had to wait.

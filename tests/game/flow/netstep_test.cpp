@@ -528,7 +528,8 @@ TEST_F(NetGame, StepsRunOnTheTimersExchange) {
     const uint32_t lastFrame = (gMatch.stepCounter.load() - 1) / 2;
     EXPECT_EQ(gMatch.pads[5].held, 1u << (lastFrame % 4));
     EXPECT_EQ(gMatch.networkGame, 0);
-    EXPECT_EQ(NET_LinkFailed(), 1); // closed after the end barrier
+    EXPECT_EQ(NET_LinkState(), 0u); // closed after the end barrier
+    EXPECT_EQ(NET_LinkFailed(), 0);
 }
 
 TEST_F(NetGame, ARecordOutOfStepEndsTheGameAsAFailedLink) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -75,7 +78,8 @@ TEST_F(StandInLink, FramesEachKindWithItsLength) {
 
 TEST_F(StandInLink, TheOtherSidesMovieStopEndsOurMovie) {
     // The player clears the flag when a movie starts; here none plays, so the flag shows the
-    // stop arriving on the receiver's thread.
+    // stop arriving on the receiver's thread. The program registers the flag at its start.
+    NET_SetMovieAbortFlag(MOVIE_AbortFlag());
     MOVIE_Play("no such movie", 0, 0, 0);
     ASSERT_EQ(MOVIE_Aborted(), 0);
     ASSERT_TRUE(partner.frame(3, {}));
@@ -83,6 +87,7 @@ TEST_F(StandInLink, TheOtherSidesMovieStopEndsOurMovie) {
     EXPECT_EQ(NET_LinkFailed(), 0) << "a stop is no fault of the link";
     uint8_t b[4];
     EXPECT_EQ(NET_Receive(b, 4), 0) << "nor a game message";
+    NET_SetMovieAbortFlag(nullptr);
 }
 
 TEST_F(StandInLink, GameMessagesComeInOrderAndNoneIsLostWhenTheRingFills) {
@@ -134,7 +139,6 @@ TEST_F(StandInLink, WhatTheOtherSideCannotSayFailsTheLink) {
         Bytes packet;
     } cases[] = {
         {"a frame of kind 9", {9, 4, 1, 2}},
-        {"a frame longer than it says", {1, 3, 1, 2, 3, 4}},
         {"a frame shorter than it says", {1, 60, 1, 2}},
         {"a bare kind byte other than the keep-alive", {1}},
     };
@@ -149,7 +153,7 @@ TEST_F(StandInLink, WhatTheOtherSideCannotSayFailsTheLink) {
         EXPECT_EQ(NET_Send(b, 2), -1) << c.what;
         EXPECT_EQ(NET_Receive(b, 4), -1) << c.what;
         EXPECT_EQ(NET_ReceiveInput(b, 4), -1) << c.what;
-        EXPECT_EQ(NET_Peek(b, 2), -1) << c.what;
+        EXPECT_EQ(NET_Peek(b, 2), 0) << c.what;
     }
 }
 
@@ -160,8 +164,10 @@ TEST_F(StandInLink, APartnerWhoGoesAwayFailsTheLinkAndCloseClearsIt) {
     NET_SetCutOff();
     NET_Close();
     EXPECT_EQ(NET_LinkError(), 0);
-    EXPECT_EQ(NET_LinkFailed(), 1); // not open
-    EXPECT_EQ(NET_WasCutOff(), 1);  // the cut-off is kept for the next screen
+    EXPECT_EQ(NET_LinkFailed(), 0); // closed, not failed
+    uint8_t b[4];
+    EXPECT_EQ(NET_Send(b, 2), -1); // but nothing goes
+    EXPECT_EQ(NET_WasCutOff(), 1); // the cut-off is kept for the next screen
     NET_ClearCutOff();
     EXPECT_EQ(NET_WasCutOff(), 0);
     EXPECT_EQ(NET_ResetState(), 1);
@@ -221,6 +227,71 @@ TEST(StandInLinkOpen, WithoutAnEndTheOpenFails) {
     EXPECT_EQ(NET_OpenStandInLink(nullptr, {}), 0); // no end was inherited
     EXPECT_EQ(NET_LinkFailed(), 1);
     NET_Close();
+}
+
+} // namespace
+
+namespace {
+
+// The receive callback on whatever a packet may hold: a well-formed frame is filed whole, and
+// anything else fails the link, is consumed and is never read beyond the packet (each packet
+// sits in a buffer of its own size, so the sanitizer sees any read past it).
+TEST(LinkReceive, FuzzedPacketsAreFiledOrFailTheLink) {
+    initthreads();
+    std::mt19937 random(71);
+    int32_t filed = 0, failed = 0;
+    auto partner = std::make_unique<LinkPartner>();
+    ASSERT_EQ(NET_OpenStandInLink(partner->theirs, {}), 1);
+    for (int i = 0; i < 1500; ++i) {
+        const int32_t n = int32_t(random() % 140);
+        std::vector<uint8_t> packet(static_cast<size_t>(n));
+        for (uint8_t &b : packet)
+            b = uint8_t(random());
+        // Half of them close to a frame: a known kind and a length near the packet's.
+        if (n >= 2 && random() % 2) {
+            packet[0] = uint8_t(1 + random() % 2);
+            packet[1] = uint8_t(n - int32_t(random() % 3) + 1);
+        }
+        const uint8_t length = n >= 2 ? packet[1] : 0;
+        const bool framed = n >= 2 && length >= 2 && length <= n && length <= kLinkFrameBytes;
+        const bool good = framed && (packet[0] == 1 || packet[0] == 2);
+        const bool signal = framed && packet[0] == 3;
+        const int32_t took = NET_OnReceive(nullptr, n ? packet.data() : nullptr, n);
+        EXPECT_NE(took, 0) << "the rings are emptied each time: nothing is refused";
+        if (signal) {
+            EXPECT_EQ(took, length);
+            ASSERT_EQ(NET_LinkFailed(), 0) << i;
+        } else if (good) {
+            ASSERT_EQ(NET_LinkFailed(), 0) << i;
+            EXPECT_EQ(took, length);
+            uint8_t out[kLinkDataBytes];
+            const int32_t got =
+                packet[0] == 1 ? NET_Receive(out, sizeof out) : NET_ReceiveInput(out, sizeof out);
+            ASSERT_EQ(got, length - 2) << i;
+            EXPECT_EQ(std::memcmp(out, packet.data() + 2, size_t(got)), 0) << i;
+            ++filed;
+        } else {
+            ASSERT_EQ(NET_LinkError(), 1) << i;
+            ++failed;
+            NET_Close();
+            partner = std::make_unique<LinkPartner>();
+            ASSERT_EQ(NET_OpenStandInLink(partner->theirs, {}), 1);
+        }
+    }
+    NET_Close();
+    EXPECT_GT(filed, 250);
+    EXPECT_GT(failed, 250);
+}
+
+TEST(LinkModems, TheTableHasItsRowsAndFallsBackToTheFirst) {
+    ASSERT_EQ(NET_ModemCount(), 22);
+    EXPECT_STREQ(NET_ModemEntry(0).name, "Null modem");
+    EXPECT_STREQ(NET_ModemEntry(0).init, "");
+    EXPECT_STREQ(NET_ModemEntry(11).name, "Hayes Accura "); // the blank is the model's name
+    EXPECT_STREQ(NET_ModemEntry(12).init, "AT&F&M0\\G0\\C0\\N0\\Q3%C0\"H03");
+    EXPECT_STREQ(NET_ModemEntry(21).name, "Zoom 28.8");
+    for (int32_t i : {-1, 22, 1000})
+        EXPECT_EQ(&NET_ModemEntry(i), &NET_ModemEntry(0)) << i;
 }
 
 } // namespace
