@@ -56,19 +56,17 @@ const char *const kParkRemarks[24] = {"Welcome to %s.",
                                       "Center field at %s is a long way out."};
 
 // Pitch calls by play state, height and spot.
-const char *const kCallLeads[9] = {"Ball",        "Strike",       "Swung on and missed",
+const char *const kCallLeads[9] = {"Ball",        "Strike",        "Swung on and missed",
                                    "Fouled off",  "Called strike", "Taken for a ball",
                                    "In the dirt", "Fouled back",   "A check swing"};
 const char *const kCallHeights[3] = {"up", "belt high", "down"};
 const char *const kCallSpots[4] = {"and in", "on the inside corner", "on the outside corner",
                                    "and away"};
-const char *const kInnings[10] = {"in the first",   "in the second",  "in the third",
-                                  "in the fourth",  "in the fifth",   "in the sixth",
-                                  "in the seventh", "in the eighth",  "in the ninth",
-                                  "his last time up"};
-const char *const kEarlier[8] = {"He singled",       "He doubled",      "He tripled",
-                                 "He homered",       "He walked",       "He struck out",
-                                 "He flied out",     "He grounded out"};
+const char *const kInnings[10] = {
+    "in the first", "in the second",  "in the third",  "in the fourth", "in the fifth",
+    "in the sixth", "in the seventh", "in the eighth", "in the ninth",  "his last time up"};
+const char *const kEarlier[8] = {"He singled", "He doubled",    "He tripled",   "He homered",
+                                 "He walked",  "He struck out", "He flied out", "He grounded out"};
 const char *const kEarlierRunners[3] = {"He came up with a man on", "He came up with two on",
                                         "He came up with the bases loaded"};
 const char *const kTeamIntros[4] = {"Batting for the %s,", "For the %s,", "Here for the %s,",

@@ -43,9 +43,9 @@ int32_t RaiseGiven(const char *entry, const int32_t (&values)[kAnnouncerValues])
 } // namespace
 
 #define ANNOUNCER_DEFINE(name)                                                                     \
-    int32_t PBYP_##name(int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5,       \
-                     int32_t v6, int32_t v7, int32_t v8, int32_t v9, int32_t v10, int32_t v11,     \
-                     int32_t v12, int32_t v13, int32_t v14, int32_t v15) {                         \
+    int32_t PBYP_##name(int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5,    \
+                        int32_t v6, int32_t v7, int32_t v8, int32_t v9, int32_t v10, int32_t v11,  \
+                        int32_t v12, int32_t v13, int32_t v14, int32_t v15) {                      \
         return RaiseGiven(#name,                                                                   \
                           {v0, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11, v12, v13, v14, v15}); \
     }
@@ -85,8 +85,8 @@ struct NamedEntry {
 };
 #define ANNOUNCER_ROW(name)                                                                        \
     {#name, [](const int32_t(&v)[kAnnouncerValues]) {                                              \
-         return PBYP_##name(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],     \
-                     v[12], v[13], v[14], v[15]);                                                  \
+         return PBYP_##name(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],     \
+                            v[11], v[12], v[13], v[14], v[15]);                                    \
      }},
 const NamedEntry kEntries[] = {ANNOUNCER_EVENTS(ANNOUNCER_ROW)};
 #undef ANNOUNCER_ROW
@@ -170,8 +170,7 @@ const AnnouncerEvent kCatalogue[] = {
      nullptr},
     {"StartGameQuick", "StartGameQuick", 23, "pick form", PICK("StartGameQuick"), nullptr},
     {"AnnounceBatter", "AnnounceBatter", 1, "PBYP_AnnounceBatterLine",
-     [](const int32_t *v, int32_t) { return PBYP_AnnounceBatterLine(v[0], v[1], v[2]); },
-     nullptr},
+     [](const int32_t *v, int32_t) { return PBYP_AnnounceBatterLine(v[0], v[1], v[2]); }, nullptr},
     {"SpecialPlayerComment", "SpecialPlayerComment", 26, "PBYP_SaySpecialPlayer",
      [](const int32_t *v, int32_t) { return PBYP_SaySpecialPlayer(v[0]); }, nullptr},
     {"GenericOffenseGood", "GenericOffenseGood", 21, "PBYP_SayGenericOffense",
@@ -187,8 +186,7 @@ const AnnouncerEvent kCatalogue[] = {
     {"StadiumCrowdComment", "StadiumCrowdComment", 21, "PBYP_SayCrowd",
      [](const int32_t *v, int32_t) { return PBYP_SayCrowd(v[0], v[1]); }, nullptr},
     {"Sponsor", "Sponsor", 21, "PBYP_SaySponsor",
-     [](const int32_t *v, int32_t) { return PBYP_SaySponsor(v[0], v[1], v[2], v[3]); },
-     nullptr},
+     [](const int32_t *v, int32_t) { return PBYP_SaySponsor(v[0], v[1], v[2], v[3]); }, nullptr},
     {"ByDev", "ByDev", 21, "phrase 9,025 and an entry of its list",
      [](const int32_t *v, int32_t) {
          if (PHRASE_Number(PG_CREDITS, v[0]) < 0) return 0;
@@ -197,21 +195,18 @@ const AnnouncerEvent kCatalogue[] = {
          return 0;
      },
      nullptr},
-    {"PrePitchBunt4Hit", "PrePitchBunt4Hit", 2, "pick form", PICK("PrePitchBunt4Hit"),
-     nullptr},
+    {"PrePitchBunt4Hit", "PrePitchBunt4Hit", 2, "pick form", PICK("PrePitchBunt4Hit"), nullptr},
     {"PrePitchSqueezeBunt", "PrePitchSqueezeBunt", 2, "pick form", PICK("PrePitchSqueezeBunt"),
      nullptr},
     {"PrePitchSacBunt", "PrePitchSacBunt", 2, "pick form", PICK("PrePitchSacBunt"), nullptr},
     {"PrePitchMoveRunner", "PrePitchMoveRunner", 2, "PBYP_SayMoveRunner",
-     [](const int32_t *v, int32_t) { return PBYP_SayMoveRunner(v[0], v[1], v[2], v[3]); },
-     nullptr},
+     [](const int32_t *v, int32_t) { return PBYP_SayMoveRunner(v[0], v[1], v[2], v[3]); }, nullptr},
     {"PrePitchHitNRun", "PrePitchHitNRun", 2, "pick form", PICK("PrePitchHitNRun"), nullptr},
     {"PrePitchSacFly", "PrePitchSacFly", 2, "PBYP_SaySacFly",
      [](const int32_t *, int32_t) { return PBYP_SaySacFly(); }, nullptr},
     {"PrePitchIntentionalWalk", "PrePitchIntentionalWalk", 2, "PBYP_SayIntentionalWalk",
      [](const int32_t *v, int32_t) { return PBYP_SayIntentionalWalk(v[0]); }, nullptr},
-    {"PrePitchTakePitch", "PrePitchTakePitch", 2, "pick form", PICK("PrePitchTakePitch"),
-     nullptr},
+    {"PrePitchTakePitch", "PrePitchTakePitch", 2, "pick form", PICK("PrePitchTakePitch"), nullptr},
     {"PickoffAttemptComment", "PickoffAttemptComment", 2, "PBYP_SayPickoffAttempt",
      [](const int32_t *v, int32_t) { return PBYP_SayPickoffAttempt(v[0], v[1]); },
      [](const int32_t *v, int32_t) { PBYP_SayPlayerPhrase(v[2], v[3], v[4]); }},
@@ -246,8 +241,7 @@ const AnnouncerEvent kCatalogue[] = {
          return given == 1 ? PBYP_SayCatch(0, 1, v[0]) : PBYP_SayCatch(v[0], v[1], v[2]);
      },
      nullptr},
-    {"PlayLineDriveOut", "PlayLineDriveOut", 15, "pick form", PICK("PlayLineDriveOut"),
-     nullptr},
+    {"PlayLineDriveOut", "PlayLineDriveOut", 15, "pick form", PICK("PlayLineDriveOut"), nullptr},
     {"PlayOutfieldFlyRoutine", "PlayOutfieldFlyRoutine", 15, "pick form",
      PICK("PlayOutfieldFlyRoutine"), nullptr},
     {"PlayOutfieldLineDriveDiving", "PlayOutfieldLineDriveDiving", 15, "pick form",
@@ -260,8 +254,7 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v, int32_t) { return PBYP_SayTag(v[0], v[1], v[2]); }, nullptr},
     {"PickoffSuccessfulComment", "PickoffSuccessfulComment", 9, "PBYP_SayPickoffSuccess",
      [](const int32_t *, int32_t) { return PBYP_SayPickoffSuccess(); }, nullptr},
-    {"InARundownComment", "InARundownComment", 9, "pick form", PICK("InARundownComment"),
-     nullptr},
+    {"InARundownComment", "InARundownComment", 9, "pick form", PICK("InARundownComment"), nullptr},
     {"PlayCollisionComment", "PlayCollisionComment", 10, "PBYP_SayCollision",
      [](const int32_t *, int32_t) { return PBYP_SayCollision(); }, nullptr},
     {"InjuryDuration", "InjuryDuration", 9, "PBYP_SayInjuryDuration",
@@ -283,8 +276,10 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v, int32_t) { PBYP_SayTallyAndName(v[0], 0, v[1]); }},
     {"PlayBuntComment", "PlayBuntComment", 12, "phrase 0, or its one phrase",
      [](const int32_t *v, int32_t) {
-         if (v[0]) PBYP_QueuePhrase(0);
-         else COMMENT_Say(PG_PB_FIXED, 0);
+         if (v[0])
+             PBYP_QueuePhrase(0);
+         else
+             COMMENT_Say(PG_PB_FIXED, 0);
          return 0;
      },
      nullptr},
@@ -317,11 +312,9 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *, int32_t) { return PBYP_SayPostSacFlyNoScore(); }, nullptr},
     {"PostPlaySacBunt", "PostPlaySacBunt", 16, "PBYP_SayPostSacBunt",
      [](const int32_t *, int32_t) { return PBYP_SayPostSacBunt(); }, nullptr},
-    {"PostPlayBunt4Hit", "PostPlayBunt4Hit", 16, "pick form", PICK("PostPlayBunt4Hit"),
-     nullptr},
+    {"PostPlayBunt4Hit", "PostPlayBunt4Hit", 16, "pick form", PICK("PostPlayBunt4Hit"), nullptr},
     {"StealColor", "StealColor", 16, "PBYP_SayCountAndName",
-     [](const int32_t *v, int32_t) { return PBYP_SayCountAndName(v[0], v[1], v[2]); },
-     nullptr},
+     [](const int32_t *v, int32_t) { return PBYP_SayCountAndName(v[0], v[1], v[2]); }, nullptr},
     {"SuggestRelief", "SuggestRelief", 17, "pick form between phrase 0s",
      [](const int32_t *, int32_t) {
          PBYP_QueuePhrase(0);
@@ -339,9 +332,8 @@ const AnnouncerEvent kCatalogue[] = {
     {"PlayAfterInningComment", "PlayAfterInningComment", 19, "PBYP_SayAfterInning",
      [](const int32_t *v, int32_t) { return PBYP_SayAfterInning(v); }, nullptr},
     {"PostGame", "PostGame", 24, "PBYP_SayFinalScore",
-     [](const int32_t *v, int32_t) {
-         return PBYP_SayFinalScore(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-     },
+     [](const int32_t *v,
+        int32_t) { return PBYP_SayFinalScore(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); },
      nullptr},
     {"WorldSeriesWinners", "WorldSeriesWinners", 24, "the champions' phrase of the team",
      [](const int32_t *v, int32_t) {
@@ -360,8 +352,7 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v, int32_t) { return PBYP_SayDerbyStats(v[0], v[1], v[2], v[3], v[4]); },
      nullptr},
     {"HomeRunDerbyComment", "HomeRunDerbyComment", 8, "PBYP_SayDerbyRemark",
-     [](const int32_t *v, int32_t) { return PBYP_SayDerbyRemark(v[0], v[1], v[2]); },
-     nullptr},
+     [](const int32_t *v, int32_t) { return PBYP_SayDerbyRemark(v[0], v[1], v[2]); }, nullptr},
     {"SubstitutionIntro", "", kDefaultPriority, "PBYP_SaySubstitutionIntro",
      [](const int32_t *, int32_t) { return PBYP_SaySubstitutionIntro(); }, nullptr},
     {"SubstitutionPlayer", "", kDefaultPriority, "PBYP_SaySubstitution",

@@ -31,12 +31,13 @@ constexpr int kAnnouncerValues = 16;
 // The event entry points, one per caption: PBYP_StartGame for "StartGame", and so on.
 #define ANNOUNCER_EVENTS(X)                                                                        \
     X(ActiveStealComment)                                                                          \
-    X(AnnounceBatter) X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(        \
-        DerbyIntroPlay) X(DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall)                  \
-        X(GenericOffenseBad) X(GenericOffenseGood) X(GoodHittingComment) X(                        \
-            GoodPlayExecutionComment) X(HitSpecificPitch) X(HitSpecificPitchFollowUp)              \
-            X(HitSpecificPitchNewBatter) X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X( \
-                InjuryDuration) X(Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)    \
+    X(AnnounceBatter)                                                                              \
+    X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(DerbyIntroPlay) X(        \
+        DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall) X(GenericOffenseBad)               \
+        X(GenericOffenseGood) X(GoodHittingComment) X(GoodPlayExecutionComment) X(                 \
+            HitSpecificPitch) X(HitSpecificPitchFollowUp) X(HitSpecificPitchNewBatter)             \
+            X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X(InjuryDuration) X(            \
+                Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)                      \
                 X(PickoffSuccessfulComment) X(PlayAfterInningComment) X(PlayBuntComment) X(        \
                     PlayCollisionComment) X(PlayDoubleComment) X(PlayDoublePlay)                   \
                     X(PlayErrorComment) X(PlayGroundOut) X(PlayHitComment) X(PlayHomerComment) X(  \
@@ -55,9 +56,9 @@ constexpr int kAnnouncerValues = 16;
                                                         X(SuggestRelief) X(TagPlayByPlay)          \
                                                             X(ThrowPlayByPlay) X(WeatherComment)   \
                                                                 X(WorldSeriesWinnerPlayer)         \
-                                                                    X(WorldSeriesWinners)  \
-                                                                        X(SubstitutionIntro)   \
-                                                                            X(SubstitutionPlayer) \
+                                                                    X(WorldSeriesWinners)          \
+                                                                        X(SubstitutionIntro)       \
+                                                                            X(SubstitutionPlayer)  \
                                                                                 X(InjuryCall)
 
 #define ANNOUNCER_DECLARE(name) int32_t PBYP_##name(ANNOUNCER_VALUES);

@@ -24,7 +24,10 @@ int32_t pick(const PhraseChoice *choices, int32_t count, PhraseHistory *history,
     return PBYP_PickPhrase(choices, history, PhraseTotal(choices, count), L);
 }
 
-#define GROUP(name, id, L) CommentGroup name{PG_##id, L, {}, false}
+#define GROUP(name, id, L)                                                                         \
+    CommentGroup name {                                                                            \
+        PG_##id, L, {}, false                                                                      \
+    }
 
 } // namespace
 
@@ -103,11 +106,12 @@ void sayteam(int32_t group, int32_t team) {
 
 // Modes: 0 a single game, 1 a season, 2 the play-offs (R the round: 0 a numbered game, 1 and 2
 // the series), 3 a numbered game S, 4 the all-star game.
-int32_t PBYP_SayGameOpening(int32_t mode, int32_t round, int32_t flag, int32_t game,
-                            int32_t number, int32_t teamA, int32_t teamB, int32_t player,
-                            int32_t playerFlag) {
-    if (mode == 0 || mode == 1 || mode == 4) COMMENT_SayFrom(gOpen24);
-    else if (mode == 2) COMMENT_SayFrom(gOpen13);
+int32_t PBYP_SayGameOpening(int32_t mode, int32_t round, int32_t flag, int32_t game, int32_t number,
+                            int32_t teamA, int32_t teamB, int32_t player, int32_t playerFlag) {
+    if (mode == 0 || mode == 1 || mode == 4)
+        COMMENT_SayFrom(gOpen24);
+    else if (mode == 2)
+        COMMENT_SayFrom(gOpen13);
     const auto allstar = [](int32_t t) { return t == 30 || t == 31; };
     switch (mode) {
     case 0:
@@ -118,7 +122,8 @@ int32_t PBYP_SayGameOpening(int32_t mode, int32_t round, int32_t flag, int32_t g
     case 2:
         // The series rounds name the game only between two clubs of one league (0..14 or
         // 15..29); the numbered table has one phrase a game.
-        if (round == 0 || round == 2) COMMENT_Say(PG_OPEN_GAME, game);
+        if (round == 0 || round == 2)
+            COMMENT_Say(PG_OPEN_GAME, game);
         else if (round == 1 && ((teamA >= 0 && teamA <= 14 && teamB >= 0 && teamB <= 14) ||
                                 (teamA >= 15 && teamA <= 29 && teamB >= 15 && teamB <= 29)))
             COMMENT_Say(PG_OPEN_GAME, game);
@@ -239,8 +244,10 @@ int32_t PBYP_SayDerbyRemark(int32_t batter, int32_t d, int32_t best) {
     } else {
         COMMENT_SayFrom(gDerbyHit);
     }
-    if (d > best + 30) COMMENT_Say(PG_DR_BEYOND, 0);
-    else if (d > best) COMMENT_Say(PG_DR_BEST, 0);
+    if (d > best + 30)
+        COMMENT_Say(PG_DR_BEYOND, 0);
+    else if (d > best)
+        COMMENT_Say(PG_DR_BEST, 0);
     if (d >= 590) COMMENT_SayFrom(gDerbyLong);
     return 0;
 }
@@ -287,9 +294,12 @@ CommentList gTagged{kTagged, 2, 0, {}, false};
 // Attempt q at base p: after a few tries the wording says so.
 int32_t PBYP_SayPickoffAttempt(int32_t p, int32_t q) {
     if (COMMENT_Chance(3, 1) == 1) {
-        if (q == 1) COMMENT_SayFrom(gPickA);
-        else if (q == 2) COMMENT_SayFrom(gPickB);
-        else if (q >= 3) COMMENT_SayFrom(gPickC);
+        if (q == 1)
+            COMMENT_SayFrom(gPickA);
+        else if (q == 2)
+            COMMENT_SayFrom(gPickB);
+        else if (q >= 3)
+            COMMENT_SayFrom(gPickC);
         return 0;
     }
     if (q < 1) return 0;
@@ -350,8 +360,10 @@ int32_t PBYP_SayDrop(int32_t fielder, int32_t kind) {
 
 // entry: a wording of the tag chosen by the play (0: drawn).
 int32_t PBYP_SayTag(int32_t entry, int32_t kind, int32_t fielder) {
-    if (entry > 0) COMMENT_Say(PG_TAG, entry);
-    else COMMENT_Say(PG_TAG, COMMENT_Pick(gTagged));
+    if (entry > 0)
+        COMMENT_Say(PG_TAG, entry);
+    else
+        COMMENT_Say(PG_TAG, COMMENT_Pick(gTagged));
     if (kind == 0) PBYP_SayPlayerNameForm(fielder, 2, 0);
     return 0;
 }
@@ -418,15 +430,20 @@ int32_t PBYP_SayHitComment(int32_t flag, int32_t batter, int32_t, int32_t team, 
     if (h == 4) {
         int32_t v;
         const int32_t homers = PBYP_TeamHomeRuns(team) + 1;
-        if (flag) v = 21;
-        else if (r == 4) v = 21;
-        else if (r == 2 && COMMENT_Chance(1, 3) == 1) v = COMMENT_Pick(gTwoRun);
-        else if (r == 3 && COMMENT_Chance(1, 3) == 1) v = COMMENT_Pick(gThreeRun);
+        if (flag)
+            v = 21;
+        else if (r == 4)
+            v = 21;
+        else if (r == 2 && COMMENT_Chance(1, 3) == 1)
+            v = COMMENT_Pick(gTwoRun);
+        else if (r == 3 && COMMENT_Chance(1, 3) == 1)
+            v = COMMENT_Pick(gThreeRun);
         else if ((homers < -1 || homers > 1) && COMMENT_Chance(2, 1) == 1)
-            v = homers >= 2 && homers <= 12 ? 16 + std::min(homers - 2, 3)
+            v = homers >= 2 && homers <= 12    ? 16 + std::min(homers - 2, 3)
                 : homers == -2 || homers == -3 ? 14 + (-homers - 2)
                                                : (COMMENT_Coin() ? 18 : 19);
-        else v = COMMENT_Pick(gPlainHomer);
+        else
+            v = COMMENT_Pick(gPlainHomer);
         COMMENT_Say(PG_HC_HIT, v);
         if (v < 20) COMMENT_Say(PG_HC_TEAM, t);
         return 0;
@@ -547,8 +564,8 @@ GROUP(gWeather4, WX_4, 4);
 GROUP(gWeather5, WX_5, 5);
 GROUP(gSponsorLead2, SPN_LEAD2, 1);
 GROUP(gSponsorLead5, SPN_LEAD5, 2);
-constexpr PhraseChoice kSponsors[] = {{0, 0, 3}, {1, 3, 2}, {4, 5, 4}, {6, 6, 3},
-                                      {7, 10, 4}, {11, 13, 2}};
+constexpr PhraseChoice kSponsors[] = {{0, 0, 3}, {1, 3, 2},  {4, 5, 4},
+                                      {6, 6, 3}, {7, 10, 4}, {11, 13, 2}};
 CommentList gSponsor{kSponsors, 6, 7, {}, false};
 constexpr int32_t kSponsorLines[14] = {2, 2, 3, 3, 3, 4, 3, 3, 2, 3, 3, 2, 2, 2};
 PhraseHistory gSponsorLine;
@@ -584,8 +601,10 @@ int32_t PBYP_SayWeather(int32_t kind) {
 }
 
 int32_t PBYP_SaySponsor(int32_t, int32_t, int32_t b, int32_t c) {
-    if ((b == 2 || b == 3) && c == 2) COMMENT_SayFrom(gSponsorLead2);
-    else COMMENT_SayFrom(gSponsorLead5);
+    if ((b == 2 || b == 3) && c == 2)
+        COMMENT_SayFrom(gSponsorLead2);
+    else
+        COMMENT_SayFrom(gSponsorLead5);
     const int32_t s = COMMENT_Pick(gSponsor);
     if (s < 0 || s >= 14) return 0;
     COMMENT_Say(PG_SPN_NAME, s);
@@ -676,8 +695,10 @@ int32_t PBYP_SayActiveSteal() {
     COMMENT_SayFrom(gStealA);
     const int32_t safe = COMMENT_Uniform(2);
     if (safe > 0) COMMENT_SayFrom(gStealB);
-    if (COMMENT_Coin() == 1) COMMENT_SayFrom(gStealC);
-    else COMMENT_SayFrom(gStealD);
+    if (COMMENT_Coin() == 1)
+        COMMENT_SayFrom(gStealC);
+    else
+        COMMENT_SayFrom(gStealD);
     COMMENT_SayFrom(gStealE);
     return 0;
 }
@@ -755,8 +776,10 @@ int32_t PBYP_SaySingle(int32_t a, int32_t b, int32_t batter) {
     }
     if (b >= 1 && b <= 4) {
         PBYP_QueuePhrase(0);
-        if (b == 1) COMMENT_Say(PG_SG_B1, 0);
-        else COMMENT_SayFrom(b == 2 ? gSingleB2 : b == 3 ? gSingleB3 : gSingleB4);
+        if (b == 1)
+            COMMENT_Say(PG_SG_B1, 0);
+        else
+            COMMENT_SayFrom(b == 2 ? gSingleB2 : b == 3 ? gSingleB3 : gSingleB4);
     }
     return batter > 0 ? batter : 0;
 }
@@ -780,16 +803,20 @@ int32_t PBYP_SayTriple() {
 
 // runners: on base when it was hit (0..3); kind: 1 a long one.
 int32_t PBYP_SayHomer(int32_t runners, int32_t kind) {
-    if (runners >= 0 && runners <= 3 && COMMENT_Coin() == 1) COMMENT_Say(PG_HM_A, runners);
-    else COMMENT_SayFrom(gHomerB);
+    if (runners >= 0 && runners <= 3 && COMMENT_Coin() == 1)
+        COMMENT_Say(PG_HM_A, runners);
+    else
+        COMMENT_SayFrom(gHomerB);
     COMMENT_SayFrom(kind == 1 ? gHomerE : gHomerD);
     COMMENT_SayFrom(gHomerC);
     return 0;
 }
 
 int32_t PBYP_SayGoodExecution(int32_t flag) {
-    if (flag) COMMENT_SayFrom(gExecA);
-    else COMMENT_Say(PG_GE_B, COMMENT_Pick(gExecB));
+    if (flag)
+        COMMENT_SayFrom(gExecA);
+    else
+        COMMENT_Say(PG_GE_B, COMMENT_Pick(gExecB));
     return 0;
 }
 
@@ -799,10 +826,10 @@ struct SpecialRow {
     int16_t id, first, count;
 };
 constexpr SpecialRow kSpecial[30] = {
-    {801, 0, 3},  {802, 3, 2},  {803, 5, 3},  {804, 8, 2},  {805, 10, 2}, {806, 12, 3},
-    {807, 15, 2}, {808, 17, 3}, {809, 20, 2}, {810, 22, 2}, {811, 24, 3}, {812, 27, 2},
-    {813, 29, 3}, {814, 32, 2}, {815, 34, 2}, {816, 36, 3}, {817, 39, 2}, {818, 41, 2},
-    {819, 43, 3}, {820, 46, 2}, {821, 48, 2}, {822, 50, 2}, {823, 52, 2}, {824, 54, 3},
+    {801, 0, 3},  {802, 3, 2},   {803, 5, 3},   {804, 8, 2},   {805, 10, 2},  {806, 12, 3},
+    {807, 15, 2}, {808, 17, 3},  {809, 20, 2},  {810, 22, 2},  {811, 24, 3},  {812, 27, 2},
+    {813, 29, 3}, {814, 32, 2},  {815, 34, 2},  {816, 36, 3},  {817, 39, 2},  {818, 41, 2},
+    {819, 43, 3}, {820, 46, 2},  {821, 48, 2},  {822, 50, 2},  {823, 52, 2},  {824, 54, 3},
     {825, 57, 3}, {1000, 60, 2}, {1001, 62, 1}, {1002, 63, 1}, {1003, 64, 1}, {1004, 65, 1}};
 } // namespace
 
@@ -819,13 +846,20 @@ int32_t PBYP_SaySpecialPlayer(int32_t id) {
 // a: outs before the play; b: a line drive; c: the base of the first out; u: a rare kind;
 // v: started by the pitcher; w: around the horn.
 int32_t PBYP_SayDoublePlay(int32_t a, int32_t b, int32_t c, int32_t, int32_t v, int32_t w) {
-    if (w) COMMENT_SayFrom(gDp10);
-    else if (b && a < 3) COMMENT_Say(PG_DP_FIXED, 1 + COMMENT_Coin());
-    else if (b) COMMENT_Say(PG_DP_FIXED, 3 + COMMENT_Coin());
-    else if (c == 3) COMMENT_Say(PG_DP_FIXED, 0);
-    else if (c == 4 && a < 3) COMMENT_Say(PG_DP_FIXED, 7);
-    else if (v) COMMENT_Say(PG_DP_FIXED, 6);
-    else COMMENT_Say(PG_DP_SHARED, COMMENT_Pick(a >= 3 ? gDpMany : gDpFew));
+    if (w)
+        COMMENT_SayFrom(gDp10);
+    else if (b && a < 3)
+        COMMENT_Say(PG_DP_FIXED, 1 + COMMENT_Coin());
+    else if (b)
+        COMMENT_Say(PG_DP_FIXED, 3 + COMMENT_Coin());
+    else if (c == 3)
+        COMMENT_Say(PG_DP_FIXED, 0);
+    else if (c == 4 && a < 3)
+        COMMENT_Say(PG_DP_FIXED, 7);
+    else if (v)
+        COMMENT_Say(PG_DP_FIXED, 6);
+    else
+        COMMENT_Say(PG_DP_SHARED, COMMENT_Pick(a >= 3 ? gDpMany : gDpFew));
     return 0;
 }
 
@@ -844,8 +878,10 @@ int32_t PBYP_SayInjuryDuration(int32_t kind) {
 }
 
 int32_t PBYP_SayGenericOffense(int32_t good, int32_t flag) {
-    if (good) COMMENT_SayFrom(flag ? gGood10 : gGood5);
-    else COMMENT_SayFrom(flag ? gBad8 : gBad7);
+    if (good)
+        COMMENT_SayFrom(flag ? gGood10 : gGood5);
+    else
+        COMMENT_SayFrom(flag ? gBad8 : gBad7);
     return 0;
 }
 
@@ -896,18 +932,25 @@ int32_t PBYP_SayAfterInning(const int32_t *v) {
     const int32_t s1 = v[9], s2 = v[10], special = v[11];
     const int32_t i = std::min(a, 10) - 1, b = m - 1;
     if (half) {
-        if (special) COMMENT_Say(PG_AI_SPECIAL, COMMENT_Coin());
-        else if (i >= 0 && i < 8) COMMENT_Say(PG_AI_INNING, 2 * i + COMMENT_Coin());
-        else if (i >= 8) COMMENT_Say(PG_AI_INNING, i == 8 ? 16 : 17);
+        if (special)
+            COMMENT_Say(PG_AI_SPECIAL, COMMENT_Coin());
+        else if (i >= 0 && i < 8)
+            COMMENT_Say(PG_AI_INNING, 2 * i + COMMENT_Coin());
+        else if (i >= 8)
+            COMMENT_Say(PG_AI_INNING, i == 8 ? 16 : 17);
         if (s1 == s2) {
             if (s1 >= 0 && s1 <= 30) COMMENT_Say(PG_TIE, std::min(s1, 11));
-            if (i >= 2) COMMENT_SayFrom(i < b - 2 ? gTie4 : gTie5);
-            else PBYP_QueuePhrase(0);
+            if (i >= 2)
+                COMMENT_SayFrom(i < b - 2 ? gTie4 : gTie5);
+            else
+                PBYP_QueuePhrase(0);
             return 0;
         }
         int32_t leader, margin;
-        if (COMMENT_Coin() == 1) leader = other, margin = s2 - s1;
-        else leader = team, margin = s1 - s2;
+        if (COMMENT_Coin() == 1)
+            leader = other, margin = s2 - s1;
+        else
+            leader = team, margin = s1 - s2;
         const int32_t t = PBYP_TeamPhraseIndex(leader);
         if (COMMENT_Uniform(5) != 0 && margin >= -30 && margin <= 30 && margin != 1) {
             COMMENT_Say(PG_TEAM_FORM1, t);
@@ -920,8 +963,10 @@ int32_t PBYP_SayAfterInning(const int32_t *v) {
             COMMENT_Say(PG_AI_CLOSE, COMMENT_Pick(margin > 0 ? gCloseAhead : gCloseBehind));
             return 0;
         }
-        if ((margin >= 8 || margin <= -8) && i >= 2 * b / 3) COMMENT_SayFrom(margin > 0 ? gBig10 : gBig8);
-        else if (i >= 2) COMMENT_SayFrom(margin > 0 ? gLead5 : gLead7);
+        if ((margin >= 8 || margin <= -8) && i >= 2 * b / 3)
+            COMMENT_SayFrom(margin > 0 ? gBig10 : gBig8);
+        else if (i >= 2)
+            COMMENT_SayFrom(margin > 0 ? gLead5 : gLead7);
         return 0;
     }
     const int32_t lead = s1 - s2;

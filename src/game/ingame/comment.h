@@ -56,15 +56,14 @@ int32_t PBYP_PitchOutcome();
 
 // ---- the builders ------------------------------------------------------------------------------
 
-int32_t PBYP_SayNonhitPlay(int32_t batter, int32_t pitcher, int32_t playState,
-                           int32_t locationCode, int32_t balls, int32_t strikes, int32_t callKind,
-                           int32_t swingSide, int32_t extraFlag);
+int32_t PBYP_SayNonhitPlay(int32_t batter, int32_t pitcher, int32_t playState, int32_t locationCode,
+                           int32_t balls, int32_t strikes, int32_t callKind, int32_t swingSide,
+                           int32_t extraFlag);
 // Empties the follow-up remark's history (a batter argument below 0 does the same).
 void PBYP_ClearFollowUp();
 
-int32_t PBYP_SayGameOpening(int32_t mode, int32_t round, int32_t flag, int32_t game,
-                            int32_t number, int32_t teamA, int32_t teamB, int32_t player,
-                            int32_t playerFlag);
+int32_t PBYP_SayGameOpening(int32_t mode, int32_t round, int32_t flag, int32_t game, int32_t number,
+                            int32_t teamA, int32_t teamB, int32_t player, int32_t playerFlag);
 int32_t PBYP_AnnounceBatterLine(int32_t batter, int32_t team, int32_t teamFlag);
 int32_t PBYP_SayDerbyBatter(int32_t batter);
 int32_t PBYP_SayDerbyStats(int32_t id, int32_t s, int32_t n, int32_t c, int32_t e);

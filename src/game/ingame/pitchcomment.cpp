@@ -28,8 +28,7 @@ constexpr PhraseChoice kSoMany[] = {{15, 16, 1}, {18, 19, 1}};
 CommentList gSoMany{kSoMany, 2, 1, {}, false};
 constexpr PhraseChoice kTaken[] = {{2, 2, 70}, {4, 6, 10}};
 CommentList gTaken{kTaken, 2, 0, {}, false};
-constexpr PhraseChoice kCalled[] = {{0, 0, 5},  {7, 10, 1}, {10, 10, 2}, {12, 12, 1},
-                                    {15, 17, 1}};
+constexpr PhraseChoice kCalled[] = {{0, 0, 5}, {7, 10, 1}, {10, 10, 2}, {12, 12, 1}, {15, 17, 1}};
 CommentList gCalled{kCalled, 5, 0, {}, false};
 constexpr PhraseChoice kPulled[] = {{36, 36, 1}, {38, 38, 1}, {41, 41, 1}};
 CommentList gPulled{kPulled, 3, 1, {}, false};
@@ -43,8 +42,8 @@ constexpr PhraseChoice kFouled[] = {{21, 24, 1}, {25, 25, 3}};
 CommentList gFouled{kFouled, 2, 0, {}, false};
 constexpr PhraseChoice kTwoStrikes[] = {{11, 11, 1}, {13, 14, 1}, {18, 20, 1}};
 CommentList gTwoStrikes{kTwoStrikes, 3, 1, {}, false};
-constexpr PhraseChoice kFollowCase[] = {{0, 0, 4}, {1, 2, 3}, {3, 3, 5}, {4, 4, 2},
-                                        {5, 5, 3}, {6, 7, 4}};
+constexpr PhraseChoice kFollowCase[] = {{0, 0, 4}, {1, 2, 3}, {3, 3, 5},
+                                        {4, 4, 2}, {5, 5, 3}, {6, 7, 4}};
 CommentList gFollowCase{kFollowCase, 6, 3, {}, false};
 
 // The call phrase of table t (0..2), play state s (0..8) and spot (0..3).
@@ -60,8 +59,10 @@ void resultpath(int32_t balls, int32_t strikes, int32_t callKind, int32_t extraF
     case 2:
         COMMENT_SayFrom(gK2);
         if (COMMENT_Chance(1, 2) == 1 && extraFlag == 0) {
-            if (COMMENT_Coin() == 0) COMMENT_SayFrom(gK2X);
-            else COMMENT_SayFrom(gK2Pair);
+            if (COMMENT_Coin() == 0)
+                COMMENT_SayFrom(gK2X);
+            else
+                COMMENT_SayFrom(gK2Pair);
         }
         break;
     case 3:
@@ -85,9 +86,12 @@ void resultpath(int32_t balls, int32_t strikes, int32_t callKind, int32_t extraF
             return;
         }
         int32_t v;
-        if (k == 1) v = COMMENT_Coin() ? 2 : 0;
-        else if (k <= 12) v = k + 2;
-        else v = COMMENT_Pick(gSoMany);
+        if (k == 1)
+            v = COMMENT_Coin() ? 2 : 0;
+        else if (k <= 12)
+            v = k + 2;
+        else
+            v = COMMENT_Pick(gSoMany);
         PBYP_QueuePhrase(0);
         COMMENT_Say(PG_PC_STRIKEOUT, v);
         if (v <= 16) PBYP_SayPlayerNameForm(gPitcherSaid, 2, 1);
@@ -99,10 +103,14 @@ void resultpath(int32_t balls, int32_t strikes, int32_t callKind, int32_t extraF
         if (COMMENT_Coin() == 1) {
             const int32_t w = PBYP_PitcherWalks() + 1;
             int32_t v;
-            if (w <= 1) v = COMMENT_Coin() ? 4 : 0;
-            else if (w == 2) v = COMMENT_Coin() ? 5 : 1;
-            else if (w <= 10) v = COMMENT_Coin() ? 6 : 2;
-            else v = 10;
+            if (w <= 1)
+                v = COMMENT_Coin() ? 4 : 0;
+            else if (w == 2)
+                v = COMMENT_Coin() ? 5 : 1;
+            else if (w <= 10)
+                v = COMMENT_Coin() ? 6 : 2;
+            else
+                v = 10;
             COMMENT_Say(PG_PC_WALK, v);
             if (v <= 4) PBYP_SayPlayerNameForm(gPitcherSaid, 1, 1);
         }
@@ -124,9 +132,12 @@ void swingremark(int32_t o, int32_t s, int32_t balls, int32_t strikes, int32_t c
     case 2:
     case 6:
         if (callKind == 7) break;
-        if (swingSide == -1) r = COMMENT_Pick(gPulled);
-        else if (swingSide == 1) r = COMMENT_Pick(gSliced);
-        else r = COMMENT_Uniform(6) == 0 ? COMMENT_Pick(gBigSwing) : COMMENT_Pick(gMissed);
+        if (swingSide == -1)
+            r = COMMENT_Pick(gPulled);
+        else if (swingSide == 1)
+            r = COMMENT_Pick(gSliced);
+        else
+            r = COMMENT_Uniform(6) == 0 ? COMMENT_Pick(gBigSwing) : COMMENT_Pick(gMissed);
         if (COMMENT_Chance(5, 1) == 1) {
             COMMENT_Say(PG_PC_REMARK, r);
             r = -1;
@@ -186,8 +197,10 @@ bool followup() {
     case 3: {
         const int32_t code = PBYP_LastResultScorePhrase();
         if (code < 0) break;
-        if (code & 16) COMMENT_Say(PG_PC_SCOREDA, code & 15);
-        else COMMENT_Say(PG_PC_SCOREDB, code);
+        if (code & 16)
+            COMMENT_Say(PG_PC_SCOREDA, code & 15);
+        else
+            COMMENT_Say(PG_PC_SCOREDB, code);
         break;
     }
     case 4: {
@@ -228,9 +241,9 @@ void PBYP_ClearFollowUp() {
     gFollowCase.ready = true;
 }
 
-int32_t PBYP_SayNonhitPlay(int32_t batter, int32_t pitcher, int32_t playState,
-                           int32_t locationCode, int32_t balls, int32_t strikes, int32_t callKind,
-                           int32_t swingSide, int32_t extraFlag) {
+int32_t PBYP_SayNonhitPlay(int32_t batter, int32_t pitcher, int32_t playState, int32_t locationCode,
+                           int32_t balls, int32_t strikes, int32_t callKind, int32_t swingSide,
+                           int32_t extraFlag) {
     if (balls == 0 && strikes == 0 && callKind == 0) return 0;
     if (batter < 0) {
         PBYP_ClearFollowUp();

@@ -98,15 +98,9 @@ protected:
         return out;
     }
     // What a builder queued (it closes nothing itself).
-    static Phrases Said() {
-        return Ring();
-    }
-    static BattingStatRecord &Batting() {
-        return STATS_Area()->batters[1][3].rec[0];
-    }
-    static PitchingStatRecord &Pitching() {
-        return STATS_Area()->pitchers[0][2].rec[0];
-    }
+    static Phrases Said() { return Ring(); }
+    static BattingStatRecord &Batting() { return STATS_Area()->batters[1][3].rec[0]; }
+    static PitchingStatRecord &Pitching() { return STATS_Area()->pitchers[0][2].rec[0]; }
 };
 
 TEST_F(Comment, PitchComment) {
