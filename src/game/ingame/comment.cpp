@@ -401,8 +401,8 @@ GROUP(gSingle8, HC_SINGLE8, 2);
 GROUP(gSingle6, HC_SINGLE6, 2);
 GROUP(gDouble5, HC_D5, 2);
 GROUP(gTriple5, HC_T5, 2);
-constexpr PhraseChoice kTwoRun[] = {{23, 23, 1}, {16, 16, 1}};
-constexpr PhraseChoice kThreeRun[] = {{22, 22, 1}, {17, 17, 1}};
+constexpr PhraseChoice kTwoRun[] = {{20, 20, 1}, {23, 23, 1}};
+constexpr PhraseChoice kThreeRun[] = {{20, 20, 1}, {22, 22, 1}};
 CommentList gTwoRun{kTwoRun, 2, 1, {}, false}, gThreeRun{kThreeRun, 2, 1, {}, false};
 constexpr PhraseChoice kPlainHomer[] = {{14, 14, 1}, {15, 15, 1}, {20, 20, 1}};
 CommentList gPlainHomer{kPlainHomer, 3, 1, {}, false};
@@ -431,7 +431,7 @@ int32_t PBYP_SayHitComment(int32_t flag, int32_t batter, int32_t, int32_t team, 
         int32_t v;
         const int32_t homers = PBYP_TeamHomeRuns(team) + 1;
         if (flag)
-            v = 21;
+            v = 20;
         else if (r == 4)
             v = 21;
         else if (r == 2 && COMMENT_Chance(1, 3) == 1)
@@ -448,13 +448,15 @@ int32_t PBYP_SayHitComment(int32_t flag, int32_t batter, int32_t, int32_t team, 
         if (v < 20) COMMENT_Say(PG_HC_TEAM, t);
         return 0;
     }
+    // With runs batted in: a single, double or triple (h) in one of two wordings (d 0 or 3).
+    constexpr int32_t kWithRuns[6] = {0, 8, 11, 3, 9, 12};
     int32_t index;
     if (r != 0) {
         index = COMMENT_Pick(gHitIndex) + h - 1;
-        COMMENT_Say(PG_HC_HIT, index + (h == 2 ? 7 : h == 3 ? 9 : 0));
+        if (index >= 0 && index < 6) COMMENT_Say(PG_HC_HIT, kWithRuns[index]);
     } else if (h == 2 && !flag) {
-        index = 8;
-        COMMENT_Say(PG_HC_HIT, index);
+        index = 3; // a fixed phrase alone
+        COMMENT_Say(PG_HC_HIT, 10);
     } else {
         index = COMMENT_SayFrom(h == 2 ? gDouble5 : gTriple5);
     }
