@@ -1,6 +1,7 @@
 // The announcer's costs: a weighted phrase draw with a 20-slot history, the per-game build of
 // the hard-disk speech copy for two full lineups (files in the page cache), and the speech
 // player's step of a frame.
+#include "game/ingame/announcer.h"
 #include "game/ingame/phrasecatalog.h"
 #include "game/ingame/phrasepick.h"
 #include "game/ingame/sound.h"
@@ -89,13 +90,8 @@ BENCHMARK(BM_RuntimeBuildTwoLineups)->Unit(benchmark::kMillisecond);
 
 int64_t gHandedOut = 0;
 
-void BM_SpeechUpdate(benchmark::State &state) {
-    SpeechFiles files;
-    if (!files.ok) {
-        state.SkipWithError("no phrase database");
-        return;
-    }
-    // A sound library that takes every call and is always idle: the player's own cost.
+// A sound library that takes every call and is always idle: the player's own cost.
+void UseIdleLibrary() {
     SoundLibrary l = SOUND_RealLibrary();
     l.init = [](int32_t, int32_t) { return 0; };
     l.songinit = [] { return 0; };
@@ -117,6 +113,15 @@ void BM_SpeechUpdate(benchmark::State &state) {
     l.restore = [] { return 0; };
     l.songrestore = [] { return 0; };
     gSoundLib = l;
+}
+
+void BM_SpeechUpdate(benchmark::State &state) {
+    SpeechFiles files;
+    if (!files.ok) {
+        state.SkipWithError("no phrase database");
+        return;
+    }
+    UseIdleLibrary();
     gGameOptions.speechVolume = 36864;
     SOUND_Command(1, 200000);
     PBYP_Init();
@@ -141,5 +146,44 @@ void BM_SpeechUpdate(benchmark::State &state) {
     gSoundLib = SOUND_RealLibrary();
 }
 BENCHMARK(BM_SpeechUpdate)->Unit(benchmark::kNanosecond);
+
+// A commentary event with speech on: the pitch comment or the batter's introduction, built,
+// queued and closed, then the player's step that hands it out.
+void BM_CommentaryEvent(benchmark::State &state) {
+    SpeechFiles files;
+    if (!files.ok) {
+        state.SkipWithError("no phrase database");
+        return;
+    }
+    UseIdleLibrary();
+    gGameOptions.speechVolume = 36864;
+    SOUND_Command(1, 200000);
+    PBYP_Init();
+    if (!PBYP_PhraseIndex(nullptr)) {
+        state.SkipWithError("speech is off");
+        return;
+    }
+    gMatch.figBatter = &gMatch.players[1];
+    gMatch.figPitcher = &gMatch.players[11];
+    seedrandom(3);
+    int32_t n = 0;
+    for (auto _ : state) {
+        if (++n & 1) {
+            PBYP_SetPriority(4);
+            PBYP_SetCaption("NonhitPlay");
+            PBYP_NonhitPlay(1, 401, 2, 5, n % 4, n % 3, 0, 0, 0);
+        } else {
+            PBYP_SetPriority(1);
+            PBYP_SetCaption("AnnounceBatter");
+            PBYP_AnnounceBatter(1, 3, 0);
+        }
+        PBYP_Update(1);
+        if (PBYP_Events().size() > 60000) PBYP_ClearEvents();
+    }
+    state.counters["phrases"] = double(gHandedOut);
+    PBYP_Shutdown();
+    gSoundLib = SOUND_RealLibrary();
+}
+BENCHMARK(BM_CommentaryEvent)->Unit(benchmark::kNanosecond);
 
 } // namespace

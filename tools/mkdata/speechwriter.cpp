@@ -55,6 +55,34 @@ const char *const kParkRemarks[24] = {"Welcome to %s.",
                                       "The outfield corners at %s are short.",
                                       "Center field at %s is a long way out."};
 
+// Pitch calls by play state, height and spot.
+const char *const kCallLeads[9] = {"Ball",        "Strike",        "Swung on and missed",
+                                   "Fouled off",  "Called strike", "Taken for a ball",
+                                   "In the dirt", "Fouled back",   "A check swing"};
+const char *const kCallHeights[3] = {"up", "belt high", "down"};
+const char *const kCallSpots[4] = {"and in", "on the inside corner", "on the outside corner",
+                                   "and away"};
+const char *const kInnings[10] = {
+    "in the first", "in the second",  "in the third",  "in the fourth", "in the fifth",
+    "in the sixth", "in the seventh", "in the eighth", "in the ninth",  "his last time up"};
+const char *const kEarlier[8] = {"He singled", "He doubled",    "He tripled",   "He homered",
+                                 "He walked",  "He struck out", "He flied out", "He grounded out"};
+const char *const kEarlierRunners[3] = {"He came up with a man on", "He came up with two on",
+                                        "He came up with the bases loaded"};
+const char *const kTeamIntros[4] = {"Batting for the %s,", "For the %s,", "Here for the %s,",
+                                    "Leading the way for the %s,"};
+const char *const kRunners[7] = {"nobody on.",
+                                 "a runner on.",
+                                 "two men on.",
+                                 "the bases loaded.",
+                                 "runners at first and second.",
+                                 "runners at first and third.",
+                                 "runners at second and third."};
+const char *const kOuts[3] = {"No outs,", "One out,", "Two outs,"};
+const char *const kParkCrowds[3] = {"The fans here at %s are really loud today.",
+                                    "The crowd at %s is into this one.",
+                                    "They know how to cheer at %s."};
+
 std::string format(const char *pattern, const std::string &a) {
     char out[256];
     std::snprintf(out, sizeof out, pattern, a.c_str());
@@ -124,7 +152,24 @@ std::string phrasewords(int32_t p, const SpeechContent &c) {
     switch (group.kind) {
     case PhraseKind::silence: return "";
     case PhraseKind::text:
-    case PhraseKind::playerGeneral: return group.texts[i];
+    case PhraseKind::playerGeneral: return PHRASE_Text(group, i);
+    case PhraseKind::pitchCall:
+        return std::string(kCallLeads[(i % 36) / 4]) + ", " + kCallHeights[i / 36 % 3] + " " +
+               kCallSpots[i % 4] + ".";
+    case PhraseKind::earlierResult: {
+        const std::string when = std::string(" ") + kInnings[i % 10] + ".";
+        if (g == PG_PC_SCOREDA) return "He scored" + when;
+        if (g == PG_PC_SCOREDB) return "He drove in a run" + when;
+        if (g == PG_PC_RUNNERS) return kEarlierRunners[i / 10 % 3] + when;
+        if (g == PG_PC_BASE) return "He reached base" + when;
+        return kEarlier[i / 10 % 8] + when;
+    }
+    case PhraseKind::teamIntro: return format(kTeamIntros[i / 33 % 4], team(i % 33));
+    case PhraseKind::outsRunners:
+        return i / 7 >= 3 ? "" : std::string(kOuts[i / 7]) + " " + kRunners[i % 7];
+    case PhraseKind::parkCrowd:
+        return format(kParkCrowds[(i / 36 + (g == PG_CROWD_TWO ? 1 : 0)) % 3],
+                      kSpokenParks[i % 36 % kParks]);
     case PhraseKind::ballsStrikes:
         return std::string(kNumbers[i / 3]) + " and " + kNumbers[i % 3] + ".";
     case PhraseKind::hitsForAtBats: {

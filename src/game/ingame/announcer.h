@@ -1,11 +1,13 @@
 // The play-by-play announcer as the game's states and the play code call it: a priority and a
 // caption, then one of the event entry points below with the values of the situation.
 //
-// The events' phrase builders are not built yet: nothing is said for them. Every event is kept,
+// Each event runs its comment builder (comment.h) over its values (those not given count as 0),
+// closes the utterance, and returns the builder's result; a two-part event then queues its
+// second utterance, which carries the default priority and no caption. Every event is also kept,
 // in order, with the priority and caption set before it and the values it was given, so that
-// tests read what would have been said. The speech itself (queue, player) is in speech.h. The
-// remark answers are least ones a test may change: the pre-pitch remark allows both play
-// comments, the catch remark asks for the catch comment.
+// tests read what was raised. The speech itself (queue, player) is in speech.h. The remark
+// answers are least ones a test may change: the pre-pitch remark allows both play comments, the
+// catch remark asks for the catch comment.
 //
 // Main thread only.
 #pragma once
@@ -29,12 +31,13 @@ constexpr int kAnnouncerValues = 16;
 // The event entry points, one per caption: PBYP_StartGame for "StartGame", and so on.
 #define ANNOUNCER_EVENTS(X)                                                                        \
     X(ActiveStealComment)                                                                          \
-    X(AnnounceBatter) X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(        \
-        DerbyIntroPlay) X(DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall)                  \
-        X(GenericOffenseBad) X(GenericOffenseGood) X(GoodHittingComment) X(                        \
-            GoodPlayExecutionComment) X(HitSpecificPitch) X(HitSpecificPitchFollowUp)              \
-            X(HitSpecificPitchNewBatter) X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X( \
-                InjuryDuration) X(Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)    \
+    X(AnnounceBatter)                                                                              \
+    X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(DerbyIntroPlay) X(        \
+        DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall) X(GenericOffenseBad)               \
+        X(GenericOffenseGood) X(GoodHittingComment) X(GoodPlayExecutionComment) X(                 \
+            HitSpecificPitch) X(HitSpecificPitchFollowUp) X(HitSpecificPitchNewBatter)             \
+            X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X(InjuryDuration) X(            \
+                Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)                      \
                 X(PickoffSuccessfulComment) X(PlayAfterInningComment) X(PlayBuntComment) X(        \
                     PlayCollisionComment) X(PlayDoubleComment) X(PlayDoublePlay)                   \
                     X(PlayErrorComment) X(PlayGroundOut) X(PlayHitComment) X(PlayHomerComment) X(  \
@@ -53,9 +56,12 @@ constexpr int kAnnouncerValues = 16;
                                                         X(SuggestRelief) X(TagPlayByPlay)          \
                                                             X(ThrowPlayByPlay) X(WeatherComment)   \
                                                                 X(WorldSeriesWinnerPlayer)         \
-                                                                    X(WorldSeriesWinners)
+                                                                    X(WorldSeriesWinners)          \
+                                                                        X(SubstitutionIntro)       \
+                                                                            X(SubstitutionPlayer)  \
+                                                                                X(InjuryCall)
 
-#define ANNOUNCER_DECLARE(name) void PBYP_##name(ANNOUNCER_VALUES);
+#define ANNOUNCER_DECLARE(name) int32_t PBYP_##name(ANNOUNCER_VALUES);
 ANNOUNCER_EVENTS(ANNOUNCER_DECLARE)
 #undef ANNOUNCER_DECLARE
 
@@ -69,7 +75,24 @@ int32_t PBYP_CatchRemark(ANNOUNCER_VALUES);
 int32_t PBYP_FielderPositionInfo();
 // An event by its caption, with its values: the states' one way in for events the entry
 // points above do not name.
-void PBYP_Event(const char *caption, const int32_t *values, int32_t count);
+int32_t PBYP_Event(const char *caption, const int32_t *values, int32_t count);
+
+// The catalogue of events: the entry point, the caption and priority its raising code sets
+// before it, and what it says.
+struct AnnouncerEvent {
+    const char *entry;   // the entry point's name without PBYP_
+    const char *caption; // "" for a caller that sets none
+    int32_t priority;    // the default 27 for a caller that sets none
+    const char *builder; // the builder's name, or how the event speaks without one
+    // Says the event's first utterance from its values (all kAnnouncerValues of them).
+    int32_t (*say)(const int32_t *v, int32_t given);
+    // The second utterance of a two-part event (null: none), given the first's result.
+    void (*second)(const int32_t *v, int32_t first);
+};
+// The catalogue and its length.
+const AnnouncerEvent *PBYP_EventCatalogue(int32_t *count);
+// The catalogue entry that an entry name or a caption (case aside) names; null for none.
+const AnnouncerEvent *PBYP_FindEvent(const char *name);
 
 // One event as it was raised.
 struct PbypEvent {

@@ -114,7 +114,10 @@ int32_t PBYP_PhraseOffset(int32_t p) {
     return int32_t(gIndex[p]);
 }
 
+void (*gSpeechTap)(int32_t) = nullptr;
+
 int32_t PBYP_QueuePhrase(int32_t p) {
+    if (gSpeechTap) gSpeechTap(p);
     if (!speaking() || gGameOptions.speechVolume == 0) return 0;
     const int32_t s = p == -1 ? -1 : PBYP_PhraseOffset(p);
     SpeechQueue &q = gQueue;

@@ -38,6 +38,9 @@ void PBYP_Shutdown();
 void PBYP_Update(uint32_t steps); // once a displayed frame; runs the frame's system tasks
 // Queues phrase p (-1 closes the utterance). 1 when a slot was written, 0 when nothing was.
 int32_t PBYP_QueuePhrase(int32_t p);
+// Called with every phrase asked of the queue, -1 for an end marker, whether speech is on or
+// not (tests read what a game would have said); null for none.
+extern void (*gSpeechTap)(int32_t phrase);
 int32_t PBYP_EndUtterance();
 int32_t PBYP_QueuePhraseZero();
 void PBYP_SetPriority(int32_t priority);

@@ -2,9 +2,12 @@
 
 #include "lib/mix/smixer.h"
 #include "lib/mix/sndlog.h"
+#include "lib/sys/bytes.h"
 #include "platform/audio.h"
+#include "platform/file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -125,7 +128,7 @@ void queueserve() {
 // ------------------------------------------------------------------------------
 
 bool capturing;
-int32_t captureframebytes;
+int32_t captureframebytes, capturechannels, capturebits;
 std::vector<uint8_t> captured;
 
 int32_t capturecaps() {
@@ -137,6 +140,8 @@ int32_t capturestart(uint32_t flags) {
     if (!chooseoutput(flags, "iSNDcapturestart", o)) return -1;
     capturing = true;
     captureframebytes = o.channels * o.bits / 8;
+    capturechannels = o.channels;
+    capturebits = o.bits;
     captured.clear();
     return 0;
 }
@@ -185,4 +190,29 @@ std::vector<uint8_t> sndcapturetake() {
     std::vector<uint8_t> out;
     out.swap(captured);
     return out;
+}
+
+bool sndcapturewav(const char *path, int32_t rate) {
+    if (!path || !*path || captureframebytes <= 0) return false;
+    std::vector<uint8_t> data = sndcapturetake();
+    // A RIFF file holds at most 4 GB less its header: a longer take keeps its start.
+    const size_t limit = size_t(0xFFFFFFFFu) - 44;
+    if (data.size() > limit) data.resize(limit - limit % size_t(captureframebytes));
+    uint8_t head[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    putle32(head + 4, uint32_t(36 + data.size()));
+    putle32(head + 16, 16);
+    putle16(head + 20, 1); // integer samples
+    putle16(head + 22, uint16_t(capturechannels));
+    putle32(head + 24, uint32_t(rate));
+    putle32(head + 28, uint32_t(rate * captureframebytes));
+    putle16(head + 32, uint16_t(captureframebytes));
+    putle16(head + 34, uint16_t(capturebits));
+    std::memcpy(head + 36, "data", 4);
+    putle32(head + 40, uint32_t(data.size()));
+    const int fd = plat::fileopen(path, plat::FILE_WRITE | plat::FILE_CREATE | plat::FILE_TRUNCATE);
+    if (fd < 0) return false;
+    const bool ok = plat::filewrite(fd, head, sizeof head) == int64_t(sizeof head) &&
+                    plat::filewrite(fd, data.data(), data.size()) == int64_t(data.size());
+    plat::fileclose(fd);
+    return ok;
 }

@@ -13,6 +13,7 @@
 #include "lib/sys/window.h"
 
 #include <chrono>
+#include <cstdlib>
 
 SNDstate snd;
 
@@ -72,10 +73,17 @@ void focushook(int32_t gained) {
     sndunlock();
 }
 
+// VARNOBY_SOUND_WAV names a file: sound is then mixed by the capture driver and written there
+// as a WAV file when it stops (a machine without an audio device records what it would play).
+const char *wavsetting() {
+    const char *path = std::getenv("VARNOBY_SOUND_WAV");
+    return path && *path ? path : nullptr;
+}
+
 int32_t starthandler() {
     snd.driver = SND_DRIVER_NONE;
     driver = nullptr;
-    const int32_t choice = requestdriver;
+    const int32_t choice = wavsetting() ? SND_DRIVER_CAPTURE : requestdriver;
     if (choice != SND_DRIVER_WAVEOUT && choice != SND_DRIVER_CAPTURE && iSNDdirectcaps() != 0)
         snd.driver = SND_DRIVER_DIRECTSOUND; // never: there is no such driver here
     if (snd.driver == SND_DRIVER_NONE) {
@@ -114,6 +122,10 @@ int32_t starthandler() {
         shutdownregistered = true;
     }
     if (iSNDmixinit(flags, iSNDfreechannel) != 0) return SNDERR_ARGUMENT;
+    // Recording to a file: a server step's worth of frames (100 steps a second), so the file
+    // keeps time with the game.
+    if (snd.driver == SND_DRIVER_CAPTURE && wavsetting())
+        sndcaptureframes = (snd.rate / 100 + 15) & ~15;
     if (driver->start(flags) < 0) return SNDERR_ACTIVE;
     if (!hookinstalled) {
         settimerhook(iSNDserver);
@@ -131,6 +143,10 @@ int32_t stophandler() {
     setfocushook(nullptr);
     hookinstalled = focusinstalled = false;
     if (driver) driver->stop();
+    if (snd.driver == SND_DRIVER_CAPTURE && wavsetting()) {
+        if (!sndcapturewav(wavsetting(), snd.rate))
+            SNDERROR(kModule, "SNDrestore - COULDN'T WRITE THE WAV FILE.\n");
+    }
     driver = nullptr;
     snd.driver = SND_DRIVER_NONE;
     return 0;

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -268,6 +271,54 @@ TEST_F(SoundFrame, QueuedAudioIsTheMixersOutput) {
     std::memcpy(f, a.data() + 11 * 4, 4);
     EXPECT_GT(f[0], 8000);
     EXPECT_LT(f[1], 0);
+}
+
+TEST_F(SoundFrame, TheWavSettingRecordsWhatWouldPlayIntoAFile) {
+    const std::string path = testing::TempDir() + "sndserver_take.wav";
+    ::setenv("VARNOBY_SOUND_WAV", path.c_str(), 1);
+    // The queue driver is asked for; the setting puts the capture driver in its place.
+    const int32_t started = SNDinit(-1, SND_DRIVER_WAVEOUT);
+    ::unsetenv("VARNOBY_SOUND_WAV");
+    ASSERT_EQ(started, 0);
+    EXPECT_EQ(sndcaptureframes, 224); // 22,050 Hz: a hundredth of a second, rounded up to 16
+    playtone(3);
+    plat::advance(1000);
+    ::setenv("VARNOBY_SOUND_WAV", path.c_str(), 1);
+    ASSERT_EQ(SNDrestore(), 0);
+    ::unsetenv("VARNOBY_SOUND_WAV");
+    sndcaptureframes = 224;
+
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> file(1 << 20);
+    file.resize(std::fread(file.data(), 1, file.size(), f));
+    std::fclose(f);
+    std::remove(path.c_str());
+    ASSERT_GT(file.size(), 44u);
+    auto le32 = [&](size_t at) {
+        return uint32_t(file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
+                        uint32_t(file[at + 3]) << 24);
+    };
+    auto le16 = [&](size_t at) { return uint32_t(file[at] | file[at + 1] << 8); };
+    EXPECT_EQ(std::memcmp(file.data(), "RIFF", 4), 0);
+    EXPECT_EQ(std::memcmp(file.data() + 8, "WAVEfmt ", 8), 0);
+    EXPECT_EQ(le32(4), file.size() - 8);
+    EXPECT_EQ(le16(20), 1u);
+    EXPECT_EQ(le16(22), 2u);
+    EXPECT_EQ(le32(24), 22050u);
+    EXPECT_EQ(le16(32), 4u);
+    EXPECT_EQ(le16(34), 16u);
+    EXPECT_EQ(std::memcmp(file.data() + 36, "data", 4), 0);
+    EXPECT_EQ(le32(40), file.size() - 44);
+    // About a second of it, and the tone is in it.
+    EXPECT_NEAR(double(file.size() - 44) / 4, 22400, 2000);
+    int16_t peak = 0;
+    for (size_t i = 44; i + 2 <= file.size(); i += 4) {
+        int16_t v;
+        std::memcpy(&v, file.data() + i, 2);
+        peak = std::max(peak, v);
+    }
+    EXPECT_GT(peak, 8000);
 }
 
 TEST_F(SoundFrame, FocusStopsAndRestartsTheDevice) {

@@ -24,6 +24,8 @@
 #include "game/flow/paths.h"
 #include "game/flow/simgame.h"
 #include "game/ingame/announcer.h"
+#include "game/ingame/phrasecatalog.h"
+#include "game/ingame/speech.h"
 #include "game/league/gamelineup.h"
 #include "game/league/league.h"
 #include "game/league/lineup.h"
@@ -63,7 +65,7 @@ const std::string &Folder() {
         EXPECT_TRUE(writemotion(dir, error)) << error; // played games pose their figures
         EXPECT_TRUE(writeinstall(dir, error)) << error;
         EXPECT_TRUE(writeparks(installfolder(dir, "STADIUMPATH:"), error)) << error;
-        STOCK_Free();                                  // the writer's check loaded the players
+        STOCK_Free(); // the writer's check loaded the players
         restorememman();
         return dir;
     }();
@@ -289,6 +291,45 @@ TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcess) {
     EXPECT_GT(REPLAY_TicksRecorded(), 1000u);
 }
 
+// A played game heard: every event the game raises closes what it says, every phrase is in the
+// catalogue, and each kind of event raised says something at least once.
+TEST_F(GameRun, APlayedGamesEventsSayClosedUtterancesOfTheCatalogue) {
+    static std::vector<std::pair<std::string, std::vector<int32_t>>> heard;
+    heard.clear();
+    gAnnouncerObserver = [](const PbypEvent &e) { heard.push_back({e.entry, {}}); };
+    gSpeechTap = [](int32_t p) {
+        if (!heard.empty()) heard.back().second.push_back(p);
+    };
+    PlayedGameHashes(1998);
+    gAnnouncerObserver = nullptr;
+    gSpeechTap = nullptr;
+    ASSERT_GT(heard.size(), 100u);
+    std::map<std::string, int> said, raised;
+    for (const auto &[entry, phrases] : heard) {
+        if (!PBYP_FindEvent(entry.c_str())) continue; // the remark questions say nothing
+        ++raised[entry];
+        if (phrases.empty()) continue;
+        EXPECT_EQ(phrases.back(), -1) << entry;
+        bool words = false;
+        for (int32_t p : phrases) {
+            if (p == -1) continue;
+            EXPECT_GE(PHRASE_GroupOf(p), 0) << entry << " " << p;
+            words = words || p != 0;
+        }
+        if (words) ++said[entry];
+    }
+    for (const char *entry : {"AnnounceBatter", "NonhitPlay", "StartGame", "PostGame"})
+        EXPECT_GT(raised[entry], 0) << entry;
+    // Events raised more than a handful of times say something at least once. The throw's call
+    // names the base thrown to (1..4); the play code raises it with the thrower's player id,
+    // which names no base, so it says nothing yet.
+    for (const auto &[entry, n] : raised) {
+        if (n >= 12 && entry != "ThrowPlayByPlay") {
+            EXPECT_GT(said[entry], 0) << entry << " raised " << n << " times";
+        }
+    }
+}
+
 // Another seed plays another game: the first 3,000 steps of each tell (the watchdog ends both
 // there).
 TEST_F(GameRun, AnotherSeedPlaysAnotherGame) {
@@ -394,14 +435,15 @@ TEST_F(GameRun, TheRunnersGamesReadNoKeyboardAndAStopGivesItBack) {
 using GameRunDeathTest = GameRun;
 
 TEST_F(GameRunDeathTest, AStartWithNoMemoryLeavesTheDevicesAsTheyWere) {
-    const HeldReportCase start = {"a start with its memory taken", [] {
-        RUN_Stop();
-        if (initmemmansize(16, 1 << 20) <= 0) return false; // taken: the runner's own fails
-        const bool refused = RUN_Start(Folder()) == "no memory for the league";
-        restorememman();
-        RUN_Stop(); // not started: does nothing
-        return refused && !plat::virtualclock() && HeldWithEnterDown() == 0x10;
-    }};
+    const HeldReportCase start = {
+        "a start with its memory taken", [] {
+            RUN_Stop();
+            if (initmemmansize(16, 1 << 20) <= 0) return false; // taken: the runner's own fails
+            const bool refused = RUN_Start(Folder()) == "no memory for the league";
+            restorememman();
+            RUN_Stop(); // not started: does nothing
+            return refused && !plat::virtualclock() && HeldWithEnterDown() == 0x10;
+        }};
     EXPECT_EXIT(runwhileareportisheld({start}), ::testing::ExitedWithCode(3),
                 std::string(start.name) + ": clean");
 }

@@ -80,8 +80,10 @@ void PAUSE_ToggleHold() {}
 // ---- the announcer's speech -----------------------------------------------------------------
 
 #define BARE_EVENT(name)                                                                           \
-    void PBYP_##name(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,       \
-                     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+    int32_t PBYP_##name(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,    \
+                        int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {  \
+        return 0;                                                                                  \
+    }
 ANNOUNCER_EVENTS(BARE_EVENT)
 #undef BARE_EVENT
 
@@ -90,7 +92,9 @@ void PBYP_Shutdown() {}
 void PBYP_Update(uint32_t) {}
 void PBYP_SetPriority(int32_t) {}
 void PBYP_SetCaption(const char *) {}
-void PBYP_Event(const char *, const int32_t *, int32_t) {}
+int32_t PBYP_Event(const char *, const int32_t *, int32_t) {
+    return 0;
+}
 void PBYP_Reset() {}
 int32_t PBYP_Speaking() {
     return 0;
