@@ -29,8 +29,18 @@ bool singlebit(int32_t bits) {
 // One device into its record; returns the device's raw bits. The keyboard's are the keys held,
 // else a key pressed and let go since the last frame (*tapped): a press of its own, whatever
 // the last frame saw, which leaves nothing held or repeating behind it.
-int32_t readdevice(FEDeviceRecord &d, int32_t device, int32_t elapsed, int32_t taps, bool *tapped) {
+//
+// The keyboard sets a key down before it queues the key's press, on its own thread, so a frame
+// can see a key newly held whose press is not in the queue yet. That press counts once, held:
+// its queued event, when it comes, is owed and is not a tap of its own.
+int32_t readdevice(FEInput *input, int32_t device, int32_t taps, bool *tapped) {
+    FEDeviceRecord &d = input->devices[device];
+    const int32_t elapsed = input->elapsed;
     int32_t raw = FE_Services().readDevice(device);
+    if (device == 0) {
+        if ((raw & ~input->keyHeld) && raw != taps) input->owedTaps |= raw;
+        input->keyHeld = raw;
+    }
     *tapped = device == 0 && !raw && taps;
     if (*tapped) {
         raw = taps;
@@ -119,11 +129,16 @@ void FEPAD_Read(FEInput *input) {
 
     int32_t raw = 0;
     bool tap = false;
-    const int32_t taps = FE_Services().keyTaps();
+    // One press a frame, as before: an owed one is spent on this frame, so that a press queued
+    // behind it is not taken while the key still looks held.
+    int32_t taps = FE_Services().keyTaps();
+    if (taps & input->owedTaps) {
+        input->owedTaps &= ~taps;
+        taps = 0;
+    }
     for (int32_t device = 0; device < FE_INPUTDEVICES; ++device) {
         bool tapped = false;
-        const int32_t bits =
-            readdevice(input->devices[device], device, input->elapsed, taps, &tapped);
+        const int32_t bits = readdevice(input, device, taps, &tapped);
         if (!raw) {
             raw = bits;
             tap = tapped;
@@ -167,6 +182,7 @@ void FEPAD_Reset(FEInput *input) {
     input->accumulated = 0;
     input->stamp = timerticks();
     input->buttons = 0;
+    input->owedTaps = 0;
     flushkeys();
 }
 
@@ -179,7 +195,8 @@ void FEPAD_SetButtons(FEInput *input, int32_t word) {
 }
 
 void FEPAD_Flush(FEInput *input) {
-    if (input) input->buttons = 0;
+    // The presses still owed went with the queue.
+    if (input) input->buttons = input->owedTaps = 0;
     flushkeys();
 }
 

@@ -73,7 +73,9 @@ struct FEInput {
     uint32_t stamp;      // tick of the last read
     uint32_t clickDeadline;
     FEDeviceRecord devices[FE_INPUTDEVICES];
-    int32_t lastRaw; // the devices' bits this frame, for the next read
+    int32_t lastRaw;  // the devices' bits this frame, for the next read
+    int32_t keyHeld;  // the keyboard's key held at the last read
+    int32_t owedTaps; // keys counted held whose queued press has not been taken yet
 };
 
 // The front end's one input record.

@@ -44,6 +44,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -274,9 +275,16 @@ int32_t TapRightInRhythm(int32_t, uint32_t) {
         plat::headlesskey(28, false, false);
         return 0;
     }
+    // The window thread takes the keys in its own time: each tap waits until it has the key
+    // down and then up again, so that the screen (on this thread, after the task) never looks
+    // in the middle of a tap. A key seen held across a look is a different case, a press.
     for (int32_t k = 0; k < gRhythm.burst; ++k) {
         plat::headlesskey(77, true, true);
+        while (!keystate(77))
+            std::this_thread::yield();
         plat::headlesskey(77, true, false);
+        while (keystate(77))
+            std::this_thread::yield();
     }
     ++gBurstsDone;
     return 0;

@@ -152,7 +152,9 @@ TEST_F(FrontEndInput, TapsOnFramesOneAfterTheOtherEachFire) {
             EXPECT_EQ(Frame(), key) << "tap " << k;
         }
         EXPECT_EQ(Frame(), 0) << "nothing held after the taps";
-        gDevice[0] = key; // held for a frame, then let go and tapped again before the next
+        // Held for a frame (its press queued), then let go and tapped again before the next.
+        gDevice[0] = key;
+        gTap = key;
         EXPECT_EQ(Frame(), key);
         gDevice[0] = 0;
         gTap = key;
@@ -161,6 +163,39 @@ TEST_F(FrontEndInput, TapsOnFramesOneAfterTheOtherEachFire) {
         EXPECT_EQ(Frame(), 0);
         for (int f = 0; f < 40; ++f)
             ASSERT_EQ(Frame(), 0) << "a tap does not repeat";
+    }
+}
+
+// The keyboard sets a key down before it queues the press: a frame can see the key held while
+// its press is still on the way. The press counts once, whenever its event comes; a second
+// press of the same key after it still counts.
+TEST_F(FrontEndInput, AKeySeenHeldBeforeItsPressIsQueuedCountsOnce) {
+    struct Case {
+        const char *what;
+        int heldFrames; // frames that see the key held before its press is queued
+        bool upFirst;   // the key is up again by the frame that takes the press
+    } cases[] = {
+        {"let go before the press comes", 1, true},
+        {"still held when the press comes", 1, false},
+        {"held for frames, then its press", 3, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gDevice[0] = 0;
+        Frame();
+        Frame();
+        gDevice[0] = FEBTN_RIGHT;
+        EXPECT_EQ(Frame(), FEBTN_RIGHT);
+        for (int f = 1; f < c.heldFrames; ++f)
+            Frame();
+        if (c.upFirst) gDevice[0] = 0;
+        gTap = FEBTN_RIGHT;
+        EXPECT_EQ(Frame(), 0) << "its own press, late";
+        gDevice[0] = 0;
+        EXPECT_EQ(Frame(), 0);
+        gTap = FEBTN_RIGHT;
+        EXPECT_EQ(Frame(), FEBTN_RIGHT) << "the next tap";
+        EXPECT_EQ(Frame(), 0);
     }
 }
 

@@ -466,23 +466,65 @@ TEST_F(SoundBanks, TruncatedAndDamagedBanksNeverReadOutside) {
         if (id >= 0) SNDbankremove(id);
         EXPECT_LT(id, 0) << "prefix of " << n << " bytes";
     }
+    // Damaged banks beside an intact one, which must come through every round untouched.
+    const Bytes golden = goldenbank();
+    const int32_t neighbour = add(golden);
+    ASSERT_GE(neighbour, 0) << snderrortext();
+    const Bytes &neighbourBytes = kept.back();
+    const auto refusal = [](int32_t r) { return r <= SNDERR_ACTIVE && r >= SNDERR_TIMER; };
+    int accepted = 0, played = 0;
     for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
         Bytes damaged = full;
         const int hits = 1 + int(random() % 8);
         for (int k = 0; k < hits; ++k)
             damaged[random() % 4096] = uint8_t(random()); // the header and patches
         damaged.resize(damaged.size() - random() % 64);
         const int32_t id = add(damaged);
-        if (id < 0) continue;
+        if (id < 0) {
+            EXPECT_TRUE(refusal(id)) << "refused with " << id;
+            continue;
+        }
+        ++accepted;
+        EXPECT_NE(id, neighbour);
+        std::vector<int32_t> handles;
         for (int32_t p = 0; p < sndbanks[id].count; ++p)
             for (int key : {0, 60, 127}) {
                 const int32_t h = play(id, p, key);
-                if (h >= 0) steps(1);
+                if (h < 0) {
+                    EXPECT_TRUE(refusal(h)) << "patch " << p << " key " << key << ": " << h;
+                    continue;
+                }
+                handles.push_back(h);
+                steps(1);
             }
-        SNDstopall();
+        played += int(handles.size());
+        EXPECT_EQ(SNDstopall(), 0);
         steps(2);
-        SNDbankremove(id);
+        for (int32_t h : handles)
+            EXPECT_EQ(SNDfinished(h), 1) << "handle " << h << " plays on after the stop";
+        // The mixer wrote only its own output: the bank it read from is as it was added.
+        EXPECT_EQ(kept.back(), damaged) << "the damaged bank was written to";
+        EXPECT_EQ(SNDbankremove(id), 0);
     }
+    // Both outcomes were met, so neither half of the checks above went unused.
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(played, 0);
+    EXPECT_LT(accepted, 300);
+    // After them all, silence, and the intact bank unchanged and playing as before.
+    sndcapturetake();
+    steps(1);
+    for (uint8_t x : sndcapturetake())
+        ASSERT_EQ(x, 0) << "a voice sounds after every stop";
+    EXPECT_EQ(neighbourBytes, golden);
+    EXPECT_EQ(SNDbankcheck(neighbour), 0);
+    const int32_t h = play(neighbour, 0);
+    EXPECT_GE(h, 0);
+    steps(2);
+    bool sound = false;
+    for (uint8_t x : sndcapturetake())
+        sound = sound || x != 0;
+    EXPECT_TRUE(sound) << "the intact bank no longer plays";
     tracesound = 1;
 }
 
