@@ -19,6 +19,8 @@
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
+#include "game/present/framecalls.h"
+#include "game/present/framedisplay.h"
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/keyboard.h"
@@ -112,6 +114,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.celebrationCam = CAM_RequestCelebrationCam;
     gPlayHooks.speechBusy = PBYP_Speaking;
     gPlayHooks.pitchRelease = FLOW_PreparePitch;
+    gDisplayInterface.pauseIsOpen = PAUSE_IsOpen;
 }
 
 void GAME_TimerTick() {

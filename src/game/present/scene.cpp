@@ -14,8 +14,6 @@ void ClampCrowd() {
 }
 } // namespace
 
-void DISPLAY_GameFrame() {}
-
 void CROWD_AddLevel(int32_t amount) {
     gCrowd += amount;
     ClampCrowd();
@@ -74,9 +72,6 @@ void CAM_StartOpeningSweep() {
 void CAM_RequestCelebrationCam(int32_t kind) {
     ++gScene.celebrationCams;
     gScene.celebrationKind = kind;
-}
-void DISPLAY_ShowOverlays() {
-    ++gScene.overlaysShown;
 }
 SceneRecord &SCENE_Record() {
     return gScene;

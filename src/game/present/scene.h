@@ -1,15 +1,13 @@
-// The in-game scene as the game's frame loop calls it: the frame's drawing, the crowd, the
-// camera's answers and the replay recorder.
+// The in-game scene as the game's frame loop calls it: the crowd, the camera's answers and the
+// replay recorder (the frame's drawing is framedisplay.h's).
 //
-// Not built yet: nothing is drawn or recorded, the crowd keeps only its excitement level, the
+// Not built yet: nothing is recorded, the crowd keeps only its excitement level, the
 // camera answers the view it is given (the normal view from home until told otherwise).
 #pragma once
 
 #include <cstdint>
 
 struct PadRecord;
-
-void DISPLAY_GameFrame();
 
 void CROWD_AddLevel(int32_t amount);
 void CROWD_AddExcitement(int32_t amount, int32_t sideRule = 0, int32_t mode = 0);
@@ -42,13 +40,11 @@ void CAM_RequestWideCam();
 void CAM_RequestHomeRunCam();
 void CAM_StartOpeningSweep();
 void CAM_RequestCelebrationCam(int32_t kind);
-// Clears the hide-overlays toggle (the end of a game).
-void DISPLAY_ShowOverlays();
 
-// What the stand-ins were asked: counts of each camera request and of overlays shown again,
+// What the stand-ins were asked: counts of each camera request,
 // the excitement calls with the last one's values.
 struct SceneRecord {
-    uint32_t wideCams, homeRunCams, openingSweeps, celebrationCams, overlaysShown;
+    uint32_t wideCams, homeRunCams, openingSweeps, celebrationCams;
     int32_t celebrationKind;
     uint32_t excitements;
     int32_t excitementAmount, excitementRule, excitementMode;
