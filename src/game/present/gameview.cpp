@@ -74,11 +74,11 @@ uint8_t *gModelBuf = nullptr;
 
 } // namespace
 
-uint32_t GAME3D_SkyColour(int32_t skyKind) {
+uint32_t GAME3D_SkyRgb(int32_t skyKind) {
     static constexpr uint32_t kSky[4] = {0x141418, 0x23231E, 0x828282, 0x5A5A80};
     // Options from a save or another machine may hold anything: the nearest kind is used.
     const int32_t k = skyKind < 0 ? 0 : skyKind > 3 ? 3 : skyKind;
-    return rgbtopixel(kSky[k]);
+    return kSky[k];
 }
 
 void GAME3D_ChooseSun(uint32_t fixedSun, uint32_t movingSun, int32_t skyKind) {
@@ -155,7 +155,7 @@ void GAME3D_Setup() {
         c[0] = colourA;
         c[1] = colourB;
     }
-    GROUND_SetSkyColour(GAME3D_SkyColour(gGameOptions.skyTime));
+    GROUND_SetSkyColour(rgbtopixel(GAME3D_SkyRgb(gGameOptions.skyTime)));
 }
 
 void GAME3D_Shutdown() {

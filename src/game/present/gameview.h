@@ -46,8 +46,8 @@ extern InsetLayout gInsetLayout;
 // The two colour words of each park record, as pixel values of the game palette (the park
 // records themselves are the play code's and stay constant).
 extern uint32_t gStadiumColours[36][2];
-// The sky's background colour index by sky kind (0..3; others are clamped).
-uint32_t GAME3D_SkyColour(int32_t skyKind);
+// The sky's background colour (0xRRGGBB) by sky kind (0..3; others take the nearest).
+uint32_t GAME3D_SkyRgb(int32_t skyKind);
 
 void GAME3D_Setup();
 void GAME3D_Shutdown();
