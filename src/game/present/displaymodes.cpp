@@ -203,8 +203,16 @@ void GFX_CheckResolutions() {
     }
     if (info) purgemem(info);
     selectdisplaymode(int32_t(gGameOptions.displayWidth), int32_t(gGameOptions.displayHeight), 8);
-    // A probe that accepted fewer modes than before leaves current within the list.
-    if (gDisplayModes.current >= gDisplayModes.count) gDisplayModes.current = 0;
+    // The entry in force is looked for again in the new list, so that current names the mode
+    // the game shows (the old index may name another mode now, or none).
+    gDisplayModes.current = 0;
+    for (uint32_t i = 0; i < gDisplayModes.count; ++i) {
+        const DisplayModeEntry &e = gDisplayModes.entries[i];
+        if (e.width == gGameOptions.displayWidth && e.height == gGameOptions.displayHeight) {
+            gDisplayModes.current = i;
+            break;
+        }
+    }
     if (gDisplayModes.frontEnd >= gDisplayModes.count) gDisplayModes.frontEnd = 0;
     SaveList();
     gFullPresent = 1;
