@@ -7,6 +7,8 @@
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/timer.h"
 
+#include <algorithm>
+
 uint32_t gFrameRateMeter = 0;
 int32_t gMeterTicks = -1;
 double gMeterRate = 0.0;
@@ -27,21 +29,21 @@ void DISPLAY_DrawMeters() {
     const double rate = dt ? 100.0 / dt : 100.0;
     gMeterRate = rate != 0.0 && gMeterRate != 0.0 ? 1.0 / (0.08 / rate + 0.92 / gMeterRate) : rate;
 
-    // A vertical bar growing up from half the screen's height, at the right edge; scale lines
-    // every 10 frames a second; the frame around the scale's full height.
+    // A vertical bar standing on the bottom edge, between 0.95 and 0.97 of the width, in a
+    // frame reaching up to 0.3 of the height; half the height is 50 frames a second, and a
+    // scale line marks every 10.
     const int32_t w = int32_t(gScreenWidth), h = int32_t(gScreenHeight);
-    const int32_t left = int32_t(w * 0.95), right = w - int32_t(w * 0.03) + 2;
-    const int32_t base = int32_t(h * 0.5), top = int32_t(h * 0.3);
-    const int32_t length = DISPLAY_MeterLength(h, gMeterRate);
-    const int32_t barTop = std::max(base - length, 0);
+    const int32_t left = int32_t(w * 0.95), right = w - int32_t(w * 0.03);
+    const int32_t bottom = h - 1, top = int32_t(h * 0.3);
+    const int32_t length = std::min(DISPLAY_MeterLength(h, gMeterRate), bottom - top);
     const uint32_t bar = rgbtopixel(0xFFFF50), scale = rgbtopixel(0xAA0000),
                    frame = rgbtopixel(0x0000AA);
-    if (base > barTop) fillrect(left + 1, barTop, right - left - 1, base - barTop, bar);
-    for (int32_t r = 10; r <= 100; r += 10) {
-        const int32_t y = base - DISPLAY_MeterLength(h, r);
-        if (y >= top) drawline(left, y, right, y, scale);
+    if (length > 0) fillrect(left + 1, bottom - length, right - left - 1, length, bar);
+    for (int32_t fps = 10;; fps += 10) {
+        const int32_t y = bottom - DISPLAY_MeterLength(h, fps);
+        if (y <= top) break;
+        drawline(left, y, right, y, scale);
     }
-    drawbox(left, std::min(top, barTop), right, base, frame);
-    DISPLAY_DirtyRectAdd(left - 2, std::min(top, barTop) - 2, right - left + 5,
-                         base - std::min(top, barTop) + 5);
+    drawbox(left, top, right, bottom, frame);
+    DISPLAY_DirtyRectAdd(left - 2, top - 2, right - left + 5, bottom - top + 5);
 }
