@@ -34,7 +34,7 @@ constexpr int32_t kFactorHeightScale = 65536000; // ANIM_SetSpeed: "the height s
 constexpr int32_t kJitterFirst = 1, kJitterLast = 11;
 constexpr int32_t kJointBytes = 8 + 8 + 96; // angles, points, transform
 
-bool gDecodeAlways = false; // joint angles decoded in games without display too
+bool gDecodeAlways = false;    // joint angles decoded in games without display too
 
 // The root values (the first three of every frame) of the loaded motion file, decoded once at
 // load: most frames a game steps through need nothing else. Each frame's entry holds the values
@@ -74,9 +74,9 @@ void BuildRootTable() {
 // the game's (lent); ANIM_FreeMotion takes them back.
 struct KeptMotion {
     std::vector<uint8_t> bytes;
-    MotionFile parsed;                 // its data pointer null: it pointed into a purged image
+    MotionFile parsed; // its data pointer null: it pointed into a purged image
     std::vector<RootEntry> rootValues; // parsed.sequences point into it (a move keeps it in place)
-    bool lent = false;                 // gMotion and the root table are the parse of `bytes`
+    bool lent = false; // gMotion and the root table are the parse of `bytes`
 };
 KeptMotion gKept;
 
