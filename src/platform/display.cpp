@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,8 +20,11 @@ struct Surface {
     uint32_t kinds = 0;
     std::unique_ptr<uint8_t[]> memory;
     bool locked = false;
-    LostKind lost = LostKind::None;
-    bool broken = false; // restored from a Broken loss: locks fail
+    // Read through catchup(): a loss the window announced reaches the surface on its owner's
+    // thread.
+    mutable LostKind lost = LostKind::None;
+    mutable uint32_t losses = 0; // the window's losses this surface has seen
+    bool broken = false;         // restored from a Broken loss: locks fail
     uint32_t key = 0;
     Surface *back = nullptr;  // the back buffer of a flip chain
     Surface *front = nullptr; // set on a back buffer: the chain's front
@@ -47,6 +52,21 @@ std::atomic<bool> grefusechains{false};
 
 // The palette as 0x00RRGGBB.
 std::array<uint32_t, 256> gpalette{};
+
+// Losses the window announced (hidden, minimised, the renderer's device reset); each surface
+// takes the news on its owner's thread.
+std::atomic<uint32_t> glosses{0};
+// Pictures the window has put on the screen; the main thread may wait for the next.
+std::mutex gshownlock;
+std::condition_variable gshownwake;
+uint64_t gshown = 0; // guarded by gshownlock
+
+void catchup(const Surface *s) {
+    const uint32_t losses = glosses.load(std::memory_order_acquire);
+    if (s->losses == losses) return;
+    s->losses = losses;
+    if (s->lost == LostKind::None) s->lost = LostKind::Restorable;
+}
 
 // The presented frame.
 struct Frame {
@@ -152,6 +172,7 @@ bool inside(const Surface &s, const Rect &r) {
 
 SurfaceResult usable(const Surface *s) {
     if (!s) return SurfaceResult::Failed;
+    catchup(s);
     if (s->lost != LostKind::None) return SurfaceResult::Lost;
     if (s->broken) return SurfaceResult::Failed;
     if (s->locked) return SurfaceResult::Busy;
@@ -178,6 +199,7 @@ Surface *makesurface(int32_t width, int32_t height, int32_t bits, uint32_t kinds
     // Rows rounded up to 32 bytes and 32 more: the pitch never equals the pixels' width.
     s->pitch = ((width * s->bytes + 31) & ~31) + 32;
     s->kinds = kinds;
+    s->losses = glosses.load(std::memory_order_acquire);
     s->memory.reset(new uint8_t[size_t(s->pitch) * size_t(height)]());
     ++gsurfaces;
     return s;
@@ -311,11 +333,13 @@ bool surfacelocked(const Surface *surface) {
 }
 
 bool surfacelost(const Surface *surface) {
+    if (surface) catchup(surface);
     return surface && surface->lost != LostKind::None;
 }
 
 bool surfacerestore(Surface *surface) {
     if (!surface) return false;
+    catchup(surface);
     switch (surface->lost) {
     case LostKind::None: return true;
     case LostKind::Forever: return false;
@@ -463,6 +487,31 @@ int32_t surfacecount() {
 
 uint64_t surfacelocks() {
     return glocks.load();
+}
+
+// ---- the window's side ----------------------------------------------------------------------
+
+void displaylosesurfaces() {
+    glosses.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void displaynoteshown() {
+    {
+        std::lock_guard<std::mutex> hold(gshownlock);
+        ++gshown;
+    }
+    gshownwake.notify_all();
+}
+
+uint64_t displayshown() {
+    std::lock_guard<std::mutex> hold(gshownlock);
+    return gshown;
+}
+
+bool displaywaitshown(uint64_t after, int32_t timeoutms) {
+    std::unique_lock<std::mutex> hold(gshownlock);
+    return gshownwake.wait_for(hold, std::chrono::milliseconds(timeoutms),
+                               [&] { return gshown > after; });
 }
 
 } // namespace plat

@@ -128,6 +128,20 @@ struct DisplayFrame {
 };
 bool displayframe(DisplayFrame &out);
 
+// ---- the window's side ----------------------------------------------------------------------
+
+// Window thread (or a test): every surface is lost, as when the window is hidden or minimised or
+// the renderer's device is reset; each finds out at its next use on its owner's thread and is
+// then restored by the library (its picture cleared).
+void displaylosesurfaces();
+// Window thread: one more picture reached the screen (the renderer presented it).
+void displaynoteshown();
+// Any thread: the pictures the window has put on the screen so far (0 without a real window).
+uint64_t displayshown();
+// Waits until more than after pictures were put on the screen, at most timeoutms; false on the
+// time-out.
+bool displaywaitshown(uint64_t after, int32_t timeoutms);
+
 // ---- test controls ---------------------------------------------------------------------------
 
 enum class LostKind : uint8_t {

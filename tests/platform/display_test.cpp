@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -231,6 +233,41 @@ TEST(DisplaySurfaces, LostSurfacesByKind) {
         }
         plat::surfacesetlost(a, plat::LostKind::None);
     }
+}
+
+// The window's losses (hidden, minimised, the renderer's device reset) reach every surface then
+// alive, each at its next use; a surface made afterwards is whole.
+TEST(DisplaySurfaces, TheWindowsLossReachesEverySurface) {
+    Surfaces s;
+    plat::Surface *a = s.make(2, 2, 8), *b = s.make(4, 4, 16);
+    paint(a, {9, 9, 9, 9});
+    plat::displaylosesurfaces();
+    plat::Surface *c = s.make(2, 2, 8);
+    uint8_t *m;
+    int32_t p;
+    EXPECT_EQ(plat::surfacelock(a, m, p), SurfaceResult::Lost);
+    EXPECT_TRUE(plat::surfacelost(b));
+    EXPECT_FALSE(plat::surfacelost(c));
+    EXPECT_TRUE(plat::surfacerestore(a));
+    ASSERT_EQ(plat::surfacelock(a, m, p), SurfaceResult::Ok);
+    EXPECT_EQ(m[0], 0) << "a restored surface starts clear";
+    plat::surfaceunlock(a);
+    EXPECT_TRUE(plat::surfacerestore(b));
+    EXPECT_FALSE(plat::surfacelost(b)) << "one loss, one restore";
+}
+
+// The wait for the window's next picture: a picture shown from another thread ends it; without
+// one it ends at its time-out.
+TEST(DisplayShown, AWaitEndsAtTheNextPictureOrItsTimeOut) {
+    const uint64_t before = plat::displayshown();
+    EXPECT_FALSE(plat::displaywaitshown(before, 5));
+    std::thread window([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        plat::displaynoteshown();
+    });
+    EXPECT_TRUE(plat::displaywaitshown(before, 10000));
+    window.join();
+    EXPECT_EQ(plat::displayshown(), before + 1);
 }
 
 TEST(DisplayModes, ListAndScale) {

@@ -10,6 +10,7 @@
 #include "game/present/r3d.h"
 #include "game/present/standins.h"
 #include "lib/gfx/capture.h"
+#include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/fatal.h"
@@ -51,6 +52,10 @@ void HoldWhileP() {
     while (keystate(kKeyP) && timerrunning())
         waitticks(1);
 }
+
+// Display changes seen (a restore after lost surfaces, a move, a repaint): the picture on the
+// display may be gone, so the next presentation shows the whole draw window.
+int32_t gDisplayChangesSeen = 0;
 
 bool PauseOpen() {
     return gDisplayInterface.pauseIsOpen && gDisplayInterface.pauseIsOpen();
@@ -155,6 +160,10 @@ void DISPLAY_GameFrame() {
     gDisplayedOnce = 1;
     if (gStillFrames < 2) gFullPresent = 1;
     if (!drawing) return;
+    if (const int32_t changes = displaychanges.load(); changes != gDisplayChangesSeen) {
+        gDisplayChangesSeen = changes;
+        gFullPresent = 1;
+    }
     GAME3D_Present();
     if (gScreenshotName[0] && !grabclipshape(gScreenshotName))
         dbgprintf(nullptr, 1, "[DISPLAY] screenshot '%s' could not be written\n", gScreenshotName);

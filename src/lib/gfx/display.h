@@ -177,7 +177,8 @@ void pageflip();
 int32_t flipsurface(displaycontext *ctx, int32_t wait);
 // 1: the platform shows a flip at once.
 int32_t flipdone(displaycontext *ctx);
-// The vertical-blank waits answer at once here: the tick timer paces the program.
+// The vertical-blank waits wait for the window's next picture on the screen (at once without a
+// window that shows pictures).
 void ddwaitvbl(displaycontext *ctx, int32_t mode);
 void waitvbl();
 void waitvblend();

@@ -10,6 +10,7 @@
 #include "game/present/framedisplay.h"
 #include "game/present/standins.h"
 #include "lib/gfx/draw.h"
+#include "lib/gfx/palette.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/loadfile.h"
 
@@ -311,6 +312,25 @@ TEST_F(FrameStep, TheLightIsFullAfter98304Steps) {
     gMatch.stepCounter = 500000;
     DISPLAY_GameFrame();
     EXPECT_EQ(gLightProgress, 65536);
+}
+
+// A display change (surfaces lost and restored, the window repainted) has the next frame shown
+// whole even with a still camera.
+TEST_F(FrameStep, ADisplayChangeShowsTheNextFrameWhole) {
+    gScriptStill = 5;
+    DISPLAY_GameFrame();
+    DISPLAY_GameFrame();
+    ASSERT_EQ(gFullPresent, 0u);
+    setwindow(gGameDrawWindow);
+    fillrect(0, 0, 640, 480, 7);
+    uint32_t palette[256] = {};
+    palette[7] = 0xFF00FF00;
+    setpalette(0, 256, palette);
+    displaychanges.fetch_add(1);
+    DISPLAY_GameFrame();
+    plat::DisplayFrame f;
+    ASSERT_TRUE(plat::displayframe(f));
+    EXPECT_EQ(f.pixels[size_t(400) * 640 + 600] & 0xFFFFFF, 0x00FF00u);
 }
 
 // Without the game's windows a frame still runs the camera and draws nothing.
