@@ -143,8 +143,8 @@ void convertrows(const Surface &s, uint32_t *out, int32_t x0, int32_t y0, int32_
     }
 }
 
-// Puts a part of the primary on the screen.
-void present(const Surface &s, Rect area) {
+// Puts parts of the primary on the screen: one present, one wake of the window.
+void presentareas(const Surface &s, const Rect *areas, int32_t count) {
     if (&s != gprimary || s.lost != LostKind::None || s.broken) return;
     Frame &f = frame();
     {
@@ -153,12 +153,23 @@ void present(const Surface &s, Rect area) {
             f.width = s.width;
             f.height = s.height;
             f.pixels.assign(size_t(s.width) * size_t(s.height), 0);
-            area = {0, 0, s.width, s.height};
+            const Rect all{0, 0, s.width, s.height};
+            areas = &all;
+            count = 1;
+            convertrows(s, f.pixels.data(), 0, 0, s.width, s.height);
+        } else {
+            for (int32_t i = 0; i < count; ++i) {
+                const Rect &a = areas[i];
+                convertrows(s, f.pixels.data(), a.x, a.y, a.x + a.width, a.y + a.height);
+            }
         }
-        convertrows(s, f.pixels.data(), area.x, area.y, area.x + area.width, area.y + area.height);
         ++f.presents;
     }
     windowbackendops().presentwake();
+}
+
+void present(const Surface &s, Rect area) {
+    presentareas(s, &area, 1);
 }
 
 void presentall(const Surface &s) {
@@ -326,6 +337,21 @@ void surfaceunlock(Surface *surface, bool show) {
     if (!surface || !surface->locked) return;
     surface->locked = false;
     if (show) presentall(*surface);
+}
+
+void surfaceunlockrects(Surface *surface, const Rect *rects, int32_t count) {
+    if (!surface || !surface->locked) return;
+    surface->locked = false;
+    std::vector<Rect> areas;
+    areas.reserve(size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i) {
+        const Rect &r = rects[i];
+        const int32_t x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+        const int32_t x1 = int32_t(std::min<int64_t>(int64_t(r.x) + r.width, surface->width));
+        const int32_t y1 = int32_t(std::min<int64_t>(int64_t(r.y) + r.height, surface->height));
+        if (x1 > x0 && y1 > y0) areas.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (!areas.empty()) presentareas(*surface, areas.data(), int32_t(areas.size()));
 }
 
 bool surfacelocked(const Surface *surface) {

@@ -86,6 +86,9 @@ SurfaceResult surfacelock(Surface *surface, uint8_t *&memory, int32_t &pitch);
 // Unlocks; unlocking the primary presents it unless show is false (a lock let go only for a
 // moment, to be taken again).
 void surfaceunlock(Surface *surface, bool show = true);
+// Unlocks; unlocking the primary presents only the rectangles (clipped to the surface).
+struct Rect;
+void surfaceunlockrects(Surface *surface, const Rect *rects, int32_t count);
 bool surfacelocked(const Surface *surface);
 bool surfacelost(const Surface *surface);
 // Brings a lost surface back (its pixels are cleared); false when it stays lost.

@@ -1,16 +1,27 @@
 #include "game/present/dirtyrect.h"
 
 #include "game/present/gameview.h"
+#include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/util.h"
+#include "platform/display.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+constexpr int32_t kBandShift = 6;
+constexpr int32_t kBands = 32;
+
+int32_t Band(int32_t x) {
+    return x < 0 ? 0 : std::min(x >> kBandShift, kBands - 1);
+}
 
 constexpr DirtyRect kEmpty{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 
@@ -23,7 +34,16 @@ struct DirtyLists {
     DirtyRect spare{};         // where extensions go once the frame has run out of room
     bool overflowed = false;   // this frame is shown and restored whole
     bool mergeFull = false;    // the merge ran out of room
-    std::vector<DirtyRect> work;
+    struct Pending {
+        DirtyRect rect;
+        int32_t start; // the first merged piece it may overlap
+    };
+    std::vector<Pending> work;
+    std::vector<plat::Rect> shown; // the merged pieces on the screen, for the display
+    // The merged pieces by columns of the screen, 64 pixels wide (the last takes all beyond):
+    // the indexes of the pieces that reach into each, in merged order. A search looks only at
+    // the columns its rectangle reaches into.
+    std::array<std::vector<int32_t>, 32> bands;
 };
 DirtyLists g;
 
@@ -42,6 +62,37 @@ bool NonEmpty(const DirtyRect &r) {
     return r.maxx >= r.minx && r.maxy >= r.miny;
 }
 
+void ClearMerged() {
+    g.mergedCount = 0;
+    for (auto &b : g.bands)
+        b.clear();
+}
+
+// The first merged piece from start on that overlaps p (the merged count when none does).
+int32_t FirstOverlap(const DirtyRect &p, int32_t start) {
+    int32_t best = g.mergedCount;
+    if (!NonEmpty(p)) return best;
+    for (int32_t b = Band(p.minx), last = Band(p.maxx); b <= last; ++b) {
+        const std::vector<int32_t> &v = g.bands[size_t(b)];
+        for (auto it = std::lower_bound(v.begin(), v.end(), start); it != v.end() && *it < best;
+             ++it) {
+            if (Overlap(p, g.merged[*it])) {
+                best = *it;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+void AppendMerged(const DirtyRect &p) {
+    const int32_t index = g.mergedCount++;
+    g.merged[index] = p;
+    if (!NonEmpty(p)) return;
+    for (int32_t b = Band(p.minx), last = Band(p.maxx); b <= last; ++b)
+        g.bands[size_t(b)].push_back(index);
+}
+
 // The rectangle within the window, as a clip box; false when nothing of it is inside.
 bool ClipBox(const DirtyRect &r, const window *w, int32_t box[4]) {
     box[0] = std::max(r.minx, 0);
@@ -52,15 +103,40 @@ bool ClipBox(const DirtyRect &r, const window *w, int32_t box[4]) {
     return box[2] > box[0] && box[3] > box[1];
 }
 
-// Copies the window's picture through the clip boxes of the rectangles into the current window.
-void CopyThrough(const window *source, const DirtyRect *rects, int32_t count) {
+// Copies the window's picture through the clip boxes into the current window; the boxes copied
+// go to shown (when given), as rectangles of the picture.
+void CopyThrough(const window *source, const DirtyRect *rects, int32_t count,
+                 std::vector<plat::Rect> *shown = nullptr) {
     const shape *picture = reinterpret_cast<const shape *>(source->pixels);
+    // From an 8-bit memory window to an 8-bit window of its size a piece is its rows copied as
+    // they are (a memory window's record reaches its pixels without being selected).
+    const bool rows = source->bpp == 8 && !source->surface && currentwindow.bpp == 8 &&
+                      currentwindow.width == source->width &&
+                      currentwindow.height == source->height;
     for (int32_t i = 0; i < count; ++i) {
         int32_t box[4];
         if (!ClipBox(rects[i], source, box)) continue;
-        setclip(box[0], box[1], box[2], box[3]);
-        movdflmode(picture, 0, 0);
+        if (rows) {
+            const size_t width = size_t(box[2] - box[0]);
+            for (int32_t y = box[1]; y < box[3]; ++y)
+                std::memcpy(currentwindow.pixels + currentwindow.rowtable[y] +
+                                currentwindow.columntable[box[0]],
+                            source->pixels + source->rowtable[y] + source->columntable[box[0]],
+                            width);
+        } else {
+            setclip(box[0], box[1], box[2], box[3]);
+            movdflmode(picture, 0, 0);
+        }
+        if (shown) shown->push_back({box[0], box[1], box[2] - box[0], box[3] - box[1]});
     }
+}
+
+// Whether any of the rectangles reaches into the window.
+bool AnyInside(const window *w, const DirtyRect *rects, int32_t count) {
+    int32_t box[4];
+    for (int32_t i = 0; i < count; ++i)
+        if (ClipBox(rects[i], w, box)) return true;
+    return false;
 }
 
 void CopyWhole(const window *source) {
@@ -79,11 +155,15 @@ void DISPLAY_DirtyRectInit(int32_t n) {
     g.capacity = n;
     // A merge's pending pieces: at most three siblings a level, one level for each piece it
     // has already placed.
-    g.work.assign(size_t(3 * n + 8), kEmpty);
+    g.work.assign(size_t(3 * n + 8), DirtyLists::Pending{kEmpty, 0});
+    g.shown.reserve(size_t(n));
     g.current = g.block;
     g.previous = g.block + n;
     g.merged = g.block + 2 * n;
-    g.previousCount = g.mergedCount = 0;
+    g.previousCount = 0;
+    ClearMerged();
+    for (auto &b : g.bands)
+        b.reserve(size_t(n));
     g.mergeFull = false;
     StartFrame();
 }
@@ -142,21 +222,21 @@ void DISPLAY_DirtyRectAdd(int32_t x, int32_t y, int32_t w, int32_t h) {
 void DISPLAY_DirtyRectMerge(const DirtyRect &r) {
     if (!g.block || g.mergeFull) return;
     // A stack of pending pieces: the first piece of a cut is taken next, and its own pieces
-    // before its siblings, which is the order a recursive merge would add them in.
+    // before its siblings, which is the order a recursive merge would add them in. A piece is
+    // part of a rectangle that overlapped nothing before the piece it was cut by, and lies
+    // outside that piece: its search starts after it, with the same answer as from the first.
     size_t top = 0;
-    g.work[top++] = r;
+    g.work[top++] = {r, 0};
     while (top > 0) {
-        const DirtyRect p = g.work[--top];
-        int32_t i = 0;
-        while (i < g.mergedCount && !Overlap(p, g.merged[i]))
-            ++i;
+        const auto [p, start] = g.work[--top];
+        const int32_t i = FirstOverlap(p, start);
         if (i == g.mergedCount) {
             if (g.mergedCount >= g.capacity) {
                 g.mergeFull = true;
                 gFullPresent = 1;
                 return;
             }
-            g.merged[g.mergedCount++] = p;
+            AppendMerged(p);
             continue;
         }
         const DirtyRect &e = g.merged[i];
@@ -174,14 +254,14 @@ void DISPLAY_DirtyRectMerge(const DirtyRect &r) {
                 gFullPresent = 1;
                 return;
             }
-            g.work[top++] = pieces[k];
+            g.work[top++] = {pieces[k], i + 1};
         }
     }
 }
 
 void DISPLAY_DirtyRectMergeAll() {
     if (!g.block) return;
-    g.mergedCount = 0;
+    ClearMerged();
     g.mergeFull = false;
     for (int32_t i = 0; i < g.previousCount; ++i)
         DISPLAY_DirtyRectMerge(g.previous[i]);
@@ -195,12 +275,18 @@ void DISPLAY_DirtyRectFlush() {
     savewindowstate(&saved);
     window *draw = gGameDrawWindow;
     DISPLAY_DirtyRectMergeAll();
-    if (draw && getmainwindow()) {
+    const bool whole = g.mergeFull || g.overflowed;
+    // The display is only touched (and shown) where something changed; only those parts of it
+    // are converted for the screen.
+    if (draw && getmainwindow() && (whole || AnyInside(draw, g.merged, g.mergedCount))) {
         displaywindow();
-        if (g.mergeFull || g.overflowed)
+        if (whole) {
             CopyWhole(draw);
-        else
-            CopyThrough(draw, g.merged, g.mergedCount);
+        } else {
+            g.shown.clear();
+            CopyThrough(draw, g.merged, g.mergedCount, &g.shown);
+            presentrectsnext(g.shown.data(), int32_t(g.shown.size()));
+        }
     }
     restorewindowstate(&saved);
     if (gGameStillWindow && draw && setwindow(draw)) {

@@ -25,7 +25,8 @@
 
 namespace plat {
 struct Surface;
-}
+struct Rect;
+} // namespace plat
 struct shape;
 struct window;
 
@@ -171,6 +172,10 @@ int32_t testlocksurface(plat::Surface *surface);
 enum : int32_t { DDLOCK_OK = 0, DDLOCK_LOST = 0x1C2, DDLOCK_BUSY = 0x1AE, DDLOCK_FAILED = 0x5 };
 
 // ---- showing a frame -------------------------------------------------------------------------
+
+// The parts of the primary that its next unlock shows (rather than the whole picture): for a
+// caller that changed only those. Once only; the rectangles must stay until that unlock.
+void presentrectsnext(const plat::Rect *rects, int32_t count);
 
 // Shows the hidden page.
 void pageflip();
