@@ -1,3 +1,6 @@
+// The display's surfaces, modes, palette and presented frame; the window's losses and pictures.
+//
+// ThreadSanitizer: DisplayShown
 #include "platform/display.h"
 
 #include <gtest/gtest.h>
