@@ -7,6 +7,7 @@
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -74,6 +75,45 @@ TEST_F(DirtyLists, MergeCutsOverlapsAway) {
         for (const DirtyRect &r : c.in)
             DISPLAY_DirtyRectMerge(r);
         EXPECT_EQ(Merged(), c.out);
+    }
+}
+
+// The merge as defined: the four parts of r outside the first piece it overlaps, each merged
+// in turn from the first piece again.
+void ReferenceMerge(std::vector<DirtyRect> &m, const DirtyRect &r) {
+    for (const DirtyRect &e : m) {
+        if (std::max(r.minx, e.minx) > std::min(r.maxx, e.maxx) ||
+            std::max(r.miny, e.miny) > std::min(r.maxy, e.maxy))
+            continue;
+        const int32_t x0 = std::max(r.minx, 0), y0 = std::max(r.miny, 0);
+        const DirtyRect parts[4] = {{x0, y0, r.maxx, std::min(r.maxy, e.miny - 1)},
+                                    {x0, std::max(r.miny, e.maxy + 1), r.maxx, r.maxy},
+                                    {x0, y0, std::min(r.maxx, e.minx - 1), r.maxy},
+                                    {std::max(r.minx, e.maxx + 1), y0, r.maxx, r.maxy}};
+        for (const DirtyRect &part : parts)
+            if (part.maxx >= part.minx && part.maxy >= part.miny) ReferenceMerge(m, part);
+        return;
+    }
+    m.push_back(r);
+}
+
+// Random rectangles, some off the screen's edges and some wider than the screen: the same
+// pieces in the same order as the merge's definition.
+TEST_F(DirtyLists, TheMergeGivesThePiecesOfItsDefinition) {
+    std::mt19937 random(107);
+    for (int round = 0; round < 300; ++round) {
+        DISPLAY_DirtyRectReset();
+        std::vector<DirtyRect> want;
+        const int n = 1 + int(random() % 60);
+        for (int i = 0; i < n; ++i) {
+            const int32_t x = int32_t(random() % 900) - 100, y = int32_t(random() % 700) - 100;
+            const int32_t w = 1 + int32_t(random() % (i % 7 ? 40 : 1200));
+            const int32_t h = 1 + int32_t(random() % 60);
+            DISPLAY_DirtyRectAdd(x, y, w, h);
+            ReferenceMerge(want, DirtyRect{x, y, x + w - 1, y + h - 1});
+        }
+        DISPLAY_DirtyRectMergeAll();
+        ASSERT_EQ(Merged(), want) << "round " << round;
     }
 }
 
