@@ -93,6 +93,22 @@ while time.time() < end:
     time.sleep(0.5)
 )";
 
+// After Enter on team select: grabs the screen once a half second until it shows the game's view
+// (with its painters still least bodies, one colour where the loading picture had its text), or
+// 60 seconds have passed.
+const char kGameGrabber[] = R"(import os, time
+from PIL import ImageGrab
+end = time.time() + 60
+while time.time() < end:
+    im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    colours = len(im.getcolors(1 << 20) or [])
+    print("in game colours=%d" % colours, flush=True)
+    if colours == 1:
+        print("game view shown", flush=True)
+        break
+    time.sleep(0.5)
+)";
+
 // Every copy of the program in these tests keeps its single-instance lock in its own folder, so
 // other tests' programs do not meet it.
 std::string Env(const TempDir &runtime, const char *video) {
@@ -230,6 +246,21 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                 ReadFile(secondlog).c_str());
     EXPECT_EQ(ReadFile(firstlog).find("exit="), std::string::npos) << "the first copy ended";
 
+    // Enter plays ball: the loading picture gives way to the game's own view.
+    testsupport::xfocus(window);
+    testsupport::xsendkey(window, "Return", true);
+    testsupport::xsendkey(window, "Return", false);
+    {
+        const fs::path game = data.path / "gamegrab.py";
+        std::ofstream(game) << kGameGrabber;
+        std::FILE *grab = popen(("/usr/bin/python3 '" + game.string() + "'").c_str(), "r");
+        ASSERT_NE(grab, nullptr);
+        char line[256];
+        while (std::fgets(line, sizeof line, grab))
+            std::printf("%s", line);
+        pclose(grab);
+    }
+
     ASSERT_TRUE(SendClose(window)) << "the window is gone";
     testsupport::xdriverclose();
     ASSERT_TRUE(WaitFor([&] { return ReadFile(firstlog).find("exit=") != std::string::npos; }, 30))
@@ -325,6 +356,7 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_GT(teamselect, 50000) << log;
     EXPECT_GT(colours, 200) << "logos, emblems, a title and anti-aliased text\n" << log;
     EXPECT_NE(log.find("second copy exit=0 "), std::string::npos) << log;
+    EXPECT_NE(log.find("game view shown"), std::string::npos) << log;
     EXPECT_NE(log.find("said ''"), std::string::npos) << log;
     // The first copy ended through the shutdown list: status 0 and no message of any kind.
     EXPECT_NE(log.find("first copy: exit=0\n"), std::string::npos) << log;

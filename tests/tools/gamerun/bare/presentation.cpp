@@ -38,6 +38,14 @@ void CAM_RequestWideCam() {}
 void CAM_RequestHomeRunCam() {}
 void CAM_StartOpeningSweep() {}
 void CAM_RequestCelebrationCam(int32_t) {}
+void CAM_AutoSelectView() {}
+void CAM_Frame(uint32_t) {}
+int32_t CAM_Mode() {
+    return 0;
+}
+int32_t CAM_SectorLookup(int32_t, int32_t) {
+    return 0;
+}
 
 void REPLAY_Init() {}
 void REPLAY_Free() {}
