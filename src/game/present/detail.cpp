@@ -9,6 +9,7 @@
 
 PlayerDetail gPlayerDetail{20, 40, 110};
 uint32_t gDetailMirror[6] = {0, 0, 0, 1, 1, 0};
+int32_t gGroundQuality = 0;
 
 namespace {
 

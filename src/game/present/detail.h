@@ -14,6 +14,8 @@ struct PlayerDetail {
 extern PlayerDetail gPlayerDetail;
 // The page's copy of the six option words.
 extern uint32_t gDetailMirror[6];
+// The field quality the frame step hands the ground (0 High: a computed row a screen row).
+extern int32_t gGroundQuality;
 
 void DISPLAY_ApplyDetail();
 int32_t DISPLAY_DetailSync(int32_t input);

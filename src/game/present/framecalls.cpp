@@ -2,10 +2,17 @@
 
 #include "game/play/figure.h"
 #include "game/present/anim.h"
+#include "game/present/camstate.h"
+#include "game/present/camview.h"
 #include "game/present/detail.h"
 #include "game/present/gameview.h"
+#include "game/present/ground.h"
+#include "game/present/markings.h"
 #include "game/present/meters.h"
+#include "game/present/objects3d.h"
 #include "game/present/r3d.h"
+#include "game/present/sky.h"
+#include "game/present/stadiumassets.h"
 #include "game/present/standins.h"
 
 uint32_t gDrawLists = 1, gDrawSky = 1, gDrawField = 1, gDrawMarkings = 1, gDrawScoreboard = 1,
@@ -19,7 +26,9 @@ DisplayInterface gDisplayInterface{};
 namespace {
 
 void DrawObject(int32_t object, int32_t drawer, const R3dView &view, double nearLimit) {
-    const void *o = object == OBJECT_MOUND ? STADIUM_MoundObject() : STADIUM_StadiumObject();
+    R3dObject *o =
+        object == OBJECT_MOUND ? gStadiumAssets.moundObject : gStadiumAssets.stadiumObject;
+    if (!o) return;
     switch (drawer) {
     case OBJDRAW_LINFORWARD: OBJ_DrawLinForward(o, view, nearLimit); break;
     case OBJDRAW_LINBACKWARD: OBJ_DrawLinBackward(o, view, nearLimit); break;

@@ -13,7 +13,6 @@
 #include <cstdint>
 
 struct R3dView;
-struct CameraState;
 struct PausePage;
 
 // The layer switches (game flow sets them at every game's start).
@@ -48,8 +47,8 @@ extern DisplayInterface gDisplayInterface;
 struct FramePainters {
     void (*applyDetail)();
     void (*crowdDraw)();
-    void (*camAutoSelectView)();
-    void (*camFrame)(uint32_t ticks);
+    int32_t (*camAutoSelectView)();
+    void (*camFrame)(int32_t ticks);
     void (*countStillFrames)();
     void (*poseFigures)();
     int32_t (*camMode)();
@@ -58,9 +57,12 @@ struct FramePainters {
     void (*buildDrawLists)(const R3dView &view, const uint32_t runners[3]);
     void (*spinBall)();
     void (*jerseyUpdateAll)();
-    void (*drawSky)(const R3dView &view);
-    void (*groundDraw)(const R3dView &view, const CameraState &camera);
-    // A 3D object (0 the mound, 1 the stadium) by one of the four face drawers.
+    // camera: the first seven words of the current camera state (heading, pitch, eye x, y, z,
+    // the two half-angles).
+    void (*drawSky)(const R3dView &view, const int32_t camera[7]);
+    void (*groundDraw)(const R3dView &view, const int32_t camera[7]);
+    // A 3D object (0 the mound, 1 the stadium) by one of the four face drawers; nothing while
+    // the park has no such object.
     void (*drawObject)(int32_t object, int32_t drawer, const R3dView &view, double nearLimit);
     void (*drawFieldMarkings)(const R3dView &view);
     void (*drawLineScore)();

@@ -4,9 +4,12 @@
 #include "game/play/figure.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
+#include "game/present/camstate.h"
+#include "game/present/detail.h"
 #include "game/present/displaymodes.h"
 #include "game/present/framecalls.h"
 #include "game/present/gameview.h"
+#include "game/present/ground.h"
 #include "game/present/r3d.h"
 #include "game/present/standins.h"
 #include "lib/gfx/capture.h"
@@ -93,12 +96,13 @@ void DISPLAY_GameFrame() {
     if (!PauseOpen() && !gMatch.replayState && gDisplayInterface.overlayRunnerMarkers)
         gDisplayInterface.overlayRunnerMarkers(runners);
 
-    const CameraState &cam = gCamera;
+    const CameraState &cam = CAM_Current();
+    const int32_t camera[7] = {cam.heading, cam.pitch, cam.eyeX, cam.eyeY,
+                               cam.eyeZ,    cam.halfH, cam.halfV};
     R3dView view;
     R3D_RotMatrix(&view, cam.pitch * kR3dAngleUnit, cam.heading * kR3dAngleUnit, 0.0,
-                  double(cam.eyeX), double(cam.eyeY), double(cam.eyeZ), int32_t(gScreenWidth),
-                  int32_t(gScreenHeight), 0, 0, cam.viewX * kR3dAngleUnit,
-                  cam.viewY * kR3dAngleUnit);
+                  double(cam.eyeX), double(cam.eyeY), double(cam.eyeZ), gScreenWidth,
+                  gScreenHeight, 0, 0, cam.halfH * kR3dAngleUnit, cam.halfV * kR3dAngleUnit);
     gHeadingSector = p.camSectorLookup(cam.heading, gHeadingSector);
 
     int64_t light = int64_t(2) * gMatch.stepCounter.load() / 3;
@@ -122,11 +126,12 @@ void DISPLAY_GameFrame() {
         if (gStillFrames < 2) {
             // The frame that keeps the background draws it at the best quality.
             const bool quads = gGameOptions.stadiumQuality != 0 && gStillFrames != 1;
-            if (gDrawSky) p.drawSky(view);
+            if (gDrawSky) p.drawSky(view, camera);
             if (gDrawField) {
                 const int32_t quality = gGroundQuality;
                 if (gStillFrames == 1) gGroundQuality = 0;
-                p.groundDraw(view, cam);
+                gGroundDoubleLine = gGroundQuality != 0;
+                p.groundDraw(view, camera);
                 gGroundQuality = quality;
                 p.drawObject(OBJECT_MOUND, quads ? OBJDRAW_QUADFORWARD : OBJDRAW_LINFORWARD, view,
                              kNearLimit);

@@ -4,9 +4,14 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
+#include "game/present/camstate.h"
+#include "game/present/camview.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
 #include "game/present/framecalls.h"
+#include "game/present/ground.h"
+#include "game/present/sky.h"
+#include "game/present/stadiumassets.h"
 #include "game/present/standins.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/display.h"
@@ -20,7 +25,7 @@
 #include <cstring>
 #include <new>
 
-uint32_t gScreenWidth = 640, gScreenHeight = 480, gScreenDepth = 16;
+int32_t gScreenWidth = 640, gScreenHeight = 480, gScreenDepth = 16;
 uint32_t gFullPresent = 1;
 int32_t gStillFrames = 0;
 window *gGameDrawWindow = nullptr;
@@ -53,8 +58,8 @@ double AngleOf(int64_t units) {
 }
 
 void CameraWords(int32_t out[7]) {
-    const CameraState &c = gCamera;
-    const int32_t words[7] = {c.heading, c.pitch, c.eyeX, c.eyeY, c.eyeZ, c.viewX, c.viewY};
+    const CameraState &c = CAM_Current();
+    const int32_t words[7] = {c.heading, c.pitch, c.eyeX, c.eyeY, c.eyeZ, c.halfH, c.halfV};
     std::memcpy(out, words, sizeof words);
 }
 
@@ -113,21 +118,10 @@ int32_t GAME3D_Active() {
     return gViewActive ? 1 : 0;
 }
 
-void GAME3D_Setup() {
-    gStillCameraAllowed = 1;
-    const StadiumEnv &park = gMatch.stadiumEnv ? *gMatch.stadiumEnv : ENV_Record(0);
-    GAME3D_ChooseSun(park.flags[2], park.flags[0], gGameOptions.skyTime);
-    gCloudDrift[0] = gCloudDrift[1] = 0;
-    gHeadingSector = 0;
-    gDisplayedOnce = 0;
-    gInsetViewAnswer = -100;
-    gShadowMode = 1;
-    gShadowRadius = 2880;
-    gFireworksStart = 1;
-    gBallRotation[0] = gBallRotation[1] = gBallRotation[2] = 0;
-    gBallScale = 0x10000;
-    // Without a display (a game nobody watches, a test) the game has its sun and nothing else.
-    if (!displayopen()) return;
+namespace {
+
+// The windows, the mode, the park's art and the palette of a game on a display.
+void SetupDisplay() {
     gViewActive = true;
     gShadowWindow = createwindowptr(kShadowSize, kShadowSize, 8, 0);
     DISPLAY_DirtyRectInit(kDirtyRects);
@@ -156,6 +150,32 @@ void GAME3D_Setup() {
         c[1] = colourB;
     }
     GROUND_SetSkyColour(rgbtopixel(GAME3D_SkyRgb(gGameOptions.skyTime)));
+}
+
+} // namespace
+
+void GAME3D_Setup() {
+    CAM_ResetView();
+    gStillCameraAllowed = 1;
+    const StadiumEnv &park = gMatch.stadiumEnv ? *gMatch.stadiumEnv : ENV_Record(0);
+    GAME3D_ChooseSun(park.flags[2], park.flags[0], gGameOptions.skyTime);
+    // The uniforms' chances come after the sun, shown or not, for the same reason.
+    TEAMART_DrawWishes();
+    gCloudDrift = CloudDrift{0, 0};
+    gHeadingSector = 0;
+    gDisplayedOnce = 0;
+    gInsetViewAnswer = -100;
+    gShadowMode = 1;
+    gShadowRadius = 2880;
+    gFireworksStart = 1;
+    gBallRotation[0] = gBallRotation[1] = gBallRotation[2] = 0;
+    gBallScale = 0x10000;
+    // Without a display (a game nobody watches, a test) the game has its sun and its camera and
+    // nothing else.
+    if (displayopen()) SetupDisplay();
+    // The camera's files, its record and its opening shot (it draws only from the library's
+    // generator, never the game's).
+    CAM_InitGame();
 }
 
 void GAME3D_Shutdown() {

@@ -5,8 +5,8 @@
 // GAME3D_Setup picks the display mode from the mode list, builds the two full-screen 8-bit
 // windows (the one every frame draws into and the one that keeps the still background), the
 // shadow window and the dirty-rectangle lists, and chooses the sun from the game's generator:
-// those draws are part of the game's random stream, so every displayed game makes them, with a
-// display open or not. GAME3D_Shutdown gives it all back and returns to the front end's
+// those draws (and the uniforms' chances after them) are part of the game's random stream, so
+// every displayed game makes them, with a display open or not; so does the camera's start. GAME3D_Shutdown gives it all back and returns to the front end's
 // 640 x 480 x 16 mode.
 //
 // Main thread only.
@@ -17,7 +17,7 @@
 struct window;
 
 // The mode in force.
-extern uint32_t gScreenWidth, gScreenHeight, gScreenDepth;
+extern int32_t gScreenWidth, gScreenHeight, gScreenDepth;
 // The next presentation shows the whole draw window (set by mode changes and overflows).
 extern uint32_t gFullPresent;
 // Frames the camera has stood still for (0 while it moves or while counting is off).

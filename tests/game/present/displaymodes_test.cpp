@@ -81,8 +81,8 @@ TEST_F(ModeFile, DamagedListsGiveTheDefault) {
         EXPECT_STREQ(gDisplayModes.entries[0].label, "640x480");
         EXPECT_EQ(gGameOptions.displayMode, 0);
         EXPECT_EQ(gGameOptions.displayWidth, 640u);
-        EXPECT_EQ(gScreenWidth, 640u);
-        EXPECT_EQ(gScreenDepth, 8u);
+        EXPECT_EQ(gScreenWidth, 640);
+        EXPECT_EQ(gScreenDepth, 8);
     }
     // A label that fills its twelve bytes without an end.
     std::vector<uint8_t> b = GoldenFile();
@@ -95,7 +95,7 @@ TEST_F(ModeFile, DamagedListsGiveTheDefault) {
     GFX_LoadModes();
     EXPECT_EQ(gDisplayModes.count, 2u);
     EXPECT_EQ(gGameOptions.displayMode, 1);
-    EXPECT_EQ(gScreenWidth, 800u);
+    EXPECT_EQ(gScreenWidth, 800);
 }
 
 TEST_F(ModeFile, TheFrontEndEntryIsTheFirst640By480) {
@@ -111,7 +111,7 @@ TEST_F(ModeFile, TheFrontEndEntryIsTheFirst640By480) {
     ASSERT_TRUE(savefile(GFX_ModeFileName(), bytes, kModeListBytes));
     GFX_LoadModes();
     EXPECT_EQ(gDisplayModes.frontEnd, 1u);
-    EXPECT_EQ(gScreenWidth, 1024u);
+    EXPECT_EQ(gScreenWidth, 1024);
     EXPECT_EQ(gGameOptions.displayMode, 2);
 }
 

@@ -4,10 +4,13 @@
 // light's progress.
 #include "viewfixture.h"
 
+#include "game/present/camstate.h"
+#include "game/present/detail.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
 #include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
+#include "game/present/ground.h"
 #include "game/present/standins.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
@@ -33,13 +36,23 @@ void Log(std::string s) {
 
 const char *const kDrawers[] = {"lin forward", "lin backward", "quad forward", "quad backward"};
 
+// The seven words are the current camera state's.
+bool CameraWordsOf(const int32_t camera[7]) {
+    const CameraState &c = CAM_Current();
+    const int32_t words[7] = {c.heading, c.pitch, c.eyeX, c.eyeY, c.eyeZ, c.halfH, c.halfV};
+    return std::equal(words, words + 7, camera);
+}
+
 // Recorders in place of every painter and of the in-game interface's calls.
 void InstallRecorders() {
     FramePainters p{};
     p.applyDetail = [] { Log("detail"); };
     p.crowdDraw = [] { Log("crowd"); };
-    p.camAutoSelectView = [] { Log("camera select"); };
-    p.camFrame = [](uint32_t ticks) { Log("camera frame " + std::to_string(ticks)); };
+    p.camAutoSelectView = [] {
+        Log("camera select");
+        return int32_t(0);
+    };
+    p.camFrame = [](int32_t ticks) { Log("camera frame " + std::to_string(ticks)); };
     p.countStillFrames = [] {
         Log("still");
         gStillFrames = gScriptStill;
@@ -59,12 +72,14 @@ void InstallRecorders() {
     };
     p.spinBall = [] { Log("spin"); };
     p.jerseyUpdateAll = [] { Log("jerseys"); };
-    p.drawSky = [](const R3dView &) {
-        Log("sky");
+    p.drawSky = [](const R3dView &, const int32_t camera[7]) {
+        Log(std::string("sky") + (CameraWordsOf(camera) ? "" : " bad camera"));
         fillrect(0, 0, 640, 480, 9); // the frame's picture
     };
-    p.groundDraw = [](const R3dView &, const CameraState &) {
-        Log("ground q" + std::to_string(gGroundQuality));
+    // The ground reads the double-line flag the step hands it.
+    p.groundDraw = [](const R3dView &, const int32_t camera[7]) {
+        Log("ground q" + std::to_string(gGroundDoubleLine) +
+            (CameraWordsOf(camera) ? "" : " bad camera"));
     };
     p.drawObject = [](int32_t object, int32_t drawer, const R3dView &, double nearLimit) {
         Log(std::string(object == OBJECT_MOUND ? "mound " : "stadium ") + kDrawers[drawer] +
@@ -287,11 +302,11 @@ TEST_F(FrameStep, F9GoesToTheFirst640By480Entry) {
     GFX_WriteModeList(list, bytes);
     ASSERT_TRUE(savefile(GFX_ModeFileName(), bytes, kModeListBytes));
     GAME3D_Setup();
-    ASSERT_EQ(gScreenWidth, 800u);
+    ASSERT_EQ(gScreenWidth, 800);
     keydowntable[67] = 1;
     DISPLAY_GameFrame();
     EXPECT_EQ(gDisplayModes.current, 1u);
-    EXPECT_EQ(gScreenWidth, 640u);
+    EXPECT_EQ(gScreenWidth, 640);
     EXPECT_EQ(plat::displaycurrentmode().width, 640);
     DISPLAY_GameFrame(); // held on: the entry in force, nothing more
     EXPECT_EQ(gDisplayModes.current, 1u);

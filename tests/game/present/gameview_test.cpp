@@ -5,6 +5,7 @@
 
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
+#include "game/present/camstate.h"
 #include "game/present/standins.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
@@ -104,7 +105,7 @@ TEST(Sun, AnglesStayInTheFirstQuarterAndAPassingEndWraps) {
 }
 
 TEST(StillFrames, CountWhileTheCameraStandsAndResetOnAnyViewWord) {
-    const CameraState start = gCamera;
+    const CameraState start = CAM_Current();
     gStillCameraAllowed = 1;
     GAME3D_CountStillFrames();
     gStillFrames = 0;
@@ -114,11 +115,11 @@ TEST(StillFrames, CountWhileTheCameraStandsAndResetOnAnyViewWord) {
     }
     int32_t CameraState::*words[7] = {
         &CameraState::heading, &CameraState::pitch, &CameraState::eyeX, &CameraState::eyeY,
-        &CameraState::eyeZ,    &CameraState::viewX, &CameraState::viewY};
+        &CameraState::eyeZ,    &CameraState::halfH, &CameraState::halfV};
     for (auto word : words) {
         GAME3D_CountStillFrames();
         ASSERT_GT(gStillFrames, 0);
-        gCamera.*word += 1;
+        CAM_Current().*word += 1;
         GAME3D_CountStillFrames();
         EXPECT_EQ(gStillFrames, 0);
     }
@@ -128,7 +129,7 @@ TEST(StillFrames, CountWhileTheCameraStandsAndResetOnAnyViewWord) {
     GAME3D_CountStillFrames();
     EXPECT_EQ(gStillFrames, 0);
     gStillCameraAllowed = 1;
-    gCamera = start;
+    CAM_SetState(&start);
 }
 
 TEST(Insets, LayoutScalesTheReferenceShapeAndTruncates) {
@@ -149,7 +150,7 @@ TEST(Insets, LayoutScalesTheReferenceShapeAndTruncates) {
     EXPECT_EQ(gInsetLayout.x[0], 526);
 }
 
-TEST(Sky, ColourKindsOutsideTheTableTakeTheNearest) {
+TEST(SkyColour, ColourKindsOutsideTheTableTakeTheNearest) {
     EXPECT_EQ(GAME3D_SkyRgb(0), 0x141418u);
     EXPECT_EQ(GAME3D_SkyRgb(3), 0x5A5A80u);
     EXPECT_EQ(GAME3D_SkyRgb(-3), GAME3D_SkyRgb(0));
@@ -179,7 +180,7 @@ TEST_F(GameViewSetup, TheViewTakesTheDisplayAtEightBitsAndGivesItBack) {
     EXPECT_EQ(gGameDrawWindow->bpp, 8);
     EXPECT_EQ(gShadowWindow->width, 160);
     EXPECT_EQ(plat::displaycurrentmode().bits, 8);
-    EXPECT_EQ(gScreenDepth, 8u);
+    EXPECT_EQ(gScreenDepth, 8);
     EXPECT_EQ(gStillFrames, 0);
     EXPECT_EQ(gFullPresent, 0u) << "the cleared screen was shown whole";
     EXPECT_EQ(gGameOptions.displayMode, 0);
@@ -191,7 +192,7 @@ TEST_F(GameViewSetup, TheViewTakesTheDisplayAtEightBitsAndGivesItBack) {
     EXPECT_EQ(m.width, 640);
     EXPECT_EQ(m.height, 480);
     EXPECT_EQ(m.bits, 16);
-    EXPECT_EQ(gScreenDepth, 16u);
+    EXPECT_EQ(gScreenDepth, 16);
 }
 
 // The draw window's picture as the display shows it, at a point.

@@ -1,6 +1,8 @@
 // The game view's tests: the memory manager, the timer on the virtual clock, the display open
 // over the headless window at the front end's 640 x 480 x 16, a clear in-game block and
-// options, and a folder of its own as the current (data) folder.
+// options, a folder of its own as the current (data) folder with the camera files, and the data set's parks, skies,
+// in-game art and uniforms (written once for the program) as the folders a shown game loads
+// its park from.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +15,11 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
+#include "game/present/camfiles.h"
 #include "game/present/gameview.h"
+#include "game/present/stadiumassets.h"
 #include "lib/gfx/display.h"
+#include "lib/gfx/palette.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
@@ -23,10 +28,47 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "mkdata/camwriter.h"
+#include "mkdata/stadiumart.h"
+#include "mkdata/teamart.h"
+
+// The art folders, written on first use and removed when the program ends.
+class ParkArt {
+public:
+    static ParkArt &Get() {
+        static ParkArt art;
+        return art;
+    }
+    static const char *Stadium(const char *name) { return Get().Join("stadium", name); }
+    static const char *Team(const char *name) { return Get().Join("team", name); }
+    static const char *Data(const char *name) { return Get().Join("data", name); }
+    std::string error;
+    bool written = false;
+
+private:
+    ParkArt() {
+        root_ = (std::filesystem::temp_directory_path() /
+                 ("viewart_" + std::to_string(std::random_device{}())))
+                    .string();
+        for (const char *f : {"stadium", "team", "data"})
+            std::filesystem::create_directories(root_ + "/" + f);
+        written = writeparkset(root_ + "/stadium", error) && writeskies(root_ + "/data", error) &&
+                  writeingameart(root_ + "/data", error) &&
+                  writeteamart(root_ + "/team", {"ABNY", "BRKS", "CALD"}, error);
+    }
+    ~ParkArt() { std::filesystem::remove_all(root_); }
+    const char *Join(const char *folder, const char *name) {
+        joined_ = root_ + "/" + folder + "/" + name;
+        return joined_.c_str();
+    }
+    std::string root_, joined_;
+};
 
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
+        STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
         ASSERT_GT(initmemmansize(4000, 48 << 20), 0);
         initthreads();
         plat::usevirtualclock(true);
@@ -36,6 +78,8 @@ protected:
         std::filesystem::create_directories(folder_ / "data");
         saved_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_ / "data");
+        std::string error;
+        ASSERT_TRUE(writecameras(".", error)) << error; // a shown game starts its camera
         gMatch = MatchState{};
         MATCH_UseAreas();
         gMatch.stadiumEnv = &ENV_Record(0);
@@ -46,6 +90,9 @@ protected:
     }
     void TearDown() override {
         GAME3D_Shutdown();
+        CAM_FreeDefs(); // as the end of a game does
+        freeinversetable(); // the park's palette made it in this test's memory
+        STADIUM_SetFolders(nullptr, nullptr, nullptr);
         if (displayopen()) restoregraphics();
         plat::setdisplaymodes(nullptr, -1);
         plat::setwindowbackend(plat::WindowBackend::Sdl);
