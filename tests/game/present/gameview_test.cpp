@@ -6,6 +6,7 @@
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
 #include "game/present/camstate.h"
+#include "game/present/stadiumassets.h"
 #include "game/present/standins.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
@@ -159,14 +160,33 @@ TEST(SkyColour, ColourKindsOutsideTheTableTakeTheNearest) {
 
 using GameViewSetup = ViewTest;
 
-TEST_F(GameViewSetup, WithoutADisplayOnlyTheSunIsChosen) {
+// The set-up draws the sun and then the uniforms' chances (two draws outside a season, none on
+// a season day), the same with a display as without one.
+TEST_F(GameViewSetup, ShownOrNotTheSunThenTheUniformsDraw) {
     const uint32_t seeds[6] = {11, 22, 33, 44, 55, 66};
-    EXPECT_EQ(DrawsMadeBy(seeds, [] { GAME3D_Setup(); }), DrawsMadeBy(seeds, [] {
-                  GAME3D_ChooseSun(gMatch.stadiumEnv->flags[2], gMatch.stadiumEnv->flags[0],
-                                   gGameOptions.skyTime);
-              }));
-    EXPECT_EQ(GAME3D_Active(), 0);
-    EXPECT_EQ(gGameDrawWindow, nullptr);
+    const auto sunThenUniforms = [] {
+        GAME3D_ChooseSun(gMatch.stadiumEnv->flags[2], gMatch.stadiumEnv->flags[0],
+                         gGameOptions.skyTime);
+        TEAMART_DrawWishes();
+    };
+    for (const bool shown : {false, true}) {
+        for (const uint8_t weekday : {7, 3}) {
+            SCOPED_TRACE(std::string(shown ? "shown" : "not shown") + " on weekday " +
+                         std::to_string(weekday));
+            if (shown) OpenDisplay();
+            gMatch.weekday = weekday;
+            const int sun = DrawsMadeBy(seeds, [] {
+                GAME3D_ChooseSun(gMatch.stadiumEnv->flags[2], gMatch.stadiumEnv->flags[0],
+                                 gGameOptions.skyTime);
+            });
+            EXPECT_EQ(DrawsMadeBy(seeds, sunThenUniforms), sun + (weekday == 7 ? 2 : 0));
+            EXPECT_EQ(DrawsMadeBy(seeds, [] { GAME3D_Setup(); }),
+                      DrawsMadeBy(seeds, sunThenUniforms));
+            EXPECT_EQ(GAME3D_Active(), shown ? 1 : 0);
+            EXPECT_EQ(gGameDrawWindow != nullptr, shown);
+            GAME3D_Shutdown();
+        }
+    }
 }
 
 TEST_F(GameViewSetup, TheViewTakesTheDisplayAtEightBitsAndGivesItBack) {

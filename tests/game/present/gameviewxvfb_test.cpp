@@ -38,6 +38,7 @@
 #include "platform/display.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "viewfixture.h"
 
 namespace {
 
@@ -125,6 +126,10 @@ TEST(GameViewUnderXvfb, DISABLED_Child) {
                                          ("view_xvfb_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
+    std::string error;
+    ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
+    ASSERT_TRUE(writecameras(".", error)) << error;
+    STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
     DisplayModeList list = GFX_DefaultModeList();
     list.count = 2;
     list.entries[1] = DisplayModeEntry{800, 600, 8, " 800x 600"};
@@ -174,6 +179,7 @@ TEST(GameViewUnderXvfb, DISABLED_Child) {
     restoregraphics();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder);
+    ParkArt::Get().Remove();
     std::printf("done\n");
     std::fflush(stdout);
     std::_Exit(0);

@@ -56,7 +56,13 @@ private:
                   writeingameart(root_ + "/data", error) &&
                   writeteamart(root_ + "/team", {"ABNY", "BRKS", "CALD"}, error);
     }
-    ~ParkArt() { std::filesystem::remove_all(root_); }
+    ~ParkArt() { Remove(); }
+
+public:
+    // For a program that leaves without running its destructors.
+    void Remove() { std::filesystem::remove_all(root_); }
+
+private:
     const char *Join(const char *folder, const char *name) {
         joined_ = root_ + "/" + folder + "/" + name;
         return joined_.c_str();
