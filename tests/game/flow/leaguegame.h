@@ -1,5 +1,5 @@
 // Games played through the frame loop on the data-set builder's league: a process's league
-// loaded as at start-up, the motion files beside it, the parks' archives in a folder of their
+// loaded as at start-up, the motion and camera files beside it, the parks' archives in a folder of their
 // own with the stadium path pointed there (so every park has its walls), the virtual clock, and
 // games played without display with seeds of their own.
 #pragma once
@@ -29,6 +29,7 @@
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
+#include "mkdata/camwriter.h"
 #include "platform/clock.h"
 
 // Game g's own seeds, no pad on either side, played without display.
@@ -75,10 +76,15 @@ protected:
         if (ownMemory) {
             ASSERT_GT(initmemmansize(600, 16 << 20), 0);
         }
-        // The league's files and the motion files in one folder, written (and the league
+        // The league's files, the motion files and the camera files in one folder, written (and the league
         // checked) before the hook is set.
-        static const bool written = (WriteMotionFiles(LeagueFixtureDir()), true);
-        (void)written;
+        static const std::string camerasError = [] {
+            WriteMotionFiles(LeagueFixtureDir());
+            std::string error;
+            writecameras(LeagueFixtureDir(), error); // a game not simulated starts its camera
+            return error;
+        }();
+        ASSERT_EQ(camerasError, "");
         parks.PointStadiumPath();
         LEAGUE_SetPathHook(LeagueFixturePath);
         ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);

@@ -18,6 +18,8 @@
 #include "game/league/stats.h"
 #include "game/play/walls.h"
 #include "game/present/gameview.h"
+#include "game/present/parkart.h"
+#include "game/present/stadiumassets.h"
 #include "lib/gfx/display.h"
 #include "lib/sys/util.h"
 #include "lib/sys/window.h"
@@ -351,10 +353,12 @@ TEST_F(WholeGames, ADisplayedComputerGameEndsThroughItsOverlayWaits) {
 }
 
 // The presentation only reads the game: a shown game is the same game, with its view on a
-// memory display as with no display at all (the whole state compared every 50 steps and at the
-// end: a difference, once made, stays in the state).
+// memory display (the data set's park loaded and drawn) as with no display at all (the whole
+// state compared every 50 steps and at the end: a difference, once made, stays in the state).
+// Outside a season (weekday 7) the uniforms' chances are drawn too.
 std::vector<uint64_t> *gHashes = nullptr;
 uint32_t gHashSteps = 0;
+bool gParkLoaded = false;
 
 TEST_F(WholeGames, AShownGameIsTheSameWithAMemoryDisplayAndWithout) {
     std::vector<uint64_t> hashes[2];
@@ -366,16 +370,23 @@ TEST_F(WholeGames, AShownGameIsTheSameWithAMemoryDisplayAndWithout) {
             displayoptions = 0x14;
             selectdisplaymode(640, 480, 16);
             ASSERT_TRUE(displayopen());
+            ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
+            STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
         }
         SetUpFreshClubGame(5);
         gMatch.simulatedGame = 0;
+        gMatch.weekday = 7;
         gHashes = &hashes[display];
         gHashSteps = 0;
+        gParkLoaded = false;
         gStepObserver = [] {
+            gParkLoaded = gParkLoaded || gStadiumAssets.stadiumObject != nullptr;
             if (++gHashSteps % 50 == 0) gHashes->push_back(GAME_StateHash());
         };
         GAME_FrameLoop(0);
         gStepObserver = nullptr;
+        STADIUM_SetFolders(nullptr, nullptr, nullptr);
+        EXPECT_EQ(gParkLoaded, display == 1);
         hashes[display].push_back(GAME_StateHash());
         EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
         if (display) {
