@@ -10,14 +10,20 @@
 #include "game/present/displaymodes.h"
 #include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
+#include "game/present/r3d.h"
+#include "game/present/stadiumassets.h"
 #include "game/present/ground.h"
 #include "game/present/standins.h"
+#include "lib/gfx/capture.h"
+#include "lib/gfx/convert.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/loadfile.h"
+#include "mkdata/artpalette.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -357,3 +363,71 @@ TEST_F(FrameStep, WithoutTheViewNothingIsDrawn) {
 }
 
 } // namespace
+
+// A shown game's frame with the real painters: the data set's park loaded by the set-up and
+// drawn from behind home plate, read back by palette class (the park's palette ranges).
+using ParkFrame = ViewTest;
+
+enum class Class { Sky, Field, Chalk, Stands, Other };
+Class ClassOf(uint32_t i) {
+    if (i == uint32_t(kChalkWhite)) return Class::Chalk;
+    if (i >= uint32_t(kFieldRange.first) && i <= uint32_t(kFieldRange.last)) return Class::Field;
+    if (i <= uint32_t(kStadiumRange.last)) return Class::Stands;
+    if (sharedentry(int32_t(i))) return Class::Sky;
+    return Class::Other;
+}
+
+TEST_F(ParkFrame, SkyAboveTheHorizonFieldBelowAndChalkOnTheLines) {
+    OpenDisplay();
+    gGameOptions.skyTime = 2; // a clear afternoon
+    gGameOptions.fieldQuality = 0;
+    GAME3D_Setup();
+    ASSERT_NE(gGameDrawWindow, nullptr);
+    ASSERT_NE(gStadiumAssets.stadiumObject, nullptr) << "the park is loaded";
+    // High behind home plate, looking out to centre field and down.
+    CameraState behind{};
+    behind.heading = 8192;
+    behind.pitch = -3000;
+    behind.eyeX = 1100;
+    behind.eyeY = 1400;
+    behind.eyeZ = -1100;
+    behind.halfH = 6500;
+    behind.halfV = 4900;
+    CAM_SetState(&behind);
+    DISPLAY_GameFrame(); // the first frame leaves the camera where it was put
+    ASSERT_EQ(CAM_Current().eyeY, 1400);
+
+    setwindow(gGameDrawWindow);
+    const auto at = [](int32_t x, int32_t y) { return ClassOf(uint32_t(readpixel(x, y))); };
+    int32_t counts[5] = {};
+    for (int32_t y = 0; y < 480; y += 4)
+        for (int32_t x = 0; x < 640; x += 4)
+            ++counts[int(at(x, y))];
+    EXPECT_EQ(counts[int(Class::Other)], 0) << "nothing outside the park's and sky's entries";
+    EXPECT_EQ(at(320, 2), Class::Sky);
+    EXPECT_EQ(at(320, 470), Class::Field);
+    EXPECT_GT(counts[int(Class::Field)], 640 / 4 * 480 / 4 / 5);
+    // The two foul lines 60 feet out: chalk at or next to their points.
+    R3dView view;
+    R3D_RotMatrix(&view, behind.pitch * kR3dAngleUnit, behind.heading * kR3dAngleUnit, 0.0,
+                  behind.eyeX, behind.eyeY, behind.eyeZ, 640, 480, 0, 0,
+                  behind.halfH * kR3dAngleUnit, behind.halfV * kR3dAngleUnit);
+    for (const R3dPoint &p : {R3dPoint{3.25, 0, 960}, R3dPoint{-960, 0, -3.25}}) {
+        ScreenPoint s;
+        double depth;
+        R3D_ProjectPoints(1, &p, view, &s, &depth);
+        ASSERT_GT(depth, 0.0);
+        ASSERT_TRUE(s.x > 0 && s.x < 639 && s.y > 0 && s.y < 479) << s.x << ", " << s.y;
+        bool chalk = false;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                chalk = chalk || at(s.x + dx, s.y + dy) == Class::Chalk;
+        EXPECT_TRUE(chalk) << "the line at " << s.x << ", " << s.y;
+    }
+    // Kept for a look: the frame as a picture in the build's artifacts folder.
+    const char *keep = std::getenv("GAME_ARTIFACTS");
+    if (keep) {
+        std::filesystem::create_directories(keep);
+        EXPECT_TRUE(grabclipshape((std::string(keep) + "/parkframe.tga").c_str()));
+    }
+}
