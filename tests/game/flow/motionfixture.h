@@ -1,5 +1,6 @@
 // The data set's motion files for tests that set games up: written by the data-set builder
-// once per test program into a folder (a temporary one, or one the test names).
+// once per test program into a folder (a temporary one, or one the test names); the temporary
+// one has the camera files too, which a game not simulated starts its camera from.
 #pragma once
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mkdata/camwriter.h"
 #include "mkdata/motiondata.h"
 
 inline void WriteMotionFiles(const std::string &dir) {
@@ -27,6 +29,8 @@ inline const std::string &MotionFixtureDir() {
             std::filesystem::remove_all(path, ignored);
         });
         WriteMotionFiles(path.string());
+        std::string error;
+        if (!writecameras(path.string(), error)) ADD_FAILURE() << error;
         return path.string();
     }();
     return dir;

@@ -94,16 +94,19 @@ while time.time() < end:
 )";
 
 // After Enter on team select: grabs the screen once a half second until it shows the game's view
-// (with its painters still least bodies, one colour where the loading picture had its text), or
-// 60 seconds have passed.
-const char kGameGrabber[] = R"(import os, time
+// (the park drawn: 60,000 pixels or more of grass green, a fifth of a 640 x 480 picture, where
+// the loading picture has none), or 60 seconds have passed; that grab is kept as a PNG
+// (argv[1]).
+const char kGameGrabber[] = R"(import os, sys, time
 from PIL import ImageGrab
 end = time.time() + 60
 while time.time() < end:
     im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
-    colours = len(im.getcolors(1 << 20) or [])
-    print("in game colours=%d" % colours, flush=True)
-    if colours == 1:
+    colours = im.getcolors(1 << 20) or []
+    green = sum(n for n, (r, g, b) in colours if g > r + 20 and g > b + 20)
+    print("in game colours=%d green=%d" % (len(colours), green), flush=True)
+    if green > 60000:
+        im.save(sys.argv[1])
         print("game view shown", flush=True)
         break
     time.sleep(0.5)
@@ -253,7 +256,9 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     {
         const fs::path game = data.path / "gamegrab.py";
         std::ofstream(game) << kGameGrabber;
-        std::FILE *grab = popen(("/usr/bin/python3 '" + game.string() + "'").c_str(), "r");
+        const fs::path picture = keep ? fs::path(keep) / "game.png" : data.path / "game.png";
+        std::FILE *grab = popen(
+            ("/usr/bin/python3 '" + game.string() + "' '" + picture.string() + "'").c_str(), "r");
         ASSERT_NE(grab, nullptr);
         char line[256];
         while (std::fgets(line, sizeof line, grab))
