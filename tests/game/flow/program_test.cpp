@@ -94,9 +94,9 @@ while time.time() < end:
 )";
 
 // After Enter on team select: grabs the screen once a half second until it shows the game's view
-// (the park drawn: 60,000 pixels or more of grass green, a fifth of a 640 x 480 picture, where
-// the loading picture has none), or 60 seconds have passed; that grab is kept as a PNG
-// (argv[1]).
+// (the park drawn: 60,000 pixels or more of grass green, a fifth of a 640 x 480 picture, and the
+// loading picture's band gone: that picture has a field diagram's green too), or 60 seconds have
+// passed; that grab is kept as a PNG (argv[1]).
 const char kGameGrabber[] = R"(import os, sys, time
 from PIL import ImageGrab
 end = time.time() + 60
@@ -104,8 +104,9 @@ while time.time() < end:
     im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
     colours = im.getcolors(1 << 20) or []
     green = sum(n for n, (r, g, b) in colours if g > r + 20 and g > b + 20)
-    print("in game colours=%d green=%d" % (len(colours), green), flush=True)
-    if green > 60000:
+    band = sum(n for n, c in colours if c == (16, 32, 49))
+    print("in game colours=%d green=%d band=%d" % (len(colours), green, band), flush=True)
+    if green > 60000 and band == 0:
         im.save(sys.argv[1])
         print("game view shown", flush=True)
         break
@@ -363,8 +364,18 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_NE(log.find("second copy exit=0 "), std::string::npos) << log;
     EXPECT_NE(log.find("game view shown"), std::string::npos) << log;
     EXPECT_NE(log.find("said ''"), std::string::npos) << log;
-    // The first copy ended through the shutdown list: status 0 and no message of any kind.
-    EXPECT_NE(log.find("first copy: exit=0\n"), std::string::npos) << log;
+    // The first copy ended through the shutdown list: status 0 and no message of any kind but
+    // the replay's debug note of its buffer, written as a game's set-up starts.
+    const size_t first = log.find("first copy: ");
+    ASSERT_NE(first, std::string::npos) << log;
+    const size_t exited = log.find("exit=", first);
+    ASSERT_NE(exited, std::string::npos) << log;
+    EXPECT_EQ(log.compare(exited, 7, "exit=0\n"), 0) << log;
+    std::istringstream said(log.substr(first + 12, exited - first - 12));
+    for (std::string line; std::getline(said, line);)
+        if (!line.empty() && line.find_first_not_of('*') != std::string::npos) {
+            EXPECT_EQ(line.rfind("REPLAY BUFFER SIZE: ", 0), 0u) << line;
+        }
     EXPECT_NE(log.find("without a data path: front end reached"), std::string::npos) << log;
     EXPECT_NE(log.find("without a data path: exit=0\n"), std::string::npos) << log;
     for (const char *signal : {"INT", "TERM"})
