@@ -12,7 +12,6 @@ struct R3dView;
 struct shape;
 struct TextureEntry;
 
-
 // A crowd section whose texture name matches takes the entry; the crowd's textures are made
 // after the palette stands; the crowd layout record of a park (index 0..35).
 void CROWD_BindTexture(const char *tag, TextureEntry *entry);

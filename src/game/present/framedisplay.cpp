@@ -101,8 +101,8 @@ void DISPLAY_GameFrame() {
                                cam.eyeZ,    cam.halfH, cam.halfV};
     R3dView view;
     R3D_RotMatrix(&view, cam.pitch * kR3dAngleUnit, cam.heading * kR3dAngleUnit, 0.0,
-                  double(cam.eyeX), double(cam.eyeY), double(cam.eyeZ), gScreenWidth,
-                  gScreenHeight, 0, 0, cam.halfH * kR3dAngleUnit, cam.halfV * kR3dAngleUnit);
+                  double(cam.eyeX), double(cam.eyeY), double(cam.eyeZ), gScreenWidth, gScreenHeight,
+                  0, 0, cam.halfH * kR3dAngleUnit, cam.halfV * kR3dAngleUnit);
     gHeadingSector = p.camSectorLookup(cam.heading, gHeadingSector);
 
     int64_t light = int64_t(2) * gMatch.stepCounter.load() / 3;

@@ -6,8 +6,8 @@
 // windows (the one every frame draws into and the one that keeps the still background), the
 // shadow window and the dirty-rectangle lists, and chooses the sun from the game's generator:
 // those draws (and the uniforms' chances after them) are part of the game's random stream, so
-// every displayed game makes them, with a display open or not; so does the camera's start. GAME3D_Shutdown gives it all back and returns to the front end's
-// 640 x 480 x 16 mode.
+// every displayed game makes them, with a display open or not; so does the camera's start.
+// GAME3D_Shutdown gives it all back and returns to the front end's 640 x 480 x 16 mode.
 //
 // Main thread only.
 #pragma once

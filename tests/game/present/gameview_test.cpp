@@ -3,9 +3,9 @@
 // mode switch, and the model render buffers.
 #include "viewfixture.h"
 
+#include "game/present/camstate.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
-#include "game/present/camstate.h"
 #include "game/present/stadiumassets.h"
 #include "game/present/standins.h"
 #include "lib/gfx/draw.h"

@@ -47,4 +47,3 @@ private:
     }
     std::string root_, joined_;
 };
-

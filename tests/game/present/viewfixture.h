@@ -1,8 +1,8 @@
 // The game view's tests: the memory manager, the timer on the virtual clock, the display open
 // over the headless window at the front end's 640 x 480 x 16, a clear in-game block and
-// options, a folder of its own as the current (data) folder with the camera files, and the data set's parks, skies,
-// in-game art and uniforms (written once for the program) as the folders a shown game loads
-// its park from.
+// options, a folder of its own as the current (data) folder with the camera files, and the data
+// set's parks, skies, in-game art and uniforms (written once for the program) as the folders a
+// shown game loads its park from.
 #pragma once
 
 #include <filesystem>
@@ -25,11 +25,11 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "mkdata/camwriter.h"
+#include "parkart.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/window.h"
-#include "mkdata/camwriter.h"
-#include "parkart.h"
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override {
         GAME3D_Shutdown();
-        CAM_FreeDefs(); // as the end of a game does
+        CAM_FreeDefs();     // as the end of a game does
         freeinversetable(); // the park's palette made it in this test's memory
         STADIUM_SetFolders(nullptr, nullptr, nullptr);
         if (displayopen()) restoregraphics();
