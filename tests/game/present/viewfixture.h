@@ -15,6 +15,7 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
+#include "game/play/walls.h"
 #include "game/present/camfiles.h"
 #include "game/present/gameview.h"
 #include "game/present/stadiumassets.h"
@@ -59,6 +60,7 @@ protected:
         GAME3D_Shutdown();
         CAM_FreeDefs();     // as the end of a game does
         freeinversetable(); // the park's palette made it in this test's memory
+        WALL_Clear();       // the park's walls go with the game, as at its end
         STADIUM_SetFolders(nullptr, nullptr, nullptr);
         if (displayopen()) restoregraphics();
         plat::setdisplaymodes(nullptr, -1);
