@@ -29,7 +29,6 @@
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
-#include "mkdata/camwriter.h"
 #include "platform/clock.h"
 
 // Game g's own seeds, no pad on either side, played without display.
@@ -78,13 +77,8 @@ protected:
         }
         // The league's files, the motion files and the camera files in one folder, written (and the
         // league checked) before the hook is set.
-        static const std::string camerasError = [] {
-            WriteMotionFiles(LeagueFixtureDir());
-            std::string error;
-            writecameras(LeagueFixtureDir(), error); // a game not simulated starts its camera
-            return error;
-        }();
-        ASSERT_EQ(camerasError, "");
+        static const bool written = (WriteMotionFiles(LeagueFixtureDir()), true);
+        (void)written;
         parks.PointStadiumPath();
         LEAGUE_SetPathHook(LeagueFixturePath);
         ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);

@@ -1,6 +1,6 @@
 // The data set's motion files for tests that set games up: written by the data-set builder
-// once per test program into a folder (a temporary one, or one the test names); the temporary
-// one has the camera files too, which a game not simulated starts its camera from.
+// once per test program into a folder (a temporary one, or one the test names), with the camera
+// files.
 #pragma once
 
 #include <cstdlib>
@@ -16,6 +16,8 @@
 inline void WriteMotionFiles(const std::string &dir) {
     std::string error;
     if (!writemotion(dir, error)) ADD_FAILURE() << error;
+    // A game not simulated starts its camera from the camera files beside them.
+    if (!writecameras(dir, error)) ADD_FAILURE() << error;
 }
 
 inline const std::string &MotionFixtureDir() {
@@ -29,8 +31,6 @@ inline const std::string &MotionFixtureDir() {
             std::filesystem::remove_all(path, ignored);
         });
         WriteMotionFiles(path.string());
-        std::string error;
-        if (!writecameras(path.string(), error)) ADD_FAILURE() << error;
         return path.string();
     }();
     return dir;
