@@ -376,6 +376,12 @@ TEST_F(WholeGames, AShownGameIsTheSameWithAMemoryDisplayAndWithout) {
         SetUpFreshClubGame(5);
         gMatch.simulatedGame = 0;
         gMatch.weekday = 7;
+        // The lowest detail (every other ground row, the quad rasteriser, a plain sky, the
+        // background kept while the camera stands) keeps the drawn game's time down.
+        gGameOptions.fieldQuality = 1;
+        gGameOptions.stadiumQuality = 1;
+        gGameOptions.skyQuality = 1;
+        gGameOptions.crowdQuality = 1;
         gHashes = &hashes[display];
         gHashSteps = 0;
         gParkLoaded = false;
