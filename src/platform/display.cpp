@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,8 +20,11 @@ struct Surface {
     uint32_t kinds = 0;
     std::unique_ptr<uint8_t[]> memory;
     bool locked = false;
-    LostKind lost = LostKind::None;
-    bool broken = false; // restored from a Broken loss: locks fail
+    // Read through catchup(): a loss the window announced reaches the surface on its owner's
+    // thread.
+    mutable LostKind lost = LostKind::None;
+    mutable uint32_t losses = 0; // the window's losses this surface has seen
+    bool broken = false;         // restored from a Broken loss: locks fail
     uint32_t key = 0;
     Surface *back = nullptr;  // the back buffer of a flip chain
     Surface *front = nullptr; // set on a back buffer: the chain's front
@@ -47,6 +52,21 @@ std::atomic<bool> grefusechains{false};
 
 // The palette as 0x00RRGGBB.
 std::array<uint32_t, 256> gpalette{};
+
+// Losses the window announced (hidden, minimised, the renderer's device reset); each surface
+// takes the news on its owner's thread.
+std::atomic<uint32_t> glosses{0};
+// Pictures the window has put on the screen; the main thread may wait for the next.
+std::mutex gshownlock;
+std::condition_variable gshownwake;
+uint64_t gshown = 0; // guarded by gshownlock
+
+void catchup(const Surface *s) {
+    const uint32_t losses = glosses.load(std::memory_order_acquire);
+    if (s->losses == losses) return;
+    s->losses = losses;
+    if (s->lost == LostKind::None) s->lost = LostKind::Restorable;
+}
 
 // The presented frame.
 struct Frame {
@@ -123,8 +143,8 @@ void convertrows(const Surface &s, uint32_t *out, int32_t x0, int32_t y0, int32_
     }
 }
 
-// Puts a part of the primary on the screen.
-void present(const Surface &s, Rect area) {
+// Puts parts of the primary on the screen: one present, one wake of the window.
+void presentareas(const Surface &s, const Rect *areas, int32_t count) {
     if (&s != gprimary || s.lost != LostKind::None || s.broken) return;
     Frame &f = frame();
     {
@@ -133,12 +153,23 @@ void present(const Surface &s, Rect area) {
             f.width = s.width;
             f.height = s.height;
             f.pixels.assign(size_t(s.width) * size_t(s.height), 0);
-            area = {0, 0, s.width, s.height};
+            const Rect all{0, 0, s.width, s.height};
+            areas = &all;
+            count = 1;
+            convertrows(s, f.pixels.data(), 0, 0, s.width, s.height);
+        } else {
+            for (int32_t i = 0; i < count; ++i) {
+                const Rect &a = areas[i];
+                convertrows(s, f.pixels.data(), a.x, a.y, a.x + a.width, a.y + a.height);
+            }
         }
-        convertrows(s, f.pixels.data(), area.x, area.y, area.x + area.width, area.y + area.height);
         ++f.presents;
     }
     windowbackendops().presentwake();
+}
+
+void present(const Surface &s, Rect area) {
+    presentareas(s, &area, 1);
 }
 
 void presentall(const Surface &s) {
@@ -152,6 +183,7 @@ bool inside(const Surface &s, const Rect &r) {
 
 SurfaceResult usable(const Surface *s) {
     if (!s) return SurfaceResult::Failed;
+    catchup(s);
     if (s->lost != LostKind::None) return SurfaceResult::Lost;
     if (s->broken) return SurfaceResult::Failed;
     if (s->locked) return SurfaceResult::Busy;
@@ -178,6 +210,7 @@ Surface *makesurface(int32_t width, int32_t height, int32_t bits, uint32_t kinds
     // Rows rounded up to 32 bytes and 32 more: the pitch never equals the pixels' width.
     s->pitch = ((width * s->bytes + 31) & ~31) + 32;
     s->kinds = kinds;
+    s->losses = glosses.load(std::memory_order_acquire);
     s->memory.reset(new uint8_t[size_t(s->pitch) * size_t(height)]());
     ++gsurfaces;
     return s;
@@ -306,16 +339,33 @@ void surfaceunlock(Surface *surface, bool show) {
     if (show) presentall(*surface);
 }
 
+void surfaceunlockrects(Surface *surface, const Rect *rects, int32_t count) {
+    if (!surface || !surface->locked) return;
+    surface->locked = false;
+    std::vector<Rect> areas;
+    areas.reserve(size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i) {
+        const Rect &r = rects[i];
+        const int32_t x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+        const int32_t x1 = int32_t(std::min<int64_t>(int64_t(r.x) + r.width, surface->width));
+        const int32_t y1 = int32_t(std::min<int64_t>(int64_t(r.y) + r.height, surface->height));
+        if (x1 > x0 && y1 > y0) areas.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (!areas.empty()) presentareas(*surface, areas.data(), int32_t(areas.size()));
+}
+
 bool surfacelocked(const Surface *surface) {
     return surface && surface->locked;
 }
 
 bool surfacelost(const Surface *surface) {
+    if (surface) catchup(surface);
     return surface && surface->lost != LostKind::None;
 }
 
 bool surfacerestore(Surface *surface) {
     if (!surface) return false;
+    catchup(surface);
     switch (surface->lost) {
     case LostKind::None: return true;
     case LostKind::Forever: return false;
@@ -463,6 +513,31 @@ int32_t surfacecount() {
 
 uint64_t surfacelocks() {
     return glocks.load();
+}
+
+// ---- the window's side ----------------------------------------------------------------------
+
+void displaylosesurfaces() {
+    glosses.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void displaynoteshown() {
+    {
+        std::lock_guard<std::mutex> hold(gshownlock);
+        ++gshown;
+    }
+    gshownwake.notify_all();
+}
+
+uint64_t displayshown() {
+    std::lock_guard<std::mutex> hold(gshownlock);
+    return gshown;
+}
+
+bool displaywaitshown(uint64_t after, int32_t timeoutms) {
+    std::unique_lock<std::mutex> hold(gshownlock);
+    return gshownwake.wait_for(hold, std::chrono::milliseconds(timeoutms),
+                               [&] { return gshown > after; });
 }
 
 } // namespace plat

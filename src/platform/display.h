@@ -86,6 +86,9 @@ SurfaceResult surfacelock(Surface *surface, uint8_t *&memory, int32_t &pitch);
 // Unlocks; unlocking the primary presents it unless show is false (a lock let go only for a
 // moment, to be taken again).
 void surfaceunlock(Surface *surface, bool show = true);
+// Unlocks; unlocking the primary presents only the rectangles (clipped to the surface).
+struct Rect;
+void surfaceunlockrects(Surface *surface, const Rect *rects, int32_t count);
 bool surfacelocked(const Surface *surface);
 bool surfacelost(const Surface *surface);
 // Brings a lost surface back (its pixels are cleared); false when it stays lost.
@@ -127,6 +130,20 @@ struct DisplayFrame {
     std::vector<uint32_t> pixels;
 };
 bool displayframe(DisplayFrame &out);
+
+// ---- the window's side ----------------------------------------------------------------------
+
+// Window thread (or a test): every surface is lost, as when the window is hidden or minimised or
+// the renderer's device is reset; each finds out at its next use on its owner's thread and is
+// then restored by the library (its picture cleared).
+void displaylosesurfaces();
+// Window thread: one more picture reached the screen (the renderer presented it).
+void displaynoteshown();
+// Any thread: the pictures the window has put on the screen so far (0 without a real window).
+uint64_t displayshown();
+// Waits until more than after pictures were put on the screen, at most timeoutms; false on the
+// time-out.
+bool displaywaitshown(uint64_t after, int32_t timeoutms);
 
 // ---- test controls ---------------------------------------------------------------------------
 

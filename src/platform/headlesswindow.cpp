@@ -1,4 +1,5 @@
 // The headless window: no screen; its events come from a script that tests write.
+#include "platform/display.h"
 #include "platform/windowbackend.h"
 
 #include <chrono>
@@ -63,6 +64,8 @@ template <typename F> void edit(F change) {
 
 void hshow(bool visible) {
     edit([&](HeadlessWindow &w) { w.visible = visible; });
+    // A hidden window loses its display surfaces, as the real one does.
+    if (!visible) displaylosesurfaces();
 }
 void hsettitle(const char *title) {
     edit([&](HeadlessWindow &w) { std::snprintf(w.title, sizeof w.title, "%s", title); });

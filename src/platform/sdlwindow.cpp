@@ -1,5 +1,6 @@
 // The SDL window: video, events and the text input of one window, all on the window thread.
 #include "platform/system.h"
+#include "platform/display.h"
 #include "platform/windowbackend.h"
 
 #include <SDL2/SDL.h>
@@ -87,6 +88,7 @@ void redraw(bool newframe) {
     SDL_RenderClear(grenderer);
     if (gtexture) SDL_RenderCopy(grenderer, gtexture, nullptr, nullptr);
     SDL_RenderPresent(grenderer);
+    displaynoteshown();
 }
 
 void pushchar(uint32_t character, uint16_t mods) {
@@ -232,6 +234,11 @@ void translate(const SDL_Event &e) {
             ev.type = EventType::Exposed;
             redraw(false);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            // What was on the display surfaces is gone, as the library's surfaces would be.
+            displaylosesurfaces();
+            return;
         default: return;
         }
         gpending.push_back(ev);
@@ -239,6 +246,18 @@ void translate(const SDL_Event &e) {
     case SDL_QUIT:
         ev.type = EventType::Close;
         gpending.push_back(ev);
+        return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The texture's contents (and on a device reset the texture) are gone: it is made and
+        // filled again from the next frame, and the surfaces are lost with it.
+        if (e.type == SDL_RENDER_DEVICE_RESET && gtexture) {
+            SDL_DestroyTexture(gtexture);
+            gtexture = nullptr;
+            gtexturewidth = gtextureheight = 0;
+        }
+        gshownserial = 0;
+        displaylosesurfaces();
         return;
     default:
         if (e.type == gwakeevent) {

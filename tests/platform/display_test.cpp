@@ -1,8 +1,13 @@
+// The display's surfaces, modes, palette and presented frame; the window's losses and pictures.
+//
+// ThreadSanitizer: DisplayShown
 #include "platform/display.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -231,6 +236,66 @@ TEST(DisplaySurfaces, LostSurfacesByKind) {
         }
         plat::surfacesetlost(a, plat::LostKind::None);
     }
+}
+
+// The window's losses (hidden, minimised, the renderer's device reset) reach every surface then
+// alive, each at its next use; a surface made afterwards is whole.
+TEST(DisplaySurfaces, TheWindowsLossReachesEverySurface) {
+    Surfaces s;
+    plat::Surface *a = s.make(2, 2, 8), *b = s.make(4, 4, 16);
+    paint(a, {9, 9, 9, 9});
+    plat::displaylosesurfaces();
+    plat::Surface *c = s.make(2, 2, 8);
+    uint8_t *m;
+    int32_t p;
+    EXPECT_EQ(plat::surfacelock(a, m, p), SurfaceResult::Lost);
+    EXPECT_TRUE(plat::surfacelost(b));
+    EXPECT_FALSE(plat::surfacelost(c));
+    EXPECT_TRUE(plat::surfacerestore(a));
+    ASSERT_EQ(plat::surfacelock(a, m, p), SurfaceResult::Ok);
+    EXPECT_EQ(m[0], 0) << "a restored surface starts clear";
+    plat::surfaceunlock(a);
+    EXPECT_TRUE(plat::surfacerestore(b));
+    EXPECT_FALSE(plat::surfacelost(b)) << "one loss, one restore";
+}
+
+// An unlock of the primary that names its changed rectangles shows only those; the rest of the
+// presented frame keeps what it showed.
+TEST(DisplaySurfaces, AnUnlockShowsOnlyTheRectanglesItNames) {
+    Surfaces s;
+    plat::Surface *primary = s.make(4, 3, 16, 0, plat::SURF_PRIMARY);
+    ASSERT_NE(primary, nullptr);
+    paint(primary, std::vector<uint32_t>(12, 0xF800)); // red everywhere, shown
+    uint8_t *m;
+    int32_t pitch;
+    ASSERT_EQ(plat::surfacelock(primary, m, pitch), SurfaceResult::Ok);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            m[y * pitch + 2 * x] = 0x1F, m[y * pitch + 2 * x + 1] = 0; // blue everywhere
+    const plat::Rect rects[2] = {{1, 1, 2, 1}, {3, -5, 9, 6}}; // the second clipped to (3, 0)
+    plat::surfaceunlockrects(primary, rects, 2);
+    plat::DisplayFrame f;
+    ASSERT_TRUE(plat::displayframe(f));
+    const uint32_t red = 0xFF0000, blue = 0x0000FF;
+    const uint32_t want[12] = {red, red,  red,  blue, // row 0: (3, 0) of the clipped rectangle
+                               red, blue, blue, red,  // row 1: (1, 1) and (2, 1)
+                               red, red,  red,  red};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(f.pixels[size_t(i)] & 0xFFFFFF, want[i]) << i;
+}
+
+// The wait for the window's next picture: a picture shown from another thread ends it; without
+// one it ends at its time-out.
+TEST(DisplayShown, AWaitEndsAtTheNextPictureOrItsTimeOut) {
+    const uint64_t before = plat::displayshown();
+    EXPECT_FALSE(plat::displaywaitshown(before, 5));
+    std::thread window([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        plat::displaynoteshown();
+    });
+    EXPECT_TRUE(plat::displaywaitshown(before, 10000));
+    window.join();
+    EXPECT_EQ(plat::displayshown(), before + 1);
 }
 
 TEST(DisplayModes, ListAndScale) {

@@ -139,6 +139,20 @@ bool xsendclose(uint64_t window) {
     return ok;
 }
 
+bool xgrab(uint64_t window, int width, int height, std::vector<uint32_t> &out) {
+    if (!gdisplay || width <= 0 || height <= 0) return false;
+    XImage *image = XGetImage(gdisplay, Window(window), 0, 0, unsigned(width), unsigned(height),
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    out.assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out[size_t(y) * size_t(width) + size_t(x)] =
+                uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return true;
+}
+
 } // namespace testsupport
 
 #else
@@ -164,6 +178,9 @@ bool xsendbutton(uint64_t, int, int, int, bool) {
     return false;
 }
 bool xsendclose(uint64_t) {
+    return false;
+}
+bool xgrab(uint64_t, int, int, std::vector<uint32_t> &) {
     return false;
 }
 } // namespace testsupport

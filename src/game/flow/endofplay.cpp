@@ -22,6 +22,7 @@
 #include "game/play/bullpen.h"
 #include "game/play/gamerand.h"
 #include "game/play/play.h"
+#include "game/present/framedisplay.h"
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
 

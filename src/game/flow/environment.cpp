@@ -5,6 +5,9 @@
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
 #include "game/play/walls.h"
+#include "game/present/framecalls.h"
+#include "game/present/gameview.h"
+#include "game/present/overlaytext.h"
 #include "lib/sys/archive.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/loadfile.h"
@@ -26,6 +29,10 @@ void ENV_PickStadium() {
     ENV_DrawWind();
     ENV_SetWeather();
     ENV_BuildWalls();
+    DISPLAY_ResetLayerSwitches();
+    gOverlayTextLevel = 1;
+    // A game played out without display has no view and draws no sun.
+    if (!gMatch.simulatedGame) GAME3D_Setup();
 }
 
 void ENV_BuildWalls() {
@@ -56,4 +63,5 @@ void ENV_BuildWalls() {
 
 void ENV_EndGame() {
     WALL_Clear();
+    GAME3D_Shutdown();
 }

@@ -6,11 +6,12 @@
 
 // The stadium index taken mod 36 and its record made the game's; the display words reset; the
 // wind drawn and the sky code chosen; the park's walls built (ENV_BuildWalls) and the fielders'
-// spots follow them in FLOW_Init.
+// spots follow them in FLOW_Init. Then the layer switches and the text level of the display
+// start again and, for a game that is shown, the game's view is set up (GAME3D_Setup).
 void ENV_PickStadium();
 // The park's walls from "<tag>.3ob" of its archive "z<tag>.viv" in the stadium folder. A park
 // whose archive is missing plays without walls; an archive without the object, or a damaged
 // object, is a fatal error naming the file.
 void ENV_BuildWalls();
-// The end of a game: the park's walls go.
+// The end of a game: the park's walls go, and the game's view with them.
 void ENV_EndGame();

@@ -19,6 +19,8 @@
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
+#include "game/present/framecalls.h"
+#include "game/present/framedisplay.h"
 #include "game/present/presenthooks.h"
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
@@ -120,6 +122,7 @@ void GAME_InstallPlayHooks() {
     gPresentHooks.pauseIsHeld = PAUSE_IsHeld;
     gPresentHooks.pauseToggleHold = PAUSE_ToggleHold;
     gPresentHooks.sound = SOUND_Command;
+    gDisplayInterface.pauseIsOpen = PAUSE_IsOpen;
 }
 
 void GAME_TimerTick() {

@@ -5,6 +5,7 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/walls.h"
+#include "game/present/gameview.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/loadfile.h"
@@ -353,9 +354,11 @@ int32_t ANIM_LoadMotionFile(const char *path, int32_t report) {
 
 void ANIM_LoadMotion() {
     ANIM_LoadMotionFile(LEAGUE_DataPath(kGameMotionLayout.name), 1);
+    MODELBUF_Alloc();
 }
 
 void ANIM_FreeMotion() {
+    MODELBUF_Free();
     for (int32_t i = 0; i < kAnimFigures; ++i) {
         FigureHead *f = AnimFigure(i);
         f->skeleton = nullptr;

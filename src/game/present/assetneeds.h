@@ -1,17 +1,16 @@
 // What the stadium painters and the asset loader take from their neighbours in the
-// presentation: the display mode in force, the crowd's texture hooks, the in-game heads and
-// jerseys and the base painter. Each has its least working body here until its own module
-// stands.
+// presentation: the crowd's texture hooks, the in-game heads and jerseys and the base painter.
+// Each has its least working body here until its own module stands. The display mode in force
+// is the game view's (gScreenWidth, gScreenHeight, gScreenDepth).
 #pragma once
 
 #include <cstdint>
 
+#include "game/present/gameview.h"
+
 struct R3dView;
 struct shape;
 struct TextureEntry;
-
-// The display mode in force (width and height in pixels, bits per pixel).
-extern int32_t gScreenWidth, gScreenHeight, gScreenDepth;
 
 // A crowd section whose texture name matches takes the entry; the crowd's textures are made
 // after the palette stands; the crowd layout record of a park (index 0..35).

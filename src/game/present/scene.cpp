@@ -9,8 +9,6 @@ void ClampCrowd() {
 }
 } // namespace
 
-void DISPLAY_GameFrame() {}
-
 void CROWD_AddLevel(int32_t amount) {
     gCrowd += amount;
     ClampCrowd();
@@ -34,9 +32,6 @@ int32_t CROWD_Level() {
     return gCrowd;
 }
 
-void DISPLAY_ShowOverlays() {
-    ++gScene.overlaysShown;
-}
 SceneRecord &SCENE_Record() {
     return gScene;
 }

@@ -1,6 +1,7 @@
-// The in-game scene as the game's frame loop calls it: the frame's drawing and the crowd.
+// The in-game scene as the game's frame loop calls it: the crowd (the frame's drawing is
+// framedisplay.h's; the camera and the replay have modules of their own).
 //
-// Not built yet: nothing is drawn, the crowd keeps only its excitement level.
+// Not built yet: the crowd keeps only its excitement level.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 #include "game/present/camfiles.h"
 #include "game/present/camview.h"
 #include "game/present/replay.h"
-
-void DISPLAY_GameFrame();
 
 void CROWD_AddLevel(int32_t amount);
 void CROWD_AddExcitement(int32_t amount, int32_t sideRule = 0, int32_t mode = 0);
@@ -23,13 +22,8 @@ void CROWD_StartNoise();
 void CROWD_StopNoise();
 int32_t CROWD_Level(); // 400..1,233
 
-// Clears the hide-overlays toggle (the end of a game).
-void DISPLAY_ShowOverlays();
-
-// What the stand-ins were asked: overlays shown again, the excitement calls with the last one's
-// values.
+// What the stand-ins were asked: the excitement calls with the last one's values.
 struct SceneRecord {
-    uint32_t overlaysShown;
     uint32_t excitements;
     int32_t excitementAmount, excitementRule, excitementMode;
 };

@@ -189,6 +189,13 @@ void TEAMART_Wishes(int32_t weekday, bool derbyOrPractice, bool *home, bool *awa
     }
 }
 
+UniformWishes gUniformWishes{};
+
+void TEAMART_DrawWishes() {
+    TEAMART_Wishes(gMatch.weekday, gMatch.playMode != PLAYMODE_GAME, &gUniformWishes.home,
+                   &gUniformWishes.away);
+}
+
 void STADIUM_BuildTextureList(int32_t count, const uint8_t *entries, size_t bytes, const void *bank,
                               TextureEntry *out, const char *name) {
     // Six columns: kind, red, green, blue (two bytes each), the tag (four), the link (two).
@@ -352,10 +359,8 @@ void TEAMART_Load() {
     const bool special = gMatch.playMode != PLAYMODE_GAME;
     a.homeTeam = special ? 32 : GAME_GetSideTeam(0);
     a.awayTeam = special ? 32 : GAME_GetSideTeam(1);
-    bool homeWish, awayWish;
-    TEAMART_Wishes(gMatch.weekday, special, &homeWish, &awayWish);
-    homeWish = homeWish && TEAMART_HomeAlternateTeam(a.homeTeam);
-    awayWish = awayWish && TEAMART_AwayAlternateTeam(a.awayTeam);
+    const bool homeWish = gUniformWishes.home && TEAMART_HomeAlternateTeam(a.homeTeam);
+    const bool awayWish = gUniformWishes.away && TEAMART_AwayAlternateTeam(a.awayTeam);
 
     char name[32];
     a.art[ART_INGAME] = LoadBank(InFolder(gDataFolder, "zingame.fsh"), false);

@@ -70,6 +70,14 @@ void TEAMART_Load();
 // The uniform wishes of a game (home, away) before the teams' own limits, drawing from the
 // game's generator where the day leaves it to chance.
 void TEAMART_Wishes(int32_t weekday, bool derbyOrPractice, bool *home, bool *away);
+// The wishes of the game being set up, drawn once by TEAMART_DrawWishes at the view's set-up of
+// every game, shown or not (its draws belong to the game's random stream, so a game with a
+// display and one without draw alike); the loader only reads them.
+struct UniformWishes {
+    bool home, away;
+};
+extern UniformWishes gUniformWishes;
+void TEAMART_DrawWishes();
 void STADIUM_FreeAssets();
 
 // The tags of the table, by source: 130 of the shared art, 5 of the stadium art, 26 of each

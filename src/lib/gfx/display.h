@@ -25,7 +25,8 @@
 
 namespace plat {
 struct Surface;
-}
+struct Rect;
+} // namespace plat
 struct shape;
 struct window;
 
@@ -172,12 +173,17 @@ enum : int32_t { DDLOCK_OK = 0, DDLOCK_LOST = 0x1C2, DDLOCK_BUSY = 0x1AE, DDLOCK
 
 // ---- showing a frame -------------------------------------------------------------------------
 
+// The parts of the primary that its next unlock shows (rather than the whole picture): for a
+// caller that changed only those. Once only; the rectangles must stay until that unlock.
+void presentrectsnext(const plat::Rect *rects, int32_t count);
+
 // Shows the hidden page.
 void pageflip();
 int32_t flipsurface(displaycontext *ctx, int32_t wait);
 // 1: the platform shows a flip at once.
 int32_t flipdone(displaycontext *ctx);
-// The vertical-blank waits answer at once here: the tick timer paces the program.
+// The vertical-blank waits wait for the window's next picture on the screen (at once without a
+// window that shows pictures).
 void ddwaitvbl(displaycontext *ctx, int32_t mode);
 void waitvbl();
 void waitvblend();

@@ -40,12 +40,17 @@ int32_t flipsurface(displaycontext *ctx, int32_t) {
     return plat::surfaceflip(ctx->primary) == plat::SurfaceResult::Ok ? 1 : 0;
 }
 
-// A flip is shown at once and nothing waits for the screen's refresh: the tick timer paces
-// the program.
+// A flip is shown at once: the tick timer paces the program.
 int32_t flipdone(displaycontext *) {
     return 1;
 }
-void ddwaitvbl(displaycontext *, int32_t) {}
+// The vertical blank is the window's next picture on the screen (the renderer's refresh), waited
+// for at most a refresh of 60 Hz; without a window that shows pictures it answers at once.
+void ddwaitvbl(displaycontext *, int32_t) {
+    constexpr int32_t kRefreshMs = 17;
+    const uint64_t shown = plat::displayshown();
+    if (shown) plat::displaywaitshown(shown, kRefreshMs);
+}
 void waitvbl() {
     ddwaitvbl(nullptr, 1);
 }

@@ -22,6 +22,10 @@ int32_t lastlockfailed = 0;
 
 namespace {
 
+// The rectangles the next unlock of the primary shows (presentrectsnext).
+const plat::Rect *gnextrects = nullptr;
+int32_t gnextrectcount = 0;
+
 displaycontext *ctxof(displaycontext *ctx) {
     return ctx ? ctx : &maindisplay;
 }
@@ -290,10 +294,20 @@ int32_t locksurface(displaycontext *ctx, plat::Surface *surface, window *w) {
     return 1;
 }
 
+void presentrectsnext(const plat::Rect *rects, int32_t count) {
+    gnextrects = rects;
+    gnextrectcount = rects ? count : 0;
+}
+
 void unlocksurface(displaycontext *ctx) {
     ctx = ctxof(ctx);
     if (ctx->locked) {
-        plat::surfaceunlock(ctx->locked);
+        if (gnextrectcount > 0 && ctx->locked == ctx->primary)
+            plat::surfaceunlockrects(ctx->locked, gnextrects, gnextrectcount);
+        else
+            plat::surfaceunlock(ctx->locked);
+        gnextrects = nullptr;
+        gnextrectcount = 0;
         ctx->locked = nullptr;
         ctx->lockedmemory = nullptr;
         lastlocktime = int32_t(plat::millis() - glockstart);

@@ -1,7 +1,7 @@
 // Games played through the frame loop on the data-set builder's league: a process's league
-// loaded as at start-up, the motion files beside it, the parks' archives in a folder of their
-// own with the stadium path pointed there (so every park has its walls), the virtual clock, and
-// games played without display with seeds of their own.
+// loaded as at start-up, the motion and camera files beside it, the parks' archives in a folder of
+// their own with the stadium path pointed there (so every park has its walls), the virtual clock,
+// and games played without display with seeds of their own.
 #pragma once
 
 #include <cstring>
@@ -75,8 +75,8 @@ protected:
         if (ownMemory) {
             ASSERT_GT(initmemmansize(600, 16 << 20), 0);
         }
-        // The league's files and the motion files in one folder, written (and the league
-        // checked) before the hook is set.
+        // The league's files, the motion files and the camera files in one folder, written (and the
+        // league checked) before the hook is set.
         static const bool written = (WriteMotionFiles(LeagueFixtureDir()), true);
         (void)written;
         parks.PointStadiumPath();

@@ -1,5 +1,6 @@
 // The data set's motion files for tests that set games up: written by the data-set builder
-// once per test program into a folder (a temporary one, or one the test names).
+// once per test program into a folder (a temporary one, or one the test names), with the camera
+// files.
 #pragma once
 
 #include <cstdlib>
@@ -9,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "mkdata/camwriter.h"
 #include "mkdata/motiondata.h"
 
 inline void WriteMotionFiles(const std::string &dir) {
     std::string error;
     if (!writemotion(dir, error)) ADD_FAILURE() << error;
+    // A game not simulated starts its camera from the camera files beside them.
+    if (!writecameras(dir, error)) ADD_FAILURE() << error;
 }
 
 inline const std::string &MotionFixtureDir() {

@@ -31,6 +31,8 @@
 #include "game/league/stock.h"
 #include "game/net/netlink.h"
 #include "game/play/matchstate.h"
+#include "game/present/parkart.h"
+#include "game/present/stadiumassets.h"
 #include "lib/gfx/display.h"
 #include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
@@ -122,6 +124,9 @@ TEST(NetMachine, DISABLED_Play) {
     startupdisplayflag = 0;
     GAME_InitLibrary();
     LEAGUE_SetPathHook(MotionFixturePath);
+    // The shown game loads the data set's park.
+    ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
+    STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
 
     gMatch = MatchState{};
     gGameOptions = GameOptions{};

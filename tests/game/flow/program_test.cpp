@@ -93,6 +93,26 @@ while time.time() < end:
     time.sleep(0.5)
 )";
 
+// After Enter on team select: grabs the screen once a half second until it shows the game's view
+// (the park drawn: 60,000 pixels or more of grass green, a fifth of a 640 x 480 picture, and the
+// loading picture's band gone: that picture has a field diagram's green too), or 60 seconds have
+// passed; that grab is kept as a PNG (argv[1]).
+const char kGameGrabber[] = R"(import os, sys, time
+from PIL import ImageGrab
+end = time.time() + 60
+while time.time() < end:
+    im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    colours = im.getcolors(1 << 20) or []
+    green = sum(n for n, (r, g, b) in colours if g > r + 20 and g > b + 20)
+    band = sum(n for n, c in colours if c == (16, 32, 49))
+    print("in game colours=%d green=%d band=%d" % (len(colours), green, band), flush=True)
+    if green > 60000 and band == 0:
+        im.save(sys.argv[1])
+        print("game view shown", flush=True)
+        break
+    time.sleep(0.5)
+)";
+
 // Every copy of the program in these tests keeps its single-instance lock in its own folder, so
 // other tests' programs do not meet it.
 std::string Env(const TempDir &runtime, const char *video) {
@@ -230,6 +250,23 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                 ReadFile(secondlog).c_str());
     EXPECT_EQ(ReadFile(firstlog).find("exit="), std::string::npos) << "the first copy ended";
 
+    // Enter plays ball: the loading picture gives way to the game's own view.
+    testsupport::xfocus(window);
+    testsupport::xsendkey(window, "Return", true);
+    testsupport::xsendkey(window, "Return", false);
+    {
+        const fs::path game = data.path / "gamegrab.py";
+        std::ofstream(game) << kGameGrabber;
+        const fs::path picture = keep ? fs::path(keep) / "game.png" : data.path / "game.png";
+        std::FILE *grab = popen(
+            ("/usr/bin/python3 '" + game.string() + "' '" + picture.string() + "'").c_str(), "r");
+        ASSERT_NE(grab, nullptr);
+        char line[256];
+        while (std::fgets(line, sizeof line, grab))
+            std::printf("%s", line);
+        pclose(grab);
+    }
+
     ASSERT_TRUE(SendClose(window)) << "the window is gone";
     testsupport::xdriverclose();
     ASSERT_TRUE(WaitFor([&] { return ReadFile(firstlog).find("exit=") != std::string::npos; }, 30))
@@ -325,9 +362,20 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_GT(teamselect, 50000) << log;
     EXPECT_GT(colours, 200) << "logos, emblems, a title and anti-aliased text\n" << log;
     EXPECT_NE(log.find("second copy exit=0 "), std::string::npos) << log;
+    EXPECT_NE(log.find("game view shown"), std::string::npos) << log;
     EXPECT_NE(log.find("said ''"), std::string::npos) << log;
-    // The first copy ended through the shutdown list: status 0 and no message of any kind.
-    EXPECT_NE(log.find("first copy: exit=0\n"), std::string::npos) << log;
+    // The first copy ended through the shutdown list: status 0 and no message of any kind but
+    // the replay's debug note of its buffer, written as a game's set-up starts.
+    const size_t first = log.find("first copy: ");
+    ASSERT_NE(first, std::string::npos) << log;
+    const size_t exited = log.find("exit=", first);
+    ASSERT_NE(exited, std::string::npos) << log;
+    EXPECT_EQ(log.compare(exited, 7, "exit=0\n"), 0) << log;
+    std::istringstream said(log.substr(first + 12, exited - first - 12));
+    for (std::string line; std::getline(said, line);)
+        if (!line.empty() && line.find_first_not_of('*') != std::string::npos) {
+            EXPECT_EQ(line.rfind("REPLAY BUFFER SIZE: ", 0), 0u) << line;
+        }
     EXPECT_NE(log.find("without a data path: front end reached"), std::string::npos) << log;
     EXPECT_NE(log.find("without a data path: exit=0\n"), std::string::npos) << log;
     for (const char *signal : {"INT", "TERM"})

@@ -13,10 +13,18 @@
 #include "game/flow/frameloop.h"
 #include "game/flow/leaguegame.h"
 #include "game/flow/matchservices.h"
+#include "game/flow/statehash.h"
 #include "game/ingame/overlay.h"
 #include "game/league/stats.h"
 #include "game/play/walls.h"
+#include "game/present/gameview.h"
+#include "game/present/parkart.h"
+#include "game/present/stadiumassets.h"
+#include "lib/gfx/display.h"
 #include "lib/sys/util.h"
+#include "lib/sys/window.h"
+#include "platform/display.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -119,9 +127,9 @@ struct Watch {
     int stretches = 0, stretchBadly = 0;
     int pickoffs[2] = {}, pickoffsRunning = 0, mostRunning = 0; // by the fielding side
     int pitches[2] = {};
-    int plateAppearances[2] = {}; // settled by the end of play, by the side at bat
+    int plateAppearances[2] = {};            // settled by the end of play, by the side at bat
     int overTheFence = 0, groundDoubles = 0; // balls out of the park in play, on the fly or not
-    int32_t wallSegments = 0;                 // the park's fence, as the play saw it
+    int32_t wallSegments = 0;                // the park's fence, as the play saw it
 };
 Watch gWatch;
 
@@ -236,8 +244,8 @@ void PlayClubGame(int game) {
                 "ground-rule 2B %d, %d wall segments\n",
                 game, visitors, home, gMatch.inning, w.steps, w.pitches[1], w.pitches[0],
                 w.pickoffs[1], w.pickoffs[0], box[1].doubles, box[0].doubles, box[1].triples,
-                box[0].triples, box[1].homeRuns, box[0].homeRuns, w.overTheFence,
-                w.groundDoubles, w.wallSegments);
+                box[0].triples, box[1].homeRuns, box[0].homeRuns, w.overTheFence, w.groundDoubles,
+                w.wallSegments);
     // The park has its fence: balls can leave it.
     EXPECT_GT(w.wallSegments, 0) << at << "a park without walls";
     // The line score holds every run of each side (of its first 25 innings in a longer
@@ -342,6 +350,61 @@ TEST_F(WholeGames, ADisplayedComputerGameEndsThroughItsOverlayWaits) {
     EXPECT_EQ(gWatch.phase, PHASE_ENDOFGAME);
     // It was drawn and announced frame by frame.
     EXPECT_GT(INGAME_Record().framesUpdated, frames);
+}
+
+// The presentation only reads the game: a shown game is the same game, with its view on a
+// memory display (the data set's park loaded and drawn) as with no display at all (the whole
+// state compared every 50 steps and at the end: a difference, once made, stays in the state).
+// Outside a season (weekday 7) the uniforms' chances are drawn too.
+std::vector<uint64_t> *gHashes = nullptr;
+uint32_t gHashSteps = 0;
+bool gParkLoaded = false;
+
+TEST_F(WholeGames, AShownGameIsTheSameWithAMemoryDisplayAndWithout) {
+    std::vector<uint64_t> hashes[2];
+    for (int display = 0; display < 2; ++display) {
+        SCOPED_TRACE(display ? "memory display" : "no display");
+        if (display) {
+            plat::setwindowbackend(plat::WindowBackend::Headless);
+            windowtitle = "shown game";
+            displayoptions = 0x14;
+            selectdisplaymode(640, 480, 16);
+            ASSERT_TRUE(displayopen());
+            ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
+            STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
+        }
+        SetUpFreshClubGame(5);
+        gMatch.simulatedGame = 0;
+        gMatch.weekday = 7;
+        // The lowest detail (every other ground row, the quad rasteriser, a plain sky, the
+        // background kept while the camera stands) keeps the drawn game's time down.
+        gGameOptions.fieldQuality = 1;
+        gGameOptions.stadiumQuality = 1;
+        gGameOptions.skyQuality = 1;
+        gGameOptions.crowdQuality = 1;
+        gHashes = &hashes[display];
+        gHashSteps = 0;
+        gParkLoaded = false;
+        gStepObserver = [] {
+            gParkLoaded = gParkLoaded || gStadiumAssets.stadiumObject != nullptr;
+            if (++gHashSteps % 50 == 0) gHashes->push_back(GAME_StateHash());
+        };
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        STADIUM_SetFolders(nullptr, nullptr, nullptr);
+        EXPECT_EQ(gParkLoaded, display == 1);
+        hashes[display].push_back(GAME_StateHash());
+        EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+        if (display) {
+            EXPECT_EQ(GAME3D_Active(), 0);
+            EXPECT_EQ(plat::displaycurrentmode().bits, 16) << "the front end's mode is back";
+            restoregraphics();
+            plat::setwindowbackend(plat::WindowBackend::Sdl);
+        }
+    }
+    ASSERT_GT(hashes[0].size(), 100u);
+    EXPECT_EQ(hashes[0].size(), hashes[1].size());
+    EXPECT_TRUE(hashes[0] == hashes[1]);
 }
 
 // The watchdog itself: a state held for ever stops the game and is named with its wait.

@@ -78,6 +78,7 @@ protected:
         STATS_Area()->sideTeam[0] = uint8_t(home);
         STATS_Area()->sideTeam[1] = uint8_t(away);
         gMatch.weekday = uint8_t(weekday);
+        TEAMART_DrawWishes();
     }
     static inline bool written = false;
     static inline std::string writeError;
@@ -149,6 +150,7 @@ TEST_F(Assets, AlternateUniformsByTheDayAndTheClubs) {
     for (const auto &c : cases) {
         Game(0, c.home, c.away, c.weekday);
         gMatch.playMode = c.playMode;
+        TEAMART_DrawWishes();
         STADIUM_LoadAssets();
         EXPECT_EQ(gStadiumAssets.homeAlternate, c.homeAlt) << c.home << " v " << c.away;
         EXPECT_EQ(gStadiumAssets.awayAlternate, c.awayAlt) << c.home << " v " << c.away;

@@ -242,6 +242,34 @@ TEST_F(Display, ALostSurfaceIsRestoredInTheNextLock) {
     }
 }
 
+// Polls for up to five seconds.
+template <typename F> bool WaitUntil(F done) {
+    for (int i = 0; i < 500 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+// Hiding the window loses its surfaces for real: the next lock restores them and screens are
+// told to redraw.
+TEST_F(Display, AHiddenWindowLosesTheSurfacesAndTheNextLockRestoresThem) {
+    open(0x14);
+    hiddenwindow();
+    picture(0x001F, 0xF800, 0, 0);
+    pageflip();
+    const int32_t changes = displaychanges.load();
+    hidemainwindow(1);
+    ASSERT_TRUE(WaitUntil([] { return plat::surfacelost(maindisplay.primary); }));
+    hidemainwindow(0);
+    hiddenwindow();
+    EXPECT_EQ(currentwindow.surface, maindisplay.back) << "locked, not the fallback";
+    EXPECT_FALSE(plat::surfacelost(maindisplay.primary));
+    EXPECT_GT(displaychanges.load(), changes);
+    picture(0x07E0, 0xF800, 0, 0);
+    pageflip();
+    EXPECT_EQ(framepixel(20, 20), shown565(0x07E0));
+    restoregraphics();
+}
+
 TEST_F(Display, ASurfaceThatStaysBrokenSetsTheDisplayUpAgainOutsideTheLock) {
     for (bool nested : {false, true}) {
         SCOPED_TRACE(nested ? "nested" : "plain");

@@ -11,6 +11,8 @@
 #include "game/ingame/announcer.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
+#include "game/present/camstate.h"
+#include "game/present/camview.h"
 #include "game/present/scene.h"
 
 // ---- scene ----------------------------------------------------------------------------------
@@ -38,6 +40,23 @@ void CAM_RequestWideCam() {}
 void CAM_RequestHomeRunCam() {}
 void CAM_StartOpeningSweep() {}
 void CAM_RequestCelebrationCam(int32_t) {}
+int32_t CAM_AutoSelectView() {
+    return 0;
+}
+void CAM_Frame(int32_t) {}
+void CAM_ResetView() {}
+void CAM_InitGame() {}
+// The view stands still where a reset leaves it.
+CameraState &CAM_Current() {
+    static CameraState still{0, 0, 0, 0, 0, kCamHalfH, kCamHalfV, 0, 0, 0, 0, 0};
+    return still;
+}
+int32_t CAM_Mode() {
+    return 0;
+}
+int32_t CAM_SectorLookup(int32_t, int32_t) {
+    return 0;
+}
 
 void REPLAY_Init() {}
 void REPLAY_Free() {}
