@@ -91,7 +91,7 @@ void GAME_InstallFrontEnd() {
     link.nextLength = NET_NextLength;
     link.dropMessage = NET_DropMessage;
     link.failed = NET_LinkFailed;
-    link.fail = NET_Close; // a closed link answers as failed from then on
+    link.fail = NET_Fail;
     link.inputFlag = CTRL_GetInputFlag;
     FENET_SetLink(link);
     MOVIE_SetStopSender(NET_SendKind3);

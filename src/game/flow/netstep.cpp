@@ -289,6 +289,7 @@ int32_t NET_SendQuickMessage(int32_t number, int32_t argument) {
 }
 
 int32_t NET_PollGameMessages() {
+    if (NET_LinkFailed()) return 0; // a failed link peeks as empty
     uint8_t head[2];
     const int32_t n = NET_Peek(head, 2);
     if (n < 0) return 0;

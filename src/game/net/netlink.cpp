@@ -755,6 +755,10 @@ int32_t NET_LinkFailed() {
     return Error() ? 1 : 0;
 }
 
+void NET_Fail() {
+    Fail(ERROR_GONE);
+}
+
 int32_t NET_LinkError() {
     return int32_t(Error());
 }

@@ -133,6 +133,9 @@ int32_t NET_SendPacket(const void *data, int32_t n);
 // ---- state ----------------------------------------------------------------------------------
 // 1 once the link has failed.
 int32_t NET_LinkFailed();
+// Marks the link failed (error 1, unless it failed already): the other side spoke out of turn.
+// The link stays open until it is closed; every message call answers -1 from now on.
+void NET_Fail();
 // The link's error: 0 sound, 1 gone, refused or failed to open, 2 timed out.
 int32_t NET_LinkError();
 // The link's state (0..8) and kind.
