@@ -1,8 +1,8 @@
 #include "game/flow/environment.h"
 
 #include "game/flow/paths.h"
-#include "game/league/stats.h"
 #include "game/ingame/overlay.h"
+#include "game/league/stats.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
 #include "game/play/walls.h"

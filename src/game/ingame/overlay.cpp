@@ -328,8 +328,7 @@ int32_t OVERLAY_AddSubstitution(int32_t side, int32_t incoming, int32_t outgoing
     uint8_t &count = gNotices.substitutionCount[side];
     if (count >= kOverlayNotices) return 1;
     const bool first = !gNotices.substitutionCount[0] && !gNotices.substitutionCount[1];
-    gNotices.substitutions[side][count++] = {uint8_t(incoming),
-                                             uint8_t(outgoingSlot & ID_SLOTMASK),
+    gNotices.substitutions[side][count++] = {uint8_t(incoming), uint8_t(outgoingSlot & ID_SLOTMASK),
                                              uint8_t(fieldSlot)};
     if (first) {
         gNotices.substitutionSide = uint8_t(side);

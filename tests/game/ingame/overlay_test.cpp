@@ -25,13 +25,15 @@ void NewGame() {
 }
 
 void Steps(int n) {
-    for (int i = 0; i < n; ++i) OVERLAY_Update();
+    for (int i = 0; i < n; ++i)
+        OVERLAY_Update();
 }
 
 std::vector<int> Ids() {
     std::vector<int> ids;
     const OverlayQueue &q = OVERLAY_Queue();
-    for (int i = 0; i < q.count; ++i) ids.push_back(q.events[i].id);
+    for (int i = 0; i < q.count; ++i)
+        ids.push_back(q.events[i].id);
     return ids;
 }
 
@@ -103,7 +105,8 @@ TEST(OverlayQueue, RepostingKeepsOneEntryAndTheFirstArgument) {
 
 TEST(OverlayQueue, AnEleventhEventIsDroppedAndRemovalMovesTheLastIntoTheHole) {
     NewGame();
-    for (int id : {1, 5, 6, 7, 8, 10, 11, 15, 16, 3}) OVERLAY_Post(id, 0);
+    for (int id : {1, 5, 6, 7, 8, 10, 11, 15, 16, 3})
+        OVERLAY_Post(id, 0);
     OVERLAY_Post(OVL_DUEUP, 0);
     EXPECT_EQ(OVERLAY_Queue().count, 10);
     EXPECT_EQ(OVERLAY_IsActive(OVL_DUEUP), 0);
@@ -203,7 +206,8 @@ TEST(OverlayNotices, InjuriesShowBeforeSubstitutionsAndFourChangesShowThreeThenO
     NewGame();
     FieldBothSides();
     // Side 0 (fielding, computer-managed) changes its catcher, first, second and third baseman.
-    for (int slot : {1, 2, 3, 4}) EXPECT_EQ(OVERLAY_AddSubstitution(0, 10 + slot, slot, slot), 0);
+    for (int slot : {1, 2, 3, 4})
+        EXPECT_EQ(OVERLAY_AddSubstitution(0, 10 + slot, slot, slot), 0);
     EXPECT_EQ(OVERLAY_AddInjury(1, 3), 0); // the batter
     EXPECT_EQ(OVERLAY_AddInjury(1, 3), 0); // already listed
     EXPECT_EQ(OVERLAY_Notices().injuryCount[1], 1);
@@ -254,11 +258,14 @@ TEST(OverlayNotices, InjuriesShowBeforeSubstitutionsAndFourChangesShowThreeThenO
 TEST(OverlayNotices, AFullListRefusesTheEleventh) {
     NewGame();
     FieldBothSides();
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(OVERLAY_AddSubstitution(1, i, i, i % 10), 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(OVERLAY_AddSubstitution(1, i, i, i % 10), 0);
     EXPECT_EQ(OVERLAY_AddSubstitution(1, 11, 11, 0), 1);
     EXPECT_EQ(OVERLAY_Notices().substitutionCount[1], 10);
-    for (int i = 0; i < 10; ++i) MATCH_Player(0, i)->idWord = uint32_t(i);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(OVERLAY_AddInjury(0, i), 0);
+    for (int i = 0; i < 10; ++i)
+        MATCH_Player(0, i)->idWord = uint32_t(i);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(OVERLAY_AddInjury(0, i), 0);
     MATCH_Player(0, 9)->idWord = 12; // a new roster slot in a full list
     EXPECT_EQ(OVERLAY_AddInjury(0, 9), 1);
 }
