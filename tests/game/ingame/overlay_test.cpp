@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/league/options.h"
 #include "game/play/figure.h"
 #include "game/play/matchstate.h"
 
@@ -168,6 +169,46 @@ TEST(OverlayQueue, CancelAllButOneKeepsTheCallAndRestartsTheBatterBoxAndPitchSpe
     OVERLAY_Update();
     EXPECT_EQ(OVERLAY_IsActive(OVL_BATTER), 0);
     EXPECT_EQ(OVERLAY_WindBoxOn(), 1);
+}
+
+TEST(OverlayQueue, RunnerMarkersShowWhileTheRunnersEventIsQueuedAndTheOptionIsOn) {
+    static int32_t camMode = 0;
+    gOverlayCamMode = [] { return camMode; };
+    const uint8_t keptOption = gGameOptions.runnerWindows;
+    struct Case {
+        bool posted;
+        uint8_t option;
+        int32_t cam;
+        std::vector<uint32_t> flags;
+    } cases[] = {
+        {true, 1, 1, {1, 1, 1}},
+        {true, 1, 0, {1, 0, 1}}, // second base only when the camera mode allows
+        {true, 0, 1, {0, 0, 0}},
+        {false, 1, 1, {0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        NewGame();
+        FieldBothSides();
+        for (int b = 1; b <= 3; ++b)
+            gMatch.runners[b] = MATCH_Player(1, b);
+        gGameOptions.runnerWindows = c.option;
+        camMode = c.cam;
+        if (c.posted) OVERLAY_Post(OVL_RUNNERS, 0);
+        uint32_t flags[3] = {9, 9, 9};
+        OVERLAY_RunnerMarkers(flags);
+        EXPECT_EQ(std::vector<uint32_t>(flags, flags + 3), c.flags)
+            << c.posted << int(c.option) << c.cam;
+    }
+    // An empty base has no marker.
+    gGameOptions.runnerWindows = 1;
+    camMode = 1;
+    OVERLAY_Post(OVL_RUNNERS, 0);
+    gMatch.runners[2] = nullptr;
+    uint32_t flags[3];
+    OVERLAY_RunnerMarkers(flags);
+    EXPECT_EQ(std::vector<uint32_t>(flags, flags + 3), (std::vector<uint32_t>{1, 0, 1}));
+    gGameOptions.runnerWindows = keptOption;
+    gOverlayCamMode = nullptr;
 }
 
 TEST(OverlayQueue, TheDueUpBoxHoldsFortyStepsOnlyInTheTopOfTheFirst) {
