@@ -194,7 +194,7 @@ int32_t FLOW_RatePlayer(int32_t side, int32_t n, int32_t role) {
 int32_t FLOW_Substitute(int32_t side, int32_t slot, int32_t n) {
     FieldPlayer *f = MATCH_Player(side, slot);
     if (!f || FIG_RosterSlot(f) == n) return 0;
-    if (!CTRL_SideHasPad(side)) OVERLAY_AddSubstitution(side, n, FIG_RosterSlot(f));
+    if (!CTRL_SideHasPad(side)) OVERLAY_AddSubstitution(side, n, FIG_RosterSlot(f), slot);
     const int32_t answer = FLOW_PutPlayer(side, slot, n);
     ANIM_UpdateFigureBuild(side, slot);
     // Between batters (a pitcher relieved once a turn at bat or the half-inning is over) there

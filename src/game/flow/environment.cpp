@@ -1,6 +1,7 @@
 #include "game/flow/environment.h"
 
 #include "game/flow/paths.h"
+#include "game/ingame/overlay.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
@@ -31,6 +32,7 @@ void ENV_PickStadium() {
     ENV_BuildWalls();
     DISPLAY_ResetLayerSwitches();
     gOverlayTextLevel = 1;
+    OVERLAY_Init();
     // A game played out without display has no view and draws no sun.
     if (!gMatch.simulatedGame) GAME3D_Setup();
 }

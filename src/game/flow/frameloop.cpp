@@ -19,6 +19,7 @@
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
+#include "game/present/camview.h"
 #include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
 #include "game/present/presenthooks.h"
@@ -89,7 +90,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.overlayCancel = OVERLAY_Cancel;
     gPlayHooks.comment = PlayComment;
     gPlayHooks.classifyHit = FLOW_ClassifyHitLocation;
-    gPlayHooks.injuryNotice = OVERLAY_AddInjury;
+    gPlayHooks.injuryNotice = [](int32_t side, int32_t slot) { OVERLAY_AddInjury(side, slot); };
     gPlayHooks.animSet = ANIM_Set;
     gPlayHooks.animSetScaled = ANIM_SetSeqScaled;
     gPlayHooks.animQueue = ANIM_SetSpeed;
@@ -123,6 +124,9 @@ void GAME_InstallPlayHooks() {
     gPresentHooks.pauseToggleHold = PAUSE_ToggleHold;
     gPresentHooks.sound = SOUND_Command;
     gDisplayInterface.pauseIsOpen = PAUSE_IsOpen;
+    gDisplayInterface.overlayRunnerMarkers = OVERLAY_RunnerMarkers;
+    gOverlayAnyButton = [] { return PAD_QuerySide(0, 1, 50) || PAD_QuerySide(1, 1, 50) ? 1 : 0; };
+    gOverlayCamMode = CAM_Mode;
 }
 
 void GAME_TimerTick() {

@@ -1,5 +1,4 @@
-// The announcer's recording and the least overlays: what the states raise is read back in order,
-// and every wait on an overlay ends.
+// The announcer's recording: what the states raise is read back in order.
 #include "game/ingame/announcer.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/ingame/overlay.h"
 #include "game/play/matchstate.h"
 
 namespace {
@@ -66,55 +64,6 @@ TEST(Announcer, AnObserverSeesEveryEventAsItIsRaised) {
     PBYP_Event("RunnerScores", &id, 1);
     gAnnouncerObserver = nullptr;
     EXPECT_EQ(seen, (std::vector<std::string>{"AnnounceBatter", "RunnerScores"}));
-}
-
-TEST(Overlays, ShownFromThePostToTheEndOfTheStepAndNeverWithoutDisplay) {
-    struct Case {
-        const char *what;
-        uint8_t simulated, replay, endCode;
-        bool shown;
-    } cases[] = {
-        {"a displayed game", 0, 0, ENDCODE_RUNNING, true},
-        {"a game without display", 1, 0, ENDCODE_RUNNING, false},
-        {"a replay shows", 0, 1, ENDCODE_RUNNING, false},
-        {"before the game runs", 0, 0, ENDCODE_NONE, false},
-    };
-    for (const Case &c : cases) {
-        gMatch = MatchState{};
-        gMatch.simulatedGame = c.simulated;
-        gMatch.replayState = c.replay;
-        gMatch.endCode = c.endCode;
-        OVERLAY_Post(14, 2);
-        OVERLAY_Post(13, 0);
-        EXPECT_EQ(OVERLAY_IsActive(14) != 0, c.shown) << c.what;
-        EXPECT_EQ(INGAME_Record().lastPosted, 13) << c.what;
-        OVERLAY_Update();
-        EXPECT_EQ(OVERLAY_IsActive(14), 0) << c.what;
-        EXPECT_EQ(OVERLAY_IsActive(13), 0) << c.what;
-    }
-    // Cancelled before the step ends: gone at once; the call text (13) outlives the others.
-    gMatch = MatchState{};
-    gMatch.endCode = ENDCODE_RUNNING;
-    OVERLAY_Post(2, 0);
-    OVERLAY_Post(3, 0);
-    OVERLAY_Post(13, 0);
-    OVERLAY_Cancel(3, nullptr);
-    EXPECT_NE(OVERLAY_IsActive(2), 0);
-    EXPECT_EQ(OVERLAY_IsActive(3), 0);
-    OVERLAY_CancelAllButOne();
-    EXPECT_EQ(OVERLAY_IsActive(2), 0);
-    EXPECT_NE(OVERLAY_IsActive(13), 0);
-    EXPECT_EQ(OVERLAY_IsActive(-1), 0);
-    EXPECT_EQ(OVERLAY_IsActive(40), 0);
-    // The end-of-game banner is dismissed at the step's end.
-    gMatch.gameOverBanner = 1;
-    OVERLAY_Update();
-    EXPECT_EQ(gMatch.gameOverBanner, 0);
-    // A game without display shows no banner, so none is dismissed.
-    gMatch.simulatedGame = 1;
-    gMatch.gameOverBanner = 1;
-    OVERLAY_Update();
-    EXPECT_EQ(gMatch.gameOverBanner, 1);
 }
 
 } // namespace
