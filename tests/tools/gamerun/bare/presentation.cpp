@@ -73,8 +73,22 @@ int32_t OVERLAY_IsActive(int32_t) {
     return 0;
 }
 void OVERLAY_Update() {}
-void OVERLAY_AddInjury(int32_t, int32_t) {}
-int32_t OVERLAY_AddSubstitution(int32_t, int32_t, int32_t) {
+int32_t OVERLAY_AddInjury(int32_t, int32_t) {
+    return 0;
+}
+int32_t OVERLAY_AddSubstitution(int32_t, int32_t, int32_t, int32_t) {
+    return 0;
+}
+void OVERLAY_Init() {}
+void OVERLAY_RunnerMarkers(uint32_t flags[3]) {
+    flags[0] = flags[1] = flags[2] = 0;
+}
+int32_t OVERLAY_WindBoxOn() {
+    return 0;
+}
+int32_t (*gOverlayAnyButton)() = nullptr;
+int32_t (*gOverlayCamMode)() = nullptr;
+int32_t OVERLAY_AnyButton() {
     return 0;
 }
 
