@@ -1,5 +1,6 @@
 #include "mkdata/camwriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -21,8 +22,9 @@ struct V3 {
 };
 
 void Name(CameraDef &d, const char *name) {
+    // A name fills its 32 bytes; the rest are zeros (a name of 32 characters has no end byte).
     std::memset(d.name, 0, sizeof d.name);
-    std::strncpy(d.name, name, sizeof d.name);
+    std::memcpy(d.name, name, std::min(std::strlen(name), sizeof d.name));
 }
 
 // Springs on the eye's height (the axis that can always smooth) and on the angles.
