@@ -10,5 +10,3 @@ const void *CrowdInfo(int32_t) {
 
 void HEADJERSEY_Build(const shape *, const shape *) {}
 void HEADJERSEY_Free() {}
-
-void SCENE_DrawBase(const R3dView &, int32_t, int32_t) {}

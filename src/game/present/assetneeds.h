@@ -1,6 +1,6 @@
 // What the stadium painters and the asset loader take from their neighbours in the
 // presentation: the display mode in force, the crowd's texture hooks, the in-game heads and
-// jerseys and the base painter. Each has its least working body here until its own module
+// jerseys. Each has its least working body here until its own module
 // stands.
 #pragma once
 
@@ -22,6 +22,3 @@ const void *CrowdInfo(int32_t stadium);
 // The in-game jerseys of both teams from their "jers" pictures, then the heads; and their release.
 void HEADJERSEY_Build(const shape *homeJersey, const shape *awayJersey);
 void HEADJERSEY_Free();
-
-// A base at the ground point (x, z), field units.
-void SCENE_DrawBase(const R3dView &view, int32_t x, int32_t z);

@@ -1,0 +1,51 @@
+// The textures of the player model: which picture goes on each of a figure's twelve body parts
+// (ModelTextureTable and the choice by side, cap or helmet, catcher's gear, hand, skin and
+// distance), and the binding of those pictures for a frame.
+//
+// Entries 0..39 are the home side's and 40..79 the away side's, each block: +0 "cap ", +1
+// "cap2", +2..+4 the arms by skin, +5..+7 the bare hands, +8 the fielding glove, +9 the batting
+// glove, +10 hips, +11 short hips, +12 legs, +13 short legs, +14 shoes, +15 the catcher's head,
+// +16 and +17 his legs, +18 and +19 the plain jerseys, +20..+29 the players' jerseys and
+// +30..+39 their heads by figure slot. 80..99 are shared: hands, gloves, the umpires' art.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+struct shape;
+struct FieldPlayer;
+
+constexpr int32_t kModelTextures = 100;
+constexpr int32_t kModelParts = 12;
+constexpr int32_t kTextureJersey = -1;       // source of a player's own jersey
+constexpr int32_t kTextureHead = 0x7fffffff; // source of a player's own head
+
+struct ModelTexture {
+    int32_t source; // index into InGameShapeTable once bound, or kTextureJersey / kTextureHead
+    uint8_t width, height;
+    uint8_t spare[2];
+    const shape *image;
+};
+extern ModelTexture ModelTextureTable[kModelTextures];
+
+// A player's looks (each already reduced to its range) as the textures use them.
+struct PlayerLooks {
+    int32_t skin;          // 0..2
+    int32_t hair;          // 0..5
+    int32_t facial;        // 0..4
+    int32_t number;        // 0..127
+    int32_t battingGlove;  // 0..2
+    int32_t fieldingGlove; // 0..3
+};
+// The looks from the figure's lineup entry; stock players 813 and 821 follow their own rules
+// (813's by the game step counter).
+PlayerLooks FIGURE_Looks(const FieldPlayer *player);
+
+// The ModelTextureTable entry for each of the 12 parts (parts 9..11 always -1). Without a
+// player: the umpires' and other figures' shared art; umpire picks the umpire's head.
+void FIGURE_PartTextureIds(const FieldPlayer *player, int32_t distance, int32_t umpire,
+                           int32_t ids[kModelParts]);
+// Fills the pictures and sizes of those entries; a picture the loaded art lacks stays null
+// (its faces are not painted).
+void FIGURE_BindPartTextures(const int32_t ids[kModelParts], const FieldPlayer *player);
