@@ -41,10 +41,10 @@ protected:
             {{"pict", {makeshapeimage(SHAPE_8, 8, 8, std::vector<uint32_t>(64, level))}}}));
         return findshape(banks_.back().data(), "pict");
     }
-    // Puts a shared in-game picture under its tag.
-    void Art(int32_t entry, const char *tag, const shape *s) {
+    // Puts an in-game picture (shared art by default) under its tag.
+    void Art(int32_t entry, const char *tag, const shape *s, uint32_t source = ART_INGAME) {
         InGameShape &e = InGameShapeTable[entry];
-        e.source = ART_INGAME;
+        e.source = source;
         std::strncpy(e.tag, tag, 4);
         e.image = s;
     }
