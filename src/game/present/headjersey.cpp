@@ -126,3 +126,16 @@ void FIGURE_BindPartTextures(const int32_t ids[kModelParts], const FieldPlayer *
         e.height = e.image ? uint8_t(shapeheight(e.image)) : 0;
     }
 }
+
+int32_t JERSEY_NameWidth(const char *text) {
+    static const uint8_t kWidths[26] = {5, 5, 5, 6, 6, 5, 5, 5, 3, 5, 6, 6, 7,
+                                        6, 5, 5, 5, 6, 5, 5, 5, 6, 8, 6, 5, 5};
+    int32_t w = 0;
+    for (const char *c = text; c && *c; ++c) {
+        if (*c == ' ')
+            w += 4;
+        else if (*c >= 'A' && *c <= 'Z')
+            w += kWidths[*c - 'A'];
+    }
+    return w;
+}

@@ -49,3 +49,7 @@ void FIGURE_PartTextureIds(const FieldPlayer *player, int32_t distance, int32_t 
 // Fills the pictures and sizes of those entries; a picture the loaded art lacks stays null
 // (its faces are not painted).
 void FIGURE_BindPartTextures(const int32_t ids[kModelParts], const FieldPlayer *player);
+
+// The width of a text in the jersey lettering: 4 a blank, each letter A..Z its own width,
+// nothing for any other character.
+int32_t JERSEY_NameWidth(const char *text);
