@@ -7,6 +7,3 @@ void CROWD_SetupTextures() {}
 const void *CrowdInfo(int32_t) {
     return nullptr;
 }
-
-void HEADJERSEY_Build(const shape *, const shape *) {}
-void HEADJERSEY_Free() {}

@@ -1,7 +1,6 @@
 // What the stadium painters and the asset loader take from their neighbours in the
-// presentation: the display mode in force, the crowd's texture hooks, the in-game heads and
-// jerseys. Each has its least working body here until its own module
-// stands.
+// presentation: the display mode in force and the crowd's texture hooks. Each has its least
+// working body here until its own module stands.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,3 @@ extern int32_t gScreenWidth, gScreenHeight, gScreenDepth;
 void CROWD_BindTexture(const char *tag, TextureEntry *entry);
 void CROWD_SetupTextures();
 const void *CrowdInfo(int32_t stadium);
-
-// The in-game jerseys of both teams from their "jers" pictures, then the heads; and their release.
-void HEADJERSEY_Build(const shape *homeJersey, const shape *awayJersey);
-void HEADJERSEY_Free();

@@ -2,8 +2,17 @@
 
 #include "game/league/gamelineup.h"
 #include "game/play/matchstate.h"
+#include "game/present/fittext.h"
 #include "game/present/stadiumassets.h"
+#include "lib/gfx/draw.h"
+#include "lib/gfx/linpoly.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
+#include "lib/sys/fatal.h"
+#include "lib/sys/memory.h"
+
+#include <algorithm>
+#include <cstring>
 
 ModelTexture ModelTextureTable[kModelTextures] = {};
 
@@ -97,6 +106,10 @@ void FIGURE_PartTextureIds(const FieldPlayer *player, int32_t distance, int32_t 
     ids[7] = b + 10 + far;
 }
 
+namespace {
+const shape *DressJersey(const FieldPlayer &player);
+}
+
 void FIGURE_BindPartTextures(const int32_t ids[kModelParts], const FieldPlayer *player) {
     for (int32_t i = 0; i < kModelParts; ++i) {
         const int32_t id = ids[i];
@@ -107,14 +120,11 @@ void FIGURE_BindPartTextures(const int32_t ids[kModelParts], const FieldPlayer *
         if (from.tag) {
             found = STADIUM_FindInGameShape(from.art, from.tag);
         } else if (id % 40 < 30) {
-            // A player's jersey: the catcher's, the mirrored one for a left-handed figure, or
-            // the plain one (unlettered until the lettering stands).
-            const uint32_t flags = player ? player->figFlags : 0;
-            const char *tag = (flags & FIGFLAG_CATCHER) ? "jerc"
-                              : (flags & FIGFLAG_LEFT)  ? "jerf"
-                                                        : "jers";
-            found = STADIUM_FindInGameShape(from.art, tag);
             e.source = kTextureJersey;
+            e.image = player ? DressJersey(*player) : nullptr;
+            e.width = e.image ? uint8_t(shapewidth(e.image)) : 0;
+            e.height = e.image ? uint8_t(shapeheight(e.image)) : 0;
+            continue;
         } else {
             // A player's head: the shared head until the built heads stand.
             found = STADIUM_FindInGameShape(ART_INGAME, "head");
@@ -138,4 +148,262 @@ int32_t JERSEY_NameWidth(const char *text) {
             w += kWidths[*c - 'A'];
     }
     return w;
+}
+
+// ---- jerseys -------------------------------------------------------------------------------
+
+namespace {
+
+const char kModule[] = "game/present/headjersey";
+
+struct Jerseys {
+    uint8_t *block = nullptr;
+    shape *team[2] = {};
+    shape *patch[2][10] = {};
+    shape *player[2][10] = {};
+    int32_t numberShown[2][10] = {};
+    int32_t mirrorShown[2][10] = {};
+};
+Jerseys gJerseys;
+
+int32_t PixelBytes(const shape *s) {
+    return shaperowbytes(s) * shapeheight(s);
+}
+
+// Copies a shape's head and pixels, dropping any attached records.
+shape *CopyPlain(const shape *from, uint8_t *to) {
+    std::memcpy(to, shapebytes(from), size_t(SHAPEHEADBYTES + PixelBytes(from)));
+    to[1] = to[2] = to[3] = 0;
+    return reinterpret_cast<shape *>(to);
+}
+
+const shape *TeamArt(int32_t side, const char *tag) {
+    const InGameShape *e = STADIUM_FindInGameShape(side ? ART_AWAY : ART_HOME, tag);
+    return e ? e->image : nullptr;
+}
+
+void Put16(uint8_t *at, int32_t v) {
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(uint32_t(v) >> 8);
+}
+
+// The stock players whose jerseys carry a nickname in place of the surname.
+const char *Nickname(int32_t id) {
+    switch (id) {
+    case 801: return "SLUGGER";
+    case 812: return "ACE";
+    case 818: return "FLASH";
+    case 821: return "WIZARD";
+    default: return nullptr;
+    }
+}
+
+// Copies the picture over a player's jersey, when it fits there.
+void CopyOver(shape *to, const shape *from) {
+    if (!to || !from) return;
+    if (PixelBytes(from) > PixelBytes(to) && shapewidth(from) * shapeheight(from) > 0) {
+        // Slots are sized by the largest jersey at the build; nothing larger arrives later.
+        return;
+    }
+    std::memcpy(shapebytes(to), shapebytes(from), size_t(SHAPEHEADBYTES + PixelBytes(from)));
+    shapebytes(to)[1] = shapebytes(to)[2] = shapebytes(to)[3] = 0;
+}
+
+// A player's own jersey for this frame: his side's catcher's, mirrored or plain jersey with
+// his patch mapped onto the lettering area.
+const shape *DressJersey(const FieldPlayer &player) {
+    if (!gJerseys.block) return nullptr;
+    const int32_t side = FIG_Side(&player), slot = player.slot % 10;
+    const char *tag = (player.figFlags & FIGFLAG_CATCHER) ? "jerc"
+                      : (player.figFlags & FIGFLAG_LEFT)  ? "jerf"
+                                                          : "jers";
+    shape *jersey = gJerseys.player[side][slot];
+    CopyOver(jersey, std::strcmp(tag, "jers") == 0 ? gJerseys.team[side] : TeamArt(side, tag));
+    const int32_t mirror = (player.figFlags & FIGFLAG_LEFT) ? -1 : 1;
+    if (gMatch.playMode != PLAYMODE_GAME) JERSEY_Letter(&player, mirror);
+    windowstate saved;
+    savewindowstate(&saved);
+    if (window *w = createshapewindow(jersey, 0)) {
+        if (setwindow(w)) {
+            const polypoint quad[4] = {{kPatchX, kPatchY},
+                                       {kPatchX + kPatchWidth, kPatchY},
+                                       {kPatchX + kPatchWidth, kPatchY + kPatchHeight},
+                                       {kPatchX, kPatchY + kPatchHeight}};
+            linpolyshape(gJerseys.patch[side][slot], quad, 0, 0);
+        }
+        restorewindowstate(&saved);
+        freewindow(w);
+    }
+    return jersey;
+}
+
+} // namespace
+
+int32_t JERSEY_NumberDigits(int32_t number, int32_t digits[2]) {
+    number &= 127;
+    if (number == 127) {
+        digits[0] = digits[1] = 0;
+        return 2;
+    }
+    if (number < 10) {
+        digits[0] = number;
+        return 1;
+    }
+    number %= 100;
+    digits[0] = number / 10;
+    digits[1] = number % 10;
+    return 2;
+}
+
+void JERSEY_BackName(const FieldPlayer *player, char *out, size_t size) {
+    if (!out || size == 0) return;
+    out[0] = 0;
+    if (!player) return;
+    const char *nick = Nickname(GAME_FigurePlayerId(player));
+    if (nick) {
+        DISPLAY_FitText(out, size, nick, kPatchWidth, JERSEY_NameWidth, 1);
+        return;
+    }
+    // The stored name may fill its 32 bytes with no NUL: copy within them.
+    const char *stored =
+        gMatch.lineups.names[FIG_Side(player)][FIG_RosterSlot(player) % kLineupSlots];
+    char name[kNameChars + 1];
+    size_t n = 0;
+    while (n < kNameChars && stored[n])
+        ++n;
+    std::memcpy(name, stored, n);
+    name[n] = 0;
+    for (char *c = name; *c; ++c)
+        if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
+    if (n >= 4 && std::strcmp(name + n - 4, " JR.") == 0) name[n - 4] = 0;
+    DISPLAY_FitText(out, size, name, kPatchWidth, JERSEY_NameWidth, 1);
+}
+
+void HEADJERSEY_Build(const shape *homeJersey, const shape *awayJersey) {
+    HEADJERSEY_Free();
+    const shape *jers[2] = {homeJersey, awayJersey};
+    for (int32_t side = 0; side < 2; ++side) {
+        const shape *j = jers[side];
+        if (!j || shapetype(j) != SHAPE_8 || shapewidth(j) < kPatchX + kPatchWidth ||
+            shapeheight(j) < kPatchY + kPatchHeight) {
+            FATAL(kModule, "JERSEY_BuildInGame - JERSEY TOO SMALL\n%s team 'jers': %d x %d\n",
+                  side ? "away" : "home", j ? shapewidth(j) : 0, j ? shapeheight(j) : 0);
+            return;
+        }
+    }
+    // A player's jersey takes the plain, catcher's or mirrored jersey of either side: its room
+    // is that of the largest of them.
+    int32_t room = 0;
+    for (int32_t side = 0; side < 2; ++side)
+        for (const char *tag : {"jers", "jerc", "jerf"}) {
+            const shape *s = tag[3] == 's' ? jers[side] : TeamArt(side, tag);
+            if (s && PixelBytes(s) > room) room = PixelBytes(s);
+        }
+    const int32_t team[2] = {PixelBytes(homeJersey), PixelBytes(awayJersey)};
+    const int32_t patchBytes = SHAPEHEADBYTES + kPatchWidth * kPatchHeight;
+    const int32_t total = 2 * SHAPEHEADBYTES + team[0] + team[1] + 20 * (SHAPEHEADBYTES + room) +
+                          20 * (patchBytes + 1);
+    gJerseys.block = static_cast<uint8_t *>(safereservemem("Jerseys", total, 0));
+    if (!gJerseys.block) return;
+    uint8_t *at = gJerseys.block;
+    for (int32_t side = 0; side < 2; ++side) {
+        gJerseys.team[side] = CopyPlain(jers[side], at);
+        at += SHAPEHEADBYTES + team[side];
+    }
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t slot = 0; slot < 10; ++slot) {
+            uint8_t *p = at;
+            std::memset(p, 0, size_t(patchBytes));
+            p[0] = shapetype(homeJersey);
+            Put16(p + 4, kPatchWidth);
+            Put16(p + 6, kPatchHeight);
+            Put16(p + 8, -kPatchX);
+            Put16(p + 10, -kPatchY);
+            Put16(p + 12, kPatchX);
+            Put16(p + 14, kPatchY);
+            gJerseys.patch[side][slot] = reinterpret_cast<shape *>(p);
+            at += (patchBytes + 1) & ~1;
+            gJerseys.player[side][slot] = CopyPlain(homeJersey, at);
+            at += SHAPEHEADBYTES + room;
+            gJerseys.numberShown[side][slot] = -1;
+            gJerseys.mirrorShown[side][slot] = 0;
+        }
+}
+
+void HEADJERSEY_Free() {
+    if (gJerseys.block) purgemem(gJerseys.block);
+    gJerseys = Jerseys{};
+}
+
+const shape *JERSEY_Patch(int32_t side, int32_t slot) {
+    return side >= 0 && side < 2 && slot >= 0 && slot < 10 ? gJerseys.patch[side][slot] : nullptr;
+}
+const shape *JERSEY_PlayerJersey(int32_t side, int32_t slot) {
+    return side >= 0 && side < 2 && slot >= 0 && slot < 10 ? gJerseys.player[side][slot] : nullptr;
+}
+
+void JERSEY_Letter(const FieldPlayer *player, int32_t mirror) {
+    if (!player || !gJerseys.block) return;
+    const int32_t side = FIG_Side(player), slot = player->slot % 10;
+    shape *patch = gJerseys.patch[side][slot];
+    const shape *team = gJerseys.team[side];
+    if (shapetype(team) != SHAPE_8) return;
+    // The team jersey's lettering area, row by row.
+    const int32_t stride = shaperowbytes(team), patchStride = kPatchWidth;
+    for (int32_t y = 0; y < kPatchHeight; ++y)
+        std::memcpy(shapebytes(patch) + SHAPEHEADBYTES + y * patchStride,
+                    shapebytes(team) + SHAPEHEADBYTES + (kPatchY + y) * stride + kPatchX,
+                    kPatchWidth);
+    windowstate saved;
+    savewindowstate(&saved);
+    window *w = createshapewindow(patch, 0);
+    if (!w || !setwindow(w)) {
+        if (w) freewindow(w);
+        restorewindowstate(&saved);
+        return;
+    }
+    const TeamLettering &l = gTeamLettering[side];
+    const bool flip = mirror < 0;
+    int32_t digits[2];
+    const int32_t count = JERSEY_NumberDigits(FIGURE_Looks(player).number, digits);
+    auto digit = [&](int32_t d) { return flip ? l.digitsF[d] : l.digits[d]; };
+    if (count == 1) {
+        if (const shape *s = digit(digits[0])) putshape(s, 21, 35);
+    } else {
+        const int32_t left = flip ? digits[1] : digits[0], right = flip ? digits[0] : digits[1];
+        if (const shape *s = digit(left)) putshape(s, 13, 35);
+        if (const shape *s = digit(right)) putshape(s, 29, 35);
+    }
+    char name[kNameChars + 2];
+    JERSEY_BackName(player, name, sizeof name);
+    if (flip) std::reverse(name, name + std::strlen(name));
+    static const uint8_t kWidths[26] = {5, 5, 5, 6, 6, 5, 5, 5, 3, 5, 6, 6, 7,
+                                        6, 5, 5, 5, 6, 5, 5, 5, 6, 8, 6, 5, 5};
+    int32_t x = 26 - JERSEY_NameWidth(name) / 2;
+    for (const char *c = name; *c; ++c) {
+        if (*c == ' ') {
+            x += 4;
+        } else if (*c >= 'A' && *c <= 'Z') {
+            const int32_t k = *c - 'A';
+            if (const shape *s = flip ? l.lettersF[k] : l.letters[k]) putshape(s, x, 10);
+            x += kWidths[k];
+        }
+    }
+    restorewindowstate(&saved);
+    freewindow(w);
+}
+
+void JERSEY_UpdateAll() {
+    if (!gJerseys.block) return;
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t slot = 0; slot < 10; ++slot) {
+            const FieldPlayer &p = gMatch.players[side * 10 + slot];
+            const int32_t mirror = (p.figFlags & FIGFLAG_LEFT) ? -1 : 1;
+            const int32_t n = FIGURE_Looks(&p).number;
+            if (n == gJerseys.numberShown[side][slot] && mirror == gJerseys.mirrorShown[side][slot])
+                continue;
+            JERSEY_Letter(&p, mirror);
+            gJerseys.numberShown[side][slot] = n;
+            gJerseys.mirrorShown[side][slot] = mirror;
+        }
 }

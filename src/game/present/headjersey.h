@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct shape;
@@ -49,6 +50,34 @@ void FIGURE_PartTextureIds(const FieldPlayer *player, int32_t distance, int32_t 
 // Fills the pictures and sizes of those entries; a picture the loaded art lacks stays null
 // (its faces are not painted).
 void FIGURE_BindPartTextures(const int32_t ids[kModelParts], const FieldPlayer *player);
+
+// ---- jerseys ----------------------------------------------------------------------------------
+// Each side's team jersey, and for each of the twenty players a lettering patch (59 x 69, the
+// area at (112, 6) of a jersey) and his own jersey: the side's plain, catcher's or mirrored
+// jersey with his patch mapped onto it when his textures are bound. A patch is lettered with
+// his number and his name, and lettered again only when his number or his mirror changes.
+
+constexpr int32_t kPatchX = 112, kPatchY = 6, kPatchWidth = 59, kPatchHeight = 69;
+
+// Lays out the jerseys and patches for a game from the sides' "jers" pictures (each at least
+// 171 x 75: the patch must lie inside it; a smaller one is fatal) and, until the heads are built
+// from their parts, leaves the players' heads to the shared one.
+void HEADJERSEY_Build(const shape *homeJersey, const shape *awayJersey);
+void HEADJERSEY_Free();
+// Letters a player's patch: mirror 1 plain, -1 mirrored (for a figure drawn mirrored, so that
+// the lettering reads the right way once drawn).
+void JERSEY_Letter(const FieldPlayer *player, int32_t mirror);
+// Once a frame: letters again the patches whose number or mirror changed.
+void JERSEY_UpdateAll();
+// A player's patch and own jersey (null before HEADJERSEY_Build).
+const shape *JERSEY_Patch(int32_t side, int32_t slot);
+const shape *JERSEY_PlayerJersey(int32_t side, int32_t slot);
+// The digits a number is lettered with: "%02i" of n below 100 (one digit below 10), 127 the
+// uniform "00", others of 100 or more their last two digits. Answers the count (1 or 2).
+int32_t JERSEY_NumberDigits(int32_t number, int32_t digits[2]);
+// The name lettered on a player's back (upper case, a final " JR." cut, fitted into the
+// patch's width), plain.
+void JERSEY_BackName(const FieldPlayer *player, char *out, size_t size);
 
 // The width of a text in the jersey lettering: 4 a blank, each letter A..Z its own width,
 // nothing for any other character.

@@ -7,6 +7,7 @@
 #include "game/play/stadium.h"
 #include "game/play/walls.h"
 #include "game/present/assetneeds.h"
+#include "game/present/headjersey.h"
 #include "game/present/ground.h"
 #include "game/present/markings.h"
 #include "game/present/sky.h"
