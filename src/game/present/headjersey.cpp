@@ -5,7 +5,6 @@
 #include "game/present/fittext.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/draw.h"
-#include "lib/gfx/linpoly.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/fatal.h"
@@ -221,18 +220,14 @@ const shape *DressJersey(const FieldPlayer &player) {
     CopyOver(jersey, std::strcmp(tag, "jers") == 0 ? gJerseys.team[side] : TeamArt(side, tag));
     const int32_t mirror = (player.figFlags & FIGFLAG_LEFT) ? -1 : 1;
     if (gMatch.playMode != PLAYMODE_GAME) JERSEY_Letter(&player, mirror);
-    windowstate saved;
-    savewindowstate(&saved);
-    if (window *w = createshapewindow(jersey, 0)) {
-        if (setwindow(w)) {
-            const polypoint quad[4] = {{kPatchX, kPatchY},
-                                       {kPatchX + kPatchWidth, kPatchY},
-                                       {kPatchX + kPatchWidth, kPatchY + kPatchHeight},
-                                       {kPatchX, kPatchY + kPatchHeight}};
-            linpolyshape(gJerseys.patch[side][slot], quad, 0, 0);
-        }
-        restorewindowstate(&saved);
-        freewindow(w);
+    // The lettering area is the patch's own size: mapping the patch onto it is a row copy.
+    if (shapetype(jersey) == SHAPE_8 && shapewidth(jersey) >= kPatchX + kPatchWidth &&
+        shapeheight(jersey) >= kPatchY + kPatchHeight) {
+        const int32_t stride = shaperowbytes(jersey);
+        for (int32_t y = 0; y < kPatchHeight; ++y)
+            std::memcpy(shapebytes(jersey) + SHAPEHEADBYTES + (kPatchY + y) * stride + kPatchX,
+                        shapebytes(gJerseys.patch[side][slot]) + SHAPEHEADBYTES + y * kPatchWidth,
+                        kPatchWidth);
     }
     return jersey;
 }
