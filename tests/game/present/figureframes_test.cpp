@@ -9,6 +9,7 @@
 #include "game/league/stats.h"
 #include "game/play/gamerand.h"
 #include "game/play/motionroles.h"
+#include "game/play/walls.h"
 #include "game/present/anim.h"
 #include "game/present/figurepaint.h"
 #include "game/present/headjersey.h"
@@ -116,6 +117,7 @@ protected:
         ANIM_FreeMotion();
         STADIUM_FreeAssets();
         STADIUM_SetFolders(nullptr, nullptr, nullptr);
+        WALL_Clear(); // the park's walls stay set up past the assets
         StadiumTest::TearDown();
     }
     static void Place(FigureHead *f, int32_t x, int32_t z, int32_t sequence, int32_t frame,
