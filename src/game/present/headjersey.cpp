@@ -11,6 +11,7 @@
 #include "lib/sys/memory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 ModelTexture ModelTextureTable[kModelTextures] = {};
@@ -108,6 +109,8 @@ void FIGURE_PartTextureIds(const FieldPlayer *player, int32_t distance, int32_t 
 namespace {
 const shape *DressJersey(const FieldPlayer &player);
 }
+const shape *HEAD_Picture(int32_t side, int32_t slot, bool helmet);
+void HEAD_Rebuild(const FieldPlayer *player);
 
 void FIGURE_BindPartTextures(const int32_t ids[kModelParts], const FieldPlayer *player) {
     for (int32_t i = 0; i < kModelParts; ++i) {
@@ -125,9 +128,18 @@ void FIGURE_BindPartTextures(const int32_t ids[kModelParts], const FieldPlayer *
             e.height = e.image ? uint8_t(shapeheight(e.image)) : 0;
             continue;
         } else {
-            // A player's head: the shared head until the built heads stand.
-            found = STADIUM_FindInGameShape(ART_INGAME, "head");
+            // A player's own head, built again for his looks now; the stock player 813 shows
+            // the heads of his side in turn.
             e.source = kTextureHead;
+            const bool helmet = player && !(player->figFlags & FIGFLAG_FIELDING);
+            if (player) HEAD_Rebuild(player);
+            int32_t slot = player ? player->slot % 10 : 0;
+            if (player && GAME_FigurePlayerId(player) == 813) slot = (StepCount() / 10) % 10;
+            const shape *head = player ? HEAD_Picture(FIG_Side(player), slot, helmet) : nullptr;
+            e.image = head;
+            e.width = head ? uint8_t(shapewidth(head)) : 0;
+            e.height = head ? uint8_t(shapeheight(head)) : 0;
+            continue;
         }
         if (from.tag) e.source = found ? int32_t(found - InGameShapeTable) : -2;
         e.image = found ? found->image : nullptr;
@@ -325,9 +337,12 @@ void HEADJERSEY_Build(const shape *homeJersey, const shape *awayJersey) {
         }
 }
 
+void HEAD_FreeHeads();
+
 void HEADJERSEY_Free() {
     if (gJerseys.block) purgemem(gJerseys.block);
     gJerseys = Jerseys{};
+    HEAD_FreeHeads();
 }
 
 const shape *JERSEY_Patch(int32_t side, int32_t slot) {
@@ -401,4 +416,116 @@ void JERSEY_UpdateAll() {
             gJerseys.numberShown[side][slot] = n;
             gJerseys.mirrorShown[side][slot] = mirror;
         }
+}
+
+// ---- heads ---------------------------------------------------------------------------------
+
+namespace {
+
+struct Heads {
+    void *bank = nullptr;
+    uint8_t *block = nullptr;
+    const shape *skins[3] = {}, *hair[5] = {}, *facial[4][5] = {};
+    shape *cap[2][10] = {}, *helmet[2][10] = {};
+};
+Heads gHeads;
+
+const shape *HeadPart(const char *tag) {
+    const shape *s = findshape(gHeads.bank, tag);
+    if (!s) FATAL(kModule, "locateshape - '%-4.4s' SHAPE NOT FOUND\n", tag);
+    return s;
+}
+
+// Skin, hair and facial hair of the player's looks into the head at `to`.
+void PaintHead(const PlayerLooks &looks, uint8_t *to) {
+    shape *head = CopyPlain(gHeads.skins[looks.skin], to);
+    windowstate saved;
+    savewindowstate(&saved);
+    window *w = createshapewindow(head, 0);
+    if (w && setwindow(w)) {
+        if (looks.hair > 0) putshapeatpos(gHeads.hair[looks.hair - 1]);
+        const int32_t c = HEAD_HairColour(looks.hair, looks.skin);
+        if (looks.facial < 4) putshapeatpos(gHeads.facial[looks.facial][c - 1]);
+    }
+    restorewindowstate(&saved);
+    if (w) freewindow(w);
+}
+
+void PutOver(shape *head, const shape *art) {
+    if (!head || !art) return;
+    windowstate saved;
+    savewindowstate(&saved);
+    window *w = createshapewindow(head, 0);
+    if (w && setwindow(w)) putshapeatpos(art);
+    restorewindowstate(&saved);
+    if (w) freewindow(w);
+}
+
+} // namespace
+
+int32_t HEAD_HairColour(int32_t hair, int32_t skin) {
+    static const int32_t kBald[3] = {3, 5, 2};
+    return hair > 0 ? hair : kBald[skin % 3];
+}
+
+void HEAD_BuildInGame() {
+    if (gHeads.block) purgemem(gHeads.block);
+    if (gHeads.bank) purgemem(gHeads.bank);
+    gHeads = Heads{};
+    gHeads.bank = STADIUM_LoadDataBank("head.fsh");
+    if (!gHeads.bank) {
+        FATAL(kModule, "HEAD_BuildInGame - FILE NOT FOUND\n'head.fsh'\n");
+        return;
+    }
+    static const char *const kSkins[3] = {"Lskn", "Dskn", "Mskn"};
+    static const char *const kHair[5] = {"blnH", "dbrH", "lbrH", "redH", "drkH"};
+    static const char *const kFacial[4] = {"ful", "mus", "chn", "got"};
+    int32_t room = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+        gHeads.skins[k] = HeadPart(kSkins[k]);
+        if (!gHeads.skins[k]) return;
+        room = std::max(room, PixelBytes(gHeads.skins[k]));
+    }
+    for (int32_t c = 0; c < 5; ++c) {
+        if (!(gHeads.hair[c] = HeadPart(kHair[c]))) return;
+        for (int32_t f = 0; f < 4; ++f) {
+            char tag[5] = {kFacial[f][0], kFacial[f][1], kFacial[f][2], char('1' + c), 0};
+            if (!(gHeads.facial[f][c] = HeadPart(tag))) return;
+        }
+    }
+    const int32_t each = SHAPEHEADBYTES + room;
+    gHeads.block = static_cast<uint8_t *>(safereservemem("Heads", 40 * each, 0));
+    if (!gHeads.block) return;
+    uint8_t *at = gHeads.block;
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t slot = 0; slot < 10; ++slot) {
+            const FieldPlayer &p = gMatch.players[side * 10 + slot];
+            PaintHead(FIGURE_Looks(&p), at);
+            gHeads.cap[side][slot] = reinterpret_cast<shape *>(at);
+            at += each;
+            gHeads.helmet[side][slot] = CopyPlain(gHeads.cap[side][slot], at);
+            at += each;
+            PutOver(gHeads.cap[side][slot], TeamArt(side, "hat "));
+            PutOver(gHeads.helmet[side][slot], TeamArt(side, "helm"));
+        }
+}
+
+void HEAD_Rebuild(const FieldPlayer *player) {
+    if (!player || !gHeads.block) return;
+    const int32_t side = FIG_Side(player), slot = player->slot % 10;
+    const bool cap = (player->figFlags & FIGFLAG_FIELDING) != 0;
+    shape *head = cap ? gHeads.cap[side][slot] : gHeads.helmet[side][slot];
+    PaintHead(FIGURE_Looks(player), shapebytes(head));
+    PutOver(head, TeamArt(side, cap ? "hat " : "helm"));
+}
+
+const shape *HEAD_Picture(int32_t side, int32_t slot, bool helmet) {
+    if (side < 0 || side > 1 || slot < 0 || slot > 9) return nullptr;
+    return helmet ? gHeads.helmet[side][slot] : gHeads.cap[side][slot];
+}
+
+void HEAD_FreeHeads() {
+    if (gHeads.block) purgemem(gHeads.block);
+    if (gHeads.bank) purgemem(gHeads.bank);
+    gHeads = Heads{};
 }

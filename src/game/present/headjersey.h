@@ -79,6 +79,18 @@ int32_t JERSEY_NumberDigits(int32_t number, int32_t digits[2]);
 // patch's width), plain.
 void JERSEY_BackName(const FieldPlayer *player, char *out, size_t size);
 
+// ---- heads ----------------------------------------------------------------------------------
+// Each player's two heads (cap and helmet) built from head.fsh by his skin, hair and facial
+// hair, the team's "hat " or "helm" drawn over them. A missing head.fsh or picture is fatal.
+void HEAD_BuildInGame();
+// Builds again the one head the player shows now (his looks may have changed).
+void HEAD_Rebuild(const FieldPlayer *player);
+// A player's cap or helmet head (null before HEAD_BuildInGame).
+const shape *HEAD_Picture(int32_t side, int32_t slot, bool helmet);
+// The colour number of a head's facial hair: the hair's own (1..5), or for a bald head its
+// skin's (3, 5, 2).
+int32_t HEAD_HairColour(int32_t hair, int32_t skin);
+
 // The width of a text in the jersey lettering: 4 a blank, each letter A..Z its own width,
 // nothing for any other character.
 int32_t JERSEY_NameWidth(const char *text);

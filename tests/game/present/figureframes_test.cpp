@@ -90,7 +90,10 @@ protected:
                 LineupEntry &e = gMatch.lineups.entries[side][slot];
                 e = LineupEntry{};
                 e.words[0] = (72u << 25) | (190u << 16);
-                e.words[1] = uint32_t(side * 40 + slot * 7 + 3) << 3; // numbers 3 .. 66
+                // Numbers 3 .. 66; hair 0..5, facial hair 0..4 and skin 0..2 by slot.
+                e.words[1] = uint32_t(side * 40 + slot * 7 + 3) << 3 | uint32_t(slot % 6) |
+                             uint32_t(slot % 3) << 17;
+                e.words[3] = uint32_t((slot + side) % 5) << 19;
                 std::snprintf(gMatch.lineups.names[side][slot], kNameChars, "%s",
                               kNames[side * 10 + slot]);
                 gMatch.lineups.playerIds[side][slot] = int16_t(side * 25 + slot);
@@ -234,6 +237,30 @@ TEST_F(FigureFrames, ARightAndALeftHandedBatterMidSwing) {
             shared += (p >= 228 && p <= 253) || (p >= 96 && p <= 99);
         }
     EXPECT_GT(shared, 0);
+}
+
+TEST_F(FigureFrames, HeadsWearTheirHairAndABaldHeadsBeardTakesItsSkinsColour) {
+    // Slot 0 of the home side: skin 0, hair 0 (bald), a full beard: colour number 3 (light
+    // brown).
+    EXPECT_EQ(HEAD_HairColour(0, 0), 3);
+    EXPECT_EQ(HEAD_HairColour(0, 1), 5);
+    EXPECT_EQ(HEAD_HairColour(0, 2), 2);
+    EXPECT_EQ(HEAD_HairColour(4, 1), 4);
+    const shape *bald = HEAD_Picture(0, 0, false);
+    ASSERT_NE(bald, nullptr);
+    const uint8_t *px = reinterpret_cast<const uint8_t *>(bald) + 16;
+    const int32_t w = 32;
+    EXPECT_EQ(px[5 * w + 8], 237);   // the beard on the chin, light brown
+    EXPECT_EQ(px[20 * w + 26], 241); // no hair at the back: skin
+    // Slot 1: skin 1, hair 1 (blond) round the back of the head and a moustache (facial 1) in
+    // the same blond.
+    const uint8_t *blond = reinterpret_cast<const uint8_t *>(HEAD_Picture(0, 1, false)) + 16;
+    EXPECT_EQ(blond[24 * w + 26], 235);
+    EXPECT_EQ(blond[13 * w + 8], 235);
+    // The cap's edge along the brow on the cap head, the helmet's on the other.
+    EXPECT_NE(px[31 * w + 8], 241);
+    const uint8_t *helmet = reinterpret_cast<const uint8_t *>(HEAD_Picture(0, 0, true)) + 16;
+    EXPECT_NE(helmet[31 * w + 8], px[31 * w + 8]);
 }
 
 } // namespace
