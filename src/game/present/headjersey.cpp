@@ -427,8 +427,18 @@ struct Heads {
     uint8_t *block = nullptr;
     const shape *skins[3] = {}, *hair[5] = {}, *facial[4][5] = {};
     shape *cap[2][10] = {}, *helmet[2][10] = {};
+    // The looks each head was last painted with (skin, hair, facial; -1 none): painting the
+    // same looks again gives the same picture, so a bind only paints a head whose looks changed.
+    int32_t painted[2][10][2][3] = {};
 };
 Heads gHeads;
+
+bool SameLooks(const int32_t painted[3], const PlayerLooks &l) {
+    return painted[0] == l.skin && painted[1] == l.hair && painted[2] == l.facial;
+}
+void NoteLooks(int32_t painted[3], const PlayerLooks &l) {
+    painted[0] = l.skin, painted[1] = l.hair, painted[2] = l.facial;
+}
 
 const shape *HeadPart(const char *tag) {
     const shape *s = findshape(gHeads.bank, tag);
@@ -500,7 +510,10 @@ void HEAD_BuildInGame() {
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t slot = 0; slot < 10; ++slot) {
             const FieldPlayer &p = gMatch.players[side * 10 + slot];
-            PaintHead(FIGURE_Looks(&p), at);
+            const PlayerLooks looks = FIGURE_Looks(&p);
+            PaintHead(looks, at);
+            NoteLooks(gHeads.painted[side][slot][0], looks);
+            NoteLooks(gHeads.painted[side][slot][1], looks);
             gHeads.cap[side][slot] = reinterpret_cast<shape *>(at);
             at += each;
             gHeads.helmet[side][slot] = CopyPlain(gHeads.cap[side][slot], at);
@@ -515,7 +528,11 @@ void HEAD_Rebuild(const FieldPlayer *player) {
     const int32_t side = FIG_Side(player), slot = player->slot % 10;
     const bool cap = (player->figFlags & FIGFLAG_FIELDING) != 0;
     shape *head = cap ? gHeads.cap[side][slot] : gHeads.helmet[side][slot];
-    PaintHead(FIGURE_Looks(player), shapebytes(head));
+    const PlayerLooks looks = FIGURE_Looks(player);
+    int32_t *painted = gHeads.painted[side][slot][cap ? 0 : 1];
+    if (SameLooks(painted, looks)) return;
+    NoteLooks(painted, looks);
+    PaintHead(looks, shapebytes(head));
     PutOver(head, TeamArt(side, cap ? "hat " : "helm"));
 }
 

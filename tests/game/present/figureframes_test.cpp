@@ -261,6 +261,14 @@ TEST_F(FigureFrames, HeadsWearTheirHairAndABaldHeadsBeardTakesItsSkinsColour) {
     EXPECT_NE(px[31 * w + 8], 241);
     const uint8_t *helmet = reinterpret_cast<const uint8_t *>(HEAD_Picture(0, 0, true)) + 16;
     EXPECT_NE(helmet[31 * w + 8], px[31 * w + 8]);
+
+    // New looks show when the head is built again: dark brown hair on the helmet head he wears
+    // while batting; the cap head is left as it was.
+    gMatch.lineups.entries[0][0].words[1] |= 2;
+    gMatch.players[0].figFlags &= ~uint32_t(FIGFLAG_FIELDING);
+    HEAD_Rebuild(&gMatch.players[0]);
+    EXPECT_EQ(helmet[24 * w + 26], 238);
+    EXPECT_EQ(px[20 * w + 26], 241);
 }
 
 } // namespace
