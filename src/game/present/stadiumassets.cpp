@@ -8,6 +8,7 @@
 #include "game/play/walls.h"
 #include "game/present/assetneeds.h"
 #include "game/present/ground.h"
+#include "game/present/headjersey.h"
 #include "game/present/markings.h"
 #include "game/present/sky.h"
 #include "lib/gfx/palette.h"
@@ -158,6 +159,10 @@ void STADIUM_SetFolders(AssetPathFunc stadium, AssetPathFunc team, AssetPathFunc
     gStadiumFolder = stadium;
     gTeamFolder = team;
     gDataFolder = data;
+}
+
+void *STADIUM_LoadDataBank(const char *name) {
+    return LoadBank(InFolder(gDataFolder, name), false);
 }
 
 const InGameShape *STADIUM_FindInGameShape(uint32_t source, const char *tag) {
@@ -470,6 +475,7 @@ void TEAMART_Load() {
     setpalette(0, 256, palette);
 
     HEADJERSEY_Build(homeJersey, awayJersey);
+    HEAD_BuildInGame();
     CROWD_SetupTextures();
 }
 

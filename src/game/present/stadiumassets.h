@@ -31,6 +31,8 @@ struct InGameShape {
     const shape *image;
 };
 extern InGameShape InGameShapeTable[kInGameShapes];
+// A shape bank of the data folder, checked (null when it is missing or damaged).
+void *STADIUM_LoadDataBank(const char *name);
 // The entry of a tag in a source's part of the table, or null.
 const InGameShape *STADIUM_FindInGameShape(uint32_t source, const char *tag);
 
