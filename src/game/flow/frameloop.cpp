@@ -120,6 +120,9 @@ void GAME_InstallPlayHooks() {
     gPresentHooks.pauseIsHeld = PAUSE_IsHeld;
     gPresentHooks.pauseToggleHold = PAUSE_ToggleHold;
     gPresentHooks.sound = SOUND_Command;
+    gPresentHooks.playPatch = [](int32_t patch, int32_t volume) {
+        return SOUND_PlayPatch(SOUND_State().bankId, patch, volume);
+    };
 }
 
 void GAME_TimerTick() {

@@ -2,11 +2,6 @@
 
 int32_t gScreenWidth = 640, gScreenHeight = 480, gScreenDepth = 8;
 
-void CROWD_BindTexture(const char *, TextureEntry *) {}
-void CROWD_SetupTextures() {}
-const void *CrowdInfo(int32_t) {
-    return nullptr;
-}
 
 void HEADJERSEY_Build(const shape *, const shape *) {}
 void HEADJERSEY_Free() {}

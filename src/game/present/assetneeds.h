@@ -1,7 +1,7 @@
 // What the stadium painters and the asset loader take from their neighbours in the
 // presentation: the display mode in force, the crowd's texture hooks, the in-game heads and
-// jerseys and the base painter. Each has its least working body here until its own module
-// stands.
+// jerseys and the base painter (the crowd's hooks have their module). Each has its least working
+// body here until its own module stands.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,8 @@ struct TextureEntry;
 // The display mode in force (width and height in pixels, bits per pixel).
 extern int32_t gScreenWidth, gScreenHeight, gScreenDepth;
 
-// A crowd section whose texture name matches takes the entry; the crowd's textures are made
-// after the palette stands; the crowd layout record of a park (index 0..35).
-void CROWD_BindTexture(const char *tag, TextureEntry *entry);
-void CROWD_SetupTextures();
-const void *CrowdInfo(int32_t stadium);
+// The crowd's layout, texture binding and set-up.
+#include "game/present/crowd.h"
 
 // The in-game jerseys of both teams from their "jers" pictures, then the heads; and their release.
 void HEADJERSEY_Build(const shape *homeJersey, const shape *awayJersey);

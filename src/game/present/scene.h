@@ -1,6 +1,6 @@
 // The in-game scene as the game's frame loop calls it: the frame's drawing and the crowd.
 //
-// Not built yet: nothing is drawn, the crowd keeps only its excitement level.
+// Not built yet: nothing is drawn. The crowd has modules of its own (crowd, crowdnoise).
 #pragma once
 
 #include <cstdint>
@@ -8,20 +8,11 @@
 // The camera and the replay have modules of their own; callers of the scene reach them here.
 #include "game/present/camfiles.h"
 #include "game/present/camview.h"
+#include "game/present/crowd.h"
+#include "game/present/crowdnoise.h"
 #include "game/present/replay.h"
 
 void DISPLAY_GameFrame();
-
-void CROWD_AddLevel(int32_t amount);
-void CROWD_AddExcitement(int32_t amount, int32_t sideRule = 0, int32_t mode = 0);
-void CROWD_UpdateNoise(int32_t arg);
-// The crowd's stir at a long silence of the announcer.
-void CROWD_Stir(int32_t amount);
-void CROWD_LoadSprites();
-void CROWD_FreeSprites();
-void CROWD_StartNoise();
-void CROWD_StopNoise();
-int32_t CROWD_Level(); // 400..1,233
 
 // Clears the hide-overlays toggle (the end of a game).
 void DISPLAY_ShowOverlays();

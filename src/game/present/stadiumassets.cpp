@@ -160,6 +160,10 @@ void STADIUM_SetFolders(AssetPathFunc stadium, AssetPathFunc team, AssetPathFunc
     gDataFolder = data;
 }
 
+std::string STADIUM_DataPath(const char *name) {
+    return InFolder(gDataFolder, name);
+}
+
 const InGameShape *STADIUM_FindInGameShape(uint32_t source, const char *tag) {
     for (const InGameShape &e : InGameShapeTable)
         if (e.source == source && std::strncmp(e.tag, tag, 4) == 0) return &e;
@@ -275,7 +279,7 @@ void STADIUM_LoadAssets() {
     std::snprintf(name, sizeof name, "%s%d.fsh", t, ENV_SetWeather());
     void *stands = EntryBank(name);
     if (!stands) return;
-    CrowdInfo(index);
+    CROWD_LoadInfo(index);
 
     // The texture lists, the mound's right behind the park's.
     a.stadiumTextures = Column(stx, 0);

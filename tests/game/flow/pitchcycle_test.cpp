@@ -77,7 +77,8 @@ protected:
         FLOW_SetSides();
         FLOW_SetBatter();
         gMatch.plateUmpire = &gMatch.umpires[0];
-        CROWD_StartNoise();
+        CROWD_InitNoise();
+        CROWD_AddLevel(0); // the first change clamps the level to its minimum, 400
         PBYP_ClearEvents();
     }
     void TearDown() override { gGameOptions = GameOptions{}; }
