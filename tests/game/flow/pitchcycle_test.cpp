@@ -113,13 +113,13 @@ TEST_F(PitchStates, StrikeThreeForTheThirdOutRetiresTheBatterAndTheCrowdRises) {
     EXPECT_EQ(Count("RandomScoreComment"), 1);
 
     // The reaction alone, with the home side batting (no excitement for the count): the crowd
-    // rises by the first inning's 492.
+    // rises by the first inning's 492, named for the batting side and so counted half.
     SetUp();
     gMatch.strikes = 3;
     gMatch.outs = 3;
     gMatch.strikeFlag = 1;
     FLOW_PitchReaction();
-    EXPECT_EQ(CROWD_Level(), 400 + 492);
+    EXPECT_EQ(CROWD_Level(), 400 + 492 / 2);
 }
 
 TEST_F(PitchStates, TheDefenceGetsReadyThoughTheLastPlaysThrowNamedTheCatcher) {

@@ -8,7 +8,9 @@
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/bytes.h"
+#include "mkdata/parkwriter.h"
 #include "mkdata/shapewriter.h"
+#include "mkdata/stadiumart.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -377,6 +379,34 @@ TEST_F(Crowd, AStirIsOneSetUpThenTwelveUpdatesOfTheWave) {
     EXPECT_EQ(CROWD_State().visual, 1);
     CROWD_Draw();
     EXPECT_EQ(CROWD_State().visual, 1); // following the excitement again
+}
+
+TEST_F(Crowd, EveryParksStandsSeatFansOfTheDataSet) {
+    // The data set's sprites, flashes and layout in place of the suite's own.
+    std::string error;
+    ASSERT_TRUE(writecrowd(gFolder, error)) << error;
+    for (int32_t stadium = 0; stadium < 36; ++stadium) {
+        const std::vector<uint8_t> stands = standsbank(stadium, parkdimensions(stadium), 1);
+        TextureEntry seat{};
+        seat.kind = 1;
+        seat.image = locateshape(stands.data(), "seat");
+        ASSERT_NE(seat.image, nullptr);
+        CROWD_LoadSprites();
+        ASSERT_EQ(CROWD_LoadInfo(stadium), 1);
+        CROWD_BindTexture("seat", &seat);
+        CROWD_SetupTextures();
+        const CrowdSection &s = CROWD_State().sections[0];
+        ASSERT_EQ(s.texture, &seat) << stadium;
+        int32_t aisles = 0;
+        for (int32_t r = 0; r < s.rows; ++r)
+            for (int32_t c = 0; c < s.columns; ++c)
+                aisles += s.cls[r][c] == CROWDCLASS_AISLE;
+        EXPECT_GT(SeatedFans(s), s.rows * s.columns / 3) << stadium;
+        EXPECT_GT(aisles, 0) << stadium;
+        CROWD_FreeSprites();
+    }
+    // Back to the suite's own sprites for the tests after.
+    SetUpTestSuite();
 }
 
 } // namespace
