@@ -6,6 +6,7 @@
 
 #include "game/present/crowdnoise.h"
 #include "game/present/stadiumassets.h"
+#include "lib/gfx/capture.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/bytes.h"
 #include "mkdata/parkwriter.h"
@@ -379,6 +380,55 @@ TEST_F(Crowd, AStirIsOneSetUpThenTwelveUpdatesOfTheWave) {
     EXPECT_EQ(CROWD_State().visual, 1);
     CROWD_Draw();
     EXPECT_EQ(CROWD_State().visual, 1); // following the excitement again
+}
+
+// A park's stands of the data set, kept as pictures (artifacts/) at the quietest, the loudest and
+// during the wave; the fans are really painted in: each picture differs from the empty stand.
+TEST_F(Crowd, StandsPicturesAtRestAtTheTopAndDuringTheWave) {
+    std::string error;
+    ASSERT_TRUE(writecrowd(gFolder, error)) << error;
+    const std::vector<uint8_t> stands = standsbank(4, parkdimensions(4), 1);
+    TextureEntry seat{};
+    seat.kind = 1;
+    seat.image = locateshape(stands.data(), "seat");
+    ASSERT_NE(seat.image, nullptr);
+    const std::vector<uint8_t> empty(shapepixels(seat.image), shapepixels(seat.image) + 64 * 64);
+    CROWD_LoadSprites();
+    ASSERT_EQ(CROWD_LoadInfo(4), 1);
+    CROWD_BindTexture("seat", &seat);
+    CROWD_SetupTextures();
+    setclut(getshapeclut(seat.image));
+    const auto keep = [&](const std::string &name) {
+        window *w = createshapewindow(const_cast<shape *>(seat.image), 0);
+        windowstate saved;
+        savewindowstate(&saved);
+        setwindow(w);
+        std::vector<uint8_t> image(static_cast<size_t>(clipimagesize()));
+        buildclipimage(image.data());
+        restorewindowstate(&saved);
+        freewindow(w);
+        const std::filesystem::path folder = std::filesystem::current_path() / "artifacts";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / ("crowd_" + name + ".tga"), std::ios::binary)
+            .write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
+        return std::vector<uint8_t>(shapepixels(seat.image), shapepixels(seat.image) + 64 * 64);
+    };
+    CROWD_AddLevel(-10000);
+    CROWD_Draw();
+    const std::vector<uint8_t> rest = keep("state1");
+    CROWD_AddLevel(10000);
+    CROWD_Draw();
+    CROWD_Draw();
+    const std::vector<uint8_t> top = keep("state16");
+    CROWD_Stir(2);
+    for (int i = 0; i < 4; ++i)
+        CROWD_Draw();
+    const std::vector<uint8_t> wave = keep("wave");
+    EXPECT_NE(rest, empty);
+    EXPECT_NE(top, rest); // every seated fan moved on
+    EXPECT_NE(wave, top);
+    CROWD_FreeSprites();
+    SetUpTestSuite();
 }
 
 TEST_F(Crowd, EveryParksStandsSeatFansOfTheDataSet) {
