@@ -17,8 +17,10 @@
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 CrowdState gCrowd{};
@@ -65,9 +67,77 @@ const shape *Sprite(int32_t kind, int32_t frame) {
     if (frame < kCrowdFrames) return gCrowd.fans[kind][frame];
     return gCrowd.flashes[frame - kCrowdFrames];
 }
+// The texture being repainted (its window is current).
+shape *gTarget = nullptr;
+
+// The 8-pixel-wide 8-bit sprites (the fans and flashes) as one word a row and a mask of the
+// pixels that are not clear (255), made at load: a repaint puts thousands of them.
+struct RowSprite {
+    const shape *s = nullptr;
+    std::vector<uint64_t> rows, masks;
+};
+RowSprite gRowFans[kCrowdKinds][kCrowdFrames], gRowFlashes[3];
+
+RowSprite MakeRowSprite(const shape *s) {
+    RowSprite r;
+    if (!s || shapetype(s) != SHAPE_8 || shapewidth(s) != 8) return r;
+    r.s = s;
+    for (int32_t j = 0; j < shapeheight(s); ++j) {
+        const uint8_t *p = shapepixels(s) + size_t(j) * size_t(shaperowbytes(s));
+        uint64_t row = 0, mask = 0;
+        for (int i = 0; i < 8; ++i) {
+            row |= uint64_t(p[i]) << (8 * i);
+            if (p[i] != 255) mask |= uint64_t(0xFF) << (8 * i);
+        }
+        r.rows.push_back(row);
+        r.masks.push_back(mask);
+    }
+    return r;
+}
+
+void ClearRowSprites() {
+    for (auto &kind : gRowFans)
+        for (RowSprite &r : kind)
+            r = RowSprite{};
+    for (RowSprite &r : gRowFlashes)
+        r = RowSprite{};
+}
+
+// An 8-bit fan on an 8-bit stand, as putshape draws it (colour 255 clear, clipped to the
+// picture): whole rows at once where the sprite lies inside the picture's width.
+bool Put8(const shape *s, const RowSprite *r, int32_t x, int32_t y) {
+    if (!gTarget || shapetype(s) != SHAPE_8 || shapetype(gTarget) != SHAPE_8) return false;
+    const int32_t w = shapewidth(s), h = shapeheight(s);
+    const int32_t tw = shapewidth(gTarget), th = shapeheight(gTarget);
+    const int32_t srow = shaperowbytes(s), trow = shaperowbytes(gTarget);
+    const int32_t j0 = std::max(0, -y), j1 = std::min(h, th - y);
+    if (w == 8 && x >= 0 && x + 8 <= tw) {
+        if (r && r->s == s) {
+            for (int32_t j = j0; j < j1; ++j) {
+                uint8_t *to = shapepixels(gTarget) + size_t(y + j) * size_t(trow) + x;
+                uint64_t d;
+                std::memcpy(&d, to, 8);
+                d = (d & ~r->masks[size_t(j)]) | (r->rows[size_t(j)] & r->masks[size_t(j)]);
+                std::memcpy(to, &d, 8);
+            }
+            return true;
+        }
+    }
+    const int32_t x0 = std::max(0, -x), x1 = std::min(w, tw - x);
+    for (int32_t j = j0; j < j1; ++j) {
+        const uint8_t *from = shapepixels(s) + size_t(j) * size_t(srow);
+        uint8_t *to = shapepixels(gTarget) + size_t(y + j) * size_t(trow) + x;
+        for (int32_t i = x0; i < x1; ++i)
+            if (from[i] != 255) to[i] = from[i];
+    }
+    return true;
+}
+
 void PutSprite(int32_t kind, int32_t frame, int32_t x, int32_t y) {
     const shape *s = Sprite(kind, frame);
-    if (s) putshape(s, x, y);
+    const RowSprite *r =
+        frame < kCrowdFrames ? &gRowFans[kind][frame] : &gRowFlashes[frame - kCrowdFrames];
+    if (s && !Put8(s, r, x, y)) putshape(s, x, y);
 }
 
 void SetupSection(CrowdSection &s) {
@@ -177,7 +247,15 @@ uint32_t MaskFor(int32_t state) {
 
 void DrawFidget(CrowdSection &s, int32_t state) {
     const uint32_t mask = MaskFor(state);
-    drawshape(s.saved, 0, 0);
+    // The saved picture back under the fans: the copy is of the texture's own type and size, so
+    // its rows go back as they are.
+    shape *texture = const_cast<shape *>(s.texture->image);
+    if (shapetype(texture) == shapetype(s.saved) && shapewidth(texture) == shapewidth(s.saved) &&
+        shapeheight(texture) == shapeheight(s.saved) && !(shapetype(texture) & SHAPE_PACKED))
+        std::memcpy(shapepixels(texture), shapepixels(s.saved),
+                    size_t(shaperowbytes(texture)) * size_t(shapeheight(texture)));
+    else
+        drawshape(s.saved, 0, 0);
     for (int32_t r = 0; r < s.rows; ++r)
         for (int32_t c = 0; c < s.columns; ++c)
             s.state[r][c] &= uint8_t(~CROWDCELL_MOVED);
@@ -286,11 +364,16 @@ void CROWD_LoadSprites() {
             gCrowd.fans[k][f] = locateshape(gCrowd.fanBank, tag);
         }
     gCrowd.loaded = 1;
+    ClearRowSprites();
+    for (int32_t k = 0; k < kCrowdKinds; ++k)
+        for (int32_t f = 0; f < kCrowdFrames; ++f)
+            gRowFans[k][f] = MakeRowSprite(gCrowd.fans[k][f]);
     gCrowd.flashBank = loadfiletomem0(STADIUM_DataPath("flash.fsh").c_str(), MB_LOW);
     if (gCrowd.flashBank)
         for (int32_t f = 0; f < 3; ++f) {
             std::snprintf(tag, sizeof tag, "fl%02d", f + 1);
             gCrowd.flashes[f] = locateshape(gCrowd.flashBank, tag);
+            gRowFlashes[f] = MakeRowSprite(gCrowd.flashes[f]);
         }
 }
 
@@ -299,6 +382,7 @@ void CROWD_FreeSprites() {
     FreeSavedPictures();
     if (gCrowd.fanBank) purgemem(gCrowd.fanBank);
     if (gCrowd.flashBank) purgemem(gCrowd.flashBank);
+    ClearRowSprites();
     ClearWorkArea();
 }
 
@@ -427,10 +511,12 @@ void CROWD_Draw() {
         window *w = createshapewindow(const_cast<shape *>(s.texture->image), MB_LOW);
         if (!w) continue;
         if (setwindow(w)) {
+            gTarget = const_cast<shape *>(s.texture->image);
             if (state >= 1 && state <= 16)
                 DrawFidget(s, state);
             else if (state == CROWDSTATE_WAVE)
                 Wave(s);
+            gTarget = nullptr;
         }
         restorewindowstate(&saved);
         freewindow(w);
