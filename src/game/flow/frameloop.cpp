@@ -123,6 +123,9 @@ void GAME_InstallPlayHooks() {
     gPresentHooks.pauseToggleHold = PAUSE_ToggleHold;
     gPresentHooks.sound = SOUND_Command;
     gDisplayInterface.pauseIsOpen = PAUSE_IsOpen;
+    gPresentHooks.playPatch = [](int32_t patch, int32_t volume) {
+        return SOUND_PlayPatch(SOUND_State().bankId, patch, volume);
+    };
 }
 
 void GAME_TimerTick() {

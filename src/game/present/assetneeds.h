@@ -1,7 +1,6 @@
 // What the stadium painters and the asset loader take from their neighbours in the
-// presentation: the crowd's texture hooks. Each has its least working body here until its own
-// module stands. The display mode in force is the game view's (gScreenWidth, gScreenHeight,
-// gScreenDepth).
+// presentation: the crowd's texture hooks (crowd.h). The display mode in force is the game
+// view's (gScreenWidth, gScreenHeight, gScreenDepth).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +11,5 @@ struct R3dView;
 struct shape;
 struct TextureEntry;
 
-// A crowd section whose texture name matches takes the entry; the crowd's textures are made
-// after the palette stands; the crowd layout record of a park (index 0..35).
-void CROWD_BindTexture(const char *tag, TextureEntry *entry);
-void CROWD_SetupTextures();
-const void *CrowdInfo(int32_t stadium);
+// The crowd's layout, texture binding and set-up.
+#include "game/present/crowd.h"

@@ -5,7 +5,10 @@
 #include "game/present/assetneeds.h"
 #include "game/present/figurepaint.h"
 #include "game/present/headjersey.h"
-#include "game/present/sceneneeds.h"
+#include "game/present/detail.h"
+#include "game/present/dirtyrect.h"
+#include "game/present/gameview.h"
+#include "game/present/standins.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
 

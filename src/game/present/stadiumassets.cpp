@@ -165,6 +165,10 @@ void *STADIUM_LoadDataBank(const char *name) {
     return LoadBank(InFolder(gDataFolder, name), false);
 }
 
+std::string STADIUM_DataPath(const char *name) {
+    return InFolder(gDataFolder, name);
+}
+
 const InGameShape *STADIUM_FindInGameShape(uint32_t source, const char *tag) {
     for (const InGameShape &e : InGameShapeTable)
         if (e.source == source && std::strncmp(e.tag, tag, 4) == 0) return &e;
@@ -287,7 +291,7 @@ void STADIUM_LoadAssets() {
     std::snprintf(name, sizeof name, "%s%d.fsh", t, ENV_SetWeather());
     void *stands = EntryBank(name);
     if (!stands) return;
-    CrowdInfo(index);
+    CROWD_LoadInfo(index);
 
     // The texture lists, the mound's right behind the park's.
     a.stadiumTextures = Column(stx, 0);
