@@ -116,10 +116,9 @@ void DISPLAY_GameFrame() {
         const FieldPlayer &f = gMatch.players[i];
         if (OnField(f)) gZoneModifiers[i] = p.zoneModifier(f.posX, f.posY, f.posZ);
     }
-    // The jerseys are lettered before the draw lists bind their textures.
-    if (gMatch.playMode == PLAYMODE_GAME) p.jerseyUpdateAll();
     if (gDrawLists) p.buildDrawLists(view, runners);
     p.spinBall();
+    if (gMatch.playMode == PLAYMODE_GAME) p.jerseyUpdateAll();
 
     // Nothing is drawn without the game's windows (no display).
     const bool drawing = gGameDrawWindow && setwindow(gGameDrawWindow);

@@ -29,7 +29,7 @@ protected:
         std::memset(InGameShapeTable, 0, sizeof InGameShapeTable);
         std::memset(ModelTextureTable, 0, sizeof ModelTextureTable);
         gStillFrames = 0;
-        gPlayerDetail = PlayerDetail{};
+        gPlayerDetail = PlayerDetail{20, 40, 110}; // the high detail option
         SCENE_ResetBall();
     }
     void TearDown() override {

@@ -134,7 +134,7 @@ TEST(StillFrames, CountWhileTheCameraStandsAndResetOnAnyViewWord) {
     CAM_SetState(&start);
 }
 
-TEST(Insets, LayoutScalesTheReferenceShapeAndTruncates) {
+TEST(InsetLayout, ScalesTheReferenceShapeAndTruncates) {
     int32_t w = 0, h = 0;
     STADIUM_InsetShapeSize(&w, &h);
     ASSERT_EQ(w, 110);
