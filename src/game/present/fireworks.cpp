@@ -6,7 +6,7 @@
 #include "game/present/r3d.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
-#include "lib/gfx/zone.h"
+#include "game/present/dirtyrect.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/fixmath.h"
 
@@ -122,7 +122,7 @@ void DISPLAY_DrawRocket(const R3dView &view, const Rocket &r, int32_t scheme) {
             maxy = std::max(maxy, screen[i].y + 1);
         }
     }
-    if (minx <= maxx) zoneaddrect(minx, miny, maxx - minx + 1, maxy - miny + 1);
+    if (minx <= maxx) DISPLAY_DirtyRectAdd(minx, miny, maxx - minx + 1, maxy - miny + 1);
 }
 
 void DISPLAY_DrawFireworks(const R3dView &view) {

@@ -7,7 +7,7 @@
 #include "lib/gfx/draw.h"
 #include "lib/gfx/linpoly.h"
 #include "lib/gfx/window.h"
-#include "lib/gfx/zone.h"
+#include "game/present/dirtyrect.h"
 
 InsetEnv gInsetEnv{110, 60, {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -66,7 +66,7 @@ void DISPLAY_DrawRunnerInsets(const uint32_t flags[3], const R3dView &) {
         if (!flags[i]) continue;
         RunnerInset &r = gInsets[i];
         const int32_t x = r.cornerX, y = r.cornerY;
-        zoneaddrect(x - 5, y - 3, w + 10, h + 6);
+        DISPLAY_DirtyRectAdd(x - 5, y - 3, w + 10, h + 6);
         // The frame: 4 pixels thick at the sides, 2 at top and bottom.
         drawbox(x - 4, y - 2, x + w + 4, y + h + 2, 0);
         drawbox(x - 3, y - 1, x + w + 3, y + h + 1, 0);

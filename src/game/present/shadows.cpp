@@ -8,7 +8,7 @@
 #include "lib/gfx/linpoly.h"
 #include "lib/gfx/palette.h"
 #include "lib/gfx/shape.h"
-#include "lib/gfx/zone.h"
+#include "game/present/dirtyrect.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ void BallSpot(const R3dView &view, const shape *picture) {
     const polypoint quad[4] = {
         {p.x - hw, p.y - hh}, {p.x + hw, p.y - hh}, {p.x + hw, p.y + hh}, {p.x - hw, p.y + hh}};
     linpolyshape(picture, quad, 0, kRemapShadowMode);
-    zoneaddrect(p.x - hw, p.y - hh, 2 * hw + 1, 2 * hh + 1);
+    DISPLAY_DirtyRectAdd(p.x - hw, p.y - hh, 2 * hw + 1, 2 * hh + 1);
 }
 } // namespace
 
@@ -93,7 +93,7 @@ int32_t DISPLAY_DrawBlobShadow(const R3dView &view, const shape *picture, const 
         miny = std::min(miny, s[i].y);
         maxy = std::max(maxy, s[i].y);
     }
-    zoneaddrect(minx, miny, maxx - minx + 1, maxy - miny + 1);
+    DISPLAY_DirtyRectAdd(minx, miny, maxx - minx + 1, maxy - miny + 1);
     linpolyshape(picture, quad, 0, kRemapShadowMode);
     return 1;
 }
