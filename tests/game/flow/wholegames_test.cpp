@@ -355,7 +355,10 @@ TEST_F(WholeGames, ADisplayedComputerGameEndsThroughItsOverlayWaits) {
 // The presentation only reads the game: a shown game is the same game, with its view on a
 // memory display (the data set's park loaded and drawn) as with no display at all (the whole
 // state compared every 50 steps and at the end: a difference, once made, stays in the state).
-// Outside a season (weekday 7) the uniforms' chances are drawn too.
+// Outside a season (weekday 7) the uniforms' chances are drawn too. ./test plays the game's first
+// 6,000 steps (the whole drawn game costs minutes in the sanitizer build); scripts/soak plays it
+// to its end.
+constexpr uint32_t kShownSampleSteps = 6000;
 std::vector<uint64_t> *gHashes = nullptr;
 uint32_t gHashSteps = 0;
 bool gParkLoaded = false;
@@ -388,13 +391,15 @@ TEST_F(WholeGames, AShownGameIsTheSameWithAMemoryDisplayAndWithout) {
         gStepObserver = [] {
             gParkLoaded = gParkLoaded || gStadiumAssets.stadiumObject != nullptr;
             if (++gHashSteps % 50 == 0) gHashes->push_back(GAME_StateHash());
+            if (!std::getenv("GAME_SOAK") && gHashSteps == kShownSampleSteps)
+                gMatch.endCode = ENDCODE_ABANDONED;
         };
         GAME_FrameLoop(0);
         gStepObserver = nullptr;
         STADIUM_SetFolders(nullptr, nullptr, nullptr);
         EXPECT_EQ(gParkLoaded, display == 1);
         hashes[display].push_back(GAME_StateHash());
-        EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
+        EXPECT_EQ(gMatch.endCode, std::getenv("GAME_SOAK") ? ENDCODE_FINISHED : ENDCODE_ABANDONED);
         if (display) {
             EXPECT_EQ(GAME3D_Active(), 0);
             EXPECT_EQ(plat::displaycurrentmode().bits, 16) << "the front end's mode is back";
