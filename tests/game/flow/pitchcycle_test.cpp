@@ -77,8 +77,7 @@ protected:
         FLOW_SetSides();
         FLOW_SetBatter();
         gMatch.plateUmpire = &gMatch.umpires[0];
-        CROWD_InitNoise();
-        CROWD_AddLevel(0); // the first change clamps the level to its minimum, 400
+        CROWD_StartNoise();
         PBYP_ClearEvents();
     }
     void TearDown() override { gGameOptions = GameOptions{}; }
@@ -113,13 +112,13 @@ TEST_F(PitchStates, StrikeThreeForTheThirdOutRetiresTheBatterAndTheCrowdRises) {
     EXPECT_EQ(Count("RandomScoreComment"), 1);
 
     // The reaction alone, with the home side batting (no excitement for the count): the crowd
-    // rises by the first inning's 492, named for the batting side and so counted half.
+    // rises by the first inning's 492.
     SetUp();
     gMatch.strikes = 3;
     gMatch.outs = 3;
     gMatch.strikeFlag = 1;
     FLOW_PitchReaction();
-    EXPECT_EQ(CROWD_Level(), 400 + 492 / 2);
+    EXPECT_EQ(CROWD_Level(), 400 + 492);
 }
 
 TEST_F(PitchStates, TheDefenceGetsReadyThoughTheLastPlaysThrowNamedTheCatcher) {
