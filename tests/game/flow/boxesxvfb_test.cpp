@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbtools.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,19 +47,7 @@ namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby boxes test";
 
-const char kGrabber[] = R"(import os, sys
-from PIL import ImageGrab
-im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
-print("picture %s colours=%d" % (os.path.basename(sys.argv[1]), len(im.getcolors(1 << 20) or [])), flush=True)
-im.save(sys.argv[1])
-)";
 
-std::string ReadAll(const fs::path &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 uint64_t gWindow = 0;
 int32_t gFrame = 0;
@@ -225,7 +215,7 @@ TEST(BoxesUnderXvfb, DISABLED_Child) {
     testsupport::xfocus(gWindow); // typed characters go to the focused window
     gShots = std::getenv("FE_BOXES_DIR") ? fs::path(std::getenv("FE_BOXES_DIR")) : data.root;
     gScript = data.root / "grab.py";
-    std::ofstream(gScript) << kGrabber;
+    std::ofstream(gScript) << kXvfbGrabber;
 
     FESCREEN_SetScreen(FESLOT_SEASON, TestScreen);
     gScreenList = FELIST_SEASON;

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbtools.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,20 +46,7 @@ namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby frame test";
 
-// Takes a picture of the X screen and prints how many colours it holds; saves it (argv[1]).
-const char kGrabber[] = R"(import os, sys
-from PIL import ImageGrab
-im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
-print("picture %s colours=%d" % (os.path.basename(sys.argv[1]), len(im.getcolors(1 << 20) or [])), flush=True)
-im.save(sys.argv[1])
-)";
 
-std::string ReadAll(const fs::path &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The hand at the keyboard and the mouse, run once a frame from the music service.
 uint64_t gWindow = 0;
@@ -203,7 +192,7 @@ TEST(FrameUnderXvfb, DISABLED_Child) {
     ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
     gShots = std::getenv("FE_FRAME_DIR") ? fs::path(std::getenv("FE_FRAME_DIR")) : data.root;
     gScript = data.root / "grab.py";
-    std::ofstream(gScript) << kGrabber;
+    std::ofstream(gScript) << kXvfbGrabber;
 
     FESCREEN_SetScreen(FESLOT_SEASON, TestScreen);
     gScreenList = FELIST_SEASON;

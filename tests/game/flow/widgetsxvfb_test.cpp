@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbtools.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,12 +54,6 @@ print("picture colours=%d" % len(im.getcolors(1 << 20) or []), flush=True)
 im.save(sys.argv[1])
 )";
 
-std::string ReadAll(const fs::path &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The screen: three text buttons, a slider of 21 values, the ticker in the header band.
 struct TestScreen {
