@@ -25,6 +25,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby frame test";
-
-
 
 // The hand at the keyboard and the mouse, run once a frame from the music service.
 uint64_t gWindow = 0;
@@ -208,23 +207,9 @@ TEST(FrameUnderXvfb, DISABLED_Child) {
 }
 
 TEST(FrameUnderXvfb, MenuStripOptionsAndCreditsOnTheRealWindow) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Python's Pillow (python3-pil) is not installed";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path out =
-        fs::temp_directory_path() / ("frame_e2e" + std::to_string(std::random_device{}()) + ".log");
-    const std::string command =
-        "timeout -s KILL 240 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=FrameUnderXvfb.DISABLED_Child; "
-        "echo exit=$?' '" +
-        self + "' > '" + out.string() + "' 2>&1";
-    std::system(command.c_str());
-    const std::string log = ReadAll(out);
-    fs::remove(out);
+    if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("FrameUnderXvfb.DISABLED_Child", 240);
     // "STATS" opened with the pointer, moved three down with the keys, "LEAGUE LEADERS" chosen.
     EXPECT_NE(log.find("menu result 0 next 0"), std::string::npos) << log;
     EXPECT_NE(log.find("menu result 72 next 25"), std::string::npos) << log;

@@ -27,6 +27,7 @@
 #include "platform/joystick.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 
 namespace {
 
@@ -105,26 +106,8 @@ TEST(PadsUnderXvfb, DISABLED_Child) {
 }
 
 TEST(PadsUnderXvfb, KeysAndAVirtualJoystickReachTheSlots) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed; the real input path is not tested";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here; the real input path is not tested";
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::random_device random;
-    const std::string out = (std::filesystem::temp_directory_path() /
-                             ("pads_xvfb_" + std::to_string(random()) + ".log"))
-                                .string();
-    const std::string command =
-        "timeout -s KILL 120 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=PadsUnderXvfb.DISABLED_Child; "
-        "echo exit=$?' '" +
-        self + "' > '" + out + "' 2>&1";
-    std::system(command.c_str());
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
-    std::filesystem::remove(out);
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("PadsUnderXvfb.DISABLED_Child", 120);
     for (const char *line :
          {"slot 0 in a game: 0x10\n", "keyboard in the front end: 0x80\n",
           "held over, pressed: 0\n", "released: 0\n", "devices: 2, buttons 10, class 4\n",

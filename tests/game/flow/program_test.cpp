@@ -6,6 +6,7 @@
 // can push them past their waits.
 // RealClock: ProgramEndToEnd
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 
 #include <gtest/gtest.h>
 
@@ -336,10 +337,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
 }
 
 TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
-    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed; the program's window is not tested";
-    if (Shell("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here; the program's window is not tested";
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     TempDir logs("program_e2e_");
     const fs::path out = logs.path / "child.log";

@@ -26,6 +26,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,6 @@ im = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
 print("picture colours=%d" % len(im.getcolors(1 << 20) or []), flush=True)
 im.save(sys.argv[1])
 )";
-
 
 // The screen: three text buttons, a slider of 21 values, the ticker in the header band.
 struct TestScreen {
@@ -187,23 +187,9 @@ TEST(WidgetsUnderXvfb, DISABLED_Child) {
 }
 
 TEST(WidgetsUnderXvfb, ButtonsSliderAndTickerOnTheRealWindow) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Python's Pillow (python3-pil) is not installed";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path out = fs::temp_directory_path() /
-                         ("widgets_e2e" + std::to_string(std::random_device{}()) + ".log");
-    const std::string command =
-        "timeout -s KILL 180 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=WidgetsUnderXvfb.DISABLED_Child; "
-        "echo exit=$?' '" +
-        self + "' > '" + out.string() + "' 2>&1";
-    std::system(command.c_str());
-    const std::string log = ReadAll(out);
-    fs::remove(out);
+    if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("WidgetsUnderXvfb.DISABLED_Child", 180);
     // The click on "TWO" chose it; the click on the track moved the slider to three quarters
     // of its 21 values; the drag brought it back down bit by bit.
     EXPECT_NE(log.find("clicked 1 at frame"), std::string::npos) << log;

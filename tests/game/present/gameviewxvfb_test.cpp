@@ -38,6 +38,7 @@
 #include "platform/display.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 #include "viewfixture.h"
 
 namespace {
@@ -186,25 +187,9 @@ TEST(GameViewUnderXvfb, DISABLED_Child) {
 }
 
 TEST(GameViewUnderXvfb, APatternShowsAsPresentedAt640And800AndTheFrontEndModeReturns) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed; the real window is not tested";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here; the real window is not tested";
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string out = (std::filesystem::temp_directory_path() /
-                             ("view_xvfb_" + std::to_string(std::random_device{}()) + ".log"))
-                                .string();
-    const std::string command =
-        "timeout -s KILL 120 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "VARNOBY_SCALE=1 \"$0\" --gtest_also_run_disabled_tests "
-        "--gtest_filter=GameViewUnderXvfb.DISABLED_Child; echo exit=$?' '" +
-        self + "' > '" + out + "' 2>&1";
-    std::system(command.c_str());
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
-    std::filesystem::remove(out);
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    const std::string log =
+        testsupport::runselfinxvfb("GameViewUnderXvfb.DISABLED_Child", 120, "VARNOBY_SCALE=1");
     for (const char *line :
          {"front end 640x480x16\n", "game 640x480x8\n", "640 shown as presented\n",
           "switched 800x600x8\n", "800 shown as presented\n", "after F9 640x480x8\n",

@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "support/xvfbrun.h"
 
 #include <gtest/gtest.h>
 
@@ -507,22 +508,6 @@ std::string hexcolour(uint32_t rgb) {
     return text;
 }
 
-std::string readall(const std::string &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Empty when Xvfb and the picture grabber can run here, else why not.
-std::string noscreen() {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return "xvfb-run is not installed";
-    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
-        return "Python's Pillow (python3-pil) is not installed";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0) return "Xvfb cannot run here";
-    return "";
-}
-
 } // namespace
 
 // Run by the test below inside Xvfb with the SDL backend: 120 frames of a moving square, then a
@@ -563,20 +548,8 @@ TEST(DisplayEndToEnd, DISABLED_SpriteChild) {
 }
 
 TEST(DisplayEndToEnd, AMovingSpriteReachesTheRealWindow) {
-    if (std::string why = noscreen(); !why.empty()) GTEST_SKIP() << why;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string out = (std::filesystem::temp_directory_path() /
-                             ("display_e2e" + std::to_string(std::random_device{}()) + ".log"))
-                                .string();
-    const std::string command =
-        "timeout -s KILL 120 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests "
-        "--gtest_filter=DisplayEndToEnd.DISABLED_SpriteChild; "
-        "echo exit=$?' '" +
-        self + "' > '" + out + "' 2>&1";
-    std::system(command.c_str());
-    const std::string log = readall(out);
-    std::filesystem::remove(out);
+    if (std::string why = testsupport::xvfbunavailable(true); !why.empty()) GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("DisplayEndToEnd.DISABLED_SpriteChild", 120);
     ASSERT_NE(log.find("mode 640x480x16"), std::string::npos) << log;
     ASSERT_NE(log.find("flipped 120 frames"), std::string::npos) << log;
     int fl = 0, ft = 0, fr = 0, fb = 0, sl = 0, st = 0, sr = 0, sb = 0;

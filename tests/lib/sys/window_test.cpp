@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 
 #include <gtest/gtest.h>
 
@@ -361,12 +362,6 @@ void childshutdown() {
     std::fflush(stdout);
 }
 
-std::string readfile(const std::string &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 } // namespace
 
 // Run by the test below inside Xvfb, with the SDL backend.
@@ -482,29 +477,7 @@ TEST(MainWindowEndToEnd, DISABLED_FatalBoxTermChild) {
 namespace {
 // Runs one of the children above inside Xvfb with the SDL backend; its output and "exit=N".
 std::string runinxvfb(const char *child) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::random_device random;
-    const std::string out = (std::filesystem::temp_directory_path() /
-                             ("window_e2e_" + std::to_string(random()) + ".log"))
-                                .string();
-    // The child's own status is echoed inside Xvfb: xvfb-run's may also tell of its clean-up.
-    const std::string command =
-        "timeout -s KILL 120 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=MainWindowEndToEnd." +
-        std::string(child) + "; echo exit=$?' '" + self + "' > '" + out + "' 2>&1";
-    std::system(command.c_str());
-    const std::string log = readfile(out);
-    std::filesystem::remove(out);
-    return log;
-}
-
-// Empty when Xvfb can run here, else why not.
-std::string noxvfb() {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        return "xvfb-run is not installed; the real window is not tested";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        return "Xvfb cannot run here; the real window is not tested";
-    return "";
+    return testsupport::runselfinxvfb(std::string("MainWindowEndToEnd.") + child, 120);
 }
 
 // Processes still running this test program with the given test's name.
@@ -524,7 +497,7 @@ int runningchildren(const char *child) {
 } // namespace
 
 TEST(MainWindowEndToEnd, ATerminationRequestEndsTheWaitOfTheFatalBox) {
-    if (std::string why = noxvfb(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = runinxvfb("DISABLED_FatalBoxTermChild");
     EXPECT_NE(log.find("box seen: Abort message:"), std::string::npos) << log;
     EXPECT_EQ(log.find("did not end the wait"), std::string::npos) << log;
@@ -534,7 +507,7 @@ TEST(MainWindowEndToEnd, ATerminationRequestEndsTheWaitOfTheFatalBox) {
 }
 
 TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
-    if (std::string why = noxvfb(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = runinxvfb("DISABLED_Child");
     EXPECT_NE(log.find("window open"), std::string::npos) << log;
     EXPECT_NE(log.find("title seen by the X server: Varnoby '98"), std::string::npos) << log;
@@ -545,7 +518,7 @@ TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
 }
 
 TEST(MainWindowEndToEnd, FatalErrorShowsARealMessageBox) {
-    if (std::string why = noxvfb(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = runinxvfb("DISABLED_FatalBoxChild");
     EXPECT_NE(log.find("box seen: Abort message:"), std::string::npos) << log;
     EXPECT_NE(log.find("boxtest - SHOWN IN A BOX"), std::string::npos) << log;

@@ -1,0 +1,19 @@
+// Running a test program's own child test inside a virtual X server: the end-to-end tests start
+// themselves again under xvfb-run with the SDL X11 driver, read what the child printed and check
+// it. Nothing here needs Xlib; the child drives its window with xdriver.h.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// Empty when a child can run under Xvfb here, else why not (for GTEST_SKIP). With pictures, the
+// child also needs Python's Pillow to grab the X screen.
+std::string xvfbunavailable(bool pictures = false);
+
+// Runs this program again inside Xvfb (a 1024x768x24 screen) with only the disabled test named
+// by filter ("Suite.DISABLED_Child"), killed after seconds; env is put before the program on its
+// command line ("VARNOBY_SCALE=1"). Returns what the child printed, then "exit=N" with its status.
+std::string runselfinxvfb(const std::string &filter, int seconds, const std::string &env = "");
+
+} // namespace testsupport
