@@ -19,6 +19,18 @@ std::atomic<netnotifyfunc> gmodemnotify{nullptr};
 std::atomic<uint32_t> ghangups{0};
 // The connection whose modem connect runs, for the waits' abort poll.
 netconnection *gconnecting = nullptr;
+// Per port: how much of "NO CARRIER" the bytes read in a call have just matched, and whether
+// the words came (the modem carrier's read and poll, on the packet layer's thread; reset by the
+// connect before the layer runs).
+struct CarrierWatch {
+    std::atomic<int32_t> matched{0};
+    std::atomic<bool> ended{false};
+};
+CarrierWatch gwatch[SERIALPORTS];
+
+CarrierWatch *watchof(int32_t port) {
+    return port >= 0 && port < SERIALPORTS ? &gwatch[port] : nullptr;
+}
 
 uint32_t rate() {
     const int32_t hz = TIMERHZ.load();
@@ -91,6 +103,10 @@ bool hasnumber(const netconnection *c) {
 
 int32_t modemconnect(netconnection *c, netnotifyfunc notify) {
     c->connected = 0;
+    if (CarrierWatch *w = watchof(c->port)) {
+        w->matched.store(0);
+        w->ended.store(false);
+    }
     gmodemnotify.store(notify);
     modemforgetresponse();
     if (!serialopen(c->port)) {
@@ -166,7 +182,20 @@ int32_t modemdisconnect(netconnection *c) {
 int32_t modempoll(netconnection *c) {
     const netnotifyfunc notify = gmodemnotify.load();
     if (notify && serialincount(c->port) > 0) notify(c);
-    return c->connected && serialcarrier(c->port) ? 1 : 0;
+    const CarrierWatch *w = watchof(c->port);
+    return c->connected && serialcarrier(c->port) && !(w && w->ended.load()) ? 1 : 0;
+}
+
+int32_t modemread(netconnection *c, uint8_t *buffer, int32_t n) {
+    const int32_t got = serialread(c->port, n, buffer);
+    if (CarrierWatch *w = watchof(c->port)) {
+        int32_t matched = w->matched.load();
+        for (int32_t i = 0; i < got; ++i)
+            if ((matched = modemnocarrierstep(matched, buffer[i])) == MODEM_NOCARRIERLENGTH)
+                w->ended.store(true);
+        w->matched.store(matched);
+    }
+    return got;
 }
 
 } // namespace
@@ -175,7 +204,16 @@ const netcarrier serialcablecarrier = {
     cableconnect, cabledisconnect, cablepoll, linefree, lineavailable,
     lineread,     linewrite,       0,         0,        0};
 const netcarrier modemcarrier = {modemconnect, modemdisconnect, modempoll, linefree, lineavailable,
-                                 lineread,     linewrite,       0,         0,        0};
+                                 modemread,    linewrite,       0,         0,        0};
+
+int32_t modemnocarrierstep(int32_t matched, uint8_t byte) {
+    static constexpr char kWords[] = "NO CARRIER";
+    static_assert(sizeof kWords - 1 == MODEM_NOCARRIERLENGTH);
+    if (matched >= MODEM_NOCARRIERLENGTH) matched = 0;
+    if (byte == uint8_t(kWords[matched])) return matched + 1;
+    // No proper prefix of the words ends inside them except at a fresh 'N'.
+    return byte == uint8_t(kWords[0]) ? 1 : 0;
+}
 
 int32_t openserialconnection(netconnection *c, int32_t packetsize, int32_t window) {
     if (c) filltimings(c, NETLINK_SERIAL, int32_t(rate() / 10), int32_t(rate() / 10));

@@ -23,6 +23,15 @@ extern const netcarrier modemcarrier;
 int32_t openserialconnection(netconnection *connection, int32_t packetsize, int32_t window);
 int32_t openmodemconnection(netconnection *connection, int32_t packetsize, int32_t window);
 
+// A line without a carrier-detect wire (a pseudo-terminal, an adapter that does not pass it)
+// still hears its modem end a call: back in command state the modem says "NO CARRIER" and then
+// echoes whatever is sent, so our own packets would come back as if from the peer. The modem
+// carrier reads its bytes through this watch and reports the line down once the words arrive.
+// Given how many of the words' bytes the stream has just matched and the next byte, the new
+// count; MODEM_NOCARRIERLENGTH means the words are complete.
+constexpr int32_t MODEM_NOCARRIERLENGTH = 10;
+int32_t modemnocarrierstep(int32_t matched, uint8_t byte);
+
 // The modem's hang-up task (a system task while ports wait to be hung up) and the ports it
 // still has to do (bit n: port n).
 int32_t modemhanguptask(int32_t argument, uint32_t late);

@@ -169,14 +169,12 @@ TEST_F(ModemProbe, TheCallerKilledFailsTheAnsweringSide) {
     std::thread peer = Modem(
         "peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + " --seconds 300");
     reopenWith = [this] { return Modem("again", 0, "--role 1 --seconds 3"); };
-    // The dead machine's modem hangs up. A pseudo-terminal has no carrier-detect line, so the
-    // survivor cannot see the carrier drop and goes by the packet layer's time-out. On this
-    // carrier it has failed 1,969 to 2,597 ticks after the last message it heard in the runs
-    // measured, later than the 1,500 of the cable and the network, for a reason not yet found:
-    // the bound here is the time-out twice over until it is.
+    // The dead machine's modem hangs up. A pseudo-terminal has no carrier-detect line; the
+    // survivor's modem says "NO CARRIER" and then echoes the survivor's own packets back, which
+    // must not pass for the peer's: the words end the link, well inside the time-out.
     peer.join();
     line.unplug(0);
-    Survives("modem caller killed", peer, 1500 * 2);
+    Survives("modem caller killed", peer);
     survivor.join();
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -287,6 +288,54 @@ TEST_F(ModemConnect, EscapeEndsTheWaitForACall) {
     EXPECT_TRUE(saidcommand(0, "S0=1"));
     EXPECT_TRUE(saidcommand(0, "ZS7=60S11=55"));
     EXPECT_LT(seconds, 20) << "ended by the abort, not the time-out";
+}
+
+TEST_F(ModemConnect, TheFarEndHangingUpEndsTheLinkWithoutACarrierWire) {
+    modems({}, {});
+    // The tick the link was reported down (the hang-up that follows runs inside the waits).
+    static std::atomic<uint32_t> gdroppedat;
+    gdroppedat = 0;
+    caller.ondisconnect = [](netconnection *) {
+        gdroppedat = timerticks();
+        return 0;
+    };
+    ASSERT_EQ(call("5551234"), 1);
+    ASSERT_TRUE(listening());
+    ASSERT_EQ(writenetconnection(&caller, "hello", 5), 1);
+    for (int i = 0; i < 200 && heard.size() < 5; ++i)
+        waitticks(1);
+    ASSERT_EQ(heard, "hello");
+    // The far modem hangs up: ours says "NO CARRIER" and goes back to echoing what we send,
+    // our own packets, which must not keep the link alive until the time-out (400 ticks here).
+    const uint32_t start = timerticks();
+    exchange.unplug(1);
+    while (!gdroppedat && ticksince(start) < 600)
+        waitticks(1);
+    ASSERT_NE(gdroppedat.load(), 0u) << "the link was never reported down";
+    EXPECT_LT(gdroppedat - start, 100u) << "the modem's words end the link, not the time-out";
+}
+
+TEST(ModemNoCarrier, TheWordsAreFoundAcrossReadsAndOnlyWhole) {
+    struct Case {
+        const char *stream;
+        bool ended;
+    } cases[] = {
+        {"\r\nNO CARRIER\r\n", true},
+        {"xxNNO CARRIER", true}, // a false start just before
+        {"NO CARRIE", false},    // cut short
+        {"NO CARRIER", true},
+        {"NO CARRIEr", false}, // the modem says it in capitals
+        {"NO  CARRIER", false},
+        {"NO CARNO CARRIER", true}, // restarted at the second N
+        {"\x7e\x04NO CARR\x7eIER", false},
+    };
+    for (const Case &c : cases) {
+        int32_t matched = 0;
+        bool ended = false;
+        for (const char *p = c.stream; *p; ++p) // one byte a read, as a slow line delivers them
+            ended |= (matched = modemnocarrierstep(matched, uint8_t(*p))) == MODEM_NOCARRIERLENGTH;
+        EXPECT_EQ(ended, c.ended) << c.stream;
+    }
 }
 
 TEST_F(ModemConnect, CloseHangsUpOnTheMainThread) {
