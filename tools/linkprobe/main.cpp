@@ -1,17 +1,18 @@
 // The link probe: one end of a game link, on the real link code, in a process of its own.
 //
 //   linkprobe --kind cable|modem|net --role N [--port P] [--number DIGITS] [--seconds S]
-//             [--vanish kill|exit] [--hostile frames|noise] [--after S] [--reopen]
+//             [--vanish kill|exit] [--hostile frames|noise] [--after S] [--reopen] [--inputs]
 //
 // Roles: the cable's handshake value (the two ends differ), the modem's originate flag (1 dials
 // --number, 0 answers), the network's host flag (1 hosts "Probe", 0 joins the first game listed).
 // Once open it sends an input record every 3 ticks (its number, its tick, and the number and
 // tick of the last one it heard, which gives the round trip) and a game message whenever the
-// link takes one (4-byte number, 1-byte length check, random bytes, 2-byte sum: 8..126 bytes),
-// and checks everything it hears: each arrives once, in order and intact. After --after seconds
-// it may vanish (killed by itself, or ending without a close) or turn hostile (CRC-valid packets
-// holding malformed frames, or raw noise written on the serial line under the packet layer).
-// It prints lines of "key=value" words:
+// link takes one (4-byte number, 1-byte length check, random bytes, 2-byte sum: 8..126 bytes;
+// none with --inputs, which sends the input records alone as the lock-step game does), and checks
+// everything it hears: each arrives once, in order and intact. After --after seconds it may vanish
+// (killed by itself, or ending without a close) or turn hostile (CRC-valid packets holding
+// malformed frames, or raw noise written on the serial line under the packet layer). It prints
+// lines of "key=value" words:
 //   open kind=K                      the link is ready
 //   stats sent=.. heard=.. inputs=.. inputsheard=.. bad=.. rtt=.. stall=.. ticks=..
 //   failed error=E after=T           the link failed T ticks after the last thing heard
@@ -44,6 +45,7 @@ struct Options {
     std::string vanish, hostile;
     double after = 0;
     bool reopen = false;
+    bool inputsOnly = false;
 };
 
 uint32_t Mix(uint32_t x) {
@@ -129,8 +131,10 @@ int Run(const Options &o) {
             if (NET_SendInput(r, 16) == 16) ++inputs;
             lastRecord = timerticks();
         }
-        const int32_t n = Message(side, sent, buffer);
-        if (NET_Send(buffer, n) == n) ++sent;
+        if (!o.inputsOnly) {
+            const int32_t n = Message(side, sent, buffer);
+            if (NET_Send(buffer, n) == n) ++sent;
+        }
         int32_t got;
         while ((got = NET_Receive(buffer, kLinkFrameBytes)) > 0) {
             const int32_t expect = Message(1 - side, heard, want);
@@ -205,6 +209,8 @@ int main(int argc, char **argv) {
             o.after = std::atof(v), ++i;
         else if (a == "--reopen")
             o.reopen = true;
+        else if (a == "--inputs")
+            o.inputsOnly = true;
         else {
             std::fprintf(stderr, "linkprobe: unknown argument %s\n", a.c_str());
             return 2;

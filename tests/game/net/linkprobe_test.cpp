@@ -164,10 +164,12 @@ protected:
 
 TEST_F(ModemProbe, TheCallerKilledFailsTheAnsweringSide) {
     const int seconds = Soak() ? 300 : 10;
-    std::thread survivor = Modem("survivor", 1, "--role 0 --reopen --seconds 300");
+    // Both runs outlast the peer's death: the survivor's run must not end first.
+    const std::string runs = " --seconds " + std::to_string(seconds + 30);
+    std::thread survivor = Modem("survivor", 1, "--role 0 --reopen" + runs);
     std::this_thread::sleep_for(std::chrono::seconds(1)); // answering before the call comes
-    std::thread peer = Modem(
-        "peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + " --seconds 300");
+    std::thread peer =
+        Modem("peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + runs);
     reopenWith = [this] { return Modem("again", 0, "--role 1 --seconds 3"); };
     // The dead machine's modem hangs up. A pseudo-terminal has no carrier-detect line; the
     // survivor's modem says "NO CARRIER" and then echoes the survivor's own packets back, which
@@ -200,11 +202,13 @@ protected:
 
 TEST_F(NetProbe, TheJoinerKilledTimesTheHostOut) {
     const int seconds = Soak() ? 300 : 10;
-    std::thread survivor = Net("survivor", "--role 1 --reopen --seconds 300");
+    const std::string runs = " --seconds " + std::to_string(seconds + 30);
+    std::thread survivor = Net("survivor", "--role 1 --reopen" + runs);
     std::this_thread::sleep_for(std::chrono::seconds(2)); // hosting before the joiner looks
     std::thread peer =
-        Net("peer", "--role 0 --vanish kill --after " + std::to_string(seconds) + " --seconds 300");
+        Net("peer", "--role 0 --vanish kill --after " + std::to_string(seconds) + runs);
     reopenWith = [this] { return Net("again", "--role 0 --seconds 3"); };
+    peer.join(); // killed after its run (five minutes under GAME_SOAK)
     Survives("network joiner killed", peer);
     survivor.join();
 }
