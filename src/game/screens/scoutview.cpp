@@ -52,6 +52,7 @@ constexpr Row kPitcherRows[SCOUT_PITCHERROWS - 15] = {
 };
 
 ScoutPictureLoader gLoader = PICT_LoadPlayer;
+ScoutPictureFree gRelease = PICT_Free;
 
 constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x94B2, kYellow = 0xFFE0, kBlack = 0;
 constexpr uint32_t kGrass = 0x2C45, kDirt = 0x9A85, kPanel = 0x1A83, kStripe = 0x2B25;
@@ -84,8 +85,9 @@ int32_t slotcode(const ScoutView &v, int32_t slot, int32_t *created) {
 
 } // namespace
 
-void SCOUT_SetPictureLoader(ScoutPictureLoader loader) {
+void SCOUT_SetPictureLoader(ScoutPictureLoader loader, ScoutPictureFree release) {
     gLoader = loader ? loader : PICT_LoadPlayer;
+    gRelease = release ? release : PICT_Free;
 }
 
 void SCOUT_Init(ScoutView *v, int32_t colourSet, int32_t panelWidth, int32_t value0,
@@ -208,7 +210,7 @@ int32_t SCOUT_LoadPicture(ScoutView *v, int32_t slot) {
     for (int32_t k = 0; k < SCOUT_SLOTS; ++k) {
         const int32_t other = (slot + 12 + k) % SCOUT_SLOTS;
         if (other == slot || !v->pictures[other]) continue;
-        PICT_Free(&v->pictures[other]);
+        gRelease(&v->pictures[other]);
         v->pictureShapes[other] = nullptr;
         kind = ROSTER_GetPictureKind(v->team, slot);
         return gLoader(&v->pictures[slot], &v->pictureShapes[slot], v->team, slot, &kind);
@@ -219,7 +221,7 @@ int32_t SCOUT_LoadPicture(ScoutView *v, int32_t slot) {
 
 void SCOUT_FreePictures(ScoutView *v) {
     for (int32_t i = 0; i < SCOUT_SLOTS; ++i) {
-        if (v->pictures[i]) PICT_Free(&v->pictures[i]);
+        if (v->pictures[i]) gRelease(&v->pictures[i]);
         v->pictureShapes[i] = nullptr;
     }
 }

@@ -81,7 +81,9 @@ void SCOUT_FreePictures(ScoutView *v);
 // The loader the cache calls (PICT_LoadPlayer's form); tests put their own in.
 using ScoutPictureLoader = int32_t (*)(void **bank, const shape **picture, int32_t team,
                                        int32_t slot, int32_t *kind);
-void SCOUT_SetPictureLoader(ScoutPictureLoader loader);
+using ScoutPictureFree = void (*)(void **bank);
+// Null for either puts the picture module's own back.
+void SCOUT_SetPictureLoader(ScoutPictureLoader loader, ScoutPictureFree release);
 
 // The three counts (left, centre, right) of a batted-ball kind in a split from the record's
 // chart counters; the split less the copy never goes below 0.

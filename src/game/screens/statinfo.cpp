@@ -87,7 +87,7 @@ void STATINFO_BuildTable(StatInfoState *s, int32_t sort) {
         places[i] = i;
     }
     STATS_SortIndex(STATINFO_ROWS, values, places);
-    // The work copy is the table's size: a named block would gain nothing over the stack's.
+    // The rows in their places (a work copy of the table's 25 rows).
     static StatInfoRow sorted[STATINFO_ROWS];
     for (int32_t i = 0; i < STATINFO_ROWS; ++i)
         sorted[places[i]] = t.rows[i];
@@ -130,11 +130,10 @@ int32_t gridbutton(StatInfoState *s, int32_t word) {
     case FEBTN_ACCEPT:
     case FEBTN_ACCEPT2: {
         const int32_t club = MENU_MapChoice(division, place);
+        // A place without a club (the expansion clubs' in a season) cannot be chosen.
         if (club == kNoTeam) {
-            // A place without a club: no club chosen.
-            if (gGameOptions.leagueKind == 1) return STATINFO_NONE;
-            s->page = STATINFO_LEAVE;
-            return STATINFO_EXIT;
+            FE_Sound(FESOUND_CANCEL);
+            return STATINFO_NONE;
         }
         s->club = club;
         s->page = STATINFO_TABLE;
