@@ -411,7 +411,7 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x94B2, kYellow = 0xFFE0, kPanel = 0x1A83,
                    kStripe = 0x2B25, kHead = 0x0010, kMark = 0xF800;
-constexpr int32_t kArchive = 16;
+constexpr int32_t kArchive = 6; // zslineup.big
 
 void playername(const LineupScreen &r, int32_t slot, char out[32]) {
     out[0] = 0;

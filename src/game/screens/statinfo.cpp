@@ -37,7 +37,7 @@ namespace {
 constexpr int32_t kLastTop = STATINFO_ROWS - STATINFO_ROWSSHOWN;                // 17
 constexpr int32_t kLastFirstColumn = STATINFO_COLUMNS - STATINFO_COLUMNSSHOWN; // 38
 constexpr int32_t kNoTeam = 1000;
-constexpr int32_t kArchive = 32;
+constexpr int32_t kArchive = 28; // zstats.big
 } // namespace
 
 void STATINFO_BuildRow(int32_t team, int32_t slot, int32_t stock, StatInfoRow *out) {
