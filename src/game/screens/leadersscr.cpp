@@ -178,22 +178,25 @@ void collect(const LeadersState &s) {
                        s.scope, s.stock);
 }
 
+// The page into the middle window, where it stays until it changes; rows from the band down.
 void draw(const LeadersState &s) {
-    FEDRAW_FillRect(0, 0, 320, FEMENU_STRIPTOP, 0);
-    FEDRAW_FillRect(4, 30, 312, 176, kPanel);
-    static const char *const kScopes[3] = {nullptr, nullptr, "BOTH LEAGUES"};
+    FEMENU_BeginDraw();
+    const int32_t top = FESCREEN_BandRows() / 2;
+    FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, 0);
+    const int32_t y0 = top + 2;
+    FEDRAW_FillRect(4, y0, 312, 176, kPanel);
     char title[64];
     std::snprintf(title, sizeof title, "LEAGUE LEADERS  %s  %s",
-                  s.scope < 2 ? FE_LeagueName(s.scope) : kScopes[2], s.stock ? "'96" : "STATS");
-    FETEXT_PrintColour(8, 34, title, kWhite);
+                  s.scope < 2 ? FE_LeagueName(s.scope) : "BOTH LEAGUES", s.stock ? "'96" : "STATS");
+    FETEXT_PrintColour(8, y0 + 4, title, kWhite);
     for (int32_t c = 0; c < LEADERS_SHOWN; ++c) {
         const int32_t x = kFigureX + kFigureStep * c;
-        FEDRAW_FillRect(x - 2, 48, kFigureStep - 2, 14, c == s.column ? kYellow : kHead);
-        FETEXT_PrintColour(x, 50, gLeaderCategories[s.first + c].label,
+        FEDRAW_FillRect(x - 2, y0 + 18, kFigureStep - 2, 14, c == s.column ? kYellow : kHead);
+        FETEXT_PrintColour(x, y0 + 20, gLeaderCategories[s.first + c].label,
                            c == s.column ? 0 : kWhite);
     }
     for (int32_t r = 0; r < LEADERS_ROWSSHOWN; ++r) {
-        const int32_t row = s.top + r, y = 66 + 17 * r;
+        const int32_t row = s.top + r, y = y0 + 36 + 17 * r;
         LeaderRow text;
         LEADERS_BuildRow(s, row, &text);
         FEDRAW_FillRect(6, y - 2, 308, 15, (r & 1) ? kStripe : kPanel);
@@ -206,7 +209,7 @@ void draw(const LeadersState &s) {
             FETEXT_PrintColour(kFigureX + kFigureStep * c, y, text.figures[c],
                                c == s.column ? kYellow : kWhite);
     }
-    zoneaddrect(0, 0, 640, 2 * FEMENU_STRIPTOP);
+    FEMENU_EndDraw();
 }
 
 int32_t menukey(const LeadersState &s) {
@@ -215,8 +218,17 @@ int32_t menukey(const LeadersState &s) {
 
 } // namespace
 
+namespace {
+LeadersState gVisit;
+} // namespace
+
+const LeadersState &LEADERS_Visit() {
+    return gVisit;
+}
+
 void LEADERS_Screen(int32_t) {
-    LeadersState s{};
+    LeadersState &s = gVisit;
+    s = LeadersState{};
     s.stock = LEADERS_StartStock(gGameOptions.leagueKind, FESCREEN_GetPrevious());
     FEART_OpenScreenArchive(kArchive);
     FESCREEN_Enter(FEART_ScreenArchive());

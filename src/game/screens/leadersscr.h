@@ -52,3 +52,5 @@ struct LeaderRow {
 void LEADERS_BuildRow(const LeadersState &s, int32_t row, LeaderRow *out);
 
 void LEADERS_Screen(int32_t slot);
+// The state of the screen's current or last visit.
+const LeadersState &LEADERS_Visit();

@@ -439,45 +439,51 @@ void drawrow(const LineupScreen &r, int32_t x, int32_t y, int32_t width, int32_t
     }
 }
 
-void heads(const LineupScreen &r, int32_t x, int32_t width, int32_t pitching, const char *title) {
+void heads(const LineupScreen &r, int32_t x, int32_t y, int32_t width, int32_t pitching,
+           const char *title) {
     const int32_t columns = pitching ? LINEUPSCR_PITCHCOLUMNS : LINEUPSCR_BATCOLUMNS;
-    FETEXT_PrintColour(x + 4, 44, title, kYellow);
+    FETEXT_PrintColour(x + 4, y, title, kYellow);
     for (int32_t k = 0; k < 2; ++k) {
         const int32_t c = (r.column + k) % columns;
-        FETEXT_PrintColour(x + width - 62 + 30 * k, 44,
+        FETEXT_PrintColour(x + width - 62 + 30 * k, y,
                            pitching ? gLineupPitchingHeads[c] : gLineupBattingHeads[c], kWhite);
     }
 }
 
+// The page into the middle window, where it stays until it changes.
 void draw(const LineupScreen &r) {
-    FEDRAW_FillRect(0, 0, 320, FEMENU_STRIPTOP, 0);
+    FEMENU_BeginDraw();
+    const int32_t top = FESCREEN_BandRows() / 2;
+    FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, 0);
+    const int32_t y0 = top + 2, rows = y0 + 30;
     char title[64];
     std::snprintf(title, sizeof title, "%s  %s", FE_ClubName(r.club), r.stock ? "'96" : "STATS");
-    FETEXT_PrintColour(6, 30, title, kWhite);
+    FETEXT_PrintColour(6, y0 + 2, title, kWhite);
     if (r.page == LINEUPSCR_PITCHING) {
-        heads(r, 4, 154, 1, "ROTATION LIST");
+        heads(r, 4, y0 + 16, 154, 1, "ROTATION LIST");
         for (int32_t i = 0; i < 4; ++i)
-            drawrow(r, 4, 60 + 16 * i, 154,
+            drawrow(r, 4, rows + 15 * i, 154,
                     i < r.rotationCount ? slotof(r.club, r.rotation[i]) : -1, nullptr,
                     r.pitchFocus == LINEUPSCR_FOCUSROTATION && i == r.rotationRow,
                     i == r.rotationMarked, 1, i & 1);
-        heads(r, 162, 154, 1, "PITCHERS");
+        heads(r, 162, y0 + 16, 154, 1, "PITCHERS");
         for (int32_t i = 0; i < LINEUPSCR_VISIBLE && r.staffTop + i < r.staffCount; ++i)
-            drawrow(r, 162, 60 + 15 * i, 154, r.staff[r.staffTop + i], nullptr,
+            drawrow(r, 162, rows + 15 * i, 154, r.staff[r.staffTop + i], nullptr,
                     r.pitchFocus == LINEUPSCR_FOCUSSTAFF && i == r.staffRow, false, 1, i & 1);
     } else {
-        heads(r, 4, 154, 0, r.page == LINEUPSCR_POSITIONS ? "CHANGE POS" : "STARTING LINEUP");
+        heads(r, 4, y0 + 16, 154, 0,
+              r.page == LINEUPSCR_POSITIONS ? "CHANGE POS" : "STARTING LINEUP");
         for (int32_t i = 0; i < r.count; ++i)
-            drawrow(r, 4, 60 + 15 * i, 154, r.slot[i], FE_PositionName(r.position[i]),
-                    i == r.selected, i == r.marked, 0, i & 1);
-        heads(r, 162, 154, 0, "BENCH");
+            drawrow(r, 4, rows + 15 * i, 154, r.slot[i], FE_PositionName(r.position[i]),
+                    i == r.selected && r.focus == LINEUPSCR_FOCUSORDER, i == r.marked, 0, i & 1);
+        heads(r, 162, y0 + 16, 154, 0, "BENCH");
         for (int32_t i = 0; i < LINEUPSCR_VISIBLE && r.benchTop + i < r.benchCount; ++i) {
             const int32_t slot = r.bench[r.benchTop + i];
-            drawrow(r, 162, 60 + 15 * i, 154, slot, FE_PositionName(positionof(r.club, slot)),
+            drawrow(r, 162, rows + 15 * i, 154, slot, FE_PositionName(positionof(r.club, slot)),
                     r.focus == LINEUPSCR_FOCUSBENCH && i == r.benchRow, false, 0, i & 1);
         }
     }
-    zoneaddrect(0, 0, 640, 2 * FEMENU_STRIPTOP);
+    FEMENU_EndDraw();
 }
 
 int32_t menukey(const LineupScreen &r) {
@@ -495,8 +501,16 @@ void reload(LineupScreen *r) {
 
 } // namespace
 
+namespace {
+LineupScreen gVisit;
+} // namespace
+
+const LineupScreen &PLAYERSTATS_Visit() {
+    return gVisit;
+}
+
 void PLAYERSTATS_Screen(int32_t) {
-    static LineupScreen r;
+    LineupScreen &r = gVisit;
     const int32_t pending = FEMENU_PendingCommand();
     const int32_t side = pending == 82 ? 1 : 0;
     int32_t club = GAME_GetSideTeam(side);

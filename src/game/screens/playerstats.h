@@ -66,3 +66,5 @@ void LINEUPSCR_ColumnText(const LineupScreen *r, int32_t slot, int32_t column, i
                           char out[12]);
 
 void PLAYERSTATS_Screen(int32_t slot);
+// The record of the screen's current or last visit.
+const LineupScreen &PLAYERSTATS_Visit();

@@ -318,23 +318,32 @@ void SCOUT_Step(ScoutView *v, int32_t step) {
 
 namespace {
 
-void drawheader(const ScoutView &v) {
-    FEDRAW_FillRect(0, 0, 320, 212, kBlack);
-    FEDRAW_FillRect(4, 4, 312, 48, kPanel);
-    if (const shape *s = v.pictureShapes[v.slot]) FEDRAW_Shape(s, 8, 8);
-    FETEXT_PrintColour(60, 8, v.name, kYellow);
+// Everything goes into the middle window, from y0 (just below the header band) down: the
+// header panel 48 units tall, then the tab's page.
+void drawheader(const ScoutView &v, int32_t y0) {
+    FEDRAW_FillRect(4, y0, 312, 48, kPanel);
+    if (const shape *s = v.pictureShapes[v.slot]) FEDRAW_Shape(s, 8, y0 + 2);
+    FETEXT_PrintColour(60, y0 + 4, v.name, kYellow);
     char line[96];
     std::snprintf(line, sizeof line, "%.40s  %.4s", FE_ClubName(v.team), v.personal[5]);
-    FETEXT_PrintColour(60, 20, line, kWhite);
-    std::snprintf(line, sizeof line, "H: %.12s  W: %.12s  BD: %.12s", v.personal[0], v.personal[1],
-                  v.personal[2]);
-    FETEXT_PrintColour(60, 32, line, kGrey);
-    std::snprintf(line, sizeof line, "BATS: %.10s  THROWS: %.10s", v.personal[4], v.personal[3]);
-    FETEXT_PrintColour(60, 42, line, kGrey);
-    FETEXT_PrintColour(200, 8, kTabNames[v.tab], kWhite);
+    FETEXT_PrintColour(60, y0 + 15, line, kWhite);
+    std::snprintf(line, sizeof line, "H: %.12s  W: %.12s  BD: %.12s", v.personal[0],
+                  v.personal[1], v.personal[2]);
+    FETEXT_PrintColour(60, y0 + 26, line, kGrey);
+    std::snprintf(line, sizeof line, "BATS: %.10s  THROWS: %.10s", v.personal[4],
+                  v.personal[3]);
+    FETEXT_PrintColour(60, y0 + 36, line, kGrey);
+    FETEXT_PrintColour(216, y0 + 4, kTabNames[v.tab], kWhite);
 }
 
-void drawgrid(const ScoutView &v) {
+void drawsplits(const ScoutView &v, int32_t y) {
+    for (int32_t s = 0; s < 3; ++s)
+        FETEXT_PrintColour(10 + 60 * s, y, kSplitNames[s], s == v.split ? kYellow : kGrey);
+    if (v.position == POS_PITCHER && v.tab == SCOUT_TABSTATS)
+        FETEXT_PrintColour(190, y, "MORE", kGrey);
+}
+
+void drawgrid(const ScoutView &v, int32_t y0) {
     BattingStatRecord batting;
     PitchingStatRecord pitching;
     PlayerInfo info;
@@ -342,14 +351,13 @@ void drawgrid(const ScoutView &v) {
     ROSTER_GetPitchingStats(v.team, v.slot, &pitching, v.stock);
     ROSTER_GetPlayerInfo(v.team, v.slot, &info);
     const int32_t pitcher = v.position == POS_PITCHER;
-    for (int32_t s = 0; s < 3; ++s)
-        FETEXT_PrintColour(10 + 60 * s, 58, kSplitNames[s], s == v.split ? kYellow : kGrey);
+    drawsplits(v, y0);
     // Sixteen rows in view, in two columns of eight.
     for (int32_t i = 0; i < 16; ++i) {
         const int32_t row = v.firstRow + i;
         if (row >= v.rows) break;
-        const int32_t x = 10 + (i / 8) * 150, y = 72 + (i % 8) * 16;
-        FEDRAW_FillRect(x - 2, y - 2, 140, 14, (i & 1) ? kStripe : kPanel);
+        const int32_t x = 10 + (i / 8) * 150, y = y0 + 14 + (i % 8) * 14;
+        FEDRAW_FillRect(x - 2, y - 2, 140, 13, (i & 1) ? kStripe : kPanel);
         char text[32];
         int32_t value;
         STATS_FormatStat(text, SCOUT_RowStat(pitcher, row), &batting, pitcher ? &pitching : nullptr,
@@ -359,60 +367,65 @@ void drawgrid(const ScoutView &v) {
     }
 }
 
-void drawchart(const ScoutView &v) {
+void drawchart(const ScoutView &v, int32_t y0) {
+    drawsplits(v, y0);
+    const int32_t fx = 50, fy = y0 + 12, fw = 200, fh = 110;
     if (v.field) {
-        FEDRAW_Shape(v.field, 60, 60);
+        FEDRAW_Shape(v.field, fx, fy);
     } else {
-        // The field from home plate: the foul lines and the fence as a wedge of grass.
-        FEDRAW_FillRect(60, 60, 200, 140, kGrass);
-        FEDRAW_Line(160, 196, 64, 100, kWhite);
-        FEDRAW_Line(160, 196, 256, 100, kWhite);
-        FEDRAW_FillRect(150, 170, 20, 20, kDirt);
+        // The field from home plate: a wedge of grass between the foul lines.
+        FEDRAW_FillRect(fx, fy, fw, fh, kGrass);
+        FEDRAW_Line(fx + fw / 2, fy + fh - 4, fx + 4, fy + 20, kWhite);
+        FEDRAW_Line(fx + fw / 2, fy + fh - 4, fx + fw - 4, fy + 20, kWhite);
+        FEDRAW_FillRect(fx + fw / 2 - 10, fy + fh - 24, 20, 20, kDirt);
     }
-    static constexpr int32_t kX[3] = {90, 152, 214};
+    static constexpr int32_t kX[3] = {30, 92, 154};
     for (int32_t d = 0; d < 3; ++d)
-        FETEXT_PrintColour(kX[d], 120, v.percent[d], kYellow);
+        FETEXT_PrintColour(fx + kX[d], fy + 40, v.percent[d], kYellow);
     for (int32_t k = 0; k < 4; ++k)
-        FETEXT_PrintColour(270, 79 + 28 * k, kChartNames[k], k == v.chartKind ? kYellow : kGrey);
-    for (int32_t s = 0; s < 3; ++s)
-        FETEXT_PrintColour(10 + 60 * s, 204, kSplitNames[s], s == v.split ? kYellow : kGrey);
+        FETEXT_PrintColour(264, y0 + 14 + 24 * k, kChartNames[k],
+                           k == v.chartKind ? kYellow : kGrey);
 }
 
 void drawstripes(int32_t y, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
-        FEDRAW_FillRect(8, y + 16 * i - 2, 304, 14, (i & 1) ? kStripe : kPanel);
+        FEDRAW_FillRect(8, y + 14 * i - 2, 304, 13, (i & 1) ? kStripe : kPanel);
 }
 
-void drawmatchups(const ScoutView &v) {
+void drawmatchups(const ScoutView &v, int32_t y0) {
     const bool pitcher = v.position == POS_PITCHER;
-    drawstripes(64, 8);
-    FETEXT_PrintColour(12, 64,
+    drawstripes(y0, 8);
+    FETEXT_PrintColour(12, y0,
                        pitcher ? "Most successful pitching record against:"
                                : "Most successful batting record against:",
                        kYellow);
-    FETEXT_PrintColour(12, 80, SCOUT_NORECORD, kWhite);
-    FETEXT_PrintColour(12, 128,
+    FETEXT_PrintColour(12, y0 + 14, SCOUT_NORECORD, kWhite);
+    FETEXT_PrintColour(12, y0 + 56,
                        pitcher ? "Least successful pitching record against:"
                                : "Least successful batting record against:",
                        kYellow);
-    FETEXT_PrintColour(12, 144, SCOUT_NORECORD, kWhite);
+    FETEXT_PrintColour(12, y0 + 70, SCOUT_NORECORD, kWhite);
 }
 
-void drawreport(const ScoutView &v) {
-    drawstripes(64, SCOUT_LINESHOWN);
+void drawreport(const ScoutView &v, int32_t y0) {
+    drawstripes(y0, SCOUT_LINESHOWN);
     for (int32_t i = 0; i < SCOUT_LINESHOWN && i < v.lineCount[v.slot]; ++i)
-        FETEXT_PrintColour(12, 64 + 16 * i, v.lines[v.slot][i], kWhite);
+        FETEXT_PrintColour(12, y0 + 14 * i, v.lines[v.slot][i], kWhite);
 }
 
 void redraw(const ScoutView &v) {
-    drawheader(v);
+    FEMENU_BeginDraw();
+    const int32_t top = FESCREEN_BandRows() / 2;
+    FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, kBlack);
+    drawheader(v, top + 2);
+    const int32_t y0 = top + 56;
     switch (v.tab) {
-    case SCOUT_TABSTATS: drawgrid(v); break;
-    case SCOUT_TABCHART: drawchart(v); break;
-    case SCOUT_TABMATCHUPS: drawmatchups(v); break;
-    default: drawreport(v); break;
+    case SCOUT_TABSTATS: drawgrid(v, y0); break;
+    case SCOUT_TABCHART: drawchart(v, y0); break;
+    case SCOUT_TABMATCHUPS: drawmatchups(v, y0); break;
+    default: drawreport(v, y0); break;
     }
-    zoneaddrect(0, 0, 640, 2 * FEMENU_STRIPTOP);
+    FEMENU_EndDraw();
 }
 
 int32_t menukey(const ScoutView &v) {

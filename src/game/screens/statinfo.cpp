@@ -203,10 +203,18 @@ constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x94B2, kYellow = 0xFFE0, kPanel = 0
                    kStripe = 0x2B25, kHead = 0x0010, kDisabled = 0x4208;
 constexpr int32_t kFirstX = 86, kColumnStep = 32;
 
+// Both pages go into the middle window, where they stay until they change.
+int32_t beginpage() {
+    FEMENU_BeginDraw();
+    const int32_t top = FESCREEN_BandRows() / 2;
+    FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, 0);
+    return top + 2;
+}
+
 void drawgrid(const StatInfoState &s) {
-    FEDRAW_FillRect(0, 0, 320, FEMENU_STRIPTOP, 0);
+    const int32_t y0 = beginpage();
     for (int32_t division = 0; division < 6; ++division) {
-        const int32_t x = 8 + (division % 3) * 104, y = 34 + (division / 3) * 88;
+        const int32_t x = 8 + (division % 3) * 104, y = y0 + 4 + (division / 3) * 88;
         FETEXT_PrintColour(x, y, FE_DivisionName(division), kYellow);
         for (int32_t place = 0; place < 5; ++place) {
             const int32_t club = MENU_MapChoice(division, place);
@@ -217,23 +225,24 @@ void drawgrid(const StatInfoState &s) {
                                focus ? 0 : club == kNoTeam ? kDisabled : kWhite);
         }
     }
-    zoneaddrect(0, 0, 640, 2 * FEMENU_STRIPTOP);
+    FEMENU_EndDraw();
 }
 
 void drawtable(const StatInfoState &s) {
-    FEDRAW_FillRect(0, 0, 320, FEMENU_STRIPTOP, 0);
+    const int32_t y0 = beginpage();
     char title[64];
     std::snprintf(title, sizeof title, "%s  %s", s.table.club, s.stock ? "'96" : "STATS");
-    FETEXT_PrintColour(6, 30, title, kWhite);
+    FETEXT_PrintColour(6, y0 + 2, title, kWhite);
     for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c) {
         const int32_t x = kFirstX + kColumnStep * c;
         const bool chosen = c == s.column && s.mode == STATINFO_COLUMNMODE;
-        FEDRAW_FillRect(x - 1, 44, kColumnStep - 2, 13, chosen ? kYellow : kHead);
-        FETEXT_PrintColour(x, 46, gStatInfoColumns[s.firstColumn + c].label, chosen ? 0 : kWhite);
+        FEDRAW_FillRect(x - 1, y0 + 16, kColumnStep - 2, 13, chosen ? kYellow : kHead);
+        FETEXT_PrintColour(x, y0 + 18, gStatInfoColumns[s.firstColumn + c].label,
+                           chosen ? 0 : kWhite);
     }
     for (int32_t r = 0; r < STATINFO_ROWSSHOWN; ++r) {
         const StatInfoRow &row = s.table.rows[s.top + r];
-        const int32_t y = 62 + 18 * r;
+        const int32_t y = y0 + 34 + 18 * r;
         const bool chosen = r == s.row && s.mode == STATINFO_ROWMODE;
         FEDRAW_FillRect(4, y - 2, 312, 16, chosen ? kHead : (r & 1) ? kStripe : kPanel);
         FETEXT_PrintColour(6, y, row.uniform, kGrey);
@@ -241,7 +250,7 @@ void drawtable(const StatInfoState &s) {
         for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c)
             FETEXT_PrintColour(kFirstX + kColumnStep * c, y, row.text[s.firstColumn + c], kWhite);
     }
-    zoneaddrect(0, 0, 640, 2 * FEMENU_STRIPTOP);
+    FEMENU_EndDraw();
 }
 
 int32_t menukey(const StatInfoState &s) {
@@ -250,8 +259,16 @@ int32_t menukey(const StatInfoState &s) {
 
 } // namespace
 
+namespace {
+StatInfoState gVisit;
+} // namespace
+
+const StatInfoState &STATINFO_Visit() {
+    return gVisit;
+}
+
 void STATINFO_Screen(int32_t) {
-    static StatInfoState s;
+    StatInfoState &s = gVisit;
     STATINFO_Start(&s, FEMENU_PendingCommand());
     if (s.page == STATINFO_TABLE) STATINFO_BuildTable(&s, 0);
     FEART_OpenScreenArchive(kArchive);

@@ -62,3 +62,5 @@ int32_t STATINFO_Button(StatInfoState *s, int32_t word);
 void STATINFO_ToggleFigures(StatInfoState *s);
 
 void STATINFO_Screen(int32_t slot);
+// The state of the screen's current or last visit.
+const StatInfoState &STATINFO_Visit();
