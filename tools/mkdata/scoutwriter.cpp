@@ -134,15 +134,41 @@ const char *handed(int bats) {
 
 // Sentences in the order they are kept when a report runs long: what a scout sees first
 // (hands and position, the power, the speed or the control) ahead of the figures.
+// The lines a text takes in the scouting view: 45 characters, cut at the last space within them.
+int lines(const std::string &text) {
+    size_t at = 0;
+    int n = 0;
+    while (at < text.size()) {
+        size_t cut = text.size() - at < 45 ? text.size() - at : 45;
+        if (text.size() - at >= 45) {
+            const size_t space = text.rfind(' ', at + 44);
+            cut = space != std::string::npos && space >= at ? space - at + 1 : 45;
+        }
+        at += cut;
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        ++n;
+    }
+    return n;
+}
+
+// At most six sentences, and no more than the view's seven lines show: what a scout sees first
+// always, the rest while it fits.
 struct Report {
     std::vector<std::string> must, may;
     std::string text() const {
-        std::vector<std::string> all = must;
-        for (const std::string &m : may)
-            if (all.size() < 6) all.push_back(m);
         std::string out;
-        for (const std::string &x : all)
-            out += (out.empty() ? "" : " ") + x;
+        int sentences = 0;
+        auto add = [&](const std::string &x, bool fit) {
+            const std::string next = out + (out.empty() ? "" : " ") + x;
+            if (fit && (sentences >= 6 || lines(next) > 7)) return;
+            out = next;
+            ++sentences;
+        };
+        for (const std::string &m : must)
+            add(m, false);
+        for (const std::string &m : may)
+            add(m, true);
         return out;
     }
 };

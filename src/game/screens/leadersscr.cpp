@@ -149,8 +149,8 @@ void LEADERS_BuildRow(const LeadersState &s, int32_t row, LeaderRow *out) {
     ROSTER_GetPlayerName(team, slot, raw);
     raw[31] = 0;
     TEXT_UpperInPlace(raw);
-    TEXT_FitName(out->name, raw, 50);
-    std::snprintf(out->club, sizeof out->club, "%s", FE_Club(team).nickname);
+    TEXT_FitName(out->name, raw, 38);
+    std::snprintf(out->club, sizeof out->club, "%s", FE_Club(team).abbrev);
     PlayerInfo info;
     BattingStatRecord batting;
     PitchingStatRecord pitching;
@@ -184,7 +184,7 @@ void draw(const LeadersState &s) {
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, 0);
     const int32_t y0 = top + 2;
-    FEDRAW_FillRect(4, y0, 312, 176, kPanel);
+    FEDRAW_FillRect(4, y0, 312, 36 + 16 * LEADERS_ROWSSHOWN, kPanel);
     char title[64];
     std::snprintf(title, sizeof title, "LEAGUE LEADERS  %s  %s",
                   s.scope < 2 ? FE_LeagueName(s.scope) : "BOTH LEAGUES", s.stock ? "'96" : "STATS");
@@ -196,10 +196,10 @@ void draw(const LeadersState &s) {
                            c == s.column ? 0 : kWhite);
     }
     for (int32_t r = 0; r < LEADERS_ROWSSHOWN; ++r) {
-        const int32_t row = s.top + r, y = y0 + 36 + 17 * r;
+        const int32_t row = s.top + r, y = y0 + 36 + 16 * r;
         LeaderRow text;
         LEADERS_BuildRow(s, row, &text);
-        FEDRAW_FillRect(6, y - 2, 308, 15, (r & 1) ? kStripe : kPanel);
+        FEDRAW_FillRect(6, y - 2, 308, 14, (r & 1) ? kStripe : kPanel);
         char number[8];
         std::snprintf(number, sizeof number, "%d.", int(row + 1));
         FETEXT_PrintColour(8, y, number, kGrey);

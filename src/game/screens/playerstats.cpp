@@ -125,9 +125,13 @@ void LINEUPSCR_LoadOrder(LineupScreen *r, int32_t) {
     const LineupCard &c = gLeague.cards[r->club];
     const bool dh = gGameOptions.dhThisGame != 0;
     const int32_t pitcher = slotof(r->club, currentstarter(r->club));
+    // The card's order as the game bats it (the pitcher ninth in the first league without the
+    // designated hitter, the hitter fourth at the latest in the second league with him).
+    uint8_t codes[10];
+    LINEUP_GetGameBattingOrder(r->club, codes);
     r->count = dh ? 10 : 9;
     for (int32_t i = 0; i < 9; ++i) {
-        const int32_t code = std::clamp<int32_t>(c.entries[kCardOrder + i], 0, 9);
+        const int32_t code = std::min<int32_t>(codes[i], 9);
         if (code == POS_PITCHER) {
             // The pitcher's batting place: the designated hitter's when he bats for him.
             r->slot[i] = dh ? slotof(r->club, c.entries[9]) : pitcher;
@@ -420,13 +424,13 @@ void playername(const LineupScreen &r, int32_t slot, char out[32]) {
     ROSTER_GetPlayerName(r.club, slot, raw);
     raw[31] = 0;
     TEXT_UpperInPlace(raw);
-    TEXT_FitName(out, raw, 42);
+    TEXT_FitName(out, raw, 32);
 }
 
 void drawrow(const LineupScreen &r, int32_t x, int32_t y, int32_t width, int32_t slot,
              const char *position, bool focus, bool marked, int32_t pitching, int32_t stripe) {
-    FEDRAW_FillRect(x, y - 2, width, 14, focus ? kHead : stripe ? kStripe : kPanel);
-    if (marked) FEDRAW_FillRect(x, y - 2, 3, 14, kMark);
+    FEDRAW_FillRect(x, y - 2, width, 12, focus ? kHead : stripe ? kStripe : kPanel);
+    if (marked) FEDRAW_FillRect(x, y - 2, 3, 12, kMark);
     if (position) FETEXT_PrintColour(x + 4, y, position, kGrey);
     char name[32];
     playername(r, slot, name);
@@ -455,31 +459,31 @@ void draw(const LineupScreen &r) {
     FEMENU_BeginDraw();
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, 0);
-    const int32_t y0 = top + 2, rows = y0 + 30;
+    const int32_t y0 = top + 2, rows = y0 + 28;
     char title[64];
     std::snprintf(title, sizeof title, "%s  %s", FE_ClubName(r.club), r.stock ? "'96" : "STATS");
     FETEXT_PrintColour(6, y0 + 2, title, kWhite);
     if (r.page == LINEUPSCR_PITCHING) {
         heads(r, 4, y0 + 16, 154, 1, "ROTATION LIST");
         for (int32_t i = 0; i < 4; ++i)
-            drawrow(r, 4, rows + 15 * i, 154,
+            drawrow(r, 4, rows + 13 * i, 154,
                     i < r.rotationCount ? slotof(r.club, r.rotation[i]) : -1, nullptr,
                     r.pitchFocus == LINEUPSCR_FOCUSROTATION && i == r.rotationRow,
                     i == r.rotationMarked, 1, i & 1);
         heads(r, 162, y0 + 16, 154, 1, "PITCHERS");
         for (int32_t i = 0; i < LINEUPSCR_VISIBLE && r.staffTop + i < r.staffCount; ++i)
-            drawrow(r, 162, rows + 15 * i, 154, r.staff[r.staffTop + i], nullptr,
+            drawrow(r, 162, rows + 13 * i, 154, r.staff[r.staffTop + i], nullptr,
                     r.pitchFocus == LINEUPSCR_FOCUSSTAFF && i == r.staffRow, false, 1, i & 1);
     } else {
         heads(r, 4, y0 + 16, 154, 0,
               r.page == LINEUPSCR_POSITIONS ? "CHANGE POS" : "STARTING LINEUP");
         for (int32_t i = 0; i < r.count; ++i)
-            drawrow(r, 4, rows + 15 * i, 154, r.slot[i], FE_PositionName(r.position[i]),
+            drawrow(r, 4, rows + 13 * i, 154, r.slot[i], FE_PositionName(r.position[i]),
                     i == r.selected && r.focus == LINEUPSCR_FOCUSORDER, i == r.marked, 0, i & 1);
         heads(r, 162, y0 + 16, 154, 0, "BENCH");
         for (int32_t i = 0; i < LINEUPSCR_VISIBLE && r.benchTop + i < r.benchCount; ++i) {
             const int32_t slot = r.bench[r.benchTop + i];
-            drawrow(r, 162, rows + 15 * i, 154, slot, FE_PositionName(positionof(r.club, slot)),
+            drawrow(r, 162, rows + 13 * i, 154, slot, FE_PositionName(positionof(r.club, slot)),
                     r.focus == LINEUPSCR_FOCUSBENCH && i == r.benchRow, false, 0, i & 1);
         }
     }

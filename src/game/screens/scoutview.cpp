@@ -285,7 +285,7 @@ void SCOUT_PreparePlayer(ScoutView *v) {
     ROSTER_GetPlayerName(v->team, v->slot, raw);
     raw[31] = 0;
     TEXT_UpperInPlace(raw);
-    TEXT_FitName(v->name, raw, 90);
+    TEXT_FitName(v->name, raw, 70);
     PlayerInfo info;
     ROSTER_GetPlayerInfo(v->team, v->slot, &info);
     v->position = INFO_Position(info);
@@ -356,8 +356,8 @@ void drawgrid(const ScoutView &v, int32_t y0) {
     for (int32_t i = 0; i < 16; ++i) {
         const int32_t row = v.firstRow + i;
         if (row >= v.rows) break;
-        const int32_t x = 10 + (i / 8) * 150, y = y0 + 14 + (i % 8) * 14;
-        FEDRAW_FillRect(x - 2, y - 2, 140, 13, (i & 1) ? kStripe : kPanel);
+        const int32_t x = 10 + (i / 8) * 150, y = y0 + 14 + (i % 8) * 12;
+        FEDRAW_FillRect(x - 2, y - 2, 140, 11, (i & 1) ? kStripe : kPanel);
         char text[32];
         int32_t value;
         STATS_FormatStat(text, SCOUT_RowStat(pitcher, row), &batting, pitcher ? &pitching : nullptr,
@@ -369,7 +369,8 @@ void drawgrid(const ScoutView &v, int32_t y0) {
 
 void drawchart(const ScoutView &v, int32_t y0) {
     drawsplits(v, y0);
-    const int32_t fx = 50, fy = y0 + 12, fw = 200, fh = 110;
+    const int32_t fx = 50, fy = y0 + 12;
+    const int32_t fw = v.field ? v.fieldWidth / 2 : 120, fh = v.field ? v.fieldHeight / 2 : 90;
     if (v.field) {
         FEDRAW_Shape(v.field, fx, fy);
     } else {
@@ -379,9 +380,10 @@ void drawchart(const ScoutView &v, int32_t y0) {
         FEDRAW_Line(fx + fw / 2, fy + fh - 4, fx + fw - 4, fy + 20, kWhite);
         FEDRAW_FillRect(fx + fw / 2 - 10, fy + fh - 24, 20, 20, kDirt);
     }
-    static constexpr int32_t kX[3] = {30, 92, 154};
+    // Left, centre and right field, where the outfield grass is widest.
     for (int32_t d = 0; d < 3; ++d)
-        FETEXT_PrintColour(fx + kX[d], fy + 40, v.percent[d], kYellow);
+        FETEXT_PrintColour(fx + fw * (1 + 3 * d) / 10, fy + fh * (d == 1 ? 2 : 4) / 10,
+                           v.percent[d], kYellow);
     for (int32_t k = 0; k < 4; ++k)
         FETEXT_PrintColour(264, y0 + 14 + 24 * k, kChartNames[k],
                            k == v.chartKind ? kYellow : kGrey);
@@ -450,7 +452,11 @@ void SCOUT_ShowReport(ScoutView *v) {
     }
     if (v->fieldBank) {
         ShapeRef ref[1];
-        if (FEART_LocateShapes(v->fieldBank, "fiel", ref)) v->field = ref[0].s;
+        if (FEART_LocateShapes(v->fieldBank, "fiel", ref)) {
+            v->field = ref[0].s;
+            v->fieldWidth = ref[0].width;
+            v->fieldHeight = ref[0].height;
+        }
     }
     v->kind = viewkind();
     v->rowSet = rowset(v->kind);

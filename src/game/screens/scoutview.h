@@ -35,6 +35,7 @@ struct ScoutView {
     int32_t layout[9];
     void *fieldBank;
     const shape *field;
+    int32_t fieldWidth, fieldHeight; // display pixels
     int32_t kind, rowSet; // from the game mode
     int32_t team, slot, firstRow, flagWord, browsing, rows, split, chartKind, position;
     int32_t stock; // last season's stock figures

@@ -53,7 +53,7 @@ void STATINFO_BuildRow(int32_t team, int32_t slot, int32_t stock, StatInfoRow *o
     ROSTER_GetPlayerName(team, slot, raw);
     raw[31] = 0;
     TEXT_UpperInPlace(raw);
-    TEXT_FitName(out->name, raw, 48);
+    TEXT_FitName(out->name, raw, 30);
     PlayerInfo info;
     BattingStatRecord batting;
     PitchingStatRecord pitching;
@@ -214,14 +214,19 @@ int32_t beginpage() {
 void drawgrid(const StatInfoState &s) {
     const int32_t y0 = beginpage();
     for (int32_t division = 0; division < 6; ++division) {
-        const int32_t x = 8 + (division % 3) * 104, y = y0 + 4 + (division / 3) * 88;
-        FETEXT_PrintColour(x, y, FE_DivisionName(division), kYellow);
+        const int32_t x = 8 + (division % 3) * 104, y = y0 + 2 + (division / 3) * 80;
+        // The division's name without the league's: the league heads each row of three.
+        const char *name = FE_DivisionName(division);
+        const char *space = std::strrchr(name, ' ');
+        if (division % 3 == 0)
+            FETEXT_PrintColour(x, y, FE_LeagueName(division / 3), kWhite);
+        FETEXT_PrintColour(x, y + 11, space ? space + 1 : name, kYellow);
         for (int32_t place = 0; place < 5; ++place) {
             const int32_t club = MENU_MapChoice(division, place);
             const bool focus = s.gridCursor == division * 5 + place;
-            FEDRAW_FillRect(x, y + 12 + 14 * place, 100, 12, focus ? kYellow : kPanel);
-            const char *name = club == kNoTeam ? "" : FE_Club(club).nickname;
-            FETEXT_PrintColour(x + 2, y + 13 + 14 * place, name,
+            FEDRAW_FillRect(x, y + 23 + 11 * place, 100, 10, focus ? kYellow : kPanel);
+            const char *nickname = club == kNoTeam ? "" : FE_Club(club).nickname;
+            FETEXT_PrintColour(x + 2, y + 23 + 11 * place, nickname,
                                focus ? 0 : club == kNoTeam ? kDisabled : kWhite);
         }
     }
@@ -242,9 +247,9 @@ void drawtable(const StatInfoState &s) {
     }
     for (int32_t r = 0; r < STATINFO_ROWSSHOWN; ++r) {
         const StatInfoRow &row = s.table.rows[s.top + r];
-        const int32_t y = y0 + 34 + 18 * r;
+        const int32_t y = y0 + 34 + 16 * r;
         const bool chosen = r == s.row && s.mode == STATINFO_ROWMODE;
-        FEDRAW_FillRect(4, y - 2, 312, 16, chosen ? kHead : (r & 1) ? kStripe : kPanel);
+        FEDRAW_FillRect(4, y - 2, 312, 14, chosen ? kHead : (r & 1) ? kStripe : kPanel);
         FETEXT_PrintColour(6, y, row.uniform, kGrey);
         FETEXT_PrintColour(22, y, row.name, chosen ? kYellow : kWhite);
         for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c)

@@ -71,10 +71,15 @@ TEST_F(LineupCardScreen, TheOrderFollowsTheCardWithAndWithoutTheDesignatedHitter
     int32_t rotation[4], n = 0;
     LINEUP_GetRotation(kClub, rotation, &n);
     ASSERT_GT(n, 0);
+    // The card's order as a game bats it: the pitcher ninth in this league without the
+    // designated hitter.
+    uint8_t order[10];
+    LINEUP_GetGameBattingOrder(kClub, order);
+    EXPECT_EQ(order[8], POS_PITCHER);
     std::set<int32_t> positions;
     for (int32_t i = 0; i < 9; ++i) {
         positions.insert(r.position[i]);
-        const int32_t code = c.entries[kCardOrder + i];
+        const int32_t code = order[i];
         EXPECT_EQ(r.position[i], code) << i;
         const int32_t id = code == POS_PITCHER ? rotation[0] : c.entries[code];
         EXPECT_EQ(Id(kClub, r.slot[i]), id) << i;
@@ -87,12 +92,14 @@ TEST_F(LineupCardScreen, TheOrderFollowsTheCardWithAndWithoutTheDesignatedHitter
     EXPECT_EQ(r.selected, 0);
 
     gGameOptions.dhThisGame = 1;
+    LINEUP_GetGameBattingOrder(kClub, order);
     LINEUPSCR_Begin(&r, kClub, 0);
     ASSERT_EQ(r.count, 10);
     EXPECT_EQ(r.position[9], POS_PITCHER);
     EXPECT_EQ(Id(kClub, r.slot[9]), rotation[0]);
     const int32_t dh = int32_t(std::find(r.position, r.position + 9, 9) - r.position);
-    ASSERT_LT(dh, 9) << "the designated hitter bats where the card has the pitcher";
+    ASSERT_LT(dh, 9);
+    EXPECT_EQ(order[dh], POS_PITCHER) << "the designated hitter bats in the pitcher's place";
     EXPECT_EQ(Id(kClub, r.slot[dh]), c.entries[9]);
     LINEUPSCR_Button(&r, FEBTN_UP);
     EXPECT_EQ(r.selected, 9);

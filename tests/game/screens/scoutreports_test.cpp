@@ -97,10 +97,11 @@ TEST_F(ScoutReportFile, EveryStockPlayerHasHisOwnReportInPlainSentences) {
             word = c == ' ' ? 0 : word + 1;
             ASSERT_LE(word, 45u) << p.report;
         }
-        // Every report fits the view's nine lines.
+        // Every report fits the seven lines the view shows.
         ScoutView v;
         SCOUT_Init(&v, 0, 320, 0, 0);
         SCOUT_CutLines(&v, 0, p.report.data(), p.report.size());
+        EXPECT_LE(v.lineCount[0], SCOUT_LINESHOWN) << p.report;
         std::string joined;
         for (int i = 0; i < v.lineCount[0]; ++i)
             joined += (i ? " " : "") + std::string(v.lines[0][i]);

@@ -93,7 +93,9 @@ protected:
 };
 
 TEST_F(StatScreens, TheLineupCardTakesASwapFromTheKeys) {
-    const LineupCard before = gLeague.cards[kClub];
+    // The order as the screen shows it: the card's as a game bats it.
+    uint8_t before[10];
+    LINEUP_GetGameBattingOrder(kClub, before);
     Tap(20, FEBTN_DOWN);
     Tap(30, FEBTN_DOWN);
     Tap(40, FEBTN_ACCEPT); // mark the third batter
@@ -105,17 +107,18 @@ TEST_F(StatScreens, TheLineupCardTakesASwapFromTheKeys) {
     PLAYERSTATS_Screen(FESLOT_PLAYERSTATS);
     Keep(display, "lineupcard.ppm");
     const LineupCard &after = gLeague.cards[kClub];
-    EXPECT_EQ(after.entries[kCardOrder + 2], before.entries[kCardOrder + 3]);
-    EXPECT_EQ(after.entries[kCardOrder + 3], before.entries[kCardOrder + 2]);
-    EXPECT_EQ(after.entries[kCardOrder], before.entries[kCardOrder]);
+    ASSERT_NE(before[2], before[3]);
+    EXPECT_EQ(after.entries[kCardOrder + 2], before[3]);
+    EXPECT_EQ(after.entries[kCardOrder + 3], before[2]);
+    EXPECT_EQ(after.entries[kCardOrder], before[0]);
     EXPECT_EQ(PLAYERSTATS_Visit().page, LINEUPSCR_PITCHING);
     EXPECT_EQ(PLAYERSTATS_Visit().stock, 1) << "outside a season";
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
     // The pitching page as it was left: the rotation's first row under the cursor (the focus
     // colour behind it), the staff rows beside it.
-    EXPECT_GT(Count(display, kHead, 10, 62, 314, 84), 5000);
-    EXPECT_EQ(Count(display, kHead, 326, 62, 630, 84), 0);
-    EXPECT_GT(Count(display, kPanel, 326, 62, 630, 84), 5000);
+    EXPECT_GT(Count(display, kHead, 10, 58, 314, 78), 4000);
+    EXPECT_EQ(Count(display, kHead, 326, 58, 630, 78), 0);
+    EXPECT_GT(Count(display, kPanel, 326, 58, 630, 78), 4000);
 }
 
 TEST_F(StatScreens, StatisticInfoFromTheGridSortsAndOpensTheScoutingView) {
@@ -151,7 +154,7 @@ TEST_F(StatScreens, StatisticInfoFromTheGridSortsAndOpensTheScoutingView) {
     EXPECT_GT(gViewFrames, 10) << "the view was drawn";
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
     // Left on the grid, the chosen club's button in yellow.
-    EXPECT_GT(Count(display, kYellow, 226, 94, 422, 114), 3000);
+    EXPECT_GT(Count(display, kYellow, 226, 100, 422, 116), 2000);
 }
 
 TEST_F(StatScreens, LeadersMoveAlongTheCategoriesAndCollectTheChosenOne) {
