@@ -5,6 +5,7 @@
 #include "game/screens/statinfo.h"
 
 #include "game/frontend/felabels.h"
+#include "game/frontend/feframe.h"
 #include "game/frontend/femenu.h"
 #include "game/league/league.h"
 #include "game/league/lineup.h"
@@ -30,6 +31,7 @@ constexpr uint16_t kYellow = 0xFFE0, kPanel = 0x1A83, kHead = 0x0010;
 
 window *gShown = nullptr;
 int32_t gViewFrames = 0; // frames that showed the scouting view's header panel
+bool gListOpened = false, gBoxOpened = false;
 
 int32_t Count(const window *w, uint16_t colour, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     int32_t n = 0;
@@ -73,11 +75,14 @@ protected:
         FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
         gShown = display;
         gViewFrames = 0;
+        gListOpened = gBoxOpened = false;
         FEServices services = FE_Services();
         services.musicService = [] {
             ++Record().frames;
             // The view's header panel across the top of the display.
             if (Count(gShown, kPanel, 8, 16, 632, 100) > 20000) ++gViewFrames;
+            gListOpened |= FEMENU_FindOpenColumn() != FE_NOCOLUMN;
+            gBoxOpened |= FEMENU_BoxState() == FEBOX_LOADSAVE;
         };
         FE_SetServices(services);
     }
@@ -119,6 +124,26 @@ TEST_F(StatScreens, TheLineupCardTakesASwapFromTheKeys) {
     EXPECT_GT(Count(display, kHead, 10, 58, 314, 78), 4000);
     EXPECT_EQ(Count(display, kHead, 326, 58, 630, 78), 0);
     EXPECT_GT(Count(display, kPanel, 326, 58, 630, 78), 4000);
+}
+
+// A joystick's menu button takes the strip: "LOAD"/"LINEUP" opens its list and "SAVE"/"LINEUP"
+// the load/save box, unless the hidden option (byte 96) is set.
+TEST_F(StatScreens, TheHiddenOptionSilencesTheCardColumns) {
+    for (const bool save : {false, true})
+        for (const uint8_t hidden : {uint8_t(0), uint8_t(1)}) {
+            gGameOptions.hiddenOption = hidden;
+            gListOpened = gBoxOpened = false;
+            Record().script.clear();
+            Record().start = timerticks();
+            Tap(20, FEBTN_MENU);
+            if (save) Tap(30, FEBTN_RIGHT);
+            Tap(40, FEBTN_SELECT);
+            for (uint32_t t = 60; t < 200; t += 20)
+                Tap(t, FEBTN_BACK);
+            PLAYERSTATS_Screen(FESLOT_PLAYERSTATS);
+            EXPECT_EQ(gListOpened, !save && !hidden) << "hidden " << int(hidden);
+            EXPECT_EQ(gBoxOpened, save && !hidden) << "hidden " << int(hidden);
+        }
 }
 
 TEST_F(StatScreens, StatisticInfoFromTheGridSortsAndOpensTheScoutingView) {
