@@ -31,6 +31,7 @@ int32_t gLeaderTeams[LEADERS_ROWS];
 int32_t gLeaderSlots[LEADERS_ROWS];
 
 namespace {
+constexpr int32_t kFigureX = 150, kFigureStep = 42;
 constexpr int32_t kNoTeam = 1000;
 constexpr int32_t kLastFirst = LEADERS_CATEGORIES - LEADERS_SHOWN; // 16
 constexpr int32_t kLastTop = LEADERS_ROWS - LEADERS_ROWSSHOWN;     // 22
@@ -136,6 +137,19 @@ int32_t LEADERS_MenuCode(LeadersState *s, int32_t code) {
     return 1;
 }
 
+int32_t LEADERS_Click(LeadersState *s, int32_t x, int32_t y, int32_t y0) {
+    if (y < y0 + 18 || y >= y0 + 32) return 0;
+    for (int32_t c = 0; c < LEADERS_SHOWN; ++c) {
+        const int32_t left = kFigureX + kFigureStep * c - 2;
+        if (x >= left && x < left + kFigureStep - 2) {
+            s->column = c;
+            s->redraw = 1;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void LEADERS_BuildRow(const LeadersState &s, int32_t row, LeaderRow *out) {
     const int32_t team = gLeaderTeams[row], slot = gLeaderSlots[row];
     if (team < 0 || slot < 0) {
@@ -171,8 +185,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x94B2, kYellow = 0xFFE0, kPanel = 0x1A83,
                    kStripe = 0x2B25, kHead = 0x0010;
-constexpr int32_t kFigureX = 150, kFigureStep = 42;
-
 void collect(const LeadersState &s) {
     LEADERS_CollectTop(gLeaderTeams, gLeaderSlots, gLeaderCategories[s.first + s.column].stat,
                        s.scope, s.stock);
@@ -255,6 +267,10 @@ void LEADERS_Screen(int32_t) {
                 FE_Sound(FESOUND_BACK);
                 FESCREEN_Back();
                 exitCounter = FE_EXITSTEPS;
+            } else if (input->clickFlag) {
+                int32_t x, y;
+                FEPAD_TakeClick(input, &x, &y);
+                if (LEADERS_Click(&s, x / 2, y / 2, FESCREEN_BandRows() / 2 + 2)) collect(s);
             } else if (word) {
                 if (word == FEBTN_LEFT || word == FEBTN_RIGHT) FE_Sound(FESOUND_STEP);
                 const int32_t stock = s.stock;

@@ -43,6 +43,9 @@ int32_t LEADERS_StartStock(int32_t leagueKind, int32_t previousSlot);
 int32_t LEADERS_Button(LeadersState *s, int32_t word);
 // A menu code (43, 44, 45 the scopes, 49 and 50 the figures): 1 when the list must be collected.
 int32_t LEADERS_MenuCode(LeadersState *s, int32_t code);
+// A click at (x, y) (half-resolution) on the page drawn from y0: a category head selects its
+// column; 1 when the list must be collected.
+int32_t LEADERS_Click(LeadersState *s, int32_t x, int32_t y, int32_t y0);
 // One row's texts: name, club and the four visible categories' figures ("-" for an empty place).
 struct LeaderRow {
     char name[32];

@@ -351,6 +351,40 @@ void LINEUPSCR_Button(LineupScreen *r, int32_t word) {
         battingbutton(r, word);
 }
 
+void LINEUPSCR_Click(LineupScreen *r, int32_t x, int32_t y, int32_t y0) {
+    const int32_t rows = y0 + 28;
+    if (y < rows - 2 || (y - rows + 2) % 13 >= 12) return;
+    const int32_t row = (y - rows + 2) / 13;
+    const bool left = x >= 4 && x < 158, right = x >= 162 && x < 316;
+    if (r->page == LINEUPSCR_PITCHING) {
+        if (left && row < r->rotationCount) {
+            r->pitchFocus = LINEUPSCR_FOCUSROTATION;
+            r->rotationRow = row;
+        } else if (right && row < LINEUPSCR_VISIBLE && r->staffTop + row < r->staffCount) {
+            r->pitchFocus = LINEUPSCR_FOCUSSTAFF;
+            r->staffRow = row;
+        } else {
+            return;
+        }
+        LINEUPSCR_Button(r, FEBTN_ACCEPT);
+        return;
+    }
+    if (left && row < r->count) {
+        if (r->selected != row) {
+            r->selected = row;
+            r->focus = LINEUPSCR_FOCUSORDER;
+            r->benchTop = r->benchRow = 0;
+            LINEUPSCR_FillBenchList(r);
+        }
+        LINEUPSCR_Button(r, FEBTN_ACCEPT);
+    } else if (right && r->page == LINEUPSCR_BATTING && !pitcherentry(r, r->selected) &&
+               row < LINEUPSCR_VISIBLE && r->benchTop + row < r->benchCount) {
+        r->focus = LINEUPSCR_FOCUSBENCH;
+        r->benchRow = row;
+        LINEUPSCR_Button(r, FEBTN_ACCEPT);
+    }
+}
+
 int32_t LINEUPSCR_LoadDefault(LineupScreen *r, int32_t vsLeft) {
     static LineupCard table[kCardTeams];
     const char *path = LEAGUE_DataPath(vsLeft ? kCardsVsLeftFile : kCardsVsRightFile);
@@ -584,6 +618,10 @@ void PLAYERSTATS_Screen(int32_t) {
                 FE_Sound(FESOUND_BACK);
                 FESCREEN_Back();
                 exitCounter = FE_EXITSTEPS;
+            } else if (input->clickFlag) {
+                int32_t x, y;
+                FEPAD_TakeClick(input, &x, &y);
+                LINEUPSCR_Click(&r, x / 2, y / 2, FESCREEN_BandRows() / 2 + 2);
             } else if (word == FEBTN_EXTRA1 && LINEUPSCR_CursorSlot(&r) >= 0) {
                 LINEUPSCR_StoreOrder(&r);
                 SCOUT_Open(r.club, LINEUPSCR_CursorSlot(&r), r.stock, 1);

@@ -55,6 +55,9 @@ void LINEUPSCR_FillBenchList(LineupScreen *r);
 void PLAYERSTATS_FillPitcherList(LineupScreen *r);
 // One button word on the current page.
 void LINEUPSCR_Button(LineupScreen *r, int32_t word);
+// A click at (x, y) (half-resolution) on the page drawn from y0: a row of a list takes the
+// cursor and is confirmed, as the keys would.
+void LINEUPSCR_Click(LineupScreen *r, int32_t x, int32_t y, int32_t y0);
 // The roster slot of the player the cursor is on (-1 none): the scouting view's.
 int32_t LINEUPSCR_CursorSlot(const LineupScreen *r);
 // Loads the default card against left-handed (vsLeft) or right-handed starters from the data

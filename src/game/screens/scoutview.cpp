@@ -314,6 +314,32 @@ void SCOUT_Step(ScoutView *v, int32_t step) {
     SCOUT_PreparePlayer(v);
 }
 
+int32_t SCOUT_Click(ScoutView *v, int32_t x, int32_t y, int32_t y0) {
+    if (v->tab != SCOUT_TABSTATS && v->tab != SCOUT_TABCHART) return 0;
+    if (y >= y0 && y < y0 + 10) {
+        for (int32_t s = 0; s < 3; ++s)
+            if (x >= 10 + 60 * s && x < 60 + 60 * s) {
+                v->split = s;
+                SCOUT_PreparePlayer(v);
+                return 1;
+            }
+        if (v->tab == SCOUT_TABSTATS && v->position == POS_PITCHER && x >= 190 && x < 230) {
+            v->firstRow = v->firstRow ? 0 : 25;
+            v->changed = 1;
+            return 1;
+        }
+        return 0;
+    }
+    if (v->tab == SCOUT_TABCHART && x >= 264 && x < 314)
+        for (int32_t k = 0; k < 4; ++k)
+            if (y >= y0 + 14 + 24 * k && y < y0 + 24 + 24 * k) {
+                v->chartKind = k;
+                SCOUT_PreparePlayer(v);
+                return 1;
+            }
+    return 0;
+}
+
 // ---- drawing ---------------------------------------------------------------------------------
 
 namespace {
@@ -495,6 +521,11 @@ void SCOUT_ShowReport(ScoutView *v) {
         }
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
             const int32_t word = FEPAD_GetButtons(input);
+            if (input->clickFlag) {
+                int32_t x, y;
+                FEPAD_TakeClick(input, &x, &y);
+                SCOUT_Click(v, x / 2, y / 2, FESCREEN_BandRows() / 2 + 56);
+            }
             switch (word) {
             case FEBTN_BACK:
             case FEBTN_ACCEPT:

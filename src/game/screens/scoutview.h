@@ -98,6 +98,9 @@ void SCOUT_HitPercentages(const int32_t counts[3], int32_t out[3]);
 void SCOUT_PreparePlayer(ScoutView *v);
 // Steps to the next (+1) or previous (-1) player, wrapping round the count.
 void SCOUT_Step(ScoutView *v, int32_t step);
+// A click at (x, y) (half-resolution) on the view drawn from y0 (below the header panel): a
+// split's or a batted-ball kind's label chooses it. 1 when something changed.
+int32_t SCOUT_Click(ScoutView *v, int32_t x, int32_t y, int32_t y0);
 // The statistic number of a grid row for a pitcher or a batter (-1 past the rows).
 int32_t SCOUT_RowStat(int32_t pitcher, int32_t row);
 const char *SCOUT_RowLabel(int32_t pitcher, int32_t row);

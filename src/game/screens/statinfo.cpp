@@ -34,6 +34,7 @@ const StatInfoColumn gStatInfoColumns[STATINFO_COLUMNS] = {
 };
 
 namespace {
+constexpr int32_t kFirstX = 86, kColumnStep = 32;
 constexpr int32_t kLastTop = STATINFO_ROWS - STATINFO_ROWSSHOWN;                // 17
 constexpr int32_t kLastFirstColumn = STATINFO_COLUMNS - STATINFO_COLUMNSSHOWN; // 38
 constexpr int32_t kNoTeam = 1000;
@@ -197,11 +198,44 @@ int32_t STATINFO_Button(StatInfoState *s, int32_t word) {
     }
 }
 
+int32_t STATINFO_Click(StatInfoState *s, int32_t x, int32_t y, int32_t y0) {
+    if (s->page == STATINFO_GRID) {
+        for (int32_t division = 0; division < 6; ++division) {
+            const int32_t left = 8 + (division % 3) * 104, top = y0 + 2 + (division / 3) * 80 + 23;
+            if (x < left || x >= left + 100 || y < top || y >= top + 55) continue;
+            if ((y - top) % 11 >= 10) return STATINFO_NONE;
+            s->gridCursor = division * 5 + (y - top) / 11;
+            return STATINFO_Button(s, FEBTN_ACCEPT);
+        }
+        return STATINFO_NONE;
+    }
+    if (s->page != STATINFO_TABLE) return STATINFO_NONE;
+    if (y >= y0 + 16 && y < y0 + 29) {
+        for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c) {
+            const int32_t left = kFirstX + kColumnStep * c - 1;
+            if (x < left || x >= left + kColumnStep - 2) continue;
+            s->mode = STATINFO_COLUMNMODE;
+            s->column = c;
+            STATINFO_BuildTable(s, 1);
+            s->redraw = 1;
+        }
+        return STATINFO_NONE;
+    }
+    for (int32_t r = 0; r < STATINFO_ROWSSHOWN; ++r) {
+        const int32_t top = y0 + 34 + 16 * r - 2;
+        if (x >= 4 && x < 316 && y >= top && y < top + 14) {
+            s->mode = STATINFO_ROWMODE;
+            s->row = r;
+            s->redraw = 1;
+        }
+    }
+    return STATINFO_NONE;
+}
+
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x94B2, kYellow = 0xFFE0, kPanel = 0x1A83,
                    kStripe = 0x2B25, kHead = 0x0010, kDisabled = 0x4208;
-constexpr int32_t kFirstX = 86, kColumnStep = 32;
 
 // Both pages go into the middle window, where they stay until they change.
 int32_t beginpage() {
@@ -297,7 +331,13 @@ void STATINFO_Screen(int32_t) {
             action = STATINFO_SCOUT;
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
             const int32_t word = FEPAD_GetButtons(input);
-            if (word) action = STATINFO_Button(&s, word);
+            if (input->clickFlag) {
+                int32_t x, y;
+                FEPAD_TakeClick(input, &x, &y);
+                action = STATINFO_Click(&s, x / 2, y / 2, FESCREEN_BandRows() / 2 + 2);
+            } else if (word) {
+                action = STATINFO_Button(&s, word);
+            }
         }
         if (action == STATINFO_SCOUT) {
             SCOUT_Open(s.club, s.table.rows[s.top + s.row].slot, s.stock, 1);

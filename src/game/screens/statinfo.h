@@ -58,6 +58,9 @@ void STATINFO_Start(StatInfoState *s, int32_t pendingCode);
 // What a button asks of the screen.
 enum : int32_t { STATINFO_NONE = 0, STATINFO_SCOUT = 1, STATINFO_EXIT = 2 };
 int32_t STATINFO_Button(StatInfoState *s, int32_t word);
+// A click at (x, y) (half-resolution) on the page drawn from y0: a club button of the grid, a
+// column head (column mode, sorted by it) or a row (row mode) of the table.
+int32_t STATINFO_Click(StatInfoState *s, int32_t x, int32_t y, int32_t y0);
 // The statistics toggle: the other figures, scroll and selection kept.
 void STATINFO_ToggleFigures(StatInfoState *s);
 

@@ -164,3 +164,21 @@ TEST_F(Leaders, TheArrowsMoveTheViewAndTheMenuCollectsAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LeadersClicks, AHeadSelectsItsColumnAndCollects) {
+    LeadersState s{};
+    const int32_t y0 = 23;
+    struct Case {
+        int32_t x, y, collects, column;
+    } cases[] = {{150 + 3 * 42, y0 + 20, 1, 3}, {150 + 42 - 5, y0 + 18, 1, 0},
+                 {150 + 42 - 4, y0 + 25, 0, 0}, {160, y0 + 32, 0, 0}, {160, y0 + 17, 0, 0}};
+    for (const Case &c : cases) {
+        s.column = 0;
+        EXPECT_EQ(LEADERS_Click(&s, c.x, c.y, y0), c.collects) << c.x << "," << c.y;
+        EXPECT_EQ(s.column, c.column) << c.x << "," << c.y;
+    }
+}
+
+} // namespace

@@ -310,3 +310,27 @@ TEST_F(LineupCardScreen, OutsideASeasonTheColumnsShowLastSeasonsStockFigures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LineupCardScreen, ClicksOnRowsSwapAndSubstitute) {
+    const int32_t y0 = 23, rows = y0 + 28;
+    LineupScreen r;
+    LINEUPSCR_Begin(&r, kClub, 0);
+    const LineupScreen before = r;
+    LINEUPSCR_Click(&r, 40, rows + 13 * 1 + 3, y0);
+    EXPECT_EQ(r.marked, 1);
+    LINEUPSCR_Click(&r, 40, rows + 13 * 2 + 3, y0);
+    EXPECT_EQ(r.slot[1], before.slot[2]);
+    EXPECT_EQ(r.slot[2], before.slot[1]);
+    LINEUPSCR_Click(&r, 40, rows + 13 * 2 + 10, y0); // between two rows
+    EXPECT_EQ(r.marked, -1);
+    // A bench row's click puts that player into the selected entry.
+    ASSERT_GT(r.benchCount, 1);
+    const int32_t incoming = r.bench[1];
+    LINEUPSCR_Click(&r, 200, rows + 13 + 3, y0);
+    EXPECT_EQ(r.slot[2], incoming);
+    EXPECT_EQ(r.focus, LINEUPSCR_FOCUSORDER);
+}
+
+} // namespace

@@ -189,4 +189,22 @@ TEST(ScoutBrowsing, SteppingPastTheLastPlayerReturnsToTheFirst) {
     SCOUT_SetPictureLoader(nullptr, nullptr);
 }
 
+TEST(ScoutClicks, SplitAndBattedBallLabelsChoose) {
+    LeagueFixture league;
+    ScoutView v;
+    SCOUT_Init(&v, 0, 320, 0, 0);
+    SCOUT_SetPlayer(&v, 0, 7, 1, 1);
+    SCOUT_PreparePlayer(&v);
+    const int32_t y0 = 79;
+    EXPECT_EQ(SCOUT_Click(&v, 75, y0 + 3, y0), 1);
+    EXPECT_EQ(v.split, 1);
+    EXPECT_EQ(SCOUT_Click(&v, 270, y0 + 14 + 24 * 2 + 2, y0), 0) << "the chart's labels: tab 1";
+    v.tab = SCOUT_TABCHART;
+    EXPECT_EQ(SCOUT_Click(&v, 270, y0 + 14 + 24 * 2 + 2, y0), 1);
+    EXPECT_EQ(v.chartKind, SCOUT_GROUND);
+    v.tab = SCOUT_TABREPORT;
+    EXPECT_EQ(SCOUT_Click(&v, 135, y0 + 3, y0), 0) << "no splits on the report";
+    EXPECT_EQ(v.split, 1);
+}
+
 } // namespace

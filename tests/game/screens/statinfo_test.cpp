@@ -162,3 +162,26 @@ TEST_F(StatInfo, TheGridChoosesAClubAndBackReturnsToIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatInfo, ClicksChooseAClubAHeadAndARow) {
+    const int32_t y0 = 23;
+    StatInfoState s;
+    STATINFO_Start(&s, 71);
+    s.stock = 0;
+    // The central division's third club (the second division of the first league).
+    EXPECT_EQ(STATINFO_Click(&s, 8 + 104 + 5, y0 + 2 + 23 + 11 * 2 + 3, y0), STATINFO_NONE);
+    EXPECT_EQ(s.club, 7);
+    ASSERT_EQ(s.page, STATINFO_TABLE);
+    STATINFO_Click(&s, 86 + 32 * 4 + 3, y0 + 20, y0); // the fifth head, "BA"
+    EXPECT_EQ(s.mode, STATINFO_COLUMNMODE);
+    EXPECT_EQ(s.column, 4);
+    EXPECT_EQ(s.sorted, 1);
+    STATINFO_Click(&s, 100, y0 + 34 + 16 * 5 + 4, y0);
+    EXPECT_EQ(s.mode, STATINFO_ROWMODE);
+    EXPECT_EQ(s.row, 5);
+    EXPECT_EQ(STATINFO_Button(&s, FEBTN_ACCEPT), STATINFO_SCOUT);
+}
+
+} // namespace
