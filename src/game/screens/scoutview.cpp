@@ -494,6 +494,10 @@ void SCOUT_ShowReport(ScoutView *v) {
     }
     SCOUT_LoadPicture(v, v->slot);
     FEMENU_Setup(menukey(*v), 1);
+    // The view's own title in the band, from the calling screen's archive.
+    ShapeRef title{};
+    if (const uint8_t *bank = FEART_LoadFile(FEART_ScreenArchive(), "sctitle.psh"))
+        if (FEART_LocateShapes(bank, "0001", &title)) FEMENU_SetHeaderShape(title);
     SCOUT_PreparePlayer(v);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
