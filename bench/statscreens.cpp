@@ -45,8 +45,8 @@ const char *photo(const char *name) {
 // Writes the data set once and loads the league from it.
 bool ready() {
     static const bool done = [] {
-        gRoot = (fs::temp_directory_path() / ("statscreens_bench" +
-                                              std::to_string(std::random_device{}())))
+        gRoot = (fs::temp_directory_path() /
+                 ("statscreens_bench" + std::to_string(std::random_device{}())))
                     .string();
         std::string error;
         if (!writeinstall(gRoot, error)) return false;
@@ -88,7 +88,10 @@ void BM_ScoutViewOpening(benchmark::State &state) {
     state.counters["pictures"] = pictures;
     state.counters["lines"] = view.lineCount[0];
 }
-BENCHMARK(BM_ScoutViewOpening)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_ScoutViewOpening)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 void BM_StatInfoTableSorted(benchmark::State &state) {
     if (!ready()) {
@@ -106,7 +109,10 @@ void BM_StatInfoTableSorted(benchmark::State &state) {
         benchmark::DoNotOptimize(s.table.rows[0].value[44]);
     }
 }
-BENCHMARK(BM_StatInfoTableSorted)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_StatInfoTableSorted)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 void BM_LeadersCategoryBothLeagues(benchmark::State &state) {
     if (!ready()) {

@@ -61,7 +61,8 @@ bool writeleague(const std::string &root, std::string &error) {
 
 // The scouting reports of the league just written, in the front end's folder.
 bool writescoutreports(const std::string &root, std::string &error) {
-    error = WriteScoutReports(installfolder(root, "DATAPATH:"), installfolder(root, "FRONTENDPATH:"));
+    error =
+        WriteScoutReports(installfolder(root, "DATAPATH:"), installfolder(root, "FRONTENDPATH:"));
     return error.empty();
 }
 

@@ -40,10 +40,9 @@ struct Facts {
     int pitchGames, outs, earnedRuns, wins, losses, saves, strikeouts, walksAllowed, starts;
 };
 
-const char *const kPositionNames[10] = {"catcher",      "pitcher",     "first baseman",
-                                        "second baseman", "shortstop", "third baseman",
-                                        "left fielder", "center fielder", "right fielder",
-                                        "designated hitter"};
+const char *const kPositionNames[10] = {
+    "catcher",       "pitcher",      "first baseman",  "second baseman", "shortstop",
+    "third baseman", "left fielder", "center fielder", "right fielder",  "designated hitter"};
 
 Facts readfacts(const uint8_t *record) {
     Facts f{};
@@ -177,11 +176,15 @@ std::string opening(const Facts &f, Pick &g, const char *what) {
     const char *throwsHand = f.throwsLeft ? "left" : "right";
     switch (g.below(3)) {
     case 0: return format("A %s %s who throws %s-handed.", handed(f.bats), what, throwsHand);
-    case 1: return format("%s is a %s %s; he throws %s-handed.", f.surname.c_str(),
-                          handed(f.bats), what, throwsHand);
-    default: return format("Bats %s, throws %s: a %s.",
-                           f.bats == 1 ? "left" : f.bats == 2 ? "from both sides" : "right",
-                           throwsHand, what);
+    case 1:
+        return format("%s is a %s %s; he throws %s-handed.", f.surname.c_str(), handed(f.bats),
+                      what, throwsHand);
+    default:
+        return format("Bats %s, throws %s: a %s.",
+                      f.bats == 1   ? "left"
+                      : f.bats == 2 ? "from both sides"
+                                    : "right",
+                      throwsHand, what);
     }
 }
 
@@ -218,16 +221,14 @@ Report hitterreport(const Facts &f, Pick &g) {
         static const char *const kLine[] = {"Last season he batted %s with %d doubles and %d RBI.",
                                             "He hit %s last year, with %d doubles and %d RBI.",
                                             "His line last season: %s, %d doubles, %d RBI."};
-        r.must.push_back(
-            format(g.of(kLine), average(f.hits, f.atBats).c_str(), f.doubles, f.rbi));
+        r.must.push_back(format(g.of(kLine), average(f.hits, f.atBats).c_str(), f.doubles, f.rbi));
     } else if (f.atBats > 0) {
-        r.must.push_back(format("He saw little action last season: %d at-bats in %d games.",
-                                f.atBats, f.games));
+        r.must.push_back(
+            format("He saw little action last season: %d at-bats in %d games.", f.atBats, f.games));
     } else {
         r.must.push_back("He did not come to the plate last season.");
     }
-    if (f.homeRuns >= 15)
-        r.may.push_back(format("He hit %d home runs last season.", f.homeRuns));
+    if (f.homeRuns >= 15) r.may.push_back(format("He hit %d home runs last season.", f.homeRuns));
     if (f.steals >= 15)
         r.may.push_back(format("He stole %d bases and was caught %d times.", f.steals, f.caught));
     if (f.eye >= 6 && f.walks >= 50)
@@ -236,8 +237,8 @@ Report hitterreport(const Facts &f, Pick &g) {
         r.may.push_back(format("He puts the ball in play: %d strikeouts in %d at-bats.",
                                f.strikeoutsAtBat, f.atBats));
     else if (f.atBats >= 300 && f.strikeoutsAtBat * 4 > f.atBats)
-        r.may.push_back(format("He swings and misses a lot: %d strikeouts last season.",
-                               f.strikeoutsAtBat));
+        r.may.push_back(
+            format("He swings and misses a lot: %d strikeouts last season.", f.strikeoutsAtBat));
     if (f.position != 9) {
         if (f.fielding >= 7 && f.errors <= 8)
             r.may.push_back(format("A fine defensive %s with sure hands.", pos));
@@ -271,8 +272,8 @@ Report pitcherreport(const Facts &f, Pick &g) {
         r.must.push_back(format(g.of(kWild), f.surname.c_str()));
     }
     if (f.outs >= 30) {
-        r.must.push_back(format("Last season: %d-%d with a %s ERA in %d games.", f.wins,
-                                f.losses, era(f.earnedRuns, f.outs).c_str(), f.pitchGames));
+        r.must.push_back(format("Last season: %d-%d with a %s ERA in %d games.", f.wins, f.losses,
+                                era(f.earnedRuns, f.outs).c_str(), f.pitchGames));
         const int hundredths = f.earnedRuns * 2700 / f.outs;
         if (f.outs >= 150 && hundredths < 330) {
             static const char *const kGood[] = {"Few pitchers were harder to score on.",
@@ -286,8 +287,8 @@ Report pitcherreport(const Facts &f, Pick &g) {
             r.may.push_back(g.of(kBad));
         }
         if (f.strikeouts * 27 >= 9 * f.outs)
-            r.may.push_back(format("A strikeout pitcher: %d in %d innings.", f.strikeouts,
-                                   f.outs / 3));
+            r.may.push_back(
+                format("A strikeout pitcher: %d in %d innings.", f.strikeouts, f.outs / 3));
         else if (f.strikeouts * 27 <= 5 * f.outs)
             r.may.push_back(format("He pitches to contact, with %d strikeouts in %d innings.",
                                    f.strikeouts, f.outs / 3));

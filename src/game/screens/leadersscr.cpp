@@ -22,8 +22,8 @@
 #include <cstring>
 
 const LeaderCategory gLeaderCategories[LEADERS_CATEGORIES] = {
-    {0, "BA"},  {3, "HR"},   {4, "RBI"}, {13, "OBP"}, {12, "SB%"}, {10, "SB"}, {6, "2B"},
-    {7, "3B"},  {9, "H"},    {8, "R"},   {16, "BoB"}, {15, "TB"},  {34, "ERA"}, {31, "W"},
+    {0, "BA"},  {3, "HR"},   {4, "RBI"}, {13, "OBP"}, {12, "SB%"}, {10, "SB"},   {6, "2B"},
+    {7, "3B"},  {9, "H"},    {8, "R"},   {16, "BoB"}, {15, "TB"},  {34, "ERA"},  {31, "W"},
     {37, "SV"}, {33, "PCT"}, {39, "K"},  {36, "IP"},  {49, "CG"},  {50, "SHUT"},
 };
 
@@ -96,13 +96,17 @@ int32_t LEADERS_StartStock(int32_t leagueKind, int32_t previousSlot) {
 int32_t LEADERS_Button(LeadersState *s, int32_t word) {
     switch (word) {
     case FEBTN_RIGHT:
-        if (s->column < LEADERS_SHOWN - 1) ++s->column;
-        else if (s->first < kLastFirst) ++s->first;
+        if (s->column < LEADERS_SHOWN - 1)
+            ++s->column;
+        else if (s->first < kLastFirst)
+            ++s->first;
         s->redraw = 1;
         return 0;
     case FEBTN_LEFT:
-        if (s->column > 0) --s->column;
-        else if (s->first > 0) --s->first;
+        if (s->column > 0)
+            --s->column;
+        else if (s->first > 0)
+            --s->first;
         s->redraw = 1;
         return 0;
     case FEBTN_DOWN:

@@ -7,7 +7,7 @@
 
 constexpr int32_t LEADERS_ROWS = 30;
 constexpr int32_t LEADERS_CATEGORIES = 20;
-constexpr int32_t LEADERS_SHOWN = 4;   // categories side by side
+constexpr int32_t LEADERS_SHOWN = 4; // categories side by side
 constexpr int32_t LEADERS_ROWSSHOWN = 8;
 
 struct LeaderCategory {

@@ -18,8 +18,8 @@
 #include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
-#include "game/league/stats.h"
 #include "game/league/statrank.h"
+#include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/screens/scoutview.h"
 #include "lib/gfx/zone.h"
@@ -30,11 +30,11 @@
 #include <cstdio>
 #include <cstring>
 
-const int32_t gLineupBattingStats[LINEUPSCR_BATCOLUMNS] = {0,  3,  4,  2, 9, 6,  7,  19, 20, 21,
+const int32_t gLineupBattingStats[LINEUPSCR_BATCOLUMNS] = {0,  3,  4, 2,  9, 6,  7,  19, 20, 21,
                                                            13, 14, 8, 16, 1, 10, 11, 12, 18, 15};
 const char *const gLineupBattingHeads[LINEUPSCR_BATCOLUMNS] = {
-    "BA",  "HR",  "RBI",  "AB", "HITS", "2B", "3B", "BALHP", "BARHP", "BARSP",
-    "OBP", "SLG%", "R",   "BoB", "G",   "SB", "CS", "SB%",   "SO",    "TB"};
+    "BA",  "HR",   "RBI", "AB",  "HITS", "2B", "3B", "BALHP", "BARHP", "BARSP",
+    "OBP", "SLG%", "R",   "BoB", "G",    "SB", "CS", "SB%",   "SO",    "TB"};
 const int32_t gLineupPitchingStats[LINEUPSCR_PITCHCOLUMNS] = {-1, 31, 32, 37, 38, 34, 44,
                                                               36, 35, 39, 41, 50, 49, 53};
 const char *const gLineupPitchingHeads[LINEUPSCR_PITCHCOLUMNS] = {
@@ -201,7 +201,7 @@ int32_t LINEUPSCR_CursorSlot(const LineupScreen *r) {
         if (r->pitchFocus == LINEUPSCR_FOCUSSTAFF)
             return r->staffCount ? r->staff[r->staffTop + r->staffRow] : -1;
         return r->rotationRow < r->rotationCount ? slotof(r->club, r->rotation[r->rotationRow])
-                                                  : -1;
+                                                 : -1;
     }
     if (r->focus == LINEUPSCR_FOCUSBENCH)
         return r->benchCount ? r->bench[r->benchTop + r->benchRow] : -1;
@@ -404,8 +404,8 @@ int32_t LINEUPSCR_LoadDefault(LineupScreen *r, int32_t vsLeft) {
     if (leagueZero && dhSlot >= 0 && positionof(r->club, dhSlot) != POS_PITCHER)
         row.entries[9] = int16_t(dh);
     if (!LINEUP_CheckCard(gLeague, row, why, sizeof why)) {
-        debugprintf("LINEUPSCR_LoadDefault - CARD REFUSED\n'%s' club %d: %s\n", path,
-                    int(r->club), why);
+        debugprintf("LINEUPSCR_LoadDefault - CARD REFUSED\n'%s' club %d: %s\n", path, int(r->club),
+                    why);
         return 0;
     }
     int32_t kept[4] = {-1, -1, -1, -1}, count = 0;
@@ -551,6 +551,7 @@ void PLAYERSTATS_Screen(int32_t) {
     LineupScreen &r = gVisit;
     const int32_t pending = FEMENU_PendingCommand();
     const int32_t side = pending == 82 ? 1 : 0;
+    FEMENU_ClearActive(); // the item that led here is spent
     int32_t club = GAME_GetSideTeam(side);
     if (club < 0 || club >= kCardTeams) club = 0;
     if (FESCREEN_GetPrevious() == FESLOT_EMPTY) LINEUP_PrepareSides(2);
@@ -577,9 +578,18 @@ void PLAYERSTATS_Screen(int32_t) {
             reload(&r);
         }
         switch (result) {
-        case 13: r.page = LINEUPSCR_BATTING; r.changed = 1; break;
-        case 14: r.page = LINEUPSCR_POSITIONS; r.changed = 1; break;
-        case 27: r.page = LINEUPSCR_PITCHING; r.changed = 1; break;
+        case 13:
+            r.page = LINEUPSCR_BATTING;
+            r.changed = 1;
+            break;
+        case 14:
+            r.page = LINEUPSCR_POSITIONS;
+            r.changed = 1;
+            break;
+        case 27:
+            r.page = LINEUPSCR_PITCHING;
+            r.changed = 1;
+            break;
         case 49:
         case 50:
             if (gGameOptions.leagueKind == 1) {

@@ -24,7 +24,7 @@ struct LineupSlider {
 
 struct LineupScreen {
     int32_t club, side, players;
-    int32_t count; // 9, or 10 with the designated hitter (the pitcher tenth)
+    int32_t count;                     // 9, or 10 with the designated hitter (the pitcher tenth)
     int32_t slot[LINEUPSCR_ORDER];     // roster slot, -1 none
     int32_t position[LINEUPSCR_ORDER]; // position code (9 the designated hitter)
     int32_t selected, marked, changed;

@@ -39,16 +39,18 @@ struct Row {
     const char *label;
 };
 constexpr Row kBatterRows[SCOUT_BATTERROWS] = {
-    {0, "AVG"},   {2, "AB"},    {13, "OBP"},  {14, "SLG"},   {8, "R"},    {3, "HR"},  {9, "H"},
-    {6, "2B"},    {7, "3B"},    {15, "TB"},   {4, "RBI"},    {21, "BARSP"}, {18, "SO"},
-    {26, "Sac F"}, {27, "Sac B"}, {16, "BoB"}, {25, "WALKS"}, {10, "SB"}, {11, "CS"}, {12, "SB%"},
-    {1, "G"},     {23, "DL"},   {57, "E"},    {58, "A"},     {22, "PO"},
+    {0, "AVG"},  {2, "AB"},     {13, "OBP"}, {14, "SLG"},   {8, "R"},
+    {3, "HR"},   {9, "H"},      {6, "2B"},   {7, "3B"},     {15, "TB"},
+    {4, "RBI"},  {21, "BARSP"}, {18, "SO"},  {26, "Sac F"}, {27, "Sac B"},
+    {16, "BoB"}, {25, "WALKS"}, {10, "SB"},  {11, "CS"},    {12, "SB%"},
+    {1, "G"},    {23, "DL"},    {57, "E"},   {58, "A"},     {22, "PO"},
 };
 constexpr Row kPitcherRows[SCOUT_PITCHERROWS - 15] = {
-    {48, "GPIT"}, {23, "DL"},  {31, "W"},    {32, "L"},   {33, "PCT"}, {49, "CG"},  {50, "SHUT"},
-    {51, "QS"},   {37, "SV"},  {38, "BSV"},  {36, "IP"},  {45, "H/9"}, {41, "PBoB"},
-    {55, "WALKS"}, {54, "HBP"}, {34, "ERA"}, {56, "ER"},  {53, "HR VS"}, {44, "OPPBA"},
-    {46, "BB/9"}, {39, "K"},   {47, "K/9"},  {57, "E"},   {58, "A"},   {22, "PO"},
+    {48, "GPIT"}, {23, "DL"},   {31, "W"},     {32, "L"},     {33, "PCT"},
+    {49, "CG"},   {50, "SHUT"}, {51, "QS"},    {37, "SV"},    {38, "BSV"},
+    {36, "IP"},   {45, "H/9"},  {41, "PBoB"},  {55, "WALKS"}, {54, "HBP"},
+    {34, "ERA"},  {56, "ER"},   {53, "HR VS"}, {44, "OPPBA"}, {46, "BB/9"},
+    {39, "K"},    {47, "K/9"},  {57, "E"},     {58, "A"},     {22, "PO"},
 };
 
 ScoutPictureLoader gLoader = PICT_LoadPlayer;
@@ -240,7 +242,9 @@ void SCOUT_HitDirections(const BattingStatRecord &record, int32_t kind, int32_t 
             const int32_t total = int32_t(STATS_BattingField(record, cell));
             const int32_t copy =
                 STATS_HasSplits(record) ? int32_t(STATS_BattingSplitField(record, cell)) : 0;
-            int32_t n = split == SPLIT_VS_RIGHT ? copy : split == SPLIT_VS_LEFT ? total - copy : total;
+            int32_t n = split == SPLIT_VS_RIGHT  ? copy
+                        : split == SPLIT_VS_LEFT ? total - copy
+                                                 : total;
             counts[d] += std::max(n, 0);
         }
     }
@@ -296,8 +300,7 @@ void SCOUT_PreparePlayer(ScoutView *v) {
     static constexpr int32_t kPersonal[6] = {63, 62, 64, 67, 66, 61};
     for (int32_t i = 0; i < 6; ++i) {
         int32_t value;
-        STATS_FormatStat(v->personal[i], kPersonal[i], &batting, nullptr, &info, &value,
-                         SPLIT_ALL);
+        STATS_FormatStat(v->personal[i], kPersonal[i], &batting, nullptr, &info, &value, SPLIT_ALL);
     }
     int32_t counts[3], percent[3];
     SCOUT_HitDirections(batting, v->chartKind, v->split, counts);
@@ -353,11 +356,10 @@ void drawheader(const ScoutView &v, int32_t y0) {
     char line[96];
     std::snprintf(line, sizeof line, "%.40s  %.4s", FE_ClubName(v.team), v.personal[5]);
     FETEXT_PrintColour(60, y0 + 15, line, kWhite);
-    std::snprintf(line, sizeof line, "H: %.12s  W: %.12s  BD: %.12s", v.personal[0],
-                  v.personal[1], v.personal[2]);
+    std::snprintf(line, sizeof line, "H: %.12s  W: %.12s  BD: %.12s", v.personal[0], v.personal[1],
+                  v.personal[2]);
     FETEXT_PrintColour(60, y0 + 26, line, kGrey);
-    std::snprintf(line, sizeof line, "BATS: %.10s  THROWS: %.10s", v.personal[4],
-                  v.personal[3]);
+    std::snprintf(line, sizeof line, "BATS: %.10s  THROWS: %.10s", v.personal[4], v.personal[3]);
     FETEXT_PrintColour(60, y0 + 36, line, kGrey);
     FETEXT_PrintColour(216, y0 + 4, kTabNames[v.tab], kWhite);
 }
@@ -510,10 +512,22 @@ void SCOUT_ShowReport(ScoutView *v) {
         FEMENU_Update(input, &result, &exitCounter);
         FESCREEN_FadeLevel(input, &done, &exitCounter);
         switch (result) {
-        case 41: v->tab = SCOUT_TABREPORT; v->changed = 1; break;
-        case 46: v->tab = SCOUT_TABMATCHUPS; v->changed = 1; break;
-        case 47: v->tab = SCOUT_TABSTATS; v->changed = 1; break;
-        case 48: v->tab = SCOUT_TABCHART; v->changed = 1; break;
+        case 41:
+            v->tab = SCOUT_TABREPORT;
+            v->changed = 1;
+            break;
+        case 46:
+            v->tab = SCOUT_TABMATCHUPS;
+            v->changed = 1;
+            break;
+        case 47:
+            v->tab = SCOUT_TABSTATS;
+            v->changed = 1;
+            break;
+        case 48:
+            v->tab = SCOUT_TABCHART;
+            v->changed = 1;
+            break;
         case 49:
         case 50:
             v->flagWord ^= 1;

@@ -26,7 +26,12 @@ constexpr const char SCOUT_NOREPORT[] = "No Scouting Report Available.";
 constexpr const char SCOUT_NORECORD[] = "Record not available.";
 
 // Tabs, in the order of their menu items (41 report, 46 match-ups, 47 statistics, 48 chart).
-enum : int32_t { SCOUT_TABSTATS = 0, SCOUT_TABCHART = 1, SCOUT_TABMATCHUPS = 2, SCOUT_TABREPORT = 3 };
+enum : int32_t {
+    SCOUT_TABSTATS = 0,
+    SCOUT_TABCHART = 1,
+    SCOUT_TABMATCHUPS = 2,
+    SCOUT_TABREPORT = 3
+};
 // Batted-ball kinds of the hit chart.
 enum : int32_t { SCOUT_ALL = 0, SCOUT_FLY = 1, SCOUT_GROUND = 2, SCOUT_LINE = 3 };
 
@@ -36,7 +41,7 @@ struct ScoutView {
     void *fieldBank;
     const shape *field;
     int32_t fieldWidth, fieldHeight; // display pixels
-    int32_t kind, rowSet; // from the game mode
+    int32_t kind, rowSet;            // from the game mode
     int32_t team, slot, firstRow, flagWord, browsing, rows, split, chartKind, position;
     int32_t stock; // last season's stock figures
     int32_t tab;

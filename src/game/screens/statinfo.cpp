@@ -23,19 +23,19 @@
 #include <cstring>
 
 const StatInfoColumn gStatInfoColumns[STATINFO_COLUMNS] = {
-    {61, "Pos"},   {66, "Bats:"}, {67, "Throw:"}, {1, "G"},     {0, "BA"},    {19, "BALHP"},
-    {20, "BARHP"}, {13, "OBP"},   {14, "SLG"},    {8, "R"},     {9, "H"},     {6, "2B"},
-    {7, "3B"},     {3, "HR"},     {15, "TB"},     {4, "RBI"},   {2, "AB"},    {26, "Sac F"},
-    {27, "Sac B"}, {16, "BoB"},   {25, "WALKS"},  {18, "SO"},   {10, "SB"},   {11, "CS"},
-    {12, "SB%"},   {57, "E"},     {22, "PO"},     {58, "A"},    {21, "BARSP"}, {48, "GPIT"},
-    {49, "CG"},    {50, "SHUT"},  {41, "PBoB"},   {31, "W"},    {32, "L"},    {37, "SV"},
-    {38, "BSV"},   {51, "QS"},    {33, "PCT"},    {36, "IP"},   {45, "H/9"},  {53, "HR VS"},
+    {61, "Pos"},   {66, "Bats:"}, {67, "Throw:"}, {1, "G"},   {0, "BA"},     {19, "BALHP"},
+    {20, "BARHP"}, {13, "OBP"},   {14, "SLG"},    {8, "R"},   {9, "H"},      {6, "2B"},
+    {7, "3B"},     {3, "HR"},     {15, "TB"},     {4, "RBI"}, {2, "AB"},     {26, "Sac F"},
+    {27, "Sac B"}, {16, "BoB"},   {25, "WALKS"},  {18, "SO"}, {10, "SB"},    {11, "CS"},
+    {12, "SB%"},   {57, "E"},     {22, "PO"},     {58, "A"},  {21, "BARSP"}, {48, "GPIT"},
+    {49, "CG"},    {50, "SHUT"},  {41, "PBoB"},   {31, "W"},  {32, "L"},     {37, "SV"},
+    {38, "BSV"},   {51, "QS"},    {33, "PCT"},    {36, "IP"}, {45, "H/9"},   {53, "HR VS"},
     {54, "HBP"},   {39, "K"},     {34, "ERA"},
 };
 
 namespace {
 constexpr int32_t kFirstX = 86, kColumnStep = 32;
-constexpr int32_t kLastTop = STATINFO_ROWS - STATINFO_ROWSSHOWN;                // 17
+constexpr int32_t kLastTop = STATINFO_ROWS - STATINFO_ROWSSHOWN;               // 17
 constexpr int32_t kLastFirstColumn = STATINFO_COLUMNS - STATINFO_COLUMNSSHOWN; // 38
 constexpr int32_t kNoTeam = 1000;
 constexpr int32_t kArchive = 28; // zstats.big
@@ -163,23 +163,31 @@ int32_t STATINFO_Button(StatInfoState *s, int32_t word) {
     switch (word) {
     case FEBTN_RIGHT:
         if (s->mode != STATINFO_COLUMNMODE) return STATINFO_NONE;
-        if (s->column < STATINFO_COLUMNSSHOWN - 1) ++s->column;
-        else if (s->firstColumn < kLastFirstColumn) ++s->firstColumn;
+        if (s->column < STATINFO_COLUMNSSHOWN - 1)
+            ++s->column;
+        else if (s->firstColumn < kLastFirstColumn)
+            ++s->firstColumn;
         return STATINFO_NONE;
     case FEBTN_LEFT:
         if (s->mode != STATINFO_COLUMNMODE) return STATINFO_NONE;
-        if (s->column > 0) --s->column;
-        else if (s->firstColumn > 0) --s->firstColumn;
+        if (s->column > 0)
+            --s->column;
+        else if (s->firstColumn > 0)
+            --s->firstColumn;
         return STATINFO_NONE;
     case FEBTN_DOWN:
         if (s->mode != STATINFO_ROWMODE) return STATINFO_NONE;
-        if (s->row < STATINFO_ROWSSHOWN - 1) ++s->row;
-        else if (s->top < kLastTop) ++s->top;
+        if (s->row < STATINFO_ROWSSHOWN - 1)
+            ++s->row;
+        else if (s->top < kLastTop)
+            ++s->top;
         return STATINFO_NONE;
     case FEBTN_UP:
         if (s->mode != STATINFO_ROWMODE) return STATINFO_NONE;
-        if (s->row > 0) --s->row;
-        else if (s->top > 0) --s->top;
+        if (s->row > 0)
+            --s->row;
+        else if (s->top > 0)
+            --s->top;
         return STATINFO_NONE;
     case FEBTN_ACCEPT:
         if (s->mode == STATINFO_COLUMNMODE) {
@@ -252,8 +260,7 @@ void drawgrid(const StatInfoState &s) {
         // The division's name without the league's: the league heads each row of three.
         const char *name = FE_DivisionName(division);
         const char *space = std::strrchr(name, ' ');
-        if (division % 3 == 0)
-            FETEXT_PrintColour(x, y, FE_LeagueName(division / 3), kWhite);
+        if (division % 3 == 0) FETEXT_PrintColour(x, y, FE_LeagueName(division / 3), kWhite);
         FETEXT_PrintColour(x, y + 11, space ? space + 1 : name, kYellow);
         for (int32_t place = 0; place < 5; ++place) {
             const int32_t club = MENU_MapChoice(division, place);
@@ -261,7 +268,9 @@ void drawgrid(const StatInfoState &s) {
             FEDRAW_FillRect(x, y + 23 + 11 * place, 100, 10, focus ? kYellow : kPanel);
             const char *nickname = club == kNoTeam ? "" : FE_Club(club).nickname;
             FETEXT_PrintColour(x + 2, y + 23 + 11 * place, nickname,
-                               focus ? 0 : club == kNoTeam ? kDisabled : kWhite);
+                               focus             ? 0
+                               : club == kNoTeam ? kDisabled
+                                                 : kWhite);
         }
     }
     FEMENU_EndDraw();
@@ -309,6 +318,7 @@ const StatInfoState &STATINFO_Visit() {
 void STATINFO_Screen(int32_t) {
     StatInfoState &s = gVisit;
     STATINFO_Start(&s, FEMENU_PendingCommand());
+    FEMENU_ClearActive(); // the item that led here is spent
     if (s.page == STATINFO_TABLE) STATINFO_BuildTable(&s, 0);
     FEART_OpenScreenArchive(kArchive);
     FESCREEN_Enter(FEART_ScreenArchive());
@@ -326,8 +336,7 @@ void STATINFO_Screen(int32_t) {
         FESCREEN_FadeLevel(input, &done, &exitCounter);
         int32_t action = STATINFO_NONE;
         if (s.page == STATINFO_TABLE && (result == 49 || result == 50)) STATINFO_ToggleFigures(&s);
-        if (s.page == STATINFO_TABLE && result == 41 &&
-            s.table.rows[s.top + s.row].slot >= 0)
+        if (s.page == STATINFO_TABLE && result == 41 && s.table.rows[s.top + s.row].slot >= 0)
             action = STATINFO_SCOUT;
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
             const int32_t word = FEPAD_GetButtons(input);
@@ -353,8 +362,10 @@ void STATINFO_Screen(int32_t) {
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (s.redraw) {
-            if (s.page == STATINFO_GRID) drawgrid(s);
-            else if (s.page == STATINFO_TABLE) drawtable(s);
+            if (s.page == STATINFO_GRID)
+                drawgrid(s);
+            else if (s.page == STATINFO_TABLE)
+                drawtable(s);
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);

@@ -128,8 +128,8 @@ void Hand() {
                 gHeld = 6;
                 break;
             case Step::CLICK:
-                testsupport::xmovepointer(gWindow, 2 * (160 + FEMENU_ColumnOffset(s.columns, s.column)),
-                                          2 * 225);
+                testsupport::xmovepointer(
+                    gWindow, 2 * (160 + FEMENU_ColumnOffset(s.columns, s.column)), 2 * 225);
                 gPointerAt = 36;
                 break;
             case Step::SHOT: Shot(s.what); break;
@@ -264,24 +264,52 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
     gShots = std::getenv("FE_STATS_DIR") ? fs::path(std::getenv("FE_STATS_DIR")) : data.root;
 
     const int32_t info = FESLOT_STATINFO, leaders = FESLOT_LEADERS, card = FESLOT_PLAYERSTATS;
-    gScript = {
-        // STATS, then ALL TEAMS (the list's third item from the top).
-        Click(0, 5, kHub), Key("Down", kHub), Key("Down", kHub), Key("Return", kHub),
-        Picture("stats_grid.ppm", info), Key("Right", info), Key("Down", info),
-        Key("Down", info), Key("Return", info), Key("Down", info), Key("Down", info),
-        Picture("stats_table.ppm", info), Key("Return", info), Key("2", info, 60),
-        Key("Left", info), Picture("stats_scouting.ppm", info), Key("Escape", info, 40),
-        Key("Escape", info, 40), Key("Escape", info, 40),
-        // STATS, then LEAGUE LEADERS (the last item).
-        Click(0, 5, kHub), Key("Down", kHub), Key("Down", kHub), Key("Down", kHub),
-        Key("Return", kHub), Key("Right", leaders, 40), Key("Right", leaders),
-        Key("Return", leaders), Picture("stats_leaders.ppm", leaders), Key("Escape", leaders),
-        // The controller screen's LINEUP CARD, then HOME.
-        Click(1, 4, kHub), Key("Return", kHub), Key("Down", card, 40), Key("Down", card),
-        Key("Return", card), Key("Down", card), Key("Return", card),
-        Picture("stats_lineup.ppm", card), Key("3", card), Key("Right", card, 60),
-        Picture("stats_lineup_scouting.ppm", card), Key("Escape", card, 40),
-        Key("Escape", card, 40), {Step::END, nullptr, 0, 0, 40, kHub}};
+    gScript = {// STATS, then ALL TEAMS (the list's third item from the top).
+               Click(0, 5, kHub),
+               Key("Down", kHub),
+               Key("Down", kHub),
+               Key("Return", kHub),
+               Picture("stats_grid.ppm", info),
+               Key("Right", info),
+               Key("Down", info),
+               Key("Down", info),
+               Key("Return", info),
+               Key("Down", info),
+               Key("Down", info),
+               Picture("stats_table.ppm", info),
+               Key("Return", info),
+               Key("2", info, 60),
+               Key("Left", info),
+               Picture("stats_scouting.ppm", info),
+               Key("Escape", info, 40),
+               Key("Escape", info, 40),
+               Key("Escape", info, 40),
+               // STATS, then LEAGUE LEADERS (the last item).
+               Click(0, 5, kHub),
+               Key("Down", kHub),
+               Key("Down", kHub),
+               Key("Down", kHub),
+               Key("Return", kHub),
+               Key("Right", leaders, 40),
+               Key("Right", leaders),
+               Key("Return", leaders),
+               Picture("stats_leaders.ppm", leaders),
+               Key("Escape", leaders),
+               // The controller screen's LINEUP CARD, then HOME.
+               Click(1, 4, kHub),
+               Key("Return", kHub),
+               Key("Down", card, 40),
+               Key("Down", card),
+               Key("Return", card),
+               Key("Down", card),
+               Key("Return", card),
+               Picture("stats_lineup.ppm", card),
+               Key("3", card),
+               Key("Right", card, 60),
+               Picture("stats_lineup_scouting.ppm", card),
+               Key("Escape", card, 40),
+               Key("Escape", card, 40),
+               {Step::END, nullptr, 0, 0, 40, kHub}};
 
     FESCREEN_SetScreen(kHub, Hub);
     gScreenList = FELIST_SEASON;
@@ -305,7 +333,8 @@ TEST(StatScreensUnderXvfb, EachScreenFromItsMenuItemAndTheScoutingViewFromEach) 
         fs::temp_directory_path() / ("stats_e2e" + std::to_string(std::random_device{}()) + ".log");
     const std::string command =
         "timeout -s KILL 240 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=StatScreensUnderXvfb.DISABLED_Child; "
+        "\"$0\" --gtest_also_run_disabled_tests "
+        "--gtest_filter=StatScreensUnderXvfb.DISABLED_Child; "
         "echo exit=$?' '" +
         self + "' > '" + out.string() + "' 2>&1";
     std::system(command.c_str());
@@ -323,8 +352,9 @@ TEST(StatScreensUnderXvfb, EachScreenFromItsMenuItemAndTheScoutingViewFromEach) 
     EXPECT_NE(before[0], before[1]);
     EXPECT_EQ(after[0], before[1]);
     EXPECT_EQ(after[1], before[0]);
-    for (const char *name : {"stats_grid.ppm", "stats_table.ppm", "stats_scouting.ppm",
-                             "stats_leaders.ppm", "stats_lineup.ppm", "stats_lineup_scouting.ppm"}) {
+    for (const char *name :
+         {"stats_grid.ppm", "stats_table.ppm", "stats_scouting.ppm", "stats_leaders.ppm",
+          "stats_lineup.ppm", "stats_lineup_scouting.ppm"}) {
         const size_t at = log.find(std::string("picture ") + name + " colours=");
         ASSERT_NE(at, std::string::npos) << name << "\n" << log;
         int colours = 0;

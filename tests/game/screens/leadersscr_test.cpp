@@ -3,8 +3,8 @@
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/league/leaguefixture.h"
-#include "game/league/stats.h"
 #include "game/league/statrank.h"
+#include "game/league/stats.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +66,10 @@ TEST_F(Leaders, FindSlotPlacesBehindEqualValues) {
 
 TEST_F(Leaders, FewQualifiedHittersLeaveDashRows) {
     // Three hitters pass 2.5 at-bats a team game (more than 50 after 20 games); one has 50.
-    Bat(0, SlotOf(0, false), 60, 20, 0);  // .333
-    Bat(5, SlotOf(5, false), 80, 20, 0);  // .250
+    Bat(0, SlotOf(0, false), 60, 20, 0);   // .333
+    Bat(5, SlotOf(5, false), 80, 20, 0);   // .250
     Bat(16, SlotOf(16, false), 51, 30, 0); // .588, the other league
-    Bat(2, SlotOf(2, false), 50, 40, 0);  // .800, not qualified
+    Bat(2, SlotOf(2, false), 50, 40, 0);   // .800, not qualified
     LEADERS_CollectTop(teams_, slots_, STAT_AVERAGE, 2, 0, values_);
     EXPECT_EQ(teams_[0], 16);
     EXPECT_EQ(teams_[1], 0);
@@ -115,9 +115,9 @@ TEST_F(Leaders, CountingCategoriesTakeEveryoneAndTiesKeepCollectionOrder) {
 
 TEST_F(Leaders, EraLeadersAreQualifiedPitchersLowestFirst) {
     // After 20 games a pitcher needs more than 60 outs' worth: 63 outs qualify, 62 do not.
-    Pitch(0, SlotOf(0, true), 63, 14);    // 6.00
-    Pitch(7, SlotOf(7, true), 90, 5);     // 1.50
-    Pitch(12, SlotOf(12, true), 62, 0);   // 0.00, too few innings
+    Pitch(0, SlotOf(0, true), 63, 14);     // 6.00
+    Pitch(7, SlotOf(7, true), 90, 5);      // 1.50
+    Pitch(12, SlotOf(12, true), 62, 0);    // 0.00, too few innings
     Pitch(8, SlotOf(8, true, 1), 120, 20); // 4.50
     LEADERS_CollectTop(teams_, slots_, STAT_ERA, 0, 0, values_);
     EXPECT_EQ(teams_[0], 7);
@@ -172,8 +172,11 @@ TEST(LeadersClicks, AHeadSelectsItsColumnAndCollects) {
     const int32_t y0 = 23;
     struct Case {
         int32_t x, y, collects, column;
-    } cases[] = {{150 + 3 * 42, y0 + 20, 1, 3}, {150 + 42 - 5, y0 + 18, 1, 0},
-                 {150 + 42 - 4, y0 + 25, 0, 0}, {160, y0 + 32, 0, 0}, {160, y0 + 17, 0, 0}};
+    } cases[] = {{150 + 3 * 42, y0 + 20, 1, 3},
+                 {150 + 42 - 5, y0 + 18, 1, 0},
+                 {150 + 42 - 4, y0 + 25, 0, 0},
+                 {160, y0 + 32, 0, 0},
+                 {160, y0 + 17, 0, 0}};
     for (const Case &c : cases) {
         s.column = 0;
         EXPECT_EQ(LEADERS_Click(&s, c.x, c.y, y0), c.collects) << c.x << "," << c.y;

@@ -2,9 +2,9 @@
 
 #include "game/frontend/pict.h"
 #include "game/league/leaguedata.h"
+#include "game/league/leaguefixture.h"
 #include "game/league/roster.h"
 #include "game/league/statrecords.h"
-#include "game/league/leaguefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ TEST(ScoutReports, TheCodeChoosesTheTextAfterItsNulAndNeverReadsPastTheFile) {
     struct Case {
         int32_t n;
         const char *text;
-    } cases[] = {{1, "one"}, {2, "two"}, {3, "three"}, {4, "<none>"}, {0, "<none>"},
-                 {-1, "<none>"}, {876, "<none>"}};
+    } cases[] = {{1, "one"},    {2, "two"},     {3, "three"},   {4, "<none>"},
+                 {0, "<none>"}, {-1, "<none>"}, {876, "<none>"}};
     for (const Case &c : cases)
         EXPECT_EQ(found(file, c.n), c.text) << c.n;
     // A file cut inside a report: the text stops at the end.

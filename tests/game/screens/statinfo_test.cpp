@@ -3,8 +3,8 @@
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/league/leaguefixture.h"
-#include "game/league/stats.h"
 #include "game/league/statrank.h"
+#include "game/league/stats.h"
 
 #include <gtest/gtest.h>
 

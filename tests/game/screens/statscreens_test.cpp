@@ -4,8 +4,8 @@
 #include "game/screens/playerstats.h"
 #include "game/screens/statinfo.h"
 
-#include "game/frontend/felabels.h"
 #include "game/frontend/feframe.h"
+#include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
 #include "game/league/league.h"
 #include "game/league/lineup.h"
