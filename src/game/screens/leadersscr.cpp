@@ -9,6 +9,7 @@
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/league/namefit.h"
 #include "game/league/options.h"
@@ -195,7 +196,10 @@ void collect(const LeadersState &s) {
 }
 
 // The page into the middle window, where it stays until it changes; rows from the band down.
-void draw(const LeadersState &s) {
+// The rows' scroll bar, right of the rows.
+constexpr int32_t kBarX = 306, kRowsTop = 34;
+
+void draw(const LeadersState &s, const Slider &bar) {
     FEMENU_BeginDraw();
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, 0);
@@ -215,7 +219,7 @@ void draw(const LeadersState &s) {
         const int32_t row = s.top + r, y = y0 + 36 + 16 * r;
         LeaderRow text;
         LEADERS_BuildRow(s, row, &text);
-        FEDRAW_FillRect(6, y - 2, 308, 14, (r & 1) ? kStripe : kPanel);
+        FEDRAW_FillRect(6, y - 2, 298, 14, (r & 1) ? kStripe : kPanel);
         char number[8];
         std::snprintf(number, sizeof number, "%d.", int(row + 1));
         FETEXT_PrintColour(8, y, number, kGrey);
@@ -225,6 +229,7 @@ void draw(const LeadersState &s) {
             FETEXT_PrintColour(kFigureX + kFigureStep * c, y, text.figures[c],
                                c == s.column ? kYellow : kWhite);
     }
+    FESLIDER_Draw(&bar);
     FEMENU_EndDraw();
 }
 
@@ -254,6 +259,10 @@ void LEADERS_Screen(int32_t) {
     FEPAD_Reset(input);
     collect(s);
     s.redraw = 1;
+    Slider bar;
+    FESLIDER_Init(&bar, kBarX, FESCREEN_BandRows() / 2 + 2 + kRowsTop, 16 * LEADERS_ROWSSHOWN,
+                  kHead, kYellow, LEADERS_ROWS - LEADERS_ROWSSHOWN, 0);
+    FEWIDGET_Enable(&bar);
 
     int32_t done = 0, exitCounter = -1, result = 0;
     while (!done) {
@@ -271,6 +280,9 @@ void LEADERS_Screen(int32_t) {
                 FE_Sound(FESOUND_BACK);
                 FESCREEN_Back();
                 exitCounter = FE_EXITSTEPS;
+            } else if (int32_t top; FESLIDER_Update(&bar, input, &top)) {
+                s.top = std::clamp(top, 0, LEADERS_ROWS - LEADERS_ROWSSHOWN);
+                s.redraw = 1;
             } else if (input->clickFlag) {
                 int32_t x, y;
                 FEPAD_TakeClick(input, &x, &y);
@@ -284,7 +296,8 @@ void LEADERS_Screen(int32_t) {
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (s.redraw) {
-            draw(s);
+            if (bar.value != s.top) FESLIDER_SetPos(&bar, s.top);
+            draw(s, bar);
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);

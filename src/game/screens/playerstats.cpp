@@ -10,6 +10,7 @@
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/league/gameday.h"
 #include "game/league/league.h"
@@ -355,7 +356,7 @@ void LINEUPSCR_Click(LineupScreen *r, int32_t x, int32_t y, int32_t y0) {
     const int32_t rows = y0 + 28;
     if (y < rows - 2 || (y - rows + 2) % 13 >= 12) return;
     const int32_t row = (y - rows + 2) / 13;
-    const bool left = x >= 4 && x < 158, right = x >= 162 && x < 316;
+    const bool left = x >= 4 && x < 158, right = x >= 162 && x < 304;
     if (r->page == LINEUPSCR_PITCHING) {
         if (left && row < r->rotationCount) {
             r->pitchFocus = LINEUPSCR_FOCUSROTATION;
@@ -489,7 +490,25 @@ void heads(const LineupScreen &r, int32_t x, int32_t y, int32_t width, int32_t p
 }
 
 // The page into the middle window, where it stays until it changes.
-void draw(const LineupScreen &r) {
+// The right-hand list's scroll bar (the bench, or the staff on the pitching page): shown while
+// the list is longer than its ten rows.
+constexpr int32_t kBarX = 306;
+
+void placebar(const LineupScreen &r, Slider *bar) {
+    const bool pitching = r.page == LINEUPSCR_PITCHING;
+    const LineupSlider &state = pitching ? r.staffSlider : r.benchSlider;
+    const int32_t count = pitching ? r.staffCount : r.benchCount;
+    const int32_t top = pitching ? r.staffTop : r.benchTop;
+    if (!state.enabled) {
+        FEWIDGET_Disable(bar);
+        return;
+    }
+    FEWIDGET_Enable(bar);
+    FESLIDER_SetRange(bar, std::max(0, count - LINEUPSCR_VISIBLE));
+    if (bar->value != top) FESLIDER_SetPos(bar, top);
+}
+
+void draw(const LineupScreen &r, const Slider &bar) {
     FEMENU_BeginDraw();
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, 0);
@@ -506,7 +525,7 @@ void draw(const LineupScreen &r) {
                     i == r.rotationMarked, 1, i & 1);
         heads(r, 162, y0 + 16, 154, 1, "PITCHERS");
         for (int32_t i = 0; i < LINEUPSCR_VISIBLE && r.staffTop + i < r.staffCount; ++i)
-            drawrow(r, 162, rows + 13 * i, 154, r.staff[r.staffTop + i], nullptr,
+            drawrow(r, 162, rows + 13 * i, 142, r.staff[r.staffTop + i], nullptr,
                     r.pitchFocus == LINEUPSCR_FOCUSSTAFF && i == r.staffRow, false, 1, i & 1);
     } else {
         heads(r, 4, y0 + 16, 154, 0,
@@ -517,10 +536,11 @@ void draw(const LineupScreen &r) {
         heads(r, 162, y0 + 16, 154, 0, "BENCH");
         for (int32_t i = 0; i < LINEUPSCR_VISIBLE && r.benchTop + i < r.benchCount; ++i) {
             const int32_t slot = r.bench[r.benchTop + i];
-            drawrow(r, 162, rows + 13 * i, 154, slot, FE_PositionName(positionof(r.club, slot)),
+            drawrow(r, 162, rows + 13 * i, 142, slot, FE_PositionName(positionof(r.club, slot)),
                     r.focus == LINEUPSCR_FOCUSBENCH && i == r.benchRow, false, 0, i & 1);
         }
     }
+    FESLIDER_Draw(&bar);
     FEMENU_EndDraw();
 }
 
@@ -563,6 +583,10 @@ void PLAYERSTATS_Screen(int32_t) {
     FE_Sound(FESOUND_ENTER);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
+    Slider bar;
+    FESLIDER_Init(&bar, kBarX, FESCREEN_BandRows() / 2 + 2 + 26, 13 * LINEUPSCR_VISIBLE, kHead,
+                  kYellow, 0, 0);
+    placebar(r, &bar);
 
     int32_t done = 0, exitCounter = -1, result = 0;
     while (!done) {
@@ -628,6 +652,15 @@ void PLAYERSTATS_Screen(int32_t) {
                 FE_Sound(FESOUND_BACK);
                 FESCREEN_Back();
                 exitCounter = FE_EXITSTEPS;
+            } else if (int32_t top; FESLIDER_Update(&bar, input, &top)) {
+                // The bar scrolls the list; the cursor stays on its row of the view.
+                const bool pitching = r.page == LINEUPSCR_PITCHING;
+                int32_t &first = pitching ? r.staffTop : r.benchTop;
+                int32_t &row = pitching ? r.staffRow : r.benchRow;
+                const int32_t count = pitching ? r.staffCount : r.benchCount;
+                first = std::clamp(top, 0, std::max(0, count - LINEUPSCR_VISIBLE));
+                row = std::min(row, std::max(0, count - first - 1));
+                r.changed = 1;
             } else if (input->clickFlag) {
                 int32_t x, y;
                 FEPAD_TakeClick(input, &x, &y);
@@ -652,7 +685,8 @@ void PLAYERSTATS_Screen(int32_t) {
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (r.changed) {
-            draw(r);
+            placebar(r, &bar);
+            draw(r, bar);
             r.changed = 0;
         }
         FESCREEN_BeginFrame(input);

@@ -9,6 +9,7 @@
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/league/namefit.h"
 #include "game/league/options.h"
@@ -276,7 +277,10 @@ void drawgrid(const StatInfoState &s) {
     FEMENU_EndDraw();
 }
 
-void drawtable(const StatInfoState &s) {
+// The two scroll bars: the rows' right of the rows, the columns' right of the title.
+constexpr int32_t kRowBarX = 306, kRowsTop = 32, kColumnBarX = 180, kColumnBarY = 3;
+
+void drawtable(const StatInfoState &s, const Slider &rows, const Slider &columns) {
     const int32_t y0 = beginpage();
     char title[64];
     std::snprintf(title, sizeof title, "%s  %s", s.table.club, s.stock ? "'96" : "STATS");
@@ -292,12 +296,14 @@ void drawtable(const StatInfoState &s) {
         const StatInfoRow &row = s.table.rows[s.top + r];
         const int32_t y = y0 + 34 + 16 * r;
         const bool chosen = r == s.row && s.mode == STATINFO_ROWMODE;
-        FEDRAW_FillRect(4, y - 2, 312, 14, chosen ? kHead : (r & 1) ? kStripe : kPanel);
+        FEDRAW_FillRect(4, y - 2, 300, 14, chosen ? kHead : (r & 1) ? kStripe : kPanel);
         FETEXT_PrintColour(6, y, row.uniform, kGrey);
         FETEXT_PrintColour(22, y, row.name, chosen ? kYellow : kWhite);
         for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c)
             FETEXT_PrintColour(kFirstX + kColumnStep * c, y, row.text[s.firstColumn + c], kWhite);
     }
+    FESLIDER_Draw(&rows);
+    FESLIDER_Draw(&columns);
     FEMENU_EndDraw();
 }
 
@@ -325,6 +331,14 @@ void STATINFO_Screen(int32_t) {
     int32_t key = menukey(s);
     FEMENU_Setup(key, 1);
     FE_Sound(FESOUND_ENTER);
+    const int32_t y0 = FESCREEN_BandRows() / 2 + 2;
+    Slider rows, columns;
+    FESLIDER_Init(&rows, kRowBarX, y0 + kRowsTop, 16 * STATINFO_ROWSSHOWN, kHead, kYellow, kLastTop,
+                  0);
+    FESLIDER_Init(&columns, kColumnBarX, y0 + kColumnBarY, 120, kHead, kYellow, kLastFirstColumn,
+                  1);
+    FEWIDGET_Enable(&rows);
+    FEWIDGET_Enable(&columns);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
 
@@ -340,10 +354,17 @@ void STATINFO_Screen(int32_t) {
             action = STATINFO_SCOUT;
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
             const int32_t word = FEPAD_GetButtons(input);
-            if (input->clickFlag) {
+            int32_t value;
+            if (s.page == STATINFO_TABLE && FESLIDER_Update(&rows, input, &value)) {
+                s.top = std::clamp(value, 0, kLastTop);
+                s.redraw = 1;
+            } else if (s.page == STATINFO_TABLE && FESLIDER_Update(&columns, input, &value)) {
+                s.firstColumn = std::clamp(value, 0, kLastFirstColumn);
+                s.redraw = 1;
+            } else if (input->clickFlag) {
                 int32_t x, y;
                 FEPAD_TakeClick(input, &x, &y);
-                action = STATINFO_Click(&s, x / 2, y / 2, FESCREEN_BandRows() / 2 + 2);
+                action = STATINFO_Click(&s, x / 2, y / 2, y0);
             } else if (word) {
                 action = STATINFO_Button(&s, word);
             }
@@ -362,10 +383,12 @@ void STATINFO_Screen(int32_t) {
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (s.redraw) {
+            if (rows.value != s.top) FESLIDER_SetPos(&rows, s.top);
+            if (columns.value != s.firstColumn) FESLIDER_SetPos(&columns, s.firstColumn);
             if (s.page == STATINFO_GRID)
                 drawgrid(s);
             else if (s.page == STATINFO_TABLE)
-                drawtable(s);
+                drawtable(s, rows, columns);
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);
