@@ -914,6 +914,16 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"black.fsh", {one("blak", ArtCanvas(640, 480, 0))}});
         break;
     case 25: b.push_back({"credits.fsh", creditsbank()}); break;
+    case 6:
+        // The lineup card: its title pictures, the scouting view's title and field.
+        b.push_back({"sctitle.fsh",
+                     {one("0001", label(200, 30, "SCOUTING REPORT", blue)),
+                      one("temp", label(200, 30, "PLAYER", blue))}});
+        b.push_back({"playerst.fsh", {one("plst", label(120, 30, "LINEUP CARD", teal))}});
+        b.push_back({"scouting.fsh", {one("scou", label(120, 60, "SCOUTING", teal))}});
+        b.push_back({"scfield.fsh", {one("fiel", field(200, 150))}});
+        b.push_back({"teamlogo.fsh", teamlogobank()});
+        break;
     case 28:
         b.push_back({"stats1.fsh", sixarrows(20)});
         b.push_back({"sctitle.fsh",

@@ -16,6 +16,7 @@
 #include "mkdata/parkwriter.h"
 #include "mkdata/pointerwriter.h"
 #include "mkdata/schedulewriter.h"
+#include "mkdata/scoutwriter.h"
 #include "mkdata/speechwriter.h"
 #include "mkdata/stadiumart.h"
 #include "mkdata/teamart.h"
@@ -56,6 +57,13 @@ bool writeleague(const std::string &root, std::string &error) {
         100.0 * double(season.bb) / double(season.pa),
         double(season.errors) / (2.0 * season.games));
     return true;
+}
+
+// The scouting reports of the league just written, in the front end's folder.
+bool writescoutreports(const std::string &root, std::string &error) {
+    error =
+        WriteScoutReports(installfolder(root, "DATAPATH:"), installfolder(root, "FRONTENDPATH:"));
+    return error.empty();
 }
 
 // One sound bank per club sound code and the front end's, in the sound-effects folder.
@@ -114,6 +122,7 @@ const Step kSteps[] = {
     {"install.dat and folders", writeinstall},
     {"league data", writeleague},
     {"schedules", writeschedules},
+    {"scouting reports", writescoutreports},
     {"phrase database", writespeech},
     {"movies", writesoundmovies},
     {"sound banks", writebanks},

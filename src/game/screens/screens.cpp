@@ -2,9 +2,12 @@
 
 #include "game/frontend/fescreen.h"
 #include "game/screens/credits.h"
+#include "game/screens/leadersscr.h"
 #include "game/screens/options.h"
+#include "game/screens/playerstats.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
+#include "game/screens/statinfo.h"
 #include "game/screens/teamsel.h"
 
 void SCREENS_Install() {
@@ -13,4 +16,8 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMINFO, FESTADINFO_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
+    // The statistics screens.
+    FESCREEN_SetScreen(FESLOT_PLAYERSTATS, PLAYERSTATS_Screen);
+    FESCREEN_SetScreen(FESLOT_STATINFO, STATINFO_Screen);
+    FESCREEN_SetScreen(FESLOT_LEADERS, LEADERS_Screen);
 }

@@ -130,6 +130,11 @@ std::vector<Wanted> Manifest() {
         {"zpracset.big", F, "contrlrs.psh", Range("%04d", 0, 19)},
         {"zpracpos.big", F, "contrlrs.psh", Range("%04d", 0, 19)},
         // Rosters, trades and statistics.
+        {"zslineup.big", F, "sctitle.psh", {"0001", "temp"}},
+        {"zslineup.big", F, "playerst.psh", {"plst"}},
+        {"zslineup.big", F, "scouting.psh", {"scou"}},
+        {"zslineup.big", F, "scfield.psh", {"fiel"}},
+        {"zslineup.big", F, "teamlogo.psh", Range("%04d", 0, 33)},
         {"zstats.big", F, "stats1.psh", kSix},
         {"zstats.big", F, "sctitle.psh", {"0001", "temp"}},
         {"zstats.big", F, "field.psh", {"fiel"}},
