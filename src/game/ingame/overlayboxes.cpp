@@ -344,7 +344,7 @@ void OVERLAY_DrawInjury(int32_t state) {
     const int32_t p = OVERLAY_ScaledX(170), q = OVERLAY_ScaledY(60);
     OVERLAY_FillBox(W() / 2 - p / 2 - 2, t - q - l - 2, p + 4, q + 4, OVLCOL_BLACK);
     if (const shape *cap = OVERLAY_GetShape(side == 0 ? OVLART_LOGO0 : OVLART_LOGO1))
-        drawshapexy(cap, W() / 2 - p / 2, t - q - l);
+        putshape(cap, W() / 2 - p / 2, t - q - l); // the wordmark over its black box
     const int32_t x = W() / 2 - tw / 2;
     Frame(x, t, tw, bh);
     OVERLAY_FillRect(x, t, tw, bh, OVLCOL_FACE);
@@ -382,7 +382,7 @@ void OVERLAY_DrawStartingLineups() {
         const int32_t cx = left + column * (half + 4) + half / 2;
         OVERLAY_FillBox(cx - pw / 2 - 2, y - 2, pw + 4, ph + 4, OVLCOL_BLACK);
         if (const shape *cap = OVERLAY_GetShape(side == 0 ? OVLART_LOGO0 : OVLART_LOGO1))
-            drawshapexy(cap, cx - pw / 2, y);
+            putshape(cap, cx - pw / 2, y);
     }
     y += ph + 8;
     const char *title = "STARTING LINEUPS";

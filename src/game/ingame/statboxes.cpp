@@ -105,7 +105,8 @@ void OVERLAY_DrawBatterBox() {
         const LineupEntry *e = LINEUP_Entry(p.side, p.slot);
         logo = e && LINEUP_Team(*e) > 14 ? OVLART_LOGO1 : OVLART_LOGO0;
     }
-    OVERLAY_DrawShape(logo, kMargin, h - kMargin - b);
+    // The wordmark's key colour shows the black backing.
+    if (const shape *mark = OVERLAY_GetShape(logo)) putshape(mark, kMargin, h - kMargin - b);
     const int32_t x0 = kMargin + a + 2, x1 = x0 + w1 + 2, band = x1 + w2 + 2;
     const int32_t upper = h - kMargin - b, lower = h - kMargin - b / 2, rowH = b / 2 - 2;
     OVERLAY_FillRect(x0, upper, w1, rowH, OVLCOL_LIGHT);

@@ -1,0 +1,376 @@
+// The overlays drawn into the game view's memory display: the font and art slots by screen
+// size, the colour tables, and the boxes read back at their anchors, by their dirty rectangles
+// and by the colour class of their text, over the data set's park.
+#include "game/ingame/overlaydraw.h"
+
+#include "../present/viewfixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/ingame/overlay.h"
+#include "game/ingame/overlayboxes.h"
+#include "game/ingame/statboxes.h"
+#include "game/league/options.h"
+#include "game/present/camstate.h"
+#include "game/present/dirtyrect.h"
+#include "game/present/displaymodes.h"
+#include "game/present/framecalls.h"
+#include "game/present/framedisplay.h"
+#include "game/present/overlaytext.h"
+#include "lib/font/glyph.h"
+#include "lib/font/text.h"
+#include "lib/gfx/capture.h"
+#include "lib/gfx/convert.h"
+#include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
+#include "lib/sys/blockcopy.h"
+#include "lib/sys/loadfile.h"
+#include "mkdata/fontbuilder.h"
+
+namespace {
+
+std::vector<std::string> gFontsAsked;
+
+const char *DataPath(const char *name) {
+    gFontsAsked.push_back(name);
+    return ParkArt::Data(name);
+}
+
+// The in-game fonts beside the park's art, written once.
+bool WriteInGameFonts(std::string &error) {
+    static bool written = false;
+    if (written) return true;
+    for (size_t i = 0; i < PROGRAMFONTCOUNT; ++i) {
+        const ProgramFont &f = PROGRAMFONTS[i];
+        if (std::string(f.name).find("ingame") == std::string::npos) continue;
+        std::vector<uint8_t> bytes;
+        if (!buildfont(f.face, f.pixels, &bytes, error)) return false;
+        std::ofstream(ParkArt::Data(f.name), std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    written = true;
+    return true;
+}
+
+class OverlayDraw : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(WriteInGameFonts(error)) << error;
+        gFontsAsked.clear();
+        gOverlayHooks.dataPath = DataPath;
+        gOverlayHooks.teamCode = [](int32_t team) { return team == 3 ? "HOM" : "VIS"; };
+        gDisplayInterface.overlaySetupFonts = OVERLAY_SetupFonts;
+        gDisplayInterface.overlayFreeFonts = OVERLAY_FreeFonts;
+        gDisplayInterface.overlayDrawFrame = OVERLAY_DrawFrame;
+        OVERLAY_Init();
+    }
+    void TearDown() override {
+        GAME3D_Shutdown();
+        freeglyphpainter(); // its buffer is in this test's memory
+        gDisplayInterface = DisplayInterface{};
+        gOverlayHooks = OverlayHooks{};
+        ViewTest::TearDown();
+    }
+    // A shown game at 640 x 480, or switched to the second of the offered sizes.
+    void ShowGame(int32_t width = 640, int32_t height = 480) {
+        if (width != 640) OfferModes({{640, 480}, {width, height}});
+        OpenDisplay();
+        if (width != 640) {
+            DisplayModeList list = GFX_DefaultModeList();
+            list.count = 2;
+            list.entries[1] = DisplayModeEntry{uint16_t(width), uint16_t(height), 8, "second"};
+            uint8_t bytes[kModeListBytes];
+            GFX_WriteModeList(list, bytes);
+            ASSERT_TRUE(savefile(GFX_ModeFileName(), bytes, kModeListBytes));
+        }
+        GAME3D_Setup();
+        ASSERT_NE(gGameDrawWindow, nullptr);
+        if (width != 640) {
+            ASSERT_EQ(GFX_SetResolution(1), 1);
+        }
+        ASSERT_EQ(gGameDrawWindow->width, width);
+        setwindow(gGameDrawWindow);
+        fillrect(0, 0, width, height, kGround);
+        DISPLAY_DirtyRectReset();
+    }
+    // A game in the top of the fourth with both sides listed and a count on the batter.
+    static void ScriptAtBat() {
+        gMatch.endCode = ENDCODE_RUNNING;
+        gMatch.phaseNumber = 5; // past the starting lineups
+        gMatch.inning = 4;
+        gMatch.battingSideNo = 1;
+        gMatch.balls = 2;
+        gMatch.strikes = 1;
+        gMatch.outs = 1;
+        gMatch.tally[0][TALLY_RUNS] = 3;
+        gMatch.tally[1][TALLY_RUNS] = 5;
+        gMatch.stats.sideTeam[0] = 3;
+        gMatch.stats.sideTeam[1] = 8;
+        for (int side = 0; side < 2; ++side) {
+            for (int i = 0; i < 10; ++i) {
+                MATCH_Player(side, i)->idWord = uint32_t(i) | (side ? ID_SIDE : 0u);
+                std::snprintf(gMatch.lineups.names[side][i], kNameChars, "Player%c Number%d",
+                              'A' + i, i);
+                gMatch.lineups.entries[side][i].words[1] = uint32_t(10 + i) << 3;
+                gMatch.lineups.battingOrder[side][i] = uint8_t(i);
+            }
+            for (int s = 0; s < kBoxSlots; ++s)
+                gMatch.stats.pitcherIndex[side][s] = 0xFF;
+            gMatch.stats.pitcherIndex[side][1] = 0;
+            STATS_WriteField(gMatch.lineups.ratings[side][0].words, kRatingsStamina, 3);
+            STATS_WriteField(gMatch.lineups.ratings[side][0].words, kRatingsEnergy, 90);
+        }
+        gMatch.figBatter = MATCH_Player(1, 3);
+        gMatch.figPitcher = MATCH_Player(0, 1);
+    }
+    static uint32_t At(int32_t x, int32_t y) {
+        setwindow(gGameDrawWindow);
+        return readpixel(x, y);
+    }
+    static uint32_t Pixel(uint32_t colour) { return rgbtopixel(colour); }
+    // The brightest and darkest palette entries met in a rectangle, not counting one colour.
+    static std::pair<int32_t, int32_t> TextLight(int32_t x, int32_t y, int32_t w, int32_t h,
+                                                 uint32_t face) {
+        int32_t hi = -1, lo = 1000;
+        for (int32_t j = y; j < y + h; ++j)
+            for (int32_t i = x; i < x + w; ++i) {
+                const uint32_t p = At(i, j);
+                if (p == face) continue;
+                const uint32_t c = getargb(p);
+                const int32_t light = int32_t((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3;
+                hi = std::max(hi, light);
+                lo = std::min(lo, light);
+            }
+        return {hi, lo};
+    }
+    static bool Marked(int32_t x, int32_t y, int32_t w, int32_t h) {
+        for (const DirtyRect &r : DISPLAY_DirtyRectCurrent())
+            if (r.minx == x && r.miny == y && r.maxx == x + w - 1 && r.maxy == y + h - 1)
+                return true;
+        return false;
+    }
+    static constexpr uint32_t kGround = 75; // a field entry of the park's palette
+};
+
+TEST_F(OverlayDraw, AtTheFrontEndsSizeTheArtIsUsedAsItIs) {
+    ShowGame();
+    EXPECT_EQ(OverlayScaleX, 1.0f);
+    EXPECT_EQ(OverlayScaleY, 1.0f);
+    EXPECT_EQ(gFontsAsked, (std::vector<std::string>{"mdingame.ffn"}));
+    EXPECT_EQ(findnamedmemblock("scaled_shape", MB_RAM), nullptr);
+    for (int32_t i = 0; i < kOverlaySlots; ++i) {
+        EXPECT_EQ(OverlayShapeSlots[i].flag, OVERLAYSLOT_ART) << i;
+        EXPECT_EQ(OverlayShapeSlots[i].image, InGameShapeTable[kOverlaySlotArt[i]].image) << i;
+    }
+    EXPECT_EQ(OVERLAY_GetShape(11), InGameShapeTable[11].image);
+    EXPECT_EQ(OVERLAY_GetShape(120), InGameShapeTable[100].image) << "no slot: the first one";
+    const shape *art = InGameShapeTable[54].image;
+    OVERLAY_FreeFonts();
+    for (const OverlayShapeSlot &s : OverlayShapeSlots)
+        EXPECT_EQ(s.flag, OVERLAYSLOT_EMPTY);
+    EXPECT_EQ(InGameShapeTable[54].image, art);
+    EXPECT_GT(shapewidth(art), 0) << "the art itself is not freed";
+}
+
+TEST_F(OverlayDraw, TheFontFollowsTheWidthAndOtherSizesScaleTheArt) {
+    ShowGame();
+    const std::pair<int32_t, const char *> cases[] = {
+        {320, "smingame.ffn"}, {512, "spingame.ffn"}, {640, "mdingame.ffn"}, {641, "lgingame.ffn"}};
+    for (const auto &[width, font] : cases) {
+        gFontsAsked.clear();
+        OVERLAY_SetupFonts(width, width * 3 / 4);
+        EXPECT_EQ(gFontsAsked, (std::vector<std::string>{font})) << width;
+    }
+    OVERLAY_SetupFonts(320, 240);
+    EXPECT_EQ(OverlayScaleX, 0.5f);
+    EXPECT_EQ(OVERLAY_ScaledX(100), 50);
+    EXPECT_EQ(OVERLAY_ScaledY(60), 30);
+    EXPECT_NE(findnamedmemblock("scaled_shape", MB_RAM), nullptr);
+    for (int32_t i = 0; i < kOverlaySlots; ++i) {
+        const shape *art = InGameShapeTable[kOverlaySlotArt[i]].image;
+        ASSERT_EQ(OverlayShapeSlots[i].flag, OVERLAYSLOT_SCALED) << i;
+        EXPECT_EQ(shapewidth(OverlayShapeSlots[i].image), shapewidth(art) / 2) << i;
+        EXPECT_EQ(shapeheight(OverlayShapeSlots[i].image), shapeheight(art) / 2) << i;
+    }
+    OVERLAY_FreeFonts();
+    EXPECT_EQ(findnamedmemblock("scaled_shape", MB_RAM), nullptr);
+}
+
+TEST_F(OverlayDraw, ColourTablesSwapAndAnUnknownOneChangesNothing) {
+    ShowGame();
+    std::set<const uint8_t *> tables;
+    for (int32_t n = 0; n < 3; ++n) {
+        OVERLAY_SelectColorTable(n);
+        tables.insert(textcolourtable);
+    }
+    EXPECT_EQ(tables.size(), 3u);
+    const uint8_t *before = textcolourtable;
+    OVERLAY_SelectColorTable(3);
+    EXPECT_EQ(textcolourtable, before);
+    OVERLAY_SelectColorTable(-1);
+    EXPECT_EQ(textcolourtable, before);
+}
+
+// The score box at its anchor, its bands, its dirty rectangle and its text: white on the team
+// rows, dark on the grey title.
+TEST_F(OverlayDraw, TheScoreBoxAtItsAnchorAtTwoSizes) {
+    for (const auto &[width, height] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(width);
+        ShowGame(width, height);
+        ScriptAtBat();
+        OVERLAY_DrawScoreBox();
+        const int32_t bw = width * 100 / 640, l = OverlayLineHeight;
+        ASSERT_GT(l, 8);
+        EXPECT_EQ(At(3, 3), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(3 + bw + 3, 3 + 4 * l + 7), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(3 + bw + 4, 3), kGround) << "nothing right of the frame";
+        EXPECT_EQ(At(3, 3 + 4 * l + 8), kGround) << "nothing under it";
+        EXPECT_EQ(At(5, 5), Pixel(OVLCOL_WHITE)) << "the title's top line";
+        EXPECT_EQ(At(5 + bw - 1, l + 5 + 1), Pixel(OVLCOL_LIGHT));
+        EXPECT_EQ(At(5 + bw - 1, 2 * l + 8), Pixel(OVLCOL_DARK));
+        EXPECT_TRUE(Marked(3, 3, bw + 4, 4 * l + 8));
+        const auto [titleHi, titleLo] = TextLight(6, 6, bw - 2, l - 2, Pixel(OVLCOL_GREY));
+        EXPECT_LT(titleLo, 100) << "dark text on the grey title";
+        const auto [rowHi, rowLo] = TextLight(5, l + 6, bw, l - 1, Pixel(OVLCOL_LIGHT));
+        EXPECT_GT(rowHi, 200) << "white text on the light band";
+        (void)titleHi;
+        (void)rowLo;
+        GAME3D_Shutdown();
+        freeglyphpainter();
+    }
+}
+
+// The picture on the display.
+struct Shown {
+    plat::DisplayFrame frame;
+    Shown() { plat::displayframe(frame); }
+    uint32_t operator()(int32_t x, int32_t y) const {
+        return frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)] & 0xFFFFFF;
+    }
+    // Kept as a 24-bit picture for a look.
+    void Keep(const std::string &path) const {
+        std::ofstream out(path, std::ios::binary);
+        const uint8_t head[18] = {0,
+                                  0,
+                                  2,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  uint8_t(frame.width),
+                                  uint8_t(frame.width >> 8),
+                                  uint8_t(frame.height),
+                                  uint8_t(frame.height >> 8),
+                                  24,
+                                  0x20};
+        out.write(reinterpret_cast<const char *>(head), sizeof head);
+        for (uint32_t p : frame.pixels) {
+            const char bgr[3] = {char(p & 255), char(p >> 8 & 255), char(p >> 16 & 255)};
+            out.write(bgr, 3);
+        }
+    }
+};
+uint32_t Rgb(uint32_t colour) {
+    return getargb(rgbtopixel(colour)) & 0xFFFFFF;
+}
+
+// Frames of a scripted at-bat over the park as the display shows them, each box read at its
+// anchor; kept as pictures in the artifacts folder when GAME_ARTIFACTS names one.
+TEST_F(OverlayDraw, AnAtBatsBoxesOverThePark) {
+    ShowGame();
+    ScriptAtBat();
+    CameraState behind{};
+    behind.heading = 8192;
+    behind.pitch = -3000;
+    behind.eyeX = 1100;
+    behind.eyeY = 1400;
+    behind.eyeZ = -1100;
+    behind.halfH = 6500;
+    behind.halfV = 4900;
+    CAM_SetState(&behind);
+    const int32_t l = OverlayLineHeight;
+    const char *keep = std::getenv("GAME_ARTIFACTS");
+    const auto Frame = [&](const char *name) {
+        DISPLAY_GameFrame();
+        Shown shown;
+        if (keep) {
+            std::filesystem::create_directories(keep);
+            shown.Keep(std::string(keep) + "/" + name);
+        }
+        return shown;
+    };
+
+    // The half-inning opens: the due-up box with its inning box, centred.
+    OVERLAY_Post(OVL_DUEUP, 4);
+    Shown s = Frame("overlay_dueup.tga");
+    const int32_t dueTop = 480 / 2 - 2 * l;
+    EXPECT_EQ(s(320, dueTop - 1), Rgb(OVLCOL_BLACK));
+    EXPECT_EQ(s(321, dueTop + l + 2 + 1), Rgb(OVLCOL_FACE)) << "the first row's strip";
+    OVERLAY_Init();
+
+    // The batter comes up: the batter box across the bottom, his team's logo at its left.
+    OVERLAY_Post(OVL_BATTER, 0);
+    s = Frame("overlay_batter.tga");
+    EXPECT_EQ(s(3, 480 - 7 - 60), Rgb(OVLCOL_BLACK));
+    EXPECT_EQ(s(639, 480 - 7 - 60), Rgb(OVLCOL_BLACK)) << "it runs to the right edge";
+    EXPECT_EQ(s(5 + 170 + 2, 480 - 5 - 60), Rgb(OVLCOL_LIGHT)) << "the number panel";
+    OVERLAY_Init();
+
+    // Between pitches: the score box, the pitcher box and a call.
+    gMatch.betweenPlays = 1;
+    OVERLAY_Post(OVL_SCOREBOX, 0);
+    OVERLAY_Post(OVL_PITCHER, 0);
+    OVERLAY_Cancel(OVL_CALL, "Strike");
+    OVERLAY_Post(OVL_CALL, 0);
+    s = Frame("overlay_pitch.tga");
+    EXPECT_EQ(s(3, 3), Rgb(OVLCOL_BLACK)) << "the score box";
+    EXPECT_EQ(s(3, 480 - 3 * l - 11), Rgb(OVLCOL_BLACK)) << "the batter's panel";
+    EXPECT_EQ(s(6, 480 - 3 * l - 8), Rgb(OVLCOL_FACE));
+    const int32_t flashY = 480 / 3 * 2;
+    const int32_t strike = DISPLAY_TextWidth("Strike");
+    EXPECT_EQ(s(320 - (strike + 20) / 2 - 2, flashY - 2), Rgb(OVLCOL_BLACK)) << "the call";
+    EXPECT_EQ(s(320 - (strike + 20) / 2, flashY + 1), Rgb(OVLCOL_FACE));
+    int32_t white = 0;
+    for (int32_t y = flashY; y < flashY + l; ++y)
+        for (int32_t x = 320 - strike / 2; x < 320 + strike / 2; ++x)
+            white += s(x, y) == Rgb(OVLCOL_WHITE);
+    EXPECT_GT(white, 10) << "the call in white";
+
+    // A call cancelled in the last step is still painted in this frame.
+    OVERLAY_Cancel(OVL_CALL, "Ball");
+    setwindow(gGameDrawWindow);
+    fillrect(0, 0, 640, 480, kGround);
+    OVERLAY_Draw();
+    EXPECT_EQ(At(320 - (strike + 20) / 2, flashY + 1), Pixel(OVLCOL_FACE));
+    OVERLAY_Update();
+    fillrect(0, 0, 640, 480, kGround);
+    OVERLAY_Draw();
+    EXPECT_EQ(At(320 - (strike + 20) / 2, flashY + 1), kGround) << "gone after the update";
+}
+
+TEST_F(OverlayDraw, TheDemonstrationBannerBlinksWithTheStepClock) {
+    ShowGame();
+    ScriptAtBat();
+    gMatch.demoGame = 1;
+    const int32_t w = DISPLAY_TextWidth("Demo Mode - Press Esc");
+    for (const uint32_t step : {31u, 32u, 63u, 64u, 100u}) {
+        fillrect(0, 0, 640, 480, kGround);
+        gMatch.stepCounter = step;
+        OVERLAY_Draw();
+        const bool shown = (step & 32) != 0;
+        EXPECT_EQ(At(320 - (w + 20) / 2, 61) == Pixel(OVLCOL_FACE), shown) << step;
+    }
+}
+
+} // namespace
