@@ -35,6 +35,14 @@ enum : uint8_t {
     PAL_SKIN = 241, // 241..243 light to dark
     PAL_GLOVE = 244,
     PAL_BLACK = 245,
+    // The overlays' art: the pads' colours, the stamina pieces, the diagram's turf and grey.
+    PAL_GREEN = 246,
+    PAL_RED = 247,
+    PAL_YELLOW = 248,
+    PAL_BLUE = 249,
+    PAL_PURPLE = 250,
+    PAL_TURF = 251,
+    PAL_ICONGREY = 252,
     PAL_DAY = 253,
     PAL_SILHOUETTE = 254,
     PAL_KEY = 255,

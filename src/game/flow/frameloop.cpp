@@ -7,7 +7,6 @@
 #include "game/flow/flowsupport.h"
 #include "game/flow/netstep.h"
 #include "game/flow/pads.h"
-#include "game/flow/paths.h"
 #include "game/flow/pitchcycle.h"
 #include "game/flow/snapshot.h"
 #include "game/frontend/felabels.h"
@@ -132,7 +131,6 @@ void GAME_InstallPlayHooks() {
     gDisplayInterface.overlaySetupFonts = OVERLAY_SetupFonts;
     gDisplayInterface.overlayFreeFonts = OVERLAY_FreeFonts;
     gOverlayHooks.teamCode = [](int32_t team) { return FE_Club(team).abbrev; };
-    gOverlayHooks.dataPath = PATH_Data;
     gOverlayAnyButton = [] { return PAD_QuerySide(0, 1, 50) || PAD_QuerySide(1, 1, 50) ? 1 : 0; };
     gOverlayCamMode = CAM_Mode;
 }

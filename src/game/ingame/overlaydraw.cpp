@@ -130,7 +130,8 @@ void OVERLAY_SetupFonts(int32_t width, int32_t height) {
                        : width <= 512 ? "spingame.ffn"
                        : width <= 640 ? "mdingame.ffn"
                                       : "lgingame.ffn";
-    const char *path = gOverlayHooks.dataPath ? gOverlayHooks.dataPath(name) : name;
+    const char *path =
+        gOverlayHooks.dataPath ? gOverlayHooks.dataPath(name) : STADIUM_DataFile(name);
     gFont.font = loadfiletomem(path, kFontMemory);
     if (!gFont.font) return; // the loader has reported
     setfont(static_cast<const font *>(gFont.font), size_t(memblocksize(gFont.font)));

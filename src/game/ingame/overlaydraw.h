@@ -55,7 +55,7 @@ enum : int32_t { OVLTABLE_WHITE = 0, OVLTABLE_DARK = 1, OVLTABLE_YELLOW = 2 };
 // entries answer "" or the name as it stands.
 struct OverlayHooks {
     const char *(*teamCode)(int32_t team);     // the club's short code
-    const char *(*dataPath)(const char *name); // a data file's path
+    const char *(*dataPath)(const char *name); // a font's path (empty: the park's data folder)
 };
 extern OverlayHooks gOverlayHooks;
 

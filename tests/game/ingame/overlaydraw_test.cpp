@@ -29,7 +29,6 @@
 #include "lib/gfx/shape.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/loadfile.h"
-#include "mkdata/fontbuilder.h"
 
 namespace {
 
@@ -40,28 +39,10 @@ const char *DataPath(const char *name) {
     return ParkArt::Data(name);
 }
 
-// The in-game fonts beside the park's art, written once.
-bool WriteInGameFonts(std::string &error) {
-    static bool written = false;
-    if (written) return true;
-    for (size_t i = 0; i < PROGRAMFONTCOUNT; ++i) {
-        const ProgramFont &f = PROGRAMFONTS[i];
-        if (std::string(f.name).find("ingame") == std::string::npos) continue;
-        std::vector<uint8_t> bytes;
-        if (!buildfont(f.face, f.pixels, &bytes, error)) return false;
-        std::ofstream(ParkArt::Data(f.name), std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    written = true;
-    return true;
-}
-
 class OverlayDraw : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(WriteInGameFonts(error)) << error;
         gFontsAsked.clear();
         gOverlayHooks.dataPath = DataPath;
         gOverlayHooks.teamCode = [](int32_t team) { return team == 3 ? "HOM" : "VIS"; };
@@ -327,8 +308,16 @@ TEST_F(OverlayDraw, AnAtBatsBoxesOverThePark) {
     EXPECT_EQ(s(5 + 170 + 2, 480 - 5 - 60), Rgb(OVLCOL_LIGHT)) << "the number panel";
     OVERLAY_Init();
 
-    // Between pitches: the score box, the pitcher box and a call.
+    // Between pitches: the score box, the pitcher box, a call, and two runners on the diagram:
+    // one on first, one halfway from second to third.
     gMatch.betweenPlays = 1;
+    FieldPlayer *onFirst = MATCH_Player(1, 5), *running = MATCH_Player(1, 6);
+    onFirst->posX = -20;
+    onFirst->posZ = 1420;
+    running->posX = -1430;
+    running->posZ = 730;
+    gMatch.runners[1] = onFirst;
+    gMatch.runners[2] = running;
     OVERLAY_Post(OVL_SCOREBOX, 0);
     OVERLAY_Post(OVL_PITCHER, 0);
     OVERLAY_Cancel(OVL_CALL, "Strike");
@@ -346,6 +335,20 @@ TEST_F(OverlayDraw, AnAtBatsBoxesOverThePark) {
         for (int32_t x = 320 - strike / 2; x < 320 + strike / 2; ++x)
             white += s(x, y) == Rgb(OVLCOL_WHITE);
     EXPECT_GT(white, 10) << "the call in white";
+    // The diagram in the top right corner; the runner on first wears the solid marker there
+    // (first base is at 99, 64 of the diagram), the other the hollow one between the bases.
+    const shape *diagram = OVERLAY_GetShape(OVLART_DIAMOND);
+    const shape *solid = OVERLAY_GetShape(OVLART_RUNNERNEAR);
+    const shape *hollow = OVERLAY_GetShape(OVLART_RUNNER);
+    ASSERT_TRUE(diagram && solid && hollow);
+    const int32_t left = 640 - 5 - shapewidth(diagram);
+    EXPECT_EQ(s(left + 66, 5 + 80),
+              getargb(shapepixels(diagram)[80 * shapewidth(diagram) + 66]) & 0xFFFFFF)
+        << "the diagram's own pixels at its place";
+    EXPECT_EQ(s(left + 99, 5 + 64), getargb(shapepixels(solid)[4 * 9 + 4]) & 0xFFFFFF)
+        << "the runner on first";
+    EXPECT_EQ(s(left + 47, 5 + 50), getargb(shapepixels(hollow)[4 * 9 + 1]) & 0xFFFFFF)
+        << "the runner between second and third";
 
     // A call cancelled in the last step is still painted in this frame.
     OVERLAY_Cancel(OVL_CALL, "Ball");
