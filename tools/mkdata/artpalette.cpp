@@ -30,13 +30,13 @@ std::vector<uint32_t> sharedpalette() {
     Set(243, 0x704830);
     Set(PAL_GLOVE, 0x9a6432);
     Set(PAL_BLACK, 0x181818);
+    Set(PAL_DARKGREY, 0x282828);
     Set(PAL_GREEN, 0x30c040);
+    Set(PAL_MIDGREY, 0x646464);
+    Set(PAL_ICONGREY, 0x828282);
     Set(PAL_RED, 0xe03030);
     Set(PAL_YELLOW, 0xf0e040);
     Set(PAL_BLUE, 0x3870e8);
-    Set(PAL_PURPLE, 0xb050d8);
-    Set(PAL_TURF, 0x1e6a2a);
-    Set(PAL_ICONGREY, 0xa0a0a8);
     Set(PAL_DAY, 0x6aa6e8);
     Set(PAL_SILHOUETTE, 0x000000);
     Set(PAL_KEY, 0xff00ff);

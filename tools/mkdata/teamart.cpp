@@ -326,9 +326,9 @@ std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code) 
 
 // ---- the overlays' art -----------------------------------------------------------------------
 
-// The colour of a pad number: 0 none (grey or white), then blue, red, yellow, green, purple.
+// The colour of a pad number: 0 none (grey or white), then blue, red, yellow, green, amber.
 uint32_t PadColour(int32_t n, uint32_t none) {
-    static const uint32_t kColours[5] = {PAL_BLUE, PAL_RED, PAL_YELLOW, PAL_GREEN, PAL_PURPLE};
+    static const uint32_t kColours[5] = {PAL_BLUE, PAL_RED, PAL_YELLOW, PAL_GREEN, PAL_AMBER};
     return n <= 0 ? none : kColours[(n - 1) % 5];
 }
 
@@ -337,9 +337,9 @@ uint32_t PadColour(int32_t n, uint32_t none) {
 Picture Diamond() {
     const uint32_t key = PAL_KEY;
     Picture p(132, 104, key);
-    p.polygon({{66, 103}, {131, 42}, {110, 10}, {66, 1}, {22, 10}, {0, 42}}, PAL_TURF);
+    p.polygon({{66, 103}, {131, 42}, {110, 10}, {66, 1}, {22, 10}, {0, 42}}, PAL_GREEN);
     p.polygon({{66, 104}, {107, 64}, {66, 38}, {25, 64}}, PAL_TAN);
-    p.polygon({{66, 92}, {93, 65}, {66, 50}, {39, 65}}, PAL_TURF);
+    p.polygon({{66, 92}, {93, 65}, {66, 50}, {39, 65}}, PAL_GREEN);
     for (int32_t t = 0; t <= 64; ++t) { // the foul lines out from home
         p.rect(66 + t, 99 - t * 58 / 64, 1, 1, PAL_WHITE);
         p.rect(66 - t, 99 - t * 58 / 64, 1, 1, PAL_WHITE);

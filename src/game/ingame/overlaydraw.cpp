@@ -7,15 +7,19 @@
 #include "game/ingame/overlayboxes.h"
 #include "game/ingame/statboxes.h"
 #include "game/ingame/strategymenus.h"
+#include "game/league/options.h"
 #include "game/play/matchstate.h"
+#include "game/present/camstate.h"
 #include "game/present/camview.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/overlaytext.h"
+#include "game/present/r3d.h"
 #include "game/present/replay.h"
 #include "game/present/stadiumassets.h"
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
 #include "lib/gfx/draw.h"
+#include "lib/gfx/lines.h"
 #include "lib/gfx/scale.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
@@ -95,6 +99,7 @@ void DrawQueueEntry(const OverlayEvent &e) {
         if (e.argument.kind == OverlayArgument::Text) OVERLAY_FlashText(e.argument.text);
         break;
     case OVL_DUEUP: OVERLAY_DrawDueUpBox(); break;
+    case OVL_TARGET: OVERLAY_DrawTarget(); break;
     default:
         break; // the score box and the prompt are drawn by the fixed part; runner marks
                // and the target marker are the view's
@@ -262,6 +267,41 @@ void OVERLAY_FramedText(const char *text, int32_t x0, int32_t y0) {
     OVERLAY_FillRect(x0 - (w + 20) / 2, y0, w + 20, l, OVLCOL_FACE);
     OVERLAY_SelectColorTable(OVLTABLE_WHITE);
     DISPLAY_TextCentredShadow(text, x0, y0);
+}
+
+void OVERLAY_ProjectPoints(int32_t n, const int32_t *points, int32_t *out) {
+    const CameraState &cam = CAM_Current();
+    R3dView view;
+    R3D_RotMatrix(&view, cam.pitch * kR3dAngleUnit, cam.heading * kR3dAngleUnit, 0.0,
+                  double(cam.eyeX), double(cam.eyeY), double(cam.eyeZ), gFont.width, gFont.height,
+                  0, 0, cam.halfH * kR3dAngleUnit, cam.halfV * kR3dAngleUnit);
+    for (int32_t i = 0; i < n; ++i) {
+        const R3dPoint p{double(points[3 * i]), double(points[3 * i + 1]),
+                         double(points[3 * i + 2])};
+        ScreenPoint s;
+        double depth = 0;
+        R3D_ProjectPoints(1, &p, view, &s, &depth);
+        out[2 * i] = s.x;
+        out[2 * i + 1] = s.y;
+    }
+}
+
+void OVERLAY_DrawTarget() {
+    if (!gMatch.targetFlag || !gMatch.ball.targetShown || !gGameOptions.ballCursor) return;
+    const FieldPoint &t = gMatch.ball.landingPos;
+    const double x = t.x, y = t.y, z = t.z;
+    const int32_t corners[12] = {int32_t(x - 1.414), int32_t(y + 2), int32_t(z - 1.414),
+                                 int32_t(x + 1.414), int32_t(y + 2), int32_t(z + 1.414),
+                                 int32_t(x + 1.414), int32_t(y - 2), int32_t(z + 1.414),
+                                 int32_t(x - 1.414), int32_t(y - 2), int32_t(z - 1.414)};
+    int32_t s[8];
+    OVERLAY_ProjectPoints(4, corners, s);
+    const uint32_t colour = rgbtopixel(0xFF0000AA);
+    for (int32_t i = 0; i < 4; ++i)
+        drawline(s[2 * i], s[2 * i + 1], s[(2 * i + 2) % 8], s[(2 * i + 3) % 8], colour);
+    const int32_t x0 = std::min(s[0], s[2]), x1 = std::max(s[0], s[2]);
+    const int32_t y0 = std::min(s[1], s[5]), y1 = std::max(s[1], s[5]);
+    DISPLAY_DirtyRectAdd(x0 - 3, y0 - 3, x1 - x0 + 7, y1 - y0 + 7);
 }
 
 void OVERLAY_DrawFrame() {

@@ -84,6 +84,11 @@ int32_t OVERLAY_ScreenHeight();
 // The framed text box: text of width w centred on x0 with its face at y0.
 void OVERLAY_FramedText(const char *text, int32_t x0, int32_t y0);
 
+// n ground points (x, y, z; y the height) projected with the camera's view: n (x, y) pairs.
+void OVERLAY_ProjectPoints(int32_t n, const int32_t *points, int32_t *out);
+// The pitch target's outline: while the game shows it and the target option is on.
+void OVERLAY_DrawTarget();
+
 // The display step's entry, and the draw pass.
 void OVERLAY_DrawFrame();
 void OVERLAY_Draw();
