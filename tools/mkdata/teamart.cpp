@@ -164,11 +164,16 @@ uint32_t Scale(uint32_t rgb, double f) {
     return C(16) | C(8) | C(0);
 }
 
-// The club's colours from its letter code.
+// The clubs' colours the builder was given (0xRRGGBB, primary and secondary by team), else its
+// own sets.
+std::vector<uint32_t> gClubColours;
+
 struct Colours {
     uint32_t primary, secondary;
 };
 Colours TeamColours(int32_t team) {
+    if (team >= 0 && size_t(2 * team + 1) < gClubColours.size())
+        return {gClubColours[size_t(2 * team)], gClubColours[size_t(2 * team + 1)]};
     static const Colours kSets[] = {
         {0x1c2f6e, 0xc8102e}, {0x8c1d2c, 0x1c1c1c}, {0x0b5d3b, 0xf2c230}, {0xe35205, 0x1c2f6e},
         {0x3b2a73, 0xc0c0c0}, {0x00607a, 0xf08a24}, {0x1c1c1c, 0xb8975a}, {0xb0102e, 0x0c2340},
@@ -504,7 +509,8 @@ std::string teamcode(int32_t team, const std::vector<std::string> &codes) {
 }
 
 bool writeteamart(const std::string &teamFolder, const std::vector<std::string> &codes,
-                  std::string &error) {
+                  std::string &error, const std::vector<uint32_t> &colours) {
+    gClubColours = colours;
     for (int32_t team = 0; team < kTeams; ++team) {
         std::string kinds = "ha";
         if (TEAMART_HomeAlternateTeam(team)) kinds += 'i';

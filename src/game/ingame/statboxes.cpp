@@ -214,6 +214,22 @@ void OVERLAY_DrawPitcherBox() {
     OVERLAY_DrawWind();
 }
 
+void OVERLAY_DerbyValues(char out[4][24]) {
+    const DerbyBlock &d = gMatch.derby;
+    const int32_t who = std::clamp<int32_t>(d.current, 0, kDerbyBatters - 1);
+    strprintf(out[0], 24, "%d", d.homeRuns[who]);
+    strprintf(out[1], 24, "%d", d.batterOuts);
+    if (d.homeRuns[who])
+        strprintf(out[2], 24, "%d ft", int32_t(d.totalDistance[who] / d.homeRuns[who]));
+    else
+        strprintf(out[2], 24, "-");
+    // The longest drive is 0 until the batter's first home run.
+    if (d.longest[who] == 0 || d.longest[who] == 0xFFFF)
+        strprintf(out[3], 24, "-");
+    else
+        strprintf(out[3], 24, "%d ft", d.longest[who]);
+}
+
 void OVERLAY_DrawDerbyBox() {
     if (OVERLAY_IsActive(OVL_BATTER)) return;
     const DerbyBlock &d = gMatch.derby;
@@ -229,16 +245,7 @@ void OVERLAY_DrawDerbyBox() {
     OVERLAY_FillRect(kMargin, top + l + 2, width, l, OVLCOL_FACE);
     OVERLAY_FillRect(kMargin, top + 2 * l + 4, width, l, OVLCOL_DARK);
     char values[4][24];
-    strprintf(values[0], "%d", d.homeRuns[who]);
-    strprintf(values[1], "%d", d.batterOuts);
-    if (d.homeRuns[who])
-        strprintf(values[2], "%d ft", int32_t(d.totalDistance[who] / d.homeRuns[who]));
-    else
-        strprintf(values[2], "-");
-    if (d.longest[who] == 0xFFFF)
-        strprintf(values[3], "-");
-    else
-        strprintf(values[3], "%d ft", d.longest[who]);
+    OVERLAY_DerbyValues(values);
     const char *labels[4] = {"HR", "OUTS", "AVG", "BEST"};
     OVERLAY_SelectColorTable(OVLTABLE_WHITE);
     for (int32_t c = 0; c < 4; ++c) {

@@ -14,6 +14,9 @@ void OVERLAY_DrawInningBox(int32_t x, int32_t y, int32_t width);
 void OVERLAY_DrawDueUpBox();
 void OVERLAY_DrawRunnerDiagram();
 
+// The derby box's four values for the batter up: home runs, outs, the average and the longest
+// home run's distance ("%d ft", "-" without one).
+void OVERLAY_DerbyValues(char out[4][24]);
 // The stamina bar's filled length: energy kept within 1..full (full = 32 x class + 31).
 int32_t OVERLAY_StaminaFill(int32_t barWidth, int32_t energy, int32_t staminaClass);
 // The marker art of a runner: hollow (35) or, within 48 units of a base, solid (41); one up

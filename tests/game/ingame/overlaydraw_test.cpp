@@ -5,6 +5,7 @@
 
 #include "../present/viewfixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -29,6 +30,8 @@
 #include "lib/gfx/shape.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/loadfile.h"
+#include "mkdata/artpalette.h"
+#include "mkdata/teamart.h"
 
 namespace {
 
@@ -37,6 +40,39 @@ std::vector<std::string> gFontsAsked;
 const char *DataPath(const char *name) {
     gFontsAsked.push_back(name);
     return ParkArt::Data(name);
+}
+
+// The overlays' art as the data-set builder draws it, read by colour: the stamina pieces green
+// and red, white bases on the diagram where the markers of runners on them land, hollow markers
+// open in the middle and solid ones filled, each pad's marker in its own colour.
+TEST(OverlayArt, PiecesDiagramAndMarkersByColour) {
+    const std::vector<uint8_t> bank = ingamebank();
+    const std::vector<uint32_t> palette = sharedpalette();
+    const auto Rgb = [&](const char *tag, int32_t x, int32_t y) {
+        const shape *s = locateshape(bank.data(), tag);
+        return palette[shapepixels(s)[y * shaperowbytes(s) + x]] & 0xFFFFFF;
+    };
+    const auto Greenish = [](uint32_t c) {
+        return (c >> 8 & 255) > (c >> 16 & 255) + 40 && (c >> 8 & 255) > (c & 255) + 40;
+    };
+    const auto Reddish = [](uint32_t c) {
+        return (c >> 16 & 255) > (c >> 8 & 255) + 40 && (c >> 16 & 255) > (c & 255) + 40;
+    };
+    EXPECT_TRUE(Greenish(Rgb("stmG", 2, 5)));
+    EXPECT_TRUE(Reddish(Rgb("stmR", 2, 5)));
+    // The bases where the runner diagram's layout puts home, first, second and third.
+    for (const auto &[x, y] : {std::pair{66, 99}, {99, 64}, {66, 47}, {33, 64}})
+        EXPECT_EQ(Rgb("Bwdw", x, y), palette[PAL_WHITE] & 0xFFFFFF) << x << ", " << y;
+    EXPECT_TRUE(Greenish(Rgb("Bwdw", 66, 20))) << "outfield grass";
+    const shape *hollow = locateshape(bank.data(), "hol1");
+    EXPECT_EQ(shapecentrex(hollow), 1) << "markers are drawn centred on their point";
+    EXPECT_EQ(shapepixels(hollow)[4 * 9 + 4], PAL_KEY);
+    EXPECT_NE(shapepixels(locateshape(bank.data(), "sol1"))[4 * 9 + 4], PAL_KEY);
+    std::set<uint32_t> colours;
+    for (const char *tag : {"sol0", "sol1", "sol2", "sol3", "sol4", "sol5"})
+        colours.insert(Rgb(tag, 4, 4));
+    EXPECT_EQ(colours.size(), 6u) << "no pad's marker in another's colour";
+    EXPECT_EQ(Rgb("wndr", 8, 2), palette[PAL_WHITE] & 0xFFFFFF) << "the arrow's point at the top";
 }
 
 class OverlayDraw : public ViewTest {
@@ -360,6 +396,46 @@ TEST_F(OverlayDraw, AnAtBatsBoxesOverThePark) {
     fillrect(0, 0, 640, 480, kGround);
     OVERLAY_Draw();
     EXPECT_EQ(At(320 - (strike + 20) / 2, flashY + 1), kGround) << "gone after the update";
+}
+
+std::vector<std::string> gPrinted;
+
+// The wind box once a batter box has run out: a wind that rounds to 0 shows "000" and leaves
+// the arrow's row empty; a wind of 11 miles an hour turns the arrow into it.
+TEST_F(OverlayDraw, TheWindBoxShowsNoArrowForACalm) {
+    ShowGame();
+    ScriptAtBat();
+    gGameOptions.wind = 1;
+    OVERLAY_Post(OVL_BATTER, 0);
+    for (int i = 0; i < 462; ++i)
+        OVERLAY_Update();
+    ASSERT_EQ(OVERLAY_WindBoxOn(), 1);
+    const OverlayTextCalls saved = gOverlayTextCalls;
+    gOverlayTextCalls.print = [](const char *text, int32_t x, int32_t y) {
+        gPrinted.push_back(text);
+        fortextat(text, x, y);
+    };
+    const int32_t l = OverlayLineHeight, w = DISPLAY_TextWidth("WIND ");
+    const auto ArrowRow = [&] {
+        int32_t other = 0;
+        for (int32_t y = 480 - 3 * l - 5; y < 480 - 2 * l - 5; ++y)
+            for (int32_t x = 640 - w - 5; x < 640 - 5; ++x)
+                other += At(x, y) != Pixel(OVLCOL_DARK);
+        return other;
+    };
+    gMatch.windSpeed = 1 << 16; // 0.39 miles an hour
+    gPrinted.clear();
+    OVERLAY_DrawWind();
+    EXPECT_NE(std::find(gPrinted.begin(), gPrinted.end(), "000"), gPrinted.end());
+    EXPECT_EQ(ArrowRow(), 0);
+    EXPECT_EQ(At(640 - w - 7, 480 - 4 * l - 7), Pixel(OVLCOL_BLACK));
+    gMatch.windSpeed = 30 << 16;
+    gPrinted.clear();
+    fillrect(0, 0, 640, 480, kGround);
+    OVERLAY_DrawWind();
+    EXPECT_NE(std::find(gPrinted.begin(), gPrinted.end(), "011"), gPrinted.end());
+    EXPECT_GT(ArrowRow(), 20);
+    gOverlayTextCalls = saved;
 }
 
 TEST_F(OverlayDraw, TheDemonstrationBannerBlinksWithTheStepClock) {

@@ -44,6 +44,24 @@ TEST(StatBoxes, TheDueUpRowsWrapAndShowTheDesignatedHitter) {
     EXPECT_EQ(std::vector<int32_t>(slots, slots + 3), (std::vector<int32_t>{4, 9, 7}));
 }
 
+TEST(StatBoxes, TheDerbyBoxShowsADashWithoutAHomeRun) {
+    gMatch = MatchState{};
+    gMatch.derby.current = 2;
+    gMatch.derby.batterOuts = 4;
+    char values[4][24];
+    OVERLAY_DerbyValues(values);
+    EXPECT_STREQ(values[0], "0");
+    EXPECT_STREQ(values[1], "4");
+    EXPECT_STREQ(values[2], "-");
+    EXPECT_STREQ(values[3], "-");
+    gMatch.derby.homeRuns[2] = 3;
+    gMatch.derby.totalDistance[2] = 1201;
+    gMatch.derby.longest[2] = 437;
+    OVERLAY_DerbyValues(values);
+    EXPECT_STREQ(values[2], "400 ft");
+    EXPECT_STREQ(values[3], "437 ft");
+}
+
 TEST(StrategyMenus, HeldButtonsPickTheMenu) {
     EXPECT_EQ(OVERLAY_OffenseMenuFor(0), -1);
     EXPECT_EQ(OVERLAY_OffenseMenuFor(0x0600), 0) << "both buttons: the swing menu";
