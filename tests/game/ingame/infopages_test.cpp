@@ -70,6 +70,7 @@ TEST_F(InfoPages, APositionPlayerShowsADashInEveryPitchingColumn) {
     EXPECT_EQ(Column(2, 2, kFielder), "3");
     EXPECT_EQ(Column(9, 0, kFielder), "3B");
     EXPECT_EQ(Column(9, 1, kFielder), "SS");
+    EXPECT_EQ(Column(9, 0, 12), "-") << "a player off the field";
 }
 
 TEST_F(InfoPages, PitchingPagesAndTheColumnsThatStayWithTheSeason) {
@@ -90,6 +91,39 @@ TEST_F(InfoPages, PitchingPagesAndTheColumnsThatStayWithTheSeason) {
         EXPECT_EQ(Column(page, 2, kPitcher), "");
         EXPECT_STREQ(gInfoPages[page].labels[0], "");
     }
+}
+
+// The batting and fielding pages from a season record and today's, by the period switch.
+TEST_F(InfoPages, BattingPagesFollowThePeriod) {
+    BattingStatRecord *rec = gMatch.stats.batters[0][kFielder].rec;
+    const std::pair<int, uint32_t> season[] = {
+        {BAT_SINGLES, 50},  {BAT_DOUBLES, 10},       {BAT_TRIPLES, 2},     {BAT_HOMERUNS, 8},
+        {BAT_ATBATS, 280},  {BAT_RBI, 41},           {BAT_RUNS, 37},       {BAT_STOLENBASES, 9},
+        {BAT_WALKS, 20},    {BAT_CAUGHTSTEALING, 3}, {BAT_INTWALKS, 4},    {BAT_PUTOUTS, 120},
+        {BAT_ASSISTS, 210}, {BAT_ERRORS, 6},         {BAT_STRIKEOUTS, 44}, {BAT_SACFLIES, 2}};
+    for (const auto &[stat, value] : season)
+        STATS_SetBattingField(rec[1], stat, value);
+    STATS_SetBattingField(rec[0], BAT_SINGLES, 2);
+    STATS_SetBattingField(rec[0], BAT_ATBATS, 4);
+    const struct {
+        int page, column;
+        const char *season, *today;
+    } cases[] = {
+        {0, 0, ".250", ".500"}, {0, 1, "8", "0"},   {0, 2, "9", "0"},  {3, 1, "12", "0"},
+        {4, 0, "280", "4"},     {4, 1, "41", "0"},  {4, 2, "37", "0"}, {5, 0, "50", "2"},
+        {5, 1, "10", "0"},      {5, 2, "2", "0"},   {6, 1, "20", "0"}, {6, 2, "44", "0"},
+        {7, 0, "2", "0"},       {8, 1, "108", "2"}, {8, 2, "4", "0"},  {10, 0, "120", "0"},
+        {10, 1, "210", "0"},    {10, 2, "6", "0"},
+    };
+    for (int period = 0; period < 2; ++period) {
+        gInfoStatPeriod = period;
+        for (const auto &c : cases)
+            EXPECT_EQ(Column(c.page, c.column, kFielder), period ? c.today : c.season)
+                << gInfoPages[c.page].title << " " << gInfoPages[c.page].labels[c.column] << " "
+                << period;
+    }
+    EXPECT_STREQ(gInfoPages[8].labels[1], "Total Bases");
+    EXPECT_STREQ(gInfoPages[17].labels[2], "Innings");
 }
 
 TEST_F(InfoPages, InningsDropTheThirdsFromTenAndShowTwoOutsAsThirds) {

@@ -258,6 +258,21 @@ TEST_F(OverlayDraw, TheScoreBoxAtItsAnchorAtTwoSizes) {
         EXPECT_GT(rowHi, 200) << "white text on the light band";
         (void)titleHi;
         (void)rowLo;
+        // The batter box across the bottom, its number panel after the scaled logo.
+        DISPLAY_DirtyRectReset();
+        OVERLAY_DrawBatterBox();
+        const int32_t a = width * 170 / 640, b = height * 60 / 480;
+        EXPECT_EQ(At(3, height - 7 - b), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(width - 1, height - 4), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(5 + a + 2, height - 5 - b), Pixel(OVLCOL_LIGHT));
+        EXPECT_EQ(At(2, height - 7 - b), kGround);
+        EXPECT_TRUE(Marked(3, height - 7 - b, width - 3, b + 4));
+        // The pitch speed above the wind box's place at the right edge.
+        OVERLAY_DrawPitchSpeed(93, 0);
+        const int32_t w = DISPLAY_TextWidth("MPH "), y0 = height - 6 * l - 5;
+        EXPECT_EQ(At(width - 5 - w - 2, y0 - 2), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(width - 5 - 1, y0 + l + 1), Pixel(OVLCOL_DARK));
+        EXPECT_EQ(At(width - 2, y0), kGround);
         GAME3D_Shutdown();
         freeglyphpainter();
     }
