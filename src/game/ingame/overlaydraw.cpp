@@ -157,6 +157,9 @@ void OVERLAY_FreeFonts() {
     if (gFont.font) {
         OVERLAY_RestoreTextTable();
         SYS_RemoveShutdownHandler(OVERLAY_RestoreTextTable);
+        // The text state names the last swapped table's colours: the library's own table is
+        // built for them, so a request for the same colours finds it right.
+        prepareglyphtables();
         // The library must not keep reading a freed font: its own font is current again.
         if (static_cast<const void *>(textstate.font) == gFont.font)
             setfont(defaultfont, defaultfontsize);
