@@ -415,6 +415,32 @@ TEST_F(OverlayDraw, AnAtBatsBoxesOverThePark) {
 
 std::vector<std::string> gPrinted;
 
+// Four changes on one side: a notice of three (seven rows), then after its page a notice of
+// one (three rows), each centred on the screen.
+TEST_F(OverlayDraw, FourSubstitutionsShowThreeThenOne) {
+    ShowGame();
+    ScriptAtBat();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(OVERLAY_AddSubstitution(0, 10 + i, i, i + 2), 0);
+    const int32_t l = OverlayLineHeight;
+    const auto Top = [&] {
+        fillrect(0, 0, 640, 480, kGround);
+        OVERLAY_Draw();
+        int32_t y = 0;
+        while (y < 480 && At(320, y) != Pixel(OVLCOL_BLACK))
+            ++y;
+        return y;
+    };
+    OVERLAY_Update(); // the first step waits (state 1): nothing shows
+    EXPECT_EQ(Top(), 480);
+    OVERLAY_Update();
+    EXPECT_EQ(Top(), 240 - 7 * l / 2 - 2);
+    for (int i = 0; i < 302; ++i)
+        OVERLAY_Update();
+    EXPECT_EQ(OVERLAY_Notices().substitutionCount[0], 1);
+    EXPECT_EQ(Top(), 240 - 3 * l / 2 - 2);
+}
+
 // The wind box once a batter box has run out: a wind that rounds to 0 shows "000" and leaves
 // the arrow's row empty; a wind of 11 miles an hour turns the arrow into it.
 TEST_F(OverlayDraw, TheWindBoxShowsNoArrowForACalm) {
