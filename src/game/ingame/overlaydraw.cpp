@@ -318,6 +318,7 @@ void OVERLAY_Draw() {
         OVERLAY_DrawReplay();
         return;
     }
+    if (CAM_Record().viewKind == VIEW_OVERHEAD) return; // the overhead shot stands alone
     if (gMatch.gameOverBanner) {
         // The banner's byte is the game's: the view shows it while it is up and leaves it to
         // game flow to lower.

@@ -17,6 +17,7 @@
 #include "game/ingame/statboxes.h"
 #include "game/league/options.h"
 #include "game/present/camstate.h"
+#include "game/present/camview.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
 #include "game/present/framecalls.h"
@@ -491,6 +492,12 @@ TEST_F(OverlayDraw, TheDemonstrationBannerBlinksWithTheStepClock) {
         const bool shown = (step & 32) != 0;
         EXPECT_EQ(At(320 - (w + 20) / 2, 61) == Pixel(OVLCOL_FACE), shown) << step;
     }
+    // The overhead shot shows no overlay at all.
+    CAM_Record().viewKind = VIEW_OVERHEAD;
+    fillrect(0, 0, 640, 480, kGround);
+    gMatch.stepCounter = 32;
+    OVERLAY_Draw();
+    EXPECT_EQ(At(320 - (w + 20) / 2, 61), kGround);
 }
 
 } // namespace
