@@ -480,6 +480,51 @@ TEST_F(OverlayDraw, TheWindBoxShowsNoArrowForACalm) {
     gOverlayTextCalls = saved;
 }
 
+// The pause page's line score in the bottom of the twelfth: innings 4 to 12 over the two clubs'
+// rows, centred at the top; a replay shows its title and progress bar and nothing else.
+TEST_F(OverlayDraw, TheLineScoreAndTheReplayOverlay) {
+    ShowGame();
+    ScriptAtBat();
+    gMatch.inning = 12;
+    gMatch.battingSideNo = 0;
+    gMatch.lineScore[1][11] = 2;
+    OVERLAY_PrepareLineScore();
+    const OverlayTextCalls saved = gOverlayTextCalls;
+    gOverlayTextCalls.print = [](const char *text, int32_t x, int32_t y) {
+        gPrinted.push_back(text);
+        fortextat(text, x, y);
+    };
+    gPrinted.clear();
+    OVERLAY_DrawLineScore();
+    const auto Printed = [](const char *t) {
+        return std::find(gPrinted.begin(), gPrinted.end(), t) != gPrinted.end();
+    };
+    ASSERT_GE(gPrinted.size(), 12u);
+    EXPECT_EQ(
+        std::vector<std::string>(gPrinted.begin(), gPrinted.begin() + 12),
+        (std::vector<std::string>{"4", "5", "6", "7", "8", "9", "10", "11", "12", "R", "H", "E"}));
+    EXPECT_TRUE(Printed("VIS") && Printed("HOM"));
+    const int32_t t = DISPLAY_TextWidth(" OOO "), c = DISPLAY_TextWidth(" 99 ");
+    const int32_t l = OverlayLineHeight, x = 320 - (t + 12 * c) / 2;
+    EXPECT_EQ(At(x + t - 2, 3), Pixel(OVLCOL_BLACK)) << "the header's frame";
+    EXPECT_EQ(At(x + t, 5), Pixel(OVLCOL_WHITE)) << "the header's top line";
+    EXPECT_EQ(At(x + t - 3, 5), kGround);
+    EXPECT_EQ(At(x - 2, l + 7), Pixel(OVLCOL_BLACK)) << "the clubs' block";
+
+    fillrect(0, 0, 640, 480, kGround);
+    gPrinted.clear();
+    gMatch.replayState = 1;
+    OVERLAY_Post(OVL_SCOREBOX, 0); // not shown in a replay
+    gMatch.betweenPlays = 1;
+    OVERLAY_Draw();
+    EXPECT_EQ(At(3, 18), Pixel(OVLCOL_BLACK));
+    EXPECT_EQ(At(640 - 162, 20), Pixel(OVLCOL_BLACK));
+    EXPECT_EQ(At(3, 3), kGround) << "no score box";
+    ASSERT_EQ(gPrinted.size(), 1u);
+    EXPECT_EQ(gPrinted[0].rfind("Instant Replay - ", 0), 0u) << gPrinted[0];
+    gOverlayTextCalls = saved;
+}
+
 TEST_F(OverlayDraw, TheDemonstrationBannerBlinksWithTheStepClock) {
     ShowGame();
     ScriptAtBat();
