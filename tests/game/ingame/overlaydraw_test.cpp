@@ -525,6 +525,35 @@ TEST_F(OverlayDraw, TheLineScoreAndTheReplayOverlay) {
     gOverlayTextCalls = saved;
 }
 
+// The strategy menus open while their buttons are held: the batting side's against the left
+// edge, the fielding side's against the right, both centred up and down; a side without a pad
+// shows none.
+TEST_F(OverlayDraw, StrategyMenusByTheHeldButtons) {
+    ShowGame();
+    ScriptAtBat();
+    gMatch.strategyPage[0] = 1; // the fielding side's pad
+    gMatch.strategyPage[1] = 0; // the batting side's
+    gMatch.pads[0].held = 0x0600;
+    gMatch.pads[1].held = 0x2000;
+    OVERLAY_Post(OVL_OFFENSE, 0);
+    OVERLAY_Post(OVL_DEFENSE, 0);
+    OVERLAY_Draw();
+    const int32_t l = OverlayLineHeight;
+    const int32_t swing = 6 * l + 4, infield = 8 * l + 4; // six and eight entries
+    EXPECT_EQ(At(3, 240 - swing / 2), Pixel(OVLCOL_BLACK));
+    EXPECT_EQ(At(5, 240 - swing / 2 + 2), Pixel(OVLCOL_FACE)) << "the first row";
+    EXPECT_EQ(At(5, 240 - swing / 2 + 2 + l), Pixel(OVLCOL_DARK)) << "the second row";
+    EXPECT_EQ(At(3, 240 - swing / 2 - 1), kGround);
+    EXPECT_EQ(At(640 - 4, 240 - infield / 2), Pixel(OVLCOL_BLACK));
+    EXPECT_EQ(At(640 - 3, 240 - infield / 2), kGround) << "3 pixels from the right edge";
+    fillrect(0, 0, 640, 480, kGround);
+    gMatch.strategyPage[1] = 8; // no pad
+    gMatch.pads[1].held = 0;
+    OVERLAY_Draw();
+    EXPECT_EQ(At(3, 240 - swing / 2), kGround);
+    EXPECT_EQ(At(640 - 4, 240 - 2 * l - 2), kGround) << "nothing held, nothing shown";
+}
+
 TEST_F(OverlayDraw, TheDemonstrationBannerBlinksWithTheStepClock) {
     ShowGame();
     ScriptAtBat();
