@@ -76,6 +76,38 @@ TEST(OverlayArt, PiecesDiagramAndMarkersByColour) {
     EXPECT_EQ(Rgb("wndr", 8, 2), palette[PAL_WHITE] & 0xFFFFFF) << "the arrow's point at the top";
 }
 
+// The art indices the boxes name are positions of the in-game shape table: each holds the tag
+// of the picture the box means, and each is one of the 65 slots.
+TEST(OverlayArt, SlotsHoldTheTagsTheBoxesMean) {
+    const auto TagAt = [](int32_t art) -> std::string {
+        if (art < kInGameArtTags) return kInGameTags[art];
+        const int32_t team = art - kInGameArtTags - kStadiumArtTags;
+        return kTeamTags[team % kTeamArtTags];
+    };
+    const std::pair<int32_t, const char *> cases[] = {{OVLART_STAMINAFULL, "stmG"},
+                                                      {OVLART_STAMINAEMPTY, "stmR"},
+                                                      {OVLART_RUNNER, "hol0"},
+                                                      {OVLART_RUNNER + 5, "hol5"},
+                                                      {OVLART_RUNNERNEAR, "sol0"},
+                                                      {OVLART_RUNNERNEAR + 5, "sol5"},
+                                                      {OVLART_DIAMOND, "Bwdw"},
+                                                      {OVLART_WINDARROW, "wndr"},
+                                                      {119, "mous"},
+                                                      {OVLART_LOGO0, "LOGO"},
+                                                      {OVLART_LOGO1, "LOGO"},
+                                                      {55, "blu1"},
+                                                      {64, "gren"},
+                                                      {65, "lck0"},
+                                                      {99, "pdd4"}};
+    std::set<int32_t> slots(kOverlaySlotArt, kOverlaySlotArt + kOverlaySlots);
+    EXPECT_EQ(slots.size(), size_t(kOverlaySlots)) << "no art in two slots";
+    for (const auto &[art, tag] : cases) {
+        EXPECT_EQ(TagAt(art), tag) << art;
+        EXPECT_TRUE(slots.count(art)) << art;
+    }
+    EXPECT_EQ(kOverlaySlotArt[0], OVLART_WINDARROW) << "the slot any other index falls back to";
+}
+
 class OverlayDraw : public ViewTest {
 protected:
     void SetUp() override {
