@@ -101,8 +101,8 @@ void DrawQueueEntry(const OverlayEvent &e) {
     case OVL_DUEUP: OVERLAY_DrawDueUpBox(); break;
     case OVL_TARGET: OVERLAY_DrawTarget(); break;
     default:
-        break; // the score box and the prompt are drawn by the fixed part; runner marks
-               // and the target marker are the view's
+        break; // the score box is the fixed part's, the prompt draws nothing, the runner
+               // marks are the view's
     }
 }
 
