@@ -30,11 +30,13 @@ std::vector<uint32_t> sharedpalette() {
     Set(243, 0x704830);
     Set(PAL_GLOVE, 0x9a6432);
     Set(PAL_BLACK, 0x181818);
-    // A grey ramp for the icons, 246..252.
-    for (int32_t i = 246; i <= 252; ++i) {
-        const uint32_t g = uint32_t(40 + (i - 246) * 30);
-        Set(i, g << 16 | g << 8 | g);
-    }
+    Set(PAL_DARKGREY, 0x282828);
+    Set(PAL_GREEN, 0x30c040);
+    Set(PAL_MIDGREY, 0x646464);
+    Set(PAL_ICONGREY, 0x828282);
+    Set(PAL_RED, 0xe03030);
+    Set(PAL_YELLOW, 0xf0e040);
+    Set(PAL_BLUE, 0x3870e8);
     Set(PAL_DAY, 0x6aa6e8);
     Set(PAL_SILHOUETTE, 0x000000);
     Set(PAL_KEY, 0xff00ff);

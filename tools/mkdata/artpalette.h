@@ -35,6 +35,15 @@ enum : uint8_t {
     PAL_SKIN = 241, // 241..243 light to dark
     PAL_GLOVE = 244,
     PAL_BLACK = 245,
+    // 246, 248 and 249 dark, middle and light grey (the skies' colours are among them); the
+    // rest the overlays' art: the pads' colours and the stamina pieces.
+    PAL_DARKGREY = 246,
+    PAL_GREEN = 247,
+    PAL_MIDGREY = 248,
+    PAL_ICONGREY = 249,
+    PAL_RED = 250,
+    PAL_YELLOW = 251,
+    PAL_BLUE = 252,
     PAL_DAY = 253,
     PAL_SILHOUETTE = 254,
     PAL_KEY = 255,

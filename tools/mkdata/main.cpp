@@ -21,6 +21,7 @@
 #include "mkdata/stadiumart.h"
 #include "mkdata/teamart.h"
 
+#include "game/frontend/felabels.h"
 #include "game/league/stock.h"
 #include "lib/sys/memory.h"
 
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -112,10 +114,27 @@ bool writeparkgeometry(const std::string &root, std::string &error) {
     return writeparkset(installfolder(root, "STADIUMPATH:"), error);
 }
 
+// The clubs' codes and colours on their uniforms and wordmarks: the front end's label pool, the
+// one table the screens, the box score and the overlays name the clubs from.
+std::vector<std::string> ClubCodes() {
+    std::vector<std::string> codes;
+    for (int32_t team = 0; team < FE_TEAMS; ++team)
+        codes.push_back(FE_Club(team).abbrev);
+    return codes;
+}
+std::vector<uint32_t> ClubColours() {
+    std::vector<uint32_t> colours;
+    for (int32_t team = 0; team < FE_TEAMS; ++team) {
+        colours.push_back(FE_Club(team).primary);
+        colours.push_back(FE_Club(team).secondary);
+    }
+    return colours;
+}
+
 bool writegameart(const std::string &root, std::string &error) {
     return writeskies(installfolder(root, "DATAPATH:"), error) &&
            writeingameart(installfolder(root, "DATAPATH:"), error) &&
-           writeteamart(installfolder(root, "TEAMPATH:"), soundteamcodes(), error);
+           writeteamart(installfolder(root, "TEAMPATH:"), ClubCodes(), error, ClubColours());
 }
 
 const Step kSteps[] = {

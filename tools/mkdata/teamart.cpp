@@ -8,6 +8,7 @@
 #include "lib/gfx/shape.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +35,39 @@ struct Picture {
             for (int32_t i = 0; i < w; ++i) {
                 const double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
                 if (dx * dx + dy * dy <= 1) at(i, j) = v;
+            }
+    }
+    // A convex polygon, corners in order (either turn).
+    void polygon(const std::vector<std::pair<double, double>> &c, uint32_t v) {
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) {
+                const double x = i + 0.5, y = j + 0.5;
+                int32_t sign = 0;
+                bool inside = true;
+                for (size_t k = 0; k < c.size() && inside; ++k) {
+                    const auto &[x0, y0] = c[k];
+                    const auto &[x1, y1] = c[(k + 1) % c.size()];
+                    const double cross = (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+                    const int32_t side = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+                    if (side && sign && side != sign) inside = false;
+                    if (side) sign = side;
+                }
+                if (inside) at(i, j) = v;
+            }
+    }
+    // Every key pixel beside a drawn one takes the colour: an outline round the drawing.
+    void outline(uint32_t key, uint32_t v) {
+        const std::vector<uint32_t> old = px;
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) {
+                if (old[size_t(j * w + i)] != key) continue;
+                bool next = false;
+                for (int32_t d = 0; d < 4 && !next; ++d) {
+                    const int32_t x = i + (d == 0) - (d == 1), y = j + (d == 2) - (d == 3);
+                    next = x >= 0 && x < w && y >= 0 && y < h && old[size_t(y * w + x)] != key &&
+                           old[size_t(y * w + x)] != v;
+                }
+                if (next) at(i, j) = v;
             }
     }
     Picture mirrored() const {
@@ -130,11 +164,16 @@ uint32_t Scale(uint32_t rgb, double f) {
     return C(16) | C(8) | C(0);
 }
 
-// The club's colours from its letter code.
+// The clubs' colours the builder was given (0xRRGGBB, primary and secondary by team), else its
+// own sets.
+std::vector<uint32_t> gClubColours;
+
 struct Colours {
     uint32_t primary, secondary;
 };
 Colours TeamColours(int32_t team) {
+    if (team >= 0 && size_t(2 * team + 1) < gClubColours.size())
+        return {gClubColours[size_t(2 * team)], gClubColours[size_t(2 * team + 1)]};
     static const Colours kSets[] = {
         {0x1c2f6e, 0xc8102e}, {0x8c1d2c, 0x1c1c1c}, {0x0b5d3b, 0xf2c230}, {0xe35205, 0x1c2f6e},
         {0x3b2a73, 0xc0c0c0}, {0x00607a, 0xf08a24}, {0x1c1c1c, 0xb8975a}, {0xb0102e, 0x0c2340},
@@ -290,6 +329,123 @@ std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code) 
     return writeshapebank(shapes);
 }
 
+// ---- the overlays' art -----------------------------------------------------------------------
+
+// The colour of a pad number: 0 none (grey or white), then blue, red, yellow, green, amber.
+uint32_t PadColour(int32_t n, uint32_t none) {
+    static const uint32_t kColours[5] = {PAL_BLUE, PAL_RED, PAL_YELLOW, PAL_GREEN, PAL_AMBER};
+    return n <= 0 ? none : kColours[(n - 1) % 5];
+}
+
+// The runner diagram: the diamond seen from behind home plate as the markers are laid on it
+// (home 66, 99; first 99, 64; second 66, 47; third 33, 64), grass and dirt with white bases.
+Picture Diamond() {
+    const uint32_t key = PAL_KEY;
+    Picture p(132, 104, key);
+    p.polygon({{66, 103}, {131, 42}, {110, 10}, {66, 1}, {22, 10}, {0, 42}}, PAL_GREEN);
+    p.polygon({{66, 104}, {107, 64}, {66, 38}, {25, 64}}, PAL_TAN);
+    p.polygon({{66, 92}, {93, 65}, {66, 50}, {39, 65}}, PAL_GREEN);
+    for (int32_t t = 0; t <= 64; ++t) { // the foul lines out from home
+        p.rect(66 + t, 99 - t * 58 / 64, 1, 1, PAL_WHITE);
+        p.rect(66 - t, 99 - t * 58 / 64, 1, 1, PAL_WHITE);
+    }
+    for (const auto &[x, y] : {std::pair{66, 99}, {99, 64}, {66, 47}, {33, 64}})
+        p.rect(x - 2, y - 2, 5, 5, PAL_WHITE);
+    return p;
+}
+
+// A runner marker, 9 x 9: a ring away from a base, a disc on one, in the pad's colour.
+Picture Marker(bool solid, int32_t n) {
+    Picture p(9, 9, PAL_KEY);
+    const uint32_t c = PadColour(n, PAL_WHITE);
+    p.disc(4.5, 4.5, 4.5, 4.5, PAL_BLACK);
+    p.disc(4.5, 4.5, 3.5, 3.5, c);
+    if (!solid) p.disc(4.5, 4.5, 1.8, 1.8, PAL_KEY);
+    return p;
+}
+
+// A pad's or device's icon, 20 x 16, in the pad's colour.
+Picture Icon(const std::string &kind, int32_t n) {
+    const uint32_t key = PAL_KEY, c = PadColour(n, PAL_ICONGREY);
+    Picture p(20, 16, key);
+    if (kind == "lck") { // a padlock
+        p.disc(10, 6, 5, 5, c);
+        p.disc(10, 6, 3, 3, key);
+        p.rect(4, 7, 12, 8, c);
+        p.rect(9, 9, 2, 4, PAL_BLACK);
+    } else if (kind == "joy") { // a stick on its base
+        p.rect(3, 11, 14, 5, c);
+        p.rect(9, 4, 2, 8, PAL_BLACK);
+        p.disc(10, 4, 3, 3, c);
+    } else if (kind == "mos") { // a mouse
+        p.disc(10, 8, 6, 8, c);
+        p.rect(10, 0, 1, 7, PAL_BLACK);
+    } else if (kind == "hog") { // a keyboard
+        p.rect(0, 4, 20, 10, c);
+        for (int32_t y = 6; y < 12; y += 3)
+            for (int32_t x = 2; x < 18; x += 3)
+                p.rect(x, y, 2, 2, PAL_BLACK);
+    } else if (kind == "lcn") { // a plug
+        p.rect(4, 4, 12, 9, c);
+        p.rect(6, 0, 2, 4, c);
+        p.rect(12, 0, 2, 4, c);
+        p.rect(9, 13, 2, 3, c);
+    } else { // a pad ("pad") and a pad with its cross ("pdd")
+        p.disc(10, 8, 10, 6.5, c);
+        p.disc(14, 7, 1.5, 1.5, PAL_BLACK);
+        p.disc(16, 10, 1.5, 1.5, PAL_BLACK);
+        if (kind == "pdd") {
+            p.rect(3, 7, 6, 2, PAL_BLACK);
+            p.rect(5, 5, 2, 6, PAL_BLACK);
+        }
+    }
+    p.outline(key, PAL_BLACK);
+    return p;
+}
+
+// The overlay picture of a tag of the shared art, or false for the tags it has none for.
+bool OverlayArt(const std::string &tag, Picture *out, int32_t *centre) {
+    const uint32_t key = PAL_KEY;
+    *centre = 0;
+    const int32_t digit = isdigit(uint8_t(tag[3])) ? tag[3] - '0' : -1;
+    const std::string kind = tag.substr(0, 3);
+    if (tag == "stmG" || tag == "stmR") { // the stamina bar's pieces, full and spent
+        *out = Picture(5, 9, tag == "stmG" ? PAL_GREEN : PAL_RED);
+        out->rect(0, 0, 5, 1, PAL_WHITE);
+    } else if (tag == "Bwdw") {
+        *out = Diamond();
+    } else if ((kind == "hol" || kind == "sol") && digit >= 0) {
+        *out = Marker(kind == "sol", digit);
+        *centre = 1; // drawn 3 pixels up and left of its point less this: centred
+    } else if ((kind == "blu" || kind == "red") && digit >= 1) {
+        *out = Picture(16, 16, key);
+        out->disc(8, 8, 8, 8, kind == "blu" ? PAL_BLUE : PAL_RED);
+        Text(*out, std::string(1, tag[3]), 9, PAL_WHITE);
+        out->outline(key, PAL_BLACK);
+    } else if (tag == "yelo" || tag == "gren") {
+        *out = Picture(16, 16, key);
+        out->disc(8, 8, 7, 7, tag == "yelo" ? PAL_YELLOW : PAL_GREEN);
+        out->outline(key, PAL_BLACK);
+    } else if ((kind == "lck" || kind == "hog" || kind == "lcn" || kind == "mos" || kind == "joy" ||
+                kind == "pad" || kind == "pdd") &&
+               digit >= 0) {
+        *out = Icon(kind, digit);
+    } else if (tag == "wndr") { // the wind's arrow, pointing up: into the picture
+        *out = Picture(16, 24, key);
+        out->polygon({{8, 0}, {16, 11}, {0, 11}}, PAL_WHITE);
+        out->rect(5, 11, 6, 13, PAL_WHITE);
+        out->outline(key, PAL_BLACK);
+    } else if (tag == "mous") { // the mouse pointer
+        *out = Picture(12, 18, key);
+        out->polygon({{1, 1}, {1, 15}, {10, 10}}, PAL_WHITE);
+        out->polygon({{4, 10}, {7, 9}, {9, 16}, {7, 17}}, PAL_WHITE);
+        out->outline(key, PAL_BLACK);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::vector<uint8_t> ingamebank() {
     const std::vector<uint32_t> palette = sharedpalette();
     std::vector<ShapeEntry> shapes;
@@ -331,9 +487,12 @@ std::vector<uint8_t> ingamebank() {
             // (drawn one digit's width left of its units column) clears the column before.
             p = Picture(5, 9, PAL_BOARD);
             Text(p, tag.substr(3), 10, 96);
+        } else if (int32_t centre = 0; OverlayArt(tag, &p, &centre)) {
+            shapes.push_back({tag, {makeshapeimage(SHAPE_8, p.w, p.h, p.px, centre, centre)}});
+            continue;
         } else {
-            // An icon for the overlays until they are drawn: a frame round a colour of its own.
-            p = Picture(16, 16, uint32_t(246 + n % 7));
+            // The rest of the icons (arrows, targets, the manager's mark): a grey tile framed.
+            p = Picture(16, 16, PAL_ICONGREY);
             p.rect(0, 0, 16, 1, PAL_WHITE);
             p.rect(0, 15, 16, 1, PAL_WHITE);
             p.rect(0, 0, 1, 16, PAL_WHITE);
@@ -350,7 +509,8 @@ std::string teamcode(int32_t team, const std::vector<std::string> &codes) {
 }
 
 bool writeteamart(const std::string &teamFolder, const std::vector<std::string> &codes,
-                  std::string &error) {
+                  std::string &error, const std::vector<uint32_t> &colours) {
+    gClubColours = colours;
     for (int32_t team = 0; team < kTeams; ++team) {
         std::string kinds = "ha";
         if (TEAMART_HomeAlternateTeam(team)) kinds += 'i';

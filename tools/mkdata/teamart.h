@@ -21,7 +21,8 @@ std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code);
 std::vector<uint8_t> ingamebank();
 // The club's code: codes[team] for the clubs, a made one for the all-star and other teams.
 std::string teamcode(int32_t team, const std::vector<std::string> &codes);
-// Every team record's files (0..35), the clubs' marks from codes.
+// Every team record's files (0..35), the clubs' marks from codes and their colours from colours
+// (0xRRGGBB, primary and secondary by team; the builder's own sets where it has none).
 bool writeteamart(const std::string &teamFolder, const std::vector<std::string> &codes,
-                  std::string &error);
+                  std::string &error, const std::vector<uint32_t> &colours = {});
 bool writeingameart(const std::string &dataFolder, std::string &error);

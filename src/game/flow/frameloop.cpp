@@ -9,7 +9,9 @@
 #include "game/flow/pads.h"
 #include "game/flow/pitchcycle.h"
 #include "game/flow/snapshot.h"
+#include "game/frontend/felabels.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/overlaydraw.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
@@ -125,6 +127,10 @@ void GAME_InstallPlayHooks() {
     gPresentHooks.sound = SOUND_Command;
     gDisplayInterface.pauseIsOpen = PAUSE_IsOpen;
     gDisplayInterface.overlayRunnerMarkers = OVERLAY_RunnerMarkers;
+    gDisplayInterface.overlayDrawFrame = OVERLAY_DrawFrame;
+    gDisplayInterface.overlaySetupFonts = OVERLAY_SetupFonts;
+    gDisplayInterface.overlayFreeFonts = OVERLAY_FreeFonts;
+    gOverlayHooks.teamCode = [](int32_t team) { return FE_Club(team).abbrev; };
     gOverlayAnyButton = [] { return PAD_QuerySide(0, 1, 50) || PAD_QuerySide(1, 1, 50) ? 1 : 0; };
     gOverlayCamMode = CAM_Mode;
 }

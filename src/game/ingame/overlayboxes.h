@@ -18,3 +18,35 @@ struct OverlayLineScore {
 // Filled when the pause menu opens.
 void OVERLAY_PrepareLineScore();
 const OverlayLineScore &OVERLAY_LineScore();
+
+// ---- the boxes over the view (640 x 480 layout, scaled) ----
+
+// The framed text box centred on the screen at two thirds of its height.
+void OVERLAY_FlashText(const char *text);
+// "%03d ft": the ball's ground distance from home plate (not in the home run derby).
+void OVERLAY_DrawDistance(int32_t state);
+// Top left: the half and inning, both clubs' runs, the count and the outs.
+void OVERLAY_DrawScoreBox();
+// Bottom right: the wind's speed and an arrow turned by the camera (practice box first in the
+// practice modes); only while the wind option is on and no batter box hides it.
+void OVERLAY_DrawWind();
+void OVERLAY_DrawPractice();
+void OVERLAY_DrawPitchSpeed(int32_t speed, int32_t state);
+void OVERLAY_DrawHitDistance();
+void OVERLAY_DrawSubstitution(int32_t state);
+void OVERLAY_DrawInjury(int32_t state);
+void OVERLAY_DrawStartingLineups();
+// The pause menu's line score (from OVERLAY_PrepareLineScore's rows), normal games only.
+void OVERLAY_DrawLineScore();
+
+// The position a side's roster slot plays now ("PH" for a pitcher batting without the
+// pitcher's place), "-" off the field.
+void OVERLAY_PositionText(char *out, size_t size, int32_t side, int32_t rosterSlot);
+// Position abbreviations by code 0..10 ("C" .. "DH", "PH"); "-" outside.
+const char *LINEUPPG_PositionText(int32_t code);
+// The club's code through the overlay hooks ("" without).
+const char *OVERLAY_TeamCode(int32_t side);
+// A side's roster slot's name, fitted to width pixels.
+void OVERLAY_FitName(char *out, size_t size, int32_t side, int32_t rosterSlot, int32_t width);
+// The order position's figure of a side (slots 1 and 9 exchanged under the designated hitter).
+int32_t OVERLAY_LineupSlot(int32_t side, int32_t orderPosition);

@@ -37,6 +37,8 @@ struct DisplayInterface {
     // Fills the three runner flags (first, second, third base).
     void (*overlayRunnerMarkers)(uint32_t flags[3]);
     void (*overlaySetupFonts)(int32_t width, int32_t height);
+    // Frees the overlays' font and art copies (before the park's art goes).
+    void (*overlayFreeFonts)();
     void (*pauseOpenPage)(PausePage *page);
     void (*pauseClosePage)();
     int32_t (*pauseOwnerCanSelect)();

@@ -184,6 +184,7 @@ void GAME3D_Shutdown() {
     if (gGameDrawWindow) freewindow(gGameDrawWindow);
     if (gGameStillWindow) freewindow(gGameStillWindow);
     gGameDrawWindow = gGameStillWindow = nullptr;
+    if (gDisplayInterface.overlayFreeFonts) gDisplayInterface.overlayFreeFonts();
     STADIUM_FreeAssets();
     DISPLAY_DirtyRectFree();
     if (gShadowWindow) freewindow(gShadowWindow);

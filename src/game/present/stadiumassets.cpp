@@ -160,6 +160,10 @@ void STADIUM_SetFolders(AssetPathFunc stadium, AssetPathFunc team, AssetPathFunc
     gDataFolder = data;
 }
 
+const char *STADIUM_DataFile(const char *name) {
+    return gDataFolder ? gDataFolder(name) : name;
+}
+
 const InGameShape *STADIUM_FindInGameShape(uint32_t source, const char *tag) {
     for (const InGameShape &e : InGameShapeTable)
         if (e.source == source && std::strncmp(e.tag, tag, 4) == 0) return &e;

@@ -22,6 +22,8 @@ struct shape;
 using AssetPathFunc = const char *(*)(const char *name);
 // The builders for the stadium, team and data folders (null: the name as it stands).
 void STADIUM_SetFolders(AssetPathFunc stadium, AssetPathFunc team, AssetPathFunc data);
+// A file of the data folder (the in-game art's and the overlays' fonts), by its builder.
+const char *STADIUM_DataFile(const char *name);
 
 constexpr int32_t kInGameShapes = 187;
 enum : uint32_t { ART_INGAME = 0, ART_STADIUM = 1, ART_HOME = 2, ART_AWAY = 3 };

@@ -10,6 +10,7 @@
 // names both define.
 #include "game/ingame/announcer.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/overlaydraw.h"
 #include "game/ingame/sound.h"
 #include "game/present/camstate.h"
 #include "game/present/camview.h"
@@ -91,6 +92,10 @@ int32_t (*gOverlayCamMode)() = nullptr;
 int32_t OVERLAY_AnyButton() {
     return 0;
 }
+OverlayHooks gOverlayHooks = {};
+void OVERLAY_SetupFonts(int32_t, int32_t) {}
+void OVERLAY_FreeFonts() {}
+void OVERLAY_DrawFrame() {}
 
 void PAUSE_Init() {}
 void PAUSE_Update() {}

@@ -1,0 +1,609 @@
+// The overlays drawn into the game view's memory display: the font and art slots by screen
+// size, the colour tables, and the boxes read back at their anchors, by their dirty rectangles
+// and by the colour class of their text, over the data set's park.
+#include "game/ingame/overlaydraw.h"
+
+#include "../present/viewfixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/ingame/overlay.h"
+#include "game/ingame/overlayboxes.h"
+#include "game/ingame/statboxes.h"
+#include "game/league/options.h"
+#include "game/present/camstate.h"
+#include "game/present/camview.h"
+#include "game/present/dirtyrect.h"
+#include "game/present/displaymodes.h"
+#include "game/present/framecalls.h"
+#include "game/present/framedisplay.h"
+#include "game/present/overlaytext.h"
+#include "lib/font/glyph.h"
+#include "lib/font/text.h"
+#include "lib/gfx/capture.h"
+#include "lib/gfx/convert.h"
+#include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
+#include "lib/sys/blockcopy.h"
+#include "lib/sys/loadfile.h"
+#include "mkdata/artpalette.h"
+#include "mkdata/teamart.h"
+
+namespace {
+
+std::vector<std::string> gFontsAsked;
+
+const char *DataPath(const char *name) {
+    gFontsAsked.push_back(name);
+    return ParkArt::Data(name);
+}
+
+// The overlays' art as the data-set builder draws it, read by colour: the stamina pieces green
+// and red, white bases on the diagram where the markers of runners on them land, hollow markers
+// open in the middle and solid ones filled, each pad's marker in its own colour.
+TEST(OverlayArt, PiecesDiagramAndMarkersByColour) {
+    const std::vector<uint8_t> bank = ingamebank();
+    const std::vector<uint32_t> palette = sharedpalette();
+    const auto Rgb = [&](const char *tag, int32_t x, int32_t y) {
+        const shape *s = locateshape(bank.data(), tag);
+        return palette[shapepixels(s)[y * shaperowbytes(s) + x]] & 0xFFFFFF;
+    };
+    const auto Greenish = [](uint32_t c) {
+        return (c >> 8 & 255) > (c >> 16 & 255) + 40 && (c >> 8 & 255) > (c & 255) + 40;
+    };
+    const auto Reddish = [](uint32_t c) {
+        return (c >> 16 & 255) > (c >> 8 & 255) + 40 && (c >> 16 & 255) > (c & 255) + 40;
+    };
+    EXPECT_TRUE(Greenish(Rgb("stmG", 2, 5)));
+    EXPECT_TRUE(Reddish(Rgb("stmR", 2, 5)));
+    // The bases where the runner diagram's layout puts home, first, second and third.
+    for (const auto &[x, y] : {std::pair{66, 99}, {99, 64}, {66, 47}, {33, 64}})
+        EXPECT_EQ(Rgb("Bwdw", x, y), palette[PAL_WHITE] & 0xFFFFFF) << x << ", " << y;
+    EXPECT_TRUE(Greenish(Rgb("Bwdw", 66, 20))) << "outfield grass";
+    const shape *hollow = locateshape(bank.data(), "hol1");
+    EXPECT_EQ(shapecentrex(hollow), 1) << "markers are drawn centred on their point";
+    EXPECT_EQ(shapepixels(hollow)[4 * 9 + 4], PAL_KEY);
+    EXPECT_NE(shapepixels(locateshape(bank.data(), "sol1"))[4 * 9 + 4], PAL_KEY);
+    std::set<uint32_t> colours;
+    for (const char *tag : {"sol0", "sol1", "sol2", "sol3", "sol4", "sol5"})
+        colours.insert(Rgb(tag, 4, 4));
+    EXPECT_EQ(colours.size(), 6u) << "no pad's marker in another's colour";
+    EXPECT_EQ(Rgb("wndr", 8, 2), palette[PAL_WHITE] & 0xFFFFFF) << "the arrow's point at the top";
+}
+
+// The art indices the boxes name are positions of the in-game shape table: each holds the tag
+// of the picture the box means, and each is one of the 65 slots.
+TEST(OverlayArt, SlotsHoldTheTagsTheBoxesMean) {
+    const auto TagAt = [](int32_t art) -> std::string {
+        if (art < kInGameArtTags) return kInGameTags[art];
+        const int32_t team = art - kInGameArtTags - kStadiumArtTags;
+        return kTeamTags[team % kTeamArtTags];
+    };
+    const std::pair<int32_t, const char *> cases[] = {{OVLART_STAMINAFULL, "stmG"},
+                                                      {OVLART_STAMINAEMPTY, "stmR"},
+                                                      {OVLART_RUNNER, "hol0"},
+                                                      {OVLART_RUNNER + 5, "hol5"},
+                                                      {OVLART_RUNNERNEAR, "sol0"},
+                                                      {OVLART_RUNNERNEAR + 5, "sol5"},
+                                                      {OVLART_DIAMOND, "Bwdw"},
+                                                      {OVLART_WINDARROW, "wndr"},
+                                                      {119, "mous"},
+                                                      {OVLART_LOGO0, "LOGO"},
+                                                      {OVLART_LOGO1, "LOGO"},
+                                                      {55, "blu1"},
+                                                      {64, "gren"},
+                                                      {65, "lck0"},
+                                                      {99, "pdd4"}};
+    std::set<int32_t> slots(kOverlaySlotArt, kOverlaySlotArt + kOverlaySlots);
+    EXPECT_EQ(slots.size(), size_t(kOverlaySlots)) << "no art in two slots";
+    for (const auto &[art, tag] : cases) {
+        EXPECT_EQ(TagAt(art), tag) << art;
+        EXPECT_TRUE(slots.count(art)) << art;
+    }
+    EXPECT_EQ(kOverlaySlotArt[0], OVLART_WINDARROW) << "the slot any other index falls back to";
+}
+
+class OverlayDraw : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        gFontsAsked.clear();
+        gOverlayHooks.dataPath = DataPath;
+        gOverlayHooks.teamCode = [](int32_t team) { return team == 3 ? "HOM" : "VIS"; };
+        gDisplayInterface.overlaySetupFonts = OVERLAY_SetupFonts;
+        gDisplayInterface.overlayFreeFonts = OVERLAY_FreeFonts;
+        gDisplayInterface.overlayDrawFrame = OVERLAY_DrawFrame;
+        OVERLAY_Init();
+    }
+    void TearDown() override {
+        GAME3D_Shutdown();
+        freeglyphpainter(); // its buffer is in this test's memory
+        gDisplayInterface = DisplayInterface{};
+        gOverlayHooks = OverlayHooks{};
+        ViewTest::TearDown();
+    }
+    // A shown game at 640 x 480, or switched to the second of the offered sizes.
+    void ShowGame(int32_t width = 640, int32_t height = 480) {
+        if (width != 640) OfferModes({{640, 480}, {width, height}});
+        OpenDisplay();
+        if (width != 640) {
+            DisplayModeList list = GFX_DefaultModeList();
+            list.count = 2;
+            list.entries[1] = DisplayModeEntry{uint16_t(width), uint16_t(height), 8, "second"};
+            uint8_t bytes[kModeListBytes];
+            GFX_WriteModeList(list, bytes);
+            ASSERT_TRUE(savefile(GFX_ModeFileName(), bytes, kModeListBytes));
+        }
+        GAME3D_Setup();
+        ASSERT_NE(gGameDrawWindow, nullptr);
+        if (width != 640) {
+            ASSERT_EQ(GFX_SetResolution(1), 1);
+        }
+        ASSERT_EQ(gGameDrawWindow->width, width);
+        setwindow(gGameDrawWindow);
+        fillrect(0, 0, width, height, kGround);
+        DISPLAY_DirtyRectReset();
+    }
+    // A game in the top of the fourth with both sides listed and a count on the batter.
+    static void ScriptAtBat() {
+        gMatch.endCode = ENDCODE_RUNNING;
+        gMatch.phaseNumber = 5; // past the starting lineups
+        gMatch.inning = 4;
+        gMatch.battingSideNo = 1;
+        gMatch.balls = 2;
+        gMatch.strikes = 1;
+        gMatch.outs = 1;
+        gMatch.tally[0][TALLY_RUNS] = 3;
+        gMatch.tally[1][TALLY_RUNS] = 5;
+        gMatch.stats.sideTeam[0] = 3;
+        gMatch.stats.sideTeam[1] = 8;
+        for (int side = 0; side < 2; ++side) {
+            for (int i = 0; i < 10; ++i) {
+                MATCH_Player(side, i)->idWord = uint32_t(i) | (side ? ID_SIDE : 0u);
+                std::snprintf(gMatch.lineups.names[side][i], kNameChars, "Player%c Number%d",
+                              'A' + i, i);
+                gMatch.lineups.entries[side][i].words[1] = uint32_t(10 + i) << 3;
+                gMatch.lineups.battingOrder[side][i] = uint8_t(i);
+            }
+            for (int s = 0; s < kBoxSlots; ++s)
+                gMatch.stats.pitcherIndex[side][s] = 0xFF;
+            gMatch.stats.pitcherIndex[side][1] = 0;
+            STATS_WriteField(gMatch.lineups.ratings[side][0].words, kRatingsStamina, 3);
+            STATS_WriteField(gMatch.lineups.ratings[side][0].words, kRatingsEnergy, 90);
+        }
+        gMatch.figBatter = MATCH_Player(1, 3);
+        gMatch.figPitcher = MATCH_Player(0, 1);
+    }
+    static uint32_t At(int32_t x, int32_t y) {
+        setwindow(gGameDrawWindow);
+        return readpixel(x, y);
+    }
+    static uint32_t Pixel(uint32_t colour) { return rgbtopixel(colour); }
+    // The brightest and darkest palette entries met in a rectangle, not counting one colour.
+    static std::pair<int32_t, int32_t> TextLight(int32_t x, int32_t y, int32_t w, int32_t h,
+                                                 uint32_t face) {
+        int32_t hi = -1, lo = 1000;
+        for (int32_t j = y; j < y + h; ++j)
+            for (int32_t i = x; i < x + w; ++i) {
+                const uint32_t p = At(i, j);
+                if (p == face) continue;
+                const uint32_t c = getargb(p);
+                const int32_t light = int32_t((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3;
+                hi = std::max(hi, light);
+                lo = std::min(lo, light);
+            }
+        return {hi, lo};
+    }
+    static bool Marked(int32_t x, int32_t y, int32_t w, int32_t h) {
+        for (const DirtyRect &r : DISPLAY_DirtyRectCurrent())
+            if (r.minx == x && r.miny == y && r.maxx == x + w - 1 && r.maxy == y + h - 1)
+                return true;
+        return false;
+    }
+    static constexpr uint32_t kGround = 75; // a field entry of the park's palette
+};
+
+TEST_F(OverlayDraw, AtTheFrontEndsSizeTheArtIsUsedAsItIs) {
+    ShowGame();
+    EXPECT_EQ(OverlayScaleX, 1.0f);
+    EXPECT_EQ(OverlayScaleY, 1.0f);
+    EXPECT_EQ(gFontsAsked, (std::vector<std::string>{"mdingame.ffn"}));
+    EXPECT_EQ(findnamedmemblock("scaled_shape", MB_RAM), nullptr);
+    for (int32_t i = 0; i < kOverlaySlots; ++i) {
+        EXPECT_EQ(OverlayShapeSlots[i].flag, OVERLAYSLOT_ART) << i;
+        EXPECT_EQ(OverlayShapeSlots[i].image, InGameShapeTable[kOverlaySlotArt[i]].image) << i;
+    }
+    EXPECT_EQ(OVERLAY_GetShape(11), InGameShapeTable[11].image);
+    EXPECT_EQ(OVERLAY_GetShape(120), InGameShapeTable[100].image) << "no slot: the first one";
+    const shape *art = InGameShapeTable[54].image;
+    OVERLAY_FreeFonts();
+    for (const OverlayShapeSlot &s : OverlayShapeSlots)
+        EXPECT_EQ(s.flag, OVERLAYSLOT_EMPTY);
+    EXPECT_EQ(InGameShapeTable[54].image, art);
+    EXPECT_GT(shapewidth(art), 0) << "the art itself is not freed";
+}
+
+TEST_F(OverlayDraw, TheFontFollowsTheWidthAndOtherSizesScaleTheArt) {
+    ShowGame();
+    const std::pair<int32_t, const char *> cases[] = {
+        {320, "smingame.ffn"}, {512, "spingame.ffn"}, {640, "mdingame.ffn"}, {641, "lgingame.ffn"}};
+    for (const auto &[width, font] : cases) {
+        gFontsAsked.clear();
+        OVERLAY_SetupFonts(width, width * 3 / 4);
+        EXPECT_EQ(gFontsAsked, (std::vector<std::string>{font})) << width;
+    }
+    OVERLAY_SetupFonts(320, 240);
+    EXPECT_EQ(OverlayScaleX, 0.5f);
+    EXPECT_EQ(OVERLAY_ScaledX(100), 50);
+    EXPECT_EQ(OVERLAY_ScaledY(60), 30);
+    EXPECT_NE(findnamedmemblock("scaled_shape", MB_RAM), nullptr);
+    for (int32_t i = 0; i < kOverlaySlots; ++i) {
+        const shape *art = InGameShapeTable[kOverlaySlotArt[i]].image;
+        ASSERT_EQ(OverlayShapeSlots[i].flag, OVERLAYSLOT_SCALED) << i;
+        EXPECT_EQ(shapewidth(OverlayShapeSlots[i].image), shapewidth(art) / 2) << i;
+        EXPECT_EQ(shapeheight(OverlayShapeSlots[i].image), shapeheight(art) / 2) << i;
+    }
+    OVERLAY_FreeFonts();
+    EXPECT_EQ(findnamedmemblock("scaled_shape", MB_RAM), nullptr);
+}
+
+TEST_F(OverlayDraw, ColourTablesSwapAndAnUnknownOneChangesNothing) {
+    ShowGame();
+    std::set<const uint8_t *> tables;
+    for (int32_t n = 0; n < 3; ++n) {
+        OVERLAY_SelectColorTable(n);
+        tables.insert(textcolourtable);
+    }
+    EXPECT_EQ(tables.size(), 3u);
+    const uint8_t *before = textcolourtable;
+    OVERLAY_SelectColorTable(3);
+    EXPECT_EQ(textcolourtable, before);
+    OVERLAY_SelectColorTable(-1);
+    EXPECT_EQ(textcolourtable, before);
+}
+
+// The score box at its anchor, its bands, its dirty rectangle and its text: white on the team
+// rows, dark on the grey title.
+TEST_F(OverlayDraw, TheScoreBoxAtItsAnchorAtTwoSizes) {
+    for (const auto &[width, height] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(width);
+        ShowGame(width, height);
+        ScriptAtBat();
+        OVERLAY_DrawScoreBox();
+        const int32_t bw = width * 100 / 640, l = OverlayLineHeight;
+        ASSERT_GT(l, 8);
+        EXPECT_EQ(At(3, 3), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(3 + bw + 3, 3 + 4 * l + 7), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(3 + bw + 4, 3), kGround) << "nothing right of the frame";
+        EXPECT_EQ(At(3, 3 + 4 * l + 8), kGround) << "nothing under it";
+        EXPECT_EQ(At(5, 5), Pixel(OVLCOL_WHITE)) << "the title's top line";
+        EXPECT_EQ(At(5 + bw - 1, l + 5 + 1), Pixel(OVLCOL_LIGHT));
+        EXPECT_EQ(At(5 + bw - 1, 2 * l + 8), Pixel(OVLCOL_DARK));
+        EXPECT_TRUE(Marked(3, 3, bw + 4, 4 * l + 8));
+        const auto [titleHi, titleLo] = TextLight(6, 6, bw - 2, l - 2, Pixel(OVLCOL_GREY));
+        EXPECT_LT(titleLo, 100) << "dark text on the grey title";
+        const auto [rowHi, rowLo] = TextLight(5, l + 6, bw, l - 1, Pixel(OVLCOL_LIGHT));
+        EXPECT_GT(rowHi, 200) << "white text on the light band";
+        (void)titleHi;
+        (void)rowLo;
+        // The batter box across the bottom, its number panel after the scaled logo.
+        DISPLAY_DirtyRectReset();
+        OVERLAY_DrawBatterBox();
+        const int32_t a = width * 170 / 640, b = height * 60 / 480;
+        EXPECT_EQ(At(3, height - 7 - b), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(width - 1, height - 4), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(5 + a + 2, height - 5 - b), Pixel(OVLCOL_LIGHT));
+        EXPECT_EQ(At(2, height - 7 - b), kGround);
+        EXPECT_TRUE(Marked(3, height - 7 - b, width - 3, b + 4));
+        // The pitch speed above the wind box's place at the right edge.
+        OVERLAY_DrawPitchSpeed(93, 0);
+        const int32_t w = DISPLAY_TextWidth("MPH "), y0 = height - 6 * l - 5;
+        EXPECT_EQ(At(width - 5 - w - 2, y0 - 2), Pixel(OVLCOL_BLACK));
+        EXPECT_EQ(At(width - 5 - 1, y0 + l + 1), Pixel(OVLCOL_DARK));
+        EXPECT_EQ(At(width - 2, y0), kGround);
+        GAME3D_Shutdown();
+        freeglyphpainter();
+    }
+}
+
+// The picture on the display.
+struct Shown {
+    plat::DisplayFrame frame;
+    Shown() { plat::displayframe(frame); }
+    uint32_t operator()(int32_t x, int32_t y) const {
+        return frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)] & 0xFFFFFF;
+    }
+    // Kept as a 24-bit picture for a look.
+    void Keep(const std::string &path) const {
+        std::ofstream out(path, std::ios::binary);
+        const uint8_t head[18] = {0,
+                                  0,
+                                  2,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  uint8_t(frame.width),
+                                  uint8_t(frame.width >> 8),
+                                  uint8_t(frame.height),
+                                  uint8_t(frame.height >> 8),
+                                  24,
+                                  0x20};
+        out.write(reinterpret_cast<const char *>(head), sizeof head);
+        for (uint32_t p : frame.pixels) {
+            const char bgr[3] = {char(p & 255), char(p >> 8 & 255), char(p >> 16 & 255)};
+            out.write(bgr, 3);
+        }
+    }
+};
+uint32_t Rgb(uint32_t colour) {
+    return getargb(rgbtopixel(colour)) & 0xFFFFFF;
+}
+
+// Frames of a scripted at-bat over the park as the display shows them, each box read at its
+// anchor; kept as pictures in the artifacts folder when GAME_ARTIFACTS names one.
+TEST_F(OverlayDraw, AnAtBatsBoxesOverThePark) {
+    ShowGame();
+    ScriptAtBat();
+    CameraState behind{};
+    behind.heading = 8192;
+    behind.pitch = -3000;
+    behind.eyeX = 1100;
+    behind.eyeY = 1400;
+    behind.eyeZ = -1100;
+    behind.halfH = 6500;
+    behind.halfV = 4900;
+    CAM_SetState(&behind);
+    const int32_t l = OverlayLineHeight;
+    const char *keep = std::getenv("GAME_ARTIFACTS");
+    const auto Frame = [&](const char *name) {
+        DISPLAY_GameFrame();
+        Shown shown;
+        if (keep) {
+            std::filesystem::create_directories(keep);
+            shown.Keep(std::string(keep) + "/" + name);
+        }
+        return shown;
+    };
+
+    // The half-inning opens: the due-up box with its inning box, centred.
+    OVERLAY_Post(OVL_DUEUP, 4);
+    Shown s = Frame("overlay_dueup.tga");
+    const int32_t dueTop = 480 / 2 - 2 * l;
+    EXPECT_EQ(s(320, dueTop - 1), Rgb(OVLCOL_BLACK));
+    EXPECT_EQ(s(321, dueTop + l + 2 + 1), Rgb(OVLCOL_FACE)) << "the first row's strip";
+    OVERLAY_Init();
+
+    // The batter comes up: the batter box across the bottom, his team's logo at its left.
+    OVERLAY_Post(OVL_BATTER, 0);
+    s = Frame("overlay_batter.tga");
+    EXPECT_EQ(s(3, 480 - 7 - 60), Rgb(OVLCOL_BLACK));
+    EXPECT_EQ(s(639, 480 - 7 - 60), Rgb(OVLCOL_BLACK)) << "it runs to the right edge";
+    EXPECT_EQ(s(5 + 170 + 2, 480 - 5 - 60), Rgb(OVLCOL_LIGHT)) << "the number panel";
+    OVERLAY_Init();
+
+    // Between pitches: the score box, the pitcher box, a call, and two runners on the diagram:
+    // one on first, one halfway from second to third.
+    gMatch.betweenPlays = 1;
+    FieldPlayer *onFirst = MATCH_Player(1, 5), *running = MATCH_Player(1, 6);
+    onFirst->posX = -20;
+    onFirst->posZ = 1420;
+    running->posX = -1430;
+    running->posZ = 730;
+    gMatch.runners[1] = onFirst;
+    gMatch.runners[2] = running;
+    OVERLAY_Post(OVL_SCOREBOX, 0);
+    OVERLAY_Post(OVL_PITCHER, 0);
+    OVERLAY_Cancel(OVL_CALL, "Strike");
+    OVERLAY_Post(OVL_CALL, 0);
+    s = Frame("overlay_pitch.tga");
+    EXPECT_EQ(s(3, 3), Rgb(OVLCOL_BLACK)) << "the score box";
+    EXPECT_EQ(s(3, 480 - 3 * l - 11), Rgb(OVLCOL_BLACK)) << "the batter's panel";
+    EXPECT_EQ(s(6, 480 - 3 * l - 8), Rgb(OVLCOL_FACE));
+    const int32_t flashY = 480 / 3 * 2;
+    const int32_t strike = DISPLAY_TextWidth("Strike");
+    EXPECT_EQ(s(320 - (strike + 20) / 2 - 2, flashY - 2), Rgb(OVLCOL_BLACK)) << "the call";
+    EXPECT_EQ(s(320 - (strike + 20) / 2, flashY + 1), Rgb(OVLCOL_FACE));
+    int32_t white = 0;
+    for (int32_t y = flashY; y < flashY + l; ++y)
+        for (int32_t x = 320 - strike / 2; x < 320 + strike / 2; ++x)
+            white += s(x, y) == Rgb(OVLCOL_WHITE);
+    EXPECT_GT(white, 10) << "the call in white";
+    // The diagram in the top right corner; the runner on first wears the solid marker there
+    // (first base is at 99, 64 of the diagram), the other the hollow one between the bases.
+    const shape *diagram = OVERLAY_GetShape(OVLART_DIAMOND);
+    const shape *solid = OVERLAY_GetShape(OVLART_RUNNERNEAR);
+    const shape *hollow = OVERLAY_GetShape(OVLART_RUNNER);
+    ASSERT_TRUE(diagram && solid && hollow);
+    const int32_t left = 640 - 5 - shapewidth(diagram);
+    EXPECT_EQ(s(left + 66, 5 + 80),
+              getargb(shapepixels(diagram)[80 * shapewidth(diagram) + 66]) & 0xFFFFFF)
+        << "the diagram's own pixels at its place";
+    EXPECT_EQ(s(left + 99, 5 + 64), getargb(shapepixels(solid)[4 * 9 + 4]) & 0xFFFFFF)
+        << "the runner on first";
+    EXPECT_EQ(s(left + 47, 5 + 50), getargb(shapepixels(hollow)[4 * 9 + 1]) & 0xFFFFFF)
+        << "the runner between second and third";
+
+    // A call cancelled in the last step is still painted in this frame.
+    OVERLAY_Cancel(OVL_CALL, "Ball");
+    setwindow(gGameDrawWindow);
+    fillrect(0, 0, 640, 480, kGround);
+    OVERLAY_Draw();
+    EXPECT_EQ(At(320 - (strike + 20) / 2, flashY + 1), Pixel(OVLCOL_FACE));
+    OVERLAY_Update();
+    fillrect(0, 0, 640, 480, kGround);
+    OVERLAY_Draw();
+    EXPECT_EQ(At(320 - (strike + 20) / 2, flashY + 1), kGround) << "gone after the update";
+}
+
+std::vector<std::string> gPrinted;
+
+// Four changes on one side: a notice of three (seven rows), then after its page a notice of
+// one (three rows), each centred on the screen.
+TEST_F(OverlayDraw, FourSubstitutionsShowThreeThenOne) {
+    ShowGame();
+    ScriptAtBat();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(OVERLAY_AddSubstitution(0, 10 + i, i, i + 2), 0);
+    const int32_t l = OverlayLineHeight;
+    const auto Top = [&] {
+        fillrect(0, 0, 640, 480, kGround);
+        OVERLAY_Draw();
+        int32_t y = 0;
+        while (y < 480 && At(320, y) != Pixel(OVLCOL_BLACK))
+            ++y;
+        return y;
+    };
+    OVERLAY_Update(); // the first step waits (state 1): nothing shows
+    EXPECT_EQ(Top(), 480);
+    OVERLAY_Update();
+    EXPECT_EQ(Top(), 240 - 7 * l / 2 - 2);
+    for (int i = 0; i < 302; ++i)
+        OVERLAY_Update();
+    EXPECT_EQ(OVERLAY_Notices().substitutionCount[0], 1);
+    EXPECT_EQ(Top(), 240 - 3 * l / 2 - 2);
+}
+
+// The wind box once a batter box has run out: a wind that rounds to 0 shows "000" and leaves
+// the arrow's row empty; a wind of 11 miles an hour turns the arrow into it.
+TEST_F(OverlayDraw, TheWindBoxShowsNoArrowForACalm) {
+    ShowGame();
+    ScriptAtBat();
+    gGameOptions.wind = 1;
+    OVERLAY_Post(OVL_BATTER, 0);
+    for (int i = 0; i < 462; ++i)
+        OVERLAY_Update();
+    ASSERT_EQ(OVERLAY_WindBoxOn(), 1);
+    const OverlayTextCalls saved = gOverlayTextCalls;
+    gOverlayTextCalls.print = [](const char *text, int32_t x, int32_t y) {
+        gPrinted.push_back(text);
+        fortextat(text, x, y);
+    };
+    const int32_t l = OverlayLineHeight, w = DISPLAY_TextWidth("WIND ");
+    const auto ArrowRow = [&] {
+        int32_t other = 0;
+        for (int32_t y = 480 - 3 * l - 5; y < 480 - 2 * l - 5; ++y)
+            for (int32_t x = 640 - w - 5; x < 640 - 5; ++x)
+                other += At(x, y) != Pixel(OVLCOL_DARK);
+        return other;
+    };
+    gMatch.windSpeed = 1 << 16; // 0.39 miles an hour
+    gPrinted.clear();
+    OVERLAY_DrawWind();
+    EXPECT_NE(std::find(gPrinted.begin(), gPrinted.end(), "000"), gPrinted.end());
+    EXPECT_EQ(ArrowRow(), 0);
+    EXPECT_EQ(At(640 - w - 7, 480 - 4 * l - 7), Pixel(OVLCOL_BLACK));
+    gMatch.windSpeed = 30 << 16;
+    gPrinted.clear();
+    fillrect(0, 0, 640, 480, kGround);
+    OVERLAY_DrawWind();
+    EXPECT_NE(std::find(gPrinted.begin(), gPrinted.end(), "011"), gPrinted.end());
+    EXPECT_GT(ArrowRow(), 20);
+    gOverlayTextCalls = saved;
+}
+
+// The pause page's line score in the bottom of the twelfth: innings 4 to 12 over the two clubs'
+// rows, centred at the top; a replay shows its title and progress bar and nothing else.
+TEST_F(OverlayDraw, TheLineScoreAndTheReplayOverlay) {
+    ShowGame();
+    ScriptAtBat();
+    gMatch.inning = 12;
+    gMatch.battingSideNo = 0;
+    gMatch.lineScore[1][11] = 2;
+    OVERLAY_PrepareLineScore();
+    const OverlayTextCalls saved = gOverlayTextCalls;
+    gOverlayTextCalls.print = [](const char *text, int32_t x, int32_t y) {
+        gPrinted.push_back(text);
+        fortextat(text, x, y);
+    };
+    gPrinted.clear();
+    OVERLAY_DrawLineScore();
+    const auto Printed = [](const char *t) {
+        return std::find(gPrinted.begin(), gPrinted.end(), t) != gPrinted.end();
+    };
+    ASSERT_GE(gPrinted.size(), 12u);
+    EXPECT_EQ(
+        std::vector<std::string>(gPrinted.begin(), gPrinted.begin() + 12),
+        (std::vector<std::string>{"4", "5", "6", "7", "8", "9", "10", "11", "12", "R", "H", "E"}));
+    EXPECT_TRUE(Printed("VIS") && Printed("HOM"));
+    const int32_t t = DISPLAY_TextWidth(" OOO "), c = DISPLAY_TextWidth(" 99 ");
+    const int32_t l = OverlayLineHeight, x = 320 - (t + 12 * c) / 2;
+    EXPECT_EQ(At(x + t - 2, 3), Pixel(OVLCOL_BLACK)) << "the header's frame";
+    EXPECT_EQ(At(x + t, 5), Pixel(OVLCOL_WHITE)) << "the header's top line";
+    EXPECT_EQ(At(x + t - 3, 5), kGround);
+    EXPECT_EQ(At(x - 2, l + 7), Pixel(OVLCOL_BLACK)) << "the clubs' block";
+
+    fillrect(0, 0, 640, 480, kGround);
+    gPrinted.clear();
+    gMatch.replayState = 1;
+    OVERLAY_Post(OVL_SCOREBOX, 0); // not shown in a replay
+    gMatch.betweenPlays = 1;
+    OVERLAY_Draw();
+    EXPECT_EQ(At(3, 18), Pixel(OVLCOL_BLACK));
+    EXPECT_EQ(At(640 - 162, 20), Pixel(OVLCOL_BLACK));
+    EXPECT_EQ(At(3, 3), kGround) << "no score box";
+    ASSERT_EQ(gPrinted.size(), 1u);
+    EXPECT_EQ(gPrinted[0].rfind("Instant Replay - ", 0), 0u) << gPrinted[0];
+    gOverlayTextCalls = saved;
+}
+
+// The strategy menus open while their buttons are held: the batting side's against the left
+// edge, the fielding side's against the right, both centred up and down; a side without a pad
+// shows none.
+TEST_F(OverlayDraw, StrategyMenusByTheHeldButtons) {
+    ShowGame();
+    ScriptAtBat();
+    gMatch.strategyPage[0] = 1; // the fielding side's pad
+    gMatch.strategyPage[1] = 0; // the batting side's
+    gMatch.pads[0].held = 0x0600;
+    gMatch.pads[1].held = 0x2000;
+    OVERLAY_Post(OVL_OFFENSE, 0);
+    OVERLAY_Post(OVL_DEFENSE, 0);
+    OVERLAY_Draw();
+    const int32_t l = OverlayLineHeight;
+    const int32_t swing = 6 * l + 4, infield = 8 * l + 4; // six and eight entries
+    EXPECT_EQ(At(3, 240 - swing / 2), Pixel(OVLCOL_BLACK));
+    EXPECT_EQ(At(5, 240 - swing / 2 + 2), Pixel(OVLCOL_FACE)) << "the first row";
+    EXPECT_EQ(At(5, 240 - swing / 2 + 2 + l), Pixel(OVLCOL_DARK)) << "the second row";
+    EXPECT_EQ(At(3, 240 - swing / 2 - 1), kGround);
+    EXPECT_EQ(At(640 - 4, 240 - infield / 2), Pixel(OVLCOL_BLACK));
+    EXPECT_EQ(At(640 - 3, 240 - infield / 2), kGround) << "3 pixels from the right edge";
+    fillrect(0, 0, 640, 480, kGround);
+    gMatch.strategyPage[1] = 8; // no pad
+    gMatch.pads[1].held = 0;
+    OVERLAY_Draw();
+    EXPECT_EQ(At(3, 240 - swing / 2), kGround);
+    EXPECT_EQ(At(640 - 4, 240 - 2 * l - 2), kGround) << "nothing held, nothing shown";
+}
+
+TEST_F(OverlayDraw, TheDemonstrationBannerBlinksWithTheStepClock) {
+    ShowGame();
+    ScriptAtBat();
+    gMatch.demoGame = 1;
+    const int32_t w = DISPLAY_TextWidth("Demo Mode - Press Esc");
+    for (const uint32_t step : {31u, 32u, 63u, 64u, 100u}) {
+        fillrect(0, 0, 640, 480, kGround);
+        gMatch.stepCounter = step;
+        OVERLAY_Draw();
+        const bool shown = (step & 32) != 0;
+        EXPECT_EQ(At(320 - (w + 20) / 2, 61) == Pixel(OVLCOL_FACE), shown) << step;
+    }
+    // The overhead shot shows no overlay at all.
+    CAM_Record().viewKind = VIEW_OVERHEAD;
+    fillrect(0, 0, 640, 480, kGround);
+    gMatch.stepCounter = 32;
+    OVERLAY_Draw();
+    EXPECT_EQ(At(320 - (w + 20) / 2, 61), kGround);
+}
+
+} // namespace
