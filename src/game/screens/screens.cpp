@@ -6,6 +6,7 @@
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
 #include "game/screens/teamsel.h"
+#include "game/screens/trade.h"
 
 void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, TEAMSEL_Screen);
@@ -13,4 +14,6 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMINFO, FESTADINFO_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
+    // The roster screens.
+    FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
 }
