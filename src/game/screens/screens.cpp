@@ -1,6 +1,7 @@
 #include "game/screens/screens.h"
 
 #include "game/frontend/fescreen.h"
+#include "game/screens/createplayer.h"
 #include "game/screens/credits.h"
 #include "game/screens/options.h"
 #include "game/screens/stadinfo.h"
@@ -16,4 +17,5 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
     // The roster screens.
     FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
+    FESCREEN_SetScreen(FESLOT_CREATEPLAYER, CREATE_Screen);
 }
