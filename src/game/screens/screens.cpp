@@ -3,6 +3,7 @@
 #include "game/frontend/fescreen.h"
 #include "game/screens/createplayer.h"
 #include "game/screens/credits.h"
+#include "game/screens/draft.h"
 #include "game/screens/options.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
@@ -18,4 +19,5 @@ void SCREENS_Install() {
     // The roster screens.
     FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
     FESCREEN_SetScreen(FESLOT_CREATEPLAYER, CREATE_Screen);
+    FESCREEN_SetScreen(FESLOT_DRAFT, DRAFT_Screen);
 }
