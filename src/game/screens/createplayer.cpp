@@ -739,7 +739,6 @@ int32_t CREATE_EditList(CreateEdit *e, int32_t word) {
 #include "game/frontend/fetext.h"
 #include "game/league/namefit.h"
 #include "lib/gfx/window.h"
-#include "lib/gfx/zone.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/timer.h"
 
@@ -752,17 +751,17 @@ constexpr int32_t kListMenuKey = 203; // the list's menu row
 constexpr const char *kPartTags = "headhelmhedcarmwarmmarmdhipssjerfjercjerf2jec2jenlegcleg"
                                   "1cgl2cgl3cgl4cgl1bgl2bgl3bgl1cap2capshoe1bat2bat3bat4bat"
                                   "hanwhanmhand";
-constexpr int32_t kFormX = 8, kFormY = 40, kRowHeight = 14, kValueX = 112;
-constexpr int32_t kFigureX = 214, kFigureY = 36, kFigureW = 98, kFigureH = 150;
+constexpr int32_t kFormX = 8, kFormY = 58, kRowHeight = 14, kValueX = 112;
+constexpr int32_t kFigureX = 214, kFigureY = 46, kFigureW = 98, kFigureH = 160;
 constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
 
 void drawNameLine(const CreateEdit &e) {
-    FETEXT_PrintColour(kFormX, 26, "NAME:", kYellow);
-    FETEXT_PrintColour(kFormX + 40, 26, e.name, kWhite);
+    FETEXT_PrintColour(kFormX, 48, "NAME:", kYellow);
+    FETEXT_PrintColour(kFormX + 40, 48, e.name, kWhite);
     if (e.state == CREATE_NAME) {
         char head[CREATE_NAMEMAX + 1] = {};
         std::memcpy(head, e.name, size_t(std::clamp(e.nameCursor, 0, CREATE_NAMEMAX)));
-        FEDRAW_FillRect(kFormX + 40 + FETEXT_Width(head), 36, 6, 1, kYellow);
+        FEDRAW_FillRect(kFormX + 40 + FETEXT_Width(head), 57, 6, 1, kYellow);
     }
 }
 
@@ -788,7 +787,7 @@ void drawRows(const CreateEdit &e) {
 }
 
 void drawList(const CreateEdit &e) {
-    FETEXT_PrintColour(kFormX, 26, "CREATED PLAYERS", kYellow);
+    FETEXT_PrintColour(kFormX, 48, "CREATED PLAYERS", kYellow);
     if (e.listCount == 0)
         FETEXT_PrintColour(kFormX, kFormY + 4, e.message ? "NO ROOM FOR A NEW PLAYER" : "NONE",
                            kWhite);
@@ -811,18 +810,20 @@ void drawList(const CreateEdit &e) {
     }
 }
 
+// Into the frame's middle window, which the zones' background keeps on the screen.
 void draw(const CreateEdit &e) {
+    FEMENU_BeginDraw();
     clearwindow(0);
-    FEDRAW_FillRect(4, 22, 206, 176, gFEInterfaceColours.frame);
+    FEDRAW_FillRect(4, 44, 206, 164, gFEInterfaceColours.frame);
     if (e.state == CREATE_LIST) {
         drawList(e);
     } else {
         drawNameLine(e);
         drawRows(e);
         FEDRAW_FillRect(kFigureX, kFigureY, kFigureW, kFigureH, gFEInterfaceColours.frame2);
-        FEMODEL_Draw(2 * kFigureX + 8, 2 * kFigureY + 8);
+        FEMODEL_Draw(2 * kFigureX + 8, 2 * (kFigureY - 42) + 8);
     }
-    zoneaddrect(0, 40, 640, 384);
+    FEMENU_EndDraw();
 }
 
 // The keyboard's scan is off while a name is typed: the keys stay in the queue for the name.

@@ -453,7 +453,6 @@ void DRAFT_Commit(const DraftState &s) {
 #include "game/league/statrank.h"
 #include "game/league/stats.h"
 #include "lib/gfx/window.h"
-#include "lib/gfx/zone.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 
@@ -464,7 +463,7 @@ namespace {
 constexpr int32_t kArchive = 32;
 constexpr int32_t kScoutingBytes = 23804;
 constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150;
-constexpr int32_t kRowHeight = 14, kDraftedY = 40, kPoolY = 132;
+constexpr int32_t kRowHeight = 10, kDraftedY = 73, kPoolY = 146;
 constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
 
 struct PageStat {
@@ -517,8 +516,9 @@ void drawStats(const DraftState &s, int32_t x, int32_t y, int32_t team, int32_t 
         int32_t value = 0;
         STATS_FormatStat(text, stats[k].number, &batting, pitcher ? &pitching : nullptr, &info,
                          &value, SPLIT_ALL);
-        FETEXT_PrintColour(x + 6 + k * 48, y, stats[k].label, kYellow);
-        FETEXT_PrintColour(x + 6 + k * 48, y + 10, text, kWhite);
+        const int32_t cx = x + 4 + k * 49;
+        FETEXT_PrintColour(cx, y, stats[k].label, kYellow);
+        FETEXT_PrintColour(cx + FETEXT_Width(stats[k].label) + 3, y, text, kWhite);
     }
 }
 
@@ -526,11 +526,11 @@ void drawSide(const DraftState &s, int32_t k) {
     const DraftSide &side = s.sides[k];
     const int32_t x = kPanelX[k];
     const bool active = s.current == k && side.mode >= 1;
-    FEDRAW_FillRect(x, 24, kPanelWidth, 188, gFEInterfaceColours.frame);
-    if (active) FEDRAW_FrameRect(x - 1, 23, x + kPanelWidth, 212, kYellow);
-    if (side.logo) FEDRAW_ShapeAlt(side.logo, x + 4, 26);
+    FEDRAW_FillRect(x, 44, kPanelWidth, 166, gFEInterfaceColours.frame);
+    if (active) FEDRAW_FrameRect(x - 1, 43, x + kPanelWidth, 210, kYellow);
+    if (side.logo) FEDRAW_ShapeAlt(side.logo, x + 4, 45);
     const char *title = FE_Club(side.team).nickname;
-    FETEXT_PrintColour(x + kPanelWidth / 2 - FETEXT_Width(title) / 2, 28, title, kWhite);
+    FETEXT_PrintColour(x + 50, 47, title, kWhite);
     if (side.mode == 0) return;
     for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
         const int32_t i = side.draftedTop + r;
@@ -540,7 +540,7 @@ void drawSide(const DraftState &s, int32_t k) {
     }
     char count[32];
     std::snprintf(count, sizeof count, "%d OF %d", int(side.count), int(DRAFT_PICKS));
-    FETEXT_PrintColour(x + 6, kDraftedY + DRAFT_ROWS * kRowHeight, count, kGrey);
+    FETEXT_PrintColour(x + 50, 58, count, kGrey);
     // The pool stands in the panel of the club whose turn it is.
     if (!active) return;
     for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
@@ -551,7 +551,7 @@ void drawSide(const DraftState &s, int32_t k) {
     }
     if (side.focus == 1) {
         const int32_t i = side.poolTop + side.poolCursor;
-        if (i < s.pool.count) drawStats(s, x, 216 - 26, s.pool.teams[i], s.pool.slots[i]);
+        if (i < s.pool.count) drawStats(s, x, 134, s.pool.teams[i], s.pool.slots[i]);
     }
 }
 
@@ -577,7 +577,9 @@ void drawBox(const DraftBox &b) {
     }
 }
 
+// Into the frame's middle window, which the zones' background keeps on the screen.
 void draw(const DraftState &s) {
+    FEMENU_BeginDraw();
     clearwindow(0);
     drawSide(s, 0);
     drawSide(s, 1);
@@ -586,7 +588,7 @@ void draw(const DraftState &s) {
     } else if (s.sides[0].mode == 2) {
         drawBox({"CPU IS FILLING ROSTERS!", nullptr, nullptr, nullptr, 0, 0, 0, 0});
     }
-    zoneaddrect(0, 40, 640, 384);
+    FEMENU_EndDraw();
 }
 
 } // namespace

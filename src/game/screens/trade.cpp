@@ -196,7 +196,6 @@ int32_t TRADE_Button(TradeState *s, int32_t word) {
 #include "game/league/statfmt.h"
 #include "game/league/statrank.h"
 #include "lib/gfx/window.h"
-#include "lib/gfx/zone.h"
 #include "lib/sys/timer.h"
 
 #include <cstring>
@@ -208,7 +207,7 @@ constexpr int32_t kMenuTrade = 31, kMenuClear = 32;
 constexpr int32_t kMessageClear = 9, kMessageBadTrade = 17;
 constexpr int32_t kSoundDialogOpen = 1002, kSoundDialogClose = 1003;
 constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150;
-constexpr int32_t kLogoY = 34, kRowsY = 74, kRowHeight = 14, kStatsY = 164;
+constexpr int32_t kLogoY = 48, kRowsY = 76, kRowHeight = 14, kStatsY = 164;
 constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
 
 int32_t rowsTop(int32_t) {
@@ -266,25 +265,27 @@ void drawPanel(const TradeState &s, int32_t k, const ShapeRef *logos) {
     const TradePanel &p = s.panels[k];
     const int32_t x = kPanelX[k];
     const bool focused = s.focus == k;
-    FEDRAW_FillRect(x, 28, kPanelWidth, 166, gFEInterfaceColours.frame);
-    if (focused) FEDRAW_FrameRect(x - 1, 27, x + kPanelWidth, 194, kYellow);
+    FEDRAW_FillRect(x, 45, kPanelWidth, 146, gFEInterfaceColours.frame);
+    if (focused) FEDRAW_FrameRect(x - 1, 44, x + kPanelWidth, 191, kYellow);
     // Team 35 shows logo 32, team 32 logo 33.
     const int32_t logo = p.team == 35 ? 32 : p.team == 32 ? 33 : p.team;
-    if (logos && logos[logo].s) FEDRAW_ShapeAlt(logos[logo].s, x + 4, kLogoY);
+    if (logos && logos[logo].s) FEDRAW_ShapeAlt(logos[logo].s, x + 4, kLogoY - 2);
     const char *title = p.team == 35 ? "FREE AGENTS" : FE_Club(p.team).nickname;
-    FETEXT_PrintColour(x + kPanelWidth / 2 - FETEXT_Width(title) / 2, kLogoY + 12, title, kWhite);
-    FETEXT_PrintColour(x + 4, kLogoY + 12, p.arrow == 1 ? "<<" : "<", kGrey);
-    FETEXT_PrintColour(x + kPanelWidth - 16, kLogoY + 12, p.arrow == 2 ? ">>" : ">", kGrey);
+    FETEXT_PrintColour(x + 50, kLogoY, title, kWhite);
+    FETEXT_PrintColour(x + kPanelWidth - 30, kLogoY + 12, p.arrow == 1 ? "<<" : "<", kGrey);
+    FETEXT_PrintColour(x + kPanelWidth - 14, kLogoY + 12, p.arrow == 2 ? ">>" : ">", kGrey);
     for (int32_t r = 0; r < TRADE_ROWS; ++r)
         drawPlayerRow(p, x, r, focused);
     drawStatPanel(s, p, x);
 }
 
+// Into the frame's middle window, which the zones' background keeps on the screen.
 void draw(const TradeState &s, const ShapeRef *logos) {
+    FEMENU_BeginDraw();
     clearwindow(0);
     drawPanel(s, 0, logos);
     drawPanel(s, 1, logos);
-    zoneaddrect(0, 40, 640, 384);
+    FEMENU_EndDraw();
 }
 
 // Which panel row a click at (x, y) display pixels falls on: panel * 8 + row, -1 for none.
