@@ -210,6 +210,18 @@ constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150;
 constexpr int32_t kLogoY = 48, kRowsY = 76, kRowHeight = 14, kStatsY = 164;
 constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
 
+// The logo bank holds the clubs other than the expansion clubs in team order, then the all-star
+// teams, team 19, team 4, the free agents (35) and the hidden team (32).
+int32_t logoIndex(int32_t team) {
+    if (team == 19) return 30;
+    if (team == 4) return 31;
+    if (team == 35) return 32;
+    if (team == 32) return 33;
+    if (team < 4) return team;
+    if (team < 19) return team - 1;
+    return team - 2;
+}
+
 int32_t rowsTop(int32_t) {
     return kRowsY;
 }
@@ -267,8 +279,7 @@ void drawPanel(const TradeState &s, int32_t k, const ShapeRef *logos) {
     const bool focused = s.focus == k;
     FEDRAW_FillRect(x, 45, kPanelWidth, 146, gFEInterfaceColours.frame);
     if (focused) FEDRAW_FrameRect(x - 1, 44, x + kPanelWidth, 191, kYellow);
-    // Team 35 shows logo 32, team 32 logo 33.
-    const int32_t logo = p.team == 35 ? 32 : p.team == 32 ? 33 : p.team;
+    const int32_t logo = logoIndex(p.team);
     if (logos && logos[logo].s) FEDRAW_ShapeAlt(logos[logo].s, x + 4, kLogoY - 2);
     const char *title = p.team == 35 ? "FREE AGENTS" : FE_Club(p.team).nickname;
     FETEXT_PrintColour(x + 50, kLogoY, title, kWhite);
