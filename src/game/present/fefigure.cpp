@@ -2,6 +2,7 @@
 
 #include "lib/gfx/draw.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,6 +80,21 @@ void FEMODEL_Draw(int32_t x, int32_t y) {
     for (int32_t i = 0; i < n; ++i) {
         const shape *s = gParts[parts[i]];
         if (!s) continue;
+        if (parts[i] == kHead && shapewidth(s) >= FEMODEL_HEADCELL * 6) {
+            // The head sheet: the cell of the hair colour (column) and the skin tone and facial
+            // hair (row), drawn through a clip box of one cell.
+            const window saved = currentwindow;
+            const int32_t column = std::clamp(gLooks.hairColour, 0, 5);
+            const int32_t row =
+                std::clamp(gLooks.skinTone, 0, 2) * 5 + std::clamp(gLooks.facialHair, 0, 4);
+            setclip(std::max(x, saved.minx), std::max(y, saved.miny),
+                    std::min(x + FEMODEL_HEADCELL, saved.maxx),
+                    std::min(y + FEMODEL_HEADCELL, saved.maxy));
+            putshapexy(s, x - column * FEMODEL_HEADCELL, y - row * FEMODEL_HEADCELL);
+            setclip(saved.minx, saved.miny, saved.maxx, saved.maxy);
+            y += FEMODEL_HEADCELL;
+            continue;
+        }
         putshapexy(s, x, y);
         y += shapeheight(s);
     }

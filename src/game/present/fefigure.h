@@ -12,6 +12,9 @@ struct shape;
 
 // The figure's part pictures, in the order of their tags ("head", "helm", ... "hand").
 constexpr int32_t FEMODEL_PARTS = 31;
+// "head" is a sheet of heads, cells of this size: six columns by hair colour, fifteen rows by
+// skin tone (five rows each) and facial hair.
+constexpr int32_t FEMODEL_HEADCELL = 32;
 
 enum : int32_t {
     FEMODEL_POSEIDLE = 0,
