@@ -260,9 +260,44 @@ void DRAFT_ClearPicks(DraftState *s) {
     s->redraw = 1;
 }
 
+namespace {
+void handleInput(DraftState *s, DraftSide &side, bool pool, int32_t word);
+} // namespace
+
+int32_t DRAFT_ClickRow(DraftState *s, int32_t list, int32_t row) {
+    DraftSide &side = s->sides[s->current];
+    if (side.mode != 1 || side.computer || s->boxState != DRAFTBOX_NONE || row < 0 ||
+        row >= DRAFT_ROWS)
+        return 0;
+    const int32_t kind = pageCount(*s, side);
+    int32_t word = 0;
+    if (list == 0) {
+        side.focus = 0;
+        if (side.draftedTop + row <= side.count) side.draftedCursor = row;
+    } else if (side.poolTop + row < s->pool.count) {
+        if (side.focus == 1 && row == side.poolCursor) word = FEBTN_ACCEPT2;
+        side.focus = 1;
+        side.poolCursor = row;
+    }
+    if (pageCount(*s, side) != kind) s->page = 0;
+    s->redraw = 1;
+    return word;
+}
+
 void DRAFT_HandleInput(DraftState *s, int32_t word) {
     DraftSide &side = s->sides[s->current];
     const bool pool = side.focus == 1;
+    // The pages differ for pitchers and others: a change of kind under the cursor starts at
+    // the first page.
+    const int32_t kind = pageCount(*s, side);
+    handleInput(s, side, pool, word);
+    if (pageCount(*s, side) != kind) s->page = 0;
+    s->redraw = 1;
+}
+
+namespace {
+
+void handleInput(DraftState *s, DraftSide &side, bool pool, int32_t word) {
     switch (word) {
     case FEBTN_UP:
     case FEBTN_DOWN: {
@@ -321,8 +356,9 @@ void DRAFT_HandleInput(DraftState *s, int32_t word) {
     }
     default: break;
     }
-    s->redraw = 1;
 }
+
+} // namespace
 
 void DRAFT_Frame(DraftState *s, int32_t word, int32_t command, int32_t elapsed) {
     s->lastSound = 0;
@@ -626,7 +662,21 @@ void DRAFT_Screen(int32_t) {
                 FEMENU_ClearActive();
             else
                 command = 0;
-            DRAFT_Frame(&s, FEPAD_GetButtons(input), command, input->elapsed);
+            int32_t word = FEPAD_GetButtons(input);
+            int32_t cx = -1, cy = -1;
+            if (FEPAD_TakeClick(input, &cx, &cy)) {
+                const int32_t x = kPanelX[s.current];
+                for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
+                    if (FEPAD_PointInRect(cx, cy, x, kDraftedY + r * kRowHeight - 1, kPanelWidth,
+                                          kRowHeight))
+                        DRAFT_ClickRow(&s, 0, r);
+                    if (FEPAD_PointInRect(cx, cy, x, kPoolY + r * kRowHeight - 1, kPanelWidth,
+                                          kRowHeight) &&
+                        DRAFT_ClickRow(&s, 1, r))
+                        word = FEBTN_ACCEPT2;
+                }
+            }
+            DRAFT_Frame(&s, word, command, input->elapsed);
             if (s.lastSound) FE_Sound(s.lastSound);
             if (s.leave) {
                 const int32_t mode = gGameOptions.gameMode;

@@ -101,6 +101,9 @@ int32_t DRAFT_ChooseCpuPosition(const DraftSide &side, const DraftSide &other,
 int32_t DRAFT_CpuPick(DraftSide *side, const DraftSide &other, PairList *pool);
 void DRAFT_CpuPickAndPass(DraftState *s);
 void DRAFT_HandleInput(DraftState *s, int32_t word);
+// A click on row 0..5 of the current side's drafted list (0) or pool (1); answers 2048 when the
+// click drafts (a second click on the pool's cursor row), else 0.
+int32_t DRAFT_ClickRow(DraftState *s, int32_t list, int32_t row);
 // Clears every pick and rebuilds the pool.
 void DRAFT_ClearPicks(DraftState *s);
 void DRAFT_OpenBox(DraftState *s, int32_t state);

@@ -349,6 +349,14 @@ void TRADE_Screen(int32_t) {
             int32_t cx = -1, cy = -1;
             if (FEPAD_TakeClick(input, &cx, &cy)) {
                 const int32_t hit = rowAt(cx, cy);
+                // The team arrows beside each panel's title.
+                for (int32_t k = 0; k < 2; ++k)
+                    for (int32_t a = 0; a < 2; ++a)
+                        if (FEPAD_PointInRect(cx, cy, kPanelX[k] + kPanelWidth - 32 + 16 * a,
+                                              kLogoY + 10, 16, 12)) {
+                            s.focus = k;
+                            word = a ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
+                        }
                 if (hit >= 0) {
                     TradePanel &p = s.panels[hit / 8];
                     const int32_t i = p.top + hit % 8;

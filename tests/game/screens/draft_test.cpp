@@ -304,3 +304,43 @@ TEST_F(Draft, APoolOf99LeavesTheLastSlotOfTeam34Empty) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Draft, RowClicksAndTheStatPageOfThePlayerUnderTheCursor) {
+    DraftState s;
+    DRAFT_Enter(&s);
+    Answer(s, true);
+    Answer(s, false); // the person drafts for team 4 (side 0), whose turn it is
+    ASSERT_EQ(s.current, 0);
+    // A click on a pool row moves the cursor there; a second click on it drafts.
+    EXPECT_EQ(DRAFT_ClickRow(&s, 1, 2), 0);
+    EXPECT_EQ(s.sides[0].focus, 1);
+    EXPECT_EQ(s.sides[0].poolCursor, 2);
+    EXPECT_EQ(DRAFT_ClickRow(&s, 1, 2), FEBTN_ACCEPT2);
+    // A drafted row past the count is not taken.
+    EXPECT_EQ(DRAFT_ClickRow(&s, 0, 3), 0);
+    EXPECT_EQ(s.sides[0].focus, 0);
+    EXPECT_EQ(s.sides[0].draftedCursor, 0);
+    // From the last fielder down onto the first pitcher and back: the page starts again.
+    DRAFT_ClickRow(&s, 1, 0);
+    const int32_t pitcher = FirstOf(s.pool, 1);
+    s.sides[0].poolTop = pitcher - 1;
+    s.sides[0].poolCursor = 0;
+    s.page = 5;
+    DRAFT_HandleInput(&s, FEBTN_DOWN);
+    EXPECT_EQ(s.sides[0].poolTop + s.sides[0].poolCursor, pitcher);
+    EXPECT_EQ(s.page, 0);
+    DRAFT_HandleInput(&s, FEBTN_LEFT);
+    EXPECT_EQ(s.page, 3); // four pages for a pitcher
+    DRAFT_HandleInput(&s, FEBTN_UP);
+    EXPECT_EQ(s.page, 0);
+    DRAFT_HandleInput(&s, FEBTN_LEFT);
+    EXPECT_EQ(s.page, 5); // six for the others
+    // The computer's side takes no clicks.
+    s.current = 1;
+    EXPECT_EQ(DRAFT_ClickRow(&s, 1, 1), 0);
+    EXPECT_EQ(s.sides[1].focus, 0);
+}
+
+} // namespace
