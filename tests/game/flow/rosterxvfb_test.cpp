@@ -82,13 +82,39 @@ int32_t TeamOf(int32_t id) {
     return ROSTER_FindPlayer(id, &team, &slot) ? team : -1;
 }
 
-// Once a frame, from the menu music's service: the keys by the frames since the screen began.
+// The last interface sound the screens sent, and the sound service it passes them on to.
+int32_t gLastSound = 0;
+void (*gSoundCommand)(int32_t, int32_t) = nullptr;
+void RecordSound(int32_t code, int32_t value) {
+    gLastSound = code;
+    if (gSoundCommand) gSoundCommand(code, value);
+}
+
+// A step's key is pressed again every 60 frames until its effect shows: a loaded X server now
+// and then loses a synthetic key. The retries are counted in the log.
+int32_t gStage = 0, gStageFrame = 0, gRetries = 0;
+void NextStage(int32_t f) {
+    ++gStage;
+    gStageFrame = f;
+}
+void Press(const char *keysym, int32_t f) {
+    const int32_t since = f - gStageFrame;
+    if (since >= 20 && since % 60 == 20) {
+        if (since > 20) ++gRetries;
+        testsupport::xsendkey(gWindow, keysym, true);
+    }
+    if (since >= 26 && since % 60 == 26) testsupport::xsendkey(gWindow, keysym, false);
+}
+
+// Once a frame, from the menu music's service: the keys by the screen's stage.
 void Hand() {
     ++gFrame;
     const int32_t slot = FESCREEN_GetCurrent();
     if (slot != gSlot) {
         gSlot = slot;
         gEntered = gFrame;
+        gStage = 0;
+        gStageFrame = 40;
         std::printf("screen %d at frame %d\n", slot, gFrame);
     }
     const int32_t f = gFrame - gEntered;
@@ -97,27 +123,32 @@ void Hand() {
         for (int32_t i = 0; i < 5; ++i)
             Key(keys[i], f, 60 + 16 * i);
         Shot("create_name.png", f, 150);
-        Key("Return", f, 170);
+        if (f == 150) NextStage(f);
+        if (gStage == 1) Press("Return", f); // until the screen is left
     } else if (slot == FESLOT_TRADE) {
         Shot("trade_freeagents.png", f, 60);
-        Key("Control_L", f, 80); // trade: the created player for team 0's first catcher
+        Key("Control_L", f, 80); // the created player for team 0's first catcher
         if (f == 120)
             std::printf("traded: created player on team %d, stock edited %d\n", TeamOf(826),
                         int(gGameOptions.rostersEdited));
         Shot("trade_made.png", f, 130);
-        // CLEAR TRADES: the strip's second column of two.
+        // CLEAR TRADES: the strip's second column of two; "YES" with the key.
         Click(2 * (160 + FEMENU_ColumnOffset(2, 1)), 2 * 225, f, 150);
         Shot("trade_clear.png", f, 230);
-        Key("Return", f, 240); // "YES"
-        if (f == 300)
+        Key("Return", f, 240);
+        if (f == 300) {
             std::printf("cleared: created player on team %d, stock edited %d, block same %d\n",
                         TeamOf(826), int(gGameOptions.rostersEdited),
                         int(std::memcmp(gStockLeague.data(), &gLeague, sizeof gLeague) == 0));
-        Key("Escape", f, 320);
+            gStageFrame = f;
+            gStage = 1;
+        }
+        if (gStage == 1) Press("Escape", f); // until the screen is left
     } else if (slot == FESLOT_DRAFT) {
         Shot("draft_question.png", f, 50);
         Key("Left", f, 60);      // "NO"
         Key("Control_L", f, 80); // answered: the computer fills both rosters
+        if (f == 100) std::printf("draft answered: sound %d\n", gLastSound);
         Shot("draft_cpu.png", f, 100);
     }
     systemtask(0);
@@ -140,8 +171,8 @@ void Caller(int32_t) {
                     int(ROSTER_GetSlotPlayerId(list.entries[0].team, list.entries[0].slot)));
     }
     if (gRuns == 3)
-        std::printf("drafted: 4 has %d, 19 has %d, 33 and 34 have %d, done %d\n",
-                    int(ROSTER_CountPlayers(4)), int(ROSTER_CountPlayers(19)),
+        std::printf("retries %d\ndrafted: 4 has %d, 19 has %d, 33 and 34 have %d, done %d\n",
+                    int(gRetries), int(ROSTER_CountPlayers(4)), int(ROSTER_CountPlayers(19)),
                     int(ROSTER_CountPlayers(33) + ROSTER_CountPlayers(34)),
                     int(gGameOptions.expansionDone));
     if (gRuns < 3)
@@ -176,6 +207,8 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
     GAME_InstallFrontEnd();
     FEServices services = FE_Services();
     services.musicService = Hand;
+    gSoundCommand = services.soundCommand;
+    services.soundCommand = RecordSound;
     FE_SetServices(services);
     FEART_Init();
     FEPAD_InitPointer(&gFEInput);
@@ -234,6 +267,7 @@ TEST(RosterScreensUnderXvfb, CreateTradeAndDraftWithTheKeys) {
     std::system(command.c_str());
     const std::string log = ReadAll(out);
     fs::remove(out);
+    EXPECT_NE(log.find("retries "), std::string::npos) << log;
     EXPECT_NE(log.find("created: id 826 name 'zed q' team 35"), std::string::npos) << log;
     EXPECT_NE(log.find("free agents: 51, first id 826"), std::string::npos) << log;
     EXPECT_NE(log.find("traded: created player on team 0, stock edited 1"), std::string::npos)
