@@ -90,8 +90,8 @@ void RecordSound(int32_t code, int32_t value) {
     if (gSoundCommand) gSoundCommand(code, value);
 }
 
-// A step's key is pressed again every 60 frames until its effect shows: a loaded X server now
-// and then loses a synthetic key. The retries are counted in the log.
+// The key that leaves a screen is pressed again every 60 frames until the screen is left, so a
+// key lost on the way does not hold the run up; the retries are counted in the log.
 int32_t gStage = 0, gStageFrame = 0, gRetries = 0;
 void NextStage(int32_t f) {
     ++gStage;
