@@ -454,3 +454,35 @@ TEST_F(CreatePlayer, NoNewPlayerWhileTheFreeAgentsAreFull) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CreatePlayer, TheFigureFollowsEveryChangeInThePoseOfItsRow) {
+    struct Case {
+        int32_t row, pose;
+    };
+    const Case cases[] = {
+        {CREATE_ROW_JERSEY, FEMODEL_POSETHROWWIDE},      {CREATE_ROW_HEIGHT, FEMODEL_POSEIDLE},
+        {CREATE_ROW_BATS, FEMODEL_POSEBATTING},          {CREATE_ROW_BATGLOVE, FEMODEL_POSEBATTING},
+        {CREATE_ROW_POWER, FEMODEL_POSEBATTING},         {CREATE_ROW_SKIN, FEMODEL_POSETHROWCLOSE},
+        {CREATE_ROW_FACIALHAIR, FEMODEL_POSETHROWCLOSE}, {CREATE_ROW_SPEED, FEMODEL_POSEIDLE},
+    };
+    FEMODEL_Load();
+    CreateEdit e = NewForm();
+    for (const Case &c : cases) {
+        e.row = c.row;
+        CREATE_EditAttributes(&e, FEBTN_RIGHT);
+        ASSERT_EQ(e.lastSound, FESOUND_STEP) << CREATE_RowLabel(c.row);
+        EXPECT_EQ(FEMODEL_Looks().pose, c.pose) << CREATE_RowLabel(c.row);
+    }
+    const FEModelLooks &looks = FEMODEL_Looks();
+    EXPECT_EQ(looks.number, 1);
+    EXPECT_EQ(looks.height, 73);
+    EXPECT_EQ(looks.bats, 1);
+    EXPECT_EQ(looks.batGlove, 1);
+    EXPECT_EQ(looks.skinTone, 1);
+    EXPECT_EQ(looks.facialHair, 1);
+    FEMODEL_Free();
+}
+
+} // namespace
