@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -92,6 +93,34 @@ TEST_F(RosterScreens, EscapeLeavesWithoutStoring) {
     Run(FESLOT_CREATEPLAYER, CREATE_Screen);
     EXPECT_EQ(gLeague.createdIds[0], -1);
     EXPECT_EQ(ROSTER_CountPlayers(35), 0);
+}
+
+// The menu's DELETE PLAYER on the list: "ARE YOU SURE?" answered with accept deletes the
+// highlighted player.
+int32_t gMenuFrames = 0;
+void ChooseDeleteFromTheMenu() {
+    if (++gMenuFrames == 30) FEMENU_DoAction(35, &gFEInput);
+}
+
+TEST_F(RosterScreens, DeletingFromTheListThroughTheMenu) {
+    LeagueFixture league;
+    for (int32_t k = 0; k < 2; ++k) {
+        CreateEdit e{};
+        CREATE_StartNewOrList(&e, 1);
+        ASSERT_EQ(CREATE_StorePlayer(&e), 0);
+    }
+    std::strcpy(ROSTER_GetCreatedName(1), "Second");
+    FEServices services = FE_Services();
+    services.musicService = ChooseDeleteFromTheMenu;
+    FE_SetServices(services);
+    gMenuFrames = 0;
+    Tap(60, FEBTN_ACCEPT); // "YES"
+    Tap(100, FEBTN_BACK);  // the list is left
+    Run(FESLOT_CREATEPLAYER, CREATE_Screen);
+    EXPECT_EQ(gLeague.createdIds[0], kFirstCreatedId);
+    EXPECT_EQ(gLeague.createdIds[1], -1);
+    EXPECT_STREQ(ROSTER_GetCreatedName(0), "Second");
+    EXPECT_EQ(ROSTER_CountPlayers(35), 1);
 }
 
 TEST_F(RosterScreens, AComputerDraftFromTheKeyboard) {
