@@ -397,6 +397,9 @@ void DRAFT_Frame(DraftState *s, int32_t word, int32_t command, int32_t elapsed) 
             default: break;
             }
         }
+        // A button given to the box is spent: the one that answers it does not act on the
+        // lists in the same frame.
+        word = 0;
     } else if (s->boxState == DRAFTBOX_NONE && command) {
         const bool manual = side.mode == 1 && !side.computer;
         if (command == kMenuClear && side.mode != 2) {

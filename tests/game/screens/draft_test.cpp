@@ -344,3 +344,43 @@ TEST_F(Draft, RowClicksAndTheStatPageOfThePlayerUnderTheCursor) {
 }
 
 } // namespace
+
+namespace {
+
+// A person drafting against the computer to the end: he takes the pool's top player, and after
+// a refused pick the next one down; both rosters fill and the rewrite holds.
+TEST_F(Draft, AManualDraftRunsToTheEnd) {
+    seedrandom(9);
+    const std::vector<int16_t> before = Rosters();
+    DraftState s;
+    DRAFT_Enter(&s);
+    Answer(s, true);
+    Answer(s, true); // the person drafts for team 19
+    int32_t refused = 0, frames = 0;
+    while (!s.leave && frames < 5000) {
+        ++frames;
+        const DraftSide &side = s.sides[s.current];
+        int32_t word = 0;
+        if (s.boxState == DRAFTBOX_BADWAIT) {
+            ++refused;
+            DRAFT_Frame(&s, FEBTN_ACCEPT2, 0, 1);
+            word = FEBTN_DOWN;
+        } else if (!side.computer && s.slideState == 0 && s.boxState == DRAFTBOX_NONE) {
+            word = side.focus == 0 ? FEBTN_SELECT : FEBTN_ACCEPT2;
+        }
+        DRAFT_Frame(&s, word, 0, 20);
+    }
+    ASSERT_TRUE(s.leave) << frames << " counts " << s.sides[0].count << " " << s.sides[1].count
+                         << " box " << s.boxState << " current " << s.current << " slide "
+                         << s.slideState << " focus " << s.sides[1].focus << " pool "
+                         << s.pool.count << " cursor " << s.sides[1].poolTop << "+"
+                         << s.sides[1].poolCursor << " refused " << refused;
+    EXPECT_EQ(s.sides[0].count, 25);
+    EXPECT_EQ(s.sides[1].count, 25);
+    // Taking the top player each time, the person's last picks must be pitchers: some refused.
+    EXPECT_GT(refused, 0);
+    DRAFT_Commit(s);
+    CheckDraftResult(before, 9);
+}
+
+} // namespace
