@@ -1,6 +1,7 @@
 #include "mkdata/feartwriter.h"
 
 #include "mkdata/artcanvas.h"
+#include "mkdata/figureparts.h"
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
 #include "mkdata/moviescene.h"
@@ -956,11 +957,8 @@ std::vector<Bank> screenbanks(int id) {
                      {one("0000", label(320, 40, "NEW PLAYER", teal)),
                       one("temp", label(320, 40, "PLAYER", teal))}});
         std::vector<ShapeEntry> parts;
-        for (const char *t : {"head", "helm", "hedc", "armw", "armm", "armd", "hips", "sjer",
-                              "fjer", "cjer", "f2je", "c2je", "nleg", "cleg", "1cgl", "2cgl",
-                              "3cgl", "4cgl", "1bgl", "2bgl", "3bgl", "1cap", "2cap", "shoe",
-                              "1bat", "2bat", "3bat", "4bat", "hanw", "hanm", "hand"})
-            parts.push_back(one(t, label(32, 32, t, 0x8D6E63)));
+        for (const char *t : FIGPART_TAGS)
+            parts.push_back(one(t, FIGPART_Paint(t)));
         b.push_back({"femdl.fsh", parts});
         break;
     }

@@ -929,6 +929,10 @@ int32_t FEMENU_DoAction(int32_t code, FEInput *input) {
     case 33:
     case 34:
     case 35:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
         m.pending = code;
         dropfocus();
         return 0;

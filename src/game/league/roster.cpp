@@ -582,8 +582,11 @@ void TRADE_RewriteFourRosters(const int32_t team4Teams[25], const int32_t team4S
     for (int32_t s = 0; s < 25; s++) {
         ids[0][s] = int16_t(SlotId(team4Teams[s], team4Slots[s]));
         ids[1][s] = int16_t(SlotId(team19Teams[s], team19Slots[s]));
-        ids[2][s] = int16_t(SlotId(pool->teams[s], pool->slots[s]));
-        ids[3][s] = int16_t(SlotId(pool->teams[25 + s], pool->slots[25 + s]));
+        // A pool of fewer than 50 leaves the last slots of team 34 (or 33) empty: entries
+        // past the count are not players.
+        ids[2][s] = int16_t(s < pool->count ? SlotId(pool->teams[s], pool->slots[s]) : -1);
+        ids[3][s] =
+            int16_t(25 + s < pool->count ? SlotId(pool->teams[25 + s], pool->slots[25 + s]) : -1);
     }
     static const int32_t kTeamsOut[4] = {4, 19, 33, 34};
     for (int32_t i = 0; i < 4; i++)

@@ -1,7 +1,9 @@
 #include "game/screens/screens.h"
 
 #include "game/frontend/fescreen.h"
+#include "game/screens/createplayer.h"
 #include "game/screens/credits.h"
+#include "game/screens/draft.h"
 #include "game/screens/leadersscr.h"
 #include "game/screens/options.h"
 #include "game/screens/playerstats.h"
@@ -9,6 +11,7 @@
 #include "game/screens/stadsel.h"
 #include "game/screens/statinfo.h"
 #include "game/screens/teamsel.h"
+#include "game/screens/trade.h"
 
 void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, TEAMSEL_Screen);
@@ -20,4 +23,8 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_PLAYERSTATS, PLAYERSTATS_Screen);
     FESCREEN_SetScreen(FESLOT_STATINFO, STATINFO_Screen);
     FESCREEN_SetScreen(FESLOT_LEADERS, LEADERS_Screen);
+    // The roster screens.
+    FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
+    FESCREEN_SetScreen(FESLOT_CREATEPLAYER, CREATE_Screen);
+    FESCREEN_SetScreen(FESLOT_DRAFT, DRAFT_Screen);
 }

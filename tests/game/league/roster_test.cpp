@@ -468,6 +468,7 @@ TEST_F(Roster, ListByPositionAndFourRosterRewrite) {
         swap.teams[s] = 34, swap.slots[s] = s;
         swap.teams[25 + s] = 33, swap.slots[25 + s] = s;
     }
+    swap.count = 50;
     TRADE_RewriteFourRosters(t4, s4, t19, s19, &swap);
     for (int s = 0; s < 25; s++) {
         EXPECT_EQ(Id(4, s), STOCK_ListEntry(19, s));

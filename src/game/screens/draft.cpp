@@ -1,0 +1,714 @@
+#include "game/screens/draft.h"
+
+#include "game/frontend/fepad.h"
+#include "game/frontend/feservices.h"
+#include "game/league/leaguedata.h"
+#include "game/league/options.h"
+#include "lib/sys/fixmath.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMinimum[10] = {1, 4, 1, 1, 1, 1, 1, 1, 1, 0};
+constexpr int32_t kSoundDialogOpen = 1002;
+constexpr int32_t kMenuClear = 39, kMenuAbort = 40, kMenuDraft = 42;
+
+void counts(const DraftSide &side, int32_t out[10]) {
+    std::fill(out, out + 10, 0);
+    for (int32_t r = 0; r < side.count; ++r) {
+        const int32_t code = DRAFT_PositionOf(side.teams[r], side.slots[r]);
+        if (code >= 0 && code < 10) ++out[code];
+    }
+}
+
+int32_t poolCount(const PairList &pool, int32_t code) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < pool.count; ++i)
+        n += DRAFT_PositionOf(pool.teams[i], pool.slots[i]) == code;
+    return n;
+}
+
+bool waiting(int32_t box) {
+    return box == DRAFTBOX_MANUALWAIT || box == DRAFTBOX_TEAMWAIT || box == DRAFTBOX_CLEARWAIT ||
+           box == DRAFTBOX_ABORTWAIT || box == DRAFTBOX_BADWAIT || box == DRAFTBOX_SMALLPOOLWAIT;
+}
+
+// The drafted list's cursor onto row `row`, scrolled so that it shows.
+void showDrafted(DraftSide &side, int32_t row) {
+    row = std::clamp(row, 0, DRAFT_PICKS - 1);
+    if (row < side.draftedTop) side.draftedTop = row;
+    if (row >= side.draftedTop + DRAFT_ROWS) side.draftedTop = row - DRAFT_ROWS + 1;
+    side.draftedCursor = row - side.draftedTop;
+}
+
+// The pool cursor held inside the pool after it shrank.
+void boundPool(DraftSide &side, int32_t count) {
+    int32_t at = side.poolTop + side.poolCursor;
+    at = std::clamp(at, 0, std::max(count - 1, 0));
+    if (side.poolTop > std::max(count - DRAFT_ROWS, 0))
+        side.poolTop = std::max(count - DRAFT_ROWS, 0);
+    if (at < side.poolTop) side.poolTop = at;
+    side.poolCursor = at - side.poolTop;
+}
+
+void startSlide(DraftState *s) {
+    s->slideState = 1;
+}
+
+int32_t pageCount(const DraftState &s, const DraftSide &side) {
+    const int32_t at =
+        side.focus ? side.poolTop + side.poolCursor : side.draftedTop + side.draftedCursor;
+    const bool pitcher =
+        side.focus ? at < s.pool.count && DRAFT_PositionOf(s.pool.teams[at], s.pool.slots[at]) == 1
+                   : at < side.count && DRAFT_PositionOf(side.teams[at], side.slots[at]) == 1;
+    return pitcher ? 4 : 6;
+}
+
+} // namespace
+
+int32_t DRAFT_Minimum(int32_t code) {
+    return code >= 0 && code < 10 ? kMinimum[code] : 0;
+}
+
+int32_t DRAFT_PositionOf(int32_t team, int32_t slot) {
+    if (team < 0 || team >= kTeams || slot < 0 || slot >= kRosterSlots ||
+        ROSTER_GetSlotPlayerId(team, slot) < 0)
+        return -1;
+    PlayerInfo info;
+    ROSTER_GetPlayerInfo(team, slot, &info);
+    return INFO_Position(info);
+}
+
+void DRAFT_ResetSide(DraftSide *side) {
+    *side = DraftSide{};
+    side->lastCode = -1;
+}
+
+int32_t DRAFT_PoolCanFill(const PairList &pool) {
+    if (pool.count < 2 * DRAFT_PICKS) return 0;
+    for (int32_t code = 0; code <= 8; ++code)
+        if (poolCount(pool, code) < 2 * kMinimum[code]) return 0;
+    return 1;
+}
+
+void DRAFT_OpenBox(DraftState *s, int32_t state) {
+    DraftBox &b = s->box;
+    b = DraftBox{};
+    b.highlight = 1;
+    switch (state) {
+    case DRAFTBOX_MANUAL:
+        b = {"DO YOU WISH TO PARTICIPATE", "IN MANUAL DRAFT?", "YES", "NO", 1, 0, 0, 0};
+        break;
+    case DRAFTBOX_TEAM:
+        // The first button names team 19's club, the second team 4's.
+        b = {"SELECT TEAM:", nullptr, "TEAM 19", "TEAM 4", 1, 0, 0, 0};
+        break;
+    case DRAFTBOX_CLEAR: b = {"CLEAR ALL DRAFT PICKS?", nullptr, "YES", "NO", 1, 0, 0, 0}; break;
+    case DRAFTBOX_ABORT: b = {"ABORT DRAFT?", nullptr, "YES", "NO", 1, 0, 0, 0}; break;
+    case DRAFTBOX_CPU: b = {"CPU DRAFTS PLAYER!", nullptr, nullptr, nullptr, 1, 0, 0, 0}; break;
+    case DRAFTBOX_BAD:
+        b = {"BAD PLAYER DRAFT!", "YOU MUST FILL ALL POSITIONS!", "OKAY", nullptr, 1, 0, 0, 0};
+        break;
+    case DRAFTBOX_SMALLPOOL:
+        b = {"TOO FEW PLAYERS TO DRAFT", "TWO FULL ROSTERS!", "OKAY", nullptr, 1, 0, 0, 0};
+        break;
+    default: s->boxState = DRAFTBOX_NONE; return;
+    }
+    // The box takes its answer from the next state on.
+    s->boxState = state + 1;
+    s->redraw = 1;
+}
+
+void DRAFT_CloseBox(DraftState *s) {
+    s->box.closed = 1;
+    s->boxState = DRAFTBOX_NONE;
+    s->redraw = 1;
+}
+
+void DRAFT_Enter(DraftState *s) {
+    *s = DraftState{};
+    DRAFT_ResetSide(&s->sides[0]);
+    DRAFT_ResetSide(&s->sides[1]);
+    s->sides[0].team = 4;
+    s->sides[0].computer = 1;
+    s->sides[1].team = 19;
+    s->sides[1].computer = 0;
+    ROSTER_ListByPosition(&s->pool);
+    s->redraw = 1;
+    if (!DRAFT_PoolCanFill(s->pool)) {
+        s->refused = 1;
+        DRAFT_OpenBox(s, DRAFTBOX_SMALLPOOL);
+        return;
+    }
+    DRAFT_OpenBox(s, DRAFTBOX_MANUAL);
+}
+
+int32_t DRAFT_PickKeepsPositionsFillable(const DraftSide &side, const PairList &pool,
+                                         int32_t entry) {
+    if (entry < 0 || entry >= pool.count) return 0;
+    int32_t c[10];
+    counts(side, c);
+    const int32_t code = DRAFT_PositionOf(pool.teams[entry], pool.slots[entry]);
+    if (code >= 0 && code < 10) ++c[code];
+    int32_t shortfall = 0;
+    for (int32_t k = 0; k <= 8; ++k)
+        shortfall += std::max(0, kMinimum[k] - c[k]);
+    return shortfall < DRAFT_PICKS - side.count ? 1 : 0;
+}
+
+int32_t DRAFT_TakePlayer(DraftSide *side, PairList *pool, int32_t entry) {
+    if (side->count >= DRAFT_PICKS || side->teams[side->count] != 0 ||
+        !DRAFT_PickKeepsPositionsFillable(*side, *pool, entry))
+        return 2;
+    side->teams[side->count] = pool->teams[entry];
+    side->slots[side->count] = pool->slots[entry];
+    side->lastCode = DRAFT_PositionOf(pool->teams[entry], pool->slots[entry]);
+    ROSTER_PairListRemove(pool, entry);
+    ++side->count;
+    return 0;
+}
+
+int32_t DRAFT_FindPoolPosition(const PairList &pool, int32_t code, int32_t *found,
+                               int32_t noRetry) {
+    *found = 0;
+    for (int32_t draw = 0;; ++draw) {
+        for (int32_t i = 0; i < pool.count; ++i)
+            if (DRAFT_PositionOf(pool.teams[i], pool.slots[i]) == code) {
+                *found = 1;
+                return i;
+            }
+        if (noRetry || pool.count == 0) return 0;
+        if (draw < DRAFT_MAXDRAWS) {
+            code = int32_t(randomnum() % 10);
+        } else {
+            // Random draws may miss forever (a pool of designated hitters only): the first
+            // entry's code is the first the pool still holds in its position order.
+            code = DRAFT_PositionOf(pool.teams[0], pool.slots[0]);
+        }
+    }
+}
+
+int32_t DRAFT_ChooseCpuPosition(const DraftSide &side, const DraftSide &other,
+                                const PairList &pool) {
+    const int32_t p = other.lastCode;
+    if (p < 0) return 2;
+    int32_t mine[10], theirs[10];
+    counts(side, mine);
+    counts(other, theirs);
+    if (p < 10 && mine[p] < kMinimum[p]) return p;
+    for (int32_t code = 0; code <= 8; ++code)
+        if (mine[code] < kMinimum[code]) return code;
+    int32_t found = 0;
+    for (int32_t draw = 0; draw < DRAFT_MAXDRAWS; ++draw) {
+        int32_t c = int32_t(randomnum() % 12);
+        if (c > 8) c = 1;
+        if (poolCount(pool, c) - 1 > kMinimum[c] - theirs[c]) {
+            DRAFT_FindPoolPosition(pool, c, &found, 1);
+            if (found) return c;
+        }
+    }
+    // The first code, in order, that the pool still holds.
+    for (int32_t code = 0; code < 10; ++code) {
+        DRAFT_FindPoolPosition(pool, code, &found, 1);
+        if (found) return code;
+    }
+    return 2;
+}
+
+int32_t DRAFT_CpuPick(DraftSide *side, const DraftSide &other, PairList *pool) {
+    side->focus = 0;
+    if (pool->count == 0) return 2;
+    const int32_t code = DRAFT_ChooseCpuPosition(*side, other, *pool);
+    int32_t found = 0;
+    const int32_t entry = DRAFT_FindPoolPosition(*pool, code, &found, 0);
+    // The pool view shows the entry under the cursor, on one of its six rows.
+    if (entry > pool->count - DRAFT_ROWS) {
+        side->poolTop = std::max(entry - (DRAFT_ROWS - 1), 0);
+        side->poolCursor = entry - side->poolTop;
+    } else {
+        side->poolCursor = 0;
+        side->poolTop = entry;
+    }
+    const int32_t r = DRAFT_TakePlayer(side, pool, entry);
+    if (side->count >= DRAFT_PICKS) side->full = 1;
+    if (r == 0) {
+        showDrafted(*side, side->count - 1);
+        boundPool(*side, pool->count);
+    }
+    return r;
+}
+
+void DRAFT_CpuPickAndPass(DraftState *s) {
+    DraftSide &side = s->sides[s->current];
+    DRAFT_CpuPick(&side, s->sides[s->current ^ 1], &s->pool);
+    s->current ^= 1;
+    s->redraw = 1;
+}
+
+void DRAFT_ClearPicks(DraftState *s) {
+    for (DraftSide &side : s->sides) {
+        side.draftedCursor = side.draftedTop = side.poolCursor = side.poolTop = 0;
+        side.count = side.focus = 0;
+        // An emptied roster is no longer full, and the next computer pick starts afresh.
+        side.full = 0;
+        side.lastCode = -1;
+        std::fill(std::begin(side.teams), std::end(side.teams), 0);
+        std::fill(std::begin(side.slots), std::end(side.slots), 0);
+    }
+    ROSTER_ListByPosition(&s->pool);
+    s->redraw = 1;
+}
+
+namespace {
+void handleInput(DraftState *s, DraftSide &side, bool pool, int32_t word);
+} // namespace
+
+int32_t DRAFT_ClickRow(DraftState *s, int32_t list, int32_t row) {
+    DraftSide &side = s->sides[s->current];
+    if (side.mode != 1 || side.computer || s->boxState != DRAFTBOX_NONE || row < 0 ||
+        row >= DRAFT_ROWS)
+        return 0;
+    const int32_t kind = pageCount(*s, side);
+    int32_t word = 0;
+    if (list == 0) {
+        side.focus = 0;
+        if (side.draftedTop + row <= side.count) side.draftedCursor = row;
+    } else if (side.poolTop + row < s->pool.count) {
+        if (side.focus == 1 && row == side.poolCursor) word = FEBTN_ACCEPT2;
+        side.focus = 1;
+        side.poolCursor = row;
+    }
+    if (pageCount(*s, side) != kind) s->page = 0;
+    s->redraw = 1;
+    return word;
+}
+
+void DRAFT_HandleInput(DraftState *s, int32_t word) {
+    DraftSide &side = s->sides[s->current];
+    const bool pool = side.focus == 1;
+    // The pages differ for pitchers and others: a change of kind under the cursor starts at
+    // the first page.
+    const int32_t kind = pageCount(*s, side);
+    handleInput(s, side, pool, word);
+    if (pageCount(*s, side) != kind) s->page = 0;
+    s->redraw = 1;
+}
+
+namespace {
+
+void handleInput(DraftState *s, DraftSide &side, bool pool, int32_t word) {
+    switch (word) {
+    case FEBTN_UP:
+    case FEBTN_DOWN: {
+        const int32_t step = word == FEBTN_UP ? -1 : 1;
+        if (pool) {
+            const int32_t at = std::clamp(side.poolTop + side.poolCursor + step, 0,
+                                          std::max(s->pool.count - 1, 0));
+            if (at < side.poolTop) side.poolTop = at;
+            if (at >= side.poolTop + DRAFT_ROWS) side.poolTop = at - DRAFT_ROWS + 1;
+            side.poolCursor = at - side.poolTop;
+            s->lastSound = FESOUND_VSTEP;
+        } else {
+            // At most to the row after the last drafted one.
+            showDrafted(side, std::clamp(side.draftedTop + side.draftedCursor + step, 0,
+                                         std::min(side.count, DRAFT_PICKS - 1)));
+            s->lastSound = FESOUND_ROW;
+        }
+        break;
+    }
+    case FEBTN_SELECT:
+        side.focus ^= 1;
+        s->lastSound = FESOUND_STEP;
+        break;
+    case FEBTN_RIGHT:
+    case FEBTN_PAGERIGHT:
+        s->page = (s->page + 1) % pageCount(*s, side);
+        s->lastSound = FESOUND_STEP;
+        break;
+    case FEBTN_LEFT:
+    case FEBTN_PAGELEFT: {
+        const int32_t n = pageCount(*s, side);
+        s->page = (s->page + n - 1) % n;
+        s->lastSound = FESOUND_STEP;
+        break;
+    }
+    case FEBTN_ACCEPT:
+    case FEBTN_BACK:
+        s->lastSound = FESOUND_CANCEL;
+        DRAFT_OpenBox(s, DRAFTBOX_ABORT);
+        break;
+    case FEBTN_ACCEPT2: {
+        if (!pool || s->pool.count == 0) break;
+        showDrafted(side, side.count);
+        const int32_t entry = side.poolTop + side.poolCursor;
+        if (DRAFT_TakePlayer(&side, &s->pool, entry) != 0) {
+            s->lastSound = FESOUND_CANCEL;
+            DRAFT_OpenBox(s, DRAFTBOX_BAD);
+            break;
+        }
+        s->lastSound = FESOUND_ACCEPT;
+        showDrafted(side, side.count);
+        boundPool(side, s->pool.count);
+        if (side.count >= DRAFT_PICKS) side.full = 1;
+        startSlide(s);
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
+
+void DRAFT_Frame(DraftState *s, int32_t word, int32_t command, int32_t elapsed) {
+    s->lastSound = 0;
+    DraftSide &side = s->sides[s->current];
+    if (waiting(s->boxState)) {
+        DraftBox &b = s->box;
+        if (word == FEBTN_RIGHT || word == FEBTN_LEFT) {
+            // Right on the first button, left on the second, as the box draws them.
+            const int32_t highlight = word == FEBTN_RIGHT ? 1 : 0;
+            if (b.button1 && b.button2) b.highlight = highlight;
+            s->lastSound = FESOUND_STEP;
+            s->redraw = 1;
+        } else if (word == FEBTN_ACCEPT2) {
+            b.answer = b.button2 ? b.highlight : 1;
+            b.answered = 1;
+            s->lastSound = FESOUND_ACCEPT;
+            const int32_t state = s->boxState;
+            const bool yes = b.answer == 1;
+            DRAFT_CloseBox(s);
+            switch (state) {
+            case DRAFTBOX_MANUALWAIT:
+                s->sides[0].mode = s->sides[1].mode = yes ? 1 : 2;
+                if (yes) DRAFT_OpenBox(s, DRAFTBOX_TEAM);
+                break;
+            case DRAFTBOX_TEAMWAIT:
+                s->sides[0].computer = yes ? 1 : 0;
+                s->sides[1].computer = yes ? 0 : 1;
+                break;
+            case DRAFTBOX_CLEARWAIT:
+                if (yes) DRAFT_ClearPicks(s);
+                break;
+            case DRAFTBOX_ABORTWAIT:
+                if (yes) s->sides[0].aborted = s->sides[1].aborted = 1;
+                break;
+            case DRAFTBOX_SMALLPOOLWAIT: s->sides[0].aborted = s->sides[1].aborted = 1; break;
+            default: break;
+            }
+        }
+        // A button given to the box is spent: the one that answers it does not act on the
+        // lists in the same frame.
+        word = 0;
+    } else if (s->boxState == DRAFTBOX_NONE && command) {
+        const bool manual = side.mode == 1 && !side.computer;
+        if (command == kMenuClear && side.mode != 2) {
+            DRAFT_OpenBox(s, DRAFTBOX_CLEAR);
+            s->lastSound = kSoundDialogOpen;
+        } else if (command == kMenuAbort) {
+            DRAFT_OpenBox(s, DRAFTBOX_ABORT);
+            s->lastSound = kSoundDialogOpen;
+        } else if (command == kMenuDraft && manual) {
+            word = FEBTN_ACCEPT2;
+        }
+    }
+
+    side.buttons = word;
+    if ((s->boxState == DRAFTBOX_NONE || s->boxState == DRAFTBOX_CPUWAIT) && side.mode >= 1 &&
+        !s->leave) {
+        if (side.mode == 1 && s->slideState == 0) {
+            if (!side.computer) {
+                // A full roster picks no more: the turn goes back to the other club.
+                if (side.full)
+                    startSlide(s);
+                else if (s->boxState == DRAFTBOX_NONE && word)
+                    DRAFT_HandleInput(s, word);
+            } else if (!side.full) {
+                DRAFT_OpenBox(s, DRAFTBOX_CPU);
+                DRAFT_CpuPick(&side, s->sides[s->current ^ 1], &s->pool);
+                // Picked or not, the turn passes: a side that cannot pick does not hold
+                // the draft up.
+                startSlide(s);
+            } else {
+                startSlide(s);
+            }
+        } else if (side.mode == 2) {
+            DRAFT_CpuPickAndPass(s);
+        }
+    }
+
+    const DraftSide &a = s->sides[0], &b = s->sides[1];
+    if (!s->leave && ((a.full && b.full) || a.aborted || b.aborted)) {
+        s->leave = 1;
+        s->slideState = 0;
+    }
+
+    switch (s->slideState) {
+    case 1:
+        s->slidePosition = s->boxState == DRAFTBOX_CPUWAIT ? 0 : DRAFT_SLIDEEND;
+        s->slideState = 2;
+        break;
+    case 2:
+        if (s->slidePosition <= DRAFT_SLIDEEND) {
+            s->slidePosition += std::max(elapsed, 0);
+            if (s->sides[s->current].computer && s->boxState == DRAFTBOX_NONE)
+                DRAFT_OpenBox(s, DRAFTBOX_CPU);
+        } else {
+            if (s->boxState == DRAFTBOX_CPUWAIT) DRAFT_CloseBox(s);
+            s->current ^= 1;
+            s->slideState = 3;
+        }
+        s->redraw = 1;
+        break;
+    case 3:
+        if (s->sides[s->current].computer && s->boxState == DRAFTBOX_NONE &&
+            !s->sides[s->current].full)
+            DRAFT_OpenBox(s, DRAFTBOX_CPU);
+        s->slideState = 0;
+        break;
+    default: break;
+    }
+}
+
+void DRAFT_Commit(const DraftState &s) {
+    if (s.sides[0].aborted || s.sides[1].aborted || !s.sides[0].full || !s.sides[1].full) return;
+    TRADE_RewriteFourRosters(s.sides[0].teams, s.sides[0].slots, s.sides[1].teams, s.sides[1].slots,
+                             &s.pool);
+    gGameOptions.expansionDone = 1;
+}
+
+// ---- the screen ----------------------------------------------------------------------------
+
+#include "game/frontend/feart.h"
+#include "game/frontend/fedraw.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/fegame.h"
+#include "game/frontend/felabels.h"
+#include "game/frontend/femenu.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/fetext.h"
+#include "game/league/namefit.h"
+#include "game/league/statfmt.h"
+#include "game/league/statrank.h"
+#include "game/league/stats.h"
+#include "lib/gfx/window.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int32_t kArchive = 32;
+constexpr int32_t kScoutingBytes = 23804;
+constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150;
+constexpr int32_t kRowHeight = 10, kDraftedY = 73, kPoolY = 146;
+constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
+
+struct PageStat {
+    const char *label;
+    int32_t number;
+};
+constexpr PageStat kBatterPages[6][3] = {
+    {{"BA", 0}, {"HR", 3}, {"RBI", 4}},        {{"AB", 2}, {"HITS", 9}, {"2B", 6}},
+    {{"3B", 7}, {"BALHP", 19}, {"BARHP", 20}}, {{"BARSP", 21}, {"OBP", 13}, {"SLG%", 14}},
+    {{"R", 8}, {"BoB", 16}, {"G", 1}},         {{"SB", 10}, {"CS", 11}, {"SB%", 12}},
+};
+constexpr PageStat kPitcherPages[4][3] = {
+    {{"W", 31}, {"L", 32}, {"SV", 37}},
+    {{"BSV", 38}, {"ERA", 34}, {"OPPBA", 44}},
+    {{"IP", 36}, {"GP", 35}, {"K", 39}},
+    {{"PBoB", 41}, {"SHUT", 50}, {"CG", 49}},
+};
+
+void drawRow(int32_t x, int32_t y, int32_t team, int32_t slot, bool cursor, bool focused) {
+    if (cursor)
+        FEDRAW_FillRect(x + 2, y - 2, kPanelWidth - 4, kRowHeight - 1,
+                        focused ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame2);
+    if (team <= 0 || ROSTER_GetSlotPlayerId(team, slot) < 0) return;
+    char name[32], fitted[kFitNameSize], number[16];
+    ROSTER_GetPlayerName(team, slot, name);
+    for (char *c = name; *c; ++c)
+        if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
+    TEXT_FitName(fitted, name, 46);
+    PlayerInfo info;
+    ROSTER_GetPlayerInfo(team, slot, &info);
+    FETEXT_PrintColour(x + 6, y, fitted, kWhite);
+    FETEXT_PrintColour(x + 104, y, FE_PositionName(INFO_Position(info)), kYellow);
+    FETEXT_PrintColour(x + 126, y, STATFMT_UniformNumber(number, INFO_Uniform(info)), kWhite);
+}
+
+void drawStats(const DraftState &s, int32_t x, int32_t y, int32_t team, int32_t slot) {
+    if (team <= 0 || ROSTER_GetSlotPlayerId(team, slot) < 0) return;
+    PlayerInfo info;
+    ROSTER_GetPlayerInfo(team, slot, &info);
+    BattingStatRecord batting{};
+    PitchingStatRecord pitching{};
+    ROSTER_GetBattingStatsById(team, slot, &batting, 1);
+    const bool pitcher = INFO_Position(info) == POS_PITCHER;
+    if (pitcher) ROSTER_GetPitchingStatsById(team, slot, &pitching, 1);
+    // A page beyond the player's kind shows page 0.
+    const int32_t page = s.page < (pitcher ? 4 : 6) ? s.page : 0;
+    const PageStat *stats = pitcher ? kPitcherPages[page] : kBatterPages[page];
+    for (int32_t k = 0; k < 3; ++k) {
+        char text[32];
+        int32_t value = 0;
+        STATS_FormatStat(text, stats[k].number, &batting, pitcher ? &pitching : nullptr, &info,
+                         &value, SPLIT_ALL);
+        const int32_t cx = x + 4 + k * 49;
+        FETEXT_PrintColour(cx, y, stats[k].label, kYellow);
+        FETEXT_PrintColour(cx + FETEXT_Width(stats[k].label) + 3, y, text, kWhite);
+    }
+}
+
+void drawSide(const DraftState &s, int32_t k) {
+    const DraftSide &side = s.sides[k];
+    const int32_t x = kPanelX[k];
+    const bool active = s.current == k && side.mode >= 1;
+    FEDRAW_FillRect(x, 44, kPanelWidth, 166, gFEInterfaceColours.frame);
+    if (active) FEDRAW_FrameRect(x - 1, 43, x + kPanelWidth, 210, kYellow);
+    if (side.logo) FEDRAW_ShapeAlt(side.logo, x + 4, 45);
+    const char *title = FE_Club(side.team).nickname;
+    FETEXT_PrintColour(x + 50, 47, title, kWhite);
+    if (side.mode == 0) return;
+    for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
+        const int32_t i = side.draftedTop + r;
+        drawRow(x, kDraftedY + r * kRowHeight, i < DRAFT_PICKS ? side.teams[i] : 0,
+                i < DRAFT_PICKS ? side.slots[i] : 0, r == side.draftedCursor && active,
+                side.focus == 0);
+    }
+    char count[32];
+    std::snprintf(count, sizeof count, "%d OF %d", int(side.count), int(DRAFT_PICKS));
+    FETEXT_PrintColour(x + 50, 58, count, kGrey);
+    // The pool stands in the panel of the club whose turn it is.
+    if (!active) return;
+    for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
+        const int32_t i = side.poolTop + r;
+        if (i >= s.pool.count) break;
+        drawRow(x, kPoolY + r * kRowHeight, s.pool.teams[i], s.pool.slots[i], r == side.poolCursor,
+                side.focus == 1);
+    }
+    if (side.focus == 1) {
+        const int32_t i = side.poolTop + side.poolCursor;
+        if (i < s.pool.count) drawStats(s, x, 134, s.pool.teams[i], s.pool.slots[i]);
+    }
+}
+
+void drawBox(const DraftBox &b) {
+    const int32_t w1 = FETEXT_Width(b.line1), w2 = b.line2 ? FETEXT_Width(b.line2) : 0;
+    const int32_t width = std::max({w1, w2, 80}) + 40;
+    const int32_t height = b.line2 ? 70 : 60;
+    const int32_t x = 160 - width / 2, y = 120 - height / 2;
+    FEDRAW_FillRect(x - 2, y - 2, width + 4, height + 4, 0);
+    FEDRAW_FillRect(x, y, width, height, gFEInterfaceColours.frame2);
+    FETEXT_PrintColour(160 - w1 / 2, y + 10, b.line1, kWhite);
+    if (b.line2) FETEXT_PrintColour(160 - w2 / 2, y + 22, b.line2, kWhite);
+    const char *buttons[2] = {b.button1, b.button2};
+    for (int32_t i = 0; i < 2; ++i) {
+        if (!buttons[i]) continue;
+        const int32_t bx = b.button2 ? (i == 0 ? x + width / 4 : x + 3 * width / 4) : 160;
+        const bool lit = (b.highlight == 1) == (i == 0);
+        const int32_t w = FETEXT_Width(buttons[i]);
+        if (lit)
+            FEDRAW_FillRect(bx - w / 2 - 4, y + height - 20, w + 8, 14,
+                            gFEInterfaceColours.highlight);
+        FETEXT_PrintColour(bx - w / 2, y + height - 18, buttons[i], kWhite);
+    }
+}
+
+// Into the frame's middle window, which the zones' background keeps on the screen.
+void draw(const DraftState &s) {
+    FEMENU_BeginDraw();
+    clearwindow(0);
+    drawSide(s, 0);
+    drawSide(s, 1);
+    if (s.boxState != DRAFTBOX_NONE) {
+        drawBox(s.box);
+    } else if (s.sides[0].mode == 2) {
+        drawBox({"CPU IS FILLING ROSTERS!", nullptr, nullptr, nullptr, 0, 0, 0, 0});
+    }
+    FEMENU_EndDraw();
+}
+
+} // namespace
+
+void DRAFT_Screen(int32_t) {
+    const int32_t fromMenu = FEMENU_PendingCommand() == 91;
+    FEMENU_ClearActive();
+    // The scouting view's work block; without memory the view gets none.
+    memblock *report = reservemem("Scouting Report", kScoutingBytes, 0, 0);
+    FEART_OpenScreenArchive(kArchive);
+    ShapeRef logos[3] = {};
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh"), "003100300032",
+                       logos);
+    static DraftState s;
+    DRAFT_Enter(&s);
+    s.sides[0].logo = logos[0].s;
+    s.sides[1].logo = logos[1].s;
+    FESCREEN_Enter(FEART_ScreenArchive());
+    FEMENU_Setup(FESLOT_DRAFT, 1);
+    FEInput *input = &gFEInput;
+    FEPAD_Reset(input);
+    FE_Sound(FESOUND_ENTER);
+
+    int32_t done = 0, exitCounter = -1, result = 0, next = 0;
+    while (!done) {
+        FEPAD_Read(input);
+        FEMENU_UpdateModal(input);
+        const int32_t box = s.boxState;
+        if (box != DRAFTBOX_MANUALWAIT && box != DRAFTBOX_TEAMWAIT && box != DRAFTBOX_CPUWAIT)
+            FEMENU_Update(input, &result, &exitCounter);
+        FESCREEN_FadeLevel(input, &done, &exitCounter);
+        if (!done && exitCounter == -1 && !FEMENU_IsBusy()) {
+            int32_t command = FEMENU_PendingCommand();
+            if (command >= 39 && command <= 42)
+                FEMENU_ClearActive();
+            else
+                command = 0;
+            int32_t word = FEPAD_GetButtons(input);
+            int32_t cx = -1, cy = -1;
+            if (FEPAD_TakeClick(input, &cx, &cy)) {
+                const int32_t x = kPanelX[s.current];
+                for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
+                    if (FEPAD_PointInRect(cx, cy, x, kDraftedY + r * kRowHeight - 1, kPanelWidth,
+                                          kRowHeight))
+                        DRAFT_ClickRow(&s, 0, r);
+                    if (FEPAD_PointInRect(cx, cy, x, kPoolY + r * kRowHeight - 1, kPanelWidth,
+                                          kRowHeight) &&
+                        DRAFT_ClickRow(&s, 1, r))
+                        word = FEBTN_ACCEPT2;
+                }
+            }
+            DRAFT_Frame(&s, word, command, input->elapsed);
+            if (s.lastSound) FE_Sound(s.lastSound);
+            if (s.leave) {
+                const int32_t mode = gGameOptions.gameMode;
+                next = fromMenu    ? 0
+                       : mode == 0 ? FESLOT_CHOOSECONTROLLER
+                       : mode == 2 ? FESLOT_BRACKET1
+                       : mode == 3 ? FESLOT_VERSUS
+                                   : 0;
+                if (next)
+                    FESCREEN_Goto(next);
+                else
+                    FESCREEN_Back();
+                exitCounter = FE_EXITSTEPS;
+            }
+        }
+        if (s.redraw) {
+            draw(s);
+            s.redraw = 0;
+        }
+        FESCREEN_BeginFrame(input);
+        FESCREEN_EndFrame(input);
+        waitticks(1);
+    }
+    FEART_FreeScreenArchive();
+    FESCREEN_Leave();
+    if (report) purgememblock(report);
+    if (!s.sides[0].aborted && !s.sides[1].aborted) {
+        DRAFT_Commit(s);
+        if (next == FESLOT_CHOOSECONTROLLER)
+            FEGAME_Setup(GAME_GetSideTeam(0), GAME_GetSideTeam(1), -1, -1, -1, -1, -1);
+    }
+}

@@ -1,0 +1,291 @@
+// The roster screens on the real window, driven by key presses that a second X client sends: a
+// player is created under a typed name and found at the top of the trade screen's free-agent
+// panel, traded to team 0 and every trade cleared again ("CLEAR ALL TRADES?" is taken from the
+// menu strip with the pointer, as the keyboard's front-end map has no menu key; the answer is a
+// key), then the computer fills both expansion rosters. Pictures are taken by an outside
+// program.
+// RealClock: RosterScreensUnderXvfb
+#include "game/flow/gamemain.h"
+#include "game/flow/paths.h"
+#include "game/frontend/fe.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/femenu.h"
+#include "game/frontend/fescreen.h"
+#include "game/league/league.h"
+#include "game/league/namefit.h"
+#include "game/league/options.h"
+#include "game/league/roster.h"
+#include "game/league/stock.h"
+#include "game/screens/createplayer.h"
+#include "game/screens/draft.h"
+#include "game/screens/trade.h"
+#include "lib/font/text.h"
+#include "lib/gfx/display.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "mkdata/leaguewriter.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "support/xdriver.h"
+#include "tools/mkdata/artdataset.h"
+
+#include <gtest/gtest.h>
+
+#include "xvfbtools.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTitle[] = "Varnoby roster screens test";
+
+uint64_t gWindow = 0;
+int32_t gFrame = 0, gSlot = 0, gEntered = 0;
+fs::path gShots, gScript;
+std::vector<uint8_t> gStockLeague; // the block as the stock rosters left it
+
+void Key(const char *keysym, int32_t frame, int32_t at) {
+    if (frame == at) testsupport::xsendkey(gWindow, keysym, true);
+    if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
+}
+
+void Click(int32_t x, int32_t y, int32_t frame, int32_t at) {
+    if (frame == at) testsupport::xmovepointer(gWindow, x, y);
+    if (frame == at + 10) testsupport::xsendbutton(gWindow, x, y, 1, true);
+    if (frame == at + 36) testsupport::xsendbutton(gWindow, x, y, 1, false);
+}
+
+void Shot(const char *name, int32_t frame, int32_t at) {
+    if (frame != at) return;
+    const std::string command =
+        "/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'";
+    std::system(command.c_str());
+}
+
+int32_t TeamOf(int32_t id) {
+    uint8_t team = 0, slot = 0;
+    return ROSTER_FindPlayer(id, &team, &slot) ? team : -1;
+}
+
+// The last interface sound the screens sent, and the sound service it passes them on to.
+int32_t gLastSound = 0;
+void (*gSoundCommand)(int32_t, int32_t) = nullptr;
+void RecordSound(int32_t code, int32_t value) {
+    gLastSound = code;
+    if (gSoundCommand) gSoundCommand(code, value);
+}
+
+// The key that leaves a screen is pressed again every 60 frames until the screen is left, so a
+// key lost on the way does not hold the run up; the retries are counted in the log.
+int32_t gStage = 0, gStageFrame = 0, gRetries = 0;
+void NextStage(int32_t f) {
+    ++gStage;
+    gStageFrame = f;
+}
+void Press(const char *keysym, int32_t f) {
+    const int32_t since = f - gStageFrame;
+    if (since >= 20 && since % 60 == 20) {
+        if (since > 20) ++gRetries;
+        testsupport::xsendkey(gWindow, keysym, true);
+    }
+    if (since >= 26 && since % 60 == 26) testsupport::xsendkey(gWindow, keysym, false);
+}
+
+// Once a frame, from the menu music's service: the keys by the screen's stage.
+void Hand() {
+    ++gFrame;
+    const int32_t slot = FESCREEN_GetCurrent();
+    if (slot != gSlot) {
+        gSlot = slot;
+        gEntered = gFrame;
+        gStage = 0;
+        gStageFrame = 40;
+        std::printf("screen %d at frame %d\n", slot, gFrame);
+    }
+    const int32_t f = gFrame - gEntered;
+    if (slot == FESLOT_CREATEPLAYER) {
+        const char *keys[] = {"z", "e", "d", "space", "q"};
+        for (int32_t i = 0; i < 5; ++i)
+            Key(keys[i], f, 60 + 16 * i);
+        Shot("create_name.png", f, 150);
+        if (f == 150) NextStage(f);
+        if (gStage == 1) Press("Return", f); // until the screen is left
+    } else if (slot == FESLOT_TRADE) {
+        Shot("trade_freeagents.png", f, 60);
+        Key("Control_L", f, 80); // the created player for team 0's first catcher
+        if (f == 120)
+            std::printf("traded: created player on team %d, stock edited %d\n", TeamOf(826),
+                        int(gGameOptions.rostersEdited));
+        Shot("trade_made.png", f, 130);
+        // CLEAR TRADES: the strip's second column of two; "YES" with the key.
+        Click(2 * (160 + FEMENU_ColumnOffset(2, 1)), 2 * 225, f, 150);
+        Shot("trade_clear.png", f, 230);
+        Key("Return", f, 240);
+        if (f == 300) {
+            std::printf("cleared: created player on team %d, stock edited %d, block same %d\n",
+                        TeamOf(826), int(gGameOptions.rostersEdited),
+                        int(std::memcmp(gStockLeague.data(), &gLeague, sizeof gLeague) == 0));
+            gStageFrame = f;
+            gStage = 1;
+        }
+        if (gStage == 1) Press("Escape", f); // until the screen is left
+    } else if (slot == FESLOT_DRAFT) {
+        Shot("draft_question.png", f, 50);
+        Key("Left", f, 60);      // "NO"
+        Key("Control_L", f, 80); // answered: the computer fills both rosters
+        if (f == 100) std::printf("draft answered: sound %d\n", gLastSound);
+        Shot("draft_cpu.png", f, 100);
+    }
+    systemtask(0);
+}
+
+// Team select stands in: it opens the three screens in turn, then ends the front end.
+int32_t gRuns = 0;
+void Caller(int32_t) {
+    const int32_t order[] = {FESLOT_CREATEPLAYER, FESLOT_TRADE, FESLOT_DRAFT};
+    if (gRuns == 1)
+        std::printf("created: id %d name '%s' team %d\n", int(gLeague.createdIds[0]),
+                    ROSTER_GetCreatedName(0), TeamOf(826));
+    if (gRuns == 1) {
+        // The block as it stands with the created player: what clearing the trades restores.
+        gStockLeague.assign(reinterpret_cast<const uint8_t *>(&gLeague),
+                            reinterpret_cast<const uint8_t *>(&gLeague) + sizeof gLeague);
+        TradeList list;
+        TRADE_BuildTeamList(&list, 35);
+        std::printf("free agents: %d, first id %d\n", int(list.count),
+                    int(ROSTER_GetSlotPlayerId(list.entries[0].team, list.entries[0].slot)));
+    }
+    if (gRuns == 3)
+        std::printf("retries %d\ndrafted: 4 has %d, 19 has %d, 33 and 34 have %d, done %d\n",
+                    int(gRetries), int(ROSTER_CountPlayers(4)), int(ROSTER_CountPlayers(19)),
+                    int(ROSTER_CountPlayers(33) + ROSTER_CountPlayers(34)),
+                    int(gGameOptions.expansionDone));
+    if (gRuns < 3)
+        FESCREEN_Goto(order[gRuns]);
+    else
+        gFrontEndExit = 1;
+    ++gRuns;
+}
+
+} // namespace
+
+TEST(RosterScreensUnderXvfb, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    ArtDataSet data;
+    ASSERT_EQ(data.write("fe_roster"), "");
+    initthreads();
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
+    windowtitle = kTitle;
+    displayoptions = 20;
+    selectdisplaymode(640, 480, 16);
+    ASSERT_TRUE(displayopen()) << "no display";
+    inittimer(100);
+    initfontstate();
+    setfont(defaultfont, defaultfontsize);
+    TEXT_SetWidthFunction(textpixels);
+    initmouse();
+    initkeyboard();
+    setidlehook(inkeytranslated);
+    const std::string install = ReadAll(data.root / "install.dat");
+    PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
+    GAME_InstallFrontEnd();
+    FEServices services = FE_Services();
+    services.musicService = Hand;
+    gSoundCommand = services.soundCommand;
+    services.soundCommand = RecordSound;
+    FE_SetServices(services);
+    FEART_Init();
+    FEPAD_InitPointer(&gFEInput);
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FEMENU_Init();
+    OPTIONS_SetDefaults();
+    gGameOptions.gameMode = uint8_t(GameMode::Season); // the draft goes back when it ends
+    // The league the data-set builder writes, on its stock rosters.
+    LeagueFiles files = MakeLeagueFiles();
+    std::memset(&gLeague, 0, sizeof gLeague);
+    std::memset(gLeague.createdIds, 0xFF, sizeof gLeague.createdIds);
+    STOCK_UseImage(files.players.data());
+    ROSTER_ResetToStock();
+    seedrandom(5);
+    ASSERT_TRUE(testsupport::xdriveropen());
+    char title[256];
+    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
+        waitticks(5);
+    ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
+    testsupport::xfocus(gWindow);
+    gShots = std::getenv("FE_ROSTER_DIR") ? fs::path(std::getenv("FE_ROSTER_DIR")) : data.root;
+    gScript = data.root / "grab.py";
+    std::ofstream(gScript) << kXvfbGrabber;
+
+    FESCREEN_SetScreen(FESLOT_TEAMSELECT, Caller);
+    FESCREEN_SetScreen(FESLOT_CREATEPLAYER, CREATE_Screen);
+    FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
+    FESCREEN_SetScreen(FESLOT_DRAFT, DRAFT_Screen);
+    gScreenList = FELIST_EXHIBITION;
+    gScreenListIndex = 0;
+    FESCREEN_Goto(FESLOT_TEAMSELECT);
+    FESCREEN_Loop();
+    testsupport::xdriverclose();
+    STOCK_Free();
+    restoregraphics();
+    data.remove();
+    plat::exitprocess(0);
+}
+
+TEST(RosterScreensUnderXvfb, CreateTradeAndDraftWithTheKeys) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Python's Pillow (python3-pil) is not installed";
+    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb cannot run here";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const fs::path out = fs::temp_directory_path() /
+                         ("roster_e2e" + std::to_string(std::random_device{}()) + ".log");
+    const std::string command =
+        "timeout -s KILL 240 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
+        "\"$0\" --gtest_also_run_disabled_tests "
+        "--gtest_filter=RosterScreensUnderXvfb.DISABLED_Child; "
+        "echo exit=$?' '" +
+        self + "' > '" + out.string() + "' 2>&1";
+    std::system(command.c_str());
+    const std::string log = ReadAll(out);
+    fs::remove(out);
+    EXPECT_NE(log.find("retries "), std::string::npos) << log;
+    EXPECT_NE(log.find("created: id 826 name 'zed q' team 35"), std::string::npos) << log;
+    EXPECT_NE(log.find("free agents: 51, first id 826"), std::string::npos) << log;
+    EXPECT_NE(log.find("traded: created player on team 0, stock edited 1"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("cleared: created player on team 35, stock edited 0, block same 1"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("drafted: 4 has 25, 19 has 25, 33 and 34 have 50, done 1"),
+              std::string::npos)
+        << log;
+    for (const char *name : {"create_name.png", "trade_freeagents.png", "trade_made.png",
+                             "trade_clear.png", "draft_question.png", "draft_cpu.png"}) {
+        const size_t at = log.find(std::string("picture ") + name + " colours=");
+        ASSERT_NE(at, std::string::npos) << name << "\n" << log;
+        int colours = 0;
+        std::sscanf(log.c_str() + at + std::strlen("picture ") + std::strlen(name), " colours=%d",
+                    &colours);
+        EXPECT_GT(colours, 10) << name;
+    }
+    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+}
