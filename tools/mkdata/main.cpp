@@ -107,6 +107,7 @@ bool writeparkgeometry(const std::string &root, std::string &error) {
 bool writegameart(const std::string &root, std::string &error) {
     return writeskies(installfolder(root, "DATAPATH:"), error) &&
            writeingameart(installfolder(root, "DATAPATH:"), error) &&
+           writecrowd(installfolder(root, "DATAPATH:"), error) &&
            writeteamart(installfolder(root, "TEAMPATH:"), soundteamcodes(), error);
 }
 

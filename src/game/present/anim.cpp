@@ -5,6 +5,7 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/walls.h"
+#include "game/present/drawlists.h"
 #include "game/present/gameview.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/fixmath.h"

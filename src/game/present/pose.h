@@ -21,9 +21,16 @@
 struct FigureHead;
 struct FieldPoint;
 
-// A render slot: what the scene drawing hands the posing (the model chosen for the view).
+// A render slot: one posed figure in one view. The scene drawing takes a slot big enough for
+// the model it chose, the posing fills its vertices and the painters draw them through its
+// material table (ModelTextureTable entries, -1 for none).
 struct ModelRend {
-    const MotionModel *model;
+    const MotionModel *model = nullptr;
+    int32_t capacity = 0;         // vertices the buffer holds
+    R3dPoint *vertices = nullptr; // capacity entries
+    int32_t detail = 0;           // the figure's distance measure in this view / 4
+    int32_t spare = 0;
+    int32_t materials[12] = {};
 };
 
 // Poses the figure (rebuilding its joint transforms only when the pose or heading changed)

@@ -1,0 +1,146 @@
+// Shadows on an 8-bit memory window: the blob under a figure, the ball's spot and the landing
+// marker, by shadow mode and by view (main or inset).
+#include "game/present/shadows.h"
+
+#include "stadiumfixture.h"
+
+#include "game/present/stadiumassets.h"
+#include "lib/gfx/linpoly.h"
+#include "lib/gfx/shape.h"
+#include "lib/gfx/zone.h"
+#include "mkdata/shapewriter.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kFigureDark = 3, kSpotDark = 2; // what the two remap tables turn the ground to
+
+TEST(ShadowSizes, TheSilhouetteKeepsTenToOneSixtyPixelsWithoutOverflow) {
+    struct Case {
+        int32_t radius;
+        int64_t dy, d2;
+        int32_t size;
+    };
+    for (const Case &c :
+         {Case{2880, 100, 0, 160},                   // right under the eye
+          Case{2880, 0, 0, 160},                     // at the eye
+          Case{2880, 100, 100000000, 10},            // far off
+          Case{2880, 400, 3000 * 3000 - 160000, 20}, // 2880 x 160 x 400 / 9e6
+          Case{960, 400, 1000000 - 160000, 61}, Case{2880, -400, 1000000 - 160000, 160}})
+        EXPECT_EQ(SHADOW_SilhouetteSize(c.radius, c.dy, c.d2), c.size)
+            << c.radius << " " << c.dy << " " << c.d2;
+    // 2,304,000,000 / 25,400,000 = 90: the product alone passes 2^31.
+    EXPECT_EQ(SHADOW_SilhouetteSize(2880, 5000, 400000), 90);
+}
+
+TEST(ShadowSizes, TheMarkerShrinksFrom384To96AsTheBallComesDown) {
+    struct Case {
+        int32_t height, half;
+    };
+    for (const Case &c : {Case{5000, 384}, Case{2880, 384}, Case{1000, 196}, Case{9, 96},
+                          Case{0, 96}, Case{-50, 96}})
+        EXPECT_EQ(SHADOW_MarkerHalfSize(c.height), c.half) << c.height;
+}
+
+class Shadows : public StadiumTest {
+protected:
+    void SetUp() override {
+        StadiumTest::SetUp();
+        linpolyinit();
+        zoneinit(nullptr, 64);
+        picture = writeshapebank(
+            {{"PSHD", {makeshapeimage(SHAPE_8, 16, 16, std::vector<uint32_t>(256, 254))}}});
+        saved = InGameShapeTable[0];
+        InGameShapeTable[0] = InGameShape{};
+        InGameShapeTable[0].source = ART_INGAME;
+        std::memcpy(InGameShapeTable[0].tag, "PSHD", 4);
+        InGameShapeTable[0].image = locateshape(picture.data(), "PSHD");
+        std::memset(gStadiumAssets.shadowTable, kFigureDark, 256);
+        std::memset(gStadiumAssets.spotTable, kSpotDark, 256);
+        gGameOptions.fieldingAid = 1;
+        gShadowMode = 0;
+        gBallShadowVisible = 0;
+        gLandingMarker = 0;
+        // A figure 40 feet out, modelled in the main view and in the first-base inset.
+        FieldPlayer &p = gMatch.players[3];
+        p.posX = 0;
+        p.posY = 0;
+        p.posZ = 640;
+        p.animWork7 = p.animWork8 = 1;
+    }
+    void TearDown() override {
+        InGameShapeTable[0] = saved;
+        zonefree();
+        StadiumTest::TearDown();
+    }
+    // From behind the plate, eye 25 feet up, looking out and down.
+    static R3dView Behind() {
+        R3dView v;
+        R3D_RotMatrix(&v, -0.5, 0, 0, 0, 400, -300, W, H, 0, 0, 0.7, 0.55);
+        return v;
+    }
+    std::vector<uint8_t> picture;
+    InGameShape saved;
+};
+
+TEST_F(Shadows, EachModeOnlyOffTakesTheFigureShadowAwayNotTheSpotOrMarker) {
+    gBallShadowVisible = 1;
+    gMatch.ball.ballPos = FieldPoint{200, 300, 900};
+    gLandingMarker = 1;
+    gMatch.ball.landingPos = FieldPoint{-200, 0, 1000};
+    for (int32_t mode : {-1, 0, 2}) {
+        Paint(kBlank);
+        gShadowMode = mode;
+        DISPLAY_DrawShadows(Behind(), 0);
+        EXPECT_EQ(Count(kFigureDark) > 0, mode >= 0) << mode;
+        EXPECT_GT(Count(kSpotDark), 0) << mode;
+    }
+    // The marker alone: Fielding Aid off, or a replay playing, take it away.
+    gBallShadowVisible = 0;
+    gShadowMode = -1;
+    Paint(kBlank);
+    DISPLAY_DrawShadows(Behind(), 0);
+    const int32_t marker = Count(kSpotDark);
+    EXPECT_GT(marker, 0);
+    for (int off = 0; off < 2; ++off) {
+        gGameOptions.fieldingAid = off ? 1 : 0;
+        gMatch.replayState = off ? 1 : 0;
+        Paint(kBlank);
+        DISPLAY_DrawShadows(Behind(), 0);
+        EXPECT_EQ(Count(kSpotDark), 0) << off;
+    }
+    // And it shrinks as the ball comes down.
+    gGameOptions.fieldingAid = 1;
+    gMatch.replayState = 0;
+    gMatch.ball.ballPos.y = 3000;
+    Paint(kBlank);
+    DISPLAY_DrawShadows(Behind(), 0);
+    EXPECT_GT(Count(kSpotDark), 4 * marker);
+}
+
+TEST_F(Shadows, AnInsetShowsItsOwnFiguresShadowsButNoSpotOrMarker) {
+    gBallShadowVisible = 1;
+    gMatch.ball.ballPos = FieldPoint{200, 300, 900};
+    gLandingMarker = 1;
+    DISPLAY_DrawShadows(Behind(), 1);
+    EXPECT_GT(Count(kFigureDark), 0);
+    EXPECT_EQ(Count(kSpotDark), 0);
+    // A figure without a model in that inset casts nothing there.
+    Paint(kBlank);
+    DISPLAY_DrawShadows(Behind(), 2);
+    EXPECT_EQ(Count(kFigureDark), 0);
+    // Without the shadow picture nothing at all.
+    InGameShapeTable[0].image = nullptr;
+    DISPLAY_DrawShadows(Behind(), 0);
+    EXPECT_EQ(Count(kFigureDark) + Count(kSpotDark), 0);
+}
+
+TEST_F(Shadows, ABlobBehindTheEyeIsNotDrawn) {
+    const R3dPoint behind{0, 0, 4.0 * -600};
+    EXPECT_EQ(DISPLAY_DrawBlobShadow(Behind(), InGameShapeTable[0].image, behind, 192, 0), 0);
+    EXPECT_EQ(Count(kFigureDark) + Count(kSpotDark), 0);
+}
+
+} // namespace
