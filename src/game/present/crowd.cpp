@@ -4,6 +4,7 @@
 #include "game/play/matchstate.h"
 #include "game/present/crowdnoise.h"
 #include "game/present/objects3d.h"
+#include "game/present/presentrand.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/draw.h"
@@ -187,7 +188,7 @@ void SetupSection(CrowdSection &s) {
         for (int32_t c = 0; c < s.columns; ++c)
             if (s.cls[r][c] == CROWDCLASS_SEAT || s.cls[r][c] == CROWDCLASS_AISLE) {
                 s.state[r][c] = 0;
-                s.kind[r][c] = uint8_t((randomnum() & 15) % kCrowdKinds);
+                s.kind[r][c] = uint8_t((PRESENT_Random() & 15) % kCrowdKinds);
                 ++s.placed;
             }
 
@@ -197,7 +198,7 @@ void SetupSection(CrowdSection &s) {
         const uint32_t t = a == 1 ? 3 : s.index == 1 ? 2 : 1;
         for (int32_t r = 0; r < s.rows; ++r) {
             for (int32_t c = 0; c < s.columns; ++c)
-                if (s.cls[r][c] == CROWDCLASS_SEAT && (randomnum() & m) < t)
+                if (s.cls[r][c] == CROWDCLASS_SEAT && (PRESENT_Random() & m) < t)
                     s.state[r][c] = CROWDCELL_EMPTY;
             if ((r + 1) % 5 == 0) m = m * 2 + 1;
         }
@@ -234,7 +235,7 @@ void FansLeave() {
         for (int32_t r = 0; r < s.rows; ++r)
             for (int32_t c = 0; c < s.columns; ++c)
                 if (s.cls[r][c] == CROWDCLASS_SEAT && s.state[r][c] < CROWDCELL_EMPTY &&
-                    (randomnum() & 255) == 0)
+                    (PRESENT_Random() & 255) == 0)
                     Leave(s, r, c);
     }
 }
@@ -268,7 +269,7 @@ void DrawFidget(CrowdSection &s, int32_t state) {
             int32_t frame = st & CROWDCELL_FRAME;
             if (s.cls[r][c] == CROWDCLASS_SEAT) {
                 if (frame < kCrowdFrames) {
-                    const uint32_t n = randomnum();
+                    const uint32_t n = PRESENT_Random();
                     if ((n & 0x3fff) == 0 || (state == 16 && (n & 255) == 0)) {
                         if (gCrowd.leaving) continue; // a leaving crowd takes no pictures
                         frame = kCrowdFrames;
@@ -302,11 +303,11 @@ void WaveSetup(CrowdSection &s) {
     for (int32_t r = 0; r < s.rows; ++r) {
         uint8_t *w = s.wave[r];
         w[0] = 1;
-        const bool rise1 = randomnum() & 1;
+        const bool rise1 = PRESENT_Random() & 1;
         w[1] = rise1 ? 2 : 0;
         w[8] = rise1 ? 3 : 0;
         for (int32_t c = 2; c <= 4; ++c) {
-            const bool rise = (randomnum() & 3) != 0;
+            const bool rise = (PRESENT_Random() & 3) != 0;
             w[c] = rise ? 2 : 0;
             w[9 - c] = rise ? 3 : 0;
         }
@@ -330,7 +331,7 @@ void Wave(CrowdSection &s) {
                 if (frame > 0) --frame;
                 break;
             default:
-                if ((randomnum() & 127) == 0) frame = frame >= 5 ? 0 : frame + 1;
+                if ((PRESENT_Random() & 127) == 0) frame = frame >= 5 ? 0 : frame + 1;
                 break;
             }
             st = uint8_t((st & ~CROWDCELL_FRAME) | frame);

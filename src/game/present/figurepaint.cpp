@@ -4,12 +4,13 @@
 #include "game/play/matchstate.h"
 #include "game/present/anim.h"
 #include "game/present/assetneeds.h"
-#include "game/present/headjersey.h"
 #include "game/present/detail.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/gameview.h"
-#include "game/present/standins.h"
+#include "game/present/headjersey.h"
+#include "game/present/presentrand.h"
 #include "game/present/stadiumassets.h"
+#include "game/present/standins.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/shape.h"
@@ -332,12 +333,12 @@ void SCENE_SpinBall() {
         b.spinAngle = int32_t(uint16_t(uint32_t(b.spinAngle) - 10u * uint32_t(ball.spin)));
         SCENE_AxisAngleMatrix(axis, b.spinAngle, b.transform.m);
     } else {
-        // A ball without a spin axis wobbles. The library's generator, not the game's: the
-        // drawing draws nothing from the game's stream.
+        // A ball without a spin axis wobbles, from the presentation's own stream: the drawing
+        // draws nothing the game draws from.
         for (int32_t i = 0; i < t; ++i) {
-            b.a += int32_t(randomnum() % 3) - 1;
-            b.b += int32_t(randomnum() % 3) - 1;
-            b.c += int32_t(randomnum() % 3) - 1;
+            b.a += int32_t(PRESENT_Random() % 3) - 1;
+            b.b += int32_t(PRESENT_Random() % 3) - 1;
+            b.c += int32_t(PRESENT_Random() % 3) - 1;
         }
         SCENE_AngleMatrix(b.transform.m, b.a, b.b, b.c, 0);
     }

@@ -2,11 +2,12 @@
 
 #include "game/play/matchstate.h"
 #include "game/present/crowdnoise.h"
+#include "game/present/dirtyrect.h"
 #include "game/present/presenthooks.h"
+#include "game/present/presentrand.h"
 #include "game/present/r3d.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
-#include "game/present/dirtyrect.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/fixmath.h"
 
@@ -22,14 +23,14 @@ FireworksState gFw{};
 constexpr int32_t kBangSound = 137;
 
 double Unit() {
-    return double(randomnum() & 0x7FFF) / 32768.0;
+    return double(PRESENT_Random() & 0x7FFF) / 32768.0;
 }
 
 // A scheme other than the one the next rocket holds now.
 int32_t PickScheme(int32_t i) {
     const int32_t next = gFw.scheme[(i + 1) % kRockets];
     for (;;) {
-        const int32_t s = int32_t(randomnum() % kFireworkSchemes);
+        const int32_t s = int32_t(PRESENT_Random() % kFireworkSchemes);
         if (s != next) return s;
     }
 }
@@ -53,17 +54,17 @@ uint32_t FIREWORKS_Colour(int32_t row, int32_t column) {
 }
 
 void DISPLAY_LaunchRocket(Rocket &r) {
-    const double bx = -1200.0 - double(randomnum() & 0x3FF);
-    const double by = 900.0 + double(randomnum() & 0xFF);
-    const double bz = 1200.0 + double(randomnum() & 0x3FF);
+    const double bx = -1200.0 - double(PRESENT_Random() & 0x3FF);
+    const double by = 900.0 + double(PRESENT_Random() & 0xFF);
+    const double bz = 1200.0 + double(PRESENT_Random() & 0x3FF);
     const double base = Unit() * 15 + 14;
     const int32_t spread = int32_t(Unit() * 13 + 4);
-    r.count = 2 * int32_t(randomnum() % 33) + 33;
-    r.brightness = 400 / r.count + int32_t(randomnum() & 7);
+    r.count = 2 * int32_t(PRESENT_Random() % 33) + 33;
+    r.brightness = 400 / r.count + int32_t(PRESENT_Random() & 7);
     r.gravity = Unit() * 0.06 + 0.07;
     r.drag = Unit() * 0.012 + 0.005;
-    r.twinkle = (randomnum() & 3) == 0 ? Unit() * 0.1 : 0.0;
-    r.trail = std::min(2 + int32_t(randomnum() % 5), kTrailSlots);
+    r.twinkle = (PRESENT_Random() & 3) == 0 ? Unit() * 0.1 : 0.0;
+    r.trail = std::min(2 + int32_t(PRESENT_Random() % 5), kTrailSlots);
     r.slot = 0;
     for (int32_t i = 0; i < r.count; ++i) {
         const double azimuth = Unit() * 2 * M_PI;
@@ -77,7 +78,7 @@ void DISPLAY_LaunchRocket(Rocket &r) {
         r.vel[i][0] = speed * std::sin(polar) * std::cos(azimuth);
         r.vel[i][1] = speed * std::cos(polar);
         r.vel[i][2] = speed * std::sin(polar) * std::sin(azimuth);
-        r.life[i] = 64 + int32_t(randomnum() & 63);
+        r.life[i] = 64 + int32_t(PRESENT_Random() & 63);
     }
 }
 
@@ -139,10 +140,10 @@ void DISPLAY_DrawFireworks(const R3dView &view) {
             DISPLAY_LaunchRocket(gFw.rockets[i]);
         }
         gFw.timer[0] = 0;
-        gFw.timer[1] = 30 + int32_t(randomnum() & 31);
-        gFw.timer[2] = 90 + int32_t(randomnum() & 31);
-        gFw.timer[3] = 30 + int32_t(randomnum() & 31);
-        gFw.timer[4] = 90 + int32_t(randomnum() & 31);
+        gFw.timer[1] = 30 + int32_t(PRESENT_Random() & 31);
+        gFw.timer[2] = 90 + int32_t(PRESENT_Random() & 31);
+        gFw.timer[3] = 30 + int32_t(PRESENT_Random() & 31);
+        gFw.timer[4] = 90 + int32_t(PRESENT_Random() & 31);
         gFireworksStart = 0;
     }
     const int32_t dt = int32_t(gMatch.steps);
@@ -162,13 +163,13 @@ void DISPLAY_DrawFireworks(const R3dView &view) {
         if (DISPLAY_AdvanceRocket(gFw.rockets[i], dt)) {
             gFw.scheme[i] = PickScheme(i);
             DISPLAY_LaunchRocket(gFw.rockets[i]);
-            gFw.timer[i] = int32_t(randomnum() & 31);
+            gFw.timer[i] = int32_t(PRESENT_Random() & 31);
         } else {
             DISPLAY_DrawRocket(view, gFw.rockets[i], gFw.scheme[i]);
         }
         for (int32_t t = 0; t < dt; ++t)
             if (Unit() < gFw.rockets[i].twinkle)
-                gFw.scheme[i] = int32_t(randomnum() % kFireworkSchemes);
+                gFw.scheme[i] = int32_t(PRESENT_Random() % kFireworkSchemes);
     }
 
     uint32_t pal[256];

@@ -3,7 +3,8 @@
 // colour, bangs and lifts the crowd. Drawn by the frame step while gDrawFireworks is on and the
 // pause menu is closed; never during a replay.
 //
-// Draws from the library's generator only (randomnum): the game's generator is not touched.
+// Draws from the presentation's stream of the library's generator (PRESENT_Random): neither the
+// game's generator nor the library's words the game's flow draws from are touched.
 // Main thread only.
 #pragma once
 

@@ -8,16 +8,17 @@
 #include "game/present/camview.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
-#include "game/present/framecalls.h"
-#include "game/present/ground.h"
-#include "game/present/sky.h"
-#include "game/present/stadiumassets.h"
-#include "game/present/standins.h"
 #include "game/present/drawlists.h"
 #include "game/present/figurepaint.h"
 #include "game/present/fireworks.h"
+#include "game/present/framecalls.h"
+#include "game/present/ground.h"
 #include "game/present/insets.h"
+#include "game/present/presentrand.h"
 #include "game/present/shadows.h"
+#include "game/present/sky.h"
+#include "game/present/stadiumassets.h"
+#include "game/present/standins.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
@@ -186,6 +187,9 @@ void GAME3D_Setup() {
     gBallRotation[0] = gBallRotation[1] = gBallRotation[2] = 0;
     gBallScale = 0x10000;
     SCENE_ResetBall();
+    // The presentation's own stream, from the game's first seed word (read, never drawn): the
+    // same game shows the same crowd.
+    PRESENT_SeedRandom(gGameOptions.seeds[0]);
     // Without a display (a game nobody watches, a test) the game has its sun and its camera and
     // nothing else.
     if (displayopen()) SetupDisplay();
@@ -263,4 +267,3 @@ void GAME3D_LayoutInsets(int32_t width, int32_t height) {
         l.y[i] = ys[i];
     }
 }
-

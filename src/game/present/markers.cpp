@@ -7,8 +7,8 @@
 #include "game/present/detail.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/gameview.h"
-#include "game/present/standins.h"
 #include "game/present/stadiumassets.h"
+#include "game/present/standins.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/lines.h"
 #include "lib/gfx/linpoly.h"
@@ -51,6 +51,11 @@ int32_t Number(const FieldPlayer *p) {
 } // namespace
 
 void DISPLAY_PoseFigures() {
+    // In live play every figure shown was decoded by its own step (FinishStep), angles too in a
+    // shown game: decoding here as well would write the game's records (root words, the decoded
+    // frame, a moving sequence's travel) ahead of the step, so the game would play differently
+    // with more or fewer frames. A replay does not step the figures: its frames pose them.
+    if (!gMatch.replayState) return;
     for (FigureRecord &u : gMatch.umpires)
         if (u.umpActive) ANIM_UpdatePose(&u);
     for (FigureRecord &c : gMatch.coaches)

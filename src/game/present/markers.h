@@ -17,6 +17,8 @@ struct FieldPlayer;
 // slot).
 extern uint8_t gOffscreenFlags[20];
 
+// Once a frame: during a replay, brings the shown figures' poses up to their recorded frames
+// (live play's steps decode their own figures).
 void DISPLAY_PoseFigures();
 void DISPLAY_DrawControlMarkers(const R3dView &view);
 // One marker; view's translation at four times world scale; point and depth from the marker
