@@ -11,6 +11,7 @@
 #include "game/present/gameview.h"
 #include "game/present/ground.h"
 #include "game/present/r3d.h"
+#include "game/present/shadows.h"
 #include "game/present/standins.h"
 #include "lib/gfx/capture.h"
 #include "lib/gfx/display.h"
@@ -147,6 +148,10 @@ void DISPLAY_GameFrame() {
             movdflmode(reinterpret_cast<const shape *>(gGameDrawWindow->pixels), 0, 0);
             setwindow(gGameDrawWindow);
         }
+        // The ball's spot and the landing marker follow the game's own words: the ball's shown
+        // byte and the fly-ball flag that the flight and the loose-ball state set.
+        gBallShadowVisible = gMatch.ball.shown;
+        gLandingMarker = ENV_GetFlagA8();
         if (gDrawShadows) p.drawShadows(view, 0);
         if (gDrawFigures) p.drawFigures(view, 0);
         p.drawControlMarkers(view);

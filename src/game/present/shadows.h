@@ -13,8 +13,9 @@ struct R3dPoint;
 struct shape;
 
 // The frame's words the painter reads besides the match: the shadow mode (-1 off, 0 low,
-// 1 medium, 2 high) and radius, the ball's visibility and the landing-marker switch that the
-// ball-flight and play states set.
+// 1 medium, 2 high) and radius, the ball's visibility and the landing-marker switch (the frame
+// step copies them from the ball's shown byte and the fly-ball flag, ENV_GetFlagA8, that the
+// ball-flight and play states set).
 extern int32_t gShadowMode, gShadowRadius;
 extern int32_t gBallShadowVisible;
 extern int32_t gLandingMarker;
