@@ -1,13 +1,15 @@
 // The crowd's repaint of four full stand sections (32 x 48 cells of 8 x 12 fans each, on 8-bit
 // textures), a fireworks frame on a 640 x 480 8-bit window with every rocket bursting, and the
-// shadows of 24 figures (20 players and 4 umpires) from behind home plate.
+// sun-cast shadows of 24 figures (20 players and 4 umpires) from behind home plate.
 #include "game/present/crowd.h"
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
 #include "game/present/assetneeds.h"
 #include "game/present/crowdnoise.h"
 #include "game/present/fireworks.h"
+#include "game/present/gameview.h"
 #include "game/present/objects3d.h"
+#include "game/present/pose.h"
 #include "game/present/r3d.h"
 #include "game/present/shadows.h"
 #include "game/present/stadiumassets.h"
@@ -127,16 +129,46 @@ void BM_ShadowsOf24Figures(benchmark::State &state) {
     for (int i = 0; i < 256; ++i)
         gStadiumAssets.shadowTable[i] = uint8_t(i / 2);
     gShadowMode = 2;
+    gShadowRadius = 2880;
+    gSunAngle = 0.6;
+    gShadowLength = 1.2;
+    if (!gShadowWindow) gShadowWindow = createwindowptr(160, 160, 8, 0);
+    // Each figure a posed grid of 20 x 15 quads, 160 wide and 720 high (x 4): about a body
+    // model's faces.
+    static MotionModel grid;
+    constexpr int kColumns = 20, kRows = 15;
+    grid.vertices.assign((kColumns + 1) * (kRows + 1), ShortPoint{});
+    grid.quads.clear();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const auto at = [](int row, int column) {
+                return uint16_t(row * (kColumns + 1) + column);
+            };
+            grid.quads.push_back(
+                MotionQuad{{at(r, c), at(r + 1, c), at(r + 1, c + 1), at(r, c + 1)}, {}, 0});
+        }
+    static std::vector<R3dPoint> posed[kFieldPlayers + 4];
+    static ModelRend slots[kFieldPlayers + 4];
+    const auto pose = [&](FigureHead &f, int k) {
+        posed[k].resize(grid.vertices.size());
+        for (int r = 0; r <= kRows; ++r)
+            for (int c = 0; c <= kColumns; ++c)
+                posed[k][size_t(r * (kColumns + 1) + c)] = {4.0 * f.posX - 80 + 8 * c, 48.0 * r,
+                                                            4.0 * f.posZ};
+        slots[k] = ModelRend{&grid, int32_t(posed[k].size()), posed[k].data()};
+        f.animWork7 = reinterpret_cast<uintptr_t>(&slots[k]);
+    };
     for (int i = 0; i < kFieldPlayers; ++i) {
         FieldPlayer &p = gMatch.players[i];
         p.posX = -200 - 60 * (i % 5);
         p.posZ = 300 + 150 * (i / 5);
-        p.animWork7 = 1;
+        pose(p, i);
     }
+    int k = kFieldPlayers;
     for (FigureRecord &u : gMatch.umpires) {
         u.posX = -100;
         u.posZ = 200;
-        u.animWork7 = 1;
+        pose(u, k++);
     }
     R3dView view;
     R3D_RotMatrix(&view, -0.35, 0.6, 0, 300, 500, -600, 640, 480, 0, 0, 0.7, 0.55);

@@ -8,9 +8,14 @@
 
 #include <cstdint>
 
+struct FieldPoint;
+struct FigureHead;
+struct ModelRend;
+struct MotionModel;
 struct R3dView;
 struct R3dPoint;
 struct shape;
+struct polypoint;
 
 // The frame's words the painter reads besides the match: the shadow mode (-1 off, 0 low,
 // 1 medium, 2 high) and radius, the ball's visibility and the landing-marker switch (the frame
@@ -25,6 +30,23 @@ void DISPLAY_DrawShadows(const R3dView &view, int32_t base);
 // (coordinates x 4, as the view's translation while shadows draw). 1 when drawn.
 int32_t DISPLAY_DrawBlobShadow(const R3dView &view, const shape *picture, const R3dPoint &centre,
                                double half, int32_t flag);
+
+// The sun-cast silhouette of a figure posed into slot (Medium and High): its model's faces,
+// projected along the sun (gSunAngle, gShadowLength) into the shadow work window at a size set
+// by its distance from the eye, laid onto the ground square under it (the mound lifting the
+// corners), darkening. scale: the build's base word (16.16); lowest: the height of its lowest
+// joint over its place, x 4. Nothing when a corner lies within depth 5 of the eye. 1 when drawn.
+// (The carried item is not added.)
+int32_t DISPLAY_DrawSilhouetteShadow(const ModelRend &slot, const R3dView &view,
+                                     const FieldPoint &position, const shape *picture,
+                                     const FigureHead *carrier, int32_t scale, int32_t lowest);
+// The ground square under a silhouette of size x size pixels (x 4: top-left, top-right,
+// bottom-right, bottom-left of the picture), each corner at the height the mound gives it.
+void SHADOW_SilhouetteCorners(const FieldPoint &position, int32_t size, int32_t scale,
+                              int32_t lowest, R3dPoint out[4]);
+// Fills every face of the model in colour 254 at the given window points (0..160) of its
+// vertices, into the current window.
+void DISPLAY_FillSilhouette(const MotionModel &model, const polypoint *points);
 
 // The sun-cast silhouette's side in pixels for a figure dy above or below the eye and d2 (the
 // square of its ground distance) away: radius x 160 x dy / (d2 + dy2), kept to 10..160.

@@ -4,6 +4,8 @@
 
 #include "stadiumfixture.h"
 
+#include "game/present/gameview.h"
+#include "game/present/pose.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/linpoly.h"
 #include "lib/gfx/shape.h"
@@ -63,14 +65,31 @@ protected:
         gShadowMode = 0;
         gBallShadowVisible = 0;
         gLandingMarker = 0;
-        // A figure 40 feet out, modelled in the main view and in the first-base inset.
+        // A figure 40 feet out, modelled in the main view and in the first-base inset: a
+        // board 160 wide and 720 high (x 4) facing the plate, posed where he stands.
         FieldPlayer &p = gMatch.players[3];
         p.posX = 0;
         p.posY = 0;
         p.posZ = 640;
-        p.animWork7 = p.animWork8 = 1;
+        board.vertices.resize(4);
+        board.quads = {MotionQuad{{0, 1, 2, 3}, {}, 0}};
+        Stand(p);
+        slot = ModelRend{&board, 4, posed};
+        p.animWork7 = p.animWork8 = reinterpret_cast<uintptr_t>(&slot);
+        gShadowWindow = createwindowptr(160, 160, 8, 0);
+        setwindow(screen);
+        gShadowRadius = 2880;
+        gSunAngle = 0.0; // the shadow falls away from the plate
+        gShadowLength = 1.0;
+    }
+    void Stand(const FieldPlayer &p) {
+        const double x = 4.0 * p.posX, y = 4.0 * p.posY, z = 4.0 * p.posZ;
+        posed[0] = {x - 80, y, z}, posed[1] = {x - 80, y + 720, z};
+        posed[2] = {x + 80, y + 720, z}, posed[3] = {x + 80, y, z};
     }
     void TearDown() override {
+        freewindow(gShadowWindow);
+        gShadowWindow = nullptr;
         InGameShapeTable[0] = saved;
         zonefree();
         StadiumTest::TearDown();
@@ -81,8 +100,17 @@ protected:
         R3D_RotMatrix(&v, -0.5, 0, 0, 0, 400, -300, W, H, 0, 0, 0.7, 0.55);
         return v;
     }
+    // Close over the figure, looking steeply down at his feet.
+    static R3dView Above() {
+        R3dView v;
+        R3D_RotMatrix(&v, -1.2, 0, 0, 0, 300, 560, W, H, 0, 0, 0.7, 0.55);
+        return v;
+    }
     std::vector<uint8_t> picture;
     InGameShape saved;
+    MotionModel board;
+    R3dPoint posed[4];
+    ModelRend slot;
 };
 
 TEST_F(Shadows, EachModeOnlyOffTakesTheFigureShadowAwayNotTheSpotOrMarker) {
@@ -135,6 +163,68 @@ TEST_F(Shadows, AnInsetShowsItsOwnFiguresShadowsButNoSpotOrMarker) {
     InGameShapeTable[0].image = nullptr;
     DISPLAY_DrawShadows(Behind(), 0);
     EXPECT_EQ(Count(kFigureDark) + Count(kSpotDark), 0);
+}
+
+TEST_F(Shadows, TheSilhouetteFallsAlongTheSunAndGrowsWithTheShadowLength) {
+    gShadowMode = 2;
+    struct Case {
+        double angle, length;
+    };
+    const Case cases[] = {{0.0, 1.0}, {0.0, 2.0}, {1.2, 1.0}};
+    int32_t dark[3] = {};
+    std::vector<uint8_t> pictures[3];
+    for (int i = 0; i < 3; ++i) {
+        gSunAngle = cases[i].angle;
+        gShadowLength = cases[i].length;
+        Paint(kBlank);
+        DISPLAY_DrawShadows(Above(), 0);
+        dark[i] = Count(kFigureDark);
+        for (int32_t y = 0; y < H; ++y) {
+            const std::vector<uint8_t> row = Row(y);
+            pictures[i].insert(pictures[i].end(), row.begin(), row.end());
+        }
+    }
+    EXPECT_GT(dark[0], 0);
+    EXPECT_GT(dark[1], dark[0] * 5 / 4) << "a lower sun throws a longer shadow";
+    EXPECT_NE(pictures[2], pictures[0]) << "another sun angle, another shadow";
+    // Only the silhouette's pixels darken, not its whole square: a narrower board, on the same
+    // square, darkens fewer.
+    gSunAngle = 0.0;
+    gShadowLength = 1.0;
+    for (int i : {0, 1})
+        posed[i].x += 60;
+    for (int i : {2, 3})
+        posed[i].x -= 60;
+    Paint(kBlank);
+    DISPLAY_DrawShadows(Above(), 0);
+    EXPECT_GT(Count(kFigureDark), 0);
+    EXPECT_LT(Count(kFigureDark), dark[0] * 2 / 3);
+}
+
+TEST_F(Shadows, ASilhouetteWithACornerNearTheEyeIsNotDrawn) {
+    gShadowMode = 1;
+    // The figure right at the eye's feet: the square under him reaches behind the eye.
+    FieldPlayer &p = gMatch.players[3];
+    p.posZ = -300;
+    Stand(p);
+    DISPLAY_DrawShadows(Behind(), 0);
+    EXPECT_EQ(Count(kFigureDark), 0);
+    EXPECT_EQ(
+        DISPLAY_DrawSilhouetteShadow(slot, Behind(), {0, 0, -300}, nullptr, nullptr, 0x10000, 0),
+        0);
+    // The same board's square out where the figure stood is drawn.
+    EXPECT_EQ(
+        DISPLAY_DrawSilhouetteShadow(slot, Behind(), {0, 0, 640}, nullptr, nullptr, 0x10000, 0), 1);
+}
+
+TEST(ShadowSizes, TheMoundLiftsTheSilhouettesCorners) {
+    R3dPoint corners[4];
+    SHADOW_SilhouetteCorners({-685, 0, 685}, 20, 0x10000, 0, corners);
+    for (const R3dPoint &c : corners)
+        EXPECT_GT(c.y, 0.0) << c.x << " " << c.z;
+    SHADOW_SilhouetteCorners({0, 0, 0}, 20, 0x10000, 0, corners);
+    for (const R3dPoint &c : corners)
+        EXPECT_EQ(c.y, 0.0);
 }
 
 TEST_F(Shadows, ABlobBehindTheEyeIsNotDrawn) {
