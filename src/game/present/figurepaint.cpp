@@ -235,6 +235,32 @@ int32_t SCENE_BatKind(const FigureHead *figure) {
     return p->lineup ? int32_t(LINEUP_BatKind(*p->lineup)) : 0;
 }
 
+const MotionModel *SCENE_BatTransform(const FigureHead *figure, R3dTransform *out) {
+    const MotionModel *batModel = FileModel(figure, kBatModel);
+    if (!batModel || !figure->boneAngles || !figure->boneMatrices || !figure->skeleton ||
+        figure->skeleton->joints <= 7)
+        return nullptr;
+    const int32_t mirror = (figure->figFlags & FIGFLAG_LEFT) ? 1 : 0;
+    const int32_t sigma = mirror ? 1 : -1;
+    const JointAngles &j = figure->boneAngles[7];
+    R3dTransform &t = *out;
+    SCENE_AngleMatrix(t.m, j.a, j.b, j.c + sigma * (1024 - figure->heading), mirror);
+    const int32_t id = figure->figPlayer ? GAME_FigurePlayerId(figure->figPlayer) : -1;
+    for (int r = 0; r < 3; ++r) {
+        double *row = t.m + 3 * r;
+        if (id == 810) {
+            row[0] *= 2.0, row[1] *= 2.0, row[2] *= 2.0;
+        } else if (id == 825) {
+            row[0] *= 0.6, row[1] *= 0.6, row[2] *= 1.6;
+        } else if (id == 824) {
+            row[0] *= 2.0, row[1] *= 2.0;
+        }
+    }
+    const R3dTransform &hand = figure->boneMatrices[7];
+    t.t[0] = hand.t[0], t.t[1] = hand.t[1], t.t[2] = hand.t[2];
+    return batModel;
+}
+
 void SCENE_DrawFigure(const ModelRend &slot, const R3dView &view, const FigureHead *figure) {
     gPainting.Reset();
     if (!AddBody(slot, view)) return;
@@ -248,29 +274,9 @@ void SCENE_DrawBatter(const ModelRend &slot, const R3dView &view, const FigureHe
     if (!bat) return;
     gPainting.Reset();
     if (!AddBody(slot, view)) return;
-    const MotionModel *batModel = FileModel(figure, kBatModel);
-    if (batModel && figure->boneAngles && figure->boneMatrices && figure->skeleton &&
-        figure->skeleton->joints > 7) {
-        const int32_t mirror = (figure->figFlags & FIGFLAG_LEFT) ? 1 : 0;
-        const int32_t sigma = mirror ? 1 : -1;
-        const JointAngles &j = figure->boneAngles[7];
-        R3dTransform t;
-        SCENE_AngleMatrix(t.m, j.a, j.b, j.c + sigma * (1024 - figure->heading), mirror);
-        const int32_t id = figure->figPlayer ? GAME_FigurePlayerId(figure->figPlayer) : -1;
-        for (int r = 0; r < 3; ++r) {
-            double *row = t.m + 3 * r;
-            if (id == 810) {
-                row[0] *= 2.0, row[1] *= 2.0, row[2] *= 2.0;
-            } else if (id == 825) {
-                row[0] *= 0.6, row[1] *= 0.6, row[2] *= 1.6;
-            } else if (id == 824) {
-                row[0] *= 2.0, row[1] *= 2.0;
-            }
-        }
-        const R3dTransform &hand = figure->boneMatrices[7];
-        t.t[0] = hand.t[0], t.t[1] = hand.t[1], t.t[2] = hand.t[2];
+    R3dTransform t;
+    if (const MotionModel *batModel = SCENE_BatTransform(figure, &t))
         AddRigid(*batModel, t, view, bat);
-    }
     gPainting.Dirty();
     gPainting.Paint(true, (figure->figFlags & FIGFLAG_LEFT) ? 1 : 0);
 }

@@ -35,6 +35,9 @@ void SCENE_ResetBall();
 void SCENE_DrawFigure(const ModelRend &slot, const R3dView &view, const FigureHead *figure);
 // The figure with his bat (his sequence shows it); the bat's picture by his bat kind.
 void SCENE_DrawBatter(const ModelRend &slot, const R3dView &view, const FigureHead *figure);
+// The bat's model and its transform in the figure's hand (joint 7, turned by his heading,
+// mirrored for a left-hander, x 4 as the posed joints); null without a bat model or joints.
+const MotionModel *SCENE_BatTransform(const FigureHead *figure, R3dTransform *out);
 void SCENE_DrawBall(const R3dView &view, const int32_t position[3]);
 void SCENE_DrawBase(const R3dView &view, int32_t x, int32_t z);
 // Once a frame before the figures: turns the ball by this frame's ticks.

@@ -5,6 +5,7 @@
 #include "game/present/anim.h"
 #include "game/present/assetneeds.h"
 #include "game/present/dirtyrect.h"
+#include "game/present/figurepaint.h"
 #include "game/present/gameview.h"
 #include "game/present/pose.h"
 #include "game/present/r3d.h"
@@ -59,7 +60,10 @@ void FigureShadow(const R3dView &view, const shape *picture, const FigureHead &f
         return;
     }
     const auto *slot = reinterpret_cast<const ModelRend *>(ModelWord(f, base));
-    DISPLAY_DrawSilhouetteShadow(*slot, view, FieldPoint{f.posX, f.posY, f.posZ}, picture, nullptr,
+    // The batter's bat darkens the main view's ground too (the draw lists give him his bat
+    // there only).
+    const FigureHead *carrier = !umpire && base == 0 && (f.figFlags & FIGFLAG_BAT) ? &f : nullptr;
+    DISPLAY_DrawSilhouetteShadow(*slot, view, FieldPoint{f.posX, f.posY, f.posZ}, picture, carrier,
                                  f.animBaseSpeed, LowestPoint(f, umpire));
 }
 
@@ -193,8 +197,8 @@ void DISPLAY_FillSilhouette(const MotionModel &model, const polypoint *points) {
 }
 
 int32_t DISPLAY_DrawSilhouetteShadow(const ModelRend &slot, const R3dView &view,
-                                     const FieldPoint &position, const shape *, const FigureHead *,
-                                     int32_t scale, int32_t lowest) {
+                                     const FieldPoint &position, const shape *,
+                                     const FigureHead *carrier, int32_t scale, int32_t lowest) {
     const MotionModel *model = slot.model;
     if (!model || !slot.vertices || !gShadowWindow) return 0;
     const int32_t n = int32_t(model->vertices.size());
@@ -232,6 +236,19 @@ int32_t DISPLAY_DrawSilhouetteShadow(const ModelRend &slot, const R3dView &view,
     }
     fillrect(0, 0, size, size, kClear);
     DISPLAY_FillSilhouette(*model, points.data());
+    R3dTransform hand;
+    if (const MotionModel *item = carrier ? SCENE_BatTransform(carrier, &hand) : nullptr) {
+        static std::vector<R3dPoint> placed;
+        const int32_t count = int32_t(item->vertices.size());
+        placed.resize(size_t(count));
+        R3D_TransformShortPoints(count, item->vertices.data(), hand, placed.data());
+        points.resize(size_t(count));
+        for (int32_t i = 0; i < count; ++i) {
+            const R3dPoint &p = placed[size_t(i)];
+            points[size_t(i)] = light.Window(p.x - foot.x, p.y - foot.y, p.z - foot.z);
+        }
+        DISPLAY_FillSilhouette(*item, points.data());
+    }
     restorewindowstate(&saved);
     // 6. The picture onto the ground, darkening what its silhouette covers.
     int32_t minx = screen[0].x, maxx = minx, miny = screen[0].y, maxy = miny;

@@ -35,8 +35,8 @@ int32_t DISPLAY_DrawBlobShadow(const R3dView &view, const shape *picture, const 
 // projected along the sun (gSunAngle, gShadowLength) into the shadow work window at a size set
 // by its distance from the eye, laid onto the ground square under it (the mound lifting the
 // corners), darkening. scale: the build's base word (16.16); lowest: the height of its lowest
-// joint over its place, x 4. Nothing when a corner lies within depth 5 of the eye. 1 when drawn.
-// (The carried item is not added.)
+// joint over its place, x 4; carrier: a figure whose bat is added (SCENE_BatTransform), or null.
+// Nothing when a corner lies within depth 5 of the eye. 1 when drawn.
 int32_t DISPLAY_DrawSilhouetteShadow(const ModelRend &slot, const R3dView &view,
                                      const FieldPoint &position, const shape *picture,
                                      const FigureHead *carrier, int32_t scale, int32_t lowest);

@@ -4,6 +4,7 @@
 
 #include "stadiumfixture.h"
 
+#include "game/present/anim.h"
 #include "game/present/gameview.h"
 #include "game/present/pose.h"
 #include "game/present/stadiumassets.h"
@@ -215,6 +216,46 @@ TEST_F(Shadows, ASilhouetteWithACornerNearTheEyeIsNotDrawn) {
     // The same board's square out where the figure stood is drawn.
     EXPECT_EQ(
         DISPLAY_DrawSilhouetteShadow(slot, Behind(), {0, 0, 640}, nullptr, nullptr, 0x10000, 0), 1);
+}
+
+TEST_F(Shadows, TheBattersBatDarkensTheMainViewOnly) {
+    // A skeleton of eight joints, the hand (joint 7) at the board's right edge half way up, and
+    // a bat model (a thick one) reaching 400 (x 4) out to either side of it.
+    gMotion = MotionFile{};
+    gMotion.joints = 8;
+    gMotion.models.resize(21);
+    MotionModel &bat = gMotion.models[20];
+    bat.jointCounts = {4};
+    bat.vertices = {{-400, -60, 0, 0}, {-400, 60, 0, 0}, {400, 60, 0, 0}, {400, -60, 0, 0}};
+    bat.quads = {MotionQuad{{0, 1, 2, 3}, {}, 0}};
+    JointAngles angles[8] = {};
+    JointPoint points[8] = {};
+    JointTransform hands[8] = {};
+    hands[7].m[0] = hands[7].m[4] = hands[7].m[8] = 1.0;
+    hands[7].t[0] = 80, hands[7].t[1] = 360, hands[7].t[2] = 4.0 * 640;
+    FieldPlayer &p = gMatch.players[3];
+    p.skeleton = &gMotion;
+    p.boneAngles = angles;
+    p.boneAngles2 = points;
+    p.boneMatrices = hands;
+    gShadowMode = 2;
+    int32_t dark[2][2] = {};
+    for (int withBat = 0; withBat < 2; ++withBat) {
+        p.figFlags = withBat ? uint32_t(FIGFLAG_BAT) : 0u;
+        for (int base = 0; base < 2; ++base) {
+            Paint(kBlank);
+            DISPLAY_DrawShadows(Above(), base);
+            dark[withBat][base] = Count(kFigureDark);
+        }
+    }
+    p.skeleton = nullptr;
+    p.boneAngles = nullptr;
+    p.boneAngles2 = nullptr;
+    p.boneMatrices = nullptr;
+    gMotion = MotionFile{};
+    EXPECT_GT(dark[0][0], 0);
+    EXPECT_GT(dark[1][0], dark[0][0] + 20) << "the bat's shadow";
+    EXPECT_EQ(dark[1][1], dark[0][1]) << "no bat in an inset";
 }
 
 TEST(ShadowSizes, TheMoundLiftsTheSilhouettesCorners) {
