@@ -11,13 +11,14 @@
 #include "game/play/motionroles.h"
 #include "game/play/walls.h"
 #include "game/present/anim.h"
-#include "game/present/figurepaint.h"
-#include "game/present/headjersey.h"
 #include "game/present/detail.h"
 #include "game/present/dirtyrect.h"
+#include "game/present/figurepaint.h"
 #include "game/present/gameview.h"
-#include "game/present/standins.h"
+#include "game/present/headjersey.h"
+#include "game/present/shadows.h"
 #include "game/present/stadiumassets.h"
+#include "game/present/standins.h"
 #include "lib/gfx/capture.h"
 #include "lib/gfx/window.h"
 #include "mkdata/motiondata.h"
@@ -211,6 +212,48 @@ TEST_F(FigureFrames, TwentyFourFiguresAtThreeDistancesSeenFromBehind) {
     UniformPixels(&home, &away);
     EXPECT_GT(home, 2000);
     EXPECT_GT(away, 2000);
+}
+
+// Sun-cast shadows of a row of figures at noon (a short shadow) and late in the afternoon (a long
+// one, the sun low off to the side), kept as pictures: the ground darkens under and behind each
+// figure, more in the afternoon, and the figures stand on their shadows.
+TEST_F(FigureFrames, ShadowsAtNoonAndLateAfternoon) {
+    for (int32_t k = 0; k < 5; ++k) {
+        FieldPlayer &p = gMatch.players[k];
+        p.idWord |= ID_ACTIVE;
+        Place(&p, (k - 2) * 60, 300, k % 2 ? SEQ_STAND : SEQ_READY, 0, 0);
+    }
+    gShadowWindow = createwindowptr(160, 160, 8, 0);
+    gShadowMode = 2;
+    gShadowRadius = 2880;
+    const R3dView v = Camera(0, 160, -100, -0.35);
+    const uint8_t dark = gStadiumAssets.shadowTable[kBlank];
+    ASSERT_NE(dark, kBlank);
+    struct Sun {
+        const char *name;
+        double angle, length;
+    };
+    int32_t shaded[2] = {};
+    const Sun suns[2] = {{"shadows_noon", 0.2, 0.3}, {"shadows_late_afternoon", 1.1, 2.5}};
+    for (int i = 0; i < 2; ++i) {
+        gSunAngle = suns[i].angle;
+        gShadowLength = suns[i].length;
+        Paint(kBlank);
+        const uint32_t none[3] = {0, 0, 0};
+        JERSEY_UpdateAll();
+        SCENE_BuildDrawLists(v, none);
+        DISPLAY_DrawShadows(v, 0);
+        shaded[i] = 0;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x)
+                shaded[i] += At(x, y) == dark;
+        SCENE_DrawFigures(v, 0);
+        Keep(suns[i].name);
+    }
+    freewindow(gShadowWindow);
+    gShadowWindow = nullptr;
+    EXPECT_GT(shaded[0], 200);
+    EXPECT_GT(shaded[1], 2 * shaded[0]) << "the low sun's shadows are longer";
 }
 
 TEST_F(FigureFrames, ARightAndALeftHandedBatterMidSwing) {
