@@ -117,9 +117,12 @@ void DISPLAY_GameFrame() {
         const FieldPlayer &f = gMatch.players[i];
         if (OnField(f)) gZoneModifiers[i] = p.zoneModifier(f.posX, f.posY, f.posZ);
     }
-    if (gDrawLists) p.buildDrawLists(view, runners);
+    // The lists pose every figure into its slots and the lettering paints the jerseys: work for
+    // the drawing alone, left out without the game's windows (a game nobody watches).
+    const bool shown = gGameDrawWindow != nullptr;
+    if (shown && gDrawLists) p.buildDrawLists(view, runners);
     p.spinBall();
-    if (gMatch.playMode == PLAYMODE_GAME) p.jerseyUpdateAll();
+    if (shown && gMatch.playMode == PLAYMODE_GAME) p.jerseyUpdateAll();
 
     // Nothing is drawn without the game's windows (no display).
     const bool drawing = gGameDrawWindow && setwindow(gGameDrawWindow);

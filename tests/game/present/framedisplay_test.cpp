@@ -384,6 +384,11 @@ TEST_F(FrameStep, WithoutTheViewNothingIsDrawn) {
     DISPLAY_GameFrame();
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "sky"), 0);
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "pose"), 1);
+    // Nor are the figures listed and posed, nor the jerseys lettered.
+    EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(),
+                            [](const std::string &e) { return e.rfind("lists", 0) == 0; }),
+              0);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "jerseys"), 0);
 }
 
 } // namespace
