@@ -416,13 +416,16 @@ std::vector<uint8_t> makesoundbank(const std::string &code) {
     hard.tuning = 150;
     patches[BANKPATCH_BATCRACK].splits.push_back(hard);
     patches[BANKPATCH_GLOVE] = oneshot(1, 90, 120);
-    for (int k = 0; k < 3; ++k) {
-        // The crowd loops: low priority, faded in over half a second, released over one.
-        BankPatch p = oneshot(2 + k, 10, int8_t(100 + 9 * k));
+    // The crowd's four loops (murmur, chatter, cheer, the cheer a little higher): low priority,
+    // faded in over half a second, released over one; the game sets their levels as it runs.
+    static const int32_t kLoopSample[4] = {2, 3, 4, 4};
+    for (int k = 0; k < 4; ++k) {
+        BankPatch p = oneshot(kLoopSample[k], 10, int8_t(100 + 9 * (k < 2 ? k : 2)));
         p.splits[0].envelope = {{1, 0}, {50, 127}, {-1, 127}, {100, 0}};
         p.splits[0].releasestage = 3;
-        p.splits[0].panoffset = uint8_t(44 + 20 * k);
-        patches[size_t(BANKPATCH_CROWD1 + k)] = p;
+        p.splits[0].panoffset = uint8_t(k % 2 ? 84 : 44);
+        if (k == 3) p.splits[0].tuning = 120;
+        patches[size_t(BANKPATCH_MURMUR1 + k)] = p;
     }
     patches[BANKPATCH_CLICK] = oneshot(5, 120, 100);
     patches[BANKPATCH_SELECT] = oneshot(6, 120, 100);

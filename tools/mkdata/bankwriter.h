@@ -63,16 +63,17 @@ constexpr const char *kFrontEndSoundCode = "FRNT";
 // Patch numbers of the banks.
 enum : int32_t {
     BANKPATCH_BATCRACK = 0,
-    BANKPATCH_GLOVE = 1,
-    BANKPATCH_CROWD1 = 2, // crowd loops: 2, 3 and 4
-    BANKPATCH_CROWD2 = 3,
-    BANKPATCH_CROWD3 = 4,
-    BANKPATCH_CLICK = 5,
-    BANKPATCH_SELECT = 6,
-    BANKPATCH_CHEER = 7, // tagged: a cheer swell over the murmur, two voices
-    BANKPATCH_ORGAN = 8, // the ballpark organ, played by key
-    BANKPATCH_FIREWORK = 9,
-    BANKPATCH_CALLS = 10, // spoken calls, in the order of bankcalltexts()
+    BANKPATCH_MURMUR1 = 1, // the crowd's loops: murmurs 1 and 2, cheers 3 and 4
+    BANKPATCH_MURMUR2 = 2,
+    BANKPATCH_CHEERLOOP1 = 3,
+    BANKPATCH_CHEERLOOP2 = 4,
+    BANKPATCH_GLOVE = 5,
+    BANKPATCH_CLICK = 6,
+    BANKPATCH_SELECT = 7,
+    BANKPATCH_CHEER = 8, // tagged: a cheer swell over the murmur, two voices
+    BANKPATCH_ORGAN = 9, // the ballpark organ, played by key
+    BANKPATCH_FIREWORK = 10,
+    BANKPATCH_CALLS = 11, // spoken calls, in the order of bankcalltexts()
     BANKPATCHES = BANKPATCH_CALLS + 14,
 };
 

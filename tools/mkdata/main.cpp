@@ -134,6 +134,7 @@ std::vector<uint32_t> ClubColours() {
 bool writegameart(const std::string &root, std::string &error) {
     return writeskies(installfolder(root, "DATAPATH:"), error) &&
            writeingameart(installfolder(root, "DATAPATH:"), error) &&
+           writecrowd(installfolder(root, "DATAPATH:"), error) &&
            writeteamart(installfolder(root, "TEAMPATH:"), ClubCodes(), error, ClubColours());
 }
 

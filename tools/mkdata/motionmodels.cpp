@@ -31,6 +31,14 @@ struct Ring {
     double x, cy, cz, ry, rz;
 };
 
+// Where a tube's texture lies: v at its first and last ring (0 the top of the texture,
+// 255 the bottom), and u running round the body the other way (a shirt's back, seen from
+// behind, reads left to right with its centre staying at three quarters of the width).
+struct TubeMap {
+    double vFirst = 0, vLast = 255;
+    bool shirt = false;
+};
+
 class Mesh {
 public:
     explicit Mesh(MaterialSet set) : set_(set) {}
@@ -42,7 +50,7 @@ public:
     // A tube along a joint's x axis through the rings, `sides` round; caps close the ends.
     // Answers the first vertex of each ring.
     std::vector<int> Tube(int joint, const std::vector<Ring> &rings, int sides, uint16_t material,
-                          bool capStart, bool capEnd, double phase = 0) {
+                          bool capStart, bool capEnd, double phase = 0, TubeMap map = TubeMap()) {
         const Rig &rig = GetRig();
         const Mat3 &f = rig.rest[joint];
         const Vec3 at = rig.position[joint];
@@ -56,13 +64,24 @@ public:
             }
         }
         const double length = std::max(1e-6, rings.back().x - rings.front().x);
+        auto along = [&](size_t i) {
+            const double t = (rings[i].x - rings.front().x) / length;
+            return uint8_t(std::lround(map.vFirst + (map.vLast - map.vFirst) * t));
+        };
         for (size_t i = 0; i + 1 < rings.size(); ++i) {
-            const uint8_t v0 = uint8_t(255 * (rings[i].x - rings.front().x) / length);
-            const uint8_t v1 = uint8_t(255 * (rings[i + 1].x - rings.front().x) / length);
+            const uint8_t v0 = along(i), v1 = along(i + 1);
             for (int k = 0; k < sides; ++k) {
                 const int a = first[i] + k, b = first[i] + (k + 1) % sides;
                 const int c = first[i + 1] + (k + 1) % sides, d = first[i + 1] + k;
-                const uint8_t u0 = uint8_t(255 * k / sides), u1 = uint8_t(255 * (k + 1) / sides);
+                uint8_t u0 = uint8_t(255 * k / sides), u1 = uint8_t(255 * (k + 1) / sides);
+                if (map.shirt) {
+                    // u' = 1.5 - u, kept in one turn so that no quad straddles the seam.
+                    double s0 = 1.5 - double(k) / sides, s1 = s0 - 1.0 / sides;
+                    if (s1 < -1e-9 || s0 > 1.0 + 1e-9) s0 -= 1.0, s1 -= 1.0;
+                    if (s1 < -1e-9) s0 += 1.0, s1 += 1.0;
+                    u0 = uint8_t(std::lround(255 * s0));
+                    u1 = uint8_t(std::lround(255 * s1));
+                }
                 // Wound so the cross product of the first two edges points into the body: the
                 // front face of an unmirrored figure.
                 Quad({a, d, c, b}, {u0, v0, u0, v1, u1, v1, u1, v0}, material);
@@ -246,17 +265,21 @@ MotionModel BuildBodyModel(BodyKind kind, int detail, MaterialSet materials) {
                   Rings({{-5.0, 0, 0.3, 6.8, 4.5}, {-1.5, 0, 0, 7.0, 4.8}, {3.5, 0, 0, 6.2, 4.3}},
                         d.midRings),
                   d.torso, MAT_HIPS, true, false);
+    // The shirt spans waist and chest once: its hem at the waist's foot, its collar at the neck.
+    constexpr double kWaist = 7.0, kChest = 9.7;
+    const double split = 255.0 * kChest / (kWaist + kChest);
     const std::vector<int> waist = mesh.Tube(
         SPINE,
-        Rings({{0, 0, 0, 6.2, 4.3}, {3.5, 0, 0.1, 6.0, 4.2}, {7.0, 0, 0, 6.6, 4.6}}, d.midRings),
-        d.torso, MAT_TORSO, false, false);
+        Rings({{0, 0, 0, 6.2, 4.3}, {3.5, 0, 0.1, 6.0, 4.2}, {kWaist, 0, 0, 6.6, 4.6}}, d.midRings),
+        d.torso, MAT_TORSO, false, false, 0, {255.0, split, true});
     const double pad = protector ? 1.0 : 0.0;
-    const std::vector<int> chest = mesh.Tube(CHEST,
-                                             {{0, 0, pad * 0.5, 6.6, 4.6 + pad},
-                                              {4.0, 0, pad * 0.6, 7.6, 5.2 + pad},
-                                              {8.0, 0, pad * 0.4, 8.0, 5.0 + pad},
-                                              {9.7, 0, 0, 5.0, 3.6}},
-                                             d.torso, MAT_TORSO, false, true);
+    const std::vector<int> chest =
+        mesh.Tube(CHEST,
+                  {{0, 0, pad * 0.5, 6.6, 4.6 + pad},
+                   {4.0, 0, pad * 0.6, 7.6, 5.2 + pad},
+                   {8.0, 0, pad * 0.4, 8.0, 5.0 + pad},
+                   {kChest, 0, 0, 5.0, 3.6}},
+                  d.torso, MAT_TORSO, false, true, 0, {split, 0.0, true});
     mesh.Weld(hips.back(), waist.front(), d.torso);
     mesh.Weld(waist.back(), chest.front(), d.torso);
     Head(mesh, kind, d, d.torso);

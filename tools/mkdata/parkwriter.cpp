@@ -112,7 +112,9 @@ ParkDimensions parkdimensions(int32_t stadium) {
     d.roof = env.flags[2] != 0;
     if (d.roof) d.decks = 3;
     d.board = env.tag2 != nullptr;
-    static const uint32_t kSeats[] = {0x1d4f91, 0x8c1d2c, 0x2f6b3a, 0x3a3f8f, 0x6b4a2a, 0x5a5a66};
+    static const uint32_t kSeats[] = {
+        0x1d4f91, 0x8c1d2c, 0x2f6b3a,
+        0x3a3f8f, 0x6b4a2a, 0x5a5a7a}; // none grey: the crowd seats fans on coloured rows
     static const uint32_t kWalls[] = {0x1f5a2e, 0x22304f, 0x2b4a2b, 0x3b3b3b};
     d.seatColour = kSeats[seed.draw(0, 5)];
     d.wallColour = kWalls[seed.draw(0, 3)];

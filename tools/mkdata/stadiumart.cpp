@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -142,6 +143,12 @@ enum : uint8_t {
     ST_SHADE = 68
 };
 
+static_assert(ST_SEAT == kStandSeats && ST_CROWD == kStandShirts && ST_DIRT == kStandSkin &&
+              ST_SHADE == kStandShade);
+// The fans' cells are 7 high and the seat test samples a cell's rows 0, 6 and 11 (row 4 of the
+// next): the concrete step is row 5, which none of them reads.
+constexpr int32_t kSeatRowPitch = 7, kSeatStep = 5, kAisleLeft = 27, kAisleWidth = 10;
+
 double LightFactor(int32_t light) {
     return light == 2 ? 0.82 : light == 7 ? 1.08 : 1.0;
 }
@@ -210,14 +217,16 @@ Picture WallTexture(uint32_t seed) {
 }
 
 // Rows of seats, some taken by spectators in bright shirts.
+// Seat rows 7 pixels apart (six of seat, a step of grey concrete) and a grey aisle down the middle:
+// the crowd's cells are 5 x 7, so the painted fans sit on the rows and walk down the aisle.
 Picture SeatTexture(uint32_t seed) {
     Picture p(64, 64);
     for (int32_t y = 0; y < 64; ++y)
         for (int32_t x = 0; x < 64; ++x) {
-            const int32_t row = y % 8;
-            uint32_t v = row < 2 ? ST_CONCRETE + 2 : ST_SEAT + 3 + (row < 4 ? 2 : 0);
-            const uint32_t g = Grain(uint32_t(x / 4), uint32_t(y / 8), seed);
-            if (row >= 2 && g < 150) v = ST_CROWD + g % 24; // a spectator
+            const int32_t row = y % kSeatRowPitch;
+            uint32_t v = row == kSeatStep ? ST_CONCRETE + 2 : ST_SEAT + 3 + (row < 3 ? 2 : 0);
+            if (x >= kAisleLeft && x < kAisleLeft + kAisleWidth)
+                v = ST_CONCRETE + 3 + Grain(uint32_t(x), uint32_t(y), seed) % 2;
             p.at(x, y) = v;
         }
     return p;
@@ -495,4 +504,92 @@ bool writeskies(const std::string &dataFolder, std::string &error) {
         if (!writedatafile(dataFolder + "/" + s.file, bank, DataKind::raw, error)) return false;
     }
     return true;
+}
+
+// ---- the crowd -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char *kFanKinds[12] = {"cf", "cz", "dz", "ef", "es", "ff",
+                                       "if", "jf", "kf", "lf", "mf", "nf"};
+
+// One fan, 8 x 12, in the stands' colours (255 clear): a head of skin (with a cap for some
+// kinds), a shirt, arms by the frame: 0 seated, 1 leaning, 2 and 3 clapping, 4 rising,
+// 5 standing, 6 arms up.
+Picture Fan(int32_t kind, int32_t frame) {
+    Picture p(8, 12, PAL_KEY);
+    const uint32_t shirt = ST_CROWD + uint32_t(kind * 7 + 3) % 24;
+    const uint32_t skin = ST_DIRT + uint32_t(kind % 4) * 2;
+    const uint32_t cap = kind % 3 == 0 ? ST_CROWD + uint32_t(kind * 5 + 11) % 24 : ST_SHADE + 1;
+    const int32_t lift = frame == 4 ? 2 : frame >= 5 ? 3 : 0; // rising and standing
+    const int32_t lean = frame == 1 ? 1 : 0;
+    const int32_t top = 4 - lift;
+    p.rect(3 + lean, top, 3, 3, skin); // the head
+    p.rect(3 + lean, top, 3, 1, cap);  // hair or cap
+    p.rect(2, top + 3, 5, 5, shirt);   // the body
+    switch (frame) {
+    case 2: p.rect(3, top + 4, 3, 1, skin); break; // hands together
+    case 3: p.rect(1, top + 4, 1, 1, skin), p.rect(7, top + 4, 1, 1, skin); break;
+    case 6:
+        p.rect(1, std::max(top - 3, 0), 1, 4, skin), p.rect(7, std::max(top - 3, 0), 1, 4, skin);
+        break;
+    default: p.rect(1, top + 4, 1, 3, shirt), p.rect(7, top + 4, 1, 3, shirt); break;
+    }
+    return p;
+}
+
+// A camera flash: a white star at head height, bright then fading.
+Picture Flash(int32_t n) {
+    Picture p(8, 12, PAL_KEY);
+    const int32_t r = 3 - n;
+    p.rect(4 - r, 5, 2 * r, 1, PAL_WHITE);
+    p.rect(4, 5 - r, 1, 2 * r, PAL_WHITE);
+    if (n == 0) p.rect(3, 4, 3, 3, PAL_WHITE);
+    return p;
+}
+
+} // namespace
+
+std::vector<ShapeEntry> crowdsprites() {
+    std::vector<ShapeEntry> shapes;
+    char tag[16];
+    for (int32_t k = 0; k < 12; ++k)
+        for (int32_t f = 0; f < 7; ++f) {
+            std::snprintf(tag, sizeof tag, "%s%02d", kFanKinds[k], int(f + 1));
+            shapes.push_back(Entry(tag, Fan(k, f), nullptr));
+        }
+    return shapes;
+}
+
+std::vector<ShapeEntry> flashsprites() {
+    std::vector<ShapeEntry> shapes;
+    char tag[16];
+    for (int32_t f = 0; f < 3; ++f) {
+        std::snprintf(tag, sizeof tag, "fl%02d", int(f + 1));
+        shapes.push_back(Entry(tag, Flash(f), nullptr));
+    }
+    return shapes;
+}
+
+// One record a park slot: a single section over the whole seat texture, little-endian.
+std::vector<uint8_t> crowdinfo() {
+    std::vector<uint8_t> out(36 * 116, 0);
+    for (size_t i = 0; i < 36; ++i) {
+        uint8_t *r = out.data() + i * 116;
+        putle32(r, 1);
+        putle32(r + 4, 0);  // left
+        putle32(r + 8, 0);  // right margin
+        putle32(r + 12, 0); // top
+        putle32(r + 16, 0); // bottom margin
+        std::memcpy(r + 24, "seat", 4);
+    }
+    return out;
+}
+
+bool writecrowd(const std::string &dataFolder, std::string &error) {
+    return writedatafile(dataFolder + "/uprc.fsh", writeshapebank(crowdsprites()), DataKind::raw,
+                         error) &&
+           writedatafile(dataFolder + "/flash.fsh", writeshapebank(flashsprites()), DataKind::raw,
+                         error) &&
+           writedatafile(dataFolder + "/crowdinf.dat", crowdinfo(), DataKind::raw, error);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "mkdata/parkwriter.h"
+#include "mkdata/shapewriter.h"
 
 #include <cstdint>
 #include <string>
@@ -40,3 +41,12 @@ bool writeparkset(const std::string &stadiumFolder, std::string &error);
 bool writeinsets(const std::string &stadiumFolder, std::string &error);
 // The four sky backdrops into the data folder.
 bool writeskies(const std::string &dataFolder, std::string &error);
+
+// The stands' palette: seat rows, the fans' shirts, skin tones and shade (8 of each but shirts).
+constexpr uint8_t kStandSeats = 8, kStandShirts = 16, kStandSkin = 48, kStandShade = 68;
+// The crowd: 12 kinds of fan in 7 frames ("uprc.fsh"), 3 camera flashes ("flash.fsh") and the
+// crowd layout of every park slot ("crowdinf.dat", 36 records of 116 bytes).
+std::vector<ShapeEntry> crowdsprites();
+std::vector<ShapeEntry> flashsprites();
+std::vector<uint8_t> crowdinfo();
+bool writecrowd(const std::string &dataFolder, std::string &error);

@@ -278,8 +278,15 @@ std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code) 
     Add("cap ", Cap(false));
     Picture brim(32, 16, dark);
     Add("cap2", brim);
-    Add("hat ", Cap(false));
-    Add("helm", Cap(true));
+    // Drawn on the players' heads: the cap's or helmet's edge along the brow (the head picture's
+    // last rows), the helmet's reaching down over the ears; the rest left to the face.
+    Picture hat(32, 32, key), helm(32, 32, key);
+    hat.rect(0, 30, 32, 2, primary);
+    helm.rect(0, 29, 32, 3, dark);
+    helm.rect(0, 22, 3, 7, dark);
+    helm.rect(13, 22, 6, 7, dark);
+    Add("hat ", hat);
+    Add("helm", helm);
     Add("ARMD", Sleeve(243));
     Add("ARMM", Sleeve(242));
     Add("ARMW", Sleeve(241));
@@ -503,6 +510,52 @@ std::vector<uint8_t> ingamebank() {
     return writeshapebank(shapes);
 }
 
+std::vector<uint8_t> headbank() {
+    // The head model's face wraps the picture round the head: u (x) from the left side round
+    // the face (the face's middle at a quarter of the width) and the back (three quarters),
+    // v (y) from the neck (row 0) up to the brow (the last row); the cap covers the rest.
+    constexpr int32_t kSize = 32, kFace = kSize / 4;
+    const uint32_t key = PAL_KEY;
+    static const char *const kSkins[3] = {"Lskn", "Dskn", "Mskn"};
+    static const char *const kHair[5] = {"blnH", "dbrH", "lbrH", "redH", "drkH"};
+    // Hair colour numbers 1..5: blond, dark brown, light brown, red, black.
+    static const uint32_t kHairColour[5] = {PAL_TAN, PAL_DARKBROWN, PAL_BROWN, PAL_DARKRED,
+                                            PAL_BLACK};
+    std::vector<ShapeEntry> shapes;
+    for (int32_t k = 0; k < 3; ++k) {
+        Picture p(kSize, kSize, uint32_t(PAL_SKIN + k));
+        p.rect(kFace - 4, 23, 2, 2, PAL_BLACK); // the eyes, below the brow
+        p.rect(kFace + 2, 23, 2, 2, PAL_BLACK);
+        p.rect(kFace - 1, 17, 2, 3, uint32_t(PAL_SKIN + (k == 2 ? 1 : 2))); // the nose
+        p.rect(kFace - 3, 12, 6, 1, PAL_DARKRED);                           // the mouth
+        shapes.push_back(Entry(kSkins[k], p));
+    }
+    for (int32_t c = 0; c < 5; ++c) {
+        // Hair below the cap: round the back and over the ears, clear of the face.
+        Picture p(kSize, kSize, key);
+        p.rect(kFace + 7, 20, kSize - (kFace + 7), 12, kHairColour[c]);
+        p.rect(0, 22, kFace - 6, 10, kHairColour[c]);
+        shapes.push_back(Entry(kHair[c], p));
+    }
+    for (int32_t c = 0; c < 5; ++c) {
+        const uint32_t v = kHairColour[c];
+        const std::string n = std::to_string(c + 1);
+        Picture full(kSize, kSize, key), moustache(kSize, kSize, key), chin(kSize, kSize, key),
+            goatee(kSize, kSize, key);
+        full.rect(kFace - 7, 2, 15, 13, v); // jaw and cheeks round the mouth
+        full.rect(kFace - 3, 12, 6, 1, PAL_DARKRED);
+        moustache.rect(kFace - 4, 13, 8, 2, v);
+        chin.rect(kFace - 5, 2, 11, 6, v);
+        goatee.rect(kFace - 2, 4, 5, 7, v);
+        goatee.rect(kFace - 4, 13, 8, 2, v);
+        shapes.push_back(Entry("ful" + n, full));
+        shapes.push_back(Entry("mus" + n, moustache));
+        shapes.push_back(Entry("chn" + n, chin));
+        shapes.push_back(Entry("got" + n, goatee));
+    }
+    return writeshapebank(shapes);
+}
+
 std::string teamcode(int32_t team, const std::vector<std::string> &codes) {
     if (team < int32_t(codes.size())) return codes[size_t(team)];
     return team == 30 ? "STAR" : team == 31 ? "ALLS" : "VB" + std::to_string(team);
@@ -538,5 +591,12 @@ bool writeingameart(const std::string &dataFolder, std::string &error) {
         error = "zingame.fsh: " + why;
         return false;
     }
-    return writedatafile(dataFolder + "/zingame.fsh", bank, DataKind::raw, error);
+    const std::vector<uint8_t> heads = headbank();
+    const std::string headWhy = checkpaletterange(heads, PaletteRange{96, 99}, false);
+    if (!headWhy.empty()) {
+        error = "head.fsh: " + headWhy;
+        return false;
+    }
+    return writedatafile(dataFolder + "/zingame.fsh", bank, DataKind::raw, error) &&
+           writedatafile(dataFolder + "/head.fsh", heads, DataKind::raw, error);
 }

@@ -19,6 +19,10 @@ extern const int32_t kLetterWidths[26];
 // A team's file: kind 'h', 'a', 'i' or 'b'; code the club's letters (its mark's first).
 std::vector<uint8_t> teambank(int32_t team, char kind, const std::string &code);
 std::vector<uint8_t> ingamebank();
+// head.fsh: the three skins (32 x 32, the head model's face), five hair colours, and the full
+// beard, moustache, chin beard and goatee in each colour ("ful1".."got5"), each the size of a
+// skin and keyed where it leaves the skin alone.
+std::vector<uint8_t> headbank();
 // The club's code: codes[team] for the clubs, a made one for the all-star and other teams.
 std::string teamcode(int32_t team, const std::vector<std::string> &codes);
 // Every team record's files (0..35), the clubs' marks from codes and their colours from colours

@@ -527,6 +527,7 @@ void FLOW_Init() {
     RUNNER_CpuClear();
     ENV_PickStadium();
     BALL_Stop();
+    CROWD_InitNoise();
     CROWD_StartNoise();
     for (FigureRecord &c : gMatch.coaches)
         c.umpActive = 0;

@@ -133,6 +133,9 @@ void GAME_InstallPlayHooks() {
     gOverlayHooks.teamCode = [](int32_t team) { return FE_Club(team).abbrev; };
     gOverlayAnyButton = [] { return PAD_QuerySide(0, 1, 50) || PAD_QuerySide(1, 1, 50) ? 1 : 0; };
     gOverlayCamMode = CAM_Mode;
+    gPresentHooks.playPatch = [](int32_t patch, int32_t volume) {
+        return SOUND_PlayPatch(SOUND_State().bankId, patch, volume);
+    };
 }
 
 void GAME_TimerTick() {

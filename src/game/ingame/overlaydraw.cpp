@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "game/ingame/overlay.h"
 #include "game/ingame/overlayboxes.h"
@@ -135,9 +136,9 @@ void OVERLAY_SetupFonts(int32_t width, int32_t height) {
                        : width <= 512 ? "spingame.ffn"
                        : width <= 640 ? "mdingame.ffn"
                                       : "lgingame.ffn";
-    const char *path =
-        gOverlayHooks.dataPath ? gOverlayHooks.dataPath(name) : STADIUM_DataFile(name);
-    gFont.font = loadfiletomem(path, kFontMemory);
+    const std::string path =
+        gOverlayHooks.dataPath ? std::string(gOverlayHooks.dataPath(name)) : STADIUM_DataPath(name);
+    gFont.font = loadfiletomem(path.c_str(), kFontMemory);
     if (!gFont.font) return; // the loader has reported
     setfont(static_cast<const font *>(gFont.font), size_t(memblocksize(gFont.font)));
     OVERLAY_BuildColorTables();

@@ -138,6 +138,9 @@ void ENV_SetFlagAC(int32_t value) {
 void ENV_SetFlagA8(int32_t value) {
     gEnvWords.flags[kFlagA8] = value;
 }
+int32_t ENV_GetFlagA8() {
+    return gEnvWords.flags[kFlagA8];
+}
 int32_t ENV_GetFlagA4() {
     return gEnvWords.flags[kFlagA4];
 }

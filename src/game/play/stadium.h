@@ -46,6 +46,8 @@ extern EnvWords gEnvWords;
 void ENV_ResetWords();
 void ENV_SetFlagAC(int32_t value);
 void ENV_SetFlagA8(int32_t value);
+// The fly-ball flag: the landing marker shows while it is set.
+int32_t ENV_GetFlagA8();
 int32_t ENV_GetFlagA4();
 void ENV_SetFlagD4(int32_t value);
 

@@ -5,7 +5,9 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/walls.h"
+#include "game/present/drawlists.h"
 #include "game/present/gameview.h"
+#include "game/present/pose.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/loadfile.h"
@@ -34,7 +36,7 @@ constexpr int32_t kFactorHeightScale = 65536000; // ANIM_SetSpeed: "the height s
 constexpr int32_t kJitterFirst = 1, kJitterLast = 11;
 constexpr int32_t kJointBytes = 8 + 8 + 96; // angles, points, transform
 
-bool gDecodeAlways = false;    // joint angles decoded in games without display too
+bool gDecodeAlways = false; // joint angles decoded in games without display too
 
 // The root values (the first three of every frame) of the loaded motion file, decoded once at
 // load: most frames a game steps through need nothing else. Each frame's entry holds the values
@@ -74,9 +76,9 @@ void BuildRootTable() {
 // the game's (lent); ANIM_FreeMotion takes them back.
 struct KeptMotion {
     std::vector<uint8_t> bytes;
-    MotionFile parsed; // its data pointer null: it pointed into a purged image
+    MotionFile parsed;                 // its data pointer null: it pointed into a purged image
     std::vector<RootEntry> rootValues; // parsed.sequences point into it (a move keeps it in place)
-    bool lent = false; // gMotion and the root table are the parse of `bytes`
+    bool lent = false;                 // gMotion and the root table are the parse of `bytes`
 };
 KeptMotion gKept;
 
@@ -369,6 +371,7 @@ void ANIM_FreeMotion() {
     if (gJointBlock) purgemem(gJointBlock);
     if (gMotionImage) purgemem(gMotionImage);
     gJointBlock = gMotionImage = nullptr;
+    SCENE_ForgetPoses();
     if (gKept.lent) {
         gKept.parsed = std::move(gMotion);
         gKept.parsed.data = nullptr;
@@ -413,6 +416,7 @@ void ANIM_InitFigures() {
     // Joint buffers for every figure: the further two may be switched on and posed too.
     if (gJointBlock) purgemem(gJointBlock);
     gJointBlock = nullptr;
+    SCENE_ForgetPoses();
     const int32_t joints = gMotion.joints;
     if (!joints) return;
     gJointBlock = safereservemem("AnimAngles", kAnimFigures * joints * kJointBytes, MB_LOW);

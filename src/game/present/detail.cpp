@@ -5,6 +5,7 @@
 #include "game/present/framecalls.h"
 #include "game/present/gameview.h"
 #include "game/present/pausepage.h"
+#include "game/present/shadows.h"
 #include "game/present/standins.h"
 
 PlayerDetail gPlayerDetail{20, 40, 110};

@@ -10,6 +10,7 @@
 #include "game/present/camshot.h"
 #include "game/present/camview.h"
 #include "game/present/presenthooks.h"
+#include "game/present/presentrand.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/joystick.h"
 
@@ -139,7 +140,7 @@ void CAM_ChooseNamedShot(int32_t ticks) {
     } else if (r.dirty || r.request) {
         if (r.request == 2) {
             static const char *const kHomeRun[3] = {"Home Run01", "Home Run02", "Home Run03"};
-            r.showShot = CAM_DefAt(CAM_FindDef(kHomeRun[randomnum() % 3]));
+            r.showShot = CAM_DefAt(CAM_FindDef(kHomeRun[PRESENT_Random() % 3]));
             r.request = 0;
         } else if (r.request == 1) {
             r.showShot = CAM_DefAt(CAM_FindDef("Wide cam"));
@@ -147,7 +148,7 @@ void CAM_ChooseNamedShot(int32_t ticks) {
         } else {
             const CameraPhaseTable &t = CAM_PhaseTable();
             if (t.randomCount > 0)
-                r.showShot = CAM_DefAt(t.randomList[randomnum() % uint32_t(t.randomCount)]);
+                r.showShot = CAM_DefAt(t.randomList[PRESENT_Random() % uint32_t(t.randomCount)]);
         }
     }
     CAM_ApplyDef(const_cast<CameraDef *>(r.showShot), ticks);

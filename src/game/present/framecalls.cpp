@@ -14,6 +14,14 @@
 #include "game/present/sky.h"
 #include "game/present/stadiumassets.h"
 #include "game/present/standins.h"
+#include "game/present/crowd.h"
+#include "game/present/drawlists.h"
+#include "game/present/figurepaint.h"
+#include "game/present/fireworks.h"
+#include "game/present/headjersey.h"
+#include "game/present/insets.h"
+#include "game/present/markers.h"
+#include "game/present/shadows.h"
 
 uint32_t gDrawLists = 1, gDrawSky = 1, gDrawField = 1, gDrawMarkings = 1, gDrawScoreboard = 1,
          gDrawShadows = 1, gDrawFigures = 1, gDrawFireworks = 0;
@@ -37,6 +45,12 @@ void DrawObject(int32_t object, int32_t drawer, const R3dView &view, double near
     }
 }
 
+// The insets' views are laid out by DISPLAY_SetupRunnerInsets, which the frame calls first.
+void BuildDrawLists(const R3dView &view, const uint32_t runners[3]) {
+    const R3dView insets[3] = {INSET_Record(0).view, INSET_Record(1).view, INSET_Record(2).view};
+    SCENE_BuildDrawLists(view, runners, insets, gInsetEnv.width, gInsetEnv.height);
+}
+
 int32_t ZoneModifier(int32_t x, int32_t y, int32_t z) {
     return ANIM_ZoneModifier(FieldPoint{x, y, z});
 }
@@ -53,7 +67,7 @@ FramePainters DISPLAY_DefaultPainters() {
                          CAM_Mode,
                          DISPLAY_SetupRunnerInsets,
                          CAM_SectorLookup,
-                         SCENE_BuildDrawLists,
+                         BuildDrawLists,
                          SCENE_SpinBall,
                          JERSEY_UpdateAll,
                          SCENE_DrawSky,

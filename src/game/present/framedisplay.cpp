@@ -11,6 +11,7 @@
 #include "game/present/gameview.h"
 #include "game/present/ground.h"
 #include "game/present/r3d.h"
+#include "game/present/shadows.h"
 #include "game/present/standins.h"
 #include "lib/gfx/capture.h"
 #include "lib/gfx/display.h"
@@ -116,9 +117,12 @@ void DISPLAY_GameFrame() {
         const FieldPlayer &f = gMatch.players[i];
         if (OnField(f)) gZoneModifiers[i] = p.zoneModifier(f.posX, f.posY, f.posZ);
     }
-    if (gDrawLists) p.buildDrawLists(view, runners);
+    // The lists pose every figure into its slots and the lettering paints the jerseys: work for
+    // the drawing alone, left out without the game's windows (a game nobody watches).
+    const bool shown = gGameDrawWindow != nullptr;
+    if (shown && gDrawLists) p.buildDrawLists(view, runners);
     p.spinBall();
-    if (gMatch.playMode == PLAYMODE_GAME) p.jerseyUpdateAll();
+    if (shown && gMatch.playMode == PLAYMODE_GAME) p.jerseyUpdateAll();
 
     // Nothing is drawn without the game's windows (no display).
     const bool drawing = gGameDrawWindow && setwindow(gGameDrawWindow);
@@ -147,6 +151,10 @@ void DISPLAY_GameFrame() {
             movdflmode(reinterpret_cast<const shape *>(gGameDrawWindow->pixels), 0, 0);
             setwindow(gGameDrawWindow);
         }
+        // The ball's spot and the landing marker follow the game's own words: the ball's shown
+        // byte and the fly-ball flag that the flight and the loose-ball state set.
+        gBallShadowVisible = gMatch.ball.shown;
+        gLandingMarker = ENV_GetFlagA8();
         if (gDrawShadows) p.drawShadows(view, 0);
         if (gDrawFigures) p.drawFigures(view, 0);
         p.drawControlMarkers(view);

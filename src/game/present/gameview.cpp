@@ -8,8 +8,14 @@
 #include "game/present/camview.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
+#include "game/present/drawlists.h"
+#include "game/present/figurepaint.h"
+#include "game/present/fireworks.h"
 #include "game/present/framecalls.h"
 #include "game/present/ground.h"
+#include "game/present/insets.h"
+#include "game/present/presentrand.h"
+#include "game/present/shadows.h"
 #include "game/present/sky.h"
 #include "game/present/stadiumassets.h"
 #include "game/present/standins.h"
@@ -63,19 +69,28 @@ void CameraWords(int32_t out[7]) {
     std::memcpy(out, words, sizeof words);
 }
 
+// The runner insets take their size and corners from the layout and read the frame's camera
+// answer, the still count and the two layer switches where the view keeps them.
+void FillInsetEnv() {
+    InsetEnv &e = gInsetEnv;
+    e.width = gInsetLayout.width;
+    e.height = gInsetLayout.height;
+    for (int i = 0; i < 5; ++i) {
+        e.anchorX[i] = gInsetLayout.x[i];
+        e.anchorY[i] = gInsetLayout.y[i];
+    }
+    e.viewAnswer = &gInsetViewAnswer;
+    e.stillFrames = &gStillFrames;
+    e.drawShadows = &gDrawShadows;
+    e.drawFigures = &gDrawFigures;
+    e.figures = SCENE_DrawFigures;
+}
+
 window *MakeViewWindow() {
     window *w = createwindowptr(int32_t(gScreenWidth), int32_t(gScreenHeight), 8, 32);
     if (w) setcliprect(w, 0, 0, int32_t(gScreenWidth), int32_t(gScreenHeight));
     return w;
 }
-
-struct ModelClass {
-    int32_t models, entries, spare;
-};
-constexpr ModelClass kModelClasses[4] = {
-    {26, 283, 1260}, {18, 220, 2534}, {16, 389, 4546}, {14, 672, 7390}};
-ModelRend *gModelRends = nullptr;
-uint8_t *gModelBuf = nullptr;
 
 } // namespace
 
@@ -136,6 +151,7 @@ void SetupDisplay() {
         setclip(0, 0, int32_t(gScreenWidth), int32_t(gScreenHeight));
     }
     GAME3D_LayoutInsets(int32_t(gScreenWidth), int32_t(gScreenHeight));
+    FillInsetEnv();
     fillrect(0, 0, int32_t(gScreenWidth), int32_t(gScreenHeight), 0);
     gFullPresent = 1;
     GAME3D_Present();
@@ -170,6 +186,10 @@ void GAME3D_Setup() {
     gFireworksStart = 1;
     gBallRotation[0] = gBallRotation[1] = gBallRotation[2] = 0;
     gBallScale = 0x10000;
+    SCENE_ResetBall();
+    // The presentation's own stream, from the game's first seed word (read, never drawn): the
+    // same game shows the same crowd.
+    PRESENT_SeedRandom(gGameOptions.seeds[0]);
     // Without a display (a game nobody watches, a test) the game has its sun and its camera and
     // nothing else.
     if (displayopen()) SetupDisplay();
@@ -247,36 +267,4 @@ void GAME3D_LayoutInsets(int32_t width, int32_t height) {
         l.x[i] = xs[i];
         l.y[i] = ys[i];
     }
-}
-
-void MODELBUF_Alloc() {
-    MODELBUF_Free();
-    int32_t entries = 0;
-    for (const ModelClass &c : kModelClasses)
-        entries += c.models * c.entries;
-    const int32_t recordBytes = int32_t(sizeof(ModelRend)) * kModelRends + kModelRends;
-    void *records = safereservemem("ModelRends", recordBytes, 0);
-    gModelBuf = static_cast<uint8_t *>(safereservemem("MdlBuf", entries * 24, 0));
-    gModelRends = new (records) ModelRend[kModelRends];
-    std::memset(reinterpret_cast<uint8_t *>(gModelRends) + sizeof(ModelRend) * kModelRends, 0,
-                kModelRends);
-    ModelRend *r = gModelRends;
-    uint8_t *run = gModelBuf;
-    for (const ModelClass &c : kModelClasses) {
-        for (int32_t m = 0; m < c.models; ++m, ++r) {
-            *r = ModelRend{0, uint32_t(c.entries), run};
-            run += c.entries * 24;
-        }
-    }
-}
-
-void MODELBUF_Free() {
-    if (gModelBuf) purgemem(gModelBuf);
-    if (gModelRends) purgemem(gModelRends);
-    gModelBuf = nullptr;
-    gModelRends = nullptr;
-}
-
-ModelRend *MODELBUF_Records() {
-    return gModelRends;
 }

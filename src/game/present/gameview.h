@@ -60,15 +60,3 @@ void GAME3D_ChooseSun(uint32_t fixedSun, uint32_t movingSun, int32_t skyKind);
 // 1 while the game's windows exist (the display was open at the set-up).
 int32_t GAME3D_Active();
 
-// The player models' render buffers: 74 records ("ModelRends") with their runs of 24-byte
-// entries ("MdlBuf").
-struct ModelRend {
-    uint32_t used;
-    uint32_t entries;
-    uint8_t *run; // entries x 24 bytes of "MdlBuf"
-};
-constexpr int32_t kModelRends = 74;
-constexpr int32_t kModelBufEntries = 26950;
-void MODELBUF_Alloc();
-void MODELBUF_Free();
-ModelRend *MODELBUF_Records(); // null while not made

@@ -4,6 +4,7 @@
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
 #include "game/present/assetneeds.h"
+#include "game/present/figurepaint.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/lines.h"
 #include "lib/gfx/linpoly.h"

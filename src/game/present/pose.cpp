@@ -3,7 +3,10 @@
 #include "game/play/matchstate.h"
 #include "game/present/anim.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -123,9 +126,8 @@ void Rebuild(FigureHead &f, const FieldPoint &at, int32_t playerId, double sigma
     }
 }
 
-void Shift(FigureHead &f, const FieldPoint &at) {
-    const int32_t d[3] = {4 * (at.x - f.animWork11), 4 * (at.y - f.animWork12),
-                          4 * (at.z - f.animWork13)};
+void Shift(FigureHead &f, const FieldPoint &at, const FieldPoint &from) {
+    const int32_t d[3] = {4 * (at.x - from.x), 4 * (at.y - from.y), 4 * (at.z - from.z)};
     if (!d[0] && !d[1] && !d[2]) return;
     for (int32_t j = 0; j < f.skeleton->joints; ++j) {
         JointPoint &p = f.boneAngles2[j];
@@ -137,7 +139,63 @@ void Shift(FigureHead &f, const FieldPoint &at) {
     }
 }
 
+// What a figure's joint transforms were last built from. The figure's record is the game's state
+// and the drawing writes none of it: whether the pose changed since the last build is found here,
+// by comparing what a build reads, so that a frame more or less never changes the game.
+struct PoseBuild {
+    const JointTransform *key = nullptr; // the figure's transform buffer; null: none built
+    int32_t heading = 0, playerId = 0, baseSpeed = 0, bodyScale = 0;
+    uint32_t rootWords[2] = {};
+    bool fielding = false, mirrored = false;
+    FieldPoint at{};
+    int32_t joints = 0;
+    JointAngles angles[kMotionMaxJoints] = {};
+};
+std::array<PoseBuild, kAnimFigures> gBuilds;
+
+PoseBuild &BuildFor(const FigureHead &f) {
+    PoseBuild *free = nullptr;
+    for (PoseBuild &b : gBuilds) {
+        if (b.key == f.boneMatrices) return b;
+        if (!b.key && !free) free = &b;
+    }
+    // More figures than buffers cannot happen (one buffer a figure); the first entry serves.
+    PoseBuild &b = free ? *free : gBuilds[0];
+    b = PoseBuild{};
+    return b;
+}
+
+bool SameBuild(const PoseBuild &b, const FigureHead &f, int32_t playerId, bool mirrored,
+               int32_t joints) {
+    return b.key == f.boneMatrices && b.heading == f.heading && b.playerId == playerId &&
+           b.baseSpeed == f.animBaseSpeed && b.bodyScale == f.bodyScale &&
+           b.rootWords[0] == f.animWork5 && b.rootWords[1] == f.animWork6 &&
+           b.fielding == ((f.figFlags & FIGFLAG_FIELDING) != 0) && b.mirrored == mirrored &&
+           b.joints == joints &&
+           std::memcmp(b.angles, f.boneAngles, size_t(joints) * sizeof(JointAngles)) == 0;
+}
+
+void Remember(PoseBuild &b, const FigureHead &f, int32_t playerId, bool mirrored, int32_t joints,
+              const FieldPoint &at) {
+    b.key = f.boneMatrices;
+    b.heading = f.heading;
+    b.playerId = playerId;
+    b.baseSpeed = f.animBaseSpeed;
+    b.bodyScale = f.bodyScale;
+    b.rootWords[0] = f.animWork5;
+    b.rootWords[1] = f.animWork6;
+    b.fielding = (f.figFlags & FIGFLAG_FIELDING) != 0;
+    b.mirrored = mirrored;
+    b.joints = joints;
+    std::memcpy(b.angles, f.boneAngles, size_t(joints) * sizeof(JointAngles));
+    b.at = at;
+}
+
 } // namespace
+
+void SCENE_ForgetPoses() {
+    gBuilds.fill(PoseBuild{});
+}
 
 void SCENE_AngleMatrix(double out[9], int32_t a, int32_t b, int32_t c, int32_t mirror) {
     const double unit[3] = {1.0, 1.0, 1.0};
@@ -151,25 +209,23 @@ void SCENE_PoseFigure(const ModelRend &slot, R3dPoint *vertices, FigureHead *fig
     const FieldPoint at{Clamp(position.x), Clamp(position.y), Clamp(position.z)};
     int32_t playerId = -1;
     if (figure->figPlayer) playerId = GAME_FigurePlayerId(figure->figPlayer);
-    if (Animated(playerId)) figure->animVisible = 1;
     const double sigma = mirror ? 1.0 : -1.0;
-
-    if (!figure->animVisible && figure->heading == figure->animLink3) {
-        Shift(*figure, at);
+    const int32_t joints = std::min(figure->skeleton->joints, int32_t(kMotionMaxJoints));
+    PoseBuild &build = BuildFor(*figure);
+    // The pulsing shapes change with the clock: built again every time.
+    if (!Animated(playerId) && SameBuild(build, *figure, playerId, mirror != 0, joints)) {
+        Shift(*figure, at, build.at);
+        build.at = at;
     } else {
-        figure->animVisible = 0;
         Rebuild(*figure, at, playerId, sigma);
-        figure->animLink3 = figure->heading;
+        Remember(build, *figure, playerId, mirror != 0, joints, at);
     }
-    figure->animWork11 = at.x;
-    figure->animWork12 = at.y;
-    figure->animWork13 = at.z;
 
     const MotionModel *model = slot.model;
     if (!model || !vertices) return;
-    const int32_t joints = int32_t(model->jointCounts.size());
+    const int32_t modelJoints = int32_t(model->jointCounts.size());
     size_t next = 0;
-    for (int32_t j = 0; j < joints && j < figure->skeleton->joints; ++j) {
+    for (int32_t j = 0; j < modelJoints && j < figure->skeleton->joints; ++j) {
         const int32_t n = model->jointCounts[size_t(j)];
         if (n <= 0) continue;
         R3D_TransformShortPoints(n, model->vertices.data() + next, figure->boneMatrices[j],

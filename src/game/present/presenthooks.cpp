@@ -24,3 +24,6 @@ void PRESENT_PauseToggleHold() {
 void PRESENT_Sound(int32_t code, int32_t a, int32_t b, int32_t c) {
     if (gPresentHooks.sound) gPresentHooks.sound(code, a, b, c);
 }
+int32_t PRESENT_PlayPatch(int32_t patch, int32_t volume) {
+    return gPresentHooks.playPatch ? gPresentHooks.playPatch(patch, volume) : 0;
+}

@@ -20,6 +20,8 @@ struct PresentHooks {
     void (*pauseToggleHold)();
     // The game's numbered sound commands.
     void (*sound)(int32_t code, int32_t a, int32_t b, int32_t c);
+    // A patch of the in-game sound bank at a volume (0..127); the voice handle, or below 1.
+    int32_t (*playPatch)(int32_t patch, int32_t volume);
 };
 
 extern PresentHooks gPresentHooks;
@@ -31,3 +33,4 @@ int32_t PRESENT_PauseOwnerHeld();
 int32_t PRESENT_PauseIsHeld();
 void PRESENT_PauseToggleHold();
 void PRESENT_Sound(int32_t code, int32_t a, int32_t b, int32_t c);
+int32_t PRESENT_PlayPatch(int32_t patch, int32_t volume);

@@ -8,6 +8,7 @@
 #include "game/play/walls.h"
 #include "game/present/assetneeds.h"
 #include "game/present/ground.h"
+#include "game/present/headjersey.h"
 #include "game/present/markings.h"
 #include "game/present/sky.h"
 #include "lib/gfx/palette.h"
@@ -160,8 +161,12 @@ void STADIUM_SetFolders(AssetPathFunc stadium, AssetPathFunc team, AssetPathFunc
     gDataFolder = data;
 }
 
-const char *STADIUM_DataFile(const char *name) {
-    return gDataFolder ? gDataFolder(name) : name;
+void *STADIUM_LoadDataBank(const char *name) {
+    return LoadBank(InFolder(gDataFolder, name), false);
+}
+
+std::string STADIUM_DataPath(const char *name) {
+    return InFolder(gDataFolder, name);
 }
 
 const InGameShape *STADIUM_FindInGameShape(uint32_t source, const char *tag) {
@@ -286,7 +291,7 @@ void STADIUM_LoadAssets() {
     std::snprintf(name, sizeof name, "%s%d.fsh", t, ENV_SetWeather());
     void *stands = EntryBank(name);
     if (!stands) return;
-    CrowdInfo(index);
+    CROWD_LoadInfo(index);
 
     // The texture lists, the mound's right behind the park's.
     a.stadiumTextures = Column(stx, 0);
@@ -474,6 +479,7 @@ void TEAMART_Load() {
     setpalette(0, 256, palette);
 
     HEADJERSEY_Build(homeJersey, awayJersey);
+    HEAD_BuildInGame();
     CROWD_SetupTextures();
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "game/present/objects3d.h"
 #include "game/present/r3d.h"
@@ -22,8 +23,8 @@ struct shape;
 using AssetPathFunc = const char *(*)(const char *name);
 // The builders for the stadium, team and data folders (null: the name as it stands).
 void STADIUM_SetFolders(AssetPathFunc stadium, AssetPathFunc team, AssetPathFunc data);
-// A file of the data folder (the in-game art's and the overlays' fonts), by its builder.
-const char *STADIUM_DataFile(const char *name);
+// A file of the data folder (the crowd's sprites and layout, the overlays' fonts live there).
+std::string STADIUM_DataPath(const char *name);
 
 constexpr int32_t kInGameShapes = 187;
 enum : uint32_t { ART_INGAME = 0, ART_STADIUM = 1, ART_HOME = 2, ART_AWAY = 3 };
@@ -33,6 +34,8 @@ struct InGameShape {
     const shape *image;
 };
 extern InGameShape InGameShapeTable[kInGameShapes];
+// A shape bank of the data folder, checked (null when it is missing or damaged).
+void *STADIUM_LoadDataBank(const char *name);
 // The entry of a tag in a source's part of the table, or null.
 const InGameShape *STADIUM_FindInGameShape(uint32_t source, const char *tag);
 

@@ -376,7 +376,11 @@ void widen64(int32_t a, int32_t n, Words64 &out) {
 uint32_t randomstate[6] = {0xF22D0E56, 0x883126E9, 0xC624DD2F, 0x0702C49C, 0x9E353F7D, 0x6FDF3B64};
 
 uint32_t randomnum() {
-    uint32_t *s = randomstate;
+    return randomnext(randomstate);
+}
+
+uint32_t randomnext(uint32_t state[6]) {
+    uint32_t *s = state;
     // Each word adds the one below it (already updated) and the carry of that addition.
     uint64_t sum = uint64_t(s[4]) + s[5];
     s[4] = uint32_t(sum);
@@ -391,11 +395,15 @@ uint32_t randomnum() {
 }
 
 void seedrandom(uint32_t seed) {
+    seedrandomwords(randomstate, seed);
+}
+
+void seedrandomwords(uint32_t state[6], uint32_t seed) {
     static const uint32_t steps[6] = {0xF22D0E56, 0x96041893, 0x3DF3B646,
                                       0x40DDE76D, 0x97327AE1, 0xD1A9FBE7};
     uint32_t value = seed;
     for (int i = 0; i < 6; ++i)
-        randomstate[i] = value += steps[i];
+        state[i] = value += steps[i];
 }
 
 // ---- sorting -------------------------------------------------------------------------------

@@ -76,6 +76,10 @@ void widen64(int32_t a, int32_t n, Words64 &out);
 extern uint32_t randomstate[6];
 // Next value (the new s0).
 uint32_t randomnum();
+// The same generator over six words of the caller's own (a stream apart from randomstate), and
+// seedrandom's derivation into such words.
+uint32_t randomnext(uint32_t state[6]);
+void seedrandomwords(uint32_t state[6], uint32_t seed);
 // Derives the six words from a seed; seedrandom(0) gives the start state.
 void seedrandom(uint32_t seed);
 

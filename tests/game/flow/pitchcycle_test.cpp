@@ -77,7 +77,8 @@ protected:
         FLOW_SetSides();
         FLOW_SetBatter();
         gMatch.plateUmpire = &gMatch.umpires[0];
-        CROWD_StartNoise();
+        CROWD_InitNoise();
+        CROWD_AddLevel(0); // the first change clamps the level to its minimum, 400
         PBYP_ClearEvents();
     }
     void TearDown() override { gGameOptions = GameOptions{}; }
@@ -112,13 +113,13 @@ TEST_F(PitchStates, StrikeThreeForTheThirdOutRetiresTheBatterAndTheCrowdRises) {
     EXPECT_EQ(Count("RandomScoreComment"), 1);
 
     // The reaction alone, with the home side batting (no excitement for the count): the crowd
-    // rises by the first inning's 492.
+    // rises by the first inning's 492, named for the batting side and so counted half.
     SetUp();
     gMatch.strikes = 3;
     gMatch.outs = 3;
     gMatch.strikeFlag = 1;
     FLOW_PitchReaction();
-    EXPECT_EQ(CROWD_Level(), 400 + 492);
+    EXPECT_EQ(CROWD_Level(), 400 + 492 / 2);
 }
 
 TEST_F(PitchStates, TheDefenceGetsReadyThoughTheLastPlaysThrowNamedTheCatcher) {

@@ -3,6 +3,7 @@
 // changed for 20,000 steps and names the state, what it waits for and the figures it waits on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +16,19 @@
 #include "game/flow/matchservices.h"
 #include "game/flow/statehash.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/speech.h"
 #include "game/league/stats.h"
 #include "game/play/walls.h"
+#include "game/present/crowd.h"
+#include "game/present/crowdnoise.h"
+#include "game/present/framedisplay.h"
 #include "game/present/gameview.h"
 #include "game/present/parkart.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/display.h"
+#include "lib/gfx/palette.h"
+#include "lib/sys/fixmath.h"
+#include "lib/sys/timer.h"
 #include "lib/sys/util.h"
 #include "lib/sys/window.h"
 #include "platform/display.h"
@@ -363,28 +371,47 @@ std::vector<uint64_t> *gHashes = nullptr;
 uint32_t gHashSteps = 0;
 bool gParkLoaded = false;
 
+// The data set's park on a 640 x 480 memory display.
+void OpenMemoryDisplay() {
+    plat::setwindowbackend(plat::WindowBackend::Headless);
+    windowtitle = "shown game";
+    displayoptions = 0x14;
+    selectdisplaymode(640, 480, 16);
+    ASSERT_TRUE(displayopen());
+    ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
+    STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
+}
+
+// Back to no display. The inverse table the park's palette made lives in this test's memory
+// manager, which ends with the test: it goes first.
+void CloseMemoryDisplay() {
+    STADIUM_SetFolders(nullptr, nullptr, nullptr);
+    freeinversetable();
+    restoregraphics();
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+}
+
+// Club game 5 from fresh seeds, shown at the lowest detail (every other ground row, the quad
+// rasteriser, a plain sky, the background kept while the camera stands), which keeps the drawn
+// game's time down.
+void SetUpShownGame() {
+    SetUpFreshClubGame(5);
+    gMatch.simulatedGame = 0;
+    gMatch.weekday = 7;
+    gGameOptions.fieldQuality = 1;
+    gGameOptions.stadiumQuality = 1;
+    gGameOptions.skyQuality = 1;
+    gGameOptions.crowdQuality = 1;
+}
+
 TEST_F(WholeGames, AShownGameIsTheSameWithAMemoryDisplayAndWithout) {
     std::vector<uint64_t> hashes[2];
     for (int display = 0; display < 2; ++display) {
         SCOPED_TRACE(display ? "memory display" : "no display");
         if (display) {
-            plat::setwindowbackend(plat::WindowBackend::Headless);
-            windowtitle = "shown game";
-            displayoptions = 0x14;
-            selectdisplaymode(640, 480, 16);
-            ASSERT_TRUE(displayopen());
-            ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
-            STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
+            ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
         }
-        SetUpFreshClubGame(5);
-        gMatch.simulatedGame = 0;
-        gMatch.weekday = 7;
-        // The lowest detail (every other ground row, the quad rasteriser, a plain sky, the
-        // background kept while the camera stands) keeps the drawn game's time down.
-        gGameOptions.fieldQuality = 1;
-        gGameOptions.stadiumQuality = 1;
-        gGameOptions.skyQuality = 1;
-        gGameOptions.crowdQuality = 1;
+        SetUpShownGame();
         gHashes = &hashes[display];
         gHashSteps = 0;
         gParkLoaded = false;
@@ -403,13 +430,82 @@ TEST_F(WholeGames, AShownGameIsTheSameWithAMemoryDisplayAndWithout) {
         if (display) {
             EXPECT_EQ(GAME3D_Active(), 0);
             EXPECT_EQ(plat::displaycurrentmode().bits, 16) << "the front end's mode is back";
-            restoregraphics();
-            plat::setwindowbackend(plat::WindowBackend::Sdl);
+            CloseMemoryDisplay();
         }
     }
     ASSERT_GT(hashes[0].size(), 100u);
     EXPECT_EQ(hashes[0].size(), hashes[1].size());
     EXPECT_TRUE(hashes[0] == hashes[1]);
+}
+
+// How many frames show the steps does not change the game: on the real clock a frame that finds
+// no step due is drawn all the same, and two machines of a network game draw different numbers
+// of them. The same shown game is played at the loop's own pace and with two more frames after
+// every step (no step in them, the stands due in each). Each extra frame must leave the state
+// and both generators' words as they were (the game's flow draws from the library's generator
+// too), and after every step the two games agree.
+constexpr uint32_t kFrameSampleSteps = 1200;
+bool gExtraFrames = false;
+std::vector<uint64_t> *gStepHashes = nullptr;
+int32_t gCrowdSections = 0;
+uint32_t gFrameChangedAt = 0; // the first step after which an extra frame changed the game
+
+uint64_t StateAndLibraryHash() {
+    uint8_t words[sizeof randomstate];
+    std::memcpy(words, randomstate, sizeof words);
+    return GAME_HashBytes(GAME_StateHash(), words, sizeof words);
+}
+
+// The frame loop's tail for a frame with no step in it.
+void ExtraFrame() {
+    const uint32_t steps = gMatch.steps;
+    gMatch.steps = 0;
+    // The stands are repainted every few ticks of the clock, which stands still between steps
+    // here: they are made due, as a slower machine would find them.
+    CROWD_State().lastTick = timerticks() + 1;
+    const uint64_t before = StateAndLibraryHash();
+    DISPLAY_GameFrame();
+    PBYP_Update(0);
+    CROWD_UpdateNoise(0);
+    if (StateAndLibraryHash() != before && !gFrameChangedAt) gFrameChangedAt = gHashSteps;
+    gMatch.steps = steps;
+}
+
+TEST_F(WholeGames, AShownGameIsTheSameWhateverFramesShowIt) {
+    std::vector<uint64_t> hashes[2];
+    ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
+    for (int extra = 0; extra < 2; ++extra) {
+        SCOPED_TRACE(extra ? "three frames a step" : "the loop's own pace");
+        SetUpShownGame();
+        gExtraFrames = extra == 1;
+        gStepHashes = &hashes[extra];
+        gHashSteps = 0;
+        gParkLoaded = false;
+        gCrowdSections = 0;
+        gFrameChangedAt = 0;
+        gStepObserver = [] {
+            gParkLoaded = gParkLoaded || gStadiumAssets.stadiumObject != nullptr;
+            if (CROWD_State().loaded)
+                gCrowdSections = std::max(gCrowdSections, CROWD_State().sectionCount);
+            gStepHashes->push_back(GAME_StateHash());
+            if (++gHashSteps == kFrameSampleSteps) gMatch.endCode = ENDCODE_ABANDONED;
+            if (!gExtraFrames || gMatch.endCode != ENDCODE_RUNNING || !GAME3D_Active()) return;
+            ExtraFrame();
+            ExtraFrame();
+        };
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        EXPECT_TRUE(gParkLoaded);
+        EXPECT_GT(gCrowdSections, 0) << "the park's stands hold no fans";
+        EXPECT_EQ(gFrameChangedAt, 0u) << "a frame changed the game after step " << gFrameChangedAt;
+    }
+    CloseMemoryDisplay();
+    ASSERT_EQ(hashes[0].size(), size_t(kFrameSampleSteps));
+    ASSERT_EQ(hashes[1].size(), hashes[0].size());
+    size_t first = 0;
+    while (first < hashes[0].size() && hashes[0][first] == hashes[1][first])
+        ++first;
+    EXPECT_EQ(first, hashes[0].size()) << "the games part at step " << first + 1;
 }
 
 // The watchdog itself: a state held for ever stops the game and is named with its wait.

@@ -18,6 +18,8 @@
 #include "game/ingame/phrasecatalog.h"
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
+#include "game/present/crowdnoise.h"
+#include "game/present/presenthooks.h"
 #include "lib/snd/snd.h"
 #include "lib/snd/sndchan.h"
 #include "lib/snd/snddriver.h"
@@ -429,6 +431,77 @@ TEST_F(SoundCommandsHeard, AnEffectIsHeardThroughTheCaptureDriver) {
     for (size_t i = 0; i + 1 < after.size(); i += 2)
         peak = std::max(peak, std::abs(int32_t(int16_t(after[i] | after[i + 1] << 8))));
     EXPECT_EQ(peak, 0);
+    SOUND_Command(2);
+    SOUND_SetFiles({}, 0);
+    restorememman();
+    std::filesystem::remove_all(gFolder);
+}
+
+// The crowd's noise on the library: four looping voices of the team bank, whose levels follow
+// the excitement down, and silence once it is stopped.
+TEST_F(SoundCommandsHeard, TheCrowdsFourLoopsFallWithTheExcitement) {
+    ASSERT_GT(initmemmansize(400, 16 << 20), 0);
+    gFolder = (std::filesystem::temp_directory_path() /
+               ("crowdheard" + std::to_string(std::random_device{}())))
+                  .string();
+    std::filesystem::create_directories(gFolder);
+    SOUND_SetFiles({InFolder, InFolder, InFolder, InFolder}, 0);
+    std::string error;
+    ASSERT_TRUE(writesoundbanks(gFolder, error)) << error;
+    ASSERT_TRUE(writeeffectarchives(gFolder, {SoundNameTable[0]}, error)) << error;
+    gSoundLib = SOUND_RealLibrary();
+    gSoundLib.init = [](int32_t flags, int32_t) { return SNDinit(flags, SND_DRIVER_CAPTURE); };
+    SOUND_Command(1, 200000);
+    SOUND_Command(3, 0);
+    ASSERT_EQ(SOUND_State().soundOn, 1);
+    gPresentHooks.playPatch = [](int32_t patch, int32_t volume) {
+        return SOUND_PlayPatch(SOUND_State().bankId, patch, volume);
+    };
+    gGameOptions.crowdVolume = 36864;
+    gGameOptions.crowdCode = 3;
+    const auto energy = [] {
+        const std::vector<uint8_t> heard = sndcapturetake();
+        double sum = 0;
+        for (size_t i = 0; i + 1 < heard.size(); i += 2) {
+            const double v = int16_t(heard[i] | heard[i + 1] << 8);
+            sum += v * v;
+        }
+        return heard.size() > 1 ? sum / double(heard.size() / 2) : 0.0;
+    };
+
+    CROWD_InitNoise();
+    CROWD_StartNoise();
+    for (int32_t v : CROWD_NoiseState().voice)
+        EXPECT_GT(v, 0);
+    gMatch.steps = 1;
+    CROWD_SetLevels(1233, 1233);
+    CROWD_UpdateNoise(0);
+    steps(300); // past the loops' fade-in and past the end of every sample: they loop
+    sndcapturetake();
+    steps(60);
+    const double loud = energy();
+    for (int32_t v : CROWD_NoiseState().voice)
+        EXPECT_EQ(SNDfinished(v), 0) << v;
+
+    CROWD_SetLevels(400, 400);
+    CROWD_UpdateNoise(0);
+    steps(60);
+    sndcapturetake();
+    steps(60);
+    const double quiet = energy();
+    EXPECT_GT(loud, 0);
+    EXPECT_GT(quiet, 0);
+    EXPECT_LT(quiet * 2, loud);
+
+    CROWD_StopNoise();
+    steps(300);
+    sndcapturetake();
+    steps(60);
+    EXPECT_EQ(energy(), 0.0);
+
+    gPresentHooks = PresentHooks{};
+    gGameOptions = GameOptions{};
+    SOUND_Command(4);
     SOUND_Command(2);
     SOUND_SetFiles({}, 0);
     restorememman();

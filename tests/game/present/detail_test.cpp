@@ -8,6 +8,7 @@
 #include "game/present/framecalls.h"
 #include "game/present/gameview.h"
 #include "game/present/pausepage.h"
+#include "game/present/shadows.h"
 #include "game/present/standins.h"
 
 #include <cstring>

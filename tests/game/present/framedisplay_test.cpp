@@ -4,6 +4,7 @@
 // light's progress.
 #include "viewfixture.h"
 
+#include "game/play/stadium.h"
 #include "game/present/camstate.h"
 #include "game/present/detail.h"
 #include "game/present/dirtyrect.h"
@@ -12,6 +13,7 @@
 #include "game/present/framedisplay.h"
 #include "game/present/ground.h"
 #include "game/present/r3d.h"
+#include "game/present/shadows.h"
 #include "game/present/stadiumassets.h"
 #include "game/present/standins.h"
 #include "lib/gfx/capture.h"
@@ -28,11 +30,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 std::vector<std::string> gLog;
+std::pair<int32_t, int32_t> gShadowWords; // the spot and marker words the shadows saw
 int32_t gScriptStill = 0;
 int32_t gPauseOpen = 0;
 
@@ -93,7 +97,10 @@ void InstallRecorders() {
     };
     p.drawFieldMarkings = [](const R3dView &) { Log("markings"); };
     p.drawLineScore = [] { Log("line score"); };
-    p.drawShadows = [](const R3dView &, int32_t base) { Log("shadows " + std::to_string(base)); };
+    p.drawShadows = [](const R3dView &, int32_t base) {
+        Log("shadows " + std::to_string(base));
+        gShadowWords = {gBallShadowVisible, gLandingMarker};
+    };
     p.drawFigures = [](const R3dView &, int32_t base) {
         Log("figures " + std::to_string(base) + " z" + std::to_string(gZoneModifiers[3]));
     };
@@ -231,6 +238,23 @@ TEST_F(FrameStep, LayerSwitchesTurnTheirLayersOff) {
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "control markers"), 1);
 }
 
+TEST_F(FrameStep, TheBallSpotAndLandingMarkerFollowTheGamesWords) {
+    const struct {
+        uint8_t shown;
+        int32_t flyBall;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << int(c.shown) << " fly ball " << c.flyBall);
+        gMatch.ball.shown = c.shown;
+        ENV_SetFlagA8(c.flyBall);
+        gBallShadowVisible = gLandingMarker = -1;
+        gShadowWords = {-1, -1};
+        DISPLAY_GameFrame();
+        EXPECT_EQ(gShadowWords, std::make_pair(int32_t(c.shown), c.flyBall));
+    }
+    ENV_SetFlagA8(0);
+}
+
 // The window's 8-bit pixel at (x, y).
 uint32_t Pixel(window *w, int32_t x, int32_t y) {
     windowstate saved;
@@ -360,6 +384,11 @@ TEST_F(FrameStep, WithoutTheViewNothingIsDrawn) {
     DISPLAY_GameFrame();
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "sky"), 0);
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "pose"), 1);
+    // Nor are the figures listed and posed, nor the jerseys lettered.
+    EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(),
+                            [](const std::string &e) { return e.rfind("lists", 0) == 0; }),
+              0);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "jerseys"), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
 #include "game/present/stadiumassets.h"
+#include "game/present/drawlists.h"
 #include "game/present/standins.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
@@ -133,7 +134,7 @@ TEST(StillFrames, CountWhileTheCameraStandsAndResetOnAnyViewWord) {
     CAM_SetState(&start);
 }
 
-TEST(Insets, LayoutScalesTheReferenceShapeAndTruncates) {
+TEST(InsetLayout, ScalesTheReferenceShapeAndTruncates) {
     int32_t w = 0, h = 0;
     STADIUM_InsetShapeSize(&w, &h);
     ASSERT_EQ(w, 110);
@@ -258,26 +259,27 @@ TEST_F(GameViewSetup, TheFirstPresentAfterAModeSwitchIsWhole) {
     EXPECT_EQ(Shown(700, 500), 0x0000FFu);
 }
 
-TEST(ModelBuffers, SeventyFourRecordsOverConsecutiveRunsByClass) {
+TEST(ModelBuffers, SeventyFourSlotsOverConsecutiveVertexRunsByClass) {
     ASSERT_GT(initmemmansize(400, 8 << 20), 0);
     MODELBUF_Alloc();
     const ModelRend *r = MODELBUF_Records();
     ASSERT_NE(r, nullptr);
     const int32_t classes[4][2] = {{26, 283}, {18, 220}, {16, 389}, {14, 672}};
-    const uint8_t *expected = r[0].run;
+    const R3dPoint *expected = r[0].vertices;
     int32_t at = 0, total = 0;
-    for (auto [models, entries] : classes) {
+    for (auto [models, vertices] : classes) {
         for (int32_t m = 0; m < models; ++m, ++at) {
-            EXPECT_EQ(r[at].used, 0u);
-            EXPECT_EQ(r[at].entries, uint32_t(entries)) << at;
-            EXPECT_EQ(r[at].run, expected) << at;
-            expected += entries * 24;
-            total += entries;
+            EXPECT_EQ(r[at].model, nullptr);
+            EXPECT_EQ(r[at].capacity, vertices) << at;
+            EXPECT_EQ(r[at].vertices, expected) << at;
+            EXPECT_EQ(MODELBUF_Busy()[at], 0) << at;
+            expected += vertices;
+            total += vertices;
         }
     }
-    EXPECT_EQ(at, kModelRends);
-    EXPECT_EQ(total, kModelBufEntries);
-    EXPECT_EQ(memblocksize(r[0].run), int32_t(kModelBufEntries * 24));
+    EXPECT_EQ(at, kRenderSlots);
+    EXPECT_EQ(total, 26950);
+    EXPECT_EQ(memblocksize(r[0].vertices), int32_t(26950 * sizeof(R3dPoint)));
     MODELBUF_Free();
     EXPECT_EQ(MODELBUF_Records(), nullptr);
     restorememman();

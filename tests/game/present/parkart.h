@@ -34,7 +34,7 @@ private:
         for (const char *f : {"stadium", "team", "data"})
             std::filesystem::create_directories(root_ + "/" + f);
         written = writeparkset(root_ + "/stadium", error) && writeskies(root_ + "/data", error) &&
-                  writeingameart(root_ + "/data", error) &&
+                  writeingameart(root_ + "/data", error) && writecrowd(root_ + "/data", error) &&
                   writeteamart(root_ + "/team", {"ABNY", "BRKS", "CALD"}, error) &&
                   WriteInGameFonts(root_ + "/data", error);
     }

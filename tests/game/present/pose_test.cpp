@@ -74,9 +74,6 @@ TEST_F(Posing, AParentListedAfterItsChildIsPlacedFirst) {
     ExpectPoint(v[0], -120, 0, 80); // each vertex ten units along its joint's x
     ExpectPoint(v[1], -70, 0, 80);
     ExpectPoint(v[2], 30, 0, 80);
-    EXPECT_EQ(f->animVisible, 0u);
-    EXPECT_EQ(f->animLink3, 0);
-    EXPECT_EQ(f->animWork13, 20);
 }
 
 TEST_F(Posing, AMirroredFigureNegatesRowZeroAndTurnsTheOtherWay) {
@@ -108,10 +105,12 @@ TEST_F(Posing, AMirroredFigureNegatesRowZeroAndTurnsTheOtherWay) {
 }
 
 TEST_F(Posing, AnUnchangedFigureKeepsItsTransformsAndOnlyMoves) {
+    // The posing writes nothing of the figure's record: the game's state is the same whether a
+    // frame posed it or not.
+    const FigureRecord record = *f;
     const std::vector<R3dPoint> first = Pose(0, {10, 0, 20});
     const JointPoint point = f->boneAngles2[0];
-    // Angles changed behind the animation's back are not seen while the pose stands.
-    f->boneAngles[0].a = 300;
+    const std::vector<JointTransform> built(f->boneMatrices, f->boneMatrices + 3);
     const std::vector<R3dPoint> again = Pose(0, {10, 0, 20});
     for (size_t i = 0; i < first.size(); ++i)
         ExpectPoint(again[i], first[i].x, first[i].y, first[i].z);
@@ -121,10 +120,30 @@ TEST_F(Posing, AnUnchangedFigureKeepsItsTransformsAndOnlyMoves) {
         ExpectPoint(moved[i], first[i].x + 12, first[i].y, first[i].z - 20);
     EXPECT_EQ(f->boneAngles2[0].x, point.x + 12);
     EXPECT_EQ(f->boneAngles2[0].z, point.z - 20);
-    // A changed pose is built again.
-    f->animVisible = 1;
-    const std::vector<R3dPoint> rebuilt = Pose(0, {13, 0, 15});
-    EXPECT_GT(std::fabs(rebuilt[0].y - moved[0].y) + std::fabs(rebuilt[0].z - moved[0].z), 1);
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(f->boneMatrices[j].m[k], built[size_t(j)].m[k]) << "rebuilt, not moved";
+    EXPECT_EQ(f->animVisible, record.animVisible);
+    EXPECT_EQ(f->animLink3, record.animLink3);
+    EXPECT_EQ(f->animWork11, record.animWork11);
+    EXPECT_EQ(f->animWork13, record.animWork13);
+    // A changed pose is built again: an angle, a root word, the build.
+    const auto rebuilt = [&] {
+        const std::vector<R3dPoint> v = Pose(0, {13, 0, 15});
+        return std::fabs(v[0].x - moved[0].x) + std::fabs(v[0].y - moved[0].y) +
+                   std::fabs(v[0].z - moved[0].z) >
+               1;
+    };
+    const int16_t angle = f->boneAngles[0].a;
+    f->boneAngles[0].a = 300;
+    EXPECT_TRUE(rebuilt());
+    f->boneAngles[0].a = angle;
+    EXPECT_FALSE(rebuilt()) << "the first pose again";
+    ANIM_SetRootWord(f, 1, 640);
+    EXPECT_TRUE(rebuilt());
+    ANIM_SetRootWord(f, 1, ANIM_RootWord(&record, 1));
+    f->animBaseSpeed = 2 * kAnimOne;
+    EXPECT_TRUE(rebuilt());
 }
 
 TEST_F(Posing, TurningHalfARoundRebuildsThePose) {
@@ -134,7 +153,6 @@ TEST_F(Posing, TurningHalfARoundRebuildsThePose) {
     EXPECT_EQ(f->boneAngles2[1].x, 100);
     EXPECT_EQ(f->boneAngles2[0].x, 150);
     ExpectPoint(v[0], 160, 0, 0);
-    EXPECT_EQ(f->animLink3, 512);
 }
 
 TEST_F(Posing, BlendedVerticesMeetHalfway) {
@@ -153,7 +171,6 @@ TEST_F(Posing, AFigureFarOutIsPosedAtTheEdgeOfTheRange) {
     Pose(0, {20000, 0, -20000});
     EXPECT_EQ(f->boneAngles2[2].x, 32000);
     EXPECT_EQ(f->boneAngles2[2].z, -32000);
-    EXPECT_EQ(f->animWork11, 8000);
 }
 
 // The special shapes of a few players, on the data set's own skeleton.
@@ -196,14 +213,11 @@ TEST_F(SpecialShapes, ScaleTheirJointsColumns) {
                             c.yz * plain.boneMatrices[c.joint].m[r * 3 + k], 1e-9);
         }
     }
-    // The pulsing shapes are posed again every frame.
+    // The pulsing shapes are posed again every frame, their pose otherwise unchanged.
     gMatch.lineups.playerIds[0][2] = 1010;
-    special.animVisible = 0;
     std::vector<R3dPoint> v(gMotion.models[0].vertices.size());
     SCENE_PoseFigure(ModelRend{&gMotion.models[0]}, v.data(), &special, {0, 0, 0}, 0);
-    EXPECT_EQ(special.animVisible, 0u); // rebuilt, so cleared again
-    gMatch.stepCounter = 25;            // a quarter period: sin = 1, factor 3
-    special.animVisible = 0;
+    gMatch.stepCounter = 25; // a quarter period: sin = 1, factor 3
     SCENE_PoseFigure(ModelRend{&gMotion.models[0]}, v.data(), &special, {0, 0, 0}, 0);
     EXPECT_NEAR(special.boneMatrices[7].m[4], 3.0 * plain.boneMatrices[7].m[4], 1e-9);
 }

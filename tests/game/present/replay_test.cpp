@@ -170,7 +170,7 @@ TEST_F(Replay, FramesHoldTheSceneWithinTheirFieldsWidths) {
     p.pad = &gMatch.pads[4];
     gMatch.ball.ballPos = FieldPoint{-123456, 789, 1 << 20};
     gMatch.ball.replayFlags = 0xA5;
-    CROWD_AddLevel(1000);
+    CROWD_AddLevel(10000); // to the top of the range
     std::vector<uint8_t> frame(352, 0xEE);
     REPLAY_CaptureFrame(frame.data());
     EXPECT_EQ(frame[288 + 4], 13);

@@ -26,6 +26,17 @@ void CROWD_AddExcitement(int32_t, int32_t, int32_t) {}
 void CROWD_UpdateNoise(int32_t) {}
 void CROWD_LoadSprites() {}
 void CROWD_FreeSprites() {}
+void CROWD_InitNoise() {}
+void CROWD_Stir(int32_t) {}
+int32_t CROWD_Level() {
+    return 400;
+}
+int32_t CROWD_LoadInfo(int32_t) {
+    return 1;
+}
+void CROWD_BindTexture(const char *, TextureEntry *) {}
+void CROWD_SetupTextures() {}
+void CROWD_Draw() {}
 void CROWD_StartNoise() {}
 void CROWD_StopNoise() {}
 
@@ -156,6 +167,13 @@ int32_t PBYP_StadiumPhraseFirst(int32_t) {
 // ---- sound commands -------------------------------------------------------------------------
 
 void SOUND_Command(int32_t, int32_t, int32_t, int32_t) {}
+int32_t SOUND_PlayPatch(int32_t, int32_t, int32_t) {
+    return 0;
+}
+const SoundState &SOUND_State() {
+    static const SoundState none{};
+    return none;
+}
 int32_t SOUND_CommentaryPosition() {
     return -1; // no commentary stream plays
 }

@@ -1,0 +1,320 @@
+// Whole figures from the data set: the game's motion file, the in-game art and two teams'
+// uniforms from the data-set writers, posed, listed and painted into a 640 x 480 frame, kept
+// as pictures under artifacts/.
+#include "game/present/drawlists.h"
+
+#include "stadiumfixture.h"
+
+#include "game/league/playerinfo_words.h"
+#include "game/league/stats.h"
+#include "game/play/gamerand.h"
+#include "game/play/motionroles.h"
+#include "game/play/walls.h"
+#include "game/present/anim.h"
+#include "game/present/detail.h"
+#include "game/present/dirtyrect.h"
+#include "game/present/figurepaint.h"
+#include "game/present/gameview.h"
+#include "game/present/headjersey.h"
+#include "game/present/shadows.h"
+#include "game/present/stadiumassets.h"
+#include "game/present/standins.h"
+#include "lib/gfx/capture.h"
+#include "lib/gfx/window.h"
+#include "mkdata/motiondata.h"
+#include "mkdata/stadiumart.h"
+#include "mkdata/teamart.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string gRoot, gJoined;
+const char *Join(const char *folder, const char *name) {
+    gJoined = gRoot + "/" + folder + "/" + name;
+    return gJoined.c_str();
+}
+const char *StadiumFolder(const char *name) {
+    return Join("stadium", name);
+}
+const char *TeamFolder(const char *name) {
+    return Join("team", name);
+}
+const char *DataFolder(const char *name) {
+    return Join("data", name);
+}
+
+const char *const kNames[20] = {"Ray Ortega",    "Sam Kowalski", "Lee Brandt",     "Tom Nakamura",
+                                "Al Dupree",     "Hal Whitaker", "Joe Castillo",   "Ed Moreau",
+                                "Vic Lindqvist", "Roy Abbott",   "Ben Harlow",     "Gus Ferreira",
+                                "Ike Parnell",   "Ned Okafor",   "Max Villanueva", "Cal Burke",
+                                "Dan Quist",     "Moe Salas",    "Art Fenwick",    "Lou Tran Jr"};
+
+class FigureFrames : public StadiumTest {
+protected:
+    static void SetUpTestSuite() {
+        gRoot = (std::filesystem::temp_directory_path() /
+                 ("figureframes_" + std::to_string(std::random_device{}())))
+                    .string();
+        for (const char *f : {"stadium", "team", "data"})
+            std::filesystem::create_directories(gRoot + "/" + f);
+        std::string error;
+        std::vector<uint8_t> motion;
+        written = writeparkset(gRoot + "/stadium", error) && writeskies(gRoot + "/data", error) &&
+                  writeingameart(gRoot + "/data", error) &&
+                  writeteamart(gRoot + "/team", {"ABNY", "BRKS", "CALD"}, error) &&
+                  MOTION_WriteImage(GameMotionDescription(), kGameMotionLayout, motion, error);
+        if (written) {
+            std::ofstream(gRoot + "/data/BBMot.mot", std::ios::binary)
+                .write(reinterpret_cast<const char *>(motion.data()),
+                       std::streamsize(motion.size()));
+        }
+        writeError = error;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(gRoot); }
+    void SetUp() override {
+        StadiumTest::SetUp();
+        ASSERT_TRUE(written) << writeError;
+        STADIUM_SetFolders(StadiumFolder, TeamFolder, DataFolder);
+        MATCH_UseAreas();
+        const uint32_t seeds[6] = {21, 22, 23, 24, 25, 26};
+        GAME_SetRandState(seeds);
+        GAME_SetStadium(0);
+        gMatch.stadiumEnv = &ENV_Record(0);
+        STATS_Area()->sideTeam[0] = 1;
+        STATS_Area()->sideTeam[1] = 2;
+        gMatch.weekday = 3;
+        gMatch.battingSideNo = 1;
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t slot = 0; slot < 10; ++slot) {
+                LineupEntry &e = gMatch.lineups.entries[side][slot];
+                e = LineupEntry{};
+                e.words[0] = (72u << 25) | (190u << 16);
+                // Numbers 3 .. 66; hair 0..5, facial hair 0..4 and skin 0..2 by slot.
+                e.words[1] = uint32_t(side * 40 + slot * 7 + 3) << 3 | uint32_t(slot % 6) |
+                             uint32_t(slot % 3) << 17;
+                e.words[3] = uint32_t((slot + side) % 5) << 19;
+                std::snprintf(gMatch.lineups.names[side][slot], kNameChars, "%s",
+                              kNames[side * 10 + slot]);
+                gMatch.lineups.playerIds[side][slot] = int16_t(side * 25 + slot);
+                FieldPlayer &p = gMatch.players[side * 10 + slot];
+                p.figPlayer = &p;
+                p.slot = uint8_t(slot);
+                p.idWord = (side ? uint32_t(ID_SIDE) : 0u) | uint32_t(slot);
+                p.lineup = &e;
+            }
+        for (FigureRecord &u : gMatch.umpires)
+            u.figUmpire = &u;
+        STADIUM_LoadAssets();
+        ASSERT_EQ(ANIM_LoadMotionFile(DataFolder("BBMot.mot"), 0), 1);
+        MODELBUF_Alloc();
+        frame = createwindowptr(640, 480, 8, 0);
+        setwindow(frame);
+        gScreenWidth = 640;
+        gScreenHeight = 480;
+    }
+    void TearDown() override {
+        setwindow(screen);
+        freewindow(frame);
+        MODELBUF_Free();
+        ANIM_FreeMotion();
+        STADIUM_FreeAssets();
+        STADIUM_SetFolders(nullptr, nullptr, nullptr);
+        WALL_Clear(); // the park's walls stay set up past the assets
+        StadiumTest::TearDown();
+    }
+    static void Place(FigureHead *f, int32_t x, int32_t z, int32_t sequence, int32_t frame,
+                      int32_t heading) {
+        f->posX = x, f->posY = 0, f->posZ = z;
+        ANIM_SetSeq(f, sequence, heading, frame);
+        ANIM_UpdatePose(f);
+    }
+    static R3dView Camera(double eyeX, double eyeY, double eyeZ, double pitch = 0) {
+        R3dView v;
+        R3D_RotMatrix(&v, pitch, 0, 0, eyeX, eyeY, eyeZ, 640, 480, 0, 0, 0.6, 0.45);
+        return v;
+    }
+    // The frame's order: the lettering kept current before the lists bind the jerseys.
+    void Draw(const R3dView &v) {
+        Paint(kBlank);
+        const uint32_t none[3] = {0, 0, 0};
+        JERSEY_UpdateAll();
+        SCENE_BuildDrawLists(v, none);
+        SCENE_DrawFigures(v, 0);
+    }
+    // Pixels of each uniform's colour range (the home team's 100..182, the away's 183..227).
+    static void UniformPixels(int32_t *home, int32_t *away) {
+        *home = *away = 0;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) {
+                const uint8_t p = At(x, y);
+                *home += p >= 100 && p <= 182;
+                *away += p >= 183 && p <= 227;
+            }
+    }
+    static void Keep(const std::string &name) {
+        std::vector<uint8_t> image(static_cast<size_t>(clipimagesize()));
+        buildclipimage(image.data());
+        const std::filesystem::path folder = std::filesystem::current_path() / "artifacts";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (name + ".tga"), std::ios::binary)
+            .write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
+    }
+    window *frame = nullptr;
+    static inline bool written = false;
+    static inline std::string writeError;
+};
+
+TEST_F(FigureFrames, TwentyFourFiguresAtThreeDistancesSeenFromBehind) {
+    // Rows at depths 180, 420 and 1,300 from the eye: near, middle and far models at the
+    // default detail; all facing away (heading 0 looks along +z, as the camera does).
+    const int32_t eyeZ = -200;
+    int32_t n = 0;
+    auto row = [&](int32_t count, int32_t depth, int32_t spacing, std::vector<int32_t> &out) {
+        for (int32_t i = 0; i < count; ++i, ++n) {
+            const int32_t x = (2 * i - (count - 1)) * spacing / 2;
+            FigureHead *f = SCENE_Figure(n);
+            Place(f, x, eyeZ + depth, n % 2 ? SEQ_STAND : SEQ_READY, 0, 0);
+            if (n < 20)
+                gMatch.players[n].idWord |= ID_ACTIVE;
+            else
+                gMatch.umpires[n - 20].umpActive = 1;
+            out.push_back(n);
+        }
+    };
+    std::vector<int32_t> near, middle, far;
+    row(5, 180, 56, near);
+    row(8, 420, 60, middle);
+    row(11, 1300, 70, far);
+    ASSERT_EQ(n, 24);
+    const R3dView v = Camera(0, 70, eyeZ);
+    Draw(v);
+    Keep("figures_behind");
+
+    // Every figure was listed with a model of its row's tier (players: near 0 / 10, middle
+    // 2 / 12, far 5 / 14; umpires on their rows).
+    auto model = [](int32_t k) {
+        const ModelRend *s = SCENE_FigureSlot(k, 0);
+        return s ? int32_t(s->model - gMotion.models.data()) : -1;
+    };
+    for (int32_t k : near)
+        EXPECT_TRUE(model(k) == 0 || model(k) == 10) << k << ": " << model(k);
+    for (int32_t k : middle)
+        EXPECT_TRUE(model(k) == 2 || model(k) == 12) << k << ": " << model(k);
+    for (int32_t k : far)
+        EXPECT_TRUE(model(k) == 5 || model(k) == 14 || (k >= 20 && model(k) >= 14))
+            << k << ": " << model(k);
+    int32_t home = 0, away = 0;
+    UniformPixels(&home, &away);
+    EXPECT_GT(home, 2000);
+    EXPECT_GT(away, 2000);
+}
+
+// Sun-cast shadows of a row of figures at noon (a short shadow) and late in the afternoon (a long
+// one, the sun low off to the side), kept as pictures: the ground darkens under and behind each
+// figure, more in the afternoon, and the figures stand on their shadows.
+TEST_F(FigureFrames, ShadowsAtNoonAndLateAfternoon) {
+    for (int32_t k = 0; k < 5; ++k) {
+        FieldPlayer &p = gMatch.players[k];
+        p.idWord |= ID_ACTIVE;
+        Place(&p, (k - 2) * 60, 300, k % 2 ? SEQ_STAND : SEQ_READY, 0, 0);
+    }
+    gShadowWindow = createwindowptr(160, 160, 8, 0);
+    gShadowMode = 2;
+    gShadowRadius = 2880;
+    const R3dView v = Camera(0, 160, -100, -0.35);
+    const uint8_t dark = gStadiumAssets.shadowTable[kBlank];
+    ASSERT_NE(dark, kBlank);
+    struct Sun {
+        const char *name;
+        double angle, length;
+    };
+    int32_t shaded[2] = {};
+    const Sun suns[2] = {{"shadows_noon", 0.2, 0.3}, {"shadows_late_afternoon", 1.1, 2.5}};
+    for (int i = 0; i < 2; ++i) {
+        gSunAngle = suns[i].angle;
+        gShadowLength = suns[i].length;
+        Paint(kBlank);
+        const uint32_t none[3] = {0, 0, 0};
+        JERSEY_UpdateAll();
+        SCENE_BuildDrawLists(v, none);
+        DISPLAY_DrawShadows(v, 0);
+        shaded[i] = 0;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x)
+                shaded[i] += At(x, y) == dark;
+        SCENE_DrawFigures(v, 0);
+        Keep(suns[i].name);
+    }
+    freewindow(gShadowWindow);
+    gShadowWindow = nullptr;
+    EXPECT_GT(shaded[0], 200);
+    EXPECT_GT(shaded[1], 2 * shaded[0]) << "the low sun's shadows are longer";
+}
+
+TEST_F(FigureFrames, ARightAndALeftHandedBatterMidSwing) {
+    // Two batters of the batting side (away) side by side, seen from behind the plate; the
+    // second bats left-handed.
+    gMatch.lineups.entries[1][1].words[1] |= 1u << 10;
+    for (int32_t k : {10, 11}) {
+        FieldPlayer &p = gMatch.players[k];
+        p.idWord |= ID_ACTIVE;
+        Place(&p, k == 10 ? -70 : 70, 60, SEQ_SWING, 5, 0);
+    }
+    ASSERT_EQ(gMatch.players[10].figFlags & FIGFLAG_LEFT, 0u);
+    ASSERT_NE(gMatch.players[11].figFlags & FIGFLAG_LEFT, 0u);
+    ASSERT_NE(gMatch.players[10].figFlags & FIGFLAG_BAT, 0u);
+    const R3dView v = Camera(0, 80, -260);
+    Draw(v);
+    Keep("batters_swing");
+    int32_t home = 0, away = 0;
+    UniformPixels(&home, &away);
+    EXPECT_EQ(home, 0);
+    EXPECT_GT(away, 2000);
+    // The bat's own colours (the shared art's range) show beside the uniforms.
+    int32_t shared = 0;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            const uint8_t p = At(x, y);
+            shared += (p >= 228 && p <= 253) || (p >= 96 && p <= 99);
+        }
+    EXPECT_GT(shared, 0);
+}
+
+TEST_F(FigureFrames, HeadsWearTheirHairAndABaldHeadsBeardTakesItsSkinsColour) {
+    // Slot 0 of the home side: skin 0, hair 0 (bald), a full beard: colour number 3 (light
+    // brown).
+    EXPECT_EQ(HEAD_HairColour(0, 0), 3);
+    EXPECT_EQ(HEAD_HairColour(0, 1), 5);
+    EXPECT_EQ(HEAD_HairColour(0, 2), 2);
+    EXPECT_EQ(HEAD_HairColour(4, 1), 4);
+    const shape *bald = HEAD_Picture(0, 0, false);
+    ASSERT_NE(bald, nullptr);
+    const uint8_t *px = reinterpret_cast<const uint8_t *>(bald) + 16;
+    const int32_t w = 32;
+    EXPECT_EQ(px[5 * w + 8], 237);   // the beard on the chin, light brown
+    EXPECT_EQ(px[20 * w + 26], 241); // no hair at the back: skin
+    // Slot 1: skin 1, hair 1 (blond) round the back of the head and a moustache (facial 1) in
+    // the same blond.
+    const uint8_t *blond = reinterpret_cast<const uint8_t *>(HEAD_Picture(0, 1, false)) + 16;
+    EXPECT_EQ(blond[24 * w + 26], 235);
+    EXPECT_EQ(blond[13 * w + 8], 235);
+    // The cap's edge along the brow on the cap head, the helmet's on the other.
+    EXPECT_NE(px[31 * w + 8], 241);
+    const uint8_t *helmet = reinterpret_cast<const uint8_t *>(HEAD_Picture(0, 0, true)) + 16;
+    EXPECT_NE(helmet[31 * w + 8], px[31 * w + 8]);
+
+    // New looks show when the head is built again: dark brown hair on the helmet head he wears
+    // while batting; the cap head is left as it was.
+    gMatch.lineups.entries[0][0].words[1] |= 2;
+    gMatch.players[0].figFlags &= ~uint32_t(FIGFLAG_FIELDING);
+    HEAD_Rebuild(&gMatch.players[0]);
+    EXPECT_EQ(helmet[24 * w + 26], 238);
+    EXPECT_EQ(px[20 * w + 26], 241);
+}
+
+} // namespace
