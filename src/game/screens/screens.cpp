@@ -3,6 +3,9 @@
 #include "game/frontend/fescreen.h"
 #include "game/screens/credits.h"
 #include "game/screens/options.h"
+#include "game/screens/schedscr.h"
+#include "game/screens/seasonscr.h"
+#include "game/screens/seasonsetup.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
 #include "game/screens/teamsel.h"
@@ -13,4 +16,8 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMINFO, FESTADINFO_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
+    // The season's screens: set-up, standings, calendar.
+    FESCREEN_SetScreen(FESLOT_SEASONSETUP, SEASONSETUP_Screen);
+    FESCREEN_SetScreen(FESLOT_SEASON, SEASONSCR_Screen);
+    FESCREEN_SetScreen(FESLOT_CALENDAR, SCHEDSCR_Calendar);
 }
