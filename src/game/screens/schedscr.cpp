@@ -220,7 +220,7 @@ int32_t SCHEDSCR_SimulateToNextGame(CalendarView *) {
             if (!computergame(SEASON_GetData()->days[day][slot])) continue;
             gMatch = MatchState{};
             SEASON_PlayDay(day, slot, 1);
-            SCHEDSCR_DrawSimProgress(3);
+            if (gSchedResultTicks > 0) SCHEDSCR_DrawSimProgress(3);
             for (int32_t pad = 0; pad < PADCOUNT; ++pad)
                 GAME_SetPadSide(pad, PADSIDE_NONE);
             const int32_t end = LEAGUE_GameServices().simulateGame();
@@ -229,6 +229,7 @@ int32_t SCHEDSCR_SimulateToNextGame(CalendarView *) {
                 return 1;
             }
             const int32_t r = SEASON_AfterGame();
+            if (gSchedResultTicks <= 0) continue; // the results are not shown
             if (r == 3 || r == 4) {
                 SCHEDSCR_DrawSimProgress(1);
                 FE_Sound(FESOUND_ACCEPT);
@@ -354,7 +355,6 @@ constexpr int32_t kSimulationMenu = 200;
 constexpr int32_t kReturnItem = 25;
 constexpr int32_t kStoredQuestion = 24, kChangeQuestion = 28;
 constexpr uint32_t kBlack = 0, kWhite = 0xFFFF;
-constexpr uint32_t kBlue = 0x2B7F, kRed = 0xC8A3, kGrey = 0x8410, kGreen = 0x2C64, kCpu = 0x6B4D;
 constexpr int32_t kCellX = 16, kCellY = 60, kCellW = 40, kCellH = 22;
 
 int32_t showresult(int32_t ticks) {
@@ -367,6 +367,16 @@ int32_t showresult(int32_t ticks) {
     }
     return 0;
 }
+
+// The cell pictures by state (computer game at home, away; to be played at home, away; played;
+// no game) and the cursor's frame; a missing picture leaves the cell to a plain fill.
+struct CalendarArt {
+    ShapeRef cells[6];
+    ShapeRef cursor[1];
+};
+enum { kHomeCpu, kAwayCpu, kHome, kAway, kPlayed, kNoGame };
+CalendarArt gArt{};
+constexpr uint32_t kCellColours[6] = {0x09F0, 0x78C3, 0x12B8, 0xC145, 0x630C, 0x2BE6};
 
 const char *shortname(int32_t team) {
     return FE_Club(team).abbrev;
@@ -381,12 +391,15 @@ void drawcell(const CalendarView &v, int32_t row, int32_t column) {
         return;
     }
     const bool game = v.opponent[cell] >= 0;
-    const uint32_t colour = !game              ? kGreen
-                            : v.played[cell]   ? kGrey
-                            : v.computer[cell] ? kCpu
-                            : v.home[cell]     ? kBlue
-                                               : kRed;
-    FEDRAW_FillRect(x, y, kCellW - 1, kCellH - 1, colour);
+    const int32_t state = !game              ? kNoGame
+                          : v.played[cell]   ? kPlayed
+                          : v.computer[cell] ? (v.home[cell] ? kHomeCpu : kAwayCpu)
+                          : v.home[cell]     ? kHome
+                                             : kAway;
+    if (gArt.cells[state].s)
+        FEDRAW_Shape(gArt.cells[state].s, x, y);
+    else
+        FEDRAW_FillRect(x, y, kCellW - 1, kCellH - 1, kCellColours[state]);
     char corner[8];
     if (game && v.played[cell])
         std::snprintf(corner, sizeof corner, "%s",
@@ -400,8 +413,6 @@ void drawcell(const CalendarView &v, int32_t row, int32_t column) {
                                                  : v.opponent[cell];
         FETEXT_PrintColour(x + kCellW / 2 - FETEXT_Width(shortname(opponent)) / 2, y + 10,
                            shortname(opponent), kWhite);
-        if (v.computer[cell] && !v.played[cell])
-            FETEXT_PrintColour(x + kCellW - 12, y + 1, v.home[cell] ? "H" : "A", kWhite);
     }
 }
 
@@ -415,7 +426,10 @@ void draw(const CalendarView &v) {
         for (int32_t column = 0; column < SCHED_COLUMNS; ++column)
             drawcell(v, row, column);
     const int32_t cx = kCellX + kCellW * v.column, cy = kCellY + kCellH * v.row;
-    FEDRAW_FrameRect(cx, cy, cx + kCellW - 2, cy + kCellH - 2, gFEInterfaceColours.highlight);
+    if (gArt.cursor[0].s)
+        FEDRAW_Shape(gArt.cursor[0].s, cx, cy);
+    else
+        FEDRAW_FrameRect(cx, cy, cx + kCellW - 2, cy + kCellH - 2, gFEInterfaceColours.highlight);
     // The info line: the cursor day's date and its game.
     const int32_t cell = v.row * SCHED_COLUMNS + v.column;
     const int32_t day = SCHEDSCR_CellDay(v, v.row, v.column);
@@ -436,9 +450,9 @@ void draw(const CalendarView &v) {
     FETEXT_PrintCentred(136, 186, FE_ClubName(v.club), 4);
     FETEXT_Print(90, 186, "<", 3);
     FETEXT_Print(178, 186, ">", 3);
-    FEDRAW_FillRect(226, 186, 8, 8, kBlue);
+    FEDRAW_FillRect(226, 186, 8, 8, kCellColours[kHome]);
     FETEXT_Print(236, 186, "HOME", 3);
-    FEDRAW_FillRect(266, 186, 8, 8, kRed);
+    FEDRAW_FillRect(266, 186, 8, 8, kCellColours[kAway]);
     FETEXT_Print(276, 186, "AWAY", 3);
     zoneaddrect(0, 80, 640, 344);
 }
@@ -494,6 +508,11 @@ int32_t SCHEDSCR_PollStop() {
 void SCHEDSCR_Calendar(int32_t) {
     const int32_t previous = FESCREEN_GetPrevious();
     FEART_OpenScreenArchive(kArchive);
+    gArt = CalendarArt{};
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "seasched.psh"),
+                       "hcpuacpubluereddgreygrnn", gArt.cells);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "highlite.psh"), "hlit",
+                       gArt.cursor);
     ShapeButton days[SCHED_CELLS];
     ButtonGroup dayGroup;
     FEGROUP_Init(&dayGroup);
@@ -651,6 +670,7 @@ void SCHEDSCR_Calendar(int32_t) {
         FESCREEN_EndFrame(input);
         waitticks(1);
     }
+    gArt = CalendarArt{};
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     if (FESCREEN_GetNext() == FESLOT_PLAYERSTATS) {

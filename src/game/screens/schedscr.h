@@ -29,8 +29,8 @@ struct CalendarView {
 
 // The stored-game question's answer (dialog 24) is remembered here for the season's visits.
 extern int32_t gSchedStoredGameAsked;
-// Ticks a simulated game's result stays shown (60, or 120 after a clinch); tests and the
-// benchmark set 0 to skip the result displays.
+// Ticks a simulated game's result stays shown (60, or 120 after a clinch); 0 shows no result
+// (neither drawn nor waited for: the headless season and the benchmark).
 extern int32_t gSchedResultTicks;
 
 // The all-star squad of a club's league (30 or 31).
