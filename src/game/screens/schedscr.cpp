@@ -543,13 +543,13 @@ void SCHEDSCR_Calendar(int32_t) {
     CalendarView v{};
     v.club = SEASON_GetManagedTeam(0);
     SCHEDSCR_Locate(&v, nullptr, nullptr);
+    FESCREEN_Enter(FEART_ScreenArchive());
     Slider slider{};
     FESLIDER_Build(&slider, 300, 60, 110, v.weeks > 4 ? v.weeks - 4 : 0, 0, 0, 1, v.topWeek);
     if (v.weeks <= 4)
         FEWIDGET_Disable(&slider);
     else
         FEWIDGET_Enable(&slider);
-    FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_CALENDAR, 1);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);

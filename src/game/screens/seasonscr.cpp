@@ -274,10 +274,10 @@ void SEASONSCR_Screen(int32_t) {
         FEBUTTON_InitPlain(&tabs[i], 12 + 48 * i, 174, (i + 3) % 6, 0, 48, 12);
         FEGROUP_Add(&tabGroup, &tabs[i]);
     }
+    FESCREEN_Enter(FEART_ScreenArchive());
     Slider slider{};
     FESLIDER_Build(&slider, 124, 60, 176, SEASONSCR_COLUMNS - SEASONSCR_VISIBLE, 1, 0, 1, 0);
     FEWIDGET_Enable(&slider);
-    FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_SEASON, 1);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);

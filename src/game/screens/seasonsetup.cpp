@@ -101,6 +101,11 @@ int32_t SEASONSETUP_FreeToPosition(const SeasonSetup &s, int32_t n) {
     return 0;
 }
 
+int32_t SEASONSETUP_SliderRange(const SeasonSetup &s) {
+    const int32_t free = SEASONSETUP_FreeCount(s);
+    return free > 2 ? free - 1 : 1;
+}
+
 int32_t SEASONSETUP_PositionToFree(const SeasonSetup &s, int32_t position) {
     int32_t n = 0;
     for (int32_t p = 0; p < kPositions && p < position; ++p)
@@ -298,6 +303,7 @@ void SEASONSETUP_Store(SeasonSetup *s) {
 #include "game/frontend/fedraw.h"
 #include "game/frontend/feframe.h"
 #include "game/frontend/femenu.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/frontend/fewidget.h"
 #include "game/league/schedule.h"
@@ -502,6 +508,12 @@ void SEASONSETUP_Screen(int32_t) {
     SetupWidgets widgets{};
     build(widgets);
     FESCREEN_Enter(FEART_ScreenArchive());
+    // The club slider runs over the division's free clubs (a range of at least 1, so a full
+    // division or a single free club still has a track).
+    Slider slider{};
+    FESLIDER_Build(&slider, 21, 183, 150, SEASONSETUP_SliderRange(s), 1, 0, 1,
+                   SEASONSETUP_PositionToFree(s, s.clubCursor));
+    FEWIDGET_Enable(&slider);
     FEMENU_Setup(FESLOT_SEASONSETUP, 1);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
@@ -519,6 +531,13 @@ void SEASONSETUP_Screen(int32_t) {
             if (s.page == SEASONSETUP_PAGECLUBS) {
                 const int32_t clicked = clubsclick(&s, widgets, input);
                 if (clicked) word = clicked;
+                int32_t value = 0;
+                if (FESLIDER_Update(&slider, input, &value) && !s.full) {
+                    s.clubCursor = SEASONSETUP_FreeToPosition(s, value);
+                    SEASONSETUP_StepClub(&s, 0);
+                    FE_Sound(FESOUND_STEP);
+                    redraw = true;
+                }
             } else {
                 const int32_t clicked = rulesclick(&s, widgets, input);
                 if (clicked < 0) redraw = true;
@@ -545,6 +564,11 @@ void SEASONSETUP_Screen(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
             draw(s);
+            if (s.page == SEASONSETUP_PAGECLUBS) {
+                FESLIDER_SetRange(&slider, SEASONSETUP_SliderRange(s));
+                FESLIDER_SetPos(&slider, SEASONSETUP_PositionToFree(s, s.clubCursor));
+                FESLIDER_Draw(&slider);
+            }
             redraw = false;
         }
         FESCREEN_BeginFrame(input);

@@ -53,6 +53,8 @@ int32_t SEASONSETUP_IsControlled(const SeasonSetup &s, int32_t club);
 int32_t SEASONSETUP_FreeCount(const SeasonSetup &s);
 int32_t SEASONSETUP_FreeToPosition(const SeasonSetup &s, int32_t n);
 int32_t SEASONSETUP_PositionToFree(const SeasonSetup &s, int32_t position);
+// The club slider's range over the free clubs: their count less one, at least 1.
+int32_t SEASONSETUP_SliderRange(const SeasonSetup &s);
 // Direction 0: the cursor's club if free, else the next free one (round the division);
 // -1/+1: the nearest free club that way, not past the division's ends. A division without a
 // free club sets the full flag and the cursor 0. 1 when the shown club changed.

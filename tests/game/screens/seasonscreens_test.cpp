@@ -109,6 +109,7 @@ TEST_F(SeasonScreens, SetUpPickerSkipsTakenClubsStopsAtTheEndsAndMarksAFullDivis
     SEASONSETUP_Reset(&s);
     SEASONSETUP_SetDivision(&s, 0); // clubs 0..3: the fifth place is the expansion club's
     EXPECT_EQ(SEASONSETUP_FreeCount(s), 4);
+    EXPECT_EQ(SEASONSETUP_SliderRange(s), 3);
     SEASONSETUP_ClubsButton(&s, FEBTN_LEFT, 0);
     EXPECT_EQ(s.shown, 0) << "no wrap at the division's first club";
     EXPECT_EQ(s.lastSound, 0);
@@ -128,6 +129,7 @@ TEST_F(SeasonScreens, SetUpPickerSkipsTakenClubsStopsAtTheEndsAndMarksAFullDivis
     EXPECT_EQ(s.full, 1);
     EXPECT_EQ(s.clubCursor, 0);
     EXPECT_EQ(SEASONSETUP_FreeCount(s), 0);
+    EXPECT_EQ(SEASONSETUP_SliderRange(s), 1) << "the slider keeps a track";
     SEASONSETUP_ClubsButton(&s, FEBTN_ACCEPT2, 0);
     EXPECT_EQ(s.lastSound, FESOUND_CANCEL);
     EXPECT_EQ(s.count, 4);
