@@ -373,6 +373,7 @@ int32_t showresult(int32_t ticks) {
 struct CalendarArt {
     ShapeRef cells[6];
     ShapeRef cursor[1];
+    ShapeRef arrows[2]; // the club arrows, left and right
 };
 enum { kHomeCpu, kAwayCpu, kHome, kAway, kPlayed, kNoGame };
 CalendarArt gArt{};
@@ -417,17 +418,19 @@ void drawcell(const CalendarView &v, int32_t row, int32_t column) {
 }
 
 void draw(const CalendarView &v) {
-    clearwindow(0);
+    // The page stays in the frame's middle window until it changes.
+    FEMENU_BeginDraw();
+    FEDRAW_FillRect(0, FESCREEN_BandRows() / 2, 320, FESCREEN_MiddleRows() / 2, 0);
     FETEXT_SelectCommonFont(1);
     static const char *const kDays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     for (int32_t c = 0; c < SCHED_COLUMNS; ++c)
-        FETEXT_PrintCentred(kCellX + kCellW * c + kCellW / 2, kCellY - 9, kDays[c], 3);
+        FETEXT_PrintCentred(kCellX + kCellW * c + kCellW / 2, kCellY - 7, kDays[c], 3);
     for (int32_t row = 0; row < SCHED_ROWS; ++row)
         for (int32_t column = 0; column < SCHED_COLUMNS; ++column)
             drawcell(v, row, column);
     const int32_t cx = kCellX + kCellW * v.column, cy = kCellY + kCellH * v.row;
     if (gArt.cursor[0].s)
-        FEDRAW_Shape(gArt.cursor[0].s, cx, cy);
+        FEDRAW_ShapeAlt(gArt.cursor[0].s, cx, cy);
     else
         FEDRAW_FrameRect(cx, cy, cx + kCellW - 2, cy + kCellH - 2, gFEInterfaceColours.highlight);
     // The info line: the cursor day's date and its game.
@@ -446,15 +449,22 @@ void draw(const CalendarView &v) {
     else
         std::snprintf(info, sizeof info, "%s VS. %s", club, FE_Club(v.opponent[cell]).nickname);
     FETEXT_Print(173, 46, info, 3);
-    FETEXT_Print(24, 186, "VIEW SCHEDULE", 3);
-    FETEXT_PrintCentred(136, 186, FE_ClubName(v.club), 4);
-    FETEXT_Print(90, 186, "<", 3);
-    FETEXT_Print(178, 186, ">", 3);
+    // The bottom strip in the menu's smaller font: the club's nickname fits between its arrows.
+    FETEXT_SelectCommonFont(2);
+    FETEXT_Print(16, 186, "VIEW SCHEDULE", 3);
+    FETEXT_PrintCentred(136, 186, FE_Club(v.club).nickname, 4);
+    if (gArt.arrows[0].s && gArt.arrows[1].s) {
+        FEDRAW_ShapeAlt(gArt.arrows[0].s, 90, 184);
+        FEDRAW_ShapeAlt(gArt.arrows[1].s, 172, 184);
+    } else {
+        FETEXT_Print(90, 186, "<", 3);
+        FETEXT_Print(178, 186, ">", 3);
+    }
     FEDRAW_FillRect(226, 186, 8, 8, kCellColours[kHome]);
     FETEXT_Print(236, 186, "HOME", 3);
     FEDRAW_FillRect(266, 186, 8, 8, kCellColours[kAway]);
     FETEXT_Print(276, 186, "AWAY", 3);
-    zoneaddrect(0, 80, 640, 344);
+    FEMENU_EndDraw();
 }
 
 } // namespace
@@ -462,6 +472,7 @@ void draw(const CalendarView &v) {
 void SCHEDSCR_DrawSimProgress(int32_t code) {
     if (code == 0) return;
     const int32_t home = GAME_GetSideTeam(0), away = GAME_GetSideTeam(1);
+    FEMENU_BeginDraw();
     FEDRAW_FillRect(60, 80, 200, 80, kBlack);
     FETEXT_SelectCommonFont(1);
     char text[64] = "";
@@ -490,7 +501,7 @@ void SCHEDSCR_DrawSimProgress(int32_t code) {
             FETEXT_PrintCentred(160, 142, text, 4);
         }
     }
-    zoneaddrect(120, 160, 400, 160);
+    FEMENU_EndDraw();
 }
 
 int32_t SCHEDSCR_PollStop() {
@@ -513,6 +524,8 @@ void SCHEDSCR_Calendar(int32_t) {
                        "hcpuacpubluereddgreygrnn", gArt.cells);
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "highlite.psh"), "hlit",
                        gArt.cursor);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "seasched.psh"), "lnorrnor",
+                       gArt.arrows);
     ShapeButton days[SCHED_CELLS];
     ButtonGroup dayGroup;
     FEGROUP_Init(&dayGroup);
@@ -663,7 +676,11 @@ void SCHEDSCR_Calendar(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
             draw(v);
-            if (FESLIDER_GetEnabled(&slider)) FESLIDER_Draw(&slider);
+            if (FESLIDER_GetEnabled(&slider)) {
+                FEMENU_BeginDraw();
+                FESLIDER_Draw(&slider);
+                FEMENU_EndDraw();
+            }
             redraw = false;
         }
         FESCREEN_BeginFrame(input);

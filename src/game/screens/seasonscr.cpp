@@ -233,7 +233,9 @@ void drawtabs(const SeasonView &v, int32_t division) {
 
 void drawtable(const SeasonTable &t, const SeasonView &v) {
     const int32_t division = SEASONSCR_TabDivision(v.tab);
-    clearwindow(0);
+    // The page stays in the frame's middle window until it changes.
+    FEMENU_BeginDraw();
+    FEDRAW_FillRect(0, FESCREEN_BandRows() / 2, 320, FESCREEN_MiddleRows() / 2, 0);
     FETEXT_SelectCommonFont(1);
     FETEXT_Print(12, 60, FE_DivisionName(division), 3);
     drawheader(v, division);
@@ -255,7 +257,7 @@ void drawtable(const SeasonTable &t, const SeasonView &v) {
             FETEXT_PrintCentred(130 + 33 * i, y, text, 4);
         }
     }
-    zoneaddrect(0, 80, 640, 344);
+    FEMENU_EndDraw();
 }
 
 } // namespace
@@ -335,7 +337,9 @@ void SEASONSCR_Screen(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
             drawtable(table, v);
+            FEMENU_BeginDraw();
             FESLIDER_Draw(&slider);
+            FEMENU_EndDraw();
             redraw = false;
         }
         FESCREEN_BeginFrame(input);

@@ -433,13 +433,15 @@ void drawrules(const SeasonSetup &s) {
 }
 
 void draw(const SeasonSetup &s) {
-    clearwindow(0);
+    // The page stays in the frame's middle window until it changes.
+    FEMENU_BeginDraw();
+    FEDRAW_FillRect(0, FESCREEN_BandRows() / 2, 320, FESCREEN_MiddleRows() / 2, 0);
     FETEXT_SelectCommonFont(1);
     if (s.page == SEASONSETUP_PAGERULES)
         drawrules(s);
     else
         drawclubs(s);
-    zoneaddrect(0, 80, 640, 344);
+    FEMENU_EndDraw();
 }
 
 // The pointer's part of the clubs page: tabs, rows and the add button act on a click.
@@ -567,7 +569,9 @@ void SEASONSETUP_Screen(int32_t) {
             if (s.page == SEASONSETUP_PAGECLUBS) {
                 FESLIDER_SetRange(&slider, SEASONSETUP_SliderRange(s));
                 FESLIDER_SetPos(&slider, SEASONSETUP_PositionToFree(s, s.clubCursor));
+                FEMENU_BeginDraw();
                 FESLIDER_Draw(&slider);
+                FEMENU_EndDraw();
             }
             redraw = false;
         }
