@@ -373,7 +373,8 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
         });
     }
     colours.clear();
-    FEMENU_DoAction(64, &gFEInput);
+    gFrontEndExit = gDemoRequest = 0;
+    FEMODE_StartLeague(2, 1); // the game-mode menu's SEASON
     Tap(40, FEBTN_ACCEPT2); // the shown club
     Tap(80, FEBTN_ACCEPT);  // the rules
     Tap(120, FEBTN_ACCEPT);
@@ -401,6 +402,7 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
     });
     FEART_LoadCommonArt(FEART_CommonArchive());
     FESCREEN_Loop();
+    zonefree();
     LEAGUE_SetGameServices({});
     ASSERT_EQ(colours.size(), 3u);
     EXPECT_GT(colours[0], 20) << "the set-up";
