@@ -410,8 +410,8 @@ void drawcell(const CalendarView &v, int32_t row, int32_t column) {
     FETEXT_PrintColour(x + 2, y + 1, corner, kWhite);
     if (game) {
         // An all-star game names the other league's squad.
-        const int32_t opponent = v.allStar[cell] ? (SCHEDSCR_AllStarSquad(v.club) == 30 ? 31 : 30)
-                                                 : v.opponent[cell];
+        const int32_t opponent =
+            v.allStar[cell] ? (SCHEDSCR_AllStarSquad(v.club) == 30 ? 31 : 30) : v.opponent[cell];
         FETEXT_PrintColour(x + kCellW / 2 - FETEXT_Width(shortname(opponent)) / 2, y + 10,
                            shortname(opponent), kWhite);
     }
@@ -522,8 +522,7 @@ void SCHEDSCR_Calendar(int32_t) {
     gArt = CalendarArt{};
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "seasched.psh"),
                        "hcpuacpubluereddgreygrnn", gArt.cells);
-    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "highlite.psh"), "hlit",
-                       gArt.cursor);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "highlite.psh"), "hlit", gArt.cursor);
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "seasched.psh"), "lnorrnor",
                        gArt.arrows);
     ShapeButton days[SCHED_CELLS];
@@ -694,9 +693,8 @@ void SCHEDSCR_Calendar(int32_t) {
         // The player statistics' game: the club against the cursor game's opponent (itself on a
         // day without one), innings left as they are.
         const int32_t cell = v.row * SCHED_COLUMNS + v.column;
-        const int32_t opponent = v.opponent[cell] >= 0 && v.opponent[cell] < kClubs
-                                     ? v.opponent[cell]
-                                     : v.club;
+        const int32_t opponent =
+            v.opponent[cell] >= 0 && v.opponent[cell] < kClubs ? v.opponent[cell] : v.club;
         FEGAME_Setup(v.club, opponent, -1, -1, -1, -1, -1);
     }
 }

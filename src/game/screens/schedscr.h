@@ -57,11 +57,11 @@ int32_t SCHEDSCR_PollStop();
 
 enum : int32_t {
     SCHED_NONE = 0,
-    SCHED_SIMULATE = 1,   // start: simulate first
-    SCHED_PLAY = 2,       // start: a game is set up, leave forward
-    SCHED_VERSUS = 3,     // start on a visit the menu marked: to the versus screen
-    SCHED_BACK = 4,       // back
-    SCHED_ASKSTORED = 5,  // accept on a game while a stored game exists: dialog 28
+    SCHED_SIMULATE = 1,  // start: simulate first
+    SCHED_PLAY = 2,      // start: a game is set up, leave forward
+    SCHED_VERSUS = 3,    // start on a visit the menu marked: to the versus screen
+    SCHED_BACK = 4,      // back
+    SCHED_ASKSTORED = 5, // accept on a game while a stored game exists: dialog 28
 };
 // One button word.
 int32_t SCHEDSCR_Button(CalendarView *v, int32_t word);

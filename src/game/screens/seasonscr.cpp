@@ -136,7 +136,10 @@ const char *SEASONSCR_ColumnLabel(int32_t division, int32_t column, char *buffer
 int32_t SEASONSCR_Button(SeasonView *v, int32_t word) {
     v->lastSound = 0;
     switch (word) {
-    case FEBTN_SELECT: v->mode = !v->mode; v->lastSound = FESOUND_ACCEPT; return 1;
+    case FEBTN_SELECT:
+        v->mode = !v->mode;
+        v->lastSound = FESOUND_ACCEPT;
+        return 1;
     case FEBTN_RIGHT:
     case FEBTN_PAGERIGHT:
         v->lastSound = FESOUND_STEP;

@@ -22,7 +22,7 @@ struct StandingsPlace {
 };
 
 struct SeasonTable {
-    StandingsPlace divisions[6][5];    // each division in standings order
+    StandingsPlace divisions[6][5]; // each division in standings order
     int32_t values[SEASONSCR_CLUBS][SEASONSCR_COLUMNS];
     int32_t controlled[SEASONSCR_CLUBS]; // a club people manage
 };

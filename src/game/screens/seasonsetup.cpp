@@ -65,8 +65,7 @@ int32_t SEASONSETUP_RuleValue(int32_t row, int32_t choice) {
 }
 
 int32_t SEASONSETUP_ClubAt(int32_t division, int32_t position) {
-    if (division < 0 || division >= SEASONSETUP_DIVISIONS || position < 0 ||
-        position >= kPositions)
+    if (division < 0 || division >= SEASONSETUP_DIVISIONS || position < 0 || position >= kPositions)
         return SEASONSETUP_NOCLUB;
     return MENU_MapChoice(division, position);
 }
@@ -143,8 +142,8 @@ int32_t SEASONSETUP_StepClub(SeasonSetup *s, int32_t direction) {
 }
 
 void SEASONSETUP_SetDivision(SeasonSetup *s, int32_t division) {
-    s->division = ((division % SEASONSETUP_DIVISIONS) + SEASONSETUP_DIVISIONS) %
-                  SEASONSETUP_DIVISIONS;
+    s->division =
+        ((division % SEASONSETUP_DIVISIONS) + SEASONSETUP_DIVISIONS) % SEASONSETUP_DIVISIONS;
     s->clubCursor = 0;
     SEASONSETUP_StepClub(s, 0);
 }
@@ -154,7 +153,8 @@ void SEASONSETUP_AddClub(SeasonSetup *s) {
     if (s->listCursor < 0 || s->listCursor >= SEASONSETUP_MAXCLUBS) return;
     if (s->clubs[s->listCursor] < 0) ++s->count;
     s->clubs[s->listCursor] = int8_t(s->shown);
-    if (s->count < SEASONSETUP_MAXCLUBS && s->listCursor < SEASONSETUP_MAXCLUBS - 1) ++s->listCursor;
+    if (s->count < SEASONSETUP_MAXCLUBS && s->listCursor < SEASONSETUP_MAXCLUBS - 1)
+        ++s->listCursor;
     SEASONSETUP_StepClub(s, 0);
 }
 
@@ -259,8 +259,8 @@ void SEASONSETUP_RulesButton(SeasonSetup *s, int32_t word) {
     switch (word) {
     case FEBTN_UP:
     case FEBTN_DOWN:
-        s->ruleRow = (s->ruleRow + (word == FEBTN_UP ? SEASONSETUP_RULEROWS - 1 : 1)) %
-                     SEASONSETUP_RULEROWS;
+        s->ruleRow =
+            (s->ruleRow + (word == FEBTN_UP ? SEASONSETUP_RULEROWS - 1 : 1)) % SEASONSETUP_RULEROWS;
         s->lastSound = FESOUND_ROW;
         break;
     case FEBTN_LEFT:
@@ -387,7 +387,8 @@ void drawclubs(const SeasonSetup &s) {
     for (int32_t i = 0; i < SEASONSETUP_DIVISIONS; ++i) {
         const int32_t x = 2 + 63 * (i % 3), y = i < 3 ? 48 : 63;
         FEDRAW_FillRect(x, y, 61, 13,
-                        i == s.division ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame);
+                        i == s.division ? gFEInterfaceColours.highlight
+                                        : gFEInterfaceColours.frame);
         char label[40];
         tablabel(i, label, sizeof label);
         FETEXT_PrintCentred(x + 30, y + 2, label, i == s.division ? 3 : 4);

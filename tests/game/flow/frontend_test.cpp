@@ -29,11 +29,11 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "mkdata/schedulewriter.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "mkdata/schedulewriter.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -375,13 +375,13 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
     colours.clear();
     gFrontEndExit = gDemoRequest = 0;
     FEMODE_StartLeague(2, 1); // the game-mode menu's SEASON
-    Tap(40, FEBTN_ACCEPT2); // the shown club
-    Tap(80, FEBTN_ACCEPT);  // the rules
+    Tap(40, FEBTN_ACCEPT2);   // the shown club
+    Tap(80, FEBTN_ACCEPT);    // the rules
     Tap(120, FEBTN_ACCEPT);
     Tap(160, FEBTN_ACCEPT);
     Tap(260, FEBTN_ACCEPT2); // the club's first game to the computer
     Tap(300, FEBTN_DOWN);
-    Tap(340, FEBTN_ACCEPT); // simulated to the club's next game
+    Tap(340, FEBTN_ACCEPT);  // simulated to the club's next game
     Tap(2400, FEBTN_ACCEPT); // which is set up (after 60 ticks for each result shown)
     FEART_LoadCommonArt(FEART_CommonArchive());
     FESCREEN_Loop();

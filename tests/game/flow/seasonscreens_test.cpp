@@ -13,15 +13,15 @@
 #include "game/league/savegame.h"
 #include "game/league/schedule.h"
 #include "game/league/seasonday.h"
+#include "game/league/seasonfixture.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
-#include "game/league/seasonfixture.h"
 #include "game/play/matchstate.h"
 #include "game/screens/schedscr.h"
-#include "game/screens/seasonscr.h"
-#include "game/screens/seasonsetup.h"
 #include "game/screens/screenfixture.h"
 #include "game/screens/screens.h"
+#include "game/screens/seasonscr.h"
+#include "game/screens/seasonsetup.h"
 #include "lib/sys/fixmath.h"
 #include "platform/joystick.h"
 
@@ -57,7 +57,8 @@ protected:
         SAVE_FreeMatchSnapshot();
         seedrandom(81);
         gSchedResultTicks = 0; // the result displays skipped: 2,430 games
-        folder = fs::temp_directory_path() / ("seasonmenus_" + std::to_string(std::random_device{}()));
+        folder =
+            fs::temp_directory_path() / ("seasonmenus_" + std::to_string(std::random_device{}()));
         fs::create_directories(folder);
         SAVE_SetFolder(folder.string().c_str());
     }
@@ -117,9 +118,9 @@ TEST_F(SeasonFromTheMenus, A162GameSeasonIsSimulatedDecidedSavedAndReadBack) {
     FESCREEN_Loop();
     // Set-up, calendar, standings, then the awards and the post-season's screens.
     ASSERT_GE(visited.size(), 4u);
-    EXPECT_EQ(std::vector<int32_t>(visited.begin(), visited.begin() + 4),
-              (std::vector<int32_t>{FESLOT_SEASONSETUP, FESLOT_CALENDAR, FESLOT_SEASON,
-                                    FESLOT_AWARDS1}));
+    EXPECT_EQ(
+        std::vector<int32_t>(visited.begin(), visited.begin() + 4),
+        (std::vector<int32_t>{FESLOT_SEASONSETUP, FESLOT_CALENDAR, FESLOT_SEASON, FESLOT_AWARDS1}));
     EXPECT_EQ(gFrontSetup.bytes[0], 25) << "no club chosen: the one shown";
     EXPECT_EQ(S().managed[0], 25);
     EXPECT_EQ(SEASON_GetGamesPerTeam(), 162);

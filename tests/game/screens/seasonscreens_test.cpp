@@ -11,16 +11,16 @@
 #include "game/league/league.h"
 #include "game/league/roster.h"
 #include "game/league/seasonday.h"
+#include "game/league/seasonfixture.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
-#include "game/league/seasonfixture.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,9 +188,9 @@ TEST_F(SeasonScreens, SetUpKeepsItsChoicesOnlyWhenComingBackFromItsSideScreens) 
         int32_t previous;
         int8_t first;
     };
-    for (const Case c : {Case{FESLOT_STATINFO, 12}, Case{FESLOT_CREATEPLAYER, 12},
-                         Case{FESLOT_LEADERS, 12}, Case{FESLOT_OPTIONS, 12},
-                         Case{FESLOT_TEAMSELECT, 25}}) {
+    for (const Case c :
+         {Case{FESLOT_STATINFO, 12}, Case{FESLOT_CREATEPLAYER, 12}, Case{FESLOT_LEADERS, 12},
+          Case{FESLOT_OPTIONS, 12}, Case{FESLOT_TEAMSELECT, 25}}) {
         SEASONSETUP_Reset(&gSeasonSetup);
         SEASONSETUP_SetDivision(&gSeasonSetup, 2);
         SEASONSETUP_AddClub(&gSeasonSetup); // club 10
@@ -229,11 +229,17 @@ TEST_F(SeasonScreens, StandingsOrderByGamesBehindThenRateThenRuns) {
          {{0, 300, 400, 9}, {1, 0, 600, 1}, {2, 150, 500, 5}, {3, 50, 550, 1}, {4, 10000, -1, 0}},
          {1, 3, 2, 0, 4}},
         {"level on games behind: the rate",
-         {{5, 100, 480, 50}, {6, 100, 520, 10}, {7, 0, 600, 0}, {8, 100, 500, 90},
+         {{5, 100, 480, 50},
+          {6, 100, 520, 10},
+          {7, 0, 600, 0},
+          {8, 100, 500, 90},
           {9, 200, 400, 0}},
          {7, 6, 8, 5, 9}},
         {"level on both: runs scored",
-         {{10, 0, 500, 310}, {11, 0, 500, 330}, {12, 0, 500, 320}, {13, 50, 490, 999},
+         {{10, 0, 500, 310},
+          {11, 0, 500, 330},
+          {12, 0, 500, 320},
+          {13, 50, 490, 999},
           {14, 0, 500, 300}},
          {11, 12, 10, 14, 13}},
     };
@@ -308,8 +314,7 @@ TEST_F(SeasonScreens, StandingsTableFromPlayedGames) {
     EXPECT_EQ(club6, (std::vector<int32_t>{2, 1, 0, 666, 0, 2, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 0}));
     const std::vector<int32_t> club27(t.values[27], t.values[27] + SEASONSCR_COLUMNS);
     // Division 5 names divisions 5, 4, 3 and 2.
-    EXPECT_EQ(club27,
-              (std::vector<int32_t>{1, 0, 0, 1000, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(club27, (std::vector<int32_t>{1, 0, 0, 1000, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
     char label[16];
     EXPECT_STREQ(SEASONSCR_ColumnLabel(1, 12, label, sizeof label), "WvUC");
     EXPECT_STREQ(SEASONSCR_ColumnLabel(5, 9, label, sizeof label), "WvUW");
