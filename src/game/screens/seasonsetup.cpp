@@ -567,7 +567,7 @@ void SEASONSETUP_Screen(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
             draw(s);
-            if (s.page == SEASONSETUP_PAGECLUBS) {
+            if (s.page != SEASONSETUP_PAGERULES) {
                 FESLIDER_SetRange(&slider, SEASONSETUP_SliderRange(s));
                 FESLIDER_SetPos(&slider, SEASONSETUP_PositionToFree(s, s.clubCursor));
                 FEMENU_BeginDraw();
