@@ -310,6 +310,7 @@ void SEASONSETUP_Store(SeasonSetup *s) {
 #include "game/screens/schedscr.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
+#include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 
 #include <cstdio>
@@ -321,6 +322,13 @@ namespace {
 constexpr int32_t kArchive = 13; // zseasetp.big
 constexpr int32_t kAddId = 20;
 constexpr uint32_t kBlack = 0, kWhite = 0xFFFF;
+
+// The clubs' logos (the logo archive, read whole, held while the screen runs).
+struct SetupArt {
+    void *logoArchive;
+    ShapeRef logos[FE_CLUBS];
+};
+SetupArt gArt{};
 
 struct SetupWidgets {
     ShapeButton tabs[SEASONSETUP_DIVISIONS];
@@ -397,8 +405,10 @@ void drawclubs(const SeasonSetup &s) {
     FEDRAW_FillRect(21, 81, 150, 100, s.focus ? gFEInterfaceColours.frame2 : kBlack);
     if (!s.full && s.shown != SEASONSETUP_NOCLUB) {
         const FEClub &club = FE_Club(s.shown);
-        FETEXT_PrintCentred(96, 115, club.city, s.focus ? 4 : 3);
-        FETEXT_PrintCentred(96, 129, club.nickname, s.focus ? 4 : 3);
+        const ShapeRef &logo = gArt.logos[s.shown % FE_CLUBS];
+        if (logo.s) FEDRAW_ShapeAlt(logo.s, 96 - logo.width / 4, 84);
+        FETEXT_PrintCentred(96, 156, club.city, s.focus ? 4 : 3);
+        FETEXT_PrintCentred(96, 168, club.nickname, s.focus ? 4 : 3);
     }
     FEDRAW_FillRect(41, 194, 110, 13, gFEInterfaceColours.frame);
     FETEXT_PrintCentred(96, 196, "ADD", 3);
@@ -502,6 +512,11 @@ void SEASONSETUP_Screen(int32_t) {
     gFESeasonRefresh = 0;
     gGameOptions.gameMode = uint8_t(GameMode::Season);
     FEART_OpenScreenArchive(kArchive);
+    gArt = SetupArt{};
+    gArt.logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
+    const uint8_t *logos = FEART_LoadFile(gArt.logoArchive, "logos.psh");
+    for (int32_t club = 0; club < FE_CLUBS; ++club)
+        FEART_LocateShapes(logos, FE_LogoTag(club), &gArt.logos[club]);
     SeasonSetup &s = gSeasonSetup;
     const bool keep = previous == FESLOT_STATINFO || previous == FESLOT_CREATEPLAYER ||
                       previous == FESLOT_LEADERS || previous == FESLOT_OPTIONS;
@@ -581,6 +596,8 @@ void SEASONSETUP_Screen(int32_t) {
         waitticks(1);
     }
     FEART_FreeScreenArchive();
+    if (gArt.logoArchive) purgemem(gArt.logoArchive);
+    gArt = SetupArt{};
     FESCREEN_Leave();
     const int32_t next = FESCREEN_GetNext();
     if (next == FESLOT_STATINFO) {
