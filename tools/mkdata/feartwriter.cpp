@@ -853,19 +853,22 @@ std::vector<Bank> screenbanks(int id) {
     case 13: b.push_back({"seasetup.fsh", sixarrows(24)}); break;
     case 14: {
         b.push_back({"arrows.fsh", sixarrows(24)});
-        std::vector<ShapeEntry> cells{one("hcpu", label(38, 20, "CPU", 0x1565C0)),
-                                      one("acpu", label(38, 20, "CPU", 0xC62828)),
-                                      one("blue", label(38, 20, "HOME", 0x1565C0)),
-                                      one("redd", label(38, 20, "AWAY", 0xC62828)),
-                                      one("grey", label(38, 20, "FINAL", 0x616161)),
-                                      one("grnn", label(38, 20, "OFF", kGrass))};
+        // The calendar writes the day and the opponent over its cells: the pictures carry only
+        // the state's colour (a computer game a darker shade of its side's).
+        std::vector<ShapeEntry> cells{one("hcpu", label(78, 42, "", 0x0D3C75)),
+                                      one("acpu", label(78, 42, "", 0x7A1818)),
+                                      one("blue", label(78, 42, "", 0x1565C0)),
+                                      one("redd", label(78, 42, "", 0xC62828)),
+                                      one("grey", label(78, 42, "", 0x616161)),
+                                      one("grnn", label(78, 42, "", kGrass))};
         fourarrows(cells, 20);
         cells.push_back(one("simg", label(60, 20, "SIM", teal)));
         b.push_back({"seasched.fsh", cells});
-        ArtCanvas hilite(40, 22, 0);
-        hilite.frame(0, 0, 40, 22, 2, kAmber);
+        // Cells are 40 by 22 half-resolution units: pictures of 80 by 44 pixels, less a gap.
+        ArtCanvas hilite(78, 42, 0);
+        hilite.frame(0, 0, 78, 42, 3, kAmber);
         b.push_back({"highlite.fsh", {one("hlit", hilite)}});
-        b.push_back({"pulse.fsh", {one("puls", label(40, 22, "", kAmber))}});
+        b.push_back({"pulse.fsh", {one("puls", label(78, 42, "", kAmber))}});
         break;
     }
     case 17: {

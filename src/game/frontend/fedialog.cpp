@@ -499,6 +499,7 @@ int32_t FELOADSAVE_Update(LoadSaveBox *box, FEInput *input) {
                 return close(box, input, 2);
             }
             gFEGameFileFlag = 1;
+            gFESeasonRefresh = 1;
             box->done = 1;
             return close(box, input, box->mode == 1 ? 1 : 0);
         case FELOADSAVE_SAVE:

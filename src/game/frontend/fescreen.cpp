@@ -27,6 +27,7 @@ const int32_t FELIST_ALLSTAR[] = {2, 6, -1};
 
 FrontSetup gFrontSetup = {};
 int32_t gFEGameFileFlag = 0;
+int32_t gFESeasonRefresh = 0;
 const int32_t *gScreenList = FELIST_EXHIBITION;
 int32_t gScreenListIndex = 0;
 int32_t gFrontEndExit = 0;

@@ -90,6 +90,9 @@ extern FrontSetup gFrontSetup;
 // Set by the load and save box after a game was saved or loaded; the set-up screens then skip
 // their own game set-up.
 extern int32_t gFEGameFileFlag;
+// Set by the load and save box after a game was loaded: the season screens read the league
+// again (the calendar locates its club and day anew) and the calendar deals no new season.
+extern int32_t gFESeasonRefresh;
 
 // The switch state. Screens enter a list at a place by setting the list and index directly.
 extern const int32_t *gScreenList;

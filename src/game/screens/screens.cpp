@@ -7,6 +7,9 @@
 #include "game/screens/leadersscr.h"
 #include "game/screens/options.h"
 #include "game/screens/playerstats.h"
+#include "game/screens/schedscr.h"
+#include "game/screens/seasonscr.h"
+#include "game/screens/seasonsetup.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
 #include "game/screens/statinfo.h"
@@ -27,4 +30,8 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
     FESCREEN_SetScreen(FESLOT_CREATEPLAYER, CREATE_Screen);
     FESCREEN_SetScreen(FESLOT_DRAFT, DRAFT_Screen);
+    // The season's screens: set-up, standings, calendar.
+    FESCREEN_SetScreen(FESLOT_SEASONSETUP, SEASONSETUP_Screen);
+    FESCREEN_SetScreen(FESLOT_SEASON, SEASONSCR_Screen);
+    FESCREEN_SetScreen(FESLOT_CALENDAR, SCHEDSCR_Calendar);
 }

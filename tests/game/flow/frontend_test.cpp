@@ -2,10 +2,12 @@
 // on the headless window, the data set's art and league from the real builder, the device words
 // of a script, and the frames it shows read back (and dumped as pictures) from the display.
 #include "game/flow/gamemain.h"
+#include "game/flow/matchservices.h"
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fegame.h"
+#include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
@@ -16,6 +18,7 @@
 #include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
+#include "lib/gfx/zone.h"
 #include "lib/sys/archive.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/keyboard.h"
@@ -26,6 +29,7 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "mkdata/schedulewriter.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/system.h"
@@ -343,6 +347,67 @@ TEST_F(FrontEndHarness, ATitlePictureTheScreenCannotTakeIsLeftOut) {
     const size_t at = said.find(message);
     EXPECT_NE(at, std::string::npos) << said;
     EXPECT_EQ(said.find(message, at + 1), std::string::npos) << "told once\n" << said;
+}
+
+// The season's screens on the data set's art, from the game-mode menu's SEASON: the set-up, the
+// calendar after its first game was given to the computer, and the standings, each shown as the
+// next screen starts (pictures beside the data set, or in FE_FRAME_DIR).
+TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
+    ASSERT_EQ(WriteSchedules(data.folder("DATAPATH:")), "");
+    GAME_InstallLeagueServices();
+    // Each screen's last frame is taken as the next screen starts; choose controller (the
+    // game's set-up) and the awards end the runs.
+    static ScreenFunc real[FE_SCREENSLOTS];
+    static std::vector<int32_t> colours;
+    for (int32_t slot : {FESLOT_CALENDAR, FESLOT_CHOOSECONTROLLER, FESLOT_AWARDS1}) {
+        real[slot] = FESCREEN_GetScreen(slot);
+        FESCREEN_SetScreen(slot, [](int32_t s) {
+            char name[32];
+            std::snprintf(name, sizeof name, "season_before_%d.ppm", int(s));
+            colours.push_back(DumpFrame(name));
+            if (s != FESLOT_CALENDAR) {
+                gFrontEndExit = 1;
+                return;
+            }
+            real[s](s);
+        });
+    }
+    colours.clear();
+    gFrontEndExit = gDemoRequest = 0;
+    FEMODE_StartLeague(2, 1); // the game-mode menu's SEASON
+    Tap(40, FEBTN_ACCEPT2);   // the shown club
+    Tap(80, FEBTN_ACCEPT);    // the rules
+    Tap(120, FEBTN_ACCEPT);
+    Tap(160, FEBTN_ACCEPT);
+    Tap(260, FEBTN_ACCEPT2); // the club's first game to the computer
+    Tap(300, FEBTN_DOWN);
+    Tap(340, FEBTN_ACCEPT);  // simulated to the club's next game
+    Tap(2400, FEBTN_ACCEPT); // which is set up (after 60 ticks for each result shown)
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FESCREEN_Loop();
+    zonefree();
+    // The standings, as after the game.
+    gFrontEndExit = 0;
+    gScreenList = FELIST_SEASON;
+    gScreenListIndex = 1;
+    FESCREEN_Goto(FESLOT_SEASON);
+    gScript.clear();
+    gScriptStart = timerticks();
+    Tap(100, FEBTN_RIGHT); // division 4
+    Tap(200, FEBTN_ACCEPT);
+    real[FESLOT_AWARDS1] = nullptr;
+    FESCREEN_SetScreen(FESLOT_CALENDAR, [](int32_t) {
+        colours.push_back(DumpFrame("season_standings.ppm"));
+        gFrontEndExit = 1;
+    });
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FESCREEN_Loop();
+    zonefree();
+    LEAGUE_SetGameServices({});
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_GT(colours[0], 20) << "the set-up";
+    EXPECT_GT(colours[1], 20) << "the calendar";
+    EXPECT_GT(colours[2], 20) << "the standings";
 }
 
 } // namespace

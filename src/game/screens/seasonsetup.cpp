@@ -1,0 +1,609 @@
+#include "game/screens/seasonsetup.h"
+
+#include "game/frontend/felabels.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescheme.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/feservices.h"
+#include "game/league/options.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kPositions = 5;
+constexpr int32_t kGamesRow = 0, kInningsRow = 1, kDhRow = 2, kInjuriesRow = 3;
+
+struct RuleRow {
+    const char *title;
+    int32_t count;
+    const char *labels[5];
+    int32_t values[5];
+    int32_t defaultChoice;
+};
+// The designated hitter's third choice (league 0 alone) takes its label from the label pool.
+const RuleRow kRules[SEASONSETUP_RULEROWS] = {
+    {"NUMBER OF GAMES", 5, {"13", "26", "52", "104", "162"}, {0, 1, 2, 3, 4}, 4},
+    {"NUMBER OF INNINGS", 5, {"1", "3", "5", "7", "9"}, {1, 3, 5, 7, 9}, 4},
+    {"DH RULE", 3, {"ON", "OFF", nullptr}, {1, 0, -1}, 2},
+    {"INJURIES", 5, {"NORMAL", "OFF", "7 DAYS", "3 DAYS", "1 DAY"}, {4, 0, 3, 2, 1}, 0},
+};
+
+bool validrow(int32_t row) {
+    return row >= 0 && row < SEASONSETUP_RULEROWS;
+}
+
+bool freeat(const SeasonSetup &s, int32_t position) {
+    const int32_t club = SEASONSETUP_ClubAt(s.division, position);
+    return club != SEASONSETUP_NOCLUB && !SEASONSETUP_IsControlled(s, club);
+}
+
+void showcursor(SeasonSetup *s) {
+    s->shownBefore = s->shown;
+    s->shown = SEASONSETUP_ClubAt(s->division, s->clubCursor);
+}
+
+} // namespace
+
+int32_t SEASONSETUP_RuleChoices(int32_t row) {
+    return validrow(row) ? kRules[row].count : 0;
+}
+
+const char *SEASONSETUP_RuleLabel(int32_t row, int32_t choice) {
+    if (!validrow(row) || choice < 0 || choice >= kRules[row].count) return "";
+    if (row == kDhRow && choice == 2) return FE_Label(FELABEL_CONTINENTALONLY);
+    return kRules[row].labels[choice];
+}
+
+const char *SEASONSETUP_RuleTitle(int32_t row) {
+    return validrow(row) ? kRules[row].title : "";
+}
+
+int32_t SEASONSETUP_RuleValue(int32_t row, int32_t choice) {
+    if (!validrow(row) || choice < 0 || choice >= kRules[row].count) return 0;
+    return kRules[row].values[choice];
+}
+
+int32_t SEASONSETUP_ClubAt(int32_t division, int32_t position) {
+    if (division < 0 || division >= SEASONSETUP_DIVISIONS || position < 0 || position >= kPositions)
+        return SEASONSETUP_NOCLUB;
+    return MENU_MapChoice(division, position);
+}
+
+void SEASONSETUP_Reset(SeasonSetup *s) {
+    *s = SeasonSetup{};
+    std::memset(s->clubs, -1, sizeof s->clubs);
+    s->division = 5;
+    s->focus = 1;
+    for (int32_t row = 0; row < SEASONSETUP_RULEROWS; ++row)
+        s->rules[row] = kRules[row].defaultChoice;
+    s->shown = s->shownBefore = SEASONSETUP_ClubAt(s->division, 0);
+    SEASONSETUP_StepClub(s, 0);
+}
+
+int32_t SEASONSETUP_IsControlled(const SeasonSetup &s, int32_t club) {
+    for (int32_t i = 0; i < s.count && i < SEASONSETUP_MAXCLUBS; ++i)
+        if (s.clubs[i] == club) return 1;
+    return 0;
+}
+
+int32_t SEASONSETUP_FreeCount(const SeasonSetup &s) {
+    int32_t n = 0;
+    for (int32_t p = 0; p < kPositions; ++p)
+        if (freeat(s, p)) ++n;
+    return n;
+}
+
+int32_t SEASONSETUP_FreeToPosition(const SeasonSetup &s, int32_t n) {
+    for (int32_t p = 0; p < kPositions; ++p)
+        if (freeat(s, p) && n-- == 0) return p;
+    return 0;
+}
+
+int32_t SEASONSETUP_SliderRange(const SeasonSetup &s) {
+    const int32_t free = SEASONSETUP_FreeCount(s);
+    return free > 2 ? free - 1 : 1;
+}
+
+int32_t SEASONSETUP_PositionToFree(const SeasonSetup &s, int32_t position) {
+    int32_t n = 0;
+    for (int32_t p = 0; p < kPositions && p < position; ++p)
+        if (freeat(s, p)) ++n;
+    return n;
+}
+
+int32_t SEASONSETUP_StepClub(SeasonSetup *s, int32_t direction) {
+    const int32_t before = s->shown;
+    if (SEASONSETUP_FreeCount(*s) == 0) {
+        s->full = 1;
+        s->clubCursor = 0;
+        showcursor(s);
+        return s->shown != before;
+    }
+    s->full = 0;
+    if (direction == 0) {
+        for (int32_t i = 0; i < kPositions; ++i) {
+            const int32_t p = (s->clubCursor + i) % kPositions;
+            if (freeat(*s, p)) {
+                s->clubCursor = p;
+                break;
+            }
+        }
+    } else {
+        // The picker stops at the division's ends rather than wrapping round.
+        for (int32_t p = s->clubCursor + direction; p >= 0 && p < kPositions; p += direction)
+            if (freeat(*s, p)) {
+                s->clubCursor = p;
+                break;
+            }
+    }
+    showcursor(s);
+    return s->shown != before;
+}
+
+void SEASONSETUP_SetDivision(SeasonSetup *s, int32_t division) {
+    s->division =
+        ((division % SEASONSETUP_DIVISIONS) + SEASONSETUP_DIVISIONS) % SEASONSETUP_DIVISIONS;
+    s->clubCursor = 0;
+    SEASONSETUP_StepClub(s, 0);
+}
+
+void SEASONSETUP_AddClub(SeasonSetup *s) {
+    if (s->full || s->shown == SEASONSETUP_NOCLUB) return;
+    if (s->listCursor < 0 || s->listCursor >= SEASONSETUP_MAXCLUBS) return;
+    if (s->clubs[s->listCursor] < 0) ++s->count;
+    s->clubs[s->listCursor] = int8_t(s->shown);
+    if (s->count < SEASONSETUP_MAXCLUBS && s->listCursor < SEASONSETUP_MAXCLUBS - 1)
+        ++s->listCursor;
+    SEASONSETUP_StepClub(s, 0);
+}
+
+void SEASONSETUP_CompactList(SeasonSetup *s) {
+    int32_t to = 0;
+    for (int32_t from = 0; from < SEASONSETUP_MAXCLUBS; ++from)
+        if (s->clubs[from] >= 0) s->clubs[to++] = s->clubs[from];
+    for (; to < SEASONSETUP_MAXCLUBS; ++to)
+        s->clubs[to] = -1;
+}
+
+int32_t SEASONSETUP_RemoveClub(SeasonSetup *s) {
+    if (s->count <= 0 || s->listCursor < 0 || s->listCursor >= SEASONSETUP_MAXCLUBS ||
+        s->clubs[s->listCursor] < 0)
+        return 0;
+    s->clubs[s->listCursor] = -1;
+    --s->count;
+    SEASONSETUP_CompactList(s);
+    return 1;
+}
+
+int32_t SEASONSETUP_ClubsButton(SeasonSetup *s, int32_t word, int32_t loaded) {
+    s->lastSound = 0;
+    if (word == FEBTN_SELECT) {
+        s->focus = !s->focus;
+        s->lastSound = FESOUND_STEP;
+        return SEASONSETUP_STAY;
+    }
+    if (word == FEBTN_ACCEPT) {
+        if (!s->rulesAccepted && !loaded) {
+            const DhSetting dh = OPTIONS_DhSetting();
+            s->rules[kDhRow] = dh == DhSetting::Both ? 0 : dh == DhSetting::League0Only ? 2 : 1;
+            s->page = SEASONSETUP_PAGERULES;
+            s->ruleRow = 0;
+            return SEASONSETUP_RULES;
+        }
+        s->lastSound = FESOUND_LEAVE;
+        return SEASONSETUP_FINISH;
+    }
+    if (word == FEBTN_BACK) {
+        s->lastSound = FESOUND_LEAVE;
+        return SEASONSETUP_BACK;
+    }
+    if (s->focus) {
+        switch (word) {
+        case FEBTN_LEFT:
+        case FEBTN_PAGELEFT:
+        case FEBTN_RIGHT:
+        case FEBTN_PAGERIGHT: {
+            if (s->full) break;
+            const int32_t dir = word == FEBTN_LEFT || word == FEBTN_PAGELEFT ? -1 : 1;
+            if (SEASONSETUP_StepClub(s, dir)) s->lastSound = FESOUND_STEP;
+            break;
+        }
+        case FEBTN_UP:
+        case FEBTN_DOWN:
+            SEASONSETUP_SetDivision(s, s->division + (word == FEBTN_UP ? -1 : 1));
+            s->lastSound = FESOUND_VSTEP;
+            break;
+        case FEBTN_ACCEPT2:
+            if (s->count < SEASONSETUP_MAXCLUBS && !s->full) {
+                SEASONSETUP_AddClub(s);
+                s->lastSound = FESOUND_ACCEPT;
+            } else {
+                s->lastSound = FESOUND_CANCEL;
+            }
+            break;
+        default: break;
+        }
+        return SEASONSETUP_STAY;
+    }
+    switch (word) {
+    case FEBTN_ACTION:
+        if (SEASONSETUP_RemoveClub(s)) {
+            s->lastSound = FESOUND_ACCEPT;
+            // A club of this division may have come free again.
+            if (s->full || !freeat(*s, s->clubCursor)) SEASONSETUP_StepClub(s, 0);
+        }
+        break;
+    case FEBTN_UP:
+        if (s->listCursor > 0)
+            --s->listCursor;
+        else
+            s->listCursor = s->count < SEASONSETUP_MAXCLUBS ? s->count : SEASONSETUP_MAXCLUBS - 1;
+        s->lastSound = FESOUND_VSTEP;
+        break;
+    case FEBTN_DOWN:
+        if (s->listCursor < s->count && s->listCursor < SEASONSETUP_MAXCLUBS - 1)
+            ++s->listCursor;
+        else
+            s->listCursor = 0;
+        s->lastSound = FESOUND_VSTEP;
+        break;
+    default: break;
+    }
+    return SEASONSETUP_STAY;
+}
+
+void SEASONSETUP_RulesButton(SeasonSetup *s, int32_t word) {
+    s->lastSound = 0;
+    const int32_t n = kRules[s->ruleRow].count;
+    switch (word) {
+    case FEBTN_UP:
+    case FEBTN_DOWN:
+        s->ruleRow =
+            (s->ruleRow + (word == FEBTN_UP ? SEASONSETUP_RULEROWS - 1 : 1)) % SEASONSETUP_RULEROWS;
+        s->lastSound = FESOUND_ROW;
+        break;
+    case FEBTN_LEFT:
+    case FEBTN_RIGHT:
+        s->rules[s->ruleRow] = (s->rules[s->ruleRow] + (word == FEBTN_LEFT ? n - 1 : 1)) % n;
+        s->lastSound = FESOUND_STEP;
+        break;
+    case FEBTN_ACCEPT:
+    case FEBTN_ACCEPT2:
+        s->rulesAccepted = 1;
+        s->page = SEASONSETUP_PAGECLUBS;
+        s->lastSound = FESOUND_ACCEPT;
+        break;
+    case FEBTN_BACK:
+        s->rulesAccepted = 0;
+        s->page = SEASONSETUP_PAGECLUBS;
+        s->lastSound = FESOUND_CANCEL;
+        break;
+    default: break;
+    }
+}
+
+void SEASONSETUP_Store(SeasonSetup *s) {
+    if (s->count == 0 && !s->full) {
+        s->listCursor = 0;
+        SEASONSETUP_AddClub(s);
+    }
+    gFrontSetup.words[0] = SEASONSETUP_RuleValue(kGamesRow, s->rules[kGamesRow]);
+    gFrontSetup.words[1] = SEASONSETUP_RuleValue(kInjuriesRow, s->rules[kInjuriesRow]);
+    gFrontSetup.words[2] = SEASONSETUP_RuleValue(kInningsRow, s->rules[kInningsRow]);
+    gFrontSetup.words[3] = 7;
+    gFrontSetup.words[4] = SEASONSETUP_RuleValue(kDhRow, s->rules[kDhRow]);
+    std::memcpy(gFrontSetup.bytes, s->clubs, sizeof gFrontSetup.bytes);
+    s->page = SEASONSETUP_PAGEDONE;
+}
+
+// ---- the screen ----------------------------------------------------------------------------
+
+#include "game/frontend/feart.h"
+#include "game/frontend/fedraw.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/femenu.h"
+#include "game/frontend/feslider.h"
+#include "game/frontend/fetext.h"
+#include "game/frontend/fewidget.h"
+#include "game/league/schedule.h"
+#include "game/screens/schedscr.h"
+#include "lib/gfx/window.h"
+#include "lib/gfx/zone.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+
+#include <cstdio>
+
+SeasonSetup gSeasonSetup;
+
+namespace {
+
+constexpr int32_t kArchive = 13; // zseasetp.big
+constexpr int32_t kAddId = 20;
+constexpr uint32_t kBlack = 0, kWhite = 0xFFFF;
+
+// The clubs' logos (the logo archive, read whole, held while the screen runs).
+struct SetupArt {
+    void *logoArchive;
+    ShapeRef logos[FE_CLUBS];
+};
+SetupArt gArt{};
+
+struct SetupWidgets {
+    ShapeButton tabs[SEASONSETUP_DIVISIONS];
+    ButtonGroup tabGroup;
+    ShapeButton rows[SEASONSETUP_MAXCLUBS];
+    ButtonGroup rowGroup;
+    ShapeButton add[2];
+    ButtonGroup addGroup;
+    ShapeButton choices[SEASONSETUP_RULEROWS][5];
+    ButtonGroup ruleGroups[SEASONSETUP_RULEROWS];
+    ShapeButton okay[2];
+    ButtonGroup okayGroup;
+};
+
+constexpr int32_t kRuleX[5] = {10, 30, 50, 70, 90};
+constexpr int32_t kRuleY[3] = {70, 98, 126};
+constexpr int32_t kInjuryPos[5][2] = {{112, 154}, {172, 154}, {112, 168}, {145, 168}, {182, 168}};
+
+void build(SetupWidgets &w) {
+    FEGROUP_Init(&w.tabGroup);
+    for (int32_t i = 0; i < SEASONSETUP_DIVISIONS; ++i) {
+        FEBUTTON_InitPlain(&w.tabs[i], 2 + 63 * (i % 3), i < 3 ? 48 : 63, i, 0, 61, 13);
+        FEGROUP_Add(&w.tabGroup, &w.tabs[i]);
+    }
+    FEGROUP_Init(&w.rowGroup);
+    for (int32_t i = 0; i < SEASONSETUP_MAXCLUBS; ++i) {
+        FEBUTTON_InitPlain(&w.rows[i], 193, 90 + 13 * i, i, 0, 110, 13);
+        FEGROUP_Add(&w.rowGroup, &w.rows[i]);
+    }
+    FEGROUP_Init(&w.addGroup);
+    FEBUTTON_InitPlain(&w.add[0], 41, 194, kAddId, 0, 110, 13);
+    FEBUTTON_InitPlain(&w.add[1], 21, 81, kAddId, 0, 150, 100);
+    FEGROUP_Add(&w.addGroup, &w.add[0]);
+    FEGROUP_Add(&w.addGroup, &w.add[1]);
+    for (int32_t row = 0; row < SEASONSETUP_RULEROWS; ++row) {
+        ButtonGroup &g = w.ruleGroups[row];
+        FEGROUP_Init(&g);
+        FEGROUP_DisablePointerFocus(&g);
+        for (int32_t c = 0; c < SEASONSETUP_RuleChoices(row); ++c) {
+            const int32_t x = row == 3 ? kInjuryPos[c][0] : 102 + kRuleX[c];
+            const int32_t y = row == 3 ? kInjuryPos[c][1] : kRuleY[row];
+            FEBUTTON_InitText(&w.choices[row][c], x, y, c, SEASONSETUP_RuleLabel(row, c), kWhite,
+                              gFEInterfaceColours.highlight);
+            FEGROUP_Add(&g, &w.choices[row][c]);
+        }
+    }
+    FEGROUP_Init(&w.okayGroup);
+    FEBUTTON_InitText(&w.okay[0], 112, 182, 1, FE_Label(FELABEL_OKAY), kWhite,
+                      gFEInterfaceColours.highlight);
+    FEBUTTON_InitText(&w.okay[1], 175, 182, 0, FE_Label(FELABEL_CANCEL), kWhite,
+                      gFEInterfaceColours.highlight);
+    FEGROUP_Add(&w.okayGroup, &w.okay[0]);
+    FEGROUP_Add(&w.okayGroup, &w.okay[1]);
+}
+
+// A tab's label: the league's short code and the division's own word ("CON EAST").
+void tablabel(int32_t division, char *out, size_t size) {
+    const char *name = FE_DivisionName(division);
+    const char *word = std::strchr(name, ' ');
+    std::snprintf(out, size, "%s %s", FE_Club(30 + division / 3).abbrev, word ? word + 1 : name);
+}
+
+void drawclubs(const SeasonSetup &s) {
+    for (int32_t i = 0; i < SEASONSETUP_DIVISIONS; ++i) {
+        const int32_t x = 2 + 63 * (i % 3), y = i < 3 ? 48 : 63;
+        FEDRAW_FillRect(x, y, 61, 13,
+                        i == s.division ? gFEInterfaceColours.highlight
+                                        : gFEInterfaceColours.frame);
+        char label[40];
+        tablabel(i, label, sizeof label);
+        FETEXT_PrintCentred(x + 30, y + 2, label, i == s.division ? 3 : 4);
+    }
+    // The picker: the shown club (none while the division is full).
+    FEDRAW_FillRect(21, 81, 150, 100, s.focus ? gFEInterfaceColours.frame2 : kBlack);
+    if (!s.full && s.shown != SEASONSETUP_NOCLUB) {
+        const FEClub &club = FE_Club(s.shown);
+        const ShapeRef &logo = gArt.logos[s.shown % FE_CLUBS];
+        if (logo.s) FEDRAW_ShapeAlt(logo.s, 96 - logo.width / 4, 84);
+        FETEXT_PrintCentred(96, 156, club.city, s.focus ? 4 : 3);
+        FETEXT_PrintCentred(96, 168, club.nickname, s.focus ? 4 : 3);
+    }
+    FEDRAW_FillRect(41, 194, 110, 13, gFEInterfaceColours.frame);
+    FETEXT_PrintCentred(96, 196, "ADD", 3);
+    FETEXT_PrintCentred(248, 76, "CONTROLLED CLUBS", 3);
+    for (int32_t i = 0; i < SEASONSETUP_MAXCLUBS; ++i) {
+        const bool cursor = i == s.listCursor;
+        FEDRAW_FillRect(193, 90 + 13 * i, 110, 13,
+                        cursor && !s.focus ? gFEInterfaceColours.frame2
+                                           : (i % 2 ? gFEInterfaceColours.frame : kBlack));
+        if (s.clubs[i] >= 0)
+            FETEXT_Print(196, 92 + 13 * i, FE_Club(s.clubs[i]).nickname, cursor ? 4 : 3);
+        else if (cursor)
+            FETEXT_Print(196, 92 + 13 * i, "-", 4);
+    }
+}
+
+void drawrules(const SeasonSetup &s) {
+    FEDRAW_FillRect(20, 60, 280, 140, kBlack);
+    constexpr int32_t kTitleY[SEASONSETUP_RULEROWS] = {70, 98, 126, 154};
+    for (int32_t row = 0; row < SEASONSETUP_RULEROWS; ++row) {
+        FETEXT_Print(24, kTitleY[row], SEASONSETUP_RuleTitle(row), row == s.ruleRow ? 4 : 3);
+        for (int32_t c = 0; c < SEASONSETUP_RuleChoices(row); ++c) {
+            const int32_t x = row == 3 ? kInjuryPos[c][0] : 102 + kRuleX[c];
+            const int32_t y = row == 3 ? kInjuryPos[c][1] : kRuleY[row];
+            if (c == s.rules[row])
+                FEDRAW_FillRect(x - 2, y - 1, FETEXT_Width(SEASONSETUP_RuleLabel(row, c)) + 4, 11,
+                                gFEInterfaceColours.frame2);
+            FETEXT_Print(x, y, SEASONSETUP_RuleLabel(row, c), c == s.rules[row] ? 4 : 3);
+        }
+    }
+    FETEXT_Print(112, 182, FE_Label(FELABEL_OKAY), 3);
+    FETEXT_Print(175, 182, FE_Label(FELABEL_CANCEL), 3);
+}
+
+void draw(const SeasonSetup &s) {
+    // The page stays in the frame's middle window until it changes.
+    FEMENU_BeginDraw();
+    FEDRAW_FillRect(0, FESCREEN_BandRows() / 2, 320, FESCREEN_MiddleRows() / 2, 0);
+    FETEXT_SelectCommonFont(1);
+    if (s.page == SEASONSETUP_PAGERULES)
+        drawrules(s);
+    else
+        drawclubs(s);
+    FEMENU_EndDraw();
+}
+
+// The pointer's part of the clubs page: tabs, rows and the add button act on a click.
+int32_t clubsclick(SeasonSetup *s, SetupWidgets &w, FEInput *input) {
+    FEGROUP_Hover(&w.tabGroup, input);
+    const int32_t tab = FEGROUP_Click(&w.tabGroup, input);
+    if (tab != FE_NOCHOICE) {
+        SEASONSETUP_SetDivision(s, tab);
+        FE_Sound(FESOUND_VSTEP);
+        return 0;
+    }
+    FEGROUP_Hover(&w.rowGroup, input);
+    const int32_t row = FEGROUP_Click(&w.rowGroup, input);
+    if (row != FE_NOCHOICE) {
+        if (!s->focus && row == s->listCursor) return FEBTN_ACTION;
+        s->focus = 0;
+        s->listCursor = row <= s->count ? row : s->count;
+        if (s->listCursor >= SEASONSETUP_MAXCLUBS) s->listCursor = SEASONSETUP_MAXCLUBS - 1;
+        FE_Sound(FESOUND_VSTEP);
+        return 0;
+    }
+    FEGROUP_Hover(&w.addGroup, input);
+    if (FEGROUP_Click(&w.addGroup, input) == kAddId) {
+        s->focus = 1;
+        return FEBTN_ACCEPT2;
+    }
+    return 0;
+}
+
+int32_t rulesclick(SeasonSetup *s, SetupWidgets &w, FEInput *input) {
+    for (int32_t row = 0; row < SEASONSETUP_RULEROWS; ++row) {
+        FEGROUP_Hover(&w.ruleGroups[row], input);
+        const int32_t c = FEGROUP_Click(&w.ruleGroups[row], input);
+        if (c != FE_NOCHOICE) {
+            s->rules[row] = c;
+            s->ruleRow = row;
+            return -1;
+        }
+    }
+    FEGROUP_Hover(&w.okayGroup, input);
+    const int32_t ok = FEGROUP_Click(&w.okayGroup, input);
+    if (ok == 1) return FEBTN_ACCEPT;
+    if (ok == 0) return FEBTN_BACK;
+    return 0;
+}
+
+} // namespace
+
+void SEASONSETUP_Screen(int32_t) {
+    const int32_t previous = FESCREEN_GetPrevious();
+    SEASON_Clear();
+    gGameOptions.seasonDealt = 0;
+    // The post-season's mark goes with the season: a new season has not begun one.
+    gGameOptions.seasonPostBegun = 0;
+    gSchedStoredGameAsked = 0;
+    gFEGameFileFlag = 0;
+    gFESeasonRefresh = 0;
+    gGameOptions.gameMode = uint8_t(GameMode::Season);
+    FEART_OpenScreenArchive(kArchive);
+    gArt = SetupArt{};
+    gArt.logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
+    const uint8_t *logos = FEART_LoadFile(gArt.logoArchive, "logos.psh");
+    for (int32_t club = 0; club < FE_CLUBS; ++club)
+        FEART_LocateShapes(logos, FE_LogoTag(club), &gArt.logos[club]);
+    SeasonSetup &s = gSeasonSetup;
+    const bool keep = previous == FESLOT_STATINFO || previous == FESLOT_CREATEPLAYER ||
+                      previous == FESLOT_LEADERS || previous == FESLOT_OPTIONS;
+    if (!keep) SEASONSETUP_Reset(&s);
+    s.page = SEASONSETUP_PAGECLUBS;
+    SEASONSETUP_StepClub(&s, 0);
+    SetupWidgets widgets{};
+    build(widgets);
+    FESCREEN_Enter(FEART_ScreenArchive());
+    // The club slider runs over the division's free clubs (a range of at least 1, so a full
+    // division or a single free club still has a track).
+    Slider slider{};
+    FESLIDER_Build(&slider, 21, 183, 150, SEASONSETUP_SliderRange(s), 1, 0, 1,
+                   SEASONSETUP_PositionToFree(s, s.clubCursor));
+    FEWIDGET_Enable(&slider);
+    FEMENU_Setup(FESLOT_SEASONSETUP, 1);
+    FEInput *input = &gFEInput;
+    FEPAD_Reset(input);
+    FE_Sound(FESOUND_ENTER);
+
+    int32_t done = 0, exitCounter = -1, result = 0;
+    bool redraw = true;
+    while (!done) {
+        FEPAD_Read(input);
+        FEMENU_UpdateModal(input);
+        FEMENU_Update(input, &result, &exitCounter);
+        FESCREEN_FadeLevel(input, &done, &exitCounter);
+        if (!done && exitCounter == -1 && !FEMENU_IsBusy() && FEMENU_IsIdleOrStrip()) {
+            int32_t word = FEPAD_GetButtons(input);
+            if (s.page == SEASONSETUP_PAGECLUBS) {
+                const int32_t clicked = clubsclick(&s, widgets, input);
+                if (clicked) word = clicked;
+                int32_t value = 0;
+                if (FESLIDER_Update(&slider, input, &value) && !s.full) {
+                    s.clubCursor = SEASONSETUP_FreeToPosition(s, value);
+                    SEASONSETUP_StepClub(&s, 0);
+                    FE_Sound(FESOUND_STEP);
+                    redraw = true;
+                }
+            } else {
+                const int32_t clicked = rulesclick(&s, widgets, input);
+                if (clicked < 0) redraw = true;
+                if (clicked > 0) word = clicked;
+            }
+            if (word) redraw = true;
+            if (s.page == SEASONSETUP_PAGERULES) {
+                SEASONSETUP_RulesButton(&s, word);
+                if (s.lastSound) FE_Sound(s.lastSound);
+            } else {
+                const int32_t r = SEASONSETUP_ClubsButton(&s, word, gFEGameFileFlag);
+                if (s.lastSound) FE_Sound(s.lastSound);
+                if (r == SEASONSETUP_FINISH) {
+                    if (gFEGameFileFlag) gSchedStoredGameAsked = 1;
+                    SEASONSETUP_Store(&s);
+                    FESCREEN_Next();
+                    exitCounter = FE_EXITSTEPS;
+                } else if (r == SEASONSETUP_BACK) {
+                    FESCREEN_Prev();
+                    exitCounter = FE_EXITSTEPS;
+                }
+            }
+        }
+        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+        if (redraw) {
+            draw(s);
+            if (s.page != SEASONSETUP_PAGERULES) {
+                FESLIDER_SetRange(&slider, SEASONSETUP_SliderRange(s));
+                FESLIDER_SetPos(&slider, SEASONSETUP_PositionToFree(s, s.clubCursor));
+                FEMENU_BeginDraw();
+                FESLIDER_Draw(&slider);
+                FEMENU_EndDraw();
+            }
+            redraw = false;
+        }
+        FESCREEN_BeginFrame(input);
+        FESCREEN_EndFrame(input);
+        waitticks(1);
+    }
+    FEART_FreeScreenArchive();
+    if (gArt.logoArchive) purgemem(gArt.logoArchive);
+    gArt = SetupArt{};
+    FESCREEN_Leave();
+    const int32_t next = FESCREEN_GetNext();
+    if (next == FESLOT_STATINFO) {
+        gFrontSetup.words[0] = gFrontSetup.words[1] = s.shown;
+        gFrontSetup.words[2] = 0;
+    } else if (next == FESLOT_OPTIONS) {
+        gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
+    }
+}
