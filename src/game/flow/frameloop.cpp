@@ -124,6 +124,19 @@ void GAME_InstallPlayHooks() {
     gPresentHooks.pauseToggleHold = PAUSE_ToggleHold;
     gPresentHooks.sound = SOUND_Command;
     gDisplayInterface.pauseIsOpen = PAUSE_IsOpen;
+    gDisplayInterface.pauseDraw = PAUSE_Draw;
+    gDisplayInterface.pauseOpenPage = PAUSE_OpenPage;
+    gDisplayInterface.pauseClosePage = [] { PAUSE_ClosePage(); };
+    gDisplayInterface.pauseOwnerCanSelect = PAUSE_OwnerCanSelect;
+    gPauseCalls.inputWord = [](int32_t pad) -> uint16_t {
+        return pad >= 0 && pad < PADCOUNT ? CTRL_GetInputWord(&gMatch.pads[pad]) : 0;
+    };
+    gPauseCalls.ownIndex = CTRL_IsOwnIndex;
+    gPauseCalls.cameraAction = [](int32_t pad) {
+        return pad >= 0 && pad < PADCOUNT ? PAD_Query(&gMatch.pads[pad], 1, 49) : 0;
+    };
+    gPauseCalls.sendChat = NET_SendTextMessage;
+    gPauseCalls.takeChat = GAME_TakePendingText;
     gDisplayInterface.overlayRunnerMarkers = OVERLAY_RunnerMarkers;
     gOverlayAnyButton = [] { return PAD_QuerySide(0, 1, 50) || PAD_QuerySide(1, 1, 50) ? 1 : 0; };
     gOverlayCamMode = CAM_Mode;
@@ -242,7 +255,10 @@ void GAME_RunStep() {
     CTRL_ReadPads();
     if (gMatch.networkGame) gMatch.frameClock.add(1);
     FLOW_CheckHiddenCodes();
-    if (!gMatch.replayViewer) {
+    // The open pause menu holds an off-line game: only the pads and the menu run. The two
+    // machines of a network game step together, so there play goes on under the menu.
+    const bool held = gMatch.paused && !gMatch.networkGame;
+    if (!gMatch.replayViewer && !held) {
         if (gMatch.replayState) {
             REPLAY_Control();
         } else {

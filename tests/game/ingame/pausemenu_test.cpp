@@ -1,0 +1,498 @@
+// The pause menu: key repeat, the selection, choices, the help legend, closing, who may open
+// it and when, the mouse; then the pages: quit, the practice items, chat, the items a game mode
+// hides, the options written back.
+#include "game/ingame/pausemenu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ingame/pausepages.h"
+#include "game/league/options.h"
+#include "game/league/stats.h"
+#include "game/play/matchstate.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/mouse.h"
+
+namespace {
+
+uint16_t gWords[8];
+std::vector<int32_t> gSounds;
+bool gOwn[8];
+std::vector<uint16_t> gTyped;
+std::vector<std::string> gSent;
+std::string gIncoming;
+
+uint16_t Typed() {
+    if (gTyped.empty()) return 0;
+    const uint16_t c = gTyped.front();
+    gTyped.erase(gTyped.begin());
+    return c;
+}
+
+class PauseMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gMatch = MatchState{};
+        gMatch.endCode = ENDCODE_RUNNING;
+        gGameOptions = GameOptions{};
+        gGameOptions.crowdVolume = 36864;
+        for (int k = 0; k < 8; ++k) {
+            gWords[k] = 0;
+            gOwn[k] = k < 5;
+            GAME_SetPadSide(k, PADSIDE_NONE);
+        }
+        GAME_SetPadSide(0, 0);
+        gSounds.clear();
+        gTyped.clear();
+        gSent.clear();
+        gIncoming.clear();
+        gPauseCalls = PauseCalls{};
+        gPauseCalls.inputWord = [](int32_t pad) { return gWords[pad]; };
+        gPauseCalls.sound = [](int32_t code) { gSounds.push_back(code); };
+        gPauseCalls.ownIndex = [](int32_t pad) { return gOwn[pad] ? 1 : 0; };
+        gPauseCalls.sendChat = [](const char *text) {
+            gSent.push_back(text);
+            return 0; // the link fails: the line is kept all the same
+        };
+        gPauseCalls.takeChat = [](char *buffer) {
+            if (gIncoming.empty()) return 0;
+            // A full 30-byte message with no end inside it.
+            for (size_t i = 0; i < 30; ++i)
+                buffer[i] = i < gIncoming.size() ? gIncoming[i] : 'x';
+            gIncoming.clear();
+            return 1;
+        };
+        setidlehook(Typed);
+        PAUSE_Init();
+    }
+    void TearDown() override {
+        if (PAUSE_IsOpen()) PAUSE_Close();
+        setidlehook(nullptr);
+        gPauseCalls = PauseCalls{};
+    }
+    // One step with pad 0 holding word.
+    void Step(uint16_t word = 0, int pad = 0) {
+        gWords[pad] = word;
+        PAUSE_Update();
+    }
+    // A tap: one step held, one released.
+    void Tap(uint16_t word, int pad = 0) {
+        Step(word, pad);
+        Step(0, pad);
+    }
+    void OpenMenu() {
+        PAUSE_Open(0);
+        ASSERT_TRUE(PAUSE_IsOpen());
+        Step(); // the opening step
+    }
+    static std::vector<std::string> ShownLabels(const PausePage &page) {
+        std::vector<std::string> labels;
+        for (int i = 0; i < page.itemCount; ++i)
+            if (!(page.items[i].flags & PAUSEITEM_DISABLED)) labels.push_back(page.items[i].label);
+        return labels;
+    }
+    static bool Shown(const PausePage &page, int item) {
+        return !(page.items[item].flags & PAUSEITEM_DISABLED);
+    }
+};
+
+// A page of its own: a title, three actions (the middle one hidden), a choice over values.
+int gActions = 0;
+void CountAction() {
+    ++gActions;
+}
+const char *const kChoiceLabels[] = {"Zero", "Two", "Four", "Six"};
+const uint32_t kChoiceValues[] = {0, 2, 4, 6};
+uint32_t gChoiceWord = 4;
+PauseItem gItems[5] = {
+    {"Title", PAUSEITEM_TEXT, 0, nullptr, nullptr, 0, nullptr, nullptr},
+    {"First", PAUSEITEM_ACTION, 0, nullptr, nullptr, 0, CountAction, nullptr},
+    {"Hidden", PAUSEITEM_ACTION, PAUSEITEM_DISABLED, nullptr, nullptr, 0, CountAction, nullptr},
+    {"Choice", PAUSEITEM_CHOICE, 0, &gChoiceWord, kChoiceLabels, 4, nullptr, nullptr,
+     kChoiceValues},
+    {"Last", PAUSEITEM_ACTION, 0, nullptr, nullptr, 0, CountAction, nullptr},
+};
+PausePage gTestPage{5, 0, gItems, nullptr, nullptr, nullptr, nullptr, 0};
+
+TEST_F(PauseMenu, HeldButtonRepeatsOnThe16thStepThenEvery9th) {
+    OpenMenu();
+    auto pressSteps = [&](int steps) {
+        std::vector<int> at;
+        for (int s = 1; s <= steps; ++s) {
+            Step(PAUSEKEY_DOWN);
+            if (PAUSE_OwnerPressed() & PAUSEKEY_DOWN) at.push_back(s);
+        }
+        return at;
+    };
+    EXPECT_EQ(pressSteps(40), (std::vector<int>{1, 17, 26, 35}));
+    Step(0);
+    EXPECT_EQ(pressSteps(20), (std::vector<int>{1, 17})) << "a new press restarts the delay";
+    // Buttons outside the mask never repeat.
+    Step(0);
+    gWords[0] = PAUSEKEY_CTRL;
+    int presses = 0;
+    for (int s = 0; s < 40; ++s) {
+        PAUSE_ReadPads();
+        presses += (PAUSE_OwnerPressed() & PAUSEKEY_CTRL) ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(PauseMenu, SelectionWrapsPastHiddenAndTitleItems) {
+    OpenMenu();
+    PAUSE_OpenPage(&gTestPage);
+    EXPECT_EQ(gTestPage.selected, 1) << "the title is not selectable";
+    const struct {
+        uint16_t key;
+        int selected;
+    } moves[] = {{PAUSEKEY_DOWN, 3}, {PAUSEKEY_DOWN, 4}, {PAUSEKEY_DOWN, 1},
+                 {PAUSEKEY_UP, 4},   {PAUSEKEY_UP, 3},   {PAUSEKEY_UP, 1}};
+    for (const auto &m : moves) {
+        Tap(m.key);
+        EXPECT_EQ(gTestPage.selected, m.selected);
+    }
+    EXPECT_EQ(gSounds.back(), PAUSESOUND_MOVE);
+    gActions = 0;
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_EQ(gActions, 1);
+    // Two buttons at once act on nothing.
+    Tap(PAUSEKEY_DOWN | PAUSEKEY_ENTER);
+    EXPECT_EQ(gTestPage.selected, 1);
+    EXPECT_EQ(gActions, 1);
+}
+
+TEST_F(PauseMenu, ChoiceNotInItsTableKeepsItsIndex) {
+    OpenMenu();
+    gChoiceWord = 4;
+    PAUSE_OpenPage(&gTestPage);
+    EXPECT_EQ(gItems[3].choiceIndex, 2);
+    PAUSE_ClosePage();
+    gChoiceWord = 5; // no such value
+    PAUSE_OpenPage(&gTestPage);
+    EXPECT_EQ(gItems[3].choiceIndex, 2);
+    // Stepping wraps both ways and stores the table's value.
+    gTestPage.selected = 3;
+    Tap(PAUSEKEY_RIGHT);
+    EXPECT_EQ(gChoiceWord, 6u);
+    Tap(PAUSEKEY_RIGHT);
+    EXPECT_EQ(gChoiceWord, 0u);
+    Tap(PAUSEKEY_LEFT);
+    EXPECT_EQ(gChoiceWord, 6u);
+}
+
+TEST_F(PauseMenu, LegendShowsAndHidesAndEscapeClosesFromIt) {
+    OpenMenu();
+    Tap(PAUSEKEY_TAB);
+    EXPECT_TRUE(PAUSE_IsHeld());
+    const int selected = PAUSE_MainPage().selected;
+    Tap(PAUSEKEY_DOWN); // nothing else is handled
+    EXPECT_EQ(PAUSE_MainPage().selected, selected);
+    Tap(PAUSEKEY_TAB);
+    EXPECT_FALSE(PAUSE_IsHeld());
+    Tap(PAUSEKEY_TAB);
+    Tap(PAUSEKEY_DELETE);
+    EXPECT_FALSE(PAUSE_IsHeld());
+    EXPECT_TRUE(PAUSE_IsOpen());
+    Tap(PAUSEKEY_TAB);
+    gSounds.clear();
+    Tap(PAUSEKEY_ESCAPE);
+    EXPECT_FALSE(PAUSE_IsOpen());
+    EXPECT_EQ(gSounds, (std::vector<int32_t>{PAUSESOUND_ACCEPT, PAUSESOUND_CLOSE}));
+    EXPECT_FALSE(gMatch.paused);
+}
+
+TEST_F(PauseMenu, DeleteGoesBackAPageEscapeClosesTheWholeMenu) {
+    OpenMenu();
+    EXPECT_TRUE(gMatch.paused);
+    PAUSE_MainPage().selected = MAINITEM_OPTIONS;
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_OptionsPage());
+    Tap(PAUSEKEY_DELETE);
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_MainPage());
+    Tap(PAUSEKEY_DELETE);
+    EXPECT_FALSE(PAUSE_IsOpen());
+
+    OpenMenu();
+    PAUSE_MainPage().selected = MAINITEM_OPTIONS;
+    Tap(PAUSEKEY_ENTER);
+    gSounds.clear();
+    Tap(PAUSEKEY_ESCAPE);
+    EXPECT_FALSE(PAUSE_IsOpen());
+    EXPECT_EQ(gSounds.back(), PAUSESOUND_CLOSE);
+}
+
+TEST_F(PauseMenu, WhoMayOpenAndWhen) {
+    // An unassigned pad while pad 0 plays: refused; once no pad plays, allowed.
+    PAUSE_Open(3);
+    EXPECT_FALSE(PAUSE_IsOpen());
+    GAME_SetPadSide(0, PADSIDE_NONE);
+    PAUSE_Open(3);
+    EXPECT_TRUE(PAUSE_IsOpen());
+    EXPECT_EQ(PAUSE_GetOwnerPad(), 3);
+    PAUSE_Close();
+    GAME_SetPadSide(0, 0);
+    // The derby lets any pad open it.
+    gMatch.playMode = PLAYMODE_DERBY;
+    PAUSE_Open(3);
+    EXPECT_TRUE(PAUSE_IsOpen());
+    PAUSE_Close();
+    gMatch.playMode = PLAYMODE_GAME;
+    // Never in a demonstration.
+    gMatch.demoGame = 1;
+    PAUSE_Open(0);
+    EXPECT_FALSE(PAUSE_IsOpen());
+    gMatch.demoGame = 0;
+    // A pause asked while the ball flies opens at the first step after it stops.
+    gMatch.ballInPlay = 1;
+    PAUSE_Open(0);
+    Step();
+    Step();
+    EXPECT_FALSE(PAUSE_IsOpen());
+    gMatch.ballInPlay = 0;
+    Step();
+    EXPECT_TRUE(PAUSE_IsOpen());
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_MainPage());
+}
+
+TEST_F(PauseMenu, ButtonHeldWhenTheMenuOpensIsNoPress) {
+    gWords[0] = PAUSEKEY_ESCAPE; // the key that opened it is still down
+    PAUSE_Open(0);
+    Step(PAUSEKEY_ESCAPE);
+    EXPECT_TRUE(PAUSE_IsOpen());
+    Step(0);
+    Step(PAUSEKEY_ESCAPE);
+    EXPECT_FALSE(PAUSE_IsOpen());
+}
+
+TEST_F(PauseMenu, MouseSelectsRowsAndClicks) {
+    initmouse();
+    setmousescreen(640, 480);
+    setmouselimits(0, 0, 640, 480);
+    OpenMenu();
+    PausePage &main = PAUSE_MainPage();
+    const PauseBox box = PAUSE_Layout(main);
+    // The row of "Options" among the shown items.
+    int row = 0;
+    for (int i = 0; i < MAINITEM_OPTIONS; ++i)
+        if (Shown(main, i)) ++row;
+    const int x = box.x + 20, y = box.y + 2 + row * box.rowHeight + box.rowHeight / 2;
+    mousemoved(x, y, 0, 0);
+    Step();
+    EXPECT_EQ(main.selected, MAINITEM_OPTIONS);
+    mousemoved(x, y, 1, 0);
+    Step();
+    EXPECT_EQ(PAUSE_CurrentPage(), &main) << "a click is the button's release";
+    mousemoved(x, y, 0, 0);
+    Step();
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_OptionsPage());
+    // On a slider, the right button steps it up.
+    PausePage &options = PAUSE_OptionsPage();
+    const PauseBox obox = PAUSE_Layout(options);
+    const int crowdRow = OPTITEM_CROWDVOLUME; // no option above it is hidden in a game
+    const int cy = obox.y + 2 + crowdRow * obox.rowHeight + obox.rowHeight / 2;
+    mousemoved(x, cy, 0, 0);
+    Step();
+    mousemoved(x, cy, 2, 0);
+    Step();
+    mousemoved(x, cy, 0, 0);
+    Step();
+    EXPECT_EQ(gGameOptions.crowdVolume, 36864u + 2048u);
+    // The left button outside the box goes back a page, the right one closes the menu.
+    mousemoved(2, 2, 1, 0);
+    Step();
+    mousemoved(2, 2, 0, 0);
+    Step();
+    EXPECT_EQ(PAUSE_CurrentPage(), &main);
+    mousemoved(2, 2, 2, 0);
+    Step();
+    mousemoved(2, 2, 0, 0);
+    Step();
+    EXPECT_FALSE(PAUSE_IsOpen());
+}
+
+// ---- pages ----------------------------------------------------------------------------------
+
+TEST_F(PauseMenu, QuitOpensOnNoAndYesAbandonsTheGame) {
+    OpenMenu();
+    PAUSE_MainPage().selected = MAINITEM_QUIT;
+    Tap(PAUSEKEY_ENTER);
+    ASSERT_EQ(PAUSE_CurrentPage(), &PAUSE_QuitPage());
+    EXPECT_EQ(PAUSE_QuitPage().selected, 1);
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_MainPage()) << "\"No\" goes back";
+    EXPECT_EQ(gMatch.endCode, ENDCODE_RUNNING);
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_EQ(PAUSE_QuitPage().selected, 1) << "it opens on \"No\" every time";
+    gSounds.clear();
+    Tap(PAUSEKEY_DOWN);
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+    EXPECT_FALSE(PAUSE_IsOpen());
+    EXPECT_EQ(gSounds.back(), PAUSESOUND_ACCEPT) << "no closing sound for a quit game";
+}
+
+TEST_F(PauseMenu, PracticeItemsByPlayMode) {
+    const struct {
+        uint8_t mode, userPitching;
+        int pitchTypes; // 0: the pitch items are hidden
+        bool strikeZone;
+    } cases[] = {
+        {PLAYMODE_DERBY, 0, 10, false},    {PLAYMODE_BATTING, 0, 9, false},
+        {PLAYMODE_BATTING, 1, 0, false},   {PLAYMODE_PITCHING, 0, 0, true},
+        {PLAYMODE_PITCHBATTER, 0, 0, true}, {PLAYMODE_FIELDING, 0, 0, false},
+        {PLAYMODE_GAME, 0, 0, false},
+    };
+    for (const auto &c : cases) {
+        gMatch.playMode = c.mode;
+        gMatch.practice.userPitching = c.userPitching;
+        PAUSE_Open(0);
+        const PausePage &o = PAUSE_OptionsPage();
+        SCOPED_TRACE(int(c.mode));
+        EXPECT_EQ(Shown(o, OPTITEM_PITCHTYPE), c.pitchTypes != 0);
+        if (c.pitchTypes) {
+            EXPECT_EQ(o.items[OPTITEM_PITCHTYPE].choiceCount, c.pitchTypes);
+        }
+        EXPECT_EQ(Shown(o, OPTITEM_STRIKEZONE), c.strikeZone);
+        EXPECT_EQ(Shown(PAUSE_MainPage(), MAINITEM_CHAT), false);
+        PAUSE_Close();
+    }
+}
+
+TEST_F(PauseMenu, PitchStyleKeepsAnUnknownStoredStyle) {
+    gMatch.playMode = PLAYMODE_DERBY;
+    gMatch.practice.pauseOptions[PRACTICEOPT_PITCHSTYLE] = 3;
+    OpenMenu();
+    PAUSE_OpenPage(&PAUSE_OptionsPage());
+    PausePage &o = PAUSE_OptionsPage();
+    EXPECT_EQ(o.items[OPTITEM_PITCHSTYLE].choiceIndex, 3);
+    PAUSE_ClosePage();
+    gMatch.practice.pauseOptions[PRACTICEOPT_PITCHSTYLE] = 9;
+    PAUSE_OpenPage(&o);
+    Step();
+    EXPECT_EQ(o.items[OPTITEM_PITCHSTYLE].choiceIndex, 3);
+    // Five choices round: right from "Tornado" wraps to "Overhand".
+    o.selected = OPTITEM_PITCHSTYLE;
+    Tap(PAUSEKEY_RIGHT);
+    Tap(PAUSEKEY_RIGHT);
+    EXPECT_EQ(gMatch.practice.pauseOptions[PRACTICEOPT_PITCHSTYLE], 0u);
+    // The pitch type stores its table's value: "Real" is 15.
+    o.selected = OPTITEM_PITCHTYPE;
+    gMatch.practice.pauseOptions[PRACTICEOPT_PITCHTYPE] = 0;
+    Tap(PAUSEKEY_LEFT);
+    EXPECT_EQ(gMatch.practice.pauseOptions[PRACTICEOPT_PITCHTYPE], 15u);
+}
+
+TEST_F(PauseMenu, ChatLinesHistoryAndTheOtherMachine) {
+    gMatch.networkGame = 1;
+    OpenMenu();
+    EXPECT_TRUE(Shown(PAUSE_MainPage(), MAINITEM_CHAT));
+    PAUSE_MainPage().selected = MAINITEM_CHAT;
+    Tap(PAUSEKEY_ENTER);
+    ASSERT_EQ(PAUSE_CurrentPage(), &PAUSE_ChatPage());
+    gTyped = {8}; // Backspace on an empty line
+    Step();
+    EXPECT_STREQ(PAUSE_Chat().typed, "");
+    for (int i = 0; i < 35; ++i)
+        gTyped.push_back(uint16_t('a' + i % 26));
+    for (int i = 0; i < 35; ++i)
+        Step();
+    EXPECT_EQ(std::string(PAUSE_Chat().typed).size(), 29u);
+    gTyped = {8, 13};
+    Step();
+    Step();
+    ASSERT_EQ(gSent.size(), 1u);
+    EXPECT_EQ(gSent[0].size(), 28u);
+    EXPECT_STREQ(PAUSE_Chat().typed, "");
+    // A line whose message has no end in it is cut to 29 characters.
+    gIncoming = "hello";
+    Step();
+    // Eleven lines in all: the first goes.
+    for (int i = 0; i < 9; ++i) {
+        gTyped = {uint16_t('0' + i), 13};
+        Step();
+        Step();
+    }
+    std::vector<std::string> lines;
+    const ChatHistory &h = PAUSE_Chat();
+    for (int i = 0; i < kChatLines; ++i)
+        lines.push_back(h.lines[(h.tail + i) % kChatLines]);
+    EXPECT_EQ(lines.front(), "hello" + std::string(24, 'x'));
+    EXPECT_EQ(lines.back(), "8");
+    EXPECT_EQ(h.kinds[h.tail], CHATLINE_REMOTE);
+    Tap(PAUSEKEY_ESCAPE);
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_MainPage()) << "Escape leaves the chat alone";
+}
+
+TEST_F(PauseMenu, ItemsTheGameHides) {
+    // The TV camera takes the camera and point-of-view items away.
+    gGameOptions.tvCamera = 1;
+    PAUSE_Open(0);
+    for (int item : {MAINITEM_FIELDINGVIEW, MAINITEM_BATTINGVIEW, MAINITEM_POINTOFVIEW})
+        EXPECT_FALSE(Shown(PAUSE_MainPage(), item));
+    PAUSE_Close();
+    gGameOptions.tvCamera = 0;
+    // A season game offers "Quit" between plays only; a single game always.
+    gGameOptions.gameMode = uint8_t(GameMode::Season);
+    gMatch.betweenPlays = 0;
+    PAUSE_Open(0);
+    EXPECT_FALSE(Shown(PAUSE_MainPage(), MAINITEM_QUIT));
+    EXPECT_TRUE(Shown(PAUSE_MainPage(), MAINITEM_FIELDINGVIEW));
+    PAUSE_Close();
+    gMatch.betweenPlays = 1;
+    PAUSE_Open(0);
+    EXPECT_TRUE(Shown(PAUSE_MainPage(), MAINITEM_QUIT));
+    PAUSE_Close();
+    gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
+    gMatch.betweenPlays = 0;
+    PAUSE_Open(0);
+    EXPECT_TRUE(Shown(PAUSE_MainPage(), MAINITEM_QUIT));
+    // Nothing recorded yet: no replay.
+    EXPECT_FALSE(Shown(PAUSE_MainPage(), MAINITEM_REPLAY));
+    EXPECT_FALSE(Shown(PAUSE_MainPage(), MAINITEM_CHAT));
+    PAUSE_Close();
+    // A network game has no TV camera.
+    gMatch.networkGame = 1;
+    gGameOptions.tvCamera = 1;
+    PAUSE_Open(0);
+    EXPECT_EQ(gGameOptions.tvCamera, 0);
+    EXPECT_FALSE(Shown(PAUSE_OptionsPage(), OPTITEM_TVCAMERA));
+}
+
+TEST_F(PauseMenu, OptionsChangeOnlyForALocalOwner) {
+    OpenMenu();
+    PAUSE_MainPage().selected = MAINITEM_OPTIONS;
+    Tap(PAUSEKEY_ENTER);
+    PausePage &o = PAUSE_OptionsPage();
+    o.selected = OPTITEM_CROWDVOLUME;
+    Tap(PAUSEKEY_LEFT);
+    EXPECT_EQ(gGameOptions.crowdVolume, 36864u - 2048u);
+    Step(PAUSEKEY_COARSE1);
+    Step(PAUSEKEY_COARSE1 | PAUSEKEY_RIGHT);
+    Step(PAUSEKEY_COARSE1);
+    EXPECT_EQ(gGameOptions.crowdVolume, 36864u - 2048u + 8192u);
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(gGameOptions.crowdVolume, 65536u);
+    Tap(PAUSEKEY_RIGHT);
+    EXPECT_EQ(gGameOptions.crowdVolume, 65536u) << "held at the maximum";
+    o.selected = OPTITEM_ERRORS;
+    const uint8_t errors = gGameOptions.errors;
+    Tap(PAUSEKEY_RIGHT);
+    EXPECT_NE(gGameOptions.errors, errors);
+    // The other machine's pad: the volumes and personal switches do not stick.
+    gOwn[0] = false;
+    o.selected = OPTITEM_CROWDVOLUME;
+    Tap(PAUSEKEY_LEFT);
+    EXPECT_EQ(gGameOptions.crowdVolume, 65536u);
+    o.selected = OPTITEM_RADARGUN;
+    const uint8_t radar = gGameOptions.radarGun;
+    Tap(PAUSEKEY_RIGHT);
+    EXPECT_EQ(gGameOptions.radarGun, radar);
+    // The game-wide ones do.
+    o.selected = OPTITEM_ERRORS;
+    Tap(PAUSEKEY_RIGHT);
+    EXPECT_EQ(gGameOptions.errors, errors);
+}
+
+} // namespace
