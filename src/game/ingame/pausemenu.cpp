@@ -221,8 +221,9 @@ void Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rgb) {
     if (w > 0 && h > 0) fillrect(x, y, w, h, rgbtopixel(rgb));
 }
 
-void TextColour(uint32_t rgb) {
-    DISPLAY_SetTextColours(int32_t(rgbtopixel(rgb)), -1);
+// The background is what the glyphs' edges blend into: the row's colour.
+void TextColour(uint32_t rgb, uint32_t background) {
+    DISPLAY_SetTextColours(int32_t(rgbtopixel(rgb)), int32_t(rgbtopixel(background)));
 }
 
 void SliderText(const PauseSlider &s, char *text, size_t size) {
@@ -266,8 +267,7 @@ void DrawLineScore(int32_t top, double sx, double sy) {
     Fill(x0 - 2, top - 2, width + 4, row * 3 + 4, kFrame);
     for (int32_t r = 0; r < 3; ++r)
         Fill(x0, top + r * row, width, row, kStripes[r & 1]);
-    TextColour(kText);
-    DISPLAY_Text("R H E", x0 + 4, top);
+    TextColour(kText, kStripes[0]);
     for (int32_t c = 0; c < kLineScoreColumns; ++c) {
         const int32_t x = x0 + (c + 2) * cell;
         DISPLAY_TextCentred(ls.labels[c], x + cell / 2, top);
@@ -291,7 +291,7 @@ void DrawLegend(const PausePage &page, double sx, int32_t rowHeight) {
     const int32_t y = (int32_t(gScreenHeight) - height) / 2;
     Fill(x, y, width, height, kFrame);
     const int32_t layout = Layout(gMenu.owner);
-    TextColour(kText);
+    TextColour(kText, kStripes[0]);
     for (uint32_t r = 0; r < legend.rowCount; ++r) {
         const PauseLegendRow &row = legend.rows[r];
         const int32_t ry = y + 2 + int32_t(r) * rowHeight;
@@ -310,7 +310,7 @@ void DrawHint(int32_t rowHeight) {
     const int32_t y = int32_t(gScreenHeight) - 5 - rowHeight;
     Fill(x - 1, y - 1, width + 2, rowHeight + 2, kFrame);
     Fill(x, y, width, rowHeight, kStripes[1]);
-    TextColour(kText);
+    TextColour(kText, kStripes[1]);
     DISPLAY_Text(text, x + 5, y + 2);
     DISPLAY_DirtyRectAdd(x - 1, y - 1, width + 2, rowHeight + 2);
 }
@@ -652,9 +652,9 @@ void PAUSE_Draw() {
         if (!Shown(item)) continue;
         const int32_t y = box.y + 2 + row * box.rowHeight;
         const bool selected = i == page->selected && !gMenu.changed && Selectable(item);
-        Fill(box.x + 2, y, box.width - 4, box.rowHeight,
-             selected ? kSelected : kStripes[row & 1]);
-        TextColour(item.kind == PAUSEITEM_TEXT ? kTitleText : kText);
+        const uint32_t back = selected ? kSelected : kStripes[row & 1];
+        Fill(box.x + 2, y, box.width - 4, box.rowHeight, back);
+        TextColour(item.kind == PAUSEITEM_TEXT ? kTitleText : kText, back);
         const int32_t ty = y + (box.rowHeight - textheight()) / 2;
         DISPLAY_Text(item.label ? item.label : "", box.x + 12, ty);
         if (Is(item, PAUSEITEM_SLIDER) && item.slider) {

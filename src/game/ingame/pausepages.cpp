@@ -479,7 +479,7 @@ void PAUSE_ChatDraw() {
     const int32_t rowHeight = textheight() + 4;
     const int32_t x = int32_t(gScreenWidth) / 8;
     int32_t y = int32_t(gScreenHeight) / 4;
-    DISPLAY_SetTextColours(int32_t(rgbtopixel(0xFFFFFF)), -1);
+    DISPLAY_SetTextColours(int32_t(rgbtopixel(0xFFFFFF)), int32_t(rgbtopixel(0x000000)));
     char text[64];
     for (int32_t i = 0; i < gChatCount; ++i) {
         const int32_t slot = (gChat.tail + i) % kChatLines;
