@@ -13,7 +13,7 @@
 #include "game/frontend/movie.h"
 #include "game/frontend/pict.h"
 #include "game/frontend/stadiums.h"
-#include "game/ingame/results.h"
+#include "game/screens/boxscore.h"
 #include "game/ingame/sound.h"
 #include "game/league/league.h"
 #include "game/league/namefit.h"
