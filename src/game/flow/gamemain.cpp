@@ -107,6 +107,7 @@ void GAME_InstallFrontEnd() {
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
+void (*GAME_Results)() = RESULTS_BoxScore;
 
 namespace {
 
@@ -258,11 +259,11 @@ int32_t GAME_LoopPass(int32_t previous) {
     case 3:
     case 4:
     case 5:
-        RESULTS_BoxScore();
+        GAME_Results();
         gProgramState = PROGSTATE_RETURN;
         break;
     case 6:
-        RESULTS_BoxScore();
+        GAME_Results();
         gProgramState = PROGSTATE_RESULTS;
         break;
     default: break;
