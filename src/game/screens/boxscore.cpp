@@ -147,7 +147,7 @@ void Number(char *text, size_t size, int32_t v) {
 int32_t DrawLineScore(int32_t top) {
     BoxLineScore ls;
     RESULTS_LineScore(&ls);
-    constexpr int32_t kNameX = 20, kFirstX = 110, kCell = 14, kRow = 10;
+    constexpr int32_t kNameX = 8, kFirstX = 104, kCell = 16, kRow = 10;
     for (int32_t i = ls.first; i <= ls.last; ++i) {
         char text[8];
         Number(text, sizeof text, i);
@@ -176,40 +176,42 @@ int32_t RowHeight() {
     return std::max(8, textheight() / 2 + 1);
 }
 
-// A side's batting table: name, AB, R, H, RBI, HR, then the totals.
-int32_t DrawBatting(int32_t side, int32_t top, int32_t firstRow) {
+// A side's batting table from x: name, AB, R, H, RBI, HR, then the totals. The two sides'
+// tables stand side by side, the second side's first.
+int32_t DrawBatting(int32_t side, int32_t x, int32_t top, int32_t firstRow) {
     uint8_t rows[kBoxListMax];
     const int32_t n = RESULTS_BattingRows(side, rows);
     const int32_t h = RowHeight();
-    const int32_t columns[5] = {150, 180, 210, 240, 270};
+    const int32_t columns[5] = {x + 70, x + 83, x + 96, x + 118, x + 134};
     const char *heads[5] = {"AB", "R", "H", "RBI", "HR"};
     char team[64];
     TeamName(side, team);
-    FETEXT_Print(20, top, team, 1);
+    FETEXT_Print(x, top, team, 1);
     for (int32_t c = 0; c < 5; ++c)
-        FETEXT_PrintRight(columns[c], top, heads[c], 1);
+        FETEXT_PrintRight(columns[c], top + h, heads[c], 1);
     int32_t sums[5] = {};
     for (int32_t r = 0; r < n; ++r) {
         const int32_t slot = rows[r];
         const int32_t v[5] = {STATS_GetAtBats(side, slot, kGame, STATMODE_TOTAL),
-                              STATS_GetRuns(side, slot, kGame), STATS_GetHits(side, slot, kGame, STATMODE_TOTAL),
+                              STATS_GetRuns(side, slot, kGame),
+                              STATS_GetHits(side, slot, kGame, STATMODE_TOTAL),
                               STATS_GetRBIs(side, slot, kGame),
                               STATS_GetHomeRuns(side, slot, kGame, STATMODE_TOTAL)};
         for (int32_t c = 0; c < 5; ++c)
             sums[c] += v[c];
         if (r < firstRow || r > firstRow + kBoxVisibleRows) continue;
-        const int32_t y = top + (r - firstRow + 1) * h;
+        const int32_t y = top + (r - firstRow + 2) * h;
         char name[kFitNameSize];
-        TEXT_FitName(name, Name(side, slot), 110);
-        FETEXT_Print(20, y, name, 2);
+        TEXT_FitName(name, Name(side, slot), 56);
+        FETEXT_Print(x, y, name, 2);
         for (int32_t c = 0; c < 5; ++c) {
             char text[8];
             Number(text, sizeof text, v[c]);
             FETEXT_PrintRight(columns[c], y, text, 2);
         }
     }
-    const int32_t y = top + (std::min(n - firstRow, kBoxVisibleRows + 1) + 1) * h;
-    FETEXT_Print(20, y, "TOTAL", 1);
+    const int32_t y = top + (std::min(n - firstRow, kBoxVisibleRows + 1) + 2) * h;
+    FETEXT_Print(x, y, "TOTAL", 1);
     for (int32_t c = 0; c < 5; ++c) {
         char text[8];
         Number(text, sizeof text, sums[c]);
@@ -218,17 +220,17 @@ int32_t DrawBatting(int32_t side, int32_t top, int32_t firstRow) {
     return y + h + 4;
 }
 
-int32_t DrawPitching(int32_t side, int32_t top, int32_t firstRow) {
+int32_t DrawPitching(int32_t side, int32_t x, int32_t top, int32_t firstRow) {
     uint8_t rows[kBoxListMax];
     const int32_t n = RESULTS_PitchingRows(side, rows);
     const int32_t h = RowHeight();
-    const int32_t columns[6] = {140, 165, 190, 215, 240, 265};
+    const int32_t columns[6] = {x + 62, x + 76, x + 88, x + 104, x + 120, x + 137};
     const char *heads[6] = {"IP", "H", "R", "BB", "SO", "HR"};
     char team[64];
     TeamName(side, team);
-    FETEXT_Print(20, top, team, 1);
+    FETEXT_Print(x, top, team, 1);
     for (int32_t c = 0; c < 6; ++c)
-        FETEXT_PrintRight(columns[c], top, heads[c], 1);
+        FETEXT_PrintRight(columns[c], top + h, heads[c], 1);
     int32_t sums[6] = {};
     auto print = [&](const int32_t v[6], int32_t y, int32_t colour) {
         char text[16];
@@ -250,14 +252,14 @@ int32_t DrawPitching(int32_t side, int32_t top, int32_t firstRow) {
         for (int32_t c = 0; c < 6; ++c)
             sums[c] += v[c];
         if (r < firstRow || r > firstRow + kBoxVisibleRows) continue;
-        const int32_t y = top + (r - firstRow + 1) * h;
+        const int32_t y = top + (r - firstRow + 2) * h;
         char name[kFitNameSize];
-        TEXT_FitName(name, Name(side, slot), 100);
-        FETEXT_Print(20, y, name, 2);
+        TEXT_FitName(name, Name(side, slot), 42);
+        FETEXT_Print(x, y, name, 2);
         print(v, y, 2);
     }
-    const int32_t y = top + (std::min(n - firstRow, kBoxVisibleRows + 1) + 1) * h;
-    FETEXT_Print(20, y, "TOTAL", 1);
+    const int32_t y = top + (std::min(n - firstRow, kBoxVisibleRows + 1) + 2) * h;
+    FETEXT_Print(x, y, "TOTAL", 1);
     print(sums, y, 1);
     return y + h + 4;
 }
@@ -286,17 +288,18 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
         PICT_LoadPlayer(&art.pictureBank, &art.picture, GAME_GetSideTeam(side), slot, &kind);
     }
     if (art.picture)
-        FEDRAW_Shape(art.picture, 20, top + 16);
+        FEDRAW_Shape(art.picture, 20, top + 14);
     else if (art.allStar.s)
-        FEDRAW_Shape(art.allStar.s, 20, top + 16);
+        FEDRAW_Shape(art.allStar.s, 20, top + 14);
     char uniform[8] = "";
     LINEUP_FormatUniformNumber(side, slot, uniform);
     char line[64];
     std::snprintf(line, sizeof line, "%s %s", uniform, Name(side, slot));
-    FETEXT_Print(110, top + 20, line, 2);
+    FETEXT_Print(110, top + 14, line, 2);
     const int32_t position = a.position >= 0 && a.position < 10 ? a.position : 0;
-    FETEXT_Print(110, top + 34, kPositions[position], 1);
-    const int32_t y = 111;
+    FETEXT_Print(110, top + 28, kPositions[position], 1);
+    // The figures from y 111, lower when the line score and the name reach past it.
+    const int32_t y = std::max(111, top + 46);
     if (position == 1) {
         const char *const game[] = {"INNINGS PLAYED", "HITS ALLOWED", "RUNS ALLOWED",
                                     "BASE ON BALLS",  "STRIKE OUTS",  "HOME RUNS ALLOWED", ""};
@@ -330,14 +333,22 @@ void DrawPage(const BoxScoreState &s, const Award &award, Art &art) {
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, gFEScreenColours.background);
     SelectFont(art, 1);
+    // Names are fitted by the pixels of the font they are printed in.
+    TEXT_SetWidthFunction(textpixels);
     int32_t y = DrawLineScore(top + 4);
     if (s.page < 2) {
         if (art.logo.s) FEDRAW_ShapeAlt(art.logo.s, 290 - art.logo.width / 2, top + 2);
-        for (int32_t side = 1; side >= 0; --side)
-            y = s.page == 0 ? DrawBatting(side, y, s.firstRow) : DrawPitching(side, y, s.firstRow);
+        for (int32_t side = 1; side >= 0; --side) {
+            const int32_t x = side ? 6 : 158;
+            if (s.page == 0)
+                DrawBatting(side, x, y, s.firstRow);
+            else
+                DrawPitching(side, x, y, s.firstRow);
+        }
     } else {
         DrawAward(award, art, y);
     }
+    TEXT_SetWidthFunction(nullptr);
     FEMENU_EndDraw();
 }
 
@@ -496,8 +507,7 @@ void RESULTS_BoxScore() {
     RESULTS_PickPlayerOfGame(&award.kind, &award.side, &award.player, &award.position);
     BoxScoreState s{};
     uint8_t rows[kBoxListMax];
-    s.rows = std::max(std::max(RESULTS_BattingRows(0, rows), RESULTS_BattingRows(1, rows)),
-                      std::max(RESULTS_PitchingRows(0, rows), RESULTS_PitchingRows(1, rows)));
+    s.rows = std::max(RESULTS_BattingRows(0, rows), RESULTS_BattingRows(1, rows));
     s.redraw = 1;
     FESCREEN_Enter(art.archive);
     FEMENU_HideCursor();
@@ -506,7 +516,7 @@ void RESULTS_BoxScore() {
     FEPAD_Reset(input);
     Slider slider{};
     const int32_t range = s.rows - kBoxVisibleRows;
-    FESLIDER_Build(&slider, 306, 60, 120, range > 0 ? range : 0, 0, 0, 1, 0);
+    FESLIDER_Build(&slider, 306, 70, 110, range > 0 ? range : 0, 0, 0, 1, 0);
     FEWIDGET_Enable(&slider);
     if (art.button.s) FESLIDER_SetThumbShape(&slider, art.button.s);
     FE_Sound(FESOUND_ENTER);
