@@ -3,12 +3,14 @@
 #include "game/flow/atbat.h"
 #include "game/flow/ballinplay.h"
 #include "game/flow/chains.h"
+#include "game/flow/changes.h"
 #include "game/flow/ctrlassign.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/flow/pitchcycle.h"
 #include "game/flow/snapshot.h"
+#include "game/flow/substitution.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
@@ -137,6 +139,8 @@ void GAME_InstallPlayHooks() {
     };
     gPauseCalls.sendChat = NET_SendTextMessage;
     gPauseCalls.takeChat = GAME_TakePendingText;
+    gPauseCalls.substitute = FLOW_Substitute;
+    gPauseCalls.swapFielders = LINEUP_SwapFigureRecords;
     gDisplayInterface.overlayRunnerMarkers = OVERLAY_RunnerMarkers;
     gOverlayAnyButton = [] { return PAD_QuerySide(0, 1, 50) || PAD_QuerySide(1, 1, 50) ? 1 : 0; };
     gOverlayCamMode = CAM_Mode;

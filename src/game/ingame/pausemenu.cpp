@@ -328,6 +328,28 @@ void DrawPointer() {
 
 } // namespace
 
+void PAUSE_Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rgb) {
+    Fill(x, y, w, h, rgb);
+}
+void PAUSE_TextColour(uint32_t rgb, uint32_t background) {
+    TextColour(rgb, background);
+}
+int32_t PAUSE_OwnerSide() {
+    const int32_t side = GAME_GetPadSide(gMenu.owner);
+    return side == 1 ? 1 : 0;
+}
+
+void PAUSE_OpenPageFor(PausePage *page, int32_t owner) {
+    if (!page) return;
+    PAUSE_OpenPage(page);
+    for (int32_t k = 0; k < kPads; ++k)
+        gMenu.pads[k].previous = InputWord(k);
+    gMenu.owner = uint8_t(owner >= 0 && owner < kPads ? owner : 0);
+    gMenu.ownerLock = kOwnerLock;
+    gMenu.repeatMask = kMenuRepeat;
+    gMatch.paused = 1;
+}
+
 void PAUSE_Sound(int32_t code) {
     if (gPauseCalls.sound)
         gPauseCalls.sound(code);
@@ -474,9 +496,6 @@ int32_t PAUSE_OwnerCanSelect() {
 void PAUSE_QuitGame() {
     gMatch.endCode = ENDCODE_ABANDONED;
     PAUSE_Close();
-}
-void PAUSE_OpenLineupPage(int32_t side) {
-    INGAME_Record().lineupPageSide = side;
 }
 void PAUSE_MarkReplayStarted(int32_t savedView) {
     gMenu.replayStarted = 1;

@@ -22,6 +22,10 @@ struct PauseCalls {
     int32_t (*sendChat)(const char *text);
     int32_t (*takeChat)(char *buffer); // at least 30 bytes
     void (*sound)(int32_t code);
+    // The lineup page's changes: list player n into figure slot (a substitution), two figure
+    // slots exchanging their fielding positions.
+    int32_t (*substitute)(int32_t side, int32_t slot, int32_t n);
+    void (*swapFielders)(int32_t side, int32_t a, int32_t b);
 };
 extern PauseCalls gPauseCalls;
 
@@ -92,6 +96,15 @@ struct PauseBox {
     int32_t shown;
 };
 PauseBox PAUSE_Layout(const PausePage &page);
+
+// Drawing for the pages: a filled rectangle and the text colours in 0xRRGGBB (the background
+// is what the glyphs' edges blend into).
+void PAUSE_Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rgb);
+void PAUSE_TextColour(uint32_t rgb, uint32_t background);
+// The owner pad's side (0 when it plays for none).
+int32_t PAUSE_OwnerSide();
+// Opens a page over the game from game flow: the menu is paused and the owner given.
+void PAUSE_OpenPageFor(PausePage *page, int32_t owner);
 
 // The item that sits on a shown row, -1 none.
 int32_t PAUSE_ItemOfRow(const PausePage &page, int32_t row);

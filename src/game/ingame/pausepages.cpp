@@ -1,5 +1,6 @@
 #include "game/ingame/pausepages.h"
 
+#include "game/ingame/lineuppage.h"
 #include "game/ingame/pausemenu.h"
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
@@ -271,6 +272,7 @@ void PAUSE_InitPages() {
     Show(gOptionsPage, -1);
     gMainItems[MAINITEM_PROMPT].label = PAUSE_Prompt();
     gMainItems[MAINITEM_RENDER].page = &GFX_GraphicsPage();
+    gMainItems[MAINITEM_ROSTER].page = &LINEUPPG_Page();
     gOptionItems[OPTITEM_STRIKEZONE].value = Practice(PRACTICEOPT_STRIKEZONE);
     gOptionItems[OPTITEM_PITCHTYPE].value = Practice(PRACTICEOPT_PITCHTYPE);
     gOptionItems[OPTITEM_PITCHHAND].value = Practice(PRACTICEOPT_PITCHHAND);

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "game/ingame/lineuppage.h"
 #include "game/ingame/pausepages.h"
+#include "game/league/gamelineup.h"
+#include "game/league/statrecords.h"
+#include "game/play/figure.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
@@ -493,6 +497,206 @@ TEST_F(PauseMenu, OptionsChangeOnlyForALocalOwner) {
     o.selected = OPTITEM_ERRORS;
     Tap(PAUSEKEY_RIGHT);
     EXPECT_EQ(gGameOptions.errors, errors);
+}
+
+// ---- the lineup page ----------------------------------------------------------------------
+
+std::vector<std::vector<int>> gChanges; // {kind 0 substitute / 1 swap, side, a, b}
+
+// Side 0 fields (the visitors bat) with pad 0. Roster 0..8 on the field at their own position
+// codes; the bench: pitchers 9, 10 and 13 (13 has pitched), fielders 11 and 12.
+class LineupPage : public PauseMenu {
+protected:
+    void SetUp() override {
+        PauseMenu::SetUp();
+        MATCH_UseAreas();
+        STATS_ClearBoxes();
+        gMatch.battingSideNo = 1;
+        gMatch.betweenPlays = 1;
+        gChanges.clear();
+        gPauseCalls.substitute = [](int32_t side, int32_t slot, int32_t n) {
+            gChanges.push_back({0, side, slot, n});
+            return 1;
+        };
+        gPauseCalls.swapFielders = [](int32_t side, int32_t a, int32_t b) {
+            gChanges.push_back({1, side, a, b});
+        };
+        const uint32_t codes[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 1, 3, 7, 1};
+        for (int side = 0; side < 2; ++side) {
+            gMatch.lineups.lineupCount[side] = 14;
+            for (int n = 0; n < 14; ++n) {
+                LineupEntry *e = LINEUP_Entry(side, n);
+                e->words[1] = (e->words[1] & ~(15u << 13)) | (codes[n] << 13);
+                std::snprintf(gMatch.lineups.names[side][n], kNameChars, "Player %d", n);
+            }
+            for (int k = 0; k < 10; ++k) {
+                MATCH_Player(side, k)->idWord = uint32_t(k | (side ? ID_SIDE : 0u));
+                gMatch.lineups.battingOrder[side][k] = uint8_t(k);
+            }
+            for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 13})
+                STATS_CreditGamePlayed(n | side << 5);
+        }
+        LINEUPPG_State().byBattingOrder = 0;
+    }
+    void OpenRoster() {
+        OpenMenu();
+        PAUSE_OpenPage(&LINEUPPG_Page());
+        Step();
+    }
+    static std::vector<int> Candidates() {
+        std::vector<int> rows;
+        for (int r = 0; r < 14; ++r)
+            if (LINEUPPG_Selectable(r)) rows.push_back(r);
+        return rows;
+    }
+};
+
+TEST_F(LineupPage, DesignatedHitterRowsAndWhoMaySwap) {
+    gGameOptions.dhThisGame = 1;
+    OpenRoster();
+    LineupPageState &s = LINEUPPG_State();
+    EXPECT_EQ(s.mode, LINEUPMODE_VIEW);
+    EXPECT_EQ(s.side, 0);
+    EXPECT_STREQ(LINEUPPG_Title(), "Current Lineup");
+    EXPECT_EQ(LINEUPPG_LineupRows(), 10);
+    for (int row : {1, 9}) { // the pitcher and the designated hitter stay where they are
+        s.cursor = row;
+        Tap(PAUSEKEY_ALT);
+        EXPECT_EQ(s.mode, LINEUPMODE_VIEW) << row;
+    }
+    s.cursor = 2;
+    Tap(PAUSEKEY_ALT);
+    ASSERT_EQ(s.mode, LINEUPMODE_SWAP);
+    EXPECT_EQ(s.mark, 2);
+    EXPECT_EQ(s.cursor, 3);
+    EXPECT_STREQ(LINEUPPG_Legend().rows[0].key, "Alt") << "the key the swap is made with";
+    std::vector<int> rows;
+    for (int r = 0; r < 10; ++r)
+        if (LINEUPPG_Selectable(r)) rows.push_back(r);
+    EXPECT_EQ(rows, (std::vector<int>{0, 3, 4, 5, 6, 7, 8}));
+    Tap(PAUSEKEY_UP);
+    Tap(PAUSEKEY_UP);
+    EXPECT_EQ(s.cursor, 8) << "up wraps past the mark and the pitcher";
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(gChanges, (std::vector<std::vector<int>>{{1, 0, 2, 8}}));
+    EXPECT_EQ(s.mode, LINEUPMODE_VIEW);
+    // The side at bat swaps nobody; the other side's lineup offers nothing.
+    gMatch.battingSideNo = 0;
+    s.cursor = 3;
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(s.mode, LINEUPMODE_VIEW);
+    Tap(PAUSEKEY_PAGE1);
+    EXPECT_EQ(s.side, 1);
+    EXPECT_EQ(s.mode, LINEUPMODE_ROSTER);
+    EXPECT_STREQ(LINEUPPG_Title(), "Full Opponent Roster");
+    Tap(PAUSEKEY_ENTER);
+    Tap(PAUSEKEY_CTRL);
+    EXPECT_EQ(s.mode, LINEUPMODE_VIEW);
+    EXPECT_EQ(gChanges.size(), 1u);
+}
+
+TEST_F(LineupPage, SubstituteCandidates) {
+    OpenRoster();
+    LineupPageState &s = LINEUPPG_State();
+    // The fielding side's pitcher: pitchers who have not played.
+    s.cursor = 1;
+    Tap(PAUSEKEY_CTRL);
+    ASSERT_EQ(s.mode, LINEUPMODE_SUBSTITUTE);
+    EXPECT_STREQ(LINEUPPG_Title(), "Substitute with");
+    EXPECT_EQ(Candidates(), (std::vector<int>{9, 10}));
+    EXPECT_EQ(s.cursor, 9);
+    EXPECT_EQ(s.statPage, kLineupFirstPitchingPage) << "the pitching figures come up";
+    Tap(PAUSEKEY_DOWN);
+    Tap(PAUSEKEY_DOWN);
+    EXPECT_EQ(s.cursor, 10) << "the list stops at its end";
+    Tap(PAUSEKEY_CTRL);
+    EXPECT_EQ(gChanges, (std::vector<std::vector<int>>{{0, 0, 1, 10}}));
+    EXPECT_EQ(s.mode, LINEUPMODE_VIEW);
+    // A fielder's slot: fielders only.
+    s.cursor = 3;
+    s.statPage = 14;
+    Tap(PAUSEKEY_CTRL);
+    EXPECT_EQ(Candidates(), (std::vector<int>{11, 12}));
+    Tap(PAUSEKEY_DELETE);
+    EXPECT_EQ(s.mode, LINEUPMODE_VIEW) << "Delete cancels the choice";
+    // The batting side's pitcher: a pinch hitter may come in for him.
+    gMatch.battingSideNo = 0;
+    LINEUPPG_SetMode(LINEUPMODE_VIEW);
+    s.cursor = 1;
+    Tap(PAUSEKEY_CTRL);
+    EXPECT_EQ(Candidates(), (std::vector<int>{9, 10, 11, 12}));
+    EXPECT_EQ(s.statPage, 14) << "a pitching page stays";
+    Tap(PAUSEKEY_ESCAPE);
+    // Nobody left: the message holds the page for its steps.
+    for (int n : {9, 10})
+        STATS_CreditGamePlayed(n);
+    OpenRoster();
+    s.cursor = 1;
+    Tap(PAUSEKEY_CTRL);
+    EXPECT_EQ(s.mode, LINEUPMODE_VIEW);
+    EXPECT_EQ(s.message, LINEUPMSG_NOPITCHERS);
+    EXPECT_EQ(s.cursor, 1);
+    Tap(PAUSEKEY_DOWN);
+    EXPECT_EQ(s.cursor, 1) << "input waits while the message shows";
+    for (int i = 0; i < kLineupMessageSteps; ++i)
+        Step();
+    EXPECT_EQ(s.message, LINEUPMSG_NONE);
+    Tap(PAUSEKEY_DOWN);
+    EXPECT_EQ(s.cursor, 2);
+}
+
+TEST_F(LineupPage, OrderToggleKeepsThePlayerAndStatPagesWrap) {
+    for (int k = 0; k < 9; ++k)
+        gMatch.lineups.battingOrder[0][k] = uint8_t(8 - k);
+    OpenRoster();
+    LineupPageState &s = LINEUPPG_State();
+    s.cursor = 2; // by position: first base
+    Tap(PAUSEKEY_COARSE1);
+    EXPECT_EQ(s.byBattingOrder, 1);
+    EXPECT_EQ(s.cursor, 6);
+    EXPECT_EQ(LINEUPPG_SlotOfRow(s.cursor), 2);
+    Tap(PAUSEKEY_COARSE1);
+    EXPECT_EQ(s.cursor, 2);
+    s.statPage = 0;
+    Tap(PAUSEKEY_LEFT);
+    EXPECT_EQ(s.statPage, kLineupStatPages - 1);
+    Tap(PAUSEKEY_RIGHT);
+    EXPECT_EQ(s.statPage, 0);
+    // With the designated hitter, order entries 9 and 1 trade places.
+    gGameOptions.dhThisGame = 1;
+    gMatch.lineups.battingOrder[0][0] = 1;
+    gMatch.lineups.battingOrder[0][9] = 9;
+    s.byBattingOrder = 1;
+    EXPECT_EQ(LINEUPPG_SlotOfRow(0), 9);
+    EXPECT_EQ(LINEUPPG_SlotOfRow(9), 1);
+}
+
+TEST_F(LineupPage, ForcedReplacement) {
+    gMatch.battingSideNo = 1; // side 0 takes the field with a pinch hitter on the mound
+    PAUSE_OpenLineupPage(0);
+    ASSERT_EQ(PAUSE_CurrentPage(), &LINEUPPG_Page());
+    EXPECT_TRUE(gMatch.paused);
+    LineupPageState &s = LINEUPPG_State();
+    Step(); // the step it opened in
+    EXPECT_EQ(s.mode, LINEUPMODE_SUBSTITUTE);
+    EXPECT_TRUE(s.forced);
+    EXPECT_EQ(s.cursor, 9);
+    EXPECT_STREQ(LINEUPPG_Title(), "Replace Pinch Hitter with");
+    Tap(PAUSEKEY_DELETE);
+    EXPECT_EQ(PAUSE_CurrentPage(), &LINEUPPG_Page()) << "Delete is ignored";
+    Tap(PAUSEKEY_ESCAPE);
+    EXPECT_FALSE(PAUSE_IsOpen());
+    EXPECT_FALSE(gMatch.paused);
+    EXPECT_TRUE(gChanges.empty());
+    // Again, and the pitcher is brought in: play resumes at once.
+    PAUSE_OpenLineupPage(0);
+    Step();
+    Tap(PAUSEKEY_DOWN);
+    Tap(PAUSEKEY_CTRL);
+    EXPECT_EQ(gChanges, (std::vector<std::vector<int>>{{0, 0, 1, 10}}));
+    EXPECT_FALSE(PAUSE_IsOpen());
+    EXPECT_EQ(s.byBattingOrder, 1);
+    EXPECT_FALSE(s.forced);
 }
 
 } // namespace
