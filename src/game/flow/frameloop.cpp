@@ -141,6 +141,16 @@ void GAME_InstallPlayHooks() {
     gPauseCalls.takeChat = GAME_TakePendingText;
     gPauseCalls.substitute = FLOW_Substitute;
     gPauseCalls.swapFielders = LINEUP_SwapFigureRecords;
+    gPauseCalls.deviceAvailable = CTRL_DeviceAvailable;
+    gPauseCalls.releaseFigure = CTRL_ReleaseSlotFigure;
+    gPauseCalls.linkFreeFigure = [](int32_t pad) {
+        if (pad < 0 || pad >= PADCOUNT) return;
+        const int32_t side = GAME_GetPadSide(pad);
+        FieldPlayer *f = side == gMatch.battingSideNo ? CTRL_FindFreeRunner(pad)
+                                                      : CTRL_FindFreeFielder(pad);
+        if (f) CTRL_LinkFigure(f, &gMatch.pads[pad]);
+    };
+    gPauseCalls.findFirstOfEachSide = CTRL_FindFirstOfEachSide;
     gDisplayInterface.overlayRunnerMarkers = OVERLAY_RunnerMarkers;
     gOverlayAnyButton = [] { return PAD_QuerySide(0, 1, 50) || PAD_QuerySide(1, 1, 50) ? 1 : 0; };
     gOverlayCamMode = CAM_Mode;

@@ -484,6 +484,9 @@ int32_t PAUSE_OwnerHeld() {
 int32_t PAUSE_OwnerPressed() {
     return gMenu.pads[gMenu.owner].pressed;
 }
+int32_t PAUSE_PadPressed(int32_t pad) {
+    return pad >= 0 && pad < kPads ? gMenu.pads[pad].pressed : 0;
+}
 int32_t PAUSE_IsHeld() {
     return int32_t(gMenu.hold);
 }

@@ -26,6 +26,13 @@ struct PauseCalls {
     // slots exchanging their fielding positions.
     int32_t (*substitute)(int32_t side, int32_t slot, int32_t n);
     void (*swapFielders)(int32_t side, int32_t a, int32_t b);
+    // The controller pages: a pad's device is usable (empty: yes); a pad lets go of its figure;
+    // a pad with a side and no figure takes a free one (a runner for the side at bat, else a
+    // fielder); the first pad of each side found again.
+    int32_t (*deviceAvailable)(int32_t pad);
+    void (*releaseFigure)(int32_t pad);
+    void (*linkFreeFigure)(int32_t pad);
+    void (*findFirstOfEachSide)();
 };
 extern PauseCalls gPauseCalls;
 
@@ -70,6 +77,8 @@ void PAUSE_DisableItem(PausePage *page, int32_t item);
 int32_t PAUSE_GetOwnerPad();
 int32_t PAUSE_OwnerHeld();
 int32_t PAUSE_OwnerPressed();
+// Any pad's newly pressed word of this step (the controller pages read every pad).
+int32_t PAUSE_PadPressed(int32_t pad);
 int32_t PAUSE_IsHeld();
 void PAUSE_ToggleHold();
 int32_t PAUSE_OwnerCanSelect();

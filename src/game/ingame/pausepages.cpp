@@ -1,5 +1,6 @@
 #include "game/ingame/pausepages.h"
 
+#include "game/ingame/controllerpages.h"
 #include "game/ingame/lineuppage.h"
 #include "game/ingame/pausemenu.h"
 #include "game/league/options.h"
@@ -273,6 +274,7 @@ void PAUSE_InitPages() {
     gMainItems[MAINITEM_PROMPT].label = PAUSE_Prompt();
     gMainItems[MAINITEM_RENDER].page = &GFX_GraphicsPage();
     gMainItems[MAINITEM_ROSTER].page = &LINEUPPG_Page();
+    gMainItems[MAINITEM_CONTROLLERS].page = &PAUSE_ControllerPage();
     gOptionItems[OPTITEM_STRIKEZONE].value = Practice(PRACTICEOPT_STRIKEZONE);
     gOptionItems[OPTITEM_PITCHTYPE].value = Practice(PRACTICEOPT_PITCHTYPE);
     gOptionItems[OPTITEM_PITCHHAND].value = Practice(PRACTICEOPT_PITCHHAND);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ingame/controllerpages.h"
 #include "game/ingame/lineuppage.h"
 #include "game/ingame/pausepages.h"
 #include "game/league/gamelineup.h"
@@ -697,6 +698,102 @@ TEST_F(LineupPage, ForcedReplacement) {
     EXPECT_FALSE(PAUSE_IsOpen());
     EXPECT_EQ(s.byBattingOrder, 1);
     EXPECT_FALSE(s.forced);
+}
+
+// ---- the controller pages ------------------------------------------------------------------
+
+std::vector<int> gReleased, gLinked;
+
+// Pads 0 and 1 present; pad 0 plays for the home side (0), pad 1 for none.
+class ControllerPages : public PauseMenu {
+protected:
+    void SetUp() override {
+        PauseMenu::SetUp();
+        gReleased.clear();
+        gLinked.clear();
+        gPauseCalls.deviceAvailable = [](int32_t pad) { return pad < 2 ? 1 : 0; };
+        gPauseCalls.releaseFigure = [](int32_t pad) { gReleased.push_back(pad); };
+        gPauseCalls.linkFreeFigure = [](int32_t pad) { gLinked.push_back(pad); };
+        GAME_SetPadSide(0, 0);
+        GAME_SetPadSide(1, PADSIDE_NONE);
+        gMatch.pads[0].controlKind = 1;
+        gMatch.pads[1].controlKind = 0;
+        OpenMenu();
+        PAUSE_OpenPage(&PAUSE_ControllerPage());
+        Step();
+    }
+    // Both pads' words in one step, then both released.
+    void Both(uint16_t pad0, uint16_t pad1) {
+        gWords[1] = pad1;
+        Step(pad0);
+        gWords[1] = 0;
+        Step(0);
+    }
+};
+
+TEST_F(ControllerPages, PadsMoveAtOnceAndTheFirstExitAppliesForAll) {
+    ControllerPageState &s = CTRLPG_State();
+    EXPECT_EQ(s.side[0], 0);
+    EXPECT_EQ(s.side[1], 2);
+    Both(PAUSEKEY_LEFT, PAUSEKEY_LEFT); // pad 0 leaves side 0, pad 1 joins side 1
+    EXPECT_EQ(s.side[0], 2);
+    EXPECT_EQ(s.side[1], 1);
+    Both(PAUSEKEY_RIGHT, PAUSEKEY_DOWN);
+    EXPECT_EQ(s.side[0], 0);
+    EXPECT_EQ(gMatch.pads[1].controlKind, 1) << "skill modes change at once";
+    EXPECT_EQ(GAME_GetPadSide(1), PADSIDE_NONE) << "sides only when the page is left";
+    // Pad 1's Delete in the same step as pad 0's Escape: pad 0 comes first and closes all.
+    Both(PAUSEKEY_ESCAPE, PAUSEKEY_DELETE);
+    EXPECT_FALSE(PAUSE_IsOpen());
+    EXPECT_EQ(GAME_GetPadSide(0), 0);
+    EXPECT_EQ(GAME_GetPadSide(1), 1);
+    EXPECT_EQ(gReleased, (std::vector<int>{1})) << "side 1 changed; side 0 is as it was";
+    EXPECT_EQ(gLinked, (std::vector<int>{0, 1}));
+}
+
+TEST_F(ControllerPages, ManagersChooseNoPositionsAndLeavingASideClearsItsFlags) {
+    ControllerPageState &s = CTRLPG_State();
+    Tap(PAUSEKEY_UP, 1); // no side: its mode stays
+    EXPECT_EQ(gMatch.pads[1].controlKind, 0);
+    Tap(PAUSEKEY_ENTER, 1); // Enter from a pad without a side does nothing
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_ControllerPage());
+    gMatch.pads[0].controlKind = 3; // a Manager
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_ControllerPage());
+    gMatch.pads[0].controlKind = 1;
+    Tap(PAUSEKEY_ENTER);
+    ASSERT_EQ(PAUSE_CurrentPage(), &PAUSE_PositionPage());
+    EXPECT_EQ(s.choosingSide, 0);
+    EXPECT_EQ(s.cursor[0], 0);
+    EXPECT_EQ(s.cursor[1], kNoPositionCursor);
+    // Plays -> never -> neither on the catcher.
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_TRUE(CTRLPG_Flag(0, 0, 0, 1));
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_FALSE(CTRLPG_Flag(0, 0, 0, 1));
+    EXPECT_TRUE(CTRLPG_Flag(0, 0, 0, 2));
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_FALSE(CTRLPG_Flag(0, 0, 0, 2));
+    // "Never" on third base (down five), then "plays" on first after another pad claimed it.
+    for (int i = 0; i < 5; ++i)
+        Tap(PAUSEKEY_DOWN);
+    Tap(PAUSEKEY_ALT);
+    EXPECT_TRUE(CTRLPG_Flag(0, 0, 5, 2));
+    gMatch.padPositionMask[0][2 + 1] = 1u << (2 * 4); // pad 4 plays first base
+    for (int i = 0; i < 3; ++i)
+        Tap(PAUSEKEY_UP);
+    Tap(PAUSEKEY_ENTER);
+    EXPECT_TRUE(CTRLPG_Flag(0, 0, 2, 1));
+    EXPECT_FALSE(CTRLPG_Flag(0, 4, 2, 1)) << "a plays claim is one pad's";
+    // Leaving the position page ends it for all; back on the controller page.
+    Tap(PAUSEKEY_DELETE);
+    Step();
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_ControllerPage());
+    // Pad 0 leaves side 0: all its flags of side 0 go.
+    Tap(PAUSEKEY_LEFT);
+    EXPECT_EQ(s.side[0], 2);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_FALSE(CTRLPG_Flag(0, 0, k, 1) || CTRLPG_Flag(0, 0, k, 2)) << k;
 }
 
 } // namespace
