@@ -282,15 +282,16 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
     if (title) FETEXT_PrintCentred(160, top, title, 1);
     if (a.player < 0) return;
     const int32_t side = a.side, slot = a.player;
-    // The picture comes through the player file; without it the award's art stands in.
+    // The picture comes through the player file; without it there is none.
     if (!art.picture && !art.pictureBank && STOCK_IsLoaded()) {
         int32_t kind = 0;
         PICT_LoadPlayer(&art.pictureBank, &art.picture, GAME_GetSideTeam(side), slot, &kind);
     }
-    if (art.picture)
-        FEDRAW_Shape(art.picture, 20, top + 14);
-    else if (art.allStar.s)
+    // The all-star game's award shows its art, the others the player's picture.
+    if (a.kind == AWARD_ALLSTARMVP && art.allStar.s)
         FEDRAW_Shape(art.allStar.s, 20, top + 14);
+    else if (art.picture)
+        FEDRAW_Shape(art.picture, 20, top + 14);
     char uniform[8] = "";
     LINEUP_FormatUniformNumber(side, slot, uniform);
     char line[64];
@@ -298,8 +299,8 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
     FETEXT_Print(110, top + 14, line, 2);
     const int32_t position = a.position >= 0 && a.position < 10 ? a.position : 0;
     FETEXT_Print(110, top + 28, kPositions[position], 1);
-    // The figures from y 111, lower when the line score and the name reach past it.
-    const int32_t y = std::max(111, top + 46);
+    // The figures from y 111, lower when the line score and the picture reach past it.
+    const int32_t y = std::max(111, top + 58);
     if (position == 1) {
         const char *const game[] = {"INNINGS PLAYED", "HITS ALLOWED", "RUNS ALLOWED",
                                     "BASE ON BALLS",  "STRIKE OUTS",  "HOME RUNS ALLOWED", ""};
@@ -337,7 +338,8 @@ void DrawPage(const BoxScoreState &s, const Award &award, Art &art) {
     TEXT_SetWidthFunction(textpixels);
     int32_t y = DrawLineScore(top + 4);
     if (s.page < 2) {
-        if (art.logo.s) FEDRAW_ShapeAlt(art.logo.s, 290 - art.logo.width / 2, top + 2);
+        // The logo between the team names and the innings.
+        if (art.logo.s) FEDRAW_ShapeAlt(art.logo.s, 88 - art.logo.width / 4, top + 8);
         for (int32_t side = 1; side >= 0; --side) {
             const int32_t x = side ? 6 : 158;
             if (s.page == 0)
