@@ -1,5 +1,6 @@
 #include "game/flow/gamemain.h"
 
+#include "game/flow/flyin.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
 #include "game/flow/keyseq.h"
@@ -206,7 +207,7 @@ int32_t GAME_RunGame() {
     STOCK_Free();
     SOUND_Command(SOUNDCMD_STOP);
     SOUND_Command(SOUNDCMD_OFF);
-    MOVIE_PlayFlyin(PATH_Flyin, STADIUM_Checked(GAME_GetStadium(), gMatch.stats.sideTeam[0]));
+    RESULTS_PlayFlyin();
     showloadingpicture();
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, gMatch.stats.sideTeam[0]);
