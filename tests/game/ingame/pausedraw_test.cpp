@@ -3,6 +3,8 @@
 // legend in place of the hint, and the rectangles marked for the presentation.
 #include "game/present/viewfixture.h"
 
+#include "game/ingame/controllerpages.h"
+#include "game/ingame/lineuppage.h"
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/pausepages.h"
 #include "game/league/stats.h"
@@ -12,6 +14,8 @@
 #include "lib/font/text.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/blockcopy.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -140,6 +144,42 @@ TEST_F(PauseDraw, ChatPageDrawsItsLines) {
         for (int32_t x = 80; x < 300; ++x)
             if (Pixel(x, y) != 7) ++ink;
     EXPECT_GT(ink, 30);
+}
+
+// The lineup page, the controller page and the position page draw their boxes and text.
+TEST_F(PauseDraw, LineupAndControllerPages) {
+    gMatch.lineups.lineupCount[0] = 12;
+    for (int n = 0; n < 12; ++n)
+        std::snprintf(gMatch.lineups.names[0][n], 32, "Player %d", n);
+    PAUSE_Open(0);
+    struct Case {
+        PausePage *page;
+        int32_t x, y; // a spot inside the page's box
+    };
+    const Case cases[] = {{&LINEUPPG_Page(), 20, 240},
+                          {&PAUSE_ControllerPage(), 320, 240},
+                          {&PAUSE_PositionPage(), 320, 20}};
+    for (const Case &c : cases) {
+        PAUSE_OpenPage(c.page);
+        if (c.page == &PAUSE_PositionPage()) {
+            CTRLPG_State().choosingSide = 0; // pad 0 chooses the home side's positions
+            CTRLPG_State().cursor[0] = 3;
+        }
+        PAUSE_Update();
+        ASSERT_EQ(PAUSE_CurrentPage(), c.page);
+        Clear();
+        PAUSE_Draw();
+        SCOPED_TRACE(c.x);
+        EXPECT_NE(Pixel(c.x, c.y), 7);
+        int box = 0, white = 0;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) {
+                box += Pixel(x, y) != 7;
+                white += Pixel(x, y) == uint8_t(rgbtopixel(0xFFFFFF));
+            }
+        EXPECT_GT(box, 40000);
+        EXPECT_GT(white, 20) << "text";
+    }
 }
 
 } // namespace
