@@ -9,6 +9,8 @@
 #include "game/ingame/pausepages.h"
 #include "game/league/stats.h"
 #include "game/present/dirtyrect.h"
+#include "game/present/displaymodes.h"
+#include "game/present/framecalls.h"
 #include "game/present/overlaytext.h"
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
@@ -43,6 +45,7 @@ protected:
     void TearDown() override {
         if (PAUSE_IsOpen()) PAUSE_Close();
         gPauseCalls = PauseCalls{};
+        gDisplayInterface = DisplayInterface{};
         DISPLAY_DirtyRectFree();
         freeglyphpainter(); // its buffer lives in this test's memory
         ViewTest::TearDown();
@@ -180,6 +183,33 @@ TEST_F(PauseDraw, LineupAndControllerPages) {
         EXPECT_GT(box, 40000);
         EXPECT_GT(white, 20) << "text";
     }
+}
+
+// Render Options, Graphics Resolution: the mode list opens on the mode in force; picking a mode
+// closes the menu and has the next frame drawn and shown whole.
+TEST_F(PauseDraw, ResolutionPageOpensOnTheModeInForceAndAPickRedrawsWhole) {
+    // Game flow gives the presentation the menu's calls.
+    gDisplayInterface.pauseOpenPage = PAUSE_OpenPage;
+    gDisplayInterface.pauseClosePage = [] { PAUSE_ClosePage(); };
+    gDisplayInterface.pauseOwnerCanSelect = PAUSE_OwnerCanSelect;
+    PAUSE_Open(0);
+    PAUSE_OpenPage(&GFX_GraphicsPage());
+    PAUSE_Update();
+    GFX_GraphicsPage().selected = 0; // "Graphics Resolution"
+    PAUSE_PageInput(PAUSEKEY_ENTER, 0);
+    PausePage &modes = GFX_ResolutionPage();
+    ASSERT_EQ(PAUSE_CurrentPage(), &modes);
+    PAUSE_Update(); // the step it opened in
+    EXPECT_EQ(modes.selected, gGameOptions.displayMode + 1);
+    EXPECT_EQ(modes.items[modes.selected].action, PAUSE_PickResolution);
+    gStillFrames = 5;
+    gFullPresent = 0;
+    PAUSE_PageInput(PAUSEKEY_ENTER, 0);
+    EXPECT_FALSE(PAUSE_IsOpen());
+    EXPECT_EQ(gStillFrames, 0);
+    EXPECT_EQ(gFullPresent, 1u);
+    GAME3D_CountStillFrames();
+    EXPECT_EQ(gStillFrames, 0) << "the camera's last words were spoiled";
 }
 
 } // namespace
