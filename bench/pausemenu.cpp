@@ -1,5 +1,5 @@
-// The pause menu's main page drawn into an 8-bit window of 640 x 480, as over the game's view: the line
-// score above the box, the box with its rows and text, the hint and the pointer, each marked
+// The pause menu's main page drawn into an 8-bit window of 640 x 480, as over the game's view: the
+// line score above the box, the box with its rows and text, the hint and the pointer, each marked
 // for the presentation (the marks are dropped each round, as a frame's flush would).
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/overlayboxes.h"

@@ -1325,12 +1325,11 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
         box.push_back(one("sbut", button));
         ArtCanvas bat(64, 80, 0x0B3D0B);
         bat.line(14, 70, 50, 10, 5, 0xC8A165);
-        files->push_back(
-            {"FRONTENDPATH:",
-             "zboxscor.big",
-             {bankentry({"boxscore.fsh", box}),
-              bankentry({"asmvp.fsh", {one("0000", label(64, 80, "MVP", kAmber))}}),
-              bankentry({"batt.fsh", {one("batt", bat)}}), fontentry("hacht24.ffn")}});
+        files->push_back({"FRONTENDPATH:",
+                          "zboxscor.big",
+                          {bankentry({"boxscore.fsh", box}),
+                           bankentry({"asmvp.fsh", {one("0000", label(64, 80, "MVP", kAmber))}}),
+                           bankentry({"batt.fsh", {one("batt", bat)}}), fontentry("hacht24.ffn")}});
     }
     ArtFile scoutfield{"FRONTENDPATH:", "zsrfield.fsh", {}, false};
     scoutfield.entries.push_back(bankentry({"zsrfield.fsh", {one("fiel", field(240, 180))}}));

@@ -146,8 +146,8 @@ void GAME_InstallPlayHooks() {
     gPauseCalls.linkFreeFigure = [](int32_t pad) {
         if (pad < 0 || pad >= PADCOUNT) return;
         const int32_t side = GAME_GetPadSide(pad);
-        FieldPlayer *f = side == gMatch.battingSideNo ? CTRL_FindFreeRunner(pad)
-                                                      : CTRL_FindFreeFielder(pad);
+        FieldPlayer *f =
+            side == gMatch.battingSideNo ? CTRL_FindFreeRunner(pad) : CTRL_FindFreeFielder(pad);
         if (f) CTRL_LinkFigure(f, &gMatch.pads[pad]);
     };
     gPauseCalls.findFirstOfEachSide = CTRL_FindFirstOfEachSide;

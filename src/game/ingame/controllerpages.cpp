@@ -39,11 +39,20 @@ const PauseLegendRow kPositionRows[] = {
 const PauseLegend kControllerLegend{6, kControllerRows};
 const PauseLegend kPositionLegend{5, kPositionRows};
 
-PausePage gControllerPage{0,       0, nullptr, PAUSE_ControllerPageInput,
-                          PAUSE_ControllerPageUpdate, PAUSE_ControllerPageDraw,
-                          nullptr, 0, 0, nullptr, &kControllerLegend};
-PausePage gPositionPage{0,       0,       nullptr, PAUSE_PositionPageInput, nullptr,
-                        PAUSE_PositionPageDraw, nullptr, 0, 0, nullptr, &kPositionLegend};
+PausePage gControllerPage{0,
+                          0,
+                          nullptr,
+                          PAUSE_ControllerPageInput,
+                          PAUSE_ControllerPageUpdate,
+                          PAUSE_ControllerPageDraw,
+                          nullptr,
+                          0,
+                          0,
+                          nullptr,
+                          &kControllerLegend};
+PausePage gPositionPage{
+    0, 0, nullptr, PAUSE_PositionPageInput, nullptr, PAUSE_PositionPageDraw, nullptr,
+    0, 0, nullptr, &kPositionLegend};
 
 const char *const kModes[4] = {"ROOKIE", "PRO", "ALL-STAR", "MANAGER"};
 const char *const kPositionNames[kPositions] = {"C", "P", "1B", "2B", "SS", "3B", "LF", "CF", "RF"};
@@ -89,8 +98,8 @@ void Apply() {
             if (before < 2) changed[before] = true;
             if (after < 2) changed[after] = true;
         }
-        if (after < 2 && (gState.savedMode[k] & kPositionsChanged ||
-                          (gState.savedMode[k] & 3) != Kind(k)))
+        if (after < 2 &&
+            (gState.savedMode[k] & kPositionsChanged || (gState.savedMode[k] & 3) != Kind(k)))
             changed[after] = true;
     }
     if (!changed[0] && !changed[1]) return;
@@ -254,8 +263,8 @@ void PAUSE_ControllerPageDraw() {
         std::snprintf(text, sizeof text, "%d", k + 1);
         DISPLAY_TextCentred(text, columns[std::clamp(gState.side[k], 0, 2)], ry + 2);
         if (gState.side[k] < 2)
-            DISPLAY_TextCentred(kModes[Kind(k)],
-                                x + width - DISPLAY_TextWidth("ALL-STAR") / 2 - 8, ry + 2);
+            DISPLAY_TextCentred(kModes[Kind(k)], x + width - DISPLAY_TextWidth("ALL-STAR") / 2 - 8,
+                                ry + 2);
     }
     DISPLAY_DirtyRectAdd(x, y, width, height);
 }

@@ -13,9 +13,9 @@ constexpr int32_t kNoPositionCursor = -20;
 constexpr uint8_t kPositionsChanged = 0x80; // added to a pad's saved mode
 
 struct ControllerPageState {
-    int32_t side[8];     // 0, 1 a side; 2 none
+    int32_t side[8]; // 0, 1 a side; 2 none
     uint8_t savedMode[8];
-    int32_t cursor[8];   // 0..8, or kNoPositionCursor
+    int32_t cursor[8]; // 0..8, or kNoPositionCursor
     int32_t choosingSide;
 };
 ControllerPageState &CTRLPG_State();

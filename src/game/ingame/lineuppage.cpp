@@ -28,8 +28,9 @@ const char kUpDown[] = "\x88\x89";
 const char kLeftRight[] = "\x86\x87";
 
 #define LINEUP_COMMON_TAIL                                                                         \
-    {"1", "1", "L1", "Position/Batting Order"}, {"2", "2", "R1", "Season/Game Stats"},             \
-        {"4/3", "4/3", "R2 / L2", "Swap Teams"}
+    {"1", "1", "L1", "Position/Batting Order"}, {"2", "2", "R1", "Season/Game Stats"}, {           \
+        "4/3", "4/3", "R2 / L2", "Swap Teams"                                                      \
+    }
 
 const PauseLegendRow kViewRows[] = {
     {"Esc", "Esc", "Start", "Resume Game"},
@@ -86,18 +87,52 @@ const PauseLegend kFieldingLegend{11, kFieldingRows};
 const PauseLegend kSwapLegend{6, kSwapRows};
 const PauseLegend kSubstituteLegend{6, kSubstituteRows};
 
-PausePage gPage{0,       0, nullptr, LINEUPPG_Input, LINEUPPG_Update, LINEUPPG_Draw, nullptr, 0, 1,
-                nullptr, &kViewLegend};
+PausePage gPage{0,       0, nullptr, LINEUPPG_Input, LINEUPPG_Update, LINEUPPG_Draw,
+                nullptr, 0, 1,       nullptr,        &kViewLegend};
 
 const char *const kPositions[11] = {"C", "P", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH", "PH"};
 
 // ---- statistics columns -------------------------------------------------------------------------
 
 enum Stat : uint8_t {
-    ST_AVG, ST_HR, ST_RBI, ST_H, ST_AB, ST_R, ST_2B, ST_3B, ST_SB, ST_CS, ST_BB, ST_SO, ST_HBP,
-    ST_OBP, ST_SLG, ST_PO, ST_A, ST_E, ST_SF, ST_SH, ST_GP,
-    ST_W, ST_L, ST_ERA, ST_SV, ST_BS, ST_G, ST_PSO, ST_PBB, ST_IP, ST_PH, ST_PR, ST_PHR, ST_BF,
-    ST_CG, ST_SHO, ST_QS, ST_HB,
+    ST_AVG,
+    ST_HR,
+    ST_RBI,
+    ST_H,
+    ST_AB,
+    ST_R,
+    ST_2B,
+    ST_3B,
+    ST_SB,
+    ST_CS,
+    ST_BB,
+    ST_SO,
+    ST_HBP,
+    ST_OBP,
+    ST_SLG,
+    ST_PO,
+    ST_A,
+    ST_E,
+    ST_SF,
+    ST_SH,
+    ST_GP,
+    ST_W,
+    ST_L,
+    ST_ERA,
+    ST_SV,
+    ST_BS,
+    ST_G,
+    ST_PSO,
+    ST_PBB,
+    ST_IP,
+    ST_PH,
+    ST_PR,
+    ST_PHR,
+    ST_BF,
+    ST_CG,
+    ST_SHO,
+    ST_QS,
+    ST_HB,
 };
 struct StatPage {
     const char *title;
@@ -181,7 +216,8 @@ void StatText(Stat stat, int32_t side, int32_t slot, char *text, size_t size) {
         std::snprintf(text, size, "%d", v);
 }
 
-// ---- rows ----------------------------------------------------------------------------------------
+// ---- rows
+// ----------------------------------------------------------------------------------------
 
 int32_t RosterCount(int32_t side) {
     return std::min<int32_t>(gMatch.lineups.lineupCount[side & 1], kLineupSlots);
@@ -325,7 +361,7 @@ void LINEUPPG_SetMode(uint8_t mode) {
     case LINEUPMODE_SWAP: gPage.legend = &kSwapLegend; break;
     case LINEUPMODE_SUBSTITUTE: gPage.legend = &kSubstituteLegend; break;
     default:
-        gPage.legend = !own                                    ? &kViewLegend
+        gPage.legend = !own                                  ? &kViewLegend
                        : gState.side == gMatch.battingSideNo ? &kBattingLegend
                                                              : &kFieldingLegend;
         break;
@@ -514,9 +550,9 @@ void LINEUPPG_Draw() {
     DISPLAY_Text("Pos", x + 12, hy);
     DISPLAY_Text("No.", x + 44, hy);
     DISPLAY_Text(s.byBattingOrder ? "By Batting Order" : "By Position", orderX, hy);
-    const char *period = s.todayStats                             ? "Today"
-                         : gGameOptions.leagueKind == 1           ? "Season"
-                                                                  : "'96 Season";
+    const char *period = s.todayStats                   ? "Today"
+                         : gGameOptions.leagueKind == 1 ? "Season"
+                                                        : "'96 Season";
     DISPLAY_Text(period, nameX, hy);
     DISPLAY_Text(page.title, statX, hy - rowHeight);
     for (int32_t c = 0; c < 3; ++c)

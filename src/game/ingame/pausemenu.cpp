@@ -13,9 +13,9 @@
 #include "game/present/overlaytext.h"
 #include "game/present/replay.h"
 #include "game/present/scene.h"
+#include "lib/font/text.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/lines.h"
-#include "lib/font/text.h"
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/mouse.h"
@@ -612,8 +612,7 @@ PauseBox PAUSE_Layout(const PausePage &page) {
     box.height = box.shown * box.rowHeight + 4;
     box.x = (int32_t(gScreenWidth) - box.width) / 2;
     box.y = (int32_t(gScreenHeight) - box.height) / 2;
-    if (&page == &PAUSE_MainPage())
-        box.y = std::max(box.y, int32_t(31 * sy + 54 * sx + 2));
+    if (&page == &PAUSE_MainPage()) box.y = std::max(box.y, int32_t(31 * sy + 54 * sx + 2));
     return box;
 }
 

@@ -70,7 +70,7 @@ OptionCopies gCopies{};
 
 const char *const kOffOn[] = {"Off", "On"};
 const char *const kGameModes[] = {"Arcade", "Simulation"};
-const char *const kPitchTypes[] = {"Fastball", "Change Up", "Sinker",    "Knuckler", "Slider",
+const char *const kPitchTypes[] = {"Fastball", "Change Up", "Sinker",   "Knuckler", "Slider",
                                    "Curve",    "Screwball", "Splitter", "Random",   "Real"};
 const uint32_t kPitchTypeValues[] = {0, 2, 3, 4, 5, 6, 7, 8, 14, 15};
 const char *const kHands[] = {"Right", "Left", "Random"};
@@ -128,9 +128,9 @@ PauseItem gOptionItems[15] = {
     Choice("Pitch Hand", nullptr, kHands, 3),
     Choice("Pitch Style", nullptr, kStyles, 5, kStyleValues),
 };
-PausePage gOptionsPage{15,      0, gOptionItems, PAUSE_OptionsPageInput, PAUSE_OptionsPageUpdate,
-                       nullptr, nullptr,         0,
-                       1,       nullptr,         &kOptionsLegend};
+PausePage gOptionsPage{
+    15, 0, gOptionItems, PAUSE_OptionsPageInput, PAUSE_OptionsPageUpdate, nullptr, nullptr,
+    0,  1, nullptr,      &kOptionsLegend};
 
 // ---- camera and point of view -----------------------------------------------------------------
 
@@ -149,10 +149,11 @@ PauseItem gBattingItems[5] = {
     Action("Box Seat Cam", ClosePageAction),     Action("Field Level Cam", ClosePageAction),
     Action("Ground Level Cam", ClosePageAction),
 };
-PausePage gFieldingPage{7, 0, gFieldingItems, nullptr, PAUSE_CameraPageUpdate, nullptr,
-                        nullptr, 0, 1, nullptr, &kCameraLegend};
-PausePage gBattingPage{5, 0, gBattingItems, nullptr, PAUSE_CameraPageUpdate, nullptr,
-                       nullptr, 0, 1, nullptr, &kCameraLegend};
+PausePage gFieldingPage{
+    7, 0, gFieldingItems, nullptr,       PAUSE_CameraPageUpdate, nullptr, nullptr,
+    0, 1, nullptr,        &kCameraLegend};
+PausePage gBattingPage{5, 0, gBattingItems, nullptr,       PAUSE_CameraPageUpdate, nullptr, nullptr,
+                       0, 1, nullptr,       &kCameraLegend};
 
 PauseItem gPovItems[4] = {
     Action("Always Batter", PAUSE_PickPov),
@@ -160,8 +161,8 @@ PauseItem gPovItems[4] = {
     Action("Alternate (Home)", PAUSE_PickPov),
     Action("Alternate (Away)", PAUSE_PickPov),
 };
-PausePage gPovPage{4, 0, gPovItems, nullptr, PAUSE_PovPageUpdate, nullptr, nullptr, 0,
-                   1, nullptr, &kCameraLegend};
+PausePage gPovPage{4,       0, gPovItems, nullptr, PAUSE_PovPageUpdate, nullptr,
+                   nullptr, 0, 1,         nullptr, &kCameraLegend};
 
 // ---- quit, chat, main ---------------------------------------------------------------------------
 
@@ -170,13 +171,13 @@ PauseItem gQuitItems[3] = {
     Action("No", ClosePageAction),
     Action("Yes", PAUSE_QuitGame),
 };
-PausePage gQuitPage{3, 1, gQuitItems, nullptr, PAUSE_QuitPageUpdate, nullptr, nullptr, 0,
-                    1, nullptr, &kQuitLegend};
+PausePage gQuitPage{3,       1, gQuitItems, nullptr, PAUSE_QuitPageUpdate, nullptr,
+                    nullptr, 0, 1,          nullptr, &kQuitLegend};
 
 ChatHistory gChat{};
 int32_t gChatCount = 0; // lines held (the ring keeps all ten)
-PausePage gChatPage{0, 0, nullptr, PAUSE_ChatInput, PAUSE_ChatReset, PAUSE_ChatDraw, nullptr, 0,
-                    1, nullptr, &kChatLegend};
+PausePage gChatPage{0,       0, nullptr, PAUSE_ChatInput, PAUSE_ChatReset, PAUSE_ChatDraw,
+                    nullptr, 0, 1,       nullptr,         &kChatLegend};
 
 void NoDraw() {}
 
@@ -193,8 +194,8 @@ PauseItem gMainItems[11] = {
     SubPage("Roster", nullptr),
     SubPage("Quit", &gQuitPage),
 };
-PausePage gMainPage{11, 1, gMainItems, nullptr, nullptr, NoDraw, nullptr, 0,
-                    0,  nullptr, &kMainLegend};
+PausePage gMainPage{11,      1, gMainItems, nullptr, nullptr,     NoDraw,
+                    nullptr, 0, 0,          nullptr, &kMainLegend};
 
 bool Own() {
     return PAUSE_OwnerCanSelect() != 0;
@@ -342,8 +343,8 @@ void PAUSE_HideItems() {
         Hide(gOptionsPage, OPTITEM_PITCHHAND);
         Hide(gOptionsPage, OPTITEM_PITCHSTYLE);
         const GameMode league = OPTIONS_GameMode();
-        const bool leagueGame = league == GameMode::Season || league == GameMode::Playoff ||
-                                league == GameMode::Series;
+        const bool leagueGame =
+            league == GameMode::Season || league == GameMode::Playoff || league == GameMode::Series;
         if (leagueGame && !gMatch.betweenPlays) Hide(gMainPage, MAINITEM_QUIT);
         if (!gMatch.betweenPlays) {
             Hide(gMainPage, MAINITEM_ROSTER);

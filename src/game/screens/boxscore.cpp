@@ -18,8 +18,8 @@
 #include "game/league/playerinfo_words.h"
 #include "game/league/playoff.h"
 #include "game/league/statget.h"
-#include "game/league/stock.h"
 #include "game/league/stats.h"
+#include "game/league/stock.h"
 #include "game/play/figure.h"
 #include "game/play/matchstate.h"
 #include "lib/font/text.h"
@@ -35,8 +35,8 @@ namespace {
 constexpr int32_t kGame = 1; // the statistics selector of this game's record
 
 bool Appeared(int32_t side, int32_t slot) {
-    return STATS_ReadField(gMatch.stats.batters[side & 1][slot].rec[0].words,
-                           kGamePlayedMarker) != 0;
+    return STATS_ReadField(gMatch.stats.batters[side & 1][slot].rec[0].words, kGamePlayedMarker) !=
+           0;
 }
 
 int32_t PositionCode(int32_t side, int32_t slot) {
@@ -88,8 +88,8 @@ bool PlayoffGame() {
 
 const char *const kAwardTitles[4] = {"PLAYER OF THE GAME", "CHAMPIONSHIP SERIES MVP", nullptr,
                                      "ALL-STAR GAME MVP"};
-const char *const kPositions[10] = {"CATCHER",    "PITCHER",     "1ST BASE",     "2ND BASE",
-                                    "SHORT STOP", "3RD BASE",    "LEFT FIELD",   "CENTER FIELD",
+const char *const kPositions[10] = {"CATCHER",     "PITCHER",          "1ST BASE",   "2ND BASE",
+                                    "SHORT STOP",  "3RD BASE",         "LEFT FIELD", "CENTER FIELD",
                                     "RIGHT FIELD", "DESIGNATED HITTER"};
 
 struct Art {
@@ -107,9 +107,8 @@ struct Award {
 };
 
 void LoadArt(Art &art) {
-    art.archive = FEART_LoadBig(FE_Services().frontendPath
-                                    ? FE_Services().frontendPath("zboxscor.big")
-                                    : "zboxscor.big");
+    art.archive = FEART_LoadBig(
+        FE_Services().frontendPath ? FE_Services().frontendPath("zboxscor.big") : "zboxscor.big");
     if (!art.archive) return;
     const uint8_t *bank = FEART_LoadFile(art.archive, "boxscore.psh");
     FEART_LocateShapes(bank, "unorufocudow", art.up);
@@ -192,11 +191,10 @@ int32_t DrawBatting(int32_t side, int32_t x, int32_t top, int32_t firstRow) {
     int32_t sums[5] = {};
     for (int32_t r = 0; r < n; ++r) {
         const int32_t slot = rows[r];
-        const int32_t v[5] = {STATS_GetAtBats(side, slot, kGame, STATMODE_TOTAL),
-                              STATS_GetRuns(side, slot, kGame),
-                              STATS_GetHits(side, slot, kGame, STATMODE_TOTAL),
-                              STATS_GetRBIs(side, slot, kGame),
-                              STATS_GetHomeRuns(side, slot, kGame, STATMODE_TOTAL)};
+        const int32_t v[5] = {
+            STATS_GetAtBats(side, slot, kGame, STATMODE_TOTAL), STATS_GetRuns(side, slot, kGame),
+            STATS_GetHits(side, slot, kGame, STATMODE_TOTAL), STATS_GetRBIs(side, slot, kGame),
+            STATS_GetHomeRuns(side, slot, kGame, STATMODE_TOTAL)};
         for (int32_t c = 0; c < 5; ++c)
             sums[c] += v[c];
         if (r < firstRow || r > firstRow + kBoxVisibleRows) continue;
@@ -302,8 +300,13 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
     // The figures from y 111, lower when the line score and the picture reach past it.
     const int32_t y = std::max(111, top + 58);
     if (position == 1) {
-        const char *const game[] = {"INNINGS PLAYED", "HITS ALLOWED", "RUNS ALLOWED",
-                                    "BASE ON BALLS",  "STRIKE OUTS",  "HOME RUNS ALLOWED", ""};
+        const char *const game[] = {"INNINGS PLAYED",
+                                    "HITS ALLOWED",
+                                    "RUNS ALLOWED",
+                                    "BASE ON BALLS",
+                                    "STRIKE OUTS",
+                                    "HOME RUNS ALLOWED",
+                                    ""};
         const int32_t outs = STATS_GetOutsPitched(side, slot, kGame);
         char innings[16];
         if (outs % 3)
@@ -320,11 +323,10 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
         DrawValues(game, values, texts, 20, 217, y);
     } else {
         const char *const game[] = {"AT BATS", "RUNS", "HITS", "RBI", "HOME RUNS", ""};
-        const int32_t values[] = {STATS_GetAtBats(side, slot, kGame, STATMODE_TOTAL),
-                                  STATS_GetRuns(side, slot, kGame),
-                                  STATS_GetHits(side, slot, kGame, STATMODE_TOTAL),
-                                  STATS_GetRBIs(side, slot, kGame),
-                                  STATS_GetHomeRuns(side, slot, kGame, STATMODE_TOTAL)};
+        const int32_t values[] = {
+            STATS_GetAtBats(side, slot, kGame, STATMODE_TOTAL), STATS_GetRuns(side, slot, kGame),
+            STATS_GetHits(side, slot, kGame, STATMODE_TOTAL), STATS_GetRBIs(side, slot, kGame),
+            STATS_GetHomeRuns(side, slot, kGame, STATMODE_TOTAL)};
         DrawValues(game, values, nullptr, 20, 177, y);
     }
 }

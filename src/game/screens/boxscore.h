@@ -25,9 +25,9 @@ int32_t RESULTS_ListOrder(uint8_t order[kBoxListMax], int32_t side);
 
 // The line score's block of innings: the block of nine that holds the last inning.
 struct BoxLineScore {
-    int32_t first, last;      // innings shown, from 1
-    char cells[2][9][4];      // per side (0 home), per inning shown: runs, "X" or empty
-    int32_t totals[2][3];     // runs, hits, errors
+    int32_t first, last;  // innings shown, from 1
+    char cells[2][9][4];  // per side (0 home), per inning shown: runs, "X" or empty
+    int32_t totals[2][3]; // runs, hits, errors
 };
 void RESULTS_LineScore(BoxLineScore *out);
 

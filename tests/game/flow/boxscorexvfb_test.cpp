@@ -55,8 +55,8 @@ void Key(const char *keysym, int32_t frame, int32_t at) {
 
 void Shot(const char *name, int32_t frame, int32_t at) {
     if (frame != at) return;
-    std::system(("/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'")
-                    .c_str());
+    std::system(
+        ("/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'").c_str());
 }
 
 void Hand() {

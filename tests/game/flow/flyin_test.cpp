@@ -40,7 +40,7 @@ TEST(Flyin, ParksWithoutAMovieAndTheOthers) {
         RESULTS_PlayFlyin();
     }
     EXPECT_EQ(gPlayed, (std::vector<std::string>{"/data/flyin\\ZZMOV09", "/data/flyin\\ZZMOV00",
-                                                  "/data/flyin\\ZZMOV35"}));
+                                                 "/data/flyin\\ZZMOV35"}));
     // The movie player's answer comes back.
     gFlyinMovie = [](const char *) { return 1; };
     GAME_SetStadium(9);

@@ -12,10 +12,10 @@
 #include "game/ingame/lineuppage.h"
 #include "game/ingame/pausepages.h"
 #include "game/league/gamelineup.h"
-#include "game/league/statrecords.h"
-#include "game/play/figure.h"
 #include "game/league/options.h"
+#include "game/league/statrecords.h"
 #include "game/league/stats.h"
+#include "game/play/figure.h"
 #include "game/play/matchstate.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/mouse.h"
@@ -344,8 +344,8 @@ TEST_F(PauseMenu, PracticeItemsByPlayMode) {
         int pitchTypes; // 0: the pitch items are hidden
         bool strikeZone;
     } cases[] = {
-        {PLAYMODE_DERBY, 0, 10, false},    {PLAYMODE_BATTING, 0, 9, false},
-        {PLAYMODE_BATTING, 1, 0, false},   {PLAYMODE_PITCHING, 0, 0, true},
+        {PLAYMODE_DERBY, 0, 10, false},     {PLAYMODE_BATTING, 0, 9, false},
+        {PLAYMODE_BATTING, 1, 0, false},    {PLAYMODE_PITCHING, 0, 0, true},
         {PLAYMODE_PITCHBATTER, 0, 0, true}, {PLAYMODE_FIELDING, 0, 0, false},
         {PLAYMODE_GAME, 0, 0, false},
     };

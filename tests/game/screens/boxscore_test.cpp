@@ -62,8 +62,8 @@ TEST_F(BoxScore, LineScoreShowsTheLastBlockOfNineAndXWhereHomeDidNotBat) {
         int homeBatted;
         int first, last;
         const char *lastHome;
-    } cases[] = {{9, 0, 1, 9, "X"}, {9, 1, 1, 9, "2"}, {12, 0, 10, 12, "X"}, {10, 1, 10, 10, "2"},
-                 {18, 1, 10, 18, "2"}, {19, 0, 19, 19, "X"}};
+    } cases[] = {{9, 0, 1, 9, "X"},    {9, 1, 1, 9, "2"},    {12, 0, 10, 12, "X"},
+                 {10, 1, 10, 10, "2"}, {18, 1, 10, 18, "2"}, {19, 0, 19, 19, "X"}};
     for (const auto &c : cases) {
         gMatch.inning = uint8_t(c.inning);
         gMatch.homeBattedLast = uint8_t(c.homeBatted);
