@@ -180,9 +180,10 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     Keep(menu, "pause_main");
     std::printf("menu blue=%d\n", BlueRows(menu));
 
-    // Up wraps from the first item to "Quit"; two more reach "Options".
-    for (int i = 0; i < 3; ++i)
-        Tap("Up");
+    // Before the first pitch there is no replay: the first item is "Select Controllers", and
+    // four down (the three views) is "Options".
+    for (int i = 0; i < 4; ++i)
+        Tap("Down");
     Tap("Return", 150, 500);
     Tap("Down");
     Tap("Down", 150, 500);
