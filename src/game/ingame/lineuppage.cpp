@@ -310,6 +310,48 @@ bool OpenSubstitutes() {
     return true;
 }
 
+// The page's box, shared by the drawing and the mouse.
+struct Layout {
+    int32_t x, y, width, height, rowHeight, shown;
+    int32_t statX, colW;
+    int32_t heading;  // the heading line's y
+    int32_t firstRow; // the list's first line's y
+};
+Layout PageLayout() {
+    Layout l{};
+    l.width = int32_t(gScreenWidth) - 10;
+    l.rowHeight = std::max(int32_t(16 * gScreenHeight / 480), textheight() + 2);
+    l.shown = std::min<int32_t>(ListsRoster() ? 12 : 10, RowCount());
+    l.height = (l.shown + 3) * l.rowHeight + 4;
+    l.x = 5;
+    l.y = (int32_t(gScreenHeight) - l.height) / 2;
+    l.statX = l.x + l.width * 62 / 100;
+    l.colW = l.width * 12 / 100;
+    l.heading = l.y + 2 + l.rowHeight;
+    l.firstRow = l.heading + l.rowHeight;
+    return l;
+}
+
+// Off-line, the mouse: the stat page's title steps the pages (its left half back, its right
+// half on), the pointer moving over a row selects it, a left click in the list substitutes and
+// a right one swaps; outside the box the left button goes back and the right one closes.
+int32_t MouseInput() {
+    PauseMouse m{};
+    if (gMatch.networkGame || !PAUSE_Mouse(&m)) return 0;
+    const Layout l = PageLayout();
+    const bool inside = m.x >= l.x && m.x < l.x + l.width && m.y >= l.y && m.y < l.y + l.height;
+    if (!inside) return m.released & 1 ? PAUSEKEY_DELETE : m.released & 2 ? PAUSEKEY_ESCAPE : 0;
+    if (m.y >= l.y && m.y < l.heading && m.x >= l.statX && (m.released & 1))
+        return m.x < l.statX + 3 * l.colW / 2 ? PAUSEKEY_LEFT : PAUSEKEY_RIGHT;
+    if (m.y < l.firstRow || l.rowHeight <= 0) return 0;
+    const int32_t row = (ListsRoster() ? gState.top : 0) + (m.y - l.firstRow) / l.rowHeight;
+    if ((m.y - l.firstRow) / l.rowHeight >= l.shown || row >= RowCount()) return 0;
+    if (m.moved && LINEUPPG_Selectable(row)) gState.cursor = row;
+    if (m.released & 1) return PAUSEKEY_CTRL;
+    if (m.released & 2) return PAUSEKEY_ALT;
+    return 0;
+}
+
 } // namespace
 
 LineupPageState &LINEUPPG_State() {
@@ -411,6 +453,7 @@ int32_t LINEUPPG_Input(int32_t pressed) {
         if (--s.messageTimer < 0) s.message = LINEUPMSG_NONE;
         return -1;
     }
+    if (const int32_t clicked = MouseInput()) pressed = clicked;
     const int32_t side = s.side;
     const bool own = side == OwnSide();
     switch (pressed) {
@@ -528,24 +571,27 @@ const char *LINEUPPG_Title() {
     }
 }
 
+int32_t LINEUPPG_RowTop(int32_t shown) {
+    const Layout l = PageLayout();
+    return l.firstRow + shown * l.rowHeight;
+}
+
 const PauseLegend &LINEUPPG_Legend() {
     return *gPage.legend;
 }
 
 void LINEUPPG_Draw() {
     const LineupPageState &s = gState;
-    const int32_t width = int32_t(gScreenWidth) - 10;
-    const int32_t rowHeight = std::max(int32_t(16 * gScreenHeight / 480), textheight() + 2);
-    const int32_t shown = std::min<int32_t>(ListsRoster() ? 12 : 10, RowCount());
-    const int32_t height = (shown + 3) * rowHeight + 4;
-    const int32_t x = 5, y = (int32_t(gScreenHeight) - height) / 2;
+    const Layout l = PageLayout();
+    const int32_t width = l.width, rowHeight = l.rowHeight, shown = l.shown, height = l.height;
+    const int32_t x = l.x, y = l.y;
     PAUSE_Fill(x, y, width, height, 0x000000);
     PAUSE_TextColour(0xFFD040, 0x000000);
     DISPLAY_Text(LINEUPPG_Title(), x + 12, y + 2);
     const StatPage &page = kStatPages[std::clamp(s.statPage, 0, kLineupStatPages - 1)];
-    const int32_t nameX = x + 80, orderX = x + width * 45 / 100, statX = x + width * 62 / 100;
-    const int32_t colW = width * 12 / 100;
-    const int32_t hy = y + 2 + rowHeight;
+    const int32_t nameX = x + 80, orderX = x + width * 45 / 100, statX = l.statX;
+    const int32_t colW = l.colW;
+    const int32_t hy = l.heading;
     PAUSE_TextColour(0xFFFFFF, 0x000000);
     DISPLAY_Text("Pos", x + 12, hy);
     DISPLAY_Text("No.", x + 44, hy);

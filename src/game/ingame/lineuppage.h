@@ -53,4 +53,6 @@ int32_t LINEUPPG_Input(int32_t pressed);
 void LINEUPPG_Update(int32_t changed);
 void LINEUPPG_Draw();
 const char *LINEUPPG_Title();
+// The top of the list's n-th shown line on the screen (the mouse's rows).
+int32_t LINEUPPG_RowTop(int32_t shown);
 const PauseLegend &LINEUPPG_Legend();

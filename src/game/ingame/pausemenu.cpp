@@ -484,6 +484,13 @@ int32_t PAUSE_OwnerHeld() {
 int32_t PAUSE_OwnerPressed() {
     return gMenu.pads[gMenu.owner].pressed;
 }
+int32_t PAUSE_Mouse(PauseMouse *out) {
+    if (!out || !gMenu.current) return 0;
+    const MouseRecord &m = gMenu.mouse;
+    *out = PauseMouse{m.x, m.y, m.pbuttons & ~m.buttons, m.x != m.px || m.y != m.py};
+    return 1;
+}
+
 int32_t PAUSE_PadPressed(int32_t pad) {
     return pad >= 0 && pad < kPads ? gMenu.pads[pad].pressed : 0;
 }

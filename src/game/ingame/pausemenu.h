@@ -115,5 +115,14 @@ int32_t PAUSE_OwnerSide();
 // Opens a page over the game from game flow: the menu is paused and the owner given.
 void PAUSE_OpenPageFor(PausePage *page, int32_t owner);
 
+// The mouse of this step: where it is, whether it moved, the buttons released (1 left, 2
+// right). 0 while the mouse is not read (no page open).
+struct PauseMouse {
+    int32_t x, y;
+    int32_t released;
+    bool moved;
+};
+int32_t PAUSE_Mouse(PauseMouse *out);
+
 // The item that sits on a shown row, -1 none.
 int32_t PAUSE_ItemOfRow(const PausePage &page, int32_t row);

@@ -672,6 +672,31 @@ TEST_F(LineupPage, OrderToggleKeepsThePlayerAndStatPagesWrap) {
     EXPECT_EQ(LINEUPPG_SlotOfRow(9), 1);
 }
 
+TEST_F(LineupPage, TheMouseSelectsRowsSubstitutesAndLeaves) {
+    initmouse();
+    setmousescreen(640, 480);
+    setmouselimits(0, 0, 640, 480);
+    OpenRoster();
+    LineupPageState &s = LINEUPPG_State();
+    auto at = [&](int32_t x, int32_t y, int32_t buttons) {
+        mousemoved(x, y, buttons, 0);
+        Step();
+    };
+    const int32_t y3 = LINEUPPG_RowTop(3) + 2;
+    at(100, y3, 0);
+    EXPECT_EQ(s.cursor, 3) << "the row under the pointer";
+    at(100, y3, 1);
+    at(100, y3, 0); // the left button's release: substitute
+    EXPECT_EQ(s.mode, LINEUPMODE_SUBSTITUTE);
+    EXPECT_EQ(s.mark, 3);
+    at(3, 3, 1);
+    at(3, 3, 0); // left outside the box: back, which cancels the choice
+    EXPECT_EQ(s.mode, LINEUPMODE_VIEW);
+    at(3, 3, 2);
+    at(3, 3, 0); // right outside: the menu closes
+    EXPECT_FALSE(PAUSE_IsOpen());
+}
+
 TEST_F(LineupPage, ForcedReplacement) {
     gMatch.battingSideNo = 1; // side 0 takes the field with a pinch hitter on the mound
     PAUSE_OpenLineupPage(0);
