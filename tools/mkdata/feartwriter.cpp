@@ -1319,6 +1319,29 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
                       {bankentry({"awd_reg.fsh",
                                   {one("ALVP", label(200, 60, "MOST VALUABLE", kAmber)),
                                    one("PSX1", label(200, 60, "BEST PITCHER", kAmber))}})}});
+    // The box score after a game: its scroll arrows, slider track and button, the logo, the
+    // all-star award's art, the bat picture and its large font.
+    {
+        std::vector<ShapeEntry> box;
+        arrowset(box, 'u', kUp, 20);
+        arrowset(box, 'd', kDown, 20);
+        ArtCanvas ball(32, 32);
+        ball.baseball(16, 16, 15);
+        box.push_back(one("logo", ball));
+        ArtCanvas track(12, 110, 0x0B1D4A);
+        track.frame(0, 0, 12, 110, 1, 0x8090A0);
+        box.push_back(one("sbar", track));
+        ArtCanvas button(12, 16);
+        panel(button, 0, 0, 12, 16, 0xB0BEC5);
+        box.push_back(one("sbut", button));
+        ArtCanvas bat(64, 80, 0x0B3D0B);
+        bat.line(14, 70, 50, 10, 5, 0xC8A165);
+        files->push_back({"FRONTENDPATH:",
+                          "zboxscor.big",
+                          {bankentry({"boxscore.fsh", box}),
+                           bankentry({"asmvp.fsh", {one("0000", label(64, 80, "MVP", kAmber))}}),
+                           bankentry({"batt.fsh", {one("batt", bat)}}), fontentry("hacht24.ffn")}});
+    }
     ArtFile scoutfield{"FRONTENDPATH:", "zsrfield.fsh", {}, false};
     scoutfield.entries.push_back(bankentry({"zsrfield.fsh", {one("fiel", field(240, 180))}}));
     files->push_back(std::move(scoutfield));

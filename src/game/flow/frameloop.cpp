@@ -3,6 +3,7 @@
 #include "game/flow/atbat.h"
 #include "game/flow/ballinplay.h"
 #include "game/flow/chains.h"
+#include "game/flow/changes.h"
 #include "game/flow/ctrlassign.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/netstep.h"
@@ -10,6 +11,7 @@
 #include "game/flow/pitchcycle.h"
 #include "game/flow/snapshot.h"
 #include "game/frontend/felabels.h"
+#include "game/flow/substitution.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/overlaydraw.h"
 #include "game/ingame/sound.h"
@@ -126,6 +128,31 @@ void GAME_InstallPlayHooks() {
     gPresentHooks.pauseToggleHold = PAUSE_ToggleHold;
     gPresentHooks.sound = SOUND_Command;
     gDisplayInterface.pauseIsOpen = PAUSE_IsOpen;
+    gDisplayInterface.pauseDraw = PAUSE_Draw;
+    gDisplayInterface.pauseOpenPage = PAUSE_OpenPage;
+    gDisplayInterface.pauseClosePage = [] { PAUSE_ClosePage(); };
+    gDisplayInterface.pauseOwnerCanSelect = PAUSE_OwnerCanSelect;
+    gPauseCalls.inputWord = [](int32_t pad) -> uint16_t {
+        return pad >= 0 && pad < PADCOUNT ? CTRL_GetInputWord(&gMatch.pads[pad]) : 0;
+    };
+    gPauseCalls.ownIndex = CTRL_IsOwnIndex;
+    gPauseCalls.cameraAction = [](int32_t pad) {
+        return pad >= 0 && pad < PADCOUNT ? PAD_Query(&gMatch.pads[pad], 1, 49) : 0;
+    };
+    gPauseCalls.sendChat = NET_SendTextMessage;
+    gPauseCalls.takeChat = GAME_TakePendingText;
+    gPauseCalls.substitute = FLOW_Substitute;
+    gPauseCalls.swapFielders = LINEUP_SwapFigureRecords;
+    gPauseCalls.deviceAvailable = CTRL_DeviceAvailable;
+    gPauseCalls.releaseFigure = CTRL_ReleaseSlotFigure;
+    gPauseCalls.linkFreeFigure = [](int32_t pad) {
+        if (pad < 0 || pad >= PADCOUNT) return;
+        const int32_t side = GAME_GetPadSide(pad);
+        FieldPlayer *f =
+            side == gMatch.battingSideNo ? CTRL_FindFreeRunner(pad) : CTRL_FindFreeFielder(pad);
+        if (f) CTRL_LinkFigure(f, &gMatch.pads[pad]);
+    };
+    gPauseCalls.findFirstOfEachSide = CTRL_FindFirstOfEachSide;
     gDisplayInterface.overlayRunnerMarkers = OVERLAY_RunnerMarkers;
     gDisplayInterface.overlayDrawFrame = OVERLAY_DrawFrame;
     gDisplayInterface.overlaySetupFonts = OVERLAY_SetupFonts;
@@ -251,7 +278,10 @@ void GAME_RunStep() {
     CTRL_ReadPads();
     if (gMatch.networkGame) gMatch.frameClock.add(1);
     FLOW_CheckHiddenCodes();
-    if (!gMatch.replayViewer) {
+    // The open pause menu holds an off-line game: only the pads and the menu run. The two
+    // machines of a network game step together, so there play goes on under the menu.
+    const bool held = gMatch.paused && !gMatch.networkGame;
+    if (!gMatch.replayViewer && !held) {
         if (gMatch.replayState) {
             REPLAY_Control();
         } else {

@@ -1,5 +1,6 @@
 #include "game/flow/gamemain.h"
 
+#include "game/flow/flyin.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
 #include "game/flow/keyseq.h"
@@ -13,7 +14,6 @@
 #include "game/frontend/movie.h"
 #include "game/frontend/pict.h"
 #include "game/frontend/stadiums.h"
-#include "game/ingame/results.h"
 #include "game/ingame/sound.h"
 #include "game/league/league.h"
 #include "game/league/namefit.h"
@@ -24,6 +24,7 @@
 #include "game/net/netlink.h"
 #include "game/play/matchstate.h"
 #include "game/present/stadiumassets.h"
+#include "game/screens/boxscore.h"
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
 #include "game/screens/stadsel.h"
@@ -107,6 +108,7 @@ void GAME_InstallFrontEnd() {
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
+void (*GAME_Results)() = RESULTS_BoxScore;
 
 namespace {
 
@@ -205,7 +207,7 @@ int32_t GAME_RunGame() {
     STOCK_Free();
     SOUND_Command(SOUNDCMD_STOP);
     SOUND_Command(SOUNDCMD_OFF);
-    MOVIE_PlayFlyin(PATH_Flyin, STADIUM_Checked(GAME_GetStadium(), gMatch.stats.sideTeam[0]));
+    RESULTS_PlayFlyin();
     showloadingpicture();
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, gMatch.stats.sideTeam[0]);
@@ -258,11 +260,11 @@ int32_t GAME_LoopPass(int32_t previous) {
     case 3:
     case 4:
     case 5:
-        RESULTS_BoxScore();
+        GAME_Results();
         gProgramState = PROGSTATE_RETURN;
         break;
     case 6:
-        RESULTS_BoxScore();
+        GAME_Results();
         gProgramState = PROGSTATE_RESULTS;
         break;
     default: break;

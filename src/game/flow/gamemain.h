@@ -29,6 +29,8 @@ void GAME_InstallFrontEnd();
 int32_t GAME_RunFrontEnd(uint32_t state);
 // The front end the program loop calls (GAME_RunFrontEnd; tests put a scripted one here).
 extern int32_t (*GAME_FrontEnd)(uint32_t state);
+// The results screen of choices 3 to 6 (RESULTS_BoxScore; tests put a recorder here).
+extern void (*GAME_Results)();
 // One pass of the program loop; previous is the last pass's choice (2 before the first).
 // Returns this pass's choice.
 int32_t GAME_LoopPass(int32_t previous);

@@ -347,25 +347,3 @@ void OVERLAY_RunnerMarkers(uint32_t flags[3]) {
     }
 }
 
-void PAUSE_Init() {}
-void PAUSE_Update() {}
-void PAUSE_Open(int32_t device) {
-    gRecord.pauseOpenedBy = device;
-}
-int32_t PAUSE_IsOpen() {
-    return 0;
-}
-void PAUSE_OpenLineupPage(int32_t side) {
-    gRecord.lineupPageSide = side;
-}
-// The menu never opens, so no pad drives it and nothing is held.
-int32_t PAUSE_OwnerPressed() {
-    return 0;
-}
-int32_t PAUSE_OwnerHeld() {
-    return 0;
-}
-int32_t PAUSE_IsHeld() {
-    return 0;
-}
-void PAUSE_ToggleHold() {}

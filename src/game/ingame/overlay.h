@@ -3,13 +3,14 @@
 //
 // The overlays live in a queue of ten events that the logic steps age (OVERLAY_Update); the
 // frame's overlay layer paints what is queued. The end-of-game banner is dismissed at once (a
-// game without display shows none and dismisses none). The pause menu never opens yet. What
+// game without display shows none and dismisses none). The pause menu has its own header. What
 // was asked last is kept for the tests of the callers. The announcer has its own header.
 #pragma once
 
 #include <cstdint>
 
 #include "game/ingame/announcer.h"
+#include "game/ingame/pausemenu.h"
 
 // Overlay ids: what the queue shows.
 enum OverlayId : int16_t {
@@ -104,19 +105,6 @@ extern int32_t (*gOverlayAnyButton)();
 extern int32_t (*gOverlayCamMode)();
 int32_t OVERLAY_AnyButton();
 
-// The pause menu.
-void PAUSE_Init();
-void PAUSE_Update();
-void PAUSE_Open(int32_t device);
-int32_t PAUSE_IsOpen();
-// Opens the lineup page of a side at the start of a half-inning.
-void PAUSE_OpenLineupPage(int32_t side);
-// The pad that drives the pause menu: its newly pressed and held button words; the menu's hold
-// flag (a replay's playback halted) and its flip.
-int32_t PAUSE_OwnerPressed();
-int32_t PAUSE_OwnerHeld();
-int32_t PAUSE_IsHeld();
-void PAUSE_ToggleHold();
 
 // What the stand-ins saw last.
 struct InGameRecord {

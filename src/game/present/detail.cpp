@@ -40,9 +40,9 @@ void ClosePage() {
 }
 
 PauseItem gCheckItems[5] = {
-    {kCheckLines[0], PAUSEITEM_TEXT, PAUSEITEM_DISABLED, nullptr, nullptr, 0, nullptr, nullptr},
-    {kCheckLines[1], PAUSEITEM_TEXT, PAUSEITEM_DISABLED, nullptr, nullptr, 0, nullptr, nullptr},
-    {kCheckLines[2], PAUSEITEM_TEXT, PAUSEITEM_DISABLED, nullptr, nullptr, 0, nullptr, nullptr},
+    {kCheckLines[0], PAUSEITEM_TEXT, 0, nullptr, nullptr, 0, nullptr, nullptr},
+    {kCheckLines[1], PAUSEITEM_TEXT, 0, nullptr, nullptr, 0, nullptr, nullptr},
+    {kCheckLines[2], PAUSEITEM_TEXT, 0, nullptr, nullptr, 0, nullptr, nullptr},
     {"Continue", PAUSEITEM_ACTION, 0, nullptr, nullptr, 0, GFX_CheckResolutions, nullptr},
     {"Cancel", PAUSEITEM_ACTION, 0, nullptr, nullptr, 0, ClosePage, nullptr},
 };
@@ -58,7 +58,7 @@ PauseItem gGraphicsItems[12] = {
     {"Field Quality", PAUSEITEM_CHOICE, 0, &gDetailMirror[3], kTwo, 2, nullptr, nullptr},
     {"Crowd Quality", PAUSEITEM_CHOICE, 0, &gDetailMirror[4], kTwo, 2, nullptr, nullptr},
     {"Sky Quality", PAUSEITEM_CHOICE, 0, &gDetailMirror[5], kTwo, 2, nullptr, nullptr},
-    {"                     ", PAUSEITEM_TEXT, PAUSEITEM_DISABLED, nullptr, nullptr, 0, nullptr,
+    {"                     ", PAUSEITEM_TEXT, 0, nullptr, nullptr, 0, nullptr,
      nullptr},
     {"P90  Default Settings", PAUSEITEM_ACTION, 0, nullptr, nullptr, 0, DISPLAY_PresetP90, nullptr},
     {"P133 Default Settings", PAUSEITEM_ACTION, 0, nullptr, nullptr, 0, DISPLAY_PresetP133,

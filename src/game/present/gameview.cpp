@@ -254,6 +254,13 @@ void GAME3D_CountStillFrames() {
     }
 }
 
+void GAME3D_ForceRedraw() {
+    gStillFrames = 0;
+    gFullPresent = 1;
+    for (int32_t &w : gCameraSnapshot)
+        w = INT32_MIN;
+}
+
 void GAME3D_LayoutInsets(int32_t width, int32_t height) {
     int32_t shapeWidth = 0, shapeHeight = 0;
     STADIUM_InsetShapeSize(&shapeWidth, &shapeHeight);

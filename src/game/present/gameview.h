@@ -53,6 +53,9 @@ void GAME3D_Setup();
 void GAME3D_Shutdown();
 void GAME3D_Present();
 void GAME3D_CountStillFrames();
+// The next frame is drawn and shown whole: no still background, the whole window presented,
+// the camera's last words spoiled so the still count starts again.
+void GAME3D_ForceRedraw();
 void GAME3D_LayoutInsets(int32_t width, int32_t height);
 // The sun chosen from the game's generator for a park's fixed-sun and moving-sun words and the
 // sky kind; sets gSun and the working values.

@@ -9,6 +9,7 @@
 #include "game/league/stock.h"
 #include "game/league/writtenleague.h"
 #include "game/play/matchstate.h"
+#include "game/screens/boxscore.h"
 #include "lib/gfx/display.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
@@ -72,6 +73,7 @@ uint32_t gSeenState;
 int32_t gSeenArt;
 int32_t gSeenMusic;
 int32_t gFrontEndCalls;
+int32_t gResultsShown;
 
 int32_t ScriptedFrontEnd(uint32_t state) {
     ++gFrontEndCalls;
@@ -97,6 +99,7 @@ protected:
         if (!lowmemadr) initmemauto(200);
         inittimer(100);
         GAME_FrontEnd = ScriptedFrontEnd;
+        GAME_Results = [] { ++gResultsShown; };
         gFrontEndCalls = 0;
         gMatch = MatchState{};
         for (uint8_t &side : gMatch.stats.padSide)
@@ -112,6 +115,7 @@ protected:
         deinittimer();
         plat::usevirtualclock(false);
         GAME_FrontEnd = GAME_RunFrontEnd;
+        GAME_Results = RESULTS_BoxScore;
         LeagueTest::TearDown();
     }
     static void Abandon(bool quit) {
@@ -146,9 +150,10 @@ TEST_F(ProgramLoop, StateTable) {
         gScriptChoice = c.choice;
         gGameOptions.gameCounter = 0;
         Abandon(c.quit);
-        const int32_t before = gFrontEndCalls;
+        const int32_t before = gFrontEndCalls, shown = gResultsShown;
         EXPECT_EQ(GAME_LoopPass(3), c.choice);
         EXPECT_EQ(gFrontEndCalls, before + 1);
+        EXPECT_EQ(gResultsShown - shown, c.choice >= 3 && c.choice <= 6 ? 1 : 0) << c.choice;
         EXPECT_EQ(gSeenState, c.seen) << c.state << " " << c.choice;
         EXPECT_EQ(gProgramState, c.after) << c.state << " " << c.choice;
         EXPECT_EQ(gGameOptions.gameCounter, c.played ? 1 : 0) << c.choice;

@@ -121,6 +121,13 @@ std::vector<Wanted> Manifest() {
         {"zplayoff.big", F, "soverlay.psh", {"arow"}},
         {"zawd_wsr.big", F, "awd_wsr.psh", {"3PSX", "2PSX"}},
         {"zawd_reg.big", F, "awd_reg.psh", {"ALVP", "PSX1"}},
+        // The box score after a game.
+        {"zboxscor.big",
+         F,
+         "boxscore.psh",
+         {"unor", "ufoc", "udow", "dnor", "dfoc", "ddow", "logo", "sbar", "sbut"}},
+        {"zboxscor.big", F, "asmvp.psh", {"0000"}},
+        {"zboxscor.big", F, "batt.psh", {"batt"}},
         // Practice.
         {"zpracset.big", F, "picts.psh", {"pitc", "batt", "fiel"}},
         {"zpracset.big", F, "title.psh", {"0002"}},
@@ -232,6 +239,7 @@ const WantedFont kFonts[] = {
     {"zchsepos.big", F, "pos_x.pfn"},   {"zssetupe.big", F, "hacht24.pfn"},
     {"zsrstnde.big", F, "hacht24.pfn"}, {"zstats.big", F, "hacht24.pfn"},
     {"zexpand.big", F, "hacht24.pfn"},  {"znetwork.big", F, "trdgot16.pfn"},
+    {"zboxscor.big", F, "hacht24.pfn"},
 };
 
 class FrontEndArt : public ::testing::Test {

@@ -1,3 +1,0 @@
-#include "game/ingame/results.h"
-
-void RESULTS_BoxScore() {}

@@ -1,0 +1,54 @@
+// The box score after a game: three pages over the finished game's state (the line score and
+// each side's batting, the pitching, the game's award with the player's picture and figures),
+// on the front end's frame with its menu bar, pad, slider and half-resolution text.
+//
+// The workings the pages show are pure functions of the game's state, so they are tested
+// without a screen. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// Award kinds.
+enum : int32_t {
+    AWARD_PLAYEROFGAME = 0,
+    AWARD_SERIESMVP = 1,
+    AWARD_ALLSTARMVP = 3,
+};
+
+// The award: kind, the side, the roster slot and the position code of the player.
+void RESULTS_PickPlayerOfGame(int32_t *kind, int32_t *side, int32_t *player, int32_t *position);
+
+// A side's players in display order: the nine of the batting order, then the others who
+// appeared by surname (then the whole name). The count.
+constexpr int kBoxListMax = 25;
+int32_t RESULTS_ListOrder(uint8_t order[kBoxListMax], int32_t side);
+
+// The line score's block of innings: the block of nine that holds the last inning.
+struct BoxLineScore {
+    int32_t first, last;  // innings shown, from 1
+    char cells[2][9][4];  // per side (0 home), per inning shown: runs, "X" or empty
+    int32_t totals[2][3]; // runs, hits, errors
+};
+void RESULTS_LineScore(BoxLineScore *out);
+
+// The rows a side's page lists: batters who appeared (with the designated hitter, not a pitcher
+// without an at-bat) or pitchers who appeared.
+int32_t RESULTS_BattingRows(int32_t side, uint8_t rows[kBoxListMax]);
+int32_t RESULTS_PitchingRows(int32_t side, uint8_t rows[kBoxListMax]);
+
+// The screen's paging: page 0 batting, 1 pitching, 2 the award; the first visible row, the
+// rows of the longer list.
+constexpr int32_t kBoxVisibleRows = 7;
+struct BoxScoreState {
+    int32_t page;
+    int32_t firstRow;
+    int32_t rows;
+    int32_t redraw;
+    int32_t done;
+};
+// One front-end button word: up and down scroll the lists (only past 7 rows), next goes a page
+// on (and leaves from the award), back a page back (none before the first).
+void RESULTS_Input(BoxScoreState *s, int32_t buttons);
+
+// The screen. Nothing after a demonstration game or in practice.
+void RESULTS_BoxScore();

@@ -1,0 +1,215 @@
+// The box score on the real window under Xvfb: a finished twelve-inning game's three pages,
+// paged with the keys that another X client sends (Return on each page, the last one leaves).
+// Pictures of each page go to the artifacts folder, taken by an outside program.
+// RealClock: BoxScoreUnderXvfb
+#include "game/flow/gamemain.h"
+#include "game/flow/paths.h"
+#include "game/frontend/fe.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/femenu.h"
+#include "game/league/gamelineup.h"
+#include "game/league/options.h"
+#include "game/league/statrecords.h"
+#include "game/league/stats.h"
+#include "game/play/matchstate.h"
+#include "game/screens/boxscore.h"
+#include "lib/font/text.h"
+#include "lib/gfx/display.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "support/xdriver.h"
+#include "tools/mkdata/artdataset.h"
+
+#include <gtest/gtest.h>
+
+#include "xvfbtools.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTitle[] = "Varnoby box score test";
+
+uint64_t gWindow = 0;
+int32_t gFrame = 0;
+fs::path gShots, gScript;
+
+void Key(const char *keysym, int32_t frame, int32_t at) {
+    if (frame == at) testsupport::xsendkey(gWindow, keysym, true);
+    if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
+}
+
+void Shot(const char *name, int32_t frame, int32_t at) {
+    if (frame != at) return;
+    std::system(
+        ("/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'").c_str());
+}
+
+void Hand() {
+    const int32_t f = ++gFrame;
+    Shot("boxscore_batting.png", f, 60);
+    Key("Return", f, 80);
+    Shot("boxscore_pitching.png", f, 140);
+    Key("Return", f, 160);
+    Shot("boxscore_award.png", f, 220);
+    Key("Return", f, 240);
+    systemtask(0);
+}
+
+int Figure(int side, int slot) {
+    return slot | (side << 5);
+}
+
+// A finished game of twelve innings that the home side won without batting in the last.
+void FinishedGame() {
+    gMatch = MatchState{};
+    MATCH_UseAreas();
+    STATS_ClearBoxes();
+    gMatch.stats.sideTeam[0] = 12;
+    gMatch.stats.sideTeam[1] = 3;
+    gMatch.inning = 12;
+    gMatch.homeBattedLast = 0;
+    const uint8_t runs[2][12] = {{0, 1, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0},
+                                 {1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0}};
+    std::memcpy(gMatch.lineScore, runs, sizeof runs);
+    gMatch.tally[0][TALLY_RUNS] = 4;
+    gMatch.tally[1][TALLY_RUNS] = 3;
+    gMatch.tally[0][TALLY_HITS] = 9;
+    gMatch.tally[1][TALLY_HITS] = 7;
+    gMatch.tally[1][TALLY_ERRORS] = 1;
+    const char *names[11] = {"Ray Ortiz",  "Ned Lowe",   "Sam Quinn", "Tom Pratt",
+                             "Jay Early",  "Ben Marsh",  "Cy Young",  "Al Diaz",
+                             "Lou Bright", "Max Fenner", "Hal Greer"};
+    for (int side = 0; side < 2; ++side) {
+        gMatch.lineups.lineupCount[side] = 11;
+        for (int slot = 0; slot < 11; ++slot) {
+            std::snprintf(gMatch.lineups.names[side][slot], kNameChars, "%s", names[slot]);
+            gMatch.stats.pitcherIndex[side][slot] = kNoPitcherIndex;
+            STATS_CreditGamePlayed(Figure(side, slot));
+        }
+        for (int k = 0; k < 9; ++k) {
+            gMatch.lineups.battingOrder[side][k] = uint8_t(k);
+            MATCH_Player(side, k)->idWord = uint32_t(Figure(side, k));
+        }
+        for (int slot : {9, 10}) {
+            LineupEntry *e = LINEUP_Entry(side, slot);
+            e->words[1] = (e->words[1] & ~(15u << 13)) | (1u << 13); // pitchers
+            gMatch.stats.pitcherIndex[side][slot] = uint8_t(slot - 9);
+            for (int i = 0; i < 18; ++i)
+                STATS_CreditPitching(Figure(side, slot), nullptr, PIT_OUTS);
+            for (int i = 0; i < 20; ++i)
+                STATS_CreditPitching(Figure(side, slot), nullptr, PIT_BATTERSFACED);
+        }
+        for (int slot = 0; slot < 9; ++slot)
+            for (int i = 0; i < 4 + slot % 2; ++i)
+                STATS_CreditBatting(Figure(side, slot), nullptr, BAT_ATBATS, 1);
+    }
+    for (int i = 0; i < 2; ++i)
+        STATS_CreditBatting(Figure(0, 3), nullptr, BAT_HOMERUNS, 1);
+    STATS_CreditBatting(Figure(0, 3), nullptr, BAT_RBI, 1);
+    STATS_CreditBatting(Figure(0, 3), nullptr, BAT_RUNS, 1);
+}
+
+} // namespace
+
+TEST(BoxScoreUnderXvfb, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    ArtDataSet data;
+    ASSERT_EQ(data.write("fe_boxscore"), "");
+    initthreads();
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
+    windowtitle = kTitle;
+    displayoptions = 20;
+    selectdisplaymode(640, 480, 16);
+    ASSERT_TRUE(displayopen()) << "no display";
+    inittimer(100);
+    initfontstate();
+    setfont(defaultfont, defaultfontsize);
+    initmouse();
+    initkeyboard();
+    setidlehook(inkeytranslated);
+    const std::string install = ReadAll(data.root / "install.dat");
+    PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
+    GAME_InstallFrontEnd();
+    FEServices services = FE_Services();
+    services.musicService = Hand;
+    FE_SetServices(services);
+    FEART_Init();
+    FEPAD_InitPointer(&gFEInput);
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FEMENU_Init();
+    OPTIONS_SetDefaults();
+    ASSERT_TRUE(testsupport::xdriveropen());
+    char title[256];
+    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
+        waitticks(5);
+    ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
+    testsupport::xfocus(gWindow);
+    gShots = fs::current_path() / "artifacts";
+    fs::create_directories(gShots);
+    gScript = data.root / "grab.py";
+    std::ofstream(gScript) << kXvfbGrabber;
+
+    FinishedGame();
+    int kind, side, player, position;
+    RESULTS_PickPlayerOfGame(&kind, &side, &player, &position);
+    std::printf("award kind %d side %d player %d position %d\n", kind, side, player, position);
+    RESULTS_BoxScore();
+    std::printf("box score left at frame %d\n", gFrame);
+    testsupport::xdriverclose();
+    restoregraphics();
+    data.remove();
+    plat::exitprocess(0);
+}
+
+TEST(BoxScoreUnderXvfb, ThreePagesOnTheRealWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Python's Pillow (python3-pil) is not installed";
+    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb cannot run here";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const fs::path out = fs::temp_directory_path() /
+                         ("boxscore_e2e" + std::to_string(std::random_device{}()) + ".log");
+    const std::string command =
+        "timeout -s KILL 240 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
+        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=BoxScoreUnderXvfb.DISABLED_Child; "
+        "echo exit=$?' '" +
+        self + "' > '" + out.string() + "' 2>&1";
+    std::system(command.c_str());
+    const std::string log = ReadAll(out);
+    fs::remove(out);
+    // The home side's cleanup hitter (two home runs, his side won) is the player of the game.
+    EXPECT_NE(log.find("award kind 0 side 0 player 3 position 0"), std::string::npos) << log;
+    int left = 0;
+    const size_t at = log.find("box score left at frame ");
+    ASSERT_NE(at, std::string::npos) << log;
+    std::sscanf(log.c_str() + at, "box score left at frame %d", &left);
+    EXPECT_GE(left, 240) << "it left on the third Return, not before\n" << log;
+    for (const char *name :
+         {"boxscore_batting.png", "boxscore_pitching.png", "boxscore_award.png"}) {
+        const size_t p = log.find(std::string("picture ") + name + " colours=");
+        ASSERT_NE(p, std::string::npos) << name << "\n" << log;
+        int colours = 0;
+        std::sscanf(log.c_str() + p + std::strlen("picture ") + std::strlen(name), " colours=%d",
+                    &colours);
+        EXPECT_GT(colours, 20) << name;
+    }
+    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+}
