@@ -11,6 +11,7 @@
 #include "game/ingame/announcer.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/overlaydraw.h"
+#include "game/ingame/pausemenu.h"
 #include "game/ingame/sound.h"
 #include "game/present/camstate.h"
 #include "game/present/camview.h"
@@ -125,6 +126,15 @@ int32_t PAUSE_IsHeld() {
     return 0;
 }
 void PAUSE_ToggleHold() {}
+PauseCalls gPauseCalls;
+void PAUSE_Draw() {}
+void PAUSE_OpenPage(PausePage *) {}
+PausePage *PAUSE_ClosePage() {
+    return nullptr;
+}
+int32_t PAUSE_OwnerCanSelect() {
+    return 0;
+}
 
 // ---- the announcer's speech -----------------------------------------------------------------
 
