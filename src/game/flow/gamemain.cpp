@@ -4,6 +4,7 @@
 #include "game/flow/joydevice.h"
 #include "game/flow/keyseq.h"
 #include "game/flow/matchservices.h"
+#include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/flow/startcheck.h"
@@ -27,6 +28,7 @@
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
 #include "game/screens/stadsel.h"
+#include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
@@ -67,8 +69,13 @@ void frontendsound(int32_t code, int32_t value) {
 } // namespace
 
 namespace {
-// The stadium grid's hidden sequence.
+// The stadium grid's and team select's hidden sequences.
 KeySeq gStadiumSequence;
+KeySeq gTeamSequence;
+
+void listgames(char (*names)[32]) {
+    NET_ListGames(names);
+}
 } // namespace
 
 void GAME_InstallFrontEnd() {
@@ -93,6 +100,7 @@ void GAME_InstallFrontEnd() {
     link.failed = NET_LinkFailed;
     link.fail = NET_Fail;
     link.inputFlag = CTRL_GetInputFlag;
+    link.listGames = listgames;
     FENET_SetLink(link);
     MOVIE_SetStopSender(NET_SendKind3);
     NET_SetMovieAbortFlag(MOVIE_AbortFlag());
@@ -104,6 +112,24 @@ void GAME_InstallFrontEnd() {
     stadium.resetSequence = [] { KEYSEQ_Init(&gStadiumSequence, kStadiumSequence); };
     stadium.hosting = CTRL_GetInputFlag;
     STADSEL_SetHooks(stadium);
+    TeamSelHooks teams{};
+    teams.feedSequence = [](int32_t word, uint32_t tick) {
+        return int32_t(KEYSEQ_Feed(&gTeamSequence, word, int32_t(tick)));
+    };
+    teams.resetSequence = [] { KEYSEQ_Init(&gTeamSequence, kNewGameSequence); };
+    teams.hostGame = NET_HostGame;
+    teams.joinGame = NET_JoinGame;
+    teams.openGame = NET_OpenGame;
+    teams.linkFailed = NET_LinkFailed;
+    teams.userAborted = NET_UserAborted;
+    teams.closeLink = NET_Close;
+    teams.resetLink = [] { NET_ResetState(); };
+    teams.wasCutOff = NET_WasCutOff;
+    teams.clearCutOff = NET_ClearCutOff;
+    teams.setInputFlag = CTRL_SetInputFlag;
+    teams.linkUp = [] { CTRL_ResetInputTables(); };
+    teams.listGames = listgames;
+    TEAMSEL_SetHooks(teams);
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
