@@ -229,7 +229,9 @@ void finishdialog() {
     gFEDialog.panel.keepDrawn = 1;
 }
 
-void buildtable(TeamSelState *s, int32_t hidden, int32_t visiting, int32_t home) {
+} // namespace
+
+void TEAMSEL_Load(TeamSelState *s, int32_t hidden, int32_t visiting, int32_t home) {
     static char names[TEAMSEL_TEAMS][64];
     const char *pointers[TEAMSEL_TEAMS];
     for (int32_t t = 0; t < TEAMSEL_TEAMS; ++t) {
@@ -240,6 +242,8 @@ void buildtable(TeamSelState *s, int32_t hidden, int32_t visiting, int32_t home)
     TEAMSEL_BuildTeamTable(table, pointers);
     TEAMSEL_Init(s, table, hidden, visiting, home);
 }
+
+namespace {
 
 // The link is up: the network list from its start, the confirm in this frame's input.
 void linked(int32_t role, FEInput *input) {
@@ -287,7 +291,7 @@ void TEAMSEL_Screen(int32_t) {
     Art art{};
     loadart(art);
     TeamSelState s;
-    buildtable(&s, gGameOptions.hiddenOption, GAME_GetSideTeam(1), GAME_GetSideTeam(0));
+    TEAMSEL_Load(&s, gGameOptions.hiddenOption, GAME_GetSideTeam(1), GAME_GetSideTeam(0));
     gFEGameFileFlag = 0;
     FESCREEN_Enter(FEART_ScreenArchive());
 

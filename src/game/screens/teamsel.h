@@ -50,6 +50,8 @@ int32_t TEAMSEL_Count(int32_t key, int32_t hidden);
 // the game's side table, where any team outside 0..31 (the hidden team among them) starts at 0.
 void TEAMSEL_Init(TeamSelState *s, const int32_t table[32][TEAMSEL_KEYS], int32_t hidden,
                   int32_t visiting, int32_t home);
+// TEAMSEL_Init with the place table of the rosters and the clubs' names as they stand.
+void TEAMSEL_Load(TeamSelState *s, int32_t hidden, int32_t visiting, int32_t home);
 // The hidden sequence completed: row 32 placed last alphabetically and nowhere else.
 void TEAMSEL_SetHidden(TeamSelState *s);
 // The side's team's place under the current key (below 0: "NA").

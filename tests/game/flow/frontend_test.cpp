@@ -169,23 +169,33 @@ TEST_F(FrontEndHarness, AnIdleFrontEndSetsTheDemonstrationGameUpAfterItsWait) {
     EXPECT_EQ(gGameOptions.innings, 0) << "one inning";
 }
 
+// The team n places on from a team by name (the screen's starting ordering), among the 32.
+int32_t byname(int32_t team, int32_t n) {
+    TeamSelState s;
+    TEAMSEL_Load(&s, 0, team, team);
+    const int32_t place = (TEAMSEL_Place(s, 0) + n % 32 + 32) % 32;
+    return TEAMSEL_TeamAtPlace(s, place);
+}
+
 TEST_F(FrontEndHarness, ScriptedPressesChooseTheTeamsAndPlayBall) {
     gGameOptions.lastHomeTeam = 3;
     gGameOptions.lastAwayTeam = 7;
-    Tap(30, FEBTN_RIGHT);   // visitors 7 -> 8
-    Tap(60, FEBTN_RIGHT);   //          8 -> 9
-    Tap(90, FEBTN_DOWN);    // the focus to the home side
-    Tap(120, FEBTN_LEFT);   // home 3 -> 2
+    gGameOptions.expansionDone = 1; // an expansion club's question would stop the confirm
+    const int32_t visiting = byname(7, 2), home = byname(3, -1);
+    Tap(30, FEBTN_RIGHT);   // visitors two on by name
+    Tap(60, FEBTN_RIGHT);
+    Tap(90, FEBTN_SELECT);  // the focus to the home side
+    Tap(120, FEBTN_LEFT);   // home one back
     Tap(150, FEBTN_ACCEPT); // play ball
     EXPECT_EQ(FE_Run(0), 1);
-    EXPECT_EQ(GAME_GetSideTeam(1), 9);
-    EXPECT_EQ(GAME_GetSideTeam(0), 2);
-    EXPECT_EQ(gGameOptions.lastHomeTeam, 2);
-    EXPECT_EQ(gGameOptions.lastAwayTeam, 9);
+    EXPECT_EQ(GAME_GetSideTeam(1), visiting);
+    EXPECT_EQ(GAME_GetSideTeam(0), home);
+    EXPECT_EQ(gGameOptions.lastHomeTeam, home);
+    EXPECT_EQ(gGameOptions.lastAwayTeam, visiting);
     EXPECT_EQ(GAME_GetPadSide(0), 0) << "the keyboard plays the home side";
-    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(2));
-    EXPECT_EQ(gFrontSetup.words[0], 2);
-    EXPECT_EQ(gFrontSetup.words[1], 9);
+    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(home));
+    EXPECT_EQ(gFrontSetup.words[0], home);
+    EXPECT_EQ(gFrontSetup.words[1], visiting);
     // The screen as it was last shown: the pictures and text of the generated art.
     const int32_t colours = DumpFrame("teamselect.ppm");
     EXPECT_GT(colours, 100) << "logos, emblems, pictures and anti-aliased text";
@@ -199,7 +209,7 @@ TEST_F(FrontEndHarness, HeldDirectionsRepeatOnTheScreen) {
     // 1, 24, 31 and 38 ticks into the hold).
     gScript = {{20, FEBTN_RIGHT}, {60, 0}, {100, FEBTN_ACCEPT}, {102, 0}};
     EXPECT_EQ(FE_Run(0), 1);
-    EXPECT_EQ(GAME_GetSideTeam(1), 4);
+    EXPECT_EQ(GAME_GetSideTeam(1), byname(0, 4));
 }
 
 TEST_F(FrontEndHarness, LegalScreensRunTheirTimeAndTheLogoCannotBeSkipped) {
@@ -226,16 +236,28 @@ TEST_F(FrontEndHarness, LegalScreensRunTheirTimeAndTheLogoCannotBeSkipped) {
     gMatch.demoGame = 0;
 }
 
-// Escape on team select ends the program however short the press: a system task taps the key
-// once the screen runs, and the window thread has it down and up again before the next frame
-// looks, as a quick tap between two frames does.
-int32_t TapEscape(int32_t, uint32_t) {
-    removesystemtask(TapEscape);
-    plat::headlesskey(1, false, true, 27);
-    plat::headlesskey(1, false, false);
+// Escape on team select asks the quit question however short the press, and "YES" ends the
+// program: a system task taps the keys once the screen runs, and the window thread has each down
+// and up again before the next frame looks, as a quick tap between two frames does.
+void quicktap(int32_t scan, bool extended, int32_t character) {
+    plat::headlesskey(scan, extended, true, character);
+    plat::headlesskey(scan, extended, false);
     // Until the window thread has taken both: the key is up again and its press queued.
-    while (!peekkeyevent() || keystate(1))
+    while (!peekkeyevent() || keystate(scan))
         plat::idle();
+}
+
+int32_t gEscapeCalls = 0;
+int32_t TapEscape(int32_t, uint32_t) {
+    switch (++gEscapeCalls) {
+    case 1: quicktap(1, false, 27); break; // Escape: the question, on "NO"
+    case 20: quicktap(75, true, 0); break; // left: "YES"
+    case 40:
+        removesystemtask(TapEscape);
+        quicktap(28, false, 13); // Enter
+        break;
+    default: break;
+    }
     return 0;
 }
 
@@ -309,7 +331,7 @@ TEST_F(FrontEndHarness, EveryQuickKeyTapCounts) {
         addsystemtask(TapRightInRhythm, 1, 120);
         EXPECT_EQ(FE_Run(0), 1);
         EXPECT_EQ(gBurstsDone, r.bursts);
-        EXPECT_EQ(GAME_GetSideTeam(1), (r.burst * r.bursts) % TEAMSEL_TEAMS)
+        EXPECT_EQ(GAME_GetSideTeam(1), byname(0, r.burst * r.bursts))
             << r.burst * r.bursts << " taps";
     }
 }
