@@ -25,6 +25,7 @@
 #include "game/net/netlink.h"
 #include "game/play/matchstate.h"
 #include "game/present/stadiumassets.h"
+#include "game/screens/choosectrl.h"
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
 #include "game/screens/stadsel.h"
@@ -130,6 +131,20 @@ void GAME_InstallFrontEnd() {
     teams.linkUp = [] { CTRL_ResetInputTables(); };
     teams.listGames = listgames;
     TEAMSEL_SetHooks(teams);
+    ChooseCtrlHooks controllers{};
+    controllers.pollAll = CTRL_PollAll;
+    controllers.atMostOneActive = CTRL_AtMostOneActive;
+    controllers.toggleActiveList = CTRL_ToggleActiveList;
+    controllers.activeEntry = CTRL_GetActiveListEntry;
+    controllers.resetDeviceTables = CTRL_ResetDeviceTables;
+    controllers.storeInput = CTRL_StoreInput;
+    controllers.inputFlag = CTRL_GetInputFlag;
+    controllers.deviceCount = JOY_DeviceCount;
+    controllers.send = NET_Send;
+    controllers.linkFailed = NET_LinkFailed;
+    controllers.closeLink = NET_Close;
+    controllers.failLink = NET_Fail;
+    CHOOSECTRL_SetHooks(controllers);
     SCREENS_Install();
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;

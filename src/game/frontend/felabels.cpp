@@ -148,6 +148,20 @@ const char *FE_Label(int32_t index) {
         "EFFECTS",
         "CROWD",
         "ANNOUNCER",
+        "FIELDING VIEW",
+        "BATTING VIEW",
+        "POINT OF VIEW",
+        "AERIAL",
+        "PRESS",
+        "BOX",
+        "FIELD",
+        "GROUND",
+        "AUTO",
+        "LOCKED",
+        "BATTER",
+        "PITCHER",
+        "HOME",
+        "AWAY",
     };
     return index >= 0 && index < FELABEL_COUNT ? kLabels[index] : "";
 }

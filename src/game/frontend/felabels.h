@@ -75,6 +75,21 @@ enum : int32_t {
     FELABEL_EFFECTS,
     FELABEL_CROWD,
     FELABEL_ANNOUNCER,
+    // The pre-game views of choose controller's options panel.
+    FELABEL_FIELDINGVIEW,
+    FELABEL_BATTINGVIEW,
+    FELABEL_POINTOFVIEW,
+    FELABEL_AERIAL,
+    FELABEL_PRESS,
+    FELABEL_BOX,
+    FELABEL_FIELD,
+    FELABEL_GROUND,
+    FELABEL_AUTO,
+    FELABEL_LOCKED,
+    FELABEL_BATTER,
+    FELABEL_PITCHER,
+    FELABEL_HOME,
+    FELABEL_AWAY,
     FELABEL_COUNT
 };
 // The label of a number, "" outside the table.
