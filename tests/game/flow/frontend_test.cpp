@@ -186,7 +186,8 @@ TEST_F(FrontEndHarness, ScriptedPressesChooseTheTeamsAndPlayBall) {
     Tap(60, FEBTN_RIGHT);
     Tap(90, FEBTN_SELECT);  // the focus to the home side
     Tap(120, FEBTN_LEFT);   // home one back
-    Tap(150, FEBTN_ACCEPT); // play ball
+    Tap(150, FEBTN_ACCEPT); // on to choose controller
+    Tap(300, FEBTN_ACCEPT); // play ball
     EXPECT_EQ(FE_Run(0), 1);
     EXPECT_EQ(GAME_GetSideTeam(1), visiting);
     EXPECT_EQ(GAME_GetSideTeam(0), home);
@@ -196,18 +197,19 @@ TEST_F(FrontEndHarness, ScriptedPressesChooseTheTeamsAndPlayBall) {
     EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(home));
     EXPECT_EQ(gFrontSetup.words[0], home);
     EXPECT_EQ(gFrontSetup.words[1], visiting);
-    // The screen as it was last shown: the pictures and text of the generated art.
-    const int32_t colours = DumpFrame("teamselect.ppm");
-    EXPECT_GT(colours, 100) << "logos, emblems, pictures and anti-aliased text";
+    // The last screen shown, choose controller: the pictures and text of the generated art.
+    const int32_t colours = DumpFrame("choosecontroller.ppm");
+    EXPECT_GT(colours, 100) << "backgrounds, controller pictures and anti-aliased text";
     EXPECT_NE(FramePixel(320, 20), 0u) << "the header band";
-    EXPECT_NE(FramePixel(160, 200), 0u) << "the visiting side's logo";
+    EXPECT_NE(FramePixel(160, 200), 0u) << "the visiting side's background";
 }
 
 TEST_F(FrontEndHarness, HeldDirectionsRepeatOnTheScreen) {
     gGameOptions.lastAwayTeam = 0;
     // Right held for 40 ticks: a step at once, one 23 ticks later, then one every 7 ticks (at
     // 1, 24, 31 and 38 ticks into the hold).
-    gScript = {{20, FEBTN_RIGHT}, {60, 0}, {100, FEBTN_ACCEPT}, {102, 0}};
+    gScript = {{20, FEBTN_RIGHT}, {60, 0}, {100, FEBTN_ACCEPT}, {102, 0}, {250, FEBTN_ACCEPT},
+               {252, 0}};
     EXPECT_EQ(FE_Run(0), 1);
     EXPECT_EQ(GAME_GetSideTeam(1), byname(0, 4));
 }
@@ -288,15 +290,24 @@ TapRhythm gRhythm;
 int32_t gBurstsDone = 0;
 uint32_t gRhythmTick = 0;
 
+uint32_t gEnterTick = 0;
+
 int32_t TapRightInRhythm(int32_t, uint32_t) {
-    if (++gRhythmTick % gRhythm.every != 0) return 0;
+    ++gRhythmTick;
     if (gBurstsDone == gRhythm.bursts) {
-        // Then Enter, once, to play ball.
-        removesystemtask(TapRightInRhythm);
-        plat::headlesskey(28, false, true, 13);
-        plat::headlesskey(28, false, false);
+        // Then Enter on team select, and 150 ticks later on choose controller to play ball.
+        if (!gEnterTick || gRhythmTick == gEnterTick + 150) {
+            if (gEnterTick) {
+                removesystemtask(TapRightInRhythm);
+                ++gBurstsDone;
+            }
+            gEnterTick = gRhythmTick;
+            plat::headlesskey(28, false, true, 13);
+            plat::headlesskey(28, false, false);
+        }
         return 0;
     }
+    if (gRhythmTick % gRhythm.every != 0) return 0;
     // The window thread takes the keys in its own time: each tap waits until it has the key
     // down and then up again, so that the screen (on this thread, after the task) never looks
     // in the middle of a tap. A key seen held across a look is a different case, a press.
@@ -327,10 +338,11 @@ TEST_F(FrontEndHarness, EveryQuickKeyTapCounts) {
         gRhythm = r;
         gBurstsDone = 0;
         gRhythmTick = 0;
+        gEnterTick = 0;
         // Once the screen is up and takes input.
         addsystemtask(TapRightInRhythm, 1, 120);
         EXPECT_EQ(FE_Run(0), 1);
-        EXPECT_EQ(gBurstsDone, r.bursts);
+        EXPECT_EQ(gBurstsDone, r.bursts + 1);
         EXPECT_EQ(GAME_GetSideTeam(1), byname(0, r.burst * r.bursts))
             << r.burst * r.bursts << " taps";
     }
@@ -355,6 +367,7 @@ TEST_F(FrontEndHarness, ATitlePictureTheScreenCannotTakeIsLeftOut) {
     std::ofstream(archive, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(damaged.data()), std::streamsize(damaged.size()));
     Tap(60, FEBTN_ACCEPT);
+    Tap(200, FEBTN_ACCEPT); // choose controller
     ::testing::internal::CaptureStdout();
     const int32_t result = FE_Run(0);
     const std::string said = ::testing::internal::GetCapturedStdout();

@@ -250,8 +250,12 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                 ReadFile(secondlog).c_str());
     EXPECT_EQ(ReadFile(firstlog).find("exit="), std::string::npos) << "the first copy ended";
 
-    // Enter plays ball: the loading picture gives way to the game's own view.
+    // Enter goes on to choose controller and Enter there plays ball: the loading picture gives
+    // way to the game's own view.
     testsupport::xfocus(window);
+    testsupport::xsendkey(window, "Return", true);
+    testsupport::xsendkey(window, "Return", false);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     testsupport::xsendkey(window, "Return", true);
     testsupport::xsendkey(window, "Return", false);
     {
