@@ -22,7 +22,9 @@
 #include "game/league/roster.h"
 #include "game/league/savegame.h"
 #include "game/league/stock.h"
+#include "game/net/modemsetup.h"
 #include "game/net/netlink.h"
+#include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
 #include "game/present/stadiumassets.h"
 #include "game/screens/choosectrl.h"
@@ -128,7 +130,10 @@ void GAME_InstallFrontEnd() {
     teams.wasCutOff = NET_WasCutOff;
     teams.clearCutOff = NET_ClearCutOff;
     teams.setInputFlag = CTRL_SetInputFlag;
-    teams.linkUp = [] { CTRL_ResetInputTables(); };
+    teams.linkUp = [] {
+        CTRL_ResetInputTables();
+        gModemEntered = 0;
+    };
     teams.listGames = listgames;
     TEAMSEL_SetHooks(teams);
     ChooseCtrlHooks controllers{};
@@ -146,6 +151,14 @@ void GAME_InstallFrontEnd() {
     controllers.failLink = NET_Fail;
     CHOOSECTRL_SetHooks(controllers);
     SCREENS_Install();
+    // The set-up screens of the game link stand beside it, above the screens' folder.
+    NETSETUP_SetInputFlag(CTRL_GetInputFlag);
+    ModemHooks modem{};
+    modem.setInputFlag = CTRL_SetInputFlag;
+    modem.resetInputTables = CTRL_ResetInputTables;
+    MODEM_SetHooks(modem);
+    FESCREEN_SetScreen(FESLOT_NETWORK, NETSETUP_Screen);
+    FESCREEN_SetScreen(FESLOT_MODEM, MODEM_Screen);
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
 
