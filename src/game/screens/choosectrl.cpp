@@ -429,9 +429,9 @@ void CHOOSECTRL_Screen(int32_t) {
         }
         if (gNetwork && exitCounter == -1 && !FEMENU_IsBusy() && linkfailed())
             FEMENU_OpenDialog(kBoxLinkError);
-        // 6. Both machines ready.
-        if (peerReady && ready) FEPAD_SetButtons(input, FEBTN_ACCEPT2);
         FEMENU_Update(input, &result, &exitCounter);
+        // 6. Both machines ready: the game starts, the waiting box with the screen.
+        if (peerReady && ready && exitCounter == -1 && !done) stepon();
         const int32_t word = FEPAD_GetButtons(input);
         if (!FEMENU_IsBusy() && !FEMENU_GetState() && !panelOpen && !chatOpen && exitCounter == -1 &&
             !done) {
@@ -495,7 +495,6 @@ void CHOOSECTRL_Screen(int32_t) {
                     stepon();
                 }
                 break;
-            case FEBTN_ACCEPT2: stepon(); break;
             default: break;
             }
             if (word) redraw = true;

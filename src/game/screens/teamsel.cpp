@@ -505,10 +505,13 @@ void TEAMSEL_Screen(int32_t) {
                 }
             }
             if (buttons) redraw = true;
-            if (FEMENU_PendingCommand() == kMenuNetwork) {
-                FEMENU_ClearActive();
-                FEMENU_OpenDialog(kBoxNetwork);
-            }
+        }
+        // The menu's network item: chosen from an open list, the strip may still hold the focus.
+        if (FEMENU_PendingCommand() == kMenuNetwork && !FEMENU_IsBusy() && net == kNetNone &&
+            exitCounter == -1) {
+            FEMENU_ClearActive();
+            FEMENU_SetState(0);
+            FEMENU_OpenDialog(kBoxNetwork);
         }
         // 10. The demonstration after the idle wait.
         if (TEAMSEL_Idle(&s, input->elapsed, activity) && !gDemoRequest && exitCounter == -1) {
