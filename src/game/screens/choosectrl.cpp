@@ -286,7 +286,7 @@ void CHOOSECTRL_SetHooks(const ChooseCtrlHooks &hooks) {
 }
 
 int32_t CHOOSECTRL_RemotePadPresent(int32_t pad) {
-    if (!gNetwork) return 0;
+    if (!gGameOptions.networkLink) return 0;
     if (pad == CHOOSECTRL_REMOTE[0]) return gRemotePresent[0];
     if (pad == CHOOSECTRL_REMOTE[1]) return gRemotePresent[1];
     return 0;

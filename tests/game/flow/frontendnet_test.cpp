@@ -1,0 +1,273 @@
+// Two copies of this test program, each one machine on the loopback network, each driven by its
+// own key script through the real front end: one hosts a new game from team select's menu, the
+// other joins it from the list. Both reach network set-up, confirm, arrive at choose controller
+// together with the other machine's pads as 5 and 6, confirm, and hand the program a game with
+// the network byte set. Each copy writes the screens it entered and what it ended with.
+#include "game/flow/gamemain.h"
+#include "game/flow/paths.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/feservices.h"
+#include "game/league/league.h"
+#include "game/league/options.h"
+#include "game/league/roster.h"
+#include "game/league/stats.h"
+#include "game/league/stock.h"
+#include "game/net/netlink.h"
+#include "game/play/matchstate.h"
+#include "game/screens/choosectrl.h"
+#include "lib/font/text.h"
+#include "lib/gfx/display.h"
+#include "lib/net/netconnection.h"
+#include "lib/net/netservice.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/keyinput.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/shutdown.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "platform/udp.h"
+#include "platform/window.h"
+#include "tools/mkdata/artdataset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *Setting(const char *name, const char *otherwise) {
+    const char *v = std::getenv(name);
+    return v && *v ? v : otherwise;
+}
+
+std::string ReadText(const fs::path &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ---- one machine ------------------------------------------------------------------------------
+
+// A step of a key script: after a pause, a front-end button word held for two ticks, or a key
+// typed on the keyboard.
+struct Step {
+    uint32_t after;
+    uint16_t word;
+    uint8_t scan = 0;
+    uint32_t character = 0;
+};
+
+bool gHost = false;
+uint16_t gWord = 0;
+uint32_t gWordUntil = 0;
+int32_t gScreen = -1;
+size_t gStep = 0;
+uint32_t gStepTick = 0;
+std::vector<int32_t> gEntered;
+
+uint16_t ScriptedDevice(int32_t device) {
+    return device == 0 && int32_t(timerticks() - gWordUntil) < 0 ? gWord : 0;
+}
+
+// Team select: the strip, the third column (GAME/MODE), its seventh item (the network game),
+// then NEW and a name, or JOIN and the first listed game.
+std::vector<Step> TeamSelectScript() {
+    std::vector<Step> s = {{150, FEBTN_MENU}, {20, FEBTN_RIGHT}, {20, FEBTN_RIGHT},
+                           {20, FEBTN_SELECT}};
+    for (int i = 0; i < 6; ++i)
+        s.push_back({15, FEBTN_DOWN});
+    s.push_back({20, FEBTN_ACCEPT}); // the box: "NEW" or "JOIN"
+    if (gHost) {
+        s.push_back({30, FEBTN_ACCEPT});
+        s.push_back({40, 0, 34, 'G'});
+        s.push_back({20, 0, 28, 13});
+    } else {
+        s.push_back({30, FEBTN_RIGHT});
+        s.push_back({20, FEBTN_ACCEPT});
+        s.push_back({200, FEBTN_DOWN}); // the first row
+        s.push_back({20, FEBTN_ACCEPT});
+    }
+    return s;
+}
+
+int32_t RunScript(int32_t, uint32_t) {
+    const int32_t screen = FESCREEN_GetCurrent();
+    const uint32_t now = timerticks();
+    if (screen != gScreen) {
+        gScreen = screen;
+        gEntered.push_back(screen);
+        std::printf("screen %d\n", screen);
+        std::fflush(stdout);
+        gStep = 0;
+        gStepTick = now;
+    }
+    std::vector<Step> script;
+    if (screen == FESLOT_TEAMSELECT)
+        script = TeamSelectScript();
+    else if (screen == FESLOT_NETWORK || screen == FESLOT_CHOOSECONTROLLER)
+        script = {{200, FEBTN_ACCEPT}};
+    if (gStep >= script.size()) {
+        // A join that found no game yet leaves team select as it was: try again.
+        if (screen == FESLOT_TEAMSELECT && !gHost && now - gStepTick > 300) {
+            gStep = 0;
+            gStepTick = now;
+        }
+        return 0;
+    }
+    const Step &s = script[gStep];
+    if (now - gStepTick < s.after) return 0;
+    if (s.scan) {
+        plat::headlesskey(s.scan, false, true, s.character);
+        plat::headlesskey(s.scan, false, false);
+    } else {
+        gWord = s.word;
+        gWordUntil = now + 2;
+    }
+    ++gStep;
+    gStepTick = now;
+    return 0;
+}
+
+} // namespace
+
+TEST(FrontEndOverNetwork, DISABLED_Machine) {
+    gHost = std::string(Setting("FENET_ROLE", "")) == "host";
+    const fs::path root = Setting("FENET_DATA", "");
+    plat::setwindowbackend(plat::WindowBackend::Headless);
+    initthreads();
+    ASSERT_GT(initmemmansize(2048, 96 << 20), 0);
+    windowtitle = gHost ? "host" : "joiner";
+    displayoptions = 20;
+    selectdisplaymode(640, 480, 16);
+    ASSERT_TRUE(displayopen());
+    inittimer(100);
+    initfontstate();
+    setfont(defaultfont, defaultfontsize);
+    initmouse();
+    initkeyboard();
+    setidlehook(inkeytranslated);
+    plat::NetSettings net;
+    net.broadcast = 0x7FFFFFFF;
+    net.advertise = uint16_t(std::atoi(Setting("FENET_ADVERTISE", "0")));
+    plat::setnetsettings(net);
+    initnetconnections();
+    initnetservices();
+
+    std::ifstream in(root / "install.dat", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    PATH_ParseInstallText(text.str().c_str(), uint32_t(text.str().size()));
+    LEAGUE_SetPathHook(PATH_Data);
+    ASSERT_EQ(STOCK_Load0(PATH_Data(kStockFileName)), 1);
+    ROSTER_Init();
+    MATCH_UseAreas();
+    gMatch = MatchState{};
+    OPTIONS_SetDefaults();
+    gGameOptions.expansionDone = 1;
+    GAME_InstallFrontEnd();
+    FEServices services = FE_Services();
+    services.readDevice = ScriptedDevice;
+    services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
+    FE_SetServices(services);
+    FEART_Init();
+    FEPAD_InitPointer(&gFEInput);
+    addsystemtask(RunScript, 1, 10);
+
+    const int32_t result = FE_Run(0);
+    std::printf("result %d network %d home %d visitors %d remote %d %d sides %d %d own %d\n",
+                result, gGameOptions.networkLink, GAME_GetSideTeam(0), GAME_GetSideTeam(1),
+                CHOOSECTRL_RemotePadPresent(5), CHOOSECTRL_RemotePadPresent(6),
+                GAME_GetPadSide(5), GAME_GetPadSide(6), GAME_GetPadSide(0));
+    std::printf("entered");
+    for (int32_t s : gEntered)
+        std::printf(" %d", s);
+    std::printf("\n");
+    std::fflush(stdout);
+    removesystemtask(RunScript);
+    NET_Close();
+    std::_Exit(0);
+}
+
+namespace {
+
+// What a copy said: the result line's numbers by name.
+struct Outcome {
+    int result = -1, network = -1, home = -1, visitors = -1, remote5 = -1, remote6 = -1;
+    int side5 = -1, side6 = -1, own = -1;
+    std::string entered;
+};
+
+Outcome Read(const std::string &log) {
+    Outcome o;
+    const size_t at = log.find("result ");
+    if (at != std::string::npos)
+        std::sscanf(log.c_str() + at,
+                    "result %d network %d home %d visitors %d remote %d %d sides %d %d own %d",
+                    &o.result, &o.network, &o.home, &o.visitors, &o.remote5, &o.remote6, &o.side5,
+                    &o.side6, &o.own);
+    const size_t e = log.find("entered");
+    if (e != std::string::npos) o.entered = log.substr(e, log.find('\n', e) - e);
+    return o;
+}
+
+uint16_t FreeUdpPort() {
+    plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
+    const uint16_t port = plat::udpport(s);
+    plat::udpclose(s);
+    return port;
+}
+
+} // namespace
+
+TEST(FrontEndOverNetwork, HostAndJoinerMeetAtChooseControllerAndStartOneGame) {
+    ArtDataSet data;
+    ASSERT_EQ(data.write("fe_network"), "");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string advertise = std::to_string(FreeUdpPort());
+    auto run = [&](const char *role) {
+        const fs::path log = data.root / (std::string(role) + ".log");
+        const std::string command = "FENET_ROLE=" + std::string(role) + " FENET_DATA='" +
+                                    data.root.string() + "' FENET_ADVERTISE=" + advertise +
+                                    " timeout 120 '" + self +
+                                    "' --gtest_also_run_disabled_tests "
+                                    "--gtest_filter=FrontEndOverNetwork.DISABLED_Machine > '" +
+                                    log.string() + "' 2>&1";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    };
+    std::thread host(run, "host");
+    std::thread joiner(run, "join");
+    host.join();
+    joiner.join();
+    const std::string hostLog = ReadText(data.root / "host.log");
+    const std::string joinLog = ReadText(data.root / "join.log");
+    const Outcome h = Read(hostLog), j = Read(joinLog);
+    for (const auto &[o, log] : {std::pair{h, hostLog}, {j, joinLog}}) {
+        EXPECT_EQ(o.result, 1) << log;
+        EXPECT_EQ(o.network, 1) << "the network byte";
+        EXPECT_EQ(o.remote5, 1) << "the other machine's first pad";
+        EXPECT_NE(o.entered.find(" 9 6"), std::string::npos)
+            << "network set-up, then choose controller: " << o.entered;
+    }
+    EXPECT_EQ(h.own, 0) << "the host's pad plays at home";
+    EXPECT_EQ(j.own, 1) << "the joiner's pad plays the visitors";
+    EXPECT_EQ(h.side5, 1) << "the host sees the joiner's pad on the visiting side";
+    EXPECT_EQ(j.side5, 0) << "the joiner sees the host's pad at home";
+    EXPECT_EQ(h.home, j.home) << "one game";
+    EXPECT_EQ(h.visitors, j.visitors) << "one game";
+    EXPECT_NE(h.home, h.visitors);
+    data.remove();
+}
