@@ -6,6 +6,7 @@
 #include "game/flow/gamemain.h"
 #include "game/flow/paths.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/feframe.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
@@ -29,6 +30,7 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "platform/system.h"
 #include "platform/udp.h"
 #include "platform/window.h"
 #include "tools/mkdata/artdataset.h"
@@ -72,6 +74,10 @@ struct Step {
 };
 
 bool gHost = false;
+// The run in which one copy vanishes at choose controller: it is killed there, and the other
+// does not confirm (so no waiting box stands before the link-error box).
+bool gVanish = false, gSurvive = false;
+int32_t gBoxSeen = 0;
 uint16_t gWord = 0;
 uint32_t gWordUntil = 0;
 int32_t gScreen = -1;
@@ -115,11 +121,35 @@ int32_t RunScript(int32_t, uint32_t) {
         gStep = 0;
         gStepTick = now;
     }
+    if (gVanish && screen == FESLOT_CHOOSECONTROLLER && now - gStepTick > 100) plat::killself();
+    if (FEMENU_BoxState() == FEBOX_DIALOG && gFEDialog.message && !gFEDialog.panel.closed &&
+        gFEDialog.message != gBoxSeen) {
+        gBoxSeen = gFEDialog.message;
+        std::printf("box %d %s\n", gBoxSeen, FEDIALOG_Message(gBoxSeen).lines[0]);
+        std::fflush(stdout);
+    }
+    if (gSurvive && screen == FESLOT_TEAMSELECT && gEntered.size() > 1) {
+        // Back at team select after the link's loss.
+        std::printf("back network %d\n", gGameOptions.networkLink);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     std::vector<Step> script;
-    if (screen == FESLOT_TEAMSELECT)
+    if (screen == FESLOT_CHOOSECONTROLLER && gSurvive)
+        script = {};
+    else if (screen == FESLOT_TEAMSELECT)
         script = TeamSelectScript();
     else if (screen == FESLOT_NETWORK || screen == FESLOT_CHOOSECONTROLLER)
         script = {{200, FEBTN_ACCEPT}};
+    if (gSurvive && gBoxSeen == 10 && screen == FESLOT_CHOOSECONTROLLER) {
+        // "LINK ERROR:": its OK.
+        if (now - gStepTick > 100) {
+            gWord = FEBTN_ACCEPT;
+            gWordUntil = now + 2;
+            gStepTick = now;
+        }
+        return 0;
+    }
     if (gStep >= script.size()) {
         // A join that found no game yet leaves team select as it was: try again.
         if (screen == FESLOT_TEAMSELECT && !gHost && now - gStepTick > 300) {
@@ -146,6 +176,8 @@ int32_t RunScript(int32_t, uint32_t) {
 
 TEST(FrontEndOverNetwork, DISABLED_Machine) {
     gHost = std::string(Setting("FENET_ROLE", "")) == "host";
+    gVanish = std::string(Setting("FENET_END", "")) == "vanish";
+    gSurvive = std::string(Setting("FENET_END", "")) == "survive";
     const fs::path root = Setting("FENET_DATA", "");
     plat::setwindowbackend(plat::WindowBackend::Headless);
     initthreads();
@@ -269,5 +301,31 @@ TEST(FrontEndOverNetwork, HostAndJoinerMeetAtChooseControllerAndStartOneGame) {
     EXPECT_EQ(h.home, j.home) << "one game";
     EXPECT_EQ(h.visitors, j.visitors) << "one game";
     EXPECT_NE(h.home, h.visitors);
+    data.remove();
+}
+
+TEST(FrontEndOverNetwork, AMachineKilledAtChooseControllerSendsTheOtherBackToTeamSelect) {
+    ArtDataSet data;
+    ASSERT_EQ(data.write("fe_network_loss"), "");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string advertise = std::to_string(FreeUdpPort());
+    auto run = [&](const char *role, const char *end) {
+        const fs::path log = data.root / (std::string(role) + ".log");
+        const std::string command = "FENET_ROLE=" + std::string(role) + " FENET_END=" + end +
+                                    " FENET_DATA='" + data.root.string() +
+                                    "' FENET_ADVERTISE=" + advertise + " timeout 120 '" + self +
+                                    "' --gtest_also_run_disabled_tests "
+                                    "--gtest_filter=FrontEndOverNetwork.DISABLED_Machine > '" +
+                                    log.string() + "' 2>&1";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    };
+    std::thread host(run, "host", "survive");
+    std::thread joiner(run, "join", "vanish");
+    host.join();
+    joiner.join();
+    const std::string log = ReadText(data.root / "host.log");
+    EXPECT_NE(log.find("screen 6"), std::string::npos) << log;
+    EXPECT_NE(log.find("box 10 LINK ERROR:"), std::string::npos) << log;
+    EXPECT_NE(log.find("back network 0"), std::string::npos) << log;
     data.remove();
 }
