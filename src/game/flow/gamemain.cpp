@@ -11,6 +11,7 @@
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
+#include "game/frontend/fescheme.h"
 #include "game/frontend/movie.h"
 #include "game/frontend/pict.h"
 #include "game/frontend/stadiums.h"
@@ -132,7 +133,7 @@ void GAME_InstallFrontEnd() {
     teams.setInputFlag = CTRL_SetInputFlag;
     teams.linkUp = [] {
         CTRL_ResetInputTables();
-        gModemEntered = 0;
+        gFEModemEntered = 0;
     };
     teams.listGames = listgames;
     TEAMSEL_SetHooks(teams);

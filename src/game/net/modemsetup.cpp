@@ -6,7 +6,6 @@
 #include <cstring>
 
 ModemSettings gModemSettings;
-int32_t gModemEntered = 0;
 
 namespace {
 
@@ -91,6 +90,7 @@ ModemPlan MODEM_Plan(const ModemSettings &s, int32_t dial) {
 #include "game/frontend/fedraw.h"
 #include "game/frontend/feframe.h"
 #include "game/frontend/femenu.h"
+#include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
 #include "game/frontend/feslider.h"
@@ -165,7 +165,7 @@ void MODEM_SetHooks(const ModemHooks &hooks) {
 void MODEM_Screen(int32_t) {
     FEART_OpenScreenArchive(kArchive);
     FESCREEN_Enter(FEART_ScreenArchive());
-    gModemEntered = 1;
+    gFEModemEntered = 1;
     TextEntryBox initBox, numberBox;
     FEDIALOG_OpenNameEntry(&initBox, 21, 184, 180);
     FEDIALOG_OpenNameEntry(&numberBox, 172, 67, 110);

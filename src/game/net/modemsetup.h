@@ -24,8 +24,6 @@ struct ModemSettings {
     int32_t selected = -1; // the model row, -1 none chosen yet
 };
 extern ModemSettings gModemSettings;
-// Set on entry; team select clears it after a hosted or joined game.
-extern int32_t gModemEntered;
 
 // Each option's count of values and its value's text.
 int32_t MODEM_OptionCount(int32_t option);

@@ -230,7 +230,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     const fs::path shot = keep ? fs::path(keep) / "play.png" : data.path / "play.png";
     {
         const std::string command = "/usr/bin/python3 '" + script.string() + "' " +
-                                    Shown565(0x08C7) + " " + Shown565(0x1993) + " '" +
+                                    Shown565(0x08C7) + " " + Shown565(0x1131) + " '" +
                                     shot.string() + "'";
         std::FILE *grab = popen(command.c_str(), "r");
         ASSERT_NE(grab, nullptr);
@@ -299,7 +299,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     {
         const fs::path third = data.path / "third.png";
         const std::string command = "/usr/bin/python3 '" + script.string() + "' " +
-                                    Shown565(0x08C7) + " " + Shown565(0x1993) + " '" +
+                                    Shown565(0x08C7) + " " + Shown565(0x1131) + " '" +
                                     third.string() + "' > /dev/null";
         if (Shell(command) == 0 && fs::exists(third))
             std::printf("without a data path: front end reached\n");
