@@ -33,6 +33,7 @@
 #include "platform/system.h"
 #include "platform/udp.h"
 #include "platform/window.h"
+#include "netsim/simmodem.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +72,13 @@ struct Step {
     uint16_t word;
     uint8_t scan = 0;
     uint32_t character = 0;
+    int32_t clickX = -1, clickY = -1; // a left button at this display pixel
+    bool release = false;
 };
 
 bool gHost = false;
+// The carrier: "network" (the loopback network), "cable" or "modem" (port 0 of each copy).
+std::string gKind = "network";
 // The run in which one copy vanishes at choose controller: it is killed there, and the other
 // does not confirm (so no waiting box stands before the link-error box).
 bool gVanish = false, gSurvive = false;
@@ -89,25 +94,63 @@ uint16_t ScriptedDevice(int32_t device) {
     return device == 0 && int32_t(timerticks() - gWordUntil) < 0 ? gWord : 0;
 }
 
-// Team select: the strip, the third column (GAME/MODE), its seventh item (the network game),
-// then NEW and a name, or JOIN and the first listed game.
+// Team select: the strip, the third column (GAME/MODE), its seventh item (the network game)
+// then NEW and a name, or JOIN and the first listed game; or its eighth (the modem game).
 std::vector<Step> TeamSelectScript() {
     std::vector<Step> s = {{150, FEBTN_MENU}, {20, FEBTN_RIGHT}, {20, FEBTN_RIGHT},
                            {20, FEBTN_SELECT}};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < (gKind == "network" ? 6 : 7); ++i)
         s.push_back({15, FEBTN_DOWN});
-    s.push_back({20, FEBTN_ACCEPT}); // the box: "NEW" or "JOIN"
+    s.push_back({20, FEBTN_ACCEPT});
+    if (gKind != "network") return s;
     if (gHost) {
-        s.push_back({30, FEBTN_ACCEPT});
+        s.push_back({30, FEBTN_ACCEPT}); // "NEW"
         s.push_back({40, 0, 34, 'G'});
         s.push_back({20, 0, 28, 13});
     } else {
-        s.push_back({30, FEBTN_RIGHT});
+        s.push_back({30, FEBTN_RIGHT}); // "JOIN"
         s.push_back({20, FEBTN_ACCEPT});
         s.push_back({200, FEBTN_DOWN}); // the first row
         s.push_back({20, FEBTN_ACCEPT});
     }
     return s;
+}
+
+// The modem screen: the null modem (row 0) or the first modem (row 1); the caller types the
+// other's number; then "WAIT" (the first column) or, a little later, "DIAL" (the second).
+std::vector<Step> ModemScript() {
+    std::vector<Step> s = {{100, FEBTN_DOWN}};
+    if (gKind == "cable") s.push_back({20, FEBTN_UP});
+    if (gKind == "modem" && gHost) {
+        Step click{20, 0};
+        click.clickX = 470;
+        click.clickY = 150;
+        s.push_back(click);
+        click.after = 5;
+        click.release = true;
+        s.push_back(click);
+        for (const char c : std::string("5551234"))
+            s.push_back({10, 0, uint8_t(c == '0' ? 11 : c - '0' + 1), uint32_t(c)});
+        s.push_back({20, 0, 28, 13});
+    }
+    s.push_back({uint32_t(gHost ? 300 : 50), FEBTN_MENU});
+    if (gHost) s.push_back({20, FEBTN_RIGHT});
+    s.push_back({20, FEBTN_SELECT});
+    return s;
+}
+
+void Click(const Step &s) {
+    plat::WindowEvent e;
+    e.type = plat::EventType::MouseMove;
+    e.x = s.clickX;
+    e.y = s.clickY;
+    e.buttons = s.release ? 0 : 1;
+    plat::headlesspush(e);
+    e.type = plat::EventType::MouseButton;
+    e.down = !s.release;
+    e.button = 1;
+    e.clicks = 1;
+    plat::headlesspush(e);
 }
 
 int32_t RunScript(int32_t, uint32_t) {
@@ -139,6 +182,8 @@ int32_t RunScript(int32_t, uint32_t) {
         script = {};
     else if (screen == FESLOT_TEAMSELECT)
         script = TeamSelectScript();
+    else if (screen == FESLOT_MODEM)
+        script = ModemScript();
     else if (screen == FESLOT_NETWORK || screen == FESLOT_CHOOSECONTROLLER)
         script = {{200, FEBTN_ACCEPT}};
     if (gSurvive && gBoxSeen == 10 && screen == FESLOT_CHOOSECONTROLLER) {
@@ -152,7 +197,8 @@ int32_t RunScript(int32_t, uint32_t) {
     }
     if (gStep >= script.size()) {
         // A join that found no game yet leaves team select as it was: try again.
-        if (screen == FESLOT_TEAMSELECT && !gHost && now - gStepTick > 300) {
+        if (screen == FESLOT_TEAMSELECT && !gHost && gKind == "network" &&
+            now - gStepTick > 300) {
             gStep = 0;
             gStepTick = now;
         }
@@ -160,7 +206,9 @@ int32_t RunScript(int32_t, uint32_t) {
     }
     const Step &s = script[gStep];
     if (now - gStepTick < s.after) return 0;
-    if (s.scan) {
+    if (s.clickX >= 0) {
+        Click(s);
+    } else if (s.scan) {
         plat::headlesskey(s.scan, false, true, s.character);
         plat::headlesskey(s.scan, false, false);
     } else {
@@ -178,6 +226,7 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     gHost = std::string(Setting("FENET_ROLE", "")) == "host";
     gVanish = std::string(Setting("FENET_END", "")) == "vanish";
     gSurvive = std::string(Setting("FENET_END", "")) == "survive";
+    gKind = Setting("FENET_KIND", "network");
     const fs::path root = Setting("FENET_DATA", "");
     plat::setwindowbackend(plat::WindowBackend::Headless);
     initthreads();
@@ -263,25 +312,24 @@ uint16_t FreeUdpPort() {
     return port;
 }
 
-} // namespace
-
-TEST(FrontEndOverNetwork, HostAndJoinerMeetAtChooseControllerAndStartOneGame) {
+// Runs the two copies over a carrier (each copy's environment given) and checks they met.
+void MeetOver(const char *kind, const std::string &hostEnv, const std::string &joinEnv) {
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_network"), "");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string advertise = std::to_string(FreeUdpPort());
-    auto run = [&](const char *role) {
+    auto run = [&](const char *role, const std::string &env) {
         const fs::path log = data.root / (std::string(role) + ".log");
-        const std::string command = "FENET_ROLE=" + std::string(role) + " FENET_DATA='" +
-                                    data.root.string() + "' FENET_ADVERTISE=" + advertise +
-                                    " timeout 120 '" + self +
+        const std::string command = env + " FENET_KIND=" + kind + " FENET_ROLE=" + role +
+                                    " FENET_DATA='" + data.root.string() +
+                                    "' FENET_ADVERTISE=" + advertise + " timeout 150 '" + self +
                                     "' --gtest_also_run_disabled_tests "
                                     "--gtest_filter=FrontEndOverNetwork.DISABLED_Machine > '" +
                                     log.string() + "' 2>&1";
         [[maybe_unused]] int rc = std::system(command.c_str());
     };
-    std::thread host(run, "host");
-    std::thread joiner(run, "join");
+    std::thread host(run, "host", hostEnv);
+    std::thread joiner(run, "join", joinEnv);
     host.join();
     joiner.join();
     const std::string hostLog = ReadText(data.root / "host.log");
@@ -302,6 +350,43 @@ TEST(FrontEndOverNetwork, HostAndJoinerMeetAtChooseControllerAndStartOneGame) {
     EXPECT_EQ(h.visitors, j.visitors) << "one game";
     EXPECT_NE(h.home, h.visitors);
     data.remove();
+}
+
+} // namespace
+
+TEST(FrontEndOverNetwork, HostAndJoinerMeetAtChooseControllerAndStartOneGame) {
+    MeetOver("network", "", "");
+}
+
+// A null-modem cable between the two copies' port 0: one waits, the other dials.
+TEST(FrontEndOverNetwork, ACableBetweenTwoCopiesCarriesTheSameGame) {
+    simexchange line;
+    std::string paths[2];
+    simmodemsettings a, b;
+    a.bitrate = b.bitrate = 115200;
+    ASSERT_EQ(line.add(a, paths[0]), 0);
+    b.cable = 0;
+    ASSERT_EQ(line.add(b, paths[1]), 1);
+    line.start();
+    MeetOver("cable", "VARNOBY_SERIAL0='" + paths[0] + "'",
+             "VARNOBY_SERIAL0='" + paths[1] + "'");
+    line.stop();
+}
+
+// Two simulated modems: the host's dials the number of the joiner's, which answers.
+TEST(FrontEndOverNetwork, TwoModemsInACallCarryTheSameGame) {
+    simexchange line;
+    std::string paths[2];
+    simmodemsettings a, b;
+    a.bitrate = b.bitrate = 57600;
+    a.number = "4441111";
+    b.number = "5551234";
+    ASSERT_EQ(line.add(a, paths[0]), 0);
+    ASSERT_EQ(line.add(b, paths[1]), 1);
+    line.start();
+    MeetOver("modem", "VARNOBY_SERIAL0='" + paths[0] + "'",
+             "VARNOBY_SERIAL0='" + paths[1] + "'");
+    line.stop();
 }
 
 TEST(FrontEndOverNetwork, AMachineKilledAtChooseControllerSendsTheOtherBackToTeamSelect) {
