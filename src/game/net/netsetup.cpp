@@ -221,7 +221,8 @@ struct Art {
     ShapeRef volumeArrows[6]; // likewise
     ShapeRef bar, fill;
     ShapeRef logos[NETSETUP_TEAMS];
-    void *logoArchive;
+    FEFont panelFont;
+    int32_t hasPanelFont;
 };
 
 void loadart(Art &art) {
@@ -231,16 +232,14 @@ void loadart(Art &art) {
     FEART_LocateShapes(bank, "lnr3lfc3ldn3rnr2rfc2rdn2", art.volumeArrows);
     FEART_LocateShapes(bank, "baro", &art.bar);
     FEART_LocateShapes(bank, "bary", &art.fill);
-    art.logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
-    const uint8_t *logos = FEART_LoadFile(art.logoArchive, "logos.psh");
+    art.hasPanelFont = FEART_LoadFont(FEART_ScreenArchive(), "trdgot16.pfn", &art.panelFont);
+    const uint8_t *logos = FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh");
     for (int32_t team = 0; team < NETSETUP_TEAMS; ++team)
-        FEART_LocateShapes(logos, FE_LogoTag(team), &art.logos[team]);
+        FEART_LocateShapes(logos, FE_LogoBankTag(team), &art.logos[team]);
 }
 
-void freeart(Art &art) {
+void freeart(Art &) {
     FEART_FreeScreenArchive();
-    if (art.logoArchive) purgemem(art.logoArchive);
-    art.logoArchive = nullptr;
 }
 
 void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) {
@@ -248,7 +247,10 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
     const FEColourTriplet &c = gFEScreenColours;
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, c.background);
-    FETEXT_SelectCommonFont(1);
+    if (art.hasPanelFont)
+        FETEXT_SelectFont(art.panelFont);
+    else
+        FETEXT_SelectCommonFont(0);
     const uint32_t valueColour = host ? kWhite : kGrey;
     for (int32_t r = 0; r < 8; ++r) {
         const uint32_t cell = r % 2 ? c.foreground : c.background;
@@ -257,6 +259,7 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
         FETEXT_PrintColour(158, 55 + 10 * r, kRowLabels[r], kWhite);
         FETEXT_PrintColour(228, 55 + 10 * r, valuetext(r, gNetHostSettings), valueColour);
     }
+    FETEXT_SelectCommonFont(0);
     FEDRAW_FillRect(158, 141, 137, 10, c.background);
     FETEXT_PrintColour(158 + (135 - FETEXT_Width("STADIUM")) / 2, 140, "STADIUM", kWhite);
     FEDRAW_FillRect(158, 151, 137, 10, c.foreground);

@@ -30,6 +30,7 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "platform/display.h"
 #include "platform/system.h"
 #include "platform/udp.h"
 #include "platform/window.h"
@@ -74,24 +75,36 @@ struct Step {
     uint32_t character = 0;
     int32_t clickX = -1, clickY = -1; // a left button at this display pixel
     bool release = false;
+    bool gate = false; // waits until the other copy has marked that it waits for the call
+    bool mark = false; // marks, once done, that this copy waits for the call
 };
 
 bool gHost = false;
+fs::path gWaitMark; // the file through which the waiting copy tells the caller to dial
 // The carrier: "network" (the loopback network), "cable" or "modem" (port 0 of each copy).
 std::string gKind = "network";
 // The run in which one copy vanishes at choose controller: it is killed there, and the other
 // does not confirm (so no waiting box stands before the link-error box).
 bool gVanish = false, gSurvive = false;
 int32_t gBoxSeen = 0;
+// The scripted button word: held for the next two reads of the device, however long a frame
+// takes on a loaded machine (a press held for a time could fall between two frames).
 uint16_t gWord = 0;
-uint32_t gWordUntil = 0;
+int32_t gWordReads = 0;
 int32_t gScreen = -1;
 size_t gStep = 0;
 uint32_t gStepTick = 0;
 std::vector<int32_t> gEntered;
 
 uint16_t ScriptedDevice(int32_t device) {
-    return device == 0 && int32_t(timerticks() - gWordUntil) < 0 ? gWord : 0;
+    if (device != 0 || gWordReads <= 0) return 0;
+    --gWordReads;
+    return gWord;
+}
+
+void Press(uint16_t word) {
+    gWord = word;
+    gWordReads = 2;
 }
 
 // Team select: the strip, the third column (GAME/MODE), its seventh item (the network game)
@@ -133,9 +146,13 @@ std::vector<Step> ModemScript() {
             s.push_back({10, 0, uint8_t(c == '0' ? 11 : c - '0' + 1), uint32_t(c)});
         s.push_back({20, 0, 28, 13});
     }
-    s.push_back({uint32_t(gHost ? 300 : 50), FEBTN_MENU});
+    Step menu{uint32_t(gHost ? 300 : 50), FEBTN_MENU};
+    menu.gate = gHost;
+    s.push_back(menu);
     if (gHost) s.push_back({20, FEBTN_RIGHT});
-    s.push_back({20, FEBTN_SELECT});
+    Step choose{20, FEBTN_SELECT};
+    choose.mark = !gHost;
+    s.push_back(choose);
     return s;
 }
 
@@ -153,9 +170,31 @@ void Click(const Step &s) {
     plat::headlesspush(e);
 }
 
+// A picture of the screen shown, as a binary PPM in the folder FE_FRAME_DIR names (the data set's
+// when unset): the copy's role and the screen's slot name it.
+bool gShot = false;
+void Shoot(int32_t screen) {
+    plat::DisplayFrame f;
+    if (!plat::displayframe(f) || f.width <= 0) return;
+    const fs::path dir = Setting("FE_FRAME_DIR", gWaitMark.parent_path().c_str());
+    const std::string name = std::string(gHost ? "host" : "join") + "_" + gKind + "_screen" +
+                             std::to_string(screen) + ".ppm";
+    std::ofstream out(dir / name, std::ios::binary);
+    out << "P6\n" << f.width << " " << f.height << "\n255\n";
+    for (uint32_t p : f.pixels) {
+        const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+        out.write(rgb, 3);
+    }
+}
+
 int32_t RunScript(int32_t, uint32_t) {
     const int32_t screen = FESCREEN_GetCurrent();
     const uint32_t now = timerticks();
+    if (screen != gScreen) gShot = false;
+    if (!gShot && screen == gScreen && now - gStepTick >= 80) {
+        Shoot(screen);
+        gShot = true;
+    }
     if (screen != gScreen) {
         gScreen = screen;
         gEntered.push_back(screen);
@@ -189,8 +228,7 @@ int32_t RunScript(int32_t, uint32_t) {
     if (gSurvive && gBoxSeen == 10 && screen == FESLOT_CHOOSECONTROLLER) {
         // "LINK ERROR:": its OK.
         if (now - gStepTick > 100) {
-            gWord = FEBTN_ACCEPT;
-            gWordUntil = now + 2;
+            Press(FEBTN_ACCEPT);
             gStepTick = now;
         }
         return 0;
@@ -206,14 +244,15 @@ int32_t RunScript(int32_t, uint32_t) {
     }
     const Step &s = script[gStep];
     if (now - gStepTick < s.after) return 0;
+    if (s.gate && !fs::exists(gWaitMark)) return 0;
+    if (s.mark) std::ofstream(gWaitMark) << "waiting\n";
     if (s.clickX >= 0) {
         Click(s);
     } else if (s.scan) {
         plat::headlesskey(s.scan, false, true, s.character);
         plat::headlesskey(s.scan, false, false);
     } else {
-        gWord = s.word;
-        gWordUntil = now + 2;
+        Press(s.word);
     }
     ++gStep;
     gStepTick = now;
@@ -228,6 +267,7 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     gSurvive = std::string(Setting("FENET_END", "")) == "survive";
     gKind = Setting("FENET_KIND", "network");
     const fs::path root = Setting("FENET_DATA", "");
+    gWaitMark = root / "waiting";
     plat::setwindowbackend(plat::WindowBackend::Headless);
     initthreads();
     ASSERT_GT(initmemmansize(2048, 96 << 20), 0);
@@ -279,6 +319,9 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     std::printf("\n");
     std::fflush(stdout);
     removesystemtask(RunScript);
+    // The game would start now and keep the link busy; here the link stays up a while, so the
+    // other copy's last exchange (its ready block, still on the line) reaches it.
+    systemtaskwait(300);
     NET_Close();
     std::_Exit(0);
 }
@@ -291,6 +334,17 @@ struct Outcome {
     int side5 = -1, side6 = -1, own = -1;
     std::string entered;
 };
+
+// The lines of a copy's log that say where it went: screens, boxes, the result.
+std::string Trail(const std::string &log) {
+    std::istringstream in(log);
+    std::string line, trail;
+    while (std::getline(in, line))
+        if (line.rfind("screen ", 0) == 0 || line.rfind("box ", 0) == 0 ||
+            line.rfind("result ", 0) == 0 || line.rfind("back ", 0) == 0)
+            trail += line + "\n";
+    return trail;
+}
 
 Outcome Read(const std::string &log) {
     Outcome o;
@@ -336,7 +390,7 @@ void MeetOver(const char *kind, const std::string &hostEnv, const std::string &j
     const std::string joinLog = ReadText(data.root / "join.log");
     const Outcome h = Read(hostLog), j = Read(joinLog);
     for (const auto &[o, log] : {std::pair{h, hostLog}, {j, joinLog}}) {
-        EXPECT_EQ(o.result, 1) << log;
+        EXPECT_EQ(o.result, 1) << Trail(log);
         EXPECT_EQ(o.network, 1) << "the network byte";
         EXPECT_EQ(o.remote5, 1) << "the other machine's first pad";
         EXPECT_NE(o.entered.find(" 9 6"), std::string::npos)
