@@ -3,6 +3,7 @@
 // other joins it from the list. Both reach network set-up, confirm, arrive at choose controller
 // together with the other machine's pads as 5 and 6, confirm, and hand the program a game with
 // the network byte set. Each copy writes the screens it entered and what it ended with.
+// RealClock: FrontEndOverNetwork
 #include "game/flow/gamemain.h"
 #include "game/flow/paths.h"
 #include "game/frontend/feart.h"
