@@ -1,8 +1,10 @@
-// Two copies of this test program, each one machine on the loopback network, each driven by its
-// own key script through the real front end: one hosts a new game from team select's menu, the
-// other joins it from the list. Both reach network set-up, confirm, arrive at choose controller
-// together with the other machine's pads as 5 and 6, confirm, and hand the program a game with
-// the network byte set. Each copy writes the screens it entered and what it ended with.
+// Two copies of this test program, each one machine, each driven by its own key script through
+// the real front end: over the loopback network (one hosts a new game from team select's menu,
+// the other joins it from the list), over a null-modem cable or over two simulated modems in a
+// call (the modem screen: one waits, the other dials). Both reach network set-up, confirm,
+// arrive at choose controller together with the other machine's pads as 5 and 6, confirm, and
+// hand the program a game with the network byte set. Each copy writes the screens it entered
+// and what it ended with.
 // RealClock: FrontEndOverNetwork
 #include "game/flow/gamemain.h"
 #include "game/flow/paths.h"
