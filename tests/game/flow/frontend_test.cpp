@@ -2,15 +2,18 @@
 // on the headless window, the data set's art and league from the real builder, the device words
 // of a script, and the frames it shows read back (and dumped as pictures) from the display.
 #include "game/flow/gamemain.h"
+#include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fegame.h"
+#include "game/frontend/fescreen.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
+#include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
 #include "game/screens/legal.h"
 #include "game/screens/teamsel.h"
@@ -381,3 +384,55 @@ TEST_F(FrontEndHarness, ATitlePictureTheScreenCannotTakeIsLeftOut) {
 }
 
 } // namespace
+
+// The network set-up screen with no link open (the exchange answers nothing): the host's club
+// and the park it brings, the joiner's own club, and the settings written at leaving. Back and
+// "YES" to "CLOSE CONNECTION?" end each run at team select.
+class NetworkSetupScreen : public FrontEndHarness {
+protected:
+    void SetUp() override {
+        FrontEndHarness::SetUp();
+        FEART_LoadCommonArt(FEART_CommonArchive());
+        gNetHostSettings = NetHostSettings{};
+        gGameOptions.networkLink = 1;
+        gScreenList = FELIST_NETWORK;
+        gScreenListIndex = 1;
+    }
+    void TearDown() override {
+        CTRL_SetInputFlag(0);
+        FrontEndHarness::TearDown();
+    }
+    static void Leave(uint32_t tick) {
+        Tap(tick, FEBTN_BACK);
+        Tap(tick + 30, FEBTN_ACCEPT);
+    }
+};
+
+TEST_F(NetworkSetupScreen, TheHostsNewClubBringsItsParkAndPassesTheJoiners) {
+    CTRL_SetInputFlag(1);
+    gMatch.stats.sideTeam[0] = 5;
+    gMatch.stats.sideTeam[1] = 6;
+    GAME_SetStadium(30);
+    Tap(20, FEBTN_PAGERIGHT); // 5 -> 7: 6 is the joiner's
+    Leave(60);
+    NETSETUP_Screen(FESLOT_NETWORK);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+    EXPECT_EQ(gGameOptions.networkLink, 0) << "closing the connection clears the byte";
+    EXPECT_EQ(GAME_GetSideTeam(0), 7);
+    EXPECT_EQ(GAME_GetSideTeam(1), 6);
+    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(7)) << "the new club's park";
+    EXPECT_EQ(gGameOptions.innings, 4) << "the default host settings: nine innings";
+}
+
+TEST_F(NetworkSetupScreen, TheJoinerStepsItsOwnClubAndKeepsTheStadium) {
+    CTRL_SetInputFlag(0);
+    gMatch.stats.sideTeam[0] = 5;
+    gMatch.stats.sideTeam[1] = 5; // the same club at entry: the visitors move on to 6
+    GAME_SetStadium(30);
+    Tap(20, FEBTN_PAGELEFT); // 6 -> 4: 5 is the host's
+    Leave(60);
+    NETSETUP_Screen(FESLOT_NETWORK);
+    EXPECT_EQ(GAME_GetSideTeam(0), 5);
+    EXPECT_EQ(GAME_GetSideTeam(1), 4);
+    EXPECT_EQ(GAME_GetStadium(), 30) << "only the host's club moves the stadium";
+}
