@@ -19,6 +19,7 @@
 #include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
+#include "lib/gfx/zone.h"
 #include "lib/sys/archive.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/keyboard.h"
@@ -400,6 +401,7 @@ protected:
     }
     void TearDown() override {
         CTRL_SetInputFlag(0);
+        zonefree(); // as the front end's run does after its screens
         FrontEndHarness::TearDown();
     }
     static void Leave(uint32_t tick) {
