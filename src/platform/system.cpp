@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -207,6 +208,11 @@ void setinterrupthandler(InterruptHandler handler, unsigned grace_ms) {
 void exitprocess(int status) {
     std::fflush(nullptr);
     _exit(status);
+}
+
+int frontendtrace() {
+    const char *v = std::getenv("VARNOBY_FE_TRACE");
+    return v && *v ? std::atoi(v) : 0;
 }
 
 } // namespace plat

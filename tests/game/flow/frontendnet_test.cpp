@@ -377,7 +377,8 @@ void MeetOver(const char *kind, const std::string &hostEnv, const std::string &j
     const std::string advertise = std::to_string(FreeUdpPort());
     auto run = [&](const char *role, const std::string &env) {
         const fs::path log = data.root / (std::string(role) + ".log");
-        const std::string command = env + " FENET_KIND=" + kind + " FENET_ROLE=" + role +
+        const std::string command = env + " VARNOBY_FE_TRACE=1 FENET_KIND=" + kind +
+                                    " FENET_ROLE=" + role +
                                     " FENET_DATA='" + data.root.string() +
                                     "' FENET_ADVERTISE=" + advertise + " timeout 150 '" + self +
                                     "' --gtest_also_run_disabled_tests "
@@ -398,6 +399,10 @@ void MeetOver(const char *kind, const std::string &hostEnv, const std::string &j
         EXPECT_EQ(o.remote5, 1) << "the other machine's first pad";
         EXPECT_NE(o.entered.find(" 9 6"), std::string::npos)
             << "network set-up, then choose controller: " << o.entered;
+        const size_t setup = log.find("front end: screen 9\n");
+        EXPECT_NE(setup, std::string::npos) << "the front end's own trace of the screens entered";
+        EXPECT_NE(log.find("front end: screen 6\n", setup), std::string::npos)
+            << "the front end's own trace of the screens entered";
     }
     EXPECT_EQ(h.own, 0) << "the host's pad plays at home";
     EXPECT_EQ(j.own, 1) << "the joiner's pad plays the visitors";
