@@ -132,7 +132,9 @@ void draw(int32_t top, int32_t text) {
         const int32_t row = top + k, y = 89 + 14 * k;
         const bool selected = row == gModemSettings.selected;
         FEDRAW_FillRect(23, y, 113, 14,
-                        selected ? c.highlight : row % 2 ? c.background : c.foreground);
+                        selected  ? c.highlight
+                        : row % 2 ? c.background
+                                  : c.foreground);
         FETEXT_PrintColour(24, y + 1, NET_ModemEntry(row).name, selected ? 0 : kWhite);
     }
     FETEXT_PrintColour(206, 52, "PHONE NUMBER", text == kTextNumber ? c.highlight : kWhite);
@@ -224,9 +226,9 @@ void MODEM_Screen(int32_t) {
                 const ModemPlan plan = MODEM_Plan(gModemSettings, role);
                 int32_t opened = 0;
                 if (plan.kind == MODEM_OPENMODEM)
-                    opened = NET_OpenModemLink(plan.originate, plan.port, plan.speed,
-                                               gModemSettings.init, plan.prefix, plan.number,
-                                               plan.tone);
+                    opened =
+                        NET_OpenModemLink(plan.originate, plan.port, plan.speed,
+                                          gModemSettings.init, plan.prefix, plan.number, plan.tone);
                 else if (plan.kind == MODEM_OPENSERIAL)
                     opened = NET_OpenSerialLink(uint32_t(role), plan.port, plan.speed);
                 if (opened) {
@@ -276,8 +278,8 @@ void MODEM_Screen(int32_t) {
             if (FEPAD_ClickPending(input)) {
                 for (int32_t r = 0; r < MODEM_OPTIONS; ++r)
                     if (FEPAD_PressInRect(input, 242, 95 + 18 * r, 49, 14)) {
-                        gModemSettings.options[r] = (gModemSettings.options[r] + 1) %
-                                                    uint32_t(MODEM_OptionCount(r));
+                        gModemSettings.options[r] =
+                            (gModemSettings.options[r] + 1) % uint32_t(MODEM_OptionCount(r));
                         redraw = true;
                     }
                 for (int32_t k = 0; k < MODEM_SHOWN; ++k)

@@ -199,7 +199,7 @@ enum : int32_t { kModalNone = 0, kModalChat = 1, kModalReady = 3 };
 
 int32_t (*gInputFlag)() = nullptr;
 
-const char *const kRowLabels[8] = {"GAME LENGTH", "DH",   "ERRORS",    "FIELDING AID",
+const char *const kRowLabels[8] = {"GAME LENGTH",   "DH",   "ERRORS",    "FIELDING AID",
                                    "RUNNER WINDOW", "WIND", "RADAR GUN", "INJURIES"};
 const char *const kVolumeLabels[3] = {"SFX", "MUSIC", "ANNOUNCER"};
 
@@ -328,8 +328,8 @@ void NETSETUP_Screen(int32_t) {
     FEGROUP_Init(&volumeGroup);
     for (int32_t k = 0; k < 6; ++k) {
         const ShapeRef *set = &art.volumeArrows[3 * (k % 2)];
-        FEBUTTON_Init(&volumeArrows[k], k % 2 ? 285 : 213, kVolumeTop + 10 * (k / 2), k, 0,
-                      nullptr, set[0].s, set[1].s, set[2].s);
+        FEBUTTON_Init(&volumeArrows[k], k % 2 ? 285 : 213, kVolumeTop + 10 * (k / 2), k, 0, nullptr,
+                      set[0].s, set[1].s, set[2].s);
         FEGROUP_Add(&volumeGroup, &volumeArrows[k]);
     }
     FEGROUP_EnableClicks(&teamGroup);

@@ -14,12 +14,13 @@
 struct GameOptions;
 
 constexpr int32_t NETSETUP_TEAMS = 30;
-constexpr int32_t NETSETUP_OPTIONS = 7; // DH, errors, fielding aid, runner window, wind, radar, injuries
+constexpr int32_t NETSETUP_OPTIONS =
+    7; // DH, errors, fielding aid, runner window, wind, radar, injuries
 constexpr uint32_t NETSETUP_VOLUMESTEP = 2048;
 constexpr uint32_t NETSETUP_VOLUMEFULL = 65536;
 constexpr uint32_t NETSETUP_RAISELIMIT = NETSETUP_VOLUMEFULL - NETSETUP_VOLUMESTEP + 10;
-constexpr uint32_t NETSETUP_MARKER = 0xFFFF;   // a block of this screen
-constexpr uint32_t NETSETUP_STADIUMONLY = 1;   // a block of stadium select: the stadium alone
+constexpr uint32_t NETSETUP_MARKER = 0xFFFF; // a block of this screen
+constexpr uint32_t NETSETUP_STADIUMONLY = 1; // a block of stadium select: the stadium alone
 constexpr int32_t NETSETUP_CHATTICKS = 1000;
 
 // The host's settings (kept for the whole run): the seven options in row order, a word that

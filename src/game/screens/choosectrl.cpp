@@ -5,7 +5,7 @@
 #include <cstring>
 
 const char *const CHOOSECTRL_KINDLABELS[CHOOSECTRL_KINDS] = {"Rookie", "Pro", "All-Star",
-                                                              "Manager"};
+                                                             "Manager"};
 
 int32_t CHOOSECTRL_StepSide(int32_t side, int32_t word) {
     if (side < 0 || side > 2) side = 2;
@@ -108,7 +108,12 @@ constexpr uint32_t kWhite = 0xFFFF;
 // The boxes of the message table this screen answers.
 enum : int32_t { kBoxLinkError = 10, kBoxWaiting = 14, kBoxClose = 15, kBoxStoredGame = 25 };
 // Menu actions.
-enum : int32_t { kMenuOptions = 36, kMenuChat = 55, kMenuHomePositions = 98, kMenuAwayPositions = 99 };
+enum : int32_t {
+    kMenuOptions = 36,
+    kMenuChat = 55,
+    kMenuHomePositions = 98,
+    kMenuAwayPositions = 99
+};
 
 ChooseCtrlHooks gHooks{};
 int32_t gRemotePresent[2] = {0, 0};
@@ -126,8 +131,8 @@ int32_t choiceof(const int32_t *values, int32_t count, int32_t value) {
 void buildpanel(SelectionPanel *p) {
     FEPANEL_Init(p, 40, 50, 240, 20, gFEInterfaceColours.frame, gFEInterfaceColours.frame2, 0);
     const GameOptions &o = gGameOptions;
-    const int32_t fielding[7] = {FELABEL_AERIAL, FELABEL_PRESS,  FELABEL_BOX,   FELABEL_FIELD,
-                                 FELABEL_GROUND, FELABEL_AUTO,   FELABEL_LOCKED};
+    const int32_t fielding[7] = {FELABEL_AERIAL, FELABEL_PRESS, FELABEL_BOX,   FELABEL_FIELD,
+                                 FELABEL_GROUND, FELABEL_AUTO,  FELABEL_LOCKED};
     const int32_t batting[5] = {FELABEL_AERIAL, FELABEL_PRESS, FELABEL_BOX, FELABEL_FIELD,
                                 FELABEL_GROUND};
     const int32_t view[4] = {FELABEL_BATTER, FELABEL_PITCHER, FELABEL_HOME, FELABEL_AWAY};
@@ -160,10 +165,10 @@ struct Art {
 };
 
 void loadart(Art &art, int32_t home, int32_t visiting) {
-    static const char *const kBackCodes[33] = {
-        "00", "01", "02", "03", "31", "04", "05", "06", "07", "08", "09",
-        "10", "11", "12", "13", "14", "15", "16", "17", "30", "18", "19",
-        "20", "21", "22", "23", "24", "25", "26", "27", "29", "28", "32"};
+    static const char *const kBackCodes[33] = {"00", "01", "02", "03", "31", "04", "05", "06", "07",
+                                               "08", "09", "10", "11", "12", "13", "14", "15", "16",
+                                               "17", "30", "18", "19", "20", "21", "22", "23", "24",
+                                               "25", "26", "27", "29", "28", "32"};
     art.backArchive = FEART_LoadBig(FE_Services().frontendPath("zcontbac.big"));
     const int32_t teams[2] = {home, visiting};
     for (int32_t k = 0; k < 2; ++k) {
@@ -433,8 +438,8 @@ void CHOOSECTRL_Screen(int32_t) {
         // 6. Both machines ready: the game starts, the waiting box with the screen.
         if (peerReady && ready && exitCounter == -1 && !done) stepon();
         const int32_t word = FEPAD_GetButtons(input);
-        if (!FEMENU_IsBusy() && !FEMENU_GetState() && !panelOpen && !chatOpen && exitCounter == -1 &&
-            !done) {
+        if (!FEMENU_IsBusy() && !FEMENU_GetState() && !panelOpen && !chatOpen &&
+            exitCounter == -1 && !done) {
             // 7. Each local pad's own buttons; a click on a kind label is that pad's down.
             int32_t cx = -1, cy = -1;
             const bool click = FEPAD_ClickPending(input) != 0;

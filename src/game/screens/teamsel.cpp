@@ -308,8 +308,8 @@ void TEAMSEL_Screen(int32_t) {
     FEGROUP_EnableClicks(&arrowGroup);
     Slider sliders[2];
     for (int32_t side = 0; side < 2; ++side) {
-        FESLIDER_Build(&sliders[side], kSliderX[side], kSliderY, kSliderLength, s.count - 1, 1,
-                       -1, -1, 0);
+        FESLIDER_Build(&sliders[side], kSliderX[side], kSliderY, kSliderLength, s.count - 1, 1, -1,
+                       -1, 0);
         const int32_t p = TEAMSEL_Place(s, side);
         FESLIDER_SetPos(&sliders[side], p > 0 ? p : 0);
         FEWIDGET_Enable(&sliders[side]);
@@ -347,7 +347,8 @@ void TEAMSEL_Screen(int32_t) {
             FEDIALOG_UpdateTextEntry(&nameBox, input);
             s.idle = 0;
         } else if (net == kNetJoining) {
-            if (FEMENU_FindOpenColumn() == FE_NOCOLUMN) joinChoice = FEDIALOG_UpdateJoin(&joinBox, input);
+            if (FEMENU_FindOpenColumn() == FE_NOCOLUMN)
+                joinChoice = FEDIALOG_UpdateJoin(&joinBox, input);
             s.idle = 0;
         } else if (net == kNetWaiting) {
             // The waiting box is drawn once before the blocking open.
@@ -358,8 +359,7 @@ void TEAMSEL_Screen(int32_t) {
         FEPAD_Read(input);
         FEMENU_UpdateModal(input);
         const int32_t word = FEPAD_GetButtons(input);
-        if (word && gHooks.feedSequence && gHooks.feedSequence(word, timerticks()) &&
-            !s.hidden) {
+        if (word && gHooks.feedSequence && gHooks.feedSequence(word, timerticks()) && !s.hidden) {
             gGameOptions.hiddenOption = 1;
             FE_Sound(FESOUND_ACCEPT);
             TEAMSEL_SetHidden(&s);

@@ -37,10 +37,10 @@ struct TeamSelState {
     int32_t count = TEAMSEL_TEAMS; // n: the teams that can be chosen under the key
     int32_t hidden = 0;
     int32_t place[TEAMSEL_PLACEROWS][TEAMSEL_KEYS] = {}; // 0 first, below 0 not placed
-    int32_t side = 0; // the focused side
-    int32_t row = 0;  // 0 the team row (place and slider), 1 the ordering row (arrows)
-    int32_t idle = 0; // ticks since the last input
-    int32_t flash = -1;   // the arrow button (2 x side + arrow) the last step pressed, -1 none
+    int32_t side = 0;                                    // the focused side
+    int32_t row = 0;    // 0 the team row (place and slider), 1 the ordering row (arrows)
+    int32_t idle = 0;   // ticks since the last input
+    int32_t flash = -1; // the arrow button (2 x side + arrow) the last step pressed, -1 none
     int32_t lastSound = 0;
 };
 

@@ -186,7 +186,7 @@ TEST_F(FrontEndHarness, ScriptedPressesChooseTheTeamsAndPlayBall) {
     gGameOptions.lastAwayTeam = 7;
     gGameOptions.expansionDone = 1; // an expansion club's question would stop the confirm
     const int32_t visiting = byname(7, 2), home = byname(3, -1);
-    Tap(30, FEBTN_RIGHT);   // visitors two on by name
+    Tap(30, FEBTN_RIGHT); // visitors two on by name
     Tap(60, FEBTN_RIGHT);
     Tap(90, FEBTN_SELECT);  // the focus to the home side
     Tap(120, FEBTN_LEFT);   // home one back
@@ -212,8 +212,8 @@ TEST_F(FrontEndHarness, HeldDirectionsRepeatOnTheScreen) {
     gGameOptions.lastAwayTeam = 0;
     // Right held for 40 ticks: a step at once, one 23 ticks later, then one every 7 ticks (at
     // 1, 24, 31 and 38 ticks into the hold).
-    gScript = {{20, FEBTN_RIGHT}, {60, 0}, {100, FEBTN_ACCEPT}, {102, 0}, {250, FEBTN_ACCEPT},
-               {252, 0}};
+    gScript = {{20, FEBTN_RIGHT},   {60, 0}, {100, FEBTN_ACCEPT}, {102, 0},
+               {250, FEBTN_ACCEPT}, {252, 0}};
     EXPECT_EQ(FE_Run(0), 1);
     EXPECT_EQ(GAME_GetSideTeam(1), byname(0, 4));
 }

@@ -33,11 +33,11 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "netsim/simmodem.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/udp.h"
 #include "platform/window.h"
-#include "netsim/simmodem.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -113,8 +113,8 @@ void Press(uint16_t word) {
 // Team select: the strip, the third column (GAME/MODE), its seventh item (the network game)
 // then NEW and a name, or JOIN and the first listed game; or its eighth (the modem game).
 std::vector<Step> TeamSelectScript() {
-    std::vector<Step> s = {{150, FEBTN_MENU}, {20, FEBTN_RIGHT}, {20, FEBTN_RIGHT},
-                           {20, FEBTN_SELECT}};
+    std::vector<Step> s = {
+        {150, FEBTN_MENU}, {20, FEBTN_RIGHT}, {20, FEBTN_RIGHT}, {20, FEBTN_SELECT}};
     for (int i = 0; i < (gKind == "network" ? 6 : 7); ++i)
         s.push_back({15, FEBTN_DOWN});
     s.push_back({20, FEBTN_ACCEPT});
@@ -238,8 +238,7 @@ int32_t RunScript(int32_t, uint32_t) {
     }
     if (gStep >= script.size()) {
         // A join that found no game yet leaves team select as it was: try again.
-        if (screen == FESLOT_TEAMSELECT && !gHost && gKind == "network" &&
-            now - gStepTick > 300) {
+        if (screen == FESLOT_TEAMSELECT && !gHost && gKind == "network" && now - gStepTick > 300) {
             gStep = 0;
             gStepTick = now;
         }
@@ -314,8 +313,8 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     const int32_t result = FE_Run(0);
     std::printf("result %d network %d home %d visitors %d remote %d %d sides %d %d own %d\n",
                 result, gGameOptions.networkLink, GAME_GetSideTeam(0), GAME_GetSideTeam(1),
-                CHOOSECTRL_RemotePadPresent(5), CHOOSECTRL_RemotePadPresent(6),
-                GAME_GetPadSide(5), GAME_GetPadSide(6), GAME_GetPadSide(0));
+                CHOOSECTRL_RemotePadPresent(5), CHOOSECTRL_RemotePadPresent(6), GAME_GetPadSide(5),
+                GAME_GetPadSide(6), GAME_GetPadSide(0));
     std::printf("entered");
     for (int32_t s : gEntered)
         std::printf(" %d", s);
@@ -378,8 +377,7 @@ void MeetOver(const char *kind, const std::string &hostEnv, const std::string &j
     auto run = [&](const char *role, const std::string &env) {
         const fs::path log = data.root / (std::string(role) + ".log");
         const std::string command = env + " VARNOBY_FE_TRACE=1 FENET_KIND=" + kind +
-                                    " FENET_ROLE=" + role +
-                                    " FENET_DATA='" + data.root.string() +
+                                    " FENET_ROLE=" + role + " FENET_DATA='" + data.root.string() +
                                     "' FENET_ADVERTISE=" + advertise + " timeout 150 '" + self +
                                     "' --gtest_also_run_disabled_tests "
                                     "--gtest_filter=FrontEndOverNetwork.DISABLED_Machine > '" +
@@ -430,8 +428,7 @@ TEST(FrontEndOverNetwork, ACableBetweenTwoCopiesCarriesTheSameGame) {
     b.cable = 0;
     ASSERT_EQ(line.add(b, paths[1]), 1);
     line.start();
-    MeetOver("cable", "VARNOBY_SERIAL0='" + paths[0] + "'",
-             "VARNOBY_SERIAL0='" + paths[1] + "'");
+    MeetOver("cable", "VARNOBY_SERIAL0='" + paths[0] + "'", "VARNOBY_SERIAL0='" + paths[1] + "'");
     line.stop();
 }
 
@@ -446,8 +443,7 @@ TEST(FrontEndOverNetwork, TwoModemsInACallCarryTheSameGame) {
     ASSERT_EQ(line.add(a, paths[0]), 0);
     ASSERT_EQ(line.add(b, paths[1]), 1);
     line.start();
-    MeetOver("modem", "VARNOBY_SERIAL0='" + paths[0] + "'",
-             "VARNOBY_SERIAL0='" + paths[1] + "'");
+    MeetOver("modem", "VARNOBY_SERIAL0='" + paths[0] + "'", "VARNOBY_SERIAL0='" + paths[1] + "'");
     line.stop();
 }
 

@@ -23,7 +23,8 @@ TEST(NetworkSetup, TheTwoSidesNeverHoldOneClub) {
     // At entry: the same club on both sides, and clubs outside the thirty.
     struct Entry {
         int32_t home, visiting, wantHome, wantVisiting;
-    } const entries[] = {{7, 7, 7, 8}, {29, 29, 29, 0}, {30, 31, 0, 1}, {32, 0, 0, 1}, {3, 9, 3, 9}};
+    } const entries[] = {
+        {7, 7, 7, 8}, {29, 29, 29, 0}, {30, 31, 0, 1}, {32, 0, 0, 1}, {3, 9, 3, 9}};
     for (const Entry &e : entries) {
         int32_t home = e.home, visiting = e.visiting;
         NETSETUP_EntryTeams(&home, &visiting);
@@ -94,7 +95,7 @@ TEST(NetworkSetup, TheJoinerTakesOnlyBlocksWhoseEveryValueIsInRange) {
     struct Bad {
         int32_t offset;
         uint32_t value;
-    } const bad[] = {{4, 5},  {8, 3},  {12, 2}, {32, 2},  {40, 36},
+    } const bad[] = {{4, 5},           {8, 3},   {12, 2},          {32, 2}, {40, 36},
                      {40, 0xFFFFFFFF}, {44, 30}, {44, 0x80000000}, {52, 2}, {52, 0}};
     for (const Bad &b : bad) {
         uint8_t damaged[56];

@@ -76,8 +76,9 @@ TEST(ChooseController, YesterdaysResultsSkipUnplayedGamesAndEndAtAnEmptySlot) {
     const uint8_t expected[] = {0, 3, 5, 2, 12, 29, 11, 10, 0xFF};
     EXPECT_TRUE(std::equal(expected, expected + sizeof expected, out))
         << "team 0 counts; the unplayed game leaves no entry; the empty slot ends the list";
-    EXPECT_TRUE(std::all_of(out + sizeof expected, out + sizeof out, [](uint8_t b) { return b == 0; }))
-        << "nothing of the older list is left";
+    EXPECT_TRUE(std::all_of(out + sizeof expected, out + sizeof out, [](uint8_t b) {
+        return b == 0;
+    })) << "nothing of the older list is left";
     // Ten words at most.
     for (uint32_t &w : words)
         w = game(1, 2, 3, 4, true);

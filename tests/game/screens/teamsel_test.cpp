@@ -2,13 +2,13 @@
 
 #include "game/frontend/fegame.h"
 #include "game/frontend/fepad.h"
-#include "game/frontend/feservices.h"
 #include "game/frontend/fescreen.h"
-#include "game/league/options.h"
+#include "game/frontend/feservices.h"
 #include "game/league/gamelineup.h"
+#include "game/league/leaguefixture.h"
+#include "game/league/options.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
-#include "game/league/leaguefixture.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +122,8 @@ TEST(TeamSelect, ExpansionClubsAskBeforeTheDraft) {
         int32_t visiting, home, draftDone, next;
         bool asks;
     } const cases[] = {
-        {4, 0, 0, 6, true},   {0, 19, 0, 6, true},  {4, 19, 1, 6, false},
-        {4, 0, 0, 9, false},  {3, 18, 0, 6, false}, {19, 4, 0, 6, true},
+        {4, 0, 0, 6, true},  {0, 19, 0, 6, true},  {4, 19, 1, 6, false},
+        {4, 0, 0, 9, false}, {3, 18, 0, 6, false}, {19, 4, 0, 6, true},
     };
     for (const Case &c : cases) {
         const TeamSelState s = fresh(0, c.visiting, c.home);
@@ -201,8 +201,8 @@ TEST_F(TeamSelectScreen, AnExpansionClubBeforeTheDraftAsksAndYesGoesToTheDraft) 
     ASSERT_EQ(GAME_GetSideTeam(0), 4);
     gGameOptions.expansionDone = 0;
     FESCREEN_SetPrevious(0);
-    Tap(20, FEBTN_ACCEPT);  // box 18
-    Tap(60, FEBTN_ACCEPT);  // "YES"
+    Tap(20, FEBTN_ACCEPT); // box 18
+    Tap(60, FEBTN_ACCEPT); // "YES"
     TEAMSEL_Screen(FESLOT_TEAMSELECT);
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_DRAFT);
     EXPECT_EQ(gScreenListIndex, 1) << "the confirm's step was taken back";
