@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -207,6 +208,11 @@ void setinterrupthandler(InterruptHandler handler, unsigned grace_ms) {
 void exitprocess(int status) {
     std::fflush(nullptr);
     _exit(status);
+}
+
+int frontendtrace() {
+    const char *v = std::getenv("VARNOBY_FE_TRACE");
+    return v && *v ? std::atoi(v) : 0;
 }
 
 } // namespace plat

@@ -10,6 +10,10 @@ void debugwrite(const char *text);
 // ends as the signal's default says).
 void debugbreak();
 
+// The front end's trace level, from the setting VARNOBY_FE_TRACE (a number; 0 when unset): at
+// 1 or more the front end writes a line as each screen is entered.
+int frontendtrace();
+
 // Ends this process at once, as a kill from outside would: no exit handlers, no flushing, no
 // close of anything it holds. For programs that play a machine that vanishes.
 [[noreturn]] void killself();

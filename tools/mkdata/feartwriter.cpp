@@ -261,13 +261,7 @@ const char *posbanktag(int team) {
 // teamlogo.psh: the non-expansion clubs first, the all-star teams, then teams 19 and 4, the
 // free agents and the hidden team.
 int teamlogoindex(int team) {
-    if (team == 19) return 30;
-    if (team == 4) return 31;
-    if (team == 35) return 32;
-    if (team == 32) return 33;
-    if (team < 4) return team;
-    if (team < 19) return team - 1;
-    return team - 2; // 20..31
+    return FE_LogoIndex(team);
 }
 
 std::vector<ShapeEntry> logobank(int32_t w, int32_t h) {

@@ -5,12 +5,14 @@
 #include "game/flow/joydevice.h"
 #include "game/flow/keyseq.h"
 #include "game/flow/matchservices.h"
+#include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/flow/startcheck.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
+#include "game/frontend/fescheme.h"
 #include "game/frontend/movie.h"
 #include "game/frontend/pict.h"
 #include "game/frontend/stadiums.h"
@@ -21,13 +23,17 @@
 #include "game/league/roster.h"
 #include "game/league/savegame.h"
 #include "game/league/stock.h"
+#include "game/net/modemsetup.h"
 #include "game/net/netlink.h"
+#include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
 #include "game/present/stadiumassets.h"
 #include "game/screens/boxscore.h"
+#include "game/screens/choosectrl.h"
 #include "game/screens/legal.h"
 #include "game/screens/screens.h"
 #include "game/screens/stadsel.h"
+#include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
@@ -68,8 +74,13 @@ void frontendsound(int32_t code, int32_t value) {
 } // namespace
 
 namespace {
-// The stadium grid's hidden sequence.
+// The stadium grid's and team select's hidden sequences.
 KeySeq gStadiumSequence;
+KeySeq gTeamSequence;
+
+void listgames(char (*names)[32]) {
+    NET_ListGames(names);
+}
 } // namespace
 
 void GAME_InstallFrontEnd() {
@@ -94,6 +105,7 @@ void GAME_InstallFrontEnd() {
     link.failed = NET_LinkFailed;
     link.fail = NET_Fail;
     link.inputFlag = CTRL_GetInputFlag;
+    link.listGames = listgames;
     FENET_SetLink(link);
     MOVIE_SetStopSender(NET_SendKind3);
     NET_SetMovieAbortFlag(MOVIE_AbortFlag());
@@ -105,7 +117,50 @@ void GAME_InstallFrontEnd() {
     stadium.resetSequence = [] { KEYSEQ_Init(&gStadiumSequence, kStadiumSequence); };
     stadium.hosting = CTRL_GetInputFlag;
     STADSEL_SetHooks(stadium);
+    TeamSelHooks teams{};
+    teams.feedSequence = [](int32_t word, uint32_t tick) {
+        return int32_t(KEYSEQ_Feed(&gTeamSequence, word, int32_t(tick)));
+    };
+    teams.resetSequence = [] { KEYSEQ_Init(&gTeamSequence, kNewGameSequence); };
+    teams.hostGame = NET_HostGame;
+    teams.joinGame = NET_JoinGame;
+    teams.openGame = NET_OpenGame;
+    teams.linkFailed = NET_LinkFailed;
+    teams.userAborted = NET_UserAborted;
+    teams.closeLink = NET_Close;
+    teams.resetLink = [] { NET_ResetState(); };
+    teams.wasCutOff = NET_WasCutOff;
+    teams.clearCutOff = NET_ClearCutOff;
+    teams.setInputFlag = CTRL_SetInputFlag;
+    teams.linkUp = [] {
+        CTRL_ResetInputTables();
+        gFEModemEntered = 0;
+    };
+    teams.listGames = listgames;
+    TEAMSEL_SetHooks(teams);
+    ChooseCtrlHooks controllers{};
+    controllers.pollAll = CTRL_PollAll;
+    controllers.atMostOneActive = CTRL_AtMostOneActive;
+    controllers.toggleActiveList = CTRL_ToggleActiveList;
+    controllers.activeEntry = CTRL_GetActiveListEntry;
+    controllers.resetDeviceTables = CTRL_ResetDeviceTables;
+    controllers.storeInput = CTRL_StoreInput;
+    controllers.inputFlag = CTRL_GetInputFlag;
+    controllers.deviceCount = JOY_DeviceCount;
+    controllers.send = NET_Send;
+    controllers.linkFailed = NET_LinkFailed;
+    controllers.closeLink = NET_Close;
+    controllers.failLink = NET_Fail;
+    CHOOSECTRL_SetHooks(controllers);
     SCREENS_Install();
+    // The set-up screens of the game link stand beside it, above the screens' folder.
+    NETSETUP_SetInputFlag(CTRL_GetInputFlag);
+    ModemHooks modem{};
+    modem.setInputFlag = CTRL_SetInputFlag;
+    modem.resetInputTables = CTRL_ResetInputTables;
+    MODEM_SetHooks(modem);
+    FESCREEN_SetScreen(FESLOT_NETWORK, NETSETUP_Screen);
+    FESCREEN_SetScreen(FESLOT_MODEM, MODEM_Screen);
 }
 int32_t (*GAME_FrontEnd)(uint32_t state) = GAME_RunFrontEnd;
 void (*GAME_Results)() = RESULTS_BoxScore;

@@ -840,6 +840,9 @@ namespace {
 
 FENetLink gLink{};
 bool gSent = false;
+// The ready flag of the 40-byte block sent last: the answer to it says both are ready only when
+// that block carried the flag (the caller's buffer may have it set since, unsent).
+bool gSentReady = false;
 
 bool linkUp() {
     return gLink.send && gLink.receive && gLink.peek && gLink.nextLength && gLink.dropMessage &&
@@ -909,6 +912,7 @@ void FENET_SetLink(const FENetLink &link) {
 
 void FENET_ResetSync() {
     gSent = false;
+    gSentReady = false;
 }
 
 int32_t FENET_SyncBlock56(uint8_t *block, uint8_t *reply, char *chat, int32_t *changed) {
@@ -960,6 +964,7 @@ int32_t FENET_SyncBlock40(uint8_t *block, uint8_t *peer, char *chat, int32_t *ch
     if (sending && !gSent) {
         putKind(block, FENET_BLOCK40KIND);
         gSent = gLink.send(block, 40) == 40;
+        gSentReady = gSent && word(block, 36) != 0;
     }
     const int32_t none = sending ? -1 : 0;
     switch (nextKind(&length)) {
@@ -972,10 +977,10 @@ int32_t FENET_SyncBlock40(uint8_t *block, uint8_t *peer, char *chat, int32_t *ch
         std::memcpy(peer, in, sizeof in);
         if (sending) {
             gSent = false;
-        } else {
-            putKind(block, FENET_BLOCK40KIND);
-            gLink.send(block, 40);
+            return gSentReady && word(peer, 36) ? 1 : 0;
         }
+        putKind(block, FENET_BLOCK40KIND);
+        gLink.send(block, 40);
         return word(block, 36) && word(peer, 36) ? 1 : 0;
     }
     case FENET_BLOCK56KIND:

@@ -105,13 +105,38 @@ const char *FE_StadiumName(int32_t stadium) {
     return stadium >= 0 && stadium < 36 ? kStadiums[stadium] : "";
 }
 
+int32_t FE_LogoIndex(int32_t team) {
+    // The expansion clubs take the places after the other clubs' logos.
+    if (team >= 0 && team < 4) return team;
+    if (team == 4) return 30;
+    if (team > 4 && team < 19) return team - 1;
+    if (team == 19) return 31;
+    if (team > 19 && team < 32) return team - 2;
+    if (team == 32) return 32;
+    if (team == 35) return 33;
+    return -1;
+}
+
 const char *FE_LogoTag(int32_t team) {
-    static const char *const kTags[33] = {
-        "0000", "0010", "0020", "0030", "0300", "0040", "0050", "0060", "0070", "0080", "0090",
-        "0100", "0110", "0120", "0130", "0140", "0150", "0160", "0170", "0310", "0180", "0190",
-        "0200", "0210", "0220", "0230", "0240", "0250", "0260", "0270", "0280", "0290", "0320",
-    };
-    return team >= 0 && team < 33 ? kTags[team] : nullptr;
+    static char tags[33][5];
+    if (team < 0 || team > 32) return nullptr;
+    const int32_t tag = FE_LogoIndex(team) * 10;
+    char *t = tags[team];
+    for (int32_t k = 3, v = tag; k >= 0; --k, v /= 10)
+        t[k] = char('0' + v % 10);
+    t[4] = 0;
+    return t;
+}
+
+const char *FE_LogoBankTag(int32_t team) {
+    static char tags[36][5];
+    const int32_t index = team >= 0 && team < 36 ? FE_LogoIndex(team) : -1;
+    if (index < 0) return nullptr;
+    char *t = tags[team];
+    for (int32_t k = 3, v = index; k >= 0; --k, v /= 10)
+        t[k] = char('0' + v % 10);
+    t[4] = 0;
+    return t;
 }
 
 const char *FE_Label(int32_t index) {
@@ -148,6 +173,20 @@ const char *FE_Label(int32_t index) {
         "EFFECTS",
         "CROWD",
         "ANNOUNCER",
+        "FIELDING VIEW",
+        "BATTING VIEW",
+        "POINT OF VIEW",
+        "AERIAL",
+        "PRESS",
+        "BOX",
+        "FIELD",
+        "GROUND",
+        "AUTO",
+        "LOCKED",
+        "BATTER",
+        "PITCHER",
+        "HOME",
+        "AWAY",
     };
     return index >= 0 && index < FELABEL_COUNT ? kLabels[index] : "";
 }

@@ -38,8 +38,16 @@ extern const char *const FE_GAMETYPELABELS[FE_GAMETYPES];
 // The park of each stadium index 0..35.
 const char *FE_StadiumName(int32_t stadium);
 
-// The tag of team 0..32's logo in the logo bank (logos.psh of zlogos.big); null outside.
+// The one place of each team's logo among the logos (teams 0..32 and 35; -1 for others): the
+// clubs in number order with the expansion clubs 4 and 19 after the others (30 and 31), then
+// the all-star teams, the hidden team and the free agents.
+int32_t FE_LogoIndex(int32_t team);
+// The tag of team 0..32's logo in the logo bank (logos.psh of zlogos.big: ten times its
+// place); null outside.
 const char *FE_LogoTag(int32_t team);
+// The tag of a team's logo in the screens' small logo banks (teamlogo.psh: its place); null
+// for a team without a logo.
+const char *FE_LogoBankTag(int32_t team);
 
 // The interface labels that panels and dialogs name by number.
 enum : int32_t {
@@ -75,6 +83,21 @@ enum : int32_t {
     FELABEL_EFFECTS,
     FELABEL_CROWD,
     FELABEL_ANNOUNCER,
+    // The pre-game views of choose controller's options panel.
+    FELABEL_FIELDINGVIEW,
+    FELABEL_BATTINGVIEW,
+    FELABEL_POINTOFVIEW,
+    FELABEL_AERIAL,
+    FELABEL_PRESS,
+    FELABEL_BOX,
+    FELABEL_FIELD,
+    FELABEL_GROUND,
+    FELABEL_AUTO,
+    FELABEL_LOCKED,
+    FELABEL_BATTER,
+    FELABEL_PITCHER,
+    FELABEL_HOME,
+    FELABEL_AWAY,
     FELABEL_COUNT
 };
 // The label of a number, "" outside the table.

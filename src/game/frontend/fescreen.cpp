@@ -10,6 +10,9 @@
 #include "lib/gfx/zone.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/shutdown.h"
+#include "platform/system.h"
+
+#include <cstdio>
 
 const int32_t FELIST_EXHIBITION[] = {2, 2, 6, -1};
 const int32_t FELIST_NETWORK[] = {2, 9, 6, -1};
@@ -206,6 +209,11 @@ int32_t FESCREEN_Loop() {
         gNextFunction = nullptr;
         gNextSlot = 0;
         gCurrent = slot;
+        // The trace of screen entries: what outside tools read to follow a copy of the program.
+        if (plat::frontendtrace() > 0) {
+            std::printf("front end: screen %d\n", int(slot));
+            std::fflush(stdout);
+        }
         if (screen) screen(slot);
         gLastFunction = screen;
         gPrevious = slot;

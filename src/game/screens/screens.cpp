@@ -1,6 +1,7 @@
 #include "game/screens/screens.h"
 
 #include "game/frontend/fescreen.h"
+#include "game/screens/choosectrl.h"
 #include "game/screens/createplayer.h"
 #include "game/screens/credits.h"
 #include "game/screens/draft.h"
@@ -18,6 +19,7 @@
 
 void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, TEAMSEL_Screen);
+    FESCREEN_SetScreen(FESLOT_CHOOSECONTROLLER, CHOOSECTRL_Screen);
     FESCREEN_SetScreen(FESLOT_OPTIONS, OPTIONS_Screen);
     FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMINFO, FESTADINFO_Screen);

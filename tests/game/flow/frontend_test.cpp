@@ -3,16 +3,19 @@
 // of a script, and the frames it shows read back (and dumped as pictures) from the display.
 #include "game/flow/gamemain.h"
 #include "game/flow/matchservices.h"
+#include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fegame.h"
+#include "game/frontend/fescreen.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
+#include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
 #include "game/screens/legal.h"
 #include "game/screens/teamsel.h"
@@ -173,37 +176,49 @@ TEST_F(FrontEndHarness, AnIdleFrontEndSetsTheDemonstrationGameUpAfterItsWait) {
     EXPECT_EQ(gGameOptions.innings, 0) << "one inning";
 }
 
+// The team n places on from a team by name (the screen's starting ordering), among the 32.
+int32_t byname(int32_t team, int32_t n) {
+    TeamSelState s;
+    TEAMSEL_Load(&s, 0, team, team);
+    const int32_t place = (TEAMSEL_Place(s, 0) + n % 32 + 32) % 32;
+    return TEAMSEL_TeamAtPlace(s, place);
+}
+
 TEST_F(FrontEndHarness, ScriptedPressesChooseTheTeamsAndPlayBall) {
     gGameOptions.lastHomeTeam = 3;
     gGameOptions.lastAwayTeam = 7;
-    Tap(30, FEBTN_RIGHT);   // visitors 7 -> 8
-    Tap(60, FEBTN_RIGHT);   //          8 -> 9
-    Tap(90, FEBTN_DOWN);    // the focus to the home side
-    Tap(120, FEBTN_LEFT);   // home 3 -> 2
-    Tap(150, FEBTN_ACCEPT); // play ball
+    gGameOptions.expansionDone = 1; // an expansion club's question would stop the confirm
+    const int32_t visiting = byname(7, 2), home = byname(3, -1);
+    Tap(30, FEBTN_RIGHT); // visitors two on by name
+    Tap(60, FEBTN_RIGHT);
+    Tap(90, FEBTN_SELECT);  // the focus to the home side
+    Tap(120, FEBTN_LEFT);   // home one back
+    Tap(150, FEBTN_ACCEPT); // on to choose controller
+    Tap(300, FEBTN_ACCEPT); // play ball
     EXPECT_EQ(FE_Run(0), 1);
-    EXPECT_EQ(GAME_GetSideTeam(1), 9);
-    EXPECT_EQ(GAME_GetSideTeam(0), 2);
-    EXPECT_EQ(gGameOptions.lastHomeTeam, 2);
-    EXPECT_EQ(gGameOptions.lastAwayTeam, 9);
+    EXPECT_EQ(GAME_GetSideTeam(1), visiting);
+    EXPECT_EQ(GAME_GetSideTeam(0), home);
+    EXPECT_EQ(gGameOptions.lastHomeTeam, home);
+    EXPECT_EQ(gGameOptions.lastAwayTeam, visiting);
     EXPECT_EQ(GAME_GetPadSide(0), 0) << "the keyboard plays the home side";
-    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(2));
-    EXPECT_EQ(gFrontSetup.words[0], 2);
-    EXPECT_EQ(gFrontSetup.words[1], 9);
-    // The screen as it was last shown: the pictures and text of the generated art.
-    const int32_t colours = DumpFrame("teamselect.ppm");
-    EXPECT_GT(colours, 100) << "logos, emblems, pictures and anti-aliased text";
+    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(home));
+    EXPECT_EQ(gFrontSetup.words[0], home);
+    EXPECT_EQ(gFrontSetup.words[1], visiting);
+    // The last screen shown, choose controller: the pictures and text of the generated art.
+    const int32_t colours = DumpFrame("choosecontroller.ppm");
+    EXPECT_GT(colours, 100) << "backgrounds, controller pictures and anti-aliased text";
     EXPECT_NE(FramePixel(320, 20), 0u) << "the header band";
-    EXPECT_NE(FramePixel(160, 200), 0u) << "the visiting side's logo";
+    EXPECT_NE(FramePixel(160, 200), 0u) << "the visiting side's background";
 }
 
 TEST_F(FrontEndHarness, HeldDirectionsRepeatOnTheScreen) {
     gGameOptions.lastAwayTeam = 0;
     // Right held for 40 ticks: a step at once, one 23 ticks later, then one every 7 ticks (at
     // 1, 24, 31 and 38 ticks into the hold).
-    gScript = {{20, FEBTN_RIGHT}, {60, 0}, {100, FEBTN_ACCEPT}, {102, 0}};
+    gScript = {{20, FEBTN_RIGHT},   {60, 0}, {100, FEBTN_ACCEPT}, {102, 0},
+               {250, FEBTN_ACCEPT}, {252, 0}};
     EXPECT_EQ(FE_Run(0), 1);
-    EXPECT_EQ(GAME_GetSideTeam(1), 4);
+    EXPECT_EQ(GAME_GetSideTeam(1), byname(0, 4));
 }
 
 TEST_F(FrontEndHarness, LegalScreensRunTheirTimeAndTheLogoCannotBeSkipped) {
@@ -230,16 +245,28 @@ TEST_F(FrontEndHarness, LegalScreensRunTheirTimeAndTheLogoCannotBeSkipped) {
     gMatch.demoGame = 0;
 }
 
-// Escape on team select ends the program however short the press: a system task taps the key
-// once the screen runs, and the window thread has it down and up again before the next frame
-// looks, as a quick tap between two frames does.
-int32_t TapEscape(int32_t, uint32_t) {
-    removesystemtask(TapEscape);
-    plat::headlesskey(1, false, true, 27);
-    plat::headlesskey(1, false, false);
+// Escape on team select asks the quit question however short the press, and "YES" ends the
+// program: a system task taps the keys once the screen runs, and the window thread has each down
+// and up again before the next frame looks, as a quick tap between two frames does.
+void quicktap(int32_t scan, bool extended, int32_t character) {
+    plat::headlesskey(scan, extended, true, character);
+    plat::headlesskey(scan, extended, false);
     // Until the window thread has taken both: the key is up again and its press queued.
-    while (!peekkeyevent() || keystate(1))
+    while (!peekkeyevent() || keystate(scan))
         plat::idle();
+}
+
+int32_t gEscapeCalls = 0;
+int32_t TapEscape(int32_t, uint32_t) {
+    switch (++gEscapeCalls) {
+    case 1: quicktap(1, false, 27); break; // Escape: the question, on "NO"
+    case 20: quicktap(75, true, 0); break; // left: "YES"
+    case 40:
+        removesystemtask(TapEscape);
+        quicktap(28, false, 13); // Enter
+        break;
+    default: break;
+    }
     return 0;
 }
 
@@ -270,15 +297,24 @@ TapRhythm gRhythm;
 int32_t gBurstsDone = 0;
 uint32_t gRhythmTick = 0;
 
+uint32_t gEnterTick = 0;
+
 int32_t TapRightInRhythm(int32_t, uint32_t) {
-    if (++gRhythmTick % gRhythm.every != 0) return 0;
+    ++gRhythmTick;
     if (gBurstsDone == gRhythm.bursts) {
-        // Then Enter, once, to play ball.
-        removesystemtask(TapRightInRhythm);
-        plat::headlesskey(28, false, true, 13);
-        plat::headlesskey(28, false, false);
+        // Then Enter on team select, and 150 ticks later on choose controller to play ball.
+        if (!gEnterTick || gRhythmTick == gEnterTick + 150) {
+            if (gEnterTick) {
+                removesystemtask(TapRightInRhythm);
+                ++gBurstsDone;
+            }
+            gEnterTick = gRhythmTick;
+            plat::headlesskey(28, false, true, 13);
+            plat::headlesskey(28, false, false);
+        }
         return 0;
     }
+    if (gRhythmTick % gRhythm.every != 0) return 0;
     // The window thread takes the keys in its own time: each tap waits until it has the key
     // down and then up again, so that the screen (on this thread, after the task) never looks
     // in the middle of a tap. A key seen held across a look is a different case, a press.
@@ -309,11 +345,12 @@ TEST_F(FrontEndHarness, EveryQuickKeyTapCounts) {
         gRhythm = r;
         gBurstsDone = 0;
         gRhythmTick = 0;
+        gEnterTick = 0;
         // Once the screen is up and takes input.
         addsystemtask(TapRightInRhythm, 1, 120);
         EXPECT_EQ(FE_Run(0), 1);
-        EXPECT_EQ(gBurstsDone, r.bursts);
-        EXPECT_EQ(GAME_GetSideTeam(1), (r.burst * r.bursts) % TEAMSEL_TEAMS)
+        EXPECT_EQ(gBurstsDone, r.bursts + 1);
+        EXPECT_EQ(GAME_GetSideTeam(1), byname(0, r.burst * r.bursts))
             << r.burst * r.bursts << " taps";
     }
 }
@@ -337,6 +374,7 @@ TEST_F(FrontEndHarness, ATitlePictureTheScreenCannotTakeIsLeftOut) {
     std::ofstream(archive, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(damaged.data()), std::streamsize(damaged.size()));
     Tap(60, FEBTN_ACCEPT);
+    Tap(200, FEBTN_ACCEPT); // choose controller
     ::testing::internal::CaptureStdout();
     const int32_t result = FE_Run(0);
     const std::string said = ::testing::internal::GetCapturedStdout();
@@ -411,3 +449,56 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
 }
 
 } // namespace
+
+// The network set-up screen with no link open (the exchange answers nothing): the host's club
+// and the park it brings, the joiner's own club, and the settings written at leaving. Back and
+// "YES" to "CLOSE CONNECTION?" end each run at team select.
+class NetworkSetupScreen : public FrontEndHarness {
+protected:
+    void SetUp() override {
+        FrontEndHarness::SetUp();
+        FEART_LoadCommonArt(FEART_CommonArchive());
+        gNetHostSettings = NetHostSettings{};
+        gGameOptions.networkLink = 1;
+        gScreenList = FELIST_NETWORK;
+        gScreenListIndex = 1;
+    }
+    void TearDown() override {
+        CTRL_SetInputFlag(0);
+        zonefree(); // as the front end's run does after its screens
+        FrontEndHarness::TearDown();
+    }
+    static void Leave(uint32_t tick) {
+        Tap(tick, FEBTN_BACK);
+        Tap(tick + 30, FEBTN_ACCEPT);
+    }
+};
+
+TEST_F(NetworkSetupScreen, TheHostsNewClubBringsItsParkAndPassesTheJoiners) {
+    CTRL_SetInputFlag(1);
+    gMatch.stats.sideTeam[0] = 5;
+    gMatch.stats.sideTeam[1] = 6;
+    GAME_SetStadium(30);
+    Tap(20, FEBTN_PAGERIGHT); // 5 -> 7: 6 is the joiner's
+    Leave(60);
+    NETSETUP_Screen(FESLOT_NETWORK);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+    EXPECT_EQ(gGameOptions.networkLink, 0) << "closing the connection clears the byte";
+    EXPECT_EQ(GAME_GetSideTeam(0), 7);
+    EXPECT_EQ(GAME_GetSideTeam(1), 6);
+    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(7)) << "the new club's park";
+    EXPECT_EQ(gGameOptions.innings, 4) << "the default host settings: nine innings";
+}
+
+TEST_F(NetworkSetupScreen, TheJoinerStepsItsOwnClubAndKeepsTheStadium) {
+    CTRL_SetInputFlag(0);
+    gMatch.stats.sideTeam[0] = 5;
+    gMatch.stats.sideTeam[1] = 5; // the same club at entry: the visitors move on to 6
+    GAME_SetStadium(30);
+    Tap(20, FEBTN_PAGELEFT); // 6 -> 4: 5 is the host's
+    Leave(60);
+    NETSETUP_Screen(FESLOT_NETWORK);
+    EXPECT_EQ(GAME_GetSideTeam(0), 5);
+    EXPECT_EQ(GAME_GetSideTeam(1), 4);
+    EXPECT_EQ(GAME_GetStadium(), 30) << "only the host's club moves the stadium";
+}

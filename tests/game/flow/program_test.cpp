@@ -231,7 +231,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     const fs::path shot = keep ? fs::path(keep) / "play.png" : data.path / "play.png";
     {
         const std::string command = "/usr/bin/python3 '" + script.string() + "' " +
-                                    Shown565(0x08C7) + " " + Shown565(0x1993) + " '" +
+                                    Shown565(0x08C7) + " " + Shown565(0x1131) + " '" +
                                     shot.string() + "'";
         std::FILE *grab = popen(command.c_str(), "r");
         ASSERT_NE(grab, nullptr);
@@ -251,8 +251,12 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                 ReadFile(secondlog).c_str());
     EXPECT_EQ(ReadFile(firstlog).find("exit="), std::string::npos) << "the first copy ended";
 
-    // Enter plays ball: the loading picture gives way to the game's own view.
+    // Enter goes on to choose controller and Enter there plays ball: the loading picture gives
+    // way to the game's own view.
     testsupport::xfocus(window);
+    testsupport::xsendkey(window, "Return", true);
+    testsupport::xsendkey(window, "Return", false);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     testsupport::xsendkey(window, "Return", true);
     testsupport::xsendkey(window, "Return", false);
     {
@@ -296,7 +300,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     {
         const fs::path third = data.path / "third.png";
         const std::string command = "/usr/bin/python3 '" + script.string() + "' " +
-                                    Shown565(0x08C7) + " " + Shown565(0x1993) + " '" +
+                                    Shown565(0x08C7) + " " + Shown565(0x1131) + " '" +
                                     third.string() + "' > /dev/null";
         if (Shell(command) == 0 && fs::exists(third))
             std::printf("without a data path: front end reached\n");

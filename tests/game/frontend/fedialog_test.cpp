@@ -701,6 +701,23 @@ TEST_F(SetupExchange, TheControllerBlockInBothRoles) {
     }
 }
 
+// The sender turns ready while its last block (not ready) is still unanswered: the answer,
+// ready as it is, is to a block that said "not ready", so the other side has not seen this one
+// ready and both are ready only after the next round.
+TEST_F(SetupExchange, TheControllerBlockIsReadyOnlyOnceItsReadyFlagWasSent) {
+    gEnd[0].inputFlag = true;
+    gEnd[1].inputFlag = false;
+    FENET_ResetSync();
+    Put32(block[1], 36, 1);
+    EXPECT_EQ(Frame40(0), -1);
+    Put32(block[0], 36, 1); // ready, unsent
+    EXPECT_EQ(Frame40(1), 0) << "the other side saw a block not ready";
+    EXPECT_EQ(Frame40(0), 0) << "the answer is to the block without the flag";
+    EXPECT_EQ(Frame40(0), -1) << "the ready block goes out";
+    EXPECT_EQ(Frame40(1), 1);
+    EXPECT_EQ(Frame40(0), 1);
+}
+
 TEST_F(SetupExchange, MalformedMessages) {
     gEnd[0].inputFlag = true;
     std::strcpy(chat[0], "KEPT");

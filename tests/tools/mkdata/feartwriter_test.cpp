@@ -347,24 +347,35 @@ TEST_F(FrontEndArt, TheFieldIsDrawnToRealDimensions) {
 }
 
 // Every club has its own logo, in its own colours.
+// Each club's logo, in the big logo bank and in the screens' small one, by the one logo place
+// of each team (the expansion clubs after the others).
 TEST_F(FrontEndArt, EveryClubHasItsOwnLogoInItsColours) {
-    const uint8_t *bank = FEART_LoadFile(Archive("zlogos.big", F), "logos.psh");
-    ASSERT_NE(bank, nullptr);
-    std::set<std::vector<uint8_t>> seen;
-    for (int32_t team = 0; team < 33; ++team) {
-        ShapeRef logo{};
-        ASSERT_EQ(FEART_LocateShapes(bank, FE_LogoTag(team), &logo), 1) << team;
-        const size_t bytes = size_t(shaperowbytes(logo.s)) * size_t(logo.height);
-        const uint8_t *p = shapepixels(logo.s);
-        EXPECT_TRUE(seen.insert(std::vector<uint8_t>(p, p + bytes)).second) << team;
-        // The club's primary colour is the logo's own (as 5-6-5).
-        const uint32_t c = FE_Club(team).primary;
-        const uint16_t want =
-            uint16_t(((c >> 19) & 31) << 11 | ((c >> 10) & 63) << 5 | ((c >> 3) & 31));
-        int found = 0;
-        for (size_t i = 0; i + 1 < bytes; i += 2)
-            found += uint16_t(p[i] | p[i + 1] << 8) == (want ? want : 1);
-        EXPECT_GT(found, logo.width * logo.height / 10) << team;
+    struct Bank {
+        const char *archive, *entry;
+        const char *(*tag)(int32_t team);
+        int32_t teams;
+    } const banks[] = {{"zlogos.big", "logos.psh", FE_LogoTag, 33},
+                       {"znetwork.big", "teamlogo.psh", FE_LogoBankTag, 32}};
+    for (const Bank &b : banks) {
+        SCOPED_TRACE(b.entry);
+        const uint8_t *bank = FEART_LoadFile(Archive(b.archive, F), b.entry);
+        ASSERT_NE(bank, nullptr);
+        std::set<std::vector<uint8_t>> seen;
+        for (int32_t team = 0; team < b.teams; ++team) {
+            ShapeRef logo{};
+            ASSERT_EQ(FEART_LocateShapes(bank, b.tag(team), &logo), 1) << team;
+            const size_t bytes = size_t(shaperowbytes(logo.s)) * size_t(logo.height);
+            const uint8_t *p = shapepixels(logo.s);
+            EXPECT_TRUE(seen.insert(std::vector<uint8_t>(p, p + bytes)).second) << team;
+            // The club's primary colour is the logo's own (as 5-6-5).
+            const uint32_t c = FE_Club(team).primary;
+            const uint16_t want =
+                uint16_t(((c >> 19) & 31) << 11 | ((c >> 10) & 63) << 5 | ((c >> 3) & 31));
+            int found = 0;
+            for (size_t i = 0; i + 1 < bytes; i += 2)
+                found += uint16_t(p[i] | p[i + 1] << 8) == (want ? want : 1);
+            EXPECT_GT(found, logo.width * logo.height / 10) << team;
+        }
     }
 }
 

@@ -1,0 +1,474 @@
+// Two copies of this test program, each one machine, each driven by its own key script through
+// the real front end: over the loopback network (one hosts a new game from team select's menu,
+// the other joins it from the list), over a null-modem cable or over two simulated modems in a
+// call (the modem screen: one waits, the other dials). Both reach network set-up, confirm,
+// arrive at choose controller together with the other machine's pads as 5 and 6, confirm, and
+// hand the program a game with the network byte set. Each copy writes the screens it entered
+// and what it ended with.
+// RealClock: FrontEndOverNetwork
+#include "game/flow/gamemain.h"
+#include "game/flow/paths.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/feservices.h"
+#include "game/league/league.h"
+#include "game/league/options.h"
+#include "game/league/roster.h"
+#include "game/league/stats.h"
+#include "game/league/stock.h"
+#include "game/net/netlink.h"
+#include "game/play/matchstate.h"
+#include "game/screens/choosectrl.h"
+#include "lib/font/text.h"
+#include "lib/gfx/display.h"
+#include "lib/net/netconnection.h"
+#include "lib/net/netservice.h"
+#include "lib/sys/keyboard.h"
+#include "lib/sys/keyinput.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/shutdown.h"
+#include "lib/sys/thread.h"
+#include "lib/sys/timer.h"
+#include "lib/sys/window.h"
+#include "netsim/simmodem.h"
+#include "platform/display.h"
+#include "platform/system.h"
+#include "platform/udp.h"
+#include "platform/window.h"
+#include "tools/mkdata/artdataset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *Setting(const char *name, const char *otherwise) {
+    const char *v = std::getenv(name);
+    return v && *v ? v : otherwise;
+}
+
+std::string ReadText(const fs::path &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ---- one machine ------------------------------------------------------------------------------
+
+// A step of a key script: after a pause, a front-end button word held for two ticks, or a key
+// typed on the keyboard.
+struct Step {
+    uint32_t after;
+    uint16_t word;
+    uint8_t scan = 0;
+    uint32_t character = 0;
+    int32_t clickX = -1, clickY = -1; // a left button at this display pixel
+    bool release = false;
+    bool gate = false; // waits until the other copy has marked that it waits for the call
+    bool mark = false; // marks, once done, that this copy waits for the call
+};
+
+bool gHost = false;
+fs::path gWaitMark; // the file through which the waiting copy tells the caller to dial
+// The carrier: "network" (the loopback network), "cable" or "modem" (port 0 of each copy).
+std::string gKind = "network";
+// The run in which one copy vanishes at choose controller: it is killed there, and the other
+// does not confirm (so no waiting box stands before the link-error box).
+bool gVanish = false, gSurvive = false;
+int32_t gBoxSeen = 0;
+// The scripted button word: held for the next two reads of the device, however long a frame
+// takes on a loaded machine (a press held for a time could fall between two frames).
+uint16_t gWord = 0;
+int32_t gWordReads = 0;
+int32_t gScreen = -1;
+size_t gStep = 0;
+uint32_t gStepTick = 0;
+std::vector<int32_t> gEntered;
+
+uint16_t ScriptedDevice(int32_t device) {
+    if (device != 0 || gWordReads <= 0) return 0;
+    --gWordReads;
+    return gWord;
+}
+
+void Press(uint16_t word) {
+    gWord = word;
+    gWordReads = 2;
+}
+
+// Team select: the strip, the third column (GAME/MODE), its seventh item (the network game)
+// then NEW and a name, or JOIN and the first listed game; or its eighth (the modem game).
+std::vector<Step> TeamSelectScript() {
+    std::vector<Step> s = {
+        {150, FEBTN_MENU}, {20, FEBTN_RIGHT}, {20, FEBTN_RIGHT}, {20, FEBTN_SELECT}};
+    for (int i = 0; i < (gKind == "network" ? 6 : 7); ++i)
+        s.push_back({15, FEBTN_DOWN});
+    s.push_back({20, FEBTN_ACCEPT});
+    if (gKind != "network") return s;
+    if (gHost) {
+        s.push_back({30, FEBTN_ACCEPT}); // "NEW"
+        s.push_back({40, 0, 34, 'G'});
+        s.push_back({20, 0, 28, 13});
+    } else {
+        s.push_back({30, FEBTN_RIGHT}); // "JOIN"
+        s.push_back({20, FEBTN_ACCEPT});
+        s.push_back({200, FEBTN_DOWN}); // the first row
+        s.push_back({20, FEBTN_ACCEPT});
+    }
+    return s;
+}
+
+// The modem screen: the null modem (row 0) or the first modem (row 1); the caller types the
+// other's number; then "WAIT" (the first column) or, a little later, "DIAL" (the second).
+std::vector<Step> ModemScript() {
+    std::vector<Step> s = {{100, FEBTN_DOWN}};
+    if (gKind == "cable") s.push_back({20, FEBTN_UP});
+    if (gKind == "modem" && gHost) {
+        Step click{20, 0};
+        click.clickX = 470;
+        click.clickY = 150;
+        s.push_back(click);
+        click.after = 5;
+        click.release = true;
+        s.push_back(click);
+        for (const char c : std::string("5551234"))
+            s.push_back({10, 0, uint8_t(c == '0' ? 11 : c - '0' + 1), uint32_t(c)});
+        s.push_back({20, 0, 28, 13});
+    }
+    Step menu{uint32_t(gHost ? 300 : 50), FEBTN_MENU};
+    menu.gate = gHost;
+    s.push_back(menu);
+    if (gHost) s.push_back({20, FEBTN_RIGHT});
+    Step choose{20, FEBTN_SELECT};
+    choose.mark = !gHost;
+    s.push_back(choose);
+    return s;
+}
+
+void Click(const Step &s) {
+    plat::WindowEvent e;
+    e.type = plat::EventType::MouseMove;
+    e.x = s.clickX;
+    e.y = s.clickY;
+    e.buttons = s.release ? 0 : 1;
+    plat::headlesspush(e);
+    e.type = plat::EventType::MouseButton;
+    e.down = !s.release;
+    e.button = 1;
+    e.clicks = 1;
+    plat::headlesspush(e);
+}
+
+// A picture of the screen shown, as a binary PPM in the folder FE_FRAME_DIR names (the data set's
+// when unset): the copy's role and the screen's slot name it.
+bool gShot = false;
+void Shoot(int32_t screen) {
+    plat::DisplayFrame f;
+    if (!plat::displayframe(f) || f.width <= 0) return;
+    const fs::path dir = Setting("FE_FRAME_DIR", gWaitMark.parent_path().c_str());
+    const std::string name = std::string(gHost ? "host" : "join") + "_" + gKind + "_screen" +
+                             std::to_string(screen) + ".ppm";
+    std::ofstream out(dir / name, std::ios::binary);
+    out << "P6\n" << f.width << " " << f.height << "\n255\n";
+    for (uint32_t p : f.pixels) {
+        const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+        out.write(rgb, 3);
+    }
+}
+
+int32_t RunScript(int32_t, uint32_t) {
+    const int32_t screen = FESCREEN_GetCurrent();
+    const uint32_t now = timerticks();
+    if (screen != gScreen) gShot = false;
+    if (!gShot && screen == gScreen && now - gStepTick >= 80) {
+        Shoot(screen);
+        gShot = true;
+    }
+    if (screen != gScreen) {
+        gScreen = screen;
+        gEntered.push_back(screen);
+        std::printf("screen %d\n", screen);
+        std::fflush(stdout);
+        gStep = 0;
+        gStepTick = now;
+    }
+    if (gVanish && screen == FESLOT_CHOOSECONTROLLER && now - gStepTick > 100) plat::killself();
+    if (FEMENU_BoxState() == FEBOX_DIALOG && gFEDialog.message && !gFEDialog.panel.closed &&
+        gFEDialog.message != gBoxSeen) {
+        gBoxSeen = gFEDialog.message;
+        std::printf("box %d %s\n", gBoxSeen, FEDIALOG_Message(gBoxSeen).lines[0]);
+        std::fflush(stdout);
+    }
+    if (gSurvive && screen == FESLOT_TEAMSELECT && gEntered.size() > 1) {
+        // Back at team select after the link's loss.
+        std::printf("back network %d\n", gGameOptions.networkLink);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    std::vector<Step> script;
+    if (screen == FESLOT_CHOOSECONTROLLER && gSurvive)
+        script = {};
+    else if (screen == FESLOT_TEAMSELECT)
+        script = TeamSelectScript();
+    else if (screen == FESLOT_MODEM)
+        script = ModemScript();
+    else if (screen == FESLOT_NETWORK || screen == FESLOT_CHOOSECONTROLLER)
+        script = {{200, FEBTN_ACCEPT}};
+    if (gSurvive && gBoxSeen == 10 && screen == FESLOT_CHOOSECONTROLLER) {
+        // "LINK ERROR:": its OK.
+        if (now - gStepTick > 100) {
+            Press(FEBTN_ACCEPT);
+            gStepTick = now;
+        }
+        return 0;
+    }
+    if (gStep >= script.size()) {
+        // A join that found no game yet leaves team select as it was: try again.
+        if (screen == FESLOT_TEAMSELECT && !gHost && gKind == "network" && now - gStepTick > 300) {
+            gStep = 0;
+            gStepTick = now;
+        }
+        return 0;
+    }
+    const Step &s = script[gStep];
+    if (now - gStepTick < s.after) return 0;
+    if (s.gate && !fs::exists(gWaitMark)) return 0;
+    if (s.mark) std::ofstream(gWaitMark) << "waiting\n";
+    if (s.clickX >= 0) {
+        Click(s);
+    } else if (s.scan) {
+        plat::headlesskey(s.scan, false, true, s.character);
+        plat::headlesskey(s.scan, false, false);
+    } else {
+        Press(s.word);
+    }
+    ++gStep;
+    gStepTick = now;
+    return 0;
+}
+
+} // namespace
+
+TEST(FrontEndOverNetwork, DISABLED_Machine) {
+    gHost = std::string(Setting("FENET_ROLE", "")) == "host";
+    gVanish = std::string(Setting("FENET_END", "")) == "vanish";
+    gSurvive = std::string(Setting("FENET_END", "")) == "survive";
+    gKind = Setting("FENET_KIND", "network");
+    const fs::path root = Setting("FENET_DATA", "");
+    gWaitMark = root / "waiting";
+    plat::setwindowbackend(plat::WindowBackend::Headless);
+    initthreads();
+    ASSERT_GT(initmemmansize(2048, 96 << 20), 0);
+    windowtitle = gHost ? "host" : "joiner";
+    displayoptions = 20;
+    selectdisplaymode(640, 480, 16);
+    ASSERT_TRUE(displayopen());
+    inittimer(100);
+    initfontstate();
+    setfont(defaultfont, defaultfontsize);
+    initmouse();
+    initkeyboard();
+    setidlehook(inkeytranslated);
+    plat::NetSettings net;
+    net.broadcast = 0x7FFFFFFF;
+    net.advertise = uint16_t(std::atoi(Setting("FENET_ADVERTISE", "0")));
+    plat::setnetsettings(net);
+    initnetconnections();
+    initnetservices();
+
+    std::ifstream in(root / "install.dat", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    PATH_ParseInstallText(text.str().c_str(), uint32_t(text.str().size()));
+    LEAGUE_SetPathHook(PATH_Data);
+    ASSERT_EQ(STOCK_Load0(PATH_Data(kStockFileName)), 1);
+    ROSTER_Init();
+    MATCH_UseAreas();
+    gMatch = MatchState{};
+    OPTIONS_SetDefaults();
+    gGameOptions.expansionDone = 1;
+    GAME_InstallFrontEnd();
+    FEServices services = FE_Services();
+    services.readDevice = ScriptedDevice;
+    services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
+    FE_SetServices(services);
+    FEART_Init();
+    FEPAD_InitPointer(&gFEInput);
+    addsystemtask(RunScript, 1, 10);
+
+    const int32_t result = FE_Run(0);
+    std::printf("result %d network %d home %d visitors %d remote %d %d sides %d %d own %d\n",
+                result, gGameOptions.networkLink, GAME_GetSideTeam(0), GAME_GetSideTeam(1),
+                CHOOSECTRL_RemotePadPresent(5), CHOOSECTRL_RemotePadPresent(6), GAME_GetPadSide(5),
+                GAME_GetPadSide(6), GAME_GetPadSide(0));
+    std::printf("entered");
+    for (int32_t s : gEntered)
+        std::printf(" %d", s);
+    std::printf("\n");
+    std::fflush(stdout);
+    removesystemtask(RunScript);
+    // The game would start now and keep the link busy; here the link stays up a while, so the
+    // other copy's last exchange (its ready block, still on the line) reaches it.
+    systemtaskwait(300);
+    NET_Close();
+    std::_Exit(0);
+}
+
+namespace {
+
+// What a copy said: the result line's numbers by name.
+struct Outcome {
+    int result = -1, network = -1, home = -1, visitors = -1, remote5 = -1, remote6 = -1;
+    int side5 = -1, side6 = -1, own = -1;
+    std::string entered;
+};
+
+// The lines of a copy's log that say where it went: screens, boxes, the result.
+std::string Trail(const std::string &log) {
+    std::istringstream in(log);
+    std::string line, trail;
+    while (std::getline(in, line))
+        if (line.rfind("screen ", 0) == 0 || line.rfind("box ", 0) == 0 ||
+            line.rfind("result ", 0) == 0 || line.rfind("back ", 0) == 0)
+            trail += line + "\n";
+    return trail;
+}
+
+Outcome Read(const std::string &log) {
+    Outcome o;
+    const size_t at = log.find("result ");
+    if (at != std::string::npos)
+        std::sscanf(log.c_str() + at,
+                    "result %d network %d home %d visitors %d remote %d %d sides %d %d own %d",
+                    &o.result, &o.network, &o.home, &o.visitors, &o.remote5, &o.remote6, &o.side5,
+                    &o.side6, &o.own);
+    const size_t e = log.find("entered");
+    if (e != std::string::npos) o.entered = log.substr(e, log.find('\n', e) - e);
+    return o;
+}
+
+uint16_t FreeUdpPort() {
+    plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
+    const uint16_t port = plat::udpport(s);
+    plat::udpclose(s);
+    return port;
+}
+
+// Runs the two copies over a carrier (each copy's environment given) and checks they met.
+void MeetOver(const char *kind, const std::string &hostEnv, const std::string &joinEnv) {
+    ArtDataSet data;
+    ASSERT_EQ(data.write("fe_network"), "");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string advertise = std::to_string(FreeUdpPort());
+    auto run = [&](const char *role, const std::string &env) {
+        const fs::path log = data.root / (std::string(role) + ".log");
+        const std::string command = env + " VARNOBY_FE_TRACE=1 FENET_KIND=" + kind +
+                                    " FENET_ROLE=" + role + " FENET_DATA='" + data.root.string() +
+                                    "' FENET_ADVERTISE=" + advertise + " timeout 150 '" + self +
+                                    "' --gtest_also_run_disabled_tests "
+                                    "--gtest_filter=FrontEndOverNetwork.DISABLED_Machine > '" +
+                                    log.string() + "' 2>&1";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    };
+    std::thread host(run, "host", hostEnv);
+    std::thread joiner(run, "join", joinEnv);
+    host.join();
+    joiner.join();
+    const std::string hostLog = ReadText(data.root / "host.log");
+    const std::string joinLog = ReadText(data.root / "join.log");
+    const Outcome h = Read(hostLog), j = Read(joinLog);
+    for (const auto &[o, log] : {std::pair{h, hostLog}, {j, joinLog}}) {
+        EXPECT_EQ(o.result, 1) << Trail(log);
+        EXPECT_EQ(o.network, 1) << "the network byte";
+        EXPECT_EQ(o.remote5, 1) << "the other machine's first pad";
+        EXPECT_NE(o.entered.find(" 9 6"), std::string::npos)
+            << "network set-up, then choose controller: " << o.entered;
+        const size_t setup = log.find("front end: screen 9\n");
+        EXPECT_NE(setup, std::string::npos) << "the front end's own trace of the screens entered";
+        EXPECT_NE(log.find("front end: screen 6\n", setup), std::string::npos)
+            << "the front end's own trace of the screens entered";
+    }
+    EXPECT_EQ(h.own, 0) << "the host's pad plays at home";
+    EXPECT_EQ(j.own, 1) << "the joiner's pad plays the visitors";
+    EXPECT_EQ(h.side5, 1) << "the host sees the joiner's pad on the visiting side";
+    EXPECT_EQ(j.side5, 0) << "the joiner sees the host's pad at home";
+    EXPECT_EQ(h.home, j.home) << "one game";
+    EXPECT_EQ(h.visitors, j.visitors) << "one game";
+    EXPECT_NE(h.home, h.visitors);
+    data.remove();
+}
+
+} // namespace
+
+TEST(FrontEndOverNetwork, HostAndJoinerMeetAtChooseControllerAndStartOneGame) {
+    MeetOver("network", "", "");
+}
+
+// A null-modem cable between the two copies' port 0: one waits, the other dials.
+TEST(FrontEndOverNetwork, ACableBetweenTwoCopiesCarriesTheSameGame) {
+    simexchange line;
+    std::string paths[2];
+    simmodemsettings a, b;
+    a.bitrate = b.bitrate = 115200;
+    ASSERT_EQ(line.add(a, paths[0]), 0);
+    b.cable = 0;
+    ASSERT_EQ(line.add(b, paths[1]), 1);
+    line.start();
+    MeetOver("cable", "VARNOBY_SERIAL0='" + paths[0] + "'", "VARNOBY_SERIAL0='" + paths[1] + "'");
+    line.stop();
+}
+
+// Two simulated modems: the host's dials the number of the joiner's, which answers.
+TEST(FrontEndOverNetwork, TwoModemsInACallCarryTheSameGame) {
+    simexchange line;
+    std::string paths[2];
+    simmodemsettings a, b;
+    a.bitrate = b.bitrate = 57600;
+    a.number = "4441111";
+    b.number = "5551234";
+    ASSERT_EQ(line.add(a, paths[0]), 0);
+    ASSERT_EQ(line.add(b, paths[1]), 1);
+    line.start();
+    MeetOver("modem", "VARNOBY_SERIAL0='" + paths[0] + "'", "VARNOBY_SERIAL0='" + paths[1] + "'");
+    line.stop();
+}
+
+TEST(FrontEndOverNetwork, AMachineKilledAtChooseControllerSendsTheOtherBackToTeamSelect) {
+    ArtDataSet data;
+    ASSERT_EQ(data.write("fe_network_loss"), "");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string advertise = std::to_string(FreeUdpPort());
+    auto run = [&](const char *role, const char *end) {
+        const fs::path log = data.root / (std::string(role) + ".log");
+        const std::string command = "FENET_ROLE=" + std::string(role) + " FENET_END=" + end +
+                                    " FENET_DATA='" + data.root.string() +
+                                    "' FENET_ADVERTISE=" + advertise + " timeout 120 '" + self +
+                                    "' --gtest_also_run_disabled_tests "
+                                    "--gtest_filter=FrontEndOverNetwork.DISABLED_Machine > '" +
+                                    log.string() + "' 2>&1";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    };
+    std::thread host(run, "host", "survive");
+    std::thread joiner(run, "join", "vanish");
+    host.join();
+    joiner.join();
+    const std::string log = ReadText(data.root / "host.log");
+    EXPECT_NE(log.find("screen 6"), std::string::npos) << log;
+    EXPECT_NE(log.find("box 10 LINK ERROR:"), std::string::npos) << log;
+    EXPECT_NE(log.find("back network 0"), std::string::npos) << log;
+    data.remove();
+}

@@ -1,0 +1,219 @@
+#include "game/screens/teamsel.h"
+
+#include "game/frontend/fegame.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/feservices.h"
+#include "game/league/gamelineup.h"
+#include "game/league/leaguefixture.h"
+#include "game/league/options.h"
+#include "game/league/stats.h"
+#include "game/play/matchstate.h"
+#include "screenfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A place table: alphabetical places reverse the team numbers (team 31 first); under the six
+// ratings the thirty clubs are placed in number order, except that under key 0 club 7 is placed
+// nowhere (and the clubs after it one place higher).
+struct Table {
+    int32_t rows[32][TEAMSEL_KEYS];
+    Table() {
+        for (int32_t t = 0; t < 32; ++t)
+            for (int32_t k = 0; k < TEAMSEL_KEYS; ++k)
+                rows[t][k] = k == TEAMSEL_ALPHABETICAL ? 31 - t : (t < 30 ? t : -1);
+        for (int32_t t = 7; t < 30; ++t)
+            rows[t][0] = t == 7 ? -1 : t - 1;
+    }
+};
+
+TeamSelState fresh(int32_t hidden = 0, int32_t visiting = 0, int32_t home = 1) {
+    static const Table table;
+    TeamSelState s;
+    TEAMSEL_Init(&s, table.rows, hidden, visiting, home);
+    return s;
+}
+
+TEST(TeamSelect, OrderingsOfferThirtyTeamsOrThirtyTwoOrThirtyThreeByName) {
+    struct Case {
+        int32_t key, hidden, n;
+    } const cases[] = {{6, 0, 32}, {6, 1, 33}, {1, 0, 30}, {1, 1, 30}, {5, 1, 30}};
+    for (const Case &c : cases) {
+        TeamSelState s = fresh(c.hidden);
+        s.row = 1;
+        while (s.key != c.key)
+            TEAMSEL_Button(&s, FEBTN_RIGHT);
+        EXPECT_EQ(s.count, c.n) << "key " << c.key << " hidden " << c.hidden;
+        // Left from the first place wraps to the last of this n.
+        s.row = 0;
+        s.team[0] = TEAMSEL_TeamAtPlace(s, 0);
+        TEAMSEL_Button(&s, FEBTN_LEFT);
+        EXPECT_EQ(TEAMSEL_Place(s, 0), c.n - 1) << "key " << c.key << " hidden " << c.hidden;
+    }
+    // The keys wrap both ways: ALPHABETICAL, then PITCHING.
+    TeamSelState s = fresh();
+    TEAMSEL_Button(&s, FEBTN_DOWN);
+    EXPECT_EQ(s.lastSound, FESOUND_ROW);
+    TEAMSEL_Button(&s, FEBTN_RIGHT);
+    EXPECT_EQ(s.key, 0);
+    EXPECT_EQ(s.flash, 1) << "the visiting side's right arrow";
+    TEAMSEL_Button(&s, FEBTN_LEFT);
+    EXPECT_EQ(s.key, 6);
+}
+
+TEST(TeamSelect, TheHiddenTeamIsLastByNameAndPlacedNowhereElse) {
+    TeamSelState s = fresh();
+    s.team[0] = 0; // place 31 by name: the last without the hidden team
+    TEAMSEL_Button(&s, FEBTN_RIGHT);
+    EXPECT_EQ(s.team[0], 31) << "wraps to the first place";
+    TEAMSEL_SetHidden(&s);
+    EXPECT_EQ(s.count, 33);
+    s.team[0] = 0;
+    TEAMSEL_Button(&s, FEBTN_RIGHT);
+    EXPECT_EQ(s.team[0], TEAMSEL_HIDDENTEAM);
+    s.key = 2;
+    s.count = TEAMSEL_Count(s.key, 1);
+    EXPECT_EQ(TEAMSEL_Place(s, 0), -1) << "NA under the ratings";
+}
+
+TEST(TeamSelect, ATeamWithoutAPlaceShowsNAAndStepsFromTheEnds) {
+    TeamSelState s = fresh();
+    s.key = 0;
+    s.count = 30;
+    s.team[1] = 7;
+    s.side = 1;
+    EXPECT_EQ(TEAMSEL_Place(s, 1), -1);
+    TEAMSEL_Button(&s, FEBTN_LEFT);
+    EXPECT_EQ(TEAMSEL_Place(s, 1), 28) << "place n - 2";
+    EXPECT_EQ(s.team[1], 29);
+    s.team[1] = 7;
+    TEAMSEL_Button(&s, FEBTN_RIGHT);
+    EXPECT_EQ(s.team[1], 0) << "place 0";
+    // Stepping passes over the team without a place: 6 -> 8.
+    s.team[1] = 6;
+    TEAMSEL_Button(&s, FEBTN_RIGHT);
+    EXPECT_EQ(s.team[1], 8);
+    EXPECT_EQ(s.team[0], 0) << "only the focused side moves";
+    // A place that no team holds leaves the team as it was.
+    s.team[1] = 29;
+    TEAMSEL_Button(&s, FEBTN_RIGHT);
+    EXPECT_EQ(s.team[1], 29) << "place 29: nobody";
+    TEAMSEL_SliderMoved(&s, 0, 12);
+    EXPECT_EQ(s.team[0], 13);
+    EXPECT_EQ(s.side, 0) << "the slider takes the focus";
+}
+
+TEST(TeamSelect, SidesFromSaveGamesOutsideTheChoosableTeamsStartAtZero) {
+    for (const auto &[team, expected] :
+         {std::pair{32, 0}, {255, 0}, {-1, 0}, {33, 0}, {31, 31}, {4, 4}}) {
+        TeamSelState s = fresh(1, team, team);
+        EXPECT_EQ(s.team[0], expected) << team;
+        EXPECT_EQ(s.team[1], expected) << team;
+    }
+}
+
+TEST(TeamSelect, ExpansionClubsAskBeforeTheDraft) {
+    struct Case {
+        int32_t visiting, home, draftDone, next;
+        bool asks;
+    } const cases[] = {
+        {4, 0, 0, 6, true},  {0, 19, 0, 6, true},  {4, 19, 1, 6, false},
+        {4, 0, 0, 9, false}, {3, 18, 0, 6, false}, {19, 4, 0, 6, true},
+    };
+    for (const Case &c : cases) {
+        const TeamSelState s = fresh(0, c.visiting, c.home);
+        EXPECT_EQ(TEAMSEL_NeedsDraft(s, c.draftDone, c.next), c.asks)
+            << c.visiting << " at " << c.home << " draft " << c.draftDone << " next " << c.next;
+    }
+}
+
+TEST(TeamSelect, TheIdleCountReachesTheWaitOnlyWithoutInput) {
+    TeamSelState s = fresh();
+    EXPECT_EQ(TEAMSEL_Idle(&s, TEAMSEL_IDLETICKS - 1, 0), 0);
+    EXPECT_EQ(TEAMSEL_Idle(&s, 5, 1), 0) << "input starts the count again";
+    EXPECT_EQ(s.idle, 5);
+    EXPECT_EQ(TEAMSEL_Idle(&s, TEAMSEL_IDLETICKS - 6, 0), 0);
+    EXPECT_EQ(TEAMSEL_Idle(&s, 1, 0), 1);
+    EXPECT_EQ(TEAMSEL_Idle(&s, 1000, 0), 1);
+    EXPECT_LE(s.idle, TEAMSEL_IDLETICKS + 1000) << "the count stops growing";
+}
+
+} // namespace
+
+namespace {
+
+// The screen's place table reads the rosters: a small league stands behind it.
+class TeamSelectScreen : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        league = std::make_unique<LeagueFixture>();
+        MATCH_UseAreas();
+    }
+    void TearDown() override {
+        league.reset();
+        STATS_UseArea(nullptr);
+        LINEUP_UseArea(nullptr);
+        ScreenTest::TearDown();
+    }
+    std::unique_ptr<LeagueFixture> league;
+};
+
+TEST_F(TeamSelectScreen, TheDemonstrationStartsAfterTheIdleWaitCountedFromTheLastInput) {
+    gDemoRequest = gFrontEndExit = 0;
+    Tap(3000, FEBTN_UP); // input restarts the count
+    const uint32_t start = timerticks();
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    const uint32_t took = timerticks() - start;
+    EXPECT_EQ(gDemoRequest, 1);
+    EXPECT_EQ(gFrontEndExit, 1);
+    EXPECT_GE(took, uint32_t(3000 + TEAMSEL_IDLETICKS));
+    EXPECT_LT(took, uint32_t(3000 + TEAMSEL_IDLETICKS + 100)) << "the wait, then the fade";
+    gDemoRequest = gFrontEndExit = 0;
+}
+
+TEST_F(TeamSelectScreen, TheStadiumChosenOnStadiumSelectIsKept) {
+    FEGAME_Setup(5, 9, -1, -1, -1, -1, -1);
+    GAME_SetStadium(20);
+    FESCREEN_SetPrevious(FESLOT_STADIUMSELECT);
+    Tap(20, FEBTN_ACCEPT);
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 20);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+    EXPECT_EQ(GAME_GetSideTeam(0), 5);
+    EXPECT_EQ(GAME_GetSideTeam(1), 9);
+
+    FESCREEN_SetPrevious(FESLOT_CHOOSECONTROLLER);
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(20, FEBTN_ACCEPT);
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(5)) << "elsewhere the home club's park";
+}
+
+TEST_F(TeamSelectScreen, AnExpansionClubBeforeTheDraftAsksAndYesGoesToTheDraft) {
+    FEGAME_Setup(4, 9, -1, -1, -1, -1, -1);
+    ASSERT_EQ(GAME_GetSideTeam(0), 4);
+    gGameOptions.expansionDone = 0;
+    FESCREEN_SetPrevious(0);
+    Tap(20, FEBTN_ACCEPT); // box 18
+    Tap(60, FEBTN_ACCEPT); // "YES"
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_DRAFT);
+    EXPECT_EQ(gScreenListIndex, 1) << "the confirm's step was taken back";
+
+    // With the draft done the same teams are played.
+    gGameOptions.expansionDone = 1;
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(20, FEBTN_ACCEPT);
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+}
+
+} // namespace
