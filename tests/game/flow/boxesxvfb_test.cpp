@@ -48,28 +48,9 @@ namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby boxes test";
 
-uint64_t gWindow = 0;
+XvfbUser gUser;
 int32_t gFrame = 0;
-fs::path gShots, gScript;
 int32_t gLeaveTestScreen = 0;
-
-void Key(const char *keysym, int32_t frame, int32_t at) {
-    if (frame == at) testsupport::xsendkey(gWindow, keysym, true);
-    if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
-}
-
-void Click(int32_t x, int32_t y, int32_t frame, int32_t at) {
-    if (frame == at) testsupport::xmovepointer(gWindow, x, y);
-    if (frame == at + 10) testsupport::xsendbutton(gWindow, x, y, 1, true);
-    if (frame == at + 36) testsupport::xsendbutton(gWindow, x, y, 1, false);
-}
-
-void Shot(const char *name, int32_t frame, int32_t at) {
-    if (frame != at) return;
-    const std::string command =
-        "/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'";
-    std::system(command.c_str());
-}
 
 // The strip's column n of 5, in display pixels.
 int32_t StripX(int32_t column) {
@@ -79,29 +60,29 @@ int32_t StripX(int32_t column) {
 void Hand() {
     const int32_t f = ++gFrame;
     // LOAD/SAVE (the strip's last column): the box opens in save mode on LOAD.
-    Click(StripX(4), 2 * 225, f, 40);
-    Key("Right", f, 120); // SAVE
-    Key("Return", f, 140);
-    Key("t", f, 180);
-    Key("e", f, 200);
-    Key("s", f, 220);
-    Key("t", f, 240);
-    Shot("loadsave_name.png", f, 260);
-    Key("Return", f, 270);
-    Shot("loadsave_ask.png", f, 300);
-    Key("Return", f, 310); // OK
+    gUser.click(StripX(4), 2 * 225, f, 40);
+    gUser.key("Right", f, 120); // SAVE
+    gUser.key("Return", f, 140);
+    gUser.key("t", f, 180);
+    gUser.key("e", f, 200);
+    gUser.key("s", f, 220);
+    gUser.key("t", f, 240);
+    gUser.shot("loadsave_name.png", f, 260);
+    gUser.key("Return", f, 270);
+    gUser.shot("loadsave_ask.png", f, 300);
+    gUser.key("Return", f, 310); // OK
     // Again, and LOAD on the slot saved.
-    Click(StripX(4), 2 * 225, f, 400);
-    Shot("loadsave_list.png", f, 480);
-    Key("Return", f, 500);
+    gUser.click(StripX(4), 2 * 225, f, 400);
+    gUser.shot("loadsave_list.png", f, 480);
+    gUser.key("Return", f, 500);
     // The quick options: WIND set to OFF with the pointer, closed with back.
-    Click(StripX(3), 2 * 225, f, 600);
+    gUser.click(StripX(3), 2 * 225, f, 600);
     if (f >= 680 && f < 720) {
         const ShapeButton &off = gFEQuickOptions.rowButtons[3][2];
-        Click(2 * (off.x + 2), 2 * (off.y + 4), f, 680);
+        gUser.click(2 * (off.x + 2), 2 * (off.y + 4), f, 680);
     }
-    Shot("options_box.png", f, 760);
-    Key("Escape", f, 780);
+    gUser.shot("options_box.png", f, 760);
+    gUser.key("Escape", f, 780);
     if (f == 860) gLeaveTestScreen = 1;
     systemtask(0);
 }
@@ -208,13 +189,14 @@ TEST(BoxesUnderXvfb, DISABLED_Child) {
     SAVE_InitDirectory();
     ASSERT_TRUE(testsupport::xdriveropen());
     char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
+    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gUser.window, title, sizeof title);
+         ++i)
         waitticks(5);
-    ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
-    testsupport::xfocus(gWindow); // typed characters go to the focused window
-    gShots = std::getenv("FE_BOXES_DIR") ? fs::path(std::getenv("FE_BOXES_DIR")) : data.root;
-    gScript = data.root / "grab.py";
-    std::ofstream(gScript) << kXvfbGrabber;
+    ASSERT_NE(gUser.window, 0u) << "the window is not on the X screen";
+    testsupport::xfocus(gUser.window); // typed characters go to the focused window
+    gUser.shots = std::getenv("FE_BOXES_DIR") ? fs::path(std::getenv("FE_BOXES_DIR")) : data.root;
+    gUser.grabber = data.root / "grab.py";
+    std::ofstream(gUser.grabber) << kXvfbGrabber;
 
     FESCREEN_SetScreen(FESLOT_SEASON, TestScreen);
     gScreenList = FELIST_SEASON;

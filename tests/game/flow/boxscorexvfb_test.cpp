@@ -24,6 +24,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -44,29 +45,17 @@ namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby box score test";
 
-uint64_t gWindow = 0;
+XvfbUser gUser;
 int32_t gFrame = 0;
-fs::path gShots, gScript;
-
-void Key(const char *keysym, int32_t frame, int32_t at) {
-    if (frame == at) testsupport::xsendkey(gWindow, keysym, true);
-    if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
-}
-
-void Shot(const char *name, int32_t frame, int32_t at) {
-    if (frame != at) return;
-    std::system(
-        ("/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'").c_str());
-}
 
 void Hand() {
     const int32_t f = ++gFrame;
-    Shot("boxscore_batting.png", f, 60);
-    Key("Return", f, 80);
-    Shot("boxscore_pitching.png", f, 140);
-    Key("Return", f, 160);
-    Shot("boxscore_award.png", f, 220);
-    Key("Return", f, 240);
+    gUser.shot("boxscore_batting.png", f, 60);
+    gUser.key("Return", f, 80);
+    gUser.shot("boxscore_pitching.png", f, 140);
+    gUser.key("Return", f, 160);
+    gUser.shot("boxscore_award.png", f, 220);
+    gUser.key("Return", f, 240);
     systemtask(0);
 }
 
@@ -156,14 +145,15 @@ TEST(BoxScoreUnderXvfb, DISABLED_Child) {
     OPTIONS_SetDefaults();
     ASSERT_TRUE(testsupport::xdriveropen());
     char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
+    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gUser.window, title, sizeof title);
+         ++i)
         waitticks(5);
-    ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
-    testsupport::xfocus(gWindow);
-    gShots = fs::current_path() / "artifacts";
-    fs::create_directories(gShots);
-    gScript = data.root / "grab.py";
-    std::ofstream(gScript) << kXvfbGrabber;
+    ASSERT_NE(gUser.window, 0u) << "the window is not on the X screen";
+    testsupport::xfocus(gUser.window);
+    gUser.shots = fs::current_path() / "artifacts";
+    fs::create_directories(gUser.shots);
+    gUser.grabber = data.root / "grab.py";
+    std::ofstream(gUser.grabber) << kXvfbGrabber;
 
     FinishedGame();
     int kind, side, player, position;
@@ -178,23 +168,9 @@ TEST(BoxScoreUnderXvfb, DISABLED_Child) {
 }
 
 TEST(BoxScoreUnderXvfb, ThreePagesOnTheRealWindow) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Python's Pillow (python3-pil) is not installed";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path out = fs::temp_directory_path() /
-                         ("boxscore_e2e" + std::to_string(std::random_device{}()) + ".log");
-    const std::string command =
-        "timeout -s KILL 240 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests --gtest_filter=BoxScoreUnderXvfb.DISABLED_Child; "
-        "echo exit=$?' '" +
-        self + "' > '" + out.string() + "' 2>&1";
-    std::system(command.c_str());
-    const std::string log = ReadAll(out);
-    fs::remove(out);
+    if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("BoxScoreUnderXvfb.DISABLED_Child", 240);
     // The home side's cleanup hitter (two home runs, his side won) is the player of the game.
     EXPECT_NE(log.find("award kind 0 side 0 player 3 position 0"), std::string::npos) << log;
     int left = 0;

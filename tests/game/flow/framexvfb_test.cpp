@@ -48,59 +48,39 @@ namespace fs = std::filesystem;
 const char kTitle[] = "Varnoby frame test";
 
 // The hand at the keyboard and the mouse, run once a frame from the music service.
-uint64_t gWindow = 0;
+XvfbUser gUser;
 int32_t gFrame = 0;
-fs::path gShots, gScript;
 int32_t gLeaveTestScreen = 0;
-
-void Key(const char *keysym, int32_t frame, int32_t at) {
-    if (frame == at) testsupport::xsendkey(gWindow, keysym, true);
-    if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
-}
 
 // The button is held long enough that a loaded machine still shows it to a frame (over the
 // strip a held button never clicks twice).
-void Click(int32_t x, int32_t y, int32_t frame, int32_t at) {
-    if (frame == at) testsupport::xmovepointer(gWindow, x, y);
-    if (frame == at + 10) testsupport::xsendbutton(gWindow, x, y, 1, true);
-    if (frame == at + 36) testsupport::xsendbutton(gWindow, x, y, 1, false);
-}
-
-void Shot(const char *name, int32_t frame, int32_t at) {
-    if (frame != at) return;
-    std::printf("slot %d at frame %d\n", FESCREEN_GetCurrent(), frame);
-    const std::string command =
-        "/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'";
-    std::system(command.c_str());
-}
-
 void Hand() {
     const int32_t f = ++gFrame;
     // The menu strip: "STATS" taken with the pointer, then the keys.
-    Click(2 * 60, 2 * 225, f, 40);
-    Key("Down", f, 80);
-    Key("Down", f, 100);
-    Key("Down", f, 120);
-    Shot("menu_stats.png", f, 140);
-    Key("Return", f, 150);
+    gUser.click(2 * 60, 2 * 225, f, 40);
+    gUser.key("Down", f, 80);
+    gUser.key("Down", f, 100);
+    gUser.key("Down", f, 120);
+    gUser.shot("menu_stats.png", f, 140);
+    gUser.key("Return", f, 150);
     // "GAME"/"MODE", "PLAYOFF" during the season: the confirmation, answered "NO".
-    Click(2 * 160, 2 * 225, f, 180);
-    Key("Down", f, 230);
-    Key("Down", f, 250);
-    Key("Return", f, 270);
-    Shot("menu_confirm.png", f, 300);
-    Key("Escape", f, 320);
+    gUser.click(2 * 160, 2 * 225, f, 180);
+    gUser.key("Down", f, 230);
+    gUser.key("Down", f, 250);
+    gUser.key("Return", f, 270);
+    gUser.shot("menu_confirm.png", f, 300);
+    gUser.key("Escape", f, 320);
     if (f == 360) gLeaveTestScreen = 1;
     // The options: the page row, then the credits; back to the options and out.
-    Key("Down", f, 430);
-    Shot("options.png", f, 450);
-    Key("Up", f, 470);
-    Key("Up", f, 490);
-    Key("Return", f, 510);
-    Shot("credits.png", f, 900);
-    Shot("credits_later.png", f, 2100);
-    Key("Escape", f, 2120);
-    Key("Escape", f, 2190);
+    gUser.key("Down", f, 430);
+    gUser.shot("options.png", f, 450);
+    gUser.key("Up", f, 470);
+    gUser.key("Up", f, 490);
+    gUser.key("Return", f, 510);
+    gUser.shot("credits.png", f, 900);
+    gUser.shot("credits_later.png", f, 2100);
+    gUser.key("Escape", f, 2120);
+    gUser.key("Escape", f, 2190);
     systemtask(0);
 }
 
@@ -186,12 +166,13 @@ TEST(FrameUnderXvfb, DISABLED_Child) {
     gGameOptions.gameMode = uint8_t(GameMode::Season);
     ASSERT_TRUE(testsupport::xdriveropen());
     char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
+    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gUser.window, title, sizeof title);
+         ++i)
         waitticks(5);
-    ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
-    gShots = std::getenv("FE_FRAME_DIR") ? fs::path(std::getenv("FE_FRAME_DIR")) : data.root;
-    gScript = data.root / "grab.py";
-    std::ofstream(gScript) << kXvfbGrabber;
+    ASSERT_NE(gUser.window, 0u) << "the window is not on the X screen";
+    gUser.shots = std::getenv("FE_FRAME_DIR") ? fs::path(std::getenv("FE_FRAME_DIR")) : data.root;
+    gUser.grabber = data.root / "grab.py";
+    std::ofstream(gUser.grabber) << kXvfbGrabber;
 
     FESCREEN_SetScreen(FESLOT_SEASON, TestScreen);
     gScreenList = FELIST_SEASON;

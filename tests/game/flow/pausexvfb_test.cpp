@@ -8,6 +8,7 @@
 // build on a loaded machine), so it runs under the soak (GAME_SOAK=1), not in ./test.
 // RealClock: PauseUnderXvfb
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 
 #include <gtest/gtest.h>
 
@@ -217,9 +218,8 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
 
 TEST(PauseUnderXvfb, EscapeOpensTheMenuOptionsChangeAndQuitEndsTheGame) {
     if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
-    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (Shell("xvfb-run -a true >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb cannot run here";
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GTEST_SKIP() << why;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     TempDir logs("pause_e2e_");
     const fs::path out = logs.path / "child.log";

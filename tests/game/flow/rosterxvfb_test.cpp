@@ -33,6 +33,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -54,28 +55,9 @@ namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby roster screens test";
 
-uint64_t gWindow = 0;
+XvfbUser gUser;
 int32_t gFrame = 0, gSlot = 0, gEntered = 0;
-fs::path gShots, gScript;
 std::vector<uint8_t> gStockLeague; // the block as the stock rosters left it
-
-void Key(const char *keysym, int32_t frame, int32_t at) {
-    if (frame == at) testsupport::xsendkey(gWindow, keysym, true);
-    if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
-}
-
-void Click(int32_t x, int32_t y, int32_t frame, int32_t at) {
-    if (frame == at) testsupport::xmovepointer(gWindow, x, y);
-    if (frame == at + 10) testsupport::xsendbutton(gWindow, x, y, 1, true);
-    if (frame == at + 36) testsupport::xsendbutton(gWindow, x, y, 1, false);
-}
-
-void Shot(const char *name, int32_t frame, int32_t at) {
-    if (frame != at) return;
-    const std::string command =
-        "/usr/bin/python3 '" + gScript.string() + "' '" + (gShots / name).string() + "'";
-    std::system(command.c_str());
-}
 
 int32_t TeamOf(int32_t id) {
     uint8_t team = 0, slot = 0;
@@ -101,9 +83,9 @@ void Press(const char *keysym, int32_t f) {
     const int32_t since = f - gStageFrame;
     if (since >= 20 && since % 60 == 20) {
         if (since > 20) ++gRetries;
-        testsupport::xsendkey(gWindow, keysym, true);
+        testsupport::xsendkey(gUser.window, keysym, true);
     }
-    if (since >= 26 && since % 60 == 26) testsupport::xsendkey(gWindow, keysym, false);
+    if (since >= 26 && since % 60 == 26) testsupport::xsendkey(gUser.window, keysym, false);
 }
 
 // Once a frame, from the menu music's service: the keys by the screen's stage.
@@ -121,21 +103,21 @@ void Hand() {
     if (slot == FESLOT_CREATEPLAYER) {
         const char *keys[] = {"z", "e", "d", "space", "q"};
         for (int32_t i = 0; i < 5; ++i)
-            Key(keys[i], f, 60 + 16 * i);
-        Shot("create_name.png", f, 150);
+            gUser.key(keys[i], f, 60 + 16 * i);
+        gUser.shot("create_name.png", f, 150);
         if (f == 150) NextStage(f);
         if (gStage == 1) Press("Return", f); // until the screen is left
     } else if (slot == FESLOT_TRADE) {
-        Shot("trade_freeagents.png", f, 60);
-        Key("Control_L", f, 80); // the created player for team 0's first catcher
+        gUser.shot("trade_freeagents.png", f, 60);
+        gUser.key("Control_L", f, 80); // the created player for team 0's first catcher
         if (f == 120)
             std::printf("traded: created player on team %d, stock edited %d\n", TeamOf(826),
                         int(gGameOptions.rostersEdited));
-        Shot("trade_made.png", f, 130);
+        gUser.shot("trade_made.png", f, 130);
         // CLEAR TRADES: the strip's second column of two; "YES" with the key.
-        Click(2 * (160 + FEMENU_ColumnOffset(2, 1)), 2 * 225, f, 150);
-        Shot("trade_clear.png", f, 230);
-        Key("Return", f, 240);
+        gUser.click(2 * (160 + FEMENU_ColumnOffset(2, 1)), 2 * 225, f, 150);
+        gUser.shot("trade_clear.png", f, 230);
+        gUser.key("Return", f, 240);
         if (f == 300) {
             std::printf("cleared: created player on team %d, stock edited %d, block same %d\n",
                         TeamOf(826), int(gGameOptions.rostersEdited),
@@ -145,11 +127,11 @@ void Hand() {
         }
         if (gStage == 1) Press("Escape", f); // until the screen is left
     } else if (slot == FESLOT_DRAFT) {
-        Shot("draft_question.png", f, 50);
-        Key("Left", f, 60);      // "NO"
-        Key("Control_L", f, 80); // answered: the computer fills both rosters
+        gUser.shot("draft_question.png", f, 50);
+        gUser.key("Left", f, 60);      // "NO"
+        gUser.key("Control_L", f, 80); // answered: the computer fills both rosters
         if (f == 100) std::printf("draft answered: sound %d\n", gLastSound);
-        Shot("draft_cpu.png", f, 100);
+        gUser.shot("draft_cpu.png", f, 100);
     }
     systemtask(0);
 }
@@ -225,13 +207,14 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
     seedrandom(5);
     ASSERT_TRUE(testsupport::xdriveropen());
     char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
+    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gUser.window, title, sizeof title);
+         ++i)
         waitticks(5);
-    ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
-    testsupport::xfocus(gWindow);
-    gShots = std::getenv("FE_ROSTER_DIR") ? fs::path(std::getenv("FE_ROSTER_DIR")) : data.root;
-    gScript = data.root / "grab.py";
-    std::ofstream(gScript) << kXvfbGrabber;
+    ASSERT_NE(gUser.window, 0u) << "the window is not on the X screen";
+    testsupport::xfocus(gUser.window);
+    gUser.shots = std::getenv("FE_ROSTER_DIR") ? fs::path(std::getenv("FE_ROSTER_DIR")) : data.root;
+    gUser.grabber = data.root / "grab.py";
+    std::ofstream(gUser.grabber) << kXvfbGrabber;
 
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, Caller);
     FESCREEN_SetScreen(FESLOT_CREATEPLAYER, CREATE_Screen);
@@ -249,24 +232,10 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
 }
 
 TEST(RosterScreensUnderXvfb, CreateTradeAndDraftWithTheKeys) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (std::system("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Python's Pillow (python3-pil) is not installed";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path out = fs::temp_directory_path() /
-                         ("roster_e2e" + std::to_string(std::random_device{}()) + ".log");
-    const std::string command =
-        "timeout -s KILL 240 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests "
-        "--gtest_filter=RosterScreensUnderXvfb.DISABLED_Child; "
-        "echo exit=$?' '" +
-        self + "' > '" + out.string() + "' 2>&1";
-    std::system(command.c_str());
-    const std::string log = ReadAll(out);
-    fs::remove(out);
+    if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string log =
+        testsupport::runselfinxvfb("RosterScreensUnderXvfb.DISABLED_Child", 240);
     EXPECT_NE(log.find("retries "), std::string::npos) << log;
     EXPECT_NE(log.find("created: id 826 name 'zed q' team 35"), std::string::npos) << log;
     EXPECT_NE(log.find("free agents: 51, first id 826"), std::string::npos) << log;

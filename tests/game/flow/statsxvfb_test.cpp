@@ -38,6 +38,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -324,22 +325,9 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
 }
 
 TEST(StatScreensUnderXvfb, EachScreenFromItsMenuItemAndTheScoutingViewFromEach) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (std::system("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot run here";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path out =
-        fs::temp_directory_path() / ("stats_e2e" + std::to_string(std::random_device{}()) + ".log");
-    const std::string command =
-        "timeout -s KILL 240 xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'SDL_VIDEODRIVER=x11 "
-        "\"$0\" --gtest_also_run_disabled_tests "
-        "--gtest_filter=StatScreensUnderXvfb.DISABLED_Child; "
-        "echo exit=$?' '" +
-        self + "' > '" + out.string() + "' 2>&1";
-    std::system(command.c_str());
-    const std::string log = ReadAll(out);
-    fs::remove(out);
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("StatScreensUnderXvfb.DISABLED_Child", 240);
     // The club grid's third column, third place; sorted by nothing; left from the grid.
     EXPECT_NE(log.find("statinfo club -1 table '"), std::string::npos) << log;
     EXPECT_NE(log.find("leaders column 2 first 0 scope 0"), std::string::npos) << log;
