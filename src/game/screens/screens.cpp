@@ -2,6 +2,7 @@
 
 #include "game/frontend/fescreen.h"
 #include "game/screens/credits.h"
+#include "game/screens/derbysetup.h"
 #include "game/screens/options.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
@@ -13,4 +14,6 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMINFO, FESTADINFO_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
+    // The home run derby.
+    FESCREEN_SetScreen(FESLOT_DERBYSETUP, DERBYSCR_Setup);
 }
