@@ -2,6 +2,7 @@
 
 #include "game/frontend/fescreen.h"
 #include "game/screens/credits.h"
+#include "game/screens/derbyctrl.h"
 #include "game/screens/derbysetup.h"
 #include "game/screens/options.h"
 #include "game/screens/stadinfo.h"
@@ -16,4 +17,5 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
     // The home run derby.
     FESCREEN_SetScreen(FESLOT_DERBYSETUP, DERBYSCR_Setup);
+    FESCREEN_SetScreen(FESLOT_CONTROLLERS, DERBYCTRL_Screen);
 }
