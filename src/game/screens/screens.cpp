@@ -3,6 +3,7 @@
 #include "game/frontend/fescreen.h"
 #include "game/screens/credits.h"
 #include "game/screens/derbyctrl.h"
+#include "game/screens/derbyresults.h"
 #include "game/screens/derbysetup.h"
 #include "game/screens/options.h"
 #include "game/screens/stadinfo.h"
@@ -18,4 +19,6 @@ void SCREENS_Install() {
     // The home run derby.
     FESCREEN_SetScreen(FESLOT_DERBYSETUP, DERBYSCR_Setup);
     FESCREEN_SetScreen(FESLOT_CONTROLLERS, DERBYCTRL_Screen);
+    FESCREEN_SetScreen(FESLOT_DERBYRESULTS, DERBYSCR_Results);
+    FESCREEN_SetScreen(FESLOT_DERBYRECORDS, DERBYSCR_Records);
 }
