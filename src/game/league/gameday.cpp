@@ -336,6 +336,14 @@ void LINEUP_VaryAtSetup(int teamA, int teamB) {
     sVaried[1] = teamB;
 }
 
+namespace {
+void (*gDerbyTables)(const uint8_t list[22]) = nullptr;
+} // namespace
+
+void LINEUP_UseDerbyTables(void (*copy)(const uint8_t list[22])) {
+    gDerbyTables = copy;
+}
+
 void LINEUP_SetupDerbyGame(const uint8_t list[22]) {
     MatchStatsArea *stats = STATS_Area();
     stats->sideTeam[0] = 0;
@@ -344,6 +352,7 @@ void LINEUP_SetupDerbyGame(const uint8_t list[22]) {
     LINEUP_FillSide(0, stats->sideTeam[0]);
     LINEUP_FillSide(1, stats->sideTeam[1]);
     LINEUP_PrepareSides(2);
+    if (gDerbyTables) gDerbyTables(list);
     MatchLineupArea &a = Area();
     const int count = list[0] < 5 ? list[0] : 5;
     for (int i = 0; i < count; i++) {

@@ -312,6 +312,12 @@ TEST_F(DerbySetupScreen, KeysEnterTwoBattersAndStartCompactsThemIntoTheGame) {
     EXPECT_EQ(gDerbyEntries.present[2], 0);
     EXPECT_EQ(gDerbyEntries.team[1], 0);
     EXPECT_NE(gDerbyEntries.slot[0], gDerbyEntries.slot[1]) << "the former entrant 2 moved up";
+    // The game's derby tables take the list.
+    EXPECT_EQ(gMatch.derby.count, 2);
+    EXPECT_EQ(gMatch.derby.outs, DERBY_OUTS);
+    EXPECT_EQ(gMatch.derby.slot[1], gDerbyEntries.slot[1]);
+    EXPECT_EQ(gMatch.derby.present[1], 1);
+    EXPECT_EQ(gMatch.derby.present[2], 0);
 
     // Back from the controllers keeps them; back from here forgets them next time.
     Record().script.clear();
