@@ -49,6 +49,8 @@ void LINEUP_SetupDerbyGame(const uint8_t list[22]);
 // Where LINEUP_SetupDerbyGame hands the list to the derby tables of the in-game state, which
 // stands above the league: the in-game block installs its copy (MATCH_UseAreas); null none.
 void LINEUP_UseDerbyTables(void (*copy)(const uint8_t list[22]));
-// Practice: both sides take the practice team and are prepared. Which field player the practice
-// player replaces is the practice chain's.
-void LINEUP_SetupPracticeGame(int team);
+// Practice: both sides take the practice team and are prepared; then the practising player (his
+// roster slot) takes a field place on each side by the practice kind: the pitcher's for
+// pitching practice (kinds 2 and 3), his own position's for fielding practice (6), where a
+// pitcher, catcher or designated hitter fields at short. Other kinds place nobody.
+void LINEUP_SetupPracticeGame(int team, int kind, int slot);

@@ -6,6 +6,7 @@
 #include "game/screens/derbyresults.h"
 #include "game/screens/derbysetup.h"
 #include "game/screens/options.h"
+#include "game/screens/practice.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
 #include "game/screens/teamsel.h"
@@ -21,4 +22,7 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_CONTROLLERS, DERBYCTRL_Screen);
     FESCREEN_SetScreen(FESLOT_DERBYRESULTS, DERBYSCR_Results);
     FESCREEN_SetScreen(FESLOT_DERBYRECORDS, DERBYSCR_Records);
+    // Practice.
+    FESCREEN_SetScreen(FESLOT_PRACTICE, PRACSCR_Info);
+    FESCREEN_SetScreen(FESLOT_PRACTICEPOSITIONS, PRACSCR_Setup);
 }
