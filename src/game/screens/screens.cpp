@@ -6,6 +6,7 @@
 #include "game/screens/derbyresults.h"
 #include "game/screens/derbysetup.h"
 #include "game/screens/options.h"
+#include "game/screens/positions.h"
 #include "game/screens/practice.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
@@ -22,6 +23,8 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_CONTROLLERS, DERBYCTRL_Screen);
     FESCREEN_SetScreen(FESLOT_DERBYRESULTS, DERBYSCR_Results);
     FESCREEN_SetScreen(FESLOT_DERBYRECORDS, DERBYSCR_Records);
+    // The fielding positions a side's controllers share.
+    FESCREEN_SetScreen(FESLOT_POSITIONS, POSITIONS_Screen);
     // Practice.
     FESCREEN_SetScreen(FESLOT_PRACTICE, PRACSCR_Info);
     FESCREEN_SetScreen(FESLOT_PRACTICEPOSITIONS, PRACSCR_Setup);
