@@ -5,6 +5,7 @@
 #include "game/frontend/feservices.h"
 #include "game/league/statrecords.h"
 #include "game/play/matchstate.h"
+#include "lib/gfx/display.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
@@ -276,12 +277,17 @@ protected:
         gMatch = MatchState{};
         gDerbyEntries = DerbyEntryList{};
         std::memset(gLeague.derby, 0xFF, sizeof gLeague.derby); // no records
+        // The frame takes the interface colours of a 16-bit display.
+        savedDepth = screendepthbits;
+        screendepthbits = 16;
     }
     void TearDown() override {
+        screendepthbits = savedDepth;
         league.reset();
         ScreenTest::TearDown();
     }
     std::unique_ptr<LeagueFixture> league;
+    int32_t savedDepth = 0;
 };
 
 TEST_F(DerbySetupScreen, KeysEnterTwoBattersAndStartCompactsThemIntoTheGame) {
@@ -312,6 +318,18 @@ TEST_F(DerbySetupScreen, KeysEnterTwoBattersAndStartCompactsThemIntoTheGame) {
     EXPECT_EQ(gDerbyEntries.present[2], 0);
     EXPECT_EQ(gDerbyEntries.team[1], 0);
     EXPECT_NE(gDerbyEntries.slot[0], gDerbyEntries.slot[1]) << "the former entrant 2 moved up";
+    // The last picture: the entrant list in focus, its cursor on the third row.
+    auto highlighted = [this](int32_t row) {
+        int32_t hits = 0, all = 0;
+        for (int32_t y = 2 * (102 + 10 * row); y < 2 * (112 + 10 * row); ++y)
+            for (int32_t x = 2 * 186; x < 2 * 295; ++x, ++all) {
+                const uint8_t *p = page->pixels + page->rowtable[y] + page->columntable[x];
+                hits += uint16_t(p[0] | p[1] << 8) == gFEInterfaceColours.highlight;
+            }
+        return double(hits) / all;
+    };
+    EXPECT_GT(highlighted(2), 0.5);
+    EXPECT_LT(highlighted(0), 0.1);
     // The game's derby tables take the list.
     EXPECT_EQ(gMatch.derby.count, 2);
     EXPECT_EQ(gMatch.derby.outs, DERBY_OUTS);
