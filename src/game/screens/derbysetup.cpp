@@ -216,6 +216,21 @@ void DERBYSCR_LoadList(DerbySetupState *s, const DerbyLeagueLeaders &leaders) {
     s->redraw = 1;
 }
 
+void DERBYSCR_SetClubPosition(DerbySetupState *s, const DerbyLeagueLeaders &leaders,
+                              int32_t position) {
+    position = std::clamp(position, 0, 4);
+    if (position != s->position) setclub(s, leaders, s->tab, position);
+}
+
+void DERBYSCR_SetListTop(DerbySetupState *s, int32_t top) {
+    if (s->focus == DERBYFOCUS_CLUB) return;
+    s->top = std::clamp(top, 0, std::max(0, s->players - DERBY_LISTROWS));
+    s->cursor = std::clamp(s->cursor, s->top,
+                           std::max(s->top, std::min(s->players, s->top + DERBY_LISTROWS) - 1));
+    s->listFraction = fraction(s->top, s->players - DERBY_LISTROWS);
+    s->redraw = 1;
+}
+
 int32_t DERBYSCR_CountEntrants(const DerbyEntryList &entries) {
     int32_t n = 0;
     for (int32_t i = 0; i < DERBY_ENTRANTS; ++i)
@@ -365,6 +380,7 @@ void DERBYSCR_LeaveForward(DerbyEntryList *e) {
 #include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/league/leaders.h"
 #include "lib/gfx/zone.h"
@@ -407,15 +423,27 @@ void freeart(Art &art) {
     FEART_FreeScreenArchive();
 }
 
-void slider(int32_t x, int32_t y, int32_t w, int32_t h, int32_t fraction, bool across) {
-    FEDRAW_FillRect(x, y, w, h, gFEInterfaceColours.frame);
-    if (across)
-        FEDRAW_FillRect(x + (w - 10) * fraction / 65535, y, 10, h, gFEInterfaceColours.highlight);
-    else
-        FEDRAW_FillRect(x, y + (h - 10) * fraction / 65535, w, 10, gFEInterfaceColours.highlight);
+struct Sliders {
+    Slider club, list;
+};
+
+void makesliders(Sliders &sl) {
+    FESLIDER_Init(&sl.club, 22, 180, 150, gFEInterfaceColours.frame, gFEInterfaceColours.highlight,
+                  4, 1);
+    FESLIDER_Init(&sl.list, 150, 102, 50, gFEInterfaceColours.frame, gFEInterfaceColours.highlight,
+                  0, 0);
+    FEWIDGET_Enable(&sl.club);
+    FEWIDGET_Enable(&sl.list);
 }
 
-void draw(const DerbySetupState &s, const DerbyEntryList &e, const Art &art) {
+// The sliders follow what the keys and clicks did.
+void syncsliders(Sliders &sl, const DerbySetupState &s) {
+    FESLIDER_SetPos(&sl.club, s.position);
+    FESLIDER_SetRange(&sl.list, std::max(0, s.players - DERBY_LISTROWS));
+    FESLIDER_SetPos(&sl.list, s.top);
+}
+
+void draw(const DerbySetupState &s, const DerbyEntryList &e, const Art &art, const Sliders &sl) {
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, 40, 320, 170, 0);
     int32_t team = DERBYSCR_TabTeam(s.tab, s.position);
@@ -464,8 +492,8 @@ void draw(const DerbySetupState &s, const DerbyEntryList &e, const Art &art) {
     }
     FEDRAW_FillRect(37, 194, 90, 10, gFEInterfaceColours.frame2);
     FETEXT_PrintColour(40, 195, s.focus == DERBYFOCUS_CLUB ? "PLAYERS" : "CLUBS", kWhite);
-    slider(22, 180, 150, 6, s.clubFraction, true);
-    slider(150, 102, 6, 50, s.listFraction, false);
+    FESLIDER_Draw(&sl.club);
+    if (s.focus != DERBYFOCUS_CLUB) FESLIDER_Draw(&sl.list);
     FEMENU_EndDraw();
 }
 
@@ -489,6 +517,9 @@ void DERBYSCR_Setup(int32_t) {
     Art art;
     loadart(art);
     FESCREEN_Enter(FEART_ScreenArchive());
+    Sliders sliders{};
+    makesliders(sliders);
+    syncsliders(sliders, s);
     FEMENU_Setup(FESLOT_DERBYSETUP, 1);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
@@ -501,7 +532,11 @@ void DERBYSCR_Setup(int32_t) {
         FEMENU_Update(input, &result, &exitCounter);
         FESCREEN_FadeLevel(input, &done, &exitCounter);
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
-            int32_t x = -1, y = -1, outcome = DERBYSETUP_NONE;
+            int32_t x = -1, y = -1, outcome = DERBYSETUP_NONE, value = 0;
+            if (FESLIDER_Update(&sliders.club, input, &value))
+                DERBYSCR_SetClubPosition(&s, leaders, value);
+            if (s.focus != DERBYFOCUS_CLUB && FESLIDER_Update(&sliders.list, input, &value))
+                DERBYSCR_SetListTop(&s, value);
             if (FEPAD_TakeClick(input, &x, &y))
                 outcome = DERBYSCR_Click(&s, leaders, &gDerbyEntries, x / 2, y / 2);
             else
@@ -521,7 +556,8 @@ void DERBYSCR_Setup(int32_t) {
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (s.redraw) {
-            draw(s, gDerbyEntries, art);
+            syncsliders(sliders, s);
+            draw(s, gDerbyEntries, art, sliders);
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);

@@ -79,6 +79,11 @@ int32_t DERBYSCR_Button(DerbySetupState *s, const DerbyLeagueLeaders &leaders,
 // A click at half-resolution (x, y).
 int32_t DERBYSCR_Click(DerbySetupState *s, const DerbyLeagueLeaders &leaders,
                        DerbyEntryList *entries, int32_t x, int32_t y);
+// The sliders: the club slider sets the club position (0..4); the player slider (value: the
+// first row in view, 0..players - 5) moves the view and keeps the cursor inside it.
+void DERBYSCR_SetClubPosition(DerbySetupState *s, const DerbyLeagueLeaders &leaders,
+                              int32_t position);
+void DERBYSCR_SetListTop(DerbySetupState *s, int32_t top);
 int32_t DERBYSCR_CountEntrants(const DerbyEntryList &entries);
 // Leaving forward: the count into byte 0 and the options, the present entrants moved to the
 // front in their order, the game's derby set up.

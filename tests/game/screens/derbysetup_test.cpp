@@ -240,6 +240,37 @@ TEST_F(DerbySetupRules, ClubsOfThreeFiveAndSixPlayers) {
     }
 }
 
+TEST_F(DerbySetupRules, TheSlidersSetTheClubAndTheViewWithTheCursorInside) {
+    ShrinkClub(5, 8);
+    ShrinkClub(6, 2);
+    DERBYSCR_BuildLeagueLeaders(&leaders);
+    DerbySetupState s;
+    s.tab = 5;
+    DERBYSCR_LoadList(&s, leaders);
+    ASSERT_EQ(s.players, 8);
+    DERBYSCR_SetListTop(&s, 2);
+    EXPECT_EQ(s.top, 0) << "the club panel has no list to scroll";
+    s.focus = DERBYFOCUS_PLAYERS;
+    DERBYSCR_SetListTop(&s, 2);
+    EXPECT_EQ(s.top, 2);
+    EXPECT_EQ(s.cursor, 2) << "the cursor comes into the view";
+    EXPECT_EQ(s.listFraction, 2 * 65535 / 3);
+    s.cursor = 6;
+    DERBYSCR_SetListTop(&s, 9);
+    EXPECT_EQ(s.top, 3) << "at most players - 5";
+    EXPECT_EQ(s.cursor, 6);
+    DERBYSCR_SetListTop(&s, 0);
+    EXPECT_EQ(s.cursor, 4) << "the view's last row";
+    DERBYSCR_SetClubPosition(&s, leaders, 7);
+    EXPECT_EQ(s.position, 4);
+    DERBYSCR_SetClubPosition(&s, leaders, 1);
+    EXPECT_EQ(s.players, 2);
+    DERBYSCR_SetListTop(&s, 3);
+    EXPECT_EQ(s.top, 0);
+    EXPECT_EQ(s.cursor, 0);
+    EXPECT_EQ(s.listFraction, 0);
+}
+
 TEST_F(DerbySetupRules, ClicksOnTabsRowsAndEntrants) {
     DERBYSCR_BuildLeagueLeaders(&leaders);
     DerbySetupState s;
