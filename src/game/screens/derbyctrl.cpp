@@ -110,6 +110,7 @@ void DERBYCTRL_Leave(const DerbyCtrlState &s, DerbyEntryList *entries, bool back
 #include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
+#include "game/frontend/pict.h"
 #include "game/league/namefit.h"
 #include "game/league/roster.h"
 #include "game/league/statrecords.h"
@@ -129,7 +130,20 @@ struct Art {
     ShapeRef pads[DERBYCTRL_DEVICES];
     ShapeRef logos[33];
     void *logoArchive = nullptr;
+    // Each entrant's picture, loaded the first time his row holds the cursor.
+    void *banks[DERBY_ENTRANTS] = {};
+    const shape *pictures[DERBY_ENTRANTS] = {};
+    bool tried[DERBY_ENTRANTS] = {};
 };
+
+void loadpicture(Art &art, const DerbyEntryList &e, int32_t entrant) {
+    if (entrant < 0 || entrant >= DERBY_ENTRANTS || !e.present[entrant] || art.tried[entrant])
+        return;
+    art.tried[entrant] = true;
+    int32_t kind = 0;
+    PICT_LoadPlayer(&art.banks[entrant], &art.pictures[entrant], e.team[entrant], e.slot[entrant],
+                    &kind);
+}
 
 void loadart(Art &art) {
     FEART_OpenScreenArchive(kArchive);
@@ -170,6 +184,7 @@ void draw(const DerbyCtrlState &s, const DerbyEntryList &e, const Art &art) {
             FEDRAW_Shape(art.logos[e.team[row]].s, kRowX + 124, y);
     }
     if (e.present[s.cursor]) {
+        if (art.pictures[s.cursor]) FEDRAW_Shape(art.pictures[s.cursor], 200, 76);
         const int32_t team = e.team[s.cursor], slot = e.slot[s.cursor];
         BattingStatRecord rec{};
         ROSTER_GetBattingStats(team, slot, &rec, 0);
@@ -204,6 +219,10 @@ void DERBYCTRL_Screen(int32_t) {
 
     int32_t done = 0, exitCounter = -1, result = 0, leave = DERBYCTRL_NONE;
     while (!done) {
+        if (!art.tried[s.cursor]) {
+            loadpicture(art, gDerbyEntries, s.cursor);
+            s.redraw = 1;
+        }
         readpresence(&s);
         FEPAD_Read(input);
         FEMENU_UpdateModal(input);
@@ -241,6 +260,8 @@ void DERBYCTRL_Screen(int32_t) {
         waitticks(1);
     }
     if (art.logoArchive) purgemem(art.logoArchive);
+    for (void *&bank : art.banks)
+        PICT_Free(&bank);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     DERBYCTRL_Leave(s, &gDerbyEntries, leave == DERBYCTRL_BACK);
