@@ -5,9 +5,11 @@
 #include "game/league/gameday.h"
 #include "game/league/lineup.h"
 #include "game/league/roster.h"
+#include "game/league/statrank.h"
 #include "game/play/matchstate.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -51,8 +53,63 @@ const PracOptionRow kFielding[] = {
     {"DIFFICULTY", 3, kLevels, kLevelValues},
 };
 
-// The statistics pages' last page by kind.
-constexpr int32_t kLastPage[3] = {14, 26, 2};
+// The statistic categories beside the lists, by kind: (statistic number, heading).
+struct Category {
+    int32_t stat;
+    const char *label;
+};
+const Category kPitchingStats[] = {
+    {STAT_GAMESASPITCHER, "GPIT"},
+    {STAT_DL, "DL"},
+    {STAT_WINS, "W"},
+    {STAT_LOSSES, "L"},
+    {STAT_WINPCT, "PCT"},
+    {STAT_COMPLETEGAMES, "CG"},
+    {STAT_SHUTOUTS, "SHUT"},
+    {STAT_QUALITYSTARTS, "QS"},
+    {STAT_SAVES, "SV"},
+    {STAT_BLOWNSAVES, "BSV"},
+    {STAT_INNINGS, "IP"},
+    {STAT_HITSPER9, "H/9"},
+    {STAT_WALKSALLOWED, "PBoB"},
+    {STAT_SECONDWALKSALLOWED, "WALKS"},
+    {STAT_HITBATSMEN2, "HBP"},
+    {STAT_ERA, "ERA"},
+};
+const Category kBattingStats[] = {
+    {STAT_AVERAGE, "AVG"},
+    {STAT_ATBATS, "AB"},
+    {STAT_ONBASE, "OBP"},
+    {STAT_SLUGGING, "SLG"},
+    {STAT_RUNS, "R"},
+    {STAT_HOMERUNS, "HR"},
+    {STAT_HITS, "H"},
+    {STAT_DOUBLES, "2B"},
+    {STAT_TRIPLES, "3B"},
+    {STAT_TOTALBASES, "TB"},
+    {STAT_RBI, "RBI"},
+    {STAT_AVGSCORINGPOS, "BARSP"},
+    {STAT_STRIKEOUTS, "SO"},
+    {STAT_SACFLIES, "Sac F"},
+    {STAT_SACBUNTS, "Sac B"},
+    {STAT_WALKS, "BoB"},
+    {STAT_SECONDWALKS, "WALKS"},
+    {STAT_STOLENBASES, "SB"},
+};
+const Category kFieldingStats[] = {
+    {STAT_PUTOUTS, "PO"}, {STAT_ASSISTS, "A"}, {STAT_ERRORS, "E"}, {STAT_FIELDINGPCT, "FLD%"}};
+
+struct CategoryTable {
+    const Category *rows;
+    int32_t count;
+};
+CategoryTable categories(int32_t kind) {
+    switch (kind) {
+    case PRACKIND_BATTING: return {kBattingStats, int32_t(std::size(kBattingStats))};
+    case PRACKIND_FIELDING: return {kFieldingStats, int32_t(std::size(kFieldingStats))};
+    default: return {kPitchingStats, int32_t(std::size(kPitchingStats))};
+    }
+}
 
 // Practice parks by club: flag 0 the park of stadium 11, flag 1 that of 23.
 constexpr uint8_t kPracticeParkFlag[PRAC_CLUBS] = {0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1,
@@ -203,7 +260,8 @@ int32_t PRACSCR_Keys(PracSetupState *s, int32_t word) {
     }
     case FEBTN_PAGELEFT:
     case FEBTN_PAGERIGHT:
-        s->page = std::clamp(s->page + (word == FEBTN_PAGELEFT ? -1 : 1), 0, kLastPage[s->kind]);
+        s->page =
+            std::clamp(s->page + (word == FEBTN_PAGELEFT ? -1 : 1), 0, PRACSCR_LastPage(s->kind));
         s->lastSound = FESOUND_STEP;
         s->redraw = 1;
         break;
@@ -279,6 +337,19 @@ void PRACSCR_WriteParameters(const PracSetupState &s, int32_t slot, int32_t devi
         out->spread = uint8_t(PRACSCR_Value(s, 2));
         break;
     }
+}
+
+int32_t PRACSCR_StatColumn(int32_t kind, int32_t page, int32_t column, const char **label) {
+    const CategoryTable t = categories(kind);
+    const int32_t i = page + column;
+    if (label) *label = "";
+    if (page < 0 || column < 0 || column > 1 || i >= t.count) return -1;
+    if (label) *label = t.rows[i].label;
+    return t.rows[i].stat;
+}
+
+int32_t PRACSCR_LastPage(int32_t kind) {
+    return categories(kind).count - 2;
 }
 
 int32_t PRACSCR_Stadium(int32_t club) {
@@ -362,6 +433,27 @@ void drawsetup(const PracSetupState &s) {
         const int32_t pos = positionof(s.club, slot);
         FETEXT_PrintColour(158, y + 2, pos >= 0 && pos < 10 ? kPositions[pos] : "", kWhite);
         FETEXT_PrintColour(178, y + 2, fitted, kWhite);
+        BattingStatRecord batting{};
+        PitchingStatRecord pitching{};
+        PlayerInfo info{};
+        const int32_t stock = gGameOptions.leagueKind == uint8_t(LeagueKind::Season) ? 0 : 1;
+        ROSTER_GetBattingStats(s.club, slot, &batting, stock);
+        ROSTER_GetPitchingStats(s.club, slot, &pitching, stock);
+        ROSTER_GetPlayerInfo(s.club, slot, &info);
+        for (int32_t column = 0; column < 2; ++column) {
+            const int32_t stat = PRACSCR_StatColumn(s.kind, s.page, column, nullptr);
+            if (stat < 0) continue;
+            char text[32] = {};
+            int32_t value = 0;
+            STATS_FormatStat(text, stat, &batting, pos == 1 ? &pitching : nullptr, &info, &value,
+                             SPLIT_ALL);
+            FETEXT_PrintColour(272 + 26 * column - FETEXT_Width(text), y + 2, text, kWhite);
+        }
+    }
+    for (int32_t column = 0; column < 2; ++column) {
+        const char *label = "";
+        PRACSCR_StatColumn(s.kind, s.page, column, &label);
+        FETEXT_PrintColour(272 + 26 * column - FETEXT_Width(label), 64, label, kWhite);
     }
     // The club row and the options.
     int32_t rows = 0, shown = 0;

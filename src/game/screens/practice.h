@@ -76,6 +76,11 @@ int32_t PRACSCR_Value(const PracSetupState &s, int32_t r);
 // further options in order; the practising device.
 void PRACSCR_WriteParameters(const PracSetupState &s, int32_t slot, int32_t device,
                              PracticeBlock *out);
+// The statistic beside the list in column 0 or 1 of a page (page p shows categories p and
+// p + 1): its number (STATS_FormatStat's) and its heading; -1 past the kind's table.
+int32_t PRACSCR_StatColumn(int32_t kind, int32_t page, int32_t column, const char **label);
+// The kind's last statistics page.
+int32_t PRACSCR_LastPage(int32_t kind);
 // The park a club practises in: 11 or 23.
 int32_t PRACSCR_Stadium(int32_t club);
 

@@ -5,6 +5,7 @@
 #include "game/frontend/feservices.h"
 #include "game/league/gameday.h"
 #include "game/league/lineup.h"
+#include "game/league/statrank.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
 #include "screenfixture.h"
@@ -200,6 +201,30 @@ TEST_F(PracticeRules, AnEmptyFieldingListRefusesStartAndClicksStayInTheList) {
     EXPECT_EQ(s.lastSound, FESOUND_ROW);
     EXPECT_EQ(PRACSCR_Keys(&s, FEBTN_ACCEPT), PRAC_START);
     EXPECT_EQ(PRACSCR_ChosenSlot(s), s.list[2]);
+}
+
+TEST(PracticeStatistics, EachPageShowsTwoCategoriesOfItsKind) {
+    struct Case {
+        int32_t kind, page, column, stat;
+        const char *label;
+    };
+    const Case cases[] = {
+        {PRACKIND_PITCHING, 0, 0, STAT_GAMESASPITCHER, "GPIT"},
+        {PRACKIND_PITCHING, 14, 1, STAT_ERA, "ERA"},
+        {PRACKIND_PITCHING, 13, 0, STAT_SECONDWALKSALLOWED, "WALKS"},
+        {PRACKIND_BATTING, 0, 1, STAT_ATBATS, "AB"},
+        {PRACKIND_BATTING, 16, 1, STAT_STOLENBASES, "SB"},
+        {PRACKIND_FIELDING, 2, 1, STAT_FIELDINGPCT, "FLD%"},
+        {PRACKIND_FIELDING, 3, 1, -1, ""},
+    };
+    for (const Case &c : cases) {
+        const char *label = nullptr;
+        EXPECT_EQ(PRACSCR_StatColumn(c.kind, c.page, c.column, &label), c.stat)
+            << c.kind << "," << c.page;
+        EXPECT_STREQ(label, c.label) << c.kind << "," << c.page;
+    }
+    EXPECT_EQ(PRACSCR_LastPage(PRACKIND_PITCHING), 14);
+    EXPECT_EQ(PRACSCR_LastPage(PRACKIND_FIELDING), 2);
 }
 
 TEST(PracticeParks, ClubsPractiseInParks11And23) {
