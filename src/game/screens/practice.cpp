@@ -298,6 +298,47 @@ void PRACSCR_ClickRow(PracSetupState *s, int32_t r) {
     s->redraw = 1;
 }
 
+void PRACSCR_Click(PracSetupState *s, int32_t x, int32_t y) {
+    auto in = [x, y](int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+        return x > rx && x < rx + rw && y > ry && y < ry + rh;
+    };
+    s->lastSound = 0;
+    for (int32_t r = 0; r < PRAC_LISTROWS; ++r)
+        if (in(156, 77 + 14 * r, 143, 13)) {
+            PRACSCR_ClickRow(s, r);
+            return;
+        }
+    int32_t rows = 0, shown = 0;
+    PRACSCR_Options(s->kind, &rows, &shown);
+    const int32_t secondArrow = s->kind == PRACKIND_PITCHING ? 113 : 139;
+    for (int32_t r = 0; r < shown; ++r) {
+        const int32_t arrowY = 149 + 14 * r;
+        const int32_t word = in(71, arrowY, 12, 12)            ? FEBTN_RIGHT
+                             : in(secondArrow, arrowY, 12, 12) ? FEBTN_LEFT
+                                                               : 0;
+        if (word) {
+            s->focus = PRACFOCUS_OPTIONS;
+            s->optionRow = r;
+            PRACSCR_Keys(s, word);
+            return;
+        }
+    }
+    for (int32_t r = 0; r < shown; ++r)
+        if (in(8, 147 + 13 * r, 148, 13)) {
+            s->focus = PRACFOCUS_OPTIONS;
+            s->optionRow = r;
+            s->lastSound = FESOUND_ROW;
+            s->redraw = 1;
+            return;
+        }
+    if (in(38, 91, 80, 13)) {
+        s->focus = PRACFOCUS_OPTIONS;
+        s->optionRow = shown;
+        s->lastSound = FESOUND_ROW;
+        s->redraw = 1;
+    }
+}
+
 int32_t PRACSCR_ChosenSlot(const PracSetupState &s) {
     // The player shown under the cursor, whichever list it is (pitchers too).
     return s.cursor >= 0 && s.cursor < s.count ? s.list[s.cursor] : -1;
@@ -585,9 +626,10 @@ void PRACSCR_Setup(int32_t slot) {
             }
         } else if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
             int32_t x = -1, y = -1;
-            if (FEPAD_TakeClick(input, &x, &y))
-                for (int32_t r = 0; r < PRAC_LISTROWS; ++r)
-                    if (FEPAD_PointInRect(x, y, 156, 77 + 14 * r, 143, 13)) PRACSCR_ClickRow(&s, r);
+            if (FEPAD_TakeClick(input, &x, &y)) {
+                PRACSCR_Click(&s, x / 2, y / 2);
+                if (s.lastSound) FE_Sound(s.lastSound);
+            }
             const int32_t outcome = PRACSCR_Keys(&s, FEPAD_GetButtons(input));
             if (s.lastSound) FE_Sound(s.lastSound);
             if (outcome == PRAC_START) {

@@ -68,6 +68,9 @@ void PRACSCR_LoadList(PracSetupState *s);
 int32_t PRACSCR_Keys(PracSetupState *s, int32_t word);
 // A click on list row r of the view (beyond the list: nothing).
 void PRACSCR_ClickRow(PracSetupState *s, int32_t r);
+// A click at half-resolution (x, y): a list row, an option row's arrows (the first acts as
+// right, the second as left, on that row), an option row's label or value, the club row.
+void PRACSCR_Click(PracSetupState *s, int32_t x, int32_t y);
 // The chosen player's roster slot (-1 for an empty list).
 int32_t PRACSCR_ChosenSlot(const PracSetupState &s);
 // The value of option row r.

@@ -203,6 +203,32 @@ TEST_F(PracticeRules, AnEmptyFieldingListRefusesStartAndClicksStayInTheList) {
     EXPECT_EQ(PRACSCR_ChosenSlot(s), s.list[2]);
 }
 
+TEST_F(PracticeRules, ClicksOnTheArrowsTheOptionRowsTheClubAndTheList) {
+    PracSetupState s;
+    PRACSCR_Enter(&s, PRACKIND_BATTING, 4);
+    PRACSCR_Click(&s, 75, 149 + 14 * 2 + 5); // row 2 ("THROWS"), first arrow: up to "LEFT"
+    EXPECT_EQ(s.optionRow, 2);
+    EXPECT_EQ(PRACSCR_Value(s, 2), 1);
+    EXPECT_EQ(s.lastSound, FESOUND_STEP);
+    PRACSCR_Click(&s, 143, 149 + 14 * 1 + 5); // row 1's second arrow (x 139 outside pitching)
+    EXPECT_EQ(s.optionRow, 1);
+    EXPECT_EQ(PRACSCR_Value(s, 1), 5) << "down from the first wraps to RANDOM";
+    PRACSCR_Click(&s, 20, 147 + 13 * 3 + 5); // row 3's label
+    EXPECT_EQ(s.optionRow, 3);
+    EXPECT_EQ(s.lastSound, FESOUND_ROW);
+    PRACSCR_Click(&s, 50, 96); // the club row
+    EXPECT_EQ(s.optionRow, 4);
+    PRACSCR_Keys(&s, FEBTN_RIGHT);
+    EXPECT_EQ(s.club, 5);
+    PRACSCR_Click(&s, 200, 77 + 14 * 3 + 5); // list row 3
+    EXPECT_EQ(s.focus, PRACFOCUS_LIST);
+    EXPECT_EQ(s.cursor, 3);
+    // Pitching's second arrow stands at x 113.
+    PRACSCR_Enter(&s, PRACKIND_PITCHING, 4);
+    PRACSCR_Click(&s, 117, 149 + 5);
+    EXPECT_EQ(PRACSCR_Value(s, 0), -1);
+}
+
 TEST(PracticeStatistics, EachPageShowsTwoCategoriesOfItsKind) {
     struct Case {
         int32_t kind, page, column, stat;
