@@ -339,6 +339,29 @@ void PRACSCR_Click(PracSetupState *s, int32_t x, int32_t y) {
     }
 }
 
+void PRACSCR_SetClub(PracSetupState *s, int32_t club) {
+    club = std::clamp(club, 0, PRAC_CLUBS - 1);
+    if (club == s->club) return;
+    s->club = club;
+    s->optionRow = 0;
+    PRACSCR_LoadList(s);
+}
+
+void PRACSCR_SetListTop(PracSetupState *s, int32_t top) {
+    s->top = std::clamp(top, 0, std::max(0, s->count - PRAC_LISTROWS));
+    s->cursor = std::clamp(s->cursor, s->top,
+                           std::max(s->top, std::min(s->count, s->top + PRAC_LISTROWS) - 1));
+    s->redraw = 1;
+}
+
+void PRACSCR_SetOptionRow(PracSetupState *s, int32_t row) {
+    int32_t rows = 0, shown = 0;
+    PRACSCR_Options(s->kind, &rows, &shown);
+    s->focus = PRACFOCUS_OPTIONS;
+    s->optionRow = std::clamp(row, 0, shown);
+    s->redraw = 1;
+}
+
 int32_t PRACSCR_ChosenSlot(const PracSetupState &s) {
     // The player shown under the cursor, whichever list it is (pitchers too).
     return s.cursor >= 0 && s.cursor < s.count ? s.list[s.cursor] : -1;
@@ -405,6 +428,7 @@ int32_t PRACSCR_Stadium(int32_t club) {
 #include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/league/namefit.h"
 #include "game/league/options.h"
@@ -599,6 +623,17 @@ void PRACSCR_Setup(int32_t slot) {
     PRACSCR_Enter(&s, kind, GAME_GetSideTeam(0));
     ControllerBox box;
     FEDIALOG_OpenController(&box, 70, 60);
+    int32_t rows = 0, shown = 0;
+    PRACSCR_Options(s.kind, &rows, &shown);
+    Slider listSlider{}, clubSlider{}, optionSlider{};
+    FESLIDER_Init(&listSlider, 302, 77, 126, gFEInterfaceColours.frame,
+                  gFEInterfaceColours.highlight, 0, 0);
+    FESLIDER_Init(&clubSlider, 38, 106, 80, gFEInterfaceColours.frame,
+                  gFEInterfaceColours.highlight, PRAC_CLUBS - 1, 1);
+    FESLIDER_Init(&optionSlider, 0, 147, 13 * shown, gFEInterfaceColours.frame,
+                  gFEInterfaceColours.highlight, shown, 0);
+    for (Slider *slider : {&listSlider, &clubSlider, &optionSlider})
+        FEWIDGET_Enable(slider);
     bool boxOpen = false, complete = false;
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(slot, 1);
@@ -626,6 +661,10 @@ void PRACSCR_Setup(int32_t slot) {
             }
         } else if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
             int32_t x = -1, y = -1;
+            int32_t value = 0;
+            if (FESLIDER_Update(&listSlider, input, &value)) PRACSCR_SetListTop(&s, value);
+            if (FESLIDER_Update(&clubSlider, input, &value)) PRACSCR_SetClub(&s, value);
+            if (FESLIDER_Update(&optionSlider, input, &value)) PRACSCR_SetOptionRow(&s, value);
             if (FEPAD_TakeClick(input, &x, &y)) {
                 PRACSCR_Click(&s, x / 2, y / 2);
                 if (s.lastSound) FE_Sound(s.lastSound);
@@ -643,7 +682,15 @@ void PRACSCR_Setup(int32_t slot) {
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (s.redraw && !boxOpen) {
+            FESLIDER_SetRange(&listSlider, std::max(0, s.count - PRAC_LISTROWS));
+            FESLIDER_SetPos(&listSlider, s.top);
+            FESLIDER_SetPos(&clubSlider, s.club);
+            FESLIDER_SetPos(&optionSlider, s.focus == PRACFOCUS_OPTIONS ? s.optionRow : 0);
             drawsetup(s);
+            FEMENU_BeginDraw();
+            for (const Slider *slider : {&listSlider, &clubSlider, &optionSlider})
+                FESLIDER_Draw(slider);
+            FEMENU_EndDraw();
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);

@@ -71,6 +71,12 @@ void PRACSCR_ClickRow(PracSetupState *s, int32_t r);
 // A click at half-resolution (x, y): a list row, an option row's arrows (the first acts as
 // right, the second as left, on that row), an option row's label or value, the club row.
 void PRACSCR_Click(PracSetupState *s, int32_t x, int32_t y);
+// The three sliders: the club (0..29: the list rebuilt, the cursor, its window and the option
+// focus back at the start), the list's first row in view (the cursor kept inside it) and the
+// focused option row (the club row after the shown ones).
+void PRACSCR_SetClub(PracSetupState *s, int32_t club);
+void PRACSCR_SetListTop(PracSetupState *s, int32_t top);
+void PRACSCR_SetOptionRow(PracSetupState *s, int32_t row);
 // The chosen player's roster slot (-1 for an empty list).
 int32_t PRACSCR_ChosenSlot(const PracSetupState &s);
 // The value of option row r.

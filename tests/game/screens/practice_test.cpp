@@ -229,6 +229,27 @@ TEST_F(PracticeRules, ClicksOnTheArrowsTheOptionRowsTheClubAndTheList) {
     EXPECT_EQ(PRACSCR_Value(s, 0), -1);
 }
 
+TEST_F(PracticeRules, TheSlidersSetTheClubTheViewAndTheOptionFocus) {
+    PracSetupState s;
+    PRACSCR_Enter(&s, PRACKIND_BATTING, 4);
+    ASSERT_GT(s.count, PRAC_LISTROWS);
+    s.focus = PRACFOCUS_LIST;
+    PRACSCR_SetListTop(&s, 3);
+    EXPECT_EQ(s.top, 3);
+    EXPECT_EQ(s.cursor, 3) << "the cursor comes into the view";
+    PRACSCR_SetListTop(&s, 99);
+    EXPECT_EQ(s.top, s.count - PRAC_LISTROWS);
+    PRACSCR_SetOptionRow(&s, 9);
+    EXPECT_EQ(s.focus, PRACFOCUS_OPTIONS);
+    EXPECT_EQ(s.optionRow, 4) << "the club row after the four shown";
+    PRACSCR_SetClub(&s, 40);
+    EXPECT_EQ(s.club, 29);
+    EXPECT_EQ(s.optionRow, 0);
+    EXPECT_EQ(s.cursor, 0);
+    EXPECT_EQ(s.top, 0);
+    EXPECT_EQ(s.list[0], PRACSCR_ChosenSlot(s));
+}
+
 TEST(PracticeStatistics, EachPageShowsTwoCategoriesOfItsKind) {
     struct Case {
         int32_t kind, page, column, stat;
