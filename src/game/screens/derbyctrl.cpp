@@ -68,7 +68,7 @@ int32_t DERBYCTRL_Button(DerbyCtrlState *s, const DerbyEntryList &entries, int32
             }
         s->lastSound = FESOUND_LEAVE;
         return DERBYCTRL_CONFIRM;
-    case FEBTN_BACK: s->lastSound = FESOUND_LEAVE; return DERBYCTRL_BACK;
+    case FEBTN_BACK: return DERBYCTRL_BACK; // the screen sounds it when the list steps back
     default: break;
     }
     return DERBYCTRL_NONE;
@@ -246,7 +246,10 @@ void DERBYCTRL_Screen(int32_t) {
                 exitCounter = FE_EXITSTEPS;
             } else if (outcome == DERBYCTRL_BACK) {
                 leave = outcome;
-                if (FESCREEN_Prev()) exitCounter = FE_EXITSTEPS;
+                if (FESCREEN_Prev()) {
+                    FE_Sound(FESOUND_LEAVE);
+                    exitCounter = FE_EXITSTEPS;
+                }
             }
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());

@@ -174,6 +174,21 @@ TEST_F(DerbyControllerScreen, TwoDevicesBatForThreeEntrantsAndTheRowsShowTheirCo
         EXPECT_GT(BoxShare(row, DERBYCTRL_ROWCOLOURS[row == 1 ? 3 : 0]), 0.5) << row;
 }
 
+TEST_F(DerbyControllerScreen, BackDropsTheAssignmentAndReturnsToTheSetUp) {
+    gDerbyEntries = Entrants(2);
+    gDerbyEntries.controller[0] = 3; // an earlier visit's
+    gScreenList = FELIST_DERBY;
+    gScreenListIndex = 3;
+    Tap(10, FEBTN_ACCEPT2);
+    Tap(20, FEBTN_BACK);
+    DERBYCTRL_Screen(FESLOT_CONTROLLERS);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_DERBYSETUP);
+    EXPECT_EQ(gDerbyEntries.controller[0], 0);
+    EXPECT_EQ(gMatch.derby.controller[0], 0);
+    const std::vector<int32_t> codes = SoundCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), FESOUND_LEAVE), 1);
+}
+
 TEST_F(DerbyControllerScreen, UnpluggedBeforeConfirmTheEntrantMustBeGivenAnother) {
     gDerbyEntries = Entrants(1);
     gScreenList = FELIST_DERBY;
