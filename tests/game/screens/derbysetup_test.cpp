@@ -347,7 +347,7 @@ TEST_F(DerbySetupScreen, KeysEnterTwoBattersAndStartCompactsThemIntoTheGame) {
     EXPECT_EQ(gDerbyEntries.present[0], 1);
     EXPECT_EQ(gDerbyEntries.present[1], 1);
     EXPECT_EQ(gDerbyEntries.present[2], 0);
-    EXPECT_EQ(gDerbyEntries.team[1], 0);
+    EXPECT_EQ(gDerbyEntries.team[1], gDerbyEntries.team[0]) << "one club's list";
     EXPECT_NE(gDerbyEntries.slot[0], gDerbyEntries.slot[1]) << "the former entrant 2 moved up";
     // The last picture: the entrant list in focus, its cursor on the third row.
     auto highlighted = [this](int32_t row) {
