@@ -85,6 +85,7 @@ extern const int32_t FELIST_ALLSTAR[];       // 2, 6
 struct FrontSetup {
     int32_t words[5];
     uint8_t bytes[6];
+    void *practiceInfo; // the practice screens' shared block, from the kind screen to set-up
 };
 extern FrontSetup gFrontSetup;
 // Set by the load and save box after a game was saved or loaded; the set-up screens then skip

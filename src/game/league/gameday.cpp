@@ -336,6 +336,14 @@ void LINEUP_VaryAtSetup(int teamA, int teamB) {
     sVaried[1] = teamB;
 }
 
+namespace {
+void (*gDerbyTables)(const uint8_t list[22]) = nullptr;
+} // namespace
+
+void LINEUP_UseDerbyTables(void (*copy)(const uint8_t list[22])) {
+    gDerbyTables = copy;
+}
+
 void LINEUP_SetupDerbyGame(const uint8_t list[22]) {
     MatchStatsArea *stats = STATS_Area();
     stats->sideTeam[0] = 0;
@@ -344,6 +352,7 @@ void LINEUP_SetupDerbyGame(const uint8_t list[22]) {
     LINEUP_FillSide(0, stats->sideTeam[0]);
     LINEUP_FillSide(1, stats->sideTeam[1]);
     LINEUP_PrepareSides(2);
+    if (gDerbyTables) gDerbyTables(list);
     MatchLineupArea &a = Area();
     const int count = list[0] < 5 ? list[0] : 5;
     for (int i = 0; i < count; i++) {
@@ -359,11 +368,24 @@ void LINEUP_SetupDerbyGame(const uint8_t list[22]) {
     LEAGUE_GameServices().bindFieldPlayers();
 }
 
-void LINEUP_SetupPracticeGame(int team) {
+void LINEUP_SetupPracticeGame(int team, int kind, int slot) {
     MatchStatsArea *stats = STATS_Area();
     stats->sideTeam[0] = stats->sideTeam[1] = uint8_t(team);
     STATS_ClearBoxes();
     LINEUP_FillSide(0, team);
     LINEUP_FillSide(1, team);
     LINEUP_PrepareSides(2);
+    MatchLineupArea &a = Area();
+    if (slot < 0 || slot >= kLineupSlots || slot >= a.lineupCount[0]) return;
+    int place = -1;
+    if (kind == 2 || kind == 3) {
+        place = 1;
+    } else if (kind == 6) {
+        place = INFO_Position(a.entries[0][slot]);
+        if (place == 0 || place == 1 || place == 9) place = 4;
+    }
+    if (place < 0 || place >= kOrderSlots) return;
+    for (int side = 0; side < kLineupSides; ++side)
+        a.positionSlots[side][place] = uint8_t(slot);
+    LEAGUE_GameServices().bindFieldPlayers();
 }

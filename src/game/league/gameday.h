@@ -41,10 +41,16 @@ void LINEUP_SpendEnergy(GameRatings *ratings, int cost);
 // for the next one (each entry's carry-over, each pitcher's energy). Only league teams keep it.
 void LINEUP_StoreCarryOver(int side);
 
-// The home run derby: side 0 team 0, side 1 a random team, both prepared; then each entrant
+// The home run derby: side 0 team 0, side 1 a random team, both prepared; the list into the
+// derby tables; then each entrant
 // (count at byte 0, teams from byte 2, slots from byte 7 of the 22-byte list) into side 0's
 // game tables in entrant order. The derby chain keeps the list itself.
 void LINEUP_SetupDerbyGame(const uint8_t list[22]);
-// Practice: both sides take the practice team and are prepared. Which field player the practice
-// player replaces is the practice chain's.
-void LINEUP_SetupPracticeGame(int team);
+// Where LINEUP_SetupDerbyGame hands the list to the derby tables of the in-game state, which
+// stands above the league: the in-game block installs its copy (MATCH_UseAreas); null none.
+void LINEUP_UseDerbyTables(void (*copy)(const uint8_t list[22]));
+// Practice: both sides take the practice team and are prepared; then the practising player (his
+// roster slot) takes a field place on each side by the practice kind: the pitcher's for
+// pitching practice (kinds 2 and 3), his own position's for fielding practice (6), where a
+// pitcher, catcher or designated hitter fields at short. Other kinds place nobody.
+void LINEUP_SetupPracticeGame(int team, int kind, int slot);

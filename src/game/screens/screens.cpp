@@ -4,10 +4,15 @@
 #include "game/screens/choosectrl.h"
 #include "game/screens/createplayer.h"
 #include "game/screens/credits.h"
+#include "game/screens/derbyctrl.h"
+#include "game/screens/derbyresults.h"
+#include "game/screens/derbysetup.h"
 #include "game/screens/draft.h"
 #include "game/screens/leadersscr.h"
 #include "game/screens/options.h"
 #include "game/screens/playerstats.h"
+#include "game/screens/positions.h"
+#include "game/screens/practice.h"
 #include "game/screens/schedscr.h"
 #include "game/screens/seasonscr.h"
 #include "game/screens/seasonsetup.h"
@@ -36,4 +41,14 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_SEASONSETUP, SEASONSETUP_Screen);
     FESCREEN_SetScreen(FESLOT_SEASON, SEASONSCR_Screen);
     FESCREEN_SetScreen(FESLOT_CALENDAR, SCHEDSCR_Calendar);
+    // The home run derby.
+    FESCREEN_SetScreen(FESLOT_DERBYSETUP, DERBYSCR_Setup);
+    FESCREEN_SetScreen(FESLOT_CONTROLLERS, DERBYCTRL_Screen);
+    FESCREEN_SetScreen(FESLOT_DERBYRESULTS, DERBYSCR_Results);
+    FESCREEN_SetScreen(FESLOT_DERBYRECORDS, DERBYSCR_Records);
+    // The fielding positions a side's controllers share.
+    FESCREEN_SetScreen(FESLOT_POSITIONS, POSITIONS_Screen);
+    // Practice.
+    FESCREEN_SetScreen(FESLOT_PRACTICE, PRACSCR_Info);
+    FESCREEN_SetScreen(FESLOT_PRACTICEPOSITIONS, PRACSCR_Setup);
 }
