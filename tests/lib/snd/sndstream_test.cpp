@@ -77,11 +77,16 @@ protected:
         return path;
     }
     // Moves time a server step at a time, letting the reader thread and the service run.
+    // Each step the reader is given the time a disk would have: until it waits for room in the
+    // ring or has nothing left to read (at most 200 ms), so a loaded machine cannot starve the
+    // voice between two steps of the virtual clock.
     void run(int32_t steps, int32_t handle = -1) {
         for (int32_t i = 0; i < steps; ++i) {
             plat::advance(10);
             systemtask(0);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
+            for (int32_t w = 0; w < 2000 && !streamreaderwaiting(reader) && !streamidle(); ++w)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
             if (handle >= 0 && SNDfinished(handle) == 1) return;
         }
     }
