@@ -83,6 +83,7 @@ const uint32_t *PBYP_PhraseIndex(uint32_t *entries) {
 
 void PBYP_Init() {
     PBYP_ClearEvents();
+    PBYP_SeedRemarks(gGameOptions.seeds);
     if (fastmode() || SOUND_SpeechMode() == 0) return;
     PBYP_BuildRuntimeFile();
     emptyring();
