@@ -5,6 +5,7 @@
 #include "game/league/options.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/league/stats.h"
 #include "game/play/stadium.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
@@ -22,6 +23,8 @@
 #include "platform/window.h"
 
 #include <benchmark/benchmark.h>
+
+#include "parkfolder.h"
 
 #include <cstdio>
 #include <random>
@@ -50,16 +53,23 @@ struct View {
         MATCH_UseAreas();
         gMatch.stadiumEnv = &ENV_Record(0);
         OPTIONS_SetDefaults();
-        GAME3D_Setup();
+        // The set-up loads the park: park 0 with teams 1 and 2.
+        ok = benchpark::WriteParkFolder("bench_gameview");
+        STADIUM_SetFolders(benchpark::InRoot, benchpark::InRoot, benchpark::InRoot);
+        GAME_SetStadium(0);
+        STATS_Area()->sideTeam[0] = 1;
+        STATS_Area()->sideTeam[1] = 2;
+        if (ok) GAME3D_Setup();
         std::remove(GFX_ModeFileName());
     }
+    bool ok = false;
     ~View() {
         GAME3D_Shutdown();
         restoregraphics();
         plat::setdisplaymodes(nullptr, -1);
         deinittimer();
         plat::usevirtualclock(false);
-        restorememman();
+        // The memory manager stays for the next view: the palette's tables outlive a view.
     }
 };
 
