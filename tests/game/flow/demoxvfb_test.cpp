@@ -41,7 +41,7 @@ int Shell(const std::string &command) {
 // What a picture of the window shows.
 struct Seen {
     size_t green = 0;      // grass: green well above red and blue
-    size_t band = 0;       // the loading picture's band colour
+    size_t band = 0;       // the loading picture's band colour (a 640 x 80 band: 51,200 pixels)
     size_t teamselect = 0; // team select's background
 };
 
@@ -104,10 +104,12 @@ TEST(DemoUnderXvfb, DISABLED_Child) {
     int parkPictures = 0, loadingAfterPark = 0, kept = 0, loadingNow = 0;
     while (seconds() < 700) {
         if (Look(seen)) {
-            const bool park = seen.green > 60000 && seen.band == 0;
-            // The loading picture's band while the game is on: counted once the park shows
-            // again (so only within the game).
-            loadingNow += parkFrom >= 0 && seen.band > 1000;
+            // The band's colour is also a park's, in a few pixels of some views.
+            const bool loading = seen.band > 40000;
+            const bool park = seen.green > 60000 && !loading;
+            // The loading picture while the game is on: counted once the park shows again (so
+            // only within the game).
+            loadingNow += parkFrom >= 0 && loading;
             if (park) {
                 if (parkFrom < 0) parkFrom = seconds();
                 parkTo = seconds();
