@@ -70,9 +70,10 @@ int32_t PBYP_PhaseRemark();
 // The remark on a catch: bit 0 say "CatchPlayByPlay", bit 1 the catch was routine. 1, 2 or 3
 // drawn with weights 60, 30 and 10; it queues no phrase and ends the utterance.
 int32_t PBYP_CatchRemark(ANNOUNCER_VALUES);
-// Starts the two remarks' draws for a game from its six seeds (PBYP_Init does, from the
-// options): they have a stream of their own, so every machine and every showing of a seeded
-// game draws the same answers, whatever else draws from the library generator.
+// Starts the two remarks' draws for a game from six words (PBYP_Init gives the game generator's
+// state as the game is set up): they have a stream of their own, so every machine and every
+// showing of a seeded game draws the same answers, whatever else draws from the library
+// generator.
 void PBYP_SeedRemarks(const uint32_t (&seeds)[6]);
 // Tests: answers 1..3 given to the remarks in place of their draws (0: drawn, as in a game).
 void PBYP_SetRemarkAnswers(int32_t phaseRemark, int32_t catchRemark);

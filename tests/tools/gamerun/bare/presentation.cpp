@@ -11,7 +11,7 @@
 #include "game/ingame/announcer.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
-#include "game/league/options.h"
+#include "game/play/gamerand.h"
 #include "game/present/camstate.h"
 #include "game/present/camview.h"
 #include "game/present/scene.h"
@@ -126,7 +126,8 @@ ANNOUNCER_EVENTS(BARE_EVENT)
 
 // The remarks' answers go into the game (the pre-pitch remark word is part of its state), so a
 // game nobody watches draws them as the announcer does: weights 45, 35, 20 and 60, 30, 10 over
-// the library generator's kind of stream, seeded from the game's seeds when the game is set up.
+// the library generator's kind of stream, seeded from the game generator's state when the game
+// is set up.
 namespace {
 uint32_t gRemarkState[6];
 int32_t RemarkDraw(int32_t one, int32_t two) {
@@ -141,8 +142,10 @@ int32_t RemarkDraw(int32_t one, int32_t two) {
 } // namespace
 
 void PBYP_Init() {
+    uint32_t words[6];
+    GAME_GetRandState(words);
     for (int i = 0; i < 6; ++i)
-        gRemarkState[i] = gGameOptions.seeds[i] ^ 0x5EA1C0DEu;
+        gRemarkState[i] = words[i] ^ 0x5EA1C0DEu;
 }
 void PBYP_Shutdown() {}
 void PBYP_Update(uint32_t) {}
