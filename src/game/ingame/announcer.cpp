@@ -21,9 +21,9 @@ char gCaption[25] = "";
 // The remarks' draws. Their answers go into the game: the pre-pitch remark word is kept in the
 // game's state and the catch remark picks the catch's comment. So they come from a stream of
 // their own, of the library generator's kind, seeded from the game generator's state when a
-// game is set up: the library generator itself also serves the camera and the sound, which a game without a
-// display or sound never draws, and two machines of one game, or one game with and without a
-// window, must give the same answers.
+// game is set up: the library generator itself also serves the camera and the sound, which a
+// game without a display or sound never draws, and two machines of one game, or one game with
+// and without a window, must give the same answers.
 uint32_t gRemarkState[6];
 constexpr uint32_t kRemarkSeedMask = 0x5EA1C0DEu;
 int32_t gPhaseAnswer = 0, gCatchAnswer = 0; // tests' answers (0: drawn)

@@ -157,7 +157,8 @@ void CopyThrough(const window *source, const DirtyRect *rects, int32_t count,
             const size_t width = size_t(box[2] - box[0]);
             uint8_t *const to = currentwindow.pixels + currentwindow.columntable[box[0]];
             const uint8_t *const from = source->pixels + source->columntable[box[0]];
-            const int32_t *const toRows = currentwindow.rowtable, *const fromRows = source->rowtable;
+            const int32_t *const toRows = currentwindow.rowtable;
+            const int32_t *const fromRows = source->rowtable;
             for (int32_t y = box[1]; y < box[3]; ++y)
                 CopyRow(to + toRows[y], from + fromRows[y], width);
         } else {

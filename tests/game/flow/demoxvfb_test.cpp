@@ -43,6 +43,7 @@ struct Seen {
     size_t green = 0;      // grass: green well above red and blue
     size_t band = 0;       // the loading picture's band colour (a 640 x 80 band: 51,200 pixels)
     size_t teamselect = 0; // team select's background
+    size_t black = 0;      // the fly-in movie shows its rows doubled with black between
 };
 
 bool Look(Seen &seen) {
@@ -58,6 +59,7 @@ bool Look(Seen &seen) {
         seen.green += g > r + 20 && g > b + 20;
         seen.band += p == 0x102031;
         seen.teamselect += p == 0x18309c; // 5-6-5 0x1993 as the screen shows it
+        seen.black += p == 0;
     }
     return true;
 }
@@ -106,9 +108,15 @@ TEST(DemoUnderXvfb, DISABLED_Child) {
         if (Look(seen)) {
             // The band's colour is also a park's, in a few pixels of some views.
             const bool loading = seen.band > 40000;
-            const bool park = seen.green > 60000 && !loading;
+            // The fly-in movie before the loading picture shows the park too, every other row.
+            const bool park = seen.green > 60000 && !loading && seen.black < 50000;
             // The loading picture while the game is on: counted once the park shows again (so
             // only within the game).
+            if (parkFrom >= 0 && loading && loadingNow + loadingAfterPark < 3) {
+                const std::string name =
+                    "demo_loading" + std::to_string(loadingNow + loadingAfterPark) + ".png";
+                keepPicture(name.c_str());
+            }
             loadingNow += parkFrom >= 0 && loading;
             if (park) {
                 if (parkFrom < 0) parkFrom = seconds();

@@ -284,13 +284,14 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         uint64_t now = 0;
         if (testsupport::xfindwindow(kTitle, now, title, sizeof title) &&
             testsupport::xgrab(now, 640, 480, pixels)) {
-            size_t green = 0, band = 0;
+            size_t green = 0, band = 0, black = 0;
             for (uint32_t p : pixels) {
                 const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
                 green += g > r + 20 && g > b + 20;
                 band += p == 0x102031;
+                black += p == 0;
             }
-            std::printf("later in the game green=%zu band=%zu\n", green, band);
+            std::printf("later in the game green=%zu band=%zu black=%zu\n", green, band, black);
         }
     }
 
@@ -406,15 +407,17 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_GT(colours, 200) << "logos, emblems, a title and anti-aliased text\n" << log;
     EXPECT_NE(log.find("second copy exit=0 "), std::string::npos) << log;
     EXPECT_NE(log.find("game view shown"), std::string::npos) << log;
-    // Twelve seconds on, the park is still up and the loading picture has not come back.
-    size_t green = 0, band = 1;
+    // Twelve seconds on, the game's own view is up: the park drawn (not the fly-in movie, whose
+    // rows are doubled with black between), and the loading picture has not come back.
+    size_t green = 0, band = 1, black = 0;
     const size_t later = log.find("later in the game ");
     ASSERT_NE(later, std::string::npos) << log;
-    EXPECT_EQ(std::sscanf(log.c_str() + later, "later in the game green=%zu band=%zu", &green,
-                          &band),
-              2);
+    EXPECT_EQ(std::sscanf(log.c_str() + later, "later in the game green=%zu band=%zu black=%zu",
+                          &green, &band, &black),
+              3);
     EXPECT_GT(green, 60000u) << log;
-    EXPECT_EQ(band, 0u) << log;
+    EXPECT_LT(band, 40000u) << log;
+    EXPECT_LT(black, 50000u) << log;
     // The game was heard: sound most of the time (the first windows are quiet while the game
     // sets up) and bursts of a phrase's length (the opening and the first batter's call).
     double seconds = 0, quiet = 0, median = 0;
