@@ -3,6 +3,7 @@
 // with the painters still to come as least bodies.
 #include "game/present/gameview.h"
 #include "game/league/options.h"
+#include "game/league/stats.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
@@ -23,50 +24,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gameviewbench.h"
+
 #include <cstdio>
 #include <random>
 
 namespace {
 
-// The game's view at width x height, opened once per benchmark.
-struct View {
-    View(int32_t width, int32_t height) {
-        if (!lowmemadr) initmemmansize(4000, 64 << 20);
-        initthreads();
-        plat::usevirtualclock(true);
-        inittimer(100);
-        const plat::DisplayMode modes[] = {{640, 480, 16}, {640, 480, 8}, {width, height, 8}};
-        plat::setdisplaymodes(modes, 3);
-        plat::setwindowbackend(plat::WindowBackend::Headless);
-        windowtitle = "game view bench";
-        displayoptions = 0x14;
-        selectdisplaymode(640, 480, 16);
-        DisplayModeList list = GFX_DefaultModeList();
-        list.entries[0] = DisplayModeEntry{uint32_t(width), uint32_t(height), 8, "bench"};
-        uint8_t bytes[kModeListBytes];
-        GFX_WriteModeList(list, bytes);
-        savefile(GFX_ModeFileName(), bytes, kModeListBytes);
-        gMatch = MatchState{};
-        MATCH_UseAreas();
-        gMatch.stadiumEnv = &ENV_Record(0);
-        OPTIONS_SetDefaults();
-        GAME3D_Setup();
-        std::remove(GFX_ModeFileName());
-    }
-    ~View() {
-        GAME3D_Shutdown();
-        restoregraphics();
-        plat::setdisplaymodes(nullptr, -1);
-        deinittimer();
-        plat::usevirtualclock(false);
-        restorememman();
-    }
-};
-
 // n rectangles a frame, 4 to 19 pixels a side (markers, the ball, pieces of text), scattered
 // over the screen (the same ones each run); the last frame's n are merged in too.
 void BM_DirtyMergeAndFlush(benchmark::State &state) {
-    View view(640, 480);
+    GameViewBench view(640, 480);
     std::mt19937 random(200);
     const int32_t n = int32_t(state.range(0));
     int32_t rects[2][200][4];
@@ -103,7 +71,7 @@ BENCHMARK(BM_DirtyMergeAndFlush)
 
 // The merge alone: the last frame's n rectangles and this frame's n into non-overlapping pieces.
 void BM_DirtyMerge(benchmark::State &state) {
-    View view(640, 480);
+    GameViewBench view(640, 480);
     std::mt19937 random(200);
     const int32_t n = int32_t(state.range(0));
     for (int frame = 0; frame < 2; ++frame) {
@@ -120,7 +88,7 @@ BENCHMARK(BM_DirtyMerge)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The whole draw window presented (a moving camera's frame).
 void BM_WholePresent(benchmark::State &state) {
-    View view(int32_t(state.range(0)), int32_t(state.range(1)));
+    GameViewBench view(int32_t(state.range(0)), int32_t(state.range(1)));
     for (auto _ : state) {
         gFullPresent = 1;
         gStillFrames = 0;
@@ -133,7 +101,7 @@ BENCHMARK(BM_WholePresent)->Args({640, 480})->Args({1280, 1024})->Unit(benchmark
 // One frame display step with a camera standing still: the painters still to come draw nothing
 // and the presentation has no rectangles to show.
 void BM_FrameStepStill(benchmark::State &state) {
-    View view(640, 480);
+    GameViewBench view(640, 480);
     gGameOptions.crowdQuality = 1;
     DISPLAY_GameFrame();
     DISPLAY_GameFrame();

@@ -111,6 +111,25 @@ int32_t bytesof(int32_t bits) {
 
 // Converts rows y0..y1-1, columns x0..x1-1 of the primary into the frame.
 void convertrows(const Surface &s, uint32_t *out, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (s.bits == 8) {
+        // The game view's pieces are small: the rows' bounds are worked out once, and each row
+        // goes four pixels at a time.
+        const uint8_t *row = s.memory.get() + size_t(y0) * size_t(s.pitch) + size_t(x0);
+        uint32_t *dst = out + size_t(y0) * size_t(s.width) + size_t(x0);
+        const int32_t n = x1 - x0;
+        for (int32_t y = y0; y < y1; ++y, row += s.pitch, dst += s.width) {
+            int32_t x = 0;
+            for (; x + 4 <= n; x += 4) {
+                dst[x] = gpalette[row[x]];
+                dst[x + 1] = gpalette[row[x + 1]];
+                dst[x + 2] = gpalette[row[x + 2]];
+                dst[x + 3] = gpalette[row[x + 3]];
+            }
+            for (; x < n; ++x)
+                dst[x] = gpalette[row[x]];
+        }
+        return;
+    }
     const Expansion &e = expansion();
     for (int32_t y = y0; y < y1; ++y) {
         const uint8_t *row = s.memory.get() + size_t(y) * size_t(s.pitch);

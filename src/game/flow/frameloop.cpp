@@ -93,6 +93,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.overlayPost = OVERLAY_Post;
     gPlayHooks.overlayCancel = OVERLAY_Cancel;
     gPlayHooks.comment = PlayComment;
+    gPlayHooks.catchRemark = [] { return PBYP_CatchRemark(); };
     gPlayHooks.classifyHit = FLOW_ClassifyHitLocation;
     gPlayHooks.injuryNotice = [](int32_t side, int32_t slot) { OVERLAY_AddInjury(side, slot); };
     gPlayHooks.animSet = ANIM_Set;

@@ -1,9 +1,12 @@
 #include "game/ingame/announcer.h"
 
+#include <cstring>
+
 #include "game/ingame/comment.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/spoken.h"
 
+#include "lib/sys/fixmath.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"
 
@@ -14,7 +17,32 @@ namespace {
 std::vector<PbypEvent> gLog;
 int32_t gPriority = -1;
 char gCaption[25] = "";
-int32_t gPhaseRemark = 3, gCatchRemark = 1;
+
+// The remarks' draws. Their answers go into the game: the pre-pitch remark word is kept in the
+// game's state and the catch remark picks the catch's comment. So they come from a stream of
+// their own, of the library generator's kind, seeded from the game generator's state when a
+// game is set up: the library generator itself also serves the camera and the sound, which a
+// game without a display or sound never draws, and two machines of one game, or one game with
+// and without a window, must give the same answers.
+uint32_t gRemarkState[6];
+constexpr uint32_t kRemarkSeedMask = 0x5EA1C0DEu;
+int32_t gPhaseAnswer = 0, gCatchAnswer = 0; // tests' answers (0: drawn)
+
+// PBYP_PickPhrase over the list (no history), on the remarks' stream.
+int32_t RemarkDraw(const PhraseChoice *choices, int32_t total) {
+    uint32_t kept[6];
+    std::memcpy(kept, randomstate, sizeof kept);
+    std::memcpy(randomstate, gRemarkState, sizeof kept);
+    const int32_t answer = PBYP_PickPhrase(choices, nullptr, total, 0);
+    std::memcpy(gRemarkState, randomstate, sizeof kept);
+    std::memcpy(randomstate, kept, sizeof kept);
+    return answer;
+}
+
+// 1: the first play comment; 2: the second and the contact remark; 3: both.
+constexpr PhraseChoice kPhraseRemark[] = {{1, 1, 45}, {2, 2, 35}, {3, 3, 20}};
+// 1: the catch comment; 2: a routine fly's own comment; 3: the catch comment.
+constexpr PhraseChoice kCatchRemark[] = {{1, 1, 60}, {2, 2, 30}, {3, 3, 10}};
 
 int32_t Speak(const char *entry, const int32_t *values, int32_t count);
 
@@ -57,16 +85,25 @@ int32_t PBYP_CatchRemark(int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t
                          int32_t v12, int32_t v13, int32_t v14, int32_t v15) {
     RaiseGiven("CatchRemark",
                {v0, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11, v12, v13, v14, v15});
-    return gCatchRemark;
+    const int32_t answer = gCatchAnswer ? gCatchAnswer : RemarkDraw(kCatchRemark, 100);
+    PBYP_QueuePhrase(-1);
+    return answer;
 }
 
 int32_t PBYP_PhaseRemark() {
-    return gPhaseRemark;
+    const int32_t answer = gPhaseAnswer ? gPhaseAnswer : RemarkDraw(kPhraseRemark, 100);
+    PBYP_QueuePhrase(-1);
+    return answer;
 }
 
 void PBYP_SetRemarkAnswers(int32_t phaseRemark, int32_t catchRemark) {
-    gPhaseRemark = phaseRemark;
-    gCatchRemark = catchRemark;
+    gPhaseAnswer = phaseRemark >= 1 && phaseRemark <= 3 ? phaseRemark : 0;
+    gCatchAnswer = catchRemark >= 1 && catchRemark <= 3 ? catchRemark : 0;
+}
+
+void PBYP_SeedRemarks(const uint32_t (&seeds)[6]) {
+    for (int i = 0; i < 6; ++i)
+        gRemarkState[i] = seeds[i] ^ kRemarkSeedMask;
 }
 
 void ANNOUNCER_NotePriority(int32_t priority) {

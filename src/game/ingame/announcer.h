@@ -5,9 +5,7 @@
 // closes the utterance, and returns the builder's result; a two-part event then queues its
 // second utterance, which carries the default priority and no caption. Every event is also kept,
 // in order, with the priority and caption set before it and the values it was given, so that
-// tests read what was raised. The speech itself (queue, player) is in speech.h. The remark
-// answers are least ones a test may change: the pre-pitch remark allows both play comments, the
-// catch remark asks for the catch comment.
+// tests read what was raised. The speech itself (queue, player) is in speech.h.
 //
 // Main thread only.
 #pragma once
@@ -66,10 +64,19 @@ ANNOUNCER_EVENTS(ANNOUNCER_DECLARE)
 #undef ANNOUNCER_DECLARE
 
 // The remark before a pitch: bit 0 allows the first play comment, bit 1 the second and the
-// remark at contact.
+// remark at contact. 1, 2 or 3 drawn with weights 45, 35 and 20; it queues no phrase and ends
+// the utterance.
 int32_t PBYP_PhaseRemark();
-// The remark on a catch: bit 0 say "CatchPlayByPlay", bit 1 the catch was routine.
+// The remark on a catch: bit 0 say "CatchPlayByPlay", bit 1 the catch was routine. 1, 2 or 3
+// drawn with weights 60, 30 and 10; it queues no phrase and ends the utterance.
 int32_t PBYP_CatchRemark(ANNOUNCER_VALUES);
+// Starts the two remarks' draws for a game from six words (PBYP_Init gives the game generator's
+// state as the game is set up): they have a stream of their own, so every machine and every
+// showing of a seeded game draws the same answers, whatever else draws from the library
+// generator.
+void PBYP_SeedRemarks(const uint32_t (&seeds)[6]);
+// Tests: answers 1..3 given to the remarks in place of their draws (0: drawn, as in a game).
+void PBYP_SetRemarkAnswers(int32_t phaseRemark, int32_t catchRemark);
 // 1 from the second inning on when the pitcher has faced at least 4 batters and (2 x home runs
 // + hits) x 1000 / batters faced is at least 400; else 0.
 int32_t PBYP_FielderPositionInfo();
@@ -115,5 +122,3 @@ extern void (*gAnnouncerObserver)(const PbypEvent &event);
 // What the speech's priority and caption setters were given, for the next event's record.
 void ANNOUNCER_NotePriority(int32_t priority);
 void ANNOUNCER_NoteCaption(const char *caption);
-// The remark answers (least ones: 3 and 1).
-void PBYP_SetRemarkAnswers(int32_t phaseRemark, int32_t catchRemark);

@@ -5,6 +5,7 @@
 #include "game/ingame/phrasecatalog.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
+#include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
@@ -83,6 +84,12 @@ const uint32_t *PBYP_PhraseIndex(uint32_t *entries) {
 
 void PBYP_Init() {
     PBYP_ClearEvents();
+    // The remarks' stream starts from the game generator's state as the game is set up, which
+    // every machine of the game shares (the options' seeds are this machine's own in a network
+    // game); the state is read, not drawn from.
+    uint32_t words[6];
+    GAME_GetRandState(words);
+    PBYP_SeedRemarks(words);
     if (fastmode() || SOUND_SpeechMode() == 0) return;
     PBYP_BuildRuntimeFile();
     emptyring();

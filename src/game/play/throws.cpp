@@ -446,8 +446,10 @@ void FIELD_MakeThrow() {
         h->figFlags &= ~FIGFLAG_HELD;
         sequence = SEQ_THROW_LONG;
     }
+    // The call names the base thrown to: 1..3, and 4 for home (a throw base of 0 or 4); a relay
+    // or a throw back to the pitcher names none (0) and is not called.
     if (!PracticeMode() && RUNNER_AnyOnBase())
-        PLAY_Comment(7, "ThrowPlayByPlay", GAME_FigurePlayerId(h));
+        PLAY_Comment(7, "ThrowPlayByPlay", base == 0 || base == 4 ? 4 : base <= 3 ? base : 0);
     FIELD_StartThrow(h, receiver, sequence, speed, SEQ_ReleaseFrame(sequence));
     if (!receiver->moving) FIELD_FaceBall(receiver);
 }

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int32_t kBandShift = 6;
-constexpr int32_t kBands = 32;
+constexpr int32_t kCellShift = 6;
+constexpr int32_t kCells = 32; // cells a side: 2,048 pixels (the last takes all beyond)
 
-int32_t Band(int32_t x) {
-    return x < 0 ? 0 : std::min(x >> kBandShift, kBands - 1);
+int32_t Cell(int32_t v) {
+    return v < 0 ? 0 : std::min(v >> kCellShift, kCells - 1);
 }
 
 constexpr DirtyRect kEmpty{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -40,10 +40,11 @@ struct DirtyLists {
     };
     std::vector<Pending> work;
     std::vector<plat::Rect> shown; // the merged pieces on the screen, for the display
-    // The merged pieces by columns of the screen, 64 pixels wide (the last takes all beyond):
-    // the indexes of the pieces that reach into each, in merged order. A search looks only at
-    // the columns its rectangle reaches into.
-    std::array<std::vector<int32_t>, 32> bands;
+    // The merged pieces by cells of the screen, 64 pixels a side (the last row and column take
+    // all beyond): the indexes of the pieces that reach into each, in merged order. A search
+    // looks only at the cells its rectangle reaches into. touched lists the cells in use.
+    std::array<std::vector<int32_t>, kCells * kCells> cells;
+    std::vector<int32_t> touched;
 };
 DirtyLists g;
 
@@ -64,24 +65,27 @@ bool NonEmpty(const DirtyRect &r) {
 
 void ClearMerged() {
     g.mergedCount = 0;
-    for (auto &b : g.bands)
-        b.clear();
+    for (int32_t c : g.touched)
+        g.cells[size_t(c)].clear();
+    g.touched.clear();
 }
 
 // The first merged piece from start on that overlaps p (the merged count when none does).
 int32_t FirstOverlap(const DirtyRect &p, int32_t start) {
     int32_t best = g.mergedCount;
     if (!NonEmpty(p)) return best;
-    for (int32_t b = Band(p.minx), last = Band(p.maxx); b <= last; ++b) {
-        const std::vector<int32_t> &v = g.bands[size_t(b)];
-        for (auto it = std::lower_bound(v.begin(), v.end(), start); it != v.end() && *it < best;
-             ++it) {
-            if (Overlap(p, g.merged[*it])) {
-                best = *it;
-                break;
+    const int32_t x0 = Cell(p.minx), x1 = Cell(p.maxx);
+    for (int32_t y = Cell(p.miny), y1 = Cell(p.maxy); y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            const std::vector<int32_t> &v = g.cells[size_t(y * kCells + x)];
+            for (auto it = std::lower_bound(v.begin(), v.end(), start);
+                 it != v.end() && *it < best; ++it) {
+                if (Overlap(p, g.merged[*it])) {
+                    best = *it;
+                    break;
+                }
             }
         }
-    }
     return best;
 }
 
@@ -89,8 +93,13 @@ void AppendMerged(const DirtyRect &p) {
     const int32_t index = g.mergedCount++;
     g.merged[index] = p;
     if (!NonEmpty(p)) return;
-    for (int32_t b = Band(p.minx), last = Band(p.maxx); b <= last; ++b)
-        g.bands[size_t(b)].push_back(index);
+    const int32_t x0 = Cell(p.minx), x1 = Cell(p.maxx);
+    for (int32_t y = Cell(p.miny), y1 = Cell(p.maxy); y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            std::vector<int32_t> &v = g.cells[size_t(y * kCells + x)];
+            if (v.empty()) g.touched.push_back(y * kCells + x);
+            v.push_back(index);
+        }
 }
 
 // The rectangle within the window, as a clip box; false when nothing of it is inside.
@@ -101,6 +110,32 @@ bool ClipBox(const DirtyRect &r, const window *w, int32_t box[4]) {
     box[2] = int32_t(std::min<int64_t>(int64_t(r.maxx) + 1, w->width));
     box[3] = int32_t(std::min<int64_t>(int64_t(r.maxy) + 1, w->height));
     return box[2] > box[0] && box[3] > box[1];
+}
+
+// One row of a piece: most pieces are a few pixels wide (a marker, the ball, a glyph's box), and
+// a library call for each of their rows would cost more than the bytes it moves; wide rows go to
+// memcpy.
+inline void CopyRow(uint8_t *to, const uint8_t *from, size_t n) {
+    if (n >= 64) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, from + i, 8);
+            std::memcpy(to + i, &v, 8);
+        }
+        if (i < n) { // the last 8 bytes again, overlapping what was copied
+            uint64_t v;
+            std::memcpy(&v, from + n - 8, 8);
+            std::memcpy(to + n - 8, &v, 8);
+        }
+        return;
+    }
+    for (size_t i = 0; i < n; ++i)
+        to[i] = from[i];
 }
 
 // Copies the window's picture through the clip boxes into the current window; the boxes copied
@@ -117,12 +152,15 @@ void CopyThrough(const window *source, const DirtyRect *rects, int32_t count,
         int32_t box[4];
         if (!ClipBox(rects[i], source, box)) continue;
         if (rows) {
+            // The tables are read into locals first: the bytes stored could otherwise be any
+            // of them, and each would be read again for every row.
             const size_t width = size_t(box[2] - box[0]);
+            uint8_t *const to = currentwindow.pixels + currentwindow.columntable[box[0]];
+            const uint8_t *const from = source->pixels + source->columntable[box[0]];
+            const int32_t *const toRows = currentwindow.rowtable;
+            const int32_t *const fromRows = source->rowtable;
             for (int32_t y = box[1]; y < box[3]; ++y)
-                std::memcpy(currentwindow.pixels + currentwindow.rowtable[y] +
-                                currentwindow.columntable[box[0]],
-                            source->pixels + source->rowtable[y] + source->columntable[box[0]],
-                            width);
+                CopyRow(to + toRows[y], from + fromRows[y], width);
         } else {
             setclip(box[0], box[1], box[2], box[3]);
             movdflmode(picture, 0, 0);
@@ -162,8 +200,7 @@ void DISPLAY_DirtyRectInit(int32_t n) {
     g.merged = g.block + 2 * n;
     g.previousCount = 0;
     ClearMerged();
-    for (auto &b : g.bands)
-        b.reserve(size_t(n));
+    g.touched.reserve(g.cells.size());
     g.mergeFull = false;
     StartFrame();
 }

@@ -194,7 +194,17 @@ std::vector<uint8_t> sndcapturetake() {
 
 bool sndcapturewav(const char *path, int32_t rate) {
     if (!path || !*path || captureframebytes <= 0) return false;
-    std::vector<uint8_t> data = sndcapturetake();
+    // The file holds every start of the sound since the program began (a game turns the sound
+    // off and on around its fly-in, and the front end again after it), each stop writing it
+    // whole, so the file the program leaves is all it played. A change of rate or frame size
+    // starts it anew.
+    static std::vector<uint8_t> data;
+    static int32_t dataRate = 0, dataFrameBytes = 0;
+    if (rate != dataRate || captureframebytes != dataFrameBytes) data.clear();
+    dataRate = rate;
+    dataFrameBytes = captureframebytes;
+    const std::vector<uint8_t> session = sndcapturetake();
+    data.insert(data.end(), session.begin(), session.end());
     // A RIFF file holds at most 4 GB less its header: a longer take keeps its start.
     const size_t limit = size_t(0xFFFFFFFFu) - 44;
     if (data.size() > limit) data.resize(limit - limit % size_t(captureframebytes));

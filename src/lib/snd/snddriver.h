@@ -52,6 +52,7 @@ void sndadaptmixahead(SNDqueuestate &state, int32_t queued);
 extern int32_t sndcaptureframes;
 // Everything the capture driver mixed since the last take (or its start).
 std::vector<uint8_t> sndcapturetake();
-// Writes what the capture driver mixed since the last take as a WAV file at rate; false when
-// nothing was captured or the file could not be written.
+// Adds what the capture driver mixed since the last take to what earlier calls wrote (the same
+// rate and frame size) and writes all of it as a WAV file at rate; false when the file could
+// not be written.
 bool sndcapturewav(const char *path, int32_t rate);

@@ -286,8 +286,11 @@ protected:
     void SetUp() override {
         LeagueGames::SetUp();
         GAME_InstallLeagueServices();
+        // Every remark allowed, so each row's comments are those of its play alone.
+        PBYP_SetRemarkAnswers(3, 1);
     }
     void TearDown() override {
+        PBYP_SetRemarkAnswers(0, 0);
         for (auto &k : keydowntable)
             k.store(0);
         LeagueGames::TearDown();
@@ -689,8 +692,10 @@ std::vector<Row> Rows() {
         r.mark = 10, r.outs = 1, r.runs = 1, r.rbi = 1;
         // The fly lands inside the park (flight class 0); the ball comes in through the cut-off
         // man as the runner from third tags and scores with his scoring state set and nobody
-        // else: "PostPlaySacFlyScore" with the batter retired.
+        // else: "PostPlaySacFlyScore" with the batter retired. The catch asks the announcer's
+        // catch remark first.
         r.events = {"HitSpecificPitchFollowUp(6) 0 *",
+                    "CatchRemark(-1)",
                     "CatchPlayByPlay(10) *",
                     "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",

@@ -1,6 +1,7 @@
 // The real program, started as a player starts it: from a data set that the real builder has
 // just written, in its own process. Under Xvfb it must open its window, turn a second copy
-// away and end cleanly when the window is asked to close.
+// away, show and sound the game that Enter on team select starts (its sound recorded to a WAV
+// file through VARNOBY_SOUND_WAV) and end cleanly when the window is asked to close.
 //
 // The copies wait on the real clock for the X server and for each other, so a loaded machine
 // can push them past their waits.
@@ -9,6 +10,8 @@
 #include "support/xvfbrun.h"
 
 #include <gtest/gtest.h>
+
+#include "wavtake.h"
 
 #include <chrono>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
 
@@ -211,8 +215,14 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     const fs::path firstlog = data.path / "first.log", secondlog = data.path / "second.log";
     const std::string start = "cd '" + data.path.string() + "' && " + Env(runtime, "x11") +
                               "timeout 120 '" GAME_PROGRAM "'";
-    // The first copy runs in the background; its exit status is appended to its log.
-    Shell("(" + start + " > '" + firstlog.string() + "' 2>&1; echo \"exit=$?\" >> '" +
+    // The first copy runs in the background, its sound recorded to a file; its exit status is
+    // appended to its log.
+    const char *keep = std::getenv("FE_FRAME_DIR");
+    const fs::path wav = keep ? fs::path(keep) / "game.wav" : data.path / "game.wav";
+    const std::string first = "cd '" + data.path.string() + "' && " + Env(runtime, "x11") +
+                              "VARNOBY_SOUND_WAV='" + wav.string() + "' timeout 120 '" GAME_PROGRAM
+                              "'";
+    Shell("(" + first + " > '" + firstlog.string() + "' 2>&1; echo \"exit=$?\" >> '" +
           firstlog.string() + "') &");
 
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
@@ -227,7 +237,6 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     // art: an outside program looks at the screen.
     const fs::path script = data.path / "grab.py";
     std::ofstream(script) << kGrabber;
-    const char *keep = std::getenv("FE_FRAME_DIR");
     const fs::path shot = keep ? fs::path(keep) / "play.png" : data.path / "play.png";
     {
         const std::string command = "/usr/bin/python3 '" + script.string() + "' " +
@@ -272,12 +281,47 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         pclose(grab);
     }
 
+    // The game plays on a while, seen and heard: the park stays up (no loading picture comes
+    // back), and the announcer opens the game and calls the first batter over the crowd.
+    std::this_thread::sleep_for(std::chrono::seconds(12));
+    {
+        std::vector<uint32_t> pixels;
+        uint64_t now = 0;
+        if (testsupport::xfindwindow(kTitle, now, title, sizeof title) &&
+            testsupport::xgrab(now, 640, 480, pixels)) {
+            size_t green = 0, band = 0, black = 0;
+            for (uint32_t p : pixels) {
+                const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
+                green += g > r + 20 && g > b + 20;
+                band += p == 0x102031;
+                black += p == 0;
+            }
+            std::printf("later in the game green=%zu band=%zu black=%zu\n", green, band, black);
+        }
+    }
+
     ASSERT_TRUE(SendClose(window)) << "the window is gone";
     testsupport::xdriverclose();
     ASSERT_TRUE(WaitFor([&] { return ReadFile(firstlog).find("exit=") != std::string::npos; }, 30))
         << "the close request did not end the program:\n"
         << ReadFile(firstlog);
     std::printf("first copy: %s\n", ReadFile(firstlog).c_str());
+    // The game's sound, from the sound's start with the home team's bank to the close: the
+    // crowd's noise under it all, and phrase-length bursts of speech over it.
+    {
+        WavTake take;
+        if (ReadWavTake(wav, take)) {
+            const std::vector<double> levels = WavLevels(take, 0.05);
+            size_t phrases = 0;
+            for (const auto &[a, b] : WavBursts(levels, 2.0, 60, 6))
+                phrases += b - a >= 6 && b - a <= 160; // 0.3 to 8 seconds
+            std::printf("game sound seconds=%.1f rate=%d quiet=%.0f median=%.0f phrases=%zu\n",
+                        take.Seconds(), int(take.rate), WavLevelAt(levels, 0.05),
+                        WavLevelAt(levels, 0.5), phrases);
+        } else {
+            std::printf("no game sound file\n");
+        }
+    }
 
     // The same data set with no data path in install.dat: the program finds its files in the
     // folder that holds install.dat.
@@ -365,6 +409,32 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_GT(colours, 200) << "logos, emblems, a title and anti-aliased text\n" << log;
     EXPECT_NE(log.find("second copy exit=0 "), std::string::npos) << log;
     EXPECT_NE(log.find("game view shown"), std::string::npos) << log;
+    // Twelve seconds on, the game's own view is up: the park drawn (not the fly-in movie, whose
+    // rows are doubled with black between), and the loading picture has not come back.
+    size_t green = 0, band = 1, black = 0;
+    const size_t later = log.find("later in the game ");
+    ASSERT_NE(later, std::string::npos) << log;
+    EXPECT_EQ(std::sscanf(log.c_str() + later, "later in the game green=%zu band=%zu black=%zu",
+                          &green, &band, &black),
+              3);
+    EXPECT_GT(green, 60000u) << log;
+    EXPECT_LT(band, 40000u) << log;
+    EXPECT_LT(black, 50000u) << log;
+    // The game was heard: sound most of the time (the first windows are quiet while the game
+    // sets up) and bursts of a phrase's length (the opening and the first batter's call).
+    double seconds = 0, quiet = 0, median = 0;
+    int rate = 0;
+    size_t phrases = 0;
+    const size_t heard = log.find("game sound ");
+    ASSERT_NE(heard, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + heard,
+                          "game sound seconds=%lf rate=%d quiet=%lf median=%lf phrases=%zu",
+                          &seconds, &rate, &quiet, &median, &phrases),
+              5)
+        << log;
+    EXPECT_GT(seconds, 5.0) << log;
+    EXPECT_GT(median, 100.0) << log;
+    EXPECT_GE(phrases, 2u) << log;
     EXPECT_NE(log.find("said ''"), std::string::npos) << log;
     // The first copy ended through the shutdown list: status 0 and no message of any kind but
     // the replay's debug note of its buffer, written as a game's set-up starts.

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/play/matchstate.h"
+#include "lib/sys/fixmath.h"
 
 namespace {
 
@@ -64,6 +66,51 @@ TEST(Announcer, AnObserverSeesEveryEventAsItIsRaised) {
     PBYP_Event("RunnerScores", &id, 1);
     gAnnouncerObserver = nullptr;
     EXPECT_EQ(seen, (std::vector<std::string>{"AnnounceBatter", "RunnerScores"}));
+}
+
+// The remarks' answers are drawn by their weights on a stream of their own: the library
+// generator, which the camera and the sound also draw from, is left as it was, and the same
+// seeds give the same answers.
+TEST(Announcer, RemarksAreDrawnByTheirWeightsFromTheGamesSeeds) {
+    const uint32_t seeds[6] = {11, 22, 33, 44, 55, 66};
+    const uint32_t library[6] = {1, 2, 3, 4, 5, 6};
+    std::memcpy(randomstate, library, sizeof library);
+    PBYP_SeedRemarks(seeds);
+    constexpr int kDraws = 10000;
+    int phase[4] = {}, caught[4] = {};
+    std::vector<int32_t> first;
+    for (int i = 0; i < kDraws; ++i) {
+        const int32_t p = PBYP_PhaseRemark(), c = PBYP_CatchRemark();
+        ASSERT_TRUE(p >= 1 && p <= 3) << p;
+        ASSERT_TRUE(c >= 1 && c <= 3) << c;
+        ++phase[p];
+        ++caught[c];
+        if (i < 50) first.push_back(p * 4 + c);
+    }
+    EXPECT_EQ(std::memcmp(randomstate, library, sizeof library), 0);
+    // Weights 45, 35, 20 and 60, 30, 10, within four standard errors.
+    const struct {
+        int count, percent;
+    } shares[] = {{phase[1], 45}, {phase[2], 35}, {phase[3], 20},
+                  {caught[1], 60}, {caught[2], 30}, {caught[3], 10}};
+    for (const auto &s : shares)
+        EXPECT_NEAR(100.0 * s.count / kDraws, s.percent, 2.0) << s.percent;
+
+    PBYP_SeedRemarks(seeds);
+    std::vector<int32_t> again;
+    for (int i = 0; i < 50; ++i) {
+        const int32_t p = PBYP_PhaseRemark();
+        again.push_back(p * 4 + PBYP_CatchRemark());
+    }
+    EXPECT_EQ(again, first);
+    const uint32_t other[6] = {11, 22, 33, 44, 55, 67};
+    PBYP_SeedRemarks(other);
+    again.clear();
+    for (int i = 0; i < 50; ++i) {
+        const int32_t p = PBYP_PhaseRemark();
+        again.push_back(p * 4 + PBYP_CatchRemark());
+    }
+    EXPECT_NE(again, first);
 }
 
 } // namespace

@@ -314,17 +314,21 @@ TEST_F(GameRun, APlayedGamesEventsSayClosedUtterancesOfTheCatalogue) {
         for (int32_t p : phrases) {
             if (p == -1) continue;
             EXPECT_GE(PHRASE_GroupOf(p), 0) << entry << " " << p;
+            // A throw is called by the base it goes to ("He throws to first.").
+            if (entry == "ThrowPlayByPlay" && p != 0) {
+                EXPECT_EQ(PHRASE_GroupOf(p), PG_THROW) << p;
+            }
             words = words || p != 0;
         }
         if (words) ++said[entry];
     }
     for (const char *entry : {"AnnounceBatter", "NonhitPlay", "StartGame", "PostGame"})
         EXPECT_GT(raised[entry], 0) << entry;
-    // Events raised more than a handful of times say something at least once. The throw's call
-    // names the base thrown to (1..4); the play code raises it with the thrower's player id,
-    // which names no base, so it says nothing yet.
+    // Events raised more than a handful of times say something at least once; the throw's call
+    // (which names the base thrown to) among them.
+    EXPECT_GE(raised["ThrowPlayByPlay"], 12);
     for (const auto &[entry, n] : raised) {
-        if (n >= 12 && entry != "ThrowPlayByPlay") {
+        if (n >= 12) {
             EXPECT_GT(said[entry], 0) << entry << " raised " << n << " times";
         }
     }

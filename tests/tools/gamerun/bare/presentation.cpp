@@ -2,8 +2,8 @@
 // the pause menu, the announcer's speech and the sound commands, each entry point the game
 // reaches under its own name, keeping nothing and answering as for a game nobody watches: no
 // overlay active, the pause menu closed, nothing spoken or streamed, camera requests ignored,
-// the remarks' least answers. The game runner linked with these in place of the presentation's
-// modules must play every game exactly as the runner linked with them does.
+// the remarks drawn as the announcer draws them. The game runner linked with these in place of
+// the presentation's modules must play every game exactly as the runner linked with them does.
 //
 // The linker takes a module from its library only for a name this file does not define, so a
 // name left out here brings in the whole module beside this file, and the link fails on the
@@ -13,9 +13,13 @@
 #include "game/ingame/overlaydraw.h"
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/sound.h"
+#include "game/play/gamerand.h"
 #include "game/present/camstate.h"
 #include "game/present/camview.h"
 #include "game/present/scene.h"
+#include "lib/sys/fixmath.h"
+
+#include <cstring>
 
 // ---- scene ----------------------------------------------------------------------------------
 
@@ -146,7 +150,29 @@ int32_t PAUSE_OwnerCanSelect() {
 ANNOUNCER_EVENTS(BARE_EVENT)
 #undef BARE_EVENT
 
-void PBYP_Init() {}
+// The remarks' answers go into the game (the pre-pitch remark word is part of its state), so a
+// game nobody watches draws them as the announcer does: weights 45, 35, 20 and 60, 30, 10 over
+// the library generator's kind of stream, seeded from the game generator's state when the game
+// is set up.
+namespace {
+uint32_t gRemarkState[6];
+int32_t RemarkDraw(int32_t one, int32_t two) {
+    uint32_t kept[6];
+    std::memcpy(kept, randomstate, sizeof kept);
+    std::memcpy(randomstate, gRemarkState, sizeof kept);
+    const uint32_t r = randomnum() % 100u;
+    std::memcpy(gRemarkState, randomstate, sizeof kept);
+    std::memcpy(randomstate, kept, sizeof kept);
+    return r < uint32_t(one) ? 1 : r < uint32_t(one + two) ? 2 : 3;
+}
+} // namespace
+
+void PBYP_Init() {
+    uint32_t words[6];
+    GAME_GetRandState(words);
+    for (int i = 0; i < 6; ++i)
+        gRemarkState[i] = words[i] ^ 0x5EA1C0DEu;
+}
 void PBYP_Shutdown() {}
 void PBYP_Update(uint32_t) {}
 void PBYP_SetPriority(int32_t) {}
@@ -158,14 +184,12 @@ void PBYP_Reset() {}
 int32_t PBYP_Speaking() {
     return 0;
 }
-// The remarks' least answers (the game keeps the pre-pitch one in its block): both play
-// comments allowed; the catch comment asked for.
 int32_t PBYP_PhaseRemark() {
-    return 3;
+    return RemarkDraw(45, 35);
 }
 int32_t PBYP_CatchRemark(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                          int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    return 1;
+    return RemarkDraw(60, 30);
 }
 int32_t PBYP_StadiumPhraseCount(int32_t) {
     return 0;
