@@ -188,18 +188,21 @@ void DrawPlayer(Rng &g, int id, const std::string &name, int uniform, Record rec
                        : d.code == 9                                            ? 4.0
                                                                                 : 5.6;
         F = Clamp(glove + 0.4 * z + 0.6 * g.normal(), 3, 7);
+        // X is the throwing arm (the throw's speed, the catcher's arm against the steal), C
+        // its accuracy, as for a pitcher: catchers, shortstops, third basemen and right
+        // fielders throw hardest.
         double arm = d.code == 0 || d.code == 8 || d.code == 4 || d.code == 5 ? 5 : 4;
-        C = Clamp(arm + 0.9 * g.normal(), 1, 7);
-        X = Clamp(4 + 0.5 * z + 0.8 * g.normal(), 1, 7);
+        X = Clamp(arm + 0.9 * g.normal(), 1, 7);
+        C = Clamp(4 + 0.5 * z + 0.8 * g.normal(), 1, 7);
         rec.put(16, 16, 18, 0); // no pitching capacity
     }
     rec.put(12, 2, 4, K);
     rec.put(12, 5, 7, B);
     rec.put(12, 8, 10, A);
-    rec.put(12, 12, 14, C);
+    rec.put(12, 12, 14, C); // arm accuracy
     rec.put(12, 15, 17, F);
     rec.put(12, 18, 20, S);
-    rec.put(12, 24, 26, X);
+    rec.put(12, 24, 26, X); // throwing arm
     rec.put(12, 27, 29, E);
     rec.put(12, 21, 23, Clamp(3.5 + g.normal(), 1, 6));
 

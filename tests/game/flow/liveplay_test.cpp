@@ -58,6 +58,7 @@ protected:
         gMatch.diveTravel = uint16_t(vectorlength2d(x, z));
         throws.clear();
         lastThrower = nullptr;
+        offTheWall = false;
     }
 
     // A runner of the batting side (lineup slot) on a base as the pitch is thrown.
@@ -94,6 +95,7 @@ protected:
             Loose();
         else if (gMatch.phaseNumber == kGotBall)
             GotBall();
+        offTheWall = offTheWall || gMatch.ball.struckWall;
         // Every throw, as it is started.
         if (gMatch.thrower && gMatch.thrower != lastThrower) {
             throws.push_back(ThrowSeen{gMatch.thrower->slot,
@@ -202,6 +204,7 @@ protected:
     }
 
     bool foul = false;
+    bool offTheWall = false; // the batted ball struck the wall before it landed
     std::vector<ThrowSeen> throws;
     const FieldPlayer *lastThrower = nullptr;
 };
@@ -286,35 +289,53 @@ TEST_F(LivePlay, APopUpIsCaught) {
 
 // Typical plays with their outs and runs: a hard grounder at the shortstop with a runner on
 // first and none out is turned into two; a deep fly to right with a runner on third and one out
-// is caught and he tags and scores; an infield pop-up is caught.
+// is caught and he tags and scores; a liner into the right-centre gap that strikes the wall puts
+// nobody out and takes the runner from first to third or home; an infield pop-up is caught.
 TEST_F(LivePlay, TypicalPlaysEndWithTheirOutsAndRuns) {
+    constexpr int kInfielder = -1, kOutfielder = -2;
     struct Case {
         const char *play;
         int outsBefore, runnerBase; // the runner (lineup slot 1) on that base, 0 for none
         int32_t kind, speed, heading, elevation;
-        int fielder; // the first to handle the ball
+        int fielder; // the first to handle the ball (a slot, kInfielder or kOutfielder)
         int outs, runs;
+        bool batterOut, wall; // the batter is put out; the ball strikes the wall
+        int runnerReaches;    // the least base the runner ends on (4 home), 0 for no test
     };
     const int32_t toShort = HeadingTo(gMatch.landmarks[SLOT_SHORT]);
     const Case cases[] = {
-        {"grounder to short", 0, 1, 3, 32, toShort, 0xFF00, SLOT_SHORT, 2, 0},
-        {"deep fly to right", 1, 3, 1, 38, 0x1000, 0x2000, SLOT_RIGHT, 2, 1},
-        {"infield pop-up", 0, 0, 4, 30, 0x2400, 0x3800, -1, 1, 0},
+        {"grounder to short", 0, 1, 3, 32, toShort, 0xFF00, SLOT_SHORT, 2, 0, true, false, 0},
+        {"deep fly to right", 1, 3, 1, 38, 0x1000, 0x2000, SLOT_RIGHT, 2, 1, true, false, 0},
+        {"liner off the right-centre wall", 0, 1, 2, 40, 0x1800, 0x0C00, kOutfielder, 0, -1,
+         false, true, 3},
+        {"infield pop-up", 0, 0, 4, 30, 0x2400, 0x3800, kInfielder, 1, 0, true, false, 0},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.play);
         NewHalfInning();
         gMatch.outs = uint8_t(c.outsBefore);
-        if (c.runnerBase) Runner(1, c.runnerBase);
+        FieldPlayer *runner = c.runnerBase ? &Runner(1, c.runnerBase) : nullptr;
         Contact(c.kind, c.speed, c.heading, c.elevation);
-        ASSERT_GT(Play(), 0) << c.play << ": the play never settled\n" << Situation();
-        if (c.fielder >= 0) {
-            EXPECT_EQ(FirstTouch(), c.fielder) << c.play;
+        ASSERT_GT(Play(), 0) << "the play never settled\n" << Situation();
+        if (c.fielder == kInfielder) {
+            EXPECT_LT(FirstTouch(), SLOT_LEFT);
+        } else if (c.fielder == kOutfielder) {
+            EXPECT_GE(FirstTouch(), SLOT_LEFT);
         } else {
-            EXPECT_LT(FirstTouch(), SLOT_LEFT) << c.play; // an infielder's ball
+            EXPECT_EQ(FirstTouch(), c.fielder);
         }
-        EXPECT_TRUE(Retired(*gMatch.figBatter)) << c.play;
-        EXPECT_EQ(gMatch.outs, c.outs) << c.play << "\n" << Situation();
-        EXPECT_EQ(RunsOf(1), c.runs) << c.play;
+        EXPECT_EQ(offTheWall, c.wall);
+        EXPECT_EQ(Retired(*gMatch.figBatter), c.batterOut) << Situation();
+        EXPECT_EQ(gMatch.outs, c.outs) << Situation();
+        if (c.runs >= 0) {
+            EXPECT_EQ(RunsOf(1), c.runs);
+        }
+        if (c.runnerReaches) {
+            ASSERT_NE(runner, nullptr);
+            EXPECT_FALSE(Retired(*runner));
+            EXPECT_GE(runner->curBase, c.runnerReaches) << Situation();
+            EXPECT_EQ(RunsOf(1), runner->curBase >= 4 ? 1 : 0);
+        }
     }
 }
 

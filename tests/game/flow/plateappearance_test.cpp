@@ -675,11 +675,11 @@ std::vector<Row> Rows() {
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
         // The runner holds on third until the catch, so the fly must be a deep one: few club
         // games give one the swing reaches.
-        r.script.game = 333;
+        r.script.game = 2069;
         r.script.runners = 1 << 3;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 99, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 99, 30, kStickUp}};
+        r.script.keys = {{PHASE_SWINGAWAY, 95, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 95, 30, kStickUp}};
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Caught fly with the sacrifice and fewer than 3 outs: 18, 13s and no at-bat; the
         // chart column of a fly; one run batted in (fewer than 2 outs on the play); the runner
@@ -738,7 +738,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "steal of second: a runner on first sent on the pitch, a ball";
-        r.script.game = 7;
+        r.script.game = 22;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
         r.script.sameBatter = true;
@@ -903,7 +903,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "triple: a ball, then a line drive to deep centre, the batter on third";
-        r.script.game = 13217;
+        r.script.game = 7049;
         r.script.padSide = PADSIDE_NONE;
         const auto pitch = [](int call) {
             return Join({kPitch, {call, PHASE_STEALING}, kEndPlay, kSameAgain});
@@ -935,11 +935,11 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
-        r.script.game = 561;
+        r.script.game = 228;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 94, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 94, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 103, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 103, 30, kStickDown}};
         // The first baseman deflects the throw (the forced catch outcome, set as the throw
         // leaves); the stands along the lines have a fence as low as the grass.
         r.script.throwOutcome = CATCH_FORCE_DEFLECT;

@@ -220,6 +220,36 @@ TEST(LeagueContent, PitchersThrowEachKindAtItsOwnSpeeds) {
     EXPECT_LT(slowest, 70.0); // and its knuckleballers' floaters
 }
 
+// The arm the game reads for a fielder's throws and a catcher's stand against the steal follows
+// his position: catchers, shortstops, third basemen and right fielders throw harder than first
+// basemen and left fielders, each of those positions on average.
+TEST(LeagueContent, TheThrowingArmFollowsThePosition) {
+    for (uint32_t seed : {kLeagueSeed, 7u}) {
+        LeagueFiles files = MakeLeagueFiles(seed);
+        STOCK_UseImage(files.players.data());
+        double sum[10] = {}, count[10] = {};
+        for (int id = 0; id < 825; id++) {
+            const int position = StockPositionOf(id);
+            if (position < 0 || position > 9 || position == POS_PITCHER) continue;
+            PlayerInfo info;
+            STOCK_UnpackFlags(id, &info);
+            ASSERT_EQ(int(PLAYERINFO_PositionCode(info)), position) << id;
+            const uint32_t arm = LINEUP_Arm(info);
+            EXPECT_GE(arm, 1u) << id;
+            sum[position] += arm;
+            ++count[position];
+        }
+        STOCK_Free();
+        for (int strong : {POS_CATCHER, POS_SHORT, POS_THIRD, POS_RIGHT})
+            for (int weak : {POS_FIRST, POS_LEFT}) {
+                ASSERT_GT(count[strong], 20) << strong;
+                ASSERT_GT(count[weak], 20) << weak;
+                EXPECT_GT(sum[strong] / count[strong], sum[weak] / count[weak] + 0.5)
+                    << "seed " << seed << ": position " << strong << " against " << weak;
+            }
+    }
+}
+
 // Each club's pitchers carry the role the computer manager reads: its five starters (and the
 // long man after them) 1, the starter's relief table; the middle relievers 2; the closer 3.
 TEST(LeagueContent, PitchersCarryTheRolesTheManagerReads) {
