@@ -30,12 +30,9 @@ int32_t gPhaseAnswer = 0, gCatchAnswer = 0; // tests' answers (0: drawn)
 
 // PBYP_PickPhrase over the list (no history), on the remarks' stream.
 int32_t RemarkDraw(const PhraseChoice *choices, int32_t total) {
-    uint32_t kept[6];
-    std::memcpy(kept, randomstate, sizeof kept);
-    std::memcpy(randomstate, gRemarkState, sizeof kept);
+    uint32_t *was = PBYP_SetPickStream(gRemarkState);
     const int32_t answer = PBYP_PickPhrase(choices, nullptr, total, 0);
-    std::memcpy(gRemarkState, randomstate, sizeof kept);
-    std::memcpy(randomstate, kept, sizeof kept);
+    PBYP_SetPickStream(was);
     return answer;
 }
 

@@ -10,10 +10,28 @@ bool inhistory(const PhraseHistory &h, int32_t L, int32_t value) {
     return false;
 }
 
+uint32_t gPickWords[6] = {1, 2, 3, 4, 5, 6};
+uint32_t *gPickStream = gPickWords;
+
+uint32_t draw() {
+    return randomnext(gPickStream);
+}
+
 constexpr PhraseChoice kUniform[10] = {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1},
                                        {0, 5, 1}, {0, 6, 1}, {0, 7, 1}, {0, 8, 1}, {0, 9, 1}};
 
 } // namespace
+
+void PBYP_SeedPicks(const uint32_t (&seeds)[6]) {
+    for (int i = 0; i < 6; ++i)
+        gPickWords[i] = seeds[i];
+}
+
+uint32_t *PBYP_SetPickStream(uint32_t *words) {
+    uint32_t *was = gPickStream;
+    gPickStream = words ? words : gPickWords;
+    return was;
+}
 
 void PBYP_ClearHistory(PhraseHistory *history, int32_t L) {
     if (!history) return;
@@ -28,7 +46,7 @@ int16_t PBYP_PickPhrase(const PhraseChoice *choices, PhraseHistory *history, int
     if (total <= 0) return choices[0].first;
     if (L > kPhraseHistoryMax) L = kPhraseHistoryMax;
     if (!history || L <= 0) {
-        uint32_t r = randomnum() % uint32_t(total);
+        uint32_t r = draw() % uint32_t(total);
         for (const PhraseChoice *c = choices;; ++c) {
             const uint32_t span = uint32_t((c->last - c->first + 1) * c->weight);
             if (r < span) return int16_t(c->first + int32_t(r) / c->weight);
@@ -52,7 +70,7 @@ int16_t PBYP_PickPhrase(const PhraseChoice *choices, PhraseHistory *history, int
         h.slot[0] = int16_t(1 % L);
         return choices[0].first;
     }
-    int32_t r = int32_t(randomnum() % uint32_t(remaining));
+    int32_t r = int32_t(draw() % uint32_t(remaining));
     for (int32_t k = 0; k < n; ++k) {
         const PhraseChoice &c = choices[k];
         if (c.weight <= 0) continue;

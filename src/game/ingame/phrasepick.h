@@ -1,8 +1,10 @@
 // Weighted phrase choice: choice lists of (first, last, weight) records and the histories
 // that keep a phrase from coming back too soon.
 //
-// Histories last for the whole run of the program. Main thread only; the draws come from the
-// library's generator, never the game's.
+// Histories last for the whole run of the program. Main thread only. The draws come from the
+// picks' own stream, never from the library's generator, which the frame loop seeds with the
+// game's seeds and the game draws from: what is said differs between machines of one game
+// (speech on or off, a page open), so it must not move the game's draws.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,13 @@ int16_t PBYP_PickPhrase(const PhraseChoice *choices, PhraseHistory *history, int
                         int32_t L);
 // Empties a history of length L; null is ignored.
 void PBYP_ClearHistory(PhraseHistory *history, int32_t L);
+
+// Starts the picks' stream from six words (as a game is set up).
+void PBYP_SeedPicks(const uint32_t (&seeds)[6]);
+// Makes words (six, the library generator's kind) the stream the picks draw from until it is
+// set again, and returns the one it replaces: the remarks, whose answers go into the game, draw
+// on a stream of their own through it.
+uint32_t *PBYP_SetPickStream(uint32_t *words);
 
 // A uniform draw 0..n (n = 1..9), as the builders use it.
 int32_t PBYP_Uniform(int32_t n);

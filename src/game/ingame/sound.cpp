@@ -2,6 +2,7 @@
 
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
+#include "game/present/presentrand.h"
 #include "lib/snd/snd.h"
 #include "lib/snd/sndbank.h"
 #include "lib/snd/sndchan.h"
@@ -159,10 +160,11 @@ int32_t inagame() {
     return gMatch.playMode == PLAYMODE_GAME;
 }
 
-// A command's random value. Without a bank nothing can play, so nothing is drawn: the
-// library's generator then runs on as it would without sound.
+// A command's random value, from the presentation's own stream: the library's generator is
+// the game's (the frame loop seeds it and the game draws from it), and a machine with sound
+// draws here while one without does not, so two machines of one game would part.
 uint32_t draw() {
-    return gSound.soundOn ? randomnum() : 0;
+    return gSound.soundOn ? PRESENT_Random() : 0;
 }
 
 // A pick of n among equals from the low four bits of r.

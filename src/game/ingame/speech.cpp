@@ -3,10 +3,12 @@
 #include "game/ingame/announcer.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/phrasecatalog.h"
+#include "game/ingame/phrasepick.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/present/presentrand.h"
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/loadfile.h"
@@ -90,6 +92,10 @@ void PBYP_Init() {
     uint32_t words[6];
     GAME_GetRandState(words);
     PBYP_SeedRemarks(words);
+    constexpr uint32_t kPickSeedMask = 0x9E3779B9u;
+    for (uint32_t &w : words)
+        w ^= kPickSeedMask;
+    PBYP_SeedPicks(words);
     if (fastmode() || SOUND_SpeechMode() == 0) return;
     PBYP_BuildRuntimeFile();
     emptyring();
@@ -270,7 +276,7 @@ void PBYP_Update(uint32_t steps) {
     } else if (cues) {
         for (int32_t t : kCueSteps) {
             if (!(q.prevIdleSteps < t && t <= q.idleSteps)) continue;
-            if (!(randomnum() & 1)) continue;
+            if (!(PRESENT_Random() & 1)) continue; // the presentation's own stream
             if (t == 480) CROWD_Stir(6);
             SOUND_Command(123);
             break;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "lib/sys/fixmath.h"
 
@@ -115,3 +117,33 @@ TEST(PhrasePick, HistoryChancesAreTheRemainingWeights) {
 }
 
 } // namespace
+
+// The picks draw from their own stream: the library's generator (the game's) is never moved,
+// the same seeds give the same picks, and a stream set for a while (the remarks') leaves the
+// picks' own where it was.
+TEST(PhrasePick, PicksComeFromTheirOwnStream) {
+    const PhraseChoice list[] = {{0, 9, 1}};
+    const uint32_t library[6] = {1, 2, 3, 4, 5, 6}, seeds[6] = {7, 8, 9, 10, 11, 12};
+    std::memcpy(randomstate, library, sizeof library);
+    auto picks = [&] {
+        std::vector<int32_t> v;
+        for (int i = 0; i < 40; ++i)
+            v.push_back(PBYP_PickPhrase(list, nullptr, 10, 0));
+        return v;
+    };
+    PBYP_SeedPicks(seeds);
+    const std::vector<int32_t> first = picks();
+    EXPECT_EQ(std::memcmp(randomstate, library, sizeof library), 0);
+    PBYP_SeedPicks(seeds);
+    const std::vector<int32_t> head(first.begin(), first.begin() + 20);
+    std::vector<int32_t> again = picks();
+    again.resize(20);
+    EXPECT_EQ(again, head);
+    PBYP_SeedPicks(seeds);
+    uint32_t other[6] = {100, 200, 300, 400, 500, 600};
+    uint32_t *was = PBYP_SetPickStream(other);
+    const std::vector<int32_t> elsewhere = picks();
+    PBYP_SetPickStream(was);
+    EXPECT_NE(elsewhere, first);
+    EXPECT_EQ(picks(), first) << "the picks' own stream did not move meanwhile";
+}

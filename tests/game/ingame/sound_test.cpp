@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/sys/fixmath.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -228,6 +231,10 @@ TEST_F(SoundCommands, RandomChoicesStayInTheirSets) {
         {137, -1, {"firewrk1", "firewrk2", "firewrk3", "firewrk4"}},
         {123, -1, {"vendor2", "vendor1", "heckle2", "heckle1"}},
     };
+    // The choices come from the presentation's stream: the library's generator, which the game
+    // draws from, is left as it was (a machine with sound and one without stay in step).
+    const uint32_t library[6] = {1, 2, 3, 4, 5, 6};
+    std::memcpy(randomstate, library, sizeof library);
     for (const auto &c : cases) {
         std::vector<bool> seen(c.set.size());
         for (int i = 0; i < 400; ++i) {
@@ -239,6 +246,7 @@ TEST_F(SoundCommands, RandomChoicesStayInTheirSets) {
         }
         EXPECT_EQ(std::count(seen.begin(), seen.end(), true), long(c.set.size())) << c.code;
     }
+    EXPECT_EQ(std::memcmp(randomstate, library, sizeof library), 0);
     // With an all-star team in the game only the vendors call.
     gMatch.stats.sideTeam[1] = 31;
     for (int i = 0; i < 100; ++i) {
