@@ -78,6 +78,14 @@ protected:
     static inline ScreenFunc screens[FE_SCREENSLOTS] = {};
     static void Recorded(int32_t slot) {
         visited.push_back(slot);
+        // The post-season's screens, choose controller and team select wait for a player's keys
+        // (team select starts the demonstration after its idle time): a run ends at the first.
+        if (slot == FESLOT_PLAYOFFSCHEDULE || slot == FESLOT_BRACKET1 || slot == FESLOT_BRACKET2 ||
+            slot == FESLOT_NEXTPLAYOFFGAME || slot == FESLOT_CHOOSECONTROLLER ||
+            slot == FESLOT_TEAMSELECT) {
+            gFrontEndExit = 1;
+            return;
+        }
         screens[slot](slot);
     }
     static void RecordScreens() {
