@@ -1,8 +1,11 @@
 #include "game/screens/screens.h"
 
 #include "game/frontend/fescreen.h"
+#include "game/screens/bracket.h"
 #include "game/screens/credits.h"
+#include "game/screens/nextgame.h"
 #include "game/screens/options.h"
+#include "game/screens/posched.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
 #include "game/screens/teamsel.h"
@@ -13,4 +16,9 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_CREDITS, CREDITS_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMINFO, FESTADINFO_Screen);
     FESCREEN_SetScreen(FESLOT_STADIUMSELECT, STADSEL_Screen);
+    // The post-season: schedule, the two bracket views and the next game.
+    FESCREEN_SetScreen(FESLOT_PLAYOFFSCHEDULE, POSCHED_Run);
+    FESCREEN_SetScreen(FESLOT_BRACKET1, BRACKET_RunSchedule);
+    FESCREEN_SetScreen(FESLOT_BRACKET2, BRACKET_RunTree);
+    FESCREEN_SetScreen(FESLOT_NEXTPLAYOFFGAME, PLAYOFF_NextGame);
 }
