@@ -1,0 +1,291 @@
+// The post-season's screens: the schedule's seeding rules and options, the bracket's lists,
+// counts and texts, the next game's set-up, and the screens run on the headless window with
+// scripted keys.
+#include "game/screens/bracket.h"
+#include "game/screens/nextgame.h"
+#include "game/screens/posched.h"
+
+#include "game/frontend/felabels.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescheme.h"
+#include "game/frontend/feservices.h"
+#include "game/league/gameservices.h"
+#include "game/league/league.h"
+#include "game/league/playoff.h"
+#include "game/league/snapshotkeep.h"
+#include "game/league/stats.h"
+#include "game/league/stock.h"
+#include "game/play/matchstate.h"
+#include "screenfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+PlayoffRecord &P() {
+    return *PLAYOFF_GetStandaloneData();
+}
+
+// Seeds (league 0 in places 0..3, league 1 in 4..7) and the first round in a format.
+void Seed(const int8_t teams[8], int format) {
+    PLAYOFF_InitRecord(&P());
+    P().flags = SETBITS(P().flags, 17, 19, uint32_t(format));
+    std::memcpy(P().seedTeams, teams, 8);
+    PLAYOFF_WriteFirstRound(&P());
+}
+
+// Word index played: team A's runs and team B's.
+void Played(int index, int runsA, int runsB) {
+    P().games[index] = (P().games[index] & 0xFFF) | PGW_PLAYED | uint32_t(runsA) << 15 |
+                       uint32_t(runsB) << 22;
+}
+
+const int8_t kSeeds[8] = {1, 6, 11, 2, 16, 21, 26, 17};
+
+class PostSeason : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        gGameOptions.leagueKind = uint8_t(LeagueKind::Playoffs);
+        gFEGameFileFlag = 0;
+        PLAYOFF_InitRecord(&P());
+    }
+    void TearDown() override {
+        LEAGUE_SetGameServices({});
+        SAVE_FreeMatchSnapshot();
+        ScreenTest::TearDown();
+    }
+};
+
+// ---- the schedule screen's rules -------------------------------------------------------------
+
+TEST_F(PostSeason, TeamsGoIntoTheFirstFreePlaceUnlessTheyPairADivision) {
+    struct Case {
+        int league;
+        int firstDivision, firstRow, secondDivision, secondRow;
+        bool secondTaken;
+    };
+    // Rows name the grid's order: league 0's division 0 lists 0, 1, 4, 2, 3.
+    const Case cases[] = {
+        {0, 0, 0, 0, 1, false}, // 0 and 1: one division, a first-round pair
+        {0, 0, 0, 1, 0, true},  // 0 and 8
+        {1, 2, 0, 2, 4, false}, // 25 and 29
+        {1, 0, 0, 1, 0, true},  // 19 and 22
+    };
+    for (const Case &c : cases) {
+        PLAYOFF_InitRecord(&P());
+        PoschedState s;
+        POSCHED_Enter(&s, &P());
+        s.league = c.league;
+        s.division[c.league] = c.firstDivision;
+        s.row[c.league] = c.firstRow;
+        const int first = POSCHED_GridTeam(c.league, c.firstDivision, c.firstRow);
+        EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACCEPT2, 0).sound, FESOUND_ACCEPT);
+        EXPECT_EQ(P().seedTeams[4 * c.league], first);
+        EXPECT_EQ(P().userTeams[4 * c.league], first);
+        EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACCEPT2, 0).sound, FESOUND_CANCEL)
+            << "a club seeded already";
+        s.division[c.league] = c.secondDivision;
+        s.row[c.league] = c.secondRow;
+        const int second = POSCHED_GridTeam(c.league, c.secondDivision, c.secondRow);
+        const PoschedResult r = POSCHED_Button(&s, FEBTN_ACCEPT2, 0);
+        EXPECT_EQ(r.sound, c.secondTaken ? FESOUND_ACCEPT : FESOUND_CANCEL) << second;
+        EXPECT_EQ(P().seedTeams[4 * c.league + 1], c.secondTaken ? second : -1);
+        EXPECT_EQ(s.seeded[second], c.secondTaken ? -1 : 0);
+    }
+}
+
+TEST_F(PostSeason, ContinuingNeedsAUserClubAndOpensTheOptions) {
+    PoschedState s;
+    POSCHED_Enter(&s, &P());
+    PoschedResult r = POSCHED_Button(&s, FEBTN_ACCEPT, 0);
+    EXPECT_EQ(r.sound, FESOUND_CANCEL);
+    EXPECT_EQ(r.action, POSCHED_STAY);
+    EXPECT_FALSE(s.panelOpen);
+    // With a game file saved or loaded the screen starts again over the record it holds.
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACCEPT, 1).action, POSCHED_RELOAD);
+
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // club 0
+    gGameOptions.dhLeague0 = 1;
+    gGameOptions.dhLeague1 = 0; // league 0 only
+    r = POSCHED_Button(&s, FEBTN_ACCEPT, 0);
+    EXPECT_EQ(r.action, POSCHED_PANEL);
+    EXPECT_EQ(s.choices[POSCHED_OPTLENGTH], 3);
+    EXPECT_EQ(s.choices[POSCHED_OPTINNINGS], 4);
+    EXPECT_EQ(s.choices[POSCHED_OPTDH], 2);
+    // Length 3-3-5, 5 innings, designated hitter "ON", injuries "3 DAYS".
+    POSCHED_Button(&s, FEBTN_LEFT, 0);
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    POSCHED_Button(&s, FEBTN_LEFT, 0);
+    POSCHED_Button(&s, FEBTN_LEFT, 0);
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    POSCHED_Button(&s, FEBTN_RIGHT, 0);
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    for (int i = 0; i < 3; ++i)
+        POSCHED_Button(&s, FEBTN_RIGHT, 0);
+    r = POSCHED_Button(&s, FEBTN_ACCEPT, 0);
+    EXPECT_EQ(r.action, POSCHED_BRACKET);
+    EXPECT_EQ(PLAYOFF_FormatOf(&P()), 2);
+    EXPECT_EQ(BITS(P().flags, 23, 26), 2u);
+    EXPECT_EQ(BITS(P().flags, 27, 29), 1u);
+    EXPECT_EQ(BITS(P().flags, 20, 22), 3u);
+    EXPECT_EQ(gPlayoffFormat->games[2], 5);
+}
+
+TEST_F(PostSeason, AHeldSeedTravelsWithItsUserEntryAndMustBeValidToPutDown) {
+    PoschedState s;
+    POSCHED_Enter(&s, &P());
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // 0 into place 0
+    s.division[0] = 1;
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // 8 into place 1
+    s.row[0] = 1;
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // 6 into place 2
+    POSCHED_Button(&s, FEBTN_SELECT, 0);  // to the places
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_SELECT, 0).sound, FESOUND_ACCEPT); // hold 0
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    const int8_t moved[4] = {8, 0, 6, -1};
+    EXPECT_TRUE(std::equal(moved, moved + 4, P().seedTeams));
+    EXPECT_TRUE(std::equal(moved, moved + 4, P().userTeams));
+    // 8 and 6 share division 1: a first-round pair in places 1 and 2 ... is no pair, but 2
+    // and 3 would be; carrying 0 to place 2 leaves 8 against 6.
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    EXPECT_EQ(P().seedTeams[0], 8);
+    EXPECT_EQ(P().seedTeams[1], 6);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_SELECT, 0).sound, FESOUND_CANCEL);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACCEPT, 0).sound, FESOUND_CANCEL);
+    POSCHED_Button(&s, FEBTN_UP, 0);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_SELECT, 0).sound, FESOUND_ACCEPT);
+    // Action removes the seed under the cursor.
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACTION, 0).sound, FESOUND_ACCEPT);
+    EXPECT_EQ(P().seedTeams[1], -1);
+    EXPECT_EQ(P().userTeams[1], -1);
+    EXPECT_EQ(s.seeded[0], 0);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACTION, 0).sound, FESOUND_CANCEL);
+}
+
+TEST_F(PostSeason, StepsPastTheOuterColumnSlideToTheOtherLeague) {
+    PoschedState s;
+    POSCHED_Enter(&s, &P());
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_LEFT, 0).sound, FESOUND_CANCEL);
+    POSCHED_Button(&s, FEBTN_RIGHT, 0);
+    POSCHED_Button(&s, FEBTN_RIGHT, 0);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_RIGHT, 0).sound, FESOUND_STEP);
+    POSCHED_Slide(&s, 15);
+    EXPECT_EQ(s.league, 0) << "a slide takes 16 ticks";
+    POSCHED_Slide(&s, 1);
+    EXPECT_EQ(s.league, 1);
+    EXPECT_EQ(s.slidePos, POSCHED_SLIDEEND);
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0);
+    EXPECT_EQ(P().seedTeams[4], 19) << "league 1's first column lists 19 first";
+}
+
+TEST_F(PostSeason, EmptyPlacesFillWithDistinctClubsThatKeepBothLeaguesValid) {
+    static uint32_t state;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        state = seed;
+        PLAYOFF_InitRecord(&P());
+        P().seedTeams[1] = 3;
+        P().userTeams[1] = 3;
+        P().seedTeams[6] = 20;
+        POSCHED_FillEmptySeeds(&P(), [] { state = state * 1103515245u + 12345u;
+            return state >> 3; });
+        std::set<int> seen;
+        for (int p = 0; p < 8; ++p) {
+            const int t = P().seedTeams[p];
+            EXPECT_EQ(t / 15, p / 4) << "place " << p << " seed " << seed;
+            seen.insert(t);
+        }
+        EXPECT_EQ(seen.size(), 8u);
+        EXPECT_EQ(P().seedTeams[1], 3);
+        EXPECT_EQ(P().seedTeams[6], 20);
+        EXPECT_TRUE(PLAYOFF_CheckLeagueSeeds(P().seedTeams, 0));
+        EXPECT_TRUE(PLAYOFF_CheckLeagueSeeds(P().seedTeams, 1));
+        // The first round is written: series 0 is place 0 against place 1, the user's club.
+        const uint32_t w = P().games[0];
+        EXPECT_EQ(PGW_TeamA(w), P().seedTeams[0]);
+        EXPECT_EQ(PGW_TeamB(w), 3);
+        EXPECT_FALSE(w & PGW_COMPUTER);
+        EXPECT_TRUE(P().games[gPlayoffFormat->games[0] * 2] & PGW_COMPUTER);
+    }
+}
+
+// ---- the bracket's lists and texts ------------------------------------------------------------
+
+TEST_F(PostSeason, HalvesListTheirGamesWithATeamA) {
+    Seed(kSeeds, 3);
+    int32_t offsets[BRACKET_MAXHALF];
+    EXPECT_EQ(BRACKET_ListHalfGames(&P(), 0, offsets), 10);
+    EXPECT_EQ(BRACKET_ListHalfGames(&P(), 1, offsets), 10);
+    EXPECT_EQ(BRACKET_HalfWord(&P(), 1, offsets[0]), 10);
+    // Series 0 won 3-0: its last two games are cancelled.
+    for (int g = 0; g < 3; ++g)
+        Played(g, 5, 1);
+    PLAYOFF_CancelDecidedGames(&P());
+    const int n = BRACKET_ListHalfGames(&P(), 0, offsets);
+    EXPECT_EQ(n, 8);
+    EXPECT_EQ(offsets[3], 5) << "the listing goes on with series 1";
+    EXPECT_EQ(BRACKET_LineGameCount(&P(), 0), 3);
+    EXPECT_EQ(BRACKET_LineGameCount(&P(), 2), 5);
+}
+
+TEST_F(PostSeason, SeriesTextsTellTiesLeadsAndWins) {
+    Seed(kSeeds, 3); // five games in the first round
+    char text[96];
+    BRACKET_SeriesText(&P(), 0, text, sizeof text);
+    EXPECT_STREQ(text, "SERIES TIED 0-0");
+    Played(0, 4, 2);
+    Played(1, 1, 2);
+    Played(2, 3, 0);
+    Played(3, 0, 9);
+    BRACKET_SeriesText(&P(), 1, text, sizeof text);
+    EXPECT_STREQ(text, "SERIES TIED 2-2");
+    int32_t a = -1, b = -1;
+    BRACKET_LineWins(&P(), &a, &b, 0, 2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+    Played(3, 5, 0);
+    char upper[64];
+    TEXT_CopyUpper(FE_Club(kSeeds[0]).nickname, upper);
+    BRACKET_SeriesText(&P(), 0, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(upper) + " WON SERIES 3-1");
+    Played(5, 0, 1);
+    TEXT_CopyUpper(FE_Club(kSeeds[3]).nickname, upper);
+    BRACKET_SeriesText(&P(), 2, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(upper) + " LEAD SERIES 1-0");
+    // Game 3 of five is at team B's park.
+    BRACKET_GameText(&P(), 2, text, sizeof text);
+    char home[64], visitor[64];
+    TEXT_CopyUpper(FE_Club(kSeeds[1]).nickname, home);
+    TEXT_CopyUpper(FE_Club(kSeeds[0]).nickname, visitor);
+    EXPECT_EQ(std::string(text), std::string(visitor) + " at " + home + " 3-0");
+    BRACKET_GameText(&P(), 4, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(home) + " at " + visitor)
+        << "game 5, not played, back at team A's park";
+    BRACKET_GameText(&P(), 20, text, sizeof text);
+    EXPECT_STREQ(text, " ");
+}
+
+TEST_F(PostSeason, OnlyUnplayedGamesSwitchBetweenComputerAndUser) {
+    Seed(kSeeds, 2);
+    ASSERT_TRUE(P().games[0] & PGW_COMPUTER);
+    EXPECT_EQ(BRACKET_ToggleComputer(&P(), 0), 1);
+    EXPECT_FALSE(P().games[0] & PGW_COMPUTER);
+    EXPECT_EQ(BRACKET_ToggleComputer(&P(), 0), 1);
+    EXPECT_TRUE(P().games[0] & PGW_COMPUTER);
+    Played(1, 2, 1);
+    EXPECT_EQ(BRACKET_ToggleComputer(&P(), 1), 0);
+    EXPECT_EQ(BRACKET_ToggleComputer(&P(), 30), 0) << "no teams";
+}
+
+TEST(Scoreboard, ExtraInningsMoveTheColumnsThreeAtATime) {
+    const int cases[][2] = {{1, 1}, {9, 1}, {10, 4}, {11, 4}, {12, 4}, {13, 7}, {25, 19}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PLAYOFF_ScoreboardFirstInning(c[0]), c[1]) << "inning " << c[0];
+}
+
+} // namespace
