@@ -5,6 +5,7 @@
 #include "game/screens/nextgame.h"
 #include "game/screens/posched.h"
 
+#include "game/frontend/feframe.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescheme.h"
@@ -16,6 +17,7 @@
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/play/matchstate.h"
+#include "game/league/writtenleague.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,13 @@ class PostSeason : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        // The league from the data-set builder, for the game set-up's rosters.
+        LeagueFixtureDir();
+        LEAGUE_SetPathHook(LeagueFixturePath);
+        ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
+        std::memset(&gLeague, 0, sizeof gLeague);
+        ROSTER_Init();
+        STATS_UseArea(&gMatch.stats); // as the program does: the game set-up fills the state
         gGameOptions.leagueKind = uint8_t(LeagueKind::Playoffs);
         gFEGameFileFlag = 0;
         PLAYOFF_InitRecord(&P());
@@ -58,6 +67,9 @@ protected:
     void TearDown() override {
         LEAGUE_SetGameServices({});
         SAVE_FreeMatchSnapshot();
+        STATS_UseArea(nullptr);
+        STOCK_Free();
+        LEAGUE_SetPathHook(nullptr);
         ScreenTest::TearDown();
     }
 };
@@ -280,6 +292,175 @@ TEST_F(PostSeason, OnlyUnplayedGamesSwitchBetweenComputerAndUser) {
     Played(1, 2, 1);
     EXPECT_EQ(BRACKET_ToggleComputer(&P(), 1), 0);
     EXPECT_EQ(BRACKET_ToggleComputer(&P(), 30), 0) << "no teams";
+}
+
+// ---- the screens on the headless window ------------------------------------------------------
+
+// Stand-in game services: the home team wins every simulated game 4-2.
+int gSimulated = 0;
+void StandInResult(GameResult *out) {
+    *out = GameResult{};
+    out->runs[0] = 4;
+    out->runs[1] = 2;
+    out->winSide = out->winSlot = out->loseSide = out->loseSlot = -1;
+}
+int StandInSimulate() {
+    ++gSimulated;
+    return 5;
+}
+void InstallStandIns() {
+    LeagueGameServices services{};
+    services.gameSetup = LEAGUE_PlainGameSetup;
+    services.gameResult = StandInResult;
+    services.simulateGame = StandInSimulate;
+    LEAGUE_SetGameServices(services);
+    gSimulated = 0;
+}
+
+TEST_F(PostSeason, TheScheduleScreenSeedsAClubAndFillsTheRestOnLeaving) {
+    Tap(10, FEBTN_ACCEPT);  // refused: no user club
+    Tap(20, FEBTN_ACCEPT2); // club 0 into place 0
+    Tap(30, FEBTN_ACCEPT);  // the options panel
+    Tap(40, FEBTN_LEFT);    // 3-3-5
+    Tap(50, FEBTN_ACCEPT);
+    POSCHED_Run(FESLOT_PLAYOFFSCHEDULE);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET1);
+    const std::vector<int32_t> codes = SoundCodes();
+    ASSERT_GE(codes.size(), 4u);
+    EXPECT_EQ(codes[0], FESOUND_ENTER);
+    EXPECT_EQ(codes[1], FESOUND_CANCEL);
+    EXPECT_EQ(P().seedTeams[0], 0);
+    EXPECT_EQ(P().userTeams[0], 0);
+    EXPECT_EQ(POSCHED_UserTeamCount(&P()), 1);
+    EXPECT_EQ(PLAYOFF_FormatOf(&P()), 2);
+    for (int p = 0; p < 8; ++p)
+        EXPECT_EQ(P().seedTeams[p] / 15, p / 4) << p;
+    EXPECT_EQ(PGW_TeamA(P().games[0]), 0);
+    EXPECT_EQ(PGW_TeamA(P().games[3]), P().seedTeams[2]) << "3 games a first-round series";
+}
+
+TEST_F(PostSeason, AcceptOnTheFirstViewPlaysTheComputerGamesUpToTheUserGame) {
+    InstallStandIns();
+    Seed(kSeeds, 2); // 3-3-5
+    P().userTeams[3] = 2;
+    for (int g = 3; g < 6; ++g)
+        P().games[g] &= ~PGW_COMPUTER; // series 1: 11 against 2
+    // Game 1 of series 0 becomes a user game and back again: the walk plays it.
+    Tap(10, FEBTN_ACCEPT2);
+    Tap(20, FEBTN_ACCEPT2);
+    Tap(30, FEBTN_ACCEPT);
+    BRACKET_RunSchedule(FESLOT_BRACKET1);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET2);
+    EXPECT_EQ(gGameOptions.playoffsBegun, 255);
+    // Series 0, homes A, B, A: the home team's wins make it 1-1 and a third game.
+    EXPECT_EQ(gSimulated, 3);
+    for (int g = 0; g < 3; ++g)
+        EXPECT_TRUE(P().games[g] & PGW_PLAYED) << g;
+    EXPECT_EQ(PGW_RunsA(P().games[1]), 2);
+    EXPECT_FALSE(P().games[3] & PGW_PLAYED);
+
+    // Switched to a user game, game 1 of series 2 is left alone: the walk stops at it.
+    Seed(kSeeds, 2);
+    gSimulated = 0;
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_ACCEPT2);
+    Tap(20, FEBTN_ACCEPT);
+    BRACKET_RunSchedule(FESLOT_BRACKET1);
+    EXPECT_EQ(gSimulated, 0);
+    EXPECT_FALSE(P().games[0] & (PGW_PLAYED | PGW_COMPUTER));
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET2);
+}
+
+TEST_F(PostSeason, AKeptUnfinishedGameMustBeClearedBeforeTheScheduleChanges) {
+    Seed(kSeeds, 2);
+    auto block = [] { return safereservemem0("snapshot", 64, MB_VMM); };
+    struct Case {
+        uint16_t answer; // the dialog's answer: accept "CLEAR", or back for "CANCEL"
+        bool cleared;
+    };
+    // A game saved in this run already: the entry asks nothing, the switch asks dialog 28.
+    gFELoadSave.done = 1;
+    for (const Case c : {Case{FEBTN_BACK, false}, Case{FEBTN_ACCEPT, true}}) {
+        SAVE_SetMatchSnapshot(block());
+        Record().script.clear();
+        Record().start = timerticks();
+        Tap(10, FEBTN_ACCEPT2);
+        Tap(30, c.answer);
+        Tap(60, FEBTN_BACK);
+        BRACKET_RunSchedule(FESLOT_BRACKET1);
+        EXPECT_EQ(SAVE_HasMatchSnapshot(), c.cleared ? 0 : 1);
+        EXPECT_EQ((P().games[0] & PGW_COMPUTER) == 0, c.cleared);
+        EXPECT_EQ(FESCREEN_GetNext(), FESLOT_PLAYOFFSCHEDULE) << "not begun: back to seeding";
+    }
+    // Nothing saved in this run: the entry asks dialog 24, and "NO" drops the kept game.
+    gFELoadSave.done = 0;
+    SAVE_SetMatchSnapshot(block());
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_BACK);
+    Tap(40, FEBTN_BACK);
+    BRACKET_RunSchedule(FESLOT_BRACKET1);
+    EXPECT_EQ(SAVE_HasMatchSnapshot(), 0);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_PLAYOFFSCHEDULE);
+}
+
+TEST_F(PostSeason, TheTreeLeadsToTheNextGameOrOnceOverToTheAward) {
+    Seed(kSeeds, 0);
+    Tap(10, FEBTN_ACCEPT);
+    BRACKET_RunTree(FESLOT_BRACKET2);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_NEXTPLAYOFFGAME);
+
+    // The final decided: the round reads 3 and the champion is counted once more.
+    P().flags = SETBITS(P().flags, 11, 12, 3);
+    P().games[6] = 1u | 20u << 6 | PGW_PLAYED | 5u << 15 | 1u << 22;
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_ACCEPT);
+    BRACKET_RunTree(FESLOT_BRACKET2);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_AWARDS2);
+    EXPECT_EQ(P().champion, 1);
+    EXPECT_EQ(PLAYOFF_Round(&P()), 0) << "stepped past 3 until the award sets it again";
+}
+
+TEST_F(PostSeason, TheNextGameIsSetUpWithItsHomeTeamFlagsAndPads) {
+    // Back out of choose controller: nothing moves.
+    Seed(kSeeds, 3);
+    FESCREEN_SetPrevious(FESLOT_CHOOSECONTROLLER);
+    const PlayoffRecord before = P();
+    PLAYOFF_NextGame(FESLOT_NEXTPLAYOFFGAME);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET2);
+    EXPECT_EQ(std::memcmp(&before.games, &P().games, sizeof P().games), 0);
+    EXPECT_EQ(P().flags, before.flags | 1u);
+
+    // Game 3 of five with team A (1) ahead 2-0: team B (6) at home, the visitors one win away.
+    FESCREEN_SetPrevious(FESLOT_BRACKET2);
+    P().userTeams[1] = 6;
+    Played(0, 3, 1);
+    Played(1, 7, 2);
+    gScreenList = nullptr;
+    PLAYOFF_NextGame(FESLOT_NEXTPLAYOFFGAME);
+    EXPECT_EQ(P().current, 2);
+    EXPECT_EQ(GAME_GetSideTeam(0), 6);
+    EXPECT_EQ(GAME_GetSideTeam(1), 1);
+    EXPECT_EQ(P().flags & 6u, 4u);
+    EXPECT_EQ(BITS(P().flags, 13, 16), 2u) << "the game number within the series";
+    EXPECT_EQ(gGameOptions.gameMode, uint8_t(GameMode::Playoff));
+    EXPECT_EQ(GAME_GetPadSide(0), 0) << "the user's club, team B, is at home";
+    EXPECT_EQ(gScreenList, FELIST_PLAYOFFS);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+
+    // The user's club visiting: the pad goes to side 1.
+    P().userTeams[1] = -1;
+    P().userTeams[0] = 1;
+    PLAYOFF_NextGame(FESLOT_NEXTPLAYOFFGAME);
+    EXPECT_EQ(GAME_GetPadSide(0), 1);
+
+    // Nothing left to play: team select.
+    for (uint32_t &w : P().games)
+        if (PGW_TeamA(w) >= 0) w |= PGW_PLAYED;
+    PLAYOFF_NextGame(FESLOT_NEXTPLAYOFFGAME);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
 }
 
 TEST(Scoreboard, ExtraInningsMoveTheColumnsThreeAtATime) {
