@@ -9,6 +9,7 @@
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
 #include "game/screens/teamsel.h"
+#include "game/screens/versus.h"
 
 void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, TEAMSEL_Screen);
@@ -21,4 +22,5 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_BRACKET1, BRACKET_RunSchedule);
     FESCREEN_SetScreen(FESLOT_BRACKET2, BRACKET_RunTree);
     FESCREEN_SetScreen(FESLOT_NEXTPLAYOFFGAME, PLAYOFF_NextGame);
+    FESCREEN_SetScreen(FESLOT_VERSUS, VERSUS_Run);
 }
