@@ -1,6 +1,7 @@
 #include "game/screens/screens.h"
 
 #include "game/frontend/fescreen.h"
+#include "game/screens/awardscr.h"
 #include "game/screens/bracket.h"
 #include "game/screens/credits.h"
 #include "game/screens/nextgame.h"
@@ -23,4 +24,6 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_BRACKET2, BRACKET_RunTree);
     FESCREEN_SetScreen(FESLOT_NEXTPLAYOFFGAME, PLAYOFF_NextGame);
     FESCREEN_SetScreen(FESLOT_VERSUS, VERSUS_Run);
+    FESCREEN_SetScreen(FESLOT_AWARDS1, AWARDS_RunSeason);
+    FESCREEN_SetScreen(FESLOT_AWARDS2, AWARDS_RunFinal);
 }

@@ -1,6 +1,7 @@
 // The post-season's screens: the schedule's seeding rules and options, the bracket's lists,
 // counts and texts, the next game's set-up, and the screens run on the headless window with
 // scripted keys.
+#include "game/screens/awardscr.h"
 #include "game/screens/bracket.h"
 #include "game/screens/nextgame.h"
 #include "game/screens/posched.h"
@@ -467,6 +468,58 @@ TEST(Scoreboard, ExtraInningsMoveTheColumnsThreeAtATime) {
     const int cases[][2] = {{1, 1}, {9, 1}, {10, 4}, {11, 4}, {12, 4}, {13, 7}, {25, 19}};
     for (const auto &c : cases)
         EXPECT_EQ(PLAYOFF_ScoreboardFirstInning(c[0]), c[1]) << "inning " << c[0];
+}
+
+} // namespace
+
+namespace {
+
+// A series statistics entry: at-bats, hits, home runs, runs batted in; outs, wins, losses and
+// earned runs of a pitcher.
+PlayoffStats Entry(uint32_t atBats, uint32_t hits, uint32_t homeRuns, uint32_t rbi, uint32_t outs,
+                   uint32_t wins, uint32_t losses, uint32_t earned) {
+    PlayoffStats e{};
+    e.words[0] = atBats | hits << 8 | homeRuns << 15 | rbi << 21;
+    e.words[1] = outs << 6 | wins << 13 | losses << 16;
+    e.words[2] = earned;
+    return e;
+}
+
+TEST(FinalAward, FiguresOfHittersAndPitchers) {
+    struct Case {
+        PlayoffStats e;
+        int position;
+        const char *figures[3];
+    };
+    const Case cases[] = {
+        {Entry(4, 4, 1, 3, 0, 0, 0, 0), POS_CATCHER, {"1.000", "1", "3"}},
+        {Entry(10, 3, 0, 12, 0, 0, 0, 0), POS_CENTER, {".300", "0", "12"}},
+        {Entry(0, 0, 0, 0, 0, 0, 0, 0), POS_DH, {".000", "0", "0"}},
+        {Entry(0, 0, 0, 0, 0, 1, 0, 2), POS_PITCHER, {"1", "0", "0.00"}}, // no out recorded
+        {Entry(0, 0, 0, 0, 20, 2, 1, 1), POS_PITCHER, {"2", "1", "1.35"}},
+        {Entry(0, 0, 0, 0, 27, 1, 0, 3), POS_PITCHER, {"1", "0", "3.00"}},
+    };
+    for (const Case &c : cases) {
+        char out[3][16];
+        AWARDS_SeriesFigures(c.e, c.position, out);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_STREQ(out[k], c.figures[k]) << c.figures[0] << " figure " << k;
+    }
+    EXPECT_STREQ(AWARDS_FigureHeads(POS_PITCHER)[2], "ERA");
+    EXPECT_STREQ(AWARDS_FigureHeads(POS_SHORT)[0], "AVG");
+}
+
+TEST_F(PostSeason, EnteringTheFinalsAwardEndsThePostSeason) {
+    Seed(kSeeds, 0);
+    P().flags = SETBITS(P().flags, 11, 12, 0); // as the tree leaves it after the last count
+    P().champion = 6;
+    Tap(5, FEBTN_BACK);
+    AWARDS_RunFinal(FESLOT_AWARDS2);
+    EXPECT_EQ(PLAYOFF_Round(&P()), 3);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+    EXPECT_EQ(SoundCodes().front(), FESOUND_ENTER);
+    EXPECT_EQ(SoundCodes().back(), FESOUND_LEAVE);
+    EXPECT_FALSE(FEMENU_HeaderShown()) << "the header band goes with the screen";
 }
 
 } // namespace
