@@ -7,6 +7,7 @@
 #include "game/screens/nextgame.h"
 #include "game/screens/options.h"
 #include "game/screens/posched.h"
+#include "game/screens/seriessetup.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
 #include "game/screens/teamsel.h"
@@ -23,6 +24,7 @@ void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_BRACKET1, BRACKET_RunSchedule);
     FESCREEN_SetScreen(FESLOT_BRACKET2, BRACKET_RunTree);
     FESCREEN_SetScreen(FESLOT_NEXTPLAYOFFGAME, PLAYOFF_NextGame);
+    FESCREEN_SetScreen(FESLOT_SERIESSETUP, SERIESSETUP_Run);
     FESCREEN_SetScreen(FESLOT_VERSUS, VERSUS_Run);
     FESCREEN_SetScreen(FESLOT_AWARDS1, AWARDS_RunSeason);
     FESCREEN_SetScreen(FESLOT_AWARDS2, AWARDS_RunFinal);
