@@ -375,7 +375,7 @@ void POSCHED_Run(int32_t) {
     for (ShapeRef &r : gArt)
         r = {};
     FEART_LocateShapes(FEART_LoadFile(archive, "posched.psh"), "6PIC3PIC4PIC5PIC7PIC11PI", gArt);
-    FEART_LocateShapes(FEART_LoadFile(FEART_CommonArchive(), "soverlay.psh"), "arow", gArt + 6);
+    FEART_LocateShapes(FEART_LoadFile(archive, "soverlay.psh"), "arow", gArt + 6);
     FESCREEN_Enter(archive);
     FEMENU_Setup(FESLOT_PLAYOFFSCHEDULE, 1);
     FEInput *input = &gFEInput;

@@ -19,6 +19,7 @@
 #include "game/league/stock.h"
 #include "game/play/matchstate.h"
 #include "game/league/writtenleague.h"
+#include "lib/gfx/display.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,43 @@ TEST_F(PostSeason, TheScheduleScreenSeedsAClubAndFillsTheRestOnLeaving) {
         EXPECT_EQ(P().seedTeams[p] / 15, p / 4) << p;
     EXPECT_EQ(PGW_TeamA(P().games[0]), 0);
     EXPECT_EQ(PGW_TeamA(P().games[3]), P().seedTeams[2]) << "3 games a first-round series";
+}
+
+// Pixels of one colour in a rectangle of the display (full resolution).
+int CountColour(const window *w, int x0, int y0, int x1, int y1, uint32_t colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t *p = w->pixels + w->rowtable[y] + w->columntable[x];
+            n += uint32_t(p[0] | p[1] << 8) == colour;
+        }
+    return n;
+}
+
+TEST_F(PostSeason, TheGridShowsTheCursorRowInTheHighlightColour) {
+    // The screen's entry takes the colours of the display's depth: the fixture's pages are 16-bit.
+    const int32_t depth = screendepthbits;
+    screendepthbits = 16;
+    const uint32_t highlight = FE_INTERFACECOLOURS16.highlight;
+    // The first column's first two rows, 65 x 14 cells from (26, 63) on the half-resolution grid.
+    struct Case {
+        uint16_t key;
+        int litRow;
+    };
+    for (const Case c : {Case{0, 0}, Case{FEBTN_DOWN, 1}}) {
+        Record().script.clear();
+        Record().start = timerticks();
+        if (c.key) Tap(10, c.key);
+        Tap(40, FEBTN_BACK);
+        POSCHED_Run(FESLOT_PLAYOFFSCHEDULE);
+        const int top = FESCREEN_BandRows() + 2 * (63 - FESCREEN_BandRows() / 2);
+        int lit[2];
+        for (int row = 0; row < 2; ++row)
+            lit[row] = CountColour(display, 52, top + 28 * row, 182, top + 28 * row + 28, highlight);
+        EXPECT_GT(lit[c.litRow], 130 * 28 / 2) << "the cursor's cell, under its black text";
+        EXPECT_EQ(lit[1 - c.litRow], 0);
+    }
+    screendepthbits = depth;
 }
 
 TEST_F(PostSeason, AcceptOnTheFirstViewPlaysTheComputerGamesUpToTheUserGame) {
