@@ -16,6 +16,9 @@
 #include "game/screens/nextgame.h"
 #include "game/screens/posched.h"
 #include "game/screens/screenfixture.h"
+#include "game/screens/teamlogo.h"
+#include "lib/gfx/shape.h"
+#include "tools/mkdata/artdataset.h"
 #include "lib/sys/fixmath.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +111,51 @@ TEST_F(WholePostSeason, FromTheScheduleToTheFinalsAward) {
     EXPECT_EQ(PLAYOFF_Round(&r), 3);
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
     EXPECT_EQ(gGameOptions.playoffsBegun, 255);
+}
+
+// The logos of the data set's own archive: a team from 32 on shows team mod 32's.
+class TeamLogo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(data.write("teamlogo"), ""); }
+    static void TearDownTestSuite() { data.remove(); }
+    static inline ArtDataSet data;
+    static inline std::string folder;
+};
+
+TEST_F(TeamLogo, TeamsFrom32OnShowTheLogoOfTeamMod32) {
+    ASSERT_GT(initmemmansize(400, 16 << 20), 0);
+    folder = data.folder("FRONTENDPATH:");
+    FEServices services{};
+    services.frontendPath = [](const char *name) {
+        static std::string path;
+        path = folder + "/" + name;
+        return path.c_str();
+    };
+    FE_SetServices(services);
+    auto logo = [](int team, void **archive) {
+        ShapeRef s{};
+        TEAMLOGO_Load(team, archive, &s);
+        return s;
+    };
+    auto same = [](const ShapeRef &a, const ShapeRef &b) {
+        return a.s && b.s && a.width == b.width && a.height == b.height &&
+               std::memcmp(shapepixels(a.s), shapepixels(b.s), size_t(a.width * a.height * 2)) == 0;
+    };
+    void *archives[2] = {};
+    for (const auto &pair : {std::pair{3, 35}, std::pair{0, 32}, std::pair{19, 51}}) {
+        const ShapeRef a = logo(pair.first, &archives[0]), b = logo(pair.second, &archives[1]);
+        EXPECT_TRUE(same(a, b)) << pair.second;
+        for (void *&archive : archives) {
+            if (archive) purgemem(archive);
+            archive = nullptr;
+        }
+    }
+    const ShapeRef a = logo(3, &archives[0]), b = logo(4, &archives[1]);
+    EXPECT_FALSE(same(a, b)) << "every club its own";
+    for (void *archive : archives)
+        if (archive) purgemem(archive);
+    FE_SetServices({});
+    restorememman();
 }
 
 } // namespace

@@ -299,7 +299,7 @@ TEST_F(PostSeason, OnlyUnplayedGamesSwitchBetweenComputerAndUser) {
 // ---- the screens on the headless window ------------------------------------------------------
 
 // Stand-in game services: the home team wins every simulated game 4-2.
-int gSimulated = 0;
+int gSimulated = 0, gHooked = 0;
 void StandInResult(GameResult *out) {
     *out = GameResult{};
     out->runs[0] = 4;
@@ -308,6 +308,16 @@ void StandInResult(GameResult *out) {
 }
 int StandInSimulate() {
     ++gSimulated;
+    // The scoreboard is the game's event hook while it is simulated; an extra-innings game's
+    // events draw it.
+    if (gMatch.flowEventHook == PLAYOFF_DrawSimScoreboard) {
+        ++gHooked;
+        gMatch.inning = 11;
+        gMatch.lineScore[1][10] = 2;
+        gMatch.tally[1][TALLY_RUNS] = 2;
+        gMatch.flowEventHook(FLOWEVENT_NEWINNING);
+        gMatch.flowEventHook(FLOWEVENT_GAMEOVER);
+    }
     return 5;
 }
 void InstallStandIns() {
@@ -316,7 +326,7 @@ void InstallStandIns() {
     services.gameResult = StandInResult;
     services.simulateGame = StandInSimulate;
     LEAGUE_SetGameServices(services);
-    gSimulated = 0;
+    gSimulated = gHooked = 0;
 }
 
 TEST_F(PostSeason, TheScheduleScreenSeedsAClubAndFillsTheRestOnLeaving) {
@@ -393,6 +403,8 @@ TEST_F(PostSeason, AcceptOnTheFirstViewPlaysTheComputerGamesUpToTheUserGame) {
     EXPECT_EQ(gGameOptions.playoffsBegun, 255);
     // Series 0, homes A, B, A: the home team's wins make it 1-1 and a third game.
     EXPECT_EQ(gSimulated, 3);
+    EXPECT_EQ(gHooked, 3) << "each under the scoreboard";
+    EXPECT_EQ(gMatch.flowEventHook, nullptr) << "and the hook gone after";
     for (int g = 0; g < 3; ++g)
         EXPECT_TRUE(P().games[g] & PGW_PLAYED) << g;
     EXPECT_EQ(PGW_RunsA(P().games[1]), 2);
