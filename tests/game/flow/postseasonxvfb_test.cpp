@@ -97,6 +97,12 @@ void Hand() {
     systemtask(0);
 }
 
+// Team select ends the run here (its stand-in would wait for the demonstration game).
+void TeamSelectEnds(int32_t) {
+    std::printf("team select after frame %d\n", gFrame);
+    gFrontEndExit = 1;
+}
+
 } // namespace
 
 TEST(PostSeasonUnderXvfb, DISABLED_Child) {
@@ -158,7 +164,9 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
     std::printf("series %d against %d, best of %d\n", SERIES_Team1(series), SERIES_Team2(series),
                 SERIES_Format(series));
 
-    // The post-season from its schedule screen.
+    // The post-season from its schedule screen; once begun, back from the first view leads to
+    // team select.
+    FESCREEN_SetScreen(FESLOT_TEAMSELECT, TeamSelectEnds);
     gPart = 1;
     gFrame = 0;
     gGameOptions.leagueKind = uint8_t(LeagueKind::Playoffs);
@@ -198,6 +206,7 @@ TEST(PostSeasonUnderXvfb, SeriesAndPlayoffsWithTheKeys) {
     EXPECT_EQ(user, 19);
     EXPECT_EQ(format, 2);
     EXPECT_GE(played, 2 * 2) << "the first league's two series played before the user's game";
+    EXPECT_NE(log.find("team select after frame"), std::string::npos) << log;
     for (const char *name : {"series_setup.png", "series_options.png", "series_versus.png",
                              "playoff_schedule.png", "playoff_bracket.png", "playoff_tree.png"}) {
         const size_t p = log.find(std::string("picture ") + name + " colours=");
