@@ -25,8 +25,8 @@
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFF;
-constexpr int32_t kCloseButtons = FEBTN_SELECT | FEBTN_MENU | FEBTN_ACTION | FEBTN_ACCEPT |
-                                  FEBTN_BACK | FEBTN_ACCEPT2;
+constexpr int32_t kCloseButtons =
+    FEBTN_SELECT | FEBTN_MENU | FEBTN_ACTION | FEBTN_ACCEPT | FEBTN_BACK | FEBTN_ACCEPT2;
 const char *const kHitterHeads[3] = {"AVG", "HR", "RBI"};
 const char *const kPitcherHeads[3] = {"W", "L", "ERA"};
 
@@ -161,8 +161,7 @@ void AWARDS_RunFinal(int32_t) {
     TEAMLOGO_Load(r->champion, &logoArchive, &v.logo);
     int32_t seed = 0, which = 0, slot = 0, position = 0;
     v.found = PLAYOFF_SeriesMvp(&seed, &which, &slot, &position) != 0 && seed >= 0 &&
-              seed < kPlayoffSeeds && slot >= 0 && slot < kRosterSlots &&
-              r->seedTeams[seed] >= 0;
+              seed < kPlayoffSeeds && slot >= 0 && slot < kRosterSlots && r->seedTeams[seed] >= 0;
     if (v.found) {
         v.player.team = r->seedTeams[seed];
         v.player.slot = slot;

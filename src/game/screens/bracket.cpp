@@ -223,7 +223,8 @@ int32_t BRACKET_PlayComputerGames(PlayoffRecord *r) {
 
 namespace {
 
-constexpr int32_t kLineX[BRACKET_LINES] = {39, 39, 39, 39, 140, 140, 234, 420, 420, 521, 521, 521, 521};
+constexpr int32_t kLineX[BRACKET_LINES] = {39,  39,  39,  39,  140, 140, 234,
+                                           420, 420, 521, 521, 521, 521};
 constexpr int32_t kLineY[BRACKET_LINES] = {49, 63, 83, 97, 66, 80, 73, 66, 80, 49, 63, 83, 96};
 constexpr int32_t kTreeBars[8][4] = {{119, 62, 129, 64}, {119, 96, 129, 98}, {129, 62, 131, 98},
                                      {511, 62, 521, 64}, {511, 96, 521, 98}, {509, 62, 511, 98},
@@ -238,7 +239,8 @@ ShapeRef gArt[9];
 int32_t lineteam(const PlayoffRecord *r, int32_t line) {
     if (line == 6) return PLAYOFF_Round(r) == 3 ? r->champion : -1;
     const uint32_t w = r->games[BRACKET_LineFirstWord(r, line)];
-    const bool second = line == 1 || line == 3 || line == 5 || line == 8 || line == 10 || line == 12;
+    const bool second =
+        line == 1 || line == 3 || line == 5 || line == 8 || line == 10 || line == 12;
     return second ? PGW_TeamB(w) : PGW_TeamA(w);
 }
 
@@ -285,7 +287,8 @@ void BRACKET_DrawGameBoxes(const BracketListView &v, int32_t offset) {
             const bool selected = v.half == half && v.row[half] == row;
             FEDRAW_FillRect(x + 2, y, 260, 28,
                             selected ? gFEInterfaceColours.highlight
-                                     : row ? gFEBarColours.background : gFEBarColours.foreground);
+                            : row    ? gFEBarColours.background
+                                     : gFEBarColours.foreground);
             FEDRAW_FillRect(x + 7, y + 12, 28, 15,
                             row ? gFEBarColours.foreground : gFEBarColours.background);
             const int32_t at = v.first[half] + row;
@@ -518,8 +521,8 @@ void BRACKET_RunTree(int32_t) {
             case FEBTN_PAGERIGHT: {
                 // The detail's slider: one game of the line's series at a time.
                 const int32_t games = BRACKET_LineGameCount(r, line);
-                game = std::clamp(game + (word == FEBTN_PAGELEFT ? -1 : 1), 0,
-                                  std::max(games - 1, 0));
+                game =
+                    std::clamp(game + (word == FEBTN_PAGELEFT ? -1 : 1), 0, std::max(games - 1, 0));
                 redraw = 1;
                 break;
             }

@@ -14,8 +14,8 @@
 #include "game/league/options.h"
 #include "game/league/playoff.h"
 #include "game/league/seasonday.h"
-#include "game/league/stats.h"
 #include "game/league/statfmt.h"
+#include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/play/matchstate.h"
 #include "game/screens/bracket.h"
@@ -144,8 +144,7 @@ void PLAYOFF_DrawSimScoreboard(int32_t event) {
         const int32_t inning = firstInning + c, cx = x + 70 + column * c;
         std::snprintf(text, sizeof text, "%d", inning);
         FETEXT_PrintColour(cx, y, text, gFEBarColours.highlight);
-        if (event == FLOWEVENT_FIRSTCALL || inning > played || inning > kLineScoreInnings)
-            continue;
+        if (event == FLOWEVENT_FIRSTCALL || inning > played || inning > kLineScoreInnings) continue;
         std::snprintf(text, sizeof text, "%d", gMatch.lineScore[1][inning - 1]);
         FETEXT_PrintColour(cx, y + 12, text, kWhite);
         // The home half of the inning being played has not come while the visitors bat.

@@ -46,8 +46,8 @@ PoschedResult panelbutton(PoschedState *s, int32_t word) {
     switch (word) {
     case FEBTN_UP:
     case FEBTN_DOWN:
-        s->panelRow = std::clamp(s->panelRow + (word == FEBTN_UP ? -1 : 1), 0,
-                                 POSCHED_OPTGROUPS - 1);
+        s->panelRow =
+            std::clamp(s->panelRow + (word == FEBTN_UP ? -1 : 1), 0, POSCHED_OPTGROUPS - 1);
         return {FESOUND_ROW, POSCHED_STAY};
     case FEBTN_LEFT: choice = (choice + count - 1) % count; return {FESOUND_STEP, POSCHED_STAY};
     case FEBTN_RIGHT: choice = (choice + 1) % count; return {FESOUND_STEP, POSCHED_STAY};
@@ -225,8 +225,7 @@ void POSCHED_StoreChoices(PlayoffRecord *r, const int32_t choices[POSCHED_OPTGRO
     r->flags = SETBITS(r->flags, 17, 19, uint32_t(std::clamp(choices[POSCHED_OPTLENGTH], 0, 3)));
     r->flags = SETBITS(r->flags, 23, 26, uint32_t(std::clamp(choices[POSCHED_OPTINNINGS], 0, 4)));
     r->flags = SETBITS(r->flags, 27, 29, uint32_t(dh));
-    r->flags =
-        SETBITS(r->flags, 20, 22, uint32_t(std::clamp(choices[POSCHED_OPTINJURIES], 0, 4)));
+    r->flags = SETBITS(r->flags, 20, 22, uint32_t(std::clamp(choices[POSCHED_OPTINJURIES], 0, 4)));
 }
 
 void POSCHED_FillEmptySeeds(PlayoffRecord *r, uint32_t (*next)()) {
@@ -271,8 +270,8 @@ namespace {
 
 constexpr int32_t kColumnX[6] = {11, 96, 181, 382, 467, 552};
 constexpr int32_t kPlaceX[14] = {60, 60, 60, 60, 174, 174, 288, 288, 405, 405, 515, 515, 515, 515};
-constexpr int32_t kPlaceY[14] = {152, 164, 180, 192, 166, 178, 166, 178,
-                                 166, 178, 152, 164, 180, 192};
+constexpr int32_t kPlaceY[14] = {152, 164, 180, 192, 166, 178, 166,
+                                 178, 166, 178, 152, 164, 180, 192};
 constexpr int32_t kBars[8][4] = {{125, 163, 135, 165}, {125, 191, 135, 193}, {135, 163, 137, 193},
                                  {505, 163, 515, 165}, {505, 191, 515, 193}, {503, 163, 505, 193},
                                  {137, 177, 288, 179}, {353, 177, 503, 179}};
@@ -299,9 +298,9 @@ void drawpanel(const PoschedState &s) {
     for (int32_t g = 0; g < POSCHED_OPTGROUPS; ++g) {
         const int32_t rowY = y + 28 * g;
         FEDRAW_FillRect(x, rowY, 200, 26,
-                        g == s.panelRow ? gFEInterfaceColours.highlight
-                                        : (g & 1 ? gFEBarColours.foreground
-                                                 : gFEBarColours.background));
+                        g == s.panelRow
+                            ? gFEInterfaceColours.highlight
+                            : (g & 1 ? gFEBarColours.foreground : gFEBarColours.background));
         FETEXT_PrintColour(x + 4, rowY + 2, kOptionTitles[g], g == s.panelRow ? kBlack : kWhite);
         char line[32];
         std::snprintf(line, sizeof line, "< %s >", kOptionLabels[g][s.choices[g]]);
@@ -331,7 +330,7 @@ void POSCHED_DrawGrid(const PoschedState &s) {
         if (gArt[1 + c % 3].s) FEDRAW_Shape(gArt[1 + c % 3].s, x, 63);
         for (int32_t i = 0; i < 5; ++i) {
             const bool cursor = !s.onSeeds && s.division[league] == c % 3 && s.row[league] == i;
-            const uint32_t fill = cursor      ? gFEInterfaceColours.highlight
+            const uint32_t fill = cursor    ? gFEInterfaceColours.highlight
                                   : (i & 1) ? gFEBarColours.foreground
                                             : gFEBarColours.background;
             FEDRAW_FillRect(x + 15, 63 + 14 * i, 65, 14, fill);
@@ -344,9 +343,9 @@ void POSCHED_DrawGrid(const PoschedState &s) {
         const int32_t league = p < 4 ? 0 : p >= 10 ? 1 : -1;
         const int32_t seed = p < 4 ? p : p >= 10 ? p - 6 : -1;
         const bool cursor = league >= 0 && s.onSeeds && s.place[league] == p - (league ? 10 : 0);
-        const uint32_t fill = cursor  ? gFEInterfaceColours.highlight
-                              : odd ? gFEBarColours.foreground
-                                    : gFEBarColours.background;
+        const uint32_t fill = cursor ? gFEInterfaceColours.highlight
+                              : odd  ? gFEBarColours.foreground
+                                     : gFEBarColours.background;
         const int32_t x = kPlaceX[p] - offset;
         FEDRAW_FillRect(x, kPlaceY[p], 65, 12, fill);
         if (seed >= 0 && s.record->seedTeams[seed] >= 0) {

@@ -41,10 +41,10 @@ struct PoschedState {
 // What a button did: the sound to play, and what the screen does next.
 enum : int32_t {
     POSCHED_STAY = 0,
-    POSCHED_PANEL,    // continue accepted: the options panel opened
-    POSCHED_RELOAD,   // a game file was saved or loaded: the screen starts again
-    POSCHED_BRACKET,  // the panel accepted: on to the first bracket view
-    POSCHED_BACK,     // the menu's back item: team select
+    POSCHED_PANEL,   // continue accepted: the options panel opened
+    POSCHED_RELOAD,  // a game file was saved or loaded: the screen starts again
+    POSCHED_BRACKET, // the panel accepted: on to the first bracket view
+    POSCHED_BACK,    // the menu's back item: team select
 };
 struct PoschedResult {
     int32_t sound; // 0 none

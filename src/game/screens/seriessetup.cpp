@@ -51,8 +51,8 @@ SeriesSetupResult panelbutton(SeriesSetupState *s, int32_t word) {
     switch (word) {
     case FEBTN_UP:
     case FEBTN_DOWN:
-        s->panelRow = std::clamp(s->panelRow + (word == FEBTN_UP ? -1 : 1), 0,
-                                 SERIESSETUP_GROUPS - 1);
+        s->panelRow =
+            std::clamp(s->panelRow + (word == FEBTN_UP ? -1 : 1), 0, SERIESSETUP_GROUPS - 1);
         return {FESOUND_ROW, SERIESSETUP_STAY};
     case FEBTN_LEFT: choice = (choice + count - 1) % count; return {FESOUND_STEP, 0};
     case FEBTN_RIGHT: choice = (choice + 1) % count; return {FESOUND_STEP, 0};
@@ -97,8 +97,8 @@ int32_t SERIESSETUP_Place(const SeriesSetupState &s, int32_t team) {
     return s.places[team][s.key];
 }
 
-void SERIESSETUP_Values(const int32_t choices[SERIESSETUP_GROUPS], int32_t *games,
-                        int32_t *innings, int32_t *designatedHitter, int32_t *injuries) {
+void SERIESSETUP_Values(const int32_t choices[SERIESSETUP_GROUPS], int32_t *games, int32_t *innings,
+                        int32_t *designatedHitter, int32_t *injuries) {
     static const int32_t kGames[3] = {3, 5, 7}, kDh[3] = {1, 0, -1}, kInjuries[5] = {4, 0, 3, 2, 1};
     *games = kGames[std::clamp(choices[0], 0, 2)];
     *innings = 2 * std::clamp(choices[1], 0, 4) + 1;
@@ -163,9 +163,8 @@ bool menuvisit(int32_t previous) {
            previous == FESLOT_LEADERS || previous == FESLOT_OPTIONS;
 }
 
-constexpr const char *kGroupTitles[SERIESSETUP_GROUPS] = {"NUMBER OF GAMES",
-                                                          "NUMBER OF INNINGS", "DH RULE",
-                                                          "INJURIES"};
+constexpr const char *kGroupTitles[SERIESSETUP_GROUPS] = {"NUMBER OF GAMES", "NUMBER OF INNINGS",
+                                                          "DH RULE", "INJURIES"};
 constexpr const char *kGroupLabels[SERIESSETUP_GROUPS][5] = {
     {"3", "5", "7", "", ""},
     {"1", "3", "5", "7", "9"},
@@ -290,8 +289,8 @@ void SERIESSETUP_Run(int32_t) {
                     OPTIONS_Backup();
                 }
                 FESCREEN_Next();
-                const bool expansion = s.team[0] == 4 || s.team[0] == 19 || s.team[1] == 4 ||
-                                       s.team[1] == 19;
+                const bool expansion =
+                    s.team[0] == 4 || s.team[0] == 19 || s.team[1] == 4 || s.team[1] == 19;
                 if (!gGameOptions.expansionDone && FESCREEN_GetNext() == FESLOT_VERSUS &&
                     expansion) {
                     // The expansion clubs' rosters come from the draft: ask before going on.

@@ -48,7 +48,7 @@ int32_t SERIESSETUP_Place(const SeriesSetupState &s, int32_t team);
 SeriesSetupResult SERIESSETUP_Button(SeriesSetupState *s, int32_t word, int32_t gameFileFlag);
 // The values the choices stand for: games 3/5/7, innings 2c + 1, designated hitter 1/0/-1,
 // injuries 4/0/3/2/1.
-void SERIESSETUP_Values(const int32_t choices[SERIESSETUP_GROUPS], int32_t *games,
-                        int32_t *innings, int32_t *designatedHitter, int32_t *injuries);
+void SERIESSETUP_Values(const int32_t choices[SERIESSETUP_GROUPS], int32_t *games, int32_t *innings,
+                        int32_t *designatedHitter, int32_t *injuries);
 
 void SERIESSETUP_Run(int32_t slot);

@@ -63,9 +63,8 @@ VersusCount VERSUS_CountSeries() {
 }
 
 void VERSUS_Texts(const VersusCount &c, char *line1, char *line2, size_t size) {
-    static const char *const kEnter[3] = {"ENTER BEST OF THREE SERIES.",
-                                          "ENTER BEST OF FIVE SERIES.",
-                                          "ENTER BEST OF SEVEN SERIES."};
+    static const char *const kEnter[3] = {
+        "ENTER BEST OF THREE SERIES.", "ENTER BEST OF FIVE SERIES.", "ENTER BEST OF SEVEN SERIES."};
     static const char *const kLead[3] = {"LEAD BEST OF THREE", "LEAD BEST OF FIVE",
                                          "LEAD BEST OF SEVEN"};
     static const char *const kWin[3] = {"WIN BEST OF 3 SERIES!", "WIN BEST OF 5 SERIES!",
@@ -145,8 +144,7 @@ void VERSUS_Run(int32_t) {
                     if (OPTIONS_LeagueKind() == LeagueKind::Series)
                         SERIES_PlayNextGameStandalone();
                     else
-                        SEASON_PlayDay(SEASON_GetDayIndex(), int(SEASON_GetData()->state & 15),
-                                       0);
+                        SEASON_PlayDay(SEASON_GetDayIndex(), int(SEASON_GetData()->state & 15), 0);
                 }
                 FESCREEN_Next();
                 exitCounter = FE_EXITSTEPS;
@@ -169,8 +167,7 @@ void VERSUS_Run(int32_t) {
             FEDRAW_FillRect(0, 40, 320, 180, 0);
             const int32_t centres[2] = {65, 250};
             for (int32_t k = 0; k < 2; ++k)
-                if (logos[k].s)
-                    FEDRAW_Shape(logos[k].s, centres[k] - logos[k].width / 4, 52);
+                if (logos[k].s) FEDRAW_Shape(logos[k].s, centres[k] - logos[k].width / 4, 52);
             if (versus.s) FEDRAW_Shape(versus.s, 140, 100);
             if (haveFont) FETEXT_SelectFont(font);
             FETEXT_PrintColour(160 - FETEXT_Width(line1) / 2, 155, line1, kWhite);

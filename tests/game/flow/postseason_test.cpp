@@ -18,8 +18,8 @@
 #include "game/screens/screenfixture.h"
 #include "game/screens/teamlogo.h"
 #include "lib/gfx/shape.h"
-#include "tools/mkdata/artdataset.h"
 #include "lib/sys/fixmath.h"
+#include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
 

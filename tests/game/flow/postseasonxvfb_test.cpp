@@ -145,8 +145,8 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
         waitticks(5);
     ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
     testsupport::xfocus(gWindow);
-    gShots = std::getenv("FE_POSTSEASON_DIR") ? fs::path(std::getenv("FE_POSTSEASON_DIR"))
-                                              : data.root;
+    gShots =
+        std::getenv("FE_POSTSEASON_DIR") ? fs::path(std::getenv("FE_POSTSEASON_DIR")) : data.root;
     gScript = data.root / "grab.py";
     std::ofstream(gScript) << kXvfbGrabber;
 
@@ -180,9 +180,8 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
     for (uint32_t w : r->games)
         played += (w & PGW_PLAYED) != 0;
     std::printf("seeds %d %d %d %d %d %d %d %d user %d format %d played %d\n", r->seedTeams[0],
-                r->seedTeams[1], r->seedTeams[2], r->seedTeams[3], r->seedTeams[4],
-                r->seedTeams[5], r->seedTeams[6], r->seedTeams[7], r->userTeams[4],
-                PLAYOFF_FormatOf(r), played);
+                r->seedTeams[1], r->seedTeams[2], r->seedTeams[3], r->seedTeams[4], r->seedTeams[5],
+                r->seedTeams[6], r->seedTeams[7], r->userTeams[4], PLAYOFF_FormatOf(r), played);
     testsupport::xdriverclose();
     restoregraphics();
     STOCK_Free();
@@ -198,9 +197,10 @@ TEST(PostSeasonUnderXvfb, SeriesAndPlayoffsWithTheKeys) {
     int seeds[8] = {}, user = -1, format = -1, played = -1;
     const size_t at = log.find("seeds ");
     ASSERT_NE(at, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + at, "seeds %d %d %d %d %d %d %d %d user %d format %d played %d",
-                          &seeds[0], &seeds[1], &seeds[2], &seeds[3], &seeds[4], &seeds[5],
-                          &seeds[6], &seeds[7], &user, &format, &played),
+    ASSERT_EQ(std::sscanf(log.c_str() + at,
+                          "seeds %d %d %d %d %d %d %d %d user %d format %d played %d", &seeds[0],
+                          &seeds[1], &seeds[2], &seeds[3], &seeds[4], &seeds[5], &seeds[6],
+                          &seeds[7], &user, &format, &played),
               11);
     EXPECT_EQ(seeds[4], 19);
     EXPECT_EQ(user, 19);

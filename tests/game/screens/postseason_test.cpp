@@ -17,8 +17,8 @@
 #include "game/league/snapshotkeep.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
-#include "game/play/matchstate.h"
 #include "game/league/writtenleague.h"
+#include "game/play/matchstate.h"
 #include "lib/gfx/display.h"
 #include "screenfixture.h"
 
@@ -45,8 +45,8 @@ void Seed(const int8_t teams[8], int format) {
 
 // Word index played: team A's runs and team B's.
 void Played(int index, int runsA, int runsB) {
-    P().games[index] = (P().games[index] & 0xFFF) | PGW_PLAYED | uint32_t(runsA) << 15 |
-                       uint32_t(runsB) << 22;
+    P().games[index] =
+        (P().games[index] & 0xFFF) | PGW_PLAYED | uint32_t(runsA) << 15 | uint32_t(runsB) << 22;
 }
 
 const int8_t kSeeds[8] = {1, 6, 11, 2, 16, 21, 26, 17};
@@ -158,8 +158,8 @@ TEST_F(PostSeason, AHeldSeedTravelsWithItsUserEntryAndMustBeValidToPutDown) {
     s.division[0] = 1;
     POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // 8 into place 1
     s.row[0] = 1;
-    POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // 6 into place 2
-    POSCHED_Button(&s, FEBTN_SELECT, 0);  // to the places
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0);                                 // 6 into place 2
+    POSCHED_Button(&s, FEBTN_SELECT, 0);                                  // to the places
     EXPECT_EQ(POSCHED_Button(&s, FEBTN_SELECT, 0).sound, FESOUND_ACCEPT); // hold 0
     POSCHED_Button(&s, FEBTN_DOWN, 0);
     const int8_t moved[4] = {8, 0, 6, -1};
@@ -206,8 +206,10 @@ TEST_F(PostSeason, EmptyPlacesFillWithDistinctClubsThatKeepBothLeaguesValid) {
         P().seedTeams[1] = 3;
         P().userTeams[1] = 3;
         P().seedTeams[6] = 20;
-        POSCHED_FillEmptySeeds(&P(), [] { state = state * 1103515245u + 12345u;
-            return state >> 3; });
+        POSCHED_FillEmptySeeds(&P(), [] {
+            state = state * 1103515245u + 12345u;
+            return state >> 3;
+        });
         std::set<int> seen;
         for (int p = 0; p < 8; ++p) {
             const int t = P().seedTeams[p];
@@ -381,7 +383,8 @@ TEST_F(PostSeason, TheGridShowsTheCursorRowInTheHighlightColour) {
         const int top = FESCREEN_BandRows() + 2 * (63 - FESCREEN_BandRows() / 2);
         int lit[2];
         for (int row = 0; row < 2; ++row)
-            lit[row] = CountColour(display, 52, top + 28 * row, 182, top + 28 * row + 28, highlight);
+            lit[row] =
+                CountColour(display, 52, top + 28 * row, 182, top + 28 * row + 28, highlight);
         EXPECT_GT(lit[c.litRow], 130 * 28 / 2) << "the cursor's cell, under its black text";
         EXPECT_EQ(lit[1 - c.litRow], 0);
     }
