@@ -479,6 +479,10 @@ void PLAYOFF_SetupFromSeason() {
     for (int s = 0; s < kPlayoffSeeds; s++)
         for (int8_t m : season.managed)
             if (m >= 0 && m == r->seedTeams[s]) r->userTeams[s] = m;
+    PLAYOFF_WriteFirstRound(r);
+}
+
+void PLAYOFF_WriteFirstRound(PlayoffRecord *r) {
     PLAYOFF_SelectFormat(r);
     const PlayoffFormat &f = *gPlayoffFormat;
     for (int s = 0; s < 4; s++)

@@ -85,3 +85,6 @@ int PLAYOFF_IsUserTeam(int team);
 int PLAYOFF_PlayComputerGames(PlayoffRecord *r);
 // Builds the season's record from the final standings.
 void PLAYOFF_SetupFromSeason();
+// The first round's game words from the seeds (seed 2s against 2s + 1) in the record's format:
+// a game between two teams nobody manages is a computer game.
+void PLAYOFF_WriteFirstRound(PlayoffRecord *r);

@@ -1,6 +1,8 @@
 #include "game/screens/screens.h"
 
 #include "game/frontend/fescreen.h"
+#include "game/screens/awardscr.h"
+#include "game/screens/bracket.h"
 #include "game/screens/choosectrl.h"
 #include "game/screens/createplayer.h"
 #include "game/screens/credits.h"
@@ -9,18 +11,22 @@
 #include "game/screens/derbysetup.h"
 #include "game/screens/draft.h"
 #include "game/screens/leadersscr.h"
+#include "game/screens/nextgame.h"
 #include "game/screens/options.h"
 #include "game/screens/playerstats.h"
+#include "game/screens/posched.h"
 #include "game/screens/positions.h"
 #include "game/screens/practice.h"
 #include "game/screens/schedscr.h"
 #include "game/screens/seasonscr.h"
 #include "game/screens/seasonsetup.h"
+#include "game/screens/seriessetup.h"
 #include "game/screens/stadinfo.h"
 #include "game/screens/stadsel.h"
 #include "game/screens/statinfo.h"
 #include "game/screens/teamsel.h"
 #include "game/screens/trade.h"
+#include "game/screens/versus.h"
 
 void SCREENS_Install() {
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, TEAMSEL_Screen);
@@ -51,4 +57,13 @@ void SCREENS_Install() {
     // Practice.
     FESCREEN_SetScreen(FESLOT_PRACTICE, PRACSCR_Info);
     FESCREEN_SetScreen(FESLOT_PRACTICEPOSITIONS, PRACSCR_Setup);
+    // The post-season: schedule, the two bracket views and the next game.
+    FESCREEN_SetScreen(FESLOT_PLAYOFFSCHEDULE, POSCHED_Run);
+    FESCREEN_SetScreen(FESLOT_BRACKET1, BRACKET_RunSchedule);
+    FESCREEN_SetScreen(FESLOT_BRACKET2, BRACKET_RunTree);
+    FESCREEN_SetScreen(FESLOT_NEXTPLAYOFFGAME, PLAYOFF_NextGame);
+    FESCREEN_SetScreen(FESLOT_SERIESSETUP, SERIESSETUP_Run);
+    FESCREEN_SetScreen(FESLOT_VERSUS, VERSUS_Run);
+    FESCREEN_SetScreen(FESLOT_AWARDS1, AWARDS_RunSeason);
+    FESCREEN_SetScreen(FESLOT_AWARDS2, AWARDS_RunFinal);
 }

@@ -1,0 +1,210 @@
+#include "game/screens/awardscr.h"
+
+#include <cstdio>
+
+#include "game/frontend/feart.h"
+#include "game/frontend/fedraw.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/femenu.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescheme.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/feservices.h"
+#include "game/frontend/fetext.h"
+#include "game/frontend/pict.h"
+#include "game/league/awards.h"
+#include "game/league/playoff.h"
+#include "game/league/roster.h"
+#include "game/league/stock.h"
+#include "game/screens/seasonscr.h"
+#include "game/screens/teamlogo.h"
+#include "lib/gfx/shape.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFF;
+constexpr int32_t kCloseButtons =
+    FEBTN_SELECT | FEBTN_MENU | FEBTN_ACTION | FEBTN_ACCEPT | FEBTN_BACK | FEBTN_ACCEPT2;
+const char *const kHitterHeads[3] = {"AVG", "HR", "RBI"};
+const char *const kPitcherHeads[3] = {"W", "L", "ERA"};
+
+// One player's panel: picture, name in capitals and three figures under their heads.
+struct Panel {
+    int32_t team = -1, slot = -1;
+    const char *const *heads = kHitterHeads;
+    char figures[3][16] = {};
+    char name[32] = {};
+    void *pictureBank = nullptr;
+    const shape *picture = nullptr;
+};
+
+void loadplayer(Panel &p) {
+    ROSTER_GetPlayerName(p.team, p.slot, p.name);
+    p.name[sizeof p.name - 1] = '\0';
+    TEXT_UpperInPlace(p.name);
+    int32_t kind = 0;
+    PICT_LoadPlayer(&p.pictureBank, &p.picture, p.team, p.slot, &kind);
+}
+
+void drawpanel(const Panel &p, int32_t x, int32_t y) {
+    if (p.picture) FEDRAW_Shape(p.picture, x, y);
+    FETEXT_PrintColour(x, y + 62, p.name, kWhite);
+    for (int32_t k = 0; k < 3; ++k) {
+        FETEXT_PrintColour(x + 40 * k, y + 76, p.heads[k], gFEInterfaceColours.highlight);
+        FETEXT_PrintColour(x + 40 * k, y + 88, p.figures[k], kWhite);
+    }
+}
+
+// The frame loop both screens share: any of the closing buttons ends it.
+void runloop(int32_t slot, void (*draw)(const void *), const void *what) {
+    FEMENU_ShowHeader();
+    FEMENU_Setup(slot, 1);
+    FEInput *input = &gFEInput;
+    FEPAD_Reset(input);
+    FE_Sound(FESOUND_ENTER);
+    int32_t done = 0, exitCounter = -1, result = 0, redraw = 1;
+    while (!done) {
+        FEPAD_Read(input);
+        FEMENU_UpdateModal(input);
+        FEMENU_Update(input, &result, &exitCounter);
+        FESCREEN_FadeLevel(input, &done, &exitCounter);
+        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+            const int32_t word = FEPAD_GetButtons(input);
+            if (word & kCloseButtons) {
+                FE_Sound(FESOUND_LEAVE);
+                exitCounter = FE_EXITSTEPS;
+            }
+        }
+        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+        if (redraw) {
+            FEMENU_BeginDraw();
+            FEDRAW_FillRect(0, 40, 320, 180, 0);
+            draw(what);
+            FEMENU_EndDraw();
+            redraw = 0;
+        }
+        FESCREEN_BeginFrame(input);
+        FESCREEN_EndFrame(input);
+        waitticks(1);
+    }
+    FEMENU_HideHeader();
+}
+
+struct FinalView {
+    Panel player;
+    bool found;
+    ShapeRef logo, plaque;
+};
+
+void drawfinal(const void *what) {
+    const FinalView &v = *static_cast<const FinalView *>(what);
+    if (v.plaque.s) FEDRAW_Shape(v.plaque.s, 0, 44);
+    if (v.logo.s) FEDRAW_Shape(v.logo.s, v.found ? 200 : 160 - v.logo.width / 4, 60);
+    if (v.found) drawpanel(v.player, 40, 60);
+}
+
+struct SeasonView {
+    Panel players[4]; // pitcher and hitter of league 0, then of league 1
+    ShapeRef plaque;
+};
+
+void drawseason(const void *what) {
+    const SeasonView &v = *static_cast<const SeasonView *>(what);
+    if (v.plaque.s) FEDRAW_Shape(v.plaque.s, 0, 44);
+    for (int32_t k = 0; k < 4; ++k)
+        if (v.players[k].team >= 0) drawpanel(v.players[k], 10 + 78 * k, 60);
+}
+
+void *loadarchive(const char *name) {
+    return FEART_LoadBig(FE_Services().frontendPath(name));
+}
+
+} // namespace
+
+const char *const *AWARDS_FigureHeads(int32_t positionCode) {
+    return positionCode == POS_PITCHER ? kPitcherHeads : kHitterHeads;
+}
+
+void AWARDS_SeriesFigures(const PlayoffStats &e, int32_t positionCode, char out[3][16]) {
+    if (positionCode == POS_PITCHER) {
+        const uint32_t earned = BITS(e.words[2], 0, 6), outs = BITS(e.words[1], 6, 12);
+        std::snprintf(out[0], 16, "%u", unsigned(BITS(e.words[1], 13, 15)));
+        std::snprintf(out[1], 16, "%u", unsigned(BITS(e.words[1], 16, 18)));
+        if (outs == 0)
+            std::snprintf(out[2], 16, "0.00");
+        else
+            std::snprintf(out[2], 16, "%u.%02u", unsigned(27 * earned / outs),
+                          unsigned(2700 * earned / outs % 100));
+        return;
+    }
+    const uint32_t atBats = BITS(e.words[0], 0, 7), hits = BITS(e.words[0], 8, 14);
+    if (atBats > 0 && hits == atBats)
+        std::snprintf(out[0], 16, "1.000");
+    else
+        std::snprintf(out[0], 16, ".%03u", atBats ? unsigned(hits * 1000 / atBats) : 0u);
+    std::snprintf(out[1], 16, "%u", unsigned(BITS(e.words[0], 15, 20)));
+    std::snprintf(out[2], 16, "%u", unsigned(BITS(e.words[0], 21, 28)));
+}
+
+void AWARDS_RunFinal(int32_t) {
+    PlayoffRecord *r = PLAYOFF_GetData();
+    void *art = loadarchive("zawd_wsr.big");
+    FinalView v{};
+    ShapeRef plaques[2] = {};
+    FEART_LocateShapes(FEART_LoadFile(art, "awd_wsr.psh"), "3PSX2PSX", plaques);
+    v.plaque = plaques[0];
+    // The post-season is over from here, however the screen is left.
+    r->flags = SETBITS(r->flags, 11, 12, 3);
+    void *logoArchive = nullptr;
+    TEAMLOGO_Load(r->champion, &logoArchive, &v.logo);
+    int32_t seed = 0, which = 0, slot = 0, position = 0;
+    v.found = PLAYOFF_SeriesMvp(&seed, &which, &slot, &position) != 0 && seed >= 0 &&
+              seed < kPlayoffSeeds && slot >= 0 && slot < kRosterSlots && r->seedTeams[seed] >= 0;
+    if (v.found) {
+        v.player.team = r->seedTeams[seed];
+        v.player.slot = slot;
+        v.player.heads = AWARDS_FigureHeads(position);
+        AWARDS_SeriesFigures(r->stats[seed][slot], position, v.player.figures);
+        loadplayer(v.player);
+    }
+    FESCREEN_Enter(art);
+    runloop(FESLOT_AWARDS2, drawfinal, &v);
+    PICT_Free(&v.player.pictureBank);
+    if (logoArchive) purgemem(logoArchive);
+    if (art) purgemem(art);
+    FESCREEN_Leave();
+    FESCREEN_Goto(FESLOT_TEAMSELECT);
+}
+
+void AWARDS_RunSeason(int32_t) {
+    void *art = loadarchive("zawd_reg.big");
+    SeasonView v{};
+    ShapeRef plaques[2] = {};
+    FEART_LocateShapes(FEART_LoadFile(art, "awd_reg.psh"), "ALVPPSX1", plaques);
+    v.plaque = plaques[0];
+    static const int32_t kPitcherStats[3] = {31, 32, 34}, kHitterStats[3] = {0, 3, 4};
+    for (int32_t league = 0; league < 2; ++league)
+        for (int32_t k = 0; k < 2; ++k) {
+            Panel &p = v.players[2 * league + k];
+            int32_t team = -1, slot = -1;
+            const int found = k == 0 ? SEASON_BestPitcher(league, &team, &slot)
+                                     : SEASON_BestHitter(league, &team, &slot);
+            if (!found || team < 0 || slot < 0) continue;
+            p.team = team;
+            p.slot = slot;
+            p.heads = k == 0 ? kPitcherHeads : kHitterHeads;
+            for (int32_t f = 0; f < 3; ++f)
+                SEASONSCR_FormatPlayerStat(team, slot, (k == 0 ? kPitcherStats : kHitterStats)[f],
+                                           p.figures[f]);
+            loadplayer(p);
+        }
+    FESCREEN_Enter(art);
+    runloop(FESLOT_AWARDS1, drawseason, &v);
+    for (Panel &p : v.players)
+        PICT_Free(&p.pictureBank);
+    if (art) purgemem(art);
+    FESCREEN_Leave();
+    FESCREEN_Next();
+}

@@ -1,0 +1,319 @@
+#include "game/screens/seriessetup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "game/frontend/feart.h"
+#include "game/frontend/fedraw.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/felabels.h"
+#include "game/frontend/femenu.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescheme.h"
+#include "game/frontend/fescreen.h"
+#include "game/frontend/feservices.h"
+#include "game/frontend/fetext.h"
+#include "game/league/options.h"
+#include "game/league/series.h"
+#include "game/league/statfmt.h"
+#include "game/league/stats.h"
+#include "game/league/teamsel.h"
+#include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
+
+const int32_t SERIESSETUP_CHOICES[SERIESSETUP_GROUPS] = {3, 5, 3, 5};
+const char *const SERIESSETUP_KEYLABELS[SERIESSETUP_KEYS] = {
+    "PITCHING", "BATTING", "POWER", "FIELDING", "RUNNING", "OVERALL", "ALPHABETICAL"};
+
+namespace {
+
+constexpr int32_t kArchive = 7; // zssetupe.big
+constexpr int32_t kDialogDraft = 18, kHiddenTeam = 32;
+constexpr uint32_t kWhite = 0xFFFF, kBlack = 0;
+const int32_t kFirstChoices[SERIESSETUP_GROUPS] = {2, 4, 0, 0};
+
+int32_t teamcount(int32_t key, int32_t hidden) {
+    return key == SERIESSETUP_ALPHABETICAL ? 32 + (hidden ? 1 : 0) : 30;
+}
+
+// The first club below the count whose place under the key is place.
+int32_t teamat(const SeriesSetupState &s, int32_t place) {
+    for (int32_t t = 0; t < s.count; ++t)
+        if (s.places[t][s.key] == place) return t;
+    return -1;
+}
+
+SeriesSetupResult panelbutton(SeriesSetupState *s, int32_t word) {
+    int32_t &choice = s->choices[s->panelRow];
+    const int32_t count = SERIESSETUP_CHOICES[s->panelRow];
+    s->redraw = 1;
+    switch (word) {
+    case FEBTN_UP:
+    case FEBTN_DOWN:
+        s->panelRow =
+            std::clamp(s->panelRow + (word == FEBTN_UP ? -1 : 1), 0, SERIESSETUP_GROUPS - 1);
+        return {FESOUND_ROW, SERIESSETUP_STAY};
+    case FEBTN_LEFT: choice = (choice + count - 1) % count; return {FESOUND_STEP, 0};
+    case FEBTN_RIGHT: choice = (choice + 1) % count; return {FESOUND_STEP, 0};
+    case FEBTN_ACCEPT:
+    case FEBTN_ACCEPT2: s->panelOpen = 0; return {FESOUND_ACCEPT, SERIESSETUP_START};
+    case FEBTN_BACK: s->panelOpen = 0; return {FESOUND_CANCEL, SERIESSETUP_STAY};
+    default: s->redraw = 0; return {};
+    }
+}
+
+} // namespace
+
+void SERIESSETUP_Enter(SeriesSetupState *s, int32_t left, int32_t right, int32_t hidden,
+                       const int32_t *choices) {
+    *s = SeriesSetupState{};
+    s->hidden = hidden ? 1 : 0;
+    const int32_t top = 32 + s->hidden;
+    s->team[0] = left >= 0 && left < top ? left : 0;
+    s->team[1] = right >= 0 && right < top ? right : 0;
+    // The alphabetical column from the clubs' full names, all-star teams included.
+    const char *names[kTeamTableRows];
+    static char nameStore[kTeamTableRows][64];
+    for (int32_t t = 0; t < kTeamTableRows; ++t) {
+        std::snprintf(nameStore[t], sizeof nameStore[t], "%s", FE_ClubName(t));
+        names[t] = nameStore[t];
+    }
+    int32_t table[kTeamTableRows][kTeamTableColumns];
+    TEAMSEL_BuildTeamTable(table, names);
+    for (int32_t t = 0; t < SERIESSETUP_ROWS; ++t)
+        for (int32_t k = 0; k < SERIESSETUP_KEYS; ++k)
+            s->places[t][k] = t < kTeamTableRows ? table[t][k] : -1;
+    // The hidden team comes last by name and has no place under the other keys.
+    s->places[kHiddenTeam][SERIESSETUP_ALPHABETICAL] = kHiddenTeam;
+    s->key = SERIESSETUP_OVERALL;
+    s->count = teamcount(s->key, s->hidden);
+    std::memcpy(s->choices, choices ? choices : kFirstChoices, sizeof s->choices);
+    s->redraw = 1;
+}
+
+int32_t SERIESSETUP_Place(const SeriesSetupState &s, int32_t team) {
+    if (team < 0 || team >= SERIESSETUP_ROWS) return -1;
+    return s.places[team][s.key];
+}
+
+void SERIESSETUP_Values(const int32_t choices[SERIESSETUP_GROUPS], int32_t *games, int32_t *innings,
+                        int32_t *designatedHitter, int32_t *injuries) {
+    static const int32_t kGames[3] = {3, 5, 7}, kDh[3] = {1, 0, -1}, kInjuries[5] = {4, 0, 3, 2, 1};
+    *games = kGames[std::clamp(choices[0], 0, 2)];
+    *innings = 2 * std::clamp(choices[1], 0, 4) + 1;
+    *designatedHitter = kDh[std::clamp(choices[2], 0, 2)];
+    *injuries = kInjuries[std::clamp(choices[3], 0, 4)];
+}
+
+SeriesSetupResult SERIESSETUP_Button(SeriesSetupState *s, int32_t word, int32_t gameFileFlag) {
+    if (s->panelOpen) return panelbutton(s, word);
+    if (word) s->redraw = 1;
+    switch (word) {
+    case FEBTN_SELECT: s->panel = 1 - s->panel; return {FESOUND_STEP, SERIESSETUP_STAY};
+    case FEBTN_ACCEPT:
+    case FEBTN_ACCEPT2:
+        if (gameFileFlag) return {FESOUND_LEAVE, SERIESSETUP_NEXT};
+        {
+            // The designated hitter's choice starts from the options: on in both leagues, in
+            // league 0 only, or off.
+            const DhSetting dh = OPTIONS_DhSetting();
+            s->choices[2] = dh == DhSetting::Both ? 0 : dh == DhSetting::League0Only ? 2 : 1;
+        }
+        s->panelOpen = 1;
+        s->panelRow = 0;
+        return {0, SERIESSETUP_PANEL};
+    case FEBTN_BACK: return {FESOUND_LEAVE, SERIESSETUP_BACK};
+    case FEBTN_LEFT:
+    case FEBTN_PAGELEFT:
+    case FEBTN_RIGHT:
+    case FEBTN_PAGERIGHT: {
+        const int32_t step = word == FEBTN_LEFT || word == FEBTN_PAGELEFT ? -1 : 1;
+        if (s->row == 1) {
+            s->key = (s->key + step + SERIESSETUP_KEYS) % SERIESSETUP_KEYS;
+            s->count = teamcount(s->key, s->hidden);
+        } else {
+            const int32_t n = s->count, place = SERIESSETUP_Place(*s, s->team[s->panel]);
+            const int32_t want = step < 0 ? (place - 1 + n) % n : (place + 1) % n;
+            const int32_t team = teamat(*s, want);
+            if (team >= 0) s->team[s->panel] = team;
+        }
+        return {FESOUND_STEP, SERIESSETUP_STAY};
+    }
+    case FEBTN_UP:
+        if (s->row == 1) return s->row = 0, SeriesSetupResult{FESOUND_ROW, 0};
+        return {};
+    case FEBTN_DOWN:
+        if (s->row == 0) return s->row = 1, SeriesSetupResult{FESOUND_ROW, 0};
+        return {};
+    default: return {};
+    }
+}
+
+// ---- the screen ------------------------------------------------------------------------------
+
+namespace {
+
+// The choices of the last visit, kept while the menu's screens are visited (statistics,
+// create player, leaders, options).
+int32_t gKeptChoices[SERIESSETUP_GROUPS] = {2, 4, 0, 0};
+
+bool menuvisit(int32_t previous) {
+    return previous == FESLOT_STATINFO || previous == FESLOT_CREATEPLAYER ||
+           previous == FESLOT_LEADERS || previous == FESLOT_OPTIONS;
+}
+
+constexpr const char *kGroupTitles[SERIESSETUP_GROUPS] = {"NUMBER OF GAMES", "NUMBER OF INNINGS",
+                                                          "DH RULE", "INJURIES"};
+constexpr const char *kGroupLabels[SERIESSETUP_GROUPS][5] = {
+    {"3", "5", "7", "", ""},
+    {"1", "3", "5", "7", "9"},
+    {"ON", "OFF", "LEAGUE 0", "", ""},
+    {"NORMAL", "OFF", "7 DAYS", "3 DAYS", "1 DAY"},
+};
+
+struct Art {
+    ShapeRef emblems[2];
+    ShapeRef logos[32];
+    void *logoArchive;
+};
+
+void draw(const SeriesSetupState &s, const Art &art) {
+    FEMENU_BeginDraw();
+    FEDRAW_FillRect(0, 40, 320, 180, kBlack);
+    char text[64];
+    for (int32_t p = 0; p < 2; ++p) {
+        const int32_t centre = p ? 240 : 80, team = s.team[p];
+        const ShapeRef &emblem = art.emblems[team <= 14 || team == 30 ? 0 : 1];
+        if (emblem.s) {
+            if (p == s.panel)
+                FEDRAW_Shape(emblem.s, p ? 163 : 0, 47);
+            else
+                FEDRAW_ShapeFaded(emblem.s, p ? 163 : 0, 47, 140);
+        }
+        const char *name = FE_ClubName(team);
+        FETEXT_PrintColour(centre - FETEXT_Width(name) / 2, 50, name, kWhite);
+        const ShapeRef &logo = art.logos[team % 32];
+        if (logo.s) FEDRAW_Shape(logo.s, centre - logo.width / 4, 60);
+        const int32_t place = SERIESSETUP_Place(s, team);
+        if (place >= 0)
+            STATFMT_Ordinal(text, sizeof text, place + 1);
+        else
+            std::snprintf(text, sizeof text, "NA");
+        const bool focused = p == s.panel;
+        FETEXT_PrintColour(centre - FETEXT_Width(text) / 2, 158, text,
+                           focused && s.row == 0 ? gFEInterfaceColours.highlight : kWhite);
+        const int32_t arrowX = p ? 194 : 34;
+        if (focused) {
+            FEDRAW_FillRect(arrowX + 11, 187, 73, 12, kBlack);
+            FEDRAW_FillRect(arrowX + 12, 188, 71, 10, gFEScreenColours.background);
+        }
+        const char *label = SERIESSETUP_KEYLABELS[s.key];
+        FETEXT_PrintColour(centre - FETEXT_Width(label) / 2, 188, label,
+                           focused && s.row == 1 ? gFEInterfaceColours.highlight : kWhite);
+        FETEXT_PrintColour(arrowX, 188, "<", kWhite);
+        FETEXT_PrintColour(arrowX + 81, 188, ">", kWhite);
+    }
+    if (s.panelOpen) {
+        FEDRAW_FillRect(58, 58, 204, 116, kBlack);
+        for (int32_t g = 0; g < SERIESSETUP_GROUPS; ++g) {
+            const bool on = g == s.panelRow;
+            FEDRAW_FillRect(60, 60 + 28 * g, 200, 26,
+                            on ? gFEInterfaceColours.highlight : gFEBarColours.background);
+            FETEXT_PrintColour(64, 62 + 28 * g, kGroupTitles[g], on ? kBlack : kWhite);
+            std::snprintf(text, sizeof text, "< %s >", kGroupLabels[g][s.choices[g]]);
+            FETEXT_PrintColour(64, 74 + 28 * g, text, on ? kBlack : kWhite);
+        }
+    }
+    FEMENU_EndDraw();
+}
+
+} // namespace
+
+void SERIESSETUP_Run(int32_t) {
+    gGameOptions.gameMode = uint8_t(GameMode::Series);
+    gFEGameFileFlag = 0;
+    FEART_OpenScreenArchive(kArchive);
+    void *screen = FEART_ScreenArchive();
+    Art art{};
+    FEART_LocateShapes(FEART_LoadFile(screen, "back.psh"), "allgnllg", art.emblems);
+    art.logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
+    const uint8_t *logos = FEART_LoadFile(art.logoArchive, "logos.psh");
+    for (int32_t team = 0; team < 32; ++team)
+        FEART_LocateShapes(logos, FE_LogoTag(team), &art.logos[team]);
+
+    SeriesSetupState s;
+    const int32_t *kept = menuvisit(FESCREEN_GetPrevious()) ? gKeptChoices : nullptr;
+    SERIESSETUP_Enter(&s, GAME_GetSideTeam(1), GAME_GetSideTeam(0), gGameOptions.hiddenOption,
+                      kept);
+    FESCREEN_Enter(screen);
+    FEMENU_Setup(FESLOT_SERIESSETUP, 1);
+    FEInput *input = &gFEInput;
+    FEPAD_Reset(input);
+    FE_Sound(FESOUND_ENTER);
+    int32_t done = 0, exitCounter = -1, result = 0, toDraft = 0;
+    while (!done) {
+        FEPAD_Read(input);
+        FEMENU_UpdateModal(input);
+        if (FEMENU_TakeSelection()) {
+            FEPAD_Flush(input);
+            if (FEMENU_GetChoice2() == kDialogDraft && FEMENU_GetChoice()) {
+                toDraft = 1;
+                exitCounter = FE_EXITSTEPS;
+            }
+        }
+        if (!s.panelOpen)
+            FEMENU_Update(input, &result, &exitCounter);
+        else
+            FEMENU_ResetArrows();
+        FESCREEN_FadeLevel(input, &done, &exitCounter);
+        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+            const SeriesSetupResult r =
+                SERIESSETUP_Button(&s, FEPAD_GetButtons(input), gFEGameFileFlag);
+            if (r.sound) FE_Sound(r.sound);
+            if (r.action == SERIESSETUP_PANEL) {
+                FEMENU_ClearActive();
+                FEMENU_SetState(0);
+            } else if (r.action == SERIESSETUP_BACK) {
+                FESCREEN_Goto(FESLOT_TEAMSELECT);
+                exitCounter = FE_EXITSTEPS;
+            } else if (r.action == SERIESSETUP_NEXT) {
+                FESCREEN_Next();
+                exitCounter = FE_EXITSTEPS;
+            } else if (r.action == SERIESSETUP_START) {
+                std::memcpy(gKeptChoices, s.choices, sizeof gKeptChoices);
+                if (!gFEGameFileFlag) {
+                    int32_t games, innings, dh, injuries;
+                    SERIESSETUP_Values(s.choices, &games, &innings, &dh, &injuries);
+                    SERIES_InitStandalone(s.team[1], s.team[0], games, injuries, innings, dh);
+                    OPTIONS_Backup();
+                }
+                FESCREEN_Next();
+                const bool expansion =
+                    s.team[0] == 4 || s.team[0] == 19 || s.team[1] == 4 || s.team[1] == 19;
+                if (!gGameOptions.expansionDone && FESCREEN_GetNext() == FESLOT_VERSUS &&
+                    expansion) {
+                    // The expansion clubs' rosters come from the draft: ask before going on.
+                    FEMENU_OpenDialog(kDialogDraft);
+                    --gScreenListIndex;
+                } else {
+                    exitCounter = FE_EXITSTEPS;
+                    FE_Sound(FESOUND_LEAVE);
+                }
+            }
+        }
+        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+        if (s.redraw) draw(s, art);
+        s.redraw = 0;
+        FESCREEN_BeginFrame(input);
+        FESCREEN_EndFrame(input);
+        waitticks(1);
+    }
+    FEART_FreeScreenArchive();
+    if (art.logoArchive) purgemem(art.logoArchive);
+    FESCREEN_Leave();
+    gFrontSetup.words[0] = s.team[0];
+    gFrontSetup.words[1] = s.team[1];
+    gFrontSetup.words[2] = 0;
+    if (toDraft) FESCREEN_Goto(FESLOT_DRAFT);
+}

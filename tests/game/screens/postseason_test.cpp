@@ -1,0 +1,578 @@
+// The post-season's screens: the schedule's seeding rules and options, the bracket's lists,
+// counts and texts, the next game's set-up, and the screens run on the headless window with
+// scripted keys.
+#include "game/screens/awardscr.h"
+#include "game/screens/bracket.h"
+#include "game/screens/nextgame.h"
+#include "game/screens/posched.h"
+
+#include "game/frontend/feframe.h"
+#include "game/frontend/felabels.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/fescheme.h"
+#include "game/frontend/feservices.h"
+#include "game/league/gameservices.h"
+#include "game/league/league.h"
+#include "game/league/playoff.h"
+#include "game/league/snapshotkeep.h"
+#include "game/league/stats.h"
+#include "game/league/stock.h"
+#include "game/league/writtenleague.h"
+#include "game/play/matchstate.h"
+#include "lib/gfx/display.h"
+#include "screenfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+PlayoffRecord &P() {
+    return *PLAYOFF_GetStandaloneData();
+}
+
+// Seeds (league 0 in places 0..3, league 1 in 4..7) and the first round in a format.
+void Seed(const int8_t teams[8], int format) {
+    PLAYOFF_InitRecord(&P());
+    P().flags = SETBITS(P().flags, 17, 19, uint32_t(format));
+    std::memcpy(P().seedTeams, teams, 8);
+    PLAYOFF_WriteFirstRound(&P());
+}
+
+// Word index played: team A's runs and team B's.
+void Played(int index, int runsA, int runsB) {
+    P().games[index] =
+        (P().games[index] & 0xFFF) | PGW_PLAYED | uint32_t(runsA) << 15 | uint32_t(runsB) << 22;
+}
+
+const int8_t kSeeds[8] = {1, 6, 11, 2, 16, 21, 26, 17};
+
+class PostSeason : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // The league from the data-set builder, for the game set-up's rosters.
+        LeagueFixtureDir();
+        LEAGUE_SetPathHook(LeagueFixturePath);
+        ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
+        std::memset(&gLeague, 0, sizeof gLeague);
+        ROSTER_Init();
+        STATS_UseArea(&gMatch.stats); // as the program does: the game set-up fills the state
+        gGameOptions.leagueKind = uint8_t(LeagueKind::Playoffs);
+        gFEGameFileFlag = 0;
+        PLAYOFF_InitRecord(&P());
+    }
+    void TearDown() override {
+        LEAGUE_SetGameServices({});
+        SAVE_FreeMatchSnapshot();
+        STATS_UseArea(nullptr);
+        STOCK_Free();
+        LEAGUE_SetPathHook(nullptr);
+        ScreenTest::TearDown();
+    }
+};
+
+// ---- the schedule screen's rules -------------------------------------------------------------
+
+TEST_F(PostSeason, TeamsGoIntoTheFirstFreePlaceUnlessTheyPairADivision) {
+    struct Case {
+        int league;
+        int firstDivision, firstRow, secondDivision, secondRow;
+        bool secondTaken;
+    };
+    // Rows name the grid's order: league 0's division 0 lists 0, 1, 4, 2, 3.
+    const Case cases[] = {
+        {0, 0, 0, 0, 1, false}, // 0 and 1: one division, a first-round pair
+        {0, 0, 0, 1, 0, true},  // 0 and 8
+        {1, 2, 0, 2, 4, false}, // 25 and 29
+        {1, 0, 0, 1, 0, true},  // 19 and 22
+    };
+    for (const Case &c : cases) {
+        PLAYOFF_InitRecord(&P());
+        PoschedState s;
+        POSCHED_Enter(&s, &P());
+        s.league = c.league;
+        s.division[c.league] = c.firstDivision;
+        s.row[c.league] = c.firstRow;
+        const int first = POSCHED_GridTeam(c.league, c.firstDivision, c.firstRow);
+        EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACCEPT2, 0).sound, FESOUND_ACCEPT);
+        EXPECT_EQ(P().seedTeams[4 * c.league], first);
+        EXPECT_EQ(P().userTeams[4 * c.league], first);
+        EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACCEPT2, 0).sound, FESOUND_CANCEL)
+            << "a club seeded already";
+        s.division[c.league] = c.secondDivision;
+        s.row[c.league] = c.secondRow;
+        const int second = POSCHED_GridTeam(c.league, c.secondDivision, c.secondRow);
+        const PoschedResult r = POSCHED_Button(&s, FEBTN_ACCEPT2, 0);
+        EXPECT_EQ(r.sound, c.secondTaken ? FESOUND_ACCEPT : FESOUND_CANCEL) << second;
+        EXPECT_EQ(P().seedTeams[4 * c.league + 1], c.secondTaken ? second : -1);
+        EXPECT_EQ(s.seeded[second], c.secondTaken ? -1 : 0);
+    }
+}
+
+TEST_F(PostSeason, ContinuingNeedsAUserClubAndOpensTheOptions) {
+    PoschedState s;
+    POSCHED_Enter(&s, &P());
+    PoschedResult r = POSCHED_Button(&s, FEBTN_ACCEPT, 0);
+    EXPECT_EQ(r.sound, FESOUND_CANCEL);
+    EXPECT_EQ(r.action, POSCHED_STAY);
+    EXPECT_FALSE(s.panelOpen);
+    // With a game file saved or loaded the screen starts again over the record it holds.
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACCEPT, 1).action, POSCHED_RELOAD);
+
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // club 0
+    gGameOptions.dhLeague0 = 1;
+    gGameOptions.dhLeague1 = 0; // league 0 only
+    r = POSCHED_Button(&s, FEBTN_ACCEPT, 0);
+    EXPECT_EQ(r.action, POSCHED_PANEL);
+    EXPECT_EQ(s.choices[POSCHED_OPTLENGTH], 3);
+    EXPECT_EQ(s.choices[POSCHED_OPTINNINGS], 4);
+    EXPECT_EQ(s.choices[POSCHED_OPTDH], 2);
+    // Length 3-3-5, 5 innings, designated hitter "ON", injuries "3 DAYS".
+    POSCHED_Button(&s, FEBTN_LEFT, 0);
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    POSCHED_Button(&s, FEBTN_LEFT, 0);
+    POSCHED_Button(&s, FEBTN_LEFT, 0);
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    POSCHED_Button(&s, FEBTN_RIGHT, 0);
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    for (int i = 0; i < 3; ++i)
+        POSCHED_Button(&s, FEBTN_RIGHT, 0);
+    r = POSCHED_Button(&s, FEBTN_ACCEPT, 0);
+    EXPECT_EQ(r.action, POSCHED_BRACKET);
+    EXPECT_EQ(PLAYOFF_FormatOf(&P()), 2);
+    EXPECT_EQ(BITS(P().flags, 23, 26), 2u);
+    EXPECT_EQ(BITS(P().flags, 27, 29), 1u);
+    EXPECT_EQ(BITS(P().flags, 20, 22), 3u);
+    EXPECT_EQ(gPlayoffFormat->games[2], 5);
+}
+
+TEST_F(PostSeason, AHeldSeedTravelsWithItsUserEntryAndMustBeValidToPutDown) {
+    PoschedState s;
+    POSCHED_Enter(&s, &P());
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // 0 into place 0
+    s.division[0] = 1;
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0); // 8 into place 1
+    s.row[0] = 1;
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0);                                 // 6 into place 2
+    POSCHED_Button(&s, FEBTN_SELECT, 0);                                  // to the places
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_SELECT, 0).sound, FESOUND_ACCEPT); // hold 0
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    const int8_t moved[4] = {8, 0, 6, -1};
+    EXPECT_TRUE(std::equal(moved, moved + 4, P().seedTeams));
+    EXPECT_TRUE(std::equal(moved, moved + 4, P().userTeams));
+    // 8 and 6 share division 1: a first-round pair in places 1 and 2 ... is no pair, but 2
+    // and 3 would be; carrying 0 to place 2 leaves 8 against 6.
+    POSCHED_Button(&s, FEBTN_DOWN, 0);
+    EXPECT_EQ(P().seedTeams[0], 8);
+    EXPECT_EQ(P().seedTeams[1], 6);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_SELECT, 0).sound, FESOUND_CANCEL);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACCEPT, 0).sound, FESOUND_CANCEL);
+    POSCHED_Button(&s, FEBTN_UP, 0);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_SELECT, 0).sound, FESOUND_ACCEPT);
+    // Action removes the seed under the cursor.
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACTION, 0).sound, FESOUND_ACCEPT);
+    EXPECT_EQ(P().seedTeams[1], -1);
+    EXPECT_EQ(P().userTeams[1], -1);
+    EXPECT_EQ(s.seeded[0], 0);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_ACTION, 0).sound, FESOUND_CANCEL);
+}
+
+TEST_F(PostSeason, StepsPastTheOuterColumnSlideToTheOtherLeague) {
+    PoschedState s;
+    POSCHED_Enter(&s, &P());
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_LEFT, 0).sound, FESOUND_CANCEL);
+    POSCHED_Button(&s, FEBTN_RIGHT, 0);
+    POSCHED_Button(&s, FEBTN_RIGHT, 0);
+    EXPECT_EQ(POSCHED_Button(&s, FEBTN_RIGHT, 0).sound, FESOUND_STEP);
+    POSCHED_Slide(&s, 15);
+    EXPECT_EQ(s.league, 0) << "a slide takes 16 ticks";
+    POSCHED_Slide(&s, 1);
+    EXPECT_EQ(s.league, 1);
+    EXPECT_EQ(s.slidePos, POSCHED_SLIDEEND);
+    POSCHED_Button(&s, FEBTN_ACCEPT2, 0);
+    EXPECT_EQ(P().seedTeams[4], 19) << "league 1's first column lists 19 first";
+}
+
+TEST_F(PostSeason, EmptyPlacesFillWithDistinctClubsThatKeepBothLeaguesValid) {
+    static uint32_t state;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        state = seed;
+        PLAYOFF_InitRecord(&P());
+        P().seedTeams[1] = 3;
+        P().userTeams[1] = 3;
+        P().seedTeams[6] = 20;
+        POSCHED_FillEmptySeeds(&P(), [] {
+            state = state * 1103515245u + 12345u;
+            return state >> 3;
+        });
+        std::set<int> seen;
+        for (int p = 0; p < 8; ++p) {
+            const int t = P().seedTeams[p];
+            EXPECT_EQ(t / 15, p / 4) << "place " << p << " seed " << seed;
+            seen.insert(t);
+        }
+        EXPECT_EQ(seen.size(), 8u);
+        EXPECT_EQ(P().seedTeams[1], 3);
+        EXPECT_EQ(P().seedTeams[6], 20);
+        EXPECT_TRUE(PLAYOFF_CheckLeagueSeeds(P().seedTeams, 0));
+        EXPECT_TRUE(PLAYOFF_CheckLeagueSeeds(P().seedTeams, 1));
+        // The first round is written: series 0 is place 0 against place 1, the user's club.
+        const uint32_t w = P().games[0];
+        EXPECT_EQ(PGW_TeamA(w), P().seedTeams[0]);
+        EXPECT_EQ(PGW_TeamB(w), 3);
+        EXPECT_FALSE(w & PGW_COMPUTER);
+        EXPECT_TRUE(P().games[gPlayoffFormat->games[0] * 2] & PGW_COMPUTER);
+    }
+}
+
+// ---- the bracket's lists and texts ------------------------------------------------------------
+
+TEST_F(PostSeason, HalvesListTheirGamesWithATeamA) {
+    Seed(kSeeds, 3);
+    int32_t offsets[BRACKET_MAXHALF];
+    EXPECT_EQ(BRACKET_ListHalfGames(&P(), 0, offsets), 10);
+    EXPECT_EQ(BRACKET_ListHalfGames(&P(), 1, offsets), 10);
+    EXPECT_EQ(BRACKET_HalfWord(&P(), 1, offsets[0]), 10);
+    // Series 0 won 3-0: its last two games are cancelled.
+    for (int g = 0; g < 3; ++g)
+        Played(g, 5, 1);
+    PLAYOFF_CancelDecidedGames(&P());
+    const int n = BRACKET_ListHalfGames(&P(), 0, offsets);
+    EXPECT_EQ(n, 8);
+    EXPECT_EQ(offsets[3], 5) << "the listing goes on with series 1";
+    EXPECT_EQ(BRACKET_LineGameCount(&P(), 0), 3);
+    EXPECT_EQ(BRACKET_LineGameCount(&P(), 2), 5);
+}
+
+TEST_F(PostSeason, SeriesTextsTellTiesLeadsAndWins) {
+    Seed(kSeeds, 3); // five games in the first round
+    char text[96];
+    BRACKET_SeriesText(&P(), 0, text, sizeof text);
+    EXPECT_STREQ(text, "SERIES TIED 0-0");
+    Played(0, 4, 2);
+    Played(1, 1, 2);
+    Played(2, 3, 0);
+    Played(3, 0, 9);
+    BRACKET_SeriesText(&P(), 1, text, sizeof text);
+    EXPECT_STREQ(text, "SERIES TIED 2-2");
+    int32_t a = -1, b = -1;
+    BRACKET_LineWins(&P(), &a, &b, 0, 2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+    Played(3, 5, 0);
+    char upper[64];
+    TEXT_CopyUpper(FE_Club(kSeeds[0]).nickname, upper);
+    BRACKET_SeriesText(&P(), 0, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(upper) + " WON SERIES 3-1");
+    Played(5, 0, 1);
+    TEXT_CopyUpper(FE_Club(kSeeds[3]).nickname, upper);
+    BRACKET_SeriesText(&P(), 2, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(upper) + " LEAD SERIES 1-0");
+    // Game 3 of five is at team B's park.
+    BRACKET_GameText(&P(), 2, text, sizeof text);
+    char home[64], visitor[64];
+    TEXT_CopyUpper(FE_Club(kSeeds[1]).nickname, home);
+    TEXT_CopyUpper(FE_Club(kSeeds[0]).nickname, visitor);
+    EXPECT_EQ(std::string(text), std::string(visitor) + " at " + home + " 3-0");
+    BRACKET_GameText(&P(), 4, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(home) + " at " + visitor)
+        << "game 5, not played, back at team A's park";
+    BRACKET_GameText(&P(), 20, text, sizeof text);
+    EXPECT_STREQ(text, " ");
+}
+
+TEST_F(PostSeason, OnlyUnplayedGamesSwitchBetweenComputerAndUser) {
+    Seed(kSeeds, 2);
+    ASSERT_TRUE(P().games[0] & PGW_COMPUTER);
+    EXPECT_EQ(BRACKET_ToggleComputer(&P(), 0), 1);
+    EXPECT_FALSE(P().games[0] & PGW_COMPUTER);
+    EXPECT_EQ(BRACKET_ToggleComputer(&P(), 0), 1);
+    EXPECT_TRUE(P().games[0] & PGW_COMPUTER);
+    Played(1, 2, 1);
+    EXPECT_EQ(BRACKET_ToggleComputer(&P(), 1), 0);
+    EXPECT_EQ(BRACKET_ToggleComputer(&P(), 30), 0) << "no teams";
+}
+
+// ---- the screens on the headless window ------------------------------------------------------
+
+// Stand-in game services: the home team wins every simulated game 4-2.
+int gSimulated = 0, gHooked = 0;
+void StandInResult(GameResult *out) {
+    *out = GameResult{};
+    out->runs[0] = 4;
+    out->runs[1] = 2;
+    out->winSide = out->winSlot = out->loseSide = out->loseSlot = -1;
+}
+int StandInSimulate() {
+    ++gSimulated;
+    // The scoreboard is the game's event hook while it is simulated; an extra-innings game's
+    // events draw it.
+    if (gMatch.flowEventHook == PLAYOFF_DrawSimScoreboard) {
+        ++gHooked;
+        gMatch.inning = 11;
+        gMatch.lineScore[1][10] = 2;
+        gMatch.tally[1][TALLY_RUNS] = 2;
+        gMatch.flowEventHook(FLOWEVENT_NEWINNING);
+        gMatch.flowEventHook(FLOWEVENT_GAMEOVER);
+    }
+    return 5;
+}
+void InstallStandIns() {
+    LeagueGameServices services{};
+    services.gameSetup = LEAGUE_PlainGameSetup;
+    services.gameResult = StandInResult;
+    services.simulateGame = StandInSimulate;
+    LEAGUE_SetGameServices(services);
+    gSimulated = gHooked = 0;
+}
+
+TEST_F(PostSeason, TheScheduleScreenSeedsAClubAndFillsTheRestOnLeaving) {
+    Tap(10, FEBTN_ACCEPT);  // refused: no user club
+    Tap(20, FEBTN_ACCEPT2); // club 0 into place 0
+    Tap(30, FEBTN_ACCEPT);  // the options panel
+    Tap(40, FEBTN_LEFT);    // 3-3-5
+    Tap(50, FEBTN_ACCEPT);
+    POSCHED_Run(FESLOT_PLAYOFFSCHEDULE);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET1);
+    const std::vector<int32_t> codes = SoundCodes();
+    ASSERT_GE(codes.size(), 4u);
+    EXPECT_EQ(codes[0], FESOUND_ENTER);
+    EXPECT_EQ(codes[1], FESOUND_CANCEL);
+    EXPECT_EQ(P().seedTeams[0], 0);
+    EXPECT_EQ(P().userTeams[0], 0);
+    EXPECT_EQ(POSCHED_UserTeamCount(&P()), 1);
+    EXPECT_EQ(PLAYOFF_FormatOf(&P()), 2);
+    for (int p = 0; p < 8; ++p)
+        EXPECT_EQ(P().seedTeams[p] / 15, p / 4) << p;
+    EXPECT_EQ(PGW_TeamA(P().games[0]), 0);
+    EXPECT_EQ(PGW_TeamA(P().games[3]), P().seedTeams[2]) << "3 games a first-round series";
+}
+
+// Pixels of one colour in a rectangle of the display (full resolution).
+int CountColour(const window *w, int x0, int y0, int x1, int y1, uint32_t colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t *p = w->pixels + w->rowtable[y] + w->columntable[x];
+            n += uint32_t(p[0] | p[1] << 8) == colour;
+        }
+    return n;
+}
+
+TEST_F(PostSeason, TheGridShowsTheCursorRowInTheHighlightColour) {
+    // The screen's entry takes the colours of the display's depth: the fixture's pages are 16-bit.
+    const int32_t depth = screendepthbits;
+    screendepthbits = 16;
+    const uint32_t highlight = FE_INTERFACECOLOURS16.highlight;
+    // The first column's first two rows, 65 x 14 cells from (26, 63) on the half-resolution grid.
+    struct Case {
+        uint16_t key;
+        int litRow;
+    };
+    for (const Case c : {Case{0, 0}, Case{FEBTN_DOWN, 1}}) {
+        Record().script.clear();
+        Record().start = timerticks();
+        if (c.key) Tap(10, c.key);
+        Tap(40, FEBTN_BACK);
+        POSCHED_Run(FESLOT_PLAYOFFSCHEDULE);
+        const int top = FESCREEN_BandRows() + 2 * (63 - FESCREEN_BandRows() / 2);
+        int lit[2];
+        for (int row = 0; row < 2; ++row)
+            lit[row] =
+                CountColour(display, 52, top + 28 * row, 182, top + 28 * row + 28, highlight);
+        EXPECT_GT(lit[c.litRow], 130 * 28 / 2) << "the cursor's cell, under its black text";
+        EXPECT_EQ(lit[1 - c.litRow], 0);
+    }
+    screendepthbits = depth;
+}
+
+TEST_F(PostSeason, AcceptOnTheFirstViewPlaysTheComputerGamesUpToTheUserGame) {
+    InstallStandIns();
+    Seed(kSeeds, 2); // 3-3-5
+    P().userTeams[3] = 2;
+    for (int g = 3; g < 6; ++g)
+        P().games[g] &= ~PGW_COMPUTER; // series 1: 11 against 2
+    // Game 1 of series 0 becomes a user game and back again: the walk plays it.
+    Tap(10, FEBTN_ACCEPT2);
+    Tap(20, FEBTN_ACCEPT2);
+    Tap(30, FEBTN_ACCEPT);
+    BRACKET_RunSchedule(FESLOT_BRACKET1);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET2);
+    EXPECT_EQ(gGameOptions.playoffsBegun, 255);
+    // Series 0, homes A, B, A: the home team's wins make it 1-1 and a third game.
+    EXPECT_EQ(gSimulated, 3);
+    EXPECT_EQ(gHooked, 3) << "each under the scoreboard";
+    EXPECT_EQ(gMatch.flowEventHook, nullptr) << "and the hook gone after";
+    for (int g = 0; g < 3; ++g)
+        EXPECT_TRUE(P().games[g] & PGW_PLAYED) << g;
+    EXPECT_EQ(PGW_RunsA(P().games[1]), 2);
+    EXPECT_FALSE(P().games[3] & PGW_PLAYED);
+
+    // Switched to a user game, game 1 of series 2 is left alone: the walk stops at it.
+    Seed(kSeeds, 2);
+    gSimulated = 0;
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_ACCEPT2);
+    Tap(20, FEBTN_ACCEPT);
+    BRACKET_RunSchedule(FESLOT_BRACKET1);
+    EXPECT_EQ(gSimulated, 0);
+    EXPECT_FALSE(P().games[0] & (PGW_PLAYED | PGW_COMPUTER));
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET2);
+}
+
+TEST_F(PostSeason, AKeptUnfinishedGameMustBeClearedBeforeTheScheduleChanges) {
+    Seed(kSeeds, 2);
+    auto block = [] { return safereservemem0("snapshot", 64, MB_VMM); };
+    struct Case {
+        uint16_t answer; // the dialog's answer: accept "CLEAR", or back for "CANCEL"
+        bool cleared;
+    };
+    // A game saved in this run already: the entry asks nothing, the switch asks dialog 28.
+    gFELoadSave.done = 1;
+    for (const Case c : {Case{FEBTN_BACK, false}, Case{FEBTN_ACCEPT, true}}) {
+        SAVE_SetMatchSnapshot(block());
+        Record().script.clear();
+        Record().start = timerticks();
+        Tap(10, FEBTN_ACCEPT2);
+        Tap(30, c.answer);
+        Tap(60, FEBTN_BACK);
+        BRACKET_RunSchedule(FESLOT_BRACKET1);
+        EXPECT_EQ(SAVE_HasMatchSnapshot(), c.cleared ? 0 : 1);
+        EXPECT_EQ((P().games[0] & PGW_COMPUTER) == 0, c.cleared);
+        EXPECT_EQ(FESCREEN_GetNext(), FESLOT_PLAYOFFSCHEDULE) << "not begun: back to seeding";
+    }
+    // Nothing saved in this run: the entry asks dialog 24, and "NO" drops the kept game.
+    gFELoadSave.done = 0;
+    SAVE_SetMatchSnapshot(block());
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_BACK);
+    Tap(40, FEBTN_BACK);
+    BRACKET_RunSchedule(FESLOT_BRACKET1);
+    EXPECT_EQ(SAVE_HasMatchSnapshot(), 0);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_PLAYOFFSCHEDULE);
+}
+
+TEST_F(PostSeason, TheTreeLeadsToTheNextGameOrOnceOverToTheAward) {
+    Seed(kSeeds, 0);
+    Tap(10, FEBTN_ACCEPT);
+    BRACKET_RunTree(FESLOT_BRACKET2);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_NEXTPLAYOFFGAME);
+
+    // The final decided: the round reads 3 and the champion is counted once more.
+    P().flags = SETBITS(P().flags, 11, 12, 3);
+    P().games[6] = 1u | 20u << 6 | PGW_PLAYED | 5u << 15 | 1u << 22;
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_ACCEPT);
+    BRACKET_RunTree(FESLOT_BRACKET2);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_AWARDS2);
+    EXPECT_EQ(P().champion, 1);
+    EXPECT_EQ(PLAYOFF_Round(&P()), 0) << "stepped past 3 until the award sets it again";
+}
+
+TEST_F(PostSeason, TheNextGameIsSetUpWithItsHomeTeamFlagsAndPads) {
+    // Back out of choose controller: nothing moves.
+    Seed(kSeeds, 3);
+    FESCREEN_SetPrevious(FESLOT_CHOOSECONTROLLER);
+    const PlayoffRecord before = P();
+    PLAYOFF_NextGame(FESLOT_NEXTPLAYOFFGAME);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET2);
+    EXPECT_EQ(std::memcmp(&before.games, &P().games, sizeof P().games), 0);
+    EXPECT_EQ(P().flags, before.flags | 1u);
+
+    // Game 3 of five with team A (1) ahead 2-0: team B (6) at home, the visitors one win away.
+    FESCREEN_SetPrevious(FESLOT_BRACKET2);
+    P().userTeams[1] = 6;
+    Played(0, 3, 1);
+    Played(1, 7, 2);
+    gScreenList = nullptr;
+    PLAYOFF_NextGame(FESLOT_NEXTPLAYOFFGAME);
+    EXPECT_EQ(P().current, 2);
+    EXPECT_EQ(GAME_GetSideTeam(0), 6);
+    EXPECT_EQ(GAME_GetSideTeam(1), 1);
+    EXPECT_EQ(P().flags & 6u, 4u);
+    EXPECT_EQ(BITS(P().flags, 13, 16), 2u) << "the game number within the series";
+    EXPECT_EQ(gGameOptions.gameMode, uint8_t(GameMode::Playoff));
+    EXPECT_EQ(GAME_GetPadSide(0), 0) << "the user's club, team B, is at home";
+    EXPECT_EQ(gScreenList, FELIST_PLAYOFFS);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+
+    // The user's club visiting: the pad goes to side 1.
+    P().userTeams[1] = -1;
+    P().userTeams[0] = 1;
+    PLAYOFF_NextGame(FESLOT_NEXTPLAYOFFGAME);
+    EXPECT_EQ(GAME_GetPadSide(0), 1);
+
+    // Nothing left to play: team select.
+    for (uint32_t &w : P().games)
+        if (PGW_TeamA(w) >= 0) w |= PGW_PLAYED;
+    PLAYOFF_NextGame(FESLOT_NEXTPLAYOFFGAME);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+}
+
+TEST(Scoreboard, ExtraInningsMoveTheColumnsThreeAtATime) {
+    const int cases[][2] = {{1, 1}, {9, 1}, {10, 4}, {11, 4}, {12, 4}, {13, 7}, {25, 19}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PLAYOFF_ScoreboardFirstInning(c[0]), c[1]) << "inning " << c[0];
+}
+
+} // namespace
+
+namespace {
+
+// A series statistics entry: at-bats, hits, home runs, runs batted in; outs, wins, losses and
+// earned runs of a pitcher.
+PlayoffStats Entry(uint32_t atBats, uint32_t hits, uint32_t homeRuns, uint32_t rbi, uint32_t outs,
+                   uint32_t wins, uint32_t losses, uint32_t earned) {
+    PlayoffStats e{};
+    e.words[0] = atBats | hits << 8 | homeRuns << 15 | rbi << 21;
+    e.words[1] = outs << 6 | wins << 13 | losses << 16;
+    e.words[2] = earned;
+    return e;
+}
+
+TEST(FinalAward, FiguresOfHittersAndPitchers) {
+    struct Case {
+        PlayoffStats e;
+        int position;
+        const char *figures[3];
+    };
+    const Case cases[] = {
+        {Entry(4, 4, 1, 3, 0, 0, 0, 0), POS_CATCHER, {"1.000", "1", "3"}},
+        {Entry(10, 3, 0, 12, 0, 0, 0, 0), POS_CENTER, {".300", "0", "12"}},
+        {Entry(0, 0, 0, 0, 0, 0, 0, 0), POS_DH, {".000", "0", "0"}},
+        {Entry(0, 0, 0, 0, 0, 1, 0, 2), POS_PITCHER, {"1", "0", "0.00"}}, // no out recorded
+        {Entry(0, 0, 0, 0, 20, 2, 1, 1), POS_PITCHER, {"2", "1", "1.35"}},
+        {Entry(0, 0, 0, 0, 27, 1, 0, 3), POS_PITCHER, {"1", "0", "3.00"}},
+    };
+    for (const Case &c : cases) {
+        char out[3][16];
+        AWARDS_SeriesFigures(c.e, c.position, out);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_STREQ(out[k], c.figures[k]) << c.figures[0] << " figure " << k;
+    }
+    EXPECT_STREQ(AWARDS_FigureHeads(POS_PITCHER)[2], "ERA");
+    EXPECT_STREQ(AWARDS_FigureHeads(POS_SHORT)[0], "AVG");
+}
+
+TEST_F(PostSeason, EnteringTheFinalsAwardEndsThePostSeason) {
+    Seed(kSeeds, 0);
+    P().flags = SETBITS(P().flags, 11, 12, 0); // as the tree leaves it after the last count
+    P().champion = 6;
+    Tap(5, FEBTN_BACK);
+    AWARDS_RunFinal(FESLOT_AWARDS2);
+    EXPECT_EQ(PLAYOFF_Round(&P()), 3);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+    EXPECT_EQ(SoundCodes().front(), FESOUND_ENTER);
+    EXPECT_EQ(SoundCodes().back(), FESOUND_LEAVE);
+    EXPECT_FALSE(FEMENU_HeaderShown()) << "the header band goes with the screen";
+}
+
+} // namespace
