@@ -105,13 +105,13 @@ void drawfinal(const void *what) {
     if (v.found) drawpanel(v.player, 40, 60);
 }
 
-struct SeasonView {
+struct SeasonAwardsView {
     Panel players[4]; // pitcher and hitter of league 0, then of league 1
     ShapeRef plaque;
 };
 
 void drawseason(const void *what) {
-    const SeasonView &v = *static_cast<const SeasonView *>(what);
+    const SeasonAwardsView &v = *static_cast<const SeasonAwardsView *>(what);
     if (v.plaque.s) FEDRAW_Shape(v.plaque.s, 0, 44);
     for (int32_t k = 0; k < 4; ++k)
         if (v.players[k].team >= 0) drawpanel(v.players[k], 10 + 78 * k, 60);
@@ -180,7 +180,7 @@ void AWARDS_RunFinal(int32_t) {
 
 void AWARDS_RunSeason(int32_t) {
     void *art = loadarchive("zawd_reg.big");
-    SeasonView v{};
+    SeasonAwardsView v{};
     ShapeRef plaques[2] = {};
     FEART_LocateShapes(FEART_LoadFile(art, "awd_reg.psh"), "ALVPPSX1", plaques);
     v.plaque = plaques[0];
