@@ -52,8 +52,14 @@ XvfbUser gUser;
 int32_t gFrame = 0;
 int32_t gLeaveTestScreen = 0;
 
-// The button is held long enough that a loaded machine still shows it to a frame (over the
-// strip a held button never clicks twice).
+// A picture, with the screen it shows.
+void Shot(const char *name, int32_t frame, int32_t at) {
+    if (frame == at) std::printf("slot %d at frame %d\n", FESCREEN_GetCurrent(), frame);
+    gUser.shot(name, frame, at);
+}
+
+// The clicks hold the button long enough that a loaded machine still shows it to a frame (over
+// the strip a held button never clicks twice).
 void Hand() {
     const int32_t f = ++gFrame;
     // The menu strip: "STATS" taken with the pointer, then the keys.
@@ -61,24 +67,24 @@ void Hand() {
     gUser.key("Down", f, 80);
     gUser.key("Down", f, 100);
     gUser.key("Down", f, 120);
-    gUser.shot("menu_stats.png", f, 140);
+    Shot("menu_stats.png", f, 140);
     gUser.key("Return", f, 150);
     // "GAME"/"MODE", "PLAYOFF" during the season: the confirmation, answered "NO".
     gUser.click(2 * 160, 2 * 225, f, 180);
     gUser.key("Down", f, 230);
     gUser.key("Down", f, 250);
     gUser.key("Return", f, 270);
-    gUser.shot("menu_confirm.png", f, 300);
+    Shot("menu_confirm.png", f, 300);
     gUser.key("Escape", f, 320);
     if (f == 360) gLeaveTestScreen = 1;
     // The options: the page row, then the credits; back to the options and out.
     gUser.key("Down", f, 430);
-    gUser.shot("options.png", f, 450);
+    Shot("options.png", f, 450);
     gUser.key("Up", f, 470);
     gUser.key("Up", f, 490);
     gUser.key("Return", f, 510);
-    gUser.shot("credits.png", f, 900);
-    gUser.shot("credits_later.png", f, 2100);
+    Shot("credits.png", f, 900);
+    Shot("credits_later.png", f, 2100);
     gUser.key("Escape", f, 2120);
     gUser.key("Escape", f, 2190);
     systemtask(0);
