@@ -103,6 +103,12 @@ void TeamSelectEnds(int32_t) {
     gFrontEndExit = 1;
 }
 
+// Choose controller ends the series' run: the game would start from there.
+void ChooseControllerEnds(int32_t) {
+    std::printf("choose controller after frame %d\n", gFrame);
+    gFrontEndExit = 1;
+}
+
 } // namespace
 
 TEST(PostSeasonUnderXvfb, DISABLED_Child) {
@@ -150,8 +156,9 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
     gScript = data.root / "grab.py";
     std::ofstream(gScript) << kXvfbGrabber;
 
-    // A stand-alone series from its set-up screen; the list ends after the versus screen (choose
-    // controller has no screen of its own here).
+    // A stand-alone series from its set-up screen; the list ends after the versus screen, at
+    // choose controller (which would wait for the players' pads).
+    FESCREEN_SetScreen(FESLOT_CHOOSECONTROLLER, ChooseControllerEnds);
     gGameOptions.leagueKind = uint8_t(LeagueKind::Series);
     gMatch.stats.sideTeam[0] = 6;
     gMatch.stats.sideTeam[1] = 21;
