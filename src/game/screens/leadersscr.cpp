@@ -220,7 +220,7 @@ void draw(const LeadersState &s, const Slider &bar) {
         LeaderRow text;
         LEADERS_BuildRow(s, row, &text);
         FEDRAW_FillRect(6, y - 2, 298, 14, (r & 1) ? kStripe : kPanel);
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%d.", int(row + 1));
         FETEXT_PrintColour(8, y, number, kGrey);
         FETEXT_PrintColour(26, y, text.name, kWhite);

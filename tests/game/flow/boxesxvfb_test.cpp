@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbchild.h"
 #include "xvfbtools.h"
 
 #include <cstdio>
@@ -155,21 +156,8 @@ TEST(BoxesUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_boxes"), "");
-    initthreads();
-    plat::setwindowbackend(plat::WindowBackend::Sdl);
-    ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
-    windowtitle = kTitle;
-    displayoptions = 20;
-    selectdisplaymode(640, 480, 16);
-    ASSERT_TRUE(displayopen()) << "no display";
-    inittimer(100);
-    initfontstate();
-    setfont(defaultfont, defaultfontsize);
-    initmouse();
-    initkeyboard();
+    ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     setidlehook(inkeytranslated);
-    const std::string install = ReadAll(data.root / "install.dat");
-    PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
     GAME_InstallFrontEnd();
     FEServices services = FE_Services();
     services.musicService = Hand;
@@ -187,11 +175,7 @@ TEST(BoxesUnderXvfb, DISABLED_Child) {
     fs::create_directories(saves);
     SAVE_SetFolder(saves.string().c_str());
     SAVE_InitDirectory();
-    ASSERT_TRUE(testsupport::xdriveropen());
-    char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gUser.window, title, sizeof title);
-         ++i)
-        waitticks(5);
+    gUser.window = FindChildWindow(kTitle);
     ASSERT_NE(gUser.window, 0u) << "the window is not on the X screen";
     testsupport::xfocus(gUser.window); // typed characters go to the focused window
     gUser.shots = std::getenv("FE_BOXES_DIR") ? fs::path(std::getenv("FE_BOXES_DIR")) : data.root;

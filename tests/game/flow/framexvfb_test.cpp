@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbchild.h"
 #include "xvfbtools.h"
 
 #include <cstdio>
@@ -144,20 +145,7 @@ TEST(FrameUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_frame"), "");
-    initthreads();
-    plat::setwindowbackend(plat::WindowBackend::Sdl);
-    ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
-    windowtitle = kTitle;
-    displayoptions = 20;
-    selectdisplaymode(640, 480, 16);
-    ASSERT_TRUE(displayopen()) << "no display";
-    inittimer(100);
-    initfontstate();
-    setfont(defaultfont, defaultfontsize);
-    initmouse();
-    initkeyboard();
-    const std::string install = ReadAll(data.root / "install.dat");
-    PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
+    ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     GAME_InstallFrontEnd();
     FEServices services = FE_Services();
     services.musicService = Hand;
@@ -170,11 +158,7 @@ TEST(FrameUnderXvfb, DISABLED_Child) {
     // A season in progress: the season screen's game-mode choices ask first.
     gGameOptions.leagueKind = uint8_t(LeagueKind::Season);
     gGameOptions.gameMode = uint8_t(GameMode::Season);
-    ASSERT_TRUE(testsupport::xdriveropen());
-    char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gUser.window, title, sizeof title);
-         ++i)
-        waitticks(5);
+    gUser.window = FindChildWindow(kTitle);
     ASSERT_NE(gUser.window, 0u) << "the window is not on the X screen";
     gUser.shots = std::getenv("FE_FRAME_DIR") ? fs::path(std::getenv("FE_FRAME_DIR")) : data.root;
     gUser.grabber = data.root / "grab.py";

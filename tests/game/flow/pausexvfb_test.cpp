@@ -218,8 +218,7 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
 
 TEST(PauseUnderXvfb, EscapeOpensTheMenuOptionsChangeAndQuitEndsTheGame) {
     if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
-        GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     TempDir logs("pause_e2e_");
     const fs::path out = logs.path / "child.log";

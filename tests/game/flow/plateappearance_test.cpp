@@ -723,13 +723,12 @@ std::vector<Row> Rows() {
         // The bunt in play: "AnnounceBunt" 1, k = 0 (no runner on third). End of play: the
         // batter out while a runner took a base: "PlayBuntComment" 0; "PostPlaySacBunt" with
         // the runner past first, not retired, 0, one out, no caught fly; the runner on second.
-        // The execution remark's one-in-four draw comes from the library's generator, which the
-        // comments before it draw from too: with theirs taken, it is made.
+        // The execution remark's one-in-four draw comes from the game's generator (the comments'
+        // own choices have a stream of their own): in this game it is not made.
         r.events = {"AnnounceBunt(6) 1 0 *",
                     "ThrowPlayByPlay(7) *",
                     "TagPlayByPlay(9) *",
                     "ThrowPlayByPlay(7) *",
-                    "GoodPlayExecutionComment(17) 0",
                     "PlayBuntComment(12) 0",
                     "PostPlaySacBunt(16) 1 0 0 0 0",
                     "PlayOutsAndRunners(13) 1 0 1 0"};

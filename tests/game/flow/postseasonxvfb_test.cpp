@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbchild.h"
 #include "xvfbtools.h"
 
 #include <cstdio>
@@ -115,21 +116,8 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_postseason"), "");
-    initthreads();
-    plat::setwindowbackend(plat::WindowBackend::Sdl);
-    ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
-    windowtitle = kTitle;
-    displayoptions = 20;
-    selectdisplaymode(640, 480, 16);
-    ASSERT_TRUE(displayopen()) << "no display";
-    inittimer(100);
-    initfontstate();
-    setfont(defaultfont, defaultfontsize);
-    initmouse();
-    initkeyboard();
+    ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     setidlehook(inkeytranslated);
-    const std::string install = ReadAll(data.root / "install.dat");
-    PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
     LEAGUE_SetPathHook(PATH_Data);
     ASSERT_EQ(STOCK_Load0(PATH_Data(kStockFileName)), 1);
     std::memset(&gLeague, 0, sizeof gLeague);
@@ -145,10 +133,7 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
     FEART_LoadCommonArt(FEART_CommonArchive());
     FEMENU_Init();
     OPTIONS_SetDefaults();
-    ASSERT_TRUE(testsupport::xdriveropen());
-    char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
-        waitticks(5);
+    gWindow = FindChildWindow(kTitle);
     ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
     testsupport::xfocus(gWindow);
     gShots =

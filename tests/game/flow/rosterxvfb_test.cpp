@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbchild.h"
 #include "xvfbtools.h"
 
 #include <cstdio>
@@ -170,22 +171,9 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_roster"), "");
-    initthreads();
-    plat::setwindowbackend(plat::WindowBackend::Sdl);
-    ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
-    windowtitle = kTitle;
-    displayoptions = 20;
-    selectdisplaymode(640, 480, 16);
-    ASSERT_TRUE(displayopen()) << "no display";
-    inittimer(100);
-    initfontstate();
-    setfont(defaultfont, defaultfontsize);
+    ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     TEXT_SetWidthFunction(textpixels);
-    initmouse();
-    initkeyboard();
     setidlehook(inkeytranslated);
-    const std::string install = ReadAll(data.root / "install.dat");
-    PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
     GAME_InstallFrontEnd();
     FEServices services = FE_Services();
     services.musicService = Hand;
@@ -205,11 +193,7 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
     STOCK_UseImage(files.players.data());
     ROSTER_ResetToStock();
     seedrandom(5);
-    ASSERT_TRUE(testsupport::xdriveropen());
-    char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gUser.window, title, sizeof title);
-         ++i)
-        waitticks(5);
+    gUser.window = FindChildWindow(kTitle);
     ASSERT_NE(gUser.window, 0u) << "the window is not on the X screen";
     testsupport::xfocus(gUser.window);
     gUser.shots = std::getenv("FE_ROSTER_DIR") ? fs::path(std::getenv("FE_ROSTER_DIR")) : data.root;

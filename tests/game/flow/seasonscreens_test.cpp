@@ -78,11 +78,12 @@ protected:
     static inline ScreenFunc screens[FE_SCREENSLOTS] = {};
     static void Recorded(int32_t slot) {
         visited.push_back(slot);
-        // The post-season's screens, choose controller and team select wait for a player's keys
-        // (team select starts the demonstration after its idle time): a run ends at the first.
-        if (slot == FESLOT_PLAYOFFSCHEDULE || slot == FESLOT_BRACKET1 || slot == FESLOT_BRACKET2 ||
-            slot == FESLOT_NEXTPLAYOFFGAME || slot == FESLOT_CHOOSECONTROLLER ||
-            slot == FESLOT_TEAMSELECT) {
+        // The awards, the post-season's screens, choose controller and team select wait for a
+        // player's keys (team select starts the demonstration after its idle time): a run ends at
+        // the first of them.
+        if (slot == FESLOT_AWARDS1 || slot == FESLOT_AWARDS2 || slot == FESLOT_PLAYOFFSCHEDULE ||
+            slot == FESLOT_BRACKET1 || slot == FESLOT_BRACKET2 || slot == FESLOT_NEXTPLAYOFFGAME ||
+            slot == FESLOT_CHOOSECONTROLLER || slot == FESLOT_TEAMSELECT) {
             gFrontEndExit = 1;
             return;
         }

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbchild.h"
 #include "xvfbtools.h"
 
 #include <cstdio>
@@ -221,21 +222,8 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
     gDataPath = installfolder(data.root.string(), "DATAPATH:");
     ASSERT_EQ(WriteScoutReports(gDataPath, installfolder(data.root.string(), "FRONTENDPATH:")), "");
     std::printf("data set written\n");
-    initthreads();
-    plat::setwindowbackend(plat::WindowBackend::Sdl);
-    ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
-    windowtitle = kTitle;
-    displayoptions = 20;
-    selectdisplaymode(640, 480, 16);
-    ASSERT_TRUE(displayopen()) << "no display";
-    inittimer(100);
-    initfontstate();
-    setfont(defaultfont, defaultfontsize);
-    initmouse();
-    initkeyboard();
+    ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     setidlehook(inkeytranslated);
-    const std::string install = ReadAll(data.root / "install.dat");
-    PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
     GAME_InstallFrontEnd();
     FEServices services = FE_Services();
     services.musicService = Hand;
@@ -256,10 +244,7 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
     LINEUP_GetGameBattingOrder(kClub, order); // the order as the screen shows it
     gCardBefore[0] = order[2];
     gCardBefore[1] = order[3];
-    ASSERT_TRUE(testsupport::xdriveropen());
-    char title[256];
-    for (int i = 0; i < 200 && !testsupport::xfindwindow(kTitle, gWindow, title, sizeof title); ++i)
-        waitticks(5);
+    gWindow = FindChildWindow(kTitle);
     ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";
     testsupport::xfocus(gWindow);
     gShots = std::getenv("FE_STATS_DIR") ? fs::path(std::getenv("FE_STATS_DIR")) : data.root;
@@ -325,8 +310,7 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
 }
 
 TEST(StatScreensUnderXvfb, EachScreenFromItsMenuItemAndTheScoutingViewFromEach) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
-        GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = testsupport::runselfinxvfb("StatScreensUnderXvfb.DISABLED_Child", 240);
     // The club grid's third column, third place; sorted by nothing; left from the grid.
     EXPECT_NE(log.find("statinfo club -1 table '"), std::string::npos) << log;
