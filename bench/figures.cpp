@@ -15,10 +15,9 @@
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
-#include "mkdata/archivewriter.h"
 #include "mkdata/motiondata.h"
-#include "mkdata/stadiumart.h"
-#include "mkdata/teamart.h"
+
+#include "parkfolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,43 +27,18 @@
 
 namespace {
 
-std::string gRoot;
-std::string gJoined;
-const char *InRoot(const char *name) {
-    gJoined = gRoot + "/" + name;
-    return gJoined.c_str();
-}
-
 bool Load() {
     static bool loaded = false;
     if (loaded) return true;
     if (!lowmemadr) initmemmansize(4000, 96 << 20);
     if (!rowtbl) initrow();
-    gRoot = (std::filesystem::temp_directory_path() / "bench_figures").string();
-    std::filesystem::create_directories(gRoot);
+    if (!benchpark::WriteParkFolder("bench_figures")) return false;
+    // The figures' motion file beside the park.
     std::string error;
-    const ParkDimensions park = parkdimensions(0);
-    std::vector<ParkEntry> art;
-    if (!parkart(0, park, art, error)) return false;
-    std::vector<ArchiveEntry> entries = {{"ashf.3ob", parkobject(park), DataKind::raw},
-                                         {"mound.3ob", moundobject(), DataKind::raw}};
-    for (ParkEntry &e : art)
-        entries.push_back({e.name, std::move(e.data), DataKind::raw});
-    std::vector<uint8_t> image, motion;
-    if (!buildarchive(ArchiveForm::bigf, entries, image, error) ||
-        !writedatafile(gRoot + "/zashf.viv", image, DataKind::archive, error) ||
-        !writeskies(gRoot, error) || !writeingameart(gRoot, error) || !writeinsets(gRoot, error) ||
-        !MOTION_WriteImage(GameMotionDescription(), kGameMotionLayout, motion, error) ||
-        !writedatafile(gRoot + "/BBMot.mot", motion, DataKind::raw, error))
+    std::vector<uint8_t> motion;
+    if (!MOTION_WriteImage(GameMotionDescription(), kGameMotionLayout, motion, error) ||
+        !writedatafile(benchpark::gRoot + "/BBMot.mot", motion, DataKind::raw, error))
         return false;
-    for (int32_t team : {1, 2})
-        for (char kind : {'h', 'a'}) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/zytm%02d%c.fsh", int(team), kind);
-            if (!writedatafile(gRoot + name, teambank(team, kind, "ABNY"), DataKind::raw, error))
-                return false;
-        }
-    STADIUM_SetFolders(InRoot, InRoot, InRoot);
     MATCH_UseAreas();
     GAME_SetStadium(0);
     gMatch.stadiumEnv = &ENV_Record(0);
@@ -85,7 +59,7 @@ bool Load() {
             p.lineup = &e;
         }
     STADIUM_LoadAssets();
-    if (ANIM_LoadMotionFile(InRoot("BBMot.mot"), 0) != 1) return false;
+    if (ANIM_LoadMotionFile(benchpark::InRoot("BBMot.mot"), 0) != 1) return false;
     MODELBUF_Alloc();
     loaded = MODELBUF_Records() != nullptr;
     return loaded;

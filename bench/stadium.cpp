@@ -14,9 +14,7 @@
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
-#include "mkdata/archivewriter.h"
-#include "mkdata/stadiumart.h"
-#include "mkdata/teamart.h"
+#include "parkfolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,13 +23,6 @@
 #include <string>
 
 namespace {
-
-std::string gRoot;
-std::string gJoined;
-const char *InRoot(const char *name) {
-    gJoined = gRoot + "/" + name;
-    return gJoined.c_str();
-}
 
 const int32_t kCamera[7] = {8192, -3000, 1100, 1400, -1100, 6500, 4900};
 
@@ -46,30 +37,7 @@ bool LoadPark() {
     if (loaded) return true;
     if (!lowmemadr) initmemmansize(4000, 96 << 20);
     if (!rowtbl) initrow();
-    gRoot = (std::filesystem::temp_directory_path() / "bench_stadium").string();
-    std::filesystem::create_directories(gRoot);
-    std::string error;
-    const ParkDimensions park = parkdimensions(0);
-    std::vector<ParkEntry> art;
-    if (!parkart(0, park, art, error)) return false;
-    std::vector<ArchiveEntry> entries = {{"ashf.3ob", parkobject(park), DataKind::raw},
-                                         {"mound.3ob", moundobject(), DataKind::raw}};
-    for (ParkEntry &e : art)
-        entries.push_back({e.name, std::move(e.data), DataKind::raw});
-    std::vector<uint8_t> image;
-    if (!buildarchive(ArchiveForm::bigf, entries, image, error) ||
-        !writedatafile(gRoot + "/zashf.viv", image, DataKind::archive, error) ||
-        !writeskies(gRoot, error) || !writeingameart(gRoot, error))
-        return false;
-    for (int32_t team : {1, 2})
-        for (char kind : {'h', 'a'}) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/zytm%02d%c.fsh", int(team), kind);
-            if (!writedatafile(gRoot + name, teambank(team, kind, "ABNY"), DataKind::raw, error))
-                return false;
-        }
-    if (!writeinsets(gRoot, error)) return false;
-    STADIUM_SetFolders(InRoot, InRoot, InRoot);
+    if (!benchpark::WriteParkFolder("bench_stadium")) return false;
     MATCH_UseAreas();
     GAME_SetStadium(0);
     gMatch.stadiumEnv = &ENV_Record(0);
