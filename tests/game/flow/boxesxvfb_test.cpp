@@ -158,14 +158,7 @@ TEST(BoxesUnderXvfb, DISABLED_Child) {
     ASSERT_EQ(data.write("fe_boxes"), "");
     ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     setidlehook(inkeytranslated);
-    GAME_InstallFrontEnd();
-    FEServices services = FE_Services();
-    services.musicService = Hand;
-    FE_SetServices(services);
-    FEART_Init();
-    FEPAD_InitPointer(&gFEInput);
-    FEART_LoadCommonArt(FEART_CommonArchive());
-    FEMENU_Init();
+    StartChildFrontEnd([](FEServices &s) { s.musicService = Hand; });
     OPTIONS_SetDefaults();
     gGameOptions.leagueKind = uint8_t(LeagueKind::Season);
     gGameOptions.gameMode = uint8_t(GameMode::Season);

@@ -122,14 +122,7 @@ TEST(BoxScoreUnderXvfb, DISABLED_Child) {
     ASSERT_EQ(data.write("fe_boxscore"), "");
     ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     setidlehook(inkeytranslated);
-    GAME_InstallFrontEnd();
-    FEServices services = FE_Services();
-    services.musicService = Hand;
-    FE_SetServices(services);
-    FEART_Init();
-    FEPAD_InitPointer(&gFEInput);
-    FEART_LoadCommonArt(FEART_CommonArchive());
-    FEMENU_Init();
+    StartChildFrontEnd([](FEServices &s) { s.musicService = Hand; });
     OPTIONS_SetDefaults();
     gUser.window = FindChildWindow(kTitle);
     ASSERT_NE(gUser.window, 0u) << "the window is not on the X screen";

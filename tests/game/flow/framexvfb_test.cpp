@@ -146,14 +146,7 @@ TEST(FrameUnderXvfb, DISABLED_Child) {
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_frame"), "");
     ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
-    GAME_InstallFrontEnd();
-    FEServices services = FE_Services();
-    services.musicService = Hand;
-    FE_SetServices(services);
-    FEART_Init();
-    FEPAD_InitPointer(&gFEInput);
-    FEART_LoadCommonArt(FEART_CommonArchive());
-    FEMENU_Init();
+    StartChildFrontEnd([](FEServices &s) { s.musicService = Hand; });
     OPTIONS_SetDefaults();
     // A season in progress: the season screen's game-mode choices ask first.
     gGameOptions.leagueKind = uint8_t(LeagueKind::Season);

@@ -124,14 +124,7 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
     ROSTER_Init();
     MATCH_UseAreas();
     GAME_InstallLeagueServices();
-    GAME_InstallFrontEnd();
-    FEServices services = FE_Services();
-    services.musicService = Hand;
-    FE_SetServices(services);
-    FEART_Init();
-    FEPAD_InitPointer(&gFEInput);
-    FEART_LoadCommonArt(FEART_CommonArchive());
-    FEMENU_Init();
+    StartChildFrontEnd([](FEServices &s) { s.musicService = Hand; });
     OPTIONS_SetDefaults();
     gWindow = FindChildWindow(kTitle);
     ASSERT_NE(gWindow, 0u) << "the window is not on the X screen";

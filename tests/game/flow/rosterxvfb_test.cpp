@@ -174,16 +174,11 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
     ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     TEXT_SetWidthFunction(textpixels);
     setidlehook(inkeytranslated);
-    GAME_InstallFrontEnd();
-    FEServices services = FE_Services();
-    services.musicService = Hand;
-    gSoundCommand = services.soundCommand;
-    services.soundCommand = RecordSound;
-    FE_SetServices(services);
-    FEART_Init();
-    FEPAD_InitPointer(&gFEInput);
-    FEART_LoadCommonArt(FEART_CommonArchive());
-    FEMENU_Init();
+    StartChildFrontEnd([](FEServices &s) {
+        s.musicService = Hand;
+        gSoundCommand = s.soundCommand;
+        s.soundCommand = RecordSound;
+    });
     OPTIONS_SetDefaults();
     gGameOptions.gameMode = uint8_t(GameMode::Season); // the draft goes back when it ends
     // The league the data-set builder writes, on its stock rosters.

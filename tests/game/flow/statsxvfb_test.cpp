@@ -224,14 +224,7 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
     std::printf("data set written\n");
     ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     setidlehook(inkeytranslated);
-    GAME_InstallFrontEnd();
-    FEServices services = FE_Services();
-    services.musicService = Hand;
-    FE_SetServices(services);
-    FEART_Init();
-    FEPAD_InitPointer(&gFEInput);
-    FEART_LoadCommonArt(FEART_CommonArchive());
-    FEMENU_Init();
+    StartChildFrontEnd([](FEServices &s) { s.musicService = Hand; });
     LEAGUE_SetPathHook(DataFile);
     ASSERT_EQ(STOCK_Load0(DataFile(kStockFileName)), 1);
     std::memset(&gLeague, 0, sizeof gLeague);

@@ -2,7 +2,12 @@
 // screen. The child then installs what its own test needs (services, screens, idle hook).
 #pragma once
 
+#include "game/flow/gamemain.h"
 #include "game/flow/paths.h"
+#include "game/frontend/feart.h"
+#include "game/frontend/femenu.h"
+#include "game/frontend/fepad.h"
+#include "game/frontend/feservices.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/sys/keyboard.h"
@@ -39,6 +44,19 @@ inline std::string StartChildWindow(const char *title, const std::filesystem::pa
     const std::string install = ReadAll(root / "install.dat");
     PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
     return "";
+}
+
+// The front end on that window: installed, its services as edit leaves them (the test's music
+// service, which steps its script a frame at a time), its art and pointer, the menu bar.
+inline void StartChildFrontEnd(void (*edit)(FEServices &services)) {
+    GAME_InstallFrontEnd();
+    FEServices services = FE_Services();
+    edit(services);
+    FE_SetServices(services);
+    FEART_Init();
+    FEPAD_InitPointer(&gFEInput);
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FEMENU_Init();
 }
 
 // The window titled title as the X server shows it, through the test's X driver (waited for up
