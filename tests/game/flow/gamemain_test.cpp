@@ -261,19 +261,21 @@ TEST_F(ProgramLoop, AMisshapenLoadingPictureIsSkipped) {
     std::memcpy(saved, gInstallPaths.path[PATH_SUPPORT], sizeof saved);
     const std::string dir = LeagueFixtureDir();
     std::snprintf(gInstallPaths.path[PATH_SUPPORT], INSTALLPATHBYTES, "%s", dir.c_str());
+    // The picture is read before the game starts; the games are quit at once after it (1).
+    Abandon(true);
     for (const Case &c : cases) {
         std::vector<uint8_t> bank(c.length, 0);
         std::memcpy(bank.data(), "SHPI", 4);
         if (c.length >= 12) std::memcpy(bank.data() + 8, &c.count, 4);
         std::vector<uint8_t> image;
         std::string error;
-        ASSERT_TRUE(buildarchive(ArchiveForm::bigf, {{"loading.psh", bank}}, image, error))
+        ASSERT_TRUE(buildarchive(ArchiveForm::bigf, {{"loading.fsh", bank}}, image, error))
             << error;
         std::FILE *f = std::fopen((dir + "/zovaduz.edo").c_str(), "wb");
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
         std::fclose(f);
-        EXPECT_EQ(GAME_RunGame(), 0) << c.what;
+        EXPECT_EQ(GAME_RunGame(), 1) << c.what;
         EXPECT_TRUE(STOCK_IsLoaded()) << c.what;
     }
     std::remove((dir + "/zovaduz.edo").c_str());
