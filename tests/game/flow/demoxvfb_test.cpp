@@ -7,6 +7,7 @@
 // It takes minutes on the real clock (the front end's wait, then some two minutes of play), so
 // scripts/soak runs it (GAME_SOAK=1); ./test samples the start of a game in ProgramEndToEnd.
 // RealClock: DemoUnderXvfb
+#include "support/dataset.h"
 #include "support/xdriver.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,8 @@ TEST(DemoUnderXvfb, DISABLED_Child) {
         fs::temp_directory_path() / ("demo_data_" + std::to_string(std::random_device{}()));
     const fs::path runtime = data / "runtime";
     fs::create_directories(runtime);
-    ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.string() + "' > /dev/null"), 0) << "mkdata";
+    const std::string written = testsupport::copydataset(GAME_MKDATA, data.string());
+    ASSERT_EQ(written, "");
     std::printf("data set written\n");
     const char *keep = std::getenv("FE_FRAME_DIR");
     const fs::path out = keep ? fs::path(keep) : data;

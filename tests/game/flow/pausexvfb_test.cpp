@@ -8,6 +8,7 @@
 // build on a loaded machine), so it runs under the soak (GAME_SOAK=1), not in ./test.
 // RealClock: PauseUnderXvfb
 #include "support/xdriver.h"
+#include "support/dataset.h"
 #include "support/xvfbrun.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,8 @@ void Tap(const char *key, int held = 150, int after = 300) {
 TEST(PauseUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
     TempDir data("pause_data_"), runtime("pause_rt_");
-    ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.path.string() + "' > /dev/null"), 0) << "mkdata";
+    const std::string written = testsupport::copydataset(GAME_MKDATA, data.path.string());
+    ASSERT_EQ(written, "");
     std::printf("data set at %.1f s\n", Seconds());
     const fs::path log = data.path / "program.log";
     Shell("(cd '" + data.path.string() + "' && env XDG_RUNTIME_DIR='" + runtime.path.string() +

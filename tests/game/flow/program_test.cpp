@@ -7,6 +7,7 @@
 // can push them past their waits.
 // RealClock: ProgramEndToEnd
 #include "support/xdriver.h"
+#include "support/dataset.h"
 #include "support/xvfbrun.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,8 @@ TEST(Program, EndsAtOnceWithoutADisplay) {
 TEST(ProgramEndToEnd, DISABLED_Child) {
     setbuf(stdout, nullptr);
     TempDir data("program_data_"), runtime("program_rt_");
-    ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.path.string() + "' > /dev/null"), 0) << "mkdata";
+    const std::string written = testsupport::copydataset(GAME_MKDATA, data.path.string());
+    ASSERT_EQ(written, "");
     ASSERT_TRUE(fs::exists(data.path / "install.dat"));
     std::printf("data set written\n");
 
