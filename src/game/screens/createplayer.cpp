@@ -6,6 +6,7 @@
 #include "game/league/leaguedata.h"
 #include "game/league/roster.h"
 #include "game/present/fefigure.h"
+#include "lib/sys/archive.h"
 #include "lib/sys/fixmath.h"
 
 #include <algorithm>
@@ -821,7 +822,7 @@ void draw(const CreateEdit &e) {
         drawNameLine(e);
         drawRows(e);
         FEDRAW_FillRect(kFigureX, kFigureY, kFigureW, kFigureH, gFEInterfaceColours.frame2);
-        FEMODEL_Draw(2 * kFigureX + 8, 2 * (kFigureY - 42) + 8);
+        FEMODEL_Draw();
     }
     FEMENU_EndDraw();
 }
@@ -848,6 +849,11 @@ void CREATE_Screen(int32_t) {
     ShapeRef parts[FEMODEL_PARTS] = {};
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "femdl.psh"), kPartTags, parts);
     ROSTER_SortCreatedTeam();
+    FEMODEL_SetArtLookup([](const char *name, size_t *size) -> const uint8_t * {
+        const uint8_t *data = FEART_LoadFile(FEART_ScreenArchive(), name);
+        if (size) *size = data ? lastbigentrysize : 0;
+        return data;
+    });
     FEMODEL_Load();
     {
         const shape *pictures[FEMODEL_PARTS];
@@ -855,7 +861,7 @@ void CREATE_Screen(int32_t) {
             pictures[i] = parts[i].s;
         FEMODEL_LoadParts(pictures);
     }
-    FEMODEL_SetTurn(90);
+    FEMODEL_SetTurn(90, 0);
     static CreateEdit e;
     e = CreateEdit{};
     const int32_t menuCode = FEMENU_PendingCommand();
