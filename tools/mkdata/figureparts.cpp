@@ -217,6 +217,14 @@ ShapeEntry indexed(const std::string &tag, const ArtCanvas &c) {
     std::vector<uint32_t> argb(256, 0);
     for (size_t i = 0; i < colours.size(); ++i)
         argb[i] = 0xFF000000u | colours[i];
+    // 240 + v: the lettering's ink at coverage v of 15, over the shirt's colour.
+    for (uint32_t v = 0; v < 16; ++v) {
+        auto mix = [&](int shift) {
+            const uint32_t a = (kUniform >> shift) & 255, b = (FIGPART_LETTERING >> shift) & 255;
+            return ((a * (15 - v) + b * v + 7) / 15) << shift;
+        };
+        argb[240 + v] = 0xFF000000u | mix(16) | mix(8) | mix(0);
+    }
     return {tag,
             {makeshapeimage(SHAPE_8, c.width(), c.height(), pixels),
              makeclutrecord(CLUT_ARGB, argb)}};

@@ -18,10 +18,12 @@ constexpr int32_t FIGPART_HEADCELL = 32;
 constexpr int32_t FIGPART_HAIRS = 6, FIGPART_SKINS = 3, FIGPART_FACIALHAIRS = 5;
 
 // The jerseys ("sjer", "fjer", "cjer", "f2je", "c2je") are 8-bit pictures with their own colour
-// tables (at most FIGPART_ARTCOLOURS colours: 240..255 are the lettering's), 192 x 96, the back's
+// tables (at most FIGPART_ARTCOLOURS colours; 240..255 are the lettering's), 192 x 96, the back's
 // lettering patch (44 x 52 at (120, 24)) plain.
 constexpr int32_t FIGPART_JERSEYW = 192, FIGPART_JERSEYH = 96;
 constexpr size_t FIGPART_ARTCOLOURS = 240;
+// The lettering's ink: entry 255 of a jersey's table, 241..254 its shades over the shirt.
+constexpr uint32_t FIGPART_LETTERING = 0xA01818;
 
 // The 31 tags in bank order.
 extern const char *const FIGPART_TAGS[31];

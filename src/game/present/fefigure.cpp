@@ -257,8 +257,9 @@ void FillPatch(uint8_t *patch, const shape *jersey) {
                     FEMODEL_PATCHW);
 }
 
-// The given jersey with a patch pasted on its back, at the display depth. The working copy's
-// colours are the jersey's own, with the lettering's 240..255 from the current palette.
+// The given jersey with a patch pasted on its back, at the display depth. The working copy
+// takes the jersey's own colour table, whose 241..255 are the lettering's shades: the front
+// end's palette keeps its own colours there.
 shape *LetteredJersey(const shape *given, const uint8_t *patch) {
     if (!JerseyUsable(given)) return nullptr;
     const int32_t w = shapewidth(given), h = shapeheight(given);
@@ -277,10 +278,6 @@ shape *LetteredJersey(const shape *given, const uint8_t *patch) {
                     patch + y * FEMODEL_PATCHW, FEMODEL_PATCHW);
     uint32_t colours[256];
     getshapepalette(given, colours);
-    uint32_t current[16];
-    getpalette(240, 16, current);
-    for (int32_t i = 0; i < 16; ++i)
-        colours[240 + i] = current[i] | 0xFF000000u;
     auto *clut = reinterpret_cast<shape *>(block + clutAt);
     setshapehead(clut, CLUT_ARGB, 0, 256, 1, 0, 0, 0, 0);
     for (int32_t i = 0; i < 256; ++i)
@@ -820,7 +817,7 @@ int32_t FEMODEL_Step(int32_t ticks) {
     return d.cameraBlend < int32_t(FEMODEL_ONE) ? 1 : 0;
 }
 
-void FEMODEL_Draw() {
+void FEMODEL_Draw(int32_t originX, int32_t originY) {
     FEModelDef &d = gDef;
     if (!d.loaded) return;
     if (d.builtFrame < 0) BuildPose();
@@ -850,7 +847,7 @@ void FEMODEL_Draw() {
     R3dView view;
     const int32_t *c = d.camera.w;
     R3D_RotMatrix(&view, c[3] * kAngleUnit, c[4] * kAngleUnit, c[5] * kAngleUnit, c[0], c[1], c[2],
-                  640, 480, 170, 0, c[6] * kAngleUnit, c[7] * kAngleUnit);
+                  640, 480, 170 + originX, originY, c[6] * kAngleUnit, c[7] * kAngleUnit);
     static std::vector<ScreenPoint> screen;
     static std::vector<double> depth;
     const size_t total = points.size() + batPoints.size();

@@ -148,9 +148,10 @@ void FEMODEL_PoseThrowClose();
 
 // Advances animation, camera and turn by ticks (100 a second); 1 while the camera still moves.
 int32_t FEMODEL_Step(int32_t ticks);
-// Draws the figure into the current window, a 640 x 480 screen whose view axis meets it at
-// (490, 240).
-void FEMODEL_Draw();
+// Draws the figure into the current window: a 640 x 480 screen whose view axis meets it at
+// (490, 240), the screen's top-left at (originX, originY) of the window (a window inside the
+// screen passes the screen's place relative to itself).
+void FEMODEL_Draw(int32_t originX = 0, int32_t originY = 0);
 
 // The texel offsets a font's glyph is drawn with into a patch (for the tests): the advance of a
 // character in a lettering font, 0 when it has none.

@@ -822,7 +822,16 @@ void draw(const CreateEdit &e) {
         drawNameLine(e);
         drawRows(e);
         FEDRAW_FillRect(kFigureX, kFigureY, kFigureW, kFigureH, gFEInterfaceColours.frame2);
-        FEMODEL_Draw();
+        // The figure stays inside its box whatever its pose; its view is the screen's, placed
+        // where the screen's corner lies in this window.
+        const window saved = currentwindow;
+        const FEDrawPlan box = FEDRAW_PlanFill(kFigureX, kFigureY, kFigureW, kFigureH);
+        const FEDrawPlan corner = FEDRAW_PlanFill(0, 0, 0, 0);
+        setclip(std::max(box.x, saved.minx), std::max(box.y, saved.miny),
+                std::min(box.x + 2 * kFigureW, saved.maxx),
+                std::min(box.y + 2 * kFigureH, saved.maxy));
+        FEMODEL_Draw(corner.x, corner.y);
+        setclip(saved.minx, saved.miny, saved.maxx, saved.maxy);
     }
     FEMENU_EndDraw();
 }
@@ -934,7 +943,8 @@ void CREATE_Screen(int32_t) {
             }
         }
         FEMODEL_Step(input->elapsed);
-        if (redraw) {
+        // The figure moves on every frame it is shown.
+        if (redraw || e.state != CREATE_LIST) {
             draw(e);
             redraw = 0;
         }

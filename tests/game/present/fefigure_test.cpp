@@ -88,11 +88,6 @@ protected:
         rowtblentries = ROWTABLEDEFAULT;
         initrow();
         currentwindow = {};
-        // The lettering's colours: from the jersey's white to a strong red.
-        uint32_t ramp[16];
-        for (uint32_t i = 0; i < 16; ++i)
-            ramp[i] = 0xFF000000u | 255u << 16 | (255 - 17 * i) << 8 | (255 - 17 * i);
-        setpalette(240, 16, ramp);
         gScreenWidth = 640, gScreenHeight = 480, gScreenDepth = 16;
         screen = createwindowptr(640, 480, 16, 0);
         ASSERT_NE(screen, nullptr);
@@ -406,6 +401,9 @@ TEST_F(FEFigure, TheFourPosesAtSixFortyByFourEighty) {
                           {FEMODEL_PoseThrowWide, "fefigure_throwwide"},
                           {FEMODEL_PoseThrowClose, "fefigure_throwclose"}};
     const uint32_t background = 0x2945;
+    // The lettering's full ink, as the 16-bit screen holds it.
+    const uint32_t ink = (FIGPART_LETTERING >> 19 & 31) << 11 | (FIGPART_LETTERING >> 10 & 63) << 5 |
+                         (FIGPART_LETTERING >> 3 & 31);
     for (const Pose &p : poses) {
         p.start();
         for (int32_t t = 0; t < 8; ++t)
@@ -418,14 +416,15 @@ TEST_F(FEFigure, TheFourPosesAtSixFortyByFourEighty) {
                 const uint32_t v = readpixel(x, y);
                 if (v == background) continue;
                 ++drawn, left = std::min(left, x), right = std::max(right, x);
-                // The lettering ramp's strong end: red with little green or blue.
-                const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-                lettering += r >= 28 && g < 24 && b < 12;
+                lettering += v == ink;
             }
         EXPECT_GT(drawn, 4000) << p.name;
         EXPECT_GT((left + right) / 2, 380) << p.name;
+        // The back, with number and name, faces the camera in the wide throw only.
         if (p.start == FEMODEL_PoseThrowWide) {
             EXPECT_GT(lettering, 40) << p.name;
+        } else if (p.start == FEMODEL_PoseIdle) {
+            EXPECT_EQ(lettering, 0) << p.name;
         }
         std::vector<uint8_t> image(static_cast<size_t>(clipimagesize()));
         buildclipimage(image.data());
