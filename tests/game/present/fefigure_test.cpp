@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +158,37 @@ protected:
     }
     window *screen = nullptr;
 };
+
+TEST_F(FEFigure, ADamagedOrMissingMotionFileLeavesTheFigureUndrawn) {
+    Files &f = TheFiles();
+    std::vector<char> image;
+    {
+        std::ifstream in(f.folder + "/FEMot.mot", std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string good = f.folder;
+    f.folder = good + "/damaged";
+    std::filesystem::create_directories(f.folder);
+    std::ofstream(f.folder + "/FEMot.mot", std::ios::binary)
+        .write(image.data(), std::streamsize(image.size() / 2));
+    for (bool present : {true, false}) {
+        if (!present) std::filesystem::remove(f.folder + "/FEMot.mot");
+        FEMODEL_Load();
+        EXPECT_EQ(FEMODEL_Def().loaded, 0) << present;
+        EXPECT_EQ(FEMODEL_Def().motionImage, nullptr) << present;
+        // The choices still take.
+        FEMODEL_SetNumber(12);
+        EXPECT_EQ(FEMODEL_Def().number, 12);
+        clearwindow(0);
+        FEMODEL_Draw();
+        int32_t drawn = 0;
+        for (int32_t y = 0; y < 480; y += 4)
+            for (int32_t x = 0; x < 640; x += 4)
+                drawn += readpixel(x, y) != 0;
+        EXPECT_EQ(drawn, 0) << present;
+    }
+    f.folder = good;
+}
 
 TEST_F(FEFigure, NumbersAreCentredOnTheBackAndMirroredOnTheLeftHandersJersey) {
     const int32_t kNumberRows = 14; // the number font's glyphs start below the name's rows
