@@ -118,12 +118,12 @@ ArtCanvas jersey(int kind) {
     // keeps the lettering patch plain. 0 and 3 plain, 1 the same, 2 and 4 the catcher's.
     ArtCanvas c(FIGPART_JERSEYW, FIGPART_JERSEYH, kUniform);
     const int32_t w = FIGPART_JERSEYW, h = FIGPART_JERSEYH;
-    c.rect(0, 0, w, 4, kTrim);                 // collar
-    c.rect(0, h - 6, w, 6, kTrim);             // hem
-    c.rect(w / 4 - 1, 4, 3, h - 10, kTrim);    // placket
-    c.rect(w / 4 - 30, 22, 24, 10, kTrim);     // the chest's wordmark
+    c.rect(0, 0, w, 4, kTrim);              // collar
+    c.rect(0, h - 6, w, 6, kTrim);          // hem
+    c.rect(w / 4 - 1, 4, 3, h - 10, kTrim); // placket
+    c.rect(w / 4 - 30, 22, 24, 10, kTrim);  // the chest's wordmark
     c.rect(w / 4 + 8, 22, 24, 10, kTrim);
-    c.rect(0, 4, 6, h - 10, kGrey);            // the side seams
+    c.rect(0, 4, 6, h - 10, kGrey); // the side seams
     c.rect(w / 2 - 3, 4, 6, h - 10, kGrey);
     c.rect(w - 6, 4, 6, h - 10, kGrey);
     if (kind == 2 || kind == 4) c.rect(w / 4 - 36, 8, 72, h - 16, kDark); // chest protector
@@ -225,9 +225,9 @@ ShapeEntry indexed(const std::string &tag, const ArtCanvas &c) {
         };
         argb[240 + v] = 0xFF000000u | mix(16) | mix(8) | mix(0);
     }
-    return {tag,
-            {makeshapeimage(SHAPE_8, c.width(), c.height(), pixels),
-             makeclutrecord(CLUT_ARGB, argb)}};
+    return {
+        tag,
+        {makeshapeimage(SHAPE_8, c.width(), c.height(), pixels), makeclutrecord(CLUT_ARGB, argb)}};
 }
 
 // The head parts: 64 x 55, wrapped round the head model as the in-game heads are (x from the
@@ -248,8 +248,8 @@ ArtCanvas skinpart(int32_t k) {
     c.rect(kFace + 4, 38, 4, 4, kDark);
     c.rect(kFace - 9, 43, 7, 2, shade(skin, 0.6)); // the brows
     c.rect(kFace + 3, 43, 7, 2, shade(skin, 0.6));
-    c.rect(kFace - 2, 28, 4, 8, shade(skin, 0.8)); // the nose
-    c.rect(kFace - 6, 19, 12, 3, 0x8E3A3A);       // the mouth
+    c.rect(kFace - 2, 28, 4, 8, shade(skin, 0.8));    // the nose
+    c.rect(kFace - 6, 19, 12, 3, 0x8E3A3A);           // the mouth
     c.rect(kFace + 15, 26, 4, 12, shade(skin, 0.85)); // the ears
     c.rect(kFace + 45, 26, 4, 12, shade(skin, 0.85));
     return c;
@@ -261,8 +261,8 @@ std::vector<ShapeEntry> FIGPART_Bank() {
     std::vector<ShapeEntry> bank;
     for (const char *t : FIGPART_TAGS) {
         const std::string tag(t);
-        const bool jersey = tag == "sjer" || tag == "fjer" || tag == "cjer" || tag == "f2je" ||
-                            tag == "c2je";
+        const bool jersey =
+            tag == "sjer" || tag == "fjer" || tag == "cjer" || tag == "f2je" || tag == "c2je";
         if (jersey)
             bank.push_back(indexed(tag, FIGPART_Paint(tag)));
         else

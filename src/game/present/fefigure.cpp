@@ -366,7 +366,8 @@ void JointTransforms(R3dTransform *out, int32_t mirror) {
                 const R3dTransform &p = out[parent];
                 const ShortPoint &b = m.bones[j];
                 for (int r = 0; r < 3; ++r)
-                    x.t[r] = p.m[3 * r] * b.x + p.m[3 * r + 1] * b.y + p.m[3 * r + 2] * b.z + p.t[r];
+                    x.t[r] =
+                        p.m[3 * r] * b.x + p.m[3 * r + 1] * b.y + p.m[3 * r + 2] * b.z + p.t[r];
             }
             done[j] = true;
         }
@@ -429,8 +430,9 @@ void Paint(const std::vector<Face> &faces, const std::vector<ScreenPoint> &scree
         for (int32_t k = 0; k < f.corners; ++k)
             sum += depth[size_t(f.p[k])];
         const double key = sum / f.corners;
-        keys[size_t(i)] = key > 2147483647.0 ? 2147483647 : key < -2147483647.0 ? -2147483647
-                                                                                 : int32_t(key);
+        keys[size_t(i)] = key > 2147483647.0    ? 2147483647
+                          : key < -2147483647.0 ? -2147483647
+                                                : int32_t(key);
         order[size_t(i)] = i;
     }
     shellsortpairs(n, keys.data(), order.data());
@@ -589,7 +591,8 @@ shape *FEMODEL_BuildHead(int32_t variant) {
     static const char *const kSkins[3] = {"Lskn", "Dskn", "Mskn"};
     static const char *const kHair[5] = {"blnH", "dbrH", "lbrH", "redH", "drkH"};
     static const char *const kFacial[4] = {"ful%i", "mus%i", "chn%i", "got%i"};
-    const int32_t bytes = SHAPEHEADBYTES + shaperowbytesfor(SHAPE_16, FEMODEL_HEADW) * FEMODEL_HEADH;
+    const int32_t bytes =
+        SHAPEHEADBYTES + shaperowbytesfor(SHAPE_16, FEMODEL_HEADW) * FEMODEL_HEADH;
     auto *block = static_cast<uint8_t *>(safereservemem("head", bytes, 0));
     if (!block) return nullptr;
     std::memset(block, 0, size_t(bytes));
@@ -810,7 +813,8 @@ int32_t FEMODEL_Step(int32_t ticks) {
     int32_t e = Ease(d.cameraBlend);
     for (int32_t k = 0; k < 8; ++k)
         d.camera.w[k] = Mix(e, d.cameraTo.w[k], d.cameraFrom.w[k]);
-    d.cameraBlend = int32_t(std::min<int64_t>(d.cameraBlend + int64_t(kBlendStep) * n, FEMODEL_ONE));
+    d.cameraBlend =
+        int32_t(std::min<int64_t>(d.cameraBlend + int64_t(kBlendStep) * n, FEMODEL_ONE));
     e = Ease(d.turnBlend);
     d.turn = Mix(e, d.turnTarget, d.turnStart);
     d.turnBlend = int32_t(std::min<int64_t>(d.turnBlend + int64_t(kBlendStep) * n, FEMODEL_ONE));

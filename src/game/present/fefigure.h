@@ -84,8 +84,8 @@ struct FEModelDef {
     const void *headBank;
 
     const shape *bodyTexture[FEPART_SLOTS];
-    shape *parts[FEMODEL_PARTS];      // at the display depth; 7..11 the lettered jerseys
-    const shape *jerseys[5];          // the given jerseys 7..11, 8-bit
+    shape *parts[FEMODEL_PARTS]; // at the display depth; 7..11 the lettered jerseys
+    const shape *jerseys[5];     // the given jerseys 7..11, 8-bit
     shape *head;
 
     // Animation.

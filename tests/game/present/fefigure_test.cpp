@@ -126,7 +126,8 @@ protected:
         *minx = kW, *maxx = -1;
         for (int32_t y = y0; y < y1; ++y)
             for (int32_t x = 0; x < kW; ++x)
-                if (Ink(p[size_t(y * kW + x)])) *minx = std::min(*minx, x), *maxx = std::max(*maxx, x);
+                if (Ink(p[size_t(y * kW + x)]))
+                    *minx = std::min(*minx, x), *maxx = std::max(*maxx, x);
     }
     // The mirrored patch holds the plain lettering turned about x = 22 (column x to 44 - x).
     static void ExpectMirror(const Patch &plain, const Patch &mirrored, int32_t y0, int32_t y1) {
@@ -434,8 +435,8 @@ TEST_F(FEFigure, TheFourPosesAtSixFortyByFourEighty) {
                           {FEMODEL_PoseThrowClose, "fefigure_throwclose"}};
     const uint32_t background = 0x2945;
     // The lettering's full ink, as the 16-bit screen holds it.
-    const uint32_t ink = (FIGPART_LETTERING >> 19 & 31) << 11 | (FIGPART_LETTERING >> 10 & 63) << 5 |
-                         (FIGPART_LETTERING >> 3 & 31);
+    const uint32_t ink = (FIGPART_LETTERING >> 19 & 31) << 11 |
+                         (FIGPART_LETTERING >> 10 & 63) << 5 | (FIGPART_LETTERING >> 3 & 31);
     for (const Pose &p : poses) {
         p.start();
         for (int32_t t = 0; t < 8; ++t)

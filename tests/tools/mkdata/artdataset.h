@@ -1,6 +1,6 @@
 // A data set holding what the front end reads: install.dat and its folders, the league's files
-// (the common art carries the lineup cards), the front end's art and motion file, written by the real
-// builder into a temporary folder that the suite removes when it ends.
+// (the common art carries the lineup cards), the front end's art and motion file, written by the
+// real builder into a temporary folder that the suite removes when it ends.
 #pragma once
 
 #include "mkdata/feartwriter.h"
@@ -37,8 +37,8 @@ public:
         std::vector<uint8_t> motion;
         if (!MOTION_WriteImage(FrontendMotionDescription(), kFrontendMotionLayout, motion, error))
             return error;
-        const std::string path = installfolder(root.string(), "DATAPATH:") + "/" +
-                                 kFrontendMotionLayout.name;
+        const std::string path =
+            installfolder(root.string(), "DATAPATH:") + "/" + kFrontendMotionLayout.name;
         if (!std::ofstream(path, std::ios::binary)
                  .write(reinterpret_cast<const char *>(motion.data()),
                         std::streamsize(motion.size())))
