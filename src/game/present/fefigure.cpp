@@ -481,10 +481,6 @@ const FEModelDef &FEMODEL_Def() {
     return gDef;
 }
 
-int32_t FEMODEL_GlyphAdvance(const uint8_t *font, size_t size, int32_t code) {
-    return Advance(font, size, code);
-}
-
 void FEMODEL_Load() {
     FEMODEL_Free();
     FEModelDef &d = gDef;

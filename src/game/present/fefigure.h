@@ -152,7 +152,3 @@ int32_t FEMODEL_Step(int32_t ticks);
 // (490, 240), the screen's top-left at (originX, originY) of the window (a window inside the
 // screen passes the screen's place relative to itself).
 void FEMODEL_Draw(int32_t originX = 0, int32_t originY = 0);
-
-// The texel offsets a font's glyph is drawn with into a patch (for the tests): the advance of a
-// character in a lettering font, 0 when it has none.
-int32_t FEMODEL_GlyphAdvance(const uint8_t *font, size_t size, int32_t code);
