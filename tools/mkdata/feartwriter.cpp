@@ -953,10 +953,8 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"etitle.fsh",
                      {one("0000", label(320, 40, "NEW PLAYER", teal)),
                       one("temp", label(320, 40, "PLAYER", teal))}});
-        std::vector<ShapeEntry> parts;
-        for (const char *t : FIGPART_TAGS)
-            parts.push_back(one(t, FIGPART_Paint(t)));
-        b.push_back({"femdl.fsh", parts});
+        b.push_back({"femdl.fsh", FIGPART_Bank()});
+        b.push_back({"head.fsh", FIGPART_HeadBank()});
         break;
     }
     case 32: {
@@ -1007,6 +1005,7 @@ std::vector<const char *> screenfonts(int id) {
     case 2: return {"hacht18.ffn"};
     case 19: return {"pos_x.ffn"};
     case 34: return {"trdgot16.ffn"};
+    case 31: return {"ynum.ffn", "yname.ffn"};
     default: return {};
     }
 }

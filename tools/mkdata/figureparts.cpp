@@ -1,5 +1,7 @@
 #include "mkdata/figureparts.h"
 
+#include "lib/gfx/shape.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -111,25 +113,20 @@ ArtCanvas hips() {
 }
 
 ArtCanvas jersey(int kind) {
-    // 0 sleeve, 1 front, 2 catcher's front, 3 front (second colours), 4 catcher's (second)
-    ArtCanvas c = keyed(64, 64);
-    const bool second = kind >= 3;
-    const uint32_t body = second ? 0x9E9E9E : kUniform, trim = second ? 0x7F1D1D : kTrim;
-    if (kind == 0) {
-        c.rect(0, 0, 64, 64, body);
-        c.rect(0, 56, 64, 8, trim);
-        return c;
-    }
-    c.rect(4, 0, 56, 64, body);
-    c.rect(4, 0, 56, 4, trim);
-    c.line(32, 4, 32, 64, 1.5, trim);
-    // The lettering patch: where the figure writes the number and the name.
-    c.rect(12, 18, 40, 20, kPatch);
-    c.frame(12, 18, 40, 20, 1, trim);
-    if (kind == 2 || kind == 4) {
-        c.polygon({{10, 8}, {54, 8}, {50, 62}, {14, 62}}, shade(kDark, 1.2)); // chest protector
-        c.rect(12, 18, 40, 20, kPatch);
-    }
+    // The shirt runs once round the body: the front's middle at a quarter of the width, the
+    // back's at three quarters, the collar at the top row and the hem at the bottom. The back
+    // keeps the lettering patch plain. 0 and 3 plain, 1 the same, 2 and 4 the catcher's.
+    ArtCanvas c(FIGPART_JERSEYW, FIGPART_JERSEYH, kUniform);
+    const int32_t w = FIGPART_JERSEYW, h = FIGPART_JERSEYH;
+    c.rect(0, 0, w, 4, kTrim);              // collar
+    c.rect(0, h - 6, w, 6, kTrim);          // hem
+    c.rect(w / 4 - 1, 4, 3, h - 10, kTrim); // placket
+    c.rect(w / 4 - 30, 22, 24, 10, kTrim);  // the chest's wordmark
+    c.rect(w / 4 + 8, 22, 24, 10, kTrim);
+    c.rect(0, 4, 6, h - 10, kGrey); // the side seams
+    c.rect(w / 2 - 3, 4, 6, h - 10, kGrey);
+    c.rect(w - 6, 4, 6, h - 10, kGrey);
+    if (kind == 2 || kind == 4) c.rect(w / 4 - 36, 8, 72, h - 16, kDark); // chest protector
     return c;
 }
 
@@ -203,7 +200,115 @@ ArtCanvas hand(uint32_t skin) {
     return c;
 }
 
+// The picture as 8 bits with its own colour table (the colours it uses, in order of first use;
+// 255 the key).
+ShapeEntry indexed(const std::string &tag, const ArtCanvas &c) {
+    std::vector<uint32_t> colours, pixels;
+    for (int32_t y = 0; y < c.height(); ++y)
+        for (int32_t x = 0; x < c.width(); ++x) {
+            const uint32_t rgb = c.at(x, y) & 0xFFFFFF;
+            auto it = std::find(colours.begin(), colours.end(), rgb);
+            if (it == colours.end() && colours.size() < FIGPART_ARTCOLOURS) {
+                colours.push_back(rgb);
+                it = colours.end() - 1;
+            }
+            pixels.push_back(it == colours.end() ? 0 : uint32_t(it - colours.begin()));
+        }
+    std::vector<uint32_t> argb(256, 0);
+    for (size_t i = 0; i < colours.size(); ++i)
+        argb[i] = 0xFF000000u | colours[i];
+    // 240 + v: the lettering's ink at coverage v of 15, over the shirt's colour.
+    for (uint32_t v = 0; v < 16; ++v) {
+        auto mix = [&](int shift) {
+            const uint32_t a = (kUniform >> shift) & 255, b = (FIGPART_LETTERING >> shift) & 255;
+            return ((a * (15 - v) + b * v + 7) / 15) << shift;
+        };
+        argb[240 + v] = 0xFF000000u | mix(16) | mix(8) | mix(0);
+    }
+    return {
+        tag,
+        {makeshapeimage(SHAPE_8, c.width(), c.height(), pixels), makeclutrecord(CLUT_ARGB, argb)}};
+}
+
+// The head parts: 64 x 55, wrapped round the head model as the in-game heads are (x from the
+// left side round the face, its middle at a quarter of the width, and the back at three
+// quarters; y from the neck, row 0, up to the brow).
+constexpr int32_t kHeadW = 64, kHeadH = 55, kFace = kHeadW / 4;
+constexpr uint32_t kFeSkins[3] = {0xF1C6A0, 0x6B4226, 0xC08A5B}; // light, dark, medium
+constexpr uint32_t kFeHair[5] = {0xE8C86A, 0x4A2C17, 0x8C5A2B, 0xB5431E, 0x1B1B1B};
+
+ShapeEntry headpart(const std::string &tag, const ArtCanvas &c) {
+    return {tag, {c.shape()}};
+}
+
+ArtCanvas skinpart(int32_t k) {
+    const uint32_t skin = kFeSkins[k];
+    ArtCanvas c(kHeadW, kHeadH, skin);
+    c.rect(kFace - 8, 38, 4, 4, kDark); // the eyes, below the brow
+    c.rect(kFace + 4, 38, 4, 4, kDark);
+    c.rect(kFace - 9, 43, 7, 2, shade(skin, 0.6)); // the brows
+    c.rect(kFace + 3, 43, 7, 2, shade(skin, 0.6));
+    c.rect(kFace - 2, 28, 4, 8, shade(skin, 0.8));    // the nose
+    c.rect(kFace - 6, 19, 12, 3, 0x8E3A3A);           // the mouth
+    c.rect(kFace + 15, 26, 4, 12, shade(skin, 0.85)); // the ears
+    c.rect(kFace + 45, 26, 4, 12, shade(skin, 0.85));
+    return c;
+}
+
 } // namespace
+
+std::vector<ShapeEntry> FIGPART_Bank() {
+    std::vector<ShapeEntry> bank;
+    for (const char *t : FIGPART_TAGS) {
+        const std::string tag(t);
+        const bool jersey =
+            tag == "sjer" || tag == "fjer" || tag == "cjer" || tag == "f2je" || tag == "c2je";
+        if (jersey)
+            bank.push_back(indexed(tag, FIGPART_Paint(tag)));
+        else
+            bank.push_back({tag, {FIGPART_Paint(tag).shape()}});
+    }
+    return bank;
+}
+
+std::vector<ShapeEntry> FIGPART_HeadBank() {
+    std::vector<ShapeEntry> bank;
+    static const char *const kSkinTags[3] = {"Lskn", "Dskn", "Mskn"};
+    for (int32_t k = 0; k < 3; ++k)
+        bank.push_back(headpart(kSkinTags[k], skinpart(k)));
+    static const char *const kHairTags[5] = {"blnH", "dbrH", "lbrH", "redH", "drkH"};
+    for (int32_t k = 0; k < 5; ++k) {
+        // Round the back and over the ears up to the brim, clear of the face.
+        ArtCanvas c = keyed(kHeadW, kHeadH);
+        c.rect(kFace + 14, 36, kHeadW - (kFace + 14), kHeadH - 36, kFeHair[k]);
+        c.rect(0, 40, kFace - 12, kHeadH - 40, kFeHair[k]);
+        bank.push_back(headpart(kHairTags[k], c));
+    }
+    for (int32_t k = 0; k < 5; ++k) {
+        const uint32_t v = kFeHair[k];
+        const std::string n = std::to_string(k + 1);
+        ArtCanvas full = keyed(kHeadW, kHeadH), moustache = keyed(kHeadW, kHeadH),
+                  chin = keyed(kHeadW, kHeadH), goatee = keyed(kHeadW, kHeadH);
+        full.rect(kFace - 14, 2, 29, 24, v); // jaw and cheeks round the mouth
+        full.rect(kFace - 6, 19, 12, 3, 0x8E3A3A);
+        moustache.rect(kFace - 8, 23, 16, 4, v);
+        chin.rect(kFace - 10, 2, 21, 10, v);
+        goatee.rect(kFace - 4, 6, 9, 12, v);
+        goatee.rect(kFace - 8, 23, 16, 4, v);
+        bank.push_back(headpart("ful" + n, full));
+        bank.push_back(headpart("mus" + n, moustache));
+        bank.push_back(headpart("chn" + n, chin));
+        bank.push_back(headpart("got" + n, goatee));
+    }
+    // The cap's and the helmet's brims along the brow.
+    ArtCanvas hat = keyed(kHeadW, kHeadH), helmet = keyed(kHeadW, kHeadH);
+    hat.rect(0, kHeadH - 5, kHeadW, 5, kTrim);
+    helmet.rect(0, kHeadH - 8, kHeadW, 8, kTrim);
+    helmet.rect(kFace + 16, 30, 14, kHeadH - 38, kTrim); // the ear flap
+    bank.push_back(headpart("hhat", hat));
+    bank.push_back(headpart("hhel", helmet));
+    return bank;
+}
 
 const char *const FIGPART_TAGS[31] = {
     "head", "helm", "hedc", "armw", "armm", "armd", "hips", "sjer", "fjer", "cjer", "f2je",

@@ -6,6 +6,7 @@
 #include "game/league/leaguedata.h"
 #include "game/league/roster.h"
 #include "game/present/fefigure.h"
+#include "lib/sys/archive.h"
 #include "lib/sys/fixmath.h"
 
 #include <algorithm>
@@ -821,7 +822,16 @@ void draw(const CreateEdit &e) {
         drawNameLine(e);
         drawRows(e);
         FEDRAW_FillRect(kFigureX, kFigureY, kFigureW, kFigureH, gFEInterfaceColours.frame2);
-        FEMODEL_Draw(2 * kFigureX + 8, 2 * (kFigureY - 42) + 8);
+        // The figure stays inside its box whatever its pose; its view is the screen's, placed
+        // where the screen's corner lies in this window.
+        const window saved = currentwindow;
+        const FEDrawPlan box = FEDRAW_PlanFill(kFigureX, kFigureY, kFigureW, kFigureH);
+        const FEDrawPlan corner = FEDRAW_PlanFill(0, 0, 0, 0);
+        setclip(std::max(box.x, saved.minx), std::max(box.y, saved.miny),
+                std::min(box.x + 2 * kFigureW, saved.maxx),
+                std::min(box.y + 2 * kFigureH, saved.maxy));
+        FEMODEL_Draw(corner.x, corner.y);
+        setclip(saved.minx, saved.miny, saved.maxx, saved.maxy);
     }
     FEMENU_EndDraw();
 }
@@ -848,6 +858,11 @@ void CREATE_Screen(int32_t) {
     ShapeRef parts[FEMODEL_PARTS] = {};
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "femdl.psh"), kPartTags, parts);
     ROSTER_SortCreatedTeam();
+    FEMODEL_SetArtLookup([](const char *name, size_t *size) -> const uint8_t * {
+        const uint8_t *data = FEART_LoadFile(FEART_ScreenArchive(), name);
+        if (size) *size = data ? lastbigentrysize : 0;
+        return data;
+    });
     FEMODEL_Load();
     {
         const shape *pictures[FEMODEL_PARTS];
@@ -855,7 +870,7 @@ void CREATE_Screen(int32_t) {
             pictures[i] = parts[i].s;
         FEMODEL_LoadParts(pictures);
     }
-    FEMODEL_SetTurn(90);
+    FEMODEL_SetTurn(90, 0);
     static CreateEdit e;
     e = CreateEdit{};
     const int32_t menuCode = FEMENU_PendingCommand();
@@ -928,7 +943,8 @@ void CREATE_Screen(int32_t) {
             }
         }
         FEMODEL_Step(input->elapsed);
-        if (redraw) {
+        // The figure moves on every frame it is shown.
+        if (redraw || e.state != CREATE_LIST) {
             draw(e);
             redraw = 0;
         }

@@ -172,6 +172,8 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_roster"), "");
     ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
+    // The game's data files from the data folder, as the game finds them (the figure's motion).
+    LEAGUE_SetPathHook(PATH_Data);
     TEXT_SetWidthFunction(textpixels);
     setidlehook(inkeytranslated);
     StartChildFrontEnd([](FEServices &s) {
@@ -203,6 +205,7 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
     gScreenListIndex = 0;
     FESCREEN_Goto(FESLOT_TEAMSELECT);
     FESCREEN_Loop();
+    LEAGUE_SetPathHook(nullptr);
     testsupport::xdriverclose();
     STOCK_Free();
     restoregraphics();

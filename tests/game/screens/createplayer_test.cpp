@@ -8,6 +8,7 @@
 #include "game/league/leaguefixture.h"
 #include "game/league/playerinfo_words.h"
 #include "game/league/roster.h"
+#include "game/present/anim.h"
 #include "game/present/fefigure.h"
 
 #include "screenfixture.h"
@@ -327,7 +328,7 @@ TEST_F(CreatePlayer, NameKeys) {
     e.name[0] = 0;
     e.nameCursor = 0;
     Type(e, "Jo Kell");
-    EXPECT_STREQ(FEMODEL_Looks().name, "Kell");
+    EXPECT_STREQ(FEMODEL_Def().name, "Kell");
 }
 
 TEST_F(CreatePlayer, PresetsFillTheFormAndTheSlotGivesTheId) {
@@ -473,14 +474,16 @@ TEST_F(CreatePlayer, TheFigureFollowsEveryChangeInThePoseOfItsRow) {
         e.row = c.row;
         CREATE_EditAttributes(&e, FEBTN_RIGHT);
         ASSERT_EQ(e.lastSound, FESOUND_STEP) << CREATE_RowLabel(c.row);
-        EXPECT_EQ(FEMODEL_Looks().pose, c.pose) << CREATE_RowLabel(c.row);
+        EXPECT_EQ(FEMODEL_Def().pose, c.pose) << CREATE_RowLabel(c.row);
     }
-    const FEModelLooks &looks = FEMODEL_Looks();
+    const FEModelDef &looks = FEMODEL_Def();
     EXPECT_EQ(looks.number, 1);
-    EXPECT_EQ(looks.height, 73);
+    int32_t height = 0, width = 0;
+    ANIM_BodyBuildScale(&height, &width, 73, e.values[CREATE_ROW_WEIGHT], -1);
+    EXPECT_EQ(looks.heightScale, height);
     EXPECT_EQ(looks.bats, 1);
     EXPECT_EQ(looks.batGlove, 1);
-    EXPECT_EQ(looks.skinTone, 1);
+    EXPECT_EQ(looks.skin, 1);
     EXPECT_EQ(looks.facialHair, 1);
     FEMODEL_Free();
 }

@@ -1,11 +1,12 @@
 // A data set holding what the front end reads: install.dat and its folders, the league's files
-// (the common art carries the lineup cards) and the front end's art, written by the real
-// builder into a temporary folder that the suite removes when it ends.
+// (the common art carries the lineup cards), the front end's art and motion file, written by the
+// real builder into a temporary folder that the suite removes when it ends.
 #pragma once
 
 #include "mkdata/feartwriter.h"
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
+#include "mkdata/motiondata.h"
 
 #include "game/league/stock.h"
 #include "lib/sys/memory.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -31,6 +33,16 @@ public:
         restorememman();
         if (!error.empty()) return error;
         if (!writefrontendart(root.string(), error)) return error;
+        // The create-player screen's figure moves by the front end's motion file.
+        std::vector<uint8_t> motion;
+        if (!MOTION_WriteImage(FrontendMotionDescription(), kFrontendMotionLayout, motion, error))
+            return error;
+        const std::string path =
+            installfolder(root.string(), "DATAPATH:") + "/" + kFrontendMotionLayout.name;
+        if (!std::ofstream(path, std::ios::binary)
+                 .write(reinterpret_cast<const char *>(motion.data()),
+                        std::streamsize(motion.size())))
+            return "cannot write " + path;
         return "";
     }
     void remove() {

@@ -164,6 +164,11 @@ std::vector<Wanted> Manifest() {
                                          "1cgl", "2cgl", "3cgl", "4cgl", "1bgl", "2bgl", "3bgl",
                                          "1cap", "2cap", "shoe", "1bat", "2bat", "3bat", "4bat",
                                          "hanw", "hanm", "hand"}},
+        {"zcreate.big",
+         F,
+         "head.psh",
+         {"Lskn", "Dskn", "Mskn", "blnH", "dbrH", "lbrH", "redH", "drkH", "ful1", "mus5", "chn3",
+          "got2", "hhat", "hhel"}},
         {"zsrfield.fsh", F, "", {"fiel"}},
         // Network set-up.
         {"znetwork.big",
