@@ -140,8 +140,12 @@ constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 // on three seeds, with the runners leading off: through +-0.45 7.7-7.9 % fouls and 19.0-19.7 %
 // strike-outs; through +-0.40 9.2 % and 20.8-21.0 %; through +-0.35 10.7-10.9 % and 23.1-23.2 %
 // (real play about 20 %). Past about +-0.4 the hardest pulls of a pad's batter, whose timings
-// reach +-1, go back past the plate: foul as before.
-constexpr int32_t kSprayReach = 26214; // 0.40
+// reach +-1, go back past the plate: foul as before. On the same three seeds later (the arms
+// where the game reads them): through +-0.40 9.2-9.3 % fouls and 20.8 % strike-outs, through
+// +-0.43 8.3-8.5 % and 19.8-20.0 %, through +-0.44 8.0-8.3 % and 19.4-19.7 %, through +-0.45
+// 7.8-8.1 % and 19.0-19.4 %. The bat meets too few swings for both figures to reach real
+// play's; the strike-outs are kept inside theirs (15-20 %) with a margin.
+constexpr int32_t kSprayReach = 28836; // 0.44
 constexpr int32_t kSprayCell = 2002;
 constexpr int32_t kSprayLean = 2;
 constexpr int32_t kSpraySpread = 910;                             // x contact rating

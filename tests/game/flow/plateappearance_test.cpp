@@ -495,10 +495,10 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "foul with two strikes: a ground ball foul, then four balls and the walk";
-        r.script.game = 226;
+        r.script.game = 382;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 108, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 109, 30, kSwingKey}};
         const std::vector<int> ball =
             Join({kSameAgain, kPitch, {PHASE_BALL, PHASE_STEALING}, kEndPlay});
         r.path = Join({kUp,
@@ -552,12 +552,12 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "bases loaded, full count: a foul, then ball four forces the run home";
-        r.script.game = 7;
+        r.script.game = 3495;
         r.script.balls = 3;
         r.script.strikes = 2;
         r.script.runners = 0xE;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 90, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 93, 30, kSwingKey}};
         r.path = Join({kUp,
                        kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE},
@@ -639,12 +639,12 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double play: a runner on first, a ground ball, both forced";
-        r.script.game = 54;
+        r.script.game = 39;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 109, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 109, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 114, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 114, 30, kStickDown}};
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
         // Batter retired, no caught fly, no error, no fielder's choice and no base reached:
         // 12s (no runner in scoring position), his chart column; pitching 13 and an out for
@@ -876,7 +876,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
-        r.script.game = 819;
+        r.script.game = 3093;
         r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
         r.path = Join({kUp,
                        kPitch,
@@ -934,11 +934,11 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
-        r.script.game = 228;
+        r.script.game = 252;
         r.script.strikes = 2;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 103, 30, kSwingKey},
-                         {PHASE_SWINGAWAY, 103, 30, kStickDown}};
+        r.script.keys = {{PHASE_SWINGAWAY, 100, 30, kSwingKey},
+                         {PHASE_SWINGAWAY, 100, 30, kStickDown}};
         // The first baseman deflects the throw (the forced catch outcome, set as the throw
         // leaves); the stands along the lines have a fence as low as the grass.
         r.script.throwOutcome = CATCH_FORCE_DEFLECT;

@@ -470,10 +470,10 @@ TEST_F(GameRun, PlayedGamesAreInTheDataSetsParks) {
     gInstallPaths.path[PATH_STADIUM][0] = 0;
 }
 
-// Played games keep the rules, and their batting average, ERA, runs and home runs lie in the
-// ranges of real play, widened by two standard errors of the sample (from the spread between
-// its games): 100 games here (about 40 s in the sanitizer build), 300 under GAME_SOAK=1
-// (scripts/soak).
+// Played games keep the rules, and the figures the goal check holds (batting average, ERA, runs,
+// home runs, strike-outs, walks, ...) lie in the ranges of real play, widened by two standard
+// errors of the sample (from the spread between its games): 100 games here (about 55 s in the
+// sanitizer build), 300 under GAME_SOAK=1 (scripts/soak).
 TEST_F(GameRun, PlayedGamesKeepTheRulesAndLookLikeRealBaseball) {
     const int count = std::getenv("GAME_SOAK") ? 300 : 100;
     const CheckReport r = RUN_CheckGames(PlayKind::Real, count, CHECK_ALL);
