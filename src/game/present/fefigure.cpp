@@ -149,9 +149,21 @@ void FitBatting() {
 
 // ---- poses ----------------------------------------------------------------------------------
 
-FECamera ThrowingCamera() {
-    FECamera c = {{0, 0, 512, 0, 32768, 0, 5461, 4096}};
-    c.w[1] = int32_t((int64_t(384) * gDef.heightScale) >> 16);
+// The throws' camera: level with the middle of the figure and far enough back that the whole
+// throw, stride and follow-through included, stays inside the create-player screen's figure box
+// (428..623 x 92..411 of the screen) for either hand and any build the screen offers; a camera
+// at head height 512 away shows only the chest up. The wide throw strides away from the camera
+// and the close throw across it, so the close throw needs the longer distance. x puts the
+// figure's place 36 pixels right of the view axis (490, x focal length 554), in the middle of
+// the box: a left-hander's throw is the right-hander's mirrored about that place, and the axis
+// lies only 62 pixels inside the box's left edge. All three follow the height scale, so a
+// taller figure stays framed.
+constexpr int32_t kWideThrowDistance = 1000, kCloseThrowDistance = 1250;
+
+FECamera ThrowingCamera(int32_t distance) {
+    FECamera c = {{distance * 36 / 554, 192, distance, 0, 32768, 0, 5461, 4096}};
+    for (int32_t k = 0; k < 3; ++k)
+        c.w[k] = int32_t((int64_t(c.w[k]) * gDef.heightScale) >> 16);
     return c;
 }
 
@@ -765,12 +777,12 @@ void FEMODEL_PoseBatting() {
 }
 
 void FEMODEL_PoseThrowWide() {
-    StartPose(FEMODEL_POSETHROWWIDE, 0, 0, gDef.throws, ThrowingCamera(), 512);
+    StartPose(FEMODEL_POSETHROWWIDE, 0, 0, gDef.throws, ThrowingCamera(kWideThrowDistance), 512);
     FitByPosition();
 }
 
 void FEMODEL_PoseThrowClose() {
-    StartPose(FEMODEL_POSETHROWCLOSE, 0, 0, gDef.throws, ThrowingCamera(),
+    StartPose(FEMODEL_POSETHROWCLOSE, 0, 0, gDef.throws, ThrowingCamera(kCloseThrowDistance),
               gDef.throws == 1 ? -100 : 100);
     FitNormalLayout();
 }

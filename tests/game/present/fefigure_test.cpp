@@ -374,7 +374,7 @@ TEST_F(FEFigure, ACameraMoveTakesSixtyOneTicks) {
         EXPECT_EQ(d.cameraBlend, ticks == 60 ? 65520 : 65536);
         EXPECT_EQ(FEMODEL_Step(0), ticks == 60 ? 1 : 0);
         if (ticks == 61) {
-            EXPECT_EQ(d.camera.w[2], 512);
+            EXPECT_EQ(d.camera.w[2], int32_t((int64_t(1000) * d.heightScale) >> 16));
             EXPECT_EQ(d.turn, 512);
         }
     }
@@ -418,13 +418,14 @@ TEST_F(FEFigure, ALongHitchEndsAThrowOnItsLastFrame) {
     EXPECT_LT(d.frame, d.motion.sequences[3].frameCount);
 }
 
-// The four poses drawn into the 640 x 480 16-bit screen, kept as pictures. Each shows a figure
-// right of the middle; the wide throw turns its back, where the number and name read.
-TEST_F(FEFigure, TheFourPosesAtSixFortyByFourEighty) {
+// The four poses drawn into the 640 x 480 16-bit screen, kept as pictures (the right-hander's).
+// Each figure stands whole inside the create-player screen's figure box, whichever hand he
+// throws with, at the test's build and at the screen's extremes (short and heavy, tall and
+// thin); the wide throw turns his back, where the number and name read.
+TEST_F(FEFigure, TheFourPosesStandWholeInTheFigureBox) {
     FEMODEL_SetNumber(27);
     FEMODEL_SetName("Brandt");
     FEMODEL_SetPosition(6);
-    FEMODEL_SetBuild(190, 73);
     struct Pose {
         void (*start)();
         const char *name;
@@ -433,39 +434,65 @@ TEST_F(FEFigure, TheFourPosesAtSixFortyByFourEighty) {
                           {FEMODEL_PoseBatting, "fefigure_batting"},
                           {FEMODEL_PoseThrowWide, "fefigure_throwwide"},
                           {FEMODEL_PoseThrowClose, "fefigure_throwclose"}};
+    // The screen's figure box in screen pixels: (214, 46) 98 x 160 of the front end's
+    // half-size layout.
+    const int32_t boxLeft = 428, boxTop = 92, boxWidth = 196, boxHeight = 320;
     const uint32_t background = 0x2945;
     // The lettering's full ink, as the 16-bit screen holds it.
     const uint32_t ink = (FIGPART_LETTERING >> 19 & 31) << 11 |
                          (FIGPART_LETTERING >> 10 & 63) << 5 | (FIGPART_LETTERING >> 3 & 31);
-    for (const Pose &p : poses) {
-        p.start();
-        for (int32_t t = 0; t < 8; ++t)
-            FEMODEL_Step(10);
-        clearwindow(background);
-        FEMODEL_Draw();
-        int32_t drawn = 0, left = 640, right = -1, lettering = 0;
-        for (int32_t y = 0; y < 480; ++y)
-            for (int32_t x = 0; x < 640; ++x) {
-                const uint32_t v = readpixel(x, y);
-                if (v == background) continue;
-                ++drawn, left = std::min(left, x), right = std::max(right, x);
-                lettering += v == ink;
+    struct Build {
+        int32_t weight, height;
+    };
+    for (const Build &b : {Build{190, 73}, Build{300, 60}, Build{120, 84}})
+        for (int32_t hand : {0, 1}) {
+            FEMODEL_PoseIdle();
+            FEMODEL_SetThrows(hand);
+            FEMODEL_SetBuild(b.weight, b.height);
+            for (const Pose &p : poses) {
+                p.start();
+                for (int32_t t = 0; t < 8; ++t)
+                    FEMODEL_Step(10);
+                clearwindow(background);
+                FEMODEL_Draw();
+                int32_t drawn = 0, left = 640, right = -1, top = 480, bottom = -1, lettering = 0;
+                for (int32_t y = 0; y < 480; ++y)
+                    for (int32_t x = 0; x < 640; ++x) {
+                        const uint32_t v = readpixel(x, y);
+                        if (v == background) continue;
+                        ++drawn, left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                        lettering += v == ink;
+                    }
+                const std::string what =
+                    std::string(p.name) + " build " + std::to_string(b.weight) + "/" +
+                    std::to_string(b.height) + " hand " + std::to_string(hand) + ": x " +
+                    std::to_string(left) + ".." + std::to_string(right) + ", y " +
+                    std::to_string(top) + ".." + std::to_string(bottom);
+                EXPECT_GT(drawn, 2500) << what; // a thin figure far back still covers 3,300
+                EXPECT_GE(left, boxLeft) << what;
+                EXPECT_LT(right, boxLeft + boxWidth) << what;
+                EXPECT_GE(top, boxTop) << what;
+                EXPECT_LT(bottom, boxTop + boxHeight) << what;
+                // Head to feet: the figure fills most of the box's height.
+                EXPECT_GT(bottom - top + 1, boxHeight / 2) << what;
+                // The back, with number and name, faces the camera in the wide throw only (at
+                // this distance the number's strokes give most of the full ink).
+                if (p.start == FEMODEL_PoseThrowWide) {
+                    EXPECT_GT(lettering, 20) << what;
+                } else if (p.start == FEMODEL_PoseIdle) {
+                    EXPECT_EQ(lettering, 0) << what;
+                }
+                if (hand != 0 || b.height != 73) continue;
+                std::vector<uint8_t> image(static_cast<size_t>(clipimagesize()));
+                buildclipimage(image.data());
+                const std::filesystem::path folder = std::filesystem::current_path() / "artifacts";
+                std::filesystem::create_directories(folder);
+                std::ofstream(folder / (std::string(p.name) + ".tga"), std::ios::binary)
+                    .write(reinterpret_cast<const char *>(image.data()),
+                           std::streamsize(image.size()));
             }
-        EXPECT_GT(drawn, 4000) << p.name;
-        EXPECT_GT((left + right) / 2, 380) << p.name;
-        // The back, with number and name, faces the camera in the wide throw only.
-        if (p.start == FEMODEL_PoseThrowWide) {
-            EXPECT_GT(lettering, 40) << p.name;
-        } else if (p.start == FEMODEL_PoseIdle) {
-            EXPECT_EQ(lettering, 0) << p.name;
         }
-        std::vector<uint8_t> image(static_cast<size_t>(clipimagesize()));
-        buildclipimage(image.data());
-        const std::filesystem::path folder = std::filesystem::current_path() / "artifacts";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / (std::string(p.name) + ".tga"), std::ios::binary)
-            .write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
-    }
 }
 
 } // namespace
