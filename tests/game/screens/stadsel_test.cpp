@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -119,6 +120,73 @@ TEST(StadiumGrid, TheJoinerFollowsTheHostAndCannotChoose) {
     STADSEL_Enter(&t, 2, 0, kCell, 0);
     STADSEL_FollowHost(&t, 7);
     EXPECT_EQ(t.choice, 2);
+}
+
+TEST(StadiumGrid, ThePointerMovesTheCursorOntoOpenParksInView) {
+    constexpr int32_t kHeight = 45;
+    StadSelState s;
+    STADSEL_Enter(&s, 0, 0, kCell, 0);
+    const struct {
+        int32_t x, y;
+        bool hit;
+        int32_t row, column;
+    } cases[] = {
+        {6 + 1, 45 + 1, true, 0, 0},                     // just inside the first picture
+        {6, 50, false, 0, 0},                            // its left edge: strict
+        {6 + kCell - 6, 50, false, 0, 0},                // its right edge
+        {6 + kCell + 10, 45 + kHeight + 10, true, 1, 1}, // row 1, column 1
+        {6 + 3 * kCell + 5, 45 + 2 * kHeight + 5, true, 2, 3},
+        {6 + 4 * kCell + 5, 50, false, 2, 3}, // column 4 is out of view
+        {6 + 5, 45 + 3 * kHeight + 5, false, 2, 3},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(STADSEL_PointAt(&s, c.x, c.y, kHeight), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(s.row, c.row);
+        EXPECT_EQ(s.column, c.column);
+    }
+    // Park 22 current: the view holds columns 7..10, and column 10 is closed until the unlock.
+    STADSEL_Enter(&s, 22, 0, kCell, 0);
+    ASSERT_EQ(s.offset, 7);
+    const int32_t row1 = 45 + kHeight + 5;
+    EXPECT_FALSE(STADSEL_PointAt(&s, 6 + 3 * kCell + 5, row1, kHeight)) << "a closed park";
+    EXPECT_TRUE(STADSEL_PointAt(&s, 6 + 2 * kCell + 5, row1, kHeight));
+    EXPECT_EQ(s.offset + s.column, 9);
+    STADSEL_Unlock(&s);
+    EXPECT_TRUE(STADSEL_PointAt(&s, 6 + 3 * kCell + 5, row1, kHeight));
+    STADSEL_Button(&s, FEBTN_SELECT);
+    EXPECT_EQ(s.choice, 22);
+    STADSEL_SetOffset(&s, 8);
+    EXPECT_FALSE(STADSEL_PointAt(&s, 6 + 2 * kCell + 5, row1, kHeight)) << "while sliding";
+
+    const struct {
+        int32_t x, y, word;
+    } edges[] = {{2, 50, FEBTN_LEFT},
+                 {3, 50, 0},
+                 {316, 50, FEBTN_RIGHT},
+                 {315, 50, 0},
+                 {2, 44, 0},
+                 {319, 45 + 3 * kHeight - 1, FEBTN_RIGHT},
+                 {319, 45 + 3 * kHeight, 0}};
+    for (const auto &e : edges)
+        EXPECT_EQ(STADSEL_EdgeButton(e.x, e.y, kHeight), e.word) << e.x << "," << e.y;
+}
+
+TEST(StadiumGrid, TheBlockCarriesTheHostsStadiumAlone) {
+    uint8_t block[56];
+    std::memset(block, 0xAA, sizeof block);
+    STADSEL_FillBlock(block, 27);
+    EXPECT_EQ(block[40], 27);
+    EXPECT_EQ(block[52], STADSEL_BLOCKMARKER);
+    EXPECT_EQ(block[48], 0) << "never ready";
+    EXPECT_EQ(block[4], 0);
+    EXPECT_EQ(STADSEL_BlockStadium(block), 27);
+    block[52] = 0;
+    EXPECT_EQ(STADSEL_BlockStadium(block), -1) << "no block yet";
+    block[52] = 0xFF;
+    block[53] = 0xFF;
+    EXPECT_EQ(STADSEL_BlockStadium(block), 27) << "the network set-up's block";
+    block[40] = 36;
+    EXPECT_EQ(STADSEL_BlockStadium(block), -1);
 }
 
 } // namespace
