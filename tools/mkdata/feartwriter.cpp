@@ -1,6 +1,7 @@
 #include "mkdata/feartwriter.h"
 
 #include "mkdata/artcanvas.h"
+#include "mkdata/facewriter.h"
 #include "mkdata/figureparts.h"
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
@@ -11,6 +12,7 @@
 
 #include "game/frontend/felabels.h"
 #include "game/league/lineup.h"
+#include "game/league/stock.h"
 #include "lib/font/text.h"
 #include "lib/gfx/shape.h"
 
@@ -849,12 +851,10 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"arrows.fsh", sixarrows(24)});
         // The calendar writes the day and the opponent over its cells: the pictures carry only
         // the state's colour (a computer game a darker shade of its side's).
-        std::vector<ShapeEntry> cells{one("hcpu", label(78, 42, "", 0x0D3C75)),
-                                      one("acpu", label(78, 42, "", 0x7A1818)),
-                                      one("blue", label(78, 42, "", 0x1565C0)),
-                                      one("redd", label(78, 42, "", 0xC62828)),
-                                      one("grey", label(78, 42, "", 0x616161)),
-                                      one("grnn", label(78, 42, "", kGrass))};
+        std::vector<ShapeEntry> cells{
+            one("hcpu", label(78, 42, "", 0x0D3C75)), one("acpu", label(78, 42, "", 0x7A1818)),
+            one("blue", label(78, 42, "", 0x1565C0)), one("redd", label(78, 42, "", 0xC62828)),
+            one("grey", label(78, 42, "", 0x616161)), one("grnn", label(78, 42, "", kGrass))};
         fourarrows(cells, 20);
         cells.push_back(one("simg", label(60, 20, "SIM", teal)));
         b.push_back({"seasched.fsh", cells});
@@ -1296,13 +1296,22 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
         stadiums.entries.push_back(bankentry({name, pictures}));
     }
     files->push_back(std::move(stadiums));
-    // The pictures of a player without his own: one for each role, in the picture archive.
-    files->push_back(
-        {"PHOTOPATH:",
-         "zpicts.big",
-         {bankentry({"zpitch.fsh", {one("pitc", label(64, 80, "PITCHER", kGrass))}}),
-          bankentry({"zbatt.fsh", {one("batt", label(64, 80, "HITTER", kGrass))}}),
-          bankentry({"zfield.fsh", {one("fiel", label(64, 80, "FIELDER", kGrass))}})}});
+    // The picture archive: every stock player's face from the players file the league step
+    // wrote, and the pictures of a player without his own, one for each role.
+    ArtFile pictures{"PHOTOPATH:",
+                     "zpicts.big",
+                     {bankentry({"zpitch.fsh", {one("pitc", label(64, 80, "PITCHER", kGrass))}}),
+                      bankentry({"zbatt.fsh", {one("batt", label(64, 80, "HITTER", kGrass))}}),
+                      bankentry({"zfield.fsh", {one("fiel", label(64, 80, "FIELDER", kGrass))}})}};
+    {
+        std::vector<uint8_t> players;
+        if (!readfile(dataroot + "/" + kStockFileName, players)) {
+            error = std::string("the players file ") + kStockFileName + " is not in " + dataroot;
+            return false;
+        }
+        if (!faceentries(players, &pictures.entries, error)) return false;
+    }
+    files->push_back(std::move(pictures));
     files->push_back({"FRONTENDPATH:",
                       "zawd_wsr.big",
                       {bankentry({"awd_wsr.fsh",
