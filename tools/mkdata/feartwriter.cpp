@@ -813,17 +813,19 @@ std::vector<Bank> screenbanks(int id) {
             if (std::any_of(pictures.begin(), pictures.end(),
                             [&](const ShapeEntry &e) { return e.tag == tag; }))
                 continue;
-            ArtCanvas c = park(s, 0.35, 112, 84);
-            caption(c, FE_StadiumName(s), 56, 66, 108, 11, kWhite);
+            // Four cells fill the 320-unit view: a cell is half the picture's width and 6.
+            ArtCanvas c = park(s, 0.35, 148, 88);
+            caption(c, FE_StadiumName(s), 74, 70, 140, 12, kWhite);
             pictures.push_back(one(tag, c));
         }
         b.push_back({"stadpict.fsh", pictures});
         b.push_back({"buttons.fsh", sixarrows(24)});
         b.back().shapes.push_back(one("bbar", label(280, 16, "", blue)));
-        b.push_back({"grid.fsh", {one("grid", label(120, 90, "", 0x263238))}});
-        b.push_back(
-            {"glow.fsh",
-             {one("glow", label(120, 90, "", kAmber)), one("selg", label(120, 90, "", 0xFFE082))}});
+        // The marks stand 6 pixels out from the picture on every side.
+        b.push_back({"grid.fsh", {one("grid", label(160, 100, "", 0x263238))}});
+        b.push_back({"glow.fsh",
+                     {one("glow", label(160, 100, "", kAmber)),
+                      one("selg", label(160, 100, "", 0x90CAF9))}});
         break;
     }
     case 7:

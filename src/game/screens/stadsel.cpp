@@ -214,7 +214,9 @@ void loadart(Art *art) {
     FEART_LocateShapes(FEART_LoadFile(archive, "glow.psh"), "glowselg", art->glow);
 }
 
+// Into the frame's middle window, which keeps it drawn from frame to frame.
 void draw(const StadSelState &s, const Art &art, int32_t cellHeight) {
+    FEMENU_BeginDraw();
     clearwindow(0);
     FEDRAW_FillRect(16, 194, 288, 16, gFEInterfaceColours.frame2);
     const char *name = STADIUM_Name(s.choice);
@@ -247,7 +249,7 @@ void draw(const StadSelState &s, const Art &art, int32_t cellHeight) {
             FEDRAW_ShapeFaded(art.pictures[stadium].s, x, y, 80);
     }
     FEDRAW_SetClip(0, 0, 320, 240);
-    zoneaddrect(0, 80, 640, 360);
+    FEMENU_EndDraw();
 }
 
 } // namespace
