@@ -1289,8 +1289,9 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
         std::vector<ShapeEntry> pictures;
         const char *const tags[5] = {"1pic", "2pic", "3pic", "4pic", "5pic"};
         for (int k = 0; k < 5; ++k) {
-            ArtCanvas c = park(s, 0.2 * k, 160, 120);
-            if (k == 0) caption(c, FE_StadiumName(s), 80, 100, 150, 13, kWhite);
+            // 68 x 52 units: the information screen's five places hold them side by side.
+            ArtCanvas c = park(s, 0.2 * k, 136, 104);
+            if (k == 0) caption(c, FE_StadiumName(s), 68, 86, 130, 12, kWhite);
             pictures.push_back(one(tags[k], c));
         }
         char name[16];
