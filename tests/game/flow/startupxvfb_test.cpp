@@ -99,19 +99,6 @@ int Count(const Picture &p, uint32_t rgb, int top = 0, int bottom = kHeight, int
     return n;
 }
 
-// Grass: green well above red and blue.
-int Green(const Picture &p, int top, int bottom) {
-    int n = 0;
-    if (p.size() != size_t(kWidth * kHeight)) return 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t c = p[size_t(y * kWidth + x)];
-            const int r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
-            n += g > r + 20 && g > b + 20;
-        }
-    return n;
-}
-
 // A movie's picture: each frame row on an even line, the odd lines between black.
 bool MovieRows(const Picture &p) {
     if (p.size() != size_t(kWidth * kHeight)) return false;
@@ -142,9 +129,9 @@ std::string Classify(const Picture &p) {
     return "other";
 }
 
-// The stadium grid: parks in the grid's rows, the name box under them in the frame colour.
+// The stadium grid: the name box under it in the frame colour, black between the pictures.
 bool Grid(const Picture &p) {
-    return Green(p, 90, 370) > 30000 && Count(p, 0x185118, 388, 420) > 5000;
+    return Count(p, 0x185118, 388, 420) > 10000 && Count(p, 0, 90, 370) > 10000;
 }
 
 // The mark of a cell of the grid's view (row 0..2, view column 0..3): the band left of its
