@@ -421,6 +421,25 @@ TEST_F(StadiumSelectPointerAndLink, TheHostSendsItsChoiceAndAChatLineShows) {
     EXPECT_EQ(stadiums.back(), 16);
 }
 
+// The menu strip's one column, "STADIUM INFO", clicked: the information screen follows for an
+// open park; for a hidden one the request is dropped and the screen goes on.
+TEST_F(StadiumSelectPointerAndLink, TheInformationOfAHiddenParkIsNotShown) {
+    const struct {
+        int32_t stadium, next;
+    } cases[] = {{5, FESLOT_STADIUMINFO}, {22, FESLOT_TEAMSELECT}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stadium);
+        GAME_SetStadium(c.stadium);
+        FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+        Record().script.clear();
+        Record().start = timerticks();
+        gPointer = {{5, 320, 450, 0}, {20, 320, 450, 1}, {50, 320, 450, 0}};
+        Tap(150, FEBTN_ACCEPT); // ends the screen where the click did not
+        STADSEL_Screen(FESLOT_STADIUMSELECT);
+        EXPECT_EQ(FESCREEN_GetNext(), c.next);
+    }
+}
+
 TEST_F(StadiumSelectPointerAndLink, AStadiumOutOfRangeFromASaveGameIsTheHomeClubsPark) {
     GAME_SetStadium(77);
     gMatch.stats.sideTeam[0] = 5;
