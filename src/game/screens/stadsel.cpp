@@ -351,9 +351,14 @@ void STADSEL_Screen(int32_t) {
         // 4. The slider: only while the grid stands still.
         if (free && s.slideLeft == 0) {
             int32_t value = 0;
+            // The arrows sound their own step; a click on the track or a drag sounds here.
+            const bool track =
+                slider.dragging || FEPAD_ClickInRect(input, slider.trackX, slider.trackY,
+                                                     slider.trackWidth, slider.trackHeight);
             if (FESLIDER_Update(&slider, input, &value)) {
                 STADSEL_SetOffset(&s, value);
                 FESLIDER_SetPos(&slider, s.offset);
+                if (track) FE_Sound(FESOUND_STEP);
             }
         }
         // 5. The pointer and the buttons.

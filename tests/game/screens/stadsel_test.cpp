@@ -421,6 +421,21 @@ TEST_F(StadiumSelectPointerAndLink, TheHostSendsItsChoiceAndAChatLineShows) {
     EXPECT_EQ(stadiums.back(), 16);
 }
 
+// A click near the slider track's right end moves the view there in one slide, with the step
+// sound; the cursor, at the view's first column, then chooses from the new view.
+TEST_F(StadiumSelectPointerAndLink, TheSliderMovesTheView) {
+    GAME_SetStadium(0);
+    // The track: half-resolution (16, 186), 288 long.
+    gPointer = {{5, 2 * 290, 2 * 188, 0}, {20, 2 * 290, 2 * 188, 1}, {40, 2 * 290, 2 * 188, 0}};
+    Tap(400, FEBTN_SELECT);
+    Tap(420, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_GE(GAME_GetStadium(), 5) << "the view's first column near the end";
+    EXPECT_LE(GAME_GetStadium(), STADSEL_LOCKEDLIMIT);
+    const std::vector<int32_t> codes = SoundCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), FESOUND_STEP), codes.end());
+}
+
 // The menu strip's one column, "STADIUM INFO", clicked: the information screen follows for an
 // open park; for a hidden one the request is dropped and the screen goes on.
 TEST_F(StadiumSelectPointerAndLink, TheInformationOfAHiddenParkIsNotShown) {
