@@ -388,7 +388,7 @@ TEST_F(StadiumSelectPointerAndLink, TheJoinerTakesTheHostsStadiumFromEveryBlock)
         EXPECT_NE(m.size(), 56u) << "the joiner answers, it sends no block";
 }
 
-TEST_F(StadiumSelectPointerAndLink, TheHostSendsItsChoiceAndAChatLineShows) {
+TEST_F(StadiumSelectPointerAndLink, TheHostSendsItsChoiceWithAChatLineBetween) {
     FENET_SetLink(testlink());
     StadSelHooks hooks{};
     hooks.hosting = [] { return gHosting; };
