@@ -1,6 +1,7 @@
 #include "mkdata/feartwriter.h"
 
 #include "mkdata/artcanvas.h"
+#include "mkdata/facewriter.h"
 #include "mkdata/figureparts.h"
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
@@ -11,6 +12,7 @@
 
 #include "game/frontend/felabels.h"
 #include "game/league/lineup.h"
+#include "game/league/stock.h"
 #include "lib/font/text.h"
 #include "lib/gfx/shape.h"
 
@@ -811,17 +813,19 @@ std::vector<Bank> screenbanks(int id) {
             if (std::any_of(pictures.begin(), pictures.end(),
                             [&](const ShapeEntry &e) { return e.tag == tag; }))
                 continue;
-            ArtCanvas c = park(s, 0.35, 112, 84);
-            caption(c, FE_StadiumName(s), 56, 66, 108, 11, kWhite);
+            // Four cells fill the 320-unit view: a cell is half the picture's width and 6.
+            ArtCanvas c = park(s, 0.35, 148, 88);
+            caption(c, FE_StadiumName(s), 74, 70, 140, 12, kWhite);
             pictures.push_back(one(tag, c));
         }
         b.push_back({"stadpict.fsh", pictures});
         b.push_back({"buttons.fsh", sixarrows(24)});
         b.back().shapes.push_back(one("bbar", label(280, 16, "", blue)));
-        b.push_back({"grid.fsh", {one("grid", label(120, 90, "", 0x263238))}});
-        b.push_back(
-            {"glow.fsh",
-             {one("glow", label(120, 90, "", kAmber)), one("selg", label(120, 90, "", 0xFFE082))}});
+        // The marks stand 6 pixels out from the picture on every side.
+        b.push_back({"grid.fsh", {one("grid", label(160, 100, "", 0x263238))}});
+        b.push_back({"glow.fsh",
+                     {one("glow", label(160, 100, "", kAmber)),
+                      one("selg", label(160, 100, "", 0x90CAF9))}});
         break;
     }
     case 7:
@@ -849,12 +853,10 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"arrows.fsh", sixarrows(24)});
         // The calendar writes the day and the opponent over its cells: the pictures carry only
         // the state's colour (a computer game a darker shade of its side's).
-        std::vector<ShapeEntry> cells{one("hcpu", label(78, 42, "", 0x0D3C75)),
-                                      one("acpu", label(78, 42, "", 0x7A1818)),
-                                      one("blue", label(78, 42, "", 0x1565C0)),
-                                      one("redd", label(78, 42, "", 0xC62828)),
-                                      one("grey", label(78, 42, "", 0x616161)),
-                                      one("grnn", label(78, 42, "", kGrass))};
+        std::vector<ShapeEntry> cells{
+            one("hcpu", label(78, 42, "", 0x0D3C75)), one("acpu", label(78, 42, "", 0x7A1818)),
+            one("blue", label(78, 42, "", 0x1565C0)), one("redd", label(78, 42, "", 0xC62828)),
+            one("grey", label(78, 42, "", 0x616161)), one("grnn", label(78, 42, "", kGrass))};
         fourarrows(cells, 20);
         cells.push_back(one("simg", label(60, 20, "SIM", teal)));
         b.push_back({"seasched.fsh", cells});
@@ -1286,8 +1288,9 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
         std::vector<ShapeEntry> pictures;
         const char *const tags[5] = {"1pic", "2pic", "3pic", "4pic", "5pic"};
         for (int k = 0; k < 5; ++k) {
-            ArtCanvas c = park(s, 0.2 * k, 160, 120);
-            if (k == 0) caption(c, FE_StadiumName(s), 80, 100, 150, 13, kWhite);
+            // 68 x 52 units: the information screen's five places hold them side by side.
+            ArtCanvas c = park(s, 0.2 * k, 136, 104);
+            if (k == 0) caption(c, FE_StadiumName(s), 68, 86, 130, 12, kWhite);
             pictures.push_back(one(tags[k], c));
         }
         char name[16];
@@ -1295,13 +1298,22 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
         stadiums.entries.push_back(bankentry({name, pictures}));
     }
     files->push_back(std::move(stadiums));
-    // The pictures of a player without his own: one for each role, in the picture archive.
-    files->push_back(
-        {"PHOTOPATH:",
-         "zpicts.big",
-         {bankentry({"zpitch.fsh", {one("pitc", label(64, 80, "PITCHER", kGrass))}}),
-          bankentry({"zbatt.fsh", {one("batt", label(64, 80, "HITTER", kGrass))}}),
-          bankentry({"zfield.fsh", {one("fiel", label(64, 80, "FIELDER", kGrass))}})}});
+    // The picture archive: every stock player's face from the players file the league step
+    // wrote, and the pictures of a player without his own, one for each role.
+    ArtFile pictures{"PHOTOPATH:",
+                     "zpicts.big",
+                     {bankentry({"zpitch.fsh", {one("pitc", label(64, 80, "PITCHER", kGrass))}}),
+                      bankentry({"zbatt.fsh", {one("batt", label(64, 80, "HITTER", kGrass))}}),
+                      bankentry({"zfield.fsh", {one("fiel", label(64, 80, "FIELDER", kGrass))}})}};
+    {
+        std::vector<uint8_t> players;
+        if (!readfile(dataroot + "/" + kStockFileName, players)) {
+            error = std::string("the players file ") + kStockFileName + " is not in " + dataroot;
+            return false;
+        }
+        if (!faceentries(players, &pictures.entries, error)) return false;
+    }
+    files->push_back(std::move(pictures));
     files->push_back({"FRONTENDPATH:",
                       "zawd_wsr.big",
                       {bankentry({"awd_wsr.fsh",

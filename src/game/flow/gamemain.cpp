@@ -116,6 +116,7 @@ void GAME_InstallFrontEnd() {
     };
     stadium.resetSequence = [] { KEYSEQ_Init(&gStadiumSequence, kStadiumSequence); };
     stadium.hosting = CTRL_GetInputFlag;
+    stadium.send = NET_Send;
     STADSEL_SetHooks(stadium);
     TeamSelHooks teams{};
     teams.feedSequence = [](int32_t word, uint32_t tick) {

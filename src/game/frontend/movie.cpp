@@ -90,6 +90,26 @@ bool sizeok(int32_t width, int32_t height) {
     return width > 0 && width <= MOVIE_MAXWIDTH && height > 0 && height <= MOVIE_MAXHEIGHT;
 }
 
+// The frame windows of a w x h movie at the display's depth, both black, the picture centred on
+// the half-height view it is drawn into, the decoder set up.
+bool framewindows(Movie &m, int32_t w, int32_t h, int32_t depth) {
+    m.width = w;
+    m.height = h;
+    m.x = (displaywindowrec.width - 2 * w) / 2;
+    m.y = (displaywindowrec.height / 2 - h) / 2;
+    m.current = createwindowptr(2 * w, h, depth, 0);
+    m.previous = createwindowptr(2 * w, h, depth, 0);
+    if (!m.current || !m.previous) return false;
+    // Both start black: the encoder counts on it for blocks that keep their pixels.
+    for (window *win : {m.current, m.previous}) {
+        setwindow(win);
+        clearwindow(0);
+        resetwindow();
+    }
+    uvinitvideodecoder(depth, 255);
+    return true;
+}
+
 // Decodes the held frame into the current window; false for a malformed one (the movie ends).
 bool decode(Movie &m, const uint8_t *chunk) {
     const size_t size = getle32(chunk + 4);
@@ -189,25 +209,11 @@ bool opening(Movie &m) {
                   int(h), int(depth));
         return false;
     }
-    m.width = w;
-    m.height = h;
-    // Centred on the half-height view the picture is drawn into.
-    m.x = (displaywindowrec.width - 2 * w) / 2;
-    m.y = (displaywindowrec.height / 2 - h) / 2;
+    if (!framewindows(m, w, h, depth)) return false;
     gReport.width = w;
     gReport.height = h;
     gReport.x = m.x;
     gReport.y = m.y;
-    m.current = createwindowptr(2 * w, h, depth, 0);
-    m.previous = createwindowptr(2 * w, h, depth, 0);
-    if (!m.current || !m.previous) return false;
-    // Both start black: the encoder counts on it for blocks that keep their pixels.
-    for (window *win : {m.current, m.previous}) {
-        setwindow(win);
-        clearwindow(0);
-        resetwindow();
-    }
-    uvinitvideodecoder(depth, 255);
     return true;
 }
 
@@ -380,4 +386,20 @@ void MOVIE_SetStopSender(int32_t (*send)()) {
 
 const MovieReport &MOVIE_LastReport() {
     return gReport;
+}
+
+int32_t MOVIE_DecodeAndShow(const uint8_t *const *frames, int32_t count) {
+    if (count <= 0 || !frames || !frames[0]) return 0;
+    const int32_t w = getle16(frames[0] + UVFRAME_WIDTH), h = getle16(frames[0] + UVFRAME_HEIGHT);
+    const int32_t depth = displaywindowrec.bpp;
+    if (!sizeok(w, h) || (depth != 15 && depth != 16)) return 0;
+    Movie m;
+    int32_t shown = 0;
+    if (framewindows(m, w, h, depth)) {
+        for (; shown < count && frames[shown] && decode(m, frames[shown]); ++shown)
+            show(m);
+    }
+    if (m.current) freewindow(m.current);
+    if (m.previous) freewindow(m.previous);
+    return shown;
 }

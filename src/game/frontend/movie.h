@@ -61,6 +61,11 @@ struct MovieReport {
 };
 const MovieReport &MOVIE_LastReport();
 
+// The player's work for each frame alone, to measure it: decodes the frames (each a movie's
+// video chunk, all of the first one's size) in turn and shows each on the display window as a
+// playing movie does. The frames shown; it stops at the first malformed one.
+int32_t MOVIE_DecodeAndShow(const uint8_t *const *frames, int32_t count);
+
 // Frame sizes a movie may have (source pixels; shown at twice the size).
 constexpr int32_t MOVIE_MAXWIDTH = 320, MOVIE_MAXHEIGHT = 240;
 constexpr int32_t MOVIE_FLYINLIMIT = 375;

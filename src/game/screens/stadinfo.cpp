@@ -46,14 +46,16 @@ void drawpanel(const StadiumInfo &record) {
                            record.name2, kGrey);
 }
 
+// Into the frame's middle window, which keeps what is drawn there shown from frame to frame.
 void redraw(const StadInfoState &s, const StadiumInfo &record) {
+    FEMENU_BeginDraw();
     clearwindow(0);
     drawpanel(record);
     for (int32_t kind = 2; kind < s.revealed && kind < kLines; ++kind)
         FESTADINFO_DrawFact(2, kind, factY(kind), kFull, record);
     for (int32_t i = 0; i < s.shown; ++i)
         FEDRAW_Shape(s.pictures[i].s, kPictureX[i], kPictureY[i]);
-    zoneaddrect(0, 0, 640, 480);
+    FEMENU_EndDraw();
 }
 
 } // namespace
@@ -99,6 +101,8 @@ void FESTADINFO_Advance(StadInfoState *s, int32_t elapsed) {
     s->picture = std::min(kFull, s->picture + STADINFO_PICTURERATE * elapsed);
     if (s->picture >= kFull) {
         s->picture = 0;
+        // The finished picture joins the ones the redraw keeps.
+        s->redraw = 1;
         if (++s->shown >= STADINFO_PICTURES) s->picturesDone = 1;
     }
 }

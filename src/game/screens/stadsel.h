@@ -8,9 +8,10 @@
 #include <cstdint>
 
 constexpr int32_t STADSEL_ROWS = 3, STADSEL_COLUMNS = 12, STADSEL_VIEW = 4;
-constexpr int32_t STADSEL_LOCKEDLIMIT = 6;   // offsets 0..6 show columns 0..9
-constexpr int32_t STADSEL_UNLOCKEDLIMIT = 8; // offset 8 shows columns 8..11
-constexpr int32_t STADSEL_SLIDESTEP = 2;     // units a tick
+constexpr int32_t STADSEL_LOCKEDLIMIT = 6;               // offsets 0..6 show columns 0..9
+constexpr int32_t STADSEL_UNLOCKEDLIMIT = 8;             // offset 8 shows columns 8..11
+constexpr int32_t STADSEL_SLIDESTEP = 2;                 // units a tick
+constexpr int32_t STADSEL_GRIDX = 6, STADSEL_GRIDY = 45; // the first cell, before the shift
 
 enum StadSelResult : int32_t {
     STADSEL_NONE = 0,
@@ -49,6 +50,12 @@ void STADSEL_Slide(StadSelState *s, int32_t elapsed);
 void STADSEL_SetOffset(StadSelState *s, int32_t offset);
 // The menu's request for the stadium information: false (dropped) for a hidden park.
 bool STADSEL_InfoAllowed(const StadSelState &s);
+// The pointer at (x, y), half-resolution units: on an open park's picture in the view the
+// cursor moves there (true); nowhere else, nor while the grid slides. cellHeight as the grid's.
+bool STADSEL_PointAt(StadSelState *s, int32_t x, int32_t y, int32_t cellHeight);
+// The pointer resting at the grid's left edge (x below 3) or right edge (316 and up), within the
+// grid's rows, scrolls as left or right: the button word, or 0.
+int32_t STADSEL_EdgeButton(int32_t x, int32_t y, int32_t cellHeight);
 // The joining machine takes the host's stadium from every block (a number outside 0..35 is
 // ignored).
 void STADSEL_FollowHost(StadSelState *s, int32_t hostStadium);
@@ -58,15 +65,23 @@ int32_t STADSEL_Leave(const StadSelState &s, int32_t result, int32_t network);
 
 // ---- the screen (slot 3) ---------------------------------------------------------------------
 
+// The screen's 56-byte block in a network game (the front end's block exchange): the host's
+// stadium at byte 40, the ready flag (always 0) at 48 and the marker 1 at 52, the mark of a
+// block that carries the stadium alone.
+constexpr int32_t STADSEL_BLOCKMARKER = 1;
+void STADSEL_FillBlock(uint8_t block[56], int32_t stadium);
+// The stadium a received block carries, or -1 when it carries none (no marker yet).
+int32_t STADSEL_BlockStadium(const uint8_t block[56]);
+
 // What the screen needs from the layers above it: the hidden sequence's matcher (fed every
 // nonzero button word with the tick; 1 when complete) and, in a network game, whether this
-// machine hosts and the exchange of the screen's block (the host's stadium as the joiner
-// receives it, -1 when none came). Until installed: no sequence, off-line.
+// machine hosts and the link's send for a chat line. Until installed: no sequence, the machine
+// hosts, chat lines go nowhere.
 struct StadSelHooks {
     int32_t (*feedSequence)(int32_t word, uint32_t tick);
     void (*resetSequence)();
     int32_t (*hosting)();
-    int32_t (*exchange)(int32_t ownStadium);
+    int32_t (*send)(const void *data, int32_t n);
 };
 void STADSEL_SetHooks(const StadSelHooks &hooks);
 // The unlock, kept across a trip to the stadium information.

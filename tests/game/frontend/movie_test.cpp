@@ -1,6 +1,7 @@
 #include "game/frontend/movie.h"
 
 #include "game/frontend/feservices.h"
+#include "lib/gfx/uvframe.h"
 #include "lib/gfx/window.h"
 #include "lib/snd/snd.h"
 #include "lib/sys/file.h"
@@ -373,6 +374,39 @@ TEST_F(MoviePlayer, MalformedFramesEndTheMovieCleanly) {
     EXPECT_EQ(play(big.file, 5), 0);
     EXPECT_EQ(MOVIE_LastReport().width, 0);
     EXPECT_EQ(MOVIE_LastReport().badChunk, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The frame work alone shows what the player shows, and stops at a malformed frame.
+TEST_F(MoviePlayer, TheFrameWorkAloneShowsWhatAPlayingMovieShows) {
+    const MovieMade made = makemovie(6, 0, 64, 48);
+    std::vector<StreamChunk> chunks;
+    ASSERT_TRUE(readstreamchunks(made.file, &chunks));
+    std::vector<Bytes> frames;
+    for (const StreamChunk &c : chunks)
+        if (c.tag == "MUVf" || c.tag == "pQGT") frames.push_back(writestreamfile({c}));
+    ASSERT_EQ(frames.size(), 6u);
+    std::vector<const uint8_t *> pointers;
+    for (const Bytes &f : frames)
+        pointers.push_back(f.data());
+    EXPECT_EQ(MOVIE_DecodeAndShow(pointers.data(), 6), 6);
+    const std::vector<uint32_t> &last = made.words.back();
+    int32_t wrong = 0;
+    for (int32_t row = 0; row < 48; ++row)
+        for (int32_t col = 0; col < 64; ++col) {
+            const uint32_t word = last[size_t(row) * 64 + size_t(col)];
+            wrong += at(256 + 2 * col, 2 * (96 + row)) != uint16_t(word);
+            wrong += at(257 + 2 * col, 2 * (96 + row)) != uint16_t(word >> 16);
+        }
+    EXPECT_EQ(wrong, 0);
+    // The fourth frame claims another size: three are shown.
+    Bytes changed = frames[3];
+    changed[UVFRAME_WIDTH] ^= 2;
+    pointers[3] = changed.data();
+    EXPECT_EQ(MOVIE_DecodeAndShow(pointers.data(), 6), 3);
 }
 
 } // namespace

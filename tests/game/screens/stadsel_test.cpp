@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -121,6 +122,73 @@ TEST(StadiumGrid, TheJoinerFollowsTheHostAndCannotChoose) {
     EXPECT_EQ(t.choice, 2);
 }
 
+TEST(StadiumGrid, ThePointerMovesTheCursorOntoOpenParksInView) {
+    constexpr int32_t kHeight = 45;
+    StadSelState s;
+    STADSEL_Enter(&s, 0, 0, kCell, 0);
+    const struct {
+        int32_t x, y;
+        bool hit;
+        int32_t row, column;
+    } cases[] = {
+        {6 + 1, 45 + 1, true, 0, 0},                     // just inside the first picture
+        {6, 50, false, 0, 0},                            // its left edge: strict
+        {6 + kCell - 6, 50, false, 0, 0},                // its right edge
+        {6 + kCell + 10, 45 + kHeight + 10, true, 1, 1}, // row 1, column 1
+        {6 + 3 * kCell + 5, 45 + 2 * kHeight + 5, true, 2, 3},
+        {6 + 4 * kCell + 5, 50, false, 2, 3}, // column 4 is out of view
+        {6 + 5, 45 + 3 * kHeight + 5, false, 2, 3},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(STADSEL_PointAt(&s, c.x, c.y, kHeight), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(s.row, c.row);
+        EXPECT_EQ(s.column, c.column);
+    }
+    // Park 22 current: the view holds columns 7..10, and column 10 is closed until the unlock.
+    STADSEL_Enter(&s, 22, 0, kCell, 0);
+    ASSERT_EQ(s.offset, 7);
+    const int32_t row1 = 45 + kHeight + 5;
+    EXPECT_FALSE(STADSEL_PointAt(&s, 6 + 3 * kCell + 5, row1, kHeight)) << "a closed park";
+    EXPECT_TRUE(STADSEL_PointAt(&s, 6 + 2 * kCell + 5, row1, kHeight));
+    EXPECT_EQ(s.offset + s.column, 9);
+    STADSEL_Unlock(&s);
+    EXPECT_TRUE(STADSEL_PointAt(&s, 6 + 3 * kCell + 5, row1, kHeight));
+    STADSEL_Button(&s, FEBTN_SELECT);
+    EXPECT_EQ(s.choice, 22);
+    STADSEL_SetOffset(&s, 8);
+    EXPECT_FALSE(STADSEL_PointAt(&s, 6 + 2 * kCell + 5, row1, kHeight)) << "while sliding";
+
+    const struct {
+        int32_t x, y, word;
+    } edges[] = {{2, 50, FEBTN_LEFT},
+                 {3, 50, 0},
+                 {316, 50, FEBTN_RIGHT},
+                 {315, 50, 0},
+                 {2, 44, 0},
+                 {319, 45 + 3 * kHeight - 1, FEBTN_RIGHT},
+                 {319, 45 + 3 * kHeight, 0}};
+    for (const auto &e : edges)
+        EXPECT_EQ(STADSEL_EdgeButton(e.x, e.y, kHeight), e.word) << e.x << "," << e.y;
+}
+
+TEST(StadiumGrid, TheBlockCarriesTheHostsStadiumAlone) {
+    uint8_t block[56];
+    std::memset(block, 0xAA, sizeof block);
+    STADSEL_FillBlock(block, 27);
+    EXPECT_EQ(block[40], 27);
+    EXPECT_EQ(block[52], STADSEL_BLOCKMARKER);
+    EXPECT_EQ(block[48], 0) << "never ready";
+    EXPECT_EQ(block[4], 0);
+    EXPECT_EQ(STADSEL_BlockStadium(block), 27);
+    block[52] = 0;
+    EXPECT_EQ(STADSEL_BlockStadium(block), -1) << "no block yet";
+    block[52] = 0xFF;
+    block[53] = 0xFF;
+    EXPECT_EQ(STADSEL_BlockStadium(block), 27) << "the network set-up's block";
+    block[40] = 36;
+    EXPECT_EQ(STADSEL_BlockStadium(block), -1);
+}
+
 } // namespace
 
 namespace {
@@ -167,6 +235,255 @@ TEST_F(StadiumSelectScreen, TheHiddenSequenceOpensTheLastColumns) {
     STADSEL_SetHooks({});
     EXPECT_EQ(gHiddenStadiums, 1);
     EXPECT_EQ(GAME_GetStadium(), 10);
+}
+
+} // namespace
+
+// ---- the pointer, the network game, a stadium from a save game -------------------------------
+
+#include "game/frontend/fedialog.h"
+#include "game/play/matchstate.h"
+#include "lib/sys/bytes.h"
+#include "lib/sys/mouse.h"
+
+#include <deque>
+
+namespace {
+
+// The pointer as the window thread would report it, from a tick on (ticks from the test's
+// start): position in display pixels and the buttons.
+struct PointerStep {
+    uint32_t tick;
+    int32_t x, y, buttons;
+};
+std::vector<PointerStep> gPointer;
+void (*gFrameHook)() = nullptr;
+
+void pointerframe() {
+    const uint32_t now = timerticks() - Record().start;
+    const PointerStep *last = nullptr;
+    for (const auto &p : gPointer)
+        if (p.tick <= now) last = &p;
+    if (last) mousemoved(last->x, last->y, last->buttons, 0);
+    if (gFrameHook) gFrameHook();
+}
+
+// One end of a link whose other end the test plays: what this machine sent and what waits for it.
+std::deque<std::vector<uint8_t>> gInbox;
+std::vector<std::vector<uint8_t>> gSent;
+int32_t gHosting = 0;
+
+FENetLink testlink() {
+    FENetLink l{};
+    l.send = [](const void *data, int32_t n) {
+        const auto *b = static_cast<const uint8_t *>(data);
+        gSent.emplace_back(b, b + n);
+        // The other machine answers each stadium block at once.
+        if (gHosting && n == 56)
+            gInbox.push_back({FENET_REPLYKIND, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        return n;
+    };
+    l.receive = [](void *buffer, int32_t size) {
+        if (gInbox.empty()) return 0;
+        const int32_t n = std::min<int32_t>(size, int32_t(gInbox.front().size()));
+        std::memcpy(buffer, gInbox.front().data(), size_t(n));
+        gInbox.pop_front();
+        return n;
+    };
+    l.peek = [](void *buffer, int32_t size) {
+        if (gInbox.empty()) return 0;
+        const int32_t n = std::min<int32_t>(size, int32_t(gInbox.front().size()));
+        std::memcpy(buffer, gInbox.front().data(), size_t(n));
+        return n;
+    };
+    l.nextLength = [] { return gInbox.empty() ? 0 : int32_t(gInbox.front().size()); };
+    l.dropMessage = [] {
+        if (gInbox.empty()) return 0;
+        gInbox.pop_front();
+        return 1;
+    };
+    l.failed = [] { return 0; };
+    l.fail = [] {};
+    l.inputFlag = [] { return gHosting; };
+    return l;
+}
+
+std::vector<uint8_t> hostblock(int32_t stadium) {
+    std::vector<uint8_t> b(56, 0);
+    STADSEL_FillBlock(b.data(), stadium);
+    putle16(b.data(), FENET_BLOCK56KIND);
+    return b;
+}
+
+class StadiumSelectPointerAndLink : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        initmouse();
+        setmouselimits(0, 0, 640, 480);
+        mousemoved(0, 0, 0, 0);
+        gFEInput.live = 1;
+        gPointer.clear();
+        gFrameHook = nullptr;
+        FEServices services = FE_Services();
+        services.musicService = pointerframe;
+        FE_SetServices(services);
+        gInbox.clear();
+        gSent.clear();
+        gHosting = 0;
+        FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+    }
+    void TearDown() override {
+        STADSEL_SetHooks({});
+        FENET_SetLink({});
+        gGameOptions.networkLink = 0;
+        ScreenTest::TearDown();
+    }
+};
+
+TEST_F(StadiumSelectPointerAndLink, AClickChoosesTheParkUnderThePointer) {
+    GAME_SetStadium(0);
+    // The screen draws without its art: cells 62 wide, 45 tall. Park 14 (row 1, column 2) lies at
+    // half-resolution x 130..180, y 90..132.
+    gPointer = {{5, 300, 210, 0}, {20, 300, 210, 1}, {24, 300, 210, 0}};
+    Tap(60, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 14);
+
+    // Resting at the right edge scrolls the view; a click beside every picture chooses nothing.
+    Record().script.clear();
+    Record().start = timerticks();
+    // Six slides of 62 units at 2 a tick: the view stops at offset 6 within 300 ticks.
+    gPointer = {{5, 636, 120, 0},
+                {300, 2 * 60, 2 * 87, 0},
+                {310, 2 * 60, 2 * 87, 1},
+                {314, 2 * 60, 2 * 87, 0}};
+    Tap(330, FEBTN_SELECT); // the cursor where the view stopped
+    Tap(350, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 21) << "the view at its locked limit, the cursor on column 9";
+}
+
+TEST_F(StadiumSelectPointerAndLink, TheJoinerTakesTheHostsStadiumFromEveryBlock) {
+    FENET_SetLink(testlink());
+    StadSelHooks hooks{};
+    hooks.hosting = [] { return gHosting; };
+    STADSEL_SetHooks(hooks);
+    gGameOptions.networkLink = 1;
+    GAME_SetStadium(2);
+    gFrameHook = [] {
+        const uint32_t now = timerticks() - Record().start;
+        if (now == 10) gInbox.push_back(hostblock(7));
+        if (now == 30) gInbox.push_back(hostblock(31));
+        if (now == 40) gInbox.push_back(hostblock(99)); // no copy of the program sends that
+    };
+    Tap(50, FEBTN_DOWN);
+    Tap(60, FEBTN_SELECT); // read-only: refused
+    Tap(80, FEBTN_BACK);   // back still sets the host's park in a network game
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 31);
+    const std::vector<int32_t> codes = SoundCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), FESOUND_CANCEL), codes.end());
+    for (const auto &m : gSent)
+        EXPECT_NE(m.size(), 56u) << "the joiner answers, it sends no block";
+}
+
+TEST_F(StadiumSelectPointerAndLink, TheHostSendsItsChoiceWithAChatLineBetween) {
+    FENET_SetLink(testlink());
+    StadSelHooks hooks{};
+    hooks.hosting = [] { return gHosting; };
+    STADSEL_SetHooks(hooks);
+    gHosting = 1;
+    gGameOptions.networkLink = 1;
+    GAME_SetStadium(4);
+    gFrameHook = [] {
+        if (timerticks() - Record().start == 20) {
+            std::vector<uint8_t> chat(FENET_CHATBYTES, 0);
+            chat[0] = FENET_CHATKIND;
+            std::memcpy(chat.data() + 2, "PLAY BALL", 9);
+            gInbox.push_back(chat);
+        }
+    };
+    Tap(30, FEBTN_DOWN);
+    Tap(40, FEBTN_SELECT); // park 16
+    Tap(60, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 16);
+    std::vector<int32_t> stadiums;
+    for (const auto &m : gSent)
+        if (m.size() == 56) {
+            EXPECT_EQ(getle16(m.data()), FENET_BLOCK56KIND);
+            EXPECT_EQ(getle32(m.data() + 52), uint32_t(STADSEL_BLOCKMARKER));
+            stadiums.push_back(int32_t(getle32(m.data() + 40)));
+        }
+    ASSERT_FALSE(stadiums.empty());
+    EXPECT_EQ(stadiums.front(), 4);
+    EXPECT_EQ(stadiums.back(), 16);
+}
+
+// A click near the slider track's right end moves the view there in one slide, with the step
+// sound; the cursor, at the view's first column, then chooses from the new view.
+TEST_F(StadiumSelectPointerAndLink, TheSliderMovesTheView) {
+    GAME_SetStadium(0);
+    // The track: half-resolution (16, 186), 288 long.
+    gPointer = {{5, 2 * 290, 2 * 188, 0}, {20, 2 * 290, 2 * 188, 1}, {40, 2 * 290, 2 * 188, 0}};
+    Tap(400, FEBTN_SELECT);
+    Tap(420, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_GE(GAME_GetStadium(), 5) << "the view's first column near the end";
+    EXPECT_LE(GAME_GetStadium(), STADSEL_LOCKEDLIMIT);
+    const std::vector<int32_t> codes = SoundCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), FESOUND_STEP), codes.end());
+}
+
+// The menu strip's one column, "STADIUM INFO", clicked: the information screen follows for an
+// open park; for a hidden one the request is dropped and the screen goes on.
+TEST_F(StadiumSelectPointerAndLink, TheInformationOfAHiddenParkIsNotShown) {
+    const struct {
+        int32_t stadium, next;
+    } cases[] = {{5, FESLOT_STADIUMINFO}, {22, FESLOT_TEAMSELECT}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stadium);
+        GAME_SetStadium(c.stadium);
+        FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+        Record().script.clear();
+        Record().start = timerticks();
+        gPointer = {{5, 320, 450, 0}, {20, 320, 450, 1}, {50, 320, 450, 0}};
+        Tap(150, FEBTN_ACCEPT); // ends the screen where the click did not
+        STADSEL_Screen(FESLOT_STADIUMSELECT);
+        EXPECT_EQ(FESCREEN_GetNext(), c.next);
+    }
+}
+
+TEST_F(StadiumSelectPointerAndLink, AStadiumOutOfRangeFromASaveGameIsTheHomeClubsPark) {
+    GAME_SetStadium(77);
+    gMatch.stats.sideTeam[0] = 5;
+    Tap(20, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(5));
+}
+
+TEST_F(StadiumSelectPointerAndLink, TheUnlockOutlivesAVisitToTheParksInformation) {
+    gHiddenStadiums = 1;
+    GAME_SetStadium(23);
+    FESCREEN_SetPrevious(FESLOT_STADIUMINFO);
+    Tap(20, FEBTN_SELECT); // park 23's button is open
+    Tap(40, FEBTN_LEFT);
+    Tap(60, FEBTN_SELECT);
+    Tap(80, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 22);
+    EXPECT_EQ(gHiddenStadiums, 1);
+    // Coming from anywhere else closes them again.
+    FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(20, FEBTN_RIGHT);
+    Tap(40, FEBTN_SELECT);
+    Tap(60, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(gHiddenStadiums, 0);
+    EXPECT_EQ(GAME_GetStadium(), 22) << "park 23 refused while closed";
 }
 
 } // namespace

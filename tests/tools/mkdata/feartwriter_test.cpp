@@ -438,3 +438,144 @@ TEST_F(FrontEndArt, TriviaStatesTheRulesAndTheParksAsTheyAre) {
 }
 
 } // namespace
+
+// ---- the players' faces ------------------------------------------------------------------------
+
+#include "game/frontend/pict.h"
+#include "game/league/league.h"
+#include "game/league/roster.h"
+#include "lib/sys/bytes.h"
+#include "lib/sys/file.h"
+#include "mkdata/facewriter.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string gDataFolder;
+const char *DataPath(const char *name) {
+    static std::string joined;
+    joined = gDataFolder + "/" + name;
+    return joined.c_str();
+}
+std::string gPhotoFolder;
+const char *PhotoPath(const char *name) {
+    static std::string joined;
+    joined = gPhotoFolder + "/" + name;
+    return joined.c_str();
+}
+
+uint16_t To565(uint32_t rgb) {
+    return uint16_t(((rgb >> 19) & 0x1F) << 11 | ((rgb >> 10) & 0x3F) << 5 | ((rgb >> 3) & 0x1F));
+}
+
+class PlayerFaces : public FrontEndArt {
+protected:
+    void SetUp() override {
+        FrontEndArt::SetUp();
+        gDataFolder = data.folder("DATAPATH:");
+        gPhotoFolder = data.folder("PHOTOPATH:");
+        LEAGUE_SetPathHook(DataPath);
+        ASSERT_EQ(STOCK_Load0(DataPath(kStockFileName)), 1);
+        std::memset(&gLeague, 0, sizeof gLeague);
+        ROSTER_Init();
+        PICT_SetPath(PhotoPath);
+    }
+    void TearDown() override {
+        PICT_SetPath(nullptr);
+        setbigfile(nullptr);
+        closefilehandles();
+        STOCK_Free();
+        LEAGUE_SetPathHook(nullptr);
+        FrontEndArt::TearDown();
+    }
+};
+
+TEST_F(PlayerFaces, EveryStockPlayerLoadsHisOwnFaceInHisClubsCap) {
+    std::set<int32_t> seen;
+    std::set<std::vector<uint8_t>> distinct;
+    for (int32_t team = 0; team < kCreatedTeam; ++team) {
+        for (int32_t slot = 0; slot < PICT_TABLESLOTS; ++slot) {
+            const int32_t id = ROSTER_GetSlotPlayerId(team, slot);
+            if (id < 0 || id >= kStockPlayers) continue;
+            SCOPED_TRACE(testing::Message() << "team " << team << " slot " << slot);
+            void *bank = nullptr;
+            const shape *s = nullptr;
+            ASSERT_EQ(PICT_LoadPlayer(&bank, &s, team, slot, nullptr), 1);
+            EXPECT_FALSE(PICT_LastWasGeneric());
+            ASSERT_NE(s, nullptr);
+            ASSERT_EQ(shapewidth(s), FACE_WIDTH);
+            ASSERT_EQ(shapeheight(s), FACE_HEIGHT);
+            const uint8_t *pixels = shapepixels(s);
+            if (team < kLeagueTeams && seen.insert(id).second) {
+                // The crown of the cap, above the brow, in the club's colour.
+                const uint8_t *at = pixels + 2 * (18 * FACE_WIDTH + 24);
+                EXPECT_EQ(getle16(at), To565(FE_Club(team).primary));
+                distinct.insert({pixels, pixels + 2 * FACE_WIDTH * FACE_HEIGHT});
+            }
+            seen.insert(id);
+            PICT_Free(&bank);
+        }
+    }
+    EXPECT_EQ(seen.size(), size_t(kStockPlayers)) << "every stock player stands on a roster";
+    // Skin, hair, facial hair, age and build tell the players of a club apart.
+    EXPECT_GT(distinct.size(), 700u);
+}
+
+TEST_F(PlayerFaces, CreatedPlayersTakeTheirRolesPicture) {
+    // Created players 826.. on the created team: a pitcher, a designated hitter, a shortstop.
+    const int32_t codes[3] = {1, 9, 6};
+    for (int32_t k = 0; k < 3; ++k) {
+        ROSTER_SetCreatedId(k, kFirstCreatedId + k);
+        PlayerInfo *info = ROSTER_GetCreatedInfo(k);
+        std::memset(info, 0, sizeof *info);
+        info->words[1] |= uint32_t(codes[k]) << 13;
+        gLeague.teams[kCreatedTeam].slots[k] = int16_t(kFirstCreatedId + k);
+    }
+    void *archive = Archive("zpicts.big", "PHOTOPATH:");
+    ASSERT_NE(archive, nullptr);
+    const char *const generic[3][2] = {
+        {"zpitch.fsh", "pitc"}, {"zbatt.fsh", "batt"}, {"zfield.fsh", "fiel"}};
+    for (int32_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(generic[k][1]);
+        void *bank = nullptr;
+        const shape *s = nullptr;
+        ASSERT_EQ(PICT_LoadPlayer(&bank, &s, kCreatedTeam, k, nullptr), 1);
+        EXPECT_TRUE(PICT_LastWasGeneric());
+        const shape *want = findshape(FEART_LoadFile(archive, generic[k][0]), generic[k][1]);
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(shapewidth(s), shapewidth(want));
+        ASSERT_EQ(shapeheight(s), shapeheight(want));
+        EXPECT_EQ(std::memcmp(shapepixels(s), shapepixels(want),
+                              size_t(2 * shapewidth(s) * shapeheight(s))),
+                  0);
+        PICT_Free(&bank);
+    }
+}
+
+// The faces depend on the players alone (the builder's time for them is printed).
+TEST_F(PlayerFaces, EveryBuildDrawsTheSameFaces) {
+    std::vector<uint8_t> players;
+    std::ifstream in(DataPath(kStockFileName), std::ios::binary);
+    players.assign(std::istreambuf_iterator<char>(in), {});
+    std::vector<ArchiveEntry> entries;
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(faceentries(players, &entries, error)) << error;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%zu faces in %.2f s\n", entries.size(), seconds);
+    EXPECT_EQ(entries.size(), size_t(kStockPlayers));
+    // Built twice, the same pictures.
+    std::vector<ArchiveEntry> again;
+    ASSERT_TRUE(faceentries(players, &again, error));
+    for (size_t i = 0; i < entries.size(); i += 97)
+        EXPECT_EQ(entries[i].data, again[i].data) << entries[i].name;
+    players.resize(1000);
+    EXPECT_FALSE(faceentries(players, &again, error));
+}
+
+} // namespace
