@@ -16,14 +16,18 @@
 #include "game/flow/matchservices.h"
 #include "game/flow/statehash.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/pausemenu.h"
+#include "game/ingame/pausepages.h"
 #include "game/ingame/speech.h"
 #include "game/league/stats.h"
 #include "game/play/walls.h"
+#include "game/present/anim.h"
 #include "game/present/crowd.h"
 #include "game/present/crowdnoise.h"
 #include "game/present/framedisplay.h"
 #include "game/present/gameview.h"
 #include "game/present/parkart.h"
+#include "game/present/replay.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/palette.h"
@@ -506,6 +510,110 @@ TEST_F(WholeGames, AShownGameIsTheSameWhateverFramesShowIt) {
     while (first < hashes[0].size() && hashes[0][first] == hashes[1][first])
         ++first;
     EXPECT_EQ(first, hashes[0].size()) << "the games part at step " << first + 1;
+}
+
+// A replay watched mid-game leaves the game as it found it: its frames are put into the figures'
+// records and posed (joint angles, root words, the decoded frame), so on leaving, the next step
+// would start from the replay's last frame, and two machines of a network game that did not both
+// watch would part. The same shown game is played twice: once with a replay opened from the pause
+// menu after the first ball in play, played for a while and left, and once with the pause menu
+// held open as long instead (so the clock words agree). From the close of the menu on, the two
+// games agree after every step, and so do the figures' joint angles that the picture is posed
+// from.
+constexpr uint32_t kReplaySteps = 150;
+constexpr uint32_t kAfterReplaySteps = 1500;
+struct ReplayWatch {
+    bool replay = false; // this run watches the replay
+    bool sawBallInPlay = false;
+    uint32_t openedAt = 0;  // the step the menu opened after (0: not yet)
+    uint32_t heldSteps = 0; // steps under the menu or the replay
+    uint64_t liveHash = 0;  // the state when the menu opened
+    bool replayShowedOther = false;
+    uint32_t stepsAfter = 0;
+    std::vector<uint64_t> hashes, poses;
+};
+ReplayWatch gReplayWatch;
+
+// The joint angles of every figure, as the picture is posed from them.
+uint64_t PoseHash() {
+    uint64_t h = kStateHashStart;
+    const auto add = [&h](const FigureHead &f) {
+        if (!f.boneAngles || !f.skeleton) return;
+        h = GAME_HashBytes(h, reinterpret_cast<const uint8_t *>(f.boneAngles),
+                           uint32_t(f.skeleton->joints) * uint32_t(sizeof(JointAngles)));
+    };
+    for (const FieldPlayer &p : gMatch.players)
+        add(p);
+    for (const FigureRecord &u : gMatch.umpires)
+        add(u);
+    for (const FigureRecord &c : gMatch.coaches)
+        add(c);
+    return h;
+}
+
+void ReplayWatchStep() {
+    ReplayWatch &w = gReplayWatch;
+    ++gHashSteps;
+    if (gMatch.endCode != ENDCODE_RUNNING) return;
+    if (!w.openedAt) {
+        // After the first ball in play, once the play is over.
+        const uint8_t phase = gMatch.phaseNumber;
+        w.sawBallInPlay = w.sawBallInPlay || phase == PHASE_BALLISLOOSE || phase == PHASE_GOTBALL;
+        if (!w.sawBallInPlay || phase < PHASE_ENDPLAY1 || phase > PHASE_ENDPLAY5 ||
+            gMatch.replayState || PAUSE_IsOpen() || REPLAY_GetEndIndex() == 0 || !GAME3D_Active())
+            return;
+        w.openedAt = gHashSteps;
+        w.liveHash = GAME_StateHash();
+        PAUSE_Open(0);
+        if (w.replay) {
+            PAUSE_StartReplay();
+            // Played as the Play button plays it.
+            REPLAY_Buffer()->playing = 1;
+        }
+        return;
+    }
+    if (w.heldSteps < kReplaySteps) {
+        if (w.replay && GAME_StateHash() != w.liveHash) w.replayShowedOther = true;
+        if (++w.heldSteps < kReplaySteps) return;
+        // Leaving: the menu opens (which leaves a replay) and closes.
+        if (w.replay) PAUSE_Open(0);
+        PAUSE_Close();
+        return;
+    }
+    w.hashes.push_back(GAME_StateHash());
+    w.poses.push_back(PoseHash());
+    if (++w.stepsAfter == kAfterReplaySteps) gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+TEST_F(WholeGames, AReplayWatchedMidGameLeavesTheGameAsItWas) {
+    ReplayWatch runs[2];
+    ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
+    for (int replay = 0; replay < 2; ++replay) {
+        SCOPED_TRACE(replay ? "a replay watched" : "the menu held open");
+        SetUpShownGame();
+        gReplayWatch = ReplayWatch{};
+        gReplayWatch.replay = replay == 1;
+        gHashSteps = 0;
+        gStepObserver = ReplayWatchStep;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        runs[replay] = gReplayWatch;
+        ASSERT_GT(runs[replay].openedAt, 0u) << "no ball in play";
+        EXPECT_EQ(runs[replay].heldSteps, kReplaySteps);
+    }
+    CloseMemoryDisplay();
+    EXPECT_EQ(runs[0].openedAt, runs[1].openedAt);
+    EXPECT_TRUE(runs[1].replayShowedOther) << "the replay showed nothing but the live scene";
+    ASSERT_EQ(runs[0].hashes.size(), size_t(kAfterReplaySteps));
+    ASSERT_EQ(runs[1].hashes.size(), runs[0].hashes.size());
+    size_t first = 0;
+    while (first < runs[0].hashes.size() && runs[0].hashes[first] == runs[1].hashes[first])
+        ++first;
+    EXPECT_EQ(first, runs[0].hashes.size()) << "the games part " << first + 1 << " steps after";
+    first = 0;
+    while (first < runs[0].poses.size() && runs[0].poses[first] == runs[1].poses[first])
+        ++first;
+    EXPECT_EQ(first, runs[0].poses.size()) << "the poses part " << first + 1 << " steps after";
 }
 
 // The watchdog itself: a state held for ever stops the game and is named with its wait.
