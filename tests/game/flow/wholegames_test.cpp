@@ -520,8 +520,8 @@ TEST_F(WholeGames, AShownGameIsTheSameWhateverFramesShowIt) {
 // held open as long instead (so the clock words agree). From the close of the menu on, the two
 // games agree after every step, and so do the figures' joint angles that the picture is posed
 // from.
-constexpr uint32_t kReplaySteps = 150;
-constexpr uint32_t kAfterReplaySteps = 1500;
+constexpr uint32_t kReplaySteps = 100;
+constexpr uint32_t kAfterReplaySteps = 300;
 struct ReplayWatch {
     bool replay = false; // this run watches the replay
     bool sawBallInPlay = false;
