@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,23 @@
 #include "game/present/anim.h"
 #include "game/present/crowd.h"
 #include "game/present/crowdnoise.h"
+#include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
 #include "game/present/gameview.h"
+#include "game/present/insets.h"
 #include "game/present/parkart.h"
 #include "game/present/replay.h"
 #include "game/present/stadiumassets.h"
+#include "lib/gfx/capture.h"
+#include "lib/gfx/convert.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/palette.h"
+#include "lib/gfx/window.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"
 #include "lib/sys/window.h"
+#include "mkdata/artpalette.h"
 #include "platform/display.h"
 #include "platform/window.h"
 
@@ -614,6 +621,83 @@ TEST_F(WholeGames, AReplayWatchedMidGameLeavesTheGameAsItWas) {
     while (first < runs[0].poses.size() && runs[0].poses[first] == runs[1].poses[first])
         ++first;
     EXPECT_EQ(first, runs[0].poses.size()) << "the poses part " << first + 1 << " steps after";
+}
+
+// A runner leading off first, in his base's inset: the shown game is played until a runner on
+// first has taken a lead of two steps or more with the runners' overlay up, and that step's frame
+// is drawn. The inset, read by palette class, is framed in black and shows the runner's uniform
+// (the batting side's colour range) over the base's picture. Kept as
+// artifacts/inset_runner_first.tga.
+constexpr uint32_t kInsetMostSteps = 20000;
+struct InsetWatch {
+    uint32_t steps = 0;
+    bool drawn = false;
+    int32_t batting = 0, uniform = 0, frame = 0, area = 0;
+    std::string kept;
+};
+InsetWatch gInsetWatch;
+
+// Read at the end of the frame, before it is shown: the inset as it was drawn.
+void (*gMeters)() = nullptr;
+void KeepInsetFrame() {
+    gMeters();
+    InsetWatch &w = gInsetWatch;
+    setwindow(gGameDrawWindow);
+    const RunnerInset &r = INSET_Record(0);
+    const int32_t x0 = r.cornerX, y0 = r.cornerY, iw = gInsetEnv.width, ih = gInsetEnv.height;
+    w.batting = gMatch.battingSideNo;
+    const PaletteRange team = w.batting ? kAwayRange : kHomeRange;
+    for (int32_t y = y0 + 1; y < y0 + ih; ++y)
+        for (int32_t x = x0 + 1; x < x0 + iw; ++x) {
+            const int32_t p = readpixel(x, y);
+            ++w.area;
+            w.uniform += p >= team.first && p <= team.last && p != kChalkWhite;
+        }
+    // The frame's sides, 4 pixels thick left and right, 2 above and below.
+    for (int32_t y = y0; y < y0 + ih; y += 4)
+        for (int32_t x : {x0 - 4, x0 - 1, x0 + iw + 1, x0 + iw + 4})
+            w.frame += readpixel(x, y) != 0;
+    for (int32_t x = x0; x < x0 + iw; x += 4)
+        for (int32_t y : {y0 - 2, y0 - 1, y0 + ih + 1, y0 + ih + 2})
+            w.frame += readpixel(x, y) != 0;
+    std::filesystem::create_directories(w.kept);
+    w.kept += "/inset_runner_first.tga";
+    w.drawn = grabclipshape(w.kept.c_str()) != 0;
+}
+
+void InsetWatchStep() {
+    InsetWatch &w = gInsetWatch;
+    if (++w.steps >= kInsetMostSteps) gMatch.endCode = ENDCODE_ABANDONED;
+    if (gMatch.endCode != ENDCODE_RUNNING || !GAME3D_Active() || gMatch.replayState) return;
+    const FieldPlayer *runner = gMatch.runners[1];
+    if (!runner || !OVERLAY_IsActive(OVL_RUNNERS)) return;
+    if (((runner->idWord & ID_LEADMASK) >> ID_LEADSHIFT) < 2) return;
+    gMeters = gFramePainters.drawMeters;
+    gFramePainters.drawMeters = KeepInsetFrame;
+    DISPLAY_GameFrame();
+    gFramePainters.drawMeters = gMeters;
+    gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+TEST_F(WholeGames, ARunnerLeadingOffFirstIsShownInHisInset) {
+    const std::string folder = (std::filesystem::current_path() / "artifacts").string();
+    ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
+    SetUpShownGame();
+    gGameOptions.runnerWindows = 1;
+    gInsetWatch = InsetWatch{};
+    gInsetWatch.kept = folder;
+    gStepObserver = InsetWatchStep;
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    CloseMemoryDisplay();
+    const InsetWatch &w = gInsetWatch;
+    ASSERT_TRUE(w.drawn) << "no runner led off first in " << w.steps << " steps";
+    EXPECT_EQ(w.frame, 0) << "pixels of the frame not black";
+    EXPECT_GT(w.uniform, 20) << "the runner's uniform in the inset";
+    EXPECT_LT(w.uniform, w.area / 2) << "the base's picture around him";
+    std::printf(
+        "after %u steps: %d of the inset's %d pixels the batting side's uniform (side %d)\n",
+        w.steps, w.uniform, w.area, w.batting);
 }
 
 // The watchdog itself: a state held for ever stops the game and is named with its wait.
