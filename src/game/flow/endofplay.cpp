@@ -22,6 +22,7 @@
 #include "game/play/bullpen.h"
 #include "game/play/gamerand.h"
 #include "game/play/play.h"
+#include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
@@ -631,6 +632,8 @@ void PhaseTakeMeOut() {
 
 void PhaseCelebrate1() {
     CAM_StartOpeningSweep();
+    // Fireworks over the outfield from here to the end of the game's display.
+    gDrawFireworks = 1;
     const uint8_t mode = gGameOptions.gameMode;
     gMatch.celebrationMode = mode == 0 || mode == 4 || mode == 6 ? 0 : 1;
     const int winner = WinningSide();

@@ -1,8 +1,11 @@
 #include "game/present/replay.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "game/play/matchstate.h"
+#include "game/present/anim.h"
 #include "game/present/camview.h"
 #include "game/present/presenthooks.h"
 #include "game/present/scene.h"
@@ -13,6 +16,65 @@
 namespace {
 
 uint32_t gTicksHanded = 0;
+
+// The figures as they stood when the replay was entered. The frame holds only what a replay
+// shows; showing it writes more of the records (the decoded frame, the root words, the flags'
+// upper bits, the plate umpire's stance bit, the joint angles its poses are decoded into). Left
+// so, the next step would go on from the replay's last frame, not the live one, and a machine
+// that watched a replay would play on differently from one that did not.
+struct LiveFigures {
+    bool kept = false;
+    FieldPlayer players[kFieldPlayers];
+    FigureRecord umpires[kUmpires];
+    FigureRecord coaches[kFurtherFigures];
+    FieldPlayer *padFigures[PADCOUNT];
+    uint32_t replayClock;
+    JointAngles angles[kAnimFigures][kMotionMaxJoints];
+};
+LiveFigures gLive;
+
+// Every figure with its joint buffer, in the order of gLive.angles.
+template <typename Fn> void EachFigure(Fn fn) {
+    int32_t i = 0;
+    for (FieldPlayer &p : gMatch.players)
+        fn(p, gLive.angles[i++]);
+    for (FigureRecord &u : gMatch.umpires)
+        fn(u, gLive.angles[i++]);
+    for (FigureRecord &c : gMatch.coaches)
+        fn(c, gLive.angles[i++]);
+}
+
+int32_t JointsOf(const FigureHead &f) {
+    if (!f.boneAngles || !f.skeleton) return 0;
+    return f.skeleton->joints < kMotionMaxJoints ? f.skeleton->joints : kMotionMaxJoints;
+}
+
+void KeepLiveFigures() {
+    std::copy(std::begin(gMatch.players), std::end(gMatch.players), gLive.players);
+    std::copy(std::begin(gMatch.umpires), std::end(gMatch.umpires), gLive.umpires);
+    std::copy(std::begin(gMatch.coaches), std::end(gMatch.coaches), gLive.coaches);
+    for (int p = 0; p < PADCOUNT; ++p)
+        gLive.padFigures[p] = gMatch.pads[p].figure;
+    gLive.replayClock = gMatch.replayClock;
+    EachFigure([](FigureHead &f, JointAngles *kept) {
+        std::copy(f.boneAngles, f.boneAngles + JointsOf(f), kept);
+    });
+    gLive.kept = true;
+}
+
+void PutBackLiveFigures() {
+    if (!gLive.kept) return;
+    gLive.kept = false;
+    std::copy(std::begin(gLive.players), std::end(gLive.players), gMatch.players);
+    std::copy(std::begin(gLive.umpires), std::end(gLive.umpires), gMatch.umpires);
+    std::copy(std::begin(gLive.coaches), std::end(gLive.coaches), gMatch.coaches);
+    for (int p = 0; p < PADCOUNT; ++p)
+        gMatch.pads[p].figure = gLive.padFigures[p];
+    gMatch.replayClock = gLive.replayClock;
+    EachFigure([](FigureHead &f, const JointAngles *kept) {
+        std::copy(kept, kept + JointsOf(f), f.boneAngles);
+    });
+}
 
 // Frame layout.
 constexpr int kPlayerEntries = 0;
@@ -168,6 +230,7 @@ int32_t REPLAY_BufferSize(int32_t freeBytes) {
 
 void REPLAY_Init() {
     gTicksHanded = 0;
+    gLive.kept = false;
     if (Buf()) return;
     const int32_t size = REPLAY_BufferSize(safemaxfreemem());
     if (!size) {
@@ -187,6 +250,7 @@ void REPLAY_Init() {
 }
 
 void REPLAY_Free() {
+    gLive.kept = false;
     if (Buf()) purgemem(Buf());
     gMatch.replayBuffer = nullptr;
 }
@@ -345,6 +409,7 @@ int32_t REPLAY_StepForward() {
 void REPLAY_Enter() {
     ReplayBuffer *b = Buf();
     if (!b || gMatch.replayState) return;
+    KeepLiveFigures();
     CAM_ReplayCamera(0);
     gMatch.replayState = 2;
     b->playing = 0;
@@ -365,6 +430,7 @@ void REPLAY_Leave() {
     CAM_LeaveReplayView();
     gMatch.replayState = 0;
     REPLAY_RestoreFrame(b->live);
+    PutBackLiveFigures();
     gMatch.ball.landingPos = b->savedLanding;
     while (b->position > 0 && REPLAY_StepForward()) {
     }

@@ -144,14 +144,14 @@ void linrow(linspanfunc span, int32_t row, polyedge &b, polyedge &f) {
     if (width > 0) {
         start = f.x >> 16, length = width;
         u = whole(f.u), v = whole(f.v);
-        lindu = int32_t(std::nearbyint(double(int64_t(whole(b.u)) - u) * floatreciprocal[width]));
-        lindv = int32_t(std::nearbyint(double(int64_t(whole(b.v)) - v) * floatreciprocal[width]));
+        lindu = int32_t(polyround(double(int64_t(whole(b.u)) - u) * floatreciprocal[width]));
+        lindv = int32_t(polyround(double(int64_t(whole(b.v)) - v) * floatreciprocal[width]));
     } else if (width < 0) {
         start = b.x >> 16, length = std::max(1, (f.x - (b.x & ~0xffff)) >> 16);
         u = whole(b.u), v = whole(b.v);
         const float r = reciprocalof(length);
-        lindu = int32_t(std::nearbyint(double(int64_t(whole(f.u)) - u) * r));
-        lindv = int32_t(std::nearbyint(double(int64_t(whole(f.v)) - v) * r));
+        lindu = int32_t(polyround(double(int64_t(whole(f.u)) - u) * r));
+        lindv = int32_t(polyround(double(int64_t(whole(f.v)) - v) * r));
     }
     if (length > 0 && row >= w.miny && row < w.maxy) {
         if (start < w.minx) {
@@ -163,8 +163,8 @@ void linrow(linspanfunc span, int32_t row, polyedge &b, polyedge &f) {
         if (length > 0) span(u, v, w.pixels + w.rowtable[row] + w.columntable[start], length);
     }
     b.x += b.xstep, f.x += f.xstep;
-    b.u = std::nearbyint(b.u + double(b.ustep)), b.v = std::nearbyint(b.v + double(b.vstep));
-    f.u = std::nearbyint(f.u + double(f.ustep)), f.v = std::nearbyint(f.v + double(f.vstep));
+    b.u = polyround(b.u + double(b.ustep)), b.v = polyround(b.v + double(b.vstep));
+    f.u = polyround(f.u + double(f.ustep)), f.v = polyround(f.v + double(f.vstep));
 }
 
 } // namespace

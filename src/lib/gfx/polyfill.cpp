@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 polyedge *polyedges = nullptr;
 float floatreciprocal[FLOATRECIPROCALS];
@@ -176,8 +177,8 @@ void polyedgesetup(polyedge *edge, const polypoint *points, int32_t i, int32_t j
     edge->toprow = top.y;
     if (edge->rows <= 0) return;
     edge->x = int32_t(uint32_t(top.x) << 16);
-    edge->xstep = int32_t(
-        std::nearbyint(double((int64_t(bottom.x) - top.x) * 65536) * reciprocalof(edge->rows)));
+    edge->xstep =
+        int32_t(polyround(double((int64_t(bottom.x) - top.x) * 65536) * reciprocalof(edge->rows)));
 }
 
 void polyspanfill(uint8_t *address, int32_t count) {
@@ -203,19 +204,55 @@ constexpr polyspanfunc kSpanModes[2] = {polyspanfill, polyspanremap};
 polyspanfunc polyspan = polyspanfill;
 
 // The rows of a flat polygon: between the two chains' x, whichever is left (a wrong winding
-// cannot run a span past its row), inside the clip columns.
-int32_t scanflat(int32_t row, int32_t backward, int32_t forward, int32_t n) {
+// cannot run a span past its row), inside the clip columns. span(address, count) draws a row.
+// The window's bounds and tables and the edges' x are held in locals for a run of rows: the
+// spans' byte stores could alias them in memory.
+template <class Span>
+int32_t scanflat(int32_t row, int32_t backward, int32_t forward, int32_t n, Span span) {
     const window &w = currentwindow;
-    return scanchains(row, backward, forward, n, [&](int32_t r, polyedge &b, polyedge &f) {
-        int32_t left = f.x >> 16, right = b.x >> 16;
-        if (right < left) std::swap(left, right);
-        left = std::max(left, w.minx);
-        right = std::min(right, w.maxx);
-        if (right > left && r >= w.miny && r < w.maxy)
-            polyspan(w.pixels + w.rowtable[r] + w.columntable[left], right - left);
-        b.x += b.xstep;
-        f.x += f.xstep;
-    });
+    const int32_t minx = w.minx, maxx = w.maxx, miny = w.miny, maxy = w.maxy;
+    uint8_t *const pixels = w.pixels;
+    const int32_t *const rows = w.rowtable, *const columns = w.columntable;
+    return scanruns(row, backward, forward, n,
+                    [&](int32_t r, int32_t count, polyedge &b, polyedge &f) {
+                        int32_t bx = b.x, fx = f.x;
+                        const int32_t bstep = b.xstep, fstep = f.xstep;
+                        for (; count > 0; --count, ++r) {
+                            int32_t left = fx >> 16, right = bx >> 16;
+                            if (right < left) std::swap(left, right);
+                            left = std::max(left, minx);
+                            right = std::min(right, maxx);
+                            if (right > left && r >= miny && r < maxy)
+                                span(pixels + rows[r] + columns[left], right - left);
+                            bx += bstep;
+                            fx += fstep;
+                        }
+                        b.x = bx;
+                        f.x = fx;
+                    });
+}
+
+// A solid 8-bit span (count at least 1) written in place: the spans of small polygons are a few
+// pixels, where the call to the library's fill costs more than its stores. Short spans take two
+// overlapping stores.
+inline void spanfill8(uint8_t *a, int32_t count, uint8_t colour) {
+    if (count >= 16) {
+        std::memset(a, colour, size_t(count));
+        return;
+    }
+    const uint64_t p8 = 0x0101010101010101ull * colour;
+    if (count >= 8) {
+        std::memcpy(a, &p8, 8);
+        std::memcpy(a + count - 8, &p8, 8);
+    } else if (count >= 4) {
+        const uint32_t p4 = uint32_t(p8);
+        std::memcpy(a, &p4, 4);
+        std::memcpy(a + count - 4, &p4, 4);
+    } else {
+        a[0] = colour;
+        a[count - 1] = colour;
+        a[count / 2] = colour;
+    }
 }
 
 } // namespace
@@ -223,10 +260,10 @@ int32_t scanflat(int32_t row, int32_t backward, int32_t forward, int32_t n) {
 // The two scans differ only in which chain a row starts from; since a row runs from whichever
 // chain is left, both are one loop.
 int32_t polyscanfwd(int32_t row, int32_t backward, int32_t forward, int32_t n) {
-    return scanflat(row, backward, forward, n);
+    return scanflat(row, backward, forward, n, polyspan);
 }
 int32_t polyscanback(int32_t row, int32_t backward, int32_t forward, int32_t n) {
-    return scanflat(row, backward, forward, n);
+    return scanflat(row, backward, forward, n, polyspan);
 }
 
 // ---- the filler ----------------------------------------------------------------------------
@@ -251,8 +288,14 @@ int32_t fillpoly(uint32_t colour, int32_t n, const polypoint *points, int32_t, i
     for (int32_t i = 0; i < n; ++i)
         polyedgesetup(&polyedges[i], points, i, i == 0 ? n - 1 : i - 1);
     // Rows run between the chains whichever side each is on, so the winding (area) changes
-    // nothing here.
-    return scanflat(b.miny, b.top, b.top + 1 == n ? 0 : b.top + 1, n);
+    // nothing here. A solid fill of an 8-bit window, the usual case, writes its spans in place.
+    const int32_t forward = b.top + 1 == n ? 0 : b.top + 1;
+    if (mode == 0 && currentwindow.bpp == 8) {
+        const uint8_t c = uint8_t(colour);
+        return scanflat(b.miny, b.top, forward, n,
+                        [c](uint8_t *a, int32_t count) { spanfill8(a, count, c); });
+    }
+    return scanflat(b.miny, b.top, forward, n, polyspan);
 }
 
 int32_t fillpolyptrs(uint32_t colour, int32_t n, const polypoint *const *points, int32_t area,

@@ -8,6 +8,7 @@
 // columns and rows 10 to 19.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 struct polypoint {
@@ -50,6 +51,16 @@ void initfloatreciprocals();
 int32_t fillpoly(uint32_t colour, int32_t n, const polypoint *points, int32_t area, int32_t mode);
 int32_t fillpolyptrs(uint32_t colour, int32_t n, const polypoint *const *points, int32_t area,
                      int32_t mode);
+
+// Nearest integer, halves to even: std::nearbyint in the default rounding mode (the program's
+// only one), without the library call the edge and texture steps of every row would pay. Adding
+// 1.5 x 2^52 leaves no bits for a fraction, so the sum is the rounded value and taking the
+// constant away again is exact; beyond 2^51 (and for NaN) the library answers.
+inline double polyround(double v) {
+    constexpr double kShift = 6755399441055744.0, kExact = 2251799813685248.0;
+    if (!(v > -kExact && v < kExact)) return std::nearbyint(v);
+    return (v + kShift) - kShift;
+}
 
 // The span routines of the two modes: count pixels from address.
 void polyspanfill(uint8_t *address, int32_t count);

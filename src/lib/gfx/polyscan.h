@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
-// Calls drawrow(row, backward edge, forward edge) for every row, which draws the row and steps
-// both edges. 1 when the chains meet, -1 when a chain turns upwards (not monotone in y).
-template <class DrawRow>
-int32_t scanchains(int32_t row, int32_t backward, int32_t forward, int32_t n, DrawRow &&drawrow) {
+// Calls drawrows(row, count, backward edge, forward edge) for each run of rows between two
+// vertices, which draws the count rows from row and steps both edges count times. 1 when the
+// chains meet, -1 when a chain turns upwards (not monotone in y).
+template <class DrawRows>
+int32_t scanruns(int32_t row, int32_t backward, int32_t forward, int32_t n, DrawRows &&drawrows) {
     polyedge *e = polyedges;
     for (;;) {
         while (e[backward].rows <= 0) {
@@ -21,12 +22,23 @@ int32_t scanchains(int32_t row, int32_t backward, int32_t forward, int32_t n, Dr
             forward = forward == n - 1 ? 0 : forward + 1;
             if (row > e[forward].toprow) return -1;
         }
-        int32_t count = std::min(e[backward].rows, e[forward].rows);
+        const int32_t count = std::min(e[backward].rows, e[forward].rows);
         e[backward].rows -= count;
         e[forward].rows -= count;
-        for (; count > 0; --count, ++row)
-            drawrow(row, e[backward], e[forward]);
+        drawrows(row, count, e[backward], e[forward]);
+        row += count;
     }
+}
+
+// The same a row at a time: drawrow(row, backward edge, forward edge) draws the row and steps
+// both edges.
+template <class DrawRow>
+int32_t scanchains(int32_t row, int32_t backward, int32_t forward, int32_t n, DrawRow &&drawrow) {
+    return scanruns(row, backward, forward, n,
+                    [&](int32_t r, int32_t count, polyedge &b, polyedge &f) {
+                        for (; count > 0; --count, ++r)
+                            drawrow(r, b, f);
+                    });
 }
 
 // Clips an outline to a box (max exclusive) where its bounding box crosses it: the new count,

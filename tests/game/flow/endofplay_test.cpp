@@ -24,6 +24,7 @@
 #include "game/play/gamerand.h"
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
+#include "game/present/framecalls.h"
 #include "lib/sys/fixmath.h"
 
 namespace {
@@ -367,6 +368,7 @@ TEST_F(EndOfPlay, HalfInningsAndTheEndOfTheGame) {
 
 TEST_F(EndOfPlay, AGameWithoutDisplayEndsAfterTheCelebration) {
     gMatch.simulatedGame = 1;
+    gDrawFireworks = 0;
     gMatch.inning = 9;
     gMatch.battingSideNo = 1;
     gMatch.outs = 3;
@@ -378,6 +380,7 @@ TEST_F(EndOfPlay, AGameWithoutDisplayEndsAfterTheCelebration) {
     EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED);
     EXPECT_EQ(gMatch.phaseNumber, PHASE_ENDOFGAME);
     EXPECT_EQ(gMatch.gameOverBanner, 1);
+    EXPECT_EQ(gDrawFireworks, 1u) << "the celebration lights the fireworks";
 }
 
 // The comment that closes a half-inning: "PostGame" with the sides' teams, runs, the kind of

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,21 +17,31 @@
 #include "game/flow/matchservices.h"
 #include "game/flow/statehash.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/pausemenu.h"
+#include "game/ingame/pausepages.h"
 #include "game/ingame/speech.h"
 #include "game/league/stats.h"
 #include "game/play/walls.h"
+#include "game/present/anim.h"
 #include "game/present/crowd.h"
 #include "game/present/crowdnoise.h"
+#include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
 #include "game/present/gameview.h"
+#include "game/present/insets.h"
 #include "game/present/parkart.h"
+#include "game/present/replay.h"
 #include "game/present/stadiumassets.h"
+#include "lib/gfx/capture.h"
+#include "lib/gfx/convert.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/palette.h"
+#include "lib/gfx/window.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/util.h"
 #include "lib/sys/window.h"
+#include "mkdata/artpalette.h"
 #include "platform/display.h"
 #include "platform/window.h"
 
@@ -506,6 +517,187 @@ TEST_F(WholeGames, AShownGameIsTheSameWhateverFramesShowIt) {
     while (first < hashes[0].size() && hashes[0][first] == hashes[1][first])
         ++first;
     EXPECT_EQ(first, hashes[0].size()) << "the games part at step " << first + 1;
+}
+
+// A replay watched mid-game leaves the game as it found it: its frames are put into the figures'
+// records and posed (joint angles, root words, the decoded frame), so on leaving, the next step
+// would start from the replay's last frame, and two machines of a network game that did not both
+// watch would part. The same shown game is played twice: once with a replay opened from the pause
+// menu after the first ball in play, played for a while and left, and once with the pause menu
+// held open as long instead (so the clock words agree). From the close of the menu on, the two
+// games agree after every step, and so do the figures' joint angles that the picture is posed
+// from.
+constexpr uint32_t kReplaySteps = 100;
+constexpr uint32_t kAfterReplaySteps = 300;
+struct ReplayWatch {
+    bool replay = false; // this run watches the replay
+    bool sawBallInPlay = false;
+    uint32_t openedAt = 0;  // the step the menu opened after (0: not yet)
+    uint32_t heldSteps = 0; // steps under the menu or the replay
+    uint64_t liveHash = 0;  // the state when the menu opened
+    bool replayShowedOther = false;
+    uint32_t stepsAfter = 0;
+    std::vector<uint64_t> hashes, poses;
+};
+ReplayWatch gReplayWatch;
+
+// The joint angles of every figure, as the picture is posed from them.
+uint64_t PoseHash() {
+    uint64_t h = kStateHashStart;
+    const auto add = [&h](const FigureHead &f) {
+        if (!f.boneAngles || !f.skeleton) return;
+        h = GAME_HashBytes(h, reinterpret_cast<const uint8_t *>(f.boneAngles),
+                           uint32_t(f.skeleton->joints) * uint32_t(sizeof(JointAngles)));
+    };
+    for (const FieldPlayer &p : gMatch.players)
+        add(p);
+    for (const FigureRecord &u : gMatch.umpires)
+        add(u);
+    for (const FigureRecord &c : gMatch.coaches)
+        add(c);
+    return h;
+}
+
+void ReplayWatchStep() {
+    ReplayWatch &w = gReplayWatch;
+    ++gHashSteps;
+    if (gMatch.endCode != ENDCODE_RUNNING) return;
+    if (!w.openedAt) {
+        // After the first ball in play, once the play is over.
+        const uint8_t phase = gMatch.phaseNumber;
+        w.sawBallInPlay = w.sawBallInPlay || phase == PHASE_BALLISLOOSE || phase == PHASE_GOTBALL;
+        if (!w.sawBallInPlay || phase < PHASE_ENDPLAY1 || phase > PHASE_ENDPLAY5 ||
+            gMatch.replayState || PAUSE_IsOpen() || REPLAY_GetEndIndex() == 0 || !GAME3D_Active())
+            return;
+        w.openedAt = gHashSteps;
+        w.liveHash = GAME_StateHash();
+        PAUSE_Open(0);
+        if (w.replay) {
+            PAUSE_StartReplay();
+            // Played as the Play button plays it.
+            REPLAY_Buffer()->playing = 1;
+        }
+        return;
+    }
+    if (w.heldSteps < kReplaySteps) {
+        if (w.replay && GAME_StateHash() != w.liveHash) w.replayShowedOther = true;
+        if (++w.heldSteps < kReplaySteps) return;
+        // Leaving: the menu opens (which leaves a replay) and closes.
+        if (w.replay) PAUSE_Open(0);
+        PAUSE_Close();
+        return;
+    }
+    w.hashes.push_back(GAME_StateHash());
+    w.poses.push_back(PoseHash());
+    if (++w.stepsAfter == kAfterReplaySteps) gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+TEST_F(WholeGames, AReplayWatchedMidGameLeavesTheGameAsItWas) {
+    ReplayWatch runs[2];
+    ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
+    for (int replay = 0; replay < 2; ++replay) {
+        SCOPED_TRACE(replay ? "a replay watched" : "the menu held open");
+        SetUpShownGame();
+        gReplayWatch = ReplayWatch{};
+        gReplayWatch.replay = replay == 1;
+        gHashSteps = 0;
+        gStepObserver = ReplayWatchStep;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        runs[replay] = gReplayWatch;
+        ASSERT_GT(runs[replay].openedAt, 0u) << "no ball in play";
+        EXPECT_EQ(runs[replay].heldSteps, kReplaySteps);
+    }
+    CloseMemoryDisplay();
+    EXPECT_EQ(runs[0].openedAt, runs[1].openedAt);
+    EXPECT_TRUE(runs[1].replayShowedOther) << "the replay showed nothing but the live scene";
+    ASSERT_EQ(runs[0].hashes.size(), size_t(kAfterReplaySteps));
+    ASSERT_EQ(runs[1].hashes.size(), runs[0].hashes.size());
+    size_t first = 0;
+    while (first < runs[0].hashes.size() && runs[0].hashes[first] == runs[1].hashes[first])
+        ++first;
+    EXPECT_EQ(first, runs[0].hashes.size()) << "the games part " << first + 1 << " steps after";
+    first = 0;
+    while (first < runs[0].poses.size() && runs[0].poses[first] == runs[1].poses[first])
+        ++first;
+    EXPECT_EQ(first, runs[0].poses.size()) << "the poses part " << first + 1 << " steps after";
+}
+
+// A runner leading off first, in his base's inset: the shown game is played until a runner on
+// first has taken a lead of two steps or more with the runners' overlay up, and that step's frame
+// is drawn. The inset, read by palette class, is framed in black and shows the runner's uniform
+// (the batting side's colour range) over the base's picture. Kept as
+// artifacts/inset_runner_first.tga.
+constexpr uint32_t kInsetMostSteps = 20000;
+struct InsetWatch {
+    uint32_t steps = 0;
+    bool drawn = false;
+    int32_t batting = 0, uniform = 0, frame = 0, area = 0;
+    std::string kept;
+};
+InsetWatch gInsetWatch;
+
+// Read at the end of the frame, before it is shown: the inset as it was drawn.
+void (*gMeters)() = nullptr;
+void KeepInsetFrame() {
+    gMeters();
+    InsetWatch &w = gInsetWatch;
+    setwindow(gGameDrawWindow);
+    const RunnerInset &r = INSET_Record(0);
+    const int32_t x0 = r.cornerX, y0 = r.cornerY, iw = gInsetEnv.width, ih = gInsetEnv.height;
+    w.batting = gMatch.battingSideNo;
+    const PaletteRange team = w.batting ? kAwayRange : kHomeRange;
+    for (int32_t y = y0 + 1; y < y0 + ih; ++y)
+        for (int32_t x = x0 + 1; x < x0 + iw; ++x) {
+            const int32_t p = readpixel(x, y);
+            ++w.area;
+            w.uniform += p >= team.first && p <= team.last && p != kChalkWhite;
+        }
+    // The frame's sides, 4 pixels thick left and right, 2 above and below.
+    for (int32_t y = y0; y < y0 + ih; y += 4)
+        for (int32_t x : {x0 - 4, x0 - 1, x0 + iw + 1, x0 + iw + 4})
+            w.frame += readpixel(x, y) != 0;
+    for (int32_t x = x0; x < x0 + iw; x += 4)
+        for (int32_t y : {y0 - 2, y0 - 1, y0 + ih + 1, y0 + ih + 2})
+            w.frame += readpixel(x, y) != 0;
+    std::filesystem::create_directories(w.kept);
+    w.kept += "/inset_runner_first.tga";
+    w.drawn = grabclipshape(w.kept.c_str()) != 0;
+}
+
+void InsetWatchStep() {
+    InsetWatch &w = gInsetWatch;
+    if (++w.steps >= kInsetMostSteps) gMatch.endCode = ENDCODE_ABANDONED;
+    if (gMatch.endCode != ENDCODE_RUNNING || !GAME3D_Active() || gMatch.replayState) return;
+    const FieldPlayer *runner = gMatch.runners[1];
+    if (!runner || !OVERLAY_IsActive(OVL_RUNNERS)) return;
+    if (((runner->idWord & ID_LEADMASK) >> ID_LEADSHIFT) < 2) return;
+    gMeters = gFramePainters.drawMeters;
+    gFramePainters.drawMeters = KeepInsetFrame;
+    DISPLAY_GameFrame();
+    gFramePainters.drawMeters = gMeters;
+    gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+TEST_F(WholeGames, ARunnerLeadingOffFirstIsShownInHisInset) {
+    const std::string folder = (std::filesystem::current_path() / "artifacts").string();
+    ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
+    SetUpShownGame();
+    gGameOptions.runnerWindows = 1;
+    gInsetWatch = InsetWatch{};
+    gInsetWatch.kept = folder;
+    gStepObserver = InsetWatchStep;
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    CloseMemoryDisplay();
+    const InsetWatch &w = gInsetWatch;
+    ASSERT_TRUE(w.drawn) << "no runner led off first in " << w.steps << " steps";
+    EXPECT_EQ(w.frame, 0) << "pixels of the frame not black";
+    EXPECT_GT(w.uniform, 20) << "the runner's uniform in the inset";
+    EXPECT_LT(w.uniform, w.area / 2) << "the base's picture around him";
+    std::printf(
+        "after %u steps: %d of the inset's %d pixels the batting side's uniform (side %d)\n",
+        w.steps, w.uniform, w.area, w.batting);
 }
 
 // The watchdog itself: a state held for ever stops the game and is named with its wait.

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -427,6 +428,41 @@ TEST_F(Crowd, StandsPicturesAtRestAtTheTopAndDuringTheWave) {
     EXPECT_NE(rest, empty);
     EXPECT_NE(top, rest); // every seated fan moved on
     EXPECT_NE(wave, top);
+    // By the stands' palette classes: seats, shirts, the concrete of the steps and the aisle,
+    // skin, the shade of the caps. Fans (shirts and skin) fill much of the stand, seats show
+    // between them, and nothing else is painted (no sprite's clear colour).
+    struct Classes {
+        int32_t seat = 0, fan = 0, skin = 0, concrete = 0, other = 0;
+    };
+    const auto classes = [](const std::vector<uint8_t> &picture) {
+        Classes c;
+        for (uint8_t p : picture) {
+            if (p >= kStandSeats && p < kStandShirts)
+                ++c.seat;
+            else if (p >= kStandShirts && p < kStandShirts + 24)
+                ++c.fan;
+            else if (p >= kStandShirts + 24 && p < kStandSkin)
+                ++c.concrete;
+            else if (p >= kStandSkin && p < kStandSkin + 8)
+                ++c.fan, ++c.skin;
+            else if (p != kStandShade && p != kStandShade + 1)
+                ++c.other;
+        }
+        return c;
+    };
+    const Classes bare = classes(empty);
+    EXPECT_EQ(bare.fan, 0);
+    for (const auto &[name, picture] :
+         {std::pair{"at rest", &rest}, std::pair{"at the top", &top}, std::pair{"wave", &wave}}) {
+        const Classes c = classes(*picture);
+        EXPECT_EQ(c.other, 0) << name;
+        EXPECT_GT(c.fan, 64 * 64 / 4) << name;
+        EXPECT_GT(c.skin, 0) << name;
+        EXPECT_GT(c.seat, 0) << name;
+        EXPECT_GT(c.concrete, 0) << name;
+        std::printf("%s: seat %d fan %d skin %d concrete %d\n", name, c.seat, c.fan, c.skin,
+                    c.concrete);
+    }
     CROWD_FreeSprites();
     SetUpTestSuite();
 }

@@ -9,6 +9,7 @@
 #include "game/present/detail.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
+#include "game/present/fireworks.h"
 #include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
 #include "game/present/ground.h"
@@ -459,4 +460,87 @@ TEST_F(ParkFrame, SkyAboveTheHorizonFieldBelowAndChalkOnTheLines) {
         std::filesystem::create_directories(keep);
         EXPECT_TRUE(grabclipshape((std::string(keep) + "/parkframe.tga").c_str()));
     }
+}
+
+// After the last out of a won game the fireworks burst over a night park. The park is drawn once
+// from home plate looking out and up over centre field; each fireworks frame is drawn over it as
+// the frame step draws them over the scene. The sparks are the rockets' colours and lie where
+// the night sky was, above the stands; a burst flashes the palette brighter. The busiest frame is
+// kept as artifacts/fireworks_night.tga.
+TEST_F(ParkFrame, FireworksBurstOverANightParkAfterTheLastOut) {
+    OpenDisplay();
+    gGameOptions.skyTime = 0; // night
+    gGameOptions.fieldQuality = 0;
+    GAME3D_Setup();
+    ASSERT_NE(gGameDrawWindow, nullptr);
+    CameraState plate{};
+    plate.heading = 8192;
+    plate.pitch = 3650;
+    plate.eyeY = 100;
+    plate.halfH = 6500;
+    plate.halfV = 4900;
+    CAM_SetState(&plate);
+    DISPLAY_GameFrame();
+    setwindow(gGameDrawWindow);
+    std::vector<uint8_t> park(640 * 480);
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x)
+            park[size_t(y * 640 + x)] = uint8_t(readpixel(x, y));
+    ASSERT_EQ(ClassOf(park[320]), Class::Sky) << "the night sky at the top";
+    uint32_t before[256];
+    getpalette(0, 256, before);
+
+    R3dView view;
+    R3D_RotMatrix(&view, plate.pitch * kR3dAngleUnit, plate.heading * kR3dAngleUnit, 0.0, 0, 100, 0,
+                  640, 480, 0, 0, plate.halfH * kR3dAngleUnit, plate.halfV * kR3dAngleUnit);
+    gMatch.tally[0][TALLY_RUNS] = 4; // the home side won
+    gMatch.tally[1][TALLY_RUNS] = 2;
+    gDrawFireworks = 1;
+    gMatch.steps = 2;
+    int32_t most = 0, overSky = 0, foreign = 0, brighter = 0;
+    std::vector<uint8_t> busiest;
+    for (int32_t frame = 0; frame < 300; ++frame) {
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x)
+                writepixel(x, y, park[size_t(y * 640 + x)]);
+        DISPLAY_DrawFireworks(view);
+        const FireworksState &fw = FIREWORKS_State();
+        int32_t sparks = 0, sky = 0;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) {
+                const uint32_t p = readpixel(x, y), was = park[size_t(y * 640 + x)];
+                if (p == was) continue;
+                ++sparks;
+                sky += ClassOf(was) == Class::Sky;
+                bool colour = false;
+                for (const auto &row : fw.colours)
+                    for (uint32_t c : row)
+                        colour = colour || c == p;
+                foreign += !colour;
+            }
+        uint32_t now[256];
+        getpalette(0, 256, now);
+        for (int32_t e = 0; e < 256; ++e)
+            brighter += (now[e] & 0xFFFFFF) != (before[e] & 0xFFFFFF);
+        if (sparks > most) {
+            most = sparks, overSky = sky;
+            busiest.assign(park.size(), 0);
+            for (int32_t y = 0; y < 480; ++y)
+                for (int32_t x = 0; x < 640; ++x)
+                    busiest[size_t(y * 640 + x)] = uint8_t(readpixel(x, y));
+        }
+    }
+    gDrawFireworks = 0;
+    EXPECT_GT(most, 200) << "a burst's sparks";
+    EXPECT_GT(overSky, most * 3 / 4) << "the sparks burst over the park, in the night sky";
+    EXPECT_EQ(foreign, 0) << "pixels not of the rockets' colours";
+    EXPECT_GT(brighter, 0) << "a burst flashes the palette";
+    ASSERT_FALSE(busiest.empty());
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x)
+            writepixel(x, y, busiest[size_t(y * 640 + x)]);
+    const std::filesystem::path folder = saved_ / "artifacts";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(grabclipshape((folder / "fireworks_night.tga").string().c_str()));
+    std::printf("fireworks: %d sparks in the busiest frame, %d over the sky\n", most, overSky);
 }

@@ -219,6 +219,61 @@ TEST_F(PolyFill, EdgesTallerThanAThousandRows) {
     }
 }
 
+TEST_F(PolyFill, SolidEightBitSpansCoverWhatOtherDepthsCover) {
+    // 8-bit solid fills write their spans in place (short spans by overlapping stores): random
+    // small and middling polygons, some crossing the clip box, cover exactly the pixels a 16-bit
+    // window's fill covers, and nothing beside them.
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> size(1, 40), place(-10, 70), sides(3, 6);
+    for (int round = 0; round < 300; ++round) {
+        const int x = place(rng), y = place(rng), w = size(rng), h = size(rng);
+        std::uniform_int_distribution<int> dx(0, w), dy(0, h);
+        std::vector<polypoint> p;
+        for (int i = sides(rng); i > 0; --i)
+            p.push_back({x + dx(rng), y + dy(rng)});
+        std::vector<uint32_t> cover[2];
+        for (int depth = 0; depth < 2; ++depth) {
+            canvas(64, 64, depth ? 16 : 8, 0);
+            const int32_t result = fill(p, 0, depth ? 0x1234 : 200);
+            cover[depth] = pixels();
+            for (uint32_t &v : cover[depth])
+                v = v != 0;
+            ASSERT_GE(result, -1);
+        }
+        ASSERT_EQ(cover[0], cover[1]) << "round " << round;
+    }
+}
+
+TEST(PolyMaths, RoundingIsNearbyintsHalvesToEven) {
+    const double cases[] = {0.0,
+                            0.5,
+                            1.5,
+                            2.5,
+                            -0.5,
+                            -1.5,
+                            -2.5,
+                            0.49999999999999994,
+                            -0.49999999999999994,
+                            1e-300,
+                            123456.75,
+                            -98765.25,
+                            2251799813685247.5, // just under 2^51: the shift still holds
+                            -2251799813685247.5,
+                            4503599627370497.0, // 2^52 + 1: whole already
+                            1e300,
+                            -1e300};
+    for (double v : cases)
+        EXPECT_EQ(polyround(v), std::nearbyint(v)) << v;
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> wide(-1e12, 1e12), narrow(-4, 4);
+    for (int i = 0; i < 10000; ++i) {
+        const double a = wide(rng), b = narrow(rng), c = std::floor(wide(rng)) + 0.5;
+        ASSERT_EQ(polyround(a), std::nearbyint(a)) << a;
+        ASSERT_EQ(polyround(b), std::nearbyint(b)) << b;
+        ASSERT_EQ(polyround(c), std::nearbyint(c)) << c;
+    }
+}
+
 TEST(PolyMaths, FixedPointHelpers) {
     EXPECT_EQ(fixlerp(0, 100, 32768), 50);
     EXPECT_EQ(fixlerp(0, 3, 32768), 2); // 1.5 rounds up
