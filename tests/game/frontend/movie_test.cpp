@@ -31,6 +31,9 @@
 #include <vector>
 
 // ThreadSanitizer: MoviePlayer.PlaysWholeWithItsSoundAndShowsTheLastFrameCentred
+// The sound device takes the sound at its own pace and the player keeps up with it: a loaded
+// machine can make it drop a frame.
+// RealClock: MoviePlayer.PlaysWholeWithItsSoundAndShowsTheLastFrameCentred
 
 namespace {
 
