@@ -4,6 +4,9 @@
 #include "game/net/modemsetup.h"
 #include "game/net/netsetup.h"
 
+#include "game/frontend/fedialog.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/fegame.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
@@ -40,6 +43,8 @@ std::deque<std::pair<uint32_t, uint16_t>> gTyped;
 // What the display held at a chosen tick (copied once, while the screen showed).
 uint32_t gShotTick = 0;
 std::vector<uint16_t> gShot;
+// The message boxes that opened, in order.
+std::vector<int32_t> gBoxes;
 
 uint16_t TypedKey() {
     if (gTyped.empty() || gTyped.front().first > timerticks() - Record().start) return 0;
@@ -63,6 +68,9 @@ void Frame() {
         mousemoved(p.x, p.y, p.buttons, 0);
         gPointer.pop_front();
     }
+    const int32_t box =
+        FEMENU_BoxState() == FEBOX_DIALOG && !gFEDialog.panel.closed ? gFEDialog.message : 0;
+    if (box && (gBoxes.empty() || gBoxes.back() != box)) gBoxes.push_back(box);
     if (gShotTick && now >= gShotTick && gShot.empty()) {
         const window &d = displaywindowrec;
         for (int32_t y = 0; y < 480; ++y)
@@ -94,6 +102,7 @@ protected:
         gPointer.clear();
         gTyped.clear();
         gShot.clear();
+        gBoxes.clear();
         gShotTick = 0;
         gNetHostSettings = NetHostSettings{};
         gModemSettings = ModemSettings{};
@@ -180,6 +189,32 @@ TEST_F(SetupScreen, TheJoinersValuesAreGreyAndItsClicksOnThemDoNothing) {
     }
 }
 
+// Page right steps this machine's own club; the host's new club brings its park along.
+TEST_F(SetupScreen, EachMachineStepsItsOwnClubAndTheHostsMovesTheStadium) {
+    ASSERT_NE(GAME_TeamHomeStadium(6), 20);
+    struct Case {
+        int32_t host, home, visitors, stadium;
+    } const cases[] = {{1, 6, 9, GAME_TeamHomeStadium(6)}, {0, 5, 10, 20}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host ? "host" : "joiner");
+        Record().script.clear();
+        Record().start = timerticks();
+        FEGAME_Setup(5, 9, -1, -1, -1, -1, -1);
+        GAME_SetStadium(20);
+        NETSETUP_SetInputFlag(c.host ? [] { return int32_t(1); } : [] { return int32_t(0); });
+        gGameOptions.networkLink = 1;
+        gScreenList = FELIST_NETWORK;
+        gScreenListIndex = 1;
+        Tap(60, FEBTN_PAGERIGHT);
+        Tap(100, FEBTN_BACK);
+        Tap(140, FEBTN_ACCEPT); // "YES"
+        NETSETUP_Screen(FESLOT_NETWORK);
+        EXPECT_EQ(GAME_GetSideTeam(0), c.home);
+        EXPECT_EQ(GAME_GetSideTeam(1), c.visitors);
+        EXPECT_EQ(GAME_GetStadium(), c.stadium);
+    }
+}
+
 // ---- modem set-up -----------------------------------------------------------------------------
 
 // The phone number's field, the init string's field, the option cells and the list's rows.
@@ -254,6 +289,30 @@ TEST_F(SetupScreen, AClickEndsAnOpenFieldAndKeepsItsText) {
         if (!number) {
             EXPECT_STREQ(gModemSettings.number, "") << "nothing typed went to the other field";
         }
+    }
+}
+
+// "DIAL" from the menu (the strip's second column) without a number, or without a model, opens
+// nothing and says so with box 26.
+TEST_F(SetupScreen, DiallingWithoutANumberShowsItsBox) {
+    for (const bool model : {true, false}) {
+        SCOPED_TRACE(model ? "a modem chosen" : "no model");
+        Record().script.clear();
+        Record().start = timerticks();
+        gBoxes.clear();
+        gModemSettings = ModemSettings{};
+        if (model) Tap(40, FEBTN_DOWN); // the first modem
+        Tap(80, FEBTN_MENU);
+        Tap(100, FEBTN_RIGHT);
+        Tap(120, FEBTN_SELECT);
+        Tap(220, FEBTN_ACCEPT); // its OK
+        Tap(260, FEBTN_BACK);
+        EnterModemScreen();
+        EXPECT_EQ(gModemSettings.selected, model ? 1 : -1);
+        ASSERT_FALSE(gBoxes.empty());
+        EXPECT_EQ(gBoxes.back(), 26) << "the boxes: " << ::testing::PrintToString(gBoxes);
+        EXPECT_EQ(gGameOptions.networkLink, 0);
+        EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
     }
 }
 
