@@ -176,6 +176,7 @@ bool CallOver(const User &u) {
         u.Click(2 * 235, 2 * 75); // the phone number's field
         for (const char *digit : {"5", "5", "5", "1", "2", "3", "4"})
             u.Key(digit);
+        u.Shot("number");
         u.Key("Return");
     }
     u.Shot("modem");

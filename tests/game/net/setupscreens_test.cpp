@@ -43,6 +43,9 @@ std::deque<std::pair<uint32_t, uint16_t>> gTyped;
 // What the display held at a chosen tick (copied once, while the screen showed).
 uint32_t gShotTick = 0;
 std::vector<uint16_t> gShot;
+// The keyboard's pad scan, off while text is typed (its words then read 0), and whether the
+// screen had to be ended from outside.
+bool gKeyboardOff = false, gWatchdog = false;
 // The message boxes that opened, in order.
 std::vector<int32_t> gBoxes;
 
@@ -59,6 +62,8 @@ void Frame() {
     // A screen still up long after its script: Escape and back, so that a field that never
     // closed fails the test rather than holding it for ever.
     if (now >= 1000 && now % 50 == 0) {
+        gWatchdog = true;
+        gKeyboardOff = false;
         gTyped.push_back({0, 27});
         Record().script.push_back({now, FEBTN_BACK});
         Record().script.push_back({now + 2, 0});
@@ -97,6 +102,15 @@ protected:
         gFEInput.live = 1;
         FEServices services = FE_Services();
         services.musicService = Frame;
+        services.keyboardOff = [] { gKeyboardOff = true; };
+        services.keyboardOn = [] { gKeyboardOff = false; };
+        services.readDevice = [](int32_t device) -> uint16_t {
+            uint16_t word = 0;
+            const uint32_t now = timerticks() - Record().start;
+            for (const auto &[tick, w] : Record().script)
+                if (device == 0 && tick <= now) word = w;
+            return gKeyboardOff ? 0 : word;
+        };
         FE_SetServices(services);
         setidlehook(TypedKey);
         gPointer.clear();
@@ -104,6 +118,7 @@ protected:
         gShot.clear();
         gBoxes.clear();
         gShotTick = 0;
+        gKeyboardOff = gWatchdog = false;
         gNetHostSettings = NetHostSettings{};
         gModemSettings = ModemSettings{};
     }
@@ -117,10 +132,11 @@ protected:
         ScreenTest::TearDown();
     }
     // A press and release of the left button at a half-resolution point (the screens' grid).
-    static void ClickAt(uint32_t tick, int32_t x, int32_t y) {
+    // (Held for hold ticks: from 10 on, a held button clicks again.)
+    static void ClickAt(uint32_t tick, int32_t x, int32_t y, uint32_t hold = 3) {
         gPointer.push_back({tick, 2 * x, 2 * y, 0});
         gPointer.push_back({tick + 1, 2 * x, 2 * y, 1});
-        gPointer.push_back({tick + 4, 2 * x, 2 * y, 0});
+        gPointer.push_back({tick + 1 + hold, 2 * x, 2 * y, 0});
     }
     static void Type(uint32_t tick, const char *text) {
         for (const char *c = text; *c; ++c, tick += 2)
@@ -274,8 +290,9 @@ TEST_F(SetupScreen, AClickEndsAnOpenFieldAndKeepsItsText) {
         Record().start = timerticks();
         gModemSettings = ModemSettings{};
         gTyped.clear(); // the last round's character, never taken
-        ClickAt(50, number ? kNumberX : kInitX, number ? kNumberY : kInitY);
-        Type(60, "123");
+        // The press that opens the field is held past the time a held button clicks again.
+        ClickAt(50, number ? kNumberX : kInitX, number ? kNumberY : kInitY, 20);
+        Type(75, "123");
         // A click away from every field and button (the panel's left margin) ends the entry.
         ClickAt(90, 8, 140);
         // Characters typed now are not the field's, and the screen takes clicks and keys again.
@@ -290,6 +307,23 @@ TEST_F(SetupScreen, AClickEndsAnOpenFieldAndKeepsItsText) {
             EXPECT_STREQ(gModemSettings.number, "") << "nothing typed went to the other field";
         }
     }
+}
+
+// Enter ends the field and is still down as the keys come back to the screen: it is not also
+// the screen's accept (which leaves it), and the keys work the screen afterwards.
+TEST_F(SetupScreen, TheEnterThatEndsAFieldStaysInTheField) {
+    ClickAt(50, kNumberX, kNumberY);
+    Type(70, "55");
+    Type(90, "\r");
+    Record().script.push_back({89, FEBTN_ACCEPT}); // the key held across the end of the entry
+    Record().script.push_back({100, 0});
+    ClickAt(130, kOptionX, kOptionY);
+    Tap(170, FEBTN_BACK);
+    EnterModemScreen();
+    EXPECT_STREQ(gModemSettings.number, "55");
+    EXPECT_EQ(gModemSettings.options[0], 1u) << "the screen was still up after the Enter";
+    EXPECT_FALSE(gWatchdog) << "back left the screen: the keys came back";
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
 }
 
 // "DIAL" from the menu (the strip's second column) without a number, or without a model, opens
