@@ -149,6 +149,7 @@ int StripX(int screen, int column) {
 // modem game (eighth).
 void ChooseGame(const User &u, int item) {
     u.Click(StripX(FESLOT_TEAMSELECT, 2), 2 * 225);
+    Sleep(700); // the list opens
     for (int i = 0; i < item; ++i)
         u.Key("Down");
     u.Key("Return");
@@ -164,6 +165,7 @@ bool CallOver(const User &u) {
         if (u.WaitScreen(FESLOT_MODEM, 5)) break;
         // The list was not open and Return went on to choose controller: back and again.
         std::printf("modem game attempt %d went to screen %d\n", attempt, u.Screen());
+        u.Shot(("attempt" + std::to_string(attempt)).c_str());
         if (u.Screen() == FESLOT_CHOOSECONTROLLER) u.Key("Escape");
         u.WaitScreen(FESLOT_TEAMSELECT, 5);
         Sleep(1500);
