@@ -307,7 +307,7 @@ namespace {
 // given for a cable or a modem) and checks that the copies met.
 void MeetOver(const char *kind, const std::string &hostSerial, const std::string &joinSerial) {
     if (!std::getenv("GAME_SOAK"))
-        GTEST_SKIP() << "the real program twice on the real clock (some 100 s in the sanitizer "
+        GTEST_SKIP() << "the real program twice on the real clock (80 to 130 s in the sanitizer "
                         "build): scripts/soak runs it (GAME_SOAK=1); ./test meets two copies of "
                         "the test program in FrontEndOverNetwork";
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
