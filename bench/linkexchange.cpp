@@ -9,7 +9,9 @@
 // Loss on a byte stream is set per byte so that an input packet (its header, the frame's two
 // bytes and the 16-byte record: 24 bytes on the line) is lost at the named chance. The network's
 // datagrams go straight from one probe to the other (the game's listing gives the host's own
-// address), so it runs without loss. GAME_LINKBENCH_SECONDS sets a run's length (default 20).
+// address, so no lossy relay can sit between): each probe loses the datagrams it sends, once
+// its link is open, at the named chance through the UDP transport's test hook.
+// GAME_LINKBENCH_SECONDS sets a run's length (default 20).
 #include "netsim/simmodem.h"
 #include "platform/udp.h"
 
@@ -144,7 +146,8 @@ void BM_Network(benchmark::State &state) {
         const std::string env = "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
                                 std::to_string(plat::udpport(s));
         plat::udpclose(s);
-        const std::string run = " --kind net --seconds " + std::to_string(seconds);
+        const std::string run = " --kind net --seconds " + std::to_string(seconds) + " --loss " +
+                                std::to_string(state.range(0));
         std::thread host = Probe(env, "--role 1" + run, dir / "a.log");
         std::this_thread::sleep_for(std::chrono::seconds(2)); // hosting before the joiner looks
         std::thread joiner = Probe(env, "--role 0" + run, dir / "b.log");
@@ -159,4 +162,10 @@ void BM_Network(benchmark::State &state) {
 
 BENCHMARK(BM_Cable)->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Modem)->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Network)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Network)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(5)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();

@@ -26,6 +26,20 @@ std::mutex gsettingslock;
 bool gsettingsread = false;
 NetSettings gsettings; // under gsettingslock
 
+// The test hook's loss: its chance and its generator (a 64-bit xorshift) under the lock.
+std::mutex glosslock;
+uint32_t glosspermillion = 0;
+uint64_t glossstate = 1;
+
+bool lostonway() {
+    std::lock_guard<std::mutex> hold(glosslock);
+    if (!glosspermillion) return false;
+    glossstate ^= glossstate << 13;
+    glossstate ^= glossstate >> 7;
+    glossstate ^= glossstate << 17;
+    return glossstate % 1000000u < glosspermillion;
+}
+
 uint16_t portsetting(const char *name, uint16_t otherwise) {
     const char *v = std::getenv(name);
     if (!v || !*v) return otherwise;
@@ -139,8 +153,15 @@ uint16_t udpport(UdpSocket *socket) {
     return ntohs(a.sin_port);
 }
 
+void setudploss(uint32_t perMillion, uint64_t seed) {
+    std::lock_guard<std::mutex> hold(glosslock);
+    glosspermillion = perMillion < 1000000u ? perMillion : 1000000u;
+    glossstate = seed ? seed : 1;
+}
+
 bool udpsend(UdpSocket *socket, uint32_t address, uint16_t port, const void *data, int32_t n) {
     if (!socket || n < 0) return false;
+    if (lostonway()) return true;
     const sockaddr_in to = socketaddress(address, port);
     for (;;) {
         const ssize_t sent = ::sendto(socket->fd, data, size_t(n), 0,

@@ -37,6 +37,12 @@ void udpclose(UdpSocket *socket);
 uint16_t udpport(UdpSocket *socket);
 // Sends one datagram; true when all of it went.
 bool udpsend(UdpSocket *socket, uint32_t address, uint16_t port, const void *data, int32_t n);
+// Test hook: from now on udpsend loses each datagram (it reports it sent, as a datagram lost on
+// the way is) with a chance of perMillion in a million, drawn from a generator seeded with seed;
+// 0 loses none, as at the start. The measures of a link under loss set it in their own
+// processes (the game's listing names the host's own address, so no lossy relay can sit
+// between two machines); the program never does.
+void setudploss(uint32_t perMillion, uint64_t seed);
 // Takes the next datagram: true, with its sender and its whole length (bytes beyond size are
 // lost); false when none waits (or on an error).
 bool udpreceive(UdpSocket *socket, uint32_t &address, uint16_t &port, void *buffer, int32_t size,

@@ -2,6 +2,7 @@
 //
 //   linkprobe --kind cable|modem|net --role N [--port P] [--number DIGITS] [--seconds S]
 //             [--vanish kill|exit] [--hostile frames|noise] [--after S] [--reopen] [--inputs]
+//             [--loss PERCENT]
 //
 // Roles: the cable's handshake value (the two ends differ), the modem's originate flag (1 dials
 // --number, 0 answers), the network's host flag (1 hosts "Probe", 0 joins the first game listed).
@@ -11,7 +12,9 @@
 // none with --inputs, which sends the input records alone as the lock-step game does), and checks
 // everything it hears: each arrives once, in order and intact. After --after seconds it may vanish
 // (killed by itself, or ending without a close) or turn hostile (CRC-valid packets holding
-// malformed frames, or raw noise written on the serial line under the packet layer). It prints
+// malformed frames, or raw noise written on the serial line under the packet layer). With --loss
+// on the network, once the link is open every datagram it sends is lost at that chance (loss on
+// a serial line is the line simulator's). It prints
 // lines of "key=value" words:
 //   open kind=K                      the link is ready
 //   stats sent=.. heard=.. inputs=.. inputsheard=.. bad=.. rtt=.. stall=.. ticks=..
@@ -28,6 +31,7 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "platform/system.h"
+#include "platform/udp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +50,7 @@ struct Options {
     double after = 0;
     bool reopen = false;
     bool inputsOnly = false;
+    double loss = 0; // percent of the datagrams sent once open (network only)
 };
 
 uint32_t Mix(uint32_t x) {
@@ -107,6 +112,8 @@ int Run(const Options &o) {
     }
     std::printf("open kind=%s\n", o.kind.c_str());
     std::fflush(stdout);
+    if (o.kind == "net" && o.loss > 0)
+        plat::setudploss(uint32_t(o.loss * 10000), 1998u + uint32_t(o.role));
     const int32_t side = o.kind == "cable" ? (o.role & 1) : (o.role ? 1 : 0);
     uint32_t sent = 0, heard = 0, inputs = 0, inputsHeard = 0, bad = 0, stall = 0;
     uint32_t lastHeardTick = timerticks(), lastInputTick = timerticks();
@@ -211,6 +218,8 @@ int main(int argc, char **argv) {
             o.reopen = true;
         else if (a == "--inputs")
             o.inputsOnly = true;
+        else if (a == "--loss")
+            o.loss = std::atof(v), ++i;
         else {
             std::fprintf(stderr, "linkprobe: unknown argument %s\n", a.c_str());
             return 2;

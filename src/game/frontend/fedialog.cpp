@@ -264,13 +264,17 @@ void FEDIALOG_ShowNameEntry(TextEntryBox *box, const char *caption, char *text) 
     FEDIALOG_ShowTextEntry(box, caption, text);
 }
 
-int32_t FEDIALOG_UpdateNameEntry(TextEntryBox *box, FEInput *) {
+int32_t FEDIALOG_UpdateNameEntry(TextEntryBox *box, FEInput *input) {
     if (!box || box->closed) return 1;
     const int32_t key = FEDIALOG_EditText(box->text, box);
     if (key == 9 || key == 13 || key == 27) {
         box->closed = 1;
         box->accepted = 0;
         FEPANEL_Close(&box->panel);
+        // The pad scan back, the key that ended the entry counted as seen: it is still down and
+        // would otherwise press the screen's button too (Enter leaving the screen).
+        scanOn(input);
+        FEPAD_Flush(input);
         return 1;
     }
     return 0;

@@ -96,6 +96,7 @@ ModemPlan MODEM_Plan(const ModemSettings &s, int32_t dial) {
 #include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/league/options.h"
+#include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
 
 namespace {
@@ -183,6 +184,7 @@ void MODEM_Screen(int32_t) {
     FEPAD_Accelerate(input, 0);
 
     int32_t done = 0, exitCounter = -1, result = 0, text = kTextNone, role = 0, waitShown = 0;
+    int32_t openingPress = 0;
     bool redraw = true;
     auto select = [&](int32_t row) {
         MODEM_Select(&gModemSettings, row);
@@ -196,7 +198,12 @@ void MODEM_Screen(int32_t) {
             TextEntryBox &box = text == kTextInit ? initBox : numberBox;
             const int32_t closed = FEDIALOG_UpdateNameEntry(&box, input);
             if (text == kTextNumber) MODEM_FilterNumber(gModemSettings.number);
-            if (closed || FEPAD_ClickPending(input)) {
+            // A button held on clicks again after a while: the press that opened the field
+            // does not also end it.
+            int32_t buttons = 0, x = 0, y = 0;
+            getmouse(&buttons, &x, &y);
+            if (!(buttons & 1)) openingPress = 0;
+            if (closed || (FEPAD_ClickPending(input) && !openingPress)) {
                 if (!box.closed) {
                     // A click ends the entry; the text typed so far stays.
                     box.closed = 1;
@@ -289,11 +296,13 @@ void MODEM_Screen(int32_t) {
                     FEPAD_ClearClick(input);
                     FEDIALOG_ShowNameEntry(&numberBox, nullptr, gModemSettings.number);
                     text = kTextNumber;
+                    openingPress = 1;
                     redraw = true;
                 } else if (FEPAD_ClickInRect(input, 21, 184, 278, 13)) {
                     FEPAD_ClearClick(input);
                     FEDIALOG_ShowNameEntry(&initBox, nullptr, gModemSettings.init);
                     text = kTextInit;
+                    openingPress = 1;
                     redraw = true;
                 }
             }
