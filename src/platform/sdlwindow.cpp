@@ -1,5 +1,6 @@
 // The SDL window: video, events and the text input of one window, all on the window thread.
 #include "platform/system.h"
+#include "platform/thread.h"
 #include "platform/display.h"
 #include "platform/windowbackend.h"
 
@@ -7,7 +8,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+
+#include <unistd.h>
 
 namespace plat {
 
@@ -270,7 +274,18 @@ void translate(const SDL_Event &e) {
     }
 }
 
+// When the X server goes away, the display library ends the process with exit() from the
+// thread that found the connection gone (the window's), while the main thread may still draw:
+// exit's clean-up would free what it is using. An exit from any thread but the main one ends
+// the process at once instead, with the display library's status. Registered after the
+// program's statics exist, so it runs before their clean-up.
+void endatonceoffthemainthread() {
+    if (mainthread() && !ismainthread()) ::_exit(1);
+}
+
 bool sstart() {
+    static const bool guarded = std::atexit(endatonceoffthemainthread) == 0;
+    (void)guarded;
     std::lock_guard<std::mutex> hold(sdllock());
     if (sdlstart(SDL_INIT_VIDEO) != 0) {
         report("no video");
