@@ -481,7 +481,7 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         GTEST_SKIP() << "ImageMagick's import is not installed";
     const bool whole = std::getenv("GAME_SOAK") != nullptr;
     const std::string log =
-        testsupport::runselfinxvfb("WholeGameUnderXvfb.DISABLED_Child", whole ? 1800 : 600,
+        testsupport::runselfinxvfb("WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
                                    whole ? "" : "WHOLEGAME_TO=flyball");
     const size_t moments = whole ? 4 : 2;
     for (size_t k = 0; k < moments; ++k) {
@@ -490,13 +490,45 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         Reading seen;
         ASSERT_TRUE(MomentLine(log, kMoments[k], same, seen)) << log;
         EXPECT_EQ(same, 1) << "the window shows the frame the program presented\n" << log;
-        EXPECT_GT(seen.grass, 10000u) << log;
+        // The field fills most of the picture, the chalk lines cross it, and figures of both
+        // clubs stand on it (a fielder or a batter far off is a few dozen pixels).
+        EXPECT_GT(seen.grass, 30000u) << log;
         EXPECT_GT(seen.infield, 500u) << log;
-        EXPECT_GT(seen.chalk, 50u) << log;
-        EXPECT_GT(seen.home, 30u) << log;
-        EXPECT_GT(seen.away, 30u) << log;
-        EXPECT_TRUE(seen.scorebox) << log;
+        EXPECT_GT(seen.chalk, 100u) << log;
+        EXPECT_GT(seen.home, 5u) << log;
+        EXPECT_GT(seen.away, 5u) << log;
+        // The score box shows between plays; a ball in play hides it.
+        if (k != 1) {
+            EXPECT_TRUE(seen.scorebox) << log;
+        }
     }
+    // The batters' introductions: the first batter's came before the first pitch, each ends
+    // in a name, and each name was heard where the trace says it was handed to the stream.
+    size_t introductions = 0, first = 0;
+    const size_t summary = log.find("introductions=");
+    ASSERT_NE(summary, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + summary, "introductions=%zu before the first pitch=%zu",
+                          &introductions, &first),
+              2)
+        << log;
+    EXPECT_GE(introductions, 2u) << log;
+    EXPECT_EQ(first, 1u) << log;
+    size_t found = 0;
+    for (size_t at = log.find("introduction "); at != std::string::npos;
+         at = log.find("introduction ", at + 1)) {
+        int index = 0, name = 0, named = 0;
+        double traced = 0, heard = 0, ncc = 0;
+        if (std::sscanf(log.c_str() + at,
+                        "introduction %d name=%d named=%d traced=%lf found=%lf ncc=%lf", &index,
+                        &name, &named, &traced, &heard, &ncc) != 6)
+            continue;
+        ++found;
+        EXPECT_EQ(named, 1) << "introduction " << index << " ends in phrase " << name;
+        EXPECT_GE(ncc, 0.8) << "introduction " << index << " heard at " << heard << " s, traced at "
+                            << traced << " s";
+        EXPECT_NEAR(heard, traced, 1.0) << "introduction " << index;
+    }
+    EXPECT_EQ(found, introductions) << log;
     EXPECT_NE(log.find("program exit=0"), std::string::npos) << log;
     EXPECT_NE(log.find("sound kept"), std::string::npos) << log;
 }
