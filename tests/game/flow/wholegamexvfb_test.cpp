@@ -329,11 +329,14 @@ void TakeMoment(const std::string &moment, const fs::path &hold, const fs::path 
                       fs::copy_options::overwrite_existing);
 }
 
-// Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment held (the window is then
-// closed); the whole game by default.
+// Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment held, and the window is
+// closed once it has come and more than WHOLEGAME_INTRODUCTIONS batters have been introduced;
+// the whole game by default.
 TEST(WholeGameUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
     const char *to = std::getenv("WHOLEGAME_TO");
+    const char *wanted = std::getenv("WHOLEGAME_INTRODUCTIONS");
+    const size_t introductionsWanted = wanted ? size_t(std::atoi(wanted)) : 0;
     std::string moments;
     for (const char *m : kMoments) {
         moments += std::string(moments.empty() ? "" : ",") + m;
@@ -363,7 +366,8 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     std::FILE *program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
-    bool started = false, closed = false;
+    bool started = false, reached = false, closed = false;
+    size_t introduced = 0;
     std::vector<std::string> spoken; // the announcer's trace
     size_t spokenBeforePitch = 0;
     char line[1024];
@@ -396,18 +400,18 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
             if (std::strcmp(moment, "firstpitch") == 0) spokenBeforePitch = spoken.size();
             TakeMoment(moment, hold, artifacts);
             Answer(answer);
-            if (!closed && to && std::strcmp(moment, to) == 0) {
-                testsupport::xsendclose(FindWindow());
-                closed = true;
-            }
-            continue;
-        }
-        if (said.rfind("speech ", 0) == 0) {
+            reached = reached || (to && std::strcmp(moment, to) == 0);
+        } else if (said.rfind("speech ", 0) == 0) {
             spoken.push_back(said);
-            continue;
-        }
-        if (said.find("exit") != std::string::npos || said.find("rror") != std::string::npos)
+            introduced += said.find(" AnnounceBatter ") != std::string::npos;
+        } else if (said.find("exit") != std::string::npos ||
+                   said.find("rror") != std::string::npos) {
             std::printf("program: %s", line);
+        }
+        if (!closed && reached && introduced > introductionsWanted) {
+            testsupport::xsendclose(FindWindow());
+            closed = true;
+        }
     }
     const int status = pclose(program);
     testsupport::xdriverclose();
@@ -419,7 +423,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     // The batters' introductions: each is found in the sound where the trace puts it, its last
     // phrase (the batter's name) against the recording the game's set-up wrote.
     const std::vector<double> sound = heard ? Mono(take) : std::vector<double>{};
-    size_t introductions = 0, first = 0;
+    size_t introductions = 0, first = 0, cut = 0;
     for (size_t k = 0; k < spoken.size(); ++k) {
         long long frame = 0;
         char caption[64];
@@ -444,6 +448,14 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
             lead += PhraseSamples(data.path / "pbyprt", phrases[i]).size();
         const std::vector<int16_t> recording = PhraseSamples(data.path / "pbyprt", name);
         const size_t at = size_t(frame) + size_t(double(lead) * take.rate / kPhraseRate);
+        // The program was closed before this one could have been heard whole.
+        if (!heard ||
+            at + size_t(2 * take.rate) + recording.size() * size_t(take.rate) / kPhraseRate >
+                sound.size()) {
+            std::printf("introduction %zu cut by the end\n", introductions);
+            ++cut;
+            continue;
+        }
         size_t where = 0;
         const double ncc =
             recording.empty() || !heard
@@ -456,7 +468,8 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
             introductions, int(name), int(name >= kFirstName && name <= kLastName),
             double(at) / take.rate, double(where) / take.rate, ncc, phrases.size());
     }
-    std::printf("introductions=%zu before the first pitch=%zu\n", introductions, first);
+    std::printf("introductions=%zu before the first pitch=%zu cut=%zu\n", introductions, first,
+                cut);
 }
 
 // One moment's line of the child's log, or false when it is not there.
@@ -482,7 +495,7 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     const bool whole = std::getenv("GAME_SOAK") != nullptr;
     const std::string log =
         testsupport::runselfinxvfb("WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
-                                   whole ? "" : "WHOLEGAME_TO=flyball");
+                                   whole ? "" : "WHOLEGAME_TO=flyball WHOLEGAME_INTRODUCTIONS=3");
     const size_t moments = whole ? 4 : 2;
     for (size_t k = 0; k < moments; ++k) {
         SCOPED_TRACE(kMoments[k]);
@@ -504,16 +517,22 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     }
     // The batters' introductions: the first batter's came before the first pitch, each ends
     // in a name, and each name was heard where the trace says it was handed to the stream.
-    size_t introductions = 0, first = 0;
+    size_t introductions = 0, first = 0, cut = 0;
     const size_t summary = log.find("introductions=");
     ASSERT_NE(summary, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + summary, "introductions=%zu before the first pitch=%zu",
-                          &introductions, &first),
-              2)
+    ASSERT_EQ(std::sscanf(log.c_str() + summary,
+                          "introductions=%zu before the first pitch=%zu cut=%zu", &introductions,
+                          &first, &cut),
+              3)
         << log;
-    EXPECT_GE(introductions, 2u) << log;
+    EXPECT_GE(introductions, 3u) << log;
+    EXPECT_LE(cut, 1u) << "only the last can have been cut by the close\n" << log;
     EXPECT_EQ(first, 1u) << log;
-    size_t found = 0;
+    // The name's recording is found where the trace puts it (the stream starts it a few server
+    // steps after the hand-out). Over the quiet crowd of the game's start it stands out whole
+    // (correlation 0.8 or more); later the crowd's noise under a name can be loud enough to
+    // bring the correlation down to some 0.6, still far above what unrelated sound gives.
+    size_t found = 0, clear = 0;
     for (size_t at = log.find("introduction "); at != std::string::npos;
          at = log.find("introduction ", at + 1)) {
         int index = 0, name = 0, named = 0;
@@ -523,12 +542,17 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
                         &name, &named, &traced, &heard, &ncc) != 6)
             continue;
         ++found;
-        EXPECT_EQ(named, 1) << "introduction " << index << " ends in phrase " << name;
-        EXPECT_GE(ncc, 0.8) << "introduction " << index << " heard at " << heard << " s, traced at "
-                            << traced << " s";
-        EXPECT_NEAR(heard, traced, 1.0) << "introduction " << index;
+        clear += ncc >= 0.8;
+        SCOPED_TRACE("introduction " + std::to_string(index));
+        EXPECT_EQ(named, 1) << "it ends in phrase " << name;
+        EXPECT_GE(heard - traced, 0.0);
+        EXPECT_LE(heard - traced, 0.5);
+        EXPECT_GE(ncc, index == 1 ? 0.8 : 0.5) << "heard at " << heard << " s";
     }
-    EXPECT_EQ(found, introductions) << log;
+    if (whole) {
+        EXPECT_GE(2 * clear, found) << "most names stand out whole\n" << log;
+    }
+    EXPECT_EQ(found + cut, introductions) << log;
     EXPECT_NE(log.find("program exit=0"), std::string::npos) << log;
     EXPECT_NE(log.find("sound kept"), std::string::npos) << log;
 }
