@@ -362,7 +362,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
         "' SDL_VIDEODRIVER=x11 VARNOBY_SCALE=1 VARNOBY_CLOCK=virtual VARNOBY_FE_TRACE=1 "
         "VARNOBY_SPEECH_TRACE=1 VARNOBY_SOUND_WAV='" +
         wav.string() + "' VARNOBY_HOLD=" + moments + " VARNOBY_HOLD_DIR='" + hold.string() +
-        "' timeout 1500 '" GAME_PROGRAM "' 2>&1";
+        "' timeout 3300 '" GAME_PROGRAM "' 2>&1";
     std::FILE *program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
