@@ -20,6 +20,7 @@
 #include "wavtake.h"
 #include "xvfbtools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -496,6 +497,15 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     const std::string log =
         testsupport::runselfinxvfb("WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
                                    whole ? "" : "WHOLEGAME_TO=flyball WHOLEGAME_INTRODUCTIONS=3");
+    // What was seen and heard, for the record.
+    for (size_t at = 0; at < log.size();) {
+        const size_t end = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, end - at);
+        if (line.rfind("moment ", 0) == 0 || line.rfind("introduction", 0) == 0 ||
+            line.rfind("program exit", 0) == 0)
+            std::printf("%s\n", line.c_str());
+        at = end + 1;
+    }
     const size_t moments = whole ? 4 : 2;
     for (size_t k = 0; k < moments; ++k) {
         SCOPED_TRACE(kMoments[k]);
