@@ -332,16 +332,16 @@ void TakeMoment(const std::string &moment, const fs::path &hold, const fs::path 
 
 // Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment held, and the window is
 // closed once it has come and more than WHOLEGAME_INTRODUCTIONS batters have been introduced;
-// the whole game by default.
+// the whole game to its closing sweep by default.
 TEST(WholeGameUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
-    const char *to = std::getenv("WHOLEGAME_TO");
+    const char *const to = std::getenv("WHOLEGAME_TO") ? std::getenv("WHOLEGAME_TO") : "closing";
     const char *wanted = std::getenv("WHOLEGAME_INTRODUCTIONS");
     const size_t introductionsWanted = wanted ? size_t(std::atoi(wanted)) : 0;
     std::string moments;
     for (const char *m : kMoments) {
         moments += std::string(moments.empty() ? "" : ",") + m;
-        if (to && std::strcmp(to, m) == 0) break;
+        if (std::strcmp(to, m) == 0) break;
     }
     TempDir data("wholegame_data_"), runtime("wholegame_rt_");
     // WHOLEGAME_DATA names a data set already written (a copy is played), to look into a game
@@ -401,7 +401,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
             if (std::strcmp(moment, "firstpitch") == 0) spokenBeforePitch = spoken.size();
             TakeMoment(moment, hold, artifacts);
             Answer(answer);
-            reached = reached || (to && std::strcmp(moment, to) == 0);
+            reached = reached || std::strcmp(moment, to) == 0;
         } else if (said.rfind("speech ", 0) == 0) {
             spoken.push_back(said);
             introduced += said.find(" AnnounceBatter ") != std::string::npos;
@@ -520,9 +520,14 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         EXPECT_GT(seen.chalk, 100u) << log;
         EXPECT_GT(seen.home, 5u) << log;
         EXPECT_GT(seen.away, 5u) << log;
-        // The score box shows between plays; a ball in play hides it.
-        if (k != 1) {
+        // The score box shows before the pitch; a ball in play and the celebration hide it.
+        if (k == 0) {
             EXPECT_TRUE(seen.scorebox) << log;
+        }
+        // The closing sweep ends behind home plate facing the board, its digits lit (a few
+        // dozen pixels at this distance).
+        if (k == 3) {
+            EXPECT_GE(seen.amber, 5u) << log;
         }
     }
     // The batters' introductions: the first batter's came before the first pitch, each ends
