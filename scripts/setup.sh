@@ -5,6 +5,8 @@
 GAME_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev xvfb xauth)
 # The tests read screenshots back with an image reader of their own.
 GAME_PACKAGES+=(python3-pil)
+# The whole game under Xvfb is taken from outside with ImageMagick's import.
+GAME_PACKAGES+=(imagemagick)
 # The data set's fonts are DejaVu, rasterised with FreeType.
 GAME_PACKAGES+=(libfreetype-dev fonts-dejavu-core)
 # The data set's announcer, umpires and vendors are spoken by espeak-ng.

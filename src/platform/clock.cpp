@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <time.h>
 
@@ -48,6 +50,13 @@ void usevirtualclock(bool on) {
 
 bool virtualclock() {
     return gvirtual.load();
+}
+
+bool useclocksetting() {
+    const char *setting = std::getenv("VARNOBY_CLOCK");
+    if (!setting || std::strcmp(setting, "virtual") != 0) return false;
+    usevirtualclock(true);
+    return true;
 }
 
 void advance(uint32_t ms) {

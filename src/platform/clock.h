@@ -17,6 +17,12 @@ uint64_t micros();
 void usevirtualclock(bool on);
 bool virtualclock();
 
+// The program's clock from the setting VARNOBY_CLOCK: "virtual" switches to the virtual clock
+// (the program then runs as fast as it can, its timer driven by the time its waits pass),
+// anything else or nothing keeps the real one. Called once, before the timer starts. True when
+// the virtual clock was chosen.
+bool useclocksetting();
+
 // Virtual clock only: moves time forward by ms and tells the time listener about each
 // millisecond passed. Does nothing on the real clock.
 void advance(uint32_t ms);

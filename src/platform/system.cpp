@@ -215,4 +215,9 @@ int frontendtrace() {
     return v && *v ? std::atoi(v) : 0;
 }
 
+bool speechtrace() {
+    const char *v = std::getenv("VARNOBY_SPEECH_TRACE");
+    return v && *v && std::atoi(v) > 0;
+}
+
 } // namespace plat

@@ -14,6 +14,10 @@ void debugbreak();
 // 1 or more the front end writes a line as each screen is entered.
 int frontendtrace();
 
+// Whether the announcer writes a line ("speech ...") to standard output as each utterance goes
+// to the speech stream: the setting VARNOBY_SPEECH_TRACE at 1 or more.
+bool speechtrace();
+
 // Ends this process at once, as a kill from outside would: no exit handlers, no flushing, no
 // close of anything it holds. For programs that play a machine that vanishes.
 [[noreturn]] void killself();

@@ -6,12 +6,13 @@
 #include "game/flow/changes.h"
 #include "game/flow/ctrlassign.h"
 #include "game/flow/flowsupport.h"
+#include "game/flow/holdmoments.h"
 #include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/flow/pitchcycle.h"
 #include "game/flow/snapshot.h"
-#include "game/frontend/felabels.h"
 #include "game/flow/substitution.h"
+#include "game/frontend/felabels.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/overlaydraw.h"
 #include "game/ingame/sound.h"
@@ -342,6 +343,7 @@ void GAME_FrameLoop(int32_t playMode) {
     PAUSE_Init();
     FLOW_ResetHiddenCodes();
     gReplay = ReplayRule{};
+    FLOW_ResetHoldMoments();
     if (playMode == PLAYMODE_DERBY)
         DERBY_Start();
     else if (playMode >= PLAYMODE_PITCHING && playMode <= PLAYMODE_FIELDING)
@@ -398,6 +400,7 @@ void GAME_FrameLoop(int32_t playMode) {
         gMatch.steps = steps; // the display and the announcer see the whole frame
         if (!Displayed()) continue;
         DISPLAY_GameFrame();
+        FLOW_HoldMoments();
         PBYP_Update(steps);
         if (!gMatch.replayState && !gMatch.replayViewer) CROWD_UpdateNoise(0);
         // Nothing was due: wait for the next tick rather than draw the same frame again.

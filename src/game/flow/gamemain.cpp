@@ -57,6 +57,7 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "platform/clock.h"
 
 #include <ctime>
 
@@ -329,6 +330,8 @@ int32_t GAME_LoopPass(int32_t previous) {
 }
 
 int32_t GAME_Main() {
+    // A watched run may put the whole program on the virtual clock (a platform setting).
+    plat::useclocksetting();
     MATCH_UseAreas();
     GAME_InstallPlayHooks();
     GAME_InstallFrontEnd();

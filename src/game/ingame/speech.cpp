@@ -10,9 +10,14 @@
 #include "game/play/matchstate.h"
 #include "game/present/presentrand.h"
 #include "game/present/scene.h"
+#include "lib/snd/snddriver.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/util.h"
+#include "platform/system.h"
+
+#include <cstdio>
 
 #include <cstring>
 
@@ -71,6 +76,20 @@ void dropqueued() {
     const int32_t last = wrap(gQueue.head - 1);
     if (gQueue.head == gQueue.tail || gQueue.sample[last] == -1) return;
     gQueue.head = firstslot(last);
+}
+
+// With the speech trace on (a platform setting), each utterance handed to the stream is
+// written as a line: where the sound's recording stood (frames), its caption and its phrases.
+void TraceUtterance(const SpeechQueue &q, int32_t stop) {
+    if (!plat::speechtrace()) return;
+    char line[512];
+    int32_t n = strprintf(line, "speech %lld %s", static_cast<long long>(sndcapturedframes()),
+                          q.caption[q.tail][0] ? q.caption[q.tail] : "-");
+    for (int32_t i = q.tail; i != stop && q.sample[i] != -1 && n < int32_t(sizeof line) - 16;
+         i = wrap(i + 1))
+        n += strprintf(line + n, sizeof line - size_t(n), " %d", int(q.phrase[i]));
+    std::printf("%s\n", line);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -150,6 +169,7 @@ int32_t PBYP_QueuePhrase(int32_t p) {
         return 0;
     }
     q.sample[q.head] = s;
+    q.phrase[q.head] = p;
     std::memcpy(q.caption[q.head], q.nextCaption, kCaptionBytes);
     q.priority[q.head] = q.nextPriority;
     q.head = wrap(q.head + 1);
@@ -241,6 +261,7 @@ void PBYP_Update(uint32_t steps) {
                     stop = wrap(i + 1);
                     break;
                 }
+            if (q.tail != stop) TraceUtterance(q, stop);
             while (q.tail != stop) {
                 if (q.sample[q.tail] == -1) {
                     q.tail = wrap(q.tail + 1);

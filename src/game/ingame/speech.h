@@ -17,6 +17,7 @@ constexpr uint8_t kSpeechFree = 255;
 
 struct SpeechQueue {
     int32_t sample[kSpeechSlots]; // archive offset, -1 the end of an utterance
+    int32_t phrase[kSpeechSlots]; // its phrase number (for the trace)
     char caption[kSpeechSlots][kCaptionBytes];
     int32_t priority[kSpeechSlots];
     int32_t head, tail;

@@ -7,6 +7,7 @@
 #include "platform/file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -130,6 +131,7 @@ void queueserve() {
 bool capturing;
 int32_t captureframebytes, capturechannels, capturebits;
 std::vector<uint8_t> captured;
+std::atomic<int64_t> capturedframes{0};
 
 int32_t capturecaps() {
     return kCaps;
@@ -156,6 +158,7 @@ void captureserve() {
     const size_t at = captured.size();
     captured.resize(at + size_t(sndcaptureframes) * size_t(captureframebytes));
     iSNDmixbuf(captured.data() + at, sndcaptureframes);
+    capturedframes.fetch_add(sndcaptureframes, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -186,6 +189,10 @@ void sndadaptmixahead(SNDqueuestate &s, int32_t queued) {
 
 int32_t sndcaptureframes = 224;
 
+int64_t sndcapturedframes() {
+    return capturedframes.load(std::memory_order_relaxed);
+}
+
 std::vector<uint8_t> sndcapturetake() {
     std::vector<uint8_t> out;
     out.swap(captured);
@@ -200,7 +207,10 @@ bool sndcapturewav(const char *path, int32_t rate) {
     // starts it anew.
     static std::vector<uint8_t> data;
     static int32_t dataRate = 0, dataFrameBytes = 0;
-    if (rate != dataRate || captureframebytes != dataFrameBytes) data.clear();
+    if (rate != dataRate || captureframebytes != dataFrameBytes) {
+        capturedframes.fetch_sub(int64_t(data.size() / size_t(std::max(dataFrameBytes, 1))));
+        data.clear();
+    }
     dataRate = rate;
     dataFrameBytes = captureframebytes;
     const std::vector<uint8_t> session = sndcapturetake();

@@ -52,6 +52,9 @@ void sndadaptmixahead(SNDqueuestate &state, int32_t queued);
 extern int32_t sndcaptureframes;
 // Everything the capture driver mixed since the last take (or its start).
 std::vector<uint8_t> sndcapturetake();
+// Frames the capture driver has mixed since the program began: where the next one stands in
+// the WAV file (any thread; a trace of what the sound did at a moment gives it).
+int64_t sndcapturedframes();
 // Adds what the capture driver mixed since the last take to what earlier calls wrote (the same
 // rate and frame size) and writes all of it as a WAV file at rate; false when the file could
 // not be written.

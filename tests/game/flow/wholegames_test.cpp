@@ -44,6 +44,7 @@
 #include "mkdata/artpalette.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "support/xvfbrun.h"
 
 namespace {
 
@@ -698,6 +699,77 @@ TEST_F(WholeGames, ARunnerLeadingOffFirstIsShownInHisInset) {
     std::printf(
         "after %u steps: %d of the inset's %d pixels the batting side's uniform (side %d)\n",
         w.steps, w.uniform, w.area, w.batting);
+// The same shown game in the program's real window (SDL under Xvfb, in a child of this test)
+// and on the memory display: every 50 steps' state hash, folded into one, and the last agree. A
+// window that ran the game's generator or wrote the state (its events, its pictures put on the
+// screen, its waits) would part them. ./test plays the first 1,200 steps (20 s of play: the opening
+// and the first batter); scripts/soak plays the whole game.
+constexpr uint32_t kWindowSampleSteps = 900;
+
+// Plays the shown game on the display that is open and prints "shown game steps=N fold=F
+// last=L".
+void PlayShownGameAndPrintHashes() {
+    SetUpShownGame();
+    static std::vector<uint64_t> hashes;
+    hashes.clear();
+    gHashes = &hashes;
+    gHashSteps = 0;
+    gStepObserver = [] {
+        if (++gHashSteps % 50 == 0) gHashes->push_back(GAME_StateHash());
+        if (!std::getenv("GAME_SOAK") && gHashSteps == kWindowSampleSteps)
+            gMatch.endCode = ENDCODE_ABANDONED;
+    };
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    STADIUM_SetFolders(nullptr, nullptr, nullptr);
+    uint64_t fold = 0;
+    for (uint64_t h : hashes) {
+        uint8_t bytes[8];
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = uint8_t(h >> (8 * i));
+        fold = GAME_HashBytes(fold, bytes, 8);
+    }
+    std::printf("shown game steps=%u fold=%016llx last=%016llx\n", gHashSteps,
+                static_cast<unsigned long long>(fold),
+                static_cast<unsigned long long>(GAME_StateHash()));
+}
+
+// Run by the test below inside Xvfb: the game in a real window.
+TEST_F(WholeGames, DISABLED_ShownInAWindow) {
+    setbuf(stdout, nullptr);
+    plat::setwindowbackend(plat::WindowBackend::Sdl);
+    windowtitle = "shown game";
+    displayoptions = 0x14;
+    selectdisplaymode(640, 480, 16);
+    ASSERT_TRUE(displayopen());
+    ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
+    STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
+    PlayShownGameAndPrintHashes();
+    std::printf("window shown=%llu\n", static_cast<unsigned long long>(plat::displayshown()));
+    CloseMemoryDisplay();
+}
+
+TEST_F(WholeGames, AShownGameIsTheSameInAWindowAndOnAMemoryDisplay) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
+    testing::internal::CaptureStdout();
+    PlayShownGameAndPrintHashes();
+    const std::string memory = testing::internal::GetCapturedStdout();
+    CloseMemoryDisplay();
+    const std::string window = testsupport::runselfinxvfb("WholeGames.DISABLED_ShownInAWindow",
+                                                          std::getenv("GAME_SOAK") ? 3600 : 900);
+    const size_t at = memory.find("shown game steps=");
+    ASSERT_NE(at, std::string::npos) << memory;
+    const std::string line = memory.substr(at, memory.find('\n', at) - at);
+    EXPECT_NE(line.find(std::getenv("GAME_SOAK") ? " fold=" : "steps=900 "), std::string::npos)
+        << line;
+    EXPECT_NE(window.find(line), std::string::npos) << "memory display: " << line << "\n" << window;
+    // The window really put the game's pictures on the X server's screen.
+    unsigned long long shown = 0;
+    const size_t counted = window.find("window shown=");
+    ASSERT_NE(counted, std::string::npos) << window;
+    std::sscanf(window.c_str() + counted, "window shown=%llu", &shown);
+    EXPECT_GT(shown, 100u) << window;
 }
 
 // The watchdog itself: a state held for ever stops the game and is named with its wait.

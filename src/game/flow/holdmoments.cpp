@@ -1,0 +1,47 @@
+#include "game/flow/holdmoments.h"
+
+#include "game/flow/atbat.h"
+#include "game/flow/flowsupport.h"
+#include "game/play/matchstate.h"
+#include "platform/hold.h"
+
+#include <cstdint>
+
+namespace {
+
+// A fly ball is one 40 feet up (field units are 1/16 foot) while the ball is loose.
+constexpr int32_t kFlyHeight = 640;
+// Step units into the winners' celebration: the closing sweep has long reached the scoreboard
+// (its shots settle at once) and the celebration (2,400) is not over.
+constexpr int32_t kClosingSteps = 1800;
+
+enum Moment { FIRSTPITCH, FLYBALL, LASTOUT, CLOSING, MOMENTS };
+constexpr const char *kNames[MOMENTS] = {"firstpitch", "flyball", "lastout", "closing"};
+bool gHeld[MOMENTS];
+
+bool Come(Moment moment) {
+    const MatchState &m = gMatch;
+    if (m.playMode != PLAYMODE_GAME || m.replayState || m.replayViewer) return false;
+    switch (moment) {
+    case FIRSTPITCH: return m.phaseNumber == PHASE_SWINGAWAY;
+    case FLYBALL: return m.phaseNumber == PHASE_BALLISLOOSE && m.ball.ballPos.y >= kFlyHeight;
+    case LASTOUT: return FLOW_IsGameOver() != 0;
+    case CLOSING: return m.phaseNumber == PHASE_CELEBRATE3 && m.celebrationClock >= kClosingSteps;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void FLOW_ResetHoldMoments() {
+    for (bool &held : gHeld)
+        held = false;
+}
+
+void FLOW_HoldMoments() {
+    for (int k = 0; k < MOMENTS; ++k) {
+        if (gHeld[k] || !Come(Moment(k))) continue;
+        gHeld[k] = true;
+        if (plat::holdwanted(kNames[k])) plat::holdhere(kNames[k]);
+    }
+}

@@ -1,0 +1,577 @@
+// A whole game of the real program seen and heard under Xvfb: started on a data set the real
+// builder has just written, on the virtual clock (VARNOBY_CLOCK) so that it plays as fast as it
+// can draw, its sound recorded to a WAV file. Team select and choose controller are passed with
+// the X server's keys (the keyboard taken off the home side, the computer plays both). At the
+// moments the program holds for (VARNOBY_HOLD: the first pitch, the first fly ball, the play that
+// ends the game, the closing sweep to the scoreboard) the harness takes the window with
+// ImageMagick's `import`, finds it equal to the frame the program presented (its own copy) and
+// reads it by the game's palette: grass and infield, chalk, both clubs' colours, the score box. The
+// pictures and the sound are kept in the artifacts folder.
+//
+// The whole game takes minutes: scripts/soak plays it (GAME_SOAK=1); ./test plays it to the
+// first fly ball.
+// RealClock: WholeGameUnderXvfb
+#include "support/xdriver.h"
+#include "support/xvfbrun.h"
+
+#include <gtest/gtest.h>
+
+#include "lib/mix/adpcm.h"
+#include "wavtake.h"
+#include "xvfbtools.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTitle[] = "Varnoby '98";
+const char *const kMoments[] = {"firstpitch", "flyball", "lastout", "closing"};
+
+int Shell(const std::string &command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+const auto gStart = std::chrono::steady_clock::now();
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count();
+}
+
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const char *stem) {
+        path = fs::temp_directory_path() /
+               (std::string(stem) + std::to_string(std::random_device{}()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// A binary PPM (P6, 255) as 0xRRGGBB pixels; false for anything else.
+struct Picture {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+bool ReadPpm(const fs::path &path, Picture &picture) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int32_t width = 0, height = 0, top = 0;
+    if (!(in >> magic >> width >> height >> top) || magic != "P6" || top != 255 || width <= 0 ||
+        height <= 0 || width > 4096 || height > 4096)
+        return false;
+    in.get();
+    std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 3);
+    if (!in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size())))
+        return false;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(bytes.size() / 3);
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] =
+            uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+    return true;
+}
+
+// What a picture shows, read by the game's palette: each colour stands for the palette entries
+// that have it. The data set's palette ranges: the park 0..69, the field 70..95, the board's
+// amber 96..98, the home club 100..182 (181 the chalk), the visitors 183..227.
+struct Reading {
+    size_t grass = 0, infield = 0, chalk = 0, home = 0, away = 0, amber = 0, other = 0;
+    bool scorebox = false;
+};
+
+Reading Read(const Picture &picture, const std::vector<uint8_t> &palette) {
+    std::map<uint32_t, std::vector<int>> entries;
+    for (int i = 0; i < 256 && size_t(3 * i + 2) < palette.size(); ++i)
+        entries[uint32_t(palette[3 * i]) << 16 | uint32_t(palette[3 * i + 1]) << 8 |
+                palette[3 * i + 2]]
+            .push_back(i);
+    Reading seen;
+    const int32_t w = picture.width, h = picture.height;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t p = picture.pixels[size_t(y) * size_t(w) + size_t(x)];
+            const auto found = entries.find(p);
+            if (found == entries.end()) {
+                ++seen.other;
+                continue;
+            }
+            const int r = int(p >> 16), g = int(p >> 8 & 255), b = int(p & 255);
+            bool field = false, chalk = false, home = false, away = false, amber = false;
+            for (int i : found->second) {
+                field = field || (i >= 70 && i <= 95);
+                chalk = chalk || i == 181;
+                home = home || (i >= 100 && i <= 182 && i != 181);
+                away = away || (i >= 183 && i <= 227);
+                amber = amber || (i >= 96 && i <= 98);
+            }
+            seen.grass += field && g > r && g > b;
+            seen.infield += field && r > g && g > b;
+            seen.chalk += chalk;
+            seen.amber += amber;
+            // The clubs' colours on the figures: the boxes' wordmarks and logos in the top
+            // corner and the bottom band are left out.
+            if (y >= h / 7 && y < h - h / 6) {
+                seen.home += home;
+                seen.away += away;
+            }
+        }
+    }
+    // The score box in the top-left corner: its frame from (3, 3), as wide as the box (100
+    // pixels of a 640-pixel picture) and down its left edge, in the palette's black (a dark
+    // grey: the nearest entry to black).
+    const int32_t bw = w * 100 / 640;
+    const auto at = [&](int32_t x, int32_t y) {
+        return picture.pixels[size_t(y) * size_t(w) + size_t(x)];
+    };
+    bool frame = h > 40 && w > bw + 8;
+    const uint32_t ink = frame ? at(3, 3) : 0;
+    frame =
+        frame && (ink >> 16) == (ink & 255) && (ink >> 8 & 255) == (ink & 255) && (ink & 255) < 48;
+    for (int32_t x = 3; frame && x <= 3 + bw + 3; ++x)
+        frame = at(x, 3) == ink;
+    for (int32_t y = 3; frame && y < 3 + 30; ++y)
+        frame = at(3, y) == ink;
+    seen.scorebox = frame;
+    return seen;
+}
+
+// ---- what the announcer said -----------------------------------------------------------------
+
+// The recordings are 11,025 Hz mono, IMA ADPCM in the chunks of an audio stream: a four-letter
+// tag, a length that counts the 8-byte head, the payload; "SCDl" chunks hold the frame count,
+// the two channels' decoder states (predictor, step index) and the codes; "SCEl" ends one.
+constexpr int32_t kPhraseRate = 11025;
+// Names: three forms of each player from 2,706 to 5,265.
+constexpr int32_t kFirstName = 2706, kLastName = 5265;
+
+uint32_t Le32(const uint8_t *b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+// Phrase p of the hard-disk speech copy in folder (as the game's set-up left it), decoded.
+std::vector<int16_t> PhraseSamples(const fs::path &folder, int32_t p) {
+    std::ifstream index(folder / "zpbyprt.off", std::ios::binary);
+    const std::vector<uint8_t> words{std::istreambuf_iterator<char>(index), {}};
+    if (p < 0 || size_t(p) * 4 + 4 > words.size()) return {};
+    const uint32_t offset = Le32(&words[size_t(p) * 4]);
+    std::ifstream big(folder / "zpbyprt.big", std::ios::binary);
+    big.seekg(offset);
+    std::vector<uint8_t> bytes(256 << 10);
+    big.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(size_t(big.gcount()));
+    std::vector<int16_t> out;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        const std::string tag(bytes.begin() + long(at), bytes.begin() + long(at) + 4);
+        const uint32_t length = Le32(&bytes[at + 4]);
+        if (length < 8 || length > bytes.size() - at || tag == "SCEl") break;
+        if (tag == "SCDl" && length >= 8 + 12) {
+            const uint8_t *body = &bytes[at + 8];
+            const int32_t frames = int32_t(Le32(body));
+            if (frames < 0 || size_t(frames + 1) / 2 > length - 8 - 12) break;
+            SNDimachannel state[2] = {};
+            state[0].predictor = int16_t(body[4] | body[5] << 8);
+            state[0].index = int16_t(body[6] | body[7] << 8);
+            std::vector<int16_t> v(static_cast<size_t>(frames));
+            sndimadecode(body + 12, 1, 0, frames, state, v.data());
+            out.insert(out.end(), v.begin(), v.end());
+        }
+        at += length;
+    }
+    return out;
+}
+
+// The WAV's channels mixed to one, as doubles.
+std::vector<double> Mono(const WavTake &take) {
+    std::vector<double> out(take.samples.size() / size_t(take.channels));
+    for (size_t i = 0; i < out.size(); ++i) {
+        double v = 0;
+        for (int32_t c = 0; c < take.channels; ++c)
+            v += take.samples[i * size_t(take.channels) + size_t(c)];
+        out[i] = v / take.channels;
+    }
+    return out;
+}
+
+// The normalised cross-correlation of the template with the signal from position at (means
+// taken out); 0 where the signal runs out or either is flat.
+double Ncc(const std::vector<double> &signal, size_t at, const std::vector<double> &t) {
+    if (at + t.size() > signal.size() || t.empty()) return 0;
+    double ms = 0, mt = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        ms += signal[at + i];
+        mt += t[i];
+    }
+    ms /= double(t.size());
+    mt /= double(t.size());
+    double st = 0, ss = 0, tt = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const double a = signal[at + i] - ms, b = t[i] - mt;
+        st += a * b;
+        ss += a * a;
+        tt += b * b;
+    }
+    return ss > 0 && tt > 0 ? st / std::sqrt(ss * tt) : 0;
+}
+
+// Every fourth of the averages of four.
+std::vector<double> Quarter(const std::vector<double> &v) {
+    std::vector<double> out(v.size() / 4);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = (v[4 * i] + v[4 * i + 1] + v[4 * i + 2] + v[4 * i + 3]) / 4;
+    return out;
+}
+
+// The best match of the phrase in the sound from `from` to `to` (frames of the WAV): the
+// recording resampled to the WAV's rate (linear), searched at a quarter of the rate, then
+// refined at the full rate. Returns the correlation, and the frame in where.
+double FindPhrase(const std::vector<double> &sound, int32_t rate,
+                  const std::vector<int16_t> &phrase, size_t from, size_t to, size_t &where) {
+    std::vector<double> t(size_t(double(phrase.size()) * rate / kPhraseRate));
+    for (size_t i = 0; i < t.size(); ++i) {
+        const double x = double(i) * kPhraseRate / rate;
+        const size_t k = size_t(x);
+        const double f = x - double(k);
+        t[i] = phrase[k] * (1 - f) + (k + 1 < phrase.size() ? phrase[k + 1] : 0) * f;
+    }
+    const std::vector<double> s4 = Quarter(sound), t4 = Quarter(t);
+    double best = -1;
+    size_t at4 = from / 4;
+    for (size_t k = from / 4; k <= to / 4; ++k)
+        if (const double c = Ncc(s4, k, t4); c > best) {
+            best = c;
+            at4 = k;
+        }
+    best = -1;
+    where = 4 * at4;
+    for (size_t k = 4 * at4 > 8 ? 4 * at4 - 8 : 0; k <= 4 * at4 + 8; ++k)
+        if (const double c = Ncc(sound, k, t); c > best) {
+            best = c;
+            where = k;
+        }
+    return best;
+}
+
+// Answers a hold: the program goes on (opening the pipe waits for the program's end of it).
+void Answer(const fs::path &pipe) {
+    std::ofstream(pipe) << "\n";
+}
+
+uint64_t FindWindow() {
+    uint64_t window = 0;
+    char title[256];
+    return testsupport::xfindwindow(kTitle, window, title, sizeof title) ? window : 0;
+}
+
+void Tap(uint64_t window, const char *key) {
+    testsupport::xsendkey(window, key, true);
+    Sleep(150);
+    testsupport::xsendkey(window, key, false);
+}
+
+// Takes the held window with `import` until it equals the program's own copy of the frame (the
+// window thread may still be putting it on the screen), ten tries at most; then reads it and
+// keeps it. Prints "moment <name> same=<0|1> tries=<n> ..." with what it saw.
+void TakeMoment(const std::string &moment, const fs::path &hold, const fs::path &artifacts) {
+    Picture copy, taken;
+    const bool copied = ReadPpm(hold / (moment + ".ppm"), copy);
+    std::ifstream in(hold / (moment + ".pal"), std::ios::binary);
+    const std::vector<uint8_t> palette{std::istreambuf_iterator<char>(in), {}};
+    const fs::path shot = hold / (moment + "_import.ppm");
+    int tries = 0;
+    bool same = false;
+    while (copied && !same && tries < 10) {
+        ++tries;
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(FindWindow()));
+        fs::remove(shot);
+        if (Shell(std::string("import -depth 8 -window ") + id + " '" + shot.string() +
+                  "' 2>/dev/null") == 0 &&
+            ReadPpm(shot, taken))
+            same = taken.width == copy.width && taken.height == copy.height &&
+                   taken.pixels == copy.pixels;
+        if (!same) Sleep(200);
+    }
+    const Reading seen = Read(taken, palette);
+    std::printf("moment %s same=%d tries=%d size=%dx%d palette=%zu grass=%zu infield=%zu "
+                "chalk=%zu home=%zu away=%zu amber=%zu scorebox=%d at %.0f s\n",
+                moment.c_str(), int(same), tries, int(taken.width), int(taken.height),
+                palette.size(), seen.grass, seen.infield, seen.chalk, seen.home, seen.away,
+                seen.amber, int(seen.scorebox), Seconds());
+    fs::create_directories(artifacts);
+    const fs::path kept = artifacts / ("wholegame_" + moment + ".png");
+    if (Shell("convert '" + shot.string() + "' '" + kept.string() + "' 2>/dev/null") != 0)
+        fs::copy_file(shot, artifacts / ("wholegame_" + moment + ".ppm"),
+                      fs::copy_options::overwrite_existing);
+}
+
+// Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment held, and the window is
+// closed once it has come and more than WHOLEGAME_INTRODUCTIONS batters have been introduced;
+// the whole game to its closing sweep by default.
+TEST(WholeGameUnderXvfb, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    const char *const to = std::getenv("WHOLEGAME_TO") ? std::getenv("WHOLEGAME_TO") : "closing";
+    const char *wanted = std::getenv("WHOLEGAME_INTRODUCTIONS");
+    const size_t introductionsWanted = wanted ? size_t(std::atoi(wanted)) : 0;
+    std::string moments;
+    for (const char *m : kMoments) {
+        moments += std::string(moments.empty() ? "" : ",") + m;
+        if (std::strcmp(to, m) == 0) break;
+    }
+    TempDir data("wholegame_data_"), runtime("wholegame_rt_");
+    // WHOLEGAME_DATA names a data set already written (a copy is played), to look into a game
+    // again without writing one.
+    if (const char *ready = std::getenv("WHOLEGAME_DATA"))
+        ASSERT_EQ(Shell("cp -r '" + std::string(ready) + "/.' '" + data.path.string() + "'"), 0);
+    else
+        ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.path.string() + "' > /dev/null"), 0)
+            << "mkdata";
+    std::printf("data set written at %.0f s\n", Seconds());
+    const fs::path hold = data.path / "hold", answer = hold / "answer";
+    fs::create_directories(hold);
+    ASSERT_EQ(Shell("mkfifo '" + answer.string() + "'"), 0);
+    const fs::path artifacts = fs::current_path() / "artifacts";
+    fs::create_directories(artifacts);
+    const fs::path wav = artifacts / "wholegame.wav";
+    const std::string command =
+        "cd '" + data.path.string() + "' && exec env XDG_RUNTIME_DIR='" + runtime.path.string() +
+        "' SDL_VIDEODRIVER=x11 VARNOBY_SCALE=1 VARNOBY_CLOCK=virtual VARNOBY_FE_TRACE=1 "
+        "VARNOBY_SPEECH_TRACE=1 VARNOBY_SOUND_WAV='" +
+        wav.string() + "' VARNOBY_HOLD=" + moments + " VARNOBY_HOLD_DIR='" + hold.string() +
+        "' timeout 3300 '" GAME_PROGRAM "' 2>&1";
+    std::FILE *program = popen(command.c_str(), "r");
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
+    bool started = false, reached = false, closed = false;
+    size_t introduced = 0;
+    std::vector<std::string> spoken; // the announcer's trace
+    size_t spokenBeforePitch = 0;
+    char line[1024];
+    while (std::fgets(line, sizeof line, program)) {
+        const std::string said = line;
+        if (said.rfind("front end: screen ", 0) == 0) {
+            const int screen = std::atoi(line + 18);
+            // Team select, then choose controller: Enter on each, once.
+            if (!started && (screen == 2 || screen == 6)) {
+                uint64_t window = 0;
+                for (int i = 0; i < 100 && !(window = FindWindow()); ++i)
+                    Sleep(50);
+                testsupport::xfocus(window);
+                Sleep(300);
+                // The keyboard comes to choose controller on the home side: left takes it off
+                // the sides, and the computer plays both.
+                if (screen == 6) {
+                    Tap(window, "Left");
+                    Sleep(300);
+                }
+                Tap(window, "Return");
+                std::printf("Enter on screen %d at %.0f s\n", screen, Seconds());
+                started = screen == 6;
+            }
+            continue;
+        }
+        char moment[64];
+        unsigned long long presents = 0;
+        if (std::sscanf(line, "hold %63s %llu", moment, &presents) == 2) {
+            if (std::strcmp(moment, "firstpitch") == 0) spokenBeforePitch = spoken.size();
+            TakeMoment(moment, hold, artifacts);
+            Answer(answer);
+            reached = reached || std::strcmp(moment, to) == 0;
+        } else if (said.rfind("speech ", 0) == 0) {
+            spoken.push_back(said);
+            introduced += said.find(" AnnounceBatter ") != std::string::npos;
+        } else if (said.find("exit") != std::string::npos ||
+                   said.find("rror") != std::string::npos) {
+            std::printf("program: %s", line);
+        }
+        if (!closed && reached && introduced > introductionsWanted) {
+            testsupport::xsendclose(FindWindow());
+            closed = true;
+        }
+    }
+    const int status = pclose(program);
+    testsupport::xdriverclose();
+    std::printf("program exit=%d at %.0f s\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                Seconds());
+    WavTake take;
+    const bool heard = ReadWavTake(wav, take);
+    std::printf("sound %s seconds=%.1f\n", heard ? "kept" : "missing", take.Seconds());
+    // The batters' introductions: each is found in the sound where the trace puts it, its last
+    // phrase (the batter's name) against the recording the game's set-up wrote.
+    const std::vector<double> sound = heard ? Mono(take) : std::vector<double>{};
+    size_t introductions = 0, first = 0, cut = 0;
+    for (size_t k = 0; k < spoken.size(); ++k) {
+        long long frame = 0;
+        char caption[64];
+        int used = 0;
+        if (std::sscanf(spoken[k].c_str(), "speech %lld %63s%n", &frame, caption, &used) != 2 ||
+            std::strcmp(caption, "AnnounceBatter") != 0)
+            continue;
+        std::vector<int32_t> phrases;
+        for (const char *at = spoken[k].c_str() + used; *at;) {
+            char *end = nullptr;
+            const long v = std::strtol(at, &end, 10);
+            if (end == at) break;
+            phrases.push_back(int32_t(v));
+            at = end;
+        }
+        ++introductions;
+        first += k < spokenBeforePitch;
+        const int32_t name = phrases.empty() ? -1 : phrases.back();
+        // The phrases before the name are spoken first: the name starts after them.
+        size_t lead = 0;
+        for (size_t i = 0; i + 1 < phrases.size(); ++i)
+            lead += PhraseSamples(data.path / "pbyprt", phrases[i]).size();
+        const std::vector<int16_t> recording = PhraseSamples(data.path / "pbyprt", name);
+        const size_t at = size_t(frame) + size_t(double(lead) * take.rate / kPhraseRate);
+        // The program was closed before this one could have been heard whole.
+        if (!heard ||
+            at + size_t(2 * take.rate) + recording.size() * size_t(take.rate) / kPhraseRate >
+                sound.size()) {
+            std::printf("introduction %zu cut by the end\n", introductions);
+            ++cut;
+            continue;
+        }
+        size_t where = 0;
+        const double ncc =
+            recording.empty() || !heard
+                ? 0
+                : FindPhrase(sound, take.rate, recording,
+                             at > size_t(take.rate / 4) ? at - size_t(take.rate / 4) : 0,
+                             at + size_t(2 * take.rate), where);
+        std::printf(
+            "introduction %zu name=%d named=%d traced=%.2f found=%.2f ncc=%.3f phrases=%zu\n",
+            introductions, int(name), int(name >= kFirstName && name <= kLastName),
+            double(at) / take.rate, double(where) / take.rate, ncc, phrases.size());
+    }
+    std::printf("introductions=%zu before the first pitch=%zu cut=%zu\n", introductions, first,
+                cut);
+}
+
+// One moment's line of the child's log, or false when it is not there.
+bool MomentLine(const std::string &log, const char *moment, int &same, Reading &seen) {
+    const size_t at = log.find(std::string("moment ") + moment + " ");
+    if (at == std::string::npos) return false;
+    int tries = 0, w = 0, h = 0, scorebox = 0;
+    size_t palette = 0;
+    const int got = std::sscanf(
+        log.c_str() + at + 8 + std::strlen(moment),
+        "same=%d tries=%d size=%dx%d palette=%zu grass=%zu infield=%zu chalk=%zu home=%zu "
+        "away=%zu amber=%zu scorebox=%d",
+        &same, &tries, &w, &h, &palette, &seen.grass, &seen.infield, &seen.chalk, &seen.home,
+        &seen.away, &seen.amber, &scorebox);
+    seen.scorebox = scorebox != 0;
+    return got == 12 && w == 640 && h == 480 && palette == 768;
+}
+
+TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (Shell("command -v import >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's import is not installed";
+    const bool whole = std::getenv("GAME_SOAK") != nullptr;
+    const std::string log =
+        testsupport::runselfinxvfb("WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
+                                   whole ? "" : "WHOLEGAME_TO=flyball WHOLEGAME_INTRODUCTIONS=3");
+    // What was seen and heard, for the record.
+    for (size_t at = 0; at < log.size();) {
+        const size_t end = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, end - at);
+        if (line.rfind("moment ", 0) == 0 || line.rfind("introduction", 0) == 0 ||
+            line.rfind("program exit", 0) == 0)
+            std::printf("%s\n", line.c_str());
+        at = end + 1;
+    }
+    const size_t moments = whole ? 4 : 2;
+    for (size_t k = 0; k < moments; ++k) {
+        SCOPED_TRACE(kMoments[k]);
+        int same = 0;
+        Reading seen;
+        ASSERT_TRUE(MomentLine(log, kMoments[k], same, seen)) << log;
+        EXPECT_EQ(same, 1) << "the window shows the frame the program presented\n" << log;
+        // The field fills most of the picture, the chalk lines cross it, and figures of both
+        // clubs stand on it (a fielder or a batter far off is a few dozen pixels).
+        EXPECT_GT(seen.grass, 30000u) << log;
+        EXPECT_GT(seen.infield, 500u) << log;
+        EXPECT_GT(seen.chalk, 100u) << log;
+        EXPECT_GT(seen.home, 5u) << log;
+        EXPECT_GT(seen.away, 5u) << log;
+        // The score box shows before the pitch; a ball in play and the celebration hide it.
+        if (k == 0) {
+            EXPECT_TRUE(seen.scorebox) << log;
+        }
+        // The closing sweep ends behind home plate facing the board, its digits lit (a few
+        // dozen pixels at this distance).
+        if (k == 3) {
+            EXPECT_GE(seen.amber, 5u) << log;
+        }
+    }
+    // The batters' introductions: the first batter's came before the first pitch, each ends
+    // in a name, and each name was heard where the trace says it was handed to the stream.
+    size_t introductions = 0, first = 0, cut = 0;
+    const size_t summary = log.find("introductions=");
+    ASSERT_NE(summary, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + summary,
+                          "introductions=%zu before the first pitch=%zu cut=%zu", &introductions,
+                          &first, &cut),
+              3)
+        << log;
+    EXPECT_GE(introductions, 3u) << log;
+    EXPECT_LE(cut, 1u) << "only the last can have been cut by the close\n" << log;
+    EXPECT_EQ(first, 1u) << log;
+    // The name's recording is found where the trace puts it (the stream starts it a few server
+    // steps after the hand-out). Over the quiet crowd of the game's start it stands out whole
+    // (correlation 0.8 or more); later the crowd's noise under a name can be loud enough to
+    // bring the correlation down to some 0.6, still far above what unrelated sound gives.
+    size_t found = 0, clear = 0;
+    for (size_t at = log.find("introduction "); at != std::string::npos;
+         at = log.find("introduction ", at + 1)) {
+        int index = 0, name = 0, named = 0;
+        double traced = 0, heard = 0, ncc = 0;
+        if (std::sscanf(log.c_str() + at,
+                        "introduction %d name=%d named=%d traced=%lf found=%lf ncc=%lf", &index,
+                        &name, &named, &traced, &heard, &ncc) != 6)
+            continue;
+        ++found;
+        clear += ncc >= 0.8;
+        SCOPED_TRACE("introduction " + std::to_string(index));
+        EXPECT_EQ(named, 1) << "it ends in phrase " << name;
+        EXPECT_GE(heard - traced, 0.0);
+        EXPECT_LE(heard - traced, 0.5);
+        EXPECT_GE(ncc, index == 1 ? 0.8 : 0.5) << "heard at " << heard << " s";
+    }
+    if (whole) {
+        EXPECT_GE(2 * clear, found) << "most names stand out whole\n" << log;
+    }
+    EXPECT_EQ(found + cut, introductions) << log;
+    EXPECT_NE(log.find("program exit=0"), std::string::npos) << log;
+    EXPECT_NE(log.find("sound kept"), std::string::npos) << log;
+}
+
+} // namespace
+
+#endif
