@@ -8,6 +8,7 @@
 #include "game/league/statget.h"
 #include "game/league/statrecords.h"
 #include "game/league/stats.h"
+#include "game/play/condition.h"
 #include "game/play/figure.h"
 #include "game/play/matchstate.h"
 #include "game/present/dirtyrect.h"
@@ -553,6 +554,11 @@ int32_t LINEUPPG_Input(int32_t pressed) {
                 gPauseCalls.swapFielders(side, LINEUPPG_SlotOfRow(s.mark),
                                          LINEUPPG_SlotOfRow(s.cursor));
             LINEUPPG_SetMode(LINEUPMODE_VIEW);
+        } else if (s.mode == LINEUPMODE_SUBSTITUTE && LINEUPPG_SlotOfRow(s.mark) == SLOT_PITCHER) {
+            // A reliever on the list is asked to warm up or sit down; the status page shows it.
+            s.statPage = kLineupFirstPitchingPage;
+            if (PLAY_ConditionQuery(CONDITION_WARMUP, side, s.cursor))
+                PAUSE_Sound(PAUSESOUND_ACCEPT);
         }
         break;
     default: break;

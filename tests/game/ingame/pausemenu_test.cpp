@@ -646,6 +646,55 @@ TEST_F(LineupPage, SubstituteCandidates) {
     EXPECT_EQ(s.cursor, 2);
 }
 
+TEST_F(LineupPage, AltOnThePitchersListWarmsARelieverUp) {
+    gGameOptions.simulation = 1;
+    for (int side = 0; side < 2; ++side) {
+        int index = 0;
+        for (int n : {1, 9, 10, 13})
+            gMatch.stats.pitcherIndex[side][n] = uint8_t(index++);
+    }
+    auto warming = [](int n) {
+        return RATINGS_WarmingUp(gMatch.lineups.ratings[0][gMatch.stats.pitcherIndex[0][n]]);
+    };
+    OpenRoster();
+    LineupPageState &s = LINEUPPG_State();
+    s.cursor = 1;
+    Tap(PAUSEKEY_CTRL);
+    ASSERT_EQ(s.mode, LINEUPMODE_SUBSTITUTE);
+    ASSERT_EQ(s.cursor, 9);
+    s.statPage = 3;
+    gSounds.clear();
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(9), 1u);
+    EXPECT_EQ(s.statPage, kLineupFirstPitchingPage) << "the status page shows him throwing";
+    EXPECT_EQ(gSounds, (std::vector<int32_t>{PAUSESOUND_ACCEPT}));
+    EXPECT_EQ(s.mode, LINEUPMODE_SUBSTITUTE) << "the list stays for the choice";
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(9), 0u) << "asked again, he sits down";
+    // Refused without a sound: the pitcher on the mound, and any pitcher in the arcade mode.
+    gSounds.clear();
+    s.cursor = 1;
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(1), 0u);
+    gGameOptions.simulation = 0;
+    s.cursor = 10;
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(10), 0u);
+    EXPECT_TRUE(gSounds.empty());
+    // A fielder's list warms nobody up.
+    gGameOptions.simulation = 1;
+    Tap(PAUSEKEY_DELETE);
+    s.cursor = 3;
+    Tap(PAUSEKEY_CTRL);
+    ASSERT_EQ(s.mode, LINEUPMODE_SUBSTITUTE);
+    s.cursor = 13;
+    s.statPage = 3;
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(13), 0u);
+    EXPECT_EQ(s.statPage, 3);
+    EXPECT_TRUE(gChanges.empty());
+}
+
 TEST_F(LineupPage, OrderToggleKeepsThePlayerAndStatPagesWrap) {
     for (int k = 0; k < 9; ++k)
         gMatch.lineups.battingOrder[0][k] = uint8_t(8 - k);
