@@ -369,14 +369,14 @@ int32_t LINEUPPG_LineupRows() {
 int32_t LINEUPPG_SlotOfRow(int32_t row) {
     if (row < 0 || row >= LINEUPPG_LineupRows()) return -1;
     if (!gState.byBattingOrder) return row;
-    int32_t entry = gMatch.lineups.battingOrder[gState.side & 1][row];
-    if (gGameOptions.dhThisGame) {
-        if (entry == 9)
-            entry = SLOT_PITCHER;
-        else if (entry == SLOT_PITCHER)
-            entry = 9;
-    }
-    return entry;
+    const int32_t entry = gMatch.lineups.battingOrder[gState.side & 1][row];
+    if (!gGameOptions.dhThisGame) return entry;
+    // With the designated hitter the pitcher bats nowhere. The game-day set-up writes the
+    // designated hitter's slot into the pitcher's place of the order, and the batters are read
+    // with a 1 there standing for him too (FLOW_LineupFigure): the nine places read so, and the
+    // pitcher closes the list whatever the tenth entry holds.
+    if (row == 9) return SLOT_PITCHER;
+    return entry == SLOT_PITCHER ? 9 : entry;
 }
 
 bool LINEUPPG_Selectable(int32_t row) {

@@ -14,6 +14,7 @@
 
 #include "xvfbtools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -102,12 +104,24 @@ int Green(const std::vector<uint32_t> &p) {
     }
     return n;
 }
-// Team select's background, 0x1993 in 5-6-5 as the screen shows it.
+// Team select's background, the scheme's 0x1131 in 5-6-5 as the screen shows it.
 int TeamSelect(const std::vector<uint32_t> &p) {
     int n = 0;
     for (uint32_t c : p)
-        if (c == 0x18309c) ++n;
+        if (c == 0x10248c) ++n;
     return n;
+}
+// The loading picture's band.
+int Band(const std::vector<uint32_t> &p) {
+    int n = 0;
+    for (uint32_t c : p)
+        if (c == 0x102031) ++n;
+    return n;
+}
+int Colours(const std::vector<uint32_t> &p) {
+    std::vector<uint32_t> sorted(p);
+    std::sort(sorted.begin(), sorted.end());
+    return int(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
 }
 int Changed(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
     if (a.size() != b.size()) return -1;
@@ -149,12 +163,20 @@ void Tap(const char *key, int held = 150, int after = 300) {
 // Run by the test below inside Xvfb; it reports what it saw on stdout.
 TEST(PauseUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
-    TempDir data("pause_data_"), runtime("pause_rt_");
-    ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.path.string() + "' > /dev/null"), 0) << "mkdata";
+    TempDir runtime("pause_rt_");
+    std::unique_ptr<TempDir> written;
+    fs::path root;
+    if (const char *kept = std::getenv("GAME_XVFB_DATASET")) {
+        root = kept;
+    } else {
+        written = std::make_unique<TempDir>("pause_data_");
+        root = written->path;
+        ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + root.string() + "' > /dev/null"), 0) << "mkdata";
+    }
     std::printf("data set at %.1f s\n", Seconds());
-    const fs::path log = data.path / "program.log";
-    Shell("(cd '" + data.path.string() + "' && env XDG_RUNTIME_DIR='" + runtime.path.string() +
-          "' SDL_VIDEODRIVER=x11 timeout 180 '" GAME_PROGRAM "' > '" + log.string() +
+    const fs::path log = runtime.path / "program.log";
+    Shell("(cd '" + root.string() + "' && env XDG_RUNTIME_DIR='" + runtime.path.string() +
+          "' SDL_VIDEODRIVER=x11 timeout 240 '" GAME_PROGRAM "' > '" + log.string() +
           "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     char title[256];
@@ -163,44 +185,67 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     ASSERT_TRUE(WaitFor([&] { return TeamSelect(Grab()) > 50000; }, 60)) << "no team select";
     std::printf("team select at %.1f s\n", Seconds());
     testsupport::xfocus(gWindow);
-    Tap("Return");
-    std::vector<uint32_t> game;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            game = Grab();
-            return Green(game) > 60000 && TeamSelect(game) == 0;
-        },
-        60))
-        << "no game view";
+    const std::vector<uint32_t> teams = Grab();
+    Tap("Return", 150, 300);
+    ASSERT_TRUE(WaitFor([&] { return Changed(teams, Grab()) > 30000; }, 30)) << "no controllers";
+    Sleep(500);
+    Tap("Left");
+    Tap("Left", 150, 500);
+    Keep(Grab(), "pause_controllers");
+    Tap("Return", 150, 0);
+
+    // The park's fly-in plays between team select and the loading picture.
+    std::vector<uint32_t> game, first, last, previous;
+    int others = 0, moved = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < end) {
+        game = Grab();
+        const bool shown = Green(game) > 60000 && TeamSelect(game) == 0 && Band(game) == 0;
+        if (shown) break;
+        if (TeamSelect(game) < 1000 && Band(game) == 0 && Colours(game) > 1) {
+            if (first.empty()) first = game;
+            if (!previous.empty() && Changed(previous, game) > 1000) ++moved;
+            last = previous = game;
+            ++others;
+        }
+        Sleep(100);
+    }
+    if (!first.empty()) Keep(first, "flyin_first");
+    if (!last.empty()) Keep(last, "flyin_last");
+    std::printf("flyin grabs=%d moved=%d first-last changed=%d\n", others, moved,
+                Changed(first, last));
     Sleep(1500);
     game = Grab();
+    Keep(game, "pause_game");
     std::printf("game view blue=%d at %.1f s\n", BlueRows(game), Seconds());
+    Sleep(12000);
+    Keep(Grab(), "pause_game_later");
 
     Tap("Escape", 150, 700);
     const std::vector<uint32_t> menu = Grab();
     Keep(menu, "pause_main");
     std::printf("menu blue=%d\n", BlueRows(menu));
-
-    // Before the first pitch there is no replay: the first item is "Select Controllers", and
-    // four down (the three views) is "Options".
-    for (int i = 0; i < 4; ++i)
-        Tap("Down");
-    Tap("Return", 150, 500);
-    Tap("Down");
-    Tap("Down", 150, 500);
-    const std::vector<uint32_t> before = Grab();
-    Keep(before, "pause_options");
-    for (int i = 0; i < 4; ++i)
-        Tap("Left");
-    Sleep(400);
-    const std::vector<uint32_t> after = Grab();
-    Keep(after, "pause_crowd_volume");
-    std::printf("options changed=%d\n", Changed(before, after));
-
+    Tap("Return", 150, 1200);
+    Keep(Grab(), "replay_a");
+    Tap("Delete", 150, 800);
+    Keep(Grab(), "replay_b");
+    for (int i = 0; i < 5; ++i)
+        Tap("Alt_L", 150, 200);
+    Keep(Grab(), "replay_step");
     Tap("Escape", 150, 700);
-    const std::vector<uint32_t> resumed = Grab();
-    std::printf("resumed blue=%d\n", BlueRows(resumed));
-
+    Keep(Grab(), "pause_after_replay");
+    Tap("Up");
+    Tap("Up");
+    Tap("Return", 150, 500);
+    Keep(Grab(), "lineup_view");
+    Tap("1");
+    Tap("Down", 150, 500);
+    Keep(Grab(), "lineup_pitcher");
+    Tap("Control_L", 150, 500);
+    Keep(Grab(), "lineup_substitutes");
+    Tap("Control_L", 150, 500);
+    Keep(Grab(), "lineup_after");
+    Tap("Escape", 150, 700);
     Tap("Escape", 150, 700);
     Tap("Up");
     Tap("Return", 150, 500);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -712,13 +713,20 @@ TEST_F(LineupPage, OrderToggleKeepsThePlayerAndStatPagesWrap) {
     EXPECT_EQ(s.statPage, kLineupStatPages - 1);
     Tap(PAUSEKEY_RIGHT);
     EXPECT_EQ(s.statPage, 0);
-    // With the designated hitter, order entries 9 and 1 trade places.
+    // With the designated hitter every slot shows once and the pitcher last, whether the
+    // designated hitter's place holds his slot (as the game-day set-up writes it) or a 1 (as
+    // the batters are read).
     gGameOptions.dhThisGame = 1;
-    gMatch.lineups.battingOrder[0][0] = 1;
-    gMatch.lineups.battingOrder[0][9] = 9;
     s.byBattingOrder = 1;
-    EXPECT_EQ(LINEUPPG_SlotOfRow(0), 9);
-    EXPECT_EQ(LINEUPPG_SlotOfRow(9), 1);
+    const uint8_t gameDay[10] = {7, 3, 8, 9, 5, 2, 6, 0, 4, 9};
+    const uint8_t pitcherPlace[10] = {7, 3, 8, 1, 5, 2, 6, 0, 4, 9};
+    for (const uint8_t *order : {gameDay, pitcherPlace}) {
+        std::memcpy(gMatch.lineups.battingOrder[0], order, 10);
+        std::vector<int> slots;
+        for (int r = 0; r < 10; ++r)
+            slots.push_back(LINEUPPG_SlotOfRow(r));
+        EXPECT_EQ(slots, (std::vector<int>{7, 3, 8, 9, 5, 2, 6, 0, 4, 1}));
+    }
 }
 
 TEST_F(LineupPage, TheMouseSelectsRowsSubstitutesAndLeaves) {
