@@ -11,7 +11,7 @@
 // the waits. Writing the data set takes most of its time (some 90 s of the three minutes in
 // the sanitizer build on a loaded machine), so it runs under the soak (GAME_SOAK=1), not in
 // ./test. GAME_XVFB_DATASET names a data set already written, to run it again without writing
-// one (the program itself writes only in its save folder).
+// one.
 // RealClock: PauseUnderXvfb
 #include "support/xdriver.h"
 #include "support/xvfbrun.h"
