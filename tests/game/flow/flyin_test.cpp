@@ -71,9 +71,7 @@ TEST(Flyin, WaitsForTheAcceptingKeysRelease) {
     GAME_SetStadium(9);
     // Reads come in passes over the eight devices; the movie starts after the first pass that
     // found them all at rest, or after a hundred passes (a second) with a key held for good.
-    const struct {
-        int held, readsAtStart;
-    } cases[] = {{0, 8}, {20, 32}, {24, 32}, {100000, 800}};
+    const struct { int held, readsAtStart; } cases[] = {{0, 8}, {20, 32}, {24, 32}, {100000, 800}};
     for (const auto &c : cases) {
         gReads = 0;
         gHeldReads = c.held;

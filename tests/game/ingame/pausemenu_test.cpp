@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/ingame/controllerpages.h"
+#include "game/ingame/infopages.h"
 #include "game/ingame/lineuppage.h"
 #include "game/ingame/pausepages.h"
 #include "game/league/gamelineup.h"
@@ -670,8 +671,13 @@ TEST_F(LineupPage, AltOnThePitchersListWarmsARelieverUp) {
     EXPECT_EQ(s.statPage, kLineupFirstPitchingPage) << "the status page shows him throwing";
     EXPECT_EQ(gSounds, (std::vector<int32_t>{PAUSESOUND_ACCEPT}));
     EXPECT_EQ(s.mode, LINEUPMODE_SUBSTITUTE) << "the list stays for the choice";
+    char status[kInfoTextSize];
+    LINEUPPG_StatText(9, 1, status);
+    EXPECT_EQ(std::string(status).rfind("Throwing", 0), 0u) << status;
     Tap(PAUSEKEY_ALT);
     EXPECT_EQ(warming(9), 0u) << "asked again, he sits down";
+    LINEUPPG_StatText(9, 1, status);
+    EXPECT_EQ(std::string(status).rfind("Sitting", 0), 0u) << status;
     // Refused without a sound: the pitcher on the mound, and any pitcher in the arcade mode.
     gSounds.clear();
     s.cursor = 1;
