@@ -2,7 +2,8 @@
 // started from team select with the keyboard on the visitors' side in choose controller, the
 // park's fly-in shows and Return skips it, Escape opens the pause menu over the game once the
 // first pitch has been thrown, "Instant Replay" replays it from two cameras and steps it, the
-// crowd volume is turned down on the options page, a reliever comes in from the lineup page,
+// crowd volume is turned down and the simulation mode chosen on the options page, a reliever
+// warms up and comes in from the lineup page,
 // and "Quit" answered "Yes" ends the game and brings team select back. Each page's picture
 // goes to the artifacts folder and is checked by its row colours, the highlight the arrows
 // moved, the replay's label and bar, or the lineup's text.
@@ -205,13 +206,15 @@ constexpr int kMenuX0 = 180, kMenuX1 = 460, kMenuRow = 17;
 constexpr int kLineupX0 = 20, kLineupX1 = 620, kLineupRow = 14;
 
 // How many pixels of row row of a's lineup page are white text in one picture and not in the
-// other, in the number and name columns (from x 40 to the order heading at 288).
-int RowTextChanged(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, size_t row) {
+// other, from x0 to x1: by default the number and name columns (from x 40 to the order heading
+// at 288); the stat columns stand right of 395.
+int RowTextChanged(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, size_t row,
+                   int x0 = 40, int x1 = 285) {
     const std::vector<RowBand> bands = Bands(a, kLineupX0, kLineupX1);
     if (row >= bands.size() || a.size() != b.size()) return -1;
     int n = 0;
     for (int y = bands[row].y0; y < bands[row].y1; ++y)
-        for (int x = 40; x < 285; ++x)
+        for (int x = x0; x < x1; ++x)
             n += (At(a, x, y) == 0xffffff) != (At(b, x, y) == 0xffffff);
     return n;
 }
@@ -463,6 +466,11 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     Keep(after, "pause_crowd_volume");
     Check("options_changed", Changed(before, after));
     Check("options_changed_outside_menu", ChangedOutside(before, after));
+    // "Game Mode" (row 4) from the arcade to the simulation, where the players' condition
+    // counts and relievers warm up.
+    Check("game_mode_selected", selectItem(4));
+    Tap("Right", 150, 500);
+    Keep(Grab(), "pause_simulation");
 
     Tap("Escape", 150, 700);
     Check("resumed_menu_lines", MenuLines(Grab()));
@@ -484,6 +492,15 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     Tap("Control_L", 150, 500);
     const std::vector<uint32_t> relievers = Grab();
     Keep(relievers, "pause_lineup_relievers");
+    // Alt asks the pitcher under the cursor to warm up: his status changes.
+    Tap("Alt_L", 150, 500);
+    const std::vector<uint32_t> warming = Grab();
+    Keep(warming, "pause_lineup_warming");
+    const int cursor = Selected(relievers, kLineupX0, kLineupX1, kLineupRow);
+    Check("warming_row_status_changed",
+          cursor < 0 ? -1 : RowTextChanged(relievers, warming, size_t(cursor), 395, 630));
+    Check("warming_row_name_changed",
+          cursor < 0 ? -1 : RowTextChanged(relievers, warming, size_t(cursor)));
     Tap("Control_L", 150, 500);
     const std::vector<uint32_t> changed = Grab();
     Keep(changed, "pause_lineup_reliever_in");
@@ -565,12 +582,16 @@ TEST(PauseUnderXvfb, FlyInMenuReplayOptionsRelieverAndQuit) {
     EXPECT_GE(v("lineup_menu_lines"), 10 * 16 - 6);
     EXPECT_GT(v("relievers_menu_lines"), v("lineup_menu_lines"));
     EXPECT_GT(v("lineup_reliever_row_changed"), 100);
+    // Warming up in the simulation mode: the status of the pitcher under the cursor, not who he
+    // is.
+    EXPECT_GT(v("warming_row_status_changed"), 20);
+    EXPECT_EQ(v("warming_row_name_changed"), 0);
     EXPECT_EQ(v("lineup_other_rows_changed"), 0);
     // Each item was reached with the arrows, the highlight seen on it; the quit page opened
     // on "No" (row 1 under its title).
-    for (const char *name :
-         {"replay_selected", "options_selected", "crowd_selected", "roster_selected",
-          "roster_selected_again", "pitcher_selected", "quit_selected", "yes_selected"})
+    for (const char *name : {"replay_selected", "options_selected", "crowd_selected",
+                             "game_mode_selected", "roster_selected", "roster_selected_again",
+                             "pitcher_selected", "quit_selected", "yes_selected"})
         EXPECT_EQ(v(name), 1) << name;
     EXPECT_EQ(v("quit_opens_on"), 1);
     EXPECT_EQ(v("roster_menu_opened"), 1);
