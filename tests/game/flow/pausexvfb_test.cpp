@@ -3,10 +3,10 @@
 // park's fly-in shows and Return skips it, Escape opens the pause menu over the game once the
 // first pitch has been thrown, "Instant Replay" replays it from two cameras and steps it, the
 // crowd volume is turned down and the simulation mode chosen on the options page, a reliever
-// warms up and comes in from the lineup page,
-// and "Quit" answered "Yes" ends the game and brings team select back. Each page's picture
-// goes to the artifacts folder and is checked by its row colours, the highlight the arrows
-// moved, the replay's label and bar, or the lineup's text.
+// warms up and comes in from the lineup page, and "Quit" answered "Yes" ends the game and
+// brings team select back. Each page's picture goes to the artifacts folder and is checked by
+// its row colours, the highlight the arrows moved, the replay's label and bar, or the lineup's
+// text.
 //
 // The program runs on the real clock and the X server's, so a loaded machine can push it past
 // the waits. Writing the data set takes most of its time (some 90 s of the three minutes in
