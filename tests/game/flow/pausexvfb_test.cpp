@@ -9,9 +9,9 @@
 // text.
 //
 // The program runs on the real clock and the X server's, so a loaded machine can push it past
-// the waits. Writing the data set takes most of its time (some 90 s of the three minutes in
-// the sanitizer build on a loaded machine), so it runs under the soak (GAME_SOAK=1), not in
-// ./test. GAME_XVFB_DATASET names a data set already written, to run it again without writing
+// the waits. Writing the data set (40 to 90 s in the sanitizer build, by the machine's load)
+// and the run (some 95 s) take over two minutes, so it runs under the soak (GAME_SOAK=1), not
+// in ./test. GAME_XVFB_DATASET names a data set already written, to run it again without writing
 // one.
 // RealClock: PauseUnderXvfb
 #include "support/xdriver.h"
