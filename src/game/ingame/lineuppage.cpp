@@ -94,6 +94,9 @@ PausePage gPage{0,       0, nullptr, LINEUPPG_Input, LINEUPPG_Update, LINEUPPG_D
 
 const char *const kPositions[11] = {"C", "P", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH", "PH"};
 
+// The stat pages are the player-info pages.
+static_assert(kLineupStatPages == kInfoPages);
+
 // ---- rows
 // ----------------------------------------------------------------------------------------
 
