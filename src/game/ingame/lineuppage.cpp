@@ -1,5 +1,6 @@
 #include "game/ingame/lineuppage.h"
 
+#include "game/ingame/infopages.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/pausemenu.h"
 #include "game/league/gamelineup.h"
@@ -8,6 +9,7 @@
 #include "game/league/statget.h"
 #include "game/league/statrecords.h"
 #include "game/league/stats.h"
+#include "game/play/condition.h"
 #include "game/play/figure.h"
 #include "game/play/matchstate.h"
 #include "game/present/dirtyrect.h"
@@ -92,129 +94,8 @@ PausePage gPage{0,       0, nullptr, LINEUPPG_Input, LINEUPPG_Update, LINEUPPG_D
 
 const char *const kPositions[11] = {"C", "P", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH", "PH"};
 
-// ---- statistics columns -------------------------------------------------------------------------
-
-enum Stat : uint8_t {
-    ST_AVG,
-    ST_HR,
-    ST_RBI,
-    ST_H,
-    ST_AB,
-    ST_R,
-    ST_2B,
-    ST_3B,
-    ST_SB,
-    ST_CS,
-    ST_BB,
-    ST_SO,
-    ST_HBP,
-    ST_OBP,
-    ST_SLG,
-    ST_PO,
-    ST_A,
-    ST_E,
-    ST_SF,
-    ST_SH,
-    ST_GP,
-    ST_W,
-    ST_L,
-    ST_ERA,
-    ST_SV,
-    ST_BS,
-    ST_G,
-    ST_PSO,
-    ST_PBB,
-    ST_IP,
-    ST_PH,
-    ST_PR,
-    ST_PHR,
-    ST_BF,
-    ST_CG,
-    ST_SHO,
-    ST_QS,
-    ST_HB,
-};
-struct StatPage {
-    const char *title;
-    const char *labels[3];
-    Stat stats[3];
-};
-const StatPage kStatPages[kLineupStatPages] = {
-    {"Batting", {"AVG", "HR", "RBI"}, {ST_AVG, ST_HR, ST_RBI}},
-    {"Hitting", {"H", "AB", "R"}, {ST_H, ST_AB, ST_R}},
-    {"Extra Bases", {"2B", "3B", "HR"}, {ST_2B, ST_3B, ST_HR}},
-    {"Running", {"SB", "CS", "R"}, {ST_SB, ST_CS, ST_R}},
-    {"Discipline", {"BB", "SO", "HBP"}, {ST_BB, ST_SO, ST_HBP}},
-    {"Rates", {"OBP", "SLG", "AVG"}, {ST_OBP, ST_SLG, ST_AVG}},
-    {"Fielding", {"PO", "A", "E"}, {ST_PO, ST_A, ST_E}},
-    {"Sacrifices", {"SF", "SH", "BB"}, {ST_SF, ST_SH, ST_BB}},
-    {"Power", {"HR", "SLG", "2B"}, {ST_HR, ST_SLG, ST_2B}},
-    {"Contact", {"H", "SO", "AVG"}, {ST_H, ST_SO, ST_AVG}},
-    {"Games", {"G", "AB", "H"}, {ST_GP, ST_AB, ST_H}},
-    {"Scoring", {"R", "RBI", "HR"}, {ST_R, ST_RBI, ST_HR}},
-    {"Pitching", {"W", "L", "ERA"}, {ST_W, ST_L, ST_ERA}},
-    {"Relief", {"SV", "BS", "G"}, {ST_SV, ST_BS, ST_G}},
-    {"Strikeouts", {"SO", "BB", "IP"}, {ST_PSO, ST_PBB, ST_IP}},
-    {"Hits Allowed", {"H", "R", "HR"}, {ST_PH, ST_PR, ST_PHR}},
-    {"Workload", {"BF", "IP", "G"}, {ST_BF, ST_IP, ST_G}},
-    {"Complete Games", {"CG", "SHO", "QS"}, {ST_CG, ST_SHO, ST_QS}},
-    {"Control", {"HB", "BB", "SO"}, {ST_HB, ST_PBB, ST_PSO}},
-};
-
-void StatText(Stat stat, int32_t side, int32_t slot, char *text, size_t size) {
-    const int sel = gState.todayStats ? 1 : 0;
-    const StatGetMode all = STATMODE_TOTAL;
-    char rate[kStatTextSize] = "";
-    int32_t v = 0;
-    switch (stat) {
-    case ST_AVG: STATS_FormatAverage(side, slot, rate, sel, all); break;
-    case ST_OBP: STATS_GetOnBaseText(side, slot, rate, sel, all); break;
-    case ST_SLG: STATS_GetSluggingText(side, slot, rate, sel, all); break;
-    case ST_ERA: STATS_FormatERA(side, slot, rate, sel); break;
-    case ST_HR: v = STATS_GetHomeRuns(side, slot, sel, all); break;
-    case ST_RBI: v = STATS_GetRBIs(side, slot, sel); break;
-    case ST_H: v = STATS_GetHits(side, slot, sel, all); break;
-    case ST_AB: v = STATS_GetAtBats(side, slot, sel, all); break;
-    case ST_R: v = STATS_GetRuns(side, slot, sel); break;
-    case ST_2B: v = STATS_GetDoubles(side, slot, sel, all); break;
-    case ST_3B: v = STATS_GetTriples(side, slot, sel, all); break;
-    case ST_SB: v = STATS_GetStolenBases(side, slot, sel); break;
-    case ST_CS: v = STATS_GetCaughtStealing(side, slot, sel); break;
-    case ST_BB: v = STATS_GetWalks(side, slot, sel, all); break;
-    case ST_SO: v = STATS_GetStrikeouts(side, slot, sel, all); break;
-    case ST_HBP: v = STATS_GetHitByPitch(side, slot, sel, all); break;
-    case ST_PO: v = STATS_GetPutOuts(side, slot, sel); break;
-    case ST_A: v = STATS_GetAssists(side, slot, sel); break;
-    case ST_E: v = STATS_GetErrors(side, slot, sel); break;
-    case ST_SF: v = STATS_GetSacFlies(side, slot, sel); break;
-    case ST_SH: v = STATS_GetSacBunts(side, slot, sel); break;
-    case ST_GP: v = STATS_GetGamesPlayed(side, slot); break;
-    case ST_W: v = STATS_GetWins(side, slot, sel); break;
-    case ST_L: v = STATS_GetLosses(side, slot, sel); break;
-    case ST_SV: v = STATS_GetSaves(side, slot, sel); break;
-    case ST_BS: v = STATS_GetBlownSaves(side, slot, sel); break;
-    case ST_G: v = STATS_GetPitcherGames(side, slot); break;
-    case ST_PSO: v = STATS_GetPitcherStrikeouts(side, slot, sel); break;
-    case ST_PBB: v = STATS_GetPitcherWalks(side, slot, sel); break;
-    case ST_PH: v = STATS_GetHitsAllowed(side, slot, sel); break;
-    case ST_PR: v = STATS_GetRunsAllowed(side, slot, sel); break;
-    case ST_PHR: v = STATS_GetHomeRunsAllowed(side, slot, sel); break;
-    case ST_BF: v = STATS_GetBattersFaced(side, slot, sel); break;
-    case ST_CG: v = STATS_GetCompleteGames(side, slot); break;
-    case ST_SHO: v = STATS_GetShutouts(side, slot); break;
-    case ST_QS: v = STATS_GetQualityStarts(side, slot); break;
-    case ST_HB: v = STATS_GetHitBatsmen(side, slot, sel); break;
-    case ST_IP: {
-        const int32_t outs = STATS_GetOutsPitched(side, slot, sel);
-        std::snprintf(text, size, "%d.%d", outs / 3, outs % 3);
-        return;
-    }
-    }
-    if (rate[0])
-        std::snprintf(text, size, "%s", rate);
-    else
-        std::snprintf(text, size, "%d", v);
-}
+// The stat pages are the player-info pages.
+static_assert(kLineupStatPages == kInfoPages);
 
 // ---- rows
 // ----------------------------------------------------------------------------------------
@@ -368,14 +249,14 @@ int32_t LINEUPPG_LineupRows() {
 int32_t LINEUPPG_SlotOfRow(int32_t row) {
     if (row < 0 || row >= LINEUPPG_LineupRows()) return -1;
     if (!gState.byBattingOrder) return row;
-    int32_t entry = gMatch.lineups.battingOrder[gState.side & 1][row];
-    if (gGameOptions.dhThisGame) {
-        if (entry == 9)
-            entry = SLOT_PITCHER;
-        else if (entry == SLOT_PITCHER)
-            entry = 9;
-    }
-    return entry;
+    const int32_t entry = gMatch.lineups.battingOrder[gState.side & 1][row];
+    if (!gGameOptions.dhThisGame) return entry;
+    // With the designated hitter the pitcher bats nowhere. The game-day set-up writes the
+    // designated hitter's slot into the pitcher's place of the order, and the batters are read
+    // with a 1 there standing for him too (FLOW_LineupFigure): the nine places read so, and the
+    // pitcher closes the list whatever the tenth entry holds.
+    if (row == 9) return SLOT_PITCHER;
+    return entry == SLOT_PITCHER ? 9 : entry;
 }
 
 bool LINEUPPG_Selectable(int32_t row) {
@@ -553,6 +434,11 @@ int32_t LINEUPPG_Input(int32_t pressed) {
                 gPauseCalls.swapFielders(side, LINEUPPG_SlotOfRow(s.mark),
                                          LINEUPPG_SlotOfRow(s.cursor));
             LINEUPPG_SetMode(LINEUPMODE_VIEW);
+        } else if (s.mode == LINEUPMODE_SUBSTITUTE && LINEUPPG_SlotOfRow(s.mark) == SLOT_PITCHER) {
+            // A reliever on the list is asked to warm up or sit down; the status page shows it.
+            s.statPage = kLineupFirstPitchingPage;
+            if (PLAY_ConditionQuery(CONDITION_WARMUP, side, s.cursor))
+                PAUSE_Sound(PAUSESOUND_ACCEPT);
         }
         break;
     default: break;
@@ -588,7 +474,7 @@ void LINEUPPG_Draw() {
     PAUSE_Fill(x, y, width, height, 0x000000);
     PAUSE_TextColour(0xFFD040, 0x000000);
     DISPLAY_Text(LINEUPPG_Title(), x + 12, y + 2);
-    const StatPage &page = kStatPages[std::clamp(s.statPage, 0, kLineupStatPages - 1)];
+    const InfoPage &page = gInfoPages[std::clamp(s.statPage, 0, kInfoPages - 1)];
     const int32_t nameX = x + 80, orderX = x + width * 45 / 100, statX = l.statX;
     const int32_t colW = l.colW;
     const int32_t hy = l.heading;
@@ -601,8 +487,11 @@ void LINEUPPG_Draw() {
                                                         : "'96 Season";
     DISPLAY_Text(period, nameX, hy);
     DISPLAY_Text(page.title, statX, hy - rowHeight);
+    // A page of one long value (injuries and streaks, the pitcher's status) writes its middle
+    // column alone: it is drawn against the right edge, where it has the three columns' room.
+    const bool wide = page.labels[0][0] == 0 && page.labels[2][0] == 0;
     for (int32_t c = 0; c < 3; ++c)
-        DISPLAY_TextRight(page.labels[c], statX + (c + 1) * colW, hy);
+        DISPLAY_TextRight(page.labels[c], statX + (wide ? 3 : c + 1) * colW, hy);
     const int32_t first = ListsRoster() ? s.top : 0;
     for (int32_t i = 0; i < shown; ++i) {
         const int32_t row = first + i;
@@ -628,8 +517,9 @@ void LINEUPPG_Draw() {
         DISPLAY_Text(text, x + 44, ry + 1);
         DISPLAY_Text(gMatch.lineups.names[s.side][rosterSlot], nameX, ry + 1);
         for (int32_t c = 0; c < 3; ++c) {
-            StatText(page.stats[c], s.side, rosterSlot, text, sizeof text);
-            DISPLAY_TextRight(text, statX + (c + 1) * colW, ry + 1);
+            char value[kInfoTextSize];
+            LINEUPPG_StatText(rosterSlot, c, value);
+            DISPLAY_TextRight(value, statX + (wide ? 3 : c + 1) * colW, ry + 1);
         }
     }
     if (s.message) {
@@ -639,4 +529,14 @@ void LINEUPPG_Draw() {
                             x + width / 2, y + height - rowHeight);
     }
     DISPLAY_DirtyRectAdd(x, y, width, height);
+}
+
+void LINEUPPG_StatText(int32_t rosterSlot, int32_t column, char *text) {
+    text[0] = 0;
+    if (rosterSlot < 0 || rosterSlot >= kLineupSlots || column < 0 || column > 2) return;
+    const InfoPage &page = gInfoPages[std::clamp(gState.statPage, 0, kInfoPages - 1)];
+    const int32_t keptPeriod = gInfoStatPeriod;
+    gInfoStatPeriod = gState.todayStats ? 1 : 0;
+    page.formatters[column](text, gState.side, rosterSlot);
+    gInfoStatPeriod = keptPeriod;
 }

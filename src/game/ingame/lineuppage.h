@@ -53,6 +53,10 @@ int32_t LINEUPPG_Input(int32_t pressed);
 void LINEUPPG_Update(int32_t changed);
 void LINEUPPG_Draw();
 const char *LINEUPPG_Title();
+// What the page shows for a player (roster slot of the side shown) in stat column column (0..2)
+// of its stat page, a page of the player-info table, for the season or today as the page is
+// switched; text holds kInfoTextSize bytes (empty for no player).
+void LINEUPPG_StatText(int32_t rosterSlot, int32_t column, char *text);
 // The top of the list's n-th shown line on the screen (the mouse's rows).
 int32_t LINEUPPG_RowTop(int32_t shown);
 const PauseLegend &LINEUPPG_Legend();

@@ -1,5 +1,6 @@
 // The fly-in before a game: parks without a movie say so and answer 1; the others play
-// "ZZMOVnn" of the fly-in folder through the movie player.
+// "ZZMOVnn" of the fly-in folder through the movie player, once the key that started the game
+// is let go.
 #include "game/flow/flyin.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "game/flow/paths.h"
+#include "game/frontend/feservices.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
+#include "lib/sys/timer.h"
 
 namespace {
 
@@ -46,6 +49,38 @@ TEST(Flyin, ParksWithoutAMovieAndTheOthers) {
     GAME_SetStadium(9);
     EXPECT_EQ(RESULTS_PlayFlyin(), 1);
     gFlyinMovie = player;
+}
+
+int gReads = 0, gHeldReads = 0, gReadsAtStart = -1;
+
+// The accepting key that started the game (0x80) is still held on device 0 for its first reads.
+TEST(Flyin, WaitsForTheAcceptingKeysRelease) {
+    inittimer(100);
+    FEServices services = FE_Services();
+    const FEServices saved = services;
+    services.readDevice = [](int32_t device) -> uint16_t {
+        ++gReads;
+        return device == 0 && gReads <= gHeldReads ? 0x80 : 0;
+    };
+    FE_SetServices(services);
+    int32_t (*const player)(const char *) = gFlyinMovie;
+    gFlyinMovie = [](const char *) {
+        gReadsAtStart = gReads;
+        return 0;
+    };
+    GAME_SetStadium(9);
+    // Reads come in passes over the eight devices; the movie starts after the first pass that
+    // found them all at rest, or after a hundred passes (a second) with a key held for good.
+    const struct { int held, readsAtStart; } cases[] = {{0, 8}, {20, 32}, {24, 32}, {100000, 800}};
+    for (const auto &c : cases) {
+        gReads = 0;
+        gHeldReads = c.held;
+        EXPECT_EQ(RESULTS_PlayFlyin(), 0);
+        EXPECT_EQ(gReadsAtStart, c.readsAtStart) << c.held;
+    }
+    gFlyinMovie = player;
+    FE_SetServices(saved);
+    deinittimer();
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/ingame/controllerpages.h"
+#include "game/ingame/infopages.h"
 #include "game/ingame/lineuppage.h"
 #include "game/ingame/pausepages.h"
 #include "game/league/gamelineup.h"
@@ -646,6 +648,60 @@ TEST_F(LineupPage, SubstituteCandidates) {
     EXPECT_EQ(s.cursor, 2);
 }
 
+TEST_F(LineupPage, AltOnThePitchersListWarmsARelieverUp) {
+    gGameOptions.simulation = 1;
+    for (int side = 0; side < 2; ++side) {
+        int index = 0;
+        for (int n : {1, 9, 10, 13})
+            gMatch.stats.pitcherIndex[side][n] = uint8_t(index++);
+    }
+    auto warming = [](int n) {
+        return RATINGS_WarmingUp(gMatch.lineups.ratings[0][gMatch.stats.pitcherIndex[0][n]]);
+    };
+    OpenRoster();
+    LineupPageState &s = LINEUPPG_State();
+    s.cursor = 1;
+    Tap(PAUSEKEY_CTRL);
+    ASSERT_EQ(s.mode, LINEUPMODE_SUBSTITUTE);
+    ASSERT_EQ(s.cursor, 9);
+    s.statPage = 3;
+    gSounds.clear();
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(9), 1u);
+    EXPECT_EQ(s.statPage, kLineupFirstPitchingPage) << "the status page shows him throwing";
+    EXPECT_EQ(gSounds, (std::vector<int32_t>{PAUSESOUND_ACCEPT}));
+    EXPECT_EQ(s.mode, LINEUPMODE_SUBSTITUTE) << "the list stays for the choice";
+    char status[kInfoTextSize];
+    LINEUPPG_StatText(9, 1, status);
+    EXPECT_EQ(std::string(status).rfind("Throwing", 0), 0u) << status;
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(9), 0u) << "asked again, he sits down";
+    LINEUPPG_StatText(9, 1, status);
+    EXPECT_EQ(std::string(status).rfind("Sitting", 0), 0u) << status;
+    // Refused without a sound: the pitcher on the mound, and any pitcher in the arcade mode.
+    gSounds.clear();
+    s.cursor = 1;
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(1), 0u);
+    gGameOptions.simulation = 0;
+    s.cursor = 10;
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(10), 0u);
+    EXPECT_TRUE(gSounds.empty());
+    // A fielder's list warms nobody up.
+    gGameOptions.simulation = 1;
+    Tap(PAUSEKEY_DELETE);
+    s.cursor = 3;
+    Tap(PAUSEKEY_CTRL);
+    ASSERT_EQ(s.mode, LINEUPMODE_SUBSTITUTE);
+    s.cursor = 13;
+    s.statPage = 3;
+    Tap(PAUSEKEY_ALT);
+    EXPECT_EQ(warming(13), 0u);
+    EXPECT_EQ(s.statPage, 3);
+    EXPECT_TRUE(gChanges.empty());
+}
+
 TEST_F(LineupPage, OrderToggleKeepsThePlayerAndStatPagesWrap) {
     for (int k = 0; k < 9; ++k)
         gMatch.lineups.battingOrder[0][k] = uint8_t(8 - k);
@@ -663,13 +719,20 @@ TEST_F(LineupPage, OrderToggleKeepsThePlayerAndStatPagesWrap) {
     EXPECT_EQ(s.statPage, kLineupStatPages - 1);
     Tap(PAUSEKEY_RIGHT);
     EXPECT_EQ(s.statPage, 0);
-    // With the designated hitter, order entries 9 and 1 trade places.
+    // With the designated hitter every slot shows once and the pitcher last, whether the
+    // designated hitter's place holds his slot (as the game-day set-up writes it) or a 1 (as
+    // the batters are read).
     gGameOptions.dhThisGame = 1;
-    gMatch.lineups.battingOrder[0][0] = 1;
-    gMatch.lineups.battingOrder[0][9] = 9;
     s.byBattingOrder = 1;
-    EXPECT_EQ(LINEUPPG_SlotOfRow(0), 9);
-    EXPECT_EQ(LINEUPPG_SlotOfRow(9), 1);
+    const uint8_t gameDay[10] = {7, 3, 8, 9, 5, 2, 6, 0, 4, 9};
+    const uint8_t pitcherPlace[10] = {7, 3, 8, 1, 5, 2, 6, 0, 4, 9};
+    for (const uint8_t *order : {gameDay, pitcherPlace}) {
+        std::memcpy(gMatch.lineups.battingOrder[0], order, 10);
+        std::vector<int> slots;
+        for (int r = 0; r < 10; ++r)
+            slots.push_back(LINEUPPG_SlotOfRow(r));
+        EXPECT_EQ(slots, (std::vector<int>{7, 3, 8, 9, 5, 2, 6, 0, 4, 1}));
+    }
 }
 
 TEST_F(LineupPage, TheMouseSelectsRowsSubstitutesAndLeaves) {
