@@ -78,6 +78,16 @@ std::string copydataset(const std::string &mkdata, const std::string &dest) {
     fs::copy(shared, dest, fs::copy_options::recursive, ec);
     if (ec) return "cannot copy the data set to " + dest + ": " + ec.message();
     fs::remove(fs::path(dest) / ".builder", ec);
+    // The install file names the folders the builder wrote to: the copy's own, so that nothing a
+    // test's program writes (saves, options) lands in the shared data set.
+    const fs::path install = fs::path(dest) / "install.dat";
+    std::string text = readall(install);
+    for (size_t at = text.find(shared); at != std::string::npos;
+         at = text.find(shared, at + dest.size()))
+        text.replace(at, shared.size(), dest);
+    std::ofstream out(install, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) return "cannot write " + install.string();
     return "";
 }
 

@@ -11,6 +11,7 @@
 #include "game/frontend/fescreen.h"
 #include "netsim/simmodem.h"
 #include "platform/udp.h"
+#include "support/dataset.h"
 #include "support/xdriver.h"
 #include "support/xvfbrun.h"
 
@@ -319,14 +320,13 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
     const char *keep = std::getenv("FE_FRAME_DIR");
     const fs::path shots = keep ? fs::path(keep) : fs::current_path() / "artifacts";
     fs::create_directories(shots);
-    // Each copy its own data set (and so its own save folder and lock): the joiner's is a copy
-    // of the host's, its install file naming its own folders.
+    // Each copy its own data set (and so its own save folder and lock), its install file naming
+    // its own folders.
     const fs::path hostData = base / "host", joinData = base / "join";
-    ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + hostData.string() + "' > /dev/null"), 0);
-    ASSERT_EQ(Shell("cp -a '" + hostData.string() + "' '" + joinData.string() + "' && sed -i 's|" +
-                    hostData.string() + "|" + joinData.string() + "|' '" +
-                    (joinData / "install.dat").string() + "'"),
-              0);
+    for (const fs::path &copy : {hostData, joinData}) {
+        const std::string written = testsupport::copydataset(GAME_MKDATA, copy.string());
+        ASSERT_EQ(written, "");
+    }
     ASSERT_NE(ReadAll(joinData / "install.dat").find(joinData.string()), std::string::npos);
     plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
     const std::string advertise = std::to_string(plat::udpport(s));

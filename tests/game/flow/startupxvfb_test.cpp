@@ -10,6 +10,7 @@
 // the waits. Writing the data set takes most of its time, so it runs under the soak
 // (GAME_SOAK=1), not in ./test.
 // RealClock: StartUpUnderXvfb
+#include "support/dataset.h"
 #include "support/xdriver.h"
 #include "support/xvfbrun.h"
 
@@ -204,7 +205,8 @@ void Click(int x, int y) {
 TEST(StartUpUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
     TempDir data("startup_data_"), runtime("startup_rt_");
-    ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.path.string() + "' > /dev/null"), 0) << "mkdata";
+    const std::string written = testsupport::copydataset(GAME_MKDATA, data.path.string());
+    ASSERT_EQ(written, "");
     std::printf("data set at %.1f s\n", Seconds());
     const fs::path log = data.path / "program.log", wav = data.path / "startup.wav";
     Shell("(cd '" + data.path.string() + "' && env XDG_RUNTIME_DIR='" + runtime.path.string() +

@@ -699,10 +699,12 @@ TEST_F(WholeGames, ARunnerLeadingOffFirstIsShownInHisInset) {
     std::printf(
         "after %u steps: %d of the inset's %d pixels the batting side's uniform (side %d)\n",
         w.steps, w.uniform, w.area, w.batting);
+}
+
 // The same shown game in the program's real window (SDL under Xvfb, in a child of this test)
 // and on the memory display: every 50 steps' state hash, folded into one, and the last agree. A
 // window that ran the game's generator or wrote the state (its events, its pictures put on the
-// screen, its waits) would part them. ./test plays the first 1,200 steps (20 s of play: the opening
+// screen, its waits) would part them. ./test plays the first 900 steps (15 s of play: the opening
 // and the first batter); scripts/soak plays the whole game.
 constexpr uint32_t kWindowSampleSteps = 900;
 

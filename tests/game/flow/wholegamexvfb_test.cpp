@@ -11,6 +11,7 @@
 // The whole game takes minutes: scripts/soak plays it (GAME_SOAK=1); ./test plays it to the
 // first fly ball.
 // RealClock: WholeGameUnderXvfb
+#include "support/dataset.h"
 #include "support/xdriver.h"
 #include "support/xvfbrun.h"
 
@@ -344,13 +345,8 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
         if (std::strcmp(to, m) == 0) break;
     }
     TempDir data("wholegame_data_"), runtime("wholegame_rt_");
-    // WHOLEGAME_DATA names a data set already written (a copy is played), to look into a game
-    // again without writing one.
-    if (const char *ready = std::getenv("WHOLEGAME_DATA"))
-        ASSERT_EQ(Shell("cp -r '" + std::string(ready) + "/.' '" + data.path.string() + "'"), 0);
-    else
-        ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.path.string() + "' > /dev/null"), 0)
-            << "mkdata";
+    const std::string written = testsupport::copydataset(GAME_MKDATA, data.path.string());
+    ASSERT_EQ(written, "");
     std::printf("data set written at %.0f s\n", Seconds());
     const fs::path hold = data.path / "hold", answer = hold / "answer";
     fs::create_directories(hold);
