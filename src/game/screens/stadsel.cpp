@@ -415,6 +415,8 @@ void STADSEL_Screen(int32_t) {
             FEDIALOG_ShowTextEntry(&chatBox, "CHAT", chat);
             chatOpen = 1;
             FEMENU_ClearActive();
+            // The strip lets go, so the grid takes the keys again once the line is sent.
+            FEMENU_SetState(0);
         } else {
             FEMENU_RunPendingCommand(pending);
         }
