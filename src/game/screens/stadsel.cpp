@@ -415,7 +415,8 @@ void STADSEL_Screen(int32_t) {
             FEDIALOG_ShowTextEntry(&chatBox, "CHAT", chat);
             chatOpen = 1;
             FEMENU_ClearActive();
-            // The strip lets go, so the grid takes the keys again once the line is sent.
+            // The strip lets go: focused, it kept the typed keys from the entry and the pads'
+            // buttons from the grid.
             FEMENU_SetState(0);
         } else {
             FEMENU_RunPendingCommand(pending);

@@ -261,6 +261,21 @@ std::vector<Step> JoinerSetUpScript() {
     return s;
 }
 
+// Choose controller after the visit: the host says a line from the menu's chat and confirms
+// (so the strip must have let the keys go); the joiner looks for the line, then confirms.
+std::vector<Step> ChooseControllerChatScript() {
+    if (!gHost)
+        return {
+            Look(100, [] { gBefore = ChatRegion(); }),
+            Wait("host_said_go"),
+            Look(60, [] { Say("chat at choose controller", long(Differ(gBefore, ChatRegion()))); }),
+            {20, FEBTN_ACCEPT}};
+    std::vector<Step> s = {{150, FEBTN_MENU}, {20, FEBTN_SELECT}};
+    TypeLine(&s, "GO", "host_said_go");
+    s.push_back({100, FEBTN_ACCEPT});
+    return s;
+}
+
 uint16_t ScriptedDevice(int32_t device) {
     if (device != 0 || gWordReads <= 0) return 0;
     --gWordReads;
@@ -394,6 +409,8 @@ int32_t RunScript(int32_t, uint32_t) {
                        : JoinerSetUpScript();
     else if (gStadium && screen == FESLOT_STADIUMSELECT && gHost)
         script = HostStadiumScript();
+    else if (gStadium && screen == FESLOT_CHOOSECONTROLLER)
+        script = ChooseControllerChatScript();
     else if (screen == FESLOT_NETWORK || screen == FESLOT_CHOOSECONTROLLER)
         script = {{200, FEBTN_ACCEPT}};
     if (gSurvive && gBoxSeen == 10 && screen == FESLOT_CHOOSECONTROLLER) {
@@ -520,7 +537,7 @@ std::string Trail(const std::string &log) {
         if (line.rfind("screen ", 0) == 0 || line.rfind("box ", 0) == 0 ||
             line.rfind("result ", 0) == 0 || line.rfind("back ", 0) == 0 ||
             line.rfind("host ", 0) == 0 || line.rfind("chat ", 0) == 0 ||
-            line.rfind("park ", 0) == 0)
+            line.rfind("park ", 0) == 0 || line.rfind("chat at", 0) == 0)
             trail += line + "\n";
     return trail;
 }
@@ -632,6 +649,8 @@ TEST(FrontEndOverNetwork, TheJoinerFollowsTheHostsStadiumAndTheyChatMeanwhile) {
                  EXPECT_EQ(Said(host, "chat gone"), 0) << "gone after its 1,000 ticks";
                  EXPECT_GT(Said(join, "chat received"), 2000)
                      << "the line typed at stadium select reached the joiner";
+                 EXPECT_GT(Said(join, "chat at choose controller"), 2000)
+                     << "and the host's line from choose controller's chat";
              });
 }
 
