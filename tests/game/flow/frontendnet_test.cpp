@@ -4,7 +4,8 @@
 // call (the modem screen: one waits, the other dials). Both reach network set-up, confirm,
 // arrive at choose controller together with the other machine's pads as 5 and 6, confirm, and
 // hand the program a game with the network byte set. Each copy writes the screens it entered
-// and what it ended with.
+// and what it ended with. In one run the host visits stadium select from network set-up on the
+// way, and both say a chat line.
 // RealClock: FrontEndOverNetwork
 #include "game/flow/gamemain.h"
 #include "game/flow/paths.h"
