@@ -847,6 +847,9 @@ bool gSent = false;
 // The ready flag of the 40-byte block sent last: the answer to it says both are ready only when
 // that block carried the flag (the caller's buffer may have it set since, unsent).
 bool gSentReady = false;
+// The block in flight belongs to the screen before (FENET_ResetSync came while it waited for its
+// answer): that answer is dropped when it comes, and only then does the new screen's block go.
+bool gStale = false;
 
 bool linkUp() {
     return gLink.send && gLink.receive && gLink.peek && gLink.nextLength && gLink.dropMessage &&
@@ -911,13 +914,28 @@ void failLink() {
 
 void FENET_SetLink(const FENetLink &link) {
     gLink = link;
-    gSent = false;
+    gSent = gStale = false;
 }
 
 void FENET_ResetSync() {
-    gSent = false;
+    // Sending at once while the last block waits for its answer would put two blocks in flight
+    // for good: every answer is taken as the one awaited and sends the next block, so the last
+    // screen leaves an answer behind for the next, whose exchange then fails the link.
+    gStale = gSent;
     gSentReady = false;
 }
+
+namespace {
+
+// The answer to the screen before's last block, of whichever exchange: dropped.
+bool dropStale() {
+    if (!gStale) return false;
+    gLink.dropMessage();
+    gStale = gSent = false;
+    return true;
+}
+
+} // namespace
 
 int32_t FENET_SyncBlock56(uint8_t *block, uint8_t *reply, char *chat, int32_t *changed) {
     if (!linkUp() || !block || !reply) return 0;
@@ -932,6 +950,7 @@ int32_t FENET_SyncBlock56(uint8_t *block, uint8_t *reply, char *chat, int32_t *c
         case -1: return -1;
         case FENET_CHATKIND: takeChat(chat, length, changed); return -1;
         case FENET_REPLYKIND: {
+            if (dropStale()) return -1;
             uint8_t in[12];
             if (!take(in, 12, length)) return -1;
             if (word(in, 4) != word(reply, 4)) setChanged(changed);
@@ -939,7 +958,10 @@ int32_t FENET_SyncBlock56(uint8_t *block, uint8_t *reply, char *chat, int32_t *c
             gSent = false;
             return word(block, 48) && word(reply, 8) ? 1 : 0;
         }
-        case FENET_BLOCK40KIND: failLink(); return 0;
+        case FENET_BLOCK40KIND:
+            if (dropStale()) return -1;
+            failLink();
+            return 0;
         default: gLink.dropMessage(); return -1;
         }
     }
@@ -975,6 +997,7 @@ int32_t FENET_SyncBlock40(uint8_t *block, uint8_t *peer, char *chat, int32_t *ch
     case -1: return none;
     case FENET_CHATKIND: takeChat(chat, length, changed); return none;
     case FENET_BLOCK40KIND: {
+        if (sending && dropStale()) return none;
         uint8_t in[40];
         if (!take(in, 40, length)) return none;
         if (!sameWords(in, peer, 4, 32)) setChanged(changed);
@@ -987,8 +1010,11 @@ int32_t FENET_SyncBlock40(uint8_t *block, uint8_t *peer, char *chat, int32_t *ch
         gLink.send(block, 40);
         return word(block, 36) && word(peer, 36) ? 1 : 0;
     }
-    case FENET_BLOCK56KIND:
-    case FENET_REPLYKIND: failLink(); return 0;
+    case FENET_REPLYKIND:
+        if (sending && dropStale()) return none;
+        failLink();
+        return 0;
+    case FENET_BLOCK56KIND: failLink(); return 0;
     default: gLink.dropMessage(); return none;
     }
 }

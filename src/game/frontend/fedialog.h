@@ -224,7 +224,8 @@ constexpr int32_t FENET_CHATKIND = 2, FENET_BLOCK40KIND = 3, FENET_BLOCK56KIND =
                   FENET_REPLYKIND = 5;
 constexpr int32_t FENET_CHATBYTES = 32;
 
-// Forgets the block sent: the next exchange sends it again.
+// A new screen's exchange: its block goes out at the next call, or, while the last block sent
+// still waits for its answer, once that answer has come (it is dropped, whichever exchange).
 void FENET_ResetSync();
 // The 56-byte exchange, every frame. Sending side: -1 nothing answered (or a chat line taken),
 // else 1 when this block's ready flag and the reply's accepted flag are both set, 0 when not.

@@ -520,6 +520,9 @@ void CHOOSECTRL_Screen(int32_t) {
             FEDIALOG_ShowTextEntry(&chatBox, "CHAT", chat);
             chatOpen = 1;
             FEMENU_ClearActive();
+            // The strip lets go: focused, it kept the typed keys from the entry and the pads'
+            // buttons from the screen.
+            FEMENU_SetState(0);
         } else if ((pending == kMenuHomePositions || pending == kMenuAwayPositions) &&
                    exitCounter == -1) {
             gFrontSetup.words[0] = pending == kMenuHomePositions ? 0 : 1;

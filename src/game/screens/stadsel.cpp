@@ -56,6 +56,10 @@ bool STADSEL_Enabled(const StadSelState &s, int32_t stadium) {
 int32_t STADSEL_Button(StadSelState *s, int32_t word) {
     s->lastSound = 0;
     const bool sliding = s->slideLeft != 0;
+    // The joiner's grid is the host's: its own keys move nothing (a choice is refused aloud).
+    if (s->joiner &&
+        (word == FEBTN_LEFT || word == FEBTN_RIGHT || word == FEBTN_UP || word == FEBTN_DOWN))
+        return STADSEL_NONE;
     switch (word) {
     case FEBTN_LEFT:
         if (sliding) break;
@@ -114,7 +118,7 @@ bool STADSEL_InfoAllowed(const StadSelState &s) {
 }
 
 bool STADSEL_PointAt(StadSelState *s, int32_t x, int32_t y, int32_t cellHeight) {
-    if (s->slideLeft != 0 || s->cellWidth <= 6 || cellHeight <= 3) return false;
+    if (s->joiner || s->slideLeft != 0 || s->cellWidth <= 6 || cellHeight <= 3) return false;
     for (int32_t column = 0; column < STADSEL_VIEW; ++column) {
         for (int32_t row = 0; row < STADSEL_ROWS; ++row) {
             const int32_t stadium = row * STADSEL_COLUMNS + s->offset + column;
@@ -158,6 +162,19 @@ void STADSEL_FollowHost(StadSelState *s, int32_t hostStadium) {
     if (!s->joiner || hostStadium < 0 || hostStadium >= STADIUM_COUNT) return;
     if (hostStadium != s->choice) s->redraw = 1;
     s->choice = hostStadium;
+    // The joiner's view and cursor are the host's park's, wherever the host has scrolled (an
+    // unlocked host may show column 11): the view moves only as far as it must.
+    const int32_t column = columnof(hostStadium);
+    int32_t offset = s->offset;
+    if (column < offset) offset = column;
+    if (column > offset + STADSEL_VIEW - 1) offset = column - (STADSEL_VIEW - 1);
+    if (offset != s->offset) {
+        s->limit = std::max(s->limit, offset);
+        moveview(s, offset);
+    }
+    if (s->row != hostStadium / STADSEL_COLUMNS || s->column != column - s->offset) s->redraw = 1;
+    s->row = hostStadium / STADSEL_COLUMNS;
+    s->column = column - s->offset;
 }
 
 int32_t STADSEL_Leave(const StadSelState &s, int32_t result, int32_t network) {
@@ -314,7 +331,11 @@ void STADSEL_Screen(int32_t) {
             int32_t changed = 0;
             FENET_SyncBlock56(block, reply, in, &changed);
             if (in[2]) std::memcpy(received, in + 2, sizeof received - 2);
-            if (joiner) STADSEL_FollowHost(&s, STADSEL_BlockStadium(block));
+            if (joiner) {
+                STADSEL_FollowHost(&s, STADSEL_BlockStadium(block));
+                if (s.limit != slider.range) FESLIDER_SetRange(&slider, s.limit);
+                FESLIDER_SetPos(&slider, s.offset);
+            }
             if (changed) s.redraw = 1;
         }
         // 2. Input, the boxes, the hidden sequence.
@@ -349,7 +370,7 @@ void STADSEL_Screen(int32_t) {
         const bool free =
             !FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy() && !chatOpen;
         // 4. The slider: only while the grid stands still.
-        if (free && s.slideLeft == 0) {
+        if (free && s.slideLeft == 0 && !joiner) {
             int32_t value = 0;
             // The arrows sound their own step; a click on the track or a drag sounds here.
             const bool track =
@@ -394,6 +415,9 @@ void STADSEL_Screen(int32_t) {
             FEDIALOG_ShowTextEntry(&chatBox, "CHAT", chat);
             chatOpen = 1;
             FEMENU_ClearActive();
+            // The strip lets go: focused, it kept the typed keys from the entry and the pads'
+            // buttons from the grid.
+            FEMENU_SetState(0);
         } else {
             FEMENU_RunPendingCommand(pending);
         }

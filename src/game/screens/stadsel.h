@@ -51,13 +51,15 @@ void STADSEL_SetOffset(StadSelState *s, int32_t offset);
 // The menu's request for the stadium information: false (dropped) for a hidden park.
 bool STADSEL_InfoAllowed(const StadSelState &s);
 // The pointer at (x, y), half-resolution units: on an open park's picture in the view the
-// cursor moves there (true); nowhere else, nor while the grid slides. cellHeight as the grid's.
+// cursor moves there (true); nowhere else, nor while the grid slides, nor on the joiner's grid.
+// cellHeight as the grid's.
 bool STADSEL_PointAt(StadSelState *s, int32_t x, int32_t y, int32_t cellHeight);
 // The pointer resting at the grid's left edge (x below 3) or right edge (316 and up), within the
 // grid's rows, scrolls as left or right: the button word, or 0.
 int32_t STADSEL_EdgeButton(int32_t x, int32_t y, int32_t cellHeight);
 // The joining machine takes the host's stadium from every block (a number outside 0..35 is
-// ignored).
+// ignored), its cursor on that park and the view moved to show it. The joiner's own arrows and
+// pointer move nothing; its choice is refused.
 void STADSEL_FollowHost(StadSelState *s, int32_t hostStadium);
 // The stadium the game is set to on leaving with this result: back off-line keeps the stadium
 // of the entry; in a network game the choice stands either way (the joiner's is the host's).

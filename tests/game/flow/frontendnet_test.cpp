@@ -4,7 +4,8 @@
 // call (the modem screen: one waits, the other dials). Both reach network set-up, confirm,
 // arrive at choose controller together with the other machine's pads as 5 and 6, confirm, and
 // hand the program a game with the network byte set. Each copy writes the screens it entered
-// and what it ended with.
+// and what it ended with. In one run the host visits stadium select from network set-up on the
+// way, and both say a chat line.
 // RealClock: FrontEndOverNetwork
 #include "game/flow/gamemain.h"
 #include "game/flow/paths.h"
@@ -42,8 +43,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +83,9 @@ struct Step {
     bool release = false;
     bool gate = false; // waits until the other copy has marked that it waits for the call
     bool mark = false; // marks, once done, that this copy waits for the call
+    const char *waitFor = nullptr; // waits until the other copy has made this mark
+    const char *markAs = nullptr;  // makes this mark, once done
+    void (*act)() = nullptr;       // looks at the screen, once the pause is over
 };
 
 bool gHost = false;
@@ -98,6 +104,178 @@ int32_t gScreen = -1;
 size_t gStep = 0;
 uint32_t gStepTick = 0;
 std::vector<int32_t> gEntered;
+
+// The run in which the host visits stadium select from network set-up while the joiner stays
+// there: the host moves to another park, both chat, both then confirm.
+bool gStadium = false;
+
+// A rectangle of the display (its pixels) as it is now.
+std::vector<uint32_t> Grab(int32_t x, int32_t y, int32_t w, int32_t h) {
+    plat::DisplayFrame f;
+    std::vector<uint32_t> out;
+    if (!plat::displayframe(f) || f.width < x + w || f.height < y + h) return out;
+    for (int32_t r = y; r < y + h; ++r)
+        for (int32_t c = x; c < x + w; ++c)
+            out.push_back(f.pixels[size_t(r) * size_t(f.width) + size_t(c)]);
+    return out;
+}
+
+// How many pixels two grabs of one rectangle differ in (all of them when one failed).
+size_t Differ(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    if (a.size() != b.size() || a.empty()) return std::max(a.size(), b.size()) + 1;
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+// The received chat line's label box at (142, 4), right of the header band's ticker (which
+// moves on its own up to x 300), and network set-up's stadium name at (158, 151), in display
+// pixels.
+std::vector<uint32_t> ChatRegion() {
+    return Grab(300, 8, 300, 28);
+}
+std::vector<uint32_t> ParkNameRegion() {
+    return Grab(316, 302, 274, 20);
+}
+std::vector<uint32_t> gBefore, gShown, gStill;
+
+// The whole screen as a picture, when FE_FRAME_DIR names a folder for them.
+void Picture(const char *name) {
+    const char *dir = std::getenv("FE_FRAME_DIR");
+    plat::DisplayFrame f;
+    if (!dir || !plat::displayframe(f) || f.width <= 0) return;
+    std::ofstream out(fs::path(dir) / (std::string(gHost ? "host_" : "join_") + name + ".ppm"),
+                      std::ios::binary);
+    out << "P6\n" << f.width << " " << f.height << "\n255\n";
+    for (uint32_t p : f.pixels) {
+        const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+        out.write(rgb, 3);
+    }
+}
+
+void Say(const char *what, long value) {
+    std::printf("%s %ld\n", what, value);
+    std::fflush(stdout);
+}
+
+// The keys of a chat line typed into the open box, then its Enter.
+void TypeLine(std::vector<Step> *s, const char *text, const char *markAs) {
+    static const char kLetters[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
+    for (const char *c = text; *c; ++c) {
+        const char *at = std::strchr(kLetters, *c);
+        s->push_back({10, 0, uint8_t(16 + (at - kLetters)), uint32_t(*c)});
+    }
+    Step enter{20, 0, 28, 13};
+    enter.markAs = markAs;
+    s->push_back(enter);
+}
+
+Step Wait(const char *mark) {
+    Step s{0, 0};
+    s.waitFor = mark;
+    return s;
+}
+Step Look(uint32_t after, void (*act)(), const char *markAs = nullptr) {
+    Step s{after, 0};
+    s.act = act;
+    s.markAs = markAs;
+    return s;
+}
+
+// The host at network set-up: first its menu's "STADIUM SELECT"; back from it, ready.
+std::vector<Step> HostSetUpScript(int32_t visits) {
+    if (visits == 1) return {{200, FEBTN_MENU}, {20, FEBTN_SELECT}};
+    return {Look(
+                50, [] { Say("host back with stadium", GAME_GetStadium()); }, "host_back"),
+            {150, FEBTN_ACCEPT}};
+}
+
+// The host at stadium select: another park (two right, one down), then the joiner's chat line
+// seen for its 1,000 ticks, then a line of its own from the menu's chat, then confirm.
+std::vector<Step> HostStadiumScript() {
+    std::vector<Step> s = {
+        Look(
+            100, [] { Say("host at stadium select with", GAME_GetStadium()); }, "in_stadium"),
+        {20, FEBTN_RIGHT},
+        {20, FEBTN_RIGHT},
+        {20, FEBTN_DOWN},
+        {20, FEBTN_SELECT},
+        Look(
+            30,
+            [] {
+                gBefore = ChatRegion();
+                Picture("chosen");
+            },
+            "chosen"),
+        Wait("joiner_chatted"),
+        Look(60,
+             [] {
+                 gShown = ChatRegion();
+                 Picture("chat_shown");
+             }),
+        Look(800, [] { gStill = ChatRegion(); }),
+        Look(250,
+             [] {
+                 const std::vector<uint32_t> gone = ChatRegion();
+                 Picture("chat_gone");
+                 Say("chat shown", long(Differ(gBefore, gShown)));
+                 Say("chat still", long(Differ(gShown, gStill)));
+                 Say("chat gone", long(Differ(gBefore, gone)));
+             }),
+        {20, FEBTN_MENU},
+        {20, FEBTN_SELECT}};
+    TypeLine(&s, "HELLO", "host_chatted");
+    s.push_back({100, FEBTN_ACCEPT});
+    return s;
+}
+
+// The joiner stays at network set-up: its keys while the host chooses, its park's name before
+// and after the host's choice, a chat line out and the host's in, then ready once the host is
+// back.
+std::vector<Step> JoinerSetUpScript() {
+    std::vector<Step> s = {Look(100, [] { gBefore = ParkNameRegion(); }),
+                           Wait("in_stadium"),
+                           {30, FEBTN_LEFT},
+                           {20, FEBTN_RIGHT},
+                           {20, FEBTN_UP},
+                           {20, FEBTN_DOWN},
+                           {20, FEBTN_SELECT},
+                           Wait("chosen"),
+                           Look(60,
+                                [] {
+                                    Say("park name changed",
+                                        long(Differ(gBefore, ParkNameRegion())));
+                                    gBefore = ChatRegion();
+                                    Picture("host_chose");
+                                }),
+                           {20, FEBTN_MENU},
+                           {20, FEBTN_SELECT}};
+    TypeLine(&s, "JOIN", "joiner_chatted");
+    s.push_back(Wait("host_chatted"));
+    s.push_back(Look(60, [] {
+        Say("chat received", long(Differ(gBefore, ChatRegion())));
+        Picture("chat_received");
+    }));
+    s.push_back(Wait("host_back"));
+    s.push_back({100, FEBTN_ACCEPT});
+    return s;
+}
+
+// Choose controller after the visit: the host says a line from the menu's chat and confirms
+// (so the strip must have let the keys go); the joiner looks for the line, then confirms.
+std::vector<Step> ChooseControllerChatScript() {
+    if (!gHost)
+        return {
+            Look(100, [] { gBefore = ChatRegion(); }),
+            Wait("host_said_go"),
+            Look(60, [] { Say("chat at choose controller", long(Differ(gBefore, ChatRegion()))); }),
+            {20, FEBTN_ACCEPT}};
+    std::vector<Step> s = {{150, FEBTN_MENU}, {20, FEBTN_SELECT}};
+    TypeLine(&s, "GO", "host_said_go");
+    s.push_back({100, FEBTN_ACCEPT});
+    return s;
+}
 
 uint16_t ScriptedDevice(int32_t device) {
     if (device != 0 || gWordReads <= 0) return 0;
@@ -226,6 +404,14 @@ int32_t RunScript(int32_t, uint32_t) {
         script = TeamSelectScript();
     else if (screen == FESLOT_MODEM)
         script = ModemScript();
+    else if (gStadium && screen == FESLOT_NETWORK)
+        script = gHost ? HostSetUpScript(int32_t(
+                             std::count(gEntered.begin(), gEntered.end(), int32_t(FESLOT_NETWORK))))
+                       : JoinerSetUpScript();
+    else if (gStadium && screen == FESLOT_STADIUMSELECT && gHost)
+        script = HostStadiumScript();
+    else if (gStadium && screen == FESLOT_CHOOSECONTROLLER)
+        script = ChooseControllerChatScript();
     else if (screen == FESLOT_NETWORK || screen == FESLOT_CHOOSECONTROLLER)
         script = {{200, FEBTN_ACCEPT}};
     if (gSurvive && gBoxSeen == 10 && screen == FESLOT_CHOOSECONTROLLER) {
@@ -247,8 +433,13 @@ int32_t RunScript(int32_t, uint32_t) {
     const Step &s = script[gStep];
     if (now - gStepTick < s.after) return 0;
     if (s.gate && !fs::exists(gWaitMark)) return 0;
+    if (s.waitFor && !fs::exists(gWaitMark.parent_path() / s.waitFor)) return 0;
     if (s.mark) std::ofstream(gWaitMark) << "waiting\n";
-    if (s.clickX >= 0) {
+    if (s.act) s.act();
+    if (s.markAs) std::ofstream(gWaitMark.parent_path() / s.markAs) << "done\n";
+    if (s.act || s.waitFor) {
+        // Looks and waits press nothing.
+    } else if (s.clickX >= 0) {
         Click(s);
     } else if (s.scan) {
         plat::headlesskey(s.scan, false, true, s.character);
@@ -268,6 +459,7 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     gVanish = std::string(Setting("FENET_END", "")) == "vanish";
     gSurvive = std::string(Setting("FENET_END", "")) == "survive";
     gKind = Setting("FENET_KIND", "network");
+    gStadium = std::string(Setting("FENET_END", "")) == "stadium";
     const fs::path root = Setting("FENET_DATA", "");
     gWaitMark = root / "waiting";
     plat::setwindowbackend(plat::WindowBackend::Headless);
@@ -311,10 +503,11 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     addsystemtask(RunScript, 1, 10);
 
     const int32_t result = FE_Run(0);
-    std::printf("result %d network %d home %d visitors %d remote %d %d sides %d %d own %d\n",
-                result, gGameOptions.networkLink, GAME_GetSideTeam(0), GAME_GetSideTeam(1),
-                CHOOSECTRL_RemotePadPresent(5), CHOOSECTRL_RemotePadPresent(6), GAME_GetPadSide(5),
-                GAME_GetPadSide(6), GAME_GetPadSide(0));
+    std::printf(
+        "result %d network %d home %d visitors %d remote %d %d sides %d %d own %d stadium %d\n",
+        result, gGameOptions.networkLink, GAME_GetSideTeam(0), GAME_GetSideTeam(1),
+        CHOOSECTRL_RemotePadPresent(5), CHOOSECTRL_RemotePadPresent(6), GAME_GetPadSide(5),
+        GAME_GetPadSide(6), GAME_GetPadSide(0), GAME_GetStadium());
     std::printf("entered");
     for (int32_t s : gEntered)
         std::printf(" %d", s);
@@ -333,7 +526,7 @@ namespace {
 // What a copy said: the result line's numbers by name.
 struct Outcome {
     int result = -1, network = -1, home = -1, visitors = -1, remote5 = -1, remote6 = -1;
-    int side5 = -1, side6 = -1, own = -1;
+    int side5 = -1, side6 = -1, own = -1, stadium = -1;
     std::string entered;
 };
 
@@ -343,7 +536,9 @@ std::string Trail(const std::string &log) {
     std::string line, trail;
     while (std::getline(in, line))
         if (line.rfind("screen ", 0) == 0 || line.rfind("box ", 0) == 0 ||
-            line.rfind("result ", 0) == 0 || line.rfind("back ", 0) == 0)
+            line.rfind("result ", 0) == 0 || line.rfind("back ", 0) == 0 ||
+            line.rfind("host ", 0) == 0 || line.rfind("chat ", 0) == 0 ||
+            line.rfind("park ", 0) == 0 || line.rfind("chat at", 0) == 0)
             trail += line + "\n";
     return trail;
 }
@@ -353,9 +548,10 @@ Outcome Read(const std::string &log) {
     const size_t at = log.find("result ");
     if (at != std::string::npos)
         std::sscanf(log.c_str() + at,
-                    "result %d network %d home %d visitors %d remote %d %d sides %d %d own %d",
+                    "result %d network %d home %d visitors %d remote %d %d sides %d %d own %d "
+                    "stadium %d",
                     &o.result, &o.network, &o.home, &o.visitors, &o.remote5, &o.remote6, &o.side5,
-                    &o.side6, &o.own);
+                    &o.side6, &o.own, &o.stadium);
     const size_t e = log.find("entered");
     if (e != std::string::npos) o.entered = log.substr(e, log.find('\n', e) - e);
     return o;
@@ -368,8 +564,16 @@ uint16_t FreeUdpPort() {
     return port;
 }
 
-// Runs the two copies over a carrier (each copy's environment given) and checks they met.
-void MeetOver(const char *kind, const std::string &hostEnv, const std::string &joinEnv) {
+// A number a copy's log gives after a label ("chat shown 1234"), or -1.
+long Said(const std::string &log, const std::string &label) {
+    const size_t at = log.find(label + " ");
+    return at == std::string::npos ? -1 : std::atol(log.c_str() + at + label.size() + 1);
+}
+
+// Runs the two copies over a carrier (each copy's environment given) and checks they met; more
+// checks the two logs further.
+void MeetOver(const char *kind, const std::string &hostEnv, const std::string &joinEnv,
+              void (*more)(const std::string &host, const std::string &join) = nullptr) {
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_network"), "");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -409,6 +613,8 @@ void MeetOver(const char *kind, const std::string &hostEnv, const std::string &j
     EXPECT_EQ(h.home, j.home) << "one game";
     EXPECT_EQ(h.visitors, j.visitors) << "one game";
     EXPECT_NE(h.home, h.visitors);
+    EXPECT_EQ(h.stadium, j.stadium) << "one park";
+    if (more) more(hostLog, joinLog);
     data.remove();
 }
 
@@ -416,6 +622,37 @@ void MeetOver(const char *kind, const std::string &hostEnv, const std::string &j
 
 TEST(FrontEndOverNetwork, HostAndJoinerMeetAtChooseControllerAndStartOneGame) {
     MeetOver("network", "", "");
+}
+
+// The host opens stadium select from network set-up's menu and moves to another park while the
+// joiner, at network set-up, presses its own keys: the joiner's park follows the host's, each
+// machine's chat line shows on the other for its time, and both games are set in the host's park.
+TEST(FrontEndOverNetwork, TheJoinerFollowsTheHostsStadiumAndTheyChatMeanwhile) {
+    MeetOver("network", "FENET_END=stadium", "FENET_END=stadium",
+             [](const std::string &host, const std::string &join) {
+                 const Outcome h = Read(host), j = Read(join);
+                 EXPECT_NE(h.entered.find(" 9 3 9 6"), std::string::npos)
+                     << "network set-up, stadium select, back, choose controller: " << h.entered;
+                 EXPECT_EQ(j.entered.find(" 3"), std::string::npos) << j.entered;
+                 const long entered = Said(host, "host at stadium select with");
+                 const long chosen = Said(host, "host back with stadium");
+                 ASSERT_GE(entered, 0) << Trail(host);
+                 SCOPED_TRACE("host:\n" + Trail(host) + "joiner:\n" + Trail(join));
+                 EXPECT_NE(chosen, entered) << "the host moved to another park";
+                 EXPECT_EQ(h.stadium, chosen);
+                 EXPECT_EQ(j.stadium, chosen) << "the joiner's game is in the host's park";
+                 EXPECT_GT(Said(join, "park name changed"), 50)
+                     << "the joiner's screen showed the host's new park while the host was "
+                        "still at stadium select";
+                 const long shown = Said(host, "chat shown");
+                 EXPECT_GT(shown, 2000) << "the joiner's line on the host's grid";
+                 EXPECT_EQ(Said(host, "chat still"), 0) << "still there 800 ticks later";
+                 EXPECT_EQ(Said(host, "chat gone"), 0) << "gone after its 1,000 ticks";
+                 EXPECT_GT(Said(join, "chat received"), 2000)
+                     << "the line typed at stadium select reached the joiner";
+                 EXPECT_GT(Said(join, "chat at choose controller"), 2000)
+                     << "and the host's line from choose controller's chat";
+             });
 }
 
 // A null-modem cable between the two copies' port 0: one waits, the other dials.

@@ -701,6 +701,43 @@ TEST_F(SetupExchange, TheControllerBlockInBothRoles) {
     }
 }
 
+// The sending side changes screens while its block waits for an answer: the new screen's block
+// goes only once that answer is in (and dropped), so one block at a time is in flight and the
+// next screen's exchange finds no answer left over from this one.
+TEST_F(SetupExchange, ANewScreenWaitsForTheAnswerToTheLastScreensBlock) {
+    gEnd[0].inputFlag = true;
+    gEnd[1].inputFlag = false;
+    FENET_ResetSync();
+    EXPECT_EQ(Frame56(0), -1);
+    FENET_ResetSync(); // another 56-byte screen
+    Put32(block[0], 40, 17);
+    EXPECT_EQ(Frame56(0), -1);
+    EXPECT_EQ(gEnd[1].inbox.size(), 1u) << "the new block waits";
+    Put32(reply[1], 4, 9);
+    EXPECT_EQ(Frame56(1), 0);
+    EXPECT_EQ(Frame56(0), -1) << "the old screen's answer is not this one's";
+    EXPECT_NE(reply[0][4], 9);
+    EXPECT_EQ(Frame56(0), -1);
+    Put32(reply[1], 4, 4);
+    EXPECT_EQ(Frame56(1), 0);
+    EXPECT_EQ(block[1][40], 17);
+    EXPECT_EQ(Frame56(0), 0);
+    EXPECT_EQ(reply[0][4], 4);
+    EXPECT_TRUE(gEnd[0].inbox.empty() && gEnd[1].inbox.empty()) << "nothing left in flight";
+    // On to a 40-byte screen with a block unanswered: its answer is dropped, not a broken link.
+    EXPECT_EQ(Frame56(0), -1);
+    FENET_ResetSync();
+    EXPECT_EQ(Frame56(1), 0);
+    Put32(block[0], 36, 1);
+    Put32(block[1], 36, 1);
+    EXPECT_EQ(Frame40(0), -1);
+    EXPECT_FALSE(gFailed);
+    EXPECT_EQ(Frame40(0), -1) << "the ready block goes out";
+    EXPECT_EQ(Frame40(1), 1);
+    EXPECT_EQ(Frame40(0), 1);
+    EXPECT_FALSE(gFailed);
+}
+
 // The sender turns ready while its last block (not ready) is still unanswered: the answer,
 // ready as it is, is to a block that said "not ready", so the other side has not seen this one
 // ready and both are ready only after the next round.

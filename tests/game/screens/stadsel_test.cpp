@@ -108,12 +108,29 @@ TEST(StadiumGrid, BackKeepsTheOldParkOffLine) {
 TEST(StadiumGrid, TheJoinerFollowsTheHostAndCannotChoose) {
     StadSelState s;
     STADSEL_Enter(&s, 2, 0, kCell, 1);
-    STADSEL_Button(&s, FEBTN_RIGHT);
-    STADSEL_Button(&s, FEBTN_SELECT);
+    for (int32_t word : {FEBTN_RIGHT, FEBTN_DOWN, FEBTN_RIGHT, FEBTN_RIGHT, FEBTN_RIGHT})
+        STADSEL_Button(&s, word);
+    EXPECT_EQ(s.row * 100 + s.column * 10 + s.offset, 20) << "the keys move nothing";
+    EXPECT_FALSE(STADSEL_PointAt(&s, 6 + kCell + 10, 50, 47)) << "nor does the pointer";
+    EXPECT_EQ(STADSEL_Button(&s, FEBTN_SELECT), STADSEL_NONE);
+    EXPECT_EQ(s.lastSound, FESOUND_CANCEL);
     EXPECT_EQ(s.choice, 2) << "read-only";
-    for (int32_t host : {7, 30, 99, -1})
-        STADSEL_FollowHost(&s, host);
-    EXPECT_EQ(s.choice, 30) << "every block's stadium; damaged numbers ignored";
+    // The host's park with the cursor on it: the view moves only as far as needed, also to
+    // column 11, which an unlocked host can show.
+    struct Case {
+        int32_t host, row, column, offset;
+    };
+    for (const Case c : {Case{7, 0, 3, 4}, Case{17, 1, 1, 4}, Case{35, 2, 3, 8}, Case{24, 2, 0, 0},
+                         Case{99, 2, 0, 0}, Case{-1, 2, 0, 0}}) {
+        STADSEL_FollowHost(&s, c.host);
+        STADSEL_Slide(&s, 1000);
+        EXPECT_EQ(s.row, c.row) << c.host;
+        EXPECT_EQ(s.column, c.column) << c.host;
+        EXPECT_EQ(s.offset, c.offset) << c.host;
+        EXPECT_EQ(s.groupX, -c.offset * kCell) << c.host;
+    }
+    EXPECT_EQ(s.choice, 24) << "every block's stadium; damaged numbers ignored";
+    STADSEL_FollowHost(&s, 30);
     EXPECT_EQ(STADSEL_Leave(s, STADSEL_BACK, 1), 30);
     // Off-line the host's blocks change nothing.
     StadSelState t;
