@@ -34,11 +34,6 @@ namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby '98";
 
-int Shell(const std::string &command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // What a picture of the window shows.
 struct Seen {
     size_t green = 0;      // grass: green well above red and blue

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbtools.h"
+
 #include "wavtake.h"
 
 #include <chrono>
@@ -35,41 +37,7 @@ namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby '98";
 
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitFor(const std::function<bool()> &done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
-// A fresh folder, removed at the end.
-struct TempDir {
-    fs::path path;
-    explicit TempDir(const char *stem) {
-        path = fs::temp_directory_path() /
-               (std::string(stem) + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 // The exit status of a shell command, -1 when it did not exit.
-int Shell(const std::string &command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A 5-6-5 pixel as the screen shows it (each channel's top bits repeated below it), as text.
 std::string Shown565(uint32_t p) {
@@ -169,7 +137,7 @@ TEST(Program, RefusesToStartWithoutInstallation) {
         const int status = Shell("cd '" + dir.path.string() + "' && " + Env(runtime, "dummy") +
                                  "timeout 60 '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1");
         EXPECT_EQ(status, 0) << c.what;
-        const std::string said = ReadFile(log);
+        const std::string said = ReadAll(log);
         EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ":\n" << said;
         if (c.file) {
             EXPECT_NE(said.find("FLYINPATH:, ENABLESPEECH:.\nPlease read"), std::string::npos)
@@ -196,7 +164,7 @@ TEST(Program, EndsAtOnceWithoutADisplay) {
         const fs::path log = data.path / "log";
         const int status = Shell("cd '" + data.path.string() + "' && " + start + "timeout 60 '" +
                                  GAME_PROGRAM + "' > '" + log.string() + "' 2>&1");
-        const std::string said = ReadFile(log);
+        const std::string said = ReadAll(log);
         EXPECT_EQ(status, 0) << start << "\n" << said;
         const size_t at = said.find(message);
         EXPECT_NE(at, std::string::npos) << start << "\n" << said;
@@ -233,7 +201,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     ASSERT_TRUE(
         WaitFor([&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60))
         << "no window; the program said:\n"
-        << ReadFile(firstlog);
+        << ReadAll(firstlog);
     std::printf("window open: %s\n", title);
     // The legal notices fade in, then the front end's first screen, drawn from the data set's
     // art: an outside program looks at the screen.
@@ -259,8 +227,8 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     std::printf("second copy exit=%d after %.1f s, said '%s'\n", second, seconds,
-                ReadFile(secondlog).c_str());
-    EXPECT_EQ(ReadFile(firstlog).find("exit="), std::string::npos) << "the first copy ended";
+                ReadAll(secondlog).c_str());
+    EXPECT_EQ(ReadAll(firstlog).find("exit="), std::string::npos) << "the first copy ended";
 
     // Enter goes on to choose controller and Enter there plays ball: the loading picture gives
     // way to the game's own view.
@@ -304,10 +272,10 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
 
     ASSERT_TRUE(SendClose(window)) << "the window is gone";
     testsupport::xdriverclose();
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(firstlog).find("exit=") != std::string::npos; }, 30))
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(firstlog).find("exit=") != std::string::npos; }, 30))
         << "the close request did not end the program:\n"
-        << ReadFile(firstlog);
-    std::printf("first copy: %s\n", ReadFile(firstlog).c_str());
+        << ReadAll(firstlog);
+    std::printf("first copy: %s\n", ReadAll(firstlog).c_str());
     // The game's sound, from the sound's start with the home team's bank to the close: the
     // crowd's noise under it all, and phrase-length bursts of speech over it.
     {
@@ -328,7 +296,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     // The same data set with no data path in install.dat: the program finds its files in the
     // folder that holds install.dat.
     {
-        std::istringstream lines(ReadFile(data.path / "install.dat"));
+        std::istringstream lines(ReadAll(data.path / "install.dat"));
         std::string kept, line;
         while (std::getline(lines, line))
             if (line.rfind("DATAPATH:", 0) != 0) kept += line + "\n";
@@ -342,7 +310,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     ASSERT_TRUE(
         WaitFor([&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60))
         << "no window without a data path; the program said:\n"
-        << ReadFile(thirdlog);
+        << ReadAll(thirdlog);
     {
         const fs::path third = data.path / "third.png";
         const std::string command = "/usr/bin/python3 '" + script.string() + "' " +
@@ -353,9 +321,9 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     }
     ASSERT_TRUE(SendClose(window)) << "the window is gone";
     testsupport::xdriverclose();
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(thirdlog).find("exit=") != std::string::npos; }, 30))
-        << ReadFile(thirdlog);
-    std::printf("without a data path: %s\n", ReadFile(thirdlog).c_str());
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(thirdlog).find("exit=") != std::string::npos; }, 30))
+        << ReadAll(thirdlog);
+    std::printf("without a data path: %s\n", ReadAll(thirdlog).c_str());
 
     // Ctrl-C and a termination request end the program as the close request does.
     for (const char *signal : {"INT", "TERM"}) {
@@ -375,14 +343,14 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         testsupport::xdriveropen();
         if (!WaitFor([&] { return testsupport::xfindwindow(kTitle, shown, title, sizeof title); },
                      60))
-            std::printf("SIG%s: no window:\n%s\n", signal, ReadFile(log).c_str());
+            std::printf("SIG%s: no window:\n%s\n", signal, ReadAll(log).c_str());
         testsupport::xdriverclose();
         std::this_thread::sleep_for(std::chrono::seconds(2));
         Shell(std::string("kill -") + signal + " $(cat '" + pid.string() + "')");
-        if (!WaitFor([&] { return ReadFile(log).find("exit=") != std::string::npos; }, 30))
+        if (!WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 30))
             Shell("kill -KILL $(cat '" + pid.string() + "')");
-        WaitFor([&] { return ReadFile(log).find("exit=") != std::string::npos; }, 10);
-        std::printf("after SIG%s: %s\n", signal, ReadFile(log).c_str());
+        WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 10);
+        std::printf("after SIG%s: %s\n", signal, ReadAll(log).c_str());
     }
 }
 
@@ -394,7 +362,7 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     Shell("xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
           "' --gtest_also_run_disabled_tests --gtest_filter=ProgramEndToEnd.DISABLED_Child > '" +
           out.string() + "' 2>&1; echo \"child exit=$?\" >> '" + out.string() + "'");
-    const std::string log = ReadFile(out);
+    const std::string log = ReadAll(out);
     EXPECT_NE(log.find("data set written"), std::string::npos) << log;
     EXPECT_NE(log.find("window open: Varnoby '98"), std::string::npos) << log;
     EXPECT_NE(log.find("front end reached"), std::string::npos) << log;

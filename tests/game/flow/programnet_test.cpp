@@ -39,11 +39,6 @@ using Clock = std::chrono::steady_clock;
 
 const char kTitle[] = "Varnoby '98";
 
-int Shell(const std::string &command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 const char *Setting(const char *name, const char *otherwise) {
     const char *v = std::getenv(name);
     return v && *v ? v : otherwise;
@@ -54,10 +49,6 @@ long long WallMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-void Sleep(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // ---- one user ---------------------------------------------------------------------------------

@@ -44,37 +44,6 @@ constexpr int kWidth = 640, kHeight = 480;
 
 using Picture = std::vector<uint32_t>;
 
-bool WaitFor(const std::function<bool()> &done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
-void Sleep(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-int Shell(const std::string &command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct TempDir {
-    fs::path path;
-    explicit TempDir(const char *stem) {
-        path = fs::temp_directory_path() /
-               (std::string(stem) + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 const auto gStart = std::chrono::steady_clock::now();
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count();

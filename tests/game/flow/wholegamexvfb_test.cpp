@@ -46,32 +46,10 @@ namespace fs = std::filesystem;
 const char kTitle[] = "Varnoby '98";
 const char *const kMoments[] = {"firstpitch", "flyball", "lastout", "closing"};
 
-int Shell(const std::string &command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void Sleep(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 const auto gStart = std::chrono::steady_clock::now();
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count();
 }
-
-struct TempDir {
-    fs::path path;
-    explicit TempDir(const char *stem) {
-        path = fs::temp_directory_path() /
-               (std::string(stem) + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 // A binary PPM (P6, 255) as 0xRRGGBB pixels; false for anything else.
 struct Picture {

@@ -1,5 +1,6 @@
-// What the end-to-end tests under Xvfb share: reading a child's log whole, the picture grabber
-// they run on the X screen, and the user a child scripts by its own frame count.
+// What the end-to-end tests under Xvfb share: waiting on the real clock, the shell, folders of
+// their own, reading a child's log whole, the picture grabber they run on the X screen, and the
+// user a child scripts by its own frame count.
 #pragma once
 
 #include "support/xdriver.h"
@@ -7,10 +8,52 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
+
+#include <sys/wait.h>
+
+// Asks done every tenth of a second until it answers true or seconds have passed; its last
+// answer.
+inline bool WaitFor(const std::function<bool()> &done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
+inline void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Runs command in the shell; its exit status, or -1 when it did not exit.
+inline int Shell(const std::string &command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh folder under the system's temporary folder, removed with all it holds at the end.
+struct TempDir {
+    std::filesystem::path path;
+    explicit TempDir(const char *stem) {
+        path = std::filesystem::temp_directory_path() /
+               (std::string(stem) + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
 
 // The whole of a file as text (empty when it cannot be read).
 inline std::string ReadAll(const std::filesystem::path &path) {
