@@ -88,7 +88,8 @@ endfunction()
 # since they mostly wait. Should the other tests' load push one past its bound, ./test runs the
 # failed ones once more, alone. Their cost (for a build with no record of its tests' times yet)
 # puts them before the short tests, so the lock is taken again as soon as it is free and their
-# chain runs beside the other tests from the start, not alone at the end.
+# chain runs beside the other tests from the start, not alone at the end. (In the
+# ThreadSanitizer build they still run alone.)
 # A test's time-out in seconds: long enough for the whole games some tests play in the
 # sanitizer build on a machine loaded by other work; a hang still ends the run.
 set(GAME_TEST_TIMEOUT 900)
@@ -150,7 +151,12 @@ function(game_test folder)
   if(threaded)
     if(realclock)
       game_discover("${threadedfilter}-${realclockfilter}" LABELS threads)
-      game_discover("${threadedalonefilter}" LABELS threads RESOURCE_LOCK realclock COST 60)
+      # Under ThreadSanitizer, several times slower, they still run alone.
+      if(GAME_TESTS_THREADED)
+        game_discover("${threadedalonefilter}" LABELS threads RUN_SERIAL TRUE)
+      else()
+        game_discover("${threadedalonefilter}" LABELS threads RESOURCE_LOCK realclock COST 60)
+      endif()
     else()
       game_discover("${threadedfilter}" LABELS threads)
     endif()
