@@ -83,8 +83,13 @@ endfunction()
 # ThreadSanitizer run selects; with GAME_TESTS_THREADED on, only they are registered and only the
 # files that name them are compiled.
 # Tests that hold the real clock to a bound (time-outs of a dialogue, a link's dead-line seen by
-# two processes) are named the same way on "// RealClock:" lines: they run alone (RUN_SERIAL), so
-# the other tests' load cannot starve their threads past the bound.
+# two processes) are named the same way on "// RealClock:" lines: they run one at a time (the
+# lock "realclock"), so two of them never load the machine together, and beside the other tests,
+# since they mostly wait. Should the other tests' load push one past its bound, ./test runs the
+# failed ones once more, alone. Their cost (for a build with no record of its tests' times yet)
+# puts them before the short tests, so the lock is taken again as soon as it is free and their
+# chain runs beside the other tests from the start, not alone at the end. (In the
+# ThreadSanitizer build they still run alone.)
 # A test's time-out in seconds: long enough for the whole games some tests play in the
 # sanitizer build on a machine loaded by other work; a hang still ends the run.
 set(GAME_TEST_TIMEOUT 900)
@@ -146,7 +151,12 @@ function(game_test folder)
   if(threaded)
     if(realclock)
       game_discover("${threadedfilter}-${realclockfilter}" LABELS threads)
-      game_discover("${threadedalonefilter}" LABELS threads RUN_SERIAL TRUE)
+      # Under ThreadSanitizer, several times slower, they still run alone.
+      if(GAME_TESTS_THREADED)
+        game_discover("${threadedalonefilter}" LABELS threads RUN_SERIAL TRUE)
+      else()
+        game_discover("${threadedalonefilter}" LABELS threads RESOURCE_LOCK realclock COST 60)
+      endif()
     else()
       game_discover("${threadedfilter}" LABELS threads)
     endif()
@@ -154,7 +164,7 @@ function(game_test folder)
   if(NOT GAME_TESTS_THREADED)
     if(realclock)
       # (The threaded ones among them were registered above with their label.)
-      game_discover("${realclockfilter}-${threadedfilter}" RUN_SERIAL TRUE)
+      game_discover("${realclockfilter}-${threadedfilter}" RESOURCE_LOCK realclock COST 60)
       if(threaded)
         game_discover("-${threadedfilter}:${realclockfilter}")
       else()

@@ -109,6 +109,9 @@ protected:
                 order[k] = uint8_t(k); // each side's nine bat in slot order
         gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
         gGameOptions.gameCounter = 0;
+        // One-inning games: what is checked here is the loop around a game, which a short game
+        // ends through the same end as a long one.
+        gGameOptions.innings = 0;
     }
     void TearDown() override {
         removesystemtask(QuitTheGame);

@@ -280,12 +280,31 @@ std::string Parting(const std::vector<uint64_t> &a, const std::vector<uint64_t> 
 // The game played through the frame loop, then again in this process decoding every figure's
 // joint angles: the pose feeds nothing but the drawing, so the game passes through the same
 // states. The presentation's modules this program links are reached (the announcer is told the
-// plays, the crowd cheers, the replay records) and change nothing.
-TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepInThisProcess) {
+// plays, the crowd cheers, the replay records) and change nothing. The runner in its own process
+// plays the same game too, and so does the runner linked with the presentation's least bodies in
+// place of its modules (the presentation serves screen and speakers only): the two programs run
+// while this process plays its first copy.
+TEST_F(GameRun, APlayedGameIsTheSameGameStepByStepHereAndInTheRunnerPrograms) {
+    std::vector<uint64_t> full, bare;
+    std::vector<std::thread> programs;
+#ifdef GAME_GAMERUN
+    programs.emplace_back([&full] { full = ProgramHashes(GAME_GAMERUN, 1998); });
+#endif
+#ifdef GAME_GAMERUN_BARE
+    programs.emplace_back([&bare] { bare = ProgramHashes(GAME_GAMERUN_BARE, 1998); });
+#endif
     const std::vector<uint64_t> first = PlayedGameHashes(1998);
+    for (std::thread &t : programs)
+        t.join();
     ASSERT_GT(first.size(), 1000u);
+#ifdef GAME_GAMERUN
+    EXPECT_EQ(Parting(full, first), "") << "the runner program";
+#endif
+#ifdef GAME_GAMERUN_BARE
+    EXPECT_EQ(Parting(bare, first), "") << "the runner with the presentation's least bodies";
+#endif
     const uint32_t excitements = SCENE_Record().excitements;
-    EXPECT_EQ(Parting(PlayedGameHashes(1998, true), first), "");
+    EXPECT_EQ(Parting(PlayedGameHashes(1998, true), first), "") << "decoding the joints";
     EXPECT_GT(PBYP_Events().size(), 100u);
     EXPECT_GT(SCENE_Record().excitements, excitements);
     EXPECT_GT(REPLAY_TicksRecorded(), 1000u);
@@ -355,32 +374,6 @@ TEST_F(GameRun, AnotherSeedPlaysAnotherGame) {
     EXPECT_NE(std::vector<uint64_t>(a.begin(), a.begin() + long(n)),
               std::vector<uint64_t>(b.begin(), b.begin() + long(n)));
 }
-
-#if defined(GAME_GAMERUN) || defined(GAME_GAMERUN_BARE)
-// The runner in its own process plays the same game, and so does the runner linked with the
-// presentation's least bodies in place of its modules: the presentation serves screen and
-// speakers only. The two programs run while this process plays its own copy.
-TEST_F(GameRun, APlayedGameIsTheSameGameInTheRunnerPrograms) {
-    std::vector<uint64_t> full, bare;
-    std::vector<std::thread> programs;
-#ifdef GAME_GAMERUN
-    programs.emplace_back([&full] { full = ProgramHashes(GAME_GAMERUN, 1998); });
-#endif
-#ifdef GAME_GAMERUN_BARE
-    programs.emplace_back([&bare] { bare = ProgramHashes(GAME_GAMERUN_BARE, 1998); });
-#endif
-    const std::vector<uint64_t> here = PlayedGameHashes(1998);
-    for (std::thread &t : programs)
-        t.join();
-    ASSERT_GT(here.size(), 1000u);
-#ifdef GAME_GAMERUN
-    EXPECT_EQ(Parting(full, here), "");
-#endif
-#ifdef GAME_GAMERUN_BARE
-    EXPECT_EQ(Parting(bare, here), "");
-#endif
-}
-#endif
 
 // A game the watchdog ends is reported, not kept for resuming (the next game of the run would
 // take it up, and a new start would find it in memory given back): the same game again plays

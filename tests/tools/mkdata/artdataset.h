@@ -1,6 +1,8 @@
 // A data set holding what the front end reads: install.dat and its folders, the league's files
 // (the common art carries the lineup cards), the front end's art and motion file, written by the
-// real builder into a temporary folder that the suite removes when it ends.
+// real builder into a temporary folder that the suite removes when it ends. The writing takes the
+// sanitizer build seconds and every test process of the front end did it again (a death test's
+// child twice), so each test program writes it once, beside itself, and copies it for each test.
 #pragma once
 
 #include "mkdata/feartwriter.h"
@@ -16,7 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 class ArtDataSet {
 public:
@@ -25,20 +32,27 @@ public:
         root = std::filesystem::temp_directory_path() /
                (std::string(stem) + std::to_string(std::random_device{}()));
         std::string error;
-        if (!writeinstall(root.string(), error)) return error;
+        if (!copyshared(error)) return error;
+        // install.dat names its folders by their whole paths: this copy's own.
+        return writeinstall(root.string(), error) ? "" : error;
+    }
+    // The data set written afresh into a folder.
+    static std::string writeinto(const std::filesystem::path &folder) {
+        std::string error;
+        if (!writeinstall(folder.string(), error)) return error;
         // The league's writer checks its files with the program's loaders, which take blocks.
         if (initmemmansize(400, 8 << 20) <= 0) return "no memory for the league's check";
-        error = WriteLeagueData(installfolder(root.string(), "DATAPATH:"));
+        error = WriteLeagueData(installfolder(folder.string(), "DATAPATH:"));
         STOCK_Free();
         restorememman();
         if (!error.empty()) return error;
-        if (!writefrontendart(root.string(), error)) return error;
+        if (!writefrontendart(folder.string(), error)) return error;
         // The create-player screen's figure moves by the front end's motion file.
         std::vector<uint8_t> motion;
         if (!MOTION_WriteImage(FrontendMotionDescription(), kFrontendMotionLayout, motion, error))
             return error;
         const std::string path =
-            installfolder(root.string(), "DATAPATH:") + "/" + kFrontendMotionLayout.name;
+            installfolder(folder.string(), "DATAPATH:") + "/" + kFrontendMotionLayout.name;
         if (!std::ofstream(path, std::ios::binary)
                  .write(reinterpret_cast<const char *>(motion.data()),
                         std::streamsize(motion.size())))
@@ -52,4 +66,49 @@ public:
     // The host folder of an install.dat key.
     std::string folder(const char *key) const { return installfolder(root.string(), key); }
     std::filesystem::path root;
+
+private:
+    // Copies this program's shared data set to root, writing it first (under a lock that the
+    // test processes running at once share) when the program has none or an older build of the
+    // program wrote it: the writers are linked into the program.
+    bool copyshared(std::string &error) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) {
+            error = "cannot find this program: " + ec.message();
+            return false;
+        }
+        std::ostringstream stamp;
+        stamp << self.string() << " " << fs::file_size(self, ec) << " "
+              << fs::last_write_time(self, ec).time_since_epoch().count() << "\n";
+        const fs::path shared = self.string() + ".artdata", stamppath = shared / ".program";
+        const std::string lockpath = shared.string() + ".lock";
+        const int lock = ::open(lockpath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+        if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+            if (lock >= 0) ::close(lock);
+            error = "cannot lock " + lockpath;
+            return false;
+        }
+        std::ifstream in(stamppath);
+        std::stringstream kept;
+        kept << in.rdbuf();
+        if (kept.str() != stamp.str()) {
+            fs::remove_all(shared, ec);
+            error = writeinto(shared);
+            if (error.empty()) {
+                std::ofstream(stamppath) << stamp.str();
+            } else {
+                fs::remove_all(shared, ec);
+            }
+        }
+        if (error.empty()) {
+            fs::copy(shared, root, fs::copy_options::recursive, ec);
+            if (ec) error = "cannot copy the data set to " + root.string() + ": " + ec.message();
+            fs::remove(root / ".program", ec);
+        }
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
+        return error.empty();
+    }
 };
