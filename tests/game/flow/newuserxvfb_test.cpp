@@ -165,6 +165,7 @@ struct Copy {
         const bool ok = WaitFor([&] { return entered(slot) >= times; }, seconds);
         std::printf("%s: screen %d %s at %.1f s\n", run.c_str(), slot, ok ? "entered" : "MISSED",
                     Seconds());
+        EXPECT_TRUE(ok) << run << ": screen " << slot << " entry " << times << "\n" << said();
         if (ok) Sleep(1500);
         return ok;
     }
@@ -221,7 +222,8 @@ struct Copy {
     void click(int x, int y) {
         point(x, y);
         testsupport::xsendbutton(window, x, y, 1, true);
-        Sleep(200);
+        // Let go before the held button's repeat (10 ticks) clicks again.
+        Sleep(50);
         testsupport::xsendbutton(window, x, y, 1, false);
         Sleep(400);
     }
@@ -237,6 +239,10 @@ struct Copy {
         }
         click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225);
     }
+    // A click on the calendar's day cell (row-major, 0..34).
+    void clickCell(int cell) {
+        click(2 * (16 + 40 * (cell % 7)) + 40, 2 * (60 + 22 * (cell / 7)) + 22);
+    }
     void close() {
         char title[256];
         uint64_t now = 0;
@@ -246,43 +252,90 @@ struct Copy {
     }
 };
 
+// The pixels of two pictures that differ in a rectangle (display pixels); -1 when one is
+// missing.
+int Differ(const Picture &a, const Picture &b, int x0, int y0, int x1, int y1) {
+    if (a.size() != size_t(kWidth) * kHeight || b.size() != a.size()) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a[size_t(y) * kWidth + size_t(x)] != b[size_t(y) * kWidth + size_t(x)];
+    return n;
+}
+
+// The front end's screens over its blue scheme (team select, choose controller): the background.
+constexpr uint32_t kBlueScheme = 0x10248c;
+// The legal notice's background and the product logo's paper.
+constexpr uint32_t kLegal = Shown(0x08C7), kLogo = 0xf7f3e7;
+
+// Lines of a movie standing on every second display line with black between, as the fly-in is
+// shown.
+int MovieRows(const Picture &p) {
+    int rows = 0;
+    for (int y = 0; y + 1 < kHeight && !p.empty(); y += 2) {
+        bool movie = true, lit = false;
+        for (int x = 0; x < kWidth && movie; ++x) {
+            movie = p[size_t(y + 1) * kWidth + size_t(x)] == 0;
+            lit = lit || p[size_t(y) * kWidth + size_t(x)] != 0;
+        }
+        rows += movie && lit;
+    }
+    return rows;
+}
+
 // Run 1: from the first picture to the game's frames.
 void FirstRun(Copy &c) {
     // The legal notice, then the intro movie, cut short with Enter once its pictures show.
-    WaitFor([&] { return Count(c.grab(), Shown(0x08C7)) > 100000; }, 60);
+    EXPECT_TRUE(WaitFor([&] { return Count(c.grab(), kLegal) > 100000; }, 60)) << "no legal notice";
     c.shot("legal");
-    std::printf("%s: legal at %.1f s\n", c.run.c_str(), Seconds());
-    Picture intro;
-    const bool movie = WaitFor(
+    const bool intro = WaitFor(
         [&] {
-            intro = c.grab();
-            return Count(intro, Shown(0x08C7)) == 0 && Count(intro, 0) < kWidth * kHeight * 9 / 10 &&
-                   Count(intro, 0) > 10000;
+            const Picture p = c.grab();
+            // The movie's pictures on a black page, after the notices.
+            const int black = Count(p, 0);
+            return Count(p, kLegal) == 0 && black > 10000 && black < kWidth * kHeight * 9 / 10 &&
+                   Count(p, kLogo) < 20000;
         },
         60);
+    EXPECT_TRUE(intro) << "no intro";
     c.shot("intro");
-    std::printf("%s: intro %s at %.1f s\n", c.run.c_str(), movie ? "shown" : "NOT SEEN", Seconds());
-    c.key("Return", 400);
-    // The logo (it cannot be skipped), then team select.
-    Sleep(800);
+    const double enter = Seconds();
+    c.key("Return", 400, 0);
+    // The logo (it cannot be skipped) follows at once: the intro runs five seconds.
+    const bool logo = WaitFor([&] { return Count(c.grab(), kLogo) > 20000; }, 3);
+    std::printf("%s: logo %s %.1f s after Enter\n", c.run.c_str(), logo ? "shown" : "NOT SHOWN",
+                Seconds() - enter);
+    EXPECT_TRUE(logo) << "the intro was not cut short";
     c.shot("logo");
     if (!c.reach(2)) return;
-    c.shot("teamselect");
-    // The home side (right) one club on, the visitors (left) two back.
+    const Picture before = c.shot("teamselect");
+    EXPECT_GT(Count(before, kBlueScheme), 100000);
+    // The pointer on the right half gives the keys the home side: one club on; on the left
+    // half the visitors: two back.
     c.point(480, 300);
     c.key("Right");
     c.point(160, 300);
     c.keys("Left", 2);
-    c.shot("teamselect_changed");
+    const Picture after = c.shot("teamselect_changed");
+    EXPECT_GT(Differ(before, after, 0, 90, 320, 330), 2000) << "the visitors' panel";
+    EXPECT_GT(Differ(before, after, 320, 90, 640, 330), 2000) << "the home panel";
     c.key("Return");
     if (!c.reach(6)) return;
-    c.shot("choosecontroller");
-    c.key("Right");
-    c.key("Right");
-    c.shot("choosecontroller_home");
+    // The keyboard's pad (the first device, at home) over to the visitors and back home.
+    const Picture home = c.shot("choosecontroller");
+    EXPECT_GT(Count(home, kBlueScheme), 100000);
+    c.keys("Left", 2);
+    const Picture away = c.shot("choosecontroller_away");
+    c.keys("Right", 2);
+    const Picture back = c.shot("choosecontroller_home");
+    EXPECT_GT(Differ(home, away, 320, 80, 640, 330), 1000) << "the pad left the home side";
+    EXPECT_GT(Differ(home, away, 0, 80, 320, 330), 1000) << "the pad on the visitors' side";
+    EXPECT_EQ(Differ(home, back, 0, 80, 640, 330), 0) << "the pad at home again";
     c.menu(6, 1);
     if (!c.reach(3)) return;
-    c.shot("stadiumselect");
+    const Picture stadium = c.shot("stadiumselect");
+    EXPECT_GT(Differ(back, stadium, 320, 0, 640, 80), 1000) << "the title";
+    // A park of the grid's first row, chosen with the pointer (the keyboard has no select).
     c.click(2 * 120, 2 * 100);
     c.shot("stadiumselect_chosen");
     c.key("Return");
@@ -293,32 +346,28 @@ void FirstRun(Copy &c) {
     int flyin = 0, loading = 0, game = 0;
     WaitFor(
         [&] {
-            const Picture p = c.grab();
-            const int green = Green(p), band = Count(p, 0x102031);
-            // The movie's rows stand on every second line, black between.
-            int blackRows = 0;
-            for (int y = 0; y < kHeight && !p.empty(); y += 2) {
-                bool black = true;
-                for (int x = 0; x < kWidth && black; ++x)
-                    black = p[size_t(y + 1) * kWidth + size_t(x)] == 0 &&
-                            p[size_t(y) * kWidth + size_t(x)] != 0;
-                blackRows += black;
+            for (int i = 0; i < 20 && !game; ++i) {
+                const Picture p = c.grab();
+                const int movie = MovieRows(p), band = Count(p, 0x102031);
+                if (movie > 100 && !flyin) {
+                    flyin = 1;
+                    c.shot("flyin");
+                }
+                if (band > 40000 && !loading) {
+                    loading = 1;
+                    c.shot("loading");
+                }
+                if (Green(p) > 60000 && band == 0 && movie == 0) game = 1;
             }
-            if (blackRows > 0 && !flyin) {
-                flyin = 1;
-                c.shot("flyin");
-            }
-            if (band > 40000 && !loading) {
-                loading = 1;
-                c.shot("loading");
-            }
-            if (green > 60000 && band == 0) game = 1;
             return game == 1;
         },
-        90);
+        120);
     c.shot("game");
     std::printf("%s: flyin=%d loading=%d game=%d at %.1f s\n", c.run.c_str(), flyin, loading, game,
                 Seconds());
+    EXPECT_EQ(flyin, 1);
+    EXPECT_EQ(loading, 1);
+    EXPECT_EQ(game, 1);
 }
 
 // The calendar's cells as the screen shows them: 7 days by 5 weeks of 40 x 22 half-resolution
@@ -361,28 +410,185 @@ std::string CalendarText(const Picture &p) {
     return text;
 }
 
-// Run 2: a season from the game-mode menu, simulated and saved on the way.
-void SecondRun(Copy &c) {
-    if (!c.reach(2, 1, 90)) return;
+int CountCells(const Picture &p, Cell which) {
+    int n = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 7; ++column)
+            n += CellAt(p, row, column) == which;
+    return n;
+}
+int UserCells(const Picture &p) {
+    return CountCells(p, kUserHome) + CountCells(p, kUserAway);
+}
+int ComputerCells(const Picture &p) {
+    return CountCells(p, kCpuHome) + CountCells(p, kCpuAway);
+}
+
+// The calendar's table (the day heads and the 35 cells) and the standings' (heads, five rows,
+// the division tabs), in display pixels.
+int CalendarDiffers(const Picture &a, const Picture &b) {
+    return Differ(a, b, 2 * kCalendarX, 2 * (kCalendarY - 8), 2 * (kCalendarX + 7 * kCellW),
+                  2 * (kCalendarY + 5 * kCellH));
+}
+int StandingsDiffer(const Picture &a, const Picture &b) {
+    return Differ(a, b, 2 * 7, 2 * 76, 2 * 312, 2 * 188);
+}
+
+// The season's set-up after GAME MODE -> SEASON from team select: one club, 13 games.
+bool SeasonFromTeamSelect(Copy &c) {
+    if (!c.reach(2, 1, 90)) return false;
     c.shot("teamselect");
     c.menu(2, 5);
     c.shot("gamemode");
     c.keys("Down", 4);
     c.shot("gamemode_season");
     c.key("Return");
-    if (!c.reach(20)) return;
-    c.shot("seasonsetup");
-    c.key("Control_L");
-    c.shot("seasonsetup_club");
+    return c.reach(20);
+}
+
+// Waits while the calendar simulates, until played cells number played and two pictures a
+// second apart agree; that picture.
+Picture WaitForPlayed(Copy &c, int played, double seconds) {
+    Picture last;
+    WaitFor(
+        [&] {
+            const Picture p = c.grab();
+            const bool ok = CountCells(p, kPlayed) == played && !last.empty() &&
+                            CalendarDiffers(p, last) == 0;
+            last = p;
+            Sleep(900);
+            return ok;
+        },
+        seconds);
+    return last;
+}
+
+struct SeasonPictures {
+    Picture calendar, standings;
+};
+
+// Run 2: a season from the game-mode menu, simulated and saved on the way.
+void SecondRun(Copy &c, SeasonPictures &saved) {
+    if (!SeasonFromTeamSelect(c)) return;
+    const Picture setup = c.shot("seasonsetup");
+    // The picker's club added to the controlled clubs with the pointer (the keyboard's list has
+    // the focus), then the rules: 13 games.
+    c.click(192, 400);
+    const Picture added = c.shot("seasonsetup_club");
+    EXPECT_GT(Differ(setup, added, 380, 170, 620, 200), 200) << "the club in the list";
+    EXPECT_EQ(Differ(setup, added, 380, 220, 620, 420), 0) << "one club alone";
     c.key("Return");
-    c.shot("seasonsetup_rules");
+    const Picture rules = c.shot("seasonsetup_rules");
     c.key("Right");
-    c.shot("seasonsetup_13");
+    const Picture thirteen = c.shot("seasonsetup_13");
+    EXPECT_GT(Differ(rules, thirteen, 300, 130, 640, 160), 100) << "the games row";
     c.key("Return");
     c.key("Return");
     if (!c.reach(21)) return;
     const Picture calendar = c.shot("calendar");
     std::printf("%s: calendar %s\n", c.run.c_str(), CalendarText(calendar).c_str());
+    // Every game of the club but its last given to the computer; the cursor stands on the
+    // first.
+    std::vector<int> games;
+    for (int cell = 0; cell < 35; ++cell) {
+        const Cell k = CellAt(calendar, cell / 7, cell % 7);
+        if (k == kUserHome || k == kUserAway) games.push_back(cell);
+    }
+    std::printf("%s: club games %zu\n", c.run.c_str(), games.size());
+    EXPECT_GE(games.size(), 13u);
+    if (games.empty()) return;
+    // A click on a day is the same choice as the keyboard's second accept, which the X
+    // driver's Control key, sent as an event without the server's modifier state, does not
+    // reach the program as.
+    for (size_t i = 0; i + 1 < games.size(); ++i)
+        c.clickCell(games[i]);
+    Sleep(500);
+    const Picture given = c.shot("calendar_given");
+    std::printf("%s: given %s user=%d computer=%d\n", c.run.c_str(), CalendarText(given).c_str(),
+                UserCells(given), ComputerCells(given));
+    EXPECT_EQ(UserCells(given), 1);
+    EXPECT_EQ(ComputerCells(given), int(games.size()) - 1);
+    // START: the computer's days are simulated up to the club's last game.
+    c.key("Return");
+    const Picture simulated = WaitForPlayed(c, int(games.size()) - 1, 240);
+    c.shot("calendar_simulated");
+    std::printf("%s: simulated %s at %.1f s\n", c.run.c_str(), CalendarText(simulated).c_str(),
+                Seconds());
+    EXPECT_EQ(CountCells(simulated, kPlayed), int(games.size()) - 1);
+    EXPECT_EQ(UserCells(simulated), 1);
+    // The standings, from the calendar's menu, and back.
+    c.menu(21, 21);
+    if (!c.reach(22)) return;
+    saved.standings = c.shot("standings_before_save");
+    c.key("Return");
+    if (!c.reach(21, 2)) return;
+    saved.calendar = c.shot("calendar_before_save");
+    // LOAD/SAVE: SAVE, the name typed, the question answered.
+    c.menu(21, 96);
+    c.shot("loadsave");
+    c.key("Right");
+    c.key("Return");
+    for (const char *k : {"r", "o", "a", "d"})
+        c.key(k);
+    c.shot("loadsave_name");
+    c.key("Return");
+    c.shot("loadsave_ask");
+    c.key("Return", 120, 1000);
+    c.shot("saved");
+    int files = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(c.data / "save"))
+        ++files;
+    std::printf("%s: %d files in the save folder\n", c.run.c_str(), files);
+    EXPECT_GE(files, 1) << "nothing saved";
+    EXPECT_EQ(CalendarDiffers(c.grab(), saved.calendar), 0) << "the box closed";
+    // The last game given away too, and START to the end of the regular season.
+    c.clickCell(games.back());
+    const Picture last = c.shot("calendar_last_given");
+    std::printf("%s: last given %s\n", c.run.c_str(), CalendarText(last).c_str());
+    EXPECT_EQ(UserCells(last), 0);
+    c.key("Return");
+    if (!c.reach(22, 2, 120)) return;
+    const Picture final = c.shot("standings_final");
+    EXPECT_GT(StandingsDiffer(final, saved.standings), 100) << "the last day's results";
+    c.key("Return");
+    if (!c.reach(38, 1, 30)) return;
+    c.shot("awards");
+}
+
+// Run 3: the season loaded from the set-up's LOAD, the same as it was saved, played to its end.
+void ThirdRun(Copy &c, const SeasonPictures &saved) {
+    if (!SeasonFromTeamSelect(c)) return;
+    c.menu(20, 97);
+    c.shot("load");
+    c.key("Return", 120, 1000);
+    if (!c.reach(21)) return;
+    const Picture calendar = c.shot("calendar_loaded");
+    std::printf("%s: loaded %s calendar differs=%d\n", c.run.c_str(),
+                CalendarText(calendar).c_str(), CalendarDiffers(calendar, saved.calendar));
+    EXPECT_EQ(CalendarDiffers(calendar, saved.calendar), 0);
+    EXPECT_EQ(UserCells(calendar), 1);
+    c.menu(21, 21);
+    if (!c.reach(22)) return;
+    const Picture standings = c.shot("standings_loaded");
+    std::printf("%s: standings differ=%d\n", c.run.c_str(),
+                StandingsDiffer(standings, saved.standings));
+    EXPECT_EQ(StandingsDiffer(standings, saved.standings), 0);
+    c.key("Return");
+    if (!c.reach(21, 2)) return;
+    int last = -1;
+    for (int cell = 0; cell < 35; ++cell) {
+        const Cell k = CellAt(calendar, cell / 7, cell % 7);
+        if (k == kUserHome || k == kUserAway) last = cell;
+    }
+    if (last < 0) return;
+    c.clickCell(last);
+    c.key("Return");
+    if (!c.reach(22, 2, 120)) return;
+    const Picture final = c.shot("standings_final");
+    EXPECT_GT(StandingsDiffer(final, saved.standings), 100) << "the last day's results";
+    c.key("Return");
+    if (!c.reach(38, 1, 30)) return;
+    c.shot("awards");
 }
 
 } // namespace
@@ -410,12 +616,20 @@ TEST(NewUserRoad, DISABLED_Child) {
         first.close();
         std::printf("run1 said:\n%s\n", first.said().c_str());
     }
+    SeasonPictures saved;
     if (runs.find('2') != std::string::npos) {
         Copy second{data, scratch.path / "run2.log", 0, pictures, "run2"};
         ASSERT_TRUE(second.start(runtime.path)) << second.said();
-        SecondRun(second);
+        SecondRun(second, saved);
         second.close();
         std::printf("run2 said:\n%s\n", second.said().c_str());
+    }
+    if (runs.find('3') != std::string::npos) {
+        Copy third{data, scratch.path / "run3.log", 0, pictures, "run3"};
+        ASSERT_TRUE(third.start(runtime.path)) << third.said();
+        ThirdRun(third, saved);
+        third.close();
+        std::printf("run3 said:\n%s\n", third.said().c_str());
     }
     testsupport::xdriverclose();
 }
