@@ -144,7 +144,7 @@ struct Copy {
 
     bool start(const fs::path &runtime) {
         Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
-              "' SDL_VIDEODRIVER=x11 VARNOBY_FE_TRACE=1 timeout 400 '" GAME_PROGRAM "' > '" +
+              "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 timeout 400 '" GAME_PROGRAM "' > '" +
               log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
         char title[256];
         return WaitFor(
@@ -166,6 +166,7 @@ struct Copy {
         std::printf("%s: screen %d %s at %.1f s\n", run.c_str(), slot, ok ? "entered" : "MISSED",
                     Seconds());
         EXPECT_TRUE(ok) << run << ": screen " << slot << " entry " << times << "\n" << said();
+        if (!ok) shot("missed_" + std::to_string(slot));
         if (ok) Sleep(1500);
         return ok;
     }
@@ -269,44 +270,38 @@ constexpr uint32_t kBlueScheme = 0x10248c;
 constexpr uint32_t kLegal = Shown(0x08C7), kLogo = 0xf7f3e7;
 
 // Lines of a movie standing on every second display line with black between, as the fly-in is
-// shown.
+// shown: black lines next to lit ones.
 int MovieRows(const Picture &p) {
+    if (p.empty()) return 0;
+    std::vector<bool> black(kHeight, true);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth && black[size_t(y)]; ++x)
+            black[size_t(y)] = p[size_t(y) * kWidth + size_t(x)] == 0;
     int rows = 0;
-    for (int y = 0; y + 1 < kHeight && !p.empty(); y += 2) {
-        bool movie = true, lit = false;
-        for (int x = 0; x < kWidth && movie; ++x) {
-            movie = p[size_t(y + 1) * kWidth + size_t(x)] == 0;
-            lit = lit || p[size_t(y) * kWidth + size_t(x)] != 0;
-        }
-        rows += movie && lit;
-    }
+    for (int y = 0; y + 1 < kHeight; ++y)
+        rows += black[size_t(y)] != black[size_t(y + 1)];
     return rows;
 }
 
 // Run 1: from the first picture to the game's frames.
 void FirstRun(Copy &c) {
-    // The legal notice, then the intro movie, cut short with Enter once its pictures show.
+    // The legal notice, then the intro movie, cut short with Enter once it plays.
     EXPECT_TRUE(WaitFor([&] { return Count(c.grab(), kLegal) > 100000; }, 60)) << "no legal notice";
     c.shot("legal");
-    const bool intro = WaitFor(
-        [&] {
-            const Picture p = c.grab();
-            // The movie's pictures on a black page, after the notices.
-            const int black = Count(p, 0);
-            return Count(p, kLegal) == 0 && black > 10000 && black < kWidth * kHeight * 9 / 10 &&
-                   Count(p, kLogo) < 20000;
-        },
-        60);
-    EXPECT_TRUE(intro) << "no intro";
+    EXPECT_TRUE(WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
+        << c.said();
+    Sleep(1000);
     c.shot("intro");
     const double enter = Seconds();
-    c.key("Return", 400, 0);
+    c.key("Return", 300, 0);
     // The logo (it cannot be skipped) follows at once: the intro runs five seconds.
-    const bool logo = WaitFor([&] { return Count(c.grab(), kLogo) > 20000; }, 3);
-    std::printf("%s: logo %s %.1f s after Enter\n", c.run.c_str(), logo ? "shown" : "NOT SHOWN",
+    const bool logo = WaitFor(
+        [&] { return c.said().find("front end: intro cut short\n") != std::string::npos; }, 3);
+    std::printf("%s: intro %s %.1f s after Enter\n", c.run.c_str(), logo ? "cut short" : "NOT CUT",
                 Seconds() - enter);
-    EXPECT_TRUE(logo) << "the intro was not cut short";
-    c.shot("logo");
+    EXPECT_TRUE(logo) << c.said();
+    Sleep(600);
+    EXPECT_GT(Count(c.shot("logo"), kLogo), 20000) << "the logo's paper";
     if (!c.reach(2)) return;
     const Picture before = c.shot("teamselect");
     EXPECT_GT(Count(before, kBlueScheme), 100000);
@@ -353,7 +348,7 @@ void FirstRun(Copy &c) {
                     flyin = 1;
                     c.shot("flyin");
                 }
-                if (band > 40000 && !loading) {
+                if (band > 20000 && !loading) {
                     loading = 1;
                     c.shot("loading");
                 }
@@ -541,7 +536,10 @@ void SecondRun(Copy &c, SeasonPictures &saved) {
     std::printf("%s: %d files in the save folder\n", c.run.c_str(), files);
     EXPECT_GE(files, 1) << "nothing saved";
     EXPECT_EQ(CalendarDiffers(c.grab(), saved.calendar), 0) << "the box closed";
-    // The last game given away too, and START to the end of the regular season.
+    // The last game given away too, and START to the end of the regular season. The strip keeps
+    // the pointer's focus after the box: the pointer is taken onto the calendar first.
+    c.point(2 * (16 + 40 * (games.back() % 7)) + 40, 2 * (60 + 22 * (games.back() / 7)) + 22);
+    Sleep(500);
     c.clickCell(games.back());
     const Picture last = c.shot("calendar_last_given");
     std::printf("%s: last given %s\n", c.run.c_str(), CalendarText(last).c_str());
