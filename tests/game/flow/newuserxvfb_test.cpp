@@ -458,6 +458,17 @@ Picture WaitForPlayed(Copy &c, int played, double seconds) {
     return last;
 }
 
+// START until the regular season's end brings the standings: a day of tie-break games added
+// at the end stops the simulation on the calendar, and START goes on with them.
+bool StartToTheEnd(Copy &c) {
+    for (int start = 0; start < 3; ++start) {
+        c.key("Return");
+        if (WaitFor([&] { return c.entered(22) >= 2; }, 60)) break;
+        c.shot("calendar_stopped_" + std::to_string(start));
+    }
+    return c.reach(22, 2, 10);
+}
+
 struct SeasonPictures {
     Picture calendar, standings;
 };
@@ -544,8 +555,7 @@ void SecondRun(Copy &c, SeasonPictures &saved) {
     const Picture last = c.shot("calendar_last_given");
     std::printf("%s: last given %s\n", c.run.c_str(), CalendarText(last).c_str());
     EXPECT_EQ(UserCells(last), 0);
-    c.key("Return");
-    if (!c.reach(22, 2, 120)) return;
+    if (!StartToTheEnd(c)) return;
     const Picture final = c.shot("standings_final");
     EXPECT_GT(StandingsDiffer(final, saved.standings), 100) << "the last day's results";
     c.key("Return");
@@ -580,8 +590,7 @@ void ThirdRun(Copy &c, const SeasonPictures &saved) {
     }
     if (last < 0) return;
     c.clickCell(last);
-    c.key("Return");
-    if (!c.reach(22, 2, 120)) return;
+    if (!StartToTheEnd(c)) return;
     const Picture final = c.shot("standings_final");
     EXPECT_GT(StandingsDiffer(final, saved.standings), 100) << "the last day's results";
     c.key("Return");
