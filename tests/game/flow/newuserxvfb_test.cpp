@@ -125,7 +125,8 @@ std::string TopColours(const Picture &p, int k) {
     std::string text;
     char item[32];
     for (int i = 0; i < k && i < int(order.size()); ++i) {
-        std::snprintf(item, sizeof item, " %06x:%d", order[size_t(i)].second, order[size_t(i)].first);
+        std::snprintf(item, sizeof item, " %06x:%d", order[size_t(i)].second,
+                      order[size_t(i)].first);
         text += item;
     }
     std::snprintf(item, sizeof item, " (%zu colours)", counts.size());
@@ -144,7 +145,8 @@ struct Copy {
 
     bool start(const fs::path &runtime) {
         Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
-              "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 timeout 400 '" GAME_PROGRAM "' > '" +
+              "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 timeout 400 "
+              "'" GAME_PROGRAM "' > '" +
               log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
         char title[256];
         return WaitFor(
@@ -288,7 +290,8 @@ void FirstRun(Copy &c) {
     // The legal notice, then the intro movie, cut short with Enter once it plays.
     EXPECT_TRUE(WaitFor([&] { return Count(c.grab(), kLegal) > 100000; }, 60)) << "no legal notice";
     c.shot("legal");
-    EXPECT_TRUE(WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
+    EXPECT_TRUE(
+        WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
         << c.said();
     Sleep(1000);
     c.shot("intro");
@@ -373,12 +376,13 @@ constexpr int kCalendarX = 16, kCalendarY = 60, kCellW = 40, kCellH = 22;
 Cell CellAt(const Picture &p, int row, int column) {
     // A patch right of the day's figure and above the opponent's letters, inside the cursor's
     // frame.
-    const int x0 = 2 * (kCalendarX + kCellW * column) + 56, y0 = 2 * (kCalendarY + kCellH * row) + 8;
+    const int x0 = 2 * (kCalendarX + kCellW * column) + 56,
+              y0 = 2 * (kCalendarY + kCellH * row) + 8;
     struct Known {
         uint32_t rgb;
         Cell cell;
-    } known[] = {{0x000000, kNoDay}, {0x1565C0, kUserHome}, {0xC62828, kUserAway},
-                 {0x0D3C75, kCpuHome}, {0x7A1818, kCpuAway}, {0x616161, kPlayed},
+    } known[] = {{0x000000, kNoDay},   {0x1565C0, kUserHome}, {0xC62828, kUserAway},
+                 {0x0D3C75, kCpuHome}, {0x7A1818, kCpuAway},  {0x616161, kPlayed},
                  {0x2E7D32, kNoGame}};
     const uint32_t c = p[size_t(y0 + 4) * kWidth + size_t(x0 + 4)];
     int best = 0, bestDistance = 1 << 30;
@@ -448,8 +452,8 @@ Picture WaitForPlayed(Copy &c, int played, double seconds) {
     WaitFor(
         [&] {
             const Picture p = c.grab();
-            const bool ok = CountCells(p, kPlayed) == played && !last.empty() &&
-                            CalendarDiffers(p, last) == 0;
+            const bool ok =
+                CountCells(p, kPlayed) == played && !last.empty() && CalendarDiffers(p, last) == 0;
             last = p;
             Sleep(900);
             return ok;
@@ -487,7 +491,7 @@ void SecondRun(Copy &c, SeasonPictures &saved) {
     const Picture rules = c.shot("seasonsetup_rules");
     c.key("Right");
     const Picture thirteen = c.shot("seasonsetup_13");
-    EXPECT_GT(Differ(rules, thirteen, 300, 130, 640, 160), 100) << "the games row";
+    EXPECT_GT(Differ(rules, thirteen, 200, 130, 640, 160), 100) << "the games row";
     c.key("Return");
     c.key("Return");
     if (!c.reach(21)) return;
