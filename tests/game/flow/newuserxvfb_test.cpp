@@ -609,6 +609,8 @@ TEST(NewUserRoad, DISABLED_Child) {
     setbuf(stdout, nullptr);
     TempDir scratch("newuser_"), runtime("newuser_rt_");
     fs::path data = scratch.path / "data";
+    // NEWUSER_DATA names a data set already written (its save folder emptied) and NEWUSER_RUNS
+    // the runs to make ("23"), for a run of part of the road without the builder's minute.
     if (const char *reuse = std::getenv("NEWUSER_DATA")) {
         data = reuse;
     } else {
