@@ -1318,12 +1318,16 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
                       "zawd_wsr.big",
                       {bankentry({"awd_wsr.fsh",
                                   {one("3PSX", label(200, 60, "SERIES MVP", kAmber)),
-                                   one("2PSX", label(200, 60, "CHAMPIONS", kAmber))}})}});
+                                   one("2PSX", label(200, 60, "CHAMPIONS", kAmber))}}),
+                       // The awards screens run in the common frame, whose header takes its
+                       // title from the screen's archive.
+                       bankentry({"title.fsh", titlebank("CHAMPIONS")})}});
     files->push_back({"FRONTENDPATH:",
                       "zawd_reg.big",
                       {bankentry({"awd_reg.fsh",
                                   {one("ALVP", label(200, 60, "MOST VALUABLE", kAmber)),
-                                   one("PSX1", label(200, 60, "BEST PITCHER", kAmber))}})}});
+                                   one("PSX1", label(200, 60, "BEST PITCHER", kAmber))}}),
+                       bankentry({"title.fsh", titlebank("SEASON AWARDS")})}});
     // The box score after a game: its scroll arrows, slider track and button, the logo, the
     // all-star award's art, the bat picture and its large font.
     {

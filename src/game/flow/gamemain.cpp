@@ -58,7 +58,9 @@
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
 #include "platform/clock.h"
+#include "platform/system.h"
 
+#include <cstdio>
 #include <ctime>
 
 uint32_t gProgramState = PROGSTATE_START;
@@ -374,8 +376,16 @@ int32_t GAME_Main() {
     initjoystick();
     CTRL_ResetPads();
 
+    // The opening pictures in the front end's trace too, so that outside tools can follow a
+    // copy from its first picture.
+    const bool trace = plat::frontendtrace() > 0;
+    if (trace) std::printf("front end: legal notices\n");
     FELEGAL_ShowLegalScreens();
-    MOVIE_PlayIntro(PATH_Intro);
+    if (trace) std::printf("front end: intro\n");
+    std::fflush(stdout);
+    const int32_t cut = MOVIE_PlayIntro(PATH_Intro);
+    if (trace) std::printf("front end: intro %s\nfront end: logo\n", cut ? "cut short" : "ended");
+    std::fflush(stdout);
     FELOGO_ShowProductLogo();
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);

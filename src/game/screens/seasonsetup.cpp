@@ -343,9 +343,11 @@ struct SetupWidgets {
     ButtonGroup okayGroup;
 };
 
-constexpr int32_t kRuleX[5] = {10, 30, 50, 70, 90};
+// The choices stand right of the longest title ("NUMBER OF INNINGS" ends at x 116 in the
+// common font) and far enough apart for their labels ("7 DAYS", "CONTINENTAL ONLY").
+constexpr int32_t kRuleX[5] = {130, 162, 194, 226, 258};
 constexpr int32_t kRuleY[3] = {70, 98, 126};
-constexpr int32_t kInjuryPos[5][2] = {{112, 154}, {172, 154}, {112, 168}, {145, 168}, {182, 168}};
+constexpr int32_t kInjuryPos[5][2] = {{130, 154}, {200, 154}, {130, 168}, {178, 168}, {226, 168}};
 
 void build(SetupWidgets &w) {
     FEGROUP_Init(&w.tabGroup);
@@ -368,7 +370,7 @@ void build(SetupWidgets &w) {
         FEGROUP_Init(&g);
         FEGROUP_DisablePointerFocus(&g);
         for (int32_t c = 0; c < SEASONSETUP_RuleChoices(row); ++c) {
-            const int32_t x = row == 3 ? kInjuryPos[c][0] : 102 + kRuleX[c];
+            const int32_t x = row == 3 ? kInjuryPos[c][0] : kRuleX[c];
             const int32_t y = row == 3 ? kInjuryPos[c][1] : kRuleY[row];
             FEBUTTON_InitText(&w.choices[row][c], x, y, c, SEASONSETUP_RuleLabel(row, c), kWhite,
                               gFEInterfaceColours.highlight);
@@ -431,7 +433,7 @@ void drawrules(const SeasonSetup &s) {
     for (int32_t row = 0; row < SEASONSETUP_RULEROWS; ++row) {
         FETEXT_Print(24, kTitleY[row], SEASONSETUP_RuleTitle(row), row == s.ruleRow ? 4 : 3);
         for (int32_t c = 0; c < SEASONSETUP_RuleChoices(row); ++c) {
-            const int32_t x = row == 3 ? kInjuryPos[c][0] : 102 + kRuleX[c];
+            const int32_t x = row == 3 ? kInjuryPos[c][0] : kRuleX[c];
             const int32_t y = row == 3 ? kInjuryPos[c][1] : kRuleY[row];
             if (c == s.rules[row])
                 FEDRAW_FillRect(x - 2, y - 1, FETEXT_Width(SEASONSETUP_RuleLabel(row, c)) + 4, 11,

@@ -121,6 +121,9 @@ std::vector<Wanted> Manifest() {
         {"zplayoff.big", F, "soverlay.psh", {"arow"}},
         {"zawd_wsr.big", F, "awd_wsr.psh", {"3PSX", "2PSX"}},
         {"zawd_reg.big", F, "awd_reg.psh", {"ALVP", "PSX1"}},
+        // The awards screens' titles, which the common frame's header takes from their archives.
+        {"zawd_wsr.big", F, "title.psh", {"0000", "0001", "0002"}},
+        {"zawd_reg.big", F, "title.psh", {"0000", "0001", "0002"}},
         // The box score after a game.
         {"zboxscor.big",
          F,

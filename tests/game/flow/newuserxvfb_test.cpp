@@ -1,0 +1,658 @@
+// A new user's road through the real program under Xvfb, with the keyboard and, where the
+// keyboard has no key (the menu strip, the side of team select, a park of stadium select), the
+// pointer: every event is sent by a second X client, and every screen the front end's trace
+// names is pictured from outside and checked by its colours.
+//
+// Run 1: the legal notices, the intro (skipped with Enter), the logo, team select with both
+// teams changed, choose controller with the keyboard moved to the home side, STADIUM SELECT
+// from its menu, a park chosen and confirmed, then the park's fly-in, the loading picture and
+// the game's frames. Run 2: GAME MODE -> SEASON, one club, a 13-game season; on the calendar
+// all but the club's last game given to the computer; START simulates up to that game; the
+// season saved under a typed name; the last game given away too and START to the end of the
+// regular season; the standings and the awards. Run 3: the program again, the season loaded
+// from the set-up's LOAD: calendar and standings the same in their table areas, pixel for
+// pixel, as run 2's before the save; the season played to its end.
+//
+// Minutes on the real clock (the data set alone takes most of a minute and a half in the
+// sanitizer build): scripts/soak runs it (GAME_SOAK=1); ./test samples the start of a game in
+// ProgramEndToEnd.
+// RealClock: NewUserRoad
+#include "game/frontend/femenu.h"
+#include "support/xdriver.h"
+#include "support/xvfbrun.h"
+
+#include <gtest/gtest.h>
+
+#include "xvfbtools.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTitle[] = "Varnoby '98";
+constexpr int kWidth = 640, kHeight = 480;
+
+using Picture = std::vector<uint32_t>;
+
+void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool WaitFor(const std::function<bool()> &done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        Sleep(100);
+    }
+    return done();
+}
+
+int Shell(const std::string &command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const char *stem) {
+        path = fs::temp_directory_path() /
+               (std::string(stem) + std::to_string(std::random_device{}()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+const auto gStart = std::chrono::steady_clock::now();
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count();
+}
+
+// ---- colours ---------------------------------------------------------------------------------
+
+// A 5-6-5 pixel as the X screen shows it (each channel's top bits repeated below it).
+constexpr uint32_t Shown(uint32_t p) {
+    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+int Count(const Picture &p, uint32_t colour) {
+    int n = 0;
+    for (uint32_t c : p)
+        n += c == colour;
+    return n;
+}
+
+int CountIf(const Picture &p, const std::function<bool(int, int, int)> &is) {
+    int n = 0;
+    for (uint32_t c : p)
+        n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
+    return n;
+}
+
+int Green(const Picture &p) {
+    return CountIf(p, [](int r, int g, int b) { return g > r + 20 && g > b + 20; });
+}
+
+// The picture's most common colours, as text, for the log.
+std::string TopColours(const Picture &p, int k) {
+    std::map<uint32_t, int> counts;
+    for (uint32_t c : p)
+        ++counts[c];
+    std::vector<std::pair<int, uint32_t>> order;
+    for (const auto &[c, n] : counts)
+        order.push_back({n, c});
+    std::sort(order.rbegin(), order.rend());
+    std::string text;
+    char item[32];
+    for (int i = 0; i < k && i < int(order.size()); ++i) {
+        std::snprintf(item, sizeof item, " %06x:%d", order[size_t(i)].second,
+                      order[size_t(i)].first);
+        text += item;
+    }
+    std::snprintf(item, sizeof item, " (%zu colours)", counts.size());
+    return text + item;
+}
+
+// ---- the program and its user ----------------------------------------------------------------
+
+// One copy of the program on a data set, its standard output (with the front end's trace) in
+// a log, driven through its window on the X screen.
+struct Copy {
+    fs::path data, log;
+    uint64_t window = 0;
+    std::string pictures; // where pictures are kept
+    std::string run;      // the run's name, a prefix of its pictures' names
+
+    bool start(const fs::path &runtime) {
+        Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
+              "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 timeout 400 "
+              "'" GAME_PROGRAM "' > '" +
+              log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
+        char title[256];
+        return WaitFor(
+            [&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60);
+    }
+    std::string said() const { return ReadAll(log); }
+    bool ended() const { return said().find("exit=") != std::string::npos; }
+    // How many times the front end has entered slot.
+    int entered(int slot) const {
+        const std::string text = said(), line = "front end: screen " + std::to_string(slot) + "\n";
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    }
+    // Waits for the front end's times-th entry of slot, then for its fade-in.
+    bool reach(int slot, int times = 1, double seconds = 60) {
+        const bool ok = WaitFor([&] { return entered(slot) >= times; }, seconds);
+        std::printf("%s: screen %d %s at %.1f s\n", run.c_str(), slot, ok ? "entered" : "MISSED",
+                    Seconds());
+        EXPECT_TRUE(ok) << run << ": screen " << slot << " entry " << times << "\n" << said();
+        if (!ok) shot("missed_" + std::to_string(slot));
+        if (ok) Sleep(1500);
+        return ok;
+    }
+    // The window's picture as it is now. SDL may replace its first window under the same title,
+    // so the window is looked up again each time.
+    Picture grab() {
+        Picture pixels;
+        char title[256];
+        uint64_t now = 0;
+        if (testsupport::xfindwindow(kTitle, now, title, sizeof title)) window = now;
+        if (!testsupport::xgrab(window, kWidth, kHeight, pixels)) pixels.clear();
+        return pixels;
+    }
+    // A picture kept under the run's name (PNG when Pillow is there) and described in the log.
+    Picture shot(const std::string &name) {
+        Picture p = grab();
+        if (p.size() != size_t(kWidth) * kHeight) {
+            std::printf("%s: picture %s not taken\n", run.c_str(), name.c_str());
+            return p;
+        }
+        fs::create_directories(pictures);
+        const fs::path ppm = fs::path(pictures) / (run + "_" + name + ".ppm");
+        {
+            std::ofstream out(ppm, std::ios::binary);
+            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+            for (uint32_t c : p) {
+                const char rgb[3] = {char(c >> 16), char(c >> 8), char(c)};
+                out.write(rgb, 3);
+            }
+        }
+        const fs::path png = fs::path(ppm).replace_extension(".png");
+        if (Shell("/usr/bin/python3 -c \"from PIL import Image; Image.open('" + ppm.string() +
+                  "').save('" + png.string() + "')\" 2>/dev/null") == 0)
+            fs::remove(ppm);
+        std::printf("%s: picture %s%s\n", run.c_str(), name.c_str(), TopColours(p, 6).c_str());
+        return p;
+    }
+    void key(const char *keysym, int held = 120, int after = 250) {
+        testsupport::xfocus(window);
+        testsupport::xsendkey(window, keysym, true);
+        Sleep(held);
+        testsupport::xsendkey(window, keysym, false);
+        Sleep(after);
+    }
+    void keys(const char *keysym, int times) {
+        for (int i = 0; i < times; ++i)
+            key(keysym);
+    }
+    void point(int x, int y) {
+        testsupport::xmovepointer(window, x, y);
+        Sleep(200);
+    }
+    // A press the front end's pad scan sees, held a little, at (x, y) of the window.
+    void click(int x, int y) {
+        point(x, y);
+        testsupport::xsendbutton(window, x, y, 1, true);
+        // Let go before the held button's repeat (10 ticks) clicks again.
+        Sleep(50);
+        testsupport::xsendbutton(window, x, y, 1, false);
+        Sleep(400);
+    }
+    // The menu strip's column of code on the screen whose menu key is screenKey.
+    void menu(int screenKey, int code) {
+        const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screenKey))];
+        int column = -1;
+        for (int i = 0; i < row.columnCount; ++i)
+            if (row.columns[i] == code) column = i;
+        if (column < 0) {
+            std::printf("%s: no menu column %d on screen %d\n", run.c_str(), code, screenKey);
+            return;
+        }
+        click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225);
+    }
+    // A click on the calendar's day cell (row-major, 0..34).
+    void clickCell(int cell) {
+        click(2 * (16 + 40 * (cell % 7)) + 40, 2 * (60 + 22 * (cell / 7)) + 22);
+    }
+    void close() {
+        char title[256];
+        uint64_t now = 0;
+        if (testsupport::xfindwindow(kTitle, now, title, sizeof title)) window = now;
+        testsupport::xsendclose(window);
+        WaitFor([&] { return ended(); }, 30);
+    }
+};
+
+// The pixels of two pictures that differ in a rectangle (display pixels); -1 when one is
+// missing.
+int Differ(const Picture &a, const Picture &b, int x0, int y0, int x1, int y1) {
+    if (a.size() != size_t(kWidth) * kHeight || b.size() != a.size()) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a[size_t(y) * kWidth + size_t(x)] != b[size_t(y) * kWidth + size_t(x)];
+    return n;
+}
+
+// The front end's screens over its blue scheme (team select, choose controller): the background.
+constexpr uint32_t kBlueScheme = 0x10248c;
+// The legal notice's background and the product logo's paper.
+constexpr uint32_t kLegal = Shown(0x08C7), kLogo = 0xf7f3e7;
+
+// Lines of a movie standing on every second display line with black between, as the fly-in is
+// shown: black lines next to lit ones.
+int MovieRows(const Picture &p) {
+    if (p.empty()) return 0;
+    std::vector<bool> black(kHeight, true);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth && black[size_t(y)]; ++x)
+            black[size_t(y)] = p[size_t(y) * kWidth + size_t(x)] == 0;
+    int rows = 0;
+    for (int y = 0; y + 1 < kHeight; ++y)
+        rows += black[size_t(y)] != black[size_t(y + 1)];
+    return rows;
+}
+
+// Run 1: from the first picture to the game's frames.
+void FirstRun(Copy &c) {
+    // The legal notice, then the intro movie, cut short with Enter once it plays.
+    EXPECT_TRUE(WaitFor([&] { return Count(c.grab(), kLegal) > 100000; }, 60)) << "no legal notice";
+    c.shot("legal");
+    EXPECT_TRUE(
+        WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
+        << c.said();
+    Sleep(1000);
+    c.shot("intro");
+    const double enter = Seconds();
+    c.key("Return", 300, 0);
+    // The logo (it cannot be skipped) follows at once: the intro runs five seconds.
+    const bool logo = WaitFor(
+        [&] { return c.said().find("front end: intro cut short\n") != std::string::npos; }, 3);
+    std::printf("%s: intro %s %.1f s after Enter\n", c.run.c_str(), logo ? "cut short" : "NOT CUT",
+                Seconds() - enter);
+    EXPECT_TRUE(logo) << c.said();
+    Sleep(600);
+    EXPECT_GT(Count(c.shot("logo"), kLogo), 20000) << "the logo's paper";
+    if (!c.reach(2)) return;
+    const Picture before = c.shot("teamselect");
+    EXPECT_GT(Count(before, kBlueScheme), 100000);
+    // The pointer on the right half gives the keys the home side: one club on; on the left
+    // half the visitors: two back.
+    c.point(480, 300);
+    c.key("Right");
+    c.point(160, 300);
+    c.keys("Left", 2);
+    const Picture after = c.shot("teamselect_changed");
+    EXPECT_GT(Differ(before, after, 0, 90, 320, 330), 2000) << "the visitors' panel";
+    EXPECT_GT(Differ(before, after, 320, 90, 640, 330), 2000) << "the home panel";
+    c.key("Return");
+    if (!c.reach(6)) return;
+    // The keyboard's pad (the first device, at home) over to the visitors and back home.
+    const Picture home = c.shot("choosecontroller");
+    EXPECT_GT(Count(home, kBlueScheme), 100000);
+    c.keys("Left", 2);
+    const Picture away = c.shot("choosecontroller_away");
+    c.keys("Right", 2);
+    const Picture back = c.shot("choosecontroller_home");
+    EXPECT_GT(Differ(home, away, 320, 80, 640, 330), 1000) << "the pad left the home side";
+    EXPECT_GT(Differ(home, away, 0, 80, 320, 330), 1000) << "the pad on the visitors' side";
+    EXPECT_EQ(Differ(home, back, 0, 80, 640, 330), 0) << "the pad at home again";
+    c.menu(6, 1);
+    if (!c.reach(3)) return;
+    const Picture stadium = c.shot("stadiumselect");
+    EXPECT_GT(Differ(back, stadium, 320, 0, 640, 80), 1000) << "the title";
+    // A park of the grid's first row, chosen with the pointer (the keyboard has no select).
+    c.click(2 * 120, 2 * 100);
+    c.shot("stadiumselect_chosen");
+    c.key("Return");
+    if (!c.reach(6, 2)) return;
+    c.shot("choosecontroller_again");
+    c.key("Return");
+    // The fly-in, the loading picture and the game's frames, seen as they come.
+    int flyin = 0, loading = 0, game = 0;
+    WaitFor(
+        [&] {
+            for (int i = 0; i < 20 && !game; ++i) {
+                const Picture p = c.grab();
+                const int movie = MovieRows(p), band = Count(p, 0x102031);
+                if (movie > 100 && !flyin) {
+                    flyin = 1;
+                    c.shot("flyin");
+                }
+                if (band > 20000 && !loading) {
+                    loading = 1;
+                    c.shot("loading");
+                }
+                if (Green(p) > 60000 && band == 0 && movie == 0) game = 1;
+            }
+            return game == 1;
+        },
+        120);
+    c.shot("game");
+    std::printf("%s: flyin=%d loading=%d game=%d at %.1f s\n", c.run.c_str(), flyin, loading, game,
+                Seconds());
+    EXPECT_EQ(flyin, 1);
+    EXPECT_EQ(loading, 1);
+    EXPECT_EQ(game, 1);
+}
+
+// The calendar's cells as the screen shows them: 7 days by 5 weeks of 40 x 22 half-resolution
+// units from (16, 60), each of one colour by its state.
+enum Cell { kNoDay, kUserHome, kUserAway, kCpuHome, kCpuAway, kPlayed, kNoGame };
+constexpr int kCalendarX = 16, kCalendarY = 60, kCellW = 40, kCellH = 22;
+
+Cell CellAt(const Picture &p, int row, int column) {
+    // A patch right of the day's figure and above the opponent's letters, inside the cursor's
+    // frame.
+    const int x0 = 2 * (kCalendarX + kCellW * column) + 56,
+              y0 = 2 * (kCalendarY + kCellH * row) + 8;
+    struct Known {
+        uint32_t rgb;
+        Cell cell;
+    } known[] = {{0x000000, kNoDay},   {0x1565C0, kUserHome}, {0xC62828, kUserAway},
+                 {0x0D3C75, kCpuHome}, {0x7A1818, kCpuAway},  {0x616161, kPlayed},
+                 {0x2E7D32, kNoGame}};
+    const uint32_t c = p[size_t(y0 + 4) * kWidth + size_t(x0 + 4)];
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < int(sizeof known / sizeof known[0]); ++i) {
+        const int dr = int(c >> 16 & 255) - int(known[i].rgb >> 16 & 255);
+        const int dg = int(c >> 8 & 255) - int(known[i].rgb >> 8 & 255);
+        const int db = int(c & 255) - int(known[i].rgb & 255);
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return known[best].cell;
+}
+
+std::string CalendarText(const Picture &p) {
+    std::string text;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 7; ++column)
+            text += ".HACcP-"[CellAt(p, row, column)];
+        text += row < 4 ? "/" : "";
+    }
+    return text;
+}
+
+int CountCells(const Picture &p, Cell which) {
+    int n = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 7; ++column)
+            n += CellAt(p, row, column) == which;
+    return n;
+}
+int UserCells(const Picture &p) {
+    return CountCells(p, kUserHome) + CountCells(p, kUserAway);
+}
+int ComputerCells(const Picture &p) {
+    return CountCells(p, kCpuHome) + CountCells(p, kCpuAway);
+}
+
+// The calendar's table (the day heads and the 35 cells) and the standings' (heads, five rows,
+// the division tabs), in display pixels.
+int CalendarDiffers(const Picture &a, const Picture &b) {
+    return Differ(a, b, 2 * kCalendarX, 2 * (kCalendarY - 8), 2 * (kCalendarX + 7 * kCellW),
+                  2 * (kCalendarY + 5 * kCellH));
+}
+int StandingsDiffer(const Picture &a, const Picture &b) {
+    return Differ(a, b, 2 * 7, 2 * 76, 2 * 312, 2 * 188);
+}
+
+// The season's set-up after GAME MODE -> SEASON from team select: one club, 13 games.
+bool SeasonFromTeamSelect(Copy &c) {
+    if (!c.reach(2, 1, 90)) return false;
+    c.shot("teamselect");
+    c.menu(2, 5);
+    c.shot("gamemode");
+    c.keys("Down", 4);
+    c.shot("gamemode_season");
+    c.key("Return");
+    return c.reach(20);
+}
+
+// Waits while the calendar simulates, until played cells number played and two pictures a
+// second apart agree; that picture.
+Picture WaitForPlayed(Copy &c, int played, double seconds) {
+    Picture last;
+    WaitFor(
+        [&] {
+            const Picture p = c.grab();
+            const bool ok =
+                CountCells(p, kPlayed) == played && !last.empty() && CalendarDiffers(p, last) == 0;
+            last = p;
+            Sleep(900);
+            return ok;
+        },
+        seconds);
+    return last;
+}
+
+// START until the regular season's end brings the standings: a day of tie-break games added
+// at the end stops the simulation on the calendar, and START goes on with them.
+bool StartToTheEnd(Copy &c) {
+    for (int start = 0; start < 3; ++start) {
+        c.key("Return");
+        if (WaitFor([&] { return c.entered(22) >= 2; }, 60)) break;
+        c.shot("calendar_stopped_" + std::to_string(start));
+    }
+    return c.reach(22, 2, 10);
+}
+
+struct SeasonPictures {
+    Picture calendar, standings;
+};
+
+// Run 2: a season from the game-mode menu, simulated and saved on the way.
+void SecondRun(Copy &c, SeasonPictures &saved) {
+    if (!SeasonFromTeamSelect(c)) return;
+    const Picture setup = c.shot("seasonsetup");
+    // The picker's club added to the controlled clubs with the pointer (the keyboard's list has
+    // the focus), then the rules: 13 games.
+    c.click(192, 400);
+    const Picture added = c.shot("seasonsetup_club");
+    EXPECT_GT(Differ(setup, added, 380, 170, 620, 200), 200) << "the club in the list";
+    EXPECT_EQ(Differ(setup, added, 380, 220, 620, 420), 0) << "one club alone";
+    c.key("Return");
+    const Picture rules = c.shot("seasonsetup_rules");
+    c.key("Right");
+    const Picture thirteen = c.shot("seasonsetup_13");
+    EXPECT_GT(Differ(rules, thirteen, 200, 130, 640, 160), 100) << "the games row";
+    c.key("Return");
+    c.key("Return");
+    if (!c.reach(21)) return;
+    const Picture calendar = c.shot("calendar");
+    std::printf("%s: calendar %s\n", c.run.c_str(), CalendarText(calendar).c_str());
+    // Every game of the club but its last given to the computer; the cursor stands on the
+    // first.
+    std::vector<int> games;
+    for (int cell = 0; cell < 35; ++cell) {
+        const Cell k = CellAt(calendar, cell / 7, cell % 7);
+        if (k == kUserHome || k == kUserAway) games.push_back(cell);
+    }
+    std::printf("%s: club games %zu\n", c.run.c_str(), games.size());
+    EXPECT_GE(games.size(), 13u);
+    if (games.empty()) return;
+    // A click on a day is the same choice as the keyboard's second accept, which the X
+    // driver's Control key, sent as an event without the server's modifier state, does not
+    // reach the program as.
+    for (size_t i = 0; i + 1 < games.size(); ++i)
+        c.clickCell(games[i]);
+    Sleep(500);
+    const Picture given = c.shot("calendar_given");
+    std::printf("%s: given %s user=%d computer=%d\n", c.run.c_str(), CalendarText(given).c_str(),
+                UserCells(given), ComputerCells(given));
+    EXPECT_EQ(UserCells(given), 1);
+    EXPECT_EQ(ComputerCells(given), int(games.size()) - 1);
+    // START: the computer's days are simulated up to the club's last game.
+    c.key("Return");
+    const Picture simulated = WaitForPlayed(c, int(games.size()) - 1, 240);
+    c.shot("calendar_simulated");
+    std::printf("%s: simulated %s at %.1f s\n", c.run.c_str(), CalendarText(simulated).c_str(),
+                Seconds());
+    EXPECT_EQ(CountCells(simulated, kPlayed), int(games.size()) - 1);
+    EXPECT_EQ(UserCells(simulated), 1);
+    // The standings, from the calendar's menu, and back.
+    c.menu(21, 21);
+    if (!c.reach(22)) return;
+    saved.standings = c.shot("standings_before_save");
+    c.key("Return");
+    if (!c.reach(21, 2)) return;
+    saved.calendar = c.shot("calendar_before_save");
+    // LOAD/SAVE: SAVE, the name typed, the question answered.
+    c.menu(21, 96);
+    c.shot("loadsave");
+    c.key("Right");
+    c.key("Return");
+    for (const char *k : {"r", "o", "a", "d"})
+        c.key(k);
+    c.shot("loadsave_name");
+    c.key("Return");
+    c.shot("loadsave_ask");
+    c.key("Return", 120, 1000);
+    c.shot("saved");
+    int files = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(c.data / "save"))
+        ++files;
+    std::printf("%s: %d files in the save folder\n", c.run.c_str(), files);
+    EXPECT_GE(files, 1) << "nothing saved";
+    EXPECT_EQ(CalendarDiffers(c.grab(), saved.calendar), 0) << "the box closed";
+    // The last game given away too, and START to the end of the regular season. The strip keeps
+    // the pointer's focus after the box: the pointer is taken onto the calendar first.
+    c.point(2 * (16 + 40 * (games.back() % 7)) + 40, 2 * (60 + 22 * (games.back() / 7)) + 22);
+    Sleep(500);
+    c.clickCell(games.back());
+    const Picture last = c.shot("calendar_last_given");
+    std::printf("%s: last given %s\n", c.run.c_str(), CalendarText(last).c_str());
+    EXPECT_EQ(UserCells(last), 0);
+    if (!StartToTheEnd(c)) return;
+    const Picture final = c.shot("standings_final");
+    EXPECT_GT(StandingsDiffer(final, saved.standings), 100) << "the last day's results";
+    c.key("Return");
+    if (!c.reach(38, 1, 30)) return;
+    c.shot("awards");
+}
+
+// Run 3: the season loaded from the set-up's LOAD, the same as it was saved, played to its end.
+void ThirdRun(Copy &c, const SeasonPictures &saved) {
+    if (!SeasonFromTeamSelect(c)) return;
+    c.menu(20, 97);
+    c.shot("load");
+    c.key("Return", 120, 1000);
+    if (!c.reach(21)) return;
+    const Picture calendar = c.shot("calendar_loaded");
+    std::printf("%s: loaded %s calendar differs=%d\n", c.run.c_str(),
+                CalendarText(calendar).c_str(), CalendarDiffers(calendar, saved.calendar));
+    EXPECT_EQ(CalendarDiffers(calendar, saved.calendar), 0);
+    EXPECT_EQ(UserCells(calendar), 1);
+    c.menu(21, 21);
+    if (!c.reach(22)) return;
+    const Picture standings = c.shot("standings_loaded");
+    std::printf("%s: standings differ=%d\n", c.run.c_str(),
+                StandingsDiffer(standings, saved.standings));
+    EXPECT_EQ(StandingsDiffer(standings, saved.standings), 0);
+    c.key("Return");
+    if (!c.reach(21, 2)) return;
+    int last = -1;
+    for (int cell = 0; cell < 35; ++cell) {
+        const Cell k = CellAt(calendar, cell / 7, cell % 7);
+        if (k == kUserHome || k == kUserAway) last = cell;
+    }
+    if (last < 0) return;
+    c.clickCell(last);
+    if (!StartToTheEnd(c)) return;
+    const Picture final = c.shot("standings_final");
+    EXPECT_GT(StandingsDiffer(final, saved.standings), 100) << "the last day's results";
+    c.key("Return");
+    if (!c.reach(38, 1, 30)) return;
+    c.shot("awards");
+}
+
+} // namespace
+
+// Run by the test below inside Xvfb; it reports what it saw on stdout.
+TEST(NewUserRoad, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    TempDir scratch("newuser_"), runtime("newuser_rt_");
+    fs::path data = scratch.path / "data";
+    // NEWUSER_DATA names a data set already written (its save folder emptied) and NEWUSER_RUNS
+    // the runs to make ("23"), for a run of part of the road without the builder's minute.
+    if (const char *reuse = std::getenv("NEWUSER_DATA")) {
+        data = reuse;
+    } else {
+        ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.string() + "' > /dev/null"), 0) << "mkdata";
+    }
+    std::printf("data set at %.1f s\n", Seconds());
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
+    const char *keep = std::getenv("FE_FRAME_DIR");
+    const std::string pictures = keep ? keep : (fs::current_path() / "artifacts").string();
+
+    const std::string runs = std::getenv("NEWUSER_RUNS") ? std::getenv("NEWUSER_RUNS") : "123";
+    if (runs.find('1') != std::string::npos) {
+        Copy first{data, scratch.path / "run1.log", 0, pictures, "run1"};
+        ASSERT_TRUE(first.start(runtime.path)) << first.said();
+        FirstRun(first);
+        first.close();
+        std::printf("run1 said:\n%s\n", first.said().c_str());
+    }
+    SeasonPictures saved;
+    if (runs.find('2') != std::string::npos) {
+        Copy second{data, scratch.path / "run2.log", 0, pictures, "run2"};
+        ASSERT_TRUE(second.start(runtime.path)) << second.said();
+        SecondRun(second, saved);
+        second.close();
+        std::printf("run2 said:\n%s\n", second.said().c_str());
+    }
+    if (runs.find('3') != std::string::npos) {
+        Copy third{data, scratch.path / "run3.log", 0, pictures, "run3"};
+        ASSERT_TRUE(third.start(runtime.path)) << third.said();
+        ThirdRun(third, saved);
+        third.close();
+        std::printf("run3 said:\n%s\n", third.said().c_str());
+    }
+    testsupport::xdriverclose();
+}
+
+TEST(NewUserRoad, FromTheFirstPictureToAGameAndThroughASeasonSavedAndLoaded) {
+    if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("NewUserRoad.DISABLED_Child", 900);
+    std::printf("%s\n", log.c_str());
+    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+}
+
+#endif
