@@ -18,6 +18,7 @@
 // ProgramEndToEnd.
 // RealClock: NewUserRoad
 #include "game/frontend/femenu.h"
+#include "support/dataset.h"
 #include "support/xdriver.h"
 #include "support/xvfbrun.h"
 
@@ -50,37 +51,6 @@ const char kTitle[] = "Varnoby '98";
 constexpr int kWidth = 640, kHeight = 480;
 
 using Picture = std::vector<uint32_t>;
-
-void Sleep(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool WaitFor(const std::function<bool()> &done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        Sleep(100);
-    }
-    return done();
-}
-
-int Shell(const std::string &command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct TempDir {
-    fs::path path;
-    explicit TempDir(const char *stem) {
-        path = fs::temp_directory_path() /
-               (std::string(stem) + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 const auto gStart = std::chrono::steady_clock::now();
 double Seconds() {
@@ -609,13 +579,9 @@ TEST(NewUserRoad, DISABLED_Child) {
     setbuf(stdout, nullptr);
     TempDir scratch("newuser_"), runtime("newuser_rt_");
     fs::path data = scratch.path / "data";
-    // NEWUSER_DATA names a data set already written (its save folder emptied) and NEWUSER_RUNS
-    // the runs to make ("23"), for a run of part of the road without the builder's minute.
-    if (const char *reuse = std::getenv("NEWUSER_DATA")) {
-        data = reuse;
-    } else {
-        ASSERT_EQ(Shell("'" GAME_MKDATA "' '" + data.string() + "' > /dev/null"), 0) << "mkdata";
-    }
+    // NEWUSER_RUNS names the runs to make ("23"), for a run of part of the road.
+    const std::string written = testsupport::copydataset(GAME_MKDATA, data.string());
+    ASSERT_EQ(written, "");
     std::printf("data set at %.1f s\n", Seconds());
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     const char *keep = std::getenv("FE_FRAME_DIR");
