@@ -18,35 +18,12 @@
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 
+#include "frontdata.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string gRoot;
-
-const char *photo(const char *name) {
-    static std::string joined;
-    joined = installfolder(gRoot, "PHOTOPATH:") + "/" + name;
-    return joined.c_str();
-}
-
 bool ready() {
-    static const bool done = [] {
-        gRoot = (fs::temp_directory_path() /
-                 ("pictures_bench" + std::to_string(std::random_device{}())))
-                    .string();
-        std::string error;
-        if (!writeinstall(gRoot, error)) return false;
-        if (initmemmansize(400, 32 << 20) <= 0) return false;
-        const std::string data = installfolder(gRoot, "DATAPATH:");
-        if (!WriteLeagueData(data).empty()) return false;
-        if (!writefrontendart(gRoot, error)) return false;
-        if (STOCK_Load0((data + "/zplayers.att").c_str()) != 1) return false;
-        std::memset(gLeague.createdIds, 0xFF, sizeof gLeague.createdIds);
-        ROSTER_ResetToStock();
-        PICT_SetPath(photo);
-        return true;
-    }();
+    static const bool done = benchfront::WriteFrontData("pictures_bench");
     return done;
 }
 

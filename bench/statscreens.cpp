@@ -25,45 +25,16 @@
 #include "mkdata/leaguewriter.h"
 #include "mkdata/scoutwriter.h"
 
+#include "frontdata.h"
+
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string gRoot;
-
-const char *frontend(const char *name) {
-    static std::string joined;
-    joined = installfolder(gRoot, "FRONTENDPATH:") + "/" + name;
-    return joined.c_str();
-}
-const char *photo(const char *name) {
-    static std::string joined;
-    joined = installfolder(gRoot, "PHOTOPATH:") + "/" + name;
-    return joined.c_str();
-}
 
 // Writes the data set once and loads the league from it.
 bool ready() {
-    static const bool done = [] {
-        gRoot = (fs::temp_directory_path() /
-                 ("statscreens_bench" + std::to_string(std::random_device{}())))
-                    .string();
-        std::string error;
-        if (!writeinstall(gRoot, error)) return false;
-        if (initmemmansize(400, 32 << 20) <= 0) return false;
-        const std::string data = installfolder(gRoot, "DATAPATH:");
-        if (!WriteLeagueData(data).empty()) return false;
-        if (!writefrontendart(gRoot, error)) return false;
-        if (!WriteScoutReports(data, installfolder(gRoot, "FRONTENDPATH:")).empty()) return false;
-        if (STOCK_Load0((data + "/zplayers.att").c_str()) != 1) return false;
-        std::memset(gLeague.createdIds, 0xFF, sizeof gLeague.createdIds);
-        ROSTER_ResetToStock();
-        FEServices services{};
-        services.frontendPath = frontend;
-        FE_SetServices(services);
-        PICT_SetPath(photo);
-        return true;
-    }();
+    static const bool done = benchfront::WriteFrontData(
+        "statscreens_bench", [](const std::string &data, const std::string &frontend) {
+            return WriteScoutReports(data, frontend);
+        });
     return done;
 }
 

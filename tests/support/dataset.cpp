@@ -16,19 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What identifies the builder that wrote a data set: its path, size and time of writing.
-std::string builderstamp(const fs::path &mkdata, std::string &error) {
-    std::error_code ec;
-    const auto size = fs::file_size(mkdata, ec);
-    if (ec) {
-        error = "no data-set builder at " + mkdata.string();
-        return "";
-    }
-    const auto when = fs::last_write_time(mkdata, ec).time_since_epoch().count();
-    std::ostringstream out;
-    out << mkdata.string() << " " << size << " " << when << "\n";
-    return out.str();
-}
+const char kStampFile[] = ".writtenby";
 
 std::string readall(const fs::path &path) {
     std::ifstream in(path);
@@ -37,47 +25,59 @@ std::string readall(const fs::path &path) {
     return text.str();
 }
 
-// The shared copy beside the builder, written under an exclusive lock when missing or stale.
-std::string ensureshared(const fs::path &mkdata, const fs::path &shared, std::string &error) {
-    const std::string stamp = builderstamp(mkdata, error);
-    if (stamp.empty()) return "";
-    const fs::path lockpath = shared.string() + ".lock", stamppath = shared / ".builder";
+} // namespace
+
+std::string programstamp(const std::string &program) {
+    std::error_code ec;
+    const auto size = fs::file_size(program, ec);
+    if (ec) return "";
+    const auto when = fs::last_write_time(program, ec).time_since_epoch().count();
+    std::ostringstream out;
+    out << program << " " << size << " " << when << "\n";
+    return out.str();
+}
+
+std::string copyshared(const std::string &shared, const std::string &stamp,
+                       const std::function<std::string(const std::string &)> &write,
+                       const std::string &dest) {
+    const std::string lockpath = shared + ".lock";
     const int lock = ::open(lockpath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
     if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
         if (lock >= 0) ::close(lock);
-        error = "cannot lock " + lockpath.string();
-        return "";
+        return "cannot lock " + lockpath;
     }
-    std::string result = shared.string();
+    std::string error;
+    std::error_code ec;
+    const fs::path stamppath = fs::path(shared) / kStampFile;
     if (readall(stamppath) != stamp) {
-        std::error_code ec;
         fs::remove_all(shared, ec);
-        const std::string command =
-            "'" + mkdata.string() + "' '" + shared.string() + "' > /dev/null 2>&1";
-        if (std::system(command.c_str()) != 0 || !fs::exists(shared / "install.dat")) {
-            error = "the data-set builder failed: " + command;
-            fs::remove_all(shared, ec);
-            result.clear();
-        } else {
+        error = write(shared);
+        if (error.empty())
             std::ofstream(stamppath) << stamp;
-        }
+        else
+            fs::remove_all(shared, ec);
+    }
+    if (error.empty()) {
+        fs::copy(shared, dest, fs::copy_options::recursive, ec);
+        if (ec) error = "cannot copy " + shared + " to " + dest + ": " + ec.message();
+        fs::remove(fs::path(dest) / kStampFile, ec);
     }
     ::flock(lock, LOCK_UN);
     ::close(lock);
-    return result;
+    return error;
 }
 
-} // namespace
-
 std::string copydataset(const std::string &mkdata, const std::string &dest) {
-    std::string error;
-    const fs::path builder(mkdata);
-    const std::string shared = ensureshared(builder, builder.parent_path() / "dataset", error);
-    if (shared.empty()) return error;
-    std::error_code ec;
-    fs::copy(shared, dest, fs::copy_options::recursive, ec);
-    if (ec) return "cannot copy the data set to " + dest + ": " + ec.message();
-    fs::remove(fs::path(dest) / ".builder", ec);
+    const std::string stamp = programstamp(mkdata);
+    if (stamp.empty()) return "no data-set builder at " + mkdata;
+    const std::string shared = (fs::path(mkdata).parent_path() / "dataset").string();
+    const auto build = [&](const std::string &folder) -> std::string {
+        const std::string command = "'" + mkdata + "' '" + folder + "' > /dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 || !fs::exists(fs::path(folder) / "install.dat"))
+            return "the data-set builder failed: " + command;
+        return "";
+    };
+    if (std::string error = copyshared(shared, stamp, build, dest); !error.empty()) return error;
     // The install file names the folders the builder wrote to: the copy's own, so that nothing a
     // test's program writes (saves, options) lands in the shared data set.
     const fs::path install = fs::path(dest) / "install.dat";

@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include <sys/wait.h>
+
 namespace testsupport {
 
 std::string xvfbunavailable(bool pictures) {
@@ -35,6 +37,11 @@ std::string runselfinxvfb(const std::string &filter, int seconds, const std::str
     text << in.rdbuf();
     fs::remove(out);
     return text.str();
+}
+
+int shell(const std::string &command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace testsupport

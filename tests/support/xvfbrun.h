@@ -16,4 +16,7 @@ std::string xvfbunavailable(bool pictures = false);
 // command line ("VARNOBY_SCALE=1"). Returns what the child printed, then "exit=N" with its status.
 std::string runselfinxvfb(const std::string &filter, int seconds, const std::string &env = "");
 
+// Runs command in the shell; its exit status, or -1 when it did not exit.
+int shell(const std::string &command);
+
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "game/screens/awardscr.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/frontend/feart.h"
 #include "game/frontend/fedraw.h"
@@ -48,12 +49,27 @@ void loadplayer(Panel &p) {
     PICT_LoadPlayer(&p.pictureBank, &p.picture, p.team, p.slot, &kind);
 }
 
+// Four panels stand side by side on the season screen, 78 units apart (of the screen's 320):
+// the name takes two lines (the first name, then the rest) and the three figures' columns are
+// 24 units apart, so that no panel runs into the next.
+constexpr int32_t kPanelStep = 78, kFigureStep = 24;
+
 void drawpanel(const Panel &p, int32_t x, int32_t y) {
     if (p.picture) FEDRAW_Shape(p.picture, x, y);
-    FETEXT_PrintColour(x, y + 62, p.name, kWhite);
+    char first[sizeof p.name] = {};
+    const char *rest = std::strchr(p.name, ' ');
+    if (rest) {
+        std::memcpy(first, p.name, size_t(rest - p.name));
+        ++rest;
+    } else {
+        std::memcpy(first, p.name, sizeof first);
+        rest = "";
+    }
+    FETEXT_PrintColour(x, y + 48, first, kWhite);
+    FETEXT_PrintColour(x, y + 58, rest, kWhite);
     for (int32_t k = 0; k < 3; ++k) {
-        FETEXT_PrintColour(x + 40 * k, y + 76, p.heads[k], gFEInterfaceColours.highlight);
-        FETEXT_PrintColour(x + 40 * k, y + 88, p.figures[k], kWhite);
+        FETEXT_PrintColour(x + kFigureStep * k, y + 72, p.heads[k], gFEInterfaceColours.highlight);
+        FETEXT_PrintColour(x + kFigureStep * k, y + 82, p.figures[k], kWhite);
     }
 }
 
@@ -102,7 +118,7 @@ void drawfinal(const void *what) {
     const FinalView &v = *static_cast<const FinalView *>(what);
     if (v.plaque.s) FEDRAW_Shape(v.plaque.s, 0, 44);
     if (v.logo.s) FEDRAW_Shape(v.logo.s, v.found ? 200 : 160 - v.logo.width / 4, 60);
-    if (v.found) drawpanel(v.player, 40, 60);
+    if (v.found) drawpanel(v.player, 40, 80);
 }
 
 struct SeasonAwardsView {
@@ -114,7 +130,7 @@ void drawseason(const void *what) {
     const SeasonAwardsView &v = *static_cast<const SeasonAwardsView *>(what);
     if (v.plaque.s) FEDRAW_Shape(v.plaque.s, 0, 44);
     for (int32_t k = 0; k < 4; ++k)
-        if (v.players[k].team >= 0) drawpanel(v.players[k], 10 + 78 * k, 60);
+        if (v.players[k].team >= 0) drawpanel(v.players[k], 10 + kPanelStep * k, 80);
 }
 
 void *loadarchive(const char *name) {

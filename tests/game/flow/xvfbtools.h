@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/xdriver.h"
+#include "support/xvfbrun.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +18,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-
-#include <sys/wait.h>
 
 // Asks done every tenth of a second until it answers true or seconds have passed; its last
 // answer.
@@ -37,8 +36,7 @@ inline void Sleep(int ms) {
 
 // Runs command in the shell; its exit status, or -1 when it did not exit.
 inline int Shell(const std::string &command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::shell(command);
 }
 
 // A fresh folder under the system's temporary folder, removed with all it holds at the end.

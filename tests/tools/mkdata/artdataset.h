@@ -12,6 +12,7 @@
 
 #include "game/league/stock.h"
 #include "lib/sys/memory.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,6 @@
 #include <sstream>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 class ArtDataSet {
 public:
@@ -68,47 +66,18 @@ public:
     std::filesystem::path root;
 
 private:
-    // Copies this program's shared data set to root, writing it first (under a lock that the
-    // test processes running at once share) when the program has none or an older build of the
-    // program wrote it: the writers are linked into the program.
+    // Copies this program's shared data set to root, writing it first when the program has none
+    // or an older build of the program wrote it: the writers are linked into the program.
     bool copyshared(std::string &error) {
-        namespace fs = std::filesystem;
         std::error_code ec;
-        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
         if (ec) {
             error = "cannot find this program: " + ec.message();
             return false;
         }
-        std::ostringstream stamp;
-        stamp << self.string() << " " << fs::file_size(self, ec) << " "
-              << fs::last_write_time(self, ec).time_since_epoch().count() << "\n";
-        const fs::path shared = self.string() + ".artdata", stamppath = shared / ".program";
-        const std::string lockpath = shared.string() + ".lock";
-        const int lock = ::open(lockpath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-        if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
-            if (lock >= 0) ::close(lock);
-            error = "cannot lock " + lockpath;
-            return false;
-        }
-        std::ifstream in(stamppath);
-        std::stringstream kept;
-        kept << in.rdbuf();
-        if (kept.str() != stamp.str()) {
-            fs::remove_all(shared, ec);
-            error = writeinto(shared);
-            if (error.empty()) {
-                std::ofstream(stamppath) << stamp.str();
-            } else {
-                fs::remove_all(shared, ec);
-            }
-        }
-        if (error.empty()) {
-            fs::copy(shared, root, fs::copy_options::recursive, ec);
-            if (ec) error = "cannot copy the data set to " + root.string() + ": " + ec.message();
-            fs::remove(root / ".program", ec);
-        }
-        ::flock(lock, LOCK_UN);
-        ::close(lock);
+        error = testsupport::copyshared(
+            self + ".artdata", testsupport::programstamp(self),
+            [](const std::string &folder) { return writeinto(folder); }, root.string());
         return error.empty();
     }
 };
