@@ -251,9 +251,11 @@ TEST_F(FrontEndHarness, LegalScreensRunTheirTimeAndTheLogoCannotBeSkipped) {
 void quicktap(int32_t scan, bool extended, int32_t character) {
     plat::headlesskey(scan, extended, true, character);
     plat::headlesskey(scan, extended, false);
-    // Until the window thread has taken both: the key is up again and its press queued.
+    // Until the window thread has taken both: the key is up again and its press queued. The
+    // wait lets no time pass on the virtual clock: a window thread slowed by a loaded machine
+    // would otherwise let the idle team select's wait run out and start the demonstration.
     while (!peekkeyevent() || keystate(scan))
-        plat::idle();
+        std::this_thread::yield();
 }
 
 int32_t gEscapeCalls = 0;
