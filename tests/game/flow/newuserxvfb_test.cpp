@@ -160,19 +160,7 @@ struct Copy {
             return p;
         }
         fs::create_directories(pictures);
-        const fs::path ppm = fs::path(pictures) / (run + "_" + name + ".ppm");
-        {
-            std::ofstream out(ppm, std::ios::binary);
-            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-            for (uint32_t c : p) {
-                const char rgb[3] = {char(c >> 16), char(c >> 8), char(c)};
-                out.write(rgb, 3);
-            }
-        }
-        const fs::path png = fs::path(ppm).replace_extension(".png");
-        if (Shell("/usr/bin/python3 -c \"from PIL import Image; Image.open('" + ppm.string() +
-                  "').save('" + png.string() + "')\" 2>/dev/null") == 0)
-            fs::remove(ppm);
+        WritePicture(p, kWidth, kHeight, fs::path(pictures) / (run + "_" + name + ".ppm"));
         std::printf("%s: picture %s%s\n", run.c_str(), name.c_str(), TopColours(p, 6).c_str());
         return p;
     }

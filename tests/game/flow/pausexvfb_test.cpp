@@ -240,19 +240,7 @@ int ReplayBar(const std::vector<uint32_t> &p) {
 void Keep(const std::vector<uint32_t> &p, const std::string &name) {
     const fs::path folder = fs::current_path() / "artifacts";
     fs::create_directories(folder);
-    const fs::path ppm = folder / (name + ".ppm");
-    {
-        std::ofstream out(ppm, std::ios::binary);
-        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-        for (uint32_t c : p) {
-            const char rgb[3] = {char(c >> 16), char(c >> 8), char(c)};
-            out.write(rgb, 3);
-        }
-    }
-    const fs::path png = folder / (name + ".png");
-    if (Shell("/usr/bin/python3 -c \"from PIL import Image; Image.open('" + ppm.string() +
-              "').save('" + png.string() + "')\" 2>/dev/null") == 0)
-        fs::remove(ppm);
+    WritePicture(p, kWidth, kHeight, folder / (name + ".ppm"));
     std::printf("picture %s\n", name.c_str());
 }
 

@@ -135,19 +135,7 @@ void Keep(const Picture &p, const std::string &name) {
     if (p.empty()) return;
     const fs::path folder = fs::current_path() / "artifacts";
     fs::create_directories(folder);
-    const fs::path ppm = folder / ("startup_" + name + ".ppm");
-    {
-        std::ofstream out(ppm, std::ios::binary);
-        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-        for (uint32_t c : p) {
-            const char rgb[3] = {char(c >> 16), char(c >> 8), char(c)};
-            out.write(rgb, 3);
-        }
-    }
-    const fs::path png = folder / ("startup_" + name + ".png");
-    if (Shell("/usr/bin/python3 -c \"from PIL import Image; Image.open('" + ppm.string() +
-              "').save('" + png.string() + "')\" 2>/dev/null") == 0)
-        fs::remove(ppm);
+    WritePicture(p, kWidth, kHeight, folder / ("startup_" + name + ".ppm"));
     std::printf("picture %s\n", name.c_str());
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 // Asks done every tenth of a second until it answers true or seconds have passed; its last
 // answer.
@@ -52,6 +53,24 @@ struct TempDir {
         std::filesystem::remove_all(path, ignored);
     }
 };
+
+// Writes a picture of width x height 0xRRGGBB pixels as a binary PPM at path (.ppm), made a PNG
+// beside it instead when Python's Pillow is there.
+inline void WritePicture(const std::vector<uint32_t> &pixels, int width, int height,
+                         const std::filesystem::path &ppm) {
+    {
+        std::ofstream out(ppm, std::ios::binary);
+        out << "P6\n" << width << " " << height << "\n255\n";
+        for (uint32_t c : pixels) {
+            const char rgb[3] = {char(c >> 16), char(c >> 8), char(c)};
+            out.write(rgb, 3);
+        }
+    }
+    const std::filesystem::path png = std::filesystem::path(ppm).replace_extension(".png");
+    if (Shell("/usr/bin/python3 -c \"from PIL import Image; Image.open('" + ppm.string() +
+              "').save('" + png.string() + "')\" 2>/dev/null") == 0)
+        std::filesystem::remove(ppm);
+}
 
 // The whole of a file as text (empty when it cannot be read).
 inline std::string ReadAll(const std::filesystem::path &path) {
