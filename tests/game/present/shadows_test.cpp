@@ -8,6 +8,7 @@
 #include "game/present/gameview.h"
 #include "game/present/pose.h"
 #include "game/present/stadiumassets.h"
+#include "lib/gfx/draw.h"
 #include "lib/gfx/linpoly.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/zone.h"
@@ -272,6 +273,132 @@ TEST_F(Shadows, ABlobBehindTheEyeIsNotDrawn) {
     const R3dPoint behind{0, 0, 4.0 * -600};
     EXPECT_EQ(DISPLAY_DrawBlobShadow(Behind(), InGameShapeTable[0].image, behind, 192, 0), 0);
     EXPECT_EQ(Count(kFigureDark) + Count(kSpotDark), 0);
+}
+
+// A figure of many faces: a grid of quads whose corners are shaken (some cells split into
+// triangles, one cell crossed into a bow tie), posed standing at a place, so that the
+// silhouette's faces meet, overlap and run at every slope.
+struct RaggedFigure {
+    static constexpr int kColumns = 12, kRows = 10;
+    MotionModel model;
+    std::vector<R3dPoint> posed;
+    ModelRend slot;
+    RaggedFigure() {
+        const auto at = [](int r, int c) { return uint16_t(r * (kColumns + 1) + c); };
+        model.vertices.assign((kColumns + 1) * (kRows + 1), ShortPoint{});
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                if ((r * 7 + c * 3) % 5 == 0) {
+                    model.triangles.push_back({{at(r, c), at(r + 1, c), at(r + 1, c + 1)}, 0, {}});
+                    model.triangles.push_back({{at(r, c), at(r + 1, c + 1), at(r, c + 1)}, 0, {}});
+                } else if (r == 4 && c == 6) {
+                    model.quads.push_back(
+                        {{at(r, c), at(r + 1, c + 1), at(r + 1, c), at(r, c + 1)}, {}, 0});
+                } else {
+                    model.quads.push_back(
+                        {{at(r, c), at(r + 1, c), at(r + 1, c + 1), at(r, c + 1)}, {}, 0});
+                }
+            }
+    }
+    void Stand(FigureHead &f, int32_t x, int32_t z) {
+        f.posX = x, f.posY = 0, f.posZ = z;
+        posed.resize(model.vertices.size());
+        uint32_t seed = 12345;
+        const auto shake = [&seed]() {
+            seed = seed * 1103515245u + 12345u;
+            return double(int32_t(seed >> 16 & 0x3F) - 32);
+        };
+        for (int r = 0; r <= kRows; ++r)
+            for (int c = 0; c <= kColumns; ++c)
+                posed[size_t(r * (kColumns + 1) + c)] = {
+                    4.0 * x - 80 + 160.0 * c / kColumns + shake() / 4,
+                    720.0 * r / kRows + (r ? shake() : 0), 4.0 * z + shake()};
+        slot = ModelRend{&model, int32_t(posed.size()), posed.data()};
+        f.animWork7 = reinterpret_cast<uintptr_t>(&slot);
+    }
+};
+
+// 64-bit FNV-1a over the screen and the whole shadow work window, on from h.
+uint64_t PicturePrint(uint64_t h = 14695981039346656037ull) {
+    const auto add = [&h](uint8_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (int32_t y = 0; y < currentwindow.height; ++y)
+        for (int32_t x = 0; x < currentwindow.width; ++x)
+            add(uint8_t(readpixel(x, y)));
+    for (int32_t y = 0; y < gShadowWindow->height; ++y)
+        for (int32_t x = 0; x < gShadowWindow->width; ++x)
+            add(gShadowWindow->pixels[gShadowWindow->rowtable[y] + gShadowWindow->columntable[x]]);
+    return h;
+}
+
+// The pictures below were drawn face by face with the library's polygon fill; any change to how
+// the silhouettes are filled or laid down must leave every pixel of them as it was: the screen
+// after the frame's shadows, then the work window after each figure's silhouette alone.
+TEST_F(Shadows, ThePicturesStayPixelForPixel) {
+    static RaggedFigure figures[3];
+    struct Scene {
+        const char *name;
+        int32_t mode;
+        double angle, length;
+        int32_t x, z, dx, dz; // the first figure's place and the step to the next's
+        R3dView (*view)();
+        uint64_t print;
+    };
+    const auto above = [] { return Above(); };
+    const auto behind = [] { return Behind(); };
+    // On the mound, looked down on from short left.
+    const auto mound = [] {
+        R3dView v;
+        R3D_RotMatrix(&v, -0.9, 0.5, 0, -500, 500, 400, W, H, 0, 0, 0.7, 0.55);
+        return v;
+    };
+    // So close that the shadows run off the screen's right and bottom edges and fill the
+    // work window to its edges.
+    const auto close = [] {
+        R3dView v;
+        R3D_RotMatrix(&v, -1.0, -0.9, 0, 40, 260, 520, W, H, 0, 0, 0.7, 0.55);
+        return v;
+    };
+    const Scene scenes[] = {
+        {"noon", 2, 0.0, 0.4, -40, 640, 40, 20, +above, 0xef399556674d418bull},
+        {"late afternoon", 2, 0.6, 1.2, -40, 640, 40, 20, +above, 0xd31ec6025fcb7894ull},
+        {"from behind", 1, 2.2, 0.8, -120, 700, 90, -30, +behind, 0x68879e6d98fc8472ull},
+        {"blobs, spot and marker", 0, 0.6, 1.2, -120, 700, 90, -30, +behind, 0xbcf6a126c049570dull},
+        {"on the mound", 2, 0.9, 1.5, -685, 685, 30, 30, +mound, 0x6af2ff7a0f0052cbull},
+        {"clipped at the edges", 2, 3.9, 2.5, -60, 640, 60, -20, +close, 0x419a2dd0fb7bd9d1ull},
+    };
+    gBallShadowVisible = 1;
+    gMatch.ball.ballPos = FieldPoint{100, 400, 800};
+    gLandingMarker = 1;
+    gMatch.ball.landingPos = FieldPoint{-150, 0, 900};
+    gMatch.players[3].animWork7 = 0;
+    for (const Scene &s : scenes) {
+        for (int i = 0; i < 3; ++i)
+            figures[i].Stand(gMatch.players[i], s.x + s.dx * i, s.z + s.dz * i);
+        gShadowMode = s.mode;
+        gSunAngle = s.angle;
+        gShadowLength = s.length;
+        Paint(kBlank);
+        setwindow(gShadowWindow);
+        fillrect(0, 0, 160, 160, 7);
+        setwindow(screen);
+        DISPLAY_DrawShadows(s.view(), 0);
+        EXPECT_GT(Count(kFigureDark), 0) << s.name;
+        uint64_t print = PicturePrint();
+        R3dView v = s.view();
+        for (double &t : v.t)
+            t *= 4.0;
+        for (int i = 0; s.mode > 0 && i < 3; ++i) {
+            const FieldPlayer &p = gMatch.players[i];
+            EXPECT_EQ(DISPLAY_DrawSilhouetteShadow(figures[i].slot, v, {p.posX, p.posY, p.posZ},
+                                                   nullptr, nullptr, p.animBaseSpeed, 0),
+                      1)
+                << s.name << " " << i;
+            print = PicturePrint(print);
+        }
+        EXPECT_EQ(print, s.print) << s.name << std::hex << " 0x" << print;
+    }
+    for (int i = 0; i < 3; ++i)
+        gMatch.players[i].animWork7 = 0;
 }
 
 } // namespace
