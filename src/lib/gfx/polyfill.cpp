@@ -236,6 +236,13 @@ int32_t scanflat(int32_t row, int32_t backward, int32_t forward, int32_t n, Span
 // pixels, where the call to the library's fill costs more than its stores. Short spans take two
 // overlapping stores.
 inline void spanfill8(uint8_t *a, int32_t count, uint8_t colour) {
+    // Three bytes first: the spans of a model's faces are mostly one to three pixels.
+    if (count <= 3) {
+        a[0] = colour;
+        a[count - 1] = colour;
+        a[count / 2] = colour;
+        return;
+    }
     if (count >= 16) {
         std::memset(a, colour, size_t(count));
         return;
@@ -244,14 +251,74 @@ inline void spanfill8(uint8_t *a, int32_t count, uint8_t colour) {
     if (count >= 8) {
         std::memcpy(a, &p8, 8);
         std::memcpy(a + count - 8, &p8, 8);
-    } else if (count >= 4) {
+    } else {
         const uint32_t p4 = uint32_t(p8);
         std::memcpy(a, &p4, 4);
         std::memcpy(a + count - 4, &p4, 4);
-    } else {
-        a[0] = colour;
-        a[count - 1] = colour;
-        a[count / 2] = colour;
+    }
+}
+
+// One edge of a solid fill: polyedge's x, step and rows without the texture's fields.
+struct flatedge {
+    int32_t x, xstep, rows, toprow;
+};
+
+// A solid 8-bit polygon whose points lie in the clip box (after clipping): the same edges and
+// the same walk of the two chains as polyedgesetup and scanruns, pixel for pixel, with the
+// edges in locals and the window's tables in registers. Most of the polygons filled are small
+// (a model's faces, a few pixels a row), where the edge table's set-up and the general scan's
+// bookkeeping cost more than the spans.
+int32_t fillsolid8(uint8_t colour, int32_t n, const polypoint *points, int32_t top, int32_t row) {
+    flatedge e[POLYCLIPPOINTS];
+    for (int32_t i = 0; i < n; ++i) {
+        polypoint a = points[i], b = points[i == 0 ? n - 1 : i - 1];
+        if (b.y < a.y) std::swap(a, b);
+        flatedge &d = e[i];
+        d.rows = b.y - a.y;
+        d.toprow = a.y;
+        d.x = int32_t(uint32_t(a.x) << 16);
+        // polyround's sum without its range test: the points lie in the clip box, so the
+        // product stays far under 2^51, and the sum's low word is the rounded step.
+        const double step =
+            double((int64_t(b.x) - a.x) * 65536) * reciprocalof(d.rows) + 6755399441055744.0;
+        uint64_t bits;
+        std::memcpy(&bits, &step, sizeof bits);
+        d.xstep = d.rows > 0 ? int32_t(uint32_t(bits)) : 0;
+    }
+    const window &w = currentwindow;
+    const int32_t minx = w.minx, maxx = w.maxx, miny = w.miny, maxy = w.maxy;
+    uint8_t *const pixels = w.pixels;
+    const int32_t *const rows = w.rowtable, *const columns = w.columntable;
+    int32_t backward = top, forward = top + 1 == n ? 0 : top + 1;
+    for (;;) {
+        while (e[backward].rows <= 0) {
+            backward = backward == 0 ? n - 1 : backward - 1;
+            if (backward == forward) return 1;
+            if (row > e[backward].toprow) return -1;
+        }
+        while (e[forward].rows <= 0) {
+            forward = forward == n - 1 ? 0 : forward + 1;
+            if (row > e[forward].toprow) return -1;
+        }
+        flatedge &b = e[backward], &f = e[forward];
+        const int32_t count = std::min(b.rows, f.rows);
+        b.rows -= count;
+        f.rows -= count;
+        // The points lie in the clip box, so the rows do: a run outside it is a fault.
+        if (row < miny || row + count > maxy) return -1;
+        int32_t bx = b.x, fx = f.x;
+        const int32_t bstep = b.xstep, fstep = f.xstep;
+        for (const int32_t end = row + count; row < end; ++row) {
+            // The clamps hold: on a tall edge the rounded steps can run a pixel past its end.
+            const int32_t left = std::max(std::min(fx, bx) >> 16, minx);
+            const int32_t right = std::min(std::max(fx, bx) >> 16, maxx);
+            bx += bstep;
+            fx += fstep;
+            if (right <= left) continue;
+            spanfill8(pixels + rows[row] + columns[left], right - left, colour);
+        }
+        b.x = bx;
+        f.x = fx;
     }
 }
 
@@ -285,16 +352,13 @@ int32_t fillpoly(uint32_t colour, int32_t n, const polypoint *points, int32_t, i
         if (!(n = clippolybox(n, &points, w.minx, w.miny, w.maxx, w.maxy))) return 0;
         b = polygonbounds(n, points);
     }
+    // Rows run between the chains whichever side each is on, so the winding (area) changes
+    // nothing here. A solid fill of an 8-bit window, the usual case, has a path of its own.
+    if (mode == 0 && currentwindow.bpp == 8)
+        return fillsolid8(uint8_t(colour), n, points, b.top, b.miny);
     for (int32_t i = 0; i < n; ++i)
         polyedgesetup(&polyedges[i], points, i, i == 0 ? n - 1 : i - 1);
-    // Rows run between the chains whichever side each is on, so the winding (area) changes
-    // nothing here. A solid fill of an 8-bit window, the usual case, writes its spans in place.
     const int32_t forward = b.top + 1 == n ? 0 : b.top + 1;
-    if (mode == 0 && currentwindow.bpp == 8) {
-        const uint8_t c = uint8_t(colour);
-        return scanflat(b.miny, b.top, forward, n,
-                        [c](uint8_t *a, int32_t count) { spanfill8(a, count, c); });
-    }
     return scanflat(b.miny, b.top, forward, n, polyspan);
 }
 

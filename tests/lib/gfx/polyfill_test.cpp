@@ -220,27 +220,48 @@ TEST_F(PolyFill, EdgesTallerThanAThousandRows) {
 }
 
 TEST_F(PolyFill, SolidEightBitSpansCoverWhatOtherDepthsCover) {
-    // 8-bit solid fills write their spans in place (short spans by overlapping stores): random
-    // small and middling polygons, some crossing the clip box, cover exactly the pixels a 16-bit
-    // window's fill covers, and nothing beside them.
+    // 8-bit solid fills have a path of their own (edges in locals, short spans by overlapping
+    // stores): random small and middling polygons, some crossing the clip box, some folded or
+    // rising again part way, cover exactly the pixels a 16-bit window's fill covers, and
+    // nothing beside them, with the same result.
     std::mt19937 rng(5);
-    std::uniform_int_distribution<int> size(1, 40), place(-10, 70), sides(3, 6);
-    for (int round = 0; round < 300; ++round) {
+    std::uniform_int_distribution<int> size(1, 40), place(-10, 70), sides(3, 8), clip(0, 12);
+    for (int round = 0; round < 600; ++round) {
         const int x = place(rng), y = place(rng), w = size(rng), h = size(rng);
         std::uniform_int_distribution<int> dx(0, w), dy(0, h);
         std::vector<polypoint> p;
         for (int i = sides(rng); i > 0; --i)
             p.push_back({x + dx(rng), y + dy(rng)});
+        // Every other round inside a clip box smaller than the window.
+        const int left = round % 2 ? clip(rng) : 0, top = round % 2 ? clip(rng) : 0;
+        const int right = round % 2 ? 64 - clip(rng) : 64, bottom = round % 2 ? 64 - clip(rng) : 64;
         std::vector<uint32_t> cover[2];
+        int32_t result[2];
         for (int depth = 0; depth < 2; ++depth) {
             canvas(64, 64, depth ? 16 : 8, 0);
-            const int32_t result = fill(p, 0, depth ? 0x1234 : 200);
+            setclip(left, top, right, bottom);
+            result[depth] = fill(p, 0, depth ? 0x1234 : 200);
             cover[depth] = pixels();
             for (uint32_t &v : cover[depth])
                 v = v != 0;
-            ASSERT_GE(result, -1);
         }
         ASSERT_EQ(cover[0], cover[1]) << "round " << round;
+        ASSERT_EQ(result[0], result[1]) << "round " << round;
+    }
+    // Tall thin edges, whose rounded steps can run past their ends, inside a clip box.
+    for (int height : {700, 997, 1500}) {
+        std::vector<uint32_t> cover[2];
+        for (int depth = 0; depth < 2; ++depth) {
+            canvas(16, height + 4, depth ? 16 : 8, 0);
+            setclip(3, 1, 13, height + 3);
+            for (int k = 0; k < 8; ++k)
+                fill({{3 + k % 3, 1}, {13 - k % 2, 1 + height}, {3, 1 + height - k}}, 0,
+                     depth ? 0x1234 : 200);
+            cover[depth] = pixels();
+            for (uint32_t &v : cover[depth])
+                v = v != 0;
+        }
+        ASSERT_EQ(cover[0], cover[1]) << height;
     }
 }
 
