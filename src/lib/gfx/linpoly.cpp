@@ -45,12 +45,17 @@ int32_t lindu = 0, lindv = 0;
 using linspanfunc = void (*)(int32_t u, int32_t v, uint8_t *address, int32_t count);
 
 // put(pixel, texel) for every pixel of the run; texels are held inside the texture.
+// The span state is read into locals first: the pixel stores could alias it in memory, and the
+// loop would read it again for every pixel.
 template <int Bytes, class Put>
 void linloop(int32_t u, int32_t v, uint8_t *d, int32_t count, Put put) {
-    for (int32_t k = 0; k < count; ++k, d += Bytes, u += lindu, v += lindv) {
-        const int32_t column = std::clamp(u >> 16, 0, linwidth - 1);
-        const int32_t row = std::clamp(v >> 16, 0, linheight - 1);
-        put(d, linbase + linrows[row] + column * Bytes);
+    const int32_t du = lindu, dv = lindv, lastcolumn = linwidth - 1, lastrow = linheight - 1;
+    const uint8_t *const base = linbase;
+    const int32_t *const rows = linrows;
+    for (int32_t k = 0; k < count; ++k, d += Bytes, u += du, v += dv) {
+        const int32_t column = std::clamp(u >> 16, 0, lastcolumn);
+        const int32_t row = std::clamp(v >> 16, 0, lastrow);
+        put(d, base + rows[row] + column * Bytes);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 polyedge *polyedges = nullptr;
 float floatreciprocal[FLOATRECIPROCALS];
@@ -268,7 +269,9 @@ struct flatedge {
 // edges in locals and the window's tables in registers. Most of the polygons filled are small
 // (a model's faces, a few pixels a row), where the edge table's set-up and the general scan's
 // bookkeeping cost more than the spans.
-int32_t fillsolid8(uint8_t colour, int32_t n, const polypoint *points, int32_t top, int32_t row) {
+int32_t fillsolid8(uint8_t colour, int32_t n, const polypoint *points, int32_t top, int32_t row,
+                   int32_t height) {
+    const bool tall = height > 256;
     flatedge e[POLYCLIPPOINTS];
     for (int32_t i = 0; i < n; ++i) {
         polypoint a = points[i], b = points[i == 0 ? n - 1 : i - 1];
@@ -308,15 +311,28 @@ int32_t fillsolid8(uint8_t colour, int32_t n, const polypoint *points, int32_t t
         if (row < miny || row + count > maxy) return -1;
         int32_t bx = b.x, fx = f.x;
         const int32_t bstep = b.xstep, fstep = f.xstep;
-        for (const int32_t end = row + count; row < end; ++row) {
-            // The clamps hold: on a tall edge the rounded steps can run a pixel past its end.
-            const int32_t left = std::max(std::min(fx, bx) >> 16, minx);
-            const int32_t right = std::min(std::max(fx, bx) >> 16, maxx);
-            bx += bstep;
-            fx += fstep;
-            if (right <= left) continue;
-            spanfill8(pixels + rows[row] + columns[left], right - left, colour);
-        }
+        const auto span = [&](auto clamped) {
+            for (const int32_t end = row + count; row < end; ++row) {
+                int32_t left = std::min(fx, bx) >> 16, right = std::max(fx, bx) >> 16;
+                if constexpr (clamped) {
+                    left = std::max(left, minx);
+                    right = std::min(right, maxx);
+                }
+                bx += bstep;
+                fx += fstep;
+                if (right <= left) continue;
+                spanfill8(pixels + rows[row] + columns[left], right - left, colour);
+            }
+        };
+        // Each step rounds by at most half a unit (and the float reciprocal's error), so over
+        // an edge of r rows the x strays by less than r / 2 units, less than the r-th of a
+        // pixel's 65,536 that one step of a slanted edge moves while r is at most 256: until
+        // then an edge's rows keep between its ends' columns, which lie in the clip box. On
+        // taller edges the rounded steps can run a pixel past an end, so the spans are clamped.
+        if (tall)
+            span(std::true_type{});
+        else
+            span(std::false_type{});
         b.x = bx;
         f.x = fx;
     }
@@ -355,7 +371,7 @@ int32_t fillpoly(uint32_t colour, int32_t n, const polypoint *points, int32_t, i
     // Rows run between the chains whichever side each is on, so the winding (area) changes
     // nothing here. A solid fill of an 8-bit window, the usual case, has a path of its own.
     if (mode == 0 && currentwindow.bpp == 8)
-        return fillsolid8(uint8_t(colour), n, points, b.top, b.miny);
+        return fillsolid8(uint8_t(colour), n, points, b.top, b.miny, b.maxy - b.miny);
     for (int32_t i = 0; i < n; ++i)
         polyedgesetup(&polyedges[i], points, i, i == 0 ? n - 1 : i - 1);
     const int32_t forward = b.top + 1 == n ? 0 : b.top + 1;
