@@ -268,9 +268,12 @@ struct flatedge {
 // the same walk of the two chains as polyedgesetup and scanruns, pixel for pixel, with the
 // edges in locals and the window's tables in registers. Most of the polygons filled are small
 // (a model's faces, a few pixels a row), where the edge table's set-up and the general scan's
-// bookkeeping cost more than the spans.
-int32_t fillsolid8(uint8_t colour, int32_t n, const polypoint *points, int32_t top, int32_t row,
+// bookkeeping cost more than the spans. Fixed: 3 or 4 points known when compiled (the faces of
+// models), 0 any count.
+template <int32_t Fixed>
+int32_t fillsolid8(uint8_t colour, int32_t given, const polypoint *points, int32_t top, int32_t row,
                    int32_t height) {
+    const int32_t n = Fixed ? Fixed : given;
     const bool tall = height > 256;
     flatedge e[POLYCLIPPOINTS];
     for (int32_t i = 0; i < n; ++i) {
@@ -370,8 +373,11 @@ int32_t fillpoly(uint32_t colour, int32_t n, const polypoint *points, int32_t, i
     }
     // Rows run between the chains whichever side each is on, so the winding (area) changes
     // nothing here. A solid fill of an 8-bit window, the usual case, has a path of its own.
-    if (mode == 0 && currentwindow.bpp == 8)
-        return fillsolid8(uint8_t(colour), n, points, b.top, b.miny, b.maxy - b.miny);
+    if (mode == 0 && currentwindow.bpp == 8) switch (n) {
+        case 3: return fillsolid8<3>(uint8_t(colour), n, points, b.top, b.miny, b.maxy - b.miny);
+        case 4: return fillsolid8<4>(uint8_t(colour), n, points, b.top, b.miny, b.maxy - b.miny);
+        default: return fillsolid8<0>(uint8_t(colour), n, points, b.top, b.miny, b.maxy - b.miny);
+        }
     for (int32_t i = 0; i < n; ++i)
         polyedgesetup(&polyedges[i], points, i, i == 0 ? n - 1 : i - 1);
     const int32_t forward = b.top + 1 == n ? 0 : b.top + 1;
