@@ -46,12 +46,22 @@ using linspanfunc = void (*)(int32_t u, int32_t v, uint8_t *address, int32_t cou
 
 // put(pixel, texel) for every pixel of the run; texels are held inside the texture.
 // The span state is read into locals first: the pixel stores could alias it in memory, and the
-// loop would read it again for every pixel.
+// loop would read it again for every pixel. The position moves linearly, so when the run's first
+// and last pixels sample inside the texture every pixel does, and the loop needs no clamps.
 template <int Bytes, class Put>
 void linloop(int32_t u, int32_t v, uint8_t *d, int32_t count, Put put) {
     const int32_t du = lindu, dv = lindv, lastcolumn = linwidth - 1, lastrow = linheight - 1;
     const uint8_t *const base = linbase;
     const int32_t *const rows = linrows;
+    const auto inside = [](int64_t first, int64_t step, int32_t n, int32_t last) {
+        const int64_t end = first + step * (n - 1);
+        return first >= 0 && end >= 0 && (first >> 16) <= last && (end >> 16) <= last;
+    };
+    if (count > 0 && inside(u, du, count, lastcolumn) && inside(v, dv, count, lastrow)) {
+        for (int32_t k = 0; k < count; ++k, d += Bytes, u += du, v += dv)
+            put(d, base + rows[v >> 16] + (u >> 16) * Bytes);
+        return;
+    }
     for (int32_t k = 0; k < count; ++k, d += Bytes, u += du, v += dv) {
         const int32_t column = std::clamp(u >> 16, 0, lastcolumn);
         const int32_t row = std::clamp(v >> 16, 0, lastrow);
