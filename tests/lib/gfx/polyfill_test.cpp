@@ -248,15 +248,20 @@ TEST_F(PolyFill, SolidEightBitSpansCoverWhatOtherDepthsCover) {
         ASSERT_EQ(cover[0], cover[1]) << "round " << round;
         ASSERT_EQ(result[0], result[1]) << "round " << round;
     }
-    // Tall thin edges, whose rounded steps can run past their ends, inside a clip box.
-    for (int height : {700, 997, 1500}) {
+    // Tall edges, whose rounded steps can run past their ends, inside a clip box: edges that
+    // move one column over the whole height onto the clip box's sides, up to the height where
+    // the 8-bit path starts clamping and past it.
+    for (int height : {200, 255, 256, 257, 700, 997, 1500}) {
         std::vector<uint32_t> cover[2];
         for (int depth = 0; depth < 2; ++depth) {
             canvas(16, height + 4, depth ? 16 : 8, 0);
             setclip(3, 1, 13, height + 3);
-            for (int k = 0; k < 8; ++k)
-                fill({{3 + k % 3, 1}, {13 - k % 2, 1 + height}, {3, 1 + height - k}}, 0,
-                     depth ? 0x1234 : 200);
+            for (int k = 0; k < 8; ++k) {
+                const uint32_t colour = depth ? 0x1234 : 200;
+                fill({{4, 1}, {12, 1}, {13, 1 + height}, {3, 1 + height}}, 0, colour);
+                fill({{3 + k % 3, 1}, {13 - k % 2, 1 + height}, {3, 1 + height - k}}, 0, colour);
+                fill({{3, 2 + k}, {4, 2 + k}, {3 + k % 2, 1 + height}}, 0, colour);
+            }
             cover[depth] = pixels();
             for (uint32_t &v : cover[depth])
                 v = v != 0;
