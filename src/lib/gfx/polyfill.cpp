@@ -234,8 +234,8 @@ int32_t scanflat(int32_t row, int32_t backward, int32_t forward, int32_t n, Span
 }
 
 // A solid 8-bit span (count at least 1) written in place: the spans of small polygons are a few
-// pixels, where the call to the library's fill costs more than its stores. Short spans take two
-// overlapping stores.
+// pixels, where the call to the library's fill costs more than its stores. Spans of up to three
+// pixels take three byte stores, shorter than 16 two overlapping stores.
 inline void spanfill8(uint8_t *a, int32_t count, uint8_t colour) {
     // Three bytes first: the spans of a model's faces are mostly one to three pixels.
     if (count <= 3) {
@@ -373,11 +373,15 @@ int32_t fillpoly(uint32_t colour, int32_t n, const polypoint *points, int32_t, i
     }
     // Rows run between the chains whichever side each is on, so the winding (area) changes
     // nothing here. A solid fill of an 8-bit window, the usual case, has a path of its own.
-    if (mode == 0 && currentwindow.bpp == 8) switch (n) {
-        case 3: return fillsolid8<3>(uint8_t(colour), n, points, b.top, b.miny, b.maxy - b.miny);
-        case 4: return fillsolid8<4>(uint8_t(colour), n, points, b.top, b.miny, b.maxy - b.miny);
-        default: return fillsolid8<0>(uint8_t(colour), n, points, b.top, b.miny, b.maxy - b.miny);
+    if (mode == 0 && currentwindow.bpp == 8) {
+        const uint8_t c = uint8_t(colour);
+        const int32_t height = b.maxy - b.miny;
+        switch (n) {
+        case 3: return fillsolid8<3>(c, n, points, b.top, b.miny, height);
+        case 4: return fillsolid8<4>(c, n, points, b.top, b.miny, height);
+        default: return fillsolid8<0>(c, n, points, b.top, b.miny, height);
         }
+    }
     for (int32_t i = 0; i < n; ++i)
         polyedgesetup(&polyedges[i], points, i, i == 0 ? n - 1 : i - 1);
     const int32_t forward = b.top + 1 == n ? 0 : b.top + 1;
