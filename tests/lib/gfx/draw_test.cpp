@@ -265,6 +265,12 @@ TEST_F(DrawTest, DisplaySurfacesDrawRowByRow) {
     window *memory = canvas(300, 200, 16, 0x1111);
     window video = *memory;
     video.surface = &video;
+    // The library installs its own hooks when it starts: they go back as they were, whatever
+    // way the test ends (the pointer's and the zones' tests after this one draw through them).
+    struct KeepHooks {
+        windowsurfacehooks installed = windowsurface;
+        ~KeepHooks() { windowsurface = installed; }
+    } keep;
     windowsurface.lock = [](window *) { return 1; };
     ASSERT_EQ(setwindow(&video), 1);
     std::vector<uint32_t> values(300 * 200), argb(300 * 200);
@@ -284,7 +290,6 @@ TEST_F(DrawTest, DisplaySurfacesDrawRowByRow) {
                                 : values[i])
             << i;
     resetwindow();
-    windowsurface = {};
 }
 
 TEST_F(DrawTest, FadeLevelsAtEveryDepth) {
