@@ -517,6 +517,9 @@ void DERBYSCR_Setup(int32_t) {
     s.entrant = firstentrant(gDerbyEntries);
     Art art;
     loadart(art);
+    // The keyboard's accept (0x800) and page keys are beyond the six keys the button limit
+    // leaves: without them it could open no club's list and enter no batter.
+    if (FE_Services().unlimitButtons) FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     Sliders sliders{};
     makesliders(sliders);
@@ -573,6 +576,7 @@ void DERBYSCR_Setup(int32_t) {
     } else if (leave == DERBYSETUP_BACK) {
         gKeepEntrants = 0;
     }
+    if (FE_Services().limitButtons) FE_Services().limitButtons();
     freeart(art);
     FESCREEN_Leave();
 }
