@@ -369,10 +369,11 @@ std::vector<ShapeEntry> teamlogobank() {
     return bank;
 }
 
+// The positions screen's emblems: small, between the header and the rows.
 std::vector<ShapeEntry> posbank() {
     std::vector<ShapeEntry> bank;
     for (int team = 0; team < 34; ++team)
-        bank.push_back(entry(posbanktag(team), logo(team == 33 ? 35 : team, 120, 80)));
+        bank.push_back(entry(posbanktag(team), logo(team == 33 ? 35 : team, 40, 28)));
     return bank;
 }
 

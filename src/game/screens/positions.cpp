@@ -193,10 +193,13 @@ void draw(const PositionsState &s, const Art &art, int32_t team) {
     if (art.fontLoaded) FETEXT_SelectFont(art.font);
     FEDRAW_FillRect(0, 40, 320, 170, 0);
     if (art.field.s) FEDRAW_Shape(art.field.s, POSFIELD_X, POSFIELD_Y);
-    if (art.emblem.s) FEDRAW_Shape(art.emblem.s, 75 - art.emblem.width / 4, 20);
-    FETEXT_PrintColour(10, 40, s.side ? "AWAY" : "HOME", kWhite);
+    // Between the header and the rows: the emblem centred on (75, 47), the side beside it, the
+    // club's name under it.
+    if (art.emblem.s)
+        FEDRAW_Shape(art.emblem.s, 75 - art.emblem.width / 4, 47 - art.emblem.height / 4);
+    FETEXT_PrintColour(10, 44, s.side ? "AWAY" : "HOME", kWhite);
     const char *club = FE_ClubName(team);
-    if (club) FETEXT_PrintColour(75 - FETEXT_Width(club) / 2, 47, club, kWhite);
+    if (club) FETEXT_PrintColour(75 - FETEXT_Width(club) / 2, 55, club, kWhite);
     for (int32_t row = 0; row < POS_ROWS; ++row) {
         const int32_t y = 64 + 16 * row;
         // The box behind the label alone: the controllers' columns of the last rows run on
