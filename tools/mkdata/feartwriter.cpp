@@ -373,7 +373,7 @@ std::vector<ShapeEntry> teamlogobank() {
 std::vector<ShapeEntry> posbank() {
     std::vector<ShapeEntry> bank;
     for (int team = 0; team < 34; ++team)
-        bank.push_back(entry(posbanktag(team), logo(team == 33 ? 35 : team, 40, 28)));
+        bank.push_back(entry(posbanktag(team), logo(team == 33 ? 35 : team, 30, 20)));
     return bank;
 }
 
