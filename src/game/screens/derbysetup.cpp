@@ -465,6 +465,11 @@ void draw(const DerbySetupState &s, const DerbyEntryList &e, const Art &art, con
                         i == s.tab ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame);
         char label[24];
         tablabel(i, label);
+        // Cut short, with a stop, where it would run into the next tab.
+        for (size_t n = std::strlen(label); n > 3 && FETEXT_Width(label) > 57; --n) {
+            label[n - 2] = '.';
+            label[n - 1] = 0;
+        }
         FETEXT_PrintColour(x + 2, y + 1, label, kWhite);
     }
     // The entrants.

@@ -1,16 +1,17 @@
-// The home run derby and batting practice set up through the real program under Xvfb, with the
-// keyboard (the pointer only opens the menu strip's GAME MODE column, which the keyboard has no
-// key for; the list that opens is worked with the keys): every screen on the way is pictured
-// from outside and checked by its colours, and the started derby or practice is held at its
-// first pitch (VARNOBY_HOLD) and pictured with ImageMagick's `import`.
+// The home run derby, batting practice and the positions screen through the real program under
+// Xvfb, with the keyboard (the pointer only opens a column of the menu strip, which the keyboard
+// has no key for; the list that opens is worked with the keys): every screen on the way is
+// pictured from outside and checked by its colours or known pixels, and the started derby or
+// practice is held at its first pitch (VARNOBY_HOLD) and pictured with ImageMagick's `import`.
 //
 // The derby: team select, GAME MODE -> HOME RUN DERBY, the set-up with two batters entered, the
 // controllers with the keyboard given to both, stadium select, the derby's first pitch. The
 // practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
-// controller box, the practice's first pitch.
+// controller box, the practice's first pitch. The positions screen: choose controller's CHOOSE
+// POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a row.
 //
-// The derby takes over a minute on the real clock in the sanitizer build, so scripts/soak runs
-// it (GAME_SOAK=1); ./test runs the practice and the positions screen, each under a minute.
+// Each run takes under a minute on the real clock in the sanitizer build once the data set is
+// written (the derby 44 s, the practice 36 s, the positions 28 s).
 // RealClock: ModesUnderXvfb
 #include "game/frontend/posfield.h"
 #include "support/dataset.h"
@@ -354,9 +355,8 @@ TEST(ModesUnderXvfb, ThePositionsScreenShowsItsFieldWithTheControllersOnTheirSpo
 }
 
 TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {
-    if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
-    RunInXvfb("derby", 600);
+    RunInXvfb("derby", 300);
 }
 
 #endif
