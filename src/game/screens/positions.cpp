@@ -227,6 +227,9 @@ void draw(const PositionsState &s, const Art &art, int32_t team) {
         else
             FEDRAW_FillRect(x, y, 12, 8, modecolour(p));
     }
+    // The common font again for the frame's own drawing (the menu bar): the screen's font goes
+    // with its archive.
+    FETEXT_SelectCommonFont(1);
     FEMENU_EndDraw();
 }
 
