@@ -11,6 +11,7 @@
 #include "mkdata/shapewriter.h"
 
 #include "game/frontend/felabels.h"
+#include "game/frontend/posfield.h"
 #include "game/league/lineup.h"
 #include "game/league/stock.h"
 #include "lib/font/text.h"
@@ -226,6 +227,90 @@ ArtCanvas field(int32_t w, int32_t h) {
     return c;
 }
 
+// ---- the positions screen's field ---------------------------------------------------------------
+
+// The colour of a position's mark, a blue none of the ground has.
+constexpr uint32_t kPositionMark = 0x1E88E5;
+
+std::vector<ArtPoint> ellipse(double cx, double cy, double rx, double ry) {
+    std::vector<ArtPoint> p;
+    for (int a = 0; a < 72; ++a)
+        p.push_back({cx + rx * std::cos(a * M_PI / 36), cy + ry * std::sin(a * M_PI / 36)});
+    return p;
+}
+
+// The diamond seen from behind home plate, drawn around the screen's spots: each position's mark
+// under its spot (a controller's picture covers the middle of it, the rest shows round it), the
+// mound under the pitcher's, home plate just in front of the catcher's, first and third base
+// beside their fielders' spots, second base between the middle infielders' and deeper than
+// both, the infield dirt under the four infielders' marks and the outfield grass under the
+// three outfielders'.
+ArtCanvas positionsfield() {
+    ArtCanvas c(POSFIELD_WIDTH, POSFIELD_HEIGHT, 0x55595E); // the stands beyond the fence
+    const double axis = POSFIELD_SpotX(0);
+    const ArtPoint home{axis, POSFIELD_SpotY(1) - 18.0}, second{axis, 96}, first{axis + 116, 148},
+        third{axis - 116, 148};
+    // The park to the fence, and the stripes of the mowed grass.
+    c.polygon(ellipse(home.x, home.y, 210, 184), kGrass);
+    for (int32_t y = 0; y < c.height(); ++y)
+        for (int32_t x = 0; x < c.width(); ++x)
+            if (c.at(x, y) == kGrass && int(std::hypot(x - home.x, (y - home.y) * 1.2) / 24) % 2)
+                c.blend(x, y, kGrassLight, 255);
+    // The infield dirt: an arc about the mound from just in front of the corner bases outward
+    // (the ground nearer home keeps its grass), then the grass of the diamond inside the base
+    // paths, the mound and the circle round home plate.
+    const ArtPoint mound{axis, double(POSFIELD_SpotY(0))};
+    const ArtCanvas before = c;
+    c.polygon(ellipse(mound.x, mound.y + 4, 132, 68), kDirt);
+    for (int32_t y = int32_t(first.y) + 14; y < c.height(); ++y)
+        for (int32_t x = 0; x < c.width(); ++x)
+            c.blend(x, y, before.at(x, y), 255);
+    const double inset = 12;
+    c.polygon({{home.x, home.y - inset},
+               {first.x - inset * 1.2, first.y},
+               {second.x, second.y + inset},
+               {third.x + inset * 1.2, third.y}},
+              kGrass);
+    c.polygon(ellipse(mound.x, mound.y, 24, 16), kDirt);
+    c.polygon(ellipse(home.x, home.y + 8, 32, 24), kDirt);
+    // The foul lines to the fence.
+    for (const ArtPoint &b : {first, third}) {
+        const double far = 3.0;
+        c.line(home.x, home.y, home.x + (b.x - home.x) * far, home.y + (b.y - home.y) * far, 2,
+               kChalk);
+    }
+    // The positions' marks.
+    for (int32_t k = 0; k < 9; ++k) {
+        c.polygon(ellipse(POSFIELD_SpotX(k), POSFIELD_SpotY(k), 19, 14), 0x0D47A1);
+        c.polygon(ellipse(POSFIELD_SpotX(k), POSFIELD_SpotY(k), 17, 12.5), kPositionMark);
+    }
+    // The bases just outside the corner infielders' marks, in front of them toward the lines.
+    for (const ArtPoint &b : {first, second, third})
+        c.polygon({{b.x - 8, b.y}, {b.x, b.y - 6}, {b.x + 8, b.y}, {b.x, b.y + 6}}, kChalk);
+    c.polygon({{home.x - 7, home.y - 4},
+               {home.x + 7, home.y - 4},
+               {home.x + 7, home.y + 1},
+               {home.x, home.y + 6},
+               {home.x - 7, home.y + 1}},
+              kChalk);
+    return c;
+}
+
+// The positions screen's controller pictures: controller i's number on a small plate.
+std::vector<ShapeEntry> padbadges(int count) {
+    std::vector<ShapeEntry> bank;
+    for (int i = 0; i < count; ++i) {
+        ArtCanvas c(POSFIELD_PADWIDTH, POSFIELD_PADHEIGHT, 0x263238);
+        c.frame(0, 0, POSFIELD_PADWIDTH, POSFIELD_PADHEIGHT, 1, kAmber);
+        caption(c, std::to_string(i % 8 + 1), POSFIELD_PADWIDTH / 2, 1, POSFIELD_PADWIDTH - 4,
+                POSFIELD_PADHEIGHT - 2, kWhite, false);
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%04d", i);
+        bank.push_back(entry(tag, c));
+    }
+    return bank;
+}
+
 // ---- clubs -----------------------------------------------------------------------------------
 
 // A club's logo: a shield in its colours with its letters and its nickname.
@@ -284,10 +369,11 @@ std::vector<ShapeEntry> teamlogobank() {
     return bank;
 }
 
+// The positions screen's emblems: small, between the header and the rows.
 std::vector<ShapeEntry> posbank() {
     std::vector<ShapeEntry> bank;
     for (int team = 0; team < 34; ++team)
-        bank.push_back(entry(posbanktag(team), logo(team == 33 ? 35 : team, 120, 80)));
+        bank.push_back(entry(posbanktag(team), logo(team == 33 ? 35 : team, 30, 20)));
     return bank;
 }
 
@@ -877,8 +963,8 @@ std::vector<Bank> screenbanks(int id) {
         break;
     }
     case 19:
-        b.push_back({"field.fsh", {one("fiel", field(320, 240))}});
-        b.push_back({"contrlrs.fsh", controllerbank(25)});
+        b.push_back({"field.fsh", {one("fiel", positionsfield())}});
+        b.push_back({"contrlrs.fsh", padbadges(25)});
         b.push_back({"pos.fsh", posbank()});
         break;
     case 23:

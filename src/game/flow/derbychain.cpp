@@ -151,6 +151,10 @@ const PhaseHandler kDerbyStates[12] = {
 
 } // namespace
 
+bool DERBY_PitchPhase(int32_t n) {
+    return n == kSwingBat;
+}
+
 PhaseHandler DERBY_PhaseHandler(int32_t n) {
     return n >= kBegin && n <= kEnd ? kDerbyStates[n - kBegin] : nullptr;
 }

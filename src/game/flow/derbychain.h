@@ -23,6 +23,8 @@ constexpr uint8_t kDerbyHandRandom = 2;
 
 // The derby's state n (38..49), null for another number.
 PhaseHandler DERBY_PhaseHandler(int32_t n);
+// Whether phase n is the derby's pitch on its way to the batter (his swing awaited).
+bool DERBY_PitchPhase(int32_t n);
 
 // Starts the derby: commentary, the first derby state, end code 1 (running), every tally, the
 // streak and the outs zeroed, the batter count held to 1..10 (it indexes the ten-entry

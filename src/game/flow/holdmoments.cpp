@@ -1,7 +1,9 @@
 #include "game/flow/holdmoments.h"
 
 #include "game/flow/atbat.h"
+#include "game/flow/derbychain.h"
 #include "game/flow/flowsupport.h"
+#include "game/flow/practicechain.h"
 #include "game/play/matchstate.h"
 #include "platform/hold.h"
 
@@ -21,7 +23,12 @@ bool gHeld[MOMENTS];
 
 bool Come(Moment moment) {
     const MatchState &m = gMatch;
-    if (m.playMode != PLAYMODE_GAME || m.replayState || m.replayViewer) return false;
+    if (m.replayState || m.replayViewer) return false;
+    // The first pitch of the derby and of a practice too; the other moments are a game's.
+    if (moment == FIRSTPITCH && m.playMode != PLAYMODE_GAME)
+        return m.playMode == PLAYMODE_DERBY ? DERBY_PitchPhase(m.phaseNumber)
+                                            : PRACTICE_PitchPhase(m.phaseNumber);
+    if (m.playMode != PLAYMODE_GAME) return false;
     switch (moment) {
     case FIRSTPITCH: return m.phaseNumber == PHASE_SWINGAWAY;
     case FLYBALL: return m.phaseNumber == PHASE_BALLISLOOSE && m.ball.ballPos.y >= kFlyHeight;

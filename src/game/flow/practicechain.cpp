@@ -309,6 +309,11 @@ const PhaseHandler kBattingStates[12] = {
 
 } // namespace
 
+bool PRACTICE_PitchPhase(int32_t n) {
+    return n == PP_WAITFORPITCH || n == kBattingBegin + BP_SWINGBAT ||
+           n == kFieldingBegin + BP_WAITFORHIT;
+}
+
 PhaseHandler PRACTICE_PhaseHandler(int32_t n) {
     if (n >= kPitchingBegin && n < kBattingBegin) return kPitchingStates[n - kPitchingBegin];
     if (n >= kBattingBegin && n < kFieldingBegin) return kBattingStates[n - kBattingBegin];

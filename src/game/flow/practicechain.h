@@ -14,6 +14,9 @@
 
 // The practices' state n (50..79), null for another number.
 PhaseHandler PRACTICE_PhaseHandler(int32_t n);
+// Whether phase n is a practice's pitch (or fungo) on its way: the pitch awaited at the plate
+// in pitching practice, the batter's swing awaited in batting practice, the fungo's in fielding.
+bool PRACTICE_PitchPhase(int32_t n);
 
 // The fielding-practice target: the fielding side's figure slot whose player is the list
 // player index; the shortstop's slot when no figure holds him (an index outside the list

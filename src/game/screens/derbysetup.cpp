@@ -396,8 +396,17 @@ constexpr int32_t kArchive = 12;
 constexpr int32_t kLogoTeams = 36;
 constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x8410;
 const char *const kPositions[10] = {"C", "P", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH"};
-const char *const kTabLabels[DERBY_TABS] = {"L1 EAST", "L1 CENTRAL", "L1 WEST", "L1 STARS",
-                                            "L0 EAST", "L0 CENTRAL", "L0 WEST", "L0 STARS"};
+
+// A tab's label: the league's short name (its all-star club's) and the division's own word
+// ("UNI EAST"), "STARS" on the league leaders' tab.
+void tablabel(int32_t tab, char (&out)[24]) {
+    const int32_t league = tab < 4 ? 1 : 0, division = tab % 4;
+    const char *name = division < 3 ? FE_DivisionName(3 * league + division) : "";
+    const char *word = std::strchr(name, ' ');
+    std::snprintf(out, sizeof out, "%s %s",
+                  FE_Club(DERBYSCR_TabTeam(4 * (1 - league) + 3, 0)).abbrev,
+                  division < 3 ? (word ? word + 1 : name) : "STARS");
+}
 
 // Kept across visits: the tab, the club in it and whether the last exit went forward.
 int32_t gTab = 0, gPosition = 0, gKeepEntrants = 0;
@@ -454,7 +463,14 @@ void draw(const DerbySetupState &s, const DerbyEntryList &e, const Art &art, con
         const int32_t x = 1 + 63 * (i % 4), y = i < 4 ? 52 : 64;
         FEDRAW_FillRect(x, y, 61, 10,
                         i == s.tab ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame);
-        FETEXT_PrintColour(x + 2, y + 1, kTabLabels[i], kWhite);
+        char label[24];
+        tablabel(i, label);
+        // Cut short, with a stop, where it would run into the next tab.
+        for (size_t n = std::strlen(label); n > 3 && FETEXT_Width(label) > 57; --n) {
+            label[n - 2] = '.';
+            label[n - 1] = 0;
+        }
+        FETEXT_PrintColour(x + 2, y + 1, label, kWhite);
     }
     // The entrants.
     FEDRAW_FillRect(183, 90, 114, 64, gFEInterfaceColours.frame2);
@@ -517,6 +533,9 @@ void DERBYSCR_Setup(int32_t) {
     s.entrant = firstentrant(gDerbyEntries);
     Art art;
     loadart(art);
+    // The keyboard's accept (0x800) and page keys are beyond the six keys the button limit
+    // leaves: without them it could open no club's list and enter no batter.
+    if (FE_Services().unlimitButtons) FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     Sliders sliders{};
     makesliders(sliders);
@@ -573,6 +592,7 @@ void DERBYSCR_Setup(int32_t) {
     } else if (leave == DERBYSETUP_BACK) {
         gKeepEntrants = 0;
     }
+    if (FE_Services().limitButtons) FE_Services().limitButtons();
     freeart(art);
     FESCREEN_Leave();
 }

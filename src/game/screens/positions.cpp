@@ -133,6 +133,7 @@ void POSITIONS_Leave(const PositionsState &s, uint16_t words[POS_ROWS]) {
 #include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
+#include "game/frontend/posfield.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
 #include "lib/sys/timer.h"
@@ -145,9 +146,6 @@ namespace {
 constexpr int32_t kArchive = 19; // zchsepos.big
 constexpr uint32_t kWhite = 0xFFFF;
 const char *const kRows[POS_ROWS] = {"P", "C", "1B", "2B", "3B", "SS", "LF", "CF", "RF"};
-// Where a cursor's controller picture stands on the field, by row.
-const int16_t kSpots[POS_ROWS][2] = {{218, 138}, {218, 181}, {265, 141}, {242, 123}, {169, 142},
-                                     {194, 123}, {165, 106}, {217, 97},  {267, 103}};
 const uint16_t kModeColours[4] = {0xCCC0, 0xA000, 0xDB00, 0x7BFE};
 // The emblem tags of teams 0..33.
 const char *const kEmblemTags = "0000001000200030031000400050006000700080009001000110012001300140"
@@ -158,6 +156,8 @@ struct Art {
     ShapeRef field;
     ShapeRef pads[POS_PADS];
     ShapeRef emblem;
+    FEFont font{};
+    int32_t fontLoaded = 0;
 };
 
 void loadart(Art &art, int32_t team) {
@@ -171,6 +171,7 @@ void loadart(Art &art, int32_t team) {
         std::memcpy(tag, kEmblemTags + 4 * team, 4);
         FEART_LocateShapes(FEART_LoadFile(archive, "pos.psh"), tag, &art.emblem);
     }
+    art.fontLoaded = FEART_LoadFont(archive, "pos_x.pfn", &art.font);
 }
 
 uint16_t modecolour(int32_t p) {
@@ -189,15 +190,21 @@ void readpads(PositionsPads *pads) {
 
 void draw(const PositionsState &s, const Art &art, int32_t team) {
     FEMENU_BeginDraw();
+    if (art.fontLoaded) FETEXT_SelectFont(art.font);
     FEDRAW_FillRect(0, 40, 320, 170, 0);
-    if (art.field.s) FEDRAW_Shape(art.field.s, 150, 60);
-    if (art.emblem.s) FEDRAW_Shape(art.emblem.s, 75 - art.emblem.width / 4, 20);
-    FETEXT_PrintColour(10, 40, s.side ? "AWAY" : "HOME", kWhite);
+    if (art.field.s) FEDRAW_Shape(art.field.s, POSFIELD_X, POSFIELD_Y);
+    // Between the header and the rows: the emblem centred on (75, 47), the side beside it, the
+    // club's name under it.
+    if (art.emblem.s)
+        FEDRAW_Shape(art.emblem.s, 75 - art.emblem.width / 4, 47 - art.emblem.height / 4);
+    FETEXT_PrintColour(10, 44, s.side ? "AWAY" : "HOME", kWhite);
     const char *club = FE_ClubName(team);
-    if (club) FETEXT_PrintColour(75 - FETEXT_Width(club) / 2, 47, club, kWhite);
+    if (club) FETEXT_PrintColour(75 - FETEXT_Width(club) / 2, 55, club, kWhite);
     for (int32_t row = 0; row < POS_ROWS; ++row) {
         const int32_t y = 64 + 16 * row;
-        FEDRAW_FillRect(2, y - 1, 218, 14,
+        // The box behind the label alone: the controllers' columns of the last rows run on
+        // over the field's left side.
+        FEDRAW_FillRect(2, y - 1, 18, 14,
                         row % 2 ? gFEInterfaceColours.frame2 : gFEInterfaceColours.frame);
         FETEXT_PrintColour(4, y + 2, kRows[row], kWhite);
         for (int32_t p = 0; p < POS_PADS; ++p) {
@@ -214,12 +221,15 @@ void draw(const PositionsState &s, const Art &art, int32_t team) {
     }
     for (int32_t p = 0; p < POS_PADS; ++p) {
         if (s.cursor[p] < 0) continue;
-        const int32_t x = kSpots[s.cursor[p]][0], y = kSpots[s.cursor[p]][1];
+        const int32_t x = POSFIELD_SPOTS[s.cursor[p]][0], y = POSFIELD_SPOTS[s.cursor[p]][1];
         if (art.pads[p].s)
             FEDRAW_Shape(art.pads[p].s, x, y);
         else
             FEDRAW_FillRect(x, y, 12, 8, modecolour(p));
     }
+    // The common font again for the frame's own drawing (the menu bar): the screen's font goes
+    // with its archive.
+    FETEXT_SelectCommonFont(1);
     FEMENU_EndDraw();
 }
 

@@ -657,7 +657,10 @@ void PRACSCR_Setup(int32_t slot) {
                     exitCounter = FE_EXITSTEPS;
                 }
             } else {
+                // The box stands in the middle window, as every drawing of the screen does.
+                FEMENU_BeginDraw();
                 FEDIALOG_DrawController(&box);
+                FEMENU_EndDraw();
             }
         } else if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
             int32_t x = -1, y = -1;

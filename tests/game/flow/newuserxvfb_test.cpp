@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfbprogram.h"
 #include "xvfbtools.h"
 
 #include <algorithm>
@@ -45,184 +46,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char kTitle[] = "Varnoby '98";
-constexpr int kWidth = 640, kHeight = 480;
-
-using Picture = std::vector<uint32_t>;
-
-const auto gStart = std::chrono::steady_clock::now();
-double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count();
-}
-
-// ---- colours ---------------------------------------------------------------------------------
-
-// A 5-6-5 pixel as the X screen shows it (each channel's top bits repeated below it).
-constexpr uint32_t Shown(uint32_t p) {
-    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-
-int Count(const Picture &p, uint32_t colour) {
-    int n = 0;
-    for (uint32_t c : p)
-        n += c == colour;
-    return n;
-}
-
-int CountIf(const Picture &p, const std::function<bool(int, int, int)> &is) {
-    int n = 0;
-    for (uint32_t c : p)
-        n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
-    return n;
-}
-
-int Green(const Picture &p) {
-    return CountIf(p, [](int r, int g, int b) { return g > r + 20 && g > b + 20; });
-}
-
-// The picture's most common colours, as text, for the log.
-std::string TopColours(const Picture &p, int k) {
-    std::map<uint32_t, int> counts;
-    for (uint32_t c : p)
-        ++counts[c];
-    std::vector<std::pair<int, uint32_t>> order;
-    for (const auto &[c, n] : counts)
-        order.push_back({n, c});
-    std::sort(order.rbegin(), order.rend());
-    std::string text;
-    char item[32];
-    for (int i = 0; i < k && i < int(order.size()); ++i) {
-        std::snprintf(item, sizeof item, " %06x:%d", order[size_t(i)].second,
-                      order[size_t(i)].first);
-        text += item;
-    }
-    std::snprintf(item, sizeof item, " (%zu colours)", counts.size());
-    return text + item;
-}
-
-// ---- the program and its user ----------------------------------------------------------------
-
-// One copy of the program on a data set, its standard output (with the front end's trace) in
-// a log, driven through its window on the X screen.
-struct Copy {
-    fs::path data, log;
-    uint64_t window = 0;
-    std::string pictures; // where pictures are kept
-    std::string run;      // the run's name, a prefix of its pictures' names
-
-    bool start(const fs::path &runtime) {
-        Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
-              "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 timeout 400 "
-              "'" GAME_PROGRAM "' > '" +
-              log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
-        char title[256];
-        return WaitFor(
-            [&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60);
-    }
-    std::string said() const { return ReadAll(log); }
-    bool ended() const { return said().find("exit=") != std::string::npos; }
-    // How many times the front end has entered slot.
-    int entered(int slot) const {
-        const std::string text = said(), line = "front end: screen " + std::to_string(slot) + "\n";
-        int n = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++n;
-        return n;
-    }
-    // Waits for the front end's times-th entry of slot, then for its fade-in.
-    bool reach(int slot, int times = 1, double seconds = 60) {
-        const bool ok = WaitFor([&] { return entered(slot) >= times; }, seconds);
-        std::printf("%s: screen %d %s at %.1f s\n", run.c_str(), slot, ok ? "entered" : "MISSED",
-                    Seconds());
-        EXPECT_TRUE(ok) << run << ": screen " << slot << " entry " << times << "\n" << said();
-        if (!ok) shot("missed_" + std::to_string(slot));
-        if (ok) Sleep(1500);
-        return ok;
-    }
-    // The window's picture as it is now. SDL may replace its first window under the same title,
-    // so the window is looked up again each time.
-    Picture grab() {
-        Picture pixels;
-        char title[256];
-        uint64_t now = 0;
-        if (testsupport::xfindwindow(kTitle, now, title, sizeof title)) window = now;
-        if (!testsupport::xgrab(window, kWidth, kHeight, pixels)) pixels.clear();
-        return pixels;
-    }
-    // A picture kept under the run's name (PNG when Pillow is there) and described in the log.
-    Picture shot(const std::string &name) {
-        Picture p = grab();
-        if (p.size() != size_t(kWidth) * kHeight) {
-            std::printf("%s: picture %s not taken\n", run.c_str(), name.c_str());
-            return p;
-        }
-        fs::create_directories(pictures);
-        WritePicture(p, kWidth, kHeight, fs::path(pictures) / (run + "_" + name + ".ppm"));
-        std::printf("%s: picture %s%s\n", run.c_str(), name.c_str(), TopColours(p, 6).c_str());
-        return p;
-    }
-    void key(const char *keysym, int held = 120, int after = 250) {
-        testsupport::xfocus(window);
-        testsupport::xsendkey(window, keysym, true);
-        Sleep(held);
-        testsupport::xsendkey(window, keysym, false);
-        Sleep(after);
-    }
-    void keys(const char *keysym, int times) {
-        for (int i = 0; i < times; ++i)
-            key(keysym);
-    }
-    void point(int x, int y) {
-        testsupport::xmovepointer(window, x, y);
-        Sleep(200);
-    }
-    // A press the front end's pad scan sees, held a little, at (x, y) of the window.
-    void click(int x, int y) {
-        point(x, y);
-        testsupport::xsendbutton(window, x, y, 1, true);
-        // Let go before the held button's repeat (10 ticks) clicks again.
-        Sleep(50);
-        testsupport::xsendbutton(window, x, y, 1, false);
-        Sleep(400);
-    }
-    // The menu strip's column of code on the screen whose menu key is screenKey.
-    void menu(int screenKey, int code) {
-        const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screenKey))];
-        int column = -1;
-        for (int i = 0; i < row.columnCount; ++i)
-            if (row.columns[i] == code) column = i;
-        if (column < 0) {
-            std::printf("%s: no menu column %d on screen %d\n", run.c_str(), code, screenKey);
-            return;
-        }
-        click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225);
-    }
-    // A click on the calendar's day cell (row-major, 0..34).
-    void clickCell(int cell) {
-        click(2 * (16 + 40 * (cell % 7)) + 40, 2 * (60 + 22 * (cell / 7)) + 22);
-    }
-    void close() {
-        char title[256];
-        uint64_t now = 0;
-        if (testsupport::xfindwindow(kTitle, now, title, sizeof title)) window = now;
-        testsupport::xsendclose(window);
-        WaitFor([&] { return ended(); }, 30);
-    }
-};
-
-// The pixels of two pictures that differ in a rectangle (display pixels); -1 when one is
-// missing.
-int Differ(const Picture &a, const Picture &b, int x0, int y0, int x1, int y1) {
-    if (a.size() != size_t(kWidth) * kHeight || b.size() != a.size()) return -1;
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a[size_t(y) * kWidth + size_t(x)] != b[size_t(y) * kWidth + size_t(x)];
-    return n;
-}
+using Copy = ProgramCopy;
 
 // The front end's screens over its blue scheme (team select, choose controller): the background.
 constexpr uint32_t kBlueScheme = 0x10248c;
@@ -357,6 +181,11 @@ Cell CellAt(const Picture &p, int row, int column) {
     return known[best].cell;
 }
 
+// A click on the calendar's day cell (row-major, 0..34).
+void ClickCell(Copy &c, int cell) {
+    c.click(2 * (16 + 40 * (cell % 7)) + 40, 2 * (60 + 22 * (cell / 7)) + 22);
+}
+
 std::string CalendarText(const Picture &p) {
     std::string text;
     for (int row = 0; row < 5; ++row) {
@@ -469,7 +298,7 @@ void SecondRun(Copy &c, SeasonPictures &saved) {
     // driver's Control key, sent as an event without the server's modifier state, does not
     // reach the program as.
     for (size_t i = 0; i + 1 < games.size(); ++i)
-        c.clickCell(games[i]);
+        ClickCell(c, games[i]);
     Sleep(500);
     const Picture given = c.shot("calendar_given");
     std::printf("%s: given %s user=%d computer=%d\n", c.run.c_str(), CalendarText(given).c_str(),
@@ -513,7 +342,7 @@ void SecondRun(Copy &c, SeasonPictures &saved) {
     // the pointer's focus after the box: the pointer is taken onto the calendar first.
     c.point(2 * (16 + 40 * (games.back() % 7)) + 40, 2 * (60 + 22 * (games.back() / 7)) + 22);
     Sleep(500);
-    c.clickCell(games.back());
+    ClickCell(c, games.back());
     const Picture last = c.shot("calendar_last_given");
     std::printf("%s: last given %s\n", c.run.c_str(), CalendarText(last).c_str());
     EXPECT_EQ(UserCells(last), 0);
@@ -551,7 +380,7 @@ void ThirdRun(Copy &c, const SeasonPictures &saved) {
         if (k == kUserHome || k == kUserAway) last = cell;
     }
     if (last < 0) return;
-    c.clickCell(last);
+    ClickCell(c, last);
     if (!StartToTheEnd(c)) return;
     const Picture final = c.shot("standings_final");
     EXPECT_GT(StandingsDiffer(final, saved.standings), 100) << "the last day's results";
@@ -577,7 +406,7 @@ TEST(NewUserRoad, DISABLED_Child) {
 
     const std::string runs = std::getenv("NEWUSER_RUNS") ? std::getenv("NEWUSER_RUNS") : "123";
     if (runs.find('1') != std::string::npos) {
-        Copy first{data, scratch.path / "run1.log", 0, pictures, "run1"};
+        Copy first{data, scratch.path / "run1.log", 0, pictures, "run1", ""};
         ASSERT_TRUE(first.start(runtime.path)) << first.said();
         FirstRun(first);
         first.close();
@@ -585,14 +414,14 @@ TEST(NewUserRoad, DISABLED_Child) {
     }
     SeasonPictures saved;
     if (runs.find('2') != std::string::npos) {
-        Copy second{data, scratch.path / "run2.log", 0, pictures, "run2"};
+        Copy second{data, scratch.path / "run2.log", 0, pictures, "run2", ""};
         ASSERT_TRUE(second.start(runtime.path)) << second.said();
         SecondRun(second, saved);
         second.close();
         std::printf("run2 said:\n%s\n", second.said().c_str());
     }
     if (runs.find('3') != std::string::npos) {
-        Copy third{data, scratch.path / "run3.log", 0, pictures, "run3"};
+        Copy third{data, scratch.path / "run3.log", 0, pictures, "run3", ""};
         ASSERT_TRUE(third.start(runtime.path)) << third.said();
         ThirdRun(third, saved);
         third.close();

@@ -9,6 +9,7 @@
 #include "game/frontend/felabels.h"
 #include "game/frontend/fetext.h"
 #include "game/frontend/feticker.h"
+#include "game/frontend/posfield.h"
 #include "game/league/stock.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/archive.h"
@@ -318,7 +319,7 @@ TEST_F(FrontEndArt, EveryTagTheScreensAskForResolves) {
 // The field diagram to scale: 90 feet between the bases, the rubber 60.5 feet from home, the
 // fences 330 feet down the lines and 400 to centre field, the foul lines at right angles.
 TEST_F(FrontEndArt, TheFieldIsDrawnToRealDimensions) {
-    const uint8_t *bank = FEART_LoadFile(Archive("zchsepos.big", F), "field.psh");
+    const uint8_t *bank = FEART_LoadFile(Archive("zstats.big", F), "field.psh");
     ShapeRef field{};
     ASSERT_EQ(FEART_LocateShapes(bank, "fiel", &field), 1);
     const FieldDiagram d = fielddiagram(field.width, field.height);
@@ -352,6 +353,144 @@ TEST_F(FrontEndArt, TheFieldIsDrawnToRealDimensions) {
     // The scale fits the park's 400 feet to centre into the picture.
     EXPECT_GT(d.scale * 400, 0.8 * field.height);
     EXPECT_LE(d.scale * 400, field.height);
+}
+
+// A picture's pixel as 0xRRGGBB (the front end's pictures are 5-6-5).
+uint32_t Rgb(const ShapeRef &picture, int x, int y) {
+    const uint8_t *row =
+        shapepixels(picture.s) + size_t(y) * size_t(shaperowbytes(picture.s)) + size_t(2 * x);
+    const uint32_t p = row[0] | row[1] << 8;
+    return uint32_t((p >> 11) << 19 | ((p >> 5) & 63) << 10 | (p & 31) << 3);
+}
+
+// The positions screen's field as the screen shows it: each row's controller picture, placed
+// where the screen places it, covers the middle of its own position's mark, and the diamond is
+// where a viewer looks for each position.
+TEST_F(FrontEndArt, ThePositionsFieldMarksEachPositionUnderItsController) {
+    void *archive = Archive("zchsepos.big", F);
+    ShapeRef field{}, pad{};
+    ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, "field.psh"), "fiel", &field), 1);
+    ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, "contrlrs.psh"), "0000", &pad), 1);
+    ASSERT_EQ(field.width, POSFIELD_WIDTH);
+    ASSERT_EQ(field.height, POSFIELD_HEIGHT);
+    enum Ground { kMark, kChalk, kDirt, kGrass, kOther };
+    auto ground = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= field.width || y >= field.height) return kOther;
+        const uint32_t c = Rgb(field, x, y);
+        const int r = int(c >> 16), g = int(c >> 8 & 255), b = int(c & 255);
+        if (b > r + 0x40 && b > g + 0x20) return kMark;
+        if (r > 0xE0 && g > 0xE0 && b > 0xE0) return kChalk;
+        if (g > r + 0x20 && g > b + 0x10) return kGrass;
+        if (r > g && g > b && r > 0x80) return kDirt;
+        return kOther;
+    };
+    const char *const names[9] = {"P", "C", "1B", "2B", "3B", "SS", "LF", "CF", "RF"};
+    double cx[9], cy[9];
+    for (int k = 0; k < 9; ++k) {
+        // The picture's corner in the field picture: both are drawn at their screen places.
+        const int x0 = 2 * (POSFIELD_SPOTS[k][0] - POSFIELD_X),
+                  y0 = 2 * (POSFIELD_SPOTS[k][1] - POSFIELD_Y);
+        ASSERT_GE(x0, 0) << names[k];
+        ASSERT_GE(y0, 0) << names[k];
+        ASSERT_LE(x0 + pad.width, field.width) << names[k];
+        ASSERT_LE(y0 + pad.height, field.height) << names[k];
+        int covered = 0;
+        for (int y = y0; y < y0 + pad.height; ++y)
+            for (int x = x0; x < x0 + pad.width; ++x)
+                covered += ground(x, y) == kMark;
+        EXPECT_EQ(covered, pad.width * pad.height) << names[k] << ": the picture's mark";
+        cx[k] = x0 + pad.width / 2.0;
+        cy[k] = y0 + pad.height / 2.0;
+        // The mark shows round the picture; beyond it, left and right, the infielders stand on
+        // the dirt and the outfielders on the grass.
+        const int row = int(cy[k]);
+        EXPECT_EQ(ground(x0 - 2, row), kMark) << names[k];
+        EXPECT_EQ(ground(x0 + pad.width + 1, row), kMark) << names[k];
+        EXPECT_EQ(ground(int(cx[k]), y0 - 2), kMark) << names[k];
+        for (int step : {-1, 1}) {
+            int x = int(cx[k]);
+            while (ground(x, row) == kMark)
+                x += step;
+            const Ground beyond = ground(x + 2 * step, row);
+            EXPECT_EQ(beyond, k < 6 ? kDirt : kGrass)
+                << names[k] << (step < 0 ? " left" : " right");
+        }
+    }
+    // The bases and home plate: the chalk that holds a 5 x 5 square (the foul lines are
+    // thinner), in clusters.
+    std::vector<std::pair<double, double>> bags;
+    std::vector<int> count;
+    for (int y = 2; y + 2 < field.height; ++y)
+        for (int x = 2; x + 2 < field.width; ++x) {
+            bool solid = true;
+            for (int dy = -2; dy <= 2 && solid; ++dy)
+                for (int dx = -2; dx <= 2 && solid; ++dx)
+                    solid = ground(x + dx, y + dy) == kChalk;
+            if (!solid) continue;
+            size_t i = 0;
+            while (i < bags.size() &&
+                   std::hypot(bags[i].first / count[i] - x, bags[i].second / count[i] - y) > 12)
+                ++i;
+            if (i == bags.size()) {
+                bags.push_back({0, 0});
+                count.push_back(0);
+            }
+            bags[i].first += x;
+            bags[i].second += y;
+            ++count[i];
+        }
+    ASSERT_EQ(bags.size(), 4u) << "home plate and three bases";
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> at;
+    for (size_t i = 0; i < bags.size(); ++i)
+        at.push_back({bags[i].first / count[i], bags[i].second / count[i]});
+    auto most = [&](auto better) {
+        Point best = at[0];
+        for (const Point &p : at)
+            if (better(p, best)) best = p;
+        return best;
+    };
+    const Point home = most([](Point a, Point b) { return a.y > b.y; });
+    const Point second = most([](Point a, Point b) { return a.y < b.y; });
+    const Point first = most([](Point a, Point b) { return a.x > b.x; });
+    const Point third = most([](Point a, Point b) { return a.x < b.x; });
+    // Seen from behind home plate: home nearest, second farthest, first to the right.
+    EXPECT_LT(third.x, home.x);
+    EXPECT_GT(first.x, home.x);
+    EXPECT_NEAR(second.x, home.x, 2);
+    EXPECT_LT(second.y, first.y);
+    EXPECT_LT(second.y, third.y);
+    auto nearest = [&](int k) {
+        const Point bases[4] = {home, first, second, third};
+        int best = 0;
+        for (int b = 1; b < 4; ++b)
+            if (std::hypot(bases[b].x - cx[k], bases[b].y - cy[k]) <
+                std::hypot(bases[best].x - cx[k], bases[best].y - cy[k]))
+                best = b;
+        return best;
+    };
+    // The pitcher on the line from home to second, between them; the catcher behind the plate.
+    EXPECT_NEAR(cx[0], home.x, 2);
+    EXPECT_LT(cy[0], home.y);
+    EXPECT_GT(cy[0], second.y);
+    EXPECT_NEAR(cx[1], home.x, 2);
+    EXPECT_GT(cy[1], home.y);
+    EXPECT_EQ(nearest(1), 0);
+    // The corner infielders at their bases, the middle ones on each side of second.
+    EXPECT_EQ(nearest(2), 1);
+    EXPECT_EQ(nearest(4), 3);
+    EXPECT_GT(cx[3], second.x);
+    EXPECT_LT(cx[3], first.x);
+    EXPECT_LT(cx[5], second.x);
+    EXPECT_GT(cx[5], third.x);
+    // The outfield beyond the infield, left to right.
+    for (int k = 6; k < 9; ++k)
+        EXPECT_LT(cy[k], second.y) << names[k];
+    EXPECT_LT(cx[6], second.x);
+    EXPECT_NEAR(cx[7], second.x, 4);
+    EXPECT_GT(cx[8], second.x);
 }
 
 // Every club has its own logo, in its own colours.

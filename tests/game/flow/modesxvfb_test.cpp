@@ -1,0 +1,362 @@
+// The home run derby, batting practice and the positions screen through the real program under
+// Xvfb, with the keyboard (the pointer only opens a column of the menu strip, which the keyboard
+// has no key for; the list that opens is worked with the keys): every screen on the way is
+// pictured from outside and checked by its colours or known pixels, and the started derby or
+// practice is held at its first pitch (VARNOBY_HOLD) and pictured with ImageMagick's `import`.
+//
+// The derby: team select, GAME MODE -> HOME RUN DERBY, the set-up with two batters entered, the
+// controllers with the keyboard given to both, stadium select, the derby's first pitch. The
+// practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
+// controller box, the practice's first pitch. The positions screen: choose controller's CHOOSE
+// POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a row.
+//
+// Each run takes under a minute on the real clock in the sanitizer build once the data set is
+// written (the derby 44 s, the practice 36 s, the positions 28 s).
+// RealClock: ModesUnderXvfb
+#include "game/frontend/posfield.h"
+#include "support/dataset.h"
+#include "support/xdriver.h"
+#include "support/xvfbrun.h"
+
+#include <gtest/gtest.h>
+
+#include "xvfbprogram.h"
+#include "xvfbtools.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
+
+namespace {
+
+// The program's own copy of the held frame beside its palette, and the window taken by
+// `import` once it shows the same frame.
+struct Held {
+    Picture copy, taken;
+    int width = 0, height = 0;
+    std::vector<uint8_t> palette;
+    bool same = false;
+};
+
+bool ReadPpm(const fs::path &path, Picture &pixels, int &width, int &height) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int top = 0;
+    if (!(in >> magic >> width >> height >> top) || magic != "P6" || top != 255 || width <= 0 ||
+        height <= 0 || width > 4096 || height > 4096)
+        return false;
+    in.get();
+    std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 3);
+    if (!in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size())))
+        return false;
+    pixels.resize(bytes.size() / 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] =
+            uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+    return true;
+}
+
+// Waits for the program's hold at moment, takes the window with `import` until it is the
+// program's frame (ten tries), keeps it in the artifacts and lets the program go on.
+Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
+    Held h;
+    const bool came =
+        WaitFor([&] { return c.said().find("hold " + moment + " ") != std::string::npos; }, 120);
+    std::printf("%s: hold %s %s at %.1f s\n", c.run.c_str(), moment.c_str(),
+                came ? "came" : "MISSED", Seconds());
+    EXPECT_TRUE(came) << c.run << "\n" << c.said();
+    if (!came) {
+        c.shot("missed_" + moment);
+        return h;
+    }
+    int w = 0, hh = 0;
+    ReadPpm(hold / (moment + ".ppm"), h.copy, h.width, h.height);
+    std::ifstream in(hold / (moment + ".pal"), std::ios::binary);
+    h.palette.assign(std::istreambuf_iterator<char>(in), {});
+    const fs::path shot = hold / (moment + "_import.ppm");
+    for (int tries = 0; tries < 10 && !h.same; ++tries) {
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(c.window));
+        fs::remove(shot);
+        if (Shell(std::string("import -depth 8 -window ") + id + " '" + shot.string() +
+                  "' 2>/dev/null") == 0 &&
+            ReadPpm(shot, h.taken, w, hh))
+            h.same = w == h.width && hh == h.height && h.taken == h.copy;
+        if (!h.same) Sleep(200);
+    }
+    fs::create_directories(c.pictures);
+    const fs::path kept = fs::path(c.pictures) / (c.run + "_" + moment + ".png");
+    if (Shell("convert '" + shot.string() + "' '" + kept.string() + "' 2>/dev/null") != 0)
+        fs::copy_file(shot, fs::path(c.pictures) / (c.run + "_" + moment + ".ppm"),
+                      fs::copy_options::overwrite_existing);
+    std::printf("%s: %s taken same=%d %dx%d%s\n", c.run.c_str(), moment.c_str(), int(h.same),
+                h.width, h.height, TopColours(h.taken, 6).c_str());
+    std::ofstream(hold / "answer") << "\n";
+    return h;
+}
+
+// From the first picture to team select, the intro cut short.
+bool ToTeamSelect(ProgramCopy &c) {
+    if (!WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
+        return false;
+    Sleep(1000);
+    c.key("Return", 300, 0);
+    return c.reach(2, 1, 90);
+}
+
+// GAME MODE's item below the first (ALL-STAR) by steps, chosen. A click the program's frames
+// missed (a loaded machine) is made again: the open list shows above the strip.
+void GameMode(ProgramCopy &c, int steps, const char *name) {
+    const Picture closed = c.grab();
+    for (int tries = 0; tries < 3; ++tries) {
+        c.menu(2, 5);
+        Sleep(500);
+        const int changed = Differ(closed, c.grab(), 0, 160, kWidth, 410);
+        std::printf("%s: GAME MODE list: %d pixels changed\n", c.run.c_str(), changed);
+        if (changed > 2000) break;
+    }
+    c.keys("Down", steps);
+    c.shot(std::string("gamemode_") + name);
+    c.key("Return");
+}
+
+// Pixels in a rectangle of the picture that is holds for.
+int CountIn(const Picture &p, int x0, int y0, int x1, int y1,
+            const std::function<bool(int, int, int)> &is) {
+    if (p.size() != size_t(kWidth) * kHeight) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = p[size_t(y) * kWidth + size_t(x)];
+            n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
+        }
+    return n;
+}
+
+bool Amber(int r, int g, int b) {
+    return r > 0xD0 && g > 0x90 && g < 0xD0 && b < 0x40;
+}
+
+// The blue scheme's background (team select).
+constexpr uint32_t kBlueScheme = 0x10248c;
+// The front end's green scheme (the practice screens): its darkest frame colour.
+constexpr uint32_t kGreenScheme = 0x185118;
+// The overlay box a started derby or practice shows at the bottom left.
+constexpr uint32_t kModeBox = 0x3050c0;
+
+// The started derby or practice as held at its first pitch: the window showed the program's
+// own frame; the field fills it and the mode's box stands at the bottom left.
+void CheckStarted(const ProgramCopy &c, const Held &h, bool box) {
+    EXPECT_TRUE(h.same) << c.run << ": the window never showed the held frame";
+    EXPECT_GT(Green(h.taken), 100000) << c.run << ": the field";
+    const int shown = CountIn(h.taken, 0, 425, 175, 480, [](int r, int g, int b) {
+        return uint32_t(r << 16 | g << 8 | b) == kModeBox;
+    });
+    std::printf("%s: the mode's box %d pixels\n", c.run.c_str(), shown);
+    if (box) {
+        EXPECT_GT(shown, 2000) << c.run << ": the mode's box";
+    }
+}
+
+// The derby screens' frame colour, and the row colour of an entrant batting with controller 0.
+constexpr uint32_t kDerbyScheme = 0x10594a, kKeyboardRow = Shown(0x9CF3);
+
+void DerbyRun(ProgramCopy &c, const fs::path &hold) {
+    if (!ToTeamSelect(c)) return;
+    EXPECT_GT(Count(c.shot("teamselect"), kBlueScheme), 100000);
+    GameMode(c, 1, "derby");
+    if (!c.reach(17)) return;
+    const Picture setup = c.shot("derbysetup");
+    EXPECT_GT(Count(setup, kDerbyScheme), 30000);
+    // The club's list opened, its first two batters entered: they show in the entrant box.
+    c.key("Control_L");
+    c.key("Control_L");
+    c.key("Down");
+    c.key("Control_L");
+    const Picture entered = c.shot("derbysetup_entered");
+    const int list = Differ(setup, entered, 20, 180, 300, 300),
+              box = Differ(setup, entered, 366, 196, 594, 250);
+    std::printf("%s: the list %d pixels, the entrants %d pixels\n", c.run.c_str(), list, box);
+    EXPECT_GT(list, 3000) << "the club's list";
+    EXPECT_GT(box, 1000) << "two entrants";
+    c.key("Return");
+    if (!c.reach(23)) return;
+    // Both rows take the keyboard's colour: left gives the cursor's entrant the keyboard.
+    auto keyboard = [](const Picture &p, int row) {
+        const int y = 2 * (58 + 14 * row);
+        return CountIn(p, 24, y, 268, y + 28, [](int r, int g, int b) {
+            return uint32_t(r << 16 | g << 8 | b) == kKeyboardRow;
+        });
+    };
+    const Picture controllers = c.shot("derbycontrollers");
+    EXPECT_EQ(keyboard(controllers, 0) + keyboard(controllers, 1), 0) << "no controller yet";
+    c.key("Left");
+    c.key("Down");
+    c.key("Left");
+    const Picture given = c.shot("derbycontrollers_given");
+    for (int row = 0; row < 2; ++row) {
+        const int n = keyboard(given, row);
+        std::printf("%s: row %d in the keyboard's colour: %d pixels\n", c.run.c_str(), row, n);
+        EXPECT_GT(n, 1500) << "entrant " << row << " batting with the keyboard";
+    }
+    c.key("Return");
+    if (!c.reach(3)) return;
+    EXPECT_GT(Differ(given, c.shot("stadiumselect"), 320, 0, 640, 80), 1000) << "the title";
+    c.key("Return");
+    // The derby's opening words come before its first pitch; the batter at the plate is
+    // introduced once they end.
+    CheckStarted(c, TakeHold(c, hold, "firstpitch"), false);
+    const size_t opened = c.said().find(" DerbyIntroPlay "),
+                 pitch = c.said().find("hold firstpitch ");
+    EXPECT_LT(opened, pitch) << "the derby's opening";
+    EXPECT_TRUE(
+        WaitFor([&] { return c.said().find(" AnnounceDerbyBatter ") != std::string::npos; }, 60))
+        << "no batter introduced\n"
+        << c.said();
+}
+
+void PracticeRun(ProgramCopy &c, const fs::path &hold) {
+    if (!ToTeamSelect(c)) return;
+    GameMode(c, 3, "practice");
+    if (!c.reach(35)) return;
+    // The kind screen in the green scheme, its middle panel's title lit once right steps to
+    // batting (the first panel, pitching, lit before).
+    const Picture kind = c.shot("practicekind");
+    EXPECT_GT(Count(kind, kGreenScheme), 30000);
+    auto lit = [](const Picture &p, int x0) { return CountIn(p, x0, 100, x0 + 180, 128, Amber); };
+    EXPECT_GT(lit(kind, 34), 2000) << "pitching lit";
+    EXPECT_LT(lit(kind, 232), 100) << "batting dark";
+    c.key("Right");
+    const Picture batting = c.shot("practicekind_batting");
+    EXPECT_LT(lit(batting, 34), 100) << "pitching dark";
+    EXPECT_GT(lit(batting, 232), 2000) << "batting lit";
+    c.key("Return");
+    if (!c.reach(36)) return;
+    const Picture setup = c.shot("practicesetup");
+    EXPECT_GT(Count(setup, kGreenScheme), 30000);
+    c.key("Return");
+    // The controller box over the set-up, then the keyboard chosen in it (the box's focus goes
+    // to CANCEL), the focus back on OKAY and accepted.
+    const Picture box = c.shot("practicesetup_box");
+    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
+    c.key("Left");
+    c.key("Left");
+    const Picture chosen = c.shot("practicesetup_chosen");
+    const int mark = Differ(box, chosen, 140, 200, 480, 240);
+    EXPECT_GT(mark, 20) << "the keyboard's number lit";
+    EXPECT_LT(mark, 2000) << "the box stays";
+    c.key("Return");
+    // The practice's box names the mode and the batter.
+    CheckStarted(c, TakeHold(c, hold, "firstpitch"), true);
+}
+
+// The positions screen from choose controller's menu (its list opened with the pointer): the field
+// diagram where the screen stands the controllers' pictures, the keyboard's picture on the
+// pitcher's spot, then on the catcher's after a step down; back to choose controller.
+void PositionsRun(ProgramCopy &c, const fs::path &) {
+    if (!ToTeamSelect(c)) return;
+    c.key("Return");
+    if (!c.reach(6)) return;
+    // CHOOSE POSITION -> HOME, the keyboard's side.
+    c.menu(6, 58);
+    c.key("Return");
+    if (!c.reach(5)) return;
+    // A spot's mark shows round its picture and, with no cursor on it, in its middle too.
+    auto blue = [](int r, int g, int b) { return b > r + 0x40 && b > g + 0x20; };
+    auto at = [&](const Picture &p, int x, int y) {
+        const uint32_t v = p[size_t(y) * kWidth + size_t(x)];
+        return blue(int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255));
+    };
+    auto spots = [&](const Picture &p, int cursor) {
+        if (p.size() != size_t(kWidth) * kHeight) return;
+        for (int k = 0; k < 9; ++k) {
+            const int x = 2 * POSFIELD_SPOTS[k][0], y = 2 * POSFIELD_SPOTS[k][1];
+            const int cx = x + POSFIELD_PADWIDTH / 2, cy = y + POSFIELD_PADHEIGHT / 2;
+            EXPECT_TRUE(at(p, x - 2, cy)) << c.run << ": the mark round spot " << k;
+            EXPECT_TRUE(at(p, x + POSFIELD_PADWIDTH + 1, cy)) << c.run << ": spot " << k;
+            EXPECT_EQ(at(p, cx, cy), k != cursor) << c.run << ": the middle of spot " << k;
+        }
+    };
+    const Picture pitcher = c.shot("positions");
+    spots(pitcher, 0);
+    // The club's emblem between the header and the rows, centred on x 75.
+    const int emblem =
+        CountIn(pitcher, 130, 86, 170, 102, [](int r, int g, int b) { return r + g + b > 120; });
+    EXPECT_GT(emblem, 200) << "the club's emblem";
+    c.key("Down");
+    const Picture catcher = c.shot("positions_down");
+    spots(catcher, 1);
+    c.key("Escape");
+    c.reach(6, 2);
+}
+
+} // namespace
+
+// Run by the tests below inside Xvfb; MODES_RUNS names the runs ("derby,practice").
+TEST(ModesUnderXvfb, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    TempDir scratch("modes_"), runtime("modes_rt_");
+    const fs::path data = scratch.path / "data";
+    ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.string()), "");
+    std::printf("data set at %.1f s\n", Seconds());
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
+    const char *keep = std::getenv("FE_FRAME_DIR");
+    const std::string pictures = keep ? keep : (fs::current_path() / "artifacts").string();
+    const std::string runs = std::getenv("MODES_RUNS") ? std::getenv("MODES_RUNS") : "";
+    const fs::path hold = scratch.path / "hold";
+    fs::create_directories(hold);
+    ASSERT_EQ(Shell("mkfifo '" + (hold / "answer").string() + "'"), 0);
+    const std::string env =
+        "VARNOBY_SPEECH_TRACE=1 VARNOBY_HOLD=firstpitch VARNOBY_HOLD_DIR='" + hold.string() + "'";
+    struct Run {
+        const char *name;
+        void (*play)(ProgramCopy &, const fs::path &);
+    } const all[] = {{"derby", DerbyRun}, {"practice", PracticeRun}, {"positions", PositionsRun}};
+    for (const Run &r : all) {
+        if (runs.find(r.name) == std::string::npos) continue;
+        ProgramCopy c{data,
+                      scratch.path / (std::string(r.name) + ".log"),
+                      0,
+                      pictures,
+                      std::string("modes_") + r.name,
+                      env};
+        ASSERT_TRUE(c.start(runtime.path)) << c.said();
+        r.play(c, hold);
+        c.close();
+        std::printf("%s said:\n%s\n", r.name, c.said().c_str());
+    }
+    testsupport::xdriverclose();
+}
+
+// One run of the child in Xvfb, passed when the child's own status ends its log (the
+// program's "exit=0" lines stand before it).
+void RunInXvfb(const char *runs, int seconds) {
+    const std::string log = testsupport::runselfinxvfb("ModesUnderXvfb.DISABLED_Child", seconds,
+                                                       std::string("MODES_RUNS=") + runs);
+    std::printf("%s\n", log.c_str());
+    const size_t status = log.rfind("exit=");
+    EXPECT_TRUE(status != std::string::npos && log.substr(status) == "exit=0\n") << log;
+}
+
+TEST(ModesUnderXvfb, APracticeFromTeamSelectToItsFirstPitch) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    RunInXvfb("practice", 300);
+}
+
+TEST(ModesUnderXvfb, ThePositionsScreenShowsItsFieldWithTheControllersOnTheirSpots) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    RunInXvfb("positions", 300);
+}
+
+TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    RunInXvfb("derby", 300);
+}
+
+#endif

@@ -1,0 +1,200 @@
+// The real program under Xvfb as an end-to-end test's user sees it: one copy started on a data
+// set with the front end's trace on, followed by that trace, pictured from outside (each picture
+// kept and described in the log) and driven with keys and the pointer through the X driver.
+#pragma once
+
+#include "game/frontend/femenu.h"
+#include "support/xdriver.h"
+
+#include "xvfbtools.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#if defined(GAME_PROGRAM)
+
+namespace fs = std::filesystem;
+
+inline const char kTitle[] = "Varnoby '98";
+inline constexpr int kWidth = 640, kHeight = 480;
+
+using Picture = std::vector<uint32_t>;
+
+inline const auto gStart = std::chrono::steady_clock::now();
+inline double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count();
+}
+
+// ---- colours ---------------------------------------------------------------------------------
+
+// A 5-6-5 pixel as the X screen shows it (each channel's top bits repeated below it).
+constexpr uint32_t Shown(uint32_t p) {
+    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+inline int Count(const Picture &p, uint32_t colour) {
+    int n = 0;
+    for (uint32_t c : p)
+        n += c == colour;
+    return n;
+}
+
+inline int CountIf(const Picture &p, const std::function<bool(int, int, int)> &is) {
+    int n = 0;
+    for (uint32_t c : p)
+        n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
+    return n;
+}
+
+inline int Green(const Picture &p) {
+    return CountIf(p, [](int r, int g, int b) { return g > r + 20 && g > b + 20; });
+}
+
+// The picture's most common colours, as text, for the log.
+inline std::string TopColours(const Picture &p, int k) {
+    std::map<uint32_t, int> counts;
+    for (uint32_t c : p)
+        ++counts[c];
+    std::vector<std::pair<int, uint32_t>> order;
+    for (const auto &[c, n] : counts)
+        order.push_back({n, c});
+    std::sort(order.rbegin(), order.rend());
+    std::string text;
+    char item[32];
+    for (int i = 0; i < k && i < int(order.size()); ++i) {
+        std::snprintf(item, sizeof item, " %06x:%d", order[size_t(i)].second,
+                      order[size_t(i)].first);
+        text += item;
+    }
+    std::snprintf(item, sizeof item, " (%zu colours)", counts.size());
+    return text + item;
+}
+
+// ---- the program and its user ----------------------------------------------------------------
+
+// One copy of the program on a data set, its standard output (with the front end's trace) in
+// a log, driven through its window on the X screen.
+struct ProgramCopy {
+    fs::path data, log;
+    uint64_t window = 0;
+    std::string pictures; // where pictures are kept
+    std::string run;      // the run's name, a prefix of its pictures' names
+    std::string env;      // more settings for the program ("VARNOBY_CLOCK=virtual")
+
+    bool start(const fs::path &runtime) {
+        Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
+              "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 " + env +
+              " timeout 400 "
+              "'" GAME_PROGRAM "' > '" +
+              log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
+        char title[256];
+        return WaitFor(
+            [&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60);
+    }
+    std::string said() const { return ReadAll(log); }
+    bool ended() const { return said().find("exit=") != std::string::npos; }
+    // How many times the front end has entered slot.
+    int entered(int slot) const {
+        const std::string text = said(), line = "front end: screen " + std::to_string(slot) + "\n";
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    }
+    // Waits for the front end's times-th entry of slot, then for its fade-in.
+    bool reach(int slot, int times = 1, double seconds = 60) {
+        const bool ok = WaitFor([&] { return entered(slot) >= times; }, seconds);
+        std::printf("%s: screen %d %s at %.1f s\n", run.c_str(), slot, ok ? "entered" : "MISSED",
+                    Seconds());
+        EXPECT_TRUE(ok) << run << ": screen " << slot << " entry " << times << "\n" << said();
+        if (!ok) shot("missed_" + std::to_string(slot));
+        if (ok) Sleep(1500);
+        return ok;
+    }
+    // The window's picture as it is now. SDL may replace its first window under the same title,
+    // so the window is looked up again each time.
+    Picture grab() {
+        Picture pixels;
+        char title[256];
+        uint64_t now = 0;
+        if (testsupport::xfindwindow(kTitle, now, title, sizeof title)) window = now;
+        if (!testsupport::xgrab(window, kWidth, kHeight, pixels)) pixels.clear();
+        return pixels;
+    }
+    // A picture kept under the run's name (PNG when Pillow is there) and described in the log.
+    Picture shot(const std::string &name) {
+        Picture p = grab();
+        if (p.size() != size_t(kWidth) * kHeight) {
+            std::printf("%s: picture %s not taken\n", run.c_str(), name.c_str());
+            return p;
+        }
+        fs::create_directories(pictures);
+        WritePicture(p, kWidth, kHeight, fs::path(pictures) / (run + "_" + name + ".ppm"));
+        std::printf("%s: picture %s%s\n", run.c_str(), name.c_str(), TopColours(p, 6).c_str());
+        return p;
+    }
+    void key(const char *keysym, int held = 120, int after = 250) {
+        testsupport::xfocus(window);
+        testsupport::xsendkey(window, keysym, true);
+        Sleep(held);
+        testsupport::xsendkey(window, keysym, false);
+        Sleep(after);
+    }
+    void keys(const char *keysym, int times) {
+        for (int i = 0; i < times; ++i)
+            key(keysym);
+    }
+    void point(int x, int y) {
+        testsupport::xmovepointer(window, x, y);
+        Sleep(200);
+    }
+    // A press the front end's pad scan sees, held a little, at (x, y) of the window.
+    void click(int x, int y) {
+        point(x, y);
+        testsupport::xsendbutton(window, x, y, 1, true);
+        // Let go before the held button's repeat (10 ticks) clicks again.
+        Sleep(50);
+        testsupport::xsendbutton(window, x, y, 1, false);
+        Sleep(400);
+    }
+    // The menu strip's column of code on the screen whose menu key is screenKey.
+    void menu(int screenKey, int code) {
+        const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screenKey))];
+        int column = -1;
+        for (int i = 0; i < row.columnCount; ++i)
+            if (row.columns[i] == code) column = i;
+        if (column < 0) {
+            std::printf("%s: no menu column %d on screen %d\n", run.c_str(), code, screenKey);
+            return;
+        }
+        click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225);
+    }
+    void close() {
+        char title[256];
+        uint64_t now = 0;
+        if (testsupport::xfindwindow(kTitle, now, title, sizeof title)) window = now;
+        testsupport::xsendclose(window);
+        WaitFor([&] { return ended(); }, 30);
+    }
+};
+
+// The pixels of two pictures that differ in a rectangle (display pixels); -1 when one is
+// missing.
+inline int Differ(const Picture &a, const Picture &b, int x0, int y0, int x1, int y1) {
+    if (a.size() != size_t(kWidth) * kHeight || b.size() != a.size()) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a[size_t(y) * kWidth + size_t(x)] != b[size_t(y) * kWidth + size_t(x)];
+    return n;
+}
+
+#endif
