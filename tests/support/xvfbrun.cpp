@@ -39,6 +39,13 @@ std::string runselfinxvfb(const std::string &filter, int seconds, const std::str
     return text.str();
 }
 
+bool childpassed(const std::string &log) {
+    size_t at = log.rfind("\nexit=");
+    at = at == std::string::npos ? (log.rfind("exit=", 0) == 0 ? 0 : at) : at + 1;
+    if (at == std::string::npos) return false;
+    return log.compare(at, log.find('\n', at) - at, "exit=0") == 0;
+}
+
 int shell(const std::string &command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -16,6 +16,11 @@ std::string xvfbunavailable(bool pictures = false);
 // command line ("VARNOBY_SCALE=1"). Returns what the child printed, then "exit=N" with its status.
 std::string runselfinxvfb(const std::string &filter, int seconds, const std::string &env = "");
 
+// True when the child's own status in runselfinxvfb's log says it passed: the last line that
+// starts "exit=" (the programs a child runs print their own "exit=0" lines before it, and a
+// failed child's log holds those too).
+bool childpassed(const std::string &log);
+
 // Runs command in the shell; its exit status, or -1 when it did not exit.
 int shell(const std::string &command);
 

@@ -217,5 +217,5 @@ TEST(BoxesUnderXvfb, SaveLoadAndOptionsOnTheRealWindow) {
                     &colours);
         EXPECT_GT(colours, 20) << name;
     }
-    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }

@@ -195,5 +195,5 @@ TEST(FrameUnderXvfb, MenuStripOptionsAndCreditsOnTheRealWindow) {
                     &colours);
         EXPECT_GT(colours, 50) << name;
     }
-    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }

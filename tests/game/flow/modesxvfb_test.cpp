@@ -334,14 +334,12 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
     testsupport::xdriverclose();
 }
 
-// One run of the child in Xvfb, passed when the child's own status ends its log (the
-// program's "exit=0" lines stand before it).
+// One run of the child in Xvfb, passed when the child's own status says so.
 void RunInXvfb(const char *runs, int seconds) {
     const std::string log = testsupport::runselfinxvfb("ModesUnderXvfb.DISABLED_Child", seconds,
                                                        std::string("MODES_RUNS=") + runs);
     std::printf("%s\n", log.c_str());
-    const size_t status = log.rfind("exit=");
-    EXPECT_TRUE(status != std::string::npos && log.substr(status) == "exit=0\n") << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }
 
 TEST(ModesUnderXvfb, APracticeFromTeamSelectToItsFirstPitch) {

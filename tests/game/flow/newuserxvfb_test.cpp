@@ -435,7 +435,7 @@ TEST(NewUserRoad, FromTheFirstPictureToAGameAndThroughASeasonSavedAndLoaded) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = testsupport::runselfinxvfb("NewUserRoad.DISABLED_Child", 900);
     std::printf("%s\n", log.c_str());
-    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }
 
 #endif

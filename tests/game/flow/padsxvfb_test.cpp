@@ -112,6 +112,7 @@ TEST(PadsUnderXvfb, KeysAndAVirtualJoystickReachTheSlots) {
          {"slot 0 in a game: 0x10\n", "keyboard in the front end: 0x80\n",
           "held over, pressed: 0\n", "released: 0\n", "devices: 2, buttons 10, class 4\n",
           "button 1: 0x10\n", "button 2: 0x800\n", "button 10: 0x80\n", "stick left: 0x8\n",
-          "done\n", "exit=0"})
+          "done\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }

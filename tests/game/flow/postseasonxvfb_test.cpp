@@ -201,5 +201,5 @@ TEST(PostSeasonUnderXvfb, SeriesAndPlayoffsWithTheKeys) {
                     &colours);
         EXPECT_GT(colours, 5) << name;
     }
-    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }

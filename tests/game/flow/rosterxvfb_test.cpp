@@ -238,5 +238,5 @@ TEST(RosterScreensUnderXvfb, CreateTradeAndDraftWithTheKeys) {
                     &colours);
         EXPECT_GT(colours, 10) << name;
     }
-    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }

@@ -327,5 +327,5 @@ TEST(StatScreensUnderXvfb, EachScreenFromItsMenuItemAndTheScoutingViewFromEach) 
                     &colours);
         EXPECT_GT(colours, 20) << name;
     }
-    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }

@@ -772,6 +772,7 @@ TEST_F(WholeGames, AShownGameIsTheSameInAWindowAndOnAMemoryDisplay) {
     ASSERT_NE(counted, std::string::npos) << window;
     std::sscanf(window.c_str() + counted, "window shown=%llu", &shown);
     EXPECT_GT(shown, 100u) << window;
+    EXPECT_TRUE(testsupport::childpassed(window)) << window;
 }
 
 // The watchdog itself: a state held for ever stops the game and is named with its wait.

@@ -544,6 +544,7 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     EXPECT_EQ(found + cut, introductions) << log;
     EXPECT_NE(log.find("program exit=0"), std::string::npos) << log;
     EXPECT_NE(log.find("sound kept"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }
 
 } // namespace

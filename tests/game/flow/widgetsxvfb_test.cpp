@@ -220,5 +220,5 @@ TEST(WidgetsUnderXvfb, ButtonsSliderAndTickerOnTheRealWindow) {
     std::sscanf(log.c_str() + picture, "picture colours=%d", &colours);
     EXPECT_GT(colours, 100) << log;
     EXPECT_NE(log.find("focus 1 value"), std::string::npos) << log;
-    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }
