@@ -345,8 +345,7 @@ void CreditPlateAppearance() {
 
 // Every base a runner who went on the pitch took without being put out is a steal; one put out
 // on the way was caught stealing. A runner who did not go is neither: one who takes a base on a
-// throw elsewhere advanced on it, and one caught off his base by the catcher or the pitcher was
-// picked off.
+// throw elsewhere advanced on it, and one put out off his base was picked off.
 void CreditSteals() {
     for (int i = 1; i < 4; ++i) {
         FieldPlayer *r = Slot(i);
