@@ -236,8 +236,9 @@ void GatherOrders() {
         RUNNER_Dive(r);
     } else if (on) {
         RUNNER_Send(r, b + 1, RUNMODE_NORMAL);
+        r->playFlags |= PF_WENT; // sent on by his player: a steal should the pitch end no turn
         if (gMatch.phaseNumber == kPhaseSwingAway) {
-            r->playFlags |= PF_MARKED | PF_WENT;
+            r->playFlags |= PF_MARKED;
             r->idWord = (r->idWord & ~ID_PADBREAKMASK) | (2u << ID_PADBREAKSHIFT);
         }
     } else if (back) {
