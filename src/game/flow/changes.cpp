@@ -162,7 +162,7 @@ bool Act(PadRecord *pad, int32_t action) {
 }
 
 void GoFlag(int base) {
-    if (FieldPlayer *r = gMatch.runners[base]) r->playFlags |= PF_MARKED;
+    if (FieldPlayer *r = gMatch.runners[base]) r->playFlags |= PF_MARKED | PF_WENT;
 }
 
 int32_t GameDraw() {

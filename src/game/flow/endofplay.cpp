@@ -343,12 +343,13 @@ void CreditPlateAppearance() {
     if (batter) CreditBallInPlay(batter, risp);
 }
 
-// Every base a runner took during the pitch without being put out is a steal; a runner put out
-// on the way was caught stealing.
+// Every base a runner who went on the pitch took without being put out is a steal; one put out
+// on the way was caught stealing. A runner who did not go is neither: one who takes a base on a
+// throw elsewhere advanced on it, and one put out off his base was picked off.
 void CreditSteals() {
     for (int i = 1; i < 4; ++i) {
         FieldPlayer *r = Slot(i);
-        if (!r) continue;
+        if (!r || !(r->playFlags & PF_WENT)) continue;
         const int32_t rundown = r == gMatch.rundownRunner ? 2 : 0;
         const int side = FIG_Side(r), slot = FIG_RosterSlot(r);
         const int32_t id = GAME_FigurePlayerId(r);

@@ -501,8 +501,11 @@ void PhasePitchSetup() {
     FieldPlayer *pitcher = gMatch.figPitcher;
     const GameRatings *ratings = PITCH_Ratings();
     const int32_t side = pitcher ? FIG_Side(pitcher) : (BattingSide() ^ 1);
-    FLOW_PitcherDelivery(ratings ? int32_t(RATINGS_Delivery(*ratings)) : 0, side);
+    // The plan first: the runner on first goes on a hit-and-run planned for this pitch, not on
+    // the last pitch's plan (a stale one sent him with second taken, at counts the plan never
+    // picks, or on the next batter's first pitch).
     CPU_PlanAtBat();
+    FLOW_PitcherDelivery(ratings ? int32_t(RATINGS_Delivery(*ratings)) : 0, side);
     FIELD_AssignFielders(0);
     FIELD_FaceBatter();
     PLAY_PlateUmpireSet();

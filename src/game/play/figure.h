@@ -88,6 +88,9 @@ enum : uint32_t {
     PF_CHASING = 1u << 4,       // chasing a runner with the ball
     PF_HURRIED = 1u << 5,
     PF_MARKED = 1u << 6, // marked by the runner code (a stealing runner)
+    // Went for the next base on the pitch: set with every steal mark and kept (the mark ends
+    // with his arrival or an order back) until the next pitch, for the play's crediting.
+    PF_WENT = 1u << 7,
     PF_PATHBLOCKED = 1u << 8,
     PF_CHASESTEP = 1u << 9,
     PF_PITCHERSHIFT = 10, // bits 10-14: roster slot of the pitcher charged

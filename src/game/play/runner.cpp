@@ -41,7 +41,7 @@ constexpr int32_t kSlideExcitement = 616;
 // 6 and 17-19.
 constexpr uint32_t kPhaseIdClear = ID_FORCED | ID_LEADMASK | ID_BIT14 | ID_ORDERED |
                                    ID_RUNNINGBACK | ID_BIT24 | ID_SLID | ID_DIVED;
-constexpr uint32_t kPhaseFlagClear = PF_MARKED | PF_BIT17 | PF_SCORINGMASK;
+constexpr uint32_t kPhaseFlagClear = PF_MARKED | PF_WENT | PF_BIT17 | PF_SCORINGMASK;
 // The lead step count and the bits beside it in the identity word's second byte.
 constexpr uint32_t kLeadBits = ID_LEADMASK;
 
@@ -804,7 +804,7 @@ void RUNNER_CpuStealChoice() {
                     (gMatch.outs == 2 && gMatch.strikes == 2 && gMatch.balls == 3);
         }
         if (!steal) continue;
-        r->playFlags |= PF_MARKED;
+        r->playFlags |= PF_MARKED | PF_WENT;
         r->delayTicks = Counter(32 - RunnerSpeedRating(r) + (GAME_Rand() & 3));
     }
 }

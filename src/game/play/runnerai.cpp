@@ -236,6 +236,7 @@ void GatherOrders() {
         RUNNER_Dive(r);
     } else if (on) {
         RUNNER_Send(r, b + 1, RUNMODE_NORMAL);
+        r->playFlags |= PF_WENT; // sent on by his player: a steal should the pitch end no turn
         if (gMatch.phaseNumber == kPhaseSwingAway) {
             r->playFlags |= PF_MARKED;
             r->idWord = (r->idWord & ~ID_PADBREAKMASK) | (2u << ID_PADBREAKSHIFT);
@@ -260,7 +261,7 @@ void GatherOrders() {
         }
         ai.decision[slot] = DECIDE_GO;
         r->idWord |= ID_ORDERED;
-        if (gMatch.runPhase == RUNPHASE_STEAL) r->playFlags |= PF_MARKED;
+        if (gMatch.runPhase == RUNPHASE_STEAL) r->playFlags |= PF_MARKED | PF_WENT;
     } else if (ai.padAll == 2 || ai.padBase[b] == 2) {
         if (leadoff) {
             if (RunnerLeadCount(r) != 0) RUNNER_LeadStepBack(r);
@@ -623,7 +624,7 @@ void RUNNER_LeadoffDecide(int32_t slot, FieldPlayer *runner) {
         // other's mark ends with his arrival, and without one of his own the end of the pitch
         // would send him back to the base just stolen.
         marked = behind->moveMode == b && (behind->playFlags & PF_MARKED);
-        if (marked) runner->playFlags |= PF_MARKED;
+        if (marked) runner->playFlags |= PF_MARKED | PF_WENT;
         break;
     }
     const int32_t m = gRunnerAi.defReachTicks[b] - gRunnerAi.runBackTicks[slot];

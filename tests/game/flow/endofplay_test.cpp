@@ -235,14 +235,16 @@ TEST_F(EndOfPlay, PlateAppearancesCreditedByTheFirstCaseThatApplies) {
     }
 }
 
-TEST_F(EndOfPlay, RunnersTakingBasesDuringAPitchStealThem) {
+TEST_F(EndOfPlay, RunnersWhoWentOnAPitchStealTheBasesTheyTakeOrAreCaughtStealing) {
     // Ball two; the runner from first goes to third on the pitch, the runner from second is
     // thrown out at third.
     gMatch.ballFlag = 1;
     gMatch.balls = 2;
     FieldPlayer *fast = RunnerFrom(1, 5);
     fast->curBase = 3;
+    fast->playFlags |= PF_WENT;
     FieldPlayer *caught = RunnerFrom(2, 6);
+    caught->playFlags |= PF_WENT;
     Retire(caught);
     atbat::PhaseEndPlay3();
     EXPECT_EQ(Batting(kBat, 5, BAT_STOLENBASES), 2u);
@@ -253,6 +255,25 @@ TEST_F(EndOfPlay, RunnersTakingBasesDuringAPitchStealThem) {
     EXPECT_EQ(Pitching(PIT_OUTS), 1u);
     EXPECT_EQ(gMatch.plateAppearance, 0);
     EXPECT_EQ(Batting(kBat, kBatterSlot, BAT_ATBATS), 0u);
+}
+
+TEST_F(EndOfPlay, RunnersWhoDidNotGoNeitherStealNorAreCaughtStealing) {
+    // Called strike one: the catcher throws behind the runner from second, who had not gone,
+    // and puts him out off his base; the runner from first, who had not gone either, takes
+    // second on the throw. The out counts; no steal is credited, and no caught stealing.
+    gMatch.strikeFlag = 1;
+    gMatch.strikes = 1;
+    FieldPlayer *onTheThrow = RunnerFrom(1, 5);
+    onTheThrow->curBase = 2;
+    FieldPlayer *pickedOff = RunnerFrom(2, 6);
+    Retire(pickedOff);
+    atbat::PhaseEndPlay3();
+    for (int slot : {5, 6}) {
+        EXPECT_EQ(Batting(kBat, slot, BAT_STOLENBASES), 0u) << slot;
+        EXPECT_EQ(Batting(kBat, slot, BAT_CAUGHTSTEALING), 0u) << slot;
+    }
+    EXPECT_EQ(onTheThrow->resultBases, 0u);
+    EXPECT_EQ(Pitching(PIT_OUTS), 1u);
 }
 
 TEST_F(EndOfPlay, ErrorsGoToTheErringFielderOnlyWithinTheRoster) {

@@ -197,7 +197,7 @@ TEST_F(HitBatsman, APitchOverThePlateIsCalledAndOnlyAPitchAtHisBodyHitsHim) {
         SCOPED_TRACE(c.what);
         std::memset(&gLeague, 0, sizeof gLeague); // each case from the same league
         ROSTER_Init();
-        SetUpClubGame(0);
+        SetUpClubGame(4);
         gPlaced = Placed{};
         gPlaced.through = c.through;
         gPlacedSteps = 0;

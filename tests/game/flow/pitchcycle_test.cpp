@@ -22,6 +22,7 @@
 #include "game/present/anim.h"
 #include "game/present/scene.h"
 #include "gameground.h"
+#include "leaguegame.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "motionfixture.h"
@@ -389,6 +390,57 @@ TEST_F(PitchedGames, EachPitchHasAtMostOnePrePitchCommentAndEveryGameEnds) {
         EXPECT_GT(gMatch.pitchCount[0] + gMatch.pitchCount[1], 100) << seed;
         FLOW_Shutdown();
     }
+}
+
+// The computer's hit-and-run is this pitch's: when the plan of the pitch just released is the
+// hit-and-run the runner on first is on his way, and a runner on first never goes with second
+// taken unless the runner on second goes too (the plan of an earlier pitch, or an earlier
+// batter's, once sent him so). Club games of the league, whose ratings call hit-and-runs.
+struct ReleaseWatch {
+    uint8_t last = 0;
+    int hitAndRuns = 0, ledOff = 0, runnerGoesAlone = 0, stale = 0;
+};
+ReleaseWatch gRelease;
+
+void WatchRelease() {
+    ReleaseWatch &w = gRelease;
+    const uint8_t phase = gMatch.phaseNumber;
+    const bool released =
+        w.last == PHASE_PITCHSETUP && phase != PHASE_PITCHSETUP && phase != PHASE_PICKOFF;
+    w.last = phase;
+    if (!released) return;
+    const FieldPlayer *first = gMatch.runners[1], *second = gMatch.runners[2];
+    const bool firstGoes = first && (first->playFlags & PF_MARKED);
+    if (gMatch.batter.planCode == PLAN_HITRUN) {
+        ++w.hitAndRuns;
+        w.stale += !firstGoes;
+    }
+    w.ledOff += firstGoes;
+    w.runnerGoesAlone += firstGoes && second && !(second->playFlags & PF_MARKED);
+}
+
+class ClubPitches : public LeagueGames {
+protected:
+    void SetUp() override {
+        LeagueGames::SetUp();
+        GAME_InstallLeagueServices();
+    }
+};
+
+TEST_F(ClubPitches, TheRunnerOnFirstGoesOnTheHitAndRunOfThePitchReleased) {
+    int hitAndRuns = 0;
+    for (int game : {0, 1, 2}) {
+        SetUpClubGame(game);
+        gRelease = ReleaseWatch{};
+        gStepObserver = WatchRelease;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        EXPECT_EQ(gMatch.endCode, ENDCODE_FINISHED) << game;
+        EXPECT_EQ(gRelease.stale, 0) << game << ": of " << gRelease.hitAndRuns << " hit-and-runs";
+        EXPECT_EQ(gRelease.runnerGoesAlone, 0) << game << ": of " << gRelease.ledOff;
+        hitAndRuns += gRelease.hitAndRuns;
+    }
+    EXPECT_GT(hitAndRuns, 2);
 }
 
 } // namespace

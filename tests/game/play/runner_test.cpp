@@ -390,6 +390,22 @@ TEST_F(Runners, StealChoice) {
     EXPECT_FALSE(p.playFlags & PF_MARKED);
 }
 
+// The steal mark ends with the runner's arrival; that he went stays known until the next pitch's
+// check, for the crediting of the play.
+TEST_F(Runners, ARunnerWhoWentIsKnownToHaveGoneUntilTheNextPitch) {
+    FieldPlayer &r1 = PutOnBase(1, 1);
+    gMatch.batter.planCode = 8;
+    RUNNER_CpuStealChoice();
+    ASSERT_TRUE(r1.playFlags & PF_MARKED);
+    EXPECT_TRUE(r1.playFlags & PF_WENT);
+    r1.moveMode = 2;
+    RUNNER_Arrive(&r1);
+    EXPECT_FALSE(r1.playFlags & PF_MARKED);
+    EXPECT_TRUE(r1.playFlags & PF_WENT);
+    RUNNER_PhaseCheck();
+    EXPECT_FALSE(r1.playFlags & PF_WENT);
+}
+
 TEST_F(Runners, RebuildSlotsFromTheFiguresOnBase) {
     FieldPlayer &r2 = PutOnBase(4, 2);
     FieldPlayer &gone = PutOnBase(5, 4); // scored: not in a slot
