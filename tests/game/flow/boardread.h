@@ -5,6 +5,7 @@
 // board's corners shows that picture.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -152,12 +153,14 @@ inline std::vector<int32_t> ExpectedBoardCells(const BoardNote &n) {
 
 // How well the screen inside the board's corners shows the board's picture: each pixel of the
 // picture inside the quadrilateral is taken back to the board's picture (the inverse of the
-// corners' bilinear map) and counts as shown when its colour is one of the texels within one
-// texel of that point (the rasteriser samples a little differently). Out: the pixels inside,
-// those shown, the inked (amber) ones among them, and the stray ones: amber on the screen
-// where the picture has no ink near (a digit where the board has none).
+// corners' bilinear map). Pixels in colours the board's picture does not have are something in
+// front of the board (a pole, a figure, the fireworks); the others are the board seen, and
+// count as shown when their colour is one of the texels within one texel of that point (the
+// rasteriser samples a little differently). Out: the pixels inside, the board seen, those
+// shown, the inked (amber) ones among them, and the stray ones: amber on the screen where the
+// picture has no ink near (a digit where the board has none).
 struct BoardOnScreen {
-    size_t inside = 0, shown = 0, ink = 0, stray = 0;
+    size_t inside = 0, seen = 0, shown = 0, ink = 0, stray = 0;
 };
 
 inline BoardOnScreen CompareBoardOnScreen(const BoardNote &n, const std::vector<uint32_t> &picture,
@@ -177,6 +180,10 @@ inline BoardOnScreen CompareBoardOnScreen(const BoardNote &n, const std::vector<
         return uint32_t(palette[3 * p]) << 16 | uint32_t(palette[3 * p + 1]) << 8 |
                palette[3 * p + 2];
     };
+    std::vector<uint32_t> boardColours;
+    for (uint8_t p : n.pixels)
+        if (std::find(boardColours.begin(), boardColours.end(), colour(p)) == boardColours.end())
+            boardColours.push_back(colour(p));
     // P(u, v) = (1-u)(1-v) c0 + u(1-v) c1 + u v c2 + (1-u) v c3, u and v in 0..1.
     const auto map = [&](double u, double v, double &x, double &y) {
         x = (1 - u) * (1 - v) * c[0] + u * (1 - v) * c[2] + u * v * c[4] + (1 - u) * v * c[6];
@@ -208,6 +215,9 @@ inline BoardOnScreen CompareBoardOnScreen(const BoardNote &n, const std::vector<
             if (!(u >= mu && u <= 1 - mu && v >= mv && v <= 1 - mv)) continue;
             ++seen.inside;
             const uint32_t got = picture[size_t(py) * size_t(width) + size_t(px)];
+            if (std::find(boardColours.begin(), boardColours.end(), got) == boardColours.end())
+                continue;
+            ++seen.seen;
             const int32_t tx = int32_t(u * n.width), ty = int32_t(v * n.height);
             bool shown = false, ink = false, inkNear = false;
             for (int32_t j = ty - 1; j <= ty + 1; ++j)

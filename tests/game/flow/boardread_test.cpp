@@ -124,9 +124,19 @@ TEST_F(BoardRead, TheScreenInsideTheCornersShowsThePictureOrNot) {
     std::vector<uint32_t> screen = Screen(640, 480);
     const BoardOnScreen seen = CompareBoardOnScreen(note, screen, 640, 480, palette);
     EXPECT_GT(seen.inside, 30000u);
-    EXPECT_GE(double(seen.shown), 0.97 * double(seen.inside));
+    EXPECT_EQ(seen.seen, seen.inside);
+    EXPECT_GE(double(seen.shown), 0.97 * double(seen.seen));
     EXPECT_GT(seen.ink, 100u);
     EXPECT_EQ(seen.stray, 0u);
+    // A pole in front of the board's middle hides part of it, not what is seen around it.
+    std::vector<uint32_t> hidden = screen;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 300; x < 360; ++x)
+            hidden[size_t(y) * 640 + size_t(x)] = 0x808080;
+    const BoardOnScreen behind = CompareBoardOnScreen(note, hidden, 640, 480, palette);
+    EXPECT_LT(behind.seen, seen.seen * 4 / 5);
+    EXPECT_GE(double(behind.shown), 0.97 * double(behind.seen));
+    EXPECT_EQ(behind.stray, 0u);
     // Another board on the screen (the digits moved down 20 rows) is not this one: its
     // digits stand where this board has none.
     const std::vector<uint8_t> drawn = note.pixels;

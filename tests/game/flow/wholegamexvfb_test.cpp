@@ -398,11 +398,11 @@ void ReadBoard(const fs::path &hold, const fs::path &data, const Picture &taken,
                                expected = ExpectedBoardCells(note);
     const BoardOnScreen seen =
         CompareBoardOnScreen(note, taken.pixels, taken.width, taken.height, palette);
-    std::printf("board cells=%s expected=%s inside=%zu shown=%zu ink=%zu stray=%zu "
+    std::printf("board cells=%s expected=%s inside=%zu seen=%zu shown=%zu ink=%zu stray=%zu "
                 "corners=%.0f,%.0f %.0f,%.0f %.0f,%.0f %.0f,%.0f\n",
                 BoardCellsText(cells).c_str(), BoardCellsText(expected).c_str(), seen.inside,
-                seen.shown, seen.ink, seen.stray, note.corners[0], note.corners[1], note.corners[2],
-                note.corners[3], note.corners[4], note.corners[5], note.corners[6],
+                seen.seen, seen.shown, seen.ink, seen.stray, note.corners[0], note.corners[1],
+                note.corners[2], note.corners[3], note.corners[4], note.corners[5], note.corners[6],
                 note.corners[7]);
 }
 
@@ -498,7 +498,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     // The batters' introductions: each is found in the sound where the trace puts it, its last
     // phrase (the batter's name) against the recording the game's set-up wrote.
     const std::vector<double> sound = heard ? Mono(take) : std::vector<double>{};
-    size_t introductions = 0, first = 0, cut = 0;
+    size_t introductions = 0, first = 0, cut = 0, gameFrom = SIZE_MAX, gameTo = 0;
     for (size_t k = 0; k < spoken.size(); ++k) {
         long long frame = 0;
         char caption[64];
@@ -516,6 +516,8 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
         }
         ++introductions;
         first += k < spokenBeforePitch;
+        gameFrom = std::min(gameFrom, size_t(frame));
+        gameTo = std::max(gameTo, size_t(frame));
         const int32_t name = phrases.empty() ? -1 : phrases.back();
         // The phrases before the name are spoken first: the name starts after them.
         size_t lead = 0;
@@ -553,6 +555,16 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     }
     std::printf("introductions=%zu before the first pitch=%zu cut=%zu\n", introductions, first,
                 cut);
+    // The crowd under the game: the level of the quietest tenth of its half-seconds, from the
+    // first introduction to the last (the murmur is all that sounds then).
+    std::vector<double> halves;
+    const size_t half = size_t(take.rate / 2);
+    for (size_t at = gameFrom; half > 0 && at + half <= std::min(gameTo, sound.size()); at += half)
+        halves.push_back(Db(Rms(sound, at, at + half)));
+    std::sort(halves.begin(), halves.end());
+    std::printf("crowd quietest=%.1f median=%.1f halves=%zu\n",
+                halves.empty() ? -99.0 : halves[halves.size() / 10],
+                halves.empty() ? -99.0 : halves[halves.size() / 2], halves.size());
 }
 
 // One moment's line of the child's log, or false when it is not there.
@@ -584,7 +596,8 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         const size_t end = std::min(log.find('\n', at), log.size());
         const std::string line = log.substr(at, end - at);
         if (line.rfind("moment ", 0) == 0 || line.rfind("introduction", 0) == 0 ||
-            line.rfind("board ", 0) == 0 || line.rfind("program exit", 0) == 0)
+            line.rfind("board ", 0) == 0 || line.rfind("crowd ", 0) == 0 ||
+            line.rfind("program exit", 0) == 0)
             std::printf("%s\n", line.c_str());
         at = end + 1;
     }
@@ -618,17 +631,19 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         const size_t at = log.find("board cells=");
         ASSERT_NE(at, std::string::npos) << log;
         char cells[64] = {}, rows[64] = {}, expected[64] = {}, rows2[64] = {};
-        size_t inside = 0, shown = 0, ink = 0, stray = 0;
+        size_t inside = 0, board = 0, shown = 0, ink = 0, stray = 0;
         ASSERT_EQ(std::sscanf(log.c_str() + at,
-                              "board cells=%63s %63s expected=%63s %63s inside=%zu shown=%zu "
-                              "ink=%zu stray=%zu",
-                              cells, rows, expected, rows2, &inside, &shown, &ink, &stray),
-                  8)
+                              "board cells=%63s %63s expected=%63s %63s inside=%zu seen=%zu "
+                              "shown=%zu ink=%zu stray=%zu",
+                              cells, rows, expected, rows2, &inside, &board, &shown, &ink, &stray),
+                  9)
             << log;
         EXPECT_EQ(std::string(cells) + " " + rows, std::string(expected) + " " + rows2);
         EXPECT_EQ(std::string(cells).find_first_of("?"), std::string::npos);
+        // Part of it can stand behind a pole or the fireworks.
         EXPECT_GE(inside, 40u) << "the board stands on the screen";
-        EXPECT_GE(double(shown), 0.9 * double(inside));
+        EXPECT_GE(board, inside / 4) << "most of the board is in sight";
+        EXPECT_GE(double(shown), 0.9 * double(board));
         EXPECT_GE(ink, 1u);
         EXPECT_LE(stray, ink / 4);
     }
@@ -646,10 +661,9 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     EXPECT_LE(cut, 1u) << "only the last can have been cut by the close\n" << log;
     EXPECT_EQ(first, 1u) << log;
     // The name's recording is found where the trace puts it (the stream starts it a few server
-    // steps after the hand-out). Over the quiet crowd of the game's start it stands out whole
-    // (correlation 0.8 or more); later the crowd's noise under a name can be loud enough to
-    // bring the correlation down to some 0.6, still far above what unrelated sound gives.
-    size_t found = 0, clear = 0;
+    // steps after the hand-out), standing out whole over the crowd (correlation 0.8 or more:
+    // the voice some 2.5 dB or more above all else under it).
+    size_t found = 0;
     for (size_t at = log.find("introduction "); at != std::string::npos;
          at = log.find("introduction ", at + 1)) {
         int index = 0, name = 0, named = 0;
@@ -659,16 +673,20 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
                         &name, &named, &traced, &heard, &ncc) != 6)
             continue;
         ++found;
-        clear += ncc >= 0.8;
         SCOPED_TRACE("introduction " + std::to_string(index));
         EXPECT_EQ(named, 1) << "it ends in phrase " << name;
         EXPECT_GE(heard - traced, 0.0);
         EXPECT_LE(heard - traced, 0.5);
-        EXPECT_GE(ncc, index == 1 ? 0.8 : 0.5) << "heard at " << heard << " s";
+        EXPECT_GE(ncc, 0.8) << "heard at " << heard << " s";
     }
-    if (whole) {
-        EXPECT_GE(2 * clear, found) << "most names stand out whole\n" << log;
-    }
+    // Between the calls the crowd murmurs on: even its quietest stretches are far above
+    // silence (an empty 16-bit stream is below -90 dB).
+    double quietest = 0, median = 0;
+    const size_t crowd = log.find("crowd quietest=");
+    ASSERT_NE(crowd, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + crowd, "crowd quietest=%lf median=%lf", &quietest, &median),
+              2);
+    EXPECT_GT(quietest, -66.0) << log;
     EXPECT_EQ(found + cut, introductions) << log;
     EXPECT_NE(log.find("program exit=0"), std::string::npos) << log;
     EXPECT_NE(log.find("sound kept"), std::string::npos) << log;
