@@ -5,8 +5,10 @@
 // moments the program holds for (VARNOBY_HOLD: the first pitch, the first fly ball, the play that
 // ends the game, the closing sweep to the scoreboard) the harness takes the window with
 // ImageMagick's `import`, finds it equal to the frame the program presented (its own copy) and
-// reads it by the game's palette: grass and infield, chalk, both clubs' colours, the score box. The
-// pictures and the sound are kept in the artifacts folder.
+// reads it by the game's palette: grass and infield, chalk, both clubs' colours, the score box. At
+// the closing sweep the board's picture the program wrote beside the frame is read cell by cell
+// against the final line score, and the window inside the board's corners against that picture.
+// The pictures and the sound are kept in the artifacts folder.
 //
 // The whole game takes minutes: scripts/soak plays it (GAME_SOAK=1); ./test plays it to the
 // first fly ball.
@@ -384,7 +386,7 @@ std::vector<Glyph> BoardGlyphs(const fs::path &data) {
 // Reads the board the closing sweep faces: the board's picture beside the held frame, each of
 // its cells against the glyphs, the cells the game's line score lights, and the taken picture
 // inside the board's corners against the board's picture. Prints "board cells=... expected=...
-// inside=<n> shown=<n> ink=<n>".
+// inside=<n> seen=<n> shown=<n> ink=<n> stray=<n> corners=...".
 void ReadBoard(const fs::path &hold, const fs::path &data, const Picture &taken,
                const std::vector<uint8_t> &palette) {
     std::ifstream in(hold / "closing.board", std::ios::binary);
@@ -556,7 +558,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     std::printf("introductions=%zu before the first pitch=%zu cut=%zu\n", introductions, first,
                 cut);
     // The crowd under the game: the level of the quietest tenth of its half-seconds, from the
-    // first introduction to the last (the murmur is all that sounds then).
+    // first introduction to the last (those hold the crowd's murmur alone).
     std::vector<double> halves;
     const size_t half = size_t(take.rate / 2);
     for (size_t at = gameFrom; half > 0 && at + half <= std::min(gameTo, sound.size()); at += half)
@@ -639,7 +641,6 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
                   9)
             << log;
         EXPECT_EQ(std::string(cells) + " " + rows, std::string(expected) + " " + rows2);
-        EXPECT_EQ(std::string(cells).find_first_of("?"), std::string::npos);
         // Part of it can stand behind a pole or the fireworks.
         EXPECT_GE(inside, 40u) << "the board stands on the screen";
         EXPECT_GE(board, inside / 4) << "most of the board is in sight";
