@@ -97,4 +97,10 @@ void holdhere(const char *moment) {
     if (folder && *folder) waitanswer(std::string(folder) + "/answer");
 }
 
+bool holdnote(const char *name, const std::string &text) {
+    const char *folder = std::getenv("VARNOBY_HOLD_DIR");
+    if (!folder || !*folder || !name || !*name || std::strchr(name, '/')) return false;
+    return writefile(std::string(folder) + "/" + name, text);
+}
+
 } // namespace plat

@@ -11,6 +11,8 @@
 // writes its line.
 #pragma once
 
+#include <string>
+
 namespace plat {
 
 // True when VARNOBY_HOLD names the moment.
@@ -19,5 +21,10 @@ bool holdwanted(const char *moment);
 // Holds at the moment as above; returns once the watcher has answered. Main thread, after the
 // frame was presented.
 void holdhere(const char *moment);
+
+// Writes a file of the given name in the hold folder (whole: a watcher never reads half of it),
+// for what the program knows of a moment that the picture alone does not say. False without
+// the folder or when it cannot be written.
+bool holdnote(const char *name, const std::string &text);
 
 } // namespace plat

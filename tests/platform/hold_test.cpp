@@ -117,4 +117,27 @@ TEST(Hold, WritesThePresentedFrameAndWaitsForTheAnswer) {
     fs::remove_all(folder);
 }
 
+// A note goes into the hold folder under its name, whole; without the folder, or with a name
+// that would leave it, nothing is written.
+TEST(Hold, ANoteGoesBesideTheFrames) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("holdnote_" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    ::unsetenv("VARNOBY_HOLD_DIR");
+    EXPECT_FALSE(plat::holdnote("closing.board", "board 1 1\n"));
+    ::setenv("VARNOBY_HOLD_DIR", folder.c_str(), 1);
+    EXPECT_TRUE(plat::holdnote("closing.board", "board 1 1\n"));
+    EXPECT_FALSE(plat::holdnote("../closing.board", "x"));
+    EXPECT_FALSE(plat::holdnote("", "x"));
+    ::unsetenv("VARNOBY_HOLD_DIR");
+    std::ifstream in(folder / "closing.board", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "board 1 1\n");
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "closing.board"));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no part file left";
+    fs::remove_all(folder);
+}
+
 } // namespace

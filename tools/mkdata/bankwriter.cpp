@@ -259,7 +259,10 @@ BankSample makecrowdloop(int32_t kind, uint32_t variant) {
     double peak = 0;
     for (double x : v)
         peak = std::max(peak, std::abs(x));
-    const double gain[3] = {0.30, 0.38, 0.55};
+    // The loops' peaks: at the game's default volumes the murmur sits some 14 dB under the
+    // announcer's voice, as on a radio call (five times louder, the crowd stood level with the
+    // voice and buried the names called while it was up).
+    const double gain[3] = {0.060, 0.076, 0.110};
     for (double &x : v)
         x *= gain[kind] / peak;
     return sample16(v, 0, n - 1);

@@ -5,9 +5,11 @@
 #include "game/flow/flowsupport.h"
 #include "game/flow/practicechain.h"
 #include "game/play/matchstate.h"
+#include "game/present/markings.h"
 #include "platform/hold.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -49,6 +51,13 @@ void FLOW_HoldMoments() {
     for (int k = 0; k < MOMENTS; ++k) {
         if (gHeld[k] || !Come(Moment(k))) continue;
         gHeld[k] = true;
-        if (plat::holdwanted(kNames[k])) plat::holdhere(kNames[k]);
+        if (!plat::holdwanted(kNames[k])) continue;
+        // The closing sweep faces the board: its picture and place on the screen go beside
+        // the frame, so a watcher can tell what the board's cells show.
+        if (k == CLOSING) {
+            const std::string board = DISPLAY_LineScoreNote();
+            if (!board.empty()) plat::holdnote("closing.board", board);
+        }
+        plat::holdhere(kNames[k]);
     }
 }

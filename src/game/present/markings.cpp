@@ -5,6 +5,7 @@
 #include "game/play/stadium.h"
 #include "game/present/assetneeds.h"
 #include "game/present/figurepaint.h"
+#include "game/present/stadiumassets.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/lines.h"
 #include "lib/gfx/linpoly.h"
@@ -12,6 +13,7 @@
 #include "lib/gfx/window.h"
 #include "lib/sys/blockcopy.h"
 
+#include <cstdio>
 #include <cstring>
 
 LineScoreBoard gLineScore = {};
@@ -214,6 +216,47 @@ void DISPLAY_DrawLineScore() {
         }
     }
     restorewindowstate(&saved);
+}
+
+std::string DISPLAY_LineScoreNote() {
+    const LineScoreBoard &b = gLineScore;
+    const shape *image = b.image;
+    if (!b.texture || !image || shapetypebits(shapetype(image)) != 8) return {};
+    const int32_t w = shapewidth(image), h = shapeheight(image);
+    std::string note = "board " + std::to_string(w) + " " + std::to_string(h) + "\ncorners";
+    int32_t corners[8];
+    if (STADIUM_BoardCorners(corners)) {
+        for (int32_t v : corners)
+            note += " " + std::to_string(v);
+    } else {
+        note += " none";
+    }
+    note += "\nlayout";
+    for (uint8_t v : b.layout)
+        note += " " + std::to_string(v);
+    note += " " + std::to_string(b.digitWidth) + " " +
+            std::to_string(b.digits[0] ? shapeheight(b.digits[0]) : 0) + "\ngame " +
+            std::to_string(gMatch.inning) + " " + std::to_string(gMatch.battingSideNo) + "\n";
+    for (int32_t row = 0; row < 2; ++row) {
+        note += "row " + std::to_string(row);
+        for (int32_t i = 0; i < kLineScoreInnings; ++i)
+            note += " " + std::to_string(gMatch.lineScore[row][i]);
+        for (int32_t t : {TALLY_RUNS, TALLY_HITS, TALLY_ERRORS})
+            note += " " + std::to_string(gMatch.tally[row][t]);
+        note += "\n";
+    }
+    note += "pixels\n";
+    const uint8_t *pixels = shapepixels(image);
+    const int32_t pitch = shaperowbytes(image);
+    char hex[3];
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            std::snprintf(hex, sizeof hex, "%02x", pixels[size_t(y) * size_t(pitch) + size_t(x)]);
+            note += hex;
+        }
+        note += "\n";
+    }
+    return note;
 }
 
 void DISPLAY_GetStadiumPoints(int32_t out[12]) {

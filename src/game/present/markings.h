@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/present/r3d.h"
 
@@ -26,6 +27,7 @@ constexpr int32_t kFoulQuads = (kFoulEnd - kFoulStart + kFoulStep - 1) / kFoulSt
 // side that bats second), row 1 the visitors.
 struct LineScoreBoard {
     window *texture;
+    const shape *image; // the board's picture, which the texture window draws into
     const shape *digits[10];
     int32_t digitWidth;
     int32_t cache[2][kBoardColumns];
@@ -54,5 +56,15 @@ void DISPLAY_FoulStrip(int32_t side, R3dPoint out[kFoulQuads * 4]);
 
 // Writes the changed digits of the line score into the board texture.
 void DISPLAY_DrawLineScore();
+// The board as it stands, for a watcher that holds the program: its picture, where it was
+// drawn on the screen and the game's line score, in lines of text:
+//   board <width> <height>
+//   corners <x y, four times> (or "corners none")
+//   layout <the park's seven layout bytes> <digit width> <digit height>
+//   game <inning> <batting side>
+//   row <0|1> <runs of innings 1..25> <runs> <hits> <errors>   (row 0 the home team)
+//   pixels, then <height> lines of two hexadecimal digits a pixel
+// Empty for a park without a board.
+std::string DISPLAY_LineScoreNote();
 // The park's four reference points (x, y, z each).
 void DISPLAY_GetStadiumPoints(int32_t out[12]);

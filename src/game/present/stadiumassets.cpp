@@ -336,6 +336,7 @@ void STADIUM_LoadAssets() {
         shape *board = locateshape(stands, env.tag2);
         if (!board) return;
         gLineScore.texture = createshapewindow(board, 0);
+        gLineScore.image = board;
         for (auto &row : gLineScore.cache)
             for (int32_t &cell : row)
                 cell = -1;
@@ -481,6 +482,24 @@ void TEAMART_Load() {
     HEADJERSEY_Build(homeJersey, awayJersey);
     HEAD_BuildInGame();
     CROWD_SetupTextures();
+}
+
+bool STADIUM_BoardCorners(int32_t corners[8]) {
+    const StadiumAssets &a = gStadiumAssets;
+    const R3dObject *o = a.stadiumObject;
+    if (!o || !gLineScore.image || !a.textures) return false;
+    for (int32_t n = 0; n < o->faceCount; ++n) {
+        const ObjectFace &f = o->faces[n];
+        if (f.texture < 0 || f.texture >= a.stadiumTextures ||
+            a.textures[f.texture].image != gLineScore.image)
+            continue;
+        for (int32_t i = 0; i < 4; ++i) {
+            corners[2 * i] = o->screen[f.vertex[i]].x;
+            corners[2 * i + 1] = o->screen[f.vertex[i]].y;
+        }
+        return true;
+    }
+    return false;
 }
 
 void STADIUM_FreeAssets() {

@@ -66,6 +66,10 @@ extern StadiumAssets gStadiumAssets;
 
 // Loads the park of gStadiumIndex (wrapped mod 36) and the art of the game's teams.
 void STADIUM_LoadAssets();
+// The screen corners of the park's line-score board as the park was last drawn (the face that
+// carries the board's picture, its corners in the picture's order: top left, then clockwise);
+// false for a park without a board.
+bool STADIUM_BoardCorners(int32_t corners[8]);
 // count entries from the .3tx columns at entries (bytes bytes of them, after the count) against
 // bank into out; fatal naming name when the columns run past the entry, a link index is out of
 // range or a tag is not in the bank.

@@ -5,8 +5,10 @@
 // moments the program holds for (VARNOBY_HOLD: the first pitch, the first fly ball, the play that
 // ends the game, the closing sweep to the scoreboard) the harness takes the window with
 // ImageMagick's `import`, finds it equal to the frame the program presented (its own copy) and
-// reads it by the game's palette: grass and infield, chalk, both clubs' colours, the score box. The
-// pictures and the sound are kept in the artifacts folder.
+// reads it by the game's palette: grass and infield, chalk, both clubs' colours, the score box. At
+// the closing sweep the board's picture the program wrote beside the frame is read cell by cell
+// against the final line score, and the window inside the board's corners against that picture.
+// The pictures and the sound are kept in the artifacts folder.
 //
 // The whole game takes minutes: scripts/soak plays it (GAME_SOAK=1); ./test plays it to the
 // first fly ball.
@@ -17,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "boardread.h"
+#include "lib/gfx/shape.h"
 #include "lib/mix/adpcm.h"
 #include "wavtake.h"
 #include "xvfbtools.h"
@@ -229,8 +233,7 @@ std::vector<double> Quarter(const std::vector<double> &v) {
 // The best match of the phrase in the sound from `from` to `to` (frames of the WAV): the
 // recording resampled to the WAV's rate (linear), searched at a quarter of the rate, then
 // refined at the full rate. Returns the correlation, and the frame in where.
-double FindPhrase(const std::vector<double> &sound, int32_t rate,
-                  const std::vector<int16_t> &phrase, size_t from, size_t to, size_t &where) {
+std::vector<double> Resampled(const std::vector<int16_t> &phrase, int32_t rate) {
     std::vector<double> t(size_t(double(phrase.size()) * rate / kPhraseRate));
     for (size_t i = 0; i < t.size(); ++i) {
         const double x = double(i) * kPhraseRate / rate;
@@ -238,6 +241,12 @@ double FindPhrase(const std::vector<double> &sound, int32_t rate,
         const double f = x - double(k);
         t[i] = phrase[k] * (1 - f) + (k + 1 < phrase.size() ? phrase[k + 1] : 0) * f;
     }
+    return t;
+}
+
+double FindPhrase(const std::vector<double> &sound, int32_t rate,
+                  const std::vector<int16_t> &phrase, size_t from, size_t to, size_t &where) {
+    const std::vector<double> t = Resampled(phrase, rate);
     const std::vector<double> s4 = Quarter(sound), t4 = Quarter(t);
     double best = -1;
     size_t at4 = from / 4;
@@ -254,6 +263,50 @@ double FindPhrase(const std::vector<double> &sound, int32_t rate,
             where = k;
         }
     return best;
+}
+
+// Decibels of a level against full scale (16-bit).
+double Db(double rms) {
+    return 20 * std::log10(std::max(rms, 1e-3) / 32768);
+}
+
+// The levels under a phrase found at `at`: the phrase's part of the sound (its recording scaled
+// by the least-squares gain) and the rest (what is left once that part is taken out), as RMS.
+void PhraseLevels(const std::vector<double> &sound, int32_t rate,
+                  const std::vector<int16_t> &phrase, size_t at, double &speech, double &rest) {
+    const std::vector<double> t = Resampled(phrase, rate);
+    speech = rest = 0;
+    if (t.empty() || at + t.size() > sound.size()) return;
+    double ms = 0, mt = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        ms += sound[at + i];
+        mt += t[i];
+    }
+    ms /= double(t.size());
+    mt /= double(t.size());
+    double st = 0, tt = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        st += (sound[at + i] - ms) * (t[i] - mt);
+        tt += (t[i] - mt) * (t[i] - mt);
+    }
+    const double gain = tt > 0 ? st / tt : 0;
+    double left = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const double r = sound[at + i] - ms - gain * (t[i] - mt);
+        left += r * r;
+    }
+    speech = std::abs(gain) * std::sqrt(tt / double(t.size()));
+    rest = std::sqrt(left / double(t.size()));
+}
+
+// The RMS of the sound from `from` to `to` (frames).
+double Rms(const std::vector<double> &sound, size_t from, size_t to) {
+    to = std::min(to, sound.size());
+    if (from >= to) return 0;
+    double sum = 0;
+    for (size_t i = from; i < to; ++i)
+        sum += sound[i] * sound[i];
+    return std::sqrt(sum / double(to - from));
 }
 
 // Answers a hold: the program goes on (opening the pipe waits for the program's end of it).
@@ -275,12 +328,15 @@ void Tap(uint64_t window, const char *key) {
 
 // Takes the held window with `import` until it equals the program's own copy of the frame (the
 // window thread may still be putting it on the screen), ten tries at most; then reads it and
-// keeps it. Prints "moment <name> same=<0|1> tries=<n> ..." with what it saw.
-void TakeMoment(const std::string &moment, const fs::path &hold, const fs::path &artifacts) {
-    Picture copy, taken;
+// keeps it. Prints "moment <name> same=<0|1> tries=<n> ..." with what it saw; the picture
+// taken and the palette in taken and palette.
+void TakeMoment(const std::string &moment, const fs::path &hold, const fs::path &artifacts,
+                Picture &taken, std::vector<uint8_t> &palette) {
+    Picture copy;
+    taken = Picture{};
     const bool copied = ReadPpm(hold / (moment + ".ppm"), copy);
     std::ifstream in(hold / (moment + ".pal"), std::ios::binary);
-    const std::vector<uint8_t> palette{std::istreambuf_iterator<char>(in), {}};
+    palette.assign(std::istreambuf_iterator<char>(in), {});
     const fs::path shot = hold / (moment + "_import.ppm");
     int tries = 0;
     bool same = false;
@@ -307,6 +363,49 @@ void TakeMoment(const std::string &moment, const fs::path &hold, const fs::path 
     if (Shell("convert '" + shot.string() + "' '" + kept.string() + "' 2>/dev/null") != 0)
         fs::copy_file(shot, artifacts / ("wholegame_" + moment + ".ppm"),
                       fs::copy_options::overwrite_existing);
+}
+
+// The board's digit glyphs "0000".."0009" of the data set's in-game art.
+std::vector<Glyph> BoardGlyphs(const fs::path &data) {
+    std::ifstream in(data / "zingame.fsh", std::ios::binary);
+    const std::vector<uint8_t> bank{std::istreambuf_iterator<char>(in), {}};
+    std::vector<Glyph> glyphs(10);
+    if (bank.empty() || !validateshapebank(bank.data(), bank.size(), 0)) return glyphs;
+    for (int32_t d = 0; d < 10; ++d) {
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "%04d", int(d));
+        const shape *g = findshape(bank.data(), tag);
+        if (!g || shapetypebits(shapetype(g)) != 8) continue;
+        for (int32_t y = 0; y < shapeheight(g); ++y)
+            for (int32_t x = 0; x < shapewidth(g); ++x)
+                glyphs[size_t(d)].push_back(shapepixels(g)[y * shaperowbytes(g) + x]);
+    }
+    return glyphs;
+}
+
+// Reads the board the closing sweep faces: the board's picture beside the held frame, each of
+// its cells against the glyphs, the cells the game's line score lights, and the taken picture
+// inside the board's corners against the board's picture. Prints "board cells=... expected=...
+// inside=<n> seen=<n> shown=<n> ink=<n> stray=<n> corners=...".
+void ReadBoard(const fs::path &hold, const fs::path &data, const Picture &taken,
+               const std::vector<uint8_t> &palette) {
+    std::ifstream in(hold / "closing.board", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    BoardNote note;
+    if (!ParseBoardNote(text, note)) {
+        std::printf("board unreadable\n");
+        return;
+    }
+    const std::vector<int32_t> cells = ReadBoardCells(note, BoardGlyphs(data)),
+                               expected = ExpectedBoardCells(note);
+    const BoardOnScreen seen =
+        CompareBoardOnScreen(note, taken.pixels, taken.width, taken.height, palette);
+    std::printf("board cells=%s expected=%s inside=%zu seen=%zu shown=%zu ink=%zu stray=%zu "
+                "corners=%.0f,%.0f %.0f,%.0f %.0f,%.0f %.0f,%.0f\n",
+                BoardCellsText(cells).c_str(), BoardCellsText(expected).c_str(), seen.inside,
+                seen.seen, seen.shown, seen.ink, seen.stray, note.corners[0], note.corners[1],
+                note.corners[2], note.corners[3], note.corners[4], note.corners[5], note.corners[6],
+                note.corners[7]);
 }
 
 // Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment held, and the window is
@@ -373,7 +472,10 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
         unsigned long long presents = 0;
         if (std::sscanf(line, "hold %63s %llu", moment, &presents) == 2) {
             if (std::strcmp(moment, "firstpitch") == 0) spokenBeforePitch = spoken.size();
-            TakeMoment(moment, hold, artifacts);
+            Picture taken;
+            std::vector<uint8_t> palette;
+            TakeMoment(moment, hold, artifacts, taken, palette);
+            if (std::strcmp(moment, "closing") == 0) ReadBoard(hold, data.path, taken, palette);
             Answer(answer);
             reached = reached || std::strcmp(moment, to) == 0;
         } else if (said.rfind("speech ", 0) == 0) {
@@ -398,7 +500,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     // The batters' introductions: each is found in the sound where the trace puts it, its last
     // phrase (the batter's name) against the recording the game's set-up wrote.
     const std::vector<double> sound = heard ? Mono(take) : std::vector<double>{};
-    size_t introductions = 0, first = 0, cut = 0;
+    size_t introductions = 0, first = 0, cut = 0, gameFrom = SIZE_MAX, gameTo = 0;
     for (size_t k = 0; k < spoken.size(); ++k) {
         long long frame = 0;
         char caption[64];
@@ -416,6 +518,8 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
         }
         ++introductions;
         first += k < spokenBeforePitch;
+        gameFrom = std::min(gameFrom, size_t(frame));
+        gameTo = std::max(gameTo, size_t(frame));
         const int32_t name = phrases.empty() ? -1 : phrases.back();
         // The phrases before the name are spoken first: the name starts after them.
         size_t lead = 0;
@@ -438,13 +542,31 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
                 : FindPhrase(sound, take.rate, recording,
                              at > size_t(take.rate / 4) ? at - size_t(take.rate / 4) : 0,
                              at + size_t(2 * take.rate), where);
-        std::printf(
-            "introduction %zu name=%d named=%d traced=%.2f found=%.2f ncc=%.3f phrases=%zu\n",
-            introductions, int(name), int(name >= kFirstName && name <= kLastName),
-            double(at) / take.rate, double(where) / take.rate, ncc, phrases.size());
+        // The levels under the name, and the sound just before the introduction was handed
+        // out (the crowd between calls).
+        double speech = 0, rest = 0;
+        PhraseLevels(sound, take.rate, recording, where, speech, rest);
+        const size_t f = size_t(frame);
+        const double between = Rms(sound, f > size_t(take.rate / 2) ? f - size_t(take.rate / 2) : 0,
+                                   f > size_t(take.rate / 20) ? f - size_t(take.rate / 20) : 0);
+        std::printf("introduction %zu name=%d named=%d traced=%.2f found=%.2f ncc=%.3f "
+                    "phrases=%zu speech=%.1f rest=%.1f between=%.1f\n",
+                    introductions, int(name), int(name >= kFirstName && name <= kLastName),
+                    double(at) / take.rate, double(where) / take.rate, ncc, phrases.size(),
+                    Db(speech), Db(rest), Db(between));
     }
     std::printf("introductions=%zu before the first pitch=%zu cut=%zu\n", introductions, first,
                 cut);
+    // The crowd under the game: the level of the quietest tenth of its half-seconds, from the
+    // first introduction to the last (those hold the crowd's murmur alone).
+    std::vector<double> halves;
+    const size_t half = size_t(take.rate / 2);
+    for (size_t at = gameFrom; half > 0 && at + half <= std::min(gameTo, sound.size()); at += half)
+        halves.push_back(Db(Rms(sound, at, at + half)));
+    std::sort(halves.begin(), halves.end());
+    std::printf("crowd quietest=%.1f median=%.1f halves=%zu\n",
+                halves.empty() ? -99.0 : halves[halves.size() / 10],
+                halves.empty() ? -99.0 : halves[halves.size() / 2], halves.size());
 }
 
 // One moment's line of the child's log, or false when it is not there.
@@ -476,6 +598,7 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         const size_t end = std::min(log.find('\n', at), log.size());
         const std::string line = log.substr(at, end - at);
         if (line.rfind("moment ", 0) == 0 || line.rfind("introduction", 0) == 0 ||
+            line.rfind("board ", 0) == 0 || line.rfind("crowd ", 0) == 0 ||
             line.rfind("program exit", 0) == 0)
             std::printf("%s\n", line.c_str());
         at = end + 1;
@@ -504,6 +627,27 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
             EXPECT_GE(seen.amber, 5u) << log;
         }
     }
+    // The board's cells hold the final line score, and the screen inside the board's corners
+    // shows the board's picture (its amber digits among it).
+    if (whole) {
+        const size_t at = log.find("board cells=");
+        ASSERT_NE(at, std::string::npos) << log;
+        char cells[64] = {}, rows[64] = {}, expected[64] = {}, rows2[64] = {};
+        size_t inside = 0, board = 0, shown = 0, ink = 0, stray = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at,
+                              "board cells=%63s %63s expected=%63s %63s inside=%zu seen=%zu "
+                              "shown=%zu ink=%zu stray=%zu",
+                              cells, rows, expected, rows2, &inside, &board, &shown, &ink, &stray),
+                  9)
+            << log;
+        EXPECT_EQ(std::string(cells) + " " + rows, std::string(expected) + " " + rows2);
+        // Part of it can stand behind a pole or the fireworks.
+        EXPECT_GE(inside, 40u) << "the board stands on the screen";
+        EXPECT_GE(board, inside / 4) << "most of the board is in sight";
+        EXPECT_GE(double(shown), 0.9 * double(board));
+        EXPECT_GE(ink, 1u);
+        EXPECT_LE(stray, ink / 4);
+    }
     // The batters' introductions: the first batter's came before the first pitch, each ends
     // in a name, and each name was heard where the trace says it was handed to the stream.
     size_t introductions = 0, first = 0, cut = 0;
@@ -518,10 +662,9 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     EXPECT_LE(cut, 1u) << "only the last can have been cut by the close\n" << log;
     EXPECT_EQ(first, 1u) << log;
     // The name's recording is found where the trace puts it (the stream starts it a few server
-    // steps after the hand-out). Over the quiet crowd of the game's start it stands out whole
-    // (correlation 0.8 or more); later the crowd's noise under a name can be loud enough to
-    // bring the correlation down to some 0.6, still far above what unrelated sound gives.
-    size_t found = 0, clear = 0;
+    // steps after the hand-out), standing out whole over the crowd (correlation 0.8 or more:
+    // the voice some 2.5 dB or more above all else under it).
+    size_t found = 0;
     for (size_t at = log.find("introduction "); at != std::string::npos;
          at = log.find("introduction ", at + 1)) {
         int index = 0, name = 0, named = 0;
@@ -531,16 +674,20 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
                         &name, &named, &traced, &heard, &ncc) != 6)
             continue;
         ++found;
-        clear += ncc >= 0.8;
         SCOPED_TRACE("introduction " + std::to_string(index));
         EXPECT_EQ(named, 1) << "it ends in phrase " << name;
         EXPECT_GE(heard - traced, 0.0);
         EXPECT_LE(heard - traced, 0.5);
-        EXPECT_GE(ncc, index == 1 ? 0.8 : 0.5) << "heard at " << heard << " s";
+        EXPECT_GE(ncc, 0.8) << "heard at " << heard << " s";
     }
-    if (whole) {
-        EXPECT_GE(2 * clear, found) << "most names stand out whole\n" << log;
-    }
+    // Between the calls the crowd murmurs on: even its quietest stretches are far above
+    // silence (an empty 16-bit stream is below -90 dB).
+    double quietest = 0, median = 0;
+    const size_t crowd = log.find("crowd quietest=");
+    ASSERT_NE(crowd, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + crowd, "crowd quietest=%lf median=%lf", &quietest, &median),
+              2);
+    EXPECT_GT(quietest, -66.0) << log;
     EXPECT_EQ(found + cut, introductions) << log;
     EXPECT_NE(log.find("program exit=0"), std::string::npos) << log;
     EXPECT_NE(log.find("sound kept"), std::string::npos) << log;

@@ -117,6 +117,19 @@ TEST_F(Assets, EveryParkAndEveryTeamOnEitherSideLoads) {
         EXPECT_EQ(gLineScore.texture != nullptr, board);
         if (board) {
             EXPECT_GT(gLineScore.digitWidth, 0);
+            // The board's face is in the park's model, and the note for a watcher carries the
+            // board's picture whole, a row of hexadecimal pairs a line.
+            int32_t corners[8];
+            EXPECT_TRUE(STADIUM_BoardCorners(corners));
+            const std::string note = DISPLAY_LineScoreNote();
+            const int32_t w = shapewidth(gLineScore.image), h = shapeheight(gLineScore.image);
+            EXPECT_EQ(note.rfind("board " + std::to_string(w) + " " + std::to_string(h) + "\n", 0),
+                      0u);
+            const size_t pixels = note.find("pixels\n");
+            ASSERT_NE(pixels, std::string::npos);
+            EXPECT_EQ(note.size() - pixels - 7, size_t(h) * size_t(2 * w + 1));
+        } else {
+            EXPECT_EQ(DISPLAY_LineScoreNote(), "");
         }
         EXPECT_EQ(gFieldCircle != nullptr, ENV_Record(stadium).flags[1] != 0);
         // The palette: chalk white, the shared sky entries, a field green, the stadium's range.
