@@ -44,24 +44,6 @@ struct Held {
     bool same = false;
 };
 
-bool ReadPpm(const fs::path &path, Picture &pixels, int &width, int &height) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int top = 0;
-    if (!(in >> magic >> width >> height >> top) || magic != "P6" || top != 255 || width <= 0 ||
-        height <= 0 || width > 4096 || height > 4096)
-        return false;
-    in.get();
-    std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 3);
-    if (!in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size())))
-        return false;
-    pixels.resize(bytes.size() / 3);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] =
-            uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
-    return true;
-}
-
 // Waits for the program's hold at moment, takes the window with `import` until it is the
 // program's frame (ten tries), keeps it in the artifacts and lets the program go on.
 Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
@@ -76,7 +58,7 @@ Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
         return h;
     }
     int w = 0, hh = 0;
-    ReadPpm(hold / (moment + ".ppm"), h.copy, h.width, h.height);
+    ReadPicture(hold / (moment + ".ppm"), h.copy, h.width, h.height);
     std::ifstream in(hold / (moment + ".pal"), std::ios::binary);
     h.palette.assign(std::istreambuf_iterator<char>(in), {});
     const fs::path shot = hold / (moment + "_import.ppm");
@@ -86,7 +68,7 @@ Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
         fs::remove(shot);
         if (Shell(std::string("import -depth 8 -window ") + id + " '" + shot.string() +
                   "' 2>/dev/null") == 0 &&
-            ReadPpm(shot, h.taken, w, hh))
+            ReadPicture(shot, h.taken, w, hh))
             h.same = w == h.width && hh == h.height && h.taken == h.copy;
         if (!h.same) Sleep(200);
     }

@@ -61,22 +61,10 @@ struct Picture {
     std::vector<uint32_t> pixels;
 };
 bool ReadPpm(const fs::path &path, Picture &picture) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int32_t width = 0, height = 0, top = 0;
-    if (!(in >> magic >> width >> height >> top) || magic != "P6" || top != 255 || width <= 0 ||
-        height <= 0 || width > 4096 || height > 4096)
-        return false;
-    in.get();
-    std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 3);
-    if (!in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size())))
-        return false;
+    int width = 0, height = 0;
+    if (!ReadPicture(path, picture.pixels, width, height)) return false;
     picture.width = width;
     picture.height = height;
-    picture.pixels.resize(bytes.size() / 3);
-    for (size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] =
-            uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
     return true;
 }
 

@@ -72,6 +72,27 @@ inline void WritePicture(const std::vector<uint32_t> &pixels, int width, int hei
         std::filesystem::remove(ppm);
 }
 
+// Reads a binary PPM (P6, 255, at most 4096 x 4096) into 0xRRGGBB pixels; false for anything
+// else.
+inline bool ReadPicture(const std::filesystem::path &path, std::vector<uint32_t> &pixels,
+                        int &width, int &height) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int top = 0;
+    if (!(in >> magic >> width >> height >> top) || magic != "P6" || top != 255 || width <= 0 ||
+        height <= 0 || width > 4096 || height > 4096)
+        return false;
+    in.get();
+    std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 3);
+    if (!in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size())))
+        return false;
+    pixels.resize(bytes.size() / 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] =
+            uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+    return true;
+}
+
 // The whole of a file as text (empty when it cannot be read).
 inline std::string ReadAll(const std::filesystem::path &path) {
     std::ifstream in(path);
