@@ -120,14 +120,18 @@ constexpr int32_t kQuality[4][4] = {
 // the runners leading off, the fielder's choice on a failed play on a runner and the runners
 // free after a ball off the wall, more batters come up: 1.10 .262-.274, 4.72-5.13 runs,
 // 1.32-1.40 home runs (ERA 4.70-5.17); 1.08 .257-.264, 4.23-4.55, 1.05-1.23 (ERA 4.19-4.49).
-constexpr int32_t kFlyCarry = 70779; // 1.08
+// With the strike zone raised so that the bat meets 80 % of the swings (ball.h), more balls are
+// put in play (the spray's reach at 0.32, seeds 1998, 7, 2026): 1.08 gave 1.23-1.38 home runs
+// and 4.83-5.31 runs; 1.07 1.12-1.24, 4.56-5.02 runs and ERAs up to 5.05; 1.06 .259-.263,
+// 4.16-4.38 runs, 0.97-1.06 home runs and ERAs of 4.15-4.36.
+constexpr int32_t kFlyCarry = 69468; // 1.06
 
 // The computer's take threshold per swing quality rating 0..7.
 constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050};
 
 // The spray: on-line contact goes to the pull side (11,832, 65 degrees for a batter on side 0),
-// an early one (+0.45) to 21,117 (116 degrees, foul past the pull line) and a late one (-0.45)
-// to 1,820 (10 degrees, the other field), the line running on beyond them; the aim (its cell
+// an early one (+kSprayReach) to 21,117 (116 degrees, foul past the pull line) and a late one
+// (-kSprayReach) to 1,820 (10 degrees, the other field), the line running on beyond them; the aim (its cell
 // two cells toward the other field) moves that by its distance from centre field times 1 less
 // the pad kind's weight, so the harder the kind, the more the timing alone decides.
 constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
@@ -143,9 +147,14 @@ constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 // reach +-1, go back past the plate: foul as before. On the same three seeds later (the arms
 // where the game reads them): through +-0.40 9.2-9.3 % fouls and 20.8 % strike-outs, through
 // +-0.43 8.3-8.5 % and 19.8-20.0 %, through +-0.44 8.0-8.3 % and 19.4-19.7 %, through +-0.45
-// 7.8-8.1 % and 19.0-19.4 %. The bat meets too few swings for both figures to reach real
-// play's; the strike-outs are kept inside theirs (15-20 %) with a margin.
-constexpr int32_t kSprayReach = 28836; // 0.44
+// 7.8-8.1 % and 19.0-19.4 %: the bat met 70 % of the swings, and every foul gained was a
+// strike-out more. With the strike zone raised (ball.h) it meets 80 %, and on the same seeds
+// (kFlyCarry 1.07) through +-0.31 14.3-14.5 % of pitches are fouls with 20.3-20.7 %
+// strike-outs, through +-0.32 13.7-14.1 % and 19.5-19.9 % (kFlyCarry 1.06: 13.8-14.0 % and
+// 19.4-19.6 %); through +-0.28 (seed 1998) 16.2 % and 22.4 %. The strike-outs are kept inside
+// their range (15-20 %). A computer batter's contact is then fair between about -0.28 and
+// +0.26 of the box; the furthest off the sweep turn on round behind the plate, foul.
+constexpr int32_t kSprayReach = 20972; // 0.32
 constexpr int32_t kSprayCell = 2002;
 constexpr int32_t kSprayLean = 2;
 constexpr int32_t kSpraySpread = 910;                             // x contact rating
