@@ -131,9 +131,9 @@ constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050
 
 // The spray: on-line contact goes to the pull side (11,832, 65 degrees for a batter on side 0),
 // an early one (+kSprayReach) to 21,117 (116 degrees, foul past the pull line) and a late one
-// (-kSprayReach) to 1,820 (10 degrees, the other field), the line running on beyond them; the aim (its cell
-// two cells toward the other field) moves that by its distance from centre field times 1 less
-// the pad kind's weight, so the harder the kind, the more the timing alone decides.
+// (-kSprayReach) to 1,820 (10 degrees, the other field), the line running on beyond them; the
+// aim (its cell two cells toward the other field) moves that by its distance from centre field
+// times 1 less the pad kind's weight, so the harder the kind, the more the timing alone decides.
 constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 // The timing at which the heading reaches the late and early points; beyond it the line runs
 // on into foul ground, so the mistimed contacts of a computer batter (whose timings lie within
