@@ -86,7 +86,7 @@ struct PitchPlate {
     uint8_t pitchMode;     // 1 while the pitch integration runs the ball
 };
 
-// The strike zone, which the plate test reads: the rulebook's 28..60 units high (21 to 45
+// The strike zone, which the plate test reads: the rulebook's 31..61 units high (23 to 46
 // inches, the hollow below the knee to halfway between the belt and the shoulders), 13 units
 // either side of the plate's middle (its half width and the ball's radius), and 15 units either
 // side of the plate's plane in depth, the window in which the test names a missed location, so
@@ -99,9 +99,11 @@ struct PitchPlate {
 // is 30 units: a pitch through the zone's lowest units drops out of the box's floor before the
 // bat's sweep reaches it. With the zone at 24..56 (the pitches aimed about its middle, 40) the
 // bat met 18 % of the swings at pitches crossing 24 to 29 units up, 48 % at 30 to 35 and 90 to
-// 98 % above, 70 % of all swings (real play about 80 %); at 28..60 it meets 80 %, at 30..62
-// 84-85 %, 300 played games a seed.
-constexpr int8_t kStrikeZone[6] = {60, 28, -13, 13, 15, -15};
+// 98 % above, 70 % of all swings (real play about 80 %); at 28..60 it met 80 %, at 30..62
+// 84-85 %, 300 played games a seed. The zone's size sets the called strikes: at 31..61 they are
+// 17.5-17.8 % of the pitches (18.2-18.4 % at 28..60), the bat meets 84.1-84.7 % of the swings and
+// 19.2-19.7 % of the batters strike out with 16.7-17.1 % of the pitches fouls (batter.cpp).
+constexpr int8_t kStrikeZone[6] = {61, 31, -13, 13, 15, -15};
 // The zone's middle height, about which the pitches are aimed.
 constexpr int32_t kStrikeZoneMiddle = (kStrikeZone[0] + kStrikeZone[1]) / 2;
 

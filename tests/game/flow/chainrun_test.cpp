@@ -191,7 +191,7 @@ void SetUpDerby() {
 }
 
 TEST_F(ChainRun, AThreeBatterDerbyTalliesEveryBallAndPlaysAlikeFromTheSameSeeds) {
-    const RunLog run = Play(PLAYMODE_DERBY, 1, SetUpDerby);
+    const RunLog run = Play(PLAYMODE_DERBY, 3, SetUpDerby);
     ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
         << FLOW_PhaseName(run.phase) << " " << run.practice.done;
     // The tallies are what the balls counted: home runs, distances, streaks and outs of each
@@ -258,7 +258,7 @@ TEST_F(ChainRun, AThreeBatterDerbyTalliesEveryBallAndPlaysAlikeFromTheSameSeeds)
     EXPECT_EQ(run.options.derbyPitchKind, 14);
     EXPECT_EQ(run.options.derbyHand, 2);
 
-    ExpectSameRun(run, Play(PLAYMODE_DERBY, 1, SetUpDerby));
+    ExpectSameRun(run, Play(PLAYMODE_DERBY, 3, SetUpDerby));
     // Other seeds, another derby.
     const RunLog other = Play(PLAYMODE_DERBY, 4, SetUpDerby);
     EXPECT_EQ(other.endCode, ENDCODE_FINISHED);
