@@ -552,12 +552,12 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "bases loaded, full count: a foul, then ball four forces the run home";
-        r.script.game = 3495;
+        r.script.game = 8080;
         r.script.balls = 3;
         r.script.strikes = 2;
         r.script.runners = 0xE;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 93, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 90, 30, kSwingKey}};
         r.path = Join({kUp,
                        kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE},
