@@ -675,7 +675,7 @@ std::vector<Row> Rows() {
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
         // The runner holds on third until the catch, so the fly must be a deep one: few club
         // games give one the swing reaches.
-        r.script.game = 2069;
+        r.script.game = 10188;
         r.script.runners = 1 << 3;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 95, 30, kSwingKey},
