@@ -6,6 +6,7 @@
 #include "game/flow/flowsupport.h"
 #include "game/flow/pads.h"
 #include "game/league/gamelineup.h"
+#include "game/play/ball.h"
 #include "game/play/fixed.h"
 #include "game/play/gamerand.h"
 #include "game/play/play.h"
@@ -16,8 +17,6 @@ namespace {
 // The release: 96 units up, 40 units from the pitcher's spot toward the plate in x and z.
 constexpr int32_t kReleaseHeight = 96;
 constexpr int32_t kReleaseStep = 40;
-// The aim's middle: the plate at the strike zone's middle height.
-constexpr int32_t kZoneMiddle = 40;
 // cos 45 degrees, 16.16: the plate's width runs across the line from the mound.
 constexpr int32_t kHalfRoot2 = 46341;
 // The contact height FLOW_Init gives the plate fields.
@@ -121,7 +120,7 @@ void CHAIN_ReleasePitch() {
     const FieldPoint release{from.x + (from.x < 0 ? kReleaseStep : -kReleaseStep), kReleaseHeight,
                              from.z + (from.z > 0 ? -kReleaseStep : kReleaseStep)};
     const int32_t across = FX_Mul(gMatch.pitch.aimOffset[0], kHalfRoot2);
-    const FieldPoint target{across, kZoneMiddle + gMatch.pitch.aimOffset[1], across};
+    const FieldPoint target{across, kStrikeZoneMiddle + gMatch.pitch.aimOffset[1], across};
     gMatch.swingMade = 0;
     gMatch.batter.contactMark = 0;
     BALL_ReleasePitch(release, target);

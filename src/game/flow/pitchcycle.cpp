@@ -16,6 +16,7 @@
 #include "game/league/playerinfo_words.h"
 #include "game/league/statget.h"
 #include "game/league/stats.h"
+#include "game/play/ball.h"
 #include "game/play/fixed.h"
 #include "game/play/gamerand.h"
 #include "game/play/motionroles.h"
@@ -42,9 +43,7 @@ constexpr int32_t kHitBatsmanHeight = 32;
 constexpr int32_t kStrongArmId = 818;
 constexpr int32_t kStrongArmFactor = 163840;
 constexpr int32_t kQuickThrowFactor = 75366; // x 1.15 in 16.16
-// The zone's middle height, the pitcher's hand at the release and how far he strides toward
-// the plate before he lets go.
-constexpr int32_t kZoneMiddle = 40;
+// The pitcher's hand at the release and how far he strides toward the plate before he lets go.
 constexpr int32_t kReleaseHeight = 90;
 constexpr int32_t kReleaseStride = 48;
 // A batter in stance 9 stands 48 units further from the plate; the box moves with him.
@@ -332,7 +331,7 @@ void FLOW_PreparePitch() {
     const int32_t across = gMatch.pitch.aimOffset[0];
     const int32_t acrossX = length ? -dz * across / length : 0;
     const int32_t acrossZ = length ? dx * across / length : 0;
-    const FieldPoint target{plate.x + acrossX, kZoneMiddle + gMatch.pitch.aimOffset[1],
+    const FieldPoint target{plate.x + acrossX, kStrikeZoneMiddle + gMatch.pitch.aimOffset[1],
                             plate.z + acrossZ};
     BALL_PitchThrough(from, target);
 }

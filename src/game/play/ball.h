@@ -86,16 +86,26 @@ struct PitchPlate {
     uint8_t pitchMode;     // 1 while the pitch integration runs the ball
 };
 
-// The strike zone, which the plate test reads: the rulebook's 24..56 units high (18 to 42
-// inches), 13 units either side of the plate's middle (its half width and the ball's radius),
-// and 15 units either side of the plate's plane in depth, the window in which the test names a
-// missed location, so that a pitch of up to 30 units a tick is always sampled inside it. Its
-// size is measured against league play: while spent starters pitched on, the rulebook's box
-// walked 15 % of the batters and struck out 18 %, so a box of 22..60 and 16 stood in (9 % and
-// 23 %); with the manager relieving them that box walked 4.5-4.7 % and struck out 23 %, and the
-// rulebook's box, over 300 games of three seeds, walks 7.6-8.2 % and strikes out 19.0-19.4 %
-// (called strikes 18 % of the pitches, balls 36-37 %).
-constexpr int8_t kStrikeZone[6] = {56, 24, -13, 13, 15, -15};
+// The strike zone, which the plate test reads: the rulebook's 31..61 units high (23 to 46
+// inches, the hollow below the knee to halfway between the belt and the shoulders), 13 units
+// either side of the plate's middle (its half width and the ball's radius), and 15 units either
+// side of the plate's plane in depth, the window in which the test names a missed location, so
+// that a pitch of up to 30 units a tick is always sampled inside it. Its size is measured
+// against league play: while spent starters pitched on, the rulebook's box walked 15 % of the
+// batters and struck out 18 %, so a box of 22..60 and 16 stood in (9 % and 23 %); with the
+// manager relieving them that box walked 4.5-4.7 % and struck out 23 %, and a box of 24..56,
+// over 300 games of three seeds, walked 7.6-8.2 % and struck out 19.0-19.4 % (called strikes
+// 18 % of the pitches, balls 36-37 %). Its height is measured against the bat box, whose floor
+// is 30 units: a pitch through the zone's lowest units drops out of the box's floor before the
+// bat's sweep reaches it. With the zone at 24..56 (the pitches aimed about its middle, 40) the
+// bat met 18 % of the swings at pitches crossing 24 to 29 units up, 48 % at 30 to 35 and 90 to
+// 98 % above, 70 % of all swings (real play about 80 %); at 28..60 it met 80 %, at 30..62
+// 84-85 %, 300 played games a seed. The zone's size sets the called strikes: at 31..61 they are
+// 17.5-17.8 % of the pitches (18.2-18.4 % at 28..60), the bat meets 84.1-84.7 % of the swings and
+// 19.2-19.7 % of the batters strike out with 16.7-17.1 % of the pitches fouls (batter.cpp).
+constexpr int8_t kStrikeZone[6] = {61, 31, -13, 13, 15, -15};
+// The zone's middle height, about which the pitches are aimed.
+constexpr int32_t kStrikeZoneMiddle = (kStrikeZone[0] + kStrikeZone[1]) / 2;
 
 // The current park's row of the tuning table (16.16).
 struct BallTuning {

@@ -120,16 +120,21 @@ constexpr int32_t kQuality[4][4] = {
 // the runners leading off, the fielder's choice on a failed play on a runner and the runners
 // free after a ball off the wall, more batters come up: 1.10 .262-.274, 4.72-5.13 runs,
 // 1.32-1.40 home runs (ERA 4.70-5.17); 1.08 .257-.264, 4.23-4.55, 1.05-1.23 (ERA 4.19-4.49).
-constexpr int32_t kFlyCarry = 70779; // 1.08
+// With the strike zone raised to 28..60 so that the bat met 80 % of the swings (ball.h), more
+// balls were put in play (the spray's reach at 0.32, seeds 1998, 7, 2026): 1.08 gave 1.23-1.38
+// home runs and 4.83-5.31 runs; 1.07 1.12-1.24, 4.56-5.02 runs and ERAs up to 5.05; 1.06
+// .259-.263, 4.16-4.38 runs, 0.97-1.06 home runs and ERAs of 4.15-4.36. With the zone at 31..61
+// and the reach at 0.28, 1.06 gives .262-.270, 4.46-4.78 runs, 1.04-1.12 home runs.
+constexpr int32_t kFlyCarry = 69468; // 1.06
 
 // The computer's take threshold per swing quality rating 0..7.
 constexpr int32_t kTakeThreshold[8] = {700, 800, 850, 900, 950, 1000, 1025, 1050};
 
 // The spray: on-line contact goes to the pull side (11,832, 65 degrees for a batter on side 0),
-// an early one (+0.45) to 21,117 (116 degrees, foul past the pull line) and a late one (-0.45)
-// to 1,820 (10 degrees, the other field), the line running on beyond them; the aim (its cell
-// two cells toward the other field) moves that by its distance from centre field times 1 less
-// the pad kind's weight, so the harder the kind, the more the timing alone decides.
+// an early one (+reach) to 21,117 (116 degrees, foul past the pull line) and a late one
+// (-reach) to 1,820 (10 degrees, the other field), the line running on beyond them; the
+// aim (its cell two cells toward the other field) moves that by its distance from centre field
+// times 1 less the pad kind's weight, so the harder the kind, the more the timing alone decides.
 constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 // The timing at which the heading reaches the late and early points; beyond it the line runs
 // on into foul ground, so the mistimed contacts of a computer batter (whose timings lie within
@@ -143,9 +148,20 @@ constexpr int32_t kSprayLate = 1820, kSprayOnLine = 11832, kSprayEarly = 21117;
 // reach +-1, go back past the plate: foul as before. On the same three seeds later (the arms
 // where the game reads them): through +-0.40 9.2-9.3 % fouls and 20.8 % strike-outs, through
 // +-0.43 8.3-8.5 % and 19.8-20.0 %, through +-0.44 8.0-8.3 % and 19.4-19.7 %, through +-0.45
-// 7.8-8.1 % and 19.0-19.4 %. The bat meets too few swings for both figures to reach real
-// play's; the strike-outs are kept inside theirs (15-20 %) with a margin.
-constexpr int32_t kSprayReach = 28836; // 0.44
+// 7.8-8.1 % and 19.0-19.4 %: the bat met 70 % of the swings, and every foul gained was a
+// strike-out more. With the strike zone raised to 28..60 (ball.h) it met 80 %, and on the same
+// seeds (kFlyCarry 1.07) through +-0.31 14.3-14.5 % of pitches were fouls with 20.3-20.7 %
+// strike-outs, through +-0.32 13.7-14.1 % and 19.5-19.9 %. With the zone at 31..61 the bat
+// meets 84 % and fewer strikes are called (kFlyCarry 1.06): through +-0.25 18.8 % fouls and
+// 21.5 % strike-outs (seed 1998), through +-0.27 17.4 % and 19.8 %, through +-0.28 16.7-17.1 %
+// and 19.2-19.7 %. A foul with two strikes is no strike-out, so the fouls gained from swings
+// that missed before cost none. A computer batter's contact is fair between about -0.25 and
+// +0.24 of the box; the furthest off the sweep turn on round behind the plate, foul.
+// A pad's batter keeps the reach of 0.44: his timings spread over the whole box (the player's
+// own), and through 0.28 three in four of his contacts would go foul (63 % through 0.44, by
+// the batter sweep's even timings).
+constexpr int32_t kSprayReachComputer = 18350; // 0.28
+constexpr int32_t kSprayReachPad = 28836;      // 0.44
 constexpr int32_t kSprayCell = 2002;
 constexpr int32_t kSprayLean = 2;
 constexpr int32_t kSpraySpread = 910;                             // x contact rating
@@ -258,12 +274,14 @@ int32_t SprayKind() {
 // The heading of a ball off the bat, centre field 8,192, before the batter's facing.
 int32_t SprayHeading(int32_t contact) {
     const BatterState &b = Batter();
-    const int32_t t = int32_t((int64_t(Clamp(b.swingTiming, -FX_ONE, FX_ONE)) << 16) / kSprayReach);
+    const int32_t kind = SprayKind();
+    const int32_t reach = kind == 3 ? kSprayReachComputer : kSprayReachPad;
+    const int32_t t = int32_t((int64_t(Clamp(b.swingTiming, -FX_ONE, FX_ONE)) << 16) / reach);
     int32_t h = t >= 0 ? kSprayOnLine + FX_Mul(t, kSprayEarly - kSprayOnLine)
                        : kSprayOnLine + FX_Mul(-t, kSprayLate - kSprayOnLine);
     if (b.side == 1) h = 16384 - h;
     const int32_t aim = (int32_t(b.spray) + (b.side == 1 ? kSprayLean : -kSprayLean)) * kSprayCell;
-    const int32_t f = kSprayWeight[SprayKind()];
+    const int32_t f = kSprayWeight[kind];
     h += FX_Mul(aim - 8192, FX_ONE - f);
     const int32_t w = contact * kSpraySpread;
     return h + GAME_Rand() % w - w / 2;

@@ -12,6 +12,7 @@
 #include "game/flow/joydevice.h"
 #include "game/flow/pads.h"
 #include "game/league/options.h"
+#include "game/play/fixed.h"
 #include "game/play/play.h"
 #include "game/present/scene.h"
 #include "lib/sys/fixmath.h"
@@ -154,6 +155,36 @@ TEST_F(PadSwings, TimedSwingsMeetThePitchEarlyOnesPullLateOnesGoTheOtherWay) {
         // Far too early or far too late, the bat misses: the pitch goes by.
         EXPECT_EQ(swings.front().result, -1);
         EXPECT_EQ(swings.back().result, -1);
+    }
+}
+
+// A pitch of 80 miles an hour or more through the bottom of the strike zone stays inside the bat
+// box (whose floor is 30 units up) until it crosses the plate, so the bat's sweep can meet it on
+// time; with the zone's floor below the box's the low strikes dropped out through it first and
+// were seldom met. (Slower pitches drop more steeply and can still leave it early.)
+TEST_F(PadSwings, ALowStrikeStaysInTheBatsReachToThePlate) {
+    constexpr int32_t kLowestStrike = kStrikeZoneMiddle - 13; // the lowest in-zone cell
+    ASSERT_GE(kLowestStrike, kStrikeZone[1]);
+    for (int32_t mph : {80, 90, 98}) {
+        gMatch.batter = BatterState{};
+        BAT_ClearTimers();
+        BAT_ClearSwing();
+        gMatch.pitch.kind = 1;
+        gMatch.pitch.mph = mph;
+        gMatch.pitch.units = (mph - 30) * 25 >> 6;
+        BALL_PitchThrough(FieldPoint{-640, 90, 640}, FieldPoint{0, kLowestStrike, 0});
+        bool entered = false, crossed = false;
+        for (int step = 0; step < 200 && gMatch.ball.moving && !crossed; ++step) {
+            BALL_Update();
+            const int32_t t = gMatch.plate.contactTiming;
+            if (t >= -FX_ONE && t <= FX_ONE) entered = true;
+            if (entered && t <= 0) crossed = true;
+            // Beside the box between its front edge and the plate: out of the bat's reach.
+            if (entered && !crossed) {
+                EXPECT_NE(t, 2 * FX_ONE) << mph << " mph, step " << step;
+            }
+        }
+        EXPECT_TRUE(crossed) << mph << " mph";
     }
 }
 

@@ -364,14 +364,15 @@ TEST_F(PitchedGames, EachPitchHasAtMostOnePrePitchCommentAndEveryGameEnds) {
         GAME_SetRandState(seeds);
         FLOW_Init();
         // These clubs have no ratings and may not score at all: a tie ends the game from the
-        // twelfth inning, as a tied game does at the options' inning limit.
+        // twelfth inning, as a tied game does at the options' inning limit. Such a game takes
+        // 460,000 to 510,000 steps (about 1,000 pitches, many of them fouled off).
         gMatch.inningLimit = 12;
         gMatch.steps = 1;
         int worst = 0, thisPitch = 0;
         size_t seen = 0;
         uint32_t steps = 0;
         uint8_t last = gMatch.phaseNumber;
-        while (gMatch.endCode == ENDCODE_RUNNING && steps < 400000) {
+        while (gMatch.endCode == ENDCODE_RUNNING && steps < 800000) {
             gMatch.frameClock.add(1);
             GAME_RunStep();
             ++steps;

@@ -495,7 +495,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "foul with two strikes: a ground ball foul, then four balls and the walk";
-        r.script.game = 629;
+        r.script.game = 226;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 109, 30, kSwingKey}};
@@ -552,12 +552,12 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "bases loaded, full count: a foul, then ball four forces the run home";
-        r.script.game = 19676;
+        r.script.game = 8080;
         r.script.balls = 3;
         r.script.strikes = 2;
         r.script.runners = 0xE;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 93, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 90, 30, kSwingKey}};
         r.path = Join({kUp,
                        kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE},
@@ -605,7 +605,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "single: a line drive to the outfield, the batter held at first";
-        r.script.game = 2;
+        r.script.game = 92;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 100, 30, kSwingKey}};
@@ -639,7 +639,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double play: a runner on first, a ground ball, both forced";
-        r.script.game = 39;
+        r.script.game = 881;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
@@ -675,7 +675,7 @@ std::vector<Row> Rows() {
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
         // The runner holds on third until the catch, so the fly must be a deep one: few club
         // games give one the swing reaches.
-        r.script.game = 16506;
+        r.script.game = 10188;
         r.script.runners = 1 << 3;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 95, 30, kSwingKey},
@@ -854,7 +854,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "error: a routine fly to left centre knocked out of the fielder's glove";
-        r.script.game = 518;
+        r.script.game = 479;
         r.script.padSide = PADSIDE_NONE; // the computer batter, who puts the first pitch in play
         r.script.forcedOutcome = CATCH_FORCE_KNOCK;
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
@@ -876,7 +876,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
-        r.script.game = 26001;
+        r.script.game = 10395;
         r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
         r.path = Join({kUp,
                        kPitch,
@@ -902,7 +902,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "triple: a ball, then a line drive to deep centre, the batter on third";
-        r.script.game = 30822;
+        r.script.game = 1127;
         r.script.padSide = PADSIDE_NONE;
         const auto pitch = [](int call) {
             return Join({kPitch, {call, PHASE_STEALING}, kEndPlay, kSameAgain});
@@ -934,7 +934,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
-        r.script.game = 57;
+        r.script.game = 2475;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 100, 30, kSwingKey},

@@ -649,23 +649,26 @@ TEST_F(Bat, TheSpecialBatters) {
 
 // Where a computer batter's contact goes by its timing (contact rating 1: the spread is +-2.5
 // degrees): on time to the middle of the field, a little early to the pull side, a little late
-// to the other field, and a contact half a box or more off the bat's sweep foul, on the side
-// the timing sends it (late: past the other field's line; early: past the pull line). Side 1
+// to the other field, and a contact a third of a box or more off the bat's sweep foul, on the
+// side the timing sends it (late: past the other field's line; early: past the pull line); the
+// furthest off the sweep turn on round into the ground behind the plate, foul still. Side 1
 // mirrors it.
 TEST_F(Bat, TheComputersSprayByTiming) {
-    enum Where { kOtherField, kMiddle, kPullField, kFoulOther, kFoulPull };
+    enum Where { kOtherField, kMiddle, kPullField, kFoulOther, kFoulPull, kFoulAny };
     struct Case {
         int32_t timing;
         Where where;
     } cases[] = {
         {0, kMiddle},
-        {-FX_ONE / 4, kOtherField},
-        {FX_ONE / 4, kPullField},
+        {-FX_ONE * 3 / 16, kOtherField},
+        {FX_ONE * 3 / 16, kPullField},
+        {-FX_ONE * 35 / 100, kFoulOther},
+        {FX_ONE * 3 / 10, kFoulPull},
         {-kHalf, kFoulOther},
         {-FX_ONE * 6 / 10, kFoulOther},
-        {-FX_ONE, kFoulOther},
+        {-FX_ONE, kFoulAny},
         {FX_ONE * 6 / 10, kFoulPull},
-        {FX_ONE, kFoulPull},
+        {FX_ONE, kFoulAny},
     };
     Ratings(4, 0, 4);
     for (uint8_t side : {0, 1}) {
@@ -683,6 +686,7 @@ TEST_F(Bat, TheComputersSprayByTiming) {
                             : pull < 30 ? kOtherField
                             : pull > 60 ? kPullField
                                         : kMiddle;
+                if (c.where == kFoulAny && (got == kFoulOther || got == kFoulPull)) got = kFoulAny;
                 EXPECT_EQ(got, c.where) << "side " << int(side) << " timing " << c.timing / 65536.0
                                         << " heading " << raw;
             }
