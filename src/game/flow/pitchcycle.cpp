@@ -477,6 +477,7 @@ void PhaseBeginLeadoffs() {
 }
 
 void PhasePitchSetup() {
+    gMatch.atBatFlag = 1;
     PLAY_PitcherRubber();
     PLAY_PitcherIdle();
     RUNNER_CpuDecide();

@@ -809,7 +809,7 @@ TEST_F(WholeGames, AStateThatNeverMovesOnIsStoppedAndNamed) {
 // pitcher's arrival on the field to 60 steps into the first pitch: every step the pitcher is
 // posed and his head must stand well above his feet. The frame of the first pitch's first step is
 // drawn, kept as artifacts/first_pitch.tga, and the battery and the plate umpire are looked at in
-// it too.
+// it too: the batter is up, so the camera takes the batting view, from behind the plate.
 struct Upright {
     int32_t rise = 0;    // head above the higher foot, four times world scale
     bool listed = false; // given a slot in the main view: in the frame
@@ -892,7 +892,11 @@ TEST_F(WholeGames, ThePitcherStandsOnTheMoundToHisFirstPitch) {
     // in the deepest crouch of the delivery; lying on his side, about 0.
     EXPECT_GT(w.lowestRise, 120) << "in " << FLOW_PhaseName(w.lowestPhase) << ", sequence "
                                  << w.lowestSeq;
+    // The batting view shows the pitch: the pitcher, and at the plate the catcher and the plate
+    // umpire (the batter is always listed while he is up).
     EXPECT_TRUE(w.at[0].listed) << "the pitcher is not in the first pitch's frame";
+    EXPECT_TRUE(w.at[1].listed) << "the catcher is not in the first pitch's frame";
+    EXPECT_TRUE(w.at[3].listed) << "the plate umpire is not in the first pitch's frame";
     const char *const names[4] = {"pitcher", "catcher", "batter", "plate umpire"};
     for (int k = 0; k < 4; ++k) {
         if (w.at[k].listed) {
