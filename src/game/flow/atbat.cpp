@@ -308,6 +308,9 @@ void PhaseNewBatter3() {
     if (gMatch.playMode <= PLAYMODE_DERBY && (!visitors || gMatch.playMode == PLAYMODE_DERBY))
         SOUND_Command(136);
     FLOW_SetBatter();
+    // The batter is up: the camera takes the batting view for his pitches, and the draw lists
+    // keep him in it, until he makes contact or the sides change.
+    gMatch.atBatFlag = 1;
     PLAY_BallToPitcher();
     FLOW_CpuPinchHit();
 

@@ -239,6 +239,7 @@ static void ClearPlayMarks() {
 }
 
 void PhaseContactMade() {
+    gMatch.atBatFlag = 0; // the ball is in play: the camera follows it
     ClearPlayMarks();
     PLAY_SetStartDelays();
     // A batted ball counts as a strike; a foul never makes the third (FLOW_FoulBall).

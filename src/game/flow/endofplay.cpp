@@ -595,6 +595,7 @@ void PhaseEndOfInning() {
 }
 
 void PhaseChangeSides() {
+    gMatch.atBatFlag = 0;
     if (FLOW_IsGameOver()) {
         for (FigureRecord &u : gMatch.umpires)
             u.umpActive = 0;

@@ -476,6 +476,7 @@ void PhaseBeginLeadoffs() {
 }
 
 void PhasePitchSetup() {
+    gMatch.atBatFlag = 1;
     PLAY_PitcherRubber();
     PLAY_PitcherIdle();
     RUNNER_CpuDecide();

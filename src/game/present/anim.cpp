@@ -4,6 +4,7 @@
 #include "game/league/stock.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/play/motionroles.h"
 #include "game/play/walls.h"
 #include "game/present/drawlists.h"
 #include "game/present/gameview.h"
@@ -13,6 +14,7 @@
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -135,6 +137,22 @@ bool LeftHanded(const FieldPlayer &p) {
     // A switch hitter bats left against a right-handed pitcher.
     const FieldPlayer *pitcher = gMatch.figPitcher;
     return !(pitcher && pitcher->lineup && PLAYERINFO_Throws(*pitcher->lineup));
+}
+
+// The joint angles of the standing sequence's first frame, or all zero when the file has no
+// such frame. Zero angles lay every bone along world x (a joint's length axis is its matrix's
+// column 0): a figure drawn before it has played any sequence (the pitcher on the mound until
+// his first delivery) would lie on his side, so each figure starts from this rest instead.
+void RestAngles(const MotionFile &m, JointAngles *out, int32_t joints) {
+    for (int32_t j = 0; j < joints; ++j)
+        out[j] = JointAngles{};
+    if (size_t(SEQ_STAND) >= m.sequences.size()) return;
+    const MotionSequence &s = m.sequences[size_t(SEQ_STAND)];
+    const int32_t n = std::min({int32_t(s.jointCount), joints, int32_t(kMotionMaxJoints)});
+    int16_t v[kMotionMaxValues];
+    if (s.frameCount < 1 || !MOTION_DecodeFrame(m, s, 0, 3 + 3 * n, v)) return;
+    for (int32_t j = 0; j < n; ++j)
+        out[j] = JointAngles{v[3 + 3 * j], v[4 + 3 * j], v[5 + 3 * j], 0};
 }
 
 // Inline in every step path (the compiler would put it out of line in the new frame's).
@@ -424,13 +442,14 @@ void ANIM_InitFigures() {
     auto *angles = static_cast<JointAngles *>(gJointBlock);
     auto *points = reinterpret_cast<JointPoint *>(angles + kAnimFigures * joints);
     auto *transforms = reinterpret_cast<JointTransform *>(points + kAnimFigures * joints);
+    RestAngles(gMotion, angles, joints);
     for (int32_t i = 0; i < kAnimFigures; ++i) {
         FigureHead *f = AnimFigure(i);
         f->boneAngles = angles + i * joints;
         f->boneAngles2 = points + i * joints;
         f->boneMatrices = transforms + i * joints;
+        if (i > 0) std::copy(angles, angles + joints, f->boneAngles); // figure 0 holds the rest
         for (int32_t j = 0; j < joints; ++j) {
-            f->boneAngles[j] = JointAngles{};
             f->boneAngles2[j] = JointPoint{};
             f->boneMatrices[j] = JointTransform{};
         }

@@ -25,11 +25,13 @@
 #include "game/present/anim.h"
 #include "game/present/crowd.h"
 #include "game/present/crowdnoise.h"
+#include "game/present/drawlists.h"
 #include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
 #include "game/present/gameview.h"
 #include "game/present/insets.h"
 #include "game/present/parkart.h"
+#include "game/present/pose.h"
 #include "game/present/replay.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/capture.h"
@@ -801,3 +803,109 @@ TEST_F(WholeGames, AStateThatNeverMovesOnIsStoppedAndNamed) {
 }
 
 } // namespace
+
+// The figures at the game's first pitch. A figure that has played no sequence yet must still be
+// drawn standing: the pitcher plays none from taking the mound until his first delivery, whose
+// first frame is decoded only in the step after it starts. The shown game is watched from the
+// pitcher's arrival on the field to 60 steps into the first pitch: every step the pitcher is
+// posed and his head must stand well above his feet. The frame of the first pitch's first step is
+// drawn, kept as artifacts/first_pitch.tga, and the battery and the plate umpire are looked at in
+// it too: the batter is up, so the camera takes the batting view, from behind the plate.
+struct Upright {
+    int32_t rise = 0;    // head above the higher foot, four times world scale
+    bool listed = false; // given a slot in the main view: in the frame
+};
+Upright Look(FigureHead *f, int32_t figure) {
+    Upright u;
+    if (!f || !f->boneAngles2) return u;
+    if (figure >= 0) u.listed = SCENE_FigureSlot(figure, 0) != nullptr;
+    SCENE_PoseFigure(ModelRend{}, nullptr, f, FieldPoint{f->posX, f->posY, f->posZ},
+                     f->figPlayer && (f->figFlags & FIGFLAG_LEFT) ? 1 : 0);
+    u.rise = f->boneAngles2[3].y - std::max(f->boneAngles2[15].y, f->boneAngles2[19].y);
+    return u;
+}
+
+struct FirstPitchWatch {
+    uint32_t steps = 0, watched = 0, pitchStep = 0;
+    int32_t lowestRise = 1 << 30, lowestPhase = -1, lowestSeq = 0;
+    bool drawn = false;
+    Upright at[4]; // pitcher, catcher, batter, plate umpire at the first pitch's frame
+    std::string kept;
+};
+FirstPitchWatch gFirstPitch;
+
+int32_t FigureNumber(const FieldPlayer *p) {
+    return p ? int32_t(p - gMatch.players) : -1;
+}
+
+void KeepFirstPitchFrame() {
+    gMeters();
+    FirstPitchWatch &w = gFirstPitch;
+    setwindow(gGameDrawWindow);
+    std::filesystem::create_directories(w.kept);
+    w.kept += "/first_pitch.tga";
+    w.drawn = grabclipshape(w.kept.c_str()) != 0;
+    const MatchState &m = gMatch;
+    const int32_t umpire = m.plateUmpire ? kFieldPlayers + int32_t(m.plateUmpire - m.umpires) : -1;
+    w.at[0] = Look(m.figPitcher, FigureNumber(m.figPitcher));
+    w.at[1] = Look(m.figCatcher, FigureNumber(m.figCatcher));
+    w.at[2] = Look(m.figBatter, FigureNumber(m.figBatter));
+    w.at[3] = Look(m.plateUmpire, umpire);
+}
+
+void FirstPitchStep() {
+    FirstPitchWatch &w = gFirstPitch;
+    if (++w.steps >= 20000) gMatch.endCode = ENDCODE_ABANDONED;
+    FieldPlayer *pitcher = gMatch.figPitcher;
+    if (gMatch.endCode != ENDCODE_RUNNING || !GAME3D_Active() || !pitcher ||
+        !(pitcher->idWord & ID_ACTIVE))
+        return;
+    ++w.watched;
+    const int32_t rise = Look(pitcher, -1).rise;
+    if (rise < w.lowestRise) {
+        w.lowestRise = rise;
+        w.lowestPhase = gMatch.phaseNumber;
+        w.lowestSeq = pitcher->animSeq;
+    }
+    if (!w.pitchStep && gMatch.phaseNumber == PHASE_SWINGAWAY) {
+        w.pitchStep = w.steps;
+        gMeters = gFramePainters.drawMeters;
+        gFramePainters.drawMeters = KeepFirstPitchFrame;
+        DISPLAY_GameFrame();
+        gFramePainters.drawMeters = gMeters;
+    }
+    if (w.pitchStep && w.steps >= w.pitchStep + 60) gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+TEST_F(WholeGames, ThePitcherStandsOnTheMoundToHisFirstPitch) {
+    ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
+    SetUpShownGame();
+    gFirstPitch = FirstPitchWatch{};
+    gFirstPitch.kept = (std::filesystem::current_path() / "artifacts").string();
+    gStepObserver = FirstPitchStep;
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    CloseMemoryDisplay();
+    const FirstPitchWatch &w = gFirstPitch;
+    ASSERT_NE(w.pitchStep, 0u) << "no pitch in " << w.steps << " steps";
+    ASSERT_TRUE(w.drawn);
+    // A standing man's head is some 290 above his ankles (four times world scale), some 200
+    // in the deepest crouch of the delivery; lying on his side, about 0.
+    EXPECT_GT(w.lowestRise, 120) << "in " << FLOW_PhaseName(w.lowestPhase) << ", sequence "
+                                 << w.lowestSeq;
+    // The batting view shows the pitch: the pitcher, and at the plate the catcher and the plate
+    // umpire (the batter is always listed while he is up).
+    EXPECT_TRUE(w.at[0].listed) << "the pitcher is not in the first pitch's frame";
+    EXPECT_TRUE(w.at[1].listed) << "the catcher is not in the first pitch's frame";
+    EXPECT_TRUE(w.at[3].listed) << "the plate umpire is not in the first pitch's frame";
+    const char *const names[4] = {"pitcher", "catcher", "batter", "plate umpire"};
+    for (int k = 0; k < 4; ++k) {
+        if (w.at[k].listed) {
+            EXPECT_GT(w.at[k].rise, 120) << names[k];
+        }
+        std::printf("first pitch (step %u): %s %s the frame, head %d above his feet\n", w.pitchStep,
+                    names[k], w.at[k].listed ? "in" : "not in", w.at[k].rise);
+    }
+    std::printf("pitcher watched over %u steps, lowest head %d above his feet\n", w.watched,
+                w.lowestRise);
+}

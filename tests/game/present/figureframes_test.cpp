@@ -25,7 +25,9 @@
 #include "mkdata/stadiumart.h"
 #include "mkdata/teamart.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -318,3 +320,33 @@ TEST_F(FigureFrames, HeadsWearTheirHairAndABaldHeadsBeardTakesItsSkinsColour) {
 }
 
 } // namespace
+
+// A figure on the field that has played no sequence yet (the pitcher on the mound until his
+// first delivery) stands: his head well above his feet, and drawn alone a figure taller than it
+// is wide. Each build of the figure is tried: the joints' rest differs with the build.
+TEST_F(FigureFrames, AFigureThatHasPlayedNothingYetStands) {
+    const int32_t slot = 1;
+    FieldPlayer &p = gMatch.players[slot];
+    ASSERT_EQ(p.animSeq, -1);
+    p.idWord |= ID_ACTIVE;
+    p.posX = 0, p.posY = 0, p.posZ = 300;
+    const R3dView v = Camera(0, 70, 0);
+    Draw(v);
+    Keep("figure_before_any_sequence");
+    ASSERT_NE(SCENE_FigureSlot(slot, 0), nullptr);
+    const JointPoint &head = p.boneAngles2[3], &left = p.boneAngles2[15],
+                     &right = p.boneAngles2[19];
+    // Four times world scale: a standing man's head is some 290 above his ankles.
+    EXPECT_GT(head.y - std::max(left.y, right.y), 200);
+    EXPECT_LT(std::abs(head.x - left.x), 60);
+    int32_t top = 480, bottom = -1, leftmost = 640, rightmost = -1;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x)
+            if (At(x, y) != kBlank) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+            }
+    ASSERT_GE(bottom, 0) << "nothing drawn";
+    EXPECT_GT(bottom - top, 2 * (rightmost - leftmost))
+        << "rows " << top << ".." << bottom << ", columns " << leftmost << ".." << rightmost;
+}
