@@ -54,7 +54,9 @@ bool Look(Seen &seen) {
         const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
         seen.green += g > r + 20 && g > b + 20;
         seen.band += p == 0x102031;
-        seen.teamselect += p == 0x18309c; // 5-6-5 0x1993 as the screen shows it
+        // The blue scheme's background (5-6-5 0x1131) fills team select between its header
+        // and its menu strip.
+        seen.teamselect += p == 0x10248c;
         seen.black += p == 0;
     }
     return true;
