@@ -552,12 +552,12 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "bases loaded, full count: a foul, then ball four forces the run home";
-        r.script.game = 8080;
+        r.script.game = 10379;
         r.script.balls = 3;
         r.script.strikes = 2;
         r.script.runners = 0xE;
         r.script.padSide = 1;
-        r.script.keys = {{PHASE_SWINGAWAY, 90, 30, kSwingKey}};
+        r.script.keys = {{PHASE_SWINGAWAY, 92, 30, kSwingKey}};
         r.path = Join({kUp,
                        kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE},
@@ -854,7 +854,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "error: a routine fly to left centre knocked out of the fielder's glove";
-        r.script.game = 479;
+        r.script.game = 366;
         r.script.padSide = PADSIDE_NONE; // the computer batter, who puts the first pitch in play
         r.script.forcedOutcome = CATCH_FORCE_KNOCK;
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
@@ -876,7 +876,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
-        r.script.game = 10395;
+        r.script.game = 9231;
         r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
         r.path = Join({kUp,
                        kPitch,
@@ -901,8 +901,8 @@ std::vector<Row> Rows() {
     }
     {
         Row r;
-        r.script.what = "triple: a ball, then a line drive to deep centre, the batter on third";
-        r.script.game = 1127;
+        r.script.what = "triple: a ball, then a line drive to short right, the batter on third";
+        r.script.game = 1152;
         r.script.padSide = PADSIDE_NONE;
         const auto pitch = [](int call) {
             return Join({kPitch, {call, PHASE_STEALING}, kEndPlay, kSameAgain});
@@ -918,11 +918,11 @@ std::vector<Row> Rows() {
         r.credits.batter = {{BAT_ATBATS, true}, {BAT_TRIPLES, true}, {BAT_CHART, true}};
         r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
         r.mark = 3, r.outs = 0, r.runs = 0, r.rbi = 0;
-        // Ball one (R = 0: no score comment). Contact: a line drive to deep centre (zone 0). End
+        // Ball one (R = 0: no score comment). Contact: a line drive to short right (zone 5). End
         // of play: "PlayHitComment" 1, furthest base 3; "PlayTripleComment" 0, 0; the batter
         // alone on third.
         r.events = {"NonhitPlay(4) * * * * 1 0 0 * 0",
-                    "HitSpecificPitchFollowUp(6) 4 0",
+                    "HitSpecificPitchFollowUp(6) 4 5",
                     "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",
@@ -934,7 +934,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
-        r.script.game = 2475;
+        r.script.game = 1425;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 100, 30, kSwingKey},
