@@ -187,7 +187,7 @@ TEST(BoxesUnderXvfb, DISABLED_Child) {
     testsupport::xdriverclose();
     restoregraphics();
     data.remove();
-    plat::exitprocess(0);
+    plat::exitprocess(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(BoxesUnderXvfb, SaveLoadAndOptionsOnTheRealWindow) {

@@ -141,7 +141,7 @@ TEST(BoxScoreUnderXvfb, DISABLED_Child) {
     testsupport::xdriverclose();
     restoregraphics();
     data.remove();
-    plat::exitprocess(0);
+    plat::exitprocess(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(BoxScoreUnderXvfb, ThreePagesOnTheRealWindow) {

@@ -167,7 +167,7 @@ TEST(FrameUnderXvfb, DISABLED_Child) {
     testsupport::xdriverclose();
     restoregraphics();
     data.remove();
-    plat::exitprocess(0);
+    plat::exitprocess(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(FrameUnderXvfb, MenuStripOptionsAndCreditsOnTheRealWindow) {

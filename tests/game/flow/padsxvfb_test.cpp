@@ -102,7 +102,7 @@ TEST(PadsUnderXvfb, DISABLED_Child) {
     closemainwindow();
     std::printf("done\n");
     std::fflush(stdout);
-    std::_Exit(0);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(PadsUnderXvfb, KeysAndAVirtualJoystickReachTheSlots) {

@@ -171,7 +171,7 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
     restoregraphics();
     STOCK_Free();
     data.remove();
-    plat::exitprocess(0);
+    plat::exitprocess(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(PostSeasonUnderXvfb, SeriesAndPlayoffsWithTheKeys) {

@@ -210,7 +210,7 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
     STOCK_Free();
     restoregraphics();
     data.remove();
-    plat::exitprocess(0);
+    plat::exitprocess(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(RosterScreensUnderXvfb, CreateTradeAndDraftWithTheKeys) {

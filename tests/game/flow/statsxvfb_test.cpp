@@ -299,7 +299,7 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
     testsupport::xdriverclose();
     restoregraphics();
     if (!std::getenv("FE_STATS_DIR")) data.remove();
-    plat::exitprocess(0);
+    plat::exitprocess(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(StatScreensUnderXvfb, EachScreenFromItsMenuItemAndTheScoutingViewFromEach) {

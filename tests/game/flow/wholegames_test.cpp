@@ -45,6 +45,7 @@
 #include "lib/sys/window.h"
 #include "mkdata/artpalette.h"
 #include "platform/display.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "support/xvfbrun.h"
 
@@ -751,6 +752,9 @@ TEST_F(WholeGames, DISABLED_ShownInAWindow) {
     PlayShownGameAndPrintHashes();
     std::printf("window shown=%llu\n", static_cast<unsigned long long>(plat::displayshown()));
     CloseMemoryDisplay();
+    // Ended at once, as the other children in Xvfb end, its status its checks': the display
+    // library's and the message bus's own allocations stay to the end of a process.
+    plat::exitprocess(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST_F(WholeGames, AShownGameIsTheSameInAWindowAndOnAMemoryDisplay) {

@@ -183,7 +183,7 @@ TEST(WidgetsUnderXvfb, DISABLED_Child) {
     testsupport::xdriverclose();
     restoregraphics();
     data.remove();
-    plat::exitprocess(0);
+    plat::exitprocess(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(WidgetsUnderXvfb, ButtonsSliderAndTickerOnTheRealWindow) {
