@@ -138,7 +138,8 @@ const std::string &WriteDataSet() {
 enum SceneKind { kBatting, kFlyBall, kHomeRun, kPauseMenu, kScenes };
 const char *const kSceneNames[kScenes] = {"batting", "flyball", "homerun", "pausemenu"};
 
-// A game found with a fly ball and a home run early on: club game 5 from fresh seeds.
+// Club game 5 from fresh seeds: its first pitch, its first high fly ball (step 5,545) and its
+// first home run (step 53,208).
 constexpr int kGame = 5;
 constexpr uint32_t kMostSteps = 60000;
 
@@ -251,11 +252,19 @@ int32_t FiguresInView() {
     return n;
 }
 
+// Field units: home at the origin, fair ground toward -x and +z; heading 8,192 looks out over
+// second base; pitch below 0 looks down.
+const CameraState kWholeField = {8192, -3000, 1100, 1400, -1100, kCamHalfH, kCamHalfV, 0, 0, 0,
+                                 0, 0};
+
 // Draws the moment as often as the benchmark asks, timing only those frames.
 void TimeMoment() {
     benchmark::State &state = *gRun.state;
     if (gRun.scene == kPauseMenu) PAUSE_Open(-1);
     gCamera = CAM_Current();
+    // The game's camera follows the ball up; the fly ball is seen from high behind home instead,
+    // where the whole field, and so every figure, is in the picture.
+    if (gRun.scene == kFlyBall) gCamera = kWholeField;
     TimedPainters();
     DISPLAY_GameFrame();
     gRun.figures = FiguresInView();
@@ -304,7 +313,29 @@ void WatchStep() {
     case kHomeRun: moment = gMatch.phaseNumber == PHASE_HOMERUN2; break;
     default: break;
     }
-    if (moment) TimeMoment();
+    if (moment) {
+        DISPLAY_ResetLayerSwitches();
+        TimeMoment();
+    }
+}
+
+// Club game `game` from fresh generators and league, as the front end sets it up, every detail
+// at High.
+void SetUpGame(int game) {
+    seedrandom(0);
+    const uint32_t start[6] = {};
+    GAME_SetRandState(start);
+    std::memset(&gLeague, 0, sizeof gLeague);
+    ROSTER_Init();
+    MATCH_UseAreas();
+    FEGAME_Setup(game % 30, (game * 7 + 11) % 30, -1, -1, -1, -1, -1);
+    std::memset(gMatch.stats.padSide, PADSIDE_NONE, sizeof gMatch.stats.padSide);
+    for (int k = 0; k < 6; ++k)
+        gGameOptions.seeds[k] = uint32_t(1000 + k * 77 + game * 7919);
+    gMatch.simulatedGame = 0;
+    gMatch.weekday = 7;
+    gGameOptions.playerQuality = gGameOptions.shadowQuality = gGameOptions.stadiumQuality = 0;
+    gGameOptions.fieldQuality = gGameOptions.crowdQuality = gGameOptions.skyQuality = 0;
 }
 
 void BM_GameFrame(benchmark::State &state) {
@@ -335,26 +366,17 @@ void BM_GameFrame(benchmark::State &state) {
     GFX_WriteModeList(list, bytes);
     savefile(LEAGUE_DataPath(GFX_ModeFileName()), bytes, kModeListBytes);
 
-    // The club game from fresh generators and league, as the front end sets it up.
-    seedrandom(0);
-    const uint32_t start[6] = {};
-    GAME_SetRandState(start);
-    std::memset(&gLeague, 0, sizeof gLeague);
-    ROSTER_Init();
-    MATCH_UseAreas();
-    FEGAME_Setup(kGame % 30, (kGame * 7 + 11) % 30, -1, -1, -1, -1, -1);
-    std::memset(gMatch.stats.padSide, PADSIDE_NONE, sizeof gMatch.stats.padSide);
-    for (int k = 0; k < 6; ++k)
-        gGameOptions.seeds[k] = uint32_t(1000 + k * 77 + kGame * 7919);
-    gMatch.simulatedGame = 0;
-    gMatch.weekday = 7;
-    gGameOptions.playerQuality = gGameOptions.shadowQuality = gGameOptions.stadiumQuality = 0;
-    gGameOptions.fieldQuality = gGameOptions.crowdQuality = gGameOptions.skyQuality = 0;
-
+    SetUpGame(kGame);
     gRun = Run{};
     gRun.state = &state;
     gRun.scene = scene;
-    gStepObserver = WatchStep;
+    // The game is played to its moment without painting its layers: the display never changes
+    // the game, and the moment's frames are drawn whole.
+    gStepObserver = [] {
+        gDrawLists = gDrawSky = gDrawField = gDrawMarkings = gDrawScoreboard = gDrawShadows =
+            gDrawFigures = 0;
+        WatchStep();
+    };
     GAME_FrameLoop(0);
     gStepObserver = nullptr;
 
