@@ -2,8 +2,9 @@
 // headless display at 640 x 480, 1024 x 768 and 1280 x 1024, with every detail setting at High
 // and the crowd at High so nothing is left out, over moments of a seeded computer game played
 // through the frame loop on the data-set builder's league and art: the batting view of the first
-// pitch (pitcher, batter, catcher and umpire), a fly ball at the top of its flight, a home run
-// going out (stands, crowd and board), and the pause menu's main page over the first pitch.
+// pitch (pitcher, batter, catcher and umpire), a fly ball at the top of its flight seen over the
+// whole field, the same moment from second base out to the stands, their crowd and the board (a
+// home run's shot), and the pause menu's main page over the first pitch.
 //
 // Each benchmark run plays the game again from its seeds to its moment (the game is the same
 // every time), then draws that moment over and over from the game's own camera, its heading one
@@ -18,6 +19,7 @@
 #include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
+#include "game/league/snapshotkeep.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/play/gamerand.h"
@@ -119,9 +121,8 @@ const std::string &WriteDataSet() {
         if (e.empty()) writeinstall(gRoot, e);
         if (e.empty()) writeparks(installfolder(gRoot, "STADIUMPATH:"), e);
         if (e.empty()) {
-            const bool ok = writeparkset(gRoot + "/stadium", e) &&
-                            writeskies(gRoot + "/data", e) && writeingameart(gRoot + "/data", e) &&
-                            writecrowd(gRoot + "/data", e) &&
+            const bool ok = writeparkset(gRoot + "/stadium", e) && writeskies(gRoot + "/data", e) &&
+                            writeingameart(gRoot + "/data", e) && writecrowd(gRoot + "/data", e) &&
                             writeteamart(gRoot + "/team", {"ABNY", "BRKS", "CALD"}, e) &&
                             WriteInGameFonts(gRoot + "/data", e);
             if (!ok && e.empty()) e = "the art could not be written";
@@ -135,11 +136,11 @@ const std::string &WriteDataSet() {
 
 // ---- the moments of the game -------------------------------------------------------------------
 
-enum SceneKind { kBatting, kFlyBall, kHomeRun, kPauseMenu, kScenes };
-const char *const kSceneNames[kScenes] = {"batting", "flyball", "homerun", "pausemenu"};
+enum SceneKind { kBatting, kFlyBall, kStands, kPauseMenu, kScenes };
+const char *const kSceneNames[kScenes] = {"batting", "flyball", "stands", "pausemenu"};
 
-// Club game 5 from fresh seeds: its first pitch, its first high fly ball (step 5,545) and its
-// first home run (step 53,208).
+// Club game 5 from fresh seeds: its first pitch and its first high fly ball (step 5,545). It
+// has no home run in its first 60,000 steps.
 constexpr int kGame = 5;
 constexpr uint32_t kMostSteps = 60000;
 
@@ -156,9 +157,8 @@ enum Layer {
     kPause,
     kLayers
 };
-const char *const kLayerNames[kLayers] = {"sky",       "ground", "mound",   "stadium",
-                                          "markings",  "linescore", "crowd", "shadows",
-                                          "figures",   "pausemenu"};
+const char *const kLayerNames[kLayers] = {"sky",       "ground", "mound",   "stadium", "markings",
+                                          "linescore", "crowd",  "shadows", "figures", "pausemenu"};
 double gLayerSeconds[kLayers];
 FramePainters gReal;
 DisplayInterface gRealInterface;
@@ -254,8 +254,10 @@ int32_t FiguresInView() {
 
 // Field units: home at the origin, fair ground toward -x and +z; heading 8,192 looks out over
 // second base; pitch below 0 looks down.
-const CameraState kWholeField = {8192, -3000, 1100, 1400, -1100, kCamHalfH, kCamHalfV, 0, 0, 0,
-                                 0, 0};
+const CameraState kWholeField = {8192,      -3000, 1100, 1400, -1100, kCamHalfH,
+                                 kCamHalfV, 0,     0,    0,    0,     0};
+const CameraState kOutToTheStands = {8192,      500, -1300, 260, 1300, kCamHalfH,
+                                     kCamHalfV, 0,   0,     0,   0,    0};
 
 // Draws the moment as often as the benchmark asks, timing only those frames.
 void TimeMoment() {
@@ -265,6 +267,8 @@ void TimeMoment() {
     // The game's camera follows the ball up; the fly ball is seen from high behind home instead,
     // where the whole field, and so every figure, is in the picture.
     if (gRun.scene == kFlyBall) gCamera = kWholeField;
+    // A home run's shot: from second base out to the stands, their crowd and the board.
+    if (gRun.scene == kStands) gCamera = kOutToTheStands;
     TimedPainters();
     DISPLAY_GameFrame();
     gRun.figures = FiguresInView();
@@ -300,6 +304,7 @@ void WatchStep() {
     case kBatting:
     case kPauseMenu: moment = gMatch.phaseNumber == PHASE_SWINGAWAY; break;
     case kFlyBall:
+    case kStands:
         // The top of a high flight: the ball was rising and has begun to fall.
         if (gMatch.phaseNumber != PHASE_BALLISLOOSE) {
             gRun.rising = false;
@@ -310,7 +315,6 @@ void WatchStep() {
             moment = ball.ballPos.y > 400;
         }
         break;
-    case kHomeRun: moment = gMatch.phaseNumber == PHASE_HOMERUN2; break;
     default: break;
     }
     if (moment) {
@@ -322,6 +326,8 @@ void WatchStep() {
 // Club game `game` from fresh generators and league, as the front end sets it up, every detail
 // at High.
 void SetUpGame(int game) {
+    // A game left unfinished by an earlier run is kept and would be resumed in its place.
+    SAVE_FreeMatchSnapshot();
     seedrandom(0);
     const uint32_t start[6] = {};
     GAME_SetRandState(start);
@@ -393,11 +399,11 @@ void BM_GameFrame(benchmark::State &state) {
 }
 // A fixed number of frames: each run plays the game to its moment first.
 BENCHMARK(BM_GameFrame)
-    ->ArgsProduct({{640}, {480}, {kBatting, kFlyBall, kHomeRun, kPauseMenu}})
+    ->ArgsProduct({{640}, {480}, {kBatting, kFlyBall, kStands, kPauseMenu}})
     ->Args({1024, 768, kFlyBall})
-    ->Args({1024, 768, kHomeRun})
+    ->Args({1024, 768, kStands})
     ->Args({1280, 1024, kFlyBall})
-    ->Args({1280, 1024, kHomeRun})
+    ->Args({1280, 1024, kStands})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 
