@@ -265,7 +265,7 @@ void TimeMoment() {
     if (gRun.scene == kPauseMenu) PAUSE_Open(-1);
     gCamera = CAM_Current();
     // The game's camera follows the ball up; the fly ball is seen from high behind home instead,
-    // where the whole field, and so every figure, is in the picture.
+    // where the whole field is in the picture.
     if (gRun.scene == kFlyBall) gCamera = kWholeField;
     // A home run's shot: from second base out to the stands, their crowd and the board.
     if (gRun.scene == kStands) gCamera = kOutToTheStands;
