@@ -87,19 +87,6 @@ const char *DataArt(const char *name) {
     return Join("data", name);
 }
 
-// The overlays' fonts, which the data folder holds beside the in-game art.
-bool WriteInGameFonts(const std::string &folder, std::string &error) {
-    for (size_t i = 0; i < PROGRAMFONTCOUNT; ++i) {
-        const ProgramFont &f = PROGRAMFONTS[i];
-        if (std::string(f.name).find("ingame") == std::string::npos) continue;
-        std::vector<uint8_t> bytes;
-        if (!buildfont(f.face, f.pixels, &bytes, error)) return false;
-        std::ofstream(folder + "/" + f.name, std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    return true;
-}
-
 // Written once into a temporary folder, removed at the end; "" when written.
 const std::string &WriteDataSet() {
     static const std::string error = [] {
@@ -124,7 +111,7 @@ const std::string &WriteDataSet() {
             const bool ok = writeparkset(gRoot + "/stadium", e) && writeskies(gRoot + "/data", e) &&
                             writeingameart(gRoot + "/data", e) && writecrowd(gRoot + "/data", e) &&
                             writeteamart(gRoot + "/team", {"ABNY", "BRKS", "CALD"}, e) &&
-                            WriteInGameFonts(gRoot + "/data", e);
+                            writeingamefonts(gRoot + "/data", e);
             if (!ok && e.empty()) e = "the art could not be written";
         }
         STOCK_Free();

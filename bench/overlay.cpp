@@ -56,14 +56,7 @@ void WriteArt() {
     bool ok = writeparkset(gRoot + "/stadium", error) && writeskies(gRoot + "/data", error) &&
               writeingameart(gRoot + "/data", error) &&
               writeteamart(gRoot + "/team", {"ABNY", "BRKS", "CALD"}, error);
-    for (size_t i = 0; ok && i < PROGRAMFONTCOUNT; ++i) {
-        const ProgramFont &f = PROGRAMFONTS[i];
-        if (std::string(f.name).find("ingame") == std::string::npos) continue;
-        std::vector<uint8_t> bytes;
-        ok = buildfont(f.face, f.pixels, &bytes, error);
-        std::ofstream(gRoot + "/data/" + f.name, std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    ok = ok && writeingamefonts(gRoot + "/data", error);
     // The camera's files, read from the current folder by the view's set-up.
     std::filesystem::current_path(gRoot + "/data");
     ok = ok && writecameras(".", error);

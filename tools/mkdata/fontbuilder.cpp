@@ -133,6 +133,20 @@ bool writefonts(const std::string &root, std::string &error) {
     return true;
 }
 
+bool writeingamefonts(const std::string &folder, std::string &error) {
+    for (const ProgramFont &p : PROGRAMFONTS) {
+        if (std::string(p.name).find("ingame") == std::string::npos) continue;
+        std::vector<uint8_t> font;
+        if (!buildfont(p.face, p.pixels, &font, error)) return false;
+        const std::string path = folder + "/" + p.name;
+        if (!savefont(path, font)) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool writebuiltinfont(const std::string &path, std::string &error) {
     std::vector<uint8_t> font;
     if (!buildfont(kBuiltinFace, kBuiltinPixels, &font, error)) return false;

@@ -47,6 +47,9 @@ extern const size_t PROGRAMFONTCOUNT;
 
 // The mkdata step: every font of PROGRAMFONTS, checked with the program's font check.
 bool writefonts(const std::string &root, std::string &error);
+// Only the in-game overlays' fonts, straight into folder (a test's or a benchmark's data
+// folder, without the install.dat layout).
+bool writeingamefonts(const std::string &folder, std::string &error);
 
 // The library's built-in font as C++ source (lib/font/defaultfont.cpp).
 bool writebuiltinfont(const std::string &path, std::string &error);

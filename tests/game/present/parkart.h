@@ -36,19 +36,7 @@ private:
         written = writeparkset(root_ + "/stadium", error) && writeskies(root_ + "/data", error) &&
                   writeingameart(root_ + "/data", error) && writecrowd(root_ + "/data", error) &&
                   writeteamart(root_ + "/team", {"ABNY", "BRKS", "CALD"}, error) &&
-                  WriteInGameFonts(root_ + "/data", error);
-    }
-    // The overlays' fonts, which the data folder holds beside the in-game art.
-    static bool WriteInGameFonts(const std::string &folder, std::string &error) {
-        for (size_t i = 0; i < PROGRAMFONTCOUNT; ++i) {
-            const ProgramFont &f = PROGRAMFONTS[i];
-            if (std::string(f.name).find("ingame") == std::string::npos) continue;
-            std::vector<uint8_t> bytes;
-            if (!buildfont(f.face, f.pixels, &bytes, error)) return false;
-            std::ofstream(folder + "/" + f.name, std::ios::binary)
-                .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-        }
-        return true;
+                  writeingamefonts(root_ + "/data", error);
     }
     ~ParkArt() { Remove(); }
 
