@@ -34,6 +34,8 @@
 #include "game/play/matchstate.h"
 #include "game/play/runnerbits.h"
 #include "game/play/walls.h"
+#include "lib/font/glyph.h"
+#include "lib/gfx/palette.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/memory.h"
@@ -389,6 +391,10 @@ void RUN_Stop() {
     LEAGUE_SetPathHook(nullptr);
     std::memcpy(gInstallPaths.path[PATH_STADIUM], gSavedStadiumPath, INSTALLPATHBYTES);
     LEAGUE_SetGameServices({});
+    // A shown game leaves the text painter's buffer and the colour look-up behind for the next
+    // one; both live in the memory given back below, where a later start would write them.
+    freeglyphpainter();
+    freeinversetable();
     deinittimer();
     restorememman();
     RunnerDevices(false);

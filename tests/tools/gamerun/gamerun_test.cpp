@@ -20,10 +20,13 @@
 #include <thread>
 
 #include "game/flow/environment.h"
+#include "game/flow/frameloop.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/flow/simgame.h"
+#include "game/frontend/fegame.h"
 #include "game/ingame/announcer.h"
+#include "game/ingame/overlaydraw.h"
 #include "game/ingame/phrasecatalog.h"
 #include "game/ingame/speech.h"
 #include "game/league/gamelineup.h"
@@ -40,15 +43,23 @@
 #include "game/play/matchstate.h"
 #include "game/play/walls.h"
 #include "game/present/anim.h"
+#include "game/present/gameview.h"
+#include "game/present/parkart.h"
 #include "game/present/scene.h"
+#include "game/present/stadiumassets.h"
+#include "lib/gfx/display.h"
 #include "lib/sys/heldreport.h"
 #include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/window.h"
+#include "mkdata/camwriter.h"
 #include "mkdata/install.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/parkwriter.h"
 #include "mkdata/schedulewriter.h"
 #include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -64,6 +75,7 @@ const std::string &Folder() {
         EXPECT_EQ(error, "");
         EXPECT_TRUE(writemotion(dir, error)) << error; // played games pose their figures
         EXPECT_TRUE(writeinstall(dir, error)) << error;
+        EXPECT_TRUE(writecameras(dir, error)) << error; // a shown game's camera
         EXPECT_TRUE(writeparks(installfolder(dir, "STADIUMPATH:"), error)) << error;
         STOCK_Free(); // the writer's check loaded the players
         restorememman();
@@ -927,6 +939,47 @@ TEST_F(GameRun, ASeasonsRotationsKeepInStepPastATiredStarter) {
                 << "club " << team << " pitcher " << id << ": "
                 << (n == starts.end() ? 0 : n->second) << " starts";
         }
+}
+
+// A start after a stop finds nothing of the run before it: a game shown on the headless display
+// (its fonts, colour tables and glyph painter made in the run's memory), a stop, a start and a
+// second shown game.
+int gShownSteps = 0;
+bool gShownDrawn = false;
+
+TEST_F(GameRun, AShownGameAfterAStopAndAStart) {
+    ParkArt &art = ParkArt::Get();
+    ASSERT_TRUE(art.written) << art.error;
+    const plat::DisplayMode modes[] = {{640, 480, 16}, {640, 480, 8}};
+    plat::setdisplaymodes(modes, 2);
+    plat::setwindowbackend(plat::WindowBackend::Headless);
+    windowtitle = "restart test";
+    displayoptions = 0x14;
+    STADIUM_SetFolders(ParkArt::Stadium, ParkArt::Team, ParkArt::Data);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RUN_Stop();
+        Start(1998);
+        selectdisplaymode(640, 480, 16);
+        FEGAME_Setup(3, 17, -1, -1, -1, -1, -1);
+        std::memset(gMatch.stats.padSide, PADSIDE_NONE, sizeof gMatch.stats.padSide);
+        gMatch.simulatedGame = 0;
+        gShownSteps = 0;
+        gShownDrawn = false;
+        OverlayLineHeight = 0; // set again by this game's fonts
+        // 600 steps, each frame drawn with its overlays.
+        gStepObserver = [] {
+            gShownDrawn = gShownDrawn || (GAME3D_Active() && OverlayLineHeight > 0);
+            if (++gShownSteps >= 600) gMatch.endCode = ENDCODE_ABANDONED;
+        };
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        SAVE_FreeMatchSnapshot();
+        EXPECT_TRUE(gShownDrawn);
+        restoregraphics();
+    }
+    STADIUM_SetFolders(nullptr, nullptr, nullptr);
+    plat::setdisplaymodes(nullptr, -1);
 }
 
 } // namespace
