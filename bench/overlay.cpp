@@ -7,6 +7,7 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
+#include "game/present/camfiles.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
 #include "game/present/framecalls.h"
@@ -101,6 +102,9 @@ struct View {
     }
     ~View() {
         GAME3D_Shutdown();
+        // As the end of a game does: the table is in the memory given back below, and the next
+        // view's set-up would otherwise take it as loaded.
+        CAM_FreeDefs();
         freeglyphpainter();
         freeinversetable();
         gDisplayInterface = DisplayInterface{};
