@@ -249,12 +249,18 @@ TEST_F(FrontEndHarness, LegalScreensRunTheirTimeAndTheLogoCannotBeSkipped) {
 // program: a system task taps the keys once the screen runs, and the window thread has each down
 // and up again before the next frame looks, as a quick tap between two frames does.
 void quicktap(int32_t scan, bool extended, int32_t character) {
-    plat::headlesskey(scan, extended, true, character);
-    plat::headlesskey(scan, extended, false);
-    // Until the window thread has taken both: the key is up again and its press queued. The
-    // wait lets no time pass on the virtual clock: a window thread slowed by a loaded machine
-    // would otherwise let the idle team select's wait run out and start the demonstration.
-    while (!peekkeyevent() || keystate(scan))
+    // Each half waits until the window thread has taken it: the key down, then up again, by
+    // which time its press is queued (it queues the press after it sets the key down, before
+    // it takes the release). Both must be waited for: with other keys still in the queue, an
+    // empty queue says nothing, and a key seen up may not have gone down yet; a loaded machine
+    // slows the window thread enough that the screen would look with the key still down. The
+    // waits let no time pass on the virtual clock: a window thread slowed that much would
+    // otherwise let the idle team select's wait run out and start the demonstration.
+    plat::headlesskey(uint8_t(scan), extended, true, uint32_t(character));
+    while (!keystate(scan))
+        std::this_thread::yield();
+    plat::headlesskey(uint8_t(scan), extended, false);
+    while (keystate(scan))
         std::this_thread::yield();
 }
 
@@ -311,8 +317,9 @@ int32_t TapRightInRhythm(int32_t, uint32_t) {
                 ++gBurstsDone;
             }
             gEnterTick = gRhythmTick;
-            plat::headlesskey(28, false, true, 13);
-            plat::headlesskey(28, false, false);
+            // Taken whole before the screen looks, like the taps: seen still down, Enter would
+            // be taken ahead of the taps still queued (the screen takes one a frame).
+            quicktap(28, false, 13);
         }
         return 0;
     }
@@ -320,14 +327,8 @@ int32_t TapRightInRhythm(int32_t, uint32_t) {
     // The window thread takes the keys in its own time: each tap waits until it has the key
     // down and then up again, so that the screen (on this thread, after the task) never looks
     // in the middle of a tap. A key seen held across a look is a different case, a press.
-    for (int32_t k = 0; k < gRhythm.burst; ++k) {
-        plat::headlesskey(77, true, true);
-        while (!keystate(77))
-            std::this_thread::yield();
-        plat::headlesskey(77, true, false);
-        while (keystate(77))
-            std::this_thread::yield();
-    }
+    for (int32_t k = 0; k < gRhythm.burst; ++k)
+        quicktap(77, true, 0);
     ++gBurstsDone;
     return 0;
 }
