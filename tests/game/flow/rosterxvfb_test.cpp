@@ -74,8 +74,12 @@ void RecordSound(int32_t code, int32_t value) {
 }
 
 // The key that leaves a screen is pressed again every 60 frames until the screen is left, so a
-// key lost on the way does not hold the run up; the retries are counted in the log.
+// key lost on the way does not hold the run up; the retries are counted in the log. The screen
+// can be left before the key is let go (sooner on a loaded machine, whose frames are longer);
+// the key is let go when the screen changes (LetGo), as the next one would find it held, and a
+// key held hides every key after it in the front end's table.
 int32_t gStage = 0, gStageFrame = 0, gRetries = 0;
+const char *gPressed = nullptr;
 void NextStage(int32_t f) {
     ++gStage;
     gStageFrame = f;
@@ -85,8 +89,45 @@ void Press(const char *keysym, int32_t f) {
     if (since >= 20 && since % 60 == 20) {
         if (since > 20) ++gRetries;
         testsupport::xsendkey(gUser.window, keysym, true);
+        gPressed = keysym;
     }
-    if (since >= 26 && since % 60 == 26) testsupport::xsendkey(gUser.window, keysym, false);
+    if (since >= 26 && since % 60 == 26 && gPressed) {
+        testsupport::xsendkey(gUser.window, keysym, false);
+        gPressed = nullptr;
+    }
+}
+
+// Ctrl queues no press of its own, as the keys that type something do: the screens see it only
+// held when they look. It is pressed at frame at and let go six frames later, or later still,
+// on the first frame after one that found it down, so that a look falls between: on a loaded
+// machine the X server can bring the press and the release to the window together, and the key
+// never looks held. 300 frames on, it is let go whatever.
+struct CtrlTap {
+    int32_t seen = -1; // the frame that first found it down
+    bool down = false, up = false;
+    void at(int32_t f, int32_t at) {
+        if (f == at) {
+            testsupport::xsendkey(gUser.window, "Control_L", true);
+            seen = -1;
+            down = true;
+            up = false;
+        }
+        if (!down || f <= at) return;
+        if (seen < 0 && keystate(29)) seen = f;
+        if ((seen >= 0 && f > seen && f >= at + 6) || f >= at + 300) {
+            testsupport::xsendkey(gUser.window, "Control_L", false);
+            down = false;
+            up = true;
+        }
+    }
+};
+CtrlTap gCtrl;
+
+void LetGo() {
+    if (gPressed) testsupport::xsendkey(gUser.window, gPressed, false);
+    if (gCtrl.down) testsupport::xsendkey(gUser.window, "Control_L", false);
+    gPressed = nullptr;
+    gCtrl.down = false;
 }
 
 // Once a frame, from the menu music's service: the keys by the screen's stage.
@@ -94,6 +135,7 @@ void Hand() {
     ++gFrame;
     const int32_t slot = FESCREEN_GetCurrent();
     if (slot != gSlot) {
+        LetGo();
         gSlot = slot;
         gEntered = gFrame;
         gStage = 0;
@@ -110,27 +152,31 @@ void Hand() {
         if (gStage == 1) Press("Return", f); // until the screen is left
     } else if (slot == FESLOT_TRADE) {
         gUser.shot("trade_freeagents.png", f, 60);
-        gUser.key("Control_L", f, 80); // the created player for team 0's first catcher
-        if (f == 120)
+        if (gStage == 0) {
+            gCtrl.at(f, 80); // the created player for team 0's first catcher
+            if (gCtrl.up) NextStage(f);
+        }
+        // From the frame Ctrl was let go.
+        const int32_t g = gStage == 1 ? f - gStageFrame : -1;
+        if (g == 34)
             std::printf("traded: created player on team %d, stock edited %d\n", TeamOf(826),
                         int(gGameOptions.rostersEdited));
-        gUser.shot("trade_made.png", f, 130);
+        gUser.shot("trade_made.png", g, 44);
         // CLEAR TRADES: the strip's second column of two; "YES" with the key.
-        gUser.click(2 * (160 + FEMENU_ColumnOffset(2, 1)), 2 * 225, f, 150);
-        gUser.shot("trade_clear.png", f, 230);
-        gUser.key("Return", f, 240);
-        if (f == 300) {
+        gUser.click(2 * (160 + FEMENU_ColumnOffset(2, 1)), 2 * 225, g, 64);
+        gUser.shot("trade_clear.png", g, 144);
+        gUser.key("Return", g, 154);
+        if (g == 214) {
             std::printf("cleared: created player on team %d, stock edited %d, block same %d\n",
                         TeamOf(826), int(gGameOptions.rostersEdited),
                         int(std::memcmp(gStockLeague.data(), &gLeague, sizeof gLeague) == 0));
-            gStageFrame = f;
-            gStage = 1;
+            NextStage(f);
         }
-        if (gStage == 1) Press("Escape", f); // until the screen is left
+        if (gStage == 2) Press("Escape", f); // until the screen is left
     } else if (slot == FESLOT_DRAFT) {
         gUser.shot("draft_question.png", f, 50);
-        gUser.key("Left", f, 60);      // "NO"
-        gUser.key("Control_L", f, 80); // answered: the computer fills both rosters
+        gUser.key("Left", f, 60); // "NO"
+        gCtrl.at(f, 80);          // answered: the computer fills both rosters
         if (f == 100) std::printf("draft answered: sound %d\n", gLastSound);
         gUser.shot("draft_cpu.png", f, 100);
     }
