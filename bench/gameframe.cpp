@@ -137,8 +137,7 @@ const char *const kSceneNames[kScenes] = {"batting", "flyball", "homerun", "paus
 
 // Club game 5 from fresh seeds: its first pitch and its first high fly ball (step 5,545). Its
 // first home run comes only at step 117,111; club game 20 hits one at step 5,649, over the
-// right-field wall of a park with a board (of the games 0-50 searched, the earliest at such a
-// park).
+// right-field wall of a park with a board.
 constexpr int kGame = 5, kHomeRunGame = 20;
 constexpr uint32_t kMostSteps = 60000;
 
