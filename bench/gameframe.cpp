@@ -239,9 +239,9 @@ struct Run {
     uint32_t steps = 0;
     bool timed = false;
     bool rising = false;
-    const char *error = nullptr; // the moment's frame does not show what the scene is for
-    int32_t onField = 0;         // figures the draw lists take: players in play, umpires at work
-    int32_t inView = 0;          // of them, those given a slot in the main view
+    std::string error;   // what the moment's frame lacks for the scene, "" when nothing
+    int32_t onField = 0; // figures the draw lists take: players in play, umpires at work
+    int32_t inView = 0;  // of them, those given a slot in the main view
     int32_t boardFaces = 0, crowdFaces = 0; // the park's faces drawn with those pictures
 };
 Run gRun;
@@ -312,19 +312,20 @@ bool BallInPicture() {
     return depth > 0 && at.x >= 0 && at.x < gScreenWidth && at.y >= 0 && at.y < gScreenHeight;
 }
 
-// What the moment's first frame lacks for its scene, or null.
-const char *MissingFromFrame() {
+// What the moment's first frame lacks for its scene, or "".
+std::string MissingFromFrame() {
     CountFigures();
     CountParkFaces();
     if (gRun.scene == kFlyBall && gRun.inView < gRun.onField)
-        return "a figure on the field has no slot in the fly ball's view";
+        return "the fly ball's view holds " + std::to_string(gRun.inView) + " of the " +
+               std::to_string(gRun.onField) + " figures on the field";
     if (gRun.scene == kHomeRun && !BallInPicture())
         return "the home run's ball is not in the picture";
     if (gRun.scene == kHomeRun && gRun.boardFaces == 0)
         return "the home run's frame does not draw the board";
     if (gRun.scene == kHomeRun && gRun.crowdFaces == 0)
         return "the home run's frame does not draw the stands' crowd";
-    return nullptr;
+    return {};
 }
 
 // Field units: home at the origin, fair ground toward -x and +z; heading 0 looks along +z
@@ -353,7 +354,8 @@ void TimeMoment() {
     DISPLAY_GameFrame();
     gRun.timed = true;
     gMatch.endCode = ENDCODE_ABANDONED;
-    if ((gRun.error = MissingFromFrame())) {
+    gRun.error = MissingFromFrame();
+    if (!gRun.error.empty()) {
         UntimedPainters();
         return;
     }
@@ -481,8 +483,8 @@ void BM_GameFrame(benchmark::State &state) {
         state.SkipWithError("the game never came to the moment");
         return;
     }
-    if (gRun.error) {
-        state.SkipWithError(gRun.error);
+    if (!gRun.error.empty()) {
+        state.SkipWithError(gRun.error.c_str());
         return;
     }
     state.SetLabel(kSceneNames[scene]);
