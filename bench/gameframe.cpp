@@ -3,16 +3,21 @@
 // and the crowd at High so nothing is left out, over moments of a seeded computer game played
 // through the frame loop on the data-set builder's league and art: the batting view of the first
 // pitch (pitcher, batter, catcher and umpire), a fly ball at the top of its flight seen over the
-// whole field, the same moment from second base out to the stands, their crowd and the board (a
-// home run's shot), and the pause menu's main page over the first pitch.
+// whole field with every figure on it, a home run as it clears the wall with the stands' crowd
+// and the board behind it, and the pause menu's main page over the first pitch. A run whose
+// moment's frame lacks what its scene is for (a figure on the field, the ball, the crowd, the
+// board) ends with an error instead of a figure.
 //
 // Each benchmark run plays the game again from its seeds to its moment (the game is the same
-// every time), then draws that moment over and over from the game's own camera, its heading one
+// every time), then draws that moment over and over from the moment's camera, its heading one
 // unit either way in turn, so each frame is drawn and presented whole (the dearest case; a still
-// camera shows only its dirty rectangles). Only those frames are timed. The layers' times are
-// taken around each painter the frame step calls; "rest" is the frame less them (the step
-// itself, the overlays and the present).
+// camera shows only its dirty rectangles). The crowd is repainted in every one of those frames
+// too, where the game repaints it every 15 ticks of its 100-a-second clock (a few frames apart):
+// the game's clock stands still while the moment is drawn. Only those frames are timed. The
+// layers' times are taken around each painter the frame step calls; "rest" is the frame less
+// them (the step itself, the overlays and the present).
 #include "game/flow/atbat.h"
+#include "game/flow/chains.h"
 #include "game/flow/frameloop.h"
 #include "game/frontend/fegame.h"
 #include "game/ingame/pausemenu.h"
@@ -25,11 +30,14 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/present/camstate.h"
+#include "game/present/crowd.h"
 #include "game/present/displaymodes.h"
 #include "game/present/drawlists.h"
 #include "game/present/framecalls.h"
 #include "game/present/framedisplay.h"
 #include "game/present/gameview.h"
+#include "game/present/markings.h"
+#include "game/present/objects3d.h"
 #include "game/present/r3d.h"
 #include "game/present/stadiumassets.h"
 #include "gamerun/gamerun.h"
@@ -40,6 +48,7 @@
 #include "lib/sys/fixmath.h"
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/timer.h"
 #include "lib/sys/util.h"
 #include "lib/sys/window.h"
 #include "mkdata/camwriter.h"
@@ -123,12 +132,13 @@ const std::string &WriteDataSet() {
 
 // ---- the moments of the game -------------------------------------------------------------------
 
-enum SceneKind { kBatting, kFlyBall, kStands, kPauseMenu, kScenes };
-const char *const kSceneNames[kScenes] = {"batting", "flyball", "stands", "pausemenu"};
+enum SceneKind { kBatting, kFlyBall, kHomeRun, kPauseMenu, kScenes };
+const char *const kSceneNames[kScenes] = {"batting", "flyball", "homerun", "pausemenu"};
 
-// Club game 5 from fresh seeds: its first pitch and its first high fly ball (step 5,545). It
-// has no home run in its first 60,000 steps.
-constexpr int kGame = 5;
+// Club game 5 from fresh seeds: its first pitch and its first high fly ball (step 5,545). Its
+// first home run comes only at step 117,111; club game 20 hits one at step 5,649, over the
+// right-field wall of a park with a board.
+constexpr int kGame = 5, kHomeRunGame = 20;
 constexpr uint32_t kMostSteps = 60000;
 
 enum Layer {
@@ -198,6 +208,7 @@ void TimedPainters() {
         gReal.drawLineScore();
     };
     p.crowdDraw = [] {
+        CROWD_State().lastTick = timerticks() - 100; // a second ago: the repaint is due
         Timed t(kCrowd);
         gReal.crowdDraw();
     };
@@ -228,22 +239,105 @@ struct Run {
     uint32_t steps = 0;
     bool timed = false;
     bool rising = false;
-    int32_t figures = 0; // figures given a slot in the main view at the moment
+    std::string error;   // what the moment's frame lacks for the scene, "" when nothing
+    int32_t onField = 0; // figures the draw lists take: players in play, umpires at work
+    int32_t inView = 0;  // of them, those given a slot in the main view
+    int32_t boardFaces = 0, crowdFaces = 0; // the park's faces drawn with those pictures
 };
 Run gRun;
 
-int32_t FiguresInView() {
-    int32_t n = 0;
-    for (int32_t k = 0; k < kFieldPlayers + 4; ++k)
-        if (SCENE_FigureSlot(k, 0)) ++n;
-    return n;
+void CountFigures() {
+    gRun.onField = gRun.inView = 0;
+    for (int32_t k = 0; k < kDrawFigures; ++k) {
+        const bool active = k < kFieldPlayers ? (gMatch.players[k].idWord & ID_ACTIVE) != 0
+                                              : gMatch.umpires[k - kFieldPlayers].umpActive != 0;
+        if (!active) continue;
+        ++gRun.onField;
+        if (SCENE_FigureSlot(k, 0)) ++gRun.inView;
+    }
 }
 
-// Field units: home at the origin, fair ground toward -x and +z; heading 8,192 looks out over
-// second base; pitch below 0 looks down.
-const CameraState kWholeField = {8192,      -3000, 1100, 1400, -1100, kCamHalfH,
+// The park's faces painted in the last frame with a face picture of one of images: those the
+// park's painter takes (every corner beyond the near depth the frame step gives it, not wholly
+// off one side of the screen).
+int32_t FacesDrawn(const shape *const *images, int32_t count) {
+    const R3dObject *o = gStadiumAssets.stadiumObject;
+    if (!o) return 0;
+    constexpr double kNearDepth = 3.0;
+    int32_t drawn = 0;
+    for (int32_t n = 0; n < o->faceCount; ++n) {
+        const ObjectFace &f = o->faces[n];
+        const TextureEntry &t = o->textures[f.texture];
+        bool ours = false;
+        for (int32_t i = 0; i < count; ++i)
+            ours |= t.image && t.image == images[i];
+        if (!ours || t.kind == 0 || t.kind > 3) continue;
+        bool near = false, left = true, right = true, above = true, below = true;
+        for (int32_t i = 0; i < 4; ++i) {
+            const ScreenPoint &p = o->screen[f.vertex[i]];
+            near |= !(o->depths[f.vertex[i]] > kNearDepth);
+            left &= p.x < 0;
+            right &= p.x >= gScreenWidth;
+            above &= p.y < 0;
+            below &= p.y >= gScreenHeight;
+        }
+        if (!near && !left && !right && !above && !below) ++drawn;
+    }
+    return drawn;
+}
+
+void CountParkFaces() {
+    const shape *board = gLineScore.image;
+    gRun.boardFaces = FacesDrawn(&board, 1);
+    const CrowdState &crowd = CROWD_State();
+    const shape *stands[kCrowdSections];
+    int32_t sections = 0;
+    for (int32_t i = 0; i < crowd.sectionCount && i < kCrowdSections; ++i)
+        if (crowd.sections[i].texture) stands[sections++] = crowd.sections[i].texture->image;
+    gRun.crowdFaces = crowd.loaded ? FacesDrawn(stands, sections) : 0;
+}
+
+// The ball's centre on the screen, in front of the camera.
+bool BallInPicture() {
+    const CameraState &c = CAM_Current();
+    R3dView view;
+    R3D_RotMatrix(&view, c.pitch * kR3dAngleUnit, c.heading * kR3dAngleUnit, 0.0, double(c.eyeX),
+                  double(c.eyeY), double(c.eyeZ), gScreenWidth, gScreenHeight, 0, 0,
+                  c.halfH * kR3dAngleUnit, c.halfV * kR3dAngleUnit);
+    const FieldPoint &b = gMatch.ball.ballPos;
+    const R3dPoint ball{double(b.x), double(b.y), double(b.z)};
+    ScreenPoint at;
+    double depth;
+    R3D_ProjectPoints(1, &ball, view, &at, &depth);
+    return depth > 0 && at.x >= 0 && at.x < gScreenWidth && at.y >= 0 && at.y < gScreenHeight;
+}
+
+// What the moment's first frame lacks for its scene, or "".
+std::string MissingFromFrame() {
+    CountFigures();
+    CountParkFaces();
+    if (gRun.scene == kFlyBall && gRun.inView < gRun.onField)
+        return "the fly ball's view holds " + std::to_string(gRun.inView) + " of the " +
+               std::to_string(gRun.onField) + " figures on the field";
+    if (gRun.scene == kHomeRun && !BallInPicture())
+        return "the home run's ball is not in the picture";
+    if (gRun.scene == kHomeRun && gRun.boardFaces == 0)
+        return "the home run's frame does not draw the board";
+    if (gRun.scene == kHomeRun && gRun.crowdFaces == 0)
+        return "the home run's frame does not draw the stands' crowd";
+    return {};
+}
+
+// Field units: home at the origin, fair ground toward -x and +z; heading 0 looks along +z
+// (the first-base line), 8,192 out over second base; pitch below 0 looks down. The view is
+// 60 degrees wide.
+// Above the stands behind home, low enough over the field that the catcher and the plate
+// umpire under it are in the picture with the outfielders.
+const CameraState kWholeField = {8192,      -5000, 1500, 1700, -1500, kCamHalfH,
                                  kCamHalfV, 0,     0,    0,    0,     0};
-const CameraState kOutToTheStands = {8192,      500, -1300, 260, 1300, kCamHalfH,
+// From second base out to right field: game 20's home run over the wall there, the stands'
+// crowd and, to the left, the board in centre field.
+const CameraState kOutToTheStands = {4551,      500, -1300, 260, 1300, kCamHalfH,
                                      kCamHalfV, 0,   0,     0,   0,    0};
 
 // Draws the moment as often as the benchmark asks, timing only those frames.
@@ -252,13 +346,19 @@ void TimeMoment() {
     if (gRun.scene == kPauseMenu) PAUSE_Open(-1);
     gCamera = CAM_Current();
     // The game's camera follows the ball up; the fly ball is seen from high behind home instead,
-    // where the whole field is in the picture.
+    // where the whole field is in the picture. Its camera on the home run looks along the ball's
+    // flight at the stands below it and leaves the board out; this one looks past the ball.
     if (gRun.scene == kFlyBall) gCamera = kWholeField;
-    // A home run's shot: from second base out to the stands, their crowd and the board.
-    if (gRun.scene == kStands) gCamera = kOutToTheStands;
+    if (gRun.scene == kHomeRun) gCamera = kOutToTheStands;
     TimedPainters();
     DISPLAY_GameFrame();
-    gRun.figures = FiguresInView();
+    gRun.timed = true;
+    gMatch.endCode = ENDCODE_ABANDONED;
+    gRun.error = MissingFromFrame();
+    if (!gRun.error.empty()) {
+        UntimedPainters();
+        return;
+    }
     for (double &s : gLayerSeconds)
         s = 0;
     const Clock::time_point start = Clock::now();
@@ -275,10 +375,11 @@ void TimeMoment() {
     state.counters["rest"] =
         benchmark::Counter((whole - layers) * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["step"] = double(gRun.steps);
-    state.counters["inview"] = double(gRun.figures);
+    state.counters["onfield"] = double(gRun.onField);
+    state.counters["inview"] = double(gRun.inView);
+    state.counters["boardfaces"] = double(gRun.boardFaces);
+    state.counters["crowdfaces"] = double(gRun.crowdFaces);
     state.counters["width"] = double(gGameDrawWindow ? gGameDrawWindow->width : 0);
-    gRun.timed = true;
-    gMatch.endCode = ENDCODE_ABANDONED;
 }
 
 // Watches every step of the game for the run's moment.
@@ -290,8 +391,8 @@ void WatchStep() {
     switch (gRun.scene) {
     case kBatting:
     case kPauseMenu: moment = gMatch.phaseNumber == PHASE_SWINGAWAY; break;
+    case kHomeRun: moment = CHAIN_LeftThePark() != 0; break; // over the wall, fair, not landed
     case kFlyBall:
-    case kStands:
         // The top of a high flight: the ball was rising and has begun to fall.
         if (gMatch.phaseNumber != PHASE_BALLISLOOSE) {
             gRun.rising = false;
@@ -359,7 +460,7 @@ void BM_GameFrame(benchmark::State &state) {
     GFX_WriteModeList(list, bytes);
     savefile(LEAGUE_DataPath(GFX_ModeFileName()), bytes, kModeListBytes);
 
-    SetUpGame(kGame);
+    SetUpGame(scene == kHomeRun ? kHomeRunGame : kGame);
     gRun = Run{};
     gRun.state = &state;
     gRun.scene = scene;
@@ -382,15 +483,19 @@ void BM_GameFrame(benchmark::State &state) {
         state.SkipWithError("the game never came to the moment");
         return;
     }
+    if (!gRun.error.empty()) {
+        state.SkipWithError(gRun.error.c_str());
+        return;
+    }
     state.SetLabel(kSceneNames[scene]);
 }
 // A fixed number of frames: each run plays the game to its moment first.
 BENCHMARK(BM_GameFrame)
-    ->ArgsProduct({{640}, {480}, {kBatting, kFlyBall, kStands, kPauseMenu}})
+    ->ArgsProduct({{640}, {480}, {kBatting, kFlyBall, kHomeRun, kPauseMenu}})
     ->Args({1024, 768, kFlyBall})
-    ->Args({1024, 768, kStands})
+    ->Args({1024, 768, kHomeRun})
     ->Args({1280, 1024, kFlyBall})
-    ->Args({1280, 1024, kStands})
+    ->Args({1280, 1024, kHomeRun})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 
