@@ -439,9 +439,7 @@ void BM_GameFrame(benchmark::State &state) {
         state.SkipWithError(e.c_str());
         return;
     }
-    // The league stays loaded from one run to the next: the fonts' tables made in the memory
-    // manager outlive a game.
-    static const std::string started = RUN_Start(gRoot);
+    const std::string started = RUN_Start(gRoot);
     if (!started.empty()) {
         state.SkipWithError(started.c_str());
         return;
@@ -479,6 +477,7 @@ void BM_GameFrame(benchmark::State &state) {
     freeinversetable();
     restoregraphics();
     plat::setdisplaymodes(nullptr, -1);
+    RUN_Stop();
     if (!gRun.timed) {
         state.SkipWithError("the game never came to the moment");
         return;
