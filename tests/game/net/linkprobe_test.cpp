@@ -34,6 +34,9 @@ bool Soak() {
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
+// Seconds the peer that comes after a failure may run: its open and three seconds of link.
+constexpr int kAgainLimit = 90;
+
 // The number after key= in text, or -1.
 long Value(const std::string &text, const std::string &key) {
     const size_t at = text.find(key + "=");
@@ -60,13 +63,18 @@ protected:
         std::filesystem::remove_all(dir);
     }
     // Starts a probe on cable end `end` with the arguments; its output goes to name.log.
-    std::thread Start(const std::string &name, int end, const std::string &args) {
-        return Run(name, "VARNOBY_SERIAL0='" + paths[end] + "'", "--kind cable --port 0 " + args);
+    // A probe given a limit is killed after that many seconds (exit=137): one that waits for a
+    // peer that never comes would otherwise hold the test until ctest's time-out.
+    std::thread Start(const std::string &name, int end, const std::string &args, int limit = 0) {
+        return Run(name, "VARNOBY_SERIAL0='" + paths[end] + "'", "--kind cable --port 0 " + args,
+                   limit);
     }
-    std::thread Run(const std::string &name, const std::string &env, const std::string &args) {
+    std::thread Run(const std::string &name, const std::string &env, const std::string &args,
+                    int limit = 0) {
         const std::filesystem::path log = dir / (name + ".log");
-        const std::string command = env + " '" GAME_LINKPROBE "' " + args + " > '" + log.string() +
-                                    "' 2>&1; echo exit=$? >> '" + log.string() + "'";
+        const std::string killer = limit ? "timeout -s KILL " + std::to_string(limit) + " " : "";
+        const std::string command = env + " " + killer + "'" GAME_LINKPROBE "' " + args + " > '" +
+                                    log.string() + "' 2>&1; echo exit=$? >> '" + log.string() + "'";
         return std::thread([command] { [[maybe_unused]] int rc = std::system(command.c_str()); });
     }
     std::string Log(const std::string &name) { return ReadText(dir / (name + ".log")); }
@@ -82,7 +90,9 @@ protected:
     void Survives(const char *how, std::thread &peer, long lateBy = 1500 + 200) {
         ASSERT_TRUE(WaitFor("survivor", "failed", 60)) << how << Log("survivor");
         if (peer.joinable()) peer.join(); // the cable's far end is free again
-        std::thread again = reopenWith ? reopenWith() : Start("again", 1, "--role 2 --seconds 3");
+        // The new peer: once the survivor has ended it has nobody to meet.
+        std::thread again =
+            reopenWith ? reopenWith() : Start("again", 1, "--role 2 --seconds 3", kAgainLimit);
         EXPECT_TRUE(WaitFor("survivor", "exit=", 60));
         again.join();
         const std::string text = Log("survivor");
@@ -156,9 +166,9 @@ protected:
         line.setnoise(0.0001, 0.0001, 11);
         line.start();
     }
-    std::thread Modem(const std::string &name, int end, const std::string &args) {
+    std::thread Modem(const std::string &name, int end, const std::string &args, int limit = 0) {
         return Run(name, "VARNOBY_SERIAL0='" + paths[end] + "'",
-                   "--kind modem --port 0 --number 5551234 " + args);
+                   "--kind modem --port 0 --number 5551234 " + args, limit);
     }
 };
 
@@ -170,7 +180,7 @@ TEST_F(ModemProbe, TheCallerKilledFailsTheAnsweringSide) {
     std::this_thread::sleep_for(std::chrono::seconds(1)); // answering before the call comes
     std::thread peer =
         Modem("peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + runs);
-    reopenWith = [this] { return Modem("again", 0, "--role 1 --seconds 3"); };
+    reopenWith = [this] { return Modem("again", 0, "--role 1 --seconds 3", kAgainLimit); };
     // The dead machine's modem hangs up. A pseudo-terminal has no carrier-detect line; the
     // survivor's modem says "NO CARRIER" and then echoes the survivor's own packets back, which
     // must not pass for the peer's: the words end the link, well inside the time-out.
