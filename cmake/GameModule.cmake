@@ -121,6 +121,9 @@ function(game_test folder)
                                              ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_options(${name} PRIVATE ${GAME_UNOPTIMIZED})
+  if(TARGET test_pch)
+    target_precompile_headers(${name} REUSE_FROM test_pch)
+  endif()
   # The threaded tests that also run alone: a pattern of one list that the other names exactly
   # or covers with its whole suite.
   set(threadedalone)
