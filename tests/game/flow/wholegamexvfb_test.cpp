@@ -189,25 +189,34 @@ std::vector<double> Mono(const WavTake &take) {
     return out;
 }
 
+// The template t against the signal from position at, each less its mean over the span: the means,
+// the sum of the products and the two sums of squares. All 0 where the signal runs out.
+struct CentredSums {
+    double ms = 0, mt = 0, st = 0, ss = 0, tt = 0;
+};
+CentredSums Centred(const std::vector<double> &signal, size_t at, const std::vector<double> &t) {
+    CentredSums c;
+    if (at + t.size() > signal.size() || t.empty()) return c;
+    for (size_t i = 0; i < t.size(); ++i) {
+        c.ms += signal[at + i];
+        c.mt += t[i];
+    }
+    c.ms /= double(t.size());
+    c.mt /= double(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        const double a = signal[at + i] - c.ms, b = t[i] - c.mt;
+        c.st += a * b;
+        c.ss += a * a;
+        c.tt += b * b;
+    }
+    return c;
+}
+
 // The normalised cross-correlation of the template with the signal from position at (means
 // taken out); 0 where the signal runs out or either is flat.
 double Ncc(const std::vector<double> &signal, size_t at, const std::vector<double> &t) {
-    if (at + t.size() > signal.size() || t.empty()) return 0;
-    double ms = 0, mt = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        ms += signal[at + i];
-        mt += t[i];
-    }
-    ms /= double(t.size());
-    mt /= double(t.size());
-    double st = 0, ss = 0, tt = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const double a = signal[at + i] - ms, b = t[i] - mt;
-        st += a * b;
-        ss += a * a;
-        tt += b * b;
-    }
-    return ss > 0 && tt > 0 ? st / std::sqrt(ss * tt) : 0;
+    const CentredSums c = Centred(signal, at, t);
+    return c.ss > 0 && c.tt > 0 ? c.st / std::sqrt(c.ss * c.tt) : 0;
 }
 
 // Every fourth of the averages of four.
@@ -218,9 +227,7 @@ std::vector<double> Quarter(const std::vector<double> &v) {
     return out;
 }
 
-// The best match of the phrase in the sound from `from` to `to` (frames of the WAV): the
-// recording resampled to the WAV's rate (linear), searched at a quarter of the rate, then
-// refined at the full rate. Returns the correlation, and the frame in where.
+// The recording resampled to the WAV's rate (linear).
 std::vector<double> Resampled(const std::vector<int16_t> &phrase, int32_t rate) {
     std::vector<double> t(size_t(double(phrase.size()) * rate / kPhraseRate));
     for (size_t i = 0; i < t.size(); ++i) {
@@ -232,6 +239,9 @@ std::vector<double> Resampled(const std::vector<int16_t> &phrase, int32_t rate) 
     return t;
 }
 
+// The best match of the phrase in the sound from `from` to `to` (frames of the WAV): the
+// recording resampled to the WAV's rate (linear), searched at a quarter of the rate, then
+// refined at the full rate. Returns the correlation, and the frame in where.
 double FindPhrase(const std::vector<double> &sound, int32_t rate,
                   const std::vector<int16_t> &phrase, size_t from, size_t to, size_t &where) {
     const std::vector<double> t = Resampled(phrase, rate);
@@ -265,25 +275,14 @@ void PhraseLevels(const std::vector<double> &sound, int32_t rate,
     const std::vector<double> t = Resampled(phrase, rate);
     speech = rest = 0;
     if (t.empty() || at + t.size() > sound.size()) return;
-    double ms = 0, mt = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        ms += sound[at + i];
-        mt += t[i];
-    }
-    ms /= double(t.size());
-    mt /= double(t.size());
-    double st = 0, tt = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        st += (sound[at + i] - ms) * (t[i] - mt);
-        tt += (t[i] - mt) * (t[i] - mt);
-    }
-    const double gain = tt > 0 ? st / tt : 0;
+    const CentredSums c = Centred(sound, at, t);
+    const double gain = c.tt > 0 ? c.st / c.tt : 0;
     double left = 0;
     for (size_t i = 0; i < t.size(); ++i) {
-        const double r = sound[at + i] - ms - gain * (t[i] - mt);
+        const double r = sound[at + i] - c.ms - gain * (t[i] - c.mt);
         left += r * r;
     }
-    speech = std::abs(gain) * std::sqrt(tt / double(t.size()));
+    speech = std::abs(gain) * std::sqrt(c.tt / double(t.size()));
     rest = std::sqrt(left / double(t.size()));
 }
 
