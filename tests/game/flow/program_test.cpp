@@ -88,9 +88,31 @@ while time.time() < end:
 )";
 
 // Every copy of the program in these tests keeps its single-instance lock in its own folder, so
-// other tests' programs do not meet it.
+// other tests' programs do not meet it. The audio driver is pinned to SDL's silent one: a
+// machine without a sound card would otherwise hear from the sound library on standard error,
+// and the game's sound is recorded to a file where the test needs it.
 std::string Env(const TempDir &runtime, const char *video) {
-    return "env XDG_RUNTIME_DIR='" + runtime.path.string() + "' SDL_VIDEODRIVER=" + video + " ";
+    return "env XDG_RUNTIME_DIR='" + runtime.path.string() + "' SDL_VIDEODRIVER=" + video +
+           " SDL_AUDIODRIVER=dummy ";
+}
+
+// How many times text holds what.
+size_t Occurrences(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// What the first copy may say besides its exit: the lines the test asked for (the front end's
+// trace, the hold at the first pitch, the announcer's trace), the replay's debug note of its
+// buffer as a game's set-up starts, and the note that the park of the game has no fly-in movie
+// (some parks have none).
+bool AskedOrRightful(const std::string &line) {
+    for (const char *prefix : {"front end: ", "hold firstpitch ", "speech ", "REPLAY BUFFER SIZE: ",
+                               "[RESULTS_PlayFlyin] : Skipping movie for stadium # "})
+        if (line.rfind(prefix, 0) == 0) return true;
+    return false;
 }
 
 // Sends the close request to the program's window as it is now. The window found while the
@@ -189,9 +211,16 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     // appended to its log.
     const char *keep = std::getenv("FE_FRAME_DIR");
     const fs::path wav = keep ? fs::path(keep) / "game.wav" : data.path / "game.wav";
+    // It traces its screens and its speech and holds at the first pitch, so the test looks at
+    // the game at that moment and waits for the announcer's words, not for a time.
+    const fs::path hold = data.path / "hold";
+    fs::create_directories(hold);
+    ASSERT_EQ(Shell("mkfifo '" + (hold / "answer").string() + "'"), 0);
     const std::string first = "cd '" + data.path.string() + "' && " + Env(runtime, "x11") +
-                              "VARNOBY_SOUND_WAV='" + wav.string() + "' timeout 120 '" GAME_PROGRAM
-                              "'";
+                              "VARNOBY_SOUND_WAV='" + wav.string() +
+                              "' VARNOBY_FE_TRACE=1 VARNOBY_SPEECH_TRACE=1 VARNOBY_HOLD=firstpitch "
+                              "VARNOBY_HOLD_DIR='" +
+                              hold.string() + "' timeout 120 '" GAME_PROGRAM "'";
     Shell("(" + first + " > '" + firstlog.string() + "' 2>&1; echo \"exit=$?\" >> '" +
           firstlog.string() + "') &");
 
@@ -230,12 +259,14 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                 ReadAll(secondlog).c_str());
     EXPECT_EQ(ReadAll(firstlog).find("exit="), std::string::npos) << "the first copy ended";
 
-    // Enter goes on to choose controller and Enter there plays ball: the loading picture gives
-    // way to the game's own view.
+    // Enter goes on to choose controller (slot 6) and Enter there plays ball: the loading
+    // picture gives way to the game's own view.
     testsupport::xfocus(window);
     testsupport::xsendkey(window, "Return", true);
     testsupport::xsendkey(window, "Return", false);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    if (!WaitFor([&] { return ReadAll(firstlog).find("front end: screen 6\n") != std::string::npos; },
+                 60))
+        std::printf("choose controller not reached\n");
     testsupport::xsendkey(window, "Return", true);
     testsupport::xsendkey(window, "Return", false);
     {
@@ -251,10 +282,12 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         pclose(grab);
     }
 
-    // The game plays on a while, seen and heard: the park stays up (no loading picture comes
-    // back), and the announcer opens the game and calls the first batter over the crowd.
-    std::this_thread::sleep_for(std::chrono::seconds(12));
-    {
+    // The game plays on, seen and heard: at the first pitch (the program holds there) the park
+    // is up (no loading picture has come back), and the announcer opens the game and calls
+    // the first batter over the crowd: once a third utterance goes out, the first two have
+    // been heard whole.
+    if (WaitFor([&] { return ReadAll(firstlog).find("hold firstpitch ") != std::string::npos; },
+                90)) {
         std::vector<uint32_t> pixels;
         uint64_t now = 0;
         if (testsupport::xfindwindow(kTitle, now, title, sizeof title) &&
@@ -266,9 +299,14 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
                 band += p == 0x102031;
                 black += p == 0;
             }
-            std::printf("later in the game green=%zu band=%zu black=%zu\n", green, band, black);
+            std::printf("at the first pitch green=%zu band=%zu black=%zu\n", green, band, black);
         }
+        std::ofstream(hold / "answer") << "\n";
     }
+    const bool spoken =
+        WaitFor([&] { return Occurrences(ReadAll(firstlog), "\nspeech ") >= 3; }, 90);
+    std::printf("utterances %s: %zu\n", spoken ? "heard" : "MISSED",
+                Occurrences(ReadAll(firstlog), "\nspeech "));
 
     ASSERT_TRUE(SendClose(window)) << "the window is gone";
     testsupport::xdriverclose();
@@ -379,12 +417,12 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_GT(colours, 200) << "logos, emblems, a title and anti-aliased text\n" << log;
     EXPECT_NE(log.find("second copy exit=0 "), std::string::npos) << log;
     EXPECT_NE(log.find("game view shown"), std::string::npos) << log;
-    // Twelve seconds on, the game's own view is up: the park drawn (not the fly-in movie, whose
+    // At the first pitch the game's own view is up: the park drawn (not the fly-in movie, whose
     // rows are doubled with black between), and the loading picture has not come back.
     size_t green = 0, band = 1, black = 0;
-    const size_t later = log.find("later in the game ");
+    const size_t later = log.find("at the first pitch ");
     ASSERT_NE(later, std::string::npos) << log;
-    EXPECT_EQ(std::sscanf(log.c_str() + later, "later in the game green=%zu band=%zu black=%zu",
+    EXPECT_EQ(std::sscanf(log.c_str() + later, "at the first pitch green=%zu band=%zu black=%zu",
                           &green, &band, &black),
               3);
     EXPECT_GT(green, 60000u) << log;
@@ -405,9 +443,10 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_GT(seconds, 5.0) << log;
     EXPECT_GT(median, 100.0) << log;
     EXPECT_GE(phrases, 2u) << log;
+    EXPECT_NE(log.find("utterances heard: "), std::string::npos) << log;
     EXPECT_NE(log.find("said ''"), std::string::npos) << log;
     // The first copy ended through the shutdown list: status 0 and no message of any kind but
-    // the replay's debug note of its buffer, written as a game's set-up starts.
+    // what the test asked for and what the program may rightly say.
     const size_t first = log.find("first copy: ");
     ASSERT_NE(first, std::string::npos) << log;
     const size_t exited = log.find("exit=", first);
@@ -416,7 +455,7 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     std::istringstream said(log.substr(first + 12, exited - first - 12));
     for (std::string line; std::getline(said, line);)
         if (!line.empty() && line.find_first_not_of('*') != std::string::npos) {
-            EXPECT_EQ(line.rfind("REPLAY BUFFER SIZE: ", 0), 0u) << line;
+            EXPECT_TRUE(AskedOrRightful(line)) << line;
         }
     EXPECT_NE(log.find("without a data path: front end reached"), std::string::npos) << log;
     EXPECT_NE(log.find("without a data path: exit=0\n"), std::string::npos) << log;

@@ -241,12 +241,17 @@ TEST_F(Manager, HitAndRunFullCountAndNegativeColumns) {
     SetRating(first, kLineupSpeed, 4);           // class 4: +15
     SetRating(Batter(), kLineupSwingQuality, 4); // class 4: 0
     SetRating(Batter(), kLineupContact, 4);      // class 4: -10
+    // Each profile's sum worked from the managers' hit-and-run table: the full count's +100,
+    // the two batter classes' and the runner's class-4 entries and the one-out entry (profile
+    // 0: 100 + 0 - 10 + 15 + 0; profile 2: 100 + 0 - 10 + 25 + 0).
+    static constexpr int32_t kFullCountSums[kProfiles] = {
+        105, 105, 115, 95,  100, 95,  105, 95,  95,  110, 105, 95,  100, 100, 95,
+        100, 115, 115, 110, 95,  115, 105, 110, 115, 110, 110, 95,  95,  110, 95};
     for (int p = 0; p < kProfiles; ++p) {
         SetTeams(TeamOfProfile(p));
-        const HitAndRunRow &row = kHitAndRunRows[p];
         Count(3, 2, 1);
         const CpuWeight full = CPU_WeighHitAndRun();
-        EXPECT_EQ(full.sum, 100 + row.swing[4] + row.contact[4] + row.speed[4] + row.outs[1]);
+        EXPECT_EQ(full.sum, kFullCountSums[p]) << "profile " << p;
         Count(0, 1, 1); // a negative column answers no at once
         EXPECT_EQ(CPU_WeighHitAndRun().considered, 0);
     }

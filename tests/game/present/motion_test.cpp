@@ -299,8 +299,14 @@ TEST(MotionFileLoad, CutOrDamagedDataSetFilesNeverReadOutside) {
     ASSERT_TRUE(MOTION_Parse(file.data(), file.size(), kGameMotionLayout, m, &why)) << why;
     std::mt19937 rng(11);
     for (int trial = 0; trial < 60; ++trial) {
-        std::vector<uint8_t> cut(file.begin(), file.begin() + ptrdiff_t(rng() % file.size()));
-        MOTION_Parse(cut.data(), cut.size(), kGameMotionLayout, m, &why);
+        // Every byte of the file belongs to a table, a frame or a model, so a cut one is
+        // refused, with its reason.
+        const size_t size = rng() % file.size();
+        std::vector<uint8_t> cut(file.begin(), file.begin() + ptrdiff_t(size));
+        why = "";
+        EXPECT_FALSE(MOTION_Parse(cut.data(), cut.size(), kGameMotionLayout, m, &why))
+            << "cut to " << size << " of " << file.size() << " bytes";
+        EXPECT_STRNE(why, "") << "cut to " << size;
         std::vector<uint8_t> bad = file;
         for (int k = 0; k < 8; ++k)
             bad[rng() % bad.size()] = uint8_t(rng());

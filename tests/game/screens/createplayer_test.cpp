@@ -332,14 +332,14 @@ TEST_F(CreatePlayer, NameKeys) {
 }
 
 TEST_F(CreatePlayer, PresetsFillTheFormAndTheSlotGivesTheId) {
-    ASSERT_EQ(CREATE_HashName("AB"), [] {
-        uint32_t h = 0;
-        for (uint32_t c : {65u, 66u}) {
-            h ^= c ^ c << 5 ^ c << 10 ^ c << 15 ^ c << 20 ^ c << 25;
-            h *= c;
-        }
-        return h;
-    }());
+    // Worked by hand: 'A' (65) spread over six shifts is 0x86318C61, times 65 is 0x1294A4A1;
+    // 'B' (66) spreads to 0x80000002, the XOR gives 0x9294A4A3, times 66 is 0xCA527206.
+    static const struct {
+        const char *name;
+        uint32_t hash;
+    } kHashes[] = {{"", 0}, {"A", 0x1294A4A1u}, {"AB", 0xCA527206u}, {"Zz9", 0xBFAD77EDu}};
+    for (const auto &c : kHashes)
+        ASSERT_EQ(CREATE_HashName(c.name), c.hash) << c.name;
     const char *name = CREATE_PresetName(2);
     for (int32_t round = 0; round < 2; ++round) {
         CreateEdit e = NewForm();
