@@ -27,7 +27,7 @@ int32_t iSNDdirectcaps();
 
 // ---- queue driver -------------------------------------------------------------------------------
 
-// Its adaptive state, for tests and the README's figures.
+// Its adaptive state, for tests and the benchmarks' figures.
 struct SNDqueuestate {
     bool started;
     int32_t framebytes;

@@ -317,7 +317,7 @@ TEST_F(Text, StartUpStateAndShutdown) {
 }
 
 // A page of text in the data set's fonts on a 640 x 480 16-bit window, saved as a screenshot
-// (textpage.tga in the test's folder; the README says how to look at it).
+// (textpage.tga in the test's folder; any image viewer that reads TGA shows it).
 TEST_F(Text, APageOfTextGoesToAScreenshot) {
     window *w = canvas(640, 480, 16, rgbtopixel(0x102048));
     const auto build = [](const char *face, int pixels) {
