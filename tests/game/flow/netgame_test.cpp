@@ -182,6 +182,11 @@ TEST(NetMachine, DISABLED_Play) {
         delays.seed = uint32_t(role + 11);
         ASSERT_EQ(NET_OpenStandInLink(nullptr, delays), 1);
     } else {
+        // The second machine opens once the test has seen the first one ready (answering or
+        // hosting).
+        const fs::path go = Setting("NETGAME_GO", "");
+        for (int waited = 0; !go.empty() && !fs::exists(go) && waited < 6000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(OpenCarrier(kind, role)) << kind << " error " << NET_LinkError();
         std::printf("opened in %.1f s\n",
@@ -245,18 +250,11 @@ void PlayTwoMachines(const MachineRun &run) {
         logs[role] = dir / ("machine" + std::to_string(role) + ".log");
         hashes[role] = dir / ("machine" + std::to_string(role) + ".hashes");
         pids[role] = dir / ("machine" + std::to_string(role) + ".pid");
-        if (role == 1 && run.secondMayStart && !run.secondMayStart()) {
-            ADD_FAILURE() << "the first machine is not ready: " << ReadText(logs[0]);
-            const long pid = std::atol(ReadText(pids[0]).c_str());
-            if (pid > 0) {
-                [[maybe_unused]] const int rc =
-                    std::system(("kill -KILL " + std::to_string(pid) + " 2>/dev/null").c_str());
-            }
-            return;
-        }
         // The machine is started on its own so that its process id can be kept, and stopped
-        // if it outlives the limit below.
-        const std::string env = run.environment ? run.environment(role) : "";
+        // if it outlives the limit below. The second starts at once (a machine takes a while
+        // to start) and opens its link once the file `go` is there.
+        std::string env = run.environment ? run.environment(role) : "";
+        if (role == 1 && run.secondMayStart) env += " NETGAME_GO='" + (dir / "go").string() + "'";
         const std::string command =
             "(cd '" + dir.string() + "' || exit; XDG_RUNTIME_DIR='" + dir.string() +
             "' SDL_VIDEODRIVER=dummy " + env + " NETGAME_KIND=" + run.kind +
@@ -270,6 +268,20 @@ void PlayTwoMachines(const MachineRun &run) {
             "'; wait $!; echo exit=$? >> '" + logs[role].string() + "') &";
         ASSERT_EQ(std::system(command.c_str()), 0);
         if (run.started) run.started(role);
+    }
+    if (run.secondMayStart) {
+        if (run.secondMayStart()) {
+            std::ofstream(dir / "go") << "go\n";
+        } else {
+            ADD_FAILURE() << "the first machine is not ready: " << ReadText(logs[0]);
+            for (const fs::path &p : pids) {
+                const long pid = std::atol(ReadText(p).c_str());
+                if (pid > 0) {
+                    [[maybe_unused]] const int rc = std::system(
+                        ("kill -KILL " + std::to_string(pid) + " 2>/dev/null").c_str());
+                }
+            }
+        }
     }
 
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(run.minutes);
