@@ -1,8 +1,8 @@
 // The link probe: one end of a game link, on the real link code, in a process of its own.
 //
 //   linkprobe --kind cable|modem|net --role N [--port P] [--number DIGITS] [--seconds S]
-//             [--vanish kill|exit] [--hostile frames|noise] [--after S] [--reopen] [--inputs]
-//             [--loss PERCENT]
+//             [--vanish kill|exit] [--hostile frames|noise] [--after S] [--reopen]
+//             [--reopen-when PATH] [--inputs] [--loss PERCENT]
 //
 // Roles: the cable's handshake value (the two ends differ), the modem's originate flag (1 dials
 // --number, 0 answers), the network's host flag (1 hosts "Probe", 0 joins the first game listed).
@@ -20,6 +20,8 @@
 //   stats sent=.. heard=.. inputs=.. inputsheard=.. bad=.. rtt=.. stall=.. ticks=..
 //   failed error=E after=T           the link failed T ticks after the last thing heard
 //   reopen=R                         --reopen: whether a new link of the same kind opened
+//                                    (with --reopen-when, once PATH exists: the old peer is gone
+//                                    from the line, whose leftovers a new open must not meet)
 // and exits 0 when the run was faithful (bad=0), 1 when it was not, 2 when no link opened.
 #include "game/net/netlink.h"
 
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -49,6 +52,7 @@ struct Options {
     std::string vanish, hostile;
     double after = 0;
     bool reopen = false;
+    std::string reopenWhen; // a file whose coming says the old peer has gone
     bool inputsOnly = false;
     double loss = 0; // percent of the datagrams sent once open (network only)
 };
@@ -184,6 +188,10 @@ int Run(const Options &o) {
     std::fflush(stdout);
     NET_Close();
     if (o.reopen) {
+        const uint32_t waitStart = timerticks();
+        while (!o.reopenWhen.empty() && !std::filesystem::exists(o.reopenWhen) &&
+               ticksince(waitStart) < 100u * 120)
+            systemtaskwait(1);
         std::printf("reopen=%d\n", Open(o) ? 1 : 0);
         NET_Close();
     }
@@ -216,6 +224,8 @@ int main(int argc, char **argv) {
             o.after = std::atof(v), ++i;
         else if (a == "--reopen")
             o.reopen = true;
+        else if (a == "--reopen-when")
+            o.reopenWhen = v, o.reopen = true, ++i;
         else if (a == "--inputs")
             o.inputsOnly = true;
         else if (a == "--loss")

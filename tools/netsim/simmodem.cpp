@@ -179,6 +179,12 @@ bool simexchange::online(int32_t m) {
     return a.st == modem::state::call && a.datamode;
 }
 
+size_t simexchange::waiting(int32_t m) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const modem &a = *modems_[size_t(m)];
+    return a.toport.size() + (a.peer ? a.peer->lineout.size() : 0);
+}
+
 std::string simexchange::received(int32_t m) {
     std::lock_guard<std::mutex> hold(lock_);
     return modems_[size_t(m)]->received;
@@ -269,8 +275,10 @@ void simexchange::serve(modem &m, clock::time_point now) {
     if (!m.toport.empty()) {
         const int32_t put =
             plat::serialdevwrite(m.device, m.toport.data(), int32_t(m.toport.size()));
-        if (put < 0)
-            m.toport.clear(); // nobody has the port open: what the modem says is lost
+        // Nobody has the port open, or its terminal is full (nobody reads it): what comes is
+        // lost, as on a real line, rather than held for whoever opens the port next.
+        if (put <= 0)
+            m.toport.clear();
         else
             m.toport.erase(0, size_t(put));
     }

@@ -65,6 +65,8 @@ public:
     bool incall(int32_t m);
     bool online(int32_t m);
     std::string received(int32_t m);
+    // Bytes on their way to modem m's port: on the line from its partner, or not yet written.
+    size_t waiting(int32_t m);
 
 private:
     struct modem;

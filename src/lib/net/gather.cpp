@@ -11,6 +11,7 @@
 #include "platform/udp.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -32,6 +33,8 @@ constexpr int32_t PLY_SIZE = 108; // id, index, the player record and its slot w
 constexpr int32_t ADD_SIZE = 20 + NETPLAYERRECORD;
 constexpr int32_t RSP_SIZE = 16;
 constexpr int32_t SESSION = 4; // the session id that leads "opn", "no!", "ack", "dat", "out", "bye"
+// "dat": the session id, the sender's datagram counter, the check, then the packet.
+constexpr int32_t DAT_COUNTER = 4, DAT_CHECK = 8, DAT_HEADER = 12;
 constexpr int32_t GAMENAME = 32;
 constexpr int32_t MAXSLOTS = GATHER_MAXPLAYERS - 1;
 constexpr uint32_t BUSYWAIT = 200; // ticks kill waits for the data connections to end
@@ -685,6 +688,27 @@ int32_t gatherkillnetplayer(netservice *r, int32_t index) {
 
 // ---- the data carrier ---------------------------------------------------------------------
 
+// CRC-32 (reflected, polynomial 0xEDB88320) of a "dat" message: its session id and counter and
+// its packet, the check field left out. The packet layer's own CRC covers only the packet; a
+// counter damaged on the way must not pass, or it would shut out every datagram after it.
+constexpr std::array<uint32_t, 256> kcrc32 = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t v = i;
+        for (int k = 0; k < 8; ++k)
+            v = v & 1 ? (v >> 1) ^ 0xEDB88320u : v >> 1;
+        t[i] = v;
+    }
+    return t;
+}();
+
+uint32_t datcheck(const uint8_t *message, int32_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (int32_t i = 0; i < length; ++i)
+        if (i < DAT_CHECK || i >= DAT_HEADER) crc = kcrc32[(crc ^ message[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
 std::atomic<netnotifyfunc> gnotify{nullptr};
 
 int32_t dataconnect(netconnection *c, netnotifyfunc notify) {
@@ -703,6 +727,7 @@ int32_t dataconnect(netconnection *c, netnotifyfunc notify) {
         return 0;
     }
     if (WINIPXFlush(socketof(r), c->peer, TAG_DAT)) trace(4, "Flushed1");
+    c->dgramsent = c->dgramseen = 0;
     std::atomic_ref<int32_t>(r->busy).fetch_add(1);
     ipxsetpeer(socketof(r), c->peer);
     c->connectstate = -1;
@@ -753,11 +778,26 @@ int32_t netdatarecv(netconnection *c, uint8_t *buffer, int32_t n) {
             trace(3, "BadConnId", tag);
             continue;
         }
+        if (tag == TAG_DAT) {
+            // Each datagram is taken once and only after every one taken before it: a copy, a
+            // late one (the packet layer's 7-bit numbers come round about once a second, and an
+            // old packet would land in its window again) or a damaged one is dropped unread.
+            if (length < DAT_HEADER || getbe32(data + DAT_CHECK) != datcheck(data, length)) {
+                trace(3, "BadCheck", tag);
+                continue;
+            }
+            const uint32_t counter = getbe32(data + DAT_COUNTER);
+            if (counter <= c->dgramseen) {
+                trace(3, "OldDatagram", counter);
+                continue;
+            }
+            c->dgramseen = counter;
+        }
         if (stateof(r)) processnetmsg(r, from, tag, data, length);
         if (tag == TAG_DAT) {
             c->connectstate = 1;
-            const int32_t k2 = std::clamp(length - SESSION, 0, n);
-            std::memcpy(buffer, data + SESSION, size_t(k2));
+            const int32_t k2 = std::clamp(length - DAT_HEADER, 0, n);
+            std::memcpy(buffer, data + DAT_HEADER, size_t(k2));
             return k2;
         }
         if (tag == TAG_NO) setconnalive(c, 0);
@@ -773,11 +813,15 @@ int32_t netdatasend(netconnection *c, const uint8_t *bytes, int32_t n) {
         sendsession(r, c->peer, TAG_OPN, c->connid);
         c->connectstate = -1;
     }
-    if (n < 0 || n > IPX_DATAMAX - SESSION) return 0;
+    if (n < 0 || n > IPX_DATAMAX - DAT_HEADER) return 0;
+    // A connection that has sent 2^32 - 1 datagrams sends no more: its dead-line ends it.
+    if (c->dgramsent == UINT32_MAX) return 0;
     uint8_t frame[IPX_DATAMAX];
     putbe32(frame, c->connid);
-    if (n) std::memcpy(frame + SESSION, bytes, size_t(n));
-    return WINIPXSend(socketof(r), c->peer, frame, SESSION + n, TAG_DAT) ? n : 0;
+    putbe32(frame + DAT_COUNTER, ++c->dgramsent);
+    if (n) std::memcpy(frame + DAT_HEADER, bytes, size_t(n));
+    putbe32(frame + DAT_CHECK, datcheck(frame, DAT_HEADER + n));
+    return WINIPXSend(socketof(r), c->peer, frame, DAT_HEADER + n, TAG_DAT) ? n : 0;
 }
 
 int32_t gatheropennetconnection(netservice *, netconnection *c, int32_t packetsize,

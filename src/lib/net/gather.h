@@ -19,7 +19,9 @@
 //   "add" 0 id, 4 password (16), 20 player record
 //   "rsp" 0 id, 4 result (1 joined, -1 wrong password, -2 full, -3 refused), 8 slot
 //   "rsp" 12 session id (when joined)
-//   "opn" "no!" "ack" "out" "bye" 0 session id; "dat" 0 session id, 4 the packet layer's bytes
+//   "opn" "no!" "ack" "out" "bye" 0 session id
+//   "dat" 0 session id, 4 the sender's datagram counter (1, 2, ... from each open of a data
+//         connection), 8 CRC-32 of the message without this field, 12 the packet layer's bytes
 //
 // Sessions: the host gives each player it takes a random session id (from the system's random
 // source), sent only in the answer to that player's "add". Every later message between the two
@@ -27,7 +29,11 @@
 // leads with it, and counts only from the session's address with its id: a stranger on the
 // network can neither feed a game data, nor end its connection, nor free a player's slot. A
 // data connection opens only inside a session (to a player of the hosted game, or to the
-// server this machine joined) and carries that id as its connection id.
+// server this machine joined) and carries that id as its connection id. Its receiving end takes a
+// "dat" only when the check holds and the counter is above every one taken before: a copy, a
+// late datagram or a replay is dropped, never delivered twice or out of order (the packet
+// layer's 7-bit sequence numbers come round about once a second, so an old packet would
+// otherwise land in its window again). Every copy of this version speaks this envelope.
 //
 // Threads: the service calls run on the main thread; the per-tick work (gathertick: pulses,
 // time-outs, and the control messages while no request of the main thread waits and no data

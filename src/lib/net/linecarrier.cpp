@@ -109,6 +109,10 @@ int32_t modemconnect(netconnection *c, netnotifyfunc notify) {
     }
     gmodemnotify.store(notify);
     modemforgetresponse();
+    // A hang-up still waiting from the port's last link is this connect's own work: it gets the
+    // modem's attention and hangs up before it dials or answers. Run from the task, it would
+    // talk to the modem in the middle of this dialogue.
+    if (c->port >= 0 && c->port < 32) ghangups.fetch_and(~(1u << c->port));
     if (!serialopen(c->port)) {
         nettrace(nettracelevel, 1, "InvalidSerialPort", uint32_t(c->port), 0);
         return 0;

@@ -106,6 +106,10 @@ struct netconnection {
     int32_t connectstate; // the data carrier's: -1 asking, 1 peer heard, 0 refused or closed
     netservice *service;
     uint32_t connid; // set by the data carrier: the id every frame of the connection carries
+    // The data carrier's datagram counters (under the connection's packet lock): the last one
+    // sent, and the highest taken from the peer.
+    uint32_t dgramsent;
+    uint32_t dgramseen;
 
     // A carrier's own state (the test carriers keep theirs here), and the caller's.
     void *carrierdata;

@@ -54,6 +54,7 @@ struct pktconn {
     uint8_t channel;
     uint8_t naksent;
     uint8_t dying;        // shut down under the lock; the lists and callbacks follow outside it
+    uint8_t carrierup;    // the carrier's connect succeeded and its disconnect has not run
     uint32_t goodpackets; // read by the open's wait on the main thread
     uint32_t progress;    // good packets that moved data, or were heard on an idle line
     uint32_t clock;       // timerticks() at the last pass (the dead-line counts clock ticks)
@@ -183,7 +184,16 @@ void shutdown(pktconn *pc) {
     pc->dying = 1;
 }
 
-// Off the active list, the carrier and the caller told, onto the closed list.
+// The carrier's disconnect, once.
+void carrierdown(netconnection *c, pktconn *pc) {
+    if (!pc->carrierup) return;
+    pc->carrierup = 0;
+    pc->carrier->disconnect(c);
+}
+
+// Off the active list, the caller told, onto the closed list. The carrier's disconnect waits
+// for the owner's close: a modem's hang-up takes seconds of the main thread's system tasks, and
+// run now it would come before the owner has even seen the failure.
 void finishshutdown(netconnection *c, pktconn *pc) {
     if (!pc->dying) return;
     pc->dying = 0;
@@ -192,7 +202,6 @@ void finishshutdown(netconnection *c, pktconn *pc) {
         return;
     }
     trace(pc, 2, "disconnect", 0);
-    pc->carrier->disconnect(c);
     if (c->ondisconnect) c->ondisconnect(c);
     netlistput(netlist::closed, c);
     trace(pc, 2, "connclosed", 0);
@@ -286,6 +295,14 @@ int32_t parse(pktconn *pc, const uint8_t *p, int32_t n, bool &queued) {
         return datagram ? n : skip + 1;
     }
 
+    // A close that comes before anything else was heard is a leftover of the line's last link
+    // (its far end closed it while no one was listening here): a peer never closes a connection
+    // it has not yet spoken on. Taken, it would fail the new open.
+    if (length == 0 && code == PKT_CLOSE &&
+        std::atomic_ref<uint32_t>(pc->goodpackets).load() == 0) {
+        trace(pc, 2, "oldclose", 0);
+        return datagram ? n : skip + total;
+    }
     std::atomic_ref<uint32_t>(pc->goodpackets).fetch_add(1);
     // The dead-line restarts only when data moves: new data taken in, or our own acknowledged.
     // A peer that only acknowledges what it had, or repeats old data, while ours waits is no
@@ -500,6 +517,7 @@ int32_t pktbeginopen(netconnection *c, const netcarrier *carrier, int32_t packet
         pktendopen(c, false);
         return 0;
     }
+    pc->carrierup = 1;
     setconnalive(c, PKT_OPENING);
     netlistput(netlist::active, c);
     return 1;
@@ -522,14 +540,11 @@ int32_t pktendopen(netconnection *c, bool success) {
         return 1;
     }
     trace(pc, 1, "OpenPktConn Failed", 0);
-    const bool wasactive = netlisttake(netlist::active, c);
+    netlisttake(netlist::active, c);
     netlisttake(netlist::closed, c);
     netlistsync();
-    if (wasactive && connalive(c)) {
-        setconnalive(c, 0);
-        pc->carrier->disconnect(c);
-    }
     setconnalive(c, 0);
+    carrierdown(c, pc);
     c->ondisconnect = pc->disconnect;
     releasepkt(c, pc);
     return 0;
@@ -655,7 +670,7 @@ int32_t closepacketconnection(netconnection *c) {
             if (timerrunning()) waitticks(1);
         }
         if (timerrunning()) waitticks(3);
-        pc->carrier->disconnect(c);
+        carrierdown(c, pc);
         netlistput(netlist::closed, c);
     } else if (!wasactive && connalive(c)) {
         debuglog("closepacketconnection - DID NOT FIND ACTIVE PKTCONN IN CONN LIST.\n");
@@ -663,6 +678,7 @@ int32_t closepacketconnection(netconnection *c) {
     const bool wasclosed = netlisttake(netlist::closed, c);
     netlistsync(); // a pass that shut it down has let go of it
     setconnalive(c, 0);
+    carrierdown(c, pc); // a connection that failed tells its carrier now
     releasepkt(c, pc);
     return wasclosed ? 1 : 0;
 }

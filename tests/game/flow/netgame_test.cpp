@@ -1,6 +1,8 @@
 // Two copies of this test program, each one machine of a network game: the library started as
 // the program starts it, on the headless display backend, the game link a socket pair that
-// holds each frame back up to 100 ms. Both play a game step for step, with keys pressed at
+// holds each frame back up to 100 ms, or a real carrier: a cable of two pseudo-terminals, two
+// simulated modems in a call, the loopback network through a relay of the test's own; each
+// carrier damages or loses (the relay also holds back) about a tenth of what it carries. Both play a game step for step, with keys pressed at
 // random on each machine; each writes a hash of its game state after every step up to the one
 // that ends the game, and the two lists must be the same. The soak plays nine innings; ./test
 // plays the game's first minutes: both machines end it where the first pitch or play after a
@@ -12,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -34,6 +39,11 @@
 #include "game/present/parkart.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/display.h"
+#include "lib/net/netconnection.h"
+#include "lib/net/netservice.h"
+#include "netsim/simmodem.h"
+#include "netsim/simrelay.h"
+#include "platform/udp.h"
 #include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
@@ -115,8 +125,27 @@ int32_t PressKeys(int32_t, uint32_t) {
     return 0;
 }
 
+// Opens the game link over a real carrier. Role 0 answers the call or hosts; role 1 dials or
+// joins.
+bool OpenCarrier(const std::string &kind, int role) {
+    initnetconnections();
+    initnetservices();
+    if (kind == "cable") return NET_OpenSerialLink(uint32_t(role + 1), 0, 14) == 1; // 115,200
+    if (kind == "modem") return NET_OpenModemLink(role, 0, 0, "AT&F", "", "5551234", 1) == 1;
+    if (role == 0) return NET_HostGame("Lock step") == 1;
+    if (NET_JoinGame() != 1) return false;
+    for (int tries = 0; tries < 200; ++tries) {
+        char table[kShownGames][kShownName];
+        if (NET_ListGames(table) != 1) return false;
+        for (int i = 0; i < kShownGames; ++i)
+            if (std::strcmp(table[i], "Lock step") == 0) return NET_OpenGame(i) == 1;
+    }
+    return false;
+}
+
 TEST(NetMachine, DISABLED_Play) {
     const int role = std::atoi(Setting("NETGAME_ROLE", "0"));
+    const std::string kind = Setting("NETGAME_KIND", "standin");
     const uint32_t delay = uint32_t(std::atoi(Setting("NETGAME_DELAY", "0")));
     plat::setwindowbackend(plat::WindowBackend::Headless);
     windowtitle = GAME_TITLE;
@@ -147,10 +176,22 @@ TEST(NetMachine, DISABLED_Play) {
     CTRL_ToggleActiveList(0);
     gKeyRandom = uint32_t(role + 1) * 2654435761u;
 
-    LinkDelays delays;
-    delays.maxMs = delay;
-    delays.seed = uint32_t(role + 11);
-    ASSERT_EQ(NET_OpenStandInLink(nullptr, delays), 1);
+    if (kind == "standin") {
+        LinkDelays delays;
+        delays.maxMs = delay;
+        delays.seed = uint32_t(role + 11);
+        ASSERT_EQ(NET_OpenStandInLink(nullptr, delays), 1);
+    } else {
+        // The second machine opens once the test has seen the first one ready (answering or
+        // hosting).
+        const fs::path go = Setting("NETGAME_GO", "");
+        for (int waited = 0; !go.empty() && !fs::exists(go) && waited < 6000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(OpenCarrier(kind, role)) << kind << " error " << NET_LinkError();
+        std::printf("opened in %.1f s\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     std::printf("open\n");
     std::fflush(stdout);
     gHashes = std::fopen(Setting("NETGAME_HASHES", "hashes"), "w");
@@ -183,53 +224,67 @@ std::vector<std::string> Lines(const fs::path &path) {
     return lines;
 }
 
-// RealClock: NetGameTwoProcesses.PlayAGameStepForStep
-TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
-    // Nine innings in the soak, and a tie ends after the tenth: the clubs are blank (every
-    // rating 0), whose batters seldom score, and with no limit this game stood 0-0 in the 18th
-    // inning after 297,000 steps. Otherwise a one-inning game's first 4,800 steps (80 seconds of
-    // play) and the rest of the pitch or play under way then: the start and the first batters'
-    // pitches with what they put in play, both machines' input over the slow link all along.
-    const int innings = Soak() ? 4 : 0;
-    const int inningLimit = Soak() ? 10 : 1;
-    const uint32_t sampleSteps = Soak() ? 0 : 4800;
+// One run of two machines: how they meet and how much they play.
+struct MachineRun {
+    std::string kind = "standin";
+    int innings = 0, inningLimit = 1;
+    uint32_t sampleSteps = 0;
+    int minutes = 5;
+    // Per role: the environment the machine starts with (and, for the stand-in, the shared
+    // link end it is given); called just before it starts, and just after.
+    std::function<std::string(int)> environment;
+    std::function<void(int)> started;
+    // Called between the two starts: true once the second machine may start.
+    std::function<bool()> secondMayStart;
+};
+
+// Plays the run and checks that both machines played it to its end, step for step the same.
+void PlayTwoMachines(const MachineRun &run) {
     const fs::path dir =
         fs::temp_directory_path() / ("netgame_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
-    plat::PacketLink *ends[2] = {};
-    ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     fs::path logs[2], hashes[2], pids[2];
+    const auto begin = std::chrono::steady_clock::now();
     for (int role = 0; role < 2; ++role) {
         logs[role] = dir / ("machine" + std::to_string(role) + ".log");
         hashes[role] = dir / ("machine" + std::to_string(role) + ".hashes");
         pids[role] = dir / ("machine" + std::to_string(role) + ".pid");
-        // Each process gets its own end only: the other end stays closed to it, so either
-        // sees the other go. The machine is started on its own so that its process id can be
-        // kept, and stopped if it outlives the limit below.
-        const int fd = plat::packetlinkshare(ends[role], true);
-        ASSERT_GE(fd, 0);
+        // The machine is started on its own so that its process id can be kept, and stopped
+        // if it outlives the limit below. The second starts at once (a machine takes a while
+        // to start) and opens its link once the file `go` is there.
+        std::string env = run.environment ? run.environment(role) : "";
+        if (role == 1 && run.secondMayStart) env += " NETGAME_GO='" + (dir / "go").string() + "'";
         const std::string command =
             "(cd '" + dir.string() + "' || exit; XDG_RUNTIME_DIR='" + dir.string() +
-            "' SDL_VIDEODRIVER=dummy VARNOBY_LINK=" + std::to_string(fd) +
+            "' SDL_VIDEODRIVER=dummy " + env + " NETGAME_KIND=" + run.kind +
             " NETGAME_ROLE=" + std::to_string(role) +
-            " NETGAME_LIMIT=" + std::to_string(inningLimit) +
-            " NETGAME_STEPS=" + std::to_string(sampleSteps) +
-            " NETGAME_DELAY=100 NETGAME_INNINGS=" + std::to_string(innings) + " NETGAME_HASHES='" +
-            hashes[role].string() + "' '" + self +
+            " NETGAME_LIMIT=" + std::to_string(run.inningLimit) +
+            " NETGAME_STEPS=" + std::to_string(run.sampleSteps) +
+            " NETGAME_DELAY=100 NETGAME_INNINGS=" + std::to_string(run.innings) +
+            " NETGAME_HASHES='" + hashes[role].string() + "' '" + self +
             "' --gtest_also_run_disabled_tests --gtest_filter=NetMachine.DISABLED_Play > '" +
             logs[role].string() + "' 2>&1 & echo $! > '" + pids[role].string() +
             "'; wait $!; echo exit=$? >> '" + logs[role].string() + "') &";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        plat::packetlinkshare(ends[role], false);
+        if (run.started) run.started(role);
     }
-    plat::packetlinkclose(ends[0]);
-    plat::packetlinkclose(ends[1]);
+    if (run.secondMayStart) {
+        if (run.secondMayStart()) {
+            std::ofstream(dir / "go") << "go\n";
+        } else {
+            ADD_FAILURE() << "the first machine is not ready: " << ReadText(logs[0]);
+            for (const fs::path &p : pids) {
+                const long pid = std::atol(ReadText(p).c_str());
+                if (pid > 0) {
+                    [[maybe_unused]] const int rc = std::system(
+                        ("kill -KILL " + std::to_string(pid) + " 2>/dev/null").c_str());
+                }
+            }
+        }
+    }
 
-    // The game steps on the real clock, 60 steps a second at best: the sample takes a minute and
-    // a half, ten innings (about 8,500 steps a half-inning) under an hour; more on a loaded
-    // machine in the sanitizer build.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(Soak() ? 80 : 5);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(run.minutes);
     auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
     while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -243,6 +298,8 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
                 std::system(("kill -KILL " + std::to_string(pid) + " 2>/dev/null").c_str());
         }
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
     std::string summary[2];
     for (int role = 0; role < 2; ++role) {
@@ -253,16 +310,214 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
         summary[role] = text.substr(at, text.find('\n', at) - at);
         EXPECT_EQ(summary[role].rfind("end=5 ", 0), 0u) << summary[role];
         EXPECT_NE(summary[role].find("cutoff=0"), std::string::npos) << summary[role];
-        std::printf("machine %d: %s\n", role, summary[role].c_str());
+        const size_t opened = text.find("opened in");
+        std::printf("%s machine %d: %s%s%s\n", run.kind.c_str(), role, summary[role].c_str(),
+                    opened == std::string::npos ? "" : ", ",
+                    opened == std::string::npos
+                        ? ""
+                        : text.substr(opened, text.find('\n', opened) - opened).c_str());
     }
     const std::vector<std::string> a = Lines(hashes[0]), b = Lines(hashes[1]);
-    EXPECT_GE(a.size(), Soak() ? 600u : size_t(sampleSteps));
+    EXPECT_GE(a.size(), run.sampleSteps ? size_t(run.sampleSteps) : 600u);
     EXPECT_EQ(a.size(), b.size());
     size_t first = 0;
     while (first < a.size() && first < b.size() && a[first] == b[first])
         ++first;
     EXPECT_EQ(first, a.size()) << "the machines part after step " << first;
+    std::printf("%s: %zu steps compared, %.1f s in all\n", run.kind.c_str(), a.size(), seconds);
     fs::remove_all(dir);
+}
+
+// RealClock: NetGameTwoProcesses
+TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
+    // Nine innings in the soak, and a tie ends after the tenth: the clubs are blank (every
+    // rating 0), whose batters seldom score, and with no limit this game stood 0-0 in the 18th
+    // inning after 297,000 steps. Otherwise a one-inning game's first 4,800 steps (80 seconds of
+    // play) and the rest of the pitch or play under way then: the start and the first batters'
+    // pitches with what they put in play, both machines' input over the slow link all along.
+    plat::PacketLink *ends[2] = {};
+    ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
+    MachineRun run;
+    run.innings = Soak() ? 4 : 0;
+    run.inningLimit = Soak() ? 10 : 1;
+    run.sampleSteps = Soak() ? 0 : 4800;
+    // The game steps on the real clock, 60 steps a second at best: the sample takes a minute and
+    // a half, ten innings (about 8,500 steps a half-inning) under an hour; more on a loaded
+    // machine in the sanitizer build.
+    run.minutes = Soak() ? 80 : 5;
+    // Each process gets its own end only: the other end stays closed to it, so either sees the
+    // other go.
+    run.environment = [&](int role) {
+        const int fd = plat::packetlinkshare(ends[role], true);
+        return "VARNOBY_LINK=" + std::to_string(fd);
+    };
+    run.started = [&](int role) { plat::packetlinkshare(ends[role], false); };
+    PlayTwoMachines(run);
+    plat::packetlinkclose(ends[0]);
+    plat::packetlinkclose(ends[1]);
+}
+
+// Over the real carriers. A game's half-inning of these clubs takes some 8,500 steps, two
+// minutes and a half at 60 steps a second on the real clock: ./test plays each carrier's first
+// 2,400 steps (40 seconds of play), the soak two innings.
+MachineRun CarrierRun(const char *kind) {
+    MachineRun run;
+    run.kind = kind;
+    run.innings = Soak() ? 2 : 0;
+    run.inningLimit = Soak() ? 2 : 1;
+    run.sampleSteps = Soak() ? 0 : 2400;
+    run.minutes = Soak() ? 30 : 4;
+    return run;
+}
+
+// Per byte, the chances of a change and of a loss on the serial lines: a tenth of the packets
+// of the game's input exchange (about 30 bytes each) are damaged or lost.
+constexpr double kLineChange = 0.0018, kLineLose = 0.0018;
+
+TEST(NetGameTwoProcesses, OverANoisyCable) {
+    simexchange line;
+    std::string paths[2];
+    simmodemsettings a, b;
+    a.bitrate = b.bitrate = 115200;
+    ASSERT_EQ(line.add(a, paths[0]), 0);
+    b.cable = 0;
+    ASSERT_EQ(line.add(b, paths[1]), 1);
+    line.setnoise(kLineChange, kLineLose, 93);
+    line.start();
+    MachineRun run = CarrierRun("cable");
+    run.environment = [&](int role) { return "VARNOBY_SERIAL0='" + paths[role] + "'"; };
+    PlayTwoMachines(run);
+    line.stop();
+}
+
+TEST(NetGameTwoProcesses, OverTwoModemsOnANoisyLine) {
+    simexchange line;
+    std::string paths[2];
+    simmodemsettings a, b;
+    a.bitrate = b.bitrate = 57600;
+    a.number = "5551234"; // role 0's modem answers this number
+    b.number = "4441111";
+    ASSERT_EQ(line.add(a, paths[0]), 0);
+    ASSERT_EQ(line.add(b, paths[1]), 1);
+    line.setnoise(kLineChange, kLineLose, 94);
+    line.start();
+    MachineRun run = CarrierRun("modem");
+    run.environment = [&](int role) { return "VARNOBY_SERIAL0='" + paths[role] + "'"; };
+    // The caller dials once the answering modem has been told to answer (the first machine
+    // writes its park's art before it opens the link: minutes on a loaded machine).
+    run.secondMayStart = [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        while (std::chrono::steady_clock::now() < end) {
+            for (const std::string &c : line.commands(0))
+                if (c.find("S0=1") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    PlayTwoMachines(run);
+    line.stop();
+}
+
+// The network's relay stands where the joiner looks for games: it answers the joiner's queries
+// (on the joiner's advertising port) with the host's own advertisement, its address made the
+// relay's, so that the joiner's every message goes through the relay.
+class AdvertRelay {
+public:
+    AdvertRelay(uint16_t joinerport, std::vector<uint8_t> advert)
+        : advert_(std::move(advert)) {
+        socket_ = plat::udpopen(joinerport, true, nullptr);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~AdvertRelay() {
+        running_ = false;
+        thread_.join();
+        plat::udpclose(socket_);
+    }
+    bool ok() const { return socket_ != nullptr; }
+
+private:
+    void serve() {
+        while (running_.load() && socket_) {
+            if (!plat::udpwait(socket_, 20)) continue;
+            uint8_t query[16];
+            uint32_t from;
+            uint16_t port;
+            int32_t length;
+            while (plat::udpreceive(socket_, from, port, query, int32_t(sizeof query), length))
+                if (length == 4 && query[0] == 0 && query[1] == 1)
+                    plat::udpsend(socket_, from, port, advert_.data(), int32_t(advert_.size()));
+        }
+    }
+    std::vector<uint8_t> advert_;
+    plat::UdpSocket *socket_ = nullptr;
+    std::atomic<bool> running_{true};
+    std::thread thread_;
+};
+
+// The host's advertisement, asked for on its advertising port: empty when none comes.
+std::vector<uint8_t> HostAdvert(uint16_t hostport, int seconds) {
+    plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
+    const uint8_t query[4] = {0, 1, 0x08, 0xBE};
+    std::vector<uint8_t> advert;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (advert.empty() && std::chrono::steady_clock::now() < end) {
+        plat::udpsend(s, 0x7FFFFFFF, hostport, query, 4);
+        uint8_t answer[128];
+        uint32_t from;
+        uint16_t port;
+        int32_t length;
+        if (plat::udpwait(s, 200))
+            while (plat::udpreceive(s, from, port, answer, int32_t(sizeof answer), length))
+                if (length == 66 && answer[0] == 0 && answer[1] == 2)
+                    advert.assign(answer, answer + length);
+    }
+    plat::udpclose(s);
+    return advert;
+}
+
+TEST(NetGameTwoProcesses, OverTheNetworkThroughALossyRelay) {
+    uint16_t advertise[2];
+    for (uint16_t &port : advertise) {
+        plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
+        port = plat::udpport(s);
+        plat::udpclose(s);
+    }
+    ASSERT_NE(advertise[0], advertise[1]);
+    // A tenth of the datagrams: a third of them lost, a third damaged, a third held back 200 ms.
+    relayfaults faults;
+    faults.damage = 0.034;
+    faults.delay = 0.034;
+    faults.late = std::chrono::milliseconds(200);
+    std::unique_ptr<simrelay> relay;
+    std::unique_ptr<AdvertRelay> adverts;
+    MachineRun run = CarrierRun("net");
+    run.environment = [&](int role) {
+        return "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
+               std::to_string(advertise[role]);
+    };
+    run.secondMayStart = [&] {
+        std::vector<uint8_t> advert = HostAdvert(advertise[0], 300);
+        if (advert.size() != 66) return false;
+        // The entry's address: network (4 bytes), node (6), socket (2, big-endian).
+        const uint16_t hostport = uint16_t(advert[62] << 8 | advert[63]);
+        relay = std::make_unique<simrelay>(0x7F000001, hostport, 0.034, 95, faults);
+        advert[62] = uint8_t(relay->port() >> 8);
+        advert[63] = uint8_t(relay->port());
+        adverts = std::make_unique<AdvertRelay>(advertise[1], advert);
+        return adverts->ok();
+    };
+    PlayTwoMachines(run);
+    ASSERT_NE(relay, nullptr);
+    EXPECT_GT(relay->dropped(), 0u);
+    EXPECT_GT(relay->damaged(), 0u);
+    EXPECT_GT(relay->late(), 0u);
+    std::printf("relay: %llu passed on, %llu lost, %llu damaged, %llu held back\n",
+                static_cast<unsigned long long>(relay->forwarded()),
+                static_cast<unsigned long long>(relay->dropped()),
+                static_cast<unsigned long long>(relay->damaged()),
+                static_cast<unsigned long long>(relay->late()));
+    adverts.reset();
+    relay.reset();
 }
 
 } // namespace

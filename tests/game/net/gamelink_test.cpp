@@ -13,6 +13,7 @@
 #include "lib/net/packet.h"
 #include "lib/net/serial.h"
 #include "lib/sys/bytes.h"
+#include "lib/sys/crc16.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
@@ -328,6 +329,102 @@ TEST_F(CableLink, ThePeerGoingAwayFailsTheLinkOnce) {
     NET_Close();
     EXPECT_EQ(NET_LinkFailed(), 0);
     EXPECT_EQ(NET_LinkState(), 0u);
+}
+
+// ---- the line's last link ----------------------------------------------------------------------
+
+namespace {
+
+// A packet as the line's last link sent it: sequence or control code, acknowledgement, data.
+Bytes OldPacket(uint8_t code, uint8_t ack, const Bytes &data = {}) {
+    Bytes p{PKT_SYNC, uint8_t(data.size()), code, ack, 0, 0};
+    p.insert(p.end(), data.begin(), data.end());
+    const uint16_t crc = crc16(p.data(), p.size());
+    p[4] = uint8_t(crc >> 8);
+    p[5] = uint8_t(crc);
+    return p;
+}
+
+simexchange *gline = nullptr;
+Bytes gleftover;
+int gleftoverstage = 0;
+
+// Runs with the system tasks while the link opens on port 0: once the open has flushed the port,
+// the last link's close comes down the line (its far end, port 1, closing it); the peer starts
+// only when the link has read it, so the close is the first thing the new open hears.
+int32_t LeftoverCloseThenPeer(int32_t, uint32_t) {
+    if (gleftoverstage == 0 && serialisopen(0)) {
+        serialwrite(1, int32_t(gleftover.size()), gleftover.data());
+        gleftoverstage = 1;
+    } else if (gleftoverstage == 1 && serialoutcount(1) == 0 &&
+               gline->received(1).size() >= gleftover.size() && gline->waiting(0) == 0 &&
+               serialincount(0) == 0) {
+        Peer &p = *gpeer;
+        EXPECT_EQ(pktbeginopen(&p.c, &serialcablecarrier, 128, 4), 1);
+        p.frame(1, Handshake(0));
+        gleftoverstage = 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(CableLink, ANewOpenDoesNotSeeTheLastLinksLeftovers) {
+    // The line's last link left its bytes in port 0's terminal while nobody had it open, as that
+    // link's far end (port 1) sent them: a handshake of our own role (taken, it fails the open),
+    // a game message, an acknowledgement and the close.
+    ASSERT_EQ(serialopen(1), 1);
+    serialset(1, 11, 0, 0, 3);
+    Bytes stale = OldPacket(0x31, 0x12, {1, 6, 1, 0, 0, 0});
+    for (const Bytes &p : {OldPacket(0x32, 0x12, {1, 7, 'S', 'T', 'A', 'L', 'E'}),
+                           OldPacket(PKT_ACK, 0x2F), OldPacket(PKT_CLOSE, 0x12)})
+        stale.insert(stale.end(), p.begin(), p.end());
+    ASSERT_EQ(serialwrite(1, int32_t(stale.size()), stale.data()), int32_t(stale.size()));
+    ASSERT_TRUE(Until(300, [&] {
+        return serialoutcount(1) == 0 && line.received(1).size() >= stale.size() &&
+               line.waiting(0) == 0;
+    })) << "the leftovers never reached port 0's terminal";
+
+    // The open flushes them: the handshake is the peer's, and its message the first one.
+    ASSERT_EQ(Open(1, 0), 1);
+    peer.frame(1, {0x44, 0, 'N', 'E', 'W'});
+    Bytes b(16);
+    int32_t n = 0;
+    ASSERT_TRUE(Until(200, [&] { return (n = NET_Receive(b.data(), 16)) != 0; }));
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + n), (Bytes{0x44, 0, 'N', 'E', 'W'}));
+    EXPECT_EQ(NET_LinkFailed(), 0);
+
+    // The last link's close still on the line when the new open has flushed its port: heard
+    // before anything else, it is not this link's.
+    NET_Close();
+    closenetconnection(&peer.c);
+    peer.c = {};
+    peer.open = false;
+    peer.outbox.clear();
+    {
+        std::lock_guard<std::mutex> hold(peer.lock);
+        peer.heard.clear();
+    }
+    peer.c.port = 1;
+    peer.c.speed = 11;
+    peer.c.databits = 3;
+    peer.c.ackdelay = 2;
+    peer.c.resenddelay = 6;
+    peer.c.onreceive = PeerReceive;
+    while (serialisopen(0))
+        serialclose(0);
+    gline = &line;
+    gleftover = OldPacket(PKT_CLOSE, 0x55);
+    gleftoverstage = 0;
+    addsystemtask(LeftoverCloseThenPeer, 1, 0);
+    const int32_t opened = NET_OpenSerialLink(1, 0, 11);
+    removesystemtask(LeftoverCloseThenPeer);
+    EXPECT_EQ(gleftoverstage, 2) << "the close did not come first";
+    ASSERT_EQ(opened, 1) << "the last link's close ended the new open";
+    peer.frame(1, {0x45, 0, 'O', 'K'});
+    ASSERT_TRUE(Until(200, [&] { return (n = NET_Receive(b.data(), 16)) != 0; }));
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + n), (Bytes{0x45, 0, 'O', 'K'}));
+    EXPECT_EQ(NET_LinkFailed(), 0);
 }
 
 // Input records from the timer thread, game messages from the main thread, the receive callback

@@ -90,6 +90,9 @@ protected:
     void Survives(const char *how, std::thread &peer, long lateBy = 1500 + 200) {
         ASSERT_TRUE(WaitFor("survivor", "failed", 60)) << how << Log("survivor");
         if (peer.joinable()) peer.join(); // the cable's far end is free again
+        // The survivor opens again only now: an old peer still on the line (a hostile one runs
+        // on after the survivor has closed) would meet the new open.
+        std::ofstream(dir / "gone") << "gone\n";
         // The new peer: once the survivor has ended it has nobody to meet.
         std::thread again =
             reopenWith ? reopenWith() : Start("again", 1, "--role 2 --seconds 3", kAgainLimit);
@@ -110,6 +113,9 @@ protected:
         EXPECT_NE(text.find("exit=0"), std::string::npos) << text;
     }
 
+    // The survivor's arguments: it opens again once the old peer is gone.
+    std::string Reopen() const { return "--reopen-when '" + (dir / "gone").string() + "'"; }
+
     std::function<std::thread()> reopenWith;
     simexchange line;
     std::string paths[2];
@@ -119,7 +125,7 @@ protected:
 TEST_F(LinkProbe, APeerKilledOnANoisyCable) {
     const int seconds = Soak() ? 300 : 12;
     std::thread survivor =
-        Start("survivor", 0, "--role 1 --reopen --seconds " + std::to_string(seconds + 30));
+        Start("survivor", 0, "--role 1 " + Reopen() + " --seconds " + std::to_string(seconds + 30));
     std::thread peer = Start("peer", 1,
                              "--role 2 --vanish kill --after " + std::to_string(seconds) +
                                  " --seconds " + std::to_string(seconds + 30));
@@ -130,14 +136,14 @@ TEST_F(LinkProbe, APeerKilledOnANoisyCable) {
 }
 
 TEST_F(LinkProbe, APeerThatTurnsHostileWithMalformedFrames) {
-    std::thread survivor = Start("survivor", 0, "--role 1 --reopen --seconds 60");
+    std::thread survivor = Start("survivor", 0, "--role 1 " + Reopen() + " --seconds 60");
     std::thread peer = Start("peer", 1, "--role 2 --hostile frames --after 6 --seconds 20");
     Survives("hostile frames", peer);
     survivor.join();
 }
 
 TEST_F(LinkProbe, APeerThatWritesNoiseUnderThePacketLayer) {
-    std::thread survivor = Start("survivor", 0, "--role 1 --reopen --seconds 60");
+    std::thread survivor = Start("survivor", 0, "--role 1 " + Reopen() + " --seconds 60");
     std::thread peer = Start("peer", 1, "--role 2 --hostile noise --after 6 --seconds 14");
     // Noise under the packet layer (mixed into the peer's own packets) is what its checks are
     // for: the link holds until the peer ends its run, and no damaged message gets through.
@@ -170,23 +176,56 @@ protected:
         return Run(name, "VARNOBY_SERIAL0='" + paths[end] + "'",
                    "--kind modem --port 0 --number 5551234 " + args, limit);
     }
+    // True once the answering modem (end 1) has been told `times` times to answer on the first
+    // ring (once for each link the survivor opens).
+    bool Answering(int seconds, int times = 1) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int told = 0;
+            for (const std::string &c : line.commands(1))
+                told += c.find("S0=1") != std::string::npos ? 1 : 0;
+            if (told >= times) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // The next caller, once the survivor answers again.
+    std::thread Again() {
+        EXPECT_TRUE(Answering(60, 2)) << Log("survivor");
+        return Modem("again", 0, "--role 1 --seconds 3", kAgainLimit);
+    }
 };
 
 TEST_F(ModemProbe, TheCallerKilledFailsTheAnsweringSide) {
     const int seconds = Soak() ? 300 : 10;
     // Both runs outlast the peer's death: the survivor's run must not end first.
     const std::string runs = " --seconds " + std::to_string(seconds + 30);
-    std::thread survivor = Modem("survivor", 1, "--role 0 --reopen" + runs);
-    std::this_thread::sleep_for(std::chrono::seconds(1)); // answering before the call comes
+    std::thread survivor = Modem("survivor", 1, "--role 0 " + Reopen() + runs);
+    ASSERT_TRUE(Answering(20)) << Log("survivor"); // answering before the call comes
     std::thread peer =
         Modem("peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + runs);
-    reopenWith = [this] { return Modem("again", 0, "--role 1 --seconds 3", kAgainLimit); };
+    reopenWith = [this] { return Again(); };
     // The dead machine's modem hangs up. A pseudo-terminal has no carrier-detect line; the
     // survivor's modem says "NO CARRIER" and then echoes the survivor's own packets back, which
     // must not pass for the peer's: the words end the link, well inside the time-out.
     peer.join();
     line.unplug(0);
     Survives("modem caller killed", peer);
+    survivor.join();
+}
+
+TEST_F(ModemProbe, TheCallerKilledWhileItsModemStaysOnlineFailsAtTheDeadLine) {
+    // The dead machine's modem stays in the call and says nothing: the survivor hears silence
+    // and must report the failure at the dead-line (1,500 ticks after the last message), not
+    // after its modem's hang-up (seconds of guard times and commands), which comes after.
+    const std::string runs = " --seconds 40";
+    std::thread survivor = Modem("survivor", 1, "--role 0 " + Reopen() + runs);
+    ASSERT_TRUE(Answering(20)) << Log("survivor");
+    std::thread peer = Modem("peer", 0, "--role 1 --vanish kill --after 6" + runs);
+    reopenWith = [this] { return Again(); };
+    peer.join();
+    EXPECT_TRUE(line.incall(1)) << "the survivor's modem is still in the call";
+    Survives("modem caller killed, its modem online", peer, 1500 + 20);
     survivor.join();
 }
 
@@ -199,22 +238,43 @@ protected:
                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(dir);
         plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
+        advertise = plat::udpport(s);
         env = "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
-              std::to_string(plat::udpport(s));
+              std::to_string(advertise);
         plat::udpclose(s);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::thread Net(const std::string &name, const std::string &args) {
         return Run(name, env, "--kind net " + args);
     }
+    // True once a game answers a query for games on the loopback network's advertising port.
+    bool Advertised(int seconds) {
+        plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
+        const uint8_t query[4] = {0, 1, 0x08, 0xBE}; // a query (1) for the game's service
+        bool found = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!found && std::chrono::steady_clock::now() < end) {
+            plat::udpsend(s, 0x7FFFFFFF, advertise, query, 4);
+            uint8_t answer[128];
+            uint32_t from;
+            uint16_t port;
+            int32_t length;
+            if (plat::udpwait(s, 200))
+                while (plat::udpreceive(s, from, port, answer, int32_t(sizeof answer), length))
+                    found |= length >= 66 && answer[0] == 0 && answer[1] == 2;
+        }
+        plat::udpclose(s);
+        return found;
+    }
     std::string env;
+    uint16_t advertise = 0;
 };
 
 TEST_F(NetProbe, TheJoinerKilledTimesTheHostOut) {
     const int seconds = Soak() ? 300 : 10;
     const std::string runs = " --seconds " + std::to_string(seconds + 30);
-    std::thread survivor = Net("survivor", "--role 1 --reopen" + runs);
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // hosting before the joiner looks
+    std::thread survivor = Net("survivor", "--role 1 " + Reopen() + runs);
+    ASSERT_TRUE(Advertised(30)) << Log("survivor"); // hosting before the joiner looks
     std::thread peer =
         Net("peer", "--role 0 --vanish kill --after " + std::to_string(seconds) + runs);
     reopenWith = [this] { return Net("again", "--role 0 --seconds 3"); };

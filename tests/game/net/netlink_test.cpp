@@ -91,10 +91,15 @@ TEST_F(StandInLink, TheOtherSidesMovieStopEndsOurMovie) {
 }
 
 TEST_F(StandInLink, GameMessagesComeInOrderAndNoneIsLostWhenTheRingFills) {
+    const uint32_t before = NET_PacketsHeard();
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(partner.frame(1, Message(uint16_t(100 + i), size_t(4 + i), uint8_t(i))));
-    // Let every frame that fits be filed: the ring takes seven, the rest wait their turn.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Every frame that fits is filed once the receiver has heard all twelve and made a whole
+    // pass since (it files what it holds at the start of a pass): the ring takes seven, the
+    // rest wait their turn.
+    ASSERT_TRUE(Within(1000, [&] { return NET_PacketsHeard() - before >= 12; }));
+    const uint32_t passes = NET_ReceiverPasses();
+    ASSERT_TRUE(Within(1000, [&] { return NET_ReceiverPasses() - passes >= 2; }));
     for (int i = 0; i < 12; ++i) {
         EXPECT_TRUE(Within(1000, [&] { return NET_NextLength() == 4 + i; })) << i;
         const Bytes m = Take();

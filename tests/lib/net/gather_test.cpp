@@ -16,13 +16,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 // ThreadSanitizer: Gathering.HostListAndJoin Gathering.DataThroughALossyRelay
-// RealClock: Gathering.DataThroughALossyRelay
+// RealClock: Gathering.DataThroughALossyRelay RelayedLink
 
 namespace {
 
@@ -559,6 +560,115 @@ TEST_F(Gathering, StrangersCanNeitherFeedNorEndAGame) {
     plat::udpsend(udpof(client), kLoopback, ipxport(hostaddress), bye.data(), 8);
     pump(10);
     EXPECT_EQ(gatherlook(&host).mask, 0u);
+}
+
+// ---- old datagrams: copies, late ones and replays -------------------------------------------
+
+namespace {
+
+// A joined client's data connection with both ends through a faulty relay, each end checking
+// the other's numbered stream (checkstream: a message that is not the next one is counted wrong).
+class RelayedLink : public Gathering {
+protected:
+    void TearDown() override {
+        closenetconnection(&clientend);
+        closepacketconnection(&hostend);
+        relay.reset();
+        Gathering::TearDown();
+    }
+    void link(const relayfaults &faults, uint64_t seed) {
+        hostgame(2);
+        relay = std::make_unique<simrelay>(kLoopback, ipxport(hostaddress), 0.0, seed, faults);
+        uint8_t viarelay[NETADDRESSSIZE] = {};
+        ipxmakeaddress(viarelay, kLoopback, relay->port());
+        open(client, "Far Away");
+        int32_t joined = 0;
+        for (int attempt = 0; attempt < 4 && joined != 1; ++attempt)
+            joined = setnetgame(&client, viarelay, GATHER_GAMEPASSWORD);
+        ASSERT_EQ(joined, 1);
+        for (StreamEnd &e : gstream)
+            e.next = e.wrong = 0;
+        hostend.port = 0;
+        hostend.onreceive = checkstream;
+        hostend.service = &host;
+        ipxmakeaddress(hostend.peer, kLoopback, relay->port()); // as the host sees the client
+        hostend.ackdelay = 3;
+        hostend.resenddelay = 6;
+        ASSERT_EQ(pktbeginopen(&hostend, &gatherservicetable.carrier, 32, 4), 1);
+        clientend.port = 1;
+        clientend.onreceive = checkstream;
+        std::memcpy(clientend.peer, viarelay, NETADDRESSSIZE);
+        ASSERT_EQ(opennetconnection(&clientend, 32, 4, &client), 1);
+        while (pktopenstate(&hostend) == 0)
+            pump(1);
+        ASSERT_EQ(pktendopen(&hostend, true), 1);
+    }
+    // Streams both ways until each end has taken `upto` messages or the ticks run out; returns
+    // the ticks it took.
+    uint32_t stream(int32_t upto, uint32_t ticks) {
+        const uint32_t start = timerticks();
+        while ((gstream[0].next < upto || gstream[1].next < upto) && ticksince(start) < ticks &&
+               connalive(&hostend) && connalive(&clientend)) {
+            for (netconnection *c : {&hostend, &clientend}) {
+                uint8_t m[64];
+                while (sent[c->port] < upto) {
+                    const int32_t n = pairpayload(c->port, sent[c->port], 32, m);
+                    if (!writenetconnection(c, m, n)) break;
+                    ++sent[c->port];
+                }
+            }
+            pump(1);
+        }
+        return ticksince(start);
+    }
+    void expectwhole(int32_t upto, const char *what) {
+        EXPECT_NE(connalive(&hostend), 0) << what;
+        EXPECT_NE(connalive(&clientend), 0) << what;
+        EXPECT_EQ(gstream[0].wrong.load(), 0) << what << ": taken twice or out of order";
+        EXPECT_EQ(gstream[1].wrong.load(), 0) << what << ": taken twice or out of order";
+        EXPECT_EQ(gstream[0].next.load(), upto) << what << ": stalled";
+        EXPECT_EQ(gstream[1].next.load(), upto) << what << ": stalled";
+    }
+
+    std::unique_ptr<simrelay> relay;
+    netconnection hostend{}, clientend{};
+    int32_t sent[2] = {0, 0};
+};
+
+} // namespace
+
+// The packet layer's sequence numbers are 7 bits and come round after 128 packets: without the
+// envelope's counter an old datagram lands in the receiving window again as new data.
+TEST_F(RelayedLink, EveryDatagramOfTheSessionReplayedIsDroppedUnread) {
+    relayfaults faults;
+    faults.record = true;
+    link(faults, 11);
+    if (HasFatalFailure()) return;
+    const uint32_t first = stream(400, 4000);
+    expectwhole(400, "before the replay");
+    // Everything the session sent so far (the join, the pulses, both directions of the data
+    // connection, several laps of its sequence numbers) comes again, while the stream goes on.
+    const uint64_t replayed = relay->replay();
+    EXPECT_GT(replayed, 800u);
+    const uint32_t second = stream(800, first + 2000);
+    expectwhole(800, "with the replay");
+    std::printf("replayed %llu datagrams; 400 messages each way took %u ticks before the "
+                "replay, %u with it\n",
+                static_cast<unsigned long long>(replayed), first, second);
+}
+
+TEST_F(RelayedLink, ATenthOfTheDatagramsRepeatedASecondLate) {
+    relayfaults faults;
+    faults.repeat = 0.1;
+    faults.late = std::chrono::milliseconds(1000);
+    link(faults, 12);
+    if (HasFatalFailure()) return;
+    const uint32_t ticks = stream(1500, 6000);
+    expectwhole(1500, "a tenth repeated a second late");
+    EXPECT_GT(relay->late(), 100u);
+    EXPECT_GT(ticks, 150u) << "the stream outlasts the copies' delay";
+    std::printf("1,500 messages each way in %u ticks, %llu late copies\n", ticks,
+                static_cast<unsigned long long>(relay->late()));
 }
 
 TEST_F(Gathering, HostThatRefusesAConnectionEndsItAtOnce) {

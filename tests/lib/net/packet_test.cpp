@@ -49,7 +49,8 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 // One packet-layer connection facing a raw peer that the test speaks for, byte by byte.
 class RawPeer : public NetFixture {
 protected:
-    void open(simkind kind, int32_t packetsize = 16) {
+    // leftover: what the line holds from its last link, heard before the peer's first packet.
+    void open(simkind kind, int32_t packetsize = 16, const Bytes &leftover = {}) {
         line = std::make_unique<simline>(kind, faultplan{});
         line->attach(layer, raw);
         layer.ackdelay = 1000; // no pure ACKs unless a test waits for them
@@ -68,6 +69,11 @@ protected:
         layer.callerdata = this;
         ASSERT_EQ(line->carrier()->connect(&raw, nullptr), 1);
         ASSERT_EQ(pktbeginopen(&layer, line->carrier(), packetsize, 4), 1);
+        if (!leftover.empty()) {
+            send(leftover);
+            ASSERT_NE(connalive(&layer), 0) << "a leftover ended the open";
+            ASSERT_EQ(pktopenstate(&layer), 0) << "a leftover opened the connection";
+        }
         send(golden(0xFB, 0)); // the peer's first pure ACK opens the connection
         ASSERT_EQ(pktopenstate(&layer), 1);
         ASSERT_EQ(pktendopen(&layer, true), 1);
@@ -345,6 +351,22 @@ TEST_F(RawPeer, PeerCloseShutsDownAtOnce) {
     EXPECT_EQ(sendpacket(&layer, "a", 1), 0);
     EXPECT_EQ(closepacketconnection(&layer), 1);
     EXPECT_EQ(layer.block, nullptr);
+}
+
+TEST_F(RawPeer, TheLastLinksCloseDoesNotEndANewOpen) {
+    // A close heard before anything else is what the line kept of its last link (the far end
+    // closed that one while no one listened here); once the peer has been heard, its close ends
+    // the connection.
+    for (simkind kind : {simkind::stream, simkind::datagram}) {
+        open(kind, 16, golden(0xFF, 0x23));
+        EXPECT_NE(connalive(&layer), 0);
+        EXPECT_EQ(disconnects, 0);
+        send(golden(0xFF, 0x00));
+        EXPECT_EQ(connalive(&layer), 0);
+        EXPECT_EQ(disconnects, 1);
+        closepacketconnection(&layer);
+        disconnects = 0;
+    }
 }
 
 TEST_F(RawPeer, SilentPeerDiesAtTheDeadLine) {
