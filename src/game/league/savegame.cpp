@@ -25,8 +25,8 @@ static_assert(kLineupFileSizeUnnamed + 32 == kLineupFileSize);
 
 namespace {
 
-constexpr size_t kFolderBytes = 144;
-constexpr size_t kNameBytes = 260;
+constexpr size_t kFolderBytes = 1024;
+constexpr size_t kNameBytes = kFolderBytes + 32;
 constexpr uint32_t kVersionUnnamed = 1; // the name is in the directory file
 constexpr uint32_t kVersion = 2;        // the name is in the slot's file
 constexpr size_t kNameField = 32;       // a slot's name in its file: 31 bytes and a zero

@@ -83,7 +83,8 @@ constexpr size_t kSaveSnapshotAt = 96844;
 constexpr size_t kSaveNameAt = 123432;
 constexpr size_t kSaveChecksumAt = 123464;
 
-// The folder every save file lives in (copied; at most 143 characters). Empty: the current one.
+// The folder every save file lives in (copied; at most 1,023 characters: the install folder and
+// a folder below it). Empty: the current one.
 void SAVE_SetFolder(const char *folder);
 // 1 when a save folder was given. The load and save box refuses to save or load without one.
 int32_t SAVE_HasFolder();
