@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -164,6 +165,22 @@ bool filerename(const char *fromhost, const char *tohost) {
 
 bool fileremove(const char *hostpath) {
     return hostpath && ::unlink(hostpath) == 0;
+}
+
+int filetrylock(const char *hostpath) {
+    if (!hostpath) return -1;
+    const int fd = ::open(hostpath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void fileunlock(int lock) {
+    if (lock >= 0) ::close(lock);
 }
 
 void *filemap(int fd, size_t length, MapMode mode) {

@@ -54,6 +54,13 @@ bool filerename(const char *fromhost, const char *tohost);
 // Removes a file; false when it could not be removed (or did not exist).
 bool fileremove(const char *hostpath);
 
+// An exclusive lock on the file at the host path (made when missing), taken without waiting:
+// the lock's descriptor, or -1 when another open of it holds the lock or it cannot be made. The
+// lock lasts until fileunlock or the end of the process, however it ends; a worker process
+// shares the locks its starter held.
+int filetrylock(const char *hostpath);
+void fileunlock(int lock);
+
 // Maps length bytes of an open file. Writable views of a read-write file write through to it;
 // a copy-on-write view keeps changes private. Null when the system refuses (an empty file
 // cannot be mapped).

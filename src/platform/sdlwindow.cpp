@@ -1,8 +1,10 @@
 // The SDL window: video, events and the text input of one window, all on the window thread.
+#include "platform/display.h"
 #include "platform/system.h"
 #include "platform/thread.h"
-#include "platform/display.h"
 #include "platform/windowbackend.h"
+
+#include "platform/x11watch.h"
 
 #include <SDL2/SDL.h>
 
@@ -31,6 +33,15 @@ int32_t gpicturewidth = 0, gpictureheight = 0; // the mode's picture, 0 before a
 std::deque<WindowEvent> gpending; // translated, not yet handed out (window thread only)
 uint8_t glastscan = 0;            // the key that text input belongs to
 bool glastextended = false;
+// The connection to the display was lost (set by the display library's handler on the thread
+// that found it gone, the window's): no SDL video call is made any more.
+std::atomic<bool> gdisplaylost{false};
+bool glostreported = false; // window thread only
+
+// Called when the display's connection is gone, on the thread that found it (the window's).
+void displaygone() {
+    gdisplaylost.store(true);
+}
 
 void report(const char *what) {
     char line[256];
@@ -83,7 +94,7 @@ void takeframe(const uint32_t *pixels, int32_t width, int32_t height, uint64_t s
 
 // Shows the picture: the newest frame when one came, else the last one again.
 void redraw(bool newframe) {
-    if (!grenderer) return;
+    if (!grenderer || gdisplaylost.load()) return;
     if (newframe) {
         gpresentqueued.store(false);
         withpresentedframe(takeframe, nullptr);
@@ -303,7 +314,8 @@ void sstop() {
     std::lock_guard<std::mutex> hold(sdllock());
     if (!gvideoup) return;
     gvideoup = false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A lost display's connection is left as it is: the process is ending.
+    if (!gdisplaylost.load()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     gpending.clear();
 }
 
@@ -318,6 +330,7 @@ uint32_t screate(const WindowRequest &request) {
         report("no window");
         return 0;
     }
+    watchx11display(gwindow, displaygone);
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
     // The picture is drawn by the renderer (any kind; software where nothing better is there).
@@ -334,6 +347,12 @@ uint32_t screate(const WindowRequest &request) {
 
 void sdestroy() {
     if (!gwindow) return;
+    if (gdisplaylost.load()) {
+        gwindow = nullptr;
+        grenderer = nullptr;
+        gtexture = nullptr;
+        return;
+    }
     SDL_StopTextInput();
     if (gtexture) SDL_DestroyTexture(gtexture);
     if (grenderer) SDL_DestroyRenderer(grenderer);
@@ -348,7 +367,7 @@ void sdestroy() {
 }
 
 void sshow(bool visible) {
-    if (!gwindow) return;
+    if (!gwindow || gdisplaylost.load()) return;
     if (visible)
         SDL_ShowWindow(gwindow);
     else
@@ -356,33 +375,33 @@ void sshow(bool visible) {
 }
 
 void ssettitle(const char *title) {
-    if (gwindow) SDL_SetWindowTitle(gwindow, title);
+    if (gwindow && !gdisplaylost.load()) SDL_SetWindowTitle(gwindow, title);
 }
 
 void ssetrect(int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (!gwindow) return;
+    if (!gwindow || gdisplaylost.load()) return;
     SDL_SetWindowSize(gwindow, width, height);
     SDL_SetWindowPosition(gwindow, x, y);
 }
 
 void ssetfullscreen(bool fullscreen) {
-    if (gwindow)
+    if (gwindow && !gdisplaylost.load())
         SDL_SetWindowFullscreen(
             gwindow, fullscreen && fullscreenallowed() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void sraise() {
-    if (!gwindow) return;
+    if (!gwindow || gdisplaylost.load()) return;
     SDL_RestoreWindow(gwindow);
     SDL_RaiseWindow(gwindow);
 }
 
 void sshowcursor(bool visible) {
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (!gdisplaylost.load()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void swarpmouse(int32_t x, int32_t y) {
-    if (!gwindow) return;
+    if (!gwindow || gdisplaylost.load()) return;
     // The library's points are the picture's; the window may show it scaled.
     int wx = x, wy = y;
     if (grenderer && gpicturewidth)
@@ -404,6 +423,19 @@ void sdesktopsize(int32_t &width, int32_t &height) {
 bool swait(WindowEvent &event, uint32_t timeoutms) {
     const Uint32 start = SDL_GetTicks();
     for (;;) {
+        if (gdisplaylost.load()) {
+            gpending.clear();
+            if (!glostreported) {
+                glostreported = true;
+                event = WindowEvent{};
+                event.type = EventType::DisplayLost;
+                return true;
+            }
+            // Nothing more comes from a lost display: the wait only passes its time.
+            const Uint32 passed = SDL_GetTicks() - start;
+            if (passed < timeoutms) SDL_Delay(timeoutms - passed);
+            return false;
+        }
         if (!gpending.empty()) {
             event = gpending.front();
             gpending.pop_front();
@@ -426,7 +458,7 @@ bool swait(WindowEvent &event, uint32_t timeoutms) {
 void ssetpicture(int32_t width, int32_t height, int32_t scale) {
     gpicturewidth = width;
     gpictureheight = height;
-    if (!gwindow) return;
+    if (!gwindow || gdisplaylost.load()) return;
     if (!(SDL_GetWindowFlags(gwindow) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(gwindow, &ww, &wh);

@@ -33,6 +33,8 @@ enum class EventType : uint8_t {
     Resized,     // x, y: the client area's new width and height
     Exposed,     // the window must be redrawn
     Wake,        // windowwake was called
+    DisplayLost, // the connection to the display is gone (its X server ended): once, and then
+                 // no window call reaches the display any more
 };
 
 // Modifier and lock state carried by key events.

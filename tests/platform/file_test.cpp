@@ -8,7 +8,9 @@
 #include <fstream>
 #include <future>
 #include <random>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -121,4 +123,41 @@ TEST_F(HostPaths, RenameReplacesAndRemoveRemoves) {
     EXPECT_FALSE(plat::filesync(-1));
     EXPECT_TRUE(plat::fileremove(target.c_str()));
     EXPECT_FALSE(plat::fileremove(target.c_str()));
+}
+
+// A lock is held against every other open of the file, in this process or another, until it is
+// given back or its process ends, however it ends; a folder or a link is never locked.
+TEST_F(HostPaths, ALockHoldsAgainstEveryOtherOpenUntilItsProcessEnds) {
+    const std::string path = (root / "copy0.lck").string();
+    const int lock = plat::filetrylock(path.c_str());
+    ASSERT_GE(lock, 0);
+    EXPECT_TRUE(plat::pathexists(path.c_str())) << "made when missing";
+    EXPECT_LT(plat::filetrylock(path.c_str()), 0) << "held by another open";
+    plat::fileunlock(lock);
+    // A process that takes it and is killed gives it back.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (plat::filetrylock(path.c_str()) < 0) _exit(2);
+        for (;;)
+            pause();
+    }
+    bool heldElsewhere = false;
+    for (int i = 0; i < 5000 && !heldElsewhere; ++i) {
+        const int probe = plat::filetrylock(path.c_str());
+        heldElsewhere = probe < 0;
+        plat::fileunlock(probe);
+        if (!heldElsewhere) usleep(1000);
+    }
+    EXPECT_TRUE(heldElsewhere);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const int again = plat::filetrylock(path.c_str());
+    EXPECT_GE(again, 0) << "a killed holder leaves it free";
+    plat::fileunlock(again);
+
+    EXPECT_LT(plat::filetrylock((root / "Alpha").c_str()), 0);
+    std::filesystem::create_symlink(path, root / "link.lck");
+    EXPECT_LT(plat::filetrylock((root / "link.lck").c_str()), 0);
 }

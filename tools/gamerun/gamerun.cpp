@@ -54,9 +54,10 @@ bool gStarted = false;
 char gSavedStadiumPath[INSTALLPATHBYTES];
 
 // The data set's parks, found as the game finds them: the stadium path of the install file in
-// the data set's folder (an empty path there means that folder itself); a folder without an
-// install file has them where the data-set builder writes them, its "stadium" folder. The
-// stadium path is pointed there, the one before kept for RUN_Stop. "" or the reason.
+// the data set's folder (an empty path there means that folder itself, a relative one lies
+// below it); a folder without an install file has them where the data-set builder writes them,
+// its "stadium" folder. The stadium path is pointed there, the one before kept for RUN_Stop.
+// "" or the reason.
 std::string PointStadiumPath(const std::string &folder) {
     std::memcpy(gSavedStadiumPath, gInstallPaths.path[PATH_STADIUM], INSTALLPATHBYTES);
     std::string parks = folder + "/stadium";
@@ -66,7 +67,11 @@ std::string PointStadiumPath(const std::string &folder) {
                                std::istreambuf_iterator<char>());
         const InstallPaths saved = gInstallPaths;
         PATH_ParseInstallText(text.data(), uint32_t(text.size()));
-        parks = gInstallPaths.path[PATH_STADIUM][0] ? gInstallPaths.path[PATH_STADIUM] : folder;
+        // Counted from the data set's folder, as the game counts it from install.dat's.
+        const std::string value = gInstallPaths.path[PATH_STADIUM];
+        parks = value.empty() || value == "."         ? folder
+                : value[0] == '/' || value[0] == '\\' ? value
+                                                      : folder + "/" + value;
         gInstallPaths = saved;
     }
     if (parks.size() >= INSTALLPATHBYTES)

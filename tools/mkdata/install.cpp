@@ -27,6 +27,12 @@ std::string installfolder(const std::string &root, const char *key) {
     return {};
 }
 
+std::string installvalue(const char *key) {
+    for (const InstallKey &k : INSTALLKEYS)
+        if (std::strcmp(k.key, key) == 0) return *k.folder ? k.folder : ".";
+    return {};
+}
+
 bool writeinstall(const std::string &root, std::string &error) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(root, ec).lexically_normal();
@@ -37,11 +43,15 @@ bool writeinstall(const std::string &root, std::string &error) {
     std::string base = absolute.string();
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
+    // The paths are the folders' names below the data set's root, which the program counts
+    // from the folder it finds install.dat in: the set can be moved or copied whole, and every
+    // copy reads and writes its own files.
     std::string text;
     for (const InstallKey &k : INSTALLKEYS) {
         const std::string path = installfolder(base, k.key);
-        if (path.size() > kMaxPath) {
-            error = std::string(k.key) + " " + path + ": longer than 143 characters";
+        const std::string value = installvalue(k.key);
+        if (value.size() > kMaxPath) {
+            error = std::string(k.key) + " " + value + ": longer than 143 characters";
             return false;
         }
         std::filesystem::create_directories(path, ec);
@@ -49,7 +59,7 @@ bool writeinstall(const std::string &root, std::string &error) {
             error = path + ": " + ec.message();
             return false;
         }
-        text += std::string(k.key) + " " + path + "\r\n";
+        text += std::string(k.key) + " " + value + "\r\n";
     }
     text += "ENABLESPEECH: HD\r\n";
     if (text.size() > kMaxText) {

@@ -13,7 +13,11 @@ extern const InstallKey INSTALLKEYS[16];
 // The host folder a key points at for a data set rooted at root ("" for an unknown key).
 std::string installfolder(const std::string &root, const char *key);
 
-// Makes the folders and writes install.dat into root, every path absolute and inside root,
-// speech off. False, with the reason in error, when a folder cannot be made, a path would be
-// longer than the 143 characters the program keeps, or the file cannot be written.
+// The value install.dat holds for a key: the folder's name below the root, "." for the root
+// itself ("" for an unknown key).
+std::string installvalue(const char *key);
+
+// Makes the folders and writes install.dat into root, every path relative to root (the folder
+// the program reads install.dat in), speech from the hard-disk copy. False, with the reason in
+// error, when a folder cannot be made or the file cannot be written.
 bool writeinstall(const std::string &root, std::string &error);

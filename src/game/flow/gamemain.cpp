@@ -355,8 +355,8 @@ int32_t GAME_Main() {
     }
     // The park and team art are found in the install's folders.
     STADIUM_SetFolders(PATH_Stadium, PATH_Team, PATH_Data);
-    // An install file without a data path leaves the program where install.dat was found.
-    if (gInstallPaths.path[PATH_DATA][0]) setdirectory(gInstallPaths.path[PATH_DATA]);
+    // An empty data path leaves the program where install.dat was found.
+    if (gInstallPaths.path[PATH_DATA][0]) setdirectory(PATH_Folder(PATH_DATA));
     SOUND_SetFiles({PATH_Sfx, PATH_Music, PATH_Pbyp, PATH_PbypRt}, gInstallPaths.speech);
     if (!SYS_CheckDiskSpace(STARTUP_DISKBYTES, 0)) return 0;
     if (!SYS_CheckColourDepth()) return 0;

@@ -20,7 +20,30 @@ constexpr uint32_t INSTALLTEXTBYTES = 2048;
 
 // The folder install.dat was read from: an empty path means this folder, never the root.
 char gInstallFolder[512];
+char gFolder[1024];
 char gJoined[1024];
+char gSaveFolder[1024];
+uint32_t gMissing = 0;
+
+// The source, target and program paths are kept for what reads install.dat, not the program.
+constexpr uint32_t kUnneededKeys = 1u << PATH_SOURCE | 1u << PATH_TARGET | 1u << PATH_PROG;
+
+bool absolute(const char *path) {
+    return path[0] == '/' || path[0] == '\\';
+}
+
+// The folder of path index into out: the install folder for an empty path, below it for a
+// relative one.
+const char *folderof(int index, char *out, size_t size) {
+    const char *path = gInstallPaths.path[index];
+    if (!path[0] || (path[0] == '.' && !path[1]))
+        std::snprintf(out, size, "%s", gInstallFolder);
+    else if (absolute(path) || !gInstallFolder[0])
+        std::snprintf(out, size, "%s", path);
+    else
+        std::snprintf(out, size, "%s\\%s", gInstallFolder, path);
+    return out;
+}
 
 // The value of key: the rest of the line after the key's token and the blanks behind it.
 // Empty when the key is missing; cut to capacity - 1 characters. False when the key is missing.
@@ -45,7 +68,7 @@ bool readvalue(const char *text, const char *key, char *out, size_t capacity) {
 }
 
 const char *join(int index, const char *name) {
-    const char *path = gInstallPaths.path[index][0] ? gInstallPaths.path[index] : gInstallFolder;
+    const char *path = folderof(index, gFolder, sizeof gFolder);
     if (!name) name = "";
     if (path[0])
         std::snprintf(gJoined, sizeof gJoined, "%s\\%s", path, name);
@@ -63,11 +86,20 @@ int32_t PATH_ParseInstallText(const char *text, uint32_t length) {
     if (text && length) std::memcpy(buffer, text, length);
 
     int32_t found = 0;
-    for (int i = 0; i < INSTALLPATHCOUNT; ++i)
-        found += readvalue(buffer, kInstallKeys[i], gInstallPaths.path[i], INSTALLPATHBYTES);
+    gMissing = 0;
+    for (int i = 0; i < INSTALLPATHCOUNT; ++i) {
+        const bool present =
+            readvalue(buffer, kInstallKeys[i], gInstallPaths.path[i], INSTALLPATHBYTES);
+        found += present;
+        if (!present) gMissing |= 1u << i;
+    }
 
     char speech[8];
-    found += readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], speech, sizeof speech);
+    const bool speechPresent =
+        readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], speech, sizeof speech);
+    found += speechPresent;
+    if (!speechPresent) gMissing |= 1u << INSTALLPATHCOUNT;
+    gMissing &= ~kUnneededKeys;
     gInstallPaths.speech = !std::strcmp(speech, "CD")   ? SPEECH_CD
                            : !std::strcmp(speech, "HD") ? SPEECH_HD
                                                         : SPEECH_OFF;
@@ -80,12 +112,30 @@ int32_t PATH_ReadInstallDat() {
     char text[INSTALLTEXTBYTES];
     int32_t got = readwinfile(handle, text, int32_t(sizeof text));
     closewinfile(handle);
-    // An empty file, or one of anything else, names no folder at all: the program would run
-    // on with every path in this folder and find nothing it needs.
-    if (PATH_ParseInstallText(text, got > 0 ? uint32_t(got) : 0) == 0) return -1;
-    // A folder name too long to keep leaves empty paths relative to the current folder.
+    // A file that lacks a key the program needs would start it with that folder unknown, to
+    // fail later on whatever file it looked for first: it is refused as a missing file is.
+    PATH_ParseInstallText(text, got > 0 ? uint32_t(got) : 0);
+    if (gMissing) return -1;
+    // A folder name too long to keep leaves the paths relative to the current folder.
     if (!plat::getcurrentdir(gInstallFolder, sizeof gInstallFolder)) gInstallFolder[0] = 0;
     return 1;
+}
+
+uint32_t PATH_MissingKeys() {
+    return gMissing;
+}
+
+uint32_t PATH_NeededKeys() {
+    return ((1u << (INSTALLPATHCOUNT + 1)) - 1) & ~kUnneededKeys;
+}
+
+void PATH_SetInstallFolder(const char *folder) {
+    std::snprintf(gInstallFolder, sizeof gInstallFolder, "%s", folder ? folder : "");
+}
+
+const char *PATH_Folder(int32_t index) {
+    if (index < 0 || index >= INSTALLPATHCOUNT) return "";
+    return folderof(index, gFolder, sizeof gFolder);
 }
 
 const char *PATH_Frontend(const char *name) {
@@ -125,5 +175,5 @@ const char *PATH_Flyin(const char *name) {
     return join(PATH_FLYIN, name);
 }
 const char *PATH_SaveFolder() {
-    return gInstallPaths.path[PATH_SAVE][0] ? gInstallPaths.path[PATH_SAVE] : gInstallFolder;
+    return folderof(PATH_SAVE, gSaveFolder, sizeof gSaveFolder);
 }

@@ -39,16 +39,27 @@ extern InstallPaths gInstallPaths;
 extern const char *const kInstallKeys[INSTALLPATHCOUNT + 1];
 
 // Reads install.dat from the current directory. 1 after reading, 0 when it cannot be opened,
-// -1 when it holds none of the keys (an empty file, or one of something else).
-// A missing key gives an empty path; a value longer than 143 characters is cut. An empty path
-// stands for the folder install.dat was read from (the current folder before any is read).
+// -1 when it lacks a key the program needs (PATH_MissingKeys names them; a file of something
+// else lacks them all). The source, target and program paths are read and kept but nothing
+// uses them, so they may be missing. A value longer than 143 characters is cut. The folder
+// install.dat was read from becomes the install folder (PATH_SetInstallFolder).
 int32_t PATH_ReadInstallDat();
 // The same over the text of an install file (at most its first 2,048 bytes count); answers how
-// many of the keys it holds.
+// many of the keys it holds. A missing key gives an empty path.
 int32_t PATH_ParseInstallText(const char *text, uint32_t length);
+// Bit i set for each key kInstallKeys[i] the program needs that the last text parsed lacks.
+uint32_t PATH_MissingKeys();
+// Bit i set for each key kInstallKeys[i] the program needs.
+uint32_t PATH_NeededKeys();
+// The folder the paths count from: an empty path stands for it, and a relative one (not
+// starting with '/' or '\') lies below it, so a data set's folder can be moved or copied whole.
+// Absolute paths stay as they are. Empty: the current folder.
+void PATH_SetInstallFolder(const char *folder);
+// Path index's folder as the builders use it (shared buffer, overwritten by the next call).
+const char *PATH_Folder(int32_t index);
 
-// Each builder returns a shared buffer holding path + "\" + name (the install folder's for an
-// empty path); the next call overwrites it.
+// Each builder returns a shared buffer holding the path's folder (PATH_Folder) + "\" + name;
+// the next call overwrites it.
 const char *PATH_Frontend(const char *name);
 const char *PATH_Team(const char *name);
 const char *PATH_Stadium(const char *name);
@@ -61,6 +72,6 @@ const char *PATH_Music(const char *name);
 const char *PATH_Photo(const char *name);
 const char *PATH_Intro(const char *name);
 const char *PATH_Flyin(const char *name);
-// The save folder itself (the install folder's for an empty path; empty before install.dat was
-// read, which means the current folder).
+// The save folder itself (PATH_Folder's; empty before install.dat was read, which means the
+// current folder).
 const char *PATH_SaveFolder();

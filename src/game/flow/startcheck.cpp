@@ -97,17 +97,30 @@ void SYS_ReportNotInstalled() {
 }
 
 void SYS_ReportInstallKeysMissing() {
+    const uint32_t missing = PATH_MissingKeys();
     std::string keys;
+    uint32_t needed = 0;
+    int named = 0;
     for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
-        keys += i == 0 ? "" : i % 6 == 0 ? ",\n" : ", ";
+        needed += (PATH_NeededKeys() >> i) & 1u;
+        if (!((missing >> i) & 1u)) continue;
+        keys += named == 0 ? "" : named % 6 == 0 ? ",\n" : ", ";
         keys += kInstallKeys[i];
+        ++named;
     }
     char text[768];
-    strprintf(text,
-              "%s has not been properly installed.\ninstall.dat names none of the game's "
-              "folders: it holds none of the keys\n%s.\nPlease read the installation "
-              "instructions that came with the game.",
-              GAME_TITLE, keys.c_str());
+    if (uint32_t(named) == needed)
+        strprintf(text,
+                  "%s has not been properly installed.\ninstall.dat names none of the game's "
+                  "folders: it holds none of the keys\n%s.\nPlease read the installation "
+                  "instructions that came with the game.",
+                  GAME_TITLE, keys.c_str());
+    else
+        strprintf(text,
+                  "%s has not been properly installed.\ninstall.dat lacks keys the game "
+                  "needs:\n%s.\nPlease read the installation instructions that came with the "
+                  "game.",
+                  GAME_TITLE, keys.c_str());
     SYS_MessageBox(text);
 }
 

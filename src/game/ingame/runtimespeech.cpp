@@ -13,11 +13,13 @@
 #include "lib/sys/memory.h"
 #include "platform/file.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 struct RuntimeBuild {
     int cdBig = -1, cdOff = -1, rtBig = -1;
+    uint32_t end = 0; // where this copy's stretch of the hard-disk copy ends
     uint8_t *buffer = nullptr;
     std::vector<uint8_t> index; // the run-time index, written whole at the end
 };
@@ -25,6 +27,45 @@ struct RuntimeBuild {
 namespace {
 
 constexpr uint32_t kNameBlockOffsets[3] = {10824, 14264, 17704};
+static_assert(uint64_t(kRuntimeBaseSize) + uint64_t(kRuntimeCopies) * kRuntimeRegion <
+              0x80000000u); // the speech ring keeps offsets as positive 32-bit numbers
+
+// This running copy's number, its lock and the lock's host path (a build in another folder
+// takes a number there).
+int32_t gCopy = -1;
+int gCopyLock = -1;
+std::string gCopyLockHost;
+char gIndexName[32] = "zpbyprt.off";
+
+std::string lockhost(int32_t copy) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zpbyprt%d.lck", int(copy));
+    std::string host;
+    if (!plat::translatepath(SOUND_FilePath(3, name), host)) host.clear();
+    return host;
+}
+
+// The first copy number no other running copy holds, kept for the program's life: -1 when all
+// are taken.
+int32_t takecopy() {
+    if (gCopy >= 0) {
+        if (lockhost(gCopy) == gCopyLockHost) return gCopy;
+        plat::fileunlock(gCopyLock);
+        gCopy = -1;
+        gCopyLock = -1;
+    }
+    for (int32_t copy = 0; copy < kRuntimeCopies; ++copy) {
+        const std::string host = lockhost(copy);
+        if (host.empty()) return -1;
+        const int lock = plat::filetrylock(host.c_str());
+        if (lock < 0) continue;
+        gCopy = copy;
+        gCopyLock = lock;
+        gCopyLockHost = host;
+        return copy;
+    }
+    return -1;
+}
 
 int openhost(const char *name, uint32_t flags, std::string *host = nullptr) {
     std::string path;
@@ -64,7 +105,7 @@ uint32_t PBYP_CopyPhrase(RuntimeBuild &b, int32_t p, uint32_t out) {
     // A neighbour without a recording (-1) or a recording larger than the buffer is skipped.
     if (first == 0xFFFFFFFFu || next == 0xFFFFFFFFu || next <= first) return out;
     const uint32_t length = next - first;
-    if (length > kMaxRecording) return out;
+    if (length > kMaxRecording || length > b.end - out) return out;
     if (!readat(b.cdBig, first, b.buffer, length)) return out;
     if (!plat::fileseek(b.rtBig, out) || plat::filewrite(b.rtBig, b.buffer, length) != length)
         return out;
@@ -72,11 +113,24 @@ uint32_t PBYP_CopyPhrase(RuntimeBuild &b, int32_t p, uint32_t out) {
     return out + length;
 }
 
+const char *PBYP_RuntimeIndexName() {
+    return gIndexName;
+}
+
 void PBYP_BuildRuntimeFile() {
+    std::snprintf(gIndexName, sizeof gIndexName, "zpbyprt.off");
     if (SOUND_SpeechMode() != 2) return;
+    const int32_t copy = takecopy();
+    if (copy < 0) return;
+    char ownIndex[32];
+    std::snprintf(ownIndex, sizeof ownIndex, "zpbyprt%d.off", int(copy));
     const std::string rtBigName = SOUND_FilePath(3, "zpbyprt.big");
     const std::string rtOffName = SOUND_FilePath(3, "zpbyprt.off");
+    std::string ownHost;
+    if (!plat::translatepath(SOUND_FilePath(3, ownIndex), ownHost)) return;
     RuntimeBuild b;
+    const uint32_t start = kRuntimeBaseSize + uint32_t(copy) * kRuntimeRegion;
+    b.end = start + kRuntimeRegion;
     b.rtBig = openhost(rtBigName.c_str(), plat::FILE_READ | plat::FILE_WRITE);
     if (b.rtBig < 0) return;
     if (plat::filelength(b.rtBig) < int64_t(kRuntimeBaseSize)) {
@@ -84,8 +138,7 @@ void PBYP_BuildRuntimeFile() {
         return;
     }
     b.buffer = static_cast<uint8_t *>(safereservemem0("PBYP BUILD", int32_t(kMaxRecording), 0x20));
-    std::string rtOffHost;
-    const int rtOff = openhost(rtOffName.c_str(), plat::FILE_READ, &rtOffHost);
+    const int rtOff = openhost(rtOffName.c_str(), plat::FILE_READ);
     b.cdBig = openhost(SOUND_FilePath(2, "zpbypdat.big"), plat::FILE_READ);
     b.cdOff = openhost(SOUND_FilePath(2, "zpbypdat.off"), plat::FILE_READ);
     const auto close = [&] {
@@ -112,7 +165,7 @@ void PBYP_BuildRuntimeFile() {
         for (uint32_t i = 0; i < uint32_t(kNameIndexes); ++i)
             setentry(b, block / 4 + i, 0);
 
-    uint32_t out = kRuntimeBaseSize;
+    uint32_t out = start;
     const MatchLineupArea *lineups = LINEUP_Area();
     for (int side = 0; side < 2; ++side) {
         const int count =
@@ -143,8 +196,9 @@ void PBYP_BuildRuntimeFile() {
     b.cdBig = b.cdOff = -1;
     plat::fileclose(b.rtBig);
     purgemem(b.buffer);
-    // The installed index is replaced in one step: a build that stops half-way leaves it whole.
-    const std::string temp = rtOffHost + ".new";
+    // This copy's index is replaced in one step: a build that stops half-way leaves it whole,
+    // and the speech goes on with the installed one.
+    const std::string temp = ownHost + ".new";
     const int fd =
         plat::fileopen(temp.c_str(), plat::FILE_WRITE | plat::FILE_CREATE | plat::FILE_TRUNCATE);
     if (fd < 0) return;
@@ -152,8 +206,11 @@ void PBYP_BuildRuntimeFile() {
         plat::filewrite(fd, b.index.data(), b.index.size()) == int64_t(b.index.size()) &&
         plat::filesync(fd);
     plat::fileclose(fd);
-    if (!written || !plat::filerename(temp.c_str(), rtOffHost.c_str()))
+    if (!written || !plat::filerename(temp.c_str(), ownHost.c_str())) {
         plat::fileremove(temp.c_str());
+        return;
+    }
+    std::snprintf(gIndexName, sizeof gIndexName, "%s", ownIndex);
 }
 
 int32_t PBYP_StadiumPhraseCount(int32_t stadium) {

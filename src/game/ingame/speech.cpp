@@ -119,7 +119,7 @@ void PBYP_Init() {
     PBYP_BuildRuntimeFile();
     emptyring();
     freeindex();
-    const char *name = SOUND_SpeechMode() == 2 ? SOUND_FilePath(3, "zpbyprt.off")
+    const char *name = SOUND_SpeechMode() == 2 ? SOUND_FilePath(3, PBYP_RuntimeIndexName())
                                                : SOUND_FilePath(2, "zpbypdat.off");
     gIndex = static_cast<uint32_t *>(loadfiletomem0(name, 0x20));
     gIndexEntries = gIndex ? uint32_t(lastloadedsize) / 4 : 0;

@@ -13,6 +13,10 @@ constexpr int32_t kCaptionBytes = 25; // 24 characters and the terminator
 constexpr int32_t kDefaultPriority = 27;
 constexpr uint32_t kRuntimeBaseSize = 51230316;
 constexpr uint32_t kMaxRecording = 128000;
+// Copies of the program running from one install at once, each with its own stretch of the
+// hard-disk copy behind the base for its game's recordings.
+constexpr int32_t kRuntimeCopies = 8;
+constexpr uint32_t kRuntimeRegion = 8u << 20;
 constexpr uint8_t kSpeechFree = 255;
 
 struct SpeechQueue {
@@ -58,8 +62,16 @@ int32_t PBYP_NameIndex(int32_t id);
 // Whether the announcer is speaking now.
 int32_t PBYP_Speaking();
 
-// Rewrites the game's part of the hard-disk copy from the CD copy (speech mode 2 only).
+// Rewrites the game's part of the hard-disk copy from the CD copy (speech mode 2 only). Every
+// running copy of the program writes its own: the first copy number n (0..7) whose lock file
+// "zpbyprt<n>.lck" no other copy holds is this copy's for as long as it runs; its recordings go
+// behind the base at kRuntimeBaseSize + n * kRuntimeRegion and its index to "zpbyprt<n>.off"
+// (written whole, then renamed). The installed index is only read. With every number taken,
+// nothing is built and the names stay silent.
 void PBYP_BuildRuntimeFile();
+// The hard-disk copy's index the speech loads: this copy's own after a build that completed,
+// else the installed "zpbyprt.off".
+const char *PBYP_RuntimeIndexName();
 // Copies phrase p's recording into the open run-time files at out: the offset after it.
 struct RuntimeBuild;
 uint32_t PBYP_CopyPhrase(RuntimeBuild &build, int32_t p, uint32_t out);

@@ -16,17 +16,21 @@
 #include <string>
 
 static_assert(kSaveLeagueAt + sizeof(LeagueData) == kSaveMarkerAt);
-static_assert(kSaveSnapshotAt + kSaveSnapshotSize == kSaveChecksumAt);
+static_assert(kSaveSnapshotAt + kSaveSnapshotSize == kSaveNameAt);
+static_assert(kSaveNameAt + 32 == kSaveChecksumAt);
 static_assert(kSaveChecksumAt + 4 == kSaveGameSize);
-static_assert(16 + 4 + sizeof(LeagueData::cards) + 4 == kLineupFileSize);
+static_assert(kSaveGameSizeUnnamed + 32 == kSaveGameSize);
+static_assert(16 + 4 + sizeof(LeagueData::cards) + 32 + 4 == kLineupFileSize);
+static_assert(kLineupFileSizeUnnamed + 32 == kLineupFileSize);
 
 namespace {
 
-constexpr size_t kFolderBytes = 144;
-constexpr size_t kNameBytes = 260;
-constexpr uint32_t kVersion = 1;
+constexpr size_t kFolderBytes = 1024;
+constexpr size_t kNameBytes = kFolderBytes + 32;
+constexpr uint32_t kVersionUnnamed = 1; // the name is in the directory file
+constexpr uint32_t kVersion = 2;        // the name is in the slot's file
+constexpr size_t kNameField = 32;       // a slot's name in its file: 31 bytes and a zero
 constexpr size_t kLineupTableAt = 20;
-constexpr size_t kLineupChecksumAt = kLineupFileSize - 4;
 
 struct KindNames {
     const char *directory;
@@ -40,12 +44,19 @@ constexpr KindNames kKinds[4] = {
 };
 constexpr KindNames kLineupNames = {"LINEUP.DIR", "LINE"};
 
+// A slot file: its signature and its sizes with and without the name. The name sits just
+// before the checksum, which ends the file in both versions.
+struct SlotFormat {
+    const char *signature;
+    size_t size;
+    size_t unnamedSize;
+    size_t nameAt() const { return size - 4 - kNameField; }
+};
+constexpr SlotFormat kGameFormat = {"VB98PC GAME", kSaveGameSize, kSaveGameSizeUnnamed};
+constexpr SlotFormat kLineupFormat = {"VB98PC LINEUP", kLineupFileSize, kLineupFileSizeUnnamed};
+
 char gFolder[kFolderBytes];
-char gGameDirectory[kSaveDirectorySize];
-char gLineupDirectory[kSaveDirectorySize];
-// The kind whose names the game buffer holds; -1 none. Whether the lineup buffer was read.
-int32_t gGameDirectoryKind = -1;
-bool gLineupDirectoryRead = false;
+char gLineupDirectory[kSaveDirectorySize]; // the lineup cards' names last read, kept in step
 
 bool ValidKind(int32_t kind) {
     return kind >= SAVEKIND_SEASON && kind <= SAVEKIND_EXHIBITION;
@@ -80,14 +91,20 @@ int64_t FileSize(const std::string &name) {
     return size;
 }
 
-bool ReadWhole(const std::string &name, void *buffer, size_t size) {
+// size bytes from offset at.
+bool ReadAt(const std::string &name, size_t at, void *buffer, size_t size) {
     std::string host;
     if (!plat::translatepath(name.c_str(), host)) return false;
     const int fd = plat::fileopen(host.c_str(), plat::FILE_READ);
     if (fd < 0) return false;
-    const bool ok = plat::fileread(fd, buffer, size) == int64_t(size);
+    const bool ok =
+        plat::fileseek(fd, int64_t(at)) && plat::fileread(fd, buffer, size) == int64_t(size);
     plat::fileclose(fd);
     return ok;
+}
+
+bool ReadWhole(const std::string &name, void *buffer, size_t size) {
+    return ReadAt(name, 0, buffer, size);
 }
 
 // Writes the bytes under a new name beside the file, makes them durable and renames them over
@@ -107,8 +124,8 @@ bool WriteWhole(const std::string &name, const void *data, size_t size) {
 }
 
 // A write cut short (the program killed between its new file and the rename) leaves the new
-// file beside the old one: the next save or load of the kind clears those of its directory and
-// slots.
+// file beside the old one: the next save or load of the kind clears those of its slots (and of
+// its directory, which older versions of the program wrote).
 void ClearStale(const KindNames &names, int32_t slots) {
     auto clear = [](const std::string &name) {
         std::string host;
@@ -128,7 +145,19 @@ uint32_t ByteSum(const uint8_t *bytes, size_t n) {
     return sum;
 }
 
-// ---- directories -----------------------------------------------------------------------------
+void PutHead(uint8_t *image, const char *signature, uint32_t version) {
+    std::memset(image, 0, 16);
+    std::memcpy(image, signature, std::strlen(signature) + 1);
+    putle32(image + 16, version);
+}
+
+bool HeadIs(const uint8_t *image, const char *signature, uint32_t version) {
+    uint8_t expected[20];
+    PutHead(expected, signature, version);
+    return std::memcmp(image, expected, sizeof expected) == 0;
+}
+
+// ---- names -----------------------------------------------------------------------------------
 
 // Each name ends inside its 31 bytes, whatever the file held.
 void EndNames(char *names) {
@@ -158,19 +187,60 @@ int32_t ReadNames(const char *file, char *buffer) {
     return SAVE_DONE;
 }
 
-// The game buffer holds this kind's names (read when it held another's).
-void UseGameDirectory(int32_t kind) {
-    if (gGameDirectoryKind == kind) return;
-    if (ReadNames(kKinds[kind].directory, gGameDirectory) != SAVE_DONE)
-        std::memset(gGameDirectory, 0, sizeof gGameDirectory);
-    gGameDirectoryKind = kind;
+// The names of a kind's slots into out (310 bytes): a named file's own, the directory's for a
+// file of version 1, none for an empty, missing or damaged one. Answers the directory's read.
+int32_t SlotNames(const KindNames &names, int32_t slots, const SlotFormat &format, char *out) {
+    char directory[kSaveDirectorySize];
+    const int32_t result = ReadNames(names.directory, directory);
+    std::memset(out, 0, kSaveDirectorySize);
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        const std::string file = SlotName(names, slot);
+        const int64_t size = FileSize(file);
+        char *entry = out + slot * kSaveNameBytes;
+        if (size == int64_t(format.size)) {
+            if (!ReadAt(file, format.nameAt(), entry, kSaveNameBytes))
+                std::memset(entry, 0, kSaveNameBytes);
+        } else if (size == int64_t(format.unnamedSize)) {
+            std::memcpy(entry, directory + slot * kSaveNameBytes, kSaveNameBytes);
+        }
+    }
+    EndNames(out);
+    return result;
 }
 
-void UseLineupDirectory() {
-    if (gLineupDirectoryRead) return;
-    if (ReadNames(kLineupNames.directory, gLineupDirectory) != SAVE_DONE)
-        std::memset(gLineupDirectory, 0, sizeof gLineupDirectory);
-    gLineupDirectoryRead = true;
+// Reads a slot's file of either version into image (format.size bytes) and checks its size,
+// checksum, signature and version: 1, -7 missing, -8 bad, -1 a failed read. The payload lies at
+// the same offsets in both versions; a file of version 1 leaves the name field zero.
+int32_t ReadSlot(const std::string &file, const SlotFormat &format, uint8_t *image) {
+    const int64_t size = FileSize(file);
+    if (size < 0) return SAVE_MISSING;
+    uint32_t version;
+    if (size == int64_t(format.size))
+        version = kVersion;
+    else if (size == int64_t(format.unnamedSize))
+        version = kVersionUnnamed;
+    else
+        return SAVE_BADFILE;
+    std::memset(image, 0, format.size);
+    if (!ReadWhole(file, image, size_t(size))) return SAVE_READFAILED;
+    const size_t checksumAt = size_t(size) - 4;
+    if (getle32(image + checksumAt) != ByteSum(image, checksumAt)) return SAVE_BADFILE;
+    if (!HeadIs(image, format.signature, version)) return SAVE_BADFILE;
+    if (version == kVersionUnnamed) std::memset(image + checksumAt, 0, 4);
+    return SAVE_DONE;
+}
+
+// Puts the head, the name and the checksum into image (format.size bytes, its payload filled)
+// and writes it over the slot's file in one step.
+bool WriteSlot(const std::string &file, const SlotFormat &format, uint8_t *image,
+               const char *name) {
+    PutHead(image, format.signature, kVersion);
+    uint8_t *field = image + format.nameAt();
+    std::memset(field, 0, kNameField);
+    if (name) std::strncpy(reinterpret_cast<char *>(field), name, kSaveNameBytes - 1);
+    const size_t checksumAt = format.size - 4;
+    putle32(image + checksumAt, ByteSum(image, checksumAt));
+    return WriteWhole(file, image, format.size);
 }
 
 // ---- working blocks ----------------------------------------------------------------------------
@@ -194,18 +264,6 @@ struct Block {
     Block &operator=(const Block &) = delete;
 };
 
-void PutHead(uint8_t *image, const char *signature) {
-    std::memset(image, 0, 16);
-    std::memcpy(image, signature, std::strlen(signature) + 1);
-    putle32(image + 16, kVersion);
-}
-
-bool HeadIs(const uint8_t *image, const char *signature) {
-    uint8_t expected[20];
-    PutHead(expected, signature);
-    return std::memcmp(image, expected, sizeof expected) == 0;
-}
-
 int32_t DeleteSlotFile(const std::string &name) {
     return WriteWhole(name, "", 0) ? SAVE_DONE : SAVE_DELETEFAILED;
 }
@@ -215,8 +273,7 @@ int32_t DeleteSlotFile(const std::string &name) {
 void SAVE_SetFolder(const char *folder) {
     std::memset(gFolder, 0, sizeof gFolder);
     if (folder) std::strncpy(gFolder, folder, sizeof gFolder - 1);
-    gGameDirectoryKind = -1;
-    gLineupDirectoryRead = false;
+    std::memset(gLineupDirectory, 0, sizeof gLineupDirectory);
 }
 
 int32_t SAVE_HasFolder() {
@@ -226,10 +283,7 @@ int32_t SAVE_HasFolder() {
 void SAVE_EmptyStub() {}
 
 void SAVE_InitDirectory() {
-    std::memset(gGameDirectory, 0, sizeof gGameDirectory);
     std::memset(gLineupDirectory, 0, sizeof gLineupDirectory);
-    gGameDirectoryKind = -1;
-    gLineupDirectoryRead = false;
     if (!gFolder[0]) return;
     std::string host;
     if (plat::translatepath(gFolder, host) && !plat::pathexists(host.c_str()))
@@ -238,23 +292,16 @@ void SAVE_InitDirectory() {
 
 int32_t SAVE_ReadDirectory(int32_t kind, char *out) {
     if (out) std::memset(out, 0, kSaveDirectorySize);
-    std::memset(gGameDirectory, 0, sizeof gGameDirectory);
-    gGameDirectoryKind = -1;
     if (!ValidKind(kind)) return SAVE_BADKIND;
-    const int32_t result = ReadNames(kKinds[kind].directory, gGameDirectory);
-    if (result != SAVE_DONE) return result;
-    gGameDirectoryKind = kind;
-    if (out) std::memcpy(out, gGameDirectory, kSaveDirectorySize);
-    return SAVE_DONE;
+    char names[kSaveDirectorySize];
+    const int32_t result = SlotNames(kKinds[kind], kSaveSlots, kGameFormat, names);
+    if (out) std::memcpy(out, names, kSaveDirectorySize);
+    return result;
 }
 
 int32_t SAVE_DeleteGame(int32_t kind, int32_t slot) {
     if (slot < 0 || slot >= kSaveSlots) return SAVE_BADSLOT;
     if (!ValidKind(kind)) return SAVE_BADKIND;
-    UseGameDirectory(kind);
-    SetName(gGameDirectory, slot, nullptr);
-    if (!WriteWhole(Join(kKinds[kind].directory), gGameDirectory, kSaveDirectorySize))
-        return SAVE_WRITEFAILED;
     return DeleteSlotFile(SlotName(kKinds[kind], slot));
 }
 
@@ -265,7 +312,6 @@ int32_t SAVE_WriteGame(int32_t kind, int32_t slot, const char *name) {
     // Without room for the image the game in progress stays kept: it is not the save's to drop.
     Block image("fesavegame", kSaveGameSize, MB_RAM);
     if (!image.bytes) return SAVE_NOMEMORY;
-    PutHead(image.bytes, "VB98PC GAME");
     putle32(image.bytes + kSaveKindAt, uint32_t(kind));
     if (const void *kept = SAVE_GetMatchSnapshot()) {
         putle32(image.bytes + kSaveMarkerAt, kSaveGameMarker);
@@ -273,16 +319,8 @@ int32_t SAVE_WriteGame(int32_t kind, int32_t slot, const char *name) {
     }
     OPTIONS_Backup();
     std::memcpy(image.bytes + kSaveLeagueAt, &gLeague, sizeof gLeague);
-    putle32(image.bytes + kSaveChecksumAt, ByteSum(image.bytes, kSaveChecksumAt));
-    if (!WriteWhole(SlotName(kKinds[kind], slot), image.bytes, kSaveGameSize))
+    if (!WriteSlot(SlotName(kKinds[kind], slot), kGameFormat, image.bytes, name))
         return SAVE_WRITEFAILED;
-
-    UseGameDirectory(kind);
-    SetName(gGameDirectory, slot, name);
-    if (!WriteWhole(Join(kKinds[kind].directory), gGameDirectory, kSaveDirectorySize)) {
-        SetName(gGameDirectory, slot, nullptr);
-        return SAVE_WRITEFAILED;
-    }
     return SAVE_DONE;
 }
 
@@ -291,19 +329,16 @@ int32_t SAVE_ReadGame(int32_t kind, int32_t slot) {
     if (!ValidKind(kind)) return SAVE_BADKIND;
     ClearStale(kKinds[kind], kSaveSlots);
     const std::string name = SlotName(kKinds[kind], slot);
-    const int64_t size = FileSize(name);
-    if (size < 0) return SAVE_MISSING;
-    if (size != int64_t(kSaveGameSize)) return SAVE_BADFILE;
+    if (FileSize(name) < 0) return SAVE_MISSING;
     Block snapshot("savegame", kSaveSnapshotSize, MB_VMM);
     if (!snapshot.bytes) return SAVE_NOMEMORY;
     Block image("fesavegame", kSaveGameSize, MB_RAM);
     if (!image.bytes) return SAVE_NOMEMORY;
-    if (!ReadWhole(name, image.bytes, kSaveGameSize)) return SAVE_READFAILED;
+    if (const int32_t read = ReadSlot(name, kGameFormat, image.bytes); read != SAVE_DONE)
+        return read;
 
     const uint8_t *bytes = image.bytes;
     if (getle32(bytes + kSaveKindAt) != uint32_t(kind)) return SAVE_BADFILE;
-    if (getle32(bytes + kSaveChecksumAt) != ByteSum(bytes, kSaveChecksumAt)) return SAVE_BADFILE;
-    if (!HeadIs(bytes, "VB98PC GAME")) return SAVE_BADFILE;
     // The league is looked at as the block it is before it replaces the program's.
     auto loaded = std::make_unique<LeagueData>();
     std::memcpy(loaded.get(), bytes + kSaveLeagueAt, sizeof(LeagueData));
@@ -329,14 +364,15 @@ int32_t SAVE_ReadGame(int32_t kind, int32_t slot) {
 int32_t SAVE_IsGameSlotUsable(int32_t kind, int32_t slot) {
     if (!ValidKind(kind) || slot < 0 || slot >= kSaveSlots) return 0;
     const int64_t size = FileSize(SlotName(kKinds[kind], slot));
-    return size < 0 || size == int64_t(kSaveGameSize) ? 1 : 0;
+    return size < 0 || size == int64_t(kSaveGameSize) || size == int64_t(kSaveGameSizeUnnamed) ? 1
+                                                                                               : 0;
 }
 
 int32_t SAVE_ReadLineupDirectory(char *out) {
     if (out) std::memset(out, 0, kSaveDirectorySize);
-    const int32_t result = ReadNames(kLineupNames.directory, gLineupDirectory);
-    gLineupDirectoryRead = result == SAVE_DONE;
-    if (result == SAVE_DONE && out) std::memcpy(out, gLineupDirectory, kSaveDirectorySize);
+    const int32_t result =
+        SlotNames(kLineupNames, kLineupCardSlots, kLineupFormat, gLineupDirectory);
+    if (out) std::memcpy(out, gLineupDirectory, kSaveDirectorySize);
     return result;
 }
 
@@ -346,11 +382,9 @@ void SAVE_CopyLineupNames(char *out) {
 
 int32_t SAVE_DeleteLineupCard(int32_t slot) {
     if (slot < 0 || slot >= kLineupCardSlots) return SAVE_BADSLOT;
-    UseLineupDirectory();
-    SetName(gLineupDirectory, slot, nullptr);
-    if (!WriteWhole(Join(kLineupNames.directory), gLineupDirectory, kSaveDirectorySize))
-        return SAVE_DELETEFAILED;
-    return DeleteSlotFile(SlotName(kLineupNames, slot));
+    const int32_t result = DeleteSlotFile(SlotName(kLineupNames, slot));
+    if (result == SAVE_DONE) SetName(gLineupDirectory, slot, nullptr);
+    return result;
 }
 
 int32_t SAVE_WriteLineupCard(int32_t slot, int32_t team, const char *name) {
@@ -360,23 +394,18 @@ int32_t SAVE_WriteLineupCard(int32_t slot, int32_t team, const char *name) {
     if (!image.bytes) return SAVE_NOMEMORY;
     const std::string file = SlotName(kLineupNames, slot);
     uint8_t *table = image.bytes + kLineupTableAt;
-    if (FileSize(file) == int64_t(kLineupFileSize)) {
-        if (!ReadWhole(file, image.bytes, kLineupFileSize)) return SAVE_WRITEFAILED;
-        if (getle32(image.bytes + kLineupChecksumAt) != ByteSum(image.bytes, kLineupChecksumAt))
-            return SAVE_BADFILE;
+    const int64_t size = FileSize(file);
+    if (size == int64_t(kLineupFileSize) || size == int64_t(kLineupFileSizeUnnamed)) {
+        const int32_t read = ReadSlot(file, kLineupFormat, image.bytes);
+        if (read == SAVE_READFAILED) return SAVE_WRITEFAILED;
+        if (read != SAVE_DONE) return read;
         std::memcpy(table + size_t(team) * sizeof(LineupCard), &gLeague.cards[team],
                     sizeof(LineupCard));
     } else {
         std::memcpy(table, gLeague.cards, sizeof gLeague.cards);
     }
-    PutHead(image.bytes, "VB98PC LINEUP");
-    putle32(image.bytes + kLineupChecksumAt, ByteSum(image.bytes, kLineupChecksumAt));
-    if (!WriteWhole(file, image.bytes, kLineupFileSize)) return SAVE_WRITEFAILED;
-
-    UseLineupDirectory();
+    if (!WriteSlot(file, kLineupFormat, image.bytes, name)) return SAVE_WRITEFAILED;
     SetName(gLineupDirectory, slot, name);
-    if (!WriteWhole(Join(kLineupNames.directory), gLineupDirectory, kSaveDirectorySize))
-        return SAVE_WRITEFAILED;
     return SAVE_DONE;
 }
 
@@ -384,14 +413,10 @@ int32_t SAVE_ReadLineupCard(int32_t slot, int32_t team) {
     if (slot < 0 || slot >= kLineupCardSlots || team < 0 || team >= kCardTeams) return SAVE_BADSLOT;
     ClearStale(kLineupNames, kLineupCardSlots);
     const std::string file = SlotName(kLineupNames, slot);
-    const int64_t size = FileSize(file);
-    if (size < 0) return SAVE_MISSING;
-    if (size != int64_t(kLineupFileSize)) return SAVE_BADFILE;
     Block image("lineupcard", kLineupFileSize, MB_RAM);
     if (!image.bytes) return SAVE_NOMEMORY;
-    if (!ReadWhole(file, image.bytes, kLineupFileSize)) return SAVE_READFAILED;
-    if (getle32(image.bytes + kLineupChecksumAt) != ByteSum(image.bytes, kLineupChecksumAt))
-        return SAVE_BADFILE;
+    if (const int32_t read = ReadSlot(file, kLineupFormat, image.bytes); read != SAVE_DONE)
+        return read;
     LineupCard row;
     std::memcpy(&row, image.bytes + kLineupTableAt + size_t(team) * sizeof row, sizeof row);
     if (!LINEUP_CheckCard(gLeague, row, nullptr, 0)) return SAVE_BADFILE;
@@ -408,5 +433,7 @@ int32_t SAVE_ReadLineupCard(int32_t slot, int32_t team) {
 int32_t SAVE_IsLineupSlotUsable(int32_t slot) {
     if (slot < 0 || slot >= kLineupCardSlots) return 0;
     const int64_t size = FileSize(SlotName(kLineupNames, slot));
-    return size < 0 || size == int64_t(kLineupFileSize) ? 1 : 0;
+    return size < 0 || size == int64_t(kLineupFileSize) || size == int64_t(kLineupFileSizeUnnamed)
+               ? 1
+               : 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -13,7 +14,12 @@ ShutdownHandler gShutdownSlots[SHUTDOWNSLOTS];
 // how deep the runs are nested.
 std::vector<ShutdownHandler> gRanThisRun;
 int gRunDepth = 0;
+std::atomic<int> gExitStatus{0};
 } // namespace
+
+void SYS_SetExitStatus(int status) {
+    gExitStatus.store(status);
+}
 
 void SYS_AddShutdownHandler(ShutdownHandler handler) {
     if (!handler) return;
@@ -59,5 +65,5 @@ void SYS_EndOnInterrupt() {
 
 void SYS_Shutdown() {
     SYS_RunShutdownList();
-    plat::exitprocess(0);
+    plat::exitprocess(gExitStatus.load());
 }

@@ -10,8 +10,13 @@ using ShutdownHandler = void (*)();
 void SYS_AddShutdownHandler(ShutdownHandler handler);
 // Empties the first slot holding handler; nothing when none does.
 void SYS_RemoveShutdownHandler(ShutdownHandler handler);
-// Runs the list and ends the process with status 0.
+// The status the process ends with after a lost display (the window's connection gone).
+constexpr int EXITSTATUS_DISPLAYLOST = 2;
+
+// Runs the list and ends the process with status 0, or the one set before.
 [[noreturn]] void SYS_Shutdown();
+// The status SYS_Shutdown ends the process with (0 until set).
+void SYS_SetExitStatus(int status);
 // From now on an interrupt or termination request (Ctrl-C, SIGTERM) ends the program as closing
 // its window does: the shutdown list runs on the main thread, at its next system task. A second
 // request ends the process at once.

@@ -326,6 +326,13 @@ void eventmessages(const plat::WindowEvent &ev) {
         }
         break;
     case plat::EventType::Close: process({WINMSG_CLOSE, 0, 0}); break;
+    case plat::EventType::DisplayLost:
+        // Nothing can be shown any more: the program ends through its shutdown list, as a close
+        // request ends it, with the status that says why.
+        plat::debugwrite("window - the display was lost: the program ends\n");
+        SYS_SetExitStatus(EXITSTATUS_DISPLAYLOST);
+        process({WINMSG_QUIT, 0, 0});
+        break;
     case plat::EventType::Moved: process({WINMSG_MOVE, 0, POINTLPARAM(ev.x, ev.y)}); break;
     case plat::EventType::Resized: process({WINMSG_SIZE, 0, POINTLPARAM(ev.x, ev.y)}); break;
     case plat::EventType::Exposed: process({WINMSG_PAINT, 0, 0}); break;

@@ -207,7 +207,9 @@ TEST(BoxesUnderXvfb, SaveLoadAndOptionsOnTheRealWindow) {
                 &closedAt);
     EXPECT_GE(closedAt, 310) << log;
     EXPECT_NE(log.find("mark 77 wind 0"), std::string::npos) << log;
-    EXPECT_NE(log.find("directory slot 0 'test' file 123436"), std::string::npos) << log;
+    EXPECT_NE(log.find("directory slot 0 'test' file " + std::to_string(kSaveGameSize)),
+              std::string::npos)
+        << log;
     for (const char *name :
          {"loadsave_name.png", "loadsave_ask.png", "loadsave_list.png", "options_box.png"}) {
         const size_t at = log.find(std::string("picture ") + name + " colours=");

@@ -105,6 +105,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         PATH_ParseInstallText(text.str().c_str(), uint32_t(text.str().size()));
+        PATH_SetInstallFolder(data.root.string().c_str());
         LEAGUE_SetPathHook(PATH_Data);
         ASSERT_EQ(STOCK_Load0(PATH_Data(kStockFileName)), 1);
         ROSTER_Init();

@@ -486,6 +486,7 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     std::stringstream text;
     text << in.rdbuf();
     PATH_ParseInstallText(text.str().c_str(), uint32_t(text.str().size()));
+    PATH_SetInstallFolder(root.string().c_str());
     LEAGUE_SetPathHook(PATH_Data);
     ASSERT_EQ(STOCK_Load0(PATH_Data(kStockFileName)), 1);
     ROSTER_Init();

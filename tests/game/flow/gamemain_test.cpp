@@ -37,6 +37,14 @@
 
 namespace {
 
+// An install file with every key, each folder the one it lies in, speech off.
+std::string WholeInstall() {
+    std::string text;
+    for (int i = 0; i < INSTALLPATHCOUNT; ++i)
+        text += std::string(kInstallKeys[i]) + " .\n";
+    return text + "ENABLESPEECH: OFF\n";
+}
+
 // ---- seeds ---------------------------------------------------------------------------------
 
 TEST(GameSeeds, SixGeneratorWordsEachUnderItsMask) {
@@ -327,7 +335,7 @@ TEST(ProgramStartDeathTest, WithoutADisplayTheStartEndsThroughTheShutdownList) {
         fs::temp_directory_path() / ("nodisplay_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     std::FILE *f = std::fopen((dir / "install.dat").c_str(), "wb");
-    std::fputs("ENABLESPEECH: OFF\n", f);
+    std::fputs(WholeInstall().c_str(), f);
     std::fclose(f);
     EXPECT_EXIT(
         {
@@ -365,7 +373,7 @@ TEST(ProgramStartDeathTest, ARequestWhileABoxIsUpEndsThroughTheShutdownList) {
     } cases[] = {
         {"no install.dat", nullptr, "has not been properly installed"},
         {"an empty install.dat", "", "names none of the game's folders"},
-        {"no screen", "ENABLESPEECH: OFF\n", "needs a display"},
+        {"no screen", "whole", "needs a display"},
     };
     for (const Case &c : cases) {
         const fs::path dir =
@@ -373,7 +381,7 @@ TEST(ProgramStartDeathTest, ARequestWhileABoxIsUpEndsThroughTheShutdownList) {
         fs::create_directories(dir);
         if (c.install) {
             std::FILE *f = std::fopen((dir / "install.dat").c_str(), "wb");
-            std::fputs(c.install, f);
+            std::fputs(std::strcmp(c.install, "whole") ? c.install : WholeInstall().c_str(), f);
             std::fclose(f);
         }
         EXPECT_EXIT(

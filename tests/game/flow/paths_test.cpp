@@ -99,7 +99,13 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
     std::fclose(f);
     EXPECT_EQ(PATH_ReadInstallDat(), 1);
     EXPECT_STREQ(gInstallPaths.path[PATH_FLYIN], "/games/vb98/dir15");
-    // A file that holds none of the keys is no installation; one key is enough to be one.
+    // A file that lacks a key the program needs is no installation, nor is one of something
+    // else; the source, target and program paths are not needed.
+    std::string needed;
+    for (int i = PATH_DATA; i <= INSTALLPATHCOUNT; ++i)
+        needed += std::string(kInstallKeys[i]) + " x\n";
+    std::string noMusic = fullinstall("\n");
+    noMusic.erase(noMusic.find("MUSICPATH:"), 5);
     std::mt19937 rng(5);
     std::string random(4000, 0);
     for (char &c : random)
@@ -111,8 +117,10 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
                  {"\r\n\n  \n", -1},
                  {random, -1},
                  {"datapath: /lower\n", -1},
-                 {"ENABLESPEECH: OFF\n", 1},
-                 {"x DATAPATH:\n", 1}};
+                 {"ENABLESPEECH: OFF\n", -1},
+                 {"x DATAPATH:\n", -1},
+                 {noMusic, -1},
+                 {needed, 1}};
     for (const auto &file : files) {
         f = std::fopen("install.dat", "wb");
         std::fwrite(file.text.data(), 1, file.text.size(), f);
@@ -123,17 +131,39 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
     fs::remove_all(dir);
 }
 
-// An install file without a path (here the data path) means the folder that holds install.dat,
-// wherever the program goes afterwards, and never the root of the file system.
-TEST(InstallPaths, AnEmptyPathIsTheFolderOfInstallDat) {
+// Each key the program needs and lacks is named; the source, target and program paths never.
+TEST(InstallPaths, TheMissingKeysAreTheNeededOnesTheTextLacks) {
+    parse(fullinstall("\n"));
+    EXPECT_EQ(PATH_MissingKeys(), 0u);
+    const uint32_t needed = PATH_NeededKeys();
+    for (int i = 0; i <= INSTALLPATHCOUNT; ++i)
+        EXPECT_EQ((needed >> i) & 1u, i >= PATH_DATA ? 1u : 0u) << kInstallKeys[i];
+    parse("");
+    EXPECT_EQ(PATH_MissingKeys(), needed);
+    parse("DATAPATH: .\nSAVEPATH: save\nSOURCEPATH: /cd\nENABLESPEECH: HD\n");
+    EXPECT_EQ(PATH_MissingKeys(), needed & ~(1u << PATH_DATA | 1u << PATH_SAVE | 1u << 16));
+}
+
+// An empty path, or ".", means the folder that holds install.dat, wherever the program goes
+// afterwards, and never the root of the file system; a relative path lies below that folder,
+// an absolute one stays where it is.
+TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     namespace fs = std::filesystem;
     const fs::path old = fs::current_path();
     const fs::path dir =
         fs::temp_directory_path() / ("installdat_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir / "elsewhere");
     fs::current_path(dir);
+    std::string text;
+    for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
+        const char *value = i == PATH_DATA       ? ""
+                            : i == PATH_SUPPORT  ? "."
+                            : i == PATH_FRONTEND ? "/fe"
+                            : i == PATH_SAVE     ? "save"
+                                                 : "x";
+        text += std::string(kInstallKeys[i]) + " " + value + (i % 2 ? "\r\n" : "\n");
+    }
     std::FILE *f = std::fopen("install.dat", "wb");
-    const std::string text = "SOURCEPATH: /cd\nSAVEPATH:\r\nFRONTENDPATH: /fe\n";
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     ASSERT_EQ(PATH_ReadInstallDat(), 1);
@@ -141,7 +171,11 @@ TEST(InstallPaths, AnEmptyPathIsTheFolderOfInstallDat) {
     const std::string folder = fs::canonical(dir).string();
     EXPECT_EQ(std::string(PATH_Data("zplayers.att")), folder + "\\zplayers.att");
     EXPECT_EQ(std::string(PATH_Support("load.big")), folder + "\\load.big");
-    EXPECT_STREQ(PATH_Frontend("title.fsh"), "/fe\\title.fsh") << "a path that is set stays";
+    EXPECT_EQ(std::string(PATH_SaveFolder()), folder + "\\save");
+    EXPECT_EQ(std::string(PATH_Team("a.fsh")), folder + "\\x\\a.fsh");
+    EXPECT_STREQ(PATH_Frontend("title.fsh"), "/fe\\title.fsh") << "an absolute path stays";
+    EXPECT_EQ(std::string(PATH_Folder(PATH_SAVE)), folder + "\\save");
     fs::current_path(old);
     fs::remove_all(dir);
+    PATH_SetInstallFolder("");
 }

@@ -6,8 +6,8 @@
 // The copies wait on the real clock for the X server and for each other, so a loaded machine
 // can push them past their waits.
 // RealClock: ProgramEndToEnd
-#include "support/xdriver.h"
 #include "support/dataset.h"
+#include "support/xdriver.h"
 #include "support/xvfbrun.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +36,18 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby '98";
+// An install file with every key the program needs, each folder the one it lies in.
+const char kWholeInstall[] = "DATAPATH: .\nSAVEPATH: .\nFRONTENDPATH: .\nTEAMPATH: .\n"
+                             "STADIUMPATH: .\nPHOTOPATH: .\nSUPPORTPATH: .\nSFXPATH: .\n"
+                             "PBYPPATH: .\nPBYPRTPATH: .\nMUSICPATH: .\nINTROPATH: .\n"
+                             "FLYINPATH: .\nENABLESPEECH: OFF\n";
+
+// The text without the line of key.
+std::string Without(const std::string &text, const char *key) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+}
 
 // The exit status of a shell command, -1 when it did not exit.
 
@@ -148,9 +160,12 @@ TEST(Program, RefusesToStartWithoutInstallation) {
          "Please read the installation instructions that came with the game."},
         {"an empty install.dat", true, "",
          "Varnoby '98\nVarnoby '98 has not been properly installed.\ninstall.dat names none of "
-         "the game's folders: it holds none of the keys\nSOURCEPATH:, TARGETPATH:, PROGPATH:"},
+         "the game's folders: it holds none of the keys\nDATAPATH:, SAVEPATH:, FRONTENDPATH:"},
         {"random bytes", true, random,
          "install.dat names none of the game's folders: it holds none of the keys\n"},
+        {"all but the music and fly-in paths", true,
+         Without(Without(kWholeInstall, "MUSICPATH:"), "FLYINPATH:"),
+         "install.dat lacks keys the game needs:\nMUSICPATH:, FLYINPATH:.\nPlease read"},
     };
     for (const Case &c : cases) {
         TempDir dir("program_empty_"), runtime("program_rt_");
@@ -161,7 +176,7 @@ TEST(Program, RefusesToStartWithoutInstallation) {
         EXPECT_EQ(status, 0) << c.what;
         const std::string said = ReadAll(log);
         EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ":\n" << said;
-        if (c.file) {
+        if (c.file && c.content.find("DATAPATH:") == std::string::npos) {
             EXPECT_NE(said.find("FLYINPATH:, ENABLESPEECH:.\nPlease read"), std::string::npos)
                 << c.what << ": every key is named\n"
                 << said;
@@ -175,7 +190,7 @@ TEST(Program, RefusesToStartWithoutInstallation) {
 TEST(Program, EndsAtOnceWithoutADisplay) {
     // The display is asked for before any data file is read: an install file is enough.
     TempDir data("program_nodisplay_"), runtime("program_rt_");
-    std::ofstream(data.path / "install.dat") << "ENABLESPEECH: OFF\n";
+    std::ofstream(data.path / "install.dat") << kWholeInstall;
     const std::string message = "needs a display to show its window, and none was found.";
     const std::string starts[] = {
         Env(runtime, "dummy"),
@@ -331,13 +346,13 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         }
     }
 
-    // The same data set with no data path in install.dat: the program finds its files in the
-    // folder that holds install.dat.
+    // The same data set with an empty data path in install.dat: the program finds its files in
+    // the folder that holds install.dat.
     {
         std::istringstream lines(ReadAll(data.path / "install.dat"));
         std::string kept, line;
         while (std::getline(lines, line))
-            if (line.rfind("DATAPATH:", 0) != 0) kept += line + "\n";
+            kept += (line.rfind("DATAPATH:", 0) == 0 ? "DATAPATH:" : line) + "\n";
         std::ofstream(data.path / "install.dat", std::ios::binary | std::ios::trunc) << kept;
     }
     const fs::path thirdlog = data.path / "third.log";
@@ -390,6 +405,37 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
         WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 10);
         std::printf("after SIG%s: %s\n", signal, ReadAll(log).c_str());
     }
+
+    // The data set copied whole to another place and the original removed: the copy starts
+    // from its new folder and reaches the front end, since its paths count from there.
+    TempDir moved("program_moved_");
+    const fs::path place = moved.path / "set";
+    ASSERT_EQ(Shell("cp -a '" + data.path.string() + "' '" + place.string() + "' && rm -rf '" +
+                    data.path.string() + "'"),
+              0);
+    ASSERT_FALSE(fs::exists(data.path));
+    const fs::path movedlog = moved.path / "moved.log";
+    Shell("(cd '" + place.string() + "' && " + Env(runtime, "x11") + "timeout 120 '" +
+          GAME_PROGRAM + "' > '" + movedlog.string() + "' 2>&1; echo \"exit=$?\" >> '" +
+          movedlog.string() + "') &");
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
+    window = 0;
+    ASSERT_TRUE(
+        WaitFor([&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60))
+        << "no window from the moved data set; the program said:\n"
+        << ReadAll(movedlog);
+    {
+        const fs::path picture = moved.path / "moved.png";
+        const std::string command = "/usr/bin/python3 '" + (place / "grab.py").string() + "' " +
+                                    Shown565(0x08C7) + " " + Shown565(0x1131) + " '" +
+                                    picture.string() + "' > /dev/null";
+        if (Shell(command) == 0 && fs::exists(picture))
+            std::printf("moved data set: front end reached\n");
+    }
+    ASSERT_TRUE(SendClose(window)) << "the window is gone";
+    testsupport::xdriverclose();
+    WaitFor([&] { return ReadAll(movedlog).find("exit=") != std::string::npos; }, 30);
+    std::printf("moved data set: %s\n", ReadAll(movedlog).c_str());
 }
 
 TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
@@ -404,6 +450,8 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_NE(log.find("data set written"), std::string::npos) << log;
     EXPECT_NE(log.find("window open: Varnoby '98"), std::string::npos) << log;
     EXPECT_NE(log.find("front end reached"), std::string::npos) << log;
+    EXPECT_NE(log.find("moved data set: front end reached"), std::string::npos) << log;
+    EXPECT_NE(log.find("moved data set: exit=0"), std::string::npos) << log;
     // The legal notice showed first, then the team select screen with its pictures and text.
     int legal = 0, teamselect = 0, colours = 0, legalseen = 0;
     for (size_t at = log.find("grab "); at != std::string::npos; at = log.find("grab ", at + 1)) {
@@ -463,6 +511,51 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
         EXPECT_NE(log.find(std::string("after SIG") + signal + ": exit=0\n"), std::string::npos)
             << log;
     EXPECT_NE(log.find("child exit=0"), std::string::npos) << log;
+}
+
+// The X server ends under the running program (its own Xvfb, ended by the test): the program
+// says the display was lost and ends through its shutdown list with status 2, never by a signal
+// (the display library's default would exit() from the window's thread while the main thread
+// draws).
+TEST(ProgramEndToEnd, ALostDisplayEndsTheProgramThroughItsShutdownList) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    TempDir data("program_lost_"), runtime("program_rt_");
+    ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.path.string()), "");
+    // A server of the test's own, on a display number it picks itself.
+    const fs::path number = data.path / "display", xpid = data.path / "xvfb.pid";
+    ASSERT_EQ(Shell("(Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> '" +
+                    number.string() + "' > /dev/null 2>&1 & echo $! > '" + xpid.string() + "')"),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(number).find('\n') != std::string::npos; }, 30))
+        << "Xvfb gave no display number";
+    const std::string display = ":" + ReadAll(number).substr(0, ReadAll(number).find('\n'));
+    const fs::path log = data.path / "game.log";
+    Shell("(cd '" + data.path.string() + "' && DISPLAY='" + display + "' " + Env(runtime, "x11") +
+          "timeout 120 '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1; echo \"exit=$?\" >> '" +
+          log.string() + "') &");
+    // The window is up and the opening pictures show: then the server ends.
+    const std::string before = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    bool opened = false;
+    if (testsupport::xdriveropen()) {
+        uint64_t window = 0;
+        char title[256] = "";
+        opened = WaitFor(
+            [&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60);
+        testsupport::xdriverclose();
+    }
+    if (before.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", before.c_str(), 1);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Shell("kill -TERM $(cat '" + xpid.string() + "')");
+    ASSERT_TRUE(opened) << ReadAll(log);
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 60))
+        << ReadAll(log);
+    const std::string said = ReadAll(log);
+    EXPECT_NE(said.find("the display was lost: the program ends"), std::string::npos) << said;
+    EXPECT_NE(said.find("exit=2\n"), std::string::npos) << said;
 }
 
 } // namespace

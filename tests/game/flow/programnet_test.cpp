@@ -318,7 +318,8 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         const std::string written = testsupport::copydataset(GAME_MKDATA, copy.string());
         ASSERT_EQ(written, "");
     }
-    ASSERT_NE(ReadAll(joinData / "install.dat").find(joinData.string()), std::string::npos);
+    // Its paths count from its own folder: no copy reads or writes another's files.
+    ASSERT_EQ(ReadAll(joinData / "install.dat").find("PATH: /"), std::string::npos);
     plat::UdpSocket *s = plat::udpopen(0, false, nullptr);
     const std::string advertise = std::to_string(plat::udpport(s));
     plat::udpclose(s);

@@ -145,9 +145,10 @@ uint32_t Le32(const uint8_t *b) {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-// Phrase p of the hard-disk speech copy in folder (as the game's set-up left it), decoded.
+// Phrase p of the hard-disk speech copy in folder (as the game's set-up left it: the only copy
+// running there has the first copy number), decoded.
 std::vector<int16_t> PhraseSamples(const fs::path &folder, int32_t p) {
-    std::ifstream index(folder / "zpbyprt.off", std::ios::binary);
+    std::ifstream index(folder / "zpbyprt0.off", std::ios::binary);
     const std::vector<uint8_t> words{std::istreambuf_iterator<char>(index), {}};
     if (p < 0 || size_t(p) * 4 + 4 > words.size()) return {};
     const uint32_t offset = Le32(&words[size_t(p) * 4]);

@@ -91,6 +91,7 @@ TEST(WidgetsUnderXvfb, DISABLED_Child) {
     initkeyboard();
     const std::string install = ReadAll(data.root / "install.dat");
     PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
+    PATH_SetInstallFolder(data.root.string().c_str());
     GAME_InstallFrontEnd();
     FEART_Init();
     FEPAD_InitPointer(&gFEInput);

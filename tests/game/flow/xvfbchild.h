@@ -43,6 +43,7 @@ inline std::string StartChildWindow(const char *title, const std::filesystem::pa
     initkeyboard();
     const std::string install = ReadAll(root / "install.dat");
     PATH_ParseInstallText(install.c_str(), uint32_t(install.size()));
+    PATH_SetInstallFolder(root.string().c_str());
     return "";
 }
 

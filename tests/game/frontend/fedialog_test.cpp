@@ -225,11 +225,12 @@ protected:
         EXPECT_EQ(box.dialog.message, 4);
         return Frame(FEBTN_ACCEPT);
     }
-    std::string DirectoryName(const char *file, int32_t slot) {
+    // The name a slot's file carries: 32 bytes before its closing checksum.
+    std::string FileName(const char *file) {
         std::ifstream f(folder / file, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(f)), {});
-        if (bytes.size() != 310) return "<no directory>";
-        return std::string(bytes.c_str() + 31 * slot);
+        if (bytes.size() < 36) return "<no name>";
+        return std::string(bytes.c_str() + bytes.size() - 36);
     }
     LoadSaveBox box{};
     FEInput in{};
@@ -244,7 +245,7 @@ TEST_F(LoadSave, SavingUnderATypedNameAndLoadingItBack) {
     EXPECT_EQ(gFEGameFileFlag, 1);
     EXPECT_EQ(box.done, 1);
     EXPECT_TRUE(fs::exists(folder / "SEAS03.SAV"));
-    EXPECT_EQ(DirectoryName("SEASON.DIR", 2), "SPRING");
+    EXPECT_EQ(FileName("SEAS03.SAV"), "SPRING");
 
     // Loading alone: the list shows the name, SAVE is no choice and DELETE moves up a row.
     gLeague.teams[4].head[2] = 0;
@@ -292,14 +293,14 @@ TEST_F(LoadSave, OverwritingAndDeleting) {
         Frame(0);
     EXPECT_EQ(box.dialog.message, 4);
     EXPECT_EQ(Frame(FEBTN_ACCEPT), 2);
-    EXPECT_EQ(DirectoryName("SEASON.DIR", 0), "NEW");
+    EXPECT_EQ(FileName("SEAS01.SAV"), "NEW");
 
     OpenSeason(true);
     ClickButton(FELOADSAVE_DELETE);
     EXPECT_EQ(box.dialog.message, 3);
     Frame(FEBTN_ACCEPT);
     EXPECT_STREQ(box.names[0], "");
-    EXPECT_EQ(DirectoryName("SEASON.DIR", 0), "");
+    EXPECT_EQ(FileName("SEAS01.SAV"), "<no name>");
     EXPECT_EQ(fs::file_size(folder / "SEAS01.SAV"), 0u);
     // An empty slot neither loads nor deletes.
     ClickButton(FELOADSAVE_LOAD);
@@ -310,8 +311,8 @@ TEST_F(LoadSave, OverwritingAndDeleting) {
 
 TEST_F(LoadSave, AFailingStoreShowsItsMessageAndKeepsTheList) {
     ASSERT_EQ(SaveAs(0, "KEPT"), 2);
-    // The directory's new file cannot be made: a folder of that name stands in its way.
-    fs::create_directories(folder / "SEASON.DIR.new" / "blocked");
+    // The slot's new file cannot be made: a folder of that name stands in its way.
+    fs::create_directories(folder / "SEAS01.SAV.new" / "blocked");
     OpenSeason(true);
     ClickButton(FELOADSAVE_DELETE);
     Frame(FEBTN_ACCEPT);
@@ -375,7 +376,7 @@ TEST_F(LoadSave, LineupCardsAndTheListKeys) {
         Frame(0);
     EXPECT_EQ(box.dialog.message, 7);
     EXPECT_EQ(Frame(FEBTN_ACCEPT), 2);
-    EXPECT_EQ(DirectoryName("LINEUP.DIR", 4), "CARD");
+    EXPECT_EQ(FileName("LINE05.SAV"), "CARD");
 
     FELOADSAVE_SetKind(&box, -1);
     FELOADSAVE_LoadMode(&box);

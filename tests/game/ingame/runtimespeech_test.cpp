@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/ingame/phrasecatalog.h"
@@ -19,6 +21,7 @@
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
 #include "lib/sys/memory.h"
+#include "platform/worker.h"
 
 namespace {
 
@@ -108,13 +111,19 @@ protected:
         gMatch.players[side * 10 + slot].idWord =
             uint32_t(rosterSlot) | (side ? uint32_t(ID_SIDE) : 0u);
     }
+    // This copy's index after a build, which leaves the installed one as it was.
+    std::string Built() {
+        EXPECT_EQ(Read("zpbyprt.off"), rtIndex) << "the installed index is only read";
+        EXPECT_STREQ(PBYP_RuntimeIndexName(), "zpbyprt0.off");
+        return PBYP_RuntimeIndexName();
+    }
     std::vector<uint8_t> cdIndex, rtIndex;
 };
 
 TEST_F(RuntimeBuild, ACreatedPlayersThreeNamesAreCopiedBehindTheBase) {
     Lineup(0, {1003});
     PBYP_BuildRuntimeFile();
-    const std::vector<uint8_t> index = Read("zpbyprt.off");
+    const std::vector<uint8_t> index = Read(Built());
     ASSERT_EQ(index.size(), rtIndex.size());
     EXPECT_EQ(Entry(index, 3534), kRuntimeBaseSize);
     EXPECT_EQ(Entry(index, 4394), kRuntimeBaseSize + Length(3534));
@@ -136,12 +145,12 @@ TEST_F(RuntimeBuild, StarsOnlyOnTheFieldAndTheTenthManOnlyWithTheDesignatedHitte
     Field(1, 9, 1);
     Field(1, 0, 0);
     PBYP_BuildRuntimeFile();
-    std::vector<uint8_t> index = Read("zpbyprt.off");
+    std::vector<uint8_t> index = Read(Built());
     for (uint32_t p = 7095; p < 7100; ++p)
         EXPECT_EQ(Entry(index, p), 0xEEEEEEEEu) << p;
     gGameOptions.dhThisGame = 1;
     PBYP_BuildRuntimeFile();
-    index = Read("zpbyprt.off");
+    index = Read(Built());
     // The visitors' names first (500, then 1), then the remarks from the last down to the
     // first.
     uint32_t at = kRuntimeBaseSize + Length(3205) + Length(4065) + Length(4925) + Length(2706) +
@@ -157,7 +166,7 @@ TEST_F(RuntimeBuild, StarsOnlyOnTheFieldAndTheTenthManOnlyWithTheDesignatedHitte
 TEST_F(RuntimeBuild, TheParksRemarksFromTheLastDown) {
     GAME_SetStadium(13); // seven remarks from 7,529 + 63
     PBYP_BuildRuntimeFile();
-    const std::vector<uint8_t> index = Read("zpbyprt.off");
+    const std::vector<uint8_t> index = Read(Built());
     uint32_t at = kRuntimeBaseSize;
     for (uint32_t p = 7529 + 63 + 6; p >= 7529 + 63; --p) {
         EXPECT_EQ(Entry(index, p), at) << p;
@@ -172,9 +181,9 @@ TEST_F(RuntimeBuild, TwoBuildsGiveTheSameIndex) {
     Lineup(1, {7, 1014});
     GAME_SetStadium(2);
     PBYP_BuildRuntimeFile();
-    const std::vector<uint8_t> first = Read("zpbyprt.off");
+    const std::vector<uint8_t> first = Read(Built());
     PBYP_BuildRuntimeFile();
-    EXPECT_EQ(Read("zpbyprt.off"), first);
+    EXPECT_EQ(Read(Built()), first);
     EXPECT_NE(first, rtIndex);
 }
 
@@ -185,7 +194,7 @@ TEST_F(RuntimeBuild, RecordingsWithoutABoundOrTooLongAreSkipped) {
     Write("zpbypdat.off", cdIndex);
     Lineup(0, {12, 13});
     PBYP_BuildRuntimeFile();
-    const std::vector<uint8_t> index = Read("zpbyprt.off");
+    const std::vector<uint8_t> index = Read(Built());
     EXPECT_EQ(Entry(index, 2705 + 12), 0u);
     EXPECT_EQ(Entry(index, 3565 + 12), 0u);
     EXPECT_EQ(Entry(index, 4425 + 12), 0u);
@@ -195,11 +204,16 @@ TEST_F(RuntimeBuild, RecordingsWithoutABoundOrTooLongAreSkipped) {
 }
 
 TEST_F(RuntimeBuild, AnIndexThatCannotBeReplacedStaysWhole) {
-    // The new index cannot be written (its temporary name is taken by a folder): the installed
-    // one is as it was.
-    std::filesystem::create_directories(gFolder + "/zpbyprt.off.new");
     Lineup(0, {1003});
     PBYP_BuildRuntimeFile();
+    const std::vector<uint8_t> built = Read(Built());
+    // The new index cannot be written (its temporary name is taken by a folder): the copy's
+    // index is as it was, and the speech takes the installed one.
+    std::filesystem::create_directories(gFolder + "/zpbyprt0.off.new");
+    Lineup(0, {1004});
+    PBYP_BuildRuntimeFile();
+    EXPECT_EQ(Read("zpbyprt0.off"), built);
+    EXPECT_STREQ(PBYP_RuntimeIndexName(), "zpbyprt.off");
     EXPECT_EQ(Read("zpbyprt.off"), rtIndex);
 }
 
@@ -208,10 +222,72 @@ TEST_F(RuntimeBuild, NothingWithoutTheWholeBaseOrInModeOne) {
     SOUND_SetFiles({InFolder, InFolder, InFolder, InFolder}, 1);
     PBYP_BuildRuntimeFile();
     EXPECT_EQ(Read("zpbyprt.off"), rtIndex);
+    EXPECT_STREQ(PBYP_RuntimeIndexName(), "zpbyprt.off");
     SOUND_SetFiles({InFolder, InFolder, InFolder, InFolder}, 2);
     std::filesystem::resize_file(gFolder + "/zpbyprt.big", kRuntimeBaseSize - 1);
     PBYP_BuildRuntimeFile();
     EXPECT_EQ(Read("zpbyprt.off"), rtIndex);
+    EXPECT_STREQ(PBYP_RuntimeIndexName(), "zpbyprt.off");
+    EXPECT_FALSE(std::filesystem::exists(gFolder + "/zpbyprt0.off"));
+}
+
+// Two copies of the program running from one install at once, each with its own lineups: each
+// copy's index points its players' names at their own recordings, in its own stretch behind the
+// base, and the second copy's build leaves the first copy's as it was.
+TEST_F(RuntimeBuild, TwoRunningCopiesEachKeepTheirOwnNames) {
+    const auto copy = [](std::initializer_list<int16_t> ids, const char *ready,
+                         const char *release) {
+        return [ids = std::vector<int16_t>(ids), ready, release](std::vector<uint8_t> &answer) {
+            MatchLineupArea *l = LINEUP_Area();
+            l->lineupCount[0] = uint8_t(ids.size());
+            for (size_t i = 0; i < ids.size(); ++i)
+                l->playerIds[0][i] = ids[i];
+            PBYP_BuildRuntimeFile();
+            const std::string name = PBYP_RuntimeIndexName();
+            answer.assign(name.begin(), name.end());
+            std::ofstream(gFolder + "/" + ready).close();
+            // Still running while the other copy builds.
+            for (int i = 0;
+                 release && i < 20000 && !std::filesystem::exists(gFolder + "/" + release); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        };
+    };
+    plat::Worker first, second;
+    ASSERT_TRUE(plat::startworker(first, copy({12, 13}, "first.ready", "second.done")));
+    for (int i = 0; i < 20000 && !std::filesystem::exists(gFolder + "/first.ready"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(plat::startworker(second, copy({500, 501}, "second.ready", nullptr)));
+    std::vector<uint8_t> firstName, secondName;
+    const bool secondDone = plat::finishworker(second, secondName);
+    std::ofstream(gFolder + "/second.done").close();
+    ASSERT_TRUE(plat::finishworker(first, firstName));
+    ASSERT_TRUE(secondDone);
+    EXPECT_EQ(std::string(firstName.begin(), firstName.end()), "zpbyprt0.off");
+    EXPECT_EQ(std::string(secondName.begin(), secondName.end()), "zpbyprt1.off");
+    EXPECT_EQ(Read("zpbyprt.off"), rtIndex);
+
+    const struct {
+        const char *index;
+        std::vector<uint32_t> players, others;
+        uint32_t start;
+    } copies[] = {
+        {"zpbyprt0.off", {12, 13}, {500, 501}, kRuntimeBaseSize},
+        {"zpbyprt1.off", {500, 501}, {12, 13}, kRuntimeBaseSize + kRuntimeRegion},
+    };
+    for (const auto &c : copies) {
+        const std::vector<uint8_t> index = Read(c.index);
+        ASSERT_EQ(index.size(), rtIndex.size()) << c.index;
+        for (uint32_t id : c.players)
+            for (uint32_t p : {2705 + id, 3565 + id, 4425 + id}) {
+                EXPECT_GE(Entry(index, p), c.start) << c.index << " " << p;
+                EXPECT_LT(Entry(index, p), c.start + kRuntimeRegion) << c.index << " " << p;
+                EXPECT_EQ(Copied(index, p), std::vector<uint8_t>(Length(p), uint8_t(p)))
+                    << c.index << " " << p;
+            }
+        for (uint32_t id : c.others)
+            EXPECT_EQ(Entry(index, 2705 + id), 0u) << c.index << " another copy's player";
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "game/league/savegame.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,8 +102,15 @@ protected:
     fs::path folder;
 };
 
+// The name field of a slot file: 32 bytes at the file's end, before the checksum.
+void PutName(Bytes &b, const char *name) {
+    const size_t at = b.size() - 36;
+    std::fill(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + 32), 0);
+    std::memcpy(b.data() + at, name, std::strlen(name));
+}
+
 // A save game written byte by byte from the file's table loads, and the writer writes the same
-// bytes.
+// bytes with the slot's name inside them.
 TEST_F(Saves, AGoldenSaveLoadsAndTheWriterWritesItByteForByte) {
     gGameOptions.innings = 2;
     gGameOptions.gameMode = uint8_t(GameMode::Season);
@@ -111,14 +120,16 @@ TEST_F(Saves, AGoldenSaveLoadsAndTheWriterWritesItByteForByte) {
     uint8_t *kept = MakeSnapshot(7);
     Bytes snapshot(kept, kept + 26588);
 
-    Bytes golden(123436, 0);
+    Bytes golden(123468, 0);
     const char signature[] = "VB98PC GAME";
     std::memcpy(golden.data(), signature, sizeof signature);
-    Put32(golden, 16, 1);
+    Put32(golden, 16, 2);
     Put32(golden, 20, 2); // series
     std::memcpy(golden.data() + 24, league.data(), league.size());
     Put32(golden, 96840, 0x12345678);
     std::memcpy(golden.data() + 96844, snapshot.data(), snapshot.size());
+    const char four[] = "Game four";
+    std::memcpy(golden.data() + 123432, four, sizeof four);
     Reseal(golden);
     fs::create_directories(folder);
     WriteBytes(File("SERI04.SAV"), golden);
@@ -135,11 +146,80 @@ TEST_F(Saves, AGoldenSaveLoadsAndTheWriterWritesItByteForByte) {
     EXPECT_EQ(Bytes(loaded, loaded + 26588), snapshot);
 
     ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SERIES, 5, "Game six"), SAVE_DONE);
-    EXPECT_EQ(ReadBytes(File("SERI06.SAV")), golden);
+    Bytes six = golden;
+    PutName(six, "Game six");
+    Reseal(six);
+    EXPECT_EQ(ReadBytes(File("SERI06.SAV")), six);
     char names[310];
     ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SERIES, names), SAVE_DONE);
+    EXPECT_STREQ(names + 3 * 31, "Game four");
     EXPECT_STREQ(names + 5 * 31, "Game six");
-    EXPECT_EQ(ReadBytes(File("SERIES.DIR")).size(), 310u);
+    EXPECT_FALSE(fs::exists(File("SERIES.DIR"))) << "the names live in the slots";
+}
+
+// Files written before the names moved into them (version 1: no name field, the sum at the end)
+// load, and take their names from the kind's directory file; the next save or delete of such a
+// slot leaves it with its own name or none, whatever the directory still says.
+TEST_F(Saves, FilesOfVersionOneLoadWithTheirDirectorysNames) {
+    const Bytes league = LeagueBytes();
+    Bytes game(123436, 0);
+    std::memcpy(game.data(), "VB98PC GAME", 12);
+    Put32(game, 16, 1);
+    Put32(game, 20, 0); // season
+    std::memcpy(game.data() + 24, league.data(), league.size());
+    Reseal(game);
+    Bytes card(1844, 0);
+    std::memcpy(card.data(), "VB98PC LINEUP", 14);
+    Put32(card, 16, 1);
+    std::memcpy(card.data() + 20, gLeague.cards, 1820);
+    Reseal(card);
+    Bytes directory(310, 0);
+    for (int slot = 0; slot < 10; ++slot)
+        std::snprintf(reinterpret_cast<char *>(directory.data()) + slot * 31, 31, "old %d", slot);
+    fs::create_directories(folder);
+    for (const char *file : {"SEAS01.SAV", "SEAS02.SAV", "SEAS03.SAV"})
+        WriteBytes(File(file), game);
+    WriteBytes(File("SEASON.DIR"), directory);
+    WriteBytes(File("LINE01.SAV"), card);
+    WriteBytes(File("LINE02.SAV"), card);
+    WriteBytes(File("LINEUP.DIR"), directory);
+
+    gLeague.teams[2].head[1] = 77;
+    ASSERT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 0), SAVE_DONE);
+    EXPECT_EQ(LeagueBytes(), league);
+    EXPECT_EQ(SAVE_IsGameSlotUsable(SAVEKIND_SEASON, 0), 1);
+    EXPECT_EQ(SAVE_IsLineupSlotUsable(0), 1);
+    const LineupCard team3 = gLeague.cards[3];
+    std::swap(gLeague.cards[3].entries[10], gLeague.cards[3].entries[11]);
+    ASSERT_EQ(SAVE_ReadLineupCard(0, 3), SAVE_DONE);
+    EXPECT_EQ(std::memcmp(&gLeague.cards[3], &team3, 52), 0);
+
+    ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SEASON, 1, "mine now"), SAVE_DONE);
+    ASSERT_EQ(SAVE_DeleteGame(SAVEKIND_SEASON, 2), SAVE_DONE);
+    char names[310];
+    ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
+    EXPECT_STREQ(names, "old 0");
+    EXPECT_STREQ(names + 31, "mine now");
+    EXPECT_STREQ(names + 2 * 31, "") << "a deleted slot has no name";
+    EXPECT_STREQ(names + 3 * 31, "") << "no file, no name";
+    EXPECT_EQ(ReadBytes(File("SEASON.DIR")), directory) << "the directory is only read";
+
+    // A card saved into an old file keeps the other teams' rows and takes its name.
+    std::swap(gLeague.cards[3].entries[10], gLeague.cards[3].entries[11]);
+    ASSERT_EQ(SAVE_WriteLineupCard(1, 3, "card"), SAVE_DONE);
+    const Bytes written = ReadBytes(File("LINE02.SAV"));
+    ASSERT_EQ(written.size(), 1876u);
+    for (int row = 0; row < 35; ++row)
+        EXPECT_EQ(std::memcmp(written.data() + 20 + row * 52,
+                              row == 3 ? reinterpret_cast<const uint8_t *>(&gLeague.cards[3])
+                                       : card.data() + 20 + row * 52,
+                              52),
+                  0)
+            << row;
+    ASSERT_EQ(SAVE_ReadLineupDirectory(names), SAVE_DONE);
+    EXPECT_STREQ(names, "old 0");
+    EXPECT_STREQ(names + 31, "card");
+    EXPECT_STREQ(names + 2 * 31, "");
 }
 
 TEST_F(Saves, TheFileNamesOfEveryKind) {
@@ -157,22 +237,20 @@ TEST_F(Saves, TheFileNamesOfEveryKind) {
     };
     for (const auto &c : cases) {
         ASSERT_EQ(SAVE_WriteGame(c.kind, c.slot, c.file), SAVE_DONE) << c.file;
-        EXPECT_EQ(fs::file_size(File(c.file)), 123436u) << c.file;
-        EXPECT_TRUE(fs::exists(File(c.directory))) << c.directory;
+        EXPECT_EQ(fs::file_size(File(c.file)), 123468u) << c.file;
+        EXPECT_FALSE(fs::exists(File(c.directory))) << c.directory;
     }
     for (int slot : {0, 4}) {
         ASSERT_EQ(SAVE_WriteLineupCard(slot, 2, "card"), SAVE_DONE);
-        EXPECT_EQ(fs::file_size(File(slot ? "LINE05.SAV" : "LINE01.SAV")), 1844u);
+        EXPECT_EQ(fs::file_size(File(slot ? "LINE05.SAV" : "LINE01.SAV")), 1876u);
     }
-    EXPECT_EQ(fs::file_size(File("LINEUP.DIR")), 310u);
-    // Nothing but the files and their directories: no half-written file is left beside them.
+    // Nothing but the files: no half-written file is left beside them.
     int files = 0;
     for (const auto &entry : fs::directory_iterator(folder)) {
         ++files;
-        EXPECT_EQ(entry.path().extension() == ".SAV" || entry.path().extension() == ".DIR", true)
-            << entry.path();
+        EXPECT_EQ(entry.path().extension(), ".SAV") << entry.path();
     }
-    EXPECT_EQ(files, 5 + 4 + 2 + 1);
+    EXPECT_EQ(files, 5 + 2);
 }
 
 TEST_F(Saves, SlotsKindsAndTeamsOutOfRange) {
@@ -225,12 +303,12 @@ TEST_F(Saves, ADeletedSlotLeavesAnEmptyFileThatDoesNotLoad) {
     EXPECT_EQ(SAVE_ReadLineupCard(1, 4), SAVE_BADFILE);
 }
 
-// Writing and deleting keep the names of the kind they work on, whatever kind was read last.
-TEST_F(Saves, DirectoriesKeepTheirOwnNames) {
+// Each kind lists its own slots' names; a name is cut to 30 characters, and names read from a
+// file (a slot's own or an old directory's) end inside their field whatever the file held.
+TEST_F(Saves, NamesStayWithTheirKindAndEndInsideTheirField) {
     ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SEASON, 0, "a season"), SAVE_DONE);
     ASSERT_EQ(SAVE_WriteGame(SAVEKIND_EXHIBITION, 1, "an exhibition"), SAVE_DONE);
     char names[310];
-    ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
     ASSERT_EQ(SAVE_DeleteGame(SAVEKIND_EXHIBITION, 5), SAVE_DONE);
     ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_EXHIBITION, names), SAVE_DONE);
     EXPECT_STREQ(names + 31, "an exhibition");
@@ -238,24 +316,38 @@ TEST_F(Saves, DirectoriesKeepTheirOwnNames) {
     ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
     EXPECT_STREQ(names, "a season");
 
-    // A name is cut to 30 characters; names read from a file end inside their field.
     const std::string longName(40, 'N');
     ASSERT_EQ(SAVE_WriteGame(SAVEKIND_SEASON, 9, longName.c_str()), SAVE_DONE);
     ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
     EXPECT_EQ(std::string(names + 9 * 31), longName.substr(0, 30));
+    Bytes own = ReadBytes(File("SEAS10.SAV"));
+    std::fill(own.end() - 36, own.end() - 4, 'Z');
+    Reseal(own);
+    WriteBytes(File("SEAS10.SAV"), own);
+    ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
+    EXPECT_EQ(std::string(names + 9 * 31), std::string(30, 'Z'));
+    EXPECT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 9), SAVE_DONE);
+
+    // An old directory: its names serve files of version 1 only.
+    Bytes old = ReadBytes(File("SEAS01.SAV"));
+    old.erase(old.end() - 36, old.end() - 4);
+    Put32(old, 16, 1);
+    Reseal(old);
+    WriteBytes(File("SEAS02.SAV"), old);
     Bytes raw(310, 'Z');
     WriteBytes(File("SEASON.DIR"), raw);
     ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
-    for (int slot = 0; slot < 10; ++slot)
-        EXPECT_EQ(std::strlen(names + slot * 31), 30u) << slot;
+    EXPECT_STREQ(names, "a season");
+    EXPECT_EQ(std::string(names + 31), std::string(30, 'Z'));
+    EXPECT_EQ(names[2 * 31], 0);
     raw.resize(309);
     WriteBytes(File("SEASON.DIR"), raw);
     EXPECT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_READFAILED);
-    EXPECT_EQ(names[0], 0);
+    EXPECT_STREQ(names, "a season") << "a slot's own name does not hang on the directory";
+    EXPECT_EQ(names[31], 0);
     fs::remove(File("SEASON.DIR"));
     EXPECT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
-    for (char c : names)
-        EXPECT_EQ(c, 0);
+    EXPECT_EQ(names[31], 0);
 }
 
 TEST_F(Saves, WithoutAGameInProgressTheSaveCarriesZerosAndLoadsNone) {
@@ -310,7 +402,8 @@ TEST_F(Saves, DamagedSavesAreRefusedWhole) {
         EXPECT_EQ(std::memcmp(&gGameOptions, &options, sizeof options), 0) << what;
         EXPECT_EQ(SAVE_GetMatchSnapshot(), keptBefore) << what;
     };
-    for (size_t length : {size_t(0), size_t(1), size_t(24), size_t(96840), size_t(123435)})
+    for (size_t length :
+         {size_t(0), size_t(1), size_t(24), size_t(96840), size_t(123436), size_t(123467)})
         refused(Bytes(good.begin(), good.begin() + std::ptrdiff_t(length)),
                 "cut to " + std::to_string(length));
     Bytes longer = good;
@@ -327,10 +420,12 @@ TEST_F(Saves, DamagedSavesAreRefusedWhole) {
     signature[3] = 'X';
     Reseal(signature);
     refused(signature, "another signature");
-    Bytes version = good;
-    Put32(version, 16, 2);
-    Reseal(version);
-    refused(version, "version 2");
+    for (uint32_t v : {0u, 1u, 3u}) {
+        Bytes version = good;
+        Put32(version, 16, v);
+        Reseal(version);
+        refused(version, "version " + std::to_string(v) + " at the named size");
+    }
 
     // Resealed leagues that do not hold together.
     const struct {
@@ -384,10 +479,11 @@ TEST_F(Saves, LineupCardsTakeOneTeamsRow) {
     // An empty slot takes every team's row; a second save changes only the saving team's.
     ASSERT_EQ(SAVE_WriteLineupCard(2, 6, "first"), SAVE_DONE);
     Bytes file = ReadBytes(File("LINE03.SAV"));
-    ASSERT_EQ(file.size(), 1844u);
+    ASSERT_EQ(file.size(), 1876u);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(file.data())), "VB98PC LINEUP");
-    EXPECT_EQ(Get32(file, 16), 1u);
+    EXPECT_EQ(Get32(file, 16), 2u);
     EXPECT_EQ(std::memcmp(file.data() + 20, gLeague.cards, 1820), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(file.data() + 1840)), "first");
     const Bytes first = file;
 
     const LineupCard team6 = gLeague.cards[6], team9 = gLeague.cards[9];
@@ -565,7 +661,7 @@ TEST_F(Saves, AFailedWriteKeepsTheOldSaveWhole) {
     }
     if (readOnly) {
         ExpectOldSaveKept(folder, old, SAVE_WriteGame(SAVEKIND_SEASON, 1, "new"));
-        EXPECT_EQ(SAVE_DeleteGame(SAVEKIND_SEASON, 1), SAVE_WRITEFAILED);
+        EXPECT_EQ(SAVE_DeleteGame(SAVEKIND_SEASON, 1), SAVE_DELETEFAILED);
         EXPECT_EQ(ReadBytes(File("SEAS02.SAV")), old);
     }
     if (immutable) {
@@ -575,15 +671,21 @@ TEST_F(Saves, AFailedWriteKeepsTheOldSaveWhole) {
     if (!readOnly) GTEST_SKIP() << "no way to make a folder read-only for this user here";
 }
 
-// A process saving over and over, killed at any moment: the slot holds a whole save, the
-// directory names it or (killed between the two) the save before, and the next load of the kind
-// leaves no new file of a cut-short write behind.
+// A process saving over and over, killed at any moment: the slot holds a whole save under that
+// save's own name, and the next load of the kind leaves no new file of a cut-short write behind.
+// Even rounds kill at a drawn moment from the start (before the first save, or in any of the
+// first few); odd rounds first wait for a save of the round to be in place and then kill at a
+// drawn moment, so a slow machine still kills within the saving. Rounds go on until a kill cut
+// a write short (its new file left beside the slot).
 TEST_F(Saves, ASaveKilledAnywhereLeavesAWholeSlotItsNameAndNoNewFileAfterTheNextLoad) {
     std::mt19937 draw(62);
-    int lagged = 0, cutShort = 0;
-    uint32_t last = 0; // the save the directory named after the round before
-    for (int round = 0; round < 16; ++round) {
-        const uint32_t first = uint32_t(round) * 100000u + 1;
+    int cutShort = 0, round = 0, rounds = 0;
+    uint32_t last = 0; // the save the slot held after the round before
+    for (; round < 400 && (round < 16 || cutShort == 0); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const uint32_t first = uint32_t(round) * 10000u + 1;
+        std::error_code none;
+        const auto before = fs::last_write_time(File("SEAS01.SAV"), none);
         // The saving process: a copy of this one that saves until it is killed, and answers
         // only when a save fails.
         plat::Worker saver;
@@ -599,39 +701,47 @@ TEST_F(Saves, ASaveKilledAnywhereLeavesAWholeSlotItsNameAndNoNewFileAfterTheNext
                 }
             }
         }));
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + draw() % 40000));
+        bool progressed = false;
+        if (round % 2 == 1) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!progressed && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                std::error_code missing;
+                const auto now = fs::last_write_time(File("SEAS01.SAV"), missing);
+                progressed = !missing && (none || now != before);
+            }
+            EXPECT_TRUE(progressed) << "no save in 20 s";
+            std::this_thread::sleep_for(std::chrono::microseconds(draw() % 3000));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(draw() % 20000));
+        }
         const std::string kill = "kill -9 " + std::to_string(saver.pid);
         ASSERT_EQ(std::system(kill.c_str()), 0);
         std::vector<uint8_t> failed;
         ASSERT_FALSE(plat::finishworker(saver, failed)) << "a save failed";
+        ++rounds;
         for (const auto &e : fs::directory_iterator(folder))
             cutShort += e.path().extension() == ".new";
         if (!fs::exists(File("SEAS01.SAV"))) continue; // killed before its first save
-        SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(SAVE_ReadGame(SAVEKIND_SEASON, 0), SAVE_DONE);
         uint32_t saved = 0;
         for (int k = 0; k < 3; ++k)
             saved |= uint32_t(gLeague.pitcherEnergy[k]) << (8 * k);
+        // This round's save, or with no save of this round in place the one before.
+        if (progressed) {
+            EXPECT_GE(saved, first);
+        }
+        if (saved < first) {
+            EXPECT_EQ(saved, last);
+        }
         char names[kSaveDirectorySize];
         ASSERT_EQ(SAVE_ReadDirectory(SAVEKIND_SEASON, names), SAVE_DONE);
-        // The save before this one: for the round's first, the one the directory named after
-        // the round before.
-        const uint32_t prior = saved == first ? last : saved - 1;
-        unsigned named = 0;
-        if (!names[0]) {
-            EXPECT_EQ(prior, 0u) << "a slot without a name";
-        } else {
-            ASSERT_EQ(std::sscanf(names, "save %u", &named), 1) << names;
-            EXPECT_TRUE(named == saved || named == prior) << named << " for " << saved;
-            lagged += named != saved;
-        }
-        last = named;
+        EXPECT_EQ(std::string(names), "save " + std::to_string(saved)) << "the slot's own name";
+        last = saved;
         for (const auto &e : fs::directory_iterator(folder))
             EXPECT_NE(e.path().extension(), ".new") << e.path();
     }
-    // The kills met both windows: some left a new file, some a name a save behind.
-    EXPECT_GT(cutShort, 0);
-    EXPECT_GT(lagged, 0);
+    EXPECT_GT(cutShort, 0) << "no kill in " << rounds << " rounds cut a write short";
 }
 
 } // namespace

@@ -31,7 +31,7 @@ public:
                (std::string(stem) + std::to_string(std::random_device{}()));
         std::string error;
         if (!copyshared(error)) return error;
-        // install.dat names its folders by their whole paths: this copy's own.
+        // install.dat names its folders below its own: the copy reads its own files.
         return writeinstall(root.string(), error) ? "" : error;
     }
     // The data set written afresh into a folder.

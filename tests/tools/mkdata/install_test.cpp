@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ std::string value(const std::string &text, const std::string &key) {
 
 } // namespace
 
+// Every path names its folder below the data set's root, so the set works wherever it lies.
 TEST_F(DataSet, InstallDatPointsEveryKeyIntoTheDataSet) {
     std::string error;
     ASSERT_TRUE(writeinstall(root.string(), error)) << error;
@@ -53,16 +56,18 @@ TEST_F(DataSet, InstallDatPointsEveryKeyIntoTheDataSet) {
     for (const InstallKey &k : INSTALLKEYS) {
         const std::string path = value(text, k.key);
         EXPECT_FALSE(path.empty()) << k.key;
-        EXPECT_LE(path.size(), 143u) << k.key;
-        EXPECT_EQ(path.rfind(base, 0), 0u) << k.key << " " << path;
-        EXPECT_TRUE(std::filesystem::is_directory(path)) << k.key;
+        EXPECT_NE(path[0], '/') << k.key << " " << path;
+        EXPECT_EQ(path.find(".."), std::string::npos) << k.key << " " << path;
+        EXPECT_TRUE(std::filesystem::is_directory(base + "/" + path)) << k.key;
+        EXPECT_EQ(std::filesystem::canonical(base + "/" + path),
+                  std::filesystem::canonical(installfolder(base, k.key)))
+            << k.key;
         EXPECT_EQ(text.find(k.key), text.rfind(k.key)) << k.key << " appears once";
-        EXPECT_EQ(installfolder(base, k.key), path);
     }
     EXPECT_EQ(value(text, "ENABLESPEECH:"), "HD"); // speech from the installed hard-disk copy
-    EXPECT_EQ(value(text, "DATAPATH:"), base);
-    EXPECT_EQ(value(text, "SAVEPATH:"), base + "/save");
-    // A file joined to a path the program's way ("%s\%s") opens.
+    EXPECT_EQ(value(text, "DATAPATH:"), ".");
+    EXPECT_EQ(value(text, "SAVEPATH:"), "save");
+    // A file joined to a path the program's way ("%s\%s") opens from the root.
     const std::string team = value(text, "TEAMPATH:") + "\\Probe.DAT";
     int32_t h;
     ASSERT_EQ(openhandlew(team.c_str(), &h, nullptr, nullptr), 1);
@@ -70,33 +75,23 @@ TEST_F(DataSet, InstallDatPointsEveryKeyIntoTheDataSet) {
     EXPECT_EQ(fileexists((value(text, "TEAMPATH:") + "\\PROBE.dat").c_str()), 1);
 }
 
-TEST_F(DataSet, RefusesPathsTheProgramCannotHold) {
-    const std::filesystem::path deep = root / std::string(140, 'd');
+// However deep the root lies, the file holds the same short text, inside the 2,048 bytes the
+// program reads (the paths once written whole could outgrow it, or the 143 characters a path
+// may hold).
+TEST_F(DataSet, TheTextIsTheSameWhereverTheRootLies) {
     std::string error;
-    EXPECT_FALSE(writeinstall(deep.string(), error));
-    EXPECT_NE(error.find("143"), std::string::npos) << error;
-}
-
-TEST_F(DataSet, EveryPathLiesInTheTextTheProgramReads) {
-    // The program reads the first 2,048 bytes of install.dat: a file that runs past them
-    // would lose its last keys, so it is either refused or every value lies inside them.
-    struct Case {
-        size_t base; // characters of the install root
-        bool fits;   // 16 lines of about base + 20 characters fit 2,048 bytes
-    } cases[] = {{100, true}, {130, false}};
-    const std::string parent = std::filesystem::absolute(root.parent_path()).lexically_normal();
-    for (const Case &c : cases) {
-        ASSERT_LT(parent.size() + 2, c.base);
-        const std::string base = parent + "/" + std::string(c.base - parent.size() - 1, 'r');
-        std::string error;
-        const bool written = writeinstall(base, error);
-        EXPECT_EQ(written, c.fits) << c.base << " " << error;
-        if (!written) continue;
-        char buffer[2049] = {};
-        ASSERT_NE(loadfiletobuf0((base + "/install.dat").c_str(), buffer, 2048), nullptr);
-        const std::string text = buffer;
-        for (const InstallKey &k : INSTALLKEYS)
-            EXPECT_EQ(value(text, k.key), installfolder(base, k.key)) << c.base << " " << k.key;
+    ASSERT_TRUE(writeinstall(root.string(), error)) << error;
+    char buffer[2049] = {};
+    ASSERT_NE(loadfiletobuf0((root / "install.dat").c_str(), buffer, 2048), nullptr);
+    const std::string shallow = buffer;
+    const std::filesystem::path deep = root / std::string(140, 'd') / std::string(140, 'e');
+    ASSERT_TRUE(writeinstall(deep.string(), error)) << error;
+    std::ifstream in(deep / "install.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), shallow);
+    EXPECT_LT(shallow.size(), 2048u);
+    for (const InstallKey &k : INSTALLKEYS) {
+        EXPECT_EQ(value(shallow, k.key), installvalue(k.key)) << k.key;
+        EXPECT_TRUE(std::filesystem::is_directory(installfolder(deep.string(), k.key))) << k.key;
     }
 }
 
