@@ -1,6 +1,7 @@
 // Display surfaces in ordinary memory, the mode list, the palette and the presented frame.
 #include "platform/display.h"
 
+#include "platform/clock.h"
 #include "platform/windowbackend.h"
 
 #include <algorithm>
@@ -59,7 +60,9 @@ std::atomic<uint32_t> glosses{0};
 // Pictures the window has put on the screen; the main thread may wait for the next.
 std::mutex gshownlock;
 std::condition_variable gshownwake;
-uint64_t gshown = 0; // guarded by gshownlock
+uint64_t gshown = 0;         // guarded by gshownlock
+uint64_t gshownpresents = 0; // the newest present shown; guarded by gshownlock
+uint64_t gshownmicros = 0;   // when the last picture was shown; guarded by gshownlock
 
 void catchup(const Surface *s) {
     const uint32_t losses = glosses.load(std::memory_order_acquire);
@@ -540,10 +543,13 @@ void displaylosesurfaces() {
     glosses.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void displaynoteshown() {
+void displaynoteshown(uint64_t presents) {
+    const uint64_t now = micros();
     {
         std::lock_guard<std::mutex> hold(gshownlock);
         ++gshown;
+        gshownpresents = std::max(gshownpresents, presents);
+        gshownmicros = now;
     }
     gshownwake.notify_all();
 }
@@ -551,6 +557,24 @@ void displaynoteshown() {
 uint64_t displayshown() {
     std::lock_guard<std::mutex> hold(gshownlock);
     return gshown;
+}
+
+bool displaypresentpending() {
+    uint64_t presents = 0;
+    {
+        Frame &f = frame();
+        std::lock_guard<std::mutex> hold(f.lock);
+        presents = f.presents;
+    }
+    std::lock_guard<std::mutex> hold(gshownlock);
+    return gshown != 0 && gshownpresents < presents;
+}
+
+bool displayinblank() {
+    const uint64_t now = micros();
+    std::lock_guard<std::mutex> hold(gshownlock);
+    if (gshown == 0) return true;
+    return inverticalblank(now >= gshownmicros ? now - gshownmicros : 0);
 }
 
 bool displaywaitshown(uint64_t after, int32_t timeoutms) {

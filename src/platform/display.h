@@ -137,13 +137,32 @@ bool displayframe(DisplayFrame &out);
 // the renderer's device is reset; each finds out at its next use on its owner's thread and is
 // then restored by the library (its picture cleared).
 void displaylosesurfaces();
-// Window thread: one more picture reached the screen (the renderer presented it).
-void displaynoteshown();
+// Window thread: one more picture reached the screen (the renderer presented it), holding the
+// presents up to presents (the serial of the frame it took; 0: no newer frame than before).
+void displaynoteshown(uint64_t presents = 0);
 // Any thread: the pictures the window has put on the screen so far (0 without a real window).
 uint64_t displayshown();
 // Waits until more than after pictures were put on the screen, at most timeoutms; false on the
 // time-out.
 bool displaywaitshown(uint64_t after, int32_t timeoutms);
+// Any thread: true while the newest present has not yet been put on the screen by a window that
+// shows pictures. Without one (no picture shown yet) a present counts as shown at once. A window
+// that stops showing pictures (hidden) leaves it true: a caller waiting on it bounds its wait.
+bool displaypresentpending();
+
+// The screen's refresh as the window's pictures mark it: a picture put on the screen starts a
+// vertical blank (the moment the vertical-blank waits end), and the refreshes go on at 60 Hz
+// from there whether or not more pictures come. Each blank lasts 45 of a refresh's 525 lines,
+// as on a 640 x 480 display.
+constexpr uint64_t kRefreshMicros = 16683; // 1 / 59.94 Hz
+constexpr uint64_t kBlankMicros = kRefreshMicros * 45 / 525;
+// The rule: in the vertical blank sinceshown microseconds after the last picture was shown.
+constexpr bool inverticalblank(uint64_t sinceshown) {
+    return sinceshown % kRefreshMicros < kBlankMicros;
+}
+// Any thread: the screen is in its vertical blank now (by the rule above from the last picture
+// the window showed). Without a window that shows pictures there is no refresh to wait for: true.
+bool displayinblank();
 
 // ---- test controls ---------------------------------------------------------------------------
 

@@ -103,7 +103,7 @@ void redraw(bool newframe) {
     SDL_RenderClear(grenderer);
     if (gtexture) SDL_RenderCopy(grenderer, gtexture, nullptr, nullptr);
     SDL_RenderPresent(grenderer);
-    displaynoteshown();
+    displaynoteshown(gshownserial);
 }
 
 void pushchar(uint32_t character, uint16_t mods) {

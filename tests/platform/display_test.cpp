@@ -1,6 +1,7 @@
 // The display's surfaces, modes, palette and presented frame; the window's losses and pictures.
 //
 // ThreadSanitizer: DisplayShown
+#include "platform/clock.h"
 #include "platform/display.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,71 @@ TEST(DisplayShown, AWaitEndsAtTheNextPictureOrItsTimeOut) {
     EXPECT_TRUE(plat::displaywaitshown(before, 10000));
     window.join();
     EXPECT_EQ(plat::displayshown(), before + 1);
+}
+
+// The vertical blank starts with every picture shown and comes again each refresh after it,
+// whether or not another picture comes.
+TEST(DisplayShown, TheVerticalBlankStartsAtAShownPictureAndRecursEachRefresh) {
+    constexpr uint64_t refresh = plat::kRefreshMicros, blank = plat::kBlankMicros;
+    static_assert(blank > 1000 && blank < 2000, "45 lines of a 60 Hz picture");
+    struct Case {
+        uint64_t since;
+        bool inblank;
+    } cases[] = {
+        {0, true},          {blank - 1, true},           {blank, false},
+        {refresh - 1, false}, {refresh, true},           {refresh + blank - 1, true},
+        {refresh + blank, false}, {60 * refresh + 5, true}, {60 * refresh + blank + 1, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(plat::inverticalblank(c.since), c.inblank) << c.since;
+
+    // The screen's state follows the last picture shown, on the program's clock.
+    plat::usevirtualclock(true);
+    plat::displaynoteshown();
+    const bool atpicture = plat::displayinblank();
+    plat::advance(1); // 1,000 us: still in the blank
+    const bool after1 = plat::displayinblank();
+    plat::advance(1); // 2,000 us: past it
+    const bool after2 = plat::displayinblank();
+    plat::advance(15); // 17,000 us: the next refresh's blank, with no picture since
+    const bool after17 = plat::displayinblank();
+    plat::advance(2); // 19,000 us
+    const bool after19 = plat::displayinblank();
+    plat::displaynoteshown(); // a new picture starts a blank again
+    const bool newpicture = plat::displayinblank();
+    plat::usevirtualclock(false);
+    EXPECT_TRUE(atpicture);
+    EXPECT_TRUE(after1);
+    EXPECT_FALSE(after2);
+    EXPECT_TRUE(after17);
+    EXPECT_FALSE(after19);
+    EXPECT_TRUE(newpicture);
+}
+
+// A flip is pending from the present until the window puts that frame (or a newer one) on the
+// screen; a redraw of an older frame does not end it.
+TEST(DisplayShown, AFlipIsPendingUntilTheWindowShowsItsFrame) {
+    Surfaces s;
+    plat::Surface *front = s.make(2, 1, 16, 1, plat::SURF_PRIMARY);
+    ASSERT_NE(front, nullptr);
+    plat::DisplayFrame f;
+    plat::displayframe(f);
+    plat::displaynoteshown(f.presents); // the window has shown everything so far
+    EXPECT_FALSE(plat::displaypresentpending());
+    ASSERT_EQ(plat::surfaceflip(front), SurfaceResult::Ok);
+    EXPECT_TRUE(plat::displaypresentpending());
+    plat::displaynoteshown(); // the old picture again (an expose)
+    EXPECT_TRUE(plat::displaypresentpending());
+    plat::displaynoteshown(f.presents + 1);
+    EXPECT_FALSE(plat::displaypresentpending());
+    plat::displaynoteshown(f.presents); // an older serial never takes it back
+    EXPECT_FALSE(plat::displaypresentpending());
+    ASSERT_EQ(plat::surfaceflip(front), SurfaceResult::Ok);
+    ASSERT_EQ(plat::surfaceflip(front), SurfaceResult::Ok);
+    plat::displaynoteshown(f.presents + 2); // the window took a frame between the two
+    EXPECT_TRUE(plat::displaypresentpending());
+    plat::displaynoteshown(f.presents + 3);
+    EXPECT_FALSE(plat::displaypresentpending());
 }
 
 TEST(DisplayModes, ListAndScale) {

@@ -427,8 +427,11 @@ StreamChunk encodemovieframe(MovieEncoder &e, const MovieImage &image) {
             }
             for (int32_t step = 0; step < 8; ++step) {
                 const int32_t cx = bestdx, cy = bestdy;
-                const bool moved =
-                    trial(cx + 1, cy) | trial(cx - 1, cy) | trial(cx, cy + 1) | trial(cx, cy - 1);
+                // Every neighbour is tried (no short cut): the best of the four is kept.
+                bool moved = false;
+                constexpr int32_t kNeighbours[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto &d : kNeighbours)
+                    moved = trial(cx + d[0], cy + d[1]) || moved;
                 if (!moved) break;
             }
             e.vectors[block * 2] = int8_t(bestdx);

@@ -268,9 +268,6 @@ Picture BoardTexture(const uint8_t *layout) {
     return p;
 }
 
-// The stand-in digit cell size the boards are laid out for.
-constexpr int32_t kBoardDigitWide = 7, kBoardDigitHigh = 9;
-
 } // namespace
 
 std::vector<uint8_t> texturelist(const std::vector<TextureSpec> &entries) {

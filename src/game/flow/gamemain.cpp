@@ -38,6 +38,7 @@
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
+#include "lib/gfx/pointer.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/archive.h"
@@ -396,6 +397,7 @@ int32_t GAME_Main() {
     SAVE_InitDirectory();
     STOCK_Load();
     ROSTER_Init();
+    setpointerfile(PATH_Data("mouse.fsh")); // the library pointer's shapes, from the data set
     FEPAD_InitPointer(&gFEInput);
     CTRL_ResetPads();
 

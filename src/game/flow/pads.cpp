@@ -46,7 +46,7 @@ constexpr uint8_t kChoicesFar[10] = {0, 2, 1, 7, 6, 5, 3, 8, 9, 4};
 constexpr uint16_t kStick = PAD_STICK;
 
 // Word 2 of a map, the pause button, is never empty (CTRL_ReadPads leans on it).
-static_assert(kMapKeyboard[2] && kMapConfig1[2] && kMapConfig3[2]);
+static_assert(kMapKeyboard[2] != 0 && kMapConfig1[2] != 0 && kMapConfig3[2] != 0);
 
 bool ValidSlot(int32_t slot) {
     return slot >= 0 && slot < PADCOUNT;

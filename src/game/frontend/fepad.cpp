@@ -1,6 +1,7 @@
 #include "game/frontend/fepad.h"
 
 #include "game/frontend/feservices.h"
+#include "lib/gfx/pointer.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
@@ -106,10 +107,10 @@ bool inside(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t rw, int32_t 
 
 void FEPAD_InitPointer(FEInput *input) {
     if (!input) return;
-    // The front end draws its own pointer (FEPOINTER): the library's, which draws itself at
-    // page flips and hooks into the display's shutdown, is not set up.
-    if (!mouseinitialised()) initmouse();
-    const int32_t mouse = mouseinitialised() ? 1 : 0;
+    // The library's pointer is set up (the mouse with it) and says whether there is a mouse. It
+    // stays hidden (nothing shows it): the one pointer on the screen is the front end's own
+    // picture (FEPOINTER), drawn by the frame where a screen shows the pointer.
+    const int32_t mouse = initpointer() ? 1 : 0;
     initkeyboard();
     *input = FEInput{};
     input->live = mouse ? 1 : 0;

@@ -428,7 +428,7 @@ void FIELD_ReceiveThrow() {
     if (gMatch.ballHolder || !r) return;
     BallState &b = gMatch.ball;
     PlayState &play = gMatch.play;
-    auto attempt = [r, &play]() {
+    auto attempt = [r]() { // play names the match's own record: nothing to capture
         // A throw already marked a throwing error that is not held is the thrower's error; a
         // good throw dropped is the receiver's.
         const FieldPlayer *erring = play.errorKind == 4 && gMatch.thrower ? gMatch.thrower : r;

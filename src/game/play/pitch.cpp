@@ -52,7 +52,6 @@ int32_t PITCH_Effectiveness() {
 namespace {
 
 constexpr int32_t kPitchOut = 9;
-constexpr int32_t kCellMiddle = 8;
 constexpr int32_t kCellsInZone = 9;
 constexpr int32_t kInZoneRadius = 13, kOutOfZoneRadius = 24;
 constexpr int32_t kFullCharge = 78643; // 1.2: the button held on every frame of the wind-up

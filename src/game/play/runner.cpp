@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kBaseReach = 40;
 constexpr int32_t kTurnReach = 80;
 constexpr int32_t kNobody = 16000;
 constexpr int32_t kUpdateEvery = 20;

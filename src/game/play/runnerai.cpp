@@ -43,7 +43,6 @@ enum : int32_t {
     DECIDE_LEANBACK = 6,
 };
 
-constexpr int32_t kBaseReach = 40;
 constexpr int32_t kNoGap = 16000;
 constexpr int32_t kFrameLimit = 600;
 constexpr int32_t kSeqStopTurn = 40;

@@ -122,7 +122,8 @@ void BuildIndex() {
     g.rows = ((maxz - minz) >> shift) + 1;
     const int32_t cells = g.cols * g.rows;
     // Calls f(cell) for every cell segment i's bounding box touches.
-    auto cellsOf = [&g](int32_t i, auto f) {
+    auto cellsOf = [](int32_t i, auto f) {
+        const WallIndex &g = gIndex; // the index itself: nothing to capture
         const Segment &s = g.segments[i];
         const int32_t c0 = (s.minx - g.originx) >> g.shift, c1 = (s.maxx - g.originx) >> g.shift;
         const int32_t r0 = (s.minz - g.originz) >> g.shift, r1 = (s.maxz - g.originz) >> g.shift;

@@ -103,7 +103,6 @@ constexpr int32_t kColumn[3] = {251, 69, 141}; // home, visiting, none
 constexpr int32_t kKindX = 138, kKindWidth = 43, kKindCentre = 159;
 constexpr int32_t kChatTicks = 1000;
 constexpr int32_t kPictures = 25;
-constexpr uint32_t kWhite = 0xFFFF;
 
 // The boxes of the message table this screen answers.
 enum : int32_t { kBoxLinkError = 10, kBoxWaiting = 14, kBoxClose = 15, kBoxStoredGame = 25 };

@@ -153,7 +153,6 @@ constexpr int32_t kSliderX[2] = {15, 180}, kSliderY = 172, kSliderLength = 125;
 constexpr int32_t kNameY = 50, kLogoY = 60, kPlaceY = 158, kKeyY = 188;
 constexpr int32_t kMenuNetwork = 92;
 constexpr int32_t kDraftSlot = 37;
-constexpr uint32_t kWhite = 0xFFFF;
 
 // The boxes of the message table this screen answers.
 enum : int32_t {

@@ -180,13 +180,16 @@ void presentrectsnext(const plat::Rect *rects, int32_t count);
 // Shows the hidden page.
 void pageflip();
 int32_t flipsurface(displaycontext *ctx, int32_t wait);
-// 1: the platform shows a flip at once.
+// 0 while the last frame shown is not yet on the screen, else 1 (at once without a window that
+// shows pictures).
 int32_t flipdone(displaycontext *ctx);
 // The vertical-blank waits wait for the window's next picture on the screen (at once without a
 // window that shows pictures).
 void ddwaitvbl(displaycontext *ctx, int32_t mode);
 void waitvbl();
 void waitvblend();
+// 1 while the screen is in its vertical blank, as the window's shown pictures mark it (always 1
+// without a window that shows pictures).
 int32_t invblank(displaycontext *ctx);
 
 // The pointer's hooks around a shown page (installed by initpointer): update before a page is

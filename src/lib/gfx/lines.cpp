@@ -182,14 +182,16 @@ outline outlineof(int32_t n, const polypoint *p) {
 }
 
 // Walks one side from the top vertex to the bottom one (forward or backward in the list), every
-// edge that runs downwards, handing each its rows' extents.
-template <class Row>
-void walkside(int32_t n, const polypoint *p, const outline &o, bool forward, Row &&row) {
+// edge that runs downwards, handing each its rows' extents. edgeat(i, j, scratch) gives the
+// edge between the neighbouring vertices i and j (set up in scratch, or one made before).
+template <class EdgeAt, class Row>
+void walkside(int32_t n, const polypoint *p, const outline &o, bool forward, EdgeAt &&edgeat,
+              Row &&row) {
     for (int32_t i = o.top; i != o.bottom;) {
         const int32_t j = forward ? (i + 1 == n ? 0 : i + 1) : (i == 0 ? n - 1 : i - 1);
         if (p[j].y > p[i].y) {
-            vectoredge e;
-            setupedge(p[i].x, p[i].y, p[j].x, p[j].y, &e);
+            vectoredge scratch;
+            const vectoredge &e = edgeat(i, j, scratch);
             bool committed = false, right = false;
             for (int32_t r = e.y0; r <= e.y1; ++r) {
                 int32_t l, rr;
@@ -199,6 +201,51 @@ void walkside(int32_t n, const polypoint *p, const outline &o, bool forward, Row
         }
         i = j;
     }
+}
+
+// Fills the outline o of the n vertices p from its edges (edgeat as in walkside): rows, clipped
+// to the window's clip rows. The outline must lie within +-POLYMAXCOORD.
+template <class EdgeAt>
+void fillsides(uint32_t colour, int32_t n, const polypoint *p, const outline &o, bool merge,
+               EdgeAt &&edgeat) {
+    const window &w = currentwindow;
+    const int32_t rows = o.maxy - o.miny + 1;
+    std::fill(leftends, leftends + rows, INT32_MAX);
+    std::fill(rightends, rightends + rows, INT32_MIN);
+    // The first side writes each row's extent; where two of its edges share a row, the later
+    // one's stands.
+    walkside(n, p, o, true, edgeat, [](int32_t i, int32_t l, int32_t r, bool &, bool &) {
+        leftends[i] = l, rightends[i] = r;
+    });
+    // The second side widens the rows: merging compares every row; committing compares until
+    // the edge first lies outside, then keeps writing that side.
+    walkside(n, p, o, false, edgeat,
+             [merge](int32_t i, int32_t l, int32_t r, bool &committed, bool &right) {
+                 if (leftends[i] > rightends[i]) {
+                     leftends[i] = l, rightends[i] = r; // a row the first side left empty
+                 } else if (committed) {
+                     (right ? rightends[i] : leftends[i]) = right ? r : l;
+                 } else if (r > rightends[i]) {
+                     rightends[i] = r, committed = !merge, right = true;
+                 } else if (l < leftends[i]) {
+                     leftends[i] = l, committed = !merge, right = false;
+                 }
+             });
+    const int32_t first = std::max(o.miny, w.miny), last = std::min(o.maxy, w.maxy - 1);
+    if (last >= first)
+        fillrowextents(leftends + (first - o.miny), rightends + (first - o.miny), first,
+                       last - first + 1, colour);
+}
+
+bool withinband(const outline &o) {
+    return o.minx >= -POLYMAXCOORD && o.miny >= -POLYMAXCOORD && o.maxx <= POLYMAXCOORD &&
+           o.maxy <= POLYMAXCOORD;
+}
+
+// The edge between two neighbouring points, set up in scratch.
+const vectoredge &pointedge(const polypoint *p, int32_t i, int32_t j, vectoredge &scratch) {
+    setupedge(p[i].x, p[i].y, p[j].x, p[j].y, &scratch);
+    return scratch;
 }
 
 void vectorfill(uint32_t colour, int32_t n, const polypoint *points, bool merge) {
@@ -215,8 +262,7 @@ void vectorfill(uint32_t colour, int32_t n, const polypoint *points, bool merge)
         drawline(o.minx, o.miny, o.maxx, o.maxy, colour);
         return;
     }
-    if (o.minx < -POLYMAXCOORD || o.miny < -POLYMAXCOORD || o.maxx > POLYMAXCOORD ||
-        o.maxy > POLYMAXCOORD) {
+    if (!withinband(o)) {
         // Far points: the outline cut to a band wider than any window first.
         n = clippolybox(n, &points, -POLYMAXCOORD, -POLYMAXCOORD, POLYMAXCOORD + 1,
                         POLYMAXCOORD + 1);
@@ -224,32 +270,76 @@ void vectorfill(uint32_t colour, int32_t n, const polypoint *points, bool merge)
         o = outlineof(n, points);
         if (o.maxy == o.miny) return;
     }
-    const int32_t rows = o.maxy - o.miny + 1;
-    std::fill(leftends, leftends + rows, INT32_MAX);
-    std::fill(rightends, rightends + rows, INT32_MIN);
-    // The first side writes each row's extent; where two of its edges share a row, the later
-    // one's stands.
-    walkside(n, points, o, true, [](int32_t i, int32_t l, int32_t r, bool &, bool &) {
-        leftends[i] = l, rightends[i] = r;
-    });
-    // The second side widens the rows: merging compares every row; committing compares until
-    // the edge first lies outside, then keeps writing that side.
-    walkside(n, points, o, false,
-             [merge](int32_t i, int32_t l, int32_t r, bool &committed, bool &right) {
-                 if (leftends[i] > rightends[i]) {
-                     leftends[i] = l, rightends[i] = r; // a row the first side left empty
-                 } else if (committed) {
-                     (right ? rightends[i] : leftends[i]) = right ? r : l;
-                 } else if (r > rightends[i]) {
-                     rightends[i] = r, committed = !merge, right = true;
-                 } else if (l < leftends[i]) {
-                     leftends[i] = l, committed = !merge, right = false;
-                 }
-             });
-    const int32_t first = std::max(o.miny, w.miny), last = std::min(o.maxy, w.maxy - 1);
-    if (last >= first)
-        fillrowextents(leftends + (first - o.miny), rightends + (first - o.miny), first,
-                       last - first + 1, colour);
+    fillsides(colour, n, points, o, merge,
+              [points](int32_t i, int32_t j, vectoredge &scratch) -> const vectoredge & {
+                  return pointedge(points, i, j, scratch);
+              });
+}
+
+bool sameend(int32_t x, int32_t y, const polypoint &p) {
+    return x == p.x && y == p.y;
+}
+bool hasend(const vectoredge &e, const polypoint &p) {
+    return sameend(e.x0, e.y0, p) || sameend(e.x1, e.y1, p);
+}
+
+// The outline's vertices from its edges in order around it: vertex i is where edge i meets edge
+// i + 1 (edge i runs from vertex i - 1 to vertex i). False when the edges do not join into one
+// closed outline.
+bool edgevertices(int32_t n, const vectoredge *const *edges, polypoint *out) {
+    for (int32_t i = 0; i < n; ++i) {
+        const vectoredge &a = *edges[i], &b = *edges[i + 1 == n ? 0 : i + 1];
+        const polypoint end{a.x1, a.y1}, start{a.x0, a.y0};
+        const bool endshared = hasend(b, end), startshared = hasend(b, start);
+        if (!endshared && !startshared) return false;
+        // Two edges over one segment share both ends: the one that is not the last vertex.
+        if (endshared && startshared)
+            out[i] = i > 0 && out[i - 1].x == end.x && out[i - 1].y == end.y ? start : end;
+        else
+            out[i] = endshared ? end : start;
+    }
+    // Each edge's two ends are the vertices on either side of it.
+    for (int32_t i = 0; i < n; ++i) {
+        const vectoredge &e = *edges[i];
+        const polypoint &from = out[i == 0 ? n - 1 : i - 1], &to = out[i];
+        const bool joined = (sameend(e.x0, e.y0, from) && sameend(e.x1, e.y1, to)) ||
+                            (sameend(e.x0, e.y0, to) && sameend(e.x1, e.y1, from));
+        if (!joined) return false;
+    }
+    return true;
+}
+
+void edgefill(uint32_t colour, int32_t n, const vectoredge *const *edges, bool merge) {
+    if (n < 1 || n > POLYMAXPOINTS || !edges) return;
+    for (int32_t i = 0; i < n; ++i)
+        if (!edges[i]) return;
+    if (n == 1) {
+        drawedgeline(edges[0], colour);
+        return;
+    }
+    polypoint points[POLYMAXPOINTS];
+    if (!edgevertices(n, edges, points)) return;
+    const window &w = currentwindow;
+    const outline o = outlineof(n, points);
+    if (o.maxx < w.minx || o.minx >= w.maxx || o.maxy < w.miny || o.miny >= w.maxy) return;
+    // A polygon on one row or one column is its edges' own pixels.
+    if (o.maxy == o.miny || o.minx == o.maxx) {
+        for (int32_t i = 0; i < n; ++i)
+            drawedgeline(edges[i], colour);
+        return;
+    }
+    // Far points: the outline is cut to the band first, its new edges set up from the cut.
+    if (!withinband(o)) {
+        vectorfill(colour, n, points, merge);
+        return;
+    }
+    // Edge j joins vertices j - 1 and j: going forward from vertex i that is edge j, backward
+    // edge i.
+    fillsides(colour, n, points, o, merge,
+              [edges, n](int32_t i, int32_t j, vectoredge &) -> const vectoredge & {
+                  const bool forward = j == (i + 1 == n ? 0 : i + 1);
+                  return *edges[forward ? j : i];
+              });
 }
 
 void vectorargs(uint32_t colour, int32_t n, va_list args, bool merge) {
@@ -281,6 +371,12 @@ void vectorshapelines(uint32_t colour, int32_t n, const polypoint *points) {
 }
 void vectorshapelinesmerge(uint32_t colour, int32_t n, const polypoint *points) {
     vectorfill(colour, n, points, true);
+}
+void vectorshapeedges(uint32_t colour, int32_t n, const vectoredge *const *edges) {
+    edgefill(colour, n, edges, false);
+}
+void vectorshapeedgesmerge(uint32_t colour, int32_t n, const vectoredge *const *edges) {
+    edgefill(colour, n, edges, true);
 }
 
 // ---- blended pixels ------------------------------------------------------------------------

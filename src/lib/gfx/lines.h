@@ -42,6 +42,12 @@ void setupedge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, vectoredge *edge)
 void edgerowextent(const vectoredge &edge, int32_t row, int32_t *left, int32_t *right);
 // Draws the edge's own pixels.
 void drawedgeline(const vectoredge *edge, uint32_t colour);
+// The polygon of n edges set up by setupedge, given in order around the outline (each edge
+// meets the next, the last meets the first), filled as vectorshapelines (or ...merge) fills the
+// polygon of their vertices, from the edges as they were set up. Edges that do not join into
+// one closed outline draw nothing; one edge draws its own pixels.
+void vectorshapeedges(uint32_t colour, int32_t n, const vectoredge *const *edges);
+void vectorshapeedgesmerge(uint32_t colour, int32_t n, const vectoredge *const *edges);
 // Rows first .. first + rows - 1 from left[i] to right[i] inclusive; a row whose right end lies
 // left of its left end is skipped.
 void fillrowextents(const int32_t *left, const int32_t *right, int32_t first, int32_t rows,

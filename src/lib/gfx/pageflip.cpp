@@ -40,9 +40,10 @@ int32_t flipsurface(displaycontext *ctx, int32_t) {
     return plat::surfaceflip(ctx->primary) == plat::SurfaceResult::Ok ? 1 : 0;
 }
 
-// A flip is shown at once: the tick timer paces the program.
+// 0 while the window has not yet put the last flip (or copy) on the screen; without a window
+// that shows pictures a flip is shown at once.
 int32_t flipdone(displaycontext *) {
-    return 1;
+    return plat::displaypresentpending() ? 0 : 1;
 }
 // The vertical blank is the window's next picture on the screen (the renderer's refresh), waited
 // for at most a refresh of 60 Hz; without a window that shows pictures it answers at once.
@@ -57,6 +58,8 @@ void waitvbl() {
 void waitvblend() {
     ddwaitvbl(nullptr, 2);
 }
+// The screen's vertical blank as the window's shown pictures mark it (always, without a window
+// that shows pictures: then nothing is waited for).
 int32_t invblank(displaycontext *) {
-    return 0;
+    return plat::displayinblank() ? 1 : 0;
 }

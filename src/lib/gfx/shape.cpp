@@ -35,13 +35,13 @@ bool isrecordtype(uint8_t type) {
 } // namespace
 
 void setshapefield(shape *s, int offset, int value) {
-    putle16(s->head + offset, uint16_t(value));
+    putle16(shapebytes(s) + offset, uint16_t(value));
 }
 
 void setshapehead(shape *s, uint8_t type, uint32_t next, int width, int height, int centrex,
                   int centrey, int posx, int posy) {
-    s->head[0] = type;
-    putle24(s->head + 1, next);
+    shapebytes(s)[0] = type;
+    putle24(shapebytes(s) + 1, next);
     setshapefield(s, 4, width);
     setshapefield(s, 6, height);
     setshapefield(s, 8, centrex);
@@ -212,7 +212,7 @@ int validateshapebank(const void *bank, size_t size, int report) {
 
 static const shape *nextrecord(const shape *s) {
     uint32_t next = shapenext(s);
-    return next ? reinterpret_cast<const shape *>(s->head + next) : nullptr;
+    return next ? reinterpret_cast<const shape *>(shapebytes(s) + next) : nullptr;
 }
 
 static const shape *findrecord(const shape *s, const char *caller, bool (*wanted)(uint8_t)) {
@@ -233,12 +233,12 @@ shape *getshapeclut(const shape *s) {
 const uint8_t *getshapehotspots(const shape *s) {
     const shape *r =
         findrecord(s, "getshapehotspots", [](uint8_t t) { return t == SHAPE_HOTSPOTS; });
-    return r ? r->head + 8 : nullptr;
+    return r ? shapebytes(r) + 8 : nullptr;
 }
 
 const uint8_t *getshapecomment(const shape *s) {
     const shape *r = findrecord(s, "getshapecomment", [](uint8_t t) { return t == SHAPE_COMMENT; });
-    return r ? r->head + 8 : nullptr;
+    return r ? shapebytes(r) + 8 : nullptr;
 }
 
 // ---- loading ---------------------------------------------------------------------------------

@@ -50,20 +50,25 @@ inline constexpr std::array<uint8_t, 128> shapetypetable = makeshapetypetable();
 
 // ---- head fields -----------------------------------------------------------------------------
 
+// A shape is the first 16 bytes of a record inside a bank (or a buffer) that goes on past it:
+// its pixels and attached records are addressed from the record's own bytes, never by indexing
+// head past its 16 bytes.
 inline const uint8_t *shapebytes(const shape *s) {
-    return s->head;
+    return reinterpret_cast<const uint8_t *>(s);
 }
 inline uint8_t *shapebytes(shape *s) {
-    return s->head;
+    return reinterpret_cast<uint8_t *>(s);
 }
 inline uint8_t shapetype(const shape *s) {
-    return s->head[0];
+    return shapebytes(s)[0];
 }
 inline uint32_t shapenext(const shape *s) {
-    return uint32_t(s->head[1] | (s->head[2] << 8) | (s->head[3] << 16));
+    const uint8_t *b = shapebytes(s);
+    return uint32_t(b[1] | (b[2] << 8) | (b[3] << 16));
 }
 inline int16_t shapefield(const shape *s, int offset) {
-    return int16_t(uint16_t(s->head[offset] | (s->head[offset + 1] << 8)));
+    const uint8_t *b = shapebytes(s);
+    return int16_t(uint16_t(b[offset] | (b[offset + 1] << 8)));
 }
 inline int shapewidth(const shape *s) {
     return shapefield(s, 4);
@@ -84,10 +89,10 @@ inline int shapeposy(const shape *s) {
     return shapefield(s, 14);
 }
 inline uint8_t *shapepixels(shape *s) {
-    return s->head + SHAPEHEADBYTES;
+    return shapebytes(s) + SHAPEHEADBYTES;
 }
 inline const uint8_t *shapepixels(const shape *s) {
-    return s->head + SHAPEHEADBYTES;
+    return shapebytes(s) + SHAPEHEADBYTES;
 }
 
 // Writes a whole head (next offset 0 when the shape has no attached record).

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char *kModule = "snd\\sndsong";
-
 struct Song {
     int32_t bank = -1, drumbank = -1;
     int32_t tracks = -1; // -1: free

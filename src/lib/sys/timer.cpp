@@ -127,9 +127,9 @@ bool ticksreached(uint32_t target) {
 }
 
 // A wait on a stopped timer is reported and ends rather than spinning for ever.
-bool running(const char *format) {
+bool running(const char *message) {
     if (grunning.load()) return true;
-    FATAL(kModule, format);
+    FATAL(kModule, "%s", message);
     return false;
 }
 

@@ -17,8 +17,6 @@
 #include <cinttypes>
 #include <mutex>
 
-static const char kModule[] = "lib/sys/window";
-
 mainwinrec mainwin;
 const char *windowtitle = "";
 std::atomic<int32_t> appactiveflag{0};

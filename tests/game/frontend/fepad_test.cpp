@@ -1,6 +1,8 @@
 #include "game/frontend/fepad.h"
 
 #include "game/frontend/feservices.h"
+#include "lib/gfx/display.h"
+#include "lib/gfx/pointer.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
@@ -264,6 +266,28 @@ TEST_F(FrontEndInput, TakingTheClickTwice) {
     input.clickFlag = 1;
     input.live = 0;
     EXPECT_EQ(FEPAD_TakeClick(&input, &x, &y), 0);
+}
+
+// The record's set-up sets up the library's pointer: its answer is the live flag and its hooks
+// join the display's flips, where it stays hidden (nothing shows it).
+TEST_F(FrontEndInput, TheSetUpTakesTheLiveFlagFromTheLibraryPointer) {
+    deinitpointer();
+    setpointerfile(""); // no shapes: no display is needed for their windows
+    ASSERT_EQ(displaypointerhooks.update, nullptr);
+    FEInput record{};
+    FEPAD_InitPointer(&record);
+    EXPECT_EQ(record.live, 1);
+    EXPECT_EQ(record.x, 160);
+    EXPECT_EQ(record.y, 120);
+    EXPECT_NE(displaypointerhooks.update, nullptr);
+    EXPECT_NE(displaypointerhooks.hiderestore, nullptr);
+    mousemoved(300, 200, 1, 0);
+    displaypointerhooks.update(); // a flip
+    EXPECT_FALSE(pointerstate().drawn);
+    EXPECT_EQ(pointerstate().saves, 0);
+    deinitpointer();
+    EXPECT_EQ(displaypointerhooks.update, nullptr);
+    setpointerfile("mouse");
 }
 
 TEST_F(FrontEndInput, HitTestsAreStrictOnEveryEdge) {

@@ -93,6 +93,10 @@ TEST_F(Display, EveryBufferConfigurationShowsTheHiddenPage) {
             hiddenwindow();
             picture(0x07E0, 0xFFFF, 200, 300);
             pageflip();
+            // No window shows pictures here: a flip is on the screen at once, and there is no
+            // refresh to wait for.
+            EXPECT_EQ(flipdone(nullptr), 1);
+            EXPECT_EQ(invblank(nullptr), 1);
         } else {
             displaywindow();
             picture(0x07E0, 0xFFFF, 200, 300);
@@ -521,14 +525,27 @@ TEST(DisplayEndToEnd, DISABLED_SpriteChild) {
     selectdisplaymode(640, 480, 16);
     ASSERT_TRUE(displayopen()) << "no display";
     std::printf("mode %dx%dx%d\n", screenwidth, screenheight, screendepthbits);
+    // Each flip: is it pending at once, and does it reach the screen (within a second)? The
+    // vertical blank just after the vertical-blank wait, and again well inside the refresh.
+    int pending = 0, shown = 0, blankatwait = 0, blanklater = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
         hiddenwindow();
         clearwindow(kField);
         fillrect(spritex(frame), spritey(frame), kSpriteSize, kSpriteSize, kSprite);
         pageflip();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        pending += flipdone(nullptr) == 0;
+        waitvbl();
+        blankatwait += invblank(nullptr);
+        for (int ms = 0; ms < 1000 && !flipdone(nullptr); ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        shown += flipdone(nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        blanklater += invblank(nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::printf("flipped %d frames\n", kFrames);
+    std::printf("flips pending %d shown %d\n", pending, shown);
+    std::printf("blank at the wait %d later %d\n", blankatwait, blanklater);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::string script = (std::filesystem::temp_directory_path() /
                                 ("grab" + std::to_string(std::random_device{}()) + ".py"))
@@ -568,4 +585,23 @@ TEST(DisplayEndToEnd, AMovingSpriteReachesTheRealWindow) {
     EXPECT_EQ(sr - sl, kSpriteSize) << log;
     EXPECT_EQ(sb - st, kSpriteSize) << log;
     EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    // The window answers for its flips: pending until shown, and every one shown. The blank
+    // follows its pictures: found after the wait far more often than 6 ms into a refresh. The
+    // blank lasts 1.4 ms, and a loaded machine delays many checks past it (54 of 120 found
+    // with the load at 36 on 8 cores), so the bounds are loose; an answer that ignored the
+    // pictures (always or never in the blank) fails them all the same.
+    int pending = -1, shown = -1, blankatwait = -1, blanklater = -1;
+    const size_t flips = log.find("flips pending ");
+    const size_t blank = log.find("blank at the wait ");
+    ASSERT_NE(flips, std::string::npos) << log;
+    ASSERT_NE(blank, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + flips, "flips pending %d shown %d", &pending, &shown), 2);
+    ASSERT_EQ(std::sscanf(log.c_str() + blank, "blank at the wait %d later %d", &blankatwait,
+                          &blanklater),
+              2);
+    EXPECT_GT(pending, 0) << log;
+    EXPECT_EQ(shown, kFrames) << log;
+    EXPECT_GE(blankatwait, kFrames / 10) << log;
+    EXPECT_LT(blanklater, kFrames / 2) << log;
+    EXPECT_GT(blankatwait, 2 * blanklater) << log;
 }

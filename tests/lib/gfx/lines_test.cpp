@@ -128,6 +128,100 @@ TEST_F(Lines, ClippedOutlineEqualsTheWholeOneMasked) {
     }
 }
 
+namespace {
+
+// The edges of the outline through p in order: edge i from point i - 1 to point i.
+std::vector<vectoredge> edgesof(const std::vector<polypoint> &p) {
+    std::vector<vectoredge> e(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        const polypoint &from = p[i == 0 ? p.size() - 1 : i - 1];
+        setupedge(from.x, from.y, p[i].x, p[i].y, &e[i]);
+    }
+    return e;
+}
+
+std::vector<const vectoredge *> pointersto(const std::vector<vectoredge> &e) {
+    std::vector<const vectoredge *> out;
+    for (const vectoredge &x : e)
+        out.push_back(&x);
+    return out;
+}
+
+} // namespace
+
+TEST_F(Lines, EdgeOutlinesFillAsTheirPoints) {
+    // The triangle (0,0), (4,0), (0,4) from its edges: row y holds columns 0 to 4 - y.
+    canvas(8, 8, 8, 0);
+    const std::vector<vectoredge> triangle = edgesof({{0, 0}, {4, 0}, {0, 4}});
+    vectorshapeedges(7, 3, pointersto(triangle).data());
+    EXPECT_EQ(art(0), "#####...\n"
+                      "####....\n"
+                      "###.....\n"
+                      "##......\n"
+                      "#.......\n"
+                      "........\n"
+                      "........\n"
+                      "........\n");
+    // Random outlines, convex and not, some reaching far out, both variants, with and without a
+    // clip box: the edges fill exactly as the polygon of their vertices.
+    std::mt19937 rng(92);
+    std::uniform_int_distribution<int32_t> coord(-30, 90), count(2, 9), far(-3000000, 3000000);
+    window *w = canvas(60, 60, 8, 0);
+    for (int round = 0; round < 600; ++round) {
+        std::vector<polypoint> p(size_t(count(rng)));
+        for (polypoint &q : p)
+            q = {coord(rng), coord(rng)};
+        if (round % 10 == 9) p[0] = {far(rng), far(rng)};
+        const bool merge = round % 2;
+        if (round % 3 == 0)
+            setcliprect(w, 11, 7, 47, 52);
+        else
+            setcliprect(w, 0, 0, 60, 60);
+        setwindow(w);
+        const int32_t n = int32_t(p.size());
+        paint(0);
+        (merge ? vectorshapelinesmerge : vectorshapelines)(7, n, p.data());
+        const std::vector<uint32_t> frompoints = pixels();
+        paint(0);
+        const std::vector<vectoredge> edges = edgesof(p);
+        (merge ? vectorshapeedgesmerge : vectorshapeedges)(7, n, pointersto(edges).data());
+        ASSERT_EQ(pixels(), frompoints) << "round " << round;
+    }
+}
+
+TEST_F(Lines, EdgesThatDoNotCloseAnOutlineDrawOnlyWhatTheyAre) {
+    const std::vector<vectoredge> square = edgesof({{1, 1}, {6, 1}, {6, 5}, {1, 5}});
+    vectoredge stray;
+    setupedge(2, 2, 4, 6, &stray);
+    vectoredge point;
+    setupedge(3, 3, 3, 3, &point);
+    struct Case {
+        const char *what;
+        std::vector<const vectoredge *> edges;
+        size_t inked;
+    } cases[] = {
+        {"the square", {&square[0], &square[1], &square[2], &square[3]}, 30},
+        {"an edge left out", {&square[0], &square[1], &square[3]}, 0},
+        {"out of order", {&square[0], &square[2], &square[1], &square[3]}, 0},
+        {"a stray edge", {&square[0], &square[1], &stray, &square[3]}, 0},
+        {"a missing record", {&square[0], &square[1], nullptr, &square[3]}, 0},
+        {"one edge: its own pixels", {&stray}, 5},
+        {"one point", {&point}, 1},
+    };
+    canvas(8, 8, 8, 0);
+    for (const Case &c : cases) {
+        paint(0);
+        vectorshapeedges(7, int32_t(c.edges.size()), c.edges.data());
+        EXPECT_EQ(inked(0).size(), c.inked) << c.what;
+        paint(0);
+        vectorshapeedgesmerge(7, int32_t(c.edges.size()), c.edges.data());
+        EXPECT_EQ(inked(0).size(), c.inked) << c.what;
+    }
+    paint(0);
+    vectorshapeedges(7, 3, nullptr); // no list: nothing
+    EXPECT_TRUE(inked(0).empty());
+}
+
 TEST_F(Lines, TallWindowsAndFarPoints) {
     // Rows far below 1,280 and points far outside: rows are counted from the polygon's own top.
     canvas(10, 2000, 8, 0);

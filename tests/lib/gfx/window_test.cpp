@@ -384,7 +384,7 @@ TEST(PutRow, EightToSixteenSkipsTheKey) {
 
 TEST(CharReaders, BytesMappedCodesAndDoubleBytes) {
     const uint8_t text[] = {'A', 200, 7, 'b', 0xC1, 0};
-    charmap['A'] = 300;
+    charmap[uint8_t('A')] = 300;
     const uint8_t *cursor = text;
     EXPECT_EQ(readcharmapped(&cursor), 300);
     EXPECT_EQ(readcharmapped(&cursor), (200 << 8) | 7);
@@ -393,7 +393,7 @@ TEST(CharReaders, BytesMappedCodesAndDoubleBytes) {
     EXPECT_EQ(cursor, text + 5);
     EXPECT_EQ(mapchar('A'), 300);
     EXPECT_EQ(mapchar(200), 200);
-    charmap['A'] = 'A';
+    charmap[uint8_t('A')] = 'A';
     cursor = text;
     EXPECT_EQ(readcharbyte(&cursor), 'A');
     EXPECT_EQ(readcharbyte(&cursor), 200);

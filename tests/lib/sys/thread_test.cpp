@@ -35,7 +35,7 @@ threadrecord gworker{};
 eventhandle gwork = nullptr;
 std::atomic<int> gjobs{0};
 std::atomic<bool> gworkerclean{false};
-std::atomic<int> gworkermain{-1}, gworkerself{-1}, gmainseen{-1};
+std::atomic<int> gworkermain{-1}, gworkerself{-1};
 
 void worker() {
     gworkermain = ismainthread(nullptr);
