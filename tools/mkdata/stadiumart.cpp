@@ -2,14 +2,17 @@
 
 #include "mkdata/archivewriter.h"
 #include "mkdata/artpalette.h"
+#include "mkdata/motiondata.h"
 #include "mkdata/shapewriter.h"
 
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
 #include "game/play/walls.h"
+#include "game/present/anim.h"
 #include "game/present/assetneeds.h"
 #include "game/present/ground.h"
 #include "game/present/markings.h"
+#include "game/present/stadiumassets.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
@@ -348,9 +351,45 @@ constexpr int32_t kInsetCameras[5][6] = {{8000, 63872, 1050, 330, 130, 4945},
 constexpr const char *kInsetTags[5] = {"001i", "001o", "002o", "003o", "003i"};
 constexpr int32_t kInsetWide = 128, kInsetHigh = 96;
 
-// The five inset backgrounds of a park: the ground and the chalk as the game paints them from
-// each inset's camera on a 640 x 480 screen, the middle of it (what the inset shows).
+// The game's base painter while the inset pictures are made: the bag's model from the motion
+// data and a chalk-white picture under the shared art's "base", put back afterwards.
+class BagPainter {
+public:
+    BagPainter() {
+        kept_ = std::move(gMotion);
+        gMotion = MotionFile{};
+        gMotion.models.resize(kBaseModel + 1);
+        gMotion.models[kBaseModel] = BuildBaseModel();
+        bank_ = writeshapebank({Entry("base", Picture(16, 16, kChalkWhite), nullptr)});
+        for (int32_t n = 0; n < kInGameArtTags; ++n)
+            if (std::strcmp(kInGameTags[n], "base") == 0) entry_ = n;
+        if (entry_ < 0) return;
+        saved_ = InGameShapeTable[entry_];
+        InGameShape &e = InGameShapeTable[entry_];
+        e.source = ART_INGAME;
+        std::memset(e.tag, 0, sizeof e.tag);
+        std::memcpy(e.tag, "base", 4);
+        e.image = locateshape(bank_.data(), "base");
+    }
+    ~BagPainter() {
+        if (entry_ >= 0) InGameShapeTable[entry_] = saved_;
+        gMotion = std::move(kept_);
+    }
+    BagPainter(const BagPainter &) = delete;
+    BagPainter &operator=(const BagPainter &) = delete;
+
+private:
+    static constexpr size_t kBaseModel = 19; // the motion data's base
+    MotionFile kept_;
+    std::vector<uint8_t> bank_;
+    int32_t entry_ = -1;
+    InGameShape saved_{};
+};
+
+// The five inset backgrounds of a park: the ground, the chalk and the bags as the game paints
+// them from each inset's camera on a 640 x 480 screen, the middle of it (what the inset shows).
 std::vector<ShapeEntry> InsetPictures(int32_t stadium, const std::vector<uint8_t> &field) {
+    const BagPainter bags;
     std::vector<uint32_t> palette = FieldPalette(stadium);
     palette[181] = 0xFFFFFFFFu; // the chalk
     const std::vector<uint8_t> object = parkobject(parkdimensions(stadium));

@@ -34,7 +34,7 @@ constexpr int32_t kSpecialPlayerIds = 800;
 // Walk-in sequences to the box: from the batting side's own side of the plate, or across.
 constexpr int32_t kSeqWalkInSame = 70, kSeqWalkInAcross = 71;
 constexpr int32_t kFigureScale = 65536000; // a sequence played at the figure's own scale
-constexpr uint8_t kToDugout = 5;            // the move mode of a figure leaving the field
+constexpr uint8_t kToDugout = 5;           // the move mode of a figure leaving the field
 
 int FieldingSideNo() {
     return atbat::BattingSide() ^ 1;
@@ -227,6 +227,9 @@ void PhasePregame() {
     } else if (AnyPadPresses(kQuickStartButton)) {
         SOUND_Command(122, 20);
         CROWD_AddExcitement(924, 0, 0);
+        // The opening speech fades out under the crowd; the announcer starts afresh after the
+        // count-down.
+        PBYP_FadeSpeech(30, 0);
         gMatch.skipCountdown = kQuickStartSteps;
         return;
     } else if (PBYP_Speaking()) {
@@ -272,6 +275,9 @@ void PhaseBeginPlay1() {
         PLAY_ResetActor(&p);
         if (leaving) PLAY_MoveToTarget(&p, FIG_Position(&p), goal, kToDugout);
     }
+    // A computer-run side looks over its fielders as it takes the field: one who is hurt, or
+    // late in the game one who has made errors, may give way to a man from the bench.
+    FLOW_CpuReorderAll();
     if (!FLOW_PitcherIsPitcher(fielding)) FLOW_CpuPitchingChange();
     FLOW_MoundBoxEntry(fielding);
     RUNNER_RebuildSlots();
@@ -313,6 +319,8 @@ void PhaseNewBatter3() {
     gMatch.atBatFlag = 1;
     PLAY_BallToPitcher();
     FLOW_CpuPinchHit();
+    // The computer's infield plays the man now at the plate; a side a pad plays keeps its own.
+    if (!CTRL_SideHasPad(FieldingSideNo())) FLOW_CpuInfieldAlignment(1);
 
     PreBatterComment();
 
@@ -367,8 +375,8 @@ void PhaseNewBatter3() {
         // next state waits for) never coming. A fresh move from here ends at once and plays it.
         if (batter->moving && batter->moveMode == kToDugout) {
             batter->idWord &= ~ID_ACTIVE;
-            PLAY_MoveWithAnim(batter, from, gMatch.landmarks[gMatch.batterSpot], MOVE_NOJOB,
-                              walkIn, kFigureScale);
+            PLAY_MoveWithAnim(batter, from, gMatch.landmarks[gMatch.batterSpot], MOVE_NOJOB, walkIn,
+                              kFigureScale);
         }
         batter->idWord &= ~ID_BIT17;
         gMatch.batter.stanceIndex = uint8_t(entry ? LINEUP_Stance(*entry) : 0);

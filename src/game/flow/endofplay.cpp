@@ -4,11 +4,11 @@
 // The runner slots (batter-runner, runners from first, second and third) still name the men of
 // the play that has just ended: the play is read from them, then settled in the box score.
 
+#include "game/flow/endofplay.h"
 #include "game/flow/atbat.h"
 #include "game/flow/atbatstates.h"
 #include "game/flow/changes.h"
 #include "game/flow/ctrlassign.h"
-#include "game/flow/endofplay.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/pads.h"
 #include "game/flow/pitchcycle.h"
@@ -30,11 +30,11 @@
 namespace {
 
 constexpr uint16_t kTouchEnd = 0xFFFF;
-constexpr uint16_t kTouchHandled = 0x700;   // handling flags, bits 8-10
-constexpr int32_t kWindy = 1225627;         // 16.16 units a tick, about 18.7
-constexpr int32_t kCelebrationEnd = 2400;   // step units of the winners' celebration
-constexpr int32_t kThreeOutsSettle = 60;    // step units before the third out is settled
-constexpr int32_t kCelebrationButton = 50;  // button query that cuts the celebration short
+constexpr uint16_t kTouchHandled = 0x700;  // handling flags, bits 8-10
+constexpr int32_t kWindy = 1225627;        // 16.16 units a tick, about 18.7
+constexpr int32_t kCelebrationEnd = 2400;  // step units of the winners' celebration
+constexpr int32_t kThreeOutsSettle = 60;   // step units before the third out is settled
+constexpr int32_t kCelebrationButton = 50; // button query that cuts the celebration short
 
 int Side() {
     return atbat::BattingSide();
@@ -191,8 +191,7 @@ void PlayComment(int32_t outs, int32_t runs) {
     if (gMatch.errorFlag) {
         const int slot = gMatch.errorFielder & ID_SLOTMASK;
         const int fielding = side ^ 1;
-        const int32_t errors =
-            slot < kLineupSlots ? STATS_GetErrors(fielding, slot, 0) + 1 : 1;
+        const int32_t errors = slot < kLineupSlots ? STATS_GetErrors(fielding, slot, 0) + 1 : 1;
         Say(12, "PlayErrorComment", {errors, PlayerInSlot(fielding, slot)});
         return;
     }
@@ -226,8 +225,7 @@ void CreditHitKind(FieldPlayer *batter, int32_t base) {
         PLAY_MarkPlayResult(batter, 3, -1, -1, -1);
         BatS(batter, BAT_TRIPLES);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -323,8 +321,7 @@ void CreditPlateAppearance() {
     if (gMatch.ballFlag) {
         if (gMatch.balls < 4) return;
         // An intentional walk only when it was ordered (or announced as one).
-        if (gMatch.managerCall == ORDER_WALK || gMatch.intentionalWalk)
-            BatS(batter, BAT_INTWALKS);
+        if (gMatch.managerCall == ORDER_WALK || gMatch.intentionalWalk) BatS(batter, BAT_INTWALKS);
         BatS(batter, BAT_WALKS);
         Pit(PIT_BATTERSFACED);
         Pit(PIT_WALKS);
@@ -445,6 +442,10 @@ int32_t FLOW_PostGameKind(int32_t winRuns, int32_t winHits, int32_t loseRuns, in
 const PlayoffRecord *FLOW_CompetitionData() {
     return OPTIONS_LeagueKind() == LeagueKind::Season ? &gLeague.season.playoff
                                                       : &gLeague.standalonePlayoff;
+}
+
+int32_t FLOW_PostseasonRound() {
+    return int32_t((FLOW_CompetitionData()->flags >> 16) & 31u);
 }
 
 namespace atbat {

@@ -16,3 +16,6 @@ int32_t FLOW_PostGameKind(int32_t winRuns, int32_t winHits, int32_t loseRuns, in
 // The playoff record of the competition being played: the season's in a season, else the
 // stand-alone one. Its flags word holds the round (bits 11-12) and the sides' marks.
 const PlayoffRecord *FLOW_CompetitionData();
+// The 5-bit field of that flags word (bits 16-20) that names the stage the competition has
+// reached. Nothing in the game asks for it; it reads the word as it stands.
+int32_t FLOW_PostseasonRound();

@@ -2,6 +2,7 @@
 
 #include "game/flow/paths.h"
 #include "game/ingame/overlay.h"
+#include "game/league/league.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
@@ -66,4 +67,13 @@ void ENV_BuildWalls() {
 void ENV_EndGame() {
     WALL_Clear();
     GAME3D_Shutdown();
+}
+
+int32_t ENV_TeamDateFields(int32_t team, TeamDateFields *out) {
+    const SeasonData *season = SEASON_GetData();
+    if (!out || !season || team < 0 || team >= kLeagueTeams) return 0;
+    const StandingsEntry &e = season->standings[team];
+    *out = TeamDateFields{e.wins,  e.losses, e.runsScored,       e.runsAllowed,
+                          e.games, e.streak, season->counters[1]};
+    return 1;
 }

@@ -378,7 +378,8 @@ void LINEUP_SetupPracticeGame(int team, int kind, int slot) {
     MatchLineupArea &a = Area();
     if (slot < 0 || slot >= kLineupSlots || slot >= a.lineupCount[0]) return;
     int place = -1;
-    if (kind == 2 || kind == 3) {
+    if (kind == 2 || kind == 3 || kind == 5) {
+        // Pitching, and batting practice against a pitcher a pad throws for: he is the pitcher.
         place = 1;
     } else if (kind == 6) {
         place = INFO_Position(a.entries[0][slot]);

@@ -6,7 +6,6 @@
 #include "game/present/gameview.h"
 #include "game/present/pausepage.h"
 #include "game/present/shadows.h"
-#include "game/present/standins.h"
 
 PlayerDetail gPlayerDetail{20, 40, 110};
 uint32_t gDetailMirror[6] = {0, 0, 0, 1, 1, 0};
@@ -58,8 +57,7 @@ PauseItem gGraphicsItems[12] = {
     {"Field Quality", PAUSEITEM_CHOICE, 0, &gDetailMirror[3], kTwo, 2, nullptr, nullptr},
     {"Crowd Quality", PAUSEITEM_CHOICE, 0, &gDetailMirror[4], kTwo, 2, nullptr, nullptr},
     {"Sky Quality", PAUSEITEM_CHOICE, 0, &gDetailMirror[5], kTwo, 2, nullptr, nullptr},
-    {"                     ", PAUSEITEM_TEXT, 0, nullptr, nullptr, 0, nullptr,
-     nullptr},
+    {"                     ", PAUSEITEM_TEXT, 0, nullptr, nullptr, 0, nullptr, nullptr},
     {"P90  Default Settings", PAUSEITEM_ACTION, 0, nullptr, nullptr, 0, DISPLAY_PresetP90, nullptr},
     {"P133 Default Settings", PAUSEITEM_ACTION, 0, nullptr, nullptr, 0, DISPLAY_PresetP133,
      nullptr},

@@ -10,7 +10,6 @@
 #include "game/present/headjersey.h"
 #include "game/present/presentrand.h"
 #include "game/present/stadiumassets.h"
-#include "game/present/standins.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/shape.h"
@@ -22,6 +21,8 @@
 #include <vector>
 
 BallSpin gBallSpin;
+int32_t gFarBallDot = 2;
+int32_t gBallRotation[3] = {}, gBallScale = 0x10000;
 
 namespace {
 

@@ -29,6 +29,10 @@ struct BallSpin {
     R3dTransform transform{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
 };
 extern BallSpin gBallSpin;
+// The far ball's dot size in pixels; the ball's rotation and scale (16.16), which sets the
+// distance at which the ball turns from a model into a dot.
+extern int32_t gFarBallDot;
+extern int32_t gBallRotation[3], gBallScale;
 // The display set-up's reset: angles and spin zero, ball scale 1.0, dot size 2.
 void SCENE_ResetBall();
 

@@ -12,7 +12,6 @@
 #include "game/present/ground.h"
 #include "game/present/r3d.h"
 #include "game/present/shadows.h"
-#include "game/present/standins.h"
 #include "lib/gfx/capture.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"

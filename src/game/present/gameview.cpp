@@ -18,10 +18,10 @@
 #include "game/present/shadows.h"
 #include "game/present/sky.h"
 #include "game/present/stadiumassets.h"
-#include "game/present/standins.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
 #include "lib/gfx/texclip.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/blockcopy.h"
@@ -262,8 +262,13 @@ void GAME3D_ForceRedraw() {
 }
 
 void GAME3D_LayoutInsets(int32_t width, int32_t height) {
-    int32_t shapeWidth = 0, shapeHeight = 0;
-    STADIUM_InsetShapeSize(&shapeWidth, &shapeHeight);
+    // The park's first-base picture seen from outside sets the size; every inset picture is
+    // drawn stretched to it. Its camera sees the middle of a 640 x 480 screen, so the inset
+    // grows with the mode as the screen does and the figures drawn through the inset's own
+    // view land where the picture shows the ground.
+    const InGameShape *picture = STADIUM_FindInGameShape(ART_STADIUM, "001o");
+    const int32_t shapeWidth = picture && picture->image ? shapewidth(picture->image) : 0;
+    const int32_t shapeHeight = picture && picture->image ? shapeheight(picture->image) : 0;
     InsetLayout &l = gInsetLayout;
     l.width = int32_t(int64_t(shapeWidth) * width / 640);
     l.height = int32_t(int64_t(shapeHeight) * height / 480);

@@ -38,7 +38,7 @@ extern double gSunAngle, gShadowLength;
 
 // Where the base-runner insets go: the scaled inset size and five anchor points.
 struct InsetLayout {
-    int32_t width = 110, height = 60;
+    int32_t width = 0, height = 0;
     int32_t x[5] = {}, y[5] = {};
 };
 extern InsetLayout gInsetLayout;
@@ -56,10 +56,12 @@ void GAME3D_CountStillFrames();
 // The next frame is drawn and shown whole: no still background, the whole window presented,
 // the camera's last words spoiled so the still count starts again.
 void GAME3D_ForceRedraw();
+// The runner insets' size and anchors for a screen: the park's picture "001o" scaled from
+// 640 x 480 to the screen (0 x 0 while no park is loaded), anchored right, left, bottom, left
+// and right of the screen's middle.
 void GAME3D_LayoutInsets(int32_t width, int32_t height);
 // The sun chosen from the game's generator for a park's fixed-sun and moving-sun words and the
 // sky kind; sets gSun and the working values.
 void GAME3D_ChooseSun(uint32_t fixedSun, uint32_t movingSun, int32_t skyKind);
 // 1 while the game's windows exist (the display was open at the set-up).
 int32_t GAME3D_Active();
-

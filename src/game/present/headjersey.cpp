@@ -181,13 +181,6 @@ int32_t PixelBytes(const shape *s) {
     return shaperowbytes(s) * shapeheight(s);
 }
 
-// Copies a shape's head and pixels, dropping any attached records.
-shape *CopyPlain(const shape *from, uint8_t *to) {
-    std::memcpy(to, shapebytes(from), size_t(SHAPEHEADBYTES + PixelBytes(from)));
-    to[1] = to[2] = to[3] = 0;
-    return reinterpret_cast<shape *>(to);
-}
-
 const shape *TeamArt(int32_t side, const char *tag) {
     const InGameShape *e = STADIUM_FindInGameShape(side ? ART_AWAY : ART_HOME, tag);
     return e ? e->image : nullptr;
@@ -280,8 +273,7 @@ void JERSEY_BackName(const FieldPlayer *player, char *out, size_t size) {
         ++n;
     std::memcpy(name, stored, n);
     name[n] = 0;
-    for (char *c = name; *c; ++c)
-        if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
+    STR_UpperInPlace(name);
     if (n >= 4 && std::strcmp(name + n - 4, " JR.") == 0) name[n - 4] = 0;
     DISPLAY_FitText(out, size, name, kPatchWidth, JERSEY_NameWidth, 1);
 }
@@ -314,7 +306,7 @@ void HEADJERSEY_Build(const shape *homeJersey, const shape *awayJersey) {
     if (!gJerseys.block) return;
     uint8_t *at = gJerseys.block;
     for (int32_t side = 0; side < 2; ++side) {
-        gJerseys.team[side] = CopyPlain(jers[side], at);
+        gJerseys.team[side] = SHAPE_CopyPlain(jers[side], at);
         at += SHAPEHEADBYTES + team[side];
     }
     for (int32_t side = 0; side < 2; ++side)
@@ -330,7 +322,7 @@ void HEADJERSEY_Build(const shape *homeJersey, const shape *awayJersey) {
             Put16(p + 14, kPatchY);
             gJerseys.patch[side][slot] = reinterpret_cast<shape *>(p);
             at += (patchBytes + 1) & ~1;
-            gJerseys.player[side][slot] = CopyPlain(homeJersey, at);
+            gJerseys.player[side][slot] = SHAPE_CopyPlain(homeJersey, at);
             at += SHAPEHEADBYTES + room;
             gJerseys.numberShown[side][slot] = -1;
             gJerseys.mirrorShown[side][slot] = 0;
@@ -386,7 +378,7 @@ void JERSEY_Letter(const FieldPlayer *player, int32_t mirror) {
     }
     char name[kNameChars + 2];
     JERSEY_BackName(player, name, sizeof name);
-    if (flip) std::reverse(name, name + std::strlen(name));
+    if (flip) STR_ReverseInPlace(name);
     static const uint8_t kWidths[26] = {5, 5, 5, 6, 6, 5, 5, 5, 3, 5, 6, 6, 7,
                                         6, 5, 5, 5, 6, 5, 5, 5, 6, 8, 6, 5, 5};
     int32_t x = 26 - JERSEY_NameWidth(name) / 2;
@@ -448,7 +440,7 @@ const shape *HeadPart(const char *tag) {
 
 // Skin, hair and facial hair of the player's looks into the head at `to`.
 void PaintHead(const PlayerLooks &looks, uint8_t *to) {
-    shape *head = CopyPlain(gHeads.skins[looks.skin], to);
+    shape *head = SHAPE_CopyPlain(gHeads.skins[looks.skin], to);
     windowstate saved;
     savewindowstate(&saved);
     window *w = createshapewindow(head, 0);
@@ -516,7 +508,7 @@ void HEAD_BuildInGame() {
             NoteLooks(gHeads.painted[side][slot][1], looks);
             gHeads.cap[side][slot] = reinterpret_cast<shape *>(at);
             at += each;
-            gHeads.helmet[side][slot] = CopyPlain(gHeads.cap[side][slot], at);
+            gHeads.helmet[side][slot] = SHAPE_CopyPlain(gHeads.cap[side][slot], at);
             at += each;
             PutOver(gHeads.cap[side][slot], TeamArt(side, "hat "));
             PutOver(gHeads.helmet[side][slot], TeamArt(side, "helm"));
@@ -545,4 +537,28 @@ void HEAD_FreeHeads() {
     if (gHeads.block) purgemem(gHeads.block);
     if (gHeads.bank) purgemem(gHeads.bank);
     gHeads = Heads{};
+}
+
+shape *SHAPE_CopyPlain(const shape *src, void *dst) {
+    uint8_t *to = static_cast<uint8_t *>(dst);
+    std::memcpy(to, shapebytes(src), size_t(SHAPEHEADBYTES + PixelBytes(src)));
+    to[1] = to[2] = to[3] = 0;
+    return reinterpret_cast<shape *>(to);
+}
+
+namespace {
+char *gLastReversed = nullptr, *gLastUpper = nullptr;
+} // namespace
+
+void STR_ReverseInPlace(char *text) {
+    if (text) gLastReversed = text;
+    if (!gLastReversed) return;
+    std::reverse(gLastReversed, gLastReversed + std::strlen(gLastReversed));
+}
+
+void STR_UpperInPlace(char *text) {
+    if (text) gLastUpper = text;
+    if (!gLastUpper) return;
+    for (char *c = gLastUpper; *c; ++c)
+        if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
 }

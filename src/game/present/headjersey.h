@@ -94,3 +94,15 @@ int32_t HEAD_HairColour(int32_t hair, int32_t skin);
 // The width of a text in the jersey lettering: 4 a blank, each letter A..Z its own width,
 // nothing for any other character.
 int32_t JERSEY_NameWidth(const char *text);
+
+// ---- helpers of the lettering and the textures --------------------------------------------
+// Copies a shape's 16-byte head and its pixels (its rows as the library lays them out) to dst,
+// without the records attached after the pixels; the type byte stays and the rest of the first
+// word (the offset of the next record) is cleared, so the copy stands alone. Answers dst, which
+// must hold the head and the pixels.
+shape *SHAPE_CopyPlain(const shape *src, void *dst);
+// Reverse a text in place; change a..z to A..Z in place. Each keeps its last text and works on
+// it again when given none (null), so that text must still be there; with none ever given,
+// nothing happens.
+void STR_ReverseInPlace(char *text);
+void STR_UpperInPlace(char *text);

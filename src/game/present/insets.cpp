@@ -2,14 +2,14 @@
 
 #include "game/present/assetneeds.h"
 #include "game/present/camview.h"
+#include "game/present/dirtyrect.h"
 #include "game/present/shadows.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/linpoly.h"
 #include "lib/gfx/window.h"
-#include "game/present/dirtyrect.h"
 
-InsetEnv gInsetEnv{110, 60, {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr};
+InsetEnv gInsetEnv{0, 0, {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "game/present/dirtyrect.h"
 #include "game/present/gameview.h"
 #include "game/present/stadiumassets.h"
-#include "game/present/standins.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/lines.h"
 #include "lib/gfx/linpoly.h"

@@ -4,6 +4,7 @@
 #include "game/play/matchstate.h"
 #include "game/play/stadium.h"
 #include "game/present/assetneeds.h"
+#include "game/present/camstate.h"
 #include "game/present/figurepaint.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/convert.h"
@@ -261,4 +262,19 @@ std::string DISPLAY_LineScoreNote() {
 
 void DISPLAY_GetStadiumPoints(int32_t out[12]) {
     std::memcpy(out, gStadiumPoints, sizeof gStadiumPoints);
+}
+
+void DISPLAY_Draw3DLine(const R3dPoint &a, const R3dPoint &b, uint32_t colour) {
+    // The view the frame builds from the camera's state.
+    const CameraState &cam = CAM_Current();
+    R3dView view;
+    R3D_RotMatrix(&view, cam.pitch * kR3dAngleUnit, cam.heading * kR3dAngleUnit, 0.0,
+                  double(cam.eyeX), double(cam.eyeY), double(cam.eyeZ), gScreenWidth, gScreenHeight,
+                  0, 0, cam.halfH * kR3dAngleUnit, cam.halfV * kR3dAngleUnit);
+    const R3dPoint ends[2] = {a, b};
+    ScreenPoint screen[2];
+    double depths[2];
+    R3D_ProjectPoints(2, ends, view, screen, depths);
+    if (!(depths[0] > 3.0) || !(depths[1] > 3.0)) return;
+    drawline(screen[0].x, screen[0].y, screen[1].x, screen[1].y, colour);
 }

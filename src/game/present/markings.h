@@ -68,3 +68,7 @@ void DISPLAY_DrawLineScore();
 std::string DISPLAY_LineScoreNote();
 // The park's four reference points (x, y, z each).
 void DISPLAY_GetStadiumPoints(int32_t out[12]);
+// A line in the world between two points (field units) seen by the camera as it stands, in a
+// pixel colour, into the current window; nothing when either end is at depth 3.0 or nearer.
+// A drawing aid: nothing in the game draws with it.
+void DISPLAY_Draw3DLine(const R3dPoint &a, const R3dPoint &b, uint32_t colour);

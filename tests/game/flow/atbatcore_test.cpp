@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@
 #include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/sound.h"
+#include "game/ingame/speech.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
@@ -269,6 +274,94 @@ TEST_F(CoreGame, ThePregameOpensTheGameAndTheUmpiresTakeTheFieldWithTheFirstHalf
     for (const FigureRecord &u : gMatch.umpires)
         EXPECT_TRUE(u.umpActive & 1);
     EXPECT_EQ(gMatch.outs, 0);
+}
+
+// A pad's quick start cuts the opening speech short: it fades out under the crowd over 30
+// steps, and after the count-down the announcer starts afresh with the short opening.
+struct Fade {
+    int32_t handle, steps, target;
+};
+std::vector<Fade> gFades;
+int32_t gStreamsOpened = 0;
+
+TEST_F(CoreGame, AQuickStartFadesTheOpeningSpeechOut) {
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("quickstart" + std::to_string(std::random_device{}())))
+                                   .string();
+    std::filesystem::create_directories(folder);
+    static std::string gFolder;
+    gFolder = folder;
+    {
+        const uint32_t offsets[4] = {0, 100, 200, 300};
+        std::ofstream(folder + "/zpbypdat.off", std::ios::binary)
+            .write(reinterpret_cast<const char *>(offsets), sizeof offsets);
+        std::ofstream(folder + "/zpbypdat.big", std::ios::binary) << "x";
+    }
+    const auto inFolder = [](const char *name) {
+        static std::string path;
+        path = gFolder + "/" + name;
+        return path.c_str();
+    };
+    SOUND_SetFiles({inFolder, inFolder, inFolder, inFolder}, 1);
+    SoundLibrary l = SOUND_RealLibrary();
+    l.init = [](int32_t, int32_t) { return 0; };
+    l.restore = [] { return 0; };
+    l.stopall = [] { return 0; };
+    l.volume = [](int32_t, int32_t) { return 0; };
+    l.fade = [](int32_t h, int32_t s, int32_t t) { return gFades.push_back({h, s, t}), 0; };
+    l.finished = [](int32_t) { return 1; };
+    l.streaminit = [](cdstream *, int32_t, int32_t, int32_t, uint8_t) { return 1; };
+    l.streamstart = [](int32_t, int32_t) { return 5; };
+    l.streamrestore = [] { return 0; };
+    l.streamposition = [] { return 0; };
+    l.openstream = [](int32_t, int32_t, uint32_t, int32_t) {
+        static int fake;
+        return ++gStreamsOpened, reinterpret_cast<cdstream *>(&fake);
+    };
+    l.delstream = [](cdstream *) {};
+    l.startfile = [](cdstream *, const char *) { return 1; };
+    l.idle = [] { return 1; };
+    gSoundLib = l;
+    gMatch.simulatedGame = 0;
+    gGameOptions.speechVolume = 36864;
+    SOUND_Command(1, 200000);
+    SOUND_Command(3, 0);
+    PBYP_Init();
+    ASSERT_TRUE(PBYP_PhraseIndex(nullptr));
+
+    // Past the opening's field set-up, the first pad of the home side presses the quick start.
+    gMatch.pregameSteps = 61;
+    gMatch.stats.padSide[0] = 0;
+    gMatch.pads[0].pressed = 0x10;
+    gMatch.pads[0].held = 0x10;
+    gFades.clear();
+    const int32_t opened = gStreamsOpened;
+    atbat::PhasePregame();
+    ASSERT_EQ(gFades.size(), 1u);
+    EXPECT_EQ(gFades[0].handle, 5);
+    EXPECT_EQ(gFades[0].steps, 30);
+    EXPECT_EQ(gFades[0].target, 0);
+    EXPECT_EQ(gMatch.skipCountdown, 20);
+    gMatch.pads[0].pressed = gMatch.pads[0].held = 0;
+    PBYP_ClearEvents();
+    for (int step = 0; step < 20 && gMatch.phaseNumber == PHASE_PREGAME; ++step)
+        atbat::PhasePregame();
+    // The count-down's end: the stream opened afresh (at the speech's own level) and the short
+    // opening said; the fade is not repeated.
+    EXPECT_GT(gStreamsOpened, opened);
+    int32_t quickFades = 0;
+    for (const Fade &f : gFades)
+        quickFades += f.steps == 30;
+    EXPECT_EQ(quickFades, 1);
+    ASSERT_FALSE(PBYP_Events().empty());
+    EXPECT_STREQ(PBYP_Events()[0].caption, "StartGameQuick");
+
+    PBYP_Shutdown();
+    SOUND_Command(4);
+    SOUND_Command(2);
+    gSoundLib = SOUND_RealLibrary();
+    SOUND_SetFiles({}, 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CoreGame, AFigureStillWalkingOffWhenTheNextHalfStartsRunsAtHisOwnSpeedAgain) {

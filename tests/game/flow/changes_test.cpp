@@ -15,6 +15,8 @@
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
 #include "game/play/play.h"
+#include "game/present/anim.h"
+#include "game/present/figurebuild.h"
 
 namespace {
 
@@ -295,6 +297,51 @@ TEST_F(Changes, SwitchHitterAgainstEachHand) {
     EXPECT_EQ(gMatch.batter.side, 1);
 }
 
+// A man who comes in is drawn and moves at his own build: the figure's width, height and stride
+// scales are those of his height, weight and player id, not the build of the man he replaced.
+TEST_F(Changes, TheNewManBringsHisOwnBuild) {
+    struct Case {
+        const char *what;
+        int side, slot, n;
+        uint32_t height, weight;
+        int16_t id; // 812 and 824 have builds of their own
+    };
+    const Case cases[] = {
+        {"a tall heavy pinch hitter", 1, 3, 15, 78, 245, 400},
+        {"a short light reliever", 0, 1, 10, 66, 150, 401},
+        {"a player of a special build", 1, 3, 16, 71, 175, 812},
+        {"another special build", 0, 1, 11, 75, 220, 824},
+    };
+    auto build = [](LineupEntry &e, uint32_t height, uint32_t weight) {
+        e.words[0] = (e.words[0] & 0x0000FFFFu) | (height << 25) | (weight << 16);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        // Everyone in the lineups at the middle build, as the set-up leaves them.
+        for (int side = 0; side < 2; ++side)
+            for (int n = 0; n < 20; ++n)
+                build(Entry(side, n), 71, 175);
+        build(Entry(c.side, c.n), c.height, c.weight);
+        gMatch.lineups.playerIds[c.side][c.n] = c.id;
+        FieldPlayer *f = MATCH_Player(c.side, c.slot);
+        ANIM_UpdateFigureBuild(c.side, c.slot);
+        const int32_t before[3] = {f->bodyScale, f->animBaseSpeed, f->strideScale};
+        EXPECT_EQ(before[0], 65536);
+        EXPECT_EQ(before[1], 65536);
+        ASSERT_EQ(FLOW_Substitute(c.side, c.slot, c.n), 1);
+        int32_t height = 0, width = 0;
+        ANIM_BodyBuildScale(&height, &width, int32_t(c.height), int32_t(c.weight), c.id);
+        EXPECT_EQ(f->bodyScale, width);
+        EXPECT_EQ(f->animBaseSpeed, height);
+        EXPECT_EQ(f->strideScale, height);
+        EXPECT_TRUE(f->bodyScale != before[0] || f->animBaseSpeed != before[1]);
+    }
+    // Out of range: nothing is touched, nothing fails.
+    ANIM_UpdateFigureBuild(2, 0);
+    ANIM_UpdateFigureBuild(0, kSideSlots);
+}
+
 // ---- alignments ---------------------------------------------------------------------------------
 
 TEST_F(Changes, MinusOneReappliesTheAlignment) {
@@ -563,8 +610,7 @@ TEST_F(Changes, TheManagerLooksAtHisPitcherAtTheEndOfEveryTurnAtBat) {
         {"his turn over, one out: the spent pitcher goes", [] {}, true},
         {"two out", [] { gMatch.outs = 2; }, true},
         {"the same batter again after a pitch", [] { gMatch.plateAppearance = 0; }, false},
-        {"the third out: he does not meet the next half's first batter",
-         [] { gMatch.outs = 3; },
+        {"the third out: he does not meet the next half's first batter", [] { gMatch.outs = 3; },
          true},
         {"the third out within a turn at bat (caught stealing)",
          [] {

@@ -18,6 +18,7 @@
 #include "game/flow/matchservices.h"
 #include "game/flow/substitution.h"
 #include "game/ingame/announcer.h"
+#include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
 #include "game/play/bullpen.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr int kBat = 1, kField = 0;    // the visitors bat
-constexpr int kBatterSlot = 3;          // roster slot of the batter
+constexpr int kBat = 1, kField = 0; // the visitors bat
+constexpr int kBatterSlot = 3;      // roster slot of the batter
 constexpr int kPitcherSlot = SLOT_PITCHER;
 
 FieldPlayer *Figure(int side, int slot) {
@@ -99,78 +100,131 @@ TEST_F(EndOfPlay, PlateAppearancesCreditedByTheFirstCaseThatApplies) {
         int hitsTally;
     };
     const Case cases[] = {
-        {"strike-out", []() { gMatch.strikeOutFlag = 1; },
-         {{BAT_ATBATS, 1}, {BAT_STRIKEOUTS, 1}}, {{PIT_BATTERSFACED, 1}}, 9, true, 0},
-        {"a strike short of three", []() { gMatch.strikeFlag = 1; }, {}, {}, -1,
-         false, 0},
-        {"foul bunt on two strikes: out", []() {
+        {"strike-out",
+         []() { gMatch.strikeOutFlag = 1; },
+         {{BAT_ATBATS, 1}, {BAT_STRIKEOUTS, 1}},
+         {{PIT_BATTERSFACED, 1}},
+         9,
+         true,
+         0},
+        {"a strike short of three", []() { gMatch.strikeFlag = 1; }, {}, {}, -1, false, 0},
+        {"foul bunt on two strikes: out",
+         []() {
              gMatch.foulFlag = 1;
              Retire(gMatch.figBatter);
          },
-         {{BAT_ATBATS, 1}, {BAT_STRIKEOUTS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}}, 9, true,
+         {{BAT_ATBATS, 1}, {BAT_STRIKEOUTS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}},
+         9,
+         true,
          0},
-        {"foul, batter still up", []() { gMatch.foulFlag = 1; }, {}, {}, -1, false,
-         0},
-        {"ball three", []() {
+        {"foul, batter still up", []() { gMatch.foulFlag = 1; }, {}, {}, -1, false, 0},
+        {"ball three",
+         []() {
              gMatch.ballFlag = 1;
              gMatch.balls = 3;
          },
-         {}, {}, -1, false, 0},
-        {"four straight balls, not ordered: a plain walk", []() {
+         {},
+         {},
+         -1,
+         false,
+         0},
+        {"four straight balls, not ordered: a plain walk",
+         []() {
              gMatch.ballFlag = 1;
              gMatch.balls = 4;
          },
-         {{BAT_WALKS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}}, 5, true, 0},
-        {"walk ordered by the manager (code 7)", []() {
+         {{BAT_WALKS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}},
+         5,
+         true,
+         0},
+        {"walk ordered by the manager (code 7)",
+         []() {
              gMatch.ballFlag = 1;
              gMatch.balls = 4;
              gMatch.strikes = 1;
              gMatch.managerCall = ORDER_WALK;
          },
-         {{BAT_WALKS, 1}, {BAT_INTWALKS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}}, 5, true,
+         {{BAT_WALKS, 1}, {BAT_INTWALKS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}},
+         5,
+         true,
          0},
-        {"walk announced as intentional", []() {
+        {"walk announced as intentional",
+         []() {
              gMatch.ballFlag = 1;
              gMatch.balls = 4;
              gMatch.intentionalWalk = 1;
          },
-         {{BAT_WALKS, 1}, {BAT_INTWALKS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}}, 5, true,
+         {{BAT_WALKS, 1}, {BAT_INTWALKS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_WALKS, 1}},
+         5,
+         true,
          0},
-        {"hit batsman", []() { gMatch.hitBatsman = 1; }, {{BAT_HITBYPITCH, 1}},
-         {{PIT_BATTERSFACED, 1}, {PIT_HITBATSMEN, 1}}, 6, true, 0},
-        {"single", []() {
+        {"hit batsman",
+         []() { gMatch.hitBatsman = 1; },
+         {{BAT_HITBYPITCH, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_HITBATSMEN, 1}},
+         6,
+         true,
+         0},
+        {"single",
+         []() {
              gMatch.batter.hitKind = 3;
              gMatch.figBatter->curBase = 1;
          },
-         {{BAT_ATBATS, 1}, {BAT_SINGLES, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}}, 1, true, 1},
-        {"double with a runner on second: in scoring position", []() {
+         {{BAT_ATBATS, 1}, {BAT_SINGLES, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}},
+         1,
+         true,
+         1},
+        {"double with a runner on second: in scoring position",
+         []() {
              gMatch.batter.hitKind = 2;
              gMatch.figBatter->curBase = 2;
              RunnerFrom(2, 5)->curBase = 3;
          },
          {{BAT_ATBATS, 1}, {BAT_DOUBLES, 1}, {BAT_RISPATBATS, 1}, {BAT_RISPHITS, 1}},
-         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}}, 2, true, 1},
-        {"home run", []() {
+         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}},
+         2,
+         true,
+         1},
+        {"home run",
+         []() {
              gMatch.batter.hitKind = 1;
              gMatch.figBatter->curBase = 4;
              gMatch.homeRunFlag = 1;
          },
          {{BAT_ATBATS, 1}, {BAT_HOMERUNS, 1}},
-         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}, {PIT_HOMERUNS, 1}}, 4, true, 1},
-        {"single, then out trying for second", []() {
+         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}, {PIT_HOMERUNS, 1}},
+         4,
+         true,
+         1},
+        {"single, then out trying for second",
+         []() {
              gMatch.batter.hitKind = 3;
              gMatch.figBatter->figWork7 = 1;
              gMatch.figBatter->curBase = 1;
              Retire(gMatch.figBatter);
          },
          {{BAT_ATBATS, 1}, {BAT_SINGLES, 1}},
-         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}, {PIT_OUTS, 1}}, 1, true, 1},
-        {"ground out", []() {
+         {{PIT_BATTERSFACED, 1}, {PIT_HITS, 1}, {PIT_OUTS, 1}},
+         1,
+         true,
+         1},
+        {"ground out",
+         []() {
              gMatch.batter.hitKind = 3;
              Retire(gMatch.figBatter);
          },
-         {{BAT_ATBATS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}}, 12, true, 0},
-        {"sacrifice fly, runner scores", []() {
+         {{BAT_ATBATS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}},
+         12,
+         true,
+         0},
+        {"sacrifice fly, runner scores",
+         []() {
              gMatch.batter.hitKind = 1;
              gMatch.caughtFly = 1;
              gMatch.sacrifice = 1;
@@ -179,37 +233,58 @@ TEST_F(EndOfPlay, PlateAppearancesCreditedByTheFirstCaseThatApplies) {
              gMatch.runsOnPlay = 1;
          },
          {{BAT_SACFLIES, 1}, {BAT_SACRIFICES, 1}, {BAT_RBI, 1}},
-         {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}}, 10, true, 0},
-        {"sacrifice bunt", []() {
+         {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}},
+         10,
+         true,
+         0},
+        {"sacrifice bunt",
+         []() {
              gMatch.batter.hitKind = 5;
              gMatch.batter.swingKind = SWING_BUNT;
              gMatch.sacrifice = 1;
              Retire(gMatch.figBatter);
              RunnerFrom(1, 5)->curBase = 2;
          },
-         {{BAT_SACRIFICES, 1}, {BAT_SACBUNTS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}}, 12,
-         true, 0},
-        {"double play: no run batted in though a run scores", []() {
+         {{BAT_SACRIFICES, 1}, {BAT_SACBUNTS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 1}},
+         12,
+         true,
+         0},
+        {"double play: no run batted in though a run scores",
+         []() {
              gMatch.batter.hitKind = 3;
              Retire(gMatch.figBatter);
              Retire(RunnerFrom(1, 5));
              RunnerFrom(3, 6)->curBase = 4;
              gMatch.runsOnPlay = 1;
          },
-         {{BAT_ATBATS, 1}, {BAT_RISPATBATS, 1}}, {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 2}}, 12,
-         true, 0},
-        {"reached on an error: no hit", []() {
+         {{BAT_ATBATS, 1}, {BAT_RISPATBATS, 1}},
+         {{PIT_BATTERSFACED, 1}, {PIT_OUTS, 2}},
+         12,
+         true,
+         0},
+        {"reached on an error: no hit",
+         []() {
              gMatch.batter.hitKind = 3;
              gMatch.figBatter->curBase = 1;
              gMatch.errorFlag = 1;
              gMatch.errorFielder = SLOT_SHORT;
          },
-         {{BAT_ATBATS, 1}}, {{PIT_BATTERSFACED, 1}}, 7, true, 0},
-        {"pick-off play: nothing for the batter", []() {
+         {{BAT_ATBATS, 1}},
+         {{PIT_BATTERSFACED, 1}},
+         7,
+         true,
+         0},
+        {"pick-off play: nothing for the batter",
+         []() {
              gMatch.pickoffFlag = 1;
              Retire(RunnerFrom(1, 5));
          },
-         {}, {{PIT_OUTS, 1}}, -1, false, 0},
+         {},
+         {{PIT_OUTS, 1}},
+         -1,
+         false,
+         0},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -344,14 +419,14 @@ TEST_F(EndOfPlay, HalfInningsAndTheEndOfTheGame) {
     struct Case {
         const char *what;
         uint8_t inning, batting, outs, home, visitors, turnOver;
-        uint8_t afterPlay;    // ENDPLAY6's successor
-        uint8_t afterChange;  // CHANGESIDES's successor (when the half closes)
+        uint8_t afterPlay;   // ENDPLAY6's successor
+        uint8_t afterChange; // CHANGESIDES's successor (when the half closes)
         uint8_t inningAfter, battingAfter;
     } cases[] = {
         {"turn over, one out", 4, 1, 1, 0, 0, 1, PHASE_NEWBATTER1, 0, 4, 1},
         {"ball one: same batter", 4, 1, 1, 0, 0, 0, PHASE_SAMEBATTERUP2, 0, 4, 1},
-        {"third out in the top of the sixth", 6, 1, 3, 0, 0, 1, PHASE_ENDOFINNING,
-         PHASE_BEGINPLAY1, 6, 0},
+        {"third out in the top of the sixth", 6, 1, 3, 0, 0, 1, PHASE_ENDOFINNING, PHASE_BEGINPLAY1,
+         6, 0},
         {"third out in the bottom of the sixth", 6, 0, 3, 0, 0, 1, PHASE_ENDOFINNING,
          PHASE_BEGINPLAY1, 7, 1},
         {"top of the seventh over: the stretch", 7, 1, 3, 0, 0, 1, PHASE_ENDOFINNING,
@@ -360,11 +435,11 @@ TEST_F(EndOfPlay, HalfInningsAndTheEndOfTheGame) {
          PHASE_BEGINPLAY1, 8, 1},
         {"top of the ninth over, home ahead: game over", 9, 1, 3, 3, 2, 1, PHASE_ENDOFINNING,
          PHASE_CELEBRATE1, 9, 1},
-        {"top of the ninth over, visitors ahead: bottom half", 9, 1, 3, 2, 3, 1,
-         PHASE_ENDOFINNING, PHASE_BEGINPLAY1, 9, 0},
+        {"top of the ninth over, visitors ahead: bottom half", 9, 1, 3, 2, 3, 1, PHASE_ENDOFINNING,
+         PHASE_BEGINPLAY1, 9, 0},
         {"walk-off with one out", 9, 0, 1, 4, 3, 1, PHASE_ENDOFINNING, PHASE_CELEBRATE1, 9, 0},
-        {"tied after nine: extra innings", 9, 0, 3, 3, 3, 1, PHASE_ENDOFINNING,
-         PHASE_BEGINPLAY1, 10, 1},
+        {"tied after nine: extra innings", 9, 0, 3, 3, 3, 1, PHASE_ENDOFINNING, PHASE_BEGINPLAY1,
+         10, 1},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -414,14 +489,42 @@ TEST_F(EndOfPlay, ClosingCommentsNameTheWinnersAndTheKind) {
         const char *caption;
         std::vector<int32_t> leading; // the event's first values
     } cases[] = {
-        {"home side wins 9-2 on 7 hits: eight runs", 9, 1, 9, 2, 7, 9, "PostGame",
+        {"home side wins 9-2 on 7 hits: eight runs",
+         9,
+         1,
+         9,
+         2,
+         7,
+         9,
+         "PostGame",
          {21, 4, 9, 2, 3, 9}},
-        {"visitors win 6-5, losers on 10 hits: close", 9, 0, 5, 6, 10, 11, "PostGame",
+        {"visitors win 6-5, losers on 10 hits: close",
+         9,
+         0,
+         5,
+         6,
+         10,
+         11,
+         "PostGame",
          {21, 4, 5, 6, 1, 9}},
         {"visitors win 2-1: low-scoring", 10, 0, 1, 2, 8, 5, "PostGame", {21, 4, 1, 2, 2, 9}},
-        {"top of the fifth over", 5, 1, 1, 2, 3, 4, "PlayAfterInningComment",
+        {"top of the fifth over",
+         5,
+         1,
+         1,
+         2,
+         3,
+         4,
+         "PlayAfterInningComment",
          {5, 9, 0, 21, 4, 1, 2, 0}},
-        {"bottom of the ninth over, level: extra", 9, 0, 3, 3, 3, 4, "PlayAfterInningComment",
+        {"bottom of the ninth over, level: extra",
+         9,
+         0,
+         3,
+         3,
+         3,
+         4,
+         "PlayAfterInningComment",
          {9, 9, 1, 21, 4, 3, 3, 1}},
     };
     for (const Case &c : cases) {
@@ -457,19 +560,43 @@ TEST(PostGame, KindOfGame) {
     struct Case {
         int32_t winRuns, winHits, loseRuns, loseHits, kind;
     } cases[] = {
-        {3, 14, 2, 9, 2},  // three runs or fewer, whatever the hits
-        {4, 10, 3, 9, 4},  // four: the losers' four runs or fewer
-        {8, 9, 7, 12, 3},  // eight runs
-        {5, 12, 4, 9, 3},  // five on twelve hits
-        {5, 11, 4, 9, 4},  // five on eleven: the losers held to four
-        {7, 11, 5, 8, 4},  // the losers held to eight hits
-        {7, 11, 5, 9, 1},  // won by two
-        {6, 11, 5, 9, 1},  // won by one
+        {3, 14, 2, 9, 2}, // three runs or fewer, whatever the hits
+        {4, 10, 3, 9, 4}, // four: the losers' four runs or fewer
+        {8, 9, 7, 12, 3}, // eight runs
+        {5, 12, 4, 9, 3}, // five on twelve hits
+        {5, 11, 4, 9, 4}, // five on eleven: the losers held to four
+        {7, 11, 5, 8, 4}, // the losers held to eight hits
+        {7, 11, 5, 9, 1}, // won by two
+        {6, 11, 5, 9, 1}, // won by one
         {7, 11, 6, 10, 1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FLOW_PostGameKind(c.winRuns, c.winHits, c.loseRuns, c.loseHits), c.kind)
             << c.winRuns << "-" << c.loseRuns << " on " << c.winHits << " and " << c.loseHits;
+}
+
+// The stage field of the competition's word: bits 16-20 of the season's bracket in a season,
+// of the stand-alone one otherwise; the bits round it stay out.
+TEST(PostGame, TheStageIsBitsSixteenToTwentyOfTheCompetitionsWord) {
+    struct Case {
+        uint8_t kind; // the league kind
+        uint32_t season, standalone;
+        int32_t stage;
+    };
+    const Case cases[] = {
+        {1, 0x00030000u, 0x001F0000u, 3}, {2, 0x00030000u, 0x001F0000u, 31},
+        {3, 0xFFE0FFFFu, 0x00000000u, 0}, {1, 0xFFFFFFFFu, 0u, 31},
+        {0, 0u, 0x0011F800u, 17},         {1, 0x00201800u, 0u, 0},
+    };
+    const GameOptions saved = gGameOptions;
+    for (const Case &c : cases) {
+        gGameOptions.leagueKind = c.kind;
+        gLeague.season.playoff.flags = c.season;
+        gLeague.standalonePlayoff.flags = c.standalone;
+        EXPECT_EQ(FLOW_PostseasonRound(), c.stage) << int(c.kind) << " " << std::hex << c.season;
+    }
+    gGameOptions = saved;
+    gLeague.season.playoff.flags = gLeague.standalonePlayoff.flags = 0;
 }
 
 // ---- the series winners' celebration ------------------------------------------------------

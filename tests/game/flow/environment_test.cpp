@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/paths.h"
+#include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
@@ -127,6 +129,50 @@ TEST_F(Environment, AGameWithoutDisplayHasItsWalls) {
     EXPECT_EQ(walls, int32_t(parkring(parkdimensions(12)).size()));
     EXPECT_EQ(overWall, 1);
     EXPECT_EQ(gWallRing.count, 0); // the walls go with the game
+}
+
+} // namespace
+
+namespace {
+
+// A club's standings read from the season block's bytes as its layout puts them: entry t at
+// 12,600 + 8 t (wins, losses, runs scored and allowed little-endian, games, streak), the games
+// per team at 13,665.
+TEST(TeamDateFields, AClubsStandingAndTheSeasonsGamesPerTeam) {
+    SeasonData *season = SEASON_GetData();
+    ASSERT_NE(season, nullptr);
+    const SeasonData saved = *season;
+    uint8_t *bytes = reinterpret_cast<uint8_t *>(season);
+    struct Case {
+        int32_t team;
+        uint8_t entry[8];
+    };
+    const Case cases[] = {{0, {10, 4, 0x34, 0x12, 0x05, 0x01, 14, 3}},
+                          {29, {0, 255, 0xFF, 0xFF, 0, 0, 255, 0}},
+                          {17, {81, 81, 0x20, 0x03, 0x1F, 0x03, 162, 12}}};
+    bytes[13665] = 162;
+    for (const Case &c : cases)
+        std::memcpy(bytes + 12600 + 8 * c.team, c.entry, 8);
+    for (const Case &c : cases) {
+        TeamDateFields f{};
+        ASSERT_EQ(ENV_TeamDateFields(c.team, &f), 1) << c.team;
+        EXPECT_EQ(f.wins, c.entry[0]);
+        EXPECT_EQ(f.losses, c.entry[1]);
+        EXPECT_EQ(f.runsScored, c.entry[2] | c.entry[3] << 8);
+        EXPECT_EQ(f.runsAllowed, c.entry[4] | c.entry[5] << 8);
+        EXPECT_EQ(f.games, c.entry[6]);
+        EXPECT_EQ(f.streak, c.entry[7]);
+        EXPECT_EQ(f.gamesPerTeam, 162);
+    }
+    // Outside the league: nothing read, nothing written.
+    for (int32_t team : {-1, 30, 35}) {
+        TeamDateFields f{1, 2, 3, 4, 5, 6, 7};
+        EXPECT_EQ(ENV_TeamDateFields(team, &f), 0);
+        EXPECT_EQ(f.wins, 1);
+        EXPECT_EQ(f.gamesPerTeam, 7);
+    }
+    EXPECT_EQ(ENV_TeamDateFields(0, nullptr), 0);
+    *season = saved;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "game/present/gameview.h"
 #include "game/present/pausepage.h"
 #include "game/present/shadows.h"
-#include "game/present/standins.h"
 
 #include <cstring>
 

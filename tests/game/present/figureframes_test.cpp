@@ -16,11 +16,14 @@
 #include "game/present/figurepaint.h"
 #include "game/present/gameview.h"
 #include "game/present/headjersey.h"
+#include "game/present/insets.h"
 #include "game/present/shadows.h"
 #include "game/present/stadiumassets.h"
-#include "game/present/standins.h"
 #include "lib/gfx/capture.h"
+#include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
+#include "mkdata/artpalette.h"
 #include "mkdata/motiondata.h"
 #include "mkdata/stadiumart.h"
 #include "mkdata/teamart.h"
@@ -32,6 +35,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -317,6 +321,115 @@ TEST_F(FigureFrames, HeadsWearTheirHairAndABaldHeadsBeardTakesItsSkinsColour) {
     HEAD_Rebuild(&gMatch.players[0]);
     EXPECT_EQ(helmet[24 * w + 26], 238);
     EXPECT_EQ(px[20 * w + 26], 241);
+}
+
+// A runner standing on first, in the inset that shows first base from outside the line, at
+// 640 x 480 and at 1,024 x 768: the inset is the park's picture "001o" at its own size scaled
+// with the screen, the picture shows the bag where the inset's camera sees first base, and the
+// runner drawn through that camera stands with his feet on the bag's pixels.
+TEST_F(FigureFrames, ARunnerOnFirstStandsOnTheBagInHisInset) {
+    const InGameShape *picture = STADIUM_FindInGameShape(ART_STADIUM, "001o");
+    ASSERT_TRUE(picture && picture->image);
+    ASSERT_EQ(shapewidth(picture->image), 128);
+    ASSERT_EQ(shapeheight(picture->image), 96);
+    const InsetEnv savedEnv = gInsetEnv;
+    FieldPlayer &runner = gMatch.players[10]; // the batting (away) side's
+    Place(&runner, -20, 1420, SEQ_STAND, 0, 256);
+    const int32_t answer = 1; // the point of view that puts first base's inset on the left
+    const uint32_t noShadows = 0;
+    for (const auto &[w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        window *screenFrame = createwindowptr(w, h, 8, 0);
+        setwindow(screenFrame);
+        gScreenWidth = w;
+        gScreenHeight = h;
+        GAME3D_LayoutInsets(w, h);
+        EXPECT_EQ(gInsetLayout.width, 128 * w / 640);
+        EXPECT_EQ(gInsetLayout.height, 96 * h / 480);
+        gInsetEnv = InsetEnv{
+            gInsetLayout.width, gInsetLayout.height, {}, {}, &answer, nullptr, &noShadows, nullptr,
+            SCENE_DrawFigures};
+        for (int i = 0; i < 5; ++i) {
+            gInsetEnv.anchorX[i] = gInsetLayout.x[i];
+            gInsetEnv.anchorY[i] = gInsetLayout.y[i];
+        }
+        const R3dView mainView = Camera(0, 70, -200);
+        const uint32_t flags[3] = {1, 0, 0};
+        // The frame's order: the insets' views, the lists, then the insets drawn. First the
+        // picture alone, then with the runner on the bag.
+        std::vector<uint8_t> drawn[2];
+        for (int withRunner = 0; withRunner < 2; ++withRunner) {
+            runner.idWord = withRunner ? (runner.idWord | ID_ACTIVE) : (runner.idWord & ~ID_ACTIVE);
+            fillrect(0, 0, w, h, kBlank);
+            DISPLAY_SetupRunnerInsets();
+            const R3dView insets[3] = {INSET_Record(0).view, INSET_Record(1).view,
+                                       INSET_Record(2).view};
+            JERSEY_UpdateAll();
+            SCENE_BuildDrawLists(mainView, flags, insets, gInsetEnv.width, gInsetEnv.height);
+            DISPLAY_DrawRunnerInsets(flags, mainView);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    drawn[withRunner].push_back(uint8_t(readpixel(x, y)));
+            if (withRunner && w == 640) Keep("inset_runner_on_first");
+        }
+        const RunnerInset &r = INSET_Record(0);
+        const int32_t x0 = r.cornerX, y0 = r.cornerY, iw = gInsetEnv.width, ih = gInsetEnv.height;
+        EXPECT_EQ(x0, 4) << "the left anchor";
+        auto at = [&](int k, int32_t x, int32_t y) { return drawn[k][size_t(y * w + x)]; };
+        // Where the inset's camera sees the bag's middle (the view as the inset drew it).
+        R3dView view = r.view;
+        for (double &t : view.t)
+            t *= 4.0;
+        const R3dPoint bag{4.0 * -18, 0.0, 4.0 * 1422};
+        ScreenPoint b;
+        double depth = 0;
+        R3D_ProjectPoints(1, &bag, view, &b, &depth);
+        ASSERT_GT(b.x, x0);
+        ASSERT_LT(b.x, x0 + iw);
+        ASSERT_GT(b.y, y0);
+        ASSERT_LT(b.y, y0 + ih);
+        // The bag in the picture: chalk white all round the point.
+        int32_t chalk = 0;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                chalk += at(0, b.x + dx, b.y + dy) == kChalkWhite;
+        EXPECT_EQ(chalk, 9) << "no bag in the picture at (" << b.x << ", " << b.y << ")";
+        // The runner: the pixels his drawing changed, all inside the inset; his feet are his
+        // lowest ones.
+        int32_t feetY = -1, changed = 0, outside = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                if (at(0, x, y) == at(1, x, y)) continue;
+                ++changed;
+                outside += x < x0 || x >= x0 + iw || y < y0 || y >= y0 + ih;
+                feetY = std::max(feetY, y);
+            }
+        EXPECT_GT(changed, 100) << "the runner in the inset";
+        EXPECT_EQ(outside, 0);
+        // Every foot pixel (the lowest rows of him) is on the bag: the picture shows chalk
+        // there or right beside it.
+        const int32_t rows = std::max(1, 2 * w / 640);
+        int32_t feet = 0, onBag = 0;
+        for (int32_t y = feetY - rows + 1; y <= feetY; ++y)
+            for (int32_t x = x0; x < x0 + iw; ++x) {
+                if (at(0, x, y) == at(1, x, y)) continue;
+                ++feet;
+                bool chalkNear = false;
+                for (int32_t dy = -1; dy <= 1 && !chalkNear; ++dy)
+                    for (int32_t dx = -1; dx <= 1 && !chalkNear; ++dx)
+                        chalkNear = at(0, x + dx, y + dy) == kChalkWhite;
+                onBag += chalkNear;
+            }
+        EXPECT_GT(feet, 0);
+        EXPECT_EQ(onBag, feet) << "feet at row " << feetY << ", the bag at (" << b.x << ", " << b.y
+                               << ")";
+        EXPECT_LE(std::abs(feetY - b.y), 6 * w / 640) << "his feet at the bag's height";
+        setwindow(frame);
+        freewindow(screenFrame);
+    }
+    gInsetEnv = savedEnv;
+    gScreenWidth = 640;
+    gScreenHeight = 480;
 }
 
 } // namespace

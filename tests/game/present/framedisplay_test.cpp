@@ -16,7 +16,6 @@
 #include "game/present/r3d.h"
 #include "game/present/shadows.h"
 #include "game/present/stadiumassets.h"
-#include "game/present/standins.h"
 #include "lib/gfx/capture.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/draw.h"

@@ -6,9 +6,8 @@
 #include "game/present/camstate.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
-#include "game/present/stadiumassets.h"
 #include "game/present/drawlists.h"
-#include "game/present/standins.h"
+#include "game/present/stadiumassets.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/palette.h"
 #include "lib/sys/blockcopy.h"
@@ -132,24 +131,6 @@ TEST(StillFrames, CountWhileTheCameraStandsAndResetOnAnyViewWord) {
     EXPECT_EQ(gStillFrames, 0);
     gStillCameraAllowed = 1;
     CAM_SetState(&start);
-}
-
-TEST(InsetLayout, ScalesTheReferenceShapeAndTruncates) {
-    int32_t w = 0, h = 0;
-    STADIUM_InsetShapeSize(&w, &h);
-    ASSERT_EQ(w, 110);
-    ASSERT_EQ(h, 60);
-    GAME3D_LayoutInsets(320, 200);
-    EXPECT_EQ(gInsetLayout.width, 55);  // 110 / 2
-    EXPECT_EQ(gInsetLayout.height, 25); // 60 x 200 / 480 = 25.0
-    const int32_t xs[5] = {261, 4, 132, 4, 261}, ys[5] = {87, 87, 173, 87, 87};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(gInsetLayout.x[i], xs[i]) << i;
-        EXPECT_EQ(gInsetLayout.y[i], ys[i]) << i;
-    }
-    GAME3D_LayoutInsets(640, 480);
-    EXPECT_EQ(gInsetLayout.width, 110);
-    EXPECT_EQ(gInsetLayout.x[0], 526);
 }
 
 TEST(SkyColour, ColourKindsOutsideTheTableTakeTheNearest) {

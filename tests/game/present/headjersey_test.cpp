@@ -3,6 +3,13 @@
 #include "figurefixture.h"
 
 #include "game/league/gamelineup.h"
+#include "lib/gfx/shape.h"
+#include "mkdata/shapewriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -186,6 +193,66 @@ TEST(PartTextures, EachPartTakesItsEntryBySideGearCapSkinAndDistance) {
         EXPECT_EQ(ids[k], umpire[k]);
     FIGURE_PartTextureIds(nullptr, 0, 0, ids);
     EXPECT_EQ(ids[5], 90);
+}
+
+// The lettering's text helpers: in place, and a call without a text works on the last one.
+TEST(LetteringText, ReverseAndUpperInPlaceAndAgainOnTheLastText) {
+    struct Case {
+        const char *text, *upper, *reversed;
+    };
+    const Case cases[] = {{"Smith Jr.", "SMITH JR.", ".rJ htimS"},
+                          {"o'Neil-2x", "O'NEIL-2X", "x2-lieN'o"},
+                          {"", "", ""},
+                          {"Z", "Z", "Z"},
+                          {"ab", "AB", "ba"}};
+    for (const Case &c : cases) {
+        char up[16], back[16];
+        std::snprintf(up, sizeof up, "%s", c.text);
+        std::snprintf(back, sizeof back, "%s", c.text);
+        STR_UpperInPlace(up);
+        STR_ReverseInPlace(back);
+        EXPECT_STREQ(up, c.upper) << c.text;
+        EXPECT_STREQ(back, c.reversed) << c.text;
+    }
+    char name[] = "Abbott";
+    STR_ReverseInPlace(name);
+    EXPECT_STREQ(name, "ttobbA");
+    STR_ReverseInPlace(nullptr); // the last text, back again
+    EXPECT_STREQ(name, "Abbott");
+    char other[] = "keep";
+    STR_UpperInPlace(name);
+    STR_UpperInPlace(nullptr);
+    EXPECT_STREQ(name, "ABBOTT");
+    EXPECT_STREQ(other, "keep");
+}
+
+// A copy stands alone: the head and the pixels, the records behind them left out and the next
+// record's offset cleared; the bytes after the pixels are not touched.
+TEST(ShapeCopyPlain, CopiesTheHeadAndPixelsAndCutsTheRecords) {
+    for (const auto &[w, h] : {std::pair{5, 3}, std::pair{8, 8}, std::pair{1, 1}}) {
+        std::vector<uint32_t> pixels(size_t(w * h));
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = uint32_t(10 + i);
+        const std::vector<uint8_t> bank = writeshapebank(
+            {{"pict",
+              {makeshapeimage(SHAPE_8, w, h, pixels),
+               makeclutrecord(CLUT_ARGB, std::vector<uint32_t>(256, 0xFF808080u))}}});
+        const shape *src = locateshape(bank.data(), "pict");
+        ASSERT_NE(src, nullptr);
+        const uint8_t *from = reinterpret_cast<const uint8_t *>(src);
+        ASSERT_NE(from[1] | from[2] | from[3], 0) << "the picture carries its colour table";
+        const size_t bytes = size_t(SHAPEHEADBYTES + shaperowbytes(src) * h);
+        std::vector<uint8_t> to(bytes + 8, 0xEE);
+        shape *copy = SHAPE_CopyPlain(src, to.data());
+        EXPECT_EQ(reinterpret_cast<uint8_t *>(copy), to.data());
+        EXPECT_EQ(to[0], from[0]) << "the type byte";
+        EXPECT_EQ(to[1] | to[2] | to[3], 0);
+        EXPECT_TRUE(std::equal(from + 4, from + bytes, to.begin() + 4));
+        EXPECT_EQ(shapewidth(copy), w);
+        EXPECT_EQ(shapeheight(copy), h);
+        for (size_t i = bytes; i < to.size(); ++i)
+            EXPECT_EQ(to[i], 0xEE) << i;
+    }
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         for (int32_t k = 0; k < 5; ++k)
             InGameShapeTable[130 + k] = saved[k];
-        gInsetEnv = InsetEnv{110, 60, {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr};
+        gInsetEnv = InsetEnv{0, 0, {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr};
         zonefree();
         StadiumTest::TearDown();
     }

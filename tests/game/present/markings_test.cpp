@@ -2,6 +2,7 @@
 
 #include "stadiumfixture.h"
 
+#include "game/present/camstate.h"
 #include "game/present/sky.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/blockcopy.h"
@@ -74,6 +75,52 @@ TEST_F(Markings, TheChalkLiesOnTheFoulLinesAndRoundThePlate) {
 }
 
 // A scoreboard texture of the data set's size, its digits from the data set's in-game art.
+// A line between two world points as the camera sees them: on the screen where the points
+// project, and not drawn at all when an end lies at the eye or behind it.
+TEST_F(Markings, ALineInTheWorldIsDrawnThroughTheCamerasView) {
+    CameraState &cam = CAM_Current();
+    const CameraState saved = cam;
+    cam = CameraState{};
+    cam.halfH = kCamHalfH;
+    cam.halfV = kCamHalfV;
+    cam.eyeZ = -400; // looking along +z from behind home plate, at eye height 0
+    const uint8_t colour = 200;
+    struct Case {
+        const char *what;
+        R3dPoint a, b;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"across the view", {-60, 0, 200}, {60, 0, 200}, true},
+        {"down the middle, far", {0, -40, 300}, {0, 40, 900}, true},
+        {"one end behind the eye", {0, 0, -800}, {0, 20, 200}, false},
+        {"one end at the near limit", {0, 0, -397}, {0, 20, 200}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Paint(kBlank);
+        DISPLAY_Draw3DLine(c.a, c.b, colour);
+        const int32_t n = Count(colour);
+        if (!c.drawn) {
+            EXPECT_EQ(n, 0);
+            continue;
+        }
+        EXPECT_GT(n, 10);
+        // Both ends where the frame's view puts them.
+        R3dView v;
+        R3D_RotMatrix(&v, 0, 0, 0, 0, 0, -400, W, H, 0, 0, kCamHalfH * kR3dAngleUnit,
+                      kCamHalfV * kR3dAngleUnit);
+        const R3dPoint ends[2] = {c.a, c.b};
+        ScreenPoint p[2];
+        double d[2];
+        R3D_ProjectPoints(2, ends, v, p, d);
+        for (const ScreenPoint &q : p)
+            if (q.x >= 0 && q.x < W && q.y >= 0 && q.y < H) EXPECT_EQ(At(q.x, q.y), colour);
+        EXPECT_EQ(At((p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2), colour);
+    }
+    cam = saved;
+}
+
 class LineScore : public StadiumTest {
 protected:
     void SetUp() override {

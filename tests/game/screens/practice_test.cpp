@@ -365,7 +365,7 @@ TEST_F(PracticeScreens, BackFromTheControllerChoiceGoesStraightToTheKindScreen) 
     EXPECT_TRUE(Record().sounds.empty()) << "the screen never opened";
 }
 
-TEST(PracticeGame, TheFieldingPracticePlayerTakesHisPositionShortForACatcher) {
+TEST(PracticeGame, ThePractisingPlayerTakesHisPlaceByTheKind) {
     ASSERT_GT(initmemmansize(400, 8 << 20), 0);
     {
         LeagueFixture league;
@@ -382,17 +382,29 @@ TEST(PracticeGame, TheFieldingPracticePlayerTakesHisPositionShortForACatcher) {
         struct Case {
             int kind, slot, place;
         };
-        const Case cases[] = {{6, catcher, 4}, {6, outfielder, 7}, {2, outfielder, 1}};
+        // Batting practice (kind 5) puts him on both mounds, as pitching practice does.
+        const Case cases[] = {{6, catcher, 4}, {6, outfielder, 7}, {2, outfielder, 1},
+                              {3, catcher, 1}, {5, outfielder, 1}, {5, catcher, 1}};
         for (const Case &c : cases) {
             LINEUP_SetupPracticeGame(team, c.kind, c.slot);
             EXPECT_EQ(gMatch.lineups.positionSlots[0][c.place], c.slot) << c.kind;
             EXPECT_EQ(gMatch.lineups.positionSlots[1][c.place], c.slot) << c.kind;
         }
-        // Batting practice places nobody: the set-up's own shortstop stays.
+        // The kinds that place nobody leave the set-up's own pitcher and shortstop.
         LINEUP_SetupPracticeGame(team, 0, catcher);
+        const uint8_t pitcher = gMatch.lineups.positionSlots[0][1];
         const uint8_t shortstop = gMatch.lineups.positionSlots[0][4];
-        LINEUP_SetupPracticeGame(team, 5, catcher);
+        ASSERT_NE(pitcher, catcher);
+        for (int kind : {1, 4}) {
+            LINEUP_SetupPracticeGame(team, kind, catcher);
+            EXPECT_EQ(gMatch.lineups.positionSlots[0][1], pitcher) << kind;
+            EXPECT_EQ(gMatch.lineups.positionSlots[1][1], pitcher) << kind;
+            EXPECT_EQ(gMatch.lineups.positionSlots[0][4], shortstop) << kind;
+        }
+        // Batting practice's man takes only the mound: the shortstop stays.
+        LINEUP_SetupPracticeGame(team, 5, outfielder);
         EXPECT_EQ(gMatch.lineups.positionSlots[0][4], shortstop);
+        EXPECT_EQ(gMatch.lineups.positionSlots[1][1], outfielder);
     }
     restorememman();
 }
