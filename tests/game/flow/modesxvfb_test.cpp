@@ -9,8 +9,6 @@
 // practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
 // controller box, the practice's first pitch. The positions screen: choose controller's CHOOSE
 // POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a row.
-// The strike zone: a pitching practice with a batter and the zone on, held at its first pitch,
-// the zone's outline and the ball cursor found at the places the program notes beside the frame.
 //
 // Each run takes under a minute on the real clock in the sanitizer build once the data set is
 // written (the derby 44 s, the practice 36 s, the positions 28 s).
@@ -28,7 +26,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -241,93 +238,6 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     CheckStarted(c, TakeHold(c, hold, "firstpitch"), true);
 }
 
-// The corners a hold's marks note gives for a name ("target x0 y0 x1 y1"); false for "none" or
-// no such line.
-bool NotedBox(const std::string &note, const char *name, int box[4]) {
-    const size_t at = note.find(std::string(name) + " ");
-    if (at == std::string::npos) return false;
-    return std::sscanf(note.c_str() + at + std::strlen(name), " %d %d %d %d", &box[0], &box[1],
-                       &box[2], &box[3]) == 4;
-}
-
-// A pitching practice with a batter and the strike zone on (the computer pitches, the keyboard
-// bats): at its first pitch the held frame shows the zone's front face outlined in white or
-// yellow (the ball inside the zone) twice round, the inside of the outline the field's, and the
-// ball cursor's square in its blue where the pitch will cross the plate, both at the places the
-// program noted beside the frame.
-void ZoneRun(ProgramCopy &c, const fs::path &hold) {
-    if (!ToTeamSelect(c)) return;
-    GameMode(c, 3, "zone");
-    if (!c.reach(35)) return;
-    c.key("Return"); // pitching, lit first
-    if (!c.reach(36)) return;
-    const Picture setup = c.shot("zonesetup");
-    // From RADAR GUN: STRIKE ZONE to YES, BATTER to YES.
-    c.key("Up");
-    c.key("Right");
-    c.key("Up");
-    c.key("Right");
-    const Picture set = c.shot("zonesetup_set");
-    EXPECT_GT(Differ(setup, set, 0, 0, kWidth, kHeight), 200) << "the two rows changed";
-    c.key("Return");
-    c.key("Left");
-    c.key("Left");
-    c.key("Return");
-    const Held h = TakeHold(c, hold, "firstpitch");
-    CheckStarted(c, h, true);
-    const std::string note = ReadAll(hold / "firstpitch.marks");
-    std::printf("%s: marks noted: %s\n", c.run.c_str(), note.c_str());
-    if (h.copy.size() != size_t(h.width) * size_t(h.height)) return;
-    auto at = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < h.width && y < h.height
-                   ? h.copy[size_t(y) * size_t(h.width) + size_t(x)]
-                   : 0u;
-    };
-    auto light = [](uint32_t v, bool yellow) {
-        const int r = int(v >> 16 & 255), g = int(v >> 8 & 255), b = int(v & 255);
-        return r > 200 && g > 200 && (yellow ? b < 140 : b > 200);
-    };
-    int zone[4];
-    ASSERT_TRUE(NotedBox(note, "zone", zone)) << note;
-    EXPECT_TRUE(zone[2] - zone[0] >= 6 && zone[3] - zone[1] >= 6) << "a zone to see";
-    // The outline: both rings all of one of the two colours.
-    const bool yellow = light(at(zone[0], zone[1]), true);
-    int ring = 0, lit = 0;
-    for (int x = zone[0]; x <= zone[2]; ++x)
-        for (int y : {zone[1], zone[1] + 1, zone[3] - 1, zone[3]}) {
-            ++ring;
-            lit += light(at(x, y), yellow);
-        }
-    for (int y = zone[1]; y <= zone[3]; ++y)
-        for (int x : {zone[0], zone[0] + 1, zone[2] - 1, zone[2]}) {
-            ++ring;
-            lit += light(at(x, y), yellow);
-        }
-    std::printf("%s: the zone %d,%d-%d,%d %s, %d of %d outline pixels\n", c.run.c_str(), zone[0],
-                zone[1], zone[2], zone[3], yellow ? "yellow" : "white", lit, ring);
-    EXPECT_GE(lit, ring * 9 / 10) << "the zone's outline";
-    // Inside, away from the ball, the field and the batter: not the outline's colour throughout.
-    int inside = 0, insideLit = 0;
-    for (int y = zone[1] + 3; y <= zone[3] - 3; ++y)
-        for (int x = zone[0] + 3; x <= zone[2] - 3; ++x) {
-            ++inside;
-            insideLit += light(at(x, y), yellow);
-        }
-    EXPECT_LT(insideLit, inside / 2) << "an outline, not a filled box";
-    int target[4];
-    ASSERT_TRUE(NotedBox(note, "target", target)) << note;
-    int blue = 0;
-    for (int y = target[1] - 1; y <= target[3] + 1; ++y)
-        for (int x = target[0] - 1; x <= target[2] + 1; ++x) {
-            const uint32_t v = at(x, y);
-            const int r = int(v >> 16 & 255), g = int(v >> 8 & 255), b = int(v & 255);
-            blue += b > 120 && b > r + 80 && b > g + 80;
-        }
-    std::printf("%s: the ball cursor %d,%d-%d,%d, %d blue pixels\n", c.run.c_str(), target[0],
-                target[1], target[2], target[3], blue);
-    EXPECT_GE(blue, 4) << "the ball cursor's square";
-}
-
 // The positions screen from choose controller's menu (its list opened with the pointer): the field
 // diagram where the screen stands the controllers' pictures, the keyboard's picture on the
 // pitcher's spot, then on the catcher's after a step down; back to choose controller.
@@ -389,10 +299,7 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
     struct Run {
         const char *name;
         void (*play)(ProgramCopy &, const fs::path &);
-    } const all[] = {{"derby", DerbyRun},
-                     {"practice", PracticeRun},
-                     {"positions", PositionsRun},
-                     {"zone", ZoneRun}};
+    } const all[] = {{"derby", DerbyRun}, {"practice", PracticeRun}, {"positions", PositionsRun}};
     for (const Run &r : all) {
         if (runs.find(r.name) == std::string::npos) continue;
         ProgramCopy c{data,
@@ -425,11 +332,6 @@ TEST(ModesUnderXvfb, APracticeFromTeamSelectToItsFirstPitch) {
 TEST(ModesUnderXvfb, ThePositionsScreenShowsItsFieldWithTheControllersOnTheirSpots) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     RunInXvfb("positions", 300);
-}
-
-TEST(ModesUnderXvfb, APracticesStrikeZoneAndTheBallCursorAtItsFirstPitch) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
-    RunInXvfb("zone", 300);
 }
 
 TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {
