@@ -1431,11 +1431,38 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
         box.push_back(one("sbut", button));
         ArtCanvas bat(64, 80, 0x0B3D0B);
         bat.line(14, 70, 50, 10, 5, 0xC8A165);
-        files->push_back({"FRONTENDPATH:",
-                          "zboxscor.big",
-                          {bankentry({"boxscore.fsh", box}),
-                           bankentry({"asmvp.fsh", {one("0000", label(64, 80, "MVP", kAmber))}}),
-                           bankentry({"batt.fsh", {one("batt", bat)}}), fontentry("hacht24.ffn")}});
+        // The all-star game's award: a gold cup on its stand over a night-blue field of stars,
+        // a baseball on the cup's face and "MVP" on the stand.
+        ArtCanvas mvp(64, 80);
+        mvp.gradient(0, 0, 64, 80, 0x0D1B4A, 0x1A3A8A);
+        constexpr double kStars[5][2] = {{8, 8}, {54, 12}, {10, 40}, {56, 44}, {30, 4}};
+        for (const auto &star : kStars) {
+            const double sx = star[0], sy = star[1];
+            mvp.polygon({{sx, sy - 3},
+                         {sx + 1, sy - 1},
+                         {sx + 3, sy},
+                         {sx + 1, sy + 1},
+                         {sx, sy + 3},
+                         {sx - 1, sy + 1},
+                         {sx - 3, sy},
+                         {sx - 1, sy - 1}},
+                        kWhite);
+        }
+        constexpr uint32_t kGold = 0xE0B020, kGoldDark = 0x9A7410;
+        mvp.polygon({{14, 14}, {50, 14}, {46, 36}, {38, 44}, {26, 44}, {18, 36}}, kGold);
+        mvp.ring(14, 24, 6, 2, kGoldDark);
+        mvp.ring(50, 24, 6, 2, kGoldDark);
+        mvp.rect(29, 44, 6, 10, kGoldDark);
+        mvp.rect(20, 54, 24, 5, kGold);
+        mvp.baseball(32, 27, 8);
+        mvp.rect(14, 60, 36, 16, kGoldDark);
+        mvp.frame(14, 60, 36, 16, 1, kGold);
+        fitted(kBold, "MVP", 32, 12).drawcentred(mvp, 32, 62, "MVP", kWhite);
+        files->push_back(
+            {"FRONTENDPATH:",
+             "zboxscor.big",
+             {bankentry({"boxscore.fsh", box}), bankentry({"asmvp.fsh", {one("0000", mvp)}}),
+              bankentry({"batt.fsh", {one("batt", bat)}}), fontentry("hacht24.ffn")}});
     }
     ArtFile scoutfield{"FRONTENDPATH:", "zsrfield.fsh", {}, false};
     scoutfield.entries.push_back(bankentry({"zsrfield.fsh", {one("fiel", field(240, 180))}}));

@@ -80,6 +80,21 @@ void FieldersTakeField() {
 }
 
 // The pitcher gets the ball, and throws from there.
+// A batting-side figure starts again from home, none of his moves or marks of the play left; his
+// last result stays with him (the announcer recalls it at his next turn at bat, and the play code
+// clears it when he next puts a ball in play).
+void FreshFromHome(FieldPlayer *p) {
+    const uint8_t phase = p->resultPhase, code = p->resultCode, inning = p->resultInning;
+    const uint8_t value = p->resultValue, error = p->resultError, bases = p->resultBases;
+    PLAY_ResetActor(p);
+    p->resultPhase = phase;
+    p->resultCode = code;
+    p->resultInning = inning;
+    p->resultValue = value;
+    p->resultError = error;
+    p->resultBases = bases;
+}
+
 void PitcherGetsBall() {
     if (!gMatch.figPitcher) return;
     BALL_Stop();
@@ -272,7 +287,7 @@ void PhaseBeginPlay1() {
         if (FIG_Side(&p) != gMatch.battingSideNo) continue;
         const bool leaving = p.moving && p.moveMode == kToDugout;
         const FieldPoint goal{p.targetX, p.targetY, p.targetZ};
-        PLAY_ResetActor(&p);
+        FreshFromHome(&p);
         if (leaving) PLAY_MoveToTarget(&p, FIG_Position(&p), goal, kToDugout);
     }
     // A computer-run side looks over its fielders as it takes the field: one who is hurt, or
@@ -362,7 +377,7 @@ void PhaseNewBatter3() {
     if (batter) {
         // A batter put out earlier in this half-inning (the side batted around) comes up fresh:
         // still marked retired, a second out on him would never be counted.
-        if (batter->idWord & ID_RETIRED) PLAY_ResetActor(batter);
+        if (batter->idWord & ID_RETIRED) FreshFromHome(batter);
         batter->idWord = (batter->idWord & ~ID_SLIDEMASK) | (2u << ID_SLIDESHIFT);
         const FieldPoint from{batter->posX, batter->posY, batter->posZ};
         const int32_t walkIn =

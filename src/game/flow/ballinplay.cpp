@@ -254,6 +254,7 @@ void PhaseContactMade() {
     CROWD_AddExcitement(1233, 0, 0);
     for (int32_t id : {1, 8, 15, 16})
         OVERLAY_Cancel(id, nullptr);
+    gMatch.targetFlag = 0;
     CROWD_AddExcitement(1233, 0, 0);
 
     bool outfielderChases = false;
@@ -461,6 +462,7 @@ void PhaseBatterWalked() {
     const bool batterDone = !batter || (batter->figFlags & FIGFLAG_ENDED) || gMatch.balls >= 4;
     if (!umpireDone || !batterDone) return;
     OVERLAY_Cancel(16, nullptr);
+    gMatch.targetFlag = 0;
     FIELD_ResetFielders();
     RUNNER_ResetFlags();
     if (batter) {

@@ -5,6 +5,7 @@
 #include "game/flow/ctrlassign.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/pads.h"
+#include "game/ingame/overlay.h"
 #include "game/league/gamelineup.h"
 #include "game/play/ball.h"
 #include "game/play/fixed.h"
@@ -124,6 +125,9 @@ void CHAIN_ReleasePitch() {
     gMatch.swingMade = 0;
     gMatch.batter.contactMark = 0;
     BALL_ReleasePitch(release, target);
+    // The derby and practice show the ball cursor before each pitch too.
+    OVERLAY_Post(16, 0);
+    gMatch.targetFlag = 1;
 }
 
 FieldPoint CHAIN_ContactPoint() {

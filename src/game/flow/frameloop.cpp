@@ -138,6 +138,9 @@ void GAME_InstallPlayHooks() {
         return pad >= 0 && pad < PADCOUNT ? CTRL_GetInputWord(&gMatch.pads[pad]) : 0;
     };
     gPauseCalls.ownIndex = CTRL_IsOwnIndex;
+    gPauseCalls.deviceLayout = [](int32_t pad) {
+        return pad >= 0 && pad < PADCOUNT ? CTRL_GetDeviceLayout(&gMatch.pads[pad]) : 0;
+    };
     gPauseCalls.cameraAction = [](int32_t pad) {
         return pad >= 0 && pad < PADCOUNT ? PAD_Query(&gMatch.pads[pad], 1, 49) : 0;
     };

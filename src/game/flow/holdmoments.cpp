@@ -4,6 +4,7 @@
 #include "game/flow/derbychain.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/practicechain.h"
+#include "game/ingame/overlaydraw.h"
 #include "game/play/matchstate.h"
 #include "game/present/markings.h"
 #include "platform/hold.h"
@@ -40,6 +41,16 @@ bool Come(Moment moment) {
     }
 }
 
+std::string BoxNote(const char *name, const OverlayDrawnBox &b) {
+    if (!b.drawn) return std::string(name) + " none\n";
+    return std::string(name) + " " + std::to_string(b.x0) + " " + std::to_string(b.y0) + " " +
+           std::to_string(b.x1) + " " + std::to_string(b.y1) + "\n";
+}
+
+std::string MarksNote() {
+    return BoxNote("target", gDrawnTarget) + BoxNote("zone", gDrawnStrikeZone);
+}
+
 } // namespace
 
 void FLOW_ResetHoldMoments() {
@@ -58,6 +69,8 @@ void FLOW_HoldMoments() {
             const std::string board = DISPLAY_LineScoreNote();
             if (!board.empty()) plat::holdnote("closing.board", board);
         }
+        // The first pitch: where the frame shows the ball cursor and a practice's strike zone.
+        if (k == FIRSTPITCH) plat::holdnote("firstpitch.marks", MarksNote());
         plat::holdhere(kNames[k]);
     }
 }

@@ -248,7 +248,7 @@ template <class V, class P> void PlayerFields(V &v, P &p) {
     v.num(p.resultError);
     v.num(p.resultBases);
     v.num(p.figWork8);
-    v.num(p.figWork9);
+    v.num(p.resultInning);
     v.num(p.figWork10);
     v.num(p.idWord);
     v.check((p.idWord & ID_SLOTMASK) < uint32_t(kLineupSlots));

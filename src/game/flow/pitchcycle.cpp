@@ -493,6 +493,7 @@ void PhasePitchSetup() {
         OVERLAY_CancelAllButOne();
         FIELD_FaceBatter();
         OVERLAY_Post(16, 0);
+        gMatch.targetFlag = 1;
         REPLAY_Reset();
         Go(PHASE_PICKOFF);
         return;
@@ -509,7 +510,9 @@ void PhasePitchSetup() {
     FIELD_AssignFielders(0);
     FIELD_FaceBatter();
     PLAY_PlateUmpireSet();
+    // The ball cursor: the marker shows where the pitch will cross the plate.
     OVERLAY_Post(16, 0);
+    gMatch.targetFlag = 1;
     REPLAY_Reset();
     OVERLAY_Cancel(1, nullptr);
     OVERLAY_Cancel(8, nullptr);

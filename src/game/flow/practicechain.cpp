@@ -5,6 +5,7 @@
 #include "game/flow/ctrlassign.h"
 #include "game/flow/derbychain.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/pausepages.h"
 #include "game/league/gamelineup.h"
 #include "game/league/playerinfo_words.h"
 #include "game/play/bullpen.h"
@@ -96,6 +97,13 @@ void Finish() {
     gMatch.endCode = ENDCODE_FINISHED;
 }
 
+// The strike zone shows from the next pitch on as the pause menu's option says (set up from the
+// practice screen's choice).
+void ZoneFromOptions() {
+    PracticeBlock &p = gMatch.practice;
+    p.zoneShown = p.pauseOptions[PRACTICEOPT_STRIKEZONE] ? 1 : 0;
+}
+
 // ---- pitching practice ---------------------------------------------------------------------
 
 void PpBegin() {
@@ -105,6 +113,7 @@ void PpBegin() {
 }
 
 void PpPitcherReady() {
+    ZoneFromOptions();
     if (!CHAIN_PitcherReady()) return;
     PLAY_ResetState();
     CHAIN_GiveToPad(gMatch.figPitcher, PadSlot());
@@ -175,6 +184,7 @@ void BpNewBatter() {
 }
 
 void BpPitcherReady() {
+    ZoneFromOptions();
     if (CHAIN_PitcherReady()) Go(BP_BATTERINBOX);
 }
 
@@ -337,6 +347,9 @@ void PRACTICE_Start(int32_t mode) {
     gMatch.derby.pitchSpeed = p.settings[0];
     gMatch.derby.pitchKind = p.settings[1];
     gMatch.derby.pitchHand = p.settings[2];
+    // The practice screen's strike-zone choice is where the pause menu's option starts; the
+    // zone's bounds are the game's own (BALL_LoadTuning).
+    p.pauseOptions[PRACTICEOPT_STRIKEZONE] = p.zoneShown ? 1 : 0;
     int32_t first;
     switch (mode) {
     case PLAYMODE_PITCHING: first = kPitchingBegin; break;

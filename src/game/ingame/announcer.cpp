@@ -369,14 +369,14 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v,
         int32_t) { return PBYP_SayFinalScore(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); },
      nullptr},
-    {"WorldSeriesWinners", "WorldSeriesWinners", 24, "the champions' phrase of the team",
+    {"SeriesWinners", "SeriesWinners", 24, "the champions' phrase of the team",
      [](const int32_t *v, int32_t) {
          const int32_t n = PBYP_TeamPhraseIndex(v[0]);
          if (n >= 0 && n <= 30) COMMENT_Say(PG_SERIES, n);
          return 0;
      },
      nullptr},
-    {"WorldSeriesWinnerPlayer", "WorldSeriesWinnerPlayer", 24, "PBYP_SayPositionAndName",
+    {"SeriesWinnerPlayer", "SeriesWinnerPlayer", 24, "PBYP_SayPositionAndName",
      [](const int32_t *v, int32_t) { return PBYP_SayPositionAndName(v[0]); }, nullptr},
     {"DerbyIntroPlay", "DerbyIntroPlay", 23, "PBYP_SayDerbyIntro",
      [](const int32_t *, int32_t) { return PBYP_SayDerbyIntro(); }, nullptr},

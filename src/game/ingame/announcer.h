@@ -30,21 +30,21 @@ constexpr int kAnnouncerValues = 16;
 #define ANNOUNCER_EVENTS(X)                                                                        \
     X(ActiveStealComment)                                                                          \
     X(AnnounceBatter)                                                                              \
-    X(AnnounceBunt) X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(DerbyIntroPlay) X(        \
-        DerbyStats) X(DoublePlay) X(DropPlayByPlay) X(FoulBall) X(GenericOffenseBad)               \
-        X(GenericOffenseGood) X(GoodHittingComment) X(GoodPlayExecutionComment) X(                 \
-            HitSpecificPitch) X(HitSpecificPitchFollowUp) X(HitSpecificPitchNewBatter)             \
-            X(HomeRunDerbyComment) X(Homerun) X(InARundownComment) X(InjuryDuration) X(            \
-                Longball) X(NoHomerun) X(NonhitPlay) X(PickoffAttemptComment)                      \
-                X(PickoffSuccessfulComment) X(PlayAfterInningComment) X(PlayBuntComment) X(        \
-                    PlayCollisionComment) X(PlayDoubleComment) X(PlayDoublePlay)                   \
-                    X(PlayErrorComment) X(PlayGroundOut) X(PlayHitComment) X(PlayHomerComment) X(  \
-                        PlayLastOutComment) X(PlayLineDriveOut) X(PlayOutfieldFlyRoutine)          \
-                        X(PlayOutfieldLineDriveDiving) X(PlayOutsAndRunners) X(                    \
-                            PlaySingleOffensive) X(PlayThreeOuts) X(PlayTripleComment) X(PostGame) \
-                            X(PostPlayBunt4Hit) X(PostPlayHitNRun) X(PostPlaySacBunt) X(           \
-                                PostPlaySacFlyNoScore) X(PostPlaySacFlyScore) X(PrePitchBunt4Hit)  \
-                                X(PrePitchHitNRun) X(PrePitchIntentionalWalk)                      \
+    X(AnnounceBunt)                                                                                \
+    X(AnnounceDerbyBatter) X(ByDev) X(CatchPlayByPlay) X(DerbyIntroPlay) X(DerbyStats) X(          \
+        DoublePlay) X(DropPlayByPlay) X(FoulBall) X(GenericOffenseBad) X(GenericOffenseGood)       \
+        X(GoodHittingComment) X(GoodPlayExecutionComment) X(HitSpecificPitch) X(                   \
+            HitSpecificPitchFollowUp) X(HitSpecificPitchNewBatter) X(HomeRunDerbyComment)          \
+            X(Homerun) X(InARundownComment) X(InjuryDuration) X(Longball) X(NoHomerun) X(          \
+                NonhitPlay) X(PickoffAttemptComment) X(PickoffSuccessfulComment)                   \
+                X(PlayAfterInningComment) X(PlayBuntComment) X(PlayCollisionComment) X(            \
+                    PlayDoubleComment) X(PlayDoublePlay) X(PlayErrorComment) X(PlayGroundOut)      \
+                    X(PlayHitComment) X(PlayHomerComment) X(PlayLastOutComment) X(                 \
+                        PlayLineDriveOut) X(PlayOutfieldFlyRoutine) X(PlayOutfieldLineDriveDiving) \
+                        X(PlayOutsAndRunners) X(PlaySingleOffensive) X(PlayThreeOuts) X(           \
+                            PlayTripleComment) X(PostGame) X(PostPlayBunt4Hit) X(PostPlayHitNRun)  \
+                            X(PostPlaySacBunt) X(PostPlaySacFlyNoScore) X(PostPlaySacFlyScore)     \
+                                X(PrePitchBunt4Hit) X(PrePitchHitNRun) X(PrePitchIntentionalWalk)  \
                                     X(PrePitchMoveRunner) X(PrePitchSacBunt) X(PrePitchSacFly)     \
                                         X(PrePitchSqueezeBunt) X(PrePitchTakePitch)                \
                                             X(RandomScoreComment) X(RunnerScores) X(               \
@@ -53,8 +53,8 @@ constexpr int kAnnouncerValues = 16;
                                                     X(StartGameQuick) X(StealColor)                \
                                                         X(SuggestRelief) X(TagPlayByPlay)          \
                                                             X(ThrowPlayByPlay) X(WeatherComment)   \
-                                                                X(WorldSeriesWinnerPlayer)         \
-                                                                    X(WorldSeriesWinners)          \
+                                                                X(SeriesWinnerPlayer)              \
+                                                                    X(SeriesWinners)               \
                                                                         X(SubstitutionIntro)       \
                                                                             X(SubstitutionPlayer)  \
                                                                                 X(InjuryCall)

@@ -61,6 +61,9 @@ int32_t PBYP_SayNonhitPlay(int32_t batter, int32_t pitcher, int32_t playState, i
                            int32_t extraFlag);
 // Empties the follow-up remark's history (a batter argument below 0 does the same).
 void PBYP_ClearFollowUp();
+// Called with each follow-up remark of the pitch comment: its case (0..7) and whether it said
+// anything beyond its leading 0; null for none.
+extern void (*gFollowUpObserver)(int32_t which, bool spoke);
 
 int32_t PBYP_SayGameOpening(int32_t mode, int32_t round, int32_t flag, int32_t game, int32_t number,
                             int32_t teamA, int32_t teamB, int32_t player, int32_t playerFlag);

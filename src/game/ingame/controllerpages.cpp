@@ -1,5 +1,6 @@
 #include "game/ingame/controllerpages.h"
 
+#include "game/ingame/overlaydraw.h"
 #include "game/ingame/pausemenu.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
@@ -7,6 +8,8 @@
 #include "game/present/gameview.h"
 #include "game/present/overlaytext.h"
 #include "lib/font/text.h"
+#include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -240,6 +243,21 @@ int32_t PAUSE_PositionPageInput(int32_t) {
     return taking ? -1 : 0;
 }
 
+int32_t PAUSE_PadIconArt(int32_t k) {
+    // By device layout 0..4: the plug, the pad with its cross, the pad, the stick, the pad (a
+    // layout beyond them is drawn as the keyboard's); each in five colours by the pad's icon
+    // code, bits 4-7 of its device word (a code beyond the five takes the first colour).
+    constexpr int32_t kFirst[5] = {75, 95, 90, 85, 90};
+    const int32_t layout = gPauseCalls.deviceLayout ? gPauseCalls.deviceLayout(k) : 0;
+    const uint32_t code =
+        k >= 0 && k < kPads ? (gMatch.pads[k].deviceWord & PADDEV_MODEMASK) >> PADDEV_MODESHIFT : 0;
+    return kFirst[layout >= 0 && layout <= 4 ? layout : 0] + (code <= 4 ? int32_t(code) : 0);
+}
+
+const shape *PAUSE_PadIcon(int32_t k) {
+    return OVERLAY_GetShape(PAUSE_PadIconArt(k));
+}
+
 void PAUSE_ControllerPageDraw() {
     const int32_t h = RowHeight();
     const int32_t sx125 = int32_t(125 * gScreenWidth / 640);
@@ -259,9 +277,16 @@ void PAUSE_ControllerPageDraw() {
         PAUSE_Fill(x + 2, ry, width - 4, h, back);
         if (!Available(k)) continue;
         PAUSE_TextColour(0xFFFFFF, back);
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", k + 1);
-        DISPLAY_TextCentred(text, columns[std::clamp(gState.side[k], 0, 2)], ry + 2);
+        const int32_t column = columns[std::clamp(gState.side[k], 0, 2)];
+        if (const shape *icon = PAUSE_PadIcon(k)) {
+            putshape(icon, column - shapewidth(icon) / 2,
+                     ry + std::max(0, (h - shapeheight(icon)) / 2));
+        } else {
+            // Without the in-game art the pad's number stands in.
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", k + 1);
+            DISPLAY_TextCentred(text, column, ry + 2);
+        }
         if (gState.side[k] < 2)
             DISPLAY_TextCentred(kModes[Kind(k)], x + width - DISPLAY_TextWidth("ALL-STAR") / 2 - 8,
                                 ry + 2);

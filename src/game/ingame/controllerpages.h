@@ -9,6 +9,8 @@
 
 #include "game/present/pausepage.h"
 
+struct shape;
+
 constexpr int32_t kNoPositionCursor = -20;
 constexpr uint8_t kPositionsChanged = 0x80; // added to a pad's saved mode
 
@@ -25,6 +27,11 @@ PausePage &PAUSE_PositionPage();
 void PAUSE_ControllerPageUpdate(int32_t changed);
 int32_t PAUSE_ControllerPageInput(int32_t pressed);
 void PAUSE_ControllerPageDraw();
+// Pad k's icon on the controller page: the in-game art index by its device layout
+// (CTRL_GetDeviceLayout: 75, 95, 90, 85, 90 for layouts 0..4) plus its icon code, and that art
+// (null without the in-game art loaded, when the pad's number stands in).
+int32_t PAUSE_PadIconArt(int32_t k);
+const shape *PAUSE_PadIcon(int32_t k);
 int32_t PAUSE_PositionPageInput(int32_t pressed);
 void PAUSE_PositionPageDraw();
 

@@ -16,10 +16,12 @@
 #include "game/play/field.h"
 #include "game/play/matchstate.h"
 #include "game/present/camstate.h"
+#include "game/present/dirtyrect.h"
 #include "game/present/overlaytext.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/textri.h"
+#include "lib/sys/blockcopy.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/util.h"
 
@@ -275,6 +277,47 @@ void OVERLAY_DrawPractice() {
     OVERLAY_FillRect(wb + 7, sh - l - 5, wn, l, OVLCOL_FACE);
     strprintf(text, "%d", gMatch.balls);
     DISPLAY_TextCentred(text, wb + 7 + wn / 2, sh - l - 5);
+    OVERLAY_DrawStrikeZone();
+}
+
+namespace {
+// 0.7071 in 16.16, products rounded to nearest.
+int32_t RootHalfOf(int64_t v) {
+    return int32_t((v * 46340 + 32768) >> 16);
+}
+} // namespace
+
+int32_t OVERLAY_Rotate45Minus(int32_t a, int32_t b) {
+    return RootHalfOf(int64_t(a) - b);
+}
+int32_t OVERLAY_Rotate45Plus(int32_t a, int32_t b) {
+    return RootHalfOf(int64_t(a) + b);
+}
+
+void OVERLAY_DrawStrikeZone() {
+    if (!gMatch.practice.zoneShown) return;
+    // Height most, height least, a least, a most, b most, b least; a and b are the ground
+    // turned by 45 degrees. The front face: (a least, b least) high to (a most, b least) low.
+    const int8_t *zone = gMatch.plate.strikeZone;
+    const int32_t corners[6] = {
+        OVERLAY_Rotate45Minus(zone[2], zone[5]), zone[0], OVERLAY_Rotate45Plus(zone[2], zone[5]),
+        OVERLAY_Rotate45Minus(zone[3], zone[5]), zone[1], OVERLAY_Rotate45Plus(zone[3], zone[5])};
+    int32_t s[4];
+    double depth[2];
+    OVERLAY_ProjectPoints(2, corners, s, depth);
+    if (!(depth[0] > 6.0 && depth[1] > 6.0)) return;
+    const FieldPoint &ball = gMatch.ball.ballPos;
+    const int64_t a = int64_t(ball.x) + ball.z, b = int64_t(ball.z) - ball.x;
+    const int32_t ba = RootHalfOf(a), bb = RootHalfOf(b);
+    const bool inside = ba >= zone[2] && ba <= zone[3] && bb >= zone[5] && bb <= zone[4] &&
+                        ball.y >= zone[1] && ball.y <= zone[0];
+    const uint32_t colour = rgbtopixel(inside ? 0xFFFFFF50u : 0xFFFFFFFFu);
+    const int32_t x1 = std::min(s[0], s[2]), x2 = std::max(s[0], s[2]);
+    const int32_t y1 = std::min(s[1], s[3]), y2 = std::max(s[1], s[3]);
+    drawbox(x1, y1, x2, y2, colour);
+    drawbox(x1 - 1, y1 - 1, x2 + 1, y2 + 1, colour);
+    DISPLAY_DirtyRectAdd(x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2);
+    gDrawnStrikeZone = {true, x1 - 1, y1 - 1, x2 + 1, y2 + 1};
 }
 
 void OVERLAY_DrawPitchSpeed(int32_t speed, int32_t) {

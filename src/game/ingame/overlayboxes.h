@@ -31,6 +31,13 @@ void OVERLAY_DrawScoreBox();
 // practice modes); only while the wind option is on and no batter box hides it.
 void OVERLAY_DrawWind();
 void OVERLAY_DrawPractice();
+// The practice's strike zone outline, while the game shows it: the zone's front face in the
+// camera's view, yellow while the ball is inside the zone, else white.
+void OVERLAY_DrawStrikeZone();
+// A point of the ground turned by 45 degrees (a, b) turned back: x = (a - b) x 0.7071 and
+// z = (a + b) x 0.7071, rounded to nearest.
+int32_t OVERLAY_Rotate45Minus(int32_t a, int32_t b);
+int32_t OVERLAY_Rotate45Plus(int32_t a, int32_t b);
 void OVERLAY_DrawPitchSpeed(int32_t speed, int32_t state);
 void OVERLAY_DrawHitDistance();
 void OVERLAY_DrawSubstitution(int32_t state);

@@ -35,6 +35,7 @@ float OverlayScaleX = 1.0f, OverlayScaleY = 1.0f;
 int32_t OverlayLineHeight = 0;
 OverlayShapeSlot OverlayShapeSlots[kOverlaySlots] = {};
 OverlayHooks gOverlayHooks = {};
+OverlayDrawnBox gDrawnStrikeZone = {}, gDrawnTarget = {};
 char gOverlayMessage[64] = {};
 
 const int16_t kOverlaySlotArt[kOverlaySlots] = {
@@ -273,7 +274,7 @@ void OVERLAY_FramedText(const char *text, int32_t x0, int32_t y0) {
     DISPLAY_TextCentredShadow(text, x0, y0);
 }
 
-void OVERLAY_ProjectPoints(int32_t n, const int32_t *points, int32_t *out) {
+void OVERLAY_ProjectPoints(int32_t n, const int32_t *points, int32_t *out, double *depths) {
     const CameraState &cam = CAM_Current();
     R3dView view;
     R3D_RotMatrix(&view, cam.pitch * kR3dAngleUnit, cam.heading * kR3dAngleUnit, 0.0,
@@ -287,12 +288,14 @@ void OVERLAY_ProjectPoints(int32_t n, const int32_t *points, int32_t *out) {
         R3D_ProjectPoints(1, &p, view, &s, &depth);
         out[2 * i] = s.x;
         out[2 * i + 1] = s.y;
+        if (depths) depths[i] = depth;
     }
 }
 
 void OVERLAY_DrawTarget() {
     if (!gMatch.targetFlag || !gMatch.ball.targetShown || !gGameOptions.ballCursor) return;
-    const FieldPoint &t = gMatch.ball.landingPos;
+    const BallState &b = gMatch.ball;
+    const FieldPoint &t = b.flightKind == FLIGHT_PITCHED ? b.plateCross : b.landingPos;
     const double x = t.x, y = t.y, z = t.z;
     const int32_t corners[12] = {int32_t(x - 1.414), int32_t(y + 2), int32_t(z - 1.414),
                                  int32_t(x + 1.414), int32_t(y + 2), int32_t(z + 1.414),
@@ -306,6 +309,7 @@ void OVERLAY_DrawTarget() {
     const int32_t x0 = std::min(s[0], s[2]), x1 = std::max(s[0], s[2]);
     const int32_t y0 = std::min(s[1], s[5]), y1 = std::max(s[1], s[5]);
     DISPLAY_DirtyRectAdd(x0 - 3, y0 - 3, x1 - x0 + 7, y1 - y0 + 7);
+    gDrawnTarget = {true, x0, y0, x1, y1};
 }
 
 void OVERLAY_DrawFrame() {
@@ -313,6 +317,7 @@ void OVERLAY_DrawFrame() {
 }
 
 void OVERLAY_Draw() {
+    gDrawnStrikeZone.drawn = gDrawnTarget.drawn = false;
     if (!gFont.font) return;
     if (gOverlayMessage[0]) OVERLAY_FlashText(gOverlayMessage);
     if (gMatch.replayState) {

@@ -84,9 +84,19 @@ int32_t OVERLAY_ScreenHeight();
 // The framed text box: text of width w centred on x0 with its face at y0.
 void OVERLAY_FramedText(const char *text, int32_t x0, int32_t y0);
 
-// n ground points (x, y, z; y the height) projected with the camera's view: n (x, y) pairs.
-void OVERLAY_ProjectPoints(int32_t n, const int32_t *points, int32_t *out);
-// The pitch target's outline: while the game shows it and the target option is on.
+// n ground points (x, y, z; y the height) projected with the camera's view: n (x, y) pairs,
+// and each point's distance in front of the camera when depths is given.
+void OVERLAY_ProjectPoints(int32_t n, const int32_t *points, int32_t *out,
+                           double *depths = nullptr);
+// Where the last draw pass drew the strike zone's outline and the ball cursor (corners
+// included), for a watcher of the program; drawn false when that pass drew none.
+struct OverlayDrawnBox {
+    bool drawn;
+    int32_t x0, y0, x1, y1;
+};
+extern OverlayDrawnBox gDrawnStrikeZone, gDrawnTarget;
+// The pitch target's outline: while the game shows it and the target option is on. The ball's
+// target point is where a pitch crosses the plate (the ball cursor), else its landing point.
 void OVERLAY_DrawTarget();
 
 // The display step's entry, and the draw pass.

@@ -165,31 +165,41 @@ void swingremark(int32_t o, int32_t s, int32_t balls, int32_t strikes, int32_t c
     if (x) COMMENT_SayFrom(*x);
 }
 
-// The remark on the batter's game so far; false when it ended the comment.
-bool followup() {
-    const int32_t which = COMMENT_Pick(gFollowCase);
+// The remark on the batter's game so far: the case drawn, and whether it said more than its
+// leading 0; ends says whether it ended the comment.
+struct FollowUp {
+    int32_t which;
+    bool spoke, ends;
+};
+FollowUp followupcase() {
+    FollowUp f{COMMENT_Pick(gFollowCase), false, false};
     PBYP_QueuePhrase(0);
-    switch (which) {
+    switch (f.which) {
     case 0: {
         const int32_t p = PBYP_HitsForAtBatsPhrase(1, PBYP_BatterHits(), PBYP_BatterAtBats());
-        if (p >= 0) PBYP_QueuePhrase(p);
+        if (p >= 0) {
+            PBYP_QueuePhrase(p);
+            f.spoke = true;
+        }
         break;
     }
     case 1: {
         // High bits pick one of eight tables, the low four bits its entry.
         const int32_t code = PBYP_LastResultPhrase();
         if (code >= 0 && code >> 4 < 8 && (code & 15) < 10)
-            COMMENT_Say(PG_PC_FIRST, 10 * (code >> 4) + (code & 15));
+            f.spoke = COMMENT_Say(PG_PC_FIRST, 10 * (code >> 4) + (code & 15));
         break;
     }
     case 2: {
         const int32_t hr = std::min(PBYP_BatterHomeRuns(), 4);
         if (hr < 1) break;
+        f.spoke = true;
         if (COMMENT_Coin() == 1) {
             COMMENT_Say(PG_PC_HRA, hr - 1);
             PBYP_SayPlayerNameForm(gBatterSaid, 1, 1);
             PBYP_QueuePhrase(0);
-            return false;
+            f.ends = true;
+            break;
         }
         COMMENT_Say(PG_PC_HRB, hr - 1);
         break;
@@ -198,43 +208,52 @@ bool followup() {
         const int32_t code = PBYP_LastResultScorePhrase();
         if (code < 0) break;
         if (code & 16)
-            COMMENT_Say(PG_PC_SCOREDA, code & 15);
+            f.spoke = COMMENT_Say(PG_PC_SCOREDA, code & 15);
         else
-            COMMENT_Say(PG_PC_SCOREDB, code);
+            f.spoke = COMMENT_Say(PG_PC_SCOREDB, code);
         break;
     }
     case 4: {
         const int32_t runs = std::min(PBYP_BatterRuns(), 4);
         if (runs < 1) break;
-        COMMENT_Say(PG_PC_RUNS, runs - 1);
+        f.spoke = COMMENT_Say(PG_PC_RUNS, runs - 1);
         if (runs <= 3) {
             PBYP_SayPlayerNameForm(gBatterSaid, 1, 1);
             PBYP_QueuePhrase(0);
-            return false;
+            f.ends = true;
         }
         break;
     }
     case 5: {
         const int32_t code = PBYP_LastResultRunnerPhrase();
         if (code >= 0 && code >> 4 < 3 && (code & 15) < 10)
-            COMMENT_Say(PG_PC_RUNNERS, 10 * (code >> 4) + (code & 15));
+            f.spoke = COMMENT_Say(PG_PC_RUNNERS, 10 * (code >> 4) + (code & 15));
         break;
     }
     case 6: {
         const int32_t sb = PBYP_BatterStolenBases();
-        if (sb >= 1 && sb <= 3) COMMENT_Say(PG_PC_STEALS, sb - 1);
+        if (sb >= 1 && sb <= 3) f.spoke = COMMENT_Say(PG_PC_STEALS, sb - 1);
         break;
     }
     default: {
         const int32_t code = PBYP_LastResultBasePhrase();
-        if (code >= 0) COMMENT_Say(PG_PC_BASE, code);
+        if (code >= 0) f.spoke = COMMENT_Say(PG_PC_BASE, code);
         break;
     }
     }
-    return true;
+    return f;
+}
+
+// The follow-up remark; false when it ended the comment.
+bool followup() {
+    const FollowUp f = followupcase();
+    if (gFollowUpObserver) gFollowUpObserver(f.which, f.spoke);
+    return !f.ends;
 }
 
 } // namespace
+
+void (*gFollowUpObserver)(int32_t which, bool spoke) = nullptr;
 
 void PBYP_ClearFollowUp() {
     PBYP_ClearHistory(&gFollowCase.history, gFollowCase.L);

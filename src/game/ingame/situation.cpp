@@ -76,13 +76,13 @@ int32_t PBYP_PitcherStrikeouts() {
                                               : 0;
 }
 
-// The result fields the play code keeps on the batter: the phase byte stands for the inning of
-// the result, the code for its kind, the value for its base, the error mark for the score flag
-// and the base bits for the runners.
+// The result fields the play code keeps on the batter: the inning it was marked in, the code for
+// its kind, the value for its base, the error mark for the score flag and the base bits for the
+// runners. A result without its inning (a game stored before the inning was kept) says nothing.
 int32_t PBYP_LastResultInning() {
     const FieldPlayer *b = gMatch.figBatter;
-    if (!b || b->resultCode == 0) return -1;
-    const int32_t inning = b->resultPhase;
+    if (!b || b->resultCode == 0 || b->resultInning == 0) return -1;
+    const int32_t inning = b->resultInning;
     if (inning == int32_t(gMatch.inning) - 1) return 9;
     if (inning > 9) return 10;
     return inning - 1;
@@ -114,6 +114,7 @@ int32_t PBYP_LastResultScorePhrase() {
     const FieldPlayer *b = gMatch.figBatter;
     if (!b || b->resultCode == 0) return -1;
     const int32_t i = PBYP_LastResultInning();
+    if (i < 0) return -1;
     return b->resultError == 1 ? i : b->resultError == 2 ? i + 16 : -1;
 }
 
@@ -121,6 +122,7 @@ int32_t PBYP_LastResultRunnerPhrase() {
     const FieldPlayer *b = gMatch.figBatter;
     if (!b || b->resultCode == 0) return -1;
     const int32_t i = PBYP_LastResultInning(), mask = b->resultBases;
+    if (i < 0) return -1;
     if (mask == 1) return i;
     if (mask == 2 || mask == 3) return i + 16;
     if (mask >= 4 && mask <= 7) return i + 32;

@@ -4,6 +4,7 @@
 
 #include "game/ingame/overlaydraw.h"
 #include "game/league/options.h"
+#include "game/league/playerinfo_words.h"
 #include "game/play/matchstate.h"
 #include "game/play/padrecord.h"
 #include "game/play/pitch.h"
@@ -162,9 +163,10 @@ int32_t OVERLAY_PitchColumns(const uint8_t throws[9], int32_t pageOffset, int32_
     return drawn;
 }
 
-const char *OVERLAY_PitchButtonLabel(int32_t layout, bool mirrored, int32_t type) {
+const char *OVERLAY_PitchButtonLabel(int32_t layout, bool mirrored, int32_t type, bool lefty) {
     if (type < 0 || type > 8) return "";
     if (mirrored && (type == 6 || type == 7)) type = 13 - type;
+    if (lefty && (type == 6 || type == 7)) type = 13 - type;
     return layout == 4 ? kPadLabels[type] : kKeyLabels[type];
 }
 
@@ -190,7 +192,10 @@ void OVERLAY_DrawPitchSelect() {
     int32_t types[4];
     const int32_t k = OVERLAY_PitchColumns(throws, gMatch.pitch.selection, types);
     if (k == 0) return;
-    const int32_t layout = pad ? pad->configuration : 0;
+    const int32_t layout = CTRL_GetDeviceLayout(pad);
+    // A left-handed pitcher's curve and screwball buttons change places (as the pad reads them),
+    // and so do their labels.
+    const bool lefty = pitcher->lineup && PLAYERINFO_Throws(*pitcher->lineup);
     const bool mirrored = pad && CAM_ModeFor(pad) != 0;
     const int32_t span = inner - 12, left = x + 2 + 6;
     OVERLAY_SelectColorTable(OVLTABLE_WHITE);
@@ -198,7 +203,7 @@ void OVERLAY_DrawPitchSelect() {
         const int32_t cx = left + span * c / k + span / (2 * k);
         DISPLAY_TextCentredShadow(kPitchAbbreviations[types[c]], cx, top + 1);
         if (labels)
-            DISPLAY_TextCentredShadow(OVERLAY_PitchButtonLabel(layout, mirrored, types[c]), cx,
-                                      top + 1 + h);
+            DISPLAY_TextCentredShadow(OVERLAY_PitchButtonLabel(layout, mirrored, types[c], lefty),
+                                      cx, top + 1 + h);
     }
 }

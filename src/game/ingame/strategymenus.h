@@ -24,5 +24,7 @@ const char *const *OVERLAY_DefenseMenu(int32_t menu);
 // last type. Answers the count.
 int32_t OVERLAY_PitchColumns(const uint8_t throws[9], int32_t pageOffset, int32_t out[4]);
 extern const char *const kPitchAbbreviations[9];
-// The button label of pitch type t for a control layout, mirrored or not.
-const char *OVERLAY_PitchButtonLabel(int32_t layout, bool mirrored, int32_t type);
+// The button label of pitch type t for a control layout, mirrored or not. A left-handed
+// pitcher's curve (6) and screwball (7) take each other's buttons, and so their labels.
+const char *OVERLAY_PitchButtonLabel(int32_t layout, bool mirrored, int32_t type,
+                                     bool lefty = false);

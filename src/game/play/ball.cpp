@@ -543,6 +543,7 @@ void BALL_Place(const FieldPoint &point, int32_t moving) {
     b.landingDist = 0;
     b.bounces = 0;
     b.moving = uint8_t(moving);
+    b.targetShown = 0;
 }
 
 void BALL_SetHolder(FieldPlayer *figure) {
@@ -588,6 +589,7 @@ void BALL_Launch(const FieldPoint &point, int32_t speed, int32_t heading, int32_
     b.ticksLeft = b.ticksTotal = uint16_t(BALL_PredictLanding());
     b.landingDist = int16_t(vectorlength2d(b.landingPos.x, b.landingPos.z));
     b.flightKind = FLIGHT_BATTED;
+    b.targetShown = 0;
     b.inFlight = b.notLanded = b.moving = 1;
     b.flightTicks = 0;
     b.overWall = b.struckWall = b.fairForGood = b.foul = 0;
@@ -647,6 +649,7 @@ void BALL_Throw(const FieldPoint &from, const FieldPoint &to, int32_t speed, int
     b.velFx = FixPoint{-FX_Mul(isin(heading), t.horizontal), t.vertical,
                        FX_Mul(icos(heading), t.horizontal)};
     b.flightKind = uint8_t(kind);
+    b.targetShown = 0;
     b.posFx = Fix(from);
     b.ballPos = b.launchPos = b.prevPos = from;
     b.landingPos = to;
@@ -769,6 +772,8 @@ void ReleasePitchUntimed(const FieldPoint &release, const FieldPoint &target) {
     b.flightKind = FLIGHT_PITCHED;
     b.moving = 1;
     gMatch.plate.pitchMode = 1;
+    // The pitch's crossing of the plate is its target: the ball cursor may show it.
+    b.targetShown = 1;
 }
 
 } // namespace

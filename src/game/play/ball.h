@@ -67,7 +67,7 @@ struct BallState {
     uint8_t bounces;                    // ground contacts
     uint8_t shown;                      // drawn by the presentation (0 hides the ball)
     uint8_t replayFlags;                // kept in replay frames
-    uint8_t targetShown;                // the overlays' target marker may show
+    uint8_t targetShown;                // a pitch is on its way: the ball cursor may show
     uint8_t stopped;                    // the overlays' stop mark
     int32_t pathBase;                   // tick of the path table's first entry
     FixPoint pathTable[kBallPathTicks]; // predicted position one entry a tick

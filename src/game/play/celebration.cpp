@@ -40,7 +40,7 @@ bool SidePressed(int32_t side) {
 void ShowPlayer(FieldPlayer *f) {
     gMatch.figBatter = f;
     PLAY_CelebrationCam(1);
-    PLAY_Comment(24, "WorldSeriesWinnerPlayer", GAME_FigurePlayerId(f));
+    PLAY_Comment(24, "SeriesWinnerPlayer", GAME_FigurePlayerId(f));
     PLAY_Crowd(616);
     PLAY_Sound((randomnum() & 1) ? 126 : 130);
     const int32_t sequence = (GAME_Rand() & 1) ? kSeqJump : kSeqWave;
@@ -87,7 +87,7 @@ int32_t PLAY_SeriesWinnerCelebration() {
         return 0;
     }
     case 2:
-        PLAY_Comment(24, "WorldSeriesWinners", -1);
+        PLAY_Comment(24, "SeriesWinners", -1);
         PLAY_Sound(126);
         PLAY_Crowd(1233);
         c.next = 0;

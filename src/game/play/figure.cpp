@@ -24,11 +24,7 @@ void PLAY_ResetActor(FieldPlayer *figure) {
     // A fielder stands on no base; the batting side's figures start from home.
     figure->curBase = FIG_Side(figure) == gMatch.battingSideNo ? 0 : BASE_NONE;
     figure->moveMode = MOVE_NOJOB;
-    figure->resultPhase = 0;
-    figure->resultCode = 0;
-    figure->resultError = 0;
-    figure->resultBases = 0;
-    figure->resultValue = 15;
+    PLAY_ClearPlayResult(figure);
     figure->idWord &= ~ID_RESETMASK;
     figure->playFlags &= ~PF_RESETMASK;
     PLAY_SetRunnerAggression(figure);
@@ -48,6 +44,9 @@ void PLAY_MarkPlayResult(FieldPlayer *figure, int32_t code, int32_t base, int32_
     if (!figure) return;
     figure->resultPlayState = gMatch.play.state;
     figure->resultPhase = gMatch.phaseNumber;
+    // The phase byte is the state the result was marked in; the announcer's remarks on an
+    // earlier result need its inning, kept beside it.
+    figure->resultInning = gMatch.inning;
     if (code != -1) figure->resultCode = uint8_t(code);
     if (base == 2) figure->resultBases |= 1;
     if (base == 3) figure->resultBases |= 2;
@@ -77,6 +76,7 @@ void PLAY_ClearPlayResult(FieldPlayer *figure) {
     figure->resultError = 0;
     figure->resultBases = 0;
     figure->resultPhase = 0;
+    figure->resultInning = 0;
     figure->resultValue = 15;
 }
 

@@ -189,7 +189,9 @@ struct FieldPlayer : FigureHead {
     uint8_t resultValue; // 15 none
     uint8_t resultError;
     uint8_t resultBases; // bit 0 second, bit 1 third, bit 2 home
-    uint8_t figWork8, figWork9, figWork10;
+    uint8_t figWork8;
+    uint8_t resultInning; // the inning the last result was marked in, 0 none
+    uint8_t figWork10;
     uint32_t idWord;    // ID_*
     uint32_t playFlags; // PF_*
 };

@@ -10,6 +10,10 @@ const PadRecord *SlotOf(const FieldPlayer *figure) {
 
 } // namespace
 
+int32_t CTRL_GetDeviceLayout(const PadRecord *pad) {
+    return pad ? int32_t(pad->configuration) : 0;
+}
+
 int32_t CTRL_FigureKindIs0(const FieldPlayer *figure) {
     if (gMatch.playMode != PLAYMODE_GAME) return 1;
     const PadRecord *pad = SlotOf(figure);

@@ -48,5 +48,9 @@ struct PadRecord {
 // They read only the pad record and the play mode, so they stand here, where the play code
 // and game flow both reach them.
 int32_t CTRL_FigureKindIs0(const FieldPlayer *figure);
+// The slot's device layout, which chooses prompts, help and button labels: 0 the keyboard's,
+// 1 to 3 other keyboard-like devices, 4 the gamepad's (other values take the keyboard's
+// labels). Null: 0.
+int32_t CTRL_GetDeviceLayout(const PadRecord *pad);
 int32_t CTRL_FigureKindIs1(const FieldPlayer *figure);
 int32_t CTRL_FigureKindIs2(const FieldPlayer *figure);

@@ -92,40 +92,18 @@ const char *const kPositions[10] = {"CATCHER",     "PITCHER",          "1ST BASE
                                     "SHORT STOP",  "3RD BASE",         "LEFT FIELD", "CENTER FIELD",
                                     "RIGHT FIELD", "DESIGNATED HITTER"};
 
-struct Art {
-    void *archive;
-    ShapeRef up[3], down[3], logo, track, button;
-    ShapeRef allStar, bat;
-    FEFont font;
-    int32_t fontLoaded;
-    void *pictureBank;
-    const shape *picture;
-};
-
-struct Award {
-    int32_t kind, side, player, position;
-};
-
-void LoadArt(Art &art) {
-    art.archive = FEART_LoadBig(
-        FE_Services().frontendPath ? FE_Services().frontendPath("zboxscor.big") : "zboxscor.big");
-    if (!art.archive) return;
-    const uint8_t *bank = FEART_LoadFile(art.archive, "boxscore.psh");
-    FEART_LocateShapes(bank, "unorufocudow", art.up);
-    FEART_LocateShapes(bank, "dnordfocddow", art.down);
-    FEART_LocateShapes(bank, "logo", &art.logo);
-    FEART_LocateShapes(bank, "sbar", &art.track);
-    FEART_LocateShapes(bank, "sbut", &art.button);
-    FEART_LocateShapes(FEART_LoadFile(art.archive, "asmvp.psh"), "0000", &art.allStar);
-    FEART_LocateShapes(FEART_LoadFile(art.archive, "batt.psh"), "batt", &art.bat);
-    art.fontLoaded = FEART_LoadFont(art.archive, "hacht24.pfn", &art.font);
-}
+using Art = BoxScoreArt;
+using Award = BoxAward;
 
 void FreeArt(Art &art) {
     if (art.pictureBank) PICT_Free(&art.pictureBank);
     if (art.archive) purgemem(art.archive);
     art = Art{};
 }
+
+// The up and down arrow buttons above and below the slider's track.
+constexpr int32_t kSliderX = 306, kSliderY = 70, kSliderHeight = 110;
+constexpr int32_t kArrowUp = 1, kArrowDown = 2;
 
 void SelectFont(const Art &art, int32_t small) {
     if (art.fontLoaded && !small)
@@ -280,11 +258,7 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
     if (title) FETEXT_PrintCentred(160, top, title, 1);
     if (a.player < 0) return;
     const int32_t side = a.side, slot = a.player;
-    // The picture comes through the player file; without it there is none.
-    if (!art.picture && !art.pictureBank && STOCK_IsLoaded()) {
-        int32_t kind = 0;
-        PICT_LoadPlayer(&art.pictureBank, &art.picture, GAME_GetSideTeam(side), slot, &kind);
-    }
+    RESULTS_LoadPicture(&art, a);
     // The all-star game's award shows its art, the others the player's picture.
     if (a.kind == AWARD_ALLSTARMVP && art.allStar.s)
         FEDRAW_Shape(art.allStar.s, 20, top + 14);
@@ -331,7 +305,14 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
     }
 }
 
-void DrawPage(const BoxScoreState &s, const Award &award, Art &art) {
+} // namespace
+
+int32_t RESULTS_DrawPage(int32_t page, int32_t firstRow, BoxScoreArt *artp, const BoxAward &award) {
+    if (!artp) return 0;
+    Art &art = *artp;
+    const BoxScoreState s{page, firstRow, 0, 0, 0};
+    uint8_t rows[kBoxListMax];
+    const int32_t longer = std::max(RESULTS_BattingRows(0, rows), RESULTS_BattingRows(1, rows));
     FEMENU_BeginDraw();
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, gFEScreenColours.background);
@@ -354,9 +335,36 @@ void DrawPage(const BoxScoreState &s, const Award &award, Art &art) {
     }
     TEXT_SetWidthFunction(nullptr);
     FEMENU_EndDraw();
+    return longer;
 }
 
-} // namespace
+void RESULTS_LoadArt(void *archive, BoxScoreArt *art) {
+    if (!art) return;
+    *art = BoxScoreArt{};
+    art->archive = archive;
+    if (!archive) return;
+    const uint8_t *bank = FEART_LoadFile(archive, "boxscore.psh");
+    FEART_LocateShapes(bank, "unorufocudow", art->up);
+    FEART_LocateShapes(bank, "dnordfocddow", art->down);
+    FEART_LocateShapes(bank, "logo", &art->logo);
+    FEART_LocateShapes(bank, "sbar", &art->track);
+    FEART_LocateShapes(bank, "sbut", &art->button);
+    FEART_LocateShapes(FEART_LoadFile(archive, "asmvp.psh"), "0000", &art->allStar);
+    FEART_LocateShapes(FEART_LoadFile(archive, "batt.psh"), "batt", &art->bat);
+    art->fontLoaded = FEART_LoadFont(archive, "hacht24.pfn", &art->font);
+}
+
+int32_t RESULTS_LoadPicture(BoxScoreArt *art, const BoxAward &award) {
+    if (!art || award.player < 0) return 0;
+    // Once: the picture comes through the player file; without it there is none.
+    if (!art->picture && !art->pictureTried && STOCK_IsLoaded()) {
+        int32_t kind = 0;
+        PICT_LoadPlayer(&art->pictureBank, &art->picture, GAME_GetSideTeam(award.side),
+                        award.player, &kind);
+    }
+    art->pictureTried = 1;
+    return art->picture ? 1 : 0;
+}
 
 void RESULTS_PickPlayerOfGame(int32_t *kind, int32_t *side, int32_t *player, int32_t *position) {
     Award a{AWARD_PLAYEROFGAME, 0, -1, 0};
@@ -506,7 +514,10 @@ void RESULTS_Input(BoxScoreState *s, int32_t buttons) {
 void RESULTS_BoxScore() {
     if (gMatch.demoGame || OPTIONS_GameMode() == GameMode::Practice) return;
     Art art{};
-    LoadArt(art);
+    RESULTS_LoadArt(FEART_LoadBig(FE_Services().frontendPath
+                                      ? FE_Services().frontendPath("zboxscor.big")
+                                      : "zboxscor.big"),
+                    &art);
     Award award{};
     RESULTS_PickPlayerOfGame(&award.kind, &award.side, &award.player, &award.position);
     BoxScoreState s{};
@@ -520,7 +531,19 @@ void RESULTS_BoxScore() {
     FEPAD_Reset(input);
     Slider slider{};
     const int32_t range = s.rows - kBoxVisibleRows;
-    FESLIDER_Build(&slider, 306, 70, 110, range > 0 ? range : 0, 0, 0, 1, 0);
+    FESLIDER_Build(&slider, kSliderX, kSliderY, kSliderHeight, range > 0 ? range : 0, 0, 0, 1, 0);
+    // The arrows beside the slider: the pointer's focus lights one, a click or the pad's up and
+    // down press it and scroll a row.
+    ShapeButton up{}, down{};
+    ButtonGroup arrows{};
+    FEGROUP_Init(&arrows);
+    FEBUTTON_Init(&up, kSliderX, kSliderY - art.up[0].height / 2 - 2, kArrowUp, 0, nullptr,
+                  art.up[0].s, art.up[1].s, art.up[2].s);
+    FEBUTTON_Init(&down, kSliderX, kSliderY + kSliderHeight + 2, kArrowDown, 0, nullptr,
+                  art.down[0].s, art.down[1].s, art.down[2].s);
+    FEGROUP_Add(&arrows, &up);
+    FEGROUP_Add(&arrows, &down);
+    FEGROUP_EnableClicks(&arrows);
     FEWIDGET_Enable(&slider);
     if (art.button.s) FESLIDER_SetThumbShape(&slider, art.button.s);
     FE_Sound(FESOUND_ENTER);
@@ -538,17 +561,30 @@ void RESULTS_BoxScore() {
                     s.redraw = 1;
                 }
             }
-            RESULTS_Input(&s, FEPAD_GetButtons(input));
+            int32_t buttons = FEPAD_GetButtons(input);
+            const bool scrolls = s.page < 2 && range > 0 && art.up[0].s && art.down[0].s;
+            if (scrolls) {
+                FEGROUP_Hover(&arrows, input); // lit under the pointer
+                const int32_t clicked = FEGROUP_Click(&arrows, input);
+                if (clicked == kArrowUp) buttons = FEBTN_UP;
+                if (clicked == kArrowDown) buttons = FEBTN_DOWN;
+                if (buttons == FEBTN_UP) up.highlight = 2;
+                if (buttons == FEBTN_DOWN) down.highlight = 2;
+            }
+            RESULTS_Input(&s, buttons);
             if (s.done) exitCounter = FE_EXITSTEPS;
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (s.redraw) {
             FESLIDER_SetPos(&slider, s.firstRow);
-            DrawPage(s, award, art);
+            RESULTS_DrawPage(s.page, s.firstRow, &art, award);
         }
         s.redraw = 0;
         FESCREEN_BeginFrame(input);
-        if (s.page < 2 && range > 0) FESLIDER_Draw(&slider);
+        if (s.page < 2 && range > 0) {
+            FESLIDER_Draw(&slider);
+            if (art.up[0].s && art.down[0].s) FEGROUP_Draw(&arrows);
+        }
         FESCREEN_EndFrame(input);
         waitticks(1);
     }

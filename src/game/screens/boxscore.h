@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "game/frontend/feart.h"
+#include "game/frontend/fetext.h"
+
 // Award kinds.
 enum : int32_t {
     AWARD_PLAYEROFGAME = 0,
@@ -49,6 +52,30 @@ struct BoxScoreState {
 // One front-end button word: up and down scroll the lists (only past 7 rows), next goes a page
 // on (and leaves from the award), back a page back (none before the first).
 void RESULTS_Input(BoxScoreState *s, int32_t buttons);
+
+// The screen's art from "zboxscor.big" (null: none): the arrows (normal, focused, pressed), the
+// logo, the slider's track and button, the all-star game's award art, the bat, the font; and
+// the award player's picture, loaded once.
+struct BoxScoreArt {
+    void *archive;
+    ShapeRef up[3], down[3], logo, track, button;
+    ShapeRef allStar, bat;
+    FEFont font;
+    int32_t fontLoaded;
+    void *pictureBank;
+    const shape *picture;
+    int32_t pictureTried;
+};
+struct BoxAward {
+    int32_t kind, side, player, position;
+};
+void RESULTS_LoadArt(void *archive, BoxScoreArt *art);
+// The award player's picture through the player file (none without it), tried once: 1 when
+// there is one.
+int32_t RESULTS_LoadPicture(BoxScoreArt *art, const BoxAward &award);
+// Page 0 batting, 1 pitching, 2 the award, the lists from firstRow: the rows of the longer
+// batting list.
+int32_t RESULTS_DrawPage(int32_t page, int32_t firstRow, BoxScoreArt *art, const BoxAward &award);
 
 // The screen. Nothing after a demonstration game or in practice.
 void RESULTS_BoxScore();

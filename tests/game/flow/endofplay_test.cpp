@@ -642,13 +642,13 @@ protected:
             EXPECT_EQ(PLAY_SeriesWinnerCelebration(), 0);
             ++calls;
         }
-        EXPECT_EQ(gCaptions, std::vector<std::string>{"WorldSeriesWinners"});
+        EXPECT_EQ(gCaptions, std::vector<std::string>{"SeriesWinners"});
         return calls;
     }
     static int Shown() {
         int n = 0;
         for (const std::string &c : gCaptions)
-            n += c == "WorldSeriesWinnerPlayer";
+            n += c == "SeriesWinnerPlayer";
         return n;
     }
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@
 #include "game/flow/leaguegame.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/statehash.h"
+#include "game/ingame/comment.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/pausepages.h"
 #include "game/ingame/speech.h"
+#include "game/ingame/spoken.h"
 #include "game/league/stats.h"
 #include "game/play/walls.h"
 #include "game/present/anim.h"
@@ -356,6 +359,57 @@ TEST_F(WholeGames, ManyMoreComputerGamesEndAndBalance) {
     const int every = std::getenv("GAME_SOAK") ? 1 : 20;
     for (int game = kGames; game < kGames + kSoakGames; game += every)
         PlayClubGame(game);
+}
+
+// The pitch comment's remark on the batter's game so far: each of its eight cases is drawn and
+// says its phrase in played games, the four on an earlier result (case 1 its kind, 3 the score
+// then, 5 the runners' advance, 7 the base he was left on) among them, with the inning of that
+// result: never a later inning than the one being played, and more than one inning heard.
+struct FollowUps {
+    int drawn[8] = {}, spoke[8] = {};
+    std::set<int32_t> innings; // PBYP_LastResultInning of the earlier-result remarks that spoke
+    int laterInnings = 0;
+};
+FollowUps gFollowUps;
+
+void NoteFollowUp(int32_t which, bool spoke) {
+    ASSERT_TRUE(which >= 0 && which < 8) << which;
+    ++gFollowUps.drawn[which];
+    if (!spoke) return;
+    ++gFollowUps.spoke[which];
+    if (which % 2 == 1) {
+        const int32_t i = PBYP_LastResultInning();
+        gFollowUps.innings.insert(i);
+        // 9 is the inning before this one, 10 one after the ninth; 0..8 the first to the ninth.
+        if (i < 0 || i > 10 || (i <= 8 && i + 1 > int32_t(gMatch.inning)))
+            ++gFollowUps.laterInnings;
+    }
+}
+
+TEST_F(WholeGames, EveryFollowUpRemarkOfThePitchCommentSpeaksInPlayedGames) {
+    constexpr int kMostGames = 24;
+    gFollowUps = FollowUps{};
+    gFollowUpObserver = NoteFollowUp;
+    int games = 0;
+    const auto all = [] {
+        return std::all_of(std::begin(gFollowUps.spoke), std::end(gFollowUps.spoke),
+                           [](int n) { return n > 0; });
+    };
+    for (int game = 40; game < 40 + kMostGames && !all() && !HasFatalFailure(); ++game, ++games)
+        PlayClubGame(game);
+    gFollowUpObserver = nullptr;
+    std::printf("follow-up remarks in %d games (drawn/spoke):", games);
+    for (int c = 0; c < 8; ++c)
+        std::printf(" %d: %d/%d", c, gFollowUps.drawn[c], gFollowUps.spoke[c]);
+    std::printf("; earlier results' innings:");
+    for (int32_t i : gFollowUps.innings)
+        std::printf(" %d", i);
+    std::printf("\n");
+    for (int c = 0; c < 8; ++c)
+        EXPECT_GT(gFollowUps.spoke[c], 0)
+            << "case " << c << " never spoke in " << games << " games";
+    EXPECT_EQ(gFollowUps.laterInnings, 0);
+    EXPECT_GE(gFollowUps.innings.size(), 3u);
 }
 
 // A displayed game: the states that wait on overlays see each one gone after its step, and the

@@ -262,6 +262,13 @@ TEST_F(Comment, EveryEventHasItsCaptionPriorityAndBuilder) {
     EXPECT_STREQ(PBYP_FindEvent("NoHomeRun")->entry, "NoHomerun");
     EXPECT_STREQ(PBYP_FindEvent("HitSpecificPitch")->entry, "HitSpecificPitch");
     EXPECT_EQ(PBYP_FindEvent("Nothing"), nullptr);
+    // The series winners' two events, raised by the celebration at priority 24.
+    for (const char *name : {"SeriesWinners", "SeriesWinnerPlayer"}) {
+        const AnnouncerEvent *e = PBYP_FindEvent(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_STREQ(e->caption, name);
+        EXPECT_EQ(e->priority, 24) << name;
+    }
     (void)all;
 }
 

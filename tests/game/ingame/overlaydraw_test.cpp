@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/ingame/overlayboxes.h"
 #include "game/ingame/statboxes.h"
 #include "game/league/options.h"
+#include "game/play/ball.h"
 #include "game/present/camstate.h"
 #include "game/present/camview.h"
 #include "game/present/dirtyrect.h"
@@ -444,6 +446,138 @@ TEST_F(OverlayDraw, AnAtBatsBoxesOverThePark) {
     fillrect(0, 0, 640, 480, kGround);
     OVERLAY_Draw();
     EXPECT_EQ(At(320 - (strike + 20) / 2, flashY + 1), kGround) << "gone after the update";
+}
+
+// A practice pitch seen from behind the plate: the strike zone's front face outlined twice
+// (white, yellow with the ball inside the zone; nothing once the zone is switched off or with the
+// zone behind the camera), and the ball cursor's square where the pitch crosses the plate while
+// the game's target flag, the ball's target byte and the option are all on. Drawn by the overlay
+// pass over a plain ground, each at the place it notes for a watcher of the program.
+TEST_F(OverlayDraw, ThePracticeStrikeZoneAndTheBallCursor) {
+    ShowGame();
+    ScriptAtBat();
+    gMatch.playMode = PLAYMODE_PITCHING;
+    gMatch.practice.zoneShown = 1;
+    std::memcpy(gMatch.plate.strikeZone, kStrikeZone, sizeof kStrikeZone);
+    CameraState behind{};
+    behind.heading = 8192;
+    behind.pitch = -500;
+    behind.eyeX = 160;
+    behind.eyeY = 60;
+    behind.eyeZ = -160;
+    behind.halfH = 6500;
+    behind.halfV = 4900;
+    CAM_SetState(&behind);
+    // The front face's corners: (a least, b least) at the top, (a most, b least) at the bottom.
+    const int8_t *z = kStrikeZone;
+    const int32_t corners[6] = {
+        OVERLAY_Rotate45Minus(z[2], z[5]), z[0], OVERLAY_Rotate45Plus(z[2], z[5]),
+        OVERLAY_Rotate45Minus(z[3], z[5]), z[1], OVERLAY_Rotate45Plus(z[3], z[5])};
+    int32_t p[4];
+    OVERLAY_ProjectPoints(2, corners, p);
+    const int32_t x1 = std::min(p[0], p[2]), x2 = std::max(p[0], p[2]);
+    const int32_t y1 = std::min(p[1], p[3]), y2 = std::max(p[1], p[3]);
+    ASSERT_TRUE(x1 > 10 && x2 < 630 && y1 > 10 && y2 < 400 && x2 - x1 > 8 && y2 - y1 > 8)
+        << x1 << "," << y1 << " " << x2 << "," << y2;
+    const auto Draw = [] {
+        setwindow(gGameDrawWindow);
+        fillrect(0, 0, 640, 480, kGround);
+        OVERLAY_Draw();
+    };
+    // Every pixel of both rings in the colour.
+    const auto Outlined = [&](uint32_t colour) {
+        int32_t on = 0, total = 0;
+        const auto Put = [&](int32_t x, int32_t y) {
+            ++total;
+            on += At(x, y) == Pixel(colour);
+        };
+        for (int32_t x = x1 - 1; x <= x2 + 1; ++x)
+            for (int32_t y : {y1 - 1, y1, y2, y2 + 1})
+                Put(x, y);
+        for (int32_t y = y1 - 1; y <= y2 + 1; ++y)
+            for (int32_t x : {x1 - 1, x1, x2, x2 + 1})
+                Put(x, y);
+        return on == total;
+    };
+
+    gMatch.ball.ballPos = FieldPoint{-685, 80, 685}; // in the pitcher's hand
+    Draw();
+    EXPECT_TRUE(Outlined(0xFFFFFFFF)) << "white, the ball outside the zone";
+    EXPECT_EQ(At((x1 + x2) / 2, (y1 + y2) / 2), kGround) << "an outline, not a box";
+    EXPECT_TRUE(gDrawnStrikeZone.drawn);
+    EXPECT_EQ(gDrawnStrikeZone.x0, x1 - 1);
+    EXPECT_EQ(gDrawnStrikeZone.y1, y2 + 1);
+    EXPECT_TRUE(Marked(x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2)) << "its dirty rectangle";
+    EXPECT_EQ(OVERLAY_Rotate45Minus(10, -10), 14); // 20 x 0.7071, rounded
+    EXPECT_EQ(OVERLAY_Rotate45Plus(-3, -4), -5);
+
+    gMatch.ball.ballPos = FieldPoint{0, 46, 0}; // over the plate, at the zone's middle
+    Draw();
+    EXPECT_TRUE(Outlined(0xFFFFFF50)) << "yellow, the ball inside the zone";
+
+    gMatch.practice.zoneShown = 0;
+    Draw();
+    EXPECT_FALSE(Outlined(0xFFFFFF50));
+    EXPECT_FALSE(gDrawnStrikeZone.drawn);
+    gMatch.practice.zoneShown = 1;
+    CameraState past = behind;
+    past.eyeX = -100; // beyond the plate, looking on out to the field
+    past.eyeZ = 100;
+    CAM_SetState(&past);
+    Draw();
+    EXPECT_FALSE(gDrawnStrikeZone.drawn) << "the zone behind the camera draws nothing";
+    CAM_SetState(&behind);
+
+    // The ball cursor: a pitch on its way, crossing the plate low and away.
+    gMatch.practice.zoneShown = 0;
+    BallState &b = gMatch.ball;
+    b.flightKind = FLIGHT_PITCHED;
+    b.plateCross = FieldPoint{8, 34, -8};
+    b.landingPos = FieldPoint{-685, 80, 685};
+    b.targetShown = 1;
+    gMatch.targetFlag = 1;
+    gGameOptions.ballCursor = 1;
+    OVERLAY_Post(OVL_TARGET, 0);
+    ASSERT_TRUE(OVERLAY_IsActive(OVL_TARGET));
+    // Its corners 1.414 either way across the plate's diagonal and 2 up and down, truncated.
+    const int32_t square[12] = {6, 36, -9, 9, 36, -6, 9, 32, -6, 6, 32, -9};
+    int32_t q[8];
+    OVERLAY_ProjectPoints(4, square, q);
+    const auto Cursor = [&] {
+        int32_t n = 0;
+        for (int32_t y = std::min(q[1], q[5]) - 2; y <= std::max(q[1], q[5]) + 2; ++y)
+            for (int32_t x = std::min(q[0], q[2]) - 2; x <= std::max(q[0], q[2]) + 2; ++x)
+                n += At(x, y) == Pixel(0xFF0000AA);
+        return n;
+    };
+    Draw();
+    EXPECT_GE(Cursor(), 4) << "the cursor where the pitch crosses the plate";
+    EXPECT_TRUE(gDrawnTarget.drawn);
+    EXPECT_EQ(gDrawnTarget.x0, std::min(q[0], q[2]));
+    for (auto off : {&gMatch.targetFlag, &b.targetShown, &gGameOptions.ballCursor}) {
+        *off = 0;
+        Draw();
+        EXPECT_EQ(Cursor(), 0);
+        EXPECT_FALSE(gDrawnTarget.drawn);
+        *off = 1;
+    }
+    OVERLAY_Cancel(OVL_TARGET, nullptr);
+    OVERLAY_Update();
+    Draw();
+    EXPECT_EQ(Cursor(), 0) << "with its overlay cancelled";
+    // The shown frame: the park, the cursor over it.
+    OVERLAY_Post(OVL_TARGET, 0);
+    DISPLAY_GameFrame();
+    const Shown shown;
+    if (const char *keep = std::getenv("GAME_ARTIFACTS")) {
+        std::filesystem::create_directories(keep);
+        shown.Keep(std::string(keep) + "/overlay_ballcursor.tga");
+    }
+    int32_t blue = 0;
+    for (int32_t y = gDrawnTarget.y0; y <= gDrawnTarget.y1; ++y)
+        for (int32_t x = gDrawnTarget.x0; x <= gDrawnTarget.x1; ++x)
+            blue += shown(x, y) == Rgb(0xFF0000AA);
+    EXPECT_GE(blue, 4) << "the cursor in the shown frame";
 }
 
 std::vector<std::string> gPrinted;

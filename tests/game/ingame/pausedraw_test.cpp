@@ -5,18 +5,22 @@
 
 #include "game/ingame/controllerpages.h"
 #include "game/ingame/lineuppage.h"
+#include "game/ingame/overlaydraw.h"
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/pausepages.h"
 #include "game/league/stats.h"
+#include "game/play/padrecord.h"
 #include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
 #include "game/present/framecalls.h"
 #include "game/present/overlaytext.h"
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
+#include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/blockcopy.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -149,40 +153,138 @@ TEST_F(PauseDraw, ChatPageDrawsItsLines) {
     EXPECT_GT(ink, 30);
 }
 
-// The lineup page, the controller page and the position page draw their boxes and text.
+// The lineup page, the controller page and the position page, each read by the colour classes of
+// its regions. The controller page with the in-game art: each pad's icon (by its device layout
+// and icon code) stands pixel for pixel in the column of its side, on its row's stripe, the
+// headings in amber over them and the home pad's skill mode in white; the lineup page's title in
+// amber above its rows of names in white on the stripes; the position page's box and text.
 TEST_F(PauseDraw, LineupAndControllerPages) {
+    gOverlayHooks.dataPath = ParkArt::Data;
+    OVERLAY_SetupFonts(640, 480);
+    setwindow(gGameDrawWindow);
     gMatch.lineups.lineupCount[0] = 12;
     for (int n = 0; n < 12; ++n)
         std::snprintf(gMatch.lineups.names[0][n], 32, "Player %d", n);
+    // Pads 0..7: device layouts and icon codes; layout 9 and code 9 are beyond the tables.
+    const int32_t layouts[8] = {4, 0, 1, 2, 3, 9, 4, 0};
+    const uint32_t codes[8] = {1, 0, 2, 3, 4, 0, 9, 4};
+    for (int k = 0; k < 8; ++k) {
+        gMatch.pads[k].configuration = uint16_t(layouts[k]);
+        gMatch.pads[k].deviceWord = codes[k] << PADDEV_MODESHIFT;
+    }
+    gPauseCalls.deviceLayout = [](int32_t pad) { return CTRL_GetDeviceLayout(&gMatch.pads[pad]); };
+    const int32_t arts[8] = {91, 75, 97, 93, 89, 75, 90, 79};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(PAUSE_PadIconArt(k), arts[k]) << "pad " << k;
+
+    const uint8_t black = uint8_t(rgbtopixel(0x000000)), white = uint8_t(rgbtopixel(0xFFFFFF));
+    const uint8_t amber = uint8_t(rgbtopixel(0xFFD040));
+    const uint8_t stripes[2] = {uint8_t(rgbtopixel(0x0C1E7E)), uint8_t(rgbtopixel(0x2F46BE))};
     PAUSE_Open(0);
-    struct Case {
-        PausePage *page;
-        int32_t x, y; // a spot inside the page's box
-    };
-    const Case cases[] = {{&LINEUPPG_Page(), 20, 240},
-                          {&PAUSE_ControllerPage(), 320, 240},
-                          {&PAUSE_PositionPage(), 320, 20}};
-    for (const Case &c : cases) {
-        PAUSE_OpenPage(c.page);
-        if (c.page == &PAUSE_PositionPage()) {
-            CTRLPG_State().choosingSide = 0; // pad 0 chooses the home side's positions
-            CTRLPG_State().cursor[0] = 3;
-        }
+    const auto Show = [&](PausePage *page) {
+        PAUSE_OpenPage(page);
         PAUSE_Update();
-        ASSERT_EQ(PAUSE_CurrentPage(), c.page);
+        ASSERT_EQ(PAUSE_CurrentPage(), page);
         Clear();
         PAUSE_Draw();
-        SCOPED_TRACE(c.x);
-        EXPECT_NE(Pixel(c.x, c.y), 7);
-        int box = 0, white = 0;
-        for (int32_t y = 0; y < 480; ++y)
-            for (int32_t x = 0; x < 640; ++x) {
-                box += Pixel(x, y) != 7;
-                white += Pixel(x, y) == uint8_t(rgbtopixel(0xFFFFFF));
+    };
+    // The box's rows down the middle column: its top and bottom.
+    const auto Box = [&](int32_t x, int32_t *top, int32_t *bottom) {
+        *top = 0;
+        while (*top < 480 && Pixel(x, *top) == 7)
+            ++*top;
+        *bottom = *top;
+        while (*bottom < 479 && Pixel(x, *bottom + 1) != 7)
+            ++*bottom;
+    };
+    const auto Count = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t c) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                n += Pixel(x, y) == c;
+        return n;
+    };
+
+    // The controller page: pad 0 plays for the home side, the others for none.
+    Show(&PAUSE_ControllerPage());
+    int32_t top = 0, bottom = 0;
+    Box(95 + 4, &top, &bottom);
+    const int32_t h = (bottom - top + 1 - 4) / 10;
+    ASSERT_GT(h, 10) << top << " " << bottom;
+    EXPECT_EQ(Pixel(95, top), black);
+    EXPECT_EQ(Pixel(95 + 449, bottom), black);
+    const int32_t columns[3] = {320 + 125, 320 - 125, 320};
+    EXPECT_GT(Count(columns[0] - 30, top + 2, columns[0] + 30, top + 2 + h, amber), 10) << "HOME";
+    EXPECT_GT(Count(columns[1] - 30, top + 2, columns[1] + 30, top + 2 + h, amber), 10) << "AWAY";
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const int32_t ry = top + 2 + (k + 1) * h;
+        const uint8_t stripe = stripes[k & 1];
+        EXPECT_EQ(Pixel(95 + 3, ry + h / 2), stripe) << "the row's stripe";
+        const shape *icon = OVERLAY_GetShape(arts[k]);
+        ASSERT_NE(icon, nullptr);
+        const int32_t iw = shapewidth(icon), ih = shapeheight(icon);
+        const int32_t ix = columns[k == 0 ? 0 : 2] - iw / 2, iy = ry + std::max(0, (h - ih) / 2);
+        const uint8_t *art = shapepixels(icon);
+        int32_t same = 0, drawn = 0, keyOnStripe = 0, key = 0;
+        for (int32_t j = 0; j < ih; ++j)
+            for (int32_t i = 0; i < iw; ++i) {
+                const uint8_t a = art[j * iw + i];
+                if (a == 255) {
+                    ++key;
+                    keyOnStripe += Pixel(ix + i, iy + j) == stripe;
+                } else {
+                    ++drawn;
+                    same += Pixel(ix + i, iy + j) == a;
+                }
             }
-        EXPECT_GT(box, 40000);
-        EXPECT_GT(white, 20) << "text";
+        EXPECT_GT(drawn, 60) << "an icon to see";
+        EXPECT_EQ(same, drawn) << "the icon of art " << arts[k] << " in its column";
+        EXPECT_EQ(keyOnStripe, key) << "its see-through pixels show the stripe";
     }
+    // The home pad's skill mode in white, right of the columns; the others show none.
+    const int32_t modeX = 95 + 450 - DISPLAY_TextWidth("ALL-STAR") / 2 - 8;
+    EXPECT_GT(Count(modeX - 40, top + 2 + h, modeX + 40, top + 2 + 2 * h, white), 10);
+    EXPECT_EQ(Count(modeX - 40, top + 2 + 2 * h, modeX + 40, top + 2 + 9 * h, white), 0);
+
+    // The lineup page: the title in amber above the rows, the names in white on the stripes.
+    Show(&LINEUPPG_Page());
+    Box(20, &top, &bottom);
+    ASSERT_LT(top, bottom);
+    EXPECT_EQ(Pixel(20, top), black);
+    int32_t amberTop = 480, amberBottom = -1, whiteOnStripe = 0;
+    for (int32_t y = top; y <= bottom; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            const uint8_t p = Pixel(x, y);
+            if (p == amber) {
+                amberTop = std::min(amberTop, y);
+                amberBottom = std::max(amberBottom, y);
+            }
+            if (p == white && x > 0 &&
+                (Pixel(x - 1, y) == stripes[0] || Pixel(x - 1, y) == stripes[1]))
+                ++whiteOnStripe;
+        }
+    EXPECT_LT(amberTop, top + 30) << "the title at the top";
+    EXPECT_LT(amberBottom, top + 40) << "amber only in the title";
+    EXPECT_GT(whiteOnStripe, 50) << "names on the stripes";
+    EXPECT_GT(Count(0, top, 640, bottom, stripes[0]) + Count(0, top, 640, bottom, stripes[1]),
+              20000);
+
+    // The position page (pad 0 choosing the home side's positions): its box and text.
+    CTRLPG_State().choosingSide = 0;
+    CTRLPG_State().cursor[0] = 3;
+    Show(&PAUSE_PositionPage());
+    EXPECT_NE(Pixel(320, 20), 7);
+    int32_t box = 0, text = 0;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            box += Pixel(x, y) != 7;
+            text += Pixel(x, y) == white;
+        }
+    EXPECT_GT(box, 40000);
+    EXPECT_GT(text, 20) << "text";
+    OVERLAY_FreeFonts();
+    gOverlayHooks = OverlayHooks{};
 }
 
 // Render Options, Graphics Resolution: the mode list opens on the mode in force; picking a mode

@@ -237,7 +237,9 @@ TEST(SituationQueries, LastResultInningAndThePitchersGate) {
     gMatch.figBatter = &gMatch.players[0];
     gMatch.inning = 2;
     gMatch.players[0].resultCode = 1;
-    gMatch.players[0].resultPhase = 1; // a result of the first inning
+    gMatch.players[0].resultPhase = 27; // the state it was marked in says nothing of the inning
+    EXPECT_EQ(PBYP_LastResultInning(), -1);
+    gMatch.players[0].resultInning = 1; // a result of the first inning
     EXPECT_EQ(PBYP_LastResultInning(), 9);
     EXPECT_EQ(PBYP_LastResultPhrase(), 9);
     gMatch.players[0].resultCode = 9;
@@ -245,9 +247,9 @@ TEST(SituationQueries, LastResultInningAndThePitchersGate) {
     gMatch.players[0].resultCode = 6;
     EXPECT_EQ(PBYP_LastResultPhrase(), -1);
     gMatch.inning = 5;
-    gMatch.players[0].resultPhase = 3;
+    gMatch.players[0].resultInning = 3;
     EXPECT_EQ(PBYP_LastResultInning(), 2);
-    gMatch.players[0].resultPhase = 11;
+    gMatch.players[0].resultInning = 11;
     EXPECT_EQ(PBYP_LastResultInning(), 10);
     gMatch.players[0].resultCode = 0;
     EXPECT_EQ(PBYP_LastResultInning(), -1);

@@ -114,6 +114,20 @@ TEST(StrategyMenus, PitchButtonLabelsByLayoutAndView) {
                                                        "YEL");
     EXPECT_STREQ(OVERLAY_PitchButtonLabel(5, false, 8), "\x88"
                                                         "Alt");
+    // A left-handed pitcher: the curve and the screwball swap labels, in either view; the
+    // other types keep theirs.
+    for (bool mirrored : {false, true})
+        for (int32_t t = 0; t < 9; ++t) {
+            const int32_t other = t == 6 ? 7 : t == 7 ? 6 : t;
+            EXPECT_STREQ(OVERLAY_PitchButtonLabel(0, mirrored, t, true),
+                         OVERLAY_PitchButtonLabel(0, mirrored, other))
+                << t;
+            EXPECT_STREQ(OVERLAY_PitchButtonLabel(4, mirrored, t, true),
+                         OVERLAY_PitchButtonLabel(4, mirrored, other))
+                << t;
+        }
+    EXPECT_STRNE(OVERLAY_PitchButtonLabel(0, false, 6, true),
+                 OVERLAY_PitchButtonLabel(0, false, 6));
 }
 
 } // namespace

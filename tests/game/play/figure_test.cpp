@@ -32,7 +32,7 @@ TEST_F(Figures, PlayResetClearsItsBitsAndKeepsTheRest) {
         p.boostTicks = 10;
         p.moveMode = 3;
         p.curBase = 2;
-        p.resultCode = p.resultError = p.resultBases = p.resultPhase = 9;
+        p.resultCode = p.resultError = p.resultBases = p.resultPhase = p.resultInning = 9;
         p.figPlayer = nullptr;
     }
     for (FigureRecord &u : gMatch.umpires)
@@ -60,6 +60,7 @@ TEST_F(Figures, PlayResetClearsItsBitsAndKeepsTheRest) {
         EXPECT_EQ(p.resultError, 0);
         EXPECT_EQ(p.resultBases, 0);
         EXPECT_EQ(p.resultPhase, 0);
+        EXPECT_EQ(p.resultInning, 0);
         EXPECT_EQ(p.resultValue, 15);
         EXPECT_EQ(p.figPlayer, &p);
     }
@@ -91,6 +92,7 @@ TEST_F(Figures, ResultMarks) {
     gMatch.figBatter = batter;
     gMatch.play.state = 13;
     gMatch.phaseNumber = 27;
+    gMatch.inning = 6;
     gMatch.tally[0][TALLY_RUNS] = 2;
     gMatch.tally[1][TALLY_RUNS] = 2;
     PLAY_ClearPlayResult(batter);
@@ -102,6 +104,7 @@ TEST_F(Figures, ResultMarks) {
     EXPECT_EQ(batter->resultValue, 7);
     EXPECT_EQ(batter->resultPlayState, 13);
     EXPECT_EQ(batter->resultPhase, 27);
+    EXPECT_EQ(batter->resultInning, 6); // the inning beside the state it was marked in
 
     gMatch.tally[0][TALLY_RUNS] = 3;
     PLAY_MarkPlayResult(batter, -1, 4, 0, -1); // -1 keeps code and value
@@ -124,6 +127,7 @@ TEST_F(Figures, ResultMarks) {
     }
     PLAY_ClearPlayResult(batter);
     EXPECT_EQ(batter->resultCode, 0);
+    EXPECT_EQ(batter->resultInning, 0);
     EXPECT_EQ(batter->resultBases, 0);
     EXPECT_EQ(batter->resultValue, 15);
 }

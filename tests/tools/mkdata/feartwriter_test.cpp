@@ -496,6 +496,67 @@ TEST_F(FrontEndArt, ThePositionsFieldMarksEachPositionUnderItsController) {
 // Every club has its own logo, in its own colours.
 // Each club's logo, in the big logo bank and in the screens' small one, by the one logo place
 // of each team (the expansion clubs after the others).
+// The box score's art as its screen shows it: the all-star game's award is a picture (a gold cup
+// with a baseball on its face under a night sky with white stars), not a label; each arrow
+// points its way (its tip's row narrower than its base's) and its three states differ.
+TEST_F(FrontEndArt, TheBoxScoresAwardArtAndArrowsArePictures) {
+    void *archive = Archive("zboxscor.big", F);
+    ShapeRef cup{};
+    ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, "asmvp.psh"), "0000", &cup), 1);
+    ASSERT_EQ(cup.width, 64);
+    ASSERT_EQ(cup.height, 80);
+    int gold = 0, night = 0, white = 0;
+    for (int y = 0; y < cup.height; ++y)
+        for (int x = 0; x < cup.width; ++x) {
+            const uint32_t c = Rgb(cup, x, y);
+            const int r = int(c >> 16), g = int(c >> 8 & 255), b = int(c & 255);
+            gold += r > 0xB0 && g > 0x80 && b < 0x60 && r > b + 0x60;
+            night += b > r + 0x30 && b > g + 0x10 && r < 0x40;
+            white += r > 0xE0 && g > 0xE0 && b > 0xE0;
+        }
+    EXPECT_GT(gold, 500) << "the cup";
+    EXPECT_GT(night, 1000) << "the night sky";
+    EXPECT_GT(white, 60) << "the baseball and the stars";
+    const uint32_t ball = Rgb(cup, 32, 27);
+    EXPECT_GT(int(ball >> 16) + int(ball >> 8 & 255) + int(ball & 255), 3 * 0xC0)
+        << "the baseball on the cup's face";
+
+    const uint8_t *bank = FEART_LoadFile(archive, "boxscore.psh");
+    ShapeRef up[3] = {}, down[3] = {};
+    ASSERT_EQ(FEART_LocateShapes(bank, "unorufocudow", up), 3);
+    ASSERT_EQ(FEART_LocateShapes(bank, "dnordfocddow", down), 3);
+    // The width of a row's arrowhead: white on the plain and pressed buttons, black on the
+    // focused (amber) one.
+    auto span = [](const ShapeRef &a, int y, bool dark) {
+        int first = -1, last = -1;
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t c = Rgb(a, x, y);
+            const int sum = int(c >> 16) + int(c >> 8 & 255) + int(c & 255);
+            if (dark ? sum < 0x60 : sum > 3 * 0xE0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    for (int k = 0; k < 3; ++k) {
+        const int h = up[k].height;
+        EXPECT_LT(span(up[k], h * 3 / 8, k == 1), span(up[k], h * 5 / 8, k == 1))
+            << "up " << k << " points up";
+        EXPECT_GT(span(down[k], h * 3 / 8, k == 1), span(down[k], h * 5 / 8, k == 1))
+            << "down " << k << " points down";
+    }
+    auto differ = [](const ShapeRef &a, const ShapeRef &b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                n += Rgb(a, x, y) != Rgb(b, x, y);
+        return n;
+    };
+    EXPECT_GT(differ(up[0], up[1]), 20) << "normal and focused";
+    EXPECT_GT(differ(up[0], up[2]), 20) << "normal and pressed";
+}
+
 TEST_F(FrontEndArt, EveryClubHasItsOwnLogoInItsColours) {
     struct Bank {
         const char *archive, *entry;
