@@ -131,8 +131,10 @@ void CreditsRoadFrame() {
     ++r.frames;
     if (r.pressed) return;
     switch (r.step) {
-    case 0: // the strip's OPTIONS on the set-up
-        if (screen == FESLOT_DERBYSETUP && r.frames == 30) {
+    case 0: // a batter entered (the club's list, its best hitter), then the strip's OPTIONS
+        if (screen == FESLOT_DERBYSETUP && (r.frames == 20 || r.frames == 40))
+            Key(FEBTN_ACCEPT2);
+        if (screen == FESLOT_DERBYSETUP && r.frames == 70) {
             const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screen))];
             for (int32_t i = 0; i < row.columnCount; ++i)
                 if (row.columns[i] == 77)
@@ -198,10 +200,13 @@ TEST_F(ModeChains, CreditsFromTheOptionsBoxComeBackToTheScreenAndReturnGoesOnFro
         FESCREEN_Loop();
         std::printf("screens: %s\n", gRoad.screens.c_str());
         EXPECT_GE(gRoad.step, 5) << gRoad.screens;
-        // The credits once, then the set-up again; Return never leads to the credits.
-        const std::string after = gRoad.screens.substr(gRoad.screens.find("32 ") + 3);
-        EXPECT_EQ(after.find("32 "), std::string::npos) << gRoad.screens;
-        EXPECT_EQ(after.rfind("17 ", 0), 0u) << gRoad.screens;
+        // The credits once, then the set-up again; Return never leads to the credits again
+        // (after Escape to team select it goes on to choose controller).
+        EXPECT_EQ(gRoad.screens.rfind("17 32 17 ", 0), 0u) << gRoad.screens;
+        EXPECT_EQ(gRoad.screens.find("32 ", 6), std::string::npos) << gRoad.screens;
+        if (escapeOnSetup) {
+            EXPECT_EQ(gRoad.screens, "17 32 17 2 6 ");
+        }
     }
     gFEInput.live = 0;
 }
