@@ -1298,6 +1298,7 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
     common.entries.push_back(bankentry({"button.fsh", buttons}));
     common.entries.push_back(fontentry("trdgot18.ffn"));
     common.entries.push_back(fontentry("trdgot16.ffn"));
+    common.entries.push_back(fontentry("trdgot14.ffn"));
     for (const char *cards : {kCardsVsLeftFile, kCardsVsRightFile}) {
         std::vector<uint8_t> bytes;
         if (!readfile(dataroot + "/" + cards, bytes)) {
@@ -1325,9 +1326,15 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
     common.entries.push_back(bankentry({"arrows.fsh", arrows}));
     ArtCanvas thumb(12, 20);
     panel(thumb, 0, 0, 12, 20, 0xB0BEC5);
-    ArtCanvas red(10, 10, 0), yellow(10, 10, 0);
-    red.disc(5, 5, 4.5, 0xE53935);
-    yellow.disc(5, 5, 4.5, 0xFDD835);
+    // The options box's volume tracks: 92 units long, the bar from 4 units in (the label before
+    // it ends where the track's place starts) and in the upper half, which the fill's clip keeps.
+    ArtCanvas red(184, 24, 0), yellow(184, 24, 0);
+    for (ArtCanvas *bar : {&red, &yellow}) {
+        const bool lit = bar == &yellow;
+        bar->rect(8, 2, 176, 10, lit ? 0x8D6E00 : 0x4A1010);
+        bar->rect(9, 3, 174, 8, lit ? 0xFDD835 : 0xC62828);
+        bar->rect(9, 3, 174, 2, lit ? 0xFFF59D : 0xE57373);
+    }
     common.entries.push_back(
         bankentry({"sliders.fsh", {one("sred", red), one("syel", yellow), one("thmb", thumb)}}));
     ArtCanvas ball(16, 16);

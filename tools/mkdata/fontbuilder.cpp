@@ -14,6 +14,7 @@ const ProgramFont PROGRAMFONTS[] = {
     // jersey numbers and names.
     {"trdgot18.ffn", "FRONTENDPATH:", "DejaVuSans-Bold.ttf", 18},
     {"trdgot16.ffn", "FRONTENDPATH:", "DejaVuSans-Bold.ttf", 16},
+    {"trdgot14.ffn", "FRONTENDPATH:", "DejaVuSans-Bold.ttf", 14},
     {"hacht18.ffn", "FRONTENDPATH:", "DejaVuSans.ttf", 18},
     {"hacht24.ffn", "FRONTENDPATH:", "DejaVuSans.ttf", 24},
     {"pos_x.ffn", "FRONTENDPATH:", "DejaVuSansMono-Bold.ttf", 14},

@@ -103,6 +103,7 @@ void loadcommonpictures(void *archive);
 void clearfonts() {
     for (FEFont &f : gFEFonts)
         f = {};
+    gFEBoxFont = {};
 }
 
 void fill(const void *bank, const char *tags, ShapeRef *out) {
@@ -230,6 +231,8 @@ void FEART_Init() {
     FEART_LoadFont(gCommon, "trdgot18.pfn", &gFEFonts[0]);
     FEART_LoadFont(gCommon, "trdgot16.pfn", &gFEFonts[1]);
     FEART_LoadFont(gCommon, "trdgot16.pfn", &gFEFonts[2]);
+    if (!FEART_LoadFont(gCommon, "trdgot14.pfn", &gFEBoxFont) || !gFEBoxFont.data)
+        gFEBoxFont = gFEFonts[1];
     gFECardsVsLeft = FEART_LoadFile(gCommon, "zlc_vlhp.dat");
     gFECardsVsLeftSize = gFECardsVsLeft ? lastbigentrysize : 0;
     gFECardsVsRight = FEART_LoadFile(gCommon, "zlc_vrhp.dat");

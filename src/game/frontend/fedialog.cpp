@@ -3,6 +3,7 @@
 #include "game/frontend/feart.h"
 #include "game/frontend/fedraw.h"
 #include "game/frontend/feframe.h"
+#include "game/frontend/felabels.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
@@ -17,6 +18,7 @@
 #include "lib/sys/keyboard.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 int32_t gFELineupFileFlag = 0;
@@ -605,7 +607,7 @@ constexpr OptionRow kOptionRows[FEOPTIONS_ROWS] = {
     {"WIND", {"ON", "OFF"}, 2, 187},
     {"WEATHER", {"CLEAR", "OVERCAST", "RANDOM"}, 3, 187},
     {"TIME OF DAY", {"AFTERNOON", "NIGHT", "RANDOM"}, 3, 187},
-    {"DH", {"LEAGUE 0", "ON", "OFF"}, 3, 187},
+    {"DH", {nullptr, "ON", "OFF"}, 3, 187}, // the first: league 0 alone (leagueZeroChoice)
     {"BASERUNNER WINDOW", {"ON", "OFF"}, 2, 187},
     {"MENU MUSIC VOLUME", {}, 0, 98},
     {"SFX VOLUME", {}, 0, 93},
@@ -613,7 +615,37 @@ constexpr OptionRow kOptionRows[FEOPTIONS_ROWS] = {
     {"ANNOUNCER VOLUME", {}, 0, 98},
     {"CREDITS", {}, 0, 115},
 };
-constexpr int32_t kCreditsRow = 12, kFirstVolumeRow = 8;
+constexpr int32_t kCreditsRow = 12, kFirstVolumeRow = 8, kDHRow = 6;
+
+// The designated hitter's first choice names the league it is used in: the league's name up to
+// its first blank ("CONTINENTAL"), short enough for the row.
+const char *leagueZeroChoice() {
+    static char text[32];
+    std::snprintf(text, sizeof text, "%s", FE_LeagueName(0));
+    if (char *blank = std::strchr(text, ' ')) *blank = 0;
+    return text;
+}
+
+const char *choiceText(int32_t row, int32_t choice) {
+    if (row == kDHRow && choice == 0) return leagueZeroChoice();
+    return kOptionRows[row].choices[choice];
+}
+
+// The box's rows are set in the boxes' smaller face, measured and drawn alike (at the common
+// fonts' size a row's label and choices ran out of the box on the left, and the volume labels
+// into their tracks); the screen's font comes back after.
+struct BoxFont {
+    const font *saved;
+    size_t size;
+    BoxFont() : saved(reinterpret_cast<const font *>(textstate.font)), size(textstate.fontsize) {
+        FETEXT_SelectFont(gFEBoxFont);
+    }
+    ~BoxFont() {
+        if (saved) setfont(saved, size);
+    }
+    BoxFont(const BoxFont &) = delete;
+    BoxFont &operator=(const BoxFont &) = delete;
+};
 
 uint32_t *volumeField(int32_t k) {
     switch (k) {
@@ -697,6 +729,7 @@ int32_t FEOPTIONS_FillEnd(uint32_t volume) {
 void FEOPTIONS_Build(QuickOptionsBox *box) {
     if (!box) return;
     std::memset(static_cast<void *>(box), 0, sizeof *box);
+    const BoxFont face;
     const int32_t x = FEOPTIONS_X;
     FEPANEL_Init(&box->panel, x, FEOPTIONS_Y, 190, 150, gFEInterfaceColours.frame,
                  gFEInterfaceColours.frame2, 0);
@@ -714,7 +747,7 @@ void FEOPTIONS_Build(QuickOptionsBox *box) {
         int32_t right = x + r.rightEdge;
         for (int32_t i = r.count; i >= 0; --i) {
             ShapeButton *b = &box->rowButtons[row][i];
-            const char *text = i == 0 ? r.label : r.choices[i - 1];
+            const char *text = i == 0 ? r.label : choiceText(row, i - 1);
             FEBUTTON_InitText(b, 0, 0, 4 * row + i, text, i == 0 ? labelColour : kWhite,
                               gFEInterfaceColours.highlight);
             b->x = right - b->width;
@@ -806,6 +839,7 @@ int32_t FEOPTIONS_Update(QuickOptionsBox *box, FEInput *input) {
 
 void FEOPTIONS_Draw(QuickOptionsBox *box) {
     if (!box || !box->open) return;
+    const BoxFont face;
     const int32_t x = FEOPTIONS_X, y = FEOPTIONS_Y;
     FEDRAW_FillRect(x - 3, y - 3, 208, 156, 0);
     for (int32_t i = 0; i < 10; ++i)

@@ -184,6 +184,7 @@ void FESCREEN_Enter(void *archive) {
 
 void FESCREEN_Leave() {
     SAVE_EmptyStub();
+    FEMENU_ScreenLeft();
     freewindows();
     // The title picture belongs to the screen's archive, which goes with the screen.
     gFEFrameBars.headerPicture = nullptr;

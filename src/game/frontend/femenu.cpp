@@ -724,6 +724,7 @@ void FEMENU_Init() {
     FEMENU_ResetArrows();
     gFEMenu.confirm.state = 0;
     gFEMenu.pending = 0;
+    gFEMenu.pendingExits = 0;
     gFEMenu.deferred = 0;
 }
 
@@ -805,6 +806,15 @@ int32_t FEMENU_PendingCommand() {
 
 void FEMENU_ClearActive() {
     gFEMenu.pending = 0;
+    gFEMenu.pendingExits = 0;
+}
+
+void FEMENU_ScreenLeft() {
+    MenuState &m = gFEMenu;
+    if (m.pendingExits > 0)
+        --m.pendingExits;
+    else
+        m.pending = 0;
 }
 
 int32_t FEMENU_GetState() {
@@ -837,6 +847,22 @@ int32_t FEMENU_TakeRedraw() {
     gFEMenu.redraw = 0;
     return r;
 }
+
+namespace {
+
+// A command for the screen it was chosen on, dropped when that screen leaves.
+void post(int32_t code) {
+    gFEMenu.pending = code;
+    gFEMenu.pendingExits = 0;
+}
+
+// A word for the screen a choice switches to: it outlives the chooser's exit.
+void handover(int32_t code) {
+    gFEMenu.pending = code;
+    gFEMenu.pendingExits = 1;
+}
+
+} // namespace
 
 int32_t FEMENU_DoAction(int32_t code, FEInput *input) {
     MenuState &m = gFEMenu;
@@ -873,25 +899,25 @@ int32_t FEMENU_DoAction(int32_t code, FEInput *input) {
     case 70:
     case 84:
     case 71:
-        m.pending = code;
+        handover(code);
         FESCREEN_Goto(FESLOT_STATINFO);
         return 1;
     case 72: FESCREEN_Goto(FESLOT_LEADERS); return 1;
     case 30:
     case 81:
-        m.pending = 81;
+        handover(81);
         FESCREEN_Goto(FESLOT_PLAYERSTATS);
         return 1;
     case 82:
-        m.pending = 82;
+        handover(82);
         FESCREEN_Goto(FESLOT_PLAYERSTATS);
         return 1;
     case 74:
-        m.pending = 0;
+        handover(0);
         FESCREEN_Goto(FESLOT_CREATEPLAYER);
         return 1;
     case 75:
-        m.pending = 1;
+        handover(1);
         FESCREEN_Goto(FESLOT_CREATEPLAYER);
         return 1;
     case 76: FESCREEN_Goto(FESLOT_TRADE); return 1;
@@ -899,7 +925,7 @@ int32_t FEMENU_DoAction(int32_t code, FEInput *input) {
         // A confirmed draft (the box answered "YES") goes on to the draft screen; "NO" leaves
         // the pending command as it was.
         if (m.deferred == 91 || FEMENU_Confirm(FECONFIRM_DRAFT)) {
-            m.pending = 91;
+            handover(91);
             FESCREEN_Goto(FESLOT_DRAFT);
             return 1;
         }
@@ -923,7 +949,7 @@ int32_t FEMENU_DoAction(int32_t code, FEInput *input) {
         dropfocus();
         return 0;
     case 96:
-    case 97: m.pending = gGameOptions.hiddenOption ? FE_NOCHOICE : code; return 0;
+    case 97: post(gGameOptions.hiddenOption ? FE_NOCHOICE : code); return 0;
     case 31:
     case 32:
     case 33:
@@ -933,7 +959,7 @@ int32_t FEMENU_DoAction(int32_t code, FEInput *input) {
     case 40:
     case 41:
     case 42:
-        m.pending = code;
+        post(code);
         dropfocus();
         return 0;
     case 77:
@@ -949,7 +975,7 @@ int32_t FEMENU_DoAction(int32_t code, FEInput *input) {
     case 85:
     case 90:
     case 83:
-    case 25: m.pending = code; return 0;
+    case 25: post(code); return 0;
     default: return 0;
     }
 }

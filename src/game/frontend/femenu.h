@@ -123,6 +123,9 @@ struct MenuState {
     MenuColumn columns[FEMENU_COLUMNS];
     PullDownList lists[FEMENU_COLUMNS];
     int32_t pending;
+    // Screen exits the pending command outlives: 0 for a command to the screen it was chosen on,
+    // 1 for one handed to the next screen (which statistics, which player) with the switch.
+    int32_t pendingExits;
     int32_t deferred;
     ShapeButton arrows[2];
     ButtonGroup arrowGroup;
@@ -143,6 +146,9 @@ int32_t FEMENU_DoAction(int32_t code, FEInput *input);
 int32_t FEMENU_FindOpenColumn();
 int32_t FEMENU_PendingCommand();
 void FEMENU_ClearActive();
+// A screen left (FESCREEN_Leave): a command chosen on it and not taken there is dropped, so it
+// cannot act on a later screen; one handed to the next screen lasts until that one leaves.
+void FEMENU_ScreenLeft();
 int32_t FEMENU_GetState();
 void FEMENU_SetState(int32_t focus);
 void FEMENU_ResetArrows();

@@ -9,6 +9,7 @@ const FEColourTriplet *gFECurrentColours = &gFEScreenColours;
 int32_t gFEMiddleWindow = 0;
 int32_t gFEBandHeight = 0;
 FEFont gFEFonts[FE_FONTS] = {};
+FEFont gFEBoxFont = {};
 int32_t gFECharSpacing = 512;
 int32_t gFELineSpacing = 0;
 int32_t gFESpacingExtra = 0;

@@ -32,6 +32,9 @@ struct FEFont {
 constexpr int32_t FE_FONTS = 3;
 // 0 the large font, 1 the small font, 2 the menu bar's font.
 extern FEFont gFEFonts[FE_FONTS];
+// The modal boxes' rows of choices (the quick options): a smaller face, so that a row's label
+// and its choices stay inside the box. Font 1 while the common art has none.
+extern FEFont gFEBoxFont;
 // Spacing: between characters (512 at start), between lines (0), and a third word cleared
 // whenever a font is selected with a line spacing.
 extern int32_t gFECharSpacing;

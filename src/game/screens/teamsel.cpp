@@ -217,7 +217,10 @@ void draw(const TeamSelState &s, const Art &art) {
             FEDRAW_FillRect(bx + 1, kKeyY, 71, 10, gFEInterfaceColours.frame2);
         }
         FETEXT_PrintCentred(x, kPlaceY, place, focused && s.row == 0 ? 2 : 1);
+        // The ordering between its two arrows: in the large font "ALPHABETICAL" ran under both.
+        FETEXT_SelectCommonFont(1);
         FETEXT_PrintCentred(x, kKeyY, TEAMSEL_KEYLABELS[s.key], focused && s.row == 1 ? 2 : 1);
+        FETEXT_SelectCommonFont(0);
     }
     FEMENU_EndDraw();
 }
@@ -448,8 +451,10 @@ void TEAMSEL_Screen(int32_t) {
             else if (gHooks.closeLink)
                 gHooks.closeLink();
         }
-        // 7. A game loaded through the box.
+        // 7. A game loaded through the box: its clubs are the ones the screen starts on again.
         if (gFEGameFileFlag && exitCounter == -1) {
+            STATS_Area()->sideTeam[0] = gGameOptions.lastHomeTeam;
+            STATS_Area()->sideTeam[1] = gGameOptions.lastAwayTeam;
             FESCREEN_Goto(FESLOT_TEAMSELECT);
             exitCounter = FE_EXITSTEPS;
         }
@@ -511,6 +516,15 @@ void TEAMSEL_Screen(int32_t) {
             FEMENU_ClearActive();
             FEMENU_SetState(0);
             FEMENU_OpenDialog(kBoxNetwork);
+        }
+        // The strip's OPTIONS and LOAD/SAVE: the header bar's boxes. A game saved here keeps the
+        // clubs shown (the options carry the last teams).
+        if (net == kNetNone && exitCounter == -1) {
+            if (FEMENU_PendingCommand() == 96) {
+                gGameOptions.lastHomeTeam = uint8_t(s.team[1]);
+                gGameOptions.lastAwayTeam = uint8_t(s.team[0]);
+            }
+            FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         }
         // 10. The demonstration after the idle wait.
         if (TEAMSEL_Idle(&s, input->elapsed, activity) && !gDemoRequest && exitCounter == -1) {

@@ -527,6 +527,46 @@ TEST_F(FrontEndMenu, TheHiddenOptionSilencesLoadAndSave) {
     EXPECT_EQ(FEMENU_PendingCommand(), 77);
 }
 
+TEST_F(FrontEndMenu, ACommandActsOnItsScreenOrIsDroppedWhenTheScreenLeaves) {
+    // Commands for the screen they were chosen on: gone once it leaves, so no later screen's
+    // frame can run them.
+    for (int32_t code : {96, 97, 77, 92, 55, 31, 36, 25}) {
+        FEMENU_Init();
+        OnSlot(FESLOT_TEAMSELECT, [code] {
+            FEMENU_DoAction(code, nullptr);
+            EXPECT_EQ(FEMENU_PendingCommand(), code);
+            FESCREEN_Leave();
+        });
+        EXPECT_EQ(FEMENU_PendingCommand(), 0) << code;
+    }
+    // What a choice hands to the screen it switches to lasts through the chooser's exit and goes
+    // with the exit of the screen it was for.
+    const int32_t handed[][2] = {{69, 69}, {81, 81}, {82, 82}, {75, 1}, {91, 91}};
+    for (const auto &[code, word] : handed) {
+        FEMENU_Init();
+        std::memset(&gGameOptions, 0, sizeof gGameOptions);
+        int32_t taken = -1;
+        OnSlot(FESLOT_TEAMSELECT, [code = code] {
+            EXPECT_EQ(FEMENU_DoAction(code, nullptr), 1) << code;
+            FESCREEN_Leave();
+        });
+        OnSlot(FESCREEN_GetNext(), [&taken] {
+            taken = FEMENU_PendingCommand();
+            FESCREEN_Leave();
+        });
+        EXPECT_EQ(taken, word) << code;
+        EXPECT_EQ(FEMENU_PendingCommand(), 0) << code;
+    }
+    // A command posted and then a switch chosen on the same screen: the switch's word alone.
+    FEMENU_Init();
+    OnSlot(FESLOT_TEAMSELECT, [] {
+        FEMENU_DoAction(96, nullptr);
+        FEMENU_DoAction(72, nullptr); // the leaders: nothing handed over
+        FESCREEN_Leave();
+    });
+    EXPECT_EQ(FEMENU_PendingCommand(), 0);
+}
+
 TEST_F(FrontEndMenu, SavedStateComesBackWhole) {
     Frame(FEBTN_MENU);
     Frame(FEBTN_RIGHT);

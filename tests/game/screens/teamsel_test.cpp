@@ -1,6 +1,9 @@
 #include "game/screens/teamsel.h"
 
+#include "game/frontend/fedialog.h"
+#include "game/frontend/feframe.h"
 #include "game/frontend/fegame.h"
+#include "game/frontend/femenu.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
@@ -9,12 +12,14 @@
 #include "game/league/options.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
+#include "lib/sys/mouse.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -194,6 +199,68 @@ TEST_F(TeamSelectScreen, TheStadiumChosenOnStadiumSelectIsKept) {
     Tap(20, FEBTN_ACCEPT);
     TEAMSEL_Screen(FESLOT_TEAMSELECT);
     EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(5)) << "elsewhere the home club's park";
+}
+
+// The boxes the header bar showed, one letter a change of its state (".": none, "O": the quick
+// options, "L": the load/save box), and the pointer's script (ticks from the test's start).
+std::string gBoxes;
+struct PointerAt {
+    uint32_t tick;
+    int32_t x, y, buttons;
+};
+std::vector<PointerAt> gPointerScript;
+
+void BoxFrame() {
+    const uint32_t now = timerticks() - Record().start;
+    const PointerAt *last = nullptr;
+    for (const PointerAt &p : gPointerScript)
+        if (p.tick <= now) last = &p;
+    if (last) mousemoved(last->x, last->y, last->buttons, 0);
+    const int32_t box = FEMENU_BoxState();
+    const char c = box == FEBOX_OPTIONS ? 'O' : box == FEBOX_LOADSAVE ? 'L' : '.';
+    if (gBoxes.empty() || gBoxes.back() != c) gBoxes += c;
+}
+
+// The strip's column of a code on team select, in display pixels.
+int32_t TeamSelectColumnX(int32_t code) {
+    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(FESLOT_TEAMSELECT))];
+    for (int32_t i = 0; i < row.columnCount; ++i)
+        if (row.columns[i] == code) return 2 * (160 + FEMENU_ColumnOffset(row.columnCount, i));
+    return -1;
+}
+
+TEST_F(TeamSelectScreen, OptionsAndLoadSaveOpenTheirBoxesWithThePointerAndTheKeys) {
+    initmouse();
+    setmouselimits(0, 0, 640, 480);
+    mousemoved(320, 200, 0, 0);
+    gFEInput.live = 1;
+    FEServices services = FE_Services();
+    services.musicService = BoxFrame;
+    FE_SetServices(services);
+    FESCREEN_SetPrevious(0);
+    gBoxes.clear();
+    // The pointer: OPTIONS, then (the box closed with Escape) LOAD/SAVE, closed with Escape too.
+    const int32_t options = TeamSelectColumnX(77), loadSave = TeamSelectColumnX(96);
+    ASSERT_GT(options, 0);
+    ASSERT_GT(loadSave, 0);
+    gPointerScript = {{30, options, 450, 0}, {32, options, 450, 1}, {35, options, 450, 0},
+                      {100, loadSave, 450, 0}, {102, loadSave, 450, 1}, {105, loadSave, 450, 0},
+                      {110, 320, 200, 0}};
+    Tap(70, FEBTN_BACK);
+    Tap(150, FEBTN_BACK);
+    // The keys (a pad's menu button takes the strip): OPTIONS is the fourth column.
+    Tap(200, FEBTN_MENU);
+    Tap(210, FEBTN_RIGHT);
+    Tap(220, FEBTN_RIGHT);
+    Tap(230, FEBTN_RIGHT);
+    Tap(240, FEBTN_SELECT);
+    Tap(280, FEBTN_BACK);
+    Tap(320, FEBTN_ACCEPT); // on to choose controller
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    EXPECT_EQ(gBoxes, ".O.L.O.") << "the boxes in turn";
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+    EXPECT_EQ(FEMENU_PendingCommand(), 0);
+    gFEInput.live = 0;
 }
 
 TEST_F(TeamSelectScreen, AnExpansionClubBeforeTheDraftAsksAndYesGoesToTheDraft) {

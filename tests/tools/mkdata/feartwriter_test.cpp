@@ -244,6 +244,7 @@ struct WantedFont {
 };
 const WantedFont kFonts[] = {
     {"zmisc.big", F, "trdgot18.pfn"},   {"zmisc.big", F, "trdgot16.pfn"},
+    {"zmisc.big", F, "trdgot14.pfn"},
     {"zteamsel.big", F, "hacht24.pfn"}, {"zcontsel.big", F, "hacht18.pfn"},
     {"zchsepos.big", F, "pos_x.pfn"},   {"zssetupe.big", F, "hacht24.pfn"},
     {"zsrstnde.big", F, "hacht24.pfn"}, {"zstats.big", F, "hacht24.pfn"},
