@@ -77,8 +77,8 @@ struct Side {
 class Game {
 public:
     Game(const std::vector<SimPlayer> &pl, std::vector<BatLine> &bat, std::vector<PitLine> &pit,
-         Rng &rng)
-        : P(pl), bat_(bat), pit_(pit), rng_(rng) {}
+         Rng &rng, Meetings *meetings)
+        : P(pl), bat_(bat), pit_(pit), rng_(rng), meetings_(meetings) {}
 
     // Plays one game; side 0 is the home team. Returns the winning side.
     int Play(Side &home, Side &away, bool dh);
@@ -88,6 +88,7 @@ private:
     std::vector<BatLine> &bat_;
     std::vector<PitLine> &pit_;
     Rng &rng_;
+    Meetings *meetings_;
     Runner base_[5];
     int outs_ = 0;
     Side *bat_side_ = nullptr, *field_side_ = nullptr;
@@ -350,6 +351,8 @@ void Game::PlateAppearance() {
     if (batter < 0) batter = s.pitcher; // no designated hitter: the pitcher bats
     s.next = (s.next + 1) % 9;
     const SimPlayer &pitcher = P[field_side_->pitcher];
+    const int pitcherId = field_side_->pitcher;
+    const BatLine before = bat_[batter];
     bool vsRight = !Bits(pitcher.info.words[1], 20, 20);
     vsRight_ = vsRight;
     risp_ = base_[2].id >= 0 || base_[3].id >= 0;
@@ -410,6 +413,17 @@ void Game::PlateAppearance() {
     case WALK: Walk(batter, false); break;
     case HBP: Walk(batter, true); break;
     case BIP: BallInPlay(batter, vsRight); break;
+    }
+    if (meetings_) {
+        // Only the batter's own line moved in his plate appearance (runs and steals aside).
+        const BatLine &after = bat_[batter];
+        const int total = after.h1 + 2 * after.h2 + 3 * after.h3 + 4 * after.hr -
+                          (before.h1 + 2 * before.h2 + 3 * before.h3 + 4 * before.hr);
+        Meeting &m = meetings_->at(batter, pitcherId);
+        m.pa++;
+        m.ab = uint16_t(m.ab + (after.ab - before.ab));
+        m.h = uint16_t(m.h + (after.hits() - before.hits()));
+        m.bases = uint16_t(m.bases + total + (after.bb - before.bb) + (after.hbp - before.hbp));
     }
 }
 
@@ -535,7 +549,8 @@ int Game::Play(Side &home, Side &away, bool dh) {
 
 SeasonTotals SimulateSeason(const std::vector<SimPlayer> &players,
                             const std::vector<SimTeam> &teams, int gamesPerTeam, uint32_t seed,
-                            std::vector<BatLine> &bat, std::vector<PitLine> &pit) {
+                            std::vector<BatLine> &bat, std::vector<PitLine> &pit,
+                            Meetings *meetings) {
     Rng rng{seed * 2654435761ull + 1};
     bat.resize(players.size());
     pit.resize(players.size());
@@ -583,7 +598,7 @@ SeasonTotals SimulateSeason(const std::vector<SimPlayer> &players,
                 starts[idx]++;
                 s.fielder[1] = s.pitcher;
             }
-            Game g(players, bat, pit, rng);
+            Game g(players, bat, pit, rng, meetings);
             g.Play(sides[0], sides[1], dh);
             games[a]++;
             games[b]++;

@@ -59,8 +59,29 @@ struct SeasonTotals {
     }
 };
 
+// One batter's plate appearances against one pitcher: what the batter made of them. Bases are
+// his total bases on hits plus his walks and hit-by-pitches.
+struct Meeting {
+    uint16_t pa = 0, ab = 0, h = 0, bases = 0;
+};
+
+// The meetings of a season, batter by pitcher: entry batter * players + pitcher.
+struct Meetings {
+    int players = 0;
+    std::vector<Meeting> table;
+    explicit Meetings(int n = 0) : players(n), table(size_t(n) * size_t(n)) {}
+    Meeting &at(int batter, int pitcher) {
+        return table[size_t(batter) * size_t(players) + size_t(pitcher)];
+    }
+    const Meeting &at(int batter, int pitcher) const {
+        return table[size_t(batter) * size_t(players) + size_t(pitcher)];
+    }
+};
+
 // Plays gamesPerTeam games for every team of `teams` (a rotating round robin) and adds every
-// player's figures into bat and pit (indexed by player id).
+// player's figures into bat and pit (indexed by player id), and, when given, every plate
+// appearance into meetings (which draws nothing: the season is the same with or without).
 SeasonTotals SimulateSeason(const std::vector<SimPlayer> &players,
                             const std::vector<SimTeam> &teams, int gamesPerTeam, uint32_t seed,
-                            std::vector<BatLine> &bat, std::vector<PitLine> &pit);
+                            std::vector<BatLine> &bat, std::vector<PitLine> &pit,
+                            Meetings *meetings = nullptr);

@@ -284,6 +284,50 @@ void PutFigures(Record rec, const BatLine &b, const PitLine &p, Rng &g) {
     rec.put(28, 17, 23, p.bb / 12 + (p.bb ? g.below(3) : 0)); // the intentional share
 }
 
+// Every player's five best and five worst match-ups of last season, from the plate appearances
+// the seasons played. A meeting's worth is the bases the batter gained a plate appearance, drawn
+// towards the league's rate by four plate appearances of it, so that one lucky swing does not
+// outrank a long run of them; a batter's best are his highest, a pitcher's his lowest. The two
+// lists never share an opponent: with fewer than ten, the best take the first half.
+void PutMatchUps(std::vector<uint8_t> &image, const Meetings &m) {
+    const int n = m.players;
+    int64_t bases = 0, pa = 0;
+    for (const Meeting &x : m.table) {
+        bases += x.bases;
+        pa += x.pa;
+    }
+    const double rate = pa ? double(bases) / double(pa) : 0, prior = 4;
+    for (int id = 0; id < n; id++) {
+        const bool pitcher = StockPositionOf(id) == 1;
+        struct Opponent {
+            double worth;
+            int pa, id;
+        };
+        std::vector<Opponent> faced;
+        for (int o = 0; o < n; o++) {
+            const Meeting &x = pitcher ? m.at(o, id) : m.at(id, o);
+            if (x.pa == 0 || o == id || (StockPositionOf(o) == 1) == pitcher) continue;
+            double worth = (x.bases + prior * rate) / (x.pa + prior);
+            faced.push_back({pitcher ? -worth : worth, x.pa, o});
+        }
+        std::sort(faced.begin(), faced.end(), [](const Opponent &a, const Opponent &b) {
+            if (a.worth != b.worth) return a.worth > b.worth;
+            if (a.pa != b.pa) return a.pa > b.pa;
+            return a.id < b.id;
+        });
+        const int count = int(faced.size());
+        const int best = std::min<int>(kStockMatchUps, (count + 1) / 2);
+        const int worst = std::min<int>(kStockMatchUps, count - best);
+        Record rec{image.data() + size_t(id) * kStockRecordSize};
+        for (int i = 0; i < best; i++)
+            rec.put(kStockBestWord + i / 3, 10 * (i % 3), 10 * (i % 3) + 9,
+                    StockPlayerCode(faced[size_t(i)].id));
+        for (int i = 0; i < worst; i++)
+            rec.put(kStockWorstWord + i / 3, 10 * (i % 3), 10 * (i % 3) + 9,
+                    StockPlayerCode(faced[size_t(count - 1 - i)].id));
+    }
+}
+
 // The default lineup-card table: the built-in default lineups and the first four pitchers of
 // each roster as the rotation. vsLeft: a left-handed starter makes way for a right-handed or
 // switch-hitting team mate of his position when the team has one.
@@ -416,13 +460,16 @@ LeagueFiles MakeLeagueFiles(uint32_t seed) {
     std::vector<SimPlayer> players = DecodeStockPlayers(files.players);
     std::vector<BatLine> bat;
     std::vector<PitLine> pit;
-    files.lastSeason = SimulateSeason(players, LeagueSimTeams(players), 162, seed, bat, pit);
+    Meetings meetings(kStockPlayers);
+    files.lastSeason =
+        SimulateSeason(players, LeagueSimTeams(players), 162, seed, bat, pit, &meetings);
     std::vector<SimTeam> pool = {TeamFromLayout(32, true), TeamFromLayout(33, true),
                                  TeamFromLayout(34, true)};
-    SimulateSeason(players, pool, 100, seed + 1, bat, pit);
+    SimulateSeason(players, pool, 100, seed + 1, bat, pit, &meetings);
     for (int id = 0; id < kStockPlayers; id++)
         PutFigures(Record{files.players.data() + size_t(id) * kStockRecordSize}, bat[id], pit[id],
                    g);
+    PutMatchUps(files.players, meetings);
 
     files.cardsVsRight = MakeCards(players, false);
     files.cardsVsLeft = MakeCards(players, true);
@@ -488,6 +535,22 @@ std::string CheckLeagueData(const std::string &dir) {
             std::snprintf(text, sizeof text, "player %d: team field %d", id, INFO_Team(info));
             return text;
         }
+    }
+    // Every match-up names a player the program finds by his code.
+    for (int id = 0; id < kStockPlayers; id++) {
+        uint8_t record[kStockRecordSize];
+        int32_t lists[2][kStockMatchUps];
+        STOCK_GetRecord(id, record);
+        STOCK_DecodeMatchUps(record, lists[0], lists[1]);
+        for (const auto &list : lists)
+            for (int32_t code : list) {
+                int32_t team, slot;
+                if (code != 0 && !ROSTER_FindByPlayerCode(&team, &slot, code)) {
+                    std::snprintf(text, sizeof text, "player %d: match-up code %d names nobody", id,
+                                  int(code));
+                    return text;
+                }
+            }
     }
     std::vector<int> seen(kStockPlayers, 0);
     for (int t = 0; t < kCardTeams; t++) {

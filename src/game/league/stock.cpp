@@ -222,6 +222,15 @@ int32_t STOCK_GetNameText(int32_t id, char out[32]) {
     return 32;
 }
 
+void STOCK_DecodeMatchUps(const uint8_t *record, int32_t best[kStockMatchUps],
+                          int32_t worst[kStockMatchUps]) {
+    for (int32_t i = 0; i < kStockMatchUps; i++) {
+        const int a = 10 * (i % 3);
+        best[i] = int32_t(BITS(W(record, kStockBestWord + i / 3), a, a + 9));
+        worst[i] = int32_t(BITS(W(record, kStockWorstWord + i / 3), a, a + 9));
+    }
+}
+
 int32_t STOCK_MapId(int32_t id) {
     if (id >= 0 && id < kStockPlayers) return getle16(Record(id) + 162);
     return id;

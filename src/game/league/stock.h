@@ -70,6 +70,16 @@ void STOCK_DecodeRatings(const uint8_t *record, RatingsRecord *out);
 void STOCK_DecodeBatting(const uint8_t *record, BattingStatRecord *out);
 void STOCK_DecodePitching(const uint8_t *record, PitchingStatRecord *out);
 
+// A stock player's match-ups of last season: the player codes of the five opponents he did best
+// against (most first) and of the five he did worst against (worst first), as the scouting view
+// lists them. Each list is five 10-bit codes, three to a word from bit 0 (bits 0-9, 10-19, 20-29,
+// then 0-9, 10-19 of the next word): the best in words 13 and 14, the worst in words 18 and 19.
+// Code 0 ends a shorter list. A batter's opponents are pitchers, a pitcher's are batters.
+constexpr int32_t kStockMatchUps = 5;
+constexpr int kStockBestWord = 13, kStockWorstWord = 18;
+void STOCK_DecodeMatchUps(const uint8_t *record, int32_t best[kStockMatchUps],
+                          int32_t worst[kStockMatchUps]);
+
 // Bit fields of 32-bit words: bits a .. b of w.
 constexpr uint32_t BITS(uint32_t w, int a, int b) {
     return (w >> a) & (b - a == 31 ? 0xFFFFFFFFu : ((1u << (b - a + 1)) - 1));

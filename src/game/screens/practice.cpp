@@ -222,7 +222,34 @@ void PRACSCR_LoadList(PracSetupState *s) {
     s->redraw = 1;
 }
 
+namespace {
+int32_t kindkeys(PracSetupState *s, int32_t word);
+} // namespace
+
+int32_t PRACSCR_PitcherKeys(PracSetupState *s, int32_t word) {
+    return kindkeys(s, word);
+}
+
+int32_t PRACSCR_BatterKeys(PracSetupState *s, int32_t word) {
+    return kindkeys(s, word);
+}
+
+int32_t PRACSCR_FielderKeys(PracSetupState *s, int32_t word) {
+    return kindkeys(s, word);
+}
+
 int32_t PRACSCR_Keys(PracSetupState *s, int32_t word) {
+    switch (s->kind) {
+    case PRACKIND_BATTING: return PRACSCR_BatterKeys(s, word);
+    case PRACKIND_FIELDING: return PRACSCR_FielderKeys(s, word);
+    default: return PRACSCR_PitcherKeys(s, word);
+    }
+}
+
+namespace {
+
+// What the three kinds' key handlers share; the kind's option rows and statistics pages differ.
+int32_t kindkeys(PracSetupState *s, int32_t word) {
     s->lastSound = 0;
     int32_t rows = 0, shown = 0;
     const PracOptionRow *options = PRACSCR_Options(s->kind, &rows, &shown);
@@ -288,6 +315,8 @@ int32_t PRACSCR_Keys(PracSetupState *s, int32_t word) {
     }
     return PRAC_NONE;
 }
+
+} // namespace
 
 void PRACSCR_ClickRow(PracSetupState *s, int32_t r) {
     const int32_t row = s->top + r;
@@ -480,7 +509,9 @@ void drawinfo(const PracticeInfo &info, int32_t kind) {
     FEMENU_EndDraw();
 }
 
-void drawsetup(const PracSetupState &s) {
+// What the three kinds' panels share: the list with its statistic columns, the club row and the
+// options; each kind has its own title, option rows and statistic categories.
+void drawpanel(const PracSetupState &s) {
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, 40, 320, 170, 0);
     FETEXT_PrintColour(156, 64, kPanelTitles[s.kind], kWhite);
@@ -541,6 +572,26 @@ void drawsetup(const PracSetupState &s) {
     FEMENU_EndDraw();
 }
 
+} // namespace
+
+void PRACSCR_DrawPitcherPanel(const PracSetupState &s) {
+    drawpanel(s);
+}
+void PRACSCR_DrawBatterPanel(const PracSetupState &s) {
+    drawpanel(s);
+}
+void PRACSCR_DrawFielderPanel(const PracSetupState &s) {
+    drawpanel(s);
+}
+
+namespace {
+void drawsetup(const PracSetupState &s) {
+    switch (s.kind) {
+    case PRACKIND_BATTING: PRACSCR_DrawBatterPanel(s); break;
+    case PRACKIND_FIELDING: PRACSCR_DrawFielderPanel(s); break;
+    default: PRACSCR_DrawPitcherPanel(s); break;
+    }
+}
 } // namespace
 
 void PRACSCR_Info(int32_t slot) {

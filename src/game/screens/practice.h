@@ -64,8 +64,17 @@ struct PracSetupState {
 void PRACSCR_Enter(PracSetupState *s, int32_t kind, int32_t club);
 void PRACSCR_LoadList(PracSetupState *s);
 // One button word: the list, the options, the club, the statistics pages; start answers
-// PRAC_START only with a player under the cursor (an empty list is refused).
+// PRAC_START only with a player under the cursor (an empty list is refused). PRACSCR_Keys runs
+// the handler of the state's kind (its option rows and statistics pages).
+int32_t PRACSCR_PitcherKeys(PracSetupState *s, int32_t word);
+int32_t PRACSCR_BatterKeys(PracSetupState *s, int32_t word);
+int32_t PRACSCR_FielderKeys(PracSetupState *s, int32_t word);
 int32_t PRACSCR_Keys(PracSetupState *s, int32_t word);
+// The set-up screen's middle window for each kind: its title, the list with the page's two
+// statistic columns, the club row and the kind's options (drawn into the middle window).
+void PRACSCR_DrawPitcherPanel(const PracSetupState &s);
+void PRACSCR_DrawBatterPanel(const PracSetupState &s);
+void PRACSCR_DrawFielderPanel(const PracSetupState &s);
 // A click on list row r of the view (beyond the list: nothing).
 void PRACSCR_ClickRow(PracSetupState *s, int32_t r);
 // A click at half-resolution (x, y): a list row, an option row's arrows (the first acts as

@@ -16,11 +16,13 @@
 #include "game/league/roster.h"
 #include "game/league/statrank.h"
 #include "game/league/statrecords.h"
+#include "game/league/stock.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -307,7 +309,28 @@ void SCOUT_PreparePlayer(ScoutView *v) {
     SCOUT_HitPercentages(counts, percent);
     for (int32_t i = 0; i < 3; ++i)
         std::snprintf(v->percent[i], sizeof v->percent[i], "%i%s", int(percent[i]), "%");
+    SCOUT_PrepareMatchUps(v);
     v->changed = 1;
+}
+
+void SCOUT_PrepareMatchUps(ScoutView *v) {
+    v->matchUpCount[0] = v->matchUpCount[1] = 0;
+    const int32_t id = ROSTER_GetSlotPlayerId(v->team, v->slot);
+    if (id < 0 || id >= kStockPlayers) return;
+    uint8_t record[kStockRecordSize];
+    int32_t codes[2][kStockMatchUps];
+    STOCK_GetRecord(id, record);
+    STOCK_DecodeMatchUps(record, codes[0], codes[1]);
+    for (int32_t list = 0; list < 2; ++list)
+        for (int32_t code : codes[list]) {
+            int32_t team, slot;
+            if (code == 0 || !ROSTER_FindByPlayerCode(&team, &slot, code)) continue;
+            char raw[32];
+            ROSTER_GetPlayerName(team, slot, raw);
+            raw[31] = 0;
+            char *name = v->matchUps[list][v->matchUpCount[list]++];
+            std::snprintf(name, sizeof v->matchUps[0][0], "%s", raw);
+        }
 }
 
 void SCOUT_Step(ScoutView *v, int32_t step) {
@@ -424,17 +447,19 @@ void drawstripes(int32_t y, int32_t count) {
 
 void drawmatchups(const ScoutView &v, int32_t y0) {
     const bool pitcher = v.position == POS_PITCHER;
-    drawstripes(y0, 8);
-    FETEXT_PrintColour(12, y0,
-                       pitcher ? "Most successful pitching record against:"
-                               : "Most successful batting record against:",
-                       kYellow);
-    FETEXT_PrintColour(12, y0 + 14, SCOUT_NORECORD, kWhite);
-    FETEXT_PrintColour(12, y0 + 56,
-                       pitcher ? "Least successful pitching record against:"
-                               : "Least successful batting record against:",
-                       kYellow);
-    FETEXT_PrintColour(12, y0 + 70, SCOUT_NORECORD, kWhite);
+    static constexpr const char *kHeadings[2][2] = {
+        {"Most successful batting record against:", "Least successful batting record against:"},
+        {"Most successful pitching record against:", "Least successful pitching record against:"}};
+    // Two lists of a heading and five rows, ten units a row, the names on alternate stripes.
+    for (int32_t i = 0; i < 12; ++i)
+        FEDRAW_FillRect(8, y0 + 10 * i - 2, 304, 10, (i % 6) & 1 ? kStripe : kPanel);
+    for (int32_t list = 0; list < 2; ++list) {
+        const int32_t y = y0 + 60 * list;
+        FETEXT_PrintColour(12, y, kHeadings[pitcher][list], kYellow);
+        if (v.matchUpCount[list] == 0) FETEXT_PrintColour(20, y + 10, SCOUT_NORECORD, kWhite);
+        for (int32_t i = 0; i < v.matchUpCount[list]; ++i)
+            FETEXT_PrintColour(20, y + 10 * (i + 1), v.matchUps[list][i], kWhite);
+    }
 }
 
 void drawreport(const ScoutView &v, int32_t y0) {
@@ -596,6 +621,13 @@ void SCOUT_ShowReport(ScoutView *v) {
         if (v->changed) {
             redraw(*v);
             v->changed = 0;
+            // What outside tools read to follow the view: the page drawn and what it lists.
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: scouting tab %d club %d slot %d match-ups %d %d\n",
+                            int(v->tab), int(v->team), int(v->slot), int(v->matchUpCount[0]),
+                            int(v->matchUpCount[1]));
+                std::fflush(stdout);
+            }
         }
         FESCREEN_BeginFrame(input);
         FESCREEN_EndFrame(input);

@@ -54,6 +54,9 @@ struct ScoutView {
     // What the header shows of the current player.
     char name[32];
     char personal[6][32];
+    // The match-ups: names of the opponents he did best (0) and worst (1) against.
+    char matchUps[2][5][32];
+    int32_t matchUpCount[2];
     int32_t changed;
 };
 
@@ -101,6 +104,9 @@ void SCOUT_HitDirections(const BattingStatRecord &record, int32_t kind, int32_t 
 void SCOUT_HitPercentages(const int32_t counts[3], int32_t out[3]);
 // Name, personal data, rows and percentages of the current player.
 void SCOUT_PreparePlayer(ScoutView *v);
+// The current player's match-up lists from his stock record: each nonzero opponent code that
+// the league finds gives its player's name; a created player has none.
+void SCOUT_PrepareMatchUps(ScoutView *v);
 // Steps to the next (+1) or previous (-1) player, wrapping round the count.
 void SCOUT_Step(ScoutView *v, int32_t step);
 // A click at (x, y) (half-resolution) on the view drawn from y0 (below the header panel): a

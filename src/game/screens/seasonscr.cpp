@@ -208,7 +208,9 @@ namespace {
 constexpr int32_t kArchive = 14; // zseasch.big
 constexpr uint32_t kBlack = 0;
 
-void drawheader(const SeasonView &v, int32_t division) {
+} // namespace
+
+void SEASONSCR_DrawHeader(const SeasonView &v, int32_t division) {
     FEDRAW_FillRect(7, 90, 305, 72, kBlack);
     FEDRAW_FillRect(112, 76, 202, 16, kBlack);
     for (int32_t row = 0; row < 5; ++row) {
@@ -225,14 +227,16 @@ void drawheader(const SeasonView &v, int32_t division) {
     }
 }
 
-void drawtabs(const SeasonView &v, int32_t division) {
+void SEASONSCR_DrawTitle(int32_t division, int32_t mode) {
     FEDRAW_FillRect(8, 172, 292, 16, kBlack);
     for (int32_t i = 0; i < 6; ++i) {
         FEDRAW_FillRect(10 + 50 * i, 174, 48, 12, gFEInterfaceColours.frame2);
         FETEXT_PrintCentred(34 + 50 * i, 175, SEASONSCR_DivisionCode(i),
-                            i == division && v.mode == 0 ? 3 : 4);
+                            i == division && mode == 0 ? 3 : 4);
     }
 }
+
+namespace {
 
 void drawtable(const SeasonTable &t, const SeasonView &v) {
     const int32_t division = SEASONSCR_TabDivision(v.tab);
@@ -241,8 +245,8 @@ void drawtable(const SeasonTable &t, const SeasonView &v) {
     FEDRAW_FillRect(0, FESCREEN_BandRows() / 2, 320, FESCREEN_MiddleRows() / 2, 0);
     FETEXT_SelectCommonFont(1);
     FETEXT_Print(12, 60, FE_DivisionName(division), 3);
-    drawheader(v, division);
-    drawtabs(v, division);
+    SEASONSCR_DrawHeader(v, division);
+    SEASONSCR_DrawTitle(division, v.mode);
     for (int32_t place = 0; place < 5; ++place) {
         const StandingsPlace &p = t.divisions[division][place];
         if (expansion(p.club)) continue;

@@ -62,4 +62,10 @@ void SEASONSCR_ConfirmList(int32_t standingsVisit);
 // text (kStatTextSize bytes).
 void SEASONSCR_FormatPlayerStat(int32_t team, int32_t slot, int32_t statNumber, char *text);
 
+// The table's frame: the five rows' bands and the visible columns' heads (the cursor's lit in
+// the column mode).
+void SEASONSCR_DrawHeader(const SeasonView &v, int32_t division);
+// The strip of six division tabs; the shown division's lit in the division mode (mode 0).
+void SEASONSCR_DrawTitle(int32_t division, int32_t mode);
+
 void SEASONSCR_Screen(int32_t slot);

@@ -81,6 +81,14 @@ void SEASONSETUP_Reset(SeasonSetup *s) {
     SEASONSETUP_StepClub(s, 0);
 }
 
+void SEASONSETUP_Init(SeasonSetup *s, int32_t previous) {
+    const bool keep = previous == FESLOT_STATINFO || previous == FESLOT_CREATEPLAYER ||
+                      previous == FESLOT_LEADERS || previous == FESLOT_OPTIONS;
+    if (!keep) SEASONSETUP_Reset(s);
+    s->page = SEASONSETUP_PAGECLUBS;
+    SEASONSETUP_StepClub(s, 0);
+}
+
 int32_t SEASONSETUP_IsControlled(const SeasonSetup &s, int32_t club) {
     for (int32_t i = 0; i < s.count && i < SEASONSETUP_MAXCLUBS; ++i)
         if (s.clubs[i] == club) return 1;
@@ -520,11 +528,7 @@ void SEASONSETUP_Screen(int32_t) {
     for (int32_t club = 0; club < FE_CLUBS; ++club)
         FEART_LocateShapes(logos, FE_LogoTag(club), &gArt.logos[club]);
     SeasonSetup &s = gSeasonSetup;
-    const bool keep = previous == FESLOT_STATINFO || previous == FESLOT_CREATEPLAYER ||
-                      previous == FESLOT_LEADERS || previous == FESLOT_OPTIONS;
-    if (!keep) SEASONSETUP_Reset(&s);
-    s.page = SEASONSETUP_PAGECLUBS;
-    SEASONSETUP_StepClub(&s, 0);
+    SEASONSETUP_Init(&s, previous);
     SetupWidgets widgets{};
     build(widgets);
     FESCREEN_Enter(FEART_ScreenArchive());

@@ -49,6 +49,9 @@ int32_t SEASONSETUP_ClubAt(int32_t division, int32_t position);
 // Defaults: no clubs, division 5, the first free club, the rules "162", "9", league 0's DH,
 // "NORMAL".
 void SEASONSETUP_Reset(SeasonSetup *s);
+// The record on entry from the screen in slot previous: kept from the statistics, create-player,
+// leaders and options screens, else reset; the clubs' page, the cursor on a free club.
+void SEASONSETUP_Init(SeasonSetup *s, int32_t previous);
 int32_t SEASONSETUP_IsControlled(const SeasonSetup &s, int32_t club);
 int32_t SEASONSETUP_FreeCount(const SeasonSetup &s);
 int32_t SEASONSETUP_FreeToPosition(const SeasonSetup &s, int32_t n);

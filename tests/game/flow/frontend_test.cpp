@@ -46,6 +46,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -153,6 +154,15 @@ protected:
             colours.insert(p & 0xFFFFFF);
         }
         return int32_t(colours.size());
+    }
+    // The shown frame as 0xRRGGBB pixels (empty when none).
+    static std::vector<uint32_t> FramePixels() {
+        plat::DisplayFrame f;
+        if (!plat::displayframe(f) || f.width != 640 || f.height != 480) return {};
+        std::vector<uint32_t> p(f.pixels.begin(), f.pixels.end());
+        for (uint32_t &c : p)
+            c &= 0xFFFFFF;
+        return p;
     }
     static uint32_t FramePixel(int32_t x, int32_t y) {
         plat::DisplayFrame f;
@@ -401,12 +411,15 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
     // game's set-up) and the awards end the runs.
     static ScreenFunc real[FE_SCREENSLOTS];
     static std::vector<int32_t> colours;
+    static std::vector<std::vector<uint32_t>> frames;
+    frames.clear();
     for (int32_t slot : {FESLOT_CALENDAR, FESLOT_CHOOSECONTROLLER, FESLOT_AWARDS1}) {
         real[slot] = FESCREEN_GetScreen(slot);
         FESCREEN_SetScreen(slot, [](int32_t s) {
             char name[32];
             std::snprintf(name, sizeof name, "season_before_%d.ppm", int(s));
             colours.push_back(DumpFrame(name));
+            frames.push_back(FramePixels());
             if (s != FESLOT_CALENDAR) {
                 gFrontEndExit = 1;
                 return;
@@ -440,16 +453,67 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
     real[FESLOT_AWARDS1] = nullptr;
     FESCREEN_SetScreen(FESLOT_CALENDAR, [](int32_t) {
         colours.push_back(DumpFrame("season_standings.ppm"));
+        frames.push_back(FramePixels());
         gFrontEndExit = 1;
     });
     FEART_LoadCommonArt(FEART_CommonArchive());
     FESCREEN_Loop();
     zonefree();
     LEAGUE_SetGameServices({});
-    ASSERT_EQ(colours.size(), 3u);
-    EXPECT_GT(colours[0], 20) << "the set-up";
-    EXPECT_GT(colours[1], 20) << "the calendar";
-    EXPECT_GT(colours[2], 20) << "the standings";
+    ASSERT_EQ(frames.size(), 3u);
+    for (const auto &f : frames)
+        ASSERT_EQ(f.size(), 640u * 480u);
+    // Pixels of a rectangle (display pixels) of a frame that are of a class.
+    auto count = [](const std::vector<uint32_t> &f, int x0, int y0, int x1, int y1,
+                    const std::function<bool(int, int, int)> &is) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t c = f[size_t(y) * 640 + size_t(x)];
+                n += is(int(c >> 16), int(c >> 8 & 255), int(c & 255));
+            }
+        return n;
+    };
+    // A 5-6-5 colour as the frame shows it.
+    auto shown = [](uint32_t p) {
+        const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    };
+    auto is = [&](uint32_t colour) {
+        const uint32_t want = shown(colour);
+        return [want](int r, int g, int b) { return uint32_t(r << 16 | g << 8 | b) == want; };
+    };
+    auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
+    auto lit = [](int r, int g, int b) { return r + g + b > 60; };
+    const auto &setup = frames[0], &calendar = frames[1], &standings = frames[2];
+    // The set-up: the header band's title art, the club's logo in its box, the ADD button in the
+    // frame colour with its white label.
+    const int setupBand = count(setup, 0, 0, 640, 40, lit);
+    const int setupLogo = count(setup, 44, 164, 340, 360, lit);
+    const int setupAdd = count(setup, 84, 390, 300, 412, is(gFEInterfaceColours.frame));
+    const int setupText = count(setup, 84, 390, 300, 412, white);
+    // The calendar: seven columns of day cells, each in one of the states' colours or art; its
+    // first week row; the white day numbers.
+    const int calendarCells = count(calendar, 32, 120, 592, 384, lit);
+    const int calendarText = count(calendar, 32, 120, 592, 384, white);
+    // The standings: the column heads in the second frame colour, the team rows, the division
+    // tabs.
+    const int standingsHeads = count(standings, 228, 156, 628, 180, is(gFEInterfaceColours.frame2));
+    const int standingsRows = count(standings, 18, 184, 224, 324, lit);
+    const int standingsTabs = count(standings, 20, 348, 600, 372, is(gFEInterfaceColours.frame2));
+    std::printf("set-up: band %d logo %d add %d text %d; calendar: cells %d text %d; "
+                "standings: heads %d rows %d tabs %d\n",
+                setupBand, setupLogo, setupAdd, setupText, calendarCells, calendarText,
+                standingsHeads, standingsRows, standingsTabs);
+    EXPECT_GT(setupBand, 5000) << "the set-up's title";
+    EXPECT_GT(setupLogo, 3000) << "the club's logo";
+    EXPECT_GT(setupAdd, 2000) << "the ADD button";
+    EXPECT_GT(setupText, 50) << "its label";
+    EXPECT_GT(calendarCells, 60000) << "the calendar's cells";
+    EXPECT_GT(calendarText, 1000) << "the days and opponents";
+    EXPECT_GT(standingsHeads, 3000) << "the standings' heads";
+    EXPECT_GT(standingsRows, 3000) << "the standings' rows";
+    EXPECT_GT(standingsTabs, 3000) << "the division tabs";
 }
 
 } // namespace

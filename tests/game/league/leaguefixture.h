@@ -3,8 +3,11 @@
 // season records and a season block the tests fill.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,6 +63,12 @@ public:
         SeasonData &s = *SEASON_GetData();
         s.counters[1] = uint8_t(gamesPerTeam);
         s.options = (s.options & ~(15u << 13)) | (uint32_t(inningsPerGame & 15) << 13);
+    }
+
+    // Bytes of a stock record as they stand, from byte `offset` on.
+    void bytes(int id, size_t offset, std::initializer_list<uint8_t> values) {
+        std::copy(values.begin(), values.end(),
+                  image_.begin() + std::ptrdiff_t(size_t(id) * kStockRecordSize + offset));
     }
 
 private:

@@ -189,6 +189,45 @@ TEST(ScoutBrowsing, SteppingPastTheLastPlayerReturnsToTheFirst) {
     SCOUT_SetPictureLoader(nullptr, nullptr);
 }
 
+// Match-ups from a stock record written byte by byte: the best list's codes 101, 202, 303 in
+// word 13 (bytes 52-55: bits 0-9, 10-19, 20-29), codes 999 (nobody's) and 505 in word 14; the
+// worst list (words 18, 19) empty. Player codes are bytes 162-163 of each record.
+TEST(ScoutMatchUps, CodesPackedThreeToAWordNameTheirPlayersAndAnEmptyListSaysSo) {
+    LeagueFixture league;
+    const int32_t viewed = ROSTER_GetSlotPlayerId(7, 0);
+    const int32_t opponents[4] = {ROSTER_GetSlotPlayerId(2, 3), ROSTER_GetSlotPlayerId(11, 20),
+                                  ROSTER_GetSlotPlayerId(20, 1), ROSTER_GetSlotPlayerId(33, 5)};
+    const char *names[4] = {"Ada Brill", "Cy Dorn", "Ed Fay", "Gus Hale"};
+    const uint8_t codes[4][2] = {{101, 0}, {202, 0}, {0x2F, 0x01}, {0xF9, 0x01}}; // 303, 505
+    for (int i = 0; i < 4; ++i) {
+        std::vector<uint8_t> name(names[i], names[i] + std::strlen(names[i]) + 1);
+        name.resize(32, 0);
+        for (size_t b = 0; b < 32; ++b)
+            league.bytes(opponents[i], b, {name[b]});
+        league.bytes(opponents[i], 162, {codes[i][0], codes[i][1]});
+    }
+    league.bytes(viewed, 52, {0x65, 0x28, 0xF3, 0x12, 0xE7, 0xE7, 0x07, 0x00});
+    ScoutView v;
+    SCOUT_Init(&v, 0, 320, 0, 0);
+    SCOUT_SetPlayer(&v, 0, 7, 1, 1);
+    SCOUT_PreparePlayer(&v);
+    ASSERT_EQ(v.matchUpCount[0], 4) << "code 999 names nobody and is left out";
+    EXPECT_STREQ(v.matchUps[0][0], "Ada Brill");
+    EXPECT_STREQ(v.matchUps[0][1], "Cy Dorn");
+    EXPECT_STREQ(v.matchUps[0][2], "Ed Fay");
+    EXPECT_STREQ(v.matchUps[0][3], "Gus Hale");
+    EXPECT_EQ(v.matchUpCount[1], 0);
+    // The worst list's last code alone (word 19 bits 10-19: bytes 77, 78).
+    league.bytes(viewed, 76, {0x00, 0x94, 0x01, 0x00}); // 101 << 10
+    SCOUT_PreparePlayer(&v);
+    ASSERT_EQ(v.matchUpCount[1], 1);
+    EXPECT_STREQ(v.matchUps[1][0], "Ada Brill");
+    // Another player of the club: his record holds none.
+    SCOUT_SetPlayer(&v, 1, 7, 1, 1);
+    SCOUT_PreparePlayer(&v);
+    EXPECT_EQ(v.matchUpCount[0] + v.matchUpCount[1], 0);
+}
+
 TEST(ScoutClicks, SplitAndBattedBallLabelsChoose) {
     LeagueFixture league;
     ScoutView v;

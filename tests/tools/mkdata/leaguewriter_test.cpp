@@ -149,6 +149,105 @@ TEST(LeagueContent, SimulatedSeasonsLookLikeRealBaseball) {
     }
 }
 
+// The season's meetings of batter and pitcher add up to every batter's line and every pitcher's
+// batters faced, and keeping them changes nothing of the season.
+TEST(LeagueContent, MeetingsAddUpToTheSeasonAndDrawNothing) {
+    LeagueFiles files = MakeLeagueFiles();
+    std::vector<SimPlayer> players = DecodeStockPlayers(files.players);
+    std::vector<BatLine> bat, plainBat;
+    std::vector<PitLine> pit, plainPit;
+    Meetings m(int(players.size()));
+    const SeasonTotals s = SimulateSeason(players, LeagueSimTeams(players), 40, 5, bat, pit, &m);
+    const SeasonTotals plain =
+        SimulateSeason(players, LeagueSimTeams(players), 40, 5, plainBat, plainPit);
+    EXPECT_EQ(s.pa, plain.pa);
+    EXPECT_EQ(s.hits, plain.hits);
+    EXPECT_EQ(s.runs, plain.runs);
+    for (int id = 0; id < int(players.size()); ++id) {
+        int pa = 0, ab = 0, h = 0, bases = 0, faced = 0;
+        for (int o = 0; o < int(players.size()); ++o) {
+            pa += m.at(id, o).pa;
+            ab += m.at(id, o).ab;
+            h += m.at(id, o).h;
+            bases += m.at(id, o).bases;
+            faced += m.at(o, id).pa;
+        }
+        const BatLine &b = bat[size_t(id)];
+        ASSERT_EQ(pa, b.pa) << id;
+        ASSERT_EQ(ab, b.ab) << id;
+        ASSERT_EQ(h, b.hits()) << id;
+        ASSERT_EQ(bases, b.h1 + 2 * b.h2 + 3 * b.h3 + 4 * b.hr + b.bb + b.hbp) << id;
+        ASSERT_EQ(faced, pit[size_t(id)].bf) << id;
+    }
+}
+
+// Every player who played last season names his best and worst match-ups in his record: other
+// clubs' pitchers for a batter, other clubs' batters for a pitcher, five and five for a regular,
+// no opponent in both lists. As in real leagues, batters do best against the weaker pitchers:
+// their best match-ups' earned run average stands above their worst ones' (0.39 above for
+// the builder's seed, over thousands of match-ups).
+TEST(LeagueContent, MatchUpsNameLastSeasonsOpponentsAndFollowThePitchersQuality) {
+    LeagueFiles files = MakeLeagueFiles();
+    STOCK_UseImage(files.players.data());
+    auto idOf = [](int32_t code) { return code - 1; }; // the builder's codes: id + 1
+    auto era = [](int id) {
+        PitchingStatRecord p;
+        STOCK_GetPitchingStats(id, &p);
+        const double outs = BITS(p.words[0], 0, 15);
+        return outs ? 27.0 * BITS(p.words[0], 16, 31) / outs : 0.0;
+    };
+    double bestEra = 0, worstEra = 0;
+    int bestCount = 0, worstCount = 0, full = 0, played = 0;
+    for (int id = 0; id < 825; id++) {
+        BattingStatRecord b;
+        PitchingStatRecord p;
+        STOCK_GetBattingStats(id, &b);
+        STOCK_GetPitchingStats(id, &p);
+        const bool pitcher = id <= 340;
+        const uint32_t history = pitcher ? BITS(p.words[0], 0, 15) : BITS(b.words[6], 0, 9);
+        uint8_t record[200];
+        STOCK_GetRecord(id, record);
+        int32_t lists[2][kStockMatchUps];
+        STOCK_DecodeMatchUps(record, lists[0], lists[1]);
+        std::set<int> named;
+        int counts[2] = {};
+        for (int l = 0; l < 2; l++)
+            for (int i = 0; i < kStockMatchUps; i++) {
+                const int32_t code = lists[l][i];
+                if (code == 0) {
+                    for (int j = i; j < kStockMatchUps; j++)
+                        EXPECT_EQ(lists[l][j], 0) << "a gap in the list of " << id;
+                    break;
+                }
+                ++counts[l];
+                const int o = idOf(code);
+                ASSERT_GE(o, 0);
+                ASSERT_LT(o, 825);
+                EXPECT_NE(o <= 340, pitcher) << id << " against " << o;
+                EXPECT_NE(StockTeamOf(o), StockTeamOf(id)) << id << " against a team mate";
+                EXPECT_TRUE(named.insert(o).second) << id << " names " << o << " twice";
+                if (!pitcher && l == 0) bestEra += era(o), ++bestCount;
+                if (!pitcher && l == 1) worstEra += era(o), ++worstCount;
+            }
+        if (history == 0) continue;
+        ++played;
+        EXPECT_GE(counts[0], 1) << id;
+        if (history >= 300) { // a hundred innings, or three hundred at-bats
+            full += counts[0] == 5 && counts[1] == 5;
+            EXPECT_EQ(counts[0], 5) << id;
+            EXPECT_EQ(counts[1], 5) << id;
+        }
+    }
+    STOCK_Free();
+    EXPECT_GE(played, 700);
+    EXPECT_GE(full, 250);
+    ASSERT_GT(bestCount, 1000);
+    ASSERT_GT(worstCount, 1000);
+    std::printf("batters' best match-ups: ERA %.2f, worst: %.2f\n", bestEra / bestCount,
+                worstEra / worstCount);
+    EXPECT_GT(bestEra / bestCount, worstEra / worstCount + 0.2);
+}
+
 // Last season's figures as the program decodes them: a regular's full line, league sums that
 // match the model's season, and no figure pinned at its field's top.
 TEST(LeagueContent, LastSeasonFiguresReadBackThroughTheDecoders) {
