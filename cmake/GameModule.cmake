@@ -111,6 +111,81 @@ endfunction()
 # waits for the other; one of each at a time loads the machine no more than one of them and a
 # test of the rest. ./test runs one job more than there are processors, the one the waiting
 # chain mostly leaves free.
+# game_filescopenames(OUT SOURCE): the names a file declares at file scope (the lines that start
+# in the first column: a function's, a variable's, a type's or an alias's name; and every macro
+# it defines), the names that could meet another file's in one translation unit. The reading is
+# rough and errs on the side of more names (a word before a bracket on such a line counts).
+function(game_filescopenames out source)
+  set(result)
+  file(STRINGS ${source} lines REGEX "^([A-Za-z_]|[ \t]*#[ \t]*define)")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND result ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^(namespace|TEST|INSTANTIATE_|template|extern \"C\"|using namespace)")
+      # (A namespace or test framework's macro; a template's name is on its next line.)
+    elseif(line MATCHES "^(struct|class|union|enum|enum class|enum struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND result ${CMAKE_MATCH_2})
+    elseif(line MATCHES "^using[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*=")
+      list(APPEND result ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^([^(=[{;]*[^A-Za-z0-9_(=[{;])?([A-Za-z_][A-Za-z0-9_]*)[ \t]*[(=[{;]")
+      list(APPEND result ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# game_unitygroups(TARGET SOURCES): compiles a test program's files a few to a translation unit
+# (CMake's unity build, in groups): each file joins the first group that declares none of its
+# file-scope names and holds fewer than GAME_TEST_UNITY_BATCH files, so helpers of the same name
+# in two files (each in its own unnamed namespace) never meet. New files are grouped the same way
+# with no list to keep. A file that must stay alone says so on a line "// Unity: alone".
+set(GAME_TEST_UNITY_BATCH 8)
+function(game_unitygroups target sources)
+  set(groups 0)
+  foreach(source ${sources})
+    file(STRINGS ${source} alone REGEX "^// Unity: alone")
+    if(alone)
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    game_filescopenames(names ${source})
+    set(chosen -1)
+    if(groups GREATER 0)
+      math(EXPR last "${groups} - 1")
+      foreach(g RANGE ${last})
+        if(group_${g}_count LESS GAME_TEST_UNITY_BATCH)
+          set(clash FALSE)
+          foreach(n ${names})
+            if(n IN_LIST group_${g}_names)
+              set(clash TRUE)
+              break()
+            endif()
+          endforeach()
+          if(NOT clash)
+            set(chosen ${g})
+            break()
+          endif()
+        endif()
+      endforeach()
+    endif()
+    if(chosen EQUAL -1)
+      set(chosen ${groups})
+      math(EXPR groups "${groups} + 1")
+      set(group_${chosen}_count 0)
+      set(group_${chosen}_names)
+    endif()
+    math(EXPR group_${chosen}_count "${group_${chosen}_count} + 1")
+    list(APPEND group_${chosen}_names ${names})
+    set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP ${target}_${chosen})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC warns of a type in an unnamed namespace that a class outside it derives from (a test
+  # fixture and its tests) when the file is included, not compiled on its own: it is meant for
+  # headers, and in a group every test file is included. Alone the files never meet it.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # A test's time-out in seconds: long enough for the whole games some tests play in the
 # sanitizer build on a machine loaded by other work; a hang still ends the run.
 set(GAME_TEST_TIMEOUT 900)
@@ -141,6 +216,9 @@ function(game_test folder)
                                              ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_options(${name} PRIVATE ${GAME_UNOPTIMIZED})
+  if(GAME_TEST_UNITY)
+    game_unitygroups(${name} "${sources}")
+  endif()
   if(TARGET test_pch)
     target_precompile_headers(${name} REUSE_FROM test_pch)
   endif()

@@ -5,6 +5,7 @@
 #    X11 or POSIX header;
 #  - an include runs up or across the layers: a folder may include its own headers and those of
 #    the layers the build says it stands on (game_module DEPS), nothing else;
+#  - a file outside tools/mkdata includes the speech library's headers (espeak-ng/...);
 #  - product code includes the data-set writers or the test helpers; a writer in tools/mkdata
 #    includes a layer above the one it serves, and a test includes writers above its layer.
 # LAYERS is written by the build (game_write_layers): the layers, their folders, what lies below
@@ -111,6 +112,11 @@ foreach(file ${files})
                          "${line}")
     list(GET parts 0 quote)
     list(GET parts 1 name)
+    # The speech synthesizer's library is the data-set builder's alone.
+    if(name MATCHES "^espeak-ng/" AND NOT file MATCHES "^tools/mkdata/")
+      list(APPEND faults "${file}: includes the speech library's header <${name}> (the builder's alone)")
+      continue()
+    endif()
     if(name MATCHES "${system_regex}")
       if(NOT system_ok)
         list(APPEND faults "${file}: includes the system header <${name}>")

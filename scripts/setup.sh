@@ -9,8 +9,9 @@ GAME_PACKAGES+=(python3-pil)
 GAME_PACKAGES+=(imagemagick)
 # The data set's fonts are DejaVu, rasterised with FreeType.
 GAME_PACKAGES+=(libfreetype-dev fonts-dejavu-core)
-# The data set's announcer, umpires and vendors are spoken by espeak-ng.
-GAME_PACKAGES+=(espeak-ng)
+# The data set's announcer, umpires and vendors are spoken by the espeak-ng library, in the
+# data-set builder.
+GAME_PACKAGES+=(libespeak-ng-dev)
 
 game_missing_packages() {
   local p missing=()

@@ -1,5 +1,9 @@
 #include "platform/cpu.h"
 
+#include <sched.h>
+
+#include <thread>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #include <x86intrin.h>
@@ -31,6 +35,17 @@ uint64_t readtsc() {
 #else
     return 0;
 #endif
+}
+
+uint32_t usableprocessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return uint32_t(n);
+    }
+    const unsigned all = std::thread::hardware_concurrency();
+    return all > 0 ? all : 1;
 }
 
 } // namespace plat

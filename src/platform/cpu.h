@@ -12,4 +12,8 @@ bool cpuid(uint32_t function, uint32_t out[4]);
 // The time-stamp counter; 0 on a processor without one.
 uint64_t readtsc();
 
+// How many processors this process may run on (its affinity mask, which `taskset` narrows, not
+// the machine's count); at least 1. Any thread may call it.
+uint32_t usableprocessors();
+
 } // namespace plat

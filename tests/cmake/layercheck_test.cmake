@@ -19,6 +19,7 @@ set(cases
   "tests/tools/mkdata/a_test.cpp|\"mkdata/leaguewriter.h\"|pass"
   "tools/mkdata/main.cpp|\"game/league/stock.h\"|pass"
   "tools/mkdata/leaguewriter.cpp|\"mkdata/archivewriter.h\"|pass"
+  "tools/mkdata/speechsynth.cpp|<espeak-ng/speak_lib.h>|pass"
   "src/platform/a.cpp|\"lib/sys/memory.h\"|fail"
   "src/lib/sys/a.cpp|\"lib/gfx/window.h\"|fail"
   "src/lib/sys/a.cpp|\"lib/font/text.h\"|fail"
@@ -36,7 +37,10 @@ set(cases
   "tests/lib/sys/a_test.cpp|\"mkdata/leaguewriter.h\"|fail"
   "tests/game/league/a_test.cpp|\"game/flow/matchstate.h\"|fail"
   "tools/mkdata/archivewriter.cpp|\"game/league/stock.h\"|fail"
-  "tools/mkdata/archivewriter.cpp|\"mkdata/leaguewriter.h\"|fail")
+  "tools/mkdata/archivewriter.cpp|\"mkdata/leaguewriter.h\"|fail"
+  "src/game/ingame/a.cpp|<espeak-ng/speak_lib.h>|fail"
+  "src/main.cpp|<espeak-ng/speak_lib.h>|fail"
+  "tests/tools/mkdata/a_test.cpp|<espeak-ng/speak_lib.h>|fail")
 
 set(wrong 0)
 set(index 0)

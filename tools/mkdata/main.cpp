@@ -1,4 +1,6 @@
-// mkdata OUTDIR: writes the complete data set the program reads into OUTDIR.
+// mkdata OUTDIR: writes the complete data set the program reads into OUTDIR, unless the set
+// there carries the stamp of this builder and the same inputs (datasetstamp.h): then it is left
+// as it is.
 // mkdata --builtin-font FILE: writes the library's built-in font as C++ source.
 //
 // Each writer is one step of the table below; a step makes its files under the folders that
@@ -6,6 +8,7 @@
 #include "mkdata/asfwriter.h"
 #include "mkdata/bankwriter.h"
 #include "mkdata/camwriter.h"
+#include "mkdata/datasetstamp.h"
 #include "mkdata/feartwriter.h"
 #include "mkdata/fontbuilder.h"
 #include "mkdata/install.h"
@@ -176,12 +179,29 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "mkdata: cannot create %s: %s\n", root.c_str(), ec.message().c_str());
         return 1;
     }
+    // What the set is made from: this builder, the font files it rasterises and the speech
+    // synthesizer (its version and data; the stand-in when it is missing).
+    const std::string stamp = datasetstamp("/proc/self/exe", folderfiles(DEJAVUFOLDER),
+                                           "speech: " + speechsynthversion());
+    if (datasetcurrent(root, stamp)) {
+        std::printf("mkdata: data set in %s is current (this builder, the same inputs)\n",
+                    root.c_str());
+        return 0;
+    }
+    std::string error;
+    if (!cleardatasetstamp(root, error)) {
+        std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+        return 1;
+    }
     for (const Step &step : kSteps) {
-        std::string error;
         if (!step.run(root, error)) {
             std::fprintf(stderr, "mkdata: %s: %s\n", step.what, error.c_str());
             return 1;
         }
+    }
+    if (!writedatasetstamp(root, stamp, error)) {
+        std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+        return 1;
     }
     std::printf("mkdata: data set in %s\n", root.c_str());
     return 0;

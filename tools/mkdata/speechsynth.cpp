@@ -1,6 +1,5 @@
 #include "mkdata/speechsynth.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,10 +7,14 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <thread>
+
+#ifdef GAME_HAVE_ESPEAK
+#include <espeak-ng/speak_lib.h>
+#endif
 
 namespace {
 
+#ifdef GAME_HAVE_ESPEAK
 std::vector<uint8_t> readall(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -23,24 +26,105 @@ uint64_t fnv(const std::string &s) {
         h = (h ^ c) * 1099511628211ull;
     return h;
 }
+#endif
 
 uint32_t le32(const uint8_t *p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// Linear resampling of mono samples at `rate` to the data set's speech rate.
+std::vector<int16_t> resampled(const std::vector<int16_t> &mono, uint32_t rate) {
+    const size_t frames = mono.size();
+    const double step = double(rate) / kSpeechRate;
+    const size_t n = size_t(double(frames) / step);
+    std::vector<int16_t> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = double(i) * step;
+        const size_t k = size_t(x);
+        const double f = x - double(k);
+        const double a = mono[k], b = k + 1 < frames ? mono[k + 1] : mono[k];
+        out[i] = int16_t(std::lround(a + (b - a) * f));
+    }
+    return out;
+}
+
+#ifdef GAME_HAVE_ESPEAK
+// The synthesizer library keeps one instance in the process, in globals: one user at a time,
+// under this lock. It is started once, on first use, and left running until the process ends
+// (ending it can hang in this version's synchronous mode, waiting on a thread of its own that
+// never answers; what it holds stays reachable, so a leak check sees none).
+std::mutex synthlock;
+std::vector<int16_t> *synthtarget = nullptr; // where the callback appends, under the lock
+
+int synthcallback(short *wave, int samples, espeak_EVENT *) {
+    if (wave && samples > 0 && synthtarget) synthtarget->insert(synthtarget->end(), wave, wave + samples);
+    return 0; // go on
+}
+
+// The library's sample rate once started (under the lock), 0 when it cannot start.
+int startsynth() {
+    static const int rate = [] {
+        const int r =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (r > 0) espeak_SetSynthCallback(synthcallback);
+        return r > 0 ? r : 0;
+    }();
+    return rate;
+}
+
+// The synthesizer for one user (the lock held for its life): the voice, words a minute and pitch
+// set as the command-line speaker sets them, and texts spoken as it speaks a file's (phoneme
+// codes in [[ ]] read, a sentence's pause at the end).
+class Synthesizer {
+  public:
+    Synthesizer() : lock_(synthlock), rate_(startsynth()) {}
+    ~Synthesizer() { synthtarget = nullptr; }
+    Synthesizer(const Synthesizer &) = delete;
+    Synthesizer &operator=(const Synthesizer &) = delete;
+
+    bool started() const { return rate_ > 0; }
+    // The library's version and its data folder, "" when it did not start.
+    std::string version() const {
+        if (!started()) return "";
+        const char *data = nullptr;
+        const char *v = espeak_Info(&data);
+        return std::string("libespeak-ng ") + (v ? v : "?") + " (data " + (data ? data : "?") + ")";
+    }
+    bool voice(const SpeechVoice &v) {
+        return started() && espeak_SetVoiceByName(v.name.c_str()) == EE_OK &&
+               espeak_SetParameter(espeakRATE, v.wordsPerMinute, 0) == EE_OK &&
+               espeak_SetParameter(espeakPITCH, v.pitch, 0) == EE_OK;
+    }
+    // The text's samples at the data set's rate; false when the library refused it.
+    bool speak(const std::string &text, std::vector<int16_t> &out) {
+        std::vector<int16_t> native;
+        synthtarget = &native;
+        const espeak_ERROR e =
+            espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                         espeakCHARS_AUTO | espeakPHONEMES | espeakENDPAUSE, nullptr, nullptr);
+        // (Synchronous output: the call returns once the text is spoken. Waiting on
+        // espeak_Synchronize as well never ends in this mode.)
+        synthtarget = nullptr;
+        if (e != EE_OK) return false;
+        out = resampled(native, uint32_t(rate_));
+        return true;
+    }
+
+  private:
+    std::lock_guard<std::mutex> lock_;
+    int rate_ = 0;
+};
+#endif
+
 } // namespace
 
 const std::string &speechsynthversion() {
     static const std::string version = [] {
-        std::string v;
-        if (FILE *p = popen("espeak-ng --version 2>/dev/null", "r")) {
-            char line[256];
-            if (std::fgets(line, sizeof line, p)) v = line;
-            pclose(p);
-        }
-        while (!v.empty() && (v.back() == '\n' || v.back() == '\r'))
-            v.pop_back();
-        return v;
+#ifdef GAME_HAVE_ESPEAK
+        return Synthesizer().version();
+#else
+        return std::string();
+#endif
     }();
     return version;
 }
@@ -80,17 +164,7 @@ bool wavetospeech(const std::vector<uint8_t> &w, std::vector<int16_t> &out) {
                 const uint8_t *s = &w[body + i * 2 * channels];
                 mono[i] = int16_t(s[0] | s[1] << 8);
             }
-            // Linear resampling to the data set's speech rate.
-            const double step = double(rate) / kSpeechRate;
-            const size_t n = size_t(double(frames) / step);
-            out.resize(n);
-            for (size_t i = 0; i < n; ++i) {
-                const double x = double(i) * step;
-                const size_t k = size_t(x);
-                const double f = x - double(k);
-                const double a = mono[k], b = k + 1 < frames ? mono[k + 1] : mono[k];
-                out[i] = int16_t(std::lround(a + (b - a) * f));
-            }
+            out = resampled(mono, rate);
             return true;
         }
         at = body + size + (size & 1);
@@ -136,7 +210,7 @@ std::vector<int16_t> standinspeech(const std::string &text) {
 }
 
 bool speaktexts(const std::vector<std::string> &texts, const SpeechVoice &voice,
-                std::vector<std::vector<int16_t>> &out, std::string &error, int32_t jobs) {
+                std::vector<std::vector<int16_t>> &out, std::string &error) {
     out.assign(texts.size(), {});
     const std::string &version = speechsynthversion();
     if (version.empty()) {
@@ -144,60 +218,51 @@ bool speaktexts(const std::vector<std::string> &texts, const SpeechVoice &voice,
             out[i] = standinspeech(texts[i]);
         return true;
     }
+#ifdef GAME_HAVE_ESPEAK
     const std::string folder = speechcachefolder();
     const std::string key = version + "|" + voice.name + "|" +
                             std::to_string(voice.wordsPerMinute) + "|" +
                             std::to_string(voice.pitch) + "|";
-    std::atomic<size_t> next{0};
-    std::mutex failed;
-    std::string failure;
-    auto work = [&](int worker) {
-        const std::string in = folder + "/work" + std::to_string(worker) + ".txt";
-        const std::string wav = folder + "/work" + std::to_string(worker) + ".wav";
-        for (size_t i = next++; i < texts.size(); i = next++) {
-            char name[32];
-            std::snprintf(name, sizeof name, "%016llx.pcm",
-                          static_cast<unsigned long long>(fnv(key + texts[i])));
-            const std::string cached = folder + "/" + name;
-            std::vector<uint8_t> bytes = readall(cached);
-            if (!bytes.empty() && bytes.size() % 2 == 0) {
-                out[i].resize(bytes.size() / 2);
-                std::memcpy(out[i].data(), bytes.data(), bytes.size());
-                continue;
-            }
-            std::ofstream(in, std::ios::binary) << texts[i];
-            const std::string command = "espeak-ng -v " + voice.name + " -s " +
-                                        std::to_string(voice.wordsPerMinute) + " -p " +
-                                        std::to_string(voice.pitch) + " -f '" + in + "' -w '" +
-                                        wav + "' 2>/dev/null";
-            std::vector<int16_t> clip;
-            if (std::system(command.c_str()) != 0 || !wavetospeech(readall(wav), clip) ||
-                clip.empty()) {
-                std::lock_guard<std::mutex> lock(failed);
-                failure = "espeak-ng could not speak \"" + texts[i] + "\"";
-                continue;
-            }
-            const std::string temp = cached + ".tmp" + std::to_string(worker);
-            std::ofstream(temp, std::ios::binary)
-                .write(reinterpret_cast<const char *>(clip.data()),
-                       std::streamsize(clip.size() * 2));
-            std::error_code ec;
-            std::filesystem::rename(temp, cached, ec);
-            out[i] = std::move(clip);
+    // The cached clips first; the synthesizer is started only for texts not in the cache.
+    std::vector<size_t> missing;
+    std::vector<std::string> cachefiles(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%016llx.pcm",
+                      static_cast<unsigned long long>(fnv(key + texts[i])));
+        cachefiles[i] = folder + "/" + name;
+        std::vector<uint8_t> bytes = readall(cachefiles[i]);
+        if (!bytes.empty() && bytes.size() % 2 == 0) {
+            out[i].resize(bytes.size() / 2);
+            std::memcpy(out[i].data(), bytes.data(), bytes.size());
+        } else {
+            missing.push_back(i);
         }
-        std::error_code ec;
-        std::filesystem::remove(in, ec);
-        std::filesystem::remove(wav, ec);
-    };
-    std::vector<std::thread> threads;
-    const int32_t n = jobs < 1 ? 1 : jobs;
-    for (int32_t w = 0; w < n; ++w)
-        threads.emplace_back(work, w);
-    for (std::thread &t : threads)
-        t.join();
-    if (!failure.empty()) {
-        error = failure;
+    }
+    if (missing.empty()) return true;
+    Synthesizer synth;
+    if (!synth.voice(voice)) {
+        error = "espeak-ng has no voice " + voice.name;
         return false;
     }
+    for (size_t i : missing) {
+        std::vector<int16_t> clip;
+        if (!synth.speak(texts[i], clip) || clip.empty()) {
+            error = "espeak-ng could not speak \"" + texts[i] + "\"";
+            return false;
+        }
+        // Written under another name and renamed: a builder killed midway leaves no short clip.
+        const std::string temp = cachefiles[i] + ".tmp";
+        std::ofstream(temp, std::ios::binary)
+            .write(reinterpret_cast<const char *>(clip.data()), std::streamsize(clip.size() * 2));
+        std::error_code ec;
+        std::filesystem::rename(temp, cachefiles[i], ec);
+        out[i] = std::move(clip);
+    }
     return true;
+#else
+    (void)voice;
+    (void)error;
+    return true;
+#endif
 }

@@ -1,7 +1,10 @@
-// Spoken words for the data set: texts spoken by espeak-ng into 16-bit mono sound at 11,025 Hz,
-// kept in a cache beside the builder (keyed by the text, the voice and the synthesizer's
-// version) so that only new or changed texts are spoken again. Where espeak-ng cannot be run a
+// Spoken words for the data set: texts spoken by the espeak-ng library, in this process, into
+// 16-bit mono sound at 11,025 Hz, kept in a cache beside the builder (keyed by the text, the
+// voice and the synthesizer's version) so that only new or changed texts are spoken again. Where
+// the library is missing (the builder compiled without it) or cannot start (no voice data), a
 // synthetic stand-in (a voiced hum shaped by the text's syllables) takes its place.
+// The library holds one synthesizer a process: calls from several threads are served one at a
+// time.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +19,14 @@ struct SpeechVoice {
     int32_t pitch = 40; // 0..99
 };
 
-// The synthesizer's version line, "" when it cannot be run.
+// The synthesizer library's version and data folder, "" when it cannot be started.
 const std::string &speechsynthversion();
 // The cache folder in use (created on first use).
 std::string speechcachefolder();
-// Speaks every text; out receives one clip per text. Texts are spoken in parallel by up to
-// jobs processes. False with a reason when a clip can be neither spoken nor read.
+// Speaks every text; out receives one clip per text. False with a reason when a clip can be
+// neither spoken nor read from the cache.
 bool speaktexts(const std::vector<std::string> &texts, const SpeechVoice &voice,
-                std::vector<std::vector<int16_t>> &out, std::string &error, int32_t jobs = 4);
+                std::vector<std::vector<int16_t>> &out, std::string &error);
 // The stand-in clip of a text (used where the synthesizer is missing).
 std::vector<int16_t> standinspeech(const std::string &text);
 // 16-bit mono samples of a RIFF WAVE file's bytes, resampled to 11,025 Hz; false when the

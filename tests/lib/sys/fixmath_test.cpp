@@ -1,4 +1,5 @@
 #include "lib/sys/fixmath.h"
+#include "platform/cpu.h"
 
 #include <gtest/gtest.h>
 
@@ -187,9 +188,10 @@ TEST(FixMath, Iatan2BothIsIatan2wAndIatan2) {
     }
 }
 
-// Every one of the 2^32 inputs, split over threads.
+// Every one of the 2^32 inputs, split over one thread a processor this process may use (more
+// would only queue for the same processors beside the other tests).
 TEST(FixMath, IsqrtExactForEveryInput) {
-    const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+    const unsigned threads = plat::usableprocessors();
     std::vector<uint64_t> bad(threads, UINT64_MAX);
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t)
