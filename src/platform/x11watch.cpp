@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #endif
 
+#include <cstdio>
 #include <cstring>
 
 namespace plat {
@@ -15,8 +16,14 @@ namespace plat {
 namespace {
 void (*ggone)() = nullptr;
 
-// Xlib has printed why ("XIO: fatal IO error ..."); returning from here, instead of its
-// default exit(), leaves the ending to the program.
+// Xlib's default error handler prints why and calls exit(); this one only says it, and Xlib
+// goes on to the end-of-connection handler below.
+int ioerror(Display *) {
+    std::fputs("window - the X server's connection is gone\n", stderr);
+    return 0;
+}
+
+// Returning from here, instead of Xlib's default exit(), leaves the ending to the program.
 void connectionlost(Display *, void *) {
     if (ggone) ggone();
 }
@@ -29,6 +36,7 @@ bool watchx11display(SDL_Window *window, void (*gone)()) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     ggone = gone;
+    XSetIOErrorHandler(ioerror);
     XSetIOErrorExitHandler(info.info.x11.display, connectionlost, nullptr);
     return true;
 }
