@@ -312,7 +312,7 @@ const MotionSequence *Sequence(int32_t k) {
 }
 
 // Applies the frames after the last built one (or all from frame 0) to the joint angles.
-void BuildPose() {
+void FEMODEL_BuildPose() {
     FEModelDef &d = gDef;
     const MotionSequence *seq = Sequence(d.sequence);
     if (!seq) return;
@@ -388,8 +388,8 @@ void JointTransforms(R3dTransform *out, int32_t mirror) {
 }
 
 // The body's vertices, run by run through their joints' transforms, then the blended ones.
-void PlaceBody(const MotionModel &model, const R3dTransform *joints, int32_t jointCount,
-               std::vector<R3dPoint> &out) {
+void FEMODEL_PlaceBody(const MotionModel &model, const R3dTransform *joints, int32_t jointCount,
+                       std::vector<R3dPoint> &out) {
     out.assign(model.vertices.size(), R3dPoint{0, 0, 0});
     size_t next = 0;
     for (int32_t j = 0; j < int32_t(model.jointCounts.size()) && j < jointCount; ++j) {
@@ -813,7 +813,7 @@ int32_t FEMODEL_Step(int32_t ticks) {
         }
         d.position = uint32_t(p);
         d.frame = int32_t(p >> 16);
-        if (d.frame != d.builtFrame || d.sequence != d.builtSequence) BuildPose();
+        if (d.frame != d.builtFrame || d.sequence != d.builtSequence) FEMODEL_BuildPose();
         d.previousFrame = d.frame;
         d.previousSequence = d.sequence;
     }
@@ -832,14 +832,14 @@ int32_t FEMODEL_Step(int32_t ticks) {
 void FEMODEL_Draw(int32_t originX, int32_t originY) {
     FEModelDef &d = gDef;
     if (!d.loaded) return;
-    if (d.builtFrame < 0) BuildPose();
+    if (d.builtFrame < 0) FEMODEL_BuildPose();
     const MotionFile &m = d.motion;
     const MotionModel &body = m.models[size_t(d.layout)];
     const int32_t mirror = d.activeHand == 1 ? 1 : 0;
     R3dTransform joints[kMotionMaxJoints];
     JointTransforms(joints, mirror);
     static std::vector<R3dPoint> points, batPoints;
-    PlaceBody(body, joints, m.joints, points);
+    FEMODEL_PlaceBody(body, joints, m.joints, points);
     const bool bat = d.layout == FEMODEL_LAYOUTBAT && m.joints > kHandJoint;
     batPoints.clear();
     if (bat) {
