@@ -62,18 +62,6 @@ int PanelsDiffer(const Picture &a, const Picture &b) {
     return Differ(a, b, 0, 96, 640, 400);
 }
 
-// Pixels of a colour class inside a rectangle.
-int ClassIn(const Picture &p, int x0, int y0, int x1, int y1,
-            const std::function<bool(int, int, int)> &is) {
-    if (p.size() != size_t(kWidth) * kHeight) return -1;
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t c = p[size_t(y) * kWidth + size_t(x)];
-            n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
-        }
-    return n;
-}
 bool Red(int r, int g, int b) {
     return r > 150 && g < 90 && b < 90;
 }
@@ -131,7 +119,7 @@ void FirstRun(Copy &c, Picture &clubs, Picture &list) {
     const int boxX1 = 2 * (kOptionsX + 205), boxY1 = 2 * (kOptionsY + 153);
     EXPECT_GT(Differ(start, box, boxX0, boxY0, boxX1, boxY1), 40000) << "no box";
     // No text leaves the box: the rim left of the rows stays black.
-    EXPECT_EQ(ClassIn(box, boxX0, boxY0 + 30, boxX0 + 6, boxY1 - 10, Lit), 0) << "rim";
+    EXPECT_EQ(CountIn(box, boxX0, boxY0 + 30, boxX0 + 6, boxY1 - 10, Lit), 0) << "rim";
     EXPECT_EQ(Differ(start, box, 0, 2 * 60, boxX0 - 1, boxY1), 0) << "left of the box";
     // Scrolled to its end (the slider's lower end), the four volume tracks.
     c.click(2 * (kOptionsX + 194) + 6, 2 * (kOptionsY + 15 + 118));
@@ -140,8 +128,8 @@ void FirstRun(Copy &c, Picture &clubs, Picture &list) {
     // Rows 5..12 in places 1..8: the music volume (row 8) in place 4.
     const int musicY = 2 * (kOptionsY + 3 + 15 * 4);
     const int trackX0 = 2 * (kOptionsX + 95), trackX1 = 2 * (kOptionsX + 95 + 92);
-    const int red = ClassIn(volumes, trackX0, musicY, trackX1, musicY + 24, Red);
-    const int yellow = ClassIn(volumes, trackX0, musicY, trackX1, musicY + 24, Yellow);
+    const int red = CountIn(volumes, trackX0, musicY, trackX1, musicY + 24, Red);
+    const int yellow = CountIn(volumes, trackX0, musicY, trackX1, musicY + 24, Yellow);
     std::printf("music track: red %d yellow %d fill end %d\n", red, yellow,
                 FillEnd(volumes, musicY + 4));
     EXPECT_GT(red + yellow, 1000) << "a track, not a dot";
@@ -152,7 +140,7 @@ void FirstRun(Copy &c, Picture &clubs, Picture &list) {
     const int end = FillEnd(half, musicY + 4);
     std::printf("after the press at 45 units: fill end %d (track from %d)\n", end, trackX0);
     EXPECT_NEAR(end, trackX0 + 2 * 45, 6) << "the fill follows the press";
-    EXPECT_GT(ClassIn(half, end + 4, musicY, trackX1, musicY + 24, Red), 200) << "the rest red";
+    EXPECT_GT(CountIn(half, end + 4, musicY, trackX1, musicY + 24, Red), 200) << "the rest red";
     // Escape closes it: the screen as it was.
     c.key("Escape");
     Park(c);
@@ -224,7 +212,7 @@ void FullDiskRun(Copy &c, const fs::path &slotFile) {
     SaveAs(c, 0, "full", true);
     Park(c);
     const Picture failed = c.shot("save_failed");
-    EXPECT_GT(ClassIn(failed, 2 * 85, 2 * 90, 2 * 235, 2 * 135, Lit), 3000) << "no message";
+    EXPECT_GT(CountIn(failed, 2 * 85, 2 * 90, 2 * 235, 2 * 135, Lit), 3000) << "no message";
     c.key("Return");
     EXPECT_EQ(c.entered(2), 1) << "a failed save starts nothing";
     c.key("Escape");

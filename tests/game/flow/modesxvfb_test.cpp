@@ -108,19 +108,6 @@ void GameMode(ProgramCopy &c, int steps, const char *name) {
     c.key("Return");
 }
 
-// Pixels in a rectangle of the picture that is holds for.
-int CountIn(const Picture &p, int x0, int y0, int x1, int y1,
-            const std::function<bool(int, int, int)> &is) {
-    if (p.size() != size_t(kWidth) * kHeight) return -1;
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t c = p[size_t(y) * kWidth + size_t(x)];
-            n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
-        }
-    return n;
-}
-
 bool Amber(int r, int g, int b) {
     return r > 0xD0 && g > 0x90 && g < 0xD0 && b < 0x40;
 }

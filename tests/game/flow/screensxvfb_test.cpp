@@ -41,18 +41,6 @@ bool White(int r, int g, int b) {
     return r > 0xE0 && g > 0xE0 && b > 0xE0;
 }
 
-int CountIn(const Picture &p, int x0, int y0, int x1, int y1,
-            const std::function<bool(int, int, int)> &is) {
-    if (p.size() != size_t(kWidth) * kHeight) return -1;
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t c = p[size_t(y) * kWidth + size_t(x)];
-            n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
-        }
-    return n;
-}
-
 // The last trace line of the scouting view: its page and the two lists' lengths.
 struct ScoutTrace {
     int tab = -1, club = -1, slot = -1, best = -1, worst = -1;

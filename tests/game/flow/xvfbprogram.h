@@ -54,6 +54,20 @@ inline int CountIf(const Picture &p, const std::function<bool(int, int, int)> &i
     return n;
 }
 
+// Pixels of a colour class in a rectangle of the picture (display pixels; rows outside the
+// picture count nothing); -1 when the picture is missing.
+inline int CountIn(const Picture &p, int x0, int y0, int x1, int y1,
+                   const std::function<bool(int, int, int)> &is) {
+    if (p.size() != size_t(kWidth) * kHeight) return -1;
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = p[size_t(y) * kWidth + size_t(x)];
+            n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
+        }
+    return n;
+}
+
 inline int Green(const Picture &p) {
     return CountIf(p, [](int r, int g, int b) { return g > r + 20 && g > b + 20; });
 }
