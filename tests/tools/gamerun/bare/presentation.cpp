@@ -112,6 +112,8 @@ OverlayHooks gOverlayHooks = {};
 void OVERLAY_SetupFonts(int32_t, int32_t) {}
 void OVERLAY_FreeFonts() {}
 void OVERLAY_DrawFrame() {}
+// Nothing is drawn, so the marks a hold notes down stay empty.
+OverlayDrawnBox gDrawnStrikeZone = {}, gDrawnTarget = {};
 
 void PAUSE_Init() {}
 void PAUSE_Update() {}
