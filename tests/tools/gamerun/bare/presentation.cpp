@@ -13,6 +13,7 @@
 #include "game/ingame/overlaydraw.h"
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/sound.h"
+#include "game/ingame/speech.h"
 #include "game/play/gamerand.h"
 #include "game/present/camstate.h"
 #include "game/present/camview.h"
@@ -179,6 +180,7 @@ void PBYP_Shutdown() {}
 void PBYP_Update(uint32_t) {}
 void PBYP_SetPriority(int32_t) {}
 void PBYP_SetCaption(const char *) {}
+void PBYP_FadeSpeech(int32_t, int32_t) {}
 int32_t PBYP_Event(const char *, const int32_t *, int32_t) {
     return 0;
 }
