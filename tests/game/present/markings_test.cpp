@@ -114,8 +114,11 @@ TEST_F(Markings, ALineInTheWorldIsDrawnThroughTheCamerasView) {
         ScreenPoint p[2];
         double d[2];
         R3D_ProjectPoints(2, ends, v, p, d);
-        for (const ScreenPoint &q : p)
-            if (q.x >= 0 && q.x < W && q.y >= 0 && q.y < H) EXPECT_EQ(At(q.x, q.y), colour);
+        for (const ScreenPoint &q : p) {
+            if (q.x >= 0 && q.x < W && q.y >= 0 && q.y < H) {
+                EXPECT_EQ(At(q.x, q.y), colour);
+            }
+        }
         EXPECT_EQ(At((p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2), colour);
     }
     cam = saved;
