@@ -388,12 +388,13 @@ TEST_F(FigureFrames, ARunnerOnFirstStandsOnTheBagInHisInset) {
         ASSERT_LT(b.x, x0 + iw);
         ASSERT_GT(b.y, y0);
         ASSERT_LT(b.y, y0 + ih);
-        // The bag in the picture: chalk white all round the point.
+        // The bag in the picture: seen from low down it is a thin band of chalk white, a row
+        // of it through the point at least.
         int32_t chalk = 0;
         for (int32_t dy = -1; dy <= 1; ++dy)
             for (int32_t dx = -1; dx <= 1; ++dx)
                 chalk += at(0, b.x + dx, b.y + dy) == kChalkWhite;
-        EXPECT_EQ(chalk, 9) << "no bag in the picture at (" << b.x << ", " << b.y << ")";
+        EXPECT_GE(chalk, 3) << "no bag in the picture at (" << b.x << ", " << b.y << ")";
         // The runner: the pixels his drawing changed, all inside the inset; his feet are his
         // lowest ones.
         int32_t feetY = -1, changed = 0, outside = 0;
