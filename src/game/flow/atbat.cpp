@@ -334,8 +334,6 @@ void PhaseNewBatter3() {
     gMatch.atBatFlag = 1;
     PLAY_BallToPitcher();
     FLOW_CpuPinchHit();
-    // The computer's infield plays the man now at the plate; a side a pad plays keeps its own.
-    if (!CTRL_SideHasPad(FieldingSideNo())) FLOW_CpuInfieldAlignment(1);
 
     PreBatterComment();
 
