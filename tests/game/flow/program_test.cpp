@@ -282,6 +282,12 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     if (!WaitFor([&] { return ReadAll(firstlog).find("front end: screen 6\n") != std::string::npos; },
                  60))
         std::printf("choose controller not reached\n");
+    // A screen takes no keys while it fades in. The keyboard comes to choose controller on the
+    // home side: Left takes it off the sides, so the computer plays both and pitches.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    testsupport::xsendkey(window, "Left", true);
+    testsupport::xsendkey(window, "Left", false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     testsupport::xsendkey(window, "Return", true);
     testsupport::xsendkey(window, "Return", false);
     {
