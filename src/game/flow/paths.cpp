@@ -70,10 +70,11 @@ bool readvalue(const char *text, const char *key, char *out, size_t capacity) {
 const char *join(int index, const char *name) {
     const char *path = folderof(index, gFolder, sizeof gFolder);
     if (!name) name = "";
-    if (path[0])
-        std::snprintf(gJoined, sizeof gJoined, "%s\\%s", path, name);
-    else
-        std::snprintf(gJoined, sizeof gJoined, "%s", name); // no file read: the current folder
+    // No file read: the current folder.
+    const int n = path[0] ? std::snprintf(gJoined, sizeof gJoined, "%s\\%s", path, name)
+                          : std::snprintf(gJoined, sizeof gJoined, "%s", name);
+    // A path cut short would name another file: none is named, and its open fails.
+    if (n < 0 || size_t(n) >= sizeof gJoined) gJoined[0] = 0;
     return gJoined;
 }
 
