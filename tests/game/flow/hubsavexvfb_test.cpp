@@ -228,8 +228,7 @@ TEST(HubSaveLoad, DISABLED_Child) {
     ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.string()), "");
     std::printf("data set at %.1f s\n", Seconds());
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
-    const char *keep = std::getenv("FE_FRAME_DIR");
-    const std::string pictures = keep ? keep : (fs::current_path() / "artifacts").string();
+    const std::string pictures = PicturesFolder();
     const fs::path saves = data / "save";
     Picture clubs, list;
     {

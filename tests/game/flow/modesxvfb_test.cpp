@@ -275,8 +275,7 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
     ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.string()), "");
     std::printf("data set at %.1f s\n", Seconds());
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
-    const char *keep = std::getenv("FE_FRAME_DIR");
-    const std::string pictures = keep ? keep : (fs::current_path() / "artifacts").string();
+    const std::string pictures = PicturesFolder();
     const std::string runs = std::getenv("MODES_RUNS") ? std::getenv("MODES_RUNS") : "";
     const fs::path hold = scratch.path / "hold";
     fs::create_directories(hold);

@@ -163,8 +163,7 @@ TEST(ScreensUnderXvfb, DISABLED_Child) {
     ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.string()), "");
     std::printf("data set at %.1f s\n", Seconds());
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
-    const char *keep = std::getenv("FE_FRAME_DIR");
-    const std::string pictures = keep ? keep : (fs::current_path() / "artifacts").string();
+    const std::string pictures = PicturesFolder();
     ProgramCopy c{data, scratch.path / "screens.log", 0, pictures, "screens", ""};
     ASSERT_TRUE(c.start(runtime.path)) << c.said();
     const double started = Seconds();

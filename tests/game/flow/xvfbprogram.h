@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -93,6 +94,13 @@ inline std::string TopColours(const Picture &p, int k) {
 }
 
 // ---- the program and its user ----------------------------------------------------------------
+
+// Where a run keeps its pictures: FE_FRAME_DIR when set, else "artifacts" in the test's folder.
+inline std::string PicturesFolder() {
+    const char *keep = std::getenv("FE_FRAME_DIR");
+    return keep ? keep : (fs::current_path() / "artifacts").string();
+}
+
 
 // One copy of the program on a data set, its standard output (with the front end's trace) in
 // a log, driven through its window on the X screen.
