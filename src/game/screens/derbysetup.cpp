@@ -168,7 +168,8 @@ bool DERBYSCR_AllStarTab(int32_t tab) {
 void DERBYSCR_EnterEntrants(DerbyEntryList *entries, int32_t previous, int32_t keep) {
     // The credits, reached from the quick-options box, are a visit: back from them the
     // entrants are as the screen left them.
-    const bool back = previous == 23 || previous == 8 || previous == 34 || previous == FESLOT_CREDITS;
+    const bool back =
+        previous == 23 || previous == 8 || previous == 34 || previous == FESLOT_CREDITS;
     if (!back || !keep)
         for (int32_t i = 0; i < DERBY_ENTRANTS; ++i)
             entries->team[i] = entries->slot[i] = entries->present[i] = 0;
