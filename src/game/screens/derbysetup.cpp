@@ -2,6 +2,7 @@
 
 #include "game/frontend/fepad.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/fescreen.h"
 #include "game/league/gameday.h"
 #include "game/league/namefit.h"
 #include "game/league/options.h"
@@ -165,7 +166,10 @@ bool DERBYSCR_AllStarTab(int32_t tab) {
 }
 
 void DERBYSCR_EnterEntrants(DerbyEntryList *entries, int32_t previous, int32_t keep) {
-    const bool back = previous == 23 || previous == 8 || previous == 34;
+    // The credits, reached from the quick-options box, are a visit: back from them the
+    // entrants are as the screen left them.
+    const bool back =
+        previous == 23 || previous == 8 || previous == 34 || previous == FESLOT_CREDITS;
     if (!back || !keep)
         for (int32_t i = 0; i < DERBY_ENTRANTS; ++i)
             entries->team[i] = entries->slot[i] = entries->present[i] = 0;
@@ -591,6 +595,8 @@ void DERBYSCR_Setup(int32_t) {
         gKeepEntrants = 1;
     } else if (leave == DERBYSETUP_BACK) {
         gKeepEntrants = 0;
+    } else if (FESCREEN_GetNext() == FESLOT_CREDITS) {
+        gKeepEntrants = 1;
     }
     if (FE_Services().limitButtons) FE_Services().limitButtons();
     freeart(art);

@@ -69,7 +69,7 @@ struct DerbySetupState {
 };
 
 // Entry: the entrants are emptied unless the screen comes back from slot 23, 8 or 34 after a
-// forward exit; the count is 0 and the outs 10 either way.
+// forward exit, or from the credits it left for; the count is 0 and the outs 10 either way.
 void DERBYSCR_EnterEntrants(DerbyEntryList *entries, int32_t previous, int32_t keep);
 // Fills the player list of the current tab and club and puts the cursor at its top.
 void DERBYSCR_LoadList(DerbySetupState *s, const DerbyLeagueLeaders &leaders);

@@ -371,7 +371,9 @@ void TEAMSEL_Screen(int32_t) {
         }
         // 4. The fade and the idle count's reset.
         FESCREEN_FadeLevel(input, &done, &exitCounter);
-        const int32_t activity = FEPAD_HasActivity(input);
+        // An open box is no idle screen: the keys typed into it were taken by it (the load/save
+        // box flushes them), and no demonstration starts under it.
+        const int32_t activity = FEPAD_HasActivity(input) || FEMENU_IsBusy() ? 1 : 0;
         // 5. A finished box.
         if (FEMENU_TakeSelection()) {
             const int32_t answer = FEMENU_GetChoice();

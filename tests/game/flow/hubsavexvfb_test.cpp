@@ -4,8 +4,9 @@
 // names with two other clubs chosen. Between the runs the second slot's file is damaged. Run 2:
 // other clubs chosen, LOAD on the damaged slot gives the load box's message, LOAD on the first
 // brings its clubs back, and the list still names both. Run 3 (as root, the save folder on a
-// tmpfs with no room for another save): saving over the first slot gives the save's message and
-// leaves its file whole.
+// tmpfs with no room for another save; skipped with its reason where the mount is refused):
+// saving over the first slot gives the save's message and leaves its file whole. A game saved
+// at team select holds the clubs and the options; no game is in progress there to keep.
 // RealClock: HubSaveLoad
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -83,17 +84,27 @@ int FillEnd(const Picture &p, int row) {
     return end;
 }
 
-// A slot row of the load/save box, and its buttons by their place (0 LOAD, 1 SAVE).
+// A slot row of the load/save box, and its buttons by their place (0 LOAD, 1 SAVE): each
+// label's middle (the labels stand at the top of their 15-unit cells, from y + 60, and only
+// the label takes the click).
 void ClickSlot(Copy &c, int slot) {
     c.click(2 * (kBoxX + 40), 2 * (kBoxY + 15 + 15 * slot + 7));
 }
 void ClickButton(Copy &c, int place) {
-    c.click(2 * (kBoxX + 175), 2 * (kBoxY + 62 + 15 * place + 6));
+    c.click(2 * (kBoxX + 180), 2 * (kBoxY + 60 + 15 * place + 4));
 }
 
+// The pictures of a save: the box as it opened, and its question.
+struct SavePictures {
+    Picture opened, asked;
+};
+
 // SAVE on a slot under a typed name, the question answered with Enter.
-void SaveAs(Copy &c, int slot, const char *name, bool named) {
+SavePictures SaveAs(Copy &c, int slot, const char *name, bool named) {
+    SavePictures pictures;
     c.menu(2, 96);
+    Park(c);
+    pictures.opened = c.shot(std::string("open_") + name);
     ClickSlot(c, slot);
     ClickButton(c, 1);
     if (named) c.key("Return", 120, 500); // overwrite: yes, then the name again
@@ -103,8 +114,14 @@ void SaveAs(Copy &c, int slot, const char *name, bool named) {
     }
     c.shot(std::string("name_") + name);
     c.key("Return");
-    c.shot(std::string("ask_") + name);
+    pictures.asked = c.shot(std::string("ask_") + name);
     c.key("Return", 120, 1000);
+    return pictures;
+}
+
+// The message dialog's rectangle (display pixels).
+int DialogDiffers(const Picture &a, const Picture &b) {
+    return Differ(a, b, 2 * 85, 2 * 90, 2 * 235, 2 * 135);
 }
 
 void FirstRun(Copy &c, Picture &clubs, Picture &list) {
@@ -192,7 +209,7 @@ void SecondRun(Copy &c, const Picture &clubs, const Picture &list) {
     ClickButton(c, 0);
     Park(c);
     const Picture failed = c.shot("load_failed");
-    EXPECT_GT(Differ(opened, failed, 2 * 85, 2 * 90, 2 * 235, 2 * 135), 3000) << "no message";
+    EXPECT_GT(DialogDiffers(opened, failed), 3000) << "no message";
     c.key("Return");
     EXPECT_EQ(c.entered(2), 1) << "nothing loaded";
     // The first slot: its clubs come back with the screen started again.
@@ -209,10 +226,12 @@ void SecondRun(Copy &c, const Picture &clubs, const Picture &list) {
 void FullDiskRun(Copy &c, const fs::path &slotFile) {
     const std::vector<uint8_t> before = Bytes(slotFile);
     if (!ToTeamSelect(c)) return;
-    SaveAs(c, 0, "full", true);
+    const SavePictures save = SaveAs(c, 0, "full", true);
     Park(c);
     const Picture failed = c.shot("save_failed");
-    EXPECT_GT(CountIn(failed, 2 * 85, 2 * 90, 2 * 235, 2 * 135, Lit), 3000) << "no message";
+    // A dialog over the list, and not the question it answered: another message.
+    EXPECT_GT(DialogDiffers(save.opened, failed), 3000) << "no message";
+    EXPECT_GT(DialogDiffers(save.asked, failed), 200) << "the question still up";
     c.key("Return");
     EXPECT_EQ(c.entered(2), 1) << "a failed save starts nothing";
     c.key("Escape");
@@ -285,7 +304,6 @@ TEST(HubSaveLoad, DISABLED_Child) {
 }
 
 TEST(HubSaveLoad, OptionsAndSavesFromTeamSelectAcrossRestartsADamagedSlotAndAFullDisk) {
-    if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = testsupport::runselfinxvfb("HubSaveLoad.DISABLED_Child", 880);
     std::printf("%s\n", log.c_str());

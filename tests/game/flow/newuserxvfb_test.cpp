@@ -15,8 +15,12 @@
 //
 // Minutes on the real clock (the data set alone takes most of a minute and a half in the
 // sanitizer build): scripts/soak runs it (GAME_SOAK=1); ./test samples the start of a game in
-// ProgramEndToEnd.
-// RealClock: NewUserRoad
+// ProgramEndToEnd, and a week of a season in SeasonWeekRoad: set up with the pointer, the club's
+// first week given to the computer and simulated with START, the standings, the season saved;
+// the save read by its file layout (every club's wins, losses, runs and games the sums of the
+// schedule's played games, the club's games the calendar's played days); the program again and
+// the season loaded, its calendar and standings as they were, pixel for pixel.
+// RealClock: NewUserRoad SeasonWeekRoad
 #include "game/frontend/femenu.h"
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -389,6 +393,214 @@ void ThirdRun(Copy &c, const SeasonPictures &saved) {
     c.shot("awards");
 }
 
+// ---- a week of a season, saved, read from its file and loaded again ----------------------
+
+// The save file read by its layout: a 16-byte signature, version and kind words, the league
+// block from byte 24 (its season block 68,532 bytes in), the slot's name at 123,432 and the
+// sum of every byte before 123,464 at its end.
+struct SavedSeason {
+    std::string error; // empty when the file reads
+    uint32_t kind = 0;
+    std::string name;
+    int days = 0, gamesPerTeam = 0, today = 0;
+    std::vector<uint32_t> games; // every game word of the schedule's days
+    struct Standing {
+        int wins, losses, scored, allowed, played;
+    } standings[30] = {};
+    std::vector<int> managed;
+};
+
+uint32_t Le32(const std::vector<uint8_t> &b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
+}
+
+SavedSeason ReadSavedSeason(const fs::path &file) {
+    SavedSeason s;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    if (b.size() != 123468) {
+        s.error = "size " + std::to_string(b.size());
+        return s;
+    }
+    if (std::string(reinterpret_cast<const char *>(b.data())) != "VB98PC GAME")
+        s.error = "signature";
+    uint32_t sum = 0;
+    for (size_t i = 0; i < 123464; ++i)
+        sum += b[i];
+    if (sum != Le32(b, 123464)) s.error = "checksum";
+    s.kind = Le32(b, 20);
+    s.name = std::string(reinterpret_cast<const char *>(b.data() + 123432));
+    const size_t season = 24 + 68532;
+    s.days = b[season + 13664];
+    s.gamesPerTeam = b[season + 13665];
+    s.today = b[season + 13666];
+    for (int d = 0; d < s.days && d < 210; ++d)
+        for (int g = 0; g < 15; ++g)
+            s.games.push_back(Le32(b, season + 60 * size_t(d) + 4 * size_t(g)));
+    for (int t = 0; t < 30; ++t) {
+        const uint8_t *e = b.data() + season + 12600 + 8 * t;
+        s.standings[t] = {e[0], e[1], e[2] | e[3] << 8, e[4] | e[5] << 8, e[6]};
+    }
+    for (int i = 0; i < 6; ++i) {
+        const int8_t team = int8_t(b[season + 12840 + size_t(i)]);
+        if (team >= 0) s.managed.push_back(team);
+    }
+    return s;
+}
+
+// The standings the schedule's played games make, team by team, against the saved ones; the
+// number of the club's games played.
+int CheckStandings(const SavedSeason &s, int club) {
+    SavedSeason::Standing sum[30] = {};
+    int clubPlayed = 0;
+    for (uint32_t w : s.games) {
+        const int a = int(w & 127) >= 64 ? int(w & 127) - 128 : int(w & 127);
+        const int bTeam = int(w >> 7 & 127) >= 64 ? int(w >> 7 & 127) - 128 : int(w >> 7 & 127);
+        if (a < 0 || !(w >> 15 & 1) || a >= 30 || bTeam < 0 || bTeam >= 30) continue;
+        const int ra = int(w >> 18 & 127), rb = int(w >> 25 & 127);
+        sum[a].played++;
+        sum[bTeam].played++;
+        sum[a].scored += ra;
+        sum[a].allowed += rb;
+        sum[bTeam].scored += rb;
+        sum[bTeam].allowed += ra;
+        (ra > rb ? sum[a].wins : sum[a].losses)++;
+        (rb > ra ? sum[bTeam].wins : sum[bTeam].losses)++;
+        clubPlayed += a == club || bTeam == club;
+    }
+    for (int t = 0; t < 30; ++t) {
+        const auto &want = sum[t], &got = s.standings[t];
+        EXPECT_EQ(got.wins, want.wins) << "team " << t;
+        EXPECT_EQ(got.losses, want.losses) << "team " << t;
+        EXPECT_EQ(got.scored, want.scored) << "team " << t;
+        EXPECT_EQ(got.allowed, want.allowed) << "team " << t;
+        EXPECT_EQ(got.played, want.played) << "team " << t;
+    }
+    return clubPlayed;
+}
+
+// The calendar once it stands still (faded in, the clicks' redraws done): two pictures a
+// second apart the same in its table.
+Picture SteadyCalendar(Copy &c, const std::string &name) {
+    Picture last;
+    WaitFor(
+        [&] {
+            const Picture p = c.grab();
+            const bool ok = !last.empty() && CalendarDiffers(p, last) == 0;
+            last = p;
+            Sleep(1000);
+            return ok;
+        },
+        30);
+    return c.shot(name);
+}
+
+// GAME MODE -> SEASON from team select, tried again should the keys come before the menu's
+// list opened (team select then takes them, and Return goes on to choose controller, which
+// Escape leaves).
+bool SeasonSetUp(Copy &c) {
+    if (!c.reach(2, 1, 90)) return false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.menu(2, 5);
+        Sleep(800);
+        c.shot("gamemode_" + std::to_string(attempt));
+        c.keys("Down", 4);
+        c.key("Return");
+        if (WaitFor([&] { return c.entered(20) >= 1; }, 20)) return c.reach(20);
+        std::printf("%s: the season's set-up missed (attempt %d)\n", c.run.c_str(), attempt);
+        const int teamSelect = c.entered(2);
+        c.key("Escape");
+        if (!c.reach(2, teamSelect + 1)) return false;
+    }
+    return false;
+}
+
+struct WeekPictures {
+    Picture calendar, standings;
+    int played = -1;
+};
+
+// A 13-game season set up with the pointer, its first week's games of the club given to the
+// computer and simulated with START, the standings looked at, the season saved.
+void WeekRun(Copy &c, WeekPictures &week) {
+    if (!SeasonSetUp(c)) return;
+    const Picture setup = c.shot("seasonsetup");
+    c.click(192, 400);
+    const Picture added = c.shot("seasonsetup_club");
+    EXPECT_GT(Differ(setup, added, 380, 170, 620, 200), 200) << "the club in the list";
+    c.key("Return");
+    c.key("Right");
+    c.key("Return");
+    c.key("Return");
+    if (!c.reach(21)) return;
+    const Picture calendar = SteadyCalendar(c, "calendar");
+    std::vector<int> firstWeek;
+    for (int cell = 0; cell < 7; ++cell) {
+        const Cell k = CellAt(calendar, 0, cell);
+        if (k == kUserHome || k == kUserAway) firstWeek.push_back(cell);
+    }
+    std::printf("%s: calendar %s, first week's club games %zu\n", c.run.c_str(),
+                CalendarText(calendar).c_str(), firstWeek.size());
+    ASSERT_GE(firstWeek.size(), 2u);
+    // Each day given with a click, clicked again should the click not show (a press shorter
+    // than a frame of a loaded machine can pass unseen).
+    for (int cell : firstWeek)
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ClickCell(c, cell);
+            if (WaitFor(
+                    [&] {
+                        const Cell k = CellAt(c.grab(), 0, cell);
+                        return k == kCpuHome || k == kCpuAway;
+                    },
+                    5))
+                break;
+            std::printf("%s: day %d not given (attempt %d)\n", c.run.c_str(), cell, attempt);
+        }
+    const Picture given = SteadyCalendar(c, "calendar_given");
+    EXPECT_EQ(ComputerCells(given) - ComputerCells(calendar), int(firstWeek.size()));
+    c.key("Return");
+    const Picture simulated = WaitForPlayed(c, int(firstWeek.size()), 120);
+    c.shot("calendar_week");
+    std::printf("%s: after the week %s at %.1f s\n", c.run.c_str(),
+                CalendarText(simulated).c_str(), Seconds());
+    week.played = CountCells(simulated, kPlayed);
+    EXPECT_EQ(week.played, int(firstWeek.size()));
+    c.menu(21, 21);
+    if (!c.reach(22)) return;
+    week.standings = c.shot("standings_week");
+    c.key("Return");
+    if (!c.reach(21, 2)) return;
+    week.calendar = c.shot("calendar_before_save");
+    c.menu(21, 96);
+    c.key("Right");
+    // The name entry drops the keys queued before its first frame (the Enter that opened it):
+    // typing waits for it.
+    c.key("Return", 120, 1000);
+    for (const char *k : {"w", "e", "e", "k"})
+        c.key(k);
+    c.key("Return");
+    c.key("Return", 120, 1000);
+    c.shot("saved");
+}
+
+// The program again: the season loaded from the set-up's LOAD shows the same calendar and
+// standings.
+void WeekLoadRun(Copy &c, const WeekPictures &week) {
+    if (!SeasonSetUp(c)) return;
+    c.menu(20, 97);
+    c.shot("load");
+    c.key("Return", 120, 1000);
+    if (!c.reach(21)) return;
+    const Picture calendar = c.shot("calendar_loaded");
+    EXPECT_EQ(CalendarDiffers(calendar, week.calendar), 0) << "the calendar";
+    EXPECT_EQ(CountCells(calendar, kPlayed), week.played);
+    c.menu(21, 21);
+    if (!c.reach(22)) return;
+    EXPECT_EQ(StandingsDiffer(c.shot("standings_loaded"), week.standings), 0) << "the standings";
+}
+
 } // namespace
 
 // Run by the test below inside Xvfb; it reports what it saw on stdout.
@@ -434,6 +646,61 @@ TEST(NewUserRoad, FromTheFirstPictureToAGameAndThroughASeasonSavedAndLoaded) {
     if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = testsupport::runselfinxvfb("NewUserRoad.DISABLED_Child", 900);
+    std::printf("%s\n", log.c_str());
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
+}
+
+#endif
+
+#if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
+
+TEST(SeasonWeekRoad, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    TempDir scratch("seasonweek_"), runtime("seasonweek_rt_");
+    const fs::path data = scratch.path / "data";
+    ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.string()), "");
+    std::printf("data set at %.1f s\n", Seconds());
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
+    const std::string pictures = PicturesFolder();
+    WeekPictures week;
+    {
+        Copy first{data, scratch.path / "week1.log", 0, pictures, "week1", ""};
+        ASSERT_TRUE(first.start(runtime.path)) << first.said();
+        WeekRun(first, week);
+        first.close();
+        std::printf("run 1 over at %.1f s\n", Seconds());
+    }
+    // The save, read by its layout: the season's standings are its played games' sums.
+    const fs::path file = data / "save" / "SEAS01.SAV";
+    ASSERT_TRUE(fs::exists(file)) << "no season saved";
+    const SavedSeason saved = ReadSavedSeason(file);
+    ASSERT_EQ(saved.error, "");
+    EXPECT_EQ(saved.kind, 0u);
+    EXPECT_EQ(saved.name, "week");
+    EXPECT_EQ(saved.gamesPerTeam, 13);
+    ASSERT_EQ(saved.managed.size(), 1u) << "one club managed";
+    const int played = CheckStandings(saved, saved.managed[0]);
+    std::printf("saved: day %d of %d, club %d played %d (calendar %d)\n", saved.today, saved.days,
+                saved.managed[0], played, week.played);
+    EXPECT_EQ(played, week.played) << "the club's games played";
+    EXPECT_EQ(saved.standings[saved.managed[0]].played, week.played);
+    int all = 0;
+    for (const auto &t : saved.standings)
+        all += t.played;
+    EXPECT_GT(all, 2 * week.played) << "the other clubs played their week too";
+    {
+        Copy second{data, scratch.path / "week2.log", 0, pictures, "week2", ""};
+        ASSERT_TRUE(second.start(runtime.path)) << second.said();
+        WeekLoadRun(second, week);
+        second.close();
+        std::printf("run 2 over at %.1f s\n", Seconds());
+    }
+    testsupport::xdriverclose();
+}
+
+TEST(SeasonWeekRoad, AWeekSimulatedSavedReadFromItsFileAndLoadedAfterARestart) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("SeasonWeekRoad.DISABLED_Child", 600);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }

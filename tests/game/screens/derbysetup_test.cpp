@@ -86,7 +86,8 @@ TEST(DerbySetupEntrants, KeptOnlyOnReturnFromTheScreensAfterAForwardExit) {
         bool kept;
     };
     const Case cases[] = {{23, 1, true},  {8, 1, true},  {34, 1, true}, {23, 0, false},
-                          {27, 1, false}, {2, 1, false}, {3, 1, false}};
+                          {27, 1, false}, {2, 1, false}, {3, 1, false},
+                          {FESLOT_CREDITS, 1, true}, {FESLOT_CREDITS, 0, false}};
     for (const Case &c : cases) {
         DerbyEntryList e{};
         e.count = 3;

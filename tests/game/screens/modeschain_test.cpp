@@ -206,6 +206,10 @@ TEST_F(ModeChains, CreditsFromTheOptionsBoxComeBackToTheScreenAndReturnGoesOnFro
         EXPECT_EQ(gRoad.screens.find("32 ", 6), std::string::npos) << gRoad.screens;
         if (escapeOnSetup) {
             EXPECT_EQ(gRoad.screens, "17 32 17 2 6 ");
+        } else {
+            // The batter entered before the credits is still there: Return starts the derby's
+            // controllers.
+            EXPECT_EQ(gRoad.screens.rfind("17 32 17 23 ", 0), 0u) << gRoad.screens;
         }
     }
     gFEInput.live = 0;

@@ -263,6 +263,35 @@ TEST_F(TeamSelectScreen, OptionsAndLoadSaveOpenTheirBoxesWithThePointerAndTheKey
     gFEInput.live = 0;
 }
 
+// A player reading the load/save list is not idle: the demonstration waits for the box to close
+// and then for the whole wait again.
+TEST_F(TeamSelectScreen, NoDemonstrationStartsUnderAnOpenBox) {
+    initmouse();
+    setmouselimits(0, 0, 640, 480);
+    mousemoved(320, 200, 0, 0);
+    gFEInput.live = 1;
+    FEServices services = FE_Services();
+    services.musicService = BoxFrame;
+    FE_SetServices(services);
+    FESCREEN_SetPrevious(0);
+    gBoxes.clear();
+    gDemoRequest = gFrontEndExit = 0;
+    const int32_t loadSave = TeamSelectColumnX(96);
+    ASSERT_GT(loadSave, 0);
+    gPointerScript = {{30, loadSave, 450, 0}, {32, loadSave, 450, 1}, {35, loadSave, 450, 0}};
+    const uint32_t closeAt = TEAMSEL_IDLETICKS + 600;
+    Tap(int32_t(closeAt), FEBTN_BACK);
+    const uint32_t start = timerticks();
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    const uint32_t took = timerticks() - start;
+    EXPECT_EQ(gBoxes, ".L.") << "the box opened and closed";
+    EXPECT_EQ(gDemoRequest, 1);
+    EXPECT_GE(took, closeAt + uint32_t(TEAMSEL_IDLETICKS)) << "counted from the box's close";
+    EXPECT_LT(took, closeAt + uint32_t(TEAMSEL_IDLETICKS + 100));
+    gDemoRequest = gFrontEndExit = 0;
+    gFEInput.live = 0;
+}
+
 TEST_F(TeamSelectScreen, AnExpansionClubBeforeTheDraftAsksAndYesGoesToTheDraft) {
     FEGAME_Setup(4, 9, -1, -1, -1, -1, -1);
     ASSERT_EQ(GAME_GetSideTeam(0), 4);
