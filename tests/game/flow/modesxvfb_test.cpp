@@ -190,6 +190,51 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
         << c.said();
 }
 
+bool White(int r, int g, int b) {
+    return r > 0xE0 && g > 0xE0 && b > 0xE0;
+}
+
+// The batting set-up's panel: the bench above the club row, the option rows' arrows, the list
+// reached by keys (Tab, the arrows, the page keys) and by the pointer (a row, an arrow). Ends
+// with the focus back in the options on the first row, the cursor on the list's first player.
+void PracticeSetupPanel(ProgramCopy &c, const Picture &setup) {
+    // The bench (half-resolution rows 54..78 on the left): names in white.
+    auto bench = [](const Picture &p) { return CountIn(p, 16, 104, 300, 158, White); };
+    std::printf("%s: the bench %d white pixels\n", c.run.c_str(), bench(setup));
+    EXPECT_GT(bench(setup), 400) << "the bench's names";
+    // Each option row's two arrows: the common arrow pictures (a light triangle on a slate
+    // button, amber on the focused row, the last), at x 71 and 139 of each row.
+    auto slate = [](int r, int g, int b) { return b > r + 0x18 && b > g + 0x08 && r > 0x20; };
+    for (int row = 0; row < 4; ++row)
+        for (int x : {71, 139}) {
+            const int y = 2 * (149 + 14 * row);
+            const int n = CountIn(setup, 2 * x, y, 2 * x + 24, y + 24, row == 3 ? Amber : slate);
+            EXPECT_GT(n, 60) << "row " << row << "'s arrow at " << x;
+        }
+    // The list by keys: Tab takes the focus from the options to the list, the cursor runs down
+    // past the position players to the pitchers and the bench turns to the staff.
+    c.key("Tab");
+    const Picture list = c.shot("practicesetup_list");
+    EXPECT_GT(Differ(setup, list, 0, 280, 310, 400), 1000) << "the option row let go";
+    c.keys("Down", 20);
+    const Picture down = c.shot("practicesetup_down");
+    EXPECT_GT(Differ(list, down, 310, 150, 600, 410), 2000) << "the cursor down the list";
+    const int changed = Differ(list, down, 16, 100, 300, 158);
+    std::printf("%s: the bench %d pixels changed with the cursor\n", c.run.c_str(), changed);
+    EXPECT_GT(changed, 300) << "the bench follows the cursor's kind";
+    // The page key: the statistic columns' heads change.
+    c.key("2");
+    const Picture paged = c.shot("practicesetup_page");
+    EXPECT_GT(Differ(down, paged, 480, 120, 600, 150), 50) << "the next statistics page";
+    // The pointer: the list's first row in view, then row 1's first arrow (the value on).
+    c.click(2 * 200, 2 * (77 + 6));
+    const Picture clicked = c.shot("practicesetup_clicked");
+    EXPECT_GT(Differ(paged, clicked, 310, 150, 600, 420), 1000) << "the clicked row";
+    c.click(2 * 77, 2 * (149 + 14 + 6));
+    const Picture stepped = c.shot("practicesetup_arrow");
+    EXPECT_GT(Differ(clicked, stepped, 160, 290, 310, 330), 100) << "PITCHER TYPE stepped on";
+}
+
 void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     if (!ToTeamSelect(c)) return;
     GameMode(c, 3, "practice");
@@ -209,6 +254,7 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.reach(36)) return;
     const Picture setup = c.shot("practicesetup");
     EXPECT_GT(Count(setup, kGreenScheme), 30000);
+    PracticeSetupPanel(c, setup);
     c.key("Return");
     // The controller box over the set-up, then the keyboard chosen in it (the box's focus goes
     // to CANCEL), the focus back on OKAY and accepted.
