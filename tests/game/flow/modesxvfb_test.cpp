@@ -136,6 +136,39 @@ void CheckStarted(const ProgramCopy &c, const Held &h, bool box) {
 // The derby screens' frame colour, and the row colour of an entrant batting with controller 0.
 constexpr uint32_t kDerbyScheme = 0x10594a, kKeyboardRow = Shown(0x9CF3);
 
+// The set-up's own pictures: the title line above the tabs in the highlight's amber, the club's
+// shield at the top right, and the card of the club's best hitter under the entrants (its amber
+// rule, his face in its dark well: skin and the face's blue-grey backdrop). The page key to the
+// second tab changes the title and the card; the other page key brings them back.
+void DerbySetupPictures(ProgramCopy &c, const Picture &setup) {
+    auto title = [](const Picture &p) { return CountIn(p, 8, 82, 470, 102, Amber); };
+    auto card = [](const Picture &p) {
+        return CountIn(p, 366, 314, 594, 402, [](int r, int g, int b) {
+            return uint32_t(r << 16 | g << 8 | b) == Shown(0x1A83); // the second frame colour
+        });
+    };
+    auto well = [](const Picture &p) {
+        // The face's backdrop (light blue-grey to slate) and its skin tones.
+        return CountIn(p, 370, 320, 440, 400, [](int r, int g, int b) {
+            const bool backdrop = b > r + 0x18 && g > r && b > 0x60;
+            const bool skin = r > g + 0x10 && g > b && r > 0x80;
+            return backdrop || skin;
+        });
+    };
+    std::printf("%s: title %d, card backing %d, face %d pixels\n", c.run.c_str(), title(setup),
+                card(setup), well(setup));
+    EXPECT_GT(title(setup), 300) << "the title line";
+    EXPECT_GT(card(setup), 3000) << "the card's backing";
+    EXPECT_GT(well(setup), 1500) << "the best hitter's face";
+    c.key("2"); // the next tab
+    const Picture second = c.shot("derbysetup_tab2");
+    EXPECT_GT(Differ(setup, second, 8, 82, 470, 102), 200) << "the second division's title";
+    EXPECT_GT(Differ(setup, second, 370, 320, 440, 400), 500) << "another club's hitter";
+    c.key("1"); // back to the first tab
+    const Picture back = c.shot("derbysetup_tab1");
+    EXPECT_EQ(Differ(setup, back, 0, 82, 640, 410), 0) << "the first tab again";
+}
+
 void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     if (!ToTeamSelect(c)) return;
     EXPECT_GT(Count(c.shot("teamselect"), kBlueScheme), 100000);
@@ -143,6 +176,7 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.reach(17)) return;
     const Picture setup = c.shot("derbysetup");
     EXPECT_GT(Count(setup, kDerbyScheme), 30000);
+    DerbySetupPictures(c, setup);
     // The club's list opened, its first two batters entered: they show in the entrant box.
     c.key("Control_L");
     c.key("Control_L");
