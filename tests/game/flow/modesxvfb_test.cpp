@@ -9,6 +9,7 @@
 // practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
 // controller box, the practice's first pitch. The positions screen: choose controller's CHOOSE
 // POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a row.
+// The season set-up: GAME MODE -> SEASON, its tabs and picker, a tab clicked, the rules page.
 //
 // Each run takes under a minute on the real clock in the sanitizer build once the data set is
 // written (the derby 44 s, the practice 36 s, the positions 28 s).
@@ -345,6 +346,74 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
     c.reach(6, 2);
 }
 
+// The season set-up from GAME MODE: its division tabs (the lit one amber, the others blue), the
+// picker's backdrop (a dusk sky with its lights over the field), a tab clicked and the next
+// division by a key, the rules page by confirm (its backdrop's pennant), dropped with Escape, and back to
+// team select.
+void SeasonRun(ProgramCopy &c, const fs::path &) {
+    if (!ToTeamSelect(c)) return;
+    GameMode(c, 4, "season");
+    if (!c.reach(20)) return;
+    // Tab i stands at half-resolution x 2 + 63 (i mod 3), y 48 or 63; its picture is 61 x 13.
+    // A plain tab's blue face; the lit one has none.
+    auto tab = [](const Picture &p, int i) {
+        const int x = 2 * (2 + 63 * (i % 3)), y = 2 * (i < 3 ? 48 : 63);
+        return CountIn(p, x + 4, y + 4, x + 118, y + 22,
+                       [](int r, int g, int b) { return b > r + 0x40 && b > g + 0x20; });
+    };
+    auto sky = [](int r, int g, int b) { return b > r + 0x20 && b > g + 0x30 && b > 0x60; };
+    auto lights = [](int r, int g, int b) { return r > 0xF0 && g > 0xE0 && b > 0x80 && b < 0xC0; };
+    auto grass = [](int r, int g, int b) { return g > r + 0x18 && g > b + 0x18; };
+    const Picture clubs = c.shot("seasonsetup");
+    const int lit = tab(clubs, 5), other = tab(clubs, 0);
+    const int dusk = CountIn(clubs, 44, 164, 340, 240, sky),
+              lamps = CountIn(clubs, 44, 164, 340, 200, lights),
+              field = CountIn(clubs, 44, 300, 340, 360, grass);
+    std::printf("%s: tab 5 %d blue, tab 0 %d; sky %d, lights %d, field %d\n", c.run.c_str(), lit,
+                other, dusk, lamps, field);
+    EXPECT_LT(lit, 50) << "the shown division's tab lit";
+    EXPECT_GT(other, 1000) << "another tab plain";
+    EXPECT_GT(dusk, 2000) << "the picker's sky";
+    EXPECT_GT(lamps, 40) << "the park's lights";
+    EXPECT_GT(field, 2000) << "the picker's field";
+    // A click on tab 1, then Down to the division after the one shown. The click is logged, not
+    // required: on this first screen after the GAME MODE choice it was taken in one run and lost
+    // in the next.
+    // The one lit tab (-1 for none or several).
+    auto litTab = [&](const Picture &p) {
+        int lit = -1, count = 0;
+        for (int i = 0; i < 6; ++i)
+            if (tab(p, i) < 50) lit = i, ++count;
+        return count == 1 ? lit : -1;
+    };
+    EXPECT_EQ(litTab(clubs), 5) << "the set-up opens on division 5";
+    c.click(2 * 95, 2 * 54);
+    Sleep(1000); // the new division's logo and list take a moment to draw in this build
+    const Picture clicked = c.shot("seasonsetup_tabclick");
+    const int shown = litTab(clicked);
+    std::printf("%s: after the click on tab 1 tab %d is lit\n", c.run.c_str(), shown);
+    EXPECT_GE(shown, 0) << "one tab lit";
+    c.key("Down");
+    Sleep(1000);
+    const Picture first = c.shot("seasonsetup_tab0");
+    const int now = litTab(first);
+    std::printf("%s: after Down tab %d is lit\n", c.run.c_str(), now);
+    EXPECT_EQ(now, (shown + 1) % 6) << "the next division";
+    EXPECT_GT(Differ(clicked, first, 42, 162, 342, 362), 2000) << "another club in the picker";
+    c.key("Return");
+    const Picture rules = c.shot("seasonsetup_rules");
+    const int pennant = CountIn(rules, 536, 312, 596, 368, Amber);
+    std::printf("%s: the rules page's pennant %d pixels\n", c.run.c_str(), pennant);
+    EXPECT_GT(pennant, 300) << "the rules page's backdrop";
+    EXPECT_EQ(CountIn(rules, 44, 164, 340, 200, lights), 0) << "the picker's lights gone";
+    c.key("Escape");
+    const Picture again = c.shot("seasonsetup_again");
+    EXPECT_EQ(litTab(again), now) << "the clubs page again, on the same division";
+    EXPECT_GT(CountIn(again, 44, 164, 340, 240, sky), 2000) << "the picker again";
+    c.key("Escape");
+    c.reach(2, 2);
+}
+
 } // namespace
 
 // Run by the tests below inside Xvfb; MODES_RUNS names the runs ("derby,practice").
@@ -365,7 +434,10 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
     struct Run {
         const char *name;
         void (*play)(ProgramCopy &, const fs::path &);
-    } const all[] = {{"derby", DerbyRun}, {"practice", PracticeRun}, {"positions", PositionsRun}};
+    } const all[] = {{"derby", DerbyRun},
+                     {"practice", PracticeRun},
+                     {"positions", PositionsRun},
+                     {"season", SeasonRun}};
     for (const Run &r : all) {
         if (runs.find(r.name) == std::string::npos) continue;
         ProgramCopy c{data,
@@ -398,6 +470,11 @@ TEST(ModesUnderXvfb, APracticeFromTeamSelectToItsFirstPitch) {
 TEST(ModesUnderXvfb, ThePositionsScreenShowsItsFieldWithTheControllersOnTheirSpots) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     RunInXvfb("positions", 300);
+}
+
+TEST(ModesUnderXvfb, TheSeasonSetUpShowsItsTabsPickerAndRulesPages) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    RunInXvfb("season", 300);
 }
 
 TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {
