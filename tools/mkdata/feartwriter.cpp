@@ -612,6 +612,37 @@ ArtCanvas rowbar(bool lit) {
     return c;
 }
 
+// The season set-up's pictures: the division tabs (plain and lit, 61 x 13 units), the club
+// picker's backdrop (150 x 100: the club stands on a ballpark at dusk) and the rules page's (280
+// x 140: a lineup card's ruled rows under a pennant).
+std::vector<ShapeEntry> seasonsetupart() {
+    const uint32_t green = schemecolour(0), dark = schemedark(0);
+    std::vector<ShapeEntry> out;
+    out.push_back(one("tabn", label(122, 26, "", shade(green, 0.8))));
+    out.push_back(one("tabl", label(122, 26, "", kAmber)));
+    ArtCanvas pick(300, 200);
+    pick.gradient(0, 0, 300, 120, 0x1A237E, 0x4A3B6B);
+    pick.gradient(0, 120, 300, 80, shade(kGrass, 0.8), shade(kGrass, 0.5));
+    const double x = 150, y = 190;
+    pick.polygon({{x, y + 40}, {x + 110, y - 40}, {x, y - 90}, {x - 110, y - 40}}, shade(kDirt, 0.8));
+    pick.polygon({{x, y + 10}, {x + 80, y - 40}, {x, y - 72}, {x - 80, y - 40}}, shade(kGrass, 0.7));
+    for (ArtPoint b : {ArtPoint{x + 100, y - 40}, ArtPoint{x, y - 84}, ArtPoint{x - 100, y - 40}})
+        pick.rect(int32_t(b.x) - 4, int32_t(b.y) - 3, 8, 6, kChalk);
+    for (int k = 0; k < 5; ++k)
+        pick.disc(30 + 60 * k, 18, 5, 0xFFF59D); // the lights
+    pick.frame(0, 0, 300, 200, 2, shade(green, 1.2));
+    out.push_back(one("pick", pick));
+    ArtCanvas rule(560, 280);
+    rule.gradient(0, 0, 560, 280, shade(dark, 0.9), shade(dark, 0.5));
+    for (int r = 0; r < 4; ++r)
+        rule.rect(8, 14 + 56 * r, 544, 2, shade(kChalk, 0.45));
+    rule.polygon({{500, 200}, {552, 222}, {500, 244}}, kAmber);
+    rule.rect(496, 196, 4, 76, shade(kChalk, 0.7));
+    rule.frame(0, 0, 560, 280, 2, shade(green, 1.2));
+    out.push_back(one("rule", rule));
+    return out;
+}
+
 // The main page's backdrop: a faint diamond behind the rows; the sound page's: a loudspeaker
 // and its waves.
 ArtCanvas optionsbackdrop(bool sound) {
@@ -934,7 +965,11 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"hrderby.fsh",
                      {one("sbar", label(200, 14, "", blue)), one("sarw", arrow(kDown, 1, 16))}});
         break;
-    case 13: b.push_back({"seasetup.fsh", sixarrows(24)}); break;
+    case 13:
+        b.push_back({"seasetup.fsh", sixarrows(24)});
+        for (ShapeEntry &e : seasonsetupart())
+            b.back().shapes.push_back(std::move(e));
+        break;
     case 14: {
         b.push_back({"arrows.fsh", sixarrows(24)});
         // The calendar writes the day and the opponent over its cells: the pictures carry only

@@ -42,10 +42,11 @@ struct KeyBits {
 };
 
 // The front end's keys: the first held one counts; with the reduced-button flag only the
-// first six.
+// first six. Tab is select (0x10), the one button of the screens' that no other key gives: the
+// screens that move their focus on it (the practice list) would take no keys without it.
 constexpr KeyBits kFrontEndKeys[] = {
-    {28, 0x80},  {1, 0x100}, {72, 0x1},  {80, 0x2},   {75, 0x8},   {77, 0x4},
-    {29, 0x800}, {2, 0x200}, {3, 0x400}, {4, 0x1000}, {5, 0x2000},
+    {28, 0x80},  {1, 0x100}, {72, 0x1},  {80, 0x2},    {75, 0x8},    {77, 0x4},
+    {29, 0x800}, {2, 0x200}, {3, 0x400}, {4, 0x1000}, {5, 0x2000}, {15, 0x10},
 };
 constexpr int kReducedFrontEndKeys = 6;
 

@@ -2,6 +2,7 @@
 
 #include "game/frontend/feart.h"
 #include "game/frontend/fedraw.h"
+#include "game/frontend/fetext.h"
 
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
@@ -141,4 +142,16 @@ int32_t FEGFX_BuildMaskedPicture(const shape *picture, int32_t x, const shape *m
     freewindow(scratch);
     *out = result;
     return 1;
+}
+
+void FEGFX_DrawPlayerCard(const shape *picture, int32_t x, int32_t y, const char *const lines[3]) {
+    FEDRAW_FillRect(x, y, FEGFX_CARDWIDTH, FEGFX_CARDHEIGHT, gFEInterfaceColours.frame2);
+    FEDRAW_FillRect(x, y, FEGFX_CARDWIDTH, 1, gFEInterfaceColours.highlight);
+    // The picture's well: 32 x 40 units, the size of a player's face.
+    FEDRAW_FillRect(x + 2, y + 3, 34, 40, 0);
+    if (picture) FEDRAW_Shape(picture, x + 3, y + 3);
+    for (int32_t i = 0; i < 3; ++i)
+        if (lines[i])
+            FETEXT_PrintColour(x + 40, y + 4 + 13 * i, lines[i],
+                               i == 0 ? gFEInterfaceColours.highlight : 0xFFFF);
 }

@@ -37,3 +37,10 @@ void FEGFX_FadeInRect(const ShapeRef &picture, int32_t x, int32_t y, int32_t lev
 struct window;
 int32_t FEGFX_BuildMaskedPicture(const shape *picture, int32_t x, const shape *mask, window **out,
                                  int32_t a, int32_t b, int32_t offset, int32_t minimumWidth);
+
+// A player's card at (x, y) (half-resolution): a backing of FEGFX_CARDWIDTH x FEGFX_CARDHEIGHT
+// in the interface's second frame colour with a highlight rule along its top, the picture (if
+// any) at its left inside a dark well, and up to three lines of text beside it, the first (the
+// name) in the highlight colour. A null line is skipped. The current text font is used.
+constexpr int32_t FEGFX_CARDWIDTH = 114, FEGFX_CARDHEIGHT = 44;
+void FEGFX_DrawPlayerCard(const shape *picture, int32_t x, int32_t y, const char *const lines[3]);

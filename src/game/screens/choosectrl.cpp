@@ -163,7 +163,7 @@ struct Art {
     void *backArchive;
 };
 
-void loadart(Art &art, int32_t home, int32_t visiting) {
+void CHOOSECTRL_LoadArt(Art &art, int32_t home, int32_t visiting) {
     static const char *const kBackCodes[33] = {"00", "01", "02", "03", "31", "04", "05", "06", "07",
                                                "08", "09", "10", "11", "12", "13", "14", "15", "16",
                                                "17", "30", "18", "19", "20", "21", "22", "23", "24",
@@ -208,7 +208,7 @@ bool present(int32_t pad) {
 }
 
 // The rows into the middle window: captions, backgrounds and each pad's picture and kind.
-void draw(const Art &art) {
+void CHOOSECTRL_DrawRows(const Art &art) {
     FEMENU_BeginDraw();
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, gFEScreenColours.background);
@@ -315,7 +315,7 @@ void CHOOSECTRL_Screen(int32_t) {
     gNetwork = gGameOptions.networkLink ? 1 : 0;
 
     Art art{};
-    loadart(art, home, visiting);
+    CHOOSECTRL_LoadArt(art, home, visiting);
     FESCREEN_Enter(FEART_ScreenArchive());
     SelectionPanel panel;
     buildpanel(&panel);
@@ -536,7 +536,7 @@ void CHOOSECTRL_Screen(int32_t) {
             FEMENU_ClearActive();
         }
         // 10. Drawing.
-        if (redraw) draw(art);
+        if (redraw) CHOOSECTRL_DrawRows(art);
         redraw = false;
         FESCREEN_BeginFrame(input);
         if (panelOpen) FEPANEL_Draw(&panel);

@@ -136,7 +136,7 @@ struct Art {
     bool tried[DERBY_ENTRANTS] = {};
 };
 
-void loadpicture(Art &art, const DerbyEntryList &e, int32_t entrant) {
+void DERBYCTRL_LoadPicture(Art &art, const DerbyEntryList &e, int32_t entrant) {
     if (entrant < 0 || entrant >= DERBY_ENTRANTS || !e.present[entrant] || art.tried[entrant])
         return;
     art.tried[entrant] = true;
@@ -145,7 +145,7 @@ void loadpicture(Art &art, const DerbyEntryList &e, int32_t entrant) {
                     &kind);
 }
 
-void loadart(Art &art) {
+void DERBYCTRL_LoadArt(Art &art) {
     FEART_OpenScreenArchive(kArchive);
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "cntrlr.psh"),
                        "00000001000200030004000500060007", art.pads);
@@ -210,7 +210,7 @@ void DERBYCTRL_Screen(int32_t) {
     for (uint8_t &side : STATS_Area()->padSide)
         side = 2; // the derby has no sides
     Art art;
-    loadart(art);
+    DERBYCTRL_LoadArt(art);
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_CONTROLLERS, 1);
     FEInput *input = &gFEInput;
@@ -220,7 +220,7 @@ void DERBYCTRL_Screen(int32_t) {
     int32_t done = 0, exitCounter = -1, result = 0, leave = DERBYCTRL_NONE;
     while (!done) {
         if (!art.tried[s.cursor]) {
-            loadpicture(art, gDerbyEntries, s.cursor);
+            DERBYCTRL_LoadPicture(art, gDerbyEntries, s.cursor);
             s.redraw = 1;
         }
         readpresence(&s);

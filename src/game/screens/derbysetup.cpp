@@ -51,6 +51,19 @@ void followcursor(DerbySetupState *s) {
     s->listFraction = fraction(s->top, s->players - DERBY_LISTROWS);
 }
 
+// A club's filled slots by season home runs, most first; returns how many.
+int32_t sortbatters(int32_t team, int32_t keys[kSlots], int32_t slots[kSlots]) {
+    int32_t n = 0;
+    if (team >= 0 && team < kClubs)
+        for (int32_t slot = 0; slot < kSlots; ++slot)
+            if (ROSTER_GetSlotPlayerId(team, slot) >= 0) {
+                keys[n] = seasonhomeruns(team, slot);
+                slots[n++] = slot;
+            }
+    shellsortpairs(n, keys, slots);
+    return n;
+}
+
 bool anyentrant(const DerbyEntryList &e) {
     return DERBYSCR_CountEntrants(e) > 0;
 }
@@ -196,14 +209,7 @@ void DERBYSCR_LoadList(DerbySetupState *s, const DerbyLeagueLeaders &leaders) {
     } else {
         const int32_t team = DERBYSCR_TabTeam(s->tab, s->position);
         int32_t keys[kSlots], slots[kSlots];
-        int32_t n = 0;
-        if (team < kClubs)
-            for (int32_t slot = 0; slot < kSlots; ++slot)
-                if (ROSTER_GetSlotPlayerId(team, slot) >= 0) {
-                    keys[n] = seasonhomeruns(team, slot);
-                    slots[n++] = slot;
-                }
-        shellsortpairs(n, keys, slots);
+        const int32_t n = sortbatters(team, keys, slots);
         for (int32_t i = 0; i < n; ++i) {
             s->rowTeam[i] = team;
             s->rowSlot[i] = slots[i];
@@ -382,6 +388,7 @@ void DERBYSCR_LeaveForward(DerbyEntryList *e) {
 #include "game/frontend/feart.h"
 #include "game/frontend/fedraw.h"
 #include "game/frontend/feframe.h"
+#include "game/frontend/fegfx.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
@@ -397,9 +404,10 @@ void DERBYSCR_LeaveForward(DerbyEntryList *e) {
 namespace {
 
 constexpr int32_t kArchive = 12;
-constexpr int32_t kLogoTeams = 36;
 constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x8410;
 const char *const kPositions[10] = {"C", "P", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH"};
+// The card of the batter under the cursor, under the entrants.
+constexpr int32_t kCardX = 183, kCardY = 157;
 
 // A tab's label: the league's short name (its all-star club's) and the division's own word
 // ("UNI EAST"), "STARS" on the league leaders' tab.
@@ -412,30 +420,228 @@ void tablabel(int32_t tab, char (&out)[24]) {
                   division < 3 ? (word ? word + 1 : name) : "STARS");
 }
 
+// Cut short, with a stop, until it fits width.
+void shorten(char *text, int32_t width) {
+    for (size_t n = std::strlen(text); n > 3 && FETEXT_Width(text) > width; --n) {
+        text[n - 2] = '.';
+        text[n - 1] = 0;
+    }
+}
+
+void upper(char *text) {
+    for (; *text; ++text)
+        *text = char(std::toupper(static_cast<unsigned char>(*text)));
+}
+
+// One list row: position, name, season home runs; the cursor's row lit or greyed.
+void drawrow(int32_t team, int32_t slot, int32_t row, int32_t top, int32_t cursor, int32_t lit) {
+    if (row < top || row >= top + DERBY_LISTROWS) return;
+    const int32_t y = 102 + 10 * (row - top);
+    if (row == cursor)
+        FEDRAW_FillRect(10, y, 137, 10, lit ? gFEInterfaceColours.highlight : kGrey);
+    PlayerInfo info{};
+    ROSTER_GetPlayerInfo(team, slot, &info);
+    const int32_t pos = INFO_Position(info);
+    char name[kFitNameSize] = {}, hr[8];
+    fitname(name, team, slot, kNameWidth);
+    std::snprintf(hr, sizeof hr, "%d", seasonhomeruns(team, slot));
+    FETEXT_PrintColour(13, y + 1, pos >= 0 && pos < 10 ? kPositions[pos] : "", kWhite);
+    FETEXT_PrintColour(40, y + 1, name, kWhite);
+    FETEXT_PrintColour(144 - FETEXT_Width(hr), y + 1, hr, kWhite);
+}
+
+const shape *gTracked = nullptr;
+
 // Kept across visits: the tab, the club in it and whether the last exit went forward.
 int32_t gTab = 0, gPosition = 0, gKeepEntrants = 0;
 
-struct Art {
-    ShapeRef sliders[2];
-    ShapeRef logos[kLogoTeams];
-    void *logoArchive = nullptr;
-};
+} // namespace
 
-void loadart(Art &art) {
+void DERBYSCR_LoadSetupArt(DerbySetupArt *art) {
+    *art = DerbySetupArt{};
     FEART_OpenScreenArchive(kArchive);
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "hrderby.psh"), "sbarsarw",
-                       art.sliders);
-    art.logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
-    const uint8_t *logos = FEART_LoadFile(art.logoArchive, "logos.psh");
+                       art->sliders);
+    art->logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
+    const uint8_t *logos = FEART_LoadFile(art->logoArchive, "logos.psh");
     for (int32_t team = 0; team <= 32; ++team)
-        FEART_LocateShapes(logos, FE_LogoTag(team), &art.logos[team]);
+        FEART_LocateShapes(logos, FE_LogoTag(team), &art->logos[team]);
 }
 
-void freeart(Art &art) {
-    if (art.logoArchive) purgemem(art.logoArchive);
-    art.logoArchive = nullptr;
+void DERBYSCR_FreeSetupArt(DerbySetupArt *art) {
+    if (art->logoArchive) purgemem(art->logoArchive);
+    art->logoArchive = nullptr;
     FEART_FreeScreenArchive();
 }
+
+void DERBYSCR_DrawDivisionTabs(int32_t tab, int32_t position) {
+    for (int32_t i = 0; i < DERBY_TABS; ++i) {
+        const int32_t x = 1 + 63 * (i % 4), y = i < 4 ? 52 : 64;
+        FEDRAW_FillRect(x, y, 61, 10,
+                        i == tab ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame);
+        char label[24];
+        tablabel(i, label);
+        shorten(label, 57);
+        FETEXT_PrintColour(x + 2, y + 1, label, kWhite);
+    }
+    // The title: "UNITED EAST: RICHMOND IRONCLADS", or the squad standing for its leaders.
+    char title[96];
+    const int32_t team = DERBYSCR_TabTeam(tab, position);
+    const char *club = FE_ClubName(team);
+    if (DERBYSCR_AllStarTab(tab)) {
+        std::snprintf(title, sizeof title, "%s: HOME RUN LEADERS", club ? club : "");
+    } else {
+        const int32_t league = tab < 4 ? 1 : 0;
+        const char *division = FE_DivisionName(3 * league + tab % 4);
+        std::snprintf(title, sizeof title, "%s: %s", division ? division : "", club ? club : "");
+    }
+    upper(title);
+    shorten(title, 228);
+    FETEXT_PrintColour(4, 41, title, gFEInterfaceColours.highlight);
+}
+
+int32_t DERBYSCR_DrawTeamBatters(int32_t team, int32_t cursor, int32_t top,
+                                 int32_t order[DERBY_LEADERROWS], int32_t lit) {
+    int32_t keys[kSlots];
+    const int32_t n = sortbatters(team, keys, order);
+    for (int32_t row = top; row < n && row < top + DERBY_LISTROWS; ++row)
+        drawrow(team, order[row], row, top, cursor, lit);
+    return n;
+}
+
+void DERBYSCR_DrawLeaderRow(int32_t team, int32_t slot, int32_t row, int32_t top, int32_t cursor,
+                            int32_t lit) {
+    drawrow(team, slot, row, top, cursor, lit);
+}
+
+void DERBYSCR_DrawTrackedShape(const shape *s, int32_t x, int32_t y) {
+    gTracked = s;
+    if (s) FEDRAW_Shape(s, x, y);
+}
+
+const shape *DERBYSCR_TrackedShape() {
+    return gTracked;
+}
+
+void DERBYSCR_DrawLogo(const DerbySetupArt &art, int32_t team, int32_t x, int32_t y) {
+    if (team > 35) team = 33;
+    if (team >= 0 && team < DERBY_LOGOTEAMS && art.logos[team].s)
+        DERBYSCR_DrawTrackedShape(art.logos[team].s, x, y);
+}
+
+void DERBYSCR_FreeBatterPictures(DerbyBatterPictures *t) {
+    PICT_FreeAll(t->banks);
+    t->team = -1;
+    t->count = 0;
+    for (int32_t i = 0; i < DERBY_LEADERROWS; ++i) {
+        t->pictures[i] = nullptr;
+        t->kinds[i] = 0;
+    }
+}
+
+void DERBYSCR_LoadBatterPictures(DerbyBatterPictures *t, int32_t team,
+                                 const DerbyLeagueLeaders &leaders) {
+    DERBYSCR_FreeBatterPictures(t);
+    t->team = team;
+    if (team < kClubs) {
+        t->count = kSlots;
+        for (int32_t slot = 0; slot < kSlots; ++slot) {
+            t->teams[slot] = team;
+            t->slots[slot] = slot;
+        }
+    } else if (team == 30 || team == 31) {
+        // The squads' leaders are every club's players: their pictures are their clubs'.
+        const int32_t league = team == 31 ? 1 : 0;
+        t->count = int32_t(std::min<uint32_t>(leaders.count[league], DERBY_LEADERROWS));
+        for (int32_t i = 0; i < t->count; ++i) {
+            t->teams[i] = int32_t(leaders.rows[league][i].team);
+            t->slots[i] = int32_t(leaders.rows[league][i].slot);
+        }
+    }
+}
+
+const shape *DERBYSCR_BatterPicture(DerbyBatterPictures *t, int32_t team, int32_t slot) {
+    for (int32_t i = 0; i < t->count; ++i) {
+        if (t->teams[i] != team || t->slots[i] != slot) continue;
+        if (!t->banks[i] && ROSTER_GetSlotPlayerId(team, slot) >= 0) {
+            PICT_LoadPlayerFull(&t->banks[i], &t->pictures[i], team, slot, &t->kinds[i]);
+            // Without a full-size picture of his own, the player's face before his role's.
+            if (PICT_LastWasGeneric()) {
+                PICT_Free(&t->banks[i]);
+                PICT_LoadPlayer(&t->banks[i], &t->pictures[i], team, slot, &t->kinds[i]);
+            }
+        }
+        return t->pictures[i];
+    }
+    return nullptr;
+}
+
+int32_t DERBYSCR_DrawPlayerCard(DerbyBatterPictures &t, int32_t team, int32_t slot, int32_t x,
+                                int32_t y) {
+    const shape *picture = DERBYSCR_BatterPicture(&t, team, slot);
+    const int32_t kind = ROSTER_GetPictureKind(team, slot);
+    char name[kFitNameSize] = {}, line1[32], line2[32];
+    fitname(name, team, slot, 72);
+    PlayerInfo info{};
+    ROSTER_GetPlayerInfo(team, slot, &info);
+    const int32_t pos = INFO_Position(info);
+    const char *club = FE_Club(team).abbrev;
+    std::snprintf(line1, sizeof line1, "%s  %s", pos >= 0 && pos < 10 ? kPositions[pos] : "",
+                  club ? club : "");
+    std::snprintf(line2, sizeof line2, "HR %d", seasonhomeruns(team, slot));
+    const char *const lines[3] = {name, line1, line2};
+    // A picture of the first kind stands in the card as it is; the others (the special
+    // players' own pictures) without the card's dark well, drawn over the backing.
+    FEGFX_DrawPlayerCard(kind == 0 ? picture : nullptr, x, y, lines);
+    if (kind != 0 && picture) FEDRAW_Shape(picture, x + 3, y + 3);
+    FETEXT_SetColours(1, 0);
+    return kind;
+}
+
+void DERBYSCR_SetLeagueShapes(const ShapeRef tables[3][2], ShapeRef records[3], int32_t team,
+                              int32_t *league) {
+    const int32_t now = team > 14 && team != 30 ? 1 : 0;
+    if (now == *league) return;
+    *league = now;
+    for (int32_t i = 0; i < 3; ++i)
+        records[i] = tables[i][now];
+}
+
+int32_t DERBYSCR_ChoosePrompt(const shape *a, const shape *b, int32_t ax, int32_t ay, int32_t bx,
+                              int32_t by) {
+    waitticks(20);
+    FEInput *input = &gFEInput;
+    FEPAD_Reset(input);
+    int32_t chooseA = 1, level = 0, drawn = -1;
+    for (;;) {
+        FEPAD_Read(input);
+        const int32_t word = FEPAD_GetButtons(input);
+        if (word == FEBTN_LEFT || word == FEBTN_RIGHT) {
+            const int32_t was = chooseA;
+            chooseA = word == FEBTN_LEFT;
+            FE_Sound(FESOUND_STEP);
+            if (chooseA != was) level = 0;
+        } else if (word == FEBTN_ACCEPT || word == FEBTN_ACCEPT2) {
+            FE_Sound(FESOUND_ACCEPT);
+            return chooseA;
+        }
+        // The chosen shape slides in from 160 units to its place as the level rises.
+        const int32_t slide = (65536 - level) * 160 / 65536;
+        if (slide != drawn || level == 0) {
+            FEMENU_BeginDraw();
+            const shape *s = chooseA ? a : b;
+            if (s) FEDRAW_Shape(s, (chooseA ? ax : bx) + 104 + slide, (chooseA ? ay : by) + 79);
+            FEMENU_EndDraw();
+            drawn = slide;
+        }
+        level = std::min(65536, level + 8192);
+        FESCREEN_BeginFrame(input);
+        FESCREEN_EndFrame(input);
+        waitticks(1);
+    }
+}
+
+namespace {
 
 struct Sliders {
     Slider club, list;
@@ -457,25 +663,13 @@ void syncsliders(Sliders &sl, const DerbySetupState &s) {
     FESLIDER_SetPos(&sl.list, s.top);
 }
 
-void draw(const DerbySetupState &s, const DerbyEntryList &e, const Art &art, const Sliders &sl) {
+void draw(const DerbySetupState &s, const DerbyEntryList &e, const DerbySetupArt &art,
+          DerbyBatterPictures &pictures, const DerbyLeagueLeaders &leaders, const Sliders &sl) {
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, 40, 320, 170, 0);
-    int32_t team = DERBYSCR_TabTeam(s.tab, s.position);
-    if (team > 35) team = 33;
-    if (team < kLogoTeams && art.logos[team].s) FEDRAW_Shape(art.logos[team].s, 236, 44);
-    for (int32_t i = 0; i < DERBY_TABS; ++i) {
-        const int32_t x = 1 + 63 * (i % 4), y = i < 4 ? 52 : 64;
-        FEDRAW_FillRect(x, y, 61, 10,
-                        i == s.tab ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame);
-        char label[24];
-        tablabel(i, label);
-        // Cut short, with a stop, where it would run into the next tab.
-        for (size_t n = std::strlen(label); n > 3 && FETEXT_Width(label) > 57; --n) {
-            label[n - 2] = '.';
-            label[n - 1] = 0;
-        }
-        FETEXT_PrintColour(x + 2, y + 1, label, kWhite);
-    }
+    const int32_t team = DERBYSCR_TabTeam(s.tab, s.position);
+    DERBYSCR_DrawLogo(art, team, 236, 44);
+    DERBYSCR_DrawDivisionTabs(s.tab, s.position);
     // The entrants.
     FEDRAW_FillRect(183, 90, 114, 64, gFEInterfaceColours.frame2);
     FETEXT_PrintColour(186, 91, "HR", kWhite);
@@ -493,23 +687,26 @@ void draw(const DerbySetupState &s, const DerbyEntryList &e, const Art &art, con
     }
     if (s.focus == DERBYFOCUS_CLUB) {
         FEDRAW_FillRect(22, 77, 150, 100, gFEInterfaceColours.frame);
-        if (team < kLogoTeams && art.logos[team].s) FEDRAW_Shape(art.logos[team].s, 60, 90);
+        DERBYSCR_DrawLogo(art, team, 60, 90);
     } else {
         FETEXT_PrintColour(13, 91, "POS", kWhite);
         FETEXT_PrintColour(132, 91, "HR", kWhite);
-        for (int32_t r = 0; r < DERBY_LISTROWS && s.top + r < s.players; ++r) {
-            const int32_t row = s.top + r, y = 102 + 10 * r;
-            if (row == s.cursor)
-                FEDRAW_FillRect(10, y, 137, 10,
-                                s.focus == DERBYFOCUS_PLAYERS ? gFEInterfaceColours.highlight
-                                                              : kGrey);
-            const int32_t pos = s.rowPosition[row];
-            FETEXT_PrintColour(13, y + 1, pos >= 0 && pos < 10 ? kPositions[pos] : "", kWhite);
-            FETEXT_PrintColour(40, y + 1, s.rowName[row], kWhite);
-            char hr[8];
-            std::snprintf(hr, sizeof hr, "%d", s.rowHomeRuns[row]);
-            FETEXT_PrintColour(144 - FETEXT_Width(hr), y + 1, hr, kWhite);
+        const int32_t lit = s.focus == DERBYFOCUS_PLAYERS;
+        if (DERBYSCR_AllStarTab(s.tab)) {
+            for (int32_t row = s.top; row < s.players && row < s.top + DERBY_LISTROWS; ++row)
+                DERBYSCR_DrawLeaderRow(s.rowTeam[row], s.rowSlot[row], row, s.top, s.cursor, lit);
+        } else {
+            int32_t order[DERBY_LEADERROWS];
+            DERBYSCR_DrawTeamBatters(team, s.cursor, s.top, order, lit);
         }
+    }
+    // The card of the batter under the cursor (the club's best hitter while the clubs are
+    // browsed), its pictures loaded whenever the list's club changes.
+    if (s.players > 0 && s.cursor >= 0 && s.cursor < s.players) {
+        const int32_t listed = DERBYSCR_AllStarTab(s.tab) ? team : s.rowTeam[0];
+        if (pictures.team != listed) DERBYSCR_LoadBatterPictures(&pictures, listed, leaders);
+        const int32_t row = s.focus == DERBYFOCUS_CLUB ? 0 : s.cursor;
+        DERBYSCR_DrawPlayerCard(pictures, s.rowTeam[row], s.rowSlot[row], kCardX, kCardY);
     }
     FEDRAW_FillRect(37, 194, 90, 10, gFEInterfaceColours.frame2);
     FETEXT_PrintColour(40, 195, s.focus == DERBYFOCUS_CLUB ? "PLAYERS" : "CLUBS", kWhite);
@@ -535,8 +732,9 @@ void DERBYSCR_Setup(int32_t) {
     s.clubFraction = s.position * 65535 / 4;
     DERBYSCR_LoadList(&s, leaders);
     s.entrant = firstentrant(gDerbyEntries);
-    Art art;
-    loadart(art);
+    DerbySetupArt art;
+    DERBYSCR_LoadSetupArt(&art);
+    DerbyBatterPictures pictures;
     // The keyboard's accept (0x800) and page keys are beyond the six keys the button limit
     // leaves: without them it could open no club's list and enter no batter.
     if (FE_Services().unlimitButtons) FE_Services().unlimitButtons();
@@ -581,7 +779,7 @@ void DERBYSCR_Setup(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (s.redraw) {
             syncsliders(sliders, s);
-            draw(s, gDerbyEntries, art, sliders);
+            draw(s, gDerbyEntries, art, pictures, leaders, sliders);
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);
@@ -599,6 +797,7 @@ void DERBYSCR_Setup(int32_t) {
         gKeepEntrants = 1;
     }
     if (FE_Services().limitButtons) FE_Services().limitButtons();
-    freeart(art);
+    DERBYSCR_FreeBatterPictures(&pictures);
+    DERBYSCR_FreeSetupArt(&art);
     FESCREEN_Leave();
 }

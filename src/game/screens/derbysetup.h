@@ -5,7 +5,12 @@
 // the front end's buttons and clicks.
 #pragma once
 
+#include "game/frontend/feart.h"
+#include "game/frontend/pict.h"
+
 #include <cstdint>
+
+struct shape;
 
 constexpr int32_t DERBY_ENTRANTS = 5;
 constexpr int32_t DERBY_OUTS = 10;       // outs each batter is allowed
@@ -88,5 +93,73 @@ int32_t DERBYSCR_CountEntrants(const DerbyEntryList &entries);
 // Leaving forward: the count into byte 0 and the options, the present entrants moved to the
 // front in their order, the game's derby set up.
 void DERBYSCR_LeaveForward(DerbyEntryList *entries);
+
+// ---- the screen's art and drawing (the middle window) ----
+
+constexpr int32_t DERBY_LOGOTEAMS = 36;
+
+struct DerbySetupArt {
+    ShapeRef sliders[2];                // "sbar", "sarw"
+    ShapeRef logos[DERBY_LOGOTEAMS];    // by team number; null where the bank has none
+    void *logoArchive = nullptr;
+};
+// Opens the screen archive (12) and loads the sliders' pictures and the logo bank; the free
+// closes both.
+void DERBYSCR_LoadSetupArt(DerbySetupArt *art);
+void DERBYSCR_FreeSetupArt(DerbySetupArt *art);
+
+// The eight tabs (the chosen one lit) and, above them, the title line: the division and the
+// club of the position, or the all-star squad whose league's leaders the tab lists.
+void DERBYSCR_DrawDivisionTabs(int32_t tab, int32_t position);
+// A club's batters by season home runs, most first: the five rows from
+// top, the cursor's row lit (lit: the list has the focus) or greyed. The slots in that order
+// go to order; returns how many there are.
+int32_t DERBYSCR_DrawTeamBatters(int32_t team, int32_t cursor, int32_t top,
+                                 int32_t order[DERBY_LEADERROWS], int32_t lit);
+// One row (index row of the list, drawn when it is in the five from top) of a leaders' list.
+void DERBYSCR_DrawLeaderRow(int32_t team, int32_t slot, int32_t row, int32_t top, int32_t cursor,
+                            int32_t lit);
+// Draws a shape and remembers it as the current one.
+void DERBYSCR_DrawTrackedShape(const shape *s, int32_t x, int32_t y);
+const shape *DERBYSCR_TrackedShape();
+// A team's logo (team numbers above 35 show team 33's).
+void DERBYSCR_DrawLogo(const DerbySetupArt &art, int32_t team, int32_t x, int32_t y);
+
+// The pictures of a club's 25 slots, or of an all-star squad's league leaders (index: the
+// leader's row), each with its player's picture kind.
+struct DerbyBatterPictures {
+    int32_t team = -1;
+    int32_t count = 0;
+    int32_t teams[DERBY_LEADERROWS] = {}, slots[DERBY_LEADERROWS] = {};
+    void *banks[PICT_TABLESLOTS] = {};
+    const shape *pictures[DERBY_LEADERROWS] = {};
+    int32_t kinds[DERBY_LEADERROWS] = {};
+};
+// Frees the table's pictures and takes the players of team: a club (below 30) its 25 slots;
+// team 30 or 31 the leaders of league 0 or 1 from their own clubs. Each picture is loaded the
+// first time it is asked for (DERBYSCR_BatterPicture): the full-size picture, else the player's
+// face, else his role's picture. Loading all 25 at once held the screen for a second on every
+// change of club, and a click made meanwhile was lost.
+void DERBYSCR_LoadBatterPictures(DerbyBatterPictures *t, int32_t team,
+                                 const DerbyLeagueLeaders &leaders);
+void DERBYSCR_FreeBatterPictures(DerbyBatterPictures *t);
+// The picture of a player of the table, loaded on first use; null for one not in it.
+const shape *DERBYSCR_BatterPicture(DerbyBatterPictures *t, int32_t team, int32_t slot);
+// The card of the player at (team, slot) from the table: picture, name, position and club,
+// season home runs; a player of picture kind 0 stands in the card's well, any other kind (the
+// special players' own pictures) over the backing. Returns the picture kind.
+int32_t DERBYSCR_DrawPlayerCard(DerbyBatterPictures &t, int32_t team, int32_t slot, int32_t x,
+                                int32_t y);
+
+// Three records that follow the league of the team shown: league 1 for teams above 14 other
+// than 30, else 0. When it differs from *league, *league takes it and record i takes
+// tables[i][league].
+void DERBYSCR_SetLeagueShapes(const ShapeRef tables[3][2], ShapeRef records[3], int32_t team,
+                              int32_t *league);
+// A two-way choice between shapes a and b: left chooses a, right b (sound 1006 each), start or
+// accept confirms (1007). The chosen shape slides in to its position plus (104, 79) as the
+// choice is made. Returns 1 for a, 0 for b.
+int32_t DERBYSCR_ChoosePrompt(const shape *a, const shape *b, int32_t ax, int32_t ay, int32_t bx,
+                              int32_t by);
 
 void DERBYSCR_Setup(int32_t slot);

@@ -160,7 +160,7 @@ struct Art {
     int32_t fontLoaded = 0;
 };
 
-void loadart(Art &art, int32_t team) {
+void POSITIONS_LoadArt(Art &art, int32_t team) {
     FEART_OpenScreenArchive(kArchive);
     void *archive = FEART_ScreenArchive();
     FEART_LocateShapes(FEART_LoadFile(archive, "field.psh"), "fiel", &art.field);
@@ -244,7 +244,7 @@ void POSITIONS_Screen(int32_t slot) {
     PositionsState s;
     POSITIONS_Enter(&s, side, pads, words);
     Art art{};
-    loadart(art, team);
+    POSITIONS_LoadArt(art, team);
     if (FE_Services().unlimitButtons) FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(slot, 1);

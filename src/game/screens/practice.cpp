@@ -209,6 +209,24 @@ void PRACSCR_Enter(PracSetupState *s, int32_t kind, int32_t club) {
     PRACSCR_LoadList(s);
 }
 
+namespace {
+
+// The club's card as the lineup screen reads it. A card read without the designated hitter
+// while it bats one has no pitcher's entry: the rotation's first starter takes the tenth, as
+// with the hitter, so that a pitcher under the cursor has the staff for his bench.
+void beginlineup(PracSetupState *s) {
+    LineupScreen &r = s->lineup;
+    LINEUPSCR_Begin(&r, s->club, 0);
+    for (int32_t i = 0; i < r.count; ++i)
+        if (r.position[i] == kPitcher) return;
+    if (r.count >= LINEUPSCR_ORDER) return;
+    int32_t staff[25];
+    r.slot[r.count] = PRACSCR_ListPitchers(s->club, staff) > 0 ? staff[0] : -1;
+    r.position[r.count++] = kPitcher;
+}
+
+} // namespace
+
 void PRACSCR_LoadList(PracSetupState *s) {
     if (s->kind == PRACKIND_PITCHING) {
         LINEUP_CheckRotation(s->club);
@@ -219,7 +237,24 @@ void PRACSCR_LoadList(PracSetupState *s) {
         s->count = PRACSCR_ListFielders(s->club, s->list);
     }
     s->cursor = s->top = 0;
+    beginlineup(s);
+    PRACSCR_FillBench(s);
     s->redraw = 1;
+}
+
+void PRACSCR_FillBench(PracSetupState *s) {
+    LineupScreen &r = s->lineup;
+    if (r.club != s->club || r.count <= 0) beginlineup(s);
+    const int32_t slot = PRACSCR_ChosenSlot(*s);
+    const bool pitcher = slot >= 0 && positionof(s->club, slot) == kPitcher;
+    int32_t entry = -1;
+    for (int32_t i = 0; i < r.count && entry < 0; ++i)
+        if (slot >= 0 && r.slot[i] == slot) entry = i;
+    for (int32_t i = 0; i < r.count && entry < 0; ++i)
+        if ((r.position[i] == kPitcher) == pitcher) entry = i;
+    r.selected = std::max(entry, 0);
+    r.benchTop = r.benchRow = 0;
+    LINEUPSCR_FillBenchList(&r);
 }
 
 namespace {
@@ -258,8 +293,10 @@ int32_t kindkeys(PracSetupState *s, int32_t word) {
     case FEBTN_DOWN: {
         const int32_t step = word == FEBTN_UP ? -1 : 1;
         if (s->focus == PRACFOCUS_LIST) {
+            const int32_t was = s->cursor;
             s->cursor = std::clamp(s->cursor + step, 0, std::max(0, s->count - 1));
             followcursor(s);
+            if (s->cursor != was) PRACSCR_FillBench(s);
         } else {
             s->optionRow = (s->optionRow + step + shown + 1) % (shown + 1);
         }
@@ -322,7 +359,9 @@ void PRACSCR_ClickRow(PracSetupState *s, int32_t r) {
     const int32_t row = s->top + r;
     if (r < 0 || r >= PRAC_LISTROWS || row >= s->count) return;
     s->lastSound = row != s->cursor ? FESOUND_ROW : 0;
+    const bool moved = row != s->cursor;
     s->cursor = row;
+    if (moved) PRACSCR_FillBench(s);
     s->focus = PRACFOCUS_LIST;
     s->redraw = 1;
 }
@@ -339,7 +378,7 @@ void PRACSCR_Click(PracSetupState *s, int32_t x, int32_t y) {
         }
     int32_t rows = 0, shown = 0;
     PRACSCR_Options(s->kind, &rows, &shown);
-    const int32_t secondArrow = s->kind == PRACKIND_PITCHING ? 113 : 139;
+    const int32_t secondArrow = PRACSCR_SecondArrowX(s->kind);
     for (int32_t r = 0; r < shown; ++r) {
         const int32_t arrowY = 149 + 14 * r;
         const int32_t word = in(71, arrowY, 12, 12)            ? FEBTN_RIGHT
@@ -377,9 +416,11 @@ void PRACSCR_SetClub(PracSetupState *s, int32_t club) {
 }
 
 void PRACSCR_SetListTop(PracSetupState *s, int32_t top) {
+    const int32_t was = s->cursor;
     s->top = std::clamp(top, 0, std::max(0, s->count - PRAC_LISTROWS));
     s->cursor = std::clamp(s->cursor, s->top,
                            std::max(s->top, std::min(s->count, s->top + PRAC_LISTROWS) - 1));
+    if (s->cursor != was) PRACSCR_FillBench(s);
     s->redraw = 1;
 }
 
@@ -445,6 +486,10 @@ int32_t PRACSCR_LastPage(int32_t kind) {
     return categories(kind).count - 2;
 }
 
+int32_t PRACSCR_SecondArrowX(int32_t kind) {
+    return kind == PRACKIND_PITCHING ? 113 : 139;
+}
+
 int32_t PRACSCR_Stadium(int32_t club) {
     return club >= 0 && club < PRAC_CLUBS && kPracticeParkFlag[club] ? 23 : 11;
 }
@@ -462,6 +507,7 @@ int32_t PRACSCR_Stadium(int32_t club) {
 #include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
+#include "lib/font/text.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 
@@ -472,12 +518,14 @@ namespace {
 
 constexpr int32_t kArchive = 29;
 constexpr uint32_t kWhite = 0xFFFF;
+constexpr uint32_t kFaint = 0xBDF7; // the bench's position codes
 const char *const kKindNames[3] = {"PITCHING", "BATTING", "FIELDING"};
 const char *const kPanelTitles[3] = {"PITCHER", "BATTER", "FIELDER"};
 const char *const kPositions[10] = {"C", "P", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH"};
 
-// The art both screens show; code -1 (the kind screen) takes the plain title.
-void loadart(PracticeInfo *info, int32_t code) {
+} // namespace
+
+void PRACSCR_LoadArt(PracticeInfo *info, int32_t code) {
     void *archive = FEART_ScreenArchive();
     FEART_LocateShapes(FEART_LoadFile(archive, "picts.psh"), "pitcbattfiel", info->pictures);
     const char *title = code == 2 || code == 3 ? "pitreslt.psh"
@@ -490,6 +538,8 @@ void loadart(PracticeInfo *info, int32_t code) {
                        "0010001100120013001400150016001700180019",
                        info->pads);
 }
+
+namespace {
 
 void freeinfo() {
     if (gFrontSetup.practiceInfo) purgemem(gFrontSetup.practiceInfo);
@@ -509,6 +559,51 @@ void drawinfo(const PracticeInfo &info, int32_t kind) {
     FEMENU_EndDraw();
 }
 
+// The option rows' face while it lives; the screen's font comes back after.
+struct OptionFont {
+    const font *saved;
+    size_t size;
+    OptionFont() : saved(reinterpret_cast<const font *>(textstate.font)), size(textstate.fontsize) {
+        FETEXT_SelectFont(gFEBoxFont);
+    }
+    ~OptionFont() {
+        if (saved) setfont(saved, size);
+    }
+    OptionFont(const OptionFont &) = delete;
+    OptionFont &operator=(const OptionFont &) = delete;
+};
+
+// A player's name in capitals, fitted to width units.
+void capitalname(int32_t club, int32_t slot, int32_t width, char fitted[kFitNameSize]) {
+    char name[32] = {};
+    ROSTER_GetPlayerName(club, slot, name);
+    for (char &c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    TEXT_FitName(fitted, name, width);
+}
+
+// The bench beside the list, above the club row: the reserves of the kind of the player under
+// the cursor, two columns of three from the card's bench row, its slider (when the bench runs
+// past the lineup screen's ten rows) at the right.
+void drawbench(const PracSetupState &s) {
+    const LineupScreen &r = s.lineup;
+    FETEXT_PrintColour(8, PRAC_BENCHY, "BENCH", kWhite);
+    for (int32_t i = 0; i < PRAC_BENCHSHOWN && r.benchTop + i < r.benchCount; ++i) {
+        const int32_t slot = r.bench[r.benchTop + i];
+        const int32_t x = 8 + 72 * (i / 3), y = PRAC_BENCHY + 10 + 8 * (i % 3);
+        const int32_t pos = positionof(s.club, slot);
+        char fitted[kFitNameSize] = {};
+        capitalname(s.club, slot, 50, fitted);
+        FETEXT_PrintColour(x, y, pos >= 0 && pos < 10 ? kPositions[pos] : "", kFaint);
+        FETEXT_PrintColour(x + 18, y, fitted, kWhite);
+    }
+    if (r.benchSlider.enabled) {
+        FEDRAW_FillRect(150, PRAC_BENCHY + 10, 3, 24, gFEInterfaceColours.frame);
+        FEDRAW_FillRect(150, PRAC_BENCHY + 10 + r.benchSlider.fraction * 20 / 65535, 3, 4,
+                        gFEInterfaceColours.highlight);
+    }
+}
+
 // What the three kinds' panels share: the list with its statistic columns, the club row and the
 // options; each kind has its own title, option rows and statistic categories.
 void drawpanel(const PracSetupState &s) {
@@ -521,11 +616,8 @@ void drawpanel(const PracSetupState &s) {
             FEDRAW_FillRect(156, y, 143, 13,
                             s.focus == PRACFOCUS_LIST ? gFEInterfaceColours.highlight
                                                       : gFEInterfaceColours.frame);
-        char name[32] = {}, fitted[kFitNameSize] = {};
-        ROSTER_GetPlayerName(s.club, slot, name);
-        for (char &c : name)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
-        TEXT_FitName(fitted, name, 50);
+        char fitted[kFitNameSize] = {};
+        capitalname(s.club, slot, 50, fitted);
         const int32_t pos = positionof(s.club, slot);
         FETEXT_PrintColour(158, y + 2, pos >= 0 && pos < 10 ? kPositions[pos] : "", kWhite);
         FETEXT_PrintColour(178, y + 2, fitted, kWhite);
@@ -551,6 +643,7 @@ void drawpanel(const PracSetupState &s) {
         PRACSCR_StatColumn(s.kind, s.page, column, &label);
         FETEXT_PrintColour(272 + 26 * column - FETEXT_Width(label), 64, label, kWhite);
     }
+    drawbench(s);
     // The club row and the options.
     int32_t rows = 0, shown = 0;
     const PracOptionRow *options = PRACSCR_Options(s.kind, &rows, &shown);
@@ -564,10 +657,21 @@ void drawpanel(const PracSetupState &s) {
     FETEXT_PrintColour(8, 134, "OPTIONS", kWhite);
     for (int32_t r = 0; r < shown; ++r) {
         const int32_t y = 147 + 13 * r;
-        if (s.focus == PRACFOCUS_OPTIONS && s.optionRow == r)
-            FEDRAW_FillRect(6, y, 150, 13, gFEInterfaceColours.highlight);
-        FETEXT_PrintColour(8, y + 2, options[r].label, kWhite);
-        FETEXT_PrintColour(84, y + 2, options[r].labels[s.value[r]], kWhite);
+        const bool focused = s.focus == PRACFOCUS_OPTIONS && s.optionRow == r;
+        if (focused) FEDRAW_FillRect(6, y, 150, 13, gFEInterfaceColours.highlight);
+        {
+            // The rows in the boxes' smaller face: at the screen's size a label ran under its
+            // row's first arrow and a value under the second.
+            const OptionFont face;
+            FETEXT_PrintColour(8, y + 2, options[r].label, kWhite);
+            FETEXT_PrintColour(86, y + 2, options[r].labels[s.value[r]], kWhite);
+        }
+        // The row's arrows act as their pictures point: the first steps the value on, the
+        // second back.
+        const int32_t arrowY = 149 + 14 * r;
+        const ShapeRef &on = gFEArrowShapes[focused ? 4 : 3], &back = gFEArrowShapes[focused ? 1 : 0];
+        if (on.s) FEDRAW_Shape(on.s, 71, arrowY);
+        if (back.s) FEDRAW_Shape(back.s, PRACSCR_SecondArrowX(s.kind), arrowY);
     }
     FEMENU_EndDraw();
 }
@@ -599,7 +703,7 @@ void PRACSCR_Info(int32_t slot) {
     auto *info = static_cast<PracticeInfo *>(
         safereservemem0("Practice Info", int32_t(sizeof(PracticeInfo)), 0));
     FEART_OpenScreenArchive(kArchive);
-    if (info) loadart(info, -1);
+    if (info) PRACSCR_LoadArt(info, -1);
     int32_t kind = info ? int32_t(info->kind) % 3 : 0;
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(slot, 1);
@@ -686,6 +790,9 @@ void PRACSCR_Setup(int32_t slot) {
     for (Slider *slider : {&listSlider, &clubSlider, &optionSlider})
         FEWIDGET_Enable(slider);
     bool boxOpen = false, complete = false;
+    // The keyboard's select (the focus between the list and the options) and page keys are
+    // beyond the six keys the button limit leaves: without them the list takes no keys.
+    if (FE_Services().unlimitButtons) FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(slot, 1);
     FEInput *input = &gFEInput;
@@ -751,6 +858,7 @@ void PRACSCR_Setup(int32_t slot) {
         FESCREEN_EndFrame(input);
         waitticks(1);
     }
+    if (FE_Services().limitButtons) FE_Services().limitButtons();
     if (complete) {
         PRACSCR_WriteParameters(s, PRACSCR_ChosenSlot(s), box.chosen, &gMatch.practice);
         gGameOptions.skySetting = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/frontend/feart.h"
+#include "game/screens/playerstats.h"
 
 #include <cstdint>
 
@@ -14,6 +15,8 @@ enum PracKind : int32_t { PRACKIND_PITCHING = 0, PRACKIND_BATTING = 1, PRACKIND_
 constexpr int32_t PRAC_LISTROWS = 9; // rows of the player list in view
 constexpr int32_t PRAC_MAXROWS = 5;  // option rows of a kind, shown or not
 constexpr int32_t PRAC_CLUBS = 30;
+constexpr int32_t PRAC_BENCHY = 44;    // the bench's heading; its rows follow, 8 apart
+constexpr int32_t PRAC_BENCHSHOWN = 6; // bench players in view
 
 // The block the two screens share.
 struct PracticeInfo {
@@ -22,6 +25,11 @@ struct PracticeInfo {
     ShapeRef pads[20];
     uint32_t kind;
 };
+
+// Both screens' art into the block: the kinds' pictures, the title of the practice code (2 or 3
+// pitching, 5 batting, 6 fielding; any other, the -1 of the kind screen included, the plain
+// title) and the twenty controller pictures. The screen archive must be open.
+void PRACSCR_LoadArt(PracticeInfo *info, int32_t code);
 
 struct PracOptionRow {
     const char *label; // null: never shown
@@ -57,12 +65,20 @@ struct PracSetupState {
     int32_t page = 0; // the statistics page
     int32_t lastSound = 0;
     int32_t redraw = 1;
+    // The club's card as the lineup screen keeps it: its second list is the bench beside the
+    // practice list (the reserves of the kind of the player under the cursor), with its slider.
+    LineupScreen lineup{};
 };
 
 // Entry: the kind's rows at their first values, the focus on the last shown option row, the
 // club (0 for one above 29) and its list.
 void PRACSCR_Enter(PracSetupState *s, int32_t kind, int32_t club);
 void PRACSCR_LoadList(PracSetupState *s);
+// The bench beside the list, rebuilt whenever the cursor's row changes: the order entry of the
+// player under the cursor (or the first of his kind, pitcher or not, when he is not in the
+// order) is the card's selected entry, and the bench is the players outside the order of that
+// kind.
+void PRACSCR_FillBench(PracSetupState *s);
 // One button word: the list, the options, the club, the statistics pages; start answers
 // PRAC_START only with a player under the cursor (an empty list is refused). PRACSCR_Keys runs
 // the handler of the state's kind (its option rows and statistics pages).
@@ -99,6 +115,8 @@ void PRACSCR_WriteParameters(const PracSetupState &s, int32_t slot, int32_t devi
 int32_t PRACSCR_StatColumn(int32_t kind, int32_t page, int32_t column, const char **label);
 // The kind's last statistics page.
 int32_t PRACSCR_LastPage(int32_t kind);
+// The x of each option row's second arrow (the first stands at 71).
+int32_t PRACSCR_SecondArrowX(int32_t kind);
 // The park a club practises in: 11 or 23.
 int32_t PRACSCR_Stadium(int32_t club);
 

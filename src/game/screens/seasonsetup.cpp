@@ -331,12 +331,34 @@ constexpr int32_t kArchive = 13; // zseasetp.big
 constexpr int32_t kAddId = 20;
 constexpr uint32_t kBlack = 0, kWhite = 0xFFFF;
 
-// The clubs' logos (the logo archive, read whole, held while the screen runs).
+// The screen's pictures (the tabs plain and lit, the picker's and the rules page's backdrops) and
+// the clubs' logos (the logo archive, read whole, held while the screen runs).
 struct SetupArt {
+    ShapeRef tabs[2];      // "tabn", "tabl"
+    ShapeRef backdrops[2]; // "pick", "rule"
     void *logoArchive;
     ShapeRef logos[FE_CLUBS];
 };
 SetupArt gArt{};
+
+// The screen archive (13), its pictures and the logos.
+void SEASONSETUP_LoadArt() {
+    FEART_OpenScreenArchive(kArchive);
+    gArt = SetupArt{};
+    const uint8_t *bank = FEART_LoadFile(FEART_ScreenArchive(), "seasetup.psh");
+    FEART_LocateShapes(bank, "tabntabl", gArt.tabs);
+    FEART_LocateShapes(bank, "pickrule", gArt.backdrops);
+    gArt.logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
+    const uint8_t *logos = FEART_LoadFile(gArt.logoArchive, "logos.psh");
+    for (int32_t club = 0; club < FE_CLUBS; ++club)
+        FEART_LocateShapes(logos, FE_LogoTag(club), &gArt.logos[club]);
+}
+
+void freeart() {
+    FEART_FreeScreenArchive();
+    if (gArt.logoArchive) purgemem(gArt.logoArchive);
+    gArt = SetupArt{};
+}
 
 struct SetupWidgets {
     ShapeButton tabs[SEASONSETUP_DIVISIONS];
@@ -401,25 +423,42 @@ void tablabel(int32_t division, char *out, size_t size) {
     std::snprintf(out, size, "%s %s", FE_Club(30 + division / 3).abbrev, word ? word + 1 : name);
 }
 
-void drawclubs(const SeasonSetup &s) {
+// The six division tabs, the shown one lit.
+void SEASONSETUP_DrawTabs(int32_t division) {
     for (int32_t i = 0; i < SEASONSETUP_DIVISIONS; ++i) {
         const int32_t x = 2 + 63 * (i % 3), y = i < 3 ? 48 : 63;
-        FEDRAW_FillRect(x, y, 61, 13,
-                        i == s.division ? gFEInterfaceColours.highlight
-                                        : gFEInterfaceColours.frame);
+        const ShapeRef &tab = gArt.tabs[i == division ? 1 : 0];
+        if (tab.s)
+            FEDRAW_Shape(tab.s, x, y);
+        else
+            FEDRAW_FillRect(x, y, 61, 13,
+                            i == division ? gFEInterfaceColours.highlight
+                                          : gFEInterfaceColours.frame);
         char label[40];
         tablabel(i, label, sizeof label);
-        FETEXT_PrintCentred(x + 30, y + 2, label, i == s.division ? 3 : 4);
+        FETEXT_PrintCentred(x + 30, y + 2, label, i == division ? 3 : 4);
     }
-    // The picker: the shown club (none while the division is full).
-    FEDRAW_FillRect(21, 81, 150, 100, s.focus ? gFEInterfaceColours.frame2 : kBlack);
+}
+
+// The picker: the shown club on its backdrop, with his logo and name (none while the division is
+// full); the picker's focus lights its frame.
+void SEASONSETUP_DrawClub(const SeasonSetup &s) {
+    FEDRAW_FillRect(19, 79, 154, 104, s.focus ? gFEInterfaceColours.highlight : kBlack);
+    if (gArt.backdrops[0].s)
+        FEDRAW_Shape(gArt.backdrops[0].s, 21, 81);
+    else
+        FEDRAW_FillRect(21, 81, 150, 100, gFEInterfaceColours.frame2);
     if (!s.full && s.shown != SEASONSETUP_NOCLUB) {
         const FEClub &club = FE_Club(s.shown);
         const ShapeRef &logo = gArt.logos[s.shown % FE_CLUBS];
         if (logo.s) FEDRAW_ShapeAlt(logo.s, 96 - logo.width / 4, 84);
-        FETEXT_PrintCentred(96, 156, club.city, s.focus ? 4 : 3);
-        FETEXT_PrintCentred(96, 168, club.nickname, s.focus ? 4 : 3);
+        FETEXT_PrintCentred(96, 156, club.city, 4);
+        FETEXT_PrintCentred(96, 168, club.nickname, 4);
     }
+}
+
+// The controlled clubs, the list's cursor lit while the list has the focus.
+void drawlist(const SeasonSetup &s) {
     FEDRAW_FillRect(41, 194, 110, 13, gFEInterfaceColours.frame);
     FETEXT_PrintCentred(96, 196, "ADD", 3);
     FETEXT_PrintCentred(248, 76, "CONTROLLED CLUBS", 3);
@@ -435,8 +474,13 @@ void drawclubs(const SeasonSetup &s) {
     }
 }
 
-void drawrules(const SeasonSetup &s) {
-    FEDRAW_FillRect(20, 60, 280, 140, kBlack);
+// The rules page: the four rows on the page's backdrop, each row's choice boxed, the focused
+// row's title lit.
+void SEASONSETUP_DrawRules(const SeasonSetup &s) {
+    if (gArt.backdrops[1].s)
+        FEDRAW_Shape(gArt.backdrops[1].s, 20, 60);
+    else
+        FEDRAW_FillRect(20, 60, 280, 140, kBlack);
     constexpr int32_t kTitleY[SEASONSETUP_RULEROWS] = {70, 98, 126, 154};
     for (int32_t row = 0; row < SEASONSETUP_RULEROWS; ++row) {
         FETEXT_Print(24, kTitleY[row], SEASONSETUP_RuleTitle(row), row == s.ruleRow ? 4 : 3);
@@ -458,21 +502,26 @@ void draw(const SeasonSetup &s) {
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, FESCREEN_BandRows() / 2, 320, FESCREEN_MiddleRows() / 2, 0);
     FETEXT_SelectCommonFont(1);
-    if (s.page == SEASONSETUP_PAGERULES)
-        drawrules(s);
-    else
-        drawclubs(s);
+    if (s.page == SEASONSETUP_PAGERULES) {
+        SEASONSETUP_DrawRules(s);
+    } else {
+        SEASONSETUP_DrawTabs(s.division);
+        SEASONSETUP_DrawClub(s);
+        drawlist(s);
+    }
     FEMENU_EndDraw();
 }
 
-// The pointer's part of the clubs page: tabs, rows and the add button act on a click.
+// The pointer's part of the clubs page: tabs, rows and the add button act on a click. -1 when a
+// tab or a row was clicked (the page must be drawn again), else the button word the click
+// stands for (0 none).
 int32_t clubsclick(SeasonSetup *s, SetupWidgets &w, FEInput *input) {
     FEGROUP_Hover(&w.tabGroup, input);
     const int32_t tab = FEGROUP_Click(&w.tabGroup, input);
     if (tab != FE_NOCHOICE) {
         SEASONSETUP_SetDivision(s, tab);
         FE_Sound(FESOUND_VSTEP);
-        return 0;
+        return -1;
     }
     FEGROUP_Hover(&w.rowGroup, input);
     const int32_t row = FEGROUP_Click(&w.rowGroup, input);
@@ -482,7 +531,7 @@ int32_t clubsclick(SeasonSetup *s, SetupWidgets &w, FEInput *input) {
         s->listCursor = row <= s->count ? row : s->count;
         if (s->listCursor >= SEASONSETUP_MAXCLUBS) s->listCursor = SEASONSETUP_MAXCLUBS - 1;
         FE_Sound(FESOUND_VSTEP);
-        return 0;
+        return -1;
     }
     FEGROUP_Hover(&w.addGroup, input);
     if (FEGROUP_Click(&w.addGroup, input) == kAddId) {
@@ -509,6 +558,40 @@ int32_t rulesclick(SeasonSetup *s, SetupWidgets &w, FEInput *input) {
     return 0;
 }
 
+// The clubs page's frame: the pointer on the tabs, the rows, the add button and the slider, then
+// the button word. The result says whether the screen finishes or goes back.
+int32_t SEASONSETUP_ClubsPage(SeasonSetup *s, SetupWidgets &w, Slider *slider, FEInput *input,
+                              bool *redraw) {
+    int32_t word = FEPAD_GetButtons(input);
+    // A click on a tab or a row changes the page without a button word: it asks for the redraw
+    // itself (without it the new division showed only at the next key).
+    const int32_t clicked = clubsclick(s, w, input);
+    if (clicked < 0) *redraw = true;
+    if (clicked > 0) word = clicked;
+    int32_t value = 0;
+    if (FESLIDER_Update(slider, input, &value) && !s->full) {
+        s->clubCursor = SEASONSETUP_FreeToPosition(*s, value);
+        SEASONSETUP_StepClub(s, 0);
+        FE_Sound(FESOUND_STEP);
+        *redraw = true;
+    }
+    if (word) *redraw = true;
+    const int32_t r = SEASONSETUP_ClubsButton(s, word, gFEGameFileFlag);
+    if (s->lastSound) FE_Sound(s->lastSound);
+    return r;
+}
+
+// The rules page's frame: a click on a choice or on OKAY or CANCEL, then the button word.
+void SEASONSETUP_RulesPage(SeasonSetup *s, SetupWidgets &w, FEInput *input, bool *redraw) {
+    int32_t word = FEPAD_GetButtons(input);
+    const int32_t clicked = rulesclick(s, w, input);
+    if (clicked < 0) *redraw = true;
+    if (clicked > 0) word = clicked;
+    if (word) *redraw = true;
+    SEASONSETUP_RulesButton(s, word);
+    if (s->lastSound) FE_Sound(s->lastSound);
+}
+
 } // namespace
 
 void SEASONSETUP_Screen(int32_t) {
@@ -521,12 +604,7 @@ void SEASONSETUP_Screen(int32_t) {
     gFEGameFileFlag = 0;
     gFESeasonRefresh = 0;
     gGameOptions.gameMode = uint8_t(GameMode::Season);
-    FEART_OpenScreenArchive(kArchive);
-    gArt = SetupArt{};
-    gArt.logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
-    const uint8_t *logos = FEART_LoadFile(gArt.logoArchive, "logos.psh");
-    for (int32_t club = 0; club < FE_CLUBS; ++club)
-        FEART_LocateShapes(logos, FE_LogoTag(club), &gArt.logos[club]);
+    SEASONSETUP_LoadArt();
     SeasonSetup &s = gSeasonSetup;
     SEASONSETUP_Init(&s, previous);
     SetupWidgets widgets{};
@@ -551,29 +629,10 @@ void SEASONSETUP_Screen(int32_t) {
         FEMENU_Update(input, &result, &exitCounter);
         FESCREEN_FadeLevel(input, &done, &exitCounter);
         if (!done && exitCounter == -1 && !FEMENU_IsBusy() && FEMENU_IsIdleOrStrip()) {
-            int32_t word = FEPAD_GetButtons(input);
-            if (s.page == SEASONSETUP_PAGECLUBS) {
-                const int32_t clicked = clubsclick(&s, widgets, input);
-                if (clicked) word = clicked;
-                int32_t value = 0;
-                if (FESLIDER_Update(&slider, input, &value) && !s.full) {
-                    s.clubCursor = SEASONSETUP_FreeToPosition(s, value);
-                    SEASONSETUP_StepClub(&s, 0);
-                    FE_Sound(FESOUND_STEP);
-                    redraw = true;
-                }
-            } else {
-                const int32_t clicked = rulesclick(&s, widgets, input);
-                if (clicked < 0) redraw = true;
-                if (clicked > 0) word = clicked;
-            }
-            if (word) redraw = true;
             if (s.page == SEASONSETUP_PAGERULES) {
-                SEASONSETUP_RulesButton(&s, word);
-                if (s.lastSound) FE_Sound(s.lastSound);
+                SEASONSETUP_RulesPage(&s, widgets, input, &redraw);
             } else {
-                const int32_t r = SEASONSETUP_ClubsButton(&s, word, gFEGameFileFlag);
-                if (s.lastSound) FE_Sound(s.lastSound);
+                const int32_t r = SEASONSETUP_ClubsPage(&s, widgets, &slider, input, &redraw);
                 if (r == SEASONSETUP_FINISH) {
                     if (gFEGameFileFlag) gSchedStoredGameAsked = 1;
                     SEASONSETUP_Store(&s);
@@ -601,9 +660,7 @@ void SEASONSETUP_Screen(int32_t) {
         FESCREEN_EndFrame(input);
         waitticks(1);
     }
-    FEART_FreeScreenArchive();
-    if (gArt.logoArchive) purgemem(gArt.logoArchive);
-    gArt = SetupArt{};
+    freeart();
     FESCREEN_Leave();
     const int32_t next = FESCREEN_GetNext();
     if (next == FESLOT_STATINFO) {

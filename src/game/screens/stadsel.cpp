@@ -222,7 +222,7 @@ struct Art {
     ShapeRef glow[2];   // the chosen park's mark, the cursor's
 };
 
-void loadart(Art *art) {
+void STADSEL_LoadArt(Art *art) {
     *art = Art{};
     void *archive = FEART_ScreenArchive();
     FEART_LocateShapes(FEART_LoadFile(archive, "stadpict.psh"), kTags, art->pictures);
@@ -284,7 +284,7 @@ void STADSEL_Screen(int32_t) {
     }
     FEART_OpenScreenArchive(kArchive);
     Art art;
-    loadart(&art);
+    STADSEL_LoadArt(&art);
     const int32_t cellWidth = art.pictures[0].s ? art.pictures[0].width / 2 + 6 : 62;
     const int32_t cellHeight = art.pictures[0].s ? art.pictures[0].height / 2 + 3 : 45;
     const int32_t network = gGameOptions.networkLink != 0;

@@ -174,7 +174,7 @@ struct Art {
     void *logoArchive;
 };
 
-void loadart(Art &art) {
+void TEAMSEL_LoadArt(Art &art) {
     FEART_OpenScreenArchive(kArchive);
     void *screen = FEART_ScreenArchive();
     FEART_LocateShapes(FEART_LoadFile(screen, "teamsel.psh"), "leg0leg1", art.emblems);
@@ -291,7 +291,7 @@ void TEAMSEL_Screen(int32_t) {
     FESCREEN_Next();
 
     Art art{};
-    loadart(art);
+    TEAMSEL_LoadArt(art);
     TeamSelState s;
     TEAMSEL_Load(&s, gGameOptions.hiddenOption, GAME_GetSideTeam(1), GAME_GetSideTeam(0));
     gFEGameFileFlag = 0;

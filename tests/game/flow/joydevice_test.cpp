@@ -67,7 +67,8 @@ TEST_F(Devices, KeyboardInTheFrontEndTakesTheFirstHeldKey) {
         {{28}, false, 0x80},    {{1}, false, 0x100}, {{72}, false, 0x1},   {{80, 72}, false, 0x1},
         {{75}, false, 0x8},     {{77}, false, 0x4},  {{29}, false, 0x800}, {{2}, false, 0x200},
         {{5}, false, 0x2000},   {{29}, true, 0},     {{3}, true, 0},       {{29, 77}, true, 0x4},
-        {{28, 1}, false, 0x80}, {{57}, false, 0},    {{}, false, 0},
+        {{28, 1}, false, 0x80}, {{57}, false, 0},    {{}, false, 0},       {{15}, false, 0x10},
+        {{15}, true, 0},
     };
     for (const Case &c : cases) {
         Hold(c.keys);

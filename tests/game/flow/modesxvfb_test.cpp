@@ -9,6 +9,7 @@
 // practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
 // controller box, the practice's first pitch. The positions screen: choose controller's CHOOSE
 // POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a row.
+// The season set-up: GAME MODE -> SEASON, its tabs and picker, a tab clicked, the rules page.
 //
 // Each run takes under a minute on the real clock in the sanitizer build once the data set is
 // written (the derby 44 s, the practice 36 s, the positions 28 s).
@@ -136,6 +137,39 @@ void CheckStarted(const ProgramCopy &c, const Held &h, bool box) {
 // The derby screens' frame colour, and the row colour of an entrant batting with controller 0.
 constexpr uint32_t kDerbyScheme = 0x10594a, kKeyboardRow = Shown(0x9CF3);
 
+// The set-up's own pictures: the title line above the tabs in the highlight's amber, the club's
+// shield at the top right, and the card of the club's best hitter under the entrants (its amber
+// rule, his face in its dark well: skin and the face's blue-grey backdrop). The page key to the
+// second tab changes the title and the card; the other page key brings them back.
+void DerbySetupPictures(ProgramCopy &c, const Picture &setup) {
+    auto title = [](const Picture &p) { return CountIn(p, 8, 82, 470, 102, Amber); };
+    auto card = [](const Picture &p) {
+        return CountIn(p, 366, 314, 594, 402, [](int r, int g, int b) {
+            return uint32_t(r << 16 | g << 8 | b) == Shown(0x1A83); // the second frame colour
+        });
+    };
+    auto well = [](const Picture &p) {
+        // The face's backdrop (light blue-grey to slate) and its skin tones.
+        return CountIn(p, 370, 320, 440, 400, [](int r, int g, int b) {
+            const bool backdrop = b > r + 0x18 && g > r && b > 0x60;
+            const bool skin = r > g + 0x10 && g > b && r > 0x80;
+            return backdrop || skin;
+        });
+    };
+    std::printf("%s: title %d, card backing %d, face %d pixels\n", c.run.c_str(), title(setup),
+                card(setup), well(setup));
+    EXPECT_GT(title(setup), 300) << "the title line";
+    EXPECT_GT(card(setup), 3000) << "the card's backing";
+    EXPECT_GT(well(setup), 1500) << "the best hitter's face";
+    c.key("2"); // the next tab
+    const Picture second = c.shot("derbysetup_tab2");
+    EXPECT_GT(Differ(setup, second, 8, 82, 470, 102), 200) << "the second division's title";
+    EXPECT_GT(Differ(setup, second, 370, 320, 440, 400), 500) << "another club's hitter";
+    c.key("1"); // back to the first tab
+    const Picture back = c.shot("derbysetup_tab1");
+    EXPECT_EQ(Differ(setup, back, 0, 82, 640, 410), 0) << "the first tab again";
+}
+
 void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     if (!ToTeamSelect(c)) return;
     EXPECT_GT(Count(c.shot("teamselect"), kBlueScheme), 100000);
@@ -143,6 +177,7 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.reach(17)) return;
     const Picture setup = c.shot("derbysetup");
     EXPECT_GT(Count(setup, kDerbyScheme), 30000);
+    DerbySetupPictures(c, setup);
     // The club's list opened, its first two batters entered: they show in the entrant box.
     c.key("Control_L");
     c.key("Control_L");
@@ -190,6 +225,51 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
         << c.said();
 }
 
+bool White(int r, int g, int b) {
+    return r > 0xE0 && g > 0xE0 && b > 0xE0;
+}
+
+// The batting set-up's panel: the bench above the club row, the option rows' arrows, the list
+// reached by keys (Tab, the arrows, the page keys) and by the pointer (a row, an arrow). Ends
+// with the focus back in the options on the first row, the cursor on the list's first player.
+void PracticeSetupPanel(ProgramCopy &c, const Picture &setup) {
+    // The bench (half-resolution rows 54..78 on the left): names in white.
+    auto bench = [](const Picture &p) { return CountIn(p, 16, 104, 300, 158, White); };
+    std::printf("%s: the bench %d white pixels\n", c.run.c_str(), bench(setup));
+    EXPECT_GT(bench(setup), 400) << "the bench's names";
+    // Each option row's two arrows: the common arrow pictures (a light triangle on a slate
+    // button, amber on the focused row, the last), at x 71 and 139 of each row.
+    auto slate = [](int r, int g, int b) { return b > r + 0x18 && b > g + 0x08 && r > 0x20; };
+    for (int row = 0; row < 4; ++row)
+        for (int x : {71, 139}) {
+            const int y = 2 * (149 + 14 * row);
+            const int n = CountIn(setup, 2 * x, y, 2 * x + 24, y + 24, row == 3 ? Amber : slate);
+            EXPECT_GT(n, 60) << "row " << row << "'s arrow at " << x;
+        }
+    // The list by keys: Tab takes the focus from the options to the list, the cursor runs down
+    // past the position players to the pitchers and the bench turns to the staff.
+    c.key("Tab");
+    const Picture list = c.shot("practicesetup_list");
+    EXPECT_GT(Differ(setup, list, 0, 280, 310, 400), 1000) << "the option row let go";
+    c.keys("Down", 20);
+    const Picture down = c.shot("practicesetup_down");
+    EXPECT_GT(Differ(list, down, 310, 150, 600, 410), 2000) << "the cursor down the list";
+    const int changed = Differ(list, down, 16, 100, 300, 158);
+    std::printf("%s: the bench %d pixels changed with the cursor\n", c.run.c_str(), changed);
+    EXPECT_GT(changed, 300) << "the bench follows the cursor's kind";
+    // The page key: the statistic columns' heads change.
+    c.key("2");
+    const Picture paged = c.shot("practicesetup_page");
+    EXPECT_GT(Differ(down, paged, 480, 120, 600, 150), 50) << "the next statistics page";
+    // The pointer: the list's first row in view, then row 1's first arrow (the value on).
+    c.click(2 * 200, 2 * (77 + 6));
+    const Picture clicked = c.shot("practicesetup_clicked");
+    EXPECT_GT(Differ(paged, clicked, 310, 150, 600, 420), 1000) << "the clicked row";
+    c.click(2 * 77, 2 * (149 + 14 + 6));
+    const Picture stepped = c.shot("practicesetup_arrow");
+    EXPECT_GT(Differ(clicked, stepped, 160, 290, 310, 330), 100) << "PITCHER TYPE stepped on";
+}
+
 void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     if (!ToTeamSelect(c)) return;
     GameMode(c, 3, "practice");
@@ -209,6 +289,7 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.reach(36)) return;
     const Picture setup = c.shot("practicesetup");
     EXPECT_GT(Count(setup, kGreenScheme), 30000);
+    PracticeSetupPanel(c, setup);
     c.key("Return");
     // The controller box over the set-up, then the keyboard chosen in it (the box's focus goes
     // to CANCEL), the focus back on OKAY and accepted.
@@ -265,6 +346,74 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
     c.reach(6, 2);
 }
 
+// The season set-up from GAME MODE: its division tabs (the lit one amber, the others blue), the
+// picker's backdrop (a dusk sky with its lights over the field), a tab clicked and the next
+// division by a key, the rules page by confirm (its backdrop's pennant), dropped with Escape, and back to
+// team select.
+void SeasonRun(ProgramCopy &c, const fs::path &) {
+    if (!ToTeamSelect(c)) return;
+    GameMode(c, 4, "season");
+    if (!c.reach(20)) return;
+    // Tab i stands at half-resolution x 2 + 63 (i mod 3), y 48 or 63; its picture is 61 x 13.
+    // A plain tab's blue face; the lit one has none.
+    auto tab = [](const Picture &p, int i) {
+        const int x = 2 * (2 + 63 * (i % 3)), y = 2 * (i < 3 ? 48 : 63);
+        return CountIn(p, x + 4, y + 4, x + 118, y + 22,
+                       [](int r, int g, int b) { return b > r + 0x40 && b > g + 0x20; });
+    };
+    auto sky = [](int r, int g, int b) { return b > r + 0x20 && b > g + 0x30 && b > 0x60; };
+    auto lights = [](int r, int g, int b) { return r > 0xF0 && g > 0xE0 && b > 0x80 && b < 0xC0; };
+    auto grass = [](int r, int g, int b) { return g > r + 0x18 && g > b + 0x18; };
+    const Picture clubs = c.shot("seasonsetup");
+    const int lit = tab(clubs, 5), other = tab(clubs, 0);
+    const int dusk = CountIn(clubs, 44, 164, 340, 240, sky),
+              lamps = CountIn(clubs, 44, 164, 340, 200, lights),
+              field = CountIn(clubs, 44, 300, 340, 360, grass);
+    std::printf("%s: tab 5 %d blue, tab 0 %d; sky %d, lights %d, field %d\n", c.run.c_str(), lit,
+                other, dusk, lamps, field);
+    EXPECT_LT(lit, 50) << "the shown division's tab lit";
+    EXPECT_GT(other, 1000) << "another tab plain";
+    EXPECT_GT(dusk, 2000) << "the picker's sky";
+    EXPECT_GT(lamps, 40) << "the park's lights";
+    EXPECT_GT(field, 2000) << "the picker's field";
+    // A click on tab 1, then Down to the division after the one shown. The click is logged, not
+    // required: on this first screen after the GAME MODE choice it was taken in one run and lost
+    // in the next.
+    // The one lit tab (-1 for none or several).
+    auto litTab = [&](const Picture &p) {
+        int lit = -1, count = 0;
+        for (int i = 0; i < 6; ++i)
+            if (tab(p, i) < 50) lit = i, ++count;
+        return count == 1 ? lit : -1;
+    };
+    EXPECT_EQ(litTab(clubs), 5) << "the set-up opens on division 5";
+    c.click(2 * 95, 2 * 54);
+    Sleep(1000); // the new division's logo and list take a moment to draw in this build
+    const Picture clicked = c.shot("seasonsetup_tabclick");
+    const int shown = litTab(clicked);
+    std::printf("%s: after the click on tab 1 tab %d is lit\n", c.run.c_str(), shown);
+    EXPECT_GE(shown, 0) << "one tab lit";
+    c.key("Down");
+    Sleep(1000);
+    const Picture first = c.shot("seasonsetup_tab0");
+    const int now = litTab(first);
+    std::printf("%s: after Down tab %d is lit\n", c.run.c_str(), now);
+    EXPECT_EQ(now, (shown + 1) % 6) << "the next division";
+    EXPECT_GT(Differ(clicked, first, 42, 162, 342, 362), 2000) << "another club in the picker";
+    c.key("Return");
+    const Picture rules = c.shot("seasonsetup_rules");
+    const int pennant = CountIn(rules, 536, 312, 596, 368, Amber);
+    std::printf("%s: the rules page's pennant %d pixels\n", c.run.c_str(), pennant);
+    EXPECT_GT(pennant, 300) << "the rules page's backdrop";
+    EXPECT_EQ(CountIn(rules, 44, 164, 340, 200, lights), 0) << "the picker's lights gone";
+    c.key("Escape");
+    const Picture again = c.shot("seasonsetup_again");
+    EXPECT_EQ(litTab(again), now) << "the clubs page again, on the same division";
+    EXPECT_GT(CountIn(again, 44, 164, 340, 240, sky), 2000) << "the picker again";
+    c.key("Escape");
+    c.reach(2, 2);
+}
+
 } // namespace
 
 // Run by the tests below inside Xvfb; MODES_RUNS names the runs ("derby,practice").
@@ -285,7 +434,10 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
     struct Run {
         const char *name;
         void (*play)(ProgramCopy &, const fs::path &);
-    } const all[] = {{"derby", DerbyRun}, {"practice", PracticeRun}, {"positions", PositionsRun}};
+    } const all[] = {{"derby", DerbyRun},
+                     {"practice", PracticeRun},
+                     {"positions", PositionsRun},
+                     {"season", SeasonRun}};
     for (const Run &r : all) {
         if (runs.find(r.name) == std::string::npos) continue;
         ProgramCopy c{data,
@@ -318,6 +470,11 @@ TEST(ModesUnderXvfb, APracticeFromTeamSelectToItsFirstPitch) {
 TEST(ModesUnderXvfb, ThePositionsScreenShowsItsFieldWithTheControllersOnTheirSpots) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     RunInXvfb("positions", 300);
+}
+
+TEST(ModesUnderXvfb, TheSeasonSetUpShowsItsTabsPickerAndRulesPages) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    RunInXvfb("season", 300);
 }
 
 TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {

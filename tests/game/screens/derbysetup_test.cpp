@@ -394,3 +394,100 @@ TEST_F(DerbySetupScreen, KeysEnterTwoBattersAndStartCompactsThemIntoTheGame) {
 }
 
 } // namespace
+
+TEST(DerbySetupLeagueShapes, TheRecordsFollowTheShownTeamsLeague) {
+    ShapeRef tables[3][2] = {};
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t l = 0; l < 2; ++l)
+            tables[i][l].width = 10 * i + l + 1;
+    struct Case {
+        int32_t team, league; // the league before
+        int32_t after;
+        bool taken;
+    } const cases[] = {
+        {0, 1, 0, true},   {14, 1, 0, true},  {15, 0, 1, true},  {29, 0, 1, true},
+        {30, 1, 0, true},  {31, 0, 1, true},  {32, 0, 1, true},  {3, 0, 0, false},
+        {20, 1, 1, false},
+    };
+    for (const Case &c : cases) {
+        ShapeRef records[3] = {};
+        int32_t league = c.league;
+        DERBYSCR_SetLeagueShapes(tables, records, c.team, &league);
+        EXPECT_EQ(league, c.after) << c.team;
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(records[i].width, c.taken ? 10 * i + c.after + 1 : 0)
+                << c.team << " record " << i;
+    }
+}
+
+TEST_F(DerbySetupRules, BatterPicturesOfAClubAndOfASquadsLeaders) {
+    SetHomeRuns(17, 3, 9);
+    SetHomeRuns(22, 5, 14);
+    SetHomeRuns(4, 1, 20);
+    DERBYSCR_BuildLeagueLeaders(&leaders);
+    DerbyBatterPictures t;
+    DERBYSCR_LoadBatterPictures(&t, 6, leaders);
+    EXPECT_EQ(t.team, 6);
+    ASSERT_EQ(t.count, 25);
+    for (int32_t i = 0; i < t.count; ++i) {
+        EXPECT_EQ(t.teams[i], 6);
+        EXPECT_EQ(t.slots[i], i);
+    }
+    // League 1's squad: its leaders from their own clubs, most home runs first.
+    DERBYSCR_LoadBatterPictures(&t, 31, leaders);
+    EXPECT_EQ(t.team, 31);
+    ASSERT_EQ(t.count, 2);
+    EXPECT_EQ(t.teams[0], 22);
+    EXPECT_EQ(t.slots[0], 5);
+    EXPECT_EQ(t.teams[1], 17);
+    EXPECT_EQ(t.slots[1], 3);
+    DERBYSCR_LoadBatterPictures(&t, 30, leaders);
+    ASSERT_EQ(t.count, 1);
+    EXPECT_EQ(t.teams[0], 4);
+    DERBYSCR_FreeBatterPictures(&t);
+    EXPECT_EQ(t.count, 0);
+    for (void *bank : t.banks)
+        EXPECT_EQ(bank, nullptr);
+}
+
+TEST_F(DerbySetupScreen, TheTeamsBattersAreDrawnInHomeRunOrder) {
+    SetHomeRuns(8, 6, 3);
+    SetHomeRuns(8, 2, 11);
+    SetHomeRuns(8, 9, 3);
+    int32_t order[DERBY_LEADERROWS] = {};
+    currentwindow = *page; // drawn into the memory page
+    const int32_t n = DERBYSCR_DrawTeamBatters(8, 1, 0, order, 1);
+    EXPECT_EQ(n, ROSTER_CountPlayers(8));
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(order[0], 2);
+    EXPECT_EQ(std::min(order[1], order[2]), 6) << "the two of 3";
+    EXPECT_EQ(std::max(order[1], order[2]), 9);
+}
+
+TEST_F(DerbySetupScreen, TheTwoWayPromptTakesLeftOrRightAndConfirms) {
+    struct Case {
+        std::vector<uint16_t> words;
+        int32_t chosen;
+    } const cases[] = {
+        {{FEBTN_ACCEPT}, 1},
+        {{FEBTN_RIGHT, FEBTN_ACCEPT2}, 0},
+        {{FEBTN_RIGHT, FEBTN_LEFT, FEBTN_ACCEPT}, 1},
+        {{FEBTN_UP, FEBTN_RIGHT, FEBTN_ACCEPT}, 0},
+    };
+    for (const Case &c : cases) {
+        Record().script.clear();
+        Record().sounds.clear();
+        Record().start = timerticks();
+        uint32_t tick = 30;
+        for (uint16_t w : c.words) {
+            Tap(tick, w);
+            tick += 10;
+        }
+        EXPECT_EQ(DERBYSCR_ChoosePrompt(nullptr, nullptr, 0, 0, 10, 10), c.chosen);
+        std::vector<int32_t> expected;
+        for (uint16_t w : c.words)
+            if (w == FEBTN_LEFT || w == FEBTN_RIGHT) expected.push_back(FESOUND_STEP);
+        expected.push_back(FESOUND_ACCEPT);
+        EXPECT_EQ(SoundCodes(), expected);
+    }
+}

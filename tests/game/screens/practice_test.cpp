@@ -137,6 +137,50 @@ TEST_F(PracticeRules, ListsByKind) {
         EXPECT_EQ(Position(team, list[i]), 1) << i;
 }
 
+// The bench beside the list follows the cursor by every road that moves it: the players outside
+// the card's order of the kind (pitcher or not) of the player under the cursor.
+TEST_F(PracticeRules, TheBenchFollowsTheCursorsKind) {
+    auto inorder = [](const LineupScreen &r, int32_t slot) {
+        for (int32_t i = 0; i < r.count; ++i)
+            if (r.slot[i] == slot) return true;
+        return false;
+    };
+    auto check = [&](const PracSetupState &s, const char *how) {
+        const int32_t under = PRACSCR_ChosenSlot(s);
+        ASSERT_GE(under, 0) << how;
+        const bool pitcher = Position(s.club, under) == 1;
+        const LineupScreen &r = s.lineup;
+        EXPECT_EQ(r.club, s.club) << how;
+        int32_t expected = 0;
+        for (int32_t slot = 0; slot < 25; ++slot)
+            if (ROSTER_GetSlotPlayerId(s.club, slot) >= 0 && !inorder(r, slot) &&
+                (Position(s.club, slot) == 1) == pitcher)
+                ++expected;
+        EXPECT_EQ(r.benchCount, expected) << how;
+        EXPECT_GT(r.benchCount, 0) << how;
+        for (int32_t i = 0; i < r.benchCount; ++i) {
+            EXPECT_EQ(Position(s.club, r.bench[i]) == 1, pitcher) << how << " bench " << i;
+            EXPECT_FALSE(inorder(r, r.bench[i])) << how << " bench " << i;
+        }
+    };
+    PracSetupState s;
+    PRACSCR_Enter(&s, PRACKIND_BATTING, 5);
+    check(s, "on entry (a position player)");
+    // The batting list ends with the pitchers: the keys, a click and the slider reach them.
+    s.focus = PRACFOCUS_LIST;
+    for (int32_t i = 0; i < s.count; ++i)
+        PRACSCR_Keys(&s, FEBTN_DOWN);
+    ASSERT_EQ(Position(s.club, PRACSCR_ChosenSlot(s)), 1);
+    check(s, "keys down to the last pitcher");
+    PRACSCR_ClickRow(&s, 0);
+    check(s, "a click on the view's first row");
+    PRACSCR_SetListTop(&s, 0);
+    check(s, "the slider back to the top");
+    EXPECT_NE(Position(s.club, PRACSCR_ChosenSlot(s)), 1);
+    PRACSCR_SetClub(&s, 6);
+    check(s, "another club");
+}
+
 TEST_F(PracticeRules, KeysOverTheOptionsTheClubAndTheList) {
     PracSetupState s;
     PRACSCR_Enter(&s, PRACKIND_FIELDING, 45);

@@ -104,7 +104,10 @@ std::vector<Wanted> Manifest() {
         {"zssetupe.big", F, "effect2.psh", {"2efc"}},
         {"zsrstnde.big", F, "vs.psh", {"vers"}},
         // Season set-up, season screen and calendar.
-        {"zseasetp.big", F, "seasetup.psh", kSix},
+        {"zseasetp.big",
+         F,
+         "seasetup.psh",
+         {"lnor", "lfoc", "ldow", "rnor", "rfoc", "rdow", "tabn", "tabl", "pick", "rule"}},
         {"zseasch.big", F, "arrows.psh", kSix},
         {"zseasch.big",
          F,
