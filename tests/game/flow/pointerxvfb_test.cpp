@@ -68,6 +68,18 @@ int ArrowColoured(const Picture &p, int x, int y) {
                    });
 }
 
+// The picture once the arrow stands whole at (x, y) (a loaded machine draws the move late), or
+// after 20 seconds as it is; kept under the run's name.
+Picture ArrowMovedTo(ProgramCopy &c, int x, int y, const char *name) {
+    for (int i = 0; i < 100; ++i) {
+        const auto found = Arrows(c.grab());
+        if (found.size() == 1 && found[0] == std::make_pair(x, y)) break;
+        Sleep(200);
+    }
+    Sleep(300);
+    return c.shot(name);
+}
+
 void Expect(const Picture &p, int x, int y, const char *name) {
     const auto found = Arrows(p);
     std::printf("%s: %zu arrow(s)", name, found.size());
@@ -98,18 +110,15 @@ TEST(PointerUnderXvfb, DISABLED_Child) {
         // Two places of the screen's middle, away from its buttons and the ticker.
         const int ax = 580, ay = 300, bx = 40, by = 330;
         c.point(bx, by);
-        Sleep(600);
-        const Picture before = c.shot("at_b");
+        const Picture before = ArrowMovedTo(c, bx, by, "at_b");
         Expect(before, bx, by, "before");
         c.point(ax, ay);
-        Sleep(600);
-        const Picture there = c.shot("at_a");
+        const Picture there = ArrowMovedTo(c, ax, ay, "at_a");
         Expect(there, ax, ay, "moved");
         EXPECT_GT(Differ(before, there, ax, ay, ax + kArrowWidth, ay + kArrowHeight), 40)
             << "the arrow covers what was there";
         c.point(bx, by);
-        Sleep(600);
-        const Picture back = c.shot("back_at_b");
+        const Picture back = ArrowMovedTo(c, bx, by, "back_at_b");
         Expect(back, bx, by, "back");
         // Where the arrow was: as before it came, pixel for pixel, and none of its fill.
         const int changed =
