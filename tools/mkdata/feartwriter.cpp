@@ -7,7 +7,6 @@
 #include "mkdata/install.h"
 #include "mkdata/moviescene.h"
 #include "mkdata/parkwriter.h"
-#include "mkdata/pointerwriter.h"
 #include "mkdata/shapewriter.h"
 
 #include "game/frontend/felabels.h"
@@ -1316,13 +1315,6 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
 
     // The common archive.
     ArtFile common{"FRONTENDPATH:", "zmisc.big", {}};
-    std::vector<ShapeEntry> pointer;
-    for (ShapeEntry e : pointershapes()) {
-        if (e.tag != "ptr0") continue;
-        e.tag = "mous";
-        pointer.push_back(e);
-    }
-    common.entries.push_back(bankentry({"arrow.fsh", pointer}));
     std::vector<ShapeEntry> buttons = sixarrows(24);
     for (size_t i = 0, n = buttons.size(); i < n; ++i) {
         // Each button's mask: the shape's outline in white on black.

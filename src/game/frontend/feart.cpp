@@ -1,5 +1,6 @@
 #include "game/frontend/feart.h"
 
+#include "game/frontend/feframe.h"
 #include "game/frontend/feservices.h"
 #include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
@@ -24,7 +25,6 @@ ShapeRef gFEArrowShapes[12];
 ShapeRef gFESliderMarks[2];
 ShapeRef gFESliderThumb;
 ShapeRef gFEBallShape;
-const uint8_t *gFEPointerBank = nullptr;
 const uint8_t *gFEButtonBank = nullptr;
 const uint8_t *gFECardsVsLeft = nullptr;
 const uint8_t *gFECardsVsRight = nullptr;
@@ -226,7 +226,6 @@ void FEART_Init() {
         debugprintf("FEART_Init - CANNOT LOAD '%s'\n", kCommonArchive);
         return;
     }
-    gFEPointerBank = FEART_LoadFile(gCommon, "arrow.psh");
     gFEButtonBank = FEART_LoadFile(gCommon, "button.psh");
     FEART_LoadFont(gCommon, "trdgot18.pfn", &gFEFonts[0]);
     FEART_LoadFont(gCommon, "trdgot16.pfn", &gFEFonts[1]);
@@ -239,8 +238,9 @@ void FEART_Init() {
     gFECardsVsRightSize = gFECardsVsRight ? lastbigentrysize : 0;
     const uint8_t *trivia = FEART_LoadFile(gCommon, "trivia.txt");
     FETICKER_SetTrivia(reinterpret_cast<const char *>(trivia), trivia ? lastbigentrysize : 0);
-    FEPOINTER_Create(gFEPointerBank);
     FETEXT_SelectFont(gFEFonts[0]);
+    // The library's pointer over the front end's screens.
+    FESCREEN_ShowPointer();
 }
 
 void FEART_FreeUnpackBuf() {
@@ -258,9 +258,9 @@ void FEART_Release() {
     }
     gCommon = nullptr;
     clearfonts();
-    FEPOINTER_Free();
+    FESCREEN_HidePointer();
     FETICKER_SetTrivia(nullptr, 0);
-    gFEPointerBank = gFEButtonBank = nullptr;
+    gFEButtonBank = nullptr;
     gFECardsVsLeft = gFECardsVsRight = nullptr;
     gFECardsVsLeftSize = gFECardsVsRightSize = 0;
     std::memset(gFEPanelShapes, 0, sizeof gFEPanelShapes);

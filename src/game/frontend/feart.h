@@ -71,8 +71,7 @@ extern ShapeRef gFEArrowShapes[12]; // arrows: left, right, up, down x normal, f
 extern ShapeRef gFESliderMarks[2];  // sliders: "sred", "syel"
 extern ShapeRef gFESliderThumb;     // sliders: "thmb"
 extern ShapeRef gFEBallShape;       // misc: "ball"
-// The banks FEART_Init hands on: the pointer's (arrow.psh) and the buttons' (button.psh).
-extern const uint8_t *gFEPointerBank;
+// The bank FEART_Init hands on: the buttons' (button.psh).
 extern const uint8_t *gFEButtonBank;
 // The default lineup cards inside the common archive (52-byte rows) and their sizes.
 extern const uint8_t *gFECardsVsLeft;

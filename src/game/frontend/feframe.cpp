@@ -14,6 +14,7 @@
 #include "lib/gfx/draw.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
+#include "lib/sys/mouse.h"
 
 uint32_t gFEFurtherColour = 0x8C8;
 MessageDialog gFEDialog;
@@ -215,7 +216,6 @@ void FESCREEN_EndFrame(FEInput *input) {
         default: break;
         }
     }
-    if (gFrame.pointerShown) FEPOINTER_Draw(input);
     FEPAD_Accelerate(input, 1);
     zoneflip();
     resetwindow();
@@ -407,11 +407,16 @@ int32_t FEMENU_HeaderShown() {
 }
 
 void FESCREEN_ShowPointer() {
+    // The library's pointer, which the frame's flip puts on the screen; shown once at most.
+    if (gFrame.pointerShown) return;
     gFrame.pointerShown = 1;
+    showmouse();
 }
 
 void FESCREEN_HidePointer() {
+    if (!gFrame.pointerShown) return;
     gFrame.pointerShown = 0;
+    hidemouse();
 }
 
 void FEMENU_HideCursor() {

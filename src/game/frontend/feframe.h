@@ -66,6 +66,8 @@ int32_t FEMENU_BarEnabled();
 void FEMENU_ShowHeader();
 void FEMENU_HideHeader();
 int32_t FEMENU_HeaderShown();
+// The mouse pointer (the library's, drawn at each frame's flip): shown from FEART_Init to
+// FEART_Release; a screen may hide it for a while. Neither nests.
 void FESCREEN_ShowPointer();
 void FESCREEN_HidePointer();
 void FEMENU_HideCursor();

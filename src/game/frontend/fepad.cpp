@@ -107,9 +107,8 @@ bool inside(int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t rw, int32_t 
 
 void FEPAD_InitPointer(FEInput *input) {
     if (!input) return;
-    // The library's pointer is set up (the mouse with it) and says whether there is a mouse. It
-    // stays hidden (nothing shows it): the one pointer on the screen is the front end's own
-    // picture (FEPOINTER), drawn by the frame where a screen shows the pointer.
+    // The library's pointer is set up (the mouse with it) and says whether there is a mouse; the
+    // front end shows it over its screens (FESCREEN_ShowPointer).
     const int32_t mouse = initpointer() ? 1 : 0;
     initkeyboard();
     *input = FEInput{};

@@ -87,7 +87,8 @@ extern int32_t gFEStripHoldsPointer;
 extern int32_t gFEDragging;
 
 // Sets up the mouse and keyboard and the record: pointer (160, 120), no buttons, the no-repeat
-// guard on; live when a mouse is there. The front end draws its own pointer (FEPOINTER).
+// guard on; live when a mouse is there (the library's pointer, set up here, is the one the
+// front end shows).
 void FEPAD_InitPointer(FEInput *input);
 void FEPAD_Read(FEInput *input);
 // Elapsed and accumulated ticks 0, the stamp now, no button word, pending keys flushed.

@@ -43,12 +43,6 @@ void takeposition(Slider *s, int32_t coordinate) {
     s->value = int32_t(int64_t(s->fraction) * s->range / kFull);
 }
 
-struct Pointer {
-    const shape *picture = nullptr;
-    window *saveunder = nullptr;
-    int32_t x = 0, y = 0, saved = 0;
-} gPointer;
-
 } // namespace
 
 void FESLIDER_Init(Slider *s, int32_t x, int32_t y, int32_t length, uint32_t colourA,
@@ -308,41 +302,4 @@ void FESLIDER_Build(Slider *s, int32_t x, int32_t y, int32_t length, int32_t ran
     FESLIDER_SetThumbShape(s, thumb);
     if (!orientation) s->thumbX -= 2;
     FESLIDER_SetPos(s, startValue);
-}
-
-// ---- the pointer -----------------------------------------------------------------------------
-
-void FEPOINTER_Create(const uint8_t *bank) {
-    FEPOINTER_Free();
-    gPointer.picture = bank ? findshape(bank, "mous") : nullptr;
-    if (!gPointer.picture) return;
-    gPointer.saveunder =
-        createscreenwindowptr(shapewidth(gPointer.picture), shapeheight(gPointer.picture), 0);
-}
-
-void FEPOINTER_Free() {
-    if (gPointer.saveunder) freewindow(gPointer.saveunder);
-    gPointer = Pointer{};
-}
-
-void FEPOINTER_Restore() {
-    if (!gPointer.saved || !gPointer.saveunder || !currentwindow.pixels) return;
-    const shape *under = reinterpret_cast<const shape *>(gPointer.saveunder->pixels);
-    drawshape(under, gPointer.x, gPointer.y);
-    zoneaddrect(gPointer.x, gPointer.y, shapewidth(under), shapeheight(under));
-    gPointer.saved = 0;
-}
-
-void FEPOINTER_Draw(const FEInput *input) {
-    if (!gPointer.picture || !input || !input->live || !currentwindow.pixels) return;
-    const int32_t x = input->x - shapecentrex(gPointer.picture);
-    const int32_t y = input->y - shapecentrey(gPointer.picture);
-    if (gPointer.saveunder) {
-        drawshapesetpos(reinterpret_cast<shape *>(gPointer.saveunder->pixels), x, y);
-        gPointer.x = x;
-        gPointer.y = y;
-        gPointer.saved = 1;
-    }
-    putshapexy(gPointer.picture, x, y);
-    zoneaddrect(x, y, shapewidth(gPointer.picture), shapeheight(gPointer.picture));
 }

@@ -65,10 +65,3 @@ void FESLIDER_Build(Slider *s, int32_t x, int32_t y, int32_t length, int32_t ran
 int32_t FESLIDER_GetThumbShape(const shape **out);
 int32_t FESLIDER_GetMarkShapes(const shape **red, const shape **yellow);
 
-// The pointer: the common picture "mous" of the pointer bank and a save-under window of its
-// size. Restore puts back what the last Draw covered (a frame's start, before the screen draws);
-// Draw saves what lies under the pointer, draws it at the input's pointer and marks it dirty.
-void FEPOINTER_Create(const uint8_t *bank);
-void FEPOINTER_Free();
-void FEPOINTER_Restore();
-void FEPOINTER_Draw(const FEInput *input);

@@ -6,6 +6,7 @@
 #include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/mouse.h"
+#include "lib/sys/window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -112,6 +113,8 @@ void update() {
 void show() {
     mouseshowplain();
     if (!gptr.setup || ++gptr.shown != 1) return;
+    // One pointer on the screen: the system's goes while this one is shown.
+    hidesystempointer(1);
     getmouse(&gptr.buttons, &gptr.mousex, &gptr.mousey);
     draw();
 }
@@ -120,6 +123,7 @@ void hide() {
     mousehideplain();
     if (!gptr.setup || --gptr.shown != 0) return;
     restore();
+    hidesystempointer(0);
 }
 
 // Hides, and puts the saved area back on the display too, before the screen is redrawn whole.
@@ -179,6 +183,25 @@ void setpointerwindow(window *w) {
     gptr.target = w;
 }
 
+bool pointeronpage(int32_t *x, int32_t *y, int32_t *width, int32_t *height) {
+    if (!gptr.setup || gptr.shown <= 0) return false;
+    // What an earlier draw covered goes back first: the save-under is taken from the page as
+    // it is now.
+    restore();
+    getmouse(&gptr.buttons, &gptr.mousex, &gptr.mousey);
+    draw();
+    if (!gptr.drawn) return false;
+    if (x) *x = gptr.placex;
+    if (y) *y = gptr.placey;
+    if (width) *width = gptr.saveunder->width;
+    if (height) *height = gptr.saveunder->height;
+    return true;
+}
+
+void pointeroffpage() {
+    restore();
+}
+
 int32_t initpointer() {
     if (!mouseinitialised()) initmouse();
     if (gptr.setup) return 1;
@@ -207,6 +230,7 @@ int32_t initpointer() {
 void deinitpointer() {
     if (!gptr.setup) return;
     restore();
+    if (gptr.shown > 0) hidesystempointer(0);
     gptr.shown = 0;
     mouseops = {mousereadplain, mouseshowplain, mousehideplain};
     displaypointerhooks = {};

@@ -4,8 +4,9 @@
 // is drawn by the buttons held: none, the left or middle button, the right button alone. The
 // screen under it is kept in a save-under window, so the pointer can be taken off again and the
 // screen is exactly as it was. Its windows lie on a grid of 8 pixels: a move within the same
-// cell only redraws the shape. The display calls the pointer before a page is shown; showmouse
-// and hidemouse (lib/sys/mouse) show and hide it, nested.
+// cell only redraws the shape. The display calls the pointer before a page is shown (pageflip,
+// and zoneflip for a page shown by parts); showmouse and hidemouse (lib/sys/mouse) show and
+// hide it, nested, and while it is shown the system's pointer is hidden over the window.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,13 @@ void setpointerwindow(window *w);
 // windows to the largest and takes each hot spot from the shape's centre fields.
 void getpointershapes(shape *out[3]);
 void setpointershapes(shape *const in[3]);
+
+// A picture shown by parts (zoneflip): when the pointer is shown, it is drawn onto the page at
+// the mouse (what it covers saved first) and the rectangle of its windows given (each output
+// optional); false when nothing was drawn. pointeroffpage puts back what it covered, so the
+// page holds only what its owner drew.
+bool pointeronpage(int32_t *x, int32_t *y, int32_t *width, int32_t *height);
+void pointeroffpage();
 
 // A memory window of the display's pixel type.
 window *createscreenwindowptr(int32_t width, int32_t height, uint32_t memflags);

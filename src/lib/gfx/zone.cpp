@@ -2,6 +2,7 @@
 
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
+#include "lib/gfx/pointer.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/vidwin.h"
 #include "lib/gfx/window.h"
@@ -216,6 +217,19 @@ void zoneflip() {
     savewindowstate(&saved);
     const shape *source = reinterpret_cast<const shape *>(currentwindow.pixels);
     zonemanager &z = gzones;
+    // The software pointer goes onto the page for the copy and is taken off again before the
+    // erase: its place is shown this frame and, as a zone of the last frame, put right on the
+    // next; only what the frame drew is erased.
+    const int32_t drawn = z.currentcount;
+    int32_t px, py, pw, ph;
+    const bool pointer = pointeronpage(&px, &py, &pw, &ph);
+    if (pointer) {
+        const zonerect place{px, py, px + pw - 1, py + ph - 1};
+        if (z.currentcount < z.capacity)
+            z.current[z.currentcount++] = place;
+        else
+            grow(z.current[z.currentcount - 1], place); // a full list: erased with the last zone
+    }
     z.outputcount = zonecut(z.last, z.lastcount, z.current, z.currentcount, z.output, z.capacity);
     if (hidden && hidden->surface && display && display->surface) {
         // The back surface's rectangles blitted to the primary.
@@ -233,13 +247,15 @@ void zoneflip() {
         }
     }
     restorewindowstate(&saved);
+    if (pointer) pointeroffpage();
     savewindowstate(&saved);
     // Erase what was drawn in this frame, in the drawing window.
     if (z.fullerase > 0) {
         z.erase();
         --z.fullerase;
     } else {
-        for (int32_t i = 0; i < z.currentcount; ++i) {
+        const int32_t erased = z.currentcount > drawn ? drawn : z.currentcount;
+        for (int32_t i = 0; i < erased; ++i) {
             clipto(z.current[i]);
             z.erase();
         }

@@ -91,7 +91,7 @@ bool gwantfullscreen = false;
 bool gplaced = false; // the window has been placed once; later windows reopen where it was
 
 // Window operations carried out on the window thread.
-enum : uintptr_t { OP_SETRECT = 1, OP_CENTRE, OP_FULLSCREEN, OP_HIDE, OP_SHOW, OP_WARP };
+enum : uintptr_t { OP_SETRECT = 1, OP_CENTRE, OP_FULLSCREEN, OP_HIDE, OP_SHOW, OP_WARP, OP_CURSOR };
 // Each WINMSG_WINDOWOP message takes the oldest record of this ring.
 struct windowop {
     uintptr_t op;
@@ -104,6 +104,8 @@ int gopread = 0, gopcount = 0;
 std::atomic<uint32_t> gopsdone{0};
 
 std::atomic<focushookfunc> gfocushook{nullptr};
+// The library draws its own pointer: the system's is hidden over the window.
+std::atomic<bool> gownpointer{false};
 
 bool onwindowthread() {
     return plat::currentthread() == gwindowthreadid.load();
@@ -127,7 +129,7 @@ int32_t lib_activeapp(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, int
 
 int32_t lib_setfocus(mainwinrec *win, winhandle, uintptr_t, intptr_t *, intptr_t) {
     if (focushookfunc hook = gfocushook.load()) hook(1);
-    if (win->fullscreen.load()) plat::windowshowcursor(false);
+    if (win->fullscreen.load() || gownpointer.load()) plat::windowshowcursor(false);
     return 1;
 }
 
@@ -232,6 +234,7 @@ int32_t lib_windowop(mainwinrec *win, winhandle, uintptr_t, intptr_t *, intptr_t
         plat::windowwarpmouse(x, y);
         plat::windowshowcursor(false);
         break;
+    case OP_CURSOR: plat::windowshowcursor(!gownpointer.load() && !win->fullscreen.load()); break;
     default: break;
     }
     gopsdone.fetch_add(1);
@@ -363,7 +366,7 @@ void windowthread() {
         return;
     }
     dbgprintf(&traceinit, 1, "[WIND] created new window\n");
-    if (gwantfullscreen) plat::windowshowcursor(false);
+    if (gwantfullscreen || gownpointer.load()) plat::windowshowcursor(false);
     int32_t mousex, mousey;
     getmouse(nullptr, &mousex, &mousey);
     mousemoved(mousex, mousey, 0, 0); // no button is held in a new window
@@ -577,6 +580,11 @@ void hidemainwindow(int32_t hide) {
 
 winhandle getmainhwnd() {
     return mainwin.handle.load();
+}
+
+void hidesystempointer(int32_t hide) {
+    gownpointer.store(hide != 0);
+    if (mainwin.handle.load()) postop(OP_CURSOR, 0, 0, 0, 0);
 }
 
 void setmousepos(winhandle window, int32_t x, int32_t y) {

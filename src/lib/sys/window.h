@@ -113,6 +113,10 @@ void fullscreenwindow();
 // Hides (non-zero) or shows the main window.
 void hidemainwindow(int32_t hide);
 winhandle getmainhwnd();
+// While the library draws a pointer of its own (non-zero) the system's pointer is hidden over
+// the window, so that the player sees one; 0 shows the system's again (not in full screen).
+// Any thread: the window thread carries it out, and a window opened later starts so.
+void hidesystempointer(int32_t hide);
 // Moves the pointer to the window's client point (x, y) and hides it.
 void setmousepos(winhandle window, int32_t x, int32_t y);
 

@@ -166,10 +166,8 @@ TEST(WidgetsUnderXvfb, DISABLED_Child) {
         if (FESLIDER_Update(&s.slider, &gFEInput, &value))
             std::printf("slider %d changed %d at frame %d\n", value, s.slider.changed, frame);
         FESCREEN_BeginFramePlain();
-        FEPOINTER_Restore();
         Draw(s);
         FETICKER_Step(&s.ticker, &gFEInput);
-        FEPOINTER_Draw(&gFEInput);
         FESCREEN_EndFramePlain();
         if (frame == 405) {
             std::printf("ticker state %d line '%s'\n", s.ticker.state,

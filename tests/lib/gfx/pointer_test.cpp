@@ -1,15 +1,18 @@
 #include "displaytest.h"
 #include "lib/gfx/pointer.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/zone.h"
 #include "lib/sys/mouse.h"
 #include "mkdata/pointerwriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 // ThreadSanitizer: Pointer
@@ -144,4 +147,111 @@ TEST_F(Pointer, ShowsNestAndAMissingShapeTakesTheOneBefore) {
     hidemouse();
     EXPECT_FALSE(pointerstate().drawn);
     EXPECT_EQ(mouseshowncount(), 0);
+}
+
+namespace {
+
+// A background whose every pixel differs from its neighbours, drawn by the zones' erase.
+uint32_t backdrop(int32_t x, int32_t y) {
+    return (uint32_t(x) * 31 + uint32_t(y) * 1027 + 1) & 0xFFFF;
+}
+void erasetobackdrop() {
+    for (int32_t y = currentwindow.miny; y < currentwindow.maxy; ++y)
+        for (int32_t x = currentwindow.minx; x < currentwindow.maxx; ++x)
+            writepixel(x, y, backdrop(x, y));
+}
+
+// The screen's pixels that differ from the backdrop, as a bounding box (minx > maxx: none).
+zonerect changedfrombackdrop() {
+    plat::DisplayFrame f;
+    plat::displayframe(f);
+    zonerect box{ZONEEMPTYMIN, ZONEEMPTYMIN, ZONEEMPTYMAX, ZONEEMPTYMAX};
+    for (int32_t y = 0; y < f.height; ++y)
+        for (int32_t x = 0; x < f.width; ++x)
+            if (f.pixels[size_t(y) * size_t(f.width) + size_t(x)] != shown565(backdrop(x, y))) {
+                box.minx = std::min(box.minx, x);
+                box.miny = std::min(box.miny, y);
+                box.maxx = std::max(box.maxx, x);
+                box.maxy = std::max(box.maxy, y);
+            }
+    return box;
+}
+
+// Whether the system's pointer over the window comes to be shown or hidden as asked (the window
+// thread carries the request out; it is given a second).
+bool systempointerbecomes(bool visible) {
+    for (int i = 0; i < 200; ++i) {
+        if (plat::headlesswindow().cursorvisible == visible) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(Pointer, APageShownByZonesCarriesThePointerAndPutsItsOldPlaceBack) {
+    // The game's back surface (blits) and a memory hidden page (drawn copies).
+    for (uint32_t options : {0x14u, 0x08u}) {
+        SCOPED_TRACE(options);
+        if (options != 0x14u) {
+            deinitpointer();
+            restoregraphics();
+            open(options);
+            initmouse();
+            setmouselimits(0, 0, 640, 480);
+        }
+        ASSERT_EQ(initpointer(), 1);
+        zoneinit(erasetobackdrop, 16);
+        hiddenwindow();
+        zoneflip();
+        zoneflip();
+        resetwindow();
+        // Moving the mouse from the program hides the system's pointer too: shown again first.
+        hidesystempointer(0);
+        ASSERT_TRUE(systempointerbecomes(true));
+
+        mousemoved(100, 100, 0, 1);
+        showmouse();
+        EXPECT_TRUE(systempointerbecomes(false)) << "one pointer: the system's is hidden";
+        hiddenwindow();
+        zoneflip();
+        resetwindow();
+        const uint32_t outline = shown565(0x0001);
+        EXPECT_EQ(framepixel(100, 100), outline) << "the arrow's tip is at the mouse";
+        zonerect seen = changedfrombackdrop();
+        EXPECT_GE(seen.minx, 100);
+        EXPECT_GE(seen.miny, 100);
+        EXPECT_LT(seen.maxx, 100 + 12);
+        EXPECT_LT(seen.maxy, 100 + 19);
+        EXPECT_EQ(windowpixel(gethiddenwindow(), 100, 100), backdrop(100, 100))
+            << "the page keeps only what its owner drew";
+
+        // The screen draws a square (a zone) and the mouse moves: the arrow is at its new place
+        // only, over the square where they meet, and the old place shows the backdrop again.
+        mousemoved(405, 303, 0, 1);
+        hiddenwindow();
+        fillrect(400, 300, 10, 10, 0x07E0);
+        zoneaddrect(400, 300, 10, 10);
+        zoneflip();
+        resetwindow();
+        EXPECT_EQ(framepixel(405, 303), outline);
+        EXPECT_EQ(framepixel(402, 302), shown565(0x07E0)) << "the square left of the tip";
+        EXPECT_EQ(framepixel(100, 100), shown565(backdrop(100, 100)));
+        seen = changedfrombackdrop();
+        EXPECT_EQ(seen.minx, 400);
+        EXPECT_EQ(seen.miny, 300);
+        EXPECT_LT(seen.maxx, 405 + 12);
+        EXPECT_LT(seen.maxy, 303 + 19);
+
+        // Hidden: the next flips show the backdrop alone, and the system's pointer is back.
+        hidemouse();
+        EXPECT_TRUE(systempointerbecomes(true));
+        hiddenwindow();
+        zoneflip();
+        zoneflip();
+        resetwindow();
+        seen = changedfrombackdrop();
+        EXPECT_GT(seen.minx, seen.maxx) << "nothing but the backdrop is on the screen";
+        zonefree();
+    }
 }

@@ -60,7 +60,6 @@ constexpr const char *S = "SUPPORTPATH:";
 std::vector<Wanted> Manifest() {
     std::vector<Wanted> m = {
         // The common archive.
-        {"zmisc.big", F, "arrow.psh", {"mous"}},
         {"zmisc.big", F, "button.psh", {"lnor", "lfoc", "ldow", "rnor", "rfoc", "rdow"}},
         {"zmisc.big", F, "dykblue.psh", {"0000", "0010", "0020", "0030", "0040"}},
         {"zmisc.big", F, "dykteal.psh", {"0000", "0010", "0020", "0030", "0040"}},
