@@ -193,7 +193,8 @@ void LINEUPSCR_StoreOrder(const LineupScreen *r) {
     }
     LINEUP_SetBattingOrder(r->club, ids, codes);
     // The game-day lineup of the side the club plays as follows the screen.
-    if (sideofclub(r->club, r->side)) LINEUP_PutBattingOrder(r->side, r->slot, r->position, r->count);
+    if (sideofclub(r->club, r->side))
+        LINEUP_PutBattingOrder(r->side, r->slot, r->position, r->count);
 }
 
 void LINEUPSCR_FillBenchList(LineupScreen *r) {

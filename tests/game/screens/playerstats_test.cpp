@@ -131,16 +131,18 @@ TEST_F(LineupCardScreen, APreparedSideShowsItsGameDayLineup) {
         ASSERT_LT(place, 9) << "the pitcher's batting place";
         for (int32_t i = 0; i < 9; ++i) {
             EXPECT_EQ(slots[i], a.positionSlots[0][positions[i]]) << i;
-            EXPECT_EQ(positions[i], i == place ? int32_t(POS_PITCHER) : int32_t(a.battingOrder[0][i])) << i;
+            EXPECT_EQ(positions[i],
+                      i == place ? int32_t(POS_PITCHER) : int32_t(a.battingOrder[0][i]))
+                << i;
         }
 
         LineupScreen r;
         LINEUPSCR_Begin(&r, kClub, 0);
         ASSERT_EQ(r.count, dh ? 10 : 9);
-        const int32_t at =
-            int32_t(std::find(r.position, r.position + 9, POS_SHORT) - r.position);
+        const int32_t at = int32_t(std::find(r.position, r.position + 9, POS_SHORT) - r.position);
         ASSERT_LT(at, 9);
-        EXPECT_EQ(r.slot[at], a.positionSlots[0][POS_SHORT]) << "the sound shortstop, not the card's";
+        EXPECT_EQ(r.slot[at], a.positionSlots[0][POS_SHORT])
+            << "the sound shortstop, not the card's";
         EXPECT_EQ(r.position[place], dh ? int32_t(POS_DH) : int32_t(POS_PITCHER));
         EXPECT_EQ(r.slot[place], a.positionSlots[0][dh ? int(POS_DH) : int(POS_PITCHER)]);
         if (dh) {
