@@ -396,6 +396,9 @@ void PhaseNewBatter3() {
         gMatch.batter.stanceMode = 2;
     }
 
+    // The computer's infield plays the man now in the box (his side of the plate is set above);
+    // a side a pad plays keeps the alignment its pad chose.
+    if (!CTRL_SideHasPad(FieldingSideNo())) FLOW_CpuInfieldAlignment(1);
     FIELD_AssignFielders(1);
     OVERLAY_Post(2, id);
     if (batter) {

@@ -33,7 +33,10 @@ bool Come(Moment moment) {
                                             : PRACTICE_PitchPhase(m.phaseNumber);
     if (m.playMode != PLAYMODE_GAME) return false;
     switch (moment) {
-    case FIRSTPITCH: return m.phaseNumber == PHASE_SWINGAWAY;
+    // The pitch on its way: released, so the ball cursor shows where it will cross the plate.
+    case FIRSTPITCH:
+        return m.phaseNumber == PHASE_SWINGAWAY && m.ball.moving &&
+               m.ball.flightKind == FLIGHT_PITCHED;
     case FLYBALL: return m.phaseNumber == PHASE_BALLISLOOSE && m.ball.ballPos.y >= kFlyHeight;
     case LASTOUT: return FLOW_IsGameOver() != 0;
     case CLOSING: return m.phaseNumber == PHASE_CELEBRATE3 && m.celebrationClock >= kClosingSteps;

@@ -303,6 +303,39 @@ void LINEUP_PrepareSides(int mode) {
     LEAGUE_GameServices().bindFieldPlayers();
 }
 
+void LINEUP_GetBattingOrder(int side, int32_t slots[kOrderSlots], int32_t positions[kOrderSlots]) {
+    if (side < 0 || side >= kLineupSides) return;
+    const MatchLineupArea &a = Area();
+    auto slotOf = [&](int code) {
+        const uint8_t slot = a.positionSlots[side][code];
+        return slot < a.lineupCount[side] && slot < kLineupSlots ? int32_t(slot) : -1;
+    };
+    for (int i = 0; i < 9; i++) {
+        int code = a.battingOrder[side][i] < 10 ? a.battingOrder[side][i] : int(POS_DH);
+        // The designated hitter bats in the pitcher's place.
+        if (code == POS_DH) code = POS_PITCHER;
+        positions[i] = code;
+        slots[i] = slotOf(code);
+    }
+    positions[9] = POS_DH;
+    slots[9] = slotOf(POS_DH);
+}
+
+void LINEUP_PutBattingOrder(int side, const int32_t slots[kOrderSlots],
+                            const int32_t positions[kOrderSlots], int32_t count) {
+    if (side < 0 || side >= kLineupSides) return;
+    MatchLineupArea &a = Area();
+    count = count < 9 ? 9 : count > kOrderSlots ? kOrderSlots : count;
+    for (int i = 0; i < count; i++) {
+        const int32_t code = positions[i], slot = slots[i];
+        if (code < 0 || code >= kOrderSlots) continue;
+        if (i < 9) a.battingOrder[side][i] = uint8_t(code);
+        if (slot >= 0 && slot < a.lineupCount[side]) a.positionSlots[side][code] = uint8_t(slot);
+    }
+    a.battingOrder[side][9] = 9;
+    LEAGUE_GameServices().bindFieldPlayers();
+}
+
 // ---- game set-ups ---------------------------------------------------------------------------
 
 void LINEUP_SetupSeasonGame(int game) {

@@ -25,6 +25,16 @@ void LINEUP_VaryAtSetup(int teamA, int teamB);
 void LINEUP_FillSide(int side, int team);
 // mode 0 fills side 0, 1 side 1, 2 both.
 void LINEUP_PrepareSides(int mode);
+// A prepared side's batting order, ten entries: each a roster slot (-1 none) and its position
+// code. The nine batting places come first, the place where the designated hitter bats for the
+// pitcher given as the pitcher's (code 1, his slot); the tenth entry is the designated hitter
+// (code 9). Nothing is written for a side out of range.
+void LINEUP_GetBattingOrder(int side, int32_t slots[kOrderSlots], int32_t positions[kOrderSlots]);
+// Puts a batting order of that form, with the designated hitter already moved into the pitcher's
+// place (count 10: the pitcher tenth) or not (count 9), into a prepared side: who plays each
+// position and the order the side bats in; the field players are bound again.
+void LINEUP_PutBattingOrder(int side, const int32_t slots[kOrderSlots],
+                            const int32_t positions[kOrderSlots], int32_t count);
 int LINEUP_PositionScore(int side, int slot, int position);
 // The free slot with the best score for a position (a player with an injury counts a quarter);
 // -1 when every slot is used.

@@ -102,6 +102,18 @@ void startertoorder(LineupScreen *r) {
         if (r->position[i] == POS_PITCHER) r->slot[i] = slot;
 }
 
+// The club plays as that side of the coming game and the side's game-day lineup is the club's
+// (its roster, player by player: not one left from a game of other clubs).
+bool sideofclub(int32_t club, int32_t side) {
+    if (side < 0 || side > 1 || GAME_GetSideTeam(side) != club) return false;
+    const MatchLineupArea &a = *LINEUP_Area();
+    const int32_t n = ROSTER_CountPlayers(club);
+    if (n <= 0 || a.lineupCount[side] != n) return false;
+    for (int32_t s = 0; s < n && s < kLineupSlots; ++s)
+        if (a.playerIds[side][s] != int16_t(ROSTER_GetPlayerCode(club, s))) return false;
+    return true;
+}
+
 void storerotation(LineupScreen *r) {
     LINEUP_SetRotation(r->club, r->rotation, r->rotationCount);
 }
@@ -122,15 +134,33 @@ void LINEUPSCR_Begin(LineupScreen *r, int32_t club, int32_t side) {
     r->changed = 1;
 }
 
-void LINEUPSCR_LoadOrder(LineupScreen *r, int32_t) {
-    const LineupCard &c = gLeague.cards[r->club];
+void LINEUPSCR_LoadOrder(LineupScreen *r, int32_t side) {
     const bool dh = gGameOptions.dhThisGame != 0;
+    r->count = dh ? 10 : 9;
+    if (sideofclub(r->club, side)) {
+        // The game-day lineup of the side the club plays as: who really takes the field (a
+        // rested pitcher in place of a tired starter, a sound player for an injured one).
+        LINEUP_GetBattingOrder(side, r->slot, r->position);
+        // With the designated hitter the pitcher's entry goes tenth and the hitter takes his
+        // batting place.
+        if (dh) {
+            for (int32_t i = 0; i < 9; ++i) {
+                if (r->position[i] != POS_PITCHER) continue;
+                std::swap(r->slot[i], r->slot[kPitcherPlace]);
+                std::swap(r->position[i], r->position[kPitcherPlace]);
+                break;
+            }
+        }
+        if (r->selected >= r->count) r->selected = 0;
+        return;
+    }
+    // A club that plays as no side of the coming game: the order its card gives.
+    const LineupCard &c = gLeague.cards[r->club];
     const int32_t pitcher = slotof(r->club, currentstarter(r->club));
     // The card's order as the game bats it (the pitcher ninth in the first league without the
     // designated hitter, the hitter fourth at the latest in the second league with him).
     uint8_t codes[10];
     LINEUP_GetGameBattingOrder(r->club, codes);
-    r->count = dh ? 10 : 9;
     for (int32_t i = 0; i < 9; ++i) {
         const int32_t code = std::min<int32_t>(codes[i], 9);
         if (code == POS_PITCHER) {
@@ -162,6 +192,9 @@ void LINEUPSCR_StoreOrder(const LineupScreen *r) {
         if (code != POS_PITCHER && code >= 0 && code <= 9) ids[code] = id;
     }
     LINEUP_SetBattingOrder(r->club, ids, codes);
+    // The game-day lineup of the side the club plays as follows the screen.
+    if (sideofclub(r->club, r->side))
+        LINEUP_PutBattingOrder(r->side, r->slot, r->position, r->count);
 }
 
 void LINEUPSCR_FillBenchList(LineupScreen *r) {

@@ -46,10 +46,13 @@ extern const char *const gLineupPitchingHeads[LINEUPSCR_PITCHCOLUMNS];
 
 // Prepares the record of a club playing as a side (figures: 1 outside a season).
 void LINEUPSCR_Begin(LineupScreen *r, int32_t club, int32_t side);
-// The order from the club's card: nine entries, or ten with the designated hitter and the
-// pitcher (the rotation's current starter) tenth.
+// The order of the side's game-day lineup when the club plays as that side
+// (LINEUP_GetBattingOrder), else from the club's card with the rotation's current starter pitching:
+// nine entries, or ten with the designated hitter, who takes the pitcher's batting place, the
+// pitcher tenth.
 void LINEUPSCR_LoadOrder(LineupScreen *r, int32_t side);
-// Writes the order into the club's card.
+// Writes the order into the club's card, and into the side's game-day lineup when the club plays
+// as that side.
 void LINEUPSCR_StoreOrder(const LineupScreen *r);
 void LINEUPSCR_FillBenchList(LineupScreen *r);
 void PLAYERSTATS_FillPitcherList(LineupScreen *r);

@@ -532,6 +532,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "bases loaded, full count: ball four as the runner on third leads off";
+        r.script.game = 3;
         r.script.balls = 3;
         r.script.strikes = 2;
         r.script.runners = 0xE;
@@ -626,7 +627,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "pick-off: a runner on first, the computer pitcher throws over";
-        r.script.game = 295;
+        r.script.game = 1107;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
         r.script.sameBatter = true;
@@ -708,7 +709,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "sacrifice bunt: a runner on first, the bunt fielded, the runner to second";
-        r.script.game = 0;
+        r.script.game = 10;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
         // The bunt held from the first pitch and laid down.
@@ -854,7 +855,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "error: a routine fly to left centre knocked out of the fielder's glove";
-        r.script.game = 366;
+        r.script.game = 98;
         r.script.padSide = PADSIDE_NONE; // the computer batter, who puts the first pitch in play
         r.script.forcedOutcome = CATCH_FORCE_KNOCK;
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});

@@ -5,7 +5,8 @@
 // moments the program holds for (VARNOBY_HOLD: the first pitch, the first fly ball, the play that
 // ends the game, the closing sweep to the scoreboard) the harness takes the window with
 // ImageMagick's `import`, finds it equal to the frame the program presented (its own copy) and
-// reads it by the game's palette: grass and infield, chalk, both clubs' colours, the score box. At
+// reads it by the game's palette: grass and infield, chalk, both clubs' colours, the score box;
+// at the first pitch also the ball cursor in the box the program noted beside the frame. At
 // the closing sweep the board's picture the program wrote beside the frame is read cell by cell
 // against the final line score, and the window inside the board's corners against that picture.
 // The pictures and the sound are kept in the artifacts folder.
@@ -396,6 +397,51 @@ void ReadBoard(const fs::path &hold, const fs::path &data, const Picture &taken,
                 note.corners[7]);
 }
 
+// The ball cursor at the first pitch: the box the program noted beside its hold
+// (firstpitch.marks: "target x0 y0 x1 y1", or "target none") and, in the taken picture, the
+// pixels inside it (one pixel round it too) of the cursor's class: the palette's dark blues, where
+// the cursor's colour falls. Prints "target drawn=<0|1> box=<x0>,<y0>,<x1>,<y1> marker=<n>
+// elsewhere=<n>", elsewhere the same class counted in a box of the same size beside it (left of
+// it, or right of it near the left edge).
+void ReadTarget(const fs::path &hold, const Picture &taken, const std::vector<uint8_t> &palette) {
+    std::ifstream in(hold / "firstpitch.marks");
+    std::string word;
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool drawn = false;
+    while (in >> word) {
+        if (word != "target") continue;
+        drawn = bool(in >> x0 >> y0 >> x1 >> y1);
+        break;
+    }
+    std::vector<bool> blue(256, false);
+    for (int i = 0; i < 256 && size_t(3 * i + 2) < palette.size(); ++i) {
+        const int r = palette[3 * i], g = palette[3 * i + 1], b = palette[3 * i + 2];
+        blue[size_t(i)] = b >= 0x70 && r < 0x40 && g < 0x40;
+    }
+    std::map<uint32_t, bool> ofClass;
+    for (int i = 0; i < 256 && size_t(3 * i + 2) < palette.size(); ++i) {
+        const uint32_t c =
+            uint32_t(palette[3 * i]) << 16 | uint32_t(palette[3 * i + 1]) << 8 | palette[3 * i + 2];
+        ofClass[c] = ofClass[c] || blue[size_t(i)];
+    }
+    const auto count = [&](int ax, int ay, int bx, int by) {
+        size_t n = 0;
+        for (int y = std::max(ay, 0); y <= by && y < taken.height; ++y)
+            for (int x = std::max(ax, 0); x <= bx && x < taken.width; ++x) {
+                const auto found =
+                    ofClass.find(taken.pixels[size_t(y) * size_t(taken.width) + size_t(x)]);
+                n += found != ofClass.end() && found->second;
+            }
+        return n;
+    };
+    const int w = x1 - x0 + 3;
+    const size_t marker = drawn ? count(x0 - 1, y0 - 1, x1 + 1, y1 + 1) : 0;
+    const int bx = x0 - 1 - w >= 0 ? x0 - 1 - w : x1 + 2;
+    const size_t elsewhere = drawn ? count(bx, y0 - 1, bx + w - 1, y1 + 1) : 0;
+    std::printf("target drawn=%d box=%d,%d,%d,%d marker=%zu elsewhere=%zu\n", int(drawn), x0, y0,
+                x1, y1, marker, elsewhere);
+}
+
 // Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment held, and the window is
 // closed once it has come and more than WHOLEGAME_INTRODUCTIONS batters have been introduced;
 // the whole game to its closing sweep by default.
@@ -463,6 +509,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
             Picture taken;
             std::vector<uint8_t> palette;
             TakeMoment(moment, hold, artifacts, taken, palette);
+            if (std::strcmp(moment, "firstpitch") == 0) ReadTarget(hold, taken, palette);
             if (std::strcmp(moment, "closing") == 0) ReadBoard(hold, data.path, taken, palette);
             Answer(answer);
             reached = reached || std::strcmp(moment, to) == 0;
@@ -587,7 +634,7 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         const std::string line = log.substr(at, end - at);
         if (line.rfind("moment ", 0) == 0 || line.rfind("introduction", 0) == 0 ||
             line.rfind("board ", 0) == 0 || line.rfind("crowd ", 0) == 0 ||
-            line.rfind("program exit", 0) == 0)
+            line.rfind("target ", 0) == 0 || line.rfind("program exit", 0) == 0)
             std::printf("%s\n", line.c_str());
         at = end + 1;
     }
@@ -614,6 +661,25 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         if (k == 3) {
             EXPECT_GE(seen.amber, 5u) << log;
         }
+    }
+    // The ball cursor at the first pitch, released on its way: the box the program drew it in
+    // lies on the screen and at least half its outline shows the cursor's dark blue, which the
+    // same box beside it does not.
+    {
+        const size_t at = log.find("target drawn=");
+        ASSERT_NE(at, std::string::npos) << log;
+        int drawn = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        size_t marker = 0, elsewhere = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at,
+                              "target drawn=%d box=%d,%d,%d,%d marker=%zu elsewhere=%zu", &drawn,
+                              &x0, &y0, &x1, &y1, &marker, &elsewhere),
+                  7)
+            << log;
+        EXPECT_EQ(drawn, 1) << "the ball cursor at the first pitch\n" << log;
+        EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x1 < 640 && y1 < 480 && x0 <= x1 && y0 <= y1) << log;
+        const size_t outline = size_t(2 * (x1 - x0 + 1) + 2 * (y1 - y0 + 1) - 4);
+        EXPECT_GE(2 * marker, outline) << log;
+        EXPECT_LT(2 * elsewhere, marker + 1) << log;
     }
     // The board's cells hold the final line score, and the screen inside the board's corners
     // shows the board's picture (its amber digits among it).

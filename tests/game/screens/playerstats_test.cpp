@@ -1,6 +1,7 @@
 #include "game/screens/playerstats.h"
 
 #include "game/frontend/fepad.h"
+#include "game/league/gameday.h"
 #include "game/league/league.h"
 #include "game/league/lineup.h"
 #include "game/league/options.h"
@@ -103,6 +104,69 @@ TEST_F(LineupCardScreen, TheOrderFollowsTheCardWithAndWithoutTheDesignatedHitter
     EXPECT_EQ(Id(kClub, r.slot[dh]), c.entries[9]);
     LINEUPSCR_Button(&r, FEBTN_UP);
     EXPECT_EQ(r.selected, 9);
+}
+
+// The club playing as side 0 with its game-day lineup prepared: the screen lists who really
+// takes the field, and what it stores goes into that lineup too.
+TEST_F(LineupCardScreen, APreparedSideShowsItsGameDayLineup) {
+    const int32_t shortstop = SlotOf(gLeague.cards[kClub].entries[POS_SHORT]);
+    ASSERT_GE(shortstop, 0);
+    for (const int dh : {0, 1}) {
+        SCOPED_TRACE(dh ? "with the designated hitter" : "without");
+        gGameOptions.dhThisGame = uint8_t(dh);
+        LINEUP_FillSide(0, kClub);
+        // The card's shortstop is hurt: the game-day lineup plays another man there.
+        STATS_WriteField(LINEUP_Area()->entries[0][shortstop].words, kLineupCondition, 15);
+        LINEUP_PrepareSides(0);
+        const MatchLineupArea &a = *LINEUP_Area();
+        ASSERT_NE(a.positionSlots[0][POS_SHORT], shortstop);
+
+        // The side's order as the league hands it over: the pitcher's place given as his
+        // (code 1), the designated hitter tenth.
+        int32_t slots[10], positions[10];
+        LINEUP_GetBattingOrder(0, slots, positions);
+        EXPECT_EQ(positions[9], POS_DH);
+        EXPECT_EQ(slots[9], a.positionSlots[0][POS_DH]);
+        const int32_t place = int32_t(std::find(positions, positions + 9, POS_PITCHER) - positions);
+        ASSERT_LT(place, 9) << "the pitcher's batting place";
+        for (int32_t i = 0; i < 9; ++i) {
+            EXPECT_EQ(slots[i], a.positionSlots[0][positions[i]]) << i;
+            EXPECT_EQ(positions[i],
+                      i == place ? int32_t(POS_PITCHER) : int32_t(a.battingOrder[0][i]))
+                << i;
+        }
+
+        LineupScreen r;
+        LINEUPSCR_Begin(&r, kClub, 0);
+        ASSERT_EQ(r.count, dh ? 10 : 9);
+        const int32_t at = int32_t(std::find(r.position, r.position + 9, POS_SHORT) - r.position);
+        ASSERT_LT(at, 9);
+        EXPECT_EQ(r.slot[at], a.positionSlots[0][POS_SHORT])
+            << "the sound shortstop, not the card's";
+        EXPECT_EQ(r.position[place], dh ? int32_t(POS_DH) : int32_t(POS_PITCHER));
+        EXPECT_EQ(r.slot[place], a.positionSlots[0][dh ? int(POS_DH) : int(POS_PITCHER)]);
+        if (dh) {
+            EXPECT_EQ(r.position[9], POS_PITCHER);
+            EXPECT_EQ(r.slot[9], a.positionSlots[0][POS_PITCHER]);
+        }
+
+        // Two batters exchanged and stored: the game-day order bats them so, and the screen
+        // entered again shows it.
+        const int32_t x = place == 0 ? 1 : 0, y = place == 2 ? 3 : 2;
+        r.selected = x;
+        LINEUPSCR_Button(&r, FEBTN_ACCEPT);
+        r.selected = y;
+        LINEUPSCR_Button(&r, FEBTN_ACCEPT);
+        LINEUPSCR_StoreOrder(&r);
+        EXPECT_EQ(a.battingOrder[0][x], r.position[x]);
+        EXPECT_EQ(a.battingOrder[0][y], r.position[y]);
+        LineupScreen again;
+        LINEUPSCR_Begin(&again, kClub, 0);
+        EXPECT_TRUE(std::equal(r.slot, r.slot + r.count, again.slot));
+        EXPECT_TRUE(std::equal(r.position, r.position + r.count, again.position));
+    }
+    // The other cases list a club that plays as no side.
+    std::memset(LINEUP_Area(), 0, sizeof(MatchLineupArea));
 }
 
 TEST_F(LineupCardScreen, SwapsAndSubstitutesGoIntoTheCard) {
