@@ -11,7 +11,8 @@ void debugwrite(const char *text);
 void debugbreak();
 
 // The front end's trace level, from the setting VARNOBY_FE_TRACE (a number; 0 when unset): at
-// 1 or more the front end writes a line as each screen is entered.
+// 1 or more the front end writes a line as each screen is entered, and a network game that
+// ends on a lost link writes "game: link lost".
 int frontendtrace();
 
 // Whether the announcer writes a line ("speech ...") to standard output as each utterance goes

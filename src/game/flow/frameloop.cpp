@@ -33,8 +33,10 @@
 #include "lib/sys/keyboard.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <atomic>
+#include <cstdio>
 
 uint8_t *gGameHeapStart = nullptr;
 void (*gStepObserver)() = nullptr;
@@ -399,6 +401,11 @@ void GAME_FrameLoop(int32_t playMode) {
             gMatch.endCode = ENDCODE_ABANDONED;
             NET_SetCutOff();
             linkLost = true;
+            // For a watcher that follows the front end's trace: the game ends here.
+            if (plat::frontendtrace() > 0) {
+                std::printf("game: link lost\n");
+                std::fflush(stdout);
+            }
         }
         gMatch.steps = steps; // the display and the announcer see the whole frame
         if (!Displayed()) continue;

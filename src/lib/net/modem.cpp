@@ -142,13 +142,17 @@ int32_t modemcommand(int32_t port, const char *command, bool purgesend) {
     // bytes read.
     char window[ECHOWINDOW + 1];
     size_t held = 0;
+    // The time is looked at only when nothing is waiting: a reader that was kept from running
+    // past the window still reads what came within it (at most a ring's worth past its end).
     const uint32_t start = timerticks();
-    while (ticksince(start) < rate() / 5) {
+    int32_t late = 0;
+    for (;;) {
         char c;
         if (!readbyte(port, c)) {
-            if (systemtaskwait(1) < 0 || interrupted(port)) break;
+            if (ticksince(start) >= rate() / 5 || systemtaskwait(1) < 0 || interrupted(port)) break;
             continue;
         }
+        if (ticksince(start) >= rate() / 5 && ++late > SERIALRING) break;
         if (held == ECHOWINDOW) {
             std::memmove(window, window + 1, ECHOWINDOW - 1);
             --held;
@@ -165,13 +169,16 @@ int32_t modemresponse(int32_t port, uint32_t ticks) {
     char line[LINEMAX + 1];
     int32_t length = 0;
     bool overlong = false;
+    // As for the echo: what came within the time is read, a ring's worth at most past it.
     const uint32_t start = timerticks();
-    while (ticksince(start) < ticks) {
+    int32_t late = 0;
+    for (;;) {
         char c;
         if (!readbyte(port, c)) {
-            if (systemtaskwait(1) < 0 || interrupted(port)) break;
+            if (ticksince(start) >= ticks || systemtaskwait(1) < 0 || interrupted(port)) break;
             continue;
         }
+        if (ticksince(start) >= ticks && ++late > SERIALRING) break;
         if (c == '\r' || c == '\n') {
             if (length > 0 && !overlong) {
                 line[length] = 0;

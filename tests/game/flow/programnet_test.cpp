@@ -1,9 +1,15 @@
-// Two copies of the real program meet over the loopback network, each on a data set the real
-// builder has just written, each in its own X server, each driven by its own user through the X
-// driver: one hosts a NEW game from team select's menu, the other JOINs it from the list. Both
-// reach network set-up, step their own clubs, confirm, and arrive at choose controller together.
-// Each user follows its copy by the front end's trace of screen entries and keeps pictures of
-// its screen (in the artifacts folder, or FE_FRAME_DIR).
+// Two copies of the real program meet over each carrier (the loopback network, a null-modem
+// cable, two simulated modems in a call), each on a data set the real builder has just written,
+// each in its own X server, each driven by its own user through the X driver. Each user first
+// saves an exhibition game from team select's LOAD/SAVE (the user's league file). Then one hosts
+// a NEW game from team select's menu (or dials), the other JOINs it from the list (or waits for
+// the call). Both reach network set-up, step their own clubs, confirm, arrive at choose
+// controller together, leave the play to the computer and confirm: the game starts on both and
+// both pitch. Then one copy is killed outright: the survivor's game must end on the lost link
+// within the link's dead-line, it must be back at team select saying "LINK ERROR:", end
+// cleanly when asked, and its saved game must read back whole and unchanged. Each user follows its
+// copy by the front end's trace of screen entries and the hold line of the first pitch, and keeps
+// pictures of its screen (in the artifacts folder, or FE_FRAME_DIR).
 //
 // The copies wait on the real clock for their X servers and for each other.
 // RealClock: ProgramOverNetwork
@@ -19,12 +25,16 @@
 
 #include "xvfbtools.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -74,6 +84,15 @@ struct User {
         const size_t at = text.rfind(mark);
         return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + mark.size());
     }
+    // How many times the copy has entered a screen.
+    int Entries(int screen) const {
+        const std::string text = ReadAll(log);
+        const std::string line = "front end: screen " + std::to_string(screen) + "\n";
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    }
     // Waits for the copy to show a screen, at most seconds; true once it does.
     bool WaitScreen(int screen, double seconds) const {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -83,20 +102,23 @@ struct User {
         }
         return Screen() == screen;
     }
-    void Key(const char *keysym) const {
+    // A key pressed and let go after held milliseconds (the front end repeats a key held past
+    // 10 ticks).
+    void Key(const char *keysym, int held = 120) const {
         const uint64_t w = Window();
         testsupport::xsendkey(w, keysym, true);
-        Sleep(120);
+        Sleep(held);
         testsupport::xsendkey(w, keysym, false);
         Sleep(250);
     }
-    // A press of the left button at a display pixel, then the pointer away from the strip.
-    void Click(int x, int y) const {
+    // A press of the left button at a display pixel, held, then the pointer away from the strip.
+    // (A box's buttons take a press held past 10 ticks as a second click.)
+    void Click(int x, int y, int held = 200) const {
         const uint64_t w = Window();
         testsupport::xmovepointer(w, x, y);
         Sleep(200);
         testsupport::xsendbutton(w, x, y, 1, true);
-        Sleep(200);
+        Sleep(held);
         testsupport::xsendbutton(w, x, y, 1, false);
         Sleep(200);
         testsupport::xmovepointer(w, 320, 200);
@@ -135,6 +157,114 @@ int Changed(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, int 
 int StripX(int screen, int column) {
     const int n = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screen))].columnCount;
     return 2 * (160 + FEMENU_ColumnOffset(n, column));
+}
+
+// Pixels of a half-resolution rectangle of a colour class: green (the grass, a box's face),
+// white (text) or yellow (a label in focus); -1 when the picture is missing.
+enum class Colour { Green, White, Yellow };
+int ClassIn(const std::vector<uint32_t> &p, int x, int y, int w, int h, Colour colour) {
+    if (p.size() != 640u * 480u) return -1;
+    int n = 0;
+    for (int py = 2 * y; py < 2 * (y + h); ++py)
+        for (int px = 2 * x; px < 2 * (x + w); ++px) {
+            const uint32_t c = p[size_t(py) * 640 + size_t(px)];
+            const int r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
+            n += colour == Colour::White   ? (r > 200 && g > 200 && b > 200)
+                 : colour == Colour::Green ? (g > r + 20 && g > b + 20)
+                                           : (r > 200 && g > 150 && b < 120);
+        }
+    return n;
+}
+int GreenIn(const std::vector<uint32_t> &p, int x, int y, int w, int h) {
+    return ClassIn(p, x, y, w, h, Colour::Green);
+}
+int WhiteIn(const std::vector<uint32_t> &p, int x, int y, int w, int h) {
+    return ClassIn(p, x, y, w, h, Colour::White);
+}
+int YellowIn(const std::vector<uint32_t> &p, int x, int y, int w, int h) {
+    return ClassIn(p, x, y, w, h, Colour::Yellow);
+}
+
+// The column of a screen's menu strip that holds the command code, clicked.
+void Menu(const User &u, int screen, int code) {
+    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screen))];
+    for (int i = 0; i < row.columnCount; ++i)
+        if (row.columns[i] == code) return u.Click(StripX(screen, i), 2 * 225, 50);
+    std::printf("no menu column %d on screen %d\n", code, screen);
+}
+
+// Team select's LOAD/SAVE (command 96): the load/save box opens on its first slot with LOAD in
+// focus; Right steps to SAVE, Enter opens the name's entry, the name is typed and Enter asks the
+// question, which Enter answers. True once team select has started again after the save.
+bool SaveGame(const User &u, const char *name) {
+    const int before = u.Entries(FESLOT_TEAMSELECT);
+    Menu(u, FESLOT_TEAMSELECT, 96);
+    Sleep(500);
+    u.Shot("savebox");
+    // The buttons' labels (LOAD, SAVE, DELETE, CANCEL at display y 201, 231, 261, 291): the one
+    // in focus is yellow. A key held into the repeat steps twice, so the focus is looked at.
+    const auto focus = [&] {
+        const std::vector<uint32_t> p = u.Pixels();
+        for (int row = 0; row < 4; ++row)
+            if (YellowIn(p, 210, (201 + 30 * row) / 2 - 4, 40, 8) > 40) return row;
+        return -1;
+    };
+    for (int i = 0, at = focus(); i < 4 && at != 1; ++i, at = focus())
+        u.Key(at > 1 ? "Left" : "Right", 60);
+    u.Key("Return");
+    for (const char *k = name; *k; ++k) {
+        const char key[2] = {*k, 0};
+        u.Key(key);
+    }
+    u.Shot("savename");
+    u.Key("Return");
+    u.Shot("saveask");
+    u.Key("Return");
+    const bool again = WaitFor([&] { return u.Entries(FESLOT_TEAMSELECT) > before; }, 30);
+    Sleep(2500); // the screen's fade
+    return again;
+}
+
+// ---- the user's league file --------------------------------------------------------------------
+
+// A saved game as its layout gives it (123,468 bytes, little-endian): "VB98PC GAME" NUL-padded
+// to 16 bytes, version 2, the kind (3 for an exhibition), the league block, at 96,840 the marker
+// of a game in progress (0x12345678) or 0, the snapshot, at 123,432 the slot's name (ending
+// inside its 31 bytes, then a zero byte), and at 123,464 the sum of all the bytes before it.
+// Empty when the file is whole, else what is wrong.
+std::string SavedGameFault(const std::vector<uint8_t> &f, const std::string &name) {
+    const auto le32 = [&](size_t at) {
+        return uint32_t(f[at]) | uint32_t(f[at + 1]) << 8 | uint32_t(f[at + 2]) << 16 |
+               uint32_t(f[at + 3]) << 24;
+    };
+    if (f.size() != 123468) return "size " + std::to_string(f.size());
+    const char signature[16] = "VB98PC GAME";
+    if (std::memcmp(f.data(), signature, 16) != 0) return "signature";
+    if (le32(16) != 2) return "version " + std::to_string(le32(16));
+    if (le32(20) != 3) return "kind " + std::to_string(le32(20));
+    if (le32(96840) != 0 && le32(96840) != 0x12345678) return "game marker";
+    if (f[123463] != 0 || std::memchr(&f[123432], 0, 31) == nullptr) return "name unended";
+    if (std::string(reinterpret_cast<const char *>(&f[123432])) != name)
+        return "name " + std::string(reinterpret_cast<const char *>(&f[123432]));
+    uint32_t sum = 0;
+    for (size_t i = 0; i < 123464; ++i)
+        sum += f[i];
+    if (le32(123464) != sum) return "checksum";
+    return "";
+}
+
+// The save folder's files by name (lower case) and content.
+std::map<std::string, std::vector<uint8_t>> SaveFolder(const fs::path &folder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    std::error_code e;
+    for (const auto &entry : fs::directory_iterator(folder, e)) {
+        std::string name = entry.path().filename().string();
+        for (char &c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
 }
 
 // Team select: GAME/MODE (the strip's third column) and its network game (seventh item) or
@@ -229,12 +359,18 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     std::ofstream(u.grabber) << kXvfbGrabber;
     const fs::path runtime = data / "runtime";
     fs::create_directories(runtime);
-    Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
-          "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_FE_TRACE=1 "
-          "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
-          Setting("PROGNET_ADVERTISE", "1106") + " VARNOBY_SERIAL0='" +
-          Setting("PROGNET_SERIAL", "/dev/null") + "' timeout 150 '" GAME_PROGRAM "' > '" +
-          u.log.string() + "' 2>&1; echo \"exit=$?\" >> '" + u.log.string() + "') &");
+    // The copy's process id: the shell that writes it becomes the program.
+    const fs::path pid = data / "program.pid";
+    Shell(
+        "(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
+        "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_FE_TRACE=1 "
+        "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
+        Setting("PROGNET_ADVERTISE", "1106") + " VARNOBY_SERIAL0='" +
+        Setting("PROGNET_SERIAL", "/dev/null") +
+        "' VARNOBY_HOLD=firstpitch timeout 400 sh -c 'echo $$ > \"$1\"; exec \"$0\"' '" GAME_PROGRAM
+        "' '" +
+        pid.string() + "' > '" + u.log.string() + "' 2>&1; echo \"exit=$?\" >> '" + u.log.string() +
+        "') &");
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     // However the script ends, the copy is asked to close before its X server goes.
     struct Closer {
@@ -251,6 +387,13 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     testsupport::xfocus(u.Window());
     Sleep(2500); // the screen's fade
     u.Shot("teamselect");
+    // The user's league file: an exhibition game saved in the first slot, read back at once.
+    ASSERT_TRUE(SaveGame(u, "kept")) << ReadAll(u.log);
+    const fs::path saves = data / "save";
+    const auto saved = SaveFolder(saves);
+    ASSERT_EQ(saved.count("exhi01.sav"), 1u) << "no saved game";
+    EXPECT_EQ(SavedGameFault(saved.at("exhi01.sav"), "kept"), "");
+    std::printf("saved game read back: %zu files in the save folder\n", saved.size());
     if (u.role == "join" && u.kind == "network") {
         ASSERT_TRUE(u.WaitMark(other, "hosting", 60));
     }
@@ -283,25 +426,107 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     u.Mark("arrived");
     Sleep(1500);
     u.Shot("choosectrl");
-    // The other copy's link stays up until it has arrived too; then the window is closed.
-    u.WaitMark(other, "arrived", 30);
-    Sleep(1000);
+    ASSERT_TRUE(u.WaitMark(other, "arrived", 30));
+
+    // Each takes its keyboard off its side (the host's plays home: left; the joiner's the
+    // visitors: right), so the computer plays both sides, and confirms: the game starts on both
+    // and each says when its first pitch is in the air.
+    u.Key(u.role == "host" ? "Left" : "Right", 60);
+    Sleep(300);
+    u.Shot("choosectrl_off");
+    u.Key("Return");
+    const bool pitched =
+        WaitFor([&] { return ReadAll(u.log).find("hold firstpitch ") != std::string::npos; }, 150);
+    std::printf("first pitch %s at %lld\n", pitched ? "thrown" : "not thrown", WallMillis());
+    const std::vector<uint32_t> pitch = u.Pixels();
+    u.Shot("firstpitch");
+    ASSERT_TRUE(pitched) << ReadAll(u.log);
+    // The park on the screen: grass over a fifth of the picture.
+    const int grass = GreenIn(pitch, 0, 0, 320, 240);
+    std::printf("grass at the first pitch: %d pixels\n", grass);
+    EXPECT_GT(grass, 60000);
+    u.Mark("pitched");
+    ASSERT_TRUE(u.WaitMark(other, "pitched", 120));
+
+    // One copy is killed outright, mid-game, and notes when.
+    const std::string victim = Setting("PROGNET_KILL", "join");
+    if (u.role == victim) {
+        const std::string killed = std::to_string(WallMillis());
+        Shell("kill -KILL $(cat '" + pid.string() + "')");
+        std::ofstream(u.marks / (u.role + "_killed")) << killed << "\n";
+        std::printf("killed at %s\n", killed.c_str());
+        WaitFor([&] { return ReadAll(u.log).find("exit=") != std::string::npos; }, 10);
+        std::printf("program log:\n%s\n", ReadAll(u.log).c_str());
+        return;
+    }
+    // The survivor: its game ends on the lost link within the dead-line of the kill, and it is
+    // back at team select with the link-error box over it.
+    const int teams = u.Entries(FESLOT_TEAMSELECT);
+    ASSERT_TRUE(u.WaitMark(other, "killed", 60));
+    const long long killed = std::atoll(ReadAll(u.marks / (other + "_killed")).c_str());
+    long long lostAt = -1, backAt = -1;
+    WaitFor(
+        [&] {
+            if (lostAt < 0 && ReadAll(u.log).find("game: link lost\n") != std::string::npos)
+                lostAt = WallMillis();
+            if (backAt < 0 && u.Entries(FESLOT_TEAMSELECT) > teams) backAt = WallMillis();
+            return lostAt >= 0 && backAt >= 0;
+        },
+        60);
+    ASSERT_GE(lostAt, 0) << ReadAll(u.log);
+    ASSERT_GE(backAt, 0) << ReadAll(u.log);
+    std::printf("link lost %lld ms after the kill\n", lostAt - killed);
+    std::printf("back at team select %lld ms after the kill\n", backAt - killed);
+    Sleep(2500); // the screen's fade and the box
+    const std::vector<uint32_t> box = u.Pixels();
+    u.Shot("linkerror");
+    // The message box ("LINK ERROR:" over "REMOTE SYSTEM DISCONNECTED." and OK), half-resolution
+    // 82 to 238 across, 87 to 153 down: inside, its green face and its white lines of text.
+    const int face = GreenIn(box, 85, 92, 150, 55), text = WhiteIn(box, 85, 92, 150, 55);
+    std::printf("link error box: face %d, text %d pixels\n", face, text);
+    EXPECT_GT(face, 25000) << "no box";
+    EXPECT_GT(text, 1200) << "no message";
+    // Enter answers it; team select stays and takes the keys again.
+    u.Key("Return");
+    Sleep(1500);
+    const std::vector<uint32_t> closed = u.Pixels();
+    u.Shot("linkerror_closed");
+    const int left = GreenIn(closed, 85, 92, 150, 55);
+    std::printf("box closed: face %d pixels left\n", left);
+    EXPECT_LT(left, 2000) << "the box stays";
+    EXPECT_EQ(u.Screen(), FESLOT_TEAMSELECT);
     testsupport::xsendclose(u.Window());
     testsupport::xdriverclose();
     for (int i = 0; i < 300 && ReadAll(u.log).find("exit=") == std::string::npos; ++i)
         Sleep(100);
     std::printf("program log:\n%s\n", ReadAll(u.log).c_str());
+    EXPECT_NE(ReadAll(u.log).find("exit=0"), std::string::npos) << "the survivor ends cleanly";
+    // The user's league file read back after the program's end: unchanged, and nothing else
+    // (no half-written file) beside it.
+    const auto kept = SaveFolder(saves);
+    EXPECT_EQ(kept.size(), saved.size());
+    ASSERT_EQ(kept.count("exhi01.sav"), 1u) << "the saved game is gone";
+    EXPECT_EQ(SavedGameFault(kept.at("exhi01.sav"), "kept"), "");
+    EXPECT_TRUE(kept.at("exhi01.sav") == saved.at("exhi01.sav")) << "the saved game changed";
+    std::printf("saved game after the kill: %s\n",
+                kept == saved && SavedGameFault(kept.at("exhi01.sav"), "kept").empty()
+                    ? "whole and unchanged"
+                    : "CHANGED");
 }
 
 namespace {
 
+// The link's dead-line (1,500 ticks after the last message, which comes a few ticks before the
+// kill), what the survivor's game may take beyond it to see the failure, and what the survivor
+// may take to close the link and start team select again (a modem's hang-up, its guard times
+// and commands, runs on the main thread as team select starts: 7 s of it measured).
+constexpr long long kDeadLineMs = 15000, kLostAllowanceMs = 1000, kBackAllowanceMs = 15000;
+
 // Runs the two users, each on its own X server, over a carrier (each copy's serial port 0
-// given for a cable or a modem) and checks that the copies met.
-void MeetOver(const char *kind, const std::string &hostSerial, const std::string &joinSerial) {
-    if (!std::getenv("GAME_SOAK"))
-        GTEST_SKIP() << "the real program twice on the real clock (80 to 130 s in the sanitizer "
-                        "build): scripts/soak runs it (GAME_SOAK=1); ./test meets two copies of "
-                        "the test program in FrontEndOverNetwork";
+// given for a cable or a modem), the victim's copy killed once both have pitched, and checks
+// that the copies met, played, and that the survivor said so in time and kept its saved game.
+void MeetOver(const char *kind, const std::string &hostSerial, const std::string &joinSerial,
+              const std::string &victim) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
         GTEST_SKIP() << why;
     const fs::path base =
@@ -330,7 +555,8 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         Shell("PROGNET_ROLE=" + role + " PROGNET_KIND=" + kind + " PROGNET_DATA='" +
               (base / role).string() + "' PROGNET_MARKS='" + marks.string() + "' PROGNET_SHOTS='" +
               shots.string() + "' PROGNET_ADVERTISE=" + advertise + " PROGNET_SERIAL='" + serial +
-              "' timeout -s KILL 200 xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
+              "' PROGNET_KILL=" + victim +
+              " timeout -s KILL 500 xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
               "' --gtest_also_run_disabled_tests --gtest_filter=ProgramOverNetwork.DISABLED_User "
               "> '" +
               out.string() + "' 2>&1; echo \"user exit=$?\" >> '" + out.string() + "'");
@@ -368,7 +594,25 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         if (a != std::string::npos)
             std::sscanf(log.c_str() + a, "choose controller shown at %lld", &arrived[r]);
         ++r;
-        for (const char *picture : {"netsetup", "netsetup_picked", "choosectrl"}) {
+        EXPECT_NE(log.find("first pitch thrown at "), std::string::npos) << log;
+        if (role == victim) {
+            EXPECT_NE(log.find("killed at "), std::string::npos) << log;
+        } else {
+            long long lost = -1, back = -1;
+            const size_t l = log.find("link lost "), b = log.find("back at team select ");
+            if (l != std::string::npos) std::sscanf(log.c_str() + l, "link lost %lld", &lost);
+            if (b != std::string::npos)
+                std::sscanf(log.c_str() + b, "back at team select %lld", &back);
+            std::printf("%s: link lost %lld ms and back at team select %lld ms after the kill\n",
+                        role, lost, back);
+            EXPECT_GE(lost, 0) << log;
+            EXPECT_LE(lost, kDeadLineMs + kLostAllowanceMs) << log;
+            EXPECT_GE(back, lost) << log;
+            EXPECT_LE(back, kDeadLineMs + kBackAllowanceMs) << log;
+            EXPECT_NE(log.find("saved game after the kill: whole and unchanged"), std::string::npos)
+                << log;
+        }
+        for (const char *picture : {"netsetup", "netsetup_picked", "choosectrl", "firstpitch"}) {
             const std::string name = std::string(role) + "_" + kind + "_" + picture + ".png";
             EXPECT_NE(log.find("picture " + name + " colours="), std::string::npos) << name;
         }
@@ -384,14 +628,15 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
 
 } // namespace
 
-// Over the loopback network: one hosts a NEW game, the other JOINs it from the list.
-TEST(ProgramOverNetwork, NewAndJoinMeetAtChooseController) {
-    MeetOver("network", "", "");
+// Over the loopback network: one hosts a NEW game, the other JOINs it from the list; the host
+// is killed.
+TEST(ProgramOverNetwork, NewAndJoinPlayUntilTheHostIsKilled) {
+    MeetOver("network", "", "", "host");
 }
 
 // A null-modem cable between the copies' port 0 (two pseudo-terminals joined): the joiner
-// waits, the host dials.
-TEST(ProgramOverNetwork, ACableCarriesTheCopiesToChooseController) {
+// waits, the host dials; the joiner is killed.
+TEST(ProgramOverNetwork, ACableCarriesAGameUntilTheJoinerIsKilled) {
     simexchange line;
     std::string paths[2];
     simmodemsettings a, b;
@@ -400,12 +645,13 @@ TEST(ProgramOverNetwork, ACableCarriesTheCopiesToChooseController) {
     b.cable = 0;
     ASSERT_EQ(line.add(b, paths[1]), 1);
     line.start();
-    MeetOver("cable", paths[0], paths[1]);
+    MeetOver("cable", paths[0], paths[1], "join");
     line.stop();
 }
 
-// Two simulated modems: the host's dials the number of the joiner's, which answers.
-TEST(ProgramOverNetwork, TwoModemsInACallCarryTheCopiesToChooseController) {
+// Two simulated modems: the host's dials the number of the joiner's, which answers; the caller
+// is killed.
+TEST(ProgramOverNetwork, TwoModemsCarryAGameUntilTheCallerIsKilled) {
     simexchange line;
     std::string paths[2];
     simmodemsettings a, b;
@@ -415,7 +661,7 @@ TEST(ProgramOverNetwork, TwoModemsInACallCarryTheCopiesToChooseController) {
     ASSERT_EQ(line.add(a, paths[0]), 0);
     ASSERT_EQ(line.add(b, paths[1]), 1);
     line.start();
-    MeetOver("modem", paths[0], paths[1]);
+    MeetOver("modem", paths[0], paths[1], "host");
     line.stop();
 }
 

@@ -290,6 +290,21 @@ TEST_F(ModemConnect, EscapeEndsTheWaitForACall) {
     EXPECT_LT(seconds, 20) << "ended by the abort, not the time-out";
 }
 
+// A reader kept from running (a loaded machine) until its window has passed still reads the
+// answer that came within it: here the whole answer waits before the first look, and the window
+// is already over.
+TEST_F(ModemConnect, AReaderLateForItsWindowStillReadsWhatCame) {
+    modems({}, {});
+    ASSERT_NE(serialopen(0), 0);
+    ASSERT_NE(serialwrite(0, 3, "AT\r"), 0);
+    const std::string answer = "AT\r\r\nOK\r\n";
+    for (int i = 0; i < 300 && serialincount(0) < int32_t(answer.size()); ++i)
+        waitticks(1);
+    ASSERT_EQ(serialincount(0), int32_t(answer.size()));
+    EXPECT_EQ(modemresponse(0, 0), MODEM_OK);
+    serialclose(0);
+}
+
 TEST_F(ModemConnect, TheFarEndHangingUpEndsTheLinkWithoutACarrierWire) {
     modems({}, {});
     // The tick the link was reported down (the hang-up that follows runs inside the waits).
