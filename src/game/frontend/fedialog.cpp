@@ -851,11 +851,12 @@ void FEOPTIONS_Draw(QuickOptionsBox *box) {
         if (row >= kFirstVolumeRow && row < kCreditsRow) {
             const int32_t k = row - kFirstVolumeRow;
             const int32_t tx = x + 95, ty = y + 3 + kLine * (row - box->first + 1);
-            FEDRAW_Shape(gFESliderMarks[0].s, tx, ty);
+            // The transparent form: the track's margin lies under the longer labels' ends.
+            FEDRAW_ShapeAlt(gFESliderMarks[0].s, tx, ty);
             const window saved = currentwindow;
             FEDRAW_SetClip(tx, ty, tx + FEOPTIONS_FillEnd(box->volumes[k]),
                            ty + gFESliderMarks[0].height / 4);
-            FEDRAW_Shape(gFESliderMarks[1].s, tx, ty);
+            FEDRAW_ShapeAlt(gFESliderMarks[1].s, tx, ty);
             setclip(saved.minx, saved.miny, saved.maxx, saved.maxy);
         }
     }
