@@ -219,9 +219,14 @@ void QuickOptionsVolumes(ProgramCopy &c) {
         EXPECT_GT(end, 20) << "the label's last letters beside the track, place " << place;
         EXPECT_GT(track, 300) << "the track, place " << place;
     }
-    // The longest labels run 3 units into the track's place: their last letter shows there.
-    EXPECT_GT(Lit(p, X + 95, Y + 2 + 15 * 4, X + 99, Y + 13 + 15 * 4), 4) << "MENU MUSIC VOLUME";
-    EXPECT_GT(Lit(p, X + 95, Y + 2 + 15 * 7, X + 99, Y + 13 + 15 * 7), 4) << "ANNOUNCER VOLUME";
+    // The longest labels run 3 units into the track's place, beside the track's rows: their
+    // last letter shows there (an opaque track's margin covered it).
+    const int music = Lit(p, X + 95, Y + 3 + 15 * 4, X + 99, Y + 13 + 15 * 4),
+              announcer = Lit(p, X + 95, Y + 3 + 15 * 7, X + 99, Y + 13 + 15 * 7);
+    std::printf("%s: the last letters over the track's margin: %d and %d lit pixels\n",
+                c.run.c_str(), music, announcer);
+    EXPECT_GT(music, 8) << "MENU MUSIC VOLUME";
+    EXPECT_GT(announcer, 8) << "ANNOUNCER VOLUME";
     c.key("Escape");
     Sleep(500);
 }
