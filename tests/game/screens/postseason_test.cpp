@@ -583,6 +583,26 @@ TEST(FinalAward, FiguresOfHittersAndPitchers) {
     EXPECT_STREQ(AWARDS_FigureHeads(POS_SHORT)[0], "AVG");
 }
 
+TEST_F(PostSeason, TheSeasonAwardsStepTheirFocusWithLeftAndRightButCloseOnAccept) {
+    // Four panels: right and left step the lit panel (left from the first wraps to the last);
+    // the final's one panel keeps it without a sound.
+    Tap(10, FEBTN_RIGHT);
+    Tap(20, FEBTN_LEFT);
+    Tap(30, FEBTN_LEFT);
+    Tap(40, FEBTN_ACCEPT);
+    AWARDS_RunSeason(FESLOT_AWARDS1);
+    EXPECT_EQ(SoundCodes(), (std::vector<int32_t>{FESOUND_ENTER, FESOUND_STEP, FESOUND_STEP,
+                                                  FESOUND_STEP, FESOUND_LEAVE}));
+    Seed(kSeeds, 0);
+    Record().sounds.clear();
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_RIGHT);
+    Tap(20, FEBTN_BACK);
+    AWARDS_RunFinal(FESLOT_AWARDS2);
+    EXPECT_EQ(SoundCodes(), (std::vector<int32_t>{FESOUND_ENTER, FESOUND_LEAVE}));
+}
+
 TEST_F(PostSeason, EnteringTheFinalsAwardEndsThePostSeason) {
     Seed(kSeeds, 0);
     P().flags = SETBITS(P().flags, 11, 12, 0); // as the tree leaves it after the last count
