@@ -1353,10 +1353,13 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
     common.entries.push_back(bankentry({"arrows.fsh", arrows}));
     ArtCanvas thumb(12, 20);
     panel(thumb, 0, 0, 12, 20, 0xB0BEC5);
-    // The options box's volume tracks: 92 units long, the bar from 4 units in (the label before
-    // it ends where the track's place starts) and in the upper half, which the fill's clip keeps.
+    // The options box's volume tracks: 92 units long, the bar from 4 units in (the longest
+    // labels end 3 units into the track's place) and in the upper half, which the fill's clip
+    // keeps. Keyed: the margin is left out by the transparent draw, so the label's last letter
+    // shows through it.
     ArtCanvas red(184, 24, 0), yellow(184, 24, 0);
     for (ArtCanvas *bar : {&red, &yellow}) {
+        bar->setkeyed(true);
         const bool lit = bar == &yellow;
         bar->rect(8, 2, 176, 10, lit ? 0x8D6E00 : 0x4A1010);
         bar->rect(9, 3, 174, 8, lit ? 0xFDD835 : 0xC62828);

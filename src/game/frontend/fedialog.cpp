@@ -607,7 +607,7 @@ constexpr OptionRow kOptionRows[FEOPTIONS_ROWS] = {
     {"WIND", {"ON", "OFF"}, 2, 187},
     {"WEATHER", {"CLEAR", "OVERCAST", "RANDOM"}, 3, 187},
     {"TIME OF DAY", {"AFTERNOON", "NIGHT", "RANDOM"}, 3, 187},
-    {"DH", {nullptr, "ON", "OFF"}, 3, 187}, // the first: league 0 alone (leagueZeroChoice)
+    {"DH", {nullptr, "ON", "OFF"}, 3, 187}, // the first: league 0 alone (FE_LeagueZeroChoice)
     {"BASERUNNER WINDOW", {"ON", "OFF"}, 2, 187},
     {"MENU MUSIC VOLUME", {}, 0, 98},
     {"SFX VOLUME", {}, 0, 93},
@@ -617,17 +617,8 @@ constexpr OptionRow kOptionRows[FEOPTIONS_ROWS] = {
 };
 constexpr int32_t kCreditsRow = 12, kFirstVolumeRow = 8, kDHRow = 6;
 
-// The designated hitter's first choice names the league it is used in: the league's name up to
-// its first blank ("CONTINENTAL"), short enough for the row.
-const char *leagueZeroChoice() {
-    static char text[32];
-    std::snprintf(text, sizeof text, "%s", FE_LeagueName(0));
-    if (char *blank = std::strchr(text, ' ')) *blank = 0;
-    return text;
-}
-
 const char *choiceText(int32_t row, int32_t choice) {
-    if (row == kDHRow && choice == 0) return leagueZeroChoice();
+    if (row == kDHRow && choice == 0) return FE_LeagueZeroChoice();
     return kOptionRows[row].choices[choice];
 }
 
@@ -860,11 +851,12 @@ void FEOPTIONS_Draw(QuickOptionsBox *box) {
         if (row >= kFirstVolumeRow && row < kCreditsRow) {
             const int32_t k = row - kFirstVolumeRow;
             const int32_t tx = x + 95, ty = y + 3 + kLine * (row - box->first + 1);
-            FEDRAW_Shape(gFESliderMarks[0].s, tx, ty);
+            // The transparent form: the track's margin lies under the longer labels' ends.
+            FEDRAW_ShapeAlt(gFESliderMarks[0].s, tx, ty);
             const window saved = currentwindow;
             FEDRAW_SetClip(tx, ty, tx + FEOPTIONS_FillEnd(box->volumes[k]),
                            ty + gFESliderMarks[0].height / 4);
-            FEDRAW_Shape(gFESliderMarks[1].s, tx, ty);
+            FEDRAW_ShapeAlt(gFESliderMarks[1].s, tx, ty);
             setclip(saved.minx, saved.miny, saved.maxx, saved.maxy);
         }
     }

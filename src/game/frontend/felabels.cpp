@@ -1,6 +1,7 @@
 #include "game/frontend/felabels.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -91,6 +92,13 @@ const char *FE_ClubName(int32_t team) {
 
 const char *FE_LeagueName(int32_t league) {
     return kLeagues[league == 1 ? 1 : 0];
+}
+
+const char *FE_LeagueZeroChoice() {
+    static char text[32];
+    std::snprintf(text, sizeof text, "%s", FE_LeagueName(0));
+    if (char *blank = std::strchr(text, ' ')) *blank = 0;
+    return text;
 }
 
 const char *FE_DivisionName(int32_t division) {

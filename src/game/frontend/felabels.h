@@ -27,6 +27,9 @@ const char *FE_ClubName(int32_t team);
 // The two leagues and their divisions.
 const char *FE_LeagueName(int32_t league);
 const char *FE_DivisionName(int32_t division); // 0..5: league x 3 + division
+// The designated hitter's choice "in league 0 alone", named by that league: its name up to the
+// first blank ("CONTINENTAL"), short enough for an option row.
+const char *FE_LeagueZeroChoice();
 
 // Position abbreviations by position code 0..9 (C, P, 1B, 2B, SS, 3B, LF, CF, RF, DH).
 const char *FE_PositionName(int32_t code);

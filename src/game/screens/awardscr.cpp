@@ -12,6 +12,7 @@
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
 #include "game/frontend/fetext.h"
+#include "game/frontend/fewidget.h"
 #include "game/frontend/pict.h"
 #include "game/league/awards.h"
 #include "game/league/playoff.h"
@@ -54,7 +55,7 @@ void loadplayer(Panel &p) {
 // 24 units apart, so that no panel runs into the next.
 constexpr int32_t kPanelStep = 78, kFigureStep = 24;
 
-void drawpanel(const Panel &p, int32_t x, int32_t y) {
+void drawpanel(const Panel &p, int32_t x, int32_t y, bool focused) {
     if (p.picture) FEDRAW_Shape(p.picture, x, y);
     char first[sizeof p.name] = {};
     const char *rest = std::strchr(p.name, ' ');
@@ -65,43 +66,85 @@ void drawpanel(const Panel &p, int32_t x, int32_t y) {
         std::memcpy(first, p.name, sizeof first);
         rest = "";
     }
-    FETEXT_PrintColour(x, y + 48, first, kWhite);
-    FETEXT_PrintColour(x, y + 58, rest, kWhite);
+    const uint32_t nameColour = focused ? gFEInterfaceColours.highlight : kWhite;
+    FETEXT_PrintColour(x, y + 48, first, nameColour);
+    FETEXT_PrintColour(x, y + 58, rest, nameColour);
     for (int32_t k = 0; k < 3; ++k) {
         FETEXT_PrintColour(x + kFigureStep * k, y + 72, p.heads[k], gFEInterfaceColours.highlight);
         FETEXT_PrintColour(x + kFigureStep * k, y + 82, p.figures[k], kWhite);
     }
 }
 
-// The frame loop both screens share: any of the closing buttons ends it.
-void runloop(int32_t slot, void (*draw)(const void *), const void *what) {
+// The arrow pair under the panels (half-resolution units): left and right step the focus
+// through the panels shown, the focused panel's name lit.
+constexpr int32_t kArrowX[2] = {138, 170}, kArrowY = 196;
+
+// The frame loop both screens share: any of the closing buttons ends it; the arrows, the
+// pad's left and right and a click on a panel move the focus among the panels.
+void runloop(int32_t slot, void (*draw)(const void *, int32_t), const void *what, int32_t panels,
+             int32_t (*panelAt)(int32_t x, int32_t y)) {
     FEMENU_ShowHeader();
     FEMENU_Setup(slot, 1);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
-    int32_t done = 0, exitCounter = -1, result = 0, redraw = 1;
+    ShapeButton arrows[2];
+    ButtonGroup arrowGroup;
+    FEGROUP_Init(&arrowGroup);
+    for (int32_t a = 0; a < 2; ++a) {
+        const ShapeRef *set = &gFEArrowShapes[3 * a];
+        FEBUTTON_Init(&arrows[a], kArrowX[a], kArrowY, a, a, nullptr, set[0].s, set[1].s, set[2].s);
+        FEGROUP_Add(&arrowGroup, &arrows[a]);
+    }
+    FEGROUP_EnableClicks(&arrowGroup);
+    int32_t done = 0, exitCounter = -1, result = 0, redraw = 1, focus = 0;
+    auto step = [&](int32_t by) {
+        if (panels < 2) return;
+        focus = (focus + by + panels) % panels;
+        FE_Sound(FESOUND_STEP);
+        redraw = 1;
+    };
     while (!done) {
         FEPAD_Read(input);
         FEMENU_UpdateModal(input);
         FEMENU_Update(input, &result, &exitCounter);
         FESCREEN_FadeLevel(input, &done, &exitCounter);
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+            FEGROUP_Hover(&arrowGroup, input);
+            const int32_t id = FEGROUP_Click(&arrowGroup, input);
+            if (id == 0 || id == 1) {
+                FEGROUP_SetButtonHighlight(&arrowGroup, id, 2);
+                step(id ? 1 : -1);
+            }
+            int32_t cx = 0, cy = 0;
+            if (input->clickFlag && panelAt) {
+                const int32_t at = panelAt(input->clickx / 2, input->clicky / 2);
+                if (at >= 0 && at < panels && FEPAD_TakeClick(input, &cx, &cy) && at != focus) {
+                    focus = at;
+                    FE_Sound(FESOUND_STEP);
+                    redraw = 1;
+                }
+            }
             const int32_t word = FEPAD_GetButtons(input);
             if (word & kCloseButtons) {
                 FE_Sound(FESOUND_LEAVE);
                 exitCounter = FE_EXITSTEPS;
+            } else if (word & (FEBTN_LEFT | FEBTN_RIGHT)) {
+                const int32_t right = (word & FEBTN_RIGHT) ? 1 : 0;
+                FEGROUP_SetButtonHighlight(&arrowGroup, right, 2);
+                step(right ? 1 : -1);
             }
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
             FEMENU_BeginDraw();
             FEDRAW_FillRect(0, 40, 320, 180, 0);
-            draw(what);
+            draw(what, focus);
             FEMENU_EndDraw();
             redraw = 0;
         }
         FESCREEN_BeginFrame(input);
+        FEGROUP_Draw(&arrowGroup);
         FESCREEN_EndFrame(input);
         waitticks(1);
     }
@@ -114,11 +157,11 @@ struct FinalView {
     ShapeRef logo, plaque;
 };
 
-void drawfinal(const void *what) {
+void drawfinal(const void *what, int32_t focus) {
     const FinalView &v = *static_cast<const FinalView *>(what);
     if (v.plaque.s) FEDRAW_Shape(v.plaque.s, 0, 44);
     if (v.logo.s) FEDRAW_Shape(v.logo.s, v.found ? 200 : 160 - v.logo.width / 4, 60);
-    if (v.found) drawpanel(v.player, 40, 80);
+    if (v.found) drawpanel(v.player, 40, 80, focus == 0);
 }
 
 struct SeasonAwardsView {
@@ -126,11 +169,18 @@ struct SeasonAwardsView {
     ShapeRef plaque;
 };
 
-void drawseason(const void *what) {
+void drawseason(const void *what, int32_t focus) {
     const SeasonAwardsView &v = *static_cast<const SeasonAwardsView *>(what);
     if (v.plaque.s) FEDRAW_Shape(v.plaque.s, 0, 44);
     for (int32_t k = 0; k < 4; ++k)
-        if (v.players[k].team >= 0) drawpanel(v.players[k], 10 + kPanelStep * k, 80);
+        if (v.players[k].team >= 0) drawpanel(v.players[k], 10 + kPanelStep * k, 80, focus == k);
+}
+
+// The season panel under a point: each panel's column from its picture to the next panel.
+int32_t seasonpanelat(int32_t x, int32_t y) {
+    if (y < 80 || y >= 176 || x < 10) return -1;
+    const int32_t k = (x - 10) / kPanelStep;
+    return k < 4 ? k : -1;
 }
 
 void *loadarchive(const char *name) {
@@ -186,7 +236,7 @@ void AWARDS_RunFinal(int32_t) {
         loadplayer(v.player);
     }
     FESCREEN_Enter(art);
-    runloop(FESLOT_AWARDS2, drawfinal, &v);
+    runloop(FESLOT_AWARDS2, drawfinal, &v, 1, nullptr);
     PICT_Free(&v.player.pictureBank);
     if (logoArchive) purgemem(logoArchive);
     if (art) purgemem(art);
@@ -217,7 +267,7 @@ void AWARDS_RunSeason(int32_t) {
             loadplayer(p);
         }
     FESCREEN_Enter(art);
-    runloop(FESLOT_AWARDS1, drawseason, &v);
+    runloop(FESLOT_AWARDS1, drawseason, &v, 4, seasonpanelat);
     for (Panel &p : v.players)
         PICT_Free(&p.pictureBank);
     if (art) purgemem(art);

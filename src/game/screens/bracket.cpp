@@ -12,6 +12,7 @@
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/league/gameservices.h"
 #include "game/league/options.h"
@@ -183,7 +184,29 @@ int32_t BRACKET_ListSelected(const BracketListView &v, const PlayoffRecord *r) {
     return BRACKET_HalfWord(r, v.half, v.offsets[v.half][at]);
 }
 
+int32_t BRACKET_ListPointer(BracketListView *v, int32_t x, int32_t y) {
+    for (int32_t half = 0; half < 2; ++half)
+        for (int32_t row = 0; row < 2; ++row) {
+            if (!FEPAD_PointInRect(2 * x, 2 * y, (half ? 344 : 24) - 1, 136 + 28 * row - 1, 262,
+                                   30))
+                continue;
+            if (v->first[half] + row >= v->count[half]) return 0;
+            v->half = half;
+            v->row[half] = row;
+            return 1;
+        }
+    return 0;
+}
+
+int32_t BRACKET_ListOffset(const BracketListView &v) {
+    return v.half ? 320 : 0;
+}
+
 namespace {
+
+constexpr int32_t kLineX[BRACKET_LINES] = {39,  39,  39,  39,  140, 140, 234,
+                                           420, 420, 521, 521, 521, 521};
+constexpr int32_t kLineY[BRACKET_LINES] = {49, 63, 83, 97, 66, 80, 73, 66, 80, 49, 63, 83, 96};
 
 LeagueGameServices gSavedServices{};
 
@@ -223,9 +246,6 @@ int32_t BRACKET_PlayComputerGames(PlayoffRecord *r) {
 
 namespace {
 
-constexpr int32_t kLineX[BRACKET_LINES] = {39,  39,  39,  39,  140, 140, 234,
-                                           420, 420, 521, 521, 521, 521};
-constexpr int32_t kLineY[BRACKET_LINES] = {49, 63, 83, 97, 66, 80, 73, 66, 80, 49, 63, 83, 96};
 constexpr int32_t kTreeBars[8][4] = {{119, 62, 129, 64}, {119, 96, 129, 98}, {129, 62, 131, 98},
                                      {511, 62, 521, 64}, {511, 96, 521, 98}, {509, 62, 511, 98},
                                      {131, 79, 234, 81}, {406, 79, 509, 81}};
@@ -253,6 +273,15 @@ void linetitle(int32_t line, char *out, size_t size) {
 }
 
 } // namespace
+
+int32_t BRACKET_LineAt(int32_t x, int32_t y) {
+    // A name's band: from its x to the wins' column, one text row high.
+    for (int32_t line = 0; line < BRACKET_LINES; ++line)
+        if (x >= kLineX[line] && x < kLineX[line] + 66 && y >= kLineY[line] - 1 &&
+            y < kLineY[line] + 12)
+            return line;
+    return -1;
+}
 
 void BRACKET_DrawTree(int32_t offset) {
     const PlayoffRecord *r = PLAYOFF_GetData();
@@ -383,6 +412,22 @@ bool postseasonbegun() {
                                                       : gGameOptions.playoffsBegun != 0;
 }
 
+// The first view's scroll bar of each half: 36 long at y 148, x 288 and 609 on the strip; shown
+// while the half lists more than two games. Its value is the half's first shown game.
+constexpr int32_t kHalfSliderX[2] = {288, 609};
+
+void buildhalfsliders(Slider sliders[2], const BracketListView &v) {
+    for (int32_t half = 0; half < 2; ++half) {
+        Slider &s = sliders[half];
+        FESLIDER_Build(&s, kHalfSliderX[half], 148, 36, std::max(v.count[half] - 2, 0), 0, 0, 1,
+                       v.first[half]);
+        if (v.count[half] > 2)
+            FEWIDGET_Enable(&s);
+        else
+            FEWIDGET_Disable(&s);
+    }
+}
+
 struct FrameLoop {
     FEInput *input = &gFEInput;
     int32_t done = 0, exitCounter = -1, result = 0;
@@ -412,6 +457,8 @@ void BRACKET_RunSchedule(int32_t) {
     FE_Sound(FESOUND_ENTER);
     if (SAVE_HasMatchSnapshot() && FEMENU_GetBox5Word() == 0) FEMENU_OpenDialog(kDialogUnfinished);
     int32_t redraw = 1, pendingToggle = -1;
+    Slider sliders[2];
+    buildhalfsliders(sliders, v);
     while (!f.done) {
         FEPAD_Read(f.input);
         FEMENU_UpdateModal(f.input);
@@ -433,6 +480,23 @@ void BRACKET_RunSchedule(int32_t) {
         }
         FESCREEN_FadeLevel(f.input, &f.done, &f.exitCounter);
         if (!FEMENU_GetState() && !f.done && f.exitCounter == -1 && !FEMENU_IsBusy()) {
+            const int32_t offset = BRACKET_ListOffset(v);
+            for (int32_t half = 0; half < 2; ++half) {
+                Slider &s = sliders[half];
+                FESLIDER_SetX(&s, kHalfSliderX[half] - offset);
+                int32_t value = 0;
+                if (FESLIDER_Update(&s, f.input, &value)) {
+                    v.first[half] = std::clamp(value, 0, std::max(v.count[half] - 2, 0));
+                    v.half = half;
+                    redraw = 1;
+                }
+            }
+            if (f.input->clickFlag &&
+                BRACKET_ListPointer(&v, f.input->clickx / 2 + offset, f.input->clicky / 2)) {
+                FEPAD_ClearClick(f.input);
+                FE_Sound(FESOUND_ROW);
+                redraw = 1;
+            }
             const int32_t word = FEPAD_GetButtons(f.input);
             if (const int32_t sound = BRACKET_ListButton(&v, word)) {
                 FE_Sound(sound);
@@ -465,6 +529,7 @@ void BRACKET_RunSchedule(int32_t) {
                 } else if (PLAYOFF_Round(r) != round) {
                     v = BracketListView{};
                     BRACKET_ListView(&v, r);
+                    buildhalfsliders(sliders, v);
                 }
                 redraw = 1;
             } else if (word == FEBTN_BACK || FEMENU_BackRequested()) {
@@ -475,11 +540,17 @@ void BRACKET_RunSchedule(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
             FEMENU_BeginDraw();
-            BRACKET_DrawGameBoxes(v, 0);
+            BRACKET_DrawGameBoxes(v, BRACKET_ListOffset(v));
             FEMENU_EndDraw();
             redraw = 0;
+            for (int32_t half = 0; half < 2; ++half) {
+                FESLIDER_SetX(&sliders[half], kHalfSliderX[half] - BRACKET_ListOffset(v));
+                FESLIDER_SetPos(&sliders[half], v.first[half]);
+            }
         }
         FESCREEN_BeginFrame(f.input);
+        for (int32_t half = 0; half < 2; ++half)
+            if (half == v.half) FESLIDER_Draw(&sliders[half]);
         FESCREEN_EndFrame(f.input);
         waitticks(1);
     }
@@ -497,12 +568,41 @@ void BRACKET_RunTree(int32_t) {
     FEPAD_Reset(f.input);
     FE_Sound(FESOUND_ENTER);
     int32_t line = 0, game = 0, redraw = 1;
+    // The detail box's scroll bar: one game of the selected line's series at a time.
+    Slider detail;
+    auto builddetail = [&] {
+        const int32_t games = BRACKET_LineGameCount(r, line);
+        FESLIDER_Build(&detail, 286, 138, 50, std::max(games - 1, 0), 0, 0, 1, game);
+        if (games > 2)
+            FEWIDGET_Enable(&detail);
+        else
+            FEWIDGET_Disable(&detail);
+    };
+    builddetail();
     while (!f.done) {
         FEPAD_Read(f.input);
         FEMENU_UpdateModal(f.input);
         FEMENU_Update(f.input, &f.result, &f.exitCounter);
         FESCREEN_FadeLevel(f.input, &f.done, &f.exitCounter);
         if (!FEMENU_GetState() && !f.done && f.exitCounter == -1 && !FEMENU_IsBusy()) {
+            int32_t value = 0;
+            if (FESLIDER_Update(&detail, f.input, &value)) {
+                game = value;
+                redraw = 1;
+            }
+            int32_t cx = 0, cy = 0;
+            if (f.input->clickFlag) {
+                const int32_t at = BRACKET_LineAt(f.input->clickx / 2, f.input->clicky / 2);
+                if (at >= 0 && FEPAD_TakeClick(f.input, &cx, &cy)) {
+                    if (at != line) {
+                        line = at;
+                        game = 0;
+                        builddetail();
+                    }
+                    FE_Sound(FESOUND_ROW);
+                    redraw = 1;
+                }
+            }
             const int32_t word = FEPAD_GetButtons(f.input);
             const bool over = PLAYOFF_Round(r) == 3;
             switch (word) {
@@ -513,6 +613,7 @@ void BRACKET_RunTree(int32_t) {
                 const int32_t step = word == FEBTN_UP || word == FEBTN_LEFT ? -1 : 1;
                 line = (line + step + BRACKET_LINES) % BRACKET_LINES;
                 game = 0;
+                builddetail();
                 FE_Sound(FESOUND_ROW);
                 redraw = 1;
                 break;
@@ -523,6 +624,7 @@ void BRACKET_RunTree(int32_t) {
                 const int32_t games = BRACKET_LineGameCount(r, line);
                 game =
                     std::clamp(game + (word == FEBTN_PAGELEFT ? -1 : 1), 0, std::max(games - 1, 0));
+                FESLIDER_SetPos(&detail, game);
                 redraw = 1;
                 break;
             }
@@ -551,6 +653,7 @@ void BRACKET_RunTree(int32_t) {
             redraw = 0;
         }
         FESCREEN_BeginFrame(f.input);
+        FESLIDER_Draw(&detail);
         FESCREEN_EndFrame(f.input);
         waitticks(1);
     }

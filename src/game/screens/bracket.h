@@ -50,6 +50,13 @@ void BRACKET_ListView(BracketListView *v, const PlayoffRecord *r);
 int32_t BRACKET_ListButton(BracketListView *v, int32_t word);
 // The word index under the cursor, -1 none.
 int32_t BRACKET_ListSelected(const BracketListView &v, const PlayoffRecord *r);
+// A click at (x, y) (half-resolution, on the view's strip) on a listed game's row selects it:
+// 1 when it did.
+int32_t BRACKET_ListPointer(BracketListView *v, int32_t x, int32_t y);
+// The first view's strip offset: the half in view.
+int32_t BRACKET_ListOffset(const BracketListView &v);
+// The bracket line whose name lies under (x, y) (half-resolution, on the strip), -1 none.
+int32_t BRACKET_LineAt(int32_t x, int32_t y);
 
 // Runs the pending computer games with the scoreboard as each game's event hook.
 int32_t BRACKET_PlayComputerGames(PlayoffRecord *r);

@@ -541,7 +541,7 @@ void placebar(const LineupScreen &r, Slider *bar) {
     if (bar->value != top) FESLIDER_SetPos(bar, top);
 }
 
-void draw(const LineupScreen &r, const Slider &bar) {
+void draw(const LineupScreen &r) {
     FEMENU_BeginDraw();
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, 0);
@@ -573,8 +573,19 @@ void draw(const LineupScreen &r, const Slider &bar) {
                     r.focus == LINEUPSCR_FOCUSBENCH && i == r.benchRow, false, 0, i & 1);
         }
     }
-    FESLIDER_Draw(&bar);
     FEMENU_EndDraw();
+}
+
+// The statistic columns' arrows on the title row, at its right end: a click steps the two
+// columns shown on both lists, as left and right do.
+constexpr int32_t kColumnArrowX[2] = {282, 298};
+
+void stepcolumn(LineupScreen *r, int32_t by) {
+    const int32_t columns =
+        r->page == LINEUPSCR_PITCHING ? LINEUPSCR_PITCHCOLUMNS : LINEUPSCR_BATCOLUMNS;
+    r->column = (r->column + by + columns) % columns;
+    FE_Sound(FESOUND_STEP);
+    r->changed = 1;
 }
 
 int32_t menukey(const LineupScreen &r) {
@@ -619,7 +630,24 @@ void PLAYERSTATS_Screen(int32_t) {
     Slider bar;
     FESLIDER_Init(&bar, kBarX, FESCREEN_BandRows() / 2 + 2 + 26, 13 * LINEUPSCR_VISIBLE, kHead,
                   kYellow, 0, 0);
+    {
+        // The common up and down arrows step the list a row.
+        const shape *sets[6];
+        for (int32_t i = 0; i < 6; ++i)
+            sets[i] = gFEArrowShapes[6 + i].s;
+        FESLIDER_InitArrows(&bar, sets, 0, 1);
+    }
     placebar(r, &bar);
+    ShapeButton columnArrows[2];
+    ButtonGroup columnGroup;
+    FEGROUP_Init(&columnGroup);
+    for (int32_t a = 0; a < 2; ++a) {
+        const ShapeRef *set = &gFEArrowShapes[3 * a];
+        FEBUTTON_Init(&columnArrows[a], kColumnArrowX[a], FESCREEN_BandRows() / 2 + 3, a, a,
+                      nullptr, set[0].s, set[1].s, set[2].s);
+        FEGROUP_Add(&columnGroup, &columnArrows[a]);
+    }
+    FEGROUP_EnableClicks(&columnGroup);
 
     int32_t done = 0, exitCounter = -1, result = 0;
     while (!done) {
@@ -680,6 +708,11 @@ void PLAYERSTATS_Screen(int32_t) {
             FEMENU_SetState(0);
         }
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+            FEGROUP_Hover(&columnGroup, input);
+            if (const int32_t id = FEGROUP_Click(&columnGroup, input); id == 0 || id == 1) {
+                FEGROUP_SetButtonHighlight(&columnGroup, id, 2);
+                stepcolumn(&r, id ? 1 : -1);
+            }
             const int32_t word = FEPAD_GetButtons(input);
             if (word == FEBTN_BACK && r.focus != LINEUPSCR_FOCUSBENCH) {
                 FE_Sound(FESOUND_BACK);
@@ -719,10 +752,12 @@ void PLAYERSTATS_Screen(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (r.changed) {
             placebar(r, &bar);
-            draw(r, bar);
+            draw(r);
             r.changed = 0;
         }
         FESCREEN_BeginFrame(input);
+        FESLIDER_Draw(&bar);
+        FEGROUP_Draw(&columnGroup);
         FESCREEN_EndFrame(input);
         waitticks(1);
     }

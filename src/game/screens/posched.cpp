@@ -280,7 +280,7 @@ constexpr const char *kOptionTitles[POSCHED_OPTGROUPS] = {"PLAYOFF LENGTH", "NUM
 constexpr const char *kOptionLabels[POSCHED_OPTGROUPS][5] = {
     {"1-1-1", "1-1-3", "3-3-5", "5-7-7", ""},
     {"1", "3", "5", "7", "9"},
-    {"ON", "OFF", "LEAGUE 0", "", ""},
+    {"ON", "OFF", nullptr, "", ""}, // the third: league 0 alone (FE_LeagueZeroChoice)
     {"NORMAL", "OFF", "7 DAYS", "3 DAYS", "1 DAY"},
 };
 
@@ -303,7 +303,8 @@ void drawpanel(const PoschedState &s) {
                             : (g & 1 ? gFEBarColours.foreground : gFEBarColours.background));
         FETEXT_PrintColour(x + 4, rowY + 2, kOptionTitles[g], g == s.panelRow ? kBlack : kWhite);
         char line[32];
-        std::snprintf(line, sizeof line, "< %s >", kOptionLabels[g][s.choices[g]]);
+        const char *choice = kOptionLabels[g][s.choices[g]];
+        std::snprintf(line, sizeof line, "< %s >", choice ? choice : FE_LeagueZeroChoice());
         FETEXT_PrintColour(x + 4, rowY + 14, line, g == s.panelRow ? kBlack : kWhite);
     }
 }

@@ -13,6 +13,7 @@
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/league/options.h"
 #include "game/league/series.h"
@@ -106,6 +107,24 @@ void SERIESSETUP_Values(const int32_t choices[SERIESSETUP_GROUPS], int32_t *game
     *injuries = kInjuries[std::clamp(choices[3], 0, 4)];
 }
 
+void SERIESSETUP_SliderMoved(SeriesSetupState *s, int32_t panel, int32_t value) {
+    panel &= 1;
+    const int32_t team = teamat(*s, value);
+    if (team >= 0) s->team[panel] = team;
+    s->panel = panel;
+    s->row = 0;
+    s->redraw = 1;
+}
+
+int32_t SERIESSETUP_PointerFocus(SeriesSetupState *s, int32_t x, int32_t y) {
+    if (y <= 94 || y >= 424) return 0;
+    const int32_t panel = x > 322 ? 1 : 0;
+    if (panel == s->panel) return 0;
+    s->panel = panel;
+    s->redraw = 1;
+    return 1;
+}
+
 SeriesSetupResult SERIESSETUP_Button(SeriesSetupState *s, int32_t word, int32_t gameFileFlag) {
     if (s->panelOpen) return panelbutton(s, word);
     if (word) s->redraw = 1;
@@ -168,9 +187,14 @@ constexpr const char *kGroupTitles[SERIESSETUP_GROUPS] = {"NUMBER OF GAMES", "NU
 constexpr const char *kGroupLabels[SERIESSETUP_GROUPS][5] = {
     {"3", "5", "7", "", ""},
     {"1", "3", "5", "7", "9"},
-    {"ON", "OFF", "LEAGUE 0", "", ""},
+    {"ON", "OFF", nullptr, "", ""}, // the third: league 0 alone (FE_LeagueZeroChoice)
     {"NORMAL", "OFF", "7 DAYS", "3 DAYS", "1 DAY"},
 };
+
+// The panels' arrows (left, right of each panel) and sliders, in half-resolution units.
+constexpr int32_t kArrowX[2][2] = {{34, 115}, {194, 275}};
+constexpr int32_t kArrowY = 188;
+constexpr int32_t kSliderX[2] = {15, 180}, kSliderY = 172, kSliderLength = 125;
 
 struct Art {
     ShapeRef emblems[2];
@@ -211,8 +235,6 @@ void draw(const SeriesSetupState &s, const Art &art) {
         const char *label = SERIESSETUP_KEYLABELS[s.key];
         FETEXT_PrintColour(centre - FETEXT_Width(label) / 2, 188, label,
                            focused && s.row == 1 ? gFEInterfaceColours.highlight : kWhite);
-        FETEXT_PrintColour(arrowX, 188, "<", kWhite);
-        FETEXT_PrintColour(arrowX + 81, 188, ">", kWhite);
     }
     if (s.panelOpen) {
         FEDRAW_FillRect(58, 58, 204, 116, kBlack);
@@ -221,7 +243,8 @@ void draw(const SeriesSetupState &s, const Art &art) {
             FEDRAW_FillRect(60, 60 + 28 * g, 200, 26,
                             on ? gFEInterfaceColours.highlight : gFEBarColours.background);
             FETEXT_PrintColour(64, 62 + 28 * g, kGroupTitles[g], on ? kBlack : kWhite);
-            std::snprintf(text, sizeof text, "< %s >", kGroupLabels[g][s.choices[g]]);
+            const char *choice = kGroupLabels[g][s.choices[g]];
+            std::snprintf(text, sizeof text, "< %s >", choice ? choice : FE_LeagueZeroChoice());
             FETEXT_PrintColour(64, 74 + 28 * g, text, on ? kBlack : kWhite);
         }
     }
@@ -247,6 +270,28 @@ void SERIESSETUP_Run(int32_t) {
     SERIESSETUP_Enter(&s, GAME_GetSideTeam(1), GAME_GetSideTeam(0), gGameOptions.hiddenOption,
                       kept);
     FESCREEN_Enter(screen);
+    ShapeButton arrows[4];
+    ButtonGroup arrowGroup;
+    FEGROUP_Init(&arrowGroup);
+    for (int32_t p = 0; p < 2; ++p)
+        for (int32_t a = 0; a < 2; ++a) {
+            const ShapeRef *set = &gFEArrowShapes[3 * a];
+            FEBUTTON_Init(&arrows[2 * p + a], kArrowX[p][a], kArrowY, 2 * p + a, 0, nullptr,
+                          set[0].s, set[1].s, set[2].s);
+            FEGROUP_Add(&arrowGroup, &arrows[2 * p + a]);
+        }
+    FEGROUP_EnableClicks(&arrowGroup);
+    Slider sliders[2];
+    auto placesliders = [&] {
+        for (int32_t p = 0; p < 2; ++p)
+            FESLIDER_SetPos(&sliders[p], std::max(SERIESSETUP_Place(s, s.team[p]), 0));
+    };
+    for (int32_t p = 0; p < 2; ++p) {
+        FESLIDER_Build(&sliders[p], kSliderX[p], kSliderY, kSliderLength, s.count - 1, 1, -1, -1,
+                       0);
+        FEWIDGET_Enable(&sliders[p]);
+    }
+    placesliders();
     FEMENU_Setup(FESLOT_SERIESSETUP, 1);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
@@ -268,8 +313,34 @@ void SERIESSETUP_Run(int32_t) {
             FEMENU_ResetArrows();
         FESCREEN_FadeLevel(input, &done, &exitCounter);
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
-            const SeriesSetupResult r =
-                SERIESSETUP_Button(&s, FEPAD_GetButtons(input), gFEGameFileFlag);
+            if (!s.panelOpen) {
+                // The pointer over a panel focuses it; its slider and arrows take clicks.
+                if (FEPAD_PointerMoved(input)) SERIESSETUP_PointerFocus(&s, input->x, input->y);
+                for (int32_t p = 0; p < 2; ++p) {
+                    FESLIDER_SetRange(&sliders[p], s.count - 1);
+                    int32_t value = 0;
+                    if (FESLIDER_Update(&sliders[p], input, &value))
+                        SERIESSETUP_SliderMoved(&s, p, value);
+                }
+                FEGROUP_Hover(&arrowGroup, input);
+                const int32_t id = FEGROUP_Click(&arrowGroup, input);
+                if (id >= 0 && id < 4) {
+                    s.panel = id / 2;
+                    s.row = 1;
+                    FEPAD_SetButtons(input, id % 2 ? FEBTN_RIGHT : FEBTN_LEFT);
+                }
+            }
+            const int32_t word = FEPAD_GetButtons(input);
+            const int32_t row = s.row;
+            const SeriesSetupResult r = SERIESSETUP_Button(&s, word, gFEGameFileFlag);
+            if (!s.panelOpen && r.action == SERIESSETUP_STAY &&
+                (word & (FEBTN_LEFT | FEBTN_RIGHT | FEBTN_PAGELEFT | FEBTN_PAGERIGHT))) {
+                if (row == 1) {
+                    const bool right = word & (FEBTN_RIGHT | FEBTN_PAGERIGHT);
+                    FEGROUP_SetButtonHighlight(&arrowGroup, 2 * s.panel + (right ? 1 : 0), 2);
+                }
+                placesliders();
+            }
             if (r.sound) FE_Sound(r.sound);
             if (r.action == SERIESSETUP_PANEL) {
                 FEMENU_ClearActive();
@@ -306,6 +377,11 @@ void SERIESSETUP_Run(int32_t) {
         if (s.redraw) draw(s, art);
         s.redraw = 0;
         FESCREEN_BeginFrame(input);
+        if (!s.panelOpen) {
+            for (const Slider &slider : sliders)
+                FESLIDER_Draw(&slider);
+            FEGROUP_Draw(&arrowGroup);
+        }
         FESCREEN_EndFrame(input);
         waitticks(1);
     }

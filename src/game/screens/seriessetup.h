@@ -46,6 +46,12 @@ void SERIESSETUP_Enter(SeriesSetupState *s, int32_t left, int32_t right, int32_t
 // The club's place under the current key, -1 when it has none.
 int32_t SERIESSETUP_Place(const SeriesSetupState &s, int32_t team);
 SeriesSetupResult SERIESSETUP_Button(SeriesSetupState *s, int32_t word, int32_t gameFileFlag);
+// A panel's slider moved to value: the panel takes the first club placed there under the key
+// (none: it keeps its club) and the focus, on the club's row.
+void SERIESSETUP_SliderMoved(SeriesSetupState *s, int32_t panel, int32_t value);
+// The pointer at (x, y) (display pixels) over the panels' band gives its panel the focus; 1 when
+// the focus changed.
+int32_t SERIESSETUP_PointerFocus(SeriesSetupState *s, int32_t x, int32_t y);
 // The values the choices stand for: games 3/5/7, innings 2c + 1, designated hitter 1/0/-1,
 // injuries 4/0/3/2/1.
 void SERIESSETUP_Values(const int32_t choices[SERIESSETUP_GROUPS], int32_t *games, int32_t *innings,

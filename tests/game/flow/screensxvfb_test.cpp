@@ -8,6 +8,12 @@
 // with the pointer on the view's strip. Both lists of the page are read from the picture: the
 // two headings in yellow, then a white name on each row the program's trace counts, and nothing
 // on the rows after them. The view left with Escape, then the statistics screen.
+//
+// The set-up screens' pointer controls, in the same start of the program, each change read from
+// the picture by the highlight colour's pixels or by the region that changed: the quick-options
+// box's volume labels whole beside their tracks; the series set-up's arrow (the key steps and
+// its label lights) and slider (the other panel's club changes and its place lights); the
+// lineup card's statistic arrows (the column heads change); the playoff schedule reached.
 // RealClock: ScreensUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -153,6 +159,163 @@ void ScoutingRun(ProgramCopy &c) {
     c.reach(kTeamSelect, 2);
 }
 
+// ---- the set-up screens' pointer controls ----------------------------------------------------
+
+// The front end's highlight colour as the window shows it.
+bool Highlight(int r, int g, int b) {
+    return uint32_t(r << 16 | g << 8 | b) == Shown(0xF5C0);
+}
+// A volume track, red or its yellow fill.
+bool Track(int r, int g, int b) {
+    return r > 0xB0 && b < 0x70 && (g < 0x70 || g > 0xB0);
+}
+// Pixels in the highlight colour in a rectangle given in half-resolution units.
+int Lit(const Picture &p, int x0, int y0, int x1, int y1) {
+    return CountIn(p, 2 * x0, 2 * y0, 2 * x1, 2 * y1, Highlight);
+}
+
+// GAME MODE's item by steps below the first, chosen (the list opened by the pointer).
+void ChooseGameMode(ProgramCopy &c, int steps, const char *name) {
+    const Picture closed = c.grab();
+    for (int tries = 0; tries < 3; ++tries) {
+        c.menu(kTeamSelect, 5);
+        Sleep(500);
+        if (Differ(closed, c.grab(), 0, 160, kWidth, 410) > 2000) break;
+    }
+    c.keys("Down", steps);
+    c.shot(std::string("gamemode_") + name);
+    c.key("Return");
+}
+
+// The pointer moved off the menu strip into the screen: a screen entered with the pointer on
+// the strip leaves the strip its focus until the pointer moves.
+void Settle(ProgramCopy &c) {
+    c.point(2 * 150, 2 * 120);
+    c.point(2 * 160, 2 * 125);
+    Sleep(300);
+}
+
+// A click at a point given in half-resolution units.
+void ClickHalf(ProgramCopy &c, int x, int y) {
+    c.click(2 * x, 2 * y);
+    Sleep(300);
+}
+
+void QuickOptionsVolumes(ProgramCopy &c) {
+    constexpr int X = 59, Y = 45; // the box's corner
+    c.menu(kTeamSelect, 77);
+    Sleep(800);
+    // The box scrolled to its end: a click at the foot of its scroll bar (x + 194, y + 15, 120
+    // long); rows 5 to 12 show, the music's in place 4 and the announcer's in place 7.
+    ClickHalf(c, X + 197, Y + 15 + 118);
+    const Picture p = c.shot("quickoptions_volumes");
+    for (const int place : {4, 5, 6, 7}) {
+        const int y = Y + 2 + 15 * place;
+        const int end = Lit(p, X + 88, y, X + 99, y + 11);
+        const int track = CountIn(p, 2 * (X + 100), 2 * (Y + 3 + 15 * place), 2 * (X + 185),
+                                  2 * (Y + 3 + 15 * place + 6), Track);
+        std::printf("%s: volume row in place %d: label's end %d lit pixels, track %d\n",
+                    c.run.c_str(), place, end, track);
+        EXPECT_GT(end, 20) << "the label's last letters beside the track, place " << place;
+        EXPECT_GT(track, 300) << "the track, place " << place;
+    }
+    // The longest labels run 3 units into the track's place, beside the track's rows: their
+    // last letter shows there (an opaque track's margin covered it).
+    const int music = Lit(p, X + 95, Y + 3 + 15 * 4, X + 99, Y + 13 + 15 * 4),
+              announcer = Lit(p, X + 95, Y + 3 + 15 * 7, X + 99, Y + 13 + 15 * 7);
+    std::printf("%s: the last letters over the track's margin: %d and %d lit pixels\n",
+                c.run.c_str(), music, announcer);
+    EXPECT_GT(music, 8) << "MENU MUSIC VOLUME";
+    EXPECT_GT(announcer, 8) << "ANNOUNCER VOLUME";
+    c.key("Escape");
+    Sleep(500);
+}
+
+void SeriesSetupControls(ProgramCopy &c) {
+    ChooseGameMode(c, 5, "series");
+    if (!c.reach(19)) return;
+    Settle(c);
+    // The left panel has the focus on its place (y 158); the key label (y 188) is white.
+    const Picture entry = c.shot("seriessetup");
+    EXPECT_GT(Lit(entry, 0, 156, 160, 170), 20) << "the left panel's place lit";
+    EXPECT_EQ(Lit(entry, 160, 156, 320, 170), 0) << "the right panel's place";
+    EXPECT_EQ(Lit(entry, 45, 186, 115, 200), 0) << "the key label white";
+    // The left panel's right arrow (115, 188): the key steps on, its label lights.
+    ClickHalf(c, 115 + 6, 188 + 6);
+    const Picture stepped = c.shot("seriessetup_arrow");
+    const int label = Differ(entry, stepped, 2 * 45, 2 * 186, 2 * 115, 2 * 200);
+    std::printf("%s: the key label: %d pixels changed, %d lit\n", c.run.c_str(), label,
+                Lit(stepped, 45, 186, 115, 200));
+    EXPECT_GT(label, 50) << "another key";
+    EXPECT_GT(Lit(stepped, 45, 186, 115, 200), 20) << "the key row focused";
+    EXPECT_EQ(Lit(stepped, 0, 156, 160, 170), 0) << "the place no longer lit";
+    // The right slider's track (x 180, y 172, 125 long) clicked near its end: the right panel
+    // takes the focus on its place and another club.
+    ClickHalf(c, 180 + 120, 172 + 4);
+    const Picture slid = c.shot("seriessetup_slider");
+    const int name = Differ(stepped, slid, 2 * 160, 2 * 46, kWidth, 2 * 160);
+    std::printf("%s: the right panel: %d pixels changed, place %d lit\n", c.run.c_str(), name,
+                Lit(slid, 160, 156, 320, 170));
+    EXPECT_GT(name, 500) << "the right panel's club changed";
+    EXPECT_GT(Lit(slid, 160, 156, 320, 170), 20) << "the right panel's place lit";
+    EXPECT_EQ(Lit(slid, 0, 156, 320, 200) - Lit(slid, 160, 156, 320, 170), 0) << "nothing else lit";
+    const int hub = c.entered(kTeamSelect);
+    c.key("Escape");
+    c.reach(kTeamSelect, hub + 1);
+}
+
+void LineupCardControls(ProgramCopy &c) {
+    const int controllers = c.entered(6);
+    c.key("Return");
+    if (!c.reach(6, controllers + 1)) return;
+    c.menu(6, 4); // LINEUP CARD, then HOME
+    Sleep(500);
+    c.key("Return");
+    if (!c.reach(16)) return;
+    Settle(c);
+    const Picture card = c.shot("lineupcard");
+    // The right arrow of the statistic columns (298, 43): the heads (y 58) change.
+    ClickHalf(c, 298 + 6, 43 + 6);
+    const Picture stepped = c.shot("lineupcard_columns");
+    const int heads = Differ(card, stepped, 2 * 90, 2 * 56, 2 * 320, 2 * 68);
+    const int rows = Differ(card, stepped, 2 * 90, 2 * 70, 2 * 160, 2 * 200);
+    std::printf("%s: the column heads: %d pixels changed, the rows %d\n", c.run.c_str(), heads,
+                rows);
+    EXPECT_GT(heads, 30) << "the heads stepped";
+    EXPECT_GT(rows, 100) << "the figures stepped";
+    c.key("Escape");
+    c.reach(6, controllers + 2);
+    const int hub = c.entered(kTeamSelect);
+    c.key("Escape");
+    c.reach(kTeamSelect, hub + 1);
+}
+
+// The playoff schedule is reached and pictured; its seeding needs the second accept button,
+// which the keyboard's front-end keys do not reach once team select has limited them, so the
+// bracket views' scroll bars and rows are driven on the headless window instead
+// (tests/game/screens/postseason_test.cpp).
+void PlayoffScheduleReached(ProgramCopy &c) {
+    ChooseGameMode(c, 2, "playoffs");
+    if (!c.reach(12)) return;
+    const Picture p = c.shot("posched");
+    // The grid cursor's cell in the highlight colour (the first division's first club).
+    EXPECT_GT(Lit(p, 26, 63, 91, 77), 1000) << "the grid's cursor";
+}
+
+void ControlsRun(ProgramCopy &c) {
+    if (c.entered(kTeamSelect) == 0) {
+        if (!WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
+            return;
+        Sleep(1000);
+        c.key("Return", 300, 0);
+        if (!c.reach(kTeamSelect, 1, 90)) return;
+    }
+    QuickOptionsVolumes(c);
+    SeriesSetupControls(c);
+    LineupCardControls(c);
+    PlayoffScheduleReached(c);
+}
+
 } // namespace
 
 // Run by the test below inside Xvfb.
@@ -167,14 +330,19 @@ TEST(ScreensUnderXvfb, DISABLED_Child) {
     ProgramCopy c{data, scratch.path / "screens.log", 0, pictures, "screens", ""};
     ASSERT_TRUE(c.start(runtime.path)) << c.said();
     const double started = Seconds();
-    ScoutingRun(c);
+    // SCREENS_RUNS may name the walks to take ("scouting", "controls"); all when unset.
+    const std::string runs = std::getenv("SCREENS_RUNS") ? std::getenv("SCREENS_RUNS") : "";
+    if (runs.empty() || runs.find("scouting") != std::string::npos) ScoutingRun(c);
     std::printf("scouting walk: %.1f s\n", Seconds() - started);
+    const double controls = Seconds();
+    if (runs.empty() || runs.find("controls") != std::string::npos) ControlsRun(c);
+    std::printf("controls walk: %.1f s\n", Seconds() - controls);
     c.close();
     std::printf("the program said:\n%s\n", c.said().c_str());
     testsupport::xdriverclose();
 }
 
-TEST(ScreensUnderXvfb, TheScoutingViewListsMatchUpsByKeysAndByThePointer) {
+TEST(ScreensUnderXvfb, TheScoutingViewsMatchUpsAndTheSetUpScreensPointerControls) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     const std::string log = testsupport::runselfinxvfb("ScreensUnderXvfb.DISABLED_Child", 600);
     std::printf("%s\n", log.c_str());

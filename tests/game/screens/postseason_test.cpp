@@ -426,6 +426,27 @@ TEST_F(PostSeason, AcceptOnTheFirstViewPlaysTheComputerGamesUpToTheUserGame) {
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET2);
 }
 
+TEST_F(PostSeason, TheFirstViewsScrollBarAndThePointerPickTheGameToSwitch) {
+    Seed(kSeeds, 2); // 3-3-5: six games in each half of the first round
+    BracketListView v{};
+    BRACKET_ListView(&v, &P());
+    ASSERT_EQ(v.count[0], 6);
+    const int32_t last = BRACKET_HalfWord(&P(), 0, v.offsets[0][5]);
+    uint32_t before[kPlayoffWords];
+    std::memcpy(before, P().games, sizeof before);
+    UsePointer(320, 40);
+    // Half 0's scroll bar (x 288, y 148, 36 long) clicked at its foot: the last two games show;
+    // the lower row clicked, then switched.
+    Click(20, 2 * 288 + 4, 2 * 183);
+    Click(40, 300, 2 * 170);
+    Tap(60, FEBTN_ACCEPT2);
+    Tap(80, FEBTN_BACK);
+    BRACKET_RunSchedule(FESLOT_BRACKET1);
+    for (int32_t i = 0; i < kPlayoffWords; ++i)
+        EXPECT_EQ(P().games[i] ^ before[i], i == last ? uint32_t(PGW_COMPUTER) : 0u)
+            << "only the sixth game of half 0 switched: word " << i;
+}
+
 TEST_F(PostSeason, AKeptUnfinishedGameMustBeClearedBeforeTheScheduleChanges) {
     Seed(kSeeds, 2);
     auto block = [] { return safereservemem0("snapshot", 64, MB_VMM); };
@@ -560,6 +581,26 @@ TEST(FinalAward, FiguresOfHittersAndPitchers) {
     }
     EXPECT_STREQ(AWARDS_FigureHeads(POS_PITCHER)[2], "ERA");
     EXPECT_STREQ(AWARDS_FigureHeads(POS_SHORT)[0], "AVG");
+}
+
+TEST_F(PostSeason, TheSeasonAwardsStepTheirFocusWithLeftAndRightButCloseOnAccept) {
+    // Four panels: right and left step the lit panel (left from the first wraps to the last);
+    // the final's one panel keeps it without a sound.
+    Tap(10, FEBTN_RIGHT);
+    Tap(20, FEBTN_LEFT);
+    Tap(30, FEBTN_LEFT);
+    Tap(40, FEBTN_ACCEPT);
+    AWARDS_RunSeason(FESLOT_AWARDS1);
+    EXPECT_EQ(SoundCodes(), (std::vector<int32_t>{FESOUND_ENTER, FESOUND_STEP, FESOUND_STEP,
+                                                  FESOUND_STEP, FESOUND_LEAVE}));
+    Seed(kSeeds, 0);
+    Record().sounds.clear();
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_RIGHT);
+    Tap(20, FEBTN_BACK);
+    AWARDS_RunFinal(FESLOT_AWARDS2);
+    EXPECT_EQ(SoundCodes(), (std::vector<int32_t>{FESOUND_ENTER, FESOUND_LEAVE}));
 }
 
 TEST_F(PostSeason, EnteringTheFinalsAwardEndsThePostSeason) {

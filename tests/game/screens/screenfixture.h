@@ -15,6 +15,7 @@
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/memory.h"
+#include "lib/sys/mouse.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
@@ -25,9 +26,16 @@
 #include <utility>
 #include <vector>
 
+// The mouse from a tick on (ticks from the test's start): where it is, its buttons.
+struct PointerStep {
+    uint32_t tick;
+    int32_t x, y, buttons;
+};
+
 struct ScreenRecord {
     std::vector<std::pair<int32_t, int32_t>> sounds;   // code, value
     std::vector<std::pair<uint32_t, uint16_t>> script; // from tick on, the keyboard's word
+    std::vector<PointerStep> pointer;                  // applied at each frame
     uint32_t start = 0;
     int32_t frames = 0; // music services: one a frame
 };
@@ -65,7 +73,14 @@ protected:
         services.soundCommand = [](int32_t code, int32_t value) {
             Record().sounds.push_back({code, value});
         };
-        services.musicService = [] { ++Record().frames; };
+        services.musicService = [] {
+            ++Record().frames;
+            const uint32_t now = timerticks() - Record().start;
+            const PointerStep *last = nullptr;
+            for (const PointerStep &p : Record().pointer)
+                if (p.tick <= now) last = &p;
+            if (last) mousemoved(last->x, last->y, last->buttons, 0);
+        };
         services.readDevice = [](int32_t device) -> uint16_t {
             uint16_t word = 0;
             const uint32_t now = timerticks() - Record().start;
@@ -100,6 +115,19 @@ protected:
     static void Tap(uint32_t tick, uint16_t word) {
         Record().script.push_back({tick, word});
         Record().script.push_back({tick + 2, 0});
+    }
+    // A live mouse that follows Record().pointer, resting at (x, y) until its first step.
+    static void UsePointer(int32_t x, int32_t y) {
+        initmouse();
+        setmouselimits(0, 0, 640, 480);
+        mousemoved(x, y, 0, 0);
+        gFEInput.live = 1;
+    }
+    // A click of the left button at (x, y) (display pixels), pressed from tick on for three ticks.
+    static void Click(uint32_t tick, int32_t x, int32_t y) {
+        Record().pointer.push_back({tick, x, y, 0});
+        Record().pointer.push_back({tick + 2, x, y, 1});
+        Record().pointer.push_back({tick + 5, x, y, 0});
     }
     static std::vector<int32_t> SoundCodes() {
         std::vector<int32_t> codes;

@@ -118,6 +118,36 @@ TEST_F(SeriesSetup, BackGoesToTeamSelectAtOnce) {
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
 }
 
+TEST_F(SeriesSetup, SlidersPickClubsByPlaceAndThePointerFocusesAPanel) {
+    STATS_Area()->sideTeam[0] = 17; // the right panel
+    STATS_Area()->sideTeam[1] = 6;
+    gGameOptions.expansionDone = 1;
+    gScreenList = FELIST_SERIES;
+    gScreenListIndex = 0;
+    SeriesSetupState places;
+    SERIESSETUP_Enter(&places, 0, 0, 0, nullptr);
+    auto placed = [&](int32_t place) {
+        for (int32_t t = 0; t < 30; ++t)
+            if (SERIESSETUP_Place(places, t) == place) return t;
+        return -1;
+    };
+    UsePointer(320, 40);
+    // The left track's far end (the last place), the right track's start (the first place);
+    // then the pointer over the left panel, whose club the keys step back one place.
+    Click(20, 2 * (15 + 125) - 2, 2 * 172 + 3);
+    Click(40, 2 * 180 + 2, 2 * 172 + 3);
+    Record().pointer.push_back({60, 100, 200, 0});
+    Tap(70, FEBTN_LEFT);
+    Tap(90, FEBTN_ACCEPT);
+    Tap(100, FEBTN_ACCEPT);
+    SERIESSETUP_Run(FESLOT_SERIESSETUP);
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_VERSUS);
+    const SeriesRecord *r = SERIES_GetStandaloneData();
+    EXPECT_EQ(SERIES_Team1(r), placed(0)) << "the right slider at its start";
+    EXPECT_EQ(SERIES_Team2(r), placed(28)) << "the left slider's last place, one step back";
+    EXPECT_NE(placed(28), 6);
+}
+
 TEST_F(SeriesSetup, AnExpansionClubBeforeTheDraftAsksFirst) {
     struct Case {
         uint16_t answer; // accept "YES" or back "NO"
