@@ -13,12 +13,13 @@ GAME_PACKAGES+=(libfreetype-dev fonts-dejavu-core)
 # data-set builder.
 GAME_PACKAGES+=(libespeak-ng-dev)
 
+# One query for the whole list (a query a package took a second in all).
 game_missing_packages() {
-  local p missing=()
+  local installed p missing=()
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${GAME_PACKAGES[@]}" 2>/dev/null |
+    awk '/ install ok installed$/ { sub(/:.*/, "", $1); print $1 }')
   for p in "${GAME_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
+    grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
   echo "${missing[@]}"
 }

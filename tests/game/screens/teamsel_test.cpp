@@ -221,15 +221,8 @@ void BoxFrame() {
     if (gBoxes.empty() || gBoxes.back() != c) gBoxes += c;
 }
 
-// The strip's column of a code on team select, in display pixels.
-int32_t TeamSelectColumnX(int32_t code) {
-    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(FESLOT_TEAMSELECT))];
-    for (int32_t i = 0; i < row.columnCount; ++i)
-        if (row.columns[i] == code) return 2 * (160 + FEMENU_ColumnOffset(row.columnCount, i));
-    return -1;
-}
-
-TEST_F(TeamSelectScreen, OptionsAndLoadSaveOpenTheirBoxesWithThePointerAndTheKeys) {
+// The pointer live in the middle of the screen and every box the screen opens noted in gBoxes.
+void PointerLiveWithBoxesTraced() {
     initmouse();
     setmouselimits(0, 0, 640, 480);
     mousemoved(320, 200, 0, 0);
@@ -239,6 +232,18 @@ TEST_F(TeamSelectScreen, OptionsAndLoadSaveOpenTheirBoxesWithThePointerAndTheKey
     FE_SetServices(services);
     FESCREEN_SetPrevious(0);
     gBoxes.clear();
+}
+
+// The strip's column of a code on team select, in display pixels.
+int32_t TeamSelectColumnX(int32_t code) {
+    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(FESLOT_TEAMSELECT))];
+    for (int32_t i = 0; i < row.columnCount; ++i)
+        if (row.columns[i] == code) return 2 * (160 + FEMENU_ColumnOffset(row.columnCount, i));
+    return -1;
+}
+
+TEST_F(TeamSelectScreen, OptionsAndLoadSaveOpenTheirBoxesWithThePointerAndTheKeys) {
+    PointerLiveWithBoxesTraced();
     // The pointer: OPTIONS, then (the box closed with Escape) LOAD/SAVE, closed with Escape too.
     const int32_t options = TeamSelectColumnX(77), loadSave = TeamSelectColumnX(96);
     ASSERT_GT(options, 0);
@@ -266,15 +271,7 @@ TEST_F(TeamSelectScreen, OptionsAndLoadSaveOpenTheirBoxesWithThePointerAndTheKey
 // A player reading the load/save list is not idle: the demonstration waits for the box to close
 // and then for the whole wait again.
 TEST_F(TeamSelectScreen, NoDemonstrationStartsUnderAnOpenBox) {
-    initmouse();
-    setmouselimits(0, 0, 640, 480);
-    mousemoved(320, 200, 0, 0);
-    gFEInput.live = 1;
-    FEServices services = FE_Services();
-    services.musicService = BoxFrame;
-    FE_SetServices(services);
-    FESCREEN_SetPrevious(0);
-    gBoxes.clear();
+    PointerLiveWithBoxesTraced();
     gDemoRequest = gFrontEndExit = 0;
     const int32_t loadSave = TeamSelectColumnX(96);
     ASSERT_GT(loadSave, 0);
