@@ -424,8 +424,7 @@ void FELOADSAVE_Init(LoadSaveBox *box) {
     FEDIALOG_OpenNameEntry(&box->entry, box->x + 3, box->y + 15, 160);
     FEDIALOG_Open(&box->dialog, 85, 90, 0);
     FEGROUP_Init(&box->markerGroup);
-    FEBUTTON_Init(&box->marker, box->x + 2, box->y + 60, 0, 0, nullptr, gFEArrowShapes[0].s,
-                  gFEArrowShapes[1].s, gFEArrowShapes[2].s);
+    FEBUTTON_InitArrow(&box->marker, 0, box->x + 2, box->y + 60, 0, 0);
     FEGROUP_Add(&box->markerGroup, &box->marker);
     layoutButtons(box);
 }

@@ -730,10 +730,8 @@ void FEMENU_Init() {
 
 void FEMENU_ResetArrows() {
     MenuState &m = gFEMenu;
-    FEBUTTON_Init(&m.arrows[0], 0, 0, FEBUTTON_LEFTARROW, 0, nullptr, gFEArrowShapes[0].s,
-                  gFEArrowShapes[1].s, gFEArrowShapes[2].s);
-    FEBUTTON_Init(&m.arrows[1], 0, 0, FEBUTTON_RIGHTARROW, 0, nullptr, gFEArrowShapes[3].s,
-                  gFEArrowShapes[4].s, gFEArrowShapes[5].s);
+    FEBUTTON_InitArrow(&m.arrows[0], 0, 0, 0, FEBUTTON_LEFTARROW, 0);
+    FEBUTTON_InitArrow(&m.arrows[1], 1, 0, 0, FEBUTTON_RIGHTARROW, 0);
     // Without pictures the arrows still take clicks in their place.
     for (ShapeButton &a : m.arrows)
         if (!a.width) a.width = a.height = 12;

@@ -1,5 +1,6 @@
 #include "game/frontend/fewidget.h"
 
+#include "game/frontend/feart.h"
 #include "game/frontend/fedraw.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/feservices.h"
@@ -57,6 +58,12 @@ void FEBUTTON_Init(ShapeButton *b, int32_t x, int32_t y, int32_t id, int32_t kin
         b->height = shapeheight(normal) / 2;
     }
     FEBUTTON_SetLabel(b, label);
+}
+
+void FEBUTTON_InitArrow(ShapeButton *b, int32_t direction, int32_t x, int32_t y, int32_t id,
+                        int32_t kind) {
+    const ShapeRef *set = &gFEArrowShapes[3 * direction];
+    FEBUTTON_Init(b, x, y, id, kind, nullptr, set[0].s, set[1].s, set[2].s);
 }
 
 void FEBUTTON_InitPlain(ShapeButton *b, int32_t x, int32_t y, int32_t id, int32_t kind,

@@ -52,6 +52,10 @@ struct ButtonGroup {
 void FEBUTTON_Init(ShapeButton *b, int32_t x, int32_t y, int32_t id, int32_t kind,
                    const char *label, const shape *normal, const shape *focused,
                    const shape *pressed);
+// A button of the front end's common arrow pictures (gFEArrowShapes, loaded with its art):
+// direction 0 left, 1 right, 2 up, 3 down.
+void FEBUTTON_InitArrow(ShapeButton *b, int32_t direction, int32_t x, int32_t y, int32_t id,
+                        int32_t kind);
 void FEBUTTON_InitPlain(ShapeButton *b, int32_t x, int32_t y, int32_t id, int32_t kind,
                         int32_t width, int32_t height);
 // A plain button sized from the label's text extent (halved), in the current font.

@@ -92,8 +92,7 @@ void runloop(int32_t slot, void (*draw)(const void *, int32_t), const void *what
     ButtonGroup arrowGroup;
     FEGROUP_Init(&arrowGroup);
     for (int32_t a = 0; a < 2; ++a) {
-        const ShapeRef *set = &gFEArrowShapes[3 * a];
-        FEBUTTON_Init(&arrows[a], kArrowX[a], kArrowY, a, a, nullptr, set[0].s, set[1].s, set[2].s);
+        FEBUTTON_InitArrow(&arrows[a], a, kArrowX[a], kArrowY, a, a);
         FEGROUP_Add(&arrowGroup, &arrows[a]);
     }
     FEGROUP_EnableClicks(&arrowGroup);

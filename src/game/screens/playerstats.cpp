@@ -642,9 +642,8 @@ void PLAYERSTATS_Screen(int32_t) {
     ButtonGroup columnGroup;
     FEGROUP_Init(&columnGroup);
     for (int32_t a = 0; a < 2; ++a) {
-        const ShapeRef *set = &gFEArrowShapes[3 * a];
-        FEBUTTON_Init(&columnArrows[a], kColumnArrowX[a], FESCREEN_BandRows() / 2 + 3, a, a,
-                      nullptr, set[0].s, set[1].s, set[2].s);
+        FEBUTTON_InitArrow(&columnArrows[a], a, kColumnArrowX[a], FESCREEN_BandRows() / 2 + 3, a,
+                           a);
         FEGROUP_Add(&columnGroup, &columnArrows[a]);
     }
     FEGROUP_EnableClicks(&columnGroup);

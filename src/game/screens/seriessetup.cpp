@@ -275,9 +275,7 @@ void SERIESSETUP_Run(int32_t) {
     FEGROUP_Init(&arrowGroup);
     for (int32_t p = 0; p < 2; ++p)
         for (int32_t a = 0; a < 2; ++a) {
-            const ShapeRef *set = &gFEArrowShapes[3 * a];
-            FEBUTTON_Init(&arrows[2 * p + a], kArrowX[p][a], kArrowY, 2 * p + a, 0, nullptr,
-                          set[0].s, set[1].s, set[2].s);
+            FEBUTTON_InitArrow(&arrows[2 * p + a], a, kArrowX[p][a], kArrowY, 2 * p + a, 0);
             FEGROUP_Add(&arrowGroup, &arrows[2 * p + a]);
         }
     FEGROUP_EnableClicks(&arrowGroup);

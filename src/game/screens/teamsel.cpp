@@ -302,9 +302,8 @@ void TEAMSEL_Screen(int32_t) {
     FEGROUP_Init(&arrowGroup);
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t a = 0; a < 2; ++a) {
-            const ShapeRef *set = &gFEArrowShapes[3 * a];
-            FEBUTTON_Init(&arrows[2 * side + a], kArrowX[side][a], kArrowY, 2 * side + a, 0,
-                          nullptr, set[0].s, set[1].s, set[2].s);
+            FEBUTTON_InitArrow(&arrows[2 * side + a], a, kArrowX[side][a], kArrowY, 2 * side + a,
+                               0);
             FEGROUP_Add(&arrowGroup, &arrows[2 * side + a]);
         }
     FEGROUP_EnableClicks(&arrowGroup);
