@@ -120,6 +120,15 @@ int32_t simexchange::add(const simmodemsettings &settings, std::string &path) {
     return added.index;
 }
 
+int32_t simexchange::addcable(uint32_t bitrate, std::string (&paths)[2]) {
+    simmodemsettings a, b;
+    a.bitrate = b.bitrate = bitrate;
+    const int32_t first = add(a, paths[0]);
+    if (first < 0) return -1;
+    b.cable = first;
+    return add(b, paths[1]) < 0 ? -1 : first;
+}
+
 void simexchange::start() {
     if (running_.exchange(true)) return;
     thread_ = std::thread([this] { run(); });

@@ -47,6 +47,9 @@ public:
 
     // A new modem; path gets the terminal side a serial port opens. -1 on failure.
     int32_t add(const simmodemsettings &settings, std::string &path);
+    // Two new modems joined by a null-modem cable at bitrate bits a second; paths get their
+    // terminal sides. The first one's index, or -1 on failure.
+    int32_t addcable(uint32_t bitrate, std::string (&paths)[2]);
     void start();
     void stop();
 

@@ -377,11 +377,7 @@ constexpr double kLineChange = 0.0018, kLineLose = 0.0018;
 TEST(NetGameTwoProcesses, OverANoisyCable) {
     simexchange line;
     std::string paths[2];
-    simmodemsettings a, b;
-    a.bitrate = b.bitrate = 115200;
-    ASSERT_EQ(line.add(a, paths[0]), 0);
-    b.cable = 0;
-    ASSERT_EQ(line.add(b, paths[1]), 1);
+    ASSERT_EQ(line.addcable(115200, paths), 0);
     line.setnoise(kLineChange, kLineLose, 93);
     line.start();
     MachineRun run = CarrierRun("cable");

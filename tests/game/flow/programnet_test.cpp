@@ -639,11 +639,7 @@ TEST(ProgramOverNetwork, NewAndJoinPlayUntilTheHostIsKilled) {
 TEST(ProgramOverNetwork, ACableCarriesAGameUntilTheJoinerIsKilled) {
     simexchange line;
     std::string paths[2];
-    simmodemsettings a, b;
-    a.bitrate = b.bitrate = 115200;
-    ASSERT_EQ(line.add(a, paths[0]), 0);
-    b.cable = 0;
-    ASSERT_EQ(line.add(b, paths[1]), 1);
+    ASSERT_EQ(line.addcable(115200, paths), 0);
     line.start();
     MeetOver("cable", paths[0], paths[1], "join");
     line.stop();

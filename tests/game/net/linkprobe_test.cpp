@@ -50,11 +50,7 @@ protected:
               ("linkprobe-" +
                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(dir);
-        simmodemsettings a, b;
-        a.bitrate = b.bitrate = 115200;
-        ASSERT_EQ(line.add(a, paths[0]), 0);
-        b.cable = 0;
-        ASSERT_EQ(line.add(b, paths[1]), 1);
+        ASSERT_EQ(line.addcable(115200, paths), 0);
         line.setnoise(0.0002, 0.0002, 7);
         line.start();
     }
