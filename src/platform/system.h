@@ -11,7 +11,10 @@ void debugwrite(const char *text);
 void debugbreak();
 
 // The front end's trace level, from the setting VARNOBY_FE_TRACE (a number; 0 when unset): at
-// 1 or more the front end writes a line as each screen is entered, and a network game that
+// 1 or more the front end writes a line as each screen is entered ("front end: screen N") and
+// after its first frame ("front end: ready N"), the window thread one after each key,
+// character and pointer event it handled ("front end: input COUNT"), the front end one after
+// each frame whose read saw more of them ("front end: drawn COUNT"), and a network game that
 // ends on a lost link writes "game: link lost".
 int frontendtrace();
 

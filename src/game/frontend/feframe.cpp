@@ -15,6 +15,9 @@
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/mouse.h"
+#include "platform/system.h"
+
+#include <cstdio>
 
 uint32_t gFEFurtherColour = 0x8C8;
 MessageDialog gFEDialog;
@@ -44,6 +47,10 @@ struct FrameState {
     int32_t scheme = 0;
     FERect marks[3]{};
     int32_t markCount = 0;
+    // The front end's trace: the screen's first frame is still to be reported, and the input
+    // count the last reported frame had read.
+    int32_t readyOwed = 0;
+    int32_t inputsReported = 0;
 };
 FrameState gFrame;
 
@@ -181,6 +188,7 @@ void FESCREEN_Enter(void *archive) {
     f.selectionMade = 0;
     f.pageCounter = displaychanges.load();
     f.paint = 0;
+    f.readyOwed = 1;
 }
 
 void FESCREEN_Leave() {
@@ -219,6 +227,18 @@ void FESCREEN_EndFrame(FEInput *input) {
     FEPAD_Accelerate(input, 1);
     zoneflip();
     resetwindow();
+    // The trace that a driver outside follows: the screen's first frame is on its way to the
+    // window (its input was reset before it, so it takes keys from now on), and the first frame
+    // drawn after its read took more input events than the last one reported.
+    if (plat::frontendtrace() > 0) {
+        FrameState &f = gFrame;
+        if (f.readyOwed) std::printf("front end: ready %d\n", int(FESCREEN_GetCurrent()));
+        const int32_t read = FEPAD_InputsRead();
+        if (read != f.inputsReported) std::printf("front end: drawn %d\n", int(read));
+        if (f.readyOwed || read != f.inputsReported) std::fflush(stdout);
+        f.readyOwed = 0;
+        f.inputsReported = read;
+    }
 }
 
 void FEMENU_UpdateModal(FEInput *input) {

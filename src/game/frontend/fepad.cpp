@@ -5,6 +5,7 @@
 #include "lib/sys/keyboard.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
+#include "lib/sys/window.h"
 
 #include <bit>
 
@@ -19,6 +20,8 @@ namespace {
 int32_t gDelay = 0;
 int32_t gPeriod = 0;
 int32_t gRamp = 0;
+// The window's input-event count as the last read began.
+int32_t gInputsRead = 0;
 
 constexpr int32_t kDeviceRepeatFirst = 15, kDeviceRepeatNext = 9;
 constexpr int32_t kStartX = 160, kStartY = 120;
@@ -123,6 +126,8 @@ void FEPAD_InitPointer(FEInput *input) {
 
 void FEPAD_Read(FEInput *input) {
     if (!input) return;
+    // Before the devices are read: every event counted by now is in what they say.
+    gInputsRead = windowinputevents();
     const uint32_t now = timerticks();
     input->buttons = 0;
     input->prevRaw = input->lastRaw;
@@ -294,4 +299,8 @@ int32_t FEPAD_PollOnce() {
     local.stamp = timerticks();
     FEPAD_Read(&local);
     return local.buttons;
+}
+
+int32_t FEPAD_InputsRead() {
+    return gInputsRead;
 }

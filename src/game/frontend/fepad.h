@@ -131,3 +131,7 @@ void FEPAD_SetCounters(FEPadCounters counters);
 
 // Reads a fresh record once and returns its button word (the legal screens' skip test).
 int32_t FEPAD_PollOnce();
+
+// The window's count of input events (windowinputevents) as the last FEPAD_Read began: that read
+// saw every one of them. The front end's trace reports it after the frame that read it.
+int32_t FEPAD_InputsRead();

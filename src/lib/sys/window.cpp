@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cinttypes>
+#include <cstdio>
 #include <mutex>
 
 mainwinrec mainwin;
@@ -106,6 +107,7 @@ std::atomic<uint32_t> gopsdone{0};
 std::atomic<focushookfunc> gfocushook{nullptr};
 // The library draws its own pointer: the system's is hidden over the window.
 std::atomic<bool> gownpointer{false};
+std::atomic<int32_t> ginputevents{0}; // key, character and pointer events handled
 
 bool onwindowthread() {
     return plat::currentthread() == gwindowthreadid.load();
@@ -339,6 +341,15 @@ void eventmessages(const plat::WindowEvent &ev) {
     case plat::EventType::Exposed: process({WINMSG_PAINT, 0, 0}); break;
     default: break;
     }
+    // Counted once its handler has run: the key-down table, the key queue and the mouse say it.
+    if (ev.type == plat::EventType::Key || ev.type == plat::EventType::Char ||
+        ev.type == plat::EventType::MouseMove || ev.type == plat::EventType::MouseButton) {
+        const int32_t n = ginputevents.fetch_add(1) + 1;
+        if (plat::frontendtrace() > 0) {
+            std::printf("front end: input %d\n", int(n));
+            std::fflush(stdout);
+        }
+    }
 }
 
 void windowthread() {
@@ -414,6 +425,10 @@ void postop(uintptr_t op, int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 } // namespace
+
+int32_t windowinputevents() {
+    return ginputevents.load();
+}
 
 // ---- the message table ---------------------------------------------------------------------
 

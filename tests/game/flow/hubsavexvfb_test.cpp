@@ -52,10 +52,10 @@ bool ToTeamSelect(Copy &c) {
     return c.reach(2, 1, 90);
 }
 
-// The pointer away from everything the tests compare (onto the band at the top left).
+// The pointer away from everything the tests compare (onto the band at the top left); the
+// move waits for a frame of the screen drawn after it.
 void Park(Copy &c) {
     c.point(4, 4);
-    Sleep(300);
 }
 
 // The panels of the two clubs (names, logos, places, orderings).

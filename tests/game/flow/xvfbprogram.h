@@ -102,6 +102,22 @@ inline std::string PicturesFolder() {
 }
 
 
+// Asks done every hundredth of a second until it answers true or ms milliseconds have passed;
+// its last answer.
+inline bool Until(const std::function<bool()> &done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        Sleep(10);
+    }
+    return done();
+}
+
+// A key's default wait after it is let go: until the front end has drawn a frame that read it.
+inline constexpr int kDrawn = -1;
+// What the window thread and the X server take to show a frame the program has drawn.
+inline constexpr int kShown = 300, kPresented = 60;
+
 // One copy of the program on a data set, its standard output (with the front end's trace) in
 // a log, driven through its window on the X screen.
 struct ProgramCopy {
@@ -110,6 +126,33 @@ struct ProgramCopy {
     std::string pictures; // where pictures are kept
     std::string run;      // the run's name, a prefix of its pictures' names
     std::string env;      // more settings for the program ("VARNOBY_CLOCK=virtual")
+
+    // How many lines of the log are line (which ends with its newline).
+    int lines(const std::string &line) const {
+        const std::string text = said();
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            n += at == 0 || text[at - 1] == '\n';
+        return n;
+    }
+    // The number on the last line that starts with prefix, -1 without one.
+    int last(const std::string &prefix) const {
+        const std::string text = said();
+        for (size_t at = text.rfind(prefix); at != std::string::npos;
+             at = at ? text.rfind(prefix, at - 1) : std::string::npos)
+            if (at == 0 || text[at - 1] == '\n') return std::atoi(text.c_str() + at + prefix.size());
+        return -1;
+    }
+    // after milliseconds; kDrawn: until the front end has drawn a frame that read every input
+    // event the program has taken, and the window has shown it, at most bound milliseconds.
+    void settle(int after, int bound) {
+        if (after >= 0) {
+            Sleep(after);
+            return;
+        }
+        const int taken = inputs();
+        if (Until([&] { return drawn() >= taken; }, bound)) Sleep(kPresented);
+    }
 
     bool start(const fs::path &runtime) {
         Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
@@ -124,21 +167,31 @@ struct ProgramCopy {
     std::string said() const { return ReadAll(log); }
     bool ended() const { return said().find("exit=") != std::string::npos; }
     // How many times the front end has entered slot.
-    int entered(int slot) const {
-        const std::string text = said(), line = "front end: screen " + std::to_string(slot) + "\n";
-        int n = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++n;
-        return n;
-    }
-    // Waits for the front end's times-th entry of slot, then for its fade-in.
+    int entered(int slot) const { return lines("front end: screen " + std::to_string(slot) + "\n"); }
+    // How many times a screen entered at slot has drawn its first frame, its input reset
+    // before it: from then on it takes keys and shows its picture.
+    int readied(int slot) const { return lines("front end: ready " + std::to_string(slot) + "\n"); }
+    // The program's count of input events its window has taken (keys, characters, pointer
+    // moves and buttons), and the count the last frame the front end drew had read; -1 before
+    // the first line of each.
+    int inputs() const { return last("front end: input "); }
+    int drawn() const { return last("front end: drawn "); }
+    // Waits for the front end's times-th entry of slot, then for its first frame (and the
+    // window's present of it). A screen that never reports that frame is given 1.5 s.
     bool reach(int slot, int times = 1, double seconds = 60) {
         const bool ok = WaitFor([&] { return entered(slot) >= times; }, seconds);
         std::printf("%s: screen %d %s at %.1f s\n", run.c_str(), slot, ok ? "entered" : "MISSED",
                     Seconds());
         EXPECT_TRUE(ok) << run << ": screen " << slot << " entry " << times << "\n" << said();
         if (!ok) shot("missed_" + std::to_string(slot));
-        if (ok) Sleep(1500);
+        if (!ok) return ok;
+        if (Until([&] { return readied(slot) >= times; }, 20000)) {
+            std::printf("%s: screen %d ready at %.1f s\n", run.c_str(), slot, Seconds());
+            Sleep(kShown);
+        } else {
+            std::printf("%s: screen %d not reported ready\n", run.c_str(), slot);
+            Sleep(1500);
+        }
         return ok;
     }
     // The window's picture as it is now. SDL may replace its first window under the same title,
@@ -163,29 +216,50 @@ struct ProgramCopy {
         std::printf("%s: picture %s%s\n", run.c_str(), name.c_str(), TopColours(p, 6).c_str());
         return p;
     }
-    void key(const char *keysym, int held = 120, int after = 250) {
+    // A key pressed, held for held milliseconds once the program has it, and let go. Then after
+    // milliseconds pass; by default (kDrawn) until the front end has drawn a frame that read the
+    // key, at most 250 ms (a game's keys, which no front-end frame reads, wait the 250 ms).
+    void key(const char *keysym, int held = 120, int after = kDrawn) {
         testsupport::xfocus(window);
+        const int before = inputs();
         testsupport::xsendkey(window, keysym, true);
+        Until([&] { return inputs() > before; }, 1000);
         Sleep(held);
+        const int pressed = inputs();
         testsupport::xsendkey(window, keysym, false);
-        Sleep(after);
+        Until([&] { return inputs() > pressed; }, 1000);
+        settle(after, 250);
     }
     void keys(const char *keysym, int times) {
         for (int i = 0; i < times; ++i)
             key(keysym);
     }
+    // The pointer moved to (x, y) of the window, and a front-end frame drawn that read it (at
+    // most 200 ms).
     void point(int x, int y) {
+        const int before = inputs();
+        const auto start = std::chrono::steady_clock::now();
         testsupport::xmovepointer(window, x, y);
-        Sleep(200);
+        Until([&] { return inputs() > before; }, 200);
+        const int spent = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count());
+        settle(kDrawn, std::max(0, 200 - spent));
     }
-    // A press the front end's pad scan sees, held a little, at (x, y) of the window.
+    // A press the front end's pad scan sees, held a little, at (x, y) of the window; then a
+    // front-end frame drawn that read the release (at most 400 ms).
     void click(int x, int y) {
         point(x, y);
+        const int before = inputs();
         testsupport::xsendbutton(window, x, y, 1, true);
-        // Let go before the held button's repeat (10 ticks) clicks again.
-        Sleep(50);
+        Until([&] { return inputs() > before; }, 1000);
+        // Let go once a frame has seen the press, before the held button's repeat (10 ticks)
+        // clicks again: at most 50 ms.
+        const int pressed = inputs();
+        Until([&] { return drawn() >= pressed; }, 50);
         testsupport::xsendbutton(window, x, y, 1, false);
-        Sleep(400);
+        Until([&] { return inputs() > pressed; }, 1000);
+        settle(kDrawn, 400);
     }
     // The menu strip's column of code on the screen whose menu key is screenKey.
     void menu(int screenKey, int code) {
