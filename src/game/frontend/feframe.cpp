@@ -47,10 +47,11 @@ struct FrameState {
     int32_t scheme = 0;
     FERect marks[3]{};
     int32_t markCount = 0;
-    // The front end's trace: the screen's first frame is still to be reported, and the input
-    // count the last reported frame had read.
+    // The front end's trace: the screen's first frame is still to be reported, the input count
+    // the last reported frame had read, and how many frames have reported it.
     int32_t readyOwed = 0;
     int32_t inputsReported = 0;
+    int32_t inputsFrames = 0;
 };
 FrameState gFrame;
 
@@ -228,16 +229,21 @@ void FESCREEN_EndFrame(FEInput *input) {
     zoneflip();
     resetwindow();
     // The trace that a driver outside follows: the screen's first frame is on its way to the
-    // window (its input was reset before it, so it takes keys from now on), and the first frame
-    // drawn after its read took more input events than the last one reported.
+    // window (its input was reset before it, so it takes keys from now on), and the first two
+    // frames drawn after their read took more input events than the last ones reported (what
+    // an event changes may show a frame later: the strip takes a click once a frame has seen
+    // the pointer over it).
     if (plat::frontendtrace() > 0) {
         FrameState &f = gFrame;
-        if (f.readyOwed) std::printf("front end: ready %d\n", int(FESCREEN_GetCurrent()));
         const int32_t read = FEPAD_InputsRead();
-        if (read != f.inputsReported) std::printf("front end: drawn %d\n", int(read));
-        if (f.readyOwed || read != f.inputsReported) std::fflush(stdout);
+        if (read != f.inputsReported) f.inputsFrames = 0;
+        const bool drawn = f.inputsFrames < 2;
+        if (f.readyOwed) std::printf("front end: ready %d\n", int(FESCREEN_GetCurrent()));
+        if (drawn) std::printf("front end: drawn %d\n", int(read));
+        if (f.readyOwed || drawn) std::fflush(stdout);
         f.readyOwed = 0;
         f.inputsReported = read;
+        if (drawn) ++f.inputsFrames;
     }
 }
 

@@ -111,10 +111,8 @@ struct User {
             if (at == 0 || text[at - 1] == '\n') return std::atoi(text.c_str() + at + prefix.size());
         return -1;
     }
-    // The copy's count of input events its window has taken, and the count the last frame the
-    // front end drew had read (the front end's trace).
+    // The copy's count of input events its window has taken (the front end's trace).
     int Inputs() const { return Last("front end: input "); }
-    int Drawn() const { return Last("front end: drawn "); }
     // Waits (a hundredth of a second at a time) until done, at most ms milliseconds.
     static bool Until(const std::function<bool()> &done, int ms) {
         const auto end = Clock::now() + std::chrono::milliseconds(ms);
@@ -124,11 +122,20 @@ struct User {
         }
         return done();
     }
-    // Until the front end has drawn a frame that read every input event the copy has taken, and
-    // the window has shown it: at most ms milliseconds.
+    // Until the front end has drawn two frames that read every input event the copy has taken
+    // (it reports the first two for each new count), and the window has shown them: at most ms
+    // milliseconds.
     void Settle(int ms) const {
         const int taken = Inputs();
-        if (Until([&] { return Drawn() >= taken; }, ms)) Sleep(60);
+        const auto twice = [&] {
+            const std::string text = ReadAll(log), prefix = "\nfront end: drawn ";
+            int n = 0;
+            for (size_t at = text.find(prefix); at != std::string::npos;
+                 at = text.find(prefix, at + 1))
+                n += std::atoi(text.c_str() + at + prefix.size()) >= taken;
+            return n >= 2;
+        };
+        if (Until(twice, ms)) Sleep(60);
     }
     // Until the screen's last entry has drawn its first frame (its input reset before it), and
     // the window has shown it; 2.5 s when that is not seen within 20 s.

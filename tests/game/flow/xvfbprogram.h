@@ -113,7 +113,7 @@ inline bool Until(const std::function<bool()> &done, int ms) {
     return done();
 }
 
-// A key's default wait after it is let go: until the front end has drawn a frame that read it.
+// A key's default wait after it is let go: until the front end has drawn two frames that read it.
 inline constexpr int kDrawn = -1;
 // What the window thread and the X server take to show a frame the program has drawn.
 inline constexpr int kShown = 300, kPresented = 60;
@@ -143,15 +143,24 @@ struct ProgramCopy {
             if (at == 0 || text[at - 1] == '\n') return std::atoi(text.c_str() + at + prefix.size());
         return -1;
     }
-    // after milliseconds; kDrawn: until the front end has drawn a frame that read every input
-    // event the program has taken, and the window has shown it, at most bound milliseconds.
+    // How many frames the front end reported drawn after their read had seen at least count
+    // input events (it reports the first two for each new count).
+    int drawnSince(int count) const {
+        const std::string text = said(), prefix = "\nfront end: drawn ";
+        int n = 0;
+        for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
+            n += std::atoi(text.c_str() + at + prefix.size()) >= count;
+        return n;
+    }
+    // after milliseconds; kDrawn: until the front end has drawn two frames that read every input
+    // event the program has taken, and the window has shown them, at most bound milliseconds.
     void settle(int after, int bound) {
         if (after >= 0) {
             Sleep(after);
             return;
         }
         const int taken = inputs();
-        if (Until([&] { return drawn() >= taken; }, bound)) Sleep(kPresented);
+        if (Until([&] { return drawnSince(taken) >= 2; }, bound)) Sleep(kPresented);
     }
 
     bool start(const fs::path &runtime) {
@@ -217,8 +226,8 @@ struct ProgramCopy {
         return p;
     }
     // A key pressed, held for held milliseconds once the program has it, and let go. Then after
-    // milliseconds pass; by default (kDrawn) until the front end has drawn a frame that read the
-    // key, at most 250 ms (a game's keys, which no front-end frame reads, wait the 250 ms).
+    // milliseconds pass; by default (kDrawn) until the front end has drawn two frames that read
+    // the key, at most 250 ms (a game's keys, which no front-end frame reads, wait the 250 ms).
     void key(const char *keysym, int held = 120, int after = kDrawn) {
         testsupport::xfocus(window);
         const int before = inputs();
@@ -234,8 +243,8 @@ struct ProgramCopy {
         for (int i = 0; i < times; ++i)
             key(keysym);
     }
-    // The pointer moved to (x, y) of the window, and a front-end frame drawn that read it (at
-    // most 200 ms).
+    // The pointer moved to (x, y) of the window, and two front-end frames drawn that read it
+    // (at most 200 ms).
     void point(int x, int y) {
         const int before = inputs();
         const auto start = std::chrono::steady_clock::now();
@@ -246,8 +255,8 @@ struct ProgramCopy {
                                   .count());
         settle(kDrawn, std::max(0, 200 - spent));
     }
-    // A press the front end's pad scan sees, held a little, at (x, y) of the window; then a
-    // front-end frame drawn that read the release (at most 400 ms).
+    // A press the front end's pad scan sees, held a little, at (x, y) of the window; then two
+    // front-end frames drawn that read the release (at most 400 ms).
     void click(int x, int y) {
         point(x, y);
         const int before = inputs();
