@@ -33,7 +33,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -103,89 +102,27 @@ struct User {
         }
         return Screen() == screen;
     }
-    // The number on the last line of the log that starts with prefix, -1 without one.
-    int Last(const std::string &prefix) const {
-        const std::string text = ReadAll(log);
-        for (size_t at = text.rfind(prefix); at != std::string::npos;
-             at = at ? text.rfind(prefix, at - 1) : std::string::npos)
-            if (at == 0 || text[at - 1] == '\n') return std::atoi(text.c_str() + at + prefix.size());
-        return -1;
-    }
-    // The copy's count of input events its window has taken (the front end's trace).
-    int Inputs() const { return Last("front end: input "); }
-    // Waits (a hundredth of a second at a time) until done, at most ms milliseconds.
-    static bool Until(const std::function<bool()> &done, int ms) {
-        const auto end = Clock::now() + std::chrono::milliseconds(ms);
-        while (Clock::now() < end) {
-            if (done()) return true;
-            Sleep(10);
-        }
-        return done();
-    }
-    // Until the front end has drawn two frames that read every input event the copy has taken
-    // (it reports the first two for each new count), and the window has shown them: at most ms
-    // milliseconds.
-    void Settle(int ms) const {
-        const int taken = Inputs();
-        const auto twice = [&] {
-            const std::string text = ReadAll(log), prefix = "\nfront end: drawn ";
-            int n = 0;
-            for (size_t at = text.find(prefix); at != std::string::npos;
-                 at = text.find(prefix, at + 1))
-                n += std::atoi(text.c_str() + at + prefix.size()) >= taken;
-            return n >= 2;
-        };
-        if (Until(twice, ms)) Sleep(60);
-    }
-    // Until the screen's last entry has drawn its first frame (its input reset before it), and
-    // the window has shown it; 2.5 s when that is not seen within 20 s.
-    void Ready(int screen) const {
-        const std::string line = "front end: ready " + std::to_string(screen) + "\n";
-        const auto ready = [&] {
-            const std::string text = ReadAll(log);
-            int n = 0;
-            for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-                ++n;
-            return n >= Entries(screen);
-        };
-        if (Until(ready, 20000))
-            Sleep(300);
-        else
-            Sleep(2500);
-    }
-    // A key pressed and let go after held milliseconds once the copy has it (the front end
-    // repeats a key held past 10 ticks), then a frame drawn that read it (at most 250 ms).
+    // A key pressed and let go after held milliseconds (the front end repeats a key held past
+    // 10 ticks).
     void Key(const char *keysym, int held = 120) const {
         const uint64_t w = Window();
-        const int before = Inputs();
         testsupport::xsendkey(w, keysym, true);
-        Until([&] { return Inputs() > before; }, 1000);
         Sleep(held);
-        const int pressed = Inputs();
         testsupport::xsendkey(w, keysym, false);
-        Until([&] { return Inputs() > pressed; }, 1000);
-        Settle(250);
+        Sleep(250);
     }
     // A press of the left button at a display pixel, held, then the pointer away from the strip.
     // (A box's buttons take a press held past 10 ticks as a second click.)
     void Click(int x, int y, int held = 200) const {
         const uint64_t w = Window();
-        int before = Inputs();
         testsupport::xmovepointer(w, x, y);
-        Until([&] { return Inputs() > before; }, 200);
-        Settle(200);
-        before = Inputs();
+        Sleep(200);
         testsupport::xsendbutton(w, x, y, 1, true);
-        Until([&] { return Inputs() > before; }, 1000);
         Sleep(held);
-        before = Inputs();
         testsupport::xsendbutton(w, x, y, 1, false);
-        Until([&] { return Inputs() > before; }, 1000);
-        Settle(200);
-        before = Inputs();
+        Sleep(200);
         testsupport::xmovepointer(w, 320, 200);
-        Until([&] { return Inputs() > before; }, 300);
-        Settle(300);
+        Sleep(300);
     }
     void Mark(const char *what) const { std::ofstream(marks / (role + "_" + what)) << "1\n"; }
     bool WaitMark(const std::string &other, const char *what, double seconds) const {
@@ -284,7 +221,7 @@ bool SaveGame(const User &u, const char *name) {
     u.Shot("saveask");
     u.Key("Return");
     const bool again = WaitFor([&] { return u.Entries(FESLOT_TEAMSELECT) > before; }, 30);
-    u.Ready(FESLOT_TEAMSELECT);
+    Sleep(2500); // the screen's fade
     return again;
 }
 
@@ -356,7 +293,7 @@ bool CallOver(const User &u) {
         Sleep(1500);
     }
     if (u.Screen() != FESLOT_MODEM) return false;
-    u.Ready(FESLOT_MODEM);
+    Sleep(1500);
     u.Key("Down");
     if (u.kind == "cable") u.Key("Up");
     if (u.kind == "modem" && u.role == "host") {
@@ -448,7 +385,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     ASSERT_TRUE(u.WaitScreen(FESLOT_TEAMSELECT, 90)) << ReadAll(u.log);
     ASSERT_NE(u.Window(), 0u);
     testsupport::xfocus(u.Window());
-    u.Ready(FESLOT_TEAMSELECT);
+    Sleep(2500); // the screen's fade
     u.Shot("teamselect");
     // The user's league file: an exhibition game saved in the first slot, read back at once.
     ASSERT_TRUE(SaveGame(u, "kept")) << ReadAll(u.log);
@@ -465,7 +402,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
 
     // Each steps its own club with its arrow (the page keys are team select's alone); the
     // exchange shows it on both.
-    u.Ready(FESLOT_NETWORK);
+    Sleep(1500);
     u.Shot("netsetup");
     const std::vector<uint32_t> before = u.Pixels();
     // Neither steps before both have their picture from before.
@@ -487,7 +424,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     std::printf("choose controller %s at %lld\n", arrived ? "shown" : "not shown", WallMillis());
     ASSERT_TRUE(arrived) << ReadAll(u.log);
     u.Mark("arrived");
-    u.Ready(FESLOT_CHOOSECONTROLLER);
+    Sleep(1500);
     u.Shot("choosectrl");
     ASSERT_TRUE(u.WaitMark(other, "arrived", 30));
 
