@@ -107,10 +107,10 @@ endfunction()
 # chain runs beside the other tests from the start, not alone at the end. (In the
 # ThreadSanitizer build they still run alone.) Those that run a child inside Xvfb (the real
 # window, a program drawing on the virtual clock) keep a processor busy, where the others mostly
-# wait: they form two more chains (the locks "realclockscreen" and "realclockscreen2", their
-# tests dealt in turn) beside the first, so that none waits for another; they mostly wait on the
-# program's trace, not on a processor. ./test runs one job more than there are processors, the
-# one the waiting chain mostly leaves free.
+# wait: they form a second chain (the lock "realclockscreen") beside the first, so that neither
+# waits for the other; one of each at a time loads the machine no more than one of them and a
+# test of the rest. ./test runs one job more than there are processors, the one the waiting
+# chain mostly leaves free.
 # game_filescopenames(OUT SOURCE): the names a file declares at file scope (the lines that start
 # in the first column: a function's, a variable's, a type's or an alias's name; and every macro
 # it defines), the names that could meet another file's in one translation unit. The reading is
@@ -322,42 +322,8 @@ function(game_test folder)
       game_discover("${realclockfilter}-${threadedfilter}" RESOURCE_LOCK realclock COST 60)
     endif()
     if(screen)
-      # (None of them is threaded.) Two chains, each one at a time: the tests (a suite's
-      # "TEST(Suite, Name)" lines, its disabled children left in the first) dealt to them in
-      # turn, so that a suite of long tests is shared between them.
-      set(screen1)
-      set(screen2)
-      foreach(pattern ${screen})
-        set(found)
-        if(pattern MATCHES "^([A-Za-z0-9_]+)\\.\\*$")
-          set(suite ${CMAKE_MATCH_1})
-          foreach(source ${screensources})
-            file(STRINGS ${source} lines REGEX "^TEST\\(${suite}, [A-Za-z0-9_]+\\)")
-            foreach(line ${lines})
-              string(REGEX REPLACE "^TEST\\(${suite}, ([A-Za-z0-9_]+)\\).*" "${suite}.\\1" test
-                     "${line}")
-              list(APPEND found ${test})
-            endforeach()
-          endforeach()
-        endif()
-        if(NOT found)
-          set(found ${pattern})
-        endif()
-        foreach(test ${found})
-          if(test MATCHES "\\.DISABLED_")
-            list(APPEND screen1 ${test})
-          else()
-            list(APPEND screen2 ${test})
-            set(swap ${screen1})
-            set(screen1 ${screen2})
-            set(screen2 ${swap})
-          endif()
-        endforeach()
-      endforeach()
-      list(JOIN screen1 ":" screen1filter)
-      list(JOIN screen2 ":" screen2filter)
-      game_discover("${screen1filter}" RESOURCE_LOCK realclockscreen COST 60)
-      game_discover("${screen2filter}" RESOURCE_LOCK realclockscreen2 COST 60)
+      # (None of them is threaded.)
+      game_discover("${screenfilter}" RESOURCE_LOCK realclockscreen COST 60)
     endif()
     set(apart ${threaded} ${realclock} ${screen})
     if(apart)
