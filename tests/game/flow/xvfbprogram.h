@@ -255,8 +255,9 @@ struct ProgramCopy {
                                   .count());
         settle(kDrawn, std::max(0, 200 - spent));
     }
-    // A press the front end's pad scan sees, held a little, at (x, y) of the window; then two
-    // front-end frames drawn that read the release (at most 400 ms).
+    // A press the front end's pad scan sees, held a little, at (x, y) of the window; then 400 ms
+    // once the release is taken (what a click starts, a list scrolled to its row, a box, may
+    // take several frames).
     void click(int x, int y) {
         point(x, y);
         const int before = inputs();
@@ -268,7 +269,7 @@ struct ProgramCopy {
         Until([&] { return drawn() >= pressed; }, 50);
         testsupport::xsendbutton(window, x, y, 1, false);
         Until([&] { return inputs() > pressed; }, 1000);
-        settle(kDrawn, 400);
+        Sleep(400);
     }
     // The menu strip's column of code on the screen whose menu key is screenKey.
     void menu(int screenKey, int code) {
