@@ -313,6 +313,7 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
     if (!ToTeamSelect(c)) return;
     c.key("Return");
     if (!c.reach(6)) return;
+    c.shot("choosecontroller");
     // CHOOSE POSITION -> HOME, the keyboard's side.
     c.menu(6, 58);
     c.key("Return");
