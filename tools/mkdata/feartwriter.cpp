@@ -34,6 +34,7 @@ constexpr char kBold[] = "DejaVuSans-Bold.ttf";
 
 // ---- colours ---------------------------------------------------------------------------------
 
+constexpr uint32_t kSeasonArrow = 0x0D3C75;
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kAmber = 0xF8B800, kGrass = 0x2E7D32,
                    kGrassLight = 0x43A047, kDirt = 0xB5794A, kChalk = 0xF5F5F0;
 
@@ -138,11 +139,11 @@ ArtCanvas arrow(Direction d, int state, int32_t size, uint32_t body = 0x3C4A5A) 
 
 // "lnor", "lfoc", "ldow" for one direction letter.
 void arrowset(std::vector<ShapeEntry> &bank, char letter, Direction d, int32_t size,
-              const char *const states[3] = nullptr) {
+              const char *const states[3] = nullptr, uint32_t body = 0x3C4A5A) {
     static const char *const kStates[3] = {"nor", "foc", "dow"};
     for (int s = 0; s < 3; ++s)
-        bank.push_back(
-            entry(std::string(1, letter) + (states ? states[s] : kStates[s]), arrow(d, s, size)));
+        bank.push_back(entry(std::string(1, letter) + (states ? states[s] : kStates[s]),
+                             arrow(d, s, size, body)));
 }
 
 void fourarrows(std::vector<ShapeEntry> &bank, int32_t size) {
@@ -675,10 +676,10 @@ std::vector<ShapeEntry> labels(const std::vector<std::pair<std::string, std::str
     return bank;
 }
 
-std::vector<ShapeEntry> sixarrows(int32_t size) {
+std::vector<ShapeEntry> sixarrows(int32_t size, uint32_t body = 0x3C4A5A) {
     std::vector<ShapeEntry> bank;
-    arrowset(bank, 'l', kLeft, size);
-    arrowset(bank, 'r', kRight, size);
+    arrowset(bank, 'l', kLeft, size, nullptr, body);
+    arrowset(bank, 'r', kRight, size, nullptr, body);
     return bank;
 }
 
@@ -1061,7 +1062,8 @@ std::vector<Bank> screenbanks(int id) {
             b.back().shapes.push_back(std::move(e));
         break;
     case 14: {
-        b.push_back({"arrows.fsh", sixarrows(24)});
+        // The season's arrows (the standings' column slider): the pennant's navy.
+        b.push_back({"arrows.fsh", sixarrows(24, kSeasonArrow)});
         // The calendar writes the day and the opponent over its cells: the pictures carry only
         // the state's colour (a computer game a darker shade of its side's).
         std::vector<ShapeEntry> cells{
