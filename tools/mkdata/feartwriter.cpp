@@ -1001,7 +1001,8 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"chooseco.fsh", sixarrows(28)});
         b.back().shapes.push_back(one("arup", arrow(kUp, 0, 20)));
         b.back().shapes.push_back(one("ardw", arrow(kDown, 0, 20)));
-        b.push_back({"contrlrs.fsh", controllerbank(25, FECONTROLLER_PICTUREWIDTH, FECONTROLLER_PICTUREHEIGHT)});
+        b.push_back({"contrlrs.fsh",
+                     controllerbank(25, FECONTROLLER_PICTUREWIDTH, FECONTROLLER_PICTUREHEIGHT)});
         break;
     case 4:
         b.push_back({"options.fsh",
@@ -1157,7 +1158,8 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"pitreslt.fsh", {one("0002", label(320, 64, "PITCHING RESULTS", green))}});
         b.push_back({"batreslt.fsh", {one("0002", label(320, 64, "BATTING RESULTS", green))}});
         b.push_back({"fldreslt.fsh", {one("0002", label(320, 64, "FIELDING RESULTS", green))}});
-        b.push_back({"contrlrs.fsh", controllerbank(20, FECONTROLLER_PICTUREWIDTH, FECONTROLLER_PICTUREHEIGHT)});
+        b.push_back({"contrlrs.fsh",
+                     controllerbank(20, FECONTROLLER_PICTUREWIDTH, FECONTROLLER_PICTUREHEIGHT)});
         break;
     case 31: {
         b.push_back(

@@ -323,8 +323,9 @@ int KeyboardKeys(const Picture &p, int column) {
                    [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
 }
 int KeyboardAmber(const Picture &p, int column) {
-    return CountIn(p, 2 * column - 34, 2 * 52, 2 * column + 34, 2 * 52 + 38,
-                   [](int r, int g, int b) { return uint32_t(r << 16 | g << 8 | b) == Shown(0xCCC0); });
+    return CountIn(
+        p, 2 * column - 34, 2 * 52, 2 * column + 34, 2 * 52 + 38,
+        [](int r, int g, int b) { return uint32_t(r << 16 | g << 8 | b) == Shown(0xCCC0); });
 }
 
 // Choose controller's rows: the keyboard's picture at home, moved to no side by Left and back

@@ -530,7 +530,8 @@ void StandingsPictures(const Copy &c, const Picture &p) {
             if (v == Shown(k)) return true;
         return false;
     };
-    const int rows = CountIn(p, 18, 184, 624, 324, frame), tabs = CountIn(p, 20, 348, 600, 372, frame);
+    const int rows = CountIn(p, 18, 184, 624, 324, frame),
+              tabs = CountIn(p, 20, 348, 600, 372, frame);
     std::printf("%s: standings arrows %d/%d, rows %d, tabs %d\n", c.run.c_str(), left, right, rows,
                 tabs);
     EXPECT_GT(left, 200) << "the slider's left arrow";

@@ -12,8 +12,8 @@
 #include "game/play/matchstate.h"
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
-#include "lib/sys/keyboard.h"
 #include "lib/gfx/shape.h"
+#include "lib/sys/keyboard.h"
 #include "mkdata/shapewriter.h"
 
 #include <algorithm>
@@ -917,7 +917,8 @@ TEST_F(ControllerBoxPage, EachDeviceShowsItsPictureAndLiveLamps) {
         char tag[8];
         std::snprintf(tag, sizeof tag, "%04d", i);
         entries.push_back(
-            {tag, {makeshapeimage(SHAPE_16, 32, 20, std::vector<uint32_t>(640, 0x4208 + 0x0841 * i))}});
+            {tag,
+             {makeshapeimage(SHAPE_16, 32, 20, std::vector<uint32_t>(640, 0x4208 + 0x0841 * i))}});
     }
     const std::vector<uint8_t> bank = writeshapebank(entries);
     ShapeRef pictures[20];

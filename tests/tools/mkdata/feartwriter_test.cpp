@@ -587,8 +587,8 @@ TEST_F(FrontEndArt, TheControllersLookLikeAKeyboardPadsAndAJoystick) {
             ASSERT_EQ(p.width, FECONTROLLER_PICTUREWIDTH);
             ASSERT_EQ(p.height, FECONTROLLER_PICTUREHEIGHT);
             auto raw = [&](int x, int y) {
-                const uint8_t *q = shapepixels(p.s) + size_t(y) * size_t(shaperowbytes(p.s)) +
-                                   size_t(2 * x);
+                const uint8_t *q =
+                    shapepixels(p.s) + size_t(y) * size_t(shaperowbytes(p.s)) + size_t(2 * x);
                 return uint16_t(q[0] | q[1] << 8);
             };
             auto rgb = [&](int x, int y, int *r, int *g, int *bl) {
