@@ -9,6 +9,7 @@
 #include "mkdata/parkwriter.h"
 #include "mkdata/shapewriter.h"
 
+#include "game/frontend/fedialog.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/posfield.h"
 #include "game/league/lineup.h"
@@ -33,6 +34,7 @@ constexpr char kBold[] = "DejaVuSans-Bold.ttf";
 
 // ---- colours ---------------------------------------------------------------------------------
 
+constexpr uint32_t kSeasonArrow = 0x0D3C75;
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kAmber = 0xF8B800, kGrass = 0x2E7D32,
                    kGrassLight = 0x43A047, kDirt = 0xB5794A, kChalk = 0xF5F5F0;
 
@@ -137,11 +139,11 @@ ArtCanvas arrow(Direction d, int state, int32_t size, uint32_t body = 0x3C4A5A) 
 
 // "lnor", "lfoc", "ldow" for one direction letter.
 void arrowset(std::vector<ShapeEntry> &bank, char letter, Direction d, int32_t size,
-              const char *const states[3] = nullptr) {
+              const char *const states[3] = nullptr, uint32_t body = 0x3C4A5A) {
     static const char *const kStates[3] = {"nor", "foc", "dow"};
     for (int s = 0; s < 3; ++s)
-        bank.push_back(
-            entry(std::string(1, letter) + (states ? states[s] : kStates[s]), arrow(d, s, size)));
+        bank.push_back(entry(std::string(1, letter) + (states ? states[s] : kStates[s]),
+                             arrow(d, s, size, body)));
 }
 
 void fourarrows(std::vector<ShapeEntry> &bank, int32_t size) {
@@ -473,38 +475,128 @@ std::vector<ShapeEntry> titlebank(const std::string &title) {
 
 // ---- controllers -----------------------------------------------------------------------------
 
-// Device row 0 keyboard, 1 two-button pad, 2 four-button pad, 3 ten-button pad, 4 the other
-// machine's pad; controller mode 0..4.
-ArtCanvas controller(int row, int mode) {
-    static const char *const kModes[5] = {"ROOKIE", "PRO", "ALL-STAR", "MANAGER", "CPU"};
-    ArtCanvas c(96, 72, 0);
-    const uint32_t body = row == 4 ? 0x5E35B1 : 0x37474F;
-    if (row == 0) {
-        c.rect(6, 14, 84, 34, body);
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 9; ++x)
-                c.rect(10 + 9 * x, 18 + 10 * y, 7, 7, 0xCFD8DC);
-    } else {
-        c.disc(28, 32, 20, body);
-        c.disc(68, 32, 20, body);
-        c.rect(28, 14, 40, 36, body);
-        c.rect(18, 29, 18, 6, kWhite);
-        c.rect(24, 23, 6, 18, kWhite);
-        const int buttons = row == 1 ? 2 : row == 2 ? 4 : row == 3 ? 6 : 4;
-        for (int b = 0; b < buttons; ++b)
-            c.disc(62 + 8 * (b % 3), 24 + 9 * (b / 3) + (b % 2) * 4, 3.5,
-                   b % 2 ? 0xE53935 : 0xFDD835);
+// The colours of controller modes 0..4 as the screens print a pad's kind in them (5-6-5 values
+// 0xCCC0, 0xA000, 0xDB00, 0x7BFE and 0x0400): each picture carries its mode's colour.
+uint32_t modecolour(int mode) {
+    static const uint32_t kModes[5] = {0xCCC0, 0xA000, 0xDB00, 0x7BFE, 0x0400};
+    return from565(kModes[mode >= 0 && mode < 5 ? mode : 0]);
+}
+
+constexpr uint32_t kPlastic = 0x3A4048, kPlasticLight = 0x5F6A76, kKeycap = 0xE6EBEF;
+
+// A keyboard seen from above: a dark slab, four rows of light keys, a space bar, and the
+// cursor keys' cluster in the mode's colour.
+void paintkeyboard(ArtCanvas &c, int32_t w, int32_t h, uint32_t accent) {
+    const int32_t bodyY = h / 6, bodyH = h - 2 * (h / 6);
+    panel(c, 0, bodyY, w, bodyH, kPlastic);
+    const int32_t cluster = w / 5; // the cursor keys on the right
+    const int32_t keysW = w - cluster - 4, rows = 4;
+    const int32_t pitchY = std::max(3, (bodyH - 4) / (rows + 1));
+    const int32_t keyH = std::max(2, pitchY - 1);
+    const int32_t across = 10;
+    const double pitchX = double(keysW - 2) / across;
+    const int32_t keyW = std::max(2, int32_t(pitchX) - 1);
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t k = 0; k < across; ++k)
+            c.rect(3 + int32_t(k * pitchX + (r % 2) * pitchX / 3), bodyY + 2 + r * pitchY, keyW,
+                   keyH, kKeycap);
+    // The space bar below the rows.
+    c.rect(3 + int32_t(2.5 * pitchX), bodyY + 2 + rows * pitchY, int32_t(5 * pitchX), keyH,
+           kKeycap);
+    // The cursor keys: an inverted T.
+    const int32_t cx = w - cluster / 2 - 2, by = bodyY + 2 + rows * pitchY;
+    const int32_t kw = std::max(2, cluster / 3 - 1);
+    c.rect(cx - kw / 2, by - pitchY, kw, keyH, accent);
+    for (int32_t k = -1; k <= 1; ++k)
+        c.rect(cx - kw / 2 + k * (kw + 1), by, kw, keyH, accent);
+}
+
+// A game pad seen from above: two grips and a bridge, the cross on the left, round buttons on
+// the right (four, or six with two more above), the shoulder buttons, and a light in the mode's
+// colour between the halves.
+void paintpad(ArtCanvas &c, int32_t w, int32_t h, uint32_t accent, uint32_t body, int buttons) {
+    const double gr = h * 0.36;
+    const double lx = w * 0.27, rx = w * 0.73, gy = h * 0.55;
+    if (buttons >= 6) { // shoulder buttons
+        c.rect(int32_t(lx - gr * 0.8), int32_t(gy - gr - 3), int32_t(gr * 1.4), 4, kPlasticLight);
+        c.rect(int32_t(rx - gr * 0.6), int32_t(gy - gr - 3), int32_t(gr * 1.4), 4, kPlasticLight);
     }
-    caption(c, kModes[mode], 48, 52, 92, 14, mode == 4 ? 0xB0BEC5 : kAmber);
+    c.disc(lx, gy, gr, body);
+    c.disc(rx, gy, gr, body);
+    c.rect(int32_t(lx), int32_t(gy - gr * 0.85), int32_t(rx - lx), int32_t(gr * 1.5), body);
+    // The cross.
+    const double arm = gr * 0.55, t = std::max(2.0, gr * 0.28);
+    c.rect(int32_t(lx - arm), int32_t(gy - t / 2), int32_t(2 * arm), int32_t(t), 0x15181C);
+    c.rect(int32_t(lx - t / 2), int32_t(gy - arm), int32_t(t), int32_t(2 * arm), 0x15181C);
+    // The face buttons in a diamond (and, with six, two more above it).
+    static const uint32_t kFace[4] = {0xE53935, 0xFDD835, 0x43A047, 0x1E88E5};
+    const double br = std::max(1.5, gr * 0.2), d = gr * 0.45;
+    const ArtPoint face[4] = {{rx, gy - d}, {rx + d, gy}, {rx, gy + d}, {rx - d, gy}};
+    for (int b = 0; b < 4; ++b)
+        c.disc(face[b].x, face[b].y, br, kFace[b]);
+    if (buttons >= 6) {
+        c.disc(rx - d * 1.2, gy - d * 1.5, br * 0.8, kPlasticLight);
+        c.disc(rx + d * 1.2, gy - d * 1.5, br * 0.8, kPlasticLight);
+    }
+    // The player light in the mode's colour.
+    c.disc(w / 2.0, gy - gr * 0.35, std::max(2.0, gr * 0.26), accent);
+}
+
+// A joystick: a broad base, the stick leaning a little, its ball top in the mode's colour, and
+// a red fire button on the base.
+void paintjoystick(ArtCanvas &c, int32_t w, int32_t h, uint32_t accent) {
+    const double baseTop = h * 0.62;
+    c.polygon({{w * 0.18, baseTop}, {w * 0.82, baseTop}, {w * 0.94, h - 1.0}, {w * 0.06, h - 1.0}},
+              kPlastic);
+    c.rect(int32_t(w * 0.18), int32_t(baseTop), int32_t(w * 0.64), 1, kPlasticLight);
+    const double sx = w * 0.5, sy = baseTop + 1, tx = w * 0.56, ty = h * 0.2;
+    c.line(sx, sy, tx, ty, std::max(2.0, w * 0.06), 0x20242A);
+    c.disc(tx, ty, std::max(3.0, h * 0.17), accent);
+    c.disc(tx - h * 0.05, ty - h * 0.05, std::max(1.0, h * 0.05), 0xFFFFFF);
+    c.disc(w * 0.26, (baseTop + h) / 2, std::max(2.0, h * 0.09), 0xE53935);
+}
+
+// The picture of a controller: device row 0 the keyboard, 1 a pad of many buttons (eight or
+// nine), 2 a pad of four to seven, 3 a joystick of one to three, 4 the other machine's pad (a
+// pad on its cable); in the colour of controller mode 0..4. Keyed: the screen's background
+// shows round it.
+ArtCanvas controller(int row, int mode, int32_t w, int32_t h) {
+    ArtCanvas c(w, h, 0);
+    c.setkeyed(true);
+    const uint32_t accent = modecolour(mode);
+    switch (row) {
+    case 0: paintkeyboard(c, w, h, accent); break;
+    case 1: paintpad(c, w, h, accent, kPlastic, 6); break;
+    case 3: paintjoystick(c, w, h, accent); break;
+    case 4:
+        // The cable out of the pad's top to the other machine.
+        c.line(w / 2.0, h * 0.2, w / 2.0, 0, 2, 0x9E9E9E);
+        c.rect(w / 2 - 3, 0, 6, 3, 0xBDBDBD);
+        paintpad(c, w, h, accent, 0x4A3A78, 4);
+        break;
+    default: paintpad(c, w, h, accent, kPlastic, 4); break;
+    }
     return c;
 }
 
-std::vector<ShapeEntry> controllerbank(int count) {
+// The pictures "0000".. of a bank: picture i is device row i / 5 in mode i % 5.
+std::vector<ShapeEntry> controllerbank(int count, int32_t w, int32_t h) {
     std::vector<ShapeEntry> bank;
     for (int i = 0; i < count; ++i) {
         char tag[16];
         std::snprintf(tag, sizeof tag, "%04d", i);
-        bank.push_back(entry(tag, controller(i / 5, i % 5)));
+        bank.push_back(entry(tag, controller(i / 5, i % 5, w, h)));
+    }
+    return bank;
+}
+
+// The derby's controllers, one a device: the keyboard first, then pads, each in its own mode.
+std::vector<ShapeEntry> devicebank(int count, int32_t w, int32_t h) {
+    std::vector<ShapeEntry> bank;
+    for (int i = 0; i < count; ++i) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%04d", i);
+        bank.push_back(entry(tag, controller(i == 0 ? 0 : 2, i % 5, w, h)));
     }
     return bank;
 }
@@ -584,10 +676,10 @@ std::vector<ShapeEntry> labels(const std::vector<std::pair<std::string, std::str
     return bank;
 }
 
-std::vector<ShapeEntry> sixarrows(int32_t size) {
+std::vector<ShapeEntry> sixarrows(int32_t size, uint32_t body = 0x3C4A5A) {
     std::vector<ShapeEntry> bank;
-    arrowset(bank, 'l', kLeft, size);
-    arrowset(bank, 'r', kRight, size);
+    arrowset(bank, 'l', kLeft, size, nullptr, body);
+    arrowset(bank, 'r', kRight, size, nullptr, body);
     return bank;
 }
 
@@ -909,7 +1001,8 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"chooseco.fsh", sixarrows(28)});
         b.back().shapes.push_back(one("arup", arrow(kUp, 0, 20)));
         b.back().shapes.push_back(one("ardw", arrow(kDown, 0, 20)));
-        b.push_back({"contrlrs.fsh", controllerbank(25)});
+        b.push_back({"contrlrs.fsh",
+                     controllerbank(25, FECONTROLLER_PICTUREWIDTH, FECONTROLLER_PICTUREHEIGHT)});
         break;
     case 4:
         b.push_back({"options.fsh",
@@ -959,7 +1052,7 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"vs.fsh", {one("vers", vs)}});
         break;
     }
-    case 11: b.push_back({"cntrlr.fsh", controllerbank(25)}); break;
+    case 11: b.push_back({"cntrlr.fsh", devicebank(25, 40, 28)}); break;
     case 12:
         b.push_back({"hrderby.fsh",
                      {one("sbar", label(200, 14, "", blue)), one("sarw", arrow(kDown, 1, 16))}});
@@ -970,7 +1063,8 @@ std::vector<Bank> screenbanks(int id) {
             b.back().shapes.push_back(std::move(e));
         break;
     case 14: {
-        b.push_back({"arrows.fsh", sixarrows(24)});
+        // The season's arrows (the standings' column slider): the pennant's navy.
+        b.push_back({"arrows.fsh", sixarrows(24, kSeasonArrow)});
         // The calendar writes the day and the opponent over its cells: the pictures carry only
         // the state's colour (a computer game a darker shade of its side's).
         std::vector<ShapeEntry> cells{
@@ -1064,7 +1158,8 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"pitreslt.fsh", {one("0002", label(320, 64, "PITCHING RESULTS", green))}});
         b.push_back({"batreslt.fsh", {one("0002", label(320, 64, "BATTING RESULTS", green))}});
         b.push_back({"fldreslt.fsh", {one("0002", label(320, 64, "FIELDING RESULTS", green))}});
-        b.push_back({"contrlrs.fsh", controllerbank(25)});
+        b.push_back({"contrlrs.fsh",
+                     controllerbank(20, FECONTROLLER_PICTUREWIDTH, FECONTROLLER_PICTUREHEIGHT)});
         break;
     case 31: {
         b.push_back(

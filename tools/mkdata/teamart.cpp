@@ -387,16 +387,12 @@ Picture Icon(const std::string &kind, int32_t n) {
     } else if (kind == "mos") { // a mouse
         p.disc(10, 8, 6, 8, c);
         p.rect(10, 0, 1, 7, PAL_BLACK);
-    } else if (kind == "hog") { // a keyboard
+    } else if (kind == "hog" || kind == "lcn") {
+        // A keyboard: the pages show the keyboard's pads (device layout 0) by "lcn".
         p.rect(0, 4, 20, 10, c);
         for (int32_t y = 6; y < 12; y += 3)
             for (int32_t x = 2; x < 18; x += 3)
                 p.rect(x, y, 2, 2, PAL_BLACK);
-    } else if (kind == "lcn") { // a plug
-        p.rect(4, 4, 12, 9, c);
-        p.rect(6, 0, 2, 4, c);
-        p.rect(12, 0, 2, 4, c);
-        p.rect(9, 13, 2, 3, c);
     } else { // a pad ("pad") and a pad with its cross ("pdd")
         p.disc(10, 8, 10, 6.5, c);
         p.disc(14, 7, 1.5, 1.5, PAL_BLACK);

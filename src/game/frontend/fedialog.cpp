@@ -1177,6 +1177,35 @@ int32_t FEDIALOG_UpdateController(ControllerBox *box, FEInput *input) {
     return 1;
 }
 
+int32_t FEDIALOG_ControllerPicture(int32_t layout, int32_t mode, int32_t remote) {
+    int32_t row = remote ? 4 : (layout == 4 ? 2 : layout);
+    if (row < 0 || row > 4) row = 0;
+    return row * 5 + (mode >= 0 && mode < 5 ? mode : 0);
+}
+
+void FEDIALOG_SetControllerPictures(ControllerBox *box, const ShapeRef *pictures, int32_t count) {
+    if (!box) return;
+    box->pictures = pictures;
+    box->pictureCount = pictures ? count : 0;
+}
+
+namespace {
+
+// The devices stand in two rows of four cells under the player's name: the device's picture,
+// and beside it its live lamps (the stick, then buttons 0x10, 0x20 and 0x40).
+constexpr int32_t kCellWidth = 42, kCellHeight = 23, kCellsTop = 31;
+constexpr uint32_t kLampOff = 0x2104, kLampOn = 0x07E0;
+
+const shape *devicepicture(const ControllerBox *box, int32_t d) {
+    if (!box->pictures) return nullptr;
+    const PadRecord &pad = gMatch.pads[d];
+    const int32_t i = FEDIALOG_ControllerPicture(
+        pad.configuration, int32_t((pad.deviceWord & PADDEV_MODEMASK) >> PADDEV_MODESHIFT), 0);
+    return i < box->pictureCount ? box->pictures[i].s : nullptr;
+}
+
+} // namespace
+
 void FEDIALOG_DrawController(ControllerBox *box) {
     if (!box || box->panel.closed) return;
     FEDRAW_FillRect(box->x - 3, box->y - 3, 176, 100 + kLine, 0);
@@ -1185,13 +1214,32 @@ void FEDIALOG_DrawController(ControllerBox *box) {
                         stripe ? gFEInterfaceColours.frame2 : gFEInterfaceColours.frame);
     printCentred(box->x, 170, box->y + 3, "CHOOSE CONTROLLER", gFEInterfaceColours.highlight);
     FETEXT_PrintColour(box->x + 5, box->y + 18, box->player, kWhite);
-    // One column a device: its number, highlighted when chosen, grey when absent.
     for (int32_t d = 0; d < FECONTROLLER_DEVICES; ++d) {
-        const char label[2] = {char('1' + d), 0};
-        const uint32_t colour = !box->enabled[d]   ? kGrey
-                                : d == box->chosen ? gFEInterfaceColours.highlight
-                                                   : kWhite;
-        FETEXT_PrintColour(box->x + 10 + 20 * d, box->y + 48, label, colour);
+        const int32_t cx = box->x + 1 + kCellWidth * (d % 4),
+                      cy = box->y + kCellsTop + kCellHeight * (d / 4);
+        FEDRAW_FillRect(cx, cy, kCellWidth - 2, kCellHeight - 2, 0);
+        if (d == box->chosen)
+            FEDRAW_FrameRect(cx, cy, cx + kCellWidth - 3, cy + kCellHeight - 3,
+                             gFEInterfaceColours.highlight);
+        const shape *picture = devicepicture(box, d);
+        const char number[2] = {char('1' + d), 0};
+        if (!box->enabled[d]) {
+            // An absent device: its picture dimmed, or its number in grey.
+            if (picture)
+                FEDRAW_ShapeFaded(picture, cx + 2, cy + 2, 72);
+            else
+                FETEXT_PrintColour(cx + 16, cy + 6, number, kGrey);
+            continue;
+        }
+        if (picture)
+            FEDRAW_ShapeAlt(picture, cx + 2, cy + 2);
+        else
+            FETEXT_PrintColour(cx + 16, cy + 6, number,
+                               d == box->chosen ? gFEInterfaceColours.highlight : kWhite);
+        static const uint16_t kLamps[4] = {0x000F, 0x0010, 0x0020, 0x0040};
+        for (int32_t k = 0; k < 4; ++k)
+            FEDRAW_FillRect(cx + 36, cy + 2 + 5 * k, 3, 3,
+                            box->buttons[d] & kLamps[k] ? kLampOn : kLampOff);
     }
     FEGROUP_Draw(&box->panel.okCancel);
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 struct FEInput;
+struct ShapeRef;
 
 // ---- message dialog ----------------------------------------------------------------------------
 
@@ -175,6 +176,13 @@ void FEDIALOG_DrawJoin(JoinGameBox *box);
 void FEDIALOG_CloseJoin(JoinGameBox *box);
 
 constexpr int32_t FECONTROLLER_DEVICES = 8;
+// The controllers' pictures (contrlrs.psh of the choose-controller and practice archives):
+// picture row x 5 + mode, row 0 the keyboard, 1 a pad of eight or nine buttons, 2 a pad of four
+// to seven (and the gamepad, layout 4), 3 a joystick, 4 the other machine's pad; display pixels.
+constexpr int32_t FECONTROLLER_PICTUREWIDTH = 64, FECONTROLLER_PICTUREHEIGHT = 36;
+// The picture of a device layout (0..4) in a controller mode (0..4), the other machine's pads
+// on row 4; anything beyond the tables takes the first of its kind.
+int32_t FEDIALOG_ControllerPicture(int32_t layout, int32_t mode, int32_t remote);
 
 // Which input device steers the practised player.
 struct ControllerBox {
@@ -184,8 +192,14 @@ struct ControllerBox {
     uint16_t buttons[FECONTROLLER_DEVICES]; // its word as last read
     int32_t chosen;                         // -1 none
     char player[32];                        // upper-cased, fitted to 71 units
+    // The caller's controller pictures (by FEDIALOG_ControllerPicture) and how many it has; none:
+    // each device's number stands in.
+    const ShapeRef *pictures;
+    int32_t pictureCount;
 };
 void FEDIALOG_OpenController(ControllerBox *box, int32_t x, int32_t y);
+// The pictures the box shows its devices with (the caller keeps them).
+void FEDIALOG_SetControllerPictures(ControllerBox *box, const ShapeRef *pictures, int32_t count);
 // Reads the devices, clears the choice, names the player and opens the box.
 void FEDIALOG_FillController(ControllerBox *box, int32_t team, int32_t player);
 // Each present device's button 8 chooses it, 4 clears the choice. OKAY with a choice closes the

@@ -309,14 +309,31 @@ void PAUSE_PositionPageDraw() {
         DISPLAY_Text(kPositionNames[pos], x + 10, ry + rowHeight / 2 - textheight() / 2);
         for (int32_t k = 0; k < kPads; ++k) {
             if (GAME_GetPadSide(k) != s || Kind(k) == kManager) continue;
-            char text[16] = "";
-            if (CTRLPG_Flag(s, k, pos, 1))
-                std::snprintf(text, sizeof text, "%d+", k + 1);
-            else if (CTRLPG_Flag(s, k, pos, 2))
-                std::snprintf(text, sizeof text, "%d-", k + 1);
-            if (gState.cursor[k] == pos) std::snprintf(text, sizeof text, "[%d]", k + 1);
-            PAUSE_TextColour(0xFFFFFF, back);
-            DISPLAY_Text(text, x + 60 + k * 36, ry + rowHeight / 2 - textheight() / 2);
+            const bool plays = CTRLPG_Flag(s, k, pos, 1), never = CTRLPG_Flag(s, k, pos, 2);
+            const bool here = gState.cursor[k] == pos;
+            if (!plays && !never && !here) continue;
+            const int32_t cx = x + 60 + k * 36, cy = ry + rowHeight / 2;
+            const shape *icon = PAUSE_PadIcon(k);
+            if (!icon) {
+                // Without the in-game art the pad's number stands in.
+                char text[16];
+                std::snprintf(text, sizeof text, here ? "[%d]" : never ? "%d-" : "%d+", k + 1);
+                PAUSE_TextColour(0xFFFFFF, back);
+                DISPLAY_Text(text, cx, cy - textheight() / 2);
+                continue;
+            }
+            const int32_t iw = shapewidth(icon), ih = shapeheight(icon);
+            const int32_t ix = cx, iy = cy - ih / 2;
+            // The cursor: a white frame round the pad's icon.
+            if (here) {
+                PAUSE_Fill(ix - 3, iy - 3, iw + 6, ih + 6, 0xFFFFFF);
+                PAUSE_Fill(ix - 1, iy - 1, iw + 2, ih + 2, back);
+            }
+            // A position the pad plays: its icon on a green plate; one it never plays: its icon
+            // struck through in red.
+            if (plays) PAUSE_Fill(ix - 1, iy - 1, iw + 2, ih + 2, 0x2E7D32);
+            putshape(icon, ix, iy);
+            if (never) PAUSE_Fill(ix - 2, cy - 1, iw + 4, 3, 0xE53935);
         }
     }
     DISPLAY_DirtyRectAdd(x, y, width, kPositions * rowHeight);

@@ -399,7 +399,8 @@ void BRACKET_DrawSeriesDetail(int32_t line, int32_t game, int32_t offset) {
 
 namespace {
 
-void loadart() {
+// Both bracket views' pictures from the playoff archive's posched.psh.
+void BRACKET_LoadArt() {
     FEART_OpenScreenArchive(kArchive);
     for (ShapeRef &s : gArt)
         s = {};
@@ -446,7 +447,7 @@ void BRACKET_RunSchedule(int32_t) {
         FESCREEN_Goto(FESLOT_BRACKET2);
         return;
     }
-    loadart();
+    BRACKET_LoadArt();
     PLAYOFF_SelectFormat(r);
     BracketListView v{};
     BRACKET_ListView(&v, r);
@@ -560,7 +561,7 @@ void BRACKET_RunSchedule(int32_t) {
 
 void BRACKET_RunTree(int32_t) {
     PlayoffRecord *r = PLAYOFF_GetData();
-    loadart();
+    BRACKET_LoadArt();
     PLAYOFF_SelectFormat(r);
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_BRACKET2, 1);

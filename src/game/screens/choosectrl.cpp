@@ -1,5 +1,6 @@
 #include "game/screens/choosectrl.h"
 
+#include "game/frontend/fedialog.h"
 #include "game/frontend/fepad.h"
 
 #include <cstring>
@@ -27,9 +28,7 @@ uint32_t CHOOSECTRL_KindColour(int32_t mode) {
 }
 
 int32_t CHOOSECTRL_PictureIndex(int32_t layout, int32_t mode, int32_t remote) {
-    int32_t row = remote ? 4 : (layout == 4 ? 2 : layout);
-    if (row < 0 || row > 4) row = 0;
-    return row * 5 + (mode >= 0 && mode < 5 ? mode : 0);
+    return FEDIALOG_ControllerPicture(layout, mode, remote);
 }
 
 void CHOOSECTRL_FillBlock(int32_t words[CHOOSECTRL_BLOCKWORDS], const CtrlBlockEntry entries[2],

@@ -853,10 +853,19 @@ void keyboardFor(int32_t state, int32_t *scanOff, FEInput *input) {
 
 } // namespace
 
-void CREATE_Screen(int32_t) {
+namespace {
+
+// The figure's part pictures from the create-player archive's femdl.psh.
+void CREATE_LoadShapes(ShapeRef parts[FEMODEL_PARTS]) {
     FEART_OpenScreenArchive(kArchive);
-    ShapeRef parts[FEMODEL_PARTS] = {};
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "femdl.psh"), kPartTags, parts);
+}
+
+} // namespace
+
+void CREATE_Screen(int32_t) {
+    ShapeRef parts[FEMODEL_PARTS] = {};
+    CREATE_LoadShapes(parts);
     ROSTER_SortCreatedTeam();
     FEMODEL_SetArtLookup([](const char *name, size_t *size) -> const uint8_t * {
         const uint8_t *data = FEART_LoadFile(FEART_ScreenArchive(), name);

@@ -632,15 +632,25 @@ void draw(const DraftState &s) {
 
 } // namespace
 
+namespace {
+
+// The draft's pictures: the two expansion clubs' logos and the hidden club's, from the
+// screen's archive.
+void DRAFT_LoadShapes(ShapeRef logos[3]) {
+    FEART_OpenScreenArchive(kArchive);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh"), "003100300032",
+                       logos);
+}
+
+} // namespace
+
 void DRAFT_Screen(int32_t) {
     const int32_t fromMenu = FEMENU_PendingCommand() == 91;
     FEMENU_ClearActive();
     // The scouting view's work block; without memory the view gets none.
     memblock *report = reservemem("Scouting Report", kScoutingBytes, 0, 0);
-    FEART_OpenScreenArchive(kArchive);
     ShapeRef logos[3] = {};
-    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh"), "003100300032",
-                       logos);
+    DRAFT_LoadShapes(logos);
     static DraftState s;
     DRAFT_Enter(&s);
     s.sides[0].logo = logos[0].s;

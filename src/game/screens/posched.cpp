@@ -362,6 +362,21 @@ void POSCHED_DrawGrid(const PoschedState &s) {
     FEMENU_EndDraw();
 }
 
+namespace {
+
+// The schedule screen's pictures: its backdrop and column shapes from posched.psh and the
+// overlay's arrow.
+void POSCHED_LoadArt() {
+    FEART_OpenScreenArchive(kArchive);
+    void *archive = FEART_ScreenArchive();
+    for (ShapeRef &r : gArt)
+        r = {};
+    FEART_LocateShapes(FEART_LoadFile(archive, "posched.psh"), "6PIC3PIC4PIC5PIC7PIC11PI", gArt);
+    FEART_LocateShapes(FEART_LoadFile(archive, "soverlay.psh"), "arow", gArt + 6);
+}
+
+} // namespace
+
 void POSCHED_Run(int32_t) {
     PlayoffRecord *record = PLAYOFF_GetData();
     // A record a save game brought in (this screen named itself again after the load) stays.
@@ -370,13 +385,8 @@ void POSCHED_Run(int32_t) {
     gFEGameFileFlag = 0;
     PoschedState s;
     POSCHED_Enter(&s, record);
-    FEART_OpenScreenArchive(kArchive);
-    void *archive = FEART_ScreenArchive();
-    for (ShapeRef &r : gArt)
-        r = {};
-    FEART_LocateShapes(FEART_LoadFile(archive, "posched.psh"), "6PIC3PIC4PIC5PIC7PIC11PI", gArt);
-    FEART_LocateShapes(FEART_LoadFile(archive, "soverlay.psh"), "arow", gArt + 6);
-    FESCREEN_Enter(archive);
+    POSCHED_LoadArt();
+    FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_PLAYOFFSCHEDULE, 1);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);

@@ -773,11 +773,14 @@ void PRACSCR_Setup(int32_t slot) {
     }
     auto *info = static_cast<PracticeInfo *>(gFrontSetup.practiceInfo);
     const int32_t kind = info ? int32_t(info->kind) % 3 : 0;
-    if (!FEART_ScreenArchive()) FEART_OpenScreenArchive(kArchive);
+    // The kind screen hands on its block with the archive its pictures lie in.
+    const bool artKept = FEART_ScreenArchive() != nullptr;
+    if (!artKept) FEART_OpenScreenArchive(kArchive);
     PracSetupState s;
     PRACSCR_Enter(&s, kind, GAME_GetSideTeam(0));
     ControllerBox box;
     FEDIALOG_OpenController(&box, 70, 60);
+    if (info && artKept) FEDIALOG_SetControllerPictures(&box, info->pads, PRAC_PADPICTURES);
     int32_t rows = 0, shown = 0;
     PRACSCR_Options(s.kind, &rows, &shown);
     Slider listSlider{}, clubSlider{}, optionSlider{};

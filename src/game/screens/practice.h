@@ -18,11 +18,13 @@ constexpr int32_t PRAC_CLUBS = 30;
 constexpr int32_t PRAC_BENCHY = 44;    // the bench's heading; its rows follow, 8 apart
 constexpr int32_t PRAC_BENCHSHOWN = 6; // bench players in view
 
+constexpr int32_t PRAC_PADPICTURES = 20;
+
 // The block the two screens share.
 struct PracticeInfo {
     ShapeRef pictures[3]; // pitcher, batter, fielder
     ShapeRef title;
-    ShapeRef pads[20];
+    ShapeRef pads[PRAC_PADPICTURES]; // the controllers' pictures, device rows 0..3
     uint32_t kind;
 };
 

@@ -433,7 +433,8 @@ void drawcell(const CalendarView &v, int32_t row, int32_t column) {
     }
 }
 
-void draw(const CalendarView &v) {
+// The calendar's page: the club, the week days, the cells of the weeks in view, the legend.
+void SCHEDSCR_Draw(const CalendarView &v) {
     // The page stays in the frame's middle window until it changes.
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, FESCREEN_BandRows() / 2, 320, FESCREEN_MiddleRows() / 2, 0);
@@ -532,8 +533,11 @@ int32_t SCHEDSCR_PollStop() {
     return FEPAD_GetButtons(input) == FEBTN_BACK ? 1 : 0;
 }
 
-void SCHEDSCR_Calendar(int32_t) {
-    const int32_t previous = FESCREEN_GetPrevious();
+namespace {
+
+// The calendar's pictures from the season archive: the cells by state, the cursor's frame and
+// the club arrows.
+void SCHEDSCR_LoadArt() {
     FEART_OpenScreenArchive(kArchive);
     gArt = CalendarArt{};
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "seasched.psh"),
@@ -541,6 +545,13 @@ void SCHEDSCR_Calendar(int32_t) {
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "highlite.psh"), "hlit", gArt.cursor);
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "seasched.psh"), "lnorrnor",
                        gArt.arrows);
+}
+
+} // namespace
+
+void SCHEDSCR_Calendar(int32_t) {
+    const int32_t previous = FESCREEN_GetPrevious();
+    SCHEDSCR_LoadArt();
     ShapeButton days[SCHED_CELLS];
     ButtonGroup dayGroup;
     FEGROUP_Init(&dayGroup);
@@ -691,7 +702,7 @@ void SCHEDSCR_Calendar(int32_t) {
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
-            draw(v);
+            SCHEDSCR_Draw(v);
             if (FESLIDER_GetEnabled(&slider)) {
                 FEMENU_BeginDraw();
                 FESLIDER_Draw(&slider);

@@ -210,6 +210,25 @@ constexpr uint32_t kBlack = 0;
 
 } // namespace
 
+void SEASONSCR_LoadArt(SeasonArt *art) {
+    *art = SeasonArt{};
+    FEART_OpenScreenArchive(kArchive);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "arrows.psh"),
+                       "lnorlfocldowrnorrfocrdow", art->arrows);
+    FESCREEN_Enter(FEART_ScreenArchive());
+}
+
+void SEASONSCR_BuildSlider(Slider *slider, const SeasonArt &art) {
+    FESLIDER_Build(slider, 124, 60, 176, SEASONSCR_COLUMNS - SEASONSCR_VISIBLE, 1, 0, 1, 0);
+    const shape *sets[6];
+    for (int32_t i = 0; i < 6; ++i) {
+        // A bank without every arrow keeps the common ones.
+        if (!art.arrows[i].s) return;
+        sets[i] = art.arrows[i].s;
+    }
+    FESLIDER_InitArrows(slider, sets, 0, 1);
+}
+
 void SEASONSCR_DrawHeader(const SeasonView &v, int32_t division) {
     FEDRAW_FillRect(7, 90, 305, 72, kBlack);
     FEDRAW_FillRect(112, 76, 202, 16, kBlack);
@@ -275,7 +294,8 @@ void SEASONSCR_Screen(int32_t) {
     const int32_t standingsVisit = gFEMenuSeasonFlag;
     SeasonTable table;
     SEASONSCR_Compute(&table);
-    FEART_OpenScreenArchive(kArchive);
+    SeasonArt art;
+    SEASONSCR_LoadArt(&art);
     ShapeButton tabs[6];
     ButtonGroup tabGroup;
     FEGROUP_Init(&tabGroup);
@@ -283,9 +303,8 @@ void SEASONSCR_Screen(int32_t) {
         FEBUTTON_InitPlain(&tabs[i], 12 + 48 * i, 174, (i + 3) % 6, 0, 48, 12);
         FEGROUP_Add(&tabGroup, &tabs[i]);
     }
-    FESCREEN_Enter(FEART_ScreenArchive());
     Slider slider{};
-    FESLIDER_Build(&slider, 124, 60, 176, SEASONSCR_COLUMNS - SEASONSCR_VISIBLE, 1, 0, 1, 0);
+    SEASONSCR_BuildSlider(&slider, art);
     FEWIDGET_Enable(&slider);
     FEMENU_Setup(FESLOT_SEASON, 1);
     FEInput *input = &gFEInput;

@@ -7,6 +7,9 @@
 // chooses the division, the columns and draws.
 #pragma once
 
+#include "game/frontend/feart.h"
+#include "game/frontend/feslider.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -61,6 +64,16 @@ void SEASONSCR_ConfirmList(int32_t standingsVisit);
 // Statistic n of the player in a roster slot (season figures; a pitcher's pitching too) into
 // text (kStatTextSize bytes).
 void SEASONSCR_FormatPlayerStat(int32_t team, int32_t slot, int32_t statNumber, char *text);
+
+// The screen's pictures: the season archive's arrows (left "lnor", "lfoc", "ldow", right "rnor",
+// "rfoc", "rdow"; missing ones null). Opens the archive and enters the screen with it.
+struct SeasonArt {
+    ShapeRef arrows[6];
+};
+void SEASONSCR_LoadArt(SeasonArt *art);
+// The column slider (124, 60, 176 units, the offsets 0..11) with the season's arrows, or the
+// common ones when the archive lacks any of them.
+void SEASONSCR_BuildSlider(Slider *slider, const SeasonArt &art);
 
 // The table's frame: the five rows' bands and the visible columns' heads (the cursor's lit in
 // the column mode).

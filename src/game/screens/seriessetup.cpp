@@ -202,6 +202,16 @@ struct Art {
     void *logoArchive;
 };
 
+// The league emblems from the set-up's archive and all 32 clubs' logos from the logo archive.
+void SERIESSETUP_LoadArt(Art *art) {
+    FEART_OpenScreenArchive(kArchive);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "back.psh"), "allgnllg", art->emblems);
+    art->logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
+    const uint8_t *logos = FEART_LoadFile(art->logoArchive, "logos.psh");
+    for (int32_t team = 0; team < 32; ++team)
+        FEART_LocateShapes(logos, FE_LogoTag(team), &art->logos[team]);
+}
+
 void draw(const SeriesSetupState &s, const Art &art) {
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, 40, 320, 180, kBlack);
@@ -256,14 +266,9 @@ void draw(const SeriesSetupState &s, const Art &art) {
 void SERIESSETUP_Run(int32_t) {
     gGameOptions.gameMode = uint8_t(GameMode::Series);
     gFEGameFileFlag = 0;
-    FEART_OpenScreenArchive(kArchive);
-    void *screen = FEART_ScreenArchive();
     Art art{};
-    FEART_LocateShapes(FEART_LoadFile(screen, "back.psh"), "allgnllg", art.emblems);
-    art.logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
-    const uint8_t *logos = FEART_LoadFile(art.logoArchive, "logos.psh");
-    for (int32_t team = 0; team < 32; ++team)
-        FEART_LocateShapes(logos, FE_LogoTag(team), &art.logos[team]);
+    SERIESSETUP_LoadArt(&art);
+    void *screen = FEART_ScreenArchive();
 
     SeriesSetupState s;
     const int32_t *kept = menuvisit(FESCREEN_GetPrevious()) ? gKeptChoices : nullptr;

@@ -146,14 +146,23 @@ void FESTADINFO_DrawFact(uint32_t colour, int32_t kind, int32_t y, int32_t level
     zoneaddrect(2 * left, 2 * y, 2 * (kRight + 1 - left), 24);
 }
 
+namespace {
+
+// The park's five pictures, the screen's archive and the common entry; the pointer hidden.
+void FESTADINFO_Enter(int32_t stadium, StadInfoState *s) {
+    FESTADINFO_LoadPictures(stadium, s);
+    FEART_OpenScreenArchive(kArchive);
+    FESCREEN_Enter(FEART_ScreenArchive());
+    FEMENU_HideCursor();
+}
+
+} // namespace
+
 void FESTADINFO_Screen(int32_t) {
     const int32_t stadium = STADIUM_Checked(GAME_GetStadium(), gMatch.stats.sideTeam[0]);
     const StadiumInfo &record = STADIUM_Info(stadium);
     StadInfoState s;
-    FESTADINFO_LoadPictures(stadium, &s);
-    FEART_OpenScreenArchive(kArchive);
-    FESCREEN_Enter(FEART_ScreenArchive());
-    FEMENU_HideCursor();
+    FESTADINFO_Enter(stadium, &s);
     FEMENU_Setup(FESLOT_STADIUMINFO, 1);
     FE_Sound(FESOUND_MUSICOFF);
     FE_Sound(FESOUND_MUSIC, stadium + 8);

@@ -311,19 +311,26 @@ int32_t rowAt(int32_t x, int32_t y) {
 
 } // namespace
 
-void TRADE_Screen(int32_t) {
+namespace {
+
+// The trade screen's pictures: the 34 logos of the screen's archive, "0000" .. "0033".
+void TRADE_LoadShapes(ShapeRef logos[34]) {
     FEART_OpenScreenArchive(kArchive);
-    ShapeRef logos[34] = {};
-    {
-        char tags[34 * 4 + 1] = {};
-        for (int32_t t = 0; t < 34; ++t) {
-            char *tag = tags + 4 * t;
-            tag[0] = tag[1] = '0';
-            tag[2] = char('0' + t / 10);
-            tag[3] = char('0' + t % 10);
-        }
-        FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh"), tags, logos);
+    char tags[34 * 4 + 1] = {};
+    for (int32_t t = 0; t < 34; ++t) {
+        char *tag = tags + 4 * t;
+        tag[0] = tag[1] = '0';
+        tag[2] = char('0' + t / 10);
+        tag[3] = char('0' + t % 10);
     }
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh"), tags, logos);
+}
+
+} // namespace
+
+void TRADE_Screen(int32_t) {
+    ShapeRef logos[34] = {};
+    TRADE_LoadShapes(logos);
     TradeState s;
     TRADE_Enter(&s);
     FESCREEN_Enter(FEART_ScreenArchive());

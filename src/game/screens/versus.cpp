@@ -91,18 +91,37 @@ void VERSUS_Texts(const VersusCount &c, char *line1, char *line2, size_t size) {
     }
 }
 
-void VERSUS_Run(int32_t) {
-    const VersusCount c = VERSUS_CountSeries();
-    FEART_OpenScreenArchive(kArchive);
-    void *screen = FEART_ScreenArchive();
+namespace {
+
+// The screen's pictures: the versus shape, its font, and both clubs' logos.
+struct VersusArt {
     ShapeRef versus{};
-    FEART_LocateShapes(FEART_LoadFile(screen, "vs.psh"), "vers", &versus);
     FEFont font{};
-    const int32_t haveFont = FEART_LoadFont(screen, "hacht24.pfn", &font);
+    int32_t haveFont = 0;
     ShapeRef logos[2] = {};
     void *logoArchives[2] = {};
-    TEAMLOGO_Load(c.team1, &logoArchives[0], &logos[0]);
-    TEAMLOGO_Load(c.team2, &logoArchives[1], &logos[1]);
+};
+
+void VERSUS_LoadArt(VersusArt *art, const VersusCount &c) {
+    FEART_OpenScreenArchive(kArchive);
+    void *screen = FEART_ScreenArchive();
+    FEART_LocateShapes(FEART_LoadFile(screen, "vs.psh"), "vers", &art->versus);
+    art->haveFont = FEART_LoadFont(screen, "hacht24.pfn", &art->font);
+    TEAMLOGO_Load(c.team1, &art->logoArchives[0], &art->logos[0]);
+    TEAMLOGO_Load(c.team2, &art->logoArchives[1], &art->logos[1]);
+}
+
+} // namespace
+
+void VERSUS_Run(int32_t) {
+    const VersusCount c = VERSUS_CountSeries();
+    VersusArt art;
+    VERSUS_LoadArt(&art, c);
+    void *screen = FEART_ScreenArchive();
+    const ShapeRef &versus = art.versus;
+    const FEFont &font = art.font;
+    const int32_t haveFont = art.haveFont;
+    ShapeRef *logos = art.logos;
     gFEGameFileFlag = 0;
     gFrontSetup.words[0] = c.team1;
     gFrontSetup.words[1] = c.team2;
@@ -181,7 +200,7 @@ void VERSUS_Run(int32_t) {
         waitticks(1);
     }
     FEART_FreeScreenArchive();
-    for (void *archive : logoArchives)
+    for (void *archive : art.logoArchives)
         if (archive) purgemem(archive);
     FESCREEN_Leave();
 }

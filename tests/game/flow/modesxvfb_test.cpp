@@ -7,8 +7,10 @@
 // The derby: team select, GAME MODE -> HOME RUN DERBY, the set-up with two batters entered, the
 // controllers with the keyboard given to both, stadium select, the derby's first pitch. The
 // practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
-// controller box, the practice's first pitch. The positions screen: choose controller's CHOOSE
-// POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a row.
+// controller box with the keyboard's picture, the practice's first pitch. The positions screen:
+// choose controller with the keyboard's picture at home, moved to no side and back, then its
+// CHOOSE POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a
+// row.
 // The season set-up: GAME MODE -> SEASON, its tabs and picker, a tab clicked, the rules page.
 //
 // Each run takes under a minute on the real clock in the sanitizer build once the data set is
@@ -295,15 +297,56 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     // to CANCEL), the focus back on OKAY and accepted.
     const Picture box = c.shot("practicesetup_box");
     EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
+    // The keyboard's picture in the box's first cell (half-resolution 73, 93): its keycaps.
+    auto keys = [](const Picture &p) {
+        return CountIn(p, 146, 186, 210, 222,
+                       [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
+    };
+    std::printf("%s: the box's keyboard %d keycap pixels\n", c.run.c_str(), keys(box));
+    EXPECT_GT(keys(box), 150) << "the keyboard's picture in the box";
     c.key("Left");
     c.key("Left");
     const Picture chosen = c.shot("practicesetup_chosen");
-    const int mark = Differ(box, chosen, 140, 200, 480, 240);
-    EXPECT_GT(mark, 20) << "the keyboard's number lit";
+    const int mark = Differ(box, chosen, 140, 180, 480, 240);
+    EXPECT_GT(mark, 20) << "the keyboard's cell framed";
     EXPECT_LT(mark, 2000) << "the box stays";
     c.key("Return");
     // The practice's box names the mode and the batter.
     CheckStarted(c, TakeHold(c, hold, "firstpitch"), true);
+}
+
+// The keyboard's picture (light keycaps in rows, its cursor keys in controller mode 0's amber)
+// in a column of choose controller's first row: home (centred on half-resolution x 251), none
+// (141), visiting (69).
+int KeyboardKeys(const Picture &p, int column) {
+    return CountIn(p, 2 * column - 34, 2 * 52, 2 * column + 34, 2 * 52 + 38,
+                   [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
+}
+int KeyboardAmber(const Picture &p, int column) {
+    return CountIn(
+        p, 2 * column - 34, 2 * 52, 2 * column + 34, 2 * 52 + 38,
+        [](int r, int g, int b) { return uint32_t(r << 16 | g << 8 | b) == Shown(0xCCC0); });
+}
+
+// Choose controller's rows: the keyboard's picture at home, moved to no side by Left and back
+// by Right.
+void ChooseControllerPictures(ProgramCopy &c) {
+    const Picture home = c.shot("choosecontroller");
+    c.key("Left");
+    const Picture none = c.shot("choosecontroller_none");
+    c.key("Right");
+    const Picture back = c.shot("choosecontroller_back");
+    std::printf("%s: keyboard keys home %d/%d/%d, none %d/%d/%d; amber home %d\n", c.run.c_str(),
+                KeyboardKeys(home, 251), KeyboardKeys(home, 141), KeyboardKeys(home, 69),
+                KeyboardKeys(none, 251), KeyboardKeys(none, 141), KeyboardKeys(none, 69),
+                KeyboardAmber(home, 251));
+    EXPECT_GT(KeyboardKeys(home, 251), 150) << "the keyboard at home";
+    EXPECT_GT(KeyboardAmber(home, 251), 6) << "its cursor keys in mode 0's colour";
+    EXPECT_LT(KeyboardKeys(home, 141), 20) << "nothing in the middle";
+    EXPECT_GT(KeyboardKeys(none, 141), 150) << "the keyboard without a side";
+    EXPECT_LT(KeyboardKeys(none, 251), 20) << "gone from home";
+    EXPECT_LT(KeyboardKeys(none, 69), 20) << "not with the visitors";
+    EXPECT_GT(KeyboardKeys(back, 251), 150) << "home again";
 }
 
 // The positions screen from choose controller's menu (its list opened with the pointer): the field
@@ -313,6 +356,7 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
     if (!ToTeamSelect(c)) return;
     c.key("Return");
     if (!c.reach(6)) return;
+    ChooseControllerPictures(c);
     // CHOOSE POSITION -> HOME, the keyboard's side.
     c.menu(6, 58);
     c.key("Return");

@@ -517,6 +517,29 @@ bool SeasonSetUp(Copy &c) {
     return false;
 }
 
+// The standings' own pictures: the column slider's two arrows from the season archive (the
+// pennant's navy, not the common arrows' slate) at its ends (half-resolution 117 and 301, y 57),
+// the table's header and rows in a scheme's frame colours, and the six division tabs.
+void StandingsPictures(const Copy &c, const Picture &p) {
+    auto navy = [](int r, int g, int b) { return r < 0x20 && g > r + 0x18 && b > g + 0x20; };
+    const int left = CountIn(p, 234, 114, 258, 138, navy),
+              right = CountIn(p, 602, 114, 626, 138, navy);
+    auto frame = [](int r, int g, int b) {
+        const uint32_t v = uint32_t(r << 16 | g << 8 | b);
+        for (uint32_t k : {0x1993u, 0x1131u, 0x238Cu, 0x12C9u, 0x2B25u, 0x1A83u})
+            if (v == Shown(k)) return true;
+        return false;
+    };
+    const int rows = CountIn(p, 18, 184, 624, 324, frame),
+              tabs = CountIn(p, 20, 348, 600, 372, frame);
+    std::printf("%s: standings arrows %d/%d, rows %d, tabs %d\n", c.run.c_str(), left, right, rows,
+                tabs);
+    EXPECT_GT(left, 200) << "the slider's left arrow";
+    EXPECT_GT(right, 200) << "the slider's right arrow";
+    EXPECT_GT(rows, 30000) << "the table's row bands";
+    EXPECT_GT(tabs, 5000) << "the division tabs";
+}
+
 struct WeekPictures {
     Picture calendar, standings;
     int played = -1;
@@ -570,6 +593,7 @@ void WeekRun(Copy &c, WeekPictures &week) {
     c.menu(21, 21);
     if (!c.reach(22)) return;
     week.standings = c.shot("standings_week");
+    StandingsPictures(c, week.standings);
     c.key("Return");
     if (!c.reach(21, 2)) return;
     week.calendar = c.shot("calendar_before_save");

@@ -12,7 +12,9 @@
 #include "game/play/matchstate.h"
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
+#include "lib/gfx/shape.h"
 #include "lib/sys/keyboard.h"
+#include "mkdata/shapewriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -886,6 +888,107 @@ TEST_F(LoadSave, ChoosingAController) {
     EXPECT_EQ(box.chosen, 0);
     for (const PadRecord &pad : gMatch.pads)
         EXPECT_EQ(pad.controlKind, 2);
+}
+
+// The box on the page: each device in its cell (two rows of four under the player's name) by
+// the picture of its layout and mode, an absent one dimmed, the chosen one framed in the
+// highlight, and each present device's lamps lit by the bits it holds.
+class ControllerBoxPage : public FrontEndPage {
+protected:
+    void TearDown() override {
+        for (PadRecord &pad : gMatch.pads)
+            pad = PadRecord{};
+        FE_SetServices({});
+        FrontEndPage::TearDown();
+    }
+    FEInput in{};
+};
+
+TEST_F(ControllerBoxPage, EachDeviceShowsItsPictureAndLiveLamps) {
+    FEServices services{};
+    services.deviceAvailable = [](int32_t d) { return d == 0 || d == 3 || d == 6 ? 1 : 0; };
+    services.readDevice = [](int32_t d) { return gDeviceWords[d]; };
+    FE_SetServices(services);
+    std::memset(gDeviceWords, 0, sizeof gDeviceWords);
+    gFEInterfaceColours.highlight = 0x7AE0;
+    // Twenty pictures, each one colour: picture i is 0x4208 + 0x0841 i.
+    std::vector<ShapeEntry> entries;
+    for (int i = 0; i < 20; ++i) {
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "%04d", i);
+        entries.push_back(
+            {tag,
+             {makeshapeimage(SHAPE_16, 32, 20, std::vector<uint32_t>(640, 0x4208 + 0x0841 * i))}});
+    }
+    const std::vector<uint8_t> bank = writeshapebank(entries);
+    ShapeRef pictures[20];
+    std::string tags;
+    for (const ShapeEntry &e : entries)
+        tags += e.tag;
+    ASSERT_EQ(FEART_LocateShapes(bank.data(), tags.c_str(), pictures), 20);
+    // Layouts and modes: device 0 the keyboard in mode 0, 3 a joystick in mode 3, 6 the gamepad
+    // (shown as the four-button pad) in mode 4, 1 an absent pad in mode 1, 5 beyond the tables.
+    const struct {
+        int32_t device, layout, mode, picture;
+    } devices[] = {{0, 0, 0, 0}, {3, 3, 3, 18}, {6, 4, 4, 14}, {1, 2, 1, 11}, {5, 9, 7, 0}};
+    for (const auto &d : devices) {
+        gMatch.pads[d.device].configuration = uint16_t(d.layout);
+        gMatch.pads[d.device].deviceWord = uint32_t(d.mode) << PADDEV_MODESHIFT;
+        EXPECT_EQ(FEDIALOG_ControllerPicture(d.layout, d.mode, 0), d.picture);
+    }
+    EXPECT_EQ(FEDIALOG_ControllerPicture(1, 2, 1), 22) << "the other machine's pads on row 4";
+    ControllerBox box;
+    FEDIALOG_OpenController(&box, 70, 60);
+    FEDIALOG_SetControllerPictures(&box, pictures, 20);
+    // The devices as the box's filling reads them (its player's name needs a league).
+    for (int32_t d = 0; d < FECONTROLLER_DEVICES; ++d)
+        box.enabled[d] = services.deviceAvailable(d);
+    FEPANEL_Refresh(&box.panel);
+    gDeviceWords[3] = 8; // chosen
+    in = FEInput{};
+    FEDIALOG_UpdateController(&box, &in);
+    gDeviceWords[3] = 0;
+    gDeviceWords[0] = 0x10 | 0x01; // the stick up and the first button held
+    FEDIALOG_UpdateController(&box, &in);
+    ASSERT_EQ(box.chosen, 3);
+    FEDIALOG_DrawController(&box);
+    auto cell = [](int32_t d, int32_t *x, int32_t *y) {
+        *x = 70 + 1 + 42 * (d % 4);
+        *y = 60 + 31 + 23 * (d / 4);
+    };
+    for (const auto &d : devices) {
+        SCOPED_TRACE(d.device);
+        int32_t x = 0, y = 0;
+        cell(d.device, &x, &y);
+        const uint32_t colour = 0x4208 + 0x0841 * uint32_t(d.picture);
+        const uint32_t shown = At(2 * (x + 2) + 10, 2 * (y + 2) + 10);
+        if (box.enabled[d.device]) {
+            EXPECT_EQ(shown, colour) << "its picture";
+        } else {
+            EXPECT_NE(shown, colour) << "dimmed";
+            EXPECT_LT(shown & 0x1F, colour & 0x1F) << "darker";
+        }
+        EXPECT_EQ(At(2 * x, 2 * y) == 0x7AE0, d.device == 3) << "the chosen one's frame";
+    }
+    // The lamps beside the keyboard: the stick's and the first button's lit, the others not;
+    // the joystick holds nothing.
+    auto lamp = [&](int32_t d, int32_t k) {
+        int32_t x = 0, y = 0;
+        cell(d, &x, &y);
+        return At(2 * (x + 36) + 1, 2 * (y + 2 + 5 * k) + 1);
+    };
+    EXPECT_EQ(lamp(0, 0), 0x07E0u);
+    EXPECT_EQ(lamp(0, 1), 0x07E0u);
+    EXPECT_NE(lamp(0, 2), 0x07E0u);
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NE(lamp(3, k), 0x07E0u) << k;
+    // Without pictures the devices' numbers stand in: no picture colour anywhere in the cells.
+    FEDIALOG_SetControllerPictures(&box, nullptr, 0);
+    clearwindow(0);
+    FEDIALOG_DrawController(&box);
+    int32_t x = 0, y = 0;
+    cell(0, &x, &y);
+    EXPECT_NE(At(2 * (x + 2) + 10, 2 * (y + 2) + 10), 0x4208u);
 }
 
 } // namespace

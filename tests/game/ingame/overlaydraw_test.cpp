@@ -76,6 +76,37 @@ TEST(OverlayArt, PiecesDiagramAndMarkersByColour) {
         colours.insert(Rgb(tag, 4, 4));
     EXPECT_EQ(colours.size(), 6u) << "no pad's marker in another's colour";
     EXPECT_EQ(Rgb("wndr", 8, 2), palette[PAL_WHITE] & 0xFFFFFF) << "the arrow's point at the top";
+    // The pads' icons the controller pages show by device layout (arts 75, 95, 90, 85): the
+    // keyboard's is long and low with rows of dark keys across it; the stick's is a narrow
+    // upright over a broad base; the pads are wider than tall. Every icon of a kind in its
+    // pad's own colour.
+    const auto Painted = [&](const char *tag, int32_t x, int32_t y) {
+        const shape *s = locateshape(bank.data(), tag);
+        return shapepixels(s)[y * shaperowbytes(s) + x] != PAL_KEY;
+    };
+    const auto Width = [&](const char *tag, int32_t y) {
+        int32_t n = 0;
+        for (int32_t x = 0; x < 20; ++x)
+            n += Painted(tag, x, y);
+        return n;
+    };
+    int32_t keys = 0;
+    for (int32_t x = 1; x < 20; ++x)
+        keys += Rgb("lcn1", x, 6) == (palette[PAL_BLACK] & 0xFFFFFF) &&
+                Rgb("lcn1", x - 1, 6) != (palette[PAL_BLACK] & 0xFFFFFF);
+    EXPECT_GE(keys, 5) << "the keyboard's row of keys";
+    EXPECT_FALSE(Painted("lcn1", 10, 1)) << "nothing above the keyboard";
+    EXPECT_LT(Width("joy1", 9), 6) << "the stick";
+    EXPECT_GT(Width("joy1", 14), 12) << "its base";
+    EXPECT_GT(Width("pad1", 8), 16) << "a pad's grips";
+    EXPECT_GT(Width("pdd1", 8), 16);
+    for (const char *kind : {"lcn", "pdd", "pad", "joy"}) {
+        std::set<uint32_t> shades;
+        for (int32_t n = 1; n <= 4; ++n)
+            shades.insert(Rgb((std::string(kind) + char('0' + n)).c_str(), kind[0] == 'j' ? 3 : 1,
+                              kind[0] == 'j' ? 13 : 8));
+        EXPECT_EQ(shades.size(), 4u) << kind << ": each pad in its own colour";
+    }
 }
 
 // The art indices the boxes name are positions of the in-game shape table: each holds the tag

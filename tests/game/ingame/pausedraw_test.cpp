@@ -270,9 +270,13 @@ TEST_F(PauseDraw, LineupAndControllerPages) {
     EXPECT_GT(Count(0, top, 640, bottom, stripes[0]) + Count(0, top, 640, bottom, stripes[1]),
               20000);
 
-    // The position page (pad 0 choosing the home side's positions): its box and text.
+    // The position page (pad 0 choosing the home side's positions): its box and text, and pad
+    // 0's icon as its marks: on a green plate where it plays (position 0), struck through in red
+    // where it never plays (5), framed in white on the cursor's row (3), and nowhere else.
     CTRLPG_State().choosingSide = 0;
     CTRLPG_State().cursor[0] = 3;
+    gMatch.padPositionMask[0][0 + 1] = 1u << 0; // pad 0 plays position 0
+    gMatch.padPositionMask[0][5 + 1] = 1u << 1; // pad 0 never plays position 5
     Show(&PAUSE_PositionPage());
     EXPECT_NE(Pixel(320, 20), 7);
     int32_t box = 0, text = 0;
@@ -283,6 +287,39 @@ TEST_F(PauseDraw, LineupAndControllerPages) {
         }
     EXPECT_GT(box, 40000);
     EXPECT_GT(text, 20) << "text";
+    {
+        const shape *icon = OVERLAY_GetShape(arts[0]);
+        ASSERT_NE(icon, nullptr);
+        const int32_t iw = shapewidth(icon), ih = shapeheight(icon);
+        const int32_t rowHeight = (480 - 10) / 9, left = (640 - 320) / 2;
+        const uint8_t green = uint8_t(rgbtopixel(0x2E7D32)), red = uint8_t(rgbtopixel(0xE53935));
+        const uint8_t *art = shapepixels(icon);
+        for (int32_t pos = 0; pos < 9; ++pos) {
+            SCOPED_TRACE(pos);
+            const int32_t ix = left + 60, iy = 5 + pos * rowHeight + rowHeight / 2 - ih / 2;
+            int32_t same = 0, drawn = 0;
+            for (int32_t j = 0; j < ih; ++j)
+                for (int32_t i = 0; i < iw; ++i)
+                    if (art[j * iw + i] != 255) {
+                        ++drawn;
+                        same += Pixel(ix + i, iy + j) == art[j * iw + i];
+                    }
+            const int32_t plate = Count(ix - 1, iy - 1, ix + iw + 1, iy + ih + 1, green);
+            const int32_t strike = Count(ix - 2, iy, ix + iw + 2, iy + ih, red);
+            const int32_t frame = Count(ix - 3, iy - 3, ix + iw + 3, iy - 1, white);
+            if (pos == 0 || pos == 3) {
+                EXPECT_EQ(same, drawn) << "the pad's icon";
+            } else if (pos == 5) {
+                EXPECT_GT(same, drawn / 2) << "the icon under its stroke";
+            } else {
+                EXPECT_LT(same, drawn / 4) << "no mark";
+            }
+            EXPECT_EQ(plate > 0, pos == 0) << "the plate of a position played";
+            EXPECT_EQ(strike >= iw, pos == 5) << "the stroke of a position never played";
+            EXPECT_EQ(frame >= iw, pos == 3) << "the cursor's frame";
+        }
+    }
+    gMatch.padPositionMask[0][0 + 1] = gMatch.padPositionMask[0][5 + 1] = 0;
     OVERLAY_FreeFonts();
     gOverlayHooks = OverlayHooks{};
 }

@@ -6,6 +6,7 @@
 #include "tools/mkdata/artdataset.h"
 
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/fetext.h"
 #include "game/frontend/feticker.h"
@@ -558,6 +559,119 @@ TEST_F(FrontEndArt, TheBoxScoresAwardArtAndArrowsArePictures) {
     };
     EXPECT_GT(differ(up[0], up[1]), 20) << "normal and focused";
     EXPECT_GT(differ(up[0], up[2]), 20) << "normal and pressed";
+}
+
+// The controllers' pictures as the choose-controller screen and the practice's box show them:
+// row 0 a keyboard (rows of separate light keys), rows 1, 2 and 4 pads (two grips wider than
+// tall, a dark cross on the left, red, yellow, green and blue buttons on the right), row 3 a
+// joystick (a base broader than the stick above it); each in the colour of its controller
+// mode, the same device in another mode another picture, and the background keyed out.
+TEST_F(FrontEndArt, TheControllersLookLikeAKeyboardPadsAndAJoystick) {
+    struct Bank {
+        const char *archive, *entry;
+        int rows;
+    } const banks[] = {{"zcontsel.big", "contrlrs.psh", 5}, {"zpracset.big", "contrlrs.psh", 4}};
+    static const uint16_t kMode[5] = {0xCCC0, 0xA000, 0xDB00, 0x7BFE, 0x0400};
+    for (const Bank &b : banks) {
+        const uint8_t *bank = FEART_LoadFile(Archive(b.archive, F), b.entry);
+        ASSERT_NE(bank, nullptr) << b.archive;
+        std::vector<ShapeRef> pictures(size_t(5 * b.rows));
+        std::string tags;
+        for (const std::string &t : Range("%04d", 0, 5 * b.rows - 1))
+            tags += t;
+        ASSERT_EQ(FEART_LocateShapes(bank, tags.c_str(), pictures.data()), 5 * b.rows);
+        for (int i = 0; i < 5 * b.rows; ++i) {
+            const int row = i / 5, mode = i % 5;
+            SCOPED_TRACE(std::string(b.archive) + " picture " + std::to_string(i));
+            const ShapeRef &p = pictures[size_t(i)];
+            ASSERT_EQ(p.width, FECONTROLLER_PICTUREWIDTH);
+            ASSERT_EQ(p.height, FECONTROLLER_PICTUREHEIGHT);
+            auto raw = [&](int x, int y) {
+                const uint8_t *q =
+                    shapepixels(p.s) + size_t(y) * size_t(shaperowbytes(p.s)) + size_t(2 * x);
+                return uint16_t(q[0] | q[1] << 8);
+            };
+            auto rgb = [&](int x, int y, int *r, int *g, int *bl) {
+                const uint32_t c = Rgb(p, x, y);
+                *r = int(c >> 16), *g = int(c >> 8 & 255), *bl = int(c & 255);
+            };
+            int accent = 0, keyed = 0, light = 0;
+            int red = 0, yellow = 0, green = 0, blue = 0, darkLeft = 0, redAnywhere = 0;
+            int minX = p.width, maxX = -1, minY = p.height, maxY = -1;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    if (raw(x, y) == 0) {
+                        ++keyed;
+                        continue;
+                    }
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    accent += raw(x, y) == kMode[mode];
+                    int r, g, bl;
+                    rgb(x, y, &r, &g, &bl);
+                    light += r > 0xD0 && g > 0xD0 && bl > 0xD0;
+                    redAnywhere += r > 0xC0 && g < 0x60 && bl < 0x60;
+                    if (x > p.width / 2) {
+                        red += r > 0xC0 && g < 0x60 && bl < 0x60;
+                        yellow += r > 0xE0 && g > 0xC0 && bl < 0x60;
+                        green += g > r + 0x30 && g > bl + 0x20;
+                        blue += bl > r + 0x60 && bl > g + 0x20;
+                    } else {
+                        darkLeft += r < 0x30 && g < 0x30 && bl < 0x30;
+                    }
+                }
+            EXPECT_GT(accent, 6) << "the mode's colour";
+            EXPECT_GT(keyed, p.width * p.height / 10) << "the background keyed out";
+            if (row == 0) {
+                // The keys: along the middle of the second key row, separate light keys.
+                int best = 0;
+                for (int y = 0; y < p.height; ++y) {
+                    int keys = 0;
+                    for (int x = 1; x < p.width; ++x) {
+                        int r, g, bl, r0, g0, b0;
+                        rgb(x, y, &r, &g, &bl);
+                        rgb(x - 1, y, &r0, &g0, &b0);
+                        keys += r > 0xD0 && g > 0xD0 && bl > 0xD0 && !(r0 > 0xD0 && g0 > 0xD0);
+                    }
+                    best = std::max(best, keys);
+                }
+                EXPECT_GE(best, 8) << "a row of keys";
+                EXPECT_GT(light, 150) << "the keycaps";
+                EXPECT_GT(maxX - minX, 2 * (maxY - minY)) << "a keyboard is long and low";
+            } else if (row == 3) {
+                auto span = [&](int y) {
+                    int first = -1, last = -1;
+                    for (int x = 0; x < p.width; ++x)
+                        if (raw(x, y) != 0) {
+                            if (first < 0) first = x;
+                            last = x;
+                        }
+                    return first < 0 ? 0 : last - first + 1;
+                };
+                EXPECT_GT(span(p.height - 3), 3 * span(p.height / 2)) << "the base under the stick";
+                EXPECT_GT(redAnywhere, 0) << "the fire button";
+            } else {
+                EXPECT_GT(maxX - minX, (maxY - minY) * 3 / 2) << "two grips side by side";
+                EXPECT_GT(darkLeft, 20) << "the cross";
+                EXPECT_GT(red, 0);
+                EXPECT_GT(yellow, 0);
+                EXPECT_GT(green, 0);
+                EXPECT_GT(blue, 0);
+            }
+            if (mode > 0) {
+                const ShapeRef &first = pictures[size_t(i - mode)];
+                int differ = 0;
+                for (int y = 0; y < p.height; ++y)
+                    for (int x = 0; x < p.width; ++x) {
+                        const uint8_t *a = shapepixels(p.s) + y * shaperowbytes(p.s) + 2 * x;
+                        const uint8_t *o =
+                            shapepixels(first.s) + y * shaperowbytes(first.s) + 2 * x;
+                        differ += a[0] != o[0] || a[1] != o[1];
+                    }
+                EXPECT_GT(differ, 6) << "mode " << mode << " against mode 0";
+            }
+        }
+    }
 }
 
 TEST_F(FrontEndArt, EveryClubHasItsOwnLogoInItsColours) {
