@@ -20,6 +20,11 @@
 // bracket view each user game switched to a computer game (Ctrl, or its row clicked twice) and
 // each round played with Return; the tree, a line's detail clicked, and the final's award, then
 // team select again. The program's trace names the seeds and the game under the cursor.
+//
+// On request only (SCREENS_RUNS naming "derby"), a probe of the derby set-up's road: the page key
+// after clicks on spots where nothing lies and on an empty entrant row, and OPTIONS -> CREDITS,
+// Escape, then Return (the controllers follow, not the credits again), and Escape on the set-up
+// then Return on team select.
 // RealClock: ScreensUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -500,6 +505,76 @@ void PlayoffsWalk(ProgramCopy &c) {
     c.reach(kTeamSelect, hub + 1);
 }
 
+// The derby set-up: a click on a spot where nothing lies, then the page key ("2") to the next
+// tab (the title line changes); OPTIONS -> CREDITS from its strip, Escape back to it, a batter
+// entered and Return: the controllers' screen, not the credits again.
+void DerbyProbe(ProgramCopy &c) {
+    ChooseGameMode(c, 1, "derby");
+    if (!c.reach(17)) return;
+    Settle(c);
+    const Picture setup = c.shot("derby_setup");
+    ClickHalf(c, 300, 90);
+    const Picture clicked = c.shot("derby_clicked");
+    c.key("2");
+    Sleep(500);
+    const Picture paged = c.shot("derby_paged");
+    std::printf("%s: derby: the click changed %d pixels, the page key %d in the title line\n",
+                c.run.c_str(), Differ(setup, clicked, 0, 82, 640, 410),
+                Differ(clicked, paged, 8, 82, 470, 102));
+    EXPECT_GT(Differ(clicked, paged, 8, 82, 470, 102), 200) << "the next tab after a click";
+    c.key("1");
+    Sleep(500);
+    // OPTIONS, the box scrolled to its end, CREDITS (row 12's label) clicked.
+    constexpr int X = 59, Y = 45;
+    const Picture before = c.grab();
+    for (int tries = 0; tries < 3; ++tries) {
+        c.menu(17, 77);
+        Sleep(800);
+        if (Differ(before, c.grab(), 2 * X, 2 * Y, 2 * (X + 200), 2 * (Y + 140)) > 5000) break;
+    }
+    ClickHalf(c, X + 197, Y + 15 + 118);
+    c.shot("derby_options");
+    ClickHalf(c, X + 95, Y + 2 + 15 * 8 + 5);
+    if (!c.reach(32)) return;
+    c.key("Escape");
+    if (!c.reach(17, 2)) return;
+    c.key("Control_L");
+    c.key("Control_L");
+    c.shot("derby_entered");
+    c.key("Return");
+    const bool controllers = WaitFor([&] { return c.entered(23) > 0 || c.entered(32) > 1; }, 30);
+    std::printf("%s: after Return: controllers %d, credits %d\n", c.run.c_str(), c.entered(23),
+                c.entered(32));
+    EXPECT_TRUE(controllers);
+    EXPECT_EQ(c.entered(32), 1) << "the credits again";
+    EXPECT_EQ(c.entered(23), 1) << "the controllers";
+    // Back on the set-up: an empty entrant row clicked, then the page key.
+    c.key("Escape");
+    if (!c.reach(17, 3)) return;
+    Settle(c);
+    const Picture again = c.shot("derby_again");
+    ClickHalf(c, 185 + 30, 102 + 10 * 4 + 5);
+    const Picture row = c.shot("derby_entrant_row");
+    c.key("2");
+    Sleep(500);
+    const Picture paged2 = c.shot("derby_paged2");
+    std::printf("%s: the empty entrant row's click changed %d pixels, the page key %d\n",
+                c.run.c_str(), Differ(again, row, 0, 82, 640, 410),
+                Differ(row, paged2, 8, 82, 470, 102));
+    EXPECT_GT(Differ(row, paged2, 8, 82, 470, 102), 200) << "the next tab after an empty row";
+    // Escape on the set-up, then Return on the screen before it.
+    const int hub = c.entered(kTeamSelect), records = c.entered(27);
+    c.key("Escape");
+    WaitFor([&] { return c.entered(kTeamSelect) > hub || c.entered(27) > records; }, 20);
+    Sleep(1500);
+    c.key("Return");
+    Sleep(3000);
+    std::printf("%s: after Escape and Return: credits %d, team select %d, records %d, set-up %d\n",
+                c.run.c_str(), c.entered(32), c.entered(kTeamSelect), c.entered(27),
+                c.entered(17));
+    EXPECT_EQ(c.entered(32), 1) << "the credits again";
+}
+
 // Team select reached from the intro, unless an earlier walk is there already.
 bool ToHub(ProgramCopy &c) {
     if (c.entered(kTeamSelect) > 0) return true;
@@ -542,6 +617,7 @@ TEST(ScreensUnderXvfb, DISABLED_Child) {
     const double playoffs = Seconds();
     if ((runs.empty() || runs.find("playoffs") != std::string::npos) && ToHub(c)) PlayoffsWalk(c);
     std::printf("playoffs walk: %.1f s\n", Seconds() - playoffs);
+    if (runs.find("derby") != std::string::npos && ToHub(c)) DerbyProbe(c);
     c.close();
     std::printf("the program said:\n%s\n", c.said().c_str());
     testsupport::xdriverclose();
