@@ -334,6 +334,17 @@ int Seeds(const std::string &said, int seeds[8]) {
     return users;
 }
 
+// A click at a point in half-resolution units, again (three times at most) until done answers
+// true: a press and release that fall between two of a starved program's frames are not seen.
+bool ClickUntil(ProgramCopy &c, int x, int y, const std::function<bool()> &done) {
+    for (int tries = 0; tries < 3; ++tries) {
+        ClickHalf(c, x, y);
+        if (WaitFor(done, 5)) return true;
+        std::printf("%s: the click at (%d, %d) unseen\n", c.run.c_str(), x, y);
+    }
+    return false;
+}
+
 // White pixels (a club's name) in a rectangle given in half-resolution units.
 int WhiteIn(const Picture &p, int x0, int y0, int x1, int y1) {
     return CountIn(p, 2 * x0, 2 * y0, 2 * x1, 2 * y1, White);
@@ -358,15 +369,15 @@ bool ScheduleSeeded(ProgramCopy &c) {
     EXPECT_GT(WhiteIn(one, 60, 152, 125, 164), 20) << "the club's name in the first place";
     // League 0's third division, its second club (10): once the cursor, twice seeded.
     constexpr int X = 196 + 30, Y = 63 + 14 + 7;
-    ClickHalf(c, X, Y);
+    const int drawn = Times(c.said(), "front end: playoff seeds ");
+    ClickUntil(c, X, Y, [&] { return Times(c.said(), "front end: playoff seeds ") > drawn; });
     const Picture moved = c.shot("posched_pointer_cursor");
     std::printf("%s: the cursor clicked to the third column: %d lit, the first cell %d\n",
                 c.run.c_str(), Lit(moved, 196, 77, 261, 91), Lit(moved, 26, 63, 91, 77));
     EXPECT_GT(Lit(moved, 196, 77, 261, 91), 1000) << "the clicked cell is the cursor's";
     EXPECT_EQ(Lit(moved, 26, 63, 91, 77), 0) << "the first cell no longer";
-    ClickHalf(c, X, Y);
     const bool clicked =
-        WaitFor([&] { return Seeds(c.said(), seeds) == 2 && seeds[1] == 10; }, 10);
+        ClickUntil(c, X, Y, [&] { return Seeds(c.said(), seeds) == 2 && seeds[1] == 10; });
     EXPECT_TRUE(clicked) << "club 10 seeded by a second click\n"
                          << LastLine(c.said(), "front end: playoff");
     const Picture two = c.shot("posched_seeded_pointer");
@@ -428,8 +439,8 @@ bool BracketRounds(ProgramCopy &c) {
             EXPECT_TRUE(switched) << "the first game switched by Ctrl";
         }
         if (t.count >= 2) {
-            ClickHalf(c, 24 + 100, 164 + 14);
-            EXPECT_TRUE(WaitFor([&] { return LastBracket(c.said()).game == 1; }, 10))
+            EXPECT_TRUE(ClickUntil(c, 24 + 100, 164 + 14,
+                                   [&] { return LastBracket(c.said()).game == 1; }))
                 << "the lower row clicked";
             if (!pictured) {
                 const Picture p = c.shot("bracket_pointer");
@@ -437,8 +448,8 @@ bool BracketRounds(ProgramCopy &c) {
                 EXPECT_GT(Lit(p, 24, 164, 284, 192), 10000) << "the clicked row";
             }
             if (LastBracket(c.said()).user == 1) {
-                ClickHalf(c, 24 + 100, 164 + 14);
-                EXPECT_TRUE(WaitFor([&] { return LastBracket(c.said()).user == 0; }, 10))
+                EXPECT_TRUE(ClickUntil(c, 24 + 100, 164 + 14,
+                                       [&] { return LastBracket(c.said()).user == 0; }))
                     << "the second game switched by a second click";
             }
         }
@@ -482,10 +493,9 @@ void PlayoffsWalk(ProgramCopy &c) {
                 WhiteIn(tree, 22, 124, 286, 198));
     EXPECT_GT(WhiteIn(tree, 22, 124, 286, 198), 100) << "the detail box's texts";
     // A line's name clicked: its detail shows.
-    ClickHalf(c, 39 + 20, 83 + 5);
-    EXPECT_TRUE(WaitFor(
-        [&] { return LastLine(c.said(), "front end: bracket tree line 2 ").size() > 0; }, 10))
-        << LastLine(c.said(), "front end: bracket tree");
+    EXPECT_TRUE(ClickUntil(c, 39 + 20, 83 + 5, [&] {
+        return LastLine(c.said(), "front end: bracket tree line 2 ").size() > 0;
+    })) << LastLine(c.said(), "front end: bracket tree");
     const Picture line2 = c.shot("bracket_tree_line");
     EXPECT_GT(Differ(tree, line2, 2 * 22, 2 * 124, 2 * 286, 2 * 198), 200) << "another detail";
     const int hub = c.entered(kTeamSelect);
