@@ -21,6 +21,7 @@
 #include "game/play/matchstate.h"
 #include "game/screens/nextgame.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ int32_t BRACKET_ListPointer(BracketListView *v, int32_t x, int32_t y) {
                                    30))
                 continue;
             if (v->first[half] + row >= v->count[half]) return 0;
+            if (v->half == half && v->row[half] == row) return 2;
             v->half = half;
             v->row[half] = row;
             return 1;
@@ -451,6 +453,9 @@ void BRACKET_RunSchedule(int32_t) {
     PLAYOFF_SelectFormat(r);
     BracketListView v{};
     BRACKET_ListView(&v, r);
+    // The keyboard's accept-2 (Ctrl, 0x800) switches a game: it is beyond the six keys the
+    // button limit of team select leaves.
+    FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_BRACKET1, 1);
     FrameLoop f;
@@ -492,13 +497,18 @@ void BRACKET_RunSchedule(int32_t) {
                     redraw = 1;
                 }
             }
-            if (f.input->clickFlag &&
-                BRACKET_ListPointer(&v, f.input->clickx / 2 + offset, f.input->clicky / 2)) {
-                FEPAD_ClearClick(f.input);
+            int32_t word = FEPAD_GetButtons(f.input);
+            const int32_t clicked =
+                f.input->clickFlag
+                    ? BRACKET_ListPointer(&v, f.input->clickx / 2 + offset, f.input->clicky / 2)
+                    : 0;
+            if (clicked) FEPAD_ClearClick(f.input);
+            if (clicked == 1) {
                 FE_Sound(FESOUND_ROW);
                 redraw = 1;
+            } else if (clicked == 2) {
+                word = FEBTN_ACCEPT2; // the selected game clicked again: switched
             }
-            const int32_t word = FEPAD_GetButtons(f.input);
             if (const int32_t sound = BRACKET_ListButton(&v, word)) {
                 FE_Sound(sound);
                 redraw = 1;
@@ -543,6 +553,17 @@ void BRACKET_RunSchedule(int32_t) {
             FEMENU_BeginDraw();
             BRACKET_DrawGameBoxes(v, BRACKET_ListOffset(v));
             FEMENU_EndDraw();
+            // What outside tools read to follow the view: the round, the game under the cursor
+            // and whether people play it.
+            if (plat::frontendtrace() > 0) {
+                const int32_t index = BRACKET_ListSelected(v, r);
+                const uint32_t w = index >= 0 ? r->games[index] : 0;
+                std::printf("front end: bracket round %d half %d game %d of %d user %d\n",
+                            int(PLAYOFF_Round(r)), int(v.half), int(v.first[v.half] + v.row[v.half]),
+                            int(v.count[v.half]),
+                            int(index >= 0 && !(w & (PGW_COMPUTER | PGW_PLAYED))));
+                std::fflush(stdout);
+            }
             redraw = 0;
             for (int32_t half = 0; half < 2; ++half) {
                 FESLIDER_SetX(&sliders[half], kHalfSliderX[half] - BRACKET_ListOffset(v));
@@ -557,12 +578,15 @@ void BRACKET_RunSchedule(int32_t) {
     }
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
+    FE_Services().limitButtons();
 }
 
 void BRACKET_RunTree(int32_t) {
     PlayoffRecord *r = PLAYOFF_GetData();
     BRACKET_LoadArt();
     PLAYOFF_SelectFormat(r);
+    // The page keys (1 and 2) step the detail's games: beyond the six keys of the button limit.
+    FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_BRACKET2, 1);
     FrameLoop f;
@@ -652,6 +676,11 @@ void BRACKET_RunTree(int32_t) {
             BRACKET_DrawSeriesDetail(line, game, 0);
             FEMENU_EndDraw();
             redraw = 0;
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: bracket tree line %d game %d round %d\n", int(line),
+                            int(game), int(PLAYOFF_Round(r)));
+                std::fflush(stdout);
+            }
         }
         FESCREEN_BeginFrame(f.input);
         FESLIDER_Draw(&detail);
@@ -660,4 +689,5 @@ void BRACKET_RunTree(int32_t) {
     }
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
+    FE_Services().limitButtons();
 }

@@ -51,7 +51,8 @@ int32_t BRACKET_ListButton(BracketListView *v, int32_t word);
 // The word index under the cursor, -1 none.
 int32_t BRACKET_ListSelected(const BracketListView &v, const PlayoffRecord *r);
 // A click at (x, y) (half-resolution, on the view's strip) on a listed game's row selects it:
-// 1 when it did.
+// 1 when it did, 2 when the row was selected already (the click then switches its game as the
+// accept-2 button does), 0 when it hit no listed game.
 int32_t BRACKET_ListPointer(BracketListView *v, int32_t x, int32_t y);
 // The first view's strip offset: the half in view.
 int32_t BRACKET_ListOffset(const BracketListView &v);

@@ -741,6 +741,7 @@ int32_t CREATE_EditList(CreateEdit *e, int32_t word) {
 #include "game/league/namefit.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/keyboard.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/timer.h"
 
 namespace {
@@ -851,9 +852,21 @@ void keyboardFor(int32_t state, int32_t *scanOff, FEInput *input) {
     *scanOff = off;
 }
 
-} // namespace
-
-namespace {
+// Keys typed while the screen is entered (its art loading, the pad reset that empties the queue
+// on every entry): a player who types the name at once would lose its first letters. They are
+// moved out of the queue before it is emptied and typed into the name ahead of the queue, one a
+// frame; only a name's keys are kept (an Enter or Escape from before the screen is no answer).
+struct EarlyKeys {
+    uint16_t keys[MAXKEYEVENTS];
+    int32_t count = 0, next = 0;
+    void keep() {
+        while (const uint32_t event = nextkeyevent()) {
+            const uint16_t key = uint16_t(event);
+            if (CREATE_IsNameKey(key) && count < MAXKEYEVENTS) keys[count++] = key;
+        }
+    }
+    uint16_t take() { return next < count ? keys[next++] : 0; }
+};
 
 // The figure's part pictures from the create-player archive's femdl.psh.
 void CREATE_LoadShapes(ShapeRef parts[FEMODEL_PARTS]) {
@@ -864,6 +877,9 @@ void CREATE_LoadShapes(ShapeRef parts[FEMODEL_PARTS]) {
 } // namespace
 
 void CREATE_Screen(int32_t) {
+    static EarlyKeys early;
+    early = EarlyKeys{};
+    early.keep();
     ShapeRef parts[FEMODEL_PARTS] = {};
     CREATE_LoadShapes(parts);
     ROSTER_SortCreatedTeam();
@@ -889,10 +905,18 @@ void CREATE_Screen(int32_t) {
     int32_t menuState = e.state == CREATE_LIST ? 1 : 0;
     FEMENU_Setup(menuState ? kListMenuKey : FESLOT_CREATEPLAYER, 1);
     FEInput *input = &gFEInput;
+    early.keep();
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
 
     int32_t done = 0, exitCounter = -1, result = 0, dialog = 0, scanOff = 0, redraw = 1;
+    if (e.state == CREATE_NAME) {
+        // The scan off at once, without the flush of a later switch: the keys stay for the name.
+        if (FE_Services().keyboardOff) FE_Services().keyboardOff();
+        scanOff = 1;
+    } else {
+        early = EarlyKeys{};
+    }
     while (!done) {
         keyboardFor(e.state, &scanOff, input);
         FEPAD_Read(input);
@@ -909,9 +933,10 @@ void CREATE_Screen(int32_t) {
             int32_t word = FEPAD_GetButtons(input);
             int32_t key = 0;
             if (e.state == CREATE_NAME) {
-                // One key a frame; what else was typed is dropped.
-                key = callidlehook();
-                flushkeys();
+                // One key a frame: the keys kept from the entry first, then the queue's; what
+                // else was typed waits for the frames after (dropped, fast typing lost letters).
+                key = early.take();
+                if (!key) key = callidlehook();
                 if (key == 9) word = FEBTN_SELECT;
                 if (key == 13) word = FEBTN_ACCEPT;
                 if (key == 27) word = FEBTN_BACK;

@@ -20,6 +20,7 @@
 #include "lib/gfx/zone.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 const int8_t POSCHED_TEAMORDER[kLeagueTeams] = {0,  1,  4,  2,  3,  8,  6,  7,  9,  5,
                                                 14, 10, 11, 12, 13, 19, 16, 18, 17, 15,
@@ -309,7 +310,39 @@ void drawpanel(const PoschedState &s) {
     }
 }
 
+bool hit(int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t w, int32_t h) {
+    // A cell's border belongs to it: the cells touch, and a click between two is on one.
+    return FEPAD_PointInRect(2 * x, 2 * y, rx - 1, ry - 1, w + 2, h + 2) != 0;
+}
+
 } // namespace
+
+PoschedResult POSCHED_Click(PoschedState *s, int32_t x, int32_t y) {
+    if (s->panelOpen || s->slideTo != 0) return {};
+    const int32_t L = s->league, offset = L ? 320 : 0;
+    for (int32_t d = 0; d < 3; ++d)
+        for (int32_t i = 0; i < 5; ++i) {
+            if (!hit(x, y, kColumnX[3 * L + d] - offset + 15, 63 + 14 * i, 65, 14)) continue;
+            if (s->holding) return {FESOUND_CANCEL, POSCHED_STAY};
+            if (!s->onSeeds && s->division[L] == d && s->row[L] == i) return addteam(s);
+            s->onSeeds = 0;
+            s->division[L] = d;
+            s->row[L] = i;
+            s->redraw = 1;
+            return {FESOUND_ROW, POSCHED_STAY};
+        }
+    for (int32_t p = 0; p < 4; ++p) {
+        const int32_t at = p + (L ? 10 : 0);
+        if (!hit(x, y, kPlaceX[at] - offset, kPlaceY[at], 65, 12)) continue;
+        if (s->onSeeds && s->place[L] == p) return select(s);
+        if (s->holding) return {FESOUND_CANCEL, POSCHED_STAY};
+        s->onSeeds = 1;
+        s->place[L] = p;
+        s->redraw = 1;
+        return {FESOUND_ROW, POSCHED_STAY};
+    }
+    return {};
+}
 
 void POSCHED_DrawGrid(const PoschedState &s) {
     const int32_t offset = int32_t(int64_t(s.slidePos) * 320 / POSCHED_SLIDEEND);
@@ -386,6 +419,9 @@ void POSCHED_Run(int32_t) {
     PoschedState s;
     POSCHED_Enter(&s, record);
     POSCHED_LoadArt();
+    // The keyboard's accept-2 (Ctrl, 0x800) seeds a club: it is beyond the six keys the button
+    // limit of team select leaves.
+    FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_PLAYOFFSCHEDULE, 1);
     FEInput *input = &gFEInput;
@@ -400,7 +436,12 @@ void POSCHED_Run(int32_t) {
         FEMENU_Update(input, &result, &exitCounter);
         FESCREEN_FadeLevel(input, &done, &exitCounter);
         if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
-            const PoschedResult r = POSCHED_Button(&s, FEPAD_GetButtons(input), gFEGameFileFlag);
+            PoschedResult r{};
+            if (input->clickFlag) r = POSCHED_Click(&s, input->clickx / 2, input->clicky / 2);
+            if (r.sound)
+                FEPAD_ClearClick(input);
+            else
+                r = POSCHED_Button(&s, FEPAD_GetButtons(input), gFEGameFileFlag);
             if (FEMENU_BackRequested() && action == POSCHED_STAY)
                 action = POSCHED_BACK, FE_Sound(FESOUND_LEAVE);
             if (r.sound) FE_Sound(r.sound);
@@ -416,7 +457,18 @@ void POSCHED_Run(int32_t) {
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         POSCHED_Slide(&s, input->elapsed);
-        if (s.redraw) POSCHED_DrawGrid(s);
+        if (s.redraw) {
+            POSCHED_DrawGrid(s);
+            // What outside tools read to follow the screen: the seeds and the user clubs.
+            if (plat::frontendtrace() > 0) {
+                const PlayoffRecord &p = *s.record;
+                std::printf("front end: playoff seeds %d %d %d %d %d %d %d %d users %d\n",
+                            p.seedTeams[0], p.seedTeams[1], p.seedTeams[2], p.seedTeams[3],
+                            p.seedTeams[4], p.seedTeams[5], p.seedTeams[6], p.seedTeams[7],
+                            int(POSCHED_UserTeamCount(&p)));
+                std::fflush(stdout);
+            }
+        }
         s.redraw = 0;
         FESCREEN_BeginFrame(input);
         FESCREEN_EndFrame(input);
@@ -424,6 +476,7 @@ void POSCHED_Run(int32_t) {
     }
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
+    FE_Services().limitButtons();
     if (!gFEGameFileFlag) POSCHED_FillEmptySeeds(record, randomnum);
     PLAYOFF_SelectFormat(record);
 }

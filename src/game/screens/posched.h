@@ -56,6 +56,12 @@ void POSCHED_Enter(PoschedState *s, PlayoffRecord *record);
 // The team in division column (league, division) at row (0..4).
 int32_t POSCHED_GridTeam(int32_t league, int32_t division, int32_t row);
 PoschedResult POSCHED_Button(PoschedState *s, int32_t word, int32_t gameFileFlag);
+// A click at (x, y) of the screen (half-resolution units) on the shown league: a grid cell takes
+// the grid cursor, and the cell already under it is seeded as the accept-2 button seeds it; a
+// seed place takes the places' cursor, and the place already under it is picked up or put down
+// as select does. Sound 0 when the click hit nothing the screen takes (the panel open, a slide
+// under way).
+PoschedResult POSCHED_Click(PoschedState *s, int32_t x, int32_t y);
 // Moves a pending slide on by the ticks elapsed.
 void POSCHED_Slide(PoschedState *s, int32_t elapsed);
 // The panel's starting choices: the designated hitter from the options' two bytes, the rest

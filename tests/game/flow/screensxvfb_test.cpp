@@ -13,7 +13,18 @@
 // the picture by the highlight colour's pixels or by the region that changed: the quick-options
 // box's volume labels whole beside their tracks; the series set-up's arrow (the key steps and
 // its label lights) and slider (the other panel's club changes and its place lights); the
-// lineup card's statistic arrows (the column heads change); the playoff schedule reached.
+// lineup card's statistic arrows (the column heads change).
+//
+// The post-season, last: on the playoff schedule a club seeded by the keyboard's Ctrl and one by
+// the pointer (a cell clicked, then clicked again), the 1-1-1 length chosen; on the first
+// bracket view each user game switched to a computer game (Ctrl, or its row clicked twice) and
+// each round played with Return; the tree, a line's detail clicked, and the final's award, then
+// team select again. The program's trace names the seeds and the game under the cursor.
+//
+// On request only (SCREENS_RUNS naming "derby"), a probe of the derby set-up's road: the page key
+// after clicks on spots where nothing lies and on an empty entrant row, and OPTIONS -> CREDITS,
+// Escape, then Return (the controllers follow, not the credits again), and Escape on the set-up
+// then Return on team select.
 // RealClock: ScreensUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -290,30 +301,305 @@ void LineupCardControls(ProgramCopy &c) {
     c.reach(kTeamSelect, hub + 1);
 }
 
-// The playoff schedule is reached and pictured; its seeding needs the second accept button,
-// which the keyboard's front-end keys do not reach once team select has limited them, so the
-// bracket views' scroll bars and rows are driven on the headless window instead
-// (tests/game/screens/postseason_test.cpp).
-void PlayoffScheduleReached(ProgramCopy &c) {
+// ---- the post-season's screens --------------------------------------------------------------
+
+// The last trace line that starts with what, from its end of line back; empty when none.
+std::string LastLine(const std::string &said, const std::string &what) {
+    const size_t at = said.rfind(what);
+    if (at == std::string::npos) return "";
+    return said.substr(at, said.find('\n', at) - at);
+}
+
+// The first bracket view's last trace: its round, half, the game under the cursor, the games the
+// half lists, and whether people play the game under the cursor.
+struct BracketTrace {
+    int round = -1, half = -1, game = -1, count = -1, user = -1;
+};
+BracketTrace LastBracket(const std::string &said) {
+    BracketTrace t;
+    const std::string line = LastLine(said, "front end: bracket round ");
+    if (!line.empty())
+        std::sscanf(line.c_str(), "front end: bracket round %d half %d game %d of %d user %d",
+                    &t.round, &t.half, &t.game, &t.count, &t.user);
+    return t;
+}
+int Seeds(const std::string &said, int seeds[8]) {
+    int users = -1;
+    const std::string line = LastLine(said, "front end: playoff seeds ");
+    if (line.empty() ||
+        std::sscanf(line.c_str(), "front end: playoff seeds %d %d %d %d %d %d %d %d users %d",
+                    &seeds[0], &seeds[1], &seeds[2], &seeds[3], &seeds[4], &seeds[5], &seeds[6],
+                    &seeds[7], &users) != 9)
+        return -1;
+    return users;
+}
+
+// A click at a point in half-resolution units, again (three times at most) until done answers
+// true: a press and release that fall between two of a starved program's frames are not seen.
+bool ClickUntil(ProgramCopy &c, int x, int y, const std::function<bool()> &done) {
+    for (int tries = 0; tries < 3; ++tries) {
+        ClickHalf(c, x, y);
+        if (WaitFor(done, 5)) return true;
+        std::printf("%s: the click at (%d, %d) unseen\n", c.run.c_str(), x, y);
+    }
+    return false;
+}
+
+// White pixels (a club's name) in a rectangle given in half-resolution units.
+int WhiteIn(const Picture &p, int x0, int y0, int x1, int y1) {
+    return CountIn(p, 2 * x0, 2 * y0, 2 * x1, 2 * y1, White);
+}
+
+// The schedule: a club seeded by the keyboard's Ctrl (the cursor's, club 0, into league 0's
+// first place) and one by the pointer (a cell clicked takes the cursor, clicked again it is
+// seeded into the next place), each read from the trace and from the picture (the place's name
+// in white, the cursor's cell in the highlight colour).
+bool ScheduleSeeded(ProgramCopy &c) {
     ChooseGameMode(c, 2, "playoffs");
-    if (!c.reach(12)) return;
+    if (!c.reach(12)) return false;
     const Picture p = c.shot("posched");
     // The grid cursor's cell in the highlight colour (the first division's first club).
     EXPECT_GT(Lit(p, 26, 63, 91, 77), 1000) << "the grid's cursor";
+    EXPECT_EQ(WhiteIn(p, 60, 152, 125, 164), 0) << "league 0's first place empty";
+    int seeds[8];
+    c.key("Control_L");
+    const bool keyed = WaitFor([&] { return Seeds(c.said(), seeds) == 1 && seeds[0] == 0; }, 10);
+    EXPECT_TRUE(keyed) << "club 0 seeded by Ctrl\n" << LastLine(c.said(), "front end: playoff");
+    const Picture one = c.shot("posched_seeded_key");
+    EXPECT_GT(WhiteIn(one, 60, 152, 125, 164), 20) << "the club's name in the first place";
+    // League 0's third division, its second club (10): once the cursor, twice seeded.
+    constexpr int X = 196 + 30, Y = 63 + 14 + 7;
+    const int drawn = Times(c.said(), "front end: playoff seeds ");
+    ClickUntil(c, X, Y, [&] { return Times(c.said(), "front end: playoff seeds ") > drawn; });
+    const Picture moved = c.shot("posched_pointer_cursor");
+    std::printf("%s: the cursor clicked to the third column: %d lit, the first cell %d\n",
+                c.run.c_str(), Lit(moved, 196, 77, 261, 91), Lit(moved, 26, 63, 91, 77));
+    EXPECT_GT(Lit(moved, 196, 77, 261, 91), 1000) << "the clicked cell is the cursor's";
+    EXPECT_EQ(Lit(moved, 26, 63, 91, 77), 0) << "the first cell no longer";
+    const bool clicked =
+        ClickUntil(c, X, Y, [&] { return Seeds(c.said(), seeds) == 2 && seeds[1] == 10; });
+    EXPECT_TRUE(clicked) << "club 10 seeded by a second click\n"
+                         << LastLine(c.said(), "front end: playoff");
+    const Picture two = c.shot("posched_seeded_pointer");
+    EXPECT_GT(WhiteIn(two, 60, 164, 125, 176), 20) << "the club's name in the second place";
+    // The options (Return), the length stepped from 5-7-7 to 1-1-1 (right), accepted.
+    c.key("Return");
+    Sleep(400);
+    c.key("Right");
+    c.shot("posched_options");
+    c.key("Return");
+    return c.reach(13);
+}
+
+// The round the tree's last trace names (3 once the post-season is over), -1 before any.
+int TreeRound(const std::string &said) {
+    int line = -1, game = -1, round = -1;
+    const std::string last = LastLine(said, "front end: bracket tree line ");
+    if (!last.empty())
+        std::sscanf(last.c_str(), "front end: bracket tree line %d game %d round %d", &line, &game,
+                    &round);
+    return round;
+}
+
+// The first view: its half 0 lists the round's games of league 0, where the two user clubs
+// play. Each user game is switched to a computer game, the first row's by Ctrl, the second's by
+// the pointer (its row clicked takes the cursor, clicked again switches it); Return plays the
+// round. When a user club's next game is due the tree shows: Escape goes back to switch it. The
+// last round over, the walk ends on the tree.
+bool BracketRounds(ProgramCopy &c) {
+    bool pictured = false;
+    for (int step = 0; step < 8; ++step) {
+        const int trees = Times(c.said(), "front end: bracket tree line ");
+        Sleep(300);
+        const BracketTrace t = LastBracket(c.said());
+        std::printf("%s: round %d: half %d game %d of %d user %d\n", c.run.c_str(), t.round, t.half,
+                    t.game, t.count, t.user);
+        EXPECT_EQ(t.half, 0);
+        EXPECT_EQ(t.game, 0);
+        if (!pictured) {
+            const Picture p = c.shot("bracket");
+            // The cursor's row (half 0's upper, 260 x 28 at (24, 136)) in the highlight colour,
+            // the other not; the lower row names its game in white.
+            std::printf("%s: the rows lit %d and %d, white %d and %d\n", c.run.c_str(),
+                        Lit(p, 24, 136, 284, 164), Lit(p, 24, 164, 284, 192),
+                        WhiteIn(p, 24, 136, 284, 164), WhiteIn(p, 24, 164, 284, 192));
+            EXPECT_GT(Lit(p, 24, 136, 284, 164), 10000) << "the cursor's row";
+            EXPECT_EQ(Lit(p, 24, 164, 284, 192), 0) << "the lower row";
+            EXPECT_GT(WhiteIn(p, 24, 164, 284, 192), 50) << "the lower row's game";
+        }
+        if (t.user == 1) {
+            // Once a press of Ctrl on the view entered again from the tree went unseen, the next
+            // one switched: up to three presses.
+            bool switched = false;
+            for (int press = 0; press < 3 && !switched; ++press) {
+                c.key("Control_L");
+                switched = WaitFor([&] { return LastBracket(c.said()).user == 0; }, 5);
+                if (!switched) std::printf("%s: Ctrl %d unseen\n", c.run.c_str(), press + 1);
+            }
+            EXPECT_TRUE(switched) << "the first game switched by Ctrl";
+        }
+        if (t.count >= 2) {
+            EXPECT_TRUE(ClickUntil(c, 24 + 100, 164 + 14,
+                                   [&] { return LastBracket(c.said()).game == 1; }))
+                << "the lower row clicked";
+            if (!pictured) {
+                const Picture p = c.shot("bracket_pointer");
+                EXPECT_EQ(Lit(p, 24, 136, 284, 164), 0) << "the upper row";
+                EXPECT_GT(Lit(p, 24, 164, 284, 192), 10000) << "the clicked row";
+            }
+            if (LastBracket(c.said()).user == 1) {
+                EXPECT_TRUE(ClickUntil(c, 24 + 100, 164 + 14,
+                                       [&] { return LastBracket(c.said()).user == 0; }))
+                    << "the second game switched by a second click";
+            }
+        }
+        pictured = true;
+        const int views = c.entered(13);
+        c.key("Return");
+        // The next round listed here, or the tree: a user club's game due, or the post-season
+        // over.
+        const bool moved = WaitFor(
+            [&] {
+                return Times(c.said(), "front end: bracket tree line ") > trees ||
+                       LastBracket(c.said()).round > t.round;
+            },
+            120);
+        EXPECT_TRUE(moved) << "round " << t.round << " played";
+        if (!moved) return false;
+        // A new round is traced before the view leaves for the tree: the tree has its time.
+        WaitFor([&] { return Times(c.said(), "front end: bracket tree line ") > trees; }, 3);
+        if (Times(c.said(), "front end: bracket tree line ") == trees) continue;
+        const int round = TreeRound(c.said());
+        std::printf("%s: the tree after round %d: round %d\n", c.run.c_str(), t.round, round);
+        if (round == 3) return true;
+        c.key("Escape");
+        if (!c.reach(13, views + 1)) return false;
+    }
+    return false;
+}
+
+// The post-season walked: seeded, its rounds played from the first view, the tree and the
+// final's award pictured, and back on team select.
+void PlayoffsWalk(ProgramCopy &c) {
+    if (!ScheduleSeeded(c)) return;
+    if (!BracketRounds(c)) return;
+    Sleep(1000);
+    std::printf("%s: %s\n", c.run.c_str(), LastLine(c.said(), "front end: bracket tree").c_str());
+    const Picture tree = c.shot("bracket_tree");
+    // The tree's first line names a club (x 39, y 49); the detail box (264 x 74 at (22, 124))
+    // under it.
+    std::printf("%s: the tree: line 0 %d white, line 2 %d white, the detail box %d white\n",
+                c.run.c_str(), WhiteIn(tree, 39, 47, 119, 61), WhiteIn(tree, 39, 81, 119, 95),
+                WhiteIn(tree, 22, 124, 286, 198));
+    EXPECT_GT(WhiteIn(tree, 22, 124, 286, 198), 100) << "the detail box's texts";
+    // A line's name clicked: its detail shows.
+    EXPECT_TRUE(ClickUntil(c, 39 + 20, 83 + 5, [&] {
+        return LastLine(c.said(), "front end: bracket tree line 2 ").size() > 0;
+    })) << LastLine(c.said(), "front end: bracket tree");
+    const Picture line2 = c.shot("bracket_tree_line");
+    EXPECT_GT(Differ(tree, line2, 2 * 22, 2 * 124, 2 * 286, 2 * 198), 200) << "another detail";
+    const int hub = c.entered(kTeamSelect);
+    c.key("Return");
+    if (!c.reach(39)) return;
+    const Picture award = c.shot("award");
+    // The final's most valuable player: his name and figure heads in the highlight colour
+    // beside the champion's logo.
+    std::printf("%s: the award: %d lit, the logo %d not black\n", c.run.c_str(),
+                Lit(award, 40, 120, 200, 176),
+                CountIn(award, 400, 120, 620, 300, [](int r, int g, int b) { return r + g + b > 60; }));
+    EXPECT_GT(Lit(award, 40, 120, 200, 176), 100) << "the player's name and heads";
+    EXPECT_GT(CountIn(award, 400, 120, 620, 300, [](int r, int g, int b) { return r + g + b > 60; }),
+              5000)
+        << "the champion's logo";
+    c.key("Return");
+    c.reach(kTeamSelect, hub + 1);
+}
+
+// The derby set-up: a click on a spot where nothing lies, then the page key ("2") to the next
+// tab (the title line changes); OPTIONS -> CREDITS from its strip, Escape back to it, a batter
+// entered and Return: the controllers' screen, not the credits again.
+void DerbyProbe(ProgramCopy &c) {
+    ChooseGameMode(c, 1, "derby");
+    if (!c.reach(17)) return;
+    Settle(c);
+    const Picture setup = c.shot("derby_setup");
+    ClickHalf(c, 300, 90);
+    const Picture clicked = c.shot("derby_clicked");
+    c.key("2");
+    Sleep(500);
+    const Picture paged = c.shot("derby_paged");
+    std::printf("%s: derby: the click changed %d pixels, the page key %d in the title line\n",
+                c.run.c_str(), Differ(setup, clicked, 0, 82, 640, 410),
+                Differ(clicked, paged, 8, 82, 470, 102));
+    EXPECT_GT(Differ(clicked, paged, 8, 82, 470, 102), 200) << "the next tab after a click";
+    c.key("1");
+    Sleep(500);
+    // OPTIONS, the box scrolled to its end, CREDITS (row 12's label) clicked.
+    constexpr int X = 59, Y = 45;
+    const Picture before = c.grab();
+    for (int tries = 0; tries < 3; ++tries) {
+        c.menu(17, 77);
+        Sleep(800);
+        if (Differ(before, c.grab(), 2 * X, 2 * Y, 2 * (X + 200), 2 * (Y + 140)) > 5000) break;
+    }
+    ClickHalf(c, X + 197, Y + 15 + 118);
+    c.shot("derby_options");
+    ClickHalf(c, X + 95, Y + 2 + 15 * 8 + 5);
+    if (!c.reach(32)) return;
+    c.key("Escape");
+    if (!c.reach(17, 2)) return;
+    c.key("Control_L");
+    c.key("Control_L");
+    c.shot("derby_entered");
+    c.key("Return");
+    const bool controllers = WaitFor([&] { return c.entered(23) > 0 || c.entered(32) > 1; }, 30);
+    std::printf("%s: after Return: controllers %d, credits %d\n", c.run.c_str(), c.entered(23),
+                c.entered(32));
+    EXPECT_TRUE(controllers);
+    EXPECT_EQ(c.entered(32), 1) << "the credits again";
+    EXPECT_EQ(c.entered(23), 1) << "the controllers";
+    // Back on the set-up: an empty entrant row clicked, then the page key.
+    c.key("Escape");
+    if (!c.reach(17, 3)) return;
+    Settle(c);
+    const Picture again = c.shot("derby_again");
+    ClickHalf(c, 185 + 30, 102 + 10 * 4 + 5);
+    const Picture row = c.shot("derby_entrant_row");
+    c.key("2");
+    Sleep(500);
+    const Picture paged2 = c.shot("derby_paged2");
+    std::printf("%s: the empty entrant row's click changed %d pixels, the page key %d\n",
+                c.run.c_str(), Differ(again, row, 0, 82, 640, 410),
+                Differ(row, paged2, 8, 82, 470, 102));
+    EXPECT_GT(Differ(row, paged2, 8, 82, 470, 102), 200) << "the next tab after an empty row";
+    // Escape on the set-up, then Return on the screen before it.
+    const int hub = c.entered(kTeamSelect), records = c.entered(27);
+    c.key("Escape");
+    WaitFor([&] { return c.entered(kTeamSelect) > hub || c.entered(27) > records; }, 20);
+    Sleep(1500);
+    c.key("Return");
+    Sleep(3000);
+    std::printf("%s: after Escape and Return: credits %d, team select %d, records %d, set-up %d\n",
+                c.run.c_str(), c.entered(32), c.entered(kTeamSelect), c.entered(27),
+                c.entered(17));
+    EXPECT_EQ(c.entered(32), 1) << "the credits again";
+}
+
+// Team select reached from the intro, unless an earlier walk is there already.
+bool ToHub(ProgramCopy &c) {
+    if (c.entered(kTeamSelect) > 0) return true;
+    if (!WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
+        return false;
+    Sleep(1000);
+    c.key("Return", 300, 0);
+    return c.reach(kTeamSelect, 1, 90);
 }
 
 void ControlsRun(ProgramCopy &c) {
-    if (c.entered(kTeamSelect) == 0) {
-        if (!WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
-            return;
-        Sleep(1000);
-        c.key("Return", 300, 0);
-        if (!c.reach(kTeamSelect, 1, 90)) return;
-    }
+    if (!ToHub(c)) return;
     QuickOptionsVolumes(c);
     SeriesSetupControls(c);
     LineupCardControls(c);
-    PlayoffScheduleReached(c);
 }
 
 } // namespace
@@ -330,13 +616,18 @@ TEST(ScreensUnderXvfb, DISABLED_Child) {
     ProgramCopy c{data, scratch.path / "screens.log", 0, pictures, "screens", ""};
     ASSERT_TRUE(c.start(runtime.path)) << c.said();
     const double started = Seconds();
-    // SCREENS_RUNS may name the walks to take ("scouting", "controls"); all when unset.
+    // SCREENS_RUNS may name the walks to take ("scouting", "controls", "playoffs"); all when
+    // unset.
     const std::string runs = std::getenv("SCREENS_RUNS") ? std::getenv("SCREENS_RUNS") : "";
     if (runs.empty() || runs.find("scouting") != std::string::npos) ScoutingRun(c);
     std::printf("scouting walk: %.1f s\n", Seconds() - started);
     const double controls = Seconds();
     if (runs.empty() || runs.find("controls") != std::string::npos) ControlsRun(c);
     std::printf("controls walk: %.1f s\n", Seconds() - controls);
+    const double playoffs = Seconds();
+    if ((runs.empty() || runs.find("playoffs") != std::string::npos) && ToHub(c)) PlayoffsWalk(c);
+    std::printf("playoffs walk: %.1f s\n", Seconds() - playoffs);
+    if (runs.find("derby") != std::string::npos && ToHub(c)) DerbyProbe(c);
     c.close();
     std::printf("the program said:\n%s\n", c.said().c_str());
     testsupport::xdriverclose();

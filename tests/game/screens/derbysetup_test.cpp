@@ -393,6 +393,43 @@ TEST_F(DerbySetupScreen, KeysEnterTwoBattersAndStartCompactsThemIntoTheGame) {
         << "start with nobody refused";
 }
 
+// A click on a spot where nothing lies, then the page key: the next tab shows (the tab row of
+// the last picture differs from a run with the click alone).
+TEST_F(DerbySetupScreen, ThePageKeyStillStepsTheTabAfterAClickOnNothing) {
+    gScreenList = FELIST_DERBY;
+    FESCREEN_SetPrevious(FESLOT_DERBYRECORDS);
+    gGameOptions.gameMode = 5;
+    auto run = [this](bool withPage) {
+        Record() = ScreenRecord{};
+        Record().start = timerticks();
+        gScreenListIndex = 2;
+        UsePointer(320, 40);
+        Click(20, 2 * 300, 2 * 90); // right of the tabs, above the entrants
+        if (withPage) Tap(40, FEBTN_PAGERIGHT);
+        Tap(60, FEBTN_BACK);
+        DERBYSCR_Setup(FESLOT_DERBYSETUP);
+        std::vector<uint16_t> row;
+        for (int32_t y = 2 * 50; y < 2 * 76; ++y)
+            for (int32_t x = 0; x < 2 * 256; ++x) {
+                const uint8_t *p = page->pixels + page->rowtable[y] + page->columntable[x];
+                row.push_back(uint16_t(p[0] | p[1] << 8));
+            }
+        return row;
+    };
+    const std::vector<uint16_t> clicked = run(false), paged = run(true);
+    int32_t changed = 0;
+    for (size_t i = 0; i < clicked.size(); ++i)
+        changed += clicked[i] != paged[i];
+    EXPECT_GT(changed, 100) << "another tab lit";
+    // Back where it was for the tests after.
+    Record() = ScreenRecord{};
+    Record().start = timerticks();
+    gScreenListIndex = 2;
+    Tap(20, FEBTN_PAGELEFT);
+    Tap(40, FEBTN_BACK);
+    DERBYSCR_Setup(FESLOT_DERBYSETUP);
+}
+
 } // namespace
 
 TEST(DerbySetupLeagueShapes, TheRecordsFollowTheShownTeamsLeague) {

@@ -353,6 +353,90 @@ TEST_F(PostSeason, TheScheduleScreenSeedsAClubAndFillsTheRestOnLeaving) {
     EXPECT_EQ(PGW_TeamA(P().games[3]), P().seedTeams[2]) << "3 games a first-round series";
 }
 
+// The keyboard as team select leaves it: with the button limit on, the front-end keys beyond the
+// first six (Ctrl's accept-2, the page keys) give nothing until a screen lifts the limit.
+bool gLimited = true;
+void UseTheButtonLimit() {
+    gLimited = true;
+    FEServices services = FE_Services();
+    services.limitButtons = [] { gLimited = true; };
+    services.unlimitButtons = [] { gLimited = false; };
+    static uint16_t (*scripted)(int32_t) = nullptr;
+    scripted = services.readDevice;
+    services.readDevice = [](int32_t device) -> uint16_t {
+        const uint16_t word = scripted(device);
+        return gLimited && (word & (FEBTN_ACCEPT2 | FEBTN_PAGELEFT | FEBTN_PAGERIGHT)) ? 0 : word;
+    };
+    FE_SetServices(services);
+}
+
+TEST_F(PostSeason, TheScheduleAndTheFirstViewTakeTheKeyboardsSecondAcceptAfterTeamSelect) {
+    UseTheButtonLimit();
+    Tap(20, FEBTN_ACCEPT2); // club 0 into place 0
+    Tap(30, FEBTN_ACCEPT);  // the options panel
+    Tap(50, FEBTN_ACCEPT);
+    Tap(70, FEBTN_BACK); // out, had the seeding been refused
+    Tap(80, FEBTN_BACK);
+    POSCHED_Run(FESLOT_PLAYOFFSCHEDULE);
+    EXPECT_EQ(P().userTeams[0], 0) << "seeded by the keyboard";
+    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET1);
+    EXPECT_TRUE(gLimited) << "the limit back on leaving";
+
+    // The first view: the selected game (half 0's first) switched to a user game by the key.
+    Record().script.clear();
+    Record().start = timerticks();
+    const uint32_t before = P().games[0];
+    Tap(20, FEBTN_ACCEPT2);
+    Tap(40, FEBTN_BACK);
+    BRACKET_RunSchedule(FESLOT_BRACKET1);
+    EXPECT_EQ(P().games[0] ^ before, uint32_t(PGW_COMPUTER));
+    EXPECT_TRUE(gLimited);
+}
+
+TEST_F(PostSeason, ClicksMoveTheScheduleCursorsAndASecondClickSeedsOrPicksUp) {
+    // Half-resolution points inside the cells: league 0's grid column 1 (x 96 + 15), row 2
+    // (y 63 + 28), club 7; its seed place 1 (60, 164).
+    const int32_t gridX = 96 + 15 + 30, gridY = 63 + 28 + 7, placeX = 60 + 30, placeY = 164 + 6;
+    PLAYOFF_InitRecord(&P());
+    PoschedState s;
+    POSCHED_Enter(&s, &P());
+    struct Step {
+        int32_t x, y, sound;
+        const char *what;
+    };
+    const Step steps[] = {
+        {gridX, gridY, FESOUND_ROW, "the cursor to club 7"},
+        {gridX, gridY, FESOUND_ACCEPT, "club 7 seeded into place 0"},
+        {gridX, gridY, FESOUND_CANCEL, "club 7 seeded already"},
+        {placeX, placeY, FESOUND_ROW, "the places' cursor to place 1"},
+        {placeX, placeY, FESOUND_ROW, "an empty place: back to the grid"},
+        {60 + 30, 152 + 6, FESOUND_ROW, "place 0"},
+        {60 + 30, 152 + 6, FESOUND_ACCEPT, "place 0's club picked up"},
+        {gridX, gridY, FESOUND_CANCEL, "not to the grid while a seed is held"},
+        {60 + 30, 152 + 6, FESOUND_ACCEPT, "put down"},
+        {2, 2, 0, "nothing there"},
+    };
+    for (const Step &t : steps) {
+        EXPECT_EQ(POSCHED_Click(&s, t.x, t.y).sound, t.sound) << t.what;
+        if (std::string(t.what) == "the cursor to club 7") {
+            EXPECT_EQ(POSCHED_GridTeam(0, s.division[0], s.row[0]), 7);
+            EXPECT_FALSE(s.onSeeds);
+        }
+    }
+    EXPECT_EQ(P().seedTeams[0], 7);
+    EXPECT_EQ(P().userTeams[0], 7);
+    EXPECT_FALSE(s.holding);
+    // League 1 shown: its own cells (the strip moved by 320), not league 0's.
+    s.league = 1;
+    s.slidePos = POSCHED_SLIDEEND;
+    EXPECT_EQ(POSCHED_Click(&s, 467 - 320 + 15 + 30, 63 + 7).sound, FESOUND_ROW);
+    EXPECT_EQ(POSCHED_GridTeam(1, s.division[1], s.row[1]), POSCHED_GridTeam(1, 1, 0));
+    EXPECT_EQ(POSCHED_Click(&s, 467 - 320 + 15 + 30, 63 + 7).sound, FESOUND_ACCEPT);
+    EXPECT_EQ(P().seedTeams[4], POSCHED_GridTeam(1, 1, 0));
+    s.panelOpen = 1;
+    EXPECT_EQ(POSCHED_Click(&s, gridX, gridY).sound, 0) << "the options panel open";
+}
+
 // Pixels of one colour in a rectangle of the display (full resolution).
 int CountColour(const window *w, int x0, int y0, int x1, int y1, uint32_t colour) {
     int n = 0;
@@ -436,10 +520,10 @@ TEST_F(PostSeason, TheFirstViewsScrollBarAndThePointerPickTheGameToSwitch) {
     std::memcpy(before, P().games, sizeof before);
     UsePointer(320, 40);
     // Half 0's scroll bar (x 288, y 148, 36 long) clicked at its foot: the last two games show;
-    // the lower row clicked, then switched.
+    // the lower row clicked, then clicked again: switched.
     Click(20, 2 * 288 + 4, 2 * 183);
     Click(40, 300, 2 * 170);
-    Tap(60, FEBTN_ACCEPT2);
+    Click(60, 300, 2 * 170);
     Tap(80, FEBTN_BACK);
     BRACKET_RunSchedule(FESLOT_BRACKET1);
     for (int32_t i = 0; i < kPlayoffWords; ++i)

@@ -9,6 +9,7 @@
 #include "game/screens/trade.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/keyboard.h"
+#include "lib/sys/keyinput.h"
 
 #include "screenfixture.h"
 
@@ -93,6 +94,52 @@ TEST_F(RosterScreens, EscapeLeavesWithoutStoring) {
     Run(FESLOT_CREATEPLAYER, CREATE_Screen);
     EXPECT_EQ(gLeague.createdIds[0], -1);
     EXPECT_EQ(ROSTER_CountPlayers(35), 0);
+}
+
+// A name typed at once: its letters reach the key queue while the screen is being entered (here
+// before its art loads, from the screen that chose it) and two a frame; none is lost, and the
+// Enter that came before the screen is no answer. The real queue and its idle hook.
+bool gTypedEarly = false;
+void TypeTheNameEarly(int32_t) {
+    if (!gTypedEarly) {
+        gTypedEarly = true;
+        FESCREEN_Goto(FESLOT_CREATEPLAYER);
+        putkeyevent(13, 28, 0); // the Enter that chose the screen, still queued
+        for (char c : std::string("Bob"))
+            putkeyevent(uint16_t(c), 0, 0);
+        return;
+    }
+    gFrontEndExit = 1;
+}
+
+TEST_F(RosterScreens, ANameTypedWhileTheScreenIsEnteredKeepsEveryLetter) {
+    LeagueFixture league;
+    initkeyboard();
+    flushkeys();
+    setidlehook(inkeytranslated);
+    gTypedEarly = false;
+    // Two more letters in one frame's time, once the form shows; then Enter stores the player.
+    FEServices services = FE_Services();
+    static int32_t frames = 0;
+    frames = 0;
+    services.musicService = [] {
+        if (++frames == 40) {
+            putkeyevent('b', 0, 0);
+            putkeyevent('y', 0, 0);
+        }
+        if (frames == 80) putkeyevent(13, 28, 0);
+    };
+    FE_SetServices(services);
+    FESCREEN_SetScreen(FESLOT_TEAMSELECT, TypeTheNameEarly);
+    FESCREEN_SetScreen(FESLOT_CREATEPLAYER, CREATE_Screen);
+    gScreenList = FELIST_EXHIBITION;
+    gScreenListIndex = 0;
+    FESCREEN_Goto(FESLOT_TEAMSELECT);
+    gFrontEndExit = 0;
+    FESCREEN_Loop();
+    ASSERT_EQ(gLeague.createdIds[0], kFirstCreatedId) << "stored by the Enter typed last";
+    EXPECT_STREQ(ROSTER_GetCreatedName(0), "Bobby");
+    flushkeys();
 }
 
 // The menu's DELETE PLAYER on the list: "ARE YOU SURE?" answered with accept deletes the
