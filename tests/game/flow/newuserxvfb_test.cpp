@@ -723,8 +723,17 @@ bool BackToCalendar(Copy &c) {
 // the keys, and the screen it opens (slot) reached.
 bool FromCalendarList(Copy &c, int column, int item, int slot) {
     const int before = c.entered(slot);
-    c.menu(21, column);
-    Sleep(500);
+    // The column clicked again should its list not open over the calendar (a press shorter
+    // than a frame of a loaded machine can pass unseen).
+    const Picture calendar = c.grab();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.menu(21, column);
+        if (WaitFor([&] { return Differ(calendar, c.grab(), 0, 250, kWidth, 440) > 300; }, 3))
+            break;
+        std::printf("%s: the strip's list %d not open (attempt %d)\n", c.run.c_str(), column,
+                    attempt);
+    }
+    Sleep(300);
     c.keys("Down", item);
     c.key("Return");
     if (!c.reach(slot, before + 1)) return false;
@@ -953,8 +962,14 @@ void WeekRun(Copy &c, WeekPictures &week) {
         std::printf("%s: the games row unchanged (attempt %d)\n", c.run.c_str(), attempt);
     }
     c.shot("seasonsetup_13");
+    // The rules accepted, then the season started: Return again while the calendar does not
+    // come (a key lost on a loaded machine), never once it has.
     c.key("Return");
-    c.key("Return");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.key("Return");
+        if (WaitFor([&] { return c.entered(21) >= 1; }, 8)) break;
+        std::printf("%s: no calendar yet (attempt %d)\n", c.run.c_str(), attempt);
+    }
     if (!c.reach(21)) return;
     const Picture calendar = SteadyCalendar(c, "calendar");
     std::vector<int> firstWeek;
