@@ -17,6 +17,7 @@
 #include "game/league/statrank.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -233,6 +234,24 @@ void draw(const LeadersState &s, const Slider &bar) {
     FEMENU_EndDraw();
 }
 
+// What outside tools read to check the page against the league: the category, the scope, the
+// figures, and every place's player id and figure in the selected column ("-1=-" empty).
+void trace(const LeadersState &s) {
+    if (plat::frontendtrace() <= 0) return;
+    std::printf("front end: leaders stat %d scope %d stock %d top %d:",
+                int(gLeaderCategories[s.first + s.column].stat), int(s.scope), int(s.stock),
+                int(s.top));
+    for (int32_t row = 0; row < LEADERS_ROWS; ++row) {
+        LeaderRow text;
+        LEADERS_BuildRow(s, row, &text);
+        const int32_t team = gLeaderTeams[row], slot = gLeaderSlots[row];
+        std::printf(" %d=%s", int(team >= 0 && slot >= 0 ? ROSTER_GetSlotPlayerId(team, slot) : -1),
+                    text.figures[s.column]);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 int32_t menukey(const LeadersState &s) {
     return s.stock ? 210 : 209;
 }
@@ -298,6 +317,7 @@ void LEADERS_Screen(int32_t) {
         if (s.redraw) {
             if (bar.value != s.top) FESLIDER_SetPos(&bar, s.top);
             draw(s, bar);
+            trace(s);
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);

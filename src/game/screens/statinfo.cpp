@@ -18,6 +18,7 @@
 #include "game/screens/scoutview.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -307,6 +308,20 @@ void drawtable(const StatInfoState &s, const Slider &rows, const Slider &columns
     FEMENU_EndDraw();
 }
 
+// What outside tools read to check the table against the league: the club, the figures, and
+// the chosen row's player with every column's label and text.
+void tracetable(const StatInfoState &s) {
+    if (plat::frontendtrace() <= 0) return;
+    const StatInfoRow &row = s.table.rows[s.top + s.row];
+    std::printf("front end: statistics club %d stock %d mode %d slot %d id %d ", int(s.club),
+                int(s.stock), int(s.mode), int(row.slot),
+                int(row.slot >= 0 ? ROSTER_GetSlotPlayerId(s.club, row.slot) : -1));
+    for (int32_t c = 0; c < STATINFO_COLUMNS; ++c)
+        std::printf("|%s=%s", gStatInfoColumns[c].label, row.text[c]);
+    std::printf("|\n");
+    std::fflush(stdout);
+}
+
 int32_t menukey(const StatInfoState &s) {
     return s.page == STATINFO_TABLE ? (s.stock ? 213 : 212) : 211;
 }
@@ -387,8 +402,10 @@ void STATINFO_Screen(int32_t) {
             if (columns.value != s.firstColumn) FESLIDER_SetPos(&columns, s.firstColumn);
             if (s.page == STATINFO_GRID)
                 drawgrid(s);
-            else if (s.page == STATINFO_TABLE)
+            else if (s.page == STATINFO_TABLE) {
                 drawtable(s, rows, columns);
+                tracetable(s);
+            }
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);

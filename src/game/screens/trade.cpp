@@ -197,7 +197,9 @@ int32_t TRADE_Button(TradeState *s, int32_t word) {
 #include "game/league/statrank.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -309,6 +311,23 @@ int32_t rowAt(int32_t x, int32_t y) {
     return -1;
 }
 
+// What outside tools read to follow the trades: a trade's answer (0 made, 1 an empty panel, 2
+// refused), and on each redraw both panels' teams, cursors and listed player ids.
+void trace(const TradeState &s, int32_t made) {
+    if (plat::frontendtrace() <= 0) return;
+    if (made >= 0) std::printf("front end: trade made %d\n", int(made));
+    for (int32_t k = 0; k < 2; ++k) {
+        const TradePanel &p = s.panels[k];
+        std::printf("front end: trade panel %d team %d cursor %d:", int(k), int(p.team),
+                    int(p.cursor));
+        for (int32_t i = 0; i < p.list.count; ++i)
+            std::printf(
+                " %d", int(ROSTER_GetSlotPlayerId(p.list.entries[i].team, p.list.entries[i].slot)));
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 namespace {
@@ -387,6 +406,8 @@ void TRADE_Screen(int32_t) {
                 }
             }
             const int32_t r = TRADE_Button(&s, word);
+            if (word == FEBTN_ACCEPT2)
+                trace(s, r == TRADE_BADTRADE ? 2 : s.lastSound == FESOUND_ACCEPT ? 0 : 1);
             if (s.lastSound) FE_Sound(s.lastSound);
             if (r == TRADE_BADTRADE) {
                 dialog = kMessageBadTrade;
@@ -399,6 +420,7 @@ void TRADE_Screen(int32_t) {
         }
         if (s.redraw) {
             draw(s, logos);
+            trace(s, -1);
             for (TradePanel &p : s.panels)
                 p.arrow = 0;
             s.redraw = 0;

@@ -16,10 +16,17 @@
 // Minutes on the real clock (the data set alone takes most of a minute and a half in the
 // sanitizer build): scripts/soak runs it (GAME_SOAK=1); ./test samples the start of a game in
 // ProgramEndToEnd, and a week of a season in SeasonWeekRoad: set up with the pointer, the club's
-// first week given to the computer and simulated with START, the standings, the season saved;
-// the save read by its file layout (every club's wins, losses, runs and games the sums of the
-// schedule's played games, the club's games the calendar's played days); the program again and
-// the season loaded, its calendar and standings as they were, pixel for pixel.
+// first week given to the computer and simulated with START, the standings; from the calendar's
+// strip the home-run leaders of both leagues, a player's line of a club's statistics table, a
+// trade the roster rules refuse (a club's only first baseman for a catcher) and one they accept
+// (a pitcher for a pitcher), a created player; the season saved. The save read by its file
+// layout (every club's wins, losses, runs and games the sums of the schedule's played games,
+// the club's games the calendar's played days; the leaders' and the line's figures the players'
+// saved records, the rosters holding the accepted trade and not the refused one, the created
+// player with the free agents); the program again and the season loaded, its calendar and
+// standings as they were, pixel for pixel, the leaders and the line the same, the trade and the
+// created player on the trade screen's panels. What the screens list is read from the front
+// end's trace; their pictures are checked by colour classes.
 // RealClock: NewUserRoad SeasonWeekRoad
 #include "game/frontend/femenu.h"
 #include "support/dataset.h"
@@ -28,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include "savedgame.h"
 #include "xvfbprogram.h"
 #include "xvfbtools.h"
 
@@ -42,6 +50,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -395,50 +404,34 @@ void ThirdRun(Copy &c, const SeasonPictures &saved) {
 
 // ---- a week of a season, saved, read from its file and loaded again ----------------------
 
-// The save file read by its layout: a 16-byte signature, version and kind words, the league
-// block from byte 24 (its season block 68,532 bytes in), the slot's name at 123,432 and the
-// sum of every byte before 123,464 at its end.
+// The season's save read by its layout (savedgame.h for the file around the league block):
+// the season block 68,532 bytes into the league block.
 struct SavedSeason {
-    std::string error; // empty when the file reads
-    uint32_t kind = 0;
-    std::string name;
+    std::string error; // empty when the file is a whole season saved under its name
     int days = 0, gamesPerTeam = 0, today = 0;
     std::vector<uint32_t> games; // every game word of the schedule's days
     struct Standing {
         int wins, losses, scored, allowed, played;
     } standings[30] = {};
     std::vector<int> managed;
+    int rosters[36][25] = {};                   // player ids by team and slot, -1 empty
+    std::vector<std::vector<uint32_t>> batting; // 850 records of 16 words, by batting index
+    int createdIds[25] = {};                    // -1 free
+    std::string createdNames[25];
 };
 
-uint32_t Le32(const std::vector<uint8_t> &b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-           uint32_t(b[at + 3]) << 24;
-}
-
-SavedSeason ReadSavedSeason(const fs::path &file) {
+SavedSeason ReadSavedSeason(const fs::path &file, const std::string &name) {
     SavedSeason s;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-    if (b.size() != 123468) {
-        s.error = "size " + std::to_string(b.size());
-        return s;
-    }
-    if (std::string(reinterpret_cast<const char *>(b.data())) != "VB98PC GAME")
-        s.error = "signature";
-    uint32_t sum = 0;
-    for (size_t i = 0; i < 123464; ++i)
-        sum += b[i];
-    if (sum != Le32(b, 123464)) s.error = "checksum";
-    s.kind = Le32(b, 20);
-    s.name = std::string(reinterpret_cast<const char *>(b.data() + 123432));
-    const size_t season = 24 + 68532;
+    const std::vector<uint8_t> b = ReadSavedFile(file);
+    s.error = SavedGameFault(b, 0, name);
+    if (b.size() != kSavedGameSize) return s;
+    const size_t season = kSavedLeague + 68532;
     s.days = b[season + 13664];
     s.gamesPerTeam = b[season + 13665];
     s.today = b[season + 13666];
     for (int d = 0; d < s.days && d < 210; ++d)
         for (int g = 0; g < 15; ++g)
-            s.games.push_back(Le32(b, season + 60 * size_t(d) + 4 * size_t(g)));
+            s.games.push_back(SavedLe32(b, season + 60 * size_t(d) + 4 * size_t(g)));
     for (int t = 0; t < 30; ++t) {
         const uint8_t *e = b.data() + season + 12600 + 8 * t;
         s.standings[t] = {e[0], e[1], e[2] | e[3] << 8, e[4] | e[5] << 8, e[6]};
@@ -447,7 +440,59 @@ SavedSeason ReadSavedSeason(const fs::path &file) {
         const int8_t team = int8_t(b[season + 12840 + size_t(i)]);
         if (team >= 0) s.managed.push_back(team);
     }
+    // The league block's rosters (36 team records of 72 bytes from 156, 25 two-byte ids from
+    // byte 22 of each), batting records (64 bytes from 2,748 by batting index) and created
+    // players (names of 32 bytes from 67,232, ids from 68,032).
+    const size_t league = kSavedLeague;
+    for (int t = 0; t < 36; ++t)
+        for (int slot = 0; slot < 25; ++slot) {
+            const size_t at = league + 156 + 72 * size_t(t) + 22 + 2 * size_t(slot);
+            s.rosters[t][slot] = int16_t(uint16_t(b[at] | b[at + 1] << 8));
+        }
+    for (int i = 0; i < 850; ++i) {
+        std::vector<uint32_t> words;
+        for (int w = 0; w < 16; ++w)
+            words.push_back(SavedLe32(b, league + 2748 + 64 * size_t(i) + 4 * size_t(w)));
+        s.batting.push_back(words);
+    }
+    for (int k = 0; k < 25; ++k) {
+        s.createdIds[k] = int32_t(SavedLe32(b, league + 68032 + 4 * size_t(k)));
+        const char *name = reinterpret_cast<const char *>(b.data() + league + 67232 + 32 * k);
+        s.createdNames[k] = std::string(name, strnlen(name, 31));
+    }
     return s;
+}
+
+// A batting figure of a player's season record, by the record's field table (word, lowest bit,
+// width): the writer's own table, copied here field by field.
+struct BatField {
+    int word, shift, width;
+};
+constexpr BatField kGames{0, 0, 8}, kRuns{0, 8, 8}, kHomeRuns{5, 21, 7}, kRbi{0, 24, 8},
+    kSteals{0, 16, 8}, kDoubles{5, 9, 7}, kSingles{5, 0, 9}, kCaught{1, 18, 6}, kAtBats{6, 0, 10},
+    kTriples{5, 16, 5};
+
+// The batting index of a player: a stock id (0 .. 824) itself, a created player 825 + his entry
+// in the created list; -1 for none.
+int BattingIndex(const SavedSeason &s, int id) {
+    if (id >= 0 && id < 825) return id;
+    for (int k = 0; k < 25; ++k)
+        if (s.createdIds[k] == id) return 825 + k;
+    return -1;
+}
+
+int Figure(const SavedSeason &s, int id, BatField f) {
+    const int index = BattingIndex(s, id);
+    if (index < 0 || size_t(index) >= s.batting.size()) return -1;
+    return int(s.batting[size_t(index)][size_t(f.word)] >> f.shift & ((1u << f.width) - 1));
+}
+
+// The team whose roster holds id in the save, -1 for none.
+int TeamOf(const SavedSeason &s, int id) {
+    for (int t = 0; t < 36; ++t)
+        for (int slot = 0; slot < 25; ++slot)
+            if (s.rosters[t][slot] == id) return t;
+    return -1;
 }
 
 // The standings the schedule's played games make, team by team, against the saved ones; the
@@ -479,6 +524,148 @@ int CheckStandings(const SavedSeason &s, int club) {
         EXPECT_EQ(got.played, want.played) << "team " << t;
     }
     return clubPlayed;
+}
+
+// ---- the leaders, a player's line, trades and a created player, from the trace -----------
+
+// The text after prefix on the last line of the program's trace that starts with it; empty
+// when there is none.
+std::string LastTrace(const std::string &said, const std::string &prefix) {
+    const size_t at = said.rfind("\n" + prefix);
+    if (at == std::string::npos) return "";
+    const size_t from = at + 1 + prefix.size(), end = said.find('\n', from);
+    return said.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+int TraceCount(const std::string &said, const std::string &prefix) {
+    int n = 0;
+    for (size_t at = said.find("\n" + prefix); at != std::string::npos;
+         at = said.find("\n" + prefix, at + 1))
+        ++n;
+    return n;
+}
+
+// The leaders page as the trace gives it ("stat 3 scope 2 stock 0 top 0: id=figure ...").
+struct LeadersTrace {
+    int stat = -1, scope = -1, stock = -1;
+    std::vector<std::pair<int, std::string>> rows; // player id, figure shown
+};
+LeadersTrace ParseLeaders(const std::string &line) {
+    LeadersTrace t;
+    int top = 0, used = 0;
+    if (std::sscanf(line.c_str(), "stat %d scope %d stock %d top %d:%n", &t.stat, &t.scope,
+                    &t.stock, &top, &used) != 4)
+        return t;
+    std::istringstream in(line.substr(size_t(used)));
+    for (std::string item; in >> item;) {
+        const size_t eq = item.find('=');
+        if (eq == std::string::npos) continue;
+        t.rows.push_back({std::atoi(item.substr(0, eq).c_str()), item.substr(eq + 1)});
+    }
+    return t;
+}
+
+// The home-run leaders of both leagues against the save: each place's player and figure are his
+// saved record's, the figures run down, and no player of a club of the season's grid that played
+// and is left out has more than the last place.
+void CheckHomeRunLeaders(const SavedSeason &s, const LeadersTrace &t, const std::string &when) {
+    ASSERT_EQ(t.stat, 3) << when << ": the HR column";
+    EXPECT_EQ(t.scope, 2) << when << ": both leagues";
+    EXPECT_EQ(t.stock, 0) << when << ": this season's figures";
+    ASSERT_EQ(t.rows.size(), 30u) << when;
+    std::vector<int> listed;
+    int last = 1 << 30;
+    for (const auto &[id, text] : t.rows) {
+        ASSERT_GE(id, 0) << when << ": a place without a player";
+        const int hr = Figure(s, id, kHomeRuns);
+        EXPECT_EQ(text, std::to_string(hr)) << when << ": player " << id;
+        EXPECT_LE(hr, last) << when << ": the places run down";
+        last = std::min(last, hr);
+        listed.push_back(id);
+    }
+    EXPECT_GE(Figure(s, t.rows[0].first, kHomeRuns), 1) << when << ": a week hits home runs";
+    // The season's club grid, which the leaders cover, shows no expansion clubs (4 and 19),
+    // though they play the season's games.
+    for (int team = 0; team < 30; ++team) {
+        if (s.standings[team].played == 0 || team == 4 || team == 19) continue;
+        for (int id : s.rosters[team]) {
+            if (id < 0 || std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
+            EXPECT_LE(Figure(s, id, kHomeRuns), last)
+                << when << ": player " << id << " of team " << team << " left out";
+        }
+    }
+}
+
+// The statistics table's chosen row as the trace gives it ("club 3 stock 0 mode 0 slot 0 id 345
+// |Pos=C|...|").
+struct LineTrace {
+    int club = -1, stock = -1, slot = -1, id = -1;
+    std::map<std::string, std::string> figures; // by the column's label
+};
+LineTrace ParseLine(const std::string &line) {
+    LineTrace t;
+    int mode = 0, used = 0;
+    if (std::sscanf(line.c_str(), "club %d stock %d mode %d slot %d id %d %n", &t.club, &t.stock,
+                    &mode, &t.slot, &t.id, &used) != 5)
+        return t;
+    size_t at = size_t(used);
+    while (at < line.size() && line[at] == '|') {
+        const size_t end = line.find('|', at + 1);
+        if (end == std::string::npos) break;
+        const std::string item = line.substr(at + 1, end - at - 1);
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos) t.figures[item.substr(0, eq)] = item.substr(eq + 1);
+        at = end;
+    }
+    return t;
+}
+
+// A player's line against his saved record: the counting figures as they stand, the average
+// from hits and at-bats.
+void CheckLine(const SavedSeason &s, const LineTrace &t, const std::string &when) {
+    ASSERT_GE(t.id, 0) << when;
+    EXPECT_EQ(t.stock, 0) << when << ": this season's figures";
+    EXPECT_EQ(s.rosters[t.club][t.slot], t.id) << when << ": the player's slot in the save";
+    const int singles = Figure(s, t.id, kSingles), doubles = Figure(s, t.id, kDoubles),
+              triples = Figure(s, t.id, kTriples), homers = Figure(s, t.id, kHomeRuns),
+              atBats = Figure(s, t.id, kAtBats);
+    const int hits = singles + doubles + triples + homers;
+    const std::pair<const char *, int> want[] = {
+        {"G", Figure(s, t.id, kGames)},
+        {"AB", atBats},
+        {"R", Figure(s, t.id, kRuns)},
+        {"H", hits},
+        {"2B", doubles},
+        {"3B", triples},
+        {"HR", homers},
+        {"TB", singles + 2 * doubles + 3 * triples + 4 * homers},
+        {"RBI", Figure(s, t.id, kRbi)},
+        {"SB", Figure(s, t.id, kSteals)},
+        {"CS", Figure(s, t.id, kCaught)},
+    };
+    for (const auto &[label, value] : want)
+        EXPECT_EQ(t.figures.count(label) ? t.figures.at(label) : "(none)", std::to_string(value))
+            << when << ": " << label << " of player " << t.id;
+    ASSERT_GT(atBats, 0) << when;
+    const std::string average = t.figures.count("BA") ? t.figures.at("BA") : "-1";
+    EXPECT_NEAR(std::atof(average.c_str()) * 1000, 1000.0 * hits / atBats, 1.0)
+        << when << ": BA " << average;
+}
+
+// The trade screen's panels as the trace last gave them: team and listed ids.
+struct PanelTrace {
+    int team = -1, cursor = -1;
+    std::vector<int> ids;
+};
+PanelTrace ParsePanel(const std::string &said, int panel) {
+    PanelTrace p;
+    const std::string line =
+        LastTrace(said, "front end: trade panel " + std::to_string(panel) + " ");
+    int used = 0;
+    if (std::sscanf(line.c_str(), "team %d cursor %d:%n", &p.team, &p.cursor, &used) != 2) return p;
+    std::istringstream in(line.substr(size_t(used)));
+    for (int id; in >> id;)
+        p.ids.push_back(id);
+    return p;
 }
 
 // The calendar once it stands still (faded in, the clicks' redraws done): two pictures a
@@ -543,20 +730,269 @@ void StandingsPictures(const Copy &c, const Picture &p) {
 struct WeekPictures {
     Picture calendar, standings;
     int played = -1;
+    std::string leaders, line;                       // the trace's leaders page and player's line
+    int lineRow = 0;                                 // the table's row of that line
+    int refused[2] = {-1, -1}, traded[2] = {-1, -1}; // the two trades' players, left and right
 };
+
+// Leaves the screen with Escape, back on the calendar.
+bool BackToCalendar(Copy &c) {
+    const int calendar = c.entered(21);
+    c.key("Escape");
+    return c.reach(21, calendar + 1);
+}
+
+// One of the strip's lists on the calendar (STATS 23, MANAGER 60), its item'th entry chosen with
+// the keys, and the screen it opens (slot) reached.
+bool FromCalendarList(Copy &c, int column, int item, int slot) {
+    const int before = c.entered(slot);
+    // The column clicked again should its list not open over the calendar (a press shorter
+    // than a frame of a loaded machine can pass unseen).
+    const Picture calendar = c.grab();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.menu(21, column);
+        if (WaitFor([&] { return Differ(calendar, c.grab(), 0, 250, kWidth, 440) > 300; }, 3))
+            break;
+        std::printf("%s: the strip's list %d not open (attempt %d)\n", c.run.c_str(), column,
+                    attempt);
+    }
+    Sleep(300);
+    c.keys("Down", item);
+    c.key("Return");
+    if (!c.reach(slot, before + 1)) return false;
+    // The pointer off the strip, whose focus it would otherwise keep from the page's keys.
+    c.point(320, 240);
+    return true;
+}
+
+// Waits for a new trace line with prefix (more than `before` of them); its text.
+std::string NextTrace(Copy &c, const std::string &prefix, int before, double seconds = 10) {
+    WaitFor([&] { return TraceCount(c.said(), prefix) > before; }, seconds);
+    Sleep(300);
+    return LastTrace(c.said(), prefix);
+}
+
+// STATS -> LEAGUE LEADERS: the HR column (right), both leagues (the strip's BOTH LEAGUES),
+// pictured; the page's trace.
+std::string LeadersVisit(Copy &c, const std::string &name) {
+    const std::string prefix = "front end: leaders ";
+    if (!FromCalendarList(c, 23, 1, 25)) return "";
+    for (int attempt = 0; attempt < 4 && ParseLeaders(LastTrace(c.said(), prefix)).stat != 3;
+         ++attempt) {
+        const int before = TraceCount(c.said(), prefix);
+        c.key("Right");
+        NextTrace(c, prefix, before, 3);
+    }
+    // Both leagues, from the strip.
+    for (int attempt = 0; attempt < 3 && ParseLeaders(LastTrace(c.said(), prefix)).scope != 2;
+         ++attempt) {
+        const int before = TraceCount(c.said(), prefix);
+        c.menu(209, 45);
+        NextTrace(c, prefix, before, 3);
+        c.point(320, 240);
+    }
+    Sleep(500);
+    const Picture p = c.shot(name);
+    // The chosen head and its figures in yellow, names in white.
+    EXPECT_GT(CountIf(p, [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b < 0x40; }), 300)
+        << name;
+    EXPECT_GT(CountIf(p, [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; }),
+              1000)
+        << name;
+    const std::string line = LastTrace(c.said(), prefix);
+    std::printf("%s: leaders %s\n", c.run.c_str(), line.c_str());
+    BackToCalendar(c);
+    return line;
+}
+
+// STATS -> ALL TEAMS: the grid's first club, this season's figures (4 switches them), the
+// table's row moved down to row (or, when row is -1, to the first player with at-bats); the
+// chosen row's trace and its row.
+std::string LineVisit(Copy &c, int &row, const std::string &name) {
+    const std::string prefix = "front end: statistics ";
+    if (!FromCalendarList(c, 23, 0, 34)) return "";
+    int before = TraceCount(c.said(), prefix);
+    c.key("Return");
+    LineTrace t = ParseLine(NextTrace(c, prefix, before));
+    for (int attempt = 0; attempt < 3 && t.stock != 0; ++attempt) {
+        before = TraceCount(c.said(), prefix);
+        c.key("4");
+        t = ParseLine(NextTrace(c, prefix, before, 3));
+    }
+    int at = 0;
+    const auto wanted = [&] {
+        return row >= 0 ? at == row
+                        : t.figures.count("AB") && t.figures["AB"] != "0" && t.figures["AB"] != "";
+    };
+    for (int step = 0; step < 40 && at < 24 && !wanted(); ++step) {
+        before = TraceCount(c.said(), prefix);
+        c.key("Down");
+        const LineTrace next = ParseLine(NextTrace(c, prefix, before, 3));
+        if (next.slot != t.slot) ++at;
+        t = next;
+    }
+    row = at;
+    Sleep(500);
+    const Picture p = c.shot(name);
+    EXPECT_GT(CountIf(p, [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b < 0x40; }), 50)
+        << name << ": the chosen row's name in yellow";
+    const std::string line = LastTrace(c.said(), prefix);
+    std::printf("%s: line %s\n", c.run.c_str(), line.c_str());
+    c.key("Escape"); // the table back to the grid
+    Sleep(500);
+    BackToCalendar(c);
+    return line;
+}
+
+// A click on a trade panel's row (panel 0 left, 1 right; half-resolution rows of 14 from 76),
+// clicked again until the trace shows done (a press shorter than a frame of a loaded machine
+// can pass unseen).
+bool ClickTradeRow(Copy &c, int panel, int row, const std::function<bool()> &done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.click(2 * ((panel ? 164 : 6) + 75), 2 * (76 + 14 * row + 5));
+        if (WaitFor(done, 3)) return true;
+        std::printf("%s: trade row %d/%d click not taken (attempt %d)\n", c.run.c_str(), panel, row,
+                    attempt);
+    }
+    return false;
+}
+bool CursorAt(Copy &c, int panel, int cursor) {
+    return ParsePanel(c.said(), panel).cursor == cursor;
+}
+
+// The panel's cursor moved down with the keys (the panel has the focus) until its player is a
+// pitcher (stock ids 0 .. 340 by the stock layout); that player, -1 for none.
+int DownToPitcher(Copy &c, int panel) {
+    for (int step = 0; step < 30; ++step) {
+        const PanelTrace p = ParsePanel(c.said(), panel);
+        if (p.cursor >= 0 && size_t(p.cursor) < p.ids.size() && p.ids[size_t(p.cursor)] <= 340)
+            return p.ids[size_t(p.cursor)];
+        const int before = TraceCount(c.said(), "front end: trade panel ");
+        c.key("Down");
+        NextTrace(c, "front end: trade panel ", before, 3);
+    }
+    return -1;
+}
+
+// MANAGER -> TRADE PLAYER: the free agents (left) and team 0 (right). Refused: the free agents'
+// first stock player (after the created ones), a catcher of the pool, for team 0's only first
+// baseman (by the stock layout, position players in position order: two catchers, then the
+// first baseman, id 343); the screen's rules must refuse it. Accepted: a pitcher of the pool for
+// one of team 0's.
+void TradeVisit(Copy &c, WeekPictures &week) {
+    if (!FromCalendarList(c, 60, 2, 26)) return;
+    const Picture entered = c.shot("trade");
+    const PanelTrace left = ParsePanel(c.said(), 0), right = ParsePanel(c.said(), 1);
+    ASSERT_EQ(left.team, 35) << "the free agents on the left";
+    ASSERT_EQ(right.team, 0) << "team 0 on the right";
+    ASSERT_GE(right.ids.size(), 3u);
+    EXPECT_EQ(right.ids[2], 343) << "team 0's first baseman in its third slot";
+    // The pool's first position player (a catcher), after the created players.
+    int catcher = 0;
+    while (size_t(catcher) < left.ids.size() &&
+           (left.ids[size_t(catcher)] < 785 || left.ids[size_t(catcher)] > 824))
+        ++catcher;
+    ASSERT_LT(catcher, 6) << "the pool's catcher on the panel's first rows";
+    if (catcher > 0) {
+        ASSERT_TRUE(ClickTradeRow(c, 0, catcher, [&] { return CursorAt(c, 0, catcher); }));
+    }
+    // The refused trade: team 0's third row chosen, then clicked again (the trade).
+    const std::string made = "front end: trade made ";
+    ASSERT_TRUE(ClickTradeRow(c, 1, 2, [&] { return CursorAt(c, 1, 2); }));
+    const int before = TraceCount(c.said(), made);
+    ASSERT_TRUE(ClickTradeRow(c, 1, 2, [&] { return TraceCount(c.said(), made) > before; }));
+    ASSERT_EQ(LastTrace(c.said(), made), "2") << "the trade of the only first baseman is refused";
+    week.refused[0] = left.ids[size_t(catcher)];
+    week.refused[1] = right.ids[2];
+    Sleep(800);
+    const Picture bad = c.shot("trade_refused");
+    EXPECT_GT(Differ(entered, bad, 0, 0, kWidth, kHeight), 2000) << "the BAD TRADE box";
+    c.key("Return"); // the box closed
+    Sleep(800);
+    // The accepted trade: a pitcher on each side, MAKE TRADE from the strip.
+    ASSERT_TRUE(ClickTradeRow(c, 1, 3, [&] { return CursorAt(c, 1, 3); }));
+    week.traded[1] = DownToPitcher(c, 1);
+    const int next = catcher == 1 ? 2 : 1;
+    ASSERT_TRUE(ClickTradeRow(c, 0, next, [&] { return CursorAt(c, 0, next); }));
+    week.traded[0] = DownToPitcher(c, 0);
+    std::printf("%s: refused %d for %d; trading %d for %d\n", c.run.c_str(), week.refused[0],
+                week.refused[1], week.traded[0], week.traded[1]);
+    ASSERT_GE(week.traded[0], 0);
+    ASSERT_GE(week.traded[1], 0);
+    const int asked = TraceCount(c.said(), made);
+    for (int attempt = 0; attempt < 3 && TraceCount(c.said(), made) == asked; ++attempt) {
+        c.menu(26, 31);
+        WaitFor([&] { return TraceCount(c.said(), made) > asked; }, 3);
+    }
+    c.point(320, 240);
+    EXPECT_EQ(LastTrace(c.said(), made), "0") << "two pitchers traded";
+    const PanelTrace after[2] = {ParsePanel(c.said(), 0), ParsePanel(c.said(), 1)};
+    for (int k = 0; k < 2; ++k) {
+        const auto &ids = after[k].ids;
+        EXPECT_NE(std::find(ids.begin(), ids.end(), week.traded[1 - k]), ids.end()) << k;
+        EXPECT_EQ(std::find(ids.begin(), ids.end(), week.traded[k]), ids.end()) << k;
+    }
+    c.shot("trade_made");
+    BackToCalendar(c);
+}
+
+// MANAGER -> CREATE PLAYER: a name typed, Return stores the player and leaves.
+void CreateVisit(Copy &c) {
+    if (!FromCalendarList(c, 60, 1, 29)) return;
+    c.shot("create");
+    for (const char *k : {"z", "e", "d", "space", "q"})
+        c.key(k);
+    c.shot("create_name");
+    const int calendar = c.entered(21);
+    c.key("Return");
+    c.reach(21, calendar + 1);
+}
+
+// The standings from the calendar's strip, the column clicked again should the screen not come
+// (a press shorter than a frame of a loaded machine can pass unseen).
+bool StandingsFromCalendar(Copy &c) {
+    const int before = c.entered(22);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.menu(21, 21);
+        if (WaitFor([&] { return c.entered(22) > before; }, 10)) break;
+        std::printf("%s: the standings' column not taken (attempt %d)\n", c.run.c_str(), attempt);
+    }
+    return c.reach(22, before + 1);
+}
 
 // A 13-game season set up with the pointer, its first week's games of the club given to the
 // computer and simulated with START, the standings looked at, the season saved.
 void WeekRun(Copy &c, WeekPictures &week) {
     if (!SeasonSetUp(c)) return;
     const Picture setup = c.shot("seasonsetup");
-    c.click(192, 400);
+    // ADD clicked again should the club not show in the list (a press shorter than a frame of
+    // a loaded machine can pass unseen).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.click(192, 400);
+        if (WaitFor([&] { return Differ(setup, c.grab(), 380, 170, 620, 200) > 200; }, 3)) break;
+        std::printf("%s: the club not added (attempt %d)\n", c.run.c_str(), attempt);
+    }
     const Picture added = c.shot("seasonsetup_club");
     EXPECT_GT(Differ(setup, added, 380, 170, 620, 200), 200) << "the club in the list";
     c.key("Return");
-    c.key("Right");
+    // The rules: 13 games, the games row's step pressed again should the row not change (a key
+    // lost on a loaded machine leaves the season at 52 games).
+    Sleep(500);
+    const Picture rules = c.shot("seasonsetup_rules");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.key("Right", 40); // let go well before the key repeats
+        if (WaitFor([&] { return Differ(rules, c.grab(), 200, 130, 640, 160) > 100; }, 3)) break;
+        std::printf("%s: the games row unchanged (attempt %d)\n", c.run.c_str(), attempt);
+    }
+    c.shot("seasonsetup_13");
+    // The rules accepted, then the season started: Return again while the calendar does not
+    // come (a key lost on a loaded machine), never once it has.
     c.key("Return");
-    c.key("Return");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.key("Return");
+        if (WaitFor([&] { return c.entered(21) >= 1; }, 8)) break;
+        std::printf("%s: no calendar yet (attempt %d)\n", c.run.c_str(), attempt);
+    }
     if (!c.reach(21)) return;
     const Picture calendar = SteadyCalendar(c, "calendar");
     std::vector<int> firstWeek;
@@ -583,20 +1019,31 @@ void WeekRun(Copy &c, WeekPictures &week) {
         }
     const Picture given = SteadyCalendar(c, "calendar_given");
     EXPECT_EQ(ComputerCells(given) - ComputerCells(calendar), int(firstWeek.size()));
-    c.key("Return");
+    // START, pressed again should no day start playing (a key lost on a loaded machine).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        c.key("Return");
+        if (WaitFor([&] { return CountCells(c.grab(), kPlayed) > 0; }, 45)) break;
+        std::printf("%s: START not taken (attempt %d)\n", c.run.c_str(), attempt);
+    }
     const Picture simulated = WaitForPlayed(c, int(firstWeek.size()), 120);
     c.shot("calendar_week");
-    std::printf("%s: after the week %s at %.1f s\n", c.run.c_str(),
-                CalendarText(simulated).c_str(), Seconds());
+    std::printf("%s: after the week %s at %.1f s\n", c.run.c_str(), CalendarText(simulated).c_str(),
+                Seconds());
     week.played = CountCells(simulated, kPlayed);
     EXPECT_EQ(week.played, int(firstWeek.size()));
-    c.menu(21, 21);
-    if (!c.reach(22)) return;
+    if (!StandingsFromCalendar(c)) return;
     week.standings = c.shot("standings_week");
     StandingsPictures(c, week.standings);
     c.key("Return");
     if (!c.reach(21, 2)) return;
     week.calendar = c.shot("calendar_before_save");
+    // The leaders, a player's line, two trades and a created player, before the save.
+    week.lineRow = -1;
+    CreateVisit(c);
+    week.leaders = LeadersVisit(c, "leaders");
+    week.line = LineVisit(c, week.lineRow, "line");
+    TradeVisit(c, week);
+    std::printf("%s: visits done at %.1f s\n", c.run.c_str(), Seconds());
     c.menu(21, 96);
     c.key("Right");
     // The name entry drops the keys queued before its first frame (the Enter that opened it):
@@ -611,7 +1058,7 @@ void WeekRun(Copy &c, WeekPictures &week) {
 
 // The program again: the season loaded from the set-up's LOAD shows the same calendar and
 // standings.
-void WeekLoadRun(Copy &c, const WeekPictures &week) {
+void WeekLoadRun(Copy &c, const WeekPictures &week, WeekPictures &loaded) {
     if (!SeasonSetUp(c)) return;
     c.menu(20, 97);
     c.shot("load");
@@ -620,9 +1067,29 @@ void WeekLoadRun(Copy &c, const WeekPictures &week) {
     const Picture calendar = c.shot("calendar_loaded");
     EXPECT_EQ(CalendarDiffers(calendar, week.calendar), 0) << "the calendar";
     EXPECT_EQ(CountCells(calendar, kPlayed), week.played);
-    c.menu(21, 21);
-    if (!c.reach(22)) return;
+    if (!StandingsFromCalendar(c)) return;
     EXPECT_EQ(StandingsDiffer(c.shot("standings_loaded"), week.standings), 0) << "the standings";
+    c.key("Return");
+    if (!c.reach(21, 2)) return;
+    // The leaders and the line as they were; the trade and the created player on the trade
+    // screen's panels.
+    int row = week.lineRow;
+    loaded.leaders = LeadersVisit(c, "leaders_loaded");
+    loaded.line = LineVisit(c, row, "line_loaded");
+    EXPECT_EQ(loaded.leaders, week.leaders) << "the leaders after the load";
+    EXPECT_EQ(loaded.line, week.line) << "the player's line after the load";
+    if (!FromCalendarList(c, 60, 2, 26)) return;
+    c.shot("trade_loaded");
+    const PanelTrace agents = ParsePanel(c.said(), 0), team0 = ParsePanel(c.said(), 1);
+    const auto has = [](const PanelTrace &p, int id) {
+        return std::find(p.ids.begin(), p.ids.end(), id) != p.ids.end();
+    };
+    EXPECT_TRUE(has(team0, week.traded[0])) << "the pool's pitcher on team 0";
+    EXPECT_TRUE(has(agents, week.traded[1])) << "team 0's pitcher with the free agents";
+    EXPECT_TRUE(has(team0, week.refused[1])) << "the first baseman kept";
+    EXPECT_TRUE(has(agents, week.refused[0])) << "the catcher kept";
+    EXPECT_FALSE(agents.ids.empty() || agents.ids[0] < 826) << "the created player heads them";
+    BackToCalendar(c);
 }
 
 } // namespace
@@ -697,10 +1164,8 @@ TEST(SeasonWeekRoad, DISABLED_Child) {
     // The save, read by its layout: the season's standings are its played games' sums.
     const fs::path file = data / "save" / "SEAS01.SAV";
     ASSERT_TRUE(fs::exists(file)) << "no season saved";
-    const SavedSeason saved = ReadSavedSeason(file);
-    ASSERT_EQ(saved.error, "");
-    EXPECT_EQ(saved.kind, 0u);
-    EXPECT_EQ(saved.name, "week");
+    const SavedSeason saved = ReadSavedSeason(file, "week");
+    ASSERT_EQ(saved.error, "") << "a season saved as \"week\"";
     EXPECT_EQ(saved.gamesPerTeam, 13);
     ASSERT_EQ(saved.managed.size(), 1u) << "one club managed";
     const int played = CheckStandings(saved, saved.managed[0]);
@@ -712,13 +1177,28 @@ TEST(SeasonWeekRoad, DISABLED_Child) {
     for (const auto &t : saved.standings)
         all += t.played;
     EXPECT_GT(all, 2 * week.played) << "the other clubs played their week too";
+    // The leaders, the line, the trades and the created player, by the save.
+    CheckHomeRunLeaders(saved, ParseLeaders(week.leaders), "saved");
+    CheckLine(saved, ParseLine(week.line), "saved");
+    EXPECT_EQ(TeamOf(saved, week.traded[0]), 0) << "the pool's pitcher on team 0";
+    EXPECT_GE(TeamOf(saved, week.traded[1]), 33) << "team 0's pitcher in the pool";
+    EXPECT_EQ(TeamOf(saved, week.refused[1]), 0) << "the refused trade's first baseman";
+    EXPECT_GE(TeamOf(saved, week.refused[0]), 33) << "the refused trade's catcher";
+    std::printf("saved: created %d '%s' on team %d\n", saved.createdIds[0],
+                saved.createdNames[0].c_str(), TeamOf(saved, saved.createdIds[0]));
+    EXPECT_EQ(saved.createdNames[0], "zed q");
+    EXPECT_GE(saved.createdIds[0], 826);
+    EXPECT_EQ(TeamOf(saved, saved.createdIds[0]), 35) << "the created player with the free agents";
+    WeekPictures loaded;
     {
         Copy second{data, scratch.path / "week2.log", 0, pictures, "week2", ""};
         ASSERT_TRUE(second.start(runtime.path)) << second.said();
-        WeekLoadRun(second, week);
+        WeekLoadRun(second, week, loaded);
         second.close();
         std::printf("run 2 over at %.1f s\n", Seconds());
     }
+    CheckHomeRunLeaders(saved, ParseLeaders(loaded.leaders), "loaded");
+    CheckLine(saved, ParseLine(loaded.line), "loaded");
     testsupport::xdriverclose();
 }
 

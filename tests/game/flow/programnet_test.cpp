@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "savedgame.h"
 #include "xvfbtools.h"
 
 #include <cctype>
@@ -227,32 +228,6 @@ bool SaveGame(const User &u, const char *name) {
 
 // ---- the user's league file --------------------------------------------------------------------
 
-// A saved game as its layout gives it (123,468 bytes, little-endian): "VB98PC GAME" NUL-padded
-// to 16 bytes, version 2, the kind (3 for an exhibition), the league block, at 96,840 the marker
-// of a game in progress (0x12345678) or 0, the snapshot, at 123,432 the slot's name (ending
-// inside its 31 bytes, then a zero byte), and at 123,464 the sum of all the bytes before it.
-// Empty when the file is whole, else what is wrong.
-std::string SavedGameFault(const std::vector<uint8_t> &f, const std::string &name) {
-    const auto le32 = [&](size_t at) {
-        return uint32_t(f[at]) | uint32_t(f[at + 1]) << 8 | uint32_t(f[at + 2]) << 16 |
-               uint32_t(f[at + 3]) << 24;
-    };
-    if (f.size() != 123468) return "size " + std::to_string(f.size());
-    const char signature[16] = "VB98PC GAME";
-    if (std::memcmp(f.data(), signature, 16) != 0) return "signature";
-    if (le32(16) != 2) return "version " + std::to_string(le32(16));
-    if (le32(20) != 3) return "kind " + std::to_string(le32(20));
-    if (le32(96840) != 0 && le32(96840) != 0x12345678) return "game marker";
-    if (f[123463] != 0 || std::memchr(&f[123432], 0, 31) == nullptr) return "name unended";
-    if (std::string(reinterpret_cast<const char *>(&f[123432])) != name)
-        return "name " + std::string(reinterpret_cast<const char *>(&f[123432]));
-    uint32_t sum = 0;
-    for (size_t i = 0; i < 123464; ++i)
-        sum += f[i];
-    if (le32(123464) != sum) return "checksum";
-    return "";
-}
-
 // The save folder's files by name (lower case) and content.
 std::map<std::string, std::vector<uint8_t>> SaveFolder(const fs::path &folder) {
     std::map<std::string, std::vector<uint8_t>> files;
@@ -392,7 +367,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     const fs::path saves = data / "save";
     const auto saved = SaveFolder(saves);
     ASSERT_EQ(saved.count("exhi01.sav"), 1u) << "no saved game";
-    EXPECT_EQ(SavedGameFault(saved.at("exhi01.sav"), "kept"), "");
+    EXPECT_EQ(SavedGameFault(saved.at("exhi01.sav"), 3, "kept"), "") << "an exhibition saved";
     std::printf("saved game read back: %zu files in the save folder\n", saved.size());
     if (u.role == "join" && u.kind == "network") {
         ASSERT_TRUE(u.WaitMark(other, "hosting", 60));
@@ -506,10 +481,10 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     const auto kept = SaveFolder(saves);
     EXPECT_EQ(kept.size(), saved.size());
     ASSERT_EQ(kept.count("exhi01.sav"), 1u) << "the saved game is gone";
-    EXPECT_EQ(SavedGameFault(kept.at("exhi01.sav"), "kept"), "");
+    EXPECT_EQ(SavedGameFault(kept.at("exhi01.sav"), 3, "kept"), "");
     EXPECT_TRUE(kept.at("exhi01.sav") == saved.at("exhi01.sav")) << "the saved game changed";
     std::printf("saved game after the kill: %s\n",
-                kept == saved && SavedGameFault(kept.at("exhi01.sav"), "kept").empty()
+                kept == saved && SavedGameFault(kept.at("exhi01.sav"), 3, "kept").empty()
                     ? "whole and unchanged"
                     : "CHANGED");
 }
