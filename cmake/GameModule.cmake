@@ -20,6 +20,9 @@ function(game_module target folder)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
     include(${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
   endif()
+  if(GAME_UNITY)
+    game_unitygroups(${target} "${sources}")
+  endif()
 endfunction()
 
 # game_link_targets(OUT layer...): the libraries that stand for the layers: a layer that has
@@ -173,6 +176,26 @@ function(game_seennames out source)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# game_ownheadernames(OUT SOURCE): the file-scope names of the header of the source's own name
+# that it includes (foo.h for foo.cpp, found as game_seennames finds headers), empty if none.
+function(game_ownheadernames out source)
+  set(result)
+  get_filename_component(dir ${source} DIRECTORY)
+  get_filename_component(stem ${source} NAME_WE)
+  file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*/)?${stem}\\.h\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" name "${line}")
+    foreach(root ${dir} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
+      if(EXISTS ${root}/${name})
+        game_filescopenames(own ${root}/${name})
+        list(APPEND result ${own})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # game_unitygroups(TARGET SOURCES): compiles a test program's files a few to a translation unit
 # (CMake's unity build, in groups): each file joins the first group that holds fewer than
 # GAME_TEST_UNITY_BATCH files and where no name meets another of the same name: none of the file's
@@ -193,6 +216,14 @@ function(game_unitygroups target sources)
     endif()
     game_filescopenames(names ${source})
     game_seennames(seen ${source})
+    # The names the file's own header (its name's, foo.h for foo.cpp) declares are the ones the
+    # file defines for the others (a library's functions): every file that includes the header
+    # shares them, so they meet no other. (Were one defined by two files of a group, the two
+    # would break the one-definition rule alone too.)
+    game_ownheadernames(api ${source})
+    if(names AND api)
+      list(REMOVE_ITEM names ${api})
+    endif()
     set(chosen -1)
     if(groups GREATER 0)
       math(EXPR last "${groups} - 1")

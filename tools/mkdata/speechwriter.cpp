@@ -289,8 +289,14 @@ bool save(const std::string &path, const void *data, size_t size, std::string &e
 
 bool writephrasedatabase(const std::string &cd, const std::string &hd, const SpeechContent &content,
                          bool standin, std::string &error) {
-    PhraseDatabase db, rt;
-    if (!buildphrasedatabase(content, standin, db, error)) return false;
+    PhraseDatabase db;
+    return buildphrasedatabase(content, standin, db, error) &&
+           savephrasedatabase(cd, hd, db, error);
+}
+
+bool savephrasedatabase(const std::string &cd, const std::string &hd, const PhraseDatabase &db,
+                        std::string &error) {
+    PhraseDatabase rt;
     buildruntimecopy(db, rt);
     if (rt.archive.size() > kRuntimeBaseSize) {
         error = "the game-independent recordings do not fit the hard-disk copy's base";

@@ -41,5 +41,8 @@ bool phraseofgame(int32_t p);
 // Writes the four files into the two folders; false with a reason.
 bool writephrasedatabase(const std::string &cdFolder, const std::string &hdFolder,
                          const SpeechContent &content, bool standin, std::string &error);
+// The same from a database already built (writephrasedatabase builds it, then writes it here).
+bool savephrasedatabase(const std::string &cdFolder, const std::string &hdFolder,
+                        const PhraseDatabase &db, std::string &error);
 // The content of the data set's league, read from its player file.
 bool loadspeechcontent(const std::string &playerFile, SpeechContent &content, std::string &error);

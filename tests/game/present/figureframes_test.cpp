@@ -27,6 +27,7 @@
 #include "mkdata/motiondata.h"
 #include "mkdata/stadiumart.h"
 #include "mkdata/teamart.h"
+#include "support/dataset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,24 +63,35 @@ const char *const kNames[20] = {"Ray Ortega",    "Sam Kowalski", "Lee Brandt",  
 
 class FigureFrames : public StadiumTest {
 protected:
+    // The art is written once for the test program, beside it, and copied for each test's
+    // process (testsupport::copyshared): writing it took the sanitizer build seconds a test.
     static void SetUpTestSuite() {
         gRoot = (std::filesystem::temp_directory_path() /
                  ("figureframes_" + std::to_string(std::random_device{}())))
                     .string();
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        writeError = ec ? "cannot find this program: " + ec.message()
+                        : testsupport::copyshared(self + ".figureart",
+                                                  testsupport::programstamp(self), WriteArt, gRoot);
+        written = writeError.empty();
+    }
+    static std::string WriteArt(const std::string &root) {
         for (const char *f : {"stadium", "team", "data"})
-            std::filesystem::create_directories(gRoot + "/" + f);
+            std::filesystem::create_directories(root + "/" + f);
         std::string error;
         std::vector<uint8_t> motion;
-        written = writeparkset(gRoot + "/stadium", error) && writeskies(gRoot + "/data", error) &&
-                  writeingameart(gRoot + "/data", error) &&
-                  writeteamart(gRoot + "/team", {"ABNY", "BRKS", "CALD"}, error) &&
-                  MOTION_WriteImage(GameMotionDescription(), kGameMotionLayout, motion, error);
-        if (written) {
-            std::ofstream(gRoot + "/data/BBMot.mot", std::ios::binary)
-                .write(reinterpret_cast<const char *>(motion.data()),
-                       std::streamsize(motion.size()));
-        }
-        writeError = error;
+        const bool ok =
+            writeparkset(root + "/stadium", error) && writeskies(root + "/data", error) &&
+            writeingameart(root + "/data", error) &&
+            writeteamart(root + "/team", {"ABNY", "BRKS", "CALD"}, error) &&
+            MOTION_WriteImage(GameMotionDescription(), kGameMotionLayout, motion, error);
+        if (!ok) return error.empty() ? "the art was not written" : error;
+        if (!std::ofstream(root + "/data/BBMot.mot", std::ios::binary)
+                 .write(reinterpret_cast<const char *>(motion.data()),
+                        std::streamsize(motion.size())))
+            return "cannot write " + root + "/data/BBMot.mot";
+        return "";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(gRoot); }
     void SetUp() override {

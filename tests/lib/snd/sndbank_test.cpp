@@ -7,12 +7,14 @@
 #include "mkdata/bankwriter.h"
 #include "soundfixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -460,10 +462,16 @@ TEST_F(SoundBanks, TruncatedAndDamagedBanksNeverReadOutside) {
     tracesound = 0;
     std::mt19937 random(1234);
     // Prefixes: a bank cut anywhere before its last sample's data.
+    // Each prefix is a block of its own length (the sanitizers see a read past it), let go once
+    // refused: a library that still read it would read freed memory.
     for (size_t n = 0; n < full.size(); n += n < 4096 ? 1 : 1009) {
-        Bytes cut(full.begin(), full.begin() + long(n));
-        const int32_t id = add(cut);
-        if (id >= 0) SNDbankremove(id);
+        int32_t id = -1;
+        {
+            const Bytes cut(full.begin(), full.begin() + long(n));
+            const int32_t r = SNDbankadd(&id, cut.data(), uint32_t(n));
+            if (r < 0) id = r;
+            if (id >= 0) SNDbankremove(id);
+        }
         EXPECT_LT(id, 0) << "prefix of " << n << " bytes";
     }
     // Damaged banks beside an intact one, which must come through every round untouched.
@@ -475,14 +483,25 @@ TEST_F(SoundBanks, TruncatedAndDamagedBanksNeverReadOutside) {
     int accepted = 0, played = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        Bytes damaged = full;
-        const int hits = 1 + int(random() % 8);
-        for (int k = 0; k < hits; ++k)
-            damaged[random() % 4096] = uint8_t(random()); // the header and patches
-        damaged.resize(damaged.size() - random() % 64);
-        const int32_t id = add(damaged);
+        // The damage: bytes of the header and patches (the first 4,096), then the end cut off.
+        std::vector<std::pair<size_t, uint8_t>> hit(1 + random() % 8);
+        for (auto &[at, value] : hit) {
+            value = uint8_t(random()); // (drawn in the order the rounds have always drawn them)
+            at = random() % 4096;
+        }
+        const size_t size = full.size() - random() % 64;
+        // The bank is made where it is kept, of its own length, and its first 4,096 bytes copied
+        // aside: behind them it is the intact bank's (a whole second copy made every round took
+        // most of the test's time).
+        Bytes &damaged = kept.emplace_back(full.begin(), full.begin() + long(size));
+        for (const auto &[at, value] : hit)
+            damaged[at] = value;
+        const Bytes head(damaged.begin(), damaged.begin() + 4096);
+        int32_t id = -1;
+        if (const int32_t r = SNDbankadd(&id, damaged.data(), uint32_t(size)); r < 0) id = r;
         if (id < 0) {
             EXPECT_TRUE(refusal(id)) << "refused with " << id;
+            kept.pop_back(); // (let go, as the prefixes)
             continue;
         }
         ++accepted;
@@ -504,8 +523,11 @@ TEST_F(SoundBanks, TruncatedAndDamagedBanksNeverReadOutside) {
         for (int32_t h : handles)
             EXPECT_EQ(SNDfinished(h), 1) << "handle " << h << " plays on after the stop";
         // The mixer wrote only its own output: the bank it read from is as it was added.
-        EXPECT_EQ(kept.back(), damaged) << "the damaged bank was written to";
+        EXPECT_TRUE(std::equal(head.begin(), head.end(), damaged.begin()) &&
+                    std::equal(damaged.begin() + 4096, damaged.end(), full.begin() + 4096))
+            << "the damaged bank was written to";
         EXPECT_EQ(SNDbankremove(id), 0);
+        kept.pop_back(); // removed: the library holds it no more
     }
     // Both outcomes were met, so neither half of the checks above went unused.
     EXPECT_GT(accepted, 0);

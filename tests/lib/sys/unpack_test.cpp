@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -227,6 +228,8 @@ TEST(Unpack, TruncatedBlocksNeverReadOrWriteOutOfBounds) {
 
 // Random bodies behind a valid head, and random damage to real blocks: no decoder may step
 // outside its buffers (the sanitizers watch), and a result is never larger than the output.
+// Each output is a block of exactly the size its head declares, left unfilled: a damaged size
+// field declares up to megabytes, and filling them with zeros took most of the test's time.
 TEST(Unpack, RandomAndDamagedInputsStayInBounds) {
     std::mt19937 rng(20261212);
     for (uint8_t code : {0x10, 0x11, 0x30, 0x32, 0x34, 0x46, 0x4A, 0x4B})
@@ -240,9 +243,10 @@ TEST(Unpack, RandomAndDamagedInputsStayInBounds) {
             packed[2] = 0;
             packed[3] = uint8_t(want >> 8);
             packed[4] = uint8_t(want);
-            Bytes out(unpacksize(packed.data(), packed.size()));
-            const uint32_t r = unpackq(packed.data(), packed.size(), out.data(), out.size());
-            EXPECT_TRUE(r == 0 || r == out.size());
+            const size_t size = unpacksize(packed.data(), packed.size());
+            const std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
+            const uint32_t r = unpackq(packed.data(), packed.size(), out.get(), size);
+            EXPECT_TRUE(r == 0 || r == size);
         }
     const auto all = samples();
     const Bytes &prose = all[3].second;
@@ -254,9 +258,10 @@ TEST(Unpack, RandomAndDamagedInputsStayInBounds) {
             Bytes bad = good;
             for (int flips = 1 + trial % 4; flips; flips--)
                 bad[2 + rng() % (bad.size() - 2)] ^= uint8_t(1 + rng() % 255);
-            Bytes out(unpacksize(bad.data(), bad.size()));
-            const uint32_t r = unpackq(bad.data(), bad.size(), out.data(), out.size());
-            EXPECT_TRUE(r == 0 || r == out.size());
+            const size_t size = unpacksize(bad.data(), bad.size());
+            const std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
+            const uint32_t r = unpackq(bad.data(), bad.size(), out.get(), size);
+            EXPECT_TRUE(r == 0 || r == size);
         }
     }
 }

@@ -164,12 +164,13 @@ TEST(PhraseDatabase, TheHardDiskCopyHoldsWhatDoesNotDependOnTheGame) {
     EXPECT_FALSE(phraseofgame(9025) || phraseofgame(1) || phraseofgame(7094));
 }
 
+// (The database built once for the test's process, as the other tests read it: building it
+// takes the sanitizer build about as long as the rest of the test.)
 TEST(PhraseDatabase, FilesAreWrittenWithTheBasePadded) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("phrasedb" + std::to_string(std::random_device{}()));
     std::string error;
-    ASSERT_TRUE(
-        writephrasedatabase((dir / "cd").string(), (dir / "hd").string(), Content(), true, error))
+    ASSERT_TRUE(savephrasedatabase((dir / "cd").string(), (dir / "hd").string(), Database(), error))
         << error;
     EXPECT_EQ(std::filesystem::file_size(dir / "hd" / "zpbyprt.big"), kRuntimeBaseSize);
     EXPECT_EQ(std::filesystem::file_size(dir / "cd" / "zpbypdat.off"),
