@@ -76,6 +76,9 @@ int32_t CHAIN_PitcherReady() {
 }
 
 void CHAIN_GiveToPad(FieldPlayer *figure, int32_t slot) {
+    // The pitch is coming: the camera takes the batting view, as for a game's batter, until
+    // the ball is hit.
+    gMatch.atBatFlag = 1;
     CTRL_InitAll(0);
     if (figure && slot >= 0 && slot < PADCOUNT) {
         const int side = FIG_Side(figure);

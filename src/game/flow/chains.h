@@ -40,7 +40,8 @@ void CHAIN_PlaceBatter(FieldPlayer *figure);
 int32_t CHAIN_PitcherReady();
 // The pad slot (0..7; any other value none) is cleared of its position flags, every slot takes
 // control kind 0 and the slot is given the figure; the pitch deadlines go 180 and 600 frames
-// ahead.
+// ahead. The at-bat flag is set: the camera shows the pitch from the batting view (the hit
+// phases clear it).
 void CHAIN_GiveToPad(FieldPlayer *figure, int32_t slot);
 // 1 once the pitch deadline has passed.
 int32_t CHAIN_PitchDue();

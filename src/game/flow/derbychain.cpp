@@ -108,6 +108,7 @@ void FinishSwing() {
 
 // Every ball put in play is an out until it leaves the park.
 void HitBall() {
+    gMatch.atBatFlag = 0; // the camera follows the ball
     Block().countedOut = 1;
     FLOW_SetPhase(kShowDistance);
 }

@@ -247,6 +247,7 @@ void BpFinishSwing() {
 }
 
 void BpHitBall() {
+    gMatch.atBatFlag = 0; // the camera follows the ball
     PracticeBlock &p = Block();
     p.counters[0] = p.counters[1] = 0;
     if (Fielding()) {

@@ -52,6 +52,9 @@ struct RunLog {
     std::vector<std::string> shown;                 // batting practice: the distances shown
     std::vector<int> hitKinds;                      // fielding practice
     std::vector<PbypEvent> said;                    // the commentary events to the end
+    // The at-bat flag (the camera's batting view) as each pitch flies and as each hit ball
+    // is followed.
+    std::vector<int> pitchFlags, hitFlags;
     DerbyBlock derby{};
     PracticeBlock practice{};
     GameOptions options{};
@@ -96,6 +99,8 @@ void Observe() {
         if (n == 54) run.calls.emplace_back(gMatch.plate.pitchStrike, INGAME_Record().callText);
         if (n == 66) run.shown.emplace_back(INGAME_Record().callText);
         if (n == 77) run.hitKinds.push_back(gMatch.batter.hitKind);
+        if (n == 43 || n == 53 || n == 61) run.pitchFlags.push_back(gMatch.atBatFlag);
+        if (n == 47 || n == 65) run.hitFlags.push_back(gMatch.atBatFlag);
     }
     s.lastPhase = n;
     // Something else writes the derby's options while it runs: the end puts them back.
@@ -252,6 +257,13 @@ TEST_F(ChainRun, AThreeBatterDerbyTalliesEveryBallAndPlaysAlikeFromTheSameSeeds)
     }
     EXPECT_EQ(stats, expected);
     EXPECT_GT(homeRuns, 0) << "the script's swings hit none out";
+    // Every pitch is seen from the batting view and every ball hit from the fielding views.
+    EXPECT_EQ(std::count(run.pitchFlags.begin(), run.pitchFlags.end(), 1),
+              std::ptrdiff_t(run.pitchFlags.size()));
+    EXPECT_GE(run.pitchFlags.size(), run.settled.size());
+    EXPECT_FALSE(run.hitFlags.empty());
+    EXPECT_EQ(std::count(run.hitFlags.begin(), run.hitFlags.end(), 0),
+              std::ptrdiff_t(run.hitFlags.size()));
     EXPECT_LT(run.settled.size(), run.hashes.size());
     // The settings went back to the options.
     EXPECT_EQ(run.options.derbyPitchSpeed, 5);
@@ -286,6 +298,12 @@ TEST_F(ChainRun, TwentyPitchesOfBattingPracticeEachMeasured) {
         EXPECT_GE(text.size(), 6u) << text;
     }
     EXPECT_GT(measured, 0);
+    // Each of the twenty pitches from the batting view, each hit ball followed outside it.
+    EXPECT_EQ(std::count(run.pitchFlags.begin(), run.pitchFlags.end(), 1), 20);
+    EXPECT_EQ(run.pitchFlags.size(), 20u);
+    EXPECT_FALSE(run.hitFlags.empty());
+    EXPECT_EQ(std::count(run.hitFlags.begin(), run.hitFlags.end(), 0),
+              std::ptrdiff_t(run.hitFlags.size()));
     ExpectSameRun(run, Play(PLAYMODE_PITCHBATTER, 5, setUp));
 }
 
@@ -323,6 +341,8 @@ TEST_F(ChainRun, PitchingPracticeCallsEveryPitchByThePlateTest) {
         strikes += strike;
     }
     EXPECT_GT(strikes, 0);
+    EXPECT_EQ(std::count(run.pitchFlags.begin(), run.pitchFlags.end(), 1), 12);
+    EXPECT_EQ(run.pitchFlags.size(), 12u);
     ExpectSameRun(run, Play(PLAYMODE_PITCHING, 7, setUp));
 }
 

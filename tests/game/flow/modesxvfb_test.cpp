@@ -26,6 +26,7 @@
 #include "xvfbprogram.h"
 #include "xvfbtools.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -311,8 +312,32 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     EXPECT_GT(mark, 20) << "the keyboard's cell framed";
     EXPECT_LT(mark, 2000) << "the box stays";
     c.key("Return");
-    // The practice's box names the mode and the batter.
-    CheckStarted(c, TakeHold(c, hold, "firstpitch"), true);
+    // The practice's box names the mode and the batter. The pitch is seen from the batting
+    // view: the plate, where the program notes it, shows the palette's white round its point.
+    const Held h = TakeHold(c, hold, "firstpitch");
+    CheckStarted(c, h, true);
+    const std::string note = ReadAll(hold / "firstpitch.marks");
+    int px = -1, py = -1;
+    const size_t at = note.find("plate ");
+    EXPECT_TRUE(at != std::string::npos &&
+                std::sscanf(note.c_str() + at, "plate %d %d", &px, &py) == 2)
+        << note;
+    EXPECT_TRUE(px >= 0 && px < kWidth && py >= 0 && py < kHeight) << "the plate in view";
+    if (h.copy.size() != size_t(kWidth) * kHeight || h.palette.size() < 768 || px < 0 || py < 0 ||
+        px >= kWidth || py >= kHeight)
+        return;
+    // White: the colours of the palette's entries bright in all three channels.
+    std::vector<uint32_t> whites;
+    for (size_t i = 0; i + 2 < 768; i += 3)
+        if (h.palette[i] > 0xE0 && h.palette[i + 1] > 0xE0 && h.palette[i + 2] > 0xE0)
+            whites.push_back(uint32_t(h.palette[i]) << 16 | uint32_t(h.palette[i + 1]) << 8 |
+                             h.palette[i + 2]);
+    const int plate = CountIn(h.copy, px - 12, py - 6, px + 13, py + 7, [&](int r, int g, int b) {
+        return std::find(whites.begin(), whites.end(), uint32_t(r << 16 | g << 8 | b)) !=
+               whites.end();
+    });
+    std::printf("%s: the plate at %d,%d, %d white pixels round it\n", c.run.c_str(), px, py, plate);
+    EXPECT_GE(plate, 10) << "the plate's white in the batting view";
 }
 
 // The keyboard's picture (light keycaps in rows, its cursor keys in controller mode 0's amber)

@@ -4,9 +4,12 @@
 // first pitch has been thrown, "Instant Replay" replays it from two cameras and steps it, the
 // crowd volume is turned down and the simulation mode chosen on the options page, a reliever
 // warms up and comes in from the lineup page, and "Quit" answered "Yes" ends the game and
-// brings team select back. Each page's picture goes to the artifacts folder and is checked by
-// its row colours, the highlight the arrows moved, the replay's label and bar, or the lineup's
-// text.
+// brings team select back. Before the replay a pinch hitter comes in for the first pitch's
+// batter from the lineup page: the program holds (VARNOBY_HOLD) at the first pitch and at the
+// first pitch to him, and at both the batter's figure is measured by the batting club's
+// palette class where the program notes his feet, against his build's scale words. Each page's
+// picture goes to the artifacts folder and is checked by its row colours, the highlight the arrows
+// moved, the replay's label and bar, or the lineup's text.
 //
 // The program runs on the real clock and the X server's, so a loaded machine can push it past
 // the waits. The run takes some 95 s (on the build's data set, written once), so it runs under
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -119,20 +124,31 @@ uint32_t At(const std::vector<uint32_t> &p, int x, int y) {
 int Lines(const std::vector<uint32_t> &p) {
     return int(p.size()) / kWidth;
 }
-// Lines of the screen that cross a menu box: 100 pixels or more of its row colours. The main
-// page's rows are 18 lines high, and the line score above it adds its own three rows.
+// Lines of the screen that cross a menu box: 100 pixels or more of its row colours, and the
+// box's dark frame (0x101010) in the left third (a park's sky can be the selected row's blue).
+// The main page's rows are 18 lines high, and the line score above it adds its own three rows.
 int MenuLines(const std::vector<uint32_t> &p) {
     int n = 0;
     for (int y = 0; y < Lines(p); ++y) {
         int row = 0;
-        for (int x = 0; x < kWidth; ++x)
+        bool framed = false;
+        for (int x = 0; x < kWidth; ++x) {
             row += MenuRow(At(p, x, y));
-        n += row >= 100;
+            framed = framed || (x < kWidth / 3 && At(p, x, y) == 0x101010);
+        }
+        n += row >= 100 && framed;
     }
     return n;
 }
+// The box's dark frame (0x101010) just left of x0 on line y: a page's row has it, a park's sky
+// (which can be the selected row's blue) has not.
+bool Framed(const std::vector<uint32_t> &p, int x0, int y) {
+    for (int x = std::max(0, x0 - 30); x < x0; ++x)
+        if (At(p, x, y) == 0x101010) return true;
+    return false;
+}
 // A page's rows: runs of 12 lines or more that are a third or more (the rest its text) of x0..x1
-// one of the row colours, top to bottom, with that colour.
+// one of the row colours, framed, top to bottom, with that colour.
 struct RowBand {
     int y0, y1;
     uint32_t colour;
@@ -148,6 +164,7 @@ std::vector<RowBand> Bands(const std::vector<uint32_t> &p, int x0, int x1) {
                 if (MenuRow(At(p, x, y))) ++count[At(p, x, y)];
             for (const auto &[c, n] : count)
                 if (3 * n >= x1 - x0) colour = c;
+            if (!Framed(p, x0, y)) colour = 0;
         }
         if (run.y0 >= 0 && colour != run.colour) {
             run.y1 = y;
@@ -251,6 +268,90 @@ void Tap(const char *key, int held = 200, int after = 350) {
     Sleep(after);
 }
 
+// A hold of the program: its own copy of the frame, its palette and the note beside it; same
+// once the window was seen showing that frame.
+struct Held {
+    std::vector<uint32_t> copy;
+    std::vector<uint8_t> palette;
+    std::string note;
+    bool same = false;
+};
+
+// Waits for the hold at moment (seconds at most), takes the window until it shows the
+// program's frame (ten tries), keeps the picture and lets the program go on.
+Held TakeHold(const fs::path &log, const fs::path &hold, const std::string &moment,
+              double seconds) {
+    Held h;
+    const bool came = WaitFor(
+        [&] { return ReadAll(log).find("hold " + moment + " ") != std::string::npos; }, seconds);
+    std::printf("hold %s %s at %.1f s\n", moment.c_str(), came ? "came" : "MISSED", Seconds());
+    if (!came) return h;
+    int w = 0, hh = 0;
+    ReadPicture(hold / (moment + ".ppm"), h.copy, w, hh);
+    std::ifstream in(hold / (moment + ".pal"), std::ios::binary);
+    h.palette.assign(std::istreambuf_iterator<char>(in), {});
+    h.note = ReadAll(hold / (moment + ".marks"));
+    std::vector<uint32_t> seen;
+    for (int tries = 0; tries < 10 && !h.same; ++tries) {
+        seen = Grab();
+        h.same = w == kWidth && hh == kHeight && seen == h.copy;
+        if (!h.same) Sleep(200);
+    }
+    Keep(seen, "pause_" + moment);
+    std::ofstream(hold / "answer") << "\n";
+    return h;
+}
+
+// The batter as a hold's note gives him: player id, roster slot, height and width scale words,
+// his feet on the screen and a point six feet above them.
+struct BatterNote {
+    long id = -1, slot = -1, heightScale = 0, widthScale = 0;
+    int fx = 0, fy = 0, hx = 0, hy = 0;
+};
+bool ReadBatter(const std::string &note, BatterNote &b) {
+    const size_t at = note.find("batter ");
+    return at != std::string::npos &&
+           std::sscanf(note.c_str() + at, "batter %ld %ld %ld %ld %d %d %d %d", &b.id, &b.slot,
+                       &b.heightScale, &b.widthScale, &b.fx, &b.fy, &b.hx, &b.hy) == 8;
+}
+
+// The batter's figure in a held frame: the pixels of the batting club's palette class (entries
+// first..last, a colour counted when any entry of it lies there) round his feet, within 0.6 of
+// the six-foot length each side and from 1.4 of it above his feet to 0.15 below; and the rows
+// from the highest to the lowest that hold two or more of them.
+struct Figure {
+    int pixels = 0, rows = 0;
+};
+Figure MeasureBatter(const Held &h, const BatterNote &b, int first, int last) {
+    Figure f;
+    if (h.copy.size() != size_t(kWidth) * kHeight) return f;
+    std::map<uint32_t, bool> ofClass;
+    for (int i = 0; i < 256 && size_t(3 * i + 2) < h.palette.size(); ++i) {
+        const uint32_t c = uint32_t(h.palette[size_t(3 * i)]) << 16 |
+                           uint32_t(h.palette[size_t(3 * i + 1)]) << 8 |
+                           h.palette[size_t(3 * i + 2)];
+        ofClass[c] = ofClass[c] || (i >= first && i <= last);
+    }
+    const int six = std::max(1, b.fy - b.hy);
+    const int x0 = std::max(0, b.fx - 6 * six / 10), x1 = std::min(kWidth, b.fx + 6 * six / 10);
+    const int y0 = std::max(0, b.fy - 14 * six / 10), y1 = std::min(kHeight, b.fy + 15 * six / 100);
+    int top = -1, bottom = -1;
+    for (int y = y0; y < y1; ++y) {
+        int row = 0;
+        for (int x = x0; x < x1; ++x) {
+            const auto c = ofClass.find(h.copy[size_t(y) * kWidth + size_t(x)]);
+            row += c != ofClass.end() && c->second;
+        }
+        f.pixels += row;
+        if (row >= 2) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    f.rows = top < 0 ? 0 : bottom - top + 1;
+    return f;
+}
+
 } // namespace
 
 // The main page's lines with "Instant Replay": ten rows of 18 and the line score's three of 16,
@@ -273,8 +374,12 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     ASSERT_EQ(written, "");
     std::printf("data set at %.1f s\n", Seconds());
     const fs::path log = runtime.path / "program.log";
+    const fs::path hold = data.path / "hold";
+    fs::create_directories(hold);
+    ASSERT_EQ(Shell("mkfifo '" + (hold / "answer").string() + "'"), 0);
     Shell("(cd '" + root.string() + "' && env XDG_RUNTIME_DIR='" + runtime.path.string() +
-          "' SDL_VIDEODRIVER=x11 timeout 240 '" GAME_PROGRAM "' > '" + log.string() +
+          "' SDL_VIDEODRIVER=x11 VARNOBY_HOLD=firstpitch,pinchhit VARNOBY_HOLD_DIR='" +
+          hold.string() + "' timeout 240 '" GAME_PROGRAM "' > '" + log.string() +
           "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     char title[256];
@@ -328,6 +433,8 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     game = Grab();
     Keep(game, "pause_game");
     Check("game_menu_lines", MenuLines(game));
+    // The first pitch, held: the batter at the plate in his stance.
+    const Held firstPitch = TakeHold(log, hold, "firstpitch", 90);
 
     // Escape opens the menu, at once or, asked while a pitch is in flight, once the ball is
     // dead. Until the first pitch there is no play to replay and no "Instant Replay" row: the
@@ -370,6 +477,58 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     }
     Keep(menu, "pause_main");
     Check("main_menu_lines", MenuLines(menu));
+
+    // A pinch hitter for the first pitch's batter, still at the plate (he takes every pitch):
+    // Roster (row 8) opens on the lineup in batting order, the cursor on the leadoff's row; Ctrl
+    // lists who may come in and Ctrl brings the first of them in. Escape closes the menu, and
+    // at the next pitch the program holds again.
+    // A key the page missed (a loaded machine) is pressed again: each is seen to change the
+    // page.
+    auto pressUntilChanged = [&](const char *key) {
+        const std::vector<uint32_t> was = Grab();
+        for (int tries = 0; tries < 3; ++tries) {
+            Tap(key, 150, 500);
+            if (Changed(was, Grab()) > 2000) return 1;
+        }
+        return 0;
+    };
+    Check("pinch_roster_selected", selectItem(8));
+    Check("pinch_lineup_opened", pressUntilChanged("Return"));
+    Check("pinch_list_opened", pressUntilChanged("Control_L"));
+    Keep(Grab(), "pause_pinch_list");
+    Check("pinch_taken", pressUntilChanged("Control_L"));
+    Keep(Grab(), "pause_pinch_in");
+    Check("pinch_menu_closed", pressUntilChanged("Escape"));
+    const Held pinchHit = TakeHold(log, hold, "pinchhit", 60);
+    BatterNote batterBefore, batterAfter;
+    Check("pinch_noted",
+          ReadBatter(firstPitch.note, batterBefore) && ReadBatter(pinchHit.note, batterAfter));
+    Check("pinch_same_frames", firstPitch.same && pinchHit.same);
+    Check("pinch_another_player",
+          batterBefore.id != batterAfter.id && batterBefore.slot != batterAfter.slot);
+    // The visitors bat: their club's palette class.
+    const Figure was = MeasureBatter(firstPitch, batterBefore, 183, 227),
+                 now = MeasureBatter(pinchHit, batterAfter, 183, 227);
+    std::printf("pinch hit: batter %ld (scales %ld %ld, six feet %d px) %d pixels %d rows; "
+                "batter %ld (scales %ld %ld, six feet %d px) %d pixels %d rows\n",
+                batterBefore.id, batterBefore.heightScale, batterBefore.widthScale,
+                batterBefore.fy - batterBefore.hy, was.pixels, was.rows, batterAfter.id,
+                batterAfter.heightScale, batterAfter.widthScale, batterAfter.fy - batterAfter.hy,
+                now.pixels, now.rows);
+    // Ratios in thousandths: the builds' and the figures'.
+    auto ratio = [](double a, double b) { return b > 0 ? long(1000.0 * a / b + 0.5) : -1L; };
+    Check("pinch_height_scale_ratio",
+          ratio(double(batterAfter.heightScale), double(batterBefore.heightScale)));
+    Check("pinch_area_scale_ratio",
+          ratio(double(batterAfter.heightScale) * double(batterAfter.widthScale),
+                double(batterBefore.heightScale) * double(batterBefore.widthScale)));
+    Check("pinch_six_feet_ratio",
+          ratio(batterAfter.fy - batterAfter.hy, batterBefore.fy - batterBefore.hy));
+    Check("pinch_rows_ratio", ratio(now.rows, was.rows));
+    Check("pinch_pixels_ratio", ratio(now.pixels, was.pixels));
+    Check("pinch_rows_before", was.rows);
+    Check("pinch_pixels_before", was.pixels);
+    Check("pinch_menu_opened", openMenu());
 
     // "Instant Replay" (row 1 under the prompt), from the camera it starts with; Delete changes
     // the camera, Alt steps forward (held it runs on), Return steps back.
@@ -505,6 +664,33 @@ TEST(PauseUnderXvfb, FlyInMenuReplayOptionsRelieverAndQuit) {
         EXPECT_TRUE(seen.count(name)) << name << " was not measured\n" << log;
         return seen.count(name) ? seen[name] : -1;
     };
+    // The pinch hitter: both holds came with their notes and the window showed the program's
+    // frames; at the next pitch another player stood on the first pitch's batter's figure, of
+    // another build (his height scale or his area, height by width, a tenth or more apart).
+    for (const char *name : {"pinch_roster_selected", "pinch_lineup_opened", "pinch_list_opened",
+                             "pinch_taken", "pinch_menu_closed"})
+        EXPECT_EQ(v(name), 1) << name;
+    EXPECT_EQ(v("pinch_noted"), 1) << log;
+    EXPECT_EQ(v("pinch_same_frames"), 1);
+    EXPECT_EQ(v("pinch_another_player"), 1);
+    const double height = v("pinch_height_scale_ratio") / 1000.0,
+                 area = v("pinch_area_scale_ratio") / 1000.0,
+                 six = v("pinch_six_feet_ratio") / 1000.0;
+    EXPECT_TRUE(std::abs(height - 1) >= 0.1 || std::abs(area - 1) >= 0.1)
+        << "a pinch hitter of the same build: " << height << " " << area;
+    // His figure on the screen: tall and wide enough to measure, and changed as his build
+    // says, the camera's own scale at his place (the six feet) taken out. Rows: within two
+    // rows of the figure's height; pixels: within a tenth (his pose at the release is the
+    // same stance, mirrored for the other hand).
+    EXPECT_GE(v("pinch_rows_before"), 40);
+    EXPECT_GE(v("pinch_pixels_before"), 400);
+    const double rows = v("pinch_rows_ratio") / 1000.0, pixels = v("pinch_pixels_ratio") / 1000.0;
+    const double wantRows = height * six, wantPixels = area * six * six;
+    EXPECT_NEAR(rows, wantRows, 2.0 / double(std::max(1L, v("pinch_rows_before"))) + 0.02)
+        << "rows " << rows << " for a height ratio " << height << " at a scale " << six;
+    EXPECT_NEAR(pixels, wantPixels, 0.1 * wantPixels)
+        << "pixels " << pixels << " for an area ratio " << area << " at a scale " << six;
+    EXPECT_EQ(v("pinch_menu_opened"), 1);
     // The fly-in: the movie's lines, and it moves.
     EXPECT_GE(v("flyin_black_lines"), 200) << log;
     EXPECT_GE(v("flyin_later_black_lines"), 200);
@@ -527,7 +713,9 @@ TEST(PauseUnderXvfb, FlyInMenuReplayOptionsRelieverAndQuit) {
     // still under it.
     EXPECT_GT(v("options_changed"), 50);
     EXPECT_EQ(v("options_changed_outside_menu"), 0);
-    EXPECT_LT(v("resumed_menu_lines"), 50);
+    // Closed again: far fewer lines than the page's, the batter's and pitcher's boxes (the
+    // overlays' rows, of the same colours and frame) showing for a batter just come up.
+    EXPECT_LT(v("resumed_menu_lines"), kMainLinesWithoutReplay / 2);
     // The lineup's ten rows, the longer list of who may come in, and the reliever: the
     // pitcher's row holds another number and name, the rows below it the same.
     EXPECT_GE(v("lineup_menu_lines"), 10 * 16 - 6);

@@ -49,7 +49,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kTitle[] = "Varnoby '98";
-const char *const kMoments[] = {"firstpitch", "flyball", "lastout", "closing"};
+const char *const kMoments[] = {"firstpitch", "flyball", "runnerfirst", "lastout", "closing"};
+// The moments in kMoments: the first pitch, the fly ball, the runner on first, the last out, the
+// closing sweep.
+enum { FIRSTPITCH, FLYBALL, RUNNERFIRST, LASTOUT, CLOSING, MOMENTS };
 
 const auto gStart = std::chrono::steady_clock::now();
 double Seconds() {
@@ -442,6 +445,128 @@ void ReadTarget(const fs::path &hold, const Picture &taken, const std::vector<ui
                 x1, y1, marker, elsewhere);
 }
 
+// The first-base inset with a runner standing on the bag, as the program noted it beside the
+// held frame (runnerfirst.marks: the inset's box, where its camera sees the bag, the batting
+// side, the park's picture behind it and the bank that holds it), read against that picture
+// taken from the data set's own bank: each pixel of the inset either shows the picture's entry
+// or something drawn over it (a figure or a shadow). The bag is the picture's chalk (entry 181)
+// within six pixels of the noted point; the runner's legs the lowest row of the batting club's
+// uniform class (home 100..182 less the chalk, visitors 183..227; his shoes are dark). Prints
+// "inset box=<x>,<y>,<w>,<h> picture=<w>x<h> shown=<n> bag=<n> covered=<n> uniform=<n>
+// legs=<y> below=<n> of <n> bagy=<y0>,<y1>": how many of the inset's pixels show the picture,
+// the bag's chalk pixels and how many of them something covers in the frame, the uniform's
+// pixels, the legs' lowest row, how many of the legs' columns there have the bag's chalk within
+// six rows below, of how many, the bag's rows, and his feet: the pixels drawn over the picture
+// in the four rows under his legs (two columns either side) and how many of them lie on the
+// bag's chalk or beside it.
+void ReadInset(const fs::path &hold, const fs::path &data, const Picture &taken,
+               const std::vector<uint8_t> &palette) {
+    const std::string note = ReadAll(hold / "runnerfirst.marks");
+    int x0 = 0, y0 = 0, w = 0, h = 0, bx = 0, by = 0, batting = 0;
+    char tag[8] = {}, bank[64] = {};
+    const size_t at = note.find("inset ");
+    if (at == std::string::npos ||
+        std::sscanf(note.c_str() + at, "inset %d %d %d %d\nbag %d %d\nbatting %d\npicture %7s %63s",
+                    &x0, &y0, &w, &h, &bx, &by, &batting, tag, bank) != 9 ||
+        taken.width <= 0 || palette.size() < 768) {
+        std::printf("inset unnoted\n");
+        return;
+    }
+    // The park's picture from the bank the data set holds under that name.
+    std::vector<uint8_t> bytes;
+    for (const auto &file : fs::recursive_directory_iterator(data))
+        if (file.path().filename() == bank) {
+            std::ifstream in(file.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            break;
+        }
+    const shape *picture = !bytes.empty() && validateshapebank(bytes.data(), bytes.size(), 0)
+                               ? findshape(bytes.data(), tag)
+                               : nullptr;
+    if (!picture || shapetypebits(shapetype(picture)) != 8) {
+        std::printf("inset picture %s of %s missing\n", tag, bank);
+        return;
+    }
+    const int pw = shapewidth(picture), ph = shapeheight(picture);
+    const auto entry = [&](int x, int y) {
+        return int(shapepixels(picture)[y * shaperowbytes(picture) + x]);
+    };
+    const auto colour = [&](int i) {
+        return uint32_t(palette[size_t(3 * i)]) << 16 | uint32_t(palette[size_t(3 * i + 1)]) << 8 |
+               palette[size_t(3 * i + 2)];
+    };
+    const auto frame = [&](int x, int y) {
+        return taken.pixels[size_t(y) * size_t(taken.width) + size_t(x)];
+    };
+    // The uniform's colours: those of the batting club's entries and of no other entry.
+    std::map<uint32_t, bool> uniformOf;
+    const int first = batting ? 183 : 100, last = batting ? 227 : 182;
+    for (int i = 0; i < 256; ++i) {
+        const bool ofClub = i >= first && i <= last && i != 181;
+        const auto found = uniformOf.find(colour(i));
+        if (found == uniformOf.end())
+            uniformOf[colour(i)] = ofClub;
+        else if (!ofClub)
+            found->second = false;
+    }
+    const auto isUniform = [&](uint32_t c) {
+        const auto u = uniformOf.find(c);
+        return u != uniformOf.end() && u->second;
+    };
+    const auto onBag = [&](int x, int y) { // picture coordinates
+        return x >= 0 && y >= 0 && x < pw && y < ph && entry(x, y) == 181 &&
+               std::abs(x0 + x - bx) <= 6 && std::abs(y0 + y - by) <= 6;
+    };
+    int shown = 0, bag = 0, covered = 0, uniform = 0, legs = -1, below = 0, columns = 0,
+        bag0 = 1 << 20, bag1 = -1;
+    const bool fits =
+        pw == w && ph == h && x0 >= 0 && y0 >= 0 && x0 + w <= taken.width && y0 + h <= taken.height;
+    for (int y = 0; fits && y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool same = frame(x0 + x, y0 + y) == colour(entry(x, y));
+            shown += same;
+            if (onBag(x, y)) {
+                ++bag;
+                covered += !same;
+                bag0 = std::min(bag0, y0 + y);
+                bag1 = std::max(bag1, y0 + y);
+            }
+            if (!same && isUniform(frame(x0 + x, y0 + y))) {
+                ++uniform;
+                legs = std::max(legs, y0 + y);
+            }
+        }
+    int legs0 = w, legs1 = -1;
+    for (int x = 0; fits && legs >= 0 && x < w; ++x) {
+        if (!isUniform(frame(x0 + x, legs))) continue;
+        ++columns;
+        legs0 = std::min(legs0, x);
+        legs1 = std::max(legs1, x);
+        bool chalk = false;
+        for (int y = legs - y0; y <= legs - y0 + 6 && !chalk; ++y)
+            for (int dx = -1; dx <= 1 && !chalk; ++dx)
+                chalk = onBag(x + dx, y);
+        below += chalk;
+    }
+    // His feet: what is drawn over the picture in the four rows under his legs (two columns
+    // either side), and how much of it lies on the bag's chalk (or right beside it).
+    int feet = 0, stood = 0;
+    for (int y = legs - y0 + 1; columns && y <= legs - y0 + 4 && y < h; ++y)
+        for (int x = std::max(0, legs0 - 2); x <= legs1 + 2 && x < w; ++x) {
+            if (frame(x0 + x, y0 + y) == colour(entry(x, y))) continue;
+            ++feet;
+            bool chalk = false;
+            for (int dy = -1; dy <= 1 && !chalk; ++dy)
+                for (int dx = -1; dx <= 1 && !chalk; ++dx)
+                    chalk = onBag(x + dx, y + dy);
+            stood += chalk;
+        }
+    std::printf("inset box=%d,%d,%d,%d picture=%dx%d shown=%d bag=%d covered=%d uniform=%d "
+                "legs=%d below=%d of %d bagy=%d,%d feet=%d stood=%d\n",
+                x0, y0, w, h, pw, ph, shown, bag, covered, uniform, legs, below, columns, bag0,
+                bag1, feet, stood);
+}
+
 // Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment held, and the window is
 // closed once it has come and more than WHOLEGAME_INTRODUCTIONS batters have been introduced;
 // the whole game to its closing sweep by default.
@@ -510,6 +635,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
             std::vector<uint8_t> palette;
             TakeMoment(moment, hold, artifacts, taken, palette);
             if (std::strcmp(moment, "firstpitch") == 0) ReadTarget(hold, taken, palette);
+            if (std::strcmp(moment, "runnerfirst") == 0) ReadInset(hold, data.path, taken, palette);
             if (std::strcmp(moment, "closing") == 0) ReadBoard(hold, data.path, taken, palette);
             Answer(answer);
             reached = reached || std::strcmp(moment, to) == 0;
@@ -634,11 +760,12 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         const std::string line = log.substr(at, end - at);
         if (line.rfind("moment ", 0) == 0 || line.rfind("introduction", 0) == 0 ||
             line.rfind("board ", 0) == 0 || line.rfind("crowd ", 0) == 0 ||
-            line.rfind("target ", 0) == 0 || line.rfind("program exit", 0) == 0)
+            line.rfind("target ", 0) == 0 || line.rfind("inset ", 0) == 0 ||
+            line.rfind("program exit", 0) == 0)
             std::printf("%s\n", line.c_str());
         at = end + 1;
     }
-    const size_t moments = whole ? 4 : 2;
+    const size_t moments = whole ? MOMENTS : FLYBALL + 1;
     for (size_t k = 0; k < moments; ++k) {
         SCOPED_TRACE(kMoments[k]);
         int same = 0;
@@ -653,12 +780,12 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         EXPECT_GT(seen.home, 5u) << log;
         EXPECT_GT(seen.away, 5u) << log;
         // The score box shows before the pitch; a ball in play and the celebration hide it.
-        if (k == 0) {
+        if (k == FIRSTPITCH) {
             EXPECT_TRUE(seen.scorebox) << log;
         }
         // The closing sweep ends behind home plate facing the board, its digits lit (a few
         // dozen pixels at this distance).
-        if (k == 3) {
+        if (k == CLOSING) {
             EXPECT_GE(seen.amber, 5u) << log;
         }
     }
@@ -680,6 +807,39 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         const size_t outline = size_t(2 * (x1 - x0 + 1) + 2 * (y1 - y0 + 1) - 4);
         EXPECT_GE(2 * marker, outline) << log;
         EXPECT_LT(2 * elsewhere, marker + 1) << log;
+    }
+    // The first runner on first, standing on the bag before he leads off, in the first-base
+    // inset: the park's picture at its own size (128 x 96 at 640 x 480) fills the inset, most
+    // of it shown as the data set holds it; the picture has the bag where the inset's camera
+    // sees first base, and the runner's legs (his club's uniform) end right above it: the bag's
+    // chalk within six rows below most of the legs' lowest pixels, and most of what is drawn
+    // under his legs (his shoes) on the bag's chalk.
+    if (whole) {
+        const size_t at = log.find("inset box=");
+        ASSERT_NE(at, std::string::npos) << log;
+        int x0 = 0, y0 = 0, w = 0, h = 0, pw = 0, ph = 0, shown = 0, bag = 0, covered = 0,
+            uniform = 0, legs = 0, below = 0, columns = 0, bag0 = 0, bag1 = 0, feet = 0, stood = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at,
+                              "inset box=%d,%d,%d,%d picture=%dx%d shown=%d bag=%d covered=%d "
+                              "uniform=%d legs=%d below=%d of %d bagy=%d,%d feet=%d stood=%d",
+                              &x0, &y0, &w, &h, &pw, &ph, &shown, &bag, &covered, &uniform, &legs,
+                              &below, &columns, &bag0, &bag1, &feet, &stood),
+                  17)
+            << log;
+        EXPECT_EQ(w, 128);
+        EXPECT_EQ(h, 96);
+        EXPECT_EQ(pw, w);
+        EXPECT_EQ(ph, h);
+        EXPECT_GT(shown, w * h / 2) << "the park's picture behind the figures";
+        EXPECT_GE(bag, 3) << "the bag's chalk where the inset's camera sees first base";
+        EXPECT_GT(covered, 0) << "something on the bag";
+        EXPECT_GE(feet, 1) << "his feet under his legs";
+        EXPECT_GE(2 * stood, feet) << "his feet on the bag's pixels";
+        EXPECT_GT(uniform, 20) << "the runner in the inset";
+        EXPECT_GT(columns, 0);
+        EXPECT_GE(2 * below, columns) << "his legs end over the bag";
+        EXPECT_GE(legs, bag0 - 8);
+        EXPECT_LE(legs, bag1 + 2);
     }
     // The board's cells hold the final line score, and the screen inside the board's corners
     // shows the board's picture (its amber digits among it).
