@@ -115,6 +115,13 @@ void OVERLAY_FreeFonts() {}
 void OVERLAY_DrawFrame() {}
 // Nothing is drawn, so the marks a hold notes down stay empty.
 OverlayDrawnBox gDrawnStrikeZone = {}, gDrawnTarget = {};
+// No view: every point a hold notes down lands at the screen's corner, at no depth.
+void OVERLAY_ProjectPoints(int32_t n, const int32_t *, int32_t *out, double *depths) {
+    for (int32_t i = 0; i < n; ++i) {
+        out[2 * i] = out[2 * i + 1] = 0;
+        if (depths) depths[i] = 0;
+    }
+}
 
 void PAUSE_Init() {}
 void PAUSE_Update() {}
