@@ -515,23 +515,32 @@ void PlayoffsWalk(ProgramCopy &c) {
     c.reach(kTeamSelect, hub + 1);
 }
 
+// On the derby set-up: a click at (x, y) (half-size coordinates), then the page key: the
+// title line must change to the next tab whatever the click met. The pictures are named with
+// the suffix.
+void PageAfterClick(ProgramCopy &c, int x, int y, const std::string &suffix) {
+    Settle(c);
+    const Picture before = c.shot("derby_before" + suffix);
+    ClickHalf(c, x, y);
+    const Picture clicked = c.shot("derby_clicked" + suffix);
+    c.key("2");
+    Sleep(500);
+    const Picture paged = c.shot("derby_paged" + suffix);
+    std::printf("%s: derby: the click at (%d, %d) changed %d pixels, the page key %d in the title "
+                "line\n",
+                c.run.c_str(), x, y, Differ(before, clicked, 0, 82, 640, 410),
+                Differ(clicked, paged, 8, 82, 470, 102));
+    EXPECT_GT(Differ(clicked, paged, 8, 82, 470, 102), 200)
+        << "the next tab after a click at " << x << ", " << y;
+}
+
 // The derby set-up: a click on a spot where nothing lies, then the page key ("2") to the next
 // tab (the title line changes); OPTIONS -> CREDITS from its strip, Escape back to it, a batter
 // entered and Return: the controllers' screen, not the credits again.
 void DerbyProbe(ProgramCopy &c) {
     ChooseGameMode(c, 1, "derby");
     if (!c.reach(17)) return;
-    Settle(c);
-    const Picture setup = c.shot("derby_setup");
-    ClickHalf(c, 300, 90);
-    const Picture clicked = c.shot("derby_clicked");
-    c.key("2");
-    Sleep(500);
-    const Picture paged = c.shot("derby_paged");
-    std::printf("%s: derby: the click changed %d pixels, the page key %d in the title line\n",
-                c.run.c_str(), Differ(setup, clicked, 0, 82, 640, 410),
-                Differ(clicked, paged, 8, 82, 470, 102));
-    EXPECT_GT(Differ(clicked, paged, 8, 82, 470, 102), 200) << "the next tab after a click";
+    PageAfterClick(c, 300, 90, "");
     c.key("1");
     Sleep(500);
     // OPTIONS, the box scrolled to its end, CREDITS (row 12's label) clicked.
@@ -561,17 +570,7 @@ void DerbyProbe(ProgramCopy &c) {
     // Back on the set-up: an empty entrant row clicked, then the page key.
     c.key("Escape");
     if (!c.reach(17, 3)) return;
-    Settle(c);
-    const Picture again = c.shot("derby_again");
-    ClickHalf(c, 185 + 30, 102 + 10 * 4 + 5);
-    const Picture row = c.shot("derby_entrant_row");
-    c.key("2");
-    Sleep(500);
-    const Picture paged2 = c.shot("derby_paged2");
-    std::printf("%s: the empty entrant row's click changed %d pixels, the page key %d\n",
-                c.run.c_str(), Differ(again, row, 0, 82, 640, 410),
-                Differ(row, paged2, 8, 82, 470, 102));
-    EXPECT_GT(Differ(row, paged2, 8, 82, 470, 102), 200) << "the next tab after an empty row";
+    PageAfterClick(c, 185 + 30, 102 + 10 * 4 + 5, "2");
     // Escape on the set-up, then Return on the screen before it.
     const int hub = c.entered(kTeamSelect), records = c.entered(27);
     c.key("Escape");
