@@ -170,7 +170,9 @@ void DerbySetupPictures(ProgramCopy &c, const Picture &setup) {
     EXPECT_GT(Differ(setup, second, 370, 320, 440, 400), 500) << "another club's hitter";
     c.key("1"); // back to the first tab
     const Picture back = c.shot("derbysetup_tab1");
-    EXPECT_EQ(Differ(setup, back, 0, 82, 640, 410), 0) << "the first tab again";
+    // Below the menu strip (its last rows, to 84, take the strip's focus look, which the keys
+    // and the pointer change).
+    EXPECT_EQ(Differ(setup, back, 0, 85, 640, 410), 0) << "the first tab again";
 }
 
 void DerbyRun(ProgramCopy &c, const fs::path &hold) {
