@@ -579,26 +579,25 @@ ArtCanvas controller(int row, int mode, int32_t w, int32_t h) {
     return c;
 }
 
-// The pictures "0000".. of a bank: picture i is device row i / 5 in mode i % 5.
-std::vector<ShapeEntry> controllerbank(int count, int32_t w, int32_t h) {
+// The pictures "0000".. of a bank of controllers: picture i shows device kind(i) in mode i % 5.
+std::vector<ShapeEntry> numberedcontrollers(int count, int32_t w, int32_t h, int (*kind)(int)) {
     std::vector<ShapeEntry> bank;
     for (int i = 0; i < count; ++i) {
         char tag[16];
         std::snprintf(tag, sizeof tag, "%04d", i);
-        bank.push_back(entry(tag, controller(i / 5, i % 5, w, h)));
+        bank.push_back(entry(tag, controller(kind(i), i % 5, w, h)));
     }
     return bank;
 }
 
+// The pictures of a bank: picture i is device row i / 5 in mode i % 5.
+std::vector<ShapeEntry> controllerbank(int count, int32_t w, int32_t h) {
+    return numberedcontrollers(count, w, h, [](int i) { return i / 5; });
+}
+
 // The derby's controllers, one a device: the keyboard first, then pads, each in its own mode.
 std::vector<ShapeEntry> devicebank(int count, int32_t w, int32_t h) {
-    std::vector<ShapeEntry> bank;
-    for (int i = 0; i < count; ++i) {
-        char tag[16];
-        std::snprintf(tag, sizeof tag, "%04d", i);
-        bank.push_back(entry(tag, controller(i == 0 ? 0 : 2, i % 5, w, h)));
-    }
-    return bank;
+    return numberedcontrollers(count, w, h, [](int i) { return i == 0 ? 0 : 2; });
 }
 
 // ---- parks -----------------------------------------------------------------------------------
