@@ -134,8 +134,7 @@ std::string InsetNote() {
            (r.picture >= 0 && r.picture < kInGameShapes
                 ? std::string(InGameShapeTable[r.picture].tag, 4)
                 : std::string("none")) +
-           " zstad" + (gStadiumAssets.stadium < 10 ? "0" : "") +
-           std::to_string(gStadiumAssets.stadium) + ".fsh\n";
+           " " + STADIUM_BankName(gStadiumAssets.stadium) + "\n";
 }
 
 } // namespace

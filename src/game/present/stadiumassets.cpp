@@ -364,6 +364,12 @@ void STADIUM_LoadAssets() {
     }
 }
 
+std::string STADIUM_BankName(int32_t stadium) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zstad%02d.fsh", int(stadium));
+    return name;
+}
+
 void TEAMART_Load() {
     StadiumAssets &a = gStadiumAssets;
     const bool special = gMatch.playMode != PLAYMODE_GAME;
@@ -374,8 +380,8 @@ void TEAMART_Load() {
 
     char name[32];
     a.art[ART_INGAME] = LoadBank(InFolder(gDataFolder, "zingame.fsh"), false);
-    std::snprintf(name, sizeof name, "zstad%02d.fsh", a.stadium);
-    a.art[ART_STADIUM] = LoadBank(InFolder(gStadiumFolder, name), false);
+    a.art[ART_STADIUM] =
+        LoadBank(InFolder(gStadiumFolder, STADIUM_BankName(a.stadium).c_str()), false);
     a.homeAlternate = a.awayAlternate = false;
     if (homeWish) {
         std::snprintf(name, sizeof name, "zytm%02di.fsh", a.homeTeam);

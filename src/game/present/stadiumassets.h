@@ -64,6 +64,8 @@ struct StadiumAssets {
 };
 extern StadiumAssets gStadiumAssets;
 
+// The file of a park's art bank in the parks' folder ("zstad07.fsh").
+std::string STADIUM_BankName(int32_t stadium);
 // Loads the park of gStadiumIndex (wrapped mod 36) and the art of the game's teams.
 void STADIUM_LoadAssets();
 // The screen corners of the park's line-score board as the park was last drawn (the face that
