@@ -12,6 +12,8 @@ GAME_PACKAGES+=(libfreetype-dev fonts-dejavu-core)
 # The data set's announcer, umpires and vendors are spoken by the espeak-ng library, in the
 # data-set builder.
 GAME_PACKAGES+=(libespeak-ng-dev)
+# ./test compiles through a compiler cache.
+GAME_PACKAGES+=(ccache)
 
 # One query for the whole list (a query a package took a second in all).
 game_missing_packages() {
