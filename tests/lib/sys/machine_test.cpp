@@ -11,6 +11,10 @@
 #include <cstring>
 #include <string>
 
+// The clock is measured against the tick timer on the real clock: a busy machine delays the
+// ticks, so the test runs apart from the others (and alone again, should load fail it).
+// RealClock: Machine.ClockFromTheCounterAgainstTheTickTimer
+
 TEST(Machine, SnapsToTheNearestNominalRate) {
     struct Case {
         uint64_t measured, want;
