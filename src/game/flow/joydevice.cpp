@@ -310,15 +310,23 @@ uint16_t JOY_FrontEndKeyTaps() {
     const int n = gReduced.load(std::memory_order_relaxed)
                       ? kReducedFrontEndKeys
                       : int(sizeof kFrontEndKeys / sizeof kFrontEndKeys[0]);
+    auto bitsof = [n](int scan) -> uint16_t {
+        for (int i = 0; i < n; ++i)
+            if (kFrontEndKeys[i].scan == scan) return kFrontEndKeys[i].bits;
+        return 0;
+    };
+    // The key-event queue moves on as the front end has always taken it, one of its keys a look
+    // (what reads typed keys after the front end finds the same queue); the presses come from
+    // the key-press queue, which holds the keys that type nothing (Ctrl) and no auto-repeat.
+    while (const uint32_t event = nextkeyevent())
+        if (bitsof(int((event >> 16) & 0xFF))) break;
     // One tap a call: taps that came between the same two frames wait in the queue for the
     // frames after, instead of all but the first being thrown away.
     uint16_t bits = 0;
     while (!bits) {
-        const uint32_t event = nextkeyevent();
-        if (!event) break;
-        const int scan = int((event >> 16) & 0xFF);
-        for (int i = 0; i < n && !bits; ++i)
-            if (kFrontEndKeys[i].scan == scan) bits = kFrontEndKeys[i].bits;
+        const int32_t scan = nextkeypress();
+        if (scan < 0) break;
+        bits = bitsof(scan);
     }
     return bits;
 }
@@ -327,7 +335,8 @@ void JOY_KeyboardOff() {
     gKeyboardOff.store(true);
 }
 void JOY_KeyboardOn() {
-    gKeyboardOff.store(false);
+    // The presses made while the scan was off were typing: none of them is a tap.
+    if (gKeyboardOff.exchange(false)) flushkeypresses();
 }
 void JOY_LimitButtons() {
     gReduced.store(true);

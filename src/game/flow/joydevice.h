@@ -39,10 +39,11 @@ int32_t JOY_DeviceCount();
 const char *JOY_DeviceName(int32_t device);
 int32_t JOY_DeviceButtons(int32_t device);
 
-// The front end's keys pressed since the last look, from the key-event queue, so that a key that
-// went down and up between two looks is not lost: the pad bits of the first one the front end
-// reads (0 for none), the queue emptied. While the keyboard's scan is off (text is typed) the
-// queue is left alone and the answer is 0.
+// The front end's keys pressed since the last look, from the key-press queue, so that a key that
+// went down and up between two looks is not lost (Ctrl too, which types nothing): the pad bits
+// of the first one the front end reads (0 for none), the presses before it and it taken. While
+// the keyboard's scan is off (text is typed) the queues are left alone and the answer is 0; the
+// presses made meanwhile are dropped when it comes on again.
 uint16_t JOY_FrontEndKeyTaps();
 void JOY_KeyboardOff();
 void JOY_KeyboardOn();

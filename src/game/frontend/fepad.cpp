@@ -137,6 +137,7 @@ void FEPAD_Read(FEInput *input) {
     // One press a frame, as before: an owed one is spent on this frame, so that a press queued
     // behind it is not taken while the key still looks held.
     int32_t taps = FE_Services().keyTaps();
+    const bool noPress = !taps;
     if (taps & input->owedTaps) {
         input->owedTaps &= ~taps;
         taps = 0;
@@ -149,6 +150,10 @@ void FEPAD_Read(FEInput *input) {
             tap = tapped;
         }
     }
+    // With no press waiting, a key owed but let go has none on its way (a key's press is queued
+    // before it can be let go): its press went with a flush (a screen's entry, the end of
+    // typing), and a later tap of it is a press of its own.
+    if (noPress) input->owedTaps &= input->keyHeld;
     // A tap has been let go already: it is new even when the last frame saw the same key (held,
     // or tapped too), and the next frame must not take it for a key still held.
     if (tap) input->prevRaw = 0;

@@ -376,7 +376,7 @@ static int32_t ReplaceByKey(int32_t team, int32_t slot, int32_t n, int32_t id, i
     return i;
 }
 
-void ROSTER_SwapPlayers(int32_t teamA, int32_t slotA, int32_t teamB, int32_t slotB) {
+void ROSTER_MovePlayer(int32_t teamA, int32_t slotA, int32_t teamB, int32_t slotB) {
     int32_t idA = SlotId(teamA, slotA), idB = SlotId(teamB, slotB);
     // Both players staying on one team is no trade; an empty side is none either.
     if (teamA == teamB || idA < 0 || idB < 0) return;
@@ -597,7 +597,7 @@ void TRADE_RewriteFourRosters(const int32_t team4Teams[25], const int32_t team4S
     gGameOptions.rostersEdited = 1;
 }
 
-void ALLSTAR_SetRoster(const int32_t ids[25], int32_t team) {
+void ROSTER_SetAllStarTeam(const int32_t ids[25], int32_t team) {
     if (team != kAllStarTeam0 && team != kAllStarTeam1) return;
     for (int32_t s = 0; s < 25; s++)
         gLeague.teams[team].slots[s] = int16_t(ids[s]);

@@ -62,7 +62,10 @@ void ROSTER_PutPitcherEnergy(int32_t team, int32_t slot, uint8_t energy);
 int32_t ROSTER_SortKey(int32_t team, int32_t slot);
 int32_t ROSTER_GetBaseUniform(int32_t team, int32_t slot);
 void ROSTER_AssignUniform(int32_t team, int32_t slot);
-void ROSTER_SwapPlayers(int32_t teamA, int32_t slotA, int32_t teamB, int32_t slotB);
+// Exchanges two players of different clubs: each leaves his roster (the later slots move up) and
+// enters the other's at the place his sort key gives, with a free uniform number. Nothing
+// happens for one club or an empty slot.
+void ROSTER_MovePlayer(int32_t teamA, int32_t slotA, int32_t teamB, int32_t slotB);
 int32_t ROSTER_TradeKeepsTeamsValid(int32_t teamA, int32_t slotA, int32_t teamB, int32_t slotB);
 void ROSTER_ResetToStock();
 void ROSTER_ClearSeasonTables();
@@ -73,7 +76,10 @@ void ROSTER_PairListRemove(PairList *list, int32_t n);
 void TRADE_RewriteFourRosters(const int32_t team4Teams[25], const int32_t team4Slots[25],
                               const int32_t team19Teams[25], const int32_t team19Slots[25],
                               const PairList *pool);
-void ALLSTAR_SetRoster(const int32_t ids[25], int32_t team);
+// The 25 player ids as the roster of all-star club 30 or 31 (any other club is left alone), each
+// player's position code recorded for the club, the uniforms made free, the rosters marked
+// edited.
+void ROSTER_SetAllStarTeam(const int32_t ids[25], int32_t team);
 
 // Field helpers of PlayerInfo.
 inline int32_t INFO_Position(const PlayerInfo &p) {

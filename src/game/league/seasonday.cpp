@@ -76,7 +76,7 @@ void SEASON_PlayDay(int day, int slot, int keepCards) {
         for (int team : {kAllStarTeam0, kAllStarTeam1}) {
             int32_t ids[25];
             ALLSTAR_PickRoster(ids, team);
-            ALLSTAR_SetRoster(ids, team);
+            ROSTER_SetAllStarTeam(ids, team);
         }
     } else {
         gGameOptions.gameMode = uint8_t(GameMode::Season);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -700,7 +701,7 @@ int32_t CREATE_EditList(CreateEdit *e, int32_t word) {
             for (int32_t s = 0; s < kRosterSlots; ++s) {
                 const int32_t other = ROSTER_GetSlotPlayerId(kCreatedTeam, s);
                 if (other >= 0 && other < kFirstCreatedId) {
-                    ROSTER_SwapPlayers(team, slot, kCreatedTeam, s);
+                    ROSTER_MovePlayer(team, slot, kCreatedTeam, s);
                     break;
                 }
             }
@@ -757,8 +758,13 @@ constexpr int32_t kFormX = 8, kFormY = 58, kRowHeight = 14, kValueX = 112;
 constexpr int32_t kFigureX = 214, kFigureY = 46, kFigureW = 98, kFigureH = 160;
 constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
 
-void drawNameLine(const CreateEdit &e) {
-    FETEXT_PrintColour(kFormX, 48, "NAME:", kYellow);
+} // namespace
+
+void CREATE_DrawTitle(const CreateEdit &e) {
+    FETEXT_PrintColour(kFormX, 48, e.state == CREATE_LIST ? "CREATED PLAYERS" : "NAME:", kYellow);
+}
+
+void CREATE_DrawNameLine(const CreateEdit &e) {
     FETEXT_PrintColour(kFormX + 40, 48, e.name, kWhite);
     if (e.state == CREATE_NAME) {
         char head[CREATE_NAMEMAX + 1] = {};
@@ -767,7 +773,7 @@ void drawNameLine(const CreateEdit &e) {
     }
 }
 
-void drawRows(const CreateEdit &e) {
+void CREATE_DrawRows(const CreateEdit &e) {
     for (int32_t i = 0; i < CREATE_VISIBLE; ++i) {
         const int32_t row = e.top + i;
         const int32_t y = kFormY + 4 + i * kRowHeight;
@@ -788,14 +794,13 @@ void drawRows(const CreateEdit &e) {
                        e.team == kCreatedTeam ? "FREE AGENT" : FE_Club(e.team).nickname, kWhite);
 }
 
-void drawList(const CreateEdit &e) {
-    FETEXT_PrintColour(kFormX, 48, "CREATED PLAYERS", kYellow);
+void CREATE_DrawList(const CreateEdit &e) {
     if (e.listCount == 0)
         FETEXT_PrintColour(kFormX, kFormY + 4, e.message ? "NO ROOM FOR A NEW PLAYER" : "NONE",
                            kWhite);
     for (int32_t i = 0; i < CREATE_LISTVISIBLE; ++i) {
         const int32_t k = e.listTop + i;
-        if (k >= e.listCount) break;
+        if (k < 0 || k >= e.listCount || k >= int32_t(std::size(e.listTeams))) break;
         const int32_t y = kFormY + 4 + i * kRowHeight;
         if (k == e.listCursor)
             FEDRAW_FillRect(kFormX - 2, y - 2, 200, kRowHeight - 1, gFEInterfaceColours.highlight);
@@ -812,16 +817,19 @@ void drawList(const CreateEdit &e) {
     }
 }
 
+namespace {
+
 // Into the frame's middle window, which the zones' background keeps on the screen.
 void draw(const CreateEdit &e) {
     FEMENU_BeginDraw();
     clearwindow(0);
     FEDRAW_FillRect(4, 44, 206, 164, gFEInterfaceColours.frame);
+    CREATE_DrawTitle(e);
     if (e.state == CREATE_LIST) {
-        drawList(e);
+        CREATE_DrawList(e);
     } else {
-        drawNameLine(e);
-        drawRows(e);
+        CREATE_DrawNameLine(e);
+        CREATE_DrawRows(e);
         FEDRAW_FillRect(kFigureX, kFigureY, kFigureW, kFigureH, gFEInterfaceColours.frame2);
         // The figure stays inside its box whatever its pose; its view is the screen's, placed
         // where the screen's corner lies in this window.

@@ -129,4 +129,14 @@ int32_t CREATE_Rating(int32_t value);
 // Whether a new player can be started now.
 int32_t CREATE_HasRoom();
 
+// The screen's drawing, into the frame's middle window (half-resolution coordinates): the
+// page's heading ("CREATED PLAYERS" on the list, the name's label on the form); the name as
+// typed, with its cursor while it is edited; the nine attribute rows from the top row (the
+// cursor's on the highlight, a locked or unused one in grey) and the player's club; the created
+// players' list, ten rows from its top with each player's club.
+void CREATE_DrawTitle(const CreateEdit &e);
+void CREATE_DrawNameLine(const CreateEdit &e);
+void CREATE_DrawRows(const CreateEdit &e);
+void CREATE_DrawList(const CreateEdit &e);
+
 void CREATE_Screen(int32_t slot);

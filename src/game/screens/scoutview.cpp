@@ -369,12 +369,17 @@ int32_t SCOUT_Click(ScoutView *v, int32_t x, int32_t y, int32_t y0) {
 // ---- drawing ---------------------------------------------------------------------------------
 
 namespace {
+bool slotShown(const ScoutView &v) {
+    return v.slot >= 0 && v.slot < SCOUT_SLOTS;
+}
+} // namespace
 
 // Everything goes into the middle window, from y0 (just below the header band) down: the
 // header panel 48 units tall, then the tab's page.
-void drawheader(const ScoutView &v, int32_t y0) {
+void SCOUT_DrawHeader(const ScoutView &v, int32_t y0) {
     FEDRAW_FillRect(4, y0, 312, 48, kPanel);
-    if (const shape *s = v.pictureShapes[v.slot]) FEDRAW_Shape(s, 8, y0 + 2);
+    if (slotShown(v))
+        if (const shape *s = v.pictureShapes[v.slot]) FEDRAW_Shape(s, 8, y0 + 2);
     FETEXT_PrintColour(60, y0 + 4, v.name, kYellow);
     char line[96];
     std::snprintf(line, sizeof line, "%.40s  %.4s", FE_ClubName(v.team), v.personal[5]);
@@ -384,17 +389,22 @@ void drawheader(const ScoutView &v, int32_t y0) {
     FETEXT_PrintColour(60, y0 + 26, line, kGrey);
     std::snprintf(line, sizeof line, "BATS: %.10s  THROWS: %.10s", v.personal[4], v.personal[3]);
     FETEXT_PrintColour(60, y0 + 36, line, kGrey);
-    FETEXT_PrintColour(216, y0 + 4, kTabNames[v.tab], kWhite);
 }
 
-void drawsplits(const ScoutView &v, int32_t y) {
+void SCOUT_DrawTabFrames(const ScoutView &v, int32_t top) {
+    FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, kBlack);
+    SCOUT_DrawHeader(v, top + 2);
+    if (v.tab >= 0 && v.tab < 4) FETEXT_PrintColour(216, top + 6, kTabNames[v.tab], kWhite);
+}
+
+void SCOUT_DrawSplitTabs(const ScoutView &v, int32_t y) {
     for (int32_t s = 0; s < 3; ++s)
         FETEXT_PrintColour(10 + 60 * s, y, kSplitNames[s], s == v.split ? kYellow : kGrey);
     if (v.position == POS_PITCHER && v.tab == SCOUT_TABSTATS)
         FETEXT_PrintColour(190, y, "MORE", kGrey);
 }
 
-void drawgrid(const ScoutView &v, int32_t y0) {
+void SCOUT_DrawStatGrid(const ScoutView &v, int32_t y0) {
     BattingStatRecord batting;
     PitchingStatRecord pitching;
     PlayerInfo info;
@@ -402,7 +412,7 @@ void drawgrid(const ScoutView &v, int32_t y0) {
     ROSTER_GetPitchingStats(v.team, v.slot, &pitching, v.stock);
     ROSTER_GetPlayerInfo(v.team, v.slot, &info);
     const int32_t pitcher = v.position == POS_PITCHER;
-    drawsplits(v, y0);
+    SCOUT_DrawSplitTabs(v, y0);
     // Sixteen rows in view, in two columns of eight.
     for (int32_t i = 0; i < 16; ++i) {
         const int32_t row = v.firstRow + i;
@@ -418,8 +428,8 @@ void drawgrid(const ScoutView &v, int32_t y0) {
     }
 }
 
-void drawchart(const ScoutView &v, int32_t y0) {
-    drawsplits(v, y0);
+void SCOUT_DrawHitChart(const ScoutView &v, int32_t y0) {
+    SCOUT_DrawSplitTabs(v, y0);
     const int32_t fx = 50, fy = y0 + 12;
     const int32_t fw = v.field ? v.fieldWidth / 2 : 120, fh = v.field ? v.fieldHeight / 2 : 90;
     if (v.field) {
@@ -440,12 +450,12 @@ void drawchart(const ScoutView &v, int32_t y0) {
                            k == v.chartKind ? kYellow : kGrey);
 }
 
-void drawstripes(int32_t y, int32_t count) {
+void SCOUT_DrawStripes(int32_t y, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         FEDRAW_FillRect(8, y + 14 * i - 2, 304, 13, (i & 1) ? kStripe : kPanel);
 }
 
-void drawmatchups(const ScoutView &v, int32_t y0) {
+void SCOUT_DrawMatchUps(const ScoutView &v, int32_t y0) {
     const bool pitcher = v.position == POS_PITCHER;
     static constexpr const char *kHeadings[2][2] = {
         {"Most successful batting record against:", "Least successful batting record against:"},
@@ -457,28 +467,30 @@ void drawmatchups(const ScoutView &v, int32_t y0) {
         const int32_t y = y0 + 60 * list;
         FETEXT_PrintColour(12, y, kHeadings[pitcher][list], kYellow);
         if (v.matchUpCount[list] == 0) FETEXT_PrintColour(20, y + 10, SCOUT_NORECORD, kWhite);
-        for (int32_t i = 0; i < v.matchUpCount[list]; ++i)
+        for (int32_t i = 0; i < v.matchUpCount[list] && i < 5; ++i)
             FETEXT_PrintColour(20, y + 10 * (i + 1), v.matchUps[list][i], kWhite);
     }
 }
 
-void drawreport(const ScoutView &v, int32_t y0) {
-    drawstripes(y0, SCOUT_LINESHOWN);
+void SCOUT_DrawReportText(const ScoutView &v, int32_t y0) {
+    SCOUT_DrawStripes(y0, SCOUT_LINESHOWN);
+    if (!slotShown(v)) return;
     for (int32_t i = 0; i < SCOUT_LINESHOWN && i < v.lineCount[v.slot]; ++i)
         FETEXT_PrintColour(12, y0 + 14 * i, v.lines[v.slot][i], kWhite);
 }
 
+namespace {
+
 void redraw(const ScoutView &v) {
     FEMENU_BeginDraw();
     const int32_t top = FESCREEN_BandRows() / 2;
-    FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, kBlack);
-    drawheader(v, top + 2);
+    SCOUT_DrawTabFrames(v, top);
     const int32_t y0 = top + 56;
     switch (v.tab) {
-    case SCOUT_TABSTATS: drawgrid(v, y0); break;
-    case SCOUT_TABCHART: drawchart(v, y0); break;
-    case SCOUT_TABMATCHUPS: drawmatchups(v, y0); break;
-    default: drawreport(v, y0); break;
+    case SCOUT_TABSTATS: SCOUT_DrawStatGrid(v, y0); break;
+    case SCOUT_TABCHART: SCOUT_DrawHitChart(v, y0); break;
+    case SCOUT_TABMATCHUPS: SCOUT_DrawMatchUps(v, y0); break;
+    default: SCOUT_DrawReportText(v, y0); break;
     }
     FEMENU_EndDraw();
 }

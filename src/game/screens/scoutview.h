@@ -117,4 +117,19 @@ int32_t SCOUT_RowStat(int32_t pitcher, int32_t row);
 const char *SCOUT_RowLabel(int32_t pitcher, int32_t row);
 
 // What a screen calls: reserves the view, shows the club from a roster slot and releases it.
+// The view's drawing, into the middle window (half-resolution coordinates), from top (just
+// below the header band): the backdrop, the header panel (the player's picture, name, club,
+// personal lines) and the shown tab's name; the split tabs (TOTAL, VSLHP, VSRHP, and MORE on a
+// pitcher's statistics); the page from y0: the statistics grid (sixteen rows on stripes), the hit
+// chart (the field, the three directions' shares, the four kinds), the two match-up lists, the
+// report's lines on count stripes.
+void SCOUT_DrawTabFrames(const ScoutView &v, int32_t top);
+void SCOUT_DrawHeader(const ScoutView &v, int32_t y0);
+void SCOUT_DrawSplitTabs(const ScoutView &v, int32_t y);
+void SCOUT_DrawStatGrid(const ScoutView &v, int32_t y0);
+void SCOUT_DrawHitChart(const ScoutView &v, int32_t y0);
+void SCOUT_DrawStripes(int32_t y, int32_t count);
+void SCOUT_DrawMatchUps(const ScoutView &v, int32_t y0);
+void SCOUT_DrawReportText(const ScoutView &v, int32_t y0);
+
 void SCOUT_Open(int32_t team, int32_t slot, int32_t stock, int32_t browsing);

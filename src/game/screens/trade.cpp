@@ -109,7 +109,7 @@ int32_t TRADE_MakeTrade(TradeState *s) {
     if (!ROSTER_TradeKeepsTeamsValid(left->team, left->slot, right->team, right->slot)) return 2;
     const int32_t leftId = ROSTER_GetSlotPlayerId(left->team, left->slot);
     const int32_t rightId = ROSTER_GetSlotPlayerId(right->team, right->slot);
-    ROSTER_SwapPlayers(left->team, left->slot, right->team, right->slot);
+    ROSTER_MovePlayer(left->team, left->slot, right->team, right->slot);
     // The rosters keep their order, so both players may stand in other slots now.
     const int32_t ids[2] = {rightId, leftId};
     for (int32_t k = 0; k < 2; ++k) {
@@ -228,10 +228,12 @@ int32_t rowsTop(int32_t) {
     return kRowsY;
 }
 
-void drawPlayerRow(const TradePanel &p, int32_t x, int32_t row, bool focused) {
+} // namespace
+
+void TRADE_DrawPlayerRow(const TradePanel &p, int32_t x, int32_t row, bool focused) {
     const int32_t i = p.top + row;
     const int32_t y = rowsTop(0) + row * kRowHeight;
-    if (i >= p.list.count) return;
+    if (row < 0 || i < 0 || i >= p.list.count) return;
     const TradeEntry &e = p.list.entries[i];
     if (i == p.cursor)
         FEDRAW_FillRect(x + 2, y - 2, kPanelWidth - 4, kRowHeight - 1,
@@ -248,8 +250,9 @@ void drawPlayerRow(const TradePanel &p, int32_t x, int32_t row, bool focused) {
     FETEXT_PrintColour(x + 126, y, STATFMT_UniformNumber(number, INFO_Uniform(info)), kWhite);
 }
 
-void drawStatPanel(const TradeState &s, const TradePanel &p, int32_t x) {
-    const TradeEntry *e = p.list.count ? &p.list.entries[p.cursor] : nullptr;
+void TRADE_DrawStatPanel(const TradeState &s, const TradePanel &p, int32_t x) {
+    const TradeEntry *e =
+        p.cursor >= 0 && p.cursor < p.list.count ? &p.list.entries[p.cursor] : nullptr;
     const TradeStat *stats = TRADE_PageStats(s.page);
     BattingStatRecord batting{};
     PitchingStatRecord pitching{};
@@ -275,12 +278,19 @@ void drawStatPanel(const TradeState &s, const TradePanel &p, int32_t x) {
     }
 }
 
-void drawPanel(const TradeState &s, int32_t k, const ShapeRef *logos) {
+void TRADE_DrawListFrame(const TradeState &s, int32_t k) {
+    if (k < 0 || k > 1) return;
+    const int32_t x = kPanelX[k];
+    FEDRAW_FillRect(x, 45, kPanelWidth, 146, gFEInterfaceColours.frame);
+    if (s.focus == k) FEDRAW_FrameRect(x - 1, 44, x + kPanelWidth, 191, kYellow);
+}
+
+void TRADE_DrawTeamPanel(const TradeState &s, int32_t k, const ShapeRef *logos) {
+    if (k < 0 || k > 1) return;
     const TradePanel &p = s.panels[k];
     const int32_t x = kPanelX[k];
     const bool focused = s.focus == k;
-    FEDRAW_FillRect(x, 45, kPanelWidth, 146, gFEInterfaceColours.frame);
-    if (focused) FEDRAW_FrameRect(x - 1, 44, x + kPanelWidth, 191, kYellow);
+    TRADE_DrawListFrame(s, k);
     const int32_t logo = logoIndex(p.team);
     if (logos && logos[logo].s) FEDRAW_ShapeAlt(logos[logo].s, x + 4, kLogoY - 2);
     const char *title = p.team == 35 ? "FREE AGENTS" : FE_Club(p.team).nickname;
@@ -288,16 +298,18 @@ void drawPanel(const TradeState &s, int32_t k, const ShapeRef *logos) {
     FETEXT_PrintColour(x + kPanelWidth - 30, kLogoY + 12, p.arrow == 1 ? "<<" : "<", kGrey);
     FETEXT_PrintColour(x + kPanelWidth - 14, kLogoY + 12, p.arrow == 2 ? ">>" : ">", kGrey);
     for (int32_t r = 0; r < TRADE_ROWS; ++r)
-        drawPlayerRow(p, x, r, focused);
-    drawStatPanel(s, p, x);
+        TRADE_DrawPlayerRow(p, x, r, focused);
+    TRADE_DrawStatPanel(s, p, x);
 }
+
+namespace {
 
 // Into the frame's middle window, which the zones' background keeps on the screen.
 void draw(const TradeState &s, const ShapeRef *logos) {
     FEMENU_BeginDraw();
     clearwindow(0);
-    drawPanel(s, 0, logos);
-    drawPanel(s, 1, logos);
+    TRADE_DrawTeamPanel(s, 0, logos);
+    TRADE_DrawTeamPanel(s, 1, logos);
     FEMENU_EndDraw();
 }
 

@@ -77,4 +77,17 @@ struct TradeStat {
 };
 const TradeStat *TRADE_PageStats(int32_t page);
 
+// The screen's drawing, into the frame's middle window (half-resolution coordinates). A panel
+// (0 left, 1 right): its frame (the panel's fill, a yellow border while it has the focus), then
+// the club's logo and name, its arrows, the six rows from its top row and the stat page.
+struct ShapeRef;
+void TRADE_DrawTeamPanel(const TradeState &s, int32_t panel, const ShapeRef *logos);
+void TRADE_DrawListFrame(const TradeState &s, int32_t panel);
+// Row `row` of the panel at x: the player's name fitted in capitals, his position and uniform
+// number; the cursor's row on a bar (the highlight while the panel has the focus).
+void TRADE_DrawPlayerRow(const TradePanel &p, int32_t x, int32_t row, bool focused);
+// The stat page's five labels and the cursor player's values (dashes for a non-pitcher on the
+// pitching pages).
+void TRADE_DrawStatPanel(const TradeState &s, const TradePanel &p, int32_t x);
+
 void TRADE_Screen(int32_t slot);

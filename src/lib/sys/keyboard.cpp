@@ -158,6 +158,7 @@ int32_t keyhit() {
 void flushkeys() {
     while (nextkeyevent()) {
     }
+    flushkeypresses();
 }
 
 void setidlehook(idlehookfunc function) {

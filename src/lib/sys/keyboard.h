@@ -38,6 +38,7 @@ void setcapsstate(bool on);
 uint16_t nextkeycode();
 uint16_t peekkeycode();
 int32_t keyhit();
+// Empties the key-event queue and the key-press queue.
 void flushkeys();
 
 using idlehookfunc = uint16_t (*)();

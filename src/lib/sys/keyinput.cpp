@@ -72,7 +72,8 @@ int32_t lib_char(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t
 int32_t lib_keydown(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t lparam) {
     const uint8_t scan = scanof(lparam);
     const bool extended = extendedof(lparam);
-    keydowntable[scan & 0x7F].store(1);
+    // A key already down is repeating: no press of its own.
+    if (!keydowntable[scan & 0x7F].exchange(1)) putkeypress(scan & 0x7F);
 #ifndef NDEBUG
     if (keydowntable[0x38].load() && scan == 0x45) {
         debugprintf("User break key\n");
@@ -249,6 +250,37 @@ void putkeyevent(uint16_t code, uint8_t scan, uint8_t extended) {
     }
     gkeys[size_t((gkeyread + gkeycount) % gkeylength)] = {extended, scan, code};
     ++gkeycount;
+}
+
+namespace {
+std::mutex gpresslock;
+std::array<uint8_t, MAXKEYPRESSES> gpresses{};
+int gpressread = 0;
+int gpresscount = 0;
+} // namespace
+
+void putkeypress(uint8_t scan) {
+    std::lock_guard<std::mutex> hold(gpresslock);
+    if (gpresscount == MAXKEYPRESSES) {
+        gpressread = (gpressread + 1) % MAXKEYPRESSES;
+        --gpresscount;
+    }
+    gpresses[size_t((gpressread + gpresscount) % MAXKEYPRESSES)] = uint8_t(scan & 0x7F);
+    ++gpresscount;
+}
+
+int32_t nextkeypress() {
+    std::lock_guard<std::mutex> hold(gpresslock);
+    if (!gpresscount) return -1;
+    const int32_t scan = gpresses[size_t(gpressread)];
+    gpressread = (gpressread + 1) % MAXKEYPRESSES;
+    --gpresscount;
+    return scan;
+}
+
+void flushkeypresses() {
+    std::lock_guard<std::mutex> hold(gpresslock);
+    gpressread = gpresscount = 0;
 }
 
 uint32_t nextkeyevent() {

@@ -65,6 +65,16 @@ uint32_t nextkeyevent();
 uint32_t peekkeyevent();
 // Sets the queue length (clamped to 1..32), empties the queue and returns the length.
 int32_t setkeyqueuesize(int32_t n);
+// The key-press queue: the scan code (0..127) of each key that went down, up to 32, a full queue
+// dropping its oldest. It holds the keys that type nothing (Ctrl, Shift, Alt) as well, and a
+// key's auto-repeat is no press of its own, so a reader that looks once a frame sees every key
+// that went down and up again between two looks, once. A press is queued after the key-down
+// table says the key is down.
+constexpr int MAXKEYPRESSES = 32;
+void putkeypress(uint8_t scan);
+// The oldest press's scan code, -1 when none.
+int32_t nextkeypress();
+void flushkeypresses();
 // The code that a key-down (or system-key-down) message of a virtual key queues in place of
 // its character, 0 when none.
 uint16_t keysubstitution(uint32_t message, uint32_t vkey);

@@ -6,9 +6,12 @@
 #include <initializer_list>
 #include <thread>
 
+#include "game/frontend/fepad.h"
+#include "game/frontend/feservices.h"
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
 #include "lib/sys/keyinput.h"
+#include "lib/sys/mainwindowfixture.h"
 #include "platform/joystick.h"
 
 // ThreadSanitizer: DevicesThreads
@@ -255,6 +258,131 @@ TEST(DevicesThreads, ReadOnTwoThreadsAtOnce) {
     EXPECT_EQ(JOY_StateWord(0), 0x10 | 0x8 | 0x2);
     plat::usescriptedjoysticks(false);
     JOY_Reset();
+}
+
+// The keyboard from the window's key events to the front end's button word, wired as the program
+// wires it: the window thread fills the key-down table and the queues, the pad reads them once a
+// frame. Each key's down and up events are both handled before the next read.
+class KeysToFrontEnd : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        plat::usescriptedjoysticks(true);
+        JOY_Reset();
+        releaseallkeys();
+        flushkeys();
+        JOY_KeyboardOn();
+        JOY_UnlimitButtons();
+        FEServices services{};
+        services.readDevice = [](int32_t device) { return JOY_ReadDevice(device, 0); };
+        services.keyTaps = JOY_FrontEndKeyTaps;
+        FE_SetServices(services);
+        input = FEInput{};
+        input.noRepeat = 1;
+        input.stamp = timerticks();
+    }
+    void TearDown() override {
+        FE_SetServices(FEServices{});
+        plat::usescriptedjoysticks(false);
+        JOY_Reset();
+        releaseallkeys();
+        MainWindowFixture::TearDown();
+    }
+    struct Key {
+        const char *name;
+        uint8_t scan;
+        bool extended;
+        uint32_t character;
+        int32_t button;
+    };
+    static constexpr Key kKeys[] = {
+        {"Return", 28, false, 13, FEBTN_ACCEPT}, {"Escape", 1, false, 27, FEBTN_BACK},
+        {"Up", 72, true, 0, FEBTN_UP},           {"Ctrl", 29, false, 0, FEBTN_ACCEPT2},
+        {"1", 2, false, '1', FEBTN_PAGELEFT},    {"Tab", 15, false, 9, FEBTN_SELECT},
+    };
+    static void Down(const Key &k) {
+        plat::headlesskey(k.scan, k.extended, true, k.character);
+        settle();
+    }
+    static void Up(const Key &k) {
+        plat::headlesskey(k.scan, k.extended, false);
+        settle();
+    }
+    static void Tap(const Key &k) {
+        plat::headlesskey(k.scan, k.extended, true, k.character);
+        plat::headlesskey(k.scan, k.extended, false);
+        settle();
+    }
+    int32_t Read() {
+        FEPAD_Read(&input);
+        return FEPAD_GetButtons(&input);
+    }
+    FEInput input{};
+};
+
+// A key down and up again between two reads is one press, seen by the read after it, whatever
+// the key (Ctrl types nothing and was lost); two such taps are two presses, one a read.
+TEST_F(KeysToFrontEnd, AKeyDownAndUpBetweenTwoReadsIsOnePress) {
+    for (const Key &k : kKeys) {
+        EXPECT_EQ(Read(), 0) << k.name;
+        Tap(k);
+        EXPECT_EQ(Read(), k.button) << k.name;
+        EXPECT_EQ(Read(), 0) << k.name << " once";
+        EXPECT_EQ(Read(), 0) << k.name << " once";
+        Tap(k);
+        Tap(k);
+        EXPECT_EQ(Read(), k.button) << k.name << " the first of two";
+        EXPECT_EQ(Read(), k.button) << k.name << " the second of two";
+        EXPECT_EQ(Read(), 0) << k.name;
+    }
+}
+
+// A held key is one press however long it is held and however often the keyboard repeats it,
+// and nothing follows its release (a repeat is no press of its own).
+TEST_F(KeysToFrontEnd, AHeldKeyIsOnePressThroughItsRepeats) {
+    for (const Key &k : kKeys) {
+        if (!(k.button & FEBTN_ONCE)) continue;
+        Down(k);
+        EXPECT_EQ(Read(), k.button) << k.name;
+        for (int read = 0; read < 4; ++read) {
+            for (int repeat = 0; repeat < 3; ++repeat)
+                Down(k); // the keyboard's auto-repeat, faster than the frames
+            EXPECT_EQ(Read(), 0) << k.name << " held, read " << read;
+        }
+        Up(k);
+        for (int read = 0; read < 4; ++read)
+            EXPECT_EQ(Read(), 0) << k.name << " let go, read " << read;
+    }
+}
+
+// A key held while its press is flushed (a screen's entry empties the queues) counts once, held;
+// once it is let go, the next quick tap of it is a press of its own, not the one it was owed.
+TEST_F(KeysToFrontEnd, AFlushedPressDoesNotSwallowTheNextTap) {
+    for (const Key &k : kKeys) {
+        if (!(k.button & FEBTN_ONCE)) continue;
+        Down(k);
+        FEPAD_Reset(&input);
+        EXPECT_EQ(Read(), k.button) << k.name;
+        EXPECT_EQ(Read(), 0) << k.name;
+        Up(k);
+        EXPECT_EQ(Read(), 0) << k.name;
+        Tap(k);
+        EXPECT_EQ(Read(), k.button) << k.name << " tapped after the hold";
+        EXPECT_EQ(Read(), 0) << k.name;
+    }
+}
+
+// The keyboard's scan off while a name is typed: the keys typed are no taps when it comes on.
+TEST_F(KeysToFrontEnd, KeysTypedWhileTheScanIsOffAreNoTaps) {
+    JOY_KeyboardOff();
+    for (const Key &k : kKeys)
+        Tap(k);
+    EXPECT_EQ(Read(), 0);
+    JOY_KeyboardOn();
+    for (int read = 0; read < 3; ++read)
+        EXPECT_EQ(Read(), 0) << read;
+    Tap(kKeys[3]);
+    EXPECT_EQ(Read(), FEBTN_ACCEPT2);
 }
 
 } // namespace

@@ -183,12 +183,22 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     const Picture setup = c.shot("derbysetup");
     EXPECT_GT(Count(setup, kDerbyScheme), 30000);
     DerbySetupPictures(c, setup);
-    // The club's list opened, its first two batters entered: they show in the entrant box.
+    // The club's list opened, its first two batters entered: they show in the entrant box. The
+    // list is opened with Ctrl held, the batters entered with Ctrl tapped (pressed and let go
+    // between two frames): each tap is one entry.
     c.key("Control_L");
-    c.key("Control_L");
+    const Picture listed = c.shot("derbysetup_list");
+    c.tap("Control_L");
+    const Picture one = c.shot("derbysetup_entered_one");
     c.key("Down");
-    c.key("Control_L");
+    c.tap("Control_L");
     const Picture entered = c.shot("derbysetup_entered");
+    const int first = Differ(listed, one, 366, 196, 594, 250),
+              second = Differ(one, entered, 366, 196, 594, 250);
+    std::printf("%s: the entrant box changed %d pixels at the first tap, %d at the second\n",
+                c.run.c_str(), first, second);
+    EXPECT_GT(first, 100) << "the first batter entered by a tap";
+    EXPECT_GT(second, 100) << "the second batter entered by a tap";
     const int list = Differ(setup, entered, 20, 180, 300, 300),
               box = Differ(setup, entered, 366, 196, 594, 250);
     std::printf("%s: the list %d pixels, the entrants %d pixels\n", c.run.c_str(), list, box);

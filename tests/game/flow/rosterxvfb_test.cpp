@@ -97,11 +97,10 @@ void Press(const char *keysym, int32_t f) {
     }
 }
 
-// Ctrl queues no press of its own, as the keys that type something do: the screens see it only
-// held when they look. It is pressed at frame at and let go six frames later, or later still,
-// on the first frame after one that found it down, so that a look falls between: on a loaded
-// machine the X server can bring the press and the release to the window together, and the key
-// never looks held. 300 frames on, it is let go whatever.
+// Ctrl held across frames, as a player holds it: pressed at frame at and let go six frames later,
+// or later still, on the first frame after one that found it down, so that a look falls between
+// (a tap shorter than a frame counts as well, through the key-press queue). 300 frames on, it is
+// let go whatever.
 struct CtrlTap {
     int32_t seen = -1; // the frame that first found it down
     bool down = false, up = false;

@@ -239,6 +239,16 @@ struct ProgramCopy {
         Until([&] { return inputs() > pressed; }, 1000);
         settle(after, 250);
     }
+    // A key pressed and let go at once, both sent together: the window thread takes the two
+    // before a frame looks at the keys, as a tap shorter than a frame. Then as key's kDrawn.
+    void tap(const char *keysym) {
+        testsupport::xfocus(window);
+        const int before = inputs();
+        testsupport::xsendkey(window, keysym, true);
+        testsupport::xsendkey(window, keysym, false);
+        Until([&] { return inputs() >= before + 2; }, 1000);
+        settle(kDrawn, 250);
+    }
     void keys(const char *keysym, int times) {
         for (int i = 0; i < times; ++i)
             key(keysym);

@@ -92,7 +92,7 @@ TEST_F(AllStar, RostersFromAFullSeasonAreValid) {
         }
         // Stored as the league stores it: the pitchers, every infield position and the
         // outfield (any mix of left, centre and right) are covered.
-        ALLSTAR_SetRoster(ids, team);
+        ROSTER_SetAllStarTeam(ids, team);
         int counts[10] = {};
         for (int s = 0; s < 25; ++s) {
             PlayerInfo info;
@@ -193,7 +193,7 @@ TEST_F(WrittenLeague, AllStarRostersAreValidAndPickTheLeaders) {
         std::set<int32_t> seen(ids, ids + 25);
         EXPECT_EQ(seen.size(), 25u);
         EXPECT_EQ(seen.count(-1), 0u);
-        ALLSTAR_SetRoster(ids, team);
+        ROSTER_SetAllStarTeam(ids, team);
         int counts[10] = {};
         for (int s = 0; s < 25; ++s) {
             PlayerInfo info;

@@ -182,7 +182,7 @@ TEST_F(Lineup, TradedRotationPitcherIsReplaced) {
     // Team 10's pitchers stand in slots 15 .. 24; the rotation is the first four.
     int gone = Id(10, 16);
     ASSERT_TRUE(LINEUP_IsInRotation(10, gone));
-    ROSTER_SwapPlayers(10, 16, 11, 20);
+    ROSTER_MovePlayer(10, 16, 11, 20);
     EXPECT_FALSE(LINEUP_IsOnRoster(gone, 10));
     LINEUP_CheckRotation(10);
     // The first pitcher of the roster who is not in the rotation takes his place.

@@ -195,7 +195,7 @@ TEST_F(Roster, TradeInsertsByKeyAfterEquals) {
     int ss = Id(0, 5), catcher = Id(6, 0);
     ASSERT_EQ(INFO_Position(Info(0, 5)), POS_SHORT);
     ASSERT_EQ(INFO_Position(Info(6, 0)), POS_CATCHER);
-    ROSTER_SwapPlayers(0, 5, 6, 0);
+    ROSTER_MovePlayer(0, 5, 6, 0);
     EXPECT_EQ(Id(0, 2), catcher); // after the two catchers
     EXPECT_EQ(Id(6, 5), ss);      // after team 6's own shortstop
     EXPECT_EQ(ROSTER_CountPlayers(0), 25);
@@ -209,7 +209,7 @@ TEST_F(Roster, TradeInsertsByKeyAfterEquals) {
 TEST_F(Roster, TradeIntoTeamWithSmallerKeysTakesTheLastSlot) {
     int pitcher = Id(0, 24), dh = Id(6, 14);
     ASSERT_EQ(INFO_Position(Info(6, 14)), POS_DH);
-    ROSTER_SwapPlayers(0, 24, 6, 14);
+    ROSTER_MovePlayer(0, 24, 6, 14);
     EXPECT_EQ(Id(6, 24), pitcher);
     EXPECT_EQ(Id(0, 14), dh);
     EXPECT_EQ(ROSTER_CountPitchers(0), 10);
@@ -218,7 +218,7 @@ TEST_F(Roster, TradeIntoTeamWithSmallerKeysTakesTheLastSlot) {
 TEST_F(Roster, TradeWithinOneTeamChangesNothing) {
     TeamRecord before;
     ROSTER_CopyTeamRecord(3, &before);
-    ROSTER_SwapPlayers(3, 2, 3, 17);
+    ROSTER_MovePlayer(3, 2, 3, 17);
     TeamRecord after;
     ROSTER_CopyTeamRecord(3, &after);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
@@ -282,7 +282,7 @@ TEST_F(Roster, DeleteCreatedPlayerRenumbersEveryRoster) {
     gLeague.uniformOverride[825 + 2] = 77;
     // Created 1 (id 827) is traded to team 5; created 2 (id 828) stands on team 35 and on
     // all-star team 30 as well; team 5's card names him as its left fielder.
-    ROSTER_SwapPlayers(kCreatedTeam, 1, 5, 24);
+    ROSTER_MovePlayer(kCreatedTeam, 1, 5, 24);
     ASSERT_EQ(Slot(5, 827), 24);
     gLeague.teams[30].slots[3] = 828;
     gLeague.cards[5].entries[POS_LEFT] = 828;
@@ -323,7 +323,7 @@ TEST_F(Roster, DeletingACreatedAllStarMovesThePositionsWithThePlayers) {
         for (int s = 0; s < 25; s++)
             ids[s] = Id(team, s);
         ids[4] = 826; // the created player takes slot 4
-        ALLSTAR_SetRoster(ids, team);
+        ROSTER_SetAllStarTeam(ids, team);
     }
     std::vector<int> before[2];
     for (int a = 0; a < 2; a++)
@@ -348,7 +348,7 @@ TEST_F(Roster, DeletingACreatedAllStarMovesThePositionsWithThePlayers) {
 
 TEST_F(Roster, DeletingACreatedPlayerOnALeagueTeamLeavesNoDanglingId) {
     AddCreated(0, 6, 11, "Only One");
-    ROSTER_SwapPlayers(kCreatedTeam, 0, 5, 8);
+    ROSTER_MovePlayer(kCreatedTeam, 0, 5, 8);
     int traded = Id(kCreatedTeam, 0);
     ASSERT_GE(Slot(5, 826), 0);
     ROSTER_DeleteCreatedPlayer(826);
@@ -403,7 +403,7 @@ TEST_F(Roster, SortCreatedTeam) {
 TEST_F(Roster, ResetToStockBringsBackEveryCreatedPlayer) {
     AddCreated(0, 6, 11, "One");
     AddCreated(1, 6, 12, "Two");
-    ROSTER_SwapPlayers(kCreatedTeam, 0, 4, 8);
+    ROSTER_MovePlayer(kCreatedTeam, 0, 4, 8);
     gLeague.uniformOverride[10] = 3;
     ROSTER_ResetToStock();
     for (int t = 0; t < 35; t++)
@@ -487,7 +487,7 @@ TEST_F(Roster, AllStarRosterTakesPositionsFromTheOwnTeams) {
     int32_t ids[25];
     for (int s = 0; s < 25; s++)
         ids[s] = Id(20, s); // a whole league-two club
-    ALLSTAR_SetRoster(ids, 31);
+    ROSTER_SetAllStarTeam(ids, 31);
     for (int s = 0; s < 25; s++) {
         EXPECT_EQ(Id(31, s), ids[s]);
         EXPECT_EQ(AllStarPositions[1][s], INFO_Position(Info(20, s)));

@@ -336,7 +336,7 @@ TEST_F(Season, AGameStoresWhatItDidToItsPlayers) {
     int32_t ids[25];
     for (int slot = 0; slot < 25; slot++)
         ids[slot] = ROSTER_GetSlotPlayerId(GAME_GetSideTeam(0), slot);
-    ALLSTAR_SetRoster(ids, kAllStarTeam0);
+    ROSTER_SetAllStarTeam(ids, kAllStarTeam0);
     STATS_WriteField(LINEUP_Area()->entries[0][3].words, kLineupCondition, 33);
     const std::vector<uint8_t> before(reinterpret_cast<const uint8_t *>(&gLeague),
                                       reinterpret_cast<const uint8_t *>(&gLeague + 1));

@@ -400,9 +400,9 @@ TEST_F(CreatePlayer, DeletingMovesALeftoverToTheFreeAgentsFirst) {
     const int32_t stock = ROSTER_GetSlotPlayerId(33, 4);
     uint8_t team = 0, slot = 0;
     ASSERT_TRUE(ROSTER_FindPlayer(kFirstCreatedId, &team, &slot));
-    ROSTER_SwapPlayers(35, slot, 33, 4);
+    ROSTER_MovePlayer(35, slot, 33, 4);
     ASSERT_TRUE(ROSTER_FindPlayer(kFirstCreatedId + 2, &team, &slot));
-    ROSTER_SwapPlayers(35, slot, 7, 20);
+    ROSTER_MovePlayer(35, slot, 7, 20);
     ASSERT_LT(stock, kFirstCreatedId);
     CreateEdit e{};
     CREATE_StartNewOrList(&e, 0);

@@ -135,7 +135,7 @@ TEST_F(Draft, AThousandComputerDraftsEndWithTwoPlayableRosters) {
                 const int32_t to = int32_t(randomnum() % 30);
                 if (to == 4 || to == 19) continue;
                 const int32_t a = int32_t(randomnum() % 25), b = int32_t(randomnum() % 25);
-                if (ROSTER_TradeKeepsTeamsValid(from, a, to, b)) ROSTER_SwapPlayers(from, a, to, b);
+                if (ROSTER_TradeKeepsTeamsValid(from, a, to, b)) ROSTER_MovePlayer(from, a, to, b);
             }
         const std::vector<int16_t> before = Rosters();
         DraftState s;
