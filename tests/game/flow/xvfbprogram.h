@@ -263,16 +263,17 @@ struct ProgramCopy {
     // A press the front end's pad scan sees, held a little, at (x, y) of the window; then after
     // milliseconds once the release is taken (what a click starts, a list scrolled to its row,
     // a box, may take several frames), and at least until two front-end frames have read the
-    // release (at most drawnBound ms more).
-    void click(int x, int y, int after = 400) {
+    // release (at most drawnBound ms more). The button is held until a frame has seen the press,
+    // at most held ms: a press and release between two frames pass unseen.
+    void click(int x, int y, int after = 400, int held = 50) {
         point(x, y);
         const int before = inputs();
         testsupport::xsendbutton(window, x, y, 1, true);
         Until([&] { return inputs() > before; }, 1000);
         // Let go once a frame has seen the press, before the held button's repeat (10 ticks)
-        // clicks again: at most 50 ms.
+        // clicks again: by default at most 50 ms.
         const int pressed = inputs();
-        Until([&] { return drawn() >= pressed; }, 50);
+        Until([&] { return drawn() >= pressed; }, held);
         testsupport::xsendbutton(window, x, y, 1, false);
         Until([&] { return inputs() > pressed; }, 1000);
         const int released = inputs();
@@ -280,7 +281,8 @@ struct ProgramCopy {
         Until([&] { return drawnSince(released) >= 2; }, drawnBound);
     }
     // The menu strip's column of code on the screen whose menu key is screenKey, clicked; then
-    // after milliseconds (as click).
+    // after milliseconds (as click). The press is held until a frame has seen it (at most
+    // drawnBound ms): with the pointer over the strip a held button does not click again.
     void menu(int screenKey, int code, int after = 400) {
         const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screenKey))];
         int column = -1;
@@ -290,7 +292,8 @@ struct ProgramCopy {
             std::printf("%s: no menu column %d on screen %d\n", run.c_str(), code, screenKey);
             return;
         }
-        click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225, after);
+        click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225, after,
+              std::max(50, drawnBound));
     }
     // A column of the strip that opens a pull-down list, clicked until the front end traces the
     // list open ("front end: menu list code"; three clicks at most: a press shorter than a
