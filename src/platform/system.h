@@ -14,7 +14,8 @@ void debugbreak();
 // 1 or more the front end writes a line as each screen is entered ("front end: screen N") and
 // after its first frame ("front end: ready N"), the window thread one after each key,
 // character and pointer event it handled ("front end: input COUNT"), the front end one after
-// each of the first two frames whose read saw more of them ("front end: drawn COUNT"), and a
+// each of the first two frames whose read saw more of them ("front end: drawn COUNT"), the
+// menu strip one as a column's pull-down list opens ("front end: menu list CODE"), and a
 // network game that ends on a lost link writes "game: link lost".
 int frontendtrace();
 

@@ -12,7 +12,9 @@
 #include "game/league/roster.h"
 #include "game/league/snapshotkeep.h"
 #include "lib/font/text.h"
+#include "platform/system.h"
 
+#include <cstdio>
 #include <cstring>
 
 MenuState gFEMenu;
@@ -1061,6 +1063,11 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
                     if (c.def.hasItems) {
                         FEMENU_ListOpen(&m.lists[m.selected]);
                         *result = 0;
+                        // The trace a driver outside waits on before it steps through the list.
+                        if (plat::frontendtrace() > 0) {
+                            std::printf("front end: menu list %d\n", int(c.def.code));
+                            std::fflush(stdout);
+                        }
                     } else {
                         *result = c.def.code;
                     }

@@ -690,8 +690,7 @@ Picture SteadyCalendar(Copy &c, const std::string &name) {
 bool SeasonSetUp(Copy &c) {
     if (!c.reach(2, 1, 90)) return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        c.menu(2, 5);
-        Sleep(800);
+        if (!c.menuList(2, 5)) return false;
         c.shot("gamemode_" + std::to_string(attempt));
         c.keys("Down", 4);
         c.key("Return");
@@ -746,17 +745,7 @@ bool BackToCalendar(Copy &c) {
 // the keys, and the screen it opens (slot) reached.
 bool FromCalendarList(Copy &c, int column, int item, int slot) {
     const int before = c.entered(slot);
-    // The column clicked again should its list not open over the calendar (a press shorter
-    // than a frame of a loaded machine can pass unseen).
-    const Picture calendar = c.grab();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        c.menu(21, column);
-        if (WaitFor([&] { return Differ(calendar, c.grab(), 0, 250, kWidth, 440) > 300; }, 3))
-            break;
-        std::printf("%s: the strip's list %d not open (attempt %d)\n", c.run.c_str(), column,
-                    attempt);
-    }
-    Sleep(300);
+    if (!c.menuList(21, column)) return false;
     c.keys("Down", item);
     c.key("Return");
     if (!c.reach(slot, before + 1)) return false;
@@ -765,10 +754,16 @@ bool FromCalendarList(Copy &c, int column, int item, int slot) {
     return true;
 }
 
-// Waits for a new trace line with prefix (more than `before` of them); its text.
+// Waits for a new trace line with prefix (more than `before` of them), written to its end;
+// its text. (The key that changed it has had its two frames drawn: key() waited for them.)
 std::string NextTrace(Copy &c, const std::string &prefix, int before, double seconds = 10) {
-    WaitFor([&] { return TraceCount(c.said(), prefix) > before; }, seconds);
-    Sleep(300);
+    WaitFor(
+        [&] {
+            const std::string said = c.said();
+            const size_t at = said.rfind("\n" + prefix);
+            return TraceCount(said, prefix) > before && said.find('\n', at + 1) != std::string::npos;
+        },
+        seconds);
     return LastTrace(c.said(), prefix);
 }
 
@@ -838,8 +833,7 @@ std::string LineVisit(Copy &c, int &row, const std::string &name) {
         << name << ": the chosen row's name in yellow";
     const std::string line = LastTrace(c.said(), prefix);
     std::printf("%s: line %s\n", c.run.c_str(), line.c_str());
-    c.key("Escape"); // the table back to the grid
-    Sleep(500);
+    c.key("Escape"); // the table back to the grid (its frames drawn: key() waits for them)
     BackToCalendar(c);
     return line;
 }
@@ -907,8 +901,7 @@ void TradeVisit(Copy &c, WeekPictures &week) {
     Sleep(800);
     const Picture bad = c.shot("trade_refused");
     EXPECT_GT(Differ(entered, bad, 0, 0, kWidth, kHeight), 2000) << "the BAD TRADE box";
-    c.key("Return"); // the box closed
-    Sleep(800);
+    c.key("Return"); // the box closed (its frames drawn: key() waits for them)
     // The accepted trade: a pitcher on each side, MAKE TRADE from the strip.
     ASSERT_TRUE(ClickTradeRow(c, 1, 3, [&] { return CursorAt(c, 1, 3); }));
     week.traded[1] = DownToPitcher(c, 1);
@@ -1145,6 +1138,10 @@ TEST(NewUserRoad, FromTheFirstPictureToAGameAndThroughASeasonSavedAndLoaded) {
 
 #if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
 
+// The walk stays on front-end screens: a key's or a click's frames are waited for this long at
+// most (ms), longer than the default, which a game's keys wait out in full.
+constexpr int kWalkBound = 5000;
+
 TEST(SeasonWeekRoad, DISABLED_Child) {
     setbuf(stdout, nullptr);
     TempDir scratch("seasonweek_"), runtime("seasonweek_rt_");
@@ -1155,7 +1152,7 @@ TEST(SeasonWeekRoad, DISABLED_Child) {
     const std::string pictures = PicturesFolder();
     WeekPictures week;
     {
-        Copy first{data, scratch.path / "week1.log", 0, pictures, "week1", ""};
+        Copy first{data, scratch.path / "week1.log", 0, pictures, "week1", "", kWalkBound};
         ASSERT_TRUE(first.start(runtime.path)) << first.said();
         WeekRun(first, week);
         first.close();
@@ -1191,7 +1188,7 @@ TEST(SeasonWeekRoad, DISABLED_Child) {
     EXPECT_EQ(TeamOf(saved, saved.createdIds[0]), 35) << "the created player with the free agents";
     WeekPictures loaded;
     {
-        Copy second{data, scratch.path / "week2.log", 0, pictures, "week2", ""};
+        Copy second{data, scratch.path / "week2.log", 0, pictures, "week2", "", kWalkBound};
         ASSERT_TRUE(second.start(runtime.path)) << second.said();
         WeekLoadRun(second, week, loaded);
         second.close();

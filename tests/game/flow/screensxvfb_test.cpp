@@ -120,8 +120,7 @@ void ScoutingRun(ProgramCopy &c) {
     c.key("Return", 300, 0);
     if (!c.reach(kTeamSelect, 1, 90)) return;
     // STATS, then ALL TEAMS (the list's third item).
-    c.menu(kTeamSelect, 2);
-    Sleep(500);
+    if (!c.menuList(kTeamSelect, 2)) return;
     c.keys("Down", 2);
     c.key("Return");
     if (!c.reach(kStatInfo)) return;
@@ -187,12 +186,7 @@ int Lit(const Picture &p, int x0, int y0, int x1, int y1) {
 
 // GAME MODE's item by steps below the first, chosen (the list opened by the pointer).
 void ChooseGameMode(ProgramCopy &c, int steps, const char *name) {
-    const Picture closed = c.grab();
-    for (int tries = 0; tries < 3; ++tries) {
-        c.menu(kTeamSelect, 5);
-        Sleep(500);
-        if (Differ(closed, c.grab(), 0, 160, kWidth, 410) > 2000) break;
-    }
+    if (!c.menuList(kTeamSelect, 5)) return;
     c.keys("Down", steps);
     c.shot(std::string("gamemode_") + name);
     c.key("Return");
@@ -206,10 +200,10 @@ void Settle(ProgramCopy &c) {
     Sleep(300);
 }
 
-// A click at a point given in half-resolution units.
+// A click at a point given in half-resolution units (click() waits until two frames have read
+// the release).
 void ClickHalf(ProgramCopy &c, int x, int y) {
     c.click(2 * x, 2 * y);
-    Sleep(300);
 }
 
 void QuickOptionsVolumes(ProgramCopy &c) {
@@ -612,7 +606,9 @@ TEST(ScreensUnderXvfb, DISABLED_Child) {
     std::printf("data set at %.1f s\n", Seconds());
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     const std::string pictures = PicturesFolder();
-    ProgramCopy c{data, scratch.path / "screens.log", 0, pictures, "screens", ""};
+    // The walks stay on front-end screens: a key's or a click's frames are waited for up to 5 s
+    // (the default suits a game's keys, which wait it out in full).
+    ProgramCopy c{data, scratch.path / "screens.log", 0, pictures, "screens", "", 5000};
     ASSERT_TRUE(c.start(runtime.path)) << c.said();
     const double started = Seconds();
     // SCREENS_RUNS may name the walks to take ("scouting", "controls", "playoffs"); all when

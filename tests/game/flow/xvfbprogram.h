@@ -126,6 +126,11 @@ struct ProgramCopy {
     std::string pictures; // where pictures are kept
     std::string run;      // the run's name, a prefix of its pictures' names
     std::string env;      // more settings for the program ("VARNOBY_CLOCK=virtual")
+    // How long a key or a pointer move waits at most for the front end's two frames that read
+    // it (kDrawn). A walk that stays on front-end screens waits longer than the default, which
+    // a game's keys (no front-end frame reads them) wait out in full: on a loaded machine a
+    // frame can take longer than that, and a picture taken sooner shows the screen before it.
+    int drawnBound = 250;
 
     // How many lines of the log are line (which ends with its newline).
     int lines(const std::string &line) const {
@@ -227,7 +232,7 @@ struct ProgramCopy {
     }
     // A key pressed, held for held milliseconds once the program has it, and let go. Then after
     // milliseconds pass; by default (kDrawn) until the front end has drawn two frames that read
-    // the key, at most 250 ms (a game's keys, which no front-end frame reads, wait the 250 ms).
+    // the key, at most drawnBound ms (a game's keys, which no front-end frame reads, wait it out).
     void key(const char *keysym, int held = 120, int after = kDrawn) {
         testsupport::xfocus(window);
         const int before = inputs();
@@ -237,7 +242,7 @@ struct ProgramCopy {
         const int pressed = inputs();
         testsupport::xsendkey(window, keysym, false);
         Until([&] { return inputs() > pressed; }, 1000);
-        settle(after, 250);
+        settle(after, drawnBound);
     }
     // A key pressed and let go at once, both sent together: the window thread takes the two
     // before a frame looks at the keys, as a tap shorter than a frame. Then as key's kDrawn.
@@ -254,7 +259,7 @@ struct ProgramCopy {
             key(keysym);
     }
     // The pointer moved to (x, y) of the window, and two front-end frames drawn that read it
-    // (at most 200 ms).
+    // (at most drawnBound ms less 50).
     void point(int x, int y) {
         const int before = inputs();
         const auto start = std::chrono::steady_clock::now();
@@ -263,26 +268,32 @@ struct ProgramCopy {
         const int spent = int(std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::steady_clock::now() - start)
                                   .count());
-        settle(kDrawn, std::max(0, 200 - spent));
+        settle(kDrawn, std::max(0, drawnBound - 50 - spent));
     }
-    // A press the front end's pad scan sees, held a little, at (x, y) of the window; then 400 ms
-    // once the release is taken (what a click starts, a list scrolled to its row, a box, may
-    // take several frames).
-    void click(int x, int y) {
+    // A press the front end's pad scan sees, held a little, at (x, y) of the window; then after
+    // milliseconds once the release is taken (what a click starts, a list scrolled to its row,
+    // a box, may take several frames), and at least until two front-end frames have read the
+    // release (at most drawnBound ms more). The button is held until a frame has seen the press,
+    // at most held ms: a press and release between two frames pass unseen.
+    void click(int x, int y, int after = 400, int held = 50) {
         point(x, y);
         const int before = inputs();
         testsupport::xsendbutton(window, x, y, 1, true);
         Until([&] { return inputs() > before; }, 1000);
         // Let go once a frame has seen the press, before the held button's repeat (10 ticks)
-        // clicks again: at most 50 ms.
+        // clicks again: by default at most 50 ms.
         const int pressed = inputs();
-        Until([&] { return drawn() >= pressed; }, 50);
+        Until([&] { return drawn() >= pressed; }, held);
         testsupport::xsendbutton(window, x, y, 1, false);
         Until([&] { return inputs() > pressed; }, 1000);
-        Sleep(400);
+        const int released = inputs();
+        Sleep(after);
+        Until([&] { return drawnSince(released) >= 2; }, drawnBound);
     }
-    // The menu strip's column of code on the screen whose menu key is screenKey.
-    void menu(int screenKey, int code) {
+    // The menu strip's column of code on the screen whose menu key is screenKey, clicked; then
+    // after milliseconds (as click). The press is held until a frame has seen it (at most
+    // drawnBound ms): with the pointer over the strip a held button does not click again.
+    void menu(int screenKey, int code, int after = 400) {
         const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screenKey))];
         int column = -1;
         for (int i = 0; i < row.columnCount; ++i)
@@ -291,7 +302,23 @@ struct ProgramCopy {
             std::printf("%s: no menu column %d on screen %d\n", run.c_str(), code, screenKey);
             return;
         }
-        click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225);
+        click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225, after,
+              std::max(50, drawnBound));
+    }
+    // A column of the strip that opens a pull-down list, clicked until the front end traces the
+    // list open ("front end: menu list code"; three clicks at most: a press shorter than a
+    // frame of a loaded machine can pass unseen); the keys sent after it step through the list.
+    bool menuList(int screenKey, int code) {
+        const std::string line = "front end: menu list " + std::to_string(code) + "\n";
+        const int before = lines(line);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            menu(screenKey, code, 0);
+            if (Until([&] { return lines(line) > before; }, 5000)) return true;
+            std::printf("%s: the list of column %d not open (attempt %d)\n", run.c_str(), code,
+                        attempt);
+        }
+        ADD_FAILURE() << run << ": the list of column " << code << " never opened";
+        return false;
     }
     void close() {
         char title[256];
