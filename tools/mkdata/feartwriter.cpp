@@ -390,6 +390,21 @@ ArtCanvas leagueemblem(int league) {
     return c;
 }
 
+// A league's panel on the series set-up: the ground each club's name, logo and place stand on
+// (157 x 108 half-resolution units from the panel's top), in the league's colour with a lighter
+// frame and its initials in the lower corners, clear of the logo between them.
+ArtCanvas leaguepanel(int league) {
+    const int32_t w = LEAGUEART_PANELWIDTH, h = LEAGUEART_PANELHEIGHT;
+    const uint32_t colour = LEAGUEART_EMBLEM[league & 1];
+    ArtCanvas c(w, h, colour);
+    c.frame(0, 0, w, h, 4, shade(colour, 1.8));
+    c.rect(4, 40, w - 8, 2, shade(colour, 1.4));
+    const char *initials = league == 0 ? "CL" : "UL";
+    for (int32_t cx : {24, w - 24})
+        caption(c, initials, cx, h - 44, 36, 26, shade(colour, 2.2), false);
+    return c;
+}
+
 // ---- the header band -------------------------------------------------------------------------
 
 constexpr int32_t kBandWidth = 300, kBandHeight = 84;
@@ -1150,7 +1165,7 @@ std::vector<Bank> screenbanks(int id) {
         break;
     }
     case 7:
-        b.push_back({"back.fsh", {one("allg", leagueemblem(0)), one("nllg", leagueemblem(1))}});
+        b.push_back({"back.fsh", {one("allg", leaguepanel(0)), one("nllg", leaguepanel(1))}});
         b.push_back({"soverlay.fsh", {one("arow", arrow(kDown, 1, 24))}});
         b.push_back({"bar.fsh", {one("bbar", label(146, 16, "", blue))}});
         b.push_back({"arrows.fsh", sixarrows(24)});

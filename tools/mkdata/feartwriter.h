@@ -36,8 +36,10 @@ constexpr unsigned PLAYOFFART_SKYTOP = 0x0B1A33, PLAYOFFART_SKYBOTTOM = 0x0B2A14
 constexpr unsigned PLAYOFFART_GOLD = 0xD4A017, PLAYOFFART_SCREENBLUE = 0x1976D2;
 constexpr unsigned PLAYOFFART_VERSUSRED = 0xC62828;
 constexpr unsigned PLAYOFFART_DIVISION[3] = {0x00695C, 0x1565C0, 0x6A1B9A};
-// The league emblems' discs: league 0's navy, league 1's red.
+// The league emblems' discs and the series set-up's league panels: league 0's navy, league 1's
+// red; the panels' size (display pixels).
 constexpr unsigned LEAGUEART_EMBLEM[2] = {0x13294B, 0x7F1D1D};
+constexpr int LEAGUEART_PANELWIDTH = 314, LEAGUEART_PANELHEIGHT = 216;
 
 // The ticker's 373 lines of baseball trivia (upper case): the rules' figures, and the league's
 // clubs, divisions and parks (their fences from the parks' own dimensions).

@@ -288,27 +288,25 @@ SeriesTrace LastSeries(const std::string &said) {
     return t;
 }
 
-// The set-up's panels as laid out: each club's logo drawn through the logo window (its top at
-// y 60, centred on the panel's x 80 or 240) in the club's colours; the focused panel's league
-// emblem (0, 47 or 163, 47) in its own colour, the other's dimmed to 140/256.
+// The set-up's panels as laid out: each panel's league ground (0, 47 or 163, 47) in its
+// league's colour, seen in the strip left of the logo; each club's logo drawn through the logo
+// window (its top at y 60, centred on the panel's x 80 or 240) in the club's colours. The focused
+// panel in its own colours, the other one's ground and logo dimmed to 140/256.
 void CheckSeriesPanels(const Picture &p, const SeriesTrace &t, const std::string &name) {
     const int teams[2] = {t.left, t.right};
     for (int panel = 0; panel < 2; ++panel) {
         const int centre = panel ? 240 : 80, ex = panel ? 163 : 0, team = teams[panel];
-        const uint32_t emblem = LEAGUEART_EMBLEM[EmblemOf(team)];
-        const int logo = Near(p, LogoColour(team), centre - 60, 70, centre + 60, 150);
-        const int full = Near(p, emblem, ex, 47, ex + 60, 87);
-        const int dim = Near(p, emblem, ex, 47, ex + 60, 87, 140);
-        std::printf("%s: panel %d club %d: logo %d pixels of its colour, emblem %d full, %d dimmed\n",
-                    name.c_str(), panel, team, logo, full, dim);
-        EXPECT_GT(logo, 2000) << name << ": the logo of club " << team;
-        if (panel == t.panel) {
-            EXPECT_GT(full, 1000) << name << ": the focused panel's emblem";
-            EXPECT_LT(dim, full / 4) << name;
-        } else {
-            EXPECT_GT(dim, 1000) << name << ": the other panel's emblem dimmed";
-            EXPECT_LT(full, dim / 4) << name;
-        }
+        const uint32_t ground = LEAGUEART_EMBLEM[EmblemOf(team)];
+        const int level = panel == t.panel ? 256 : 140, other = panel == t.panel ? 140 : 256;
+        const int logo = Near(p, LogoColour(team), centre - 60, 70, centre + 60, 150, level);
+        const int own = Near(p, ground, ex + 4, 64, ex + 26, 140, level);
+        const int wrong = Near(p, ground, ex + 4, 64, ex + 26, 140, other);
+        std::printf("%s: panel %d club %d at %d/256: logo %d pixels of its colour, ground %d "
+                    "(%d at the other level)\n",
+                    name.c_str(), panel, team, level, logo, own, wrong);
+        EXPECT_GT(logo, 2000) << name << ": the logo of club " << team << " at " << level;
+        EXPECT_GT(own, 2000) << name << ": panel " << panel << "'s league ground at " << level;
+        EXPECT_LT(wrong, own / 4) << name << ": panel " << panel;
     }
 }
 
