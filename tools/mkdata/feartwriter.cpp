@@ -381,12 +381,27 @@ std::vector<ShapeEntry> posbank() {
 ArtCanvas leagueemblem(int league) {
     ArtCanvas c(120, 80, 0);
     c.setkeyed(true);
-    const uint32_t colour = league == 0 ? 0x13294B : 0x7F1D1D;
+    const uint32_t colour = LEAGUEART_EMBLEM[league & 1];
     c.disc(60, 40, 38, kWhite);
     c.disc(60, 40, 35, colour);
     c.baseball(60, 40, 14);
     caption(c, league == 0 ? "CL" : "UL", 60, 4, 60, 16, kWhite);
     caption(c, league == 0 ? "CONTINENTAL" : "UNION", 60, 58, 64, 11, kWhite, false);
+    return c;
+}
+
+// A league's panel on the series set-up: the ground each club's name, logo and place stand on
+// (157 x 108 half-resolution units from the panel's top), in the league's colour with a lighter
+// frame and its initials in the lower corners, clear of the logo between them.
+ArtCanvas leaguepanel(int league) {
+    const int32_t w = LEAGUEART_PANELWIDTH, h = LEAGUEART_PANELHEIGHT;
+    const uint32_t colour = LEAGUEART_EMBLEM[league & 1];
+    ArtCanvas c(w, h, colour);
+    c.frame(0, 0, w, h, 4, shade(colour, 1.8));
+    c.rect(4, 40, w - 8, 2, shade(colour, 1.4));
+    const char *initials = league == 0 ? "CL" : "UL";
+    for (int32_t cx : {24, w - 24})
+        caption(c, initials, cx, h - 44, 36, 26, shade(colour, 2.2), false);
     return c;
 }
 
@@ -978,6 +993,119 @@ const char *const kTitles[36] = {
     "",
 };
 
+// ---- the playoff screens and the versus screen ------------------------------------------------
+
+// Division d's colour on the playoff screens.
+uint32_t divisioncolour(int d) {
+    return PLAYOFFART_DIVISION[d % 3];
+}
+
+// The playoff backdrop: a night sky with faint stars over a dim diamond, across the whole strip
+// of both leagues (640 x 164 half-resolution units). It carries no text and nothing light: the
+// schedule and the bracket write their names over it.
+ArtCanvas playoffbackdrop() {
+    const int32_t w = PLAYOFFART_BACKDROPWIDTH, h = PLAYOFFART_BACKDROPHEIGHT;
+    ArtCanvas c(w, h);
+    c.gradient(0, 0, w, h, PLAYOFFART_SKYTOP, PLAYOFFART_SKYBOTTOM);
+    // A ball field at the strip's middle, under the final's line, dimmed to stay behind the text.
+    const double x = w / 2.0, y = h * 0.62;
+    c.polygon({{x, y + 90}, {x + 120, y - 20}, {x, y - 130}, {x - 120, y - 20}}, 0x3A2A1E);
+    c.polygon({{x, y + 70}, {x + 96, y - 20}, {x, y - 110}, {x - 96, y - 20}}, 0x143D1E);
+    for (ArtPoint b : {ArtPoint{x + 96, y - 20}, ArtPoint{x, y - 110}, ArtPoint{x - 96, y - 20},
+                       ArtPoint{x, y + 70}})
+        c.rect(int32_t(b.x) - 4, int32_t(b.y) - 4, 8, 8, 0x8A8A80);
+    // Faint stars: dim enough that no name written over them is crossed by a light pixel.
+    for (int32_t i = 0; i < 90; ++i) {
+        const int32_t sx = (i * 379 + 53) % w, sy = 6 + (i * 211) % (h / 3);
+        c.rect(sx, sy, 2, 2, 0x4A5A7A);
+    }
+    return c;
+}
+
+// A division's tab beside its column of five clubs (15 x 70 units): the division's name
+// stacked letter by letter down a panel of its colour.
+ArtCanvas divisiontab(int d) {
+    ArtCanvas c(PLAYOFFART_TABWIDTH, PLAYOFFART_TABHEIGHT);
+    c.fill(divisioncolour(d));
+    c.frame(0, 0, PLAYOFFART_TABWIDTH, PLAYOFFART_TABHEIGHT, 2, shade(divisioncolour(d), 1.5));
+    static const char *const kNames[3] = {"EAST", "CENT", "WEST"};
+    const std::string name = kNames[d % 3];
+    const int32_t step = PLAYOFFART_TABHEIGHT / int32_t(name.size() + 1);
+    for (size_t i = 0; i < name.size(); ++i)
+        caption(c, std::string(1, name[i]), PLAYOFFART_TABWIDTH / 2,
+                step / 2 + int32_t(i) * step + 4, PLAYOFFART_TABWIDTH - 6, step - 2, kWhite);
+    return c;
+}
+
+// The champions' cup: a gold trophy on a dark plinth, black around it (keyed).
+ArtCanvas trophy(int32_t w, int32_t h) {
+    ArtCanvas c(w, h, 0);
+    c.setkeyed(true);
+    const double cx = w / 2.0;
+    c.polygon({{cx - w * 0.42, h * 0.08},
+               {cx + w * 0.42, h * 0.08},
+               {cx + w * 0.30, h * 0.42},
+               {cx + w * 0.08, h * 0.55},
+               {cx - w * 0.08, h * 0.55},
+               {cx - w * 0.30, h * 0.42}},
+              PLAYOFFART_GOLD);
+    c.rect(int32_t(cx - w * 0.07), int32_t(h * 0.55), int32_t(w * 0.14) + 1, int32_t(h * 0.2),
+           PLAYOFFART_GOLD);
+    c.rect(int32_t(cx - w * 0.3), int32_t(h * 0.75), int32_t(w * 0.6), int32_t(h * 0.06),
+           PLAYOFFART_GOLD);
+    c.rect(int32_t(cx - w * 0.38), int32_t(h * 0.81), int32_t(w * 0.76), int32_t(h * 0.14),
+           0x4E342E);
+    c.ring(cx - w * 0.42, h * 0.22, w * 0.12, 3, PLAYOFFART_GOLD);
+    c.ring(cx + w * 0.42, h * 0.22, w * 0.12, 3, PLAYOFFART_GOLD);
+    c.line(cx - w * 0.2, h * 0.14, cx - w * 0.12, h * 0.4, 3, 0xFFF59D);
+    return c;
+}
+
+// The computer-game mark: a small monitor with "CPU" on its screen (20 x 13 units).
+ArtCanvas computermark() {
+    ArtCanvas c(PLAYOFFART_MARKWIDTH, PLAYOFFART_MARKHEIGHT, 0);
+    c.setkeyed(true);
+    const int32_t w = PLAYOFFART_MARKWIDTH, h = PLAYOFFART_MARKHEIGHT;
+    c.rect(1, 0, w - 2, h - 6, 0x9E9E9E);
+    c.rect(3, 2, w - 6, h - 10, PLAYOFFART_SCREENBLUE);
+    caption(c, "CPU", w / 2, 3, w - 10, h - 12, kWhite, false);
+    c.rect(w / 2 - 3, h - 6, 6, 3, 0x757575);
+    c.rect(w / 2 - 9, h - 3, 18, 3, 0x757575);
+    return c;
+}
+
+// A league's pennant: a triangle of its colour with its initials.
+ArtCanvas pennant(int league, int32_t w, int32_t h) {
+    ArtCanvas c(w, h, 0);
+    c.setkeyed(true);
+    c.rect(0, 0, 4, h, 0x8D6E63);
+    c.polygon({{4, 2}, {double(w) - 1, h / 2.0}, {4, double(h) - 2}},
+              league == 0 ? 0x13294B : 0x7F1D1D);
+    caption(c, league == 0 ? "CL" : "UL", w / 3, h / 2 - h / 6, w / 2, h / 3, kWhite, false);
+    return c;
+}
+
+// A round's banner: its name on a ribbon in the playoffs' gold.
+ArtCanvas roundbanner(const std::string &name) {
+    ArtCanvas c(160, 28, 0);
+    c.setkeyed(true);
+    c.polygon({{0, 4}, {14, 4}, {8, 14}, {14, 24}, {0, 24}}, 0x8D6E00);
+    c.polygon({{160, 4}, {146, 4}, {152, 14}, {146, 24}, {160, 24}}, 0x8D6E00);
+    panel(c, 10, 2, 140, 24, PLAYOFFART_GOLD);
+    caption(c, name, 80, 6, 130, 16, kBlack, false);
+    return c;
+}
+
+// The versus badge: "VS" on a red disc ringed in white (40 x 30 units), black around it.
+ArtCanvas versusbadge() {
+    ArtCanvas c(80, 60, 0);
+    c.setkeyed(true);
+    c.disc(40, 30, 29, kWhite);
+    c.disc(40, 30, 25, PLAYOFFART_VERSUSRED);
+    caption(c, "VS", 40, 12, 44, 34, kWhite);
+    return c;
+}
+
 // The screen-specific banks of archive id.
 std::vector<Bank> screenbanks(int id) {
     const uint32_t teal = schemecolour(1), green = schemecolour(2), blue = schemecolour(0);
@@ -1037,7 +1165,7 @@ std::vector<Bank> screenbanks(int id) {
         break;
     }
     case 7:
-        b.push_back({"back.fsh", {one("allg", leagueemblem(0)), one("nllg", leagueemblem(1))}});
+        b.push_back({"back.fsh", {one("allg", leaguepanel(0)), one("nllg", leaguepanel(1))}});
         b.push_back({"soverlay.fsh", {one("arow", arrow(kDown, 1, 24))}});
         b.push_back({"bar.fsh", {one("bbar", label(146, 16, "", blue))}});
         b.push_back({"arrows.fsh", sixarrows(24)});
@@ -1045,12 +1173,7 @@ std::vector<Bank> screenbanks(int id) {
         b.push_back({"effect1.fsh", {one("1efc", bandbackground(2))}});
         b.push_back({"effect2.fsh", {one("2efc", bandbackground(0))}});
         break;
-    case 8: {
-        ArtCanvas vs(80, 60, 0);
-        caption(vs, "VS", 40, 6, 76, 44, kAmber);
-        b.push_back({"vs.fsh", {one("vers", vs)}});
-        break;
-    }
+    case 8: b.push_back({"vs.fsh", {one("vers", versusbadge())}}); break;
     case 11: b.push_back({"cntrlr.fsh", devicebank(25, 40, 28)}); break;
     case 12:
         b.push_back({"hrderby.fsh",
@@ -1081,11 +1204,16 @@ std::vector<Bank> screenbanks(int id) {
         break;
     }
     case 17: {
-        std::vector<ShapeEntry> sched;
-        for (const char *t : {"0PIC", "1PIC", "2PIC", "3PIC", "4PIC", "5PIC", "6PIC", "7PIC",
-                              "8PIC", "9PIC", "10PI", "11PI"})
-            sched.push_back(one(t, label(120, 40, std::string("ROUND ") + t, green)));
-        b.push_back({"posched.fsh", sched});
+        // The schedule's backdrop and division tabs, the cup beside the seeds, the bracket's
+        // computer-game mark, the rounds' banners, the leagues' pennants and a small cup.
+        b.push_back({"posched.fsh",
+                     {one("0PIC", computermark()), one("1PIC", roundbanner("DIVISION SERIES")),
+                      one("2PIC", roundbanner("CHAMPIONSHIP")), one("3PIC", divisiontab(0)),
+                      one("4PIC", divisiontab(1)), one("5PIC", divisiontab(2)),
+                      one("6PIC", playoffbackdrop()),
+                      one("7PIC", trophy(PLAYOFFART_CUPWIDTH, PLAYOFFART_CUPHEIGHT)),
+                      one("8PIC", roundbanner("WORLD FINAL")), one("9PIC", pennant(0, 48, 32)),
+                      one("10PI", pennant(1, 48, 32)), one("11PI", trophy(32, 48))}});
         b.push_back({"soverlay.fsh", {one("arow", arrow(kDown, 1, 24))}});
         break;
     }
@@ -1219,6 +1347,7 @@ std::vector<const char *> screenfonts(int id) {
     case 28:
     case 32: return {"hacht24.ffn"};
     case 2: return {"hacht18.ffn"};
+    case 14: return {"trdgot11.ffn"};
     case 19: return {"pos_x.ffn"};
     case 34: return {"trdgot16.ffn"};
     case 31: return {"ynum.ffn", "yname.ffn"};

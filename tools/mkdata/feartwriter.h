@@ -25,6 +25,22 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files, 
 // The mkdata step: every file under root's folders.
 bool writefrontendart(const std::string &root, std::string &error);
 
+// The playoff screens' pictures (display pixels) and the colours they are known by in a picture
+// of the screen: the backdrop across both leagues' strip, the division tabs beside the clubs'
+// columns, the cup beside the seeds, the computer-game mark; the versus badge's red.
+constexpr int PLAYOFFART_BACKDROPWIDTH = 1280, PLAYOFFART_BACKDROPHEIGHT = 328;
+constexpr int PLAYOFFART_TABWIDTH = 30, PLAYOFFART_TABHEIGHT = 140;
+constexpr int PLAYOFFART_CUPWIDTH = 68, PLAYOFFART_CUPHEIGHT = 200;
+constexpr int PLAYOFFART_MARKWIDTH = 40, PLAYOFFART_MARKHEIGHT = 26;
+constexpr unsigned PLAYOFFART_SKYTOP = 0x0B1A33, PLAYOFFART_SKYBOTTOM = 0x0B2A14;
+constexpr unsigned PLAYOFFART_GOLD = 0xD4A017, PLAYOFFART_SCREENBLUE = 0x1976D2;
+constexpr unsigned PLAYOFFART_VERSUSRED = 0xC62828;
+constexpr unsigned PLAYOFFART_DIVISION[3] = {0x00695C, 0x1565C0, 0x6A1B9A};
+// The league emblems' discs and the series set-up's league panels: league 0's navy, league 1's
+// red; the panels' size (display pixels).
+constexpr unsigned LEAGUEART_EMBLEM[2] = {0x13294B, 0x7F1D1D};
+constexpr int LEAGUEART_PANELWIDTH = 314, LEAGUEART_PANELHEIGHT = 216;
+
 // The ticker's 373 lines of baseball trivia (upper case): the rules' figures, and the league's
 // clubs, divisions and parks (their fences from the parks' own dimensions).
 std::vector<std::string> trivialines();

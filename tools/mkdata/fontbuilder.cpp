@@ -15,6 +15,8 @@ const ProgramFont PROGRAMFONTS[] = {
     {"trdgot18.ffn", "FRONTENDPATH:", "DejaVuSans-Bold.ttf", 18},
     {"trdgot16.ffn", "FRONTENDPATH:", "DejaVuSans-Bold.ttf", 16},
     {"trdgot14.ffn", "FRONTENDPATH:", "DejaVuSans-Bold.ttf", 14},
+    // The standings' column heads of two words, in boxes narrower than the larger faces set them.
+    {"trdgot11.ffn", "FRONTENDPATH:", "DejaVuSans-Bold.ttf", 11},
     {"hacht18.ffn", "FRONTENDPATH:", "DejaVuSans.ttf", 18},
     {"hacht24.ffn", "FRONTENDPATH:", "DejaVuSans.ttf", 24},
     {"pos_x.ffn", "FRONTENDPATH:", "DejaVuSansMono-Bold.ttf", 14},

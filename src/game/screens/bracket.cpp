@@ -19,6 +19,7 @@
 #include "game/league/playoff.h"
 #include "game/league/snapshotkeep.h"
 #include "game/play/matchstate.h"
+#include "game/screens/fittext.h"
 #include "game/screens/nextgame.h"
 #include "lib/sys/timer.h"
 #include "platform/system.h"
@@ -209,6 +210,8 @@ namespace {
 constexpr int32_t kLineX[BRACKET_LINES] = {39,  39,  39,  39,  140, 140, 234,
                                            420, 420, 521, 521, 521, 521};
 constexpr int32_t kLineY[BRACKET_LINES] = {49, 63, 83, 97, 66, 80, 73, 66, 80, 49, 63, 83, 96};
+// A line's name runs to the wins' column (x + 68); the detail box's to the runs' (x 127).
+constexpr int32_t kLineNameWidth = 66, kDetailNameWidth = 58;
 
 LeagueGameServices gSavedServices{};
 
@@ -298,8 +301,8 @@ void BRACKET_DrawTree(int32_t offset) {
         if (team >= 0) {
             char name[64];
             nickname(team, name, sizeof name);
-            FETEXT_PrintColour(kLineX[line] - offset, kLineY[line], name,
-                               second ? gFEBarColours.highlight : kWhite);
+            FITTEXT_Print(kLineX[line] - offset, kLineY[line], name,
+                          second ? gFEBarColours.highlight : kWhite, kLineNameWidth);
         }
         if (line != 3 && line != 6) second = !second;
     }
@@ -384,12 +387,12 @@ void BRACKET_DrawSeriesDetail(int32_t line, int32_t game, int32_t offset) {
     const int32_t homeRuns = played ? (bHome ? PGW_RunsB(w) : PGW_RunsA(w)) : 0;
     const int32_t visitorRuns = played ? (bHome ? PGW_RunsA(w) : PGW_RunsB(w)) : 0;
     nickname(visitor, text, sizeof text);
-    FETEXT_PrintColour(67, 141, text, kWhite);
+    FITTEXT_Print(67, 141, text, kWhite, kDetailNameWidth);
     std::snprintf(text, sizeof text, "%d", visitorRuns);
     FETEXT_PrintColour(127, 141, text, kWhite);
     FETEXT_PrintColour(77, 155, "AT", kWhite);
     nickname(home, text, sizeof text);
-    FETEXT_PrintColour(67, 169, text, kWhite);
+    FITTEXT_Print(67, 169, text, kWhite, kDetailNameWidth);
     std::snprintf(text, sizeof text, "%d", homeRuns);
     FETEXT_PrintColour(127, 169, text, kWhite);
     if (!played) FETEXT_PrintColour(154, 141, "NOT PLAYED", kWhite);

@@ -136,13 +136,20 @@ struct Art {
     bool tried[DERBY_ENTRANTS] = {};
 };
 
+// A player's picture into an empty picture slot: nothing when the slot holds one already.
+void DERBYCTRL_LoadPictureAt(void **bank, const shape **picture, int32_t team, int32_t slot) {
+    if (*picture || *bank) return;
+    int32_t kind = 0;
+    PICT_LoadPlayer(bank, picture, team, slot, &kind);
+}
+
+// The entrant's picture, tried once: a player without one is not looked for again.
 void DERBYCTRL_LoadPicture(Art &art, const DerbyEntryList &e, int32_t entrant) {
     if (entrant < 0 || entrant >= DERBY_ENTRANTS || !e.present[entrant] || art.tried[entrant])
         return;
     art.tried[entrant] = true;
-    int32_t kind = 0;
-    PICT_LoadPlayer(&art.banks[entrant], &art.pictures[entrant], e.team[entrant], e.slot[entrant],
-                    &kind);
+    DERBYCTRL_LoadPictureAt(&art.banks[entrant], &art.pictures[entrant], e.team[entrant],
+                            e.slot[entrant]);
 }
 
 void DERBYCTRL_LoadArt(Art &art) {

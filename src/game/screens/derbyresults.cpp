@@ -51,6 +51,7 @@ void DERBYSCR_FormatAverage(char *out, size_t size, uint32_t distance, int32_t h
 #include "game/league/namefit.h"
 #include "game/league/roster.h"
 #include "lib/gfx/shape.h"
+#include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 
 #include <cctype>
@@ -181,17 +182,38 @@ template <typename Draw> void run(int32_t slot, bool skipRecords, Draw draw) {
 
 } // namespace
 
+namespace {
+
+// The results screen's pictures beside its archive's: the shared logo bank's 32 logos.
+struct ResultsArt {
+    ShapeRef logos[32] = {};
+    void *logoArchive = nullptr;
+};
+
+// The common screen entry for the results screen, then the logo archive's bank.
+void DERBYSCR_LoadResultsArt(ResultsArt *art) {
+    FESCREEN_Enter(FEART_ScreenArchive());
+    art->logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
+    const uint8_t *logos = FEART_LoadFile(art->logoArchive, "logos.psh");
+    for (int32_t team = 0; team < 32; ++team)
+        FEART_LocateShapes(logos, FE_LogoTag(team), &art->logos[team]);
+}
+
+} // namespace
+
 void DERBYSCR_Results(int32_t slot) {
     DerbyResultRow rows[DERBY_ENTRANTS] = {};
     const int32_t n = DERBYSCR_RankResults(gMatch.derby, rows);
     FEART_OpenScreenArchive(10);
-    FESCREEN_Enter(FEART_ScreenArchive());
+    ResultsArt art;
+    DERBYSCR_LoadResultsArt(&art);
     void *bank = nullptr;
     const shape *winner = nullptr;
     int32_t kind = 0;
     if (n > 0) PICT_LoadPlayer(&bank, &winner, rows[0].team, rows[0].slot, &kind);
     run(slot, true, [&] { drawresults(rows, n, winner); });
     PICT_Free(&bank);
+    if (art.logoArchive) purgemem(art.logoArchive);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
 }

@@ -272,6 +272,9 @@ void LEADERS_Screen(int32_t) {
     s.stock = LEADERS_StartStock(gGameOptions.leagueKind, FESCREEN_GetPrevious());
     FEART_OpenScreenArchive(kArchive);
     FESCREEN_Enter(FEART_ScreenArchive());
+    // The league key ("3") and the figures' key ("4") are beyond the six keys that team
+    // select's button limit leaves: the limit is lifted while the screen runs.
+    FE_Services().unlimitButtons();
     FEMENU_Setup(menukey(s), 1);
     FE_Sound(FESOUND_ENTER);
     FEInput *input = &gFEInput;
@@ -326,4 +329,5 @@ void LEADERS_Screen(int32_t) {
     }
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
+    FE_Services().limitButtons();
 }

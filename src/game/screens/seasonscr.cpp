@@ -210,12 +210,23 @@ constexpr uint32_t kBlack = 0;
 
 } // namespace
 
+namespace {
+constexpr int32_t kLabelWidth = 31; // a column head's box
+// The heads' small face, from the season archive while it is open.
+FEFont gHeadFont{};
+} // namespace
+
 void SEASONSCR_LoadArt(SeasonArt *art) {
     *art = SeasonArt{};
     FEART_OpenScreenArchive(kArchive);
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "arrows.psh"),
                        "lnorlfocldowrnorrfocrdow", art->arrows);
+    if (!FEART_LoadFont(FEART_ScreenArchive(), "trdgot11.pfn", &gHeadFont)) gHeadFont = {};
     FESCREEN_Enter(FEART_ScreenArchive());
+}
+
+void SEASONSCR_FreeArt() {
+    gHeadFont = {};
 }
 
 void SEASONSCR_BuildSlider(Slider *slider, const SeasonArt &art) {
@@ -229,6 +240,8 @@ void SEASONSCR_BuildSlider(Slider *slider, const SeasonArt &art) {
     FESLIDER_InitArrows(slider, sets, 0, 1);
 }
 
+
+
 void SEASONSCR_DrawHeader(const SeasonView &v, int32_t division) {
     FEDRAW_FillRect(7, 90, 305, 72, kBlack);
     FEDRAW_FillRect(112, 76, 202, 16, kBlack);
@@ -239,10 +252,15 @@ void SEASONSCR_DrawHeader(const SeasonView &v, int32_t division) {
             FEDRAW_FillRect(114 + 33 * i, 92 + 14 * row, 31, 12, colour);
     }
     for (int32_t i = 0; i < SEASONSCR_VISIBLE; ++i) {
-        FEDRAW_FillRect(114 + 33 * i, 78, 31, 12, gFEInterfaceColours.frame2);
+        FEDRAW_FillRect(114 + 33 * i, 78, kLabelWidth, 12, gFEInterfaceColours.frame2);
         char label[16];
         SEASONSCR_ColumnLabel(division, v.offset + i, label, sizeof label);
+        // A head of two words ("W HOME") is wider than its box in the screen's font: it is set
+        // in the heads' small face, which the box holds.
+        const bool wide = FETEXT_Width(label) > kLabelWidth - 2;
+        if (wide) FETEXT_SelectFont(gHeadFont.data ? gHeadFont : gFEBoxFont);
         FETEXT_PrintCentred(130 + 33 * i, 79, label, i == v.cursor && v.mode == 1 ? 3 : 4);
+        if (wide) FETEXT_SelectCommonFont(1);
     }
 }
 
@@ -372,6 +390,7 @@ void SEASONSCR_Screen(int32_t) {
         FESCREEN_EndFrame(input);
         waitticks(1);
     }
+    SEASONSCR_FreeArt();
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
 }

@@ -66,17 +66,21 @@ void SEASONSCR_ConfirmList(int32_t standingsVisit);
 void SEASONSCR_FormatPlayerStat(int32_t team, int32_t slot, int32_t statNumber, char *text);
 
 // The screen's pictures: the season archive's arrows (left "lnor", "lfoc", "ldow", right "rnor",
-// "rfoc", "rdow"; missing ones null). Opens the archive and enters the screen with it.
+// "rfoc", "rdow"; missing ones null) and the column heads' small face (trdgot11), which the heads
+// take while the archive is open. Opens the archive and enters the screen with it.
 struct SeasonArt {
     ShapeRef arrows[6];
 };
 void SEASONSCR_LoadArt(SeasonArt *art);
+// Forgets the heads' face: before the season archive is freed.
+void SEASONSCR_FreeArt();
 // The column slider (124, 60, 176 units, the offsets 0..11) with the season's arrows, or the
 // common ones when the archive lacks any of them.
 void SEASONSCR_BuildSlider(Slider *slider, const SeasonArt &art);
 
 // The table's frame: the five rows' bands and the visible columns' heads (the cursor's lit in
-// the column mode).
+// the column mode). A head wider than its box is set in the heads' small face (the boxes' face
+// while the season archive's is not loaded).
 void SEASONSCR_DrawHeader(const SeasonView &v, int32_t division);
 // The strip of six division tabs; the shown division's lit in the division mode (mode 0).
 void SEASONSCR_DrawTitle(int32_t division, int32_t mode);

@@ -20,8 +20,13 @@
 #include "game/league/statfmt.h"
 #include "game/league/stats.h"
 #include "game/league/teamsel.h"
+#include "game/screens/teamlogo.h"
+#include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 const int32_t SERIESSETUP_CHOICES[SERIESSETUP_GROUPS] = {3, 5, 3, 5};
 const char *const SERIESSETUP_KEYLABELS[SERIESSETUP_KEYS] = {
@@ -195,21 +200,76 @@ constexpr const char *kGroupLabels[SERIESSETUP_GROUPS][5] = {
 constexpr int32_t kArrowX[2][2] = {{34, 115}, {194, 275}};
 constexpr int32_t kArrowY = 188;
 constexpr int32_t kSliderX[2] = {15, 180}, kSliderY = 172, kSliderLength = 125;
+constexpr int32_t kDimLevel = 140;
+
+// League 0's emblem for its clubs and its all-star team, league 1's for the rest.
+int32_t emblemof(int32_t team) {
+    return team <= 14 || team == 30 ? 0 : 1;
+}
 
 struct Art {
     ShapeRef emblems[2];
+    ShapeRef arrow, bar, wipes[2], effects[2];
+    FEFont font{};
+    int32_t haveFont = 0;
     ShapeRef logos[32];
-    void *logoArchive;
+    void *logoArchive = nullptr;
+    // The work windows: each logo is drawn through the logo window; the emblem window holds the
+    // unfocused panel's emblem region while it is dimmed.
+    window *logoWindow = nullptr;
+    window *emblemWindow = nullptr;
 };
 
-// The league emblems from the set-up's archive and all 32 clubs' logos from the logo archive.
+// The set-up's pictures from its archive (the league emblems, the overlay's arrow, the bar,
+// the arrows, the wipes and effects, its font) and all 32 clubs' logos from the logo archive,
+// then the common screen entry.
 void SERIESSETUP_LoadArt(Art *art) {
     FEART_OpenScreenArchive(kArchive);
-    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "back.psh"), "allgnllg", art->emblems);
+    void *screen = FEART_ScreenArchive();
+    FEART_LocateShapes(FEART_LoadFile(screen, "back.psh"), "allgnllg", art->emblems);
+    FEART_LocateShapes(FEART_LoadFile(screen, "soverlay.psh"), "arow", &art->arrow);
+    FEART_LocateShapes(FEART_LoadFile(screen, "bar.psh"), "bbar", &art->bar);
+    FEART_LoadFile(screen, "arrows.psh");
+    FEART_LocateShapes(FEART_LoadFile(screen, "wipe.psh"), "1wip2wip", art->wipes);
+    FEART_LocateShapes(FEART_LoadFile(screen, "effect1.psh"), "1efc", &art->effects[0]);
+    FEART_LocateShapes(FEART_LoadFile(screen, "effect2.psh"), "2efc", &art->effects[1]);
+    art->haveFont = FEART_LoadFont(screen, "hacht24.pfn", &art->font);
     art->logoArchive = FEART_LoadBig(FE_Services().frontendPath("zlogos.big"));
     const uint8_t *logos = FEART_LoadFile(art->logoArchive, "logos.psh");
     for (int32_t team = 0; team < 32; ++team)
         FEART_LocateShapes(logos, FE_LogoTag(team), &art->logos[team]);
+    FESCREEN_Enter(screen);
+}
+
+void createwindows(Art *art) {
+    art->logoWindow = TEAMLOGO_CreateWindow();
+    const ShapeRef &emblem = art->emblems[0];
+    if (emblem.s && emblem.width > 0 && emblem.height > 0)
+        art->emblemWindow = createwindowptr(emblem.width, emblem.height, 16, 0);
+}
+
+void freewindows(Art *art) {
+    for (window **w : {&art->logoWindow, &art->emblemWindow}) {
+        if (*w) freewindow(*w);
+        *w = nullptr;
+    }
+}
+
+// The panel without the focus dimmed: its emblem's region copied into the emblem window,
+// filled black and the copy drawn back faded. Without the window (or on a page of another
+// depth) the emblem alone is drawn faded over black.
+void dimpanel(const Art &art, int32_t panel, const ShapeRef &emblem) {
+    const int32_t x = panel ? 163 : 0, y = 47;
+    shape *copy = art.emblemWindow ? reinterpret_cast<shape *>(art.emblemWindow->pixels) : nullptr;
+    if (copy && shapetype(copy) == currentwindow.type) {
+        // Display pixels of the window drawn into (the middle window from the bar's top on).
+        drawshapesetpos(copy, 2 * x, gFEBarTarget ? 2 * (y - gFEBarTop) : 2 * y);
+        FEDRAW_FillRect(x, y, art.emblemWindow->width / 2, art.emblemWindow->height / 2, kBlack);
+        FEDRAW_ShapeFaded(copy, x, y, kDimLevel);
+    } else if (emblem.s) {
+        FEDRAW_FillRect(x, y, emblem.width / 2, emblem.height / 2, kBlack);
+        FEDRAW_ShapeFaded(emblem.s, x, y, kDimLevel);
+    }
 }
 
 void draw(const SeriesSetupState &s, const Art &art) {
@@ -218,17 +278,11 @@ void draw(const SeriesSetupState &s, const Art &art) {
     char text[64];
     for (int32_t p = 0; p < 2; ++p) {
         const int32_t centre = p ? 240 : 80, team = s.team[p];
-        const ShapeRef &emblem = art.emblems[team <= 14 || team == 30 ? 0 : 1];
-        if (emblem.s) {
-            if (p == s.panel)
-                FEDRAW_Shape(emblem.s, p ? 163 : 0, 47);
-            else
-                FEDRAW_ShapeFaded(emblem.s, p ? 163 : 0, 47, 140);
-        }
+        const ShapeRef &emblem = art.emblems[emblemof(team)];
+        if (emblem.s) FEDRAW_Shape(emblem.s, p ? 163 : 0, 47);
         const char *name = FE_ClubName(team);
         FETEXT_PrintColour(centre - FETEXT_Width(name) / 2, 50, name, kWhite);
-        const ShapeRef &logo = art.logos[team % 32];
-        if (logo.s) FEDRAW_Shape(logo.s, centre - logo.width / 4, 60);
+        TEAMLOGO_DrawThrough(art.logoWindow, art.logos[team % 32], centre, 60);
         const int32_t place = SERIESSETUP_Place(s, team);
         if (place >= 0)
             STATFMT_Ordinal(text, sizeof text, place + 1);
@@ -246,6 +300,8 @@ void draw(const SeriesSetupState &s, const Art &art) {
         FETEXT_PrintColour(centre - FETEXT_Width(label) / 2, 188, label,
                            focused && s.row == 1 ? gFEInterfaceColours.highlight : kWhite);
     }
+    const int32_t other = 1 - s.panel;
+    dimpanel(art, other, art.emblems[emblemof(s.team[other])]);
     if (s.panelOpen) {
         FEDRAW_FillRect(58, 58, 204, 116, kBlack);
         for (int32_t g = 0; g < SERIESSETUP_GROUPS; ++g) {
@@ -268,13 +324,12 @@ void SERIESSETUP_Run(int32_t) {
     gFEGameFileFlag = 0;
     Art art{};
     SERIESSETUP_LoadArt(&art);
-    void *screen = FEART_ScreenArchive();
+    createwindows(&art);
 
     SeriesSetupState s;
     const int32_t *kept = menuvisit(FESCREEN_GetPrevious()) ? gKeptChoices : nullptr;
     SERIESSETUP_Enter(&s, GAME_GetSideTeam(1), GAME_GetSideTeam(0), gGameOptions.hiddenOption,
                       kept);
-    FESCREEN_Enter(screen);
     ShapeButton arrows[4];
     ButtonGroup arrowGroup;
     FEGROUP_Init(&arrowGroup);
@@ -377,7 +432,15 @@ void SERIESSETUP_Run(int32_t) {
             }
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
-        if (s.redraw) draw(s, art);
+        if (s.redraw) {
+            draw(s, art);
+            // What outside tools read to follow the screen: the panels' clubs and the focus.
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: series set-up clubs %d %d panel %d row %d key %d\n",
+                            int(s.team[0]), int(s.team[1]), int(s.panel), int(s.row), int(s.key));
+                std::fflush(stdout);
+            }
+        }
         s.redraw = 0;
         FESCREEN_BeginFrame(input);
         if (!s.panelOpen) {
@@ -394,5 +457,6 @@ void SERIESSETUP_Run(int32_t) {
     gFrontSetup.words[0] = s.team[0];
     gFrontSetup.words[1] = s.team[1];
     gFrontSetup.words[2] = 0;
+    freewindows(&art);
     if (toDraft) FESCREEN_Goto(FESLOT_DRAFT);
 }

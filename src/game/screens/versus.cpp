@@ -22,8 +22,10 @@
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
 #include "game/screens/teamlogo.h"
+#include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -100,6 +102,7 @@ struct VersusArt {
     int32_t haveFont = 0;
     ShapeRef logos[2] = {};
     void *logoArchives[2] = {};
+    window *logoWindow = nullptr; // each logo is drawn through it
 };
 
 void VERSUS_LoadArt(VersusArt *art, const VersusCount &c) {
@@ -109,6 +112,7 @@ void VERSUS_LoadArt(VersusArt *art, const VersusCount &c) {
     art->haveFont = FEART_LoadFont(screen, "hacht24.pfn", &art->font);
     TEAMLOGO_Load(c.team1, &art->logoArchives[0], &art->logos[0]);
     TEAMLOGO_Load(c.team2, &art->logoArchives[1], &art->logos[1]);
+    FESCREEN_Enter(screen);
 }
 
 } // namespace
@@ -117,7 +121,7 @@ void VERSUS_Run(int32_t) {
     const VersusCount c = VERSUS_CountSeries();
     VersusArt art;
     VERSUS_LoadArt(&art, c);
-    void *screen = FEART_ScreenArchive();
+    art.logoWindow = TEAMLOGO_CreateWindow();
     const ShapeRef &versus = art.versus;
     const FEFont &font = art.font;
     const int32_t haveFont = art.haveFont;
@@ -132,7 +136,6 @@ void VERSUS_Run(int32_t) {
 
     char line1[96], line2[96];
     VERSUS_Texts(c, line1, line2, sizeof line1);
-    FESCREEN_Enter(screen);
     FEMENU_Setup(FESLOT_VERSUS, 1);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
@@ -186,7 +189,7 @@ void VERSUS_Run(int32_t) {
             FEDRAW_FillRect(0, 40, 320, 180, 0);
             const int32_t centres[2] = {65, 250};
             for (int32_t k = 0; k < 2; ++k)
-                if (logos[k].s) FEDRAW_Shape(logos[k].s, centres[k] - logos[k].width / 4, 52);
+                TEAMLOGO_DrawThrough(art.logoWindow, logos[k], centres[k], 52);
             if (versus.s) FEDRAW_Shape(versus.s, 140, 100);
             if (haveFont) FETEXT_SelectFont(font);
             FETEXT_PrintColour(160 - FETEXT_Width(line1) / 2, 155, line1, kWhite);
@@ -194,12 +197,18 @@ void VERSUS_Run(int32_t) {
             FETEXT_SelectCommonFont(1);
             FEMENU_EndDraw();
             redraw = 0;
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: versus clubs %d %d wins %d %d\n", int(c.team1),
+                            int(c.team2), int(c.wins1), int(c.wins2));
+                std::fflush(stdout);
+            }
         }
         FESCREEN_BeginFrame(input);
         FESCREEN_EndFrame(input);
         waitticks(1);
     }
     FEART_FreeScreenArchive();
+    if (art.logoWindow) freewindow(art.logoWindow);
     for (void *archive : art.logoArchives)
         if (archive) purgemem(archive);
     FESCREEN_Leave();

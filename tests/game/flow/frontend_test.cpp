@@ -17,10 +17,18 @@
 #include "game/league/stock.h"
 #include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
+#include "game/frontend/fedraw.h"
+#include "game/frontend/feframe.h"
+#include "game/frontend/fetext.h"
+#include "game/league/playoff.h"
+#include "game/screens/bracket.h"
 #include "game/screens/legal.h"
+#include "game/screens/posched.h"
+#include "game/screens/seasonscr.h"
 #include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
+#include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/archive.h"
 #include "lib/sys/bytes.h"
@@ -41,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -514,6 +523,129 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
     EXPECT_GT(standingsHeads, 3000) << "the standings' heads";
     EXPECT_GT(standingsRows, 3000) << "the standings' rows";
     EXPECT_GT(standingsTabs, 3000) << "the division tabs";
+}
+
+// The standings' column heads and the post-season's club names on the data set's fonts and
+// art: each text inside its box. Drawn into a page of the test's own, read back by pixels.
+TEST_F(FrontEndHarness, TheStandingsHeadsAndThePostSeasonsNamesStayInsideTheirBoxes) {
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    ASSERT_NE(gFEBoxFont.data, nullptr);
+    window *page = createwindowptr(640, 480, 16, 0);
+    ASSERT_NE(page, nullptr);
+    auto clear = [&] {
+        ASSERT_TRUE(setwindow(page));
+        clearwindow(0);
+    };
+    auto pixel = [&](int x, int y) {
+        uint16_t v;
+        std::memcpy(&v, page->pixels + page->rowtable[y] + page->columntable[x], 2);
+        return v;
+    };
+    // Pixels of a rectangle (half-resolution units) that are of a class.
+    auto count = [&](int x0, int y0, int x1, int y1, const std::function<bool(uint16_t)> &is) {
+        int n = 0;
+        for (int y = 2 * y0; y < 2 * y1; ++y)
+            for (int x = std::max(2 * x0, 0); x < std::min(2 * x1, 640); ++x)
+                n += is(pixel(x, y));
+        return n;
+    };
+
+    // The standings: every view of the 17 columns, each head's text inside its 31-wide box
+    // (the boxes stand 2 apart on a black band), on the season archive's faces.
+    SeasonArt season;
+    SEASONSCR_LoadArt(&season);
+    FETEXT_SelectCommonFont(1);
+    const uint16_t head = uint16_t(FETEXT_ColourFor(4));
+    for (int offset = 0; offset + SEASONSCR_VISIBLE <= SEASONSCR_COLUMNS; ++offset) {
+        clear();
+        SeasonView v{};
+        v.offset = offset;
+        v.cursor = -1;
+        SEASONSCR_DrawHeader(v, 3);
+        const auto text = [&](uint16_t p) { return p == head; };
+        for (int i = 0; i < SEASONSCR_VISIBLE; ++i) {
+            const int x = 114 + 33 * i;
+            EXPECT_GT(count(x, 78, x + 31, 90, text), 10) << "column " << offset + i;
+            EXPECT_EQ(count(x + 31, 76, x + 33, 92, text), 0)
+                << "column " << offset + i << " runs out of its box";
+        }
+        EXPECT_EQ(count(112, 76, 114, 92, text), 0) << "column " << offset << " runs out left";
+    }
+    SEASONSCR_FreeArt();
+    FEART_FreeScreenArchive();
+    FESCREEN_Leave();
+    // Drawing stays in the page: no middle window to route it to.
+    window *middle = gFEFrameBars.barWindow;
+    gFEFrameBars.barWindow = nullptr;
+
+    // The bracket tree with the longest names in the first round: each name ends before the
+    // wins' column (68 on), the final's before "VS".
+    PlayoffRecord *r = PLAYOFF_GetData();
+    PLAYOFF_InitRecord(r);
+    const int8_t seeds[8] = {4, 10, 7, 12, 23, 17, 22, 21}; // TROUBADOURS, THOROUGHBREDS, ...
+    std::memcpy(r->seedTeams, seeds, sizeof seeds);
+    PLAYOFF_WriteFirstRound(r);
+    const auto light = [](uint16_t p) { return (p >> 11) > 20 || ((p >> 5) & 63) > 40; };
+    struct Band {
+        int offset, x, y, to;
+    } bands[] = {{0, 39, 49, 119},    {0, 39, 63, 119},    {0, 39, 83, 119},
+                 {0, 39, 97, 119},    {320, 420, 66, 509}, {320, 521, 49, 640},
+                 {320, 521, 63, 640}, {320, 521, 83, 640}, {320, 521, 96, 640}};
+    int named = 0;
+    for (const Band &b : bands) {
+        clear();
+        BRACKET_DrawTree(b.offset);
+        const int x = b.x - b.offset;
+        named += count(x, b.y, x + 66, b.y + 12, light) > 20;
+        EXPECT_EQ(count(x + 67, b.y, b.to - b.offset, b.y + 12, light), 0)
+            << "the name at " << b.x << ", " << b.y << " runs out of its box";
+    }
+    EXPECT_GE(named, 6) << "the first round's names drawn";
+
+    // The schedule: every grid cell's name inside its cell (the gap to the next column's tab
+    // stays black), the seeds' names inside their places.
+    PoschedState ps;
+    POSCHED_Enter(&ps, r);
+    for (int league = 0; league < 2; ++league) {
+        clear();
+        ps.slidePos = league ? POSCHED_SLIDEEND : 0;
+        ps.league = league;
+        POSCHED_DrawGrid(ps);
+        ASSERT_TRUE(setwindow(page));
+        for (int c = 0; c < 3; ++c) {
+            const int x = (league ? std::array{382, 467, 552}[size_t(c)]
+                                  : std::array{11, 96, 181}[size_t(c)]) -
+                          (league ? 320 : 0);
+            EXPECT_EQ(count(x + 81, 63, x + 85, 133, light), 0)
+                << "league " << league << " column " << c << ": a name runs out of its cell";
+        }
+        const int place = league ? 515 - 320 : 60;
+        for (int y : {152, 164, 180, 192})
+            EXPECT_EQ(count(place + 65, y + 1, place + 66, y + 11, light), 0)
+                << "league " << league << " place at y " << y;
+    }
+
+    // The playoff backdrop under the tree: dark wherever a name goes (no text of its own).
+    FEART_OpenScreenArchive(17);
+    ShapeRef backdrop{};
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "posched.psh"), "6PIC", &backdrop);
+    ASSERT_NE(backdrop.s, nullptr);
+    EXPECT_EQ(backdrop.width, PLAYOFFART_BACKDROPWIDTH);
+    for (int offset : {0, 320}) {
+        clear();
+        FEDRAW_Shape(backdrop.s, -offset, 44);
+        const auto sky = [](uint16_t p) { return (p >> 11) < 6 && ((p >> 5) & 63) < 16 && p != 0; };
+        EXPECT_GT(count(0, 44, 320, 100, sky), 20000) << "the night sky";
+        for (const Band &b : bands) {
+            if (b.offset != offset) continue;
+            EXPECT_EQ(count(b.x - offset, b.y, b.x - offset + 66, b.y + 12, light), 0)
+                << "the backdrop under the name at " << b.x << ", " << b.y;
+        }
+    }
+    FEART_FreeScreenArchive();
+    gFEFrameBars.barWindow = middle;
+    hiddenwindow();
+    freewindow(page);
 }
 
 } // namespace

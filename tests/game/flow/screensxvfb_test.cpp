@@ -26,6 +26,8 @@
 // Escape, then Return (the controllers follow, not the credits again), and Escape on the set-up
 // then Return on team select.
 // RealClock: ScreensUnderXvfb
+#include "game/frontend/felabels.h"
+#include "mkdata/feartwriter.h"
 #include "support/dataset.h"
 #include "support/xdriver.h"
 #include "support/xvfbrun.h"
@@ -236,12 +238,81 @@ void QuickOptionsVolumes(ProgramCopy &c) {
     Sleep(500);
 }
 
+// ---- the series and playoff screens' pictures, by their palette classes ------------------
+
+// A colour of the data set's art (0xRRGGBB) as the window shows it: through the program's 5-6-5
+// pixels, at level/256 brightness when drawn faded.
+uint32_t Through565(uint32_t rgb, int level = 256) {
+    uint32_t r = rgb >> 16 & 255, g = rgb >> 8 & 255, b = rgb & 255;
+    const uint32_t shown = Shown((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    r = (shown >> 16 & 255) * uint32_t(level) / 256;
+    g = (shown >> 8 & 255) * uint32_t(level) / 256;
+    b = (shown & 255) * uint32_t(level) / 256;
+    return r << 16 | g << 8 | b;
+}
+// Pixels within 10 of a colour on every channel, in a rectangle of half-resolution units.
+int Near(const Picture &p, uint32_t rgb, int x0, int y0, int x1, int y1, int level = 256) {
+    const uint32_t want = Through565(rgb, level);
+    return CountIn(p, 2 * x0, 2 * y0, 2 * x1, 2 * y1, [want](int r, int g, int b) {
+        return std::abs(r - int(want >> 16 & 255)) <= 10 &&
+               std::abs(g - int(want >> 8 & 255)) <= 10 && std::abs(b - int(want & 255)) <= 10;
+    });
+}
+// A club's logo colour to find it by: the shield's body (its first colour), or its rim (the
+// second) where the first is too near black to tell from the screen.
+uint32_t LogoColour(int team) {
+    const FEClub &c = FE_Club(team);
+    auto sum = [](uint32_t v) { return (v >> 16 & 255) + (v >> 8 & 255) + (v & 255); };
+    return sum(c.primary) >= 120 ? c.primary : c.secondary;
+}
+std::string LastLine(const std::string &said, const std::string &what);
+int EmblemOf(int team) {
+    return team <= 14 || team == 30 ? 0 : 1;
+}
+
+struct SeriesTrace {
+    int left = -1, right = -1, panel = -1, row = -1, key = -1;
+};
+SeriesTrace LastSeries(const std::string &said) {
+    SeriesTrace t;
+    const size_t at = said.rfind("front end: series set-up clubs ");
+    if (at != std::string::npos)
+        std::sscanf(said.c_str() + at, "front end: series set-up clubs %d %d panel %d row %d key %d",
+                    &t.left, &t.right, &t.panel, &t.row, &t.key);
+    return t;
+}
+
+// The set-up's panels as laid out: each panel's league ground (0, 47 or 163, 47) in its
+// league's colour, seen in the strip left of the logo; each club's logo drawn through the logo
+// window (its top at y 60, centred on the panel's x 80 or 240) in the club's colours. The focused
+// panel in its own colours, the other one's ground and logo dimmed to 140/256.
+void CheckSeriesPanels(const Picture &p, const SeriesTrace &t, const std::string &name) {
+    const int teams[2] = {t.left, t.right};
+    for (int panel = 0; panel < 2; ++panel) {
+        const int centre = panel ? 240 : 80, ex = panel ? 163 : 0, team = teams[panel];
+        const uint32_t ground = LEAGUEART_EMBLEM[EmblemOf(team)];
+        const int level = panel == t.panel ? 256 : 140, other = panel == t.panel ? 140 : 256;
+        const int logo = Near(p, LogoColour(team), centre - 60, 70, centre + 60, 150, level);
+        const int own = Near(p, ground, ex + 4, 64, ex + 26, 140, level);
+        const int wrong = Near(p, ground, ex + 4, 64, ex + 26, 140, other);
+        std::printf("%s: panel %d club %d at %d/256: logo %d pixels of its colour, ground %d "
+                    "(%d at the other level)\n",
+                    name.c_str(), panel, team, level, logo, own, wrong);
+        EXPECT_GT(logo, 2000) << name << ": the logo of club " << team << " at " << level;
+        EXPECT_GT(own, 2000) << name << ": panel " << panel << "'s league ground at " << level;
+        EXPECT_LT(wrong, own / 4) << name << ": panel " << panel;
+    }
+}
+
 void SeriesSetupControls(ProgramCopy &c) {
     ChooseGameMode(c, 5, "series");
     if (!c.reach(19)) return;
     Settle(c);
     // The left panel has the focus on its place (y 158); the key label (y 188) is white.
     const Picture entry = c.shot("seriessetup");
+    const SeriesTrace atEntry = LastSeries(c.said());
+    EXPECT_EQ(atEntry.panel, 0) << c.said();
+    CheckSeriesPanels(entry, atEntry, "seriessetup");
     EXPECT_GT(Lit(entry, 0, 156, 160, 170), 20) << "the left panel's place lit";
     EXPECT_EQ(Lit(entry, 160, 156, 320, 170), 0) << "the right panel's place";
     EXPECT_EQ(Lit(entry, 45, 186, 115, 200), 0) << "the key label white";
@@ -264,6 +335,60 @@ void SeriesSetupControls(ProgramCopy &c) {
     EXPECT_GT(name, 500) << "the right panel's club changed";
     EXPECT_GT(Lit(slid, 160, 156, 320, 170), 20) << "the right panel's place lit";
     EXPECT_EQ(Lit(slid, 0, 156, 320, 200) - Lit(slid, 160, 156, 320, 170), 0) << "nothing else lit";
+    // The right panel focused: its emblem in full, the left one's dimmed.
+    const SeriesTrace afterSlider = LastSeries(c.said());
+    EXPECT_EQ(afterSlider.panel, 1);
+    CheckSeriesPanels(slid, afterSlider, "seriessetup_slider");
+    const int hub = c.entered(kTeamSelect);
+    c.key("Escape");
+    c.reach(kTeamSelect, hub + 1);
+}
+
+// The series started from its set-up (Return opens the options, Return accepts them): the
+// versus screen draws both clubs' logos through its logo window, centred on x 65 and 250 with
+// their tops at y 52, in the clubs' colours, and the versus badge at (140, 100). Left by the
+// back confirmation ("YES"), which returns to the set-up, and Escape to team select.
+void SeriesVersus(ProgramCopy &c) {
+    const int setups = c.entered(19) + 1;
+    ChooseGameMode(c, 5, "series_versus");
+    if (!c.reach(19, setups)) return;
+    Settle(c);
+    Sleep(500);
+    const SeriesTrace t = LastSeries(c.said());
+    if (t.left == 4 || t.left == 19 || t.right == 4 || t.right == 19) {
+        // An expansion club would ask for the draft first.
+        std::printf("%s: versus not reached: an expansion club in a panel\n", c.run.c_str());
+        c.key("Escape");
+        return;
+    }
+    c.key("Return");
+    Sleep(500);
+    c.key("Return");
+    if (!c.reach(18)) return;
+    Sleep(800);
+    const Picture versus = c.shot("versus");
+    int first = -1, second = -1, wins[2] = {-1, -1};
+    const std::string line = LastLine(c.said(), "front end: versus clubs ");
+    ASSERT_EQ(std::sscanf(line.c_str(), "front end: versus clubs %d %d wins %d %d", &first,
+                          &second, &wins[0], &wins[1]),
+              4)
+        << c.said();
+    EXPECT_EQ(first, t.right) << "the right panel's club first";
+    EXPECT_EQ(second, t.left);
+    const int logos[2] = {Near(versus, LogoColour(first), 5, 62, 125, 142),
+                          Near(versus, LogoColour(second), 190, 62, 310, 142)};
+    const int badge = Near(versus, PLAYOFFART_VERSUSRED, 140, 100, 180, 130);
+    std::printf("%s: versus: logos %d and %d pixels of their colours, the badge %d\n",
+                c.run.c_str(), logos[0], logos[1], badge);
+    EXPECT_GT(logos[0], 2000) << "the first club's logo";
+    EXPECT_GT(logos[1], 2000) << "the second club's logo";
+    EXPECT_GT(badge, 600) << "the versus badge";
+    // Back: the confirmation, "YES" (left), the set-up again, then team select.
+    c.key("Escape");
+    Sleep(500);
+    c.key("Left");
+    c.key("Return");
+    if (!c.reach(19, setups + 1)) return;
     const int hub = c.entered(kTeamSelect);
     c.key("Escape");
     c.reach(kTeamSelect, hub + 1);
@@ -352,6 +477,22 @@ bool ScheduleSeeded(ProgramCopy &c) {
     ChooseGameMode(c, 2, "playoffs");
     if (!c.reach(12)) return false;
     const Picture p = c.shot("posched");
+    // The pictures: each division's tab beside its column (x 11, 96, 181; 15 x 70 from y 63) in
+    // the division's colour, the cup at (283, 47) in gold, the night sky of the backdrop between
+    // the columns' box and the cup.
+    for (int d = 0; d < 3; ++d) {
+        const int x = 11 + 85 * d, tab = Near(p, PLAYOFFART_DIVISION[d], x, 63, x + 15, 133);
+        std::printf("%s: the schedule's division tab %d: %d pixels of its colour\n",
+                    c.run.c_str(), d, tab);
+        EXPECT_GT(tab, 1000) << "division " << d << "'s tab";
+    }
+    const int cup = Near(p, PLAYOFFART_GOLD, 283, 47, 317, 147);
+    const int sky = CountIn(p, 2 * 264, 2 * 64, 2 * 282, 2 * 134, [](int r, int g, int b) {
+        return r < 0x20 && g < 0x40 && b < 0x50 && r + g + b > 8;
+    });
+    std::printf("%s: the schedule's cup %d gold pixels, the sky %d\n", c.run.c_str(), cup, sky);
+    EXPECT_GT(cup, 800) << "the cup";
+    EXPECT_GT(sky, 2000) << "the backdrop's sky";
     // The grid cursor's cell in the highlight colour (the first division's first club).
     EXPECT_GT(Lit(p, 26, 63, 91, 77), 1000) << "the grid's cursor";
     EXPECT_EQ(WhiteIn(p, 60, 152, 125, 164), 0) << "league 0's first place empty";
@@ -593,6 +734,7 @@ void ControlsRun(ProgramCopy &c) {
     QuickOptionsVolumes(c);
     SeriesSetupControls(c);
     LineupCardControls(c);
+    SeriesVersus(c);
 }
 
 } // namespace
