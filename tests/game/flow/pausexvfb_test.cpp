@@ -660,8 +660,9 @@ std::string RunChild(const char *env, std::map<std::string, long> &seen) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     TempDir logs("pause_e2e_");
     const fs::path out = logs.path / "child.log";
-    Shell(std::string("timeout -s KILL 400 env ") + env + " xvfb-run -a -s '-screen 0 1024x768x24' '" +
-          self + "' --gtest_also_run_disabled_tests --gtest_filter=PauseUnderXvfb.DISABLED_Child > '" +
+    Shell(std::string("timeout -s KILL 400 env ") + env +
+          " xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
+          "' --gtest_also_run_disabled_tests --gtest_filter=PauseUnderXvfb.DISABLED_Child > '" +
           out.string() + "' 2>&1");
     const std::string log = ReadAll(out);
     for (size_t at = log.find("check "); at != std::string::npos; at = log.find("check ", at + 1)) {

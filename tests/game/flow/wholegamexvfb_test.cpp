@@ -758,9 +758,9 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     if (Shell("command -v import >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "ImageMagick's import is not installed";
     const bool whole = std::getenv("GAME_SOAK") != nullptr;
-    const std::string log =
-        testsupport::runselfinxvfb("WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
-                                   whole ? "" : "WHOLEGAME_TO=runnerfirst WHOLEGAME_INTRODUCTIONS=3");
+    const std::string log = testsupport::runselfinxvfb(
+        "WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
+        whole ? "" : "WHOLEGAME_TO=runnerfirst WHOLEGAME_INTRODUCTIONS=3");
     // What was seen and heard, for the record.
     for (size_t at = 0; at < log.size();) {
         const size_t end = std::min(log.find('\n', at), log.size());
