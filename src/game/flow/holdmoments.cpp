@@ -112,9 +112,17 @@ std::string BatterNote() {
            " " + std::to_string(s[2]) + " " + std::to_string(s[3]) + "\n";
 }
 
+// The mode and the practice's strike-zone words: "mode <play mode> <practice kind> <zone shown>
+// <pause menu's zone option>".
+std::string ModeNote() {
+    const PracticeBlock &p = gMatch.practice;
+    return "mode " + std::to_string(gMatch.playMode) + " " + std::to_string(p.kind) + " " +
+           std::to_string(p.zoneShown) + " " + std::to_string(p.pauseOptions[0]) + "\n";
+}
+
 std::string MarksNote() {
     return BoxNote("target", gDrawnTarget) + BoxNote("zone", gDrawnStrikeZone) +
-           PointNote("plate", FIELD_BasePoint(0)) + BatterNote();
+           PointNote("plate", FIELD_BasePoint(0)) + BatterNote() + ModeNote();
 }
 
 // The first-base inset: "inset <x> <y> <width> <height>", "bag <x> <y>" where the inset's

@@ -702,6 +702,9 @@ void PRACSCR_Info(int32_t slot) {
     freeinfo();
     auto *info = static_cast<PracticeInfo *>(
         safereservemem0("Practice Info", int32_t(sizeof(PracticeInfo)), 0));
+    // The memory comes as the last block there left it (a practice's own, after one): cleared,
+    // the screen opens on pitching.
+    if (info) *info = PracticeInfo{};
     FEART_OpenScreenArchive(kArchive);
     if (info) PRACSCR_LoadArt(info, -1);
     int32_t kind = info ? int32_t(info->kind) % 3 : 0;

@@ -15,13 +15,16 @@
 #include "game/flow/joydevice.h"
 #include "game/flow/pads.h"
 #include "game/flow/statehash.h"
+#include "game/frontend/fepad.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/pausepages.h"
 #include "game/league/gamelineup.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
 #include "game/play/play.h"
 #include "game/present/anim.h"
+#include "game/screens/practice.h"
 #include "gameground.h"
 #include "lib/sys/file.h"
 #include "lib/sys/keyinput.h"
@@ -55,6 +58,7 @@ struct RunLog {
     // The at-bat flag (the camera's batting view) as each pitch flies and as each hit ball
     // is followed.
     std::vector<int> pitchFlags, hitFlags;
+    std::vector<int> zones; // the practice's zone-shown word as each pitch flies
     DerbyBlock derby{};
     PracticeBlock practice{};
     GameOptions options{};
@@ -64,6 +68,7 @@ struct Script {
     int pitches = 0;     // pitches seen
     int pressedFor = -1; // the pitch the key went down for
     uint8_t lastPhase = 0;
+    int zoneOffAt = -1; // the pitch before which the pause menu's strike-zone option goes off
     RunLog *run = nullptr;
 };
 Script gScript;
@@ -99,7 +104,12 @@ void Observe() {
         if (n == 54) run.calls.emplace_back(gMatch.plate.pitchStrike, INGAME_Record().callText);
         if (n == 66) run.shown.emplace_back(INGAME_Record().callText);
         if (n == 77) run.hitKinds.push_back(gMatch.batter.hitKind);
-        if (n == 43 || n == 53 || n == 61) run.pitchFlags.push_back(gMatch.atBatFlag);
+        if (n == 43 || n == 53 || n == 61) {
+            run.pitchFlags.push_back(gMatch.atBatFlag);
+            run.zones.push_back(gMatch.practice.zoneShown);
+        }
+        if (s.zoneOffAt >= 0 && int(run.zones.size()) == s.zoneOffAt)
+            gMatch.practice.pauseOptions[PRACTICEOPT_STRIKEZONE] = 0;
         if (n == 47 || n == 65) run.hitFlags.push_back(gMatch.atBatFlag);
     }
     s.lastPhase = n;
@@ -143,7 +153,8 @@ protected:
     }
 
     // One run of a play mode from the seed, the block set up by setUp after it is cleared.
-    template <class F> static RunLog Play(int32_t mode, uint32_t seed, F setUp) {
+    template <class F>
+    static RunLog Play(int32_t mode, uint32_t seed, F setUp, int zoneOffAt = -1) {
         gMatch = MatchState{};
         MATCH_UseAreas();
         GAME_InstallPlayHooks();
@@ -161,6 +172,7 @@ protected:
         RunLog run;
         gScript = Script{};
         gScript.run = &run;
+        gScript.zoneOffAt = zoneOffAt;
         Keys(-1);
         GAME_FrameLoop(mode);
         Keys(-1);
@@ -344,6 +356,28 @@ TEST_F(ChainRun, PitchingPracticeCallsEveryPitchByThePlateTest) {
     EXPECT_EQ(std::count(run.pitchFlags.begin(), run.pitchFlags.end(), 1), 12);
     EXPECT_EQ(run.pitchFlags.size(), 12u);
     ExpectSameRun(run, Play(PLAYMODE_PITCHING, 7, setUp));
+}
+
+// A pitching practice with a batter and the strike zone chosen on the set-up screen: the
+// screen's parameters, the practice's start and each pitch's set-up carry the choice to the
+// zone-shown word the overlay draws by, from the first pitch on; the pause menu's option turned
+// off takes it away from the next pitch.
+TEST_F(ChainRun, TheSetUpScreensStrikeZoneShowsFromTheFirstPitchUntilThePauseMenuTurnsItOff) {
+    const auto setUp = [] {
+        // From the last option row (RADAR GUN), as the screen opens: STRIKE ZONE and BATTER
+        // stepped to YES by the keys.
+        PracSetupState s;
+        s.optionRow = 3;
+        for (int32_t key : {FEBTN_UP, FEBTN_RIGHT, FEBTN_UP, FEBTN_RIGHT})
+            PRACSCR_Keys(&s, key);
+        PRACSCR_WriteParameters(s, 0, 0, &gMatch.practice);
+        gMatch.practice.limit = 6;
+    };
+    const RunLog run = Play(PLAYMODE_PITCHBATTER, 8, setUp, 3);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    EXPECT_EQ(run.practice.kind, uint32_t(PLAYMODE_PITCHBATTER));
+    EXPECT_EQ(run.zones, (std::vector<int>{1, 1, 1, 0, 0, 0}));
 }
 
 } // namespace

@@ -7,14 +7,17 @@
 // The derby: team select, GAME MODE -> HOME RUN DERBY, the set-up with two batters entered, the
 // controllers with the keyboard given to both, stadium select, the derby's first pitch. The
 // practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
-// controller box with the keyboard's picture, the practice's first pitch. The positions screen:
+// controller box with the keyboard's picture, the practice's first pitch; then, in the same
+// program, the practice left by the pause menu, a pitching practice with a batter and the strike
+// zone set up, and the zone's outline found at its first pitch. The positions screen:
 // choose controller with the keyboard's picture at home, moved to no side and back, then its
 // CHOOSE POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a
 // row.
 // The season set-up: GAME MODE -> SEASON, its tabs and picker, a tab clicked, the rules page.
 //
 // Each run takes under a minute on the real clock in the sanitizer build once the data set is
-// written (the derby 44 s, the practice 36 s, the positions 28 s).
+// written (the derby 44 s, the practice with its second, pitching practice 77 s, the positions
+// 28 s).
 // RealClock: ModesUnderXvfb
 #include "game/frontend/posfield.h"
 #include "support/dataset.h"
@@ -32,6 +35,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -285,6 +290,206 @@ void PracticeSetupPanel(ProgramCopy &c, const Picture &setup) {
     EXPECT_GT(Differ(clicked, stepped, 160, 290, 310, 330), 100) << "PITCHER TYPE stepped on";
 }
 
+// ---- the pause menu over a practice, read by its rows -------------------------------------
+
+// The menu's rows as the screen shows them: the two stripes and the selected row.
+bool MenuRow(uint32_t c) {
+    return c == 0x2030a0 || c == 0x3050c0 || c == 0x6aa6e8;
+}
+// The menu's rows from top to bottom: runs of 17 lines or more in which a third or more of x
+// 180..460 is one row colour and the box's dark frame (0x101010) shows left of it (the practice
+// park's sky is the selected row's blue); the index of the selected one in selected (-1 for
+// none).
+int MenuRows(const Picture &p, int &selected) {
+    selected = -1;
+    if (p.size() != size_t(kWidth) * kHeight) return 0;
+    int rows = 0, start = -1;
+    uint32_t run = 0;
+    for (int y = 0; y <= kHeight; ++y) {
+        uint32_t colour = 0;
+        if (y < kHeight) {
+            std::map<uint32_t, int> count;
+            for (int x = 180; x < 460; ++x)
+                if (MenuRow(p[size_t(y) * kWidth + size_t(x)]))
+                    ++count[p[size_t(y) * kWidth + size_t(x)]];
+            for (const auto &[c, n] : count)
+                if (3 * n >= 460 - 180) colour = c;
+            bool framed = false;
+            for (int x = 150; x < 180; ++x)
+                framed = framed || p[size_t(y) * kWidth + size_t(x)] == 0x101010;
+            if (!framed) colour = 0;
+        }
+        if (start >= 0 && colour != run) {
+            if (y - start >= 17) {
+                if (run == 0x6aa6e8) selected = rows;
+                ++rows;
+            }
+            start = -1;
+        }
+        if (start < 0 && colour) start = y, run = colour;
+    }
+    return rows;
+}
+// Up or Down until row is selected; false when the menu does not show or never gets there.
+bool SelectRow(ProgramCopy &c, int row) {
+    for (int presses = 0; presses < 16; ++presses) {
+        int now = -1;
+        MenuRows(c.grab(), now);
+        if (now == row) return true;
+        if (now < 0) return false;
+        c.key(now > row ? "Up" : "Down");
+    }
+    return false;
+}
+// Escape opens the menu (once the ball is dead); "Quit" (its last row) and "Yes" end the
+// practice.
+bool QuitByMenu(ProgramCopy &c) {
+    c.key("Escape");
+    int rows = 0, selected = -1;
+    if (!WaitFor([&] { return (rows = MenuRows(c.grab(), selected)) >= 5 && selected >= 0; }, 15))
+        return false;
+    c.shot("pausemenu");
+    if (!SelectRow(c, rows - 1)) return false;
+    c.key("Return");
+    if (!WaitFor([&] { return MenuRows(c.grab(), selected) >= 2 && selected == 1; }, 5))
+        return false;
+    c.shot("quit");
+    if (!SelectRow(c, 2)) return false;
+    c.key("Return");
+    return true;
+}
+
+// The corners a hold's note gives for a name ("zone x0 y0 x1 y1"), or a point ("plate x y");
+// false for "none" or no such line.
+bool Noted(const std::string &note, const char *name, int *v, int n) {
+    std::istringstream lines(note);
+    std::string line;
+    const std::string head = std::string(name) + " ";
+    while (std::getline(lines, line)) {
+        if (line.rfind(head, 0) != 0) continue;
+        std::istringstream words(line.substr(head.size()));
+        int got = 0;
+        while (got < n && words >> v[got])
+            ++got;
+        return got == n;
+    }
+    return false;
+}
+
+// After the batting practice, a pitching practice with a batter and the strike zone on, in the
+// same program: the practice left by the pause menu's "Quit" and "Yes", back on the kind
+// screen pitching lit, STRIKE ZONE and BATTER set to YES, the keyboard in the controller box.
+// The computer pitches; at its first pitch the program holds twice (the first pitch, and the
+// pitch with the zone showing). The held frame shows the zone's front face outlined twice round
+// in the zone's light class of the palette (white, or yellow while the ball is inside) at the
+// place the program noted, not filled, and below it the plate in the batting view.
+void ZoneRun(ProgramCopy &c, const fs::path &hold) {
+    ASSERT_TRUE(QuitByMenu(c)) << "the practice left by the pause menu";
+    // The practice ended, the kind screen comes back as it opens, on pitching (its picture can
+    // take a moment to be drawn).
+    if (!c.reach(35, 2)) return;
+    auto pitchingLit = [](const Picture &p) { return CountIn(p, 34, 100, 214, 128, Amber); };
+    WaitFor([&] { return pitchingLit(c.grab()) > 2000; }, 10);
+    EXPECT_GT(pitchingLit(c.shot("zonekind_pitching")), 2000) << "pitching lit";
+    c.key("Return");
+    if (!c.reach(36, 2)) return;
+    const Picture setup = c.shot("zonesetup");
+    // From RADAR GUN: STRIKE ZONE to YES, BATTER to YES.
+    c.key("Up");
+    c.key("Right");
+    c.key("Up");
+    c.key("Right");
+    const Picture set = c.shot("zonesetup_set");
+    EXPECT_GT(Differ(setup, set, 0, 0, kWidth, kHeight), 200) << "the two rows changed";
+    c.key("Return");
+    c.key("Left");
+    c.key("Left");
+    c.key("Return");
+    // The first pitch's hold comes first, in the same frame: let go at once.
+    const bool second = WaitFor(
+        [&] {
+            const std::string said = c.said();
+            const size_t one = said.find("hold firstpitch ");
+            return one != std::string::npos &&
+                   said.find("hold firstpitch ", one + 1) != std::string::npos;
+        },
+        120);
+    EXPECT_TRUE(second) << c.said();
+    if (!second) return;
+    // The program's own words at the pitch: the play mode and the practice's kind (3, the
+    // computer pitching to the practising batter), the zone-shown word and the pause menu's
+    // strike-zone option, both on.
+    const std::string first = ReadAll(hold / "firstpitch.marks");
+    std::printf("%s: first pitch noted: %s\n", c.run.c_str(), first.c_str());
+    int mode[4] = {};
+    EXPECT_TRUE(Noted(first, "mode", mode, 4)) << first;
+    EXPECT_EQ(mode[0], 3) << first;
+    EXPECT_EQ(mode[1], 3) << first;
+    EXPECT_EQ(mode[2], 1) << "the zone shown\n" << first;
+    EXPECT_EQ(mode[3], 1) << "the pause menu's option\n" << first;
+    std::ofstream(hold / "answer") << "\n";
+    const Held h = TakeHold(c, hold, "zonepitch");
+    EXPECT_TRUE(h.same) << "the window never showed the held frame";
+    const std::string note = ReadAll(hold / "zonepitch.marks");
+    std::printf("%s: zone pitch noted: %s\n", c.run.c_str(), note.c_str());
+    if (h.copy.size() != size_t(kWidth) * kHeight || h.width != kWidth) return;
+    // The palette's light class: entries bright in red and green (white, or the zone's yellow).
+    std::map<uint32_t, int> kind; // 1 white, 2 yellow, 0 other
+    for (int i = 0; i < 256 && size_t(3 * i + 2) < h.palette.size(); ++i) {
+        const int r = h.palette[size_t(3 * i)], g = h.palette[size_t(3 * i + 1)],
+                  b = h.palette[size_t(3 * i + 2)];
+        const uint32_t colour = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+        const int k = r > 200 && g > 200 ? (b > 200 ? 1 : b < 140 ? 2 : 0) : 0;
+        if (k) kind[colour] = k;
+    }
+    auto classAt = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
+        const auto k = kind.find(h.copy[size_t(y) * kWidth + size_t(x)]);
+        return k == kind.end() ? 0 : k->second;
+    };
+    int zone[4] = {}, plate[2] = {};
+    ASSERT_TRUE(Noted(note, "zone", zone, 4)) << note;
+    ASSERT_TRUE(Noted(note, "plate", plate, 2)) << note;
+    std::printf("%s: the zone %d,%d-%d,%d, the plate at %d,%d\n", c.run.c_str(), zone[0], zone[1],
+                zone[2], zone[3], plate[0], plate[1]);
+    EXPECT_TRUE(zone[0] >= 0 && zone[1] >= 0 && zone[2] < kWidth && zone[3] < kHeight)
+        << "the zone on the screen";
+    EXPECT_TRUE(zone[2] - zone[0] >= 6 && zone[3] - zone[1] >= 6) << "a zone to see";
+    // The outline: both rings of one of the two, the class of its top-left corner.
+    const int ink = classAt(zone[0], zone[1]);
+    EXPECT_NE(ink, 0) << "the outline's corner in the light class";
+    int ring = 0, lit = 0;
+    for (int x = zone[0]; x <= zone[2]; ++x)
+        for (int y : {zone[1], zone[1] + 1, zone[3] - 1, zone[3]}) {
+            ++ring;
+            lit += ink && classAt(x, y) == ink;
+        }
+    for (int y = zone[1] + 2; y <= zone[3] - 2; ++y)
+        for (int x : {zone[0], zone[0] + 1, zone[2] - 1, zone[2]}) {
+            ++ring;
+            lit += ink && classAt(x, y) == ink;
+        }
+    int inside = 0, insideLit = 0;
+    for (int y = zone[1] + 3; y <= zone[3] - 3; ++y)
+        for (int x = zone[0] + 3; x <= zone[2] - 3; ++x) {
+            ++inside;
+            insideLit += ink && classAt(x, y) == ink;
+        }
+    // The plate below the zone: white of the light class round the noted point.
+    int plateWhite = 0;
+    for (int y = plate[1] - 6; y <= plate[1] + 6; ++y)
+        for (int x = plate[0] - 12; x <= plate[0] + 12; ++x)
+            plateWhite += classAt(x, y) == 1 && y > zone[3] + 1;
+    std::printf("%s: %s outline %d of %d pixels, inside %d of %d, plate %d white pixels\n",
+                c.run.c_str(), ink == 2 ? "yellow" : "white", lit, ring, insideLit, inside,
+                plateWhite);
+    EXPECT_GE(lit, ring * 9 / 10) << "the zone's outline";
+    EXPECT_LT(insideLit, inside / 2) << "an outline, not a filled box";
+    EXPECT_TRUE(plate[0] >= 0 && plate[0] < kWidth && plate[1] > zone[3] && plate[1] < kHeight)
+        << "the plate in view below the zone";
+    EXPECT_GE(plateWhite, 10) << "the plate's white";
+}
+
 void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     if (!ToTeamSelect(c)) return;
     GameMode(c, 3, "practice");
@@ -350,6 +555,12 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     });
     std::printf("%s: the plate at %d,%d, %d white pixels round it\n", c.run.c_str(), px, py, plate);
     EXPECT_GE(plate, 10) << "the plate's white in the batting view";
+    // Batting practice, the human pitching: no strike zone.
+    int mode[4] = {};
+    EXPECT_TRUE(Noted(note, "mode", mode, 4)) << note;
+    EXPECT_EQ(mode[0], 5) << note;
+    EXPECT_EQ(mode[2], 0) << note;
+    ZoneRun(c, hold);
 }
 
 // The keyboard's picture (light keycaps in rows, its cursor keys in controller mode 0's amber)
@@ -511,7 +722,8 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
     fs::create_directories(hold);
     ASSERT_EQ(Shell("mkfifo '" + (hold / "answer").string() + "'"), 0);
     const std::string env =
-        "VARNOBY_SPEECH_TRACE=1 VARNOBY_HOLD=firstpitch VARNOBY_HOLD_DIR='" + hold.string() + "'";
+        "VARNOBY_SPEECH_TRACE=1 VARNOBY_HOLD=firstpitch,zonepitch VARNOBY_HOLD_DIR='" +
+        hold.string() + "'";
     struct Run {
         const char *name;
         void (*play)(ProgramCopy &, const fs::path &);

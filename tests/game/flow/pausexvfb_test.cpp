@@ -13,7 +13,7 @@
 //
 // The program runs on the real clock and the X server's, so a loaded machine can push it past
 // the waits. The run takes some 95 s (on the build's data set, written once), so it runs under
-// the soak (GAME_SOAK=1), not in ./test.
+// the soak (GAME_SOAK=1); ./test runs its start, up to the pinch hitter seen (PAUSE_TO=pinchhit).
 // RealClock: PauseUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -528,6 +528,16 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     Check("pinch_pixels_ratio", ratio(now.pixels, was.pixels));
     Check("pinch_rows_before", was.rows);
     Check("pinch_pixels_before", was.pixels);
+    // ./test's walk ends here: the window closed, as a player closes it.
+    const char *to = std::getenv("PAUSE_TO");
+    if (to && std::strcmp(to, "pinchhit") == 0) {
+        std::printf("pinch hitter seen at %.1f s\n", Seconds());
+        testsupport::xsendclose(gWindow);
+        testsupport::xdriverclose();
+        WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 30);
+        std::printf("program said: %s\n", ReadAll(log).c_str());
+        return;
+    }
     Check("pinch_menu_opened", openMenu());
 
     // "Instant Replay" (row 1 under the prompt), from the camera it starts with; Delete changes
@@ -644,29 +654,36 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     std::printf("program said: %s\n", ReadAll(log).c_str());
 }
 
-TEST(PauseUnderXvfb, FlyInMenuReplayOptionsRelieverAndQuit) {
-    if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+// The child's run in Xvfb (PAUSE_TO in env, "" for the whole walk), its "check name value"
+// lines read into seen.
+std::string RunChild(const char *env, std::map<std::string, long> &seen) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     TempDir logs("pause_e2e_");
     const fs::path out = logs.path / "child.log";
-    Shell("timeout -s KILL 400 xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
+    Shell(std::string("timeout -s KILL 400 env ") + env +
+          " xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
           "' --gtest_also_run_disabled_tests --gtest_filter=PauseUnderXvfb.DISABLED_Child > '" +
           out.string() + "' 2>&1");
     const std::string log = ReadAll(out);
-    std::map<std::string, long> seen;
     for (size_t at = log.find("check "); at != std::string::npos; at = log.find("check ", at + 1)) {
         char name[64];
         long value = 0;
         if (std::sscanf(log.c_str() + at, "check %63s %ld", name, &value) == 2) seen[name] = value;
     }
-    auto v = [&](const char *name) {
-        EXPECT_TRUE(seen.count(name)) << name << " was not measured\n" << log;
-        return seen.count(name) ? seen[name] : -1;
-    };
-    // The pinch hitter: both holds came with their notes and the window showed the program's
-    // frames; at the next pitch another player stood on the first pitch's batter's figure, of
-    // another build (his height scale or his area, height by width, a tenth or more apart).
+    return log;
+}
+
+long Seen(const std::map<std::string, long> &seen, const std::string &log, const char *name) {
+    const auto at = seen.find(name);
+    EXPECT_TRUE(at != seen.end()) << name << " was not measured\n" << log;
+    return at != seen.end() ? at->second : -1;
+}
+
+// The pinch hitter: both holds came with their notes and the window showed the program's
+// frames; at the next pitch another player stood on the first pitch's batter's figure, of
+// another build (his height scale or his area, height by width, a tenth or more apart).
+void ExpectPinchHitter(const std::map<std::string, long> &seen, const std::string &log) {
+    auto v = [&](const char *name) { return Seen(seen, log, name); };
     for (const char *name : {"pinch_roster_selected", "pinch_lineup_opened", "pinch_list_opened",
                              "pinch_taken", "pinch_menu_closed"})
         EXPECT_EQ(v(name), 1) << name;
@@ -690,6 +707,38 @@ TEST(PauseUnderXvfb, FlyInMenuReplayOptionsRelieverAndQuit) {
         << "rows " << rows << " for a height ratio " << height << " at a scale " << six;
     EXPECT_NEAR(pixels, wantPixels, 0.1 * wantPixels)
         << "pixels " << pixels << " for an area ratio " << area << " at a scale " << six;
+}
+
+// A pinch hitter for the first pitch's batter from the lineup page, drawn by his own build:
+// ./test's part of the walk below, the program closed once he has been seen.
+TEST(PauseUnderXvfb, APinchHitterFromTheLineupPageIsDrawnByHisBuild) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    std::map<std::string, long> seen;
+    const std::string log = RunChild("PAUSE_TO=pinchhit", seen);
+    // The walk's times and the measures, for the record.
+    for (size_t at = 0; at < log.size();) {
+        const size_t end = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, end - at);
+        if (line.find(" at ") != std::string::npos || line.rfind("check pinch", 0) == 0 ||
+            line.rfind("pinch hit", 0) == 0)
+            std::printf("%s\n", line.c_str());
+        at = end + 1;
+    }
+    ExpectPinchHitter(seen, log);
+    EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+    if (HasFailure()) std::printf("%s\n", log.c_str());
+}
+
+TEST(PauseUnderXvfb, FlyInMenuReplayOptionsRelieverAndQuit) {
+    if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    std::map<std::string, long> seen;
+    const std::string log = RunChild("PAUSE_TO=", seen);
+    auto v = [&](const char *name) { return Seen(seen, log, name); };
+    // The pinch hitter: both holds came with their notes and the window showed the program's
+    // frames; at the next pitch another player stood on the first pitch's batter's figure, of
+    // another build (his height scale or his area, height by width, a tenth or more apart).
+    ExpectPinchHitter(seen, log);
     EXPECT_EQ(v("pinch_menu_opened"), 1);
     // The fly-in: the movie's lines, and it moves.
     EXPECT_GE(v("flyin_black_lines"), 200) << log;

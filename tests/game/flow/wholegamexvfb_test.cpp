@@ -11,8 +11,8 @@
 // against the final line score, and the window inside the board's corners against that picture.
 // The pictures and the sound are kept in the artifacts folder.
 //
-// The whole game takes minutes: scripts/soak plays it (GAME_SOAK=1); ./test plays it to the
-// first fly ball.
+// The whole game takes minutes: scripts/soak plays it (GAME_SOAK=1); ./test plays it until the
+// first fly ball and the first runner standing on first have both come.
 // RealClock: WholeGameUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -567,17 +567,20 @@ void ReadInset(const fs::path &hold, const fs::path &data, const Picture &taken,
                 bag1, feet, stood);
 }
 
-// Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment held, and the window is
-// closed once it has come and more than WHOLEGAME_INTRODUCTIONS batters have been introduced;
-// the whole game to its closing sweep by default.
+// Run by the test below inside Xvfb. WHOLEGAME_TO names the last moment of kMoments held, and
+// the window is closed once every moment up to it has come and more than
+// WHOLEGAME_INTRODUCTIONS batters have been introduced; the whole game to its closing sweep by
+// default.
 TEST(WholeGameUnderXvfb, DISABLED_Child) {
     setbuf(stdout, nullptr);
     const char *const to = std::getenv("WHOLEGAME_TO") ? std::getenv("WHOLEGAME_TO") : "closing";
     const char *wanted = std::getenv("WHOLEGAME_INTRODUCTIONS");
     const size_t introductionsWanted = wanted ? size_t(std::atoi(wanted)) : 0;
     std::string moments;
+    size_t listed = 0;
     for (const char *m : kMoments) {
         moments += std::string(moments.empty() ? "" : ",") + m;
+        ++listed;
         if (std::strcmp(to, m) == 0) break;
     }
     TempDir data("wholegame_data_"), runtime("wholegame_rt_");
@@ -600,6 +603,7 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     bool started = false, reached = false, closed = false;
+    size_t held = 0; // the moments held so far: each comes once
     size_t introduced = 0;
     std::vector<std::string> spoken; // the announcer's trace
     size_t spokenBeforePitch = 0;
@@ -638,7 +642,10 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
             if (std::strcmp(moment, "runnerfirst") == 0) ReadInset(hold, data.path, taken, palette);
             if (std::strcmp(moment, "closing") == 0) ReadBoard(hold, data.path, taken, palette);
             Answer(answer);
-            reached = reached || std::strcmp(moment, to) == 0;
+            std::printf("held %s at %.0f s\n", moment, Seconds());
+            // Every moment listed has come (a runner can stand on first before the first fly
+            // ball or after it).
+            reached = ++held >= listed;
         } else if (said.rfind("speech ", 0) == 0) {
             spoken.push_back(said);
             introduced += said.find(" AnnounceBatter ") != std::string::npos;
@@ -751,9 +758,9 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     if (Shell("command -v import >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "ImageMagick's import is not installed";
     const bool whole = std::getenv("GAME_SOAK") != nullptr;
-    const std::string log =
-        testsupport::runselfinxvfb("WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
-                                   whole ? "" : "WHOLEGAME_TO=flyball WHOLEGAME_INTRODUCTIONS=3");
+    const std::string log = testsupport::runselfinxvfb(
+        "WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
+        whole ? "" : "WHOLEGAME_TO=runnerfirst WHOLEGAME_INTRODUCTIONS=3");
     // What was seen and heard, for the record.
     for (size_t at = 0; at < log.size();) {
         const size_t end = std::min(log.find('\n', at), log.size());
@@ -761,11 +768,11 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         if (line.rfind("moment ", 0) == 0 || line.rfind("introduction", 0) == 0 ||
             line.rfind("board ", 0) == 0 || line.rfind("crowd ", 0) == 0 ||
             line.rfind("target ", 0) == 0 || line.rfind("inset ", 0) == 0 ||
-            line.rfind("program exit", 0) == 0)
+            line.rfind("program exit", 0) == 0 || line.rfind("held ", 0) == 0)
             std::printf("%s\n", line.c_str());
         at = end + 1;
     }
-    const size_t moments = whole ? MOMENTS : FLYBALL + 1;
+    const size_t moments = whole ? MOMENTS : RUNNERFIRST + 1;
     for (size_t k = 0; k < moments; ++k) {
         SCOPED_TRACE(kMoments[k]);
         int same = 0;
@@ -814,7 +821,7 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     // sees first base, and the runner's legs (his club's uniform) end right above it: the bag's
     // chalk within six rows below most of the legs' lowest pixels, and most of what is drawn
     // under his legs (his shoes) on the bag's chalk.
-    if (whole) {
+    {
         const size_t at = log.find("inset box=");
         ASSERT_NE(at, std::string::npos) << log;
         int x0 = 0, y0 = 0, w = 0, h = 0, pw = 0, ph = 0, shown = 0, bag = 0, covered = 0,

@@ -1,6 +1,7 @@
 #include "game/screens/practice.h"
 
 #include "../league/leaguefixture.h"
+#include "game/frontend/feart.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/feservices.h"
 #include "game/league/gameday.h"
@@ -8,11 +9,13 @@
 #include "game/league/statrank.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
+#include "lib/sys/memory.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -396,6 +399,31 @@ TEST_F(PracticeScreens, APitchingPracticeFromTheKindScreenToItsStart) {
     // The practising pitcher is the fielding side's (and the batting side's) pitcher.
     EXPECT_EQ(gMatch.lineups.positionSlots[0][1], pitchers[1]);
     EXPECT_EQ(gMatch.lineups.positionSlots[1][1], pitchers[1]);
+}
+
+// The kind screen opens on pitching whatever the memory it takes held: a practice's block left
+// behind (fielding chosen, its pictures) by the practice before is not read back.
+TEST_F(PracticeScreens, TheKindScreenOpensOnPitchingAfterAnotherPractice) {
+    for (uint8_t fill : {0x02, 0xFF}) {
+        auto *left = static_cast<PracticeInfo *>(
+            safereservemem0("Practice Info", int32_t(sizeof(PracticeInfo)), 0));
+        ASSERT_NE(left, nullptr);
+        std::memset(static_cast<void *>(left), fill, sizeof(PracticeInfo));
+        left->kind = PRACKIND_FIELDING;
+        purgemem(left);
+        Restart();
+        gScreenList = FELIST_PRACTICE;
+        gScreenListIndex = 1;
+        gFrontSetup = FrontSetup{};
+        Tap(10, FEBTN_ACCEPT);
+        PRACSCR_Info(FESLOT_PRACTICE);
+        const auto *info = static_cast<const PracticeInfo *>(gFrontSetup.practiceInfo);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->kind, uint32_t(PRACKIND_PITCHING)) << "fill " << int(fill);
+        purgemem(gFrontSetup.practiceInfo);
+        gFrontSetup.practiceInfo = nullptr;
+        FEART_FreeScreenArchive();
+    }
 }
 
 TEST_F(PracticeScreens, BackFromTheControllerChoiceGoesStraightToTheKindScreen) {
