@@ -353,25 +353,8 @@ TEST_F(PostSeason, TheScheduleScreenSeedsAClubAndFillsTheRestOnLeaving) {
     EXPECT_EQ(PGW_TeamA(P().games[3]), P().seedTeams[2]) << "3 games a first-round series";
 }
 
-// The keyboard as team select leaves it: with the button limit on, the front-end keys beyond the
-// first six (Ctrl's accept-2, the page keys) give nothing until a screen lifts the limit.
-bool gLimited = true;
-void UseTheButtonLimit() {
-    gLimited = true;
-    FEServices services = FE_Services();
-    services.limitButtons = [] { gLimited = true; };
-    services.unlimitButtons = [] { gLimited = false; };
-    static uint16_t (*scripted)(int32_t) = nullptr;
-    scripted = services.readDevice;
-    services.readDevice = [](int32_t device) -> uint16_t {
-        const uint16_t word = scripted(device);
-        return gLimited && (word & (FEBTN_ACCEPT2 | FEBTN_PAGELEFT | FEBTN_PAGERIGHT)) ? 0 : word;
-    };
-    FE_SetServices(services);
-}
-
 TEST_F(PostSeason, TheScheduleAndTheFirstViewTakeTheKeyboardsSecondAcceptAfterTeamSelect) {
-    UseTheButtonLimit();
+    UseTheButtonLimit(FEBTN_ACCEPT2 | FEBTN_PAGELEFT | FEBTN_PAGERIGHT);
     Tap(20, FEBTN_ACCEPT2); // club 0 into place 0
     Tap(30, FEBTN_ACCEPT);  // the options panel
     Tap(50, FEBTN_ACCEPT);
@@ -380,7 +363,7 @@ TEST_F(PostSeason, TheScheduleAndTheFirstViewTakeTheKeyboardsSecondAcceptAfterTe
     POSCHED_Run(FESLOT_PLAYOFFSCHEDULE);
     EXPECT_EQ(P().userTeams[0], 0) << "seeded by the keyboard";
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET1);
-    EXPECT_TRUE(gLimited) << "the limit back on leaving";
+    EXPECT_TRUE(ButtonLimitOn()) << "the limit back on leaving";
 
     // The first view: the selected game (half 0's first) switched to a user game by the key.
     Record().script.clear();
@@ -390,7 +373,7 @@ TEST_F(PostSeason, TheScheduleAndTheFirstViewTakeTheKeyboardsSecondAcceptAfterTe
     Tap(40, FEBTN_BACK);
     BRACKET_RunSchedule(FESLOT_BRACKET1);
     EXPECT_EQ(P().games[0] ^ before, uint32_t(PGW_COMPUTER));
-    EXPECT_TRUE(gLimited);
+    EXPECT_TRUE(ButtonLimitOn());
 }
 
 TEST_F(PostSeason, ClicksMoveTheScheduleCursorsAndASecondClickSeedsOrPicksUp) {

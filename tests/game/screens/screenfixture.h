@@ -44,6 +44,29 @@ inline ScreenRecord &Record() {
     return r;
 }
 
+// The keyboard as team select leaves it: with the button limit on, the front-end keys beyond the
+// first six (here the buttons in `cut`) give nothing until a screen lifts the limit. Returns the
+// flag the screen's limit and unlimit services set.
+inline bool &ButtonLimitOn() {
+    static bool on = true;
+    return on;
+}
+inline void UseTheButtonLimit(uint16_t cut) {
+    static uint16_t cutButtons = 0;
+    static uint16_t (*scripted)(int32_t) = nullptr;
+    cutButtons = cut;
+    ButtonLimitOn() = true;
+    FEServices services = FE_Services();
+    services.limitButtons = [] { ButtonLimitOn() = true; };
+    services.unlimitButtons = [] { ButtonLimitOn() = false; };
+    scripted = services.readDevice;
+    services.readDevice = [](int32_t device) -> uint16_t {
+        const uint16_t word = scripted(device);
+        return ButtonLimitOn() && (word & cutButtons) ? 0 : word;
+    };
+    FE_SetServices(services);
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {

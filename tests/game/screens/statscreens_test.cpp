@@ -207,31 +207,14 @@ TEST_F(StatScreens, LeadersMoveAlongTheCategoriesAndCollectTheChosenOne) {
     EXPECT_EQ(Count(display, kYellow, 300, 44, 372, 66), 0) << "the first head is not selected";
 }
 
-// The keyboard as team select leaves it: with the button limit on, the keys beyond the first six
-// ("3" and "4" among them) give nothing until a screen lifts the limit.
-bool gLimited = true;
-void UseTheButtonLimit() {
-    gLimited = true;
-    FEServices services = FE_Services();
-    services.limitButtons = [] { gLimited = true; };
-    services.unlimitButtons = [] { gLimited = false; };
-    static uint16_t (*scripted)(int32_t) = nullptr;
-    scripted = services.readDevice;
-    services.readDevice = [](int32_t device) -> uint16_t {
-        const uint16_t word = scripted(device);
-        return gLimited && (word & (FEBTN_EXTRA1 | FEBTN_EXTRA2)) ? 0 : word;
-    };
-    FE_SetServices(services);
-}
-
 TEST_F(StatScreens, LeadersTakeTheLeagueKeyAfterTeamSelectsButtonLimit) {
-    UseTheButtonLimit();
+    UseTheButtonLimit(FEBTN_EXTRA1 | FEBTN_EXTRA2);
     Tap(20, FEBTN_EXTRA1); // the second league
     Tap(40, FEBTN_EXTRA1); // both
     Tap(60, FEBTN_BACK);
     LEADERS_Screen(FESLOT_LEADERS);
     EXPECT_EQ(LEADERS_Visit().scope, 2) << "each press of the key steps the league";
-    EXPECT_TRUE(gLimited) << "the limit back on leaving";
+    EXPECT_TRUE(ButtonLimitOn()) << "the limit back on leaving";
     int32_t teams[LEADERS_ROWS], slots[LEADERS_ROWS];
     LEADERS_CollectTop(teams, slots, gLeaderCategories[0].stat, 2, LEADERS_Visit().stock);
     EXPECT_TRUE(std::equal(teams, teams + LEADERS_ROWS, gLeaderTeams)) << "collected for both";
