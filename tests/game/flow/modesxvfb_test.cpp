@@ -475,10 +475,11 @@ void ZoneRun(ProgramCopy &c, const fs::path &hold) {
             ++inside;
             insideLit += ink && classAt(x, y) == ink;
         }
-    // The plate below the zone: white of the light class round the noted point.
+    // The plate below the zone: white of the light class round the noted point, the plate's
+    // and the batter's boxes' chalk (the umpire can stand over the plate itself).
     int plateWhite = 0;
-    for (int y = plate[1] - 6; y <= plate[1] + 6; ++y)
-        for (int x = plate[0] - 12; x <= plate[0] + 12; ++x)
+    for (int y = plate[1] - 25; y <= plate[1] + 25; ++y)
+        for (int x = std::max(0, plate[0] - 130); x <= std::min(kWidth - 1, plate[0] + 130); ++x)
             plateWhite += classAt(x, y) == 1 && y > zone[3] + 1;
     std::printf("%s: %s outline %d of %d pixels, inside %d of %d, plate %d white pixels\n",
                 c.run.c_str(), ink == 2 ? "yellow" : "white", lit, ring, insideLit, inside,
@@ -530,7 +531,8 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     EXPECT_LT(mark, 2000) << "the box stays";
     c.key("Return");
     // The practice's box names the mode and the batter. The pitch is seen from the batting
-    // view: the plate, where the program notes it, shows the palette's white round its point.
+    // view: round the plate, where the program notes it, the palette's white of its chalk and
+    // the batter's boxes either side (the umpire can stand over the plate itself).
     const Held h = TakeHold(c, hold, "firstpitch");
     CheckStarted(c, h, true);
     const std::string note = ReadAll(hold / "firstpitch.marks");
@@ -549,10 +551,11 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
         if (h.palette[i] > 0xE0 && h.palette[i + 1] > 0xE0 && h.palette[i + 2] > 0xE0)
             whites.push_back(uint32_t(h.palette[i]) << 16 | uint32_t(h.palette[i + 1]) << 8 |
                              h.palette[i + 2]);
-    const int plate = CountIn(h.copy, px - 12, py - 6, px + 13, py + 7, [&](int r, int g, int b) {
-        return std::find(whites.begin(), whites.end(), uint32_t(r << 16 | g << 8 | b)) !=
-               whites.end();
-    });
+    const int plate = CountIn(h.copy, std::max(0, px - 130), py - 25, std::min(kWidth, px + 131),
+                              py + 26, [&](int r, int g, int b) {
+                                  return std::find(whites.begin(), whites.end(),
+                                                   uint32_t(r << 16 | g << 8 | b)) != whites.end();
+                              });
     std::printf("%s: the plate at %d,%d, %d white pixels round it\n", c.run.c_str(), px, py, plate);
     EXPECT_GE(plate, 10) << "the plate's white in the batting view";
     // Batting practice, the human pitching: no strike zone.
@@ -640,8 +643,8 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
 
 // The season set-up from GAME MODE: its division tabs (the lit one amber, the others blue), the
 // picker's backdrop (a dusk sky with its lights over the field), a tab clicked and the next
-// division by a key, the rules page by confirm (its backdrop's pennant), dropped with Escape, and back to
-// team select.
+// division by a key, the rules page by confirm (its backdrop's pennant), dropped with Escape, and
+// back to team select.
 void SeasonRun(ProgramCopy &c, const fs::path &) {
     if (!ToTeamSelect(c)) return;
     GameMode(c, 4, "season");
