@@ -499,37 +499,31 @@ void ReadInset(const fs::path &hold, const fs::path &data, const Picture &taken,
     const auto frame = [&](int x, int y) {
         return taken.pixels[size_t(y) * size_t(taken.width) + size_t(x)];
     };
-    // The uniform's colours: those of the batting club's entries and of no other entry.
-    std::map<uint32_t, bool> uniformOf;
-    const int first = batting ? 183 : 100, last = batting ? 227 : 182;
-    for (int i = 0; i < 256; ++i) {
-        const bool ofClub = i >= first && i <= last && i != 181;
-        const auto found = uniformOf.find(colour(i));
-        if (found == uniformOf.end())
-            uniformOf[colour(i)] = ofClub;
-        else if (!ofClub)
-            found->second = false;
-    }
-    const auto isUniform = [&](uint32_t c) {
-        const auto u = uniformOf.find(c);
-        return u != uniformOf.end() && u->second;
+    // A club's colours: those of its entries (home 100..182, visitors 183..227, less the
+    // chalk) and of no other entry.
+    const auto clubColours = [&](bool visitors) {
+        std::map<uint32_t, bool> of;
+        const int first = visitors ? 183 : 100, last = visitors ? 227 : 182;
+        for (int i = 0; i < 256; ++i) {
+            const bool ofClub = i >= first && i <= last && i != 181;
+            const auto found = of.find(colour(i));
+            if (found == of.end())
+                of[colour(i)] = ofClub;
+            else if (!ofClub)
+                found->second = false;
+        }
+        return of;
     };
-    // The fielding club's colours the same way: the first baseman holding the runner on stands
-    // at the bag, and from the inset's camera he can hide the runner.
-    std::map<uint32_t, bool> fieldingOf;
-    const int ffirst = batting ? 100 : 183, flast = batting ? 182 : 227;
-    for (int i = 0; i < 256; ++i) {
-        const bool ofClub = i >= ffirst && i <= flast && i != 181;
-        const auto found = fieldingOf.find(colour(i));
-        if (found == fieldingOf.end())
-            fieldingOf[colour(i)] = ofClub;
-        else if (!ofClub)
-            found->second = false;
-    }
-    const auto isFielding = [&](uint32_t c) {
-        const auto u = fieldingOf.find(c);
-        return u != fieldingOf.end() && u->second;
+    // The runner's uniform is the batting club's; the first baseman holding him on stands at
+    // the bag in the fielding club's, and from the inset's camera he can hide the runner.
+    const std::map<uint32_t, bool> uniformOf = clubColours(batting != 0),
+                                   fieldingOf = clubColours(batting == 0);
+    const auto isOf = [](const std::map<uint32_t, bool> &of, uint32_t c) {
+        const auto u = of.find(c);
+        return u != of.end() && u->second;
     };
+    const auto isUniform = [&](uint32_t c) { return isOf(uniformOf, c); };
+    const auto isFielding = [&](uint32_t c) { return isOf(fieldingOf, c); };
     const auto onBag = [&](int x, int y) { // picture coordinates
         return x >= 0 && y >= 0 && x < pw && y < ph && entry(x, y) == 181 &&
                std::abs(x0 + x - bx) <= 6 && std::abs(y0 + y - by) <= 6;
