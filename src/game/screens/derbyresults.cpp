@@ -180,10 +180,6 @@ template <typename Draw> void run(int32_t slot, bool skipRecords, Draw draw) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // The results screen's pictures beside its archive's: the shared logo bank's 32 logos.
 struct ResultsArt {
     ShapeRef logos[32] = {};

@@ -208,9 +208,6 @@ namespace {
 constexpr int32_t kArchive = 14; // zseasch.big
 constexpr uint32_t kBlack = 0;
 
-} // namespace
-
-namespace {
 constexpr int32_t kLabelWidth = 31; // a column head's box
 // The heads' small face, from the season archive while it is open.
 FEFont gHeadFont{};
@@ -239,8 +236,6 @@ void SEASONSCR_BuildSlider(Slider *slider, const SeasonArt &art) {
     }
     FESLIDER_InitArrows(slider, sets, 0, 1);
 }
-
-
 
 void SEASONSCR_DrawHeader(const SeasonView &v, int32_t division) {
     FEDRAW_FillRect(7, 90, 305, 72, kBlack);

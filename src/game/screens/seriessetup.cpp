@@ -202,11 +202,6 @@ constexpr int32_t kArrowY = 188;
 constexpr int32_t kSliderX[2] = {15, 180}, kSliderY = 172, kSliderLength = 125;
 constexpr int32_t kDimLevel = 140;
 
-// League 0's emblem for its clubs and its all-star team, league 1's for the rest.
-int32_t emblemof(int32_t team) {
-    return team <= 14 || team == 30 ? 0 : 1;
-}
-
 struct Art {
     ShapeRef emblems[2];
     ShapeRef arrow, bar, wipes[2], effects[2];
@@ -278,7 +273,7 @@ void draw(const SeriesSetupState &s, const Art &art) {
     char text[64];
     for (int32_t p = 0; p < 2; ++p) {
         const int32_t centre = p ? 240 : 80, team = s.team[p];
-        const ShapeRef &emblem = art.emblems[emblemof(team)];
+        const ShapeRef &emblem = art.emblems[TEAMLOGO_EmblemLeague(team)];
         if (emblem.s) FEDRAW_Shape(emblem.s, p ? 163 : 0, 47);
         const char *name = FE_ClubName(team);
         FETEXT_PrintColour(centre - FETEXT_Width(name) / 2, 50, name, kWhite);
@@ -301,7 +296,7 @@ void draw(const SeriesSetupState &s, const Art &art) {
                            focused && s.row == 1 ? gFEInterfaceColours.highlight : kWhite);
     }
     const int32_t other = 1 - s.panel;
-    dimpanel(art, other, art.emblems[emblemof(s.team[other])]);
+    dimpanel(art, other, art.emblems[TEAMLOGO_EmblemLeague(s.team[other])]);
     if (s.panelOpen) {
         FEDRAW_FillRect(58, 58, 204, 116, kBlack);
         for (int32_t g = 0; g < SERIESSETUP_GROUPS; ++g) {

@@ -12,6 +12,12 @@ struct window;
 // purgemem) and locates the logo of team mod 32 into *outShape (cleared when it is missing).
 void TEAMLOGO_Load(int32_t team, void **outArchive, ShapeRef *outShape);
 
+// The league whose emblem a club stands on: league 0 for its clubs (0..14) and its all-star
+// team (30), league 1 for the rest.
+inline int32_t TEAMLOGO_EmblemLeague(int32_t team) {
+    return team <= 14 || team == 30 ? 0 : 1;
+}
+
 // The logo work window: 150 x 100 half-resolution units at 16 bits, null without memory.
 constexpr int32_t TEAMLOGO_WINDOWWIDTH = 150, TEAMLOGO_WINDOWHEIGHT = 100;
 window *TEAMLOGO_CreateWindow();

@@ -137,6 +137,7 @@ int32_t TEAMSEL_Idle(TeamSelState *s, int32_t elapsed, int32_t activity) {
 #include "game/league/statfmt.h"
 #include "game/league/stats.h"
 #include "game/league/teamsel.h"
+#include "game/screens/teamlogo.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
@@ -190,10 +191,6 @@ void freeart(Art &art) {
     art.logoArchive = nullptr;
 }
 
-int32_t leagueof(int32_t team) {
-    return team <= 14 || team == 30 ? 0 : 1;
-}
-
 // The two panels into the middle window, where they stay until they change.
 void draw(const TeamSelState &s, const Art &art) {
     FEMENU_BeginDraw();
@@ -204,7 +201,7 @@ void draw(const TeamSelState &s, const Art &art) {
         const int32_t x = kPanelX[side], t = s.team[side];
         const ShapeRef &logo = art.logos[t];
         if (logo.s) FEDRAW_ShapeAlt(logo.s, x - logo.width / 4, kLogoY);
-        const ShapeRef &emblem = art.emblems[leagueof(t)];
+        const ShapeRef &emblem = art.emblems[TEAMLOGO_EmblemLeague(t)];
         if (emblem.s) FEDRAW_ShapeAlt(emblem.s, x - 70, kLogoY);
         FETEXT_PrintCentred(x, kNameY, FE_ClubName(t), 1);
         char place[16] = "NA";
