@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -213,6 +214,11 @@ void exitprocess(int status) {
 int frontendtrace() {
     const char *v = std::getenv("VARNOBY_FE_TRACE");
     return v && *v ? std::atoi(v) : 0;
+}
+
+bool openingskipped() {
+    const char *v = std::getenv("VARNOBY_OPENING");
+    return v && std::strcmp(v, "skip") == 0;
 }
 
 bool speechtrace() {

@@ -19,6 +19,11 @@ void debugbreak();
 // network game that ends on a lost link writes "game: link lost".
 int frontendtrace();
 
+// Whether the program starts without its opening (the legal notices, the intro movie and the
+// product logo), straight at the front end's first screen: the setting VARNOBY_OPENING=skip.
+// The real-program walks that do not look at the opening set it.
+bool openingskipped();
+
 // Whether the announcer writes a line ("speech ...") to standard output as each utterance goes
 // to the speech stream: the setting VARNOBY_SPEECH_TRACE at 1 or more.
 bool speechtrace();

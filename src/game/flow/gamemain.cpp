@@ -380,14 +380,19 @@ int32_t GAME_Main() {
     // The opening pictures in the front end's trace too, so that outside tools can follow a
     // copy from its first picture.
     const bool trace = plat::frontendtrace() > 0;
-    if (trace) std::printf("front end: legal notices\n");
-    FELEGAL_ShowLegalScreens();
-    if (trace) std::printf("front end: intro\n");
-    std::fflush(stdout);
-    const int32_t cut = MOVIE_PlayIntro(PATH_Intro);
-    if (trace) std::printf("front end: intro %s\nfront end: logo\n", cut ? "cut short" : "ended");
-    std::fflush(stdout);
-    FELOGO_ShowProductLogo();
+    if (plat::openingskipped()) {
+        if (trace) std::printf("front end: opening skipped\n");
+    } else {
+        if (trace) std::printf("front end: legal notices\n");
+        FELEGAL_ShowLegalScreens();
+        if (trace) std::printf("front end: intro\n");
+        std::fflush(stdout);
+        const int32_t cut = MOVIE_PlayIntro(PATH_Intro);
+        if (trace)
+            std::printf("front end: intro %s\nfront end: logo\n", cut ? "cut short" : "ended");
+        std::fflush(stdout);
+        FELOGO_ShowProductLogo();
+    }
     SOUND_Command(SOUNDCMD_ON, 200000);
     SOUND_Command(SOUNDCMD_BANK, SOUNDBANK_FRONTEND);
 

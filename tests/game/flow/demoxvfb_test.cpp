@@ -76,7 +76,7 @@ TEST(DemoUnderXvfb, DISABLED_Child) {
     const fs::path out = keep ? fs::path(keep) : data;
     const fs::path wav = out / "demo.wav", log = data / "program.log";
     Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
-          "' SDL_VIDEODRIVER=x11 VARNOBY_SOUND_WAV='" + wav.string() +
+          "' SDL_VIDEODRIVER=x11 VARNOBY_OPENING=skip VARNOBY_SOUND_WAV='" + wav.string() +
           "' timeout 900 '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1; echo \"exit=$?\" >> '" +
           log.string() + "') &");
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";

@@ -44,14 +44,6 @@ std::vector<uint8_t> Bytes(const fs::path &path) {
                                 std::istreambuf_iterator<char>());
 }
 
-// From the first picture to team select: the intro cut short with Enter.
-bool ToTeamSelect(Copy &c) {
-    WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90);
-    Sleep(800);
-    c.key("Return", 300, 0);
-    return c.reach(2, 1, 90);
-}
-
 // The pointer away from everything the tests compare (onto the band at the top left); the
 // move waits for a frame of the screen drawn after it.
 void Park(Copy &c) {
@@ -125,7 +117,7 @@ int DialogDiffers(const Picture &a, const Picture &b) {
 }
 
 void FirstRun(Copy &c, Picture &clubs, Picture &list) {
-    if (!ToTeamSelect(c)) return;
+    if (!c.toTeamSelect()) return;
     Park(c);
     const Picture start = c.shot("teamselect");
     // OPTIONS: the box over the screen, inside its black rim.
@@ -189,7 +181,7 @@ void FirstRun(Copy &c, Picture &clubs, Picture &list) {
 }
 
 void SecondRun(Copy &c, const Picture &clubs, const Picture &list) {
-    if (!ToTeamSelect(c)) return;
+    if (!c.toTeamSelect()) return;
     // Other clubs again, so that only the load can bring the saved ones back.
     c.point(480, 300);
     c.keys("Right", 3);
@@ -200,9 +192,9 @@ void SecondRun(Copy &c, const Picture &clubs, const Picture &list) {
     Park(c);
     const Picture opened = c.shot("list_again");
     // Both names still listed (the list's rows as run 1 left them).
-    EXPECT_EQ(Differ(list, opened, 2 * kBoxX, 2 * (kBoxY + 15), 2 * (kBoxX + 150),
-                     2 * (kBoxY + 15 + 30)),
-              0)
+    EXPECT_EQ(
+        Differ(list, opened, 2 * kBoxX, 2 * (kBoxY + 15), 2 * (kBoxX + 150), 2 * (kBoxY + 15 + 30)),
+        0)
         << "the names of both slots";
     // The damaged slot: the load box's message, and the list stays.
     ClickSlot(c, 1);
@@ -225,7 +217,7 @@ void SecondRun(Copy &c, const Picture &clubs, const Picture &list) {
 // Saving over the first slot with no room left: the save's message; the slot whole.
 void FullDiskRun(Copy &c, const fs::path &slotFile) {
     const std::vector<uint8_t> before = Bytes(slotFile);
-    if (!ToTeamSelect(c)) return;
+    if (!c.toTeamSelect()) return;
     const SavePictures save = SaveAs(c, 0, "full", true);
     Park(c);
     const Picture failed = c.shot("save_failed");
@@ -283,7 +275,8 @@ TEST(HubSaveLoad, DISABLED_Child) {
     fs::create_directories(kept);
     for (const auto &entry : fs::directory_iterator(saves))
         fs::copy(entry.path(), kept / entry.path().filename());
-    if (Shell("mount -t tmpfs -o size=256k hubsavefull '" + saves.string() + "' 2>/dev/null") != 0) {
+    if (Shell("mount -t tmpfs -o size=256k hubsavefull '" + saves.string() + "' 2>/dev/null") !=
+        0) {
         std::printf("full disk: SKIPPED (mounting a tmpfs was refused: not root, or no "
                     "mount permission in this container)\n");
     } else {

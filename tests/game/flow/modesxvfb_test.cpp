@@ -92,15 +92,6 @@ Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
     return h;
 }
 
-// From the first picture to team select, the intro cut short.
-bool ToTeamSelect(ProgramCopy &c) {
-    if (!WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
-        return false;
-    Sleep(1000);
-    c.key("Return", 300, 0);
-    return c.reach(2, 1, 90);
-}
-
 // GAME MODE's item below the first (ALL-STAR) by steps, chosen. A click the program's frames
 // missed (a loaded machine) is made again: the open list shows above the strip.
 void GameMode(ProgramCopy &c, int steps, const char *name) {
@@ -181,7 +172,7 @@ void DerbySetupPictures(ProgramCopy &c, const Picture &setup) {
 }
 
 void DerbyRun(ProgramCopy &c, const fs::path &hold) {
-    if (!ToTeamSelect(c)) return;
+    if (!c.toTeamSelect()) return;
     EXPECT_GT(Count(c.shot("teamselect"), kBlueScheme), 100000);
     GameMode(c, 1, "derby");
     if (!c.reach(17)) return;
@@ -492,7 +483,7 @@ void ZoneRun(ProgramCopy &c, const fs::path &hold) {
 }
 
 void PracticeRun(ProgramCopy &c, const fs::path &hold) {
-    if (!ToTeamSelect(c)) return;
+    if (!c.toTeamSelect()) return;
     GameMode(c, 3, "practice");
     if (!c.reach(35)) return;
     // The kind screen in the green scheme, its middle panel's title lit once right steps to
@@ -604,7 +595,7 @@ void ChooseControllerPictures(ProgramCopy &c) {
 // diagram where the screen stands the controllers' pictures, the keyboard's picture on the
 // pitcher's spot, then on the catcher's after a step down; back to choose controller.
 void PositionsRun(ProgramCopy &c, const fs::path &) {
-    if (!ToTeamSelect(c)) return;
+    if (!c.toTeamSelect()) return;
     c.key("Return");
     if (!c.reach(6)) return;
     ChooseControllerPictures(c);
@@ -646,7 +637,7 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
 // division by a key, the rules page by confirm (its backdrop's pennant), dropped with Escape, and
 // back to team select.
 void SeasonRun(ProgramCopy &c, const fs::path &) {
-    if (!ToTeamSelect(c)) return;
+    if (!c.toTeamSelect()) return;
     GameMode(c, 4, "season");
     if (!c.reach(20)) return;
     // Tab i stands at half-resolution x 2 + 63 (i mod 3), y 48 or 63; its picture is 61 x 13.

@@ -761,7 +761,8 @@ std::string NextTrace(Copy &c, const std::string &prefix, int before, double sec
         [&] {
             const std::string said = c.said();
             const size_t at = said.rfind("\n" + prefix);
-            return TraceCount(said, prefix) > before && said.find('\n', at + 1) != std::string::npos;
+            return TraceCount(said, prefix) > before &&
+                   said.find('\n', at + 1) != std::string::npos;
         },
         seconds);
     return LastTrace(c.said(), prefix);
@@ -1103,6 +1104,7 @@ TEST(NewUserRoad, DISABLED_Child) {
     const std::string runs = std::getenv("NEWUSER_RUNS") ? std::getenv("NEWUSER_RUNS") : "123";
     if (runs.find('1') != std::string::npos) {
         Copy first{data, scratch.path / "run1.log", 0, pictures, "run1", ""};
+        first.opening = true; // the first run looks at the opening
         ASSERT_TRUE(first.start(runtime.path)) << first.said();
         FirstRun(first);
         first.close();

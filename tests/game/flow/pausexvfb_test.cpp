@@ -378,7 +378,8 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     fs::create_directories(hold);
     ASSERT_EQ(Shell("mkfifo '" + (hold / "answer").string() + "'"), 0);
     Shell("(cd '" + root.string() + "' && env XDG_RUNTIME_DIR='" + runtime.path.string() +
-          "' SDL_VIDEODRIVER=x11 VARNOBY_HOLD=firstpitch,pinchhit VARNOBY_HOLD_DIR='" +
+          "' SDL_VIDEODRIVER=x11 VARNOBY_OPENING=skip VARNOBY_HOLD=firstpitch,pinchhit "
+          "VARNOBY_HOLD_DIR='" +
           hold.string() + "' timeout 240 '" GAME_PROGRAM "' > '" + log.string() +
           "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";

@@ -101,12 +101,7 @@ TEST(PointerUnderXvfb, DISABLED_Child) {
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     ProgramCopy c{data, scratch.path / "pointer.log", 0, PicturesFolder(), "pointer", ""};
     ASSERT_TRUE(c.start(runtime.path)) << c.said();
-    ASSERT_TRUE(
-        WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
-        << c.said();
-    Sleep(1000);
-    c.key("Return", 300, 0);
-    if (c.reach(kTeamSelect, 1, 90)) {
+    if (c.toTeamSelect()) {
         // Two places of the screen's middle, away from its buttons and the ticker.
         const int ax = 580, ay = 300, bx = 40, by = 330;
         c.point(bx, by);

@@ -220,8 +220,9 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     std::printf("data set written\n");
 
     const fs::path firstlog = data.path / "first.log", secondlog = data.path / "second.log";
+    // (The copies after the first start at the front end: the first shows the opening.)
     const std::string start = "cd '" + data.path.string() + "' && " + Env(runtime, "x11") +
-                              "timeout 120 '" GAME_PROGRAM "'";
+                              "VARNOBY_OPENING=skip timeout 120 '" GAME_PROGRAM "'";
     // The first copy runs in the background, its sound recorded to a file; its exit status is
     // appended to its log.
     const char *keep = std::getenv("FE_FRAME_DIR");
@@ -279,8 +280,9 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     testsupport::xfocus(window);
     testsupport::xsendkey(window, "Return", true);
     testsupport::xsendkey(window, "Return", false);
-    if (!WaitFor([&] { return ReadAll(firstlog).find("front end: screen 6\n") != std::string::npos; },
-                 60))
+    if (!WaitFor(
+            [&] { return ReadAll(firstlog).find("front end: screen 6\n") != std::string::npos; },
+            60))
         std::printf("choose controller not reached\n");
     // A screen takes no keys while it fades in. The keyboard comes to choose controller on the
     // home side: Left takes it off the sides, so the computer plays both and pitches.
@@ -421,9 +423,9 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
               0);
     ASSERT_FALSE(fs::exists(data.path));
     const fs::path movedlog = moved.path / "moved.log";
-    Shell("(cd '" + place.string() + "' && " + Env(runtime, "x11") + "timeout 120 '" +
-          GAME_PROGRAM + "' > '" + movedlog.string() + "' 2>&1; echo \"exit=$?\" >> '" +
-          movedlog.string() + "') &");
+    Shell("(cd '" + place.string() + "' && " + Env(runtime, "x11") +
+          "VARNOBY_OPENING=skip timeout 120 '" + GAME_PROGRAM + "' > '" + movedlog.string() +
+          "' 2>&1; echo \"exit=$?\" >> '" + movedlog.string() + "') &");
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     window = 0;
     ASSERT_TRUE(

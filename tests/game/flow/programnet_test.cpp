@@ -338,7 +338,8 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     const fs::path pid = data / "program.pid";
     Shell(
         "(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
-        "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_FE_TRACE=1 "
+        "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_OPENING=skip "
+        "VARNOBY_FE_TRACE=1 "
         "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
         Setting("PROGNET_ADVERTISE", "1106") + " VARNOBY_SERIAL0='" +
         Setting("PROGNET_SERIAL", "/dev/null") +

@@ -116,11 +116,7 @@ void CheckMatchUps(const Picture &p, const ScoutTrace &t, const std::string &nam
 }
 
 void ScoutingRun(ProgramCopy &c) {
-    if (!WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
-        return;
-    Sleep(1000);
-    c.key("Return", 300, 0);
-    if (!c.reach(kTeamSelect, 1, 90)) return;
+    if (!c.toTeamSelect()) return;
     // STATS, then ALL TEAMS (the list's third item).
     if (!c.menuList(kTeamSelect, 2)) return;
     c.keys("Down", 2);
@@ -719,14 +715,9 @@ void DerbyProbe(ProgramCopy &c) {
     EXPECT_EQ(c.entered(32), 1) << "the credits again";
 }
 
-// Team select reached from the intro, unless an earlier walk is there already.
+// Team select reached from the start, unless an earlier walk is there already.
 bool ToHub(ProgramCopy &c) {
-    if (c.entered(kTeamSelect) > 0) return true;
-    if (!WaitFor([&] { return c.said().find("front end: intro\n") != std::string::npos; }, 90))
-        return false;
-    Sleep(1000);
-    c.key("Return", 300, 0);
-    return c.reach(kTeamSelect, 1, 90);
+    return c.entered(kTeamSelect) > 0 || c.toTeamSelect();
 }
 
 void ControlsRun(ProgramCopy &c) {

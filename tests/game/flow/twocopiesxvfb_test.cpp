@@ -94,7 +94,8 @@ TEST(TwoCopiesUnderXvfb, DISABLED_Child) {
     const std::string command = "cd '" + data.string() + "' && exec env XDG_RUNTIME_DIR='" +
                                 runtime.path.string() +
                                 "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 "
-                                "VARNOBY_CLOCK=virtual VARNOBY_FE_TRACE=1 VARNOBY_SPEECH_TRACE=1 "
+                                "VARNOBY_CLOCK=virtual VARNOBY_OPENING=skip VARNOBY_FE_TRACE=1 "
+                                "VARNOBY_SPEECH_TRACE=1 "
                                 "timeout 400 '" GAME_PROGRAM "' 2>&1";
     std::FILE *program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
@@ -171,8 +172,8 @@ TEST(TwoCopiesUnderXvfb, EachCopySpeaksItsOwnClubsNames) {
             logs[i] = testsupport::runselfinxvfb(
                 "TwoCopiesUnderXvfb.DISABLED_Child", 360,
                 // Inside the runner's quotes: the folder's name has no spaces.
-                "TWOCOPIES_DATA=" + data.string() + " TWOCOPIES_NAME=" +
-                    (i ? "b" : "a") + " TWOCOPIES_STEPS=" + (i ? "5" : "0"));
+                "TWOCOPIES_DATA=" + data.string() + " TWOCOPIES_NAME=" + (i ? "b" : "a") +
+                    " TWOCOPIES_STEPS=" + (i ? "5" : "0"));
         });
     for (std::thread &t : copies)
         t.join();

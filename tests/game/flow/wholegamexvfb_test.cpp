@@ -607,14 +607,17 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     const fs::path wav = artifacts / "wholegame.wav";
     const std::string command =
         "cd '" + data.path.string() + "' && exec env XDG_RUNTIME_DIR='" + runtime.path.string() +
-        "' SDL_VIDEODRIVER=x11 VARNOBY_SCALE=1 VARNOBY_CLOCK=virtual VARNOBY_FE_TRACE=1 "
+        "' SDL_VIDEODRIVER=x11 VARNOBY_SCALE=1 VARNOBY_CLOCK=virtual VARNOBY_OPENING=skip "
+        "VARNOBY_FE_TRACE=1 "
         "VARNOBY_SPEECH_TRACE=1 VARNOBY_SOUND_WAV='" +
         wav.string() + "' VARNOBY_HOLD=" + moments + " VARNOBY_HOLD_DIR='" + hold.string() +
         "' timeout 3300 '" GAME_PROGRAM "' 2>&1";
     std::FILE *program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
-    bool started = false, reached = false, closed = false;
+    bool started = false, reached = false;
+    int closes = 0; // the closes sent
+    double closedAt = 0;
     size_t held = 0; // the moments held so far: each comes once
     size_t introduced = 0;
     std::vector<std::string> spoken; // the announcer's trace
@@ -665,9 +668,15 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
                    said.find("rror") != std::string::npos) {
             std::printf("program: %s", line);
         }
-        if (!closed && reached && introduced > introductionsWanted) {
-            testsupport::xsendclose(FindWindow());
-            closed = true;
+        // The close, once the moments have come; sent again while the program still talks 20 s
+        // later (a close the window never saw, or a window not found at the first try).
+        if (reached && introduced > introductionsWanted &&
+            (closes == 0 || (closes < 5 && Seconds() - closedAt > 20))) {
+            const uint64_t window = FindWindow();
+            const bool sent = window && testsupport::xsendclose(window);
+            std::printf("close %s at %.0f s\n", sent ? "sent" : "not sent (no window)", Seconds());
+            closedAt = Seconds();
+            ++closes;
         }
     }
     const int status = pclose(program);
@@ -780,7 +789,8 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         if (line.rfind("moment ", 0) == 0 || line.rfind("introduction", 0) == 0 ||
             line.rfind("board ", 0) == 0 || line.rfind("crowd ", 0) == 0 ||
             line.rfind("target ", 0) == 0 || line.rfind("inset ", 0) == 0 ||
-            line.rfind("program exit", 0) == 0 || line.rfind("held ", 0) == 0)
+            line.rfind("program exit", 0) == 0 || line.rfind("held ", 0) == 0 ||
+            line.rfind("close ", 0) == 0)
             std::printf("%s\n", line.c_str());
         at = end + 1;
     }

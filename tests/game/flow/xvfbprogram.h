@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -101,7 +101,6 @@ inline std::string PicturesFolder() {
     return keep ? keep : (fs::current_path() / "artifacts").string();
 }
 
-
 // Asks done every hundredth of a second until it answers true or ms milliseconds have passed;
 // its last answer.
 inline bool Until(const std::function<bool()> &done, int ms) {
@@ -131,6 +130,9 @@ struct ProgramCopy {
     // a game's keys (no front-end frame reads them) wait out in full: on a loaded machine a
     // frame can take longer than that, and a picture taken sooner shows the screen before it.
     int drawnBound = 250;
+    // Whether the program shows its opening (the legal notices, the intro movie, the logo):
+    // off, it starts at the front end's first screen (VARNOBY_OPENING=skip), some 15 s sooner.
+    bool opening = false;
 
     // How many lines of the log are line (which ends with its newline).
     int lines(const std::string &line) const {
@@ -145,7 +147,8 @@ struct ProgramCopy {
         const std::string text = said();
         for (size_t at = text.rfind(prefix); at != std::string::npos;
              at = at ? text.rfind(prefix, at - 1) : std::string::npos)
-            if (at == 0 || text[at - 1] == '\n') return std::atoi(text.c_str() + at + prefix.size());
+            if (at == 0 || text[at - 1] == '\n')
+                return std::atoi(text.c_str() + at + prefix.size());
         return -1;
     }
     // How many frames the front end reported drawn after their read had seen at least count
@@ -170,7 +173,8 @@ struct ProgramCopy {
 
     bool start(const fs::path &runtime) {
         Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
-              "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 " + env +
+              "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 " +
+              (opening ? "" : "VARNOBY_OPENING=skip ") + env +
               " timeout 400 "
               "'" GAME_PROGRAM "' > '" +
               log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
@@ -179,9 +183,23 @@ struct ProgramCopy {
             [&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60);
     }
     std::string said() const { return ReadAll(log); }
+    // From the start to team select: with the opening shown, the intro cut short with Enter
+    // once it plays.
+    bool toTeamSelect() {
+        if (opening) {
+            if (!WaitFor([&] { return said().find("front end: intro\n") != std::string::npos; },
+                         90))
+                return false;
+            Sleep(1000);
+            key("Return", 300, 0);
+        }
+        return reach(2, 1, 90);
+    }
     bool ended() const { return said().find("exit=") != std::string::npos; }
     // How many times the front end has entered slot.
-    int entered(int slot) const { return lines("front end: screen " + std::to_string(slot) + "\n"); }
+    int entered(int slot) const {
+        return lines("front end: screen " + std::to_string(slot) + "\n");
+    }
     // How many times a screen entered at slot has drawn its first frame, its input reset
     // before it: from then on it takes keys and shows its picture.
     int readied(int slot) const { return lines("front end: ready " + std::to_string(slot) + "\n"); }
