@@ -306,6 +306,7 @@ function(game_test folder)
   game_markedtests(threaded "${sources}" ThreadSanitizer)
   game_markedtests(realclock "${linksources}" RealClock)
   game_markedtests(screen "${screensources}" RealClock)
+  game_markedtests(own "${sources}" OwnProcess)
   if(GAME_TESTS_THREADED)
     if(NOT threaded)
       return()
@@ -352,20 +353,17 @@ function(game_test folder)
       set(list ${list}_)
     endif()
   endmacro()
-  if(threaded)
+  if(GAME_TESTS_THREADED)
     if(realclock)
       game_discover("${threadedfilter}-${realclockfilter}" LABELS threads)
       # Under ThreadSanitizer, several times slower, they still run alone.
-      if(GAME_TESTS_THREADED)
-        game_discover("${threadedalonefilter}" LABELS threads RUN_SERIAL TRUE)
-      else()
-        game_discover("${threadedalonefilter}" LABELS threads RESOURCE_LOCK realclock COST 60)
-      endif()
+      game_discover("${threadedalonefilter}" LABELS threads RUN_SERIAL TRUE)
     else()
       game_discover("${threadedfilter}" LABELS threads)
     endif()
-  endif()
-  if(NOT GAME_TESTS_THREADED)
+  else()
+    # (The other threaded tests run with their suites: the label matters in the other build.)
+    game_discover("${threadedalonefilter}" LABELS threads RESOURCE_LOCK realclock COST 60)
     if(realclock)
       # (The threaded ones among them were registered above with their label.)
       game_discover("${realclockfilter}-${threadedfilter}" RESOURCE_LOCK realclock COST 60)
@@ -374,14 +372,40 @@ function(game_test folder)
       # (None of them is threaded.)
       game_discover("${screenfilter}" RESOURCE_LOCK realclockscreen COST 60)
     endif()
-    set(apart ${threaded} ${realclock} ${screen})
-    if(apart)
-      list(JOIN apart ":" apartfilter)
-      game_discover("-${apartfilter}")
-    else()
-      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${GAME_TEST_TIMEOUT})
+    # Suites whose tests must each start from a fresh process (named on "// OwnProcess:" lines:
+    # a test leaves state behind that the next one trips on), one test at a time.
+    if(own)
+      list(JOIN own ":" ownfilter)
+      game_discover("${ownfilter}")
     endif()
+    # The rest, a test of CTest's for each suite (game_discoversuites).
+    set(apart ${threadedalone} ${realclock} ${screen} ${own})
+    list(JOIN apart ":" apartfilter)
+    game_discoversuites(${name} "*-${apartfilter}")
   endif()
+endfunction()
+
+# game_discoversuites(TARGET FILTER [PROPERTY VALUE...]): registers, once TARGET is linked, one
+# test of CTest's for each suite of the GoogleTest program that FILTER selects, named after the
+# suite, its tests run in one process (cmake/gtestsuites.cmake). The sanitizer build's start of
+# a process costs about half a second of processor time, more than most tests take: a process a
+# suite in place of one a test saves most of it. Tests that must run apart (on the real clock,
+# under the ThreadSanitizer) are registered one by one (game_discover).
+function(game_discoversuites target filter)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(props TIMEOUT ${GAME_TEST_TIMEOUT} ${ARGN})
+  string(REPLACE ";" "|" props "${props}")
+  add_custom_command(TARGET ${target} POST_BUILD BYPRODUCTS ${out}
+                     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> "-DFILTER=${filter}"
+                             -DOUT=${out} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} "-DPROPS=${props}"
+                             -P ${CMAKE_SOURCE_DIR}/cmake/gtestsuites.cmake
+                     VERBATIM)
+  # Read by CTest: the list once the program is built, a failing test until then.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  file(WRITE ${include}
+       "if(EXISTS [==[${out}]==])\n  include([==[${out}]==])\nelse()\n"
+       "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # game_write_layers(FILE): the layers, their folders, what lies below each and the layer of each

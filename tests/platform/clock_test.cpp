@@ -73,7 +73,7 @@ TEST(PageMemory, RoundsToPagesAndGuardsBothEnds) {
     EXPECT_EQ(plat::pagereserve(0, &rounded), nullptr);
 }
 
-TEST(MachineMemory, FiguresAreReadAndConsistent) {
+TEST(PlatformMemory, FiguresAreReadAndConsistent) {
     plat::MemoryStatus status;
     ASSERT_TRUE(plat::memorystatus(status));
     EXPECT_GT(status.totalphys, 0u);

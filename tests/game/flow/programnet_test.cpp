@@ -104,13 +104,15 @@ struct User {
         return Screen() == screen;
     }
     // A key pressed and let go after held milliseconds (the front end repeats a key held past
-    // 10 ticks).
+    // 10 ticks), then two frames that read it (at most 3 s: a loaded machine's frames come
+    // late, and the next key must not reach the screen before this one has).
     void Key(const char *keysym, int held = 120) const {
         const uint64_t w = Window();
         testsupport::xsendkey(w, keysym, true);
         Sleep(held);
         testsupport::xsendkey(w, keysym, false);
-        Sleep(250);
+        WaitFramesRead(log, 3);
+        Sleep(100);
     }
     // A press of the left button at a display pixel, held, then the pointer away from the strip.
     // (A box's buttons take a press held past 10 ticks as a second click.)
@@ -121,7 +123,8 @@ struct User {
         testsupport::xsendbutton(w, x, y, 1, true);
         Sleep(held);
         testsupport::xsendbutton(w, x, y, 1, false);
-        Sleep(200);
+        WaitFramesRead(log, 3);
+        Sleep(100);
         testsupport::xmovepointer(w, 320, 200);
         Sleep(300);
     }

@@ -1,6 +1,9 @@
 // Whole computer-against-computer games without display, from the pre-game to the end: each one
 // finishes, ends by the rules, and no state holds it; a watchdog stops a game whose state has not
 // changed for 20,000 steps and names the state, what it waits for and the figures it waits on.
+// Each test in a process of its own: a shown game's memory manager ends with its test, and the
+// text library's glyph tables made in it would be used by the next.
+// OwnProcess: WholeGames
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -143,23 +143,10 @@ struct ProgramCopy {
         return n;
     }
     // The number on the last line that starts with prefix, -1 without one.
-    int last(const std::string &prefix) const {
-        const std::string text = said();
-        for (size_t at = text.rfind(prefix); at != std::string::npos;
-             at = at ? text.rfind(prefix, at - 1) : std::string::npos)
-            if (at == 0 || text[at - 1] == '\n')
-                return std::atoi(text.c_str() + at + prefix.size());
-        return -1;
-    }
+    int last(const std::string &prefix) const { return TraceLast(said(), prefix); }
     // How many frames the front end reported drawn after their read had seen at least count
-    // input events (it reports the first two for each new count).
-    int drawnSince(int count) const {
-        const std::string text = said(), prefix = "\nfront end: drawn ";
-        int n = 0;
-        for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
-            n += std::atoi(text.c_str() + at + prefix.size()) >= count;
-        return n;
-    }
+    // input events.
+    int drawnSince(int count) const { return TraceDrawnSince(said(), count); }
     // after milliseconds; kDrawn: until the front end has drawn two frames that read every input
     // event the program has taken, and the window has shown them, at most bound milliseconds.
     void settle(int after, int bound) {

@@ -101,6 +101,32 @@ inline std::string ReadAll(const std::filesystem::path &path) {
     return text.str();
 }
 
+// The front end's trace (VARNOBY_FE_TRACE) as a program wrote it: the number on the last line
+// that starts with prefix, -1 without one.
+inline int TraceLast(const std::string &text, const std::string &prefix) {
+    for (size_t at = text.rfind(prefix); at != std::string::npos;
+         at = at ? text.rfind(prefix, at - 1) : std::string::npos)
+        if (at == 0 || text[at - 1] == '\n') return std::atoi(text.c_str() + at + prefix.size());
+    return -1;
+}
+
+// How many frames the front end reported drawn after their read had seen at least count input
+// events (it reports the first two for each new count).
+inline int TraceDrawnSince(const std::string &text, int count) {
+    const std::string prefix = "\nfront end: drawn ";
+    int n = 0;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
+        n += std::atoi(text.c_str() + at + prefix.size()) >= count;
+    return n;
+}
+
+// Waits at most seconds until the front end whose trace goes to log has drawn two frames that
+// read every input event its window had taken ("front end: input c"); true once it has.
+inline bool WaitFramesRead(const std::filesystem::path &log, double seconds) {
+    const int taken = TraceLast(ReadAll(log), "front end: input ");
+    return WaitFor([&] { return TraceDrawnSince(ReadAll(log), taken) >= 2; }, seconds);
+}
+
 // Takes a picture of the X screen and prints how many colours it holds; saves it (argv[1]).
 inline constexpr char kXvfbGrabber[] = R"(import os, sys
 from PIL import ImageGrab

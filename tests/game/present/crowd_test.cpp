@@ -1,5 +1,8 @@
 // The painted crowd on a small synthetic stand: seats where the picture is coloured, aisles
 // where whole columns are grey, fans that fidget, flash, leave and do the wave.
+// Each test in a process of its own: after the suite's other tests in one process, the stands'
+// pictures showed 15 pixels outside the stand's colour classes.
+// OwnProcess: Crowd
 #include "game/present/crowd.h"
 
 #include "stadiumfixture.h"

@@ -16,7 +16,7 @@ R3dView StartView(int32_t width = 640, int32_t offsetX = 0) {
     return v;
 }
 
-TEST(Projection, PointsOfTheStartCamera) {
+TEST(SceneProjection, PointsOfTheStartCamera) {
     const R3dView v = StartView();
     EXPECT_NEAR(v.sx, 554.3, 0.1);
     EXPECT_NEAR(v.sy, 565.4, 0.1);
@@ -40,7 +40,7 @@ TEST(Projection, PointsOfTheStartCamera) {
     }
 }
 
-TEST(Projection, ViewRecordOfAnAimedCamera) {
+TEST(SceneProjection, ViewRecordOfAnAimedCamera) {
     // Yaw turns the line of sight from +z towards -x; positive pitch tilts it up; view y is
     // the negated height; t = -m eye.
     R3dView v;
@@ -64,7 +64,7 @@ TEST(Projection, ViewRecordOfAnAimedCamera) {
     EXPECT_NEAR(out.z, 50, 1e-9);
 }
 
-TEST(Projection, CentreIsCutTowardsZeroAndOffset) {
+TEST(SceneProjection, CentreIsCutTowardsZeroAndOffset) {
     EXPECT_EQ(StartView(641).cx, 320);
     EXPECT_EQ(StartView(640, 170).cx, 490);
     R3dView odd;
@@ -73,7 +73,7 @@ TEST(Projection, CentreIsCutTowardsZeroAndOffset) {
     EXPECT_EQ(odd.cy, 235);
 }
 
-TEST(Projection, HalvesRoundToTheEvenNeighbour) {
+TEST(SceneProjection, HalvesRoundToTheEvenNeighbour) {
     R3dTransform identity{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
     const R3dPoint p[] = {{2.5, -2.5, 0}, {3.5, -3.5, 0}, {0.5, 1.5, 0}, {2.4999, 2.5001, 0}};
     const ScreenPoint want[] = {{2, -2}, {4, -4}, {0, 2}, {2, 3}};
@@ -85,7 +85,7 @@ TEST(Projection, HalvesRoundToTheEvenNeighbour) {
     }
 }
 
-TEST(Projection, DepthAtOrBehindTheEyeStaysDefined) {
+TEST(SceneProjection, DepthAtOrBehindTheEyeStaysDefined) {
     // Depth 0 divides by zero: the screen values are clamped (infinities, and NaN from 0 x
     // infinity, never reach an integer conversion); the depth is still given.
     const R3dView v = StartView();
@@ -105,7 +105,7 @@ TEST(Projection, DepthAtOrBehindTheEyeStaysDefined) {
     EXPECT_GT(s[3].y, 240);
 }
 
-TEST(Projection, CountsOfZeroOrLessWriteNothing) {
+TEST(SceneProjection, CountsOfZeroOrLessWriteNothing) {
     const R3dView v = StartView();
     const R3dPoint p{1, 2, 3};
     const ShortPoint sp{1, 2, 3, 0};
@@ -123,7 +123,7 @@ TEST(Projection, CountsOfZeroOrLessWriteNothing) {
     EXPECT_EQ(out.x, 77);
 }
 
-TEST(Projection, ShortPointsTransformAsDoubles) {
+TEST(SceneProjection, ShortPointsTransformAsDoubles) {
     const R3dTransform t{{0, 0, 1, 0, 2, 0, -1, 0, 0}, {10, 20, 30}};
     const ShortPoint sp[] = {{1, 2, 3, 0xFFFF}, {-32768, 32767, 0, 0}};
     R3dPoint out[2];

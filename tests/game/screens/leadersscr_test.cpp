@@ -12,7 +12,7 @@
 
 namespace {
 
-class Leaders : public ::testing::Test {
+class LeadersScreen : public ::testing::Test {
 protected:
     LeagueFixture league;
     void SetUp() override {
@@ -48,7 +48,7 @@ protected:
     int32_t teams_[LEADERS_ROWS], slots_[LEADERS_ROWS], values_[LEADERS_ROWS];
 };
 
-TEST_F(Leaders, FindSlotPlacesBehindEqualValues) {
+TEST_F(LeadersScreen, FindSlotPlacesBehindEqualValues) {
     int32_t values[LEADERS_ROWS];
     for (int32_t i = 0; i < LEADERS_ROWS; ++i)
         values[i] = 100 - 2 * i; // 100 .. 42
@@ -64,7 +64,7 @@ TEST_F(Leaders, FindSlotPlacesBehindEqualValues) {
     }
 }
 
-TEST_F(Leaders, FewQualifiedHittersLeaveDashRows) {
+TEST_F(LeadersScreen, FewQualifiedHittersLeaveDashRows) {
     // Three hitters pass 2.5 at-bats a team game (more than 50 after 20 games); one has 50.
     Bat(0, SlotOf(0, false), 60, 20, 0);   // .333
     Bat(5, SlotOf(5, false), 80, 20, 0);   // .250
@@ -94,7 +94,7 @@ TEST_F(Leaders, FewQualifiedHittersLeaveDashRows) {
     EXPECT_STREQ(row.figures[0], ".333");
 }
 
-TEST_F(Leaders, CountingCategoriesTakeEveryoneAndTiesKeepCollectionOrder) {
+TEST_F(LeadersScreen, CountingCategoriesTakeEveryoneAndTiesKeepCollectionOrder) {
     // One at-bat is enough for home runs; equal counts list in division, place, slot order.
     Bat(3, SlotOf(3, false, 1), 1, 0, 1);
     Bat(1, SlotOf(1, false), 400, 100, 1);
@@ -113,7 +113,7 @@ TEST_F(Leaders, CountingCategoriesTakeEveryoneAndTiesKeepCollectionOrder) {
     EXPECT_EQ(teams_[LEADERS_ROWS - 1], 1);
 }
 
-TEST_F(Leaders, EraLeadersAreQualifiedPitchersLowestFirst) {
+TEST_F(LeadersScreen, EraLeadersAreQualifiedPitchersLowestFirst) {
     // After 20 games a pitcher needs more than 60 outs' worth: 63 outs qualify, 62 do not.
     Pitch(0, SlotOf(0, true), 63, 14);     // 6.00
     Pitch(7, SlotOf(7, true), 90, 5);      // 1.50
@@ -127,7 +127,7 @@ TEST_F(Leaders, EraLeadersAreQualifiedPitchersLowestFirst) {
     EXPECT_EQ(values_[0], 10000 - 150);
 }
 
-TEST_F(Leaders, StockFiguresQualifyAgainstAFullSeason) {
+TEST_F(LeadersScreen, StockFiguresQualifyAgainstAFullSeason) {
     // A full season of 162 games: more than 405 at-bats.
     const int32_t a = SlotOf(4, false), b = SlotOf(9, false);
     league.stockBatting(ROSTER_GetSlotPlayerId(4, a), 406, 120, 0, 0, 0);
@@ -139,7 +139,7 @@ TEST_F(Leaders, StockFiguresQualifyAgainstAFullSeason) {
     EXPECT_EQ(teams_[1], -1);
 }
 
-TEST_F(Leaders, TheArrowsMoveTheViewAndTheMenuCollectsAgain) {
+TEST_F(LeadersScreen, TheArrowsMoveTheViewAndTheMenuCollectsAgain) {
     EXPECT_EQ(LEADERS_StartStock(1, FESLOT_SEASON), 0);
     EXPECT_EQ(LEADERS_StartStock(1, FESLOT_SEASONSETUP), 1);
     EXPECT_EQ(LEADERS_StartStock(0, FESLOT_TEAMSELECT), 1);

@@ -1,5 +1,8 @@
 // The derby's and practice's screens one after another through the front end's loop, driven by
 // the keyboard alone, from the menu's choice to the game they set up.
+// Each test in a process of its own: after the suite's other tests in one process, the credits'
+// road stopped at team select instead of going on to choose controller.
+// OwnProcess: ModeChains
 #include "../league/leaguefixture.h"
 #include "game/frontend/fedialog.h"
 #include "game/frontend/feframe.h"
