@@ -11,8 +11,8 @@
 // against the final line score, and the window inside the board's corners against that picture.
 // The pictures and the sound are kept in the artifacts folder.
 //
-// The whole game takes minutes: scripts/soak plays it (GAME_SOAK=1), and reads the runner inset
-// at first in it; ./test plays it to the first fly ball.
+// The whole game takes minutes: scripts/soak plays it (GAME_SOAK=1); ./test plays it until the
+// first fly ball and the first runner on first (his inset read) have come.
 // RealClock: WholeGameUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -779,9 +779,9 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     if (Shell("command -v import >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "ImageMagick's import is not installed";
     const bool whole = std::getenv("GAME_SOAK") != nullptr;
-    const std::string log =
-        testsupport::runselfinxvfb("WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
-                                   whole ? "" : "WHOLEGAME_TO=flyball WHOLEGAME_INTRODUCTIONS=3");
+    const std::string log = testsupport::runselfinxvfb(
+        "WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
+        whole ? "" : "WHOLEGAME_TO=runnerfirst WHOLEGAME_INTRODUCTIONS=3");
     // What was seen and heard, for the record.
     for (size_t at = 0; at < log.size();) {
         const size_t end = std::min(log.find('\n', at), log.size());
@@ -794,7 +794,7 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
             std::printf("%s\n", line.c_str());
         at = end + 1;
     }
-    const size_t moments = whole ? MOMENTS : FLYBALL + 1;
+    const size_t moments = whole ? MOMENTS : RUNNERFIRST + 1;
     for (size_t k = 0; k < moments; ++k) {
         SCOPED_TRACE(kMoments[k]);
         int same = 0;
@@ -843,7 +843,7 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     // sees first base, and the runner's legs (his club's uniform) end right above it: the bag's
     // chalk within six rows below most of the legs' lowest pixels, and most of what is drawn
     // under his legs (his shoes) on the bag's chalk.
-    if (whole) {
+    {
         const size_t at = log.find("inset box=");
         ASSERT_NE(at, std::string::npos) << log;
         int x0 = 0, y0 = 0, w = 0, h = 0, pw = 0, ph = 0, shown = 0, bag = 0, covered = 0,
