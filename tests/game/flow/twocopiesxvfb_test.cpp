@@ -104,8 +104,9 @@ TEST(TwoCopiesUnderXvfb, DISABLED_Child) {
     std::set<int> announced;
     char line[1024];
     while (std::fgets(line, sizeof line, program)) {
-        if (std::strncmp(line, "front end: screen ", 18) == 0) {
-            const int screen = std::atoi(line + 18);
+        // A screen takes keys from its first frame on ("front end: ready N").
+        if (std::strncmp(line, "front end: ready ", 17) == 0) {
+            const int screen = std::atoi(line + 17);
             if (started || (screen != 2 && screen != 6)) continue;
             uint64_t window = 0;
             for (int i = 0; i < 100 && !(window = FindWindow()); ++i)

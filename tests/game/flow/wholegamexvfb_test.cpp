@@ -625,8 +625,9 @@ TEST(WholeGameUnderXvfb, DISABLED_Child) {
     char line[1024];
     while (std::fgets(line, sizeof line, program)) {
         const std::string said = line;
-        if (said.rfind("front end: screen ", 0) == 0) {
-            const int screen = std::atoi(line + 18);
+        // A screen takes keys from its first frame on ("front end: ready N").
+        if (said.rfind("front end: ready ", 0) == 0) {
+            const int screen = std::atoi(line + 17);
             // Team select, then choose controller: Enter on each, once.
             if (!started && (screen == 2 || screen == 6)) {
                 uint64_t window = 0;
