@@ -72,10 +72,13 @@ uint64_t FindWindow() {
     return testsupport::xfindwindow(kTitle, window, title, sizeof title) ? window : 0;
 }
 
+// A key pressed and let go at once: the front end takes a press shorter than a frame, and on the
+// virtual clock a key held for real milliseconds can outlast the front end's repeat delay (ten
+// ticks) and step a club too far (onto an expansion club, whose question box then holds team
+// select).
 void Tap(uint64_t window, const char *key) {
     testsupport::xfocus(window);
     testsupport::xsendkey(window, key, true);
-    Sleep(120);
     testsupport::xsendkey(window, key, false);
     Sleep(250);
 }
