@@ -128,7 +128,13 @@ struct User {
         testsupport::xmovepointer(w, 320, 200);
         Sleep(300);
     }
-    void Mark(const char *what) const { std::ofstream(marks / (role + "_" + what)) << "1\n"; }
+    // A mark appears whole: written under another name and renamed into place, so the other
+    // copy, which waits for the name, never reads it empty.
+    void Mark(const char *what, const std::string &content = "1") const {
+        const fs::path path = marks / (role + "_" + what), part = path.string() + ".part";
+        std::ofstream(part) << content << "\n";
+        fs::rename(part, path);
+    }
     bool WaitMark(const std::string &other, const char *what, double seconds) const {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end && !fs::exists(marks / (other + "_" + what)))
@@ -432,7 +438,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     if (u.role == victim) {
         const std::string killed = std::to_string(WallMillis());
         Shell("kill -KILL $(cat '" + pid.string() + "')");
-        std::ofstream(u.marks / (u.role + "_killed")) << killed << "\n";
+        u.Mark("killed", killed);
         std::printf("killed at %s\n", killed.c_str());
         WaitFor([&] { return ReadAll(u.log).find("exit=") != std::string::npos; }, 10);
         std::printf("program log:\n%s\n", ReadAll(u.log).c_str());
@@ -443,6 +449,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     const int teams = u.Entries(FESLOT_TEAMSELECT);
     ASSERT_TRUE(u.WaitMark(other, "killed", 60));
     const long long killed = std::atoll(ReadAll(u.marks / (other + "_killed")).c_str());
+    ASSERT_GT(killed, 0) << "the kill's time is not in its mark";
     long long lostAt = -1, backAt = -1;
     WaitFor(
         [&] {
