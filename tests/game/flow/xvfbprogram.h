@@ -130,6 +130,7 @@ struct ProgramCopy {
     // a game's keys (no front-end frame reads them) wait out in full: on a loaded machine a
     // frame can take longer than that, and a picture taken sooner shows the screen before it.
     int drawnBound = 250;
+    int lastPointX = -1, lastPointY = -1; // where point() last put the pointer
     // Whether the program shows its opening (the legal notices, the intro movie, the logo):
     // off, it starts at the front end's first screen (VARNOBY_OPENING=skip), some 15 s sooner.
     bool opening = false;
@@ -269,7 +270,13 @@ struct ProgramCopy {
         const int before = inputs();
         const auto start = std::chrono::steady_clock::now();
         testsupport::xmovepointer(window, x, y);
-        Until([&] { return inputs() > before; }, 200);
+        // A move to a new place is an input the program reads, in time: a click's press must
+        // not be counted as read while only the move was (on a loaded machine a frame can come
+        // later than 200 ms). A move to where the pointer is sends nothing.
+        const bool moved = x != lastPointX || y != lastPointY;
+        lastPointX = x;
+        lastPointY = y;
+        Until([&] { return inputs() > before; }, moved ? 5000 : 200);
         const int spent = int(std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::steady_clock::now() - start)
                                   .count());
@@ -284,20 +291,22 @@ struct ProgramCopy {
         point(x, y);
         const int before = inputs();
         testsupport::xsendbutton(window, x, y, 1, true);
-        Until([&] { return inputs() > before; }, 1000);
+        Until([&] { return inputs() > before; }, 5000);
         // Let go once a frame has seen the press, before the held button's repeat (10 ticks)
         // clicks again: by default at most 50 ms.
         const int pressed = inputs();
         Until([&] { return drawn() >= pressed; }, held);
         testsupport::xsendbutton(window, x, y, 1, false);
-        Until([&] { return inputs() > pressed; }, 1000);
+        Until([&] { return inputs() > pressed; }, 5000);
         const int released = inputs();
         Sleep(after);
         Until([&] { return drawnSince(released) >= 2; }, drawnBound);
     }
     // The menu strip's column of code on the screen whose menu key is screenKey, clicked; then
-    // after milliseconds (as click). The press is held until a frame has seen it (at most
-    // drawnBound ms): with the pointer over the strip a held button does not click again.
+    // after milliseconds (as click). The press is held until a frame has seen it (at most 3 s:
+    // on a loaded machine a frame can take longer than a key's bound, and a press let go before
+    // a frame drew goes unseen): with the pointer over the strip a held button does not click
+    // again.
     void menu(int screenKey, int code, int after = 400) {
         const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screenKey))];
         int column = -1;
@@ -308,7 +317,7 @@ struct ProgramCopy {
             return;
         }
         click(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225, after,
-              std::max(50, drawnBound));
+              std::max(3000, drawnBound));
     }
     // A column of the strip that opens a pull-down list, clicked until the front end traces the
     // list open ("front end: menu list code"; three clicks at most: a press shorter than a
