@@ -214,14 +214,19 @@ struct ProgramCopy {
         }
         return ok;
     }
-    // The window's picture as it is now. SDL may replace its first window under the same title,
-    // so the window is looked up again each time.
-    Picture grab() {
-        Picture pixels;
+    // The program's window as it is now. SDL may replace its first window under the same title
+    // after the start, so the window is looked up again before each use: a pointer move or a
+    // key sent to the first one never reaches the program.
+    uint64_t current() {
         char title[256];
         uint64_t now = 0;
         if (testsupport::xfindwindow(kTitle, now, title, sizeof title)) window = now;
-        if (!testsupport::xgrab(window, kWidth, kHeight, pixels)) pixels.clear();
+        return window;
+    }
+    // The window's picture as it is now.
+    Picture grab() {
+        Picture pixels;
+        if (!testsupport::xgrab(current(), kWidth, kHeight, pixels)) pixels.clear();
         return pixels;
     }
     // A picture kept under the run's name (PNG when Pillow is there) and described in the log.
@@ -240,7 +245,7 @@ struct ProgramCopy {
     // milliseconds pass; by default (kDrawn) until the front end has drawn two frames that read
     // the key, at most drawnBound ms (a game's keys, which no front-end frame reads, wait it out).
     void key(const char *keysym, int held = 120, int after = kDrawn) {
-        testsupport::xfocus(window);
+        testsupport::xfocus(current());
         const int before = inputs();
         testsupport::xsendkey(window, keysym, true);
         Until([&] { return inputs() > before; }, 1000);
@@ -253,7 +258,7 @@ struct ProgramCopy {
     // A key pressed and let go at once, both sent together: the window thread takes the two
     // before a frame looks at the keys, as a tap shorter than a frame. Then as key's kDrawn.
     void tap(const char *keysym) {
-        testsupport::xfocus(window);
+        testsupport::xfocus(current());
         const int before = inputs();
         testsupport::xsendkey(window, keysym, true);
         testsupport::xsendkey(window, keysym, false);
@@ -269,7 +274,7 @@ struct ProgramCopy {
     void point(int x, int y) {
         const int before = inputs();
         const auto start = std::chrono::steady_clock::now();
-        testsupport::xmovepointer(window, x, y);
+        testsupport::xmovepointer(current(), x, y);
         // A move to a new place is an input the program reads, in time: a click's press must
         // not be counted as read while only the move was (on a loaded machine a frame can come
         // later than 200 ms). A move to where the pointer is sends nothing.
@@ -335,10 +340,7 @@ struct ProgramCopy {
         return false;
     }
     void close() {
-        char title[256];
-        uint64_t now = 0;
-        if (testsupport::xfindwindow(kTitle, now, title, sizeof title)) window = now;
-        testsupport::xsendclose(window);
+        testsupport::xsendclose(current());
         WaitFor([&] { return ended(); }, 30);
     }
 };
