@@ -130,10 +130,12 @@ struct ProgramCopy {
     // a game's keys (no front-end frame reads them) wait out in full: on a loaded machine a
     // frame can take longer than that, and a picture taken sooner shows the screen before it.
     int drawnBound = 250;
-    int lastPointX = -1, lastPointY = -1; // where point() last put the pointer
     // Whether the program shows its opening (the legal notices, the intro movie, the logo):
     // off, it starts at the front end's first screen (VARNOBY_OPENING=skip), some 15 s sooner.
     bool opening = false;
+    // Kept by the walk, after the settings a copy is made with: where point() last put the
+    // pointer.
+    int lastPointX = -1, lastPointY = -1;
 
     // How many lines of the log are line (which ends with its newline).
     int lines(const std::string &line) const {
