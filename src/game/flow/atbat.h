@@ -5,11 +5,10 @@
 // Each state's handler takes no argument; the frame loop calls the current one once a step,
 // and every transition writes handler and number together (FLOW_SetPhase).
 //
-// The states' own work (the pitch, the ball in play, crediting, comments) is not built yet:
-// each state does the least that keeps a game going from the first pitch to the last out.
-// A pitch is a ball, a strike or a ball in play by the game's random numbers; a ball in play
-// is an out, a hit or a home run the same way; strike three, ball four and three outs count as
-// in baseball, and the game ends by FLOW_IsGameOver. Only home runs score.
+// The states live by stage: the pre-game and each new batter in atbat.cpp, the pitch and the
+// swing in pitchcycle.cpp, the ball in play and the runners in ballinplay.cpp, the end of each
+// play (crediting and comments), inning and game in endofplay.cpp. The changes of pitcher,
+// batter and fielders are in changes and substitution.
 //
 // Main thread only.
 #pragma once

@@ -1,6 +1,6 @@
 // Everything the play code offers: the records of the field (figures, ball, landmarks, walls)
 // and every operation of the ball, the batter, the pitch, the runners, the figures' movement
-// and the fielders. Modules not built yet answer with least bodies that keep a game running.
+// and the fielders.
 #pragma once
 
 #include "game/play/ball.h"
