@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,8 +106,11 @@ TEST(TwoCopiesUnderXvfb, DISABLED_Child) {
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     bool picked = false, started = false, closed = false;
     std::set<int> announced;
+    std::deque<std::string> tail; // the program's last lines, shown when it fails
     char line[1024];
     while (std::fgets(line, sizeof line, program)) {
+        tail.emplace_back(line);
+        if (tail.size() > 40) tail.pop_front();
         // A screen takes keys from its first frame on ("front end: ready N").
         if (std::strncmp(line, "front end: ready ", 17) == 0) {
             const int screen = std::atoi(line + 17);
@@ -158,8 +162,11 @@ TEST(TwoCopiesUnderXvfb, DISABLED_Child) {
     testsupport::xdriverclose();
     std::printf("%s: announced %zu names, program exit=%d\n", name.c_str(), announced.size(),
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    EXPECT_FALSE(announced.empty());
-    EXPECT_TRUE(closed);
+    std::string said;
+    for (const std::string &l : tail)
+        said += l;
+    EXPECT_FALSE(announced.empty()) << "the program's last lines:\n" << said;
+    EXPECT_TRUE(closed) << "the program's last lines:\n" << said;
 }
 
 TEST(TwoCopiesUnderXvfb, EachCopySpeaksItsOwnClubsNames) {
