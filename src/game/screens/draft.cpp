@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t kMinimum[10] = {1, 4, 1, 1, 1, 1, 1, 1, 1, 0};
 constexpr int32_t kSoundDialogOpen = 1002;
-constexpr int32_t kMenuClear = 39, kMenuAbort = 40, kMenuDraft = 42;
+constexpr int32_t kMenuClear = 39, kMenuAbort = 40, kMenuScout = 41, kMenuDraft = 42;
 
 void counts(const DraftSide &side, int32_t out[10]) {
     std::fill(out, out + 10, 0);
@@ -135,6 +135,7 @@ void DRAFT_Enter(DraftState *s) {
     s->sides[1].team = 19;
     s->sides[1].computer = 0;
     ROSTER_ListByPosition(&s->pool);
+    s->scoutTeam = -1;
     s->redraw = 1;
     if (!DRAFT_PoolCanFill(s->pool)) {
         s->refused = 1;
@@ -410,6 +411,12 @@ void DRAFT_Frame(DraftState *s, int32_t word, int32_t command, int32_t elapsed) 
             s->lastSound = kSoundDialogOpen;
         } else if (command == kMenuDraft && manual) {
             word = FEBTN_ACCEPT2;
+        } else if (command == kMenuScout && manual) {
+            const int32_t at = side.poolTop + side.poolCursor;
+            if (at >= 0 && at < s->pool.count) {
+                s->scoutTeam = s->pool.teams[at];
+                s->scoutSlot = s->pool.slots[at];
+            }
         }
     }
 
@@ -491,16 +498,19 @@ void DRAFT_Commit(const DraftState &s) {
 #include "game/league/statfmt.h"
 #include "game/league/statrank.h"
 #include "game/league/stats.h"
+#include "game/screens/scoutview.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <cstdio>
 
 namespace {
 
 constexpr int32_t kArchive = 32;
-constexpr int32_t kScoutingBytes = 23804;
+// The scouting view's work block, reserved at the screen's entry: the view's own record.
+constexpr int32_t kScoutingBytes = std::max<int32_t>(23804, int32_t(sizeof(ScoutView)));
 constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150;
 constexpr int32_t kRowHeight = 10, kDraftedY = 73, kPoolY = 146;
 constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
@@ -634,12 +644,14 @@ void draw(const DraftState &s) {
 
 namespace {
 
-// The draft's pictures: the two expansion clubs' logos and the hidden club's, from the
-// screen's archive.
+// The draft's pictures: the two expansion clubs' logos (side 0's club 4, side 1's club 19) and
+// the hidden club's, from the screen's archive, by the tags the logo bank gives each club.
 void DRAFT_LoadShapes(ShapeRef logos[3]) {
     FEART_OpenScreenArchive(kArchive);
-    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh"), "003100300032",
-                       logos);
+    char tags[3 * 4 + 1];
+    std::snprintf(tags, sizeof tags, "%s%s%s", FE_LogoBankTag(4), FE_LogoBankTag(19),
+                  FE_LogoBankTag(32));
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh"), tags, logos);
 }
 
 } // namespace
@@ -655,6 +667,9 @@ void DRAFT_Screen(int32_t) {
     DRAFT_Enter(&s);
     s.sides[0].logo = logos[0].s;
     s.sides[1].logo = logos[1].s;
+    // The boxes are answered with accept-2 (Ctrl, 0x800), beyond the six keys the button limit
+    // of team select leaves: without this the keyboard could answer none of them.
+    FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_DRAFT, 1);
     FEInput *input = &gFEInput;
@@ -691,6 +706,20 @@ void DRAFT_Screen(int32_t) {
             }
             DRAFT_Frame(&s, word, command, input->elapsed);
             if (s.lastSound) FE_Sound(s.lastSound);
+            // The menu's scouting report of the pool player under the cursor, shown over the
+            // screen in the block reserved at entry (none: no report); the draft is drawn again.
+            if (s.scoutTeam >= 0) {
+                if (plat::frontendtrace() > 0) {
+                    std::printf("front end: draft scouting club %d slot %d\n", int(s.scoutTeam),
+                                int(s.scoutSlot));
+                    std::fflush(stdout);
+                }
+                if (report)
+                    SCOUT_OpenIn(reinterpret_cast<ScoutView *>(report->address), s.scoutTeam,
+                                 s.scoutSlot, 1, 0);
+                s.scoutTeam = -1;
+                s.redraw = 1;
+            }
             if (s.leave) {
                 const int32_t mode = gGameOptions.gameMode;
                 next = fromMenu    ? 0
@@ -715,6 +744,7 @@ void DRAFT_Screen(int32_t) {
     }
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
+    FE_Services().limitButtons();
     if (report) purgememblock(report);
     if (!s.sides[0].aborted && !s.sides[1].aborted) {
         DRAFT_Commit(s);

@@ -79,6 +79,9 @@ struct DraftState {
     int32_t refused; // the pool could not fill both rosters
     int32_t redraw;
     int32_t lastSound;
+    // The pool player whose scouting report the menu asked for (team -1: none); the screen
+    // shows it and clears the request.
+    int32_t scoutTeam, scoutSlot;
 };
 
 // The minimum of a position code 0..9 (C 1, P 4, the other fielders 1, DH 0).

@@ -654,11 +654,15 @@ void SCOUT_ShowReport(ScoutView *v) {
     FEPAD_Reset(input);
 }
 
-void SCOUT_Open(int32_t team, int32_t slot, int32_t stock, int32_t browsing) {
-    auto *v = static_cast<ScoutView *>(safereservemem0("Scouting Report", sizeof(ScoutView), 0));
-    if (!v) return;
+void SCOUT_OpenIn(ScoutView *v, int32_t team, int32_t slot, int32_t stock, int32_t browsing) {
     SCOUT_Init(v, 0, 320, 0, 0);
     SCOUT_SetPlayer(v, slot, team, stock, browsing);
     SCOUT_ShowReport(v);
+}
+
+void SCOUT_Open(int32_t team, int32_t slot, int32_t stock, int32_t browsing) {
+    auto *v = static_cast<ScoutView *>(safereservemem0("Scouting Report", sizeof(ScoutView), 0));
+    if (!v) return;
+    SCOUT_OpenIn(v, team, slot, stock, browsing);
     purgemem(v);
 }

@@ -132,4 +132,8 @@ void SCOUT_DrawStripes(int32_t y, int32_t count);
 void SCOUT_DrawMatchUps(const ScoutView &v, int32_t y0);
 void SCOUT_DrawReportText(const ScoutView &v, int32_t y0);
 
+// Shows the scouting view of a club's player in the caller's ScoutView (cleared first): stock
+// chooses last season's stock figures, browsing lets the player step through the club.
+void SCOUT_OpenIn(ScoutView *v, int32_t team, int32_t slot, int32_t stock, int32_t browsing);
+// The same in a ScoutView of its own, reserved while it shows (nothing without memory).
 void SCOUT_Open(int32_t team, int32_t slot, int32_t stock, int32_t browsing);

@@ -225,6 +225,34 @@ TEST_F(Draft, AManualDraftAgainstTheComputer) {
     EXPECT_EQ(s.sides[0].count + s.sides[1].count, 0);
 }
 
+// The menu's scouting report (item 41) asks the screen for the pool player under the person's
+// cursor; with the computer drafting both rosters it asks for nothing.
+TEST_F(Draft, TheScoutingReportIsThePoolPlayerUnderThePersonsCursor) {
+    seedrandom(3);
+    DraftState s;
+    DRAFT_Enter(&s);
+    EXPECT_EQ(s.scoutTeam, -1);
+    Answer(s, true);  // "YES": a manual draft
+    Answer(s, false); // the person drafts for side 0, whose turn it is
+    ASSERT_EQ(s.current, 0);
+    ASSERT_EQ(s.sides[0].computer, 0);
+    DRAFT_Frame(&s, FEBTN_SELECT, 0, 1);
+    for (int32_t k = 0; k < 3; ++k)
+        DRAFT_Frame(&s, FEBTN_DOWN, 0, 1);
+    const int32_t at = s.sides[0].poolTop + s.sides[0].poolCursor;
+    ASSERT_GT(at, 0);
+    DRAFT_Frame(&s, 0, 41, 1);
+    EXPECT_EQ(s.scoutTeam, s.pool.teams[at]);
+    EXPECT_EQ(s.scoutSlot, s.pool.slots[at]);
+    EXPECT_EQ(s.sides[0].count, 0) << "the report drafts nobody";
+
+    DraftState computer;
+    DRAFT_Enter(&computer);
+    Answer(computer, false); // "NO": the computer fills both rosters
+    DRAFT_Frame(&computer, 0, 41, 1);
+    EXPECT_EQ(computer.scoutTeam, -1);
+}
+
 TEST_F(Draft, AbortLeavesTheRostersAsTheyWere) {
     seedrandom(5);
     const std::vector<int16_t> before = Rosters();
