@@ -346,7 +346,7 @@ const char *posbanktag(int team) {
     };
     return kTags[team];
 }
-// teamlogo.psh: the non-expansion clubs first, the all-star teams, then teams 19 and 4, the
+// teamlogo.psh: the non-expansion clubs first, the all-star teams, then teams 4 and 19, the
 // free agents and the hidden team.
 int teamlogoindex(int team) {
     return FE_LogoIndex(team);

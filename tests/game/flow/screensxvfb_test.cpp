@@ -9,6 +9,10 @@
 // two headings in yellow, then a white name on each row the program's trace counts, and nothing
 // on the rows after them. The view left with Escape, then the statistics screen.
 //
+// The expansion draft from team select's MANAGER list: its questions answered with the keyboard's
+// Ctrl, a pool player chosen with Tab and the arrows, and the strip's SCOUTING REPORT: the
+// scouting view of the player the draft names, drawn over it; then the draft aborted.
+//
 // The set-up screens' pointer controls, in the same start of the program, each change read from
 // the picture by the highlight colour's pixels or by the region that changed: the quick-options
 // box's volume labels whole beside their tracks; the series set-up's arrow (the key steps and
@@ -720,6 +724,87 @@ bool ToHub(ProgramCopy &c) {
     return c.entered(kTeamSelect) > 0 || c.toTeamSelect();
 }
 
+// ---- the expansion draft's scouting report ----------------------------------------------------
+
+// The draft's strip: the screen's menu key, its ABORT DRAFT and SCOUTING REPORT columns; the
+// manager's list on team select.
+constexpr int kDraft = 37, kAbortColumn = 40, kScoutColumn = 41, kManagerColumn = 6;
+
+// MANAGER -> EXPANSION DRAFT from team select; the draft's questions answered with the keyboard
+// (Ctrl answers, Right lights the first button, Left the second): a manual draft, and the person
+// drafting for the first club, whose turn it is. Tab takes the pool, two rows down, and the
+// strip's SCOUTING REPORT shows the scouting view of that pool player over the draft; Escape
+// leaves the view, and ABORT DRAFT ("YES") goes back to team select with the rosters untouched.
+void DraftRun(ProgramCopy &c) {
+    if (!ToHub(c)) return;
+    const int hub = c.entered(kTeamSelect);
+    if (!c.menuList(kTeamSelect, kManagerColumn)) return;
+    c.keys("Down", 3);
+    c.key("Return");
+    if (!c.reach(kDraft)) return;
+    Settle(c);
+    const Picture question = c.shot("draft_question");
+    // Each panel under its own club's logo: the first club (4) purple and gold, the second (19)
+    // orange and blue.
+    const auto purple = [](int r, int g, int b) {
+        return r > 0x40 && r < 0x80 && g < 0x50 && b > 0x60;
+    };
+    const auto orange = [](int r, int g, int b) {
+        return r > 0xD0 && g > 0x40 && g < 0x90 && b < 0x30;
+    };
+    const int logos[2][2] = {
+        {CountIn(question, 20, 88, 116, 156, purple), CountIn(question, 20, 88, 116, 156, orange)},
+        {CountIn(question, 336, 88, 432, 156, purple),
+         CountIn(question, 336, 88, 432, 156, orange)}};
+    std::printf("%s: draft logos purple/orange: left %d/%d, right %d/%d\n", c.run.c_str(),
+                logos[0][0], logos[0][1], logos[1][0], logos[1][1]);
+    EXPECT_GT(logos[0][0], 200) << "the first club's logo on the left";
+    EXPECT_LT(logos[0][1], logos[0][0] / 10);
+    EXPECT_GT(logos[1][1], 200) << "the second club's logo on the right";
+    EXPECT_LT(logos[1][0], logos[1][1] / 10);
+    c.key("Right");
+    c.tap("Control_L"); // "YES": a manual draft
+    c.key("Left");
+    c.tap("Control_L"); // "NO": the person drafts for the first club
+    const Picture turn = c.shot("draft_turn");
+    EXPECT_GT(Differ(question, turn, 0, 0, kWidth, kHeight), 2000) << "the questions answered";
+    c.tap("Tab");
+    c.keys("Down", 2);
+    const Picture pool = c.shot("draft_pool");
+    const std::string asked = "front end: draft scouting club ";
+    for (int tries = 0; tries < 3 && Times(c.said(), asked) == 0; ++tries) {
+        c.menu(kDraft, kScoutColumn);
+        Sleep(600);
+    }
+    ASSERT_EQ(Times(c.said(), asked), 1) << "SCOUTING REPORT asked for no player\n" << c.said();
+    int club = -1, slot = -1;
+    ASSERT_EQ(std::sscanf(LastLine(c.said(), asked).c_str(),
+                          "front end: draft scouting club %d slot %d", &club, &slot),
+              2);
+    EXPECT_TRUE(club == 4 || club == 19 || club == 33 || club == 34) << "a pool player's club";
+    ASSERT_TRUE(WaitFor([&] { return LastScout(c.said()).club == club; }, 30))
+        << "no scouting view of the asked player\n"
+        << c.said();
+    Sleep(800);
+    const ScoutTrace view = LastScout(c.said());
+    EXPECT_EQ(view.slot, slot);
+    EXPECT_EQ(view.tab, 0);
+    const Picture report = c.shot("draft_scouting");
+    std::printf("%s: draft scouting report of club %d slot %d\n", c.run.c_str(), club, slot);
+    EXPECT_GT(Differ(pool, report, 0, 0, kWidth, kHeight), 40000) << "the view over the draft";
+    // Out of the view: the draft again, then aborted.
+    c.key("Escape");
+    Sleep(800);
+    Settle(c);
+    const Picture back = c.shot("draft_back");
+    EXPECT_LT(Differ(pool, back, 0, 0, kWidth, 420), Differ(report, back, 0, 0, kWidth, 420))
+        << "the draft drawn again";
+    c.menu(kDraft, kAbortColumn);
+    c.key("Right");
+    c.tap("Control_L"); // "YES"
+    c.reach(kTeamSelect, hub + 1);
+}
+
 void ControlsRun(ProgramCopy &c) {
     if (!ToHub(c)) return;
     QuickOptionsVolumes(c);
@@ -744,11 +829,14 @@ TEST(ScreensUnderXvfb, DISABLED_Child) {
     ProgramCopy c{data, scratch.path / "screens.log", 0, pictures, "screens", "", 5000};
     ASSERT_TRUE(c.start(runtime.path)) << c.said();
     const double started = Seconds();
-    // SCREENS_RUNS may name the walks to take ("scouting", "controls", "playoffs"); all when
-    // unset.
+    // SCREENS_RUNS may name the walks to take ("scouting", "draft", "controls", "playoffs");
+    // all when unset.
     const std::string runs = std::getenv("SCREENS_RUNS") ? std::getenv("SCREENS_RUNS") : "";
     if (runs.empty() || runs.find("scouting") != std::string::npos) ScoutingRun(c);
     std::printf("scouting walk: %.1f s\n", Seconds() - started);
+    const double draft = Seconds();
+    if (runs.empty() || runs.find("draft") != std::string::npos) DraftRun(c);
+    std::printf("draft walk: %.1f s\n", Seconds() - draft);
     const double controls = Seconds();
     if (runs.empty() || runs.find("controls") != std::string::npos) ControlsRun(c);
     std::printf("controls walk: %.1f s\n", Seconds() - controls);
