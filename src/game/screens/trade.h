@@ -85,7 +85,8 @@ const TradeStat *TRADE_PageStats(int32_t page);
 
 // The screen's drawing, into the frame's middle window (half-resolution coordinates). A panel
 // (0 left, 1 right): its frame (the panel's fill, a yellow border while it has the focus), then
-// the club's logo and name, its arrows, the six rows from its top row and the stat page.
+// the club's logo and name, the six rows from its top row and the stat page (the screen draws
+// the arrows and the scroll bars over it).
 struct ShapeRef;
 void TRADE_DrawTeamPanel(const TradeState &s, int32_t panel, const ShapeRef *logos);
 void TRADE_DrawListFrame(const TradeState &s, int32_t panel);
