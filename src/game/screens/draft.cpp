@@ -285,6 +285,55 @@ int32_t DRAFT_ClickRow(DraftState *s, int32_t list, int32_t row) {
     return word;
 }
 
+int32_t DRAFT_DraftedRange(const DraftState &s) {
+    return s.sides[s.current].count;
+}
+
+int32_t DRAFT_PoolRange(const DraftState &s) {
+    return std::max(s.pool.count - 1, 0);
+}
+
+void DRAFT_SlideDrafted(DraftState *s, int32_t v) {
+    DraftSide &side = s->sides[s->current];
+    if (side.mode < 1) return;
+    // A full roster's range reaches 25: the row after the last pick, which is no row.
+    v = std::clamp(v, 0, std::min(DRAFT_DraftedRange(*s), DRAFT_PICKS - 1));
+    const int32_t kind = pageCount(*s, side);
+    if (v < side.draftedTop) {
+        side.draftedTop = v;
+        side.draftedCursor = 0;
+    } else if (v < side.draftedTop + DRAFT_ROWS) {
+        side.draftedCursor = v - side.draftedTop;
+    } else {
+        side.draftedCursor = DRAFT_ROWS - 1;
+        side.draftedTop = v - (DRAFT_ROWS - 1);
+    }
+    if (pageCount(*s, side) != kind) s->page = 0;
+    s->redraw = 1;
+}
+
+void DRAFT_SlidePool(DraftState *s, int32_t v) {
+    DraftSide &side = s->sides[s->current];
+    if (side.mode < 1 || s->pool.count == 0) return;
+    v = std::clamp(v, 0, DRAFT_PoolRange(*s));
+    const int32_t kind = pageCount(*s, side);
+    if (v > side.poolTop + DRAFT_ROWS - 1) side.poolTop = v - (DRAFT_ROWS - 1);
+    if (v < side.poolTop) side.poolTop = v;
+    side.poolCursor = v - side.poolTop;
+    if (pageCount(*s, side) != kind) s->page = 0;
+    s->redraw = 1;
+}
+
+int32_t DRAFT_ClickArrow(DraftState *s, int32_t arrow) {
+    if (s->boxState != DRAFTBOX_NONE || arrow < 0 || arrow > 3) return 0;
+    DraftSide &side = s->sides[s->current];
+    const int32_t kind = pageCount(*s, side);
+    side.focus = arrow >= 2 ? 1 : 0;
+    if (pageCount(*s, side) != kind) s->page = 0;
+    s->redraw = 1;
+    return arrow % 2 ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
+}
+
 void DRAFT_HandleInput(DraftState *s, int32_t word) {
     DraftSide &side = s->sides[s->current];
     const bool pool = side.focus == 1;
@@ -493,7 +542,9 @@ void DRAFT_Commit(const DraftState &s) {
 #include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
+#include "game/frontend/fewidget.h"
 #include "game/league/namefit.h"
 #include "game/league/statfmt.h"
 #include "game/league/statrank.h"
@@ -511,9 +562,18 @@ namespace {
 constexpr int32_t kArchive = 32;
 // The scouting view's work block, reserved at the screen's entry: the view's own record.
 constexpr int32_t kScoutingBytes = std::max<int32_t>(23804, int32_t(sizeof(ScoutView)));
-constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150;
-constexpr int32_t kRowHeight = 10, kDraftedY = 73, kPoolY = 146;
-constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
+// Two panels. Before the first answer and while the computer fills both rosters, panel k is
+// club k's; in a manual draft the left panel is the drafted list of the club whose turn it is
+// and the right one the pool.
+constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150, kPanelTop = 44, kPanelBottom = 210;
+// The rows of the two lists (left the drafted list, right the pool), each 120 x 12.
+constexpr int32_t kListX[2] = {22, 168}, kRowWidth = 120, kRowHeight = 12;
+constexpr int32_t kRowY[DRAFT_ROWS] = {110, 122, 137, 150, 166, 179};
+// The stat-page arrows: 0 and 1 the drafted list's, 2 and 3 the pool's.
+constexpr int32_t kArrowX[4] = {32, 122, 180, 270}, kArrowY = 82, kArrowSize = 10;
+// The scroll bars beside the lists: their tracks, between their up and down arrows.
+constexpr int32_t kBarX[2] = {144, 296}, kBarY = 120, kBarLength = 58;
+constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410, kBarTrack = 0x0010;
 
 struct PageStat {
     const char *label;
@@ -531,24 +591,33 @@ constexpr PageStat kPitcherPages[4][3] = {
     {{"PBoB", 41}, {"SHUT", 50}, {"CG", 49}},
 };
 
+// The screen's widgets: the four stat-page arrows and the two scroll bars (0 the drafted list,
+// 1 the pool).
+struct DraftWidgets {
+    ShapeButton arrows[4];
+    ButtonGroup arrowGroup;
+    Slider bars[2];
+};
+
 void drawRow(int32_t x, int32_t y, int32_t team, int32_t slot, bool cursor, bool focused) {
     if (cursor)
-        FEDRAW_FillRect(x + 2, y - 2, kPanelWidth - 4, kRowHeight - 1,
+        FEDRAW_FillRect(x, y, kRowWidth, kRowHeight,
                         focused ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame2);
     if (team <= 0 || ROSTER_GetSlotPlayerId(team, slot) < 0) return;
     char name[32], fitted[kFitNameSize], number[16];
     ROSTER_GetPlayerName(team, slot, name);
     for (char *c = name; *c; ++c)
         if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
-    TEXT_FitName(fitted, name, 46);
+    TEXT_FitName(fitted, name, 40);
     PlayerInfo info;
     ROSTER_GetPlayerInfo(team, slot, &info);
-    FETEXT_PrintColour(x + 6, y, fitted, kWhite);
-    FETEXT_PrintColour(x + 104, y, FE_PositionName(INFO_Position(info)), kYellow);
-    FETEXT_PrintColour(x + 126, y, STATFMT_UniformNumber(number, INFO_Uniform(info)), kWhite);
+    FETEXT_PrintColour(x + 2, y + 2, fitted, kWhite);
+    FETEXT_PrintColour(x + 84, y + 2, FE_PositionName(INFO_Position(info)), kYellow);
+    FETEXT_PrintColour(x + 104, y + 2, STATFMT_UniformNumber(number, INFO_Uniform(info)), kWhite);
 }
 
-void drawStats(const DraftState &s, int32_t x, int32_t y, int32_t team, int32_t slot) {
+// The stat page of a player between a list's two arrows: three labels over three values.
+void drawStats(const DraftState &s, int32_t list, int32_t team, int32_t slot) {
     if (team <= 0 || ROSTER_GetSlotPlayerId(team, slot) < 0) return;
     PlayerInfo info;
     ROSTER_GetPlayerInfo(team, slot, &info);
@@ -560,48 +629,72 @@ void drawStats(const DraftState &s, int32_t x, int32_t y, int32_t team, int32_t 
     // A page beyond the player's kind shows page 0.
     const int32_t page = s.page < (pitcher ? 4 : 6) ? s.page : 0;
     const PageStat *stats = pitcher ? kPitcherPages[page] : kBatterPages[page];
+    const int32_t left = kArrowX[2 * list] + 10, right = kArrowX[2 * list + 1];
+    const int32_t column = (right - left) / 3;
     for (int32_t k = 0; k < 3; ++k) {
         char text[32];
         int32_t value = 0;
         STATS_FormatStat(text, stats[k].number, &batting, pitcher ? &pitching : nullptr, &info,
                          &value, SPLIT_ALL);
-        const int32_t cx = x + 4 + k * 49;
-        FETEXT_PrintColour(cx, y, stats[k].label, kYellow);
-        FETEXT_PrintColour(cx + FETEXT_Width(stats[k].label) + 3, y, text, kWhite);
+        const int32_t cx = left + column * k + column / 2;
+        FETEXT_PrintCentred(cx, kArrowY, stats[k].label, int32_t(kYellow));
+        FETEXT_PrintCentred(cx, kArrowY + 11, text, int32_t(kWhite));
     }
 }
 
-void drawSide(const DraftState &s, int32_t k) {
-    const DraftSide &side = s.sides[k];
+void drawFrame(int32_t k) {
+    FEDRAW_FillRect(kPanelX[k], kPanelTop, kPanelWidth, kPanelBottom - kPanelTop,
+                    gFEInterfaceColours.frame);
+}
+
+void drawTitle(const DraftSide &side, int32_t k) {
     const int32_t x = kPanelX[k];
-    const bool active = s.current == k && side.mode >= 1;
-    FEDRAW_FillRect(x, 44, kPanelWidth, 166, gFEInterfaceColours.frame);
-    if (active) FEDRAW_FrameRect(x - 1, 43, x + kPanelWidth, 210, kYellow);
-    if (side.logo) FEDRAW_ShapeAlt(side.logo, x + 4, 45);
-    const char *title = FE_Club(side.team).nickname;
-    FETEXT_PrintColour(x + 50, 47, title, kWhite);
+    if (side.logo) FEDRAW_ShapeAlt(side.logo, x + 4, kPanelTop + 1);
+    FETEXT_PrintColour(x + 50, kPanelTop + 3, FE_Club(side.team).nickname, kWhite);
     if (side.mode == 0) return;
-    for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
-        const int32_t i = side.draftedTop + r;
-        drawRow(x, kDraftedY + r * kRowHeight, i < DRAFT_PICKS ? side.teams[i] : 0,
-                i < DRAFT_PICKS ? side.slots[i] : 0, r == side.draftedCursor && active,
-                side.focus == 0);
-    }
     char count[32];
     std::snprintf(count, sizeof count, "%d OF %d", int(side.count), int(DRAFT_PICKS));
-    FETEXT_PrintColour(x + 50, 58, count, kGrey);
-    // The pool stands in the panel of the club whose turn it is.
-    if (!active) return;
+    FETEXT_PrintColour(x + 50, kPanelTop + 14, count, kGrey);
+}
+
+void drawDrafted(const DraftSide &side, int32_t k, bool cursor) {
+    for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
+        const int32_t i = side.draftedTop + r;
+        drawRow(kListX[k], kRowY[r], i < DRAFT_PICKS ? side.teams[i] : 0,
+                i < DRAFT_PICKS ? side.slots[i] : 0, cursor && r == side.draftedCursor,
+                side.focus == 0);
+    }
+}
+
+// A manual draft: the drafted list of the club whose turn it is on the left, the pool on the
+// right, each with its stat page between its arrows and its scroll bar; a yellow frame round
+// the list that has the focus.
+void drawManual(const DraftState &s, const DraftWidgets &w) {
+    const DraftSide &side = s.sides[s.current];
+    drawFrame(0);
+    drawFrame(1);
+    const int32_t framed = side.focus ? 1 : 0;
+    FEDRAW_FrameRect(kPanelX[framed] - 1, kPanelTop - 1, kPanelX[framed] + kPanelWidth,
+                     kPanelBottom, kYellow);
+    drawTitle(side, 0);
+    drawDrafted(side, 0, true);
+    const int32_t d = side.draftedTop + side.draftedCursor;
+    if (d < side.count) drawStats(s, 0, side.teams[d], side.slots[d]);
+    FETEXT_PrintColour(kPanelX[1] + 6, kPanelTop + 3, "PLAYER POOL", kWhite);
+    char count[32];
+    std::snprintf(count, sizeof count, "%d PLAYERS", int(s.pool.count));
+    FETEXT_PrintColour(kPanelX[1] + 6, kPanelTop + 14, count, kGrey);
     for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
         const int32_t i = side.poolTop + r;
         if (i >= s.pool.count) break;
-        drawRow(x, kPoolY + r * kRowHeight, s.pool.teams[i], s.pool.slots[i], r == side.poolCursor,
+        drawRow(kListX[1], kRowY[r], s.pool.teams[i], s.pool.slots[i], r == side.poolCursor,
                 side.focus == 1);
     }
-    if (side.focus == 1) {
-        const int32_t i = side.poolTop + side.poolCursor;
-        if (i < s.pool.count) drawStats(s, x, 134, s.pool.teams[i], s.pool.slots[i]);
-    }
+    const int32_t p = side.poolTop + side.poolCursor;
+    if (p < s.pool.count) drawStats(s, 1, s.pool.teams[p], s.pool.slots[p]);
+    FEGROUP_Draw(&w.arrowGroup);
+    for (const Slider &bar : w.bars)
+        FESLIDER_Draw(&bar);
 }
 
 void drawBox(const DraftBox &b) {
@@ -627,11 +720,20 @@ void drawBox(const DraftBox &b) {
 }
 
 // Into the frame's middle window, which the zones' background keeps on the screen.
-void draw(const DraftState &s) {
+void draw(const DraftState &s, const DraftWidgets &w) {
     FEMENU_BeginDraw();
     clearwindow(0);
-    drawSide(s, 0);
-    drawSide(s, 1);
+    if (s.sides[0].mode == 1) {
+        drawManual(s, w);
+    } else {
+        // Each club's own panel: its logo and name, and while the computer fills both
+        // rosters its drafted list.
+        for (int32_t k = 0; k < 2; ++k) {
+            drawFrame(k);
+            drawTitle(s.sides[k], k);
+            if (s.sides[k].mode == 2) drawDrafted(s.sides[k], k, false);
+        }
+    }
     if (s.boxState != DRAFTBOX_NONE) {
         drawBox(s.box);
     } else if (s.sides[0].mode == 2) {
@@ -644,14 +746,97 @@ void draw(const DraftState &s) {
 
 namespace {
 
-// The draft's pictures: the two expansion clubs' logos (side 0's club 4, side 1's club 19) and
-// the hidden club's, from the screen's archive, by the tags the logo bank gives each club.
-void DRAFT_LoadShapes(ShapeRef logos[3]) {
+// The draft's pictures from the screen's archive: the list arrows (left, right, up, down, each
+// normal, focused, pressed), the two expansion clubs' logos (side 0's club 4, side 1's club 19)
+// and the hidden club's, by the tags the logo bank gives each club.
+void DRAFT_LoadShapes(ShapeRef arrows[12], ShapeRef logos[3]) {
     FEART_OpenScreenArchive(kArchive);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "trade.psh"),
+                       "lnorlfocldowrnorrfocrdowunorufocudowdnordfocddow", arrows);
     char tags[3 * 4 + 1];
     std::snprintf(tags, sizeof tags, "%s%s%s", FE_LogoBankTag(4), FE_LogoBankTag(19),
                   FE_LogoBankTag(32));
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "teamlogo.psh"), tags, logos);
+}
+
+void buildWidgets(DraftWidgets *w, const ShapeRef arrows[12]) {
+    FEGROUP_Init(&w->arrowGroup);
+    for (int32_t a = 0; a < 4; ++a) {
+        const ShapeRef *set = &arrows[3 * (a % 2)];
+        FEBUTTON_Init(&w->arrows[a], kArrowX[a], kArrowY, a, a, nullptr, set[0].s, set[1].s,
+                      set[2].s);
+        // Without its picture an arrow keeps its place and size, and takes clicks there.
+        if (!set[0].s) w->arrows[a].width = w->arrows[a].height = kArrowSize;
+        FEGROUP_Add(&w->arrowGroup, &w->arrows[a]);
+    }
+    FEGROUP_EnableClicks(&w->arrowGroup);
+    const shape *updown[6];
+    for (int32_t i = 0; i < 6; ++i)
+        updown[i] = arrows[6 + i].s;
+    for (int32_t k = 0; k < 2; ++k) {
+        FESLIDER_Init(&w->bars[k], kBarX[k], kBarY, kBarLength, kBarTrack, kYellow, 0, 0);
+        FESLIDER_InitArrows(&w->bars[k], updown, 0, 1);
+    }
+}
+
+// The bars follow the lists: their ranges the drafted count and the pool's last entry, their
+// thumbs on the cursors' entries.
+void placeBars(const DraftState &s, DraftWidgets *w) {
+    const DraftSide &side = s.sides[s.current];
+    const int32_t at[2] = {side.draftedTop + side.draftedCursor, side.poolTop + side.poolCursor};
+    const int32_t range[2] = {DRAFT_DraftedRange(s), DRAFT_PoolRange(s)};
+    for (int32_t k = 0; k < 2; ++k) {
+        Slider &bar = w->bars[k];
+        if (side.mode == 1)
+            FEWIDGET_Enable(&bar);
+        else
+            FEWIDGET_Disable(&bar);
+        FESLIDER_SetRange(&bar, range[k]);
+        const int32_t v = std::clamp(at[k], 0, range[k]);
+        if (bar.value != v) FESLIDER_SetPos(&bar, v);
+    }
+}
+
+// The highlights of the arrows and the bars' arrows, to see whether hovering changed them.
+int32_t highlights(const DraftWidgets &w) {
+    int32_t h = 0;
+    for (const ShapeButton &b : w.arrows)
+        h = h * 3 + b.highlight;
+    for (const Slider &bar : w.bars)
+        for (const ShapeButton &b : bar.arrows)
+            h = h * 3 + b.highlight;
+    return h;
+}
+
+// The pointer on the widgets of a manual draft: a bar moved sets its list's cursor, an arrow
+// clicked focuses its list and answers its page button; else 0.
+int32_t pointWidgets(DraftState *s, DraftWidgets *w, FEInput *input) {
+    if (s->sides[s->current].mode != 1) return 0;
+    const int32_t before = highlights(*w);
+    int32_t word = 0, v = 0;
+    int32_t bar = -1;
+    if (FESLIDER_Update(&w->bars[0], input, &v)) {
+        bar = 0;
+        DRAFT_SlideDrafted(s, v);
+    } else if (FESLIDER_Update(&w->bars[1], input, &v)) {
+        DRAFT_SlidePool(s, v);
+        bar = 1;
+    } else {
+        FEGROUP_Hover(&w->arrowGroup, input);
+        const int32_t id = FEGROUP_Click(&w->arrowGroup, input);
+        if (id >= 0 && id < 4 && (word = DRAFT_ClickArrow(s, id)) != 0)
+            FEGROUP_SetButtonHighlight(&w->arrowGroup, id, 2);
+    }
+    // What outside tools read to follow the bars: the list's top and cursor after a move.
+    if (bar >= 0 && plat::frontendtrace() > 0) {
+        const DraftSide &side = s->sides[s->current];
+        std::printf("front end: draft bar %d value %d top %d cursor %d\n", int(bar), int(v),
+                    int(bar ? side.poolTop : side.draftedTop),
+                    int(bar ? side.poolCursor : side.draftedCursor));
+        std::fflush(stdout);
+    }
+    if (highlights(*w) != before) s->redraw = 1;
+    return word;
 }
 
 } // namespace
@@ -661,8 +846,10 @@ void DRAFT_Screen(int32_t) {
     FEMENU_ClearActive();
     // The scouting view's work block; without memory the view gets none.
     memblock *report = reservemem("Scouting Report", kScoutingBytes, 0, 0);
-    ShapeRef logos[3] = {};
-    DRAFT_LoadShapes(logos);
+    ShapeRef arrows[12] = {}, logos[3] = {};
+    DRAFT_LoadShapes(arrows, logos);
+    static DraftWidgets widgets;
+    buildWidgets(&widgets, arrows);
     static DraftState s;
     DRAFT_Enter(&s);
     s.sides[0].logo = logos[0].s;
@@ -690,19 +877,17 @@ void DRAFT_Screen(int32_t) {
                 FEMENU_ClearActive();
             else
                 command = 0;
-            int32_t word = FEPAD_GetButtons(input);
+            placeBars(s, &widgets);
+            const int32_t pointed = pointWidgets(&s, &widgets, input);
+            int32_t word = pointed ? pointed : FEPAD_GetButtons(input);
             int32_t cx = -1, cy = -1;
             if (FEPAD_TakeClick(input, &cx, &cy)) {
-                const int32_t x = kPanelX[s.current];
-                for (int32_t r = 0; r < DRAFT_ROWS; ++r) {
-                    if (FEPAD_PointInRect(cx, cy, x, kDraftedY + r * kRowHeight - 1, kPanelWidth,
-                                          kRowHeight))
-                        DRAFT_ClickRow(&s, 0, r);
-                    if (FEPAD_PointInRect(cx, cy, x, kPoolY + r * kRowHeight - 1, kPanelWidth,
-                                          kRowHeight) &&
-                        DRAFT_ClickRow(&s, 1, r))
-                        word = FEBTN_ACCEPT2;
-                }
+                for (int32_t r = 0; r < DRAFT_ROWS; ++r)
+                    for (int32_t list = 0; list < 2; ++list)
+                        if (FEPAD_PointInRect(cx, cy, kListX[list], kRowY[r], kRowWidth,
+                                              kRowHeight) &&
+                            DRAFT_ClickRow(&s, list, r))
+                            word = FEBTN_ACCEPT2;
             }
             DRAFT_Frame(&s, word, command, input->elapsed);
             if (s.lastSound) FE_Sound(s.lastSound);
@@ -735,7 +920,8 @@ void DRAFT_Screen(int32_t) {
             }
         }
         if (s.redraw) {
-            draw(s);
+            placeBars(s, &widgets);
+            draw(s, widgets);
             s.redraw = 0;
         }
         FESCREEN_BeginFrame(input);

@@ -107,6 +107,21 @@ void DRAFT_HandleInput(DraftState *s, int32_t word);
 // A click on row 0..5 of the current side's drafted list (0) or pool (1); answers 2048 when the
 // click drafts (a second click on the pool's cursor row), else 0.
 int32_t DRAFT_ClickRow(DraftState *s, int32_t list, int32_t row);
+// The scroll bars. The drafted list's runs 0 .. the current side's drafted count (the row after
+// the last pick), the pool's 0 .. pool count - 1 (at least 0).
+int32_t DRAFT_DraftedRange(const DraftState &s);
+int32_t DRAFT_PoolRange(const DraftState &s);
+// The drafted list's bar moved to v: above the top, v becomes the top with the cursor on row 0;
+// among the six rows shown, the cursor goes to its row; below them, the cursor on row 5 and the
+// top v - 5. v is held to the range and to the 25 rows.
+void DRAFT_SlideDrafted(DraftState *s, int32_t v);
+// The pool's bar moved to v: the top follows (v - 5 when v lies below the rows shown, v when
+// above) and the cursor goes onto v.
+void DRAFT_SlidePool(DraftState *s, int32_t v);
+// A stat-page arrow clicked: 0 and 1 the drafted list's (back, forward), 2 and 3 the pool's.
+// The arrow's list takes the focus; answers the button word it stands for (512 back, 1024
+// forward), or 0 while a box is open.
+int32_t DRAFT_ClickArrow(DraftState *s, int32_t arrow);
 // Clears every pick and rebuilds the pool.
 void DRAFT_ClearPicks(DraftState *s);
 void DRAFT_OpenBox(DraftState *s, int32_t state);

@@ -183,6 +183,23 @@ int32_t TRADE_Button(TradeState *s, int32_t word) {
     return TRADE_NONE;
 }
 
+void TRADE_Slide(TradeState *s, int32_t panel, int32_t v) {
+    if (panel < 0 || panel > 1) return;
+    TradePanel &p = s->panels[panel];
+    s->focus = panel;
+    p.cursor = v;
+    follow(p);
+    s->lastSound = FESOUND_ROW;
+    s->redraw = 1;
+}
+
+int32_t TRADE_ClickLogo(TradeState *s, int32_t panel, int32_t secondButton) {
+    if (panel < 0 || panel > 1) return 0;
+    s->focus = panel;
+    s->redraw = 1;
+    return secondButton ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
+}
+
 // ---- the screen ----------------------------------------------------------------------------
 
 #include "game/frontend/feart.h"
@@ -191,11 +208,14 @@ int32_t TRADE_Button(TradeState *s, int32_t word) {
 #include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
+#include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
+#include "game/frontend/fewidget.h"
 #include "game/league/namefit.h"
 #include "game/league/statfmt.h"
 #include "game/league/statrank.h"
 #include "lib/gfx/window.h"
+#include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
 #include "platform/system.h"
 
@@ -208,9 +228,16 @@ constexpr int32_t kArchive = 23;
 constexpr int32_t kMenuTrade = 31, kMenuClear = 32;
 constexpr int32_t kMessageClear = 9, kMessageBadTrade = 17;
 constexpr int32_t kSoundDialogOpen = 1002, kSoundDialogClose = 1003;
-constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150;
-constexpr int32_t kLogoY = 48, kRowsY = 76, kRowHeight = 14, kStatsY = 164;
-constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kGrey = 0x8410;
+constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150, kPanelTop = 45, kPanelBottom = 201;
+constexpr int32_t kLogoY = 48, kRowsY = 76, kRowHeight = 14, kRowWidth = 136, kStatsY = 164;
+// Beside each panel's title its team arrows; beside its rows its scroll bar (the track between
+// the bar's up and down arrows); under its stat page the page arrows.
+constexpr int32_t kTeamArrowX[2] = {118, 134}, kTeamArrowY = 58;
+constexpr int32_t kBarX = 140, kBarY = 84, kBarLength = 58;
+constexpr int32_t kPageArrowX[2] = {4, 136}, kPageArrowY = 188, kArrowSize = 10;
+// The logo's area, which takes the team arrows' clicks (first button back, second on).
+constexpr int32_t kLogoAreaX = 2, kLogoAreaWidth = 50, kLogoAreaHeight = 28;
+constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kBarTrack = 0x0010;
 
 // The logo bank holds the clubs other than the expansion clubs in team order, then the all-star
 // teams, team 19, team 4, the free agents (35) and the hidden team (32).
@@ -236,7 +263,7 @@ void TRADE_DrawPlayerRow(const TradePanel &p, int32_t x, int32_t row, bool focus
     if (row < 0 || i < 0 || i >= p.list.count) return;
     const TradeEntry &e = p.list.entries[i];
     if (i == p.cursor)
-        FEDRAW_FillRect(x + 2, y - 2, kPanelWidth - 4, kRowHeight - 1,
+        FEDRAW_FillRect(x + 2, y - 2, kRowWidth, kRowHeight - 1,
                         focused ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame2);
     char name[32], fitted[kFitNameSize], number[16];
     ROSTER_GetPlayerName(e.team, e.slot, name);
@@ -281,8 +308,9 @@ void TRADE_DrawStatPanel(const TradeState &s, const TradePanel &p, int32_t x) {
 void TRADE_DrawListFrame(const TradeState &s, int32_t k) {
     if (k < 0 || k > 1) return;
     const int32_t x = kPanelX[k];
-    FEDRAW_FillRect(x, 45, kPanelWidth, 146, gFEInterfaceColours.frame);
-    if (s.focus == k) FEDRAW_FrameRect(x - 1, 44, x + kPanelWidth, 191, kYellow);
+    FEDRAW_FillRect(x, kPanelTop, kPanelWidth, kPanelBottom - kPanelTop, gFEInterfaceColours.frame);
+    if (s.focus == k)
+        FEDRAW_FrameRect(x - 1, kPanelTop - 1, x + kPanelWidth, kPanelBottom, kYellow);
 }
 
 void TRADE_DrawTeamPanel(const TradeState &s, int32_t k, const ShapeRef *logos) {
@@ -295,8 +323,6 @@ void TRADE_DrawTeamPanel(const TradeState &s, int32_t k, const ShapeRef *logos) 
     if (logos && logos[logo].s) FEDRAW_ShapeAlt(logos[logo].s, x + 4, kLogoY - 2);
     const char *title = p.team == 35 ? "FREE AGENTS" : FE_Club(p.team).nickname;
     FETEXT_PrintColour(x + 50, kLogoY, title, kWhite);
-    FETEXT_PrintColour(x + kPanelWidth - 30, kLogoY + 12, p.arrow == 1 ? "<<" : "<", kGrey);
-    FETEXT_PrintColour(x + kPanelWidth - 14, kLogoY + 12, p.arrow == 2 ? ">>" : ">", kGrey);
     for (int32_t r = 0; r < TRADE_ROWS; ++r)
         TRADE_DrawPlayerRow(p, x, r, focused);
     TRADE_DrawStatPanel(s, p, x);
@@ -304,12 +330,75 @@ void TRADE_DrawTeamPanel(const TradeState &s, int32_t k, const ShapeRef *logos) 
 
 namespace {
 
-// Into the frame's middle window, which the zones' background keeps on the screen.
-void draw(const TradeState &s, const ShapeRef *logos) {
+// The screen's widgets: panel k's team arrows are buttons 2k and 2k + 1, its page arrows
+// 4 + 2k and 5 + 2k (back, forward); its scroll bar is bars[k].
+struct TradeWidgets {
+    ShapeButton arrows[8];
+    ButtonGroup group;
+    Slider bars[2];
+};
+
+void buildWidgets(TradeWidgets *w, const ShapeRef arrows[12]) {
+    FEGROUP_Init(&w->group);
+    for (int32_t b = 0; b < 8; ++b) {
+        const int32_t k = (b % 4) / 2, a = b % 2;
+        const ShapeRef *set = &arrows[3 * a];
+        const int32_t x = kPanelX[k] + (b < 4 ? kTeamArrowX[a] : kPageArrowX[a]);
+        FEBUTTON_Init(&w->arrows[b], x, b < 4 ? kTeamArrowY : kPageArrowY, b, b, nullptr, set[0].s,
+                      set[1].s, set[2].s);
+        // Without its picture an arrow keeps its place and size, and takes clicks there.
+        if (!set[0].s) w->arrows[b].width = w->arrows[b].height = kArrowSize;
+        FEGROUP_Add(&w->group, &w->arrows[b]);
+    }
+    FEGROUP_EnableClicks(&w->group);
+    const shape *updown[6];
+    for (int32_t i = 0; i < 6; ++i)
+        updown[i] = arrows[6 + i].s;
+    for (int32_t k = 0; k < 2; ++k) {
+        FESLIDER_Init(&w->bars[k], kPanelX[k] + kBarX, kBarY, kBarLength, kBarTrack, kYellow, 0, 0);
+        FESLIDER_InitArrows(&w->bars[k], updown, 0, 1);
+        FEWIDGET_Enable(&w->bars[k]);
+    }
+}
+
+// The bars follow the panels: range count - 1 (at least 1), the thumb on the cursor.
+void placeBars(const TradeState &s, TradeWidgets *w) {
+    for (int32_t k = 0; k < 2; ++k) {
+        const TradePanel &p = s.panels[k];
+        FESLIDER_SetRange(&w->bars[k], p.range);
+        const int32_t v = std::clamp(p.cursor, 0, p.range);
+        if (w->bars[k].value != v) FESLIDER_SetPos(&w->bars[k], v);
+    }
+}
+
+int32_t highlights(const TradeWidgets &w) {
+    int32_t h = 0;
+    for (const ShapeButton &b : w.arrows)
+        h = h * 3 + b.highlight;
+    for (const Slider &bar : w.bars)
+        for (const ShapeButton &b : bar.arrows)
+            h = h * 3 + b.highlight;
+    return h;
+}
+
+// Into the frame's middle window, which the zones' background keeps on the screen. A team
+// arrow stepped by the keys shows pressed.
+void draw(const TradeState &s, const ShapeRef *logos, TradeWidgets *w) {
+    for (int32_t k = 0; k < 2; ++k)
+        for (int32_t a = 0; a < 2; ++a) {
+            ShapeButton &b = w->arrows[2 * k + a];
+            if (s.panels[k].arrow == a + 1)
+                b.highlight = 2;
+            else if (b.highlight == 2)
+                b.highlight = 0;
+        }
     FEMENU_BeginDraw();
     clearwindow(0);
     TRADE_DrawTeamPanel(s, 0, logos);
     TRADE_DrawTeamPanel(s, 1, logos);
+    FEGROUP_Draw(&w->group);
+    for (const Slider &bar : w->bars)
+        FESLIDER_Draw(&bar);
     FEMENU_EndDraw();
 }
 
@@ -317,10 +406,59 @@ void draw(const TradeState &s, const ShapeRef *logos) {
 int32_t rowAt(int32_t x, int32_t y) {
     for (int32_t k = 0; k < 2; ++k)
         for (int32_t r = 0; r < TRADE_ROWS; ++r)
-            if (FEPAD_PointInRect(x, y, kPanelX[k], kRowsY + r * kRowHeight - 2, kPanelWidth,
+            if (FEPAD_PointInRect(x, y, kPanelX[k], kRowsY + r * kRowHeight - 2, kRowWidth + 2,
                                   kRowHeight))
                 return k * 8 + r;
     return -1;
+}
+
+// The panel whose logo area holds (x, y) display pixels, -1 for none.
+int32_t logoAt(int32_t x, int32_t y) {
+    for (int32_t k = 0; k < 2; ++k)
+        if (FEPAD_PointInRect(x, y, kPanelX[k] + kLogoAreaX, kPanelTop, kLogoAreaWidth,
+                              kLogoAreaHeight))
+            return k;
+    return -1;
+}
+
+// The pointer on the widgets: a bar moved sets its panel's cursor; a team arrow or a page arrow
+// clicked answers its button; a click on a logo steps its team, the first mouse button back, the
+// second on. Answers the button word, 0 for none.
+int32_t pointWidgets(TradeState *s, TradeWidgets *w, FEInput *input, int32_t *secondHeld) {
+    const int32_t before = highlights(*w);
+    int32_t word = 0, v = 0;
+    // The front end's input follows the first mouse button only: the second's press is taken
+    // here from the mouse itself.
+    int32_t buttons = 0, mx = 0, my = 0;
+    if (input->live) getmouse(&buttons, &mx, &my);
+    const int32_t second = (buttons & 2) != 0;
+    const bool secondPressed = second && !*secondHeld;
+    *secondHeld = second;
+    bool slid = false;
+    for (int32_t k = 0; k < 2 && !slid; ++k)
+        if (FESLIDER_Update(&w->bars[k], input, &v)) {
+            TRADE_Slide(s, k, v);
+            slid = true;
+        }
+    if (!slid) {
+        FEGROUP_Hover(&w->group, input);
+        const int32_t id = FEGROUP_Click(&w->group, input);
+        if (id >= 0 && id < 4) {
+            // A team arrow: its panel takes the focus and steps (the pressed look follows).
+            s->focus = id / 2;
+            word = id % 2 ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
+        } else if (id >= 4 && id < 8) {
+            FEGROUP_SetButtonHighlight(&w->group, id, 2);
+            word = id % 2 ? FEBTN_RIGHT : FEBTN_LEFT;
+        } else if (input->clickFlag && logoAt(input->clickx, input->clicky) >= 0) {
+            word = TRADE_ClickLogo(s, logoAt(input->clickx, input->clicky), 0);
+            FEPAD_ClearClick(input);
+        } else if (secondPressed && logoAt(mx, my) >= 0) {
+            word = TRADE_ClickLogo(s, logoAt(mx, my), 1);
+        }
+    }
+    if (highlights(*w) != before) s->redraw = 1;
+    return word;
 }
 
 // What outside tools read to follow the trades: a trade's answer (0 made, 1 an empty panel, 2
@@ -344,9 +482,16 @@ void trace(const TradeState &s, int32_t made) {
 
 namespace {
 
-// The trade screen's pictures: the 34 logos of the screen's archive, "0000" .. "0033".
-void TRADE_LoadShapes(ShapeRef logos[34]) {
+// The trade screen's pictures from its archive: the list arrows (left, right, up, down, each
+// normal, focused, pressed), the old delete and bad-trade pictures (loaded, not drawn) and the
+// 34 logos, "0000" .. "0033".
+void TRADE_LoadShapes(ShapeRef arrows[12], ShapeRef logos[34]) {
     FEART_OpenScreenArchive(kArchive);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "trade.psh"),
+                       "lnorlfocldowrnorrfocrdowunorufocudowdnordfocddow", arrows);
+    ShapeRef old[4] = {};
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "olddel.psh"), "DELTYESSNOOO", old);
+    FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "oldtrade.psh"), "badt", &old[3]);
     char tags[34 * 4 + 1] = {};
     for (int32_t t = 0; t < 34; ++t) {
         char *tag = tags + 4 * t;
@@ -360,10 +505,13 @@ void TRADE_LoadShapes(ShapeRef logos[34]) {
 } // namespace
 
 void TRADE_Screen(int32_t) {
-    ShapeRef logos[34] = {};
-    TRADE_LoadShapes(logos);
+    ShapeRef arrows[12] = {}, logos[34] = {};
+    TRADE_LoadShapes(arrows, logos);
     TradeState s;
     TRADE_Enter(&s);
+    TradeWidgets widgets;
+    buildWidgets(&widgets, arrows);
+    int32_t secondHeld = 0;
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_TRADE, 1);
     FEInput *input = &gFEInput;
@@ -383,18 +531,14 @@ void TRADE_Screen(int32_t) {
         FEMENU_Update(input, &result, &exitCounter);
         FESCREEN_FadeLevel(input, &done, &exitCounter);
         if (!done && exitCounter == -1 && !FEMENU_IsBusy()) {
-            int32_t word = FEPAD_GetButtons(input);
+            placeBars(s, &widgets);
+            s.lastSound = 0;
+            const int32_t pointed = pointWidgets(&s, &widgets, input, &secondHeld);
+            if (s.lastSound) FE_Sound(s.lastSound);
+            int32_t word = pointed ? pointed : FEPAD_GetButtons(input);
             int32_t cx = -1, cy = -1;
             if (FEPAD_TakeClick(input, &cx, &cy)) {
                 const int32_t hit = rowAt(cx, cy);
-                // The team arrows beside each panel's title.
-                for (int32_t k = 0; k < 2; ++k)
-                    for (int32_t a = 0; a < 2; ++a)
-                        if (FEPAD_PointInRect(cx, cy, kPanelX[k] + kPanelWidth - 32 + 16 * a,
-                                              kLogoY + 10, 16, 12)) {
-                            s.focus = k;
-                            word = a ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
-                        }
                 if (hit >= 0) {
                     TradePanel &p = s.panels[hit / 8];
                     const int32_t i = p.top + hit % 8;
@@ -431,7 +575,8 @@ void TRADE_Screen(int32_t) {
             }
         }
         if (s.redraw) {
-            draw(s, logos);
+            placeBars(s, &widgets);
+            draw(s, logos, &widgets);
             trace(s, -1);
             for (TradePanel &p : s.panels)
                 p.arrow = 0;

@@ -63,6 +63,12 @@ void TRADE_Enter(TradeState *s);
 void TRADE_StepTeam(TradeState *s, int32_t panel, int32_t direction);
 // One frame's button word.
 int32_t TRADE_Button(TradeState *s, int32_t word);
+// A panel's scroll bar moved to v (0 .. its range): the panel takes the focus and its cursor
+// goes onto entry v (held to the list), the top following; sound 1004.
+void TRADE_Slide(TradeState *s, int32_t panel, int32_t v);
+// A click on a panel's logo: the panel takes the focus; answers the team arrow's button, 512
+// (the previous team) for the first mouse button, 1024 (the next) for the second.
+int32_t TRADE_ClickLogo(TradeState *s, int32_t panel, int32_t secondButton);
 // Exchanges the two highlighted players: 0 done (both cursors on the traded players), 1 an
 // empty panel, 2 refused by the roster rules.
 int32_t TRADE_MakeTrade(TradeState *s);
@@ -79,7 +85,8 @@ const TradeStat *TRADE_PageStats(int32_t page);
 
 // The screen's drawing, into the frame's middle window (half-resolution coordinates). A panel
 // (0 left, 1 right): its frame (the panel's fill, a yellow border while it has the focus), then
-// the club's logo and name, its arrows, the six rows from its top row and the stat page.
+// the club's logo and name, the six rows from its top row and the stat page (the screen draws
+// the arrows and the scroll bars over it).
 struct ShapeRef;
 void TRADE_DrawTeamPanel(const TradeState &s, int32_t panel, const ShapeRef *logos);
 void TRADE_DrawListFrame(const TradeState &s, int32_t panel);

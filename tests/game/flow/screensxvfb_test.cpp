@@ -734,7 +734,8 @@ constexpr int kDraft = 37, kAbortColumn = 40, kScoutColumn = 41, kManagerColumn 
 // (Ctrl answers, Right lights the first button, Left the second): a manual draft, and the person
 // drafting for the first club, whose turn it is. Tab takes the pool, two rows down, and the
 // strip's SCOUTING REPORT shows the scouting view of that pool player over the draft; Escape
-// leaves the view, and ABORT DRAFT ("YES") goes back to team select with the rosters untouched.
+// leaves the view, a click at the foot of the pool's scroll bar puts the pool's cursor on its
+// last player, and ABORT DRAFT ("YES") goes back to team select with the rosters untouched.
 void DraftRun(ProgramCopy &c) {
     if (!ToHub(c)) return;
     const int hub = c.entered(kTeamSelect);
@@ -799,6 +800,28 @@ void DraftRun(ProgramCopy &c) {
     const Picture back = c.shot("draft_back");
     EXPECT_LT(Differ(pool, back, 0, 0, kWidth, 420), Differ(report, back, 0, 0, kWidth, 420))
         << "the draft drawn again";
+    // The pool's scroll bar (x 296, y 120, 58 long) clicked near its foot: the pool's cursor on
+    // its last player, on the sixth of its rows (120 x 12 at x 168, from y 110 to 191).
+    const std::string moved = "front end: draft bar 1 value ";
+    ClickHalf(c, 300, 176);
+    ASSERT_TRUE(WaitFor([&] { return Times(c.said(), moved) > 0; }, 10))
+        << "the pool's bar took no click\n"
+        << c.said();
+    int value = -1, top = -1, cursor = -1;
+    ASSERT_EQ(std::sscanf(LastLine(c.said(), moved).c_str(),
+                          "front end: draft bar 1 value %d top %d cursor %d", &value, &top,
+                          &cursor),
+              3);
+    Sleep(300);
+    const Picture slid = c.shot("draft_poolbar");
+    const int rows = Differ(back, slid, 2 * 168, 2 * 110, 2 * 288, 2 * 191);
+    std::printf("%s: draft pool bar: value %d, top %d, cursor %d; the pool's rows changed %d "
+                "pixels\n",
+                c.run.c_str(), value, top, cursor, rows);
+    EXPECT_GE(value, 49) << "the last of a pool of at least 50";
+    EXPECT_EQ(cursor, 5);
+    EXPECT_EQ(top, value - 5);
+    EXPECT_GT(rows, 2000) << "the pool's rows scrolled, the cursor's bar on the sixth";
     c.menu(kDraft, kAbortColumn);
     c.key("Right");
     c.tap("Control_L"); // "YES"

@@ -412,3 +412,106 @@ TEST_F(Draft, AManualDraftRunsToTheEnd) {
 }
 
 } // namespace
+
+namespace {
+
+// The scroll bars: the drafted list's runs to the drafted count, the pool's to its last entry;
+// a value above the rows shown becomes the top, one among them moves the cursor only, one below
+// them puts the cursor on the last row. Each case starts from top 3, cursor 2 (drafted) and top
+// 10, cursor 2 (pool).
+TEST_F(Draft, TheScrollBarsMoveTheCursorsAsTheirRulesSay) {
+    DraftState s;
+    DRAFT_Enter(&s);
+    Answer(s, true);
+    Answer(s, false); // the person drafts for team 4 (side 0), whose turn it is
+    DraftSide &side = s.sides[0];
+    const int32_t pool = s.pool.count;
+    EXPECT_EQ(DRAFT_DraftedRange(s), 0);
+    EXPECT_EQ(DRAFT_PoolRange(s), pool - 1);
+    for (int32_t k = 0; k < 10; ++k)
+        ASSERT_EQ(DRAFT_TakePlayer(&side, &s.pool, 0), 0);
+    EXPECT_EQ(DRAFT_DraftedRange(s), 10) << "the range follows the count";
+    EXPECT_EQ(DRAFT_PoolRange(s), pool - 11);
+    struct Case {
+        int32_t v, top, cursor;
+    };
+    const Case drafted[] = {
+        {1, 1, 0},  // above the top
+        {3, 3, 0},  // the top row
+        {6, 3, 3},  // among the rows shown
+        {8, 3, 5},  // the last row shown
+        {9, 4, 5},  // just below them
+        {10, 5, 5}, // the row after the last pick
+        {30, 5, 5}, // past the range: held to it
+        {-4, 0, 0}, // below 0
+    };
+    for (const Case &c : drafted) {
+        side.draftedTop = 3;
+        side.draftedCursor = 2;
+        DRAFT_SlideDrafted(&s, c.v);
+        EXPECT_EQ(side.draftedTop, c.top) << "drafted v " << c.v;
+        EXPECT_EQ(side.draftedCursor, c.cursor) << "drafted v " << c.v;
+    }
+    const int32_t last = s.pool.count - 1;
+    const Case pooled[] = {
+        {4, 4, 0},                // above the top
+        {13, 10, 3},              // among the rows shown
+        {15, 10, 5},              // the last row shown
+        {20, 15, 5},              // below them
+        {last + 50, last - 5, 5}, // past the range: the last entry
+        {-1, 0, 0},               // below 0
+    };
+    for (const Case &c : pooled) {
+        side.poolTop = 10;
+        side.poolCursor = 2;
+        DRAFT_SlidePool(&s, c.v);
+        EXPECT_EQ(side.poolTop, c.top) << "pool v " << c.v;
+        EXPECT_EQ(side.poolCursor, c.cursor) << "pool v " << c.v;
+    }
+    // A full roster's bar reaches 25, the row after the last pick: it stops on the 25th row.
+    while (side.count < DRAFT_PICKS) {
+        int32_t i = 0;
+        while (i < s.pool.count && DRAFT_TakePlayer(&side, &s.pool, i) != 0)
+            ++i;
+        ASSERT_LT(i, s.pool.count) << "no pick fits at " << side.count;
+    }
+    ASSERT_EQ(side.count, DRAFT_PICKS);
+    EXPECT_EQ(DRAFT_DraftedRange(s), DRAFT_PICKS);
+    DRAFT_SlideDrafted(&s, DRAFT_PICKS);
+    EXPECT_EQ(side.draftedTop + side.draftedCursor, DRAFT_PICKS - 1);
+    EXPECT_EQ(side.draftedCursor, 5);
+}
+
+// The stat-page arrows: 0 and 1 focus the drafted list, 2 and 3 the pool; 0 and 2 page back, 1
+// and 3 forward, through the frame as the person's buttons. While a box is open they do nothing.
+TEST_F(Draft, TheStatPageArrowsFocusTheirListAndPage) {
+    DraftState s;
+    DRAFT_Enter(&s);
+    EXPECT_EQ(DRAFT_ClickArrow(&s, 3), 0) << "the first question is open";
+    EXPECT_EQ(s.sides[0].focus, 0);
+    Answer(s, true);
+    Answer(s, false);
+    ASSERT_EQ(s.boxState, DRAFTBOX_NONE);
+    // The pool's first entry is a catcher (six pages), the empty drafted row none (six too).
+    struct Case {
+        int32_t arrow, focus, word, page;
+    };
+    const Case cases[] = {
+        {3, 1, FEBTN_PAGERIGHT, 1},
+        {3, 1, FEBTN_PAGERIGHT, 2},
+        {2, 1, FEBTN_PAGELEFT, 1},
+        {0, 0, FEBTN_PAGELEFT, 0},
+        {0, 0, FEBTN_PAGELEFT, 5},
+        {1, 0, FEBTN_PAGERIGHT, 0},
+        {4, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const int32_t word = DRAFT_ClickArrow(&s, c.arrow);
+        EXPECT_EQ(word, c.word) << "arrow " << c.arrow;
+        EXPECT_EQ(s.sides[0].focus, c.focus) << "arrow " << c.arrow;
+        DRAFT_Frame(&s, word, 0, 1);
+        EXPECT_EQ(s.page, c.page) << "arrow " << c.arrow;
+    }
+}
+
+} // namespace

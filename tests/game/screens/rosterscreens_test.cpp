@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -182,6 +185,65 @@ TEST_F(RosterScreens, AComputerDraftFromTheKeyboard) {
     EXPECT_EQ(ROSTER_CountPlayers(33) + ROSTER_CountPlayers(34), 50);
     EXPECT_EQ(gGameOptions.expansionDone, 1);
     EXPECT_EQ(gRuns, 2);
+}
+
+// The draft's pointer controls in the frame: the pool's page arrow takes the focus to the pool,
+// and a click at the foot of the pool's scroll bar puts the cursor on the pool's last player,
+// on the sixth row. The display's cursor bars on the pool's rows, before and after.
+window *gPoolDisplay = nullptr;
+void (*gFixtureMusic)() = nullptr;
+constexpr uint32_t kShotTicks[2] = {55, 80};
+std::vector<std::array<int32_t, 6>> gPoolBars;
+void ShootThePoolRows() {
+    gFixtureMusic();
+    const uint32_t now = timerticks() - Record().start;
+    if (gPoolBars.size() >= 2 || now < kShotTicks[gPoolBars.size()]) return;
+    // The pool's rows: 120 x 12 at x 168, from y 110, 122, 137, 150, 166, 179.
+    constexpr int32_t rowY[6] = {110, 122, 137, 150, 166, 179};
+    std::array<int32_t, 6> lit{};
+    const uint32_t highlight = gFEInterfaceColours.highlight;
+    for (int32_t r = 0; r < 6; ++r)
+        for (int32_t y = 2 * rowY[r] + 2; y < 2 * rowY[r] + 22; ++y)
+            for (int32_t x = 2 * 168 + 4; x < 2 * 288 - 4; ++x) {
+                const uint8_t *p =
+                    gPoolDisplay->pixels + gPoolDisplay->rowtable[y] + gPoolDisplay->columntable[x];
+                lit[r] += uint32_t(p[0] | p[1] << 8) == highlight;
+            }
+    gPoolBars.push_back(lit);
+}
+
+TEST_F(RosterScreens, TheDraftsPoolBarAndPageArrowTakeClicks) {
+    LeagueFixture league;
+    gGameOptions.gameMode = 1;
+    const int32_t depth = screendepthbits;
+    screendepthbits = 16;
+    gPoolDisplay = display;
+    gPoolBars.clear();
+    FEServices services = FE_Services();
+    gFixtureMusic = services.musicService;
+    services.musicService = ShootThePoolRows;
+    FE_SetServices(services);
+    UsePointer(320, 40);
+    Tap(10, FEBTN_ACCEPT2); // "YES": a manual draft
+    Tap(20, FEBTN_LEFT);
+    Tap(30, FEBTN_ACCEPT2);      // the second club named: the person drafts for team 4
+    Click(40, 2 * 185, 2 * 87);  // the pool's first page arrow (x 180, y 82)
+    Click(60, 2 * 300, 2 * 176); // the foot of the pool's bar (x 296, y 120, 58 long)
+    Tap(90, FEBTN_BACK);         // "ABORT DRAFT?"
+    Tap(100, FEBTN_ACCEPT2);     // "YES"
+    Run(FESLOT_DRAFT, DRAFT_Screen);
+    screendepthbits = depth;
+    EXPECT_EQ(gRuns, 2) << "the draft aborted";
+    ASSERT_EQ(gPoolBars.size(), 2u);
+    const int32_t full = 232 * 20;
+    EXPECT_GT(gPoolBars[0][0], full / 2) << "the focused pool's cursor on its first row";
+    EXPECT_EQ(gPoolBars[0][5], 0);
+    EXPECT_GT(gPoolBars[1][5], full / 2) << "the cursor on the sixth row after the bar's click";
+    EXPECT_EQ(gPoolBars[1][0], 0);
+    EXPECT_EQ(gGameOptions.expansionDone, 0) << "nothing stored";
+    const std::vector<int32_t> codes = SoundCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), FESOUND_STEP), codes.end())
+        << "the page arrow's step";
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -285,6 +288,76 @@ TEST_F(TradeScreen, KeysTradeAndLeave) {
     const std::vector<int32_t> codes = SoundCodes();
     EXPECT_EQ(codes.front(), FESOUND_ENTER);
     EXPECT_NE(std::find(codes.begin(), codes.end(), FESOUND_ACCEPT), codes.end());
+}
+
+// The pointer on the screen, followed by its trace: the second mouse button on the left logo
+// steps that panel on (team 19, as the right panel shows team 0), a click at the foot of the
+// right panel's scroll bar puts its cursor on the last player, a page arrow steps the page, and
+// the first button on the right logo steps that panel back (past team 0 to the free agents).
+TEST_F(TradeScreen, TheLogosBarsAndPageArrowsTakeThePointer) {
+    LeagueFixture league;
+    FESCREEN_SetScreen(FESLOT_TEAMSELECT, Caller);
+    FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
+    UsePointer(320, 40);
+    Record().pointer = {{20, 60, 116, 0}, {22, 60, 116, 2}, {25, 60, 116, 0}};
+    Click(40, 2 * 308, 2 * 140); // the right bar (x 304, y 84, 58 long), near its foot
+    Click(60, 2 * 147, 2 * 193); // the left panel's second page arrow (x 142, y 188)
+    Click(80, 2 * 191, 2 * 58);  // the right panel's logo
+    Tap(100, FEBTN_BACK);
+    gScreenList = FELIST_EXHIBITION;
+    gScreenListIndex = 0;
+    FESCREEN_Goto(FESLOT_TEAMSELECT);
+    gFrontEndExit = 0;
+    setenv("VARNOBY_FE_TRACE", "1", 1);
+    testing::internal::CaptureStdout();
+    FESCREEN_Loop();
+    const std::string said = testing::internal::GetCapturedStdout();
+    unsetenv("VARNOBY_FE_TRACE");
+    const auto at = [&](const std::string &line, size_t from = 0) { return said.find(line, from); };
+    const size_t stepped = at("front end: trade panel 0 team 19 cursor 0:");
+    ASSERT_NE(stepped, std::string::npos) << said;
+    const size_t slid = at("front end: trade panel 1 team 0 cursor 24:", stepped);
+    ASSERT_NE(slid, std::string::npos) << said;
+    EXPECT_NE(at("front end: trade panel 1 team 35 cursor 0:", slid), std::string::npos) << said;
+    const std::vector<int32_t> codes = SoundCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), FESOUND_STEP), 3)
+        << "two team steps and a page step";
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), FESOUND_ROW), 1) << "the bar";
+}
+
+} // namespace
+
+namespace {
+
+// A panel's scroll bar: the panel takes the focus and its cursor goes onto the value, the top
+// following so that the cursor shows; values past the list are held to it.
+TEST_F(Trade, TheScrollBarsSetTheCursorAndTheFocus) {
+    TradeState s;
+    TRADE_Enter(&s);
+    ASSERT_EQ(s.panels[1].list.count, 25);
+    EXPECT_EQ(s.panels[1].range, 24) << "count - 1";
+    struct Case {
+        int32_t panel, v, cursor, top;
+    };
+    const Case cases[] = {
+        {1, 3, 3, 0},    {1, 20, 20, 15}, {1, 17, 17, 15}, {1, 10, 10, 10},
+        {1, 99, 24, 19}, {1, -2, 0, 0},   {0, 7, 7, 2},
+    };
+    for (const Case &c : cases) {
+        TRADE_Slide(&s, c.panel, c.v);
+        EXPECT_EQ(s.focus, c.panel) << c.v;
+        EXPECT_EQ(s.panels[c.panel].cursor, c.cursor) << c.v;
+        EXPECT_EQ(s.panels[c.panel].top, c.top) << c.v;
+        EXPECT_EQ(s.lastSound, FESOUND_ROW);
+    }
+    // A logo clicked: its panel takes the focus, the first button steps back, the second on.
+    EXPECT_EQ(TRADE_ClickLogo(&s, 1, 1), FEBTN_PAGERIGHT);
+    EXPECT_EQ(s.focus, 1);
+    EXPECT_EQ(TRADE_ClickLogo(&s, 0, 0), FEBTN_PAGELEFT);
+    EXPECT_EQ(s.focus, 0);
+    TRADE_Button(&s, FEBTN_PAGELEFT);
+    EXPECT_EQ(s.panels[0].team, 14) << "back from the free agents past team 0 on the right";
+    EXPECT_EQ(s.panels[0].range, s.panels[0].list.count - 1) << "the range follows the list";
 }
 
 } // namespace
