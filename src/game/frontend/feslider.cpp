@@ -286,6 +286,15 @@ int32_t FESLIDER_GetMarkShapes(const shape **red, const shape **yellow) {
     return 1;
 }
 
+void FESLIDER_InitScrollBar(Slider *s, int32_t x, int32_t y, int32_t length, uint32_t track,
+                            uint32_t thumb, const ShapeRef updown[6]) {
+    FESLIDER_Init(s, x, y, length, track, thumb, 0, 0);
+    const shape *sets[6];
+    for (int32_t i = 0; i < 6; ++i)
+        sets[i] = updown[i].s;
+    FESLIDER_InitArrows(s, sets, 0, 1);
+}
+
 void FESLIDER_Build(Slider *s, int32_t x, int32_t y, int32_t length, int32_t range,
                     int32_t orientation, int32_t decreaseId, int32_t increaseId,
                     int32_t startValue) {

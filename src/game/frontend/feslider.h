@@ -34,6 +34,10 @@ void FESLIDER_Init(Slider *s, int32_t x, int32_t y, int32_t length, uint32_t col
 // Two consecutive three-shape sets (normal, focused, pressed): decrease, then increase.
 void FESLIDER_InitArrows(Slider *s, const shape *const *shapeSets, int32_t decreaseId,
                          int32_t increaseId);
+// A list's vertical scroll bar: the track at (x, y), length long, in the two colours, with the up
+// and down arrows of a six-picture set (up normal, focused, pressed, then down), ids 0 and 1.
+void FESLIDER_InitScrollBar(Slider *s, int32_t x, int32_t y, int32_t length, uint32_t track,
+                            uint32_t thumb, const ShapeRef updown[6]);
 void FESLIDER_SetThumbShape(Slider *s, const shape *thumb);
 void FESLIDER_ClearThumbShape(Slider *s);
 void FESLIDER_SetRange(Slider *s, int32_t max);

@@ -74,6 +74,12 @@ void FEBUTTON_InitPlain(ShapeButton *b, int32_t x, int32_t y, int32_t id, int32_
     b->height = height;
 }
 
+void FEBUTTON_InitSet(ShapeButton *b, const ShapeRef set[3], int32_t x, int32_t y, int32_t id,
+                      int32_t kind, int32_t size) {
+    FEBUTTON_Init(b, x, y, id, kind, nullptr, set[0].s, set[1].s, set[2].s);
+    if (b && !set[0].s) b->width = b->height = size;
+}
+
 void FEBUTTON_InitText(ShapeButton *b, int32_t x, int32_t y, int32_t id, const char *label,
                        uint32_t colour, uint32_t focusColour) {
     int32_t ex = 0, ey = 0, w = 0, h = 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct shape;
+struct ShapeRef;
 
 constexpr int32_t FEBUTTON_LABELMAX = 100; // characters of a label
 constexpr int32_t FEGROUP_BUTTONS = 36;
@@ -58,6 +59,10 @@ void FEBUTTON_InitArrow(ShapeButton *b, int32_t direction, int32_t x, int32_t y,
                         int32_t kind);
 void FEBUTTON_InitPlain(ShapeButton *b, int32_t x, int32_t y, int32_t id, int32_t kind,
                         int32_t width, int32_t height);
+// A button of a three-picture set (normal, focused, pressed) at (x, y). Without its pictures (a
+// screen's art missing) it keeps a size x size square there, which still takes clicks.
+void FEBUTTON_InitSet(ShapeButton *b, const ShapeRef set[3], int32_t x, int32_t y, int32_t id,
+                      int32_t kind, int32_t size);
 // A plain button sized from the label's text extent (halved), in the current font.
 void FEBUTTON_InitText(ShapeButton *b, int32_t x, int32_t y, int32_t id, const char *label,
                        uint32_t colour, uint32_t focusColour);

@@ -762,21 +762,14 @@ void DRAFT_LoadShapes(ShapeRef arrows[12], ShapeRef logos[3]) {
 void buildWidgets(DraftWidgets *w, const ShapeRef arrows[12]) {
     FEGROUP_Init(&w->arrowGroup);
     for (int32_t a = 0; a < 4; ++a) {
-        const ShapeRef *set = &arrows[3 * (a % 2)];
-        FEBUTTON_Init(&w->arrows[a], kArrowX[a], kArrowY, a, a, nullptr, set[0].s, set[1].s,
-                      set[2].s);
-        // Without its picture an arrow keeps its place and size, and takes clicks there.
-        if (!set[0].s) w->arrows[a].width = w->arrows[a].height = kArrowSize;
+        FEBUTTON_InitSet(&w->arrows[a], &arrows[3 * (a % 2)], kArrowX[a], kArrowY, a, a,
+                         kArrowSize);
         FEGROUP_Add(&w->arrowGroup, &w->arrows[a]);
     }
     FEGROUP_EnableClicks(&w->arrowGroup);
-    const shape *updown[6];
-    for (int32_t i = 0; i < 6; ++i)
-        updown[i] = arrows[6 + i].s;
-    for (int32_t k = 0; k < 2; ++k) {
-        FESLIDER_Init(&w->bars[k], kBarX[k], kBarY, kBarLength, kBarTrack, kYellow, 0, 0);
-        FESLIDER_InitArrows(&w->bars[k], updown, 0, 1);
-    }
+    for (int32_t k = 0; k < 2; ++k)
+        FESLIDER_InitScrollBar(&w->bars[k], kBarX[k], kBarY, kBarLength, kBarTrack, kYellow,
+                               &arrows[6]);
 }
 
 // The bars follow the lists: their ranges the drafted count and the pool's last entry, their

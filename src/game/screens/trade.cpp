@@ -342,21 +342,15 @@ void buildWidgets(TradeWidgets *w, const ShapeRef arrows[12]) {
     FEGROUP_Init(&w->group);
     for (int32_t b = 0; b < 8; ++b) {
         const int32_t k = (b % 4) / 2, a = b % 2;
-        const ShapeRef *set = &arrows[3 * a];
         const int32_t x = kPanelX[k] + (b < 4 ? kTeamArrowX[a] : kPageArrowX[a]);
-        FEBUTTON_Init(&w->arrows[b], x, b < 4 ? kTeamArrowY : kPageArrowY, b, b, nullptr, set[0].s,
-                      set[1].s, set[2].s);
-        // Without its picture an arrow keeps its place and size, and takes clicks there.
-        if (!set[0].s) w->arrows[b].width = w->arrows[b].height = kArrowSize;
+        FEBUTTON_InitSet(&w->arrows[b], &arrows[3 * a], x, b < 4 ? kTeamArrowY : kPageArrowY, b, b,
+                         kArrowSize);
         FEGROUP_Add(&w->group, &w->arrows[b]);
     }
     FEGROUP_EnableClicks(&w->group);
-    const shape *updown[6];
-    for (int32_t i = 0; i < 6; ++i)
-        updown[i] = arrows[6 + i].s;
     for (int32_t k = 0; k < 2; ++k) {
-        FESLIDER_Init(&w->bars[k], kPanelX[k] + kBarX, kBarY, kBarLength, kBarTrack, kYellow, 0, 0);
-        FESLIDER_InitArrows(&w->bars[k], updown, 0, 1);
+        FESLIDER_InitScrollBar(&w->bars[k], kPanelX[k] + kBarX, kBarY, kBarLength, kBarTrack,
+                               kYellow, &arrows[6]);
         FEWIDGET_Enable(&w->bars[k]);
     }
 }

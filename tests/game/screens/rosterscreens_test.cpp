@@ -7,6 +7,7 @@
 #include "game/screens/createplayer.h"
 #include "game/screens/draft.h"
 #include "game/screens/trade.h"
+#include "lib/gfx/display.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/keyboard.h"
 #include "lib/sys/keyinput.h"
