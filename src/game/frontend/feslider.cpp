@@ -295,6 +295,17 @@ void FESLIDER_InitScrollBar(Slider *s, int32_t x, int32_t y, int32_t length, uin
     FESLIDER_InitArrows(s, sets, 0, 1);
 }
 
+int32_t FESLIDER_Highlights(const ShapeButton *buttons, int32_t count, const Slider *bars,
+                            int32_t barCount) {
+    int32_t h = 0;
+    for (int32_t i = 0; i < count; ++i)
+        h = h * 3 + buttons[i].highlight;
+    for (int32_t k = 0; k < barCount; ++k)
+        for (const ShapeButton &b : bars[k].arrows)
+            h = h * 3 + b.highlight;
+    return h;
+}
+
 void FESLIDER_Build(Slider *s, int32_t x, int32_t y, int32_t length, int32_t range,
                     int32_t orientation, int32_t decreaseId, int32_t increaseId,
                     int32_t startValue) {

@@ -38,6 +38,10 @@ void FESLIDER_InitArrows(Slider *s, const shape *const *shapeSets, int32_t decre
 // and down arrows of a six-picture set (up normal, focused, pressed, then down), ids 0 and 1.
 void FESLIDER_InitScrollBar(Slider *s, int32_t x, int32_t y, int32_t length, uint32_t track,
                             uint32_t thumb, const ShapeRef updown[6]);
+// The highlights of count buttons and of barCount bars' arrows as one number: a screen compares
+// it from frame to frame to see whether the pointer's hovering changed any of them.
+int32_t FESLIDER_Highlights(const ShapeButton *buttons, int32_t count, const Slider *bars,
+                            int32_t barCount);
 void FESLIDER_SetThumbShape(Slider *s, const shape *thumb);
 void FESLIDER_ClearThumbShape(Slider *s);
 void FESLIDER_SetRange(Slider *s, int32_t max);

@@ -556,6 +556,7 @@ void DRAFT_Commit(const DraftState &s) {
 #include "platform/system.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -792,13 +793,8 @@ void placeBars(const DraftState &s, DraftWidgets *w) {
 
 // The highlights of the arrows and the bars' arrows, to see whether hovering changed them.
 int32_t highlights(const DraftWidgets &w) {
-    int32_t h = 0;
-    for (const ShapeButton &b : w.arrows)
-        h = h * 3 + b.highlight;
-    for (const Slider &bar : w.bars)
-        for (const ShapeButton &b : bar.arrows)
-            h = h * 3 + b.highlight;
-    return h;
+    return FESLIDER_Highlights(w.arrows, int32_t(std::size(w.arrows)), w.bars,
+                               int32_t(std::size(w.bars)));
 }
 
 // The pointer on the widgets of a manual draft: a bar moved sets its list's cursor, an arrow

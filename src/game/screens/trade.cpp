@@ -221,6 +221,7 @@ int32_t TRADE_ClickLogo(TradeState *s, int32_t panel, int32_t secondButton) {
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -366,13 +367,8 @@ void placeBars(const TradeState &s, TradeWidgets *w) {
 }
 
 int32_t highlights(const TradeWidgets &w) {
-    int32_t h = 0;
-    for (const ShapeButton &b : w.arrows)
-        h = h * 3 + b.highlight;
-    for (const Slider &bar : w.bars)
-        for (const ShapeButton &b : bar.arrows)
-            h = h * 3 + b.highlight;
-    return h;
+    return FESLIDER_Highlights(w.arrows, int32_t(std::size(w.arrows)), w.bars,
+                               int32_t(std::size(w.bars)));
 }
 
 // Into the frame's middle window, which the zones' background keeps on the screen. A team
