@@ -347,7 +347,7 @@ const char *posbanktag(int team) {
     return kTags[team];
 }
 // teamlogo.psh: the non-expansion clubs first, the all-star teams, then teams 4 and 19, the
-// free agents and the hidden team.
+// hidden team (32) and the free agents (35).
 int teamlogoindex(int team) {
     return FE_LogoIndex(team);
 }

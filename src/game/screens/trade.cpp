@@ -240,16 +240,11 @@ constexpr int32_t kPageArrowX[2] = {4, 136}, kPageArrowY = 188, kArrowSize = 10;
 constexpr int32_t kLogoAreaX = 2, kLogoAreaWidth = 50, kLogoAreaHeight = 28;
 constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kBarTrack = 0x0010;
 
-// The logo bank holds the clubs other than the expansion clubs in team order, then the all-star
-// teams, team 19, team 4, the free agents (35) and the hidden team (32).
+// A club's place in the logo bank, as the data set lays it out (FE_LogoIndex): the clubs other
+// than the expansion clubs in team order, the all-star teams, teams 4 and 19, the hidden team
+// (32) and the free agents (35); -1 for a team without one.
 int32_t logoIndex(int32_t team) {
-    if (team == 19) return 30;
-    if (team == 4) return 31;
-    if (team == 35) return 32;
-    if (team == 32) return 33;
-    if (team < 4) return team;
-    if (team < 19) return team - 1;
-    return team - 2;
+    return FE_LogoIndex(team);
 }
 
 int32_t rowsTop(int32_t) {
@@ -321,7 +316,7 @@ void TRADE_DrawTeamPanel(const TradeState &s, int32_t k, const ShapeRef *logos) 
     const bool focused = s.focus == k;
     TRADE_DrawListFrame(s, k);
     const int32_t logo = logoIndex(p.team);
-    if (logos && logos[logo].s) FEDRAW_ShapeAlt(logos[logo].s, x + 4, kLogoY - 2);
+    if (logos && logo >= 0 && logos[logo].s) FEDRAW_ShapeAlt(logos[logo].s, x + 4, kLogoY - 2);
     const char *title = p.team == 35 ? "FREE AGENTS" : FE_Club(p.team).nickname;
     FETEXT_PrintColour(x + 50, kLogoY, title, kWhite);
     for (int32_t r = 0; r < TRADE_ROWS; ++r)

@@ -880,6 +880,20 @@ void TradeVisit(Copy &c, WeekPictures &week) {
     const PanelTrace left = ParsePanel(c.said(), 0), right = ParsePanel(c.said(), 1);
     ASSERT_EQ(left.team, 35) << "the free agents on the left";
     ASSERT_EQ(right.team, 0) << "team 0 on the right";
+    // Each panel under its own club's logo: the free agents' grey and white (not the hidden
+    // team's gold), team 0's navy and orange.
+    const auto gold = [](int r, int g, int b) {
+        return r > 0xD0 && g > 0xB0 && g < 0xD8 && b > 0x60 && b < 0x98;
+    };
+    const auto grey = [](int r, int g, int b) {
+        return r > 0x28 && r < 0x40 && g > 0x28 && g < 0x40 && b > 0x28 && b < 0x40;
+    };
+    const int agents[2] = {CountIn(entered, 24, 92, 112, 150, gold),
+                           CountIn(entered, 24, 92, 112, 150, grey)};
+    std::printf("%s: the free agents' logo: %d gold, %d grey\n", c.run.c_str(), agents[0],
+                agents[1]);
+    EXPECT_LT(agents[0], 20) << "the hidden team's logo over the free agents";
+    EXPECT_GT(agents[1], 200) << "the free agents' own logo";
     ASSERT_GE(right.ids.size(), 3u);
     EXPECT_EQ(right.ids[2], 343) << "team 0's first baseman in its third slot";
     // The pool's first position player (a catcher), after the created players.
