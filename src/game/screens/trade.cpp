@@ -240,13 +240,6 @@ constexpr int32_t kPageArrowX[2] = {4, 136}, kPageArrowY = 188, kArrowSize = 10;
 constexpr int32_t kLogoAreaX = 2, kLogoAreaWidth = 50, kLogoAreaHeight = 28;
 constexpr uint32_t kWhite = 0xFFFF, kYellow = 0xFFE0, kBarTrack = 0x0010;
 
-// A club's place in the logo bank, as the data set lays it out (FE_LogoIndex): the clubs other
-// than the expansion clubs in team order, the all-star teams, teams 4 and 19, the hidden team
-// (32) and the free agents (35); -1 for a team without one.
-int32_t logoIndex(int32_t team) {
-    return FE_LogoIndex(team);
-}
-
 int32_t rowsTop(int32_t) {
     return kRowsY;
 }
@@ -315,7 +308,8 @@ void TRADE_DrawTeamPanel(const TradeState &s, int32_t k, const ShapeRef *logos) 
     const int32_t x = kPanelX[k];
     const bool focused = s.focus == k;
     TRADE_DrawListFrame(s, k);
-    const int32_t logo = logoIndex(p.team);
+    // The club's place in the logo bank, as the data set lays it out; -1 for none.
+    const int32_t logo = FE_LogoIndex(p.team);
     if (logos && logo >= 0 && logos[logo].s) FEDRAW_ShapeAlt(logos[logo].s, x + 4, kLogoY - 2);
     const char *title = p.team == 35 ? "FREE AGENTS" : FE_Club(p.team).nickname;
     FETEXT_PrintColour(x + 50, kLogoY, title, kWhite);
