@@ -20,6 +20,19 @@ int32_t textcolourtablesize = 0;
 
 namespace {
 
+// The heap the glyph buffer came from. A heap that has ended took the buffer with it: the
+// pointer is dropped, never written or freed, and a new buffer is made in the running heap.
+uint32_t glyphheap = 0;
+
+bool glyphbufferlive() {
+    if (glyphbuffer && glyphheap != memheapgeneration()) {
+        glyphbuffer = nullptr;
+        textcolourtable = nullptr;
+        textcolourtablesize = 0;
+    }
+    return glyphbuffer != nullptr;
+}
+
 // Level of pixel column c (counted from the image's left edge) of a 4-bit glyph row.
 inline int32_t level4(const uint8_t *row, int32_t c) {
     const uint8_t b = row[c >> 1];
@@ -39,9 +52,10 @@ inline const uint8_t *glyphrow(const shape *image, int32_t rowbytes, int32_t row
 // ---- tables ------------------------------------------------------------------------------------
 
 void setglyphpainter() {
-    if (!glyphbuffer) {
+    if (!glyphbufferlive()) {
         glyphbuffer = static_cast<uint8_t *>(galloc(GLYPHBUFFERBYTES));
         if (!glyphbuffer) return; // the allocator has reported
+        glyphheap = memheapgeneration();
         std::memset(glyphbuffer, 0, GLYPHBUFFERBYTES);
     }
     prepareglyphtables();
@@ -54,6 +68,10 @@ void setglyphpainter() {
 }
 
 void prepareglyphtables() {
+    if (glyphbuffer && !glyphbufferlive()) {
+        setglyphpainter(); // a buffer in the running heap, then these tables in it
+        return;
+    }
     if (!glyphbuffer) return;
     const bool palette = currentwindow.bpp <= 8;
     textcolourtable = glyphbuffer;
@@ -89,7 +107,7 @@ void prepareglyphtables() {
 }
 
 void freeglyphpainter() {
-    if (glyphbuffer) gfree(glyphbuffer);
+    if (glyphbufferlive()) gfree(glyphbuffer);
     glyphbuffer = nullptr;
     textcolourtable = nullptr;
     textcolourtablesize = 0;

@@ -37,6 +37,7 @@ int32_t grecordsused = 0;         // records taken from it
 int32_t grecordspeak = 0;         // the most taken at once since the pool was made
 uint32_t gcounter = 0;            // reservation counter: the cache's age clock
 int32_t glowwater = 0;            // smallest largest gap of class 0 seen
+static std::atomic<uint32_t> gheapgeneration{0}; // heaps started, read without the lock
 size_t gheaprounded = 0;          // what the system reservation really holds; 0: caller's area
 constexpr char kSentinel[4] = {'B', 'E', 'N', 'D'};
 
@@ -197,6 +198,7 @@ static void makeclasses(uint8_t *start, uint8_t *end, uint32_t align1, uint32_t 
                    align1, align2, 0, sizeof kSentinel);
     const uint32_t page = uint32_t(plat::pagesize());
     creatememclass("MB_VMM", MB_VMM, nullptr, nullptr, page, page, 0, 0);
+    gheapgeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 // A second start without restorememman is refused (it would lose the running heap).
@@ -281,6 +283,10 @@ void restorememman() {
     lowmemadr = nullptr;
     highmemadr = nullptr;
     clearclasses();
+}
+
+uint32_t memheapgeneration() {
+    return gheapgeneration.load(std::memory_order_relaxed);
 }
 
 // ---- reserving -----------------------------------------------------------------------------

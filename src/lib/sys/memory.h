@@ -92,6 +92,9 @@ int32_t initmemmanreserve(int32_t blocks, int32_t reserve);
 int32_t initmemauto(int32_t blocks);
 int32_t initmemmanadr(int32_t blocks, void *address, int32_t length);
 void restorememman();
+// Counts the heaps started: a block kept from a heap that has since ended (restorememman, then a
+// new start) was given back with it, and one made in this heap carries this number.
+uint32_t memheapgeneration();
 // The record pool: 10 to 1,000,000 records. An empty pool is fatal when report is set; a
 // reservation passes its own report switch, so a quiet one is refused instead.
 void initmemblocks(memblock *records, int32_t count);

@@ -39,6 +39,35 @@ TEST_F(Glyph, LevelZeroKeepsThePixelAndLevelFifteenIsTheForeground) {
     }
 }
 
+// A heap that ends takes the glyph buffer with it: text painted in a heap started after it
+// comes out the same, from a buffer of the new heap's own.
+TEST_F(Glyph, TextInAHeapStartedAfterTheLastOneEndedPaintsTheSame) {
+    const HeldFont f(levelsfont());
+    uint32_t painted[2][3][16];
+    for (int heap = 0; heap < 2; ++heap) {
+        window *w = createwindowptr(32, 8, 16, 0);
+        setwindow(w);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 32; ++x)
+                writepixel(x, y, 0x1234);
+        f.select();
+        settextblend(1);
+        textcolour(0xF81F, 0);
+        fortextat("A", 2, 1);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 16; ++x)
+                painted[heap][y][x] = at16(w, 2 + x, 1 + y);
+        freewindow(w);
+        currentwindow = {};
+        freerowtable();
+        restorememman();
+        ASSERT_GT(initmemmansize(4000, 64 << 20), 0);
+        freshrowtable();
+    }
+    EXPECT_EQ(std::memcmp(painted[0], painted[1], sizeof painted[0]), 0);
+    EXPECT_NE(painted[1][0][15], 0x1234u) << "level 15 painted";
+}
+
 // A glyph across the clip box's edge goes pixel by pixel; the pixels inside match the same
 // glyph drawn where it fits whole, and nothing outside the clip box changes.
 TEST_F(Glyph, TheClippedPathEqualsTheFastPathInside) {
