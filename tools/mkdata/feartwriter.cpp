@@ -1722,7 +1722,8 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
             {"FRONTENDPATH:",
              "zboxscor.big",
              {bankentry({"boxscore.fsh", box}), bankentry({"asmvp.fsh", {one("0000", mvp)}}),
-              bankentry({"batt.fsh", {one("batt", bat)}}), fontentry("hacht24.ffn")}});
+              bankentry({"batt.fsh", {one("batt", bat)}}),
+              bankentry({"title.fsh", titlebank("BOX SCORE")}), fontentry("hacht24.ffn")}});
     }
     ArtFile scoutfield{"FRONTENDPATH:", "zsrfield.fsh", {}, false};
     scoutfield.entries.push_back(bankentry({"zsrfield.fsh", {one("fiel", field(240, 180))}}));

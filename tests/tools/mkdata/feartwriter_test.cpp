@@ -135,6 +135,7 @@ std::vector<Wanted> Manifest() {
          {"unor", "ufoc", "udow", "dnor", "dfoc", "ddow", "logo", "sbar", "sbut"}},
         {"zboxscor.big", F, "asmvp.psh", {"0000"}},
         {"zboxscor.big", F, "batt.psh", {"batt"}},
+        {"zboxscor.big", F, "title.psh", {"0000", "0001", "0002"}},
         // Practice.
         {"zpracset.big", F, "picts.psh", {"pitc", "batt", "fiel"}},
         {"zpracset.big", F, "title.psh", {"0002"}},
