@@ -598,6 +598,8 @@ void PhaseEndOfInning() {
 void PhaseChangeSides() {
     gMatch.atBatFlag = 0;
     if (FLOW_IsGameOver()) {
+        // The box score shows an "X" for a bottom half the home side never needed.
+        gMatch.homeBattedLast = gMatch.battingSideNo == 0 ? 1 : 0;
         for (FigureRecord &u : gMatch.umpires)
             u.umpActive = 0;
         FIG_MoveSideTo(2);

@@ -54,6 +54,7 @@ void GAME_ResetScore(int lastInning) {
     gMatch.orderPos[0] = gMatch.orderPos[1] = 0;
     gMatch.inning = 1;
     gMatch.battingSideNo = 1;
+    gMatch.homeBattedLast = 0;
     gMatch.innings = uint8_t(lastInning);
 }
 

@@ -644,6 +644,7 @@ void SIM_PlayGame() {
     }
     SIM_CreditDecisions();
     --gMatch.inning;
+    gMatch.homeBattedLast = gMatch.battingSideNo == 0 ? 1 : 0;
     gMatch.endCode = ENDCODE_FINISHED;
     Hook(FLOWEVENT_GAMEOVER);
 }

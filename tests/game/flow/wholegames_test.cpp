@@ -1,8 +1,7 @@
 // Whole computer-against-computer games without display, from the pre-game to the end: each one
 // finishes, ends by the rules, and no state holds it; a watchdog stops a game whose state has not
 // changed for 20,000 steps and names the state, what it waits for and the figures it waits on.
-// Each test in a process of its own: a shown game's memory manager ends with its test, and the
-// text library's glyph tables made in it would be used by the next.
+// Each test in a process of its own, a CTest test apiece, so that they run side by side.
 // OwnProcess: WholeGames
 #include <gtest/gtest.h>
 
@@ -28,6 +27,7 @@
 #include "game/ingame/spoken.h"
 #include "game/league/stats.h"
 #include "game/play/walls.h"
+#include "game/screens/boxscore.h"
 #include "game/present/anim.h"
 #include "game/present/crowd.h"
 #include "game/present/crowdnoise.h"
@@ -242,6 +242,9 @@ BoxSums SumBox(int side) {
     return s;
 }
 
+// Games that ended in the top of an inning (0) and in the bottom (1).
+int gEndings[2] = {};
+
 // Games of the league's clubs, set up by the front end's game set-up.
 class WholeGames : public LeagueGames {
 protected:
@@ -305,6 +308,16 @@ void PlayClubGame(int game) {
         // A walk-off: the home side ahead, at once.
         EXPECT_GT(home, visitors) << at;
     }
+    // The box score's line score: the home side's last cell is an "X" for a bottom half it
+    // did not need, else the runs it scored in it.
+    ++gEndings[endedInTheTop ? 0 : 1];
+    BoxLineScore ls;
+    RESULTS_LineScore(&ls);
+    const int lastInning = std::min<int>(gMatch.inning, kLineScoreInnings);
+    EXPECT_EQ(ls.last, lastInning) << at;
+    EXPECT_STREQ(ls.cells[0][ls.last - ls.first],
+                 endedInTheTop ? "X" : std::to_string(gMatch.lineScore[0][lastInning - 1]).c_str())
+        << at;
     // Each side made the outs of its own half-innings.
     int outs[2] = {};
     for (size_t h = 0; h < w.halves.size(); ++h)
@@ -341,8 +354,12 @@ void PlayClubGame(int game) {
 }
 
 TEST_F(WholeGames, ComputerGamesRunToTheirEndByTheRules) {
+    gEndings[0] = gEndings[1] = 0;
     for (int game = 0; game < kGames && !HasFatalFailure(); ++game)
         PlayClubGame(game);
+    // The box score's last cell was read after both kinds of ending.
+    EXPECT_GT(gEndings[0], 0);
+    EXPECT_GT(gEndings[1], 0);
 }
 
 // Many more club games: under the soak (GAME_SOAK=1) games 20 to 219, each reported; in the
