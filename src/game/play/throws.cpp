@@ -354,6 +354,9 @@ void FIELD_MakeThrow() {
         }
     }
 
+    // Who covers a base is settled afresh for each decision: the fielder the situation sends
+    // there now, not the one the pitch began with.
+    FIELD_AssignCovers();
     FIELD_ChooseThrowTarget();
     int32_t base = play.throwBase;
     if (h->pad && play.throwWindow <= kThrowWindow) {
@@ -377,8 +380,8 @@ void FIELD_MakeThrow() {
     const FieldPoint here = FIG_Position(h);
     const FieldPoint aim = FIELD_AimPoint(h, receiver);
     if (!h->pad && ChaseRunner(h, base, aim)) return;
-    if (receiver == h) return;
 
+    // A holder who covers the base himself never throws there: he runs it over.
     const int32_t target = base == 4 ? 0 : base;
     if ((!h->pad || PadKind(h) == 0) && target >= 0 && target <= 3) {
         const FieldPoint &bp = FIELD_BasePoint(target);
@@ -391,6 +394,7 @@ void FIELD_MakeThrow() {
             return;
         }
     }
+    if (receiver == h) return;
 
     const int32_t d = Distance2D(here, aim);
     const FieldPlayer *fromFirst = gMatch.runners[1];

@@ -356,6 +356,29 @@ TEST_F(Throws, TheHolderRunsItToTheBagWhenThatIsQuicker) {
     EXPECT_EQ(first.targetZ, FIELD_BasePoint(1).z);
 }
 
+// The throw decision asks the situation who covers: a runner coming home sends the catcher to
+// the plate, whoever the record held from before; with no runner live it leaves the record be.
+TEST_F(Throws, TheDecisionTakesTheCoverTheSituationSends) {
+    for (const bool runnerHome : {true, false}) {
+        SetUp();
+        SCOPED_TRACE(runnerHome ? "a runner coming home" : "no runner");
+        Stand(*gMatch.figCatcher, FIELD_BasePoint(0));
+        if (runnerHome) {
+            FieldPlayer &r3 = Runner(3, 3, 4, false);
+            Stand(r3, FieldPoint{FIELD_BasePoint(3).x / 2, 0, FIELD_BasePoint(3).z / 2});
+        }
+        gMatch.covers[0] = gMatch.figPitcher; // an old record
+        Holder(SLOT_THIRD, FieldPoint{FIELD_BasePoint(3).x + 200, 0, FIELD_BasePoint(3).z});
+        gMatch.batter.hitKind = 3;
+        FIELD_MakeThrow();
+        EXPECT_EQ(gMatch.covers[0], runnerHome ? gMatch.figCatcher : gMatch.figPitcher);
+        if (runnerHome) {
+            ASSERT_EQ(gMatch.thrower, gMatch.fig3B);
+            EXPECT_EQ(gMatch.throwReceiver, gMatch.figCatcher);
+        }
+    }
+}
+
 // ---- tags and force outs --------------------------------------------------------------------
 
 TEST_F(Throws, ForceOutOnTheBag) {
