@@ -242,7 +242,7 @@ struct MatchState {
     uint8_t scored;
     uint8_t appeared[2];
     uint8_t homeBattedLast; // set at the end: the home side batted in the last inning
-    uint8_t batterMark; // bits 0-3 batters this half-inning, bit 7 reached on a ball in play
+    uint8_t batterMark;     // bits 0-3 batters this half-inning, bit 7 reached on a ball in play
 
     // ---- the pitch cycle and the pre-pitch choices ----
     uint8_t defenceReady;

@@ -37,9 +37,10 @@ int32_t grecordsused = 0;         // records taken from it
 int32_t grecordspeak = 0;         // the most taken at once since the pool was made
 uint32_t gcounter = 0;            // reservation counter: the cache's age clock
 int32_t glowwater = 0;            // smallest largest gap of class 0 seen
-static std::atomic<uint32_t> gheapgeneration{0}; // heaps started, read without the lock
 size_t gheaprounded = 0;          // what the system reservation really holds; 0: caller's area
 constexpr char kSentinel[4] = {'B', 'E', 'N', 'D'};
+// The heaps started so far; read without the lock.
+std::atomic<uint32_t> gheapgeneration{0};
 
 } // namespace
 
