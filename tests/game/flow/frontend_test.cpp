@@ -25,6 +25,7 @@
 #include "game/screens/legal.h"
 #include "game/screens/posched.h"
 #include "game/screens/seasonscr.h"
+#include "game/screens/statinfo.h"
 #include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
@@ -643,6 +644,69 @@ TEST_F(FrontEndHarness, TheStandingsHeadsAndThePostSeasonsNamesStayInsideTheirBo
         }
     }
     FEART_FreeScreenArchive();
+    gFEFrameBars.barWindow = middle;
+    hiddenwindow();
+    freewindow(page);
+}
+
+// Texts that ran together or hid, on the data set's faces: the statistic table's heads and
+// figures each end before the next column ("Throw:" ran into "G", "SWITCH" into "RIGHT").
+TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    window *page = createwindowptr(640, 480, 16, 0);
+    ASSERT_NE(page, nullptr);
+    window *middle = gFEFrameBars.barWindow;
+    gFEFrameBars.barWindow = nullptr;
+    auto clear = [&] {
+        ASSERT_TRUE(setwindow(page));
+        clearwindow(0);
+    };
+    auto pixel = [&](int x, int y) {
+        uint16_t v;
+        std::memcpy(&v, page->pixels + page->rowtable[y] + page->columntable[x], 2);
+        return v;
+    };
+    const auto light = [](uint16_t p) { return (p >> 11) > 20 || ((p >> 5) & 63) > 40; };
+    // Light pixels of a rectangle in half-resolution units.
+    auto count = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(2 * y0, 0); y < std::min(2 * y1, 480); ++y)
+            for (int x = std::max(2 * x0, 0); x < std::min(2 * x1, 640); ++x)
+                n += light(pixel(x, y));
+        return n;
+    };
+
+    // The statistic table at its first columns (Pos, Bats:, Throw:, G, ...), a switch hitter
+    // who throws right on every row; then at its last columns.
+    StatInfoState s;
+    STATINFO_Start(&s, 0);
+    s.club = 8;
+    s.page = STATINFO_TABLE;
+    s.stock = 0;
+    s.mode = STATINFO_ROWMODE;
+    STATINFO_BuildTable(&s, 0);
+    for (StatInfoRow &row : s.table.rows) {
+        std::snprintf(row.text[1], STATINFO_TEXT, "SWITCH");
+        std::snprintf(row.text[2], STATINFO_TEXT, "RIGHT");
+    }
+    constexpr int kFirst = 86, kStep = 32, kTop = 20;
+    for (int first : {0, STATINFO_COLUMNS - STATINFO_COLUMNSSHOWN}) {
+        clear();
+        s.firstColumn = first;
+        STATINFO_DrawColumns(s, kTop);
+        int inked = 0;
+        for (int c = 0; c < STATINFO_COLUMNSSHOWN; ++c) {
+            const int x = kFirst + kStep * c;
+            const char *label = gStatInfoColumns[first + c].label;
+            inked += count(x, kTop + 16, x + 27, kTop + 29) > 10;
+            EXPECT_EQ(count(x + 28, kTop + 16, x + kStep - 1, kTop + 29), 0)
+                << "the head \"" << label << "\" runs into the next column";
+            EXPECT_EQ(count(x + 28, kTop + 32, x + kStep - 1, kTop + 34 + 16 * 8), 0)
+                << "a figure of \"" << label << "\" runs into the next column";
+        }
+        EXPECT_EQ(inked, STATINFO_COLUMNSSHOWN) << "every head drawn";
+    }
+
     gFEFrameBars.barWindow = middle;
     hiddenwindow();
     freewindow(page);
