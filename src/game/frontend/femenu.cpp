@@ -14,6 +14,7 @@
 #include "lib/font/text.h"
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -400,6 +401,30 @@ int32_t textwidth(const char *text) {
     return FETEXT_Width(text);
 }
 
+// The width of a label line in the menu font, or in the boxes' smaller face, its first chars
+// characters (0: all).
+int32_t linewidth(const char *text, int32_t small, int32_t chars) {
+    char cut[64];
+    std::snprintf(cut, sizeof cut, "%.*s", chars > 0 ? int(chars) : int(sizeof cut - 1), text);
+    if (!small) return textwidth(cut);
+    FETEXT_SelectFont(gFEBoxFont);
+    return FETEXT_Width(cut);
+}
+
+// How a label line fits in room units: in the menu font, else in the smaller face, else that
+// face cut short.
+void fitline(const char *text, int32_t room, int32_t *small, int32_t *chars) {
+    *small = 0;
+    *chars = 0;
+    if (textwidth(text) <= room || !gFEBoxFont.data) return;
+    *small = 1;
+    int32_t n = int32_t(std::strlen(text));
+    if (linewidth(text, 1, 0) <= room) return;
+    while (n > 1 && linewidth(text, 1, n) > room)
+        --n;
+    *chars = n;
+}
+
 // Half the height of "A" in the menu font: the two label lines stand a capital's height apart
 // (half its width, in these fonts, would run them into each other).
 int32_t lineshift() {
@@ -766,14 +791,27 @@ void FEMENU_Setup(int32_t screenKey, uint32_t textColour) {
     for (int32_t i = 0; i < m.columnCount; ++i) {
         MenuColumn &c = m.columns[i];
         const int32_t centre = kCentreX + FEMENU_ColumnOffset(m.columnCount, i);
+        // The room of a label line: up to halfway to each neighbouring column's centre (or to
+        // the arrow beside it), two units kept clear on each side.
+        const int32_t left = i > 0 ? (kCentreX + FEMENU_ColumnOffset(m.columnCount, i - 1) +
+                                      centre) / 2
+                                   : kBackRight;
+        const int32_t right = i + 1 < m.columnCount
+                                  ? (kCentreX + FEMENU_ColumnOffset(m.columnCount, i + 1) +
+                                     centre + 1) / 2
+                                  : kForwardLeft;
+        const int32_t room = 2 * std::min(centre - left, right - centre) - 4;
         c.x = centre - kColumnHalf;
         c.y = FEMENU_STRIPTOP;
         c.width = kColumnWidth;
         c.height = kColumnHeight;
         const char *top = FEMENU_Label(c.def.topLabel);
         const char *bottom = FEMENU_Label(c.def.bottomLabel);
-        c.lineX[0] = centre - textwidth(top) / 2;
-        c.lineX[1] = centre - textwidth(bottom) / 2;
+        const char *lines[2] = {top, bottom};
+        for (int32_t line = 0; line < 2; ++line) {
+            fitline(lines[line], room, &c.lineSmall[line], &c.lineChars[line]);
+            c.lineX[line] = centre - linewidth(lines[line], c.lineSmall[line], c.lineChars[line]) / 2;
+        }
         c.lineY[0] = kLineBase - e;
         c.lineY[1] = kLineBase;
         PullDownList &l = m.lists[i];
@@ -1128,9 +1166,16 @@ void FEMENU_DrawStrip() {
         const int32_t colour = lit ? 2 : int32_t(m.textColour);
         for (int32_t line = 0; line < c.def.lines; ++line) {
             const char *text = FEMENU_Label(line ? c.def.bottomLabel : c.def.topLabel);
+            char cut[64];
+            if (c.lineChars[line] > 0) {
+                std::snprintf(cut, sizeof cut, "%.*s", int(c.lineChars[line]), text);
+                text = cut;
+            }
+            FETEXT_SelectFont(c.lineSmall[line] ? gFEBoxFont : f);
             FETEXT_Print(c.lineX[line], FEMENU_STRIPTOP + c.lineY[line], text, colour);
         }
     }
+    FETEXT_SelectFont(f);
 }
 
 void FEMENU_DrawOverlays() {

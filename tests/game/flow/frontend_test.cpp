@@ -17,13 +17,16 @@
 #include "game/league/stock.h"
 #include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
+#include "game/frontend/fedialog.h"
 #include "game/frontend/fedraw.h"
+#include "game/frontend/femenu.h"
 #include "game/frontend/feframe.h"
 #include "game/frontend/fetext.h"
 #include "game/league/playoff.h"
 #include "game/screens/bracket.h"
 #include "game/screens/legal.h"
 #include "game/screens/posched.h"
+#include "game/screens/scoutview.h"
 #include "game/screens/seasonscr.h"
 #include "game/screens/statinfo.h"
 #include "game/screens/teamsel.h"
@@ -705,6 +708,81 @@ TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {
                 << "a figure of \"" << label << "\" runs into the next column";
         }
         EXPECT_EQ(inked, STATINFO_COLUMNSSHOWN) << "every head drawn";
+    }
+
+    // Every screen's menu strip: no label line crosses halfway to the next column's centre,
+    // none reaches under the arrows (the back arrow ends at 34, the forward arrow starts at 286).
+    int strips = 0;
+    for (int key = 1; key <= 215; ++key) {
+        if (key == 40) key = 200;
+        FEMENU_Setup(key, 0xFFFF);
+        if (gFEMenu.columnCount == 0) continue;
+        clear();
+        FEMENU_DrawStrip();
+        ++strips;
+        const int top = FEMENU_STRIPTOP;
+        EXPECT_GT(count(34, top, 286, top + 28), 100) << "screen key " << key << ": labels drawn";
+        EXPECT_EQ(count(0, top, 34, top + 28), 0) << "screen key " << key << ": under the back arrow";
+        EXPECT_EQ(count(286, top, 320, top + 28), 0) << "screen key " << key << ": under the forward arrow";
+        for (int i = 0; i + 1 < gFEMenu.columnCount; ++i) {
+            const int half = (gFEMenu.columns[i].x + gFEMenu.columns[i + 1].x) / 2 + 20;
+            EXPECT_EQ(count(half - 1, top, half + 1, top + 28), 0)
+                << "screen key " << key << ": columns " << i << " and " << i + 1
+                << " run together (\"" << FEMENU_Label(gFEMenu.columns[i].def.topLabel) << "\", \""
+                << FEMENU_Label(gFEMenu.columns[i + 1].def.topLabel) << "\")";
+        }
+    }
+    EXPECT_GT(strips, 30);
+
+    // The scouting view's match-ups, two lists of five names, drawn where the view puts them
+    // below the header band: the tenth name ends above the menu strip.
+    ScoutView v{};
+    v.position = POS_PITCHER;
+    for (int list = 0; list < 2; ++list) {
+        v.matchUpCount[list] = 5;
+        for (int i = 0; i < 5; ++i)
+            std::snprintf(v.matchUps[list][i], sizeof v.matchUps[list][i], "Gus Hale-Wyngaarden");
+    }
+    clear();
+    const int band = 42; // the data set's header band, 84 rows
+    SCOUT_DrawMatchUps(v, band + 56);
+    const int tenth = band + 56 + 11 * SCOUT_MATCHUPROW;
+    EXPECT_GT(count(20, tenth - 2, 200, tenth + SCOUT_MATCHUPROW), 20) << "the tenth name drawn";
+    EXPECT_EQ(count(0, FEMENU_STRIPTOP, 320, 240), 0) << "a match-up under the menu strip";
+
+    // The load/save box: the arrow that marks the focused button (at the rows' left) stands
+    // over no slot's name, and the longest names end before the buttons' column.
+    LoadSaveBox box{};
+    FELOADSAVE_Init(&box);
+    box.open = 1;
+    box.kind = 3;
+    box.selected = -1;
+    for (auto &name : box.names)
+        std::snprintf(name, sizeof name, "%s", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    const auto white = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = 2 * y0; y < 2 * y1; ++y)
+            for (int x = 2 * x0; x < 2 * x1; ++x)
+                n += pixel(x, y) == 0xFFFF;
+        return n;
+    };
+    for (int focus = 0; focus < 4; ++focus) {
+        box.group.focus = focus;
+        box.marker.y = box.y + 15 * (4 + focus);
+        clear();
+        FELOADSAVE_Draw(&box);
+        const int mx = box.marker.x, my = box.marker.y;
+        ASSERT_GT(box.marker.width, 0) << "the arrow's picture";
+        EXPECT_GT(white(box.x, box.y + 18, box.x + 150, box.y + 18 + 150), 1000) << "names drawn";
+        // The arrow's column, on the rows beside the arrow itself (its picture may hold white).
+        for (int row = 0; row < FELOADSAVE_SLOTS; ++row) {
+            const int ry = box.y + 18 + 15 * row;
+            if (ry + 12 > my && ry < my + box.marker.height) continue;
+            EXPECT_EQ(white(mx, ry, mx + box.marker.width, ry + 12), 0)
+                << "slot " << row << "'s name in the arrow's column (button " << focus << ")";
+        }
+        EXPECT_EQ(white(box.x + 149, box.y + 15, box.x + 153, box.y + 165), 0)
+            << "a name runs into the buttons' column";
     }
 
     gFEFrameBars.barWindow = middle;

@@ -202,6 +202,7 @@ TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
                             : i == PATH_SUPPORT  ? "."
                             : i == PATH_FRONTEND ? "/fe"
                             : i == PATH_SAVE     ? "save"
+                            : i == INSTALLPATHCOUNT ? "OFF"
                                                  : "x";
         text += std::string(kInstallKeys[i]) + " " + value + (i % 2 ? "\r\n" : "\n");
     }
