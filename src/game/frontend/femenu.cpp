@@ -408,7 +408,10 @@ int32_t linewidth(const char *text, int32_t small, int32_t chars) {
     std::snprintf(cut, sizeof cut, "%.*s", chars > 0 ? int(chars) : int(sizeof cut - 1), text);
     if (!small) return textwidth(cut);
     FETEXT_SelectFont(gFEBoxFont);
-    return FETEXT_Width(cut);
+    const int32_t width = FETEXT_Width(cut);
+    // The menu font stays the current one, as measuring in it leaves it.
+    if (gFEFonts[2].data) FETEXT_SelectFont(gFEFonts[2]);
+    return width;
 }
 
 // How a label line fits in room units: in the menu font, else in the smaller face, else that

@@ -271,7 +271,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     }
     if (fs::exists(shot)) std::printf("front end reached\n");
 
-    // A second copy ends at once, showing nothing, and leaves the first running.
+    // A second copy ends at once, showing no window, says why, and leaves the first running.
     const auto before = std::chrono::steady_clock::now();
     const int second = Shell(start + " > '" + secondlog.string() + "' 2>&1");
     const double seconds =
@@ -505,7 +505,11 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_GT(median, 100.0) << log;
     EXPECT_GE(phrases, 2u) << log;
     EXPECT_NE(log.find("utterances heard: "), std::string::npos) << log;
-    EXPECT_NE(log.find("said ''"), std::string::npos) << log;
+    EXPECT_NE(log.find("said 'Varnoby '98 is already running: that copy was asked to come "
+                       "forward.\n'"),
+              std::string::npos)
+        << "the second copy says why it ends, and nothing more\n"
+        << log;
     // The first copy ended through the shutdown list: status 0 and no message of any kind but
     // what the test asked for and what the program may rightly say.
     const size_t first = log.find("first copy: ");
