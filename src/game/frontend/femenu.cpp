@@ -357,6 +357,8 @@ constexpr int32_t kOffsets[7][7] = {
 constexpr int32_t kCentreX = 160, kColumnHalf = 20, kColumnWidth = 40, kColumnHeight = 28;
 constexpr int32_t kStripBottom = 239, kArrowRow = 225, kBackRight = 34, kForwardLeft = 286;
 constexpr int32_t kLineBase = 13;
+// The blank kept between two label lines of the strip, and between a label and an arrow.
+constexpr int32_t kLineGap = 4;
 constexpr uint32_t kColour2 = 0xF79E, kColour3 = 0x659, kStartColour = 31;
 constexpr int32_t kItemIndent = 10, kItemBelow = 17, kListMargin = 20, kItemHalf = 6;
 constexpr int32_t kBoxX = 70, kBoxY = 85, kBoxWidth = 180, kBoxHeight = 70;
@@ -414,18 +416,55 @@ int32_t linewidth(const char *text, int32_t small, int32_t chars) {
     return width;
 }
 
-// How a label line fits in room units: in the menu font, else in the smaller face, else that
-// face cut short.
-void fitline(const char *text, int32_t room, int32_t *small, int32_t *chars) {
-    *small = 0;
-    *chars = 0;
-    if (textwidth(text) <= room || !gFEBoxFont.data) return;
-    *small = 1;
-    int32_t n = int32_t(std::strlen(text));
-    if (linewidth(text, 1, 0) <= room) return;
-    while (n > 1 && linewidth(text, 1, n) > room)
-        --n;
-    *chars = n;
+// A column's label line as the strip shows it ("" past its line count).
+const char *columnline(const MenuColumn &c, int32_t line) {
+    if (line >= c.def.lines) return "";
+    return FEMENU_Label(line ? c.def.bottomLabel : c.def.topLabel);
+}
+
+// Fits one row of label lines (line 0 or 1 of every column), each centred on its column: while
+// two neighbours stand closer than kLineGap (or a first or last line comes that close to its
+// arrow), the wider of the two is set in the boxes' smaller face, and then cut a character at
+// a time. A row that fits in the menu font stays as it is.
+void fitrow(MenuState &m, int32_t line) {
+    const int32_t n = m.columnCount;
+    int32_t width[FEMENU_COLUMNS] = {};
+    for (int32_t i = 0; i < n; ++i) {
+        MenuColumn &c = m.columns[i];
+        c.lineSmall[line] = c.lineChars[line] = 0;
+        width[i] = linewidth(columnline(c, line), 0, 0);
+    }
+    auto left = [&](int32_t i) { return m.columns[i].x + kColumnHalf - width[i] / 2; };
+    auto shrink = [&](int32_t i) {
+        MenuColumn &c = m.columns[i];
+        const char *text = columnline(c, line);
+        if (!c.lineSmall[line]) {
+            if (!gFEBoxFont.data) return false;
+            c.lineSmall[line] = 1;
+        } else {
+            const int32_t chars =
+                c.lineChars[line] ? c.lineChars[line] : int32_t(std::strlen(text));
+            if (chars <= 1) return false;
+            c.lineChars[line] = chars - 1;
+        }
+        width[i] = linewidth(text, 1, c.lineChars[line]);
+        return true;
+    };
+    // Each step shrinks one line; the labels are short, so this ends well within the bound.
+    for (int32_t step = 0; step < 1000; ++step) {
+        int32_t victim = -1;
+        for (int32_t i = 0; i < n && victim < 0; ++i) {
+            if (!width[i]) continue;
+            if ((i == 0 && left(i) < kBackRight + kLineGap) ||
+                (i == n - 1 && left(i) + width[i] > kForwardLeft - kLineGap))
+                victim = i;
+            else if (i + 1 < n && width[i + 1] && left(i + 1) - (left(i) + width[i]) < kLineGap)
+                victim = width[i] >= width[i + 1] ? i : i + 1;
+        }
+        if (victim < 0 || !shrink(victim)) break;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        m.columns[i].lineX[line] = left(i);
 }
 
 // Half the height of "A" in the menu font: the two label lines stand a capital's height apart
@@ -794,27 +833,10 @@ void FEMENU_Setup(int32_t screenKey, uint32_t textColour) {
     for (int32_t i = 0; i < m.columnCount; ++i) {
         MenuColumn &c = m.columns[i];
         const int32_t centre = kCentreX + FEMENU_ColumnOffset(m.columnCount, i);
-        // The room of a label line: up to halfway to each neighbouring column's centre (or to
-        // the arrow beside it), two units kept clear on each side.
-        const int32_t left = i > 0 ? (kCentreX + FEMENU_ColumnOffset(m.columnCount, i - 1) +
-                                      centre) / 2
-                                   : kBackRight;
-        const int32_t right = i + 1 < m.columnCount
-                                  ? (kCentreX + FEMENU_ColumnOffset(m.columnCount, i + 1) +
-                                     centre + 1) / 2
-                                  : kForwardLeft;
-        const int32_t room = 2 * std::min(centre - left, right - centre) - 4;
         c.x = centre - kColumnHalf;
         c.y = FEMENU_STRIPTOP;
         c.width = kColumnWidth;
         c.height = kColumnHeight;
-        const char *top = FEMENU_Label(c.def.topLabel);
-        const char *bottom = FEMENU_Label(c.def.bottomLabel);
-        const char *lines[2] = {top, bottom};
-        for (int32_t line = 0; line < 2; ++line) {
-            fitline(lines[line], room, &c.lineSmall[line], &c.lineChars[line]);
-            c.lineX[line] = centre - linewidth(lines[line], c.lineSmall[line], c.lineChars[line]) / 2;
-        }
         c.lineY[0] = kLineBase - e;
         c.lineY[1] = kLineBase;
         PullDownList &l = m.lists[i];
@@ -829,6 +851,8 @@ void FEMENU_Setup(int32_t screenKey, uint32_t textColour) {
                 l.items[k]->x -= shift;
         }
     }
+    for (int32_t line = 0; line < 2; ++line)
+        fitrow(m, line);
     for (int32_t i = m.columnCount; i < FEMENU_COLUMNS; ++i)
         FEMENU_ListInit(&m.lists[i], 0, FEMENU_LISTBOTTOM, textColour, 0);
     FEMENU_ResetArrows();

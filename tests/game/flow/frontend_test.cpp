@@ -710,27 +710,56 @@ TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {
         EXPECT_EQ(inked, STATINFO_COLUMNSSHOWN) << "every head drawn";
     }
 
-    // Every screen's menu strip: no label line crosses halfway to the next column's centre,
-    // none reaches under the arrows (the back arrow ends at 34, the forward arrow starts at 286).
+    // Every screen's menu strip: each column drawn alone, its ink row by row; on every row two
+    // neighbouring columns' labels stand two units apart at the least, and none reaches under
+    // the arrows (the back arrow ends at 34, the forward arrow starts at 286).
     int strips = 0;
     for (int key = 1; key <= 215; ++key) {
         if (key == 40) key = 200;
         FEMENU_Setup(key, 0xFFFF);
         if (gFEMenu.columnCount == 0) continue;
-        clear();
-        FEMENU_DrawStrip();
         ++strips;
+        const MenuState whole = gFEMenu;
         const int top = FEMENU_STRIPTOP;
-        EXPECT_GT(count(34, top, 286, top + 28), 100) << "screen key " << key << ": labels drawn";
-        EXPECT_EQ(count(0, top, 34, top + 28), 0) << "screen key " << key << ": under the back arrow";
-        EXPECT_EQ(count(286, top, 320, top + 28), 0) << "screen key " << key << ": under the forward arrow";
-        for (int i = 0; i + 1 < gFEMenu.columnCount; ++i) {
-            const int half = (gFEMenu.columns[i].x + gFEMenu.columns[i + 1].x) / 2 + 20;
-            EXPECT_EQ(count(half - 1, top, half + 1, top + 28), 0)
-                << "screen key " << key << ": columns " << i << " and " << i + 1
-                << " run together (\"" << FEMENU_Label(gFEMenu.columns[i].def.topLabel) << "\", \""
-                << FEMENU_Label(gFEMenu.columns[i + 1].def.topLabel) << "\")";
+        // Per column, per pixel row of the strip: the first and last light pixel (-1: none).
+        std::vector<std::array<std::pair<int, int>, 56>> ink(size_t(whole.columnCount));
+        for (int i = 0; i < whole.columnCount; ++i) {
+            gFEMenu.columnCount = 1;
+            gFEMenu.columns[0] = whole.columns[i];
+            clear();
+            FEMENU_DrawStrip();
+            for (int y = 0; y < 56; ++y) {
+                auto &[first, last] = ink[size_t(i)][size_t(y)];
+                first = last = -1;
+                for (int x = 0; x < 640; ++x)
+                    if (light(pixel(x, 2 * top + y))) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+            }
         }
+        gFEMenu = whole;
+        int drawn = 0;
+        for (int i = 0; i < whole.columnCount; ++i) {
+            const char *label = FEMENU_Label(whole.columns[i].def.topLabel);
+            for (int y = 0; y < 56; ++y) {
+                const auto [first, last] = ink[size_t(i)][size_t(y)];
+                if (first < 0) continue;
+                ++drawn;
+                EXPECT_GE(first, 2 * 34) << "screen key " << key << ": \"" << label
+                                         << "\" under the back arrow";
+                EXPECT_LT(last, 2 * 286) << "screen key " << key << ": \"" << label
+                                         << "\" under the forward arrow";
+                if (i + 1 == whole.columnCount) continue;
+                const int next = ink[size_t(i) + 1][size_t(y)].first;
+                if (next >= 0) {
+                    EXPECT_GE(next - last, 4)
+                        << "screen key " << key << ": \"" << label << "\" runs into \""
+                        << FEMENU_Label(whole.columns[i + 1].def.topLabel) << "\" on row " << y;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 10 * whole.columnCount) << "screen key " << key << ": labels drawn";
     }
     EXPECT_GT(strips, 30);
 
