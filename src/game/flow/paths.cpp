@@ -97,15 +97,14 @@ int32_t PATH_ParseInstallText(const char *text, uint32_t length) {
         if (!present) gMissing |= 1u << i;
     }
 
-    char *speech = gSpeechValue;
     const bool speechPresent =
-        readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], speech, sizeof gSpeechValue);
+        readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], gSpeechValue, sizeof gSpeechValue);
     found += speechPresent;
     if (!speechPresent) gMissing |= 1u << INSTALLPATHCOUNT;
     gMissing &= ~kUnneededKeys;
-    gInstallPaths.speech = !std::strcmp(speech, "CD")   ? SPEECH_CD
-                           : !std::strcmp(speech, "HD") ? SPEECH_HD
-                                                        : SPEECH_OFF;
+    gInstallPaths.speech = !std::strcmp(gSpeechValue, "CD")   ? SPEECH_CD
+                           : !std::strcmp(gSpeechValue, "HD") ? SPEECH_HD
+                                                              : SPEECH_OFF;
     return found;
 }
 

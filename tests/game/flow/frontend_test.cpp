@@ -7,22 +7,22 @@
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
+#include "game/frontend/fedraw.h"
+#include "game/frontend/feframe.h"
 #include "game/frontend/fegame.h"
+#include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
+#include "game/frontend/fetext.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
+#include "game/league/playoff.h"
 #include "game/league/roster.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
-#include "game/frontend/fedialog.h"
-#include "game/frontend/fedraw.h"
-#include "game/frontend/femenu.h"
-#include "game/frontend/feframe.h"
-#include "game/frontend/fetext.h"
-#include "game/league/playoff.h"
 #include "game/screens/bracket.h"
 #include "game/screens/legal.h"
 #include "game/screens/posched.h"
@@ -746,10 +746,10 @@ TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {
                 const auto [first, last] = ink[size_t(i)][size_t(y)];
                 if (first < 0) continue;
                 ++drawn;
-                EXPECT_GE(first, 2 * 34) << "screen key " << key << ": \"" << label
-                                         << "\" under the back arrow";
-                EXPECT_LT(last, 2 * 286) << "screen key " << key << ": \"" << label
-                                         << "\" under the forward arrow";
+                EXPECT_GE(first, 2 * 34)
+                    << "screen key " << key << ": \"" << label << "\" under the back arrow";
+                EXPECT_LT(last, 2 * 286)
+                    << "screen key " << key << ": \"" << label << "\" under the forward arrow";
                 if (i + 1 == whole.columnCount) continue;
                 const int next = ink[size_t(i) + 1][size_t(y)].first;
                 if (next >= 0) {

@@ -198,12 +198,12 @@ TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     fs::current_path(dir);
     std::string text;
     for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
-        const char *value = i == PATH_DATA       ? ""
-                            : i == PATH_SUPPORT  ? "."
-                            : i == PATH_FRONTEND ? "/fe"
-                            : i == PATH_SAVE     ? "save"
+        const char *value = i == PATH_DATA          ? ""
+                            : i == PATH_SUPPORT     ? "."
+                            : i == PATH_FRONTEND    ? "/fe"
+                            : i == PATH_SAVE        ? "save"
                             : i == INSTALLPATHCOUNT ? "OFF"
-                                                 : "x";
+                                                    : "x";
         text += std::string(kInstallKeys[i]) + " " + value + (i % 2 ? "\r\n" : "\n");
     }
     std::FILE *f = std::fopen("install.dat", "wb");

@@ -596,8 +596,8 @@ TEST(ProgramEndToEnd, AnotherClientDestroyingTheWindowEndsTheProgram) {
     Shell("(cd '" + data.path.string() + "' && DISPLAY='" + display + "' " + Env(runtime, "x11") +
           "VARNOBY_OPENING=skip VARNOBY_FE_TRACE=1 timeout 120 '" GAME_PROGRAM "' > '" +
           log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
-    const bool ready = WaitFor(
-        [&] { return ReadAll(log).find("front end: ready") != std::string::npos; }, 90);
+    const bool ready =
+        WaitFor([&] { return ReadAll(log).find("front end: ready") != std::string::npos; }, 90);
 
     // The second copy, on no display at all.
     const fs::path secondlog = data.path / "second.log";
@@ -619,8 +619,7 @@ TEST(ProgramEndToEnd, AnotherClientDestroyingTheWindowEndsTheProgram) {
         unsetenv("DISPLAY");
     else
         setenv("DISPLAY", before.c_str(), 1);
-    const bool ended =
-        WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 60);
+    const bool ended = WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 60);
     Shell("kill -TERM $(cat '" + xpid.string() + "')");
     const std::string said = ReadAll(log);
     ASSERT_TRUE(ready) << said;
