@@ -140,6 +140,10 @@ protected:
     void TearDown() override {
         FEART_FreeScreenArchive();
         FEART_Release();
+        // The zones the common art set up: the shutdown list below holds their stop only for
+        // the first test that made them, and a later test's zoneinit would free a block of a
+        // memory manager gone.
+        zonefree();
         FE_SetServices({});
         FESCREEN_ResetTable();
         // The library's stops: the display, the zones, the font state's buffer.
