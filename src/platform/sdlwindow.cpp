@@ -336,6 +336,8 @@ uint32_t screate(const WindowRequest &request) {
     // The picture is drawn by the renderer (any kind; software where nothing better is there).
     grenderer = SDL_CreateRenderer(gwindow, -1, 0);
     if (!grenderer) report("no renderer; the window stays black");
+    // The renderer may have put a new X window under the SDL window.
+    watchx11display(gwindow, displaygone);
     gtexture = nullptr;
     gtexturewidth = gtextureheight = 0;
     gshownserial = 0;

@@ -139,6 +139,13 @@ bool xsendclose(uint64_t window) {
     return ok;
 }
 
+bool xdestroy(uint64_t window) {
+    if (!gdisplay) return false;
+    XDestroyWindow(gdisplay, Window(window));
+    XSync(gdisplay, False);
+    return true;
+}
+
 bool xgrab(uint64_t window, int width, int height, std::vector<uint32_t> &out) {
     if (!gdisplay || width <= 0 || height <= 0) return false;
     XImage *image = XGetImage(gdisplay, Window(window), 0, 0, unsigned(width), unsigned(height),
@@ -178,6 +185,9 @@ bool xsendbutton(uint64_t, int, int, int, bool) {
     return false;
 }
 bool xsendclose(uint64_t) {
+    return false;
+}
+bool xdestroy(uint64_t) {
     return false;
 }
 bool xgrab(uint64_t, int, int, std::vector<uint32_t> &) {

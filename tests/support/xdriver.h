@@ -22,6 +22,8 @@ bool xmovepointer(uint64_t window, int x, int y);
 bool xsendbutton(uint64_t window, int x, int y, int button, bool down);
 // Sends the close request that a window manager sends when the user closes the window.
 bool xsendclose(uint64_t window);
+// Destroys the window, as another client may do to any window of the server.
+bool xdestroy(uint64_t window);
 // The window's pixels as the X server shows them: width x height values 0xRRGGBB, rows top
 // first (a screenshot taken from outside the program).
 bool xgrab(uint64_t window, int width, int height, std::vector<uint32_t> &out);

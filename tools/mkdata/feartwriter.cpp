@@ -671,7 +671,7 @@ ArchiveEntry bankentry(const Bank &b) {
 std::vector<uint8_t> fontbytes(const char *face, int32_t pixels) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!buildfont(face, pixels, &bytes, error) && gFaceError.empty()) gFaceError = error;
+    if (!buildfont(face, pixels, &bytes, error, true) && gFaceError.empty()) gFaceError = error;
     return bytes;
 }
 

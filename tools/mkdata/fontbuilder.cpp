@@ -46,10 +46,14 @@ std::string facepath(const std::string &face) {
 
 } // namespace
 
-std::vector<FontCharacter> fontcharacters() {
+bool frontendfont(const ProgramFont &p) {
+    return std::string(p.folder) == "FRONTENDPATH:";
+}
+
+std::vector<FontCharacter> fontcharacters(bool frontend) {
     std::vector<FontCharacter> c;
     for (uint16_t code = 32; code <= 126; ++code)
-        c.push_back({code, code});
+        c.push_back({code, frontend && code == '$' ? 0x2605u : code}); // black star
     c.push_back({0x86, 0x2190}); // left
     c.push_back({0x87, 0x2192}); // right
     c.push_back({0x88, 0x2193}); // down (back)
@@ -57,7 +61,8 @@ std::vector<FontCharacter> fontcharacters() {
     return c;
 }
 
-bool buildglyphs(const std::string &face, int32_t pixels, FontFace *out, std::string &error) {
+bool buildglyphs(const std::string &face, int32_t pixels, FontFace *out, std::string &error,
+                 bool frontend) {
     FT_Library library;
     if (FT_Init_FreeType(&library)) {
         error = "FreeType does not start";
@@ -74,7 +79,7 @@ bool buildglyphs(const std::string &face, int32_t pixels, FontFace *out, std::st
     const int32_t ascent = ceil26(f->size->metrics.ascender);
     const int32_t spacing = ceil26(f->size->metrics.height);
     std::vector<FontGlyph> glyphs;
-    for (const FontCharacter &c : fontcharacters()) {
+    for (const FontCharacter &c : fontcharacters(frontend)) {
         if (!ok) break;
         if (FT_Load_Char(f, c.unicode, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) {
             error = "FreeType cannot draw character " + std::to_string(c.unicode);
@@ -116,9 +121,9 @@ bool buildglyphs(const std::string &face, int32_t pixels, FontFace *out, std::st
 }
 
 bool buildfont(const std::string &face, int32_t pixels, std::vector<uint8_t> *font,
-               std::string &error) {
+               std::string &error, bool frontend) {
     FontFace built;
-    if (!buildglyphs(face, pixels, &built, error)) return false;
+    if (!buildglyphs(face, pixels, &built, error, frontend)) return false;
     *font = writefont(built.head, std::move(built.glyphs));
     return true;
 }
@@ -126,7 +131,7 @@ bool buildfont(const std::string &face, int32_t pixels, std::vector<uint8_t> *fo
 bool writefonts(const std::string &root, std::string &error) {
     for (const ProgramFont &p : PROGRAMFONTS) {
         std::vector<uint8_t> font;
-        if (!buildfont(p.face, p.pixels, &font, error)) return false;
+        if (!buildfont(p.face, p.pixels, &font, error, frontendfont(p))) return false;
         const std::string path = installfolder(root, p.folder) + "/" + p.name;
         if (!savefont(path, font)) {
             error = "cannot write " + path;

@@ -20,26 +20,32 @@ struct FontCharacter {
     uint16_t code;    // the code in the font
     uint32_t unicode; // the character FreeType draws
 };
-// The characters of every data-set font, in code order.
-std::vector<FontCharacter> fontcharacters();
+// The characters of every data-set font, in code order. The front end's fonts draw a star at
+// '$': the menus' labels carry it as a mark ("ALL-STAR$", "HOME RUN DERBY$"), and the front end
+// shows no sums of money.
+std::vector<FontCharacter> fontcharacters(bool frontend = false);
 
-// A face rasterised at one size: the head and the glyphs of fontcharacters(), in code order.
+// A face rasterised at one size: the head and the glyphs of fontcharacters(frontend), in code
+// order.
 struct FontFace {
     FontHead head;
     std::vector<FontGlyph> glyphs;
 };
-bool buildglyphs(const std::string &face, int32_t pixels, FontFace *out, std::string &error);
+bool buildglyphs(const std::string &face, int32_t pixels, FontFace *out, std::string &error,
+                 bool frontend = false);
 // Rasterises the face (a file name in DEJAVUFOLDER, or a path) at pixels per em. False, with the
 // reason, when FreeType cannot open or draw it.
 bool buildfont(const std::string &face, int32_t pixels, std::vector<uint8_t> *font,
-               std::string &error);
+               std::string &error, bool frontend = false);
 
 struct ProgramFont {
     const char *name;   // the file the program loads
-    const char *folder; // install.dat key of its folder
+    const char *folder; // install.dat key of its folder ("FRONTENDPATH:": a front end's font)
     const char *face;
     int32_t pixels;
 };
+// Whether the font is one of the front end's (fontcharacters(true)).
+bool frontendfont(const ProgramFont &p);
 // The fonts the program asks for: the front end's (which its art archives will carry; loose
 // files in the front-end folder for now) and the in-game overlays' (loaded from the data folder).
 extern const ProgramFont PROGRAMFONTS[];

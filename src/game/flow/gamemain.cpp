@@ -350,6 +350,8 @@ int32_t GAME_Main() {
     if (installed <= 0) {
         if (installed == 0)
             SYS_ReportNotInstalled();
+        else if (installed == -2)
+            SYS_ReportInstallValueUnknown();
         else
             SYS_ReportInstallKeysMissing();
         return 0;

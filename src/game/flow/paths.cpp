@@ -24,6 +24,8 @@ char gFolder[1024];
 char gJoined[1024];
 char gSaveFolder[1024];
 uint32_t gMissing = 0;
+// The speech key's value as the file gives it (cut to the buffer).
+char gSpeechValue[8];
 
 // The source, target and program paths are kept for what reads install.dat, not the program.
 constexpr uint32_t kUnneededKeys = 1u << PATH_SOURCE | 1u << PATH_TARGET | 1u << PATH_PROG;
@@ -95,15 +97,14 @@ int32_t PATH_ParseInstallText(const char *text, uint32_t length) {
         if (!present) gMissing |= 1u << i;
     }
 
-    char speech[8];
     const bool speechPresent =
-        readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], speech, sizeof speech);
+        readvalue(buffer, kInstallKeys[INSTALLPATHCOUNT], gSpeechValue, sizeof gSpeechValue);
     found += speechPresent;
     if (!speechPresent) gMissing |= 1u << INSTALLPATHCOUNT;
     gMissing &= ~kUnneededKeys;
-    gInstallPaths.speech = !std::strcmp(speech, "CD")   ? SPEECH_CD
-                           : !std::strcmp(speech, "HD") ? SPEECH_HD
-                                                        : SPEECH_OFF;
+    gInstallPaths.speech = !std::strcmp(gSpeechValue, "CD")   ? SPEECH_CD
+                           : !std::strcmp(gSpeechValue, "HD") ? SPEECH_HD
+                                                              : SPEECH_OFF;
     return found;
 }
 
@@ -117,9 +118,22 @@ int32_t PATH_ReadInstallDat() {
     // fail later on whatever file it looked for first: it is refused as a missing file is.
     PATH_ParseInstallText(text, got > 0 ? uint32_t(got) : 0);
     if (gMissing) return -1;
+    // A value the installer never writes (a file cut inside it, a typing slip) would turn the
+    // speech off without a word: it is refused and named.
+    if (!PATH_SpeechValueKnown()) return -2;
     // A folder name too long to keep leaves the paths relative to the current folder.
     if (!plat::getcurrentdir(gInstallFolder, sizeof gInstallFolder)) gInstallFolder[0] = 0;
     return 1;
+}
+
+const char *PATH_SpeechValue() {
+    return gSpeechValue;
+}
+
+bool PATH_SpeechValueKnown() {
+    for (const char *known : {"CD", "HD", "OFF"})
+        if (!std::strcmp(gSpeechValue, known)) return true;
+    return false;
 }
 
 uint32_t PATH_MissingKeys() {

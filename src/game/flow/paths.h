@@ -40,13 +40,18 @@ extern const char *const kInstallKeys[INSTALLPATHCOUNT + 1];
 
 // Reads install.dat from the current directory. 1 after reading, 0 when it cannot be opened,
 // -1 when it lacks a key the program needs (PATH_MissingKeys names them; a file of something
-// else lacks them all). The source, target and program paths are read and kept but nothing
-// uses them, so they may be missing. A value longer than 143 characters is cut. The folder
+// else lacks them all), -2 when its speech value is none of "CD", "HD" and "OFF"
+// (PATH_SpeechValue gives it). The source, target and program paths are read and kept but
+// nothing uses them, so they may be missing. A value longer than 143 characters is cut. The folder
 // install.dat was read from becomes the install folder (PATH_SetInstallFolder).
 int32_t PATH_ReadInstallDat();
 // The same over the text of an install file (at most its first 2,048 bytes count); answers how
 // many of the keys it holds. A missing key gives an empty path.
 int32_t PATH_ParseInstallText(const char *text, uint32_t length);
+// The last text's speech value as written (at most 7 characters), and whether it is one of
+// "CD", "HD" and "OFF". Any value but "CD" and "HD" reads as no speech.
+const char *PATH_SpeechValue();
+bool PATH_SpeechValueKnown();
 // Bit i set for each key kInstallKeys[i] the program needs that the last text parsed lacks.
 uint32_t PATH_MissingKeys();
 // Bit i set for each key kInstallKeys[i] the program needs.

@@ -96,6 +96,16 @@ void SYS_ReportNotInstalled() {
     SYS_MessageBox(text);
 }
 
+void SYS_ReportInstallValueUnknown() {
+    char text[512];
+    strprintf(text,
+              "%s has not been properly installed.\ninstall.dat gives %s the value \"%s\"; it "
+              "takes CD, HD or OFF.\nPlease read the installation instructions that came with "
+              "the game.",
+              GAME_TITLE, kInstallKeys[INSTALLPATHCOUNT], PATH_SpeechValue());
+    SYS_MessageBox(text);
+}
+
 void SYS_ReportInstallKeysMissing() {
     const uint32_t missing = PATH_MissingKeys();
     std::string keys;

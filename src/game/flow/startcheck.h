@@ -36,6 +36,8 @@ int32_t SYS_CheckDisplay();
 void SYS_ReportNotInstalled();
 // An install file that holds none of its keys: the message names them.
 void SYS_ReportInstallKeysMissing();
+// An install file whose speech key holds a value it cannot have: the message names the key.
+void SYS_ReportInstallValueUnknown();
 void SYS_ReportPhysicalMemory(uint64_t missing);
 void SYS_ReportVirtualMemory(uint64_t missing);
 

@@ -17,6 +17,7 @@
 #include "lib/gfx/window.h"
 #include "lib/sys/keyboard.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -557,6 +558,29 @@ int32_t FELOADSAVE_Update(LoadSaveBox *box, FEInput *input) {
     return result;
 }
 
+namespace {
+
+// The slot names stand right of the arrow that marks the focused button (it stands at the rows'
+// left, at x + 2) and end before the buttons' column: a longer name is set in the boxes' smaller
+// face, then cut. The screen's font comes back after.
+void printSlotName(int32_t x, int32_t y, const char *name, uint32_t colour, int32_t width) {
+    if (FETEXT_Width(name) <= width) {
+        FETEXT_PrintColour(x, y, name, colour);
+        return;
+    }
+    const font *saved = reinterpret_cast<const font *>(textstate.font);
+    const size_t savedSize = textstate.fontsize;
+    FETEXT_SelectFont(gFEBoxFont);
+    char cut[sizeof LoadSaveBox::names[0]];
+    std::snprintf(cut, sizeof cut, "%s", name);
+    for (size_t n = std::strlen(cut); n > 0 && FETEXT_Width(cut) > width; --n)
+        cut[n - 1] = '\0';
+    FETEXT_PrintColour(x, y, cut, colour);
+    if (saved) setfont(saved, savedSize);
+}
+
+} // namespace
+
 void FELOADSAVE_Draw(LoadSaveBox *box) {
     if (!box || !box->open) return;
     const int32_t x = box->x, y = box->y;
@@ -576,7 +600,8 @@ void FELOADSAVE_Draw(LoadSaveBox *box) {
                                 : i == box->selected          ? gFEInterfaceColours.highlight
                                                               : kWhite;
         const char *name = box->names[i][0] ? box->names[i] : "EMPTY";
-        FETEXT_PrintColour(x + 3, y + 18 + kLine * i, name, colour);
+        const int32_t indent = 3 + std::max(box->marker.width, 8) + 2;
+        printSlotName(x + indent, y + 18 + kLine * i, name, colour, 150 - indent - 2);
     }
     FEDRAW_FillRect(x + 153, y + 57, 53, kLine * n + 6, 0);
     FEDRAW_FillRect(x + 194, y + 57, 9, kLine * n + 6, gFEInterfaceColours.frame2);

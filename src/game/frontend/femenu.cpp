@@ -14,6 +14,7 @@
 #include "lib/font/text.h"
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -356,6 +357,8 @@ constexpr int32_t kOffsets[7][7] = {
 constexpr int32_t kCentreX = 160, kColumnHalf = 20, kColumnWidth = 40, kColumnHeight = 28;
 constexpr int32_t kStripBottom = 239, kArrowRow = 225, kBackRight = 34, kForwardLeft = 286;
 constexpr int32_t kLineBase = 13;
+// The blank kept between two label lines of the strip, and between a label and an arrow.
+constexpr int32_t kLineGap = 4;
 constexpr uint32_t kColour2 = 0xF79E, kColour3 = 0x659, kStartColour = 31;
 constexpr int32_t kItemIndent = 10, kItemBelow = 17, kListMargin = 20, kItemHalf = 6;
 constexpr int32_t kBoxX = 70, kBoxY = 85, kBoxWidth = 180, kBoxHeight = 70;
@@ -398,6 +401,70 @@ int32_t textwidth(const char *text) {
     const FEFont &f = gFEFonts[2];
     if (f.data) FETEXT_SelectFont(f);
     return FETEXT_Width(text);
+}
+
+// The width of a label line in the menu font, or in the boxes' smaller face, its first chars
+// characters (0: all).
+int32_t linewidth(const char *text, int32_t small, int32_t chars) {
+    char cut[64];
+    std::snprintf(cut, sizeof cut, "%.*s", chars > 0 ? int(chars) : int(sizeof cut - 1), text);
+    if (!small) return textwidth(cut);
+    FETEXT_SelectFont(gFEBoxFont);
+    const int32_t width = FETEXT_Width(cut);
+    // The menu font stays the current one, as measuring in it leaves it.
+    if (gFEFonts[2].data) FETEXT_SelectFont(gFEFonts[2]);
+    return width;
+}
+
+// A column's label line as the strip shows it ("" past its line count).
+const char *columnline(const MenuColumn &c, int32_t line) {
+    if (line >= c.def.lines) return "";
+    return FEMENU_Label(line ? c.def.bottomLabel : c.def.topLabel);
+}
+
+// Fits one row of label lines (line 0 or 1 of every column), each centred on its column: while
+// two neighbours stand closer than kLineGap (or a first or last line comes that close to its
+// arrow), the wider of the two is set in the boxes' smaller face, and then cut a character at
+// a time. A row that fits in the menu font stays as it is.
+void fitrow(MenuState &m, int32_t line) {
+    const int32_t n = m.columnCount;
+    int32_t width[FEMENU_COLUMNS] = {};
+    for (int32_t i = 0; i < n; ++i) {
+        MenuColumn &c = m.columns[i];
+        c.lineSmall[line] = c.lineChars[line] = 0;
+        width[i] = linewidth(columnline(c, line), 0, 0);
+    }
+    auto left = [&](int32_t i) { return m.columns[i].x + kColumnHalf - width[i] / 2; };
+    auto shrink = [&](int32_t i) {
+        MenuColumn &c = m.columns[i];
+        const char *text = columnline(c, line);
+        if (!c.lineSmall[line]) {
+            if (!gFEBoxFont.data) return false;
+            c.lineSmall[line] = 1;
+        } else {
+            const int32_t chars =
+                c.lineChars[line] ? c.lineChars[line] : int32_t(std::strlen(text));
+            if (chars <= 1) return false;
+            c.lineChars[line] = chars - 1;
+        }
+        width[i] = linewidth(text, 1, c.lineChars[line]);
+        return true;
+    };
+    // Each step shrinks one line; the labels are short, so this ends well within the bound.
+    for (int32_t step = 0; step < 1000; ++step) {
+        int32_t victim = -1;
+        for (int32_t i = 0; i < n && victim < 0; ++i) {
+            if (!width[i]) continue;
+            if ((i == 0 && left(i) < kBackRight + kLineGap) ||
+                (i == n - 1 && left(i) + width[i] > kForwardLeft - kLineGap))
+                victim = i;
+            else if (i + 1 < n && width[i + 1] && left(i + 1) - (left(i) + width[i]) < kLineGap)
+                victim = width[i] >= width[i + 1] ? i : i + 1;
+        }
+        if (victim < 0 || !shrink(victim)) break;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        m.columns[i].lineX[line] = left(i);
 }
 
 // Half the height of "A" in the menu font: the two label lines stand a capital's height apart
@@ -770,10 +837,6 @@ void FEMENU_Setup(int32_t screenKey, uint32_t textColour) {
         c.y = FEMENU_STRIPTOP;
         c.width = kColumnWidth;
         c.height = kColumnHeight;
-        const char *top = FEMENU_Label(c.def.topLabel);
-        const char *bottom = FEMENU_Label(c.def.bottomLabel);
-        c.lineX[0] = centre - textwidth(top) / 2;
-        c.lineX[1] = centre - textwidth(bottom) / 2;
         c.lineY[0] = kLineBase - e;
         c.lineY[1] = kLineBase;
         PullDownList &l = m.lists[i];
@@ -788,6 +851,8 @@ void FEMENU_Setup(int32_t screenKey, uint32_t textColour) {
                 l.items[k]->x -= shift;
         }
     }
+    for (int32_t line = 0; line < 2; ++line)
+        fitrow(m, line);
     for (int32_t i = m.columnCount; i < FEMENU_COLUMNS; ++i)
         FEMENU_ListInit(&m.lists[i], 0, FEMENU_LISTBOTTOM, textColour, 0);
     FEMENU_ResetArrows();
@@ -1128,9 +1193,16 @@ void FEMENU_DrawStrip() {
         const int32_t colour = lit ? 2 : int32_t(m.textColour);
         for (int32_t line = 0; line < c.def.lines; ++line) {
             const char *text = FEMENU_Label(line ? c.def.bottomLabel : c.def.topLabel);
+            char cut[64];
+            if (c.lineChars[line] > 0) {
+                std::snprintf(cut, sizeof cut, "%.*s", int(c.lineChars[line]), text);
+                text = cut;
+            }
+            FETEXT_SelectFont(c.lineSmall[line] ? gFEBoxFont : f);
             FETEXT_Print(c.lineX[line], FEMENU_STRIPTOP + c.lineY[line], text, colour);
         }
     }
+    FETEXT_SelectFont(f);
 }
 
 void FEMENU_DrawOverlays() {

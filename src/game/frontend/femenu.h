@@ -89,6 +89,9 @@ struct MenuColumn {
     MenuColumnDef def; // screens may clear def.hasItems: the column then gives its own code
     int32_t x, y, width, height; // hit rectangle
     int32_t lineX[2], lineY[2];  // each label line's top-left (y relative to the strip's top)
+    // A line that would run into its neighbour's (or an arrow) is set in the boxes' smaller
+    // face (lineSmall), and cut to lineChars characters when even that is too wide (0: whole).
+    int32_t lineSmall[2], lineChars[2];
 };
 
 struct ConfirmBox {

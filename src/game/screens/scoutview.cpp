@@ -17,6 +17,7 @@
 #include "game/league/statrank.h"
 #include "game/league/statrecords.h"
 #include "game/league/stock.h"
+#include "lib/font/text.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/loadfile.h"
@@ -460,16 +461,23 @@ void SCOUT_DrawMatchUps(const ScoutView &v, int32_t y0) {
     static constexpr const char *kHeadings[2][2] = {
         {"Most successful batting record against:", "Least successful batting record against:"},
         {"Most successful pitching record against:", "Least successful pitching record against:"}};
-    // Two lists of a heading and five rows, ten units a row, the names on alternate stripes.
+    // Two lists of a heading and five rows, the names on alternate stripes. The twelve rows end
+    // above the menu strip (at ten units a row the last name stood under it): nine units a row,
+    // in the boxes' smaller face; the screen's font comes back after.
+    constexpr int32_t kRow = SCOUT_MATCHUPROW;
     for (int32_t i = 0; i < 12; ++i)
-        FEDRAW_FillRect(8, y0 + 10 * i - 2, 304, 10, (i % 6) & 1 ? kStripe : kPanel);
+        FEDRAW_FillRect(8, y0 + kRow * i - 2, 304, kRow, (i % 6) & 1 ? kStripe : kPanel);
+    const font *saved = reinterpret_cast<const font *>(textstate.font);
+    const size_t savedSize = textstate.fontsize;
+    FETEXT_SelectFont(gFEBoxFont);
     for (int32_t list = 0; list < 2; ++list) {
-        const int32_t y = y0 + 60 * list;
+        const int32_t y = y0 + 6 * kRow * list;
         FETEXT_PrintColour(12, y, kHeadings[pitcher][list], kYellow);
-        if (v.matchUpCount[list] == 0) FETEXT_PrintColour(20, y + 10, SCOUT_NORECORD, kWhite);
+        if (v.matchUpCount[list] == 0) FETEXT_PrintColour(20, y + kRow, SCOUT_NORECORD, kWhite);
         for (int32_t i = 0; i < v.matchUpCount[list] && i < 5; ++i)
-            FETEXT_PrintColour(20, y + 10 * (i + 1), v.matchUps[list][i], kWhite);
+            FETEXT_PrintColour(20, y + kRow * (i + 1), v.matchUps[list][i], kWhite);
     }
+    if (saved) setfont(saved, savedSize);
 }
 
 void SCOUT_DrawReportText(const ScoutView &v, int32_t y0) {

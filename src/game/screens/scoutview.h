@@ -129,6 +129,9 @@ void SCOUT_DrawSplitTabs(const ScoutView &v, int32_t y);
 void SCOUT_DrawStatGrid(const ScoutView &v, int32_t y0);
 void SCOUT_DrawHitChart(const ScoutView &v, int32_t y0);
 void SCOUT_DrawStripes(int32_t y, int32_t count);
+// The two match-up lists from y0: twelve rows of SCOUT_MATCHUPROW units (a heading and five
+// names each), in the boxes' smaller face.
+constexpr int32_t SCOUT_MATCHUPROW = 9;
 void SCOUT_DrawMatchUps(const ScoutView &v, int32_t y0);
 void SCOUT_DrawReportText(const ScoutView &v, int32_t y0);
 

@@ -15,6 +15,7 @@
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/statrank.h"
+#include "game/screens/fittext.h"
 #include "game/screens/scoutview.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/timer.h"
@@ -37,6 +38,9 @@ const StatInfoColumn gStatInfoColumns[STATINFO_COLUMNS] = {
 
 namespace {
 constexpr int32_t kFirstX = 86, kColumnStep = 32;
+// A column's text ends a few units before the next column's head and text begin ("Throw:" beside
+// "G", "SWITCH" beside "RIGHT"): wider texts take the smaller face, then are cut.
+constexpr int32_t kColumnText = kColumnStep - 5;
 constexpr int32_t kLastTop = STATINFO_ROWS - STATINFO_ROWSSHOWN;               // 17
 constexpr int32_t kLastFirstColumn = STATINFO_COLUMNS - STATINFO_COLUMNSSHOWN; // 38
 constexpr int32_t kNoTeam = 1000;
@@ -283,26 +287,7 @@ constexpr int32_t kRowBarX = 306, kRowsTop = 32, kColumnBarX = 180, kColumnBarY 
 
 void drawtable(const StatInfoState &s, const Slider &rows, const Slider &columns) {
     const int32_t y0 = beginpage();
-    char title[64];
-    std::snprintf(title, sizeof title, "%s  %s", s.table.club, s.stock ? "'96" : "STATS");
-    FETEXT_PrintColour(6, y0 + 2, title, kWhite);
-    for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c) {
-        const int32_t x = kFirstX + kColumnStep * c;
-        const bool chosen = c == s.column && s.mode == STATINFO_COLUMNMODE;
-        FEDRAW_FillRect(x - 1, y0 + 16, kColumnStep - 2, 13, chosen ? kYellow : kHead);
-        FETEXT_PrintColour(x, y0 + 18, gStatInfoColumns[s.firstColumn + c].label,
-                           chosen ? 0 : kWhite);
-    }
-    for (int32_t r = 0; r < STATINFO_ROWSSHOWN; ++r) {
-        const StatInfoRow &row = s.table.rows[s.top + r];
-        const int32_t y = y0 + 34 + 16 * r;
-        const bool chosen = r == s.row && s.mode == STATINFO_ROWMODE;
-        FEDRAW_FillRect(4, y - 2, 300, 14, chosen ? kHead : (r & 1) ? kStripe : kPanel);
-        FETEXT_PrintColour(6, y, row.uniform, kGrey);
-        FETEXT_PrintColour(22, y, row.name, chosen ? kYellow : kWhite);
-        for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c)
-            FETEXT_PrintColour(kFirstX + kColumnStep * c, y, row.text[s.firstColumn + c], kWhite);
-    }
+    STATINFO_DrawColumns(s, y0);
     FESLIDER_Draw(&rows);
     FESLIDER_Draw(&columns);
     FEMENU_EndDraw();
@@ -414,4 +399,30 @@ void STATINFO_Screen(int32_t) {
     }
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
+}
+
+void STATINFO_DrawColumns(const StatInfoState &s, int32_t y0) {
+    // The table's own face, whatever the strip or the page before it chose.
+    FETEXT_SelectCommonFont(1);
+    char title[64];
+    std::snprintf(title, sizeof title, "%s  %s", s.table.club, s.stock ? "'96" : "STATS");
+    FETEXT_PrintColour(6, y0 + 2, title, kWhite);
+    for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c) {
+        const int32_t x = kFirstX + kColumnStep * c;
+        const bool chosen = c == s.column && s.mode == STATINFO_COLUMNMODE;
+        FEDRAW_FillRect(x - 1, y0 + 16, kColumnStep - 2, 13, chosen ? kYellow : kHead);
+        FITTEXT_Print(x, y0 + 18, gStatInfoColumns[s.firstColumn + c].label, chosen ? 0 : kWhite,
+                      kColumnText);
+    }
+    for (int32_t r = 0; r < STATINFO_ROWSSHOWN; ++r) {
+        const StatInfoRow &row = s.table.rows[s.top + r];
+        const int32_t y = y0 + 34 + 16 * r;
+        const bool chosen = r == s.row && s.mode == STATINFO_ROWMODE;
+        FEDRAW_FillRect(4, y - 2, 300, 14, chosen ? kHead : (r & 1) ? kStripe : kPanel);
+        FETEXT_PrintColour(6, y, row.uniform, kGrey);
+        FETEXT_PrintColour(22, y, row.name, chosen ? kYellow : kWhite);
+        for (int32_t c = 0; c < STATINFO_COLUMNSSHOWN; ++c)
+            FITTEXT_Print(kFirstX + kColumnStep * c, y, row.text[s.firstColumn + c], kWhite,
+                          kColumnText);
+    }
 }

@@ -65,5 +65,8 @@ int32_t STATINFO_Click(StatInfoState *s, int32_t x, int32_t y, int32_t y0);
 void STATINFO_ToggleFigures(StatInfoState *s);
 
 void STATINFO_Screen(int32_t slot);
+// The table page's title, column heads and visible rows, the page's top at y0, in the front
+// end's small face; each head and figure kept inside its column.
+void STATINFO_DrawColumns(const StatInfoState &s, int32_t y0);
 // The state of the screen's current or last visit.
 const StatInfoState &STATINFO_Visit();

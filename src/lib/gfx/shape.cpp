@@ -158,7 +158,11 @@ static bool recordfits(const uint8_t *image, size_t size, size_t at) {
     uint32_t next = getle24(image + at + 1);
     size_t end = next ? at + next : size;
     if (next && (next < 4 || end > size)) return false;
-    if (type == SHAPE_HOTSPOTS || type == SHAPE_COMMENT) return at + 8 <= end;
+    // Their readers take the data at +8 without a length: a comment is text that must end
+    // inside its record, and a hot-spot list holds at least one point (two 16-bit words).
+    if (type == SHAPE_COMMENT)
+        return at + 8 < end && std::memchr(image + at + 8, 0, end - at - 8) != nullptr;
+    if (type == SHAPE_HOTSPOTS) return at + 12 <= end;
     if (at + SHAPEHEADBYTES > end) return false;
     int width = int16_t(getle16(image + at + 4));
     int height = int16_t(getle16(image + at + 6));

@@ -512,6 +512,12 @@ int32_t checksingleinstance(const char *title) {
     if (plat::claiminstance(windowtitle) != 0)
         return 0; // the first copy (or no lock could be made: run on)
     plat::requestraise(windowtitle);
+    // The first copy may show on another display or desktop: whoever started this one is told
+    // why nothing came up.
+    char said[256];
+    std::snprintf(said, sizeof said,
+                  "%s is already running: that copy was asked to come forward.\n", windowtitle);
+    plat::debugwrite(said);
     if (exitonduplicate) SYS_Shutdown();
     return 1;
 }

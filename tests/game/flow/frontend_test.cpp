@@ -7,24 +7,28 @@
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
+#include "game/frontend/fedraw.h"
+#include "game/frontend/feframe.h"
 #include "game/frontend/fegame.h"
+#include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
+#include "game/frontend/fetext.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
+#include "game/league/playoff.h"
 #include "game/league/roster.h"
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
-#include "game/frontend/fedraw.h"
-#include "game/frontend/feframe.h"
-#include "game/frontend/fetext.h"
-#include "game/league/playoff.h"
 #include "game/screens/bracket.h"
 #include "game/screens/legal.h"
 #include "game/screens/posched.h"
+#include "game/screens/scoutview.h"
 #include "game/screens/seasonscr.h"
+#include "game/screens/statinfo.h"
 #include "game/screens/teamsel.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
@@ -136,6 +140,10 @@ protected:
     void TearDown() override {
         FEART_FreeScreenArchive();
         FEART_Release();
+        // The zones the common art set up: the shutdown list below holds their stop only for
+        // the first test that made them, and a later test's zoneinit would free a block of a
+        // memory manager gone.
+        zonefree();
         FE_SetServices({});
         FESCREEN_ResetTable();
         // The library's stops: the display, the zones, the font state's buffer.
@@ -643,6 +651,173 @@ TEST_F(FrontEndHarness, TheStandingsHeadsAndThePostSeasonsNamesStayInsideTheirBo
         }
     }
     FEART_FreeScreenArchive();
+    gFEFrameBars.barWindow = middle;
+    hiddenwindow();
+    freewindow(page);
+}
+
+// Texts that ran together or hid, on the data set's faces: the statistic table's heads and
+// figures each end before the next column ("Throw:" ran into "G", "SWITCH" into "RIGHT").
+TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    window *page = createwindowptr(640, 480, 16, 0);
+    ASSERT_NE(page, nullptr);
+    window *middle = gFEFrameBars.barWindow;
+    gFEFrameBars.barWindow = nullptr;
+    auto clear = [&] {
+        ASSERT_TRUE(setwindow(page));
+        clearwindow(0);
+    };
+    auto pixel = [&](int x, int y) {
+        uint16_t v;
+        std::memcpy(&v, page->pixels + page->rowtable[y] + page->columntable[x], 2);
+        return v;
+    };
+    const auto light = [](uint16_t p) { return (p >> 11) > 20 || ((p >> 5) & 63) > 40; };
+    // Light pixels of a rectangle in half-resolution units.
+    auto count = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(2 * y0, 0); y < std::min(2 * y1, 480); ++y)
+            for (int x = std::max(2 * x0, 0); x < std::min(2 * x1, 640); ++x)
+                n += light(pixel(x, y));
+        return n;
+    };
+
+    // The statistic table at its first columns (Pos, Bats:, Throw:, G, ...), a switch hitter
+    // who throws right on every row; then at its last columns.
+    StatInfoState s;
+    STATINFO_Start(&s, 0);
+    s.club = 8;
+    s.page = STATINFO_TABLE;
+    s.stock = 0;
+    s.mode = STATINFO_ROWMODE;
+    STATINFO_BuildTable(&s, 0);
+    for (StatInfoRow &row : s.table.rows) {
+        std::snprintf(row.text[1], STATINFO_TEXT, "SWITCH");
+        std::snprintf(row.text[2], STATINFO_TEXT, "RIGHT");
+    }
+    constexpr int kFirst = 86, kStep = 32, kTop = 20;
+    for (int first : {0, STATINFO_COLUMNS - STATINFO_COLUMNSSHOWN}) {
+        clear();
+        s.firstColumn = first;
+        STATINFO_DrawColumns(s, kTop);
+        int inked = 0;
+        for (int c = 0; c < STATINFO_COLUMNSSHOWN; ++c) {
+            const int x = kFirst + kStep * c;
+            const char *label = gStatInfoColumns[first + c].label;
+            inked += count(x, kTop + 16, x + 27, kTop + 29) > 10;
+            EXPECT_EQ(count(x + 28, kTop + 16, x + kStep - 1, kTop + 29), 0)
+                << "the head \"" << label << "\" runs into the next column";
+            EXPECT_EQ(count(x + 28, kTop + 32, x + kStep - 1, kTop + 34 + 16 * 8), 0)
+                << "a figure of \"" << label << "\" runs into the next column";
+        }
+        EXPECT_EQ(inked, STATINFO_COLUMNSSHOWN) << "every head drawn";
+    }
+
+    // Every screen's menu strip: each column drawn alone, its ink row by row; on every row two
+    // neighbouring columns' labels stand two units apart at the least, and none reaches under
+    // the arrows (the back arrow ends at 34, the forward arrow starts at 286).
+    int strips = 0;
+    for (int key = 1; key <= 215; ++key) {
+        if (key == 40) key = 200;
+        FEMENU_Setup(key, 0xFFFF);
+        if (gFEMenu.columnCount == 0) continue;
+        ++strips;
+        const MenuState whole = gFEMenu;
+        const int top = FEMENU_STRIPTOP;
+        // Per column, per pixel row of the strip: the first and last light pixel (-1: none).
+        std::vector<std::array<std::pair<int, int>, 56>> ink(size_t(whole.columnCount));
+        for (int i = 0; i < whole.columnCount; ++i) {
+            gFEMenu.columnCount = 1;
+            gFEMenu.columns[0] = whole.columns[i];
+            clear();
+            FEMENU_DrawStrip();
+            for (int y = 0; y < 56; ++y) {
+                auto &[first, last] = ink[size_t(i)][size_t(y)];
+                first = last = -1;
+                for (int x = 0; x < 640; ++x)
+                    if (light(pixel(x, 2 * top + y))) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+            }
+        }
+        gFEMenu = whole;
+        int drawn = 0;
+        for (int i = 0; i < whole.columnCount; ++i) {
+            const char *label = FEMENU_Label(whole.columns[i].def.topLabel);
+            for (int y = 0; y < 56; ++y) {
+                const auto [first, last] = ink[size_t(i)][size_t(y)];
+                if (first < 0) continue;
+                ++drawn;
+                EXPECT_GE(first, 2 * 34)
+                    << "screen key " << key << ": \"" << label << "\" under the back arrow";
+                EXPECT_LT(last, 2 * 286)
+                    << "screen key " << key << ": \"" << label << "\" under the forward arrow";
+                if (i + 1 == whole.columnCount) continue;
+                const int next = ink[size_t(i) + 1][size_t(y)].first;
+                if (next >= 0) {
+                    EXPECT_GE(next - last, 4)
+                        << "screen key " << key << ": \"" << label << "\" runs into \""
+                        << FEMENU_Label(whole.columns[i + 1].def.topLabel) << "\" on row " << y;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 10 * whole.columnCount) << "screen key " << key << ": labels drawn";
+    }
+    EXPECT_GT(strips, 30);
+
+    // The scouting view's match-ups, two lists of five names, drawn where the view puts them
+    // below the header band: the tenth name ends above the menu strip.
+    ScoutView v{};
+    v.position = POS_PITCHER;
+    for (int list = 0; list < 2; ++list) {
+        v.matchUpCount[list] = 5;
+        for (int i = 0; i < 5; ++i)
+            std::snprintf(v.matchUps[list][i], sizeof v.matchUps[list][i], "Gus Hale-Wyngaarden");
+    }
+    clear();
+    const int band = 42; // the data set's header band, 84 rows
+    SCOUT_DrawMatchUps(v, band + 56);
+    const int tenth = band + 56 + 11 * SCOUT_MATCHUPROW;
+    EXPECT_GT(count(20, tenth - 2, 200, tenth + SCOUT_MATCHUPROW), 20) << "the tenth name drawn";
+    EXPECT_EQ(count(0, FEMENU_STRIPTOP, 320, 240), 0) << "a match-up under the menu strip";
+
+    // The load/save box: the arrow that marks the focused button (at the rows' left) stands
+    // over no slot's name, and the longest names end before the buttons' column.
+    LoadSaveBox box{};
+    FELOADSAVE_Init(&box);
+    box.open = 1;
+    box.kind = 3;
+    box.selected = -1;
+    for (auto &name : box.names)
+        std::snprintf(name, sizeof name, "%s", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    const auto white = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = 2 * y0; y < 2 * y1; ++y)
+            for (int x = 2 * x0; x < 2 * x1; ++x)
+                n += pixel(x, y) == 0xFFFF;
+        return n;
+    };
+    for (int focus = 0; focus < 4; ++focus) {
+        box.group.focus = focus;
+        box.marker.y = box.y + 15 * (4 + focus);
+        clear();
+        FELOADSAVE_Draw(&box);
+        const int mx = box.marker.x, my = box.marker.y;
+        ASSERT_GT(box.marker.width, 0) << "the arrow's picture";
+        EXPECT_GT(white(box.x, box.y + 18, box.x + 150, box.y + 18 + 150), 1000) << "names drawn";
+        // The arrow's column, on the rows beside the arrow itself (its picture may hold white).
+        for (int row = 0; row < FELOADSAVE_SLOTS; ++row) {
+            const int ry = box.y + 18 + 15 * row;
+            if (ry + 12 > my && ry < my + box.marker.height) continue;
+            EXPECT_EQ(white(mx, ry, mx + box.marker.width, ry + 12), 0)
+                << "slot " << row << "'s name in the arrow's column (button " << focus << ")";
+        }
+        EXPECT_EQ(white(box.x + 149, box.y + 15, box.x + 153, box.y + 165), 0)
+            << "a name runs into the buttons' column";
+    }
+
     gFEFrameBars.barWindow = middle;
     hiddenwindow();
     freewindow(page);

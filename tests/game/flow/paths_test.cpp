@@ -102,8 +102,9 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
     // A file that lacks a key the program needs is no installation, nor is one of something
     // else; the source, target and program paths are not needed.
     std::string needed;
-    for (int i = PATH_DATA; i <= INSTALLPATHCOUNT; ++i)
+    for (int i = PATH_DATA; i < INSTALLPATHCOUNT; ++i)
         needed += std::string(kInstallKeys[i]) + " x\n";
+    needed += "ENABLESPEECH: OFF\n";
     std::string noMusic = fullinstall("\n");
     noMusic.erase(noMusic.find("MUSICPATH:"), 5);
     std::mt19937 rng(5);
@@ -126,6 +127,47 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
         std::fwrite(file.text.data(), 1, file.text.size(), f);
         std::fclose(f);
         EXPECT_EQ(PATH_ReadInstallDat(), file.result) << file.text.substr(0, 40);
+    }
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+
+// The speech key takes "CD", "HD" or "OFF"; a file cut inside its value, or any other value, is
+// refused rather than read as no speech.
+TEST(InstallPaths, AnUnknownSpeechValueIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path old = fs::current_path();
+    const fs::path dir =
+        fs::temp_directory_path() / ("installdat_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    std::string paths;
+    for (int i = 0; i < INSTALLPATHCOUNT; ++i)
+        paths += std::string(kInstallKeys[i]) + " .\r\n";
+    const struct {
+        const char *tail;
+        int32_t result;
+        uint32_t speech;
+        const char *value;
+    } cases[] = {
+        {"ENABLESPEECH: HD\r\n", 1, SPEECH_HD, "HD"},
+        {"ENABLESPEECH: CD", 1, SPEECH_CD, "CD"},
+        {"ENABLESPEECH: OFF\n", 1, SPEECH_OFF, "OFF"},
+        {"ENABLESPEECH: H", -2, SPEECH_OFF, "H"},
+        {"ENABLESPEECH:", -2, SPEECH_OFF, ""},
+        {"ENABLESPEECH: hd\n", -2, SPEECH_OFF, "hd"},
+        {"ENABLESPEECH: HD OFF\n", -2, SPEECH_OFF, "HD OFF"},
+        {"ENABLESPEECH: HARDDISK\n", -2, SPEECH_OFF, "HARDDIS"},
+    };
+    for (const auto &c : cases) {
+        std::FILE *f = std::fopen("install.dat", "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string text = paths + c.tail;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        EXPECT_EQ(PATH_ReadInstallDat(), c.result) << c.tail;
+        EXPECT_EQ(gInstallPaths.speech, c.speech) << c.tail;
+        EXPECT_STREQ(PATH_SpeechValue(), c.value) << c.tail;
     }
     fs::current_path(old);
     fs::remove_all(dir);
@@ -156,11 +198,12 @@ TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     fs::current_path(dir);
     std::string text;
     for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
-        const char *value = i == PATH_DATA       ? ""
-                            : i == PATH_SUPPORT  ? "."
-                            : i == PATH_FRONTEND ? "/fe"
-                            : i == PATH_SAVE     ? "save"
-                                                 : "x";
+        const char *value = i == PATH_DATA          ? ""
+                            : i == PATH_SUPPORT     ? "."
+                            : i == PATH_FRONTEND    ? "/fe"
+                            : i == PATH_SAVE        ? "save"
+                            : i == INSTALLPATHCOUNT ? "OFF"
+                                                    : "x";
         text += std::string(kInstallKeys[i]) + " " + value + (i % 2 ? "\r\n" : "\n");
     }
     std::FILE *f = std::fopen("install.dat", "wb");

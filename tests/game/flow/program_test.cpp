@@ -142,8 +142,9 @@ bool SendClose(uint64_t opened) {
     return testsupport::xsendclose(window);
 }
 
-// No install file, an empty one and one of random bytes: each is refused with its message box
-// before anything else starts, and the program ends with status 0.
+// No install file, an empty one, one of random bytes, one that lacks keys and one cut short:
+// each is refused with its message box before anything else starts, and the program ends with
+// status 0.
 TEST(Program, RefusesToStartWithoutInstallation) {
     std::mt19937 rng(63);
     std::string random(2048, 0);
@@ -166,6 +167,10 @@ TEST(Program, RefusesToStartWithoutInstallation) {
         {"all but the music and fly-in paths", true,
          Without(Without(kWholeInstall, "MUSICPATH:"), "FLYINPATH:"),
          "install.dat lacks keys the game needs:\nMUSICPATH:, FLYINPATH:.\nPlease read"},
+        {"a file cut inside its last value", true,
+         std::string(kWholeInstall).substr(0, sizeof kWholeInstall - 4),
+         "Varnoby '98 has not been properly installed.\ninstall.dat gives ENABLESPEECH: the "
+         "value \"O\"; it takes CD, HD or OFF.\nPlease read"},
     };
     for (const Case &c : cases) {
         TempDir dir("program_empty_"), runtime("program_rt_");
@@ -266,7 +271,7 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
     }
     if (fs::exists(shot)) std::printf("front end reached\n");
 
-    // A second copy ends at once, showing nothing, and leaves the first running.
+    // A second copy ends at once, showing no window, says why, and leaves the first running.
     const auto before = std::chrono::steady_clock::now();
     const int second = Shell(start + " > '" + secondlog.string() + "' 2>&1");
     const double seconds =
@@ -500,7 +505,11 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
     EXPECT_GT(median, 100.0) << log;
     EXPECT_GE(phrases, 2u) << log;
     EXPECT_NE(log.find("utterances heard: "), std::string::npos) << log;
-    EXPECT_NE(log.find("said ''"), std::string::npos) << log;
+    EXPECT_NE(log.find("said 'Varnoby '98 is already running: that copy was asked to come "
+                       "forward.\n'"),
+              std::string::npos)
+        << "the second copy says why it ends, and nothing more\n"
+        << log;
     // The first copy ended through the shutdown list: status 0 and no message of any kind but
     // what the test asked for and what the program may rightly say.
     const size_t first = log.find("first copy: ");
@@ -525,18 +534,24 @@ TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
 // says the display was lost and ends through its shutdown list with status 2, never by a signal
 // (the display library's default would exit() from the window's thread while the main thread
 // draws).
+// Starts an X server of the caller's own, on a display number it picks itself; its process id
+// goes to the file xpid. The display's name (":n"), empty when none came.
+std::string StartOwnXvfb(const fs::path &folder, const fs::path &xpid) {
+    const fs::path number = folder / "display";
+    if (Shell("(Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> '" + number.string() +
+              "' > /dev/null 2>&1 & echo $! > '" + xpid.string() + "')") != 0)
+        return "";
+    if (!WaitFor([&] { return ReadAll(number).find('\n') != std::string::npos; }, 30)) return "";
+    return ":" + ReadAll(number).substr(0, ReadAll(number).find('\n'));
+}
+
 TEST(ProgramEndToEnd, ALostDisplayEndsTheProgramThroughItsShutdownList) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     TempDir data("program_lost_"), runtime("program_rt_");
     ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.path.string()), "");
-    // A server of the test's own, on a display number it picks itself.
-    const fs::path number = data.path / "display", xpid = data.path / "xvfb.pid";
-    ASSERT_EQ(Shell("(Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> '" +
-                    number.string() + "' > /dev/null 2>&1 & echo $! > '" + xpid.string() + "')"),
-              0);
-    ASSERT_TRUE(WaitFor([&] { return ReadAll(number).find('\n') != std::string::npos; }, 30))
-        << "Xvfb gave no display number";
-    const std::string display = ":" + ReadAll(number).substr(0, ReadAll(number).find('\n'));
+    const fs::path xpid = data.path / "xvfb.pid";
+    const std::string display = StartOwnXvfb(data.path, xpid);
+    ASSERT_NE(display, "") << "Xvfb gave no display number";
     const fs::path log = data.path / "game.log";
     Shell("(cd '" + data.path.string() + "' && DISPLAY='" + display + "' " + Env(runtime, "x11") +
           "timeout 120 '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1; echo \"exit=$?\" >> '" +
@@ -562,6 +577,59 @@ TEST(ProgramEndToEnd, ALostDisplayEndsTheProgramThroughItsShutdownList) {
     ASSERT_TRUE(WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 60))
         << ReadAll(log);
     const std::string said = ReadAll(log);
+    EXPECT_NE(said.find("the display was lost: the program ends"), std::string::npos) << said;
+    EXPECT_NE(said.find("exit=2\n"), std::string::npos) << said;
+}
+
+// Another client of the X server destroys the program's window (as `xdotool windowclose` does):
+// the program says so and ends as on a lost display, through its shutdown list with status 2,
+// never by the display library's exit() from the window's thread nor by a crash. Before that a
+// second copy, started without that display, says that a copy runs and ends with status 0.
+TEST(ProgramEndToEnd, AnotherClientDestroyingTheWindowEndsTheProgram) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    TempDir data("program_destroyed_"), runtime("program_rt_");
+    ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.path.string()), "");
+    const fs::path xpid = data.path / "xvfb.pid";
+    const std::string display = StartOwnXvfb(data.path, xpid);
+    ASSERT_NE(display, "") << "Xvfb gave no display number";
+    const fs::path log = data.path / "game.log";
+    Shell("(cd '" + data.path.string() + "' && DISPLAY='" + display + "' " + Env(runtime, "x11") +
+          "VARNOBY_OPENING=skip VARNOBY_FE_TRACE=1 timeout 120 '" GAME_PROGRAM "' > '" +
+          log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
+    const bool ready =
+        WaitFor([&] { return ReadAll(log).find("front end: ready") != std::string::npos; }, 90);
+
+    // The second copy, on no display at all.
+    const fs::path secondlog = data.path / "second.log";
+    const int second = Shell("cd '" + data.path.string() + "' && " + Env(runtime, "dummy") +
+                             "timeout 60 '" GAME_PROGRAM "' > '" + secondlog.string() + "' 2>&1");
+
+    // The window as it is now (the renderer replaces SDL's first one), destroyed from outside.
+    const std::string before = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    bool destroyed = false;
+    if (ready && testsupport::xdriveropen()) {
+        uint64_t window = 0;
+        char title[256] = "";
+        destroyed = testsupport::xfindwindow(kTitle, window, title, sizeof title) &&
+                    testsupport::xdestroy(window);
+        testsupport::xdriverclose();
+    }
+    if (before.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", before.c_str(), 1);
+    const bool ended = WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 60);
+    Shell("kill -TERM $(cat '" + xpid.string() + "')");
+    const std::string said = ReadAll(log);
+    ASSERT_TRUE(ready) << said;
+    EXPECT_EQ(second, 0) << ReadAll(secondlog);
+    EXPECT_EQ(ReadAll(secondlog),
+              "Varnoby '98 is already running: that copy was asked to come forward.\n");
+    ASSERT_TRUE(destroyed) << said;
+    ASSERT_TRUE(ended) << said;
+    EXPECT_NE(said.find("window - another program destroyed the window\n"), std::string::npos)
+        << said;
     EXPECT_NE(said.find("the display was lost: the program ends"), std::string::npos) << said;
     EXPECT_NE(said.find("exit=2\n"), std::string::npos) << said;
 }

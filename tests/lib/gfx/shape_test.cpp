@@ -177,6 +177,43 @@ TEST(ShapeBank, DamagedBanksAreRefused) {
     EXPECT_EQ(validateshapebank(empty.data(), empty.size(), 0), 1);
 }
 
+// Banks written byte by byte: one 1x1 8-bit picture at offset 24 whose chain leads to one
+// hot-spot or comment record (4-byte head, 4 bytes, then its data from offset 8), last in the
+// bank. The readers take that data without a length, so a record whose data would run past it
+// is refused.
+TEST(ShapeBank, HotSpotAndCommentRecordsHoldTheirData) {
+    struct Case {
+        const char *what;
+        uint8_t type;
+        std::vector<uint8_t> data; // from the record's offset 8 to the end of the bank
+        int sound;
+    } cases[] = {
+        {"empty comment", SHAPE_COMMENT, {}, 0},
+        {"comment without its end", SHAPE_COMMENT, {'a', 'b'}, 0},
+        {"comment", SHAPE_COMMENT, {'a', 'b', 0}, 1},
+        {"comment of no letters", SHAPE_COMMENT, {0}, 1},
+        {"no hot spot", SHAPE_HOTSPOTS, {}, 0},
+        {"half a hot spot", SHAPE_HOTSPOTS, {1, 0}, 0},
+        {"one hot spot", SHAPE_HOTSPOTS, {1, 0, 2, 0}, 1},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bank = {'S', 'H', 'P', 'I', 0, 0, 0, 0, 1, 0, 0, 0, 'G', 'I', 'M', 'X',
+                                     'd', 'o', 't', ' ', 24, 0, 0, 0,
+                                     // the picture: type, next record 17 bytes on, 1 x 1
+                                     0x7b, 17, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5,
+                                     // the attached record's head and its four bytes
+                                     c.type, 0, 0, 0, 1, 0, 0, 0};
+        bank.insert(bank.end(), c.data.begin(), c.data.end());
+        putle32(bank.data() + 4, uint32_t(bank.size()));
+        ASSERT_EQ(validateshapebank(bank.data(), bank.size(), 0), c.sound) << c.what;
+        if (!c.sound) continue;
+        const shape *dot = findshape(bank.data(), "dot ");
+        const uint8_t *found =
+            c.type == SHAPE_COMMENT ? getshapecomment(dot) : getshapehotspots(dot);
+        EXPECT_EQ(found, bank.data() + 24 + 17 + 8) << c.what;
+    }
+}
+
 TEST(ShapeDeathTest, DamagedBankWithReportIsFatal) {
     std::vector<uint8_t> bank = samplebank();
     putle32(bank.data() + 8, 5000);

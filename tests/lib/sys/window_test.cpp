@@ -332,7 +332,9 @@ TEST(MainWindowDeathTest, SecondInstanceEndsThroughTheShutdownList) {
             checksingleinstance(kLockName.c_str());
             std::exit(2);
         },
-        ::testing::ExitedWithCode(0), "second copy shut down");
+        ::testing::ExitedWithCode(0),
+        "window lib test [0-9]+ is already running: that copy was asked to come forward\\.\n"
+        "second copy shut down");
 }
 
 TEST(MainWindowInstance, SecondCopyAsksTheFirstToComeForward) {

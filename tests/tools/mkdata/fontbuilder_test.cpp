@@ -145,4 +145,40 @@ TEST(FontBuilder, WritesEveryFontWhereTheProgramLoadsIt) {
     std::filesystem::remove_all(root);
 }
 
+// The menus' labels carry '$' as a mark ("ALL-STAR$"): the front end's fonts draw a star there,
+// the in-game fonts a dollar. Read from the written files' glyph records (11 bytes a code from
+// 32, at the head's record offset; width and height at 2 and 3, advance at 8).
+TEST(FontBuilder, TheFrontEndsFontsDrawAStarForTheMenusMark) {
+    const std::string root = ::testing::TempDir() + "fontmark";
+    std::filesystem::remove_all(root);
+    std::string error;
+    ASSERT_TRUE(writeinstall(root, error)) << error;
+    ASSERT_TRUE(writefonts(root, error)) << error;
+    int frontend = 0;
+    for (size_t i = 0; i < PROGRAMFONTCOUNT; ++i) {
+        const ProgramFont &p = PROGRAMFONTS[i];
+        SCOPED_TRACE(p.name);
+        std::ifstream in(installfolder(root, p.folder) + "/" + p.name, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_GT(bytes.size(), 36u);
+        const size_t record = getle32(bytes.data() + 20) + size_t('$' - 32) * 11;
+        ASSERT_LE(record + 11, bytes.size());
+        ASSERT_EQ(getle16(bytes.data() + record), '$');
+        FreeTypeFace face(p.face, p.pixels);
+        auto drawn = [&](uint32_t unicode) {
+            EXPECT_EQ(FT_Load_Char(face.face, unicode, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT), 0);
+            return std::pair<int, int>(int(face.face->glyph->bitmap.width),
+                                       int(face.face->glyph->bitmap.rows));
+        };
+        const auto star = drawn(0x2605), dollar = drawn('$');
+        ASSERT_NE(star, dollar) << "the two cannot be told apart at this size";
+        const std::pair<int, int> found(bytes[record + 2], bytes[record + 3]);
+        const bool mark = std::string(p.folder) == "FRONTENDPATH:";
+        frontend += mark;
+        EXPECT_EQ(found, mark ? star : dollar);
+    }
+    EXPECT_GT(frontend, 5);
+    std::filesystem::remove_all(root);
+}
+
 } // namespace
