@@ -159,7 +159,8 @@ int32_t DrawBatting(int32_t side, int32_t x, int32_t top, int32_t firstRow) {
     uint8_t rows[kBoxListMax];
     const int32_t n = RESULTS_BattingRows(side, rows);
     const int32_t h = RowHeight();
-    const int32_t columns[5] = {x + 70, x + 83, x + 96, x + 118, x + 134};
+    // Wide enough that a two-figure total stands clear of its neighbour ("7 11", not "711").
+    const int32_t columns[5] = {x + 72, x + 86, x + 102, x + 124, x + 142};
     const char *heads[5] = {"AB", "R", "H", "RBI", "HR"};
     char team[64];
     TeamName(side, team);
