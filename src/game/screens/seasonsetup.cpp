@@ -320,6 +320,7 @@ void SEASONSETUP_Store(SeasonSetup *s) {
 #include "lib/gfx/zone.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <cstdio>
 
@@ -647,6 +648,12 @@ void SEASONSETUP_Screen(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
             draw(s);
+            // What outside tools read to follow the screen: the clubs chosen so far.
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: season set-up clubs %d page %d\n", int(s.count),
+                            int(s.page));
+                std::fflush(stdout);
+            }
             if (s.page != SEASONSETUP_PAGERULES) {
                 FESLIDER_SetRange(&slider, SEASONSETUP_SliderRange(s));
                 FESLIDER_SetPos(&slider, SEASONSETUP_PositionToFree(s, s.clubCursor));

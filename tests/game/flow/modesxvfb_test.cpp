@@ -13,7 +13,10 @@
 // choose controller with the keyboard's picture at home, moved to no side and back, then its
 // CHOOSE POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a
 // row.
-// The season set-up: GAME MODE -> SEASON, its tabs and picker, a tab clicked, the rules page.
+// The season set-up: GAME MODE -> SEASON (chosen with the pointer, the press held), its tabs and
+// picker, a tab clicked, the rules page; then a club added, its first game left unfinished by
+// the pause menu, and the calendar's question about it answered YES, which opens the load/save
+// box. PRACTICE too is chosen with the pointer.
 //
 // Each run takes under a minute on the real clock in the sanitizer build once the data set is
 // written (the derby 44 s, the practice with its second, pitching practice 77 s, the positions
@@ -106,6 +109,28 @@ void GameMode(ProgramCopy &c, int steps, const char *name) {
     c.keys("Down", steps);
     c.shot(std::string("gamemode_") + name);
     c.key("Return");
+}
+
+// The same item chosen with the pointer: the list opened from the strip, the item pressed where
+// the list stands it and held as a person holds it. The press acts once: on the list, not on
+// the screen the choice opens.
+void GameModeByPointer(ProgramCopy &c, int steps, const char *name) {
+    if (!c.menuList(2, 5)) return;
+    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(2))];
+    int column = 0;
+    for (int i = 0; i < row.columnCount; ++i)
+        if (row.columns[i] == 5) column = i;
+    const MenuColumnDef *def = FEMENU_FindColumnDef(5);
+    int n = 0;
+    while (def && n < FEMENU_COLUMNS && def->items[n] != FEMENU_NOITEM)
+        ++n;
+    // Items stand from the list's bottom up, the last added lowest; the list's left edge is the
+    // column's.
+    const int x = 160 + FEMENU_ColumnOffset(row.columnCount, column) - 20 + 20;
+    const int y = FEMENU_LISTBOTTOM - 17 - (n - 1 - steps) * FEMENU_LINEHEIGHT;
+    c.point(2 * x, 2 * y);
+    c.shot(std::string("gamemode_pointer_") + name);
+    c.hold(2 * x, 2 * y);
 }
 
 bool Amber(int r, int g, int b) {
@@ -484,8 +509,12 @@ void ZoneRun(ProgramCopy &c, const fs::path &hold) {
 
 void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.toTeamSelect()) return;
-    GameMode(c, 3, "practice");
+    GameModeByPointer(c, 3, "practice");
     if (!c.reach(35)) return;
+    // The kind screen waits for its own choice: the press that chose PRACTICE does not choose
+    // here too.
+    Sleep(1000);
+    EXPECT_EQ(c.entered(36), 0) << "the kind screen skipped";
     // The kind screen in the green scheme, its middle panel's title lit once right steps to
     // batting (the first panel, pitching, lit before).
     const Picture kind = c.shot("practicekind");
@@ -632,14 +661,57 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
     c.reach(6, 2);
 }
 
+// From the season set-up's clubs page: a club added, the season started, the club's first game
+// begun and left by the pause menu's "Quit" and "Yes"; the standings, then the calendar asks
+// about the unfinished game, and YES opens the load/save box to save it.
+void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
+    c.click(192, 400);
+    Sleep(500);
+    EXPECT_EQ(c.last("front end: season set-up clubs "), 1) << "one click, one club";
+    c.key("Return");
+    for (int attempt = 0; attempt < 3 && c.entered(21) == 0; ++attempt) {
+        c.key("Return");
+        WaitFor([&] { return c.entered(21) >= 1; }, 8);
+    }
+    if (!c.reach(21)) return;
+    c.shot("calendar");
+    // START: computer games of the day first, then the club's game set up and the controllers.
+    for (int attempt = 0; attempt < 4 && c.entered(6) == 0; ++attempt) {
+        c.key("Return");
+        WaitFor([&] { return c.entered(6) >= 1; }, 60);
+    }
+    if (!c.reach(6)) return;
+    c.key("Return");
+    TakeHold(c, hold, "firstpitch");
+    if (!QuitByMenu(c)) {
+        ADD_FAILURE() << "the pause menu's Quit";
+        return;
+    }
+    if (!c.reach(22, 2, 120)) return;
+    c.key("Return");
+    if (!c.reach(21, 2)) return;
+    const std::string asked = "front end: box 3 24\n", opened = "front end: box 4 96\n";
+    EXPECT_TRUE(WaitFor([&] { return c.lines(asked) >= 1; }, 10)) << "the unfinished game's question";
+    c.shot("calendar_question");
+    c.key("Return");
+    EXPECT_TRUE(WaitFor([&] { return c.lines(opened) >= 1; }, 10)) << "YES opens the load/save box";
+    c.shot("calendar_savebox");
+    std::printf("%s: the question %d, the box %d at %.1f s\n", c.run.c_str(), c.lines(asked),
+                c.lines(opened), Seconds());
+    c.key("Escape");
+}
+
 // The season set-up from GAME MODE: its division tabs (the lit one amber, the others blue), the
 // picker's backdrop (a dusk sky with its lights over the field), a tab clicked and the next
 // division by a key, the rules page by confirm (its backdrop's pennant), dropped with Escape, and
 // back to team select.
-void SeasonRun(ProgramCopy &c, const fs::path &) {
+void SeasonRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.toTeamSelect()) return;
-    GameMode(c, 4, "season");
+    GameModeByPointer(c, 4, "season");
     if (!c.reach(20)) return;
+    // The set-up opens with no club added: the press that chose SEASON does not press ADD.
+    Sleep(1000);
+    EXPECT_EQ(c.last("front end: season set-up clubs "), 0) << "clubs on opening";
     // Tab i stands at half-resolution x 2 + 63 (i mod 3), y 48 or 63; its picture is 61 x 13.
     // A plain tab's blue face; the lit one has none.
     auto tab = [](const Picture &p, int i) {
@@ -696,8 +768,7 @@ void SeasonRun(ProgramCopy &c, const fs::path &) {
     const Picture again = c.shot("seasonsetup_again");
     EXPECT_EQ(litTab(again), now) << "the clubs page again, on the same division";
     EXPECT_GT(CountIn(again, 44, 164, 340, 240, sky), 2000) << "the picker again";
-    c.key("Escape");
-    c.reach(2, 2);
+    StoredGameRun(c, hold);
 }
 
 } // namespace
