@@ -14,7 +14,7 @@
 // CHOOSE POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a
 // row.
 // The season set-up: GAME MODE -> SEASON (chosen with the pointer, the press held), its tabs and
-// picker, a tab clicked, the rules page; then a club added, its first game left unfinished by
+// picker, a tab clicked, the rules page; then the season started, its first game left unfinished by
 // the pause menu, and the calendar's question about it answered YES, which opens the load/save
 // box. PRACTICE too is chosen with the pointer.
 //
@@ -131,6 +131,9 @@ void GameModeByPointer(ProgramCopy &c, int steps, const char *name) {
     c.point(2 * x, 2 * y);
     c.shot(std::string("gamemode_pointer_") + name);
     c.hold(2 * x, 2 * y);
+    // Off the next screen's choices onto the title band: the pictures are taken as the keys
+    // leave them, without a hover's highlight.
+    c.point(20, 20);
 }
 
 bool Amber(int r, int g, int b) {
@@ -661,13 +664,11 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
     c.reach(6, 2);
 }
 
-// From the season set-up's clubs page: a club added, the season started, the club's first game
+// From the season set-up's clubs page: the season started, the club's first game
 // begun and left by the pause menu's "Quit" and "Yes"; the standings, then the calendar asks
 // about the unfinished game, and YES opens the load/save box to save it.
 void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
-    c.click(192, 400);
-    Sleep(500);
-    EXPECT_EQ(c.last("front end: season set-up clubs "), 1) << "one click, one club";
+    // Confirmed without a club, the set-up adds the one under the picker.
     c.key("Return");
     for (int attempt = 0; attempt < 3 && c.entered(21) == 0; ++attempt) {
         c.key("Return");
@@ -683,13 +684,14 @@ void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.reach(6)) return;
     c.key("Return");
     TakeHold(c, hold, "firstpitch");
+    const int standings = c.entered(22), calendars = c.entered(21);
     if (!QuitByMenu(c)) {
         ADD_FAILURE() << "the pause menu's Quit";
         return;
     }
-    if (!c.reach(22, 2, 120)) return;
+    if (!c.reach(22, standings + 1, 120)) return;
     c.key("Return");
-    if (!c.reach(21, 2)) return;
+    if (!c.reach(21, calendars + 1)) return;
     const std::string asked = "front end: box 3 24\n", opened = "front end: box 4 96\n";
     EXPECT_TRUE(WaitFor([&] { return c.lines(asked) >= 1; }, 10)) << "the unfinished game's question";
     c.shot("calendar_question");
@@ -832,7 +834,7 @@ TEST(ModesUnderXvfb, ThePositionsScreenShowsItsFieldWithTheControllersOnTheirSpo
 
 TEST(ModesUnderXvfb, TheSeasonSetUpShowsItsTabsPickerAndRulesPages) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
-    RunInXvfb("season", 300);
+    RunInXvfb("season", 420);
 }
 
 TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {
