@@ -537,6 +537,8 @@ int32_t clubsclick(SeasonSetup *s, SetupWidgets &w, FEInput *input) {
     FEGROUP_Hover(&w.addGroup, input);
     if (FEGROUP_Click(&w.addGroup, input) == kAddId) {
         s->focus = 1;
+        // One club a press: held on, the button's repeat would add the next club too.
+        FEPAD_SpendPress(input);
         return FEBTN_ACCEPT2;
     }
     return 0;

@@ -215,6 +215,20 @@ TEST_F(SeasonScreens, SetUpKeepsItsChoicesOnlyWhenComingBackFromItsSideScreens) 
     }
 }
 
+// ADD pressed with the mouse and held as a person holds it (a fifth of a second, past the held
+// button's repeat) adds one club.
+TEST_F(SeasonScreens, SetUpAddsOneClubAHeldPress) {
+    SEASONSETUP_Reset(&gSeasonSetup);
+    gScreenList = FELIST_SEASON;
+    gScreenListIndex = 0;
+    FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+    UsePointer(4, 4);
+    Record().pointer = {{20, 192, 400, 0}, {24, 192, 400, 1}, {44, 192, 400, 0}};
+    Tap(80, FEBTN_BACK);
+    SEASONSETUP_Screen(FESLOT_SEASONSETUP);
+    EXPECT_EQ(gSeasonSetup.count, 1);
+}
+
 // ---- standings -------------------------------------------------------------------------------
 
 TEST_F(SeasonScreens, StandingsOrderByGamesBehindThenRateThenRuns) {
