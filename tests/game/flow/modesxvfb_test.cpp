@@ -131,9 +131,9 @@ void GameModeByPointer(ProgramCopy &c, int steps, const char *name) {
     c.point(2 * x, 2 * y);
     c.shot(std::string("gamemode_pointer_") + name);
     c.hold(2 * x, 2 * y);
-    // Off the next screen's choices onto the title band: the pictures are taken as the keys
-    // leave them, without a hover's highlight.
-    c.point(20, 20);
+    // Back on the strip's column, where the keys' road leaves the pointer: the next screen's
+    // pictures are taken with the strip lit, as that road takes them.
+    c.point(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225);
 }
 
 bool Amber(int r, int g, int b) {
