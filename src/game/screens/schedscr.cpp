@@ -553,8 +553,8 @@ void SCHEDSCR_LoadArt() {
 void SCHEDSCR_BuildButtons(CalendarButtons *b) {
     FEGROUP_Init(&b->dayGroup);
     for (int32_t i = 0; i < SCHED_CELLS; ++i) {
-        FEBUTTON_InitPlain(&b->days[i], kCellX + kCellW * (i % 7), kCellY + kCellH * (i / 7), i,
-                           0, kCellW, kCellH);
+        FEBUTTON_InitPlain(&b->days[i], kCellX + kCellW * (i % 7), kCellY + kCellH * (i / 7), i, 0,
+                           kCellW, kCellH);
         FEGROUP_Add(&b->dayGroup, &b->days[i]);
     }
     FEGROUP_Init(&b->arrowGroup);

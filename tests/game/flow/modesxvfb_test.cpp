@@ -693,7 +693,8 @@ void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
     c.key("Return");
     if (!c.reach(21, calendars + 1)) return;
     const std::string asked = "front end: box 3 24\n", opened = "front end: box 4 96\n";
-    EXPECT_TRUE(WaitFor([&] { return c.lines(asked) >= 1; }, 10)) << "the unfinished game's question";
+    EXPECT_TRUE(WaitFor([&] { return c.lines(asked) >= 1; }, 10))
+        << "the unfinished game's question";
     c.shot("calendar_question");
     c.key("Return");
     EXPECT_TRUE(WaitFor([&] { return c.lines(opened) >= 1; }, 10)) << "YES opens the load/save box";
