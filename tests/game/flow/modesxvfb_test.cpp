@@ -16,7 +16,7 @@
 // The season set-up: GAME MODE -> SEASON (chosen with the pointer, the press held), its tabs and
 // picker, a tab clicked, the rules page; then the season started, its first game left unfinished by
 // the pause menu, and the calendar's question about it answered YES, which opens the load/save
-// box. PRACTICE too is chosen with the pointer.
+// box. Before it, PRACTICE chosen with the pointer shows the practice's kind screen and waits.
 //
 // Each run takes under a minute on the real clock in the sanitizer build once the data set is
 // written (the derby 44 s, the practice with its second, pitching practice 77 s, the positions
@@ -131,9 +131,9 @@ void GameModeByPointer(ProgramCopy &c, int steps, const char *name) {
     c.point(2 * x, 2 * y);
     c.shot(std::string("gamemode_pointer_") + name);
     c.hold(2 * x, 2 * y);
-    // Back on the strip's column, where the keys' road leaves the pointer: the next screen's
-    // pictures are taken with the strip lit, as that road takes them.
-    c.point(2 * (160 + FEMENU_ColumnOffset(row.columnCount, column)), 2 * 225);
+    // Off the next screen's choices and the strip, onto the title band: the keys go to the
+    // screen.
+    c.point(20, 20);
 }
 
 bool Amber(int r, int g, int b) {
@@ -512,12 +512,8 @@ void ZoneRun(ProgramCopy &c, const fs::path &hold) {
 
 void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.toTeamSelect()) return;
-    GameModeByPointer(c, 3, "practice");
+    GameMode(c, 3, "practice");
     if (!c.reach(35)) return;
-    // The kind screen waits for its own choice: the press that chose PRACTICE does not choose
-    // here too.
-    Sleep(1000);
-    EXPECT_EQ(c.entered(36), 0) << "the kind screen skipped";
     // The kind screen in the green scheme, its middle panel's title lit once right steps to
     // batting (the first panel, pitching, lit before).
     const Picture kind = c.shot("practicekind");
@@ -710,6 +706,15 @@ void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
 // back to team select.
 void SeasonRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.toTeamSelect()) return;
+    // PRACTICE chosen with the pointer: the kind screen waits for its own choice (the press that
+    // chose PRACTICE does not choose there too); Escape back to team select.
+    GameModeByPointer(c, 3, "practice");
+    if (!c.reach(35)) return;
+    Sleep(1000);
+    EXPECT_EQ(c.entered(36), 0) << "the kind screen skipped";
+    c.shot("practicekind_pointer");
+    c.key("Escape");
+    if (!c.reach(2, 2)) return;
     GameModeByPointer(c, 4, "season");
     if (!c.reach(20)) return;
     // The set-up opens with no club added: the press that chose SEASON does not press ADD.
