@@ -130,7 +130,8 @@ void GameModeByPointer(ProgramCopy &c, int steps, const char *name) {
     const int y = FEMENU_LISTBOTTOM - 17 - (n - 1 - steps) * FEMENU_LINEHEIGHT;
     c.point(2 * x, 2 * y);
     c.shot(std::string("gamemode_pointer_") + name);
-    c.hold(2 * x, 2 * y);
+    // Held as long as a person's click lasts at most: past the list's close and the fade out.
+    c.hold(2 * x, 2 * y, 200);
     // Off the next screen's choices and the strip, onto the title band: the keys go to the
     // screen.
     c.point(20, 20);
