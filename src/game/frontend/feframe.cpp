@@ -316,6 +316,15 @@ const FERect *FEMENU_BarMarks(int32_t *count) {
     return gFrame.marks;
 }
 
+namespace {
+// What outside tools read to follow the boxes: the box state opened and its message or command.
+void traceopened(int32_t box, int32_t code) {
+    if (plat::frontendtrace() <= 0) return;
+    std::printf("front end: box %d %d\n", int(box), int(code));
+    std::fflush(stdout);
+}
+} // namespace
+
 void FEMENU_RunPendingCommand(int32_t itemCode) {
     if (!barenabled() || FEMENU_IsBusy()) return;
     switch (itemCode) {
@@ -345,6 +354,7 @@ void FEMENU_RunPendingCommand(int32_t itemCode) {
     }
     FEMENU_ClearActive();
     dropmenufocus();
+    traceopened(gFrame.box, itemCode);
 }
 
 void FEMENU_OpenDialog(int32_t code) {
@@ -354,6 +364,7 @@ void FEMENU_OpenDialog(int32_t code) {
     if (code) FEPANEL_Refresh(&gFEDialog.panel);
     FEMENU_ClearActive();
     dropmenufocus();
+    traceopened(FEBOX_DIALOG, code);
 }
 
 int32_t FEMENU_IsBusy() {

@@ -81,6 +81,13 @@ void readpointer(FEInput *input, uint32_t now) {
     int32_t buttons = 0;
     getmouse(&buttons, &input->x, &input->y);
     const bool down = (buttons & 1) != 0;
+    input->pointerDown = down ? 1 : 0;
+    // A press made on an earlier screen neither presses nor clicks here; letting it go ends it.
+    if (input->pressSpent) {
+        input->clickFlag = 0;
+        if (!down) input->pressSpent = 0;
+        return;
+    }
     if (down && !input->pressState) {
         input->pressState = 1;
         input->pressLatch = 0;
@@ -193,7 +200,18 @@ void FEPAD_Reset(FEInput *input) {
     input->stamp = timerticks();
     input->buttons = 0;
     input->owedTaps = 0;
+    // The screen before has had its click: one not taken there goes, and a button still held
+    // would otherwise click again here once the re-click's ticks have passed.
+    input->clickFlag = 0;
+    input->clickx = input->clicky = -1;
+    FEPAD_SpendPress(input);
     flushkeys();
+}
+
+void FEPAD_SpendPress(FEInput *input) {
+    if (!input) return;
+    if (input->pointerDown || input->pressState) input->pressSpent = 1;
+    input->pressState = input->pressLatch = 0;
 }
 
 int32_t FEPAD_GetButtons(const FEInput *input) {

@@ -73,9 +73,11 @@ struct FEInput {
     uint32_t stamp;      // tick of the last read
     uint32_t clickDeadline;
     FEDeviceRecord devices[FE_INPUTDEVICES];
-    int32_t lastRaw;  // the devices' bits this frame, for the next read
-    int32_t keyHeld;  // the keyboard's key held at the last read
-    int32_t owedTaps; // keys counted held whose queued press has not been taken yet
+    int32_t lastRaw;     // the devices' bits this frame, for the next read
+    int32_t keyHeld;     // the keyboard's key held at the last read
+    int32_t owedTaps;    // keys counted held whose queued press has not been taken yet
+    int32_t pointerDown; // the mouse button was down at the last read
+    int32_t pressSpent;  // the button held since an earlier screen: no click until let go
 };
 
 // The front end's one input record.
@@ -91,8 +93,13 @@ extern int32_t gFEDragging;
 // front end shows).
 void FEPAD_InitPointer(FEInput *input);
 void FEPAD_Read(FEInput *input);
-// Elapsed and accumulated ticks 0, the stamp now, no button word, pending keys flushed.
+// Elapsed and accumulated ticks 0, the stamp now, no button word, pending keys flushed. A click
+// not taken goes, and a mouse button still held from the screen before clicks no more until it
+// is let go: a click acts once, on the screen where it was made.
 void FEPAD_Reset(FEInput *input);
+// The mouse button held now has done its work: it neither clicks again nor counts as pressed
+// until it is let go (what a box closed by a click leaves under the pointer is not clicked).
+void FEPAD_SpendPress(FEInput *input);
 int32_t FEPAD_GetButtons(const FEInput *input);
 void FEPAD_SetButtons(FEInput *input, int32_t word);
 // The button word 0 and the library's key queue emptied; ClearAll also clears the click.

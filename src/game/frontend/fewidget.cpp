@@ -434,6 +434,8 @@ void FEPANEL_Update(SelectionPanel *p, FEInput *input) {
     if (closing) {
         FEPANEL_Close(p);
         FEPAD_ClearClick(input);
+        // Held on, the button would click again on what the panel leaves under the pointer.
+        FEPAD_SpendPress(input);
     }
     if (FEPAD_GetButtons(input)) p->redraw = 1;
     FEPAD_Flush(input);

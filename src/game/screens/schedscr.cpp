@@ -353,7 +353,8 @@ namespace {
 constexpr int32_t kArchive = 14; // zseasch.big
 constexpr int32_t kSimulationMenu = 200;
 constexpr int32_t kReturnItem = 25;
-constexpr int32_t kStoredQuestion = 24, kChangeQuestion = 28;
+constexpr int32_t kStoredQuestion = SCHED_STOREDQUESTION, kChangeQuestion = SCHED_CHANGEQUESTION;
+constexpr int32_t kLoadSaveKey = 0x60; // the menu's "LOAD"/"SAVE"
 constexpr uint32_t kBlack = 0, kWhite = 0xFFFF;
 constexpr int32_t kCellX = 16, kCellY = 60, kCellW = 40, kCellH = 22;
 
@@ -549,24 +550,55 @@ void SCHEDSCR_LoadArt() {
 
 } // namespace
 
+void SCHEDSCR_BuildButtons(CalendarButtons *b) {
+    FEGROUP_Init(&b->dayGroup);
+    for (int32_t i = 0; i < SCHED_CELLS; ++i) {
+        FEBUTTON_InitPlain(&b->days[i], kCellX + kCellW * (i % 7), kCellY + kCellH * (i / 7), i, 0,
+                           kCellW, kCellH);
+        FEGROUP_Add(&b->dayGroup, &b->days[i]);
+    }
+    FEGROUP_Init(&b->arrowGroup);
+    FEBUTTON_InitPlain(&b->arrows[0], 90, 184, 0, 0, 10, 12);
+    FEBUTTON_InitPlain(&b->arrows[1], 172, 184, 1, 0, 10, 12);
+    FEGROUP_Add(&b->arrowGroup, &b->arrows[0]);
+    FEGROUP_Add(&b->arrowGroup, &b->arrows[1]);
+}
+
+int32_t SCHEDSCR_PointerWord(CalendarView *v, CalendarButtons *b, FEInput *input, int32_t word) {
+    FEGROUP_Hover(&b->dayGroup, input);
+    const int32_t cell = FEGROUP_Click(&b->dayGroup, input);
+    if (cell != FE_NOCHOICE) {
+        v->row = cell / SCHED_COLUMNS;
+        v->column = cell % SCHED_COLUMNS;
+        word = FEBTN_ACCEPT2;
+        FEPAD_SpendPress(input);
+    }
+    FEGROUP_Hover(&b->arrowGroup, input);
+    const int32_t arrow = FEGROUP_Click(&b->arrowGroup, input);
+    if (arrow != FE_NOCHOICE) word = arrow == 0 ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
+    return word;
+}
+
+void SCHEDSCR_Answer(CalendarView *v, int32_t dialog, bool yes, FEInput *input) {
+    if (dialog == kStoredQuestion) {
+        // Yes keeps the stored game (the next game set up resumes it) and goes on to save it.
+        gSchedStoredGameAsked = 1;
+        if (yes)
+            FEMENU_DoAction(kLoadSaveKey, input);
+        else
+            SAVE_FreeMatchSnapshot();
+    } else if (dialog == kChangeQuestion && yes) {
+        SAVE_FreeMatchSnapshot();
+        SCHEDSCR_ToggleComputerGame(v, v->row, v->column);
+        FE_Sound(FESOUND_ACCEPT);
+    }
+}
+
 void SCHEDSCR_Calendar(int32_t) {
     const int32_t previous = FESCREEN_GetPrevious();
     SCHEDSCR_LoadArt();
-    ShapeButton days[SCHED_CELLS];
-    ButtonGroup dayGroup;
-    FEGROUP_Init(&dayGroup);
-    for (int32_t i = 0; i < SCHED_CELLS; ++i) {
-        FEBUTTON_InitPlain(&days[i], kCellX + kCellW * (i % 7), kCellY + kCellH * (i / 7), i, 0,
-                           kCellW, kCellH);
-        FEGROUP_Add(&dayGroup, &days[i]);
-    }
-    ShapeButton arrows[2];
-    ButtonGroup arrowGroup;
-    FEGROUP_Init(&arrowGroup);
-    FEBUTTON_InitPlain(&arrows[0], 90, 184, 0, 0, 10, 12);
-    FEBUTTON_InitPlain(&arrows[1], 172, 184, 1, 0, 10, 12);
-    FEGROUP_Add(&arrowGroup, &arrows[0]);
-    FEGROUP_Add(&arrowGroup, &arrows[1]);
+    CalendarButtons buttons;
+    SCHEDSCR_BuildButtons(&buttons);
 
     if (previous == FESLOT_SEASONSETUP && !gFESeasonRefresh && !gFEGameFileFlag) {
         int8_t clubs[6];
@@ -590,6 +622,8 @@ void SCHEDSCR_Calendar(int32_t) {
     else
         FEWIDGET_Enable(&slider);
     FEMENU_Setup(FESLOT_CALENDAR, 1);
+    // Every front-end key, Ctrl (accept, which flips a day's game) among them.
+    FE_Services().unlimitButtons();
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     int32_t dialog = 0;
@@ -605,16 +639,7 @@ void SCHEDSCR_Calendar(int32_t) {
         FEPAD_Read(input);
         FEMENU_UpdateModal(input);
         if (dialog && FEMENU_TakeSelection()) {
-            const bool yes = FEMENU_GetChoice() && !gFEDialog.cancel;
-            if (dialog == kStoredQuestion) {
-                // Yes keeps the stored game: the next game set up resumes it.
-                gSchedStoredGameAsked = 1;
-                if (!yes) SAVE_FreeMatchSnapshot();
-            } else if (yes) {
-                SAVE_FreeMatchSnapshot();
-                SCHEDSCR_ToggleComputerGame(&v, v.row, v.column);
-                FE_Sound(FESOUND_ACCEPT);
-            }
+            SCHEDSCR_Answer(&v, dialog, FEMENU_GetChoice() && !gFEDialog.cancel, input);
             dialog = 0;
             redraw = true;
         }
@@ -658,16 +683,7 @@ void SCHEDSCR_Calendar(int32_t) {
                 SCHEDSCR_FillWeeks(&v);
                 redraw = true;
             }
-            FEGROUP_Hover(&dayGroup, input);
-            const int32_t cell = FEGROUP_Click(&dayGroup, input);
-            if (cell != FE_NOCHOICE) {
-                v.row = cell / SCHED_COLUMNS;
-                v.column = cell % SCHED_COLUMNS;
-                word = FEBTN_ACCEPT2;
-            }
-            FEGROUP_Hover(&arrowGroup, input);
-            const int32_t arrow = FEGROUP_Click(&arrowGroup, input);
-            if (arrow != FE_NOCHOICE) word = arrow == 0 ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
+            word = SCHEDSCR_PointerWord(&v, &buttons, input, word);
             if (word) redraw = true;
             const int32_t r = SCHEDSCR_Button(&v, word);
             if (v.lastSound) FE_Sound(v.lastSound);
@@ -717,6 +733,7 @@ void SCHEDSCR_Calendar(int32_t) {
     gArt = CalendarArt{};
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
+    FE_Services().limitButtons();
     if (FESCREEN_GetNext() == FESLOT_PLAYERSTATS) {
         // The player statistics' game: the club against the cursor game's opponent (itself on a
         // day without one), innings left as they are.

@@ -7,6 +7,8 @@
 // screen draws the view and runs the buttons through them.
 #pragma once
 
+#include "game/frontend/fewidget.h"
+
 #include <cstdint>
 
 constexpr int32_t SCHED_ROWS = 5, SCHED_COLUMNS = 7, SCHED_CELLS = SCHED_ROWS * SCHED_COLUMNS;
@@ -65,5 +67,25 @@ enum : int32_t {
 };
 // One button word.
 int32_t SCHEDSCR_Button(CalendarView *v, int32_t word);
+
+// The calendar's pointer targets: the 35 day cells and the two club arrows. The groups point
+// into the record: it is built where it stays.
+struct CalendarButtons {
+    ShapeButton days[SCHED_CELLS];
+    ButtonGroup dayGroup;
+    ShapeButton arrows[2];
+    ButtonGroup arrowGroup;
+};
+void SCHEDSCR_BuildButtons(CalendarButtons *b);
+struct FEInput;
+// The frame's pointer over the view: a day cell clicked puts the cursor there and acts as accept
+// (once a press: the held button's repeat would flip the game back), a club arrow as the page
+// buttons. Returns the frame's button word (word when nothing was clicked).
+int32_t SCHEDSCR_PointerWord(CalendarView *v, CalendarButtons *b, FEInput *input, int32_t word);
+// The answer to one of the calendar's questions: the stored game's (24: YES keeps the game and
+// opens the load/save box to save it, NO drops it) and the change's while a game is stored (28:
+// YES drops it and flips the cursor's game).
+void SCHEDSCR_Answer(CalendarView *v, int32_t dialog, bool yes, FEInput *input);
+constexpr int32_t SCHED_STOREDQUESTION = 24, SCHED_CHANGEQUESTION = 28;
 
 void SCHEDSCR_Calendar(int32_t slot);

@@ -320,6 +320,7 @@ void SEASONSETUP_Store(SeasonSetup *s) {
 #include "lib/gfx/zone.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <cstdio>
 
@@ -536,6 +537,8 @@ int32_t clubsclick(SeasonSetup *s, SetupWidgets &w, FEInput *input) {
     FEGROUP_Hover(&w.addGroup, input);
     if (FEGROUP_Click(&w.addGroup, input) == kAddId) {
         s->focus = 1;
+        // One club a press: held on, the button's repeat would add the next club too.
+        FEPAD_SpendPress(input);
         return FEBTN_ACCEPT2;
     }
     return 0;
@@ -647,6 +650,12 @@ void SEASONSETUP_Screen(int32_t) {
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
         if (redraw) {
             draw(s);
+            // What outside tools read to follow the screen: the clubs chosen so far.
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: season set-up clubs %d page %d\n", int(s.count),
+                            int(s.page));
+                std::fflush(stdout);
+            }
             if (s.page != SEASONSETUP_PAGERULES) {
                 FESLIDER_SetRange(&slider, SEASONSETUP_SliderRange(s));
                 FESLIDER_SetPos(&slider, SEASONSETUP_PositionToFree(s, s.clubCursor));

@@ -21,6 +21,7 @@
 #include "game/league/stats.h"
 #include "game/league/teamsel.h"
 #include "game/screens/teamlogo.h"
+#include "game/screens/teamsel.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
@@ -325,6 +326,12 @@ void SERIESSETUP_Run(int32_t) {
     const int32_t *kept = menuvisit(FESCREEN_GetPrevious()) ? gKeptChoices : nullptr;
     SERIESSETUP_Enter(&s, GAME_GetSideTeam(1), GAME_GetSideTeam(0), gGameOptions.hiddenOption,
                       kept);
+    // The panels' logos relinked on entry and whenever a panel's club changes.
+    const auto logo = [&art](int32_t team) {
+        return team >= 0 ? art.logos[team % 32] : ShapeRef{};
+    };
+    int32_t shown[2] = {s.team[0], s.team[1]};
+    TEAMSEL_ClearLogoLinks(ShapeRef{}, ShapeRef{}, logo(shown[0]), logo(shown[1]));
     ShapeButton arrows[4];
     ButtonGroup arrowGroup;
     FEGROUP_Init(&arrowGroup);
@@ -427,6 +434,13 @@ void SERIESSETUP_Run(int32_t) {
             }
         }
         FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+        if (s.team[0] != shown[0] || s.team[1] != shown[1]) {
+            TEAMSEL_ClearLogoLinks(logo(shown[0]), logo(shown[1]), logo(s.team[0]),
+                                   logo(s.team[1]));
+            shown[0] = s.team[0];
+            shown[1] = s.team[1];
+            s.redraw = 1;
+        }
         if (s.redraw) {
             draw(s, art);
             // What outside tools read to follow the screen: the panels' clubs and the focus.

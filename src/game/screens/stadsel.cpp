@@ -271,6 +271,16 @@ void draw(const StadSelState &s, const Art &art, int32_t cellHeight) {
 
 } // namespace
 
+void STADSEL_DrawGridFrame(const shape *frame, int32_t column, int32_t row, int32_t w, int32_t h,
+                           int32_t originX) {
+    if (!frame) return;
+    for (int32_t r = 0; r < STADSEL_ROWS; ++r)
+        for (int32_t c = -1; c <= STADSEL_VIEW; ++c)
+            if (c != column || r != row)
+                FEDRAW_Shape(frame, originX + STADSEL_GRIDX + c * (w + 6),
+                             STADSEL_GRIDY + r * (h + 3));
+}
+
 void STADSEL_SetHooks(const StadSelHooks &hooks) {
     gHooks = hooks;
 }

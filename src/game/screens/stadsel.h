@@ -65,6 +65,13 @@ void STADSEL_FollowHost(StadSelState *s, int32_t hostStadium);
 // of the entry; in a network game the choice stands either way (the joiner's is the host's).
 int32_t STADSEL_Leave(const StadSelState &s, int32_t result, int32_t network);
 
+// The grid's frame shape drawn round the cells of rows 0..2 and columns -1..4 of a view at
+// originX (half-resolution; column c at originX + 6 + c x (w + 6), row r at 45 + r x (h + 3)),
+// all but the selected cell's. The screen draws the glow marks instead.
+struct shape;
+void STADSEL_DrawGridFrame(const shape *frame, int32_t column, int32_t row, int32_t w, int32_t h,
+                           int32_t originX);
+
 // ---- the screen (slot 3) ---------------------------------------------------------------------
 
 // The screen's 56-byte block in a network game (the front end's block exchange): the host's

@@ -138,6 +138,7 @@ int32_t TEAMSEL_Idle(TeamSelState *s, int32_t elapsed, int32_t activity) {
 #include "game/league/stats.h"
 #include "game/league/teamsel.h"
 #include "game/screens/teamlogo.h"
+#include "lib/gfx/shape.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
@@ -189,6 +190,11 @@ void freeart(Art &art) {
     FEART_FreeScreenArchive();
     if (art.logoArchive) purgemem(art.logoArchive);
     art.logoArchive = nullptr;
+}
+
+const ShapeRef &logoof(const Art &art, int32_t team) {
+    static const ShapeRef kNone{};
+    return team >= 0 && team < TEAMSEL_PLACEROWS ? art.logos[team] : kNone;
 }
 
 // The two panels into the middle window, where they stay until they change.
@@ -267,6 +273,16 @@ void closelink() {
 
 void TEAMSEL_SetHooks(const TeamSelHooks &hooks) {
     gHooks = hooks;
+}
+
+void TEAMSEL_ClearLogoLinks(const ShapeRef &oldVisiting, const ShapeRef &oldHome,
+                            const ShapeRef &newVisiting, const ShapeRef &newHome) {
+    for (const ShapeRef *logo : {&oldVisiting, &oldHome, &newVisiting, &newHome}) {
+        if (!logo->s || shapetype(logo->s) != SHAPE_P8) continue;
+        // The logo bank is the screen's own copy in memory it loaded: writable.
+        uint8_t *head = shapebytes(const_cast<shape *>(logo->s));
+        head[1] = head[2] = head[3] = 0;
+    }
 }
 
 void TEAMSEL_Screen(int32_t) {
@@ -533,7 +549,11 @@ void TEAMSEL_Screen(int32_t) {
             leave(FESOUND_LEAVE);
         }
         // 11. Drawing.
-        if (s.team[0] != shown[0] || s.team[1] != shown[1]) redraw = true;
+        if (s.team[0] != shown[0] || s.team[1] != shown[1]) {
+            TEAMSEL_ClearLogoLinks(logoof(art, shown[0]), logoof(art, shown[1]),
+                                   logoof(art, s.team[0]), logoof(art, s.team[1]));
+            redraw = true;
+        }
         shown[0] = s.team[0];
         shown[1] = s.team[1];
         if (redraw) draw(s, art);

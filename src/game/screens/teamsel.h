@@ -95,4 +95,12 @@ struct TeamSelHooks {
 };
 void TEAMSEL_SetHooks(const TeamSelHooks &hooks);
 
+// The logos of the sides as they were and as they are now (a null shape for none), when a
+// side's club changes and once on entry: a logo in the padded 8-bit form (type 0x41) loses its
+// chain of attached records (the 24-bit offset after its type byte becomes 0), so none is read
+// for it; other forms are left as they are. The shapes are the screen's own loaded copies.
+struct ShapeRef;
+void TEAMSEL_ClearLogoLinks(const ShapeRef &oldVisiting, const ShapeRef &oldHome,
+                            const ShapeRef &newVisiting, const ShapeRef &newHome);
+
 void TEAMSEL_Screen(int32_t slot);

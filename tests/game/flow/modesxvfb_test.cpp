@@ -13,7 +13,10 @@
 // choose controller with the keyboard's picture at home, moved to no side and back, then its
 // CHOOSE POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a
 // row.
-// The season set-up: GAME MODE -> SEASON, its tabs and picker, a tab clicked, the rules page.
+// The season set-up: GAME MODE -> SEASON (chosen with the pointer, the press held), its tabs and
+// picker, a tab clicked, the rules page; then the season started, its first game left unfinished by
+// the pause menu, and the calendar's question about it answered YES, which opens the load/save
+// box. Before it, PRACTICE chosen with the pointer shows the practice's kind screen and waits.
 //
 // Each run takes under a minute on the real clock in the sanitizer build once the data set is
 // written (the derby 44 s, the practice with its second, pitching practice 77 s, the positions
@@ -106,6 +109,32 @@ void GameMode(ProgramCopy &c, int steps, const char *name) {
     c.keys("Down", steps);
     c.shot(std::string("gamemode_") + name);
     c.key("Return");
+}
+
+// The same item chosen with the pointer: the list opened from the strip, the item pressed where
+// the list stands it and held as a person holds it. The press acts once: on the list, not on
+// the screen the choice opens.
+void GameModeByPointer(ProgramCopy &c, int steps, const char *name) {
+    if (!c.menuList(2, 5)) return;
+    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(2))];
+    int column = 0;
+    for (int i = 0; i < row.columnCount; ++i)
+        if (row.columns[i] == 5) column = i;
+    const MenuColumnDef *def = FEMENU_FindColumnDef(5);
+    int n = 0;
+    while (def && n < FEMENU_COLUMNS && def->items[n] != FEMENU_NOITEM)
+        ++n;
+    // Items stand from the list's bottom up, the last added lowest; the list's left edge is the
+    // column's.
+    const int x = 160 + FEMENU_ColumnOffset(row.columnCount, column) - 20 + 20;
+    const int y = FEMENU_LISTBOTTOM - 17 - (n - 1 - steps) * FEMENU_LINEHEIGHT;
+    c.point(2 * x, 2 * y);
+    c.shot(std::string("gamemode_pointer_") + name);
+    // Held as long as a person's click lasts at most: past the list's close and the fade out.
+    c.hold(2 * x, 2 * y, 200);
+    // Off the next screen's choices and the strip, onto the title band: the keys go to the
+    // screen.
+    c.point(20, 20);
 }
 
 bool Amber(int r, int g, int b) {
@@ -632,14 +661,66 @@ void PositionsRun(ProgramCopy &c, const fs::path &) {
     c.reach(6, 2);
 }
 
+// From the season set-up's clubs page: the season started, the club's first game
+// begun and left by the pause menu's "Quit" and "Yes"; the standings, then the calendar asks
+// about the unfinished game, and YES opens the load/save box to save it.
+void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
+    // Confirmed without a club, the set-up adds the one under the picker.
+    c.key("Return");
+    for (int attempt = 0; attempt < 3 && c.entered(21) == 0; ++attempt) {
+        c.key("Return");
+        WaitFor([&] { return c.entered(21) >= 1; }, 8);
+    }
+    if (!c.reach(21)) return;
+    c.shot("calendar");
+    // START: computer games of the day first, then the club's game set up and the controllers.
+    for (int attempt = 0; attempt < 4 && c.entered(6) == 0; ++attempt) {
+        c.key("Return");
+        WaitFor([&] { return c.entered(6) >= 1; }, 60);
+    }
+    if (!c.reach(6)) return;
+    c.key("Return");
+    TakeHold(c, hold, "firstpitch");
+    const int standings = c.entered(22), calendars = c.entered(21);
+    if (!QuitByMenu(c)) {
+        ADD_FAILURE() << "the pause menu's Quit";
+        return;
+    }
+    if (!c.reach(22, standings + 1, 120)) return;
+    c.key("Return");
+    if (!c.reach(21, calendars + 1)) return;
+    const std::string asked = "front end: box 3 24\n", opened = "front end: box 4 96\n";
+    EXPECT_TRUE(WaitFor([&] { return c.lines(asked) >= 1; }, 10))
+        << "the unfinished game's question";
+    c.shot("calendar_question");
+    c.key("Return");
+    EXPECT_TRUE(WaitFor([&] { return c.lines(opened) >= 1; }, 10)) << "YES opens the load/save box";
+    c.shot("calendar_savebox");
+    std::printf("%s: the question %d, the box %d at %.1f s\n", c.run.c_str(), c.lines(asked),
+                c.lines(opened), Seconds());
+    c.key("Escape");
+}
+
 // The season set-up from GAME MODE: its division tabs (the lit one amber, the others blue), the
 // picker's backdrop (a dusk sky with its lights over the field), a tab clicked and the next
 // division by a key, the rules page by confirm (its backdrop's pennant), dropped with Escape, and
 // back to team select.
-void SeasonRun(ProgramCopy &c, const fs::path &) {
+void SeasonRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.toTeamSelect()) return;
-    GameMode(c, 4, "season");
+    // PRACTICE chosen with the pointer: the kind screen waits for its own choice (the press that
+    // chose PRACTICE does not choose there too); Escape back to team select.
+    GameModeByPointer(c, 3, "practice");
+    if (!c.reach(35)) return;
+    Sleep(1000);
+    EXPECT_EQ(c.entered(36), 0) << "the kind screen skipped";
+    c.shot("practicekind_pointer");
+    c.key("Escape");
+    if (!c.reach(2, 2)) return;
+    GameModeByPointer(c, 4, "season");
     if (!c.reach(20)) return;
+    // The set-up opens with no club added: the press that chose SEASON does not press ADD.
+    Sleep(1000);
+    EXPECT_EQ(c.last("front end: season set-up clubs "), 0) << "clubs on opening";
     // Tab i stands at half-resolution x 2 + 63 (i mod 3), y 48 or 63; its picture is 61 x 13.
     // A plain tab's blue face; the lit one has none.
     auto tab = [](const Picture &p, int i) {
@@ -696,8 +777,7 @@ void SeasonRun(ProgramCopy &c, const fs::path &) {
     const Picture again = c.shot("seasonsetup_again");
     EXPECT_EQ(litTab(again), now) << "the clubs page again, on the same division";
     EXPECT_GT(CountIn(again, 44, 164, 340, 240, sky), 2000) << "the picker again";
-    c.key("Escape");
-    c.reach(2, 2);
+    StoredGameRun(c, hold);
 }
 
 } // namespace
@@ -761,7 +841,7 @@ TEST(ModesUnderXvfb, ThePositionsScreenShowsItsFieldWithTheControllersOnTheirSpo
 
 TEST(ModesUnderXvfb, TheSeasonSetUpShowsItsTabsPickerAndRulesPages) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
-    RunInXvfb("season", 300);
+    RunInXvfb("season", 420);
 }
 
 TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {

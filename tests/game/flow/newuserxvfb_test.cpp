@@ -194,9 +194,10 @@ Cell CellAt(const Picture &p, int row, int column) {
     return known[best].cell;
 }
 
-// A click on the calendar's day cell (row-major, 0..34).
+// A click on the calendar's day cell (row-major, 0..34), held as a person holds it: it flips
+// the day's game once.
 void ClickCell(Copy &c, int cell) {
-    c.click(2 * (16 + 40 * (cell % 7)) + 40, 2 * (60 + 22 * (cell / 7)) + 22);
+    c.hold(2 * (16 + 40 * (cell % 7)) + 40, 2 * (60 + 22 * (cell / 7)) + 22);
 }
 
 std::string CalendarText(const Picture &p) {
@@ -1027,6 +1028,22 @@ void WeekRun(Copy &c, WeekPictures &week) {
         }
     const Picture given = SteadyCalendar(c, "calendar_given");
     EXPECT_EQ(ComputerCells(given) - ComputerCells(calendar), int(firstWeek.size()));
+    // Ctrl flips the game under the cursor (the last day clicked) back to the club and again to
+    // the computer, the cell showing each at once.
+    const int last = firstWeek.back();
+    auto shows = [&](bool computer) {
+        return WaitFor(
+            [&] {
+                const Cell k = CellAt(c.grab(), 0, last);
+                return computer ? k == kCpuHome || k == kCpuAway : k == kUserHome || k == kUserAway;
+            },
+            5);
+    };
+    c.key("Control_L");
+    EXPECT_TRUE(shows(false)) << "Ctrl gave the day back to the club";
+    c.shot("calendar_ctrl");
+    c.key("Control_L");
+    EXPECT_TRUE(shows(true)) << "Ctrl gave the day to the computer again";
     // START, pressed again should no day start playing (a key lost on a loaded machine).
     for (int attempt = 0; attempt < 3; ++attempt) {
         c.key("Return");

@@ -309,6 +309,23 @@ struct ProgramCopy {
         Sleep(after);
         Until([&] { return drawnSince(released) >= 2; }, drawnBound);
     }
+    // A press held as a person holds it: down at (x, y), held ms more once a frame has seen it
+    // (a person's click lasts 60 to 200 ms; past 100 the held button's repeat of 10 ticks is
+    // due), let go; then as click.
+    void hold(int x, int y, int ms = 150, int after = 400) {
+        point(x, y);
+        const int before = inputs();
+        testsupport::xsendbutton(window, x, y, 1, true);
+        Until([&] { return inputs() > before; }, 5000);
+        const int pressed = inputs();
+        Until([&] { return drawn() >= pressed; }, std::max(3000, drawnBound));
+        Sleep(ms);
+        testsupport::xsendbutton(window, x, y, 1, false);
+        Until([&] { return inputs() > pressed; }, 5000);
+        const int released = inputs();
+        Sleep(after);
+        Until([&] { return drawnSince(released) >= 2; }, drawnBound);
+    }
     // The menu strip's column of code on the screen whose menu key is screenKey, clicked; then
     // after milliseconds (as click). The press is held until a frame has seen it (at most 3 s:
     // on a loaded machine a frame can take longer than a key's bound, and a press let go before

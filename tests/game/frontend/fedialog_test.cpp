@@ -4,6 +4,7 @@
 #include "fefixture.h"
 
 #include "game/frontend/feart.h"
+#include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
 #include "game/league/options.h"
@@ -14,7 +15,10 @@
 #include "lib/font/text.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/keyboard.h"
+#include "lib/sys/mouse.h"
+#include "lib/sys/timer.h"
 #include "mkdata/shapewriter.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -309,6 +313,48 @@ TEST_F(LoadSave, OverwritingAndDeleting) {
     ClickButton(FELOADSAVE_DELETE);
     EXPECT_EQ(box.sub, FELOADSAVE_LIST);
     EXPECT_EQ(box.open, 1);
+}
+
+// CANCEL on the overwrite question pressed with the mouse and held as a person holds it (a fifth
+// of a second, past the held button's re-click): the question goes and the slot row that was
+// under the button stays unchosen.
+TEST_F(LoadSave, ACancelHeldOnTheQuestionChoosesNoRowBeneathIt) {
+    ASSERT_EQ(SaveAs(0, "OLD"), 2);
+    OpenSeason(true);
+    ClickSlot(0);
+    ClickButton(FELOADSAVE_SAVE);
+    ASSERT_EQ(box.dialog.message, 8);
+    const ShapeButton &cancel = *box.dialog.panel.okCancel.buttons[1];
+    const int32_t px = cancel.x + 2, py = cancel.y + 2;
+    const int32_t beneath = (py - (box.y + 15)) / 15;
+    ASSERT_TRUE(px > box.x + 3 && px < box.x + 153 && beneath > 0 && beneath < FELOADSAVE_SLOTS)
+        << "the button stands over a row other than the chosen one";
+
+    plat::usevirtualclock(true);
+    inittimer(100);
+    initmouse();
+    setmouselimits(0, 0, 640, 480);
+    FEInput pad{};
+    pad.live = 1;
+    pad.noRepeat = 1;
+    pad.stamp = timerticks();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            plat::advance(10);
+            FEPAD_Read(&pad);
+            FELOADSAVE_Update(&box, &pad);
+        }
+    };
+    mousemoved(2 * px, 2 * py, 1, 0);
+    frames(20);
+    mousemoved(2 * px, 2 * py, 0, 0);
+    frames(2);
+    deinittimer();
+    plat::usevirtualclock(false);
+    EXPECT_EQ(box.open, 1);
+    EXPECT_EQ(box.sub, FELOADSAVE_LIST);
+    EXPECT_EQ(box.selected, 0);
+    EXPECT_STREQ(box.names[0], "OLD");
 }
 
 TEST_F(LoadSave, AFailingStoreShowsItsMessageAndKeepsTheList) {

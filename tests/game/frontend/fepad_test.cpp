@@ -251,6 +251,54 @@ TEST_F(FrontEndInput, MouseClicksOnceAFrameAfterThePressAndAgainEveryTenTicks) {
     }
 }
 
+// A click belongs to the screen it was made on: a screen's entry (the reset) drops a click not
+// taken, and a button still held from before neither clicks again nor counts as pressed on the
+// new screen until it is let go; the next press clicks as usual.
+TEST_F(FrontEndInput, AClickActsOnceOnTheScreenWhereItWasMade) {
+    struct Case {
+        const char *name;
+        int framesBeforeReset; // frames read with the button down before the new screen
+    };
+    for (const Case c : {Case{"click pending", 2}, Case{"click taken", 3},
+                         Case{"past the re-click", 2 + FEPAD_RECLICK + 1}}) {
+        SCOPED_TRACE(c.name);
+        mousemoved(300, 200, 1, 0);
+        for (int f = 0; f < c.framesBeforeReset; ++f)
+            Frame();
+        FEPAD_Reset(&input);
+        EXPECT_EQ(FEPAD_ClickPending(&input), 0);
+        int clicks = 0, pressed = 0;
+        for (int f = 0; f < 4 * FEPAD_RECLICK; ++f) {
+            Frame();
+            clicks += input.clickFlag;
+            pressed += FEPAD_PressInRect(&input, 0, 0, 320, 240);
+        }
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(pressed, 0);
+        mousemoved(300, 200, 0, 0);
+        Frame();
+        mousemoved(310, 210, 1, 0);
+        Frame();
+        Frame();
+        EXPECT_EQ(input.clickFlag, 1);
+        EXPECT_EQ(input.clickx, 310);
+        mousemoved(310, 210, 0, 0);
+        Frame();
+        Frame();
+    }
+    // A button let go before the new screen leaves nothing behind.
+    mousemoved(300, 200, 1, 0);
+    Frame();
+    Frame();
+    mousemoved(300, 200, 0, 0);
+    Frame();
+    FEPAD_Reset(&input);
+    mousemoved(300, 200, 1, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(input.clickFlag, 1);
+}
+
 TEST_F(FrontEndInput, TakingTheClickTwice) {
     mousemoved(100, 60, 1, 0);
     Frame();

@@ -5,6 +5,7 @@
 #include "game/screens/seasonscr.h"
 #include "game/screens/seasonsetup.h"
 
+#include "game/frontend/feframe.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
@@ -14,6 +15,7 @@
 #include "game/league/seasonfixture.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
+#include "lib/sys/memory.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +213,20 @@ TEST_F(SeasonScreens, SetUpKeepsItsChoicesOnlyWhenComingBackFromItsSideScreens) 
         EXPECT_EQ(int8_t(gFrontSetup.bytes[0]), c.first) << c.previous;
         EXPECT_EQ(gGameOptions.gameMode, uint8_t(GameMode::Season));
     }
+}
+
+// ADD pressed with the mouse and held as a person holds it (a fifth of a second, past the held
+// button's repeat) adds one club.
+TEST_F(SeasonScreens, SetUpAddsOneClubAHeldPress) {
+    SEASONSETUP_Reset(&gSeasonSetup);
+    gScreenList = FELIST_SEASON;
+    gScreenListIndex = 0;
+    FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+    UsePointer(4, 4);
+    Record().pointer = {{20, 192, 400, 0}, {24, 192, 400, 1}, {44, 192, 400, 0}};
+    Tap(80, FEBTN_BACK);
+    SEASONSETUP_Screen(FESLOT_SEASONSETUP);
+    EXPECT_EQ(gSeasonSetup.count, 1);
 }
 
 // ---- standings -------------------------------------------------------------------------------
@@ -469,6 +485,68 @@ TEST_F(SeasonScreens, CalendarSimulatesComputerDaysAndStopsAtTheNextGameToPlay) 
     const SetupCall &last = gStand.setups.back();
     EXPECT_TRUE(last.home == 7 || last.visitor == 7);
     EXPECT_EQ(SCHEDSCR_PlayNextGame(7), 0);
+}
+
+// The calendar as it runs, entered from the season screen after team select left the button
+// limit on: Ctrl (the second accept) flips the cursor's game, a click held as a person holds it
+// (a fifth of a second) flips the clicked game once, and the limit is on again once it is left.
+TEST_F(SeasonScreens, CalendarFlipsAGameOnceByCtrlOrByAHeldClick) {
+    Deal(0, {7});
+    CalendarView v{};
+    v.club = 7;
+    SCHEDSCR_Locate(&v, nullptr, nullptr);
+    const int32_t first = v.row * SCHED_COLUMNS + v.column;
+    int32_t second = -1;
+    for (int32_t cell = first + 1; cell < SCHED_CELLS && second < 0; ++cell)
+        if (v.opponent[cell] >= 0) second = cell;
+    ASSERT_GE(v.opponent[first], 0);
+    ASSERT_GE(second, 0) << "a second game of the club in view";
+    auto computer = [&](int32_t cell) {
+        SCHEDSCR_FillWeeks(&v);
+        return int(v.computer[cell]);
+    };
+    UseTheButtonLimit(FEBTN_ACCEPT2 | FEBTN_PAGELEFT | FEBTN_PAGERIGHT);
+    UsePointer(4, 4);
+    const int32_t x = 2 * (16 + 40 * (second % 7) + 20), y = 2 * (60 + 22 * (second / 7) + 11);
+    Record().pointer = {{60, x, y, 0}, {64, x, y, 1}, {84, x, y, 0}};
+    Tap(20, FEBTN_ACCEPT2);
+    Tap(150, FEBTN_BACK);
+    gScreenList = FELIST_SEASON;
+    gScreenListIndex = 2;
+    FESCREEN_SetPrevious(FESLOT_SEASON);
+    SCHEDSCR_Calendar(FESLOT_CALENDAR);
+    EXPECT_EQ(computer(first), 1) << "Ctrl flips the cursor's game";
+    EXPECT_EQ(computer(second), 1) << "the held click flips its game once";
+    EXPECT_TRUE(ButtonLimitOn()) << "the limit back on leaving";
+}
+
+// YES to the question about a game left unfinished keeps the game and opens the load/save box
+// to save the season with it; NO drops it.
+TEST_F(SeasonScreens, CalendarYesToTheUnfinishedGameQuestionOpensTheSaveBox) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        Deal(0, {7});
+        SAVE_SetMatchSnapshot(safereservemem0("snapshot", 64, MB_VMM));
+        gSchedStoredGameAsked = 0;
+        gFELoadSave.kind = 2; // an exhibition's box for loading, as team select leaves it
+        gFELoadSave.mode = 1;
+        Record().script.clear();
+        Record().start = timerticks();
+        if (!yes) Tap(10, FEBTN_RIGHT); // to NO
+        Tap(20, FEBTN_ACCEPT);
+        Tap(40, FEBTN_BACK); // the box closed, when it opened
+        Tap(60, FEBTN_BACK);
+        gScreenList = FELIST_SEASON;
+        gScreenListIndex = 2;
+        FESCREEN_SetPrevious(FESLOT_SEASON);
+        SCHEDSCR_Calendar(FESLOT_CALENDAR);
+        EXPECT_EQ(gSchedStoredGameAsked, 1);
+        EXPECT_EQ(SAVE_HasMatchSnapshot(), yes ? 1 : 0);
+        EXPECT_EQ(gFELoadSave.kind == 0 && gFELoadSave.mode == 0, yes)
+            << "the season's save box, opened for saving";
+        EXPECT_EQ(FESCREEN_GetNext(), FESLOT_SEASON);
+    }
+    SAVE_FreeMatchSnapshot();
 }
 
 TEST_F(SeasonScreens, CalendarBackStopsASimulationBetweenGames) {

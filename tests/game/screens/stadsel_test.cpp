@@ -4,12 +4,16 @@
 #include "game/frontend/feservices.h"
 #include "game/frontend/stadiums.h"
 #include "game/league/stats.h"
+#include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
+#include "mkdata/shapewriter.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -231,6 +235,37 @@ TEST_F(StadiumSelectScreen, KeysChooseAParkAndBackKeepsTheOldOne) {
     Tap(30, FEBTN_BACK);
     STADSEL_Screen(FESLOT_STADIUMSELECT);
     EXPECT_EQ(GAME_GetStadium(), 5) << "back drops the choice";
+}
+
+// The frame shape round the view's cells: six columns (one left of the view) by three rows,
+// each cell's place in its own steps, the selected cell left out and nothing else drawn.
+TEST_F(StadiumSelectScreen, TheGridFrameSurroundsEveryCellButTheSelectedOne) {
+    constexpr uint32_t kMark = 0x1234;
+    constexpr int kSide = 6;
+    const std::vector<uint8_t> bank = writeshapebank(
+        {{"grid", {makeshapeimage(SHAPE_16, kSide, kSide, std::vector<uint32_t>(36, kMark))}}});
+    const shape *frame = findshape(bank.data(), "grid");
+    ASSERT_NE(frame, nullptr);
+    constexpr int32_t w = 20, h = 10, originX = 30, selColumn = 2, selRow = 1;
+    ASSERT_TRUE(setwindow(page));
+    clearwindow(0);
+    STADSEL_DrawGridFrame(frame, selColumn, selRow, w, h, originX);
+    auto at = [&](int x, int y) {
+        const uint8_t *p = page->pixels + page->rowtable[y] + page->columntable[x];
+        return uint32_t(p[0] | p[1] << 8);
+    };
+    int marked = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            marked += at(x, y) == kMark;
+    EXPECT_EQ(marked, 17 * kSide * kSide) << "six columns by three rows less one";
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = -1; c <= 4; ++c) {
+            const int x = 2 * (originX + 6 + c * (w + 6)), y = 2 * (45 + r * (h + 3));
+            EXPECT_EQ(at(x, y) == kMark && at(x + kSide - 1, y + kSide - 1) == kMark,
+                      c != selColumn || r != selRow)
+                << "column " << c << " row " << r;
+        }
 }
 
 int32_t gFed = 0;

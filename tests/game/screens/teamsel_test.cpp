@@ -1,5 +1,6 @@
 #include "game/screens/teamsel.h"
 
+#include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
 #include "game/frontend/feframe.h"
 #include "game/frontend/fegame.h"
@@ -12,7 +13,9 @@
 #include "game/league/options.h"
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
+#include "lib/gfx/shape.h"
 #include "lib/sys/mouse.h"
+#include "mkdata/shapewriter.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +115,34 @@ TEST(TeamSelect, ATeamWithoutAPlaceShowsNAAndStepsFromTheEnds) {
     TEAMSEL_SliderMoved(&s, 0, 12);
     EXPECT_EQ(s.team[0], 13);
     EXPECT_EQ(s.side, 0) << "the slider takes the focus";
+}
+
+// Relinking the sides' logos: a logo in the padded 8-bit form loses its chain of attached
+// records (its colour table is no longer reached from it); other forms, logos not passed and
+// missing ones are left as they are.
+TEST(TeamSelect, RelinkingCutsTheChainOfPadded8BitLogosOnly) {
+    const std::vector<uint32_t> pixels(16, 3);
+    const ShapeRecord clut = makeclutrecord(CLUT_ARGB, std::vector<uint32_t>(16, 0xFF336699));
+    std::vector<uint8_t> bank = writeshapebank({
+        {"oldv", {makeshapeimage(SHAPE_P8, 4, 4, pixels), clut}},
+        {"oldh", {makeshapeimage(SHAPE_16, 4, 4, pixels), makecomment("home")}},
+        {"newv", {makeshapeimage(SHAPE_P8, 4, 4, pixels), clut}},
+        {"kept", {makeshapeimage(SHAPE_P8, 4, 4, pixels), clut}},
+    });
+    ShapeRef refs[4];
+    ASSERT_EQ(FEART_LocateShapes(bank.data(), "oldvoldhnewvkept", refs), 4);
+    for (const ShapeRef &r : refs)
+        ASSERT_NE(shapenext(r.s), 0u) << "each logo starts with an attached record";
+    const uint32_t home = shapenext(refs[1].s);
+    TEAMSEL_ClearLogoLinks(refs[0], refs[1], refs[2], ShapeRef{});
+    EXPECT_EQ(shapenext(refs[0].s), 0u);
+    EXPECT_EQ(shapenext(refs[1].s), home) << "a 16-bit logo keeps its chain";
+    EXPECT_EQ(shapenext(refs[2].s), 0u);
+    EXPECT_NE(shapenext(refs[3].s), 0u) << "a logo not passed keeps its chain";
+    // The rest of each head stays: type, size.
+    EXPECT_EQ(shapetype(refs[0].s), SHAPE_P8);
+    EXPECT_EQ(shapewidth(refs[0].s), 4);
+    EXPECT_EQ(shapeheight(refs[2].s), 4);
 }
 
 TEST(TeamSelect, SidesFromSaveGamesOutsideTheChoosableTeamsStartAtZero) {
