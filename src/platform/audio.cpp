@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace plat {
 
@@ -18,6 +21,7 @@ std::atomic<AudioBackend> backend{AudioBackend::Sdl};
 // ---- SDL: queue mode, no callback -------------------------------------------------------------
 
 std::atomic<SDL_AudioDeviceID> device{0};
+std::atomic<uint32_t> sdlperiod{512};
 
 // SDL's audio system starts once and stays up for the life of the process (starting and
 // stopping it again costs and leaks inside SDL).
@@ -40,6 +44,7 @@ bool sdlopen(const AudioFormat &f) {
     // No changes allowed: SDL converts to what the hardware takes.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) return false;
+    sdlperiod = have.samples ? have.samples : 512;
     device = id;
     return true;
 }
@@ -89,6 +94,8 @@ void captureplay() {
 } // namespace
 
 void setaudiobackend(AudioBackend b) {
+    auto hold = audiohold();
+    if (b != backend.load() && audioisopen()) audioclose();
     backend = b;
 }
 
@@ -183,6 +190,149 @@ void captureflush() {
     captureplay();
     capture.played.insert(capture.played.end(), capture.queue.begin(), capture.queue.end());
     capture.queue.clear();
+}
+
+// ---- the pump ----------------------------------------------------------------------------------
+
+namespace {
+
+std::recursive_mutex pumplock;
+const AudioSource *source = nullptr; // under pumplock
+AudioFormat openformat;              // the device's format while open
+AudioBackend openbackend = AudioBackend::Sdl;
+uint32_t lastqueued = 0; // frames queued after the last pass
+std::vector<uint8_t> pumpbuffer;
+AudioPumpStats stats;
+uint64_t lastpassus = 0, dryfromus = 0;
+bool dry = false;
+
+// The pump's thread on the real clock.
+std::thread pumpthread;
+std::atomic<bool> pumpstop{false};
+
+int32_t framebytes() {
+    return openformat.channels * openformat.bits / 8;
+}
+
+void devicelistener(uint64_t) {
+    audiopump();
+}
+
+} // namespace
+
+std::unique_lock<std::recursive_mutex> audiohold() {
+    return std::unique_lock<std::recursive_mutex>(pumplock);
+}
+
+void audiosetsource(const AudioSource *s) {
+    {
+        auto hold = audiohold();
+        source = s;
+        lastqueued = 0;
+        dry = false;
+        audiopump(); // the device has frames before its clock moves on
+    }
+    if (s && !pumpthread.joinable()) {
+        pumpstop = false;
+        setvirtualdevicelistener(devicelistener);
+        pumpthread = std::thread([] {
+            while (!pumpstop.load()) {
+                if (!virtualclock()) audiopump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    } else if (!s && pumpthread.joinable()) {
+        pumpstop = true;
+        pumpthread.join();
+        setvirtualdevicelistener(nullptr);
+    }
+}
+
+void audiodropsource(const AudioSource *s) {
+    {
+        auto hold = audiohold();
+        if (source != s) return;
+    }
+    audiosetsource(nullptr);
+}
+
+bool audioensure(const AudioFormat &f) {
+    auto hold = audiohold();
+    if (audioisopen() && openbackend == backend.load() && openformat.rate == f.rate &&
+        openformat.channels == f.channels && openformat.bits == f.bits) {
+        audiopause(false);
+        return true;
+    }
+    if (audioisopen()) audioclose();
+    if (!audioopen(f)) return false;
+    openformat = f;
+    openbackend = backend.load();
+    lastqueued = 0;
+    audiopause(false);
+    return true;
+}
+
+void audioclear() {
+    auto hold = audiohold();
+    if (backend == AudioBackend::Sdl) {
+        if (const SDL_AudioDeviceID id = device.load()) SDL_ClearQueuedAudio(id);
+    } else {
+        std::lock_guard<std::mutex> c(capture.lock);
+        captureplay();
+        capture.queue.clear();
+    }
+    lastqueued = 0;
+}
+
+uint32_t audioperiod() {
+    return backend == AudioBackend::Sdl ? sdlperiod.load() : 512;
+}
+
+uint32_t audiopumpahead() {
+    // Two of the device's periods (it takes one whole at a time) and 10 ms more.
+    auto hold = audiohold();
+    return 2 * audioperiod() + uint32_t(openformat.rate / 100);
+}
+
+uint32_t audiopumpqueued() {
+    auto hold = audiohold();
+    return lastqueued;
+}
+
+void audiopump() {
+    auto hold = audiohold();
+    if (!source || !audioisopen()) return;
+    const uint32_t fb = uint32_t(framebytes());
+    const uint32_t queued = audioqueued() / fb;
+    const uint64_t now = micros();
+    ++stats.passes;
+    if (queued < lastqueued) source->played(source->self, lastqueued - queued);
+    const uint32_t ahead = audiopumpahead();
+    uint32_t rendered = 0;
+    if (queued < ahead) {
+        const uint32_t want = ahead - queued;
+        pumpbuffer.resize(size_t(want) * fb);
+        rendered = source->render(source->self, pumpbuffer.data(), want);
+        if (rendered) audioqueue(pumpbuffer.data(), rendered * fb);
+    }
+    // The device ran dry (it plays silence from some moment after the last pass that left
+    // frames in it) until a pass gives it frames again: an underrun gap.
+    if (queued == 0 && lastqueued > 0 && !dry) {
+        dry = true;
+        dryfromus = lastpassus;
+    }
+    if (dry && rendered > 0) {
+        dry = false;
+        ++stats.starved;
+        stats.longestgapms = std::max(stats.longestgapms, uint32_t((now - dryfromus) / 1000));
+    }
+    lastqueued = queued + rendered;
+    lastpassus = now;
+}
+
+AudioPumpStats audiopumpstats() {
+    auto hold = audiohold();
+    return stats;
 }
 
 } // namespace plat
