@@ -224,12 +224,13 @@ TEST_F(SoundDriver, APrimaryOfFramesNotAMultipleOf16IsReportedByTheMixer) {
 // more than 50 unmoved passes.
 TEST_F(SoundDriver, ServiceKeepsTheBufferAheadOfThePlayCursor) {
     ASSERT_EQ(iSNDmixinit(0x808, noend), 0);
+    const uint64_t under = plat::captureunderrunframes(); // counted since the process began
     ASSERT_EQ(iSNDdirectstart(0x808), 0);
     for (int i = 0; i < 200; ++i) {
         plat::advance(10);
         iSNDdirectserve();
     }
-    EXPECT_EQ(plat::captureunderrunframes(), 0u);
+    EXPECT_EQ(plat::captureunderrunframes(), under);
     EXPECT_GT(plat::capturetake().size(), size_t(22050) * 4 * 19 / 10);
 
     const uint32_t write = iSNDdirectstate().writecursor;
