@@ -26,7 +26,8 @@ struct Figures {
     uint32_t least = UINT32_MAX, most = 0;
 };
 
-void report(benchmark::State &state, const Figures &f, uint64_t underrun) {
+void report(benchmark::State &state, const Figures &f, uint64_t underrun, uint64_t late = 0) {
+    state.counters["late_locks"] = double(late);
     state.counters["ahead_frames"] = f.mean;
     state.counters["ahead_ms"] = f.mean * 1000 / kRate;
     state.counters["least_frames"] = f.least;
@@ -39,9 +40,10 @@ void BM_DirectLatency(benchmark::State &state) {
     plat::setaudiobackend(plat::AudioBackend::Capture);
     iSNDmixinit(0x808, noend);
     Figures f;
-    uint64_t underrun = 0;
+    uint64_t underrun = 0, late = 0;
     for (auto _ : state) {
         const uint64_t under = plat::captureunderrunframes();
+        const uint64_t late0 = plat::soundlatelocks();
         iSNDdirectstart(0x808);
         double sum = 0;
         for (int i = 0; i < kPasses; ++i) {
@@ -60,8 +62,9 @@ void BM_DirectLatency(benchmark::State &state) {
         f.mean = sum / kPasses;
         iSNDdirectstop();
         underrun = plat::captureunderrunframes() - under;
+        late = plat::soundlatelocks() - late0;
     }
-    report(state, f, underrun);
+    report(state, f, underrun, late);
     plat::setaudiobackend(plat::AudioBackend::Sdl);
     plat::usevirtualclock(false);
 }

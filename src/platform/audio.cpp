@@ -21,7 +21,7 @@ std::atomic<AudioBackend> backend{AudioBackend::Sdl};
 // ---- SDL: queue mode, no callback -------------------------------------------------------------
 
 std::atomic<SDL_AudioDeviceID> device{0};
-std::atomic<uint32_t> sdlperiod{512};
+std::atomic<uint32_t> sdlperiod{256};
 
 // SDL's audio system starts once and stays up for the life of the process (starting and
 // stopping it again costs and leaks inside SDL).
@@ -38,13 +38,13 @@ bool sdlopen(const AudioFormat &f) {
     want.freq = f.rate;
     want.format = f.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS;
     want.channels = uint8_t(f.channels);
-    want.samples = 512;
+    want.samples = 256;
     want.callback = nullptr; // queue mode
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to what the hardware takes.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) return false;
-    sdlperiod = have.samples ? have.samples : 512;
+    sdlperiod = have.samples ? have.samples : 256;
     device = id;
     return true;
 }
@@ -285,13 +285,15 @@ void audioclear() {
 }
 
 uint32_t audioperiod() {
-    return backend == AudioBackend::Sdl ? sdlperiod.load() : 512;
+    return backend == AudioBackend::Sdl ? sdlperiod.load() : 256;
 }
 
 uint32_t audiopumpahead() {
-    // Two of the device's periods (it takes one whole at a time) and 10 ms more.
+    // One of the device's periods (it takes one whole at a time) and 5 ms more: what is handed
+    // over can no longer be written, so this is the gap between a buffer's play and write
+    // cursors, and it must stay below what its writers keep ahead (20 ms and more).
     auto hold = audiohold();
-    return 2 * audioperiod() + uint32_t(openformat.rate / 100);
+    return audioperiod() + uint32_t(openformat.rate / 200);
 }
 
 uint32_t audiopumpqueued() {

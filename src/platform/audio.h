@@ -46,7 +46,8 @@ void audiopause(bool paused);
 //
 // A source of frames for the open device: `played` hears how many frames the device took from
 // its queue since the last pass, `render` is asked for up to `frames` more and answers how many
-// it wrote (fewer when it has no more). The pump keeps about audiopumpahead() frames waiting in
+// it wrote (fewer when it has no more). The pump keeps audiopumpahead() frames (one period and
+// 5 ms) waiting in
 // the device: on the real clock a platform thread runs a pass every 2 ms, on the virtual clock
 // the device's clock listener runs one every millisecond. Both calls come under audiohold().
 struct AudioSource {

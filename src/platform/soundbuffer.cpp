@@ -53,6 +53,7 @@ int32_t refusedlocks = 0;
 std::atomic<bool> emulated{false};
 uint32_t primaryframes = 0;
 std::atomic<uint64_t> plays{0};
+std::atomic<uint64_t> latelocks{0};
 std::vector<float> mixbuffer;
 bool sourceset = false;
 
@@ -368,6 +369,13 @@ int32_t sblock(SoundBuffer *b, uint32_t offset, uint32_t bytes, void **first, ui
     }
     const uint32_t size = uint32_t(b->data->size());
     if (offset >= size || bytes == 0 || bytes > size) return SOUNDERR_ARGUMENT;
+    if (b->playing && b->primary) {
+        // A lock that starts between the play and write cursors comes too late: those frames
+        // went to the device already.
+        const uint64_t n = b->frames(), at = offset / uint32_t(b->format.blockalign());
+        const uint64_t behind = (b->pos % n + n - at) % n;
+        if (behind > 0 && behind <= inflight()) latelocks.fetch_add(1);
+    }
     const uint32_t head = std::min(bytes, size - offset);
     *first = b->data->data() + offset;
     *firstbytes = head;
@@ -550,6 +558,10 @@ void soundtestprimaryframes(uint32_t frames) {
 
 uint64_t soundplaycount() {
     return plays.load();
+}
+
+uint64_t soundlatelocks() {
+    return latelocks.load();
 }
 
 } // namespace plat

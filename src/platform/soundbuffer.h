@@ -148,5 +148,8 @@ void soundtestemulated(bool on);
 void soundtestprimaryframes(uint32_t frames);
 // Plays counted since the process began.
 uint64_t soundplaycount();
+// Locks of a playing primary that began between its play and write cursors (frames already
+// handed to the device), since the process began.
+uint64_t soundlatelocks();
 
 } // namespace plat

@@ -94,6 +94,7 @@ TEST(SoundWaveRules, RingHoldsAboutThreeHundredAndFiftyMilliseconds) {
         {22050, 1024, 8, 1024}, // 7 whole and 549 frames (above 102): 8
         {22050, 16, 30, 256},   // 483 blocks, halved four times
         {22050, 512, 15, 512},  // 15 and 37 frames (not above 51)
+        {22050, 256, 31, 256},  // 30 and 37 frames (above 25)
         {11025, 4096, 3, 4096}, // never fewer than 3
         {44100, 1008, 16, 1008},
     };
@@ -225,13 +226,15 @@ TEST_F(SoundDriver, APrimaryOfFramesNotAMultipleOf16IsReportedByTheMixer) {
 TEST_F(SoundDriver, ServiceKeepsTheBufferAheadOfThePlayCursor) {
     ASSERT_EQ(iSNDmixinit(0x808, noend), 0);
     const uint64_t under = plat::captureunderrunframes(); // counted since the process began
+    const uint64_t late = plat::soundlatelocks();
     ASSERT_EQ(iSNDdirectstart(0x808), 0);
     for (int i = 0; i < 200; ++i) {
-        plat::advance(10);
+        plat::advance(i % 7 == 0 ? 25 : 10); // a late pass now and then
         iSNDdirectserve();
     }
     EXPECT_EQ(plat::captureunderrunframes(), under);
-    EXPECT_GT(plat::capturetake().size(), size_t(22050) * 4 * 19 / 10);
+    EXPECT_EQ(plat::soundlatelocks(), late) << "every region mixed beyond what the device had";
+    EXPECT_GT(plat::capturetake().size(), size_t(22050) * 4 * 24 / 10); // 2.435 s played
 
     const uint32_t write = iSNDdirectstate().writecursor;
     plat::soundtestlose();
