@@ -4,10 +4,15 @@
 #include "platform/windowbackend.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -236,6 +241,9 @@ void audiosetsource(const AudioSource *s) {
         pumpstop = false;
         setvirtualdevicelistener(devicelistener);
         pumpthread = std::thread([] {
+            // Above the program's other threads where the system allows it (best effort): a
+            // late pass lets the device run dry.
+            setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
             while (!pumpstop.load()) {
                 if (!virtualclock()) audiopump();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -245,6 +253,14 @@ void audiosetsource(const AudioSource *s) {
         pumpstop = true;
         pumpthread.join();
         setvirtualdevicelistener(nullptr);
+    }
+    // VARNOBY_SOUND_TRACE=1: what the pump saw, each time a layer stops playing.
+    const char *trace = std::getenv("VARNOBY_SOUND_TRACE");
+    if (!s && trace && std::strcmp(trace, "1") == 0) {
+        const AudioPumpStats st = audiopumpstats();
+        std::fprintf(stderr, "sound pump: %llu passes, %llu underruns, longest gap %u ms\n",
+                     static_cast<unsigned long long>(st.passes),
+                     static_cast<unsigned long long>(st.starved), st.longestgapms);
     }
 }
 
@@ -321,12 +337,14 @@ void audiopump() {
     // frames in it) until a pass gives it frames again: an underrun gap.
     if (queued == 0 && lastqueued > 0 && !dry) {
         dry = true;
-        dryfromus = lastpassus;
+        // It played what the last pass left it, then silence.
+        dryfromus = lastpassus + uint64_t(lastqueued) * 1000000u / uint64_t(std::max(openformat.rate, 1));
     }
     if (dry && rendered > 0) {
         dry = false;
         ++stats.starved;
-        stats.longestgapms = std::max(stats.longestgapms, uint32_t((now - dryfromus) / 1000));
+        if (now > dryfromus)
+            stats.longestgapms = std::max(stats.longestgapms, uint32_t((now - dryfromus) / 1000));
     }
     lastqueued = queued + rendered;
     lastpassus = now;

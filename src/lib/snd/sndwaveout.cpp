@@ -34,7 +34,8 @@ struct Block {
 struct Wave {
     plat::WaveDevice *device = nullptr;
     plat::WaveFormat format;
-    bool open = false, playing = false;
+    bool open = false;
+    std::atomic<bool> playing{false}; // read by the device's callback on the pump's thread
     int32_t bufferframes = 0, count = 0;
     std::array<Block, 32> blocks;
     std::atomic<int32_t> done{-1};
