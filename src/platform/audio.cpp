@@ -338,7 +338,8 @@ void audiopump() {
     if (queued == 0 && lastqueued > 0 && !dry) {
         dry = true;
         // It played what the last pass left it, then silence.
-        dryfromus = lastpassus + uint64_t(lastqueued) * 1000000u / uint64_t(std::max(openformat.rate, 1));
+        dryfromus =
+            lastpassus + uint64_t(lastqueued) * 1000000u / uint64_t(std::max(openformat.rate, 1));
     }
     if (dry && rendered > 0) {
         dry = false;

@@ -86,7 +86,8 @@ uint64_t stepof(const SoundBuffer *b) {
 }
 
 void gainsof(const SoundBuffer *b, float &l, float &r) {
-    const float level = b->volume <= SOUNDVOLUME_MIN ? 0.f : std::pow(10.f, float(b->volume) / 2000.f);
+    const float level =
+        b->volume <= SOUNDVOLUME_MIN ? 0.f : std::pow(10.f, float(b->volume) / 2000.f);
     l = r = level;
     if (!(b->flags & SOUNDBUF_CTRL3D)) return;
     // Pan from the side the source stands on; level falls with distance beyond one unit.
@@ -120,7 +121,8 @@ uint32_t bufferrender(void *, uint8_t *out, uint32_t frames) {
         const uint32_t n = p->frames();
         for (uint32_t i = 0; i < frames; ++i) {
             const uint32_t at = uint32_t(p->pos % n);
-            std::memcpy(out + size_t(i) * size_t(fb), p->data->data() + size_t(at) * size_t(fb), size_t(fb));
+            std::memcpy(out + size_t(i) * size_t(fb), p->data->data() + size_t(at) * size_t(fb),
+                        size_t(fb));
             ++p->pos;
         }
         return frames;

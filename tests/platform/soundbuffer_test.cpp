@@ -39,9 +39,13 @@ TEST_F(SoundLayers, LocksWrapIntoASecondRegion) {
         uint32_t offset, bytes, first, second;
         int32_t result;
     } cases[] = {
-        {0, 4000, 4000, 0, 0},   {1000, 400, 400, 0, 0}, {3600, 800, 400, 400, 0},
-        {3996, 8, 4, 4, 0},      {4000, 4, 0, 0, plat::SOUNDERR_ARGUMENT},
-        {0, 4004, 0, 0, plat::SOUNDERR_ARGUMENT}, {0, 0, 0, 0, plat::SOUNDERR_ARGUMENT},
+        {0, 4000, 4000, 0, 0},
+        {1000, 400, 400, 0, 0},
+        {3600, 800, 400, 400, 0},
+        {3996, 8, 4, 4, 0},
+        {4000, 4, 0, 0, plat::SOUNDERR_ARGUMENT},
+        {0, 4004, 0, 0, plat::SOUNDERR_ARGUMENT},
+        {0, 0, 0, 0, plat::SOUNDERR_ARGUMENT},
     };
     for (const Case &c : cases) {
         void *p = nullptr, *p2 = nullptr;
@@ -116,8 +120,10 @@ TEST(WaveDevice, BlocksComeBackInOrderAfterTheirLoops) {
     plat::setaudiobackend(plat::AudioBackend::Capture);
     static std::vector<uintptr_t> back;
     back.clear();
-    auto callback = [](plat::WaveDevice *, uint32_t message, uintptr_t, uintptr_t header, uintptr_t) {
-        if (message == plat::WAVEMSG_DONE) back.push_back(reinterpret_cast<plat::WaveHeader *>(header)->user);
+    auto callback = [](plat::WaveDevice *, uint32_t message, uintptr_t, uintptr_t header,
+                       uintptr_t) {
+        if (message == plat::WAVEMSG_DONE)
+            back.push_back(reinterpret_cast<plat::WaveHeader *>(header)->user);
     };
     plat::WaveDevice *d = nullptr;
     ASSERT_EQ(plat::waveopen(&d, {1, 22050, 16}, callback, 0), 0);

@@ -130,7 +130,7 @@ int32_t iSNDdirectcaps() {
             if (answer != -1) {
                 static constexpr struct {
                     int32_t hz, bit;
-                } rates[] = {{8000, 0x100},  {11025, 0x200}, {16000, 0x400},
+                } rates[] = {{8000, 0x100},  {11025, 0x200},  {16000, 0x400},
                              {22050, 0x800}, {32000, 0x1000}, {44100, 0x2000}};
                 int32_t ratebits = 0;
                 for (const auto &r : rates)
@@ -203,7 +203,8 @@ int32_t iSNDdirectstart(uint32_t flags) {
         ds.created = true;
     }
     if (plat::soundcooperate(ds.object, mainwindow(),
-                             ds.mode3d ? plat::SOUNDLEVEL_EXCLUSIVE : plat::SOUNDLEVEL_WRITEPRIMARY) != 0)
+                             ds.mode3d ? plat::SOUNDLEVEL_EXCLUSIVE
+                                       : plat::SOUNDLEVEL_WRITEPRIMARY) != 0)
         return directfail("iSNDdirectstart - COULDN'T SET COOPERATION LEVEL.\n");
     if (!ds.primarycreated) {
         plat::SoundBufferDesc desc;
@@ -293,7 +294,8 @@ void iSNDdirectserve() {
         return;
     }
     const uint32_t playframe = play >> ds.shift;
-    const SNDdirectfill fill = snddirectregions(playframe, ds.writecursor, ds.mixahead, ds.bufferframes);
+    const SNDdirectfill fill =
+        snddirectregions(playframe, ds.writecursor, ds.mixahead, ds.bufferframes);
     SNDdirectstate st = iSNDdirectstate();
     snddirectadapt(st, playframe);
     ds.mixahead = st.mixahead;
@@ -379,7 +381,8 @@ plat::SoundBuffer *iSNDdirectcreate3dbuf(int32_t channels, int32_t bits, int32_t
 }
 
 int32_t iSNDdirectremovebuf(plat::SoundBuffer *buffer) {
-    if (plat::sbrelease(buffer) != 0) return directfail("iSNDdirectremovebuf - COULDN'T REMOVE BUFFER.\n");
+    if (plat::sbrelease(buffer) != 0)
+        return directfail("iSNDdirectremovebuf - COULDN'T REMOVE BUFFER.\n");
     return 0;
 }
 

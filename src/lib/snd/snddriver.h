@@ -59,12 +59,12 @@ struct SNDdirectstate {
     bool started;
     bool mode3d;
     int32_t framebytes;
-    uint32_t writecursor;  // frames
+    uint32_t writecursor; // frames
     uint32_t bufferframes;
-    uint32_t stepframes;   // rate / 25: frames of 40 ms
-    uint32_t mixahead;     // frames kept filled beyond the play cursor, a multiple of 16
-    uint32_t shrink;       // comfortable passes counted toward a shrink
-    uint32_t stalls;       // passes the play cursor did not move
+    uint32_t stepframes; // rate / 25: frames of 40 ms
+    uint32_t mixahead;   // frames kept filled beyond the play cursor, a multiple of 16
+    uint32_t shrink;     // comfortable passes counted toward a shrink
+    uint32_t stalls;     // passes the play cursor did not move
     plat::SoundBuffer *stream;
 };
 SNDdirectstate iSNDdirectstate();

@@ -133,7 +133,8 @@ int32_t iSNDwaveoutbufsize(int32_t channels, int32_t bits, int32_t rate) {
         plat::waveclose(device);
         return wavefail("iSNDwaveoutbufsize - ERROR RESETTING WAVEOUT.\n");
     }
-    if (plat::waveclose(device) != 0) return wavefail("iSNDwaveoutbufsize - ERROR CLOSING WAVEOUT.\n");
+    if (plat::waveclose(device) != 0)
+        return wavefail("iSNDwaveoutbufsize - ERROR CLOSING WAVEOUT.\n");
     return sndwaveoutgranule(granule);
 }
 
@@ -244,10 +245,12 @@ void iSNDwaveoutserve() {
 int32_t iSNDwaveoutstop() {
     if (wo.playing) {
         wo.playing = false;
-        if (plat::wavereset(wo.device) != 0) return wavefail("iSNDwaveoutstop - ERROR RESETTING WAVEOUT.\n");
+        if (plat::wavereset(wo.device) != 0)
+            return wavefail("iSNDwaveoutstop - ERROR RESETTING WAVEOUT.\n");
     }
     if (wo.open) {
-        if (plat::waveclose(wo.device) != 0) return wavefail("iSNDwaveoutstop - ERROR CLOSING WAVEOUT.\n");
+        if (plat::waveclose(wo.device) != 0)
+            return wavefail("iSNDwaveoutstop - ERROR CLOSING WAVEOUT.\n");
         wo.open = false;
         wo.device = nullptr;
         freeblocks();

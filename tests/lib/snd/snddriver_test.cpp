@@ -29,10 +29,10 @@ TEST(SoundDirectRules, RegionsRunFromTheWriteCursorToTheTarget) {
         SNDdirectfill want;
     } cases[] = {
         {0, 0, 720, 8192, {720, 720, 0}},
-        {100, 720, 720, 8192, {816, 96, 0}},         // target rounded down to 16
-        {8000, 7904, 720, 8192, {528, 288, 528}},    // wrapped: the tail, then the head
-        {7480, 8000, 720, 8192, {0, 192, 0}},        // wraps to exactly 0: the tail alone
-        {4000, 4720, 720, 8192, {4720, 0, 0}},       // nothing new to fill
+        {100, 720, 720, 8192, {816, 96, 0}},      // target rounded down to 16
+        {8000, 7904, 720, 8192, {528, 288, 528}}, // wrapped: the tail, then the head
+        {7480, 8000, 720, 8192, {0, 192, 0}},     // wraps to exactly 0: the tail alone
+        {4000, 4720, 720, 8192, {4720, 0, 0}},    // nothing new to fill
         {100, 720, 720, 8190, {816, 96, 0}},
     };
     for (const Case &c : cases) {
@@ -109,17 +109,16 @@ TEST(SoundWaveRules, GranuleBecomesABlockSize) {
     struct Case {
         int32_t granule, frames;
         bool reported;
-    } cases[] = {{0, 1024, true},    {-5, 1024, true},   {65537, 1024, true},
-                 {1000, 1008, false}, {512, 512, false}, {1, 16, false},
-                 {65536, 65536, false}};
+    } cases[] = {{0, 1024, true},   {-5, 1024, true}, {65537, 1024, true},  {1000, 1008, false},
+                 {512, 512, false}, {1, 16, false},   {65536, 65536, false}};
     for (const Case &c : cases) {
         const int32_t before = snderrorcount.load();
         EXPECT_EQ(sndwaveoutgranule(c.granule), c.frames) << c.granule;
         EXPECT_EQ(snderrorcount.load() != before, c.reported) << c.granule;
         if (c.reported) {
-            EXPECT_EQ(std::string(snderrortext()),
-                      "iSNDwaveoutbufsize - NUMFRAMES OF " + std::to_string(c.granule) +
-                          " SEEMS ABNORMAL.\n");
+            EXPECT_EQ(std::string(snderrortext()), "iSNDwaveoutbufsize - NUMFRAMES OF " +
+                                                       std::to_string(c.granule) +
+                                                       " SEEMS ABNORMAL.\n");
         }
     }
 }
@@ -180,10 +179,8 @@ TEST_F(SoundDriver, StartPicksRateAndFormatInItsOrder) {
         uint32_t flags;
         int32_t rate, channels, bits;
     } cases[] = {
-        {0x2000 | 0x800 | 0x1 | 0x4, 22050, 1, 16},
-        {0x1000 | 0x400 | 0x8 | 0x2, 16000, 2, 16},
-        {0x2000 | 0x1000 | 0x2 | 0x1, 32000, 2, 8},
-        {0x2000 | 0x200 | 0x1, 44100, 1, 8},
+        {0x2000 | 0x800 | 0x1 | 0x4, 22050, 1, 16}, {0x1000 | 0x400 | 0x8 | 0x2, 16000, 2, 16},
+        {0x2000 | 0x1000 | 0x2 | 0x1, 32000, 2, 8}, {0x2000 | 0x200 | 0x1, 44100, 1, 8},
         {0x200 | 0x100 | 0x8, 11025, 2, 16},
     };
     for (const Case &c : cases) {
@@ -328,8 +325,11 @@ TEST_F(SoundDriver, ThreeDPatchesVolumesAndPositions) {
     struct Play {
         int32_t volume, azimuth;
         float left, right;
-    } plays[] = {{127, 0, 1.f, 1.f},     {0, 0, 0.f, 0.f},       {127, 16384, 0.f, 1.f},
-                 {127, 49152, 1.f, 0.f}, {64, 0, 0.4467f, 0.4467f}};
+    } plays[] = {{127, 0, 1.f, 1.f},
+                 {0, 0, 0.f, 0.f},
+                 {127, 16384, 0.f, 1.f},
+                 {127, 49152, 1.f, 0.f},
+                 {64, 0, 0.4467f, 0.4467f}};
     for (const Play &p : plays) {
         ASSERT_EQ(iSNDdirectplay3d(patch, 5, 1, 22050, p.volume, p.azimuth, 0), 0);
         float l, r;
@@ -422,8 +422,11 @@ TEST_F(SoundDriver, WaveRetryDoesNotMixAgain) {
     ASSERT_EQ(iSNDwaveoutstate().retry, 1);
     static std::vector<int16_t> tone(4410 * 2);
     for (size_t i = 0; i < 4410; ++i)
-        tone[2 * i] = tone[2 * i + 1] = int16_t(std::lround(9000 * std::sin(2 * M_PI * double(i) / 50)));
-    ASSERT_EQ(iSNDmixstart(0, SNDFMT_S16, 0, 1, tone.data(), 4410, 0, 4409, 127, 100, 0x10000, 100, 0), 0);
+        tone[2 * i] = tone[2 * i + 1] =
+            int16_t(std::lround(9000 * std::sin(2 * M_PI * double(i) / 50)));
+    ASSERT_EQ(
+        iSNDmixstart(0, SNDFMT_S16, 0, 1, tone.data(), 4410, 0, 4409, 127, 100, 0x10000, 100, 0),
+        0);
     std::vector<uint8_t> played;
     for (int i = 0; i < 100 && played.size() < size_t(11) * 1024 * 4; ++i) {
         plat::advance(10);

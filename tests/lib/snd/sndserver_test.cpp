@@ -8,9 +8,9 @@
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/soundbuffer.h"
 #include "platform/wavedevice.h"
-#include "platform/clock.h"
 #include "platform/window.h"
 #include "soundfixture.h"
 
@@ -170,7 +170,8 @@ TEST_F(SoundFrame, StartAnswersAsTheRulesSay) {
     EXPECT_STREQ(snderrortext(), "SNDinit - SND_DRIVER_DIRECTSOUND IS NOT A VALID DRIVER.\n");
     plat::soundtestemulated(false);
     iSNDdirectforgetcaps();
-    EXPECT_EQ(SNDinit(0x100 | 0x8, SND_DRIVER_WAVEOUT), SNDERR_ARGUMENT) << "a rate the device lacks";
+    EXPECT_EQ(SNDinit(0x100 | 0x8, SND_DRIVER_WAVEOUT), SNDERR_ARGUMENT)
+        << "a rate the device lacks";
     EXPECT_NE(std::string(snderrortext()).find("NO RATE FLAG WAS SET"), std::string::npos);
     EXPECT_EQ(snd.initialised.load(), 0);
 
