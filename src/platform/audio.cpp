@@ -4,10 +4,18 @@
 #include "platform/windowbackend.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace plat {
 
@@ -18,6 +26,7 @@ std::atomic<AudioBackend> backend{AudioBackend::Sdl};
 // ---- SDL: queue mode, no callback -------------------------------------------------------------
 
 std::atomic<SDL_AudioDeviceID> device{0};
+std::atomic<uint32_t> sdlperiod{256};
 
 // SDL's audio system starts once and stays up for the life of the process (starting and
 // stopping it again costs and leaks inside SDL).
@@ -34,12 +43,13 @@ bool sdlopen(const AudioFormat &f) {
     want.freq = f.rate;
     want.format = f.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS;
     want.channels = uint8_t(f.channels);
-    want.samples = 512;
+    want.samples = 256;
     want.callback = nullptr; // queue mode
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to what the hardware takes.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) return false;
+    sdlperiod = have.samples ? have.samples : 256;
     device = id;
     return true;
 }
@@ -89,6 +99,8 @@ void captureplay() {
 } // namespace
 
 void setaudiobackend(AudioBackend b) {
+    auto hold = audiohold();
+    if (b != backend.load() && audioisopen()) audioclose();
     backend = b;
 }
 
@@ -183,6 +195,165 @@ void captureflush() {
     captureplay();
     capture.played.insert(capture.played.end(), capture.queue.begin(), capture.queue.end());
     capture.queue.clear();
+}
+
+// ---- the pump ----------------------------------------------------------------------------------
+
+namespace {
+
+std::recursive_mutex pumplock;
+const AudioSource *source = nullptr; // under pumplock
+AudioFormat openformat;              // the device's format while open
+AudioBackend openbackend = AudioBackend::Sdl;
+uint32_t lastqueued = 0; // frames queued after the last pass
+std::vector<uint8_t> pumpbuffer;
+AudioPumpStats stats;
+uint64_t lastpassus = 0, dryfromus = 0;
+bool dry = false;
+
+// The pump's thread on the real clock.
+std::thread pumpthread;
+std::atomic<bool> pumpstop{false};
+
+int32_t framebytes() {
+    return openformat.channels * openformat.bits / 8;
+}
+
+void devicelistener(uint64_t) {
+    audiopump();
+}
+
+} // namespace
+
+std::unique_lock<std::recursive_mutex> audiohold() {
+    return std::unique_lock<std::recursive_mutex>(pumplock);
+}
+
+void audiosetsource(const AudioSource *s) {
+    {
+        auto hold = audiohold();
+        source = s;
+        lastqueued = 0;
+        dry = false;
+        audiopump(); // the device has frames before its clock moves on
+    }
+    if (s && !pumpthread.joinable()) {
+        pumpstop = false;
+        setvirtualdevicelistener(devicelistener);
+        pumpthread = std::thread([] {
+            // Above the program's other threads where the system allows it (best effort): a
+            // late pass lets the device run dry.
+            setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
+            while (!pumpstop.load()) {
+                if (!virtualclock()) audiopump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    } else if (!s && pumpthread.joinable()) {
+        pumpstop = true;
+        pumpthread.join();
+        setvirtualdevicelistener(nullptr);
+    }
+    // VARNOBY_SOUND_TRACE=1: what the pump saw, each time a layer stops playing.
+    const char *trace = std::getenv("VARNOBY_SOUND_TRACE");
+    if (!s && trace && std::strcmp(trace, "1") == 0) {
+        const AudioPumpStats st = audiopumpstats();
+        std::fprintf(stderr, "sound pump: %llu passes, %llu underruns, longest gap %u ms\n",
+                     static_cast<unsigned long long>(st.passes),
+                     static_cast<unsigned long long>(st.starved), st.longestgapms);
+    }
+}
+
+void audiodropsource(const AudioSource *s) {
+    {
+        auto hold = audiohold();
+        if (source != s) return;
+    }
+    audiosetsource(nullptr);
+}
+
+bool audioensure(const AudioFormat &f) {
+    auto hold = audiohold();
+    if (audioisopen() && openbackend == backend.load() && openformat.rate == f.rate &&
+        openformat.channels == f.channels && openformat.bits == f.bits) {
+        audiopause(false);
+        return true;
+    }
+    if (audioisopen()) audioclose();
+    if (!audioopen(f)) return false;
+    openformat = f;
+    openbackend = backend.load();
+    lastqueued = 0;
+    audiopause(false);
+    return true;
+}
+
+void audioclear() {
+    auto hold = audiohold();
+    if (backend == AudioBackend::Sdl) {
+        if (const SDL_AudioDeviceID id = device.load()) SDL_ClearQueuedAudio(id);
+    } else {
+        std::lock_guard<std::mutex> c(capture.lock);
+        captureplay();
+        capture.queue.clear();
+    }
+    lastqueued = 0;
+}
+
+uint32_t audioperiod() {
+    return backend == AudioBackend::Sdl ? sdlperiod.load() : 256;
+}
+
+uint32_t audiopumpahead() {
+    // One of the device's periods (it takes one whole at a time) and 5 ms more: what is handed
+    // over can no longer be written, so this is the gap between a buffer's play and write
+    // cursors, and it must stay below what its writers keep ahead (20 ms and more).
+    auto hold = audiohold();
+    return audioperiod() + uint32_t(openformat.rate / 200);
+}
+
+uint32_t audiopumpqueued() {
+    auto hold = audiohold();
+    return lastqueued;
+}
+
+void audiopump() {
+    auto hold = audiohold();
+    if (!source || !audioisopen()) return;
+    const uint32_t fb = uint32_t(framebytes());
+    const uint32_t queued = audioqueued() / fb;
+    const uint64_t now = micros();
+    ++stats.passes;
+    if (queued < lastqueued) source->played(source->self, lastqueued - queued);
+    const uint32_t ahead = audiopumpahead();
+    uint32_t rendered = 0;
+    if (queued < ahead) {
+        const uint32_t want = ahead - queued;
+        pumpbuffer.resize(size_t(want) * fb);
+        rendered = source->render(source->self, pumpbuffer.data(), want);
+        if (rendered) audioqueue(pumpbuffer.data(), rendered * fb);
+    }
+    // The device ran dry (it plays silence from some moment after the last pass that left
+    // frames in it) until a pass gives it frames again: an underrun gap.
+    if (queued == 0 && lastqueued > 0 && !dry) {
+        dry = true;
+        // It played what the last pass left it, then silence.
+        dryfromus =
+            lastpassus + uint64_t(lastqueued) * 1000000u / uint64_t(std::max(openformat.rate, 1));
+    }
+    if (dry && rendered > 0) {
+        dry = false;
+        ++stats.starved;
+        if (now > dryfromus)
+            stats.longestgapms = std::max(stats.longestgapms, uint32_t((now - dryfromus) / 1000));
+    }
+    lastqueued = queued + rendered;
+    lastpassus = now;
+}
+
+AudioPumpStats audiopumpstats() {
+    auto hold = audiohold();
+    return stats;
 }
 
 } // namespace plat

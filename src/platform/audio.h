@@ -1,6 +1,7 @@
-// Sound output: one device played in queue mode. The library mixes on its own threads (the
-// timer thread's sound server) and queues the mixed frames here; no library code runs on the
-// audio device's thread.
+// Sound output: one device played in queue mode, the way the two sound layers (the streaming
+// buffers of soundbuffer.h and the wave device of wavedevice.h) reach the machine. The pump
+// below moves their frames into the device's queue; no library code runs on the audio
+// device's thread.
 //
 // Two backends, chosen before the device opens: SDL2 audio in queue mode, and a capture
 // device for tests that plays at the device's rate as the clock moves (the virtual clock in
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace plat {
@@ -39,6 +41,50 @@ uint32_t audioqueued();
 bool audioqueue(const void *data, uint32_t bytes);
 // Pauses or resumes playing.
 void audiopause(bool paused);
+
+// ---- the pump ----------------------------------------------------------------------------------
+//
+// A source of frames for the open device: `played` hears how many frames the device took from
+// its queue since the last pass, `render` is asked for up to `frames` more and answers how many
+// it wrote (fewer when it has no more). The pump keeps audiopumpahead() frames (one period and
+// 5 ms) waiting in
+// the device: on the real clock a platform thread runs a pass every 2 ms, on the virtual clock
+// the device's clock listener runs one every millisecond. Both calls come under audiohold().
+struct AudioSource {
+    void (*played)(void *self, uint32_t frames);
+    uint32_t (*render)(void *self, uint8_t *out, uint32_t frames);
+    void *self;
+};
+
+// The lock of the pump and of the layers above it (recursive: a layer call holds it while it
+// opens or clears the device). Never held across a wait for another thread.
+std::unique_lock<std::recursive_mutex> audiohold();
+// Sets the source (null: none; the pump thread ends). Not under audiohold().
+void audiosetsource(const AudioSource *source);
+// Removes the source only when it is this one.
+void audiodropsource(const AudioSource *source);
+// One pass of the pump (tests call it; the pump's thread and clock listener do otherwise).
+void audiopump();
+// Opens the device in the format unless it is open in it already; resumed. The device stays
+// open between uses (SDL's disk driver starts its file anew at each open).
+bool audioensure(const AudioFormat &format);
+// Drops what waits in the device's queue.
+void audioclear();
+// Frames in the device's queue as the last pass saw them; the device's period (the frames it
+// takes at once: the position of a device moves in steps of it); the frames the pump keeps
+// waiting.
+uint32_t audiopumpqueued();
+uint32_t audioperiod();
+uint32_t audiopumpahead();
+
+// What the pump saw: passes, passes that found the queue empty while its source had frames
+// to give, and the longest such stretch in milliseconds (the real clock's).
+struct AudioPumpStats {
+    uint64_t passes = 0;
+    uint64_t starved = 0;
+    uint32_t longestgapms = 0;
+};
+AudioPumpStats audiopumpstats();
 
 // ---- capture backend -------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@ namespace {
 std::atomic<bool> gvirtual{false};
 std::atomic<uint64_t> gvirtualus{0};
 std::atomic<TimeListener> glistener{nullptr};
+std::atomic<TimeListener> gdevicelistener{nullptr};
 // Serialises advance() so listeners see time move in order even when two threads wait.
 std::mutex gadvancelock;
 
@@ -64,6 +65,7 @@ void advance(uint32_t ms) {
     std::lock_guard<std::mutex> hold(gadvancelock);
     for (uint32_t i = 0; i < ms; ++i) {
         uint64_t now = gvirtualus.fetch_add(1000) + 1000;
+        if (TimeListener device = gdevicelistener.load()) device(now / 1000u);
         if (TimeListener listener = glistener.load()) listener(now / 1000u);
     }
 }
@@ -101,6 +103,10 @@ void sleepuntil(uint64_t us) {
 
 void setvirtualtimelistener(TimeListener listener) {
     glistener.store(listener);
+}
+
+void setvirtualdevicelistener(TimeListener listener) {
+    gdevicelistener.store(listener);
 }
 
 } // namespace plat

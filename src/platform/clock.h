@@ -42,5 +42,9 @@ void sleepuntil(uint64_t us);
 // after every step of advance(). Null to remove.
 using TimeListener = void (*)(uint64_t nowms);
 void setvirtualtimelistener(TimeListener listener);
+// The sound device's hook into virtual time, called before the timer's listener at every
+// millisecond: the device plays (and hands back what it finished) before the timer's work of
+// that millisecond looks at it.
+void setvirtualdevicelistener(TimeListener listener);
 
 } // namespace plat

@@ -29,13 +29,14 @@ enum : int32_t {
 // Format and rate flags (one word): formats 0x1, 0x2, 0x4, 0x8; rates 0x100 (8,000 Hz) to
 // 0x2000 (44,100 Hz); 0x10000 marks a capability answer.
 constexpr uint32_t SND_CAPS = 0x10000;
-// The 3D-buffer mode of the old hardware drivers: never offered here.
+// The streaming-buffer driver's 3D mode: its stream in a buffer of its own and patches in 3D
+// buffers (only through an explicit flags request; -1 never resolves to it).
 constexpr uint32_t SND_3D_DIRECTSOUND = 0x20000;
 
-// Driver choices of SNDinit and the driver in use. The hardware-buffer driver cannot be had on
-// this platform; the queue driver plays through the platform's audio device (in the role of the
-// old wave driver, which is also what any other choice falls back to); the capture driver mixes
-// a fixed number of frames per server step into memory, for tests.
+// Driver choices of SNDinit and the driver in use: the streaming-buffer driver, used when its
+// sound object is the device's own (not emulated); the wave driver, which any other choice
+// falls back to; the capture driver mixes a fixed number of frames per server step into
+// memory, for tests and the WAV recording.
 enum : int32_t {
     SND_DRIVER_NONE = 0,
     SND_DRIVER_DIRECTSOUND = 128,

@@ -3,7 +3,6 @@
 #include "lib/mix/smixer.h"
 #include "lib/mix/sndlog.h"
 #include "lib/sys/bytes.h"
-#include "platform/audio.h"
 #include "platform/file.h"
 
 #include <algorithm>
@@ -15,8 +14,8 @@ namespace {
 
 constexpr const char *kModule = "snd\\snddrv";
 
-// Format and rate bits a driver of this platform plays: every format at 11,025, 22,050 and
-// 44,100 Hz (the rates of the old wave driver).
+// Format and rate bits the capture driver plays: every format at 11,025, 22,050 and 44,100 Hz
+// (the wave driver's rates).
 constexpr int32_t kCaps = 0x0F | 0x200 | 0x800 | 0x2000;
 
 struct Output {
@@ -53,76 +52,6 @@ bool chooseoutput(uint32_t flags, const char *caller, Output &out) {
         return false;
     }
     return true;
-}
-
-// ---- queue driver
-// --------------------------------------------------------------------------------
-
-SNDqueuestate queue;
-uint32_t lastqueued;
-std::vector<uint8_t> scratch;
-
-constexpr int32_t kBufferFrames = 16384; // the old driver's streaming buffer
-
-void mixandqueue(int32_t frames) {
-    if (frames <= 0) return;
-    scratch.resize(size_t(frames) * size_t(queue.framebytes));
-    iSNDmixbuf(scratch.data(), frames);
-    if (plat::audioqueue(scratch.data(), uint32_t(scratch.size()))) queue.mixed += uint64_t(frames);
-}
-
-int32_t queuecaps() {
-    return plat::audioavailable() ? kCaps : 0;
-}
-
-int32_t queuestop() {
-    if (!queue.started) return 0;
-    queue.started = false;
-    plat::audioclose();
-    return 0;
-}
-
-int32_t queuestart(uint32_t flags) {
-    if (queue.started) queuestop();
-    Output o;
-    if (!chooseoutput(flags, "iSNDqueuestart", o)) return -1;
-    if (!plat::audioopen({o.rate, o.channels, o.bits})) {
-        SNDERROR(kModule, "iSNDqueuestart - COULDN'T OPEN THE AUDIO DEVICE.\n");
-        return -1;
-    }
-    queue = {};
-    queue.framebytes = o.channels * o.bits / 8;
-    queue.stepframes = o.rate / 25;
-    queue.mixahead = (o.rate / 30) & ~15;
-    queue.limit = (kBufferFrames * 127 / 256) & ~15;
-    queue.started = true;
-    lastqueued = 0;
-    // Fill the mix-ahead before playing starts.
-    mixandqueue(queue.mixahead);
-    plat::audiopause(false);
-    return 0;
-}
-
-void queueserve() {
-    if (!queue.started) return;
-    const uint32_t bytes = plat::audioqueued();
-    const int32_t queued = int32_t(bytes / uint32_t(queue.framebytes));
-    // A queue that does not move while it holds frames has stopped playing: play again.
-    if (bytes != 0 && bytes == lastqueued) {
-        if (++queue.stalls > 50) {
-            queue.stalls = 0;
-            plat::audiopause(false);
-            return;
-        }
-    } else {
-        queue.stalls = 0;
-    }
-    lastqueued = bytes;
-    // Top the queue up to the mix-ahead, in whole multiples of 16 frames.
-    const int32_t region = std::max(0, queue.mixahead - queued) & ~15;
-    sndadaptmixahead(queue, queued);
-    mixandqueue(region);
-    lastqueued = plat::audioqueued();
 }
 
 // ---- capture driver
@@ -163,29 +92,12 @@ void captureserve() {
 
 } // namespace
 
-const SNDdriver sndqueuedriver = {"queue", queuecaps, queuestart, queuestop, queueserve};
+const SNDdriver snddirectdriver = {"streaming buffer", iSNDdirectcaps, iSNDdirectstart,
+                                   iSNDdirectstop, iSNDdirectserve};
+const SNDdriver sndwaveoutdriver = {"wave", iSNDwaveoutcaps, iSNDwaveoutstart, iSNDwaveoutstop,
+                                    iSNDwaveoutserve};
 const SNDdriver sndcapturedriver = {"capture", capturecaps, capturestart, capturestop,
                                     captureserve};
-
-int32_t iSNDdirectcaps() {
-    return 0;
-}
-
-SNDqueuestate iSNDqueuestate() {
-    return queue;
-}
-
-void sndadaptmixahead(SNDqueuestate &s, int32_t queued) {
-    if (queued < s.stepframes / 2) {
-        s.mixahead = std::min((s.mixahead * 6 / 4) & ~15, s.limit);
-        s.shrink = 0;
-    } else if (queued > s.stepframes) {
-        if (++s.shrink > 50) {
-            s.mixahead = std::max(s.mixahead - 16, 64);
-            s.shrink = 0;
-        }
-    }
-}
 
 int32_t sndcaptureframes = 224;
 

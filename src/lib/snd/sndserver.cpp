@@ -32,13 +32,17 @@ std::atomic<int32_t> requestresult{0};
 std::atomic<int32_t> requestdone{0};
 bool hookinstalled, focusinstalled, shutdownregistered;
 const SNDdriver *driver;
+// The streaming-buffer driver in 3D mode only pauses its service while the focus is away (its
+// 3D buffers live on).
+std::atomic<int32_t> driverpaused{0};
 
 // How long a caller waits for the window thread to carry out a request.
 constexpr auto kRequestLimit = std::chrono::seconds(10);
 
 const SNDdriver *driverof(int32_t code) {
     switch (code) {
-    case SND_DRIVER_WAVEOUT: return &sndqueuedriver;
+    case SND_DRIVER_DIRECTSOUND: return &snddirectdriver;
+    case SND_DRIVER_WAVEOUT: return &sndwaveoutdriver;
     case SND_DRIVER_CAPTURE: return &sndcapturedriver;
     default: return nullptr;
     }
@@ -49,12 +53,12 @@ uint32_t capabilities(int32_t choice) {
     if (choice == SND_DRIVER_DIRECTSOUND)
         answer = iSNDdirectcaps();
     else if (choice == SND_DRIVER_WAVEOUT)
-        answer = sndqueuedriver.caps();
+        answer = iSNDwaveoutcaps();
     else if (choice == SND_DRIVER_CAPTURE)
         answer = sndcapturedriver.caps();
     else {
         answer = iSNDdirectcaps();
-        if (answer == 0) answer = sndqueuedriver.caps();
+        if (answer == 0) answer = iSNDwaveoutcaps();
     }
     return answer > 0 ? uint32_t(answer) | SND_CAPS : 0;
 }
@@ -66,7 +70,9 @@ void restoreatexit() {
 void focushook(int32_t gained) {
     if (!snd.initialised || !driver) return;
     sndlock();
-    if (gained)
+    if (snd.driver == SND_DRIVER_DIRECTSOUND && (snd.flags & SND_3D_DIRECTSOUND))
+        driverpaused = gained ? 0 : 1;
+    else if (gained)
         driver->start(snd.flags);
     else
         driver->stop();
@@ -83,9 +89,10 @@ const char *wavsetting() {
 int32_t starthandler() {
     snd.driver = SND_DRIVER_NONE;
     driver = nullptr;
+    driverpaused = 0;
     const int32_t choice = wavsetting() ? SND_DRIVER_CAPTURE : requestdriver;
     if (choice != SND_DRIVER_WAVEOUT && choice != SND_DRIVER_CAPTURE && iSNDdirectcaps() != 0)
-        snd.driver = SND_DRIVER_DIRECTSOUND; // never: there is no such driver here
+        snd.driver = SND_DRIVER_DIRECTSOUND;
     if (snd.driver == SND_DRIVER_NONE) {
         if (choice == SND_DRIVER_DIRECTSOUND) {
             SNDERROR(kModule, "SNDinit - SND_DRIVER_DIRECTSOUND IS NOT A VALID DRIVER.\n");
@@ -203,7 +210,7 @@ int32_t platformstop() {
 
 void serverstep() {
     ++serverclock.steps;
-    if (driver) driver->serve();
+    if (driver && !(snd.driver == SND_DRIVER_DIRECTSOUND && driverpaused.load())) driver->serve();
     if (snd.sequencerservice) snd.sequencerservice();
     iSNDstepchannels();
 }
@@ -243,7 +250,7 @@ int32_t SNDinit(int32_t flags, int32_t driverchoice) {
     serverclock = {};
     snd.mastervolume = 127;
 
-    // The hardware-buffer driver asked for by name: there is none on this platform.
+    // The streaming-buffer driver asked for by name where its object is only emulated.
     if (driverchoice == SND_DRIVER_DIRECTSOUND && iSNDdirectcaps() == 0) {
         SNDERROR(kModule, "SNDinit - SND_DRIVER_DIRECTSOUND IS NOT A VALID DRIVER.\n");
         freemutex(soundlock);

@@ -9,6 +9,8 @@
 #include "lib/sys/window.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/soundbuffer.h"
+#include "platform/wavedevice.h"
 #include "platform/window.h"
 #include "soundfixture.h"
 
@@ -105,29 +107,6 @@ TEST(SoundFlags, ResolutionKeepsOneFormatAndOneRate) {
         EXPECT_EQ(sndresolveflags(c.flags, c.caps), c.resolved) << std::hex << c.flags;
 }
 
-TEST(SoundQueueDriver, MixAheadGrowsAtOnceAndShrinksSlowly) {
-    SNDqueuestate s{};
-    s.stepframes = 882; // 40 ms at 22,050 Hz
-    s.mixahead = 720;
-    s.limit = 8128;
-    sndadaptmixahead(s, 100); // playing came within half a step of the end
-    EXPECT_EQ(s.mixahead, 1072);
-    for (int i = 0; i < 20; ++i)
-        sndadaptmixahead(s, 0);
-    EXPECT_EQ(s.mixahead, 8128) << "capped";
-    for (int i = 0; i < 50; ++i)
-        sndadaptmixahead(s, 5000);
-    EXPECT_EQ(s.mixahead, 8128);
-    sndadaptmixahead(s, 5000);
-    EXPECT_EQ(s.mixahead, 8112) << "the 51st comfortable pass takes 16 frames off";
-    s.mixahead = 64;
-    for (int i = 0; i < 60; ++i)
-        sndadaptmixahead(s, 5000);
-    EXPECT_EQ(s.mixahead, 64) << "never below 64";
-    sndadaptmixahead(s, 600); // between half a step and a step: no change, count kept
-    EXPECT_EQ(s.mixahead, 64);
-}
-
 // ---- the frame with the window thread, the timer on the virtual clock --------------------------
 
 std::atomic<int> barriers{0};
@@ -185,23 +164,28 @@ TEST_F(SoundFrame, StartAnswersAsTheRulesSay) {
     EXPECT_EQ(SNDinit(-1, -1), SNDERR_TIMER);
     EXPECT_NE(std::string(snderrortext()).find("GRAPHICS MUST BE INITIALIZED"), std::string::npos);
     graphicsinitialised = 1;
+    plat::soundtestemulated(true);
+    iSNDdirectforgetcaps();
     EXPECT_EQ(SNDinit(-1, SND_DRIVER_DIRECTSOUND), SNDERR_NOTINIT);
     EXPECT_STREQ(snderrortext(), "SNDinit - SND_DRIVER_DIRECTSOUND IS NOT A VALID DRIVER.\n");
-    EXPECT_EQ(SNDinit(0x100 | 0x8, -1), SNDERR_ARGUMENT) << "a rate the device lacks";
+    plat::soundtestemulated(false);
+    iSNDdirectforgetcaps();
+    EXPECT_EQ(SNDinit(0x100 | 0x8, SND_DRIVER_WAVEOUT), SNDERR_ARGUMENT)
+        << "a rate the device lacks";
     EXPECT_NE(std::string(snderrortext()).find("NO RATE FLAG WAS SET"), std::string::npos);
     EXPECT_EQ(snd.initialised.load(), 0);
 
     ASSERT_EQ(SNDinit(-1, -1), 0);
     EXPECT_EQ(snd.flags, 0x808u);
     EXPECT_EQ(snd.rate, 22050);
-    EXPECT_EQ(snd.driver, SND_DRIVER_WAVEOUT) << "no hardware-buffer driver: the queue driver";
+    EXPECT_EQ(snd.driver, SND_DRIVER_DIRECTSOUND) << "the device's own object: buffers";
     EXPECT_EQ(snd.mastervolume, 127);
-    EXPECT_TRUE(plat::audioisopen());
+    EXPECT_TRUE(iSNDdirectstate().started);
     EXPECT_EQ(SNDinit(0x201, SND_DRIVER_CAPTURE), 0) << "a second start changes nothing";
     EXPECT_EQ(snd.flags, 0x808u);
-    EXPECT_EQ(snd.driver, SND_DRIVER_WAVEOUT);
+    EXPECT_EQ(snd.driver, SND_DRIVER_DIRECTSOUND);
     EXPECT_EQ(SNDrestore(), 0);
-    EXPECT_FALSE(plat::audioisopen());
+    EXPECT_FALSE(iSNDdirectstate().started);
     EXPECT_EQ(snd.initialised.load(), 0);
     EXPECT_EQ(SNDrestore(), SNDERR_NOTINIT);
 
@@ -239,13 +223,15 @@ TEST_F(SoundFrame, APassThatFallsInsideTheLockRunsAtTheLastUnlock) {
     EXPECT_EQ(sndserverclock().steps, before + 3);
 }
 
-// What the queue driver queued (and the capture device played) is the mixer's output: the
+// What the wave driver queued (and the capture device played) is the mixer's output: the
 // same voices mixed by the capture driver give the same bytes.
 TEST_F(SoundFrame, QueuedAudioIsTheMixersOutput) {
     ASSERT_EQ(SNDinit(-1, SND_DRIVER_WAVEOUT), 0);
+    ASSERT_EQ(snd.driver, SND_DRIVER_WAVEOUT);
+    const uint64_t under = plat::captureunderrunframes(); // counted since the process began
     playtone(3);
     plat::advance(2000);
-    EXPECT_EQ(plat::captureunderrunframes(), 0u) << "the server kept the device fed";
+    EXPECT_EQ(plat::captureunderrunframes(), under) << "the server kept the device fed";
     SNDrestore();
     const std::vector<uint8_t> played = plat::capturetake();
     EXPECT_GE(played.size(), size_t(22050) * 2 * 4 - 4 * 2048);
@@ -276,7 +262,7 @@ TEST_F(SoundFrame, QueuedAudioIsTheMixersOutput) {
 TEST_F(SoundFrame, TheWavSettingRecordsWhatWouldPlayIntoAFile) {
     const std::string path = testing::TempDir() + "sndserver_take.wav";
     ::setenv("VARNOBY_SOUND_WAV", path.c_str(), 1);
-    // The queue driver is asked for; the setting puts the capture driver in its place.
+    // The wave driver is asked for; the setting puts the capture driver in its place.
     const int32_t started = SNDinit(-1, SND_DRIVER_WAVEOUT);
     ::unsetenv("VARNOBY_SOUND_WAV");
     ASSERT_EQ(started, 0);
@@ -321,32 +307,47 @@ TEST_F(SoundFrame, TheWavSettingRecordsWhatWouldPlayIntoAFile) {
     EXPECT_GT(peak, 8000);
 }
 
-TEST_F(SoundFrame, FocusStopsAndRestartsTheDevice) {
+TEST_F(SoundFrame, FocusStopsAndRestartsTheDriver) {
     ASSERT_EQ(SNDinit(-1, -1), 0);
-    ASSERT_TRUE(plat::audioisopen());
+    ASSERT_TRUE(iSNDdirectstate().started);
     plat::WindowEvent e;
     e.type = plat::EventType::Focus;
     e.down = false;
     plat::headlesspush(e);
     settle();
-    EXPECT_FALSE(plat::audioisopen());
+    EXPECT_FALSE(iSNDdirectstate().started);
     e.down = true;
     plat::headlesspush(e);
     settle();
-    EXPECT_TRUE(plat::audioisopen());
+    EXPECT_TRUE(iSNDdirectstate().started);
 }
 
-// The program's own device through SDL (SDL's dummy driver under ./test).
-TEST_F(SoundFrame, QueueDriverPlaysThroughSdl) {
+// The program's own device through SDL (SDL's dummy driver under ./test), through each
+// driver: SDL takes the frames, so the streaming buffer's play cursor and the wave ring move.
+TEST_F(SoundFrame, BothDriversPlayThroughSdl) {
     plat::setaudiobackend(plat::AudioBackend::Sdl);
     if (!plat::audioavailable()) GTEST_SKIP() << "no SDL audio driver";
-    ASSERT_EQ(SNDinit(-1, -1), 0);
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_DIRECTSOUND), 0);
     EXPECT_TRUE(plat::audioisopen());
     playtone(0);
-    plat::advance(300);
-    EXPECT_GE(iSNDqueuestate().mixed, 720u);
+    const uint32_t from = iSNDdirectstate().writecursor;
+    bool moved = false;
+    for (int i = 0; i < 400 && !moved; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        plat::advance(10);
+        moved = iSNDdirectstate().writecursor != from;
+    }
+    EXPECT_TRUE(moved) << "the play cursor followed what SDL took";
     EXPECT_EQ(SNDrestore(), 0);
-    EXPECT_FALSE(plat::audioisopen());
+
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_WAVEOUT), 0);
+    const uint64_t back = plat::wavedonecount();
+    for (int i = 0; i < 400 && plat::wavedonecount() < back + 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        plat::advance(10);
+    }
+    EXPECT_GE(plat::wavedonecount(), back + 3) << "SDL played the ring's blocks";
+    EXPECT_EQ(SNDrestore(), 0);
 }
 
 // Two threads at the lock: the game's calls and the timer's passes.
