@@ -185,15 +185,7 @@ int32_t iSNDdirectstart(uint32_t flags) {
     ds.stalls = 0;
     ds.lastplay = 0;
     int32_t channels, bits;
-    if (flags & 0x8)
-        channels = 2, bits = 16;
-    else if (flags & 0x2)
-        channels = 2, bits = 8;
-    else if (flags & 0x4)
-        channels = 1, bits = 16;
-    else if (flags & 0x1)
-        channels = 1, bits = 8;
-    else
+    if (!sndformatchoice(flags, &channels, &bits))
         return directfail("iSNDdirectstart - NO VALID FORMAT SPECIFIED.\n");
     ds.framebytes = bits / 8 * channels;
     ds.shift = ds.framebytes / 2;

@@ -39,15 +39,7 @@ bool chooseoutput(uint32_t flags, const char *caller, Output &out) {
         SNDERROR(kModule, "%s - NO VALID RATE SPECIFIED.\n", caller);
         return false;
     }
-    if (flags & 0x8)
-        out.channels = 2, out.bits = 16;
-    else if (flags & 0x2)
-        out.channels = 2, out.bits = 8;
-    else if (flags & 0x4)
-        out.channels = 1, out.bits = 16;
-    else if (flags & 0x1)
-        out.channels = 1, out.bits = 8;
-    else {
+    if (!sndformatchoice(flags, &out.channels, &out.bits)) {
         SNDERROR(kModule, "%s - NO VALID FORMAT SPECIFIED.\n", caller);
         return false;
     }
@@ -147,4 +139,18 @@ bool sndcapturewav(const char *path, int32_t rate) {
                     plat::filewrite(fd, data.data(), data.size()) == int64_t(data.size());
     plat::fileclose(fd);
     return ok;
+}
+
+bool sndformatchoice(uint32_t flags, int32_t *channels, int32_t *bits) {
+    if (flags & 0x8)
+        *channels = 2, *bits = 16;
+    else if (flags & 0x2)
+        *channels = 2, *bits = 8;
+    else if (flags & 0x4)
+        *channels = 1, *bits = 16;
+    else if (flags & 0x1)
+        *channels = 1, *bits = 8;
+    else
+        return false;
+    return true;
 }

@@ -26,6 +26,10 @@ extern const SNDdriver snddirectdriver;
 extern const SNDdriver sndwaveoutdriver;
 extern const SNDdriver sndcapturedriver;
 
+// The output format the flags choose, by every driver's order of preference (stereo 16-bit,
+// stereo 8-bit, mono 16-bit, mono 8-bit); false when the flags name none.
+bool sndformatchoice(uint32_t flags, int32_t *channels, int32_t *bits);
+
 // ---- streaming-buffer driver --------------------------------------------------------------------
 
 // Capability word: 0 when the sound object is emulated (the driver is then not used), -1 on

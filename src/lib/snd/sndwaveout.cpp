@@ -161,15 +161,7 @@ int32_t iSNDwaveoutstart(uint32_t flags) {
     else
         return wavefail("iSNDwaveoutstart - NO VALID RATE SPECIFIED.\n");
     int32_t channels, bits;
-    if (flags & 0x8)
-        channels = 2, bits = 16;
-    else if (flags & 0x2)
-        channels = 2, bits = 8;
-    else if (flags & 0x4)
-        channels = 1, bits = 16;
-    else if (flags & 0x1)
-        channels = 1, bits = 8;
-    else
+    if (!sndformatchoice(flags, &channels, &bits))
         return wavefail("iSNDwaveoutstart - NO VALID FORMAT SPECIFIED.\n");
     wo.format = {channels, rate, bits};
     int32_t frames = bufsizeprobe(channels, bits, rate);
