@@ -124,6 +124,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.celebrationCam = CAM_RequestCelebrationCam;
     gPlayHooks.speechBusy = PBYP_Speaking;
     gPlayHooks.pitchRelease = FLOW_PreparePitch;
+    gPlayHooks.returnPads = CTRL_ReturnPads;
     gPresentHooks.ownIndex = CTRL_IsOwnIndex;
     gPresentHooks.pauseOpen = PAUSE_IsOpen;
     gPresentHooks.pauseOwnerPressed = PAUSE_OwnerPressed;
