@@ -21,6 +21,7 @@
 #include "game/league/stats.h"
 #include "game/net/netlink.h"
 #include "game/play/gamerand.h"
+#include "game/flow/playtrace.h"
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
@@ -306,6 +307,7 @@ void GAME_RunStep() {
                 gMatch.crowdCueSteps = 0;
             }
             OVERLAY_Update();
+            FLOW_TracePlay();
             if (gMatch.playMode == PLAYMODE_GAME && Displayed()) {
                 const uint8_t n = gMatch.phaseNumber;
                 if (n != PHASE_CELEBRATE3 && n != PHASE_HOMERUN2 && n != PHASE_ENDPLAY4) {
