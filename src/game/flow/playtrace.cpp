@@ -57,6 +57,13 @@ void FLOW_TracePlay() {
     char text[128];
     const int count[5] = {gMatch.inning, gMatch.battingSideNo, gMatch.balls, gMatch.strikes,
                           gMatch.outs};
+    // The pads' figures as the last step left them: a throw hands the thrower's pad on to the
+    // receiver in the step it goes.
+    int before[PADCOUNT][2];
+    for (int slot = 0; slot < PADCOUNT; ++slot) {
+        before[slot][0] = gSeen.padFigure[slot][0];
+        before[slot][1] = gSeen.padFigure[slot][1];
+    }
     bool changed = false;
     for (int k = 0; k < 5; ++k)
         changed |= count[k] != gSeen.count[k];
@@ -132,12 +139,19 @@ void FLOW_TracePlay() {
     }
     gSeen.swing = swing;
     const FieldPlayer *thrower = gMatch.thrower;
-    if (thrower != gSeen.thrower && thrower && thrower->pad && thrower != pitcher &&
-        gMatch.play.throwBase <= 4) {
-        std::snprintf(text, sizeof text, "pad %d throws to %d", PadSlot(thrower->pad),
-                      int(gMatch.play.throwBase));
-        Line(text);
-    }
+    // Not the ball going back to the pitcher (the catcher's return throw).
+    if (thrower != gSeen.thrower && thrower && thrower != pitcher &&
+        gMatch.throwReceiver != pitcher && gMatch.play.throwBase <= 4)
+        for (int slot = 0; slot < PADCOUNT; ++slot)
+            // The pad's own throw: its throw button (Ctrl hard, Enter soft) held as it goes,
+            // not the computer's for a player who let his time pass.
+            if (gMatch.stats.padSide[slot] != PADSIDE_NONE && before[slot][0] == Side(thrower) &&
+                before[slot][1] == int(thrower->slot) &&
+                (PAD_Query(&gMatch.pads[slot], 5, 65) || PAD_Query(&gMatch.pads[slot], 5, 67))) {
+                std::snprintf(text, sizeof text, "pad %d throws to %d", slot,
+                              int(gMatch.play.throwBase));
+                Line(text);
+            }
     gSeen.thrower = thrower;
     const FieldPlayer *holder = gMatch.ballHolder;
     if (holder != gSeen.holder && holder && holder->pad) {
