@@ -551,6 +551,7 @@ TEST_F(Pads, APersonPitchesByTheKeysTheBoxShows) {
     using namespace pitchkeys;
     // Rated for FAST, MFST, CHNG, SINK, KNCL, SLDR, CURV and SPLT; not for the screwball.
     const std::array<uint32_t, 9> ratings{4, 5, 3, 2, 1, 6, 4, 0, 2};
+    // clang-format off
     const Case cases[] = {
         {"Ctrl chooses FAST; no arrow: the middle; Ctrl again throws",
          {{{kCtrl}, 6}, {{}, 6}, {{kCtrl}, 8}},
@@ -584,6 +585,7 @@ TEST_F(Pads, APersonPitchesByTheKeysTheBoxShows) {
          {{{kCtrl}, 6}, {{}, 6}, {{kUp}, 6}, {{}, 6}, {{kCtrl}, 6}},
          0, 0, 0, false},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         for (auto &k : keydowntable)
