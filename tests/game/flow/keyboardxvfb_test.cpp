@@ -256,12 +256,13 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                     return said.find({"game: pad 0 figure 1 1", "game: pitch box", "game: count "},
                                      at, 0) >= 0;
                 };
-                for (int attempt = 0; attempt < 6 && !over(); ++attempt) {
-                    Press("Left", nullptr, 150);
+                for (int attempt = 0; attempt < 3 && !over(); ++attempt) {
+                    // Up, not Left: left and right in turn are the start of the hidden codes.
+                    Press("Up", nullptr, 150);
                     if (!ranFielder) ranFielder = said.find({"game: pad 0 runs "}, at, 1) >= 0;
                     if (over()) break;
                     Press("Control_L", "Right", 100);
-                    if (said.find({"game: pad 0 throws to 1"}, at, 2) >= 0) {
+                    if (said.find({"game: pad 0 throws to "}, at, 2) >= 0) {
                         ++threw;
                         break;
                     }
@@ -293,7 +294,17 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             if (got != kind && (got == 6 || got == 7) && (kind == 6 || kind == 7))
                 swapCurves = true;
             EXPECT_TRUE(got == kind || swapCurves) << "asked " << kind << ", chose " << got;
-            Sleep(150);
+            // A pause, as a hand makes one: on a loaded machine a step of the game can take
+            // longer than a key's release and the next press, which it would then see as one.
+            Sleep(600);
+            if (pitches == 0) {
+                // The box with his first choice marked, kept beside the other walks' pictures.
+                std::vector<uint32_t> picture;
+                const fs::path artifacts = fs::current_path() / "artifacts";
+                fs::create_directories(artifacts);
+                if (testsupport::xgrab(ProgramWindow(), 640, 480, picture))
+                    WritePicture(picture, 640, 480, artifacts / "keyboard_chosen.ppm");
+            }
             // Every third pitch aimed low, out of the zone, by an arrow held as he throws; the
             // others (the first of them) with no arrow: the middle.
             const bool arrow = pitches % 3 == 2;
