@@ -199,6 +199,13 @@ void CTRL_AutoTakeFree() {
             TakeFree(slot);
 }
 
+void CTRL_ReturnPads() {
+    if (gMatch.demoGame) return;
+    for (int32_t slot = 0; slot < PADCOUNT; ++slot)
+        if (Playing(slot) && gMatch.pads[slot].figure) CTRL_ReleaseSlotFigure(slot);
+    CTRL_AutoTakeFree();
+}
+
 void CTRL_AssignNextCtrl(FieldPlayer *figure) {
     if (!figure) return;
     CTRL_AssignBestCtrl(figure);

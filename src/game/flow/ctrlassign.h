@@ -45,6 +45,10 @@ void CTRL_FielderSwitchStep();
 void CTRL_TakeFreeFigureStep();
 // Every free slot takes a figure (a play begins).
 void CTRL_AutoTakeFree();
+// The ball is dead: every playing slot lets its figure go and takes the one its side starts a
+// pitch with (the fielding side's first the ball holder, the batting side's first the batter),
+// as at the start of the half-inning. Nothing in a demonstration game or with no slot playing.
+void CTRL_ReturnPads();
 // A fielder or runner has become the active one: it goes to the next human slot of its side
 // in turn (a fielder to the slot claiming his position first).
 void CTRL_AssignNextCtrl(FieldPlayer *figure);

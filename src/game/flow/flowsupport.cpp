@@ -2,6 +2,7 @@
 
 #include "game/flow/keyseq.h"
 #include "game/flow/pads.h"
+#include "game/flow/playtrace.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
@@ -76,6 +77,7 @@ int32_t FLOW_HomeNotAhead() {
 // Fouls, pitch speed, celebration sounds, the event hook
 
 void FLOW_FoulBall() {
+    FLOW_TraceFoul();
     OVERLAY_Cancel(13, "Foul");
     OVERLAY_Post(13, 0);
     if (gMatch.strikes < 3) return;

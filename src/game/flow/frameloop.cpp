@@ -10,6 +10,7 @@
 #include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/flow/pitchcycle.h"
+#include "game/flow/playtrace.h"
 #include "game/flow/snapshot.h"
 #include "game/flow/substitution.h"
 #include "game/frontend/felabels.h"
@@ -124,6 +125,7 @@ void GAME_InstallPlayHooks() {
     gPlayHooks.celebrationCam = CAM_RequestCelebrationCam;
     gPlayHooks.speechBusy = PBYP_Speaking;
     gPlayHooks.pitchRelease = FLOW_PreparePitch;
+    gPlayHooks.returnPads = CTRL_ReturnPads;
     gPresentHooks.ownIndex = CTRL_IsOwnIndex;
     gPresentHooks.pauseOpen = PAUSE_IsOpen;
     gPresentHooks.pauseOwnerPressed = PAUSE_OwnerPressed;
@@ -305,6 +307,7 @@ void GAME_RunStep() {
                 gMatch.crowdCueSteps = 0;
             }
             OVERLAY_Update();
+            FLOW_TracePlay();
             if (gMatch.playMode == PLAYMODE_GAME && Displayed()) {
                 const uint8_t n = gMatch.phaseNumber;
                 if (n != PHASE_CELEBRATE3 && n != PHASE_HOMERUN2 && n != PHASE_ENDPLAY4) {

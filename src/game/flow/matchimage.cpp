@@ -432,7 +432,7 @@ template <class V, class P> void PitchFields(V &v, P &p) {
     v.num(p.kind);
     v.check(p.kind <= PITCH_NONE);
     v.num(p.cell);
-    v.check(p.cell <= 16);
+    v.check(p.cell <= 17); // 17: a pad pitcher's pitch to the middle, no aim given
     v.num(p.heldFrames);
     v.num(p.countedFrames);
     v.num(p.charge);

@@ -248,6 +248,9 @@ void FLOW_PrePitchSetup() {
     const int fielding = atbat::BattingSide() ^ 1;
     if (!CTRL_SideHasPad(fielding)) CPU_PrePitchOrders(gMatch.onDeck);
     CTRL_ClearFlagBit();
+    // Whatever road the ball took back to the mound (caught by the pitcher from a relay, a
+    // foul out of play), each pad pitches or bats this pitch: none is left on a fielder.
+    CTRL_ReturnPads();
     OVERLAY_Post(1, 0);
     OVERLAY_Post(8, 0);
     OVERLAY_Post(15, 0);

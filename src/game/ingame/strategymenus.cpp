@@ -199,8 +199,12 @@ void OVERLAY_DrawPitchSelect() {
     const bool mirrored = pad && CAM_ModeFor(pad) != 0;
     const int32_t span = inner - 12, left = x + 2 + 6;
     OVERLAY_SelectColorTable(OVLTABLE_WHITE);
+    // The pitch chosen stands on a light ground until it is thrown or the choice undone.
+    const int32_t chosen = pad ? gMatch.pitch.kind : -1;
     for (int32_t c = 0; c < k; ++c) {
         const int32_t cx = left + span * c / k + span / (2 * k);
+        if (types[c] == chosen)
+            OVERLAY_FillRect(left + span * c / k, top + 1, span / k, rows, OVLCOL_LIGHT);
         DISPLAY_TextCentredShadow(kPitchAbbreviations[types[c]], cx, top + 1);
         if (labels)
             DISPLAY_TextCentredShadow(OVERLAY_PitchButtonLabel(layout, mirrored, types[c], lefty),

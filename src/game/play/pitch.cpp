@@ -57,6 +57,7 @@ constexpr int32_t kInZoneRadius = 13, kOutOfZoneRadius = 24;
 constexpr int32_t kFullCharge = 78643; // 1.2: the button held on every frame of the wind-up
 constexpr int32_t kLeastMph = 40;      // slower pitches would never reach the plate
 constexpr int32_t kNoDirection = 8;
+constexpr int32_t kUnaimedCell = 17; // the middle again: no direction, no aim button
 
 // The eight directions round the zone's middle (0 up, clockwise) and the middle itself.
 constexpr int32_t kCellDirection[9][2] = {
@@ -158,6 +159,7 @@ void PLAY_ResetState() {
     p.managerWord = 0;
     p.charge = -1;
     p.kind = PITCH_NONE;
+    p.aim = PITCH_AIM_CHOICEKEYS;
 }
 
 int32_t PLAY_HasRating(int32_t kind) {
@@ -173,14 +175,24 @@ int32_t PITCH_AverageSpeed(int32_t side) {
 }
 
 int32_t PITCH_PadLocation() {
+    PitchState &p = gMatch.pitch;
     const PadRecord *pad = PitcherPad();
     const int32_t d = PadDirection(pad);
     const bool aim = PLAY_PadQuery(pad, kFamilyBatting, kAimButton) != 0;
+    const uint8_t phase = uint8_t(p.aim & ~PITCH_AIM_HELD);
+    p.aim = uint8_t((p.aim & ~PITCH_AIM_HELD) | (aim ? PITCH_AIM_HELD : 0));
     if (d == kNoDirection && !aim) {
-        gMatch.pitch.kind = PITCH_NONE; // the choice is undone
-        return 0;
+        if (phase == PITCH_AIM_AIMED) {
+            p.kind = PITCH_NONE; // he let go of his aim: the choice is undone
+            return 0;
+        }
+        // The keys of the choice let go, or never an aim: the zone's middle.
+        p.aim = PITCH_AIM_FREE;
+        p.cell = kUnaimedCell;
+        return 1;
     }
-    gMatch.pitch.cell = uint8_t(aim ? d : d + kCellsInZone);
+    if (phase == PITCH_AIM_FREE) p.aim = uint8_t(PITCH_AIM_AIMED | (p.aim & PITCH_AIM_HELD));
+    p.cell = uint8_t(aim ? d : d + kCellsInZone);
     return 1;
 }
 
@@ -415,8 +427,10 @@ int32_t PITCH_PadSelect() {
         PITCH_CpuChoose();
         if (p.kind == PITCH_NONE) return 0;
     } else {
+        // The box stays up while he aims, marking his choice.
+        PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
         const bool chosen = p.kind != PITCH_NONE;
-        if (!chosen) PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
+        const bool aimWasHeld = (p.aim & PITCH_AIM_HELD) != 0;
         PITCH_PadChoose();
         const int32_t base = PLAY_PadBase(pad);
         if (PLAY_PadQuery(pad, kFamilyFielding, kThrowToBase) && base >= 1 && base <= 3) {
@@ -425,9 +439,16 @@ int32_t PITCH_PadSelect() {
             gMatch.pickoffFlag = 1;
             return 0;
         }
-        if (p.kind == PITCH_NONE || !PITCH_PadLocation()) return 0;
-        // The press that chose the pitch does not throw it: the next one does.
-        if (!chosen || !PLAY_PadQuery(pad, kFamilyButtons, kAnyButton)) return 0;
+        if (p.kind == PITCH_NONE) return 0;
+        if (!chosen) p.aim = PITCH_AIM_CHOICEKEYS; // a fresh choice: no aim yet
+        if (!PITCH_PadLocation()) return 0;
+        // The press that chose the pitch does not throw it: the next one does, unless it is the
+        // aim button alone going down (he is aiming in the zone).
+        if (!chosen) return 0;
+        const int32_t pressed = PLAY_PadQuery(pad, kFamilyButtons, kAnyButton);
+        const bool aimGoesDown = (p.aim & PITCH_AIM_HELD) && !aimWasHeld;
+        const bool single = pressed != 0 && (pressed & (pressed - 1)) == 0;
+        if (!pressed || (aimGoesDown && single)) return 0;
     }
     p.heldFrames = p.countedFrames = 0;
     if (p.kind <= 8 && pitcher) INJURY_PitchEventCheck(pitcher, p.kind);

@@ -8,11 +8,15 @@
 // then BALL_ReleasePitch; PITCH_Steer each frame of the flight.
 //
 // The pad pitcher: a button pressed while no kind is chosen takes the stick's ten-way choice
-// as the kind (when he is rated for it); holding the aim button (the power-swing button of the
-// batting side's layout) aims in the zone at the stick's direction or its middle, the stick
-// alone aims out of it; letting go of both undoes the choice. The two pitch buttons are the
-// batter's swing and bunt buttons; holding one through the wind-up charges the pitch. The
-// fielders' throw-to-base action with the stick at a base asks for a pick-off.
+// as the kind (when he is rated for it), and the choice box marks it. Then he aims: the stick
+// alone aims out of the zone at its direction, with the aim button (the power-swing button of
+// the batting side's layout) held in the zone at the direction or the zone's middle; with
+// neither, the pitch goes to the middle. The next press of a button other than the aim button
+// throws, at the aim held then. The keys that made the choice may still be held when it is made:
+// letting go of them changes nothing; once he has aimed afresh, letting go of both stick and
+// aim button undoes the choice and he chooses again. The two pitch buttons are the batter's
+// swing and bunt buttons; holding one through the wind-up charges the pitch. The fielders'
+// throw-to-base action with the stick at a base asks for a pick-off.
 //
 // Main thread only, inside the game steps.
 #pragma once
@@ -24,7 +28,7 @@
 // The pitch's part of the in-game state block.
 struct PitchState {
     uint8_t kind;        // pitch kind, 13 none chosen
-    uint8_t cell;        // location cell 0..16
+    uint8_t cell;        // location cell 0..16; 17 the middle again (no aim given)
     uint16_t heldFrames; // frames a pitch button was held in the wind-up
     uint16_t countedFrames;
     int32_t charge; // 16.16, -1 unknown
@@ -39,7 +43,15 @@ struct PitchState {
     int32_t cpuSteerDirection;
     uint8_t selection; // the pitch-choice overlay's selection and page
     uint8_t selectionPage;
+    // A pad pitcher's aim since his choice (PITCH_AIM_*), with PITCH_AIM_HELD when the aim button
+    // was held in the last step. Not part of the stored game: a game taken up again between the
+    // choice and the throw keeps the choice, and the aim follows the stick from there.
+    uint8_t aim;
 };
+
+// PitchState::aim: the choice's own keys may still be held; the pad was let go since; he aims.
+enum : uint8_t { PITCH_AIM_CHOICEKEYS = 0, PITCH_AIM_FREE = 1, PITCH_AIM_AIMED = 2 };
+constexpr uint8_t PITCH_AIM_HELD = 0x80;
 
 // The GameRatings entry of the pitcher on the mound; null without a pitcher or a pitcher
 // entry.

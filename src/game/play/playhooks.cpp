@@ -103,6 +103,9 @@ int32_t PLAY_PadBarred(int32_t side, int32_t slot, int32_t position) {
 int32_t PLAY_AssignToFigure(FieldPlayer *figure, PadRecord *pad) {
     return figure && pad && gPlayHooks.assignToFigure ? gPlayHooks.assignToFigure(figure, pad) : 0;
 }
+void PLAY_ReturnPads() {
+    if (gPlayHooks.returnPads) gPlayHooks.returnPads();
+}
 int32_t PLAY_CatchRemark() {
     return gPlayHooks.catchRemark ? gPlayHooks.catchRemark() : 1;
 }

@@ -81,6 +81,9 @@ struct PlayHooks {
     int32_t (*speechBusy)();
     // Game flow: the pitcher's delivery has reached its release frame; the pitch goes.
     void (*pitchRelease)();
+    // Game flow: the ball is dead and back with the pitcher; every playing slot gives up its
+    // figure and takes the one its side's controls give it (the pitcher, the batter).
+    void (*returnPads)();
 };
 extern PlayHooks gPlayHooks;
 
@@ -122,6 +125,7 @@ void PLAY_AssignNextRunnerCtrl(FieldPlayer *figure);
 int32_t PLAY_PadViewDirection(const FieldPlayer *figure);
 int32_t PLAY_PadBarred(int32_t side, int32_t slot, int32_t position);
 int32_t PLAY_AssignToFigure(FieldPlayer *figure, PadRecord *pad);
+void PLAY_ReturnPads();
 int32_t PLAY_CatchRemark();
 // Without the presentation and the announcer no camera is asked and nobody speaks (0).
 void PLAY_CelebrationCam(int32_t view);

@@ -807,11 +807,15 @@ int32_t PLAY_BallToPitcher() {
         }
         return 0;
     }
-    // Any other holder, nobody, or the return throw home: the pitcher has it.
+    // Any other holder, nobody, or the return throw home: the pitcher has it. The ball is dead
+    // (a foul, a walk, a hit batter, a home run, the end of a play): every pad goes back to
+    // the figure its side starts a pitch with, so a pad's pitcher pitches again; the return
+    // throw's pad follows the ball first.
     PadRecord *from = thrower && !h ? thrower->pad : nullptr;
     BALL_Stop();
     BALL_SetHolder(p);
     if (from) PLAY_AssignToFigure(p, from);
+    PLAY_ReturnPads();
     gMatch.thrower = gMatch.throwReceiver = nullptr;
     return 1;
 }

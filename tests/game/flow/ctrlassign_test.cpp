@@ -310,6 +310,49 @@ TEST_F(Ctrl, FreeSlotsTakeFigures) {
     EXPECT_TRUE(TwoSided());
 }
 
+// A dead ball: the pitcher has the ball again without a throw that brings a pad to him (a foul
+// ball out of play, a walk, a hit batter, a home run). Each side's slot goes back to the
+// figure the side starts a pitch with, wherever the play left it.
+TEST_F(Ctrl, ADeadBallGivesEachSlotBackItsPitcherAndBatter) {
+    struct Case {
+        const char *what;
+        int fielderBefore; // the fielding slot's figure before (-1 none)
+        int runnerBefore;  // the batting slot's runner slot before (-1 none)
+        bool demo;
+        int pitcherPad, batterPad; // the slots steering the pitcher and the batter after (-1)
+    } cases[] = {
+        {"a foul chased by the right fielder", SLOT_RIGHT, 0, false, 0, 1},
+        {"a walk: the catcher took the pitch, the batter walks", SLOT_CATCHER, 0, false, 0, 1},
+        {"the batting slot left on a runner", SLOT_SHORT, 1, false, 0, 1},
+        {"slots without figures take them", -1, -1, false, 0, 1},
+        {"a demonstration game: nothing moves", SLOT_RIGHT, -1, true, -1, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        gPlayHooks.assignToFigure = CTRL_AssignToFigure;
+        gPlayHooks.returnPads = CTRL_ReturnPads;
+        gMatch.figPitcher = Fielder(SLOT_PITCHER);
+        gMatch.figCatcher = Fielder(SLOT_CATCHER);
+        gMatch.demoGame = c.demo ? 1 : 0;
+        Seat(0, 0);
+        Seat(1, 1);
+        Runners({Hitter(3), Hitter(6)});
+        Hitter(6)->curBase = 2;
+        if (c.fielderBefore >= 0) CTRL_LinkFigure(Fielder(c.fielderBefore), Pad(0));
+        if (c.runnerBefore >= 0) CTRL_LinkFigure(gMatch.runners[c.runnerBefore], Pad(1));
+        gMatch.ballHolder = nullptr; // the ball out of play
+        gMatch.thrower = nullptr;
+        EXPECT_EQ(PLAY_BallToPitcher(), 1);
+        EXPECT_EQ(gMatch.ballHolder, Fielder(SLOT_PITCHER));
+        const PadRecord *pitcherPad = Fielder(SLOT_PITCHER)->pad;
+        const PadRecord *batterPad = Hitter(3)->pad;
+        EXPECT_EQ(pitcherPad ? int(pitcherPad - Pad(0)) : -1, c.pitcherPad);
+        EXPECT_EQ(batterPad ? int(batterPad - Pad(0)) : -1, c.batterPad);
+        EXPECT_TRUE(TwoSided());
+    }
+}
+
 TEST_F(Ctrl, TheLinkStaysTwoSidedOverRandomOperations) {
     std::mt19937 rng(77);
     auto pick = [&](int n) { return int(rng() % uint32_t(n)); };

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
+
+#include "../play/playfixture.h"
 #include "game/flow/joydevice.h"
 #include "game/ingame/overlay.h"
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
+#include "game/play/pitch.h"
+#include "game/play/playhooks.h"
 #include "game/present/scene.h"
 #include "lib/sys/keyinput.h"
 #include "platform/joystick.h"
@@ -516,3 +522,107 @@ TEST_F(Pads, NetworkSeatingRefusesDevicesOutsideTheTable) {
 }
 
 } // namespace
+
+// A person at the keyboard pitches by the keys the pitch box shows: the keys go down one after
+// another, each held for some steps, as a hand presses them; the choice comes first, then the
+// aim, then the throw.
+namespace pitchkeys {
+
+constexpr uint8_t kCtrl = 29, kAlt = 56, kSpace = 57, kEnter = 28;
+constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+
+struct Keys {
+    std::initializer_list<uint8_t> down; // the keys held through these steps
+    int steps;
+};
+
+struct Case {
+    const char *what;
+    std::initializer_list<Keys> presses;
+    int kind;         // the kind when the last step has run (13: none chosen)
+    int thrownAtStep; // the step (counted from 1) whose press threw, 0 for none
+    int cell;         // the location when thrown
+    bool fullCharge;  // the last keys held through the wind-up give the full charge
+};
+
+} // namespace pitchkeys
+
+TEST_F(Pads, APersonPitchesByTheKeysTheBoxShows) {
+    using namespace pitchkeys;
+    // Rated for FAST, MFST, CHNG, SINK, KNCL, SLDR, CURV and SPLT; not for the screwball.
+    const std::array<uint32_t, 9> ratings{4, 5, 3, 2, 1, 6, 4, 0, 2};
+    // clang-format off
+    const Case cases[] = {
+        {"Ctrl chooses FAST; no arrow: the middle; Ctrl again throws",
+         {{{kCtrl}, 6}, {{}, 6}, {{kCtrl}, 8}},
+         0, 13, 17, true},
+        {"down-Ctrl chooses MFST; right aims out of the zone; Ctrl throws",
+         {{{kDown}, 3}, {{kDown, kCtrl}, 6}, {{kDown}, 3}, {{}, 6}, {{kRight}, 4}, {{kRight, kCtrl}, 6}},
+         1, 23, 11, true},
+        {"the chord let go the other way round keeps the choice",
+         {{{kDown}, 3}, {{kDown, kCtrl}, 6}, {{kCtrl}, 3}, {{}, 6}, {{kEnter}, 6}},
+         1, 19, 17, true},
+        {"left-Alt chooses KNCL; Alt going down aims, Alt-up in the zone, Ctrl throws",
+         {{{kLeft}, 3}, {{kLeft, kAlt}, 6}, {{kLeft}, 3}, {{}, 6}, {{kAlt}, 4}, {{kAlt, kUp}, 4},
+          {{kAlt, kUp, kCtrl}, 6}},
+         4, 27, 0, true},
+        {"Alt chooses SLDR; Space thrown with down held: low, out of the zone, no charge",
+         {{{kAlt}, 6}, {{}, 6}, {{kDown}, 3}, {{kDown, kSpace}, 6}},
+         5, 16, 13, false},
+        {"up-Alt chooses SINK; Space throws it to the middle",
+         {{{kUp}, 3}, {{kUp, kAlt}, 6}, {{}, 6}, {{kSpace}, 4}},
+         3, 16, 17, false},
+        {"up-Ctrl chooses CHNG", {{{kUp}, 3}, {{kUp, kCtrl}, 6}, {{}, 6}, {{kSpace}, 4}}, 2, 16, 17,
+         false},
+        {"right-Ctrl chooses CURV", {{{kRight}, 3}, {{kRight, kCtrl}, 6}, {{}, 6}, {{kSpace}, 4}},
+         6, 16, 17, false},
+        {"down-Alt chooses SPLT", {{{kDown}, 3}, {{kDown, kAlt}, 6}, {{}, 6}, {{kSpace}, 4}}, 8,
+         16, 17, false},
+        {"a kind he is not rated for chooses nothing",
+         {{{kLeft}, 3}, {{kLeft, kCtrl}, 6}, {{}, 6}},
+         13, 0, 0, false},
+        {"aiming and letting go undoes the choice: Ctrl chooses again, it does not throw",
+         {{{kCtrl}, 6}, {{}, 6}, {{kUp}, 6}, {{}, 6}, {{kCtrl}, 6}},
+         0, 0, 0, false},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto &k : keydowntable)
+            k.store(0);
+        gMatch = MatchState{};
+        CTRL_ResetPads();
+        gPlayHooks = PlayHooks{};
+        gPlayHooks.padQuery = PAD_Query;
+        gPlayHooks.padDirection = PAD_SlotDirection;
+        gPlayHooks.padChoice = PAD_DirChoice;
+        gPlayHooks.padBase = PAD_Base;
+        SetUpPitcher(ratings);
+        gMatch.stats.padSide[0] = 0;
+        gMatch.players[1].pad = &gMatch.pads[0];
+        gMatch.pads[0].figure = &gMatch.players[1];
+        PLAY_ResetState();
+        int step = 0, thrownAt = 0;
+        uint8_t cell = 0;
+        for (const Keys &k : c.presses)
+            for (int s = 0; s < k.steps; ++s) {
+                for (auto &key : keydowntable)
+                    key.store(0);
+                for (uint8_t scan : k.down)
+                    keydowntable[scan].store(1);
+                CTRL_ReadPads();
+                ++step;
+                if (!thrownAt && PITCH_PadSelect()) {
+                    thrownAt = step;
+                    cell = gMatch.pitch.cell;
+                }
+                if (thrownAt) PITCH_ChargeTick(); // the wind-up, the last keys still held
+            }
+        EXPECT_EQ(int(gMatch.pitch.kind), c.kind);
+        EXPECT_EQ(thrownAt, c.thrownAtStep);
+        if (!thrownAt) continue;
+        EXPECT_EQ(cell, c.cell);
+        PITCH_Compute();
+        EXPECT_EQ(gMatch.pitch.charge == 78643, c.fullCharge) << gMatch.pitch.charge;
+    }
+}

@@ -194,9 +194,17 @@ TEST_F(Pitch, APadPitcherChoosesAimsAndCommits) {
     gScript.pressed = true;
     EXPECT_EQ(PITCH_PadSelect(), 1);
     EXPECT_EQ(gMatch.pitch.kind, 5);
-    // Letting go of stick and aim button undoes the choice.
+    // Letting go of the keys he chose with keeps the choice, the pitch going to the middle.
     gScript.pressed = false;
     gScript.aim = false;
+    EXPECT_EQ(PITCH_PadSelect(), 0);
+    EXPECT_EQ(gMatch.pitch.kind, 5);
+    EXPECT_EQ(gMatch.pitch.cell, 17);
+    // Once he has aimed afresh, letting go of stick and aim button undoes the choice.
+    gScript.direction = 2;
+    EXPECT_EQ(PITCH_PadSelect(), 0);
+    EXPECT_EQ(gMatch.pitch.cell, 11);
+    gScript.direction = 8;
     EXPECT_EQ(PITCH_PadSelect(), 0);
     EXPECT_EQ(gMatch.pitch.kind, PITCH_NONE);
     // A throw to a base asks for a pick-off there.

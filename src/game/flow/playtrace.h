@@ -1,0 +1,21 @@
+// The play's trace for a watcher outside the program (the real-program walks): with the front
+// end's trace on (VARNOBY_FE_TRACE), lines on standard output as the play goes, so a walk that
+// plays at the keyboard waits on the game itself rather than on the clock or on pixels:
+//
+//   game: count INNING BATTINGSIDE BALLS STRIKES OUTS   as any of them changes
+//   game: pad SLOT figure SIDE POSITION                 a playing pad's figure (-1 -1: none)
+//   game: pitch box KIND...                             a pad pitcher's box is up (rated kinds)
+//   game: chosen KIND                                   his choice (13: undone)
+//   game: pitch KIND cell CELL by pad|computer          the pitch goes
+//   game: swing by pad|computer                         the batter swings
+//   game: foul                                          a foul ball is called
+//   game: pad SLOT runs POSITION                        a pad's fielder runs by its stick (once a
+//                                                       pitch)
+//   game: pad SLOT throws to BASE                       a pad's fielder throws to a base
+//   game: pad SLOT holds the ball at POSITION           a pad's figure takes the ball
+//
+// It only reads the game. Main thread only, once a game step.
+#pragma once
+
+void FLOW_TracePlay();
+void FLOW_TraceFoul();

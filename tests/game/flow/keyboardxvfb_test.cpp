@@ -1,0 +1,371 @@
+// A game played at the keyboard: the real program under Xvfb, on a data set the real builder has
+// just written, on the virtual clock. The keyboard is taken to the visitors' side at choose
+// controller, so the person bats the first half-inning and pitches the second. Keys go
+// through the X server one after another, each held 60-200 ms as a hand holds it (an arrow held
+// around the button it goes with). Every step is read from the program's play trace (the
+// "game:" lines of VARNOBY_FE_TRACE): the pitch box up with the kinds the pitcher is rated for,
+// the choice its key made, the pitch going by the pad with its location, a foul and the
+// person's next pitch, a pad's fielder running by the arrows and throwing to a base, the swing
+// by Ctrl, a pitch let go by, the outs.
+// RealClock: KeyboardGameUnderXvfb
+#include "support/dataset.h"
+#include "support/xdriver.h"
+#include "support/xvfbrun.h"
+
+#include <gtest/gtest.h>
+
+#include "xvfbtools.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kWindowTitle[] = "Varnoby '98";
+
+const auto gBegun = std::chrono::steady_clock::now();
+double Elapsed() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - gBegun).count();
+}
+
+// The program's standard output, read line by line on a thread of its own.
+struct ProgramLines {
+    std::mutex lock;
+    std::vector<std::string> lines;
+    bool ended = false;
+
+    size_t size() {
+        std::lock_guard<std::mutex> hold(lock);
+        return lines.size();
+    }
+    std::string at(size_t i) {
+        std::lock_guard<std::mutex> hold(lock);
+        return i < lines.size() ? lines[i] : std::string();
+    }
+    // The index of the first line from index from on that starts with one of prefixes, waiting
+    // at most seconds; -1 when none came (or the program ended).
+    long find(const std::vector<std::string> &prefixes, size_t from, double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                for (size_t i = from; i < lines.size(); ++i)
+                    for (const std::string &p : prefixes)
+                        if (lines[i].rfind(p, 0) == 0) return long(i);
+                if (ended) return -1;
+            }
+            if (std::chrono::steady_clock::now() > until) return -1;
+            Sleep(5);
+        }
+    }
+};
+
+uint64_t ProgramWindow() {
+    uint64_t window = 0;
+    char title[256];
+    return testsupport::xfindwindow(kWindowTitle, window, title, sizeof title) ? window : 0;
+}
+
+// A key pressed, held and let go; with an arrow (or Alt) held around it when given.
+void Press(const char *key, const char *around = nullptr, int held = 100) {
+    const uint64_t window = ProgramWindow();
+    testsupport::xfocus(window);
+    if (around) {
+        testsupport::xsendkey(window, around, true);
+        Sleep(60);
+    }
+    testsupport::xsendkey(window, key, true);
+    Sleep(held);
+    testsupport::xsendkey(window, key, false);
+    if (around) {
+        Sleep(20);
+        testsupport::xsendkey(window, around, false);
+    }
+    std::printf("key %s%s%s at %.1f s\n", around ? around : "", around ? "+" : "", key, Elapsed());
+}
+
+// The pitch box's key for each kind: the arrow held (none) and the button.
+struct BoxKey {
+    const char *arrow, *button;
+};
+constexpr BoxKey kBoxKeys[9] = {{nullptr, "Control_L"}, {"Down", "Control_L"}, {"Up", "Control_L"},
+                                {"Up", "Alt_L"},        {"Left", "Alt_L"},     {nullptr, "Alt_L"},
+                                {"Right", "Control_L"}, {"Left", "Control_L"}, {"Down", "Alt_L"}};
+
+std::vector<int> Numbers(const std::string &line, size_t from) {
+    std::vector<int> out;
+    std::istringstream in(line.substr(from));
+    int n;
+    while (in >> n)
+        out.push_back(n);
+    return out;
+}
+
+} // namespace
+
+// Run by the test below inside Xvfb: prints what it saw as "walk ..." lines.
+TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
+    setbuf(stdout, nullptr);
+    TempDir data("keyboard_data_"), runtime("keyboard_rt_");
+    ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.path.string()), "");
+    const std::string command =
+        "cd '" + data.path.string() + "' && exec env XDG_RUNTIME_DIR='" + runtime.path.string() +
+        "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_CLOCK=virtual "
+        "VARNOBY_OPENING=skip VARNOBY_FE_TRACE=1 timeout 900 '" GAME_PROGRAM "' 2>&1";
+    std::FILE *program = popen(command.c_str(), "r");
+    ASSERT_NE(program, nullptr);
+    ProgramLines said;
+    std::thread reader([&] {
+        char line[1024];
+        while (std::fgets(line, sizeof line, program)) {
+            std::string text = line;
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            std::lock_guard<std::mutex> hold(said.lock);
+            said.lines.push_back(text);
+        }
+        std::lock_guard<std::mutex> hold(said.lock);
+        said.ended = true;
+    });
+    ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
+    // The program's play trace goes into the log at the end. A walk that stops on a failed
+    // assertion ends the child there (the program, left to itself, ends with the X server).
+    struct Dump {
+        ProgramLines &said;
+        void print() {
+            for (size_t i = 0, n = said.size(); i < n; ++i)
+                if (said.at(i).rfind("game: ", 0) == 0)
+                    std::printf("program %s\n", said.at(i).c_str());
+        }
+        ~Dump() {
+            print();
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+    } dump{said};
+
+    // Team select, then choose controller: the keyboard, which comes on the home side, taken
+    // to the visitors' (Left twice: through the middle), who bat first.
+    size_t at = 0;
+    for (int screen : {2, 6}) {
+        const long ready = said.find({"front end: ready " + std::to_string(screen)}, at, 120);
+        ASSERT_GE(ready, 0) << "screen " << screen;
+        Sleep(300);
+        if (screen == 6)
+            for (int k = 0; k < 2; ++k) {
+                Press("Left");
+                Sleep(400);
+            }
+        Press("Return");
+        at = size_t(ready) + 1;
+    }
+    const long padLine = said.find({"game: pad 0 figure 1 "}, at, 240);
+    ASSERT_GE(padLine, 0) << "the keyboard never took the visitors' batter";
+    std::printf("walk keyboard bats for the visitors at %.0f s\n", Elapsed());
+    at = size_t(padLine);
+
+    // Inning by inning (at most three) until all is seen: the keyboard bats the top, then
+    // pitches the bottom to three outs: every kind he is rated for, the first pitch with no
+    // arrow held; after a foul, his next pitch is his own; a ball hit to his fielder he runs by
+    // the arrows and throws to first.
+    int swings = 0, takes = 0;
+    std::set<int> rated, thrown;
+    int pitches = 0, noArrow = 0, threw = 0;
+    bool ranFielder = false;
+    bool swapCurves = false; // a left-hander's curve and screwball keys change places
+    size_t next = 0;         // the next kind in the rotation
+    // The fouls off his pitches, read from the trace: each is followed by a pitch of his own
+    // (a foul the program was closed on has no pitch after it yet).
+    auto foulsOffPad = [&](int *followed) {
+        int fouls = 0;
+        *followed = 0;
+        bool byPad = false, pending = false;
+        for (size_t i = 0, n = said.size(); i < n; ++i) {
+            const std::string line = said.at(i);
+            if (line.rfind("game: pitch ", 0) == 0 && line.rfind("game: pitch box", 0) != 0) {
+                byPad = line.find(" by pad") != std::string::npos;
+                if (pending && byPad) ++*followed;
+                pending = false;
+            } else if (line == "game: foul" && byPad) {
+                ++fouls;
+                pending = true;
+            }
+        }
+        return pending ? fouls - 1 : fouls;
+    };
+    auto seenAll = [&] {
+        int followed = 0;
+        return !rated.empty() && thrown == rated && noArrow >= 1 && ranFielder && threw >= 1 &&
+               foulsOffPad(&followed) >= 1;
+    };
+    for (int inning = 1; inning <= 3 && !seenAll(); ++inning) {
+        const std::string topOver = "game: count " + std::to_string(inning) + " 0 ";
+        const std::string bottomOver = "game: count " + std::to_string(inning + 1) + " 1 ";
+        // The top: the computer pitches, the keyboard bats: a swing by Ctrl at every other pitch,
+        // the rest let go by, until three outs.
+        for (int guard = 0; guard < 120; ++guard) {
+            const long pitch = said.find({"game: pitch ", topOver}, at, 120);
+            ASSERT_GE(pitch, 0) << "the first half stalled";
+            const std::string line = said.at(size_t(pitch));
+            at = size_t(pitch) + 1;
+            if (line.rfind(topOver, 0) == 0) break;
+            if (line.rfind("game: pitch box", 0) == 0) continue;
+            EXPECT_NE(line.find(" by computer"), std::string::npos) << line;
+            const bool swing = (swings + takes) % 2 == 0;
+            if (swing) Press("Control_L", nullptr, 120);
+            const long end = said.find({"game: swing by ", "game: count "}, at, 30);
+            ASSERT_GE(end, 0) << "the pitch came to nothing";
+            const std::string result = said.at(size_t(end));
+            if (result == "game: swing by pad")
+                ++swings;
+            else if (!swing && result.rfind("game: count ", 0) == 0)
+                ++takes;
+            std::printf("walk %s: %s\n", swing ? "swing" : "take", result.c_str());
+        }
+
+        // The bottom: the person pitches.
+        for (int guard = 0; guard < 120; ++guard) {
+            const long box =
+                said.find({"game: pitch box", bottomOver, "game: pad 0 figure 1 "}, at, 120);
+            ASSERT_GE(box, 0) << "the second half stalled";
+            const std::string line = said.at(size_t(box));
+            at = size_t(box) + 1;
+            if (line.rfind(bottomOver, 0) == 0) break; // three outs
+            if (line.rfind("game: pad 0 figure 1 ", 0) == 0) {
+                // A ball in play his fielder goes for (a rookie's is run to it for him): he runs
+                // him by the arrows and throws to first once he has it.
+                const int position = std::atoi(line.c_str() + std::strlen("game: pad 0 figure 1 "));
+                if (position <= 1) continue;
+                std::printf("walk fielder %d is the pad's at %.1f s\n", position, Elapsed());
+                // Until the pad is back on the mound or the play's count moved on (no key of his
+                // may fall on the next pitch's box).
+                auto over = [&] {
+                    return said.find({"game: pad 0 figure 1 1", "game: pitch box", "game: count "},
+                                     at, 0) >= 0;
+                };
+                for (int attempt = 0; attempt < 3 && !over(); ++attempt) {
+                    // Up, not Left: left and right in turn are the start of the hidden codes.
+                    Press("Up", nullptr, 150);
+                    if (!ranFielder) ranFielder = said.find({"game: pad 0 runs "}, at, 1) >= 0;
+                    if (over()) break;
+                    Press("Control_L", "Right", 100);
+                    if (said.find({"game: pad 0 throws to "}, at, 2) >= 0) {
+                        ++threw;
+                        break;
+                    }
+                }
+                continue;
+            }
+            for (int k : Numbers(line, std::strlen("game: pitch box")))
+                rated.insert(k);
+            // The next kind he has not thrown yet, else the rotation's next.
+            int kind = -1;
+            for (int k : rated)
+                if (!thrown.count(k)) {
+                    kind = k;
+                    break;
+                }
+            if (kind < 0) {
+                std::vector<int> all(rated.begin(), rated.end());
+                kind = all[next++ % all.size()];
+            }
+            int keyKind = kind;
+            if (swapCurves && (kind == 6 || kind == 7)) keyKind = 13 - kind;
+            at = said.size(); // what his keys bring comes after them
+            Press(kBoxKeys[keyKind].button, kBoxKeys[keyKind].arrow);
+            const long chosen = said.find({"game: chosen "}, at, 20);
+            ASSERT_GE(chosen, 0) << "no choice for kind " << kind;
+            const int got =
+                std::atoi(said.at(size_t(chosen)).c_str() + std::strlen("game: chosen "));
+            at = size_t(chosen) + 1;
+            if (got != kind && (got == 6 || got == 7) && (kind == 6 || kind == 7))
+                swapCurves = true;
+            EXPECT_TRUE(got == kind || swapCurves) << "asked " << kind << ", chose " << got;
+            // A pause, as a hand makes one: on a loaded machine a step of the game can take
+            // longer than a key's release and the next press, which it would then see as one.
+            Sleep(600);
+            if (pitches == 0) {
+                // The box with his first choice marked, kept beside the other walks' pictures.
+                std::vector<uint32_t> picture;
+                const fs::path artifacts = fs::current_path() / "artifacts";
+                fs::create_directories(artifacts);
+                if (testsupport::xgrab(ProgramWindow(), 640, 480, picture))
+                    WritePicture(picture, 640, 480, artifacts / "keyboard_chosen.ppm");
+            }
+            // Every third pitch aimed low, out of the zone, by an arrow held as he throws; the
+            // others (the first of them) with no arrow: the middle.
+            const bool arrow = pitches % 3 == 2;
+            Press("Control_L", arrow ? "Down" : nullptr);
+            const long pitch = said.find({"game: pitch "}, at, 20);
+            ASSERT_GE(pitch, 0) << "the pitch never went";
+            const std::string went = said.at(size_t(pitch));
+            at = size_t(pitch) + 1;
+            std::printf("walk %s\n", went.c_str());
+            EXPECT_NE(went.find(" by pad"), std::string::npos) << went;
+            const std::vector<int> p = Numbers(went, std::strlen("game: pitch "));
+            if (!p.empty()) thrown.insert(p[0]);
+            const int cell = std::atoi(went.c_str() + went.find(" cell ") + 6);
+            if (!arrow) ++noArrow;
+            EXPECT_EQ(cell, arrow ? 13 : 17) << went;
+            ++pitches;
+        }
+    }
+    std::printf("walk batting: %d swings by Ctrl, %d takes at %.0f s\n", swings, takes, Elapsed());
+    EXPECT_GE(swings, 1);
+    EXPECT_GE(takes, 1);
+
+    int pitchedAfterFoul = 0;
+    const int fouls = foulsOffPad(&pitchedAfterFoul);
+    std::printf("walk pitching: %d pitches, %d with no arrow, kinds rated %zu thrown %zu, "
+                "%d fouls, %d pitched after a foul, fielder ran %d, throws %d at %.0f s\n",
+                pitches, noArrow, rated.size(), thrown.size(), fouls, pitchedAfterFoul,
+                ranFielder ? 1 : 0, threw, Elapsed());
+    EXPECT_EQ(thrown, rated);
+    EXPECT_GE(noArrow, 1);
+    EXPECT_GE(fouls, 1);
+    EXPECT_EQ(pitchedAfterFoul, fouls);
+    EXPECT_TRUE(ranFielder);
+    EXPECT_GE(threw, 1);
+
+    testsupport::xsendclose(ProgramWindow());
+    WaitFor(
+        [&] {
+            std::lock_guard<std::mutex> hold(said.lock);
+            return said.ended;
+        },
+        60);
+    reader.join();
+    const int status = pclose(program);
+    testsupport::xdriverclose();
+    std::printf("walk program exit=%d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    dump.print();
+    std::fflush(stdout);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(KeyboardGameUnderXvfb, APersonPitchesAHalfInningFieldsAndBatsAtTheKeyboard) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    const std::string log = testsupport::runselfinxvfb("KeyboardGameUnderXvfb.DISABLED_Child", 900);
+    for (size_t from = 0; from < log.size();) {
+        const size_t end = std::min(log.find('\n', from), log.size());
+        const std::string line = log.substr(from, end - from);
+        if (line.rfind("walk ", 0) == 0) std::printf("%s\n", line.c_str());
+        from = end + 1;
+    }
+    EXPECT_TRUE(testsupport::childpassed(log)) << log;
+}
+
+#endif
