@@ -31,6 +31,7 @@
 // then Return on team select.
 // RealClock: ScreensUnderXvfb
 #include "game/frontend/felabels.h"
+#include "game/screens/scoutview.h"
 #include "mkdata/feartwriter.h"
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -83,9 +84,10 @@ int Times(const std::string &said, const std::string &what) {
     return n;
 }
 
-// The MATCH UP page as the picture shows it: the two yellow headings at the left edge, 120
-// display rows apart, each followed by five rows of 20; a white name on each of the first
-// `count` rows and none below them ("Record not available." on the first row when count is 0).
+// The MATCH UP page as the picture shows it: the two yellow headings at the left edge, six rows
+// apart, each followed by five rows (a row is SCOUT_MATCHUPROW units, two display rows each); a
+// white name on each of the first `count` rows and none below them ("Record not available." on
+// the first row when count is 0).
 void CheckMatchUps(const Picture &p, const ScoutTrace &t, const std::string &name) {
     ASSERT_EQ(p.size(), size_t(kWidth) * kHeight) << name;
     std::vector<int> headings;
@@ -95,12 +97,14 @@ void CheckMatchUps(const Picture &p, const ScoutTrace &t, const std::string &nam
         if (lit && !above) headings.push_back(y);
     }
     ASSERT_EQ(headings.size(), 2u) << name << ": the two headings";
-    EXPECT_EQ(headings[1] - headings[0], 120) << name;
+    constexpr int kRow = 2 * SCOUT_MATCHUPROW;
+    EXPECT_EQ(headings[1] - headings[0], 6 * kRow) << name;
+    const int bottom = headings[1] + 5 * kRow + kRow / 2;
     // The stripes behind the lists: the panel's and the stripe's colours.
-    const int panel = CountIn(p, 16, headings[0], 624, headings[1] + 110, [](int r, int g, int b) {
+    const int panel = CountIn(p, 16, headings[0], 624, bottom, [](int r, int g, int b) {
         return uint32_t(r << 16 | g << 8 | b) == Shown(0x1A83);
     });
-    const int stripe = CountIn(p, 16, headings[0], 624, headings[1] + 110, [](int r, int g, int b) {
+    const int stripe = CountIn(p, 16, headings[0], 624, bottom, [](int r, int g, int b) {
         return uint32_t(r << 16 | g << 8 | b) == Shown(0x2B25);
     });
     EXPECT_GT(panel, 20000) << name;
@@ -108,8 +112,8 @@ void CheckMatchUps(const Picture &p, const ScoutTrace &t, const std::string &nam
     const int counts[2] = {t.best, t.worst};
     for (int list = 0; list < 2; ++list)
         for (int row = 0; row < 5; ++row) {
-            const int y = headings[size_t(list)] + 20 * (row + 1) - 2;
-            const int white = CountIn(p, 36, y, 400, y + 18, White);
+            const int y = headings[size_t(list)] + kRow * (row + 1) - 2;
+            const int white = CountIn(p, 36, y, 400, y + kRow - 2, White);
             const bool named = row < counts[list] || (counts[list] == 0 && row == 0);
             std::printf("%s: list %d row %d: %d white pixels\n", name.c_str(), list, row, white);
             if (named)
