@@ -117,12 +117,13 @@ size_t Occurrences(const std::string &text, const std::string &what) {
 }
 
 // What the first copy may say besides its exit: the lines the test asked for (the front end's
-// trace, the hold at the first pitch, the announcer's trace), the replay's debug note of its
-// buffer as a game's set-up starts, and the note that the park of the game has no fly-in movie
-// (some parks have none).
+// trace and the play's trace that comes with it, the hold at the first pitch, the announcer's
+// trace), the replay's debug note of its buffer as a game's set-up starts, and the note that the
+// park of the game has no fly-in movie (some parks have none).
 bool AskedOrRightful(const std::string &line) {
-    for (const char *prefix : {"front end: ", "hold firstpitch ", "speech ", "REPLAY BUFFER SIZE: ",
-                               "[RESULTS_PlayFlyin] : Skipping movie for stadium # "})
+    for (const char *prefix :
+         {"front end: ", "game: ", "hold firstpitch ", "speech ",
+          "REPLAY BUFFER SIZE: ", "[RESULTS_PlayFlyin] : Skipping movie for stadium # "})
         if (line.rfind(prefix, 0) == 0) return true;
     return false;
 }
