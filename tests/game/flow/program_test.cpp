@@ -546,6 +546,21 @@ std::string StartOwnXvfb(const fs::path &folder, const fs::path &xpid) {
     return ":" + ReadAll(number).substr(0, ReadAll(number).find('\n'));
 }
 
+// Runs what with the tests' X client open on display (a program's own Xvfb), then puts the
+// process's DISPLAY back; what does not run when the client cannot open.
+void WithXClientOn(const std::string &display, const std::function<void()> &what) {
+    const std::string before = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    if (testsupport::xdriveropen()) {
+        what();
+        testsupport::xdriverclose();
+    }
+    if (before.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", before.c_str(), 1);
+}
+
 TEST(ProgramEndToEnd, ALostDisplayEndsTheProgramThroughItsShutdownList) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
     TempDir data("program_lost_"), runtime("program_rt_");
@@ -558,20 +573,13 @@ TEST(ProgramEndToEnd, ALostDisplayEndsTheProgramThroughItsShutdownList) {
           "timeout 120 '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1; echo \"exit=$?\" >> '" +
           log.string() + "') &");
     // The window is up and the opening pictures show: then the server ends.
-    const std::string before = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("DISPLAY", display.c_str(), 1);
     bool opened = false;
-    if (testsupport::xdriveropen()) {
+    WithXClientOn(display, [&] {
         uint64_t window = 0;
         char title[256] = "";
         opened = WaitFor(
             [&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60);
-        testsupport::xdriverclose();
-    }
-    if (before.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", before.c_str(), 1);
+    });
     std::this_thread::sleep_for(std::chrono::seconds(2));
     Shell("kill -TERM $(cat '" + xpid.string() + "')");
     ASSERT_TRUE(opened) << ReadAll(log);
@@ -606,20 +614,14 @@ TEST(ProgramEndToEnd, AnotherClientDestroyingTheWindowEndsTheProgram) {
                              "timeout 60 '" GAME_PROGRAM "' > '" + secondlog.string() + "' 2>&1");
 
     // The window as it is now (the renderer replaces SDL's first one), destroyed from outside.
-    const std::string before = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("DISPLAY", display.c_str(), 1);
     bool destroyed = false;
-    if (ready && testsupport::xdriveropen()) {
-        uint64_t window = 0;
-        char title[256] = "";
-        destroyed = testsupport::xfindwindow(kTitle, window, title, sizeof title) &&
-                    testsupport::xdestroy(window);
-        testsupport::xdriverclose();
-    }
-    if (before.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", before.c_str(), 1);
+    if (ready)
+        WithXClientOn(display, [&] {
+            uint64_t window = 0;
+            char title[256] = "";
+            destroyed = testsupport::xfindwindow(kTitle, window, title, sizeof title) &&
+                        testsupport::xdestroy(window);
+        });
     const bool ended = WaitFor([&] { return ReadAll(log).find("exit=") != std::string::npos; }, 60);
     Shell("kill -TERM $(cat '" + xpid.string() + "')");
     const std::string said = ReadAll(log);
