@@ -95,6 +95,22 @@ void Tap(uint32_t tick, uint16_t word) {
     gScript.push_back({tick + 2, 0});
 }
 
+// A pixel of a 640 x 480 16-bit page of a test's own, and the pixels of a rectangle
+// (half-resolution units, as the front end draws; clipped to the page) that are of a class.
+uint16_t PagePixel(const window *page, int x, int y) {
+    uint16_t v;
+    std::memcpy(&v, page->pixels + page->rowtable[y] + page->columntable[x], 2);
+    return v;
+}
+int PageCount(const window *page, int x0, int y0, int x1, int y1,
+              const std::function<bool(uint16_t)> &is) {
+    int n = 0;
+    for (int y = std::max(2 * y0, 0); y < std::min(2 * y1, 480); ++y)
+        for (int x = std::max(2 * x0, 0); x < std::min(2 * x1, 640); ++x)
+            n += is(PagePixel(page, x, y));
+    return n;
+}
+
 class FrontEndHarness : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(data.write("fe_harness"), ""); }
@@ -544,18 +560,8 @@ TEST_F(FrontEndHarness, TheStandingsHeadsAndThePostSeasonsNamesStayInsideTheirBo
         ASSERT_TRUE(setwindow(page));
         clearwindow(0);
     };
-    auto pixel = [&](int x, int y) {
-        uint16_t v;
-        std::memcpy(&v, page->pixels + page->rowtable[y] + page->columntable[x], 2);
-        return v;
-    };
-    // Pixels of a rectangle (half-resolution units) that are of a class.
     auto count = [&](int x0, int y0, int x1, int y1, const std::function<bool(uint16_t)> &is) {
-        int n = 0;
-        for (int y = 2 * y0; y < 2 * y1; ++y)
-            for (int x = std::max(2 * x0, 0); x < std::min(2 * x1, 640); ++x)
-                n += is(pixel(x, y));
-        return n;
+        return PageCount(page, x0, y0, x1, y1, is);
     };
 
     // The standings: every view of the 17 columns, each head's text inside its 31-wide box
@@ -668,19 +674,11 @@ TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {
         ASSERT_TRUE(setwindow(page));
         clearwindow(0);
     };
-    auto pixel = [&](int x, int y) {
-        uint16_t v;
-        std::memcpy(&v, page->pixels + page->rowtable[y] + page->columntable[x], 2);
-        return v;
-    };
+    auto pixel = [&](int x, int y) { return PagePixel(page, x, y); };
     const auto light = [](uint16_t p) { return (p >> 11) > 20 || ((p >> 5) & 63) > 40; };
     // Light pixels of a rectangle in half-resolution units.
     auto count = [&](int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = std::max(2 * y0, 0); y < std::min(2 * y1, 480); ++y)
-            for (int x = std::max(2 * x0, 0); x < std::min(2 * x1, 640); ++x)
-                n += light(pixel(x, y));
-        return n;
+        return PageCount(page, x0, y0, x1, y1, light);
     };
 
     // The statistic table at its first columns (Pos, Bats:, Throw:, G, ...), a switch hitter
