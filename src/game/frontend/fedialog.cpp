@@ -682,7 +682,7 @@ int32_t optionChoice(int32_t row) {
     case 3: return onOff(o.wind);
     case 4: return o.skySetting <= 2 ? o.skySetting : 0;
     case 5: return o.timeOfDay <= 2 ? o.timeOfDay : 0;
-    case 6: return o.dhLeague1 ? 1 : o.dhLeague0 ? 0 : 2;
+    case 6: return OPTIONS_DhRow();
     case 7: return onOff(o.runnerWindows);
     default: return 0;
     }
@@ -698,10 +698,7 @@ void storeChoice(int32_t row, int32_t choice) {
     case 3: o.wind = on; break;
     case 4: o.skySetting = uint8_t(choice); break;
     case 5: o.timeOfDay = uint8_t(choice); break;
-    case 6:
-        o.dhLeague0 = choice == 2 ? 0 : 1;
-        o.dhLeague1 = choice == 1 ? 1 : 0;
-        break;
+    case 6: OPTIONS_SetDhRow(choice); break;
     case 7: o.runnerWindows = on; break;
     default: break;
     }

@@ -290,9 +290,6 @@ void PAUSE_InitPages() {
     modes.afterInput = PAUSE_ResolutionPageUpdate;
     for (int32_t i = 1; i < kModeEntries + 1; ++i)
         modes.items[i].action = PAUSE_PickResolution;
-    // Pages this menu does not have yet stay hidden.
-    if (!gMainItems[MAINITEM_CONTROLLERS].page) Hide(gMainPage, MAINITEM_CONTROLLERS);
-    if (!gMainItems[MAINITEM_ROSTER].page) Hide(gMainPage, MAINITEM_ROSTER);
 }
 
 void PAUSE_HideItems() {
@@ -352,9 +349,6 @@ void PAUSE_HideItems() {
         }
     }
     if (REPLAY_GetEndIndex() == 0) Hide(gMainPage, MAINITEM_REPLAY);
-    // Pages this menu does not have yet stay hidden.
-    if (!gMainItems[MAINITEM_CONTROLLERS].page) Hide(gMainPage, MAINITEM_CONTROLLERS);
-    if (!gMainItems[MAINITEM_ROSTER].page) Hide(gMainPage, MAINITEM_ROSTER);
 }
 
 void PAUSE_StartReplay() {

@@ -81,6 +81,16 @@ DhSetting OPTIONS_DhSetting() {
     return DhSetting::Off;
 }
 
+int32_t OPTIONS_DhRow() {
+    if (gGameOptions.dhLeague1) return 1;
+    return gGameOptions.dhLeague0 ? 0 : 2;
+}
+
+void OPTIONS_SetDhRow(int32_t row) {
+    gGameOptions.dhLeague0 = row == 2 ? 0 : 1;
+    gGameOptions.dhLeague1 = row == 1 ? 1 : 0;
+}
+
 void OPTIONS_SetVolume(uint32_t &word, int64_t value) {
     if (value < 0) value = 0;
     if (value > kVolumeFull) value = kVolumeFull;

@@ -159,7 +159,15 @@ inline LeagueKind OPTIONS_LeagueKind() {
 inline GameMode OPTIONS_GameMode() {
     return GameMode(gGameOptions.gameMode);
 }
-// Both bytes set: on in both leagues; 36 only: league 0 only; otherwise off.
+// The designated hitter as a season's, series' or playoff's rule starts from it: both bytes set,
+// on in both leagues; 36 only, league 0 only; otherwise off.
 DhSetting OPTIONS_DhSetting();
+// The options boxes' designated-hitter row, its choices from the left: 0 league 0 only, 1 on,
+// 2 off; storing a choice writes both bytes. The boxes show what a game plays (byte 36 in league
+// 0's parks, 37 in league 1's), so byte 37 alone, which no box or set-up writes but an options
+// block read from a file may hold, shows as on, where a rule (above), which has no choice for
+// league 1 alone, starts from off.
+int32_t OPTIONS_DhRow();
+void OPTIONS_SetDhRow(int32_t row);
 // Stores a volume word, clamped to 0 .. 65536.
 void OPTIONS_SetVolume(uint32_t &word, int64_t value);

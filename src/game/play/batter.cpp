@@ -100,7 +100,7 @@ constexpr int32_t kQuality[4][4] = {
     {0, 65, 131, 1114},
 };
 
-// Fly balls leave the bat this much faster than the speed model gives (a mend of ours, 1.12).
+// Fly balls leave the bat this much faster than the speed model gives (a mend of ours, now 1.06).
 // Measured over 100 played games, the model's means for a fly were: base 44.1 units a tick
 // (power swing), quality 0.869 (squared), timing 0.893, lateral 0.894, elevation 0.952, so
 // flies left at 30 units a tick (77 mph) and carried 247 feet at the median (the flight's own

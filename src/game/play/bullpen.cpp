@@ -1,5 +1,5 @@
-// Pitchers of record, saves and the bullpen. The series winners' celebration is not built
-// yet: it is over at once.
+// Pitchers of record, saves and the bullpen. The series winners' celebration is in
+// celebration.cpp.
 #include "game/play/bullpen.h"
 
 #include "game/league/options.h"

@@ -72,7 +72,7 @@ CreditsEntry gCredits[] = {
     line(nullptr, "LOCAL NETWORK"),
     gap(),
     line("DATA SET", "PARKS AND PLAYERS"),
-    line(nullptr, "DRAWN FROM SEEDS"),
+    line(nullptr, "VOICES AND SOUNDS"),
     gap(),
     line("TESTING", "THE VARNOBY TEAM"),
     gap(),

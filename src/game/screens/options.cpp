@@ -61,13 +61,6 @@ uint32_t *volumefield(int32_t k) {
     }
 }
 
-int32_t dhvalue() {
-    if (gGameOptions.dhLeague0 && gGameOptions.dhLeague1) return 1;
-    if (gGameOptions.dhLeague1) return 1; // the quick-options box shows this as "ON" too
-    if (gGameOptions.dhLeague0) return 0;
-    return 2;
-}
-
 const char *valuetext(int32_t row, int32_t value) {
     if (row == 6 && value == 0) return FE_Label(FELABEL_CONTINENTALONLY);
     return kRows[row].values[value].text;
@@ -276,7 +269,7 @@ void OPTIONS_Load(OptionsState *s) {
     s->values[3] = o.wind ? 1 : 0;
     s->values[4] = o.skySetting <= 2 ? o.skySetting : 0;
     s->values[5] = o.timeOfDay <= 2 ? o.timeOfDay : 0;
-    s->values[6] = dhvalue();
+    s->values[6] = OPTIONS_DhRow();
     s->values[7] = o.runnerWindows ? 1 : 0;
     s->values[8] = OPTIONS_CREDITS;
     for (int32_t k = 0; k < OPTIONS_VOLUMES; ++k)
@@ -291,8 +284,7 @@ void OPTIONS_Store(const OptionsState *s) {
     o.radarGun = uint8_t(s->values[2]);
     o.wind = uint8_t(s->values[3]);
     o.errors = uint8_t(s->values[1]);
-    o.dhLeague0 = s->values[6] == 2 ? 0 : 1;
-    o.dhLeague1 = s->values[6] == 1 ? 1 : 0;
+    OPTIONS_SetDhRow(s->values[6]);
     o.skySetting = uint8_t(s->values[4]);
     o.timeOfDay = uint8_t(s->values[5]);
     o.runnerWindows = uint8_t(s->values[7]);

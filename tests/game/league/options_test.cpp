@@ -71,6 +71,24 @@ TEST(Options, DesignatedHitterDecoder) {
     }
 }
 
+// The options boxes' row reads what games play, and each choice stored reads back as itself.
+TEST(Options, DesignatedHitterRowOfTheOptionsBoxes) {
+    const struct {
+        uint8_t b36, b37;
+        int32_t row;
+    } cases[] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 1}, {0, 0, 2}};
+    for (const auto &c : cases) {
+        gGameOptions.dhLeague0 = c.b36;
+        gGameOptions.dhLeague1 = c.b37;
+        EXPECT_EQ(OPTIONS_DhRow(), c.row) << int(c.b36) << "," << int(c.b37);
+    }
+    for (int32_t row = 0; row < 3; ++row) {
+        OPTIONS_SetDhRow(row);
+        EXPECT_EQ(OPTIONS_DhRow(), row);
+        EXPECT_EQ(int(gGameOptions.dhLeague0), row == 2 ? 0 : 1) << row;
+    }
+}
+
 TEST(Options, VolumeIsClampedTo65536AndKeptInFull) {
     const struct {
         int64_t in;
