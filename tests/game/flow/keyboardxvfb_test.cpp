@@ -245,8 +245,9 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             at = size_t(box) + 1;
             if (line.rfind(bottomOver, 0) == 0) break; // three outs
             if (line.rfind("game: pad 0 figure 1 ", 0) == 0) {
-                // A ball in play his fielder goes for (a rookie's is run to it for him): he runs
-                // him by the arrows and throws to first once he has it.
+                // A ball in play his fielder goes for: while an arrow is held a fielder who is
+                // not fast runs to the ball by himself, and nobody else fields it, so he taps Up
+                // until his fielder holds the ball (or the play is over), then throws to first.
                 const int position = std::atoi(line.c_str() + std::strlen("game: pad 0 figure 1 "));
                 if (position <= 1) continue;
                 std::printf("walk fielder %d is the pad's at %.1f s\n", position, Elapsed());
@@ -256,11 +257,15 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                     return said.find({"game: pad 0 figure 1 1", "game: pitch box", "game: count "},
                                      at, 0) >= 0;
                 };
-                for (int attempt = 0; attempt < 3 && !over(); ++attempt) {
+                const std::string holds = "game: pad 0 holds the ball at " + std::to_string(position);
+                // On a loaded machine a tap is a step or two of the game: as many taps as it takes
+                // (three taps had been enough on a quiet machine).
+                for (int tap = 0; tap < 200 && !over() && said.find({holds}, at, 0) < 0; ++tap) {
                     // Up, not Left: left and right in turn are the start of the hidden codes.
                     Press("Up", nullptr, 150);
-                    if (!ranFielder) ranFielder = said.find({"game: pad 0 runs "}, at, 1) >= 0;
-                    if (over()) break;
+                    if (!ranFielder) ranFielder = said.find({"game: pad 0 runs "}, at, 0.3) >= 0;
+                }
+                for (int attempt = 0; attempt < 3 && !over(); ++attempt) {
                     Press("Control_L", "Right", 100);
                     if (said.find({"game: pad 0 throws to "}, at, 2) >= 0) {
                         ++threw;
