@@ -91,6 +91,15 @@ TEST(SpeechSynth, TheSameTextsGiveTheSameClipsWhateverWasSpokenOrCachedBefore) {
         fs::path(::testing::TempDir()) / ("speechcache-" + std::to_string(std::random_device{}()));
     fs::create_directories(cache);
     setspeechcachefolder(cache.string());
+    // The cache goes back beside the builder when the test ends, passed or not.
+    struct Restore {
+        fs::path folder;
+        ~Restore() {
+            setspeechcachefolder("");
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } restore{cache};
     // A clip that an earlier builder cached a text at a time is not used, and goes.
     std::ofstream(cache / "0123456789abcdef.pcm", std::ios::binary) << "old clip";
     // Short words, each several times.
@@ -136,9 +145,6 @@ TEST(SpeechSynth, TheSameTextsGiveTheSameClipsWhateverWasSpokenOrCachedBefore) {
     for (const fs::path &f : files)
         fs::remove(f);
     EXPECT_EQ(differing(speak(texts), cold), 0u) << "spoken again, after other texts";
-
-    setspeechcachefolder("");
-    fs::remove_all(cache);
 }
 
 } // namespace
