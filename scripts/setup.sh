@@ -1,19 +1,25 @@
 # Sourced by ./test, ./play and the scripts: makes sure the build tools and libraries are on the
-# machine.
+# machine. `game_ensure_packages` makes sure of what the program and the data-set builder need
+# (./play); `game_ensure_packages tests` adds what the tests and the benchmarks need (./test).
 # As root it installs what is missing; otherwise it prints the one line to run and stops.
 
-GAME_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev xvfb xauth)
-# The tests read screenshots back with an image reader of their own.
-GAME_PACKAGES+=(python3-pil)
-# The whole game under Xvfb is taken from outside with ImageMagick's import.
-GAME_PACKAGES+=(imagemagick)
+# The program: the compiler, the build tools and SDL2 (with X11 beneath it).
+GAME_PACKAGES=(cmake ninja-build g++ libsdl2-dev)
 # The data set's fonts are DejaVu, rasterised with FreeType.
 GAME_PACKAGES+=(libfreetype-dev fonts-dejavu-core)
 # The data set's announcer, umpires and vendors are spoken by the espeak-ng library, in the
 # data-set builder.
 GAME_PACKAGES+=(libespeak-ng-dev)
+
+# The test programs and the benchmarks; the mixer's benchmark measures SDL2_mixer beside the
+# game's own mixer.
+GAME_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-mixer-dev)
+# The real-program walks run the program under Xvfb (xvfb-run needs xauth), read screenshots
+# back with Python's imaging library and take the whole window from outside with ImageMagick's
+# import.
+GAME_TEST_PACKAGES+=(xvfb xauth python3-pil imagemagick)
 # ./test compiles through a compiler cache.
-GAME_PACKAGES+=(ccache)
+GAME_TEST_PACKAGES+=(ccache)
 
 # One query for the whole list (a query a package took a second in all).
 game_missing_packages() {
@@ -26,8 +32,12 @@ game_missing_packages() {
   echo "${missing[@]}"
 }
 
+# game_ensure_packages [tests]: the program's packages, and with "tests" the tests' as well.
 game_ensure_packages() {
   local missing
+  if [ "${1:-}" = tests ]; then
+    GAME_PACKAGES+=("${GAME_TEST_PACKAGES[@]}")
+  fi
   missing=$(game_missing_packages)
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then

@@ -1,10 +1,16 @@
-// Spoken words for the data set: texts spoken by the espeak-ng library, in this process, into
-// 16-bit mono sound at 11,025 Hz, kept in a cache beside the builder (keyed by the text, the
-// voice and the synthesizer's version) so that only new or changed texts are spoken again. Where
-// the library is missing (the builder compiled without it) or cannot start (no voice data), a
-// synthetic stand-in (a voiced hum shaped by the text's syllables) takes its place.
-// The library holds one synthesizer a process: calls from several threads are served one at a
-// time.
+// Spoken words for the data set: texts spoken by the espeak-ng library into 16-bit mono sound
+// at 11,025 Hz. The library carries state from one text to the next, so the builder speaks in
+// worker processes, copies of itself whose library has spoken nothing yet: a list of texts is
+// spoken in fixed blocks (256 texts, in the list's order), each block by a worker of its own,
+// several at once. A clip therefore depends only on its block's texts, the voice and the
+// library, never on what the builder spoke or cached before or on how many workers ran: the
+// same inputs give the same bytes. Blocks are cached beside the builder (keyed by the block's
+// texts, the voice and the synthesizer's version) so that only blocks with new or changed texts
+// are spoken again. Where the library is missing (the builder compiled without it) or cannot
+// start (no voice data), a synthetic stand-in (a voiced hum shaped by the text's syllables)
+// takes its place.
+// speaktexts starts workers: call it from the main thread while no other thread of the
+// program runs (platform/worker.h); calls are served one at a time.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +29,9 @@ struct SpeechVoice {
 const std::string &speechsynthversion();
 // The cache folder in use (created on first use).
 std::string speechcachefolder();
-// Speaks every text; out receives one clip per text. False with a reason when a clip can be
+// Test hook: the cache in another folder ("" puts it back beside the builder).
+void setspeechcachefolder(const std::string &folder);
+// Speaks every text; out receives one clip per text. False with a reason when a block can be
 // neither spoken nor read from the cache.
 bool speaktexts(const std::vector<std::string> &texts, const SpeechVoice &voice,
                 std::vector<std::vector<int16_t>> &out, std::string &error);

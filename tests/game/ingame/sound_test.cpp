@@ -404,7 +404,11 @@ TEST_F(SoundCommands, CrowdPatchesPlayThroughThePlayRecord) {
 
 // The same commands on the sound library itself: an effect is heard, and silence after the bank
 // is freed.
-class SoundCommandsHeard : public SoundStarted {};
+class SoundCommandsHeard : public SoundStarted {
+protected:
+    // The banks' spoken calls are spoken by worker processes, started before sound's threads.
+    static void SetUpTestSuite() { makecalls(); }
+};
 
 TEST_F(SoundCommandsHeard, AnEffectIsHeardThroughTheCaptureDriver) {
     ASSERT_GT(initmemmansize(400, 16 << 20), 0);

@@ -91,6 +91,8 @@ BankSample longtone() {
 
 class SoundBanks : public SoundStarted {
 protected:
+    // The banks' spoken calls are spoken by worker processes, started before sound's threads.
+    static void SetUpTestSuite() { makecalls(); }
     void SetUp() override {
         SoundStarted::SetUp();
         sndmixintegerset = false; // exact levels: the float set

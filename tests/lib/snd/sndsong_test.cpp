@@ -39,6 +39,8 @@ Bytes toneBank() {
 
 class SoundSongs : public SoundStarted {
 protected:
+    // The banks' spoken calls are spoken by worker processes, started before sound's threads.
+    static void SetUpTestSuite() { makecalls(); }
     void SetUp() override {
         SoundStarted::SetUp();
         ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);

@@ -1,6 +1,7 @@
 // The data set's speech from the synthesizer library: each voice's words a minute and pitch
-// reach the library (a slower voice speaks longer, a higher one at a higher pitch), and a clip
-// is speech at the data set's rate, not silence.
+// reach the library (a slower voice speaks longer, a higher one at a higher pitch), a clip is
+// speech at the data set's rate, not silence, and the same texts give the same clips whatever
+// the builder spoke or cached before.
 #include "mkdata/speechsynth.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,72 @@ TEST(SpeechSynth, EachVoicesRateAndPitchReachTheLibrary) {
         << slow.size() << " samples against " << fast.size();
     // The cache gives the same clip again.
     EXPECT_EQ(spoken(text, 165, 20), low);
+}
+
+// A clip depends only on its block's texts and the voice: not on what the library spoke before
+// in this process, nor on which blocks the cache held (texts said several times included, whose
+// clips differ), nor on which blocks were spoken together. Over two blocks (two workers at once).
+TEST(SpeechSynth, TheSameTextsGiveTheSameClipsWhateverWasSpokenOrCachedBefore) {
+    if (speechsynthversion().empty()) GTEST_SKIP() << "no speech library here: the stand-in speaks";
+    namespace fs = std::filesystem;
+    const fs::path cache =
+        fs::path(::testing::TempDir()) / ("speechcache-" + std::to_string(std::random_device{}()));
+    fs::create_directories(cache);
+    setspeechcachefolder(cache.string());
+    // The cache goes back beside the builder when the test ends, passed or not.
+    struct Restore {
+        fs::path folder;
+        ~Restore() {
+            setspeechcachefolder("");
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } restore{cache};
+    // A clip that an earlier builder cached a text at a time is not used, and goes.
+    std::ofstream(cache / "0123456789abcdef.pcm", std::ios::binary) << "old clip";
+    // Short words, each several times.
+    const char *const words[] = {"Ball.", "Out!", "Safe.", "Foul.", "Strike.", "Time!", "Balk."};
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < 300; ++i)
+        texts.push_back(words[i * 5 % 7]);
+    // How many clips differ from the first run's.
+    const auto differing = [](const std::vector<std::vector<int16_t>> &a,
+                              const std::vector<std::vector<int16_t>> &b) {
+        size_t n = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    const auto speak = [](const std::vector<std::string> &list) {
+        std::vector<std::vector<int16_t>> clips;
+        std::string error;
+        EXPECT_TRUE(speaktexts(list, SpeechVoice{}, clips, error)) << error;
+        return clips;
+    };
+    const auto blocks = [&cache] {
+        std::vector<fs::path> files;
+        for (const fs::directory_entry &e : fs::directory_iterator(cache))
+            files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::vector<int16_t>> cold = speak(texts);
+    ASSERT_EQ(cold.size(), texts.size());
+    for (const std::vector<int16_t> &clip : cold)
+        EXPECT_GT(clip.size(), size_t(kSpeechRate / 4));
+    // Two blocks (256 texts a block), and the old clip gone.
+    const std::vector<fs::path> files = blocks();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].extension(), ".clips");
+    EXPECT_EQ(files[1].extension(), ".clips");
+
+    speak({"Two outs, runners at first and third."});
+    EXPECT_EQ(differing(speak(texts), cold), 0u) << "from the cache";
+    fs::remove(files[0]);
+    EXPECT_EQ(differing(speak(texts), cold), 0u) << "with only one block cached";
+    for (const fs::path &f : files)
+        fs::remove(f);
+    EXPECT_EQ(differing(speak(texts), cold), 0u) << "spoken again, after other texts";
 }
 
 } // namespace
