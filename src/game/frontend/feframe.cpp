@@ -15,6 +15,7 @@
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/mouse.h"
+#include "lib/sys/timer.h"
 #include "platform/system.h"
 
 #include <cstdio>
@@ -506,4 +507,29 @@ window *FESCREEN_MiddleWindow() {
 
 window *FESCREEN_StripWindow() {
     return gFEFrameBars.stripWindow;
+}
+
+bool FEMODAL_TakesInput(const FEModal &m) {
+    return !FEMENU_GetState() && !m.done && m.exitCounter == -1 && !FEMENU_IsBusy();
+}
+
+void FESCREEN_RunModal(FEModal &m, const FEModalHandlers &handlers) {
+    while (!m.done) {
+        if (handlers.beforeRead) handlers.beforeRead(m);
+        FEPAD_Read(m.input);
+        FEMENU_UpdateModal(m.input);
+        if (handlers.answer) handlers.answer(m);
+        if (handlers.menu)
+            handlers.menu(m);
+        else
+            FEMENU_Update(m.input, &m.result, &m.exitCounter);
+        FESCREEN_FadeLevel(m.input, &m.done, &m.exitCounter);
+        if (handlers.input) handlers.input(m);
+        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+        if (handlers.draw) handlers.draw(m);
+        FESCREEN_BeginFrame(m.input);
+        if (handlers.overlay) handlers.overlay(m);
+        FESCREEN_EndFrame(m.input);
+        waitticks(1);
+    }
 }

@@ -13,7 +13,8 @@
 // after the display was set up again (the display's change counter moved).
 //
 // A screen's frame: FEPAD_Read, FEMENU_UpdateModal, FEMENU_Update, its own input unless
-// FEMENU_IsBusy, FESCREEN_BeginFrame, its drawing, FESCREEN_EndFrame. Main thread only.
+// FEMENU_IsBusy, FESCREEN_BeginFrame, its drawing, FESCREEN_EndFrame. FESCREEN_RunModal runs
+// these frames for a screen with its own handlers. Main thread only.
 #pragma once
 
 #include "game/frontend/feart.h"
@@ -21,6 +22,7 @@
 #include "game/frontend/fedraw.h"
 
 #include <cstdint>
+#include <functional>
 
 struct FEInput;
 
@@ -39,6 +41,37 @@ void FESCREEN_Enter(void *archive);
 void FESCREEN_Leave();
 void FESCREEN_BeginFrame(FEInput *input);
 void FESCREEN_EndFrame(FEInput *input);
+
+// One screen's run of frames: the pad record it reads, and the words of its exit (done set when
+// the exit countdown, FESCREEN_FadeLevel, reaches 0; exitCounter FE_EXITSTEPS once the screen
+// has chosen its successor, -1 before; result the menu's answer, FEMENU_Update).
+struct FEModal {
+    FEInput *input = nullptr;
+    int32_t done = 0;
+    int32_t exitCounter = -1;
+    int32_t result = 0;
+};
+
+// 1 when the screen's own input is read this frame: no menu state, no box or pull-down column
+// open, and the screen neither ended nor leaving.
+bool FEMODAL_TakesInput(const FEModal &m);
+
+// A screen's handlers, each optional, each handed the run's words.
+struct FEModalHandlers {
+    std::function<void(FEModal &)> beforeRead; // before the pad is read (the devices' presence)
+    std::function<void(FEModal &)> answer;     // after the boxes' frame: a closed box's answer
+    std::function<void(FEModal &)> menu;       // in place of FEMENU_Update (a screen that holds
+                                               // the menu back while its own box is open)
+    std::function<void(FEModal &)> input;      // after the menu and the countdown, every frame
+    std::function<void(FEModal &)> draw;       // after the menu's pending command: what stays
+    std::function<void(FEModal &)> overlay;    // between FESCREEN_BeginFrame and EndFrame
+};
+
+// Runs frames until m.done: beforeRead, FEPAD_Read, FEMENU_UpdateModal, answer, FEMENU_Update
+// (or menu), FESCREEN_FadeLevel, input, FEMENU_RunPendingCommand of the pending command, draw,
+// FESCREEN_BeginFrame, overlay, FESCREEN_EndFrame, a wait of one tick. Enter, the pad's reset
+// and the leave are the screen's own.
+void FESCREEN_RunModal(FEModal &m, const FEModalHandlers &handlers);
 
 void FEMENU_UpdateModal(FEInput *input);
 // Marks the bar areas whose content changed (all three after the display changed).

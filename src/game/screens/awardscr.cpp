@@ -96,57 +96,52 @@ void runloop(int32_t slot, void (*draw)(const void *, int32_t), const void *what
         FEGROUP_Add(&arrowGroup, &arrows[a]);
     }
     FEGROUP_EnableClicks(&arrowGroup);
-    int32_t done = 0, exitCounter = -1, result = 0, redraw = 1, focus = 0;
+    int32_t redraw = 1, focus = 0;
     auto step = [&](int32_t by) {
         if (panels < 2) return;
         focus = (focus + by + panels) % panels;
         FE_Sound(FESOUND_STEP);
         redraw = 1;
     };
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
-            FEGROUP_Hover(&arrowGroup, input);
-            const int32_t id = FEGROUP_Click(&arrowGroup, input);
-            if (id == 0 || id == 1) {
-                FEGROUP_SetButtonHighlight(&arrowGroup, id, 2);
-                step(id ? 1 : -1);
-            }
-            int32_t cx = 0, cy = 0;
-            if (input->clickFlag && panelAt) {
-                const int32_t at = panelAt(input->clickx / 2, input->clicky / 2);
-                if (at >= 0 && at < panels && FEPAD_TakeClick(input, &cx, &cy) && at != focus) {
-                    focus = at;
-                    FE_Sound(FESOUND_STEP);
-                    redraw = 1;
-                }
-            }
-            const int32_t word = FEPAD_GetButtons(input);
-            if (word & kCloseButtons) {
-                FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
-            } else if (word & (FEBTN_LEFT | FEBTN_RIGHT)) {
-                const int32_t right = (word & FEBTN_RIGHT) ? 1 : 0;
-                FEGROUP_SetButtonHighlight(&arrowGroup, right, 2);
-                step(right ? 1 : -1);
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (!FEMODAL_TakesInput(m)) return;
+        FEGROUP_Hover(&arrowGroup, m.input);
+        const int32_t id = FEGROUP_Click(&arrowGroup, m.input);
+        if (id == 0 || id == 1) {
+            FEGROUP_SetButtonHighlight(&arrowGroup, id, 2);
+            step(id ? 1 : -1);
+        }
+        int32_t cx = 0, cy = 0;
+        if (m.input->clickFlag && panelAt) {
+            const int32_t at = panelAt(m.input->clickx / 2, m.input->clicky / 2);
+            if (at >= 0 && at < panels && FEPAD_TakeClick(m.input, &cx, &cy) && at != focus) {
+                focus = at;
+                FE_Sound(FESOUND_STEP);
+                redraw = 1;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
-        if (redraw) {
-            FEMENU_BeginDraw();
-            FEDRAW_FillRect(0, 40, 320, 180, 0);
-            draw(what, focus);
-            FEMENU_EndDraw();
-            redraw = 0;
+        const int32_t word = FEPAD_GetButtons(m.input);
+        if (word & kCloseButtons) {
+            FE_Sound(FESOUND_LEAVE);
+            m.exitCounter = FE_EXITSTEPS;
+        } else if (word & (FEBTN_LEFT | FEBTN_RIGHT)) {
+            const int32_t right = (word & FEBTN_RIGHT) ? 1 : 0;
+            FEGROUP_SetButtonHighlight(&arrowGroup, right, 2);
+            step(right ? 1 : -1);
         }
-        FESCREEN_BeginFrame(input);
-        FEGROUP_Draw(&arrowGroup);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    h.draw = [&](FEModal &) {
+        if (!redraw) return;
+        FEMENU_BeginDraw();
+        FEDRAW_FillRect(0, 40, 320, 180, 0);
+        draw(what, focus);
+        FEMENU_EndDraw();
+        redraw = 0;
+    };
+    h.overlay = [&](FEModal &) { FEGROUP_Draw(&arrowGroup); };
+    FESCREEN_RunModal(m, h);
     FEMENU_HideHeader();
 }
 

@@ -548,13 +548,10 @@ void RESULTS_BoxScore() {
     FEWIDGET_Enable(&slider);
     if (art.button.s) FESLIDER_SetThumbShape(&slider, art.button.s);
     FE_Sound(FESOUND_ENTER);
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             if (s.page < 2 && range > 0) {
                 int32_t value = s.firstRow;
                 if (FESLIDER_Update(&slider, input, &value) && value != s.firstRow) {
@@ -573,22 +570,23 @@ void RESULTS_BoxScore() {
                 if (buttons == FEBTN_DOWN) down.highlight = 2;
             }
             RESULTS_Input(&s, buttons);
-            if (s.done) exitCounter = FE_EXITSTEPS;
+            if (s.done) m.exitCounter = FE_EXITSTEPS;
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (s.redraw) {
             FESLIDER_SetPos(&slider, s.firstRow);
             RESULTS_DrawPage(s.page, s.firstRow, &art, award);
         }
         s.redraw = 0;
-        FESCREEN_BeginFrame(input);
+    };
+    h.overlay = [&](FEModal &) {
         if (s.page < 2 && range > 0) {
             FESLIDER_Draw(&slider);
             if (art.up[0].s && art.down[0].s) FEGROUP_Draw(&arrows);
         }
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     FESCREEN_Leave();
     FreeArt(art);
 }

@@ -434,15 +434,11 @@ void buildhalfsliders(Slider sliders[2], const BracketListView &v) {
     }
 }
 
-struct FrameLoop {
-    FEInput *input = &gFEInput;
-    int32_t done = 0, exitCounter = -1, result = 0;
-    void leave(int32_t slot, int32_t sound) {
-        FESCREEN_Goto(slot);
-        FE_Sound(sound);
-        exitCounter = FE_EXITSTEPS;
-    }
-};
+void leave(FEModal &f, int32_t slot, int32_t sound) {
+    FESCREEN_Goto(slot);
+    FE_Sound(sound);
+    f.exitCounter = FE_EXITSTEPS;
+}
 
 } // namespace
 
@@ -461,17 +457,15 @@ void BRACKET_RunSchedule(int32_t) {
     FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_BRACKET1, 1);
-    FrameLoop f;
+    FEModal f{&gFEInput};
     FEPAD_Reset(f.input);
     FE_Sound(FESOUND_ENTER);
     if (SAVE_HasMatchSnapshot() && FEMENU_GetBox5Word() == 0) FEMENU_OpenDialog(kDialogUnfinished);
     int32_t redraw = 1, pendingToggle = -1;
     Slider sliders[2];
     buildhalfsliders(sliders, v);
-    while (!f.done) {
-        FEPAD_Read(f.input);
-        FEMENU_UpdateModal(f.input);
-        FEMENU_Update(f.input, &f.result, &f.exitCounter);
+    FEModalHandlers h;
+    h.input = [&](FEModal &f) {
         if (FEMENU_TakeSelection()) {
             const int32_t dialog = FEMENU_GetChoice2(), yes = FEMENU_GetChoice();
             if (dialog == kDialogUnfinished) {
@@ -487,8 +481,7 @@ void BRACKET_RunSchedule(int32_t) {
             }
             pendingToggle = -1;
         }
-        FESCREEN_FadeLevel(f.input, &f.done, &f.exitCounter);
-        if (!FEMENU_GetState() && !f.done && f.exitCounter == -1 && !FEMENU_IsBusy()) {
+        if (FEMODAL_TakesInput(f)) {
             const int32_t offset = BRACKET_ListOffset(v);
             for (int32_t half = 0; half < 2; ++half) {
                 Slider &s = sliders[half];
@@ -539,7 +532,7 @@ void BRACKET_RunSchedule(int32_t) {
                 BRACKET_PlayComputerGames(r);
                 PLAYOFF_SelectFormat(r);
                 if (PLAYOFF_HasPendingUserGame(r) || PLAYOFF_Round(r) == 3) {
-                    f.leave(FESLOT_BRACKET2, FESOUND_LEAVE);
+                    leave(f, FESLOT_BRACKET2, FESOUND_LEAVE);
                 } else if (PLAYOFF_Round(r) != round) {
                     v = BracketListView{};
                     BRACKET_ListView(&v, r);
@@ -547,11 +540,12 @@ void BRACKET_RunSchedule(int32_t) {
                 }
                 redraw = 1;
             } else if (word == FEBTN_BACK || FEMENU_BackRequested()) {
-                f.leave(postseasonbegun() ? FESLOT_TEAMSELECT : FESLOT_PLAYOFFSCHEDULE,
-                        FESOUND_LEAVE);
+                leave(f, postseasonbegun() ? FESLOT_TEAMSELECT : FESLOT_PLAYOFFSCHEDULE,
+                      FESOUND_LEAVE);
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (redraw) {
             FEMENU_BeginDraw();
             BRACKET_DrawGameBoxes(v, BRACKET_ListOffset(v));
@@ -562,8 +556,8 @@ void BRACKET_RunSchedule(int32_t) {
                 const int32_t index = BRACKET_ListSelected(v, r);
                 const uint32_t w = index >= 0 ? r->games[index] : 0;
                 std::printf("front end: bracket round %d half %d game %d of %d user %d\n",
-                            int(PLAYOFF_Round(r)), int(v.half), int(v.first[v.half] + v.row[v.half]),
-                            int(v.count[v.half]),
+                            int(PLAYOFF_Round(r)), int(v.half),
+                            int(v.first[v.half] + v.row[v.half]), int(v.count[v.half]),
                             int(index >= 0 && !(w & (PGW_COMPUTER | PGW_PLAYED))));
                 std::fflush(stdout);
             }
@@ -573,12 +567,12 @@ void BRACKET_RunSchedule(int32_t) {
                 FESLIDER_SetPos(&sliders[half], v.first[half]);
             }
         }
-        FESCREEN_BeginFrame(f.input);
+    };
+    h.overlay = [&](FEModal &) {
         for (int32_t half = 0; half < 2; ++half)
             if (half == v.half) FESLIDER_Draw(&sliders[half]);
-        FESCREEN_EndFrame(f.input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(f, h);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     FE_Services().limitButtons();
@@ -592,7 +586,7 @@ void BRACKET_RunTree(int32_t) {
     FE_Services().unlimitButtons();
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_BRACKET2, 1);
-    FrameLoop f;
+    FEModal f{&gFEInput};
     FEPAD_Reset(f.input);
     FE_Sound(FESOUND_ENTER);
     int32_t line = 0, game = 0, redraw = 1;
@@ -607,12 +601,9 @@ void BRACKET_RunTree(int32_t) {
             FEWIDGET_Disable(&detail);
     };
     builddetail();
-    while (!f.done) {
-        FEPAD_Read(f.input);
-        FEMENU_UpdateModal(f.input);
-        FEMENU_Update(f.input, &f.result, &f.exitCounter);
-        FESCREEN_FadeLevel(f.input, &f.done, &f.exitCounter);
-        if (!FEMENU_GetState() && !f.done && f.exitCounter == -1 && !FEMENU_IsBusy()) {
+    FEModalHandlers h;
+    h.input = [&](FEModal &f) {
+        if (FEMODAL_TakesInput(f)) {
             int32_t value = 0;
             if (FESLIDER_Update(&detail, f.input, &value)) {
                 game = value;
@@ -658,22 +649,24 @@ void BRACKET_RunTree(int32_t) {
             }
             case FEBTN_ACCEPT:
                 if (over) PLAYOFF_FinishFinal(r);
-                f.leave(over ? FESLOT_AWARDS2 : FESLOT_NEXTPLAYOFFGAME, FESOUND_LEAVE);
+                leave(f, over ? FESLOT_AWARDS2 : FESLOT_NEXTPLAYOFFGAME, FESOUND_LEAVE);
                 break;
             case FEBTN_BACK:
                 if (!over) {
-                    f.leave(FESLOT_BRACKET1, FESOUND_LEAVE);
+                    leave(f, FESLOT_BRACKET1, FESOUND_LEAVE);
                     break;
                 }
                 PLAYOFF_FinishFinal(r);
-                f.leave(OPTIONS_LeagueKind() == LeagueKind::Season ? FESLOT_AWARDS2
-                                                                   : FESLOT_TEAMSELECT,
-                        FESOUND_LEAVE);
+                leave(f,
+                      OPTIONS_LeagueKind() == LeagueKind::Season ? FESLOT_AWARDS2
+                                                                 : FESLOT_TEAMSELECT,
+                      FESOUND_LEAVE);
                 break;
             default: break;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (redraw) {
             FEMENU_BeginDraw();
             BRACKET_DrawSeriesDetail(line, game, 0);
@@ -685,11 +678,9 @@ void BRACKET_RunTree(int32_t) {
                 std::fflush(stdout);
             }
         }
-        FESCREEN_BeginFrame(f.input);
-        FESLIDER_Draw(&detail);
-        FESCREEN_EndFrame(f.input);
-        waitticks(1);
-    }
+    };
+    h.overlay = [&](FEModal &) { FESLIDER_Draw(&detail); };
+    FESCREEN_RunModal(f, h);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     FE_Services().limitButtons();

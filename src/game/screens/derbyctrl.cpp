@@ -224,18 +224,18 @@ void DERBYCTRL_Screen(int32_t) {
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
 
-    int32_t done = 0, exitCounter = -1, result = 0, leave = DERBYCTRL_NONE;
-    while (!done) {
+    int32_t leave = DERBYCTRL_NONE;
+    FEModal m{input};
+    FEModalHandlers h;
+    h.beforeRead = [&](FEModal &) {
         if (!art.tried[s.cursor]) {
             DERBYCTRL_LoadPicture(art, gDerbyEntries, s.cursor);
             s.redraw = 1;
         }
         readpresence(&s);
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    };
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             s.lastSound = 0;
             for (int32_t d = 0; d < DERBYCTRL_DEVICES; ++d)
                 if (s.present[d])
@@ -250,25 +250,24 @@ void DERBYCTRL_Screen(int32_t) {
             if (outcome == DERBYCTRL_CONFIRM) {
                 FESCREEN_Next();
                 leave = outcome;
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (outcome == DERBYCTRL_BACK) {
                 leave = outcome;
                 if (FESCREEN_Prev()) {
                     FE_Sound(FESOUND_LEAVE);
-                    exitCounter = FE_EXITSTEPS;
+                    m.exitCounter = FE_EXITSTEPS;
                 }
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         DERBYCTRL_DropAbsent(&s);
         if (s.redraw) {
             draw(s, gDerbyEntries, art);
             s.redraw = 0;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     if (art.logoArchive) purgemem(art.logoArchive);
     for (void *&bank : art.banks)
         PICT_Free(&bank);

@@ -150,34 +150,30 @@ template <typename Draw> void run(int32_t slot, bool skipRecords, Draw draw) {
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
-    int32_t done = 0, exitCounter = -1, result = 0;
     bool drawn = false;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             const int32_t word = FEPAD_GetButtons(input);
             if (word == FEBTN_ACCEPT || word == FEBTN_ACCEPT2) {
                 if (skipRecords && !DERBY_HasRecords()) ++gScreenListIndex;
                 FESCREEN_Next();
                 FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (word == FEBTN_BACK && FESCREEN_Prev()) {
                 FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (!drawn) {
             draw();
             drawn = true;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
 }
 
 // The results screen's pictures beside its archive's: the shared logo bank's 32 logos.

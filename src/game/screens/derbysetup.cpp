@@ -747,13 +747,11 @@ void DERBYSCR_Setup(int32_t) {
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
 
-    int32_t done = 0, exitCounter = -1, result = 0, leave = DERBYSETUP_NONE;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    int32_t leave = DERBYSETUP_NONE;
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             int32_t x = -1, y = -1, outcome = DERBYSETUP_NONE, value = 0;
             if (FESLIDER_Update(&sliders.club, input, &value))
                 DERBYSCR_SetClubPosition(&s, leaders, value);
@@ -767,25 +765,24 @@ void DERBYSCR_Setup(int32_t) {
             if (outcome == DERBYSETUP_START) {
                 FESCREEN_Next();
                 leave = outcome;
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (outcome == DERBYSETUP_BACK) {
                 // With no records the records screen before this one is stepped over.
                 if (!DERBY_HasRecords() && gScreenListIndex > 0) --gScreenListIndex;
                 FESCREEN_Prev();
                 leave = outcome;
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (s.redraw) {
             syncsliders(sliders, s);
             draw(s, gDerbyEntries, art, pictures, leaders, sliders);
             s.redraw = 0;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     gTab = s.tab;
     gPosition = s.position;
     if (leave == DERBYSETUP_START) {

@@ -286,22 +286,19 @@ void LEADERS_Screen(int32_t) {
                   kHead, kYellow, LEADERS_ROWS - LEADERS_ROWSSHOWN, 0);
     FEWIDGET_Enable(&bar);
 
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (LEADERS_MenuCode(&s, result)) {
-            if (result == 49 || result == 50) FEMENU_Setup(menukey(s), 1);
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (LEADERS_MenuCode(&s, m.result)) {
+            if (m.result == 49 || m.result == 50) FEMENU_Setup(menukey(s), 1);
             collect(s);
         }
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+        if (FEMODAL_TakesInput(m)) {
             const int32_t word = FEPAD_GetButtons(input);
             if (word == FEBTN_BACK) {
                 FE_Sound(FESOUND_BACK);
                 FESCREEN_Back();
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (int32_t top; FESLIDER_Update(&bar, input, &top)) {
                 s.top = std::clamp(top, 0, LEADERS_ROWS - LEADERS_ROWSSHOWN);
                 s.redraw = 1;
@@ -316,17 +313,16 @@ void LEADERS_Screen(int32_t) {
                 if (stock != s.stock) FEMENU_Setup(menukey(s), 1);
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (s.redraw) {
             if (bar.value != s.top) FESLIDER_SetPos(&bar, s.top);
             draw(s, bar);
             trace(s);
             s.redraw = 0;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     FE_Services().limitButtons();

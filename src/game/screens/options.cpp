@@ -317,21 +317,16 @@ void OPTIONS_Screen(int32_t) {
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy())
-            OPTIONS_Input(&s, input, &exitCounter);
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) OPTIONS_Input(&s, m.input, &m.exitCounter);
+    };
+    h.draw = [&](FEModal &) {
         if (s.redraw) draw(s, art);
         s.redraw = 0;
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     if (s.changed) OPTIONS_Store(&s);

@@ -648,20 +648,19 @@ void PLAYERSTATS_Screen(int32_t) {
     }
     FEGROUP_EnableClicks(&columnGroup);
 
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
+    FEModal m{input};
+    FEModalHandlers h;
+    h.beforeRead = [&](FEModal &) {
         // With the hidden option no card is loaded or saved: the first column opens nothing.
         if (gGameOptions.hiddenOption && gFEMenu.columnCount > 0)
             gFEMenu.columns[0].def.hasItems = 0;
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
+    };
+    h.input = [&](FEModal &m) {
         if (gFELineupFileFlag) {
             gFELineupFileFlag = 0;
             reload(&r);
         }
-        switch (result) {
+        switch (m.result) {
         case 13:
             r.page = LINEUPSCR_BATTING;
             r.changed = 1;
@@ -684,7 +683,7 @@ void PLAYERSTATS_Screen(int32_t) {
             break;
         case 86:
         case 87:
-            if (!gGameOptions.hiddenOption) LINEUPSCR_LoadDefault(&r, result == 86);
+            if (!gGameOptions.hiddenOption) LINEUPSCR_LoadDefault(&r, m.result == 86);
             break;
         case 41:
             if (LINEUPSCR_CursorSlot(&r) >= 0) {
@@ -695,18 +694,18 @@ void PLAYERSTATS_Screen(int32_t) {
             break;
         default: break;
         }
-        if (result == 28 || result == 89) {
+        if (m.result == 28 || m.result == 89) {
             // A saved card is the order as it stands; a loaded one comes back through the
             // box's lineup-file flag.
             if (!gGameOptions.hiddenOption) {
-                if (result == 28) LINEUPSCR_StoreOrder(&r);
+                if (m.result == 28) LINEUPSCR_StoreOrder(&r);
                 gFELoadSave.team = r.club;
-                FEMENU_RunPendingCommand(result);
+                FEMENU_RunPendingCommand(m.result);
             }
             FEMENU_ClearActive();
             FEMENU_SetState(0);
         }
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+        if (FEMODAL_TakesInput(m)) {
             FEGROUP_Hover(&columnGroup, input);
             if (const int32_t id = FEGROUP_Click(&columnGroup, input); id == 0 || id == 1) {
                 FEGROUP_SetButtonHighlight(&columnGroup, id, 2);
@@ -716,7 +715,7 @@ void PLAYERSTATS_Screen(int32_t) {
             if (word == FEBTN_BACK && r.focus != LINEUPSCR_FOCUSBENCH) {
                 FE_Sound(FESOUND_BACK);
                 FESCREEN_Back();
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (int32_t top; FESLIDER_Update(&bar, input, &top)) {
                 // The bar scrolls the list; the cursor stays on its row of the view.
                 const bool pitching = r.page == LINEUPSCR_PITCHING;
@@ -748,18 +747,19 @@ void PLAYERSTATS_Screen(int32_t) {
             key = menukey(r);
             FEMENU_Setup(key, 1);
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (r.changed) {
             placebar(r, &bar);
             draw(r);
             r.changed = 0;
         }
-        FESCREEN_BeginFrame(input);
+    };
+    h.overlay = [&](FEModal &) {
         FESLIDER_Draw(&bar);
         FEGROUP_Draw(&columnGroup);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     LINEUPSCR_StoreOrder(&r);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();

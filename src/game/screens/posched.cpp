@@ -432,13 +432,11 @@ void POSCHED_Run(int32_t) {
     FE_Sound(FESOUND_ENTER);
     FESCREEN_Goto(FESLOT_BRACKET1);
 
-    int32_t done = 0, exitCounter = -1, result = 0, action = POSCHED_STAY;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    int32_t action = POSCHED_STAY;
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             PoschedResult r{};
             if (input->clickFlag) r = POSCHED_Click(&s, input->clickx / 2, input->clicky / 2);
             if (r.sound)
@@ -455,10 +453,11 @@ void POSCHED_Run(int32_t) {
                 FESCREEN_Goto(action == POSCHED_RELOAD    ? FESLOT_PLAYOFFSCHEDULE
                               : action == POSCHED_BRACKET ? FESLOT_BRACKET1
                                                           : FESLOT_TEAMSELECT);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         POSCHED_Slide(&s, input->elapsed);
         if (s.redraw) {
             POSCHED_DrawGrid(s);
@@ -473,10 +472,8 @@ void POSCHED_Run(int32_t) {
             }
         }
         s.redraw = 0;
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     FE_Services().limitButtons();

@@ -251,15 +251,14 @@ void POSITIONS_Screen(int32_t slot) {
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
+    FEModal m{input};
+    FEModalHandlers h;
+    h.beforeRead = [&](FEModal &) {
         readpads(&pads);
         POSITIONS_Presence(&s, pads);
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    };
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             s.lastSound = 0;
             for (int32_t p = 0; p < POS_PADS; ++p)
                 if (s.present[p]) POSITIONS_PadWord(&s, p, input->devices[p].newPress);
@@ -268,23 +267,22 @@ void POSITIONS_Screen(int32_t slot) {
             if (word == FEBTN_ACCEPT) {
                 FESCREEN_Next();
                 FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (word == FEBTN_BACK) {
                 FESCREEN_Back();
                 FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             }
             if (word) s.redraw = 1;
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (s.redraw) {
             draw(s, art, team);
             s.redraw = 0;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     POSITIONS_Leave(s, words);
     if (FE_Services().limitButtons) FE_Services().limitButtons();
     FEART_FreeScreenArchive();

@@ -713,13 +713,11 @@ void PRACSCR_Info(int32_t slot) {
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
-    int32_t done = 0, exitCounter = -1, result = 0, leave = PRAC_NONE, redraw = 1;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    int32_t leave = PRAC_NONE, redraw = 1;
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             int32_t word = FEPAD_GetButtons(input), sound = 0, x = -1, y = -1;
             if (FEPAD_TakeClick(input, &x, &y))
                 for (int32_t k = 0; k < 3; ++k)
@@ -741,22 +739,21 @@ void PRACSCR_Info(int32_t slot) {
                 gFrontSetup.practiceInfo = info;
                 FESCREEN_Next();
                 leave = outcome;
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (outcome == PRAC_BACK) {
                 FESCREEN_Prev();
                 leave = outcome;
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (redraw && info) {
             drawinfo(*info, kind);
             redraw = 0;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     FESCREEN_Leave();
     if (leave != PRAC_NEXT) {
         // Only the set-up screen after this one takes the block and the art.
@@ -804,13 +801,10 @@ void PRACSCR_Setup(int32_t slot) {
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (boxOpen && !done && exitCounter == -1) {
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (boxOpen && !m.done && m.exitCounter == -1) {
             if (FEDIALOG_UpdateController(&box, input)) {
                 boxOpen = false;
                 s.redraw = 1;
@@ -818,7 +812,7 @@ void PRACSCR_Setup(int32_t slot) {
                     complete = true;
                     FESCREEN_Next();
                     FE_Sound(FESOUND_LEAVE);
-                    exitCounter = FE_EXITSTEPS;
+                    m.exitCounter = FE_EXITSTEPS;
                 }
             } else {
                 // The box stands in the middle window, as every drawing of the screen does.
@@ -826,7 +820,7 @@ void PRACSCR_Setup(int32_t slot) {
                 FEDIALOG_DrawController(&box);
                 FEMENU_EndDraw();
             }
-        } else if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+        } else if (FEMODAL_TakesInput(m)) {
             int32_t x = -1, y = -1;
             int32_t value = 0;
             if (FESLIDER_Update(&listSlider, input, &value)) PRACSCR_SetListTop(&s, value);
@@ -844,10 +838,11 @@ void PRACSCR_Setup(int32_t slot) {
                 FEPAD_Flush(input);
             } else if (outcome == PRAC_BACK) {
                 FESCREEN_Prev();
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (s.redraw && !boxOpen) {
             FESLIDER_SetRange(&listSlider, std::max(0, s.count - PRAC_LISTROWS));
             FESLIDER_SetPos(&listSlider, s.top);
@@ -860,10 +855,8 @@ void PRACSCR_Setup(int32_t slot) {
             FEMENU_EndDraw();
             s.redraw = 0;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     if (FE_Services().limitButtons) FE_Services().limitButtons();
     if (complete) {
         PRACSCR_WriteParameters(s, PRACSCR_ChosenSlot(s), box.chosen, &gMatch.practice);

@@ -633,18 +633,18 @@ void SCHEDSCR_Calendar(int32_t) {
     }
     FE_Sound(FESOUND_ENTER);
 
-    int32_t done = 0, exitCounter = -1, result = 0, simulate = 0;
+    int32_t simulate = 0;
     bool redraw = true;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
+    FEModal m{input};
+    FEModalHandlers h;
+    h.answer = [&](FEModal &) {
         if (dialog && FEMENU_TakeSelection()) {
             SCHEDSCR_Answer(&v, dialog, FEMENU_GetChoice() && !gFEDialog.cancel, input);
             dialog = 0;
             redraw = true;
         }
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
+    };
+    h.input = [&](FEModal &m) {
         if (gFESeasonRefresh) {
             SCHEDSCR_Locate(&v, nullptr, nullptr);
             FESLIDER_SetRange(&slider, v.weeks > 4 ? v.weeks - 4 : 0);
@@ -666,7 +666,7 @@ void SCHEDSCR_Calendar(int32_t) {
                 gScreenListIndex = 0;
                 FESCREEN_Next();
                 FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else {
                 SCHEDSCR_Locate(&v, nullptr, nullptr);
                 FESLIDER_SetPos(&slider, v.topWeek);
@@ -675,7 +675,7 @@ void SCHEDSCR_Calendar(int32_t) {
             redraw = true;
         }
         simulate = 0;
-        if (!done && exitCounter == -1 && !FEMENU_IsBusy()) {
+        if (!m.done && m.exitCounter == -1 && !FEMENU_IsBusy()) {
             int32_t word = FEPAD_GetButtons(input);
             int32_t value = 0;
             if (FESLIDER_Update(&slider, input, &value)) {
@@ -691,7 +691,7 @@ void SCHEDSCR_Calendar(int32_t) {
             case SCHED_SIMULATE: simulate = 1; break;
             case SCHED_VERSUS:
                 FESCREEN_Goto(FESLOT_VERSUS);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
                 break;
             case SCHED_PLAY:
                 if (gScreenList == FELIST_POSTSEASON) {
@@ -703,11 +703,11 @@ void SCHEDSCR_Calendar(int32_t) {
                     }
                     FESCREEN_Next();
                 }
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
                 break;
             case SCHED_BACK:
                 FESCREEN_Prev();
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
                 break;
             case SCHED_ASKSTORED:
                 FEMENU_OpenDialog(kChangeQuestion);
@@ -716,7 +716,8 @@ void SCHEDSCR_Calendar(int32_t) {
             default: break;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (redraw) {
             SCHEDSCR_Draw(v);
             if (FESLIDER_GetEnabled(&slider)) {
@@ -726,10 +727,8 @@ void SCHEDSCR_Calendar(int32_t) {
             }
             redraw = false;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     gArt = CalendarArt{};
     FEART_FreeScreenArchive();
     FESCREEN_Leave();

@@ -550,13 +550,10 @@ void SCOUT_ShowReport(ScoutView *v) {
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
 
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        switch (result) {
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        switch (m.result) {
         case 41:
             v->tab = SCOUT_TABREPORT;
             v->changed = 1;
@@ -582,7 +579,7 @@ void SCOUT_ShowReport(ScoutView *v) {
             break;
         default: break;
         }
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+        if (FEMODAL_TakesInput(m)) {
             const int32_t word = FEPAD_GetButtons(input);
             if (input->clickFlag) {
                 int32_t x, y;
@@ -593,7 +590,7 @@ void SCOUT_ShowReport(ScoutView *v) {
             case FEBTN_BACK:
             case FEBTN_ACCEPT:
                 FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
                 break;
             case FEBTN_PAGERIGHT:
                 if (v->browsing) SCOUT_Step(v, 1);
@@ -637,7 +634,8 @@ void SCOUT_ShowReport(ScoutView *v) {
             default: break;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (v->changed) {
             redraw(*v);
             v->changed = 0;
@@ -649,10 +647,8 @@ void SCOUT_ShowReport(ScoutView *v) {
                 std::fflush(stdout);
             }
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     SCOUT_FreePictures(v);
     if (v->fieldBank) purgemem(v->fieldBank);
     v->fieldBank = nullptr;

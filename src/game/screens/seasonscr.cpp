@@ -325,20 +325,17 @@ void SEASONSCR_Screen(int32_t) {
     FE_Sound(FESOUND_ENTER);
 
     SeasonView v{};
-    int32_t done = 0, exitCounter = -1, result = 0;
     bool redraw = true;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
         if (gFESeasonRefresh) {
             // A season was loaded over this one.
             SEASONSCR_Compute(&table);
             gFESeasonRefresh = 0;
             redraw = true;
         }
-        if (!done && exitCounter == -1 && !FEMENU_IsBusy()) {
+        if (!m.done && m.exitCounter == -1 && !FEMENU_IsBusy()) {
             FEGROUP_Hover(&tabGroup, input);
             const int32_t tab = FEGROUP_Click(&tabGroup, input);
             if (tab != FE_NOCHOICE) {
@@ -359,12 +356,12 @@ void SEASONSCR_Screen(int32_t) {
                 SEASONSCR_ConfirmList(standingsVisit);
                 FESCREEN_Next();
                 FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (word == FEBTN_BACK) {
                 if (FEMENU_BackRequested()) {
                     FESCREEN_Prev();
                     FE_Sound(FESOUND_LEAVE);
-                    exitCounter = FE_EXITSTEPS;
+                    m.exitCounter = FE_EXITSTEPS;
                 } else {
                     FEMENU_DoAction(101, input);
                 }
@@ -373,7 +370,8 @@ void SEASONSCR_Screen(int32_t) {
                 FESLIDER_SetPos(&slider, v.offset);
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (redraw) {
             drawtable(table, v);
             FEMENU_BeginDraw();
@@ -381,10 +379,8 @@ void SEASONSCR_Screen(int32_t) {
             FEMENU_EndDraw();
             redraw = false;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     SEASONSCR_FreeArt();
     FEART_FreeScreenArchive();
     FESCREEN_Leave();

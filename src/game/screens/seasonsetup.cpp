@@ -624,14 +624,11 @@ void SEASONSETUP_Screen(int32_t) {
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
 
-    int32_t done = 0, exitCounter = -1, result = 0;
     bool redraw = true;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!done && exitCounter == -1 && !FEMENU_IsBusy() && FEMENU_IsIdleOrStrip()) {
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (!m.done && m.exitCounter == -1 && !FEMENU_IsBusy() && FEMENU_IsIdleOrStrip()) {
             if (s.page == SEASONSETUP_PAGERULES) {
                 SEASONSETUP_RulesPage(&s, widgets, input, &redraw);
             } else {
@@ -640,14 +637,15 @@ void SEASONSETUP_Screen(int32_t) {
                     if (gFEGameFileFlag) gSchedStoredGameAsked = 1;
                     SEASONSETUP_Store(&s);
                     FESCREEN_Next();
-                    exitCounter = FE_EXITSTEPS;
+                    m.exitCounter = FE_EXITSTEPS;
                 } else if (r == SEASONSETUP_BACK) {
                     FESCREEN_Prev();
-                    exitCounter = FE_EXITSTEPS;
+                    m.exitCounter = FE_EXITSTEPS;
                 }
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (redraw) {
             draw(s);
             // What outside tools read to follow the screen: the clubs chosen so far.
@@ -665,10 +663,8 @@ void SEASONSETUP_Screen(int32_t) {
             }
             redraw = false;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     freeart();
     FESCREEN_Leave();
     const int32_t next = FESCREEN_GetNext();

@@ -356,23 +356,27 @@ void SERIESSETUP_Run(int32_t) {
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
-    int32_t done = 0, exitCounter = -1, result = 0, toDraft = 0;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
+    int32_t toDraft = 0;
+    FEModal m{input};
+    FEModalHandlers h;
+    h.answer = [&](FEModal &m) {
         if (FEMENU_TakeSelection()) {
             FEPAD_Flush(input);
             if (FEMENU_GetChoice2() == kDialogDraft && FEMENU_GetChoice()) {
                 toDraft = 1;
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             }
         }
+    };
+    // While a panel's list is open the menu strip is held back.
+    h.menu = [&](FEModal &m) {
         if (!s.panelOpen)
-            FEMENU_Update(input, &result, &exitCounter);
+            FEMENU_Update(input, &m.result, &m.exitCounter);
         else
             FEMENU_ResetArrows();
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    };
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             if (!s.panelOpen) {
                 // The pointer over a panel focuses it; its slider and arrows take clicks.
                 if (FEPAD_PointerMoved(input)) SERIESSETUP_PointerFocus(&s, input->x, input->y);
@@ -407,10 +411,10 @@ void SERIESSETUP_Run(int32_t) {
                 FEMENU_SetState(0);
             } else if (r.action == SERIESSETUP_BACK) {
                 FESCREEN_Goto(FESLOT_TEAMSELECT);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (r.action == SERIESSETUP_NEXT) {
                 FESCREEN_Next();
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             } else if (r.action == SERIESSETUP_START) {
                 std::memcpy(gKeptChoices, s.choices, sizeof gKeptChoices);
                 if (!gFEGameFileFlag) {
@@ -428,12 +432,13 @@ void SERIESSETUP_Run(int32_t) {
                     FEMENU_OpenDialog(kDialogDraft);
                     --gScreenListIndex;
                 } else {
-                    exitCounter = FE_EXITSTEPS;
+                    m.exitCounter = FE_EXITSTEPS;
                     FE_Sound(FESOUND_LEAVE);
                 }
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (s.team[0] != shown[0] || s.team[1] != shown[1]) {
             TEAMSEL_ClearLogoLinks(logo(shown[0]), logo(shown[1]), logo(s.team[0]),
                                    logo(s.team[1]));
@@ -451,15 +456,15 @@ void SERIESSETUP_Run(int32_t) {
             }
         }
         s.redraw = 0;
-        FESCREEN_BeginFrame(input);
+    };
+    h.overlay = [&](FEModal &) {
         if (!s.panelOpen) {
             for (const Slider &slider : sliders)
                 FESLIDER_Draw(&slider);
             FEGROUP_Draw(&arrowGroup);
         }
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     FEART_FreeScreenArchive();
     if (art.logoArchive) purgemem(art.logoArchive);
     FESCREEN_Leave();

@@ -170,28 +170,28 @@ void FESTADINFO_Screen(int32_t) {
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
 
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+    int32_t before = 0; // the facts revealed before this frame's step
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
+        if (FEMODAL_TakesInput(m)) {
             const int32_t word = FEPAD_GetButtons(input);
             if (word == FEBTN_BACK || word == FEBTN_ACCEPT2 || word == FEBTN_ACCEPT) {
                 FESCREEN_Goto(FESLOT_STADIUMSELECT);
                 FE_Sound(FESOUND_LEAVE);
-                exitCounter = FE_EXITSTEPS;
+                m.exitCounter = FE_EXITSTEPS;
             }
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
-        const int32_t before = s.revealed;
+    };
+    h.draw = [&](FEModal &) {
+        before = s.revealed;
         FESTADINFO_Advance(&s, input->elapsed);
         if (s.redraw) {
             redraw(s, record);
             s.redraw = 0;
         }
-        FESCREEN_BeginFrame(input);
+    };
+    h.overlay = [&](FEModal &) {
         if (before < kLines) {
             FESTADINFO_DrawFact(2, s.revealed, factY(std::min(s.revealed, kLines - 1)), s.level,
                                 record);
@@ -201,9 +201,8 @@ void FESTADINFO_Screen(int32_t) {
             FEDRAW_ShapeFaded(s.pictures[s.shown].s, kPictureX[s.shown], kPictureY[s.shown],
                               255 * s.picture / kFull);
         }
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     FESTADINFO_FreePictures(&s);

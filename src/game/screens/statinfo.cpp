@@ -342,17 +342,15 @@ void STATINFO_Screen(int32_t) {
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
 
-    int32_t done = 0, exitCounter = -1, result = 0;
-    while (!done) {
-        FEPAD_Read(input);
-        FEMENU_UpdateModal(input);
-        FEMENU_Update(input, &result, &exitCounter);
-        FESCREEN_FadeLevel(input, &done, &exitCounter);
+    FEModal m{input};
+    FEModalHandlers h;
+    h.input = [&](FEModal &m) {
         int32_t action = STATINFO_NONE;
-        if (s.page == STATINFO_TABLE && (result == 49 || result == 50)) STATINFO_ToggleFigures(&s);
-        if (s.page == STATINFO_TABLE && result == 41 && s.table.rows[s.top + s.row].slot >= 0)
+        if (s.page == STATINFO_TABLE && (m.result == 49 || m.result == 50))
+            STATINFO_ToggleFigures(&s);
+        if (s.page == STATINFO_TABLE && m.result == 41 && s.table.rows[s.top + s.row].slot >= 0)
             action = STATINFO_SCOUT;
-        if (!FEMENU_GetState() && !done && exitCounter == -1 && !FEMENU_IsBusy()) {
+        if (FEMODAL_TakesInput(m)) {
             const int32_t word = FEPAD_GetButtons(input);
             int32_t value;
             if (s.page == STATINFO_TABLE && FESLIDER_Update(&rows, input, &value)) {
@@ -375,13 +373,14 @@ void STATINFO_Screen(int32_t) {
         } else if (action == STATINFO_EXIT) {
             FE_Sound(FESOUND_BACK);
             FESCREEN_Back();
-            exitCounter = FE_EXITSTEPS;
+            m.exitCounter = FE_EXITSTEPS;
         }
         if (menukey(s) != key) {
             key = menukey(s);
             FEMENU_Setup(key, 1);
         }
-        FEMENU_RunPendingCommand(FEMENU_PendingCommand());
+    };
+    h.draw = [&](FEModal &) {
         if (s.redraw) {
             if (rows.value != s.top) FESLIDER_SetPos(&rows, s.top);
             if (columns.value != s.firstColumn) FESLIDER_SetPos(&columns, s.firstColumn);
@@ -393,10 +392,8 @@ void STATINFO_Screen(int32_t) {
             }
             s.redraw = 0;
         }
-        FESCREEN_BeginFrame(input);
-        FESCREEN_EndFrame(input);
-        waitticks(1);
-    }
+    };
+    FESCREEN_RunModal(m, h);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
 }

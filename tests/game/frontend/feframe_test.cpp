@@ -9,10 +9,13 @@
 #include "game/league/options.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
+#include "lib/sys/timer.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 static bool operator==(const FERect &a, const FERect &b) {
@@ -240,6 +243,121 @@ TEST_F(FrontEndFrame, WithTheBarDisabledTheFrameOnlyServicesSoundAndFlips) {
     // Nothing of the bar was drawn: the strip stays black.
     EXPECT_EQ(Shown(320, 450), 0u);
     FEMENU_EnableBar();
+}
+
+// The keyboard's word for the modal run's frames.
+uint16_t gModalKeys = 0;
+
+// A screen's run of frames on the virtual clock: what each handler saw, frame by frame.
+class FrontEndModal : public FrontEndFrame {
+protected:
+    void SetUp() override {
+        FrontEndFrame::SetUp();
+        plat::usevirtualclock(true);
+        inittimer(100);
+        FEServices services = FE_Services();
+        services.readDevice = [](int32_t device) -> uint16_t { return device ? 0 : gModalKeys; };
+        services.keyTaps = [] { return uint16_t(0); };
+        FE_SetServices(services);
+        gModalKeys = 0;
+        gFESkipScreen = 0;
+        FESCREEN_Enter(nullptr);
+        FEPAD_Reset(&input);
+        input.noRepeat = 1;
+    }
+    void TearDown() override {
+        gFESkipScreen = 0;
+        deinittimer();
+        plat::usevirtualclock(false);
+        FrontEndFrame::TearDown();
+    }
+    // Handlers that write their letters into the frame's log, the input handler's only when the
+    // screen's own input is read.
+    FEModalHandlers Logging() {
+        FEModalHandlers h;
+        h.beforeRead = [this](FEModal &) { frames.emplace_back("b"); };
+        h.answer = [this](FEModal &) { frames.back() += 'a'; };
+        h.input = [this](FEModal &m) { frames.back() += FEMODAL_TakesInput(m) ? 'I' : 'i'; };
+        h.draw = [this](FEModal &) { frames.back() += 'd'; };
+        h.overlay = [this](FEModal &) { frames.back() += 'o'; };
+        return h;
+    }
+    FEInput input{};
+    std::vector<std::string> frames;
+};
+
+TEST_F(FrontEndModal, HandlersRunInTheFramesOrderUntilTheChosenExitHasCountedDown) {
+    FEModal m{&input};
+    FEModalHandlers h = Logging();
+    const auto logInput = h.input;
+    h.input = [&](FEModal &m) {
+        logInput(m);
+        if (frames.size() == 2 && FEMODAL_TakesInput(m)) m.exitCounter = FE_EXITSTEPS;
+    };
+    FESCREEN_RunModal(m, h);
+    EXPECT_EQ(m.done, 1);
+    EXPECT_EQ(m.exitCounter, 0);
+    ASSERT_GT(frames.size(), 3u) << "the exit takes its countdown's frames";
+    EXPECT_EQ(frames[0], "baIdo");
+    EXPECT_EQ(frames[1], "baIdo");
+    // Once the exit is chosen the screen's own input is read no more.
+    for (size_t f = 2; f < frames.size(); ++f)
+        EXPECT_EQ(frames[f], "baido") << f;
+}
+
+TEST_F(FrontEndModal, ABoxEndingTheScreenEndsTheRunWithinItsFrame) {
+    // A box that ends the screen at once (the credits row of the options box) sets the flag:
+    // the frame the run sees it in is drawn, and is the last.
+    FEModal m{&input};
+    gFESkipScreen = 1;
+    FESCREEN_RunModal(m, Logging());
+    EXPECT_EQ(m.done, 1);
+    EXPECT_EQ(frames, (std::vector<std::string>{"baido"}));
+    EXPECT_EQ(gFESkipScreen, 0);
+}
+
+TEST_F(FrontEndModal, TheMenusCommandRunsBetweenTheInputAndTheDrawingAndItsBoxHoldsTheInput) {
+    FEModal m{&input};
+    FEModalHandlers h = Logging();
+    const auto logInput = h.input, logDraw = h.draw;
+    std::vector<int32_t> boxes;
+    h.input = [&](FEModal &m) {
+        logInput(m);
+        if (frames.size() == 1) {
+            // The options item chosen from the strip this frame.
+            FEMENU_DoAction(77, nullptr);
+            FEMENU_SetState(1);
+        }
+        if (frames.size() == 4) m.exitCounter = FE_EXITSTEPS;
+    };
+    h.draw = [&](FEModal &m) {
+        logDraw(m);
+        boxes.push_back(FEMENU_BoxState());
+        // Back, pressed while the box is open, closes it on the next frame.
+        gModalKeys = frames.size() == 2 ? FEBTN_BACK : 0;
+    };
+    FESCREEN_RunModal(m, h);
+    ASSERT_GE(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0], FEBOX_OPTIONS) << "opened within the frame it was chosen in";
+    EXPECT_EQ(boxes[1], FEBOX_OPTIONS);
+    EXPECT_EQ(boxes[2], FEBOX_IDLE);
+    EXPECT_EQ(frames[1], "baido") << "the open box holds the screen's input";
+    EXPECT_EQ(frames[3], "baIdo") << "and lets it go once closed";
+}
+
+TEST_F(FrontEndModal, AScreensMenuHandlerStandsInForTheMenuUpdate) {
+    // A screen that holds the menu back calls it, or not, itself: once a frame, in its place.
+    FEModal m{&input};
+    FEModalHandlers h = Logging();
+    int32_t menuCalls = 0;
+    h.menu = [&](FEModal &) { ++menuCalls; };
+    const auto logInput = h.input;
+    h.input = [&](FEModal &m) {
+        logInput(m);
+        if (frames.size() == 2) m.exitCounter = FE_EXITSTEPS;
+    };
+    FESCREEN_RunModal(m, h);
+    EXPECT_EQ(menuCalls, int32_t(frames.size()));
 }
 
 } // namespace
