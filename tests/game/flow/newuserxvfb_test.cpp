@@ -984,10 +984,21 @@ void WeekRun(Copy &c, WeekPictures &week) {
     const Picture added = c.shot("seasonsetup_club");
     EXPECT_GT(Differ(setup, added, 380, 170, 620, 200), 200) << "the club in the list";
     c.key("Return");
-    // The rules: 13 games, the games row's step pressed again should the row not change (a key
-    // lost on a loaded machine leaves the season at 52 games).
-    Sleep(500);
+    // The rules page as the screen traces it, Return again should it not come (a key lost on a
+    // loaded machine); its picture is taken only then: one taken before it showed let the
+    // page's own change pass for the games row's, which stayed at 52 games.
+    const auto onRules = [&] {
+        return LastTrace(c.said(), "front end: season set-up clubs ").find(" page 1") !=
+               std::string::npos;
+    };
+    for (int attempt = 0; attempt < 3 && !WaitFor(onRules, 8); ++attempt) {
+        std::printf("%s: no rules page yet (attempt %d)\n", c.run.c_str(), attempt);
+        c.key("Return");
+    }
+    ASSERT_TRUE(onRules()) << "the rules page";
     const Picture rules = c.shot("seasonsetup_rules");
+    // 13 games, the games row's step pressed again should the row not change (a key lost on a
+    // loaded machine leaves the season at 52 games).
     for (int attempt = 0; attempt < 3; ++attempt) {
         c.key("Right", 40); // let go well before the key repeats
         if (WaitFor([&] { return Differ(rules, c.grab(), 200, 130, 640, 160) > 100; }, 3)) break;
