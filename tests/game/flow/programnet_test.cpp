@@ -283,14 +283,29 @@ bool CallOver(const User &u) {
         u.Key("Return");
     }
     u.Shot("modem");
-    if (u.role == "host" && !u.WaitMark("join", "waiting", 120)) return false;
-    if (!MenuBox(u, FESLOT_MODEM, u.role == "host" ? 95 : 94, "front end: box 3 13\n"))
-        return false;
-    // A cable's end waits as soon as its box is open; a modem's once the test has seen it told
-    // to answer (the test marks it then: a call that comes sooner rings out unanswered).
-    if (u.role == "join" && u.kind != "modem") u.Mark("waiting");
-    u.Shot(u.role == "host" ? "dialling" : "waiting");
-    return u.WaitScreen(FESLOT_NETWORK, 150);
+    // A failed call is tried again, as a person would: the box that says so ("CONNECTION
+    // TIMEOUT." for the waiting side, the dial's failure for the caller) answered with Enter,
+    // then WAIT or DIAL again. (On a loaded machine the joiner's open has ended in that box
+    // before its modem was ever told to answer.)
+    const std::string failed =
+        std::string("front end: box 3 ") + (u.role == "host" ? "26" : "27") + "\n";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (u.role == "host" && !u.WaitMark("join", "waiting", 300)) return false;
+        const int failures = u.copy.lines(failed);
+        if (!MenuBox(u, FESLOT_MODEM, u.role == "host" ? 95 : 94, "front end: box 3 13\n"))
+            return false;
+        // A cable's end waits as soon as its box is open; a modem's once the test has seen it
+        // told to answer (the test marks it then: a call that comes sooner rings out unanswered).
+        if (u.role == "join" && u.kind != "modem") u.Mark("waiting");
+        u.Shot(u.role == "host" ? "dialling" : "waiting");
+        WaitFor([&] { return u.Screen() == FESLOT_NETWORK || u.copy.lines(failed) > failures; },
+                150);
+        if (u.Screen() == FESLOT_NETWORK) return u.WaitScreen(FESLOT_NETWORK, 30);
+        if (u.copy.lines(failed) <= failures) return false;
+        std::printf("call attempt %d failed: %s", attempt, failed.c_str());
+        u.Key("Return"); // the box's OK
+    }
+    return false;
 }
 
 // Team select's network game, then "NEW" and a name, or "JOIN" and the first game listed.
