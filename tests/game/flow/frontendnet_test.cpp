@@ -468,6 +468,22 @@ int32_t RunScript(int32_t, uint32_t) {
         }
         return 0;
     }
+    if (screen == FESLOT_MODEM && FEMENU_BoxState() == FEBOX_DIALOG && !gFEDialog.panel.closed &&
+        (gFEDialog.message == 26 || gFEDialog.message == 27) && !Unread()) {
+        // A failed call (the dial's failure, "CONNECTION TIMEOUT." for the waiting side) is
+        // tried again, as a person would: the box's OK, then WAIT or DIAL once more.
+        if (now - gStepTick > 100) {
+            Press(FEBTN_ACCEPT);
+            gStep = size_t(std::find_if(script.begin(), script.end(),
+                                        [](const Step &m) { return m.word == FEBTN_MENU; }) -
+                           script.begin());
+            gStepTick = now;
+            gStepFrame = gFrames;
+            std::printf("call failed (box %d): again\n", gFEDialog.message);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     if (Unread()) {
         // The next step's pause counts from the read.
         gStepTick = now;
