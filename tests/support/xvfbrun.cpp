@@ -20,6 +20,11 @@ std::string xvfbunavailable(bool pictures) {
     return "";
 }
 
+bool walksmustrun() {
+    const char *ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
 std::string runselfinxvfb(const std::string &filter, int seconds, const std::string &env) {
     namespace fs = std::filesystem;
     const std::string self = fs::read_symlink("/proc/self/exe").string();

@@ -7,9 +7,13 @@
 
 namespace testsupport {
 
-// Empty when a child can run under Xvfb here, else why not (for GTEST_SKIP). With pictures, the
-// child also needs Python's Pillow to grab the X screen.
+// Empty when a child can run under Xvfb here, else why not (for GAME_WALK_CANNOT_RUN). With
+// pictures, the child also needs Python's Pillow to grab the X screen.
 std::string xvfbunavailable(bool pictures = false);
+
+// True when a walk that cannot run here must fail rather than be skipped: under CI=true (a
+// machine set up to run every walk, where a skip would hide that none ran).
+bool walksmustrun();
 
 // Runs this program again inside Xvfb (a 1024x768x24 screen) with only the disabled test named
 // by filter ("Suite.DISABLED_Child"), killed after seconds; env is put before the program on its
@@ -25,3 +29,12 @@ bool childpassed(const std::string &log);
 int shell(const std::string &command);
 
 } // namespace testsupport
+
+// Leaves a walk that cannot run here (why: what is missing): skipped with the reason, which
+// ./test's summary counts, or failed under CI=true. Returns from the function it is used in.
+#define GAME_WALK_CANNOT_RUN(why)                                                                  \
+    do {                                                                                           \
+        if (testsupport::walksmustrun())                                                           \
+            GTEST_FAIL() << (why) << " (CI=true: a walk that cannot run fails)";                   \
+        GTEST_SKIP() << (why);                                                                     \
+    } while (0)

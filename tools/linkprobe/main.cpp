@@ -22,6 +22,8 @@
 //   reopen=R                         --reopen: whether a new link of the same kind opened
 //                                    (with --reopen-when, once PATH exists: the old peer is gone
 //                                    from the line, whose leftovers a new open must not meet)
+//   reopened heard=.. inputsheard=.. bad=.. failed=F
+//                                    what the new link carried in its 3 s, checked as the first
 // and exits 0 when the run was faithful (bad=0), 1 when it was not, 2 when no link opened.
 #include "game/net/netlink.h"
 
@@ -109,56 +111,59 @@ void Hostile(const Options &o, uint32_t &step) {
     }
 }
 
-int Run(const Options &o) {
-    if (!Open(o)) {
-        std::printf("noopen error=%d aborted=%d\n", NET_LinkError(), NET_UserAborted());
-        return 2;
-    }
-    std::printf("open kind=%s\n", o.kind.c_str());
-    std::fflush(stdout);
-    if (o.kind == "net" && o.loss > 0)
-        plat::setudploss(uint32_t(o.loss * 10000), 1998u + uint32_t(o.role));
+// What one link carried: counts of the game messages and input records sent and heard, those
+// heard wrong, the round trip, the ticks the peer's records came late, and when the last thing
+// was heard.
+struct Carried {
+    uint32_t sent = 0, heard = 0, inputs = 0, inputsHeard = 0, bad = 0, stall = 0, rtt = 0;
+    uint32_t ticks = 0, lastHeardTick = 0;
+};
+
+// Runs the link open now for seconds (or until it fails): sends and checks as the header says.
+// turn: the run may vanish or turn hostile after --after seconds.
+Carried Exchange(const Options &o, double seconds, bool turn) {
     const int32_t side = o.kind == "cable" ? (o.role & 1) : (o.role ? 1 : 0);
-    uint32_t sent = 0, heard = 0, inputs = 0, inputsHeard = 0, bad = 0, stall = 0;
-    uint32_t lastHeardTick = timerticks(), lastInputTick = timerticks();
+    Carried c;
+    c.lastHeardTick = timerticks();
+    uint32_t lastInputTick = timerticks();
     uint32_t echoNumber = 0, echoTick = 0, rttSum = 0, rttCount = 0, hostileStep = 1;
     const uint32_t start = timerticks();
-    const uint32_t endTicks = uint32_t(o.seconds * 100);
+    const uint32_t endTicks = uint32_t(seconds * 100);
     const uint32_t turnTicks = uint32_t(o.after * 100);
     uint32_t lastRecord = start;
     uint8_t buffer[kLinkFrameBytes], want[kLinkFrameBytes];
     while (ticksince(start) < endTicks && !NET_LinkFailed()) {
         const bool turned =
-            (!o.vanish.empty() || !o.hostile.empty()) && ticksince(start) >= turnTicks;
+            turn && (!o.vanish.empty() || !o.hostile.empty()) && ticksince(start) >= turnTicks;
         if (turned && o.vanish == "kill") plat::killself();
         if (turned && o.vanish == "exit") std::_Exit(0);
         if (turned && !o.hostile.empty()) Hostile(o, hostileStep);
         if (ticksince(lastRecord) >= 3) {
             uint8_t r[16];
-            putle32(r, inputs);
+            putle32(r, c.inputs);
             putle32(r + 4, timerticks());
             putle32(r + 8, echoNumber);
             putle32(r + 12, echoTick);
-            if (NET_SendInput(r, 16) == 16) ++inputs;
+            if (NET_SendInput(r, 16) == 16) ++c.inputs;
             lastRecord = timerticks();
         }
         if (!o.inputsOnly) {
-            const int32_t n = Message(side, sent, buffer);
-            if (NET_Send(buffer, n) == n) ++sent;
+            const int32_t n = Message(side, c.sent, buffer);
+            if (NET_Send(buffer, n) == n) ++c.sent;
         }
         int32_t got;
         while ((got = NET_Receive(buffer, kLinkFrameBytes)) > 0) {
-            const int32_t expect = Message(1 - side, heard, want);
-            if (got != expect || std::memcmp(buffer, want, size_t(got)) != 0) ++bad;
-            ++heard;
-            lastHeardTick = timerticks();
+            const int32_t expect = Message(1 - side, c.heard, want);
+            if (got != expect || std::memcmp(buffer, want, size_t(got)) != 0) ++c.bad;
+            ++c.heard;
+            c.lastHeardTick = timerticks();
         }
         while ((got = NET_ReceiveInput(buffer, kLinkFrameBytes)) > 0) {
-            if (got != 16 || getle32(buffer) != inputsHeard) ++bad;
-            ++inputsHeard;
+            if (got != 16 || getle32(buffer) != c.inputsHeard) ++c.bad;
+            ++c.inputsHeard;
             const uint32_t now = timerticks();
-            if (now - lastInputTick > 6) stall += now - lastInputTick - 3;
-            lastInputTick = lastHeardTick = now;
+            if (now - lastInputTick > 6) c.stall += now - lastInputTick - 3;
+            lastInputTick = c.lastHeardTick = now;
             echoNumber = getle32(buffer);
             echoTick = getle32(buffer + 4);
             const uint32_t mine = getle32(buffer + 12);
@@ -169,30 +174,58 @@ int Run(const Options &o) {
         }
         systemtaskwait(1);
     }
+    c.rtt = rttCount ? rttSum / rttCount : 0;
+    c.ticks = ticksince(start);
+    return c;
+}
+
+// Seconds the new link carries traffic after a reopen before it closes: a link closed as soon
+// as its own open returns can leave the peer's open, still at its last exchange, to fail.
+constexpr double kReopenSeconds = 3;
+
+int Run(const Options &o) {
+    if (!Open(o)) {
+        std::printf("noopen error=%d aborted=%d\n", NET_LinkError(), NET_UserAborted());
+        return 2;
+    }
+    std::printf("open kind=%s\n", o.kind.c_str());
+    std::fflush(stdout);
+    if (o.kind == "net" && o.loss > 0)
+        plat::setudploss(uint32_t(o.loss * 10000), 1998u + uint32_t(o.role));
+    Carried c = Exchange(o, o.seconds, true);
     const bool failed = NET_LinkFailed() != 0;
     // What is still on its way is not a loss when the run ends on time.
     std::printf("stats sent=%u heard=%u inputs=%u inputsheard=%u bad=%u rtt=%u stall=%u ticks=%u\n",
-                sent, heard, inputs, inputsHeard, bad, rttCount ? rttSum / rttCount : 0, stall,
-                ticksince(start));
-    if (!failed && ticksince(start) >= endTicks) {
+                c.sent, c.heard, c.inputs, c.inputsHeard, c.bad, c.rtt, c.stall, c.ticks);
+    if (!failed && c.ticks >= uint32_t(o.seconds * 100)) {
         // The run is over: wait for the other side to go (or the time-out), then report.
+        uint8_t buffer[kLinkFrameBytes];
         const uint32_t waitStart = timerticks();
         while (!NET_LinkFailed() && ticksince(waitStart) < kLinkTimeoutTicks + 500) {
             while (NET_Receive(buffer, kLinkFrameBytes) > 0 || NET_ReceiveInput(buffer, 128) > 0)
-                lastHeardTick = timerticks();
+                c.lastHeardTick = timerticks();
             systemtaskwait(1);
         }
     }
     if (NET_LinkFailed())
-        std::printf("failed error=%d after=%u\n", NET_LinkError(), ticksince(lastHeardTick));
+        std::printf("failed error=%d after=%u\n", NET_LinkError(), ticksince(c.lastHeardTick));
     std::fflush(stdout);
     NET_Close();
+    uint32_t bad = c.bad;
     if (o.reopen) {
         const uint32_t waitStart = timerticks();
         while (!o.reopenWhen.empty() && !std::filesystem::exists(o.reopenWhen) &&
                ticksince(waitStart) < 100u * 120)
             systemtaskwait(1);
-        std::printf("reopen=%d\n", Open(o) ? 1 : 0);
+        const bool again = Open(o);
+        std::printf("reopen=%d\n", again ? 1 : 0);
+        if (again) {
+            // The new link carries traffic both ways for a while, as a game's would.
+            const Carried n = Exchange(o, kReopenSeconds, false);
+            std::printf("reopened heard=%u inputsheard=%u bad=%u failed=%d\n", n.heard,
+                        n.inputsHeard, n.bad, NET_LinkFailed());
+            bad += n.bad;
+        }
         NET_Close();
     }
     std::fflush(stdout);

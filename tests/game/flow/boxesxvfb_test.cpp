@@ -192,7 +192,7 @@ TEST(BoxesUnderXvfb, DISABLED_Child) {
 
 TEST(BoxesUnderXvfb, SaveLoadAndOptionsOnTheRealWindow) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
-        GTEST_SKIP() << why;
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("BoxesUnderXvfb.DISABLED_Child", 240);
     // Saved under the typed name, the mark cleared, loaded back; wind switched off.
     EXPECT_NE(log.find("sub 1 message"), std::string::npos) << log;

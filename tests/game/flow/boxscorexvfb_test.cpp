@@ -146,7 +146,7 @@ TEST(BoxScoreUnderXvfb, DISABLED_Child) {
 
 TEST(BoxScoreUnderXvfb, ThreePagesOnTheRealWindow) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
-        GTEST_SKIP() << why;
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("BoxScoreUnderXvfb.DISABLED_Child", 240);
     // The home side's cleanup hitter (two home runs, his side won) is the player of the game.
     EXPECT_NE(log.find("award kind 0 side 0 player 3 position 0"), std::string::npos) << log;

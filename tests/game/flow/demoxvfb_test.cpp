@@ -166,11 +166,8 @@ TEST(DemoUnderXvfb, DISABLED_Child) {
 TEST(DemoUnderXvfb, TheDemonstrationGameIsSeenAndHeardToItsEnd) {
     if (!std::getenv("GAME_SOAK"))
         GTEST_SKIP() << "minutes on the real clock: scripts/soak runs it (GAME_SOAK=1)";
-    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (Shell("/usr/bin/python3 -c 'import PIL.ImageGrab' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Python's Pillow (python3-pil) is not installed";
-    if (Shell("xvfb-run -a true >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb cannot run here";
+    if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const fs::path out =
         fs::temp_directory_path() / ("demo_e2e" + std::to_string(std::random_device{}()) + ".log");

@@ -172,7 +172,7 @@ TEST(FrameUnderXvfb, DISABLED_Child) {
 
 TEST(FrameUnderXvfb, MenuStripOptionsAndCreditsOnTheRealWindow) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
-        GTEST_SKIP() << why;
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("FrameUnderXvfb.DISABLED_Child", 240);
     // "STATS" opened with the pointer, moved three down with the keys, "LEAGUE LEADERS" chosen.
     EXPECT_NE(log.find("menu result 0 next 0"), std::string::npos) << log;

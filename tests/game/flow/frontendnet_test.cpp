@@ -44,11 +44,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -84,8 +87,9 @@ struct Step {
     bool gate = false; // waits until the other copy has marked that it waits for the call
     bool mark = false; // marks, once done, that this copy waits for the call
     const char *waitFor = nullptr; // waits until the other copy has made this mark
-    const char *markAs = nullptr;  // makes this mark, once done
+    const char *markAs = nullptr;  // makes this mark, once done (what it sent read)
     void (*act)() = nullptr;       // looks at the screen, once the pause is over
+    bool (*until)() = nullptr;     // waits until this holds, the pause its bound
 };
 
 bool gHost = false;
@@ -100,6 +104,12 @@ int32_t gBoxSeen = 0;
 // takes on a loaded machine (a press held for a time could fall between two frames).
 uint16_t gWord = 0;
 int32_t gWordReads = 0;
+// The frames the front end has read the devices in (the scripted device's reads), and their
+// count when the current step began: the pause before a press lasts its ticks and a frame for
+// each four of them (the screens' fades and lists open frame by frame, and a loaded machine's
+// frames come late).
+int32_t gFrames = 0, gStepFrame = 0;
+const char *gMarkOwed = nullptr; // a mark made once what its step sent has been read
 int32_t gScreen = -1;
 size_t gStep = 0;
 uint32_t gStepTick = 0;
@@ -182,6 +192,14 @@ Step Look(uint32_t after, void (*act)(), const char *markAs = nullptr) {
     s.markAs = markAs;
     return s;
 }
+// Waits until the screen shows what holds says (at most bound ticks), then looks a few frames
+// later, once it has settled.
+std::vector<Step> LookOnce(bool (*holds)(), void (*act)(), uint32_t bound = 3000) {
+    Step until{bound, 0};
+    until.until = holds;
+    until.act = [] {};
+    return {until, Look(30, act)};
+}
 
 // The host at network set-up: first its menu's "STADIUM SELECT"; back from it, ready.
 std::vector<Step> HostSetUpScript(int32_t visits) {
@@ -208,23 +226,24 @@ std::vector<Step> HostStadiumScript() {
                 Picture("chosen");
             },
             "chosen"),
-        Wait("joiner_chatted"),
-        Look(60,
-             [] {
-                 gShown = ChatRegion();
-                 Picture("chat_shown");
-             }),
-        Look(800, [] { gStill = ChatRegion(); }),
-        Look(250,
-             [] {
-                 const std::vector<uint32_t> gone = ChatRegion();
-                 Picture("chat_gone");
-                 Say("chat shown", long(Differ(gBefore, gShown)));
-                 Say("chat still", long(Differ(gShown, gStill)));
-                 Say("chat gone", long(Differ(gBefore, gone)));
-             }),
-        {20, FEBTN_MENU},
-        {20, FEBTN_SELECT}};
+        Wait("joiner_chatted")};
+    for (const Step &step : LookOnce([] { return Differ(gBefore, ChatRegion()) > 2000; },
+                                     [] {
+                                         gShown = ChatRegion();
+                                         Picture("chat_shown");
+                                     }))
+        s.push_back(step);
+    s.insert(s.end(), {Look(800, [] { gStill = ChatRegion(); }),
+                       Look(250,
+                            [] {
+                                const std::vector<uint32_t> gone = ChatRegion();
+                                Picture("chat_gone");
+                                Say("chat shown", long(Differ(gBefore, gShown)));
+                                Say("chat still", long(Differ(gShown, gStill)));
+                                Say("chat gone", long(Differ(gBefore, gone)));
+                            }),
+                       {20, FEBTN_MENU},
+                       {20, FEBTN_SELECT}});
     TypeLine(&s, "HELLO", "host_chatted");
     s.push_back({100, FEBTN_ACCEPT});
     return s;
@@ -241,22 +260,25 @@ std::vector<Step> JoinerSetUpScript() {
                            {20, FEBTN_UP},
                            {20, FEBTN_DOWN},
                            {20, FEBTN_SELECT},
-                           Wait("chosen"),
-                           Look(60,
-                                [] {
-                                    Say("park name changed",
-                                        long(Differ(gBefore, ParkNameRegion())));
-                                    gBefore = ChatRegion();
-                                    Picture("host_chose");
-                                }),
-                           {20, FEBTN_MENU},
-                           {20, FEBTN_SELECT}};
+                           Wait("chosen")};
+    for (const Step &step : LookOnce([] { return Differ(gBefore, ParkNameRegion()) > 50; },
+                                     [] {
+                                         Say("park name changed",
+                                             long(Differ(gBefore, ParkNameRegion())));
+                                         gBefore = ChatRegion();
+                                         Picture("host_chose");
+                                     }))
+        s.push_back(step);
+    s.push_back({20, FEBTN_MENU});
+    s.push_back({20, FEBTN_SELECT});
     TypeLine(&s, "JOIN", "joiner_chatted");
     s.push_back(Wait("host_chatted"));
-    s.push_back(Look(60, [] {
-        Say("chat received", long(Differ(gBefore, ChatRegion())));
-        Picture("chat_received");
-    }));
+    for (const Step &step : LookOnce([] { return Differ(gBefore, ChatRegion()) > 2000; },
+                                     [] {
+                                         Say("chat received", long(Differ(gBefore, ChatRegion())));
+                                         Picture("chat_received");
+                                     }))
+        s.push_back(step);
     s.push_back(Wait("host_back"));
     s.push_back({100, FEBTN_ACCEPT});
     return s;
@@ -265,12 +287,15 @@ std::vector<Step> JoinerSetUpScript() {
 // Choose controller after the visit: the host says a line from the menu's chat and confirms
 // (so the strip must have let the keys go); the joiner looks for the line, then confirms.
 std::vector<Step> ChooseControllerChatScript() {
-    if (!gHost)
-        return {
-            Look(100, [] { gBefore = ChatRegion(); }),
-            Wait("host_said_go"),
-            Look(60, [] { Say("chat at choose controller", long(Differ(gBefore, ChatRegion()))); }),
-            {20, FEBTN_ACCEPT}};
+    if (!gHost) {
+        std::vector<Step> s = {Look(100, [] { gBefore = ChatRegion(); }), Wait("host_said_go")};
+        for (const Step &step : LookOnce(
+                 [] { return Differ(gBefore, ChatRegion()) > 2000; },
+                 [] { Say("chat at choose controller", long(Differ(gBefore, ChatRegion()))); }))
+            s.push_back(step);
+        s.push_back({20, FEBTN_ACCEPT});
+        return s;
+    }
     std::vector<Step> s = {{150, FEBTN_MENU}, {20, FEBTN_SELECT}};
     TypeLine(&s, "GO", "host_said_go");
     s.push_back({100, FEBTN_ACCEPT});
@@ -278,6 +303,7 @@ std::vector<Step> ChooseControllerChatScript() {
 }
 
 uint16_t ScriptedDevice(int32_t device) {
+    if (device == 0) ++gFrames;
     if (device != 0 || gWordReads <= 0) return 0;
     --gWordReads;
     return gWord;
@@ -286,6 +312,23 @@ uint16_t ScriptedDevice(int32_t device) {
 void Press(uint16_t word) {
     gWord = word;
     gWordReads = 2;
+}
+
+// The input events the window must have handled, and a frame read, before the script goes on
+// (-1: none owed).
+int32_t gEventsOwed = -1;
+
+// Whether what the script sent last is still unread: the button word until two reads of the
+// device took it, a key or a click until the window has handled its events and a frame has read
+// them. On a loaded machine a frame can come later than the next step's pause: a second word
+// would replace the first unread, and keys sent between two frames would be read as one.
+bool Unread() {
+    if (gWordReads > 0) return true;
+    if (gEventsOwed < 0) return false;
+    const int32_t handled = windowinputevents();
+    if (handled < gEventsOwed || FEPAD_InputsRead() < handled) return true;
+    gEventsOwed = -1;
+    return false;
 }
 
 // Team select: the strip, the third column (GAME/MODE), its seventh item (the network game)
@@ -332,7 +375,9 @@ std::vector<Step> ModemScript() {
     s.push_back(menu);
     if (gHost) s.push_back({20, FEBTN_RIGHT});
     Step choose{20, FEBTN_SELECT};
-    choose.mark = !gHost;
+    // The joiner's modem is answering once the test has seen it told to (its mark then); a
+    // cable's end waits as soon as it is chosen.
+    choose.mark = !gHost && gKind != "modem";
     s.push_back(choose);
     return s;
 }
@@ -383,6 +428,7 @@ int32_t RunScript(int32_t, uint32_t) {
         std::fflush(stdout);
         gStep = 0;
         gStepTick = now;
+        gStepFrame = gFrames;
     }
     if (gVanish && screen == FESLOT_CHOOSECONTROLLER && now - gStepTick > 100) plat::killself();
     if (FEMENU_BoxState() == FEBOX_DIALOG && gFEDialog.message && !gFEDialog.panel.closed &&
@@ -422,6 +468,32 @@ int32_t RunScript(int32_t, uint32_t) {
         }
         return 0;
     }
+    if (screen == FESLOT_MODEM && FEMENU_BoxState() == FEBOX_DIALOG && !gFEDialog.panel.closed &&
+        (gFEDialog.message == 26 || gFEDialog.message == 27) && !Unread()) {
+        // A failed call (the dial's failure, "CONNECTION TIMEOUT." for the waiting side) is
+        // tried again, as a person would: the box's OK, then WAIT or DIAL once more.
+        if (now - gStepTick > 100) {
+            Press(FEBTN_ACCEPT);
+            gStep = size_t(std::find_if(script.begin(), script.end(),
+                                        [](const Step &m) { return m.word == FEBTN_MENU; }) -
+                           script.begin());
+            gStepTick = now;
+            gStepFrame = gFrames;
+            std::printf("call failed (box %d): again\n", gFEDialog.message);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    if (Unread()) {
+        // The next step's pause counts from the read.
+        gStepTick = now;
+        gStepFrame = gFrames;
+        return 0;
+    }
+    if (gMarkOwed) {
+        std::ofstream(gWaitMark.parent_path() / gMarkOwed) << "done\n";
+        gMarkOwed = nullptr;
+    }
     if (gStep >= script.size()) {
         // A join that found no game yet leaves team select as it was: try again.
         if (screen == FESLOT_TEAMSELECT && !gHost && gKind == "network" && now - gStepTick > 300) {
@@ -431,17 +503,23 @@ int32_t RunScript(int32_t, uint32_t) {
         return 0;
     }
     const Step &s = script[gStep];
-    if (now - gStepTick < s.after) return 0;
+    // A look's pause is the program's time alone (what it shows for a number of ticks).
+    const bool looks = s.act || s.waitFor;
+    const bool paused =
+        now - gStepTick >= s.after && (looks || gFrames - gStepFrame >= int32_t(s.after / 4));
+    if (s.until ? !paused && !s.until() : !paused) return 0;
     if (s.gate && !fs::exists(gWaitMark)) return 0;
     if (s.waitFor && !fs::exists(gWaitMark.parent_path() / s.waitFor)) return 0;
     if (s.mark) std::ofstream(gWaitMark) << "waiting\n";
     if (s.act) s.act();
-    if (s.markAs) std::ofstream(gWaitMark.parent_path() / s.markAs) << "done\n";
+    if (s.markAs) gMarkOwed = s.markAs;
     if (s.act || s.waitFor) {
         // Looks and waits press nothing.
     } else if (s.clickX >= 0) {
+        gEventsOwed = windowinputevents() + 2; // the move and the button
         Click(s);
     } else if (s.scan) {
+        gEventsOwed = windowinputevents() + 2; // down and up
         plat::headlesskey(s.scan, false, true, s.character);
         plat::headlesskey(s.scan, false, false);
     } else {
@@ -449,6 +527,7 @@ int32_t RunScript(int32_t, uint32_t) {
     }
     ++gStep;
     gStepTick = now;
+    gStepFrame = gFrames;
     return 0;
 }
 
@@ -572,9 +651,11 @@ long Said(const std::string &log, const std::string &label) {
 }
 
 // Runs the two copies over a carrier (each copy's environment given) and checks they met; more
-// checks the two logs further.
+// checks the two logs further. answering, for modems: true once the joiner's modem has been told
+// to answer, when the host is let dial (a call that comes sooner rings out unanswered).
 void MeetOver(const char *kind, const std::string &hostEnv, const std::string &joinEnv,
-              void (*more)(const std::string &host, const std::string &join) = nullptr) {
+              void (*more)(const std::string &host, const std::string &join) = nullptr,
+              const std::function<bool()> &answering = nullptr) {
     ArtDataSet data;
     ASSERT_EQ(data.write("fe_network"), "");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -583,14 +664,20 @@ void MeetOver(const char *kind, const std::string &hostEnv, const std::string &j
         const fs::path log = data.root / (std::string(role) + ".log");
         const std::string command = env + " VARNOBY_FE_TRACE=1 FENET_KIND=" + kind +
                                     " FENET_ROLE=" + role + " FENET_DATA='" + data.root.string() +
-                                    "' FENET_ADVERTISE=" + advertise + " timeout 150 '" + self +
+                                    "' FENET_ADVERTISE=" + advertise + " timeout 400 '" + self +
                                     "' --gtest_also_run_disabled_tests "
                                     "--gtest_filter=FrontEndOverNetwork.DISABLED_Machine > '" +
                                     log.string() + "' 2>&1";
         [[maybe_unused]] int rc = std::system(command.c_str());
     };
-    std::thread host(run, "host", hostEnv);
-    std::thread joiner(run, "join", joinEnv);
+    std::atomic<int> running{2};
+    std::thread host([&] { run("host", hostEnv), --running; });
+    std::thread joiner([&] { run("join", joinEnv), --running; });
+    if (answering) {
+        while (running == 2 && !answering())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ofstream(data.root / "waiting") << "answering\n";
+    }
     host.join();
     joiner.join();
     const std::string hostLog = ReadText(data.root / "host.log");
@@ -677,7 +764,14 @@ TEST(FrontEndOverNetwork, TwoModemsInACallCarryTheSameGame) {
     ASSERT_EQ(line.add(a, paths[0]), 0);
     ASSERT_EQ(line.add(b, paths[1]), 1);
     line.start();
-    MeetOver("modem", "VARNOBY_SERIAL0='" + paths[0] + "'", "VARNOBY_SERIAL0='" + paths[1] + "'");
+    // The joiner's modem (the second) told to answer on the first ring.
+    const auto answering = [&line] {
+        for (const std::string &c : line.commands(1))
+            if (c.find("S0=1") != std::string::npos) return true;
+        return false;
+    };
+    MeetOver("modem", "VARNOBY_SERIAL0='" + paths[0] + "'", "VARNOBY_SERIAL0='" + paths[1] + "'",
+             nullptr, answering);
     line.stop();
 }
 

@@ -297,7 +297,8 @@ TEST(HubSaveLoad, DISABLED_Child) {
 }
 
 TEST(HubSaveLoad, OptionsAndSavesFromTeamSelectAcrossRestartsADamagedSlotAndAFullDisk) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("HubSaveLoad.DISABLED_Child", 880);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

@@ -362,7 +362,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
 }
 
 TEST(KeyboardGameUnderXvfb, APersonPitchesAHalfInningFieldsAndBatsAtTheKeyboard) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("KeyboardGameUnderXvfb.DISABLED_Child", 900);
     for (size_t from = 0; from < log.size();) {
         const size_t end = std::min(log.find('\n', from), log.size());

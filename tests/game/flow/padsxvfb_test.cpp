@@ -106,7 +106,8 @@ TEST(PadsUnderXvfb, DISABLED_Child) {
 }
 
 TEST(PadsUnderXvfb, KeysAndAVirtualJoystickReachTheSlots) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("PadsUnderXvfb.DISABLED_Child", 120);
     for (const char *line :
          {"slot 0 in a game: 0x10\n", "keyboard in the front end: 0x80\n",

@@ -713,7 +713,8 @@ void ExpectPinchHitter(const std::map<std::string, long> &seen, const std::strin
 // A pinch hitter for the first pitch's batter from the lineup page, drawn by his own build:
 // ./test's part of the walk below, the program closed once he has been seen.
 TEST(PauseUnderXvfb, APinchHitterFromTheLineupPageIsDrawnByHisBuild) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     std::map<std::string, long> seen;
     const std::string log = RunChild("PAUSE_TO=pinchhit", seen);
     // The walk's times and the measures, for the record.
@@ -732,7 +733,8 @@ TEST(PauseUnderXvfb, APinchHitterFromTheLineupPageIsDrawnByHisBuild) {
 
 TEST(PauseUnderXvfb, FlyInMenuReplayOptionsRelieverAndQuit) {
     if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     std::map<std::string, long> seen;
     const std::string log = RunChild("PAUSE_TO=", seen);
     auto v = [&](const char *name) { return Seen(seen, log, name); };

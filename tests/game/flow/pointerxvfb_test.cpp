@@ -130,7 +130,8 @@ TEST(PointerUnderXvfb, DISABLED_Child) {
 }
 
 TEST(PointerUnderXvfb, OnePointerFollowsTheMouseAndItsOldPlaceIsPutBack) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("PointerUnderXvfb.DISABLED_Child", 240);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

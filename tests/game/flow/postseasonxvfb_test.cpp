@@ -176,7 +176,7 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
 
 TEST(PostSeasonUnderXvfb, SeriesAndPlayoffsWithTheKeys) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
-        GTEST_SKIP() << why;
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("PostSeasonUnderXvfb.DISABLED_Child", 240);
     EXPECT_NE(log.find(", best of 3"), std::string::npos) << log;
     int seeds[8] = {}, user = -1, format = -1, played = -1;

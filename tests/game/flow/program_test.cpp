@@ -453,7 +453,8 @@ TEST(ProgramEndToEnd, DISABLED_Child) {
 }
 
 TEST(ProgramEndToEnd, StartsFromAFreshDataSetAndEndsOnClose) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     TempDir logs("program_e2e_");
     const fs::path out = logs.path / "child.log";
@@ -562,7 +563,8 @@ void WithXClientOn(const std::string &display, const std::function<void()> &what
 }
 
 TEST(ProgramEndToEnd, ALostDisplayEndsTheProgramThroughItsShutdownList) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     TempDir data("program_lost_"), runtime("program_rt_");
     ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.path.string()), "");
     const fs::path xpid = data.path / "xvfb.pid";
@@ -595,7 +597,8 @@ TEST(ProgramEndToEnd, ALostDisplayEndsTheProgramThroughItsShutdownList) {
 // never by the display library's exit() from the window's thread nor by a crash. Before that a
 // second copy, started without that display, says that a copy runs and ends with status 0.
 TEST(ProgramEndToEnd, AnotherClientDestroyingTheWindowEndsTheProgram) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     TempDir data("program_destroyed_"), runtime("program_rt_");
     ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.path.string()), "");
     const fs::path xpid = data.path / "xvfb.pid";

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "savedgame.h"
+#include "xvfbprogram.h"
 #include "xvfbtools.h"
 
 #include <cctype>
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -47,8 +49,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const char kTitle[] = "Varnoby '98";
 
 const char *Setting(const char *name, const char *otherwise) {
     const char *v = std::getenv(name);
@@ -64,69 +64,61 @@ long long WallMillis() {
 
 // ---- one user ---------------------------------------------------------------------------------
 
-// The user of one copy: its window (found again for every event, since SDL may replace the
-// first window it makes), its program's log and the folder of marks it shares with the other
-// user.
+// The user of one copy: its program's log and the folder of marks it shares with the other
+// user; its keys and clicks go through the copy's driver, which waits on the front end's trace
+// (the input events the window took, the frames drawn that read them) rather than on the
+// clock: on a loaded machine a frame can come seconds late, and a key or a press let go before
+// a frame read it is lost.
 struct User {
     std::string role; // "host" or "join"
     std::string kind; // "network", "cable" or "modem"
     fs::path log, marks, shots, grabber;
+    mutable ProgramCopy copy; // log and data set as the user's; the window found again each use
 
-    uint64_t Window() const {
-        uint64_t window = 0;
-        char title[256];
-        testsupport::xfindwindow(kTitle, window, title, sizeof title);
-        return window;
-    }
+    // The copy's window (SDL may replace the first window it makes).
+    uint64_t Window() const { return copy.current(); }
     // The screen the copy shows: the last slot of its trace, -1 before the first.
-    int Screen() const {
-        const std::string text = ReadAll(log);
-        const std::string mark = "front end: screen ";
-        const size_t at = text.rfind(mark);
-        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + mark.size());
-    }
+    int Screen() const { return TraceLast(ReadAll(log), "front end: screen "); }
     // How many times the copy has entered a screen.
-    int Entries(int screen) const {
-        const std::string text = ReadAll(log);
-        const std::string line = "front end: screen " + std::to_string(screen) + "\n";
-        int n = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++n;
-        return n;
-    }
-    // Waits for the copy to show a screen, at most seconds; true once it does.
+    int Entries(int screen) const { return copy.entered(screen); }
+    // Waits for the copy to show a screen, at most seconds, and then for the screen's first
+    // frame (from then on it takes keys) and the window's showing of it; true once it shows.
     bool WaitScreen(int screen, double seconds) const {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (Screen() == screen) return true;
-            Sleep(50);
-        }
-        return Screen() == screen;
+        if (!WaitFor([&] { return Screen() == screen; }, seconds)) return false;
+        const int times = copy.entered(screen);
+        if (Until([&] { return copy.readied(screen) >= times; }, 20000)) Sleep(kShown);
+        return true;
     }
-    // A key pressed and let go after held milliseconds (the front end repeats a key held past
-    // 10 ticks), then two frames that read it (at most 3 s: a loaded machine's frames come
-    // late, and the next key must not reach the screen before this one has).
-    void Key(const char *keysym, int held = 120) const {
-        const uint64_t w = Window();
-        testsupport::xsendkey(w, keysym, true);
-        Sleep(held);
-        testsupport::xsendkey(w, keysym, false);
-        WaitFramesRead(log, 3);
-        Sleep(100);
+    // A key pressed as a person presses it: let go once a frame has read the press and at least
+    // held milliseconds after it (a key let go sooner can fall between two frames of a loaded
+    // machine; one held on while frames come late is repeated by the front end past 10 ticks);
+    // then until two front-end frames have read the release.
+    void Key(const char *keysym, int held = 60) const {
+        testsupport::xfocus(copy.current());
+        const auto start = Clock::now();
+        const int before = copy.inputs();
+        testsupport::xsendkey(copy.window, keysym, true);
+        Until([&] { return copy.inputs() > before; }, 5000);
+        const int pressed = copy.inputs();
+        Until([&] { return copy.drawn() >= pressed; }, copy.drawnBound);
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        if (spent < held) Sleep(int(held - spent));
+        testsupport::xsendkey(copy.window, keysym, false);
+        Until([&] { return copy.inputs() > pressed; }, 5000);
+        copy.settle(kDrawn, copy.drawnBound);
     }
-    // A press of the left button at a display pixel, held, then the pointer away from the strip.
-    // (A box's buttons take a press held past 10 ticks as a second click.)
-    void Click(int x, int y, int held = 200) const {
-        const uint64_t w = Window();
-        testsupport::xmovepointer(w, x, y);
-        Sleep(200);
-        testsupport::xsendbutton(w, x, y, 1, true);
-        Sleep(held);
-        testsupport::xsendbutton(w, x, y, 1, false);
-        WaitFramesRead(log, 3);
-        Sleep(100);
-        testsupport::xmovepointer(w, 320, 200);
-        Sleep(300);
+    // A press of the left button at a display pixel, let go once a frame has seen it (a box's
+    // buttons take a press held past 10 ticks as a second click), two frames that read the
+    // release, then the pointer away from the strip.
+    void Click(int x, int y) const {
+        copy.click(x, y, 0, 5000);
+        copy.point(320, 200);
+    }
+    // Waits at most seconds for the trace's line (ending with its newline) to come more often
+    // than it had at before.
+    bool WaitLine(const std::string &line, int before, double seconds) const {
+        return WaitFor([&] { return copy.lines(line) > before; }, seconds);
     }
     // A mark appears whole: written under another name and renamed into place, so the other
     // copy, which waits for the name, never reads it empty.
@@ -163,12 +155,6 @@ int Changed(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, int 
     return n;
 }
 
-// A screen's menu strip: the column (0 first) at its display pixel.
-int StripX(int screen, int column) {
-    const int n = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screen))].columnCount;
-    return 2 * (160 + FEMENU_ColumnOffset(n, column));
-}
-
 // Pixels of a half-resolution rectangle of a colour class: green (the grass, a box's face),
 // white (text) or yellow (a label in focus); -1 when the picture is missing.
 enum class Colour { Green, White, Yellow };
@@ -195,12 +181,17 @@ int YellowIn(const std::vector<uint32_t> &p, int x, int y, int w, int h) {
     return ClassIn(p, x, y, w, h, Colour::Yellow);
 }
 
-// The column of a screen's menu strip that holds the command code, clicked.
-void Menu(const User &u, int screen, int code) {
-    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screen))];
-    for (int i = 0; i < row.columnCount; ++i)
-        if (row.columns[i] == code) return u.Click(StripX(screen, i), 2 * 225, 50);
-    std::printf("no menu column %d on screen %d\n", code, screen);
+// The column of a screen's menu strip that holds the command code, clicked until the front end
+// traces the box it opens (line: "front end: box B C\n"; three clicks at most: a press shorter
+// than a frame of a loaded machine passes unseen).
+bool MenuBox(const User &u, int screen, int code, const std::string &line) {
+    const int before = u.copy.lines(line);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        u.copy.menu(screen, code, 0);
+        if (u.WaitLine(line, before, 5)) return true;
+        std::printf("the box of column %d not open (attempt %d)\n", code, attempt);
+    }
+    return false;
 }
 
 // Team select's LOAD/SAVE (command 96): the load/save box opens on its first slot with LOAD in
@@ -208,8 +199,7 @@ void Menu(const User &u, int screen, int code) {
 // question, which Enter answers. True once team select has started again after the save.
 bool SaveGame(const User &u, const char *name) {
     const int before = u.Entries(FESLOT_TEAMSELECT);
-    Menu(u, FESLOT_TEAMSELECT, 96);
-    Sleep(500);
+    if (!MenuBox(u, FESLOT_TEAMSELECT, 96, "front end: box 4 96\n")) return false;
     u.Shot("savebox");
     // The buttons' labels (LOAD, SAVE, DELETE, CANCEL at display y 201, 231, 261, 291): the one
     // in focus is yellow. A key held into the repeat steps twice, so the focus is looked at.
@@ -230,9 +220,8 @@ bool SaveGame(const User &u, const char *name) {
     u.Key("Return");
     u.Shot("saveask");
     u.Key("Return");
-    const bool again = WaitFor([&] { return u.Entries(FESLOT_TEAMSELECT) > before; }, 30);
-    Sleep(2500); // the screen's fade
-    return again;
+    if (!WaitFor([&] { return u.Entries(FESLOT_TEAMSELECT) > before; }, 30)) return false;
+    return u.WaitScreen(FESLOT_TEAMSELECT, 30);
 }
 
 // ---- the user's league file --------------------------------------------------------------------
@@ -251,33 +240,39 @@ std::map<std::string, std::vector<uint8_t>> SaveFolder(const fs::path &folder) {
     return files;
 }
 
-// Team select: GAME/MODE (the strip's third column) and its network game (seventh item) or
-// modem game (eighth).
-void ChooseGame(const User &u, int item) {
-    u.Click(StripX(FESLOT_TEAMSELECT, 2), 2 * 225);
-    Sleep(700); // the list opens
-    for (int i = 0; i < item; ++i)
-        u.Key("Down");
-    u.Key("Return");
-    Sleep(300);
+// Team select: GAME/MODE (the strip's column 5) opened, and its network game (the seventh item)
+// or modem game (the eighth) pressed where the list stands it, held as a person holds a click
+// (the press acts once: on the list, not on what the choice opens); the pointer then onto the
+// title band, off the strip and the next screen's choices.
+bool ChooseGame(const User &u, int item) {
+    if (!u.copy.menuList(FESLOT_TEAMSELECT, 5)) return false;
+    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(FESLOT_TEAMSELECT))];
+    int column = 0;
+    for (int i = 0; i < row.columnCount; ++i)
+        if (row.columns[i] == 5) column = i;
+    const MenuColumnDef *def = FEMENU_FindColumnDef(5);
+    int n = 0;
+    while (def && n < FEMENU_COLUMNS && def->items[n] != FEMENU_NOITEM)
+        ++n;
+    // Items stand from the list's bottom up, the last lowest; the list's left edge is the
+    // column's.
+    const int x = 160 + FEMENU_ColumnOffset(row.columnCount, column);
+    const int y = FEMENU_LISTBOTTOM - 17 - (n - 1 - item) * FEMENU_LINEHEIGHT;
+    u.copy.point(2 * x, 2 * y);
+    u.copy.hold(2 * x, 2 * y, 200);
+    u.copy.point(20, 20);
+    return true;
 }
 
 // The modem screen: the null modem (the list's first row) for a cable, else the first modem,
 // whose caller types the other's number. The joiner waits for the call ("WAIT", the strip's
-// first column), the host then dials ("DIAL", the second). True once network set-up shows.
+// command 94), the host then dials ("DIAL", 95): each goes on once its own waiting box is open
+// ("front end: box 3 13"), the joiner's marked for the host. True once network set-up shows.
 bool CallOver(const User &u) {
-    for (int attempt = 0; attempt < 3 && u.Screen() != FESLOT_MODEM; ++attempt) {
-        ChooseGame(u, 7);
-        if (u.WaitScreen(FESLOT_MODEM, 5)) break;
-        // The list was not open and Return went on to choose controller: back and again.
-        std::printf("modem game attempt %d went to screen %d\n", attempt, u.Screen());
-        u.Shot(("attempt" + std::to_string(attempt)).c_str());
-        if (u.Screen() == FESLOT_CHOOSECONTROLLER) u.Key("Escape");
-        u.WaitScreen(FESLOT_TEAMSELECT, 5);
-        Sleep(1500);
+    if (!ChooseGame(u, 7) || !u.WaitScreen(FESLOT_MODEM, 30)) {
+        std::printf("the modem game went to screen %d\n", u.Screen());
+        return false;
     }
-    if (u.Screen() != FESLOT_MODEM) return false;
-    Sleep(1500);
     u.Key("Down");
     if (u.kind == "cable") u.Key("Up");
     if (u.kind == "modem" && u.role == "host") {
@@ -288,40 +283,56 @@ bool CallOver(const User &u) {
         u.Key("Return");
     }
     u.Shot("modem");
-    if (u.role == "host" && !u.WaitMark("join", "waiting", 30)) return false;
-    u.Click(StripX(FESLOT_MODEM, u.role == "host" ? 1 : 0), 2 * 225);
-    if (u.role == "join") u.Mark("waiting");
-    Sleep(2000);
-    u.Shot(u.role == "host" ? "dialling" : "waiting");
-    return u.WaitScreen(FESLOT_NETWORK, 60);
+    // A failed call is tried again, as a person would: the box that says so ("CONNECTION
+    // TIMEOUT." for the waiting side, the dial's failure for the caller) answered with Enter,
+    // then WAIT or DIAL again. (On a loaded machine the joiner's open has ended in that box
+    // before its modem was ever told to answer.)
+    const std::string failed =
+        std::string("front end: box 3 ") + (u.role == "host" ? "26" : "27") + "\n";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (u.role == "host" && !u.WaitMark("join", "waiting", 300)) return false;
+        const int failures = u.copy.lines(failed);
+        if (!MenuBox(u, FESLOT_MODEM, u.role == "host" ? 95 : 94, "front end: box 3 13\n"))
+            return false;
+        // A cable's end waits as soon as its box is open; a modem's once the test has seen it
+        // told to answer (the test marks it then: a call that comes sooner rings out unanswered).
+        if (u.role == "join" && u.kind != "modem") u.Mark("waiting");
+        u.Shot(u.role == "host" ? "dialling" : "waiting");
+        WaitFor([&] { return u.Screen() == FESLOT_NETWORK || u.copy.lines(failed) > failures; },
+                150);
+        if (u.Screen() == FESLOT_NETWORK) return u.WaitScreen(FESLOT_NETWORK, 30);
+        if (u.copy.lines(failed) <= failures) return false;
+        std::printf("call attempt %d failed: %s", attempt, failed.c_str());
+        u.Key("Return"); // the box's OK
+    }
+    return false;
 }
 
 // Team select's network game, then "NEW" and a name, or "JOIN" and the first game listed.
 // True once network set-up shows.
 bool OpenTheGame(const User &u) {
     if (u.kind != "network") return CallOver(u);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        ChooseGame(u, 6);
-        if (u.role == "host") {
-            u.Key("Return"); // "NEW"
-            Sleep(300);
-            u.Key("g");
-            u.Mark("hosting");
-            u.Key("Return");
-            return u.WaitScreen(FESLOT_NETWORK, 40);
-        }
+    if (u.role == "host") {
+        if (!ChooseGame(u, 6)) return false;
+        u.Key("Return"); // "NEW"
+        u.Key("g");
+        u.Mark("hosting");
+        u.Key("Return");
+        return u.WaitScreen(FESLOT_NETWORK, 120);
+    }
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        if (!ChooseGame(u, 6)) return false;
         u.Key("Right"); // "JOIN"
         u.Key("Return");
-        Sleep(1500);
+        Sleep(1500); // a person's look at the list as it fills
         u.Shot("joinlist");
         u.Key("Down");
         u.Key("Return");
         if (u.WaitScreen(FESLOT_NETWORK, 8)) return true;
         // No game listed yet: the box closed and team select is back.
         std::printf("join attempt %d found no game (screen %d)\n", attempt, u.Screen());
-        if (u.Screen() == FESLOT_CHOOSECONTROLLER) u.Key("Escape");
-        u.WaitScreen(FESLOT_TEAMSELECT, 5);
-        Sleep(1500);
+        if (u.Screen() != FESLOT_TEAMSELECT && u.Screen() != FESLOT_NETWORK) return false;
+        if (!u.WaitScreen(FESLOT_TEAMSELECT, 5)) return u.WaitScreen(FESLOT_NETWORK, 60);
     }
     return false;
 }
@@ -340,6 +351,12 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     u.shots = Setting("PROGNET_SHOTS", "");
     u.log = data / "program.log";
     u.grabber = data / "grab.py";
+    u.copy.data = data;
+    u.copy.log = u.log;
+    u.copy.pictures = u.shots.string();
+    u.copy.run = u.role + "_" + u.kind;
+    // Every key goes to a front-end screen: it waits for the frames that read it, however late.
+    u.copy.drawnBound = 10000;
     std::ofstream(u.grabber) << kXvfbGrabber;
     const fs::path runtime = data / "runtime";
     fs::create_directories(runtime);
@@ -370,7 +387,6 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     ASSERT_TRUE(u.WaitScreen(FESLOT_TEAMSELECT, 90)) << ReadAll(u.log);
     ASSERT_NE(u.Window(), 0u);
     testsupport::xfocus(u.Window());
-    Sleep(2500); // the screen's fade
     u.Shot("teamselect");
     // The user's league file: an exhibition game saved in the first slot, read back at once.
     ASSERT_TRUE(SaveGame(u, "kept")) << ReadAll(u.log);
@@ -397,8 +413,15 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     u.Click(2 * 137, 2 * ((u.role == "host" ? 175 : 99) + 6));
     u.Mark("picked");
     ASSERT_TRUE(u.WaitMark(other, "picked", 30));
-    Sleep(1500);
-    const std::vector<uint32_t> after = u.Pixels();
+    // Until both steps show here (the other's comes over the link).
+    std::vector<uint32_t> after;
+    WaitFor(
+        [&] {
+            after = u.Pixels();
+            return Changed(before, after, 30, 175, 100, 13) > 20 &&
+                   Changed(before, after, 30, 99, 100, 13) > 20;
+        },
+        30);
     u.Shot("netsetup_picked");
     std::printf("home club changed %d visiting club changed %d\n",
                 Changed(before, after, 30, 175, 100, 13), Changed(before, after, 30, 99, 100, 13));
@@ -463,8 +486,15 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     ASSERT_GE(backAt, 0) << ReadAll(u.log);
     std::printf("link lost %lld ms after the kill\n", lostAt - killed);
     std::printf("back at team select %lld ms after the kill\n", backAt - killed);
-    Sleep(2500); // the screen's fade and the box
-    const std::vector<uint32_t> box = u.Pixels();
+    // Team select's first frame, then the box over it.
+    u.WaitScreen(FESLOT_TEAMSELECT, 30);
+    std::vector<uint32_t> box;
+    WaitFor(
+        [&] {
+            box = u.Pixels();
+            return GreenIn(box, 85, 92, 150, 55) > 25000 && WhiteIn(box, 85, 92, 150, 55) > 1200;
+        },
+        30);
     u.Shot("linkerror");
     // The message box ("LINK ERROR:" over "REMOTE SYSTEM DISCONNECTED." and OK), half-resolution
     // 82 to 238 across, 87 to 153 down: inside, its green face and its white lines of text.
@@ -474,8 +504,13 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     EXPECT_GT(text, 1200) << "no message";
     // Enter answers it; team select stays and takes the keys again.
     u.Key("Return");
-    Sleep(1500);
-    const std::vector<uint32_t> closed = u.Pixels();
+    std::vector<uint32_t> closed;
+    WaitFor(
+        [&] {
+            closed = u.Pixels();
+            return GreenIn(closed, 85, 92, 150, 55) < 2000;
+        },
+        30);
     u.Shot("linkerror_closed");
     const int left = GreenIn(closed, 85, 92, 150, 55);
     std::printf("box closed: face %d pixels left\n", left);
@@ -511,10 +546,12 @@ constexpr long long kDeadLineMs = 15000, kLostAllowanceMs = 1000, kBackAllowance
 // Runs the two users, each on its own X server, over a carrier (each copy's serial port 0
 // given for a cable or a modem), the victim's copy killed once both have pitched, and checks
 // that the copies met, played, and that the survivor said so in time and kept its saved game.
+// answering, for modems: true once the joiner's modem has been told to answer, when the joiner
+// is marked waiting and the host may dial.
 void MeetOver(const char *kind, const std::string &hostSerial, const std::string &joinSerial,
-              const std::string &victim) {
+              const std::string &victim, const std::function<bool()> &answering = nullptr) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
-        GTEST_SKIP() << why;
+        GAME_WALK_CANNOT_RUN(why);
     const fs::path base =
         fs::temp_directory_path() / ("prognet_" + std::to_string(std::random_device{}()));
     const fs::path marks = base / "marks";
@@ -548,9 +585,15 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
               out.string() + "' 2>&1; echo \"user exit=$?\" >> '" + out.string() + "'");
     };
     std::thread host(run, "host", hostSerial);
-    // xvfb-run -a takes the first free server number: the second starts once the first has one.
-    Sleep(2000);
+    // xvfb-run -a takes the first free server number: the second starts once the first has one
+    // (its user has started the program on it).
+    WaitFor([&] { return fs::exists(hostData / "program.log"); }, 120);
     std::thread joiner(run, "join", joinSerial);
+    if (answering) {
+        WaitFor(answering, 400);
+        std::ofstream(marks / "join_waiting.part") << "1\n";
+        fs::rename(marks / "join_waiting.part", marks / "join_waiting");
+    }
     host.join();
     joiner.join();
 
@@ -643,7 +686,12 @@ TEST(ProgramOverNetwork, TwoModemsCarryAGameUntilTheCallerIsKilled) {
     ASSERT_EQ(line.add(a, paths[0]), 0);
     ASSERT_EQ(line.add(b, paths[1]), 1);
     line.start();
-    MeetOver("modem", paths[0], paths[1], "host");
+    // The joiner's modem (the second) told to answer on the first ring.
+    MeetOver("modem", paths[0], paths[1], "host", [&line] {
+        for (const std::string &c : line.commands(1))
+            if (c.find("S0=1") != std::string::npos) return true;
+        return false;
+    });
     line.stop();
 }
 

@@ -260,7 +260,7 @@ TEST(RosterScreensUnderXvfb, DISABLED_Child) {
 
 TEST(RosterScreensUnderXvfb, CreateTradeAndDraftWithTheKeys) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
-        GTEST_SKIP() << why;
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log =
         testsupport::runselfinxvfb("RosterScreensUnderXvfb.DISABLED_Child", 240);
     EXPECT_NE(log.find("retries "), std::string::npos) << log;

@@ -877,7 +877,8 @@ TEST(ScreensUnderXvfb, DISABLED_Child) {
 }
 
 TEST(ScreensUnderXvfb, TheScoutingViewsMatchUpsAndTheSetUpScreensPointerControls) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("ScreensUnderXvfb.DISABLED_Child", 600);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

@@ -269,7 +269,8 @@ TEST(StartUpUnderXvfb, DISABLED_Child) {
 
 TEST(StartUpUnderXvfb, TheOpeningSeenAndHeardThenTheStadiumGridAndInformationByKeys) {
     if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     TempDir logs("startup_e2e_");
     const fs::path out = logs.path / "child.log";

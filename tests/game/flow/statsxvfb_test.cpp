@@ -303,7 +303,8 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
 }
 
 TEST(StatScreensUnderXvfb, EachScreenFromItsMenuItemAndTheScoutingViewFromEach) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("StatScreensUnderXvfb.DISABLED_Child", 240);
     // The club grid's third column, third place; sorted by nothing; left from the grid.
     EXPECT_NE(log.find("statinfo club -1 table '"), std::string::npos) << log;

@@ -170,7 +170,8 @@ TEST(TwoCopiesUnderXvfb, DISABLED_Child) {
 }
 
 TEST(TwoCopiesUnderXvfb, EachCopySpeaksItsOwnClubsNames) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     TempDir scratch("twocopies_");
     const fs::path data = scratch.path / "data";
     ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, data.string()), "");

@@ -832,7 +832,8 @@ TEST_F(WholeGames, DISABLED_ShownInAWindow) {
 }
 
 TEST_F(WholeGames, AShownGameIsTheSameInAWindowAndOnAMemoryDisplay) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     ASSERT_NO_FATAL_FAILURE(OpenMemoryDisplay());
     testing::internal::CaptureStdout();
     PlayShownGameAndPrintHashes();

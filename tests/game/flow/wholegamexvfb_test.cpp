@@ -776,9 +776,11 @@ bool MomentLine(const std::string &log, const char *moment, int &same, Reading &
 }
 
 TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     if (Shell("command -v import >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ImageMagick's import is not installed";
+        GAME_WALK_CANNOT_RUN(
+            "ImageMagick's import is not installed; the real window is not tested");
     const bool whole = std::getenv("GAME_SOAK") != nullptr;
     const std::string log = testsupport::runselfinxvfb(
         "WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,

@@ -187,7 +187,7 @@ TEST(WidgetsUnderXvfb, DISABLED_Child) {
 
 TEST(WidgetsUnderXvfb, ButtonsSliderAndTickerOnTheRealWindow) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
-        GTEST_SKIP() << why;
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("WidgetsUnderXvfb.DISABLED_Child", 180);
     // The click on "TWO" chose it; the click on the track moved the slider to three quarters
     // of its 21 values; the drag brought it back down bit by bit.

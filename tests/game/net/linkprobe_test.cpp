@@ -37,9 +37,9 @@ bool Soak() {
 // Seconds the peer that comes after a failure may run: its open and three seconds of link.
 constexpr int kAgainLimit = 90;
 
-// The number after key= in text, or -1.
-long Value(const std::string &text, const std::string &key) {
-    const size_t at = text.find(key + "=");
+// The number after the first key= in text from from on, or -1.
+long Value(const std::string &text, const std::string &key, size_t from = 0) {
+    const size_t at = from == std::string::npos ? from : text.find(key + "=", from);
     return at == std::string::npos ? -1 : std::atol(text.c_str() + at + key.size() + 1);
 }
 
@@ -107,6 +107,19 @@ protected:
         EXPECT_NE(text.find("failed error="), std::string::npos) << text;
         EXPECT_NE(text.find("reopen=1"), std::string::npos) << text;
         EXPECT_NE(text.find("exit=0"), std::string::npos) << text;
+        // The new link carried messages both ways, whole, and the new peer's open succeeded
+        // too: a survivor that took a leftover of the old peer for the new one, or closed
+        // before the peer's open had its last exchange, would say reopen=1 alone.
+        EXPECT_GT(Value(text, "reopened heard"), 0) << text;
+        EXPECT_GT(Value(text, "inputsheard", text.find("reopened ")), 0) << text;
+        EXPECT_EQ(Value(text, "bad", text.find("reopened ")), 0) << text;
+        const std::string newPeer = Log("again");
+        std::printf("%s, the new peer: %s", how, newPeer.c_str());
+        EXPECT_NE(newPeer.find("open kind="), std::string::npos) << newPeer;
+        EXPECT_EQ(newPeer.find("noopen"), std::string::npos) << newPeer;
+        EXPECT_GT(Value(newPeer, "heard"), 0) << newPeer;
+        EXPECT_EQ(Value(newPeer, "bad"), 0) << newPeer;
+        EXPECT_NE(newPeer.find("exit=0"), std::string::npos) << newPeer;
     }
 
     // The survivor's arguments: it opens again once the old peer is gone.

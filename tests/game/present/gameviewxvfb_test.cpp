@@ -187,7 +187,8 @@ TEST(GameViewUnderXvfb, DISABLED_Child) {
 }
 
 TEST(GameViewUnderXvfb, APatternShowsAsPresentedAt640And800AndTheFrontEndModeReturns) {
-    if (const std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log =
         testsupport::runselfinxvfb("GameViewUnderXvfb.DISABLED_Child", 120, "VARNOBY_SCALE=1");
     for (const char *line :

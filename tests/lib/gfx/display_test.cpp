@@ -565,7 +565,8 @@ TEST(DisplayEndToEnd, DISABLED_SpriteChild) {
 }
 
 TEST(DisplayEndToEnd, AMovingSpriteReachesTheRealWindow) {
-    if (std::string why = testsupport::xvfbunavailable(true); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = testsupport::xvfbunavailable(true); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
     const std::string log = testsupport::runselfinxvfb("DisplayEndToEnd.DISABLED_SpriteChild", 120);
     ASSERT_NE(log.find("mode 640x480x16"), std::string::npos) << log;
     ASSERT_NE(log.find("flipped 120 frames"), std::string::npos) << log;

@@ -499,7 +499,7 @@ int runningchildren(const char *child) {
 } // namespace
 
 TEST(MainWindowEndToEnd, ATerminationRequestEndsTheWaitOfTheFatalBox) {
-    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GAME_WALK_CANNOT_RUN(why);
     const std::string log = runinxvfb("DISABLED_FatalBoxTermChild");
     EXPECT_NE(log.find("box seen: Abort message:"), std::string::npos) << log;
     EXPECT_EQ(log.find("did not end the wait"), std::string::npos) << log;
@@ -509,7 +509,7 @@ TEST(MainWindowEndToEnd, ATerminationRequestEndsTheWaitOfTheFatalBox) {
 }
 
 TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
-    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GAME_WALK_CANNOT_RUN(why);
     const std::string log = runinxvfb("DISABLED_Child");
     EXPECT_NE(log.find("window open"), std::string::npos) << log;
     EXPECT_NE(log.find("title seen by the X server: Varnoby '98"), std::string::npos) << log;
@@ -520,7 +520,7 @@ TEST(MainWindowEndToEnd, RealWindowUnderXvfb) {
 }
 
 TEST(MainWindowEndToEnd, FatalErrorShowsARealMessageBox) {
-    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = testsupport::xvfbunavailable(); !why.empty()) GAME_WALK_CANNOT_RUN(why);
     const std::string log = runinxvfb("DISABLED_FatalBoxChild");
     EXPECT_NE(log.find("box seen: Abort message:"), std::string::npos) << log;
     EXPECT_NE(log.find("boxtest - SHOWN IN A BOX"), std::string::npos) << log;
