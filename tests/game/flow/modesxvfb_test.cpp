@@ -116,22 +116,12 @@ void GameMode(ProgramCopy &c, int steps, const char *name) {
 // the screen the choice opens.
 void GameModeByPointer(ProgramCopy &c, int steps, const char *name) {
     if (!c.menuList(2, 5)) return;
-    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(2))];
-    int column = 0;
-    for (int i = 0; i < row.columnCount; ++i)
-        if (row.columns[i] == 5) column = i;
-    const MenuColumnDef *def = FEMENU_FindColumnDef(5);
-    int n = 0;
-    while (def && n < FEMENU_COLUMNS && def->items[n] != FEMENU_NOITEM)
-        ++n;
-    // Items stand from the list's bottom up, the last added lowest; the list's left edge is the
-    // column's.
-    const int x = 160 + FEMENU_ColumnOffset(row.columnCount, column) - 20 + 20;
-    const int y = FEMENU_LISTBOTTOM - 17 - (n - 1 - steps) * FEMENU_LINEHEIGHT;
-    c.point(2 * x, 2 * y);
+    int x = 0, y = 0;
+    MenuItemPlace(2, 5, steps, x, y);
+    c.point(x, y);
     c.shot(std::string("gamemode_pointer_") + name);
     // Held as long as a person's click lasts at most: past the list's close and the fade out.
-    c.hold(2 * x, 2 * y, 200);
+    c.hold(x, y, 200);
     // Off the next screen's choices and the strip, onto the title band: the keys go to the
     // screen.
     c.point(20, 20);

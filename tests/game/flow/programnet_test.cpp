@@ -246,20 +246,10 @@ std::map<std::string, std::vector<uint8_t>> SaveFolder(const fs::path &folder) {
 // title band, off the strip and the next screen's choices.
 bool ChooseGame(const User &u, int item) {
     if (!u.copy.menuList(FESLOT_TEAMSELECT, 5)) return false;
-    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(FESLOT_TEAMSELECT))];
-    int column = 0;
-    for (int i = 0; i < row.columnCount; ++i)
-        if (row.columns[i] == 5) column = i;
-    const MenuColumnDef *def = FEMENU_FindColumnDef(5);
-    int n = 0;
-    while (def && n < FEMENU_COLUMNS && def->items[n] != FEMENU_NOITEM)
-        ++n;
-    // Items stand from the list's bottom up, the last lowest; the list's left edge is the
-    // column's.
-    const int x = 160 + FEMENU_ColumnOffset(row.columnCount, column);
-    const int y = FEMENU_LISTBOTTOM - 17 - (n - 1 - item) * FEMENU_LINEHEIGHT;
-    u.copy.point(2 * x, 2 * y);
-    u.copy.hold(2 * x, 2 * y, 200);
+    int x = 0, y = 0;
+    MenuItemPlace(FESLOT_TEAMSELECT, 5, item, x, y);
+    u.copy.point(x, y);
+    u.copy.hold(x, y, 200);
     u.copy.point(20, 20);
     return true;
 }

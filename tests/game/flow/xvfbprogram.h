@@ -113,6 +113,22 @@ inline bool Until(const std::function<bool()> &done, int ms) {
 }
 
 // A key's default wait after it is let go: until the front end has drawn two frames that read it.
+// Where a menu strip's pull-down list stands its item (0 the first), in the window's pixels
+// (twice the front end's 320 x 240): the list of column `code` on screen `slot`'s strip. Items
+// stand from the list's bottom up, the last lowest; the list's left edge is the column's.
+inline void MenuItemPlace(int slot, int code, int item, int &x, int &y) {
+    const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(slot))];
+    int column = 0;
+    for (int i = 0; i < row.columnCount; ++i)
+        if (row.columns[i] == code) column = i;
+    const MenuColumnDef *def = FEMENU_FindColumnDef(code);
+    int n = 0;
+    while (def && n < FEMENU_COLUMNS && def->items[n] != FEMENU_NOITEM)
+        ++n;
+    x = 2 * (160 + FEMENU_ColumnOffset(row.columnCount, column));
+    y = 2 * (FEMENU_LISTBOTTOM - 17 - (n - 1 - item) * FEMENU_LINEHEIGHT);
+}
+
 inline constexpr int kDrawn = -1;
 // What the window thread and the X server take to show a frame the program has drawn.
 inline constexpr int kShown = 300, kPresented = 60;
