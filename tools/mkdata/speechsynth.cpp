@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
+#include "platform/cpu.h"
 #include "platform/worker.h"
 
 #ifdef GAME_HAVE_ESPEAK
@@ -340,8 +340,7 @@ bool speaktexts(const std::vector<std::string> &texts, const SpeechVoice &voice,
     // One caller at a time starts workers (a worker is a copy of the process as it stands).
     std::lock_guard<std::mutex> lock(synthlock);
     const int rate = startsynth();
-    const size_t running =
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, missing.size());
+    const size_t running = std::clamp<size_t>(plat::usableprocessors(), 1, missing.size());
     const auto start = [&](Block &b) {
         return plat::startworker(
             b.worker, [&texts, &b, &voice, rate](std::vector<uint8_t> &answer) {
