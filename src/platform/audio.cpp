@@ -1,6 +1,7 @@
 #include "platform/audio.h"
 
 #include "platform/clock.h"
+#include "platform/system.h"
 #include "platform/windowbackend.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace plat {
@@ -27,13 +29,24 @@ std::atomic<AudioBackend> backend{AudioBackend::Sdl};
 
 std::atomic<SDL_AudioDeviceID> device{0};
 std::atomic<uint32_t> sdlperiod{256};
+std::atomic<bool> nodevice{false}; // the test control
+std::mutex failurelock;
+std::string failure; // under failurelock
+
+void setfailure(const std::string &why) {
+    std::lock_guard<std::mutex> hold(failurelock);
+    failure = why;
+}
 
 // SDL's audio system starts once and stays up for the life of the process (starting and
 // stopping it again costs and leaks inside SDL).
 bool sdlavailable() {
     static bool started = false;
     std::lock_guard<std::mutex> hold(sdllock());
-    if (!started) started = sdlstart(SDL_INIT_AUDIO) == 0;
+    if (!started) {
+        started = sdlstart(SDL_INIT_AUDIO) == 0;
+        if (!started) setfailure(std::string("the audio system did not start: ") + SDL_GetError());
+    }
     return started;
 }
 
@@ -48,7 +61,10 @@ bool sdlopen(const AudioFormat &f) {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to what the hardware takes.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) return false;
+    if (id == 0) {
+        setfailure(std::string("no output device opens: ") + SDL_GetError());
+        return false;
+    }
     sdlperiod = have.samples ? have.samples : 256;
     device = id;
     return true;
@@ -109,7 +125,26 @@ AudioBackend audiobackend() {
 }
 
 bool audioavailable() {
-    return backend == AudioBackend::Capture ? true : sdlavailable();
+    if (nodevice.load()) {
+        setfailure("no output device (the test control)");
+        return false;
+    }
+    if (backend == AudioBackend::Capture) return true;
+    if (!sdlavailable()) return false;
+    // The device itself must open: an audio system with no device starts all the same. Opened
+    // here it stays open for the layers (SDL's disk driver starts its file anew at each open).
+    return audioensure(AudioFormat{}, false);
+}
+
+const char *audiofailure() {
+    static thread_local std::string copy;
+    std::lock_guard<std::mutex> hold(failurelock);
+    copy = failure;
+    return copy.c_str();
+}
+
+void audiotestnodevice(bool on) {
+    nodevice = on;
 }
 
 bool audioopen(const AudioFormat &f) {
@@ -254,9 +289,8 @@ void audiosetsource(const AudioSource *s) {
         pumpthread.join();
         setvirtualdevicelistener(nullptr);
     }
-    // VARNOBY_SOUND_TRACE=1: what the pump saw, each time a layer stops playing.
-    const char *trace = std::getenv("VARNOBY_SOUND_TRACE");
-    if (!s && trace && std::strcmp(trace, "1") == 0) {
+    // The sound trace: what the pump saw, each time a layer stops playing.
+    if (!s && soundtrace()) {
         const AudioPumpStats st = audiopumpstats();
         std::fprintf(stderr, "sound pump: %llu passes, %llu underruns, longest gap %u ms\n",
                      static_cast<unsigned long long>(st.passes),
@@ -272,8 +306,9 @@ void audiodropsource(const AudioSource *s) {
     audiosetsource(nullptr);
 }
 
-bool audioensure(const AudioFormat &f) {
+bool audioensure(const AudioFormat &f, bool play) {
     auto hold = audiohold();
+    if (audioisopen() && !play) return true;
     if (audioisopen() && openbackend == backend.load() && openformat.rate == f.rate &&
         openformat.channels == f.channels && openformat.bits == f.bits) {
         audiopause(false);
@@ -284,7 +319,7 @@ bool audioensure(const AudioFormat &f) {
     openformat = f;
     openbackend = backend.load();
     lastqueued = 0;
-    audiopause(false);
+    if (play) audiopause(false);
     return true;
 }
 
@@ -326,9 +361,12 @@ void audiopump() {
     ++stats.passes;
     if (queued < lastqueued) source->played(source->self, lastqueued - queued);
     const uint32_t ahead = audiopumpahead();
+    uint32_t want = queued < ahead ? ahead - queued : 0;
+    // What the writer has mixed ahead goes to the device now: the device drains at its own
+    // rate, and a late pass of the writer's thread then finds it still playing.
+    if (source->ready) want = std::max(want, source->ready(source->self));
     uint32_t rendered = 0;
-    if (queued < ahead) {
-        const uint32_t want = ahead - queued;
+    if (want > 0) {
         pumpbuffer.resize(size_t(want) * fb);
         rendered = source->render(source->self, pumpbuffer.data(), want);
         if (rendered) audioqueue(pumpbuffer.data(), rendered * fb);

@@ -29,8 +29,13 @@ struct AudioFormat {
     int32_t bits = 16;    // 8 (unsigned) or 16 (signed)
 };
 
-// Whether an output device can be had at all (the audio system starts).
+// Whether an output device can be had: the audio system starts and its device opens (it then
+// stays open, paused, in the default format). When not, audiofailure() says why.
 bool audioavailable();
+// Why the last audioavailable() answered false, in the audio system's own words ("" before).
+const char *audiofailure();
+// Test control: the machine has no output device (audioavailable() answers false) while on.
+void audiotestnodevice(bool on);
 // Opens the device, paused; false when it cannot be had in that format.
 bool audioopen(const AudioFormat &format);
 void audioclose();
@@ -46,14 +51,18 @@ void audiopause(bool paused);
 //
 // A source of frames for the open device: `played` hears how many frames the device took from
 // its queue since the last pass, `render` is asked for up to `frames` more and answers how many
-// it wrote (fewer when it has no more). The pump keeps audiopumpahead() frames (one period and
-// 5 ms) waiting in
-// the device: on the real clock a platform thread runs a pass every 2 ms, on the virtual clock
-// the device's clock listener runs one every millisecond. Both calls come under audiohold().
+// it wrote (fewer when it has no more). `ready` (may be null) answers how many frames its writer
+// has already made beyond those handed over: the pump hands all of them to the device at once,
+// so that a writer that mixes ahead (a ring written ahead of its play cursor, blocks queued)
+// keeps the device fed for as long as it mixed ahead, whatever the load on its own thread. In
+// any case the pump keeps audiopumpahead() frames (one period and 5 ms) waiting in the device.
+// On the real clock a platform thread runs a pass every 2 ms, on the virtual clock the
+// device's clock listener runs one every millisecond. The calls come under audiohold().
 struct AudioSource {
     void (*played)(void *self, uint32_t frames);
     uint32_t (*render)(void *self, uint8_t *out, uint32_t frames);
     void *self;
+    uint32_t (*ready)(void *self) = nullptr;
 };
 
 // The lock of the pump and of the layers above it (recursive: a layer call holds it while it
@@ -66,8 +75,9 @@ void audiodropsource(const AudioSource *source);
 // One pass of the pump (tests call it; the pump's thread and clock listener do otherwise).
 void audiopump();
 // Opens the device in the format unless it is open in it already; resumed. The device stays
-// open between uses (SDL's disk driver starts its file anew at each open).
-bool audioensure(const AudioFormat &format);
+// open between uses (SDL's disk driver starts its file anew at each open). With play false a
+// device open in any format is kept as it is, and a device opened here stays paused.
+bool audioensure(const AudioFormat &format, bool play = true);
 // Drops what waits in the device's queue.
 void audioclear();
 // Frames in the device's queue as the last pass saw them; the device's period (the frames it

@@ -20,6 +20,9 @@ struct SoundBuffer {
     std::shared_ptr<std::vector<uint8_t>> data = std::make_shared<std::vector<uint8_t>>();
     bool playing = false, looping = false, lost = false;
     uint64_t pos = 0; // 16.16 frames from the buffer's start (primary: whole frames rendered)
+    // Primary: where the frames its writer wrote since it began playing end, counted as pos
+    // counts (frames beyond pos are ready for the device).
+    uint64_t written = 0;
     uint32_t frequency = 0;
     int32_t volume = 0;
     float x = 0, y = 0, z = 0;
@@ -111,6 +114,29 @@ void bufferplayed(void *, uint32_t frames) {
     (void)frames; // the cursors are reckoned from what is in flight
 }
 
+// A playing write-primary ring: what its writer wrote ahead of the frames handed over goes to
+// the device at once (a secondary buffer's mix is made as the device needs it).
+uint32_t bufferready(void *) {
+    if (stalled) return 0;
+    const SoundBuffer *p = playingprimary();
+    if (!p || !p->playing || p->lost || p->written <= p->pos) return 0;
+    return uint32_t(std::min<uint64_t>(p->written - p->pos, p->frames()));
+}
+
+// Notes a region of a playing write-primary ring just written: the frames from its start, as
+// near the handed-over position as the ring allows, to its end.
+void notewritten(SoundBuffer *b, uint32_t offset, uint32_t bytes) {
+    const uint32_t ba = uint32_t(b->format.blockalign());
+    const int64_t n = b->frames();
+    if (!b->primary || !b->playing || n == 0 || b->owner->level != SOUNDLEVEL_WRITEPRIMARY) return;
+    const int64_t pos = int64_t(b->pos);
+    int64_t start = pos - pos % n + int64_t(offset / ba);
+    if (start > pos + n / 2) start -= n;
+    if (start + n / 2 < pos) start += n;
+    const int64_t end = std::min(start + int64_t(bytes / ba), pos + n);
+    if (end > int64_t(b->written)) b->written = uint64_t(end);
+}
+
 uint32_t bufferrender(void *, uint8_t *out, uint32_t frames) {
     if (stalled) return 0;
     const SoundFormat f = outputformat();
@@ -176,21 +202,23 @@ uint32_t bufferrender(void *, uint8_t *out, uint32_t frames) {
     return frames;
 }
 
-const AudioSource kBufferSource = {bufferplayed, bufferrender, nullptr};
+const AudioSource kBufferSource = {bufferplayed, bufferrender, nullptr, bufferready};
 
-// Starts the output in the primary's format once something plays. Not under audiohold().
-void startoutput() {
+// Starts the output in the primary's format once something plays; false when the device
+// cannot open. Not under audiohold().
+bool startoutput() {
     {
         auto hold = audiohold();
         if (!audioensure({outputformat().rate, outputformat().channels, outputformat().bits}))
-            return;
+            return false;
         if (sourceset) {
             audiopump(); // the device has frames before its clock moves on
-            return;
+            return true;
         }
         sourceset = true;
     }
     audiosetsource(&kBufferSource);
+    return true;
 }
 
 void freebuffer(SoundBuffer *b) {
@@ -333,11 +361,10 @@ int32_t sbsetformat(SoundBuffer *b, const SoundFormat &f) {
         const uint32_t frames = b->frames();
         b->format = f;
         b->data->assign(size_t(frames) * size_t(f.blockalign()), f.bits == 8 ? 128 : 0);
-        b->pos = 0;
+        b->pos = b->written = 0;
         if (!b->playing) return SOUND_OK;
     }
-    startoutput();
-    return SOUND_OK;
+    return startoutput() ? SOUND_OK : SOUNDERR_NODEVICE;
 }
 
 int32_t sbgetformat(SoundBuffer *b, SoundFormat *f) {
@@ -389,9 +416,14 @@ int32_t sblock(SoundBuffer *b, uint32_t offset, uint32_t bytes, void **first, ui
     return SOUND_OK;
 }
 
-int32_t sbunlock(SoundBuffer *b, void *, uint32_t, void *, uint32_t) {
+int32_t sbunlock(SoundBuffer *b, void *first, uint32_t firstbytes, void *, uint32_t secondbytes) {
     auto hold = audiohold();
-    return valid(b) ? SOUND_OK : SOUNDERR_ARGUMENT;
+    if (!valid(b)) return SOUNDERR_ARGUMENT;
+    const uint8_t *base = b->data->data();
+    const uint8_t *at = static_cast<const uint8_t *>(first);
+    if (at >= base && at < base + b->data->size())
+        notewritten(b, uint32_t(at - base), firstbytes + secondbytes);
+    return SOUND_OK;
 }
 
 int32_t sbplay(SoundBuffer *b, bool looping) {
@@ -399,13 +431,15 @@ int32_t sbplay(SoundBuffer *b, bool looping) {
         auto hold = audiohold();
         if (!valid(b)) return SOUNDERR_ARGUMENT;
         if (b->lost) return SOUNDERR_LOST;
+        // What was written before the play goes out as it stands, one period ahead at a time:
+        // only what the writer writes while it plays is ahead of the device.
+        if (!b->playing) b->written = b->pos;
         b->playing = true;
         b->looping = looping || b->primary;
         stalled = false;
         plays.fetch_add(1);
     }
-    startoutput();
-    return SOUND_OK;
+    return startoutput() ? SOUND_OK : SOUNDERR_NODEVICE;
 }
 
 int32_t sbstop(SoundBuffer *b) {

@@ -226,4 +226,9 @@ bool speechtrace() {
     return v && *v && std::atoi(v) > 0;
 }
 
+bool soundtrace() {
+    const char *v = std::getenv("VARNOBY_SOUND_TRACE");
+    return v && *v && std::atoi(v) > 0;
+}
+
 } // namespace plat

@@ -28,6 +28,11 @@ bool openingskipped();
 // to the speech stream: the setting VARNOBY_SPEECH_TRACE at 1 or more.
 bool speechtrace();
 
+// Whether the sound layers write their trace lines to standard error (which output driver
+// started at which rate and format; what the audio pump saw): the setting VARNOBY_SOUND_TRACE
+// at 1 or more.
+bool soundtrace();
+
 // Ends this process at once, as a kill from outside would: no exit handlers, no flushing, no
 // close of anything it holds. For programs that play a machine that vanishes.
 [[noreturn]] void killself();

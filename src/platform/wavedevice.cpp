@@ -71,7 +71,26 @@ uint32_t waverender(void *, uint8_t *out, uint32_t frames) {
     return done;
 }
 
-const AudioSource kWaveSource = {waveplayed, waverender, nullptr};
+// Every block written is ready for the device: the whole queue goes to it at once (a looped
+// block counts its loops), up to a second of frames.
+uint32_t waveready(void *) {
+    const WaveDevice *d = opendevice;
+    if (!d) return 0;
+    const uint64_t fb = uint64_t(d->format.blockalign()), limit = uint64_t(d->format.rate);
+    uint64_t frames = 0;
+    bool first = true;
+    for (const WaveHeader *h : d->queue) {
+        const uint64_t whole = h->bytes / fb;
+        const bool loop = (h->flags & WAVEHDR_BEGINLOOP) && (h->flags & WAVEHDR_ENDLOOP);
+        const uint64_t turns = loop && h->loops > h->played ? h->loops - h->played : 1;
+        frames += whole * turns - (first ? std::min<uint64_t>(d->readoff / fb, whole) : 0);
+        first = false;
+        if (frames >= limit) return uint32_t(limit);
+    }
+    return uint32_t(frames);
+}
+
+const AudioSource kWaveSource = {waveplayed, waverender, nullptr, waveready};
 
 } // namespace
 

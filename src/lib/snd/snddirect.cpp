@@ -94,7 +94,12 @@ int32_t iSNDdirectcaps() {
     if (capcache >= 0) return capcache;
     const bool own = ds.object != nullptr;
     plat::SoundObject *object = ds.object;
-    if (!own && plat::soundcreate(&object) != 0) return -1;
+    if (!own) {
+        const int32_t made = plat::soundcreate(&object);
+        // No output device: the driver is unusable, not failing (asked again next time).
+        if (made == plat::SOUNDERR_NODEVICE) return 0;
+        if (made != 0) return -1;
+    }
     int32_t answer = -1;
     uint32_t caps = 0;
     if (plat::soundcaps(object, &caps) == 0) {

@@ -11,8 +11,12 @@
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "platform/audio.h"
+#include "platform/system.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 SNDstate snd;
@@ -86,6 +90,17 @@ const char *wavsetting() {
     return path && *path ? path : nullptr;
 }
 
+// A machine without an output device plays silent: said once in the program's run, with the
+// platform's reason, however often sound is started.
+void saysilent() {
+    static std::atomic<bool> said{false};
+    if (said.exchange(true)) return;
+    char line[320];
+    std::snprintf(line, sizeof line, "sound: no audio output (%s); playing without sound\n",
+                  plat::audiofailure());
+    plat::debugwrite(line);
+}
+
 int32_t starthandler() {
     snd.driver = SND_DRIVER_NONE;
     driver = nullptr;
@@ -101,7 +116,10 @@ int32_t starthandler() {
         const int32_t code = choice == SND_DRIVER_CAPTURE ? SND_DRIVER_CAPTURE : SND_DRIVER_WAVEOUT;
         const int32_t caps = driverof(code)->caps();
         if (caps < 0) return caps;
-        if (caps == 0) return SNDERR_NOTINIT;
+        if (caps == 0) {
+            if (!plat::audioavailable()) saysilent();
+            return SNDERR_NOTINIT;
+        }
         snd.driver = code;
     }
     driver = driverof(snd.driver);
@@ -128,12 +146,18 @@ int32_t starthandler() {
         shutdownregistrar(restoreatexit);
         shutdownregistered = true;
     }
-    if (iSNDmixinit(flags, iSNDfreechannel) != 0) return SNDERR_ARGUMENT;
     // Recording to a file: a server step's worth of frames (100 steps a second), so the file
     // keeps time with the game.
     if (snd.driver == SND_DRIVER_CAPTURE && wavsetting())
         sndcaptureframes = (snd.rate / 100 + 15) & ~15;
-    if (driver->start(flags) < 0) return SNDERR_ACTIVE;
+    sndlock();
+    int32_t result = 0;
+    if (iSNDmixinit(flags, iSNDfreechannel) != 0)
+        result = SNDERR_ARGUMENT;
+    else if (driver->start(flags) < 0)
+        result = SNDERR_ACTIVE;
+    sndunlock();
+    if (result < 0) return result;
     if (!hookinstalled) {
         settimerhook(iSNDserver);
         hookinstalled = true;
@@ -142,13 +166,26 @@ int32_t starthandler() {
         setfocushook(focushook);
         focusinstalled = true;
     }
+    if (plat::soundtrace()) {
+        int32_t channels = 0, bits = 0;
+        sndformatchoice(flags, &channels, &bits);
+        char line[128];
+        std::snprintf(line, sizeof line, "sound: %s driver, %d Hz, %d-bit %s\n", driver->name,
+                      int(snd.rate), int(bits), channels == 2 ? "stereo" : "mono");
+        plat::debugwrite(line);
+    }
     return 0;
 }
 
 int32_t stophandler() {
+    // Once the hook is gone no tick begins a pass, and a pass a tick had begun has ended (the
+    // timer holds its list lock over the whole tick).
     settimerhook(nullptr);
     setfocushook(nullptr);
     hookinstalled = focusinstalled = false;
+    // The driver frees the memory a pass mixes into: it stops inside the sound lock, so that a
+    // pass run by another thread's unlock is not half way through it either.
+    sndlock();
     if (driver) driver->stop();
     if (snd.driver == SND_DRIVER_CAPTURE && wavsetting()) {
         if (!sndcapturewav(wavsetting(), snd.rate))
@@ -156,6 +193,8 @@ int32_t stophandler() {
     }
     driver = nullptr;
     snd.driver = SND_DRIVER_NONE;
+    snd.pending = 0; // passes that fell meanwhile have no driver left to serve
+    sndunlock();
     return 0;
 }
 
@@ -260,7 +299,11 @@ int32_t SNDinit(int32_t flags, int32_t driverchoice) {
     const uint32_t caps = capabilities(driverchoice);
     const uint32_t candidate = (flags == -1 ? caps : uint32_t(flags)) & caps;
     int32_t result;
-    if (!(candidate & 0xFF)) {
+    if (caps == 0) {
+        // No driver can play: not a format the hardware lacks, but no hardware.
+        if (!plat::audioavailable()) saysilent();
+        result = SNDERR_NOTINIT;
+    } else if (!(candidate & 0xFF)) {
         SNDERROR(kModule,
                  "SNDinit - NO FORMAT FLAG WAS SET, OR FORMAT IS NOT SUPPORTED BY HARDWARE.\n");
         result = SNDERR_ARGUMENT;

@@ -280,6 +280,8 @@ bool timerrunning() {
 }
 
 void settimerhook(timerfunc function) {
+    // A tick holds the list lock while it runs the hook: on return the old hook has ended.
+    std::lock_guard<std::recursive_mutex> hold(listlock());
     ghook.store(function);
 }
 

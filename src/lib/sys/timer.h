@@ -32,6 +32,8 @@ void inittimer(int32_t frequency);
 void deinittimer();
 bool timerrunning();
 
+// Sets the tick hook (null: none). On return the hook it replaced cannot run again, unless
+// called from that hook, whose own pass completes first.
 void settimerhook(timerfunc function);
 // Adds a callback (once); a full list is a fatal error.
 void addtimer(timerfunc function);

@@ -22,11 +22,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-// ThreadSanitizer: SoundFrame
+// ThreadSanitizer: SoundFrame SoundStopSoak
+// RealClock: SoundStopSoak
 
 namespace {
 
@@ -193,6 +195,31 @@ TEST_F(SoundFrame, StartAnswersAsTheRulesSay) {
     EXPECT_EQ(SNDinit(-1, -1), SNDERR_TIMER);
     EXPECT_STREQ(snderrortext(), "SNDinit - TIMER MUST BE INITIALIZED BEFORE SNDINIT.\n");
     inittimer(100);
+}
+
+// A machine without an output device: every start answers -10 (no usable driver, not a format
+// the hardware lacks) and the program is told once, with the platform's reason, that it plays
+// silent; once a device is there, sound starts.
+TEST_F(SoundFrame, NoDeviceAnswersNotInitialisedAndSaysSoOnce) {
+    plat::audiotestnodevice(true);
+    iSNDdirectforgetcaps();
+    const int32_t errors = snderrorcount.load();
+    testing::internal::CaptureStderr();
+    const int32_t first = SNDinit(-1, -1), second = SNDinit(-1, -1),
+                  wave = SNDinit(-1, SND_DRIVER_WAVEOUT);
+    const std::string said = testing::internal::GetCapturedStderr();
+    plat::audiotestnodevice(false);
+    EXPECT_EQ(first, SNDERR_NOTINIT);
+    EXPECT_EQ(second, SNDERR_NOTINIT);
+    EXPECT_EQ(wave, SNDERR_NOTINIT);
+    EXPECT_EQ(snd.initialised.load(), 0);
+    EXPECT_EQ(snd.driver, SND_DRIVER_NONE);
+    EXPECT_EQ(snderrorcount.load(), errors) << "no format error: " << snderrortext();
+    EXPECT_EQ(said, "sound: no audio output (no output device (the test control)); playing "
+                    "without sound\n");
+    iSNDdirectforgetcaps();
+    ASSERT_EQ(SNDinit(-1, -1), 0);
+    EXPECT_EQ(snd.driver, SND_DRIVER_DIRECTSOUND);
 }
 
 TEST_F(SoundFrame, ServerRunsAHundredStepsASecondFromTheTimer) {
@@ -383,6 +410,68 @@ TEST_F(SoundFrame, LockUnderTwoThreads) {
     sndunlock();
     EXPECT_EQ(snd.pending.load(), 0u);
     EXPECT_GT(sndserverclock().steps, 0u);
+}
+
+// ---- start and stop against the timer's passes, on the real clock -------------------------------
+
+// The program's own set-up: the real timer thread runs the server while the window thread
+// starts and stops sound, the SDL device where there is one (SDL's dummy driver under ./test).
+class SoundStopSoak : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::usevirtualclock(false);
+        initthreads();
+        inittimer(100);
+        plat::setwindowbackend(plat::WindowBackend::Headless);
+        ASSERT_NE(openmainwindow(640, 480, 0), 0u);
+        graphicsinitialised = 1;
+        plat::setaudiobackend(plat::audioavailable() ? plat::AudioBackend::Sdl
+                                                     : plat::AudioBackend::Capture);
+    }
+    void TearDown() override {
+        SNDrestore();
+        graphicsinitialised = 0;
+        closemainwindow();
+        deinittimer();
+        plat::setaudiobackend(plat::AudioBackend::Sdl);
+    }
+
+    // Rounds of a start, sixteen looping voices, a wait of up to `wait` microseconds while the
+    // timer's passes mix them into the driver's buffers, and a stop. A stop that let a pass run
+    // on would have the pass write into memory the stop freed (the sanitizer build reports it).
+    static void soak(int32_t choice, int32_t driver, int rounds, uint32_t wait) {
+        std::mt19937 random(111);
+        int served = 0;
+        for (int r = 0; r < rounds; ++r) {
+            ASSERT_EQ(SNDinit(-1, choice), 0) << "round " << r;
+            ASSERT_EQ(snd.driver, driver);
+            for (int32_t v = 0; v < 16; ++v)
+                playtone(v);
+            sndlock();
+            const uint64_t from = sndserverclock().steps;
+            sndunlock();
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % (wait + 1)));
+            sndlock();
+            if (sndserverclock().steps > from) ++served;
+            sndunlock();
+            ASSERT_EQ(SNDrestore(), 0) << "round " << r;
+            ASSERT_EQ(snd.initialised.load(), 0);
+        }
+        // A short wait may end before the next tick (and a loaded machine delays ticks), but
+        // the passes must have met the stops in many rounds for the rounds to prove anything.
+        EXPECT_GT(served, rounds / 3) << "rounds in which the timer's passes ran";
+    }
+};
+
+// The buffer is written at every pass: stops land anywhere in a tick's period.
+TEST_F(SoundStopSoak, StreamingBufferDriver) {
+    soak(-1, SND_DRIVER_DIRECTSOUND, 2000, 10000);
+}
+
+// The ring is written again only once two blocks have come back played (a block is 12 ms
+// here, and the start first measures the device): longer waits.
+TEST_F(SoundStopSoak, WaveDriver) {
+    soak(SND_DRIVER_WAVEOUT, SND_DRIVER_WAVEOUT, 500, 40000);
 }
 
 } // namespace
