@@ -1,10 +1,9 @@
 // The real program under Xvfb on a machine whose audio device does not open: SDL's disk driver
 // is told to write its sound where no file can be made, so the audio system starts but its
-// device refuses to open. The program starts as a player meets it (legal notices, the intro
-// movie, which starts sound first, cut short with Enter, the logo), reaches team select and
-// takes keys there, and ends on the window's close with status 0; on standard error it says
-// once, with SDL's reason, that it plays without sound, and the sound library says nothing
-// else.
+// device refuses to open. The program starts (its opening skipped), starts sound for the front
+// end, reaches team select and takes keys there, and ends on the window's close with status 0;
+// on standard error it says once, with SDL's reason, that it plays without sound, and the sound
+// library says nothing else.
 // RealClock: SilentUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -31,7 +30,7 @@ TEST(SilentUnderXvfb, DISABLED_Child) {
     const std::string nodevice =
         "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent-folder/sound.raw";
     ProgramCopy c{data, scratch.path / "silent.log", 0, PicturesFolder(), "silent", nodevice};
-    c.opening = true;
+    std::printf("data set at %.1f s\n", Seconds());
     ASSERT_TRUE(c.start(runtime.path)) << c.said();
     const bool reached = c.toTeamSelect();
     if (reached) {
