@@ -23,6 +23,11 @@ struct SoundBuffer {
     // Primary: where the frames its writer wrote since it began playing end, counted as pos
     // counts (frames beyond pos are ready for the device).
     uint64_t written = 0;
+    // A lock of a playing buffer hands out a copy of its region, put in place by the unlock:
+    // the output reads the buffer meanwhile on the pump's thread.
+    std::vector<uint8_t> staged;
+    uint32_t stagedoffset = 0, stagedbytes = 0;
+    bool stagedout = false;
     uint32_t frequency = 0;
     int32_t volume = 0;
     float x = 0, y = 0, z = 0;
@@ -406,23 +411,39 @@ int32_t sblock(SoundBuffer *b, uint32_t offset, uint32_t bytes, void **first, ui
         if (behind > 0 && behind <= inflight()) latelocks.fetch_add(1);
     }
     const uint32_t head = std::min(bytes, size - offset);
-    *first = b->data->data() + offset;
+    if (head < bytes && (!second || !secondbytes)) return SOUNDERR_ARGUMENT;
+    uint8_t *ring = b->data->data();
+    uint8_t *at = ring + offset;
+    if (b->playing) {
+        b->staged.assign(at, at + head);
+        b->staged.insert(b->staged.end(), ring, ring + (bytes - head));
+        b->stagedoffset = offset;
+        b->stagedbytes = bytes;
+        b->stagedout = true;
+        at = ring = b->staged.data();
+        ring += head;
+    }
+    *first = at;
     *firstbytes = head;
     if (head < bytes) {
-        if (!second || !secondbytes) return SOUNDERR_ARGUMENT;
-        *second = b->data->data();
+        *second = ring;
         *secondbytes = bytes - head;
     }
     return SOUND_OK;
 }
 
-int32_t sbunlock(SoundBuffer *b, void *first, uint32_t firstbytes, void *, uint32_t secondbytes) {
+int32_t sbunlock(SoundBuffer *b, void *first, uint32_t, void *, uint32_t) {
     auto hold = audiohold();
     if (!valid(b)) return SOUNDERR_ARGUMENT;
-    const uint8_t *base = b->data->data();
-    const uint8_t *at = static_cast<const uint8_t *>(first);
-    if (at >= base && at < base + b->data->size())
-        notewritten(b, uint32_t(at - base), firstbytes + secondbytes);
+    if (b->stagedout && first == b->staged.data()) {
+        b->stagedout = false;
+        const uint32_t size = uint32_t(b->data->size());
+        const uint32_t head = std::min(b->stagedbytes, size - b->stagedoffset);
+        uint8_t *ring = b->data->data();
+        std::memcpy(ring + b->stagedoffset, b->staged.data(), head);
+        std::memcpy(ring, b->staged.data() + head, b->stagedbytes - head);
+        notewritten(b, b->stagedoffset, b->stagedbytes);
+    }
     return SOUND_OK;
 }
 

@@ -10,9 +10,10 @@
 // playing secondary buffers are mixed (resampled to the output rate, their volume in
 // hundredths of a decibel, a pan and level from their 3D position).
 //
-// Every call may come from any thread; each runs under audiohold(). Memory given by Lock stays
-// valid until the buffer's last release; writing it needs no lock (the caller keeps out of the
-// span between the play and write cursors).
+// Every call may come from any thread; each runs under audiohold(). Lock of a buffer that is not
+// playing gives the buffer's own memory, valid until its last release. Lock of a playing buffer
+// gives a copy of the region (one such lock at a time), which Unlock puts in place: the output
+// reads the buffer on the pump's thread meanwhile, so the writer never writes what it reads.
 //
 // For tests: a buffer can be made lost, the output's cursor stalled until the next Play, Locks
 // refused, and the object's capabilities made to say "emulated" (also by the setting

@@ -150,14 +150,11 @@ int32_t starthandler() {
     // keeps time with the game.
     if (snd.driver == SND_DRIVER_CAPTURE && wavsetting())
         sndcaptureframes = (snd.rate / 100 + 15) & ~15;
-    sndlock();
-    int32_t result = 0;
-    if (iSNDmixinit(flags, iSNDfreechannel) != 0)
-        result = SNDERR_ARGUMENT;
-    else if (driver->start(flags) < 0)
-        result = SNDERR_ACTIVE;
-    sndunlock();
-    if (result < 0) return result;
+    // Outside the sound lock: no pass runs before the hook is installed below, and the wave
+    // driver's start waits on the device (on the virtual clock a wait runs the timer's ticks,
+    // whose pass would take the lock in the other order).
+    if (iSNDmixinit(flags, iSNDfreechannel) != 0) return SNDERR_ARGUMENT;
+    if (driver->start(flags) < 0) return SNDERR_ACTIVE;
     if (!hookinstalled) {
         settimerhook(iSNDserver);
         hookinstalled = true;
