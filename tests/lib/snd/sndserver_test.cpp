@@ -286,6 +286,35 @@ TEST_F(SoundFrame, QueuedAudioIsTheMixersOutput) {
     EXPECT_LT(f[1], 0);
 }
 
+// What a driver mixed ahead is in the device's queue at once, so the device plays on through a
+// late pump or server pass: the streaming buffer's frames up to its write cursor (the layer's
+// write cursor is the driver's), the wave ring's blocks but the one held back and one that may
+// have come back since the last pass.
+TEST_F(SoundFrame, TheDeviceHoldsWhatEachDriverMixedAhead) {
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_DIRECTSOUND), 0);
+    playtone(0);
+    for (int i = 0; i < 30; ++i) {
+        steps(1);
+        plat::audiopump();
+        const SNDdirectstate st = iSNDdirectstate();
+        uint32_t play = 0, write = 0;
+        ASSERT_EQ(plat::sbposition(st.stream, &play, &write), 0);
+        if (i < 5) continue; // the first passes write over what the start had handed over
+        EXPECT_EQ(write / 4, st.writecursor) << "pass " << i;
+        EXPECT_GT(plat::audiopumpqueued(), plat::audiopumpahead()) << "pass " << i;
+    }
+    EXPECT_EQ(plat::soundlatelocks(), 0u);
+    SNDrestore();
+
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_WAVEOUT), 0);
+    playtone(0);
+    steps(50);
+    plat::audiopump();
+    const SNDwaveoutstate w = iSNDwaveoutstate();
+    ASSERT_GE(w.count, 3);
+    EXPECT_GE(plat::audiopumpqueued(), uint32_t((w.count - 3) * w.bufferframes));
+}
+
 TEST_F(SoundFrame, TheWavSettingRecordsWhatWouldPlayIntoAFile) {
     const std::string path = testing::TempDir() + "sndserver_take.wav";
     ::setenv("VARNOBY_SOUND_WAV", path.c_str(), 1);
