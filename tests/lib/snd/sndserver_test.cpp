@@ -291,6 +291,7 @@ TEST_F(SoundFrame, QueuedAudioIsTheMixersOutput) {
 // write cursor is the driver's), the wave ring's blocks but the one held back and one that may
 // have come back since the last pass.
 TEST_F(SoundFrame, TheDeviceHoldsWhatEachDriverMixedAhead) {
+    const uint64_t late = plat::soundlatelocks(); // counted since the process began
     ASSERT_EQ(SNDinit(-1, SND_DRIVER_DIRECTSOUND), 0);
     playtone(0);
     for (int i = 0; i < 30; ++i) {
@@ -303,7 +304,7 @@ TEST_F(SoundFrame, TheDeviceHoldsWhatEachDriverMixedAhead) {
         EXPECT_EQ(write / 4, st.writecursor) << "pass " << i;
         EXPECT_GT(plat::audiopumpqueued(), plat::audiopumpahead()) << "pass " << i;
     }
-    EXPECT_EQ(plat::soundlatelocks(), 0u);
+    EXPECT_EQ(plat::soundlatelocks(), late);
     SNDrestore();
 
     ASSERT_EQ(SNDinit(-1, SND_DRIVER_WAVEOUT), 0);
