@@ -445,26 +445,10 @@ TEST_F(SoundFrame, LockUnderTwoThreads) {
 // ---- start and stop against the timer's passes, on the real clock -------------------------------
 
 // The program's own set-up: the real timer thread runs the server while the window thread
-// starts and stops sound, the SDL device where there is one (SDL's dummy driver under ./test).
-class SoundStopSoak : public ::testing::Test {
+// starts and stops sound.
+class SoundStopSoak : public SoundStarted {
 protected:
-    void SetUp() override {
-        plat::usevirtualclock(false);
-        initthreads();
-        inittimer(100);
-        plat::setwindowbackend(plat::WindowBackend::Headless);
-        ASSERT_NE(openmainwindow(640, 480, 0), 0u);
-        graphicsinitialised = 1;
-        plat::setaudiobackend(plat::audioavailable() ? plat::AudioBackend::Sdl
-                                                     : plat::AudioBackend::Capture);
-    }
-    void TearDown() override {
-        SNDrestore();
-        graphicsinitialised = 0;
-        closemainwindow();
-        deinittimer();
-        plat::setaudiobackend(plat::AudioBackend::Sdl);
-    }
+    SoundStopSoak() : SoundStarted(false) {}
 
     // Rounds of a start, sixteen looping voices, a wait of up to `wait` microseconds while the
     // timer's passes mix them into the driver's buffers, and a stop. A stop that let a pass run
