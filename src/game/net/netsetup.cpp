@@ -438,7 +438,7 @@ void NETSETUP_Screen(int32_t) {
                 changed = 1;
                 FEPAD_SetButtons(input, k % 2 ? FEBTN_RIGHT : FEBTN_LEFT);
             }
-            const int32_t word = FEPAD_GetButtons(input);
+            int32_t word = FEPAD_GetButtons(input);
             const int32_t row = NETSETUP_VolumeButton(&volumes, word);
             if (word == FEBTN_UP || word == FEBTN_DOWN) FE_Sound(FESOUND_ROW);
             if (row >= 0) {
@@ -446,6 +446,11 @@ void NETSETUP_Screen(int32_t) {
                 if (row == 1) FE_Sound(FESOUND_MUSICVOLUME);
                 changed = 1;
             }
+            // Left and Right from the keys step this machine's club, as on team select (a step
+            // a volume arrow's click granted goes to its volume).
+            const bool arrowClicked = k >= 0 && k < 6;
+            if (!arrowClicked && row < 0 && (word == FEBTN_LEFT || word == FEBTN_RIGHT))
+                word = word == FEBTN_RIGHT ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
             switch (word) {
             case FEBTN_PAGELEFT:
             case FEBTN_PAGERIGHT: {
@@ -457,6 +462,14 @@ void NETSETUP_Screen(int32_t) {
                 changed = 1;
                 break;
             }
+            case FEBTN_EXTRA1:
+                // The host's key 3: stadium select, as the menu's STADIUM/SELECT.
+                if (host) {
+                    FESCREEN_Goto(FESLOT_STADIUMSELECT);
+                    exitCounter = FE_EXITSTEPS;
+                    FE_Sound(FESOUND_LEAVE);
+                }
+                break;
             case FEBTN_BACK:
                 if (gGameOptions.networkLink) FEMENU_OpenDialog(kBoxClose);
                 break;

@@ -863,6 +863,44 @@ TEST_F(NetworkSetupScreen, TheHostsNewClubBringsItsParkAndPassesTheJoiners) {
     EXPECT_EQ(gGameOptions.innings, 4) << "the default host settings: nine innings";
 }
 
+// Left and Right step this machine's club as 1 and 2 do; the host's 3 opens stadium select.
+TEST_F(NetworkSetupScreen, TheArrowKeysStepTheClubAndTheHostsThreeGoesToStadiumSelect) {
+    const struct {
+        int host;
+        uint16_t word;
+        int side0, side1;
+    } cases[] = {
+        {1, FEBTN_RIGHT, 7, 6}, // 6 is the joiner's
+        {1, FEBTN_LEFT, 4, 6},
+        {0, FEBTN_LEFT, 5, 4}, // 5 is the host's
+        {0, FEBTN_RIGHT, 5, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.host ? "host" : "joiner");
+        gGameOptions.networkLink = 1;
+        gScript.clear();
+        gScriptStart = timerticks();
+        CTRL_SetInputFlag(c.host);
+        gMatch.stats.sideTeam[0] = 5;
+        gMatch.stats.sideTeam[1] = 6;
+        Tap(20, c.word);
+        Leave(60);
+        NETSETUP_Screen(FESLOT_NETWORK);
+        EXPECT_EQ(GAME_GetSideTeam(0), c.side0);
+        EXPECT_EQ(GAME_GetSideTeam(1), c.side1);
+    }
+    for (int host : {1, 0}) {
+        gGameOptions.networkLink = 1;
+        gScript.clear();
+        gScriptStart = timerticks();
+        CTRL_SetInputFlag(host);
+        Tap(20, FEBTN_EXTRA1);
+        Leave(60);
+        NETSETUP_Screen(FESLOT_NETWORK);
+        EXPECT_EQ(FESCREEN_GetNext(), host ? FESLOT_STADIUMSELECT : FESLOT_TEAMSELECT) << host;
+    }
+}
+
 TEST_F(NetworkSetupScreen, TheJoinerStepsItsOwnClubAndKeepsTheStadium) {
     CTRL_SetInputFlag(0);
     gMatch.stats.sideTeam[0] = 5;
