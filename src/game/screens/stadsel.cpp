@@ -461,7 +461,7 @@ void STADSEL_Screen(int32_t) {
         if (chatOpen) FEDIALOG_DrawTextEntry(&chatBox);
         if (network && shownChat[0]) {
             if (int32_t(timerticks() - chatDeadline) < 0) {
-                FEDIALOG_DrawLabelBox(142, 4, shownChat, 160);
+                FEDIALOG_DrawLabelBox(142, 4, shownChat, 160, false);
             } else {
                 // Shown its time: the same line arriving again shows again.
                 shownChat[0] = received[0] = 0;
