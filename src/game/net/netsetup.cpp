@@ -194,8 +194,8 @@ constexpr int32_t kTeamArrowY[2] = {175, 99}; // host, joiner
 constexpr int32_t kLogoY[2] = {135, 59};
 constexpr int32_t kVolumeTop = 166;
 constexpr int32_t kMenuChat = 55;
-// Room for a text: an option's label or value before the next cell (its 67 less a unit), a
-// volume's label before the row's left arrow at 213.
+// Room for a label: an option's before its value's cell (its 67 less a unit), a volume's before
+// the row's left arrow at 213.
 constexpr int32_t kLabelWidth = 66, kVolumeLabelWidth = 53;
 
 enum : int32_t { kBoxLinkError = 10, kBoxWaiting = 14, kBoxClose = 15 };

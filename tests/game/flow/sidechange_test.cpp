@@ -25,7 +25,6 @@ struct PitchSeen {
 };
 
 struct SideWatch {
-    int keyboardSide = 0;
     int lastPhase = -1;
     int setupSteps = 0; // steps of the current pitch set-up
     std::vector<PitchSeen> pitches;
@@ -61,18 +60,7 @@ void Watch() {
         gMatch.endCode = ENDCODE_ABANDONED;
 }
 
-class PadsAtChangeOfSides : public LeagueGames {
-protected:
-    void SetUp() override {
-        LeagueGames::SetUp();
-        GAME_InstallLeagueServices();
-    }
-    void TearDown() override {
-        for (auto &k : keydowntable)
-            k.store(0);
-        LeagueGames::TearDown();
-    }
-};
+using PadsAtChangeOfSides = KeyboardLeagueGames;
 
 } // namespace
 
@@ -86,7 +74,6 @@ TEST_F(PadsAtChangeOfSides, TheKeyboardPitchesEveryPitchOfItsSidesHalfInningsAnd
         // pitch box only.
         gGameOptions.autoFielding = 1;
         gWatch = SideWatch{};
-        gWatch.keyboardSide = side;
         gStepObserver = Watch;
         GAME_FrameLoop(0);
         gStepObserver = nullptr;

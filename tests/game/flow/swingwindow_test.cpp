@@ -67,17 +67,8 @@ void WatchSwing() {
     ++r.sinceRelease;
 }
 
-class SwingWindow : public LeagueGames {
+class SwingWindow : public KeyboardLeagueGames {
 protected:
-    void SetUp() override {
-        LeagueGames::SetUp();
-        GAME_InstallLeagueServices();
-    }
-    void TearDown() override {
-        for (auto &k : keydowntable)
-            k.store(0);
-        LeagueGames::TearDown();
-    }
     static SwingRun Swing(int game, int kind, int pitch, int start) {
         SetUpFreshClubGame(game);
         gMatch.stats.padSide[0] = 1; // the keyboard bats first
