@@ -136,7 +136,7 @@ void FLOW_TracePlay() {
     if (phase != PHASE_SWINGAWAY) {
         gSeen.flying = false;
     } else if (!gSeen.flying && gMatch.ball.moving) {
-        Line("pitch in the air");
+        Line("ball in flight");
         gSeen.flying = true;
     }
     const bool swing = gMatch.swingMade != 0;

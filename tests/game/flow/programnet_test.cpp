@@ -359,7 +359,7 @@ std::vector<std::string> TwoChanges(const std::vector<std::string> &lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].rfind("game: count 2 1 ", 0) == 0) second = true;
         if (second && lines[i].rfind("game: pitch ", 0) == 0 &&
-            lines[i].rfind("game: pitch box", 0) != 0 && lines[i] != "game: pitch in the air")
+            lines[i].rfind("game: pitch box", 0) != 0)
             return std::vector<std::string>(lines.begin(), lines.begin() + long(i) + 1);
     }
     return {};
@@ -393,8 +393,7 @@ int PlayTwoChanges(const User &u, int side, double seconds) {
                         const std::vector<std::string> now = GameLines(u.log);
                         for (size_t i = from; i < now.size(); ++i)
                             if (now[i].rfind(prefix, 0) == 0 && now[i] != "game: chosen 13" &&
-                                now[i].rfind("game: pitch box", 0) != 0 &&
-                                now[i] != "game: pitch in the air") {
+                                now[i].rfind("game: pitch box", 0) != 0) {
                                 found = i;
                                 return true;
                             }
@@ -825,7 +824,7 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
                 changes += batting >= 0 && bat != batting;
                 batting = bat;
             } else if (line.rfind("game: pitch ", 0) == 0 &&
-                       line.rfind("game: pitch box", 0) != 0 && line != "game: pitch in the air") {
+                       line.rfind("game: pitch box", 0) != 0) {
                 if (line.find(" by pad") == std::string::npos)
                     ++byComputer;
                 else
