@@ -73,6 +73,9 @@ void FieldersTakeField() {
         f.posFy = spot.y * 65536;
         f.posFz = spot.z * 65536;
         f.moving = 0;
+        // No longer on his way to the dugout: a fielder left with that mark from the last
+        // change of sides is offered to no pad.
+        f.moveMode = MOVE_NOJOB;
         f.idWord |= ID_ACTIVE;
         f.heading = FIELD_HeadingTo(spot, FIELD_BasePoint(0));
         f.runSpeed = PLAY_RunSpeed(&f);

@@ -17,6 +17,7 @@ struct Seen {
     int chosen = PITCH_NONE;
     int phase = -1;
     bool swing = false;
+    bool flying = false; // this pitch's ball has left the hand
     bool ranThisPitch[PADCOUNT] = {};
     int32_t padFigureAt[PADCOUNT][2] = {};
     const FieldPlayer *thrower = nullptr;
@@ -130,6 +131,13 @@ void FLOW_TracePlay() {
         }
         if (phase != PHASE_PITCHSETUP) gSeen.boxTraced = false;
         gSeen.phase = phase;
+    }
+    // The wind-up takes most of a second after the pitch's line: a swing is timed from here.
+    if (phase != PHASE_SWINGAWAY) {
+        gSeen.flying = false;
+    } else if (!gSeen.flying && gMatch.ball.moving) {
+        Line("ball in flight");
+        gSeen.flying = true;
     }
     const bool swing = gMatch.swingMade != 0;
     if (swing && !gSeen.swing) {

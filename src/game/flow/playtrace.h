@@ -7,6 +7,8 @@
 //   game: pitch box KIND...                             a pad pitcher's box is up (rated kinds)
 //   game: chosen KIND                                   his choice (13: undone)
 //   game: pitch KIND cell CELL by pad|computer          the pitch goes
+//   game: ball in flight                                the ball leaves the pitcher's hand (the
+//                                                       wind-up takes most of a second)
 //   game: swing by pad|computer                         the batter swings
 //   game: foul                                          a foul ball is called
 //   game: pad SLOT runs POSITION                        a pad's fielder runs by its stick (once a

@@ -283,13 +283,13 @@ int32_t FEDIALOG_UpdateNameEntry(TextEntryBox *box, FEInput *input) {
     return 0;
 }
 
-void FEDIALOG_DrawLabelBox(int32_t x, int32_t y, const char *text, int32_t width) {
+void FEDIALOG_DrawLabelBox(int32_t x, int32_t y, const char *text, int32_t width, bool cursor) {
     const int32_t h = textstate.lineheight / 2;
     FEDRAW_FillRect(x - 2, y - 2, width + 4, h + 20, 0);
     FEDRAW_FillRect(x, y, width, h + 16, gFEInterfaceColours.frame2);
     FEDRAW_FrameRect(x + 3, y + 5, x + width - 3, y + h + 11, gFEInterfaceColours.frame);
     FETEXT_PrintColour(x + 5, y + 8, text, kWhite);
-    FEDRAW_FillRect(x + 5 + FETEXT_Width(text) + 2, y + 6 + h, 6, 2, kWhite);
+    if (cursor) FEDRAW_FillRect(x + 5 + FETEXT_Width(text) + 2, y + 6 + h, 6, 2, kWhite);
 }
 
 // ---- load/save box -----------------------------------------------------------------------------

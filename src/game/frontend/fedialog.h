@@ -75,7 +75,9 @@ void FEDIALOG_ShowNameEntry(TextEntryBox *box, const char *caption, char *text);
 int32_t FEDIALOG_UpdateNameEntry(TextEntryBox *box, FEInput *input);
 
 // The typed text in its box with a cursor bar behind it.
-void FEDIALOG_DrawLabelBox(int32_t x, int32_t y, const char *text, int32_t width);
+// A line shown, not edited (the other machine's chat line), is drawn without the cursor.
+void FEDIALOG_DrawLabelBox(int32_t x, int32_t y, const char *text, int32_t width,
+                           bool cursor = true);
 
 // ---- load/save box -----------------------------------------------------------------------------
 

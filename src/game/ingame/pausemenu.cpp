@@ -650,7 +650,8 @@ void PAUSE_Update() {
             gMenu.hold = 0;
         }
         result = 2;
-    } else if (page->legend && pressed == PAUSEKEY_TAB) {
+    } else if (page->legend && pressed == PAUSEKEY_TAB && page != &PAUSE_ChatPage()) {
+        // Not on the chat page: there the pad's Tab is the space bar or Tab typed into the line.
         PAUSE_Sound(PAUSESOUND_ACCEPT);
         gMenu.hold = 1;
         result = 2;

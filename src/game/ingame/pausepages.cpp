@@ -6,6 +6,7 @@
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
 #include "game/present/camview.h"
+#include "game/present/dirtyrect.h"
 #include "game/present/displaymodes.h"
 #include "game/present/gameview.h"
 #include "game/present/overlaytext.h"
@@ -14,6 +15,7 @@
 #include "lib/sys/blockcopy.h"
 #include "lib/sys/keyboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -477,7 +479,8 @@ int32_t PAUSE_ChatInput(int32_t) {
 void PAUSE_ChatDraw() {
     const int32_t rowHeight = textheight() + 4;
     const int32_t x = int32_t(gScreenWidth) / 8;
-    int32_t y = int32_t(gScreenHeight) / 4;
+    const int32_t top = int32_t(gScreenHeight) / 4;
+    int32_t y = top, widest = 0;
     DISPLAY_SetTextColours(int32_t(rgbtopixel(0xFFFFFF)), int32_t(rgbtopixel(0x000000)));
     char text[64];
     for (int32_t i = 0; i < gChatCount; ++i) {
@@ -485,8 +488,12 @@ void PAUSE_ChatDraw() {
         std::snprintf(text, sizeof text, "%s: %s",
                       gChat.kinds[slot] == CHATLINE_LOCAL ? "LOCAL" : "REMOTE", gChat.lines[slot]);
         DISPLAY_Text(text, x, y);
+        widest = std::max(widest, DISPLAY_TextWidth(text));
         y += rowHeight;
     }
     std::snprintf(text, sizeof text, "> %s_", gChat.typed);
     DISPLAY_Text(text, x, y);
+    widest = std::max(widest, DISPLAY_TextWidth(text));
+    // Outside the page's box: while the camera stands only marked rectangles reach the screen.
+    DISPLAY_DirtyRectAdd(x, top, widest, y + rowHeight - top);
 }

@@ -3,6 +3,7 @@
 #include "game/frontend/fepad.h"
 #include "game/league/options.h"
 
+#include <cstdio>
 #include <cstring>
 
 NetHostSettings gNetHostSettings;
@@ -193,6 +194,9 @@ constexpr int32_t kTeamArrowY[2] = {175, 99}; // host, joiner
 constexpr int32_t kLogoY[2] = {135, 59};
 constexpr int32_t kVolumeTop = 166;
 constexpr int32_t kMenuChat = 55;
+// Room for a label: an option's before its value's cell (its 67 less a unit), a volume's before
+// the row's left arrow at 213.
+constexpr int32_t kLabelWidth = 66, kVolumeLabelWidth = 53;
 
 enum : int32_t { kBoxLinkError = 10, kBoxWaiting = 14, kBoxClose = 15 };
 enum : int32_t { kModalNone = 0, kModalChat = 1, kModalReady = 3 };
@@ -242,13 +246,38 @@ void freeart(Art &) {
     FEART_FreeScreenArchive();
 }
 
+// A text in its cell: in the font given, else in the smaller box font, else shortened with a
+// full stop, so that it never runs past the cell's width (into the value, the slider's arrow or
+// the club arrows beside it). The font given is selected again after.
+void printfitted(const FEFont *font, int32_t x, int32_t y, int32_t width, const char *text,
+                 uint32_t colour, bool centred) {
+    char fitted[40];
+    std::snprintf(fitted, sizeof fitted, "%s", text);
+    if (FETEXT_Width(fitted) > width && gFEBoxFont.data) FETEXT_SelectFont(gFEBoxFont);
+    // Each pass keeps one character fewer before the stop (and never a space before it).
+    const size_t length = std::strlen(fitted);
+    for (size_t kept = length ? length - 1 : 0; kept > 0 && FETEXT_Width(fitted) > width; --kept) {
+        while (kept > 1 && fitted[kept - 1] == ' ')
+            --kept;
+        fitted[kept] = '.';
+        fitted[kept + 1] = 0;
+    }
+    const int32_t w = FETEXT_Width(fitted);
+    FETEXT_PrintColour(centred ? x + (width - w) / 2 : x, y, fitted, colour);
+    if (font && font->data)
+        FETEXT_SelectFont(*font);
+    else
+        FETEXT_SelectCommonFont(0);
+}
+
 void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) {
     FEMENU_BeginDraw();
     const FEColourTriplet &c = gFEScreenColours;
     const int32_t top = FESCREEN_BandRows() / 2;
     FEDRAW_FillRect(0, top, 320, FESCREEN_MiddleRows() / 2, c.background);
-    if (art.hasPanelFont)
-        FETEXT_SelectFont(art.panelFont);
+    const FEFont *panel = art.hasPanelFont ? &art.panelFont : nullptr;
+    if (panel)
+        FETEXT_SelectFont(*panel);
     else
         FETEXT_SelectCommonFont(0);
     const uint32_t valueColour = host ? kWhite : kGrey;
@@ -256,7 +285,7 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
         const uint32_t cell = r % 2 ? c.foreground : c.background;
         FEDRAW_FillRect(158, 56 + 10 * r, 67, 10, cell);
         FEDRAW_FillRect(228, 56 + 10 * r, 67, 10, cell);
-        FETEXT_PrintColour(158, 55 + 10 * r, kRowLabels[r], kWhite);
+        printfitted(panel, 158, 55 + 10 * r, kLabelWidth, kRowLabels[r], kWhite, false);
         FETEXT_PrintColour(228, 55 + 10 * r, valuetext(r, gNetHostSettings), valueColour);
     }
     FETEXT_SelectCommonFont(0);
@@ -268,7 +297,7 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
     for (int32_t r = 0; r < 3; ++r) {
         const int32_t y = kVolumeTop + 10 * r;
         FEDRAW_FillRect(158, y, 137, 10, r % 2 ? c.foreground : c.background);
-        FETEXT_PrintColour(158, y, kVolumeLabels[r], kWhite);
+        printfitted(nullptr, 158, y, kVolumeLabelWidth, kVolumeLabels[r], kWhite, false);
         if (art.bar.s) FEDRAW_ShapeAlt(art.bar.s, 224, y);
         const int32_t filled = int32_t((uint64_t(*volumefield(r)) * 60 + 1) / 65536);
         if (art.fill.s && filled > 0) {
@@ -282,8 +311,7 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
         if (logo.s) FEDRAW_ShapeAlt(logo.s, 38, kLogoY[side]);
         const int32_t cellY = kTeamArrowY[side];
         FEDRAW_FillRect(30, cellY, 100, 13, c.foreground);
-        const char *name = FE_ClubName(team[side]);
-        FETEXT_PrintColour(30 + (100 - FETEXT_Width(name)) / 2, cellY + 1, name, kWhite);
+        printfitted(nullptr, 30, cellY + 1, 100, FE_ClubName(team[side]), kWhite, true);
     }
     FEMENU_EndDraw();
 }
@@ -438,7 +466,7 @@ void NETSETUP_Screen(int32_t) {
                 changed = 1;
                 FEPAD_SetButtons(input, k % 2 ? FEBTN_RIGHT : FEBTN_LEFT);
             }
-            const int32_t word = FEPAD_GetButtons(input);
+            int32_t word = FEPAD_GetButtons(input);
             const int32_t row = NETSETUP_VolumeButton(&volumes, word);
             if (word == FEBTN_UP || word == FEBTN_DOWN) FE_Sound(FESOUND_ROW);
             if (row >= 0) {
@@ -446,6 +474,11 @@ void NETSETUP_Screen(int32_t) {
                 if (row == 1) FE_Sound(FESOUND_MUSICVOLUME);
                 changed = 1;
             }
+            // Left and Right from the keys step this machine's club, as on team select (a step
+            // a volume arrow's click granted goes to its volume).
+            const bool arrowClicked = k >= 0 && k < 6;
+            if (!arrowClicked && row < 0 && (word == FEBTN_LEFT || word == FEBTN_RIGHT))
+                word = word == FEBTN_RIGHT ? FEBTN_PAGERIGHT : FEBTN_PAGELEFT;
             switch (word) {
             case FEBTN_PAGELEFT:
             case FEBTN_PAGERIGHT: {
@@ -457,6 +490,14 @@ void NETSETUP_Screen(int32_t) {
                 changed = 1;
                 break;
             }
+            case FEBTN_EXTRA1:
+                // The host's key 3: stadium select, as the menu's STADIUM/SELECT.
+                if (host) {
+                    FESCREEN_Goto(FESLOT_STADIUMSELECT);
+                    exitCounter = FE_EXITSTEPS;
+                    FE_Sound(FESOUND_LEAVE);
+                }
+                break;
             case FEBTN_BACK:
                 if (gGameOptions.networkLink) FEMENU_OpenDialog(kBoxClose);
                 break;
@@ -498,7 +539,7 @@ void NETSETUP_Screen(int32_t) {
         FEGROUP_Draw(&volumeGroup);
         if (modal == kModalChat) FEDIALOG_DrawTextEntry(&chatBox);
         if (NETSETUP_ChatShown(&line, received + 2, timerticks()))
-            FEDIALOG_DrawLabelBox(142, 4, line.text, 160);
+            FEDIALOG_DrawLabelBox(142, 4, line.text, 160, false);
         FESCREEN_EndFrame(input);
         waitticks(1);
     }

@@ -542,7 +542,7 @@ void CHOOSECTRL_Screen(int32_t) {
         if (chatOpen) FEDIALOG_DrawTextEntry(&chatBox);
         if (gNetwork && shownChat[0]) {
             if (int32_t(timerticks() - chatDeadline) < 0) {
-                FEDIALOG_DrawLabelBox(142, 4, shownChat, 160);
+                FEDIALOG_DrawLabelBox(142, 4, shownChat, 160, false);
             } else {
                 // Shown its time: the same line arriving again shows again.
                 shownChat[0] = received[0] = 0;

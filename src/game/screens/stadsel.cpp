@@ -63,6 +63,7 @@ int32_t STADSEL_Button(StadSelState *s, int32_t word) {
     switch (word) {
     case FEBTN_LEFT:
         if (sliding) break;
+        s->keyCursor = 1;
         if (s->column > 0)
             --s->column;
         else if (s->offset > 0)
@@ -71,6 +72,7 @@ int32_t STADSEL_Button(StadSelState *s, int32_t word) {
         break;
     case FEBTN_RIGHT:
         if (sliding) break;
+        s->keyCursor = 1;
         if (s->column < STADSEL_VIEW - 1)
             ++s->column;
         else if (s->offset < s->limit)
@@ -80,10 +82,12 @@ int32_t STADSEL_Button(StadSelState *s, int32_t word) {
     case FEBTN_UP:
     case FEBTN_DOWN:
         s->row = std::clamp(s->row + (word == FEBTN_UP ? -1 : 1), 0, STADSEL_ROWS - 1);
+        s->keyCursor = 1;
         s->lastSound = FESOUND_ROW;
         break;
     case FEBTN_SELECT: {
         const int32_t stadium = s->row * STADSEL_COLUMNS + s->offset + s->column;
+        s->keyCursor = 0;
         if (sliding || s->joiner || !STADSEL_Enabled(*s, stadium)) {
             s->lastSound = FESOUND_CANCEL;
         } else if (stadium != s->choice) {
@@ -93,7 +97,14 @@ int32_t STADSEL_Button(StadSelState *s, int32_t word) {
         }
         break;
     }
-    case FEBTN_ACCEPT: s->lastSound = FESOUND_LEAVE; return STADSEL_CONFIRM;
+    case FEBTN_ACCEPT: {
+        // Enter on the park the arrows went to takes it, as Enter chooses on every other list.
+        const int32_t stadium = s->row * STADSEL_COLUMNS + s->offset + s->column;
+        if (s->keyCursor && !sliding && !s->joiner && STADSEL_Enabled(*s, stadium))
+            s->choice = stadium;
+        s->lastSound = FESOUND_LEAVE;
+        return STADSEL_CONFIRM;
+    }
     case FEBTN_BACK: s->lastSound = FESOUND_LEAVE; return STADSEL_BACK;
     default: break;
     }
@@ -129,6 +140,7 @@ bool STADSEL_PointAt(StadSelState *s, int32_t x, int32_t y, int32_t cellHeight) 
             if (x > left && x < left + s->cellWidth - 6 && y > top && y < top + cellHeight - 3) {
                 s->row = row;
                 s->column = column;
+                s->keyCursor = 0;
                 return true;
             }
         }
@@ -449,7 +461,7 @@ void STADSEL_Screen(int32_t) {
         if (chatOpen) FEDIALOG_DrawTextEntry(&chatBox);
         if (network && shownChat[0]) {
             if (int32_t(timerticks() - chatDeadline) < 0) {
-                FEDIALOG_DrawLabelBox(142, 4, shownChat, 160);
+                FEDIALOG_DrawLabelBox(142, 4, shownChat, 160, false);
             } else {
                 // Shown its time: the same line arriving again shows again.
                 shownChat[0] = received[0] = 0;

@@ -32,6 +32,7 @@ struct StadSelState {
     int32_t joiner = 0;    // a network game's joining machine: the grid is read-only
     int32_t redraw = 1;
     int32_t lastSound = 0; // the interface sound of the last button (0 none)
+    int32_t keyCursor = 0; // the keys moved the cursor since the last choice: confirm takes it
 };
 
 // Entry: the view puts the stadium's column in sight, the cursor on it. cellWidth is the grid's

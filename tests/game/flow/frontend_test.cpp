@@ -11,6 +11,7 @@
 #include "game/frontend/fedraw.h"
 #include "game/frontend/feframe.h"
 #include "game/frontend/fegame.h"
+#include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
@@ -861,6 +862,100 @@ TEST_F(NetworkSetupScreen, TheHostsNewClubBringsItsParkAndPassesTheJoiners) {
     EXPECT_EQ(GAME_GetSideTeam(1), 6);
     EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(7)) << "the new club's park";
     EXPECT_EQ(gGameOptions.innings, 4) << "the default host settings: nine innings";
+}
+
+// Left and Right step this machine's club as 1 and 2 do; the host's 3 opens stadium select.
+TEST_F(NetworkSetupScreen, TheArrowKeysStepTheClubAndTheHostsThreeGoesToStadiumSelect) {
+    const struct {
+        int host;
+        uint16_t word;
+        int side0, side1;
+    } cases[] = {
+        {1, FEBTN_RIGHT, 7, 6}, // 6 is the joiner's
+        {1, FEBTN_LEFT, 4, 6},
+        {0, FEBTN_LEFT, 5, 4}, // 5 is the host's
+        {0, FEBTN_RIGHT, 5, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.host ? "host" : "joiner");
+        gGameOptions.networkLink = 1;
+        gScript.clear();
+        gScriptStart = timerticks();
+        CTRL_SetInputFlag(c.host);
+        gMatch.stats.sideTeam[0] = 5;
+        gMatch.stats.sideTeam[1] = 6;
+        Tap(20, c.word);
+        Leave(60);
+        NETSETUP_Screen(FESLOT_NETWORK);
+        EXPECT_EQ(GAME_GetSideTeam(0), c.side0);
+        EXPECT_EQ(GAME_GetSideTeam(1), c.side1);
+    }
+    for (int host : {1, 0}) {
+        gGameOptions.networkLink = 1;
+        gScript.clear();
+        gScriptStart = timerticks();
+        CTRL_SetInputFlag(host);
+        Tap(20, FEBTN_EXTRA1);
+        Leave(60);
+        NETSETUP_Screen(FESLOT_NETWORK);
+        EXPECT_EQ(FESCREEN_GetNext(), host ? FESLOT_STADIUMSELECT : FESLOT_TEAMSELECT) << host;
+    }
+}
+
+// The screen as shown on the data set's faces, on the joiner with the longest club name: each
+// option's label stays in its cell, each volume's label ends before its row's left arrow, and
+// the club's name stays between its arrows.
+std::vector<uint32_t> gSetUpFrame;
+uint16_t GrabSetUpFrame(int32_t device) {
+    if (gSetUpFrame.empty() && timerticks() - gScriptStart >= 40) {
+        plat::DisplayFrame f;
+        if (plat::displayframe(f) && f.width == 640 && f.height == 480)
+            gSetUpFrame.assign(f.pixels.begin(), f.pixels.end());
+    }
+    return ScriptedDevice(device);
+}
+
+TEST_F(NetworkSetupScreen, TextsStayInTheirCells) {
+    int club = 0;
+    while (club < 29 && std::strcmp(FE_ClubName(club), "SAN ANTONIO VAQUEROS") != 0)
+        ++club;
+    ASSERT_STREQ(FE_ClubName(club), "SAN ANTONIO VAQUEROS");
+    CTRL_SetInputFlag(0);
+    gMatch.stats.sideTeam[0] = 5;
+    gMatch.stats.sideTeam[1] = uint8_t(club);
+    FEServices services = FE_Services();
+    services.readDevice = GrabSetUpFrame;
+    FE_SetServices(services);
+    gSetUpFrame.clear();
+    Leave(80);
+    NETSETUP_Screen(FESLOT_NETWORK);
+    ASSERT_EQ(gSetUpFrame.size(), 640u * 480u);
+    if (const char *keep = std::getenv("FE_FRAME_DIR")) {
+        std::ofstream out(fs::path(keep) / "netsetup_joiner.ppm", std::ios::binary);
+        out << "P6\n640 480\n255\n";
+        for (uint32_t p : gSetUpFrame) {
+            const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+            out.write(rgb, 3);
+        }
+    }
+    // White (text) pixels of a half-resolution rectangle.
+    const auto text = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = 2 * y0; y < 2 * y1; ++y)
+            for (int x = 2 * x0; x < 2 * x1; ++x)
+                n += (gSetUpFrame[size_t(y) * 640 + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
+        return n;
+    };
+    for (int r = 0; r < 8; ++r) {
+        EXPECT_GT(text(158, 56 + 10 * r, 225, 66 + 10 * r), 10) << "label of row " << r;
+        EXPECT_EQ(text(225, 56 + 10 * r, 228, 66 + 10 * r), 0) << "label of row " << r;
+    }
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_GT(text(158, 166 + 10 * r, 211, 176 + 10 * r), 10) << "volume " << r;
+        EXPECT_EQ(text(211, 166 + 10 * r, 213, 176 + 10 * r), 0) << "volume " << r;
+    }
+    EXPECT_GT(text(30, 99, 130, 112), 50) << "the joiner's club";
+    EXPECT_EQ(text(28, 99, 31, 112) + text(129, 99, 132, 112), 0) << "the joiner's club";
 }
 
 TEST_F(NetworkSetupScreen, TheJoinerStepsItsOwnClubAndKeepsTheStadium) {

@@ -257,7 +257,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                     return said.find({"game: pad 0 figure 1 1", "game: pitch box", "game: count "},
                                      at, 0) >= 0;
                 };
-                const std::string holds = "game: pad 0 holds the ball at " + std::to_string(position);
+                const std::string holds =
+                    "game: pad 0 holds the ball at " + std::to_string(position);
                 // On a loaded machine a tap is a step or two of the game: as many taps as it takes
                 // (three taps had been enough on a quiet machine).
                 for (int tap = 0; tap < 200 && !over() && said.find({holds}, at, 0) < 0; ++tap) {
@@ -344,6 +345,29 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     EXPECT_EQ(pitchedAfterFoul, fouls);
     EXPECT_TRUE(ranFielder);
     EXPECT_GE(threw, 1);
+
+    // Every pitch of the halves the keyboard's side fields (the bottoms) is thrown by its pad,
+    // the first after each change of sides too.
+    int padPitches = 0, otherPitches = 0, batting = -1, inning = 0;
+    for (size_t i = 0, n = said.size(); i < n; ++i) {
+        const std::string line = said.at(i);
+        int now = 0, bat = 0;
+        if (std::sscanf(line.c_str(), "game: count %d %d", &now, &bat) == 2) {
+            inning = now;
+            batting = bat;
+        }
+        if (batting != 0 || line.rfind("game: pitch ", 0) != 0 ||
+            line.find(" cell ") == std::string::npos)
+            continue;
+        if (line.find(" by pad") != std::string::npos)
+            ++padPitches;
+        else
+            ++otherPitches;
+        EXPECT_NE(line.find(" by pad"), std::string::npos) << "in the bottom of inning " << inning;
+    }
+    std::printf("walk the keyboard's halves: %d pitches by its pad, %d by the computer\n",
+                padPitches, otherPitches);
+    EXPECT_GE(padPitches, 1);
 
     testsupport::xsendclose(ProgramWindow());
     WaitFor(

@@ -26,6 +26,7 @@
 #include "game/play/gamerand.h"
 #include "game/present/anim.h"
 #include "lib/sys/fixmath.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
@@ -108,4 +109,19 @@ protected:
     }
     bool ownMemory = false;
     static inline ParkFolder parks;
+};
+
+// League games whose keyboard keys a test holds down through the key table: the league's game
+// services installed, and every key let go after the test.
+class KeyboardLeagueGames : public LeagueGames {
+protected:
+    void SetUp() override {
+        LeagueGames::SetUp();
+        GAME_InstallLeagueServices();
+    }
+    void TearDown() override {
+        for (auto &k : keydowntable)
+            k.store(0);
+        LeagueGames::TearDown();
+    }
 };

@@ -3,9 +3,12 @@
 // each in its own X server, each driven by its own user through the X driver. Each user first
 // saves an exhibition game from team select's LOAD/SAVE (the user's league file). Then one hosts
 // a NEW game from team select's menu (or dials), the other JOINs it from the list (or waits for
-// the call). Both reach network set-up, step their own clubs, confirm, arrive at choose
-// controller together, leave the play to the computer and confirm: the game starts on both and
-// both pitch. Then one copy is killed outright: the survivor's game must end on the lost link
+// the call). Both reach network set-up, step their own clubs by the keys, confirm, arrive at
+// choose controller together, leave the play to the computer and confirm: the game starts on
+// both and both pitch. Over the network each keyboard instead plays its own side, pitching from
+// the pitch box, through two changes of sides: both copies' play traces must be equal and
+// every pitch thrown by a pad; then the host sends a chat line from the pause menu, drawn on
+// both copies. Then one copy is killed outright: the survivor's game must end on the lost link
 // within the link's dead-line, it must be back at team select saying "LINK ERROR:", end
 // cleanly when asked, and its saved game must read back whole and unchanged. Each user follows its
 // copy by the front end's trace of screen entries and the hold line of the first pitch, and keeps
@@ -39,6 +42,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +111,14 @@ struct User {
         testsupport::xsendkey(copy.window, keysym, false);
         Until([&] { return copy.inputs() > pressed; }, 5000);
         copy.settle(kDrawn, copy.drawnBound);
+    }
+    // A key held as a hand holds it in a game (whose frames the front end's trace does not
+    // count): down, held milliseconds, up.
+    void Press(const char *keysym, int held = 150) const {
+        testsupport::xfocus(copy.current());
+        testsupport::xsendkey(copy.window, keysym, true);
+        Sleep(held);
+        testsupport::xsendkey(copy.window, keysym, false);
     }
     // A press of the left button at a display pixel, let go once a frame has seen it (a box's
     // buttons take a press held past 10 ticks as a second click), two frames that read the
@@ -327,6 +339,156 @@ bool OpenTheGame(const User &u) {
     return false;
 }
 
+// The copy's play trace ("game:" lines) so far.
+std::vector<std::string> GameLines(const fs::path &log) {
+    std::vector<std::string> out;
+    const std::string text = ReadAll(log);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;
+        if (text.compare(at, 6, "game: ") == 0) out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// The trace up to the first pitch of the top of the second inning: two changes of sides (empty
+// while it has not come).
+std::vector<std::string> TwoChanges(const std::vector<std::string> &lines) {
+    bool second = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("game: count 2 1 ", 0) == 0) second = true;
+        if (second && lines[i].rfind("game: pitch ", 0) == 0 &&
+            lines[i].rfind("game: pitch box", 0) != 0)
+            return std::vector<std::string>(lines.begin(), lines.begin() + long(i) + 1);
+    }
+    return {};
+}
+
+// Each keyboard plays its own side, as two persons at two keyboards do: it pitches every pitch
+// of its side's half-innings from the pitch box (Ctrl, or Alt for a pitcher without the plain
+// pitch, chooses; Ctrl throws it to the middle) and takes every pitch at bat; until the top of
+// the second inning has its first pitch. side: the side this copy's keyboard plays (the host's
+// home 0, the joiner's visitors 1). The pitches this keyboard threw, -1 on a failure.
+int PlayTwoChanges(const User &u, int side, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    size_t seen = 0;
+    int batting = -1, thrown = 0;
+    while (Clock::now() < end) {
+        const std::vector<std::string> lines = GameLines(u.log);
+        if (!TwoChanges(lines).empty()) return thrown;
+        for (; seen < lines.size(); ++seen) {
+            const std::string &line = lines[seen];
+            int inning = 0, bat = 0;
+            if (std::sscanf(line.c_str(), "game: count %d %d", &inning, &bat) == 2) batting = bat;
+            if (line.rfind("game: pitch box", 0) != 0 || batting < 0 || batting == side) continue;
+            // This keyboard's pitcher: choose, then throw, each press again when the game did
+            // not take it (a frame of a loaded machine can come later than the key's release).
+            const std::string rated = line.substr(std::strlen("game: pitch box")) + " ";
+            const char *choose = rated.find(" 0 ") != std::string::npos ? "Control_L" : "Alt_L";
+            const auto waitFor = [&](const char *prefix, size_t from) {
+                size_t found = 0;
+                const bool came = WaitFor(
+                    [&] {
+                        const std::vector<std::string> now = GameLines(u.log);
+                        for (size_t i = from; i < now.size(); ++i)
+                            if (now[i].rfind(prefix, 0) == 0 && now[i] != "game: chosen 13" &&
+                                now[i].rfind("game: pitch box", 0) != 0) {
+                                found = i;
+                                return true;
+                            }
+                        return false;
+                    },
+                    4);
+                return came ? found + 1 : 0;
+            };
+            size_t chosen = 0;
+            for (int tries = 0; tries < 4 && !chosen; ++tries) {
+                u.Press(choose);
+                chosen = waitFor("game: chosen ", seen + 1);
+            }
+            if (!chosen) return -1;
+            Sleep(600); // a hand's pause between the choice and the throw
+            size_t went = 0;
+            for (int tries = 0; tries < 4 && !went; ++tries) {
+                u.Press("Control_L");
+                went = waitFor("game: pitch ", chosen);
+            }
+            if (!went) return -1;
+            ++thrown;
+            seen = went;
+            break;
+        }
+        Sleep(100);
+    }
+    return -1;
+}
+
+// White pixels of the chat page's lines (the history from a quarter down, at an eighth across).
+int ChatInk(const std::vector<uint32_t> &p) {
+    int n = 0;
+    if (p.size() < 640u * 480u) return -1;
+    for (int y = 116; y < 176; ++y)
+        for (int x = 80; x < 420; ++x)
+            n += (p[size_t(y) * 640 + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
+    return n;
+}
+
+// Both keyboards play through two changes of sides (each copy writes its trace of them to its
+// marks); then the host opens the pause menu, its Chat page, types a line and sends it, and
+// each copy says how much of the chat page's lines it shows before and after.
+void PlayAndChat(const User &u, const std::string &other) {
+    const int side = u.role == "host" ? 0 : 1;
+    const int thrown = PlayTwoChanges(u, side, 420);
+    std::printf("keyboard pitched %d pitches at %lld\n", thrown, WallMillis());
+    ASSERT_GT(thrown, 0) << ReadAll(u.log);
+    std::string trace;
+    for (const std::string &line : TwoChanges(GameLines(u.log)))
+        trace += line + "\n";
+    u.Mark("trace", trace);
+    u.Mark("played");
+    ASSERT_TRUE(u.WaitMark(other, "played", 300));
+    u.Shot("second_inning");
+    if (u.role == "host") {
+        u.Press("Escape"); // the pause menu, on both copies
+        Sleep(1500);
+        u.Press("Down"); // from "Instant Replay" to "Chat"
+        Sleep(500);
+        u.Press("Return");
+        Sleep(1500);
+    } else {
+        ASSERT_TRUE(u.WaitMark(other, "chatopen", 60));
+        Sleep(500);
+    }
+    const int before = ChatInk(u.Pixels());
+    u.Shot("chat_open");
+    if (u.role == "host") {
+        u.Mark("chatopen");
+        for (const char *key : {"g", "o", "space", "b", "a", "t", "t", "e", "r"})
+            u.Press(key, 80);
+        u.Press("Return", 80);
+        u.Mark("chatted");
+    } else {
+        ASSERT_TRUE(u.WaitMark(other, "chatted", 60));
+    }
+    int after = before;
+    WaitFor(
+        [&] {
+            after = ChatInk(u.Pixels());
+            return after > before + 150;
+        },
+        10);
+    u.Shot("chat_sent");
+    std::printf("chat lines drawn: %d before, %d after\n", before, after);
+    u.Mark("chatseen");
+    ASSERT_TRUE(u.WaitMark(other, "chatseen", 60));
+    if (u.role == "host") {
+        u.Press("Escape"); // out of the chat
+        Sleep(800);
+        u.Press("Escape"); // the menu closed on both
+    }
+}
+
 } // namespace
 
 // Run by the test below inside Xvfb, once for each copy.
@@ -345,6 +507,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     u.copy.log = u.log;
     u.copy.pictures = u.shots.string();
     u.copy.run = u.role + "_" + u.kind;
+    const bool play = Setting("PROGNET_PLAY", "")[0] == '1';
     // Every key goes to a front-end screen: it waits for the frames that read it, however late.
     u.copy.drawnBound = 10000;
     std::ofstream(u.grabber) << kXvfbGrabber;
@@ -352,17 +515,15 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     fs::create_directories(runtime);
     // The copy's process id: the shell that writes it becomes the program.
     const fs::path pid = data / "program.pid";
-    Shell(
-        "(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
-        "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_OPENING=skip "
-        "VARNOBY_FE_TRACE=1 "
-        "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
-        Setting("PROGNET_ADVERTISE", "1106") + " VARNOBY_SERIAL0='" +
-        Setting("PROGNET_SERIAL", "/dev/null") +
-        "' VARNOBY_HOLD=firstpitch timeout 400 sh -c 'echo $$ > \"$1\"; exec \"$0\"' '" GAME_PROGRAM
-        "' '" +
-        pid.string() + "' > '" + u.log.string() + "' 2>&1; echo \"exit=$?\" >> '" + u.log.string() +
-        "') &");
+    Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
+          "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_OPENING=skip "
+          "VARNOBY_FE_TRACE=1 "
+          "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
+          Setting("PROGNET_ADVERTISE", "1106") + " VARNOBY_SERIAL0='" +
+          Setting("PROGNET_SERIAL", "/dev/null") + "' VARNOBY_HOLD=firstpitch timeout " +
+          std::string(play ? "1000" : "400") +
+          " sh -c 'echo $$ > \"$1\"; exec \"$0\"' '" GAME_PROGRAM "' '" + pid.string() + "' > '" +
+          u.log.string() + "' 2>&1; echo \"exit=$?\" >> '" + u.log.string() + "') &");
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     // However the script ends, the copy is asked to close before its X server goes.
     struct Closer {
@@ -399,8 +560,8 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     // Neither steps before both have their picture from before.
     u.Mark("seen");
     ASSERT_TRUE(u.WaitMark(other, "seen", 30));
-    // The club's right arrow: the host's (home) cell at y 175, the joiner's (visitors) at 99.
-    u.Click(2 * 137, 2 * ((u.role == "host" ? 175 : 99) + 6));
+    // The keyboard's Right: the host's (home) club at y 175, the joiner's (visitors) at 99.
+    u.Key("Right");
     u.Mark("picked");
     ASSERT_TRUE(u.WaitMark(other, "picked", 30));
     // Until both steps show here (the other's comes over the link).
@@ -428,11 +589,18 @@ TEST(ProgramOverNetwork, DISABLED_User) {
 
     // Each takes its keyboard off its side (the host's plays home: left; the joiner's the
     // visitors: right), so the computer plays both sides, and confirms: the game starts on both
-    // and each says when its first pitch is in the air.
-    u.Key(u.role == "host" ? "Left" : "Right", 60);
-    Sleep(300);
-    u.Shot("choosectrl_off");
+    // and each says when its first pitch is in the air. Over the network each keyboard plays
+    // its own side instead, through two changes of sides, and the host then chats.
+    if (!play) {
+        u.Key(u.role == "host" ? "Left" : "Right", 60);
+        Sleep(300);
+        u.Shot("choosectrl_off");
+    }
     u.Key("Return");
+    if (play) {
+        PlayAndChat(u, other);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
     const bool pitched =
         WaitFor([&] { return ReadAll(u.log).find("hold firstpitch ") != std::string::npos; }, 150);
     std::printf("first pitch %s at %lld\n", pitched ? "thrown" : "not thrown", WallMillis());
@@ -542,6 +710,8 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
               const std::string &victim, const std::function<bool()> &answering = nullptr) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // Over the network each keyboard plays its side through two changes of sides, and they chat.
+    const bool play = std::string(kind) == "network";
     const fs::path base =
         fs::temp_directory_path() / ("prognet_" + std::to_string(std::random_device{}()));
     const fs::path marks = base / "marks";
@@ -568,8 +738,9 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         Shell("PROGNET_ROLE=" + role + " PROGNET_KIND=" + kind + " PROGNET_DATA='" +
               (base / role).string() + "' PROGNET_MARKS='" + marks.string() + "' PROGNET_SHOTS='" +
               shots.string() + "' PROGNET_ADVERTISE=" + advertise + " PROGNET_SERIAL='" + serial +
-              "' PROGNET_KILL=" + victim +
-              " timeout -s KILL 500 xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
+              "' PROGNET_KILL=" + victim + " PROGNET_PLAY=" + (play ? "1" : "0") +
+              " timeout -s KILL " + (play ? "1100" : "500") +
+              " xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
               "' --gtest_also_run_disabled_tests --gtest_filter=ProgramOverNetwork.DISABLED_User "
               "> '" +
               out.string() + "' 2>&1; echo \"user exit=$?\" >> '" + out.string() + "'");
@@ -637,6 +808,46 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         }
         EXPECT_NE(log.find("user exit=0"), std::string::npos) << log;
         std::printf("%s: home club changed %d, visiting club changed %d\n", role, home, visiting);
+    }
+    if (play) {
+        // The two copies' traces of the game to the first pitch of the second inning: equal,
+        // two changes of sides at least, every pitch by a pad, each side's keyboard pitching.
+        const std::string traces[2] = {ReadAll(marks / "host_trace"),
+                                       ReadAll(marks / "join_trace")};
+        EXPECT_FALSE(traces[0].empty());
+        EXPECT_EQ(traces[0], traces[1]) << "the copies' traces differ";
+        int batting = -1, changes = 0, byComputer = 0, byPad[2] = {0, 0};
+        std::istringstream in(traces[0]);
+        for (std::string line; std::getline(in, line);) {
+            int inning = 0, bat = 0;
+            if (std::sscanf(line.c_str(), "game: count %d %d", &inning, &bat) == 2) {
+                changes += batting >= 0 && bat != batting;
+                batting = bat;
+            } else if (line.rfind("game: pitch ", 0) == 0 &&
+                       line.rfind("game: pitch box", 0) != 0) {
+                if (line.find(" by pad") == std::string::npos)
+                    ++byComputer;
+                else
+                    ++byPad[batting == 1 ? 0 : 1];
+            }
+        }
+        std::printf("two copies: %d changes of sides, pitches by the home keyboard %d, by the "
+                    "visitors' %d, by the computer %d\n",
+                    changes, byPad[0], byPad[1], byComputer);
+        EXPECT_GE(changes, 2);
+        EXPECT_EQ(byComputer, 0);
+        EXPECT_GT(byPad[0], 0);
+        EXPECT_GT(byPad[1], 0);
+        // The host's chat line drawn on both copies' chat pages.
+        for (const char *role : {"host", "join"}) {
+            const std::string log = ReadAll(base / (std::string(role) + ".log"));
+            int before = -1, after = -1;
+            const size_t c = log.find("chat lines drawn: ");
+            if (c != std::string::npos)
+                std::sscanf(log.c_str() + c, "chat lines drawn: %d before, %d after", &before,
+                            &after);
+            EXPECT_GT(after, before + 150) << role << ": the chat line not drawn\n" << log;
+        }
     }
     // Together: within the time a user takes to see its copy's trace change, and a frame or two.
     EXPECT_LT(std::llabs(arrived[0] - arrived[1]), 3000) << arrived[0] << " " << arrived[1];

@@ -144,13 +144,30 @@ TEST_F(PauseDraw, ChatPageDrawsItsLines) {
     PAUSE_OpenPage(&PAUSE_ChatPage());
     PAUSE_Update();
     PAUSE_ChatAddLine("hello there", CHATLINE_REMOTE);
+    PAUSE_ChatAddLine("go batter", CHATLINE_LOCAL);
     Clear();
     PAUSE_Draw();
-    int ink = 0;
-    for (int32_t y = 120; y < 140; ++y)
-        for (int32_t x = 80; x < 300; ++x)
-            if (Pixel(x, y) != 7) ++ink;
-    EXPECT_GT(ink, 30);
+    // The history's two lines and the line being typed under them, each with its ink; and every
+    // inked pixel of them is marked for the presentation, which while the camera stands shows
+    // nothing else (the page's own box is empty).
+    const int32_t rowHeight = textheight() + 4;
+    const auto marked = [](int32_t x, int32_t y) {
+        for (const DirtyRect &r : DISPLAY_DirtyRectCurrent())
+            if (x >= r.minx && x <= r.maxx && y >= r.miny && y <= r.maxy) return true;
+        return false;
+    };
+    int unmarked = 0;
+    for (int line = 0; line < 3; ++line) {
+        int ink = 0;
+        for (int32_t y = 120 + line * rowHeight; y < 120 + (line + 1) * rowHeight; ++y)
+            for (int32_t x = 80; x < 400; ++x)
+                if (Pixel(x, y) != 7) {
+                    ++ink;
+                    unmarked += !marked(x, y);
+                }
+        EXPECT_GT(ink, 30) << line;
+    }
+    EXPECT_EQ(unmarked, 0);
 }
 
 // The lineup page, the controller page and the position page, each read by the colour classes of

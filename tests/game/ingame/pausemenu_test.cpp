@@ -428,6 +428,14 @@ TEST_F(PauseMenu, ChatLinesHistoryAndTheOtherMachine) {
     EXPECT_EQ(lines.front(), "hello" + std::string(24, 'x'));
     EXPECT_EQ(lines.back(), "8");
     EXPECT_EQ(h.kinds[h.tail], CHATLINE_REMOTE);
+    // The space bar is the pad's Tab too: its space goes into the line, and the help does not
+    // come up and stop the typing.
+    gTyped = {'g', 'o', ' ', 'b'};
+    Step();
+    Step();
+    Step(PAUSEKEY_TAB);
+    Step();
+    EXPECT_STREQ(PAUSE_Chat().typed, "go b");
     Tap(PAUSEKEY_ESCAPE);
     EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_MainPage()) << "Escape leaves the chat alone";
 }

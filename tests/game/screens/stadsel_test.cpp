@@ -235,6 +235,15 @@ TEST_F(StadiumSelectScreen, KeysChooseAParkAndBackKeepsTheOldOne) {
     Tap(30, FEBTN_BACK);
     STADSEL_Screen(FESLOT_STADIUMSELECT);
     EXPECT_EQ(GAME_GetStadium(), 5) << "back drops the choice";
+
+    // Enter takes the park the arrows went to, without a select first.
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_DOWN);
+    Tap(20, FEBTN_LEFT);
+    Tap(30, FEBTN_ACCEPT);
+    STADSEL_Screen(FESLOT_STADIUMSELECT);
+    EXPECT_EQ(GAME_GetStadium(), 16);
 }
 
 // The frame shape round the view's cells: six columns (one left of the view) by three rows,
