@@ -638,6 +638,34 @@ void SCHEDSCR_Answer(CalendarView *v, int32_t dialog, bool yes, FEInput *input) 
     }
 }
 
+namespace {
+// What outside tools read to follow the screen: the club, the cursor's day, how many of the
+// club's games of the season are the computer's, and the cells in view row by row ('.' outside
+// the season, '-' no game, 'P' played, 'C' the computer's, 'U' to be played by a person).
+void tracecalendar(const CalendarView &v) {
+    int32_t given = 0;
+    for (int32_t day = 0; day < SEASON_GetDayCount(); ++day) {
+        uint32_t words[kDayGames];
+        SEASON_GetDayGames(day, words);
+        for (uint32_t w : words)
+            given += computergame(w) && names(w, v.club) ? 1 : 0;
+    }
+    char cells[SCHED_CELLS + SCHED_ROWS] = {};
+    int32_t n = 0;
+    for (int32_t cell = 0; cell < SCHED_CELLS; ++cell) {
+        if (cell && cell % SCHED_COLUMNS == 0) cells[n++] = '/';
+        cells[n++] = SCHEDSCR_CellDay(v, cell / SCHED_COLUMNS, cell % SCHED_COLUMNS) < 0 ? '.'
+                     : v.opponent[cell] < 0                                              ? '-'
+                     : v.played[cell]                                                    ? 'P'
+                     : v.computer[cell]                                                  ? 'C'
+                                                                                         : 'U';
+    }
+    std::printf("front end: calendar club %d day %d given %d cells %s\n", int(v.club),
+                int(SCHEDSCR_CellDay(v, v.row, v.column)), int(given), cells);
+    std::fflush(stdout);
+}
+} // namespace
+
 void SCHEDSCR_Calendar(int32_t) {
     const int32_t previous = FESCREEN_GetPrevious();
     SCHEDSCR_LoadArt();
@@ -764,12 +792,7 @@ void SCHEDSCR_Calendar(int32_t) {
     h.draw = [&](FEModal &) {
         if (redraw) {
             SCHEDSCR_Draw(v);
-            // What outside tools read to follow the screen: the club and the cursor's day.
-            if (plat::frontendtrace() > 0) {
-                std::printf("front end: calendar club %d day %d\n", int(v.club),
-                            int(SCHEDSCR_CellDay(v, v.row, v.column)));
-                std::fflush(stdout);
-            }
+            if (plat::frontendtrace() > 0) tracecalendar(v);
             if (FESLIDER_GetEnabled(&slider)) {
                 FEMENU_BeginDraw();
                 FESLIDER_Draw(&slider);
