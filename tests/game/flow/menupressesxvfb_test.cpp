@@ -340,8 +340,9 @@ TEST(MenuPressesUnderXvfb, PressesAndClicksCountOnce) {
 }
 
 // The same presses and typing on a loaded machine: the walk, its X server and the program share
-// one processor (the last this test may use) with three busy loops, so that frames come late and
+// one processor (the last this test may use) with busy loops, so that frames come late and
 // unevenly and events wait.
+constexpr int kBusyLoops = 2;
 TEST(MenuPressesUnderXvfb, PressesCountOnceOnALoadedMachine) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
@@ -355,8 +356,10 @@ TEST(MenuPressesUnderXvfb, PressesCountOnceOnALoadedMachine) {
     const std::string text = ReadAll(cpuFile);
     const std::string list = text.substr(text.rfind(' ') + 1, text.find('\n') - text.rfind(' ') - 1);
     const std::string cpu = list.substr(list.find_last_of(",-") + 1);
-    for (int i = 0; i < 3; ++i)
-        Shell("taskset -c " + cpu + " sh -c 'while :; do :; done' >/dev/null 2>&1 & echo $! >> '" +
+    // Each in a session of its own, as another program is: the scheduler shares the processor
+    // between sessions first.
+    for (int i = 0; i < kBusyLoops; ++i)
+        Shell("setsid taskset -c " + cpu + " sh -c 'while :; do :; done' >/dev/null 2>&1 & echo $! >> '" +
               pids.string() + "'");
     // What this process starts from now on runs on that processor.
     ASSERT_EQ(Shell("taskset -cp " + cpu + " " + self + " > /dev/null"), 0);
@@ -366,8 +369,8 @@ TEST(MenuPressesUnderXvfb, PressesCountOnceOnALoadedMachine) {
     std::istringstream busy(ReadAll(pids));
     for (std::string pid; busy >> pid;)
         Shell("kill " + pid);
-    std::printf("on processor %s of %s beside three busy loops\n%s\n", cpu.c_str(), list.c_str(),
-                log.c_str());
+    std::printf("on processor %s of %s beside %d busy loops\n%s\n", cpu.c_str(), list.c_str(),
+                kBusyLoops, log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }
 
