@@ -563,11 +563,13 @@ void DRAFT_Commit(const DraftState &s) {
 
 DraftBoxPlace DRAFT_PlaceBox(const DraftBox &b) {
     DraftBoxPlace p{};
-    const int32_t w1 = b.line1 ? FETEXT_Width(b.line1) : 0, w2 = b.line2 ? FETEXT_Width(b.line2) : 0;
+    const int32_t w1 = b.line1 ? FETEXT_Width(b.line1) : 0,
+                  w2 = b.line2 ? FETEXT_Width(b.line2) : 0;
     p.buttonWidth[0] = b.button1 ? FETEXT_Width(b.button1) : 0;
     p.buttonWidth[1] = b.button2 ? FETEXT_Width(b.button2) : 0;
     // Two buttons each in its half, with room between them: long club names must not meet.
-    const int32_t halves = b.button2 ? 2 * (std::max(p.buttonWidth[0], p.buttonWidth[1]) + 16) - 40 : 0;
+    const int32_t halves =
+        b.button2 ? 2 * (std::max(p.buttonWidth[0], p.buttonWidth[1]) + 16) - 40 : 0;
     p.width = std::max({w1, w2, 80, halves}) + 40;
     p.height = b.line2 ? 70 : 60;
     p.x = 160 - p.width / 2;
@@ -740,7 +742,8 @@ void drawBox(const DraftBox &b) {
         if (!buttons[i]) continue;
         const int32_t bx = p.buttonX[i], w = p.buttonWidth[i];
         const bool lit = (b.highlight == 1) == (i == 0);
-        if (lit) FEDRAW_FillRect(bx - w / 2 - 4, p.buttonY, w + 8, 14, gFEInterfaceColours.highlight);
+        if (lit)
+            FEDRAW_FillRect(bx - w / 2 - 4, p.buttonY, w + 8, 14, gFEInterfaceColours.highlight);
         FETEXT_PrintColour(bx - w / 2, p.buttonY + 2, buttons[i], kWhite);
     }
 }
@@ -826,8 +829,8 @@ int32_t highlights(const DraftWidgets &w) {
 // button's label and centre (half-resolution; -1 without the button), and each answer given (the
 // box's waiting state, 1 for the first button).
 void traceBoxes(const DraftState &s, int32_t *traced) {
-    if (s.answeredState) std::printf("front end: draft answer %d %d\n", int(s.answeredState),
-                                     int(s.answer));
+    if (s.answeredState)
+        std::printf("front end: draft answer %d %d\n", int(s.answeredState), int(s.answer));
     if (s.boxState != *traced && waiting(s.boxState)) {
         const DraftBox &b = s.box;
         const DraftBoxPlace p = DRAFT_PlaceBox(b);

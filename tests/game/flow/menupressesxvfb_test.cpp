@@ -128,9 +128,8 @@ void DraftRun(Copy &c, std::mt19937 &rng) {
         } else {
             c.key("Return", Held(rng));
         }
-        EXPECT_TRUE(WaitFor([&] { return Lines(c.said(), answered) == 1; }, 10))
-            << answered << "\n"
-            << c.said();
+        EXPECT_TRUE(WaitFor([&] { return Lines(c.said(), answered) == 1; }, 10)) << answered << "\n"
+                                                                                 << c.said();
     }
     EXPECT_TRUE(c.reach(kTeamSelect, 2)) << "YES left the draft";
 }
@@ -144,8 +143,8 @@ struct SetUpTrace {
 };
 SetUpTrace LastSetUp(const Copy &c) {
     SetUpTrace t;
-    std::sscanf(LastLine(c.said(), "front end: season set-up clubs ").c_str(), "%d page %d shown %d",
-                &t.clubs, &t.page, &t.shown);
+    std::sscanf(LastLine(c.said(), "front end: season set-up clubs ").c_str(),
+                "%d page %d shown %d", &t.clubs, &t.page, &t.shown);
     return t;
 }
 
@@ -187,8 +186,8 @@ bool ToCalendar(Copy &c, bool clickOkay, std::mt19937 &rng) {
         EXPECT_TRUE(WaitFor([&] { return LastSetUp(c).page == 0; }, 8)) << "OKAY taken";
         const SetUpTrace after = LastSetUp(c);
         c.shot("setup_okay");
-        std::printf("%s: OKAY clicked: the picker showed club %d, shows %d\n", c.run.c_str(),
-                    shown, after.shown);
+        std::printf("%s: OKAY clicked: the picker showed club %d, shows %d\n", c.run.c_str(), shown,
+                    after.shown);
         EXPECT_EQ(after.shown, shown) << "the club picker under OKAY moved";
         EXPECT_EQ(after.clubs, 1);
     } else {
@@ -262,8 +261,7 @@ void SaveUnderAName(Copy &c, int slot, const std::string &name, std::mt19937 &rn
     c.key("Return", Held(rng), 1000); // OK: saved, the box closed
     EXPECT_EQ(Lines(c.said(), "front end: saves "), before) << "saved without a second listing";
     // The box again: the slot's name as typed.
-    for (int attempt = 0;
-         attempt < 3 && Lines(c.said(), "front end: saves ") == before; ++attempt)
+    for (int attempt = 0; attempt < 3 && Lines(c.said(), "front end: saves ") == before; ++attempt)
         c.menu(kCalendar, kLoadSaveColumn, 800);
     const std::string listed = LastLine(c.said(), "front end: saves ");
     std::printf("%s: typed \"%s\", the box lists %s\n", c.run.c_str(), name.c_str(),
@@ -316,8 +314,9 @@ TEST(MenuPressesUnderXvfb, DISABLED_Child) {
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     std::mt19937 rng(112);
     const bool loaded = std::getenv("MENUPRESSES_LOADED") != nullptr;
-    Copy c{data, scratch.path / "copy.log", 0, PicturesFolder(), loaded ? "loaded" : "quiet", "",
-           kWalkBound};
+    Copy c{
+        data,      scratch.path / "copy.log", 0, PicturesFolder(), loaded ? "loaded" : "quiet", "",
+        kWalkBound};
     ASSERT_TRUE(c.start(runtime.path)) << c.said();
     if (!loaded) DraftRun(c, rng);
     if (ToCalendar(c, !loaded, rng)) {
@@ -354,13 +353,14 @@ TEST(MenuPressesUnderXvfb, PressesCountOnceOnALoadedMachine) {
     ASSERT_EQ(Shell("taskset -cp " + self + " > '" + cpuFile.string() + "'"), 0);
     // "pid N's current affinity list: 0-7": the list, and its last processor.
     const std::string text = ReadAll(cpuFile);
-    const std::string list = text.substr(text.rfind(' ') + 1, text.find('\n') - text.rfind(' ') - 1);
+    const std::string list =
+        text.substr(text.rfind(' ') + 1, text.find('\n') - text.rfind(' ') - 1);
     const std::string cpu = list.substr(list.find_last_of(",-") + 1);
     // Each in a session of its own, as another program is: the scheduler shares the processor
     // between sessions first.
     for (int i = 0; i < kBusyLoops; ++i)
-        Shell("setsid taskset -c " + cpu + " sh -c 'while :; do :; done' >/dev/null 2>&1 & echo $! >> '" +
-              pids.string() + "'");
+        Shell("setsid taskset -c " + cpu +
+              " sh -c 'while :; do :; done' >/dev/null 2>&1 & echo $! >> '" + pids.string() + "'");
     // What this process starts from now on runs on that processor.
     ASSERT_EQ(Shell("taskset -cp " + cpu + " " + self + " > /dev/null"), 0);
     const std::string log = testsupport::runselfinxvfb("MenuPressesUnderXvfb.DISABLED_Child", 900,

@@ -95,17 +95,18 @@ TEST_F(FrontEndInput, DirectionFiresAtOnceThenAfterTheDelayThenEveryPeriod) {
 }
 
 // A direction repeats by the ticks it has been seen held, however the frames fall: a slow frame
-// just before the press (a screen redrawn, a loaded machine) does not count toward the repeat,
-// and frames of any length give the first repeat once 16 + 7 ticks have passed since the read
-// that took the press, then one each 7 ticks.
+// just before the press (a screen redrawn, a loaded machine) does not count toward the repeat.
+// Frames of any length give the first repeat once the delay's 16 ticks and then the period's 7
+// have been counted from the read that took the press (a frame's ticks at a time), then one
+// each 7 ticks.
 TEST_F(FrontEndInput, ADirectionRepeatsByTheTicksItIsHeldWhateverTheFrames) {
     struct Case {
-        int slowBefore; // ticks of the frame before the press
-        int frame;      // ticks of each frame while held
+        int slowBefore;         // ticks of the frame before the press
+        int frame;              // ticks of each frame while held
         int held;               // ticks held after the read that took it
         std::vector<int> fired; // ticks after that read at which it fires again
     } cases[] = {
-        {30, 2, 20, {}},       {30, 4, 20, {}}, {60, 6, 18, {}}, {1, 1, 22, {}},
+        {30, 2, 20, {}},       {30, 4, 20, {}},   {60, 6, 18, {}},           {1, 1, 22, {}},
         {30, 5, 40, {30, 40}}, {30, 3, 30, {27}}, {1, 10, 50, {30, 40, 50}},
     };
     for (const Case &c : cases) {

@@ -506,8 +506,8 @@ TEST_F(SeasonScreens, ARotatedPictureTurnsAboutItsCentreAndIsFlipped) {
     };
     struct Case {
         int32_t angle;
-        int wide, tall;      // the drawn extent, pixels
-        int redDx, redDy;    // where red stands from the centre: sign of its mean offset
+        int wide, tall;   // the drawn extent, pixels
+        int redDx, redDy; // where red stands from the centre: sign of its mean offset
     } cases[] = {
         {0, 16, 8, -1, 0},
         {256, 8, 16, 0, -1},
