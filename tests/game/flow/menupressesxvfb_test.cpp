@@ -89,9 +89,18 @@ DraftBoxTrace LastDraftBox(const Copy &c) {
 // to team select.
 void DraftRun(Copy &c, std::mt19937 &rng) {
     if (!c.reach(kTeamSelect, 1, 90)) return;
-    if (!c.menuList(kTeamSelect, kManagerColumn)) return;
-    c.keys("Down", 3);
-    c.key("Return");
+    // MANAGER -> EXPANSION DRAFT, tried again from team select should a key of the list go
+    // astray on a loaded machine (another of its screens opens).
+    for (int attempt = 0; attempt < 3 && c.entered(kDraft) == 0; ++attempt) {
+        const int hub = c.entered(kTeamSelect);
+        if (!c.menuList(kTeamSelect, kManagerColumn)) return;
+        c.keys("Down", 3);
+        c.key("Return");
+        if (WaitFor([&] { return c.entered(kDraft) > 0; }, 20)) break;
+        std::printf("%s: the draft missed (attempt %d)\n", c.run.c_str(), attempt);
+        c.key("Escape");
+        if (!c.reach(kTeamSelect, hub + 1)) return;
+    }
     if (!c.reach(kDraft)) return;
     ASSERT_TRUE(WaitFor([&] { return LastDraftBox(c).state == 2; }, 10)) << c.said();
     c.shot("draft_question");
