@@ -16,6 +16,7 @@
 #include "lib/font/text.h"
 #include "lib/gfx/window.h"
 #include "lib/sys/keyboard.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cctype>
@@ -307,6 +308,14 @@ void readNames(LoadSaveBox *box) {
     std::memcpy(box->names, names, sizeof box->names);
     for (auto &name : box->names)
         name[30] = 0;
+    // What outside tools read to follow the box: the names its list shows.
+    if (plat::frontendtrace() > 0) {
+        std::printf("front end: saves");
+        for (const auto &name : box->names)
+            std::printf(" [%s]", name);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
 }
 
 // The buttons of the mode, stacked down from y + 60 at the right edge x + 190.

@@ -251,6 +251,7 @@ void FESCREEN_EndFrame(FEInput *input) {
 void FEMENU_UpdateModal(FEInput *input) {
     if (!barenabled()) return;
     FrameState &f = gFrame;
+    const bool boxOpen = f.box == FEBOX_DIALOG || f.box == FEBOX_LOADSAVE || f.box == FEBOX_OPTIONS;
     switch (f.box) {
     case FEBOX_IDLE:
         if (f.lastStripFlag) f.box = FEBOX_STRIP;
@@ -274,6 +275,12 @@ void FEMENU_UpdateModal(FEInput *input) {
         if (FEOPTIONS_Update(&gFEQuickOptions, input)) f.box = FEBOX_IDLE;
         break;
     default: break;
+    }
+    // A box that closed this frame had the click and the press that closed it: neither goes on
+    // to the screen beneath, now or when the held button would click again.
+    if (boxOpen && f.box == FEBOX_IDLE) {
+        FEPAD_ClearClick(input);
+        FEPAD_SpendPress(input);
     }
     window *strip = gFEFrameBars.stripWindow;
     if (f.stripRedraw && strip) {

@@ -15,8 +15,8 @@ int32_t gFEDragging = 0;
 
 namespace {
 
-// The direction repeat: the delay grows first, then the period; a repeat fires when the period
-// passes 6 (one frame after it reaches 7, since a firing read keeps last frame's ticks).
+// The direction repeat: the delay grows first, then the period; a repeat fires in the read whose
+// ticks bring the period to 7.
 int32_t gDelay = 0;
 int32_t gPeriod = 0;
 int32_t gRamp = 0;
@@ -166,31 +166,37 @@ void FEPAD_Read(FEInput *input) {
     if (tap) input->prevRaw = 0;
     input->lastRaw = tap ? 0 : raw;
     readpointer(input, now);
+    // This read's ticks, before the repeat counts them: a held direction's delay and period grow
+    // by the ticks since the last read, which saw it held too, and never by ticks from before
+    // its press (a frame that fired kept last frame's ticks, and a slow frame before a press
+    // then counted toward its repeat: one press moved the calendar two days or more).
+    input->elapsed = int32_t(now - input->stamp);
+    input->stamp = now;
+    input->accumulated += input->elapsed;
 
     if ((raw & FEBTN_ONCE) || !raw) gDelay = 0;
     if (raw & FEBTN_ONCE) {
         if (!(input->prevRaw & FEBTN_ONCE) && singlebit(raw)) input->buttons = raw;
         gPeriod = FEPAD_REPEATPERIOD;
     } else if (raw) {
-        if (gPeriod > FEPAD_REPEATPERIOD - 1 || !input->prevRaw) {
+        if (input->prevRaw) {
+            if (gDelay < FEPAD_REPEATDELAY)
+                gDelay += input->elapsed;
+            else
+                gPeriod += input->elapsed;
+        }
+        if (gPeriod >= FEPAD_REPEATPERIOD || !input->prevRaw) {
+            // Fired from rest or repeated: the no-repeat guard is not asked.
             if (singlebit(raw)) input->buttons = raw;
             gPeriod = 0;
-            return; // the tick fields keep last frame's values
+            return;
         }
-        if (gDelay < FEPAD_REPEATDELAY)
-            gDelay += input->elapsed;
-        else
-            gPeriod += input->elapsed;
     }
 
     if (input->noRepeat && input->buttons && input->buttons == input->prevRaw)
         input->buttons = 0;
     else
         input->prevRaw = input->buttons;
-
-    input->elapsed = int32_t(now - input->stamp);
-    input->stamp = now;
-    input->accumulated += input->elapsed;
 }
 
 void FEPAD_Reset(FEInput *input) {

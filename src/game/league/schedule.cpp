@@ -240,15 +240,30 @@ void SEASON_FormatDate(char *text, int n, int longForm) {
     STATFMT_Date(text, SEASON_StartDay() + n, longForm);
 }
 
-char *SEASON_FormatDayOfMonth(char *text, int n, int *out) {
+namespace {
+// The month (0..11) of season day n and, through dayOfMonth, its day of the month; past the
+// twelfth month the days keep counting in December.
+int monthofday(int n, int *dayOfMonth) {
     static const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int day = SEASON_StartDay() + n;
     if (day < 0) day = 0;
     int month = 0;
     while (month < 11 && day >= kMonthLengths[month])
         day -= kMonthLengths[month++];
-    const int dayOfMonth = day + 1; // past the twelfth month this keeps counting in December
+    *dayOfMonth = day + 1;
+    return month;
+}
+} // namespace
+
+char *SEASON_FormatDayOfMonth(char *text, int n, int *out) {
+    int dayOfMonth = 0;
+    monthofday(n, &dayOfMonth);
     if (text) std::snprintf(text, kFmtTextSize, "%i", dayOfMonth);
     if (out) *out = dayOfMonth;
     return text;
+}
+
+int SEASON_MonthOfDay(int n) {
+    int dayOfMonth = 0;
+    return monthofday(n, &dayOfMonth) + 1;
 }

@@ -100,3 +100,5 @@ int SEASON_TodayWeekday();
 void SEASON_FormatDate(char *text, int n, int longForm = 1);
 // The day of the month of season day n ("%i" into text, also through out when given).
 char *SEASON_FormatDayOfMonth(char *text, int n, int *out);
+// The month of season day n, 1 (January) to 12.
+int SEASON_MonthOfDay(int n);

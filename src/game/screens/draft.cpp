@@ -1,5 +1,6 @@
 #include "game/screens/draft.h"
 
+#include "game/frontend/felabels.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/feservices.h"
 #include "game/league/leaguedata.h"
@@ -102,7 +103,7 @@ void DRAFT_OpenBox(DraftState *s, int32_t state) {
         break;
     case DRAFTBOX_TEAM:
         // The first button names team 19's club, the second team 4's.
-        b = {"SELECT TEAM:", nullptr, "TEAM 19", "TEAM 4", 1, 0, 0, 0};
+        b = {"SELECT TEAM:", nullptr, FE_Club(19).nickname, FE_Club(4).nickname, 1, 0, 0, 0};
         break;
     case DRAFTBOX_CLEAR: b = {"CLEAR ALL DRAFT PICKS?", nullptr, "YES", "NO", 1, 0, 0, 0}; break;
     case DRAFTBOX_ABORT: b = {"ABORT DRAFT?", nullptr, "YES", "NO", 1, 0, 0, 0}; break;
@@ -421,9 +422,11 @@ void DRAFT_Frame(DraftState *s, int32_t word, int32_t command, int32_t elapsed) 
             if (b.button1 && b.button2) b.highlight = highlight;
             s->lastSound = FESOUND_STEP;
             s->redraw = 1;
-        } else if (word == FEBTN_ACCEPT2) {
+        } else if (word == FEBTN_ACCEPT2 || word == FEBTN_ACCEPT) {
             b.answer = b.button2 ? b.highlight : 1;
             b.answered = 1;
+            s->answeredState = s->boxState;
+            s->answer = b.answer;
             s->lastSound = FESOUND_ACCEPT;
             const int32_t state = s->boxState;
             const bool yes = b.answer == 1;
@@ -557,6 +560,35 @@ void DRAFT_Commit(const DraftState &s) {
 
 #include <cstdio>
 #include <iterator>
+
+DraftBoxPlace DRAFT_PlaceBox(const DraftBox &b) {
+    DraftBoxPlace p{};
+    const int32_t w1 = b.line1 ? FETEXT_Width(b.line1) : 0,
+                  w2 = b.line2 ? FETEXT_Width(b.line2) : 0;
+    p.buttonWidth[0] = b.button1 ? FETEXT_Width(b.button1) : 0;
+    p.buttonWidth[1] = b.button2 ? FETEXT_Width(b.button2) : 0;
+    // Two buttons each in its half, with room between them: long club names must not meet.
+    const int32_t halves =
+        b.button2 ? 2 * (std::max(p.buttonWidth[0], p.buttonWidth[1]) + 16) - 40 : 0;
+    p.width = std::max({w1, w2, 80, halves}) + 40;
+    p.height = b.line2 ? 70 : 60;
+    p.x = 160 - p.width / 2;
+    p.y = 120 - p.height / 2;
+    p.buttonX[0] = b.button2 ? p.x + p.width / 4 : 160;
+    p.buttonX[1] = p.x + 3 * p.width / 4;
+    p.buttonY = p.y + p.height - 20;
+    return p;
+}
+
+int32_t DRAFT_BoxButtonAt(const DraftBox &b, int32_t x, int32_t y) {
+    const DraftBoxPlace p = DRAFT_PlaceBox(b);
+    const char *buttons[2] = {b.button1, b.button2};
+    for (int32_t i = 0; i < 2; ++i)
+        if (buttons[i] && FEPAD_PointInRect(x, y, p.buttonX[i] - p.buttonWidth[i] / 2 - 4,
+                                            p.buttonY, p.buttonWidth[i] + 8, 14))
+            return i == 0 ? 1 : 0;
+    return -1;
+}
 
 namespace {
 
@@ -699,24 +731,20 @@ void drawManual(const DraftState &s, const DraftWidgets &w) {
 }
 
 void drawBox(const DraftBox &b) {
+    const DraftBoxPlace p = DRAFT_PlaceBox(b);
     const int32_t w1 = FETEXT_Width(b.line1), w2 = b.line2 ? FETEXT_Width(b.line2) : 0;
-    const int32_t width = std::max({w1, w2, 80}) + 40;
-    const int32_t height = b.line2 ? 70 : 60;
-    const int32_t x = 160 - width / 2, y = 120 - height / 2;
-    FEDRAW_FillRect(x - 2, y - 2, width + 4, height + 4, 0);
-    FEDRAW_FillRect(x, y, width, height, gFEInterfaceColours.frame2);
-    FETEXT_PrintColour(160 - w1 / 2, y + 10, b.line1, kWhite);
-    if (b.line2) FETEXT_PrintColour(160 - w2 / 2, y + 22, b.line2, kWhite);
+    FEDRAW_FillRect(p.x - 2, p.y - 2, p.width + 4, p.height + 4, 0);
+    FEDRAW_FillRect(p.x, p.y, p.width, p.height, gFEInterfaceColours.frame2);
+    FETEXT_PrintColour(160 - w1 / 2, p.y + 10, b.line1, kWhite);
+    if (b.line2) FETEXT_PrintColour(160 - w2 / 2, p.y + 22, b.line2, kWhite);
     const char *buttons[2] = {b.button1, b.button2};
     for (int32_t i = 0; i < 2; ++i) {
         if (!buttons[i]) continue;
-        const int32_t bx = b.button2 ? (i == 0 ? x + width / 4 : x + 3 * width / 4) : 160;
+        const int32_t bx = p.buttonX[i], w = p.buttonWidth[i];
         const bool lit = (b.highlight == 1) == (i == 0);
-        const int32_t w = FETEXT_Width(buttons[i]);
         if (lit)
-            FEDRAW_FillRect(bx - w / 2 - 4, y + height - 20, w + 8, 14,
-                            gFEInterfaceColours.highlight);
-        FETEXT_PrintColour(bx - w / 2, y + height - 18, buttons[i], kWhite);
+            FEDRAW_FillRect(bx - w / 2 - 4, p.buttonY, w + 8, 14, gFEInterfaceColours.highlight);
+        FETEXT_PrintColour(bx - w / 2, p.buttonY + 2, buttons[i], kWhite);
     }
 }
 
@@ -797,6 +825,25 @@ int32_t highlights(const DraftWidgets &w) {
                                int32_t(std::size(w.bars)));
 }
 
+// What outside tools read to follow the boxes: a box as it opens, with its title and each
+// button's label and centre (half-resolution; -1 without the button), and each answer given (the
+// box's waiting state, 1 for the first button).
+void traceBoxes(const DraftState &s, int32_t *traced) {
+    if (s.answeredState)
+        std::printf("front end: draft answer %d %d\n", int(s.answeredState), int(s.answer));
+    if (s.boxState != *traced && waiting(s.boxState)) {
+        const DraftBox &b = s.box;
+        const DraftBoxPlace p = DRAFT_PlaceBox(b);
+        std::printf("front end: draft box %d [%s] [%s] %d %d [%s] %d %d\n", int(s.boxState),
+                    b.line1 ? b.line1 : "", b.button1 ? b.button1 : "",
+                    b.button1 ? int(p.buttonX[0]) : -1, b.button1 ? int(p.buttonY + 7) : -1,
+                    b.button2 ? b.button2 : "", b.button2 ? int(p.buttonX[1]) : -1,
+                    b.button2 ? int(p.buttonY + 7) : -1);
+    }
+    *traced = s.boxState;
+    std::fflush(stdout);
+}
+
 // The pointer on the widgets of a manual draft: a bar moved sets its list's cursor, an arrow
 // clicked focuses its list and answers its page button; else 0.
 int32_t pointWidgets(DraftState *s, DraftWidgets *w, FEInput *input) {
@@ -852,7 +899,7 @@ void DRAFT_Screen(int32_t) {
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
 
-    int32_t done = 0, exitCounter = -1, result = 0, next = 0;
+    int32_t done = 0, exitCounter = -1, result = 0, next = 0, tracedBox = DRAFTBOX_NONE;
     while (!done) {
         FEPAD_Read(input);
         FEMENU_UpdateModal(input);
@@ -866,19 +913,36 @@ void DRAFT_Screen(int32_t) {
                 FEMENU_ClearActive();
             else
                 command = 0;
-            placeBars(s, &widgets);
-            const int32_t pointed = pointWidgets(&s, &widgets, input);
-            int32_t word = pointed ? pointed : FEPAD_GetButtons(input);
+            int32_t word = FEPAD_GetButtons(input);
             int32_t cx = -1, cy = -1;
-            if (FEPAD_TakeClick(input, &cx, &cy)) {
-                for (int32_t r = 0; r < DRAFT_ROWS; ++r)
-                    for (int32_t list = 0; list < 2; ++list)
-                        if (FEPAD_PointInRect(cx, cy, kListX[list], kRowY[r], kRowWidth,
-                                              kRowHeight) &&
-                            DRAFT_ClickRow(&s, list, r))
-                            word = FEBTN_ACCEPT2;
+            if (waiting(s.boxState)) {
+                // An open box takes the pointer: a click on one of its buttons answers with it,
+                // and the press is spent there, so that nothing beneath takes it when the box
+                // has gone.
+                if (FEPAD_TakeClick(input, &cx, &cy)) {
+                    const int32_t button = DRAFT_BoxButtonAt(s.box, cx, cy);
+                    if (button >= 0) {
+                        s.box.highlight = button;
+                        word = FEBTN_ACCEPT2;
+                    }
+                    FEPAD_SpendPress(input);
+                }
+            } else {
+                placeBars(s, &widgets);
+                const int32_t pointed = pointWidgets(&s, &widgets, input);
+                if (pointed) word = pointed;
+                if (FEPAD_TakeClick(input, &cx, &cy)) {
+                    for (int32_t r = 0; r < DRAFT_ROWS; ++r)
+                        for (int32_t list = 0; list < 2; ++list)
+                            if (FEPAD_PointInRect(cx, cy, kListX[list], kRowY[r], kRowWidth,
+                                                  kRowHeight) &&
+                                DRAFT_ClickRow(&s, list, r))
+                                word = FEBTN_ACCEPT2;
+                }
             }
             DRAFT_Frame(&s, word, command, input->elapsed);
+            if (plat::frontendtrace() > 0) traceBoxes(s, &tracedBox);
+            s.answeredState = 0;
             if (s.lastSound) FE_Sound(s.lastSound);
             // The menu's scouting report of the pool player under the cursor, shown over the
             // screen in the block reserved at entry (none: no report); the draft is drawn again.

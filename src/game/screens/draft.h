@@ -82,6 +82,8 @@ struct DraftState {
     // The pool player whose scouting report the menu asked for (team -1: none); the screen
     // shows it and clears the request.
     int32_t scoutTeam, scoutSlot;
+    // The box last answered (its waiting state, 0 none) and the answer (1 the first button).
+    int32_t answeredState, answer;
 };
 
 // The minimum of a position code 0..9 (C 1, P 4, the other fielders 1, DH 0).
@@ -126,8 +128,20 @@ int32_t DRAFT_ClickArrow(DraftState *s, int32_t arrow);
 void DRAFT_ClearPicks(DraftState *s);
 void DRAFT_OpenBox(DraftState *s, int32_t state);
 void DRAFT_CloseBox(DraftState *s);
+// Where the box stands (half-resolution), centred on the screen: as wide as its lines and its
+// two buttons need, each button centred in its half (one button in the middle).
+struct DraftBoxPlace {
+    int32_t x, y, width, height;
+    int32_t buttonX[2], buttonWidth[2]; // a button's centre and its label's width
+    int32_t buttonY;                    // the top of the buttons' lit bar, 14 tall
+};
+DraftBoxPlace DRAFT_PlaceBox(const DraftBox &b);
+// The button of the box under a point of the display (pixels): 1 the first, 0 the second, -1
+// none.
+int32_t DRAFT_BoxButtonAt(const DraftBox &b, int32_t x, int32_t y);
 // One frame: the button word, the menu's command (0 none; 39 clear, 40 abort, 42 draft) and
-// the ticks elapsed. Sets leave when the draft has ended.
+// the ticks elapsed. Sets leave when the draft has ended. An open box is answered by accept
+// (Return) or accept-2 (Ctrl) on its lit button.
 void DRAFT_Frame(DraftState *s, int32_t word, int32_t command, int32_t elapsed);
 // The rosters rewritten from a finished draft (nothing for an aborted one).
 void DRAFT_Commit(const DraftState &s);

@@ -12,7 +12,15 @@
 #include "game/league/stats.h"
 #include "game/play/matchstate.h"
 #include "game/play/padrecord.h"
+#include "lib/gfx/shape.h"
+#include "lib/gfx/textri.h"
+#include "lib/gfx/zone.h"
+#include "lib/sys/fixmath.h"
+#include "platform/system.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 int32_t gSchedStoredGameAsked = 0;
@@ -64,6 +72,42 @@ int32_t SCHEDSCR_AllStarSquad(int32_t club) {
 int32_t SCHEDSCR_CellDay(const CalendarView &v, int32_t row, int32_t column) {
     const int32_t day = (v.topWeek + row) * 7 + column - v.startWeekday;
     return day < 0 || day >= SEASON_GetDayCount() ? -1 : day;
+}
+
+int32_t SCHEDSCR_WeekMonthStart(const CalendarView &v, int32_t row) {
+    for (int32_t column = 0; column < SCHED_COLUMNS; ++column) {
+        const int32_t day = SCHEDSCR_CellDay(v, row, column);
+        if (day < 0) continue;
+        int32_t dayOfMonth = 0;
+        SEASON_FormatDayOfMonth(nullptr, day, &dayOfMonth);
+        if (dayOfMonth == 1) return SEASON_MonthOfDay(day);
+    }
+    return 0;
+}
+
+void SCHEDSCR_DrawRotatedShape(const shape *s, int32_t x, int32_t y, int32_t angle) {
+    if (!s) return;
+    int32_t sine = 0, cosine = 0;
+    isincos(angle, sine, cosine);
+    // The corners about the centre in display pixels, turned in 16.16 and rounded.
+    const int32_t cx = 2 * x, cy = 2 * y;
+    const int32_t hw = shapewidth(s) / 2, hh = shapeheight(s) / 2;
+    const int32_t offsets[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    int32_t corners[8];
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (int32_t i = 0; i < 4; ++i) {
+        const int64_t dx = offsets[i][0], dy = offsets[i][1];
+        const int32_t px = cx + int32_t((dx * cosine - dy * sine + 0x8000) >> 16);
+        const int32_t py = cy + int32_t((dx * sine + dy * cosine + 0x8000) >> 16);
+        corners[2 * i] = px;
+        corners[2 * i + 1] = py;
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+    }
+    drawshapequad(s, corners);
+    zoneaddrect(left, top, right - left + 1, bottom - top + 1);
 }
 
 void SCHEDSCR_FillWeeks(CalendarView *v) {
@@ -594,6 +638,34 @@ void SCHEDSCR_Answer(CalendarView *v, int32_t dialog, bool yes, FEInput *input) 
     }
 }
 
+namespace {
+// What outside tools read to follow the screen: the club, the cursor's day, how many of the
+// club's games of the season are the computer's, and the cells in view row by row ('.' outside
+// the season, '-' no game, 'P' played, 'C' the computer's, 'U' to be played by a person).
+void tracecalendar(const CalendarView &v) {
+    int32_t given = 0;
+    for (int32_t day = 0; day < SEASON_GetDayCount(); ++day) {
+        uint32_t words[kDayGames];
+        SEASON_GetDayGames(day, words);
+        for (uint32_t w : words)
+            given += computergame(w) && names(w, v.club) ? 1 : 0;
+    }
+    char cells[SCHED_CELLS + SCHED_ROWS] = {};
+    int32_t n = 0;
+    for (int32_t cell = 0; cell < SCHED_CELLS; ++cell) {
+        if (cell && cell % SCHED_COLUMNS == 0) cells[n++] = '/';
+        cells[n++] = SCHEDSCR_CellDay(v, cell / SCHED_COLUMNS, cell % SCHED_COLUMNS) < 0 ? '.'
+                     : v.opponent[cell] < 0                                              ? '-'
+                     : v.played[cell]                                                    ? 'P'
+                     : v.computer[cell]                                                  ? 'C'
+                                                                                         : 'U';
+    }
+    std::printf("front end: calendar club %d day %d given %d cells %s\n", int(v.club),
+                int(SCHEDSCR_CellDay(v, v.row, v.column)), int(given), cells);
+    std::fflush(stdout);
+}
+} // namespace
+
 void SCHEDSCR_Calendar(int32_t) {
     const int32_t previous = FESCREEN_GetPrevious();
     SCHEDSCR_LoadArt();
@@ -720,6 +792,7 @@ void SCHEDSCR_Calendar(int32_t) {
     h.draw = [&](FEModal &) {
         if (redraw) {
             SCHEDSCR_Draw(v);
+            if (plat::frontendtrace() > 0) tracecalendar(v);
             if (FESLIDER_GetEnabled(&slider)) {
                 FEMENU_BeginDraw();
                 FESLIDER_Draw(&slider);

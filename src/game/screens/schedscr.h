@@ -42,6 +42,13 @@ int32_t SCHEDSCR_CellDay(const CalendarView &v, int32_t row, int32_t column);
 // Chooses the club and the cursor's day (the next game someone plays) and fills the weeks.
 void SCHEDSCR_Locate(CalendarView *v, int32_t *column, int32_t *row);
 void SCHEDSCR_FillWeeks(CalendarView *v);
+// The month (1..12) whose first day stands in the view's week row, 0 when none does.
+int32_t SCHEDSCR_WeekMonthStart(const CalendarView &v, int32_t row);
+struct shape;
+// A picture turned by an angle (1,024 steps a turn, clockwise on the screen) about its centre
+// at (x, y) in half-resolution units, drawn as a quadrilateral into the current window; its
+// bounding rectangle is marked for the next flip.
+void SCHEDSCR_DrawRotatedShape(const shape *s, int32_t x, int32_t y, int32_t angle);
 // Flips the computer flag of the cursor cell's game. 1 when a game was flipped.
 int32_t SCHEDSCR_ToggleComputerGame(CalendarView *v, int32_t row, int32_t column);
 // The next club the arrows show (direction -1/+1), never an expansion club.

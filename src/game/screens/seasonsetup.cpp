@@ -556,6 +556,9 @@ int32_t rulesclick(SeasonSetup *s, SetupWidgets &w, FEInput *input) {
     }
     FEGROUP_Hover(&w.okayGroup, input);
     const int32_t ok = FEGROUP_Click(&w.okayGroup, input);
+    // OKAY and CANCEL stand over the clubs page's slider: the press that closes the rules is
+    // spent, or held on it would click the slider once the page is back.
+    if (ok == 0 || ok == 1) FEPAD_SpendPress(input);
     if (ok == 1) return FEBTN_ACCEPT;
     if (ok == 0) return FEBTN_BACK;
     return 0;
@@ -650,8 +653,8 @@ void SEASONSETUP_Screen(int32_t) {
             draw(s);
             // What outside tools read to follow the screen: the clubs chosen so far.
             if (plat::frontendtrace() > 0) {
-                std::printf("front end: season set-up clubs %d page %d\n", int(s.count),
-                            int(s.page));
+                std::printf("front end: season set-up clubs %d page %d shown %d\n", int(s.count),
+                            int(s.page), int(s.shown));
                 std::fflush(stdout);
             }
             if (s.page != SEASONSETUP_PAGERULES) {

@@ -9,6 +9,7 @@
 #include "game/league/options.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
+#include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
 #include "platform/clock.h"
 
@@ -343,6 +344,61 @@ TEST_F(FrontEndModal, TheMenusCommandRunsBetweenTheInputAndTheDrawingAndItsBoxHo
     EXPECT_EQ(boxes[2], FEBOX_IDLE);
     EXPECT_EQ(frames[1], "baido") << "the open box holds the screen's input";
     EXPECT_EQ(frames[3], "baIdo") << "and lets it go once closed";
+}
+
+// A box closed with a click keeps the click and the press that gave it: held on past the
+// button's repeat (10 ticks), the press clicks nothing on the screen beneath once the box has
+// gone; the next press there clicks once. A question answered YES, the load/save box closed with
+// CANCEL.
+TEST_F(FrontEndModal, AClickThatClosesABoxStaysWithTheBox) {
+    initmouse();
+    setmouselimits(0, 0, 640, 480);
+    input.live = 1;
+    struct Case {
+        const char *what;
+        void (*open)();
+        const ShapeButton *button;
+    } cases[] = {
+        {"question", [] { FEMENU_OpenDialog(23); }, &gFEDialog.panel.okButton},
+        {"load/save box",
+         [] {
+             gGameOptions.gameMode = 1;
+             FEMENU_DoAction(96, nullptr);
+             FEMENU_SetState(1);
+             FEMENU_RunPendingCommand(96);
+         },
+         &gFELoadSave.buttons[3]},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_EQ(FEMENU_IsBusy(), 1);
+        const ShapeButton &b = *c.button;
+        const int32_t x = 2 * (b.x + b.width / 2), y = 2 * (b.y + b.height / 2);
+        mousemoved(x, y, 0, 0);
+        int32_t frame = 0;
+        bool closed = false;
+        std::vector<int32_t> clicks; // the frames whose click the screen saw
+        FEModal m{&input};
+        FEModalHandlers h;
+        h.beforeRead = [&](FEModal &m) {
+            ++frame;
+            // One tick a frame: held from frame 3 for 30 ticks, then from frame 50 for 3.
+            const bool down = (frame >= 3 && frame < 33) || (frame >= 50 && frame < 53);
+            mousemoved(x, y, down ? 1 : 0, 0);
+            if (frame == 70) m.exitCounter = FE_EXITSTEPS;
+        };
+        h.input = [&](FEModal &m) {
+            if (!FEMENU_IsBusy()) closed = true;
+            if (FEMODAL_TakesInput(m) && FEPAD_TakeClick(&input, nullptr, nullptr))
+                clicks.push_back(frame);
+        };
+        FESCREEN_RunModal(m, h);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(clicks, std::vector<int32_t>{51});
+        FEMENU_TakeSelection();
+        FEMENU_ClearActive();
+    }
 }
 
 TEST_F(FrontEndModal, AScreensMenuHandlerStandsInForTheMenuUpdate) {

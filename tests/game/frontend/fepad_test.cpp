@@ -94,6 +94,37 @@ TEST_F(FrontEndInput, DirectionFiresAtOnceThenAfterTheDelayThenEveryPeriod) {
     EXPECT_EQ(Frame(), 0);
 }
 
+// A direction repeats by the ticks it has been seen held, however the frames fall: a slow frame
+// just before the press (a screen redrawn, a loaded machine) does not count toward the repeat.
+// Frames of any length give the first repeat once the delay's 16 ticks and then the period's 7
+// have been counted from the read that took the press (a frame's ticks at a time), then one
+// each 7 ticks.
+TEST_F(FrontEndInput, ADirectionRepeatsByTheTicksItIsHeldWhateverTheFrames) {
+    struct Case {
+        int slowBefore;         // ticks of the frame before the press
+        int frame;              // ticks of each frame while held
+        int held;               // ticks held after the read that took it
+        std::vector<int> fired; // ticks after that read at which it fires again
+    } cases[] = {
+        {30, 2, 20, {}},       {30, 4, 20, {}},   {60, 6, 18, {}},           {1, 1, 22, {}},
+        {30, 5, 40, {30, 40}}, {30, 3, 30, {27}}, {1, 10, 50, {30, 40, 50}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.slowBefore << " " << c.frame << " " << c.held);
+        gDevice[0] = 0;
+        Frame();
+        Frame(c.slowBefore);
+        gDevice[0] = FEBTN_RIGHT;
+        ASSERT_EQ(Frame(), FEBTN_RIGHT) << "at once";
+        std::vector<int> fired;
+        for (int t = c.frame; t <= c.held; t += c.frame)
+            if (Frame(c.frame)) fired.push_back(t);
+        EXPECT_EQ(fired, c.fired);
+        gDevice[0] = 0;
+        EXPECT_EQ(Frame(), 0);
+    }
+}
+
 TEST_F(FrontEndInput, OncePerPushButtonsFireOnce) {
     for (int32_t button :
          {FEBTN_SELECT, FEBTN_MENU, FEBTN_ACTION, FEBTN_ACCEPT, FEBTN_BACK, FEBTN_ACCEPT2}) {

@@ -1,5 +1,6 @@
 #include "game/screens/draft.h"
 
+#include "game/frontend/felabels.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/feservices.h"
 #include "game/league/leaguedata.h"
@@ -40,6 +41,20 @@ protected:
         return -1;
     }
 };
+
+// "SELECT TEAM:" names the clubs: the first button club 19's, the second club 4's; the box is
+// wide enough that the two names stand apart.
+TEST_F(Draft, TheTeamQuestionNamesTheTwoClubs) {
+    DraftState s{};
+    DRAFT_OpenBox(&s, DRAFTBOX_TEAM);
+    EXPECT_STREQ(s.box.button1, FE_Club(19).nickname);
+    EXPECT_STREQ(s.box.button2, FE_Club(4).nickname);
+    const DraftBoxPlace p = DRAFT_PlaceBox(s.box);
+    EXPECT_LT(p.buttonX[0] + p.buttonWidth[0] / 2 + 4, p.buttonX[1] - p.buttonWidth[1] / 2 - 4)
+        << "the lit bars do not meet";
+    EXPECT_GE(p.x, 0);
+    EXPECT_LE(p.x + p.width, 320);
+}
 
 TEST_F(Draft, TwentyOneFieldersCoveringEveryPositionLeaveOnlyPitchers) {
     DraftState s;

@@ -1,6 +1,7 @@
 // The roster screens in the front end's frame on the memory display, driven by the keyboard's
 // words and typed keys: a player created, found on the trade screen's free-agent panel, and a
 // computer draft.
+#include "game/frontend/fetext.h"
 #include "game/league/leaguedata.h"
 #include "game/league/leaguefixture.h"
 #include "game/league/roster.h"
@@ -186,6 +187,42 @@ TEST_F(RosterScreens, AComputerDraftFromTheKeyboard) {
     EXPECT_EQ(ROSTER_CountPlayers(33) + ROSTER_CountPlayers(34), 50);
     EXPECT_EQ(gGameOptions.expansionDone, 1);
     EXPECT_EQ(gRuns, 2);
+}
+
+// The first question ("DO YOU WISH TO PARTICIPATE" / "IN MANUAL DRAFT?") answered NO with a click
+// on NO, or with Return once NO is lit: the computer fills both rosters. Should the answer be
+// missed, Ctrl later answers YES and the draft is aborted, which stores nothing.
+TEST_F(RosterScreens, TheDraftsQuestionTakesAClickOnNoAndReturn) {
+    // The box by its layout: "YES" and "NO" centred in the halves of a box 40 wider than its
+    // widest line, centred on the 320 x 240 screen, 70 tall, their bars 20 above its foot.
+    const int32_t width = FETEXT_Width("DO YOU WISH TO PARTICIPATE") + 40;
+    const int32_t left = 160 - width / 2, top = 120 - 35;
+    const int32_t noX = 2 * (left + 3 * width / 4), noY = 2 * (top + 70 - 13);
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click on NO" : "Return on NO");
+        LeagueFixture league;
+        gGameOptions.gameMode = 1;
+        gGameOptions.expansionDone = 0;
+        Record() = ScreenRecord{};
+        Record().start = timerticks();
+        UsePointer(4, 4);
+        if (click) {
+            Click(30, noX, noY);
+        } else {
+            Tap(20, FEBTN_LEFT);
+            Tap(30, FEBTN_ACCEPT);
+        }
+        Tap(400, FEBTN_RIGHT);
+        Tap(410, FEBTN_ACCEPT2); // YES: a manual draft
+        Tap(420, FEBTN_LEFT);
+        Tap(430, FEBTN_ACCEPT2); // the second club: the person's turn first
+        Tap(440, FEBTN_BACK);    // "ABORT DRAFT?"
+        Tap(450, FEBTN_ACCEPT2); // YES
+        Run(FESLOT_DRAFT, DRAFT_Screen);
+        EXPECT_EQ(gGameOptions.expansionDone, 1) << "the computer drafted";
+        EXPECT_EQ(ROSTER_CountPlayers(4), 25);
+        EXPECT_EQ(ROSTER_CountPlayers(19), 25);
+    }
 }
 
 // The draft's pointer controls in the frame: the pool's page arrow takes the focus to the pool,

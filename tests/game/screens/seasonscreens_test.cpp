@@ -15,12 +15,15 @@
 #include "game/league/seasonfixture.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
+#include "lib/gfx/shape.h"
 #include "lib/sys/memory.h"
+#include "mkdata/shapewriter.h"
 #include "screenfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -449,6 +452,110 @@ TEST_F(SeasonScreens, CalendarTogglesOnlyTheClubsUnplayedGames) {
     ASSERT_LT(SCHEDSCR_CellDay(v, 0, 0), 0);
     SCHEDSCR_Button(&v, FEBTN_ACCEPT2);
     EXPECT_EQ(v.lastSound, FESOUND_CANCEL);
+}
+
+// The first days of months by the calendar (no leap years): May 1 is day 120 of the year,
+// June 1 day 151, July 1 day 181. The row that holds one names its month, other rows none.
+TEST_F(SeasonScreens, CalendarRowsNameTheMonthBeginningInThem) {
+    Deal(4, {7});
+    const int32_t start = SEASON_StartDay();
+    ASSERT_LT(start, 120) << "the season starts before May";
+    CalendarView v{};
+    v.club = 7;
+    SCHEDSCR_Locate(&v, nullptr, nullptr);
+    struct Case {
+        int32_t yearDay, month;
+    } cases[] = {{120, 5}, {151, 6}, {181, 7}};
+    for (const Case &c : cases) {
+        const int32_t day = c.yearDay - start;
+        ASSERT_LT(day, SEASON_GetDayCount());
+        const int32_t week = (day + v.startWeekday) / 7;
+        v.topWeek = std::min(week, v.weeks - 4);
+        const int32_t row = week - v.topWeek;
+        EXPECT_EQ(SCHEDSCR_WeekMonthStart(v, row), c.month) << c.yearDay;
+        // The rows before and after hold no month's first day (months are longer than 3 weeks).
+        if (row > 0) {
+            EXPECT_EQ(SCHEDSCR_WeekMonthStart(v, row - 1), 0) << c.yearDay;
+        }
+        if (row < SCHED_ROWS - 1) {
+            EXPECT_EQ(SCHEDSCR_WeekMonthStart(v, row + 1), 0) << c.yearDay;
+        }
+    }
+    // Rows past the season's end hold no day at all.
+    v.topWeek = v.weeks;
+    for (int32_t row = 1; row < SCHED_ROWS; ++row)
+        EXPECT_EQ(SCHEDSCR_WeekMonthStart(v, row), 0) << row;
+}
+
+// A 16 x 8 picture, its left half red and its right half blue, turned about (100, 100): at a
+// quarter turn it stands 8 wide and 16 tall with red on top, at a half turn red on the right.
+// Its rectangle is marked, so the flip shows it on the display.
+TEST_F(SeasonScreens, ARotatedPictureTurnsAboutItsCentreAndIsFlipped) {
+    constexpr uint32_t kRed = 0xF800, kBlue = 0x001F;
+    std::vector<uint32_t> texels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            texels.push_back(x < 8 ? kRed : kBlue);
+    std::vector<uint8_t> bank =
+        writeshapebank({{"pict", {makeshapeimage(SHAPE_16, 16, 8, texels, 0, 0, 0, 0)}}});
+    const shape *picture = findshape(bank.data(), "pict");
+    ASSERT_NE(picture, nullptr);
+    auto at = [](window *w, int x, int y) {
+        const uint8_t *p = w->pixels + w->rowtable[y] + w->columntable[x];
+        return uint32_t(p[0] | p[1] << 8);
+    };
+    struct Case {
+        int32_t angle;
+        int wide, tall;   // the drawn extent, pixels
+        int redDx, redDy; // where red stands from the centre: sign of its mean offset
+    } cases[] = {
+        {0, 16, 8, -1, 0},
+        {256, 8, 16, 0, -1},
+        {512, 16, 8, 1, 0},
+        {768, 8, 16, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.angle);
+        ASSERT_TRUE(setwindow(page));
+        clearwindow(0);
+        ASSERT_TRUE(setwindow(display));
+        clearwindow(0);
+        ASSERT_TRUE(setwindow(page));
+        zonereset();
+        SCHEDSCR_DrawRotatedShape(picture, 100, 100, c.angle);
+        int left = 640, right = -1, top = 480, bottom = -1, reds = 0, sx = 0, sy = 0;
+        for (int y = 150; y < 250; ++y)
+            for (int x = 150; x < 250; ++x) {
+                const uint32_t v = at(page, x, y);
+                if (!v) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                if (v == kRed) {
+                    ++reds;
+                    sx += x - 200;
+                    sy += y - 200;
+                }
+            }
+        ASSERT_GT(reds, 0);
+        EXPECT_NEAR(right - left + 1, c.wide, 2);
+        EXPECT_NEAR(bottom - top + 1, c.tall, 2);
+        EXPECT_NEAR((left + right) / 2.0, 200, 1.5);
+        EXPECT_NEAR((top + bottom) / 2.0, 200, 1.5);
+        // Red stands 4 pixels off the centre along one axis and about 0 on the other.
+        auto sign = [](int v, int n) { return std::abs(v) < 2 * n ? 0 : v < 0 ? -1 : 1; };
+        EXPECT_EQ(sign(sx, reds), c.redDx);
+        EXPECT_EQ(sign(sy, reds), c.redDy);
+        zoneflip();
+        int shown = 0, drawn = 0;
+        for (int y = 150; y < 250; ++y)
+            for (int x = 150; x < 250; ++x) {
+                drawn += at(page, x, y) != 0;
+                shown += at(display, x, y) != 0 && at(display, x, y) == at(page, x, y);
+            }
+        EXPECT_EQ(shown, drawn) << "the rectangle was marked";
+    }
 }
 
 TEST_F(SeasonScreens, CalendarSimulatesComputerDaysAndStopsAtTheNextGameToPlay) {
