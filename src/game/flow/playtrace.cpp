@@ -2,6 +2,7 @@
 
 #include "game/flow/atbat.h"
 #include "game/flow/pads.h"
+#include "game/ingame/overlay.h"
 #include "game/play/matchstate.h"
 #include "game/play/pitch.h"
 #include "platform/system.h"
@@ -117,13 +118,14 @@ void FLOW_TracePlay() {
             gSeen.boxTraced = true;
             gSeen.chosen = PITCH_NONE; // the last pitch's kind is no choice of this one
         }
-        // The kinds the box shows now, as it turns its pages.
+        // The kinds the box shows now, as it turns its pages (once it is up: its start clears
+        // the last pitch's page).
         uint8_t throws[9];
         for (int kind = 0; kind < 9; ++kind)
             throws[kind] = uint8_t(PLAY_HasRating(kind));
         int32_t shows[4] = {-1, -1, -1, -1};
         const int32_t k = PITCH_BoxKinds(throws, gMatch.pitch.selection, shows);
-        if (!std::equal(shows, shows + 4, gSeen.boxShows)) {
+        if (OVERLAY_IsActive(OVL_PITCHSELECT) && !std::equal(shows, shows + 4, gSeen.boxShows)) {
             int n = std::snprintf(text, sizeof text, "box shows");
             for (int32_t c = 0; c < k; ++c)
                 n += std::snprintf(text + n, sizeof text - size_t(n), " %d", int(shows[c]));
