@@ -365,12 +365,22 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             // longer than a key's release and the next press, which it would then see as one.
             Sleep(600);
             if (pitches == 0) {
-                // The box with his first choice marked, kept beside the other walks' pictures.
+                // The box with his first choice marked, kept beside the other walks' pictures:
+                // the chosen kind stands on yellow, which nothing else of the box's band shows.
                 std::vector<uint32_t> picture;
                 const fs::path artifacts = fs::current_path() / "artifacts";
                 fs::create_directories(artifacts);
-                if (testsupport::xgrab(ProgramWindow(), 640, 480, picture))
-                    WritePicture(picture, 640, 480, artifacts / "keyboard_chosen.ppm");
+                ASSERT_TRUE(testsupport::xgrab(ProgramWindow(), 640, 480, picture));
+                WritePicture(picture, 640, 480, artifacts / "keyboard_chosen.ppm");
+                int marked = 0;
+                for (int y = 0; y < 120; ++y)
+                    for (int x = 160; x < 480; ++x) {
+                        const uint32_t c = picture[size_t(y) * 640 + size_t(x)];
+                        // The game's palette holds it as (240, 224, 64).
+                        marked += (c >> 16 & 255) > 200 && (c >> 8 & 255) > 200 && (c & 255) < 110;
+                    }
+                std::printf("walk the chosen kind's mark: %d yellow pixels\n", marked);
+                EXPECT_GT(marked, 300) << "the chosen kind plain in the box";
             }
             // Every third pitch aimed low, out of the zone, by an arrow held as he throws; the
             // others (the first of them) with no arrow: the middle.
