@@ -8,8 +8,7 @@
 // pad with its location and its speed (a pitch tapped, and the same kind held through the
 // wind-up), a foul and the person's next pitch, a pad's fielder running by the arrows and
 // throwing to a base, the swing by Ctrl, a pitch let go by, the outs. The game's seeds are fixed
-// (VARNOBY_SEED) to a game that brings a foul and a ball to the person's fielder in its first
-// bottom half.
+// (VARNOBY_SEED); the steps at which the keys land still move the game from there.
 // RealClock: KeyboardGameUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -123,8 +122,8 @@ constexpr BoxKey kBoxKeys[9] = {{nullptr, "Control_L"}, {"Down", "Control_L"}, {
                                 {"Up", "Alt_L"},        {"Left", "Alt_L"},     {nullptr, "Alt_L"},
                                 {"Right", "Control_L"}, {"Left", "Control_L"}, {"Down", "Alt_L"}};
 
-// The game's seeds: its first bottom half brings a foul off the person's pitch and a ball to
-// his fielder.
+// The game's seeds: one run of this game brought a foul off the person's pitch and balls to his
+// fielders in the first bottom half.
 constexpr unsigned kSeed = 1;
 
 std::vector<int> Numbers(const std::string &line, size_t from) {
