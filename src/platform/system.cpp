@@ -221,6 +221,16 @@ bool openingskipped() {
     return v && std::strcmp(v, "skip") == 0;
 }
 
+bool gameseed(unsigned *seed) {
+    const char *v = std::getenv("VARNOBY_SEED");
+    if (!v || !*v) return false;
+    char *end = nullptr;
+    const unsigned long n = std::strtoul(v, &end, 10);
+    if (*end) return false;
+    if (seed) *seed = unsigned(n);
+    return true;
+}
+
 bool speechtrace() {
     const char *v = std::getenv("VARNOBY_SPEECH_TRACE");
     return v && *v && std::atoi(v) > 0;

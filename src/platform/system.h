@@ -24,6 +24,11 @@ int frontendtrace();
 // The real-program walks that do not look at the opening set it.
 bool openingskipped();
 
+// The number the games' seeds are drawn from, when a watched run fixes them so that its games
+// play the same from run to run: the setting VARNOBY_SEED (a number). False when it is unset or
+// not a number: the seeds come from the library's generator.
+bool gameseed(unsigned *seed);
+
 // Whether the announcer writes a line ("speech ...") to standard output as each utterance goes
 // to the speech stream: the setting VARNOBY_SPEECH_TRACE at 1 or more.
 bool speechtrace();

@@ -258,6 +258,17 @@ void GAME_InitLibrary() {
 }
 
 void GAME_MakeSeeds() {
+    unsigned fixed = 0;
+    if (plat::gameseed(&fixed)) {
+        // A watched run's games play the same each time: the words follow from its number alone
+        // (the library's generator is left as it stands).
+        uint32_t w = fixed;
+        for (int i = 0; i < 6; ++i) {
+            w = w * 1664525u + 1013904223u;
+            gGameOptions.seeds[i] = w ^ kSeedMasks[i];
+        }
+        return;
+    }
     for (int i = 0; i < 6; ++i)
         gGameOptions.seeds[i] = randomnum() ^ kSeedMasks[i];
 }

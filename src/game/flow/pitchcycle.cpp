@@ -534,6 +534,9 @@ void PhasePickoff() {
 }
 
 void PhaseSwingAway() {
+    // The wind-up: until the release works the charge out, each step counts, and counts as held
+    // while the pitcher's pad holds a pitch button.
+    if (gMatch.pitch.charge < 0) PITCH_ChargeTick();
     RUNNER_CpuDecide();
     FIELD_CoverStealBases();
     PITCH_Steer();

@@ -2,10 +2,12 @@
 
 #include "game/flow/atbat.h"
 #include "game/flow/pads.h"
+#include "game/ingame/overlay.h"
 #include "game/play/matchstate.h"
 #include "game/play/pitch.h"
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -14,6 +16,8 @@ struct Seen {
     int count[5] = {-1, -1, -1, -1, -1};
     int padFigure[PADCOUNT][2];
     bool boxTraced = false;
+    bool speedTraced = false;
+    int boxShows[4] = {-1, -1, -1, -1};
     int chosen = PITCH_NONE;
     int phase = -1;
     bool swing = false;
@@ -115,6 +119,20 @@ void FLOW_TracePlay() {
             gSeen.boxTraced = true;
             gSeen.chosen = PITCH_NONE; // the last pitch's kind is no choice of this one
         }
+        // The kinds the box shows now, as it turns its pages (once it is up: its start clears
+        // the last pitch's page).
+        uint8_t throws[9];
+        for (int kind = 0; kind < 9; ++kind)
+            throws[kind] = uint8_t(PLAY_HasRating(kind));
+        int32_t shows[4] = {-1, -1, -1, -1};
+        const int32_t k = PITCH_BoxKinds(throws, gMatch.pitch.selection, shows);
+        if (OVERLAY_IsActive(OVL_PITCHSELECT) && !std::equal(shows, shows + 4, gSeen.boxShows)) {
+            int n = std::snprintf(text, sizeof text, "box shows");
+            for (int32_t c = 0; c < k; ++c)
+                n += std::snprintf(text + n, sizeof text - size_t(n), " %d", int(shows[c]));
+            Line(text);
+            std::copy(shows, shows + 4, gSeen.boxShows);
+        }
         if (gMatch.pitch.kind != gSeen.chosen) {
             std::snprintf(text, sizeof text, "chosen %d", int(gMatch.pitch.kind));
             Line(text);
@@ -128,8 +146,12 @@ void FLOW_TracePlay() {
             Line(text);
             for (bool &r : gSeen.ranThisPitch)
                 r = false;
+            gSeen.speedTraced = false;
         }
-        if (phase != PHASE_PITCHSETUP) gSeen.boxTraced = false;
+        if (phase != PHASE_PITCHSETUP) {
+            gSeen.boxTraced = false;
+            std::fill(gSeen.boxShows, gSeen.boxShows + 4, -1);
+        }
         gSeen.phase = phase;
     }
     // The wind-up takes most of a second after the pitch's line: a swing is timed from here.
@@ -138,6 +160,13 @@ void FLOW_TracePlay() {
     } else if (!gSeen.flying && gMatch.ball.moving) {
         Line("ball in flight");
         gSeen.flying = true;
+    }
+    // The release works the speed out from the charge of the wind-up.
+    if (phase == PHASE_SWINGAWAY && gMatch.pitch.charge >= 0 && !gSeen.speedTraced) {
+        std::snprintf(text, sizeof text, "speed %d charge %d", int(gMatch.pitch.mph),
+                      int(gMatch.pitch.charge));
+        Line(text);
+        gSeen.speedTraced = true;
     }
     const bool swing = gMatch.swingMade != 0;
     if (swing && !gSeen.swing) {

@@ -5,10 +5,14 @@
 //   game: count INNING BATTINGSIDE BALLS STRIKES OUTS   as any of them changes
 //   game: pad SLOT figure SIDE POSITION                 a playing pad's figure (-1 -1: none)
 //   game: pitch box KIND...                             a pad pitcher's box is up (rated kinds)
+//   game: box shows KIND...                             the kinds the box shows, as it turns
+//                                                       its pages (its columns in order)
 //   game: chosen KIND                                   his choice (13: undone)
 //   game: pitch KIND cell CELL by pad|computer          the pitch goes
 //   game: ball in flight                                the ball leaves the pitcher's hand (the
 //                                                       wind-up takes most of a second)
+//   game: speed MPH charge CHARGE                       the pitch leaves the hand (CHARGE
+//                                                       16.16; 78643 held all the wind-up)
 //   game: swing by pad|computer                         the batter swings
 //   game: foul                                          a foul ball is called
 //   game: pad SLOT runs POSITION                        a pad's fielder runs by its stick (once a

@@ -181,6 +181,7 @@ int16_t AgeDueUp(OverlayEvent &e) {
 int16_t AgePitchSelect(OverlayEvent &e) {
     if (e.state == 0) {
         gMatch.pitch.selection = 0;
+        gMatch.pitch.selectionPage = 0;
         return 1;
     }
     return e.state;

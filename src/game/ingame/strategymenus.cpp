@@ -1,7 +1,5 @@
 #include "game/ingame/strategymenus.h"
 
-#include <algorithm>
-
 #include "game/ingame/overlaydraw.h"
 #include "game/league/options.h"
 #include "game/league/playerinfo_words.h"
@@ -148,19 +146,7 @@ void OVERLAY_DrawDefenseMenu() {
 }
 
 int32_t OVERLAY_PitchColumns(const uint8_t throws[9], int32_t pageOffset, int32_t out[4]) {
-    int32_t count = 0;
-    for (int32_t t = 0; t < 9; ++t)
-        count += throws[t] ? 1 : 0;
-    const int32_t columns = std::min(count, 4);
-    const int32_t first = count > 4 ? pageOffset : 0;
-    int32_t drawn = 0;
-    for (int32_t j = 0; j <= 8 && drawn < columns; ++j) {
-        int32_t t = first + j;
-        if (t > 8) t -= 9;
-        if (t < 0 || t > 8 || !throws[t]) continue;
-        out[drawn++] = t;
-    }
-    return drawn;
+    return PITCH_BoxKinds(throws, pageOffset, out);
 }
 
 const char *OVERLAY_PitchButtonLabel(int32_t layout, bool mirrored, int32_t type, bool lefty) {
@@ -198,16 +184,23 @@ void OVERLAY_DrawPitchSelect() {
     const bool lefty = pitcher->lineup && PLAYERINFO_Throws(*pitcher->lineup);
     const bool mirrored = pad && CAM_ModeFor(pad) != 0;
     const int32_t span = inner - 12, left = x + 2 + 6;
-    OVERLAY_SelectColorTable(OVLTABLE_WHITE);
-    // The pitch chosen stands on a light ground until it is thrown or the choice undone.
+    // The pitch chosen stands out until it is thrown or the choice undone: dark letters on a
+    // yellow ground, where the others are white on the dark blue panel.
     const int32_t chosen = pad ? gMatch.pitch.kind : -1;
     for (int32_t c = 0; c < k; ++c) {
         const int32_t cx = left + span * c / k + span / (2 * k);
-        if (types[c] == chosen)
-            OVERLAY_FillRect(left + span * c / k, top + 1, span / k, rows, OVLCOL_LIGHT);
+        const char *label =
+            labels ? OVERLAY_PitchButtonLabel(layout, mirrored, types[c], lefty) : nullptr;
+        if (types[c] == chosen) {
+            OVERLAY_FillRect(left + span * c / k, top + 1, span / k, rows, OVLCOL_YELLOW);
+            OVERLAY_SelectColorTable(OVLTABLE_DARK);
+            DISPLAY_TextCentred(kPitchAbbreviations[types[c]], cx, top + 1);
+            if (label) DISPLAY_TextCentred(label, cx, top + 1 + h);
+            continue;
+        }
+        OVERLAY_SelectColorTable(OVLTABLE_WHITE);
         DISPLAY_TextCentredShadow(kPitchAbbreviations[types[c]], cx, top + 1);
-        if (labels)
-            DISPLAY_TextCentredShadow(OVERLAY_PitchButtonLabel(layout, mirrored, types[c], lefty),
-                                      cx, top + 1 + h);
+        if (label) DISPLAY_TextCentredShadow(label, cx, top + 1 + h);
     }
+    OVERLAY_SelectColorTable(OVLTABLE_WHITE);
 }

@@ -10,6 +10,7 @@
 #include "game/play/runner.h"
 #include "lib/sys/fixmath.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -414,6 +415,59 @@ void PITCH_Steer() {
     b.velFx.y += int32_t(up >> 8);
 }
 
+int32_t PITCH_BoxKinds(const uint8_t throws[9], int32_t offset, int32_t out[4]) {
+    int32_t count = 0;
+    for (int32_t t = 0; t < 9; ++t)
+        count += throws[t] ? 1 : 0;
+    const int32_t columns = count < 4 ? count : 4;
+    const int32_t first = count > 4 ? offset : 0;
+    int32_t drawn = 0;
+    for (int32_t j = 0; j <= 8 && drawn < columns; ++j) {
+        int32_t t = first + j;
+        if (t > 8) t -= 9;
+        if (t < 0 || t > 8 || !throws[t]) continue;
+        out[drawn++] = t;
+    }
+    return drawn;
+}
+
+int32_t PITCH_BoxNextPage(const uint8_t throws[9], int32_t offset) {
+    int32_t shown[4];
+    const int32_t n = PITCH_BoxKinds(throws, offset, shown);
+    // The page reached the last kind (or wrapped past it): round again from the first.
+    for (int32_t i = 1; i < n; ++i)
+        if (shown[i] < shown[i - 1]) return 0;
+    for (int32_t t = n ? shown[n - 1] + 1 : 9; t <= 8; ++t)
+        if (throws[t]) return t;
+    return 0;
+}
+
+namespace {
+
+// The box's page for this step of a pad pitcher's choice.
+void TurnBoxPage() {
+    PitchState &p = gMatch.pitch;
+    uint8_t throws[9];
+    for (int32_t t = 0; t < 9; ++t)
+        throws[t] = uint8_t(PLAY_HasRating(t));
+    if (p.kind <= 8) {
+        // His choice is marked where he can see it.
+        for (int32_t turns = 0; turns < 9; ++turns) {
+            int32_t shown[4];
+            const int32_t n = PITCH_BoxKinds(throws, p.selection, shown);
+            if (std::find(shown, shown + n, int32_t(p.kind)) != shown + n) break;
+            p.selection = uint8_t(PITCH_BoxNextPage(throws, p.selection));
+        }
+        p.selectionPage = 0;
+        return;
+    }
+    if (++p.selectionPage < kPitchBoxPageSteps) return;
+    p.selectionPage = 0;
+    p.selection = uint8_t(PITCH_BoxNextPage(throws, p.selection));
+}
+
+} // namespace
+
 int32_t PITCH_PadSelect() {
     PitchState &p = gMatch.pitch;
     FieldPlayer *pitcher = Pitcher();
@@ -432,6 +486,7 @@ int32_t PITCH_PadSelect() {
         const bool chosen = p.kind != PITCH_NONE;
         const bool aimWasHeld = (p.aim & PITCH_AIM_HELD) != 0;
         PITCH_PadChoose();
+        TurnBoxPage();
         const int32_t base = PLAY_PadBase(pad);
         if (PLAY_PadQuery(pad, kFamilyFielding, kThrowToBase) && base >= 1 && base <= 3) {
             p.kind = kPitchOut; // a pick-off: the state machine throws to the base

@@ -41,8 +41,8 @@ struct PitchState {
     int32_t steerFraction[2];
     int32_t cpuSteerStart;
     int32_t cpuSteerDirection;
-    uint8_t selection; // the pitch-choice overlay's selection and page
-    uint8_t selectionPage;
+    uint8_t selection;     // the pitch box's page offset: the first kind it looks at
+    uint8_t selectionPage; // steps the box has shown this page
     // A pad pitcher's aim since his choice (PITCH_AIM_*), with PITCH_AIM_HELD when the aim button
     // was held in the last step. Not part of the stored game: a game taken up again between the
     // choice and the throw keeps the choice, and the aim follows the stick from there.
@@ -72,3 +72,14 @@ int32_t PITCH_BaseSpeed(int32_t kind);
 void PITCH_Compute();
 void PITCH_Steer();
 int32_t PITCH_PadSelect(); // 1 when the pitcher commits to the pitch
+
+// The pitch box's pages. A pitcher with more than four kinds (throws[t] nonzero) is shown four
+// at a time, from the page offset on, wrapping past the last kind. PITCH_BoxKinds fills the
+// kinds a page shows, in column order, and answers their count. PITCH_BoxNextPage answers the
+// offset of the page after it: the kind after the last one shown, or 0 again once a page has
+// reached the last kind, so that every kind comes round on two or three pages in turn.
+// While a pad pitcher chooses, the box turns to its next page every kPitchBoxPageSteps steps;
+// once he has chosen it turns to the page that shows his choice and stays there.
+constexpr int32_t kPitchBoxPageSteps = 120;
+int32_t PITCH_BoxKinds(const uint8_t throws[9], int32_t offset, int32_t out[4]);
+int32_t PITCH_BoxNextPage(const uint8_t throws[9], int32_t offset);

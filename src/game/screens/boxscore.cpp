@@ -25,6 +25,7 @@
 #include "lib/font/text.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -512,6 +513,32 @@ void RESULTS_Input(BoxScoreState *s, int32_t buttons) {
     }
 }
 
+namespace {
+
+// What outside tools read of a page drawn, with the front end's trace on: the page, the line
+// score as drawn (the second side first: its name, its innings' cells, runs, hits and errors)
+// and, on the award page, its title.
+void TracePage(int32_t page, const Award &award) {
+    if (plat::frontendtrace() <= 0) return;
+    std::printf("front end: box score page %d\n", int(page));
+    BoxLineScore ls;
+    RESULTS_LineScore(&ls);
+    for (int32_t side = 1; side >= 0; --side) {
+        char name[64];
+        TeamName(side, name);
+        std::printf("front end: box score line %d-%d %s:", int(ls.first), int(ls.last), name);
+        for (int32_t i = 0; i <= ls.last - ls.first; ++i)
+            std::printf(" %s", ls.cells[side][i]);
+        std::printf(" | %d %d %d\n", int(ls.totals[side][0]), int(ls.totals[side][1]),
+                    int(ls.totals[side][2]));
+    }
+    const char *title = award.kind >= 0 && award.kind < 4 ? kAwardTitles[award.kind] : nullptr;
+    if (page == 2 && title) std::printf("front end: box score title %s\n", title);
+    std::fflush(stdout);
+}
+
+} // namespace
+
 void RESULTS_BoxScore() {
     if (gMatch.demoGame || OPTIONS_GameMode() == GameMode::Practice) return;
     Art art{};
@@ -577,6 +604,7 @@ void RESULTS_BoxScore() {
         if (s.redraw) {
             FESLIDER_SetPos(&slider, s.firstRow);
             RESULTS_DrawPage(s.page, s.firstRow, &art, award);
+            TracePage(s.page, award);
         }
         s.redraw = 0;
     };

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +73,32 @@ TEST(GameSeeds, SixGeneratorWordsEachUnderItsMask) {
         GAME_MakeSeeds();
         EXPECT_EQ(randomnum(), seventh);
     }
+}
+
+TEST(GameSeeds, AWatchedRunsSettingFixesThemAndLeavesTheGeneratorAlone) {
+    auto seedsFor = [](const char *setting, uint32_t generator) {
+        setenv("VARNOBY_SEED", setting, 1);
+        seedrandom(generator);
+        GAME_MakeSeeds();
+        std::vector<uint32_t> words(gGameOptions.seeds, gGameOptions.seeds + 6);
+        words.push_back(randomnum()); // where the library's generator stands after
+        return words;
+    };
+    const std::vector<uint32_t> a = seedsFor("1234", 1), b = seedsFor("1234", 2),
+                                c = seedsFor("1235", 1);
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + 6, b.begin())) << "the same whatever came before";
+    EXPECT_FALSE(std::equal(a.begin(), a.begin() + 6, c.begin())) << "another number, other words";
+    EXPECT_EQ(std::set<uint32_t>(a.begin(), a.begin() + 6).size(), 6u);
+    seedrandom(1);
+    EXPECT_EQ(a[6], randomnum()) << "no draw from the generator";
+    // Not a number: the generator's words, as without it.
+    const std::vector<uint32_t> d = seedsFor("12x", 7);
+    unsetenv("VARNOBY_SEED");
+    const std::vector<uint32_t> e = seedsFor("", 7);
+    EXPECT_EQ(d, e);
+    seedrandom(7);
+    EXPECT_EQ(e[0], randomnum() ^ 0xDEADF00Du);
+    unsetenv("VARNOBY_SEED");
 }
 
 // ---- the program loop and the one-game driver ----------------------------------------------

@@ -3,10 +3,12 @@
 // controller, so the person bats the first half-inning and pitches the second. Keys go
 // through the X server one after another, each held 60-200 ms as a hand holds it (an arrow held
 // around the button it goes with). Every step is read from the program's play trace (the
-// "game:" lines of VARNOBY_FE_TRACE): the pitch box up with the kinds the pitcher is rated for,
-// the choice its key made, the pitch going by the pad with its location, a foul and the
-// person's next pitch, a pad's fielder running by the arrows and throwing to a base, the swing
-// by Ctrl, a pitch let go by, the outs.
+// "game:" lines of VARNOBY_FE_TRACE): the pitch box up with the kinds the pitcher is rated for
+// and the four it shows as it turns its pages, the choice its key made, the pitch going by the
+// pad with its location and its speed (a pitch tapped, and the same kind held through the
+// wind-up), a foul and the person's next pitch, a pad's fielder running by the arrows and
+// throwing to a base, the swing by Ctrl, a pitch let go by, the outs. The game's seeds are fixed
+// (VARNOBY_SEED); the steps at which the keys land still move the game from there.
 // RealClock: KeyboardGameUnderXvfb
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -16,6 +18,7 @@
 
 #include "xvfbtools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +101,19 @@ void Press(const char *key, const char *around = nullptr, int held = 100) {
     std::printf("key %s%s%s at %.1f s\n", around ? around : "", around ? "+" : "", key, Elapsed());
 }
 
+// A key pressed and held until the program's trace says prefix (at most seconds), then let go;
+// the index of that line, -1 when it never came.
+long HoldUntil(const char *key, ProgramLines &said, const std::string &prefix, size_t from,
+               double seconds) {
+    const uint64_t window = ProgramWindow();
+    testsupport::xfocus(window);
+    testsupport::xsendkey(window, key, true);
+    const long seen = said.find({prefix}, from, seconds);
+    testsupport::xsendkey(window, key, false);
+    std::printf("key %s held until \"%s\" at %.1f s\n", key, prefix.c_str(), Elapsed());
+    return seen;
+}
+
 // The pitch box's key for each kind: the arrow held (none) and the button.
 struct BoxKey {
     const char *arrow, *button;
@@ -105,6 +121,10 @@ struct BoxKey {
 constexpr BoxKey kBoxKeys[9] = {{nullptr, "Control_L"}, {"Down", "Control_L"}, {"Up", "Control_L"},
                                 {"Up", "Alt_L"},        {"Left", "Alt_L"},     {nullptr, "Alt_L"},
                                 {"Right", "Control_L"}, {"Left", "Control_L"}, {"Down", "Alt_L"}};
+
+// The game's seeds: one run of this game brought a foul off the person's pitch and balls to his
+// fielders in the first bottom half.
+constexpr unsigned kSeed = 1;
 
 std::vector<int> Numbers(const std::string &line, size_t from) {
     std::vector<int> out;
@@ -125,7 +145,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     const std::string command =
         "cd '" + data.path.string() + "' && exec env XDG_RUNTIME_DIR='" + runtime.path.string() +
         "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_CLOCK=virtual "
-        "VARNOBY_OPENING=skip VARNOBY_FE_TRACE=1 timeout 900 '" GAME_PROGRAM "' 2>&1";
+        "VARNOBY_OPENING=skip VARNOBY_FE_TRACE=1 VARNOBY_SEED=" +
+        std::to_string(kSeed) + " timeout 900 '" GAME_PROGRAM "' 2>&1";
     std::FILE *program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
     ProgramLines said;
@@ -184,6 +205,11 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     int swings = 0, takes = 0;
     std::set<int> rated, thrown;
     int pitches = 0, noArrow = 0, threw = 0;
+    // The speeds of the first pitch (its throw tapped) and the second (the same kind, held
+    // through the wind-up), and their charges; the kinds thrown by their key while the box showed
+    // a later page than its first.
+    int tappedMph = -1, heldMph = -1, tappedCharge = -1, heldCharge = -1, firstKind = -1;
+    std::set<int> offFirstPage;
     bool ranFielder = false;
     bool swapCurves = false; // a left-hander's curve and screwball keys change places
     size_t next = 0;         // the next kind in the rotation
@@ -206,10 +232,22 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         }
         return pending ? fouls - 1 : fouls;
     };
+    // Every kind the box has shown, read from the trace.
+    auto shownKinds = [&] {
+        std::set<int> shown;
+        for (size_t i = 0, n = said.size(); i < n; ++i) {
+            const std::string line = said.at(i);
+            if (line.rfind("game: box shows", 0) == 0)
+                for (int k : Numbers(line, std::strlen("game: box shows")))
+                    shown.insert(k);
+        }
+        return shown;
+    };
     auto seenAll = [&] {
         int followed = 0;
         return !rated.empty() && thrown == rated && noArrow >= 1 && ranFielder && threw >= 1 &&
-               foulsOffPad(&followed) >= 1;
+               foulsOffPad(&followed) >= 1 && heldMph > 0 && tappedMph > 0 &&
+               shownKinds() == rated && (rated.size() <= 4 || !offFirstPage.empty());
     };
     for (int inning = 1; inning <= 3 && !seenAll(); ++inning) {
         const std::string topOver = "game: count " + std::to_string(inning) + " 0 ";
@@ -277,16 +315,38 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             }
             for (int k : Numbers(line, std::strlen("game: pitch box")))
                 rated.insert(k);
-            // The next kind he has not thrown yet, else the rotation's next.
-            int kind = -1;
+            // The second pitch is the first one's kind again (its throw held); then the next
+            // kind he has not thrown yet, else the rotation's next.
+            int kind = pitches == 1 ? firstKind : -1;
             for (int k : rated)
-                if (!thrown.count(k)) {
-                    kind = k;
-                    break;
-                }
+                if (kind < 0 && !thrown.count(k)) kind = k;
             if (kind < 0) {
                 std::vector<int> all(rated.begin(), rated.end());
                 kind = all[next++ % all.size()];
+            }
+            if (pitches == 0) firstKind = kind;
+            // The box shows four kinds at a time and turns its pages: his key goes down while
+            // the box shows the kind (its first page follows the box's line).
+            const size_t boxAt = size_t(box);
+            const long firstPage = said.find({"game: box shows"}, boxAt, 20);
+            ASSERT_GE(firstPage, 0) << "the box showed no kinds";
+            auto showsKind = [&](long index) {
+                const std::vector<int> k =
+                    Numbers(said.at(size_t(index)), std::strlen("game: box shows"));
+                return std::find(k.begin(), k.end(), kind) != k.end();
+            };
+            if (!showsKind(firstPage)) {
+                // The page the box shows now, else the pages to come.
+                long page = firstPage, later = firstPage;
+                while ((later = said.find({"game: box shows"}, size_t(later) + 1, 0)) >= 0)
+                    page = later;
+                while (!showsKind(page)) {
+                    page = said.find({"game: box shows"}, size_t(page) + 1, 30);
+                    ASSERT_GE(page, 0) << "the box never showed kind " << kind;
+                }
+                offFirstPage.insert(kind);
+                std::printf("walk kind %d shown on a later page: %s\n", kind,
+                            said.at(size_t(page)).c_str());
             }
             int keyKind = kind;
             if (swapCurves && (kind == 6 || kind == 7)) keyKind = 13 - kind;
@@ -304,22 +364,45 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             // longer than a key's release and the next press, which it would then see as one.
             Sleep(600);
             if (pitches == 0) {
-                // The box with his first choice marked, kept beside the other walks' pictures.
+                // The box with his first choice marked, kept beside the other walks' pictures:
+                // the chosen kind stands on yellow, which nothing else of the box's band shows.
                 std::vector<uint32_t> picture;
                 const fs::path artifacts = fs::current_path() / "artifacts";
                 fs::create_directories(artifacts);
-                if (testsupport::xgrab(ProgramWindow(), 640, 480, picture))
-                    WritePicture(picture, 640, 480, artifacts / "keyboard_chosen.ppm");
+                ASSERT_TRUE(testsupport::xgrab(ProgramWindow(), 640, 480, picture));
+                WritePicture(picture, 640, 480, artifacts / "keyboard_chosen.ppm");
+                int marked = 0;
+                for (int y = 0; y < 120; ++y)
+                    for (int x = 160; x < 480; ++x) {
+                        const uint32_t c = picture[size_t(y) * 640 + size_t(x)];
+                        // The game's palette holds it as (240, 224, 64).
+                        marked += (c >> 16 & 255) > 200 && (c >> 8 & 255) > 200 && (c & 255) < 110;
+                    }
+                std::printf("walk the chosen kind's mark: %d yellow pixels\n", marked);
+                EXPECT_GT(marked, 300) << "the chosen kind plain in the box";
             }
             // Every third pitch aimed low, out of the zone, by an arrow held as he throws; the
             // others (the first of them) with no arrow: the middle.
             const bool arrow = pitches % 3 == 2;
-            Press("Control_L", arrow ? "Down" : nullptr);
+            // The second pitch: Ctrl held through the wind-up, until the ball leaves the hand.
+            if (pitches == 1)
+                ASSERT_GE(HoldUntil("Control_L", said, "game: speed ", at, 30), 0)
+                    << "the held pitch never left the hand";
+            else
+                Press("Control_L", arrow ? "Down" : nullptr);
             const long pitch = said.find({"game: pitch "}, at, 20);
             ASSERT_GE(pitch, 0) << "the pitch never went";
             const std::string went = said.at(size_t(pitch));
             at = size_t(pitch) + 1;
-            std::printf("walk %s\n", went.c_str());
+            const long speed = said.find({"game: speed "}, at, 30);
+            ASSERT_GE(speed, 0) << "the pitch never left the hand";
+            int mph = -1, charge = -1;
+            std::sscanf(said.at(size_t(speed)).c_str(), "game: speed %d charge %d", &mph, &charge);
+            if (pitches <= 1) {
+                (pitches == 0 ? tappedMph : heldMph) = mph;
+                (pitches == 0 ? tappedCharge : heldCharge) = charge;
+            }
+            std::printf("walk %s, %s\n", went.c_str(), said.at(size_t(speed)).c_str());
             EXPECT_NE(went.find(" by pad"), std::string::npos) << went;
             const std::vector<int> p = Numbers(went, std::strlen("game: pitch "));
             if (!p.empty()) thrown.insert(p[0]);
@@ -339,6 +422,17 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                 "%d fouls, %d pitched after a foul, fielder ran %d, throws %d at %.0f s\n",
                 pitches, noArrow, rated.size(), thrown.size(), fouls, pitchedAfterFoul,
                 ranFielder ? 1 : 0, threw, Elapsed());
+    std::printf("walk charge: tapped %d mph (charge %d), held %d mph (charge %d), kind %d; "
+                "kinds shown %zu, thrown off the first page %zu\n",
+                tappedMph, tappedCharge, heldMph, heldCharge, firstKind, shownKinds().size(),
+                offFirstPage.size());
+    EXPECT_EQ(heldCharge, 78643) << "held on every step of the wind-up";
+    EXPECT_GT(heldMph, tappedMph);
+    EXPECT_LT(tappedCharge, 65536 / 4);
+    EXPECT_EQ(shownKinds(), rated);
+    if (rated.size() > 4) {
+        EXPECT_FALSE(offFirstPage.empty());
+    }
     EXPECT_EQ(thrown, rated);
     EXPECT_GE(noArrow, 1);
     EXPECT_GE(fouls, 1);

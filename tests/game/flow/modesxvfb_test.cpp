@@ -17,10 +17,15 @@
 // picker, a tab clicked, the rules page; then the season started, its first game left unfinished by
 // the pause menu, and the calendar's question about it answered YES, which opens the load/save
 // box. Before it, PRACTICE chosen with the pointer shows the practice's kind screen and waits.
+// The series game: GAME MODE -> SERIES (with the pointer), NUMBER OF INNINGS set to 1, the
+// computer on both sides, a fixed game (VARNOBY_SEED) held at its first pitch; under GAME_SOAK
+// (scripts/soak) played on the virtual clock to its end, and the box score's three pages read
+// from the trace and pictured.
 //
-// Each run takes under a minute on the real clock in the sanitizer build once the data set is
-// written (the derby 44 s, the practice with its second, pitching practice 77 s, the positions
-// 28 s).
+// Each run but the series game takes under a minute on the real clock in the sanitizer build
+// once the data set is written (the derby 44 s, the practice with its second, pitching practice
+// 77 s, the positions 28 s); the series game plays some minutes of game time as fast as the
+// program draws them.
 // RealClock: ModesUnderXvfb
 #include "game/frontend/posfield.h"
 #include "support/dataset.h"
@@ -36,6 +41,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -770,6 +776,127 @@ void SeasonRun(ProgramCopy &c, const fs::path &hold) {
     StoredGameRun(c, hold);
 }
 
+// The lines of the program's log that start with prefix.
+std::vector<std::string> LinesOf(const std::string &said, const std::string &prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(said);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+// A line score row of the box score's trace: "front end: box score line F-L NAME: cells | R H E".
+struct LineRow {
+    int first = 0, last = 0;
+    std::vector<std::string> cells;
+    int runs = -1, hits = -1, errors = -1;
+};
+bool ReadRow(const std::string &line, LineRow &row) {
+    const size_t colon = line.find(": ", std::strlen("front end: box score line "));
+    const size_t bar = line.find(" | ");
+    if (colon == std::string::npos || bar == std::string::npos ||
+        std::sscanf(line.c_str(), "front end: box score line %d-%d", &row.first, &row.last) != 2 ||
+        std::sscanf(line.c_str() + bar, " | %d %d %d", &row.runs, &row.hits, &row.errors) != 3)
+        return false;
+    std::istringstream cells(line.substr(colon + 2, bar - colon - 2));
+    for (std::string cell; cells >> cell;)
+        row.cells.push_back(cell);
+    return true;
+}
+
+// The series game's seeds (VARNOBY_SEED): the same game each run. (The first four numbers' games
+// were all tied after the one inning and went on.)
+constexpr unsigned kSeriesSeed = 1;
+
+// A series game of the fewest innings a set-up allows, the computer on both sides, from GAME MODE
+// to its box score: SERIES, its options' NUMBER OF INNINGS stepped from 9 down to 1, started; the
+// versus screen; the keyboard taken off both sides at choose controller; the game held and
+// pictured at its first pitch, then played to its end on the virtual clock; the box score's
+// three pages, each pictured and read from the trace (the line score as drawn, the award's
+// title) against the play's own trace: the innings played, and whether the home side batted in
+// the last (its cell "X" when it did not).
+void SeriesGameRun(ProgramCopy &c, const fs::path &hold) {
+    if (!c.toTeamSelect()) return;
+    GameModeByPointer(c, 5, "series");
+    if (!c.reach(19)) return;
+    c.shot("series_setup");
+    c.key("Return"); // the options: NUMBER OF GAMES first
+    c.key("Down");   // NUMBER OF INNINGS
+    c.keys("Left", 4);
+    c.shot("series_innings");
+    c.key("Return"); // started
+    if (!c.reach(18)) return;
+    c.shot("series_versus");
+    c.key("Return");
+    if (!c.reach(6)) return;
+    c.key("Left"); // the keyboard off the home side: the computer plays both
+    c.shot("series_controllers");
+    c.key("Return");
+    const Held first = TakeHold(c, hold, "firstpitch");
+    CheckStarted(c, first, false);
+    // The game itself takes minutes of game time even on the virtual clock (and more innings
+    // when the one is tied): ./test stops at its first pitch, scripts/soak plays it through.
+    if (!std::getenv("GAME_SOAK")) return;
+    if (!c.reach(24, 1, 3000)) return;
+    const double over = Seconds();
+    // The play's trace: the last inning begun, and whether the home side (batting side 0) came
+    // to bat in it.
+    int last = 0;
+    bool homeBatted = false;
+    for (const std::string &line : LinesOf(c.said(), "game: count ")) {
+        int inning = 0, side = -1;
+        if (std::sscanf(line.c_str(), "game: count %d %d", &inning, &side) != 2) continue;
+        if (inning > last) homeBatted = false;
+        last = std::max(last, inning);
+        homeBatted = homeBatted || (inning == last && side == 0);
+    }
+    std::printf("%s: the game ended at %.1f s after inning %d, the home side %s in it\n",
+                c.run.c_str(), over, last, homeBatted ? "batted" : "did not bat");
+    EXPECT_GE(last, 1);
+    Picture pages[3];
+    for (int page = 0; page < 3; ++page) {
+        const std::string drawn = "front end: box score page " + std::to_string(page) + "\n";
+        ASSERT_TRUE(WaitFor([&] { return c.lines(drawn) >= 1; }, 30)) << "page " << page;
+        pages[page] = c.shot("series_boxscore_" + std::to_string(page));
+        // Each page draws the line score again: the last two rows are this page's.
+        const std::vector<std::string> rows = LinesOf(c.said(), "front end: box score line ");
+        ASSERT_GE(rows.size(), 2u);
+        LineRow away, home;
+        ASSERT_TRUE(ReadRow(rows[rows.size() - 2], away)) << rows[rows.size() - 2];
+        ASSERT_TRUE(ReadRow(rows[rows.size() - 1], home)) << rows[rows.size() - 1];
+        std::printf("%s: page %d: %s / %s\n", c.run.c_str(), page, rows[rows.size() - 2].c_str(),
+                    rows[rows.size() - 1].c_str());
+        for (const LineRow *row : {&away, &home}) {
+            EXPECT_EQ(row->first, 1);
+            EXPECT_EQ(row->last, last) << "the innings played";
+            ASSERT_EQ(int(row->cells.size()), last);
+            int sum = 0;
+            for (const std::string &cell : row->cells)
+                sum += cell == "X" ? 0 : std::atoi(cell.c_str());
+            EXPECT_EQ(sum, row->runs) << "the runs are the innings' sum";
+        }
+        for (int i = 0; i + 1 < last; ++i)
+            EXPECT_NE(home.cells[size_t(i)], "X") << "inning " << i + 1;
+        EXPECT_EQ(home.cells.back() == "X", !homeBatted) << "the home side's last cell";
+        // The game ended with a side ahead: the home side ahead without its last at-bat, or a
+        // winner either way once it batted.
+        EXPECT_NE(home.runs, away.runs);
+        if (!homeBatted) {
+            EXPECT_GT(home.runs, away.runs);
+        }
+        if (page == 2) {
+            EXPECT_TRUE(WaitFor(
+                [&] { return c.lines("front end: box score title PLAYER OF THE GAME\n") >= 1; }, 5))
+                << "the award's title";
+        }
+        c.key("Return");
+    }
+    // The pages differ under the line score (batting, pitching, the award).
+    EXPECT_GT(Differ(pages[0], pages[1], 0, 160, kWidth, 400), 1000);
+    EXPECT_GT(Differ(pages[1], pages[2], 0, 160, kWidth, 400), 1000);
+    std::printf("%s: the box score read at %.1f s\n", c.run.c_str(), Seconds());
+}
+
 } // namespace
 
 // Run by the tests below inside Xvfb; MODES_RUNS names the runs ("derby,practice").
@@ -794,15 +921,22 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
     } const all[] = {{"derby", DerbyRun},
                      {"practice", PracticeRun},
                      {"positions", PositionsRun},
-                     {"season", SeasonRun}};
+                     {"season", SeasonRun},
+                     {"series", SeriesGameRun}};
+    // MODES_SEED plays another series game (to choose one).
+    const std::string seriesSeed =
+        std::getenv("MODES_SEED") ? std::getenv("MODES_SEED") : std::to_string(kSeriesSeed);
     for (const Run &r : all) {
         if (runs.find(r.name) == std::string::npos) continue;
+        const bool wholeGame = std::string(r.name) == "series";
+        // A whole game plays as fast as the program can draw it, the same game each run.
         ProgramCopy c{data,
                       scratch.path / (std::string(r.name) + ".log"),
                       0,
                       pictures,
                       std::string("modes_") + r.name,
-                      env};
+                      wholeGame ? env + " VARNOBY_CLOCK=virtual VARNOBY_SEED=" + seriesSeed : env};
+        if (wholeGame && std::getenv("GAME_SOAK")) c.bound = 3300;
         ASSERT_TRUE(c.start(runtime.path)) << c.said();
         r.play(c, hold);
         c.close();
@@ -835,6 +969,12 @@ TEST(ModesUnderXvfb, TheSeasonSetUpShowsItsTabsPickerAndRulesPages) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
     RunInXvfb("season", 420);
+}
+
+TEST(ModesUnderXvfb, ASeriesGameOfOneInningPlaysToItsBoxScore) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
+    RunInXvfb("series", std::getenv("GAME_SOAK") ? 3600 : 300);
 }
 
 TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {

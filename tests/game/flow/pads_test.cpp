@@ -4,10 +4,12 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "../play/playfixture.h"
 #include "game/flow/joydevice.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/strategymenus.h"
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
 #include "game/play/pitch.h"
@@ -542,7 +544,6 @@ struct Case {
     int kind;         // the kind when the last step has run (13: none chosen)
     int thrownAtStep; // the step (counted from 1) whose press threw, 0 for none
     int cell;         // the location when thrown
-    bool fullCharge;  // the last keys held through the wind-up give the full charge
 };
 
 } // namespace pitchkeys
@@ -555,35 +556,41 @@ TEST_F(Pads, APersonPitchesByTheKeysTheBoxShows) {
     const Case cases[] = {
         {"Ctrl chooses FAST; no arrow: the middle; Ctrl again throws",
          {{{kCtrl}, 6}, {{}, 6}, {{kCtrl}, 8}},
-         0, 13, 17, true},
+         0, 13, 17},
         {"down-Ctrl chooses MFST; right aims out of the zone; Ctrl throws",
          {{{kDown}, 3}, {{kDown, kCtrl}, 6}, {{kDown}, 3}, {{}, 6}, {{kRight}, 4}, {{kRight, kCtrl}, 6}},
-         1, 23, 11, true},
+         1, 23, 11},
         {"the chord let go the other way round keeps the choice",
          {{{kDown}, 3}, {{kDown, kCtrl}, 6}, {{kCtrl}, 3}, {{}, 6}, {{kEnter}, 6}},
-         1, 19, 17, true},
+         1, 19, 17},
         {"left-Alt chooses KNCL; Alt going down aims, Alt-up in the zone, Ctrl throws",
          {{{kLeft}, 3}, {{kLeft, kAlt}, 6}, {{kLeft}, 3}, {{}, 6}, {{kAlt}, 4}, {{kAlt, kUp}, 4},
           {{kAlt, kUp, kCtrl}, 6}},
-         4, 27, 0, true},
-        {"Alt chooses SLDR; Space thrown with down held: low, out of the zone, no charge",
+         4, 27, 0},
+        {"Alt chooses SLDR; Space thrown with down held: low, out of the zone",
          {{{kAlt}, 6}, {{}, 6}, {{kDown}, 3}, {{kDown, kSpace}, 6}},
-         5, 16, 13, false},
+         5, 16, 13},
         {"up-Alt chooses SINK; Space throws it to the middle",
          {{{kUp}, 3}, {{kUp, kAlt}, 6}, {{}, 6}, {{kSpace}, 4}},
-         3, 16, 17, false},
-        {"up-Ctrl chooses CHNG", {{{kUp}, 3}, {{kUp, kCtrl}, 6}, {{}, 6}, {{kSpace}, 4}}, 2, 16, 17,
-         false},
+         3, 16, 17},
+        {"up-Ctrl chooses CHNG", {{{kUp}, 3}, {{kUp, kCtrl}, 6}, {{}, 6}, {{kSpace}, 4}}, 2, 16, 17},
         {"right-Ctrl chooses CURV", {{{kRight}, 3}, {{kRight, kCtrl}, 6}, {{}, 6}, {{kSpace}, 4}},
-         6, 16, 17, false},
+         6, 16, 17},
         {"down-Alt chooses SPLT", {{{kDown}, 3}, {{kDown, kAlt}, 6}, {{}, 6}, {{kSpace}, 4}}, 8,
-         16, 17, false},
+         16, 17},
         {"a kind he is not rated for chooses nothing",
          {{{kLeft}, 3}, {{kLeft, kCtrl}, 6}, {{}, 6}},
-         13, 0, 0, false},
+         13, 0, 0},
         {"aiming and letting go undoes the choice: Ctrl chooses again, it does not throw",
          {{{kCtrl}, 6}, {{}, 6}, {{kUp}, 6}, {{}, 6}, {{kCtrl}, 6}},
-         0, 0, 0, false},
+         0, 0, 0},
+        {"the choice made again is thrown by the next Ctrl",
+         {{{kCtrl}, 6}, {{}, 6}, {{kUp}, 6}, {{}, 6}, {{kCtrl}, 6}, {{}, 6}, {{kCtrl}, 6}},
+         0, 37, 17},
+        {"undone, then down-Ctrl chooses MFST again; Ctrl with down still held throws it low",
+         {{{kCtrl}, 6}, {{}, 6}, {{kDown}, 6}, {{}, 6}, {{kDown}, 3}, {{kDown, kCtrl}, 6},
+          {{kDown}, 3}, {{kDown, kCtrl}, 6}},
+         1, 37, 13},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -616,13 +623,70 @@ TEST_F(Pads, APersonPitchesByTheKeysTheBoxShows) {
                     thrownAt = step;
                     cell = gMatch.pitch.cell;
                 }
-                if (thrownAt) PITCH_ChargeTick(); // the wind-up, the last keys still held
             }
         EXPECT_EQ(int(gMatch.pitch.kind), c.kind);
         EXPECT_EQ(thrownAt, c.thrownAtStep);
         if (!thrownAt) continue;
         EXPECT_EQ(cell, c.cell);
-        PITCH_Compute();
-        EXPECT_EQ(gMatch.pitch.charge == 78643, c.fullCharge) << gMatch.pitch.charge;
     }
+}
+
+// The box of a pitcher of seven kinds turns its pages while he chooses, every two seconds, and
+// shows each kind with its key in turn; his choice turns it to the page that shows it and holds
+// it there; undone, the box turns on.
+TEST_F(Pads, ThePitchBoxTurnsItsPagesWhileHeChoosesAndShowsHisChoice) {
+    using namespace pitchkeys;
+    const std::array<uint32_t, 9> ratings{4, 5, 0, 0, 1, 6, 4, 3, 2}; // 0 1 4 5 6 7 8
+    for (auto &k : keydowntable)
+        k.store(0);
+    gMatch = MatchState{};
+    CTRL_ResetPads();
+    gPlayHooks = PlayHooks{};
+    gPlayHooks.padQuery = PAD_Query;
+    gPlayHooks.padDirection = PAD_SlotDirection;
+    gPlayHooks.padChoice = PAD_DirChoice;
+    gPlayHooks.padBase = PAD_Base;
+    SetUpPitcher(ratings);
+    gMatch.stats.padSide[0] = 0;
+    gMatch.players[1].pad = &gMatch.pads[0];
+    gMatch.pads[0].figure = &gMatch.players[1];
+    PLAY_ResetState();
+    uint8_t throws[9];
+    for (int t = 0; t < 9; ++t)
+        throws[t] = uint8_t(PLAY_HasRating(t));
+    auto shown = [&] {
+        int32_t kinds[4];
+        const int32_t n = OVERLAY_PitchColumns(throws, gMatch.pitch.selection, kinds);
+        return std::vector<int32_t>(kinds, kinds + n);
+    };
+    auto steps = [&](std::initializer_list<uint8_t> down, int n) {
+        for (int s = 0; s < n; ++s) {
+            for (auto &key : keydowntable)
+                key.store(0);
+            for (uint8_t scan : down)
+                keydowntable[scan].store(1);
+            CTRL_ReadPads();
+            EXPECT_EQ(PITCH_PadSelect(), 0);
+        }
+    };
+    const std::vector<int32_t> first{0, 1, 4, 5}, second{6, 7, 8, 0};
+    steps({}, kPitchBoxPageSteps - 1);
+    EXPECT_EQ(shown(), first);
+    steps({}, 1);
+    EXPECT_EQ(shown(), second) << "two seconds on";
+    steps({}, kPitchBoxPageSteps);
+    EXPECT_EQ(shown(), first) << "and round again";
+    // Left-Ctrl chooses the screwball, which the first page does not show: the box turns to it.
+    steps({kLeft}, 3);
+    steps({kLeft, kCtrl}, 6);
+    EXPECT_EQ(int(gMatch.pitch.kind), 7);
+    EXPECT_EQ(shown(), second);
+    steps({}, 3 * kPitchBoxPageSteps);
+    EXPECT_EQ(shown(), second) << "the choice holds the page";
+    // Aimed and let go: undone, and the box turns on.
+    steps({kUp}, 6);
+    steps({}, 1);
+    EXPECT_EQ(int(gMatch.pitch.kind), 13);
+    steps({}, kPitchBoxPageSteps);
+    EXPECT_EQ(shown(), first);
 }

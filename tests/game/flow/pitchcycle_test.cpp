@@ -1,5 +1,6 @@
 // The pitch cycle: the computer's pick-off rule and its thresholds, the reaction to a called
-// pitch, the called strike and ball, and whole games pitched by the computer.
+// pitch, the called strike and ball, whole games pitched by the computer, and the charge of a
+// pitch the keyboard holds through the wind-up.
 #include "game/flow/pitchcycle.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "game/present/scene.h"
 #include "gameground.h"
 #include "leaguegame.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
 #include "motionfixture.h"
@@ -442,6 +444,89 @@ TEST_F(ClubPitches, TheRunnerOnFirstGoesOnTheHitAndRunOfThePitchReleased) {
         hitAndRuns += gRelease.hitAndRuns;
     }
     EXPECT_GT(hitAndRuns, 2);
+}
+
+// The keyboard pitches the first pitch of a club game: Ctrl chooses the fastball, then a
+// button throws it, let go after a few steps (a tap) or held until the ball leaves the hand.
+// The speed is read when the pitch is on its way.
+struct ChargeRun {
+    uint8_t throwKey = 0;
+    int throwSteps = 0; // steps the throwing key is held; 0: until the release
+    int step = 0, setupAt = -1, throwAt = -1;
+    int kind = -1, mph = -1, most = -1, least = -1;
+    int32_t charge = -1;
+};
+ChargeRun gCharge;
+
+constexpr uint8_t kCtrlKey = 29, kSpaceKey = 57;
+// From the first step of the pitch set-up: the choice's press, a pause, the throw's press.
+constexpr int kChooseAt = 30, kChooseSteps = 6, kThrowAt = 48;
+
+void ChargeKeys() {
+    ChargeRun &r = gCharge;
+    ++r.step;
+    const uint8_t phase = gMatch.phaseNumber;
+    if (phase == PHASE_PITCHSETUP && r.setupAt < 0) r.setupAt = r.step;
+    bool choose = false, throwing = false;
+    if (r.setupAt >= 0) {
+        const int since = r.step - r.setupAt;
+        choose = since >= kChooseAt && since < kChooseAt + kChooseSteps;
+        if (since >= kThrowAt) {
+            if (r.throwAt < 0) r.throwAt = r.step;
+            throwing = r.throwSteps == 0 || r.step - r.throwAt < r.throwSteps;
+        }
+    }
+    if (phase == PHASE_SWINGAWAY && gMatch.pitch.charge >= 0) {
+        // Released this step: the speed, and the kind's range as the release saw it.
+        r.kind = gMatch.pitch.kind;
+        r.mph = gMatch.pitch.mph;
+        r.charge = gMatch.pitch.charge;
+        PITCH_SpeedRange(&r.most, &r.least);
+        gMatch.endCode = ENDCODE_ABANDONED;
+        choose = throwing = false;
+    }
+    keydowntable[kCtrlKey].store(0);
+    keydowntable[r.throwKey].store(throwing ? 1 : 0);
+    if (choose) keydowntable[kCtrlKey].store(1);
+}
+
+TEST_F(ClubPitches, APitchButtonHeldThroughTheWindUpThrowsTheKindsTopSpeedATapItsLeast) {
+    struct Case {
+        const char *what;
+        uint8_t key;
+        int steps;
+    };
+    // (Enter, the other pitch button, would end a game without display.)
+    const Case cases[] = {{"Ctrl tapped", kCtrlKey, 6},
+                          {"Ctrl held", kCtrlKey, 0},
+                          {"Space held: it throws, but it is no pitch button", kSpaceKey, 0}};
+    ChargeRun runs[3];
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(cases[k].what);
+        SetUpFreshClubGame(0);
+        gMatch.stats.padSide[0] = 0; // the keyboard pitches for the home side, in the field first
+        gCharge = ChargeRun{};
+        gCharge.throwKey = cases[k].key;
+        gCharge.throwSteps = cases[k].steps;
+        gStepObserver = ChargeKeys;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        for (auto &key : keydowntable)
+            key.store(0);
+        runs[k] = gCharge;
+        ASSERT_EQ(runs[k].kind, 0) << "the fastball was not thrown";
+        ASSERT_GT(runs[k].most, runs[k].least) << "a pitcher whose speeds differ";
+    }
+    const ChargeRun &tapped = runs[0], &held = runs[1], &space = runs[2];
+    EXPECT_EQ(held.charge, 78643) << "held on every step of the wind-up: 1.2";
+    EXPECT_EQ(held.mph, held.most);
+    // Five steps held of a wind-up many times longer: a little above the least speed.
+    EXPECT_GT(tapped.charge, 0);
+    EXPECT_LT(tapped.charge, 65536 / 4);
+    EXPECT_LE(tapped.mph, tapped.least + (tapped.most - tapped.least) / 4);
+    EXPECT_LT(tapped.mph, held.mph);
+    EXPECT_EQ(space.charge, 0);
+    EXPECT_EQ(space.mph, space.least);
 }
 
 } // namespace

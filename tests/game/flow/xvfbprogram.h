@@ -146,6 +146,8 @@ struct ProgramCopy {
     // a game's keys (no front-end frame reads them) wait out in full: on a loaded machine a
     // frame can take longer than that, and a picture taken sooner shows the screen before it.
     int drawnBound = 250;
+    // The program's own bound (seconds): it is ended after it, whatever it is doing.
+    int bound = 400;
     // Whether the program shows its opening (the legal notices, the intro movie, the logo):
     // off, it starts at the front end's first screen (VARNOBY_OPENING=skip), some 15 s sooner.
     bool opening = false;
@@ -180,10 +182,9 @@ struct ProgramCopy {
     bool start(const fs::path &runtime) {
         Shell("(cd '" + data.string() + "' && env XDG_RUNTIME_DIR='" + runtime.string() +
               "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_FE_TRACE=1 " +
-              (opening ? "" : "VARNOBY_OPENING=skip ") + env +
-              " timeout 400 "
-              "'" GAME_PROGRAM "' > '" +
-              log.string() + "' 2>&1; echo \"exit=$?\" >> '" + log.string() + "') &");
+              (opening ? "" : "VARNOBY_OPENING=skip ") + env + " timeout " + std::to_string(bound) +
+              " '" GAME_PROGRAM "' > '" + log.string() + "' 2>&1; echo \"exit=$?\" >> '" +
+              log.string() + "') &");
         char title[256];
         return WaitFor(
             [&] { return testsupport::xfindwindow(kTitle, window, title, sizeof title); }, 60);

@@ -10,6 +10,7 @@
 
 #include "game/league/options.h"
 #include "game/play/matchstate.h"
+#include "game/play/pitch.h"
 
 namespace {
 
@@ -98,6 +99,48 @@ TEST(StrategyMenus, FivePitchTypesPageFourAtATimeAndWrap) {
     EXPECT_EQ(Columns(three, 6), (V{"CHNG", "CURV", "SPLT"})) << "four or fewer ignore the page";
     const uint8_t one[9] = {0, 0, 0, 0, 0, 1, 0, 0, 0};
     EXPECT_EQ(Columns(one, 0), (V{"SLDR"}));
+}
+
+// The box's pages in turn, from the first until it comes round to it again.
+std::vector<std::vector<std::string>> Pages(const uint8_t throws[9]) {
+    std::vector<std::vector<std::string>> pages;
+    int32_t offset = 0;
+    do {
+        pages.push_back(Columns(throws, offset));
+        offset = PITCH_BoxNextPage(throws, offset);
+    } while (offset != 0 && pages.size() < 10);
+    return pages;
+}
+
+TEST(StrategyMenus, ThePagesInTurnShowEveryKindAndComeRoundToTheFirst) {
+    using P = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char *what;
+        uint8_t throws[9];
+        P pages;
+    };
+    const Case cases[] = {
+        {"seven kinds: the second page wraps to the fastball",
+         {1, 1, 0, 0, 1, 1, 1, 1, 1},
+         {{"FAST", "MFST", "KNCL", "SLDR"}, {"CURV", "SCRB", "SPLT", "FAST"}}},
+        {"five kinds",
+         {1, 0, 1, 0, 1, 1, 0, 0, 1},
+         {{"FAST", "CHNG", "KNCL", "SLDR"}, {"SPLT", "FAST", "CHNG", "KNCL"}}},
+        {"eight kinds: two pages end to end",
+         {1, 1, 1, 1, 1, 1, 1, 1, 0},
+         {{"FAST", "MFST", "CHNG", "SINK"}, {"KNCL", "SLDR", "CURV", "SCRB"}}},
+        {"all nine: three pages",
+         {1, 1, 1, 1, 1, 1, 1, 1, 1},
+         {{"FAST", "MFST", "CHNG", "SINK"},
+          {"KNCL", "SLDR", "CURV", "SCRB"},
+          {"SPLT", "FAST", "MFST", "CHNG"}}},
+        {"no fastball: the first page starts at his first kind",
+         {0, 0, 0, 0, 1, 1, 1, 1, 1},
+         {{"KNCL", "SLDR", "CURV", "SCRB"}, {"SPLT", "KNCL", "SLDR", "CURV"}}},
+        {"four kinds: one page", {0, 1, 0, 1, 0, 1, 0, 0, 1}, {{"MFST", "SINK", "SLDR", "SPLT"}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Pages(c.throws), c.pages) << c.what;
 }
 
 TEST(StrategyMenus, PitchButtonLabelsByLayoutAndView) {
