@@ -15,6 +15,7 @@
 #include "game/play/matchstate.h"
 #include "lib/sys/thread.h"
 #include "platform/packetlink.h"
+#include "benchquick.h"
 
 namespace {
 
@@ -75,6 +76,6 @@ void ExchangeWithFullRings(benchmark::State &state) {
     NET_Close();
     plat::packetlinkclose(mine);
 }
-BENCHMARK(ExchangeWithFullRings)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(ExchangeWithFullRings)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(benchiterations(500));
 
 } // namespace

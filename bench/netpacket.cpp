@@ -7,6 +7,7 @@
 #include "netsim/pktpair.h"
 
 #include <benchmark/benchmark.h>
+#include "benchquick.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ BENCHMARK(BM_PacketPair)
     ->Args({1, 0})
     ->Args({1, 10})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(benchrepetitions(3))
     ->ReportAggregatesOnly(true);
 
 } // namespace

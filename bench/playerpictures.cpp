@@ -19,6 +19,7 @@
 #include "mkdata/leaguewriter.h"
 
 #include "frontdata.h"
+#include "benchquick.h"
 
 namespace {
 
@@ -48,6 +49,6 @@ void BM_ClubPictures(benchmark::State &state) {
     // Every one of them the player's own face, none a role's picture.
     state.counters["own faces"] = own;
 }
-BENCHMARK(BM_ClubPictures)->Arg(0)->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ClubPictures)->Arg(0)->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(benchrepetitions(3));
 
 } // namespace

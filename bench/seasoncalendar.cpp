@@ -22,6 +22,7 @@
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 #include "mkdata/schedulewriter.h"
+#include "benchquick.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void BM_SimulatedGame(benchmark::State &state) {
     state.counters["games"] = double(games);
     RUN_Stop();
 }
-BENCHMARK(BM_SimulatedGame)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
+BENCHMARK(BM_SimulatedGame)->Unit(benchmark::kMicrosecond)->Iterations(benchiterations(2000))->Repetitions(benchrepetitions(3));
 
 void BM_CalendarSeason(benchmark::State &state) {
     if (!RUN_Start(Folder()).empty()) {
@@ -119,6 +120,6 @@ void BM_CalendarSeason(benchmark::State &state) {
     state.counters["games"] = double(games);
     RUN_Stop();
 }
-BENCHMARK(BM_CalendarSeason)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_CalendarSeason)->Unit(benchmark::kMillisecond)->Iterations(benchiterations(1))->Repetitions(benchrepetitions(5));
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include "benchquick.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void BM_DirectLatency(benchmark::State &state) {
     plat::setaudiobackend(plat::AudioBackend::Sdl);
     plat::usevirtualclock(false);
 }
-BENCHMARK(BM_DirectLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectLatency)->Iterations(benchiterations(1))->Unit(benchmark::kMillisecond);
 
 void BM_WaveLatency(benchmark::State &state) {
     plat::usevirtualclock(true);
@@ -102,6 +103,6 @@ void BM_WaveLatency(benchmark::State &state) {
     plat::setaudiobackend(plat::AudioBackend::Sdl);
     plat::usevirtualclock(false);
 }
-BENCHMARK(BM_WaveLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveLatency)->Iterations(benchiterations(1))->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <vector>
+#include "benchquick.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void BM_TickPeriodAndJitter(benchmark::State &state) {
         gcount = 0;
         inittimer(100);
         addtimer(stamp);
-        sleepthread(10000);
+        sleepthread(benchquick() ? 1000 : 10000); // the short pass: a second's ticks
         removetimer(stamp);
         deinittimer();
     }
@@ -56,6 +57,6 @@ void BM_TickPeriodAndJitter(benchmark::State &state) {
     state.counters["worst_ms"] = *std::max_element(gaps.begin(), gaps.end());
     state.counters["best_ms"] = *std::min_element(gaps.begin(), gaps.end());
 }
-BENCHMARK(BM_TickPeriodAndJitter)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TickPeriodAndJitter)->Iterations(benchiterations(1))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

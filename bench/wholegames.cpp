@@ -18,6 +18,7 @@
 #include "mkdata/motiondata.h"
 #include "mkdata/parkwriter.h"
 #include "mkdata/schedulewriter.h"
+#include "benchquick.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void BM_SimulatedSeason(benchmark::State &state) {
     state.counters["games"] = double(games);
     RUN_Stop();
 }
-BENCHMARK(BM_SimulatedSeason)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SimulatedSeason)->Unit(benchmark::kMillisecond)->Iterations(benchiterations(1))->Repetitions(benchrepetitions(5));
 
 // One played game per repetition, a different seed and game each time.
 void BM_PlayedGame(benchmark::State &state) {
@@ -94,8 +95,8 @@ void BM_PlayedGame(benchmark::State &state) {
 }
 BENCHMARK(BM_PlayedGame)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(20)
+    ->Iterations(benchiterations(1))
+    ->Repetitions(benchrepetitions(20))
     ->ReportAggregatesOnly(true);
 
 } // namespace
