@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
 #include "benchquick.h"
+#include <vector>
 
 namespace {
 

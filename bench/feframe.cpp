@@ -22,10 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "benchquick.h"
 
 namespace {
 

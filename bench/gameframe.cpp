@@ -11,8 +11,9 @@
 // Each scene's game is found by playing seeded club games in turn, from club game 5 on, until
 // one comes to the scene's moment and its frame shows what the scene is for (the first pitch
 // comes in every game; the first high fly ball and the first home run wherever the seeds bring
-// them, the games played up to them without their frames). Each benchmark run plays the game again from its seeds to its moment (the game is the
-// same every time, so a later run goes straight to the game found), then draws that moment over and over from the moment's camera, its heading one
+// them, the games played up to them without their frames). Each benchmark run plays the game again
+// from its seeds to its moment (the game is the same every time, so a later run goes straight to
+// the game found), then draws that moment over and over from the moment's camera, its heading one
 // unit either way in turn, so each frame is drawn and presented whole (the dearest case; a still
 // camera shows only its dirty rectangles). The crowd is repainted in every one of those frames
 // too, where the game repaints it every 15 ticks of its 100-a-second clock (a few frames apart):
@@ -68,6 +69,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -78,7 +80,6 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "benchquick.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +26,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include "benchquick.h"
 
 #ifndef GAME_LINKPROBE
 #error "bench_linkexchange needs the link probe's path"
@@ -162,8 +162,20 @@ void BM_Network(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_Cable)->Arg(0)->Arg(1)->Arg(5)->Iterations(benchiterations(1))->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Modem)->Arg(0)->Arg(1)->Arg(5)->Iterations(benchiterations(1))->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Cable)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(5)
+    ->Iterations(benchiterations(1))
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_Modem)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(5)
+    ->Iterations(benchiterations(1))
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_Network)
     ->Arg(0)
     ->Arg(1)

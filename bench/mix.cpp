@@ -13,10 +13,10 @@
 #include "platform/bench/sdl2mixer.h"
 #endif
 
+#include "benchquick.h"
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "benchquick.h"
 
 namespace {
 

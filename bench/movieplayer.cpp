@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
 #include "benchquick.h"
+#include <vector>
 
 namespace {
 

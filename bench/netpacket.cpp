@@ -6,8 +6,8 @@
 #include "lib/sys/thread.h"
 #include "netsim/pktpair.h"
 
-#include <benchmark/benchmark.h>
 #include "benchquick.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 

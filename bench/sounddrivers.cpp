@@ -11,9 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <algorithm>
 #include <cstdint>
-#include "benchquick.h"
 
 namespace {
 

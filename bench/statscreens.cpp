@@ -25,8 +25,8 @@
 #include "mkdata/leaguewriter.h"
 #include "mkdata/scoutwriter.h"
 
-#include "frontdata.h"
 #include "benchquick.h"
+#include "frontdata.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
-#include "benchquick.h"
 
 namespace {
 
@@ -57,6 +57,9 @@ void BM_TickPeriodAndJitter(benchmark::State &state) {
     state.counters["worst_ms"] = *std::max_element(gaps.begin(), gaps.end());
     state.counters["best_ms"] = *std::min_element(gaps.begin(), gaps.end());
 }
-BENCHMARK(BM_TickPeriodAndJitter)->Iterations(benchiterations(1))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TickPeriodAndJitter)
+    ->Iterations(benchiterations(1))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

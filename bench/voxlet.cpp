@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <random>
 #include <vector>
-#include "benchquick.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include "game/league/stock.h"
 #include "gamerun/gamerun.h"
 #include "lib/sys/memory.h"
@@ -18,7 +19,6 @@
 #include "mkdata/motiondata.h"
 #include "mkdata/parkwriter.h"
 #include "mkdata/schedulewriter.h"
-#include "benchquick.h"
 
 namespace {
 
@@ -69,7 +69,10 @@ void BM_SimulatedSeason(benchmark::State &state) {
     state.counters["games"] = double(games);
     RUN_Stop();
 }
-BENCHMARK(BM_SimulatedSeason)->Unit(benchmark::kMillisecond)->Iterations(benchiterations(1))->Repetitions(benchrepetitions(5));
+BENCHMARK(BM_SimulatedSeason)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchiterations(1))
+    ->Repetitions(benchrepetitions(5));
 
 // One played game per repetition, a different seed and game each time.
 void BM_PlayedGame(benchmark::State &state) {

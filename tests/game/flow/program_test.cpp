@@ -144,8 +144,8 @@ bool SendClose(uint64_t opened) {
 }
 
 // No install file, an empty one, one of random bytes, one that lacks keys, one that names a
-// folder that is not there and one cut short: each is refused with its message box before anything else starts, and the program ends with
-// status 0.
+// folder that is not there and one cut short: each is refused with its message box before anything
+// else starts, and the program ends with status 0.
 TEST(Program, RefusesToStartWithoutInstallation) {
     std::mt19937 rng(63);
     std::string random(2048, 0);

@@ -51,8 +51,7 @@ std::string DestroyedMidGame(const fs::path &data, const fs::path &scratch, int 
     }
     // Mid-game: the second pitch has gone, and the game's view is drawn and presented every
     // frame.
-    const bool playing =
-        reached && WaitFor([&] { return c.lines("game: pitch ") >= 2; }, 240);
+    const bool playing = reached && WaitFor([&] { return c.lines("game: pitch ") >= 2; }, 240);
     if (!playing) {
         ADD_FAILURE() << name << ": the game never came to its second pitch\n" << c.said();
         c.close();
@@ -81,14 +80,13 @@ TEST(WindowEndUnderXvfb, DISABLED_Child) {
     int sound = 0;
     for (int run = 0; run < runs; ++run) {
         const std::string said = DestroyedMidGame(data, scratch.path, run);
-        const bool ended = !said.empty() &&
-                           said.find("window - another program destroyed the window\n") !=
-                               std::string::npos &&
-                           said.find("the display was lost: the program ends") !=
-                               std::string::npos &&
-                           said.find("\nexit=2\n") != std::string::npos &&
-                           said.find("Sanitizer") == std::string::npos &&
-                           said.find("runtime error") == std::string::npos;
+        const bool ended =
+            !said.empty() &&
+            said.find("window - another program destroyed the window\n") != std::string::npos &&
+            said.find("the display was lost: the program ends") != std::string::npos &&
+            said.find("\nexit=2\n") != std::string::npos &&
+            said.find("Sanitizer") == std::string::npos &&
+            said.find("runtime error") == std::string::npos;
         std::printf("run %d: %s at %.0f s\n", run, ended ? "ended soundly" : "FAILED", Seconds());
         if (!ended) {
             ADD_FAILURE() << "run " << run << " of " << runs << ":\n" << said;
@@ -104,8 +102,8 @@ TEST(WindowEndUnderXvfb, DISABLED_Child) {
 TEST(WindowEndUnderXvfb, AnotherClientDestroyingTheWindowMidGameEndsTheProgram) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
-    const std::string log = testsupport::runselfinxvfb("WindowEndUnderXvfb.DISABLED_Child",
-                                                       Runs() * 300);
+    const std::string log =
+        testsupport::runselfinxvfb("WindowEndUnderXvfb.DISABLED_Child", Runs() * 300);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }
