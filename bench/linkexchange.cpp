@@ -162,24 +162,12 @@ void BM_Network(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_Cable)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(5)
-    ->Iterations(benchiterations(1))
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK(BM_Modem)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(5)
-    ->Iterations(benchiterations(1))
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+BENCHMARK(BM_Cable)->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Modem)->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Network)
     ->Arg(0)
     ->Arg(1)
     ->Arg(5)
-    ->Iterations(benchiterations(1))
+    ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

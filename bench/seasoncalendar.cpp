@@ -125,7 +125,7 @@ void BM_CalendarSeason(benchmark::State &state) {
 }
 BENCHMARK(BM_CalendarSeason)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(benchiterations(1))
+    ->Iterations(1)
     ->Repetitions(benchrepetitions(5));
 
 } // namespace

@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "benchquick.h"
 #include <algorithm>
 #include <cstdint>
 
@@ -69,7 +68,7 @@ void BM_DirectLatency(benchmark::State &state) {
     plat::setaudiobackend(plat::AudioBackend::Sdl);
     plat::usevirtualclock(false);
 }
-BENCHMARK(BM_DirectLatency)->Iterations(benchiterations(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WaveLatency(benchmark::State &state) {
     plat::usevirtualclock(true);
@@ -103,6 +102,6 @@ void BM_WaveLatency(benchmark::State &state) {
     plat::setaudiobackend(plat::AudioBackend::Sdl);
     plat::usevirtualclock(false);
 }
-BENCHMARK(BM_WaveLatency)->Iterations(benchiterations(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

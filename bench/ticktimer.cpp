@@ -57,9 +57,6 @@ void BM_TickPeriodAndJitter(benchmark::State &state) {
     state.counters["worst_ms"] = *std::max_element(gaps.begin(), gaps.end());
     state.counters["best_ms"] = *std::min_element(gaps.begin(), gaps.end());
 }
-BENCHMARK(BM_TickPeriodAndJitter)
-    ->Iterations(benchiterations(1))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_TickPeriodAndJitter)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -71,7 +71,7 @@ void BM_SimulatedSeason(benchmark::State &state) {
 }
 BENCHMARK(BM_SimulatedSeason)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(benchiterations(1))
+    ->Iterations(1)
     ->Repetitions(benchrepetitions(5));
 
 // One played game per repetition, a different seed and game each time.
@@ -98,7 +98,7 @@ void BM_PlayedGame(benchmark::State &state) {
 }
 BENCHMARK(BM_PlayedGame)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(benchiterations(1))
+    ->Iterations(1)
     ->Repetitions(benchrepetitions(20))
     ->ReportAggregatesOnly(true);
 
