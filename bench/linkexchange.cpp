@@ -162,12 +162,14 @@ void BM_Network(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_Cable)->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Modem)->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Network)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(5)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+// Each carrier at 0, 1 and 5 % loss; the short pass runs each carrier once, on a clean line:
+// a lossy line's dialogue on the real clock, beside the other tests in the sanitizer build,
+// may not open, and the figures are this benchmark's business, not that pass's.
+void Losses(benchmark::internal::Benchmark *b) {
+    b->Arg(0);
+    if (!benchquick()) b->Arg(1)->Arg(5);
+    b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+BENCHMARK(BM_Cable)->Apply(Losses);
+BENCHMARK(BM_Modem)->Apply(Losses);
+BENCHMARK(BM_Network)->Apply(Losses);
