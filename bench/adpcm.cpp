@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <vector>
 
 namespace {
@@ -54,6 +55,6 @@ void BM_Decode(benchmark::State &state) {
 BENCHMARK(BM_Decode)
     ->ArgsProduct({{1, 0}, {2, 7}})
     ->ArgNames({"integer", "compression"})
-    ->MinTime(1.0);
+    ->MinTime(benchmintime(1.0));
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,7 @@ void BlendPage(benchmark::State &state) {
 }
 
 // Level 15 adds all four copies, 8 one, 16 is a plain copy; 5-6-5 and 5-5-5 pixels.
-BENCHMARK(BlendPage)->Args({15, 0})->Args({8, 0})->Args({16, 0})->Args({15, 1})->Repetitions(3);
+BENCHMARK(BlendPage)->Args({15, 0})->Args({8, 0})->Args({16, 0})->Args({15, 1})->Repetitions(
+    benchrepetitions(3));
 
 } // namespace

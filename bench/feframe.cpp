@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -116,13 +117,13 @@ void TypicalFrame(benchmark::State &state) {
     for (auto _ : state)
         f.Run(false);
 }
-BENCHMARK(TypicalFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(TypicalFrame)->Unit(benchmark::kMicrosecond)->Repetitions(benchrepetitions(3));
 
 void FrameAfterDisplayChange(benchmark::State &state) {
     Frame f;
     for (auto _ : state)
         f.Run(true);
 }
-BENCHMARK(FrameAfterDisplayChange)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(FrameAfterDisplayChange)->Unit(benchmark::kMicrosecond)->Repetitions(benchrepetitions(3));
 
 } // namespace

@@ -8,8 +8,12 @@
 // moment's frame lacks what its scene is for (a figure on the field, the ball, the crowd, the
 // board) ends with an error instead of a figure.
 //
-// Each benchmark run plays the game again from its seeds to its moment (the game is the same
-// every time), then draws that moment over and over from the moment's camera, its heading one
+// Each scene's game is found by playing seeded club games in turn, from club game 5 on, until
+// one comes to the scene's moment and its frame shows what the scene is for (the first pitch
+// comes in every game; the first high fly ball and the first home run wherever the seeds bring
+// them, the games played up to them without their frames). Each benchmark run plays the game again
+// from its seeds to its moment (the game is the same every time, so a later run goes straight to
+// the game found), then draws that moment over and over from the moment's camera, its heading one
 // unit either way in turn, so each frame is drawn and presented whole (the dearest case; a still
 // camera shows only its dirty rectangles). The crowd is repainted in every one of those frames
 // too, where the game repaints it every 15 ticks of its 100-a-second clock (a few frames apart):
@@ -65,7 +69,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,11 +141,14 @@ const std::string &WriteDataSet() {
 enum SceneKind { kBatting, kFlyBall, kHomeRun, kPauseMenu, kScenes };
 const char *const kSceneNames[kScenes] = {"batting", "flyball", "homerun", "pausemenu"};
 
-// Club game 5 from fresh seeds: its first pitch and its first high fly ball (step 5,545). Its
-// first home run comes only at step 117,111; club game 20 hits one at step 5,649, over the
-// right-field wall of a park with a board.
-constexpr int kGame = 5, kHomeRunGame = 20;
+// The club games tried for a scene's moment, from the first on; a game is given up after
+// kMostSteps steps (some five innings). A home run's frame must show the ball, the board and
+// the stands' crowd, which a ball down a line leaves out of the picture.
+constexpr int kFirstGame = 5, kGamesTried = 60;
 constexpr uint32_t kMostSteps = 60000;
+// The game found for each scene (-1 until found) and its moment's step, written below the
+// figures.
+int gSceneGame[4] = {-1, -1, -1, -1};
 
 enum Layer {
     kSky,
@@ -335,10 +344,20 @@ std::string MissingFromFrame() {
 // umpire under it are in the picture with the outfielders.
 const CameraState kWholeField = {8192,      -5000, 1500, 1700, -1500, kCamHalfH,
                                  kCamHalfV, 0,     0,    0,    0,     0};
-// From second base out to right field: game 20's home run over the wall there, the stands'
-// crowd and, to the left, the board in centre field.
-const CameraState kOutToTheStands = {4551,      500, -1300, 260, 1300, kCamHalfH,
-                                     kCamHalfV, 0,   0,     0,   0,    0};
+// From second base, a little above a fielder's eyes, looking slightly up toward the home run's
+// ball as it clears the wall (heading 65,536 a turn): turned toward centre field, where the board
+// stands, by half the angle between, at most 20 degrees, so the ball stays well inside the
+// 60-degree picture.
+CameraState OutToTheStands() {
+    constexpr int32_t kEyeX = -1300, kEyeZ = 1300, kCentre = 8192, kMostTurn = 3641;
+    const FieldPoint &b = gMatch.ball.ballPos;
+    const double toBall = std::atan2(-double(b.x - kEyeX), double(b.z - kEyeZ));
+    int32_t heading = int32_t(std::lround(toBall * 65536.0 / (2.0 * 3.14159265358979323846)));
+    int32_t turn = (kCentre - heading) / 2;
+    turn = turn > kMostTurn ? kMostTurn : turn < -kMostTurn ? -kMostTurn : turn;
+    heading = (heading + turn) & 0xFFFF;
+    return {heading, 500, kEyeX, 260, kEyeZ, kCamHalfH, kCamHalfV, 0, 0, 0, 0, 0};
+}
 
 // Draws the moment as often as the benchmark asks, timing only those frames.
 void TimeMoment() {
@@ -349,7 +368,7 @@ void TimeMoment() {
     // where the whole field is in the picture. Its camera on the home run looks along the ball's
     // flight at the stands below it and leaves the board out; this one looks past the ball.
     if (gRun.scene == kFlyBall) gCamera = kWholeField;
-    if (gRun.scene == kHomeRun) gCamera = kOutToTheStands;
+    if (gRun.scene == kHomeRun) gCamera = OutToTheStands();
     TimedPainters();
     DISPLAY_GameFrame();
     gRun.timed = true;
@@ -385,6 +404,13 @@ void TimeMoment() {
 // Watches every step of the game for the run's moment.
 void WatchStep() {
     if (++gRun.steps >= kMostSteps) gMatch.endCode = ENDCODE_ABANDONED;
+    // The fly ball's and the home run's games are played to their moment as a game without
+    // display is played (four steps a frame, no frame drawn): a frame's display work costs far
+    // more than the steps it shows, and their moment's camera is the scene's own. The game is
+    // not the one a shown game of those seeds plays (the steps fall into frames otherwise), but
+    // the same every time; the frames come back for the moment itself and at the game's end.
+    const bool far = gRun.scene == kFlyBall || gRun.scene == kHomeRun;
+    gMatch.simulatedGame = far && !gRun.timed && gMatch.endCode == ENDCODE_RUNNING ? 1 : 0;
     if (gRun.timed || gMatch.endCode != ENDCODE_RUNNING || !GAME3D_Active()) return;
     const BallState &ball = gMatch.ball;
     bool moment = false;
@@ -406,6 +432,7 @@ void WatchStep() {
     default: break;
     }
     if (moment) {
+        gMatch.simulatedGame = 0;
         DISPLAY_ResetLayerSwitches();
         TimeMoment();
     }
@@ -458,18 +485,27 @@ void BM_GameFrame(benchmark::State &state) {
     GFX_WriteModeList(list, bytes);
     savefile(LEAGUE_DataPath(GFX_ModeFileName()), bytes, kModeListBytes);
 
-    SetUpGame(scene == kHomeRun ? kHomeRunGame : kGame);
-    gRun = Run{};
-    gRun.state = &state;
-    gRun.scene = scene;
-    // The game is played to its moment without painting its layers: the display never changes
-    // the game, and the moment's frames are drawn whole.
+    // The games are played to their moment without painting their layers: the display never
+    // changes the game, and the moment's frames are drawn whole.
     gStepObserver = [] {
         gDrawLists = gDrawSky = gDrawField = gDrawMarkings = gDrawScoreboard = gDrawShadows =
             gDrawFigures = 0;
         WatchStep();
     };
-    GAME_FrameLoop(0);
+    const int first = gSceneGame[scene] >= 0 ? gSceneGame[scene] : kFirstGame;
+    int game = first;
+    for (; game < kFirstGame + kGamesTried; ++game) {
+        SetUpGame(game);
+        gRun = Run{};
+        gRun.state = &state;
+        gRun.scene = scene;
+        GAME_FrameLoop(0);
+        if (gRun.timed && gRun.error.empty()) break;
+        std::fprintf(stderr, "%s: club game %d: %s\n", kSceneNames[scene], game,
+                     gRun.timed ? gRun.error.c_str() : "no moment");
+        // Found before, it must come again: the game is the same from the same seeds.
+        if (gSceneGame[scene] >= 0) break;
+    }
     gStepObserver = nullptr;
 
     std::remove(LEAGUE_DataPath(GFX_ModeFileName()));
@@ -479,13 +515,15 @@ void BM_GameFrame(benchmark::State &state) {
     plat::setdisplaymodes(nullptr, -1);
     RUN_Stop();
     if (!gRun.timed) {
-        state.SkipWithError("the game never came to the moment");
+        state.SkipWithError("no game tried came to the moment");
         return;
     }
     if (!gRun.error.empty()) {
         state.SkipWithError(gRun.error.c_str());
         return;
     }
+    gSceneGame[scene] = game;
+    state.counters["game"] = double(game);
     state.SetLabel(kSceneNames[scene]);
 }
 // A fixed number of frames: each run plays the game to its moment first.
@@ -495,7 +533,7 @@ BENCHMARK(BM_GameFrame)
     ->Args({1024, 768, kHomeRun})
     ->Args({1280, 1024, kFlyBall})
     ->Args({1280, 1024, kHomeRun})
-    ->Iterations(300)
+    ->Iterations(benchiterations(300))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

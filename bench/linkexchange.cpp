@@ -11,12 +11,13 @@
 // datagrams go straight from one probe to the other (the game's listing gives the host's own
 // address, so no lossy relay can sit between): each probe loses the datagrams it sends, once
 // its link is open, at the named chance through the UDP transport's test hook.
-// GAME_LINKBENCH_SECONDS sets a run's length (default 20).
+// GAME_LINKBENCH_SECONDS sets a run's length (default 20; 2 in the short pass).
 #include "netsim/simmodem.h"
 #include "platform/udp.h"
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -39,7 +40,8 @@ constexpr int kPacketBytes = 24; // an input packet on the line
 
 int Seconds() {
     const char *v = std::getenv("GAME_LINKBENCH_SECONDS");
-    return v && std::atoi(v) > 0 ? std::atoi(v) : 20;
+    // The short pass only shows that each carrier's run goes to its end.
+    return v && std::atoi(v) > 0 ? std::atoi(v) : benchquick() ? 2 : 20;
 }
 
 long Value(const std::string &text, const std::string &key) {
@@ -160,12 +162,14 @@ void BM_Network(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_Cable)->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Modem)->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Network)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(5)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+// Each carrier at 0, 1 and 5 % loss; the short pass runs each carrier once, on a clean line:
+// a lossy line's dialogue on the real clock, beside the other tests in the sanitizer build,
+// may not open, and the figures are this benchmark's business, not that pass's.
+void Losses(benchmark::internal::Benchmark *b) {
+    b->Arg(0);
+    if (!benchquick()) b->Arg(1)->Arg(5);
+    b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+BENCHMARK(BM_Cable)->Apply(Losses);
+BENCHMARK(BM_Modem)->Apply(Losses);
+BENCHMARK(BM_Network)->Apply(Losses);

@@ -13,6 +13,7 @@
 #include "platform/bench/sdl2mixer.h"
 #endif
 
+#include "benchquick.h"
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -106,7 +107,7 @@ void BM_Mixer(benchmark::State &state) {
 BENCHMARK(BM_Mixer)
     ->ArgsProduct({{1, 0}, {0, 1}})
     ->ArgNames({"integer", "resampled"})
-    ->MinTime(1.0);
+    ->MinTime(benchmintime(1.0));
 
 #ifdef GAME_BENCH_SDL2_MIXER
 
@@ -132,7 +133,7 @@ void BM_SDL2Mixer(benchmark::State &state) {
     report(state, int64_t(state.iterations()) * kFrames);
     plat::refmixerclose();
 }
-BENCHMARK(BM_SDL2Mixer)->Arg(1)->Arg(0)->ArgName("panned")->MinTime(1.0);
+BENCHMARK(BM_SDL2Mixer)->Arg(1)->Arg(0)->ArgName("panned")->MinTime(benchmintime(1.0));
 
 #endif
 

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <vector>
 
 namespace {
@@ -50,6 +51,6 @@ void BM_DecodeAndShow(benchmark::State &state) {
     state.SetItemsProcessed(shown);
     state.counters["frames/s"] = benchmark::Counter(double(shown), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecodeAndShow)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_DecodeAndShow)->Unit(benchmark::kMillisecond)->Repetitions(benchrepetitions(3));
 
 } // namespace

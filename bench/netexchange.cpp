@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchquick.h"
 #include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/league/options.h"
@@ -75,6 +76,9 @@ void ExchangeWithFullRings(benchmark::State &state) {
     NET_Close();
     plat::packetlinkclose(mine);
 }
-BENCHMARK(ExchangeWithFullRings)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(ExchangeWithFullRings)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(benchiterations(500));
 
 } // namespace

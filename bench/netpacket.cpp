@@ -6,6 +6,7 @@
 #include "lib/sys/thread.h"
 #include "netsim/pktpair.h"
 
+#include "benchquick.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,7 +44,7 @@ BENCHMARK(BM_PacketPair)
     ->Args({1, 0})
     ->Args({1, 10})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(benchrepetitions(3))
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "mkdata/install.h"
 #include "mkdata/leaguewriter.h"
 
+#include "benchquick.h"
 #include "frontdata.h"
 
 namespace {
@@ -48,6 +49,10 @@ void BM_ClubPictures(benchmark::State &state) {
     // Every one of them the player's own face, none a role's picture.
     state.counters["own faces"] = own;
 }
-BENCHMARK(BM_ClubPictures)->Arg(0)->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ClubPictures)
+    ->Arg(0)
+    ->Arg(17)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(benchrepetitions(3));
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include "game/flow/simgame.h"
 #include "game/league/league.h"
 #include "game/league/schedule.h"
@@ -87,7 +88,10 @@ void BM_SimulatedGame(benchmark::State &state) {
     state.counters["games"] = double(games);
     RUN_Stop();
 }
-BENCHMARK(BM_SimulatedGame)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
+BENCHMARK(BM_SimulatedGame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(benchiterations(2000))
+    ->Repetitions(benchrepetitions(3));
 
 void BM_CalendarSeason(benchmark::State &state) {
     if (!RUN_Start(Folder()).empty()) {
@@ -119,6 +123,9 @@ void BM_CalendarSeason(benchmark::State &state) {
     state.counters["games"] = double(games);
     RUN_Stop();
 }
-BENCHMARK(BM_CalendarSeason)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_CalendarSeason)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(benchrepetitions(5));
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "mkdata/leaguewriter.h"
 #include "mkdata/scoutwriter.h"
 
+#include "benchquick.h"
 #include "frontdata.h"
 
 namespace {
@@ -61,7 +62,7 @@ void BM_ScoutViewOpening(benchmark::State &state) {
 }
 BENCHMARK(BM_ScoutViewOpening)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(benchrepetitions(3))
     ->ReportAggregatesOnly();
 
 void BM_StatInfoTableSorted(benchmark::State &state) {
@@ -82,7 +83,7 @@ void BM_StatInfoTableSorted(benchmark::State &state) {
 }
 BENCHMARK(BM_StatInfoTableSorted)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3)
+    ->Repetitions(benchrepetitions(3))
     ->ReportAggregatesOnly();
 
 void BM_LeadersCategoryBothLeagues(benchmark::State &state) {
@@ -101,7 +102,7 @@ BENCHMARK(BM_LeadersCategoryBothLeagues)
     ->Arg(STAT_AVERAGE)
     ->Arg(STAT_ERA)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3)
+    ->Repetitions(benchrepetitions(3))
     ->ReportAggregatesOnly();
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -35,7 +36,7 @@ void BM_TickPeriodAndJitter(benchmark::State &state) {
         gcount = 0;
         inittimer(100);
         addtimer(stamp);
-        sleepthread(10000);
+        sleepthread(benchquick() ? 1000 : 10000); // the short pass: a second's ticks
         removetimer(stamp);
         deinittimer();
     }

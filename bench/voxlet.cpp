@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include <random>
 #include <vector>
 
@@ -60,6 +61,6 @@ void BM_SpeechDecode(benchmark::State &state) {
     state.counters["x_realtime"] =
         benchmark::Counter(double(done) / 22050, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SpeechDecode)->Arg(1)->Arg(0)->ArgName("integer")->MinTime(1.0);
+BENCHMARK(BM_SpeechDecode)->Arg(1)->Arg(0)->ArgName("integer")->MinTime(benchmintime(1.0));
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchquick.h"
 #include "game/league/stock.h"
 #include "gamerun/gamerun.h"
 #include "lib/sys/memory.h"
@@ -68,7 +69,10 @@ void BM_SimulatedSeason(benchmark::State &state) {
     state.counters["games"] = double(games);
     RUN_Stop();
 }
-BENCHMARK(BM_SimulatedSeason)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SimulatedSeason)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(benchrepetitions(5));
 
 // One played game per repetition, a different seed and game each time.
 void BM_PlayedGame(benchmark::State &state) {
@@ -95,7 +99,7 @@ void BM_PlayedGame(benchmark::State &state) {
 BENCHMARK(BM_PlayedGame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(20)
+    ->Repetitions(benchrepetitions(20))
     ->ReportAggregatesOnly(true);
 
 } // namespace

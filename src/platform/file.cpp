@@ -206,6 +206,11 @@ bool pathexists(const char *hostpath) {
     return hostpath && ::stat(hostpath, &info) == 0;
 }
 
+bool directoryexists(const char *hostpath) {
+    struct stat info;
+    return hostpath && ::stat(hostpath, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool makedirectory(const char *hostpath) {
     if (::mkdir(hostpath, 0777) == 0) return true;
     struct stat info;

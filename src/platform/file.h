@@ -70,6 +70,8 @@ void fileunmap(void *view, size_t length);
 
 // True when the host path names an existing regular file or directory.
 bool pathexists(const char *hostpath);
+// True when the host path names an existing directory (or a link to one).
+bool directoryexists(const char *hostpath);
 // Makes a directory (and nothing above it); true when it exists afterwards.
 bool makedirectory(const char *hostpath);
 

@@ -333,8 +333,14 @@ uint32_t screate(const WindowRequest &request) {
     watchx11display(gwindow, displaygone);
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
-    // The picture is drawn by the renderer (any kind; software where nothing better is there).
-    grenderer = SDL_CreateRenderer(gwindow, -1, 0);
+    // The picture is made in software; the renderer only scales it to the window and shows it.
+    // SDL's software renderer does that on this thread, through the window's own image in
+    // shared memory. A GL renderer backed by a software driver (as under Xvfb) draws in threads
+    // of the driver's own: when another client destroyed the window they went on writing
+    // through its gone buffers and crashed the process before the loss could be reported.
+    // (SDL_RENDER_DRIVER still chooses another.)
+    grenderer = SDL_CreateRenderer(gwindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!grenderer) grenderer = SDL_CreateRenderer(gwindow, -1, 0);
     if (!grenderer) report("no renderer; the window stays black");
     // The renderer may have put a new X window under the SDL window.
     watchx11display(gwindow, displaygone);

@@ -363,6 +363,8 @@ int32_t GAME_Main() {
             SYS_ReportNotInstalled();
         else if (installed == -2)
             SYS_ReportInstallValueUnknown();
+        else if (installed == -3)
+            SYS_ReportInstallFolderMissing();
         else
             SYS_ReportInstallKeysMissing();
         return 0;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 InstallPaths gInstallPaths;
 
@@ -24,6 +25,9 @@ char gFolder[1024];
 char gJoined[1024];
 char gSaveFolder[1024];
 uint32_t gMissing = 0;
+// The first needed folder that is not there (-1: none) and its name as the host spells it.
+int32_t gAbsentFolder = -1;
+std::string gAbsentFolderName;
 // The speech key's value as the file gives it (cut to the buffer).
 char gSpeechValue[8];
 
@@ -123,7 +127,30 @@ int32_t PATH_ReadInstallDat() {
     if (!PATH_SpeechValueKnown()) return -2;
     // A folder name too long to keep leaves the paths relative to the current folder.
     if (!plat::getcurrentdir(gInstallFolder, sizeof gInstallFolder)) gInstallFolder[0] = 0;
+    // A folder that is not there would start the program without its pictures, sounds or
+    // league, each loader failing on its own later: it is refused and named. The save folder
+    // is left out: the program makes it when it is missing.
+    gAbsentFolder = -1;
+    gAbsentFolderName.clear();
+    for (int i = 0; i < INSTALLPATHCOUNT; ++i) {
+        if (!((PATH_NeededKeys() >> i) & 1u) || i == PATH_SAVE) continue;
+        const char *folder = PATH_Folder(i);
+        std::string host;
+        if (!folder[0]) continue; // the current folder, install.dat's own
+        if (plat::translatepath(folder, host) && plat::directoryexists(host.c_str())) continue;
+        gAbsentFolder = i;
+        gAbsentFolderName = host.empty() ? folder : host;
+        return -3;
+    }
     return 1;
+}
+
+int32_t PATH_AbsentFolder() {
+    return gAbsentFolder;
+}
+
+const char *PATH_AbsentFolderName() {
+    return gAbsentFolderName.c_str();
 }
 
 const char *PATH_SpeechValue() {

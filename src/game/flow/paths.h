@@ -43,8 +43,14 @@ extern const char *const kInstallKeys[INSTALLPATHCOUNT + 1];
 // else lacks them all), -2 when its speech value is none of "CD", "HD" and "OFF"
 // (PATH_SpeechValue gives it). The source, target and program paths are read and kept but
 // nothing uses them, so they may be missing. A value longer than 143 characters is cut. The folder
-// install.dat was read from becomes the install folder (PATH_SetInstallFolder).
+// install.dat was read from becomes the install folder (PATH_SetInstallFolder). -3 when a folder
+// the program reads from is not there (PATH_AbsentFolder names its key; the save folder, which
+// the program makes, is not asked for).
 int32_t PATH_ReadInstallDat();
+// After PATH_ReadInstallDat gave -3: the index of the first key whose folder is not there (-1
+// otherwise), and that folder's name as the host spells it.
+int32_t PATH_AbsentFolder();
+const char *PATH_AbsentFolderName();
 // The same over the text of an install file (at most its first 2,048 bytes count); answers how
 // many of the keys it holds. A missing key gives an empty path.
 int32_t PATH_ParseInstallText(const char *text, uint32_t length);

@@ -106,6 +106,18 @@ void SYS_ReportInstallValueUnknown() {
     SYS_MessageBox(text);
 }
 
+void SYS_ReportInstallFolderMissing() {
+    const int32_t key = PATH_AbsentFolder();
+    char text[1024];
+    strprintf(text,
+              "%s has not been properly installed.\ninstall.dat gives %s the folder\n%s,\nwhich "
+              "is not there.\nPlease read the installation instructions that came with the "
+              "game.",
+              GAME_TITLE, key >= 0 && key < INSTALLPATHCOUNT ? kInstallKeys[key] : "?",
+              PATH_AbsentFolderName());
+    SYS_MessageBox(text);
+}
+
 void SYS_ReportInstallKeysMissing() {
     const uint32_t missing = PATH_MissingKeys();
     std::string keys;

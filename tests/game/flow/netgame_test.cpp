@@ -183,10 +183,13 @@ TEST(NetMachine, DISABLED_Play) {
         ASSERT_EQ(NET_OpenStandInLink(nullptr, delays), 1);
     } else {
         // The second machine opens once the test has seen the first one ready (answering or
-        // hosting).
+        // hosting), however long the first takes to start: it ends when the test gives up.
         const fs::path go = Setting("NETGAME_GO", "");
-        for (int waited = 0; !go.empty() && !fs::exists(go) && waited < 6000; ++waited)
+        const fs::path stop = go.empty() ? fs::path() : go.parent_path() / "stop";
+        while (!go.empty() && !fs::exists(go)) {
+            ASSERT_FALSE(fs::exists(stop)) << "the first machine never became ready";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(OpenCarrier(kind, role)) << kind << " error " << NET_LinkError();
         std::printf("opened in %.1f s\n",
@@ -234,8 +237,10 @@ struct MachineRun {
     // link end it is given); called just before it starts, and just after.
     std::function<std::string(int)> environment;
     std::function<void(int)> started;
-    // Called between the two starts: true once the second machine may start.
-    std::function<bool()> secondMayStart;
+    // Called between the two starts: true once the second machine may start, false when it
+    // never may. Waits on the first machine's own signs, never on the clock: firstEnded says
+    // that the first machine has ended (so it will never be ready).
+    std::function<bool(const std::function<bool()> &firstEnded)> secondMayStart;
 };
 
 // Plays the run and checks that both machines played it to its end, step for step the same.
@@ -246,6 +251,9 @@ void PlayTwoMachines(const MachineRun &run) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     fs::path logs[2], hashes[2], pids[2];
     const auto begin = std::chrono::steady_clock::now();
+    // The park's art is written once, here, before either machine starts: each machine then
+    // only copies it, and the first is soon ready (on a loaded machine writing it took minutes).
+    ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
     for (int role = 0; role < 2; ++role) {
         logs[role] = dir / ("machine" + std::to_string(role) + ".log");
         hashes[role] = dir / ("machine" + std::to_string(role) + ".hashes");
@@ -269,10 +277,12 @@ void PlayTwoMachines(const MachineRun &run) {
         ASSERT_EQ(std::system(command.c_str()), 0);
         if (run.started) run.started(role);
     }
+    auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
     if (run.secondMayStart) {
-        if (run.secondMayStart()) {
+        if (run.secondMayStart([&] { return ended(0); })) {
             std::ofstream(dir / "go") << "go\n";
         } else {
+            std::ofstream(dir / "stop") << "stop\n";
             ADD_FAILURE() << "the first machine is not ready: " << ReadText(logs[0]);
             for (const fs::path &p : pids) {
                 const long pid = std::atol(ReadText(p).c_str());
@@ -285,7 +295,6 @@ void PlayTwoMachines(const MachineRun &run) {
     }
 
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(run.minutes);
-    auto ended = [&](int role) { return ReadText(logs[role]).find("exit=") != std::string::npos; };
     while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (int role = 0; role < 2; ++role) {
@@ -399,11 +408,10 @@ TEST(NetGameTwoProcesses, OverTwoModemsOnANoisyLine) {
     line.start();
     MachineRun run = CarrierRun("modem");
     run.environment = [&](int role) { return "VARNOBY_SERIAL0='" + paths[role] + "'"; };
-    // The caller dials once the answering modem has been told to answer (the first machine
-    // writes its park's art before it opens the link: minutes on a loaded machine).
-    run.secondMayStart = [&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-        while (std::chrono::steady_clock::now() < end) {
+    // The caller dials once the answering modem has been told to answer, however long the
+    // first machine takes to start on a loaded machine.
+    run.secondMayStart = [&](const std::function<bool()> &firstEnded) {
+        while (!firstEnded()) {
             for (const std::string &c : line.commands(0))
                 if (c.find("S0=1") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -491,8 +499,10 @@ TEST(NetGameTwoProcesses, OverTheNetworkThroughALossyRelay) {
         return "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
                std::to_string(advertise[role]);
     };
-    run.secondMayStart = [&] {
-        std::vector<uint8_t> advert = HostAdvert(advertise[0], 300);
+    run.secondMayStart = [&](const std::function<bool()> &firstEnded) {
+        std::vector<uint8_t> advert;
+        while (advert.size() != 66 && !firstEnded())
+            advert = HostAdvert(advertise[0], 2);
         if (advert.size() != 66) return false;
         // The entry's address: network (4 bytes), node (6), socket (2, big-endian).
         const uint16_t hostport = uint16_t(advert[62] << 8 | advert[63]);

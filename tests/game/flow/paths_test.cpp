@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -97,8 +98,11 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
     std::string text = fullinstall("\r\n");
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-    EXPECT_EQ(PATH_ReadInstallDat(), 1);
+    // Read whole, then refused: its folders are not on this machine.
+    EXPECT_EQ(PATH_ReadInstallDat(), -3);
     EXPECT_STREQ(gInstallPaths.path[PATH_FLYIN], "/games/vb98/dir15");
+    EXPECT_EQ(PATH_AbsentFolder(), PATH_DATA);
+    fs::create_directories("x");
     // A file that lacks a key the program needs is no installation, nor is one of something
     // else; the source, target and program paths are not needed.
     std::string needed;
@@ -127,6 +131,51 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
         std::fwrite(file.text.data(), 1, file.text.size(), f);
         std::fclose(f);
         EXPECT_EQ(PATH_ReadInstallDat(), file.result) << file.text.substr(0, 40);
+    }
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+
+// Each folder the program reads from must be there, counted from install.dat's folder: the
+// first that is not (a file is no folder) is named with its key; the save folder, which the
+// program makes, and the paths nothing reads are not asked for.
+TEST(InstallPaths, AFolderThatIsNotThereIsRefusedAndNamed) {
+    namespace fs = std::filesystem;
+    const fs::path old = fs::current_path();
+    const fs::path dir =
+        fs::temp_directory_path() / ("installdat_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "Art");
+    fs::current_path(dir);
+    std::ofstream(dir / "afile") << "x";
+    const struct {
+        const char *what;
+        int key;
+        const char *value;
+        int32_t result;
+        int32_t absent;
+        std::string named;
+    } cases[] = {
+        {"every folder here", PATH_FRONTEND, ".", 1, -1, ""},
+        {"a folder below, other case", PATH_FRONTEND, "art", 1, -1, ""},
+        {"a missing folder below", PATH_FRONTEND, "frontend", -3, PATH_FRONTEND,
+         (dir / "frontend").string()},
+        {"a missing absolute folder", PATH_FLYIN, "/no/such/flyin", -3, PATH_FLYIN,
+         "/no/such/flyin"},
+        {"a file in place of a folder", PATH_MUSIC, "afile", -3, PATH_MUSIC,
+         (dir / "afile").string()},
+        {"a missing folder of the last key", PATH_FLYIN, "movies", -3, PATH_FLYIN,
+         (dir / "movies").string()},
+        {"a missing save folder", PATH_SAVE, "saves", 1, -1, ""},
+        {"a missing source folder", PATH_SOURCE, "/no/cd", 1, -1, ""},
+    };
+    for (const auto &c : cases) {
+        std::string text;
+        for (int i = 0; i < INSTALLPATHCOUNT; ++i)
+            text += std::string(kInstallKeys[i]) + " " + (i == c.key ? c.value : ".") + "\r\n";
+        std::ofstream(dir / "install.dat", std::ios::binary) << text << "ENABLESPEECH: OFF\r\n";
+        EXPECT_EQ(PATH_ReadInstallDat(), c.result) << c.what;
+        EXPECT_EQ(PATH_AbsentFolder(), c.absent) << c.what;
+        EXPECT_EQ(std::string(PATH_AbsentFolderName()), c.named) << c.what;
     }
     fs::current_path(old);
     fs::remove_all(dir);
@@ -195,12 +244,15 @@ TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     const fs::path dir =
         fs::temp_directory_path() / ("installdat_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir / "elsewhere");
+    fs::create_directories(dir / "x");
     fs::current_path(dir);
+    // An absolute folder that is there.
+    const std::string absolute = fs::canonical(dir / "elsewhere").string();
     std::string text;
     for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
         const char *value = i == PATH_DATA          ? ""
                             : i == PATH_SUPPORT     ? "."
-                            : i == PATH_FRONTEND    ? "/fe"
+                            : i == PATH_FRONTEND    ? absolute.c_str()
                             : i == PATH_SAVE        ? "save"
                             : i == INSTALLPATHCOUNT ? "OFF"
                                                     : "x";
@@ -216,7 +268,8 @@ TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     EXPECT_EQ(std::string(PATH_Support("load.big")), folder + "\\load.big");
     EXPECT_EQ(std::string(PATH_SaveFolder()), folder + "\\save");
     EXPECT_EQ(std::string(PATH_Team("a.fsh")), folder + "\\x\\a.fsh");
-    EXPECT_STREQ(PATH_Frontend("title.fsh"), "/fe\\title.fsh") << "an absolute path stays";
+    EXPECT_EQ(std::string(PATH_Frontend("title.fsh")), absolute + "\\title.fsh")
+        << "an absolute path stays";
     EXPECT_EQ(std::string(PATH_Folder(PATH_SAVE)), folder + "\\save");
     fs::current_path(old);
     fs::remove_all(dir);

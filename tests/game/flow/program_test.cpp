@@ -143,9 +143,9 @@ bool SendClose(uint64_t opened) {
     return testsupport::xsendclose(window);
 }
 
-// No install file, an empty one, one of random bytes, one that lacks keys and one cut short:
-// each is refused with its message box before anything else starts, and the program ends with
-// status 0.
+// No install file, an empty one, one of random bytes, one that lacks keys, one that names a
+// folder that is not there and one cut short: each is refused with its message box before anything
+// else starts, and the program ends with status 0.
 TEST(Program, RefusesToStartWithoutInstallation) {
     std::mt19937 rng(63);
     std::string random(2048, 0);
@@ -168,6 +168,10 @@ TEST(Program, RefusesToStartWithoutInstallation) {
         {"all but the music and fly-in paths", true,
          Without(Without(kWholeInstall, "MUSICPATH:"), "FLYINPATH:"),
          "install.dat lacks keys the game needs:\nMUSICPATH:, FLYINPATH:.\nPlease read"},
+        {"a front-end folder that is not there", true,
+         Without(kWholeInstall, "FRONTENDPATH:") + "FRONTENDPATH: frontend\n",
+         "Varnoby '98 has not been properly installed.\ninstall.dat gives FRONTENDPATH: the "
+         "folder\n"},
         {"a file cut inside its last value", true,
          std::string(kWholeInstall).substr(0, sizeof kWholeInstall - 4),
          "Varnoby '98 has not been properly installed.\ninstall.dat gives ENABLESPEECH: the "
@@ -188,6 +192,13 @@ TEST(Program, RefusesToStartWithoutInstallation) {
                 << said;
         }
         EXPECT_EQ(said.find("needs a display"), std::string::npos) << c.what << ": " << said;
+        if (c.content.find("FRONTENDPATH: frontend") != std::string::npos) {
+            EXPECT_NE(said.find((fs::canonical(dir.path) / "frontend").string() +
+                                ",\nwhich is not there.\nPlease read"),
+                      std::string::npos)
+                << "the folder is named\n"
+                << said;
+        }
     }
 }
 
