@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -701,6 +702,52 @@ TEST_F(FrontEndArt, EveryClubHasItsOwnLogoInItsColours) {
             for (size_t i = 0; i + 1 < bytes; i += 2)
                 found += uint16_t(p[i] | p[i + 1] << 8) == (want ? want : 1);
             EXPECT_GT(found, logo.width * logo.height / 10) << team;
+        }
+    }
+}
+
+// Choose controller's club backgrounds: the city's name reads on the club's colour. In the
+// band of the name, the letters' colour (the commonest that is neither the row's background nor
+// the black shadow) stands against the background by at least 3:1, as large letters need.
+TEST_F(FrontEndArt, EveryClubsNameReadsOnItsControllerBackground) {
+    static const char *const kCodes[33] = {"00", "01", "02", "03", "31", "04", "05", "06", "07",
+                                           "08", "09", "10", "11", "12", "13", "14", "15", "16",
+                                           "17", "30", "18", "19", "20", "21", "22", "23", "24",
+                                           "25", "26", "27", "29", "28", "32"};
+    auto luminance = [](uint32_t c) {
+        auto linear = [&](int shift) {
+            const double v = double((c >> shift) & 255) / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(16) + 0.7152 * linear(8) + 0.0722 * linear(0);
+    };
+    void *archive = Archive("zcontbac.big", F);
+    ASSERT_NE(archive, nullptr);
+    for (int team = 0; team < 33; ++team) {
+        SCOPED_TRACE(FE_Club(team).city);
+        const std::string entry = std::string(kCodes[team]) + "bb.psh";
+        ShapeRef back{};
+        ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, entry.c_str()), "0000", &back), 1);
+        std::map<std::pair<uint32_t, uint32_t>, int> inkOnRow; // (ink, background): pixels
+        for (int y = 180; y < std::min(back.height, 215); ++y) {
+            const uint32_t row = Rgb(back, 1, y);
+            for (int x = 2; x < back.width - 2; ++x) {
+                const uint32_t p = Rgb(back, x, y);
+                if (p != row && p != 0) ++inkOnRow[{p, row}];
+            }
+        }
+        ASSERT_FALSE(inkOnRow.empty()) << "no name drawn";
+        std::map<uint32_t, int> ink;
+        for (const auto &[pair, n] : inkOnRow)
+            ink[pair.first] += n;
+        const uint32_t letters = std::max_element(ink.begin(), ink.end(), [](auto &a, auto &b) {
+                                     return a.second < b.second;
+                                 })->first;
+        for (const auto &[pair, n] : inkOnRow) {
+            if (pair.first != letters) continue;
+            const double a = luminance(letters), b = luminance(pair.second);
+            EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0)
+                << std::hex << letters << " on " << pair.second;
         }
     }
 }
