@@ -2,6 +2,7 @@
 
 #include "fefixture.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,15 +112,58 @@ TEST_F(FrontEndFrame, ColourTripletsByPixelFormat) {
     EXPECT_EQ(gFEScreenColours.highlight, 0x7AE0u);
     EXPECT_EQ(gFEBarColours.foreground, 0x2B25u);
     EXPECT_EQ(gFEBarColours.highlight, 0xF5C0u);
-    EXPECT_EQ(gFEFurtherColour, 0x468u);
+    EXPECT_EQ(gFEFurtherColour, FE_FURTHERCOLOUR15);
     FESCREEN_Leave();
     screendepthbits = 16;
     FESCREEN_Enter(nullptr);
     EXPECT_EQ(gFEScreenColours.foreground, 0x2B25u);
     EXPECT_EQ(gFEScreenColours.background, 0x1A83u);
     EXPECT_EQ(gFEScreenColours.highlight, 0xF5C0u);
-    EXPECT_EQ(gFEFurtherColour, 0x8C8u);
+    EXPECT_EQ(gFEFurtherColour, FE_FURTHERCOLOUR16);
     EXPECT_EQ(gFECurrentColours, &gFEScreenColours);
+    screendepthbits = saved;
+}
+
+// The quick-options box drawn on a 16-bit page: every label of the eight option rows stands
+// against the stripe it is written on by at least 3:1 (large letters' reading contrast).
+TEST_F(FrontEndFrame, TheQuickOptionsLabelsReadOnTheirStripes) {
+    auto luminance = [](uint32_t p) {
+        const double channel[3] = {double(p >> 11) / 31, double((p >> 5) & 63) / 63,
+                                   double(p & 31) / 31};
+        double l[3];
+        for (int i = 0; i < 3; ++i)
+            l[i] = channel[i] <= 0.03928 ? channel[i] / 12.92
+                                         : std::pow((channel[i] + 0.055) / 1.055, 2.4);
+        return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    };
+    const int32_t saved = screendepthbits;
+    screendepthbits = 16;
+    FESCREEN_Enter(nullptr);
+    FEOPTIONS_Open(&gFEQuickOptions);
+    ASSERT_TRUE(setwindow(page));
+    FEOPTIONS_Draw(&gFEQuickOptions);
+    for (int32_t row = 0; row < 8; ++row) {
+        const ShapeButton &label = gFEQuickOptions.rowButtons[row][0];
+        SCOPED_TRACE(label.label);
+        const uint32_t stripe = At(2 * label.x - 2, 2 * label.y + 4);
+        // The letters' colour: of the colours other than the stripe's that fill at least a few
+        // pixels, the one furthest from it in lightness (the letters' edges blend into it).
+        std::map<uint32_t, int> colours;
+        for (int32_t y = 2 * label.y; y < 2 * (label.y + label.height); ++y)
+            for (int32_t x = 2 * label.x; x < 2 * (label.x + label.width); ++x)
+                if (At(x, y) != stripe) ++colours[At(x, y)];
+        uint32_t letters = stripe;
+        for (const auto &[colour, n] : colours)
+            if (n >= 5 && std::fabs(luminance(colour) - luminance(stripe)) >
+                              std::fabs(luminance(letters) - luminance(stripe)))
+                letters = colour;
+        ASSERT_NE(letters, stripe) << "the label is drawn";
+        const double a = luminance(letters), b = luminance(stripe);
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0)
+            << std::hex << letters << " on " << stripe;
+    }
+    gFEQuickOptions.open = 0;
+    FESCREEN_Leave();
     screendepthbits = saved;
 }
 
