@@ -12,7 +12,11 @@
 #include "game/frontend/feticker.h"
 #include "game/frontend/posfield.h"
 #include "game/league/stock.h"
+#include "lib/font/glyph.h"
+#include "lib/font/text.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
+#include "lib/gfx/zone.h"
 #include "lib/sys/archive.h"
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
@@ -750,6 +754,53 @@ TEST_F(FrontEndArt, EveryClubsNameReadsOnItsControllerBackground) {
                 << std::hex << letters << " on " << pair.second;
         }
     }
+}
+
+// The message dialog over any screen: whichever of the data set's fonts a screen left current,
+// every line of every message is drawn inside the box with room to spare on both sides.
+TEST_F(FrontEndArt, EveryMessageLineStaysInsideTheDialog) {
+    freerowtable();
+    rowtblentries = ROWTABLEDEFAULT;
+    initrow();
+    currentwindow = {};
+    zoneinit(nullptr, 16);
+    window *page = createwindowptr(640, 480, 16, 0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(setwindow(page));
+    ASSERT_EQ(FEART_LoadFont(Archive("zmisc.big", F), "trdgot14.pfn", &gFEBoxFont), 1);
+    constexpr int32_t x = 85, y = 90;
+    for (const WantedFont &f : kFonts) {
+        SCOPED_TRACE(std::string(f.archive) + " " + f.font);
+        FEFont screen{};
+        ASSERT_EQ(FEART_LoadFont(Archive(f.archive, f.folder), f.font, &screen), 1);
+        for (int32_t message = 1; message < FEDIALOG_MESSAGES; ++message) {
+            FETEXT_SelectFont(screen);
+            MessageDialog d{};
+            FEDIALOG_Open(&d, x, y, 0);
+            FEDIALOG_Show(&d, message); // as the header bar opens its dialog
+            clearwindow(0);
+            FEDIALOG_Draw(&d);
+            // The white of the lines, above the button row.
+            int32_t left = 640, right = -1;
+            for (int32_t py = 2 * y - 2; py < 2 * (y + FEDIALOG_HEIGHT - 15) - 2; ++py)
+                for (int32_t px = 0; px < 640; ++px) {
+                    const uint8_t *at = page->pixels + page->rowtable[py] + page->columntable[px];
+                    if ((at[0] | at[1] << 8) != 0xFFFF) continue;
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                }
+            ASSERT_LE(left, right) << "message " << message << " drawn";
+            EXPECT_GE(left, 2 * (x + 2)) << "message " << message;
+            EXPECT_LT(right, 2 * (x + FEDIALOG_WIDTH - 2)) << "message " << message;
+        }
+    }
+    resetwindow();
+    freewindow(page);
+    zonefree();
+    freeglyphpainter();
+    textstate = textstaterecord{};
+    gFEBoxFont = {};
+    freerowtable();
 }
 
 // The ticker's trivia: 373 lines the program reads from the common archive, the rules' figures
