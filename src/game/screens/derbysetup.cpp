@@ -668,7 +668,11 @@ void draw(const DerbySetupState &s, const DerbyEntryList &e, const DerbySetupArt
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, 40, 320, 170, 0);
     const int32_t team = DERBYSCR_TabTeam(s.tab, s.position);
-    DERBYSCR_DrawLogo(art, team, 236, 44);
+    // The club's logo at the top right, moved in from x 236 as far as it must to end inside
+    // the screen (a wide logo ran off its right edge).
+    const int32_t shown = team > 35 ? 33 : team;
+    const int32_t logoWidth = shown >= 0 ? art.logos[shown].width / 2 : 0;
+    DERBYSCR_DrawLogo(art, team, std::min(236, 320 - 2 - logoWidth), 44);
     DERBYSCR_DrawDivisionTabs(s.tab, s.position);
     // The entrants.
     FEDRAW_FillRect(183, 90, 114, 64, gFEInterfaceColours.frame2);
