@@ -179,10 +179,13 @@ void DerbySetupPictures(ProgramCopy &c, const Picture &setup) {
     EXPECT_GT(title(setup), 300) << "the title line";
     EXPECT_GT(card(setup), 3000) << "the card's backing";
     EXPECT_GT(well(setup), 1500) << "the best hitter's face";
-    // The club's logo at the top right ends inside the screen: the last columns stay black.
-    EXPECT_EQ(CountIn(setup, 634, 86, 640, 420, [](int r, int g, int b) { return r + g + b > 0; }),
-              0)
-        << "the logo runs off the right edge";
+    // The club's logo stands whole in the top right corner, right of the tabs and above the
+    // entrants' box: it fills much of the corner and nothing of it runs into the last columns.
+    auto lit = [](int r, int g, int b) { return r + g + b > 0; };
+    const int corner = CountIn(setup, 508, 84, 636, 176, lit);
+    std::printf("%s: the corner's logo %d pixels\n", c.run.c_str(), corner);
+    EXPECT_GT(corner, 5000) << "the club's logo in the corner";
+    EXPECT_EQ(CountIn(setup, 636, 84, 640, 420, lit), 0) << "the logo runs off the right edge";
     c.key("2"); // the next tab
     const Picture second = c.shot("derbysetup_tab2");
     EXPECT_GT(Differ(setup, second, 8, 82, 470, 102), 200) << "the second division's title";
