@@ -1,5 +1,6 @@
 #include "game/frontend/feframe.h"
 
+#include "contrast.h"
 #include "fefixture.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -127,15 +127,7 @@ TEST_F(FrontEndFrame, ColourTripletsByPixelFormat) {
 // The quick-options box drawn on a 16-bit page: every label of the eight option rows stands
 // against the stripe it is written on by at least 3:1 (large letters' reading contrast).
 TEST_F(FrontEndFrame, TheQuickOptionsLabelsReadOnTheirStripes) {
-    auto luminance = [](uint32_t p) {
-        const double channel[3] = {double(p >> 11) / 31, double((p >> 5) & 63) / 63,
-                                   double(p & 31) / 31};
-        double l[3];
-        for (int i = 0; i < 3; ++i)
-            l[i] = channel[i] <= 0.03928 ? channel[i] / 12.92
-                                         : std::pow((channel[i] + 0.055) / 1.055, 2.4);
-        return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
-    };
+    auto luminance = [](uint32_t p) { return RelativeLuminance(Rgb565(p)); };
     const int32_t saved = screendepthbits;
     screendepthbits = 16;
     FESCREEN_Enter(nullptr);
@@ -158,8 +150,7 @@ TEST_F(FrontEndFrame, TheQuickOptionsLabelsReadOnTheirStripes) {
                               std::fabs(luminance(letters) - luminance(stripe)))
                 letters = colour;
         ASSERT_NE(letters, stripe) << "the label is drawn";
-        const double a = luminance(letters), b = luminance(stripe);
-        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0)
+        EXPECT_GE(ContrastRatio(Rgb565(letters), Rgb565(stripe)), 3.0)
             << std::hex << letters << " on " << stripe;
     }
     gFEQuickOptions.open = 0;

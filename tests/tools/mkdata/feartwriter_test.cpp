@@ -5,6 +5,7 @@
 #include "mkdata/parkwriter.h"
 #include "tools/mkdata/artdataset.h"
 
+#include "game/frontend/contrast.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
 #include "game/frontend/felabels.h"
@@ -718,13 +719,6 @@ TEST_F(FrontEndArt, EveryClubsNameReadsOnItsControllerBackground) {
                                            "08", "09", "10", "11", "12", "13", "14", "15", "16",
                                            "17", "30", "18", "19", "20", "21", "22", "23", "24",
                                            "25", "26", "27", "29", "28", "32"};
-    auto luminance = [](uint32_t c) {
-        auto linear = [&](int shift) {
-            const double v = double((c >> shift) & 255) / 255.0;
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(16) + 0.7152 * linear(8) + 0.0722 * linear(0);
-    };
     void *archive = Archive("zcontbac.big", F);
     ASSERT_NE(archive, nullptr);
     for (int team = 0; team < 33; ++team) {
@@ -749,8 +743,7 @@ TEST_F(FrontEndArt, EveryClubsNameReadsOnItsControllerBackground) {
                                  })->first;
         for (const auto &[pair, n] : inkOnRow) {
             if (pair.first != letters) continue;
-            const double a = luminance(letters), b = luminance(pair.second);
-            EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0)
+            EXPECT_GE(ContrastRatio(letters, pair.second), 3.0)
                 << std::hex << letters << " on " << pair.second;
         }
     }
