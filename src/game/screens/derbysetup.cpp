@@ -523,8 +523,8 @@ const shape *DERBYSCR_TrackedShape() {
     return gTracked;
 }
 
-void DERBYSCR_DrawLogo(const DerbySetupArt &art, int32_t team, int32_t x, int32_t y,
-                       int32_t width, int32_t height) {
+void DERBYSCR_DrawLogo(const DerbySetupArt &art, int32_t team, int32_t x, int32_t y, int32_t width,
+                       int32_t height) {
     if (team > 35) team = 33;
     if (team < 0 || team >= DERBY_LOGOTEAMS || !art.logos[team].s) return;
     const ShapeRef &logo = art.logos[team];

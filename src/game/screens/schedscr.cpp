@@ -356,7 +356,7 @@ constexpr int32_t kSimulationMenu = 200;
 constexpr int32_t kReturnItem = 25;
 constexpr int32_t kStoredQuestion = SCHED_STOREDQUESTION, kChangeQuestion = SCHED_CHANGEQUESTION;
 constexpr int32_t kLoadSaveKey = 0x60; // the menu's "LOAD"/"SAVE"
-constexpr int32_t kClubArrowX = 90;     // the bottom strip's left club arrow
+constexpr int32_t kClubArrowX = 90;    // the bottom strip's left club arrow
 constexpr uint32_t kBlack = 0, kWhite = 0xFFFF;
 constexpr int32_t kCellX = 16, kCellY = 60, kCellW = 40, kCellH = 22;
 

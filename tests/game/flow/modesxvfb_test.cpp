@@ -672,10 +672,8 @@ void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
     const Picture calendar = c.shot("calendar");
     // "VIEW SCHEDULE" ends short of the club's left arrow (at display x 180): nothing of it in
     // the six columns before the arrow.
-    EXPECT_EQ(CountIn(calendar, 174, 366, 180, 392, [](int r, int g, int b) {
-                  return r + g + b > 0;
-              }),
-              0)
+    EXPECT_EQ(
+        CountIn(calendar, 174, 366, 180, 392, [](int r, int g, int b) { return r + g + b > 0; }), 0)
         << "VIEW SCHEDULE touches its arrow";
     // START: computer games of the day first, then the club's game set up and the controllers.
     for (int attempt = 0; attempt < 4 && c.entered(6) == 0; ++attempt) {
