@@ -51,6 +51,19 @@ uint32_t shade(uint32_t c, double f) {
     return ch(16) | ch(8) | ch(0);
 }
 
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+double contrast(uint32_t a, uint32_t b) {
+    auto luminance = [](uint32_t c) {
+        auto linear = [&](int shift) {
+            const double v = double((c >> shift) & 255) / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(16) + 0.7152 * linear(8) + 0.0722 * linear(0);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // The three colour schemes' first and second colours (blue, teal, green).
 constexpr uint32_t kSchemeFirst[3] = {0x1993, 0x238C, 0x2B25};
 constexpr uint32_t kSchemeSecond[3] = {0x1131, 0x12C9, 0x1A83};
@@ -1622,9 +1635,13 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
     for (int team = 0; team < 33; ++team) {
         const FEClub &club = FE_Club(team);
         ArtCanvas c(200, 220);
-        c.gradient(0, 0, 200, 220, club.primary, shade(club.primary, 0.5));
+        const uint32_t bottom = shade(club.primary, 0.5);
+        c.gradient(0, 0, 200, 220, club.primary, bottom);
         c.rect(0, 0, 200, 6, club.secondary);
-        caption(c, club.city, 100, 190, 190, 20, club.secondary);
+        // The city in the club's second colour where it reads on the dark end of the first,
+        // else in white (a dark red under a navy name reads as one colour).
+        const uint32_t ink = contrast(club.secondary, bottom) >= 4.5 ? club.secondary : kWhite;
+        caption(c, club.city, 100, 190, 190, 20, ink);
         backgrounds.entries.push_back(
             bankentry({std::string(kBackCodes[team]) + "bb.fsh", {one("0000", c)}}));
     }

@@ -30,6 +30,8 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFF;
 constexpr uint32_t kGrey = 0xB5B6; // slot names while a name is being typed
 constexpr int32_t kLine = 15;
+// The least room a message line leaves each side of the box (half-resolution units).
+constexpr int32_t kDialogMargin = 4;
 
 struct Pair {
     const char *left, *right;
@@ -171,11 +173,21 @@ void FEDIALOG_Draw(MessageDialog *d) {
     for (int32_t y = 0, stripe = 0; y < height; y += kLine, stripe ^= 1)
         FEDRAW_FillRect(p.x, p.y + y, p.width, kLine, stripe ? p.colourB : p.colourA);
     const DialogMessage &m = FEDIALOG_Message(d->message);
+    // The lines take the screen's font while the widest keeps a margin inside the box, else the
+    // boxes' smaller font: a screen's large font runs the longest lines onto the box's edges.
+    const font *screenFont = reinterpret_cast<const font *>(textstate.font);
+    const size_t screenFontSize = textstate.fontsize;
+    int32_t widest = 0;
+    for (const char *line : m.lines)
+        widest = std::max(widest, FETEXT_Width(line));
+    const bool smaller = widest > FEDIALOG_WIDTH - 2 * kDialogMargin && gFEBoxFont.data;
+    if (smaller) FETEXT_SelectFont(gFEBoxFont);
     int32_t y = d->y + (m.lines[1][0] ? 1 : 16);
     for (const char *line : m.lines) {
         if (line[0]) printCentred(d->x, FEDIALOG_WIDTH, y, line, kWhite);
         y += kLine;
     }
+    if (smaller && screenFont) setfont(screenFont, screenFontSize);
     FEGROUP_Draw(&p.okCancel);
 }
 

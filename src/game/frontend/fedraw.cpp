@@ -4,6 +4,7 @@
 
 #include "lib/gfx/draw.h"
 #include "lib/gfx/lines.h"
+#include "lib/gfx/scale.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
@@ -50,6 +51,13 @@ void FEDRAW_Shape(const shape *s, int32_t x, int32_t y) {
     if (!s) return;
     const FEDrawPlan p = FEDRAW_PlanShape(x, y, shapewidth(s), shapeheight(s));
     drawshape(s, p.x, p.y);
+    mark(p);
+}
+
+void FEDRAW_ShapeScaled(const shape *s, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!s || width <= 0 || height <= 0) return;
+    const FEDrawPlan p = FEDRAW_PlanFill(x, y, width, height);
+    scaleshape(s, p.x, p.y, 2 * width, 2 * height);
     mark(p);
 }
 

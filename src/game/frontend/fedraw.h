@@ -18,6 +18,8 @@ extern int32_t gFEBarTop;
 
 void FEDRAW_Shape(const shape *s, int32_t x, int32_t y);
 void FEDRAW_ShapeQuick(const shape *s, int32_t x, int32_t y);
+// The shape stretched or shrunk into the width x height rectangle at (x, y).
+void FEDRAW_ShapeScaled(const shape *s, int32_t x, int32_t y, int32_t width, int32_t height);
 // Transparent form (putshapexy).
 void FEDRAW_ShapeAlt(const shape *s, int32_t x, int32_t y);
 void FEDRAW_ShapeAltQuick(const shape *s, int32_t x, int32_t y);

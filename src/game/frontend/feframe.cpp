@@ -20,7 +20,7 @@
 
 #include <cstdio>
 
-uint32_t gFEFurtherColour = 0x8C8;
+uint32_t gFEFurtherColour = FE_FURTHERCOLOUR16;
 MessageDialog gFEDialog;
 LoadSaveBox gFELoadSave;
 QuickOptionsBox gFEQuickOptions;
@@ -137,10 +137,10 @@ void FESCREEN_Enter(void *archive) {
         if (depth == 15) {
             FESCREEN_PickColourScheme(nullptr, &first, &second, 0);
             gFEScreenColours = {first, second, 0x7AE0};
-            gFEFurtherColour = 0x468;
+            gFEFurtherColour = FE_FURTHERCOLOUR15;
         } else if (depth == 16) {
             gFEScreenColours = {first16, second16, 0xF5C0};
-            gFEFurtherColour = 0x8C8;
+            gFEFurtherColour = FE_FURTHERCOLOUR16;
         }
         gFEBarColours = {first16, second16, 0xF5C0};
         gFECurrentColours = &gFEScreenColours;

@@ -123,7 +123,10 @@ window *FESCREEN_StripWindow();
 void FESCREEN_CentreTitle(int32_t bandWidth, int32_t h, int32_t pictureWidth, int32_t pictureHeight,
                           int32_t *x, int32_t *y);
 
-// The colour words of the current pixel format (set by FESCREEN_Enter).
+// The colour words of the current pixel format (set by FESCREEN_Enter). The further colour
+// writes the quick-options box's labels over its green stripes: a light blue, which reads there
+// and stands apart from the white and amber choices (a dark blue was lost on the dark green).
+constexpr uint32_t FE_FURTHERCOLOUR16 = 0xAEFF, FE_FURTHERCOLOUR15 = 0x577F;
 extern uint32_t gFEFurtherColour;
 
 // The message dialog, the load/save box and the quick-options box the bar owns.

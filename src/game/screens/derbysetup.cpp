@@ -523,10 +523,23 @@ const shape *DERBYSCR_TrackedShape() {
     return gTracked;
 }
 
-void DERBYSCR_DrawLogo(const DerbySetupArt &art, int32_t team, int32_t x, int32_t y) {
+void DERBYSCR_DrawLogo(const DerbySetupArt &art, int32_t team, int32_t x, int32_t y, int32_t width,
+                       int32_t height) {
     if (team > 35) team = 33;
-    if (team >= 0 && team < DERBY_LOGOTEAMS && art.logos[team].s)
-        DERBYSCR_DrawTrackedShape(art.logos[team].s, x, y);
+    if (team < 0 || team >= DERBY_LOGOTEAMS || !art.logos[team].s) return;
+    const ShapeRef &logo = art.logos[team];
+    if (width <= 0 || height <= 0 || (logo.width <= 2 * width && logo.height <= 2 * height)) {
+        DERBYSCR_DrawTrackedShape(logo.s, x, y);
+        return;
+    }
+    // A logo larger than its place is shrunk into it, its proportions kept and centred.
+    int32_t w = width, h = logo.height * width / logo.width;
+    if (h > height) {
+        h = height;
+        w = logo.width * height / logo.height;
+    }
+    gTracked = logo.s;
+    FEDRAW_ShapeScaled(logo.s, x + (width - w) / 2, y + (height - h) / 2, w, h);
 }
 
 void DERBYSCR_FreeBatterPictures(DerbyBatterPictures *t) {
@@ -647,6 +660,12 @@ struct Sliders {
     Slider club, list;
 };
 
+// The club's logo in the top right corner: right of the tabs, above the entrants' box.
+struct Place {
+    int32_t x, y, w, h;
+};
+constexpr Place kCornerLogo = {254, 42, 64, 46};
+
 void makesliders(Sliders &sl) {
     FESLIDER_Init(&sl.club, 22, 180, 150, gFEInterfaceColours.frame, gFEInterfaceColours.highlight,
                   4, 1);
@@ -668,7 +687,7 @@ void draw(const DerbySetupState &s, const DerbyEntryList &e, const DerbySetupArt
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, 40, 320, 170, 0);
     const int32_t team = DERBYSCR_TabTeam(s.tab, s.position);
-    DERBYSCR_DrawLogo(art, team, 236, 44);
+    DERBYSCR_DrawLogo(art, team, kCornerLogo.x, kCornerLogo.y, kCornerLogo.w, kCornerLogo.h);
     DERBYSCR_DrawDivisionTabs(s.tab, s.position);
     // The entrants.
     FEDRAW_FillRect(183, 90, 114, 64, gFEInterfaceColours.frame2);

@@ -123,7 +123,9 @@ void DERBYSCR_DrawLeaderRow(int32_t team, int32_t slot, int32_t row, int32_t top
 void DERBYSCR_DrawTrackedShape(const shape *s, int32_t x, int32_t y);
 const shape *DERBYSCR_TrackedShape();
 // A team's logo (team numbers above 35 show team 33's).
-void DERBYSCR_DrawLogo(const DerbySetupArt &art, int32_t team, int32_t x, int32_t y);
+// A width and height (half-resolution units) give the logo a place it is shrunk into when larger.
+void DERBYSCR_DrawLogo(const DerbySetupArt &art, int32_t team, int32_t x, int32_t y,
+                       int32_t width = 0, int32_t height = 0);
 
 // The pictures of a club's 25 slots, or of an all-star squad's league leaders (index: the
 // leader's row), each with its player's picture kind.

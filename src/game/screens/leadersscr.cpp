@@ -34,6 +34,9 @@ int32_t gLeaderSlots[LEADERS_ROWS];
 
 namespace {
 constexpr int32_t kFigureX = 150, kFigureStep = 42;
+// The name column runs from kNameX to the club's column, less a gap: two players whose names
+// begin alike still read apart.
+constexpr int32_t kNameX = 26, kClubX = 100, kNameWidth = kClubX - kNameX - 2;
 constexpr int32_t kNoTeam = 1000;
 constexpr int32_t kLastFirst = LEADERS_CATEGORIES - LEADERS_SHOWN; // 16
 constexpr int32_t kLastTop = LEADERS_ROWS - LEADERS_ROWSSHOWN;     // 22
@@ -169,7 +172,7 @@ void LEADERS_BuildRow(const LeadersState &s, int32_t row, LeaderRow *out) {
     ROSTER_GetPlayerName(team, slot, raw);
     raw[31] = 0;
     TEXT_UpperInPlace(raw);
-    TEXT_FitName(out->name, raw, 38);
+    TEXT_FitName(out->name, raw, kNameWidth);
     std::snprintf(out->club, sizeof out->club, "%s", FE_Club(team).abbrev);
     PlayerInfo info;
     BattingStatRecord batting;
@@ -224,8 +227,8 @@ void draw(const LeadersState &s, const Slider &bar) {
         char number[16];
         std::snprintf(number, sizeof number, "%d.", int(row + 1));
         FETEXT_PrintColour(8, y, number, kGrey);
-        FETEXT_PrintColour(26, y, text.name, kWhite);
-        FETEXT_PrintColour(100, y, text.club, kGrey);
+        FETEXT_PrintColour(kNameX, y, text.name, kWhite);
+        FETEXT_PrintColour(kClubX, y, text.club, kGrey);
         for (int32_t c = 0; c < LEADERS_SHOWN; ++c)
             FETEXT_PrintColour(kFigureX + kFigureStep * c, y, text.figures[c],
                                c == s.column ? kYellow : kWhite);

@@ -390,6 +390,7 @@ int32_t SCHEDSCR_Button(CalendarView *v, int32_t word) {
 #include "lib/gfx/zone.h"
 #include "lib/sys/timer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -399,6 +400,7 @@ constexpr int32_t kSimulationMenu = 200;
 constexpr int32_t kReturnItem = 25;
 constexpr int32_t kStoredQuestion = SCHED_STOREDQUESTION, kChangeQuestion = SCHED_CHANGEQUESTION;
 constexpr int32_t kLoadSaveKey = 0x60; // the menu's "LOAD"/"SAVE"
+constexpr int32_t kClubArrowX = 90;    // the bottom strip's left club arrow
 constexpr uint32_t kBlack = 0, kWhite = 0xFFFF;
 constexpr int32_t kCellX = 16, kCellY = 60, kCellW = 40, kCellH = 22;
 
@@ -513,10 +515,12 @@ void SCHEDSCR_Draw(const CalendarView &v) {
     FETEXT_Print(173, 46, info, 3);
     // The bottom strip in the menu's smaller font: the club's nickname fits between its arrows.
     FETEXT_SelectCommonFont(2);
-    FETEXT_Print(16, 186, "VIEW SCHEDULE", 3);
+    // Ended a little short of the club's left arrow, which it would otherwise touch.
+    FETEXT_Print(std::max(2, kClubArrowX - 4 - FETEXT_Width("VIEW SCHEDULE")), 186, "VIEW SCHEDULE",
+                 3);
     FETEXT_PrintCentred(136, 186, FE_Club(v.club).nickname, 4);
     if (gArt.arrows[0].s && gArt.arrows[1].s) {
-        FEDRAW_ShapeAlt(gArt.arrows[0].s, 90, 184);
+        FEDRAW_ShapeAlt(gArt.arrows[0].s, kClubArrowX, 184);
         FEDRAW_ShapeAlt(gArt.arrows[1].s, 172, 184);
     } else {
         FETEXT_Print(90, 186, "<", 3);
@@ -602,7 +606,7 @@ void SCHEDSCR_BuildButtons(CalendarButtons *b) {
         FEGROUP_Add(&b->dayGroup, &b->days[i]);
     }
     FEGROUP_Init(&b->arrowGroup);
-    FEBUTTON_InitPlain(&b->arrows[0], 90, 184, 0, 0, 10, 12);
+    FEBUTTON_InitPlain(&b->arrows[0], kClubArrowX, 184, 0, 0, 10, 12);
     FEBUTTON_InitPlain(&b->arrows[1], 172, 184, 1, 0, 10, 12);
     FEGROUP_Add(&b->arrowGroup, &b->arrows[0]);
     FEGROUP_Add(&b->arrowGroup, &b->arrows[1]);

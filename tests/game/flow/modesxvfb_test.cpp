@@ -185,6 +185,13 @@ void DerbySetupPictures(ProgramCopy &c, const Picture &setup) {
     EXPECT_GT(title(setup), 300) << "the title line";
     EXPECT_GT(card(setup), 3000) << "the card's backing";
     EXPECT_GT(well(setup), 1500) << "the best hitter's face";
+    // The club's logo stands whole in the top right corner, right of the tabs and above the
+    // entrants' box: it fills much of the corner and nothing of it runs into the last columns.
+    auto lit = [](int r, int g, int b) { return r + g + b > 0; };
+    const int corner = CountIn(setup, 508, 84, 636, 176, lit);
+    std::printf("%s: the corner's logo %d pixels\n", c.run.c_str(), corner);
+    EXPECT_GT(corner, 5000) << "the club's logo in the corner";
+    EXPECT_EQ(CountIn(setup, 636, 84, 640, 420, lit), 0) << "the logo runs off the right edge";
     c.key("2"); // the next tab
     const Picture second = c.shot("derbysetup_tab2");
     EXPECT_GT(Differ(setup, second, 8, 82, 470, 102), 200) << "the second division's title";
@@ -668,7 +675,12 @@ void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
         WaitFor([&] { return c.entered(21) >= 1; }, 8);
     }
     if (!c.reach(21)) return;
-    c.shot("calendar");
+    const Picture calendar = c.shot("calendar");
+    // "VIEW SCHEDULE" ends short of the club's left arrow (at display x 180): nothing of it in
+    // the six columns before the arrow.
+    EXPECT_EQ(
+        CountIn(calendar, 174, 366, 180, 392, [](int r, int g, int b) { return r + g + b > 0; }), 0)
+        << "VIEW SCHEDULE touches its arrow";
     // START: computer games of the day first, then the club's game set up and the controllers.
     for (int attempt = 0; attempt < 4 && c.entered(6) == 0; ++attempt) {
         c.key("Return");
@@ -688,7 +700,14 @@ void StoredGameRun(ProgramCopy &c, const fs::path &hold) {
     const std::string asked = "front end: box 3 24\n", opened = "front end: box 4 96\n";
     EXPECT_TRUE(WaitFor([&] { return c.lines(asked) >= 1; }, 10))
         << "the unfinished game's question";
-    c.shot("calendar_question");
+    const Picture question = c.shot("calendar_question");
+    // The question's lines stay inside its box (display x 170 to 470): no white of them in the
+    // four units inside either edge.
+    for (int edge : {170, 462})
+        EXPECT_EQ(CountIn(question, edge, 178, edge + 8, 236,
+                          [](int r, int g, int b) { return r + g + b == 3 * 255; }),
+                  0)
+            << "the unfinished game's question at the box's edge " << edge;
     c.key("Return");
     EXPECT_TRUE(WaitFor([&] { return c.lines(opened) >= 1; }, 10)) << "YES opens the load/save box";
     c.shot("calendar_savebox");

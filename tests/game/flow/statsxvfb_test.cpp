@@ -17,6 +17,7 @@
 #include "game/frontend/fetext.h"
 #include "game/league/league.h"
 #include "game/league/lineup.h"
+#include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/stats.h"
@@ -225,6 +226,7 @@ TEST(StatScreensUnderXvfb, DISABLED_Child) {
     ASSERT_EQ(StartChildWindow(kTitle, data.root), "");
     setidlehook(inkeytranslated);
     StartChildFrontEnd([](FEServices &s) { s.musicService = Hand; });
+    TEXT_SetWidthFunction(textpixels); // names fitted in the font they are drawn in, as at start-up
     LEAGUE_SetPathHook(DataFile);
     ASSERT_EQ(STOCK_Load0(DataFile(kStockFileName)), 1);
     std::memset(&gLeague, 0, sizeof gLeague);

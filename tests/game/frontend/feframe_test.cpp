@@ -1,7 +1,9 @@
 #include "game/frontend/feframe.h"
 
+#include "contrast.h"
 #include "fefixture.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
@@ -15,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,15 +113,49 @@ TEST_F(FrontEndFrame, ColourTripletsByPixelFormat) {
     EXPECT_EQ(gFEScreenColours.highlight, 0x7AE0u);
     EXPECT_EQ(gFEBarColours.foreground, 0x2B25u);
     EXPECT_EQ(gFEBarColours.highlight, 0xF5C0u);
-    EXPECT_EQ(gFEFurtherColour, 0x468u);
+    EXPECT_EQ(gFEFurtherColour, FE_FURTHERCOLOUR15);
     FESCREEN_Leave();
     screendepthbits = 16;
     FESCREEN_Enter(nullptr);
     EXPECT_EQ(gFEScreenColours.foreground, 0x2B25u);
     EXPECT_EQ(gFEScreenColours.background, 0x1A83u);
     EXPECT_EQ(gFEScreenColours.highlight, 0xF5C0u);
-    EXPECT_EQ(gFEFurtherColour, 0x8C8u);
+    EXPECT_EQ(gFEFurtherColour, FE_FURTHERCOLOUR16);
     EXPECT_EQ(gFECurrentColours, &gFEScreenColours);
+    screendepthbits = saved;
+}
+
+// The quick-options box drawn on a 16-bit page: every label of the eight option rows stands
+// against the stripe it is written on by at least 3:1 (large letters' reading contrast).
+TEST_F(FrontEndFrame, TheQuickOptionsLabelsReadOnTheirStripes) {
+    auto luminance = [](uint32_t p) { return RelativeLuminance(Rgb565(p)); };
+    const int32_t saved = screendepthbits;
+    screendepthbits = 16;
+    FESCREEN_Enter(nullptr);
+    FEOPTIONS_Open(&gFEQuickOptions);
+    ASSERT_TRUE(setwindow(page));
+    FEOPTIONS_Draw(&gFEQuickOptions);
+    for (int32_t row = 0; row < 8; ++row) {
+        const ShapeButton &label = gFEQuickOptions.rowButtons[row][0];
+        SCOPED_TRACE(label.label);
+        const uint32_t stripe = At(2 * label.x - 2, 2 * label.y + 4);
+        // The letters' colour: of the colours other than the stripe's that fill at least a few
+        // pixels, the one furthest from it in lightness (the letters' edges blend into it).
+        std::map<uint32_t, int> colours;
+        for (int32_t y = 2 * label.y; y < 2 * (label.y + label.height); ++y)
+            for (int32_t x = 2 * label.x; x < 2 * (label.x + label.width); ++x)
+                if (At(x, y) != stripe) ++colours[At(x, y)];
+        uint32_t letters = stripe;
+        for (const auto &[colour, n] : colours)
+            if (n >= 5 && std::fabs(luminance(colour) - luminance(stripe)) >
+                              std::fabs(luminance(letters) - luminance(stripe)))
+                letters = colour;
+        ASSERT_NE(letters, stripe) << "the label is drawn";
+        EXPECT_GE(ContrastRatio(Rgb565(letters), Rgb565(stripe)), 3.0)
+            << std::hex << letters << " on " << stripe;
+    }
+    gFEQuickOptions.open = 0;
+    FESCREEN_Leave();
     screendepthbits = saved;
 }
 

@@ -3,11 +3,16 @@
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/league/leaguefixture.h"
+#include "game/league/roster.h"
 #include "game/league/statrank.h"
 #include "game/league/stats.h"
+#include "game/league/writtenleague.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -166,6 +171,42 @@ TEST_F(LeadersScreen, TheArrowsMoveTheViewAndTheMenuCollectsAgain) {
 } // namespace
 
 namespace {
+
+// The names in the rows: one that fits the column between its start and the club's column is
+// shown whole, so that two players whose surnames begin alike read apart (the program measures
+// in its font; the default measure counts 8 pixels a letter).
+class LeadersOfTheWrittenLeague : public LeagueTest {};
+
+TEST_F(LeadersOfTheWrittenLeague, ANameThatFitsItsColumnIsShownWhole) {
+    LeadersState s{};
+    s.scope = 2;
+    s.stock = 1; // last season's figures, as the builder wrote them
+    LEADERS_CollectTop(gLeaderTeams, gLeaderSlots, STAT_HOMERUNS, 2, 1);
+    constexpr size_t kColumnLetters = (2 * (100 - 26) - 4) / 8; // the name's place, in letters
+    int whole = 0, longerThanNine = 0;
+    std::map<std::string, std::string> shown;
+    for (int32_t row = 0; row < LEADERS_ROWS; ++row) {
+        ASSERT_GE(gLeaderTeams[row], 0);
+        char name[32];
+        ROSTER_GetPlayerName(gLeaderTeams[row], gLeaderSlots[row], name);
+        std::string upper(name);
+        for (char &c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        LeaderRow text;
+        LEADERS_BuildRow(s, row, &text);
+        EXPECT_LE(std::strlen(text.name), kColumnLetters) << upper;
+        if (upper.size() <= kColumnLetters) {
+            EXPECT_EQ(text.name, upper) << "row " << row;
+            ++whole;
+            longerThanNine += upper.size() > 9;
+        }
+        // Two rows that read the same are the same name.
+        const auto [at, added] = shown.insert({text.name, upper});
+        EXPECT_EQ(at->second, upper) << text.name;
+    }
+    EXPECT_GT(longerThanNine, 0) << "the rows hold names of more than nine letters";
+    EXPECT_GT(whole, LEADERS_ROWS / 2);
+}
 
 TEST(LeadersClicks, AHeadSelectsItsColumnAndCollects) {
     LeadersState s{};

@@ -5,6 +5,7 @@
 #include "mkdata/parkwriter.h"
 #include "tools/mkdata/artdataset.h"
 
+#include "game/frontend/contrast.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
 #include "game/frontend/felabels.h"
@@ -12,13 +13,18 @@
 #include "game/frontend/feticker.h"
 #include "game/frontend/posfield.h"
 #include "game/league/stock.h"
+#include "lib/font/glyph.h"
+#include "lib/font/text.h"
 #include "lib/gfx/shape.h"
+#include "lib/gfx/window.h"
+#include "lib/gfx/zone.h"
 #include "lib/sys/archive.h"
 #include "lib/sys/loadfile.h"
 #include "lib/sys/memory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -703,6 +709,91 @@ TEST_F(FrontEndArt, EveryClubHasItsOwnLogoInItsColours) {
             EXPECT_GT(found, logo.width * logo.height / 10) << team;
         }
     }
+}
+
+// Choose controller's club backgrounds: the city's name reads on the club's colour. In the
+// band of the name, the letters' colour (the commonest that is neither the row's background nor
+// the black shadow) stands against the background by at least 3:1, as large letters need.
+TEST_F(FrontEndArt, EveryClubsNameReadsOnItsControllerBackground) {
+    static const char *const kCodes[33] = {"00", "01", "02", "03", "31", "04", "05", "06", "07",
+                                           "08", "09", "10", "11", "12", "13", "14", "15", "16",
+                                           "17", "30", "18", "19", "20", "21", "22", "23", "24",
+                                           "25", "26", "27", "29", "28", "32"};
+    void *archive = Archive("zcontbac.big", F);
+    ASSERT_NE(archive, nullptr);
+    for (int team = 0; team < 33; ++team) {
+        SCOPED_TRACE(FE_Club(team).city);
+        const std::string entry = std::string(kCodes[team]) + "bb.psh";
+        ShapeRef back{};
+        ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, entry.c_str()), "0000", &back), 1);
+        std::map<std::pair<uint32_t, uint32_t>, int> inkOnRow; // (ink, background): pixels
+        for (int y = 180; y < std::min(back.height, 215); ++y) {
+            const uint32_t row = Rgb(back, 1, y);
+            for (int x = 2; x < back.width - 2; ++x) {
+                const uint32_t p = Rgb(back, x, y);
+                if (p != row && p != 0) ++inkOnRow[{p, row}];
+            }
+        }
+        ASSERT_FALSE(inkOnRow.empty()) << "no name drawn";
+        std::map<uint32_t, int> ink;
+        for (const auto &[pair, n] : inkOnRow)
+            ink[pair.first] += n;
+        const uint32_t letters = std::max_element(ink.begin(), ink.end(), [](auto &a, auto &b) {
+                                     return a.second < b.second;
+                                 })->first;
+        for (const auto &[pair, n] : inkOnRow) {
+            if (pair.first != letters) continue;
+            EXPECT_GE(ContrastRatio(letters, pair.second), 3.0)
+                << std::hex << letters << " on " << pair.second;
+        }
+    }
+}
+
+// The message dialog over any screen: whichever of the data set's fonts a screen left current,
+// every line of every message is drawn inside the box with room to spare on both sides.
+TEST_F(FrontEndArt, EveryMessageLineStaysInsideTheDialog) {
+    freerowtable();
+    rowtblentries = ROWTABLEDEFAULT;
+    initrow();
+    currentwindow = {};
+    zoneinit(nullptr, 16);
+    window *page = createwindowptr(640, 480, 16, 0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(setwindow(page));
+    ASSERT_EQ(FEART_LoadFont(Archive("zmisc.big", F), "trdgot14.pfn", &gFEBoxFont), 1);
+    constexpr int32_t x = 85, y = 90;
+    for (const WantedFont &f : kFonts) {
+        SCOPED_TRACE(std::string(f.archive) + " " + f.font);
+        FEFont screen{};
+        ASSERT_EQ(FEART_LoadFont(Archive(f.archive, f.folder), f.font, &screen), 1);
+        for (int32_t message = 1; message < FEDIALOG_MESSAGES; ++message) {
+            FETEXT_SelectFont(screen);
+            MessageDialog d{};
+            FEDIALOG_Open(&d, x, y, 0);
+            FEDIALOG_Show(&d, message); // as the header bar opens its dialog
+            clearwindow(0);
+            FEDIALOG_Draw(&d);
+            // The white of the lines, above the button row.
+            int32_t left = 640, right = -1;
+            for (int32_t py = 2 * y - 2; py < 2 * (y + FEDIALOG_HEIGHT - 15) - 2; ++py)
+                for (int32_t px = 0; px < 640; ++px) {
+                    const uint8_t *at = page->pixels + page->rowtable[py] + page->columntable[px];
+                    if ((at[0] | at[1] << 8) != 0xFFFF) continue;
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                }
+            ASSERT_LE(left, right) << "message " << message << " drawn";
+            EXPECT_GE(left, 2 * (x + 2)) << "message " << message;
+            EXPECT_LT(right, 2 * (x + FEDIALOG_WIDTH - 2)) << "message " << message;
+        }
+    }
+    resetwindow();
+    freewindow(page);
+    zonefree();
+    freeglyphpainter();
+    textstate = textstaterecord{};
+    gFEBoxFont = {};
+    freerowtable();
 }
 
 // The ticker's trivia: 373 lines the program reads from the common archive, the rules' figures
