@@ -462,6 +462,12 @@ void PRACSCR_WriteParameters(const PracSetupState &s, int32_t slot, int32_t devi
         out->kind = 5;
         for (int32_t r = 1; r <= 4; ++r)
             out->parameters[r - 1] = uint32_t(PRACSCR_Value(s, r));
+        // The computer pitcher's three settings, in the derby's values: the delivery is the
+        // speed setting (5 random), the pitch its kind (14 random), the arm the hand (2, switch,
+        // random).
+        out->settings[0] = uint8_t(PRACSCR_Value(s, 1));
+        out->settings[1] = uint8_t(PRACSCR_Value(s, 3));
+        out->settings[2] = uint8_t(PRACSCR_Value(s, 2));
         break;
     default:
         out->kind = 6;
@@ -469,6 +475,8 @@ void PRACSCR_WriteParameters(const PracSetupState &s, int32_t slot, int32_t devi
         out->parameters[1] = uint32_t(PRACSCR_Value(s, 2));
         out->hitKind = uint8_t(PRACSCR_Value(s, 1));
         out->spread = uint8_t(PRACSCR_Value(s, 2));
+        // Every ball goes to the chosen fielder (his list entry is his roster slot).
+        out->fielderIndex = uint8_t(slot >= 0 && slot < 256 ? slot : 0xFF);
         break;
     }
 }
@@ -669,7 +677,8 @@ void drawpanel(const PracSetupState &s) {
         // The row's arrows act as their pictures point: the first steps the value on, the
         // second back.
         const int32_t arrowY = 149 + 14 * r;
-        const ShapeRef &on = gFEArrowShapes[focused ? 4 : 3], &back = gFEArrowShapes[focused ? 1 : 0];
+        const ShapeRef &on = gFEArrowShapes[focused ? 4 : 3],
+                       &back = gFEArrowShapes[focused ? 1 : 0];
         if (on.s) FEDRAW_Shape(on.s, 71, arrowY);
         if (back.s) FEDRAW_Shape(back.s, PRACSCR_SecondArrowX(s.kind), arrowY);
     }

@@ -13,6 +13,7 @@
 #include "game/flow/chains.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
+#include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/statehash.h"
 #include "game/frontend/fepad.h"
@@ -20,6 +21,7 @@
 #include "game/ingame/pausepages.h"
 #include "game/league/gamelineup.h"
 #include "game/league/options.h"
+#include "game/league/playerinfo_words.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
 #include "game/play/play.h"
@@ -54,7 +56,9 @@ struct RunLog {
     std::vector<std::pair<int, std::string>> calls; // pitching practice: plate test, call
     std::vector<std::string> shown;                 // batting practice: the distances shown
     std::vector<int> hitKinds;                      // fielding practice
-    std::vector<PbypEvent> said;                    // the commentary events to the end
+    std::vector<int> fungoFigures; // fielding practice: pad 0's figure's slot as each ball goes
+    std::vector<std::pair<int, int>> pitches; // batting practice: each pitch's kind and hand
+    std::vector<PbypEvent> said;              // the commentary events to the end
     // The at-bat flag (the camera's batting view) as each pitch flies and as each hit ball
     // is followed.
     std::vector<int> pitchFlags, hitFlags;
@@ -103,7 +107,16 @@ void Observe() {
             run.settled.push_back({d.current, d.homeRun != 0, d.countedOut != 0, d.hitDistance});
         if (n == 54) run.calls.emplace_back(gMatch.plate.pitchStrike, INGAME_Record().callText);
         if (n == 66) run.shown.emplace_back(INGAME_Record().callText);
-        if (n == 77) run.hitKinds.push_back(gMatch.batter.hitKind);
+        if (n == 77) {
+            run.hitKinds.push_back(gMatch.batter.hitKind);
+            const FieldPlayer *f = gMatch.pads[0].figure;
+            run.fungoFigures.push_back(f && FIG_Side(f) == 1 ? f->slot : -1);
+        }
+        if (n == 61) {
+            const FieldPlayer *p = gMatch.figPitcher;
+            run.pitches.emplace_back(gMatch.pitch.kind,
+                                     p && p->lineup ? int(PLAYERINFO_Throws(*p->lineup)) : -1);
+        }
         if (n == 43 || n == 53 || n == 61) {
             run.pitchFlags.push_back(gMatch.atBatFlag);
             run.zones.push_back(gMatch.practice.zoneShown);
@@ -378,6 +391,62 @@ TEST_F(ChainRun, TheSetUpScreensStrikeZoneShowsFromTheFirstPitchUntilThePauseMen
         << FLOW_PhaseName(run.phase) << " " << run.practice.done;
     EXPECT_EQ(run.practice.kind, uint32_t(PLAYMODE_PITCHBATTER));
     EXPECT_EQ(run.zones, (std::vector<int>{1, 1, 1, 0, 0, 0}));
+}
+
+// The clubs' lineups as the game's set-up leaves them: each side's figures bound to the list
+// entries of their positions, by the game's own binder.
+void BindLineups(int centerFielder = SLOT_CENTER) {
+    for (int side = 0; side < 2; ++side) {
+        gMatch.lineups.lineupCount[side] = 20;
+        for (int k = 0; k < kSideSlots; ++k)
+            gMatch.lineups.positionSlots[side][k] = uint8_t(k);
+    }
+    gMatch.lineups.positionSlots[1][SLOT_CENTER] = uint8_t(centerFielder);
+    GAME_BindFieldPlayers();
+}
+
+// Batting practice as the set-up screen writes it: THROWS stepped to LEFT and TYPE OF PITCH to
+// CURVEBALL; the computer throws every pitch of that kind, left-handed.
+TEST_F(ChainRun, BattingPracticePitchesTheKindAndHandChosenOnTheSetUpScreen) {
+    const auto setUp = [] {
+        BindLineups();
+        PracSetupState s;
+        s.kind = PRACKIND_BATTING;
+        s.focus = PRACFOCUS_OPTIONS;
+        s.optionRow = 2;
+        PRACSCR_Keys(&s, FEBTN_RIGHT); // RIGHT to LEFT
+        s.optionRow = 3;
+        for (int k = 0; k < 5; ++k) // FASTBALL on to CURVEBALL
+            PRACSCR_Keys(&s, FEBTN_RIGHT);
+        PRACSCR_WriteParameters(s, 0, 0, &gMatch.practice);
+        gMatch.practice.limit = 6;
+    };
+    const RunLog run = Play(PLAYMODE_BATTING, 9, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    EXPECT_EQ(run.practice.kind, uint32_t(PLAYMODE_BATTING));
+    ASSERT_EQ(run.pitches.size(), 6u);
+    for (const auto &[kind, hand] : run.pitches) {
+        EXPECT_EQ(kind, 6) << "the curveball";
+        EXPECT_EQ(hand, 1) << "thrown left";
+    }
+}
+
+// Fielding practice as the set-up screen writes it for the player of list entry 12, who plays
+// center field: every ball goes to the center fielder, whom the keyboard's pad runs.
+TEST_F(ChainRun, FungoesGoToTheFielderChosenOnTheSetUpScreen) {
+    const auto setUp = [] {
+        BindLineups(12);
+        PracSetupState s;
+        s.kind = PRACKIND_FIELDING;
+        PRACSCR_WriteParameters(s, 12, 0, &gMatch.practice);
+        gMatch.practice.limit = 6;
+    };
+    const RunLog run = Play(PLAYMODE_FIELDING, 10, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    EXPECT_EQ(run.practice.target, SLOT_CENTER);
+    EXPECT_EQ(run.fungoFigures, std::vector<int>(6, SLOT_CENTER));
 }
 
 } // namespace
