@@ -23,6 +23,7 @@ struct Seen {
     bool swing = false;
     bool ranThisPitch[PADCOUNT] = {};
     int32_t padFigureAt[PADCOUNT][2] = {};
+    int runWay[PADCOUNT] = {}; // the way a practising fielder last ran (0 none)
     const FieldPlayer *thrower = nullptr;
     const FieldPlayer *holder = nullptr;
     // The derby and the practices.
@@ -70,18 +71,42 @@ void FLOW_TraceFoul() {
 
 namespace {
 
-// A pad's figure as it changes (a throw hands the pad on with the ball).
+// A pad's figure as it changes (a throw hands the pad on with the ball), and a fielder run by
+// his pad's stick: the way he goes, each time it turns.
 void TracePadFigures() {
     char text[64];
     for (int slot = 0; slot < PADCOUNT; ++slot) {
         if (gMatch.stats.padSide[slot] == PADSIDE_NONE) continue;
         const FieldPlayer *f = gMatch.pads[slot].figure;
         const int now[2] = {Side(f), f ? int(f->slot) : -1};
-        if (now[0] == gSeen.padFigure[slot][0] && now[1] == gSeen.padFigure[slot][1]) continue;
-        std::snprintf(text, sizeof text, "pad %d figure %d %d", slot, now[0], now[1]);
-        Line(text);
-        gSeen.padFigure[slot][0] = now[0];
-        gSeen.padFigure[slot][1] = now[1];
+        int32_t(&at)[2] = gSeen.padFigureAt[slot];
+        if (now[0] != gSeen.padFigure[slot][0] || now[1] != gSeen.padFigure[slot][1]) {
+            std::snprintf(text, sizeof text, "pad %d figure %d %d", slot, now[0], now[1]);
+            Line(text);
+            gSeen.padFigure[slot][0] = now[0];
+            gSeen.padFigure[slot][1] = now[1];
+        } else if (f && Side(f) != gMatch.battingSideNo &&
+                   PAD_SlotDirection(&gMatch.pads[slot]) != 8 &&
+                   (f->posX != at[0] || f->posZ != at[1])) {
+            const int dx = f->posX - at[0], dz = f->posZ - at[1];
+            const int way = (dx > 0) - (dx < 0) + 3 * ((dz > 0) - (dz < 0));
+            if (way != gSeen.runWay[slot]) {
+                std::snprintf(text, sizeof text, "pad %d runs %d toward %d %d", slot, int(f->slot),
+                              dx, dz);
+                Line(text);
+                gSeen.runWay[slot] = way;
+            }
+        } else if (f && gSeen.runWay[slot] && PAD_SlotDirection(&gMatch.pads[slot]) == 8 &&
+                   f->posX == at[0] && f->posZ == at[1]) {
+            std::snprintf(text, sizeof text, "pad %d stops %d at %d %d", slot, int(f->slot),
+                          int(f->posX), int(f->posZ));
+            Line(text);
+            gSeen.runWay[slot] = 0;
+        }
+        if (f) {
+            at[0] = f->posX;
+            at[1] = f->posZ;
+        }
     }
 }
 
@@ -134,16 +159,23 @@ void TraceChain() {
     TracePadFigures();
     if (phase != gSeen.phase) {
         if (DERBY_PitchPhase(phase) || PRACTICE_PitchPhase(phase)) {
+            for (int &way : gSeen.runWay)
+                way = 0;
             if (fielding) {
-                std::snprintf(text, sizeof text, "practice fungo %d to %d",
-                              int(gMatch.batter.hitKind), int(gMatch.practice.target));
+                const FieldPlayer *t = MATCH_Player(1, gMatch.practice.target);
+                const FieldPoint &lands = gMatch.ball.landingPos;
+                std::snprintf(text, sizeof text, "practice fungo %d to %d from %d %d lands %d %d",
+                              int(gMatch.batter.hitKind), int(gMatch.practice.target),
+                              t ? int(t->posX) : 0, t ? int(t->posZ) : 0, int(lands.x),
+                              int(lands.z));
             } else {
                 const FieldPlayer *pitcher = gMatch.figPitcher;
                 const int hand =
                     pitcher && pitcher->lineup ? int(PLAYERINFO_Throws(*pitcher->lineup)) : -1;
-                std::snprintf(text, sizeof text, "practice pitch %d hand %d by %s",
+                std::snprintf(text, sizeof text, "practice pitch %d hand %d by %s in %d",
                               int(gMatch.pitch.kind), hand,
-                              pitcher && pitcher->pad ? "pad" : "computer");
+                              pitcher && pitcher->pad ? "pad" : "computer",
+                              int(gMatch.ball.ticksLeft));
             }
             Line(text);
         }

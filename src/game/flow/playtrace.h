@@ -18,8 +18,15 @@
 //
 //   game: practice batter SIDE POSITION ROSTERSLOT      the figure at the plate, as it changes
 //   game: practice fielder POSITION ROSTERSLOT          fielding practice's target fielder
-//   game: practice pitch KIND hand LEFT by pad|computer a pitch goes (LEFT 1: thrown left)
-//   game: practice fungo KIND to POSITION               a fielding practice's ball is hit
+//   game: practice pitch KIND hand LEFT by pad|computer in STEPS
+//                                                       a pitch goes (LEFT 1: thrown left), due at
+//                                                       the plate in STEPS game steps
+//   game: practice fungo KIND to POSITION from X Z lands X Z
+//                                                       a fielding practice's ball is hit: where
+//                                                       he stands, where it will come down
+//   game: pad SLOT runs POSITION toward DX DZ           a fielder his pad's stick runs: his step,
+//                                                       each time his way turns
+//   game: pad SLOT stops POSITION at X Z                he stands, the stick let go
 //   game: practice count DONE LIMIT                     a practice's pitches or balls done
 //   game: derby box BATTER HOMERUNS OUTS                the derby's box as it shows and changes
 //   game: derby box gone                                the box taken down

@@ -518,6 +518,7 @@ int32_t PRACSCR_Stadium(int32_t club) {
 #include "lib/font/text.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <cctype>
 #include <cstdio>
@@ -703,6 +704,16 @@ void drawsetup(const PracSetupState &s) {
     case PRACKIND_BATTING: PRACSCR_DrawBatterPanel(s); break;
     case PRACKIND_FIELDING: PRACSCR_DrawFielderPanel(s); break;
     default: PRACSCR_DrawPitcherPanel(s); break;
+    }
+    // For a watcher outside (the real-program walks): the player under the cursor (his roster
+    // slot and position code), the focused option row (-1: the list) and every row's value.
+    if (plat::frontendtrace() > 0) {
+        const int32_t slot = PRACSCR_ChosenSlot(s);
+        std::printf("front end: practice set-up %d %d %d %d %d %d %d\n", int(slot),
+                    int(slot >= 0 ? positionof(s.club, slot) : -1),
+                    int(s.focus == PRACFOCUS_OPTIONS ? s.optionRow : -1), int(PRACSCR_Value(s, 0)),
+                    int(PRACSCR_Value(s, 1)), int(PRACSCR_Value(s, 2)), int(PRACSCR_Value(s, 3)));
+        std::fflush(stdout);
     }
 }
 } // namespace

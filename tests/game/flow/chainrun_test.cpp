@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -447,6 +448,63 @@ TEST_F(ChainRun, FungoesGoToTheFielderChosenOnTheSetUpScreen) {
         << FLOW_PhaseName(run.phase) << " " << run.practice.done;
     EXPECT_EQ(run.practice.target, SLOT_CENTER);
     EXPECT_EQ(run.fungoFigures, std::vector<int>(6, SLOT_CENTER));
+}
+
+// Fielding practice with the keyboard's Right held for a few steps after each ball is hit and
+// then let go: the fielder runs while it is held and stops where he is once it is let go (the
+// run the stick starts aims a long step ahead, and he ran on to its end).
+TEST_F(ChainRun, TheFielderStopsWhenTheStickIsLetGo) {
+    struct Steer {
+        int steps = 0;          // steps since the ball was hit, -1 before
+        int x = 0, z = 0;       // where he stood as the stick was let go
+        std::vector<int> runOn; // how far he went on after it, once the ball is dead
+        std::vector<int> ran;   // how far he ran while it was held
+        int fromX = 0, fromZ = 0;
+        int ball = 0; // the balls hit so far
+    };
+    static Steer steer;
+    steer = Steer{};
+    steer.steps = -1;
+    const auto setUp = [] {
+        BindLineups();
+        PracSetupState s;
+        s.kind = PRACKIND_FIELDING;
+        PRACSCR_WriteParameters(s, SLOT_SHORT, 0, &gMatch.practice);
+        gMatch.practice.limit = 4;
+        gStepObserver = [] {
+            Observe();
+            const FieldPlayer *t = MATCH_Player(1, gMatch.practice.target);
+            if (gMatch.phaseNumber == 77 && gMatch.practice.done != steer.ball) {
+                steer.ball = gMatch.practice.done;
+                steer.steps = 0;
+                steer.fromX = t->posX;
+                steer.fromZ = t->posZ;
+            }
+            if (steer.steps < 0) return;
+            ++steer.steps;
+            if (steer.steps == 1) Keys(77); // Right
+            if (steer.steps == 13) {
+                Keys(-1);
+                steer.x = t->posX;
+                steer.z = t->posZ;
+                steer.ran.push_back(
+                    int(std::hypot(double(t->posX - steer.fromX), double(t->posZ - steer.fromZ))));
+            }
+            if (steer.steps == 60) {
+                steer.runOn.push_back(
+                    int(std::hypot(double(t->posX - steer.x), double(t->posZ - steer.z))));
+                steer.steps = -1;
+            }
+        };
+    };
+    const RunLog run = Play(PLAYMODE_FIELDING, 12, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    ASSERT_GE(steer.runOn.size(), 3u);
+    for (size_t i = 0; i < steer.runOn.size(); ++i) {
+        EXPECT_GT(steer.ran[i], 30) << "ball " << i << ": he ran while the arrow was held";
+        EXPECT_LT(steer.runOn[i], 40) << "ball " << i << ": he ran on after it was let go";
+    }
 }
 
 } // namespace
