@@ -121,11 +121,15 @@ void TraceHolder() {
     gSeen.holder = holder;
 }
 
+// The swing, with the pitch's steps left to the plate as it starts.
 void TraceSwing() {
     const bool swing = gMatch.swingMade != 0;
     if (swing && !gSeen.swing) {
         const FieldPlayer *batter = gMatch.figBatter;
-        Line(batter && batter->pad ? "swing by pad" : "swing by computer");
+        char text[48];
+        std::snprintf(text, sizeof text, "swing by %s in %d",
+                      batter && batter->pad ? "pad" : "computer", int(gMatch.ball.ticksLeft));
+        Line(text);
     }
     gSeen.swing = swing;
 }

@@ -14,7 +14,7 @@
 //   game: pad SLOT throws to BASE                       a pad's fielder throws to a base
 //   game: pad SLOT holds the ball at POSITION           a pad's figure takes the ball
 //
-// In the home run derby and the practices, with the pad, swing and ball lines above:
+// In the home run derby and the practices, with the pad figure and ball lines above:
 //
 //   game: practice batter SIDE POSITION ROSTERSLOT      the figure at the plate, as it changes
 //   game: practice fielder POSITION ROSTERSLOT          fielding practice's target fielder
@@ -27,6 +27,8 @@
 //   game: pad SLOT runs POSITION toward DX DZ           a fielder his pad's stick runs: his step,
 //                                                       each time his way turns
 //   game: pad SLOT stops POSITION at X Z                he stands, the stick let go
+//   game: swing by pad|computer in STEPS                the batter swings, the pitch STEPS from
+//                                                       the plate
 //   game: practice count DONE LIMIT                     a practice's pitches or balls done
 //   game: derby box BATTER HOMERUNS OUTS                the derby's box as it shows and changes
 //   game: derby box gone                                the box taken down

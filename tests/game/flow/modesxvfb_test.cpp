@@ -59,6 +59,69 @@ std::vector<std::string> Lines(const std::string &said, const std::string &prefi
     return out;
 }
 
+// The practice set-up as its last drawing traced it: the player under the list's cursor (roster
+// slot, position code), the focused option row (-1 the list) and the rows' values.
+struct SetUpShown {
+    int slot = -1, position = -1, row = -2, values[4] = {};
+};
+SetUpShown SetUpNow(const ProgramCopy &c) {
+    SetUpShown s;
+    const std::vector<std::string> all = Lines(c.said(), "front end: practice set-up ");
+    if (!all.empty())
+        std::sscanf(all.back().c_str(), "front end: practice set-up %d %d %d %d %d %d %d", &s.slot,
+                    &s.position, &s.row, &s.values[0], &s.values[1], &s.values[2], &s.values[3]);
+    return s;
+}
+
+// The focus on option row `row` by Down (the rows and the club row wrap), then Right until the
+// row holds value; false when it never does.
+bool SetOption(ProgramCopy &c, int row, int value) {
+    for (int presses = 0; presses < 8 && SetUpNow(c).row != row; ++presses)
+        c.key("Down");
+    for (int presses = 0; presses < 12 && SetUpNow(c).values[row] != value; ++presses)
+        c.key("Right");
+    const SetUpShown s = SetUpNow(c);
+    std::printf("%s: option row %d holds %d\n", c.run.c_str(), row, s.values[row]);
+    return s.row == row && s.values[row] == value;
+}
+
+// From the options to the list (Tab goes to the last option row first), then Down until the
+// cursor's player passes the test; his roster slot, -1 when none does.
+int ChoosePlayer(ProgramCopy &c, const std::function<bool(const SetUpShown &)> &wanted) {
+    for (int presses = 0; presses < 3 && SetUpNow(c).row != -1; ++presses)
+        c.key("Tab");
+    for (int presses = 0; presses < 25; ++presses) {
+        const SetUpShown s = SetUpNow(c);
+        if (s.row == -1 && wanted(s)) {
+            std::printf("%s: player %d (position %d) chosen\n", c.run.c_str(), s.slot, s.position);
+            return s.slot;
+        }
+        c.key("Down");
+    }
+    return -1;
+}
+
+// The controller box confirmed by the keyboard alone: Left chooses the keyboard, Enter
+// confirms, and the practice starts.
+void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup) {
+    c.key("Return");
+    const Picture box = c.shot("practicesetup_box");
+    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
+    // The keyboard's picture in the box's first cell (half-resolution 73, 93): its keycaps.
+    auto keys = [](const Picture &p) {
+        return CountIn(p, 146, 186, 210, 222,
+                       [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
+    };
+    std::printf("%s: the box's keyboard %d keycap pixels\n", c.run.c_str(), keys(box));
+    EXPECT_GT(keys(box), 150) << "the keyboard's picture in the box";
+    c.key("Left");
+    const Picture chosen = c.shot("practicesetup_chosen");
+    const int mark = Differ(box, chosen, 140, 180, 480, 240);
+    EXPECT_GT(mark, 20) << "the keyboard's cell framed";
+    EXPECT_LT(mark, 2000) << "the box stays";
+    c.key("Return");
+}
+
 // The program's own copy of the held frame beside its palette, and the window taken by
 // `import` once it shows the same frame.
 struct Held {
@@ -248,6 +311,7 @@ void PlayTheDerby(ProgramCopy &c) {
     const double started = Seconds();
     size_t seen = 0;
     int stalls = 0;
+    int early = 0; // ms the swing is sent sooner than the pitch's steps say
     for (int swing = 0; swing < 90; ++swing) {
         // Looked for every hundredth of a second: the swing is timed from the pitch's line.
         const bool next = Until(
@@ -266,16 +330,26 @@ void PlayTheDerby(ProgramCopy &c) {
         }
         const std::vector<std::string> pitches = Lines(c.said(), "game: practice pitch ");
         seen = pitches.size();
-        // The swing starts a little before the pitch is due at the plate, the lead changing
-        // from pitch to pitch.
+        // The swing is meant to start `want` steps before the pitch is due at the plate (a
+        // little earlier or later from pitch to pitch); as a person learns the pitcher, each
+        // swing's real start (the trace's steps left as it began) corrects the next one, and a
+        // pitch gone by without a swing counts as late.
         int kind = 0, hand = 0, steps = 0;
         char by[16] = {};
         if (!pitches.empty())
             std::sscanf(pitches.back().c_str(), "game: practice pitch %d hand %d by %15s in %d",
                         &kind, &hand, by, &steps);
-        const int lead = 200 + (swing * 53) % 400;
-        Sleep(std::max(0, steps * 1000 / 60 - lead));
+        const int want = 6 + (swing * 5) % 9;
+        const size_t swings = Lines(c.said(), "game: swing by pad in ").size();
+        Sleep(std::max(0, (steps - want) * 1000 / 60 - early));
         c.key("Control_L", 100, 0);
+        int left = -1;
+        if (Until([&] { return Lines(c.said(), "game: swing by pad in ").size() > swings; }, 1500))
+            std::sscanf(Lines(c.said(), "game: swing by pad in ").back().c_str(),
+                        "game: swing by pad in %d", &left);
+        early = std::clamp(early + (left < 0 ? 120 : (want - left) * 1000 / 60 * 2 / 3), -300, 900);
+        std::printf("%s: pitch %zu: swing meant %d steps early, began %d; now %d ms sooner\n",
+                    c.run.c_str(), seen, want, left, early);
     }
     const std::vector<BoxShown> boxes = DerbyBoxes(c.said());
     std::printf("%s: %zu pitches, %zu box lines, %d stalls in %.1f s\n", c.run.c_str(), seen,
@@ -545,11 +619,9 @@ void ZoneRun(ProgramCopy &c, const fs::path &hold) {
     c.key("Return");
     if (!c.reach(36, 2)) return;
     const Picture setup = c.shot("zonesetup");
-    // From RADAR GUN: STRIKE ZONE to YES, BATTER to YES.
-    c.key("Up");
-    c.key("Right");
-    c.key("Up");
-    c.key("Right");
+    // STRIKE ZONE to YES, BATTER to YES.
+    EXPECT_TRUE(SetOption(c, 2, 1)) << "STRIKE ZONE YES";
+    EXPECT_TRUE(SetOption(c, 1, 1)) << "BATTER YES";
     const Picture set = c.shot("zonesetup_set");
     EXPECT_GT(Differ(setup, set, 0, 0, kWidth, kHeight), 200) << "the two rows changed";
     c.key("Return");
@@ -639,69 +711,6 @@ void ZoneRun(ProgramCopy &c, const fs::path &hold) {
     EXPECT_TRUE(plate[0] >= 0 && plate[0] < kWidth && plate[1] > zone[3] && plate[1] < kHeight)
         << "the plate in view below the zone";
     EXPECT_GE(plateWhite, 10) << "the plate's white";
-}
-
-// The practice set-up as its last drawing traced it: the player under the list's cursor (roster
-// slot, position code), the focused option row (-1 the list) and the rows' values.
-struct SetUpShown {
-    int slot = -1, position = -1, row = -2, values[4] = {};
-};
-SetUpShown SetUpNow(const ProgramCopy &c) {
-    SetUpShown s;
-    const std::vector<std::string> all = Lines(c.said(), "front end: practice set-up ");
-    if (!all.empty())
-        std::sscanf(all.back().c_str(), "front end: practice set-up %d %d %d %d %d %d %d", &s.slot,
-                    &s.position, &s.row, &s.values[0], &s.values[1], &s.values[2], &s.values[3]);
-    return s;
-}
-
-// The focus on option row `row` by Down (the rows and the club row wrap), then Right until the
-// row holds value; false when it never does.
-bool SetOption(ProgramCopy &c, int row, int value) {
-    for (int presses = 0; presses < 8 && SetUpNow(c).row != row; ++presses)
-        c.key("Down");
-    for (int presses = 0; presses < 12 && SetUpNow(c).values[row] != value; ++presses)
-        c.key("Right");
-    const SetUpShown s = SetUpNow(c);
-    std::printf("%s: option row %d holds %d\n", c.run.c_str(), row, s.values[row]);
-    return s.row == row && s.values[row] == value;
-}
-
-// From the options to the list (Tab goes to the last option row first), then Down until the
-// cursor's player passes the test; his roster slot, -1 when none does.
-int ChoosePlayer(ProgramCopy &c, const std::function<bool(const SetUpShown &)> &wanted) {
-    for (int presses = 0; presses < 3 && SetUpNow(c).row != -1; ++presses)
-        c.key("Tab");
-    for (int presses = 0; presses < 25; ++presses) {
-        const SetUpShown s = SetUpNow(c);
-        if (s.row == -1 && wanted(s)) {
-            std::printf("%s: player %d (position %d) chosen\n", c.run.c_str(), s.slot, s.position);
-            return s.slot;
-        }
-        c.key("Down");
-    }
-    return -1;
-}
-
-// The controller box confirmed by the keyboard alone: Left chooses the keyboard, Enter
-// confirms, and the practice starts.
-void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup) {
-    c.key("Return");
-    const Picture box = c.shot("practicesetup_box");
-    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
-    // The keyboard's picture in the box's first cell (half-resolution 73, 93): its keycaps.
-    auto keys = [](const Picture &p) {
-        return CountIn(p, 146, 186, 210, 222,
-                       [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
-    };
-    std::printf("%s: the box's keyboard %d keycap pixels\n", c.run.c_str(), keys(box));
-    EXPECT_GT(keys(box), 150) << "the keyboard's picture in the box";
-    c.key("Left");
-    const Picture chosen = c.shot("practicesetup_chosen");
-    const int mark = Differ(box, chosen, 140, 180, 480, 240);
-    EXPECT_GT(mark, 20) << "the keyboard's cell framed";
-    EXPECT_LT(mark, 2000) << "the box stays";
-    c.key("Return");
 }
 
 void PracticeRun(ProgramCopy &c, const fs::path &hold) {

@@ -826,16 +826,42 @@ TEST_F(PostSeason, TheSeasonAwardsStepTheirFocusWithLeftAndRightButCloseOnAccept
 }
 
 TEST_F(PostSeason, EnteringTheFinalsAwardEndsThePostSeason) {
-    Seed(kSeeds, 0);
-    P().flags = SETBITS(P().flags, 11, 12, 0); // as the tree leaves it after the last count
-    P().champion = 6;
-    Tap(5, FEBTN_BACK);
-    AWARDS_RunFinal(FESLOT_AWARDS2);
-    EXPECT_EQ(PLAYOFF_Round(&P()), 3);
-    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
-    EXPECT_EQ(SoundCodes().front(), FESOUND_ENTER);
-    EXPECT_EQ(SoundCodes().back(), FESOUND_LEAVE);
-    EXPECT_FALSE(FEMENU_HeaderShown()) << "the header band goes with the screen";
+    // The header band shows while the award runs and is left as it was found: team select,
+    // which follows, shows its title picture in it.
+    for (const bool headerBefore : {true, false}) {
+        Seed(kSeeds, 0);
+        P().flags = SETBITS(P().flags, 11, 12, 0); // as the tree leaves it after the last count
+        P().champion = 6;
+        Record().script.clear();
+        Record().sounds.clear();
+        Record().start = timerticks();
+        if (headerBefore)
+            FEMENU_ShowHeader();
+        else
+            FEMENU_HideHeader();
+        bool shownWhileRunning = false;
+        static bool *seen = nullptr;
+        seen = &shownWhileRunning;
+        FEServices services = FE_Services();
+        const auto music = services.musicService;
+        static void (*fixtureMusic)() = nullptr;
+        fixtureMusic = music;
+        services.musicService = [] {
+            if (fixtureMusic) fixtureMusic();
+            *seen = *seen || FEMENU_HeaderShown();
+        };
+        FE_SetServices(services);
+        Tap(5, FEBTN_BACK);
+        AWARDS_RunFinal(FESLOT_AWARDS2);
+        services.musicService = music;
+        FE_SetServices(services);
+        EXPECT_EQ(PLAYOFF_Round(&P()), 3);
+        EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+        EXPECT_EQ(SoundCodes().front(), FESOUND_ENTER);
+        EXPECT_EQ(SoundCodes().back(), FESOUND_LEAVE);
+        EXPECT_TRUE(shownWhileRunning) << headerBefore;
+        EXPECT_EQ(FEMENU_HeaderShown() != 0, headerBefore) << "the header band as it was found";
+    }
 }
 
 } // namespace
