@@ -1,26 +1,29 @@
-// The home run derby, batting practice and the positions screen through the real program under
+// The home run derby, the practices and the positions screen through the real program under
 // Xvfb, with the keyboard (the pointer only opens a column of the menu strip, which the keyboard
 // has no key for; the list that opens is worked with the keys): every screen on the way is
-// pictured from outside and checked by its colours or known pixels, and the started derby or
-// practice is held at its first pitch (VARNOBY_HOLD) and pictured with ImageMagick's `import`.
+// pictured from outside and checked by its colours or known pixels, the started derby or
+// practice is held at its first pitch (VARNOBY_HOLD) and pictured with ImageMagick's `import`,
+// and the play that follows is read from the program's trace.
 //
 // The derby: team select, GAME MODE -> HOME RUN DERBY, the set-up with two batters entered, the
-// controllers with the keyboard given to both, stadium select, the derby's first pitch. The
-// practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
-// controller box with the keyboard's picture, the practice's first pitch; then, in the same
+// controllers with the keyboard given to both, stadium select, the derby's first pitch; then the
+// derby swung through with Ctrl to its end, its box read from the trace and the results screen
+// agreeing. The practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up
+// (a batter, the pitcher's arm and pitch chosen), the controller box confirmed by Left and Enter,
+// the practice's first pitch and the chosen batter facing the chosen pitches; then, in the same
 // program, the practice left by the pause menu, a pitching practice with a batter and the strike
-// zone set up, and the zone's outline found at its first pitch. The positions screen:
-// choose controller with the keyboard's picture at home, moved to no side and back, then its
-// CHOOSE POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a
-// row.
+// zone set up, and the zone's outline found at its first pitch. Fielding practice: a shortstop
+// chosen, who fields three fly balls by the arrows. The positions screen: choose controller with
+// the keyboard's picture at home, moved to no side and back, then its CHOOSE POSITION -> HOME,
+// the field with every spot marked, the keyboard's picture moved down a row.
 // The season set-up: GAME MODE -> SEASON (chosen with the pointer, the press held), its tabs and
 // picker, a tab clicked, the rules page; then the season started, its first game left unfinished by
 // the pause menu, and the calendar's question about it answered YES, which opens the load/save
 // box. Before it, PRACTICE chosen with the pointer shows the practice's kind screen and waits.
 //
-// Each run takes under a minute on the real clock in the sanitizer build once the data set is
-// written (the derby 44 s, the practice with its second, pitching practice 77 s, the positions
-// 28 s).
+// Each run takes a few minutes at most on the real clock in the sanitizer build once the data
+// set is written (the derby to its results about 150 s, the practice with its second 70 s, the
+// fielding practice 60 s, the positions 28 s).
 // RealClock: ModesUnderXvfb
 #include "game/frontend/fescreen.h"
 #include "game/frontend/posfield.h"
