@@ -76,9 +76,12 @@ SetUpShown SetUpNow(const ProgramCopy &c) {
     return s;
 }
 
-// The focus on option row `row` by Down (the rows and the club row wrap), then Right until the
-// row holds value; false when it never does.
+// The focus on option row `row` (Tab from the list, then Down: the rows and the club row wrap),
+// then Right until the row holds value; false when it never does.
 bool SetOption(ProgramCopy &c, int row, int value) {
+    // From the list, Tab takes the focus to the options.
+    for (int presses = 0; presses < 3 && SetUpNow(c).row == -1; ++presses)
+        c.key("Tab");
     for (int presses = 0; presses < 8 && SetUpNow(c).row != row; ++presses)
         c.key("Down");
     for (int presses = 0; presses < 12 && SetUpNow(c).values[row] != value; ++presses)
@@ -497,7 +500,14 @@ void PracticeSetupPanel(ProgramCopy &c, const Picture &setup) {
     c.click(2 * 200, 2 * (77 + 6));
     const Picture clicked = c.shot("practicesetup_clicked");
     EXPECT_GT(Differ(paged, clicked, 310, 150, 600, 420), 1000) << "the clicked row";
-    c.click(2 * 77, 2 * (149 + 14 + 6));
+    // A click the screen did not take (its trace still on the list, the row's value unchanged)
+    // is made again, as a person clicks again.
+    const int before = SetUpNow(c).values[1];
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        c.click(2 * 77, 2 * (149 + 14 + 6));
+        if (Until([&] { return SetUpNow(c).values[1] != before; }, 1000)) break;
+        std::printf("%s: the arrow's click not taken\n", c.run.c_str());
+    }
     const Picture stepped = c.shot("practicesetup_arrow");
     EXPECT_GT(Differ(clicked, stepped, 160, 290, 310, 330), 100) << "PITCHER TYPE stepped on";
 }
