@@ -71,6 +71,9 @@ void PitcherReady() {
 void BatterInBox() {
     const DerbyBlock &d = Block();
     Say(1, "DerbyStats", {d.homeRuns[Current()], d.batterOuts});
+    // The batter's home runs and outs stay up until the derby ends; the box reads the tallies
+    // as it draws, so each ball counted shows at once.
+    OVERLAY_Post(OVL_DERBY, 0);
     CHAIN_GiveToPad(gMatch.figBatter, d.controller[Current()]);
     FLOW_SetPhase(kPitchBall);
 }
@@ -137,6 +140,7 @@ void CountABall() {
     FieldPlayer *batter = gMatch.figBatter;
     const int32_t next = DERBY_CountBall(Block());
     if (next != kPitcherReady) CTRL_ReleaseFigure(batter);
+    if (next == kEnd) OVERLAY_Cancel(OVL_DERBY, nullptr);
     FLOW_SetPhase(next);
 }
 

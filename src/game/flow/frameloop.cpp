@@ -352,6 +352,7 @@ void GAME_FrameLoop(int32_t playMode) {
     FLOW_ResetHiddenCodes();
     gReplay = ReplayRule{};
     FLOW_ResetHoldMoments();
+    FLOW_ResetPlayTrace();
     if (playMode == PLAYMODE_DERBY)
         DERBY_Start();
     else if (playMode >= PLAYMODE_PITCHING && playMode <= PLAYMODE_FIELDING)

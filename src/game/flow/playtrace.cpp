@@ -1,8 +1,11 @@
 #include "game/flow/playtrace.h"
 
 #include "game/flow/atbat.h"
+#include "game/flow/derbychain.h"
 #include "game/flow/pads.h"
+#include "game/flow/practicechain.h"
 #include "game/ingame/overlay.h"
+#include "game/league/playerinfo_words.h"
 #include "game/play/matchstate.h"
 #include "game/play/pitch.h"
 #include "platform/system.h"
@@ -24,14 +27,23 @@ struct Seen {
     bool flying = false; // this pitch's ball has left the hand
     bool ranThisPitch[PADCOUNT] = {};
     int32_t padFigureAt[PADCOUNT][2] = {};
+    int runWay[PADCOUNT] = {}; // the way a practising fielder last ran (0 none)
     const FieldPlayer *thrower = nullptr;
     const FieldPlayer *holder = nullptr;
+    // The derby and the practices.
+    int batter[3] = {-2, -2, -2};
+    int fielder[2] = {-2, -2};
+    int derbyBox[3] = {-1, -1, -1}; // batter, home runs, outs as the box shows them
+    bool derbyBoxUp = false;
+    int done = -1;
     Seen() {
         for (auto &f : padFigure)
             f[0] = f[1] = -2;
     }
 };
 Seen gSeen;
+
+constexpr int kFieldingBegin = 68; // fielding practice's first state
 
 bool On() {
     static const bool on = plat::frontendtrace() > 0;
@@ -53,12 +65,162 @@ int PadSlot(const PadRecord *pad) {
 
 } // namespace
 
+void FLOW_ResetPlayTrace() {
+    gSeen = Seen{};
+}
+
 void FLOW_TraceFoul() {
     if (On()) Line("foul");
 }
 
+namespace {
+
+// A pad's figure as it changes (a throw hands the pad on with the ball), and a fielder run by
+// his pad's stick: the way he goes, each time it turns.
+void TracePadFigures() {
+    char text[64];
+    for (int slot = 0; slot < PADCOUNT; ++slot) {
+        if (gMatch.stats.padSide[slot] == PADSIDE_NONE) continue;
+        const FieldPlayer *f = gMatch.pads[slot].figure;
+        const int now[2] = {Side(f), f ? int(f->slot) : -1};
+        int32_t(&at)[2] = gSeen.padFigureAt[slot];
+        if (now[0] != gSeen.padFigure[slot][0] || now[1] != gSeen.padFigure[slot][1]) {
+            std::snprintf(text, sizeof text, "pad %d figure %d %d", slot, now[0], now[1]);
+            Line(text);
+            gSeen.padFigure[slot][0] = now[0];
+            gSeen.padFigure[slot][1] = now[1];
+        } else if (f && Side(f) != gMatch.battingSideNo &&
+                   PAD_SlotDirection(&gMatch.pads[slot]) != 8 &&
+                   (f->posX != at[0] || f->posZ != at[1])) {
+            const int dx = f->posX - at[0], dz = f->posZ - at[1];
+            const int way = (dx > 0) - (dx < 0) + 3 * ((dz > 0) - (dz < 0));
+            if (way != gSeen.runWay[slot]) {
+                std::snprintf(text, sizeof text, "pad %d runs %d toward %d %d", slot, int(f->slot),
+                              dx, dz);
+                Line(text);
+                gSeen.runWay[slot] = way;
+            }
+        } else if (f && gSeen.runWay[slot] && PAD_SlotDirection(&gMatch.pads[slot]) == 8 &&
+                   f->posX == at[0] && f->posZ == at[1]) {
+            std::snprintf(text, sizeof text, "pad %d stops %d at %d %d", slot, int(f->slot),
+                          int(f->posX), int(f->posZ));
+            Line(text);
+            gSeen.runWay[slot] = 0;
+        }
+        if (f) {
+            at[0] = f->posX;
+            at[1] = f->posZ;
+        }
+    }
+}
+
+void TraceHolder() {
+    const FieldPlayer *holder = gMatch.ballHolder;
+    if (holder != gSeen.holder && holder && holder->pad) {
+        char text[64];
+        std::snprintf(text, sizeof text, "pad %d holds the ball at %d", PadSlot(holder->pad),
+                      int(holder->slot));
+        Line(text);
+    }
+    gSeen.holder = holder;
+}
+
+// The swing, with the pitch's steps left to the plate as it starts.
+void TraceSwing() {
+    const bool swing = gMatch.swingMade != 0;
+    if (swing && !gSeen.swing) {
+        const FieldPlayer *batter = gMatch.figBatter;
+        char text[48];
+        std::snprintf(text, sizeof text, "swing by %s in %d",
+                      batter && batter->pad ? "pad" : "computer", int(gMatch.ball.ticksLeft));
+        Line(text);
+    }
+    gSeen.swing = swing;
+}
+
+// The derby and the practices: who bats or fields, each pitch or fungo, the count of a
+// practice and what the derby's box shows.
+void TraceChain() {
+    char text[96];
+    const FieldPlayer *batter = gMatch.figBatter;
+    const bool fielding = gMatch.playMode == PLAYMODE_FIELDING;
+    if (batter && !fielding) {
+        const int now[3] = {Side(batter), int(batter->slot), FIG_RosterSlot(batter)};
+        if (now[0] != gSeen.batter[0] || now[1] != gSeen.batter[1] || now[2] != gSeen.batter[2]) {
+            std::snprintf(text, sizeof text, "practice batter %d %d %d", now[0], now[1], now[2]);
+            Line(text);
+            for (int k = 0; k < 3; ++k)
+                gSeen.batter[k] = now[k];
+        }
+    }
+    const int phase = gMatch.phaseNumber;
+    if (fielding && phase > kFieldingBegin) { // the target is set as the chain begins
+        const FieldPlayer *t = MATCH_Player(1, gMatch.practice.target);
+        const int now[2] = {int(gMatch.practice.target), t ? FIG_RosterSlot(t) : -1};
+        if (now[0] != gSeen.fielder[0] || now[1] != gSeen.fielder[1]) {
+            std::snprintf(text, sizeof text, "practice fielder %d %d", now[0], now[1]);
+            Line(text);
+            gSeen.fielder[0] = now[0];
+            gSeen.fielder[1] = now[1];
+        }
+    }
+    TracePadFigures();
+    if (phase != gSeen.phase) {
+        if (DERBY_PitchPhase(phase) || PRACTICE_PitchPhase(phase)) {
+            for (int &way : gSeen.runWay)
+                way = 0;
+            if (fielding) {
+                const FieldPlayer *t = MATCH_Player(1, gMatch.practice.target);
+                const FieldPoint &lands = gMatch.ball.landingPos;
+                std::snprintf(text, sizeof text, "practice fungo %d to %d from %d %d lands %d %d",
+                              int(gMatch.batter.hitKind), int(gMatch.practice.target),
+                              t ? int(t->posX) : 0, t ? int(t->posZ) : 0, int(lands.x),
+                              int(lands.z));
+            } else {
+                const FieldPlayer *pitcher = gMatch.figPitcher;
+                const int hand =
+                    pitcher && pitcher->lineup ? int(PLAYERINFO_Throws(*pitcher->lineup)) : -1;
+                std::snprintf(text, sizeof text, "practice pitch %d hand %d by %s in %d",
+                              int(gMatch.pitch.kind), hand,
+                              pitcher && pitcher->pad ? "pad" : "computer",
+                              int(gMatch.ball.ticksLeft));
+            }
+            Line(text);
+        }
+        gSeen.phase = phase;
+    }
+    TraceSwing();
+    TraceHolder();
+    if (gMatch.playMode == PLAYMODE_DERBY) {
+        const bool up = OVERLAY_IsActive(OVL_DERBY) != 0;
+        const DerbyBlock &d = gMatch.derby;
+        const int who = d.current >= 0 && d.current < kDerbyBatters ? d.current : 0;
+        const int now[3] = {who, d.homeRuns[who], d.batterOuts};
+        if (up && (!gSeen.derbyBoxUp || now[0] != gSeen.derbyBox[0] ||
+                   now[1] != gSeen.derbyBox[1] || now[2] != gSeen.derbyBox[2])) {
+            std::snprintf(text, sizeof text, "derby box %d %d %d", now[0], now[1], now[2]);
+            Line(text);
+            for (int k = 0; k < 3; ++k)
+                gSeen.derbyBox[k] = now[k];
+        }
+        if (!up && gSeen.derbyBoxUp) Line("derby box gone");
+        gSeen.derbyBoxUp = up;
+    } else if (gMatch.practice.done != gSeen.done) {
+        std::snprintf(text, sizeof text, "practice count %d %d", int(gMatch.practice.done),
+                      int(gMatch.practice.limit));
+        Line(text);
+        gSeen.done = gMatch.practice.done;
+    }
+}
+
+} // namespace
+
 void FLOW_TracePlay() {
-    if (!On() || gMatch.playMode != PLAYMODE_GAME || gMatch.demoGame) return;
+    if (!On() || gMatch.demoGame) return;
+    if (gMatch.playMode != PLAYMODE_GAME) {
+        TraceChain();
+        return;
+    }
     char text[128];
     const int count[5] = {gMatch.inning, gMatch.battingSideNo, gMatch.balls, gMatch.strikes,
                           gMatch.outs};

@@ -20,8 +20,29 @@
 //   game: pad SLOT throws to BASE                       a pad's fielder throws to a base
 //   game: pad SLOT holds the ball at POSITION           a pad's figure takes the ball
 //
+// In the home run derby and the practices, with the pad figure and ball lines above:
+//
+//   game: practice batter SIDE POSITION ROSTERSLOT      the figure at the plate, as it changes
+//   game: practice fielder POSITION ROSTERSLOT          fielding practice's target fielder
+//   game: practice pitch KIND hand LEFT by pad|computer in STEPS
+//                                                       a pitch goes (LEFT 1: thrown left), due at
+//                                                       the plate in STEPS game steps
+//   game: practice fungo KIND to POSITION from X Z lands X Z
+//                                                       a fielding practice's ball is hit: where
+//                                                       he stands, where it will come down
+//   game: pad SLOT runs POSITION toward DX DZ           a fielder his pad's stick runs: his step,
+//                                                       each time his way turns
+//   game: pad SLOT stops POSITION at X Z                he stands, the stick let go
+//   game: swing by pad|computer in STEPS                the batter swings, the pitch STEPS from
+//                                                       the plate
+//   game: practice count DONE LIMIT                     a practice's pitches or balls done
+//   game: derby box BATTER HOMERUNS OUTS                the derby's box as it shows and changes
+//   game: derby box gone                                the box taken down
+//
 // It only reads the game. Main thread only, once a game step.
 #pragma once
 
+// Forgets what the last game showed: each game's trace starts afresh.
+void FLOW_ResetPlayTrace();
 void FLOW_TracePlay();
 void FLOW_TraceFoul();

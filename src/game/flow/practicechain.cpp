@@ -154,6 +154,12 @@ bool Fielding() {
     return First() == kFieldingBegin;
 }
 
+// Batting practice against a person on the mound; otherwise the computer pitches by the
+// practice's three settings.
+bool HumanPitches() {
+    return gMatch.playMode == PLAYMODE_BATTING && gMatch.practice.userPitching != 0;
+}
+
 FieldPlayer *Target() {
     return MATCH_Player(1, Block().target);
 }
@@ -193,7 +199,7 @@ void BpBatterInBox() {
         CHAIN_GiveToPad(nullptr, -1);
     } else {
         CHAIN_GiveToPad(gMatch.figBatter, PadSlot());
-        if (gMatch.playMode == PLAYMODE_BATTING) {
+        if (HumanPitches()) {
             PLAY_ResetState();
             CTRL_AssignBestCtrl(gMatch.figPitcher);
         }
@@ -207,7 +213,7 @@ void BpPitchBall() {
         if (CHAIN_PitchDue()) Go(BP_SWINGBAT);
         return;
     }
-    if (gMatch.playMode == PLAYMODE_BATTING) {
+    if (HumanPitches()) {
         if (!PITCH_PadSelect()) return;
         CHAIN_FullStrength();
         BAT_ClearSwing();

@@ -1206,6 +1206,11 @@ int32_t FEDIALOG_UpdateController(ControllerBox *box, FEInput *input) {
         if (box->buttons[d] & 8) box->chosen = d;
         if (box->buttons[d] & 4) box->chosen = -1;
     }
+    // Left and Right belong to the devices here (read from each above): were they to step the
+    // OKAY/CANCEL focus too, the press that chose the keyboard would leave CANCEL focused and
+    // the Enter that follows would cancel.
+    const int32_t word = FEPAD_GetButtons(input);
+    if (word == FEBTN_LEFT || word == FEBTN_RIGHT) FEPAD_SetButtons(input, 0);
     FEPANEL_Update(&box->panel, input);
     if (!box->panel.closed) return 0;
     if (box->panel.accepted) {

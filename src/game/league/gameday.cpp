@@ -411,15 +411,20 @@ void LINEUP_SetupPracticeGame(int team, int kind, int slot) {
     MatchLineupArea &a = Area();
     if (slot < 0 || slot >= kLineupSlots || slot >= a.lineupCount[0]) return;
     int place = -1;
-    if (kind == 2 || kind == 3 || kind == 5) {
-        // Pitching, and batting practice against a pitcher a pad throws for: he is the pitcher.
-        place = 1;
+    int sides = kLineupSides;
+    if (kind == 2 || kind == 3) {
+        place = 1; // pitching practice: he is the pitcher
+    } else if (kind == 5) {
+        // Batting practice: he bats. The batter is the batting side's first figure; the
+        // fielding side keeps its own pitcher to throw to him.
+        place = 0;
+        sides = 1;
     } else if (kind == 6) {
         place = INFO_Position(a.entries[0][slot]);
         if (place == 0 || place == 1 || place == 9) place = 4;
     }
     if (place < 0 || place >= kOrderSlots) return;
-    for (int side = 0; side < kLineupSides; ++side)
+    for (int side = 0; side < sides; ++side)
         a.positionSlots[side][place] = uint8_t(slot);
     LEAGUE_GameServices().bindFieldPlayers();
 }

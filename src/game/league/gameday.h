@@ -60,8 +60,8 @@ void LINEUP_SetupDerbyGame(const uint8_t list[22]);
 // stands above the league: the in-game block installs its copy (MATCH_UseAreas); null none.
 void LINEUP_UseDerbyTables(void (*copy)(const uint8_t list[22]));
 // Practice: both sides take the practice team and are prepared; then the practising player (his
-// roster slot) takes a field place on each side by the practice kind: the pitcher's for
-// pitching practice (kinds 2 and 3) and for batting practice against a pad's pitcher (5), his
-// own position's for fielding practice (6), where a pitcher, catcher or designated hitter fields
-// at short. Other kinds place nobody.
+// roster slot) takes a field place by the practice kind: the pitcher's on each side for
+// pitching practice (kinds 2 and 3); the batting side's first figure, the one that bats, for
+// batting practice (5); his own position's on each side for fielding practice (6), where a
+// pitcher, catcher or designated hitter fields at short. Other kinds place nobody.
 void LINEUP_SetupPracticeGame(int team, int kind, int slot);

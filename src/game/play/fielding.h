@@ -206,6 +206,8 @@ struct InterceptFrom {
 InterceptFrom FIELD_InterceptFrom(FieldPlayer *fielder, int32_t reachOffset);
 int32_t FIELD_InterceptSearch(const InterceptFrom &from, const FixPoint *path, int32_t now,
                               int32_t allowance, FieldPoint *out);
+// The fielder run by his pad's stick, a long step ahead the way it points; with the stick let
+// go, a run it started ends where he stands.
 void FIELD_PadMove(FieldPlayer *fielder);
 void FIELD_DiveOrJump(FieldPlayer *fielder);
 int32_t FIELD_WallCrash(FieldPlayer *fielder); // 1 when he crashed

@@ -341,7 +341,11 @@ void FIELD_PadFielders() {
 void FIELD_PadMove(FieldPlayer *fielder) {
     if (!fielder || AnimHeld(fielder)) return;
     const int32_t dir = PLAY_PadViewDirection(fielder);
-    if (dir < 0 || dir >= 8) return;
+    if (dir < 0 || dir >= 8) {
+        // The stick let go: the run it started (aimed a long step ahead) ends where he is.
+        if (dir == 8 && fielder->moving && fielder->moveMode == kModeStick) FIELD_FaceBall(fielder);
+        return;
+    }
     const FieldPoint here = FIG_Position(fielder);
     FieldPoint goal{here.x + kStepX[dir] * kStickStep, 0, here.z + kStepZ[dir] * kStickStep};
     if (fielder == gMatch.ballHolder && PadKind(fielder) == 0) {

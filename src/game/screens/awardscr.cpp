@@ -83,6 +83,9 @@ constexpr int32_t kArrowX[2] = {138, 170}, kArrowY = 196;
 // pad's left and right and a click on a panel move the focus among the panels.
 void runloop(int32_t slot, void (*draw)(const void *, int32_t), const void *what, int32_t panels,
              int32_t (*panelAt)(int32_t x, int32_t y)) {
+    // The header band shows while the awards run; leaving, they put it back as they found it
+    // (hidden, team select and every screen after lost their title pictures).
+    const bool headerWas = FEMENU_HeaderShown() != 0;
     FEMENU_ShowHeader();
     FEMENU_Setup(slot, 1);
     FEInput *input = &gFEInput;
@@ -142,7 +145,7 @@ void runloop(int32_t slot, void (*draw)(const void *, int32_t), const void *what
     };
     h.overlay = [&](FEModal &) { FEGROUP_Draw(&arrowGroup); };
     FESCREEN_RunModal(m, h);
-    FEMENU_HideHeader();
+    if (!headerWas) FEMENU_HideHeader();
 }
 
 struct FinalView {

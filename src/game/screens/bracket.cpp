@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "game/frontend/feart.h"
 #include "game/frontend/fedraw.h"
@@ -205,6 +206,12 @@ int32_t BRACKET_ListOffset(const BracketListView &v) {
     return v.half ? 320 : 0;
 }
 
+int32_t BRACKET_TreeOffset(int32_t line) {
+    // The tree is twice the screen's width: league 0's side, the final in the middle with both
+    // its clubs' wins either side of "VS", or league 1's side.
+    return line < 6 ? 0 : line == 6 ? 160 : 320;
+}
+
 namespace {
 
 constexpr int32_t kLineX[BRACKET_LINES] = {39,  39,  39,  39,  140, 140, 234,
@@ -360,9 +367,12 @@ void BRACKET_DrawSeriesDetail(int32_t line, int32_t game, int32_t offset) {
         std::snprintf(text, sizeof text, "%d", b);
         FETEXT_PrintColour(kLineX[l + 1] + 68 - offset, kLineY[l + 1] + 1, text, kWhite);
     }
-    if (PGW_TeamA(r->games[BRACKET_LineFirstWord(r, 6)]) >= 0) {
+    if (const uint32_t w = r->games[BRACKET_LineFirstWord(r, 6)]; PGW_TeamA(w) >= 0) {
         int32_t a = 0, b = 0;
         BRACKET_LineWins(r, &a, &b, 6, kPlayoffWords - 1);
+        // The final's line names the champion once there is one: his wins stand beside him,
+        // the other club's beyond "VS".
+        if (lineteam(r, 6) >= 0 && lineteam(r, 6) == PGW_TeamB(w)) std::swap(a, b);
         std::snprintf(text, sizeof text, "%d", a);
         FETEXT_PrintColour(kLineX[6] + 68 - offset, kLineY[6] + 1, text, kWhite);
         std::snprintf(text, sizeof text, "%d", b);
@@ -611,7 +621,8 @@ void BRACKET_RunTree(int32_t) {
             }
             int32_t cx = 0, cy = 0;
             if (f.input->clickFlag) {
-                const int32_t at = BRACKET_LineAt(f.input->clickx / 2, f.input->clicky / 2);
+                const int32_t at = BRACKET_LineAt(f.input->clickx / 2 + BRACKET_TreeOffset(line),
+                                                  f.input->clicky / 2);
                 if (at >= 0 && FEPAD_TakeClick(f.input, &cx, &cy)) {
                     if (at != line) {
                         line = at;
@@ -669,7 +680,7 @@ void BRACKET_RunTree(int32_t) {
     h.draw = [&](FEModal &) {
         if (redraw) {
             FEMENU_BeginDraw();
-            BRACKET_DrawSeriesDetail(line, game, 0);
+            BRACKET_DrawSeriesDetail(line, game, BRACKET_TreeOffset(line));
             FEMENU_EndDraw();
             redraw = 0;
             if (plat::frontendtrace() > 0) {

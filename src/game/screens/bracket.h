@@ -56,6 +56,8 @@ int32_t BRACKET_ListSelected(const BracketListView &v, const PlayoffRecord *r);
 int32_t BRACKET_ListPointer(BracketListView *v, int32_t x, int32_t y);
 // The first view's strip offset: the half in view.
 int32_t BRACKET_ListOffset(const BracketListView &v);
+// The second view's horizontal offset: the selected line's side of the tree in view.
+int32_t BRACKET_TreeOffset(int32_t line);
 // The bracket line whose name lies under (x, y) (half-resolution, on the strip), -1 none.
 int32_t BRACKET_LineAt(int32_t x, int32_t y);
 

@@ -53,6 +53,7 @@ void DERBYSCR_FormatAverage(char *out, size_t size, uint32_t distance, int32_t h
 #include "lib/gfx/shape.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <cctype>
 
@@ -100,6 +101,12 @@ void drawresults(const DerbyResultRow *rows, int32_t n, const shape *winner) {
         DERBYSCR_FormatAverage(avg, sizeof avg, r.distance, r.homeRuns);
         centred(columns[2], 24, y, avg);
         number(columns[3], 24, y, r.bestRun);
+        // For a watcher outside (the real-program walks): the row as drawn.
+        if (plat::frontendtrace() > 0) {
+            std::printf("front end: derby results %d %d %d %d %d\n", int(i + 1), int(r.team),
+                        int(r.slot), int(r.homeRuns), int(r.longest));
+            std::fflush(stdout);
+        }
     }
     if (n > 0) {
         FEDRAW_FillRect(4, 46, 100, 144, gFEInterfaceColours.frame);

@@ -462,6 +462,12 @@ void PRACSCR_WriteParameters(const PracSetupState &s, int32_t slot, int32_t devi
         out->kind = 5;
         for (int32_t r = 1; r <= 4; ++r)
             out->parameters[r - 1] = uint32_t(PRACSCR_Value(s, r));
+        // The computer pitcher's three settings, in the derby's values: the delivery is the
+        // speed setting (5 random), the pitch its kind (14 random), the arm the hand (2, switch,
+        // random).
+        out->settings[0] = uint8_t(PRACSCR_Value(s, 1));
+        out->settings[1] = uint8_t(PRACSCR_Value(s, 3));
+        out->settings[2] = uint8_t(PRACSCR_Value(s, 2));
         break;
     default:
         out->kind = 6;
@@ -469,6 +475,8 @@ void PRACSCR_WriteParameters(const PracSetupState &s, int32_t slot, int32_t devi
         out->parameters[1] = uint32_t(PRACSCR_Value(s, 2));
         out->hitKind = uint8_t(PRACSCR_Value(s, 1));
         out->spread = uint8_t(PRACSCR_Value(s, 2));
+        // Every ball goes to the chosen fielder (his list entry is his roster slot).
+        out->fielderIndex = uint8_t(slot >= 0 && slot < 256 ? slot : 0xFF);
         break;
     }
 }
@@ -510,6 +518,7 @@ int32_t PRACSCR_Stadium(int32_t club) {
 #include "lib/font/text.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <cctype>
 #include <cstdio>
@@ -669,7 +678,8 @@ void drawpanel(const PracSetupState &s) {
         // The row's arrows act as their pictures point: the first steps the value on, the
         // second back.
         const int32_t arrowY = 149 + 14 * r;
-        const ShapeRef &on = gFEArrowShapes[focused ? 4 : 3], &back = gFEArrowShapes[focused ? 1 : 0];
+        const ShapeRef &on = gFEArrowShapes[focused ? 4 : 3],
+                       &back = gFEArrowShapes[focused ? 1 : 0];
         if (on.s) FEDRAW_Shape(on.s, 71, arrowY);
         if (back.s) FEDRAW_Shape(back.s, PRACSCR_SecondArrowX(s.kind), arrowY);
     }
@@ -694,6 +704,16 @@ void drawsetup(const PracSetupState &s) {
     case PRACKIND_BATTING: PRACSCR_DrawBatterPanel(s); break;
     case PRACKIND_FIELDING: PRACSCR_DrawFielderPanel(s); break;
     default: PRACSCR_DrawPitcherPanel(s); break;
+    }
+    // For a watcher outside (the real-program walks): the player under the cursor (his roster
+    // slot and position code), the focused option row (-1: the list) and every row's value.
+    if (plat::frontendtrace() > 0) {
+        const int32_t slot = PRACSCR_ChosenSlot(s);
+        std::printf("front end: practice set-up %d %d %d %d %d %d %d\n", int(slot),
+                    int(slot >= 0 ? positionof(s.club, slot) : -1),
+                    int(s.focus == PRACFOCUS_OPTIONS ? s.optionRow : -1), int(PRACSCR_Value(s, 0)),
+                    int(PRACSCR_Value(s, 1)), int(PRACSCR_Value(s, 2)), int(PRACSCR_Value(s, 3)));
+        std::fflush(stdout);
     }
 }
 } // namespace

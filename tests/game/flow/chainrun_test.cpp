@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "game/flow/chains.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
+#include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/statehash.h"
 #include "game/frontend/fepad.h"
@@ -20,6 +22,7 @@
 #include "game/ingame/pausepages.h"
 #include "game/league/gamelineup.h"
 #include "game/league/options.h"
+#include "game/league/playerinfo_words.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
 #include "game/play/play.h"
@@ -54,7 +57,9 @@ struct RunLog {
     std::vector<std::pair<int, std::string>> calls; // pitching practice: plate test, call
     std::vector<std::string> shown;                 // batting practice: the distances shown
     std::vector<int> hitKinds;                      // fielding practice
-    std::vector<PbypEvent> said;                    // the commentary events to the end
+    std::vector<int> fungoFigures; // fielding practice: pad 0's figure's slot as each ball goes
+    std::vector<std::pair<int, int>> pitches; // batting practice: each pitch's kind and hand
+    std::vector<PbypEvent> said;              // the commentary events to the end
     // The at-bat flag (the camera's batting view) as each pitch flies and as each hit ball
     // is followed.
     std::vector<int> pitchFlags, hitFlags;
@@ -103,7 +108,16 @@ void Observe() {
             run.settled.push_back({d.current, d.homeRun != 0, d.countedOut != 0, d.hitDistance});
         if (n == 54) run.calls.emplace_back(gMatch.plate.pitchStrike, INGAME_Record().callText);
         if (n == 66) run.shown.emplace_back(INGAME_Record().callText);
-        if (n == 77) run.hitKinds.push_back(gMatch.batter.hitKind);
+        if (n == 77) {
+            run.hitKinds.push_back(gMatch.batter.hitKind);
+            const FieldPlayer *f = gMatch.pads[0].figure;
+            run.fungoFigures.push_back(f && FIG_Side(f) == 1 ? f->slot : -1);
+        }
+        if (n == 61) {
+            const FieldPlayer *p = gMatch.figPitcher;
+            run.pitches.emplace_back(gMatch.pitch.kind,
+                                     p && p->lineup ? int(PLAYERINFO_Throws(*p->lineup)) : -1);
+        }
         if (n == 43 || n == 53 || n == 61) {
             run.pitchFlags.push_back(gMatch.atBatFlag);
             run.zones.push_back(gMatch.practice.zoneShown);
@@ -378,6 +392,119 @@ TEST_F(ChainRun, TheSetUpScreensStrikeZoneShowsFromTheFirstPitchUntilThePauseMen
         << FLOW_PhaseName(run.phase) << " " << run.practice.done;
     EXPECT_EQ(run.practice.kind, uint32_t(PLAYMODE_PITCHBATTER));
     EXPECT_EQ(run.zones, (std::vector<int>{1, 1, 1, 0, 0, 0}));
+}
+
+// The clubs' lineups as the game's set-up leaves them: each side's figures bound to the list
+// entries of their positions, by the game's own binder.
+void BindLineups(int centerFielder = SLOT_CENTER) {
+    for (int side = 0; side < 2; ++side) {
+        gMatch.lineups.lineupCount[side] = 20;
+        for (int k = 0; k < kSideSlots; ++k)
+            gMatch.lineups.positionSlots[side][k] = uint8_t(k);
+    }
+    gMatch.lineups.positionSlots[1][SLOT_CENTER] = uint8_t(centerFielder);
+    GAME_BindFieldPlayers();
+}
+
+// Batting practice as the set-up screen writes it: THROWS stepped to LEFT and TYPE OF PITCH to
+// CURVEBALL; the computer throws every pitch of that kind, left-handed.
+TEST_F(ChainRun, BattingPracticePitchesTheKindAndHandChosenOnTheSetUpScreen) {
+    const auto setUp = [] {
+        BindLineups();
+        PracSetupState s;
+        s.kind = PRACKIND_BATTING;
+        s.focus = PRACFOCUS_OPTIONS;
+        s.optionRow = 2;
+        PRACSCR_Keys(&s, FEBTN_RIGHT); // RIGHT to LEFT
+        s.optionRow = 3;
+        for (int k = 0; k < 5; ++k) // FASTBALL on to CURVEBALL
+            PRACSCR_Keys(&s, FEBTN_RIGHT);
+        PRACSCR_WriteParameters(s, 0, 0, &gMatch.practice);
+        gMatch.practice.limit = 6;
+    };
+    const RunLog run = Play(PLAYMODE_BATTING, 9, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    EXPECT_EQ(run.practice.kind, uint32_t(PLAYMODE_BATTING));
+    ASSERT_EQ(run.pitches.size(), 6u);
+    for (const auto &[kind, hand] : run.pitches) {
+        EXPECT_EQ(kind, 6) << "the curveball";
+        EXPECT_EQ(hand, 1) << "thrown left";
+    }
+}
+
+// Fielding practice as the set-up screen writes it for the player of list entry 12, who plays
+// center field: every ball goes to the center fielder, whom the keyboard's pad runs.
+TEST_F(ChainRun, FungoesGoToTheFielderChosenOnTheSetUpScreen) {
+    const auto setUp = [] {
+        BindLineups(12);
+        PracSetupState s;
+        s.kind = PRACKIND_FIELDING;
+        PRACSCR_WriteParameters(s, 12, 0, &gMatch.practice);
+        gMatch.practice.limit = 6;
+    };
+    const RunLog run = Play(PLAYMODE_FIELDING, 10, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    EXPECT_EQ(run.practice.target, SLOT_CENTER);
+    EXPECT_EQ(run.fungoFigures, std::vector<int>(6, SLOT_CENTER));
+}
+
+// Fielding practice with the keyboard's Right held for a few steps after each ball is hit and
+// then let go: the fielder runs while it is held and stops where he is once it is let go (the
+// run the stick starts aims a long step ahead, and he ran on to its end).
+TEST_F(ChainRun, TheFielderStopsWhenTheStickIsLetGo) {
+    struct Steer {
+        int steps = 0;          // steps since the ball was hit, -1 before
+        int x = 0, z = 0;       // where he stood as the stick was let go
+        std::vector<int> runOn; // how far he went on after it, once the ball is dead
+        std::vector<int> ran;   // how far he ran while it was held
+        int fromX = 0, fromZ = 0;
+        int ball = 0; // the balls hit so far
+    };
+    static Steer steer;
+    steer = Steer{};
+    steer.steps = -1;
+    const auto setUp = [] {
+        BindLineups();
+        PracSetupState s;
+        s.kind = PRACKIND_FIELDING;
+        PRACSCR_WriteParameters(s, SLOT_SHORT, 0, &gMatch.practice);
+        gMatch.practice.limit = 4;
+        gStepObserver = [] {
+            Observe();
+            const FieldPlayer *t = MATCH_Player(1, gMatch.practice.target);
+            if (gMatch.phaseNumber == 77 && gMatch.practice.done != steer.ball) {
+                steer.ball = gMatch.practice.done;
+                steer.steps = 0;
+                steer.fromX = t->posX;
+                steer.fromZ = t->posZ;
+            }
+            if (steer.steps < 0) return;
+            ++steer.steps;
+            if (steer.steps == 1) Keys(77); // Right
+            if (steer.steps == 13) {
+                Keys(-1);
+                steer.x = t->posX;
+                steer.z = t->posZ;
+                steer.ran.push_back(
+                    int(std::hypot(double(t->posX - steer.fromX), double(t->posZ - steer.fromZ))));
+            }
+            if (steer.steps == 60) {
+                steer.runOn.push_back(
+                    int(std::hypot(double(t->posX - steer.x), double(t->posZ - steer.z))));
+                steer.steps = -1;
+            }
+        };
+    };
+    const RunLog run = Play(PLAYMODE_FIELDING, 12, setUp);
+    ASSERT_EQ(run.endCode, ENDCODE_FINISHED)
+        << FLOW_PhaseName(run.phase) << " " << run.practice.done;
+    ASSERT_GE(steer.runOn.size(), 3u);
+    for (size_t i = 0; i < steer.runOn.size(); ++i) {
+        EXPECT_GT(steer.ran[i], 30) << "ball " << i << ": he ran while the arrow was held";
+        EXPECT_LT(steer.runOn[i], 40) << "ball " << i << ": he ran on after it was let go";
+    }
 }
 
 } // namespace

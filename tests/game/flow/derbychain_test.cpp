@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../play/sidesfixture.h"
 #include "game/flow/atbat.h"
+#include "game/ingame/overlay.h"
+#include "game/ingame/statboxes.h"
 #include "game/league/options.h"
 #include "game/play/field.h"
 #include "game/play/play.h"
@@ -265,6 +268,55 @@ TEST_F(DerbyStart, ThePitchersHandAndTheSwitchHittersBox) {
         DERBY_UpdatePitcherHand();
         EXPECT_EQ(PLAYERINFO_Throws(pitcher), uint32_t(ahead.v[0] & 1)) << seed;
     }
+}
+
+// The derby's box comes up as the batter steps in and shows his tally as each ball is counted,
+// through the derby's own states; the last out of the last batter takes it down.
+TEST_F(DerbyStart, TheBoxShowsTheTallyFromTheFirstPitchToTheEnd) {
+    gMatch.simulatedGame = 0;
+    gMatch.endCode = ENDCODE_RUNNING;
+    OVERLAY_Init();
+    DerbyBlock &d = gMatch.derby;
+    d.count = 1;
+    d.outs = 2;
+    auto shown = [] {
+        char values[4][24];
+        OVERLAY_DerbyValues(values);
+        return std::string(values[0]) + " " + values[1];
+    };
+    EXPECT_FALSE(OVERLAY_IsActive(OVL_DERBY)) << "no box before the batter steps in";
+    FLOW_SetPhase(41);
+    gMatch.phaseHandler();
+    OVERLAY_Update();
+    EXPECT_TRUE(OVERLAY_IsActive(OVL_DERBY));
+    EXPECT_EQ(shown(), "0 0");
+    // A home run, then an out: each counted as the count state runs.
+    const struct {
+        bool homeRun, out;
+        const char *shows;
+        bool up;
+    } balls[] = {
+        {true, false, "1 0", true}, {false, true, "1 1", true}, {false, true, "1 2", false}};
+    for (const auto &b : balls) {
+        d.homeRun = b.homeRun;
+        d.hitDistance = 420;
+        d.countedOut = b.out;
+        FLOW_SetPhase(48);
+        gMatch.phaseHandler();
+        OVERLAY_Update();
+        EXPECT_EQ(shown(), b.shows);
+        EXPECT_EQ(OVERLAY_IsActive(OVL_DERBY) != 0, b.up) << b.shows;
+        if (gMatch.phaseNumber == 40) { // the next pitch: the box is posted again, still one
+            FLOW_SetPhase(41);
+            gMatch.phaseHandler();
+            OVERLAY_Update();
+        }
+    }
+    EXPECT_EQ(gMatch.phaseNumber, 49);
+    int boxes = 0;
+    for (int i = 0; i < OVERLAY_Queue().count; ++i)
+        boxes += OVERLAY_Queue().events[i].id == OVL_DERBY;
+    EXPECT_EQ(boxes, 0) << "taken down at the end";
 }
 
 } // namespace

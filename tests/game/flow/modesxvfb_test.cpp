@@ -1,18 +1,21 @@
-// The home run derby, batting practice and the positions screen through the real program under
+// The home run derby, the practices and the positions screen through the real program under
 // Xvfb, with the keyboard (the pointer only opens a column of the menu strip, which the keyboard
 // has no key for; the list that opens is worked with the keys): every screen on the way is
-// pictured from outside and checked by its colours or known pixels, and the started derby or
-// practice is held at its first pitch (VARNOBY_HOLD) and pictured with ImageMagick's `import`.
+// pictured from outside and checked by its colours or known pixels, the started derby or
+// practice is held at its first pitch (VARNOBY_HOLD) and pictured with ImageMagick's `import`,
+// and the play that follows is read from the program's trace.
 //
 // The derby: team select, GAME MODE -> HOME RUN DERBY, the set-up with two batters entered, the
-// controllers with the keyboard given to both, stadium select, the derby's first pitch. The
-// practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up, the
-// controller box with the keyboard's picture, the practice's first pitch; then, in the same
+// controllers with the keyboard given to both, stadium select, the derby's first pitch; then the
+// derby swung through with Ctrl to its end, its box read from the trace and the results screen
+// agreeing. The practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up
+// (a batter, the pitcher's arm and pitch chosen), the controller box confirmed by Left and Enter,
+// the practice's first pitch and the chosen batter facing the chosen pitches; then, in the same
 // program, the practice left by the pause menu, a pitching practice with a batter and the strike
-// zone set up, and the zone's outline found at its first pitch. The positions screen:
-// choose controller with the keyboard's picture at home, moved to no side and back, then its
-// CHOOSE POSITION -> HOME, the field with every spot marked, the keyboard's picture moved down a
-// row.
+// zone set up, and the zone's outline found at its first pitch. Fielding practice: a shortstop
+// chosen, who fields three fly balls by the arrows. The positions screen: choose controller with
+// the keyboard's picture at home, moved to no side and back, then its CHOOSE POSITION -> HOME,
+// the field with every spot marked, the keyboard's picture moved down a row.
 // The season set-up: GAME MODE -> SEASON (chosen with the pointer, the press held), its tabs and
 // picker, a tab clicked, the rules page; then the season started, its first game left unfinished by
 // the pause menu, and the calendar's question about it answered YES, which opens the load/save
@@ -22,11 +25,12 @@
 // (scripts/soak) played on the virtual clock to its end, and the box score's three pages read
 // from the trace and pictured.
 //
-// Each run but the series game takes under a minute on the real clock in the sanitizer build
-// once the data set is written (the derby 44 s, the practice with its second, pitching practice
-// 77 s, the positions 28 s); the series game plays some minutes of game time as fast as the
-// program draws them.
+// Each run but the series game takes a few minutes at most on the real clock in the sanitizer
+// build once the data set is written (the derby to its results about 150 s, the practice with
+// its second 70 s, the fielding practice 60 s, the positions 28 s); the series game plays some
+// minutes of game time as fast as the program draws them.
 // RealClock: ModesUnderXvfb
+#include "game/frontend/fescreen.h"
 #include "game/frontend/posfield.h"
 #include "support/dataset.h"
 #include "support/xdriver.h"
@@ -38,6 +42,7 @@
 #include "xvfbtools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +57,82 @@
 #if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
 
 namespace {
+
+// The lines of the program's trace that start with prefix, in order.
+std::vector<std::string> Lines(const std::string &said, const std::string &prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(said);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+// The practice set-up as its last drawing traced it: the player under the list's cursor (roster
+// slot, position code), the focused option row (-1 the list) and the rows' values.
+struct SetUpShown {
+    int slot = -1, position = -1, row = -2, values[4] = {};
+};
+SetUpShown SetUpNow(const ProgramCopy &c) {
+    SetUpShown s;
+    const std::vector<std::string> all = Lines(c.said(), "front end: practice set-up ");
+    if (!all.empty())
+        std::sscanf(all.back().c_str(), "front end: practice set-up %d %d %d %d %d %d %d", &s.slot,
+                    &s.position, &s.row, &s.values[0], &s.values[1], &s.values[2], &s.values[3]);
+    return s;
+}
+
+// The focus on option row `row` (Tab from the list, then Down: the rows and the club row wrap),
+// then Right until the row holds value; false when it never does.
+bool SetOption(ProgramCopy &c, int row, int value) {
+    // From the list, Tab takes the focus to the options.
+    for (int presses = 0; presses < 3 && SetUpNow(c).row == -1; ++presses)
+        c.key("Tab");
+    for (int presses = 0; presses < 8 && SetUpNow(c).row != row; ++presses)
+        c.key("Down");
+    for (int presses = 0; presses < 12 && SetUpNow(c).values[row] != value; ++presses)
+        c.key("Right");
+    const SetUpShown s = SetUpNow(c);
+    std::printf("%s: option row %d holds %d\n", c.run.c_str(), row, s.values[row]);
+    return s.row == row && s.values[row] == value;
+}
+
+// From the options to the list (Tab goes to the last option row first), then Down until the
+// cursor's player passes the test; his roster slot, -1 when none does.
+int ChoosePlayer(ProgramCopy &c, const std::function<bool(const SetUpShown &)> &wanted) {
+    for (int presses = 0; presses < 3 && SetUpNow(c).row != -1; ++presses)
+        c.key("Tab");
+    for (int presses = 0; presses < 25; ++presses) {
+        const SetUpShown s = SetUpNow(c);
+        if (s.row == -1 && wanted(s)) {
+            std::printf("%s: player %d (position %d) chosen\n", c.run.c_str(), s.slot, s.position);
+            return s.slot;
+        }
+        c.key("Down");
+    }
+    return -1;
+}
+
+// The controller box confirmed by the keyboard alone: Left chooses the keyboard, Enter
+// confirms, and the practice starts.
+void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup) {
+    c.key("Return");
+    const Picture box = c.shot("practicesetup_box");
+    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
+    // The keyboard's picture in the box's first cell (half-resolution 73, 93): its keycaps.
+    auto keys = [](const Picture &p) {
+        return CountIn(p, 146, 186, 210, 222,
+                       [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
+    };
+    std::printf("%s: the box's keyboard %d keycap pixels\n", c.run.c_str(), keys(box));
+    EXPECT_GT(keys(box), 150) << "the keyboard's picture in the box";
+    c.key("Left");
+    const Picture chosen = c.shot("practicesetup_chosen");
+    const int mark = Differ(box, chosen, 140, 180, 480, 240);
+    EXPECT_GT(mark, 20) << "the keyboard's cell framed";
+    EXPECT_LT(mark, 2000) << "the box stays";
+    c.key("Return");
+}
 
 // The program's own copy of the held frame beside its palette, and the window taken by
 // `import` once it shows the same frame.
@@ -101,8 +182,24 @@ Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
     return h;
 }
 
+// The item of GAME MODE's open list that shows in the highlight's amber, -1 for none.
+int GameModeLit(const Picture &p) {
+    int best = -1, most = 0;
+    for (int item = 0; item < 9; ++item) {
+        int x = 0, y = 0;
+        MenuItemPlace(2, 5, item, x, y);
+        const int n = CountIn(p, x + 4, y - 4, x + 150, y + 4, [](int r, int g, int b) {
+            return r > 0xD0 && g > 0x90 && g < 0xD0 && b < 0x40;
+        });
+        if (n > most) most = n, best = item;
+    }
+    return most > 200 ? best : -1;
+}
+
 // GAME MODE's item below the first (ALL-STAR) by steps, chosen. A click the program's frames
-// missed (a loaded machine) is made again: the open list shows above the strip.
+// missed (a loaded machine) is made again: the open list shows above the strip. The arrows
+// step the highlight until it stands on the item, as the picture shows it (a key a loaded
+// machine took twice or not at all is made good).
 void GameMode(ProgramCopy &c, int steps, const char *name) {
     const Picture closed = c.grab();
     for (int tries = 0; tries < 3; ++tries) {
@@ -113,6 +210,12 @@ void GameMode(ProgramCopy &c, int steps, const char *name) {
         if (changed > 2000) break;
     }
     c.keys("Down", steps);
+    for (int presses = 0; presses < 8; ++presses) {
+        const int lit = GameModeLit(c.grab());
+        if (lit == steps || lit < 0) break;
+        std::printf("%s: GAME MODE item %d lit, %d wanted\n", c.run.c_str(), lit, steps);
+        c.key(lit < steps ? "Down" : "Up");
+    }
     c.shot(std::string("gamemode_") + name);
     c.key("Return");
 }
@@ -203,6 +306,107 @@ void DerbySetupPictures(ProgramCopy &c, const Picture &setup) {
     EXPECT_EQ(Differ(setup, back, 0, 85, 640, 410), 0) << "the first tab again";
 }
 
+// The derby's box as the play's trace reads it: batter, home runs, outs.
+struct BoxShown {
+    int batter, homeRuns, outs;
+};
+std::vector<BoxShown> DerbyBoxes(const std::string &said) {
+    std::vector<BoxShown> out;
+    for (const std::string &line : Lines(said, "game: derby box ")) {
+        BoxShown b{};
+        if (std::sscanf(line.c_str(), "game: derby box %d %d %d", &b.batter, &b.homeRuns,
+                        &b.outs) == 3)
+            out.push_back(b);
+    }
+    return out;
+}
+
+// The derby played to its end with Ctrl, as a person swings: once each pitch is on its way
+// (the play's trace) after a wait that changes from pitch to pitch, so swings come early, late
+// and on time. The derby's box, read from the trace as it shows, counts each batter's outs up
+// one at a time and his home runs; the results screen that follows lists each batter's home
+// runs as his box last showed them.
+void PlayTheDerby(ProgramCopy &c) {
+    const double started = Seconds();
+    size_t seen = 0;
+    int stalls = 0;
+    int early = 0; // ms the swing is sent sooner than the pitch's steps say
+    for (int swing = 0; swing < 90; ++swing) {
+        // Looked for every hundredth of a second: the swing is timed from the pitch's line.
+        const bool next = Until(
+            [&] {
+                const std::string said = c.said();
+                return Lines(said, "game: practice pitch ").size() > seen ||
+                       said.find("game: derby box gone") != std::string::npos;
+            },
+            20000);
+        if (c.said().find("game: derby box gone") != std::string::npos) break;
+        if (!next) {
+            // Nothing pitched for 20 s: noted; the next press of Ctrl may move it on.
+            ++stalls;
+            std::printf("%s: no pitch for 20 s after %zu pitches at %.1f s\n", c.run.c_str(), seen,
+                        Seconds());
+        }
+        const std::vector<std::string> pitches = Lines(c.said(), "game: practice pitch ");
+        seen = pitches.size();
+        // The swing is meant to start `want` steps before the pitch is due at the plate (a
+        // little earlier or later from pitch to pitch); as a person learns the pitcher, each
+        // swing's real start (the trace's steps left as it began) corrects the next one, and a
+        // pitch gone by without a swing counts as late.
+        int kind = 0, hand = 0, steps = 0;
+        char by[16] = {};
+        if (!pitches.empty())
+            std::sscanf(pitches.back().c_str(), "game: practice pitch %d hand %d by %15s in %d",
+                        &kind, &hand, by, &steps);
+        const int want = 6 + (swing * 5) % 9;
+        const size_t swings = Lines(c.said(), "game: swing by pad in ").size();
+        Sleep(std::max(0, (steps - want) * 1000 / 60 - early));
+        c.key("Control_L", 100, 0);
+        int left = -1;
+        if (Until([&] { return Lines(c.said(), "game: swing by pad in ").size() > swings; }, 1500))
+            std::sscanf(Lines(c.said(), "game: swing by pad in ").back().c_str(),
+                        "game: swing by pad in %d", &left);
+        early = std::clamp(early + (left < 0 ? 120 : (want - left) * 1000 / 60 * 2 / 3), -300, 900);
+        std::printf("%s: pitch %zu: swing meant %d steps early, began %d; now %d ms sooner\n",
+                    c.run.c_str(), seen, want, left, early);
+    }
+    const std::vector<BoxShown> boxes = DerbyBoxes(c.said());
+    std::printf("%s: %zu pitches, %zu box lines, %d stalls in %.1f s\n", c.run.c_str(), seen,
+                boxes.size(), stalls, Seconds() - started);
+    EXPECT_NE(c.said().find("game: derby box gone"), std::string::npos) << "the derby's end";
+    EXPECT_EQ(stalls, 0);
+    // Each batter in turn: his outs rise one at a time to the last before his tenth (the box
+    // turns to the next batter as the tenth is counted), his home runs never fall.
+    int homeRuns[2] = {-1, -1};
+    for (int b = 0; b < 2; ++b) {
+        int outs = -1, hr = -1;
+        for (const BoxShown &x : boxes) {
+            if (x.batter != b) continue;
+            EXPECT_TRUE(x.outs == outs || x.outs == outs + 1)
+                << b << ": " << outs << " to " << x.outs;
+            EXPECT_GE(x.homeRuns, hr) << b;
+            outs = x.outs;
+            hr = x.homeRuns;
+        }
+        EXPECT_EQ(outs, 9) << "batter " << b << "'s box counted his outs";
+        homeRuns[b] = hr;
+        std::printf("%s: batter %d: %d home runs on his box\n", c.run.c_str(), b, hr);
+    }
+    if (!c.reach(FESLOT_DERBYRESULTS, 1, 120)) return;
+    c.shot("derbyresults");
+    std::vector<int> listed, shown = {homeRuns[0], homeRuns[1]};
+    std::vector<std::string> rows = Lines(c.said(), "front end: derby results ");
+    if (rows.size() > 2) rows.erase(rows.begin(), rows.end() - 2); // the last drawing's rows
+    for (const std::string &row : rows) {
+        int place = 0, team = 0, slot = 0, hr = 0, longest = 0;
+        if (std::sscanf(row.c_str(), "front end: derby results %d %d %d %d %d", &place, &team,
+                        &slot, &hr, &longest) == 5)
+            listed.push_back(hr);
+    }
+    std::sort(shown.rbegin(), shown.rend());
+    EXPECT_EQ(listed, shown) << "the results list the home runs the box showed";
+}
+
 void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.toTeamSelect()) return;
     EXPECT_GT(Count(c.shot("teamselect"), kBlueScheme), 100000);
@@ -266,6 +470,7 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
         WaitFor([&] { return c.said().find(" AnnounceDerbyBatter ") != std::string::npos; }, 60))
         << "no batter introduced\n"
         << c.said();
+    PlayTheDerby(c);
 }
 
 bool White(int r, int g, int b) {
@@ -308,7 +513,14 @@ void PracticeSetupPanel(ProgramCopy &c, const Picture &setup) {
     c.click(2 * 200, 2 * (77 + 6));
     const Picture clicked = c.shot("practicesetup_clicked");
     EXPECT_GT(Differ(paged, clicked, 310, 150, 600, 420), 1000) << "the clicked row";
-    c.click(2 * 77, 2 * (149 + 14 + 6));
+    // A click the screen did not take (its trace still on the list, the row's value unchanged)
+    // is made again, as a person clicks again.
+    const int before = SetUpNow(c).values[1];
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        c.click(2 * 77, 2 * (149 + 14 + 6));
+        if (Until([&] { return SetUpNow(c).values[1] != before; }, 1000)) break;
+        std::printf("%s: the arrow's click not taken\n", c.run.c_str());
+    }
     const Picture stepped = c.shot("practicesetup_arrow");
     EXPECT_GT(Differ(clicked, stepped, 160, 290, 310, 330), 100) << "PITCHER TYPE stepped on";
 }
@@ -357,11 +569,16 @@ int MenuRows(const Picture &p, int &selected) {
 bool SelectRow(ProgramCopy &c, int row) {
     for (int presses = 0; presses < 16; ++presses) {
         int now = -1;
-        MenuRows(c.grab(), now);
+        const int rows = MenuRows(c.grab(), now);
         if (now == row) return true;
-        if (now < 0) return false;
+        if (now < 0) {
+            std::printf("%s: no row selected of %d (wanted %d)\n", c.run.c_str(), rows, row);
+            c.shot("menu_unselected");
+            return false;
+        }
         c.key(now > row ? "Up" : "Down");
     }
+    std::printf("%s: row %d never selected\n", c.run.c_str(), row);
     return false;
 }
 // Escape opens the menu (once the ball is dead); "Quit" (its last row) and "Yes" end the
@@ -373,9 +590,20 @@ bool QuitByMenu(ProgramCopy &c) {
         return false;
     c.shot("pausemenu");
     if (!SelectRow(c, rows - 1)) return false;
-    c.key("Return");
-    if (!WaitFor([&] { return MenuRows(c.grab(), selected) >= 2 && selected == 1; }, 5))
+    // Return on "Quit" opens its question; a press the menu did not take (the main page still
+    // up on "Quit" after a while) is made again, as a person presses again.
+    bool asked = false;
+    for (int presses = 0; presses < 3 && !asked; ++presses) {
+        c.key("Return");
+        asked = WaitFor([&] { return MenuRows(c.grab(), selected) >= 2 && selected == 1; }, 3);
+        if (!asked && (MenuRows(c.grab(), selected) != rows || selected != rows - 1)) break;
+        if (!asked) std::printf("%s: Return on Quit not taken\n", c.run.c_str());
+    }
+    if (!asked) {
+        std::printf("%s: the quit page not seen\n", c.run.c_str());
+        c.shot("quit_missing");
         return false;
+    }
     c.shot("quit");
     if (!SelectRow(c, 2)) return false;
     c.key("Return");
@@ -417,15 +645,12 @@ void ZoneRun(ProgramCopy &c, const fs::path &hold) {
     c.key("Return");
     if (!c.reach(36, 2)) return;
     const Picture setup = c.shot("zonesetup");
-    // From RADAR GUN: STRIKE ZONE to YES, BATTER to YES.
-    c.key("Up");
-    c.key("Right");
-    c.key("Up");
-    c.key("Right");
+    // STRIKE ZONE to YES, BATTER to YES.
+    EXPECT_TRUE(SetOption(c, 2, 1)) << "STRIKE ZONE YES";
+    EXPECT_TRUE(SetOption(c, 1, 1)) << "BATTER YES";
     const Picture set = c.shot("zonesetup_set");
     EXPECT_GT(Differ(setup, set, 0, 0, kWidth, kHeight), 200) << "the two rows changed";
     c.key("Return");
-    c.key("Left");
     c.key("Left");
     c.key("Return");
     // The first pitch's hold comes first, in the same frame: let go at once.
@@ -534,25 +759,17 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     const Picture setup = c.shot("practicesetup");
     EXPECT_GT(Count(setup, kGreenScheme), 30000);
     PracticeSetupPanel(c, setup);
-    c.key("Return");
-    // The controller box over the set-up, then the keyboard chosen in it (the box's focus goes
-    // to CANCEL), the focus back on OKAY and accepted.
-    const Picture box = c.shot("practicesetup_box");
-    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
-    // The keyboard's picture in the box's first cell (half-resolution 73, 93): its keycaps.
-    auto keys = [](const Picture &p) {
-        return CountIn(p, 146, 186, 210, 222,
-                       [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
-    };
-    std::printf("%s: the box's keyboard %d keycap pixels\n", c.run.c_str(), keys(box));
-    EXPECT_GT(keys(box), 150) << "the keyboard's picture in the box";
-    c.key("Left");
-    c.key("Left");
-    const Picture chosen = c.shot("practicesetup_chosen");
-    const int mark = Differ(box, chosen, 140, 180, 480, 240);
-    EXPECT_GT(mark, 20) << "the keyboard's cell framed";
-    EXPECT_LT(mark, 2000) << "the box stays";
-    c.key("Return");
+    // The pitcher throws curveballs left-handed; the fourth player on from the cursor bats.
+    EXPECT_TRUE(SetOption(c, 2, 1)) << "THROWS LEFT";
+    EXPECT_TRUE(SetOption(c, 3, 6)) << "TYPE OF PITCH CURVEBALL";
+    const int first = SetUpNow(c).slot;
+    int passed = 0;
+    const int batter = ChoosePlayer(c, [&](const SetUpShown &s) {
+        passed += s.slot != first;
+        return passed >= 3;
+    });
+    EXPECT_GE(batter, 0) << "a batter chosen";
+    ConfirmTheKeyboard(c, setup);
     // The practice's box names the mode and the batter. The pitch is seen from the batting
     // view: round the plate, where the program notes it, the palette's white of its chalk and
     // the batter's boxes either side (the umpire can stand over the plate itself).
@@ -586,7 +803,121 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     EXPECT_TRUE(Noted(note, "mode", mode, 4)) << note;
     EXPECT_EQ(mode[0], 5) << note;
     EXPECT_EQ(mode[2], 0) << note;
+    // The chosen player at the plate; each pitch a curveball thrown left-handed by the
+    // computer, as the set-up chose: three pitches read from the play's trace.
+    const bool pitched =
+        WaitFor([&] { return Lines(c.said(), "game: practice pitch ").size() >= 3; }, 90);
+    EXPECT_TRUE(pitched) << c.said();
+    const std::vector<std::string> batters = Lines(c.said(), "game: practice batter ");
+    std::printf("%s: %zu batters traced, %zu pitches at %.1f s\n", c.run.c_str(), batters.size(),
+                Lines(c.said(), "game: practice pitch ").size(), Seconds());
+    EXPECT_EQ(batters,
+              std::vector<std::string>{"game: practice batter 0 0 " + std::to_string(batter)})
+        << "the chosen player bats";
+    for (const std::string &line : Lines(c.said(), "game: practice pitch "))
+        EXPECT_EQ(line.rfind("game: practice pitch 6 hand 1 by computer in ", 0), 0u) << line;
     ZoneRun(c, hold);
+}
+
+// Fielding practice for a shortstop: GAME MODE -> PRACTICE, the kind screen stepped to fielding,
+// fly balls (the set-up's first choice), the list's cursor down to a shortstop, the keyboard
+// chosen in the controller box by Left and confirmed by Enter. The practice's target is the
+// shortstop's figure with the chosen player on it, the keyboard's pad runs him, every ball is
+// hit to him and each one he takes is taken at short; the practice is left by the pause menu
+// after three balls.
+void FieldingRun(ProgramCopy &c, const fs::path &hold) {
+    if (!c.toTeamSelect()) return;
+    GameMode(c, 3, "practice");
+    if (!c.reach(35)) return;
+    c.key("Right");
+    c.key("Right");
+    c.shot("practicekind_fielding");
+    c.key("Return");
+    if (!c.reach(36)) return;
+    const Picture setup = c.shot("fieldingsetup");
+    const int shortstop = ChoosePlayer(c, [](const SetUpShown &s) { return s.position == 4; });
+    ASSERT_GE(shortstop, 0) << "a shortstop on the list";
+    ConfirmTheKeyboard(c, setup);
+    TakeHold(c, hold, "firstpitch");
+    // Three fly balls, each run for as a person runs for it, watching where it will come down
+    // and where he stands (the trace's fungo and stop lines): an arrow tapped to see which way
+    // it runs him, then the arrow that takes him nearest the spot, held for as long as the way
+    // left asks (60 to 200 ms a tap), until he stands under it; then he waits for the ball.
+    for (size_t ball = 1; ball <= 3; ++ball) {
+        if (!WaitFor([&] { return Lines(c.said(), "game: practice fungo ").size() >= ball; }, 60))
+            break;
+        double x = 0, z = 0, landX = 0, landZ = 0;
+        {
+            int kind = 0, to = 0, fx = 0, fz = 0, lx = 0, lz = 0;
+            std::sscanf(Lines(c.said(), "game: practice fungo ")[ball - 1].c_str(),
+                        "game: practice fungo %d to %d from %d %d lands %d %d", &kind, &to, &fx,
+                        &fz, &lx, &lz);
+            x = fx, z = fz, landX = lx, landZ = lz;
+        }
+        const size_t held = Lines(c.said(), "game: pad 0 holds the ball at ").size();
+        // A tap of arrow held ms; where he then stands (false when he never stood).
+        auto tap = [&](const char *arrow, int ms) {
+            const size_t stops = Lines(c.said(), "game: pad 0 stops ").size();
+            c.key(arrow, ms, 0);
+            if (!Until([&] { return Lines(c.said(), "game: pad 0 stops ").size() > stops; }, 1000))
+                return false;
+            int position = 0, sx = 0, sz = 0;
+            std::sscanf(Lines(c.said(), "game: pad 0 stops ").back().c_str(),
+                        "game: pad 0 stops %d at %d %d", &position, &sx, &sz);
+            x = sx, z = sz;
+            return true;
+        };
+        const double startX = x, startZ = z;
+        int taps = 0;
+        double rx = 0, rz = 0; // the way Right runs him, a unit vector
+        if (tap("Right", 60)) {
+            ++taps;
+            const double n = std::hypot(x - startX, z - startZ);
+            if (n > 0) rx = (x - startX) / n, rz = (z - startZ) / n;
+        }
+        // Up runs him a quarter turn from Right, against the clock.
+        const double ux = -rz, uz = rx;
+        for (; taps < 14 && (rx != 0 || rz != 0); ++taps) {
+            const double dx = landX - x, dz = landZ - z;
+            if (std::hypot(dx, dz) < 24) break;
+            const double a = dx * rx + dz * rz, b = dx * ux + dz * uz;
+            const bool across = std::fabs(a) >= std::fabs(b);
+            const char *arrow = across ? (a > 0 ? "Right" : "Left") : (b > 0 ? "Up" : "Down");
+            // He runs about a third of a unit a millisecond.
+            const int ms = std::clamp(int(std::fabs(across ? a : b) / 0.34), 60, 200);
+            if (!tap(arrow, ms)) break;
+        }
+        const double left = std::hypot(landX - x, landZ - z);
+        const bool caught =
+            Until(
+                [&] {
+                    return Lines(c.said(), "game: pad 0 holds the ball at ").size() > held ||
+                           Lines(c.said(), "game: practice fungo ").size() > ball;
+                },
+                8000) &&
+            Lines(c.said(), "game: pad 0 holds the ball at ").size() > held;
+        std::printf("%s: ball %zu comes down %.0f from him: %d taps, %.0f left, %s\n",
+                    c.run.c_str(), ball, std::hypot(landX - startX, landZ - startZ), taps, left,
+                    caught ? "held" : "not held");
+    }
+    const bool hit =
+        WaitFor([&] { return Lines(c.said(), "game: practice fungo ").size() >= 3; }, 120);
+    EXPECT_TRUE(hit) << c.said();
+    const std::string said = c.said();
+    std::printf("%s: %zu balls hit, %zu held at short, at %.1f s\n", c.run.c_str(),
+                Lines(said, "game: practice fungo ").size(),
+                Lines(said, "game: pad 0 holds the ball at 4").size(), Seconds());
+    EXPECT_EQ(Lines(said, "game: practice fielder "),
+              std::vector<std::string>{"game: practice fielder 4 " + std::to_string(shortstop)})
+        << "the chosen shortstop fields";
+    EXPECT_FALSE(Lines(said, "game: pad 0 figure 1 4").empty()) << "the keyboard runs him";
+    for (const std::string &line : Lines(said, "game: practice fungo "))
+        EXPECT_EQ(line.rfind("game: practice fungo 4 to 4 from ", 0), 0u)
+            << "a fly ball to short: " << line;
+    for (const std::string &line : Lines(said, "game: pad 0 holds the ball at "))
+        EXPECT_EQ(line, "game: pad 0 holds the ball at 4");
+    ASSERT_TRUE(QuitByMenu(c)) << "the practice left by the pause menu";
+    c.reach(35, 2);
 }
 
 // The keyboard's picture (light keycaps in rows, its cursor keys in controller mode 0's amber)
@@ -939,6 +1270,7 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
         void (*play)(ProgramCopy &, const fs::path &);
     } const all[] = {{"derby", DerbyRun},
                      {"practice", PracticeRun},
+                     {"fielding", FieldingRun},
                      {"positions", PositionsRun},
                      {"season", SeasonRun},
                      {"series", SeriesGameRun}};
@@ -996,10 +1328,16 @@ TEST(ModesUnderXvfb, ASeriesGameOfOneInningPlaysToItsBoxScore) {
     RunInXvfb("series", std::getenv("GAME_SOAK") ? 3600 : 300);
 }
 
-TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsFirstPitch) {
+TEST(ModesUnderXvfb, ADerbyFromTeamSelectToItsResults) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
-    RunInXvfb("derby", 300);
+    RunInXvfb("derby", 420);
+}
+
+TEST(ModesUnderXvfb, FieldingPracticeHitsEveryBallToTheChosenShortstop) {
+    if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
+        GAME_WALK_CANNOT_RUN(why);
+    RunInXvfb("fielding", 300);
 }
 
 #endif

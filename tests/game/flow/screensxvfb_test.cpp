@@ -281,8 +281,9 @@ SeriesTrace LastSeries(const std::string &said) {
     SeriesTrace t;
     const size_t at = said.rfind("front end: series set-up clubs ");
     if (at != std::string::npos)
-        std::sscanf(said.c_str() + at, "front end: series set-up clubs %d %d panel %d row %d key %d",
-                    &t.left, &t.right, &t.panel, &t.row, &t.key);
+        std::sscanf(said.c_str() + at,
+                    "front end: series set-up clubs %d %d panel %d row %d key %d", &t.left,
+                    &t.right, &t.panel, &t.row, &t.key);
     return t;
 }
 
@@ -373,8 +374,8 @@ void SeriesVersus(ProgramCopy &c) {
     const Picture versus = c.shot("versus");
     int first = -1, second = -1, wins[2] = {-1, -1};
     const std::string line = LastLine(c.said(), "front end: versus clubs ");
-    ASSERT_EQ(std::sscanf(line.c_str(), "front end: versus clubs %d %d wins %d %d", &first,
-                          &second, &wins[0], &wins[1]),
+    ASSERT_EQ(std::sscanf(line.c_str(), "front end: versus clubs %d %d wins %d %d", &first, &second,
+                          &wins[0], &wins[1]),
               4)
         << c.said();
     EXPECT_EQ(first, t.right) << "the right panel's club first";
@@ -486,8 +487,8 @@ bool ScheduleSeeded(ProgramCopy &c) {
     // the columns' box and the cup.
     for (int d = 0; d < 3; ++d) {
         const int x = 11 + 85 * d, tab = Near(p, PLAYOFFART_DIVISION[d], x, 63, x + 15, 133);
-        std::printf("%s: the schedule's division tab %d: %d pixels of its colour\n",
-                    c.run.c_str(), d, tab);
+        std::printf("%s: the schedule's division tab %d: %d pixels of its colour\n", c.run.c_str(),
+                    d, tab);
         EXPECT_GT(tab, 1000) << "division " << d << "'s tab";
     }
     const int cup = Near(p, PLAYOFFART_GOLD, 283, 47, 317, 147);
@@ -578,18 +579,18 @@ bool BracketRounds(ProgramCopy &c) {
             EXPECT_TRUE(switched) << "the first game switched by Ctrl";
         }
         if (t.count >= 2) {
-            EXPECT_TRUE(ClickUntil(c, 24 + 100, 164 + 14,
-                                   [&] { return LastBracket(c.said()).game == 1; }))
-                << "the lower row clicked";
+            EXPECT_TRUE(ClickUntil(c, 24 + 100, 164 + 14, [&] {
+                return LastBracket(c.said()).game == 1;
+            })) << "the lower row clicked";
             if (!pictured) {
                 const Picture p = c.shot("bracket_pointer");
                 EXPECT_EQ(Lit(p, 24, 136, 284, 164), 0) << "the upper row";
                 EXPECT_GT(Lit(p, 24, 164, 284, 192), 10000) << "the clicked row";
             }
             if (LastBracket(c.said()).user == 1) {
-                EXPECT_TRUE(ClickUntil(c, 24 + 100, 164 + 14,
-                                       [&] { return LastBracket(c.said()).user == 0; }))
-                    << "the second game switched by a second click";
+                EXPECT_TRUE(ClickUntil(c, 24 + 100, 164 + 14, [&] {
+                    return LastBracket(c.said()).user == 0;
+                })) << "the second game switched by a second click";
             }
         }
         pictured = true;
@@ -620,6 +621,8 @@ bool BracketRounds(ProgramCopy &c) {
 // The post-season walked: seeded, its rounds played from the first view, the tree and the
 // final's award pictured, and back on team select.
 void PlayoffsWalk(ProgramCopy &c) {
+    // Team select's title picture, in the header band's right part.
+    const Picture hub = c.grab();
     if (!ScheduleSeeded(c)) return;
     if (!BracketRounds(c)) return;
     Sleep(1000);
@@ -637,21 +640,27 @@ void PlayoffsWalk(ProgramCopy &c) {
     })) << LastLine(c.said(), "front end: bracket tree");
     const Picture line2 = c.shot("bracket_tree_line");
     EXPECT_GT(Differ(tree, line2, 2 * 22, 2 * 124, 2 * 286, 2 * 198), 200) << "another detail";
-    const int hub = c.entered(kTeamSelect);
+    const int hubs = c.entered(kTeamSelect);
     c.key("Return");
     if (!c.reach(39)) return;
     const Picture award = c.shot("award");
     // The final's most valuable player: his name and figure heads in the highlight colour
     // beside the champion's logo.
-    std::printf("%s: the award: %d lit, the logo %d not black\n", c.run.c_str(),
-                Lit(award, 40, 120, 200, 176),
-                CountIn(award, 400, 120, 620, 300, [](int r, int g, int b) { return r + g + b > 60; }));
+    std::printf(
+        "%s: the award: %d lit, the logo %d not black\n", c.run.c_str(),
+        Lit(award, 40, 120, 200, 176),
+        CountIn(award, 400, 120, 620, 300, [](int r, int g, int b) { return r + g + b > 60; }));
     EXPECT_GT(Lit(award, 40, 120, 200, 176), 100) << "the player's name and heads";
-    EXPECT_GT(CountIn(award, 400, 120, 620, 300, [](int r, int g, int b) { return r + g + b > 60; }),
-              5000)
+    EXPECT_GT(
+        CountIn(award, 400, 120, 620, 300, [](int r, int g, int b) { return r + g + b > 60; }),
+        5000)
         << "the champion's logo";
     c.key("Return");
-    c.reach(kTeamSelect, hub + 1);
+    if (!c.reach(kTeamSelect, hubs + 1)) return;
+    // Team select again, with its title picture as before the post-season.
+    const int title = Differ(hub, c.shot("teamselect_after"), 330, 4, 636, 76);
+    std::printf("%s: team select's title: %d pixels changed\n", c.run.c_str(), title);
+    EXPECT_LT(title, 200) << "team select's title picture after the award";
 }
 
 // On the derby set-up: a click at (x, y) (half-size coordinates), then the page key: the
@@ -718,8 +727,7 @@ void DerbyProbe(ProgramCopy &c) {
     c.key("Return");
     Sleep(3000);
     std::printf("%s: after Escape and Return: credits %d, team select %d, records %d, set-up %d\n",
-                c.run.c_str(), c.entered(32), c.entered(kTeamSelect), c.entered(27),
-                c.entered(17));
+                c.run.c_str(), c.entered(32), c.entered(kTeamSelect), c.entered(27), c.entered(17));
     EXPECT_EQ(c.entered(32), 1) << "the credits again";
 }
 

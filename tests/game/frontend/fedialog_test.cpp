@@ -936,6 +936,53 @@ TEST_F(LoadSave, ChoosingAController) {
         EXPECT_EQ(pad.controlKind, 2);
 }
 
+// The keyboard is both a device of the box and the front end's keys: its Left chooses it (and
+// Right clears the choice) without stepping the OKAY/CANCEL focus, so Enter then confirms; the
+// press may reach the box's device read and the front end's button word in the same frame or
+// in frames apart.
+TEST_F(LoadSave, TheKeyboardsLeftChoosesItAndEnterConfirms) {
+    FEServices services{};
+    services.deviceAvailable = [](int32_t d) { return d == 0 ? 1 : 0; };
+    services.readDevice = [](int32_t d) { return gDeviceWords[d]; };
+    FE_SetServices(services);
+    // Each script: per frame the keyboard's device bits and the front end's button word.
+    struct Frame {
+        uint16_t device;
+        int32_t word;
+    };
+    const struct {
+        const char *what;
+        std::vector<Frame> frames;
+        int32_t chosen;
+        int32_t accepted;
+    } cases[] = {
+        {"Left read by both in one frame, Enter", {{8, FEBTN_LEFT}, {0, FEBTN_ACCEPT}}, 0, 1},
+        {"the word a frame before the device", {{0, FEBTN_LEFT}, {8, 0}, {0, FEBTN_ACCEPT}}, 0, 1},
+        {"the device a frame before the word", {{8, 0}, {8, FEBTN_LEFT}, {0, FEBTN_ACCEPT}}, 0, 1},
+        {"Left, Right, Left, Enter",
+         {{8, FEBTN_LEFT}, {4, FEBTN_RIGHT}, {8, FEBTN_LEFT}, {0, FEBTN_ACCEPT}},
+         0,
+         1},
+        {"Escape still cancels", {{8, FEBTN_LEFT}, {0, FEBTN_BACK}}, 0, 0},
+    };
+    for (const auto &c : cases) {
+        std::memset(gDeviceWords, 0, sizeof gDeviceWords);
+        ControllerBox box;
+        FEDIALOG_OpenController(&box, 70, 60);
+        FEDIALOG_FillController(&box, 2, 0);
+        int32_t closed = 0;
+        for (const Frame &f : c.frames) {
+            gDeviceWords[0] = f.device;
+            in = FEInput{};
+            in.buttons = f.word;
+            closed = FEDIALOG_UpdateController(&box, &in);
+        }
+        EXPECT_EQ(closed, 1) << c.what;
+        EXPECT_EQ(box.chosen, c.chosen) << c.what;
+        EXPECT_EQ(box.panel.accepted, c.accepted) << c.what;
+    }
+}
+
 // The box on the page: each device in its cell (two rows of four under the player's name) by
 // the picture of its layout and mode, an absent one dimmed, the chosen one framed in the
 // highlight, and each present device's lamps lit by the bits it holds.

@@ -11,6 +11,7 @@
 #include "game/frontend/fepad.h"
 #include "game/frontend/fescheme.h"
 #include "game/frontend/feservices.h"
+#include "game/frontend/fetext.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
 #include "game/league/playoff.h"
@@ -25,9 +26,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -565,6 +569,157 @@ TEST_F(PostSeason, TheTreeLeadsToTheNextGameOrOnceOverToTheAward) {
     EXPECT_EQ(PLAYOFF_Round(&P()), 0) << "stepped past 3 until the award sets it again";
 }
 
+// The screen as the player sees it at given ticks of a run: the display's pixels.
+struct Shots {
+    window *display = nullptr;
+    std::vector<uint32_t> at; // ticks from the run's start
+    std::vector<std::vector<uint16_t>> taken;
+    void (*music)() = nullptr;
+};
+Shots gShots;
+
+void TakeShots() {
+    Shots &s = gShots;
+    if (s.music) s.music();
+    const uint32_t now = timerticks() - Record().start;
+    while (s.taken.size() < s.at.size() && now >= s.at[s.taken.size()]) {
+        const window *w = s.display;
+        std::vector<uint16_t> shot(size_t(w->width) * size_t(w->height));
+        for (int32_t y = 0; y < w->height; ++y)
+            for (int32_t x = 0; x < w->width; ++x) {
+                const uint8_t *p = w->pixels + w->rowtable[y] + w->columntable[x];
+                shot[size_t(y) * size_t(w->width) + size_t(x)] = uint16_t(p[0] | p[1] << 8);
+            }
+        s.taken.push_back(std::move(shot));
+    }
+}
+
+// Reads a text off a shot: the band at half-resolution (x, y), width units wide and one text row
+// high, is compared with each candidate printed alone at the same place on a blank page by the
+// front end's printer; the candidate whose lit pixels are the band's, "" for none. The
+// rectangles in skip (half-resolution: x0, y0, x1, y1), a connector bar crossing the band, are
+// not compared.
+std::string ReadText(const std::vector<uint16_t> &shot, window *page, int32_t x, int32_t y,
+                     int32_t width, const std::vector<std::string> &candidates,
+                     const std::vector<std::array<int32_t, 4>> &skip = {}) {
+    const int32_t x0 = std::max(0, 2 * x), x1 = std::min(640, 2 * (x + width));
+    const int32_t y0 = 2 * y - 2, y1 = 2 * y + 24;
+    if (x1 <= x0) return "";
+    auto lit = [&](int32_t px, int32_t py) {
+        const uint8_t *p = page->pixels + page->rowtable[py] + page->columntable[px];
+        return (p[0] | p[1] << 8) != 0;
+    };
+    for (const std::string &c : candidates) {
+        setwindow(page);
+        clearwindow(0);
+        FETEXT_PrintColour(x, y, c.c_str(), 0xFFFF);
+        bool same = true;
+        int32_t ink = 0;
+        for (int32_t py = y0; py < y1 && same; ++py)
+            for (int32_t px = x0; px < x1 && same; ++px) {
+                bool covered = false;
+                for (const auto &r : skip)
+                    covered = covered ||
+                              (px >= 2 * r[0] && px < 2 * r[2] && py >= 2 * r[1] && py < 2 * r[3]);
+                if (covered) continue;
+                const bool want = lit(px, py);
+                ink += want;
+                same = want == (shot[size_t(py) * 640 + size_t(px)] != 0);
+            }
+        if (same && ink > 0) return c;
+    }
+    return "";
+}
+
+// A finished post-season of format 1-1-3 on the tree: with league 0's side in view every club
+// of its side is read on its line, with league 1's side (the last line selected) every club of
+// that side, and with the final selected its line names the champion, who came back from a
+// game down to win 2-1, with his two wins beside him and the other club's one beyond "VS".
+TEST_F(PostSeason, TheTreeShowsEveryClubOfAFinishedPostSeasonAndTheChampionsWins) {
+    Seed(kSeeds, 1);
+    PLAYOFF_SelectFormat(&P());
+    const PlayoffFormat f = *gPlayoffFormat;
+    // Each series by its first word; its winner by the script: team A, team B, team A, ...
+    // The first round's winners of each league: its championship's two clubs.
+    std::set<int> winners[2];
+    for (int round = 0; round < 2; ++round) {
+        for (int series = 0; series < f.series[round]; ++series) {
+            const int word = f.first[round] + series * f.games[round];
+            const bool aWins = (series + round) % 2 == 0;
+            Played(word, aWins ? 4 : 1, aWins ? 2 : 3);
+            const uint32_t w = P().games[word];
+            if (round == 0) winners[series / 2].insert(aWins ? PGW_TeamA(w) : PGW_TeamB(w));
+        }
+        PLAYOFF_SetupNextRound(&P());
+    }
+    const int final0 = f.first[2];
+    Played(final0, 5, 0);
+    Played(final0 + 1, 1, 2);
+    Played(final0 + 2, 3, 6);
+    const int champion = PGW_TeamB(P().games[final0]);
+    PLAYOFF_FinishFinal(&P());
+    ASSERT_EQ(PLAYOFF_Round(&P()), 3);
+
+    std::vector<std::string> clubs, digits;
+    std::map<std::string, int> teamOf;
+    for (int team = 0; team < 30; ++team) {
+        char upper[64];
+        TEXT_CopyUpper(FE_Club(team).nickname, upper);
+        // A long name is cut to its box: its prefixes, the longest first.
+        for (size_t n = std::strlen(upper); n >= 3; --n) {
+            const std::string prefix(upper, n);
+            if (teamOf.emplace(prefix, team).second) clubs.push_back(prefix);
+        }
+    }
+    std::stable_sort(clubs.begin(), clubs.end(), [](const std::string &a, const std::string &b) {
+        return a.size() > b.size();
+    });
+    for (int d = 0; d <= 9; ++d)
+        digits.push_back(std::to_string(d));
+
+    gShots = Shots{};
+    gShots.display = display;
+    gShots.at = {8, 18, 88};
+    FEServices services = FE_Services();
+    gShots.music = services.musicService;
+    services.musicService = TakeShots;
+    FE_SetServices(services);
+    Tap(10, FEBTN_UP); // from the first line to the last: league 1's side
+    for (uint32_t t = 20; t <= 70; t += 10)
+        Tap(t, FEBTN_UP); // back to the final's line
+    Tap(95, FEBTN_BACK);
+    BRACKET_RunTree(FESLOT_BRACKET2);
+    ASSERT_EQ(gShots.taken.size(), 3u);
+
+    // Half-resolution places of the lines' names on the tree.
+    const int lineX[13] = {39, 39, 39, 39, 140, 140, 234, 420, 420, 521, 521, 521, 521};
+    const int lineY[13] = {49, 63, 83, 97, 66, 80, 73, 66, 80, 49, 63, 83, 96};
+    auto readLines = [&](const std::vector<uint16_t> &shot, int offset, int from, int to) {
+        std::set<int> read;
+        for (int line = from; line <= to; ++line) {
+            std::vector<std::array<int32_t, 4>> bars; // the lines to the final
+            for (const std::array<int32_t, 4> &b : {std::array<int32_t, 4>{131, 79, 234, 81},
+                                                    std::array<int32_t, 4>{406, 79, 509, 81}})
+                bars.push_back({b[0] - offset, b[1], b[2] - offset, b[3]});
+            const std::string name =
+                ReadText(shot, page, lineX[line] - offset, lineY[line], 66, clubs, bars);
+            EXPECT_FALSE(name.empty()) << "line " << line << " at offset " << offset;
+            if (!name.empty()) read.insert(teamOf[name]);
+        }
+        return read;
+    };
+    const std::set<int> league0(kSeeds, kSeeds + 4), league1(kSeeds + 4, kSeeds + 8);
+    EXPECT_EQ(readLines(gShots.taken[0], 0, 0, 3), league0) << "league 0's first round";
+    EXPECT_EQ(readLines(gShots.taken[0], 0, 4, 5), winners[0]) << "league 0's championship";
+    EXPECT_EQ(readLines(gShots.taken[1], 320, 9, 12), league1) << "league 1's first round";
+    EXPECT_EQ(readLines(gShots.taken[1], 320, 7, 8), winners[1]) << "league 1's championship";
+    EXPECT_EQ(readLines(gShots.taken[2], 160, 6, 6), std::set<int>{champion}) << "the champion";
+    EXPECT_EQ(ReadText(gShots.taken[2], page, 234 + 68 - 160, 74, 8, digits), "2")
+        << "the champion's wins beside him";
+    EXPECT_EQ(ReadText(gShots.taken[2], page, 394 - 160, 74, 8, digits), "1")
+        << "the other club's wins";
+}
+
 TEST_F(PostSeason, TheNextGameIsSetUpWithItsHomeTeamFlagsAndPads) {
     // Back out of choose controller: nothing moves.
     Seed(kSeeds, 3);
@@ -671,16 +826,42 @@ TEST_F(PostSeason, TheSeasonAwardsStepTheirFocusWithLeftAndRightButCloseOnAccept
 }
 
 TEST_F(PostSeason, EnteringTheFinalsAwardEndsThePostSeason) {
-    Seed(kSeeds, 0);
-    P().flags = SETBITS(P().flags, 11, 12, 0); // as the tree leaves it after the last count
-    P().champion = 6;
-    Tap(5, FEBTN_BACK);
-    AWARDS_RunFinal(FESLOT_AWARDS2);
-    EXPECT_EQ(PLAYOFF_Round(&P()), 3);
-    EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
-    EXPECT_EQ(SoundCodes().front(), FESOUND_ENTER);
-    EXPECT_EQ(SoundCodes().back(), FESOUND_LEAVE);
-    EXPECT_FALSE(FEMENU_HeaderShown()) << "the header band goes with the screen";
+    // The header band shows while the award runs and is left as it was found: team select,
+    // which follows, shows its title picture in it.
+    for (const bool headerBefore : {true, false}) {
+        Seed(kSeeds, 0);
+        P().flags = SETBITS(P().flags, 11, 12, 0); // as the tree leaves it after the last count
+        P().champion = 6;
+        Record().script.clear();
+        Record().sounds.clear();
+        Record().start = timerticks();
+        if (headerBefore)
+            FEMENU_ShowHeader();
+        else
+            FEMENU_HideHeader();
+        bool shownWhileRunning = false;
+        static bool *seen = nullptr;
+        seen = &shownWhileRunning;
+        FEServices services = FE_Services();
+        const auto music = services.musicService;
+        static void (*fixtureMusic)() = nullptr;
+        fixtureMusic = music;
+        services.musicService = [] {
+            if (fixtureMusic) fixtureMusic();
+            *seen = *seen || FEMENU_HeaderShown();
+        };
+        FE_SetServices(services);
+        Tap(5, FEBTN_BACK);
+        AWARDS_RunFinal(FESLOT_AWARDS2);
+        services.musicService = music;
+        FE_SetServices(services);
+        EXPECT_EQ(PLAYOFF_Round(&P()), 3);
+        EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+        EXPECT_EQ(SoundCodes().front(), FESOUND_ENTER);
+        EXPECT_EQ(SoundCodes().back(), FESOUND_LEAVE);
+        EXPECT_TRUE(shownWhileRunning) << headerBefore;
+        EXPECT_EQ(FEMENU_HeaderShown() != 0, headerBefore) << "the header band as it was found";
+    }
 }
 
 } // namespace

@@ -60,34 +60,52 @@ TEST_F(PracticeRules, EachKindWritesItsParameters) {
         uint32_t practiceKind;
         int32_t limit;
         std::vector<uint32_t> parameters;
+        // The computer pitcher's speed, kind and hand settings; the fielder's list entry.
+        uint8_t settings[3];
+        uint8_t fielder;
     };
     const Case cases[] = {
-        {"pitching without a batter", PRACKIND_PITCHING, {{2, "YES"}}, 2, 25, {1, 0}},
+        {"pitching without a batter", PRACKIND_PITCHING, {{2, "YES"}}, 2, 25, {1, 0}, {}, 0},
         {"pitching with a batter, unlimited",
          PRACKIND_PITCHING,
          {{0, "UNL"}, {1, "YES"}, {3, "YES"}},
          3,
          -1,
-         {0, 1}},
+         {0, 1},
+         {},
+         0},
         {"batting",
          PRACKIND_BATTING,
          {{0, "50"}, {1, "TORNADO"}, {2, "SWITCH"}, {3, "SPLIT FINGER"}},
          5,
          50,
-         {4, 2, 8, 0}},
-        {"batting, random pitch",
+         {4, 2, 8, 0},
+         {4, 8, 2},
+         0},
+        {"batting, a left-hander's random pitch",
          PRACKIND_BATTING,
-         {{0, "UNLIMITED"}, {3, "RANDOM"}},
+         {{0, "UNLIMITED"}, {1, "RANDOM"}, {2, "LEFT"}, {3, "RANDOM"}},
          5,
          -1,
-         {0, 0, 14, 0}},
-        {"fielding", PRACKIND_FIELDING, {{1, "GROUND BALL"}, {2, "ALL-STAR"}}, 6, 25, {3, 2}},
+         {5, 1, 14, 0},
+         {5, 14, 1},
+         0},
+        {"fielding",
+         PRACKIND_FIELDING,
+         {{1, "GROUND BALL"}, {2, "ALL-STAR"}},
+         6,
+         25,
+         {3, 2},
+         {},
+         4},
         {"fielding, random hits",
          PRACKIND_FIELDING,
          {{0, "UNLIMITED"}, {1, "RANDOM"}},
          6,
          -1,
-         {0, 0}},
+         {0, 0},
+         {},
+         4},
     };
     for (const Case &c : cases) {
         PracSetupState s;
@@ -104,6 +122,9 @@ TEST_F(PracticeRules, EachKindWritesItsParameters) {
         for (size_t i = 0; i < 4; ++i)
             EXPECT_EQ(p.parameters[i], i < c.parameters.size() ? c.parameters[i] : 0u)
                 << c.what << " parameter " << i;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(p.settings[i], c.settings[i]) << c.what << " setting " << i;
+        EXPECT_EQ(p.fielderIndex, c.fielder) << c.what;
     }
 }
 
@@ -454,9 +475,9 @@ TEST(PracticeGame, ThePractisingPlayerTakesHisPlaceByTheKind) {
         struct Case {
             int kind, slot, place;
         };
-        // Batting practice (kind 5) puts him on both mounds, as pitching practice does.
-        const Case cases[] = {{6, catcher, 4}, {6, outfielder, 7}, {2, outfielder, 1},
-                              {3, catcher, 1}, {5, outfielder, 1}, {5, catcher, 1}};
+        // Pitching and fielding practice put him on both sides.
+        const Case cases[] = {
+            {6, catcher, 4}, {6, outfielder, 7}, {2, outfielder, 1}, {3, catcher, 1}};
         for (const Case &c : cases) {
             LINEUP_SetupPracticeGame(team, c.kind, c.slot);
             EXPECT_EQ(gMatch.lineups.positionSlots[0][c.place], c.slot) << c.kind;
@@ -473,10 +494,16 @@ TEST(PracticeGame, ThePractisingPlayerTakesHisPlaceByTheKind) {
             EXPECT_EQ(gMatch.lineups.positionSlots[1][1], pitcher) << kind;
             EXPECT_EQ(gMatch.lineups.positionSlots[0][4], shortstop) << kind;
         }
-        // Batting practice's man takes only the mound: the shortstop stays.
-        LINEUP_SetupPracticeGame(team, 5, outfielder);
-        EXPECT_EQ(gMatch.lineups.positionSlots[0][4], shortstop);
-        EXPECT_EQ(gMatch.lineups.positionSlots[1][1], outfielder);
+        // Batting practice: he is the batting side's first figure, the one that bats; the
+        // fielding side keeps its own pitcher (and its catcher) to throw to him.
+        const uint8_t ownCatcher = gMatch.lineups.positionSlots[1][0];
+        for (int32_t batter : {outfielder, catcher}) {
+            LINEUP_SetupPracticeGame(team, 5, batter);
+            EXPECT_EQ(gMatch.lineups.positionSlots[0][0], batter);
+            EXPECT_EQ(gMatch.lineups.positionSlots[0][4], shortstop);
+            EXPECT_EQ(gMatch.lineups.positionSlots[1][1], pitcher);
+            EXPECT_EQ(gMatch.lineups.positionSlots[1][0], ownCatcher);
+        }
     }
     restorememman();
 }
