@@ -1154,9 +1154,9 @@ bool ReadRow(const std::string &line, LineRow &row) {
     return true;
 }
 
-// The series game's seeds (VARNOBY_SEED): the same game each run. (The first four numbers' games
-// were all tied after the one inning and went on.)
-constexpr unsigned kSeriesSeed = 1;
+// The series game's seeds (VARNOBY_SEED): a game of the one inning that the home side wins 1-0 in
+// its half (2 and 5 ended so in each run; 4 once in the first inning, once in the second).
+constexpr unsigned kSeriesSeed = 2;
 
 // A series game of the fewest innings a set-up allows, the computer on both sides, from GAME MODE
 // to its box score: SERIES, its options' NUMBER OF INNINGS stepped from 9 down to 1, started; the
@@ -1171,8 +1171,33 @@ void SeriesGameRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.reach(19)) return;
     c.shot("series_setup");
     c.key("Return"); // the options: NUMBER OF GAMES first
-    c.key("Down");   // NUMBER OF INNINGS
-    c.keys("Left", 4);
+    // On the virtual clock the menus run many ticks to a real millisecond, so a key held as a
+    // person holds it repeats: each step is a tap, read back from the screen's trace until the
+    // options stand on NUMBER OF INNINGS at its first choice, "1".
+    struct Options {
+        int open = 0, row = -1, innings = -1;
+    };
+    auto options = [&] {
+        Options o;
+        const std::vector<std::string> lines = LinesOf(c.said(), "front end: series set-up clubs ");
+        int dummy[5], games = 0;
+        if (!lines.empty())
+            std::sscanf(lines.back().c_str(),
+                        "front end: series set-up clubs %d %d panel %d row %d key %d options %d "
+                        "row %d choices %d %d",
+                        &dummy[0], &dummy[1], &dummy[2], &dummy[3], &dummy[4], &o.open, &o.row,
+                        &games, &o.innings);
+        return o;
+    };
+    for (int taps = 0; taps < 12; ++taps) {
+        const Options o = options();
+        if (o.open && o.row == 1 && o.innings == 0) break;
+        c.tap(!o.open ? "Return" : o.row < 1 ? "Down" : o.row > 1 ? "Up" : "Left");
+    }
+    const Options set = options();
+    ASSERT_TRUE(set.open && set.row == 1 && set.innings == 0)
+        << "the options at NUMBER OF INNINGS, 1: open " << set.open << " row " << set.row
+        << " choice " << set.innings;
     c.shot("series_innings");
     c.key("Return"); // started
     if (!c.reach(18)) return;
@@ -1187,7 +1212,9 @@ void SeriesGameRun(ProgramCopy &c, const fs::path &hold) {
     // The game itself takes minutes of game time even on the virtual clock (and more innings
     // when the one is tied): ./test stops at its first pitch, scripts/soak plays it through.
     if (!std::getenv("GAME_SOAK")) return;
-    if (!c.reach(24, 1, 3000)) return;
+    // The box score follows the game without a screen entry of its own: its first page's line.
+    ASSERT_TRUE(WaitFor([&] { return c.lines("front end: box score page 0\n") >= 1; }, 3000))
+        << "no box score";
     const double over = Seconds();
     // The play's trace: the last inning begun, and whether the home side (batting side 0) came
     // to bat in it.
@@ -1239,7 +1266,7 @@ void SeriesGameRun(ProgramCopy &c, const fs::path &hold) {
                 [&] { return c.lines("front end: box score title PLAYER OF THE GAME\n") >= 1; }, 5))
                 << "the award's title";
         }
-        c.key("Return");
+        c.tap("Return"); // a tap: on the virtual clock a held key would step on by itself
     }
     // The pages differ under the line score (batting, pitching, the award).
     EXPECT_GT(Differ(pages[0], pages[1], 0, 160, kWidth, 400), 1000);
