@@ -310,6 +310,7 @@ void FLOW_TracePlay() {
                 r = false;
             gSeen.speedTraced = false;
         }
+        if (phase == PHASE_CONTACTMADE) Line("contact");
         if (phase != PHASE_PITCHSETUP) {
             gSeen.boxTraced = false;
             std::fill(gSeen.boxShows, gSeen.boxShows + 4, -1);
@@ -320,7 +321,8 @@ void FLOW_TracePlay() {
     if (phase != PHASE_SWINGAWAY) {
         gSeen.flying = false;
     } else if (!gSeen.flying && gMatch.ball.moving) {
-        Line("ball in flight");
+        std::snprintf(text, sizeof text, "ball in flight %d", int(gMatch.ball.ticksLeft));
+        Line(text);
         gSeen.flying = true;
     }
     // The release works the speed out from the charge of the wind-up.
@@ -330,13 +332,7 @@ void FLOW_TracePlay() {
         Line(text);
         gSeen.speedTraced = true;
     }
-    const bool swing = gMatch.swingMade != 0;
-    if (swing && !gSeen.swing) {
-        const FieldPlayer *batter = gMatch.figBatter;
-        std::snprintf(text, sizeof text, "swing by %s", batter && batter->pad ? "pad" : "computer");
-        Line(text);
-    }
-    gSeen.swing = swing;
+    TraceSwing();
     const FieldPlayer *thrower = gMatch.thrower;
     // Not the ball going back to the pitcher (the catcher's return throw).
     if (thrower != gSeen.thrower && thrower && thrower != pitcher &&

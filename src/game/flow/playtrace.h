@@ -9,11 +9,14 @@
 //                                                       its pages (its columns in order)
 //   game: chosen KIND                                   his choice (13: undone)
 //   game: pitch KIND cell CELL by pad|computer          the pitch goes
-//   game: ball in flight                                the ball leaves the pitcher's hand (the
-//                                                       wind-up takes most of a second)
+//   game: ball in flight STEPS                          the ball leaves the pitcher's hand (the
+//                                                       wind-up takes most of a second), due at
+//                                                       the plate in STEPS game steps
 //   game: speed MPH charge CHARGE                       the pitch leaves the hand (CHARGE
 //                                                       16.16; 78643 held all the wind-up)
-//   game: swing by pad|computer                         the batter swings
+//   game: swing by pad|computer in STEPS                the batter swings, the ball STEPS game
+//                                                       steps from the plate
+//   game: contact                                       the bat meets the ball
 //   game: foul                                          a foul ball is called
 //   game: pad SLOT runs POSITION                        a pad's fielder runs by its stick (once a
 //                                                       pitch)

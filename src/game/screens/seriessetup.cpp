@@ -453,8 +453,8 @@ void SERIESSETUP_Run(int32_t) {
                 std::printf("front end: series set-up clubs %d %d panel %d row %d key %d options "
                             "%d row %d choices %d %d %d %d\n",
                             int(s.team[0]), int(s.team[1]), int(s.panel), int(s.row), int(s.key),
-                            int(s.panelOpen), int(s.panelRow), int(s.choices[0]),
-                            int(s.choices[1]), int(s.choices[2]), int(s.choices[3]));
+                            int(s.panelOpen), int(s.panelRow), int(s.choices[0]), int(s.choices[1]),
+                            int(s.choices[2]), int(s.choices[3]));
                 std::fflush(stdout);
             }
         }

@@ -202,7 +202,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     // pitches the bottom to three outs: every kind he is rated for, the first pitch with no
     // arrow held; after a foul, his next pitch is his own; a ball hit to his fielder he runs by
     // the arrows and throws to first.
-    int swings = 0, takes = 0;
+    int swings = 0, takes = 0, contacts = 0;
+    double msPerStep = 16.7; // real milliseconds a game step takes here, learnt as he swings
     std::set<int> rated, thrown;
     int pitches = 0, noArrow = 0, threw = 0;
     // The speeds of the first pitch (its throw tapped) and the second (the same kind, held
@@ -245,15 +246,19 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     };
     auto seenAll = [&] {
         int followed = 0;
-        return !rated.empty() && thrown == rated && noArrow >= 1 && ranFielder && threw >= 1 &&
-               foulsOffPad(&followed) >= 1 && heldMph > 0 && tappedMph > 0 &&
+        return contacts >= 1 && !rated.empty() && thrown == rated && noArrow >= 1 && ranFielder &&
+               threw >= 1 && foulsOffPad(&followed) >= 1 && heldMph > 0 && tappedMph > 0 &&
                shownKinds() == rated && (rated.size() <= 4 || !offFirstPage.empty());
     };
     for (int inning = 1; inning <= 3 && !seenAll(); ++inning) {
         const std::string topOver = "game: count " + std::to_string(inning) + " 0 ";
         const std::string bottomOver = "game: count " + std::to_string(inning + 1) + " 1 ";
-        // The top: the computer pitches, the keyboard bats: a swing by Ctrl at every other pitch,
-        // the rest let go by, until three outs.
+        // The top: the computer pitches, the keyboard bats: a pitch let go by, then a swing by
+        // Ctrl at every pitch until the bat has met the ball, then at every other one, until
+        // three outs. A swing is timed from the ball leaving the hand, as a person times it:
+        // meant to begin a few steps before the ball is due at the plate (a little sooner or
+        // later from pitch to pitch), each swing's real start (the steps the trace says the ball
+        // still had) teaching the walk how long a step of this run takes.
         for (int guard = 0; guard < 120; ++guard) {
             const long pitch = said.find({"game: pitch ", topOver}, at, 120);
             ASSERT_GE(pitch, 0) << "the first half stalled";
@@ -262,16 +267,42 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             if (line.rfind(topOver, 0) == 0) break;
             if (line.rfind("game: pitch box", 0) == 0) continue;
             EXPECT_NE(line.find(" by computer"), std::string::npos) << line;
-            const bool swing = (swings + takes) % 2 == 0;
-            if (swing) Press("Control_L", nullptr, 120);
+            const bool swing = takes >= 1 && (contacts == 0 || (swings + takes) % 2 == 0);
+            if (swing) {
+                const long flight = said.find({"game: ball in flight "}, at, 30);
+                ASSERT_GE(flight, 0) << "the pitch never left the hand";
+                const double left = Elapsed();
+                const int due = std::atoi(said.at(size_t(flight)).c_str() +
+                                          std::strlen("game: ball in flight "));
+                const int want = 8 + (swings * 5) % 11;
+                Sleep(std::max(0, int((due - want) * msPerStep)));
+                const double pressed = Elapsed();
+                Press("Control_L", nullptr, 120);
+                const long began = said.find({"game: swing by pad in "}, size_t(flight), 5);
+                if (began >= 0) {
+                    const int steps = due - std::atoi(said.at(size_t(began)).c_str() +
+                                                      std::strlen("game: swing by pad in "));
+                    if (steps > 0)
+                        msPerStep = std::clamp((msPerStep + 1000 * (pressed - left) / steps) / 2,
+                                               2.0, 200.0);
+                } else {
+                    msPerStep = std::max(2.0, msPerStep / 2); // too late: the pitch was over
+                }
+            }
             const long end = said.find({"game: swing by ", "game: count "}, at, 30);
             ASSERT_GE(end, 0) << "the pitch came to nothing";
             const std::string result = said.at(size_t(end));
-            if (result == "game: swing by pad")
+            if (result.rfind("game: swing by pad", 0) == 0)
                 ++swings;
             else if (!swing && result.rfind("game: count ", 0) == 0)
                 ++takes;
-            std::printf("walk %s: %s\n", swing ? "swing" : "take", result.c_str());
+            // The bat meets the ball before the play's count moves on.
+            const long met = said.find({"game: contact", "game: count "}, at, 30);
+            if (swing && met >= 0 && said.at(size_t(met)) == "game: contact") ++contacts;
+            std::printf("walk %s: %s%s (a step %.1f ms)\n", swing ? "swing" : "take",
+                        result.c_str(),
+                        met >= 0 && said.at(size_t(met)) == "game: contact" ? ", met the ball" : "",
+                        msPerStep);
         }
 
         // The bottom: the person pitches.
@@ -412,8 +443,10 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             ++pitches;
         }
     }
-    std::printf("walk batting: %d swings by Ctrl, %d takes at %.0f s\n", swings, takes, Elapsed());
+    std::printf("walk batting: %d swings by Ctrl, %d met the ball, %d takes at %.0f s\n", swings,
+                contacts, takes, Elapsed());
     EXPECT_GE(swings, 1);
+    EXPECT_GE(contacts, 1) << "no swing timed from the ball's flight met it";
     EXPECT_GE(takes, 1);
 
     int pitchedAfterFoul = 0;

@@ -1295,12 +1295,9 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
     struct Run {
         const char *name;
         void (*play)(ProgramCopy &, const fs::path &);
-    } const all[] = {{"derby", DerbyRun},
-                     {"practice", PracticeRun},
-                     {"fielding", FieldingRun},
-                     {"positions", PositionsRun},
-                     {"season", SeasonRun},
-                     {"series", SeriesGameRun}};
+    } const all[] = {{"derby", DerbyRun},       {"practice", PracticeRun},
+                     {"fielding", FieldingRun}, {"positions", PositionsRun},
+                     {"season", SeasonRun},     {"series", SeriesGameRun}};
     // MODES_SEED plays another series game (to choose one).
     const std::string seriesSeed =
         std::getenv("MODES_SEED") ? std::getenv("MODES_SEED") : std::to_string(kSeriesSeed);

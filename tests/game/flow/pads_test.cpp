@@ -546,6 +546,23 @@ struct Case {
     int cell;         // the location when thrown
 };
 
+// A fresh match whose side-1 pitcher, of these ratings, is the keyboard pad's figure, with the
+// pads' own key readers behind the play's queries.
+void PadPitcher(const std::array<uint32_t, 9> &ratings) {
+    gMatch = MatchState{};
+    CTRL_ResetPads();
+    gPlayHooks = PlayHooks{};
+    gPlayHooks.padQuery = PAD_Query;
+    gPlayHooks.padDirection = PAD_SlotDirection;
+    gPlayHooks.padChoice = PAD_DirChoice;
+    gPlayHooks.padBase = PAD_Base;
+    SetUpPitcher(ratings);
+    gMatch.stats.padSide[0] = 0;
+    gMatch.players[1].pad = &gMatch.pads[0];
+    gMatch.pads[0].figure = &gMatch.players[1];
+    PLAY_ResetState();
+}
+
 } // namespace pitchkeys
 
 TEST_F(Pads, APersonPitchesByTheKeysTheBoxShows) {
@@ -597,18 +614,7 @@ TEST_F(Pads, APersonPitchesByTheKeysTheBoxShows) {
         SCOPED_TRACE(c.what);
         for (auto &k : keydowntable)
             k.store(0);
-        gMatch = MatchState{};
-        CTRL_ResetPads();
-        gPlayHooks = PlayHooks{};
-        gPlayHooks.padQuery = PAD_Query;
-        gPlayHooks.padDirection = PAD_SlotDirection;
-        gPlayHooks.padChoice = PAD_DirChoice;
-        gPlayHooks.padBase = PAD_Base;
-        SetUpPitcher(ratings);
-        gMatch.stats.padSide[0] = 0;
-        gMatch.players[1].pad = &gMatch.pads[0];
-        gMatch.pads[0].figure = &gMatch.players[1];
-        PLAY_ResetState();
+        PadPitcher(ratings);
         int step = 0, thrownAt = 0;
         uint8_t cell = 0;
         for (const Keys &k : c.presses)
@@ -639,18 +645,7 @@ TEST_F(Pads, ThePitchBoxTurnsItsPagesWhileHeChoosesAndShowsHisChoice) {
     const std::array<uint32_t, 9> ratings{4, 5, 0, 0, 1, 6, 4, 3, 2}; // 0 1 4 5 6 7 8
     for (auto &k : keydowntable)
         k.store(0);
-    gMatch = MatchState{};
-    CTRL_ResetPads();
-    gPlayHooks = PlayHooks{};
-    gPlayHooks.padQuery = PAD_Query;
-    gPlayHooks.padDirection = PAD_SlotDirection;
-    gPlayHooks.padChoice = PAD_DirChoice;
-    gPlayHooks.padBase = PAD_Base;
-    SetUpPitcher(ratings);
-    gMatch.stats.padSide[0] = 0;
-    gMatch.players[1].pad = &gMatch.pads[0];
-    gMatch.pads[0].figure = &gMatch.players[1];
-    PLAY_ResetState();
+    PadPitcher(ratings);
     uint8_t throws[9];
     for (int t = 0; t < 9; ++t)
         throws[t] = uint8_t(PLAY_HasRating(t));

@@ -14,10 +14,11 @@
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/play/matchstate.h"
-#include "game/screens/screenfixture.h"
 #include "platform/joystick.h"
 
 #include <gtest/gtest.h>
+
+#include "seasonleague.h"
 
 #include <map>
 #include <set>
@@ -25,32 +26,8 @@
 
 namespace {
 
-class ShortSeasons : public ScreenTest {
+class ShortSeasons : public SeasonLeague {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        plat::usescriptedjoysticks(true);
-        JOY_Reset();
-        LeagueFixtureDir();
-        LEAGUE_SetPathHook(LeagueFixturePath);
-        ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
-        std::memset(&gLeague, 0, sizeof gLeague);
-        ROSTER_Init();
-        WriteScheduleFiles();
-        MATCH_UseAreas();
-        gMatch = MatchState{};
-        OPTIONS_SetDefaults();
-        GAME_InstallLeagueServices();
-        SAVE_FreeMatchSnapshot();
-    }
-    void TearDown() override {
-        SAVE_FreeMatchSnapshot();
-        LEAGUE_SetGameServices({});
-        STOCK_Free();
-        LEAGUE_SetPathHook(nullptr);
-        plat::usescriptedjoysticks(false);
-        ScreenTest::TearDown();
-    }
     // A season of the length dealt with nobody managed and simulated day by day to the end of
     // its tie-breaks (the playoffs set up).
     static void Simulate(int lengthIndex) {

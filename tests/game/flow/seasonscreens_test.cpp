@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include "seasonleague.h"
+
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -38,23 +40,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SeasonFromTheMenus : public ScreenTest {
+class SeasonFromTheMenus : public SeasonLeague {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        plat::usescriptedjoysticks(true);
-        JOY_Reset();
-        LeagueFixtureDir();
-        LEAGUE_SetPathHook(LeagueFixturePath);
-        ASSERT_EQ(STOCK_Load0(LeagueFixturePath(kStockFileName)), 1);
-        std::memset(&gLeague, 0, sizeof gLeague);
-        ROSTER_Init();
-        WriteScheduleFiles();
-        MATCH_UseAreas();
-        gMatch = MatchState{};
-        OPTIONS_SetDefaults();
-        GAME_InstallLeagueServices();
-        SAVE_FreeMatchSnapshot();
+        SeasonLeague::SetUp();
         seedrandom(81);
         gSchedResultTicks = 0; // the result displays skipped: 2,430 games
         folder =
@@ -66,12 +55,7 @@ protected:
         SAVE_SetFolder(nullptr);
         fs::remove_all(folder);
         gSchedResultTicks = 60;
-        SAVE_FreeMatchSnapshot();
-        LEAGUE_SetGameServices({});
-        STOCK_Free();
-        LEAGUE_SetPathHook(nullptr);
-        plat::usescriptedjoysticks(false);
-        ScreenTest::TearDown();
+        SeasonLeague::TearDown();
     }
     // Each screen the front end runs, in order (the installed screens and the least bodies).
     static inline std::vector<int32_t> visited;
