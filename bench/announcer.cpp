@@ -2,6 +2,7 @@
 // the hard-disk speech copy for two full lineups (files in the page cache), and the speech
 // player's step of a frame.
 #include "game/ingame/announcer.h"
+#include "benchquick.h"
 #include "game/ingame/phrasecatalog.h"
 #include "game/ingame/phrasepick.h"
 #include "game/ingame/sound.h"
@@ -42,6 +43,9 @@ const char *InFolder(const char *name) {
     return path.c_str();
 }
 
+// The ids the short pass gives one side's lineup (25 of them, three apart).
+constexpr int kSideIds = 75;
+
 // A data set's phrase database (stand-in voice) in a temporary folder, speech from the hard
 // disk, two lineups of 25 with a star pitcher on each side, a park with remarks.
 struct SpeechFiles {
@@ -50,8 +54,10 @@ struct SpeechFiles {
         gFolder = (std::filesystem::temp_directory_path() /
                    ("benchspeech" + std::to_string(std::random_device{}())))
                       .string();
+        // The short pass speaks a roster's worth of names: every one the lineups below name.
+        const int players = benchquick() ? 2 * kSideIds : 825;
         SpeechContent content;
-        for (int i = 1; i <= 825; ++i)
+        for (int i = 1; i <= players; ++i)
             content.players.push_back("Player Number" + std::to_string(i));
         content.stars.assign(kStarPitchers, SpeechContent::Star{12, 8, 0, 160, 50, 32, 1, 380});
         std::string error;
@@ -63,7 +69,8 @@ struct SpeechFiles {
         for (int side = 0; side < 2; ++side) {
             l->lineupCount[side] = 25;
             for (int slot = 0; slot < 25; ++slot)
-                l->playerIds[side][slot] = int16_t(1 + side * 400 + slot * 3);
+                l->playerIds[side][slot] =
+                    int16_t(1 + side * (benchquick() ? kSideIds : 400) + slot * 3);
             gMatch.players[side * 10 + 1].idWord = uint32_t(side ? ID_SIDE : 0u); // slot 0
         }
         GAME_SetStadium(20);

@@ -126,6 +126,11 @@ constexpr BoxKey kBoxKeys[9] = {{nullptr, "Control_L"}, {"Down", "Control_L"}, {
 // fielders in the first bottom half.
 constexpr unsigned kSeed = 1;
 
+// The walk's bound in seconds: the program plays as fast as it can draw, one inning in about
+// seven minutes alone in the sanitizer build, and more than twice as slowly on a loaded machine
+// (up to three innings may be needed). Its CTest time-out is the same (tests/CMakeLists.txt).
+constexpr int kWalkSeconds = 1800;
+
 std::vector<int> Numbers(const std::string &line, size_t from) {
     std::vector<int> out;
     std::istringstream in(line.substr(from));
@@ -146,7 +151,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         "cd '" + data.path.string() + "' && exec env XDG_RUNTIME_DIR='" + runtime.path.string() +
         "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_CLOCK=virtual "
         "VARNOBY_OPENING=skip VARNOBY_FE_TRACE=1 VARNOBY_SEED=" +
-        std::to_string(kSeed) + " timeout 900 '" GAME_PROGRAM "' 2>&1";
+        std::to_string(kSeed) + " timeout " + std::to_string(kWalkSeconds) +
+        " '" GAME_PROGRAM "' 2>&1";
     std::FILE *program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
     ProgramLines said;
@@ -254,11 +260,11 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         const std::string topOver = "game: count " + std::to_string(inning) + " 0 ";
         const std::string bottomOver = "game: count " + std::to_string(inning + 1) + " 1 ";
         // The top: the computer pitches, the keyboard bats: a pitch let go by, then a swing by
-        // Ctrl at every pitch until the bat has met the ball, then at every other one, until
-        // three outs. A swing is timed from the ball leaving the hand, as a person times it:
-        // meant to begin a few steps before the ball is due at the plate (a little sooner or
-        // later from pitch to pitch), each swing's real start (the steps the trace says the ball
-        // still had) teaching the walk how long a step of this run takes.
+        // Ctrl at every pitch until three outs (a batter who swings at everything is out
+        // sooner than one who lets pitches go by and walks). A swing is timed from the ball leaving
+        // the hand, as a person times it: meant to begin a few steps before the ball is due at the
+        // plate (a little sooner or later from pitch to pitch), each swing's real start (the steps
+        // the trace says the ball still had) teaching the walk how long a step of this run takes.
         for (int guard = 0; guard < 120; ++guard) {
             const long pitch = said.find({"game: pitch ", topOver}, at, 120);
             ASSERT_GE(pitch, 0) << "the first half stalled";
@@ -267,7 +273,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             if (line.rfind(topOver, 0) == 0) break;
             if (line.rfind("game: pitch box", 0) == 0) continue;
             EXPECT_NE(line.find(" by computer"), std::string::npos) << line;
-            const bool swing = takes >= 1 && (contacts == 0 || (swings + takes) % 2 == 0);
+            const bool swing = takes >= 1;
             if (swing) {
                 const long flight = said.find({"game: ball in flight "}, at, 30);
                 ASSERT_GE(flight, 0) << "the pitch never left the hand";
@@ -515,7 +521,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
 TEST(KeyboardGameUnderXvfb, APersonPitchesAHalfInningFieldsAndBatsAtTheKeyboard) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
-    const std::string log = testsupport::runselfinxvfb("KeyboardGameUnderXvfb.DISABLED_Child", 900);
+    const std::string log =
+        testsupport::runselfinxvfb("KeyboardGameUnderXvfb.DISABLED_Child", kWalkSeconds);
     for (size_t from = 0; from < log.size();) {
         const size_t end = std::min(log.find('\n', from), log.size());
         const std::string line = log.substr(from, end - from);
