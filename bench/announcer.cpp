@@ -46,11 +46,11 @@ const char *InFolder(const char *name) {
 // The ids the short pass gives one side's lineup (25 of them, three apart).
 constexpr int kSideIds = 75;
 
-// A data set's phrase database (stand-in voice) in a temporary folder, speech from the hard
-// disk, two lineups of 25 with a star pitcher on each side, a park with remarks.
-struct SpeechFiles {
-    SpeechFiles() {
-        initmemmansize(400, 16 << 20);
+// A data set's phrase database (stand-in voice) in a temporary folder, written once for the
+// program's benchmarks (the writer speaks every phrase: most of the program's time) and removed
+// at its end.
+struct PhraseFolder {
+    PhraseFolder() {
         gFolder = (std::filesystem::temp_directory_path() /
                    ("benchspeech" + std::to_string(std::random_device{}())))
                       .string();
@@ -62,6 +62,18 @@ struct SpeechFiles {
         content.stars.assign(kStarPitchers, SpeechContent::Star{12, 8, 0, 160, 50, 32, 1, 380});
         std::string error;
         ok = writephrasedatabase(gFolder, gFolder, content, true, error);
+    }
+    ~PhraseFolder() { std::filesystem::remove_all(gFolder); }
+    bool ok = false;
+};
+
+// Each benchmark's speech: the phrase database from the hard disk, two lineups of 25 with a
+// star pitcher on each side, a park with remarks.
+struct SpeechFiles {
+    SpeechFiles() {
+        static const PhraseFolder folder;
+        ok = folder.ok;
+        initmemmansize(400, 16 << 20);
         SOUND_SetFiles({InFolder, InFolder, InFolder, InFolder}, 2);
         gMatch = MatchState{};
         MATCH_UseAreas();
@@ -78,7 +90,6 @@ struct SpeechFiles {
     ~SpeechFiles() {
         SOUND_SetFiles({}, 0);
         restorememman();
-        std::filesystem::remove_all(gFolder);
     }
     bool ok = false;
 };

@@ -131,6 +131,11 @@ constexpr unsigned kSeed = 1;
 // (up to three innings may be needed). Its CTest time-out is the same (tests/CMakeLists.txt).
 constexpr int kWalkSeconds = 1800;
 
+// The longest wait in seconds for what a key or the last line brings within a few game steps.
+// Quiet, it comes in well under a second; on a machine loaded far beyond its cores a step of the
+// program has taken over 150 ms, and one wait of 20 s ran out.
+constexpr double kStepWait = 60;
+
 std::vector<int> Numbers(const std::string &line, size_t from) {
     std::vector<int> out;
     std::istringstream in(line.substr(from));
@@ -275,7 +280,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             EXPECT_NE(line.find(" by computer"), std::string::npos) << line;
             const bool swing = takes >= 1;
             if (swing) {
-                const long flight = said.find({"game: ball in flight "}, at, 30);
+                const long flight = said.find({"game: ball in flight "}, at, kStepWait);
                 ASSERT_GE(flight, 0) << "the pitch never left the hand";
                 const double left = Elapsed();
                 const int due = std::atoi(said.at(size_t(flight)).c_str() +
@@ -295,7 +300,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                     msPerStep = std::max(2.0, msPerStep / 2); // too late: the pitch was over
                 }
             }
-            const long end = said.find({"game: swing by ", "game: count "}, at, 30);
+            const long end = said.find({"game: swing by ", "game: count "}, at, kStepWait);
             ASSERT_GE(end, 0) << "the pitch came to nothing";
             const std::string result = said.at(size_t(end));
             if (result.rfind("game: swing by pad", 0) == 0)
@@ -303,7 +308,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             else if (!swing && result.rfind("game: count ", 0) == 0)
                 ++takes;
             // The bat meets the ball before the play's count moves on.
-            const long met = said.find({"game: contact", "game: count "}, at, 30);
+            const long met = said.find({"game: contact", "game: count "}, at, kStepWait);
             if (swing && met >= 0 && said.at(size_t(met)) == "game: contact") ++contacts;
             std::printf("walk %s: %s%s (a step %.1f ms)\n", swing ? "swing" : "take",
                         result.c_str(),
@@ -365,7 +370,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             // The box shows four kinds at a time and turns its pages: his key goes down while
             // the box shows the kind (its first page follows the box's line).
             const size_t boxAt = size_t(box);
-            const long firstPage = said.find({"game: box shows"}, boxAt, 20);
+            const long firstPage = said.find({"game: box shows"}, boxAt, kStepWait);
             ASSERT_GE(firstPage, 0) << "the box showed no kinds";
             auto showsKind = [&](long index) {
                 const std::vector<int> k =
@@ -378,7 +383,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                 while ((later = said.find({"game: box shows"}, size_t(later) + 1, 0)) >= 0)
                     page = later;
                 while (!showsKind(page)) {
-                    page = said.find({"game: box shows"}, size_t(page) + 1, 30);
+                    page = said.find({"game: box shows"}, size_t(page) + 1, kStepWait);
                     ASSERT_GE(page, 0) << "the box never showed kind " << kind;
                 }
                 offFirstPage.insert(kind);
@@ -389,7 +394,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             if (swapCurves && (kind == 6 || kind == 7)) keyKind = 13 - kind;
             at = said.size(); // what his keys bring comes after them
             Press(kBoxKeys[keyKind].button, kBoxKeys[keyKind].arrow);
-            const long chosen = said.find({"game: chosen "}, at, 20);
+            const long chosen = said.find({"game: chosen "}, at, kStepWait);
             ASSERT_GE(chosen, 0) << "no choice for kind " << kind;
             const int got =
                 std::atoi(said.at(size_t(chosen)).c_str() + std::strlen("game: chosen "));
@@ -423,15 +428,15 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             const bool arrow = pitches % 3 == 2;
             // The second pitch: Ctrl held through the wind-up, until the ball leaves the hand.
             if (pitches == 1)
-                ASSERT_GE(HoldUntil("Control_L", said, "game: speed ", at, 30), 0)
+                ASSERT_GE(HoldUntil("Control_L", said, "game: speed ", at, kStepWait), 0)
                     << "the held pitch never left the hand";
             else
                 Press("Control_L", arrow ? "Down" : nullptr);
-            const long pitch = said.find({"game: pitch "}, at, 20);
+            const long pitch = said.find({"game: pitch "}, at, kStepWait);
             ASSERT_GE(pitch, 0) << "the pitch never went";
             const std::string went = said.at(size_t(pitch));
             at = size_t(pitch) + 1;
-            const long speed = said.find({"game: speed "}, at, 30);
+            const long speed = said.find({"game: speed "}, at, kStepWait);
             ASSERT_GE(speed, 0) << "the pitch never left the hand";
             int mph = -1, charge = -1;
             std::sscanf(said.at(size_t(speed)).c_str(), "game: speed %d charge %d", &mph, &charge);
