@@ -2,22 +2,22 @@
 // the program starts it, on the headless display backend, the game link a socket pair that
 // holds each frame back up to 100 ms, or a real carrier: a cable of two pseudo-terminals, two
 // simulated modems in a call, the loopback network through a relay of the test's own; each
-// carrier damages or loses (the relay also holds back) about a tenth of what it carries. Both play a game step for step, with keys pressed at
-// random on each machine; each writes a hash of its game state after every step up to the one
-// that ends the game, and the two lists must be the same. The soak plays nine innings; ./test
-// plays the game's first minutes: both machines end it where the first pitch or play after a
-// number of steps ends, on the step where both see it end.
+// carrier damages or loses (the relay also holds back) about a tenth of what it carries. Both play
+// a game step for step, with keys pressed at random on each machine; each writes a hash of its game
+// state after every step up to the one that ends the game, and the two lists must be the same. The
+// soak plays nine innings; ./test plays the game's first minutes: both machines end it where the
+// first pitch or play after a number of steps ends, on the step where both see it end.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
-#include <atomic>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -41,13 +41,13 @@
 #include "lib/gfx/display.h"
 #include "lib/net/netconnection.h"
 #include "lib/net/netservice.h"
-#include "netsim/simmodem.h"
-#include "netsim/simrelay.h"
-#include "platform/udp.h"
 #include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
+#include "netsim/simmodem.h"
+#include "netsim/simrelay.h"
 #include "platform/packetlink.h"
+#include "platform/udp.h"
 #include "platform/window.h"
 
 namespace {
@@ -192,11 +192,18 @@ TEST(NetMachine, DISABLED_Play) {
         }
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(OpenCarrier(kind, role)) << kind << " error " << NET_LinkError();
-        std::printf("opened in %.1f s\n",
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::printf(
+            "opened in %.1f s\n",
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::printf("open\n");
     std::fflush(stdout);
+    // Machines that start together enter the game together: each waits, its link open, until
+    // the test has seen both open. On a loaded machine one process can start tens of seconds
+    // after the other, and the game's start waits 15 s for the other machine.
+    if (const fs::path together = Setting("NETGAME_TOGETHER", ""); !together.empty())
+        while (!fs::exists(together))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     gHashes = std::fopen(Setting("NETGAME_HASHES", "hashes"), "w");
     ASSERT_NE(gHashes, nullptr);
     gStepObserver = WriteHash;
@@ -263,6 +270,7 @@ void PlayTwoMachines(const MachineRun &run) {
         // to start) and opens its link once the file `go` is there.
         std::string env = run.environment ? run.environment(role) : "";
         if (role == 1 && run.secondMayStart) env += " NETGAME_GO='" + (dir / "go").string() + "'";
+        if (!run.secondMayStart) env += " NETGAME_TOGETHER='" + (dir / "together").string() + "'";
         const std::string command =
             "(cd '" + dir.string() + "' || exit; XDG_RUNTIME_DIR='" + dir.string() +
             "' SDL_VIDEODRIVER=dummy " + env + " NETGAME_KIND=" + run.kind +
@@ -287,14 +295,24 @@ void PlayTwoMachines(const MachineRun &run) {
             for (const fs::path &p : pids) {
                 const long pid = std::atol(ReadText(p).c_str());
                 if (pid > 0) {
-                    [[maybe_unused]] const int rc = std::system(
-                        ("kill -KILL " + std::to_string(pid) + " 2>/dev/null").c_str());
+                    [[maybe_unused]] const int rc =
+                        std::system(("kill -KILL " + std::to_string(pid) + " 2>/dev/null").c_str());
                 }
             }
         }
     }
 
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(run.minutes);
+    if (!run.secondMayStart) {
+        // Both started at once: the game begins once both have opened their ends.
+        auto open = [&](int role) {
+            return ReadText(logs[role]).find("open\n") != std::string::npos;
+        };
+        while (!(open(0) && open(1)) && !ended(0) && !ended(1) &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ofstream(dir / "together") << "together\n";
+    }
     while (!(ended(0) && ended(1)) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (int role = 0; role < 2; ++role) {
@@ -427,8 +445,7 @@ TEST(NetGameTwoProcesses, OverTwoModemsOnANoisyLine) {
 // relay's, so that the joiner's every message goes through the relay.
 class AdvertRelay {
 public:
-    AdvertRelay(uint16_t joinerport, std::vector<uint8_t> advert)
-        : advert_(std::move(advert)) {
+    AdvertRelay(uint16_t joinerport, std::vector<uint8_t> advert) : advert_(std::move(advert)) {
         socket_ = plat::udpopen(joinerport, true, nullptr);
         thread_ = std::thread([this] { serve(); });
     }

@@ -240,7 +240,12 @@ TEST_F(Gathering, SilentPlayersAreDroppedAndLivelyOnesKept) {
     rawsend(ipxtag("add"), addmessage(1, GATHER_GAMEPASSWORD, "Silent")); // never answers a pulse
     ASSERT_EQ(rawanswer().first, ipxtag("rsp"));
     EXPECT_EQ(gatherlook(&host).mask, 3u);
+    // The silence is counted in the timer's passes, which a loaded machine runs fewer of than
+    // the ticks that go by: the silent one goes after GATHER_TIMEOUT passes, so in at least as
+    // many ticks, and the lively one has answered all along.
     pump(GATHER_TIMEOUT + 60);
+    for (int more = 0; more < 20 && gatherlook(&host).mask != 1u; ++more)
+        pump(GATHER_TIMEOUT / 10);
     EXPECT_EQ(gatherlook(&host).mask, 1u) << "the silent one is gone, the lively one stays";
     EXPECT_TRUE(gatherlook(&client).incontact);
 }
