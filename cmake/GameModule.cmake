@@ -289,8 +289,9 @@ function(game_unitygroups target sources)
 endfunction()
 
 # A test's time-out in seconds: long enough for the whole games some tests play in the
-# sanitizer build on a machine loaded by other work; a hang still ends the run.
-set(GAME_TEST_TIMEOUT 900)
+# sanitizer build on a machine loaded by other work (on six cores at load 25-30 one test of
+# SnapshotGames took 842 s, GameRun's suite over 900 s); a hang still ends the run.
+set(GAME_TEST_TIMEOUT 1800)
 
 function(game_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

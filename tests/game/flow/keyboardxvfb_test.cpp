@@ -128,7 +128,8 @@ constexpr unsigned kSeed = 1;
 
 // The walk's bound in seconds: the program plays as fast as it can draw, one inning in about
 // seven minutes alone in the sanitizer build, and more than twice as slowly on a loaded machine
-// (up to three innings may be needed). Its CTest time-out is the same (tests/CMakeLists.txt).
+// (up to three innings may be needed). CTest's time-out for every test is the same
+// (GAME_TEST_TIMEOUT).
 constexpr int kWalkSeconds = 1800;
 
 // The longest wait in seconds for what a key or the last line brings within a few game steps.
