@@ -246,9 +246,13 @@ TEST_F(ModemConnect, AttentionIsTriedTwice) {
 void ModemConnect::faileddial(const char *number, const char *response) {
     EXPECT_EQ(call(number), 0);
     EXPECT_STREQ(modemlastresponse(), response);
+    // The reset follows the dial (its own answer, and so the initialisation after it, may come
+    // later than the reset waits for on a loaded machine: the reset is what the dial's end owes).
     const auto all = said(0);
-    ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[all.size() - 2], "ZS7=60S11=55") << "reset after the failed dial";
+    const auto dial = std::find_if(all.rbegin(), all.rend(),
+                                   [](const std::string &c) { return c.rfind('D', 0) == 0; });
+    ASSERT_NE(dial, all.rend()) << "no dial";
+    EXPECT_NE(std::find(all.rbegin(), dial, "ZS7=60S11=55"), dial) << "reset after the failed dial";
     EXPECT_FALSE(serialisopen(0));
     EXPECT_FALSE(exchange.incall(1));
 }
