@@ -136,6 +136,10 @@ constexpr int kWalkSeconds = 1800;
 // Quiet, it comes in well under a second; on a machine loaded far beyond its cores a step of the
 // program has taken over 150 ms, and one wait of 20 s ran out.
 constexpr double kStepWait = 60;
+// The longest wait for the next pitch or screen: a ball in play, the fly-in or the next batter
+// take minutes of a slow program's steps (at 50-100 ms a step, under load 30, a play after the
+// bat met the ball outlasted two minutes).
+constexpr double kPlayWait = 300;
 
 std::vector<int> Numbers(const std::string &line, size_t from) {
     std::vector<int> out;
@@ -194,7 +198,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     // to the visitors' (Left twice: through the middle), who bat first.
     size_t at = 0;
     for (int screen : {2, 6}) {
-        const long ready = said.find({"front end: ready " + std::to_string(screen)}, at, 120);
+        const long ready = said.find({"front end: ready " + std::to_string(screen)}, at, kPlayWait);
         ASSERT_GE(ready, 0) << "screen " << screen;
         Sleep(300);
         if (screen == 6)
@@ -205,7 +209,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         Press("Return");
         at = size_t(ready) + 1;
     }
-    const long padLine = said.find({"game: pad 0 figure 1 "}, at, 240);
+    const long padLine = said.find({"game: pad 0 figure 1 "}, at, kPlayWait);
     ASSERT_GE(padLine, 0) << "the keyboard never took the visitors' batter";
     std::printf("walk keyboard bats for the visitors at %.0f s\n", Elapsed());
     at = size_t(padLine);
@@ -272,7 +276,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         // plate (a little sooner or later from pitch to pitch), each swing's real start (the steps
         // the trace says the ball still had) teaching the walk how long a step of this run takes.
         for (int guard = 0; guard < 120; ++guard) {
-            const long pitch = said.find({"game: pitch ", topOver}, at, 120);
+            const long pitch = said.find({"game: pitch ", topOver}, at, kPlayWait);
             ASSERT_GE(pitch, 0) << "the first half stalled";
             const std::string line = said.at(size_t(pitch));
             at = size_t(pitch) + 1;
@@ -320,7 +324,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         // The bottom: the person pitches.
         for (int guard = 0; guard < 120; ++guard) {
             const long box =
-                said.find({"game: pitch box", bottomOver, "game: pad 0 figure 1 "}, at, 120);
+                said.find({"game: pitch box", bottomOver, "game: pad 0 figure 1 "}, at, kPlayWait);
             ASSERT_GE(box, 0) << "the second half stalled";
             const std::string line = said.at(size_t(box));
             at = size_t(box) + 1;
