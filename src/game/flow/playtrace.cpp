@@ -43,8 +43,6 @@ struct Seen {
 };
 Seen gSeen;
 
-constexpr int kFieldingBegin = 68; // fielding practice's first state
-
 bool On() {
     static const bool on = plat::frontendtrace() > 0;
     return on;
@@ -348,11 +346,5 @@ void FLOW_TracePlay() {
                 Line(text);
             }
     gSeen.thrower = thrower;
-    const FieldPlayer *holder = gMatch.ballHolder;
-    if (holder != gSeen.holder && holder && holder->pad) {
-        std::snprintf(text, sizeof text, "pad %d holds the ball at %d", PadSlot(holder->pad),
-                      int(holder->slot));
-        Line(text);
-    }
-    gSeen.holder = holder;
+    TraceHolder();
 }

@@ -18,9 +18,8 @@
 
 namespace {
 
-constexpr int32_t kPitchingBegin = 50, kBattingBegin = 56, kFieldingBegin = 68;
-// Each chain's states from its first: pitching practice 50..55, batting 56..67, fielding
-// 68..79.
+// Each chain's states from its first (kPitchingBegin, kBattingBegin, kFieldingBegin): pitching
+// practice 50..55, batting 56..67, fielding 68..79.
 enum : int32_t {
     PP_PITCHERREADY = 51,
     PP_PITCHBALL,

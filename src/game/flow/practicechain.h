@@ -12,6 +12,9 @@
 #include "game/play/matchstate.h"
 #include "game/play/point.h"
 
+// The first state of each practice's chain: pitching, batting, fielding.
+constexpr int32_t kPitchingBegin = 50, kBattingBegin = 56, kFieldingBegin = 68;
+
 // The practices' state n (50..79), null for another number.
 PhaseHandler PRACTICE_PhaseHandler(int32_t n);
 // Whether phase n is a practice's pitch (or fungo) on its way: the pitch awaited at the plate
