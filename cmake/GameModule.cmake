@@ -120,10 +120,9 @@ endfunction()
 # chain runs beside the other tests from the start, not alone at the end. (In the
 # ThreadSanitizer build they still run alone.) Those that run a child inside Xvfb (the real
 # window, a program drawing on the virtual clock) keep a processor busy, where the others mostly
-# wait: they form a second chain (the lock "realclockscreen") beside the first, so that neither
-# waits for the other; one of each at a time loads the machine no more than one of them and a
-# test of the rest. ./test runs one job more than there are processors, the one the waiting
-# chain mostly leaves free.
+# wait: they form chains of their own (the lock "realclockscreen"; the longest of them take
+# "realclockscreen2", tests/CMakeLists.txt) beside the first, so that none waits for another.
+# ./test runs two jobs more than there are processors, the slots the chains leave mostly idle.
 # game_filescopenames(OUT SOURCE): the names a file declares at file scope (the lines that start
 # in the first column: a function's, a variable's, a type's or an alias's name; and every macro
 # it defines), the names that could meet another file's in one translation unit. The reading is
