@@ -115,9 +115,10 @@ endfunction()
 # two processes) are named the same way on "// RealClock:" lines: they run one at a time (the
 # lock "realclock"), so two of them never load the machine together, and beside the other tests,
 # since they mostly wait. Should the other tests' load push one past its bound, ./test runs the
-# failed ones once more, alone. Their cost (for a build with no record of its tests' times yet)
-# puts them before the short tests, so the lock is taken again as soon as it is free and their
-# chain runs beside the other tests from the start, not alone at the end. (In the
+# failed ones once more, alone. Their cost (for a build with no record of its tests' times yet;
+# tests/CMakeLists.txt gives the longest more) puts them before every other test, so the lock is
+# taken again as soon as it is free and their chain runs beside the other tests from the start,
+# not alone at the end. (In the
 # ThreadSanitizer build they still run alone.) Those that run a child inside Xvfb (the real
 # window, a program drawing on the virtual clock) keep a processor busy, where the others mostly
 # wait: they form chains of their own (the lock "realclockscreen"; the longest of them take
@@ -363,14 +364,14 @@ function(game_test folder)
     endif()
   else()
     # (The other threaded tests run with their suites: the label matters in the other build.)
-    game_discover("${threadedalonefilter}" LABELS threads RESOURCE_LOCK realclock COST 60)
+    game_discover("${threadedalonefilter}" LABELS threads RESOURCE_LOCK realclock COST 1000)
     if(realclock)
       # (The threaded ones among them were registered above with their label.)
-      game_discover("${realclockfilter}-${threadedfilter}" RESOURCE_LOCK realclock COST 60)
+      game_discover("${realclockfilter}-${threadedfilter}" RESOURCE_LOCK realclock COST 1000)
     endif()
     if(screen)
       # (None of them is threaded.)
-      game_discover("${screenfilter}" RESOURCE_LOCK realclockscreen COST 60)
+      game_discover("${screenfilter}" RESOURCE_LOCK realclockscreen COST 1000)
     endif()
     # Suites whose tests must each start from a fresh process (named on "// OwnProcess:" lines:
     # a test leaves state behind that the next one trips on), one test at a time.
