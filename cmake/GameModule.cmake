@@ -122,7 +122,8 @@ endfunction()
 # ThreadSanitizer build they still run alone.) Those that run a child inside Xvfb (the real
 # window, a program drawing on the virtual clock) keep a processor busy, where the others mostly
 # wait: they form chains of their own (the lock "realclockscreen"; the longest of them take
-# "realclockscreen2", tests/CMakeLists.txt) beside the first, so that none waits for another.
+# "realclockscreen2", GAME_SCREEN_CHAIN2 below) beside the first, so that none waits for
+# another.
 # ./test runs two jobs more than there are processors, the slots the chains leave mostly idle.
 # game_filescopenames(OUT SOURCE): the names a file declares at file scope (the lines that start
 # in the first column: a function's, a variable's, a type's or an alias's name; and every macro
@@ -293,6 +294,18 @@ endfunction()
 # SnapshotGames took 842 s, GameRun's suite over 900 s); a hang still ends the run.
 set(GAME_TEST_TIMEOUT 1800)
 
+# The walks under Xvfb form two chains (two at a time) rather than one: each keeps about one
+# processor busy, and one chain alone held a two-core run's tests to its own length (1,920 s,
+# the whole test phase, at 130 % of the two processors). The longest walks take the second
+# lock, about half the chain's time between them (on two cores: the keyboard's game 400-670 s,
+# the derby 140 s, the season's week 115 s, against about 900 s for the rest); any other walk
+# takes the first. (A lock is given once, here: CTest adds a lock set again to the ones a test
+# has.)
+set(GAME_SCREEN_CHAIN2
+  KeyboardGameUnderXvfb.APersonPitchesAHalfInningFieldsAndBatsAtTheKeyboard
+  ModesUnderXvfb.ADerbyFromTeamSelectToItsResults
+  SeasonWeekRoad.AWeekSimulatedSavedReadFromItsFileAndLoadedAfterARestart)
+
 function(game_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -371,7 +384,9 @@ function(game_test folder)
     endif()
     if(screen)
       # (None of them is threaded.)
-      game_discover("${screenfilter}" RESOURCE_LOCK realclockscreen COST 1000)
+      list(JOIN GAME_SCREEN_CHAIN2 ":" chain2filter)
+      game_discover("${screenfilter}-${chain2filter}" RESOURCE_LOCK realclockscreen COST 1000)
+      game_discover("${chain2filter}" RESOURCE_LOCK realclockscreen2 COST 1000)
     endif()
     # Suites whose tests must each start from a fresh process (named on "// OwnProcess:" lines:
     # a test leaves state behind that the next one trips on), one test at a time.
