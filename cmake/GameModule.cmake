@@ -115,11 +115,10 @@ endfunction()
 # two processes) are named the same way on "// RealClock:" lines: they run one at a time (the
 # lock "realclock"), so two of them never load the machine together, and beside the other tests,
 # since they mostly wait. Should the other tests' load push one past its bound, ./test runs the
-# failed ones once more, alone. Their cost (for a build with no record of its tests' times yet;
-# tests/CMakeLists.txt gives the longest more) puts them before every other test, so the lock is
+# failed ones once more, alone. Their cost (a thousand; tests/CMakeLists.txt gives the longest
+# more; CTest keeps a given cost in every run) puts them before every other test, so the lock is
 # taken again as soon as it is free and their chain runs beside the other tests from the start,
-# not alone at the end. (In the
-# ThreadSanitizer build they still run alone.) Those that run a child inside Xvfb (the real
+# not alone at the end. (In the ThreadSanitizer build they still run alone.) Those that run a child inside Xvfb (the real
 # window, a program drawing on the virtual clock) keep a processor busy, where the others mostly
 # wait: they form chains of their own (the lock "realclockscreen"; the longest of them take
 # "realclockscreen2", GAME_SCREEN_CHAIN2 below) beside the first, so that none waits for
