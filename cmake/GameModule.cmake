@@ -118,11 +118,11 @@ endfunction()
 # failed ones once more, alone. Their cost (a thousand; tests/CMakeLists.txt gives the longest
 # more; CTest keeps a given cost in every run) puts them before every other test, so the lock is
 # taken again as soon as it is free and their chain runs beside the other tests from the start,
-# not alone at the end. (In the ThreadSanitizer build they still run alone.) Those that run a child inside Xvfb (the real
-# window, a program drawing on the virtual clock) keep a processor busy, where the others mostly
-# wait: they form chains of their own (the lock "realclockscreen"; the longest of them take
-# "realclockscreen2", GAME_SCREEN_CHAIN2 below) beside the first, so that none waits for
-# another.
+# not alone at the end. (In the ThreadSanitizer build they still run alone.) Those that run a child
+# inside Xvfb (the real window, a program drawing on the virtual clock) keep a processor busy,
+# where the others mostly wait: they form chains of their own (the lock "realclockscreen"; the
+# longest of them take "realclockscreen2", GAME_SCREEN_CHAIN2 below) beside the first, so that none
+# waits for another.
 # ./test runs two jobs more than there are processors, the slots the chains leave mostly idle.
 # game_filescopenames(OUT SOURCE): the names a file declares at file scope (the lines that start
 # in the first column: a function's, a variable's, a type's or an alias's name; and every macro
