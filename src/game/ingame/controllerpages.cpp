@@ -57,7 +57,7 @@ PausePage gPositionPage{
     0, 0, nullptr, PAUSE_PositionPageInput, nullptr, PAUSE_PositionPageDraw, nullptr,
     0, 0, nullptr, &kPositionLegend};
 
-const char *const kModes[4] = {"ROOKIE", "PRO", "ALL-STAR", "MANAGER"};
+const char *const kModes[4] = {"Rookie", "Pro", "All-Star", "Manager"};
 const char *const kPositionNames[kPositions] = {"C", "P", "1B", "2B", "SS", "3B", "LF", "CF", "RF"};
 
 uint8_t Kind(int32_t k) {

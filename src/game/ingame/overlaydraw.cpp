@@ -6,6 +6,7 @@
 
 #include "game/ingame/overlay.h"
 #include "game/ingame/overlayboxes.h"
+#include "game/ingame/pausemenu.h"
 #include "game/ingame/statboxes.h"
 #include "game/ingame/strategymenus.h"
 #include "game/league/options.h"
@@ -76,6 +77,47 @@ const char *const kReplayTitles[7] = {
     "Instant Replay - Aerial Cam",       "Instant Replay - Manual Cam",
     "Instant Replay - Locked Cam",
 };
+
+// The replay's controls. The arrows are the in-game fonts' glyphs 0x86..0x89 (left, right,
+// back, forward).
+#define OVL_LEFTRIGHT "\x86 \x87"
+#define OVL_UPDOWN "\x89\x88"
+const PauseLegendRow kReplayFirstRows[7] = {
+    {"Esc", "Esc", "Start", "Return to Menu"},
+    {"Del", "Del", "Select", "Change Cameras"},
+    {"Tap Shift", "Tap Shift", "Tap Red", "Frame Back"},
+    {"Shift", "Shift", "Red", "Rewind"},
+    {"Ctrl", "Ctrl", "Yellow", "Play/Stop"},
+    {"Tap Alt", "Tap Alt", "Tap Green", "Frame Advance"},
+    {"Alt", "Alt", "Green", "Fast Forward"},
+};
+const PauseLegendRow kReplayHelpRow = {"Tab", "Tab", "Blue", "Toggle Help"};
+const PauseLegendRow kReplayManualRows[7] = {
+    {OVL_UPDOWN, OVL_UPDOWN, OVL_UPDOWN, "Move Forward/Back"},
+    {OVL_LEFTRIGHT, OVL_LEFTRIGHT, OVL_LEFTRIGHT, "Move Left/Right"},
+    {"Hold 2 " OVL_LEFTRIGHT, "Hold 2 " OVL_LEFTRIGHT, "Hold R1" OVL_LEFTRIGHT,
+     "Rotate Left/Right"},
+    {"Hold 2 " OVL_UPDOWN, "Hold 2 " OVL_UPDOWN, "Hold R1" OVL_UPDOWN, "Rotate Up/Down"},
+    {"Hold 4 \x86\x87", "Hold 4 \x86\x87", "Hold R2\x86\x87", "Zoom In/Out"},
+    {"Hold 4 " OVL_UPDOWN, "Hold 4 " OVL_UPDOWN, "Hold R2" OVL_UPDOWN, "Move In/Out"},
+    {"Hold 1", "Hold 1", "Hold L1", "Move/Rotate Slowly"},
+};
+#undef OVL_LEFTRIGHT
+#undef OVL_UPDOWN
+
+// The short table for the fixed cameras, the long one with the manual camera's moves.
+struct ReplayLegends {
+    PauseLegendRow shortRows[8], longRows[15];
+    PauseLegend shortTable{8, shortRows}, longTable{15, longRows};
+    ReplayLegends() {
+        std::copy(kReplayFirstRows, kReplayFirstRows + 7, shortRows);
+        shortRows[7] = kReplayHelpRow;
+        std::copy(kReplayFirstRows, kReplayFirstRows + 7, longRows);
+        std::copy(kReplayManualRows, kReplayManualRows + 7, longRows + 7);
+        longRows[14] = kReplayHelpRow;
+    }
+};
+const ReplayLegends kReplayLegends;
 
 int32_t SlotOf(int32_t artIndex) {
     for (int32_t i = 0; i < kOverlaySlots; ++i)
@@ -374,4 +416,5 @@ void OVERLAY_DrawReplay() {
     const int32_t stored = REPLAY_FramesStored();
     const int32_t bar = end > 0 ? int32_t(int64_t(149) * stored / end) : 0;
     OVERLAY_FillRect(right - 160, 22, std::clamp(bar, 0, 149), 10, 0xFF00E500);
+    PAUSE_DrawLegend(view == 5 ? kReplayLegends.longTable : kReplayLegends.shortTable);
 }

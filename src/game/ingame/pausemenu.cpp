@@ -283,8 +283,7 @@ void DrawLineScore(int32_t top, double sx, double sy) {
     DISPLAY_DirtyRectAdd(x0 - 2, top - 2, width + 4, row * 3 + 4);
 }
 
-void DrawLegend(const PausePage &page, double sx, int32_t rowHeight) {
-    const PauseLegend &legend = *page.legend;
+void DrawLegend(const PauseLegend &legend, double sx, int32_t rowHeight) {
     const int32_t width = int32_t(280 * sx) + 4;
     const int32_t height = int32_t(legend.rowCount) * rowHeight + 4;
     const int32_t x = (int32_t(gScreenWidth) - width) / 2;
@@ -702,8 +701,17 @@ void PAUSE_Draw() {
     DISPLAY_DirtyRectAdd(box.x, box.y, box.width, box.height);
     if (page->draw) page->draw();
     if (gMenu.hold && page->legend)
-        DrawLegend(*page, sx, box.rowHeight);
+        DrawLegend(*page->legend, sx, box.rowHeight);
     else if (page->legend)
         DrawHint(box.rowHeight);
     DrawPointer();
+}
+
+void PAUSE_DrawLegend(const PauseLegend &legend) {
+    const double sx = gScreenWidth / 640.0, sy = gScreenHeight / 480.0;
+    const int32_t rowHeight = std::max(int32_t(18 * sy), textheight() + 4);
+    if (gMenu.hold)
+        DrawLegend(legend, sx, rowHeight);
+    else
+        DrawHint(rowHeight);
 }

@@ -81,6 +81,9 @@ int32_t PAUSE_OwnerPressed();
 int32_t PAUSE_PadPressed(int32_t pad);
 int32_t PAUSE_IsHeld();
 void PAUSE_ToggleHold();
+// A legend drawn outside a page (the replay's controls): the table while the hold flag is set,
+// else the one-line help hint, both keyed to the owner's device layout.
+void PAUSE_DrawLegend(const PauseLegend &legend);
 int32_t PAUSE_OwnerCanSelect();
 void PAUSE_QuitGame();
 // Opens the lineup page of a side at the start of a half-inning.

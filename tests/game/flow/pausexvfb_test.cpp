@@ -556,6 +556,25 @@ TEST(PauseUnderXvfb, DISABLED_Child) {
     for (int i = 0; i < 3; ++i)
         Tap("Return", 100, 300);
     const std::vector<uint32_t> back = Grab();
+    // Tab shows the replay's controls in a striped table, Tab again hides them.
+    std::vector<uint32_t> legend, unheld;
+    Tap("Tab", 100, 0);
+    WaitFor(
+        [&] {
+            legend = Grab();
+            return MenuLines(legend) >= 8 * 18;
+        },
+        30);
+    Keep(legend, "pause_replay_legend");
+    Tap("Tab", 100, 0);
+    WaitFor(
+        [&] {
+            unheld = Grab();
+            return MenuLines(unheld) < 50;
+        },
+        30);
+    Check("replay_legend_lines", MenuLines(legend));
+    Check("replay_legend_hidden_lines", MenuLines(unheld));
     Check("replay_label_1", ReplayLabel(replayA));
     Check("replay_label_2", ReplayLabel(replayB));
     Check("replay_label_width_1", ReplayLabelWidth(replayA));
@@ -759,6 +778,9 @@ TEST(PauseUnderXvfb, FlyInMenuReplayOptionsRelieverAndQuit) {
     EXPECT_GT(v("replay_step_changed"), 0);
     EXPECT_GT(v("replay_bar_stepped"), v("replay_bar_1"));
     EXPECT_LT(v("replay_bar_back"), v("replay_bar_stepped"));
+    // The replay's controls: eight rows of 18 lines at least (fifteen with the manual camera).
+    EXPECT_GE(v("replay_legend_lines"), 8 * 18);
+    EXPECT_LT(v("replay_legend_hidden_lines"), 50);
     // Escape from the replay brings the menu back.
     EXPECT_GE(v("after_replay_menu_lines"), kMainLinesWithReplay);
     // The crowd volume's bar and figure moved, and nothing outside the menu: the game stands

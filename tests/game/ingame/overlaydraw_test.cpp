@@ -15,6 +15,7 @@
 
 #include "game/ingame/overlay.h"
 #include "game/ingame/overlayboxes.h"
+#include "game/ingame/pausemenu.h"
 #include "game/ingame/statboxes.h"
 #include "game/league/options.h"
 #include "game/play/ball.h"
@@ -717,8 +718,46 @@ TEST_F(OverlayDraw, TheLineScoreAndTheReplayOverlay) {
     EXPECT_EQ(At(3, 18), Pixel(OVLCOL_BLACK));
     EXPECT_EQ(At(640 - 162, 20), Pixel(OVLCOL_BLACK));
     EXPECT_EQ(At(3, 3), kGround) << "no score box";
-    ASSERT_EQ(gPrinted.size(), 1u);
+    ASSERT_EQ(gPrinted.size(), 2u);
     EXPECT_EQ(gPrinted[0].rfind("Instant Replay - ", 0), 0u) << gPrinted[0];
+    EXPECT_EQ(gPrinted[1], "Tab - Help") << "the controls' hint while their table is hidden";
+
+    // Tab in a replay flips the hold flag: the controls' table shows, the long one with the
+    // manual camera.
+    PAUSE_ToggleHold();
+    struct Case {
+        int32_t camera;
+        std::vector<std::string> actions;
+    };
+    const std::vector<std::string> fixed = {"Return to Menu", "Change Cameras", "Frame Back",
+                                            "Rewind",         "Play/Stop",      "Frame Advance",
+                                            "Fast Forward"};
+    std::vector<std::string> manual = fixed;
+    for (const char *a : {"Move Forward/Back", "Move Left/Right", "Rotate Left/Right",
+                          "Rotate Up/Down", "Zoom In/Out", "Move In/Out", "Move/Rotate Slowly"})
+        manual.push_back(a);
+    std::vector<std::string> shortTable = fixed, longTable = manual;
+    shortTable.push_back("Toggle Help");
+    longTable.push_back("Toggle Help");
+    for (const Case &c : {Case{CAMLEVEL_AUTO, longTable}, Case{CAMLEVEL_LOCKED, shortTable}}) {
+        CAM_ReplayCamera(2);
+        if (c.camera == CAMLEVEL_LOCKED) CAM_ReplayCamera(1);
+        ASSERT_EQ(CAM_GetReplayView(), c.camera);
+        gPrinted.clear();
+        OVERLAY_Draw();
+        // The title, then per row the key label and the action.
+        ASSERT_EQ(gPrinted.size(), 1 + 2 * c.actions.size()) << c.camera;
+        for (size_t r = 0; r < c.actions.size(); ++r)
+            EXPECT_EQ(gPrinted[2 + 2 * r], c.actions[r]) << r;
+        EXPECT_EQ(gPrinted[1], "Esc") << "the keyboard's column";
+        if (c.camera == CAMLEVEL_AUTO) {
+            EXPECT_EQ(gPrinted[1 + 2 * 7], "\x89\x88");
+            EXPECT_EQ(gPrinted[1 + 2 * 9], "Hold 2 \x86 \x87");
+            EXPECT_EQ(gPrinted[1 + 2 * 11], "Hold 4 \x86\x87");
+        }
+    }
+    PAUSE_ToggleHold();
+    gMatch.replayState = 0;
     gOverlayTextCalls = saved;
 }
 

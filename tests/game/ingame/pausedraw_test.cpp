@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -263,6 +265,26 @@ TEST_F(PauseDraw, LineupAndControllerPages) {
     const int32_t modeX = 95 + 450 - DISPLAY_TextWidth("ALL-STAR") / 2 - 8;
     EXPECT_GT(Count(modeX - 40, top + 2 + h, modeX + 40, top + 2 + 2 * h, white), 10);
     EXPECT_EQ(Count(modeX - 40, top + 2 + 2 * h, modeX + 40, top + 2 + 9 * h, white), 0);
+    // The skill modes by name, each kind of the home pad in turn.
+    {
+        static std::vector<std::string> printed;
+        const OverlayTextCalls saved = gOverlayTextCalls;
+        gOverlayTextCalls.print = [](const char *text, int32_t x, int32_t y) {
+            printed.push_back(text);
+            fortextat(text, x, y);
+        };
+        const uint8_t kind = gMatch.pads[0].controlKind;
+        const char *const names[4] = {"Rookie", "Pro", "All-Star", "Manager"};
+        for (uint8_t k = 0; k < 4; ++k) {
+            gMatch.pads[0].controlKind = k;
+            printed.clear();
+            PAUSE_Draw();
+            EXPECT_NE(std::find(printed.begin(), printed.end(), names[k]), printed.end())
+                << names[k];
+        }
+        gMatch.pads[0].controlKind = kind;
+        gOverlayTextCalls = saved;
+    }
 
     // The lineup page: the title in amber above the rows, the names in white on the stripes.
     Show(&LINEUPPG_Page());

@@ -233,10 +233,20 @@ TEST_F(Pitch, TheComputerWaitsForItsDeadline) {
     gMatch.managerCall = 8;
     gMatch.pads[4].controlKind = 3;
     GAME_SetPadSide(4, 0);
+    // Until he chooses, the manager is shown the box of the pitches the pitcher throws.
+    gPlayRecord.lastPosted = -1;
+    EXPECT_EQ(PITCH_PadSelect(), 0);
+    EXPECT_EQ(gMatch.pitch.kind, PITCH_NONE);
+    EXPECT_EQ(gPlayRecord.lastPosted, 5);
     gScript.pressed = true;
     gScript.choice = 2;
     EXPECT_EQ(PITCH_PadSelect(), 1);
     EXPECT_EQ(gMatch.pitch.kind, 2);
+    // Without the manager's selection the computer shows no box.
+    PLAY_ResetState();
+    gPlayRecord.lastPosted = -1;
+    EXPECT_EQ(PITCH_PadSelect(), 1);
+    EXPECT_NE(gPlayRecord.lastPosted, 5);
 }
 
 TEST_F(Pitch, Deadlines) {
