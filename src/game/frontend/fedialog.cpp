@@ -1189,6 +1189,8 @@ void FEDIALOG_FillController(ControllerBox *box, int32_t team, int32_t player) {
         box->buttons[d] = box->enabled[d] && services.readDevice ? services.readDevice(d) : 0;
     }
     box->chosen = -1;
+    // Each opening starts on OKAY, whatever the last one was closed with.
+    FEGROUP_MoveFocus(&box->panel.okCancel, 0);
     char name[32] = {};
     ROSTER_GetPlayerName(team, player, name);
     for (char &c : name)
@@ -1206,12 +1208,27 @@ int32_t FEDIALOG_UpdateController(ControllerBox *box, FEInput *input) {
         if (box->buttons[d] & 8) box->chosen = d;
         if (box->buttons[d] & 4) box->chosen = -1;
     }
-    // Left and Right belong to the devices here (read from each above): were they to step the
-    // OKAY/CANCEL focus too, the press that chose the keyboard would leave CANCEL focused and
-    // the Enter that follows would cancel.
+    // Left and Right belong to the devices here (read from each above), so they do not toggle
+    // the OKAY/CANCEL pair as in other panels: the Left that chooses the keyboard would then
+    // leave CANCEL focused and the Enter that follows would cancel. Left, a choice, takes the
+    // focus to OKAY; Right, which only clears the choice, leaves it; Up, Down and Tab step it.
+    ButtonGroup &pair = box->panel.okCancel;
     const int32_t word = FEPAD_GetButtons(input);
-    if (word == FEBTN_LEFT || word == FEBTN_RIGHT) FEPAD_SetButtons(input, 0);
+    int32_t focus = -1;
+    if (word == FEBTN_LEFT) focus = 0;
+    if (word == FEBTN_UP || word == FEBTN_DOWN || word == FEBTN_SELECT) focus = 1 - pair.focus;
+    if (focus >= 0 && focus != pair.focus) {
+        FEGROUP_MoveFocus(&pair, focus);
+        FE_Sound(FESOUND_STEP);
+        box->panel.redraw = 1;
+    }
+    if (word == FEBTN_LEFT || word == FEBTN_RIGHT || focus >= 0) FEPAD_SetButtons(input, 0);
+    // A pointer resting on CANCEL would take the focus back each frame from the keys that moved
+    // it: here the pointer takes the focus only as it moves (or presses).
+    const int32_t pointerFocus = pair.pointerFocus;
+    if (!FEPAD_PointerMoved(input)) pair.pointerFocus = 0;
     FEPANEL_Update(&box->panel, input);
+    pair.pointerFocus = pointerFocus;
     if (!box->panel.closed) return 0;
     if (box->panel.accepted) {
         if (box->chosen < 0) {

@@ -162,6 +162,9 @@ int32_t FIELD_JobRequests(int32_t *values, int32_t *order); // 1 when no runner 
 void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoint *chaserPoint,
                         FieldPoint *backupPoint, int32_t noChase);
 void FIELD_PositionFielders();
+// 1 when a pad's fielder whose stick is left alone in the loose-ball state is the computer's to
+// move: with the automatic fielding on, or at the Rookie level (kind 0) in a game.
+int32_t FIELD_PadLeftToComputer(const FieldPlayer *f);
 void FIELD_AssignCovers();
 void FIELD_LeaveField();
 int32_t FIG_MoveSideTo(int32_t side);

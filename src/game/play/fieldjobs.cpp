@@ -258,9 +258,7 @@ bool AllPadsBarred(int32_t side, int32_t position) {
 bool Free(const FieldPlayer *f) {
     if (AnimHeld(f) || f == gMatch.throwReceiver || f == gMatch.thrower || f->delayTicks)
         return false;
-    if (!f->pad) return true;
-    return gGameOptions.autoFielding && gMatch.phaseNumber == kPhaseBallIsLoose &&
-           PLAY_PadViewDirection(f) == 8;
+    return !f->pad || FIELD_PadLeftToComputer(f);
 }
 
 void Boost(FieldPlayer *f) {
@@ -740,6 +738,16 @@ void FIELD_AllocateJobs(int32_t *values, int32_t *order, int32_t *jobs, FieldPoi
     if (PLAY_TicksToReachKept(pitcher, bag, speeds[SLOT_PITCHER]) + kPitcherCoversFirst <
         PLAY_TicksToReachKept(first, bag, speeds[SLOT_FIRST]))
         jobs[SLOT_PITCHER] = JOB_BACKUP_FIRST;
+}
+
+int32_t FIELD_PadLeftToComputer(const FieldPlayer *f) {
+    // The chase step runs a Rookie's fielder as the computer's: were he never free, a ball on
+    // the ground beside him would lie there until his person steered him to it (the play
+    // waited on a key nothing asked for). The practices' fielders are always their person's.
+    if (!f || !f->pad || gMatch.phaseNumber != kPhaseBallIsLoose || PLAY_PadViewDirection(f) != 8)
+        return 0;
+    if (gGameOptions.autoFielding) return 1;
+    return gMatch.playMode == PLAYMODE_GAME && f->pad->controlKind == 0 ? 1 : 0;
 }
 
 void FIELD_PositionFielders() {

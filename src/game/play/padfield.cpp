@@ -86,7 +86,9 @@ void LooseBallPad(FieldPlayer *f, bool toBase, bool toBall) {
     PadRecord *pad = f->pad;
     const BallState &b = gMatch.ball;
     if (!toBase && !toBall) {
-        if (!gGameOptions.autoFielding && f != gMatch.ballHolder) FIELD_FaceBall(f);
+        // Left to the computer, he is its to run: stopped here he would never get going.
+        if (!gGameOptions.autoFielding && !FIELD_PadLeftToComputer(f) && f != gMatch.ballHolder)
+            FIELD_FaceBall(f);
     } else {
         gMatch.play.runningMarker = 0;
         const FieldPoint here = FIG_Position(f);

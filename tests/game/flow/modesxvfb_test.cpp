@@ -9,8 +9,9 @@
 // controllers with the keyboard given to both, stadium select, the derby's first pitch; then the
 // derby swung through with Ctrl to its end, its box read from the trace and the results screen
 // agreeing. The practice: GAME MODE -> PRACTICE, the kind screen stepped to batting, the set-up
-// (a batter, the pitcher's arm and pitch chosen), the controller box confirmed by Left and Enter,
-// the practice's first pitch and the chosen batter facing the chosen pitches; then, in the same
+// (a batter, the pitcher's arm and pitch chosen), the controller box with the pointer resting
+// on its CANCEL confirmed by Left and Enter, the practice's first pitch and the chosen batter
+// facing the chosen pitches; then, in the same
 // program, the practice left by the pause menu, a pitching practice with a batter and the strike
 // zone set up, and the zone's outline found at its first pitch. Fielding practice: a shortstop
 // chosen, who fields three fly balls by the arrows. The positions screen: choose controller with
@@ -113,9 +114,21 @@ int ChoosePlayer(ProgramCopy &c, const std::function<bool(const SetUpShown &)> &
     return -1;
 }
 
+// The box's OKAY and CANCEL labels (display pixels): the box stands at (70, 60) of the front
+// end's half-resolution screen, its two buttons on its last row, centred 30 in from each side.
+constexpr int kOkayX0 = 150, kCancelX0 = 360, kButtonsY0 = 300, kButtonWidth = 120;
+constexpr int kButtonsY1 = 336;
+int OkayChanged(const Picture &a, const Picture &b) {
+    return Differ(a, b, kOkayX0, kButtonsY0, kOkayX0 + kButtonWidth, kButtonsY1);
+}
+int CancelChanged(const Picture &a, const Picture &b) {
+    return Differ(a, b, kCancelX0, kButtonsY0, kCancelX0 + kButtonWidth, kButtonsY1);
+}
+
 // The controller box confirmed by the keyboard alone: Left chooses the keyboard, Enter
-// confirms, and the practice starts.
-void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup) {
+// confirms, and the practice starts. With overCancel the pointer first rests on CANCEL, which
+// takes the focus there; Left brings it back to OKAY while the pointer stays.
+void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup, bool overCancel = false) {
     c.key("Return");
     const Picture box = c.shot("practicesetup_box");
     EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
@@ -126,11 +139,27 @@ void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup) {
     };
     std::printf("%s: the box's keyboard %d keycap pixels\n", c.run.c_str(), keys(box));
     EXPECT_GT(keys(box), 150) << "the keyboard's picture in the box";
+    Picture onCancel;
+    if (overCancel) {
+        c.point(kCancelX0 + kButtonWidth / 2, 317);
+        onCancel = c.shot("practicesetup_oncancel");
+        std::printf("%s: the pointer on CANCEL: OKAY %d, CANCEL %d pixels changed\n", c.run.c_str(),
+                    OkayChanged(box, onCancel), CancelChanged(box, onCancel));
+        EXPECT_GT(OkayChanged(box, onCancel), 20) << "OKAY no longer lit";
+        EXPECT_GT(CancelChanged(box, onCancel), 20) << "CANCEL lit";
+    }
     c.key("Left");
     const Picture chosen = c.shot("practicesetup_chosen");
     const int mark = Differ(box, chosen, 140, 180, 480, 240);
     EXPECT_GT(mark, 20) << "the keyboard's cell framed";
     EXPECT_LT(mark, 2000) << "the box stays";
+    if (overCancel) {
+        // OKAY lit again as the box opened, the pointer still resting on CANCEL.
+        std::printf("%s: after Left: OKAY %d pixels from the opened box's\n", c.run.c_str(),
+                    OkayChanged(box, chosen));
+        EXPECT_EQ(OkayChanged(box, chosen), 0) << "OKAY lit again";
+        EXPECT_GT(OkayChanged(onCancel, chosen), 20) << "OKAY lit again";
+    }
     c.key("Return");
 }
 
@@ -769,7 +798,7 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
         return passed >= 3;
     });
     EXPECT_GE(batter, 0) << "a batter chosen";
-    ConfirmTheKeyboard(c, setup);
+    ConfirmTheKeyboard(c, setup, true);
     // The practice's box names the mode and the batter. The pitch is seen from the batting
     // view: round the plate, where the program notes it, the palette's white of its chalk and
     // the batter's boxes either side (the umpire can stand over the plate itself).

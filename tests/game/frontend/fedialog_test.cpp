@@ -936,10 +936,10 @@ TEST_F(LoadSave, ChoosingAController) {
         EXPECT_EQ(pad.controlKind, 2);
 }
 
-// The keyboard is both a device of the box and the front end's keys: its Left chooses it (and
-// Right clears the choice) without stepping the OKAY/CANCEL focus, so Enter then confirms; the
-// press may reach the box's device read and the front end's button word in the same frame or
-// in frames apart.
+// The keyboard is both a device of the box and the front end's keys: its Left chooses it and
+// takes the focus to OKAY (Right clears the choice and leaves the focus), so Enter then
+// confirms; the press may reach the box's device read and the front end's button word in the
+// same frame or in frames apart.
 TEST_F(LoadSave, TheKeyboardsLeftChoosesItAndEnterConfirms) {
     FEServices services{};
     services.deviceAvailable = [](int32_t d) { return d == 0 ? 1 : 0; };
@@ -980,6 +980,98 @@ TEST_F(LoadSave, TheKeyboardsLeftChoosesItAndEnterConfirms) {
         EXPECT_EQ(closed, 1) << c.what;
         EXPECT_EQ(box.chosen, c.chosen) << c.what;
         EXPECT_EQ(box.panel.accepted, c.accepted) << c.what;
+    }
+}
+
+// CANCEL focused by the pointer (moved onto it, then resting there) or by a click on it: the
+// keys bring OKAY back from it, the resting pointer does not take the focus again, and a box
+// closed on CANCEL opens again with OKAY in focus.
+TEST_F(LoadSave, KeysReachOkayFromCancelAndTheBoxOpensOnOkay) {
+    FEServices services{};
+    services.deviceAvailable = [](int32_t d) { return d == 0 ? 1 : 0; };
+    services.readDevice = [](int32_t d) { return gDeviceWords[d]; };
+    FE_SetServices(services);
+    // Per frame: the keyboard's device bits, the button word and the pointer: 0 away from the
+    // box, 1 moved onto CANCEL, 2 resting on CANCEL, 3 a click on CANCEL.
+    struct Frame {
+        uint16_t device;
+        int32_t word, pointer;
+    };
+    const struct {
+        const char *what;
+        std::vector<Frame> frames;
+        int32_t closed, chosen, accepted;
+    } cases[] = {
+        {"onto CANCEL, Left, Enter",
+         {{0, 0, 1}, {8, FEBTN_LEFT, 2}, {0, FEBTN_ACCEPT, 2}},
+         1,
+         0,
+         1},
+        {"Left, onto CANCEL, Up, Enter",
+         {{8, FEBTN_LEFT, 0}, {0, 0, 1}, {0, FEBTN_UP, 2}, {0, FEBTN_ACCEPT, 2}},
+         1,
+         0,
+         1},
+        {"Left, onto CANCEL, Down, Enter",
+         {{8, FEBTN_LEFT, 0}, {0, 0, 1}, {0, FEBTN_DOWN, 2}, {0, FEBTN_ACCEPT, 2}},
+         1,
+         0,
+         1},
+        {"Left, onto CANCEL, Tab, Enter",
+         {{8, FEBTN_LEFT, 0}, {0, 0, 1}, {0, FEBTN_SELECT, 2}, {0, FEBTN_ACCEPT, 2}},
+         1,
+         0,
+         1},
+        {"Tab from OKAY steps to CANCEL",
+         {{8, FEBTN_LEFT, 0}, {0, FEBTN_SELECT, 0}, {0, FEBTN_ACCEPT, 0}},
+         1,
+         0,
+         0},
+        {"Right clears the choice and leaves CANCEL",
+         {{8, FEBTN_LEFT, 0}, {0, 0, 1}, {4, FEBTN_RIGHT, 2}, {0, FEBTN_ACCEPT, 2}},
+         1,
+         -1,
+         0},
+        {"moved onto CANCEL again after Left, Enter cancels",
+         {{0, 0, 1}, {8, FEBTN_LEFT, 2}, {0, 0, 0}, {0, 0, 1}, {0, FEBTN_ACCEPT, 2}},
+         1,
+         0,
+         0},
+        {"a click on CANCEL", {{8, FEBTN_LEFT, 0}, {0, 0, 3}}, 1, 0, 0},
+    };
+    for (const auto &c : cases) {
+        std::memset(gDeviceWords, 0, sizeof gDeviceWords);
+        ControllerBox box;
+        FEDIALOG_OpenController(&box, 70, 60);
+        FEDIALOG_FillController(&box, 2, 0);
+        const ShapeButton &cancel = box.panel.cancelButton;
+        const int32_t cx = 2 * (cancel.x + cancel.width / 2),
+                      cy = 2 * (cancel.y + cancel.height / 2);
+        int32_t closed = 0, x = 0, y = 0;
+        for (const Frame &f : c.frames) {
+            gDeviceWords[0] = f.device;
+            in = FEInput{};
+            in.live = 1;
+            in.prevx = x;
+            in.prevy = y;
+            x = f.pointer ? cx : 0;
+            y = f.pointer ? cy : 0;
+            in.x = x;
+            in.y = y;
+            in.buttons = f.word;
+            if (f.pointer == 3) {
+                in.clickFlag = 1;
+                in.clickx = cx;
+                in.clicky = cy;
+            }
+            closed = FEDIALOG_UpdateController(&box, &in);
+        }
+        EXPECT_EQ(closed, c.closed) << c.what;
+        EXPECT_EQ(box.chosen, c.chosen) << c.what;
+        EXPECT_EQ(box.panel.accepted, c.accepted) << c.what;
+        // Opened again (as the practice set-up opens it on each start): OKAY in focus.
+        FEDIALOG_FillController(&box, 2, 0);
+        EXPECT_EQ(box.panel.okCancel.focus, 0) << c.what;
     }
 }
 

@@ -1,0 +1,140 @@
+// Balls in play fielded by a person who presses nothing once the ball is hit: league games
+// without display played through the frame loop, the keyboard's pad on the home side (it fields
+// first and pitches as a hand does: Ctrl chooses the fast ball, Ctrl again throws it to the
+// middle), its batter taking every pitch in the other halves. Every play must end by itself:
+// nothing on the field stands still longer than five seconds (a pad holder's throw window, 180
+// steps after which the computer throws for him, and the wind-up take under four) and the play
+// is over within a minute.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "game/flow/atbat.h"
+#include "game/flow/frameloop.h"
+#include "game/flow/leaguegame.h"
+#include "game/flow/matchservices.h"
+#include "game/flow/pads.h"
+#include "lib/sys/keyinput.h"
+
+namespace {
+
+constexpr uint8_t kCtrl = 29;
+constexpr int kStillBound = 300; // steps
+constexpr int kPlayBound = 3600; // steps
+constexpr int kPlaysAGame = 30;
+
+struct PlayWatch {
+    int lastPhase = -1;
+    int setupSteps = 0; // steps of the current pitch set-up
+    int playSteps = -1; // steps since the contact, -1 outside a ball in play
+    int plays = 0;
+    int still = 0; // steps with nothing moved
+    uint64_t lastSign = 0;
+    int longestPlay = 0, longestStill = 0;
+    std::string stall; // what stood still, as first found
+    int steps = 0;
+};
+PlayWatch gPlay;
+
+// The pitch box's keys: Ctrl held six steps chooses, let go six, held eight throws.
+bool PitchKeyDown(int step) {
+    return (step >= 10 && step < 16) || (step >= 22 && step < 30);
+}
+
+int SlotOf(const FieldPlayer *f) {
+    return f ? int(f->slot) : -1;
+}
+
+// The ball's and every figure's place, folded.
+uint64_t Places() {
+    const FieldPoint &b = gMatch.ball.ballPos;
+    uint64_t sign = uint64_t(uint32_t(b.x)) * 31 + uint64_t(uint32_t(b.y)) * 131 + uint32_t(b.z);
+    for (const FieldPlayer &f : gMatch.players)
+        sign = sign * 1000003 + uint64_t(uint32_t(f.posX)) * 7 + uint32_t(f.posZ);
+    return sign;
+}
+
+std::string Stall(const char *what) {
+    char text[320];
+    const FieldPlayer *h = gMatch.ballHolder, *padFigure = gMatch.pads[0].figure;
+    const BallState &b = gMatch.ball;
+    std::snprintf(text, sizeof text,
+                  "%s in %s after %d steps: holder %d, pad 0's figure %d at %d %d, ball at %d %d "
+                  "%d moving %d bounces %d, throw base %d window %d, outs %d",
+                  what, FLOW_PhaseName(gMatch.phaseNumber), gPlay.playSteps, SlotOf(h),
+                  SlotOf(padFigure), padFigure ? int(padFigure->posX) : 0,
+                  padFigure ? int(padFigure->posZ) : 0, int(b.ballPos.x), int(b.ballPos.y),
+                  int(b.ballPos.z), int(b.moving), int(b.bounces), int(gMatch.play.throwBase),
+                  int(gMatch.play.throwWindow), int(gMatch.outs));
+    return text;
+}
+
+void Watch() {
+    PlayWatch &w = gPlay;
+    const int phase = gMatch.phaseNumber;
+    const PadRecord *pad = &gMatch.pads[0];
+    if (phase == PHASE_PITCHSETUP) {
+        w.setupSteps = w.lastPhase == PHASE_PITCHSETUP ? w.setupSteps + 1 : 0;
+        const bool padPitcher = gMatch.figPitcher && gMatch.figPitcher->pad == pad;
+        keydowntable[kCtrl].store(padPitcher && PitchKeyDown(w.setupSteps) ? 1 : 0);
+    } else {
+        keydowntable[kCtrl].store(0);
+    }
+    const bool padFields = gMatch.stats.padSide[0] != gMatch.battingSideNo;
+    const bool live = phase >= PHASE_CONTACTMADE && phase <= PHASE_GOTBALL;
+    if (phase == PHASE_CONTACTMADE && w.lastPhase != PHASE_CONTACTMADE && padFields) {
+        w.playSteps = 0;
+        w.still = 0;
+        w.lastSign = Places();
+        ++w.plays;
+    } else if (w.playSteps >= 0 && live) {
+        ++w.playSteps;
+        const uint64_t sign = Places();
+        w.still = sign == w.lastSign ? w.still + 1 : 0;
+        w.lastSign = sign;
+        w.longestPlay = std::max(w.longestPlay, w.playSteps);
+        w.longestStill = std::max(w.longestStill, w.still);
+        if (w.stall.empty() && w.still > kStillBound) w.stall = Stall("nothing moved");
+        if (w.stall.empty() && w.playSteps > kPlayBound) w.stall = Stall("no end");
+        if (!w.stall.empty()) gMatch.endCode = ENDCODE_ABANDONED;
+    } else {
+        w.playSteps = -1;
+    }
+    w.lastPhase = phase;
+    if (++w.steps > 600000 || w.plays > kPlaysAGame) gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+using PlayEnds = KeyboardLeagueGames;
+
+} // namespace
+
+TEST_F(PlayEnds, EveryBallInPlayFieldedByAPersonWhoPressesNothingEndsByItself) {
+    // At the Rookie level the computer runs the person's fielder while his stick is left alone;
+    // at the hardest (All-Star) it does so only with the automatic fielding on.
+    const struct {
+        uint8_t kind, autoFielding;
+        int games;
+    } cases[] = {{0, 0, 12}, {2, 1, 4}};
+    for (const auto &c : cases) {
+        for (int game = 0; game < c.games; ++game) {
+            SCOPED_TRACE("kind " + std::to_string(c.kind) + " automatic fielding " +
+                         std::to_string(c.autoFielding) + " game " + std::to_string(game));
+            SetUpFreshClubGame(game + 3);
+            gMatch.stats.padSide[0] = 0;
+            CTRL_SetKind(&gMatch.pads[0], c.kind);
+            gGameOptions.autoFielding = c.autoFielding;
+            gPlay = PlayWatch{};
+            gStepObserver = Watch;
+            GAME_FrameLoop(0);
+            gStepObserver = nullptr;
+            std::printf("kind %d automatic fielding %d game %d: %d plays, the longest %d steps, "
+                        "%d steps still at most\n",
+                        c.kind, c.autoFielding, game, gPlay.plays, gPlay.longestPlay,
+                        gPlay.longestStill);
+            EXPECT_TRUE(gPlay.stall.empty()) << gPlay.stall;
+            EXPECT_GT(gPlay.plays, 10) << "balls in play fielded by the keyboard's side";
+        }
+    }
+}
