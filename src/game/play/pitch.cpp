@@ -477,7 +477,12 @@ int32_t PITCH_PadSelect() {
         // manager's selection, it waits for it (and then chooses only the location).
         if (!PLAY_DeadlinePassed()) return 0;
         PITCH_PadChoose();
-        if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) return 0;
+        if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) {
+            // The manager chooses from the pitch box, as a pitcher at a pad does.
+            PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
+            TurnBoxPage();
+            return 0;
+        }
         PITCH_CpuChoose();
         if (p.kind == PITCH_NONE) return 0;
     } else {
