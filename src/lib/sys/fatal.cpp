@@ -129,7 +129,8 @@ constexpr int ROWBYTES = LOGCOLUMNS * 2;
 constexpr int LASTROW = (LOGROWS - 1) * ROWBYTES;
 
 struct TextConsole {
-    uint8_t cells[LOGBYTES]{};
+    uint8_t own[LOGBYTES]{};
+    uint8_t *cells = own; // the console's own cells until setlogpage points it at a frame
     int cursor = 12 * ROWBYTES;
     int toprow = 0;
     uint8_t attribute = 7;
@@ -140,6 +141,8 @@ struct TextConsole {
 
 TextConsole gconsole;
 std::mutex gconsolelock;
+// The two text-mode frames (monochrome, then colour) that setlogpage can show the console in.
+uint8_t gframes[LOGPAGES][LOGBYTES];
 
 void scrolllocked() {
     TextConsole &c = gconsole;
@@ -244,6 +247,12 @@ void setlogattr(uint8_t attribute) {
 
 void setlogtab(int width) {
     if (width >= 1) gconsole.tab = width;
+}
+
+void setlogpage(int page) {
+    if (page < 0 || page >= LOGPAGES) return;
+    std::lock_guard<std::mutex> hold(gconsolelock);
+    gconsole.cells = gframes[page];
 }
 
 void setloglevel(int level) {

@@ -71,6 +71,8 @@ void debugprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 constexpr int LOGCOLUMNS = 80;
 constexpr int LOGROWS = 25;
 constexpr int LOGBYTES = LOGCOLUMNS * LOGROWS * 2;
+// Text-mode frames the console can be moved to: 0 the monochrome one, 1 the colour one.
+constexpr int LOGPAGES = 2;
 
 void debuglog(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void debuglogat(int column, int row, const char *format, ...) __attribute__((format(printf, 3, 4)));
@@ -81,6 +83,9 @@ void setlogtop(int row);
 void setlogattr(uint8_t attribute);
 void setlogtab(int width);
 void setloglevel(int level);
+// Moves the console to text frame `page` (its cells are then that frame's; the cursor stays);
+// any other page is ignored, as no other frame exists.
+void setlogpage(int page);
 void clearlogpair(uint8_t *a, uint8_t *b);
 // The console's cells and cursor (a byte offset), for viewers and tests.
 const uint8_t *logbuffer();

@@ -180,6 +180,11 @@ int32_t filehandlesready() {
     return table.load() ? 1 : 0;
 }
 
+int32_t unlockfiledrive(int32_t handle) {
+    TableUse use;
+    return record(use.get(), handle) ? 1 : 0;
+}
+
 int32_t openwinfile(const char *name, uint32_t mode, uint32_t blocksize, int32_t *handle) {
     if (handle) *handle = 0;
     {

@@ -41,6 +41,9 @@ constexpr uint32_t FILESECTOR = 2048; // block-size unit when the exact size is 
 int32_t initfilehandles(int32_t count);
 void closefilehandles();
 int32_t filehandlesready();
+// Every call on a handle takes its device's lock and leaves it before it returns, so no caller
+// is ever left holding one: this only answers whether the handle is open (1) or not (0).
+int32_t unlockfiledrive(int32_t handle);
 
 // 1 and the handle, or 0 (no free slot, a name of 0 or more than 260 characters, or the system
 // refuses). Write opens create the folders' files under the name as given where parts are

@@ -58,6 +58,18 @@ void unlockmemman() {
     unlockmutex(memmutex());
 }
 
+mutexrecord *memlockhandle() {
+    return memmutex();
+}
+
+int32_t memlock(mutexrecord *handle) {
+    return lockmutex(handle);
+}
+
+void memunlock(mutexrecord *handle) {
+    unlockmutex(handle);
+}
+
 // ---- helpers -------------------------------------------------------------------------------
 
 // The part of a requested name after the last directory separator or drive colon.

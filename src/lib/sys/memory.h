@@ -84,6 +84,12 @@ extern void (*membreakhandler)(memblock *record);
 // The manager's lock, for callers that work on movable blocks in place.
 void lockmemman();
 void unlockmemman();
+// The same lock as a handle (a mutex of the library's pool, made on first use), for callers
+// that keep it; memlock answers 1 when taken (0 for a null handle), memunlock leaves it.
+struct mutexrecord;
+mutexrecord *memlockhandle();
+int32_t memlock(mutexrecord *handle);
+void memunlock(mutexrecord *handle);
 
 // ---- start-up ------------------------------------------------------------------------------
 int32_t initmemman(int32_t blocks, int32_t size, int32_t reserve);

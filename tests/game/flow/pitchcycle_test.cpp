@@ -529,4 +529,61 @@ TEST_F(ClubPitches, APitchButtonHeldThroughTheWindUpThrowsTheKindsTopSpeedATapIt
     EXPECT_EQ(space.mph, space.least);
 }
 
+// The keyboard is the home side's manager (a slot that takes no figure): on the defence page
+// (Page Up held) Down asks for the manager's own pitch, the computer pitcher then waits for it
+// with the pitch box posted (a game without display posts without showing), and Ctrl, the
+// fastball's button in the box, chooses it. A pitch not thrown in time ends the game.
+struct ManagerRun {
+    int step = 0, setupAt = -1, boxAt = -1;
+    bool called = false;
+    int kind = -1;
+};
+ManagerRun gManager;
+
+constexpr uint8_t kPageUpKey = 73, kDownKey = 80;
+constexpr int kManagerSteps = 3000;
+
+void ManagerKeys() {
+    ManagerRun &r = gManager;
+    ++r.step;
+    const uint8_t phase = gMatch.phaseNumber;
+    const bool posted = INGAME_Record().lastPosted == OVL_PITCHSELECT;
+    INGAME_Record().lastPosted = -1;
+    if (phase == PHASE_PITCHSETUP && r.setupAt < 0) r.setupAt = r.step;
+    bool page = false, down = false, ctrl = false;
+    if (r.setupAt >= 0 && r.kind < 0) {
+        const int since = r.step - r.setupAt;
+        page = since >= 2 && since < 12;
+        down = since >= 6 && since < 8;
+        r.called |= gMatch.managerCall == 8;
+        if (since >= 12 && r.boxAt < 0 && gMatch.pitch.kind == PITCH_NONE && posted)
+            r.boxAt = r.step;
+        ctrl = r.boxAt >= 0 && r.step - r.boxAt >= 10 && r.step - r.boxAt < 16;
+        if (since > kManagerSteps) gMatch.endCode = ENDCODE_ABANDONED;
+    }
+    if (phase == PHASE_SWINGAWAY && r.kind < 0) {
+        r.kind = gMatch.pitch.kind;
+        gMatch.endCode = ENDCODE_ABANDONED;
+        page = down = ctrl = false;
+    }
+    keydowntable[kPageUpKey].store(page ? 1 : 0);
+    keydowntable[kDownKey].store(down ? 1 : 0);
+    keydowntable[kCtrlKey].store(ctrl ? 1 : 0);
+}
+
+TEST_F(ClubPitches, TheManagersOwnPitchIsChosenFromThePitchBox) {
+    SetUpFreshClubGame(0);
+    gMatch.stats.padSide[0] = 0; // the keyboard manages the home side, in the field first
+    gMatch.pads[0].controlKind = 3;
+    gManager = ManagerRun{};
+    gStepObserver = ManagerKeys;
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    for (auto &key : keydowntable)
+        key.store(0);
+    EXPECT_TRUE(gManager.called) << "Down on the defence page asks for the manager's pitch";
+    EXPECT_GE(gManager.boxAt, 0) << "the computer pitcher waited without the pitch box";
+    EXPECT_EQ(gManager.kind, 0) << "the box's fastball button chose the pitch thrown";
+}
+
 } // namespace

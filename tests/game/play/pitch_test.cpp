@@ -226,9 +226,11 @@ TEST_F(Pitch, TheComputerWaitsForItsDeadline) {
     const uint8_t energy = uint8_t(gMatch.lineups.ratings[0][0].words[0]);
     EXPECT_EQ(PITCH_PadSelect(), 1);
     EXPECT_LE(gMatch.pitch.kind, 8);
+    EXPECT_EQ(gPlayRecord.lastPosted, -1) << "the computer's own choice shows no pitch box";
     // The pitch tires him (the pitching event of its kind).
     EXPECT_LT(uint8_t(gMatch.lineups.ratings[0][0].words[0]), energy);
-    // With the manager's selection, the choice of his side's pad that takes no figure.
+    // With the manager's selection, the choice of his side's pad that takes no figure: the
+    // pitch box is up while the manager has not chosen.
     PLAY_ResetState();
     gMatch.managerCall = 8;
     gMatch.pads[4].controlKind = 3;
@@ -238,8 +240,8 @@ TEST_F(Pitch, TheComputerWaitsForItsDeadline) {
     EXPECT_EQ(PITCH_PadSelect(), 0);
     EXPECT_EQ(gMatch.pitch.kind, PITCH_NONE);
     EXPECT_EQ(gPlayRecord.lastPosted, 5);
-    gScript.pressed = true;
     gScript.choice = 2;
+    gScript.pressed = true;
     EXPECT_EQ(PITCH_PadSelect(), 1);
     EXPECT_EQ(gMatch.pitch.kind, 2);
     // Without the manager's selection the computer shows no box.

@@ -197,3 +197,29 @@ TEST(TextConsole, AttributeEscapeAndScrolling) {
     EXPECT_EQ(logrow(23), "bottom");
     EXPECT_EQ(logrow(0), "") << "row 0 scrolled away";
 }
+
+TEST(TextConsole, PagesSwitchTheCellsTheConsoleWritesIn) {
+    setlogtop(0);
+    formatlog("\x0c"
+              "own");
+    const uint8_t *own = logbuffer();
+    setlogpage(1);
+    const uint8_t *colour = logbuffer();
+    ASSERT_NE(colour, own);
+    EXPECT_EQ(logrow(0), "") << "the colour frame does not hold the console's own text";
+    EXPECT_EQ(logcursor(), 6) << "the cursor stays where it was";
+    formatlog("\x0b"
+              "colour");
+    setlogpage(0);
+    EXPECT_NE(logbuffer(), colour);
+    EXPECT_NE(logbuffer(), own);
+    formatlog("\x0b"
+              "mono");
+    setlogpage(7); // no such frame: ignored
+    setlogpage(-1);
+    EXPECT_EQ(logrow(0), "mono");
+    setlogpage(1);
+    EXPECT_EQ(logbuffer(), colour);
+    EXPECT_EQ(logrow(0), "colour") << "a frame keeps its text while the console is elsewhere";
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(own), 1), "o");
+}

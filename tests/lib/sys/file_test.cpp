@@ -37,6 +37,9 @@ TEST_F(Files, BadHandlesAreRejectedByEveryCall) {
     int32_t h = 0;
     ASSERT_EQ(openwinfile("a.txt", FILE_OPENREAD, 0, &h), 1);
     EXPECT_EQ(h, -1); // the first slot
+    EXPECT_EQ(unlockfiledrive(h), 1);
+    char word[5] = {};
+    EXPECT_EQ(readwinfile(h, word, 5), 5) << "the handle's device is free after the unlock";
     ASSERT_EQ(closewinfile(h), 1);
     char buffer[8];
     for (int32_t bad : {0, h, -64, -65, 5}) {
@@ -47,6 +50,7 @@ TEST_F(Files, BadHandlesAreRejectedByEveryCall) {
         EXPECT_EQ(seekwinfile(bad), 0) << bad;
         EXPECT_EQ(closewinfile(bad), 0) << bad;
         EXPECT_EQ(fileview(bad), nullptr) << bad;
+        EXPECT_EQ(unlockfiledrive(bad), 0) << bad;
     }
 }
 

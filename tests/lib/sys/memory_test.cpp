@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-// ThreadSanitizer: Memory.ThreadsShareTheHeapUnderTheLock
+// ThreadSanitizer: Memory.ThreadsShareTheHeapUnderTheLock Memory.LockHandleIsTheManagersLock
 
 namespace {
 
@@ -585,6 +587,31 @@ TEST_F(Memory, ThreadsShareTheHeapUnderTheLock) {
     EXPECT_EQ(bad.load(), 0);
     EXPECT_TRUE(ramblocks().empty());
     EXPECT_EQ(validatemem0(), 1);
+}
+
+TEST_F(Memory, LockHandleIsTheManagersLock) {
+    mutexrecord *handle = memlockhandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(memlockhandle(), handle) << "one lock, made once";
+    EXPECT_EQ(memlock(nullptr), 0);
+    memunlock(nullptr); // nothing to leave
+
+    // While the handle is held another thread's reservation waits for it.
+    ASSERT_EQ(memlock(handle), 1);
+    std::atomic<bool> asking{false}, done{false};
+    std::thread other([&] {
+        asking = true;
+        void *p = safereservemem0("other", 64, MB_RAM);
+        done = p != nullptr;
+    });
+    while (!asking)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(done.load()) << "the reservation ran while the manager's lock was held";
+    memunlock(handle);
+    other.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_NE(findnamedmem("other"), nullptr);
 }
 
 // ---- fatal paths -----------------------------------------------------------------------
