@@ -167,6 +167,8 @@ void MODEM_SetHooks(const ModemHooks &hooks) {
 
 void MODEM_Screen(int32_t) {
     FEART_OpenScreenArchive(kArchive);
+    // The small common font the screen draws in, with the screen's own spacing words.
+    FETEXT_SetFont(gFEFonts[1], 832, 330);
     FESCREEN_Enter(FEART_ScreenArchive());
     gFEModemEntered = 1;
     TextEntryBox initBox, numberBox;

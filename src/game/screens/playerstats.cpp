@@ -23,6 +23,7 @@
 #include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/screens/scoutview.h"
+#include "game/screens/textcache.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/fatal.h"
 #include "lib/sys/timer.h"
@@ -605,10 +606,15 @@ void reload(LineupScreen *r) {
 
 namespace {
 LineupScreen gVisit;
+TextCache gTextCache; // made by the pitching page, freed when the screen leaves
 } // namespace
 
 const LineupScreen &PLAYERSTATS_Visit() {
     return gVisit;
+}
+
+const TextCache &PLAYERSTATS_TextCache() {
+    return gTextCache;
 }
 
 void PLAYERSTATS_Screen(int32_t) {
@@ -749,6 +755,8 @@ void PLAYERSTATS_Screen(int32_t) {
         }
     };
     h.draw = [&](FEModal &) {
+        if (r.page == LINEUPSCR_PITCHING && !TEXTCACHE_Ready(gTextCache))
+            TEXTCACHE_Create(&gTextCache, 0);
         if (r.changed) {
             placebar(r, &bar);
             draw(r);
@@ -760,6 +768,7 @@ void PLAYERSTATS_Screen(int32_t) {
         FEGROUP_Draw(&columnGroup);
     };
     FESCREEN_RunModal(m, h);
+    TEXTCACHE_Free(&gTextCache);
     LINEUPSCR_StoreOrder(&r);
     FEART_FreeScreenArchive();
     FESCREEN_Leave();

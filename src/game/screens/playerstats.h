@@ -74,3 +74,6 @@ void LINEUPSCR_ColumnText(const LineupScreen *r, int32_t slot, int32_t column, i
 void PLAYERSTATS_Screen(int32_t slot);
 // The record of the screen's current or last visit.
 const LineupScreen &PLAYERSTATS_Visit();
+// The rendered-text cache the pitching page makes (freed when the screen leaves).
+struct TextCache;
+const TextCache &PLAYERSTATS_TextCache();

@@ -62,7 +62,11 @@ ScoutPictureFree gRelease = PICT_Free;
 constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x94B2, kYellow = 0xFFE0, kBlack = 0;
 constexpr uint32_t kGrass = 0x2C45, kDirt = 0x9A85, kPanel = 0x1A83, kStripe = 0x2B25;
 constexpr const char *kSplitNames[3] = {"TOTAL", "VSLHP", "VSRHP"};
-constexpr const char *kChartNames[4] = {"ALL", "FLY", "GROUND", "LINE"};
+// The batted-ball kinds' buttons: two lines each, 26 units tall and 28 apart.
+constexpr const char *kChartNames[4][2] = {
+    {"ALL", ""}, {"FLY", "BALLS"}, {"GROUND", "BALLS"}, {"LINE", "DRIVES"}};
+constexpr int32_t kChartX = 264, kChartWidth = 50, kChartTop = 14, kChartStep = 28,
+                  kChartHeight = 26;
 constexpr const char *kTabNames[4] = {"PLAYER STATS", "HIT CHART", "MATCH UP", "SCOUTING REPORT"};
 
 int32_t viewkind() {
@@ -357,9 +361,10 @@ int32_t SCOUT_Click(ScoutView *v, int32_t x, int32_t y, int32_t y0) {
         }
         return 0;
     }
-    if (v->tab == SCOUT_TABCHART && x >= 264 && x < 314)
+    if (v->tab == SCOUT_TABCHART && x >= kChartX && x < kChartX + kChartWidth)
         for (int32_t k = 0; k < 4; ++k)
-            if (y >= y0 + 14 + 24 * k && y < y0 + 24 + 24 * k) {
+            if (y >= y0 + kChartTop + kChartStep * k &&
+                y < y0 + kChartTop + kChartStep * k + kChartHeight) {
                 v->chartKind = k;
                 SCOUT_PreparePlayer(v);
                 return 1;
@@ -446,9 +451,12 @@ void SCOUT_DrawHitChart(const ScoutView &v, int32_t y0) {
     for (int32_t d = 0; d < 3; ++d)
         FETEXT_PrintColour(fx + fw * (1 + 3 * d) / 10, fy + fh * (d == 1 ? 2 : 4) / 10,
                            v.percent[d], kYellow);
-    for (int32_t k = 0; k < 4; ++k)
-        FETEXT_PrintColour(264, y0 + 14 + 24 * k, kChartNames[k],
-                           k == v.chartKind ? kYellow : kGrey);
+    for (int32_t k = 0; k < 4; ++k) {
+        const int32_t y = y0 + kChartTop + kChartStep * k;
+        const uint32_t colour = k == v.chartKind ? kYellow : kGrey;
+        FETEXT_PrintColour(kChartX, y + 2, kChartNames[k][0], colour);
+        FETEXT_PrintColour(kChartX, y + 13, kChartNames[k][1], colour);
+    }
 }
 
 void SCOUT_DrawStripes(int32_t y, int32_t count) {

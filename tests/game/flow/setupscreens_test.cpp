@@ -267,6 +267,8 @@ TEST_F(SetupScreen, ModemValuesAreKeptFromOneVisitToTheNext) {
     EXPECT_EQ(std::string(gModemSettings.init), init);
     EXPECT_EQ(gModemSettings.options[0], 2u);
     EXPECT_EQ(gModemSettings.options[3], 1u);
+    EXPECT_EQ(gFECharSpacing, 832); // the screen's font spacing words
+    EXPECT_EQ(gFELineSpacing, 330);
 
     // Second visit: the screen starts from what was kept. Down steps from the kept row, a
     // click steps the kept port, and the kept text stays as it was.

@@ -1,5 +1,6 @@
 #include "game/screens/scoutview.h"
 
+#include "game/frontend/fefixture.h"
 #include "game/frontend/pict.h"
 #include "game/league/leaguedata.h"
 #include "game/league/leaguefixture.h"
@@ -237,13 +238,50 @@ TEST(ScoutClicks, SplitAndBattedBallLabelsChoose) {
     const int32_t y0 = 79;
     EXPECT_EQ(SCOUT_Click(&v, 75, y0 + 3, y0), 1);
     EXPECT_EQ(v.split, 1);
-    EXPECT_EQ(SCOUT_Click(&v, 270, y0 + 14 + 24 * 2 + 2, y0), 0) << "the chart's labels: tab 1";
+    EXPECT_EQ(SCOUT_Click(&v, 270, y0 + 14 + 28 * 2 + 2, y0), 0) << "the chart's labels: tab 1";
     v.tab = SCOUT_TABCHART;
-    EXPECT_EQ(SCOUT_Click(&v, 270, y0 + 14 + 24 * 2 + 2, y0), 1);
+    // The batted-ball buttons: 26 units tall, 28 apart from y0 + 14; the gap between is none.
+    const struct {
+        int32_t y, kind;
+    } clicks[] = {{y0 + 14 + 28 * 2 + 2, SCOUT_GROUND},
+                  {y0 + 14 + 28 * 3 + 25, SCOUT_LINE},
+                  {y0 + 14, SCOUT_ALL},
+                  {y0 + 14 + 28 + 20, SCOUT_FLY}};
+    for (const auto &c : clicks) {
+        EXPECT_EQ(SCOUT_Click(&v, 270, c.y, y0), 1) << c.y - y0;
+        EXPECT_EQ(v.chartKind, c.kind) << c.y - y0;
+    }
+    v.chartKind = SCOUT_GROUND;
+    EXPECT_EQ(SCOUT_Click(&v, 270, y0 + 14 + 26, y0), 0) << "between two buttons";
     EXPECT_EQ(v.chartKind, SCOUT_GROUND);
     v.tab = SCOUT_TABREPORT;
     EXPECT_EQ(SCOUT_Click(&v, 135, y0 + 3, y0), 0) << "no splits on the report";
     EXPECT_EQ(v.split, 1);
+}
+
+class ScoutChartPage : public FrontEndPage {};
+
+// The batted-ball buttons carry their two lines ("FLY" over "BALLS" ...); "ALL" has one. Each
+// second line is looked for in its button's lower half, at full resolution.
+TEST_F(ScoutChartPage, TheBattedBallButtonsShowTheirSecondLines) {
+    ScoutView v;
+    SCOUT_Init(&v, 0, 320, 0, 0);
+    v.chartKind = SCOUT_FLY;
+    const int32_t y0 = 79;
+    SCOUT_DrawHitChart(v, y0);
+    auto lit = [&](int32_t k, int32_t line) {
+        const int32_t top = 2 * (y0 + 14 + 28 * k + (line ? 13 : 2)) - 2;
+        int32_t n = 0;
+        for (int32_t y = top; y < top + 18; ++y)
+            for (int32_t x = 2 * 264; x < 2 * 314; ++x)
+                n += At(x, y) != 0;
+        return n;
+    };
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_GT(lit(k, 0), 10) << "first line of button " << k;
+    EXPECT_EQ(lit(0, 1), 0) << "ALL has no second line";
+    for (int32_t k = 1; k < 4; ++k)
+        EXPECT_GT(lit(k, 1), 10) << "second line of button " << k;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/screens/leadersscr.h"
 #include "game/screens/playerstats.h"
 #include "game/screens/statinfo.h"
+#include "game/screens/textcache.h"
 
 #include "game/frontend/feframe.h"
 #include "game/frontend/felabels.h"
@@ -32,6 +33,7 @@ constexpr uint16_t kYellow = 0xFFE0, kPanel = 0x1A83, kHead = 0x0010;
 window *gShown = nullptr;
 int32_t gViewFrames = 0; // frames that showed the scouting view's header panel
 bool gListOpened = false, gBoxOpened = false;
+bool gCacheMade = false; // the lineup card's text cache stood made during a frame
 
 int32_t Count(const window *w, uint16_t colour, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     int32_t n = 0;
@@ -75,7 +77,7 @@ protected:
         FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
         gShown = display;
         gViewFrames = 0;
-        gListOpened = gBoxOpened = false;
+        gListOpened = gBoxOpened = gCacheMade = false;
         FEServices services = FE_Services();
         services.musicService = [] {
             ++Record().frames;
@@ -83,6 +85,7 @@ protected:
             if (Count(gShown, kPanel, 8, 16, 632, 100) > 20000) ++gViewFrames;
             gListOpened |= FEMENU_FindOpenColumn() != FE_NOCOLUMN;
             gBoxOpened |= FEMENU_BoxState() == FEBOX_LOADSAVE;
+            gCacheMade |= TEXTCACHE_Ready(PLAYERSTATS_TextCache());
         };
         FE_SetServices(services);
     }
@@ -119,6 +122,8 @@ TEST_F(StatScreens, TheLineupCardTakesASwapFromTheKeys) {
     EXPECT_EQ(PLAYERSTATS_Visit().page, LINEUPSCR_PITCHING);
     EXPECT_EQ(PLAYERSTATS_Visit().stock, 1) << "outside a season";
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+    EXPECT_TRUE(gCacheMade) << "the pitching page makes the text cache";
+    EXPECT_FALSE(TEXTCACHE_Ready(PLAYERSTATS_TextCache())) << "the leave frees it";
     // The pitching page as it was left: the rotation's first row under the cursor (the focus
     // colour behind it), the staff rows beside it.
     EXPECT_GT(Count(display, kHead, 10, 58, 314, 78), 4000);
