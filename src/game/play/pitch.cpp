@@ -473,17 +473,18 @@ int32_t PITCH_PadSelect() {
     FieldPlayer *pitcher = Pitcher();
     const PadRecord *pad = PitcherPad();
     if (!pad) {
-        // Told to take the manager's selection, the computer pitcher shows the manager the box
-        // of the pitches he throws, with their buttons, until the manager has chosen.
-        if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) {
-            PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
-            TurnBoxPage();
-        }
         // The computer makes up its mind once its first deadline has passed; told to take the
         // manager's selection, it waits for it (and then chooses only the location).
         if (!PLAY_DeadlinePassed()) return 0;
         PITCH_PadChoose();
-        if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) return 0;
+        if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) {
+            // Told to take the manager's selection, the computer pitcher shows the manager the
+            // box of the pitches he throws, with their buttons, until the manager has chosen
+            // (from the deadline on, when his choice is taken).
+            PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
+            TurnBoxPage();
+            return 0;
+        }
         PITCH_CpuChoose();
         if (p.kind == PITCH_NONE) return 0;
     } else {
