@@ -110,8 +110,7 @@ void dropmenufocus() {
 
 bool pointeroverstrip(const FEInput *input) {
     if (!input || !input->live) return false;
-    const int32_t x = input->x / 2, y = input->y / 2;
-    return x >= 0 && x <= 319 && y >= FEMENU_STRIPTOP && y <= 239;
+    return FEMENU_InStrip(input->x / 2, input->y / 2) != 0;
 }
 
 } // namespace

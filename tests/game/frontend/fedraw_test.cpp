@@ -3,6 +3,7 @@
 #include "fefixture.h"
 
 #include "game/frontend/feart.h"
+#include "game/frontend/femenu.h"
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
@@ -249,6 +250,30 @@ TEST_F(FrontEndCanvas, FullResolutionTextLandsOnItsPixel) {
     setfont(defaultfont, defaultfontsize);
     gFECharSpacing = 512;
     gFELineSpacing = 0;
+}
+
+// The confirmation box as the frame's end draws it: a box centred on the screen, its border in
+// the bar's highlight around its body in the bar's background.
+TEST_F(FrontEndCanvas, TheConfirmationBoxIsDrawnCentred) {
+    const FEColourTriplet saved = gFEBarColours;
+    gFEBarColours = {0xFFFF, 0x1234, 0xF5C0};
+    FEMENU_Init();
+    FEMENU_ConfirmBoxOpen(FECONFIRM_BACK);
+    clearwindow(0);
+    FEMENU_DrawOverlays();
+    const struct {
+        int32_t x, y; // half-resolution
+        uint32_t colour;
+    } points[] = {{68, 83, 0xF5C0},   {251, 156, 0xF5C0}, {69, 120, 0xF5C0}, {70, 86, 0x1234},
+                  {249, 154, 0x1234}, {67, 83, 0},        {160, 157, 0},     {252, 120, 0}};
+    for (const auto &c : points)
+        EXPECT_EQ(At(2 * c.x, 2 * c.y), c.colour) << c.x << "," << c.y;
+    // Closed, it draws nothing.
+    gFEMenu.confirm.state = 0;
+    clearwindow(0);
+    FEMENU_ConfirmBoxDraw();
+    EXPECT_EQ(At(2 * 70, 2 * 86), 0u);
+    gFEBarColours = saved;
 }
 
 TEST(FrontEndText, FontSpacing) {
