@@ -243,9 +243,9 @@ int32_t DrawPitching(int32_t side, int32_t x, int32_t top, int32_t firstRow) {
     return y + h + 4;
 }
 
-// The award page's season lists right of the game lists: labels from here, values right-aligned
-// at the page's edge.
-constexpr int32_t kSeasonGap = 12, kSeasonValueX = 312;
+// The award page's lists: the game's labels right of the player's picture (32 units wide from
+// x 20), the season's beside the game's values, its values right-aligned at the page's edge.
+constexpr int32_t kFiguresX = 60, kSeasonGap = 8, kSeasonValueX = 316;
 
 void DrawFigures(const BoxFigureList &list, int32_t x, int32_t valueX, int32_t y) {
     for (int32_t i = 0; i < list.count; ++i, y += 14) {
@@ -272,12 +272,12 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
     FETEXT_Print(110, top + 14, line, 2);
     const int32_t position = a.position >= 0 && a.position < 10 ? a.position : 0;
     FETEXT_Print(110, top + 28, kPositions[position], 1);
-    // The figures from y 111, lower when the line score and the picture reach past it.
-    const int32_t y = std::max(111, top + 58);
+    // The figures from y 111, or below the position when the line score reaches past it.
+    const int32_t y = std::max(111, top + 42);
     BoxFigureList game, season;
     RESULTS_AwardFigures(a, &game, &season);
     const int32_t valueX = position == 1 ? 217 : 177;
-    DrawFigures(game, 20, valueX, y);
+    DrawFigures(game, kFiguresX, valueX, y);
     DrawFigures(season, valueX + kSeasonGap, kSeasonValueX, y);
 }
 
