@@ -12,6 +12,7 @@
 #include "game/league/savegame.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/mouse.h"
@@ -110,8 +111,7 @@ void dropmenufocus() {
 
 bool pointeroverstrip(const FEInput *input) {
     if (!input || !input->live) return false;
-    const int32_t x = input->x / 2, y = input->y / 2;
-    return x >= 0 && x <= 319 && y >= FEMENU_STRIPTOP && y <= 239;
+    return FEMENU_InStrip(input->x / 2, input->y / 2) != 0;
 }
 
 } // namespace
@@ -539,4 +539,29 @@ void FESCREEN_RunModal(FEModal &m, const FEModalHandlers &handlers) {
         FESCREEN_EndFrame(m.input);
         waitticks(1);
     }
+}
+
+void FESCREEN_ShowFullPicture(const shape *picture) {
+    // Once for each page of the display, so that both show it whichever is shown next.
+    for (int32_t page = 0; page < 2; ++page) {
+        FE_Services().musicService();
+        hiddenwindow();
+        if (picture) FEDRAW_Shape(picture, 0, 0);
+        zoneflip();
+        resetwindow();
+    }
+}
+
+int32_t FESCREEN_DrawLoadingPicture() {
+    const uint8_t *p = gFELoadingPack;
+    const size_t size = gFELoadingPackSize;
+    if (size < SHAPEBANKHEADBYTES ||
+        uint32_t(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]) != FE_LOADINGPACK_SIGNATURE)
+        return 0;
+    // The build wrote the pack (its bank layout is checked by the front end's tests).
+    const shape *picture = findshape(p, "load");
+    if (!picture) return 0;
+    // Centred: the left edge at (320 - the width on the grid) / 2.
+    FEDRAW_Shape(picture, (320 - shapewidth(picture) / 2) / 2, 200);
+    return 1;
 }

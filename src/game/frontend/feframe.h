@@ -123,6 +123,19 @@ window *FESCREEN_StripWindow();
 void FESCREEN_CentreTitle(int32_t bandWidth, int32_t h, int32_t pictureWidth, int32_t pictureHeight,
                           int32_t *x, int32_t *y);
 
+// Two picture routines no screen calls now. A picture at (0, 0) into both display pages: twice
+// the music service, the hidden page, the picture drawn and marked, the flip, the window reset.
+void FESCREEN_ShowFullPicture(const shape *picture);
+// The loading picture: "load" of the pack the program carries (gFELoadingPack) drawn centred
+// across the screen with its top at half-resolution y 200, into the current window and marked.
+// 0 when the pack has not its signature or holds no such picture, else 1.
+int32_t FESCREEN_DrawLoadingPicture();
+// The pack: a shape bank's layout under the signature "SHPP", written by the build from the
+// builder's own art (tools/mkdata/loadpackwriter).
+extern const uint8_t gFELoadingPack[];
+extern const size_t gFELoadingPackSize;
+constexpr uint32_t FE_LOADINGPACK_SIGNATURE = 0x53485050; // "SHPP" read as a big-endian word
+
 // The colour words of the current pixel format (set by FESCREEN_Enter). The further colour
 // writes the quick-options box's labels over its green stripes: a light blue, which reads there
 // and stands apart from the white and amber choices (a dark blue was lost on the dark green).

@@ -361,7 +361,9 @@ constexpr int32_t kLineBase = 13;
 constexpr int32_t kLineGap = 4;
 constexpr uint32_t kColour2 = 0xF79E, kColour3 = 0x659, kStartColour = 31;
 constexpr int32_t kItemIndent = 10, kItemBelow = 17, kListMargin = 20, kItemHalf = 6;
-constexpr int32_t kBoxX = 70, kBoxY = 85, kBoxWidth = 180, kBoxHeight = 70;
+// The confirmation box, centred on the half-resolution screen.
+constexpr int32_t kCentreY = 120, kBoxWidth = 180, kBoxHeight = 70;
+constexpr int32_t kBoxY = kCentreY - kBoxHeight / 2;
 
 // Slots whose screens are part of a league run in progress.
 bool leagueslot(int32_t slot) {
@@ -391,10 +393,6 @@ bool pointerin(const FEInput *input, int32_t x, int32_t y, int32_t w, int32_t h)
 bool clickin(int32_t cx, int32_t cy, int32_t x, int32_t y, int32_t w, int32_t h) {
     const int32_t px = cx / 2, py = cy / 2;
     return px >= x && px < x + w && py >= y && py < y + h;
-}
-
-bool instrip(int32_t px, int32_t py) {
-    return px >= 0 && px <= 319 && py >= FEMENU_STRIPTOP && py <= kStripBottom;
 }
 
 int32_t textwidth(const char *text) {
@@ -478,18 +476,16 @@ int32_t lineshift() {
     return h / 2;
 }
 
-void setredraw() {
-    gFEMenu.redraw = 1;
-}
-
 void dropfocus() {
-    if (gFEMenu.focus) setredraw();
+    if (gFEMenu.focus) FEMENU_MarkStripDirty();
     gFEMenu.focus = 0;
 }
 
 // ---- the confirmation box --------------------------------------------------------------------
 
-void openbox(int32_t kind) {
+} // namespace
+
+void FEMENU_ConfirmBoxOpen(int32_t kind) {
     ConfirmBox &b = gFEMenu.confirm;
     b.kind = kind;
     b.state = 2;
@@ -506,6 +502,8 @@ void openbox(int32_t kind) {
     FEGROUP_Add(&b.group, &b.buttons[1]);
     FEGROUP_SetFocus(&b.group, 1);
 }
+
+namespace {
 
 void startmode(int32_t kind) {
     switch (kind) {
@@ -528,8 +526,9 @@ void startmode(int32_t kind) {
     }
 }
 
-// One frame of an open box; 1 when it was answered this frame (answer 0 "YES", 1 "NO").
-int32_t runbox(FEInput *input) {
+} // namespace
+
+int32_t FEMENU_ConfirmBoxUpdate(FEInput *input) {
     ConfirmBox &b = gFEMenu.confirm;
     if (b.state != 2) return 0;
     bool confirmed = false;
@@ -576,8 +575,6 @@ int32_t runbox(FEInput *input) {
     return 1;
 }
 
-} // namespace
-
 int32_t FEMENU_ConfirmOpen() {
     return gFEMenu.confirm.state == 2 ? 1 : 0;
 }
@@ -598,7 +595,7 @@ int32_t FEMENU_Confirm(int32_t kind) {
         return 1;
     default: break;
     }
-    openbox(kind);
+    FEMENU_ConfirmBoxOpen(kind);
     return 0;
 }
 
@@ -653,6 +650,10 @@ void FEMENU_ListInit(PullDownList *l, int32_t x, int32_t y, uint32_t textColour,
     l->height = kListMargin;
 }
 
+int32_t FEMENU_ListHeight(const PullDownList *l) {
+    return l ? l->count * FEMENU_LINEHEIGHT + kListMargin : 0;
+}
+
 namespace {
 void listsize(PullDownList *l) {
     int32_t widest = 0;
@@ -661,23 +662,70 @@ void listsize(PullDownList *l) {
         if (w > widest) widest = w;
     }
     l->width = l->fixedWidth ? l->fixedWidth : widest + kListMargin;
-    l->height = l->count * FEMENU_LINEHEIGHT + kListMargin;
+    l->height = FEMENU_ListHeight(l);
 }
 
 bool selectable(const MenuItem *item) {
     return item && item->label != FEMENU_SEPARATOR;
 }
+} // namespace
 
-// The next item from the current one in a direction, skipping separators; the current one when
-// there is no other.
-int32_t stepitem(const PullDownList *l, int32_t from, int32_t step) {
+int32_t FEMENU_ListNextItem(const PullDownList *l, int32_t from, int32_t step) {
+    if (!l || l->count <= 0) return from;
     for (int32_t k = 1; k <= l->count; ++k) {
         const int32_t i = ((from + step * k) % l->count + l->count) % l->count;
         if (selectable(l->items[i])) return i;
     }
     return from;
 }
-} // namespace
+
+void FEMENU_ListReset(PullDownList *l) {
+    if (!l) return;
+    l->open = 0;
+    l->chosen = 0;
+    l->result = FE_NOCHOICE;
+    l->current = 0;
+}
+
+void FEMENU_ListGetPos(const PullDownList *l, int32_t *x, int32_t *y) {
+    if (x) *x = l ? l->x : 0;
+    if (y) *y = l ? l->y : 0;
+}
+
+int32_t FEMENU_ListIsOpen(const PullDownList *l) {
+    return l && l->open == 2 ? 1 : 0;
+}
+
+int32_t FEMENU_ListFindItem(const PullDownList *l, int32_t code) {
+    for (int32_t i = 0; l && i < l->count; ++i)
+        if (l->items[i] && l->items[i]->code == code) return i;
+    return -1;
+}
+
+MenuItem *FEMENU_ListCurrentItem(const PullDownList *l) {
+    if (!l || l->current < 0 || l->current >= l->count) return nullptr;
+    return l->items[l->current];
+}
+
+void FEMENU_ListSetWidth(PullDownList *l, int32_t width) {
+    if (!l) return;
+    l->fixedWidth = width > 0 ? width : 0;
+    listsize(l);
+}
+
+void FEMENU_ListScalePos(const PullDownList *l, int32_t fx, int32_t fy, int32_t *x, int32_t *y) {
+    if (!l) return;
+    const int32_t top = l->y - l->height;
+    if (x) *x = l->x + int32_t((int64_t(fx) * l->width) >> 16);
+    if (y) *y = top + int32_t((int64_t(fy) * l->height) >> 16);
+}
+
+void FEMENU_ListClose(PullDownList *l) {
+    if (!l) return;
+    l->open = 0;
+    l->chosen = 0;
+    l->result = FE_NOCHOICE;
+}
 
 void FEMENU_ListAdd(PullDownList *l, MenuItem *item) {
     if (!l || !item || l->count >= FEMENU_LISTITEMS) return;
@@ -691,18 +739,16 @@ void FEMENU_ListAdd(PullDownList *l, MenuItem *item) {
 
 void FEMENU_ListOpen(PullDownList *l) {
     if (!l) return;
+    FEMENU_ListReset(l);
     l->open = 2;
-    l->chosen = 0;
-    l->result = FE_NOCHOICE;
-    l->current = 0;
-    if (l->count > 0 && !selectable(l->items[0])) l->current = stepitem(l, 0, 1);
+    if (l->count > 0 && !selectable(l->items[0])) l->current = FEMENU_ListNextItem(l, 0, 1);
 }
 
 void FEMENU_ListUpdate(PullDownList *l, FEInput *input) {
     if (!l || l->open != 2) return;
     const int32_t top = l->y - l->height;
     // The pointer over an item makes it current.
-    if (FEPAD_PointerMoved(input))
+    if (FEMENU_PointerMoved(input))
         for (int32_t i = 0; i < l->count; ++i) {
             const MenuItem *item = l->items[i];
             if (selectable(item) && pointerin(input, item->x - kItemIndent, item->y - kItemHalf,
@@ -731,7 +777,7 @@ void FEMENU_ListUpdate(PullDownList *l, FEInput *input) {
     if (l->open == 2 && l->count > 0) {
         const int32_t word = FEPAD_GetButtons(input);
         if (word == FEBTN_UP || word == FEBTN_DOWN) {
-            const int32_t next = stepitem(l, l->current, word == FEBTN_UP ? -1 : 1);
+            const int32_t next = FEMENU_ListNextItem(l, l->current, word == FEBTN_UP ? -1 : 1);
             if (next != l->current) FE_Sound(FESOUND_VSTEP);
             l->current = next;
         } else if (word == FEBTN_ACCEPT || word == FEBTN_ACCEPT2) {
@@ -743,12 +789,11 @@ void FEMENU_ListUpdate(PullDownList *l, FEInput *input) {
                 FE_Sound(FESOUND_ACCEPT);
             }
         } else if (word == FEBTN_BACK) {
-            l->result = FE_NOCHOICE;
-            l->open = 0;
+            FEMENU_ListClose(l);
             FE_Sound(FESOUND_CANCEL);
         }
     } else if (l->open == 2 && FEPAD_GetButtons(input) == FEBTN_BACK) {
-        l->open = 0;
+        FEMENU_ListClose(l);
         FE_Sound(FESOUND_CANCEL);
     }
     FEPAD_Flush(input);
@@ -778,6 +823,30 @@ void FEMENU_ListDraw(const PullDownList *l) {
                                                 : int32_t(l->textColour);
         FETEXT_Print(item->x, item->y - 3 - labelHeight / 2 + 4, FEMENU_Label(item->label), colour);
     }
+}
+
+// ---- the strip -------------------------------------------------------------------------------
+
+void FEMENU_MarkStripDirty() {
+    gFEMenu.redraw = 1;
+}
+
+void FEMENU_SetTextColour(uint32_t colour) {
+    gFEMenu.textColour = colour;
+    FEMENU_MarkStripDirty();
+}
+
+int32_t FEMENU_InStrip(int32_t px, int32_t py) {
+    return px >= 0 && px <= 319 && py >= FEMENU_STRIPTOP && py <= kStripBottom ? 1 : 0;
+}
+
+int32_t FEMENU_ClickInStrip(const FEInput *input) {
+    return input && input->clickFlag && FEMENU_InStrip(input->clickx / 2, input->clicky / 2) ? 1
+                                                                                             : 0;
+}
+
+int32_t FEMENU_PointerMoved(const FEInput *input) {
+    return input && input->live && FEPAD_PointerMoved(input) ? 1 : 0;
 }
 
 // ---- the menu --------------------------------------------------------------------------------
@@ -817,7 +886,7 @@ void FEMENU_ResetArrows() {
 void FEMENU_Setup(int32_t screenKey, uint32_t textColour) {
     MenuState &m = gFEMenu;
     const MenuRow &row = gFEMenuRows[FEMENU_FindRow(FEMENU_MenuIdForKey(screenKey))];
-    m.textColour = textColour;
+    FEMENU_SetTextColour(textColour);
     m.focus = 0;
     m.selected = FEMENU_NOSELECTION;
     m.deferred = 0;
@@ -856,7 +925,7 @@ void FEMENU_Setup(int32_t screenKey, uint32_t textColour) {
     for (int32_t i = m.columnCount; i < FEMENU_COLUMNS; ++i)
         FEMENU_ListInit(&m.lists[i], 0, FEMENU_LISTBOTTOM, textColour, 0);
     FEMENU_ResetArrows();
-    setredraw();
+    FEMENU_MarkStripDirty();
 }
 
 int32_t FEMENU_FindOpenColumn() {
@@ -887,7 +956,7 @@ int32_t FEMENU_GetState() {
 }
 
 void FEMENU_SetState(int32_t focus) {
-    if (gFEMenu.focus != focus) setredraw();
+    if (gFEMenu.focus != focus) FEMENU_MarkStripDirty();
     gFEMenu.focus = focus;
 }
 
@@ -902,7 +971,7 @@ void FEMENU_RestoreState(const MenuState &saved) {
     gFEMenu.arrowGroup.buttons[1] = &gFEMenu.arrows[1];
     gFEMenu.confirm.group.buttons[0] = &gFEMenu.confirm.buttons[0];
     gFEMenu.confirm.group.buttons[1] = &gFEMenu.confirm.buttons[1];
-    setredraw();
+    FEMENU_MarkStripDirty();
 }
 
 void FEMENU_NullHook() {}
@@ -1052,7 +1121,7 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
     *result = FE_NOCHOICE;
 
     // 1. The confirmation box.
-    if (runbox(input)) {
+    if (FEMENU_ConfirmBoxUpdate(input)) {
         if (m.confirm.answer == 0) {
             SAVE_FreeMatchSnapshot();
             if (m.confirm.kind == FECONFIRM_BACK) {
@@ -1065,7 +1134,7 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
             }
         }
         m.deferred = 0;
-        setredraw();
+        FEMENU_MarkStripDirty();
         return;
     }
     if (FEMENU_ConfirmOpen()) return;
@@ -1079,25 +1148,26 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
     }
 
     // 3. The arrows.
-    if (FEGROUP_HoverIfMoved(&m.arrowGroup, input) || FEGROUP_Changed(&m.arrowGroup)) setredraw();
+    if (FEGROUP_HoverIfMoved(&m.arrowGroup, input) || FEGROUP_Changed(&m.arrowGroup))
+        FEMENU_MarkStripDirty();
     const int32_t arrow = FEGROUP_Click(&m.arrowGroup, input);
     if (arrow != FE_NOCHOICE) *result = arrow;
 
     const int32_t open = FEMENU_FindOpenColumn();
     if (open == FE_NOCOLUMN && *result == FE_NOCHOICE) {
         // 4. The pointer.
-        const bool moved = FEPAD_PointerMoved(input) != 0;
+        const bool moved = FEMENU_PointerMoved(input) != 0;
         const bool clicked = input && input->clickFlag;
         if (input && input->live && (moved || clicked)) {
             const int32_t px = (clicked ? input->clickx : input->x) / 2;
             const int32_t py = (clicked ? input->clicky : input->y) / 2;
-            if (instrip(px, py)) {
-                if (!m.focus) setredraw();
+            if (FEMENU_InStrip(px, py)) {
+                if (!m.focus) FEMENU_MarkStripDirty();
                 m.focus = 1;
             } else if (m.focus || m.selected != FEMENU_NOSELECTION) {
                 m.focus = 0;
                 m.selected = FEMENU_NOSELECTION;
-                setredraw();
+                FEMENU_MarkStripDirty();
             }
             if (m.focus) {
                 int32_t under = -1;
@@ -1108,9 +1178,9 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
                 }
                 if (under >= 0 && under != m.selected) {
                     m.selected = under;
-                    setredraw();
+                    FEMENU_MarkStripDirty();
                 }
-                if (clicked && instrip(px, py)) {
+                if (FEMENU_ClickInStrip(input)) {
                     FEPAD_TakeClick(input, nullptr, nullptr);
                     FEPAD_SetButtons(input, under >= 0 ? FEBTN_SELECT : FEBTN_MENU);
                 }
@@ -1136,7 +1206,7 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
                     } else {
                         *result = c.def.code;
                     }
-                    setredraw();
+                    FEMENU_MarkStripDirty();
                 }
                 FEPAD_Flush(input);
                 break;
@@ -1144,7 +1214,7 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
                 m.focus = !m.focus;
                 m.selected = 0;
                 FE_Sound(FESOUND_ACCEPT);
-                setredraw();
+                FEMENU_MarkStripDirty();
                 FEPAD_Flush(input);
                 break;
             case FEBTN_RIGHT:
@@ -1154,7 +1224,7 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
                     const int32_t from = valid ? m.selected : 0;
                     m.selected = (from + step) % m.columnCount;
                     if (m.columnCount > 1) FE_Sound(FESOUND_STEP);
-                    setredraw();
+                    FEMENU_MarkStripDirty();
                 }
                 FEPAD_Flush(input);
                 break;
@@ -1169,7 +1239,7 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
         FEMENU_ListUpdate(&l, input);
         if (l.open != 2) {
             *result = l.result;
-            setredraw();
+            FEMENU_MarkStripDirty();
         } else {
             *result = FE_NOCHOICE;
         }
@@ -1210,10 +1280,19 @@ void FEMENU_DrawOverlays() {
     FEGROUP_Draw(&m.arrowGroup);
     const int32_t open = FEMENU_FindOpenColumn();
     if (open != FE_NOCOLUMN) FEMENU_ListDraw(&m.lists[open]);
-    const ConfirmBox &b = m.confirm;
+    FEMENU_ConfirmBoxDraw();
+}
+
+void FEMENU_DrawCentredBox(int32_t width, int32_t height) {
+    const int32_t x = kCentreX - width / 2, y = kCentreY - height / 2;
+    FEDRAW_FillRect(x - 2, y - 2, width + 4, height + 4, gFEBarColours.highlight);
+    FEDRAW_FillRect(x, y, width, height, gFEBarColours.background);
+}
+
+void FEMENU_ConfirmBoxDraw() {
+    const ConfirmBox &b = gFEMenu.confirm;
     if (b.state != 2) return;
-    FEDRAW_FillRect(kBoxX - 2, kBoxY - 2, kBoxWidth + 4, kBoxHeight + 4, gFEBarColours.highlight);
-    FEDRAW_FillRect(kBoxX, kBoxY, kBoxWidth, kBoxHeight, gFEBarColours.background);
+    FEMENU_DrawCentredBox(kBoxWidth, kBoxHeight);
     const char *kind5[2] = {"DO YOU WISH TO CONTINUE AND", "OVERWRITE THE EXISTING ROSTERS?"};
     const char *other[3] = {"EXITING THIS MODE WILL RESET", "ALL ROSTERS AND GAMES.",
                             "DO YOU WISH TO CONTINUE?"};

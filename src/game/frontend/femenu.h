@@ -163,6 +163,23 @@ void FEMENU_NullHook();
 // the choice was carried out), 0 when the box opened or nothing happened.
 int32_t FEMENU_Confirm(int32_t kind);
 int32_t FEMENU_ConfirmOpen();
+// The box itself: opened on "NO" whatever the option bytes say; one frame of it (1 when it was
+// answered this frame: answer 0 "YES", 1 "NO", and "YES" carried out); drawn while open.
+void FEMENU_ConfirmBoxOpen(int32_t kind);
+int32_t FEMENU_ConfirmBoxUpdate(FEInput *input);
+void FEMENU_ConfirmBoxDraw();
+// A box of a width and height centred on the screen: a two-unit border in the bar's highlight
+// around a body in its background.
+void FEMENU_DrawCentredBox(int32_t width, int32_t height);
+
+// The strip: its labels' colour (the strip redrawn), a redraw asked for (the frame marks it
+// dirty), whether a half-resolution point or the input's click lies in it (x 0..319, y
+// 212..239), and whether a live pointer moved this frame.
+void FEMENU_SetTextColour(uint32_t colour);
+void FEMENU_MarkStripDirty();
+int32_t FEMENU_InStrip(int32_t px, int32_t py);
+int32_t FEMENU_ClickInStrip(const FEInput *input);
+int32_t FEMENU_PointerMoved(const FEInput *input);
 
 // The column centres' offsets from x 160 for n = 1..7 columns (n outside: all 0).
 int32_t FEMENU_ColumnOffset(int32_t n, int32_t column);
@@ -175,6 +192,26 @@ void FEMENU_ListOpen(PullDownList *l);
 // One frame of an open list; its result is FE_NOCHOICE until an item was chosen.
 void FEMENU_ListUpdate(PullDownList *l, FEInput *input);
 void FEMENU_ListDraw(const PullDownList *l);
+// Closed, nothing chosen, the first item current.
+void FEMENU_ListReset(PullDownList *l);
+// The list's x and bottom edge.
+void FEMENU_ListGetPos(const PullDownList *l, int32_t *x, int32_t *y);
+int32_t FEMENU_ListIsOpen(const PullDownList *l);
+// The next item from `from` a step (1 down the list, -1 up) at a time, wrapping and skipping
+// separators; `from` when there is no other.
+int32_t FEMENU_ListNextItem(const PullDownList *l, int32_t from, int32_t step);
+// The index of the item of a code, or -1.
+int32_t FEMENU_ListFindItem(const PullDownList *l, int32_t code);
+// The current item, or null.
+MenuItem *FEMENU_ListCurrentItem(const PullDownList *l);
+// A fixed width (0 or less: the widest label + 20 again).
+void FEMENU_ListSetWidth(PullDownList *l, int32_t width);
+// count x 13 + 20.
+int32_t FEMENU_ListHeight(const PullDownList *l);
+// The point at 16.16 fractions of the list's width and height from its top-left corner.
+void FEMENU_ListScalePos(const PullDownList *l, int32_t fx, int32_t fy, int32_t *x, int32_t *y);
+// Closed with nothing chosen.
+void FEMENU_ListClose(PullDownList *l);
 
 // Drawing: the strip's labels (into the current window: the strip window), and what the frame's
 // end draws over the screen: the arrows, the open list and the confirmation box.

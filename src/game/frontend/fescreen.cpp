@@ -316,6 +316,30 @@ int32_t FEMODE_StartDerby() {
     return kMenuCode;
 }
 
+int32_t FESCREEN_IsMarkedSlot(int32_t slot) {
+    switch (slot) {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 12:
+    case 15:
+    case 17:
+    case 18:
+    case 20:
+    case 24:
+    case 29:
+    case 32:
+    case 33: return 1;
+    default: return 0;
+    }
+}
+
+int32_t FESCREEN_PairIs61(int32_t a, int32_t b, int32_t /*slot*/) {
+    return int64_t(a) + b == 61 ? 1 : 0;
+}
+
 int32_t FESCREEN_FadeLevel(FEInput *input, int32_t *done, int32_t *exitCounter) {
     if (!done || !exitCounter) return 0;
     if (gFESkipScreen) {

@@ -132,6 +132,11 @@ int32_t FEMODE_StartLeague(int32_t kind, int32_t newRun);
 int32_t FEMODE_StartExhibition();
 int32_t FEMODE_StartDerby();
 
+// Two slot tests kept for the screens (no screen asks them now): 1 for the slots 2, 3, 4, 5, 8,
+// 12, 15, 17, 18, 20, 24, 29, 32 and 33, else 0; and 1 when a + b is 61 (the slot is not read).
+int32_t FESCREEN_IsMarkedSlot(int32_t slot);
+int32_t FESCREEN_PairIs61(int32_t a, int32_t b, int32_t slot);
+
 // The exit countdown every screen runs once a frame: a screen that has chosen its successor
 // sets exitCounter to FE_EXITSTEPS; the count runs down by twice the frame's ticks once 12 ticks
 // have passed since the screen's entry, and done is set at 0. Always answers 0.

@@ -21,6 +21,14 @@ uint32_t defaultcolour() {
     return rgbtopixel(0xFFFFFFFF);
 }
 
+// Both resolutions print through here: the colour from the code (also for a null text), then the
+// text at display pixels (x, y).
+void printpixels(int32_t x, int32_t y, const char *text, int32_t colour) {
+    textcolour(FETEXT_ColourFor(colour), textstate.background);
+    if (!text || !textstate.font) return;
+    fortextat(text, x, y);
+}
+
 } // namespace
 
 uint32_t FETEXT_ColourFor(int32_t code) {
@@ -37,10 +45,8 @@ uint32_t FETEXT_ColourFor(int32_t code) {
 }
 
 void FETEXT_Print(int32_t x, int32_t y, const char *text, int32_t colour) {
-    textcolour(FETEXT_ColourFor(colour), textstate.background);
-    if (!text || !textstate.font) return;
     if (gFEMiddleWindow) y -= gFEBandHeight;
-    fortextat(text, 2 * x, 2 * y - 2);
+    printpixels(2 * x, 2 * y - 2, text, colour);
 }
 
 void FETEXT_PrintPlain(int32_t x, int32_t y, const char *text) {
@@ -61,11 +67,15 @@ void FETEXT_SelectFont(const FEFont &f) {
     if (f.data) setfont(f.data, f.size);
 }
 
+void FETEXT_ClearSpacingExtra() {
+    gFESpacingExtra = 0;
+}
+
 void FETEXT_SetFont(const FEFont &f, int32_t characterSpacing, int32_t lineSpacing) {
     if (characterSpacing >= 0) gFECharSpacing = characterSpacing;
     if (lineSpacing >= 0) {
         gFELineSpacing = lineSpacing;
-        gFESpacingExtra = 0;
+        FETEXT_ClearSpacingExtra();
     }
     FETEXT_SelectFont(f);
 }
@@ -74,9 +84,18 @@ void FETEXT_SelectCommonFont(int32_t index) {
     if (index >= 0 && index < FE_FONTS) FETEXT_SelectFont(gFEFonts[index]);
 }
 
-int32_t FETEXT_Width(const char *text) {
+void FETEXT_SetCommonFont(int32_t index, int32_t characterSpacing, int32_t lineSpacing) {
+    if (index >= 0 && index < FE_FONTS)
+        FETEXT_SetFont(gFEFonts[index], characterSpacing, lineSpacing);
+}
+
+int32_t FETEXT_PixelWidth(const char *text) {
     if (!text || !textstate.font) return 0;
-    return textpixels(text) / 2;
+    return textpixels(text);
+}
+
+int32_t FETEXT_Width(const char *text) {
+    return FETEXT_PixelWidth(text) / 2;
 }
 
 void FETEXT_PrintCentred(int32_t x, int32_t y, const char *text, int32_t colour) {
@@ -87,4 +106,27 @@ void FETEXT_PrintRight(int32_t x, int32_t y, const char *text, int32_t colour) {
     FETEXT_Print(x - FETEXT_Width(text), y, text, colour);
 }
 
+void FETEXT_PrintAt(int32_t x, int32_t y, const char *text, int32_t colour) {
+    if (gFEMiddleWindow) y -= 2 * gFEBandHeight;
+    printpixels(x, y, text, colour);
+}
+
+void FETEXT_PrintCentredAt(int32_t x, int32_t y, const char *text, int32_t colour) {
+    FETEXT_PrintAt(x - FETEXT_PixelWidth(text) / 2, y, text, colour);
+}
+
+void FETEXT_PrintCentredAtPlain(int32_t x, int32_t y, const char *text) {
+    FETEXT_PrintCentredAt(x, y, text, int32_t(defaultcolour()));
+}
+
+void FETEXT_PrintRightAt(int32_t x, int32_t y, const char *text, int32_t colour) {
+    FETEXT_PrintAt(x - FETEXT_PixelWidth(text), y, text, colour);
+}
+
+void FETEXT_PrintRightAtPlain(int32_t x, int32_t y, const char *text) {
+    FETEXT_PrintRightAt(x, y, text, int32_t(defaultcolour()));
+}
+
 void FE_NullHook() {}
+
+void FETEXT_NullHook4(int32_t, int32_t, int32_t, int32_t) {}

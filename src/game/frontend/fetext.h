@@ -60,5 +60,21 @@ int32_t FETEXT_Width(const char *text);
 void FETEXT_PrintCentred(int32_t x, int32_t y, const char *text, int32_t colour);
 void FETEXT_PrintRight(int32_t x, int32_t y, const char *text, int32_t colour);
 
+// Full resolution (display pixels; no screen uses these now): the text's pixel width, and
+// printing at (x, y), centred on x or right-aligned on x, in a colour code (as FETEXT_Print) or
+// the default text colour. In the middle window y loses the band's height in pixels.
+int32_t FETEXT_PixelWidth(const char *text);
+void FETEXT_PrintAt(int32_t x, int32_t y, const char *text, int32_t colour);
+void FETEXT_PrintCentredAt(int32_t x, int32_t y, const char *text, int32_t colour);
+void FETEXT_PrintCentredAtPlain(int32_t x, int32_t y, const char *text);
+void FETEXT_PrintRightAt(int32_t x, int32_t y, const char *text, int32_t colour);
+void FETEXT_PrintRightAtPlain(int32_t x, int32_t y, const char *text);
+// Common font 0, 1 or 2 with its spacing, as FETEXT_SetFont (nothing for another index).
+void FETEXT_SetCommonFont(int32_t index, int32_t characterSpacing, int32_t lineSpacing);
+// Clears the third spacing word.
+void FETEXT_ClearSpacingExtra();
+
 // Does nothing; screens call it where a frame has a hook with no effect.
 void FE_NullHook();
+// Does nothing with its four arguments; kept beside the text routines for screens' hooks.
+void FETEXT_NullHook4(int32_t, int32_t, int32_t, int32_t);

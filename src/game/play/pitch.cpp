@@ -474,7 +474,12 @@ int32_t PITCH_PadSelect() {
     const PadRecord *pad = PitcherPad();
     if (!pad) {
         // The computer makes up its mind once its first deadline has passed; told to take the
-        // manager's selection, it waits for it (and then chooses only the location).
+        // manager's selection, it waits for it (and then chooses only the location), showing
+        // the manager the box of his pitcher's kinds with the keys that choose them.
+        if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) {
+            PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
+            TurnBoxPage();
+        }
         if (!PLAY_DeadlinePassed()) return 0;
         PITCH_PadChoose();
         if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) {

@@ -33,7 +33,8 @@
 
 namespace {
 
-constexpr int32_t kGame = 1; // the statistics selector of this game's record
+constexpr int32_t kGame = 1;   // the statistics selector of this game's record
+constexpr int32_t kSeason = 0; // and of the season copy
 
 bool Appeared(int32_t side, int32_t slot) {
     return STATS_ReadField(gMatch.stats.batters[side & 1][slot].rec[0].words, kGamePlayedMarker) !=
@@ -242,16 +243,14 @@ int32_t DrawPitching(int32_t side, int32_t x, int32_t top, int32_t firstRow) {
     return y + h + 4;
 }
 
-void DrawValues(const char *const *labels, const int32_t *values, const char *const *texts,
-                int32_t x, int32_t valueX, int32_t y) {
-    for (int32_t i = 0; labels[i][0]; ++i, y += 14) {
-        FETEXT_Print(x, y, labels[i], 1);
-        char text[16];
-        if (texts && texts[i])
-            std::snprintf(text, sizeof text, "%s", texts[i]);
-        else
-            Number(text, sizeof text, values[i]);
-        FETEXT_PrintRight(valueX, y, text, 2);
+// The award page's lists: the game's labels right of the player's picture (32 units wide from
+// x 20), the season's beside the game's values, its values right-aligned at the page's edge.
+constexpr int32_t kFiguresX = 60, kSeasonGap = 8, kSeasonValueX = 316;
+
+void DrawFigures(const BoxFigureList &list, int32_t x, int32_t valueX, int32_t y) {
+    for (int32_t i = 0; i < list.count; ++i, y += 14) {
+        FETEXT_Print(x, y, list.labels[i], 1);
+        FETEXT_PrintRight(valueX, y, list.values[i], 2);
     }
 }
 
@@ -273,38 +272,13 @@ void DrawAward(const Award &a, Art &art, int32_t top) {
     FETEXT_Print(110, top + 14, line, 2);
     const int32_t position = a.position >= 0 && a.position < 10 ? a.position : 0;
     FETEXT_Print(110, top + 28, kPositions[position], 1);
-    // The figures from y 111, lower when the line score and the picture reach past it.
-    const int32_t y = std::max(111, top + 58);
-    if (position == 1) {
-        const char *const game[] = {"INNINGS PLAYED",
-                                    "HITS ALLOWED",
-                                    "RUNS ALLOWED",
-                                    "BASE ON BALLS",
-                                    "STRIKE OUTS",
-                                    "HOME RUNS ALLOWED",
-                                    ""};
-        const int32_t outs = STATS_GetOutsPitched(side, slot, kGame);
-        char innings[16];
-        if (outs % 3)
-            std::snprintf(innings, sizeof innings, "%d.%d", outs / 3, outs % 3);
-        else
-            std::snprintf(innings, sizeof innings, "%d", outs / 3);
-        const int32_t values[] = {0,
-                                  STATS_GetHitsAllowed(side, slot, kGame),
-                                  STATS_GetRunsAllowed(side, slot, kGame),
-                                  STATS_GetPitcherWalks(side, slot, kGame),
-                                  STATS_GetPitcherStrikeouts(side, slot, kGame),
-                                  STATS_GetHomeRunsAllowed(side, slot, kGame)};
-        const char *texts[] = {innings, nullptr, nullptr, nullptr, nullptr, nullptr};
-        DrawValues(game, values, texts, 20, 217, y);
-    } else {
-        const char *const game[] = {"AT BATS", "RUNS", "HITS", "RBI", "HOME RUNS", ""};
-        const int32_t values[] = {
-            STATS_GetAtBats(side, slot, kGame, STATMODE_TOTAL), STATS_GetRuns(side, slot, kGame),
-            STATS_GetHits(side, slot, kGame, STATMODE_TOTAL), STATS_GetRBIs(side, slot, kGame),
-            STATS_GetHomeRuns(side, slot, kGame, STATMODE_TOTAL)};
-        DrawValues(game, values, nullptr, 20, 177, y);
-    }
+    // The figures from y 111, or below the position when the line score reaches past it.
+    const int32_t y = std::max(111, top + 42);
+    BoxFigureList game, season;
+    RESULTS_AwardFigures(a, &game, &season);
+    const int32_t valueX = position == 1 ? 217 : 177;
+    DrawFigures(game, kFiguresX, valueX, y);
+    DrawFigures(season, valueX + kSeasonGap, kSeasonValueX, y);
 }
 
 } // namespace
@@ -338,6 +312,71 @@ int32_t RESULTS_DrawPage(int32_t page, int32_t firstRow, BoxScoreArt *artp, cons
     TEXT_SetWidthFunction(nullptr);
     FEMENU_EndDraw();
     return longer;
+}
+
+namespace {
+
+void AddFigure(BoxFigureList *list, const char *label, const char *format, int32_t a,
+               int32_t b = 0) {
+    if (list->count >= kBoxFigureRows) return;
+    list->labels[list->count] = label;
+    std::snprintf(list->values[list->count], sizeof list->values[0], format, int(a), int(b));
+    ++list->count;
+}
+
+void AddCount(BoxFigureList *list, const char *label, int32_t value) {
+    AddFigure(list, label, "%d", value);
+}
+
+} // namespace
+
+void RESULTS_AwardFigures(const BoxAward &a, BoxFigureList *game, BoxFigureList *season) {
+    BoxFigureList g{}, s{};
+    const int32_t side = a.side, slot = a.player;
+    if (slot >= 0 && a.position == 1) {
+        const int32_t outs = STATS_GetOutsPitched(side, slot, kGame);
+        if (outs % 3)
+            AddFigure(&g, "INNINGS PLAYED", "%d.%d", outs / 3, outs % 3);
+        else
+            AddCount(&g, "INNINGS PLAYED", outs / 3);
+        AddCount(&g, "HITS ALLOWED", STATS_GetHitsAllowed(side, slot, kGame));
+        AddCount(&g, "RUNS ALLOWED", STATS_GetRunsAllowed(side, slot, kGame));
+        AddCount(&g, "BASE ON BALLS", STATS_GetPitcherWalks(side, slot, kGame));
+        AddCount(&g, "STRIKE OUTS", STATS_GetPitcherStrikeouts(side, slot, kGame));
+        AddCount(&g, "HOME RUNS ALLOWED", STATS_GetHomeRunsAllowed(side, slot, kGame));
+        AddCount(&s, "WINS", STATS_GetWins(side, slot, kSeason));
+        AddCount(&s, "LOSSES", STATS_GetLosses(side, slot, kSeason));
+        // Hundredths of nine innings' runs; none without an out.
+        const int32_t seasonOuts = STATS_GetOutsPitched(side, slot, kSeason);
+        const int64_t era =
+            seasonOuts > 0 ? int64_t(2700) * STATS_GetRunsAllowed(side, slot, kSeason) / seasonOuts
+                           : 0;
+        const int32_t hundredths = int32_t(std::min<int64_t>(era, 99999));
+        AddFigure(&s, "ERA", "%d.%02d", hundredths / 100, hundredths % 100);
+        AddCount(&s, "SAVES", STATS_GetSaves(side, slot, kSeason));
+        AddCount(&s, "STRIKEOUTS", STATS_GetPitcherStrikeouts(side, slot, kSeason));
+    } else if (slot >= 0) {
+        AddCount(&g, "AT BATS", STATS_GetAtBats(side, slot, kGame, STATMODE_TOTAL));
+        AddCount(&g, "RUNS", STATS_GetRuns(side, slot, kGame));
+        AddCount(&g, "HITS", STATS_GetHits(side, slot, kGame, STATMODE_TOTAL));
+        AddCount(&g, "RBI", STATS_GetRBIs(side, slot, kGame));
+        AddCount(&g, "HOME RUNS", STATS_GetHomeRuns(side, slot, kGame, STATMODE_TOTAL));
+        // Thousandths; a perfect season reads "1.000".
+        const int32_t atBats = STATS_GetAtBats(side, slot, kSeason, STATMODE_TOTAL);
+        const int32_t hits = STATS_GetHits(side, slot, kSeason, STATMODE_TOTAL);
+        const int32_t average =
+            atBats > 0 ? int32_t(std::min<int64_t>(int64_t(hits) * 1000 / atBats, 1000)) : 0;
+        if (average >= 1000)
+            AddFigure(&s, "AVERAGE", "1.000", 0);
+        else
+            AddFigure(&s, "AVERAGE", ".%3.3d", average);
+        AddCount(&s, "HOMERUNS", STATS_GetHomeRuns(side, slot, kSeason, STATMODE_TOTAL));
+        AddCount(&s, "RBI", STATS_GetRBIs(side, slot, kSeason));
+        AddCount(&s, "HITS", hits);
+        AddCount(&s, "STOLEN BASES", STATS_GetStolenBases(side, slot, kSeason));
+    }
+    if (game) *game = g;
+    if (season) *season = s;
 }
 
 void RESULTS_LoadArt(void *archive, BoxScoreArt *art) {

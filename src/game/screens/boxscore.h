@@ -73,6 +73,16 @@ void RESULTS_LoadArt(void *archive, BoxScoreArt *art);
 // The award player's picture through the player file (none without it), tried once: 1 when
 // there is one.
 int32_t RESULTS_LoadPicture(BoxScoreArt *art, const BoxAward &award);
+// The award page's two lists of labelled values: the player's game and his season (a pitcher's
+// wins, losses, ERA, saves and strikeouts; a batter's average, home runs, runs batted in, hits
+// and stolen bases), each value as the page prints it.
+constexpr int32_t kBoxFigureRows = 6;
+struct BoxFigureList {
+    int32_t count;
+    const char *labels[kBoxFigureRows];
+    char values[kBoxFigureRows][12];
+};
+void RESULTS_AwardFigures(const BoxAward &award, BoxFigureList *game, BoxFigureList *season);
 // Page 0 batting, 1 pitching, 2 the award, the lists from firstRow: the rows of the longer
 // batting list.
 int32_t RESULTS_DrawPage(int32_t page, int32_t firstRow, BoxScoreArt *art, const BoxAward &award);

@@ -39,6 +39,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -112,6 +113,13 @@ void FinishedGame() {
         STATS_CreditBatting(Figure(0, 3), nullptr, BAT_HOMERUNS, 1);
     STATS_CreditBatting(Figure(0, 3), nullptr, BAT_RBI, 1);
     STATS_CreditBatting(Figure(0, 3), nullptr, BAT_RUNS, 1);
+    // His season so far, which the award page lists beside the game.
+    BattingStatRecord &season = gMatch.stats.batters[0][3].rec[1];
+    const std::pair<int, uint32_t> figures[] = {{BAT_ATBATS, 412}, {BAT_SINGLES, 78},
+                                                {BAT_DOUBLES, 21}, {BAT_HOMERUNS, 31},
+                                                {BAT_RBI, 97},     {BAT_STOLENBASES, 6}};
+    for (const auto &[stat, value] : figures)
+        STATS_SetBattingField(season, stat, value);
 }
 
 } // namespace

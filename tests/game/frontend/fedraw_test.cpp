@@ -3,6 +3,7 @@
 #include "fefixture.h"
 
 #include "game/frontend/feart.h"
+#include "game/frontend/femenu.h"
 #include "game/frontend/fescheme.h"
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
@@ -167,6 +168,112 @@ TEST_F(FrontEndCanvas, TextColourCodesAndWidths) {
     ASSERT_GE(top, 0);
     EXPECT_EQ(top - moved, 40);
     EXPECT_GE(top, 2 * 60 - 2);
+}
+
+// The full-resolution forms land where the library's positioned print puts the same text at the
+// pixel they name, in the colour their code stands for; in the middle window the band's height
+// (in pixels) comes off y.
+TEST_F(FrontEndCanvas, FullResolutionTextLandsOnItsPixel) {
+    FEColourTriplet triplet = {0x1111, 0x2222, 0xF5C0};
+    gFECurrentColours = &triplet;
+    const uint32_t white = rgbtopixel(0xFFFFFFFF);
+    const auto image = [&] {
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x)
+                pixels.push_back(At(x, y));
+        return pixels;
+    };
+    const char *text = "1998 SEASON";
+    const int32_t width = textpixels(text);
+    ASSERT_GT(width, 10);
+    struct Case {
+        const char *what;
+        void (*print)(const char *text);
+        int32_t x, y;
+        uint32_t colour;
+        int32_t middle;
+    } cases[] = {
+        {"at", [](const char *t) { FETEXT_PrintAt(101, 50, t, 0x1234); }, 101, 50, 0x1234, 0},
+        {"centred", [](const char *t) { FETEXT_PrintCentredAt(301, 90, t, 3); }, 301 - width / 2,
+         90, white, 0},
+        {"centred plain", [](const char *t) { FETEXT_PrintCentredAtPlain(300, 91, t); },
+         300 - width / 2, 91, white, 0},
+        {"right", [](const char *t) { FETEXT_PrintRightAt(600, 200, t, 2); }, 600 - width, 200,
+         0xF5C0, 0},
+        {"right plain", [](const char *t) { FETEXT_PrintRightAtPlain(599, 201, t); }, 599 - width,
+         201, white, 0},
+        {"at, middle window", [](const char *t) { FETEXT_PrintAt(40, 300, t, 4); }, 40, 260, 0xF5C0,
+         1},
+    };
+    for (const Case &c : cases) {
+        clearwindow(0);
+        textcolour(white, 0);
+        gFEMiddleWindow = c.middle;
+        gFEBandHeight = c.middle ? 20 : 0;
+        c.print(text);
+        gFEMiddleWindow = 0;
+        gFEBandHeight = 0;
+        EXPECT_EQ(textstate.foreground, c.colour) << c.what;
+        const std::vector<uint32_t> drawn = image();
+        clearwindow(0);
+        textcolour(c.colour, 0);
+        fortextat(text, c.x, c.y);
+        EXPECT_TRUE(drawn == image()) << c.what;
+    }
+    EXPECT_EQ(FETEXT_PixelWidth(text), width);
+    EXPECT_EQ(FETEXT_PixelWidth(nullptr), 0);
+    // A null text still sets the colour and draws nothing.
+    clearwindow(0);
+    const std::vector<uint32_t> blank = image();
+    FETEXT_PrintRightAt(10, 10, nullptr, 2);
+    EXPECT_EQ(textstate.foreground, 0xF5C0u);
+    EXPECT_TRUE(image() == blank);
+    gFECurrentColours = &gFEScreenColours;
+
+    // A common font by its index with its spacing; an index past the three changes nothing.
+    gFESpacingExtra = 7;
+    gFEFonts[1] = FEFont{defaultfont, defaultfontsize};
+    textstate = textstaterecord{};
+    FETEXT_SetCommonFont(1, 600, 12);
+    EXPECT_EQ(textstate.font, reinterpret_cast<const uint8_t *>(defaultfont));
+    EXPECT_EQ(gFECharSpacing, 600);
+    EXPECT_EQ(gFELineSpacing, 12);
+    EXPECT_EQ(gFESpacingExtra, 0);
+    gFESpacingExtra = 5;
+    FETEXT_SetCommonFont(3, 1, 1);
+    EXPECT_EQ(gFECharSpacing, 600);
+    EXPECT_EQ(gFESpacingExtra, 5);
+    FETEXT_ClearSpacingExtra();
+    EXPECT_EQ(gFESpacingExtra, 0);
+    gFEFonts[1] = FEFont{};
+    setfont(defaultfont, defaultfontsize);
+    gFECharSpacing = 512;
+    gFELineSpacing = 0;
+}
+
+// The confirmation box as the frame's end draws it: a box centred on the screen, its border in
+// the bar's highlight around its body in the bar's background.
+TEST_F(FrontEndCanvas, TheConfirmationBoxIsDrawnCentred) {
+    const FEColourTriplet saved = gFEBarColours;
+    gFEBarColours = {0xFFFF, 0x1234, 0xF5C0};
+    FEMENU_Init();
+    FEMENU_ConfirmBoxOpen(FECONFIRM_BACK);
+    clearwindow(0);
+    FEMENU_DrawOverlays();
+    const struct {
+        int32_t x, y; // half-resolution
+        uint32_t colour;
+    } points[] = {{68, 83, 0xF5C0},   {251, 156, 0xF5C0}, {69, 120, 0xF5C0}, {70, 86, 0x1234},
+                  {249, 154, 0x1234}, {67, 83, 0},        {160, 157, 0},     {252, 120, 0}};
+    for (const auto &c : points)
+        EXPECT_EQ(At(2 * c.x, 2 * c.y), c.colour) << c.x << "," << c.y;
+    // Closed, it draws nothing.
+    gFEMenu.confirm.state = 0;
+    clearwindow(0);
+    FEMENU_ConfirmBoxDraw();
+    EXPECT_EQ(At(2 * 70, 2 * 86), 0u);
+    gFEBarColours = saved;
 }
 
 TEST(FrontEndText, FontSpacing) {

@@ -11,12 +11,15 @@
 #include "game/league/options.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
+#include "lib/gfx/shape.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
+#include "mkdata/shapewriter.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -282,6 +285,75 @@ TEST_F(FrontEndFrame, WithTheBarDisabledTheFrameOnlyServicesSoundAndFlips) {
     // Nothing of the bar was drawn: the strip stays black.
     EXPECT_EQ(Shown(320, 450), 0u);
     FEMENU_EnableBar();
+}
+
+// A picture shown over the whole display: both pages hold it at (0, 0), after a music service
+// and a flip for each.
+TEST_F(FrontEndFrame, TheFullScreenPictureReachesBothPages) {
+    int32_t music = 0;
+    static int32_t *counter = nullptr;
+    counter = &music;
+    FEServices services{};
+    services.musicService = [] { ++*counter; };
+    FE_SetServices(services);
+    constexpr int32_t kW = 64, kH = 30;
+    std::vector<uint32_t> values;
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            values.push_back(uint32_t((x * 977 + y * 131) & 0xFFFF) | 1);
+    const std::vector<uint8_t> bank =
+        writeshapebank({{"full", {makeshapeimage(SHAPE_16, kW, kH, values)}}});
+    const shape *picture = findshape(bank.data(), "full");
+    ASSERT_NE(picture, nullptr);
+    FESCREEN_ShowFullPicture(picture);
+    EXPECT_EQ(music, 2);
+    for (int32_t y : {0, 13, kH - 1})
+        for (int32_t x : {0, 31, kW - 1}) {
+            const uint32_t want = values[size_t(y * kW + x)];
+            EXPECT_EQ(At(x, y), want) << x << "," << y;
+            EXPECT_EQ(Shown(x, y), want) << x << "," << y;
+        }
+    EXPECT_EQ(Shown(kW, 0), 0u);
+    EXPECT_EQ(Shown(0, kH), 0u);
+}
+
+// The program's own loading pack: a bank's layout under "SHPP" whose "load" is drawn centred
+// across the screen from half-resolution row 200, marked, and so shown after the flip.
+TEST_F(FrontEndFrame, TheLoadingPictureComesFromThePackInTheProgram) {
+    ASSERT_GT(gFELoadingPackSize, size_t(SHAPEBANKHEADBYTES));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(gFELoadingPack), 4), "SHPP");
+    std::vector<uint8_t> asbank(gFELoadingPack, gFELoadingPack + gFELoadingPackSize);
+    asbank[3] = 'I';
+    EXPECT_EQ(validateshapebank(asbank.data(), asbank.size(), 0), 1) << "a sound bank's layout";
+    const shape *picture = findshape(gFELoadingPack, "load");
+    ASSERT_NE(picture, nullptr);
+    const int32_t w = shapewidth(picture), h = shapeheight(picture);
+    ASSERT_GT(w, 0);
+    ASSERT_LE(w, 640);
+    ASSERT_LE(400 + h, FEFRAME_STRIPTOP) << "between row 200 and the menu strip";
+    const auto pixel = [&](int32_t x, int32_t y) {
+        const uint8_t *p = shapepixels(picture) + y * shaperowbytes(picture) + 2 * x;
+        return uint32_t(p[0] | p[1] << 8);
+    };
+    hiddenwindow();
+    clearwindow(0);
+    EXPECT_EQ(FESCREEN_DrawLoadingPicture(), 1);
+    zoneflip();
+    resetwindow();
+    const int32_t left = (640 - w) / 2;
+    for (int32_t y : {0, h / 2, h - 1})
+        for (int32_t x : {0, w / 3, w - 1}) {
+            EXPECT_EQ(At(left + x, 400 + y), pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(Shown(left + x, 400 + y), pixel(x, y)) << x << "," << y;
+        }
+    // The picture is not blank, and nothing stands beside it.
+    std::vector<uint32_t> colours;
+    for (int32_t x = 0; x < w; ++x)
+        colours.push_back(pixel(x, h / 2));
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 4);
+    EXPECT_EQ(At(left - 1, 400 + h / 2), 0u);
+    EXPECT_EQ(At(left + w, 400 + h / 2), 0u);
 }
 
 // The keyboard's word for the modal run's frames.

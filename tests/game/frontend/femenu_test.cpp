@@ -583,4 +583,136 @@ TEST_F(FrontEndMenu, SavedStateComesBackWhole) {
     EXPECT_EQ(gFEMenu.confirm.group.buttons[1], &gFEMenu.confirm.buttons[1]);
 }
 
+// The list's further operations on a list of four items with a separator: its height and
+// position, open and close, stepping over the separator, finding by code, the current item, a
+// fixed width, positions scaled by its size, and a reset after a choice.
+TEST_F(FrontEndMenu, PullDownOperations) {
+    PullDownList l;
+    FEMENU_ListInit(&l, 100, 209, 1, 0);
+    EXPECT_EQ(FEMENU_ListHeight(&l), 20) << "an empty list: the margin alone";
+    for (int32_t code : {69, 110, 70, 71})
+        FEMENU_ListAdd(&l, FEMENU_FindItem(code));
+    EXPECT_EQ(FEMENU_ListHeight(&l), 4 * 13 + 20);
+    EXPECT_EQ(l.height, FEMENU_ListHeight(&l));
+    int32_t x = 0, y = 0;
+    FEMENU_ListGetPos(&l, &x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 209);
+
+    const struct {
+        int32_t from, step, next;
+    } steps[] = {{0, 1, 2}, {2, 1, 3}, {3, 1, 0}, {0, -1, 3}, {2, -1, 0}, {1, 1, 2}};
+    for (const auto &c : steps)
+        EXPECT_EQ(FEMENU_ListNextItem(&l, c.from, c.step), c.next) << c.from << " by " << c.step;
+    PullDownList separators;
+    FEMENU_ListInit(&separators, 0, 209, 1, 0);
+    FEMENU_ListAdd(&separators, FEMENU_FindItem(110));
+    EXPECT_EQ(FEMENU_ListNextItem(&separators, 0, 1), 0) << "nothing else to step to";
+
+    EXPECT_EQ(FEMENU_ListFindItem(&l, 70), 2);
+    EXPECT_EQ(FEMENU_ListFindItem(&l, 72), -1);
+
+    EXPECT_EQ(FEMENU_ListIsOpen(&l), 0);
+    FEMENU_ListOpen(&l);
+    EXPECT_EQ(FEMENU_ListIsOpen(&l), 1);
+    ASSERT_NE(FEMENU_ListCurrentItem(&l), nullptr);
+    EXPECT_EQ(FEMENU_ListCurrentItem(&l)->code, 69);
+    // Down twice and accept: "ALL TEAMS" chosen, the list closed.
+    FEInput input{};
+    for (int32_t word : {FEBTN_DOWN, FEBTN_DOWN, FEBTN_ACCEPT}) {
+        input = FEInput{};
+        input.buttons = word;
+        FEMENU_ListUpdate(&l, &input);
+    }
+    EXPECT_EQ(l.result, 71);
+    EXPECT_EQ(FEMENU_ListCurrentItem(&l)->code, 71);
+    EXPECT_EQ(FEMENU_ListIsOpen(&l), 0);
+    FEMENU_ListReset(&l);
+    EXPECT_EQ(l.result, FE_NOCHOICE);
+    EXPECT_EQ(l.chosen, 0);
+    EXPECT_EQ(l.current, 0);
+    // Closing an open list chooses nothing.
+    FEMENU_ListOpen(&l);
+    l.current = 3;
+    FEMENU_ListClose(&l);
+    EXPECT_EQ(FEMENU_ListIsOpen(&l), 0);
+    EXPECT_EQ(l.result, FE_NOCHOICE);
+
+    const int32_t natural = l.width;
+    FEMENU_ListSetWidth(&l, 150);
+    EXPECT_EQ(l.width, 150);
+    const struct {
+        int32_t fx, fy, x, y;
+    } points[] = {{0, 0, 100, 209 - 72},
+                  {1 << 16, 1 << 16, 250, 209},
+                  {1 << 15, 1 << 15, 175, 209 - 36},
+                  {0x4000, 0xC000, 137, 209 - 18}};
+    for (const auto &c : points) {
+        FEMENU_ListScalePos(&l, c.fx, c.fy, &x, &y);
+        EXPECT_EQ(x, c.x) << c.fx;
+        EXPECT_EQ(y, c.y) << c.fy;
+    }
+    FEMENU_ListSetWidth(&l, 0);
+    EXPECT_EQ(l.width, natural);
+    l.current = 9;
+    EXPECT_EQ(FEMENU_ListCurrentItem(&l), nullptr);
+}
+
+// The strip's tests and colour, and the confirmation box through its own open and update: it
+// opens on "NO", steps to "YES" and back, and back answers "NO".
+TEST_F(FrontEndMenu, StripTestsAndTheConfirmationBox) {
+    const struct {
+        int32_t x, y, in;
+    } points[] = {{0, 212, 1},   {319, 239, 1}, {160, 225, 1}, {-1, 220, 0},
+                  {320, 220, 0}, {100, 211, 0}, {100, 240, 0}};
+    for (const auto &c : points)
+        EXPECT_EQ(FEMENU_InStrip(c.x, c.y), c.in) << c.x << "," << c.y;
+    FEInput input{};
+    input.clickFlag = 1;
+    input.clickx = 20;
+    input.clicky = 2 * 212;
+    EXPECT_EQ(FEMENU_ClickInStrip(&input), 1);
+    input.clicky = 2 * 212 - 1;
+    EXPECT_EQ(FEMENU_ClickInStrip(&input), 0) << "a pixel above the strip";
+    input.clicky = 2 * 230;
+    input.clickFlag = 0;
+    EXPECT_EQ(FEMENU_ClickInStrip(&input), 0) << "no click";
+    EXPECT_EQ(FEMENU_ClickInStrip(nullptr), 0);
+    input = FEInput{};
+    input.x = 10;
+    input.prevx = 12;
+    EXPECT_EQ(FEMENU_PointerMoved(&input), 0) << "a pointer that is not live";
+    input.live = 1;
+    EXPECT_EQ(FEMENU_PointerMoved(&input), 1);
+    input.prevx = 10;
+    EXPECT_EQ(FEMENU_PointerMoved(&input), 0);
+
+    FEMENU_TakeRedraw();
+    FEMENU_SetTextColour(0x1234);
+    EXPECT_EQ(gFEMenu.textColour, 0x1234u);
+    EXPECT_EQ(FEMENU_TakeRedraw(), 1);
+    EXPECT_EQ(FEMENU_TakeRedraw(), 0);
+    FEMENU_MarkStripDirty();
+    EXPECT_EQ(FEMENU_TakeRedraw(), 1);
+
+    gGameOptions.rostersEdited = 0; // the box opens whatever the option bytes say
+    FEMENU_ConfirmBoxOpen(FECONFIRM_SEASON);
+    EXPECT_EQ(FEMENU_ConfirmOpen(), 1);
+    EXPECT_EQ(gFEMenu.confirm.answer, 1);
+    const auto frame = [&](int32_t word) {
+        input = FEInput{};
+        input.buttons = word;
+        return FEMENU_ConfirmBoxUpdate(&input);
+    };
+    EXPECT_EQ(frame(FEBTN_LEFT), 0);
+    EXPECT_EQ(gFEMenu.confirm.answer, 0);
+    EXPECT_EQ(frame(FEBTN_RIGHT), 0);
+    EXPECT_EQ(gFEMenu.confirm.answer, 1);
+    EXPECT_EQ(frame(FEBTN_BACK), 1);
+    EXPECT_EQ(gFEMenu.confirm.answer, 1);
+    EXPECT_EQ(FEMENU_ConfirmOpen(), 0);
+    EXPECT_EQ(frame(FEBTN_ACCEPT), 0) << "a closed box takes nothing";
+    EXPECT_EQ(SoundsSent(), (std::vector<int32_t>{FESOUND_STEP, FESOUND_STEP, FESOUND_CANCEL}));
+}
+
 } // namespace

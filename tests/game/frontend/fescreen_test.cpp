@@ -333,6 +333,23 @@ TEST_F(FrontEndDriver, ExitCountdown) {
     EXPECT_EQ(gFESkipScreen, 0);
 }
 
+// The two slot tests over every slot and around the table's ends, and the pair test's sums.
+TEST_F(FrontEndDriver, SlotTests) {
+    const std::vector<int32_t> marked = {2, 3, 4, 5, 8, 12, 15, 17, 18, 20, 24, 29, 32, 33};
+    std::vector<int32_t> found;
+    for (int32_t slot = -2; slot <= 41; ++slot)
+        if (FESCREEN_IsMarkedSlot(slot)) found.push_back(slot);
+    EXPECT_EQ(found, marked);
+    const struct {
+        int32_t a, b, slot, expected;
+    } pairs[] = {
+        {61, 0, 0, 1},   {30, 31, 7, 1}, {31, 30, 39, 1}, {-1, 62, 2, 1},
+        {30, 30, 61, 0}, {60, 0, 1, 0},  {0, 62, 61, 0},  {INT32_MIN + 30, INT32_MIN + 31, 0, 0},
+        {0, 0, 0, 0}};
+    for (const auto &c : pairs)
+        EXPECT_EQ(FESCREEN_PairIs61(c.a, c.b, c.slot), c.expected) << c.a << " + " << c.b;
+}
+
 // ---- the game set-up ---------------------------------------------------------------------
 
 TEST_F(FrontEndDriver, SetupPadsDesignatedHitterInningsAndInjuries) {

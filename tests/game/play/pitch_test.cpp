@@ -251,6 +251,35 @@ TEST_F(Pitch, TheComputerWaitsForItsDeadline) {
     EXPECT_NE(gPlayRecord.lastPosted, 5);
 }
 
+// A computer pitcher shows no pitch box; told by his manager's pad to take its selection ("Select
+// Pitch"), he shows it, turning its pages, while the manager chooses, before his deadline too.
+TEST_F(Pitch, TheManagersSelectionShowsThePitchBox) {
+    Pitcher(std::array<uint32_t, 9>{4, 5, 3, 2, 1, 6, 4, 0, 2}); // eight kinds: two pages
+    gMatch.frameClock = 1000;
+    PLAY_SetDeadline(1);
+    PLAY_ResetState();
+    EXPECT_EQ(PITCH_PadSelect(), 0);
+    EXPECT_EQ(gPlayRecord.lastPosted, -1) << "the computer's own choice shows nothing";
+    gMatch.managerCall = 8;
+    EXPECT_EQ(PITCH_PadSelect(), 0);
+    EXPECT_EQ(gPlayRecord.lastPosted, -1) << "no manager's pad: nobody to show it to";
+    gMatch.pads[4].controlKind = 3;
+    GAME_SetPadSide(4, 0);
+    const uint8_t first = gMatch.pitch.selection;
+    for (int32_t step = 0; step < kPitchBoxPageSteps; ++step)
+        EXPECT_EQ(PITCH_PadSelect(), 0);
+    EXPECT_EQ(gPlayRecord.lastPosted, 5);
+    EXPECT_NE(gMatch.pitch.selection, first) << "the box turned to its next page";
+    EXPECT_EQ(gMatch.pitch.kind, PITCH_NONE);
+    // Past the deadline he still waits for the manager's pad, then throws its kind.
+    gMatch.frameClock = 1081;
+    EXPECT_EQ(PITCH_PadSelect(), 0);
+    gScript.pressed = true;
+    gScript.choice = 6;
+    EXPECT_EQ(PITCH_PadSelect(), 1);
+    EXPECT_EQ(gMatch.pitch.kind, 6);
+}
+
 TEST_F(Pitch, Deadlines) {
     FieldPlayer &runner = gMatch.players[kSideSlots + 5];
     struct Case {

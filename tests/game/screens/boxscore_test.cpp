@@ -152,6 +152,54 @@ TEST_F(BoxScore, OrderIsTheBattingOrderThenTheOthersBySurname) {
     EXPECT_EQ(RESULTS_BattingRows(1, rows), 12);
 }
 
+// The award page's values as printed: innings whole or with the thirds, the ERA in hundredths
+// (none without an out), the average in thousandths with a perfect season as "1.000".
+TEST_F(BoxScore, AwardFiguresPrintTheirValuesAsThePageShowsThem) {
+    SetPosition(0, 1, 1);
+    gMatch.stats.pitcherIndex[0][1] = 0;
+    BoxPitcher &p = gMatch.stats.pitchers[0][0];
+    BoxBatter &b = gMatch.stats.batters[0][3];
+    const struct {
+        int outs, seasonOuts, seasonRuns;
+        const char *innings, *era;
+    } pitchers[] = {{21, 600, 77, "7", "3.46"},
+                    {19, 27, 0, "6.1", "0.00"},
+                    {2, 0, 5, "0.2", "0.00"},
+                    {27, 18, 7, "9", "10.50"}};
+    for (const auto &c : pitchers) {
+        p = BoxPitcher{};
+        STATS_SetPitchingField(p.rec[0], PIT_OUTS, uint32_t(c.outs));
+        STATS_SetPitchingField(p.rec[1], PIT_OUTS, uint32_t(c.seasonOuts));
+        STATS_SetPitchingField(p.rec[1], PIT_RUNS, uint32_t(c.seasonRuns));
+        BoxFigureList game, season;
+        RESULTS_AwardFigures(BoxAward{AWARD_PLAYEROFGAME, 0, 1, 1}, &game, &season);
+        SCOPED_TRACE(c.era);
+        ASSERT_EQ(game.count, 6);
+        ASSERT_EQ(season.count, 5);
+        EXPECT_STREQ(game.values[0], c.innings);
+        EXPECT_STREQ(season.labels[2], "ERA");
+        EXPECT_STREQ(season.values[2], c.era);
+    }
+    const struct {
+        int atBats, singles, homeRuns;
+        const char *average;
+    } batters[] = {{500, 120, 33, ".306"}, {0, 0, 0, ".000"}, {40, 2, 0, ".050"},
+                   {3, 2, 1, "1.000"},     {7, 0, 0, ".000"}, {3, 1, 1, ".666"}};
+    for (const auto &c : batters) {
+        b = BoxBatter{};
+        STATS_SetBattingField(b.rec[1], BAT_ATBATS, uint32_t(c.atBats));
+        STATS_SetBattingField(b.rec[1], BAT_SINGLES, uint32_t(c.singles));
+        STATS_SetBattingField(b.rec[1], BAT_HOMERUNS, uint32_t(c.homeRuns));
+        BoxFigureList game, season;
+        RESULTS_AwardFigures(BoxAward{AWARD_PLAYEROFGAME, 0, 3, 6}, &game, &season);
+        SCOPED_TRACE(c.average);
+        ASSERT_EQ(game.count, 5);
+        ASSERT_EQ(season.count, 5);
+        EXPECT_STREQ(season.labels[0], "AVERAGE");
+        EXPECT_STREQ(season.values[0], c.average);
+    }
+}
+
 TEST_F(BoxScore, PagingAndScrolling) {
     BoxScoreState s{};
     s.rows = 7; // no more than a view: no scrolling
@@ -182,11 +230,161 @@ TEST_F(BoxScore, PagingAndScrolling) {
 
 } // namespace
 
+#include "game/frontend/fedraw.h"
+#include "game/frontend/fetext.h"
+#include "game/league/leaguefixture.h"
+#include "game/league/roster.h"
+#include "lib/gfx/convert.h"
 #include "screenfixture.h"
+
+#include <utility>
 
 namespace {
 
 using BoxScoreScreen = ScreenTest;
+
+// Where a text stands in a window: every pen position (display pixels) at which the window
+// holds the text's pixels as FETEXT_Print draws them in the colour code, on the background and
+// one blank column either side (so that "17" is not found inside "117").
+struct TextPen {
+    int32_t x, y;
+};
+std::vector<TextPen> FindText(const window *target, const char *text, int32_t colour,
+                              uint32_t background) {
+    const int32_t w = textpixels(text) + 24, h = textheight() + 24;
+    window *scratch = createwindowptr(w, h, 16, 0);
+    const window saved = currentwindow;
+    currentwindow = *scratch;
+    FEDRAW_FillRect(0, 0, w / 2, h / 2, background);
+    FETEXT_Print(4, 5, text, colour); // the pen at (8, 8)
+    std::vector<uint32_t> glyphs(size_t(w * h));
+    int32_t left = w, right = -1, top = h, bottom = -1;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t v = readpixel(x, y);
+            glyphs[size_t(y * w + x)] = v;
+            if (v == background) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    std::vector<TextPen> found;
+    if (right >= 0) {
+        left = std::max(0, left - 1), right = std::min(w - 1, right + 1);
+        currentwindow = *target;
+        const int32_t tw = target->width, th = target->height;
+        std::vector<uint32_t> pixels(size_t(tw * th));
+        for (int32_t y = 0; y < th; ++y)
+            for (int32_t x = 0; x < tw; ++x)
+                pixels[size_t(y * tw + x)] = readpixel(x, y);
+        for (int32_t oy = 0; oy + (bottom - top) < th; ++oy)
+            for (int32_t ox = 0; ox + (right - left) < tw; ++ox) {
+                bool same = true;
+                for (int32_t y = top; same && y <= bottom; ++y)
+                    for (int32_t x = left; same && x <= right; ++x)
+                        same = pixels[size_t((oy + y - top) * tw + ox + x - left)] ==
+                               glyphs[size_t(y * w + x)];
+                if (same) found.push_back({ox - left + 8, oy - top + 8});
+            }
+    }
+    currentwindow = saved;
+    freewindow(scratch);
+    return found;
+}
+
+// A label and its value on one line of the page, the value to the label's right.
+bool ShowsFigure(const window *target, const char *label, const char *value) {
+    const uint32_t background = gFEScreenColours.background;
+    for (const TextPen &l : FindText(target, label, 1, background))
+        for (const TextPen &v : FindText(target, value, 2, background))
+            if (v.y == l.y && v.x > l.x) return true;
+    return false;
+}
+
+// The award page of a club's pitcher and of its batter, each from this season's figures in the
+// league's records (as a game loads them) and this game's: both lists are on the page, each
+// label with its value on its line.
+TEST_F(BoxScoreScreen, TheAwardPageShowsTheGameAndTheSeason) {
+    LeagueFixture league;
+    gGameOptions.leagueKind = 1;
+    gMatch = MatchState{};
+    MATCH_UseAreas();
+    STATS_ClearBoxes();
+    constexpr int32_t kClub = 6;
+    int32_t pitcher = -1, batter = -1;
+    for (int32_t s = 0; s < kRosterSlots && ROSTER_GetSlotPlayerId(kClub, s) >= 0; ++s) {
+        PlayerInfo info;
+        ROSTER_GetPlayerInfo(kClub, s, &info);
+        int32_t &slot = INFO_Position(info) == POS_PITCHER ? pitcher : batter;
+        if (slot < 0) slot = s;
+    }
+    ASSERT_GE(pitcher, 0);
+    ASSERT_GE(batter, 0);
+    PitchingStatRecord p{};
+    const std::pair<int, uint32_t> pitching[] = {{PIT_WINS, 17},  {PIT_LOSSES, 9},
+                                                 {PIT_OUTS, 600}, {PIT_RUNS, 77},
+                                                 {PIT_SAVES, 2},  {PIT_STRIKEOUTS, 211}};
+    for (const auto &[stat, v] : pitching)
+        STATS_SetPitchingField(p, stat, v);
+    ROSTER_PutPitchingStats(kClub, pitcher, &p);
+    BattingStatRecord b{};
+    const std::pair<int, uint32_t> batting[] = {{BAT_ATBATS, 500},
+                                                {BAT_SINGLES, 120},
+                                                {BAT_HOMERUNS, 33},
+                                                {BAT_RBI, 104},
+                                                {BAT_STOLENBASES, 27}};
+    for (const auto &[stat, v] : batting)
+        STATS_SetBattingField(b, stat, v);
+    ROSTER_PutBattingStats(kClub, batter, &b);
+    STATS_LoadTeamBoxes(0, kClub);
+    ASSERT_EQ(STATS_DealPitcherEntry(0, pitcher), 0) << "the club's first pitcher";
+    gGameOptions.gameMode = uint8_t(GameMode::Exhibition); // this game's credits: its own record
+    gMatch.inning = 9;
+    gMatch.lineups.lineupCount[0] = gMatch.lineups.lineupCount[1] = 9;
+    for (int32_t i = 0; i < 3; ++i)
+        STATS_CreditBatting(batter, nullptr, BAT_ATBATS, 1);
+    STATS_CreditBatting(batter, nullptr, BAT_HOMERUNS, 1);
+    for (int32_t i = 0; i < 5; ++i)
+        STATS_CreditBatting(batter, nullptr, BAT_RBI, 1);
+    for (int32_t i = 0; i < 20; ++i)
+        STATS_CreditPitching(pitcher, nullptr, PIT_OUTS);
+    for (int32_t i = 0; i < 8; ++i)
+        STATS_CreditPitching(pitcher, nullptr, PIT_STRIKEOUTS);
+
+    struct Figure {
+        const char *label, *value;
+    };
+    const struct {
+        int32_t slot, position;
+        std::vector<Figure> figures;
+    } awards[] = {
+        {pitcher,
+         1,
+         {{"INNINGS PLAYED", "6.2"},
+          {"STRIKE OUTS", "8"},
+          {"WINS", "17"},
+          {"LOSSES", "9"},
+          {"ERA", "3.46"},
+          {"SAVES", "2"},
+          {"STRIKEOUTS", "211"}}},
+        {batter,
+         6,
+         {{"AT BATS", "3"},
+          {"RBI", "5"},
+          {"AVERAGE", ".306"},
+          {"HOMERUNS", "33"},
+          {"RBI", "104"},
+          {"HITS", "153"},
+          {"STOLEN BASES", "27"}}},
+    };
+    for (const auto &a : awards) {
+        BoxScoreArt art{};
+        currentwindow = *page;
+        RESULTS_DrawPage(2, 0, &art, BoxAward{AWARD_PLAYEROFGAME, 0, a.slot, a.position});
+        for (const Figure &f : a.figures)
+            EXPECT_TRUE(ShowsFigure(page, f.label, f.value)) << f.label << " " << f.value;
+        EXPECT_FALSE(ShowsFigure(page, "WINS", "18")) << "a value the season does not hold";
+    }
+}
 
 // The screen on the memory display with the keys from a script: next twice reaches the award,
 // back and next again, next on the award leaves; each step with its sound.
