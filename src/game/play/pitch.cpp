@@ -473,23 +473,19 @@ int32_t PITCH_PadSelect() {
     FieldPlayer *pitcher = Pitcher();
     const PadRecord *pad = PitcherPad();
     if (!pad) {
-        // The computer makes up its mind once its first deadline has passed; told to take the
-        // manager's selection, it waits for it (and then chooses only the location), showing
-        // the manager the box of his pitcher's kinds with the keys that choose them.
+        // Told to take the manager's selection, the computer pitcher takes it whenever the
+        // manager makes it; until then the manager is shown the box of his pitcher's kinds with
+        // the keys that choose them. The computer makes up its mind (for the manager's choice,
+        // only the location) once its first deadline has passed.
         if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) {
-            PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
-            TurnBoxPage();
+            PITCH_PadChoose();
+            if (p.kind == PITCH_NONE) {
+                PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
+                TurnBoxPage();
+                return 0;
+            }
         }
         if (!PLAY_DeadlinePassed()) return 0;
-        PITCH_PadChoose();
-        if (gMatch.managerCall == CALL_SELECTION && p.kind == PITCH_NONE && ManagerPad()) {
-            // Told to take the manager's selection, the computer pitcher shows the manager the
-            // box of the pitches he throws, with their buttons, until the manager has chosen
-            // (from the deadline on, when his choice is taken).
-            PLAY_OverlayPost(kPitchChoiceOverlay, p.selection);
-            TurnBoxPage();
-            return 0;
-        }
         PITCH_CpuChoose();
         if (p.kind == PITCH_NONE) return 0;
     } else {
