@@ -10,6 +10,7 @@
 
 std::atomic<bool> keytranslatemode{false};
 std::atomic<uint8_t> keydowntable[128];
+std::atomic<uint32_t> keypresscount[128];
 
 namespace {
 
@@ -72,8 +73,11 @@ int32_t lib_char(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t
 int32_t lib_keydown(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t lparam) {
     const uint8_t scan = scanof(lparam);
     const bool extended = extendedof(lparam);
-    // A key already down is repeating: no press of its own.
-    if (!keydowntable[scan & 0x7F].exchange(1)) putkeypress(scan & 0x7F);
+    // A key already down is repeating: no press of its own. Only this thread sets a key down,
+    // so the press is counted before the table shows it.
+    const uint8_t key = scan & 0x7F;
+    if (!keydowntable[key].load()) keypresscount[key].fetch_add(1);
+    if (!keydowntable[key].exchange(1)) putkeypress(key);
 #ifndef NDEBUG
     if (keydowntable[0x38].load() && scan == 0x45) {
         debugprintf("User break key\n");

@@ -83,6 +83,11 @@ extern std::atomic<bool> keytranslatemode;
 
 // The key-down table: 128 bytes by scan code, 1 while the key is down.
 extern std::atomic<uint8_t> keydowntable[128];
+// The presses of each scan code since the program began (wrapping): one more each time the key
+// goes down (its auto-repeat is none), counted before the key-down table says it is down. A
+// reader that keeps the counts it has taken sees every press once, however short, and a key it
+// finds down has its press counted already.
+extern std::atomic<uint32_t> keypresscount[128];
 
 // The keyboard hook: while armed and the program is active, task-switching keys that reach
 // the window are offered to callback(modifier, key); a non-zero answer swallows the key.
