@@ -44,6 +44,10 @@ uint32_t takekey(bool leave) {
 
 // The last key-down decides whether the characters it types are queued.
 bool gtranslatechars = true; // window thread only
+// A key that has typed its character since it went down (window thread only): the keyboard's
+// auto-repeat of a key types nothing more. A loaded machine (or X server) that takes a short
+// press's release late repeats the key as if held, and one key typed its letter ten times.
+bool gtyped[128] = {};
 
 // The keyboard hook.
 std::atomic<bool> ghookarmed{false};
@@ -64,9 +68,14 @@ uint32_t repeatof(intptr_t lparam) {
 }
 
 int32_t lib_char(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t lparam) {
-    uint32_t n = std::min<uint32_t>(repeatof(lparam), uint32_t(gkeylength.load()));
-    for (uint32_t i = 0; i < n; ++i)
-        putkeyevent(uint16_t(wparam), scanof(lparam), extendedof(lparam));
+    // One character a press: a repeat count, or a character of a key held since it typed one,
+    // is the key's auto-repeat.
+    const uint8_t key = scanof(lparam) & 0x7F;
+    if (keydowntable[key].load()) {
+        if (gtyped[key]) return 1;
+        gtyped[key] = true;
+    }
+    putkeyevent(uint16_t(wparam), scanof(lparam), extendedof(lparam));
     return 1;
 }
 
@@ -76,7 +85,10 @@ int32_t lib_keydown(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intpt
     // A key already down is repeating: no press of its own. Only this thread sets a key down,
     // so the press is counted before the table shows it.
     const uint8_t key = scan & 0x7F;
-    if (!keydowntable[key].load()) keypresscount[key].fetch_add(1);
+    if (!keydowntable[key].load()) {
+        keypresscount[key].fetch_add(1);
+        gtyped[key] = false;
+    }
     if (!keydowntable[key].exchange(1)) putkeypress(key);
 #ifndef NDEBUG
     if (keydowntable[0x38].load() && scan == 0x45) {
