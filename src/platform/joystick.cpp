@@ -30,16 +30,33 @@ int zoneof(uint16_t v) {
     return v <= JOYSTICK_PUSHLOW ? -1 : v > JOYSTICK_PUSHHIGH ? 1 : 0;
 }
 
+// The pushes an X and a Y position hold, as chord bits.
+uint64_t pushbits(int zx, int zy) {
+    uint64_t bits = 0;
+    if (zx) bits |= uint64_t(1) << (32 + (zx > 0 ? PUSH_RIGHT : PUSH_LEFT));
+    if (zy) bits |= uint64_t(1) << (32 + (zy > 0 ? PUSH_DOWN : PUSH_UP));
+    return bits;
+}
+
 // Counts the presses a change of state makes: buttons that went down, X and Y pushed into a
-// zone they were not in.
+// zone they were not in; each with what the new state holds.
 void countchange(const JoystickState &was, JoystickState &now) {
     std::copy(std::begin(was.presses), std::end(was.presses), std::begin(now.presses));
     std::copy(std::begin(was.pushes), std::end(was.pushes), std::begin(now.pushes));
+    std::copy(std::begin(was.chords), std::end(was.chords), std::begin(now.chords));
+    const uint64_t held = now.buttons | pushbits(zoneof(now.axis[0]), zoneof(now.axis[1]));
     for (int b = 0; b < JOYSTICK_COUNTED; ++b)
-        if ((now.buttons >> b & 1) && !(was.buttons >> b & 1)) ++now.presses[b];
+        if ((now.buttons >> b & 1) && !(was.buttons >> b & 1)) {
+            ++now.presses[b];
+            now.chords[b] = held;
+        }
     for (int a = 0; a < 2; ++a) {
         const int z = zoneof(now.axis[a]);
-        if (z && z != zoneof(was.axis[a])) ++now.pushes[2 * a + (z > 0 ? 1 : 0)];
+        if (z && z != zoneof(was.axis[a])) {
+            const int p = 2 * a + (z > 0 ? 1 : 0);
+            ++now.pushes[p];
+            now.chords[JOYSTICK_COUNTED + p] = held;
+        }
     }
 }
 
@@ -60,6 +77,7 @@ struct Counts {
     std::atomic<uint16_t> presses[JOYSTICK_COUNTED];
     std::atomic<uint16_t> pushes[JOYSTICK_PUSHES];
     std::atomic<int8_t> zone[2];
+    std::atomic<uint64_t> chords[JOYSTICK_COUNTED + JOYSTICK_PUSHES];
 };
 std::array<Counts, kMaxJoysticks> gcounts;
 
@@ -69,16 +87,32 @@ Counts *countsof(SDL_JoystickID id) {
     return nullptr;
 }
 
+// What the joystick holds now (SDL's state has taken the event being counted).
+uint64_t sdlheld(SDL_JoystickID id, const Counts &c) {
+    uint64_t held = pushbits(c.zone[0].load(), c.zone[1].load());
+    if (SDL_Joystick *j = SDL_JoystickFromInstanceID(id)) {
+        const int n = SDL_JoystickNumButtons(j);
+        for (int b = 0; b < n && b < JOYSTICK_COUNTED; ++b)
+            if (SDL_JoystickGetButton(j, b)) held |= uint64_t(1) << b;
+    }
+    return held;
+}
+
 int SDLCALL countpresses(void *, SDL_Event *e) {
     if (e->type == SDL_JOYBUTTONDOWN) {
         Counts *c = countsof(e->jbutton.which);
-        if (c && e->jbutton.button < JOYSTICK_COUNTED) c->presses[e->jbutton.button].fetch_add(1);
+        if (!c || e->jbutton.button >= JOYSTICK_COUNTED) return 1;
+        c->chords[e->jbutton.button].store(sdlheld(e->jbutton.which, *c));
+        c->presses[e->jbutton.button].fetch_add(1);
     } else if (e->type == SDL_JOYAXISMOTION && e->jaxis.axis < 2) {
         Counts *c = countsof(e->jaxis.which);
         if (!c) return 1;
         const int z = zoneof(uint16_t(int32_t(e->jaxis.value) + 32768));
-        if (c->zone[e->jaxis.axis].exchange(int8_t(z)) != z && z)
-            c->pushes[2 * e->jaxis.axis + (z > 0 ? 1 : 0)].fetch_add(1);
+        if (c->zone[e->jaxis.axis].exchange(int8_t(z)) != z && z) {
+            const int p = 2 * e->jaxis.axis + (z > 0 ? 1 : 0);
+            c->chords[JOYSTICK_COUNTED + p].store(sdlheld(e->jaxis.which, *c));
+            c->pushes[p].fetch_add(1);
+        }
     }
     return 1;
 }
@@ -207,6 +241,8 @@ void readsdl(SDL_Joystick *j, const Counts &counts, JoystickState &state) {
         state.presses[b] = counts.presses[b].load();
     for (int p = 0; p < JOYSTICK_PUSHES; ++p)
         state.pushes[p] = counts.pushes[p].load();
+    for (int k = 0; k < JOYSTICK_COUNTED + JOYSTICK_PUSHES; ++k)
+        state.chords[k] = counts.chords[k].load();
     int axes = SDL_JoystickNumAxes(j);
     for (int a = 0; a < JOYSTICK_AXES; ++a)
         state.axis[a] = a < axes ? uint16_t(int32_t(SDL_JoystickGetAxis(j, a)) + 32768) : 32768;

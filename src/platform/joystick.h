@@ -33,6 +33,9 @@ struct JoystickState {
     // finds held has its press counted already.
     uint16_t presses[JOYSTICK_COUNTED] = {};
     uint16_t pushes[JOYSTICK_PUSHES] = {};
+    // What was held when each button (0..31), then each push (32..35), last went down: the
+    // buttons in bits 0..31, the pushes held in bits 32..35 (bit 32 + PUSH_LEFT ...).
+    uint64_t chords[JOYSTICK_COUNTED + JOYSTICK_PUSHES] = {};
 };
 
 // Number of joysticks attached (SDL: counted when first asked and after a rescan).

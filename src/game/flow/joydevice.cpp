@@ -342,11 +342,19 @@ void JOY_LatchTake(JoyLatch *latch) {
     for (const KeyBits &k : kGameKeys)
         if (Owed(keypresscount[k.scan].load(), latch->keys[k.scan])) owed |= k.bits;
     uint16_t taken = 0;
-    latch->keyWord = LatchWord(now, owed, latch->keyWord, &taken);
-    // One press a key a take: two taps between the same two takes come as two.
-    for (const KeyBits &k : kGameKeys)
-        if ((k.bits & taken) && keypresscount[k.scan].load() != latch->keys[k.scan])
-            ++latch->keys[k.scan];
+    const uint16_t last = latch->keyWord;
+    uint16_t word = LatchWord(now, owed, last, &taken);
+    // One press a key a take: two taps between the same two takes come as two. A press taken
+    // brings the keys that were down with it (an arrow held around its button, let go before
+    // this read): they show held, as they were when it went down.
+    uint16_t with = 0;
+    for (const KeyBits &k : kGameKeys) {
+        if (!(k.bits & taken) || keypresscount[k.scan].load() == latch->keys[k.scan]) continue;
+        ++latch->keys[k.scan];
+        for (const KeyBits &j : kGameKeys)
+            if (keydownwith(j.scan, k.scan)) with |= j.bits;
+    }
+    latch->keyWord = uint16_t(word | (with & ~(owed & last)));
 }
 
 uint16_t JOY_ReadDeviceLatched(int32_t device, JoyLatch *latch) {
@@ -373,12 +381,30 @@ uint16_t JOY_ReadDeviceLatched(int32_t device, JoyLatch *latch) {
     for (int32_t k = 0; k < 4; ++k)
         if (Owed(p.push[k], latch->pushes[i][k])) owed |= kPushBits[k];
     uint16_t taken = 0;
-    const uint16_t word = LatchWord(now, owed, latch->stickLast[i], &taken);
-    latch->stickLast[i] = word;
+    const uint16_t last = latch->stickLast[i];
+    // A press taken brings what was held with it (the stick held around its button), as its
+    // state word.
+    const uint16_t buttonMask = uint16_t(j->buttonMask << 4);
+    auto chordWord = [&](uint64_t chord) {
+        uint16_t w = uint16_t((uint32_t(chord) << 4) & buttonMask);
+        for (int32_t k = 0; k < 4; ++k)
+            if (chord >> (32 + k) & 1) w |= kPushBits[k];
+        return w;
+    };
+    uint16_t with = 0;
+    uint16_t word = LatchWord(now, owed, last, &taken);
     for (int32_t b = 0; b < j->buttons; ++b)
-        if ((taken & B(b + 1)) && p.button[b] != latch->buttons[i][b]) ++latch->buttons[i][b];
+        if ((taken & B(b + 1)) && p.button[b] != latch->buttons[i][b]) {
+            ++latch->buttons[i][b];
+            with |= chordWord(p.chord[b]);
+        }
     for (int32_t k = 0; k < 4; ++k)
-        if ((taken & kPushBits[k]) && p.push[k] != latch->pushes[i][k]) ++latch->pushes[i][k];
+        if ((taken & kPushBits[k]) && p.push[k] != latch->pushes[i][k]) {
+            ++latch->pushes[i][k];
+            with |= chordWord(p.chord[32 + k]);
+        }
+    word = uint16_t(word | (with & ~(owed & last)));
+    latch->stickLast[i] = word;
     uint16_t bits = MapStick(*j, word, 1);
     if (gMatch.stats.padSide[0] == 2) bits |= MaskKeys(latch->keyWord, JOY_DeviceClass(device));
     return bits;

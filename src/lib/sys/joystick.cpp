@@ -61,6 +61,8 @@ int32_t readjoystickcounted(int32_t index, uint32_t *buttons, uint32_t *x, uint3
             presses->button[b] = state.presses[b];
         for (int p = 0; p < plat::JOYSTICK_PUSHES; ++p)
             presses->push[p] = state.pushes[p];
+        for (int k = 0; k < plat::JOYSTICK_COUNTED + plat::JOYSTICK_PUSHES; ++k)
+            presses->chord[k] = state.chords[k];
     }
     return 1;
 }

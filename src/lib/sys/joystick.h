@@ -20,6 +20,9 @@ enum : int32_t { JOYPUSH_LEFT, JOYPUSH_RIGHT, JOYPUSH_UP, JOYPUSH_DOWN };
 struct joypresses {
     uint16_t button[32];
     uint16_t push[4];
+    // What was held when each button, then each push, last went down: buttons in bits 0..31,
+    // the pushes in bits 32..35 (bit 32 + JOYPUSH_LEFT ...).
+    uint64_t chord[36];
 };
 // As readjoystickpos for the buttons, X and Y, with the presses counted so far, from one read.
 int32_t readjoystickcounted(int32_t index, uint32_t *buttons, uint32_t *x, uint32_t *y,

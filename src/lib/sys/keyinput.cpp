@@ -11,6 +11,20 @@
 std::atomic<bool> keytranslatemode{false};
 std::atomic<uint8_t> keydowntable[128];
 std::atomic<uint32_t> keypresscount[128];
+std::atomic<uint32_t> keypressseq[128];
+std::atomic<uint32_t> keyreleaseseq[128];
+
+namespace {
+std::atomic<uint32_t> gkeyseq{0}; // the key events' order
+} // namespace
+
+bool keydownwith(int32_t scan, int32_t with) {
+    if (scan < 0 || scan > 127 || with < 0 || with > 127) return false;
+    const uint32_t at = keypressseq[with].load();
+    const uint32_t down = keypressseq[scan].load(), up = keyreleaseseq[scan].load();
+    // Pressed at or before it, and not let go between (or not let go since).
+    return down && int32_t(at - down) >= 0 && (int32_t(up - down) < 0 || int32_t(up - at) > 0);
+}
 
 namespace {
 
@@ -86,6 +100,7 @@ int32_t lib_keydown(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intpt
     // so the press is counted before the table shows it.
     const uint8_t key = scan & 0x7F;
     if (!keydowntable[key].load()) {
+        keypressseq[key].store(gkeyseq.fetch_add(1) + 1);
         keypresscount[key].fetch_add(1);
         gtyped[key] = false;
     }
@@ -114,7 +129,9 @@ int32_t lib_keydown(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intpt
 }
 
 int32_t lib_keyup(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t lparam) {
-    keydowntable[scanof(lparam) & 0x7F].store(0);
+    const uint8_t key = scanof(lparam) & 0x7F;
+    if (keydowntable[key].load()) keyreleaseseq[key].store(gkeyseq.fetch_add(1) + 1);
+    keydowntable[key].store(0);
     return 1;
 }
 
@@ -180,6 +197,8 @@ void registerkeyhandlers() {
 }
 
 void releaseallkeys() {
+    for (int key = 0; key < 128; ++key)
+        if (keydowntable[key].load()) keyreleaseseq[key].store(gkeyseq.fetch_add(1) + 1);
     for (auto &key : keydowntable)
         key.store(0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -808,4 +809,59 @@ TEST_F(LatchedPresses, PressesBeforeTheGameAreNotItsOwn) {
     CTRL_ReadPads();
     EXPECT_EQ(gMatch.pads[0].pressed | gMatch.pads[0].held, 0);
     EXPECT_EQ(gMatch.pads[1].pressed | gMatch.pads[1].held, 0);
+}
+
+// A button pressed with a direction held around it (a pitch kind: an arrow held, Alt pressed)
+// is read with that direction held, though the step that takes the press comes after both were
+// let go; the direction's own press, taken before, is not pressed again.
+TEST_F(LatchedPresses, APressComesWithWhatWasHeldAroundIt) {
+    struct Chord {
+        const char *name;
+        int32_t slot;
+        uint16_t arrow, button;
+        std::function<void(bool)> arrowKey, buttonKey;
+    };
+    plat::JoystickState stick = kCentre;
+    const Chord chords[] = {
+        {"keyboard: Up around Alt", 0, 0x1, 0x40,
+         [](bool down) { plat::headlesskey(72, true, down); },
+         [](bool down) { plat::headlesskey(56, false, down); }},
+        {"joystick: left around button 4", 1, 0x8, 0x40,
+         [&](bool down) {
+             stick.axis[0] = down ? 0 : 32768;
+             plat::scriptjoystick(0, &kStick, &stick);
+         },
+         [&](bool down) {
+             stick.buttons = down ? 0x8 : 0;
+             plat::scriptjoystick(0, &kStick, &stick);
+         }},
+    };
+    for (const Chord &c : chords) {
+        SCOPED_TRACE(c.name);
+        CTRL_ReadPads();
+        // The arrow's press taken by one step, the button's by a later one.
+        c.arrowKey(true);
+        settle();
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].pressed, c.arrow);
+        c.buttonKey(true);
+        c.buttonKey(false);
+        c.arrowKey(false);
+        settle();
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].pressed, c.button);
+        EXPECT_EQ(gMatch.pads[c.slot].held, c.arrow | c.button);
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].held, 0);
+        // Both between the same two steps.
+        c.arrowKey(true);
+        c.buttonKey(true);
+        c.buttonKey(false);
+        c.arrowKey(false);
+        settle();
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].pressed, c.arrow | c.button);
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].held, 0);
+    }
 }
