@@ -17,10 +17,25 @@ struct JoystickInfo {
     int32_t hats;
 };
 
+// A stick push: an axis moved into its outer quarter (at most PUSHLOW, above PUSHHIGH).
+constexpr uint16_t JOYSTICK_PUSHLOW = 16383;
+constexpr uint16_t JOYSTICK_PUSHHIGH = 49150;
+constexpr int JOYSTICK_COUNTED = 32; // buttons whose presses are counted
+enum : int { PUSH_LEFT, PUSH_RIGHT, PUSH_UP, PUSH_DOWN, JOYSTICK_PUSHES };
+
 struct JoystickState {
     uint16_t axis[JOYSTICK_AXES]; // 0..65535; 32768 for an axis the device lacks
     uint32_t buttons;             // bit n: button n + 1 held
     int32_t hat; // hundredths of a degree clockwise from forward, -1 centred or none
+    // Presses counted at the device's own events since it was opened (wrapping), so that a
+    // reader keeping the counts it took sees a press made and let go between two reads: per
+    // button, and per push of X and Y (left, right, up, down). A button or push that the read
+    // finds held has its press counted already.
+    uint16_t presses[JOYSTICK_COUNTED] = {};
+    uint16_t pushes[JOYSTICK_PUSHES] = {};
+    // What was held when each button (0..31), then each push (32..35), last went down: the
+    // buttons in bits 0..31, the pushes held in bits 32..35 (bit 32 + PUSH_LEFT ...).
+    uint64_t chords[JOYSTICK_COUNTED + JOYSTICK_PUSHES] = {};
 };
 
 // Number of joysticks attached (SDL: counted when first asked and after a rescan).

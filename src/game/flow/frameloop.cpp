@@ -385,6 +385,9 @@ void GAME_FrameLoop(int32_t playMode) {
         SAVE_FreeMatchSnapshot();
     }
 
+    // Presses from before the game (the Enter that started it) are none of its own.
+    CTRL_SyncPresses();
+
     // The frames.
     while (gMatch.endCode == ENDCODE_RUNNING) {
         GAME_TouchHeapPeriodic();

@@ -6,8 +6,10 @@
 #include "lib/sys/keyboard.h"
 #include "lib/sys/keyinput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -45,7 +47,7 @@ struct KeyBits {
 // first six. Tab is select (0x10), the one button of the screens' that no other key gives: the
 // screens that move their focus on it (the practice list) would take no keys without it.
 constexpr KeyBits kFrontEndKeys[] = {
-    {28, 0x80},  {1, 0x100}, {72, 0x1},  {80, 0x2},    {75, 0x8},    {77, 0x4},
+    {28, 0x80},  {1, 0x100}, {72, 0x1},  {80, 0x2},   {75, 0x8},   {77, 0x4},
     {29, 0x800}, {2, 0x200}, {3, 0x400}, {4, 0x1000}, {5, 0x2000}, {15, 0x10},
 };
 constexpr int kReducedFrontEndKeys = 6;
@@ -226,17 +228,10 @@ int32_t JOY_DeviceButtons(int32_t device) {
 
 namespace {
 
-// A joystick device's pad word (device 1 up).
-[[gnu::noinline]] uint16_t ReadJoystickDevice(int32_t device, int32_t ingame) {
-    if (device < 0 || device >= kJoyDevices) return 0;
-    if (InputOption() && (device == 3 || device == 4)) return 0;
-    Joystick *j = DeviceStick(device);
-    if (!j) return 0;
-    uint32_t buttons = 0;
-    if (!ReadStick(*j, buttons)) return 0;
-    const uint16_t state = JOY_UpdateState(device - 1, buttons);
+// A joystick's pad bits from its state word (buttons x 16 above the stick).
+uint16_t MapStick(const Joystick &j, uint16_t state, int32_t ingame) {
     uint16_t bits = state & 0xF; // the stick always passes
-    const int32_t n = j->buttons;
+    const int32_t n = j.buttons;
     const bool reduced = gReduced.load(std::memory_order_relaxed);
     if (ingame) {
         if (n <= 3) {
@@ -251,8 +246,6 @@ namespace {
         } else {
             bits |= MapButtons(state, kGameTen, 0);
         }
-        // With nobody on slot 0 the keyboard helps the joystick.
-        if (gMatch.stats.padSide[0] == 2) bits |= JOY_ReadKeyboard(1, JOY_DeviceClass(device));
     } else {
         if (n <= 3) {
             if ((state & B(1)) && (state & B(2)))
@@ -270,7 +263,152 @@ namespace {
     return bits;
 }
 
+// The keyboard's game keys masked for a joystick of the class.
+uint16_t MaskKeys(uint16_t bits, int32_t joystickClass) {
+    if (!gUnmasked.load(std::memory_order_relaxed) && joystickClass != 0)
+        bits &= joystickClass > 3 ? 0xF780 : 0xFFC0;
+    return bits;
+}
+
+// The joystick device of a read, 0 when it is not there (numbers past the joysticks, the two the
+// input option leaves out).
+Joystick *ReadableStick(int32_t device) {
+    if (device < 0 || device >= kJoyDevices) return nullptr;
+    if (InputOption() && (device == 3 || device == 4)) return nullptr;
+    return DeviceStick(device);
+}
+
+// A joystick device's pad word (device 1 up).
+[[gnu::noinline]] uint16_t ReadJoystickDevice(int32_t device, int32_t ingame) {
+    Joystick *j = ReadableStick(device);
+    if (!j) return 0;
+    uint32_t buttons = 0;
+    if (!ReadStick(*j, buttons)) return 0;
+    uint16_t bits = MapStick(*j, JOY_UpdateState(device - 1, buttons), ingame);
+    // With nobody on slot 0 the keyboard helps the joystick.
+    if (ingame && gMatch.stats.padSide[0] == 2)
+        bits |= JOY_ReadKeyboard(1, JOY_DeviceClass(device));
+    return bits;
+}
+
+// A press owed to a reader: its source's count moved past what the reader took. More than a
+// hand can press between two reads is a count begun anew (a device opened again): nothing owed.
+constexpr uint32_t kMostOwed = 16;
+template <typename T> bool Owed(T count, T &taken) {
+    const T owed = T(count - taken);
+    if (owed > kMostOwed) taken = count;
+    return owed && owed <= kMostOwed;
+}
+
+// The edge rule of a reader: now the bits held, owed the bits with a press not yet taken, last
+// the word it gave before. A bit owed that the last word held was let go in between: this word
+// shows it let go, and its press waits for the next. Returns the word and the bits taken.
+uint16_t LatchWord(uint16_t now, uint16_t owed, uint16_t last, uint16_t *taken) {
+    const uint16_t wait = owed & last;
+    *taken = uint16_t(owed & ~wait);
+    return uint16_t((now | owed) & ~wait);
+}
+
 } // namespace
+
+void JOY_LatchSync(JoyLatch *latch) {
+    if (!latch) return;
+    JOY_Setup();
+    for (int32_t scan = 0; scan < 128; ++scan)
+        latch->keys[scan] = keypresscount[scan].load();
+    latch->keyWord = 0;
+    for (int32_t i = 0; i < kMaxJoysticks; ++i) {
+        latch->stickLast[i] = 0;
+        Joystick *j = DeviceStick(i + 1);
+        joypresses p{};
+        if (!j || !readjoystickcounted(j->index, nullptr, nullptr, nullptr, &p)) continue;
+        std::copy(std::begin(p.button), std::end(p.button), latch->buttons[i]);
+        std::copy(std::begin(p.push), std::end(p.push), latch->pushes[i]);
+    }
+}
+
+void JOY_LatchTake(JoyLatch *latch) {
+    if (!latch) return;
+    if (gKeyboardOff.load(std::memory_order_relaxed)) {
+        for (const KeyBits &k : kGameKeys)
+            latch->keys[k.scan] = keypresscount[k.scan].load();
+        latch->keyWord = 0;
+        return;
+    }
+    // The keys down first, then the counts: a key found down has its press counted already.
+    uint16_t now = 0, owed = 0;
+    for (const KeyBits &k : kGameKeys)
+        if (keydowntable[k.scan].load()) now |= k.bits;
+    for (const KeyBits &k : kGameKeys)
+        if (Owed(keypresscount[k.scan].load(), latch->keys[k.scan])) owed |= k.bits;
+    uint16_t taken = 0;
+    const uint16_t last = latch->keyWord;
+    uint16_t word = LatchWord(now, owed, last, &taken);
+    // One press a key a take: two taps between the same two takes come as two. A press taken
+    // brings the keys that were down with it (an arrow held around its button, let go before
+    // this read): they show held, as they were when it went down.
+    uint16_t with = 0;
+    for (const KeyBits &k : kGameKeys) {
+        if (!(k.bits & taken) || keypresscount[k.scan].load() == latch->keys[k.scan]) continue;
+        ++latch->keys[k.scan];
+        for (const KeyBits &j : kGameKeys)
+            if (keydownwith(j.scan, k.scan)) with |= j.bits;
+    }
+    latch->keyWord = uint16_t(word | (with & ~(owed & last)));
+}
+
+uint16_t JOY_ReadDeviceLatched(int32_t device, JoyLatch *latch) {
+    if (!latch) return JOY_ReadDevice(device, 1);
+    JOY_Setup();
+    if (device == 0) return latch->keyWord;
+    Joystick *j = ReadableStick(device);
+    if (!j) return 0;
+    uint32_t buttons = 0, x = 0, y = 0;
+    joypresses p{};
+    if (!readjoystickcounted(j->index, &buttons, &x, &y, &p)) {
+        j->usable.store(false, std::memory_order_release);
+        return 0;
+    }
+    j->x.store(x, std::memory_order_relaxed);
+    j->y.store(y, std::memory_order_relaxed);
+    const int32_t i = device - 1;
+    const uint16_t now = JOY_UpdateState(i, buttons);
+    // The stick's pushes by its bits: left 8, right 4, up 1, down 2.
+    static constexpr uint16_t kPushBits[4] = {0x8, 0x4, 0x1, 0x2};
+    uint16_t owed = 0;
+    for (int32_t b = 0; b < j->buttons; ++b)
+        if (Owed(p.button[b], latch->buttons[i][b])) owed |= B(b + 1);
+    for (int32_t k = 0; k < 4; ++k)
+        if (Owed(p.push[k], latch->pushes[i][k])) owed |= kPushBits[k];
+    uint16_t taken = 0;
+    const uint16_t last = latch->stickLast[i];
+    // A press taken brings what was held with it (the stick held around its button), as its
+    // state word.
+    const uint16_t buttonMask = uint16_t(j->buttonMask << 4);
+    auto chordWord = [&](uint64_t chord) {
+        uint16_t w = uint16_t((uint32_t(chord) << 4) & buttonMask);
+        for (int32_t k = 0; k < 4; ++k)
+            if (chord >> (32 + k) & 1) w |= kPushBits[k];
+        return w;
+    };
+    uint16_t with = 0;
+    uint16_t word = LatchWord(now, owed, last, &taken);
+    for (int32_t b = 0; b < j->buttons; ++b)
+        if ((taken & B(b + 1)) && p.button[b] != latch->buttons[i][b]) {
+            ++latch->buttons[i][b];
+            with |= chordWord(p.chord[b]);
+        }
+    for (int32_t k = 0; k < 4; ++k)
+        if ((taken & kPushBits[k]) && p.push[k] != latch->pushes[i][k]) {
+            ++latch->pushes[i][k];
+            with |= chordWord(p.chord[32 + k]);
+        }
+    word = uint16_t(word | (with & ~(owed & last)));
+    latch->stickLast[i] = word;
+    uint16_t bits = MapStick(*j, word, 1);
+    if (gMatch.stats.padSide[0] == 2) bits |= MaskKeys(latch->keyWord, JOY_DeviceClass(device));
+    return bits;
+}
 
 uint16_t JOY_ReadDevice(int32_t device, int32_t ingame) {
     JOY_Setup();
@@ -300,9 +438,7 @@ uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass) {
     uint16_t bits = 0;
     for (const KeyBits &k : kGameKeys)
         if (keydowntable[k.scan].load(std::memory_order_relaxed)) bits |= k.bits;
-    if (!gUnmasked.load(std::memory_order_relaxed) && joystickClass != 0)
-        bits &= joystickClass > 3 ? 0xF780 : 0xFFC0;
-    return bits;
+    return MaskKeys(bits, joystickClass);
 }
 
 uint16_t JOY_FrontEndKeyTaps() {

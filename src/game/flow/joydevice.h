@@ -55,6 +55,29 @@ void JOY_SetKeyboardUnmasked(int32_t flag);
 // keys ORed and, unless unmasked or class 0, masked for a joystick of that class.
 uint16_t JOY_ReadKeyboard(int32_t ingame, int32_t joystickClass);
 
+// A game's reader of the devices' presses: what it has taken of the presses counted at the
+// keyboard's and the joysticks' events, and the word each device gave it last. Through it every
+// press reaches the words it reads once, however short the press and however late the read: a
+// press made and let go since the last read shows held in this one, and a key let go and pressed
+// again since then shows let go in this read and pressed in the next. A key held stays held
+// for as long as it is really down. One reader per consumer of the words (the pads of a local
+// game, the records of a network game), each on its own thread.
+struct JoyLatch {
+    uint32_t keys[128]; // the keyboard's presses taken, by scan code
+    uint16_t keyWord;   // the keyboard's in-game word of the last take (before any mask)
+    uint16_t buttons[kJoyDevices - 1][32];
+    uint16_t pushes[kJoyDevices - 1][4];
+    uint16_t stickLast[kJoyDevices - 1]; // each joystick's last state word
+};
+// Every press made so far counts as taken, no word given yet: a reader begins here (a game's
+// start), so that no press of the front end or of an earlier game reaches it.
+void JOY_LatchSync(JoyLatch *latch);
+// One take of the reader (a step, a network record): the keyboard's word is made here, once,
+// for every device read in this take (a joystick's slot may add the keyboard's keys).
+void JOY_LatchTake(JoyLatch *latch);
+// As JOY_ReadDevice(device, 1), through the reader: call once a take per device.
+uint16_t JOY_ReadDeviceLatched(int32_t device, JoyLatch *latch);
+
 // The device order table (eight entries): entry i back to i.
 void JOY_SetOrder(int32_t i);
 int32_t JOY_Order(int32_t i);

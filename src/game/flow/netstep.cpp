@@ -40,8 +40,10 @@ InputRecord gRemoteRing[kInputRingSize];
 std::atomic<uint32_t> gFramesSent{0}, gFramesReceived{0}, gReadyFrame{0};
 std::atomic<uint32_t> gConsumedFrame{0}, gStepParity{0};
 std::atomic<bool> gExchangeOn{false}, gInputFault{false}, gExchangeBusy{false};
-// Timer thread only.
+// Timer thread only (and the reset before the timer runs).
 uint32_t gPending = 0;
+// The records' reader of the presses: each press goes out in one record, however short.
+JoyLatch gNetLatch{};
 uint32_t gTicks = 0;
 // Diagnostics.
 std::atomic<uint32_t> gRemoteOutOfOrder{0}, gLocalOutOfOrder{0}, gSkipped{0}, gBadLength{0},
@@ -74,6 +76,7 @@ void ResetExchange() {
     gSkipped.store(0, std::memory_order_relaxed);
     gInputFault.store(false, std::memory_order_relaxed);
     gReadyFrame.store(0, std::memory_order_release);
+    JOY_LatchSync(&gNetLatch);
 }
 
 // Takes the records that arrived, while the ring has room for a whole message of them beyond
@@ -122,9 +125,10 @@ void MakeRecord() {
         return;
     const uint32_t frame = sent + gPending;
     InputRecord &r = gLocalRing[frame & (kInputRingSize - 1)];
+    JOY_LatchTake(&gNetLatch);
     for (int32_t k = 0; k < 2; ++k) {
         const int32_t device = CTRL_GetActiveListEntry(k);
-        r.words[k] = device >= 0 ? JOY_ReadDevice(device, 1) : 0;
+        r.words[k] = device >= 0 ? JOY_ReadDeviceLatched(device, &gNetLatch) : 0;
     }
     r.frame = frame;
     ++gPending;

@@ -463,6 +463,15 @@ inline void TakeWord(PadRecord &pad, int32_t device, uint16_t word, uint16_t &he
 
 } // namespace
 
+namespace {
+// The pads' reader of the presses in a local game (main thread).
+JoyLatch gPadLatch{};
+} // namespace
+
+void CTRL_SyncPresses() {
+    JOY_LatchSync(&gPadLatch);
+}
+
 void CTRL_ReadPads() {
     uint16_t held = 0, pressed = 0;
     if (gMatch.networkGame) {
@@ -474,7 +483,9 @@ void CTRL_ReadPads() {
         // Off a network game a device past the joysticks found reads 0 (as JOY_ReadDevice
         // answers it), without asking: most pads of a game name one. Such a pad holds and
         // presses nothing and cannot pause, which is all TakeWord would make of the 0.
+        // Each press made since the last step reaches this one's words, however short.
         const int32_t devices = JOY_DeviceCount();
+        JOY_LatchTake(&gPadLatch);
 #pragma GCC unroll 8
         for (PadRecord &pad : gMatch.pads) {
             const int32_t device = DeviceOf(&pad);
@@ -482,7 +493,7 @@ void CTRL_ReadPads() {
                 pad.pressed = pad.held = 0;
                 continue;
             }
-            TakeWord(pad, device, JOY_ReadDevice(device, 1), held, pressed);
+            TakeWord(pad, device, JOY_ReadDeviceLatched(device, &gPadLatch), held, pressed);
         }
     }
     gHeld = held;

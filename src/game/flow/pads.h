@@ -78,6 +78,9 @@ int32_t CTRL_StartBarrier();
 // that asks for it; a held button ends a demonstration game, button 0x10 a game played
 // without display.
 void CTRL_ReadPads();
+// A game begins: the presses made before it (the front end's, an earlier game's) are not its.
+// Off-line, every press made after it reaches the pads' words at the next reading once.
+void CTRL_SyncPresses();
 // A device's input word for this step.
 uint16_t CTRL_InputWordFor(int32_t device);
 uint16_t CTRL_GetInputWord(const PadRecord *pad);

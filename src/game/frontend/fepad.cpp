@@ -82,15 +82,24 @@ void readpointer(FEInput *input, uint32_t now) {
     getmouse(&buttons, &input->x, &input->y);
     const bool down = (buttons & 1) != 0;
     input->pointerDown = down ? 1 : 0;
+    // The presses counted as the window reported them: one made since the last read is a press
+    // of its own even when this read finds the button up again (a quick click) or down again (let
+    // go and pressed between two reads, which a busy frame does not see).
+    const uint32_t presses = mousepresses();
+    const bool pressed = input->pressCounted && presses != input->pressCount;
+    input->pressCount = presses;
+    input->pressCounted = 1;
     // A press made on an earlier screen neither presses nor clicks here; letting it go ends it.
-    if (input->pressSpent) {
+    if (input->pressSpent && !pressed) {
         input->clickFlag = 0;
         if (!down) input->pressSpent = 0;
         return;
     }
-    if (down && !input->pressState) {
+    input->pressSpent = 0;
+    if (pressed || (down && !input->pressState)) {
         input->pressState = 1;
         input->pressLatch = 0;
+        input->clickFlag = 0;
         return;
     }
     if (input->pressState && !input->pressLatch) {
@@ -129,6 +138,8 @@ void FEPAD_InitPointer(FEInput *input) {
     input->clickx = input->clicky = -1;
     input->minusOne = -1;
     input->stamp = timerticks();
+    input->pressCount = mousepresses();
+    input->pressCounted = 1;
 }
 
 void FEPAD_Read(FEInput *input) {
@@ -324,6 +335,8 @@ void FEPAD_SetCounters(FEPadCounters counters) {
 int32_t FEPAD_PollOnce() {
     FEInput local{};
     local.live = gFEInput.live;
+    local.pressCount = gFEInput.pressCount;
+    local.pressCounted = gFEInput.pressCounted;
     local.noRepeat = 1;
     local.stamp = timerticks();
     FEPAD_Read(&local);

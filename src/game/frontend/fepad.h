@@ -73,11 +73,13 @@ struct FEInput {
     uint32_t stamp;      // tick of the last read
     uint32_t clickDeadline;
     FEDeviceRecord devices[FE_INPUTDEVICES];
-    int32_t lastRaw;     // the devices' bits this frame, for the next read
-    int32_t keyHeld;     // the keyboard's key held at the last read
-    int32_t owedTaps;    // keys counted held whose queued press has not been taken yet
-    int32_t pointerDown; // the mouse button was down at the last read
-    int32_t pressSpent;  // the button held since an earlier screen: no click until let go
+    int32_t lastRaw;      // the devices' bits this frame, for the next read
+    int32_t keyHeld;      // the keyboard's key held at the last read
+    int32_t owedTaps;     // keys counted held whose queued press has not been taken yet
+    int32_t pointerDown;  // the mouse button was down at the last read
+    int32_t pressSpent;   // the button held since an earlier screen: no click until let go
+    uint32_t pressCount;  // the mouse's count of presses at the last read (mousepresses)
+    int32_t pressCounted; // pressCount holds a count (a record's first read takes it)
 };
 
 // The front end's one input record.

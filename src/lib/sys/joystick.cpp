@@ -47,6 +47,26 @@ int32_t readjoystickpos(int32_t index, uint32_t *buttons, uint32_t *x, uint32_t 
     return 1;
 }
 
+int32_t readjoystickcounted(int32_t index, uint32_t *buttons, uint32_t *x, uint32_t *y,
+                            joypresses *presses) {
+    static_assert(sizeof presses->button / sizeof presses->button[0] == plat::JOYSTICK_COUNTED &&
+                  sizeof presses->push / sizeof presses->push[0] == plat::JOYSTICK_PUSHES);
+    plat::JoystickState state;
+    if (!inrange(index) || !plat::joystickread(index, state)) return 0;
+    if (buttons) *buttons = state.buttons;
+    if (x) *x = state.axis[0];
+    if (y) *y = state.axis[1];
+    if (presses) {
+        for (int b = 0; b < plat::JOYSTICK_COUNTED; ++b)
+            presses->button[b] = state.presses[b];
+        for (int p = 0; p < plat::JOYSTICK_PUSHES; ++p)
+            presses->push[p] = state.pushes[p];
+        for (int k = 0; k < plat::JOYSTICK_COUNTED + plat::JOYSTICK_PUSHES; ++k)
+            presses->chord[k] = state.chords[k];
+    }
+    return 1;
+}
+
 int32_t getjoystickname(int32_t index, char *name, uint32_t namesize, int32_t *buttons,
                         int32_t *axes) {
     plat::JoystickInfo info;

@@ -13,6 +13,21 @@ int32_t initjoystick();
 int32_t readjoystickpos(int32_t index, uint32_t *buttons, uint32_t *x, uint32_t *y, uint32_t *z,
                         uint32_t *r, uint32_t *u, uint32_t *v, uint32_t *pov);
 
+// The presses a joystick's own events counted (wrapping): buttons 1..32, and the stick pushed
+// into the outer quarter of X and Y (left, right, up, down). A reader that keeps the counts it
+// took sees a press made and let go between two of its reads.
+enum : int32_t { JOYPUSH_LEFT, JOYPUSH_RIGHT, JOYPUSH_UP, JOYPUSH_DOWN };
+struct joypresses {
+    uint16_t button[32];
+    uint16_t push[4];
+    // What was held when each button, then each push, last went down: buttons in bits 0..31,
+    // the pushes in bits 32..35 (bit 32 + JOYPUSH_LEFT ...).
+    uint64_t chord[36];
+};
+// As readjoystickpos for the buttons, X and Y, with the presses counted so far, from one read.
+int32_t readjoystickcounted(int32_t index, uint32_t *buttons, uint32_t *x, uint32_t *y,
+                            joypresses *presses);
+
 // Axis flags of getjoystickname.
 enum : int32_t {
     JOYAXIS_X = 1,

@@ -10,6 +10,21 @@
 
 std::atomic<bool> keytranslatemode{false};
 std::atomic<uint8_t> keydowntable[128];
+std::atomic<uint32_t> keypresscount[128];
+std::atomic<uint32_t> keypressseq[128];
+std::atomic<uint32_t> keyreleaseseq[128];
+
+namespace {
+std::atomic<uint32_t> gkeyseq{0}; // the key events' order
+} // namespace
+
+bool keydownwith(int32_t scan, int32_t with) {
+    if (scan < 0 || scan > 127 || with < 0 || with > 127) return false;
+    const uint32_t at = keypressseq[with].load();
+    const uint32_t down = keypressseq[scan].load(), up = keyreleaseseq[scan].load();
+    // Pressed at or before it, and not let go between (or not let go since).
+    return down && int32_t(at - down) >= 0 && (int32_t(up - down) < 0 || int32_t(up - at) > 0);
+}
 
 namespace {
 
@@ -43,6 +58,10 @@ uint32_t takekey(bool leave) {
 
 // The last key-down decides whether the characters it types are queued.
 bool gtranslatechars = true; // window thread only
+// A key that has typed its character since it went down (window thread only): the keyboard's
+// auto-repeat of a key types nothing more. A loaded machine (or X server) that takes a short
+// press's release late repeats the key as if held, and one key typed its letter ten times.
+bool gtyped[128] = {};
 
 // The keyboard hook.
 std::atomic<bool> ghookarmed{false};
@@ -63,17 +82,29 @@ uint32_t repeatof(intptr_t lparam) {
 }
 
 int32_t lib_char(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t lparam) {
-    uint32_t n = std::min<uint32_t>(repeatof(lparam), uint32_t(gkeylength.load()));
-    for (uint32_t i = 0; i < n; ++i)
-        putkeyevent(uint16_t(wparam), scanof(lparam), extendedof(lparam));
+    // One character a press: a repeat count, or a character of a key held since it typed one,
+    // is the key's auto-repeat.
+    const uint8_t key = scanof(lparam) & 0x7F;
+    if (keydowntable[key].load()) {
+        if (gtyped[key]) return 1;
+        gtyped[key] = true;
+    }
+    putkeyevent(uint16_t(wparam), scanof(lparam), extendedof(lparam));
     return 1;
 }
 
 int32_t lib_keydown(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intptr_t lparam) {
     const uint8_t scan = scanof(lparam);
     const bool extended = extendedof(lparam);
-    // A key already down is repeating: no press of its own.
-    if (!keydowntable[scan & 0x7F].exchange(1)) putkeypress(scan & 0x7F);
+    // A key already down is repeating: no press of its own. Only this thread sets a key down,
+    // so the press is counted before the table shows it.
+    const uint8_t key = scan & 0x7F;
+    if (!keydowntable[key].load()) {
+        keypressseq[key].store(gkeyseq.fetch_add(1) + 1);
+        keypresscount[key].fetch_add(1);
+        gtyped[key] = false;
+    }
+    if (!keydowntable[key].exchange(1)) putkeypress(key);
 #ifndef NDEBUG
     if (keydowntable[0x38].load() && scan == 0x45) {
         debugprintf("User break key\n");
@@ -98,7 +129,9 @@ int32_t lib_keydown(mainwinrec *, winhandle, uintptr_t wparam, intptr_t *, intpt
 }
 
 int32_t lib_keyup(mainwinrec *, winhandle, uintptr_t, intptr_t *, intptr_t lparam) {
-    keydowntable[scanof(lparam) & 0x7F].store(0);
+    const uint8_t key = scanof(lparam) & 0x7F;
+    if (keydowntable[key].load()) keyreleaseseq[key].store(gkeyseq.fetch_add(1) + 1);
+    keydowntable[key].store(0);
     return 1;
 }
 
@@ -164,6 +197,8 @@ void registerkeyhandlers() {
 }
 
 void releaseallkeys() {
+    for (int key = 0; key < 128; ++key)
+        if (keydowntable[key].load()) keyreleaseseq[key].store(gkeyseq.fetch_add(1) + 1);
     for (auto &key : keydowntable)
         key.store(0);
 }

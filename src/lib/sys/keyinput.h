@@ -83,6 +83,19 @@ extern std::atomic<bool> keytranslatemode;
 
 // The key-down table: 128 bytes by scan code, 1 while the key is down.
 extern std::atomic<uint8_t> keydowntable[128];
+// The presses of each scan code since the program began (wrapping): one more each time the key
+// goes down (its auto-repeat is none), counted before the key-down table says it is down. A
+// reader that keeps the counts it has taken sees every press once, however short, and a key it
+// finds down has its press counted already.
+extern std::atomic<uint32_t> keypresscount[128];
+// When each key last went down and up, in the order of the key events (set before the press is
+// counted): a reader that finds a press it has not taken asks which keys were down with it
+// (keydownwith), as a person holds an arrow around the button it goes with, though the step
+// that reads the press comes after the arrow was let go.
+extern std::atomic<uint32_t> keypressseq[128];
+extern std::atomic<uint32_t> keyreleaseseq[128];
+// Whether key scan was down when key with went down last.
+bool keydownwith(int32_t scan, int32_t with);
 
 // The keyboard hook: while armed and the program is active, task-switching keys that reach
 // the window are offered to callback(modifier, key); a non-zero answer swallows the key.

@@ -13,6 +13,7 @@ namespace {
 // The mouse lock: position, buttons and limits change together.
 std::mutex glock;
 int32_t gx = 0, gy = 0, gbuttons = 0;
+uint32_t gpresses = 0; // left-button presses
 int32_t gleft = 0, gtop = 0, gright = 32768, gbottom = 32768;
 std::atomic<int32_t> gscreenwidth{0}, gscreenheight{0};
 std::atomic<bool> ginitialised{false};
@@ -81,6 +82,11 @@ void getmouse(int32_t *buttons, int32_t *x, int32_t *y) {
     if (y) *y = gy;
 }
 
+uint32_t mousepresses() {
+    std::lock_guard<std::mutex> hold(glock);
+    return gpresses;
+}
+
 void setmousepos(int32_t x, int32_t y) {
     {
         std::lock_guard<std::mutex> hold(glock);
@@ -99,6 +105,7 @@ void mousemoved(int32_t x, int32_t y, int32_t buttons, int32_t callhook) {
         clamped = cx != x || cy != y;
         gx = cx;
         gy = cy;
+        if ((buttons & 1) && !(gbuttons & 1)) ++gpresses;
         gbuttons = buttons;
         x = cx;
         y = cy;

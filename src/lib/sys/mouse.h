@@ -20,6 +20,9 @@ void setmouselimits(int32_t left, int32_t top, int32_t right, int32_t bottom);
 void getmouselimits(int32_t *left, int32_t *top, int32_t *right, int32_t *bottom);
 // Each output optional.
 void getmouse(int32_t *buttons, int32_t *x, int32_t *y);
+// The presses of the left button counted as they were reported (wrapping): a reader that keeps
+// the count it saw knows of a press made and let go between two of its looks.
+uint32_t mousepresses();
 // Moves the position (kept inside the limits) and the system's pointer with it.
 void setmousepos(int32_t x, int32_t y);
 

@@ -24,6 +24,7 @@
 #include "game/present/anim.h"
 #include "lib/sys/fixmath.h"
 #include "lib/sys/keyinput.h"
+#include "lib/sys/mainwindowfixture.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/thread.h"
 #include "lib/sys/timer.h"
@@ -36,7 +37,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 // The start message as the wire table gives it.
 Bytes StartMessage(const uint32_t words[6], int32_t device0, int32_t device1,
@@ -561,3 +561,110 @@ TEST_F(NetGame, AStartWithSeatsOutOfRangeEndsTheGameBeforeItsFirstStep) {
 }
 
 } // namespace
+
+// ---- presses latched into the records -----------------------------------------------------------
+
+namespace {
+
+// This machine's keyboard (the headless window's key events) and a scripted joystick are its two
+// active pads; each exchange makes one record.
+class LatchedRecords : public LockStep {
+protected:
+    void SetUp() override {
+        LockStep::SetUp();
+        plat::setwindowbackend(plat::WindowBackend::Headless);
+        windowtitle = "Varnoby '98";
+        repainthook = countpaint;
+        ASSERT_NE(openmainwindow(640, 480, 0), 0u);
+        setwinmsghandler(kBarrier, barrier);
+        initkeyboard();
+        releaseallkeys();
+        const plat::JoystickInfo stick{"stick", 4, 2, 0};
+        plat::scriptjoystick(0, &stick, nullptr);
+        JOY_Reset();
+    }
+    void TearDown() override {
+        releaseallkeys();
+        closemainwindow();
+        repainthook = nullptr;
+        setwinmsghandler(kBarrier, nullptr);
+        LockStep::TearDown();
+    }
+    static void Settle() {
+        const int posted = gbarriers.load() + 1, painted = gpaints.load() + 1;
+        sendwinmessage(kBarrier, 0, 0, 0);
+        plat::WindowEvent e;
+        e.type = plat::EventType::Exposed;
+        plat::headlesspush(e);
+        ASSERT_TRUE(
+            waitfor([&] { return gbarriers.load() >= posted && gpaints.load() >= painted; }));
+    }
+};
+
+} // namespace
+
+// Taps between two exchanges, taps in successive gaps and a hold each go out as one press: the
+// pad word of one record rises once for each, and the steps that use the records see each press
+// once.
+TEST_F(LatchedRecords, EachPressTravelsOnceInTheExchangedWords) {
+    CTRL_SetInputFlag(1);
+    gMatch.stats.padSide[0] = 0; // the keyboard: entry 0
+    gMatch.stats.padSide[1] = 0; // the joystick: entry 1
+    gMatch.stats.padSide[5] = 1;
+    CTRL_ToggleActiveList(0);
+    CTRL_ToggleActiveList(1);
+    NET_InputExchangeOff();
+    NET_ExchangeInput(); // the reset: nothing pressed before counts
+    NET_InputExchangeOn();
+    for (uint32_t first : {0u, 8u, 16u})
+        ASSERT_TRUE(partner.frame(2, Records(first, 8)));
+    // The other machine's frames are in before the presses begin; what went out so far held
+    // nothing.
+    ASSERT_TRUE(Within(5000, [] {
+        NET_ExchangeInput();
+        return NET_ExchangeCounts().framesReceived == 24u;
+    }));
+    Bytes m;
+    uint32_t before = 0;
+    while (partner.nextOf(2, m, 200))
+        for (size_t at = 0; at < m.size(); at += 8, ++before)
+            EXPECT_EQ(GetLe(m, at + 4, 2) | GetLe(m, at + 6, 2), 0u);
+
+    const plat::JoystickInfo info{"stick", 4, 2, 0};
+    plat::JoystickState stick{{32768, 32768, 32768, 32768, 32768, 32768}, 0, -1};
+    auto apply = [&](char event) {
+        const bool down = event == 'd';
+        plat::headlesskey(28, false, down, down ? 13 : 0); // Enter: 0x10
+        stick.buttons = down ? 0x1 : 0;                    // button 1: 0x10
+        plat::scriptjoystick(0, &info, &stick);
+    };
+    const char *const gaps[] = {"du", "", "du", "du", "", "d", "", "", "u", ""};
+    for (const char *gap : gaps) {
+        for (const char *e = gap; *e; ++e)
+            apply(*e);
+        Settle();
+        NET_ExchangeInput();
+    }
+    std::string keyboard, joystick;
+    while (partner.nextOf(2, m, 200))
+        for (size_t at = 0; at < m.size(); at += 8) {
+            keyboard += (GetLe(m, at + 4, 2) & 0x10) ? '1' : '0';
+            joystick += (GetLe(m, at + 6, 2) & 0x10) ? '1' : '0';
+        }
+    // Four presses (three taps, one hold): a press that follows one still shown waits a record
+    // behind the let-go between them.
+    EXPECT_EQ(keyboard, "1010101100");
+    EXPECT_EQ(joystick, "1010101100");
+
+    // The steps of those frames (two a frame) see the four presses of each pad once.
+    NET_SetStepCounter();
+    int presses[2] = {0, 0};
+    while (NET_StepAllowed()) {
+        CTRL_ReadPads();
+        presses[0] += (gMatch.pads[0].pressed & 0x10) ? 1 : 0;
+        presses[1] += (gMatch.pads[1].pressed & 0x10) ? 1 : 0;
+    }
+    EXPECT_EQ(NET_ExchangeCounts().consumedFrame, before + 10);
+    EXPECT_EQ(presses[0], 4);
+    EXPECT_EQ(presses[1], 4);
+}

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "../play/playfixture.h"
@@ -16,6 +18,7 @@
 #include "game/play/playhooks.h"
 #include "game/present/scene.h"
 #include "lib/sys/keyinput.h"
+#include "lib/sys/mainwindowfixture.h"
 #include "platform/joystick.h"
 
 namespace {
@@ -684,4 +687,181 @@ TEST_F(Pads, ThePitchBoxTurnsItsPagesWhileHeChoosesAndShowsHisChoice) {
     EXPECT_EQ(int(gMatch.pitch.kind), 13);
     steps({}, kPitchBoxPageSteps);
     EXPECT_EQ(shown(), first);
+}
+
+// ---- presses latched between two steps --------------------------------------------------------
+
+namespace {
+
+// The window's key events (the headless window, its thread and handlers) and a scripted
+// joystick's changes reach the pads of a local game through CTRL_ReadPads, as in a game.
+class LatchedPresses : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        plat::usescriptedjoysticks(true);
+        plat::scriptjoystick(0, &kStick, &kCentre);
+        JOY_Reset();
+        JOY_KeyboardOn();
+        releaseallkeys();
+        gGameOptions.networkLink = 0;
+        gMatch = MatchState{};
+        CTRL_ResetPads();
+        gMatch.stats.padSide[0] = 0; // the keyboard
+        gMatch.stats.padSide[1] = 1; // the joystick
+        CTRL_SyncPresses();
+    }
+    void TearDown() override {
+        releaseallkeys();
+        plat::usescriptedjoysticks(false);
+        JOY_Reset();
+        MainWindowFixture::TearDown();
+    }
+    static constexpr plat::JoystickInfo kStick{"stick", 4, 2, 0};
+    static constexpr plat::JoystickState kCentre{{32768, 32768, 32768, 32768, 32768, 32768}, 0, -1};
+
+    // One source of presses: a key, a joystick button, the stick pushed left.
+    enum class Source { Key, Button, Stick };
+    struct Device {
+        const char *name;
+        Source source;
+        int32_t slot;
+        uint16_t bit; // the pad bit in a game
+    };
+    // 'd' down, 'u' up (a key held down again is the keyboard's auto-repeat).
+    static void Apply(Source source, char event, plat::JoystickState &stick) {
+        const bool down = event == 'd';
+        switch (source) {
+        case Source::Key: plat::headlesskey(28, false, down, down ? 13 : 0); break; // Enter
+        case Source::Button:
+            stick.buttons = down ? 0x1 : 0;
+            plat::scriptjoystick(0, &kStick, &stick);
+            break;
+        case Source::Stick:
+            stick.axis[0] = down ? 0 : 32768;
+            plat::scriptjoystick(0, &kStick, &stick);
+            break;
+        }
+    }
+};
+
+// Each case: the events between one step and the next (gaps[i] comes before step i), and what
+// each step's pad shows: pressed ('1') and held ('1') per step.
+struct LatchCase {
+    const char *what;
+    std::vector<const char *> gaps;
+    const char *pressed;
+    const char *held;
+};
+
+const LatchCase kLatchCases[] = {
+    {"down and up between two steps", {"du", "", ""}, "100", "100"},
+    {"held over four steps", {"d", "", "", "", "u", ""}, "100000", "111100"},
+    {"held through the keyboard's repeats", {"d", "ddd", "ddd", "u", ""}, "10000", "11100"},
+    {"two presses in two successive gaps", {"du", "du", "", ""}, "1010", "1010"},
+    {"two presses in one gap", {"dudu", "", "", ""}, "1010", "1010"},
+    {"let go and pressed again between two steps", {"d", "", "ud", "", "u"}, "10010", "11010"},
+    {"a tap after a long hold", {"d", "", "u", "du", ""}, "10010", "11010"},
+    {"down before a late step, still down", {"d", "", ""}, "100", "111"},
+};
+
+} // namespace
+
+TEST_F(LatchedPresses, EveryPressReachesThePadsOnce) {
+    const Device devices[] = {
+        {"keyboard Enter", Source::Key, 0, 0x10},
+        {"joystick button 1", Source::Button, 1, 0x10},
+        {"joystick pushed left", Source::Stick, 1, 0x8},
+    };
+    for (const Device &d : devices) {
+        for (const LatchCase &c : kLatchCases) {
+            plat::JoystickState stick = kCentre;
+            CTRL_ReadPads(); // a step with nothing pressed before the case
+            std::string pressed, held;
+            for (const char *gap : c.gaps) {
+                for (const char *e = gap; *e; ++e)
+                    Apply(d.source, *e, stick);
+                settle(); // the window thread has handled every key event by now
+                CTRL_ReadPads();
+                const PadRecord &p = gMatch.pads[d.slot];
+                pressed += (p.pressed & d.bit) ? '1' : '0';
+                held += (p.held & d.bit) ? '1' : '0';
+            }
+            EXPECT_EQ(pressed, c.pressed) << d.name << ": " << c.what;
+            EXPECT_EQ(held, c.held) << d.name << ": " << c.what;
+            Apply(d.source, 'u', stick);
+            settle();
+            CTRL_ReadPads();
+            CTRL_ReadPads();
+        }
+    }
+}
+
+// The presses made before a game (the Enter that started it) are none of the game's.
+TEST_F(LatchedPresses, PressesBeforeTheGameAreNotItsOwn) {
+    plat::JoystickState stick = kCentre;
+    for (Source s : {Source::Key, Source::Button}) {
+        Apply(s, 'd', stick);
+        Apply(s, 'u', stick);
+    }
+    settle();
+    CTRL_SyncPresses();
+    CTRL_ReadPads();
+    EXPECT_EQ(gMatch.pads[0].pressed | gMatch.pads[0].held, 0);
+    EXPECT_EQ(gMatch.pads[1].pressed | gMatch.pads[1].held, 0);
+}
+
+// A button pressed with a direction held around it (a pitch kind: an arrow held, Alt pressed)
+// is read with that direction held, though the step that takes the press comes after both were
+// let go; the direction's own press, taken before, is not pressed again.
+TEST_F(LatchedPresses, APressComesWithWhatWasHeldAroundIt) {
+    struct Chord {
+        const char *name;
+        int32_t slot;
+        uint16_t arrow, button;
+        std::function<void(bool)> arrowKey, buttonKey;
+    };
+    plat::JoystickState stick = kCentre;
+    const Chord chords[] = {
+        {"keyboard: Up around Alt", 0, 0x1, 0x40,
+         [](bool down) { plat::headlesskey(72, true, down); },
+         [](bool down) { plat::headlesskey(56, false, down); }},
+        {"joystick: left around button 4", 1, 0x8, 0x40,
+         [&](bool down) {
+             stick.axis[0] = down ? 0 : 32768;
+             plat::scriptjoystick(0, &kStick, &stick);
+         },
+         [&](bool down) {
+             stick.buttons = down ? 0x8 : 0;
+             plat::scriptjoystick(0, &kStick, &stick);
+         }},
+    };
+    for (const Chord &c : chords) {
+        SCOPED_TRACE(c.name);
+        CTRL_ReadPads();
+        // The arrow's press taken by one step, the button's by a later one.
+        c.arrowKey(true);
+        settle();
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].pressed, c.arrow);
+        c.buttonKey(true);
+        c.buttonKey(false);
+        c.arrowKey(false);
+        settle();
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].pressed, c.button);
+        EXPECT_EQ(gMatch.pads[c.slot].held, c.arrow | c.button);
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].held, 0);
+        // Both between the same two steps.
+        c.arrowKey(true);
+        c.buttonKey(true);
+        c.buttonKey(false);
+        c.arrowKey(false);
+        settle();
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].pressed, c.arrow | c.button);
+        CTRL_ReadPads();
+        EXPECT_EQ(gMatch.pads[c.slot].held, 0);
+    }
 }

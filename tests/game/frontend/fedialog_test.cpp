@@ -2,6 +2,7 @@
 
 #include "../league/writtenleague.h"
 #include "fefixture.h"
+#include "lib/sys/mainwindowfixture.h"
 
 #include "game/frontend/feart.h"
 #include "game/frontend/fepad.h"
@@ -151,6 +152,64 @@ TEST_F(Dialogs, TypingStopsAtTwentyNineCharactersAndAtTheBoxWidth) {
         EXPECT_EQ(FEDIALOG_UpdateTextEntry(&box, &in), 1);
         EXPECT_EQ(box.closed, 1);
         EXPECT_EQ(box.accepted, key == 13 ? 1 : 0);
+    }
+}
+
+// Typed through the window as a person types (each key down, the keyboard's auto-repeat while a
+// loaded machine takes its release late, up), the name box that NEW GAME opens takes one letter
+// a key: "go batter" and "alice" come out as typed.
+class TypedText : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_GT(initmemmansize(100, 4 << 20), 0);
+        setfont(defaultfont, defaultfontsize);
+        setidlehook(inkeytranslated);
+    }
+    void TearDown() override {
+        setidlehook(nullptr);
+        freeglyphpainter();
+        textstate = textstaterecord{};
+        restorememman();
+        MainWindowFixture::TearDown();
+    }
+    // The set-1 scan code of a letter or space.
+    static uint8_t ScanOf(char c) {
+        static const char rows[][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+        static const uint8_t first[] = {0x10, 0x1E, 0x2C};
+        if (c == ' ') return 0x39;
+        for (int r = 0; r < 3; ++r)
+            if (const char *at = std::strchr(rows[r], c)) return uint8_t(first[r] + (at - rows[r]));
+        return 0;
+    }
+    static void Type(const std::string &text, int repeats) {
+        for (char c : text) {
+            const uint8_t scan = ScanOf(c);
+            for (int r = 0; r <= repeats; ++r)
+                plat::headlesskey(scan, false, true, uint32_t(uint8_t(c)));
+            plat::headlesskey(scan, false, false);
+        }
+        plat::headlesskey(0x1C, false, true, 13);
+        plat::headlesskey(0x1C, false, false);
+        settle();
+    }
+    FEInput in{};
+};
+
+TEST_F(TypedText, OneKeyTypesOneLetterInTheNameBox) {
+    for (const char *typed : {"go batter", "alice", "bob"}) {
+        for (int repeats : {0, 3, 11}) {
+            SCOPED_TRACE(::testing::Message() << typed << ", " << repeats << " repeats");
+            TextEntryBox box{};
+            FEDIALOG_OpenTextEntry(&box, 80, 90);
+            char name[32] = {};
+            FEDIALOG_ShowTextEntry(&box, "NEW GAME", name);
+            Type(typed, repeats);
+            for (int frame = 0; frame < 64 && !FEDIALOG_UpdateTextEntry(&box, &in); ++frame) {
+            }
+            EXPECT_EQ(box.accepted, 1);
+            EXPECT_STREQ(name, typed);
+        }
     }
 }
 

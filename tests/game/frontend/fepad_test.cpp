@@ -330,6 +330,76 @@ TEST_F(FrontEndInput, AClickActsOnceOnTheScreenWhereItWasMade) {
     EXPECT_EQ(input.clickFlag, 1);
 }
 
+// A click is taken from the presses the window reported, not from the button's state when a
+// frame looks: a click made and let go between two frames clicks once, and a button let go and
+// pressed again between two frames (the first click on a screen entered with the button down,
+// on a busy machine) clicks too.
+TEST_F(FrontEndInput, EveryClickBetweenTwoFramesActsOnce) {
+    struct Case {
+        const char *what;
+        bool spentBefore;             // the screen was entered with the button held (FEPAD_Reset)
+        std::vector<int32_t> buttons; // the button reported between the two frames, in order
+    } cases[] = {
+        {"down and up", false, {1, 0}},
+        {"down, up, down", false, {1, 0, 1}},
+        {"entered held: up and down again", true, {0, 1}},
+        {"entered held: up, down, up", true, {0, 1, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mousemoved(200, 100, c.spentBefore ? 1 : 0, 0);
+        Frame();
+        Frame();
+        if (c.spentBefore) FEPAD_Reset(&input);
+        for (int32_t b : c.buttons)
+            mousemoved(200, 100, b, 0);
+        int clicks = 0;
+        for (int f = 0; f < 4; ++f) {
+            Frame();
+            clicks += input.clickFlag;
+        }
+        EXPECT_EQ(clicks, 1);
+        mousemoved(200, 100, 0, 0);
+        for (int f = 0; f < 4; ++f)
+            Frame();
+    }
+}
+
+// A held direction repeats by the ticks it is held, never by the frames: frames that come in a
+// burst after a stall, with no tick between them, add no move to what the stall's own frame
+// gives, and held 33 ticks (the delay's 16, the period's 7, one period more and a little) it
+// moves at most three times however the frames fall, three with a frame a tick.
+TEST_F(FrontEndInput, AHeldDirectionRepeatsByItsTicksThroughAStallAndABurst) {
+    auto moves = [this](const std::vector<int> &frames) {
+        gDevice[0] = 0;
+        Frame();
+        gDevice[0] = FEBTN_RIGHT;
+        int n = 0;
+        for (int ticks : frames)
+            n += Frame(ticks) == FEBTN_RIGHT;
+        gDevice[0] = 0;
+        for (int f = 0; f < 5; ++f)
+            n += Frame(0) == FEBTN_RIGHT;
+        return n;
+    };
+    EXPECT_EQ(moves(std::vector<int>(33, 1)), 3);
+    const std::vector<int> cases[] = {
+        {1, 25, 0, 0, 0, 0, 0, 0, 0, 0, 7},
+        {1, 32, 0, 0, 0, 0, 0, 0},
+        {1, 10, 0, 0, 0, 10, 0, 0, 0, 6, 0, 0, 6, 0, 0, 0},
+        {1, 3, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 9},
+    };
+    for (const std::vector<int> &frames : cases) {
+        std::vector<int> ticked;
+        for (int t : frames)
+            if (t) ticked.push_back(t);
+        const int withBurst = moves(frames);
+        EXPECT_EQ(withBurst, moves(ticked)) << "the burst's frames add nothing";
+        EXPECT_GE(withBurst, 1);
+        EXPECT_LE(withBurst, 3);
+    }
+}
+
 TEST_F(FrontEndInput, TakingTheClickTwice) {
     mousemoved(100, 60, 1, 0);
     Frame();

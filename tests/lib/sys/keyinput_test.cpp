@@ -29,6 +29,24 @@ TEST_F(KeyInput, KeyRingKeepsTheNewestEvents) {
     EXPECT_EQ(nextkeyevent(), 0u);
 }
 
+// One press types one character, however long the key is held and however often the keyboard
+// repeats it (a short press whose release a loaded machine takes late comes with repeats);
+// pressed again, it types again. Every press of every key is counted as it goes down.
+TEST_F(KeyInput, APressTypesOneCharacterThroughItsRepeats) {
+    const uint32_t before = keypresscount[0x26].load();
+    for (int repeats : {0, 1, 10}) {
+        plat::headlesskey(0x26, false, true, 'l');
+        for (int r = 0; r < repeats; ++r)
+            plat::headlesskey(0x26, false, true, 'l'); // the key's auto-repeat
+        plat::headlesskey(0x26, false, false);
+    }
+    plat::headlesskey(0x26, false, true, 'l');
+    plat::headlesskey(0x26, false, false);
+    settle();
+    EXPECT_EQ(drain(), std::vector<uint32_t>(4, 0x260000 | 'l'));
+    EXPECT_EQ(keypresscount[0x26].load() - before, 4u);
+}
+
 TEST_F(KeyInput, KeyDownTableFollowsKeysAndClearsOnFocusLoss) {
     static std::vector<int32_t> focus;
     focus.clear();
