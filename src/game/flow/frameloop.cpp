@@ -141,6 +141,7 @@ void GAME_InstallPlayHooks() {
     gPauseCalls.inputWord = [](int32_t pad) -> uint16_t {
         return pad >= 0 && pad < PADCOUNT ? CTRL_GetInputWord(&gMatch.pads[pad]) : 0;
     };
+    gPauseCalls.inputRepeated = NET_StepRepeatsInput;
     gPauseCalls.ownIndex = CTRL_IsOwnIndex;
     gPauseCalls.deviceLayout = [](int32_t pad) {
         return pad >= 0 && pad < PADCOUNT ? CTRL_GetDeviceLayout(&gMatch.pads[pad]) : 0;
@@ -399,7 +400,21 @@ void GAME_FrameLoop(int32_t playMode) {
         gMatch.steps = 1; // each step sees one unit
         for (uint32_t i = 0; i < steps; ++i) {
             GAME_RunStep();
+            if (gMatch.networkGame) NET_CheckStep();
             if (gStepObserver) gStepObserver();
+        }
+        uint32_t partedAt = 0;
+        if (gMatch.networkGame && !linkLost && gMatch.endCode == ENDCODE_RUNNING &&
+            NET_OutOfStep(&partedAt)) {
+            // Two games, not one: both machines end it and say so. The link still works, and
+            // the end barrier below waits for the other machine, which finds the same frame
+            // from this one's hash.
+            gMatch.endCode = ENDCODE_ABANDONED;
+            NET_SetCutOff(kCutOffOutOfStep);
+            if (plat::frontendtrace() > 0) {
+                std::printf("game: out of step at frame %u\n", partedAt);
+                std::fflush(stdout);
+            }
         }
         if (gMatch.networkGame && (NET_LinkFailed() || NET_InputFailed())) {
             gMatch.endCode = ENDCODE_ABANDONED;

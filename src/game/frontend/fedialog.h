@@ -17,7 +17,7 @@ struct ShapeRef;
 
 // ---- message dialog ----------------------------------------------------------------------------
 
-constexpr int32_t FEDIALOG_MESSAGES = 29;
+constexpr int32_t FEDIALOG_MESSAGES = 30;
 constexpr int32_t FEDIALOG_WIDTH = 150, FEDIALOG_HEIGHT = 45;
 
 struct MessageDialog {
