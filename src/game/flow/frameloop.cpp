@@ -208,7 +208,9 @@ uint32_t GAME_CountSteps() {
     gMatch.stepsSeen = counter;
     // Off-line a slow frame drops the steps beyond ten; a network game must run every one.
     if (!gMatch.networkGame && steps > kMaxStepsOffline) steps = kMaxStepsOffline;
-    if (gMatch.replayState) gMatch.replayClock += steps;
+    // The replay plays on this clock. A network game's two machines run the same steps in
+    // different frames: there it moves with each step (GAME_RunStep), as their steps do.
+    if (gMatch.replayState && !gMatch.networkGame) gMatch.replayClock += steps;
     gMatch.steps = steps;
     return steps;
 }
@@ -286,7 +288,10 @@ void GAME_TouchHeapPeriodic() {
 
 void GAME_RunStep() {
     CTRL_ReadPads();
-    if (gMatch.networkGame) gMatch.frameClock.add(1);
+    if (gMatch.networkGame) {
+        gMatch.frameClock.add(1);
+        if (gMatch.replayState) ++gMatch.replayClock;
+    }
     FLOW_CheckHiddenCodes();
     // The open pause menu holds an off-line game: only the pads and the menu run. The two
     // machines of a network game step together, so there play goes on under the menu.

@@ -34,6 +34,7 @@
 #include "game/flow/startcheck.h"
 #include "game/flow/statehash.h"
 #include "game/ingame/pausemenu.h"
+#include "game/ingame/pausepages.h"
 #include "game/league/options.h"
 #include "game/league/stock.h"
 #include "game/net/netlink.h"
@@ -78,6 +79,7 @@ uint32_t gSampleSteps; // the steps after which the game ends with the next play
 // Players at the keys (NETGAME_PLAYERS=1): what the steps show the key thread, and when it
 // stops. A step (NETGAME_PART_AT) at which this machine's game is made to part from the other's.
 std::atomic<bool> gPitchFlies{false}, gMenuOpen{false}, gKeysRun{true};
+bool gPeople = false;
 uint32_t gPartAt;
 
 // The game state both machines must agree on (the hash the machines' own check compares): the
@@ -94,6 +96,10 @@ void WriteHash() {
     gMenuOpen = PAUSE_IsOpen() != 0;
     // One draw more on this machine alone: from here its game is another one.
     if (gPartAt && ++all == gPartAt) GAME_Rand();
+    // The people's keys move along the menu's rows and, now and then, a button held or pressed
+    // as the menu opens chooses one: never "Quit Game" (on both machines alike), so that they
+    // play on. The menu shows every row again at each opening.
+    if (gPeople && gMenuOpen) PAUSE_DisableItem(&PAUSE_MainPage(), MAINITEM_QUIT);
     if (ended) return;
     // The sample's end is met on the same step on both machines (their states are the same), as
     // the game's own end is.
@@ -209,6 +215,7 @@ TEST(NetMachine, DISABLED_Play) {
     const std::string kind = Setting("NETGAME_KIND", "standin");
     const uint32_t delay = uint32_t(std::atoi(Setting("NETGAME_DELAY", "0")));
     const bool players = std::atoi(Setting("NETGAME_PLAYERS", "0")) == 1;
+    gPeople = players;
     const int32_t hz = std::atoi(Setting("NETGAME_HZ", "0"));
     gPartAt = uint32_t(std::atoi(Setting("NETGAME_PART_AT", "0")));
     plat::setwindowbackend(plat::WindowBackend::Headless);
@@ -510,12 +517,16 @@ TEST(NetGameTwoProcesses, PeopleAtBothKeyboardsPlayOneGame) {
     ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
     MachineRun run;
     run.players = true;
-    run.innings = std::atoi(Setting("NETGAME_TEST_INNINGS", "0"));
-    run.inningLimit = 2 * run.innings + 1;
-    run.hz = std::atoi(Setting("NETGAME_TEST_HZ", "100"));
-    run.delay = std::atoi(Setting("NETGAME_TEST_DELAY", "100"));
-    run.seed = std::atoi(Setting("NETGAME_TEST_SEED", "1"));
-    run.minutes = std::atoi(Setting("NETGAME_TEST_MINUTES", "10"));
+    // ./test: the first 3,000 steps and the play under way then; the soak: three innings. The
+    // timer runs twice as fast (the exchange with it) and the link holds each frame back up to
+    // 50 ms: the people's pace is the link's. NETGAME_SEED picks other people.
+    run.innings = Soak() ? 1 : 0;
+    run.inningLimit = Soak() ? 3 : 1;
+    run.sampleSteps = Soak() ? 0 : 3000;
+    run.minutes = Soak() ? 90 : 8;
+    run.hz = 200;
+    run.delay = 50;
+    run.seed = std::atoi(Setting("NETGAME_SEED", "1"));
     run.environment = [&](int role) {
         const int fd = plat::packetlinkshare(ends[role], true);
         return "VARNOBY_LINK=" + std::to_string(fd);
