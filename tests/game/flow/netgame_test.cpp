@@ -103,7 +103,10 @@ void WriteHash() {
     if (ended) return;
     // The sample's end is met on the same step on both machines (their states are the same), as
     // the game's own end is.
-    if (gSampleSteps && ++steps >= gSampleSteps && gMatch.phaseNumber == PHASE_ENDPLAY1 &&
+    // People at random keys can keep a play from ending for long (one run went past 20,000
+    // steps without): their sample ends at twice its steps in any case.
+    if (gSampleSteps && ++steps >= gSampleSteps &&
+        (gMatch.phaseNumber == PHASE_ENDPLAY1 || (gPeople && steps >= 2 * gSampleSteps)) &&
         gMatch.endCode == ENDCODE_RUNNING)
         gMatch.endCode = ENDCODE_FINISHED;
     ended = gMatch.endCode != ENDCODE_RUNNING;
