@@ -32,7 +32,7 @@ struct DialogMessage {
     const char *left; // null: the button is disabled
     const char *right;
 };
-// Entry n of the 29 messages (the empty entry 0 for a number out of range).
+// Entry n of the 30 messages (the empty entry 0 for a number out of range).
 const DialogMessage &FEDIALOG_Message(int32_t message);
 
 // The panel at (x, y) in the interface colours, its two buttons labelled from the message

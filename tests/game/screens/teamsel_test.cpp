@@ -233,6 +233,30 @@ TEST_F(TeamSelectScreen, TheStadiumChosenOnStadiumSelectIsKept) {
     EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(5)) << "elsewhere the home club's park";
 }
 
+// A network game that ended cut off: team select says why, "REMOTE SYSTEM DISCONNECTED." for a
+// lost link (box 10), "THE TWO GAMES FELL OUT OF STEP." when the two machines' games parted
+// (box 29), and its OK goes back to team select.
+int32_t gCutOff = 0;
+TEST_F(TeamSelectScreen, AGameCutOffIsReportedWithItsReason) {
+    for (const auto &[reason, box] : {std::pair{1, 10}, std::pair{TEAMSEL_CUTOFF_PARTED, 29}}) {
+        TeamSelHooks hooks{};
+        hooks.wasCutOff = [] { return gCutOff; };
+        hooks.clearCutOff = [] { gCutOff = 0; };
+        TEAMSEL_SetHooks(hooks);
+        gCutOff = reason;
+        Record().script.clear();
+        Record().start = timerticks();
+        Tap(40, FEBTN_ACCEPT);
+        TEAMSEL_Screen(FESLOT_TEAMSELECT);
+        TEAMSEL_SetHooks({});
+        EXPECT_EQ(FEMENU_GetChoice2(), box) << reason;
+        EXPECT_STREQ(FEDIALOG_Message(box).lines[0], "LINK ERROR:");
+        EXPECT_EQ(gCutOff, 0) << "told once";
+        EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+    }
+    EXPECT_STREQ(FEDIALOG_Message(29).lines[1], "THE TWO GAMES FELL OUT OF STEP.");
+}
+
 // The boxes the header bar showed, one letter a change of its state (".": none, "O": the quick
 // options, "L": the load/save box), and the pointer's script (ticks from the test's start).
 std::string gBoxes;
@@ -280,7 +304,7 @@ TEST_F(TeamSelectScreen, OptionsAndLoadSaveOpenTheirBoxesWithThePointerAndTheKey
     const int32_t options = TeamSelectColumnX(77), loadSave = TeamSelectColumnX(96);
     ASSERT_GT(options, 0);
     ASSERT_GT(loadSave, 0);
-    gPointerScript = {{30, options, 450, 0}, {32, options, 450, 1}, {35, options, 450, 0},
+    gPointerScript = {{30, options, 450, 0},   {32, options, 450, 1},   {35, options, 450, 0},
                       {100, loadSave, 450, 0}, {102, loadSave, 450, 1}, {105, loadSave, 450, 0},
                       {110, 320, 200, 0}};
     Tap(70, FEBTN_BACK);
