@@ -521,13 +521,13 @@ TEST(NetGameTwoProcesses, PeopleAtBothKeyboardsPlayOneGame) {
     MachineRun run;
     run.players = true;
     // ./test: the first 3,000 steps and the play under way then; the soak: three innings. The
-    // timer runs twice as fast (the exchange with it) and the link holds each frame back up to
-    // 50 ms: the people's pace is the link's. NETGAME_SEED picks other people.
+    // link holds each frame back up to 50 ms. NETGAME_SEED picks other people. (A faster timer
+    // plays faster, but the start's wait for the other machine, counted in ticks, shrinks with
+    // it: at 200 ticks a second one start of many on the loaded machine ran out.)
     run.innings = Soak() ? 1 : 0;
     run.inningLimit = Soak() ? 3 : 1;
     run.sampleSteps = Soak() ? 0 : 3000;
     run.minutes = Soak() ? 90 : 8;
-    run.hz = 200;
     run.delay = 50;
     run.seed = std::atoi(Setting("NETGAME_SEED", "1"));
     run.environment = [&](int role) {
@@ -547,7 +547,6 @@ TEST(NetGameTwoProcesses, TwoGamesThatPartAreFoundAndToldOnBoth) {
     plat::PacketLink *ends[2] = {};
     ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
     MachineRun run;
-    run.hz = 400;
     run.delay = 20;
     run.partAt = 700;
     run.minutes = 5;
