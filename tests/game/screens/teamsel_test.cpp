@@ -257,6 +257,42 @@ TEST_F(TeamSelectScreen, AGameCutOffIsReportedWithItsReason) {
     EXPECT_STREQ(FEDIALOG_Message(29).lines[1], "THE TWO GAMES FELL OUT OF STEP.");
 }
 
+// A joiner by keys alone: NETWORK from the menu, JOIN in the box, Down twice to the second
+// game of the list, Enter.
+int32_t gJoinedRow = -2;
+int32_t PostNetwork(int32_t, uint32_t) {
+    removesystemtask(PostNetwork);
+    FEMENU_DoAction(92, &gFEInput);
+    return 0;
+}
+TEST_F(TeamSelectScreen, AJoinerChoosesAGameByKeysAlone) {
+    TeamSelHooks hooks{};
+    hooks.resetLink = [] {};
+    hooks.joinGame = [] { return 1; };
+    hooks.listGames = [](char(*names)[32]) {
+        std::snprintf(names[0], 32, "FIRST");
+        std::snprintf(names[1], 32, "SECOND");
+    };
+    hooks.openGame = [](int32_t row) {
+        gJoinedRow = row;
+        return 0;
+    };
+    hooks.closeLink = [] {};
+    TEAMSEL_SetHooks(hooks);
+    gJoinedRow = -2;
+    Tap(60, FEBTN_RIGHT);
+    Tap(80, FEBTN_ACCEPT);
+    Tap(120, FEBTN_DOWN);
+    Tap(140, FEBTN_DOWN);
+    Tap(160, FEBTN_ACCEPT);
+    Tap(260, FEBTN_ACCEPT);
+    addsystemtask(PostNetwork, 30, 0);
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    removesystemtask(PostNetwork);
+    TEAMSEL_SetHooks({});
+    EXPECT_EQ(gJoinedRow, 1);
+}
+
 // The boxes the header bar showed, one letter a change of its state (".": none, "O": the quick
 // options, "L": the load/save box), and the pointer's script (ticks from the test's start).
 std::string gBoxes;
