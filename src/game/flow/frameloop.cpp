@@ -141,6 +141,7 @@ void GAME_InstallPlayHooks() {
     gPauseCalls.inputWord = [](int32_t pad) -> uint16_t {
         return pad >= 0 && pad < PADCOUNT ? CTRL_GetInputWord(&gMatch.pads[pad]) : 0;
     };
+    gPauseCalls.inputRepeated = NET_StepRepeatsInput;
     gPauseCalls.ownIndex = CTRL_IsOwnIndex;
     gPauseCalls.deviceLayout = [](int32_t pad) {
         return pad >= 0 && pad < PADCOUNT ? CTRL_GetDeviceLayout(&gMatch.pads[pad]) : 0;
@@ -207,7 +208,9 @@ uint32_t GAME_CountSteps() {
     gMatch.stepsSeen = counter;
     // Off-line a slow frame drops the steps beyond ten; a network game must run every one.
     if (!gMatch.networkGame && steps > kMaxStepsOffline) steps = kMaxStepsOffline;
-    if (gMatch.replayState) gMatch.replayClock += steps;
+    // The replay plays on this clock. A network game's two machines run the same steps in
+    // different frames: there it moves with each step (GAME_RunStep), as their steps do.
+    if (gMatch.replayState && !gMatch.networkGame) gMatch.replayClock += steps;
     gMatch.steps = steps;
     return steps;
 }
@@ -285,7 +288,10 @@ void GAME_TouchHeapPeriodic() {
 
 void GAME_RunStep() {
     CTRL_ReadPads();
-    if (gMatch.networkGame) gMatch.frameClock.add(1);
+    if (gMatch.networkGame) {
+        gMatch.frameClock.add(1);
+        if (gMatch.replayState) ++gMatch.replayClock;
+    }
     FLOW_CheckHiddenCodes();
     // The open pause menu holds an off-line game: only the pads and the menu run. The two
     // machines of a network game step together, so there play goes on under the menu.
@@ -402,7 +408,21 @@ void GAME_FrameLoop(int32_t playMode) {
         gMatch.steps = 1; // each step sees one unit
         for (uint32_t i = 0; i < steps; ++i) {
             GAME_RunStep();
+            if (gMatch.networkGame) NET_CheckStep();
             if (gStepObserver) gStepObserver();
+        }
+        uint32_t partedAt = 0;
+        if (gMatch.networkGame && !linkLost && gMatch.endCode == ENDCODE_RUNNING &&
+            NET_OutOfStep(&partedAt)) {
+            // Two games, not one: both machines end it and say so. The link still works, and
+            // the end barrier below waits for the other machine, which finds the same frame
+            // from this one's hash.
+            gMatch.endCode = ENDCODE_ABANDONED;
+            NET_SetCutOff(kCutOffOutOfStep);
+            if (plat::frontendtrace() > 0) {
+                std::printf("game: out of step at frame %u\n", partedAt);
+                std::fflush(stdout);
+            }
         }
         if (gMatch.networkGame && (NET_LinkFailed() || NET_InputFailed())) {
             gMatch.endCode = ENDCODE_ABANDONED;

@@ -134,6 +134,7 @@ void GAME_InstallFrontEnd() {
     teams.userAborted = NET_UserAborted;
     teams.closeLink = NET_Close;
     teams.resetLink = [] { NET_ResetState(); };
+    static_assert(kCutOffOutOfStep == TEAMSEL_CUTOFF_PARTED);
     teams.wasCutOff = NET_WasCutOff;
     teams.clearCutOff = NET_ClearCutOff;
     teams.setInputFlag = CTRL_SetInputFlag;

@@ -2,6 +2,7 @@
 
 #include "game/flow/joydevice.h"
 #include "game/flow/pads.h"
+#include "game/flow/statehash.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
 #include "game/net/netlink.h"
@@ -20,12 +21,14 @@ enum : uint16_t {
     MSG_START = 0x21,
     MSG_BARRIER = 0x22,
     MSG_QUICK = 0x45,
+    MSG_CHECK = 0x46,
 };
 constexpr int32_t kRecordBytes = 8;
 constexpr int32_t kRecordsPerMessage = 8; // the 64-byte exchange buffer
 constexpr uint16_t kNoInput = 0x80;
 constexpr uint32_t kExchangeEvery = 3;
 constexpr int32_t kTextTries = 20;
+constexpr int32_t kCheckMessageBytes = 16;
 constexpr uint32_t kTextRetryTicks = 10;
 
 struct InputRecord {
@@ -51,6 +54,16 @@ std::atomic<uint32_t> gRemoteOutOfOrder{0}, gLocalOutOfOrder{0}, gSkipped{0}, gB
 
 // Main thread only.
 uint8_t gPendingText[kTextMessageBytes];
+// The state hashes of the checked frames, this machine's and the other's, by frame.
+struct CheckSlot {
+    uint32_t frame;
+    uint64_t hash;
+    bool set;
+};
+constexpr uint32_t kCheckSlots = 32;
+CheckSlot gLocalChecks[kCheckSlots], gRemoteChecks[kCheckSlots];
+bool gOutOfStep = false;
+uint32_t gOutOfStepFrame = 0, gChecksCompared = 0;
 uint8_t gQuickSlot[kQuickMessageBytes];
 int32_t gHoldOff = 0;
 
@@ -195,6 +208,28 @@ int32_t SendStartMessage() {
     return NET_Send(m, kStartMessageBytes) == kStartMessageBytes ? 1 : 0;
 }
 
+CheckSlot &SlotOf(CheckSlot *slots, uint32_t frame) {
+    return slots[(frame / kCheckEvery) % kCheckSlots];
+}
+
+void CompareChecks(uint32_t frame) {
+    const CheckSlot &mine = SlotOf(gLocalChecks, frame), &theirs = SlotOf(gRemoteChecks, frame);
+    if (!mine.set || !theirs.set || mine.frame != frame || theirs.frame != frame) return;
+    ++gChecksCompared;
+    if (mine.hash == theirs.hash || gOutOfStep) return;
+    gOutOfStep = true;
+    gOutOfStepFrame = frame;
+}
+
+// The other machine's hash of a checked frame: u16 type, u16 0, u32 frame, u64 hash.
+void TakeCheckMessage(const uint8_t *m) {
+    const uint32_t frame = getle32(m + 4);
+    if (frame % kCheckEvery) return;
+    CheckSlot &slot = SlotOf(gRemoteChecks, frame);
+    slot = CheckSlot{frame, uint64_t(getle32(m + 8)) | uint64_t(getle32(m + 12)) << 32, true};
+    CompareChecks(frame);
+}
+
 } // namespace
 
 int32_t NET_StartGame() {
@@ -275,6 +310,10 @@ void NET_StepConsumed() {
         gConsumedFrame.fetch_add(1, std::memory_order_acq_rel);
 }
 
+int32_t NET_StepRepeatsInput() {
+    return gMatch.networkGame && gStepParity.load(std::memory_order_relaxed) % 2 == 0 ? 1 : 0;
+}
+
 void CTRL_ResetInputTables() {
     if (!gGameOptions.networkLink) return;
     NET_InputExchangeOff();
@@ -295,7 +334,18 @@ int32_t NET_SendQuickMessage(int32_t number, int32_t argument) {
 int32_t NET_PollGameMessages() {
     if (NET_LinkFailed()) return 0; // a failed link peeks as empty
     uint8_t head[2];
-    const int32_t n = NET_Peek(head, 2);
+    int32_t n = NET_Peek(head, 2);
+    // The state checks are taken as they come: they would otherwise hold the frame's one text
+    // or quick message back.
+    while (n >= 2 && getle16(head) == MSG_CHECK) {
+        uint8_t m[kCheckMessageBytes];
+        if (NET_NextLength() == kCheckMessageBytes &&
+            NET_Receive(m, sizeof m) == kCheckMessageBytes)
+            TakeCheckMessage(m);
+        else
+            NET_DropMessage();
+        n = NET_Peek(head, 2);
+    }
     if (n < 0) return 0;
     if (n == 0) return 1;
     if (n < 2) {
@@ -368,6 +418,37 @@ void NET_ClearMessages() {
     std::memset(gPendingText, 0, sizeof gPendingText);
     std::memset(gQuickSlot, 0, sizeof gQuickSlot);
     gHoldOff = 0;
+    for (uint32_t k = 0; k < kCheckSlots; ++k)
+        gLocalChecks[k] = gRemoteChecks[k] = CheckSlot{};
+    gOutOfStep = false;
+    gOutOfStepFrame = gChecksCompared = 0;
+}
+
+void NET_CheckStep() {
+    if (!gMatch.networkGame || gOutOfStep) return;
+    // Mid-frame: the other machine's step with the same input is the frame's second one too.
+    if (gStepParity.load(std::memory_order_relaxed) % 2) return;
+    const uint32_t frame = Load(gConsumedFrame) - 1;
+    if (frame % kCheckEvery) return;
+    const uint64_t hash = GAME_LockStepHash();
+    SlotOf(gLocalChecks, frame) = CheckSlot{frame, hash, true};
+    uint8_t m[kCheckMessageBytes] = {};
+    putle16(m, MSG_CHECK);
+    putle32(m + 4, frame);
+    putle32(m + 8, uint32_t(hash));
+    putle32(m + 12, uint32_t(hash >> 32));
+    // A check the link cannot take now is left out: the other machine compares the next one.
+    NET_Send(m, sizeof m);
+    CompareChecks(frame);
+}
+
+int32_t NET_OutOfStep(uint32_t *frame) {
+    if (frame) *frame = gOutOfStepFrame;
+    return gOutOfStep ? 1 : 0;
+}
+
+uint32_t NET_ChecksCompared() {
+    return gChecksCompared;
 }
 
 NetExchangeCounts NET_ExchangeCounts() {

@@ -35,6 +35,7 @@ constexpr int32_t kStartMessageBytes = 84;
 constexpr int32_t kTextMessageBytes = 32;
 constexpr int32_t kTextCharacters = 29; // and the NUL: the 30-byte field of the text message
 constexpr int32_t kQuickMessageBytes = 6;
+constexpr uint32_t kCheckEvery = 16; // input frames between two state checks
 
 // Sends (input flag set) or waits for (clear) the start message, then seats the pads and
 // applies the take-part flags. The wait ends at the link's time-out, pumping the system tasks.
@@ -59,6 +60,9 @@ int32_t NET_InputFailed();
 uint16_t NET_InputWord(int32_t device, int32_t entry);
 // A step used its input: every second step the consumed frame moves on.
 void NET_StepConsumed();
+// After the step's pad reading: 1 in a network game when the step read the same frame's words
+// as the step before (the frame's second step).
+int32_t NET_StepRepeatsInput();
 // The set-up screens' reset: the exchange and its counters, when the options' network byte is
 // set. The frame loop calls it too, before its timer callback runs: an exchange turned off at
 // the end of the last game may not have had a tick since to reset itself.
@@ -73,8 +77,20 @@ int32_t NET_SendTextMessage(const char *text);
 // Copies the received line into buffer (at least 30 bytes) and answers 1; else an empty buffer
 // and 0.
 int32_t GAME_TakePendingText(char *buffer);
-// The frame loop's start of a network game: no pending text, no quick message, no hold-off.
+// The frame loop's start of a network game: no pending text, no quick message, no hold-off,
+// no state check.
 void NET_ClearMessages();
+
+// The check that the two machines still play one game (main thread, after every step): after
+// the second step of every 16th input frame this machine hashes its game state, keeps the hash
+// and sends it (type 0x46: u16 type, u16 0, u32 frame, u64 hash, little-endian; a copy that
+// does not know the type drops it unread); a hash of the other machine's for a frame this one
+// has hashed too is compared as it comes. The first that differs marks the game out of step.
+void NET_CheckStep();
+// 1 once the two machines' states differed; frame (when given) is the first frame found.
+int32_t NET_OutOfStep(uint32_t *frame);
+// How many frames' hashes both machines had and compared in this game.
+uint32_t NET_ChecksCompared();
 
 // What the exchange counted, for tests and diagnostics.
 struct NetExchangeCounts {

@@ -17,6 +17,27 @@ uint64_t GAME_HashBytes(uint64_t hash, const uint8_t *bytes, uint32_t count) {
     return hash;
 }
 
+uint64_t GAME_LockStepHash() {
+    MatchState &m = gMatch;
+    const uint32_t counter = m.stepCounter.load(), seen = m.stepsSeen;
+    const uint32_t accumulator = m.accumulator.load();
+    uint32_t devices[PADCOUNT];
+    for (int i = 0; i < PADCOUNT; ++i) {
+        devices[i] = m.pads[i].deviceWord;
+        m.pads[i].deviceWord = 0;
+    }
+    m.stepCounter = 0;
+    m.stepsSeen = 0;
+    m.accumulator = 0;
+    const uint64_t hash = GAME_StateHash();
+    m.stepCounter = counter;
+    m.stepsSeen = seen;
+    m.accumulator = accumulator;
+    for (int i = 0; i < PADCOUNT; ++i)
+        m.pads[i].deviceWord = devices[i];
+    return hash;
+}
+
 uint64_t GAME_StateHash() {
     MATCH_WriteImage(gMatch, gImage);
     uint64_t hash = GAME_HashBytes(kStateHashStart, gImage, uint32_t(MATCH_ImageUsed()));

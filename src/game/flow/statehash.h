@@ -8,6 +8,10 @@
 
 // 64-bit FNV-1a over the stored form of gMatch, then the generator's words (little-endian).
 uint64_t GAME_StateHash();
+// The hash two machines of a network game compare: the same, less what each machine keeps
+// of its own (the step clock, counted from its own frames, and the pads' device words, each
+// machine's view of which devices are its own).
+uint64_t GAME_LockStepHash();
 // The same over any bytes, continuing from hash (start from kStateHashStart).
 constexpr uint64_t kStateHashStart = 0xcbf29ce484222325ull;
 uint64_t GAME_HashBytes(uint64_t hash, const uint8_t *bytes, uint32_t count);

@@ -17,7 +17,7 @@ struct ShapeRef;
 
 // ---- message dialog ----------------------------------------------------------------------------
 
-constexpr int32_t FEDIALOG_MESSAGES = 29;
+constexpr int32_t FEDIALOG_MESSAGES = 30;
 constexpr int32_t FEDIALOG_WIDTH = 150, FEDIALOG_HEIGHT = 45;
 
 struct MessageDialog {
@@ -32,7 +32,7 @@ struct DialogMessage {
     const char *left; // null: the button is disabled
     const char *right;
 };
-// Entry n of the 29 messages (the empty entry 0 for a number out of range).
+// Entry n of the 30 messages (the empty entry 0 for a number out of range).
 const DialogMessage &FEDIALOG_Message(int32_t message);
 
 // The panel at (x, y) in the interface colours, its two buttons labelled from the message

@@ -367,9 +367,17 @@ const char *PAUSE_Prompt() {
 }
 
 void PAUSE_ReadPads() {
+    // A network game's input frame covers two steps, and its second reads the frame's words
+    // again: no press, and no count towards the repeat, which would otherwise run twice as
+    // fast as the words come (one Up moved the menu several rows).
+    const bool again = gPauseCalls.inputRepeated && gPauseCalls.inputRepeated();
     for (int32_t k = 0; k < kPads; ++k) {
         PadWords &p = gMenu.pads[k];
         p.held = InputWord(k);
+        if (again && p.held == p.previous) {
+            p.pressed = 0;
+            continue;
+        }
         p.pressed = uint16_t((p.previous ^ p.held) & p.held);
         if ((p.previous & gMenu.repeatMask) == (p.held & gMenu.repeatMask)) {
             ++p.counter;

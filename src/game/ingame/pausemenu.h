@@ -15,7 +15,10 @@
 // What the menu needs of the pads, which game flow owns and fills in at a game's set-up. An
 // empty entry answers 0 (ownIndex: every pad is this machine's; sound: SOUND_Command).
 struct PauseCalls {
-    uint16_t (*inputWord)(int32_t pad);   // the pad's input word this step
+    uint16_t (*inputWord)(int32_t pad); // the pad's input word this step
+    // 1 when this step reads the same input as the step before (the second step of a network
+    // game's input frame); empty: never.
+    int32_t (*inputRepeated)();
     int32_t (*ownIndex)(int32_t pad);     // the pad belongs to this machine
     int32_t (*deviceLayout)(int32_t pad); // 0 keyboard .. 4 gamepad
     int32_t (*cameraAction)(int32_t pad); // the pad gives its camera button

@@ -775,8 +775,10 @@ int32_t NET_UserAborted() {
     return int32_t(gUserAbort.load());
 }
 
-void NET_SetCutOff() {
-    gCutOff.store(1);
+void NET_SetCutOff(int32_t reason) {
+    // The first reason holds: a link that fails after the games parted did not part them.
+    uint32_t none = 0;
+    gCutOff.compare_exchange_strong(none, uint32_t(reason));
 }
 
 void NET_ClearCutOff() {

@@ -143,8 +143,10 @@ uint32_t NET_LinkState();
 uint32_t NET_LinkKind();
 // 1 when Escape ended an open.
 int32_t NET_UserAborted();
-// The game ended on a failed link (the team select screen reports it).
-void NET_SetCutOff();
+// The game ended on a failed link, or because the two machines' games parted (the team select
+// screen reports which). NET_WasCutOff answers the reason, 0 when none.
+constexpr int32_t kCutOffLinkLost = 1, kCutOffOutOfStep = 2;
+void NET_SetCutOff(int32_t reason = kCutOffLinkLost);
 void NET_ClearCutOff();
 int32_t NET_WasCutOff();
 // The flag a kind-3 frame raises (the movie player registers the one it polls; null: none).

@@ -364,6 +364,9 @@ void NETSETUP_Screen(int32_t) {
     FEGROUP_EnableClicks(&volumeGroup);
     FEMENU_Setup(host ? 10 : 9, 0x8F7C);
     FEInput *input = &gFEInput;
+    // The keys 1, 2 and 3 (buttons 512, 1024 and 4096) must reach this screen: stadium select,
+    // from which the host comes back here, limits the buttons again as it leaves.
+    if (FE_Services().unlimitButtons) FE_Services().unlimitButtons();
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
     FEPAD_Accelerate(input, 0);
@@ -547,6 +550,7 @@ void NETSETUP_Screen(int32_t) {
     if (NET_LinkFailed() || !gGameOptions.networkLink) NET_Close();
     freeart(art);
     FESCREEN_Leave();
+    if (FE_Services().limitButtons) FE_Services().limitButtons();
     NETSETUP_WriteOptions(&gGameOptions, gNetHostSettings, volumes);
     FEGAME_ResolveOption(0);
     gFrontSetup.words[0] = team[0];

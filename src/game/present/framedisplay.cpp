@@ -10,6 +10,7 @@
 #include "game/present/framecalls.h"
 #include "game/present/gameview.h"
 #include "game/present/ground.h"
+#include "game/present/markers.h"
 #include "game/present/r3d.h"
 #include "game/present/shadows.h"
 #include "lib/gfx/capture.h"
@@ -169,6 +170,7 @@ void DISPLAY_GameFrame() {
     }
     for (int i = 0; i < kFieldPlayers; ++i)
         if (OnField(gMatch.players[i])) gZoneModifiers[i] = 0;
+    DISPLAY_UnposeFigures();
     gDisplayedOnce = 1;
     if (gStillFrames < 2) gFullPresent = 1;
     if (!drawing) return;

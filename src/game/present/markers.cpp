@@ -17,6 +17,7 @@
 #include "lib/sys/fixmath.h"
 
 #include <cmath>
+#include <iterator>
 
 uint8_t gOffscreenFlags[20];
 
@@ -47,6 +48,12 @@ int32_t Number(const FieldPlayer *p) {
     return int32_t(p - gMatch.players);
 }
 
+// The figures' heads as the steps left them, while a network game's replay frame poses them.
+FigureHead gKeptUmpires[kUmpires];
+FigureHead gKeptCoaches[kFurtherFigures];
+FigureHead gKeptPlayers[kFieldPlayers];
+bool gHeadsKept = false;
+
 } // namespace
 
 void DISPLAY_PoseFigures() {
@@ -55,12 +62,35 @@ void DISPLAY_PoseFigures() {
     // frame, a moving sequence's travel) ahead of the step, so the game would play differently
     // with more or fewer frames. A replay does not step the figures: its frames pose them.
     if (!gMatch.replayState) return;
+    // The two machines of a network game draw different frames of the same steps: there the
+    // frame's posing is undone once it is drawn (DISPLAY_UnposeFigures), or the two games'
+    // records part for the length of the replay.
+    if (gMatch.networkGame) {
+        for (size_t i = 0; i < std::size(gKeptUmpires); ++i)
+            gKeptUmpires[i] = gMatch.umpires[i];
+        for (size_t i = 0; i < std::size(gKeptCoaches); ++i)
+            gKeptCoaches[i] = gMatch.coaches[i];
+        for (int i = 0; i < kFieldPlayers; ++i)
+            gKeptPlayers[i] = gMatch.players[i];
+        gHeadsKept = true;
+    }
     for (FigureRecord &u : gMatch.umpires)
         if (u.umpActive) ANIM_UpdatePose(&u);
     for (FigureRecord &c : gMatch.coaches)
         if (c.umpActive) ANIM_UpdatePose(&c);
     for (FieldPlayer &p : gMatch.players)
         if (Visible(p)) ANIM_UpdatePose(&p);
+}
+
+void DISPLAY_UnposeFigures() {
+    if (!gHeadsKept) return;
+    gHeadsKept = false;
+    for (size_t i = 0; i < std::size(gKeptUmpires); ++i)
+        static_cast<FigureHead &>(gMatch.umpires[i]) = gKeptUmpires[i];
+    for (size_t i = 0; i < std::size(gKeptCoaches); ++i)
+        static_cast<FigureHead &>(gMatch.coaches[i]) = gKeptCoaches[i];
+    for (int i = 0; i < kFieldPlayers; ++i)
+        static_cast<FigureHead &>(gMatch.players[i]) = gKeptPlayers[i];
 }
 
 int32_t DISPLAY_MarkerHeight(const FieldPlayer *figure) {

@@ -20,6 +20,8 @@ extern uint8_t gOffscreenFlags[20];
 // Once a frame: during a replay, brings the shown figures' poses up to their recorded frames
 // (live play's steps decode their own figures).
 void DISPLAY_PoseFigures();
+// After the frame is drawn: in a network game, the figures' heads back as the steps left them.
+void DISPLAY_UnposeFigures();
 void DISPLAY_DrawControlMarkers(const R3dView &view);
 // One marker; view's translation at four times world scale; point and depth from the marker
 // point's projection; height in field units.

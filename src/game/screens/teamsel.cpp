@@ -163,6 +163,7 @@ enum : int32_t {
     kBoxWaiting = 13,
     kBoxQuit = 16,
     kBoxDraft = 18,
+    kBoxOutOfStep = 29,
 };
 
 // The network sub-state.
@@ -391,6 +392,7 @@ void TEAMSEL_Screen(int32_t) {
             const int32_t answer = FEMENU_GetChoice();
             switch (FEMENU_GetChoice2()) {
             case kBoxLinkError:
+            case kBoxOutOfStep:
                 FESCREEN_Goto(FESLOT_TEAMSELECT);
                 leave(FESOUND_LEAVE);
                 break;
@@ -496,8 +498,9 @@ void TEAMSEL_Screen(int32_t) {
                 s.row = 1;
                 FEPAD_SetButtons(input, id % 2 ? FEBTN_RIGHT : FEBTN_LEFT);
             }
-            if (gHooks.wasCutOff && gHooks.wasCutOff()) {
-                FEMENU_OpenDialog(kBoxLinkError);
+            if (const int32_t cut = gHooks.wasCutOff ? gHooks.wasCutOff() : 0) {
+                // The same words reach both players: each machine found the parting itself.
+                FEMENU_OpenDialog(cut == TEAMSEL_CUTOFF_PARTED ? kBoxOutOfStep : kBoxLinkError);
                 if (gHooks.clearCutOff) gHooks.clearCutOff();
             }
             const int32_t buttons = FEPAD_GetButtons(input);

@@ -31,6 +31,8 @@ enum TeamSelResult : int32_t {
     TEAMSEL_QUIT = 2,    // back: the quit question
 };
 
+constexpr int32_t TEAMSEL_CUTOFF_PARTED = 2;
+
 struct TeamSelState {
     int32_t team[2] = {0, 0}; // 0 the visiting side (left panel), 1 the home side (right)
     int32_t key = TEAMSEL_ALPHABETICAL;
@@ -84,6 +86,8 @@ struct TeamSelHooks {
     int32_t (*userAborted)();
     void (*closeLink)();
     void (*resetLink)();
+    // The last network game ended cut off: 0 not, 1 on a failed link, 2 (TEAMSEL_CUTOFF_PARTED)
+    // when the two machines' games parted.
     int32_t (*wasCutOff)();
     void (*clearCutOff)();
     void (*setInputFlag)(int32_t flag);

@@ -2,6 +2,7 @@
 // on the headless window, the data set's art and league from the real builder, the device words
 // of a script, and the frames it shows read back (and dumped as pictures) from the display.
 #include "game/flow/gamemain.h"
+#include "game/flow/joydevice.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
@@ -899,6 +900,59 @@ TEST_F(NetworkSetupScreen, TheArrowKeysStepTheClubAndTheHostsThreeGoesToStadiumS
         Leave(60);
         NETSETUP_Screen(FESLOT_NETWORK);
         EXPECT_EQ(FESCREEN_GetNext(), host ? FESLOT_STADIUMSELECT : FESLOT_TEAMSELECT) << host;
+    }
+}
+
+// The same through the keyboard, as a player presses them: a system task taps the keys once the
+// screen runs (the real keyboard, not the script), then Escape and Enter ("YES" to "CLOSE
+// CONNECTION?") end a run that is still on the screen. The buttons start limited, as stadium
+// select leaves them (the host comes back from it), which kept the digit keys from the screen.
+std::vector<int32_t> gNetKeys; // scan codes, one every 25 calls
+int32_t gNetKeyCalls = 0;
+int32_t TapNetKeys(int32_t, uint32_t) {
+    const int32_t call = ++gNetKeyCalls;
+    if (call % 25) return 0;
+    const size_t k = size_t(call / 25 - 1);
+    // With the characters the keys type, as the window system gives them.
+    static const std::map<int32_t, int32_t> kTyped = {
+        {1, 27}, {2, '1'}, {3, '2'}, {4, '3'}, {28, 13}};
+    if (k < gNetKeys.size()) quicktap(gNetKeys[k], false, kTyped.at(gNetKeys[k]));
+    return 0;
+}
+
+TEST_F(NetworkSetupScreen, OneTwoAndThreeWorkThroughTheKeyboard) {
+    constexpr int32_t kOne = 2, kTwo = 3, kThree = 4, kEscape = 1, kEnter = 28;
+    const struct {
+        int host;
+        std::vector<int32_t> keys;
+        int side0, side1;
+        int32_t next;
+    } cases[] = {
+        {1, {kTwo, kEscape, kEnter}, 7, 6, FESLOT_TEAMSELECT}, // 6 is the joiner's
+        {1, {kOne, kOne, kEscape, kEnter}, 3, 6, FESLOT_TEAMSELECT},
+        {0, {kOne, kEscape, kEnter}, 5, 4, FESLOT_TEAMSELECT}, // 5 is the host's
+        {0, {kTwo, kTwo, kEscape, kEnter}, 5, 8, FESLOT_TEAMSELECT},
+        {1, {kThree}, 5, 6, FESLOT_STADIUMSELECT},
+        {0, {kThree, kEscape, kEnter}, 5, 6, FESLOT_TEAMSELECT}, // the joiner's 3 does nothing
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.host ? "host, " : "joiner, ") << c.keys.size() << " keys");
+        GAME_InstallFrontEnd();
+        // As stadium select leaves the buttons, when the host comes back from it.
+        JOY_LimitButtons();
+        gGameOptions.networkLink = 1;
+        CTRL_SetInputFlag(c.host);
+        gMatch.stats.sideTeam[0] = 5;
+        gMatch.stats.sideTeam[1] = 6;
+        gNetKeys = c.keys;
+        gNetKeyCalls = 0;
+        addsystemtask(TapNetKeys, 1, 0);
+        NETSETUP_Screen(FESLOT_NETWORK);
+        removesystemtask(TapNetKeys);
+        EXPECT_EQ(FESCREEN_GetNext(), c.next);
+        EXPECT_EQ(GAME_GetSideTeam(0), c.side0);
+        EXPECT_EQ(GAME_GetSideTeam(1), c.side1);
     }
 }
 

@@ -32,9 +32,13 @@
 #include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/flow/startcheck.h"
+#include "game/flow/statehash.h"
+#include "game/ingame/pausemenu.h"
+#include "game/ingame/pausepages.h"
 #include "game/league/options.h"
 #include "game/league/stock.h"
 #include "game/net/netlink.h"
+#include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/present/parkart.h"
 #include "game/present/stadiumassets.h"
@@ -72,43 +76,41 @@ std::FILE *gHashes;
 uint32_t gKeyRandom;
 uint32_t gSampleSteps; // the steps after which the game ends with the next play; 0: played out
 
-// The game state both machines must agree on: the stored form of the block, less the step
-// clock (each machine counts its own frames) and the pads' device words (each machine's own
-// view of which devices are local). Up to the step that ends the game: the loop ends a game
+// Players at the keys (NETGAME_PLAYERS=1): what the steps show the key thread, and when it
+// stops. A step (NETGAME_PART_AT) at which this machine's game is made to part from the other's.
+std::atomic<bool> gPitchFlies{false}, gMenuOpen{false}, gKeysRun{true};
+bool gPeople = false;
+uint32_t gPartAt;
+
+// The game state both machines must agree on (the hash the machines' own check compares): the
+// stored form of the block and the game generator's words, less the step clock (each machine
+// counts its own frames) and the pads' device words (each machine's own view of which devices
+// are local). Up to the step that ends the game: the loop ends a game
 // at the end of the frame's steps, and each machine's last frame holds as many steps as its
 // exchange had made ready, so one may run a step or two past the end that the other does not.
 void WriteHash() {
     static bool ended = false;
-    static uint32_t steps = 0;
+    static uint32_t steps = 0, all = 0;
+    gPitchFlies = gMatch.phaseNumber == PHASE_SWINGAWAY && gMatch.ball.moving &&
+                  gMatch.ball.flightKind == FLIGHT_PITCHED;
+    gMenuOpen = PAUSE_IsOpen() != 0;
+    // One draw more on this machine alone: from here its game is another one.
+    if (gPartAt && ++all == gPartAt) GAME_Rand();
+    // The people's keys move along the menu's rows and, now and then, a button held or pressed
+    // as the menu opens chooses one: never "Quit Game" (on both machines alike), so that they
+    // play on. The menu shows every row again at each opening.
+    if (gPeople && gMenuOpen) PAUSE_DisableItem(&PAUSE_MainPage(), MAINITEM_QUIT);
     if (ended) return;
     // The sample's end is met on the same step on both machines (their states are the same), as
     // the game's own end is.
-    if (gSampleSteps && ++steps >= gSampleSteps && gMatch.phaseNumber == PHASE_ENDPLAY1 &&
+    // People at random keys can keep a play from ending for long (one run went past 20,000
+    // steps without): their sample ends at twice its steps in any case.
+    if (gSampleSteps && ++steps >= gSampleSteps &&
+        (gMatch.phaseNumber == PHASE_ENDPLAY1 || (gPeople && steps >= 2 * gSampleSteps)) &&
         gMatch.endCode == ENDCODE_RUNNING)
         gMatch.endCode = ENDCODE_FINISHED;
     ended = gMatch.endCode != ENDCODE_RUNNING;
-    const uint32_t counter = gMatch.stepCounter.load(), seen = gMatch.stepsSeen;
-    const uint32_t accumulator = gMatch.accumulator.load(), replay = gMatch.replayClock;
-    uint32_t devices[PADCOUNT];
-    for (int i = 0; i < PADCOUNT; ++i) {
-        devices[i] = gMatch.pads[i].deviceWord;
-        gMatch.pads[i].deviceWord = 0;
-    }
-    gMatch.stepCounter = 0;
-    gMatch.stepsSeen = 0;
-    gMatch.accumulator = 0;
-    gMatch.replayClock = 0;
-    static std::vector<uint8_t> image(kMatchImageSize);
-    MATCH_WriteImage(gMatch, image.data());
-    gMatch.stepCounter = counter;
-    gMatch.stepsSeen = seen;
-    gMatch.accumulator = accumulator;
-    gMatch.replayClock = replay;
-    for (int i = 0; i < PADCOUNT; ++i)
-        gMatch.pads[i].deviceWord = devices[i];
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : image)
-        h = (h ^ b) * 1099511628211ull;
+    const uint64_t h = GAME_LockStepHash();
     std::fprintf(gHashes, "%016llx\n", (unsigned long long)h);
 }
 
@@ -123,6 +125,74 @@ int32_t PressKeys(int32_t, uint32_t) {
         plat::headlesskey(arrows[k], true, down[k]);
     }
     return 0;
+}
+
+// A person at each machine's keys, on a thread of its own, as the window system would bring
+// the keys: taps of every length (down and up together, so that the press falls between two
+// exchanges; a few milliseconds; a tenth of a second), long holds of the game's buttons and
+// arrows, and the pause menu opened and left with Escape, often while a pitch flies. In the
+// menu the person moves along its rows and leaves by Escape, never choosing a row: one could
+// end the game.
+void PlayerAtTheKeys(uint32_t seed) {
+    struct Key {
+        uint8_t scan;
+        bool extended;
+    };
+    // Enter, Ctrl, Alt, space (buttons); 2 and 3 (modifiers); the arrows.
+    static constexpr Key kGame[] = {{28, false}, {29, false}, {56, false}, {57, false}, {2, false},
+                                    {3, false},  {72, true},  {80, true},  {75, true},  {77, true}};
+    static constexpr Key kMenu[] = {{72, true}, {80, true}, {75, true}, {77, true}};
+    constexpr Key kEscape{1, false};
+    using Clock = std::chrono::steady_clock;
+    struct Held {
+        Key key;
+        Clock::time_point until;
+    };
+    std::mt19937 random(seed);
+    auto below = [&](uint32_t n) { return uint32_t(random() % n); };
+    std::vector<Held> held;
+    auto press = [&](Key k, uint32_t ms) {
+        for (const Held &h : held)
+            if (h.key.scan == k.scan) return;
+        plat::headlesskey(k.scan, k.extended, true);
+        if (ms == 0)
+            plat::headlesskey(k.scan, k.extended, false);
+        else
+            held.push_back({k, Clock::now() + std::chrono::milliseconds(ms)});
+    };
+    auto tap = [&] {
+        const uint32_t kind = below(4);
+        return kind == 0 ? 0u : kind == 1 ? 1 + below(10) : 20 + below(120);
+    };
+    while (gKeysRun.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(below(40)));
+        const Clock::time_point now = Clock::now();
+        for (size_t i = 0; i < held.size();) {
+            if (held[i].until > now) {
+                ++i;
+                continue;
+            }
+            plat::headlesskey(held[i].key.scan, held[i].key.extended, false);
+            held.erase(held.begin() + long(i));
+        }
+        const uint32_t roll = below(100);
+        if (gMenuOpen.load()) {
+            if (roll < 4)
+                press(kEscape, tap());
+            else if (roll < 30)
+                press(kMenu[below(4)], below(5) == 0 ? 300 + below(900) : tap());
+        } else if (gPitchFlies.load() && roll < 8) {
+            press(kEscape, tap());
+        } else if (roll < 2) {
+            press(kEscape, tap());
+        } else if (roll < 25) {
+            press(kGame[below(std::size(kGame))], tap());
+        } else if (roll < 28) {
+            press(kGame[below(std::size(kGame))], 300 + below(1700));
+        }
+    }
+    for (const Held &h : held)
+        plat::headlesskey(h.key.scan, h.key.extended, false);
 }
 
 // Opens the game link over a real carrier. Role 0 answers the call or hosts; role 1 dials or
@@ -147,11 +217,20 @@ TEST(NetMachine, DISABLED_Play) {
     const int role = std::atoi(Setting("NETGAME_ROLE", "0"));
     const std::string kind = Setting("NETGAME_KIND", "standin");
     const uint32_t delay = uint32_t(std::atoi(Setting("NETGAME_DELAY", "0")));
+    const bool players = std::atoi(Setting("NETGAME_PLAYERS", "0")) == 1;
+    gPeople = players;
+    const int32_t hz = std::atoi(Setting("NETGAME_HZ", "0"));
+    gPartAt = uint32_t(std::atoi(Setting("NETGAME_PART_AT", "0")));
     plat::setwindowbackend(plat::WindowBackend::Headless);
     windowtitle = GAME_TITLE;
     shutdownregistrar = SYS_AddShutdownHandler;
     startupdisplayflag = 0;
     GAME_InitLibrary();
+    // A faster timer plays the game faster: the steps follow the exchange, every third tick.
+    if (hz > 0) {
+        deinittimer();
+        inittimer(hz);
+    }
     LEAGUE_SetPathHook(MotionFixturePath);
     // The shown game loads the data set's park.
     ASSERT_TRUE(ParkArt::Get().written) << ParkArt::Get().error;
@@ -173,6 +252,14 @@ TEST(NetMachine, DISABLED_Play) {
     // over the link every frame and are part of the state the machines compare.
     for (uint8_t &side : gMatch.stats.padSide)
         side = PADSIDE_NONE;
+    if (players) {
+        // Each machine's keyboard plays its side, as choose controller seats them: the host's
+        // side 0, the joiner's side 1, the other machine's pad in slot 5. The computer fields
+        // for both (a fielder left to random keys can stand for ever beside the ball).
+        gMatch.stats.padSide[0] = uint8_t(role);
+        gMatch.stats.padSide[5] = uint8_t(1 - role);
+        gGameOptions.autoFielding = 1;
+    }
     CTRL_ToggleActiveList(0);
     gKeyRandom = uint32_t(role + 1) * 2654435761u;
 
@@ -207,14 +294,24 @@ TEST(NetMachine, DISABLED_Play) {
     gHashes = std::fopen(Setting("NETGAME_HASHES", "hashes"), "w");
     ASSERT_NE(gHashes, nullptr);
     gStepObserver = WriteHash;
-    addsystemtask(PressKeys, 1, 0);
+    std::thread keys;
+    if (players)
+        keys = std::thread(PlayerAtTheKeys, uint32_t(role + 1) * 7919u +
+                                                uint32_t(std::atoi(Setting("NETGAME_SEED", "0"))));
+    else
+        addsystemtask(PressKeys, 1, 0);
     GAME_FrameLoop(0);
-    removesystemtask(PressKeys);
+    gKeysRun = false;
+    if (keys.joinable()) keys.join();
+    if (!players) removesystemtask(PressKeys);
     gStepObserver = nullptr;
     std::fclose(gHashes);
     const NetExchangeCounts c = NET_ExchangeCounts();
-    std::printf("end=%d inning=%d steps=%u idle=%u cutoff=%d\n", gMatch.endCode, gMatch.inning,
-                gMatch.frameClock.load(), c.idleTicks, NET_WasCutOff());
+    uint32_t parted = 0;
+    const int32_t outOfStep = NET_OutOfStep(&parted);
+    std::printf("end=%d inning=%d steps=%u idle=%u cutoff=%d parted=%d frame=%u checked=%u\n",
+                gMatch.endCode, gMatch.inning, gMatch.frameClock.load(), c.idleTicks,
+                NET_WasCutOff(), outOfStep, parted, NET_ChecksCompared());
     std::fflush(stdout);
     SYS_RunShutdownList();
 }
@@ -240,6 +337,12 @@ struct MachineRun {
     int innings = 0, inningLimit = 1;
     uint32_t sampleSteps = 0;
     int minutes = 5;
+    // People at both machines' keys, the timer's rate (0: the program's), the link's delays
+    // (up to this many milliseconds each way), a seed for the keys.
+    bool players = false;
+    int hz = 0, delay = 100, seed = 0;
+    // Made to part: the step at which machine 1 draws once more than machine 0 (0: never).
+    uint32_t partAt = 0;
     // Per role: the environment the machine starts with (and, for the stand-in, the shared
     // link end it is given); called just before it starts, and just after.
     std::function<std::string(int)> environment;
@@ -269,6 +372,10 @@ void PlayTwoMachines(const MachineRun &run) {
         // if it outlives the limit below. The second starts at once (a machine takes a while
         // to start) and opens its link once the file `go` is there.
         std::string env = run.environment ? run.environment(role) : "";
+        env += " NETGAME_PLAYERS=" + std::to_string(run.players ? 1 : 0) +
+               " NETGAME_HZ=" + std::to_string(run.hz) +
+               " NETGAME_SEED=" + std::to_string(run.seed) +
+               " NETGAME_PART_AT=" + std::to_string(role == 1 ? run.partAt : 0);
         if (role == 1 && run.secondMayStart) env += " NETGAME_GO='" + (dir / "go").string() + "'";
         if (!run.secondMayStart) env += " NETGAME_TOGETHER='" + (dir / "together").string() + "'";
         const std::string command =
@@ -277,8 +384,9 @@ void PlayTwoMachines(const MachineRun &run) {
             " NETGAME_ROLE=" + std::to_string(role) +
             " NETGAME_LIMIT=" + std::to_string(run.inningLimit) +
             " NETGAME_STEPS=" + std::to_string(run.sampleSteps) +
-            " NETGAME_DELAY=100 NETGAME_INNINGS=" + std::to_string(run.innings) +
-            " NETGAME_HASHES='" + hashes[role].string() + "' '" + self +
+            " NETGAME_DELAY=" + std::to_string(run.delay) +
+            " NETGAME_INNINGS=" + std::to_string(run.innings) + " NETGAME_HASHES='" +
+            hashes[role].string() + "' '" + self +
             "' --gtest_also_run_disabled_tests --gtest_filter=NetMachine.DISABLED_Play > '" +
             logs[role].string() + "' 2>&1 & echo $! > '" + pids[role].string() +
             "'; wait $!; echo exit=$? >> '" + logs[role].string() + "') &";
@@ -335,8 +443,15 @@ void PlayTwoMachines(const MachineRun &run) {
         const size_t at = text.find("end=");
         ASSERT_NE(at, std::string::npos) << text;
         summary[role] = text.substr(at, text.find('\n', at) - at);
-        EXPECT_EQ(summary[role].rfind("end=5 ", 0), 0u) << summary[role];
-        EXPECT_NE(summary[role].find("cutoff=0"), std::string::npos) << summary[role];
+        if (run.partAt) {
+            // Both find it, and the game ends on both as one that can no longer be played.
+            EXPECT_EQ(summary[role].rfind("end=4 ", 0), 0u) << summary[role];
+            EXPECT_NE(summary[role].find("cutoff=2 parted=1"), std::string::npos) << summary[role];
+        } else {
+            EXPECT_EQ(summary[role].rfind("end=5 ", 0), 0u) << summary[role];
+            EXPECT_NE(summary[role].find("cutoff=0 parted=0"), std::string::npos) << summary[role];
+            EXPECT_EQ(summary[role].find("checked=0"), std::string::npos) << summary[role];
+        }
         const size_t opened = text.find("opened in");
         std::printf("%s machine %d: %s%s%s\n", run.kind.c_str(), role, summary[role].c_str(),
                     opened == std::string::npos ? "" : ", ",
@@ -345,12 +460,26 @@ void PlayTwoMachines(const MachineRun &run) {
                         : text.substr(opened, text.find('\n', opened) - opened).c_str());
     }
     const std::vector<std::string> a = Lines(hashes[0]), b = Lines(hashes[1]);
-    EXPECT_GE(a.size(), run.sampleSteps ? size_t(run.sampleSteps) : 600u);
-    EXPECT_EQ(a.size(), b.size());
     size_t first = 0;
     while (first < a.size() && first < b.size() && a[first] == b[first])
         ++first;
-    EXPECT_EQ(first, a.size()) << "the machines part after step " << first;
+    if (run.partAt) {
+        // They part at the step made to, and both name the same first frame that differs:
+        // the first checked one after it.
+        EXPECT_EQ(first, size_t(run.partAt - 1));
+        const auto frameOf = [](const std::string &line) {
+            const size_t at = line.find("frame=");
+            return at == std::string::npos ? -1L : std::atol(line.c_str() + at + 6);
+        };
+        const long frame = frameOf(summary[0]);
+        EXPECT_EQ(frame, frameOf(summary[1]));
+        EXPECT_GE(frame, long(run.partAt / 2) - 1);
+        EXPECT_LE(frame, long(run.partAt / 2 + kCheckEvery));
+    } else {
+        EXPECT_GE(a.size(), run.sampleSteps ? size_t(run.sampleSteps) : 600u);
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_EQ(first, a.size()) << "the machines part after step " << first;
+    }
     std::printf("%s: %zu steps compared, %.1f s in all\n", run.kind.c_str(), a.size(), seconds);
     fs::remove_all(dir);
 }
@@ -374,6 +503,53 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
     run.minutes = Soak() ? 80 : 5;
     // Each process gets its own end only: the other end stays closed to it, so either sees the
     // other go.
+    run.environment = [&](int role) {
+        const int fd = plat::packetlinkshare(ends[role], true);
+        return "VARNOBY_LINK=" + std::to_string(fd);
+    };
+    run.started = [&](int role) { plat::packetlinkshare(ends[role], false); };
+    PlayTwoMachines(run);
+    plat::packetlinkclose(ends[0]);
+    plat::packetlinkclose(ends[1]);
+}
+
+// A person at each machine's keys (the pitches, the swings, the pause menu; see PlayerAtTheKeys)
+// over the slow link: the two games stay one, step for step and at every check.
+TEST(NetGameTwoProcesses, PeopleAtBothKeyboardsPlayOneGame) {
+    plat::PacketLink *ends[2] = {};
+    ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
+    MachineRun run;
+    run.players = true;
+    // ./test: the first 3,000 steps and the play under way then; the soak: three innings. The
+    // link holds each frame back up to 50 ms. NETGAME_SEED picks other people. (A faster timer
+    // plays faster, but the start's wait for the other machine, counted in ticks, shrinks with
+    // it: at 200 ticks a second one start of many on the loaded machine ran out.)
+    run.innings = Soak() ? 1 : 0;
+    run.inningLimit = Soak() ? 3 : 1;
+    run.sampleSteps = Soak() ? 0 : 3000;
+    run.minutes = Soak() ? 90 : 8;
+    run.delay = 50;
+    run.seed = std::atoi(Setting("NETGAME_SEED", "1"));
+    run.environment = [&](int role) {
+        const int fd = plat::packetlinkshare(ends[role], true);
+        return "VARNOBY_LINK=" + std::to_string(fd);
+    };
+    run.started = [&](int role) { plat::packetlinkshare(ends[role], false); };
+    PlayTwoMachines(run);
+    plat::packetlinkclose(ends[0]);
+    plat::packetlinkclose(ends[1]);
+}
+
+// One machine's game made to part from the other's (one more draw from its generator at step
+// 700): both find it at the same checked frame, end the game and say why. (The computer plays
+// both sides, so that nothing else parts them first.)
+TEST(NetGameTwoProcesses, TwoGamesThatPartAreFoundAndToldOnBoth) {
+    plat::PacketLink *ends[2] = {};
+    ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
+    MachineRun run;
+    run.delay = 20;
+    run.partAt = 700;
+    run.minutes = 5;
     run.environment = [&](int role) {
         const int fd = plat::packetlinkshare(ends[role], true);
         return "VARNOBY_LINK=" + std::to_string(fd);

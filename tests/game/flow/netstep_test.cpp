@@ -14,6 +14,8 @@
 #include "game/flow/joydevice.h"
 #include "game/flow/motionfixture.h"
 #include "game/flow/pads.h"
+#include "game/ingame/pausemenu.h"
+#include "game/ingame/pausepages.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
 #include "game/league/stock.h"
@@ -439,6 +441,8 @@ struct EchoPartner {
     std::atomic<bool> stop{false};
     std::atomic<uint32_t> frames{0};
     uint32_t wrongAt = 0xFFFFFFFF;
+    // The other machine's pad word by frame (empty: the stick bits of Records).
+    uint16_t (*word)(uint32_t frame) = nullptr;
 
     void start() {
         thread = std::thread([this] {
@@ -452,6 +456,7 @@ struct EchoPartner {
                 for (size_t at = 0; at + 8 <= m.size(); at += 8) {
                     const uint32_t f = GetLe(m, at, 4);
                     Bytes reply = Records(f, 1);
+                    if (word) PutLe(reply, 4, word(f), 2);
                     if (f == wrongAt) PutLe(reply, 0, f + 3, 4);
                     link.frame(2, reply);
                     frames = f + 1;
@@ -530,6 +535,49 @@ TEST_F(NetGame, StepsRunOnTheTimersExchange) {
     EXPECT_EQ(gMatch.networkGame, 0);
     EXPECT_EQ(NET_LinkState(), 0u); // closed after the end barrier
     EXPECT_EQ(NET_LinkFailed(), 0);
+}
+
+// The other machine's player opens the pause menu (Escape, frame 100) and holds Down for 12
+// frames (24 steps, about 0.4 s: a slow press), then again from frame 200 for 24 frames. Each
+// frame's word is read by two steps; the menu's repeat counts the words, so the first press moves
+// one row and only the long one repeats (on its 16th frame).
+std::vector<int32_t> gRows;
+void NoteRow() {
+    const PausePage *page = PAUSE_CurrentPage();
+    gRows.push_back(page == &PAUSE_MainPage() ? page->selected : -1);
+}
+
+TEST_F(NetGame, OneDownInTheSharedPauseMenuMovesOneRow) {
+    Seat();
+    ASSERT_EQ(NET_OpenStandInLink(partner.link.theirs, {}), 1);
+    partner.word = [](uint32_t f) -> uint16_t {
+        if (f == 100) return 0x80;
+        if ((f >= 120 && f < 132) || (f >= 200 && f < 224)) return 0x02;
+        return 0;
+    };
+    partner.start();
+    gRows.clear();
+    gStepObserver = NoteRow;
+    gQuitAtStep = 500;
+    addsystemtask(QuitAtStep, 1, 0);
+    GAME_FrameLoop(0);
+    removesystemtask(QuitAtStep);
+    gStepObserver = nullptr;
+    ASSERT_GE(gRows.size(), 500u);
+    const PausePage &main = PAUSE_MainPage();
+    // The rows a Down passes: the next selectable item, wrapping.
+    auto next = [&](int32_t i) {
+        do {
+            i = (i + 1) % main.itemCount;
+        } while ((main.items[i].flags & PAUSEITEM_DISABLED) ||
+                 main.items[i].kind == PAUSEITEM_TEXT);
+        return i;
+    };
+    const int32_t opened = gRows[2 * 101];
+    ASSERT_GE(opened, 0) << "the menu opened on the other machine's Escape";
+    EXPECT_EQ(gRows[2 * 150], next(opened)) << "one slow Down, one row";
+    EXPECT_EQ(gRows[2 * 215], next(next(opened))) << "the long one: its first row";
+    EXPECT_EQ(gRows[2 * 230], next(next(next(opened)))) << "and one repeat on its 16th frame";
 }
 
 TEST_F(NetGame, ARecordOutOfStepEndsTheGameAsAFailedLink) {

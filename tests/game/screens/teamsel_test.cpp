@@ -233,6 +233,66 @@ TEST_F(TeamSelectScreen, TheStadiumChosenOnStadiumSelectIsKept) {
     EXPECT_EQ(GAME_GetStadium(), GAME_TeamHomeStadium(5)) << "elsewhere the home club's park";
 }
 
+// A network game that ended cut off: team select says why, "REMOTE SYSTEM DISCONNECTED." for a
+// lost link (box 10), "THE TWO GAMES FELL OUT OF STEP." when the two machines' games parted
+// (box 29), and its OK goes back to team select.
+int32_t gCutOff = 0;
+TEST_F(TeamSelectScreen, AGameCutOffIsReportedWithItsReason) {
+    for (const auto &[reason, box] : {std::pair{1, 10}, std::pair{TEAMSEL_CUTOFF_PARTED, 29}}) {
+        TeamSelHooks hooks{};
+        hooks.wasCutOff = [] { return gCutOff; };
+        hooks.clearCutOff = [] { gCutOff = 0; };
+        TEAMSEL_SetHooks(hooks);
+        gCutOff = reason;
+        Record().script.clear();
+        Record().start = timerticks();
+        Tap(40, FEBTN_ACCEPT);
+        TEAMSEL_Screen(FESLOT_TEAMSELECT);
+        TEAMSEL_SetHooks({});
+        EXPECT_EQ(FEMENU_GetChoice2(), box) << reason;
+        EXPECT_STREQ(FEDIALOG_Message(box).lines[0], "LINK ERROR:");
+        EXPECT_EQ(gCutOff, 0) << "told once";
+        EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+    }
+    EXPECT_STREQ(FEDIALOG_Message(29).lines[1], "THE TWO GAMES FELL OUT OF STEP.");
+}
+
+// A joiner by keys alone: NETWORK from the menu, JOIN in the box, Down twice to the second
+// game of the list, Enter.
+int32_t gJoinedRow = -2;
+int32_t PostNetwork(int32_t, uint32_t) {
+    removesystemtask(PostNetwork);
+    FEMENU_DoAction(92, &gFEInput);
+    return 0;
+}
+TEST_F(TeamSelectScreen, AJoinerChoosesAGameByKeysAlone) {
+    TeamSelHooks hooks{};
+    hooks.resetLink = [] {};
+    hooks.joinGame = [] { return 1; };
+    hooks.listGames = [](char(*names)[32]) {
+        std::snprintf(names[0], 32, "FIRST");
+        std::snprintf(names[1], 32, "SECOND");
+    };
+    hooks.openGame = [](int32_t row) {
+        gJoinedRow = row;
+        return 0;
+    };
+    hooks.closeLink = [] {};
+    TEAMSEL_SetHooks(hooks);
+    gJoinedRow = -2;
+    Tap(60, FEBTN_RIGHT);
+    Tap(80, FEBTN_ACCEPT);
+    Tap(120, FEBTN_DOWN);
+    Tap(140, FEBTN_DOWN);
+    Tap(160, FEBTN_ACCEPT);
+    Tap(260, FEBTN_ACCEPT);
+    addsystemtask(PostNetwork, 30, 0);
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    removesystemtask(PostNetwork);
+    TEAMSEL_SetHooks({});
+    EXPECT_EQ(gJoinedRow, 1);
+}
+
 // The boxes the header bar showed, one letter a change of its state (".": none, "O": the quick
 // options, "L": the load/save box), and the pointer's script (ticks from the test's start).
 std::string gBoxes;
@@ -280,7 +340,7 @@ TEST_F(TeamSelectScreen, OptionsAndLoadSaveOpenTheirBoxesWithThePointerAndTheKey
     const int32_t options = TeamSelectColumnX(77), loadSave = TeamSelectColumnX(96);
     ASSERT_GT(options, 0);
     ASSERT_GT(loadSave, 0);
-    gPointerScript = {{30, options, 450, 0}, {32, options, 450, 1}, {35, options, 450, 0},
+    gPointerScript = {{30, options, 450, 0},   {32, options, 450, 1},   {35, options, 450, 0},
                       {100, loadSave, 450, 0}, {102, loadSave, 450, 1}, {105, loadSave, 450, 0},
                       {110, 320, 200, 0}};
     Tap(70, FEBTN_BACK);
