@@ -87,4 +87,10 @@ void FETEXT_PrintRight(int32_t x, int32_t y, const char *text, int32_t colour) {
     FETEXT_Print(x - FETEXT_Width(text), y, text, colour);
 }
 
+FETextCellRecorder gFETextCellRecorder = nullptr;
+
+void FETEXT_NoteCell(int32_t x, int32_t width, const char *meant) {
+    if (gFETextCellRecorder) gFETextCellRecorder(x, x + width, meant ? meant : "");
+}
+
 void FE_NullHook() {}

@@ -60,5 +60,12 @@ int32_t FETEXT_Width(const char *text);
 void FETEXT_PrintCentred(int32_t x, int32_t y, const char *text, int32_t colour);
 void FETEXT_PrintRight(int32_t x, int32_t y, const char *text, int32_t colour);
 
+// What the tests of pictures set to learn the cell a fitting printer gives its next text: its
+// left and right edges (half-resolution units) and the whole text meant for it. None in the
+// program.
+using FETextCellRecorder = void (*)(int32_t x0, int32_t x1, const char *meant);
+extern FETextCellRecorder gFETextCellRecorder;
+void FETEXT_NoteCell(int32_t x, int32_t width, const char *meant);
+
 // Does nothing; screens call it where a frame has a hook with no effect.
 void FE_NullHook();

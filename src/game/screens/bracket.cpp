@@ -218,7 +218,7 @@ constexpr int32_t kLineX[BRACKET_LINES] = {39,  39,  39,  39,  140, 140, 234,
                                            420, 420, 521, 521, 521, 521};
 constexpr int32_t kLineY[BRACKET_LINES] = {49, 63, 83, 97, 66, 80, 73, 66, 80, 49, 63, 83, 96};
 // A line's name runs to the wins' column (x + 68); the detail box's to the runs' (x 127).
-constexpr int32_t kLineNameWidth = 66, kDetailNameWidth = 58;
+constexpr int32_t kLineNameWidth = 66, kDetailNameWidth = 66;
 
 LeagueGameServices gSavedServices{};
 
@@ -399,12 +399,12 @@ void BRACKET_DrawSeriesDetail(int32_t line, int32_t game, int32_t offset) {
     nickname(visitor, text, sizeof text);
     FITTEXT_Print(67, 141, text, kWhite, kDetailNameWidth);
     std::snprintf(text, sizeof text, "%d", visitorRuns);
-    FETEXT_PrintColour(127, 141, text, kWhite);
+    FETEXT_PrintColour(135, 141, text, kWhite);
     FETEXT_PrintColour(77, 155, "AT", kWhite);
     nickname(home, text, sizeof text);
     FITTEXT_Print(67, 169, text, kWhite, kDetailNameWidth);
     std::snprintf(text, sizeof text, "%d", homeRuns);
-    FETEXT_PrintColour(127, 169, text, kWhite);
+    FETEXT_PrintColour(135, 169, text, kWhite);
     if (!played) FETEXT_PrintColour(154, 141, "NOT PLAYED", kWhite);
     BRACKET_SeriesText(r, line, text, sizeof text);
     FETEXT_PrintColour(67, 183, text, kWhite);

@@ -437,7 +437,12 @@ void SEASONSETUP_DrawTabs(int32_t division) {
                                           : gFEInterfaceColours.frame);
         char label[40];
         tablabel(i, label, sizeof label);
-        FETEXT_PrintCentred(x + 30, y + 2, label, i == division ? 3 : 4);
+        // A label that would fill its tab edge to edge takes the boxes' smaller face; the lit
+        // tab is amber, on which white does not read: its label is black.
+        const bool small = FETEXT_Width(label) > 61 - 8 && gFEBoxFont.data;
+        if (small) FETEXT_SelectFont(gFEBoxFont);
+        FETEXT_PrintCentred(x + 30, y + 2 + (small ? 1 : 0), label, i == division ? 0 : 4);
+        if (small) FETEXT_SelectCommonFont(0);
     }
 }
 
