@@ -516,7 +516,7 @@ void SCHEDSCR_Draw(const CalendarView &v) {
     // off the screen's right edge.
     const bool small = 173 + FETEXT_Width(info) > 318;
     if (small) FETEXT_SelectCommonFont(1);
-    FETEXT_Print(173, 46 + (small ? 1 : 0), info, 3);
+    FETEXT_Print(173, 46, info, 3);
     // The bottom strip in the menu's smaller font: the club's nickname fits between its arrows.
     FETEXT_SelectCommonFont(2);
     // Ended a little short of the club's left arrow, which it would otherwise touch.

@@ -458,6 +458,9 @@ void SEASONSETUP_DrawClub(const SeasonSetup &s) {
         const FEClub &club = FE_Club(s.shown);
         const ShapeRef &logo = gArt.logos[s.shown % FE_CLUBS];
         if (logo.s) FEDRAW_ShapeAlt(logo.s, 96 - logo.width / 4, 84);
+        // A black shadow under the amber name: on the light of the park's sky it did not read.
+        FETEXT_PrintCentred(97, 157, club.city, 0);
+        FETEXT_PrintCentred(97, 169, club.nickname, 0);
         FETEXT_PrintCentred(96, 156, club.city, 4);
         FETEXT_PrintCentred(96, 168, club.nickname, 4);
     }

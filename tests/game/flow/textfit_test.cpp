@@ -360,6 +360,10 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     // The post-season on its own, seeded with the longest nicknames.
     gGameOptions.gameMode = uint8_t(GameMode::Playoff);
     plain(FESLOT_PLAYOFFSCHEDULE, "playoff set-up");
+    // The set-up seeds the clubs afresh: the longest names again for the bracket.
+    PLAYOFF_InitRecord(&playoff);
+    std::memcpy(playoff.seedTeams, seeds, sizeof seeds);
+    PLAYOFF_WriteFirstRound(&playoff);
     plain(FESLOT_BRACKET1, "playoff schedule");
     plain(FESLOT_BRACKET2, "playoff tree");
     // The champions' screen with a series MVP who hit safely every time, and many home runs:
@@ -367,17 +371,17 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     // two sides (the screen takes the post-season as over).
     playoff.flags = SETBITS(playoff.flags, 17, 19, 0u);
     PLAYOFF_SelectFormat(&playoff);
-    playoff.games[gPlayoffFormat->first[2]] = uint32_t(uint8_t(seeds[0])) |
-                                              uint32_t(uint8_t(seeds[1])) << 6 | PGW_PLAYED |
-                                              5u << 15;
-    gMatch.stats.sideTeam[0] = uint8_t(seeds[0]);
-    gMatch.stats.sideTeam[1] = uint8_t(seeds[1]);
+    const int8_t first = playoff.seedTeams[0], second = playoff.seedTeams[1];
+    playoff.games[gPlayoffFormat->first[2]] =
+        uint32_t(uint8_t(first)) | uint32_t(uint8_t(second)) << 6 | PGW_PLAYED | 5u << 15;
+    gMatch.stats.sideTeam[0] = uint8_t(first);
+    gMatch.stats.sideTeam[1] = uint8_t(second);
     for (int32_t seed = 0; seed < 2; ++seed) {
         PlayoffStats &mvp = playoff.stats[seed][3];
         mvp.points = uint16_t(900 + seed);
         mvp.words[0] = 12u | 12u << 8 | 31u << 15 | 99u << 21;
     }
-    playoff.champion = seeds[0];
+    playoff.champion = first;
     plain(FESLOT_AWARDS2, "champions");
     gGameOptions.gameMode = 0;
 

@@ -749,6 +749,44 @@ TEST_F(FrontEndArt, EveryClubsNameReadsOnItsControllerBackground) {
     }
 }
 
+// The awards' title plaques (amber panels with the award's name): on each row through the
+// letters, their colour (the commonest that is not the row's ground) stands against the
+// ground by at least 3:1. White letters on the amber did not read.
+TEST_F(FrontEndArt, TheAwardTitlesReadOnTheirPlaques) {
+    const struct {
+        const char *archive, *entry, *tags;
+    } plaques[] = {{"zawd_wsr.big", "awd_wsr.psh", "3PSX2PSX"},
+                   {"zawd_reg.big", "awd_reg.psh", "ALVPPSX1"}};
+    for (const auto &p : plaques) {
+        ShapeRef titles[2] = {};
+        void *archive = Archive(p.archive, F);
+        ASSERT_NE(archive, nullptr) << p.archive;
+        ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, p.entry), p.tags, titles), 1);
+        for (const ShapeRef &t : titles) {
+            ASSERT_NE(t.s, nullptr) << p.entry;
+            std::map<uint32_t, int> ink;
+            std::map<std::pair<uint32_t, uint32_t>, int> inkOnRow;
+            for (int y = t.height / 3; y < 2 * t.height / 3; ++y) {
+                const uint32_t ground = Rgb(t, 3, y);
+                for (int x = 3; x < t.width - 3; ++x) {
+                    const uint32_t c = Rgb(t, x, y);
+                    if (c == ground) continue;
+                    ++ink[c];
+                    ++inkOnRow[{c, ground}];
+                }
+            }
+            ASSERT_FALSE(ink.empty()) << p.entry << ": no letters";
+            const uint32_t letters = std::max_element(ink.begin(), ink.end(), [](auto &a, auto &b) {
+                                         return a.second < b.second;
+                                     })->first;
+            for (const auto &[pair, n] : inkOnRow)
+                if (pair.first == letters)
+                    EXPECT_GE(ContrastRatio(letters, pair.second), 3.0)
+                        << p.entry << ": " << std::hex << letters << " on " << pair.second;
+        }
+    }
+}
+
 // The message dialog over any screen: whichever of the data set's fonts a screen left current,
 // every line of every message is drawn inside the box with room to spare on both sides.
 TEST_F(FrontEndArt, EveryMessageLineStaysInsideTheDialog) {
