@@ -301,7 +301,9 @@ void BRACKET_DrawTree(int32_t offset) {
     if (gArt[0].s) FEDRAW_Shape(gArt[0].s, 0 - offset, 44);
     for (const auto &b : kTreeBars)
         FEDRAW_FillRect(b[0] - offset, b[1], b[2] - b[0], b[3] - b[1], kWhite);
-    FETEXT_PrintColour(315 - offset, 74, "VS", kWhite);
+    // Just past the first half's right edge: whole on the second half, where its left end
+    // stood cut at the first half's edge.
+    FETEXT_PrintColour(322 - offset, 74, "VS", kWhite);
     bool second = false;
     for (int32_t line = 0; line < BRACKET_LINES; ++line) {
         const int32_t team = lineteam(r, line);

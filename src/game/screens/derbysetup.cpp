@@ -498,7 +498,8 @@ void DERBYSCR_DrawDivisionTabs(int32_t tab, int32_t position) {
     }
     upper(title);
     shorten(title, 228);
-    FETEXT_PrintColour(4, 41, title, gFEInterfaceColours.highlight);
+    // Its letters' tops clear of the header band, which ends at 42.
+    FETEXT_PrintColour(4, 43, title, gFEInterfaceColours.highlight);
 }
 
 int32_t DERBYSCR_DrawTeamBatters(int32_t team, int32_t cursor, int32_t top,

@@ -68,8 +68,7 @@ public:
     }
     void start() {
         pending.clear();
-        offBefore.clear();
-        offNow.clear();
+        waiting.clear();
         faults.clear();
         seen.clear();
         keys.clear();
@@ -80,10 +79,12 @@ public:
         textdrawrecorder = nullptr;
         gFETextCellRecorder = nullptr;
         pending.clear();
+        settle({});
     }
     // The screen the next texts belong to, and the cells its layout fixes.
     void screen(const std::string &name, std::vector<Cell> fixed = {}) {
         pending.clear();
+        settle({});
         current = name;
         cells = std::move(fixed);
     }
@@ -92,8 +93,7 @@ public:
         std::vector<const Drawn *> shown;
         for (const Drawn &d : pending)
             if (canshow(d) && stillshown(d)) shown.push_back(&d);
-        offBefore.swap(offNow);
-        offNow.clear();
+        settle(pending);
         for (const Drawn *d : shown)
             judge(*d);
         for (size_t i = 0; i < shown.size(); ++i)
@@ -218,17 +218,15 @@ private:
     void judge(const Drawn &d) {
         const Box whole{0, 0, d.win.width, d.win.height};
         char buffer[160];
-        // Off the screen at rest: where it was the frame before too (a view that scrolls carries
-        // its texts across the edge).
-        const auto place = std::make_tuple(d.win.pixels, d.text, d.box.x0, d.box.y0);
+        // Off the screen: told once it has come to rest (settle), since a view that scrolls
+        // carries its texts across the edge.
         const bool off = !whole.holds(d.box);
-        if (off) offNow.insert(place);
-        if (off && offBefore.count(place)) {
+        if (off) {
             std::snprintf(buffer, sizeof buffer, "\"%s\" runs off the screen (%d..%d, %d..%d)",
                           d.text.c_str(), int(d.box.x0), int(d.box.x1), int(d.box.y0),
                           int(d.box.y1));
-            fault(d, buffer);
-        } else if (!off && !d.clip.holds(d.box)) {
+            waiting.push_back({d.win.pixels, d.text, d.box, buffer, ondisplay(d.win, d.box)});
+        } else if (!d.clip.holds(d.box)) {
             fault(d, "\"" + d.text + "\" is cut by its clip");
         }
         if (!d.meant.empty() && d.meant != d.text)
@@ -251,16 +249,36 @@ private:
                 (!c.which || c.which(d.text)) && (shown.x0 < c.cell.x0 || shown.x1 > c.cell.x1))
                 fault(d, "\"" + d.text + "\" runs out of " + c.what);
     }
-    void fault(const Drawn &d, const std::string &what) {
+    void fault(const Drawn &d, const std::string &what) { fault(ondisplay(d.win, d.box), what); }
+    void fault(const Box &shown, const std::string &what) {
         if (!seen.insert(current + ": " + what).second) return;
-        faults.push_back({current, what, ondisplay(d.win, d.box)});
+        faults.push_back({current, what, shown});
+    }
+    // The texts off the screen the last frame left waiting: a fault unless the frame drawn
+    // since (its texts given) drew the same text elsewhere in the same window (it moves).
+    void settle(const std::vector<Drawn> &next) {
+        for (const Off &o : waiting) {
+            bool moved = false;
+            for (const Drawn &d : next)
+                moved |= d.win.pixels == o.win && d.text == o.text &&
+                         (d.box.x0 != o.box.x0 || d.box.y0 != o.box.y0);
+            if (!moved) fault(o.shown, o.what);
+        }
+        waiting.clear();
     }
 
     std::vector<Drawn> pending;
     std::string current;
     std::vector<Cell> cells;
     std::map<std::tuple<const uint8_t *, std::string, int32_t, int32_t, uint16_t>, double> keys;
-    std::set<std::tuple<const uint8_t *, std::string, int32_t, int32_t>> offBefore, offNow;
+    struct Off {
+        const uint8_t *win;
+        std::string text;
+        Box box;
+        std::string what;
+        Box shown;
+    };
+    std::vector<Off> waiting;
     bool cellOwed = false;
     int32_t cellx0 = 0, cellx1 = 0;
     std::string cellMeant;
