@@ -425,6 +425,13 @@ void BRACKET_LoadArt() {
                        "6PIC1PIC2PIC0PIC9PIC10PI11PI8PIC7PIC", gArt);
 }
 
+// The pictures go with the screen's archive: none is left pointing into it.
+void freeart() {
+    for (ShapeRef &s : gArt)
+        s = {};
+    FEART_FreeScreenArchive();
+}
+
 bool postseasonbegun() {
     return OPTIONS_LeagueKind() == LeagueKind::Season ? gGameOptions.seasonPostBegun != 0
                                                       : gGameOptions.playoffsBegun != 0;
@@ -585,7 +592,7 @@ void BRACKET_RunSchedule(int32_t) {
             if (half == v.half) FESLIDER_Draw(&sliders[half]);
     };
     FESCREEN_RunModal(f, h);
-    FEART_FreeScreenArchive();
+    freeart();
     FESCREEN_Leave();
     FE_Services().limitButtons();
 }
@@ -694,7 +701,7 @@ void BRACKET_RunTree(int32_t) {
     };
     h.overlay = [&](FEModal &) { FESLIDER_Draw(&detail); };
     FESCREEN_RunModal(f, h);
-    FEART_FreeScreenArchive();
+    freeart();
     FESCREEN_Leave();
     FE_Services().limitButtons();
 }

@@ -475,6 +475,9 @@ void POSCHED_Run(int32_t) {
         s.redraw = 0;
     };
     FESCREEN_RunModal(m, h);
+    // The pictures go with the screen's archive: none is left pointing into it.
+    for (ShapeRef &r : gArt)
+        r = {};
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     FE_Services().limitButtons();

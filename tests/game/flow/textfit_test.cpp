@@ -6,6 +6,7 @@
 // temporary folder, or in FE_FRAME_DIR).
 #include "game/flow/gamemain.h"
 #include "game/flow/matchservices.h"
+#include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
@@ -21,7 +22,6 @@
 #include "game/league/playoff.h"
 #include "game/league/roster.h"
 #include "game/league/stock.h"
-#include "game/flow/pads.h"
 #include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
 #include "lib/font/text.h"
@@ -38,7 +38,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/window.h"
-#include "textfit.h"
+#include "support/textfit.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +117,17 @@ int32_t ClubNamed(const char *nickname) {
     return 0;
 }
 
+// Where a window stands on the display: the header band's, the middle's and the strip's
+// windows of the screen frame, else the page itself.
+Box OnDisplay(const window &w, const Box &b) {
+    int32_t dy = 0;
+    if (gFEFrameBars.barWindow && w.pixels == gFEFrameBars.barWindow->pixels)
+        dy = 2 * gFEBandHeight;
+    else if (gFEFrameBars.stripWindow && w.pixels == gFEFrameBars.stripWindow->pixels)
+        dy = FEFRAME_STRIPTOP;
+    return {b.x0, b.y0 + dy, b.x1, b.y1 + dy};
+}
+
 class TextFit : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(data.write("text_fit"), ""); }
@@ -163,9 +174,14 @@ protected:
         GAME_InstallLeagueServices();
         TEXT_SetWidthFunction(textpixels); // names fitted in the current font, as at start-up
         Recorder::get().start();
+        Recorder::get().placer = OnDisplay;
+        gFETextCellRecorder = [](int32_t x0, int32_t x1, const char *meant) {
+            Recorder::cell(2 * x0, 2 * x1, meant); // half-resolution units
+        };
     }
     void TearDown() override {
         Recorder::get().stop();
+        gFETextCellRecorder = nullptr;
         TEXT_SetWidthFunction(nullptr);
         LEAGUE_SetGameServices({});
         FEART_FreeScreenArchive();
@@ -231,7 +247,7 @@ ArtDataSet TextFit::data;
 // A cell of the layout, in half-resolution units as the screens place it: texts that start
 // inside the rectangle end inside it, `inset` display pixels clear of its sides.
 Cell CellOf(int32_t x, int32_t y, int32_t w, int32_t h, const char *what, int32_t inset = 0,
-           bool (*which)(const std::string &) = nullptr) {
+            bool (*which)(const std::string &) = nullptr) {
     return {{2 * x, 2 * y, 2 * (x + w), 2 * (y + h)},
             {2 * x + inset, 2 * y, 2 * (x + w) - inset, 2 * (y + h)},
             what,
@@ -279,23 +295,21 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
         DerbyRecordAt(n, n % 2 ? generals : longest, n, uint16_t(599 - n), uint16_t(88 - n));
     PlayoffRecord &playoff = *PLAYOFF_GetStandaloneData();
     PLAYOFF_InitRecord(&playoff);
-    const int8_t seeds[8] = {int8_t(ClubNamed("TROUBADOURS")), int8_t(ClubNamed("PROSPECTORS")),
-                             int8_t(ClubNamed("VOYAGEURS")),   int8_t(ClubNamed("RIVERBOATS")),
+    const int8_t seeds[8] = {int8_t(ClubNamed("TROUBADOURS")),   int8_t(ClubNamed("PROSPECTORS")),
+                             int8_t(ClubNamed("VOYAGEURS")),     int8_t(ClubNamed("RIVERBOATS")),
                              int8_t(ClubNamed("THOROUGHBREDS")), int8_t(ClubNamed("NAVIGATORS")),
-                             int8_t(ClubNamed("STEELHEADS")),  int8_t(ClubNamed("SCORPIONS"))};
+                             int8_t(ClubNamed("STEELHEADS")),    int8_t(ClubNamed("SCORPIONS"))};
     std::memcpy(playoff.seedTeams, seeds, sizeof seeds);
     PLAYOFF_WriteFirstRound(&playoff);
 
     // What each screen's layout fixes beside the screen's edges.
     std::map<int32_t, std::vector<Cell>> cells;
     for (int32_t i = 0; i < 6; ++i)
-        cells[FESLOT_SEASONSETUP].push_back(
-            CellOf(2 + 63 * (i % 3), i < 3 ? 48 : 63, 61, 13, "its division tab", 4,
-                   DivisionLabel));
+        cells[FESLOT_SEASONSETUP].push_back(CellOf(2 + 63 * (i % 3), i < 3 ? 48 : 63, 61, 13,
+                                                   "its division tab", 4, DivisionLabel));
     for (int32_t i = 0; i < 8; ++i)
-        cells[FESLOT_DERBYSETUP].push_back(
-            CellOf(1 + 63 * (i % 4), i < 4 ? 52 : 64, 61, 10, "its division tab", 2,
-                   DivisionLabel));
+        cells[FESLOT_DERBYSETUP].push_back(CellOf(1 + 63 * (i % 4), i < 4 ? 52 : 64, 61, 10,
+                                                  "its division tab", 2, DivisionLabel));
     {
         const struct {
             int32_t x, w;

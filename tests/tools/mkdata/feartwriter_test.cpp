@@ -253,13 +253,12 @@ struct WantedFont {
     const char *font;
 };
 const WantedFont kFonts[] = {
-    {"zmisc.big", F, "trdgot18.pfn"},   {"zmisc.big", F, "trdgot16.pfn"},
-    {"zmisc.big", F, "trdgot14.pfn"},
-    {"zteamsel.big", F, "hacht24.pfn"}, {"zcontsel.big", F, "hacht18.pfn"},
-    {"zchsepos.big", F, "pos_x.pfn"},   {"zssetupe.big", F, "hacht24.pfn"},
-    {"zsrstnde.big", F, "hacht24.pfn"}, {"zstats.big", F, "hacht24.pfn"},
-    {"zexpand.big", F, "hacht24.pfn"},  {"znetwork.big", F, "trdgot16.pfn"},
-    {"zboxscor.big", F, "hacht24.pfn"},
+    {"zmisc.big", F, "trdgot18.pfn"},    {"zmisc.big", F, "trdgot16.pfn"},
+    {"zmisc.big", F, "trdgot14.pfn"},    {"zteamsel.big", F, "hacht24.pfn"},
+    {"zcontsel.big", F, "hacht18.pfn"},  {"zchsepos.big", F, "pos_x.pfn"},
+    {"zssetupe.big", F, "hacht24.pfn"},  {"zsrstnde.big", F, "hacht24.pfn"},
+    {"zstats.big", F, "hacht24.pfn"},    {"zexpand.big", F, "hacht24.pfn"},
+    {"znetwork.big", F, "trdgot16.pfn"}, {"zboxscor.big", F, "hacht24.pfn"},
 };
 
 class FrontEndArt : public ::testing::Test {
@@ -779,10 +778,11 @@ TEST_F(FrontEndArt, TheAwardTitlesReadOnTheirPlaques) {
             const uint32_t letters = std::max_element(ink.begin(), ink.end(), [](auto &a, auto &b) {
                                          return a.second < b.second;
                                      })->first;
-            for (const auto &[pair, n] : inkOnRow)
-                if (pair.first == letters)
-                    EXPECT_GE(ContrastRatio(letters, pair.second), 3.0)
-                        << p.entry << ": " << std::hex << letters << " on " << pair.second;
+            for (const auto &[pair, n] : inkOnRow) {
+                if (pair.first != letters) continue;
+                EXPECT_GE(ContrastRatio(letters, pair.second), 3.0)
+                    << p.entry << ": " << std::hex << letters << " on " << pair.second;
+            }
         }
     }
 }

@@ -5,11 +5,10 @@
 // text of its frame, or reads too faintly on its ground (a contrast ratio under 3).
 #pragma once
 
-#include "game/frontend/feframe.h"
-#include "game/frontend/fetext.h"
-#include "lib/font/text.h"
-#include "lib/gfx/window.h"
 #include "game/frontend/contrast.h"
+#include "lib/font/text.h"
+#include "lib/gfx/convert.h"
+#include "lib/gfx/window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,9 +29,7 @@ struct Box {
         return std::min(x1, o.x1) - std::max(x0, o.x0) >= least &&
                std::min(y1, o.y1) - std::max(y0, o.y0) >= least;
     }
-    bool holds(const Box &o) const {
-        return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
-    }
+    bool holds(const Box &o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
 };
 
 // A cell a screen's layout fixes: a text whose middle is inside `from` (and that `which`
@@ -48,10 +45,10 @@ struct Drawn {
     window win;              // the window as it was selected
     Box box;                 // ink box, window pixels
     Box clip;
-    int32_t cellx0 = -1, cellx1 = -1; // a fitting printer's cell, window pixels
-    uint16_t colour = 0;
-    std::vector<int32_t> ink; // offsets in the box that the print changed
-    std::vector<uint16_t> before, after;
+    int32_t cellx0 = -1, cellx1 = -1;    // a fitting printer's cell, window pixels
+    uint32_t colour = 0;                 // 0xRRGGBB
+    std::vector<int32_t> ink;            // offsets in the box that the print changed
+    std::vector<uint32_t> before, after; // the window's pixel values
     double contrast = 0;
 };
 
@@ -70,14 +67,15 @@ public:
         pending.clear();
         waiting.clear();
         faults.clear();
+        screensWithText.clear();
+        texts = frames = 0;
         seen.clear();
         keys.clear();
         textdrawrecorder = &Recorder::onText;
-        gFETextCellRecorder = &Recorder::onCell;
     }
     void stop() {
         textdrawrecorder = nullptr;
-        gFETextCellRecorder = nullptr;
+        placer = nullptr;
         pending.clear();
         settle({});
     }
@@ -112,15 +110,17 @@ public:
     // Drops the frame drawn since the last call (its windows are gone).
     void dropframe() { pending.clear(); }
 
-    // Where a window stands on the display: the header band's, the middle's and the strip's
-    // windows of the screen frame, else the page itself.
-    static Box ondisplay(const window &w, const Box &b) {
-        int32_t dy = 0;
-        if (gFEFrameBars.barWindow && w.pixels == gFEFrameBars.barWindow->pixels)
-            dy = 2 * gFEBandHeight;
-        else if (gFEFrameBars.stripWindow && w.pixels == gFEFrameBars.stripWindow->pixels)
-            dy = FEFRAME_STRIPTOP;
-        return {b.x0, b.y0 + dy, b.x1, b.y1 + dy};
+    // Where a window's box stands on the display (the front end's windows of the screen frame
+    // stand below the page's top): the test's own rule, else where it is in its window.
+    Box (*placer)(const window &w, const Box &b) = nullptr;
+    Box ondisplay(const window &w, const Box &b) const { return placer ? placer(w, b) : b; }
+    // A fitting printer's cell for the next text (window pixels) and the text meant for it.
+    static void cell(int32_t x0, int32_t x1, const char *meant) {
+        Recorder &r = get();
+        r.cellOwed = true;
+        r.cellx0 = x0;
+        r.cellx1 = x1;
+        r.cellMeant = meant;
     }
 
     std::vector<Fault> faults;
@@ -129,13 +129,13 @@ public:
     int32_t frames = 0, texts = 0;
 
 private:
-    static uint16_t pixel(const window &w, int32_t x, int32_t y) {
+    static uint32_t pixel(const window &w, int32_t x, int32_t y) {
         const uint8_t *p = w.pixels + w.rowtable[y] + w.columntable[x];
-        return uint16_t(p[0] | p[1] << 8);
+        return w.bpp == 8 ? p[0] : uint32_t(p[0] | p[1] << 8);
     }
     // The box's pixels (those inside the window; outside ones read as 0).
-    static std::vector<uint16_t> read(const window &w, const Box &b) {
-        std::vector<uint16_t> v;
+    static std::vector<uint32_t> read(const window &w, const Box &b) {
+        std::vector<uint32_t> v;
         v.reserve(size_t(b.x1 - b.x0) * size_t(b.y1 - b.y0));
         for (int32_t y = b.y0; y < b.y1; ++y)
             for (int32_t x = b.x0; x < b.x1; ++x)
@@ -145,7 +145,8 @@ private:
     static void onText(const char *text, int32_t phase, int32_t x0, int32_t y0, int32_t x1,
                        int32_t y1) {
         Recorder &r = get();
-        if (currentwindow.bpp != 16 || !currentwindow.pixels) return;
+        // The front end's 16-bit windows and the game's 8-bit one.
+        if ((currentwindow.bpp != 16 && currentwindow.bpp != 8) || !currentwindow.pixels) return;
         if (phase == 0) {
             Drawn d;
             d.text = text;
@@ -153,11 +154,11 @@ private:
             d.box = {x0, y0, x1, y1};
             d.clip = {currentwindow.minx, currentwindow.miny, currentwindow.maxx,
                       currentwindow.maxy};
-            d.colour = uint16_t(textstate.foreground);
+            d.colour = getargb(textstate.foreground) & 0xFFFFFF;
             if (r.cellOwed) {
                 d.meant = r.cellMeant;
-                d.cellx0 = 2 * r.cellx0;
-                d.cellx1 = 2 * r.cellx1;
+                d.cellx0 = r.cellx0;
+                d.cellx1 = r.cellx1;
                 r.cellOwed = false;
             }
             d.before = read(currentwindow, d.box);
@@ -170,11 +171,10 @@ private:
         ++r.texts;
         r.screensWithText.insert(r.current);
         std::vector<double> ratios;
-        const uint32_t fg = Rgb565(d.colour);
         for (size_t i = 0; i < d.after.size(); ++i)
             if (d.after[i] != d.before[i]) {
                 d.ink.push_back(int32_t(i));
-                ratios.push_back(ContrastRatio(fg, Rgb565(d.before[i])));
+                ratios.push_back(ContrastRatio(d.colour, getargb(d.before[i]) & 0xFFFFFF));
             }
         // The median over the pixels the print changed; a text printed again over itself
         // changes few or none, and keeps what it read when it was first printed there.
@@ -191,13 +191,6 @@ private:
         r.keys[key] = contrast;
         d.contrast = contrast;
     }
-    static void onCell(int32_t x0, int32_t x1, const char *meant) {
-        Recorder &r = get();
-        r.cellOwed = true;
-        r.cellx0 = x0;
-        r.cellx1 = x1;
-        r.cellMeant = meant;
-    }
     // A text that can show: some of it inside its window and clip, and not a line that
     // scrolls through a window narrower than itself (the header band's ticker).
     static bool canshow(const Drawn &d) {
@@ -209,7 +202,7 @@ private:
     static bool stillshown(const Drawn &d) {
         if (d.after.empty()) return false;
         if (d.ink.empty()) return true; // printed over itself (or unreadable): judged as it is
-        const std::vector<uint16_t> now = read(d.win, d.box);
+        const std::vector<uint32_t> now = read(d.win, d.box);
         size_t kept = 0;
         for (int32_t i : d.ink)
             kept += now[size_t(i)] == d.after[size_t(i)];
@@ -270,7 +263,7 @@ private:
     std::vector<Drawn> pending;
     std::string current;
     std::vector<Cell> cells;
-    std::map<std::tuple<const uint8_t *, std::string, int32_t, int32_t, uint16_t>, double> keys;
+    std::map<std::tuple<const uint8_t *, std::string, int32_t, int32_t, uint32_t>, double> keys;
     struct Off {
         const uint8_t *win;
         std::string text;
@@ -331,8 +324,8 @@ inline bool WritePng(const std::string &path, int32_t width, int32_t height,
         b = (b + a) % 65521;
     }
     z += be32(b << 16 | a);
-    const std::string head = be32(uint32_t(width)) + be32(uint32_t(height)) +
-                             std::string("\x08\x02\x00\x00\x00", 5);
+    const std::string head =
+        be32(uint32_t(width)) + be32(uint32_t(height)) + std::string("\x08\x02\x00\x00\x00", 5);
     std::ofstream out(path, std::ios::binary);
     out << "\x89PNG\r\n\x1a\n" << chunk("IHDR", head) << chunk("IDAT", z) << chunk("IEND", "");
     return bool(out);
