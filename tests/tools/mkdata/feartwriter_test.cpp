@@ -760,7 +760,7 @@ TEST_F(FrontEndArt, TheAwardTitlesReadOnTheirPlaques) {
         ShapeRef titles[2] = {};
         void *archive = Archive(p.archive, F);
         ASSERT_NE(archive, nullptr) << p.archive;
-        ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, p.entry), p.tags, titles), 1);
+        ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, p.entry), p.tags, titles), 2);
         for (const ShapeRef &t : titles) {
             ASSERT_NE(t.s, nullptr) << p.entry;
             std::map<uint32_t, int> ink;
