@@ -2,7 +2,8 @@
 // the window it went to, the window's clip, the cell a fitting printer gave it, its colour and
 // the colours under it; at each frame's end the texts still seen are judged. A text fails when
 // it runs past the window (the screen), its clip or its cell, is cut to fit, overlaps another
-// text of its frame, or reads too faintly on its ground (a contrast ratio under 3).
+// text of its frame or runs into one beside it, or reads too faintly on its ground (a contrast
+// ratio under 3).
 #pragma once
 
 #include "game/frontend/contrast.h"
@@ -103,6 +104,18 @@ public:
                     std::abs(a.box.y0 - b.box.y0) <= 3)
                     continue;
                 fault(a, "\"" + a.text + "\" overlaps \"" + b.text + "\"");
+            }
+        // Two texts on one line without a gap between them read as one ("1.000" and "1" as
+        // "1.0001"): their ink at least 4 pixels apart.
+        for (const Drawn *a : shown)
+            for (const Drawn *b : shown) {
+                if (a == b || a->win.pixels != b->win.pixels || a->text == b->text) continue;
+                const int32_t gap = b->box.x0 - a->box.x1;
+                const int32_t common =
+                    std::min(a->box.y1, b->box.y1) - std::max(a->box.y0, b->box.y0);
+                const int32_t least = std::min(a->box.y1 - a->box.y0, b->box.y1 - b->box.y0);
+                if (b->box.x0 > a->box.x0 && gap < 4 && 2 * common >= least)
+                    fault(*a, "\"" + a->text + "\" runs into \"" + b->text + "\"");
             }
         ++frames;
         pending.clear();
