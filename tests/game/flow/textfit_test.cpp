@@ -25,6 +25,7 @@
 #include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
 #include "lib/font/text.h"
+#include "lib/font/textfit.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/keyboard.h"
@@ -38,7 +39,6 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/window.h"
-#include "support/textfit.h"
 #include "tools/mkdata/artdataset.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "game/ingame/overlaydraw.h"
 
 #include "../present/viewfixture.h"
-#include "support/textfit.h"
+#include "lib/font/textfit.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // with its frame, stripes and selected row, its text, the line score above the main page, the
 // legend in place of the hint, and the rectangles marked for the presentation.
 #include "game/present/viewfixture.h"
-#include "support/textfit.h"
+#include "lib/font/textfit.h"
 
 #include "game/ingame/controllerpages.h"
 #include "game/ingame/lineuppage.h"

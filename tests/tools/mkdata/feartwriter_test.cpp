@@ -5,7 +5,6 @@
 #include "mkdata/parkwriter.h"
 #include "tools/mkdata/artdataset.h"
 
-#include "game/frontend/contrast.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
 #include "game/frontend/felabels.h"
@@ -15,6 +14,7 @@
 #include "game/league/stock.h"
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
+#include "lib/gfx/contrast.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"

@@ -6,8 +6,8 @@
 // ratio under 3).
 #pragma once
 
-#include "game/frontend/contrast.h"
 #include "lib/font/text.h"
+#include "lib/gfx/contrast.h"
 #include "lib/gfx/convert.h"
 #include "lib/gfx/window.h"
 
