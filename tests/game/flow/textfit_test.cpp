@@ -415,10 +415,11 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
         Tap(30 + 6 * k, FEBTN_RIGHT);
     run(FESLOT_CALENDAR, "calendar", 1000, FESLOT_SEASONSETUP);
     walked.insert(FESLOT_CALENDAR);
+    // Every division tab, ending on CONTINENTAL CENTRAL (the longest name) for the picture.
     gScript.clear();
-    for (uint32_t k = 0; k < 6; ++k)
+    for (uint32_t k = 0; k < 10; ++k)
         Tap(20 + 20 * k, FEBTN_RIGHT);
-    run(FESLOT_SEASON, "standings", 160, FESLOT_CALENDAR);
+    run(FESLOT_SEASON, "standings", 300, FESLOT_CALENDAR);
     walked.insert(FESLOT_SEASON);
     plain(FESLOT_AWARDS1, "season awards");
     plain(FESLOT_NEXTPLAYOFFGAME, "next playoff game");
