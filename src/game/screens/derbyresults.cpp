@@ -50,6 +50,7 @@ void DERBYSCR_FormatAverage(char *out, size_t size, uint32_t distance, int32_t h
 #include "game/frontend/pict.h"
 #include "game/league/namefit.h"
 #include "game/league/roster.h"
+#include "lib/font/text.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
@@ -133,9 +134,12 @@ void drawrecords(const DerbyRecordOut *rows, int32_t n) {
         FEDRAW_FillRect(b.x, 54, b.w, 11, gFEInterfaceColours.frame2);
         // A head as wide as its box ("LONG", "CONS") in the smaller face.
         const bool small = FETEXT_Width(b.head) > b.w - 4 && gFEBoxFont.data;
+        // The font in use, selected again after the smaller face.
+        const font *was = reinterpret_cast<const font *>(textstate.font);
+        const size_t wasSize = textstate.fontsize;
         if (small) FETEXT_SelectFont(gFEBoxFont);
         centred(b.x, b.w, small ? 57 : 56, b.head);
-        if (small) FETEXT_SelectCommonFont(0);
+        if (small && was) setfont(was, wasSize);
     }
     for (int32_t i = 0; i < n; ++i) {
         const DerbyRecordOut &r = rows[i];

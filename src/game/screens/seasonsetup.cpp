@@ -316,6 +316,7 @@ void SEASONSETUP_Store(SeasonSetup *s) {
 #include "game/frontend/fewidget.h"
 #include "game/league/schedule.h"
 #include "game/screens/schedscr.h"
+#include "lib/font/text.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/memory.h"
@@ -440,9 +441,12 @@ void SEASONSETUP_DrawTabs(int32_t division) {
         // A label that would fill its tab edge to edge takes the boxes' smaller face; the lit
         // tab is amber, on which white does not read: its label is black.
         const bool small = FETEXT_Width(label) > 61 - 8 && gFEBoxFont.data;
+        // The font in use, selected again after the smaller face.
+        const font *was = reinterpret_cast<const font *>(textstate.font);
+        const size_t wasSize = textstate.fontsize;
         if (small) FETEXT_SelectFont(gFEBoxFont);
         FETEXT_PrintCentred(x + 30, y + 2 + (small ? 1 : 0), label, i == division ? 0 : 4);
-        if (small) FETEXT_SelectCommonFont(0);
+        if (small && was) setfont(was, wasSize);
     }
 }
 
