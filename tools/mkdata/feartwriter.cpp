@@ -721,7 +721,8 @@ ArtCanvas rowbar(bool lit) {
     const uint32_t teal = schemecolour(1);
     ArtCanvas c(400, 28);
     if (lit) {
-        c.gradient(0, 0, 400, 28, shade(teal, 1.6), shade(teal, 0.9));
+        // Dark enough under the lit row's amber label and value to read them.
+        c.gradient(0, 0, 400, 28, shade(teal, 0.8), shade(teal, 0.45));
         c.frame(0, 0, 400, 28, 2, kAmber);
     } else {
         c.gradient(0, 0, 400, 28, shade(schemedark(1), 0.9), shade(schemedark(1), 0.6));
@@ -1680,16 +1681,16 @@ bool buildfrontendart(const std::string &dataroot, std::vector<ArtFile> *files,
     files->push_back({"FRONTENDPATH:",
                       "zawd_wsr.big",
                       {bankentry({"awd_wsr.fsh",
-                                  {one("3PSX", label(200, 60, "SERIES MVP", kAmber)),
-                                   one("2PSX", label(200, 60, "CHAMPIONS", kAmber))}}),
+                                  {one("3PSX", label(200, 60, "SERIES MVP", kAmber, kBlack)),
+                                   one("2PSX", label(200, 60, "CHAMPIONS", kAmber, kBlack))}}),
                        // The awards screens run in the common frame, whose header takes its
                        // title from the screen's archive.
                        bankentry({"title.fsh", titlebank("CHAMPIONS")})}});
     files->push_back({"FRONTENDPATH:",
                       "zawd_reg.big",
                       {bankentry({"awd_reg.fsh",
-                                  {one("ALVP", label(200, 60, "MOST VALUABLE", kAmber)),
-                                   one("PSX1", label(200, 60, "BEST PITCHER", kAmber))}}),
+                                  {one("ALVP", label(200, 60, "MOST VALUABLE", kAmber, kBlack)),
+                                   one("PSX1", label(200, 60, "BEST PITCHER", kAmber, kBlack))}}),
                        bankentry({"title.fsh", titlebank("SEASON AWARDS")})}});
     // The box score after a game: its scroll arrows, slider track and button, the logo, the
     // all-star award's art, the bat picture and its large font.

@@ -127,6 +127,12 @@ void FETEXT_PrintRightAtPlain(int32_t x, int32_t y, const char *text) {
     FETEXT_PrintRightAt(x, y, text, int32_t(defaultcolour()));
 }
 
+FETextCellRecorder gFETextCellRecorder = nullptr;
+
+void FETEXT_NoteCell(int32_t x, int32_t width, const char *meant) {
+    if (gFETextCellRecorder) gFETextCellRecorder(x, x + width, meant ? meant : "");
+}
+
 void FE_NullHook() {}
 
 void FETEXT_NullHook4(int32_t, int32_t, int32_t, int32_t) {}

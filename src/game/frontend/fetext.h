@@ -73,6 +73,12 @@ void FETEXT_PrintRightAtPlain(int32_t x, int32_t y, const char *text);
 void FETEXT_SetCommonFont(int32_t index, int32_t characterSpacing, int32_t lineSpacing);
 // Clears the third spacing word.
 void FETEXT_ClearSpacingExtra();
+// What the tests of pictures set to learn the cell a fitting printer gives its next text: its
+// left and right edges (half-resolution units) and the whole text meant for it. None in the
+// program.
+using FETextCellRecorder = void (*)(int32_t x0, int32_t x1, const char *meant);
+extern FETextCellRecorder gFETextCellRecorder;
+void FETEXT_NoteCell(int32_t x, int32_t width, const char *meant);
 
 // Does nothing; screens call it where a frame has a hook with no effect.
 void FE_NullHook();

@@ -500,7 +500,8 @@ void LINEUPPG_Draw() {
         const uint32_t back = row == s.cursor ? 0x869DFF : (i & 1 ? 0x2F46BE : 0x0C1E7E);
         PAUSE_Fill(x + 2, ry, width - 4, rowHeight, back);
         const bool dim = s.mode == LINEUPMODE_SUBSTITUTE && !Candidate(row);
-        PAUSE_TextColour(dim ? 0x8090A0 : 0xFFFFFF, back);
+        // Black on the cursor's light blue, where white did not read.
+        PAUSE_TextColour(dim ? 0x8090A0 : row == s.cursor ? 0x000000 : 0xFFFFFF, back);
         int32_t rosterSlot, position;
         if (ListsRoster()) {
             rosterSlot = row;

@@ -71,7 +71,8 @@ constexpr uint32_t kStripes[2] = {0x0C1E7E, 0x2F46BE};
 constexpr uint32_t kSelected = 0x869DFF;
 constexpr uint32_t kSliderA[2] = {0xB52001, 0xDA4F18};
 constexpr uint32_t kSliderB[2] = {0xBD9018, 0xE5BC4E};
-constexpr uint32_t kText = 0xFFFFFF, kTitleText = 0xFFD040;
+// The selected row's text is black: white did not read on its light blue (2.5:1).
+constexpr uint32_t kText = 0xFFFFFF, kTitleText = 0xFFD040, kSelectedText = 0x000000;
 
 int32_t OwnIndex(int32_t pad) {
     return gPauseCalls.ownIndex ? gPauseCalls.ownIndex(pad) : 1;
@@ -690,7 +691,10 @@ void PAUSE_Draw() {
         const bool selected = i == page->selected && !gMenu.changed && Selectable(item);
         const uint32_t back = selected ? kSelected : kStripes[row & 1];
         Fill(box.x + 2, y, box.width - 4, box.rowHeight, back);
-        TextColour(item.kind == PAUSEITEM_TEXT ? kTitleText : kText, back);
+        TextColour(item.kind == PAUSEITEM_TEXT ? kTitleText
+                   : selected                  ? kSelectedText
+                                               : kText,
+                   back);
         const int32_t ty = y + (box.rowHeight - textheight()) / 2;
         DISPLAY_Text(item.label ? item.label : "", box.x + 12, ty);
         if (Is(item, PAUSEITEM_SLIDER) && item.slider) {

@@ -311,6 +311,9 @@ void OVERLAY_DrawDueUpBox() {
         if (!PersonOf(MATCH_Player(side, slots[k]), &p)) continue;
         char number[kStatTextSize], name[kFitNameSize], text[64], average[kStatTextSize];
         Number(number, p);
+        // The number's dark figures on a light panel, as the batter box has it: on the row's
+        // blue they did not read.
+        OVERLAY_FillRect(left, y, wNum, l, OVLCOL_LIGHT);
         OVERLAY_SelectColorTable(OVLTABLE_DARK);
         DISPLAY_TextCentred(number, left + wNum / 2, y);
         OVERLAY_SelectColorTable(OVLTABLE_WHITE);

@@ -180,7 +180,9 @@ void MODEM_Screen(int32_t) {
     FESLIDER_Build(&slider, 138, 99, 43, rows - 1, 0, 0, 1, 0);
     if (gModemSettings.selected >= 0) FESLIDER_SetPos(&slider, gModemSettings.selected);
     FEWIDGET_Enable(&slider);
-    FEMENU_Setup(FESLOT_MODEM, 0x1242);
+    // The strip's labels in the network set-up's light colour: the dark green they had did not
+    // read on the strip's dark blue.
+    FEMENU_Setup(FESLOT_MODEM, 0x8F7C);
     FEInput *input = &gFEInput;
     FEPAD_Reset(input);
     FEPAD_Accelerate(input, 0);

@@ -286,7 +286,8 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
         FEDRAW_FillRect(158, 56 + 10 * r, 67, 10, cell);
         FEDRAW_FillRect(228, 56 + 10 * r, 67, 10, cell);
         printfitted(panel, 158, 55 + 10 * r, kLabelWidth, kRowLabels[r], kWhite, false);
-        FETEXT_PrintColour(228, 55 + 10 * r, valuetext(r, gNetHostSettings), valueColour);
+        printfitted(panel, 228, 55 + 10 * r, kLabelWidth, valuetext(r, gNetHostSettings),
+                    valueColour, false);
     }
     FETEXT_SelectCommonFont(0);
     FEDRAW_FillRect(158, 141, 137, 10, c.background);

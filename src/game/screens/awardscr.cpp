@@ -55,7 +55,7 @@ void loadplayer(Panel &p) {
 // 24 units apart, so that no panel runs into the next.
 constexpr int32_t kPanelStep = 78, kFigureStep = 24;
 
-void drawpanel(const Panel &p, int32_t x, int32_t y, bool focused) {
+void drawpanel(const Panel &p, int32_t x, int32_t y, bool focused, int32_t step = kFigureStep) {
     if (p.picture) FEDRAW_Shape(p.picture, x, y);
     char first[sizeof p.name] = {};
     const char *rest = std::strchr(p.name, ' ');
@@ -70,8 +70,8 @@ void drawpanel(const Panel &p, int32_t x, int32_t y, bool focused) {
     FETEXT_PrintColour(x, y + 48, first, nameColour);
     FETEXT_PrintColour(x, y + 58, rest, nameColour);
     for (int32_t k = 0; k < 3; ++k) {
-        FETEXT_PrintColour(x + kFigureStep * k, y + 72, p.heads[k], gFEInterfaceColours.highlight);
-        FETEXT_PrintColour(x + kFigureStep * k, y + 82, p.figures[k], kWhite);
+        FETEXT_PrintColour(x + step * k, y + 72, p.heads[k], gFEInterfaceColours.highlight);
+        FETEXT_PrintColour(x + step * k, y + 82, p.figures[k], kWhite);
     }
 }
 
@@ -158,7 +158,9 @@ void drawfinal(const void *what, int32_t focus) {
     const FinalView &v = *static_cast<const FinalView *>(what);
     if (v.plaque.s) FEDRAW_Shape(v.plaque.s, 0, 44);
     if (v.logo.s) FEDRAW_Shape(v.logo.s, v.found ? 200 : 160 - v.logo.width / 4, 60);
-    if (v.found) drawpanel(v.player, 40, 80, focus == 0);
+    // The one panel has room: its figures stand wider apart, so that a series average of
+    // "1.000" stays clear of the home runs beside it.
+    if (v.found) drawpanel(v.player, 40, 80, focus == 0, 34);
 }
 
 struct SeasonAwardsView {

@@ -218,7 +218,7 @@ constexpr int32_t kLineX[BRACKET_LINES] = {39,  39,  39,  39,  140, 140, 234,
                                            420, 420, 521, 521, 521, 521};
 constexpr int32_t kLineY[BRACKET_LINES] = {49, 63, 83, 97, 66, 80, 73, 66, 80, 49, 63, 83, 96};
 // A line's name runs to the wins' column (x + 68); the detail box's to the runs' (x 127).
-constexpr int32_t kLineNameWidth = 66, kDetailNameWidth = 58;
+constexpr int32_t kLineNameWidth = 66, kDetailNameWidth = 66;
 
 LeagueGameServices gSavedServices{};
 
@@ -301,7 +301,9 @@ void BRACKET_DrawTree(int32_t offset) {
     if (gArt[0].s) FEDRAW_Shape(gArt[0].s, 0 - offset, 44);
     for (const auto &b : kTreeBars)
         FEDRAW_FillRect(b[0] - offset, b[1], b[2] - b[0], b[3] - b[1], kWhite);
-    FETEXT_PrintColour(315 - offset, 74, "VS", kWhite);
+    // Just past the first half's right edge: whole on the second half, where its left end
+    // stood cut at the first half's edge.
+    FETEXT_PrintColour(322 - offset, 74, "VS", kWhite);
     bool second = false;
     for (int32_t line = 0; line < BRACKET_LINES; ++line) {
         const int32_t team = lineteam(r, line);
@@ -399,12 +401,12 @@ void BRACKET_DrawSeriesDetail(int32_t line, int32_t game, int32_t offset) {
     nickname(visitor, text, sizeof text);
     FITTEXT_Print(67, 141, text, kWhite, kDetailNameWidth);
     std::snprintf(text, sizeof text, "%d", visitorRuns);
-    FETEXT_PrintColour(127, 141, text, kWhite);
+    FETEXT_PrintColour(135, 141, text, kWhite);
     FETEXT_PrintColour(77, 155, "AT", kWhite);
     nickname(home, text, sizeof text);
     FITTEXT_Print(67, 169, text, kWhite, kDetailNameWidth);
     std::snprintf(text, sizeof text, "%d", homeRuns);
-    FETEXT_PrintColour(127, 169, text, kWhite);
+    FETEXT_PrintColour(135, 169, text, kWhite);
     if (!played) FETEXT_PrintColour(154, 141, "NOT PLAYED", kWhite);
     BRACKET_SeriesText(r, line, text, sizeof text);
     FETEXT_PrintColour(67, 183, text, kWhite);
@@ -421,6 +423,13 @@ void BRACKET_LoadArt() {
         s = {};
     FEART_LocateShapes(FEART_LoadFile(FEART_ScreenArchive(), "posched.psh"),
                        "6PIC1PIC2PIC0PIC9PIC10PI11PI8PIC7PIC", gArt);
+}
+
+// The pictures go with the screen's archive: none is left pointing into it.
+void freeart() {
+    for (ShapeRef &s : gArt)
+        s = {};
+    FEART_FreeScreenArchive();
 }
 
 bool postseasonbegun() {
@@ -583,7 +592,7 @@ void BRACKET_RunSchedule(int32_t) {
             if (half == v.half) FESLIDER_Draw(&sliders[half]);
     };
     FESCREEN_RunModal(f, h);
-    FEART_FreeScreenArchive();
+    freeart();
     FESCREEN_Leave();
     FE_Services().limitButtons();
 }
@@ -692,7 +701,7 @@ void BRACKET_RunTree(int32_t) {
     };
     h.overlay = [&](FEModal &) { FESLIDER_Draw(&detail); };
     FESCREEN_RunModal(f, h);
-    FEART_FreeScreenArchive();
+    freeart();
     FESCREEN_Leave();
     FE_Services().limitButtons();
 }

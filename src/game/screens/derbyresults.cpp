@@ -50,6 +50,7 @@ void DERBYSCR_FormatAverage(char *out, size_t size, uint32_t distance, int32_t h
 #include "game/frontend/pict.h"
 #include "game/league/namefit.h"
 #include "game/league/roster.h"
+#include "lib/font/text.h"
 #include "lib/gfx/shape.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
@@ -131,7 +132,14 @@ void drawrecords(const DerbyRecordOut *rows, int32_t n) {
                           {"LONG", 231, 24},  {"AVG", 256, 24},   {"CONS", 281, 24}};
     for (const Box &b : boxes) {
         FEDRAW_FillRect(b.x, 54, b.w, 11, gFEInterfaceColours.frame2);
-        centred(b.x, b.w, 56, b.head);
+        // A head as wide as its box ("LONG", "CONS") in the smaller face.
+        const bool small = FETEXT_Width(b.head) > b.w - 4 && gFEBoxFont.data;
+        // The font in use, selected again after the smaller face.
+        const font *was = reinterpret_cast<const font *>(textstate.font);
+        const size_t wasSize = textstate.fontsize;
+        if (small) FETEXT_SelectFont(gFEBoxFont);
+        centred(b.x, b.w, small ? 57 : 56, b.head);
+        if (small && was) setfont(was, wasSize);
     }
     for (int32_t i = 0; i < n; ++i) {
         const DerbyRecordOut &r = rows[i];
@@ -139,8 +147,11 @@ void drawrecords(const DerbyRecordOut *rows, int32_t n) {
         char name[kFitNameSize] = {}, avg[16];
         fitted(name, r.team, r.slot, 74);
         FETEXT_PrintColour(17, y, name, kWhite);
+        // The club's whole name where it fits its column, else its nickname: "NEW JERSEY
+        // GENERALS" ran into the home runs.
         const char *club = FE_ClubName(r.team);
-        FETEXT_PrintColour(108, y, club ? club : "", kWhite);
+        if (FETEXT_Width(club) > 100 - 5) club = FE_Club(r.team).nickname;
+        FETEXT_PrintColour(108, y, club, kWhite);
         number(206, 24, y, r.homeRuns);
         number(231, 24, y, r.longest);
         DERBYSCR_FormatAverage(avg, sizeof avg, r.distance, r.homeRuns);

@@ -482,7 +482,8 @@ void DERBYSCR_DrawDivisionTabs(int32_t tab, int32_t position) {
         char label[24];
         tablabel(i, label);
         shorten(label, 57);
-        FETEXT_PrintColour(x + 2, y + 1, label, kWhite);
+        // The lit tab is amber, on which white does not read.
+        FETEXT_PrintColour(x + 2, y + 1, label, i == tab ? 0 : kWhite);
     }
     // The title: "UNITED EAST: RICHMOND IRONCLADS", or the squad standing for its leaders.
     char title[96];
@@ -497,7 +498,8 @@ void DERBYSCR_DrawDivisionTabs(int32_t tab, int32_t position) {
     }
     upper(title);
     shorten(title, 228);
-    FETEXT_PrintColour(4, 41, title, gFEInterfaceColours.highlight);
+    // Its letters' tops clear of the header band, which ends at 42.
+    FETEXT_PrintColour(4, 43, title, gFEInterfaceColours.highlight);
 }
 
 int32_t DERBYSCR_DrawTeamBatters(int32_t team, int32_t cursor, int32_t top,

@@ -644,9 +644,12 @@ void drawRow(int32_t x, int32_t y, int32_t team, int32_t slot, bool cursor, bool
     TEXT_FitName(fitted, name, 40);
     PlayerInfo info;
     ROSTER_GetPlayerInfo(team, slot, &info);
-    FETEXT_PrintColour(x + 2, y + 2, fitted, kWhite);
-    FETEXT_PrintColour(x + 84, y + 2, FE_PositionName(INFO_Position(info)), kYellow);
-    FETEXT_PrintColour(x + 104, y + 2, STATFMT_UniformNumber(number, INFO_Uniform(info)), kWhite);
+    // On the focused list's amber cursor white and yellow do not read: the row is black there.
+    const bool lit = cursor && focused;
+    FETEXT_PrintColour(x + 2, y + 2, fitted, lit ? 0 : kWhite);
+    FETEXT_PrintColour(x + 84, y + 2, FE_PositionName(INFO_Position(info)), lit ? 0 : kYellow);
+    FETEXT_PrintColour(x + 104, y + 2, STATFMT_UniformNumber(number, INFO_Uniform(info)),
+                       lit ? 0 : kWhite);
 }
 
 // The stat page of a player between a list's two arrows: three labels over three values.
@@ -744,7 +747,7 @@ void drawBox(const DraftBox &b) {
         const bool lit = (b.highlight == 1) == (i == 0);
         if (lit)
             FEDRAW_FillRect(bx - w / 2 - 4, p.buttonY, w + 8, 14, gFEInterfaceColours.highlight);
-        FETEXT_PrintColour(bx - w / 2, p.buttonY + 2, buttons[i], kWhite);
+        FETEXT_PrintColour(bx - w / 2, p.buttonY + 2, buttons[i], lit ? 0 : kWhite);
     }
 }
 

@@ -8,6 +8,7 @@
 
 int32_t FITTEXT_Print(int32_t x, int32_t y, const char *text, uint32_t colour, int32_t width) {
     if (!text) return 0;
+    FETEXT_NoteCell(x, width, text);
     if (FETEXT_Width(text) <= width) {
         FETEXT_PrintColour(x, y, text, colour);
         return FETEXT_Width(text);

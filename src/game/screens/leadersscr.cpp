@@ -192,7 +192,7 @@ void LEADERS_BuildRow(const LeadersState &s, int32_t row, LeaderRow *out) {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x94B2, kYellow = 0xFFE0, kPanel = 0x1A83,
+constexpr uint32_t kWhite = 0xFFFF, kGrey = 0xD69A, kYellow = 0xFFE0, kPanel = 0x1A83,
                    kStripe = 0x2B25, kHead = 0x0010;
 void collect(const LeadersState &s) {
     LEADERS_CollectTop(gLeaderTeams, gLeaderSlots, gLeaderCategories[s.first + s.column].stat,

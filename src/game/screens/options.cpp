@@ -20,7 +20,9 @@ constexpr int32_t kArchive = 4;
 constexpr int32_t kRowTop = 44, kRowStep = 17;
 constexpr int32_t kHitX = 64, kHitWidth = 197, kHitTop = 42;
 constexpr int32_t kLabelX = 64, kSoundRows = 5, kDone = 4;
-constexpr int32_t kUnselected = 5; // the colour of a value not chosen
+// The colour of a value not chosen: a light grey, which reads on the rows' dark bars (the
+// near-black it was did not).
+constexpr int32_t kUnselected = 0xC618;
 constexpr uint32_t kVolumeCeiling = OPTIONS_FULLVOLUME - OPTIONS_VOLUMESTEP + 10;
 constexpr int32_t kSkipSlots[2] = {FESLOT_EMPTY, FESLOT_CREDITS};
 

@@ -482,7 +482,7 @@ void LINEUPSCR_ColumnText(const LineupScreen *r, int32_t slot, int32_t column, i
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFF, kGrey = 0x94B2, kYellow = 0xFFE0, kPanel = 0x1A83,
+constexpr uint32_t kWhite = 0xFFFF, kGrey = 0xD69A, kYellow = 0xFFE0, kPanel = 0x1A83,
                    kStripe = 0x2B25, kHead = 0x0010, kMark = 0xF800;
 constexpr int32_t kArchive = 6; // zslineup.big
 

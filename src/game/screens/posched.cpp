@@ -271,8 +271,9 @@ int32_t POSCHED_UserTeamCount(const PlayoffRecord *r) {
 namespace {
 
 constexpr int32_t kColumnX[6] = {11, 96, 181, 382, 467, 552};
-// A name in a grid cell or a seed place (65 wide, the name 4 in): what the cell holds.
-constexpr int32_t kNameWidth = 60;
+// A name in a grid cell or a seed place (65 wide, the name 2 in): what the cell holds, room
+// for the longest nickname in the smaller face.
+constexpr int32_t kNameWidth = 62;
 constexpr int32_t kPlaceX[14] = {60, 60, 60, 60, 174, 174, 288, 288, 405, 405, 515, 515, 515, 515};
 constexpr int32_t kPlaceY[14] = {152, 164, 180, 192, 166, 178, 166,
                                  178, 166, 178, 152, 164, 180, 192};
@@ -372,7 +373,7 @@ void POSCHED_DrawGrid(const PoschedState &s) {
                                             : gFEBarColours.background;
             FEDRAW_FillRect(x + 15, 63 + 14 * i, 65, 14, fill);
             nickname(POSCHED_TEAMORDER[5 * c + i], text, sizeof text);
-            FITTEXT_Print(x + 19, 65 + 14 * i, text, cursor ? kBlack : kWhite, kNameWidth);
+            FITTEXT_Print(x + 17, 65 + 14 * i, text, cursor ? kBlack : kWhite, kNameWidth);
         }
     }
     bool odd = false;
@@ -387,7 +388,7 @@ void POSCHED_DrawGrid(const PoschedState &s) {
         FEDRAW_FillRect(x, kPlaceY[p], 65, 12, fill);
         if (seed >= 0 && s.record->seedTeams[seed] >= 0) {
             nickname(s.record->seedTeams[seed], text, sizeof text);
-            FITTEXT_Print(x + 4, kPlaceY[p] + 1, text, cursor ? kBlack : kWhite, kNameWidth);
+            FITTEXT_Print(x + 2, kPlaceY[p] + 1, text, cursor ? kBlack : kWhite, kNameWidth);
         }
         // The colours alternate within each pair of the drawn bracket.
         if (p != 3 && p != 5 && p != 7) odd = !odd;
@@ -474,6 +475,9 @@ void POSCHED_Run(int32_t) {
         s.redraw = 0;
     };
     FESCREEN_RunModal(m, h);
+    // The pictures go with the screen's archive: none is left pointing into it.
+    for (ShapeRef &r : gArt)
+        r = {};
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
     FE_Services().limitButtons();

@@ -562,7 +562,9 @@ void drawinfo(const PracticeInfo &info, int32_t kind) {
         const int32_t x = 16 + 99 * k;
         FEDRAW_FillRect(x, 50, 92, 137,
                         k == kind ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame);
-        FETEXT_PrintColour(x + (92 - FETEXT_Width(kKindNames[k])) / 2, 53, kKindNames[k], kWhite);
+        // White does not read on the chosen kind's amber: its name is black.
+        FETEXT_PrintColour(x + (92 - FETEXT_Width(kKindNames[k])) / 2, 53, kKindNames[k],
+                           k == kind ? 0 : kWhite);
         if (info.pictures[k].s) FEDRAW_ShapeFaded(info.pictures[k].s, x, 65, k == kind ? 255 : 150);
     }
     FEMENU_EndDraw();
@@ -621,15 +623,17 @@ void drawpanel(const PracSetupState &s) {
     FETEXT_PrintColour(156, 64, kPanelTitles[s.kind], kWhite);
     for (int32_t r = 0; r < PRAC_LISTROWS && s.top + r < s.count; ++r) {
         const int32_t row = s.top + r, y = 77 + 14 * r, slot = s.list[row];
+        // The focused list's cursor is amber, on which the row is black.
+        const bool lit = row == s.cursor && s.focus == PRACFOCUS_LIST;
+        const uint32_t ink = lit ? 0 : kWhite;
         if (row == s.cursor)
             FEDRAW_FillRect(156, y, 143, 13,
-                            s.focus == PRACFOCUS_LIST ? gFEInterfaceColours.highlight
-                                                      : gFEInterfaceColours.frame);
+                            lit ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame);
         char fitted[kFitNameSize] = {};
         capitalname(s.club, slot, 50, fitted);
         const int32_t pos = positionof(s.club, slot);
-        FETEXT_PrintColour(158, y + 2, pos >= 0 && pos < 10 ? kPositions[pos] : "", kWhite);
-        FETEXT_PrintColour(178, y + 2, fitted, kWhite);
+        FETEXT_PrintColour(158, y + 2, pos >= 0 && pos < 10 ? kPositions[pos] : "", ink);
+        FETEXT_PrintColour(178, y + 2, fitted, ink);
         BattingStatRecord batting{};
         PitchingStatRecord pitching{};
         PlayerInfo info{};
@@ -644,7 +648,7 @@ void drawpanel(const PracSetupState &s) {
             int32_t value = 0;
             STATS_FormatStat(text, stat, &batting, pos == 1 ? &pitching : nullptr, &info, &value,
                              SPLIT_ALL);
-            FETEXT_PrintColour(272 + 26 * column - FETEXT_Width(text), y + 2, text, kWhite);
+            FETEXT_PrintColour(272 + 26 * column - FETEXT_Width(text), y + 2, text, ink);
         }
     }
     for (int32_t column = 0; column < 2; ++column) {
@@ -657,12 +661,14 @@ void drawpanel(const PracSetupState &s) {
     int32_t rows = 0, shown = 0;
     const PracOptionRow *options = PRACSCR_Options(s.kind, &rows, &shown);
     FETEXT_PrintColour(8, 80, "TEAMS", kWhite);
+    const bool clubLit = s.focus == PRACFOCUS_OPTIONS && s.optionRow == shown;
     FEDRAW_FillRect(38, 91, 80, 13,
-                    s.focus == PRACFOCUS_OPTIONS && s.optionRow == shown
-                        ? gFEInterfaceColours.highlight
-                        : gFEInterfaceColours.frame);
+                    clubLit ? gFEInterfaceColours.highlight : gFEInterfaceColours.frame);
+    // The club's whole name where it fits its box, else its nickname ("LOUISVILLE
+    // THOROUGHBREDS" ran across the list).
     const char *club = FE_ClubName(s.club);
-    FETEXT_PrintColour(40, 93, club ? club : "", kWhite);
+    if (FETEXT_Width(club) > 80 - 4) club = FE_Club(s.club).nickname;
+    FETEXT_PrintColour(40, 93, club, clubLit ? 0 : kWhite);
     FETEXT_PrintColour(8, 134, "OPTIONS", kWhite);
     for (int32_t r = 0; r < shown; ++r) {
         const int32_t y = 147 + 13 * r;
@@ -672,8 +678,8 @@ void drawpanel(const PracSetupState &s) {
             // The rows in the boxes' smaller face: at the screen's size a label ran under its
             // row's first arrow and a value under the second.
             const OptionFont face;
-            FETEXT_PrintColour(8, y + 2, options[r].label, kWhite);
-            FETEXT_PrintColour(86, y + 2, options[r].labels[s.value[r]], kWhite);
+            FETEXT_PrintColour(8, y + 2, options[r].label, focused ? 0 : kWhite);
+            FETEXT_PrintColour(86, y + 2, options[r].labels[s.value[r]], focused ? 0 : kWhite);
         }
         // The row's arrows act as their pictures point: the first steps the value on, the
         // second back.

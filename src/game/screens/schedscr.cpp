@@ -512,7 +512,14 @@ void SCHEDSCR_Draw(const CalendarView &v) {
                       FE_Club(v.opponent[cell]).nickname, v.opponentRuns[cell]);
     else
         std::snprintf(info, sizeof info, "%s VS. %s", club, FE_Club(v.opponent[cell]).nickname);
-    FETEXT_Print(173, 46, info, 3);
+    // A long match-up ("VAQUEROS VS. THOROUGHBREDS") ends at the screen's right edge, where it
+    // ran off it, in the smaller font when even so it would reach the date.
+    int32_t infoX = 173;
+    if (infoX + FETEXT_Width(info) > 318) {
+        if (318 - FETEXT_Width(info) < 110) FETEXT_SelectCommonFont(1);
+        infoX = 318 - FETEXT_Width(info);
+    }
+    FETEXT_Print(infoX, 46, info, 3);
     // The bottom strip in the menu's smaller font: the club's nickname fits between its arrows.
     FETEXT_SelectCommonFont(2);
     // Ended a little short of the club's left arrow, which it would otherwise touch.

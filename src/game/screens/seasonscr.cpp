@@ -270,13 +270,25 @@ void SEASONSCR_DrawTitle(int32_t division, int32_t mode) {
 
 namespace {
 
+// The division's name above the table, in its short form ("CON CENTRAL", as the set-up's tabs
+// name it) where the whole name would reach the columns' slider, whose left arrow is at 117.
+const char *divisionname(int32_t division) {
+    static char shortName[40];
+    const char *name = FE_DivisionName(division);
+    if (12 + FETEXT_Width(name) <= 114) return name;
+    const char *word = std::strchr(name, ' ');
+    std::snprintf(shortName, sizeof shortName, "%s %s", FE_Club(30 + division / 3).abbrev,
+                  word ? word + 1 : name);
+    return shortName;
+}
+
 void drawtable(const SeasonTable &t, const SeasonView &v) {
     const int32_t division = SEASONSCR_TabDivision(v.tab);
     // The page stays in the frame's middle window until it changes.
     FEMENU_BeginDraw();
     FEDRAW_FillRect(0, FESCREEN_BandRows() / 2, 320, FESCREEN_MiddleRows() / 2, 0);
     FETEXT_SelectCommonFont(1);
-    FETEXT_Print(12, 60, FE_DivisionName(division), 3);
+    FETEXT_Print(12, 60, divisionname(division), 3);
     SEASONSCR_DrawHeader(v, division);
     SEASONSCR_DrawTitle(division, v.mode);
     for (int32_t place = 0; place < 5; ++place) {

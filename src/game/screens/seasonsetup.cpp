@@ -316,6 +316,7 @@ void SEASONSETUP_Store(SeasonSetup *s) {
 #include "game/frontend/fewidget.h"
 #include "game/league/schedule.h"
 #include "game/screens/schedscr.h"
+#include "lib/font/text.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
 #include "lib/sys/memory.h"
@@ -437,7 +438,15 @@ void SEASONSETUP_DrawTabs(int32_t division) {
                                           : gFEInterfaceColours.frame);
         char label[40];
         tablabel(i, label, sizeof label);
-        FETEXT_PrintCentred(x + 30, y + 2, label, i == division ? 3 : 4);
+        // A label that would fill its tab edge to edge takes the boxes' smaller face; the lit
+        // tab is amber, on which white does not read: its label is black.
+        const bool small = FETEXT_Width(label) > 61 - 8 && gFEBoxFont.data;
+        // The font in use, selected again after the smaller face.
+        const font *was = reinterpret_cast<const font *>(textstate.font);
+        const size_t wasSize = textstate.fontsize;
+        if (small) FETEXT_SelectFont(gFEBoxFont);
+        FETEXT_PrintCentred(x + 30, y + 2 + (small ? 1 : 0), label, i == division ? 0 : 4);
+        if (small && was) setfont(was, wasSize);
     }
 }
 
@@ -453,6 +462,9 @@ void SEASONSETUP_DrawClub(const SeasonSetup &s) {
         const FEClub &club = FE_Club(s.shown);
         const ShapeRef &logo = gArt.logos[s.shown % FE_CLUBS];
         if (logo.s) FEDRAW_ShapeAlt(logo.s, 96 - logo.width / 4, 84);
+        // A black shadow under the amber name: on the light of the park's sky it did not read.
+        FETEXT_PrintCentred(97, 157, club.city, 0);
+        FETEXT_PrintCentred(97, 169, club.nickname, 0);
         FETEXT_PrintCentred(96, 156, club.city, 4);
         FETEXT_PrintCentred(96, 168, club.nickname, 4);
     }

@@ -261,9 +261,12 @@ void TRADE_DrawPlayerRow(const TradePanel &p, int32_t x, int32_t row, bool focus
     TEXT_FitName(fitted, name, 46);
     PlayerInfo info;
     ROSTER_GetPlayerInfo(e.team, e.slot, &info);
-    FETEXT_PrintColour(x + 6, y, fitted, kWhite);
-    FETEXT_PrintColour(x + 104, y, FE_PositionName(INFO_Position(info)), kYellow);
-    FETEXT_PrintColour(x + 126, y, STATFMT_UniformNumber(number, INFO_Uniform(info)), kWhite);
+    // On the focused list's amber cursor white and yellow do not read: the row is black there.
+    const bool lit = i == p.cursor && focused;
+    FETEXT_PrintColour(x + 6, y, fitted, lit ? 0 : kWhite);
+    FETEXT_PrintColour(x + 104, y, FE_PositionName(INFO_Position(info)), lit ? 0 : kYellow);
+    FETEXT_PrintColour(x + 126, y, STATFMT_UniformNumber(number, INFO_Uniform(info)),
+                       lit ? 0 : kWhite);
 }
 
 void TRADE_DrawStatPanel(const TradeState &s, const TradePanel &p, int32_t x) {

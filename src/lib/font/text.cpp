@@ -10,11 +10,13 @@
 #include "lib/sys/shutdown.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 static const char kModule[] = "lib/font/text";
 
 textstaterecord textstate;
+textrecorder textdrawrecorder = nullptr;
 
 // clang-format off
 const uint16_t twobytecharmap[96] = {
@@ -203,7 +205,37 @@ const uint8_t *findglyph(int32_t code) {
     return findcharrecord(code, textstate.records, FONTRECORDBYTES, textstate.recordcount);
 }
 
+namespace {
+void printtext(const char *text);
+} // namespace
+
 void fortext(const char *text) {
+    if (text && textdrawrecorder && textstate.painter && textstate.painter != boxpainter &&
+        textstate.valid >= FONTVALID) {
+        // A measuring pass from the pen's place gives the box the recorder is told.
+        const int32_t x = textstate.x, y = textstate.y;
+        const glyphpainter painter = textstate.painter;
+        const inkbox saved = box;
+        box = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        textstate.painter = boxpainter;
+        printtext(text);
+        textstate.painter = painter;
+        const inkbox ink = box;
+        box = saved;
+        textstate.x = x;
+        textstate.y = y;
+        if (ink.minx < ink.maxx) {
+            textdrawrecorder(text, 0, ink.minx, ink.miny, ink.maxx, ink.maxy);
+            printtext(text);
+            textdrawrecorder(text, 1, ink.minx, ink.miny, ink.maxx, ink.maxy);
+            return;
+        }
+    }
+    printtext(text);
+}
+
+namespace {
+void printtext(const char *text) {
     if (!text) {
         FATAL(kModule, "fortext - STRING IS NULL\n");
         return;
@@ -236,6 +268,7 @@ void fortext(const char *text) {
     textstate.x = penx - textstate.xoffset;
     textstate.y = peny - textstate.yoffset;
 }
+} // namespace
 
 void fortextat(const char *text, int32_t x, int32_t y) {
     settextpos(x, y);

@@ -88,6 +88,12 @@ int32_t textheight();
 // Prints at the text position, which then stands after the last character. Line feed starts a
 // new line at the first character's x; codes 1 to 32 advance by the space's advance.
 void fortext(const char *text);
+// What the tests of pictures set to see every text printed (none in the program): called with
+// the text's ink box in the current window's pixels, max exclusive, before it is painted (phase
+// 0) and after (phase 1). Measuring calls nothing; a text without ink is not told.
+using textrecorder = void (*)(const char *text, int32_t phase, int32_t minx, int32_t miny,
+                              int32_t maxx, int32_t maxy);
+extern textrecorder textdrawrecorder;
 void fortextat(const char *text, int32_t x, int32_t y);
 // The sum of the advances of the first n characters (fewer at the end of the text).
 int32_t textnpixels(const char *text, int32_t n);

@@ -1,6 +1,5 @@
 #include "game/frontend/feframe.h"
 
-#include "contrast.h"
 #include "fefixture.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
@@ -9,6 +8,7 @@
 #include "game/frontend/fescreen.h"
 #include "game/frontend/fetext.h"
 #include "game/league/options.h"
+#include "lib/gfx/contrast.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/draw.h"
 #include "lib/gfx/shape.h"

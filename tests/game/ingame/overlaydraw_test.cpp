@@ -4,6 +4,7 @@
 #include "game/ingame/overlaydraw.h"
 
 #include "../present/viewfixture.h"
+#include "lib/font/textfit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -808,6 +809,52 @@ TEST_F(OverlayDraw, TheDemonstrationBannerBlinksWithTheStepClock) {
     gMatch.stepCounter = 32;
     OVERLAY_Draw();
     EXPECT_EQ(At(320 - (w + 20) / 2, 61), kGround);
+}
+
+// The overlays of an at-bat with the longest clubs and long names: every text inside the screen
+// and its clip, clear of the others and readable on its box (the text check's recorder of the
+// front end's screens).
+TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
+    ShowGame();
+    ScriptAtBat();
+    gMatch.stats.sideTeam[0] = 23; // LOUISVILLE THOROUGHBREDS
+    gMatch.stats.sideTeam[1] = 15; // NEW JERSEY GENERALS
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 10; ++i)
+            std::snprintf(gMatch.lineups.names[side][i], kNameChars, "Brarick Kettlefields");
+    gMatch.tally[0][TALLY_RUNS] = 18;
+    gMatch.tally[1][TALLY_RUNS] = 17;
+    gMatch.inning = 12;
+    textfit::Recorder &record = textfit::Recorder::get();
+    record.start();
+    const struct {
+        const char *name;
+        int32_t kind;
+    } shown[] = {{"due up", OVL_DUEUP},
+                 {"batter", OVL_BATTER},
+                 {"score box", OVL_SCOREBOX},
+                 {"pitcher", OVL_PITCHER},
+                 {"runners", OVL_RUNNERS}};
+    for (const auto &o : shown) {
+        record.screen(std::string("overlay ") + o.name);
+        OVERLAY_Post(o.kind, 0);
+        DISPLAY_GameFrame();
+        record.endframe();
+        OVERLAY_Init();
+    }
+    record.screen("overlay call");
+    OVERLAY_Post(OVL_SCOREBOX, 0);
+    OVERLAY_Cancel(OVL_CALL, "Strike");
+    DISPLAY_GameFrame();
+    record.endframe();
+    OVERLAY_Init();
+    const int32_t texts = record.texts;
+    record.stop();
+    std::string told;
+    for (const textfit::Fault &f : record.faults)
+        told += f.screen + ": " + f.what + "\n";
+    EXPECT_GT(texts, 10);
+    EXPECT_TRUE(record.faults.empty()) << told;
 }
 
 } // namespace

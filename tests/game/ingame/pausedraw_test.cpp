@@ -2,6 +2,7 @@
 // with its frame, stripes and selected row, its text, the line score above the main page, the
 // legend in place of the hint, and the rectangles marked for the presentation.
 #include "game/present/viewfixture.h"
+#include "lib/font/textfit.h"
 
 #include "game/ingame/controllerpages.h"
 #include "game/ingame/lineuppage.h"
@@ -388,6 +389,63 @@ TEST_F(PauseDraw, ResolutionPageOpensOnTheModeInForceAndAPickRedrawsWhole) {
     EXPECT_EQ(gFullPresent, 1u);
     GAME3D_CountStillFrames();
     EXPECT_EQ(gStillFrames, 0) << "the camera's last words were spoiled";
+}
+
+} // namespace
+
+namespace {
+
+// Every pause page's texts, the lineups with long names and the clubs with the longest: inside
+// the screen and their clips, clear of each other, readable on the page's stripes (the text
+// check's recorder of the front end's screens).
+TEST_F(PauseDraw, EveryPagesTextsFitAndRead) {
+    gOverlayHooks.dataPath = ParkArt::Data;
+    OVERLAY_SetupFonts(640, 480);
+    setwindow(gGameDrawWindow);
+    gMatch.stats.sideTeam[0] = 23; // LOUISVILLE THOROUGHBREDS
+    gMatch.stats.sideTeam[1] = 15; // NEW JERSEY GENERALS
+    for (int side = 0; side < 2; ++side) {
+        gMatch.lineups.lineupCount[side] = 12;
+        for (int n = 0; n < 12; ++n)
+            std::snprintf(gMatch.lineups.names[side][n], 32, "Brarick Kettlefields");
+    }
+    textfit::Recorder &record = textfit::Recorder::get();
+    record.start();
+    PAUSE_Open(0);
+    const struct {
+        const char *name;
+        PausePage *page;
+    } pages[] = {{"main", &PAUSE_MainPage()},
+                 {"fielding view", &PAUSE_FieldingViewPage()},
+                 {"batting view", &PAUSE_BattingViewPage()},
+                 {"point of view", &PAUSE_PovPage()},
+                 {"options", &PAUSE_OptionsPage()},
+                 {"quit", &PAUSE_QuitPage()},
+                 {"controllers", &PAUSE_ControllerPage()},
+                 {"positions", &PAUSE_PositionPage()}};
+    for (const auto &p : pages) {
+        record.screen(std::string("pause ") + p.name);
+        PAUSE_OpenPage(p.page);
+        PAUSE_Update();
+        Clear();
+        PAUSE_Draw();
+        record.endframe();
+    }
+    for (int side = 0; side < 2; ++side) {
+        record.screen("pause lineup " + std::to_string(side));
+        PAUSE_OpenLineupPage(side);
+        PAUSE_Update();
+        Clear();
+        PAUSE_Draw();
+        record.endframe();
+    }
+    const int32_t texts = record.texts;
+    record.stop();
+    std::string told;
+    for (const textfit::Fault &f : record.faults)
+        told += f.screen + ": " + f.what + "\n";
+    EXPECT_GT(texts, 40);
+    EXPECT_TRUE(record.faults.empty()) << told;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +116,47 @@ TEST_F(Text, MeasuresAdvancesAndInkBoxes) {
     const std::string spaces(300, ' ');
     textextent(spaces.c_str(), &x, &y, &w, &h);
     EXPECT_EQ(w, 256 * 4);
+}
+
+// The tests' recorder of printed texts: told the ink box of what is painted, before it is
+// painted and after; measuring, and a text without ink, tell it nothing.
+struct RecorderTold {
+    std::string text;
+    int32_t phase, minx, miny, maxx, maxy;
+    size_t painted; // glyphs painted when it was told
+};
+std::vector<RecorderTold> gRecorderTold;
+const std::vector<Call> *gRecorderPainted = nullptr;
+
+TEST_F(Text, TheRecorderIsToldTheInkBoxOfEveryTextPrinted) {
+    const HeldFont f(goldenfont(kRecords, 8, 4, kImage));
+    use(f);
+    gRecorderTold.clear();
+    gRecorderPainted = &calls;
+    textdrawrecorder = [](const char *text, int32_t phase, int32_t minx, int32_t miny, int32_t maxx,
+                          int32_t maxy) {
+        gRecorderTold.push_back({text, phase, minx, miny, maxx, maxy, gRecorderPainted->size()});
+    };
+    fortextat("AB", 20, 30);
+    int32_t x, y, w, h;
+    textextent("AB", &x, &y, &w, &h);
+    EXPECT_EQ(textpixels("AB"), 11);
+    fortextat("  ", 0, 0);
+    textdrawrecorder = nullptr;
+    // A at (21, 32) 3 x 4, B at (25, 31) 2 x 4, as the painter got them.
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (Call{21, 32, 0, 0, 3, 4}));
+    EXPECT_EQ(calls[1], (Call{25, 31, 4, 0, 2, 4}));
+    ASSERT_EQ(gRecorderTold.size(), 2u) << "measuring and a text without ink tell nothing";
+    for (int phase = 0; phase < 2; ++phase) {
+        const RecorderTold &t = gRecorderTold[size_t(phase)];
+        EXPECT_EQ(t.text, "AB");
+        EXPECT_EQ(t.phase, phase);
+        EXPECT_EQ(t.painted, phase ? 2u : 0u) << "told before the painting and after";
+        EXPECT_EQ((std::vector<int32_t>{t.minx, t.miny, t.maxx, t.maxy}),
+                  (std::vector<int32_t>{21, 31, 27, 36}));
+    }
+    EXPECT_EQ(textstate.x, 2 * 4) << "the print moves the position as without a recorder";
 }
 
 TEST_F(Text, DirectLookUpAndBisectionFindTheSameRecords) {

@@ -5,7 +5,6 @@
 #include "mkdata/parkwriter.h"
 #include "tools/mkdata/artdataset.h"
 
-#include "game/frontend/contrast.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/fedialog.h"
 #include "game/frontend/felabels.h"
@@ -15,6 +14,7 @@
 #include "game/league/stock.h"
 #include "lib/font/glyph.h"
 #include "lib/font/text.h"
+#include "lib/gfx/contrast.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
 #include "lib/gfx/zone.h"
@@ -253,13 +253,12 @@ struct WantedFont {
     const char *font;
 };
 const WantedFont kFonts[] = {
-    {"zmisc.big", F, "trdgot18.pfn"},   {"zmisc.big", F, "trdgot16.pfn"},
-    {"zmisc.big", F, "trdgot14.pfn"},
-    {"zteamsel.big", F, "hacht24.pfn"}, {"zcontsel.big", F, "hacht18.pfn"},
-    {"zchsepos.big", F, "pos_x.pfn"},   {"zssetupe.big", F, "hacht24.pfn"},
-    {"zsrstnde.big", F, "hacht24.pfn"}, {"zstats.big", F, "hacht24.pfn"},
-    {"zexpand.big", F, "hacht24.pfn"},  {"znetwork.big", F, "trdgot16.pfn"},
-    {"zboxscor.big", F, "hacht24.pfn"},
+    {"zmisc.big", F, "trdgot18.pfn"},    {"zmisc.big", F, "trdgot16.pfn"},
+    {"zmisc.big", F, "trdgot14.pfn"},    {"zteamsel.big", F, "hacht24.pfn"},
+    {"zcontsel.big", F, "hacht18.pfn"},  {"zchsepos.big", F, "pos_x.pfn"},
+    {"zssetupe.big", F, "hacht24.pfn"},  {"zsrstnde.big", F, "hacht24.pfn"},
+    {"zstats.big", F, "hacht24.pfn"},    {"zexpand.big", F, "hacht24.pfn"},
+    {"znetwork.big", F, "trdgot16.pfn"}, {"zboxscor.big", F, "hacht24.pfn"},
 };
 
 class FrontEndArt : public ::testing::Test {
@@ -745,6 +744,45 @@ TEST_F(FrontEndArt, EveryClubsNameReadsOnItsControllerBackground) {
             if (pair.first != letters) continue;
             EXPECT_GE(ContrastRatio(letters, pair.second), 3.0)
                 << std::hex << letters << " on " << pair.second;
+        }
+    }
+}
+
+// The awards' title plaques (amber panels with the award's name): on each row through the
+// letters, their colour (the commonest that is not the row's ground) stands against the
+// ground by at least 3:1. White letters on the amber did not read.
+TEST_F(FrontEndArt, TheAwardTitlesReadOnTheirPlaques) {
+    const struct {
+        const char *archive, *entry, *tags;
+    } plaques[] = {{"zawd_wsr.big", "awd_wsr.psh", "3PSX2PSX"},
+                   {"zawd_reg.big", "awd_reg.psh", "ALVPPSX1"}};
+    for (const auto &p : plaques) {
+        ShapeRef titles[2] = {};
+        void *archive = Archive(p.archive, F);
+        ASSERT_NE(archive, nullptr) << p.archive;
+        ASSERT_EQ(FEART_LocateShapes(FEART_LoadFile(archive, p.entry), p.tags, titles), 2);
+        for (const ShapeRef &t : titles) {
+            ASSERT_NE(t.s, nullptr) << p.entry;
+            std::map<uint32_t, int> ink;
+            std::map<std::pair<uint32_t, uint32_t>, int> inkOnRow;
+            for (int y = t.height / 3; y < 2 * t.height / 3; ++y) {
+                const uint32_t ground = Rgb(t, 3, y);
+                for (int x = 3; x < t.width - 3; ++x) {
+                    const uint32_t c = Rgb(t, x, y);
+                    if (c == ground) continue;
+                    ++ink[c];
+                    ++inkOnRow[{c, ground}];
+                }
+            }
+            ASSERT_FALSE(ink.empty()) << p.entry << ": no letters";
+            const uint32_t letters = std::max_element(ink.begin(), ink.end(), [](auto &a, auto &b) {
+                                         return a.second < b.second;
+                                     })->first;
+            for (const auto &[pair, n] : inkOnRow) {
+                if (pair.first != letters) continue;
+                EXPECT_GE(ContrastRatio(letters, pair.second), 3.0)
+                    << p.entry << ": " << std::hex << letters << " on " << pair.second;
+            }
         }
     }
 }
