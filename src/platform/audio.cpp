@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/system.h"
+#include "platform/thread.h"
 #include "platform/windowbackend.h"
 
 #include <SDL.h>
@@ -277,8 +278,9 @@ void audiosetsource(const AudioSource *s) {
         setvirtualdevicelistener(devicelistener);
         pumpthread = std::thread([] {
             // Above the program's other threads where the system allows it (best effort): a
-            // late pass lets the device run dry.
-            setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
+            // late pass lets the device run dry. The real-time class where the process may, as
+            // its nice level alone did not hold on a machine with every core busy.
+            if (!realtimethread()) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
             while (!pumpstop.load()) {
                 if (!virtualclock()) audiopump();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -192,6 +192,12 @@ void setthreadpriority(Thread *thread, int level) {
     applylevel(thread ? thread : currentthread(), level);
 }
 
+bool realtimethread() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_RR);
+    return pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0;
+}
+
 int threadpriority(const Thread *thread) {
     return (thread ? thread : currentthread())->level.load();
 }

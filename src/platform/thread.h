@@ -47,6 +47,11 @@ Thread *mainthread();
 // recorded, the system's scheduling changes only where the process may change it.
 void setthreadpriority(Thread *thread, int level);
 int threadpriority(const Thread *thread);
+// Puts the calling thread in the system's real-time round-robin class at its lowest priority,
+// above every thread of the ordinary class however busy the machine: for the threads that keep
+// the sound device fed (the timer's, which runs the sound server, and the audio pump), whose
+// late pass is heard as a gap. False where the process may not (the thread keeps its level).
+bool realtimethread();
 
 // Gives up the rest of the time slice.
 void yieldthread();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <sched.h>
+#include <sys/resource.h>
 #include <thread>
 
 // ThreadSanitizer: PlatformThreads PlatformEvents
@@ -96,4 +99,28 @@ TEST(PlatformEvents, WaitForAnyTakesOneAndTimesOut) {
     EXPECT_GE(plat::millis() - start, 14u);
     for (plat::Event *e : events)
         plat::closeevent(e);
+}
+
+// A thread that keeps the sound fed asks for the real-time class: where the answer is yes it runs
+// round-robin, and only the thread that asked; where it is no (a process without the right) it
+// keeps the class and nice level it had.
+TEST(PlatformThreads, RealTimeWhereAllowedElseAsBefore) {
+    int policy = -1, after = -1, nicebefore = 0, niceafter = 0;
+    bool answered = false;
+    std::thread([&] {
+        policy = sched_getscheduler(0);
+        nicebefore = getpriority(PRIO_PROCESS, 0);
+        answered = plat::realtimethread();
+        after = sched_getscheduler(0);
+        niceafter = getpriority(PRIO_PROCESS, 0);
+    }).join();
+    EXPECT_EQ(policy, SCHED_OTHER);
+    if (answered) {
+        EXPECT_EQ(after, SCHED_RR);
+    } else {
+        EXPECT_EQ(after, policy);
+        EXPECT_EQ(niceafter, nicebefore);
+    }
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the asking thread alone";
+    std::printf("real-time class %s here\n", answered ? "granted" : "refused");
 }

@@ -128,12 +128,19 @@ int32_t PATH_ReadInstallDat() {
     // A folder name too long to keep leaves the paths relative to the current folder.
     if (!plat::getcurrentdir(gInstallFolder, sizeof gInstallFolder)) gInstallFolder[0] = 0;
     // A folder that is not there would start the program without its pictures, sounds or
-    // league, each loader failing on its own later: it is refused and named. The save folder
-    // is left out: the program makes it when it is missing.
+    // league, each loader failing on its own later: it is refused and named. So is a key with
+    // no folder at all (the installer always writes one, "." for install.dat's own): it would
+    // look for the files beside install.dat, find none and start a front end without its art.
+    // The save folder is left out: the program makes it when it is missing, and an empty
+    // save path keeps the saves beside install.dat.
     gAbsentFolder = -1;
     gAbsentFolderName.clear();
     for (int i = 0; i < INSTALLPATHCOUNT; ++i) {
         if (!((PATH_NeededKeys() >> i) & 1u) || i == PATH_SAVE) continue;
+        if (!gInstallPaths.path[i][0]) {
+            gAbsentFolder = i;
+            return -3;
+        }
         const char *folder = PATH_Folder(i);
         std::string host;
         if (!folder[0]) continue; // the current folder, install.dat's own

@@ -44,11 +44,12 @@ extern const char *const kInstallKeys[INSTALLPATHCOUNT + 1];
 // (PATH_SpeechValue gives it). The source, target and program paths are read and kept but
 // nothing uses them, so they may be missing. A value longer than 143 characters is cut. The folder
 // install.dat was read from becomes the install folder (PATH_SetInstallFolder). -3 when a folder
-// the program reads from is not there (PATH_AbsentFolder names its key; the save folder, which
-// the program makes, is not asked for).
+// the program reads from is not there, or its key has an empty value (PATH_AbsentFolder names its
+// key; the save folder, which the program makes, is not asked for, and an empty save path means
+// install.dat's own folder).
 int32_t PATH_ReadInstallDat();
 // After PATH_ReadInstallDat gave -3: the index of the first key whose folder is not there (-1
-// otherwise), and that folder's name as the host spells it.
+// otherwise), and that folder's name as the host spells it (empty when the key gave none).
 int32_t PATH_AbsentFolder();
 const char *PATH_AbsentFolderName();
 // The same over the text of an install file (at most its first 2,048 bytes count); answers how

@@ -108,13 +108,21 @@ void SYS_ReportInstallValueUnknown() {
 
 void SYS_ReportInstallFolderMissing() {
     const int32_t key = PATH_AbsentFolder();
+    const char *name = key >= 0 && key < INSTALLPATHCOUNT ? kInstallKeys[key] : "?";
     char text[1024];
+    if (!PATH_AbsentFolderName()[0]) {
+        strprintf(text,
+                  "%s has not been properly installed.\ninstall.dat gives %s no folder.\nPlease "
+                  "read the installation instructions that came with the game.",
+                  GAME_TITLE, name);
+        SYS_MessageBox(text);
+        return;
+    }
     strprintf(text,
               "%s has not been properly installed.\ninstall.dat gives %s the folder\n%s,\nwhich "
               "is not there.\nPlease read the installation instructions that came with the "
               "game.",
-              GAME_TITLE, key >= 0 && key < INSTALLPATHCOUNT ? kInstallKeys[key] : "?",
-              PATH_AbsentFolderName());
+              GAME_TITLE, name, PATH_AbsentFolderName());
     SYS_MessageBox(text);
 }
 

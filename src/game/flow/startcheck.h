@@ -38,8 +38,8 @@ void SYS_ReportNotInstalled();
 void SYS_ReportInstallKeysMissing();
 // An install file whose speech key holds a value it cannot have: the message names the key.
 void SYS_ReportInstallValueUnknown();
-// An install file whose path key names a folder that is not there: the message names the key
-// and the folder.
+// An install file whose path key names a folder that is not there, or none: the message names
+// the key and the folder.
 void SYS_ReportInstallFolderMissing();
 void SYS_ReportPhysicalMemory(uint64_t missing);
 void SYS_ReportVirtualMemory(uint64_t missing);

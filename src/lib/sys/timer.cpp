@@ -164,6 +164,12 @@ constexpr uint64_t SLICEUS = 20000; // the timer thread notices a stop within th
 
 void timerthread() {
     tontimerthread = true;
+    // The tick runs the sound server, which keeps the output fed: a tick held up by the rest of
+    // a busy machine is heard as a gap once the output's queue has run dry (the wave driver's
+    // 350 ms went silent for up to a third of a second with every core busy). Where the system
+    // allows it the thread runs in the real-time class, above every ordinary thread; elsewhere
+    // it keeps its time-critical level.
+    plat::realtimethread();
     uint64_t wake = gnextwake.load();
     while (grunning.load() && !threadstoprequested()) {
         const uint64_t wakeus = wake * 1000u;

@@ -116,6 +116,20 @@ int DialogDiffers(const Picture &a, const Picture &b) {
     return Differ(a, b, 2 * 85, 2 * 90, 2 * 235, 2 * 135);
 }
 
+// The picture once the box's message stands over its list (opened) in place of the question
+// it answered (asked, when given): a failed save or load writes or reads its file first, which
+// a loaded machine stretches well past a second. At most 60 s; the picture as it is then.
+Picture MessageShot(Copy &c, const std::string &name, const Picture &opened,
+                    const Picture *asked = nullptr) {
+    WaitFor(
+        [&] {
+            const Picture p = c.grab();
+            return DialogDiffers(opened, p) > 3000 && (!asked || DialogDiffers(*asked, p) > 200);
+        },
+        60);
+    return c.shot(name);
+}
+
 void FirstRun(Copy &c, Picture &clubs, Picture &list) {
     if (!c.toTeamSelect()) return;
     Park(c);
@@ -200,7 +214,7 @@ void SecondRun(Copy &c, const Picture &clubs, const Picture &list) {
     ClickSlot(c, 1);
     ClickButton(c, 0);
     Park(c);
-    const Picture failed = c.shot("load_failed");
+    const Picture failed = MessageShot(c, "load_failed", opened);
     EXPECT_GT(DialogDiffers(opened, failed), 3000) << "no message";
     c.key("Return");
     EXPECT_EQ(c.entered(2), 1) << "nothing loaded";
@@ -220,7 +234,7 @@ void FullDiskRun(Copy &c, const fs::path &slotFile) {
     if (!c.toTeamSelect()) return;
     const SavePictures save = SaveAs(c, 0, "full", true);
     Park(c);
-    const Picture failed = c.shot("save_failed");
+    const Picture failed = MessageShot(c, "save_failed", save.opened, &save.asked);
     // A dialog over the list, and not the question it answered: another message.
     EXPECT_GT(DialogDiffers(save.opened, failed), 3000) << "no message";
     EXPECT_GT(DialogDiffers(save.asked, failed), 200) << "the question still up";

@@ -137,8 +137,8 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
 }
 
 // Each folder the program reads from must be there, counted from install.dat's folder: the
-// first that is not (a file is no folder) is named with its key; the save folder, which the
-// program makes, and the paths nothing reads are not asked for.
+// first that is not (a file is no folder), or a key with an empty value, is named with its key;
+// the save folder, which the program makes, and the paths nothing reads are not asked for.
 TEST(InstallPaths, AFolderThatIsNotThereIsRefusedAndNamed) {
     namespace fs = std::filesystem;
     const fs::path old = fs::current_path();
@@ -166,6 +166,11 @@ TEST(InstallPaths, AFolderThatIsNotThereIsRefusedAndNamed) {
         {"a missing folder of the last key", PATH_FLYIN, "movies", -3, PATH_FLYIN,
          (dir / "movies").string()},
         {"a missing save folder", PATH_SAVE, "saves", 1, -1, ""},
+        {"no front-end folder", PATH_FRONTEND, "", -3, PATH_FRONTEND, ""},
+        {"no data folder", PATH_DATA, "", -3, PATH_DATA, ""},
+        {"no fly-in folder", PATH_FLYIN, "", -3, PATH_FLYIN, ""},
+        {"no save folder: install.dat's own", PATH_SAVE, "", 1, -1, ""},
+        {"no source folder", PATH_SOURCE, "", 1, -1, ""},
         {"a missing source folder", PATH_SOURCE, "/no/cd", 1, -1, ""},
     };
     for (const auto &c : cases) {
@@ -235,9 +240,9 @@ TEST(InstallPaths, TheMissingKeysAreTheNeededOnesTheTextLacks) {
     EXPECT_EQ(PATH_MissingKeys(), needed & ~(1u << PATH_DATA | 1u << PATH_SAVE | 1u << 16));
 }
 
-// An empty path, or ".", means the folder that holds install.dat, wherever the program goes
-// afterwards, and never the root of the file system; a relative path lies below that folder,
-// an absolute one stays where it is.
+// "." (and an empty save path) means the folder that holds install.dat, wherever the program
+// goes afterwards, and never the root of the file system; a relative path lies below that
+// folder, an absolute one stays where it is.
 TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     namespace fs = std::filesystem;
     const fs::path old = fs::current_path();
@@ -250,12 +255,11 @@ TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     const std::string absolute = fs::canonical(dir / "elsewhere").string();
     std::string text;
     for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
-        const char *value = i == PATH_DATA          ? ""
-                            : i == PATH_SUPPORT     ? "."
-                            : i == PATH_FRONTEND    ? absolute.c_str()
-                            : i == PATH_SAVE        ? "save"
-                            : i == INSTALLPATHCOUNT ? "OFF"
-                                                    : "x";
+        const char *value = i == PATH_DATA || i == PATH_SUPPORT ? "."
+                            : i == PATH_FRONTEND                ? absolute.c_str()
+                            : i == PATH_SAVE                    ? ""
+                            : i == INSTALLPATHCOUNT             ? "OFF"
+                                                                : "x";
         text += std::string(kInstallKeys[i]) + " " + value + (i % 2 ? "\r\n" : "\n");
     }
     std::FILE *f = std::fopen("install.dat", "wb");
@@ -266,11 +270,11 @@ TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     const std::string folder = fs::canonical(dir).string();
     EXPECT_EQ(std::string(PATH_Data("zplayers.att")), folder + "\\zplayers.att");
     EXPECT_EQ(std::string(PATH_Support("load.big")), folder + "\\load.big");
-    EXPECT_EQ(std::string(PATH_SaveFolder()), folder + "\\save");
+    EXPECT_EQ(std::string(PATH_SaveFolder()), folder) << "an empty save path";
     EXPECT_EQ(std::string(PATH_Team("a.fsh")), folder + "\\x\\a.fsh");
     EXPECT_EQ(std::string(PATH_Frontend("title.fsh")), absolute + "\\title.fsh")
         << "an absolute path stays";
-    EXPECT_EQ(std::string(PATH_Folder(PATH_SAVE)), folder + "\\save");
+    EXPECT_EQ(std::string(PATH_Folder(PATH_SAVE)), folder);
     fs::current_path(old);
     fs::remove_all(dir);
     PATH_SetInstallFolder("");

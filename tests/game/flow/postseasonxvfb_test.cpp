@@ -9,6 +9,7 @@
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
 #include "game/frontend/femenu.h"
+#include "game/frontend/fepad.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/playoff.h"
@@ -49,11 +50,40 @@ const char kTitle[] = "Varnoby post-season test";
 
 uint64_t gWindow = 0;
 int32_t gFrame = 0, gPart = 0;
+// Frames the script stands behind the frame count: it waits while a key it sent is not yet taken.
+int32_t gBehind = 0;
 fs::path gShots, gScript;
 
+// The key on its way: pressed, and let go once a frame's pad scan has read the press; the
+// script goes on once the release is taken too. On a loaded machine the window thread can take
+// the events later than a few frames (a press and release both taken between two frames pass
+// unseen, and a key held over slow frames repeats): the script follows the program's own count
+// of the events it took and read, not a number of frames.
+struct Held {
+    const char *keysym = nullptr;
+    int32_t pressed = -1, released = -1; // the event count before each was sent, -1 not yet
+} gHeld;
+
+// True while the last key is not yet wholly taken; lets it go once a frame has read the press.
+bool KeyPending() {
+    if (!gHeld.keysym) return false;
+    if (gHeld.released < 0) {
+        if (windowinputevents() <= gHeld.pressed || FEPAD_InputsRead() <= gHeld.pressed)
+            return true;
+        gHeld.released = windowinputevents();
+        testsupport::xsendkey(gWindow, gHeld.keysym, false);
+        return true;
+    }
+    if (windowinputevents() <= gHeld.released) return true;
+    gHeld = Held{};
+    return false;
+}
+
 void Key(const char *keysym, int32_t frame, int32_t at) {
-    if (frame == at) testsupport::xsendkey(gWindow, keysym, true);
-    if (frame == at + 6) testsupport::xsendkey(gWindow, keysym, false);
+    if (frame != at) return;
+    gHeld.keysym = keysym;
+    gHeld.pressed = windowinputevents();
+    testsupport::xsendkey(gWindow, keysym, true);
 }
 
 void Shot(const char *name, int32_t frame, int32_t at) {
@@ -65,7 +95,13 @@ void Shot(const char *name, int32_t frame, int32_t at) {
 
 // The keys of each part, by frame since the part began.
 void Hand() {
-    const int32_t f = ++gFrame;
+    ++gFrame;
+    if (KeyPending()) {
+        ++gBehind;
+        systemtask(0);
+        return;
+    }
+    const int32_t f = gFrame - gBehind;
     if (gPart == 0) {
         // Series set-up: the options, "3" games (two to the left of "7"), accepted.
         Shot("series_setup.png", f, 60);
@@ -154,6 +190,7 @@ TEST(PostSeasonUnderXvfb, DISABLED_Child) {
     FESCREEN_SetScreen(FESLOT_TEAMSELECT, TeamSelectEnds);
     gPart = 1;
     gFrame = 0;
+    gBehind = 0;
     gGameOptions.leagueKind = uint8_t(LeagueKind::Playoffs);
     gScreenList = FELIST_PLAYOFFS;
     gScreenListIndex = 0;

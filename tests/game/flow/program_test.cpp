@@ -144,8 +144,8 @@ bool SendClose(uint64_t opened) {
 }
 
 // No install file, an empty one, one of random bytes, one that lacks keys, one that names a
-// folder that is not there and one cut short: each is refused with its message box before anything
-// else starts, and the program ends with status 0.
+// folder that is not there or none, and one cut short: each is refused with its message box
+// before anything else starts, and the program ends with status 0.
 TEST(Program, RefusesToStartWithoutInstallation) {
     std::mt19937 rng(63);
     std::string random(2048, 0);
@@ -172,6 +172,10 @@ TEST(Program, RefusesToStartWithoutInstallation) {
          Without(kWholeInstall, "FRONTENDPATH:") + "FRONTENDPATH: frontend\n",
          "Varnoby '98 has not been properly installed.\ninstall.dat gives FRONTENDPATH: the "
          "folder\n"},
+        {"a front-end key with no folder", true,
+         Without(kWholeInstall, "FRONTENDPATH:") + "FRONTENDPATH:\n",
+         "Varnoby '98 has not been properly installed.\ninstall.dat gives FRONTENDPATH: no "
+         "folder.\nPlease read"},
         {"a file cut inside its last value", true,
          std::string(kWholeInstall).substr(0, sizeof kWholeInstall - 4),
          "Varnoby '98 has not been properly installed.\ninstall.dat gives ENABLESPEECH: the "

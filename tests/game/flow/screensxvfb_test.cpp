@@ -214,21 +214,40 @@ void ClickHalf(ProgramCopy &c, int x, int y) {
 
 void QuickOptionsVolumes(ProgramCopy &c) {
     constexpr int X = 59, Y = 45; // the box's corner
+    // The box open (the front end traces it), then drawn.
+    const std::string opened = "front end: box 5 77\n";
+    const int before = c.lines(opened);
     c.menu(kTeamSelect, 77);
-    Sleep(800);
+    EXPECT_TRUE(WaitFor([&] { return c.lines(opened) > before; }, 30)) << "no quick options";
+    c.settle(kDrawn, 3000);
     // The box scrolled to its end: a click at the foot of its scroll bar (x + 194, y + 15, 120
     // long); rows 5 to 12 show, the music's in place 4 and the announcer's in place 7.
     ClickHalf(c, X + 197, Y + 15 + 118);
+    const auto label = [&](const Picture &p, int place) {
+        const int y = Y + 2 + 15 * place;
+        return Lit(p, X + 88, y, X + 99, y + 11);
+    };
+    const auto track = [&](const Picture &p, int place) {
+        return CountIn(p, 2 * (X + 100), 2 * (Y + 3 + 15 * place), 2 * (X + 185),
+                       2 * (Y + 3 + 15 * place + 6), Track);
+    };
+    // The scroll and the rows it brings take frames, which a loaded machine stretches past the
+    // click's wait: the picture once every row shows its label and track (at most 10 s).
+    WaitFor(
+        [&] {
+            const Picture p = c.grab();
+            for (const int place : {4, 5, 6, 7})
+                if (label(p, place) <= 20 || track(p, place) <= 300) return false;
+            return true;
+        },
+        10);
     const Picture p = c.shot("quickoptions_volumes");
     for (const int place : {4, 5, 6, 7}) {
-        const int y = Y + 2 + 15 * place;
-        const int end = Lit(p, X + 88, y, X + 99, y + 11);
-        const int track = CountIn(p, 2 * (X + 100), 2 * (Y + 3 + 15 * place), 2 * (X + 185),
-                                  2 * (Y + 3 + 15 * place + 6), Track);
+        const int end = label(p, place), lit = track(p, place);
         std::printf("%s: volume row in place %d: label's end %d lit pixels, track %d\n",
-                    c.run.c_str(), place, end, track);
+                    c.run.c_str(), place, end, lit);
         EXPECT_GT(end, 20) << "the label's last letters beside the track, place " << place;
-        EXPECT_GT(track, 300) << "the track, place " << place;
+        EXPECT_GT(lit, 300) << "the track, place " << place;
     }
     // The longest labels run 3 units into the track's place, beside the track's rows: their
     // last letter shows there (an opaque track's margin covered it).
