@@ -1,7 +1,6 @@
 #include "game/ingame/overlay.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "game/league/options.h"
@@ -185,8 +184,8 @@ int16_t AgeDueUp(OverlayEvent &e) {
 }
 
 // What the play waits on in this step, steps not counted: a pad's fielder standing with the ball
-// inside his throw window, or, the ball loose on the ground, the standing pad fielder of the side
-// in the field nearest it whom the computer does not run.
+// inside his throw window, or, the ball loose on the ground, the chaser standing on a pad the
+// computer does not run for.
 FielderPrompt WaitingOn() {
     FielderPrompt w = {FIELDERPROMPT_NONE, -1, 0, 0};
     if (gMatch.playMode != PLAYMODE_GAME) return w;
@@ -202,19 +201,13 @@ FielderPrompt WaitingOn() {
         return w;
     }
     if (gMatch.phaseNumber != kPhaseBallIsLoose || h || b.notLanded) return w;
-    const int fielding = gMatch.battingSideNo ^ 1;
-    int32_t nearest = INT32_MAX;
-    for (int slot = 0; slot < PADCOUNT; ++slot) {
-        const FieldPlayer *f = gMatch.pads[slot].figure;
-        if (gMatch.stats.padSide[slot] != fielding || !f || f->pad != &gMatch.pads[slot] ||
-            f->moving || FIELD_PadLeftToComputer(f))
-            continue;
-        const int64_t dx = int64_t(f->posX) - b.ballPos.x, dz = int64_t(f->posZ) - b.ballPos.z;
-        const int64_t d2 = dx * dx + dz * dz;
-        if (w.pad >= 0 && d2 >= nearest) continue;
-        nearest = int32_t(std::min<int64_t>(d2, INT32_MAX - 1));
-        w = {FIELDERPROMPT_RUN, int8_t(slot), f->slot, 0};
-    }
+    // The chase is the chaser's alone: standing, a pad's chaser whom the computer does not run
+    // leaves the ball where it lies.
+    const FieldPlayer *f = gMatch.jobChaser;
+    if (!f || !f->pad || f->pad->figure != f || f->moving || FIELD_PadLeftToComputer(f)) return w;
+    w.kind = FIELDERPROMPT_RUN;
+    w.pad = int8_t(f->pad - gMatch.pads);
+    w.slot = f->slot;
     return w;
 }
 

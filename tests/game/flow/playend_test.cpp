@@ -43,6 +43,8 @@ struct PlayWatch {
     std::string wrongPrompt;              // a prompt up where it should not be, as first found
     int stalls = 0;                       // plays that stood still waiting on the person
     std::string stallPrompt;              // the prompt's text as the first stall found it
+    int chaserWaits = 0;    // steps pad 0's chaser has stood with the ball loose on the ground
+    int padX = 0, padZ = 0; // where he stood
 };
 PlayWatch gPlay;
 
@@ -84,6 +86,16 @@ std::string Stall(const char *what) {
 void WatchPrompt() {
     PlayWatch &w = gPlay;
     const FielderPrompt p = OVERLAY_FielderPrompt();
+    // A person's chaser standing by a ball on the ground is told within three seconds.
+    const FieldPlayer *chaser = gMatch.pads[0].figure;
+    const bool waits = chaser && chaser == gMatch.jobChaser &&
+                       gMatch.phaseNumber == PHASE_BALLISLOOSE && !gMatch.ballHolder &&
+                       !gMatch.ball.notLanded && chaser->posX == w.padX && chaser->posZ == w.padZ;
+    w.chaserWaits = waits ? w.chaserWaits + 1 : 0;
+    if (chaser) w.padX = chaser->posX, w.padZ = chaser->posZ;
+    if (w.personFields && w.chaserWaits > 180 && p.kind != FIELDERPROMPT_RUN &&
+        w.wrongPrompt.empty())
+        w.wrongPrompt = Stall("no run prompt");
     if (p.kind == FIELDERPROMPT_NONE) return;
     const FieldPlayer *h = gMatch.ballHolder;
     const FieldPlayer *f = p.pad >= 0 ? gMatch.pads[p.pad].figure : nullptr;
