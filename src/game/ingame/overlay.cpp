@@ -1,10 +1,13 @@
 #include "game/ingame/overlay.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/league/options.h"
+#include "game/play/fielding.h"
 #include "game/play/figure.h"
 #include "game/play/matchstate.h"
+#include "game/play/padrecord.h"
 #include "lib/sys/util.h"
 
 int32_t (*gOverlayAnyButton)() = nullptr;
@@ -19,6 +22,8 @@ char gPendingCall[16];
 // The wind box shows once a batter box has run out; a running batter box hides it.
 // (Kept here rather than in the wind option, which is the player's setting.)
 uint8_t gWindBoxOn = 0;
+// What the play waits on and for how long (OVERLAY_FielderPrompt).
+FielderPrompt gWait = {FIELDERPROMPT_NONE, -1, 0, 0};
 
 // Lifetimes in logic steps.
 constexpr int16_t kDistanceSteps = 360, kDistanceSkipFrom = 60, kDistanceSkipTo = 300;
@@ -178,6 +183,42 @@ int16_t AgeDueUp(OverlayEvent &e) {
     return int16_t(s + 1);
 }
 
+// What the play waits on in this step, steps not counted: a pad's fielder standing with the ball
+// inside his throw window, or, the ball loose on the ground, the chaser standing on a pad the
+// computer does not run for.
+FielderPrompt WaitingOn() {
+    FielderPrompt w = {FIELDERPROMPT_NONE, -1, 0, 0};
+    if (gMatch.playMode != PLAYMODE_GAME) return w;
+    const BallState &b = gMatch.ball;
+    const FieldPlayer *h = gMatch.ballHolder;
+    if (gMatch.phaseNumber == kPhaseGotBall) {
+        if (!h || !h->pad || h->moving || b.moving || b.throwDelay || gMatch.thrower == h ||
+            gMatch.play.throwWindow > kPadThrowWindow)
+            return w;
+        w.kind = FIELDERPROMPT_THROW;
+        w.pad = int8_t(h->pad - gMatch.pads);
+        w.slot = h->slot;
+        return w;
+    }
+    if (gMatch.phaseNumber != kPhaseBallIsLoose || h || b.notLanded) return w;
+    // The chase is the chaser's alone: standing, a pad's chaser whom the computer does not run
+    // leaves the ball where it lies.
+    const FieldPlayer *f = gMatch.jobChaser;
+    if (!f || !f->pad || f->pad->figure != f || f->moving || FIELD_PadLeftToComputer(f)) return w;
+    w.kind = FIELDERPROMPT_RUN;
+    w.pad = int8_t(f->pad - gMatch.pads);
+    w.slot = f->slot;
+    return w;
+}
+
+void AgeFielderPrompt() {
+    FielderPrompt now = WaitingOn();
+    if (now.kind != FIELDERPROMPT_NONE && now.kind == gWait.kind && now.pad == gWait.pad &&
+        now.slot == gWait.slot)
+        now.steps = int16_t(std::min(gWait.steps + 1, 30000));
+    gWait = now;
+}
+
 int16_t AgePitchSelect(OverlayEvent &e) {
     if (e.state == 0) {
         gMatch.pitch.selection = 0;
@@ -224,6 +265,7 @@ void OVERLAY_Init() {
     gNotices = {};
     gPendingCall[0] = 0;
     gWindBoxOn = 0;
+    gWait = {FIELDERPROMPT_NONE, -1, 0, 0};
 }
 
 int32_t OVERLAY_WindBoxOn() {
@@ -293,9 +335,36 @@ void OVERLAY_Update() {
         if (i != gQueue.count - 1) gQueue.events[i] = gQueue.events[gQueue.count - 1];
         --gQueue.count;
     }
+    AgeFielderPrompt();
     // The end-of-game banner is dismissed as soon as it is raised; a game without display shows
     // none, so its banner stays up (its end does not wait for one).
     if (!gMatch.simulatedGame) gMatch.gameOverBanner = 0;
+}
+
+FielderPrompt OVERLAY_FielderPrompt() {
+    FielderPrompt p = gWait;
+    const int16_t after =
+        p.kind == FIELDERPROMPT_RUN ? kFielderPromptRunSteps : kFielderPromptThrowSteps;
+    if (p.kind == FIELDERPROMPT_NONE || p.steps < after) p.kind = FIELDERPROMPT_NONE;
+    return p;
+}
+
+void OVERLAY_FielderPromptText(char *out, size_t size) {
+    if (!out || !size) return;
+    out[0] = 0;
+    const FielderPrompt p = OVERLAY_FielderPrompt();
+    if (p.kind == FIELDERPROMPT_NONE || p.pad < 0) return;
+    static const char *const kCodes[10] = {"C",  "P",  "1B", "2B", "SS",
+                                           "3B", "LF", "CF", "RF", "DH"};
+    // The gamepad's labels as its pause legends and pitch box give them (its yellow button
+    // stands for Ctrl); every other device takes the keyboard's.
+    const bool gamepad = CTRL_GetDeviceLayout(&gMatch.pads[p.pad]) == 4;
+    const char *code = kCodes[p.slot < 10 ? p.slot : 9];
+    if (p.kind == FIELDERPROMPT_RUN)
+        strprintf(out, size, "%s: RUN TO THE BALL - %s", code, gamepad ? "STICK" : "ARROWS");
+    else
+        strprintf(out, size, "%s: THROW - %s", code,
+                  gamepad ? "STICK AND YELLOW" : "ARROW AND CTRL");
 }
 
 int32_t OVERLAY_AddInjury(int32_t side, int32_t fieldSlot) {
@@ -347,4 +416,3 @@ void OVERLAY_RunnerMarkers(uint32_t flags[3]) {
         flags[b] = 1;
     }
 }
-

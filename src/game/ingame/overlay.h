@@ -7,6 +7,7 @@
 // was asked last is kept for the tests of the callers. The announcer has its own header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/ingame/announcer.h"
@@ -99,12 +100,32 @@ void OVERLAY_RunnerMarkers(uint32_t flags[3]);
 // Whether the wind box may show: off while a batter box shows, on once one has run out.
 int32_t OVERLAY_WindBoxOn();
 
+// The prompt to a person whose fielder the play waits on: the ball lying loose on the ground
+// with his fielder standing and the computer not running him (a Pro or All-Star without the
+// automatic fielding), or his fielder standing with the ball inside his throw window. Aged by
+// OVERLAY_Update from the game state alone (never written back, no draw from the game's
+// generator), so both copies of a network game agree; the draw pass flashes its text.
+enum FielderPromptKind : uint8_t { FIELDERPROMPT_NONE, FIELDERPROMPT_RUN, FIELDERPROMPT_THROW };
+struct FielderPrompt {
+    uint8_t kind;  // FIELDERPROMPT_*
+    int8_t pad;    // the person's pad slot, -1 none
+    uint8_t slot;  // his fielder's fielding slot
+    int16_t steps; // the steps the play has waited on him
+};
+// Shown once the play has waited this long on a loose ball (2 s) or on a held one (1 s: the
+// computer throws for him at 3 s).
+constexpr int16_t kFielderPromptRunSteps = 120, kFielderPromptThrowSteps = 60;
+// The prompt up now: kind NONE while the play does not wait on a person or not yet long enough.
+FielderPrompt OVERLAY_FielderPrompt();
+// Its text for the pad's device (the keyboard's keys, a gamepad's buttons): "RF: RUN TO THE
+// BALL - ARROWS", "RF: THROW - ARROW AND CTRL"; empty with no prompt up.
+void OVERLAY_FielderPromptText(char *out, size_t size);
+
 // Game flow's answers: any player's button for skipping a notice (action 50 of either side),
 // the camera mode for the second-base marker. Empty: no.
 extern int32_t (*gOverlayAnyButton)();
 extern int32_t (*gOverlayCamMode)();
 int32_t OVERLAY_AnyButton();
-
 
 // What the stand-ins saw last.
 struct InGameRecord {

@@ -388,6 +388,11 @@ void OVERLAY_Draw() {
     const OverlayQueue &q = OVERLAY_Queue();
     for (int32_t i = 0; i < q.count; ++i)
         DrawQueueEntry(q.events[i]);
+    // The prompt to a person the play waits on, flashing below the call and distance flashes.
+    char prompt[48];
+    OVERLAY_FielderPromptText(prompt, sizeof prompt);
+    if (prompt[0] && (gMatch.stepCounter.load() & 32))
+        OVERLAY_FramedText(prompt, gFont.width / 2, gFont.height * 4 / 5);
     if (gMatch.demoGame && (gMatch.stepCounter.load() & 32))
         OVERLAY_FramedText("Demo Mode - Press Esc", gFont.width / 2, 60);
 }

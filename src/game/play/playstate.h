@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The steps a pad's holder has to throw before the computer throws for him.
+constexpr int32_t kPadThrowWindow = 180;
+
 struct PlayState {
     uint8_t state;          // live-play state: 6 after a new holder, 13 ball caught and held
     uint8_t aggressiveness; // the runners' aggressiveness 0..2 (1 at a change of sides)

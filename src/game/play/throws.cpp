@@ -33,7 +33,6 @@ constexpr int32_t kTiredCondition = 11;
 constexpr int32_t kHeldTurn = 192;
 constexpr int32_t kWildShift = 160;
 constexpr int32_t kAimHeight = 64;
-constexpr int32_t kThrowWindow = 180;
 constexpr int32_t kDoubleArm = 819;
 
 constexpr int32_t kTagReach = 48, kSlideReach = 208, kCallClose = 64;
@@ -359,7 +358,7 @@ void FIELD_MakeThrow() {
     FIELD_AssignCovers();
     FIELD_ChooseThrowTarget();
     int32_t base = play.throwBase;
-    if (h->pad && play.throwWindow <= kThrowWindow) {
+    if (h->pad && play.throwWindow <= kPadThrowWindow) {
         // The player throws: until his time runs out the computer does not throw for him.
         const bool first = PLAY_PadQuery(h->pad, 2, 51) != 0;
         const bool second = PLAY_PadQuery(h->pad, 2, 52) != 0;

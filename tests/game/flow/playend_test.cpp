@@ -4,7 +4,9 @@
 // middle), its batter taking every pitch in the other halves. Every play must end by itself:
 // nothing on the field stands still longer than five seconds (a pad holder's throw window, 180
 // steps after which the computer throws for him, and the wind-up take under four) and the play
-// is over within a minute.
+// is over within a minute. Where the person fields by hand (All-Star, no automatic fielding)
+// a ball lying beside his standing fielder waits on him: the screen must then tell him which
+// fielder is his and what to press, and never ask it while the computer runs his fielder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "game/flow/leaguegame.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
+#include "game/ingame/overlay.h"
 #include "lib/sys/keyinput.h"
 
 namespace {
@@ -35,6 +38,13 @@ struct PlayWatch {
     int longestPlay = 0, longestStill = 0;
     std::string stall; // what stood still, as first found
     int steps = 0;
+    bool personFields = false;            // a stall is the person's to end: the game stops there
+    int runPrompts = 0, throwPrompts = 0; // steps each prompt was up
+    std::string wrongPrompt;              // a prompt up where it should not be, as first found
+    int stalls = 0;                       // plays that stood still waiting on the person
+    std::string stallPrompt;              // the prompt's text as the first stall found it
+    int chaserWaits = 0;    // steps pad 0's chaser has stood with the ball loose on the ground
+    int padX = 0, padZ = 0; // where he stood
 };
 PlayWatch gPlay;
 
@@ -71,8 +81,38 @@ std::string Stall(const char *what) {
     return text;
 }
 
+// The fielder prompt: up only while the ball is loose or held by the pad's fielder, and the run
+// prompt only where the computer leaves the fielding to the person.
+void WatchPrompt() {
+    PlayWatch &w = gPlay;
+    const FielderPrompt p = OVERLAY_FielderPrompt();
+    // A person's chaser standing by a ball on the ground is told within three seconds.
+    const FieldPlayer *chaser = gMatch.pads[0].figure;
+    const bool waits = chaser && chaser == gMatch.jobChaser &&
+                       gMatch.phaseNumber == PHASE_BALLISLOOSE && !gMatch.ballHolder &&
+                       !gMatch.ball.notLanded && chaser->posX == w.padX && chaser->posZ == w.padZ;
+    w.chaserWaits = waits ? w.chaserWaits + 1 : 0;
+    if (chaser) w.padX = chaser->posX, w.padZ = chaser->posZ;
+    if (w.personFields && w.chaserWaits > 180 && p.kind != FIELDERPROMPT_RUN &&
+        w.wrongPrompt.empty())
+        w.wrongPrompt = Stall("no run prompt");
+    if (p.kind == FIELDERPROMPT_NONE) return;
+    const FieldPlayer *h = gMatch.ballHolder;
+    const FieldPlayer *f = p.pad >= 0 ? gMatch.pads[p.pad].figure : nullptr;
+    if (p.kind == FIELDERPROMPT_RUN) {
+        ++w.runPrompts;
+        if (w.wrongPrompt.empty() && (!w.personFields || h || !f || f->slot != p.slot))
+            w.wrongPrompt = Stall("run prompt");
+    } else {
+        ++w.throwPrompts;
+        if (w.wrongPrompt.empty() && (!h || h != f || h->slot != p.slot))
+            w.wrongPrompt = Stall("throw prompt");
+    }
+}
+
 void Watch() {
     PlayWatch &w = gPlay;
+    WatchPrompt();
     const int phase = gMatch.phaseNumber;
     const PadRecord *pad = &gMatch.pads[0];
     if (phase == PHASE_PITCHSETUP) {
@@ -96,7 +136,15 @@ void Watch() {
         w.lastSign = sign;
         w.longestPlay = std::max(w.longestPlay, w.playSteps);
         w.longestStill = std::max(w.longestStill, w.still);
-        if (w.stall.empty() && w.still > kStillBound) w.stall = Stall("nothing moved");
+        if (w.personFields && w.still > kStillBound) {
+            // The play waits on the person: the prompt must be up, and the game ends here.
+            char text[64];
+            OVERLAY_FielderPromptText(text, sizeof text);
+            if (!w.stalls++) w.stallPrompt = text;
+            gMatch.endCode = ENDCODE_ABANDONED;
+        }
+        if (w.stall.empty() && w.still > kStillBound && !w.personFields)
+            w.stall = Stall("nothing moved");
         if (w.stall.empty() && w.playSteps > kPlayBound) w.stall = Stall("no end");
         if (!w.stall.empty()) gMatch.endCode = ENDCODE_ABANDONED;
     } else {
@@ -112,11 +160,13 @@ using PlayEnds = KeyboardLeagueGames;
 
 TEST_F(PlayEnds, EveryBallInPlayFieldedByAPersonWhoPressesNothingEndsByItself) {
     // At the Rookie level the computer runs the person's fielder while his stick is left alone;
-    // at the hardest (All-Star) it does so only with the automatic fielding on.
+    // at the hardest (All-Star) it does so only with the automatic fielding on. Without it the
+    // All-Star fields by hand: a play may wait on him, and each game ends at its first such wait.
     const struct {
         uint8_t kind, autoFielding;
         int games;
-    } cases[] = {{0, 0, 12}, {2, 1, 4}};
+    } cases[] = {{0, 0, 12}, {2, 1, 4}, {2, 0, 6}};
+    int waits = 0, throwPrompts = 0;
     for (const auto &c : cases) {
         for (int game = 0; game < c.games; ++game) {
             SCOPED_TRACE("kind " + std::to_string(c.kind) + " automatic fielding " +
@@ -126,15 +176,28 @@ TEST_F(PlayEnds, EveryBallInPlayFieldedByAPersonWhoPressesNothingEndsByItself) {
             CTRL_SetKind(&gMatch.pads[0], c.kind);
             gGameOptions.autoFielding = c.autoFielding;
             gPlay = PlayWatch{};
+            gPlay.personFields = c.kind != 0 && !c.autoFielding;
             gStepObserver = Watch;
             GAME_FrameLoop(0);
             gStepObserver = nullptr;
             std::printf("kind %d automatic fielding %d game %d: %d plays, the longest %d steps, "
-                        "%d steps still at most\n",
+                        "%d steps still at most; prompts up %d steps (run) %d (throw); %s\n",
                         c.kind, c.autoFielding, game, gPlay.plays, gPlay.longestPlay,
-                        gPlay.longestStill);
+                        gPlay.longestStill, gPlay.runPrompts, gPlay.throwPrompts,
+                        gPlay.stalls ? gPlay.stallPrompt.c_str() : "no wait");
             EXPECT_TRUE(gPlay.stall.empty()) << gPlay.stall;
-            EXPECT_GT(gPlay.plays, 10) << "balls in play fielded by the keyboard's side";
+            EXPECT_TRUE(gPlay.wrongPrompt.empty()) << gPlay.wrongPrompt;
+            throwPrompts += gPlay.throwPrompts;
+            if (gPlay.stalls) {
+                // The keyboard's labels, after the code of the fielder it marks.
+                const std::string &t = gPlay.stallPrompt;
+                EXPECT_NE(t.find(": RUN TO THE BALL - ARROWS"), std::string::npos) << t;
+                ++waits;
+            } else {
+                EXPECT_GT(gPlay.plays, 10) << "balls in play fielded by the keyboard's side";
+            }
         }
     }
+    EXPECT_GT(waits, 0) << "no play waited on the All-Star who fields by hand";
+    EXPECT_GT(throwPrompts, 0) << "no pad holder was told to throw";
 }
