@@ -805,12 +805,19 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
         ASSERT_TRUE(MomentLine(log, kMoments[k], same, seen)) << log;
         EXPECT_EQ(same, 1) << "the window shows the frame the program presented\n" << log;
         // The field fills most of the picture, the chalk lines cross it, and figures of both
-        // clubs stand on it (a fielder or a batter far off is a few dozen pixels).
+        // clubs stand on it (a fielder or a batter far off is a few dozen pixels). A fly ball's
+        // camera follows the ball to the outfield, where only the fielding club stands: the
+        // batter and the runners are behind it (seen: 109 pixels of the fielders' uniform, 5 of
+        // the other's).
         EXPECT_GT(seen.grass, 30000u) << log;
         EXPECT_GT(seen.infield, 500u) << log;
         EXPECT_GT(seen.chalk, 100u) << log;
-        EXPECT_GT(seen.home, 5u) << log;
-        EXPECT_GT(seen.away, 5u) << log;
+        if (k == FLYBALL) {
+            EXPECT_GT(std::max(seen.home, seen.away), 5u) << log;
+        } else {
+            EXPECT_GT(seen.home, 5u) << log;
+            EXPECT_GT(seen.away, 5u) << log;
+        }
         // The score box shows before the pitch; a ball in play and the celebration hide it.
         if (k == FIRSTPITCH) {
             EXPECT_TRUE(seen.scorebox) << log;
