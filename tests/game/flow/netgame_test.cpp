@@ -484,25 +484,11 @@ void PlayTwoMachines(const MachineRun &run) {
     fs::remove_all(dir);
 }
 
-// RealClock: NetGameTwoProcesses
-TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
-    // Nine innings in the soak, and a tie ends after the tenth: the clubs are blank (every
-    // rating 0), whose batters seldom score, and with no limit this game stood 0-0 in the 18th
-    // inning after 297,000 steps. Otherwise a one-inning game's first 4,800 steps (80 seconds of
-    // play) and the rest of the pitch or play under way then: the start and the first batters'
-    // pitches with what they put in play, both machines' input over the slow link all along.
+// Two machines over the packet link, each process given its own end only: the other end stays
+// closed to it, so either sees the other go.
+void PlayOverPacketLink(MachineRun &run) {
     plat::PacketLink *ends[2] = {};
     ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
-    MachineRun run;
-    run.innings = Soak() ? 4 : 0;
-    run.inningLimit = Soak() ? 10 : 1;
-    run.sampleSteps = Soak() ? 0 : 4800;
-    // The game steps on the real clock, 60 steps a second at best: the sample takes a minute and
-    // a half, ten innings (about 8,500 steps a half-inning) under an hour; more on a loaded
-    // machine in the sanitizer build.
-    run.minutes = Soak() ? 80 : 5;
-    // Each process gets its own end only: the other end stays closed to it, so either sees the
-    // other go.
     run.environment = [&](int role) {
         const int fd = plat::packetlinkshare(ends[role], true);
         return "VARNOBY_LINK=" + std::to_string(fd);
@@ -513,11 +499,27 @@ TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
     plat::packetlinkclose(ends[1]);
 }
 
+// RealClock: NetGameTwoProcesses
+TEST(NetGameTwoProcesses, PlayAGameStepForStep) {
+    // Nine innings in the soak, and a tie ends after the tenth: the clubs are blank (every
+    // rating 0), whose batters seldom score, and with no limit this game stood 0-0 in the 18th
+    // inning after 297,000 steps. Otherwise a one-inning game's first 4,800 steps (80 seconds of
+    // play) and the rest of the pitch or play under way then: the start and the first batters'
+    // pitches with what they put in play, both machines' input over the slow link all along.
+    MachineRun run;
+    run.innings = Soak() ? 4 : 0;
+    run.inningLimit = Soak() ? 10 : 1;
+    run.sampleSteps = Soak() ? 0 : 4800;
+    // The game steps on the real clock, 60 steps a second at best: the sample takes a minute and
+    // a half, ten innings (about 8,500 steps a half-inning) under an hour; more on a loaded
+    // machine in the sanitizer build.
+    run.minutes = Soak() ? 80 : 5;
+    PlayOverPacketLink(run);
+}
+
 // A person at each machine's keys (the pitches, the swings, the pause menu; see PlayerAtTheKeys)
 // over the slow link: the two games stay one, step for step and at every check.
 TEST(NetGameTwoProcesses, PeopleAtBothKeyboardsPlayOneGame) {
-    plat::PacketLink *ends[2] = {};
-    ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
     MachineRun run;
     run.players = true;
     // ./test: the first 3,000 steps and the play under way then; the soak: three innings. The
@@ -530,34 +532,18 @@ TEST(NetGameTwoProcesses, PeopleAtBothKeyboardsPlayOneGame) {
     run.minutes = Soak() ? 90 : 8;
     run.delay = 50;
     run.seed = std::atoi(Setting("NETGAME_SEED", "1"));
-    run.environment = [&](int role) {
-        const int fd = plat::packetlinkshare(ends[role], true);
-        return "VARNOBY_LINK=" + std::to_string(fd);
-    };
-    run.started = [&](int role) { plat::packetlinkshare(ends[role], false); };
-    PlayTwoMachines(run);
-    plat::packetlinkclose(ends[0]);
-    plat::packetlinkclose(ends[1]);
+    PlayOverPacketLink(run);
 }
 
 // One machine's game made to part from the other's (one more draw from its generator at step
 // 700): both find it at the same checked frame, end the game and say why. (The computer plays
 // both sides, so that nothing else parts them first.)
 TEST(NetGameTwoProcesses, TwoGamesThatPartAreFoundAndToldOnBoth) {
-    plat::PacketLink *ends[2] = {};
-    ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
     MachineRun run;
     run.delay = 20;
     run.partAt = 700;
     run.minutes = 5;
-    run.environment = [&](int role) {
-        const int fd = plat::packetlinkshare(ends[role], true);
-        return "VARNOBY_LINK=" + std::to_string(fd);
-    };
-    run.started = [&](int role) { plat::packetlinkshare(ends[role], false); };
-    PlayTwoMachines(run);
-    plat::packetlinkclose(ends[0]);
-    plat::packetlinkclose(ends[1]);
+    PlayOverPacketLink(run);
 }
 
 // Over the real carriers. A game's half-inning of these clubs takes some 8,500 steps, two
