@@ -132,12 +132,13 @@ int32_t PATH_ReadInstallDat() {
     // no folder at all (the installer always writes one, "." for install.dat's own): it would
     // look for the files beside install.dat, find none and start a front end without its art.
     // The save folder is left out: the program makes it when it is missing, and an empty
-    // save path keeps the saves beside install.dat.
+    // save path keeps the saves beside install.dat. An empty data path, too, means
+    // install.dat's own folder, where the data set's own files lie.
     gAbsentFolder = -1;
     gAbsentFolderName.clear();
     for (int i = 0; i < INSTALLPATHCOUNT; ++i) {
         if (!((PATH_NeededKeys() >> i) & 1u) || i == PATH_SAVE) continue;
-        if (!gInstallPaths.path[i][0]) {
+        if (!gInstallPaths.path[i][0] && i != PATH_DATA) {
             gAbsentFolder = i;
             return -3;
         }

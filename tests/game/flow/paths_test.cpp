@@ -138,7 +138,8 @@ TEST(InstallPaths, ReadsTheFileInTheCurrentDirectory) {
 
 // Each folder the program reads from must be there, counted from install.dat's folder: the
 // first that is not (a file is no folder), or a key with an empty value, is named with its key;
-// the save folder, which the program makes, and the paths nothing reads are not asked for.
+// the save folder, which the program makes, and the paths nothing reads are not asked for, and
+// an empty data or save path is install.dat's own folder.
 TEST(InstallPaths, AFolderThatIsNotThereIsRefusedAndNamed) {
     namespace fs = std::filesystem;
     const fs::path old = fs::current_path();
@@ -167,7 +168,7 @@ TEST(InstallPaths, AFolderThatIsNotThereIsRefusedAndNamed) {
          (dir / "movies").string()},
         {"a missing save folder", PATH_SAVE, "saves", 1, -1, ""},
         {"no front-end folder", PATH_FRONTEND, "", -3, PATH_FRONTEND, ""},
-        {"no data folder", PATH_DATA, "", -3, PATH_DATA, ""},
+        {"no data folder: install.dat's own", PATH_DATA, "", 1, -1, ""},
         {"no fly-in folder", PATH_FLYIN, "", -3, PATH_FLYIN, ""},
         {"no save folder: install.dat's own", PATH_SAVE, "", 1, -1, ""},
         {"no source folder", PATH_SOURCE, "", 1, -1, ""},
@@ -240,8 +241,8 @@ TEST(InstallPaths, TheMissingKeysAreTheNeededOnesTheTextLacks) {
     EXPECT_EQ(PATH_MissingKeys(), needed & ~(1u << PATH_DATA | 1u << PATH_SAVE | 1u << 16));
 }
 
-// "." (and an empty save path) means the folder that holds install.dat, wherever the program
-// goes afterwards, and never the root of the file system; a relative path lies below that
+// "." (and an empty data or save path) means the folder that holds install.dat, wherever the
+// program goes afterwards, and never the root of the file system; a relative path lies below that
 // folder, an absolute one stays where it is.
 TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     namespace fs = std::filesystem;
@@ -255,11 +256,11 @@ TEST(InstallPaths, PathsCountFromTheFolderOfInstallDat) {
     const std::string absolute = fs::canonical(dir / "elsewhere").string();
     std::string text;
     for (int i = 0; i <= INSTALLPATHCOUNT; ++i) {
-        const char *value = i == PATH_DATA || i == PATH_SUPPORT ? "."
-                            : i == PATH_FRONTEND                ? absolute.c_str()
-                            : i == PATH_SAVE                    ? ""
-                            : i == INSTALLPATHCOUNT             ? "OFF"
-                                                                : "x";
+        const char *value = i == PATH_DATA || i == PATH_SAVE ? ""
+                            : i == PATH_SUPPORT              ? "."
+                            : i == PATH_FRONTEND             ? absolute.c_str()
+                            : i == INSTALLPATHCOUNT          ? "OFF"
+                                                             : "x";
         text += std::string(kInstallKeys[i]) + " " + value + (i % 2 ? "\r\n" : "\n");
     }
     std::FILE *f = std::fopen("install.dat", "wb");
