@@ -430,7 +430,7 @@ void NET_CheckStep() {
     if (gStepParity.load(std::memory_order_relaxed) % 2) return;
     const uint32_t frame = Load(gConsumedFrame) - 1;
     if (frame % kCheckEvery) return;
-    const uint64_t hash = GAME_LockStepHash();
+    const uint64_t hash = GAME_LinkCheckHash();
     SlotOf(gLocalChecks, frame) = CheckSlot{frame, hash, true};
     uint8_t m[kCheckMessageBytes] = {};
     putle16(m, MSG_CHECK);

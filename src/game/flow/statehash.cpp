@@ -49,3 +49,26 @@ uint64_t GAME_StateHash() {
             bytes[4 * k + b] = uint8_t(words[k] >> (8 * b));
     return GAME_HashBytes(hash, bytes, sizeof bytes);
 }
+
+uint64_t GAME_LinkCheckHash() {
+    const MatchState &m = gMatch;
+    uint32_t words[6];
+    GAME_GetRandState(words);
+    uint8_t bytes[24 + 16 + sizeof m.tally + sizeof m.lineScore];
+    uint32_t n = 0;
+    for (int k = 0; k < 6; ++k)
+        for (int b = 0; b < 4; ++b)
+            bytes[n++] = uint8_t(words[k] >> (8 * b));
+    for (const uint8_t v : {m.phaseNumber, m.inning, m.battingSideNo, m.strikes, m.balls, m.outs,
+                            m.playMode, uint8_t(m.pitchCount[0]), uint8_t(m.pitchCount[0] >> 8),
+                            uint8_t(m.pitchCount[1]), uint8_t(m.pitchCount[1] >> 8),
+                            m.halfInningRuns, m.hitsAllowed[0], m.hitsAllowed[1], m.scored})
+        bytes[n++] = v;
+    for (const auto &side : m.tally)
+        for (const uint8_t v : side)
+            bytes[n++] = v;
+    for (const auto &side : m.lineScore)
+        for (const uint8_t v : side)
+            bytes[n++] = v;
+    return GAME_HashBytes(kStateHashStart, bytes, n);
+}
