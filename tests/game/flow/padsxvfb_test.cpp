@@ -96,6 +96,10 @@ TEST(PadsUnderXvfb, DISABLED_Child) {
     plat::joystickvirtualbutton(stick, 9, true);
     std::printf("button 10: %#x\n", Read(1));
     plat::joystickvirtualbutton(stick, 9, false);
+    // The button let go is read before the stick moves: SDL's virtual joystick sends one
+    // update's axes before its buttons, so a push in the same gap as the release would come
+    // with the button still down.
+    std::printf("button 10 let go: %#x\n", Read(1));
     plat::joystickvirtualaxis(stick, 0, 0);
     std::printf("stick left: %#x\n", Read(1));
     plat::joystickremovevirtual(stick);
@@ -112,8 +116,8 @@ TEST(PadsUnderXvfb, KeysAndAVirtualJoystickReachTheSlots) {
     for (const char *line :
          {"slot 0 in a game: 0x10\n", "keyboard in the front end: 0x80\n",
           "held over, pressed: 0\n", "released: 0\n", "devices: 2, buttons 10, class 4\n",
-          "button 1: 0x10\n", "button 2: 0x800\n", "button 10: 0x80\n", "stick left: 0x8\n",
-          "done\n"})
+          "button 1: 0x10\n", "button 2: 0x800\n", "button 10: 0x80\n", "button 10 let go: 0\n",
+          "stick left: 0x8\n", "done\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_TRUE(testsupport::childpassed(log)) << log;
 }
