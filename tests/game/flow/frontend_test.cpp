@@ -2,6 +2,7 @@
 // on the headless window, the data set's art and league from the real builder, the device words
 // of a script, and the frames it shows read back (and dumped as pictures) from the display.
 #include "game/flow/gamemain.h"
+#include "game/flow/headlessfrontend.h"
 #include "game/flow/joydevice.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
@@ -119,33 +120,8 @@ protected:
     static void TearDownTestSuite() { data.remove(); }
 
     void SetUp() override {
-        plat::usevirtualclock(true);
-        plat::setwindowbackend(plat::WindowBackend::Headless);
-        initthreads();
-        ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
-        windowtitle = "front end harness";
-        displayoptions = 20;
-        selectdisplaymode(640, 480, 16);
-        ASSERT_TRUE(displayopen());
-        inittimer(100);
-        initfontstate();
-        setfont(defaultfont, defaultfontsize);
-        initmouse();
-        initkeyboard();
-
-        std::ifstream in(data.root / "install.dat", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        PATH_ParseInstallText(text.str().c_str(), uint32_t(text.str().size()));
-        PATH_SetInstallFolder(data.root.string().c_str());
-        LEAGUE_SetPathHook(PATH_Data);
-        ASSERT_EQ(STOCK_Load0(PATH_Data(kStockFileName)), 1);
-        ROSTER_Init();
-        MATCH_UseAreas();
-        gMatch = MatchState{};
-        OPTIONS_SetDefaults();
-
-        GAME_InstallFrontEnd();
+        HeadlessFrontEndStart(data, "front end harness");
+        if (HasFatalFailure()) return;
         FEServices services = FE_Services();
         services.readDevice = ScriptedDevice;
         services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
@@ -155,24 +131,7 @@ protected:
         FEART_Init();
         FEPAD_InitPointer(&gFEInput);
     }
-    void TearDown() override {
-        FEART_FreeScreenArchive();
-        FEART_Release();
-        // The zones the common art set up: the shutdown list below holds their stop only for
-        // the first test that made them, and a later test's zoneinit would free a block of a
-        // memory manager gone.
-        zonefree();
-        FE_SetServices({});
-        FESCREEN_ResetTable();
-        // The library's stops: the display, the zones, the font state's buffer.
-        SYS_RunShutdownList();
-        deinittimer();
-        STOCK_Free();
-        LEAGUE_SetPathHook(nullptr);
-        restorememman();
-        plat::usevirtualclock(false);
-        plat::setwindowbackend(plat::WindowBackend::Sdl);
-    }
+    void TearDown() override { HeadlessFrontEndStop(); }
 
     // The frame shown last, as a binary PPM beside the data set (and in the folder that
     // FE_FRAME_DIR names, to keep it); the number of colours in it.

@@ -5,6 +5,7 @@
 // screen's last frame is kept as a PNG with the failing texts outlined (in the test program's
 // temporary folder, or in FE_FRAME_DIR).
 #include "game/flow/gamemain.h"
+#include "game/flow/headlessfrontend.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
@@ -134,31 +135,8 @@ protected:
     static void TearDownTestSuite() { data.remove(); }
 
     void SetUp() override {
-        plat::usevirtualclock(true);
-        plat::setwindowbackend(plat::WindowBackend::Headless);
-        initthreads();
-        ASSERT_GT(initmemmansize(1024, 96 << 20), 0);
-        windowtitle = "text fit";
-        displayoptions = 20;
-        selectdisplaymode(640, 480, 16);
-        ASSERT_TRUE(displayopen());
-        inittimer(100);
-        initfontstate();
-        setfont(defaultfont, defaultfontsize);
-        initmouse();
-        initkeyboard();
-        std::ifstream in(data.root / "install.dat", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        PATH_ParseInstallText(text.str().c_str(), uint32_t(text.str().size()));
-        PATH_SetInstallFolder(data.root.string().c_str());
-        LEAGUE_SetPathHook(PATH_Data);
-        ASSERT_EQ(STOCK_Load0(PATH_Data(kStockFileName)), 1);
-        ROSTER_Init();
-        MATCH_UseAreas();
-        gMatch = MatchState{};
-        OPTIONS_SetDefaults();
-        GAME_InstallFrontEnd();
+        HeadlessFrontEndStart(data, "text fit");
+        if (HasFatalFailure()) return;
         FEServices services = FE_Services();
         gWalk = Walk{};
         gWalk.music = services.musicService;
@@ -184,18 +162,7 @@ protected:
         gFETextCellRecorder = nullptr;
         TEXT_SetWidthFunction(nullptr);
         LEAGUE_SetGameServices({});
-        FEART_FreeScreenArchive();
-        FEART_Release();
-        zonefree();
-        FE_SetServices({});
-        FESCREEN_ResetTable();
-        SYS_RunShutdownList();
-        deinittimer();
-        STOCK_Free();
-        LEAGUE_SetPathHook(nullptr);
-        restorememman();
-        plat::usevirtualclock(false);
-        plat::setwindowbackend(plat::WindowBackend::Sdl);
+        HeadlessFrontEndStop();
     }
 
     // Runs a screen through its table entry for its frames, its texts judged under its name.
