@@ -12,8 +12,7 @@
 #include <cstring>
 #include <thread>
 
-// ThreadSanitizer: Files.TwoThreadsReadTheSameFile
-// Files.ClosingTheTableUnderReadersFreesNothingTheyUse
+// ThreadSanitizer: Files.TwoThreadsReadTheSameFile Files.ClosingTheTableUnderReadersFreesNothingTheyUse
 
 namespace {
 
