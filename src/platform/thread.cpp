@@ -198,6 +198,20 @@ bool realtimethread() {
     return pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0;
 }
 
+bool raisethread(uint64_t tid) {
+    if (tid == 0 || sched_getscheduler(pid_t(tid)) != SCHED_OTHER) return false;
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_RR);
+    return sched_setscheduler(pid_t(tid), SCHED_RR, &param) == 0;
+}
+
+void lowerthread(uint64_t tid) {
+    if (tid == 0 || sched_getscheduler(pid_t(tid)) != SCHED_RR) return;
+    // The ordinary class again; the thread's nice level was kept while it was raised.
+    sched_param param{};
+    sched_setscheduler(pid_t(tid), SCHED_OTHER, &param);
+}
+
 int threadpriority(const Thread *thread) {
     return (thread ? thread : currentthread())->level.load();
 }

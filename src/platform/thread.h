@@ -52,6 +52,13 @@ int threadpriority(const Thread *thread);
 // the sound device fed (the timer's, which runs the sound server, and the audio pump), whose
 // late pass is heard as a gap. False where the process may not (the thread keeps its level).
 bool realtimethread();
+// Priority inheritance by hand, for a lock whose real-time waiter does not block but leaves its
+// work to the holder: raises the thread with that kernel id from the ordinary class into the
+// real-time one (as realtimethread), false when it is in another class already or the process
+// may not; lowerthread puts a thread so raised back in the ordinary class at its own nice level.
+// Any thread may call them.
+bool raisethread(uint64_t tid);
+void lowerthread(uint64_t tid);
 
 // Gives up the rest of the time slice.
 void yieldthread();

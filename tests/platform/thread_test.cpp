@@ -124,3 +124,36 @@ TEST(PlatformThreads, RealTimeWhereAllowedElseAsBefore) {
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the asking thread alone";
     std::printf("real-time class %s here\n", answered ? "granted" : "refused");
 }
+
+// Another thread's class raised and put back (what a lock's real-time waiter does to an ordinary
+// holder): raised it runs round-robin, lowered it is in the ordinary class at the nice level it
+// had; a thread already out of the ordinary class is left alone. Where the process may not, the
+// thread is left as it was.
+TEST(PlatformThreads, AnotherThreadRaisedAndPutBackAtItsNiceLevel) {
+    std::atomic<uint64_t> tid{0};
+    std::atomic<bool> done{false};
+    std::thread holder([&] {
+        setpriority(PRIO_PROCESS, 0, 3);
+        tid = plat::threadid(plat::currentthread());
+        while (!done)
+            std::this_thread::yield();
+    });
+    while (tid.load() == 0)
+        std::this_thread::yield();
+    const pid_t id = pid_t(tid.load());
+    ASSERT_EQ(getpriority(PRIO_PROCESS, id_t(id)), 3);
+    const bool raised = plat::raisethread(tid);
+    if (raised) {
+        EXPECT_EQ(sched_getscheduler(id), SCHED_RR);
+        EXPECT_FALSE(plat::raisethread(tid)) << "already out of the ordinary class";
+    } else {
+        EXPECT_EQ(sched_getscheduler(id), SCHED_OTHER);
+    }
+    plat::lowerthread(tid);
+    EXPECT_EQ(sched_getscheduler(id), SCHED_OTHER);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(id)), 3) << "its own nice level kept";
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the raising thread untouched";
+    EXPECT_FALSE(plat::raisethread(0));
+    done = true;
+    holder.join();
+}

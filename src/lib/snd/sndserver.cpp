@@ -13,6 +13,7 @@
 #include "lib/sys/window.h"
 #include "platform/audio.h"
 #include "platform/system.h"
+#include "platform/thread.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,6 +28,18 @@ constexpr const char *kModule = "snd\\sndserv";
 
 mutexrecord *soundlock;
 std::atomic<int32_t> inserver{0}; // passes inside iSNDserver
+// The server's pass never waits for the lock: it leaves its work to the thread inside, which is
+// often an ordinary one (the game's) that a busy machine keeps off the processor for longer than
+// the output holds (a holder of 1.2 s was seen under the sanitizers). So that thread inherits
+// the server's class until it has left the lock and run the passes: its kernel id, and the one
+// a pass raised (0: none).
+std::atomic<uint64_t> holder{0};
+std::atomic<uint64_t> raised{0};
+
+uint64_t selfid() {
+    return plat::threadid(plat::currentthread());
+}
+
 SNDserverclock serverclock;
 
 // The request handed to the window thread and its answer.
@@ -339,11 +352,12 @@ int32_t SNDrestore() {
 void sndlock() {
     if (!soundlock) return;
     lockmutex(soundlock);
-    snd.nesting.fetch_add(1);
+    if (snd.nesting.fetch_add(1) == 0) holder = selfid();
 }
 
 void sndunlock() {
     if (!soundlock) return;
+    if (snd.nesting.load() == 1) holder = 0;
     const int32_t left = snd.nesting.fetch_sub(1) - 1;
     unlockmutex(soundlock);
     if (left != 0) return;
@@ -355,6 +369,9 @@ void sndunlock() {
             pending = snd.pending.load();
         }
     }
+    // Raised by a pass while inside: back to its own class once the passes have run.
+    uint64_t self = selfid();
+    if (raised.load() == self && raised.compare_exchange_strong(self, 0)) plat::lowerthread(self);
 }
 
 int64_t sndserverdue(SNDserverclock &c, int32_t hz) {
@@ -384,6 +401,12 @@ void iSNDserver() {
     // A call inside the lock: the pass is not waited for but run by whoever leaves it last.
     if (snd.nesting.load() != 0) {
         snd.pending.fetch_add(1);
+        // The holder inherits this thread's class (it may have left meanwhile: then it stays
+        // raised until it next leaves the lock).
+        uint64_t none = 0;
+        const uint64_t inside = holder.load();
+        if (inside && raised.compare_exchange_strong(none, inside) && !plat::raisethread(inside))
+            raised = 0;
         snd.busy = 0;
         inserver.fetch_sub(1);
         return;

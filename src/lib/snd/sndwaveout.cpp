@@ -22,6 +22,8 @@ constexpr const char *kModule = "snd\\sndwave";
 // How long the block-size probe waits for the device's position to move (real time; on the
 // virtual clock each wait is a millisecond of it).
 constexpr int32_t kProbeWaits = 2000;
+// How many of the position's steps the probe sees before it takes the smallest.
+constexpr int32_t kProbeSteps = 4;
 
 struct Block {
     std::unique_ptr<uint8_t[]> memory;
@@ -119,16 +121,23 @@ int32_t iSNDwaveoutbufsize(int32_t channels, int32_t bits, int32_t rate) {
         plat::waveclose(device);
         return wavefail("iSNDwaveoutbufsize - ERROR WRITING TO WAVEOUT.\n");
     }
-    uint32_t first = 0, now = 0;
-    plat::waveposition(device, &first);
-    now = first;
-    // The device's position moves in whole steps: the first step it takes is its granule. The
-    // wait is bounded; a device that never moves answers 0 (reported below).
-    for (int32_t i = 0; i < kProbeWaits && now == first; ++i) {
+    // The device's position moves in whole steps: a step between two readings is its granule.
+    // A reading made late (this thread held up on a busy machine) sees two or more steps at
+    // once, and a granule several times too large leaves the ring fewer, longer blocks: one of
+    // them always held back and each refilled only once wholly played, the device then keeps
+    // far less than the ring queued. So the smallest of the first few steps counts. The wait is
+    // bounded; a device that never moves answers 0 (reported below).
+    uint32_t last = 0, now = 0;
+    plat::waveposition(device, &last);
+    int32_t granule = 0, steps = 0;
+    for (int32_t i = 0; i < kProbeWaits && steps < kProbeSteps; ++i) {
         plat::idle();
         plat::waveposition(device, &now);
+        if (now == last) continue;
+        const int32_t step = int32_t(now - last);
+        if (steps++ == 0 || step < granule) granule = step;
+        last = now;
     }
-    const int32_t granule = int32_t(now - first);
     if (plat::wavereset(device) != 0) {
         plat::waveclose(device);
         return wavefail("iSNDwaveoutbufsize - ERROR RESETTING WAVEOUT.\n");

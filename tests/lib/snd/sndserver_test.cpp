@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/soundbuffer.h"
+#include "platform/thread.h"
 #include "platform/wavedevice.h"
 #include "platform/window.h"
 #include "soundfixture.h"
@@ -23,7 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -248,6 +251,44 @@ TEST_F(SoundFrame, APassThatFallsInsideTheLockRunsAtTheLastUnlock) {
     sndunlock();
     EXPECT_EQ(snd.pending.load(), 0u);
     EXPECT_EQ(sndserverclock().steps, before + 3);
+}
+
+// The timer's pass leaves its work to the thread inside the lock, which inherits the pass's class
+// (the real-time one, where the process may have it) until it has left and run the passes: an
+// ordinary holder kept off the processor by a busy machine held the output up for over a second.
+TEST_F(SoundFrame, TheHolderOfTheLockInheritsTheServersClassUntilItLeaves) {
+    ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);
+    plat::advance(50);
+    std::atomic<int> timerclass{-1};
+    bool realtime = false;
+    auto pass = [&] {
+        std::thread([&] {
+            realtime = plat::realtimethread();
+            timerclass = sched_getscheduler(0);
+            iSNDserver();
+        }).join();
+    };
+    const int nicelevel = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    const uint64_t before = sndserverclock().steps;
+    sndlock();
+    sndlock();
+    pass();
+    EXPECT_EQ(snd.pending.load(), 1u);
+    EXPECT_EQ(sched_getscheduler(0), realtime ? SCHED_RR : SCHED_OTHER) << "inside, a pass due";
+    pass(); // raised once
+    sndunlock();
+    EXPECT_EQ(sched_getscheduler(0), realtime ? SCHED_RR : SCHED_OTHER) << "still inside";
+    sndunlock();
+    EXPECT_EQ(snd.pending.load(), 0u);
+    EXPECT_EQ(sndserverclock().steps, before + 2) << "the passes ran at the last unlock";
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "left: its own class again";
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), nicelevel);
+    // A hold that no pass met leaves the class alone.
+    sndlock();
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    sndunlock();
+    std::printf("the timer's class here: %s\n", realtime ? "real-time" : "ordinary");
 }
 
 // What the wave driver queued (and the capture device played) is the mixer's output: the
