@@ -135,7 +135,7 @@ struct NetLinkState {
     uint64_t lastDue = 0, lastHeard = 0, lastSent = 0;
     // On the virtual clock (main thread only): the other end's clock as it last told it, the
     // last moment this end told, and whether the other end has gone.
-    bool linkTime = false, peerGone = false;
+    bool linkTime = false, peerGone = false, peerTold = false;
     uint64_t peerClock = 0, toldClock = 0;
 };
 
@@ -188,7 +188,7 @@ void ClearState() {
     gLink.delays = LinkDelays{};
     gLink.random = 1;
     gLink.lastDue = gLink.lastHeard = gLink.lastSent = 0;
-    gLink.linkTime = gLink.peerGone = false;
+    gLink.linkTime = gLink.peerGone = gLink.peerTold = false;
     gLink.peerClock = gLink.toldClock = 0;
 }
 
@@ -253,6 +253,7 @@ bool TakeTimedPackets() {
                 moment |= uint64_t(packet[1 + b]) << (8 * b);
         if (n == kStampBytes && packet[0] == kClockNote) {
             gLink.peerClock = std::max(gLink.peerClock, moment);
+            gLink.peerTold = true;
         } else if (n > kStampBytes && n - kStampBytes <= kLinkFrameBytes &&
                    packet[0] == kTimedFrame) {
             Held h;
@@ -722,9 +723,21 @@ int32_t NET_OpenStandInLink(plat::PacketLink *end, const LinkDelays &delays) {
     gLink.lastHeard = gLink.lastSent = plat::millis();
     SetState(STATE_READY);
     if (plat::virtualclock()) {
-        // The clock keeps pace with the other end's; no receiver thread, no keep-alive.
+        // The clock keeps pace with the other end's; no receiver thread, no keep-alive. The two
+        // clocks start together, at the later of the two (each process got here after its own
+        // waits): a clock far behind would otherwise run its waits out before the other's
+        // frames may come.
         gLink.linkTime = true;
-        gLink.toldClock = plat::millis();
+        TellClock(plat::millis());
+        while (TakeTimedPackets() && !gLink.peerTold)
+            plat::packetlinkwait(gLink.end, 100);
+        if (gLink.peerGone) {
+            NET_Close();
+            Fail(ERROR_GONE);
+            return 0;
+        }
+        if (gLink.peerClock > plat::millis())
+            plat::advance(uint32_t(gLink.peerClock - plat::millis()));
         plat::setvirtualgate(LinkTimeGate);
         return 1;
     }
