@@ -270,7 +270,8 @@ bool TakeTimedPackets() {
 }
 
 void LinkTimeGate(uint64_t moment) {
-    if (gLink.peerGone) {
+    if (gLink.peerGone || gLink.peerClock == ~uint64_t(0)) {
+        // Gone or closed (its last note): no one reads this end's clock any more.
         // What was sent before the other end went still comes at its moment.
     } else if (Error()) {
         // A failed link: this end waits for no one, and still tells its clock until its close.
@@ -279,7 +280,8 @@ void LinkTimeGate(uint64_t moment) {
     } else {
         if (moment - gLink.toldClock >= kClockNoteMs) TellClock(moment);
         const uint64_t least = std::max<uint64_t>(gLink.delays.minMs, 1);
-        while (TakeTimedPackets() && !gLink.peerGone && moment >= gLink.peerClock + least) {
+        while (TakeTimedPackets() && !gLink.peerGone && moment >= least &&
+               gLink.peerClock <= moment - least) {
             if (gLink.toldClock != moment) TellClock(moment);
             plat::packetlinkwait(gLink.end, 100);
         }
@@ -768,7 +770,12 @@ void NET_Close() {
     const uint32_t kind = gLink.kind.load();
     const uint32_t state = State();
     if (kind == NETKIND_STANDIN) {
-        if (gLink.linkTime) plat::setvirtualgate(nullptr);
+        if (gLink.linkTime) {
+            plat::setvirtualgate(nullptr);
+            // This end sends nothing more: the other's clock need no longer wait for it (a
+            // process that stays on, or the test that made the link, may hold this end open).
+            if (!gLink.peerGone) TellClock(~uint64_t(0));
+        }
         if (gReceiverRunning) {
             removethread(&gReceiver);
             gReceiverRunning = false;
