@@ -220,8 +220,7 @@ uint64_t DelayMs() {
 // has been read (the socket keeps order). The clock waits until T < c + least delay; before it
 // waits it tells its own moment, so the two never wait for each other (with a least delay of at
 // least 1 ms, one of them can always move). Frames are filed as their moment comes, on the
-// thread that moves the clock, before the timer's tick of that moment: each process sees the
-// other's frames at the same moments in every run.
+// thread that moves the clock, before the timer's tick of that moment.
 
 void TellClock(uint64_t moment) {
     uint8_t note[kStampBytes];
