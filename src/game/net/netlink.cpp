@@ -723,7 +723,7 @@ int32_t NET_OpenStandInLink(plat::PacketLink *end, const LinkDelays &delays) {
     gLink.random = delays.seed ? delays.seed : 1;
     gLink.lastHeard = gLink.lastSent = plat::millis();
     SetState(STATE_READY);
-    if (plat::virtualclock()) {
+    if (delays.linkTime && plat::virtualclock()) {
         // The clock keeps pace with the other end's; no receiver thread, no keep-alive. The two
         // clocks start together, at the later of the two (each process got here after its own
         // waits): a clock far behind would otherwise run its waits out before the other's

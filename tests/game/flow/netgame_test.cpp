@@ -385,6 +385,7 @@ TEST(NetMachine, DISABLED_Play) {
         delays.seed = uint32_t(role + 11) + uint32_t(std::atoi(Setting("NETGAME_SEED", "0")));
         delays.lossPerMille = uint32_t(std::atoi(Setting("NETGAME_LOSS", "0")));
         delays.resendMs = uint32_t(std::atoi(Setting("NETGAME_RESEND", "0")));
+        delays.linkTime = virtualClock;
         ASSERT_EQ(NET_OpenStandInLink(nullptr, delays), 1);
     } else {
         // The second machine opens once the test has seen the first one ready (answering or
