@@ -15,6 +15,7 @@ std::atomic<bool> gvirtual{false};
 std::atomic<uint64_t> gvirtualus{0};
 std::atomic<TimeListener> glistener{nullptr};
 std::atomic<TimeListener> gdevicelistener{nullptr};
+std::atomic<TimeListener> ggate{nullptr};
 // Serialises advance() so listeners see time move in order even when two threads wait.
 std::mutex gadvancelock;
 
@@ -64,6 +65,7 @@ void advance(uint32_t ms) {
     if (!gvirtual.load()) return;
     std::lock_guard<std::mutex> hold(gadvancelock);
     for (uint32_t i = 0; i < ms; ++i) {
+        if (TimeListener gate = ggate.load()) gate(gvirtualus.load() / 1000u + 1);
         uint64_t now = gvirtualus.fetch_add(1000) + 1000;
         if (TimeListener device = gdevicelistener.load()) device(now / 1000u);
         if (TimeListener listener = glistener.load()) listener(now / 1000u);
@@ -107,6 +109,10 @@ void setvirtualtimelistener(TimeListener listener) {
 
 void setvirtualdevicelistener(TimeListener listener) {
     gdevicelistener.store(listener);
+}
+
+void setvirtualgate(TimeListener gate) {
+    ggate.store(gate);
 }
 
 } // namespace plat

@@ -46,5 +46,9 @@ void setvirtualtimelistener(TimeListener listener);
 // millisecond: the device plays (and hands back what it finished) before the timer's work of
 // that millisecond looks at it.
 void setvirtualdevicelistener(TimeListener listener);
+// A gate before every millisecond of virtual time: called with the moment time is about to
+// move to, before time moves and before the listeners; it may block until that moment may come
+// (two processes whose clocks keep pace over a link). Null to remove.
+void setvirtualgate(TimeListener gate);
 
 } // namespace plat

@@ -38,6 +38,31 @@ TEST(VirtualClock, ListenerHearsEveryMillisecond) {
     plat::usevirtualclock(false);
 }
 
+// The gate is asked for each moment before time moves to it, and so before the listener hears
+// it; it sees the clock still at the moment before.
+std::vector<uint64_t> ggated;
+void gate(uint64_t moment) {
+    ggated.push_back(moment);
+    ggated.push_back(plat::millis());
+    gheard.push_back(0); // the listener's turn comes after
+}
+
+TEST(VirtualClock, TheGateIsAskedBeforeEachMillisecond) {
+    plat::usevirtualclock(true);
+    gheard.clear();
+    ggated.clear();
+    plat::setvirtualtimelistener(listen);
+    plat::setvirtualgate(gate);
+    plat::advance(2);
+    plat::idle();
+    plat::setvirtualgate(nullptr);
+    plat::advance(1);
+    plat::setvirtualtimelistener(nullptr);
+    EXPECT_EQ(ggated, (std::vector<uint64_t>{1, 0, 2, 1, 3, 2}));
+    EXPECT_EQ(gheard, (std::vector<uint64_t>{0, 1, 0, 2, 0, 3, 4}));
+    plat::usevirtualclock(false);
+}
+
 TEST(RealClock, MovesForwardAcrossASleep) {
     plat::usevirtualclock(false);
     uint64_t before = plat::millis();

@@ -54,6 +54,14 @@ constexpr int32_t kWaitMs = 10;
 // Frames read ahead of their rings at most; beyond, the packets wait in the socket and the
 // sender's buffer fills, holding it back.
 constexpr size_t kHeldLimit = 64;
+// On the virtual clock the stand-in's packets carry link time: a frame goes out as its tag, the
+// moment it is due at the other end (u64, milliseconds of the sender's clock) and the frame; a
+// clock packet (its tag and a u64) says the sender's clock has reached that moment, so that no
+// frame due before it plus the least delay can come any more.
+constexpr uint8_t kTimedFrame = 0xFD, kClockNote = 0xFE;
+constexpr int32_t kStampBytes = 9;
+// How often a clock note goes out while time runs freely (besides the note before every wait).
+constexpr uint64_t kClockNoteMs = 4;
 
 // A ring of frames: one producer (the receive callback), one consumer.
 template <uint32_t N> struct Ring {
@@ -125,6 +133,10 @@ struct NetLinkState {
     LinkDelays delays;
     uint32_t random = 1;
     uint64_t lastDue = 0, lastHeard = 0, lastSent = 0;
+    // On the virtual clock (main thread only): the other end's clock as it last told it, the
+    // last moment this end told, and whether the other end has gone.
+    bool linkTime = false, peerGone = false, peerTold = false;
+    uint64_t peerClock = 0, toldClock = 0;
 };
 
 NetLinkState gLink;
@@ -176,6 +188,8 @@ void ClearState() {
     gLink.delays = LinkDelays{};
     gLink.random = 1;
     gLink.lastDue = gLink.lastHeard = gLink.lastSent = 0;
+    gLink.linkTime = gLink.peerGone = gLink.peerTold = false;
+    gLink.peerClock = gLink.toldClock = 0;
 }
 
 // ---- the stand-in -----------------------------------------------------------------------------
@@ -190,8 +204,91 @@ uint32_t NextRandom() {
 
 uint64_t DelayMs() {
     const LinkDelays &d = gLink.delays;
-    if (d.maxMs <= d.minMs) return d.minMs;
-    return d.minMs + NextRandom() % (d.maxMs - d.minMs + 1);
+    uint64_t delay = d.minMs;
+    if (d.maxMs > d.minMs) delay += NextRandom() % (d.maxMs - d.minMs + 1);
+    // A frame lost on the line comes when it is sent again, and holds back the frames behind it.
+    if (d.lossPerMille && NextRandom() % 1000 < d.lossPerMille) delay += d.resendMs;
+    return delay;
+}
+
+// ---- the stand-in on the virtual clock ----------------------------------------------------------
+//
+// Two processes each on its own virtual clock keep pace through the link (a conservative
+// simulation): before this clock moves to a moment T, every frame due at the latest at T must
+// be here. A frame sent at the other end's moment t is due at t + the least delay or later, so
+// once the other end has told that its clock reached c, every frame due before c + least delay
+// has been read (the socket keeps order). The clock waits until T < c + least delay; before it
+// waits it tells its own moment, so the two never wait for each other (with a least delay of at
+// least 1 ms, one of them can always move). Frames are filed as their moment comes, on the
+// thread that moves the clock, before the timer's tick of that moment.
+
+void TellClock(uint64_t moment) {
+    uint8_t note[kStampBytes];
+    note[0] = kClockNote;
+    for (int b = 0; b < 8; ++b)
+        note[1 + b] = uint8_t(moment >> (8 * b));
+    // A full socket empties as the other end reads it: it reads in every moment it waits.
+    int32_t sent;
+    while ((sent = plat::packetlinksend(gLink.end, note, kStampBytes)) == 0)
+        plat::packetlinkwait(gLink.end, 1);
+    if (sent < 0) gLink.peerGone = true;
+    gLink.toldClock = moment;
+}
+
+// Reads what the other end sent; false once it has gone.
+bool TakeTimedPackets() {
+    for (;;) {
+        uint8_t packet[kStampBytes + kLinkFrameBytes + 1];
+        const int32_t n = plat::packetlinkreceive(gLink.end, packet, sizeof packet);
+        if (n == 0) return true;
+        if (n < 0) {
+            gLink.peerGone = true;
+            return false;
+        }
+        gLink.heard.fetch_add(1, std::memory_order_release);
+        uint64_t moment = 0;
+        if (n >= kStampBytes)
+            for (int b = 0; b < 8; ++b)
+                moment |= uint64_t(packet[1 + b]) << (8 * b);
+        if (n == kStampBytes && packet[0] == kClockNote) {
+            gLink.peerClock = std::max(gLink.peerClock, moment);
+            gLink.peerTold = true;
+        } else if (n > kStampBytes && n - kStampBytes <= kLinkFrameBytes &&
+                   packet[0] == kTimedFrame) {
+            Held h;
+            h.due = moment;
+            h.n = n - kStampBytes;
+            std::memcpy(h.frame, packet + kStampBytes, size_t(h.n));
+            gLink.held.push_back(h);
+        } else {
+            Fail(ERROR_GONE); // nothing the stand-in sends
+            gLink.peerGone = true;
+            return false;
+        }
+    }
+}
+
+void LinkTimeGate(uint64_t moment) {
+    if (gLink.peerGone || gLink.peerClock == ~uint64_t(0)) {
+        // Gone or closed (its last note): no one reads this end's clock any more.
+        // What was sent before the other end went still comes at its moment.
+    } else if (Error()) {
+        // A failed link: this end waits for no one, and still tells its clock until its close.
+        if (moment - gLink.toldClock >= kClockNoteMs) TellClock(moment);
+        return;
+    } else {
+        if (moment - gLink.toldClock >= kClockNoteMs) TellClock(moment);
+        const uint64_t least = std::max<uint64_t>(gLink.delays.minMs, 1);
+        while (TakeTimedPackets() && !gLink.peerGone && moment >= least &&
+               gLink.peerClock <= moment - least) {
+            if (gLink.toldClock != moment) TellClock(moment);
+            plat::packetlinkwait(gLink.end, 100);
+        }
+    }
+    while (!gLink.held.empty() && gLink.held.front().due <= moment &&
+           NET_OnReceive(nullptr, gLink.held.front().frame, gLink.held.front().n) != 0)
+        gLink.held.pop_front();
+    if (gLink.peerGone && gLink.held.empty()) Fail(ERROR_GONE);
 }
 
 void ReceiverPass() {
@@ -269,6 +366,19 @@ netconnection *Record(uint32_t kind) {
 int32_t NET_SendPacket(const void *data, int32_t n) {
     const auto *frame = static_cast<const uint8_t *>(data);
     const uint32_t kind = gLink.kind.load();
+    if (kind == NETKIND_STANDIN && gLink.linkTime) {
+        if (n < 1 || n > kLinkFrameBytes) return 0;
+        uint8_t packet[kStampBytes + kLinkFrameBytes];
+        const uint64_t due = std::max(gLink.lastDue, plat::millis() + DelayMs());
+        packet[0] = kTimedFrame;
+        for (int b = 0; b < 8; ++b)
+            packet[1 + b] = uint8_t(due >> (8 * b));
+        std::memcpy(packet + kStampBytes, frame, size_t(n));
+        const int32_t sent = plat::packetlinksend(gLink.end, packet, n + kStampBytes);
+        if (sent < 0) Fail(ERROR_GONE);
+        if (sent > 0) gLink.lastDue = due;
+        return sent > 0 ? 1 : 0;
+    }
     if (kind == NETKIND_STANDIN) {
         const int32_t sent = plat::packetlinksend(gLink.end, frame, n);
         if (sent < 0) Fail(ERROR_GONE);
@@ -613,6 +723,25 @@ int32_t NET_OpenStandInLink(plat::PacketLink *end, const LinkDelays &delays) {
     gLink.random = delays.seed ? delays.seed : 1;
     gLink.lastHeard = gLink.lastSent = plat::millis();
     SetState(STATE_READY);
+    if (delays.linkTime && plat::virtualclock()) {
+        // The clock keeps pace with the other end's; no receiver thread, no keep-alive. The two
+        // clocks start together, at the later of the two (each process got here after its own
+        // waits): a clock far behind would otherwise run its waits out before the other's
+        // frames may come.
+        gLink.linkTime = true;
+        TellClock(plat::millis());
+        while (TakeTimedPackets() && !gLink.peerTold)
+            plat::packetlinkwait(gLink.end, 100);
+        if (gLink.peerGone) {
+            NET_Close();
+            Fail(ERROR_GONE);
+            return 0;
+        }
+        if (gLink.peerClock > plat::millis())
+            plat::advance(uint32_t(gLink.peerClock - plat::millis()));
+        plat::setvirtualgate(LinkTimeGate);
+        return 1;
+    }
     if (!createthread(ReceiverThread, 0, PRIORITY_ABOVENORMAL, nullptr, &gReceiver)) {
         NET_Close();
         Fail(ERROR_GONE);
@@ -640,6 +769,12 @@ void NET_Close() {
     const uint32_t kind = gLink.kind.load();
     const uint32_t state = State();
     if (kind == NETKIND_STANDIN) {
+        if (gLink.linkTime) {
+            plat::setvirtualgate(nullptr);
+            // This end sends nothing more: the other's clock need no longer wait for it (a
+            // process that stays on, or the test that made the link, may hold this end open).
+            if (!gLink.peerGone) TellClock(~uint64_t(0));
+        }
         if (gReceiverRunning) {
             removethread(&gReceiver);
             gReceiverRunning = false;

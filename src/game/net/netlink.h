@@ -82,12 +82,26 @@ int32_t NET_ListGames(char (*table)[kShownName]);
 // failed link or when no listing was shown.
 int32_t NET_OpenGame(int32_t row);
 
-// Delays injected on arrival by the stand-in: each frame is held back min..max ms (drawn from
-// seed), and never overtakes the frame before it.
+// Delays injected by the stand-in: each frame is held back min..max ms (drawn from seed), and
+// never overtakes the frame before it; one frame in a thousand of lossPerMille is lost on the
+// line and comes resendMs later, when it is sent again (the packet layer's way), holding back
+// the frames behind it.
+//
+// With linkTime, on the virtual clock (this process's and the other end's), the delays are link
+// time: the sender stamps each frame with the moment it is due at the other end, and the two
+// processes' clocks keep pace (plat::setvirtualgate): a clock moves to a moment only once every
+// frame due by then has come, and frames are filed as their moment comes, whatever the
+// processes' real speeds. (A run is not repeated exactly: the program's own waits on its
+// window thread move its clock by what the real time took.) A frame takes at least 1 ms there;
+// the open waits for the other end's; there is no keep-alive and no time-out (a process waits
+// for a live partner however slow it is), only the other end's going or closing.
 struct LinkDelays {
     uint32_t minMs = 0;
     uint32_t maxMs = 0;
     uint32_t seed = 1;
+    uint32_t lossPerMille = 0;
+    uint32_t resendMs = 0;
+    bool linkTime = false;
 };
 // Opens the stand-in link on a packet-link end (null: the one the process was started with) and
 // takes it over (NET_Close closes it).

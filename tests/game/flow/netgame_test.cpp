@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -45,11 +46,13 @@
 #include "lib/gfx/display.h"
 #include "lib/net/netconnection.h"
 #include "lib/net/netservice.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/shutdown.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
 #include "netsim/simmodem.h"
 #include "netsim/simrelay.h"
+#include "platform/clock.h"
 #include "platform/packetlink.h"
 #include "platform/udp.h"
 #include "platform/window.h"
@@ -91,11 +94,12 @@ uint32_t gPartAt;
 void WriteHash() {
     static bool ended = false;
     static uint32_t steps = 0, all = 0;
+    ++all;
     gPitchFlies = gMatch.phaseNumber == PHASE_SWINGAWAY && gMatch.ball.moving &&
                   gMatch.ball.flightKind == FLIGHT_PITCHED;
     gMenuOpen = PAUSE_IsOpen() != 0;
     // One draw more on this machine alone: from here its game is another one.
-    if (gPartAt && ++all == gPartAt) GAME_Rand();
+    if (gPartAt && all == gPartAt) GAME_Rand();
     // The people's keys move along the menu's rows and, now and then, a button held or pressed
     // as the menu opens chooses one: never "Quit Game" (on both machines alike), so that they
     // play on. The menu shows every row again at each opening.
@@ -110,6 +114,13 @@ void WriteHash() {
         gMatch.endCode == ENDCODE_RUNNING)
         gMatch.endCode = ENDCODE_FINISHED;
     ended = gMatch.endCode != ENDCODE_RUNNING;
+    // Each half-inning's first step, for one who follows a long game.
+    static int half = -1;
+    if (gMatch.inning * 2 + gMatch.battingSideNo != half) {
+        half = gMatch.inning * 2 + gMatch.battingSideNo;
+        std::printf("inning %d side %d at step %u\n", gMatch.inning, gMatch.battingSideNo, all);
+        std::fflush(stdout);
+    }
     const uint64_t h = GAME_LockStepHash();
     std::fprintf(gHashes, "%016llx\n", (unsigned long long)h);
 }
@@ -195,6 +206,100 @@ void PlayerAtTheKeys(uint32_t seed) {
         plat::headlesskey(h.key.scan, h.key.extended, false);
 }
 
+// The same person on the virtual clock, where the game's time passes only as the program waits:
+// a timer callback, so that each key goes down and up at a tick of the game's own time, before
+// that tick's exchange (every third tick) when there is one. Taps of no length (down and up in
+// one tick) and of one or two ticks fall between two exchanges; taps of up to 14 ticks, holds
+// of 0.3 to 3 s; Escape opens and leaves the pause menu on either machine, most often while a
+// pitch flies; in the menu the arrows, Escape and now and then Enter, which chooses a row (never
+// "Quit Game"); and spells of a few seconds with no key, in which the game goes on alone. The
+// keys go through the window thread as the window system brings them, and the callback waits
+// until the thread has taken each one (the key table shows it), so that every run of the two
+// machines on a seed is the same game.
+struct HostileKey {
+    uint8_t scan;
+    bool extended;
+};
+struct HeldKey {
+    HostileKey key;
+    uint32_t untilTick;
+};
+std::mt19937 gHostile;
+std::vector<HeldKey> gHostileHeld;
+uint32_t gHostileTick = 0, gHostileQuietUntil = 0;
+
+void WaitForKeyTable(uint8_t scan, uint8_t down, uint32_t releasedBefore) {
+    // The window thread takes the key: the table is the last thing its handler writes.
+    for (;;) {
+        const bool released = releasedBefore == ~0u || keyreleaseseq[scan].load() != releasedBefore;
+        if (released && keydowntable[scan].load() == down) return;
+        std::this_thread::yield();
+    }
+}
+
+// Down for ticks (0: down and up at once).
+void HostilePress(HostileKey k, uint32_t ticks) {
+    for (const HeldKey &h : gHostileHeld)
+        if (h.key.scan == k.scan) return;
+    // Ctrl or Alt with Escape is the system's, never the game's.
+    if (k.scan == 1 && (keydowntable[0x1D].load() || keydowntable[0x38].load())) return;
+    if ((k.scan == 0x1D || k.scan == 0x38) && keydowntable[1].load()) return;
+    if (ticks == 0) {
+        const uint32_t released = keyreleaseseq[k.scan].load();
+        plat::headlesskey(k.scan, k.extended, true);
+        plat::headlesskey(k.scan, k.extended, false);
+        WaitForKeyTable(k.scan, 0, released);
+        return;
+    }
+    plat::headlesskey(k.scan, k.extended, true);
+    WaitForKeyTable(k.scan, 1, ~0u);
+    gHostileHeld.push_back({k, gHostileTick + ticks});
+}
+
+void HostilePlayerTick() {
+    static constexpr HostileKey kGame[] = {{28, false}, {29, false}, {56, false}, {57, false},
+                                           {2, false},  {3, false},  {72, true},  {80, true},
+                                           {75, true},  {77, true}};
+    static constexpr HostileKey kMenu[] = {{72, true}, {80, true}, {75, true}, {77, true}};
+    constexpr HostileKey kEscape{1, false}, kEnter{28, false};
+    ++gHostileTick;
+    for (size_t i = 0; i < gHostileHeld.size();) {
+        if (gHostileHeld[i].untilTick > gHostileTick) {
+            ++i;
+            continue;
+        }
+        const HostileKey k = gHostileHeld[i].key;
+        plat::headlesskey(k.scan, k.extended, false);
+        WaitForKeyTable(k.scan, 0, ~0u);
+        gHostileHeld.erase(gHostileHeld.begin() + long(i));
+    }
+    if (gHostileTick < gHostileQuietUntil || !gKeysRun.load()) return;
+    auto below = [](uint32_t n) { return uint32_t(gHostile() % n); };
+    auto tap = [&] {
+        const uint32_t kind = below(4);
+        return kind == 0 ? 0u : kind == 1 ? 1 + below(2) : 3 + below(12);
+    };
+    const uint32_t roll = below(1000);
+    if (roll < 2) {
+        gHostileQuietUntil = gHostileTick + 200 + below(600);
+    } else if (gMenuOpen.load()) {
+        if (roll < 40)
+            HostilePress(kEscape, tap());
+        else if (roll < 50)
+            HostilePress(kEnter, tap());
+        else if (roll < 250)
+            HostilePress(kMenu[below(4)], below(5) == 0 ? 30 + below(90) : tap());
+    } else if (gPitchFlies.load() && roll < 60) {
+        HostilePress(kEscape, tap());
+    } else if (roll < 20) {
+        HostilePress(kEscape, tap());
+    } else if (roll < 200) {
+        HostilePress(kGame[below(std::size(kGame))], tap());
+    } else if (roll < 225) {
+        HostilePress(kGame[below(std::size(kGame))], 30 + below(270));
+    }
+}
+
 // Opens the game link over a real carrier. Role 0 answers the call or hosts; role 1 dials or
 // joins.
 bool OpenCarrier(const std::string &kind, int role) {
@@ -217,6 +322,8 @@ TEST(NetMachine, DISABLED_Play) {
     const int role = std::atoi(Setting("NETGAME_ROLE", "0"));
     const std::string kind = Setting("NETGAME_KIND", "standin");
     const uint32_t delay = uint32_t(std::atoi(Setting("NETGAME_DELAY", "0")));
+    // On the virtual clock the two machines' clocks keep pace through the link.
+    const bool virtualClock = std::string(Setting("NETGAME_CLOCK", "")) == "virtual";
     const bool players = std::atoi(Setting("NETGAME_PLAYERS", "0")) == 1;
     gPeople = players;
     const int32_t hz = std::atoi(Setting("NETGAME_HZ", "0"));
@@ -225,6 +332,7 @@ TEST(NetMachine, DISABLED_Play) {
     windowtitle = GAME_TITLE;
     shutdownregistrar = SYS_AddShutdownHandler;
     startupdisplayflag = 0;
+    if (virtualClock) plat::usevirtualclock(true);
     GAME_InitLibrary();
     // A faster timer plays the game faster: the steps follow the exchange, every third tick.
     if (hz > 0) {
@@ -242,6 +350,13 @@ TEST(NetMachine, DISABLED_Play) {
     gMatch.inningLimit = uint8_t(std::atoi(Setting("NETGAME_LIMIT", "255")));
     gSampleSteps = uint32_t(std::atoi(Setting("NETGAME_STEPS", "0")));
     gGameOptions.networkLink = 1;
+    if (virtualClock) {
+        // The lowest detail: drawing is most of a machine's time, and the game is the same.
+        gGameOptions.playerQuality = 2;
+        gGameOptions.shadowQuality = 3;
+        gGameOptions.stadiumQuality = gGameOptions.fieldQuality = 1;
+        gGameOptions.crowdQuality = gGameOptions.skyQuality = 1;
+    }
     // Each machine starts from seeds of its own: the start message makes the game's the same.
     for (int k = 0; k < 6; ++k)
         gGameOptions.seeds[k] = uint32_t(role * 500 + k * 31 + 7);
@@ -265,8 +380,12 @@ TEST(NetMachine, DISABLED_Play) {
 
     if (kind == "standin") {
         LinkDelays delays;
+        delays.minMs = uint32_t(std::atoi(Setting("NETGAME_MINDELAY", "0")));
         delays.maxMs = delay;
-        delays.seed = uint32_t(role + 11);
+        delays.seed = uint32_t(role + 11) + uint32_t(std::atoi(Setting("NETGAME_SEED", "0")));
+        delays.lossPerMille = uint32_t(std::atoi(Setting("NETGAME_LOSS", "0")));
+        delays.resendMs = uint32_t(std::atoi(Setting("NETGAME_RESEND", "0")));
+        delays.linkTime = virtualClock;
         ASSERT_EQ(NET_OpenStandInLink(nullptr, delays), 1);
     } else {
         // The second machine opens once the test has seen the first one ready (answering or
@@ -295,7 +414,11 @@ TEST(NetMachine, DISABLED_Play) {
     ASSERT_NE(gHashes, nullptr);
     gStepObserver = WriteHash;
     std::thread keys;
-    if (players)
+    if (players && virtualClock) {
+        gHostile.seed(uint32_t(role + 1) * 7919u +
+                      uint32_t(std::atoi(Setting("NETGAME_SEED", "0"))));
+        addtimer(HostilePlayerTick);
+    } else if (players)
         keys = std::thread(PlayerAtTheKeys, uint32_t(role + 1) * 7919u +
                                                 uint32_t(std::atoi(Setting("NETGAME_SEED", "0"))));
     else
@@ -303,15 +426,18 @@ TEST(NetMachine, DISABLED_Play) {
     GAME_FrameLoop(0);
     gKeysRun = false;
     if (keys.joinable()) keys.join();
+    if (players && virtualClock) removetimer(HostilePlayerTick);
     if (!players) removesystemtask(PressKeys);
     gStepObserver = nullptr;
     std::fclose(gHashes);
     const NetExchangeCounts c = NET_ExchangeCounts();
     uint32_t parted = 0;
     const int32_t outOfStep = NET_OutOfStep(&parted);
-    std::printf("end=%d inning=%d steps=%u idle=%u cutoff=%d parted=%d frame=%u checked=%u\n",
+    std::printf("end=%d inning=%d steps=%u idle=%u cutoff=%d parted=%d frame=%u checked=%u "
+                "clock=%llu\n",
                 gMatch.endCode, gMatch.inning, gMatch.frameClock.load(), c.idleTicks,
-                NET_WasCutOff(), outOfStep, parted, NET_ChecksCompared());
+                NET_WasCutOff(), outOfStep, parted, NET_ChecksCompared(),
+                (unsigned long long)plat::millis());
     std::fflush(stdout);
     SYS_RunShutdownList();
 }
@@ -341,6 +467,10 @@ struct MachineRun {
     // (up to this many milliseconds each way), a seed for the keys.
     bool players = false;
     int hz = 0, delay = 100, seed = 0;
+    // On the virtual clock (the link's delays in link time): the least delay, and the frames
+    // in a thousand lost and sent again after resend ms.
+    bool virtualClock = false;
+    int minDelay = 0, loss = 0, resend = 0;
     // Made to part: the step at which machine 1 draws once more than machine 0 (0: never).
     uint32_t partAt = 0;
     // Per role: the environment the machine starts with (and, for the stand-in, the shared
@@ -354,7 +484,8 @@ struct MachineRun {
 };
 
 // Plays the run and checks that both machines played it to its end, step for step the same.
-void PlayTwoMachines(const MachineRun &run) {
+// innings (when given): the inning the game ended in.
+void PlayTwoMachines(const MachineRun &run, int *innings = nullptr) {
     const fs::path dir =
         fs::temp_directory_path() / ("netgame_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
@@ -368,6 +499,10 @@ void PlayTwoMachines(const MachineRun &run) {
         logs[role] = dir / ("machine" + std::to_string(role) + ".log");
         hashes[role] = dir / ("machine" + std::to_string(role) + ".hashes");
         pids[role] = dir / ("machine" + std::to_string(role) + ".pid");
+        // Games played side by side start their machines one at a time: a machine takes only
+        // the link end shared for it, never another game's.
+        static std::mutex starting;
+        const std::lock_guard<std::mutex> one(starting);
         // The machine is started on its own so that its process id can be kept, and stopped
         // if it outlives the limit below. The second starts at once (a machine takes a while
         // to start) and opens its link once the file `go` is there.
@@ -375,6 +510,10 @@ void PlayTwoMachines(const MachineRun &run) {
         env += " NETGAME_PLAYERS=" + std::to_string(run.players ? 1 : 0) +
                " NETGAME_HZ=" + std::to_string(run.hz) +
                " NETGAME_SEED=" + std::to_string(run.seed) +
+               " NETGAME_CLOCK=" + (run.virtualClock ? "virtual" : "real") +
+               " NETGAME_MINDELAY=" + std::to_string(run.minDelay) +
+               " NETGAME_LOSS=" + std::to_string(run.loss) +
+               " NETGAME_RESEND=" + std::to_string(run.resend) +
                " NETGAME_PART_AT=" + std::to_string(role == 1 ? run.partAt : 0);
         if (role == 1 && run.secondMayStart) env += " NETGAME_GO='" + (dir / "go").string() + "'";
         if (!run.secondMayStart) env += " NETGAME_TOGETHER='" + (dir / "together").string() + "'";
@@ -443,6 +582,8 @@ void PlayTwoMachines(const MachineRun &run) {
         const size_t at = text.find("end=");
         ASSERT_NE(at, std::string::npos) << text;
         summary[role] = text.substr(at, text.find('\n', at) - at);
+        if (innings && role == 0)
+            *innings = std::atoi(summary[role].c_str() + summary[role].find("inning=") + 7);
         if (run.partAt) {
             // Both find it, and the game ends on both as one that can no longer be played.
             EXPECT_EQ(summary[role].rfind("end=4 ", 0), 0u) << summary[role];
@@ -486,7 +627,7 @@ void PlayTwoMachines(const MachineRun &run) {
 
 // Two machines over the packet link, each process given its own end only: the other end stays
 // closed to it, so either sees the other go.
-void PlayOverPacketLink(MachineRun &run) {
+void PlayOverPacketLink(MachineRun &run, int *innings = nullptr) {
     plat::PacketLink *ends[2] = {};
     ASSERT_TRUE(plat::packetlinkpair(&ends[0], &ends[1]));
     run.environment = [&](int role) {
@@ -494,7 +635,7 @@ void PlayOverPacketLink(MachineRun &run) {
         return "VARNOBY_LINK=" + std::to_string(fd);
     };
     run.started = [&](int role) { plat::packetlinkshare(ends[role], false); };
-    PlayTwoMachines(run);
+    PlayTwoMachines(run, innings);
     plat::packetlinkclose(ends[0]);
     plat::packetlinkclose(ends[1]);
 }
@@ -543,6 +684,78 @@ TEST(NetGameTwoProcesses, TwoGamesThatPartAreFoundAndToldOnBoth) {
     run.delay = 20;
     run.partAt = 700;
     run.minutes = 5;
+    PlayOverPacketLink(run);
+}
+
+// Hostile people at both machines' keys (HostilePlayerTick) on the virtual clock, the link's
+// delays in link time: each frame held back 10 to 120 ms, and 2 % of them lost and sent again
+// 250 ms later, holding back the frames behind them. The two machines' clocks keep pace through
+// the link, so the games run as fast as the two processes can play them (each seed's game is
+// not repeated exactly: the program's waits on its window thread move its clock by what the
+// real time took). Every step's state agrees on both machines, and their own check
+// never finds a parting. ./test plays the first 3,000 steps of a game (NETGAME_SEED picks other
+// players): the sanitizer build draws each frame slowly, some 40 steps a second on the loaded
+// machine, and a half-inning of these players takes about 10,000 steps. The soak plays games of
+// three innings, each with seeds of its own, until 300 innings are played.
+MachineRun HostileRun(int seed) {
+    MachineRun run;
+    run.players = true;
+    run.virtualClock = true;
+    run.innings = 1;
+    run.inningLimit = 3;
+    run.minDelay = 10;
+    run.delay = 120;
+    run.loss = 20;
+    run.resend = 250;
+    run.seed = seed;
+    run.minutes = 30;
+    return run;
+}
+
+TEST(NetGameOnLinkTime, HostilePlayersPlayOneGame) {
+    const int first = std::atoi(Setting("NETGAME_SEED", "1"));
+    if (!Soak()) {
+        // The game's first 3,000 steps and the play under way then.
+        MachineRun run = HostileRun(first);
+        run.innings = 0;
+        run.inningLimit = 1;
+        run.sampleSteps = 3000;
+        run.minutes = 15;
+        PlayOverPacketLink(run);
+        return;
+    }
+    // Games side by side (GAME_SOAK_LANES, 4 unless given), each lane its own seeds.
+    const int lanes = std::max(1, std::atoi(Setting("GAME_SOAK_LANES", "4")));
+    std::atomic<int> played{0}, games{0}, failed{0};
+    const auto begin = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int lane = 0; lane < lanes; ++lane)
+        threads.emplace_back([&, lane] {
+            for (int seed = first + lane; played.load() < 300 && !failed.load(); seed += lanes) {
+                MachineRun run = HostileRun(seed);
+                int innings = 0;
+                PlayOverPacketLink(run, &innings);
+                if (::testing::Test::HasFailure()) failed = 1;
+                played += innings;
+                std::printf("game %d (seed %d): %d innings, %d in all, %.0f s\n", ++games, seed,
+                            innings, played.load(),
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin)
+                                .count());
+                std::fflush(stdout);
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_GE(played.load(), 300);
+}
+
+// A game made to part (one more draw from machine 1's generator at step 1,500) under the same
+// hostile keys and link: both machines find it at the same checked frame and end the game as
+// one that parted, which team select tells each player (box 29).
+TEST(NetGameOnLinkTime, AGameThatPartsIsFoundAndToldOnBoth) {
+    MachineRun run = HostileRun(std::atoi(Setting("NETGAME_SEED", "1")));
+    run.partAt = 1500;
+    run.minutes = 10;
     PlayOverPacketLink(run);
 }
 
