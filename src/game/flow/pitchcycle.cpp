@@ -488,6 +488,9 @@ void PhasePitchSetup() {
     FLOW_OffensePage();
     RUNNER_NoAction();
     BAT_StartSwing();
+    // A person's batter before the pitch: a swing plays (and is spent for this pitch), the bunt
+    // button squares him, and letting it go pulls him back.
+    BAT_PhaseSwingStart();
     const int32_t released = PITCH_PadSelect();
     gMatch.playSettled = 0;
     if (gMatch.pickoffFlag == 1) {

@@ -18,6 +18,7 @@
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
 #include "game/play/gamerand.h"
+#include "game/play/motionroles.h"
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/present/anim.h"
@@ -584,6 +585,79 @@ TEST_F(ClubPitches, TheManagersOwnPitchIsChosenFromThePitchBox) {
     EXPECT_TRUE(gManager.called) << "Down on the defence page asks for the manager's pitch";
     EXPECT_GE(gManager.boxAt, 0) << "the computer pitcher waited without the pitch box";
     EXPECT_EQ(gManager.kind, 0) << "the box's fastball button chose the pitch thrown";
+}
+
+// The keyboard bats for the visitors against the computer's pitcher and holds Alt, the bunt
+// button, from early in the pitch set-up: the batter squares to bunt before the pitch. Let go
+// while the pitcher still waits, he is pulled back into his stance; held until the pitch comes,
+// he bunts at it from that stance.
+struct BuntRun {
+    int holdSteps = 0; // steps Alt is held from the set-up's third step; 0: until the release
+    int step = 0, setupAt = -1;
+    int squaredAt = -1, pulledAt = -1, releasedAt = -1;
+    int swingKind = -1;
+};
+BuntRun gBunt;
+
+constexpr uint8_t kAltKey = 56;
+
+void BuntKeys() {
+    BuntRun &r = gBunt;
+    ++r.step;
+    const uint8_t phase = gMatch.phaseNumber;
+    const FieldPlayer *batter = gMatch.figBatter;
+    if (phase == PHASE_PITCHSETUP && r.setupAt < 0) r.setupAt = r.step;
+    bool alt = false;
+    if (r.setupAt >= 0 && r.releasedAt < 0) {
+        const int since = r.step - r.setupAt;
+        alt = since >= 2 && (r.holdSteps == 0 || since < 2 + r.holdSteps);
+        if (phase == PHASE_PITCHSETUP && batter) {
+            if (batter->animSeq == SEQ_BUNT && r.squaredAt < 0) r.squaredAt = since;
+            if (batter->animSeq == SEQ_BATTER_STAND && r.squaredAt >= 0 && r.pulledAt < 0)
+                r.pulledAt = since;
+        }
+        if (phase == PHASE_SWINGAWAY) r.releasedAt = since;
+    }
+    if (r.releasedAt >= 0) {
+        alt = r.holdSteps == 0;
+        if (r.step - r.setupAt >= r.releasedAt + 3) {
+            r.swingKind = gMatch.batter.swingKind;
+            gMatch.endCode = ENDCODE_ABANDONED;
+            alt = false;
+        }
+    }
+    keydowntable[kAltKey].store(alt ? 1 : 0);
+}
+
+TEST_F(ClubPitches, ThePersonAtBatSquaresToBuntBeforeThePitchAndLettingGoPullsHimBack) {
+    struct Case {
+        const char *what;
+        int holdSteps;
+    };
+    const Case cases[] = {{"Alt held until the pitch", 0}, {"Alt held for 12 steps", 12}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUpFreshClubGame(0);
+        gMatch.stats.padSide[0] = 1; // the keyboard bats for the visitors, who bat first
+        gBunt = BuntRun{};
+        gBunt.holdSteps = c.holdSteps;
+        gStepObserver = BuntKeys;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        for (auto &key : keydowntable)
+            key.store(0);
+        const BuntRun &r = gBunt;
+        ASSERT_GE(r.releasedAt, 0) << "the pitch never came";
+        EXPECT_GE(r.squaredAt, 2) << "he did not square to bunt before the pitch";
+        if (c.holdSteps == 0) {
+            EXPECT_EQ(r.pulledAt, -1);
+            EXPECT_EQ(r.swingKind, SWING_BUNT) << "the pitch was not bunted at";
+        } else {
+            ASSERT_LT(2 + c.holdSteps, r.releasedAt) << "the pitcher did not wait long enough";
+            EXPECT_GT(r.pulledAt, 2 + c.holdSteps - 1) << "pulled back only once Alt was let go";
+            EXPECT_NE(r.swingKind, SWING_BUNT);
+        }
+    }
 }
 
 } // namespace
