@@ -308,8 +308,13 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v, int32_t) { return PBYP_SayGroundOut(v[0]); }, nullptr},
     {"ThrowPlayByPlay", "ThrowPlayByPlay", 9, "PBYP_SayThrow",
      [](const int32_t *v, int32_t) { return PBYP_SayThrow(v[0]); }, nullptr},
+    // The play code raises it with the call alone (2 close, 1 not): the fielder is not known,
+    // so no one is named.
     {"TagPlayByPlay", "TagPlayByPlay", 9, "PBYP_SayTag",
-     [](const int32_t *v, int32_t) { return PBYP_SayTag(v[0], v[1], v[2]); }, nullptr},
+     [](const int32_t *v, int32_t given) {
+         return given < 3 ? PBYP_SayTag(v[0], 1, 0) : PBYP_SayTag(v[0], v[1], v[2]);
+     },
+     nullptr},
     {"PickoffSuccessfulComment", "PickoffSuccessfulComment", 9, "PBYP_SayPickoffSuccess",
      [](const int32_t *, int32_t) { return PBYP_SayPickoffSuccess(); }, nullptr},
     {"InARundownComment", "InARundownComment", 9, "pick form", PICK("InARundownComment"), nullptr},

@@ -389,6 +389,19 @@ TEST_F(EndOfPlay, TheThirdOutCountsTheRunnersLeftAndOnlyTheLastOutEndsTheGame) {
     gSpeechTap = nullptr;
 }
 
+// The play code's tag comes with its call alone: the call is said and no one is named (a name
+// it did not give would be some other player's, or the batter's position).
+TEST_F(EndOfPlay, APlayCodeTagNamesNoOne) {
+    static std::vector<int32_t> said;
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
+    for (int32_t call : {1, 2}) {
+        said.clear();
+        PLAY_Comment(9, "TagPlayByPlay", call);
+        EXPECT_EQ(said, (std::vector<int32_t>{PHRASE_Number(PG_TAG, call), -1})) << call;
+    }
+    gSpeechTap = nullptr;
+}
+
 TEST_F(EndOfPlay, RunnersWhoDidNotGoNeitherStealNorAreCaughtStealing) {
     // Called strike one: the catcher throws behind the runner from second, who had not gone,
     // and puts him out off his base; the runner from first, who had not gone either, takes
