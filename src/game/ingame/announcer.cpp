@@ -5,6 +5,7 @@
 #include "game/ingame/comment.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/spoken.h"
+#include "game/league/series.h"
 #include "game/play/matchstate.h"
 
 #include "lib/sys/fixmath.h"
@@ -189,6 +190,14 @@ PickForm gPickForms[] = {
     {"RandomScoreComment", {PG_PK_SCOREAFTER, 3, {}, false}},
 };
 
+// The game about to be played in its series (0 the first), in the play-offs (mode 2) and a
+// series (mode 3); -1 otherwise.
+int32_t SeriesGameNow(int32_t mode) {
+    if (mode != 2 && mode != 3) return -1;
+    const SeriesRecord *r = SERIES_Current();
+    return r && SERIES_IsValid(r) ? SERIES_GamesPlayed(r) : -1;
+}
+
 // The derby batter's figures before a pitch: s home runs of n balls that counted (his home
 // runs and outs), after the figures said before the last pitch (c of e): a pitch taken leaves
 // them as they were and nothing is said of them.
@@ -221,9 +230,15 @@ int32_t pickform(const char *entry) {
 #define PICK(name) [](const int32_t *, int32_t) { return pickform(name); }
 
 const AnnouncerEvent kCatalogue[] = {
+    // The game flow raises it with the game mode, the competition's stage and flags, the home
+    // and visiting clubs and the home pitcher: the game's number in its series (play-offs and
+    // series) is the series record's.
     {"StartGame", "StartGame", 23, "PBYP_SayGameOpening",
-     [](const int32_t *v, int32_t) {
-         return PBYP_SayGameOpening(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+     [](const int32_t *v, int32_t given) {
+         if (given > 6)
+             return PBYP_SayGameOpening(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+         const int32_t game = SeriesGameNow(v[0]);
+         return PBYP_SayGameOpening(v[0], v[1], v[2], game, game, v[3], v[4], v[5], 0);
      },
      nullptr},
     {"StartGameQuick", "StartGameQuick", 23, "pick form", PICK("StartGameQuick"), nullptr},

@@ -2,6 +2,7 @@
 // batter coming up with at most one comment before him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,10 @@
 #include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/phrasecatalog.h"
 #include "game/ingame/sound.h"
 #include "game/ingame/speech.h"
+#include "game/ingame/spoken.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stock.h"
@@ -250,6 +253,11 @@ protected:
 TEST_F(CoreGame, ThePregameOpensTheGameAndTheUmpiresTakeTheFieldWithTheFirstHalfInning) {
     FLOW_Init();
     gMatch.steps = 1;
+    gMatch.stats.sideTeam[0] = 21;
+    gMatch.stats.sideTeam[1] = 4;
+    static std::vector<int32_t> said;
+    said.clear();
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
     for (const FigureRecord &u : gMatch.umpires)
         EXPECT_EQ(u.umpActive, 0); // the figures' reset leaves them off the field
     int steps = 0;
@@ -262,6 +270,11 @@ TEST_F(CoreGame, ThePregameOpensTheGameAndTheUmpiresTakeTheFieldWithTheFirstHalf
     ASSERT_EQ(PBYP_Events().size(), 1u);
     EXPECT_STREQ(PBYP_Events()[0].caption, "StartGame");
     EXPECT_EQ(PBYP_Events()[0].priority, 23);
+    // The opening names the two clubs of the game, home first.
+    gSpeechTap = nullptr;
+    const auto has = [](int32_t p) { return std::find(said.begin(), said.end(), p) != said.end(); };
+    EXPECT_TRUE(has(PHRASE_Number(PG_TEAM, PBYP_TeamPhraseIndex(21))));
+    EXPECT_TRUE(has(PHRASE_Number(PG_TEAM_FORM2, PBYP_TeamPhraseIndex(4))));
     EXPECT_EQ(gMatch.ballHolder, gMatch.figPitcher);
     for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
         const FieldPlayer *f = &gMatch.fieldingSide[slot];
