@@ -252,8 +252,14 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v, int32_t) { return PBYP_SayGenericOffense(0, v[0]); }, nullptr},
     {"HitSpecificPitchNewBatter", "HitSpecificPitch", 21, "PBYP_SayPitchTypeNewBatter",
      [](const int32_t *v, int32_t) { return PBYP_SayPitchTypeNewBatter(v[0]); }, nullptr},
+    // The game flow raises it with the park's remark already drawn (the park's first remark
+    // plus a random one of its count), not the park.
     {"StadiumInfo", "StadiumInfo", 22, "PBYP_SayStadiumInfo",
-     [](const int32_t *v, int32_t) { return PBYP_SayStadiumInfo(v[0]); }, nullptr},
+     [](const int32_t *v, int32_t) {
+         COMMENT_Say(PG_PARK, v[0]);
+         return 0;
+     },
+     nullptr},
     {"WeatherComment", "WeatherComment", 21, "PBYP_SayWeather",
      [](const int32_t *v, int32_t) { return PBYP_SayWeather(v[0]); }, nullptr},
     {"StadiumCrowdComment", "StadiumCrowdComment", 21, "PBYP_SayCrowd",
@@ -297,8 +303,13 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *, int32_t first) {
          if (first) pickform("RandomScoreComment");
      }},
+    // Before a batter the game flow raises it with the last marked play's state alone: the
+    // new batter's form, which reads its kind first.
     {"HitSpecificPitch", "HitSpecificPitch", 6, "PBYP_SayPitchType",
-     [](const int32_t *v, int32_t) { return PBYP_SayPitchType(v[0], v[1]); }, nullptr},
+     [](const int32_t *v, int32_t given) {
+         return given == 1 ? PBYP_SayPitchTypeNewBatter(v[0]) : PBYP_SayPitchType(v[0], v[1]);
+     },
+     nullptr},
     {"HitSpecificPitchFollowUp", "", kDefaultPriority, "PBYP_SayPitchFollowUp",
      [](const int32_t *, int32_t) { return PBYP_SayPitchFollowUp(); }, nullptr},
     {"Longball", "Longball", 6, "pick form", PICK("Longball"), nullptr},
