@@ -715,7 +715,8 @@ int32_t PBYP_SayIntentionalWalk(int32_t flag) {
     return 0;
 }
 
-// a: runners on; b: the outs and runners' weight; c, d: the count of the side and its need.
+// a: the inning, b: the innings; c, d: the batting and the fielding side's runs (late in the
+// game and behind: the runner must be moved).
 int32_t PBYP_SayMoveRunner(int32_t a, int32_t b, int32_t c, int32_t d) {
     if (a < 2) return 0;
     if (a > b / 2 && c < d) {
