@@ -5,6 +5,8 @@
 #include "game/ingame/comment.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/spoken.h"
+#include "game/league/series.h"
+#include "game/play/matchstate.h"
 
 #include "lib/sys/fixmath.h"
 #include "lib/sys/timer.h"
@@ -188,6 +190,37 @@ PickForm gPickForms[] = {
     {"RandomScoreComment", {PG_PK_SCOREAFTER, 3, {}, false}},
 };
 
+// The game about to be played in its series (0 the first), in the play-offs (mode 2) and a
+// series (mode 3); -1 otherwise.
+int32_t SeriesGameNow(int32_t mode) {
+    if (mode != 2 && mode != 3) return -1;
+    const SeriesRecord *r = SERIES_Current();
+    return r && SERIES_IsValid(r) ? SERIES_GamesPlayed(r) : -1;
+}
+
+// The derby batter's figures before a pitch: s home runs of n balls that counted (his home
+// runs and outs), after the figures said before the last pitch (c of e): a pitch taken leaves
+// them as they were and nothing is said of them.
+int32_t gDerbySaid[2] = {0, 0};
+int32_t DerbyStatsNow(int32_t homeRuns, int32_t outs) {
+    const int32_t s = homeRuns, n = homeRuns + outs;
+    const int32_t c = gDerbySaid[0], e = gDerbySaid[1];
+    gDerbySaid[0] = s;
+    gDerbySaid[1] = n;
+    return PBYP_SayDerbyStats(GAME_FigurePlayerId(gMatch.figBatter), s, n, c, e);
+}
+
+// A derby home run as it leaves the park: how far it will land (feet) against the longest of
+// the derby so far.
+int32_t DerbyRemarkNow() {
+    const DerbyBlock &d = gMatch.derby;
+    int32_t best = 0;
+    for (uint16_t feet : d.longest)
+        best = feet > best ? feet : best;
+    return PBYP_SayDerbyRemark(GAME_FigurePlayerId(gMatch.figBatter), gMatch.ball.landingDist / 16,
+                               best);
+}
+
 int32_t pickform(const char *entry) {
     for (PickForm &p : gPickForms)
         if (SameName(p.entry, entry)) return COMMENT_SayFrom(p.group), 0;
@@ -197,9 +230,15 @@ int32_t pickform(const char *entry) {
 #define PICK(name) [](const int32_t *, int32_t) { return pickform(name); }
 
 const AnnouncerEvent kCatalogue[] = {
+    // The game flow raises it with the game mode, the competition's stage and flags, the home
+    // and visiting clubs and the home pitcher: the game's number in its series (play-offs and
+    // series) is the series record's.
     {"StartGame", "StartGame", 23, "PBYP_SayGameOpening",
-     [](const int32_t *v, int32_t) {
-         return PBYP_SayGameOpening(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+     [](const int32_t *v, int32_t given) {
+         if (given > 6)
+             return PBYP_SayGameOpening(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+         const int32_t game = SeriesGameNow(v[0]);
+         return PBYP_SayGameOpening(v[0], v[1], v[2], game, game, v[3], v[4], v[5], 0);
      },
      nullptr},
     {"StartGameQuick", "StartGameQuick", 23, "pick form", PICK("StartGameQuick"), nullptr},
@@ -213,8 +252,14 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v, int32_t) { return PBYP_SayGenericOffense(0, v[0]); }, nullptr},
     {"HitSpecificPitchNewBatter", "HitSpecificPitch", 21, "PBYP_SayPitchTypeNewBatter",
      [](const int32_t *v, int32_t) { return PBYP_SayPitchTypeNewBatter(v[0]); }, nullptr},
+    // The game flow raises it with the park's remark already drawn (the park's first remark
+    // plus a random one of its count), not the park.
     {"StadiumInfo", "StadiumInfo", 22, "PBYP_SayStadiumInfo",
-     [](const int32_t *v, int32_t) { return PBYP_SayStadiumInfo(v[0]); }, nullptr},
+     [](const int32_t *v, int32_t) {
+         COMMENT_Say(PG_PARK, v[0]);
+         return 0;
+     },
+     nullptr},
     {"WeatherComment", "WeatherComment", 21, "PBYP_SayWeather",
      [](const int32_t *v, int32_t) { return PBYP_SayWeather(v[0]); }, nullptr},
     {"StadiumCrowdComment", "StadiumCrowdComment", 21, "PBYP_SayCrowd",
@@ -258,8 +303,13 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *, int32_t first) {
          if (first) pickform("RandomScoreComment");
      }},
+    // Before a batter the game flow raises it with the last marked play's state alone: the
+    // new batter's form, which reads its kind first.
     {"HitSpecificPitch", "HitSpecificPitch", 6, "PBYP_SayPitchType",
-     [](const int32_t *v, int32_t) { return PBYP_SayPitchType(v[0], v[1]); }, nullptr},
+     [](const int32_t *v, int32_t given) {
+         return given == 1 ? PBYP_SayPitchTypeNewBatter(v[0]) : PBYP_SayPitchType(v[0], v[1]);
+     },
+     nullptr},
     {"HitSpecificPitchFollowUp", "", kDefaultPriority, "PBYP_SayPitchFollowUp",
      [](const int32_t *, int32_t) { return PBYP_SayPitchFollowUp(); }, nullptr},
     {"Longball", "Longball", 6, "pick form", PICK("Longball"), nullptr},
@@ -284,8 +334,13 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v, int32_t) { return PBYP_SayGroundOut(v[0]); }, nullptr},
     {"ThrowPlayByPlay", "ThrowPlayByPlay", 9, "PBYP_SayThrow",
      [](const int32_t *v, int32_t) { return PBYP_SayThrow(v[0]); }, nullptr},
+    // The play code raises it with the call alone (2 close, 1 not): the fielder is not known,
+    // so no one is named.
     {"TagPlayByPlay", "TagPlayByPlay", 9, "PBYP_SayTag",
-     [](const int32_t *v, int32_t) { return PBYP_SayTag(v[0], v[1], v[2]); }, nullptr},
+     [](const int32_t *v, int32_t given) {
+         return given < 3 ? PBYP_SayTag(v[0], 1, 0) : PBYP_SayTag(v[0], v[1], v[2]);
+     },
+     nullptr},
     {"PickoffSuccessfulComment", "PickoffSuccessfulComment", 9, "PBYP_SayPickoffSuccess",
      [](const int32_t *, int32_t) { return PBYP_SayPickoffSuccess(); }, nullptr},
     {"InARundownComment", "InARundownComment", 9, "pick form", PICK("InARundownComment"), nullptr},
@@ -296,7 +351,7 @@ const AnnouncerEvent kCatalogue[] = {
     {"Homerun", "Homerun", 11, "PBYP_SayHomerun",
      [](const int32_t *v, int32_t) { return PBYP_SayHomerun(v[0]); }, nullptr},
     {"PlayHomerComment", "PlayHomerComment", 12, "PBYP_SayHomer",
-     [](const int32_t *v, int32_t) { return PBYP_SayHomer(v[0], v[1]); }, nullptr},
+     [](const int32_t *v, int32_t) { return PBYP_SayHomer(v[0]); }, nullptr},
     {"RunnerScores", "RunnerScores", 14, "PBYP_SayRunnerScores",
      [](const int32_t *, int32_t) { return PBYP_SayRunnerScores(); }, nullptr},
     {"PlayHitComment", "PlayHitComment", 12, "PBYP_SayHitComment",
@@ -347,8 +402,15 @@ const AnnouncerEvent kCatalogue[] = {
     {"PostPlaySacBunt", "PostPlaySacBunt", 16, "PBYP_SayPostSacBunt",
      [](const int32_t *, int32_t) { return PBYP_SayPostSacBunt(); }, nullptr},
     {"PostPlayBunt4Hit", "PostPlayBunt4Hit", 16, "pick form", PICK("PostPlayBunt4Hit"), nullptr},
+    // Raised with the kind (0 a base stolen, 1 caught stealing; 2 and 3 the same for the runner
+    // of a rundown), the runner, his stolen bases and times caught this season, and the inning:
+    // the runner is named with the count of what he just did.
     {"StealColor", "StealColor", 16, "PBYP_SayCountAndName",
-     [](const int32_t *v, int32_t) { return PBYP_SayCountAndName(v[0], v[1], v[2]); }, nullptr},
+     [](const int32_t *v, int32_t) {
+         const bool stole = (v[0] & 1) == 0;
+         return PBYP_SayCountAndName(v[1], stole ? v[2] : v[3], stole ? 1 : 0);
+     },
+     nullptr},
     {"SuggestRelief", "SuggestRelief", 17, "pick form between phrase 0s",
      [](const int32_t *, int32_t) {
          PBYP_QueuePhrase(0);
@@ -360,8 +422,10 @@ const AnnouncerEvent kCatalogue[] = {
     {"PlayOutsAndRunners", "PlayOutsAndRunners", 13, "PBYP_SayOutsAndRunners",
      [](const int32_t *v, int32_t) { return PBYP_SayOutsAndRunners(v[0], v[1], v[2], v[3]); },
      nullptr},
+    // Raised at every third out with the runners left on first, second and third, the batting
+    // side, the batter's mark and whether the game is over.
     {"PlayLastOutComment", "PlayLastOutComment", 13, "PBYP_SayLastOut",
-     [](const int32_t *v, int32_t) { return PBYP_SayLastOut(v[0], v[1], v[2], v[3], v[4]); },
+     [](const int32_t *v, int32_t) { return PBYP_SayLastOut(v[0], v[1], v[2], v[5]); },
      nullptr},
     {"PlayAfterInningComment", "PlayAfterInningComment", 19, "PBYP_SayAfterInning",
      [](const int32_t *v, int32_t) { return PBYP_SayAfterInning(v); }, nullptr},
@@ -382,11 +446,19 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *, int32_t) { return PBYP_SayDerbyIntro(); }, nullptr},
     {"AnnounceDerbyBatter", "AnnounceDerbyBatter", 1, "PBYP_SayDerbyBatter",
      [](const int32_t *v, int32_t) { return PBYP_SayDerbyBatter(v[0]); }, nullptr},
+    // The derby raises it before each pitch with the batter's home runs and outs alone.
     {"DerbyStats", "DerbyStats", 2, "PBYP_SayDerbyStats",
-     [](const int32_t *v, int32_t) { return PBYP_SayDerbyStats(v[0], v[1], v[2], v[3], v[4]); },
+     [](const int32_t *v, int32_t given) {
+         return given <= 2 ? DerbyStatsNow(v[0], v[1])
+                           : PBYP_SayDerbyStats(v[0], v[1], v[2], v[3], v[4]);
+     },
      nullptr},
+    // The derby raises it with no values as the ball leaves the park.
     {"HomeRunDerbyComment", "HomeRunDerbyComment", 8, "PBYP_SayDerbyRemark",
-     [](const int32_t *v, int32_t) { return PBYP_SayDerbyRemark(v[0], v[1], v[2]); }, nullptr},
+     [](const int32_t *v, int32_t given) {
+         return given == 0 ? DerbyRemarkNow() : PBYP_SayDerbyRemark(v[0], v[1], v[2]);
+     },
+     nullptr},
     {"SubstitutionIntro", "", kDefaultPriority, "PBYP_SaySubstitutionIntro",
      [](const int32_t *, int32_t) { return PBYP_SaySubstitutionIntro(); }, nullptr},
     {"SubstitutionPlayer", "", kDefaultPriority, "PBYP_SaySubstitution",

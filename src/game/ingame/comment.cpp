@@ -521,11 +521,12 @@ int32_t PBYP_SayThreeOuts() {
     return 0;
 }
 
-// x, y, z: the last out was a strikeout, a double play, a catch; final: the game's last out
-// in a deciding game; lead: the winners' margin (the further choices: a one-run game holds on,
-// a big one is never in doubt, any other a win is a win).
-int32_t PBYP_SayLastOut(int32_t x, int32_t y, int32_t z, int32_t final, int32_t lead) {
-    if (final) {
+// The third out of a half inning. x, y, z: a runner left on first, second, third; over: the
+// out ended the game (the batting side and the batter's mark are not spoken of). The game's
+// end has its own call; otherwise the runners left on base are counted, or, with none, the
+// side retired is remarked on half the time.
+int32_t PBYP_SayLastOut(int32_t x, int32_t y, int32_t z, int32_t over) {
+    if (over) {
         COMMENT_SayFrom(gLast15);
     } else if (x && y && z) {
         COMMENT_SayFrom(gLast2A);
@@ -537,12 +538,10 @@ int32_t PBYP_SayLastOut(int32_t x, int32_t y, int32_t z, int32_t final, int32_t 
         COMMENT_Say(PG_LO_FIXED, 0);
     } else if (z) {
         COMMENT_Say(PG_LO_FIXED, 2);
-    } else if (lead == 1) {
-        COMMENT_SayFrom(gLast4);
-    } else if (lead >= 5) {
+    } else if (y) {
+        COMMENT_SayFrom(gLast2B);
+    } else if (COMMENT_Chance(50, 50) == 1) {
         COMMENT_SayFrom(gLast3);
-    } else {
-        COMMENT_SayFrom(COMMENT_Chance(50, 50) ? gLast2B : gLast2A);
     }
     return 0;
 }
@@ -659,6 +658,7 @@ GROUP(gDoubleC, DBL_C, 3);
 GROUP(gDoubleD, DBL_D, 1);
 GROUP(gTripleA, TRP_A, 2);
 GROUP(gTripleB, TRP_B, 4);
+GROUP(gHomerA, HM_A, 2);
 GROUP(gHomerB, HM_B, 2);
 GROUP(gHomerC, HM_C, 6);
 GROUP(gHomerD, HM_D, 12);
@@ -715,7 +715,8 @@ int32_t PBYP_SayIntentionalWalk(int32_t flag) {
     return 0;
 }
 
-// a: runners on; b: the outs and runners' weight; c, d: the count of the side and its need.
+// a: the inning, b: the innings; c, d: the batting and the fielding side's runs (late in the
+// game and behind: the runner must be moved).
 int32_t PBYP_SayMoveRunner(int32_t a, int32_t b, int32_t c, int32_t d) {
     if (a < 2) return 0;
     if (a > b / 2 && c < d) {
@@ -765,7 +766,9 @@ int32_t PBYP_SayPostSacFlyNoScore() {
     return 0;
 }
 
-// a: where the ball went (1 left, 2 center, 3 right); b: how far the lead runner went.
+// a: the hit's kind (1 a fly ball, 2 a line drive, 3 a ground ball); b: with the runner from
+// first now on second, the game's state (1 nothing special, 2 late and one run behind, 3 one
+// behind from the middle innings, 4 late and level).
 int32_t PBYP_SaySingle(int32_t a, int32_t b, int32_t batter) {
     if (COMMENT_Chance(3, 2) == 1) {
         COMMENT_SayFrom(gSingle9);
@@ -803,12 +806,9 @@ int32_t PBYP_SayTriple() {
     return 0;
 }
 
-// runners: on base when it was hit (0..3); kind: 1 a long one.
-int32_t PBYP_SayHomer(int32_t runners, int32_t kind) {
-    if (runners >= 0 && runners <= 3 && COMMENT_Coin() == 1)
-        COMMENT_Say(PG_HM_A, runners);
-    else
-        COMMENT_SayFrom(gHomerB);
+// kind: 1 a home run that lands well beyond where it left the park (0 over the wall, -1 not).
+int32_t PBYP_SayHomer(int32_t kind) {
+    COMMENT_SayFrom(COMMENT_Coin() == 1 ? gHomerA : gHomerB);
     COMMENT_SayFrom(kind == 1 ? gHomerE : gHomerD);
     COMMENT_SayFrom(gHomerC);
     return 0;
@@ -926,12 +926,13 @@ void saymargin(int32_t margin) {
 }
 } // namespace
 
-// v: inning a, innings m, half flag H, team T, other team U, lead sign, three closing values,
-// scores s1 and s2, special flag Q, the sponsor's values (12, 13), the weather kind (14) and the
-// weather-off flag (15).
+// v, in the order the end of a half inning passes them: inning a, innings m, half flag H (the
+// home side batted), team T (home) and U (visitors), their scores s1 and s2, the special flag Q
+// (a level bottom of the last inning), three values of the game's mode, the lead sign, the
+// sponsor's values (12, 13), the weather kind (14) and the weather-off flag (15).
 int32_t PBYP_SayAfterInning(const int32_t *v) {
-    const int32_t a = v[0], m = v[1], half = v[2], team = v[3], other = v[4], sign = v[5];
-    const int32_t s1 = v[9], s2 = v[10], special = v[11];
+    const int32_t a = v[0], m = v[1], half = v[2], team = v[3], other = v[4];
+    const int32_t s1 = v[5], s2 = v[6], special = v[7], sign = v[11];
     const int32_t i = std::min(a, 10) - 1, b = m - 1;
     if (half) {
         if (special)
@@ -954,7 +955,9 @@ int32_t PBYP_SayAfterInning(const int32_t *v) {
         else
             leader = team, margin = s1 - s2;
         const int32_t t = PBYP_TeamPhraseIndex(leader);
-        if (COMMENT_Uniform(5) != 0 && margin >= -30 && margin <= 30 && margin != 1) {
+        // The margin's words ("by three runs") say the named side leads: a side behind is
+        // said to be behind instead.
+        if (COMMENT_Uniform(5) != 0 && margin > 1 && margin <= 30) {
             COMMENT_Say(PG_TEAM_FORM1, t);
             saymargin(margin);
         } else {

@@ -285,7 +285,8 @@ T(FOUL_A, "Foul ball.", "That one goes foul.", "Fouled away.", "Foul down the li
   "Into the stands, foul.", "Foul, back into the seats.", "Outside the line, foul.")
 T(FOUL_B, "Some fan has a souvenir.", "Heads up in the crowd.", "A souvenir for somebody.",
   "It lands in the seats.", "Nobody can reach it.", "Out of play.")
-T(HR_SHARED, "It is going, going, gone!", "That ball is out of here!", "Home run!", "Goodbye!")
+T(HR_SHARED, "A grand slam!", "Grand slam!", "Four runs on one swing!",
+  "Bases loaded, and it is gone!")
 T(HR_CALL, "Way back, and gone!", "It is outta here!", "That one is long gone!",
   "Over the wall, home run!", "He hit it out!", "It is a home run!", "Deep, and it is gone!",
   "Well hit, it is gone!", "That is a home run!")
@@ -366,12 +367,15 @@ T(TO_B, "We will go to the other half.", "That ends the inning.", "That is all f
 T(LO_15, "And that is the ball game!", "That is the final out!", "Ball game over!",
   "And they win it!", "That will end it!", "The game is over!", "That is it, game over!",
   "The final out is made!", "And it is all over!", "They put it in the books!", "That wraps it up!",
-  "The last out!", "A win for the home team!", "A win for the visitors!", "What a finish!")
-T(LO_2A, "A great game comes to an end.", "What a game it was.")
-T(LO_FIXED, "A strikeout to end it!", "A double play to end the game!", "Caught for the last out!")
-T(LO_4, "They hang on!", "They held on to win!", "Just enough!", "They survive!")
-T(LO_2B, "A win is a win.", "They will take it.")
-T(LO_3, "A convincing victory.", "They cruise to a win.", "Never in doubt.")
+  "The last out!", "They are done for the day!", "Nothing more to play!",
+  "What a finish!")
+T(LO_2A, "They leave the bases loaded.", "Three runners left stranded.")
+T(LO_FIXED, "A runner left at first.", "Two runners left in scoring position.",
+  "The runner is left at third.")
+T(LO_4, "Two men left on base.", "They strand two.", "Two runners left aboard.",
+  "A pair left on.")
+T(LO_2B, "A runner left at second.", "He is stranded at second.")
+T(LO_3, "The side is retired.", "That ends the inning.", "Three outs, and they are done.")
 T(CO_4, "A collision!", "They collide!", "Ouch, a collision!", "They ran into each other!")
 T(CO_SHARED, "Both men are down.", "He held on to the ball!", "He dropped the ball!",
   "That was a hard hit.", "They are both slow to get up.", "He took a hard hit.",
@@ -481,19 +485,20 @@ T(PO_SFN2, "The runner stays at third.", "They could not get him in.", "A missed
   "The runner has to stay.")
 T(SG_9, "A base hit!", "Single!", "A hit!", "He lines it for a hit!", "Base hit to the outfield!",
   "A clean hit!", "It drops in!", "He slaps a single!", "A hit to get on!")
-T(SG_4, "A single to left.", "A hit to left field.", "Into left for a hit.",
-  "Through the left side.")
-T(SG_5, "A single up the middle.", "A hit to center.", "Through the middle!",
-  "Right back up the box.", "Into center field.")
-T(SG_8, "A single to right.", "A hit to right field.", "Through the right side.",
-  "Into right for a hit.", "A hit the other way.", "He goes the other way.",
-  "Past the first baseman.", "Into right field.")
-T(SG_B1, "A runner moves up.")
-T(SG_B2, "The runner goes to second.", "The runner moves to second.", "He is at second now.",
-  "Runner to second.")
-T(SG_B3, "The runner goes to third.", "He is around to third.", "Runner at third.",
-  "The runner takes third.")
-T(SG_B4, "A run scores!", "The runner comes home!", "He scores!", "In comes the run!")
+T(SG_4, "A fly ball that drops in.", "It falls in for a hit.", "A blooper that drops.",
+  "It lands in front of the outfielder.")
+T(SG_5, "A line drive single!", "He lines it for a hit.", "A rope into the outfield.",
+  "A frozen rope.", "A liner for a hit.")
+T(SG_8, "A ground ball single.", "It finds a hole.", "Through the infield for a hit.",
+  "A grounder that gets through.", "It skips through.", "A seeing eye single.",
+  "Past the diving infielder.", "He beats it into the ground for a hit.")
+T(SG_B1, "The runner moves up to second.")
+T(SG_B2, "The tying run is in scoring position.", "The tying run is on second.",
+  "Now the tying run is at second.", "They have the tying run in scoring position.")
+T(SG_B3, "That puts the tying run at second.", "The tying run moves into scoring position.",
+  "A chance to tie it now.", "They trail by one, with a man in scoring position.")
+T(SG_B4, "The winning run is at second!", "The go ahead run is in scoring position!",
+  "The winning run is in scoring position!", "Now the winning run is on second!")
 T(DBL_A, "A double!", "He is in with a double!", "Into the gap for two!", "A two base hit!",
   "He slides into second with a double!", "Down the line for a double!")
 T(DBL_B, "Off the wall!", "To the wall!", "Off the fence!", "Deep to the wall!",
@@ -506,7 +511,7 @@ T(TRP_A, "A triple!", "He is in at third with a triple!", "Three bases!", "He le
 T(TRP_B, "He is flying around the bases!", "Great speed!", "He did not stop running!",
   "Into third standing up!", "A head first slide into third!", "The throw is late!",
   "What a hustle!", "He turned on the jets!")
-T(HM_A, "A solo home run.", "A two run homer.", "A three run homer.", "A grand slam!")
+T(HM_A, "Home run!", "It is gone!", "A home run!", "He went deep!")
 T(HM_B, "What a blast!", "He crushed that one!", "That ball was hammered!",
   "He got every bit of it!", "A no doubter!")
 T(HM_C, "Touch them all!", "He circles the bases!", "Here he comes around third!",
@@ -519,12 +524,13 @@ T(HM_D, "Look at that ball fly!", "It is going, going, gone!", "That ball is out
   "It is outta here!", "Bye bye!", "Tell it goodbye!", "Gone, gone, gone!", "He hit it a mile!",
   "It will not come down!", "High and deep and gone!", "Say hello to the bleachers!",
   "Another one in the seats!", "It is a souvenir!", "Long gone!", "That one is gone!")
-T(HM_E, "A monster home run!", "A towering home run!", "A line drive home run!",
-  "Just over the wall!", "It barely made it!", "It hit the foul pole!", "Off the scoreboard!",
-  "Into the upper deck!", "Into the bullpen!", "Over the batter's eye!", "Onto the street!",
-  "Into the water!", "Into the second deck!", "Right down the line!", "Dead center field!",
-  "To the opposite field!", "A wall scraper!", "A rocket!", "A moon shot!", "A laser beam!",
-  "What power!", "What a swing!", "He showed some muscle!", "He unloaded on that one!")
+T(HM_E, "A monster home run!", "A towering home run!", "Into the upper deck!",
+  "Into the second deck!", "A moon shot!", "What power!", "He unloaded on that one!",
+  "That one is way gone!", "A tape measure shot!", "That ball went a long way!",
+  "He hit that one a country mile!", "Deep, deep, and gone!", "A mammoth shot!",
+  "A majestic blast!", "That one cleared everything!", "Way out of here!", "He launched that one!",
+  "A rocket into the night!", "Over everything!", "It may still be going!",
+  "Deep into the seats!", "What a shot!", "He absolutely crushed it!", "No doubt about that one!")
 T(GE_A, "A well executed play.", "That is fundamentals.", "Good baseball.", "Nicely done.",
   "Textbook.")
 T(GE_B, "They played that perfectly.", "Great teamwork.", "Everybody did their job.",

@@ -2,6 +2,7 @@
 // batter coming up with at most one comment before him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +16,13 @@
 #include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/phrasecatalog.h"
 #include "game/ingame/sound.h"
 #include "game/ingame/speech.h"
+#include "game/ingame/spoken.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
+#include "game/league/statrecords.h"
 #include "game/league/stock.h"
 #include "game/play/fielding.h"
 #include "game/play/gamerand.h"
@@ -132,6 +136,62 @@ TEST_F(BatterUp, AtMostOneCommentBeforeEachBatterTheFirstThatApplies) {
         }
         EXPECT_EQ(gMatch.phaseNumber, PHASE_SAMEBATTERUP1) << c.what;
     }
+}
+
+// What the comments before a batter say: the park's remark is one of that park's own, and the
+// remark on the last play's pitch is by that play's state.
+TEST_F(BatterUp, TheParkRemarkIsTheParksOwnAndThePitchRemarkFollowsThePlay) {
+    static std::vector<int32_t> said;
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
+    int32_t park = 0;
+    while (park < 34 && PBYP_StadiumPhraseCount(park) == 0)
+        ++park;
+    ASSERT_LT(park, 34);
+    const int32_t first = kParkFirstPhrase + PBYP_StadiumPhraseFirst(park);
+    const int32_t count = PBYP_StadiumPhraseCount(park);
+    gMatch.stadiumEnv = ParkWithWeatherFlag(false);
+    for (int round = 0; round < 8; ++round) {
+        SetUp();
+        GAME_SetStadium(park);
+        gMatch.inning = 2;
+        gMatch.batterMark = uint8_t(gMatch.pick[0] + 1);
+        said.clear();
+        atbat::PhaseNewBatter3();
+        ASSERT_EQ(PreBatterComments(), std::vector<std::string>{"StadiumInfo"});
+        int32_t remarks = 0;
+        for (int32_t p : said) {
+            if (p <= 0) continue;
+            ++remarks;
+            EXPECT_GE(p, first) << park;
+            EXPECT_LT(p, first + count) << park;
+        }
+        EXPECT_EQ(remarks, 1);
+    }
+
+    // A pitcher hit hard (five hits of ten batters), the last play a home run (result 3) on a
+    // pitch of state 5: the remark comes from state 5's group.
+    SetUp();
+    gMatch.inning = 5;
+    gMatch.battingSideNo = 1;
+    FLOW_SetSides();
+    FieldPlayer *pitcher = gMatch.figPitcher;
+    const int side = FIG_Side(pitcher), slot = FIG_RosterSlot(pitcher);
+    gMatch.stats.pitcherIndex[side][slot] = 0;
+    STATS_SetPitchingField(gMatch.stats.pitchers[side][0].rec[0], PIT_BATTERSFACED, 10);
+    STATS_SetPitchingField(gMatch.stats.pitchers[side][0].rec[0], PIT_HITS, 5);
+    FieldPlayer *marked = MATCH_Player(1, 2);
+    marked->resultCode = 3;
+    marked->resultPlayState = 5;
+    gMatch.lastMarked = marked;
+    gMatch.batterMark = 3;
+    said.clear();
+    atbat::PhaseNewBatter3();
+    ASSERT_EQ(PreBatterComments(), std::vector<std::string>{"HitSpecificPitch"});
+    std::vector<int32_t> groups;
+    for (int32_t p : said)
+        if (p > 0) groups.push_back(PHRASE_GroupOf(p));
+    EXPECT_EQ(groups, std::vector<int32_t>{PG_PT_O1});
+    gSpeechTap = nullptr;
 }
 
 TEST_F(BatterUp, TheBatterIsAnnouncedWithHisIdHisTeamAndWhetherHeLeadsOff) {
@@ -250,6 +310,11 @@ protected:
 TEST_F(CoreGame, ThePregameOpensTheGameAndTheUmpiresTakeTheFieldWithTheFirstHalfInning) {
     FLOW_Init();
     gMatch.steps = 1;
+    gMatch.stats.sideTeam[0] = 21;
+    gMatch.stats.sideTeam[1] = 4;
+    static std::vector<int32_t> said;
+    said.clear();
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
     for (const FigureRecord &u : gMatch.umpires)
         EXPECT_EQ(u.umpActive, 0); // the figures' reset leaves them off the field
     int steps = 0;
@@ -262,6 +327,11 @@ TEST_F(CoreGame, ThePregameOpensTheGameAndTheUmpiresTakeTheFieldWithTheFirstHalf
     ASSERT_EQ(PBYP_Events().size(), 1u);
     EXPECT_STREQ(PBYP_Events()[0].caption, "StartGame");
     EXPECT_EQ(PBYP_Events()[0].priority, 23);
+    // The opening names the two clubs of the game, home first.
+    gSpeechTap = nullptr;
+    const auto has = [](int32_t p) { return std::find(said.begin(), said.end(), p) != said.end(); };
+    EXPECT_TRUE(has(PHRASE_Number(PG_TEAM, PBYP_TeamPhraseIndex(21))));
+    EXPECT_TRUE(has(PHRASE_Number(PG_TEAM_FORM2, PBYP_TeamPhraseIndex(4))));
     EXPECT_EQ(gMatch.ballHolder, gMatch.figPitcher);
     for (int slot = SLOT_CATCHER; slot <= SLOT_RIGHT; ++slot) {
         const FieldPlayer *f = &gMatch.fieldingSide[slot];

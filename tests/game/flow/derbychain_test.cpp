@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../play/sidesfixture.h"
 #include "game/flow/atbat.h"
+#include "game/ingame/comment.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/phrasecatalog.h"
+#include "game/ingame/speech.h"
+#include "game/ingame/spoken.h"
 #include "game/ingame/statboxes.h"
 #include "game/league/options.h"
 #include "game/play/field.h"
@@ -233,6 +238,52 @@ TEST_F(DerbyStart, WhatEachPitchCountsFor) {
             }
         }
     }
+}
+
+// The announcer before each pitch and as a home run leaves the park, through the derby's own
+// states: the batter's figures (home runs of the balls that counted) when they changed, and how
+// far the home run will land against the derby's longest. Draws are scripted.
+TEST_F(DerbyStart, TheAnnouncerSpeaksOfTheFiguresAndTheLengthOfAHomeRun) {
+    static std::vector<int32_t> said;
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
+    const auto has = [](int32_t p) { return std::find(said.begin(), said.end(), p) != said.end(); };
+    DerbyBlock &d = gMatch.derby;
+    d.current = 0;
+    const auto inTheBox = [&](uint16_t homeRuns, uint16_t outs) {
+        d.homeRuns[0] = homeRuns;
+        d.batterOuts = outs;
+        said.clear();
+        FLOW_SetPhase(41);
+        gMatch.phaseHandler();
+    };
+    inTheBox(0, 0); // a new batter: nothing to say of him yet
+    for (int32_t p : said)
+        EXPECT_TRUE(p == 0 || p == -1) << p;
+    const int32_t draws[] = {1};
+    COMMENT_ScriptDraws(draws, 1);
+    inTheBox(3, 2);
+    EXPECT_TRUE(has(PBYP_HitsForAtBatsPhrase(1, 3, 5))) << "three for five";
+    COMMENT_ScriptDraws(draws, 1);
+    inTheBox(3, 2); // a pitch taken: the same figures are not said again
+    EXPECT_FALSE(has(PBYP_HitsForAtBatsPhrase(1, 3, 5)));
+
+    BallState &b = gMatch.ball;
+    b.flightKind = FLIGHT_BATTED;
+    b.overWall = b.notLanded = b.moving = 1;
+    b.foul = 0;
+    b.landingDist = 615 * 16;
+    d.homeRun = 0;
+    d.longest[2] = 700; // another batter's, the derby's longest
+    const int32_t far[] = {1, 3};
+    COMMENT_ScriptDraws(far, 2);
+    said.clear();
+    FLOW_SetPhase(47);
+    gMatch.phaseHandler();
+    COMMENT_ScriptDraws(nullptr, 0);
+    EXPECT_TRUE(has(PHRASE_Number(PG_DR_DIST, 1))) << "608 feet and more";
+    EXPECT_TRUE(has(PHRASE_Number(PG_DR_LONG, 3))) << "590 feet and more";
+    EXPECT_FALSE(has(PHRASE_Number(PG_DR_BEST, 0))) << "short of the longest";
+    gSpeechTap = nullptr;
 }
 
 TEST_F(DerbyStart, ThePitchersHandAndTheSwitchHittersBox) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -18,6 +19,10 @@
 #include "game/flow/matchservices.h"
 #include "game/flow/substitution.h"
 #include "game/ingame/announcer.h"
+#include "game/ingame/comment.h"
+#include "game/ingame/phrasecatalog.h"
+#include "game/ingame/speech.h"
+#include "game/ingame/spoken.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/stats.h"
@@ -321,7 +326,20 @@ TEST_F(EndOfPlay, RunnersWhoWentOnAPitchStealTheBasesTheyTakeOrAreCaughtStealing
     FieldPlayer *caught = RunnerFrom(2, 6);
     caught->playFlags |= PF_WENT;
     Retire(caught);
+    gMatch.lineups.playerIds[kBat][5] = 120;
+    gMatch.lineups.playerIds[kBat][6] = 130;
+    static std::vector<int32_t> said;
+    said.clear();
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
     atbat::PhaseEndPlay3();
+    gSpeechTap = nullptr;
+    // Each base stolen is said of the runner who stole it, with his steals of the season (none
+    // yet: the first time); the runner caught, with his times caught.
+    const auto times = [](int32_t p) { return std::count(said.begin(), said.end(), p); };
+    EXPECT_EQ(times(PHRASE_Number(PG_NAMES_FORM2, 120 - 1)), 2);
+    EXPECT_EQ(times(PHRASE_Number(PG_COUNT_SET, 0)), 2);
+    EXPECT_EQ(times(PHRASE_Number(PG_NAMES_FORM1, 130 - 1)), 1);
+    EXPECT_EQ(times(PHRASE_Number(PG_COUNT_CLEAR, 0)), 1);
     EXPECT_EQ(Batting(kBat, 5, BAT_STOLENBASES), 2u);
     EXPECT_EQ(Batting(kBat, 5, BAT_CAUGHTSTEALING), 0u);
     EXPECT_EQ(fast->resultBases, 3u); // second and third
@@ -330,6 +348,58 @@ TEST_F(EndOfPlay, RunnersWhoWentOnAPitchStealTheBasesTheyTakeOrAreCaughtStealing
     EXPECT_EQ(Pitching(PIT_OUTS), 1u);
     EXPECT_EQ(gMatch.plateAppearance, 0);
     EXPECT_EQ(Batting(kBat, kBatterSlot, BAT_ATBATS), 0u);
+}
+
+// The third out's comment: the runners left on base are counted, and only the out that ends
+// the game is called as its end.
+TEST_F(EndOfPlay, TheThirdOutCountsTheRunnersLeftAndOnlyTheLastOutEndsTheGame) {
+    static std::vector<int32_t> said;
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
+    struct Case {
+        const char *what;
+        uint8_t inning, home, visitors;
+        std::vector<int> on; // bases with a runner left on
+        int32_t group;       // the group the comment's phrase comes from
+    } cases[] = {
+        {"top of the third, first and third", 3, 0, 0, {1, 3}, PG_LO_4},
+        {"top of the third, bases loaded", 3, 2, 2, {1, 2, 3}, PG_LO_2A},
+        {"top of the third, second", 3, 0, 1, {2}, PG_LO_2B},
+        {"top of the ninth, home ahead: the game is over", 9, 5, 1, {2}, PG_LO_15},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.inning = c.inning;
+        gMatch.tally[0][TALLY_RUNS] = c.home;
+        gMatch.tally[1][TALLY_RUNS] = c.visitors;
+        gMatch.figBatter->idWord |= ID_RETIRED;
+        gMatch.outs = 3;
+        gMatch.outsOnPlay = 1;
+        for (int base : c.on)
+            RunnerFrom(base, 4 + base);
+        said.clear();
+        atbat::PhaseEndPlay3();
+        std::vector<int32_t> groups;
+        for (int32_t p : said)
+            if (p > 0) groups.push_back(PHRASE_GroupOf(p));
+        EXPECT_NE(std::find(groups.begin(), groups.end(), c.group), groups.end()) << c.what;
+        if (c.group != PG_LO_15) {
+            EXPECT_EQ(std::find(groups.begin(), groups.end(), PG_LO_15), groups.end()) << c.what;
+        }
+    }
+    gSpeechTap = nullptr;
+}
+
+// The play code's tag comes with its call alone: the call is said and no one is named (a name
+// it did not give would be some other player's, or the batter's position).
+TEST_F(EndOfPlay, APlayCodeTagNamesNoOne) {
+    static std::vector<int32_t> said;
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
+    for (int32_t call : {1, 2}) {
+        said.clear();
+        PLAY_Comment(9, "TagPlayByPlay", call);
+        EXPECT_EQ(said, (std::vector<int32_t>{PHRASE_Number(PG_TAG, call), -1})) << call;
+    }
+    gSpeechTap = nullptr;
 }
 
 TEST_F(EndOfPlay, RunnersWhoDidNotGoNeitherStealNorAreCaughtStealing) {
@@ -552,6 +622,57 @@ TEST_F(EndOfPlay, ClosingCommentsNameTheWinnersAndTheKind) {
         EXPECT_EQ(values, c.leading) << c.what;
         EXPECT_EQ(gMatch.phaseNumber, PHASE_CHANGESIDES) << c.what;
     }
+}
+
+// What the half inning's comment says of the score, spoken from the values the end of the
+// inning passes: a level game names the score it is level at; a side ahead is said to lead by
+// its margin, a side behind is never said to lead. Draws are scripted: the inning's wording,
+// the side named, the margin's chance.
+TEST_F(EndOfPlay, TheHalfInningsCommentSpeaksOfTheRealScore) {
+    static std::vector<int32_t> said;
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
+    constexpr int32_t kHome = 21, kVisitors = 4;
+    const int32_t homePhrase = PBYP_TeamPhraseIndex(kHome);
+    const int32_t visitorsPhrase = PBYP_TeamPhraseIndex(kVisitors);
+    struct Case {
+        const char *what;
+        uint8_t home, visitors;
+        std::vector<int32_t> draws;
+        std::vector<int32_t> said, unsaid;
+    } cases[] = {
+        {"level at three", 3, 3, {0}, {PHRASE_Number(PG_TIE, 3)}, {}},
+        {"visitors named, four ahead",
+         2,
+         6,
+         {0, 1, 1, 0},
+         {PHRASE_Number(PG_TEAM_FORM1, visitorsPhrase), PHRASE_Number(PG_MARGIN, 4)},
+         {}},
+        {"home named, four behind",
+         2,
+         6,
+         {0, 0, 1, 0, 0},
+         {PHRASE_Number(PG_TEAM_FORM1, homePhrase)},
+         {PHRASE_Number(PG_MARGIN, 4)}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.stats.sideTeam[0] = kHome;
+        gMatch.stats.sideTeam[1] = kVisitors;
+        gMatch.inning = 5;
+        gMatch.battingSideNo = 0; // the bottom half is over
+        gMatch.outs = 3;
+        gMatch.tally[0][TALLY_RUNS] = c.home;
+        gMatch.tally[1][TALLY_RUNS] = c.visitors;
+        said.clear();
+        COMMENT_ScriptDraws(c.draws.data(), int32_t(c.draws.size()));
+        atbat::PhaseEndOfInning();
+        COMMENT_ScriptDraws(nullptr, 0);
+        for (int32_t p : c.said)
+            EXPECT_NE(std::find(said.begin(), said.end(), p), said.end()) << c.what << " " << p;
+        for (int32_t p : c.unsaid)
+            EXPECT_EQ(std::find(said.begin(), said.end(), p), said.end()) << c.what << " " << p;
+    }
+    gSpeechTap = nullptr;
 }
 
 // The kinds by the winners' and the losers' runs and hits, at each boundary. (A win by three
