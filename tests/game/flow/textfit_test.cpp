@@ -11,6 +11,7 @@
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
 #include "game/frontend/feframe.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
@@ -22,8 +23,12 @@
 #include "game/league/options.h"
 #include "game/league/playoff.h"
 #include "game/league/roster.h"
+#include "game/league/stats.h"
+#include "game/league/statrecords.h"
 #include "game/league/stock.h"
 #include "game/net/netsetup.h"
+#include "game/screens/boxscore.h"
+#include "game/screens/nextgame.h"
 #include "game/play/matchstate.h"
 #include "lib/font/text.h"
 #include "lib/font/textfit.h"
@@ -88,10 +93,12 @@ struct Walk {
     void (*music)() = nullptr;
     int32_t frames = 0, ending = 40;
     std::vector<uint32_t> shown;
+    std::function<void(int32_t frame)> step; // what the walk does between frames (opens a box)
 } gWalk;
 
 void WalkFrame() {
     Recorder::get().endframe();
+    if (gWalk.step) gWalk.step(gWalk.frames);
     if (gWalk.music) gWalk.music();
     if (++gWalk.frames <= gWalk.ending) {
         plat::DisplayFrame f;
@@ -167,7 +174,7 @@ protected:
 
     // Runs a screen through its table entry for its frames, its texts judged under its name.
     void Run(int32_t slot, const std::string &name, std::vector<Cell> cells = {},
-             int32_t frames = 40) {
+             int32_t frames = 40, const std::function<void()> &body = nullptr) {
         SCOPED_TRACE(name);
         std::printf("screen %s\n", name.c_str());
         std::fflush(stdout);
@@ -178,7 +185,11 @@ protected:
         gScriptStart = timerticks();
         gFrontEndExit = 0;
         FEART_LoadCommonArt(FEART_CommonArchive());
-        FESCREEN_GetScreen(slot)(slot);
+        if (body)
+            body();
+        else
+            FESCREEN_GetScreen(slot)(slot);
+        gWalk.step = nullptr;
         Recorder::get().dropframe();
         zonefree();
         gFESkipScreen = 0;
@@ -390,6 +401,149 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     walked.insert(FESLOT_SEASON);
     plain(FESLOT_AWARDS1, "season awards");
     plain(FESLOT_NEXTPLAYOFFGAME, "next playoff game");
+    gGameOptions.gameMode = 0;
+
+    // The frame's boxes over the team select screen, each opened as the header bar opens it:
+    // every message of the dialog (the NEW/JOIN question among them), the load/save box of each
+    // kind in both modes with its list full of the longest names, the quick options box at its
+    // first and its last rows.
+    auto boxes = [&](const std::string &name, int32_t frames,
+                     std::function<void(int32_t frame)> step) {
+        gScript.clear();
+        gWalk.step = std::move(step);
+        run(FESLOT_TEAMSELECT, name.c_str(), frames);
+    };
+    boxes("dialogs", 4 * FEDIALOG_MESSAGES + 8, [](int32_t frame) {
+        if (frame < 4 || frame % 4) return;
+        const int32_t message = frame / 4;
+        if (message >= FEDIALOG_MESSAGES) return;
+        Recorder::get().screen("dialog " + std::to_string(message));
+        FEMENU_OpenDialog(message);
+    });
+    const char *longSave = "LOUISVILLE THOROUGHBREDS GAME"; // as long as a typed name can be
+    for (const int32_t item : {96, 97, 28, 89})
+        for (const int32_t mode : {0, 1, 2, 3}) {
+            if (item >= 28 && item <= 89 && mode) continue; // lineup cards: one kind
+            gGameOptions.gameMode = uint8_t(mode);
+            boxes("load save " + std::to_string(item) + " " + std::to_string(mode), 20,
+                  [longSave, item](int32_t frame) {
+                      if (frame != 3) return;
+                      FEMENU_RunPendingCommand(item);
+                      for (auto &n : gFELoadSave.names)
+                          std::snprintf(n, sizeof n, "%s", longSave);
+                  });
+        }
+    gGameOptions.gameMode = 0;
+    boxes("quick options", 30, [](int32_t frame) {
+        if (frame == 3) FEMENU_RunPendingCommand(77);
+    });
+    gScript.clear();
+    for (uint32_t k = 0; k < 12; ++k)
+        Tap(30 + 4 * k, FEBTN_DOWN);
+    boxes("quick options last rows", 120, [](int32_t frame) {
+        if (frame == 3) FEMENU_RunPendingCommand(77);
+    });
+
+    // The boxes the screens open themselves: the network game's name entry and its list of open
+    // games (the longest names), drawn over the frame as team select draws them, and the
+    // practice set-up's choice of controller, opened with its start key.
+    auto overTheFrame = [&](const char *name, std::function<void()> draw) {
+        gScript.clear();
+        Run(FESLOT_TEAMSELECT, name, {}, 40, [&] {
+            FESCREEN_Enter(nullptr);
+            FEMENU_Setup(FESLOT_TEAMSELECT, 1);
+            FEPAD_Reset(&gFEInput);
+            FEModal m{&gFEInput};
+            FEModalHandlers h;
+            h.overlay = [&](FEModal &) { draw(); };
+            FESCREEN_RunModal(m, h);
+            FESCREEN_Leave();
+        });
+    };
+    {
+        TextEntryBox entry{};
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "%s", longSave);
+        FEDIALOG_OpenTextEntry(&entry, 80, 90);
+        FEDIALOG_ShowTextEntry(&entry, "NEW GAME", typed);
+        overTheFrame("network new game", [&] { FEDIALOG_DrawTextEntry(&entry); });
+        char games[FEJOIN_GAMES][32];
+        for (auto &g : games)
+            std::snprintf(g, sizeof g, "%s", longSave);
+        JoinGameBox join{};
+        FEDIALOG_OpenJoin(&join, games);
+        join.selection = FEJOIN_GAMES - 1;
+        overTheFrame("network join", [&] { FEDIALOG_DrawJoin(&join); });
+    }
+    gScript.clear();
+    Tap(30, FEBTN_ACCEPT);
+    gGameOptions.gameMode = uint8_t(GameMode::Practice);
+    Run(FESLOT_PRACTICEPOSITIONS, "practice controller box", {}, 60);
+    gGameOptions.gameMode = 0;
+
+    // The box score of a long game between the widest clubs, every row the league's widest
+    // player name with two-figure totals: its two table pages and the award page.
+    {
+        FETEXT_SelectCommonFont(0);
+        char widest[32] = "", name[32];
+        for (int32_t t = 0; t < FE_CLUBS; ++t)
+            for (int32_t k = 0; k < kRosterSlots && ROSTER_GetSlotPlayerId(t, k) >= 0; ++k) {
+                ROSTER_GetPlayerName(t, k, name);
+                if (FETEXT_Width(name) > FETEXT_Width(widest)) std::memcpy(widest, name, 32);
+            }
+        gMatch.stats.sideTeam[0] = uint8_t(longest);
+        gMatch.stats.sideTeam[1] = uint8_t(other);
+        MATCH_UseAreas();
+        STATS_ClearBoxes();
+        gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
+        gMatch.inning = 12;
+        gMatch.homeBattedLast = 1;
+        for (int32_t side = 0; side < 2; ++side) {
+            gMatch.lineups.lineupCount[side] = 12;
+            for (int32_t slot = 0; slot < 12; ++slot) {
+                std::snprintf(gMatch.lineups.names[side][slot], kNameChars, "%s", widest);
+                gMatch.stats.pitcherIndex[side][slot] = kNoPitcherIndex;
+                if (slot < 9) gMatch.lineups.battingOrder[side][slot] = uint8_t(slot);
+                MATCH_Player(side, slot % 9)->idWord = uint32_t(slot % 9 | side << 5);
+                const int32_t figure = slot | side << 5;
+                STATS_CreditGamePlayed(figure);
+                for (const auto &[stat, times] :
+                     {std::pair{BAT_ATBATS, 8}, std::pair{BAT_SINGLES, 4}, std::pair{BAT_RUNS, 4},
+                      std::pair{BAT_HOMERUNS, 3}, std::pair{BAT_RBI, 9}})
+                    for (int32_t i = 0; i < times; ++i)
+                        STATS_CreditBatting(figure, nullptr, stat, 1);
+            }
+            for (int32_t slot = 9; slot < 12; ++slot)
+                if (STATS_DealPitcherEntry(side, slot) == 0)
+                    for (const auto &[stat, times] :
+                         {std::pair{PIT_OUTS, 14}, std::pair{PIT_HITS, 12},
+                          std::pair{PIT_RUNS, 11}, std::pair{PIT_STRIKEOUTS, 13}})
+                        for (int32_t i = 0; i < times; ++i)
+                            STATS_CreditPitching(slot | side << 5, nullptr, stat);
+            for (int32_t i = 0; i < 12; ++i)
+                gMatch.lineScore[side][i] = 9;
+            gMatch.tally[side][TALLY_RUNS] = 99 - side;
+            gMatch.tally[side][TALLY_HITS] = 99;
+            gMatch.tally[side][TALLY_ERRORS] = 9;
+        }
+        for (int32_t page = 0; page < 3; ++page) {
+            gScript.clear();
+            for (int32_t k = 0; k < page; ++k)
+                Tap(uint32_t(30 + 20 * k), FEBTN_ACCEPT);
+            Run(FESLOT_BOXSCORE, "box score " + std::to_string(page), {}, 40 + 20 * page,
+                [] { RESULTS_BoxScore(); });
+        }
+        // The scoreboard of a simulated post-season game between them, as the game's flow
+        // draws it at each event (the bracket's computer games), the game over.
+        Run(FESLOT_NEXTPLAYOFFGAME, "playoff game scoreboard", {}, 40, [] {
+            FESCREEN_Enter(nullptr);
+            FEMENU_Setup(FESLOT_BRACKET2, 1);
+            for (int32_t k = 0; k < 40 && !gFESkipScreen; ++k)
+                PLAYOFF_DrawSimScoreboard(FLOWEVENT_GAMEOVER);
+            FESCREEN_Leave();
+        });
+        gGameOptions.gameMode = 0;
+    }
 
     for (int32_t slot : slots)
         EXPECT_TRUE(walked.count(slot)) << "slot " << slot << " was not walked";
