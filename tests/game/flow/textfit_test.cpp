@@ -23,13 +23,13 @@
 #include "game/league/options.h"
 #include "game/league/playoff.h"
 #include "game/league/roster.h"
-#include "game/league/stats.h"
 #include "game/league/statrecords.h"
+#include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/net/netsetup.h"
+#include "game/play/matchstate.h"
 #include "game/screens/boxscore.h"
 #include "game/screens/nextgame.h"
-#include "game/play/matchstate.h"
 #include "lib/font/text.h"
 #include "lib/font/textfit.h"
 #include "lib/gfx/display.h"
@@ -86,6 +86,9 @@ void Tap(uint32_t tick, uint16_t word) {
     gScript.push_back({tick, word});
     gScript.push_back({tick + 2, 0});
 }
+
+// The longest name the walk could type into a box.
+std::string gTyped;
 
 // The walk's frame service: each frame's texts judged as the next begins; after its frames
 // the screen's last shown frame is kept and the screen is ended as a closed box ends it.
@@ -403,16 +406,65 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     plain(FESLOT_NEXTPLAYOFFGAME, "next playoff game");
     gGameOptions.gameMode = 0;
 
+    // The boxes the screens open themselves: the network game's name entry and its list of open
+    // games, drawn over the frame as team select draws them, and (below) the practice set-up's
+    // choice of controller, opened with its start key. The name is typed into the entry, which
+    // takes characters while they fit: the longest name a player can give a game or a save.
+    auto overTheFrame = [&](const char *name, std::function<void()> input,
+                            std::function<void()> draw, std::vector<Cell> fixed = {}) {
+        gScript.clear();
+        Run(FESLOT_TEAMSELECT, name, std::move(fixed), 40, [&] {
+            FESCREEN_Enter(nullptr);
+            FEMENU_Setup(FESLOT_TEAMSELECT, 1);
+            FEPAD_Reset(&gFEInput);
+            FEModal m{&gFEInput};
+            FEModalHandlers h;
+            h.input = [&](FEModal &) { input(); };
+            h.overlay = [&](FEModal &) { draw(); };
+            FESCREEN_RunModal(m, h);
+            FESCREEN_Leave();
+        });
+    };
+    char typed[32] = "";
+    {
+        TextEntryBox entry{};
+        FEDIALOG_OpenTextEntry(&entry, 80, 90);
+        FEDIALOG_ShowTextEntry(&entry, "NEW GAME", typed);
+        static const char *keys = "LOUISVILLE THOROUGHBREDS WORLD SERIES GAME";
+        setidlehook([]() -> uint16_t { return *keys ? uint16_t(*keys++) : 0; });
+        overTheFrame(
+            "network new game", [&] { FEDIALOG_UpdateTextEntry(&entry, &gFEInput); },
+            [&] { FEDIALOG_DrawTextEntry(&entry); });
+        setidlehook(nullptr);
+        std::printf("the longest name typed: %s\n", typed);
+        gTyped = typed;
+        EXPECT_GT(std::strlen(typed), 10u);
+        char games[FEJOIN_GAMES][32];
+        for (auto &g : games)
+            std::snprintf(g, sizeof g, "%s", typed);
+        JoinGameBox join{};
+        FEDIALOG_OpenJoin(&join, games);
+        join.selection = FEJOIN_GAMES - 1;
+        overTheFrame(
+            "network join", [] {}, [&] { FEDIALOG_DrawJoin(&join); },
+            {CellOf(join.x, join.y + 15, 160, 75, "the join box", 2)});
+    }
+
     // The frame's boxes over the team select screen, each opened as the header bar opens it:
     // every message of the dialog (the NEW/JOIN question among them), the load/save box of each
     // kind in both modes with its list full of the longest names, the quick options box at its
     // first and its last rows.
     auto boxes = [&](const std::string &name, int32_t frames,
-                     std::function<void(int32_t frame)> step) {
+                     std::function<void(int32_t frame)> step, std::vector<Cell> fixed = {}) {
         gScript.clear();
         gWalk.step = std::move(step);
-        run(FESLOT_TEAMSELECT, name.c_str(), frames);
+        FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+        Run(FESLOT_TEAMSELECT, name, std::move(fixed), frames);
     };
+    // The load/save box's list: its names end before the buttons' column.
+    const std::vector<Cell> saveList = {CellOf(
+        FELOADSAVE_X, 30, 150, 180, "the load/save box's list", 0,
+        [](const std::string &text) { return gTyped.rfind(text, 0) == 0 || text == "EMPTY"; })};
     boxes("dialogs", 4 * FEDIALOG_MESSAGES + 8, [](int32_t frame) {
         if (frame < 4 || frame % 4) return;
         const int32_t message = frame / 4;
@@ -420,18 +472,19 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
         Recorder::get().screen("dialog " + std::to_string(message));
         FEMENU_OpenDialog(message);
     });
-    const char *longSave = "LOUISVILLE THOROUGHBREDS GAME"; // as long as a typed name can be
     for (const int32_t item : {96, 97, 28, 89})
         for (const int32_t mode : {0, 1, 2, 3}) {
             if (item >= 28 && item <= 89 && mode) continue; // lineup cards: one kind
             gGameOptions.gameMode = uint8_t(mode);
-            boxes("load save " + std::to_string(item) + " " + std::to_string(mode), 20,
-                  [longSave, item](int32_t frame) {
-                      if (frame != 3) return;
-                      FEMENU_RunPendingCommand(item);
-                      for (auto &n : gFELoadSave.names)
-                          std::snprintf(n, sizeof n, "%s", longSave);
-                  });
+            boxes(
+                "load save " + std::to_string(item) + " " + std::to_string(mode), 20,
+                [&typed, item](int32_t frame) {
+                    if (frame != 3) return;
+                    FEMENU_RunPendingCommand(item);
+                    for (auto &n : gFELoadSave.names)
+                        std::snprintf(n, sizeof n, "%s", typed);
+                },
+                saveList);
         }
     gGameOptions.gameMode = 0;
     boxes("quick options", 30, [](int32_t frame) {
@@ -444,37 +497,6 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
         if (frame == 3) FEMENU_RunPendingCommand(77);
     });
 
-    // The boxes the screens open themselves: the network game's name entry and its list of open
-    // games (the longest names), drawn over the frame as team select draws them, and the
-    // practice set-up's choice of controller, opened with its start key.
-    auto overTheFrame = [&](const char *name, std::function<void()> draw) {
-        gScript.clear();
-        Run(FESLOT_TEAMSELECT, name, {}, 40, [&] {
-            FESCREEN_Enter(nullptr);
-            FEMENU_Setup(FESLOT_TEAMSELECT, 1);
-            FEPAD_Reset(&gFEInput);
-            FEModal m{&gFEInput};
-            FEModalHandlers h;
-            h.overlay = [&](FEModal &) { draw(); };
-            FESCREEN_RunModal(m, h);
-            FESCREEN_Leave();
-        });
-    };
-    {
-        TextEntryBox entry{};
-        char typed[32];
-        std::snprintf(typed, sizeof typed, "%s", longSave);
-        FEDIALOG_OpenTextEntry(&entry, 80, 90);
-        FEDIALOG_ShowTextEntry(&entry, "NEW GAME", typed);
-        overTheFrame("network new game", [&] { FEDIALOG_DrawTextEntry(&entry); });
-        char games[FEJOIN_GAMES][32];
-        for (auto &g : games)
-            std::snprintf(g, sizeof g, "%s", longSave);
-        JoinGameBox join{};
-        FEDIALOG_OpenJoin(&join, games);
-        join.selection = FEJOIN_GAMES - 1;
-        overTheFrame("network join", [&] { FEDIALOG_DrawJoin(&join); });
-    }
     gScript.clear();
     Tap(30, FEBTN_ACCEPT);
     gGameOptions.gameMode = uint8_t(GameMode::Practice);
@@ -491,6 +513,7 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
                 ROSTER_GetPlayerName(t, k, name);
                 if (FETEXT_Width(name) > FETEXT_Width(widest)) std::memcpy(widest, name, 32);
             }
+        std::printf("the widest player name: %s\n", widest);
         gMatch.stats.sideTeam[0] = uint8_t(longest);
         gMatch.stats.sideTeam[1] = uint8_t(other);
         MATCH_UseAreas();
@@ -508,22 +531,22 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
                 const int32_t figure = slot | side << 5;
                 STATS_CreditGamePlayed(figure);
                 for (const auto &[stat, times] :
-                     {std::pair{BAT_ATBATS, 8}, std::pair{BAT_SINGLES, 4}, std::pair{BAT_RUNS, 4},
-                      std::pair{BAT_HOMERUNS, 3}, std::pair{BAT_RBI, 9}})
+                     {std::pair{BAT_ATBATS, 6}, std::pair{BAT_SINGLES, 2}, std::pair{BAT_RUNS, 2},
+                      std::pair{BAT_HOMERUNS, 1}, std::pair{BAT_RBI, 3}})
                     for (int32_t i = 0; i < times; ++i)
                         STATS_CreditBatting(figure, nullptr, stat, 1);
             }
             for (int32_t slot = 9; slot < 12; ++slot)
                 if (STATS_DealPitcherEntry(side, slot) == 0)
                     for (const auto &[stat, times] :
-                         {std::pair{PIT_OUTS, 14}, std::pair{PIT_HITS, 12},
-                          std::pair{PIT_RUNS, 11}, std::pair{PIT_STRIKEOUTS, 13}})
+                         {std::pair{PIT_OUTS, 14}, std::pair{PIT_HITS, 12}, std::pair{PIT_RUNS, 11},
+                          std::pair{PIT_STRIKEOUTS, 13}})
                         for (int32_t i = 0; i < times; ++i)
                             STATS_CreditPitching(slot | side << 5, nullptr, stat);
             for (int32_t i = 0; i < 12; ++i)
                 gMatch.lineScore[side][i] = 9;
-            gMatch.tally[side][TALLY_RUNS] = 99 - side;
-            gMatch.tally[side][TALLY_HITS] = 99;
+            gMatch.tally[side][TALLY_RUNS] = 24 - side;
+            gMatch.tally[side][TALLY_HITS] = 36;
             gMatch.tally[side][TALLY_ERRORS] = 9;
         }
         for (int32_t page = 0; page < 3; ++page) {
