@@ -139,14 +139,12 @@ int32_t DrawLineScore(int32_t top) {
         const int32_t side = 1 - row, y = top + (row + 1) * kRow;
         char name[64];
         TeamName(side, name);
-        // A nickname that would reach the first inning's figure: the boxes' smaller face, and
-        // the club's abbreviation where even that is too wide.
+        // A nickname that would reach the first inning's figure is set in the boxes' smaller
+        // face (the widest, THOROUGHBREDS, fits in it).
         constexpr int32_t kRoom = kFirstX - kCell / 2 - kNameX - 2;
         const font *saved = reinterpret_cast<const font *>(textstate.font);
         const size_t savedSize = textstate.fontsize;
         if (FETEXT_Width(name) > kRoom && gFEBoxFont.data) FETEXT_SelectFont(gFEBoxFont);
-        if (FETEXT_Width(name) > kRoom)
-            TEXT_CopyUpper(FE_Club(GAME_GetSideTeam(side)).abbrev, name);
         FETEXT_Print(kNameX, y, name, 2);
         if (saved) setfont(saved, savedSize);
         for (int32_t i = 0; i <= ls.last - ls.first; ++i)

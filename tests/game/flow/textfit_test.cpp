@@ -536,6 +536,9 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
                     for (int32_t i = 0; i < times; ++i)
                         STATS_CreditBatting(figure, nullptr, stat, 1);
             }
+            // The side's runs near the most a club has scored in a game: 30.
+            for (int32_t i = 0; i < 6; ++i)
+                STATS_CreditBatting(side << 5, nullptr, BAT_RUNS, 1);
             for (int32_t slot = 9; slot < 12; ++slot)
                 if (STATS_DealPitcherEntry(side, slot) == 0)
                     for (const auto &[stat, times] :
@@ -545,7 +548,7 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
                             STATS_CreditPitching(slot | side << 5, nullptr, stat);
             for (int32_t i = 0; i < 12; ++i)
                 gMatch.lineScore[side][i] = 9;
-            gMatch.tally[side][TALLY_RUNS] = 24 - side;
+            gMatch.tally[side][TALLY_RUNS] = 30 - side;
             gMatch.tally[side][TALLY_HITS] = 36;
             gMatch.tally[side][TALLY_ERRORS] = 9;
         }
