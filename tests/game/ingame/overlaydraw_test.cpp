@@ -837,14 +837,18 @@ TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
                  {"runners", OVL_RUNNERS}};
     for (const auto &o : shown) {
         record.screen(std::string("overlay ") + o.name);
+        // The score box and the pitcher's box stand between plays.
+        gMatch.betweenPlays = o.kind == OVL_SCOREBOX || o.kind == OVL_PITCHER ? 1 : 0;
         OVERLAY_Post(o.kind, 0);
         DISPLAY_GameFrame();
         record.endframe();
         OVERLAY_Init();
     }
+    gMatch.betweenPlays = 0;
     record.screen("overlay call");
     OVERLAY_Post(OVL_SCOREBOX, 0);
     OVERLAY_Cancel(OVL_CALL, "Strike");
+    OVERLAY_Post(OVL_CALL, 0);
     DISPLAY_GameFrame();
     record.endframe();
     OVERLAY_Init();
@@ -897,10 +901,12 @@ TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
     for (const textfit::Fault &f : record.faults)
         told += f.screen + ": " + f.what + "\n";
     EXPECT_GT(texts, 10);
-    // The menus' and boxes' texts were drawn, each on its own.
+    // Each box's texts were drawn, each on its own (the runners' diagram has none).
     for (const char *name :
-         {"overlay strategy 0", "overlay strategy 1", "overlay strategy 2", "overlay strategy 3",
-          "overlay derby", "overlay practice 2", "overlay practice 5", "overlay practice 6"})
+         {"overlay due up", "overlay batter", "overlay score box", "overlay pitcher",
+          "overlay call", "overlay strategy 0", "overlay strategy 1", "overlay strategy 2",
+          "overlay strategy 3", "overlay derby", "overlay practice 2", "overlay practice 5",
+          "overlay practice 6"})
         EXPECT_TRUE(record.screensWithText.count(name)) << name;
     EXPECT_TRUE(record.faults.empty()) << told;
 }
