@@ -139,7 +139,14 @@ int32_t DrawLineScore(int32_t top) {
         const int32_t side = 1 - row, y = top + (row + 1) * kRow;
         char name[64];
         TeamName(side, name);
+        // A nickname that would reach the first inning's figure is set in the boxes' smaller
+        // face (the widest, THOROUGHBREDS, fits in it).
+        constexpr int32_t kRoom = kFirstX - kCell / 2 - kNameX - 2;
+        const font *saved = reinterpret_cast<const font *>(textstate.font);
+        const size_t savedSize = textstate.fontsize;
+        if (FETEXT_Width(name) > kRoom && gFEBoxFont.data) FETEXT_SelectFont(gFEBoxFont);
         FETEXT_Print(kNameX, y, name, 2);
+        if (saved) setfont(saved, savedSize);
         for (int32_t i = 0; i <= ls.last - ls.first; ++i)
             FETEXT_PrintCentred(kFirstX + i * kCell, y, ls.cells[side][i], 2);
         for (int32_t t = 0; t < 3; ++t) {
@@ -162,7 +169,7 @@ int32_t DrawBatting(int32_t side, int32_t x, int32_t top, int32_t firstRow) {
     const int32_t n = RESULTS_BattingRows(side, rows);
     const int32_t h = RowHeight();
     // Wide enough that a two-figure total stands clear of its neighbour ("7 11", not "711").
-    const int32_t columns[5] = {x + 72, x + 86, x + 102, x + 124, x + 142};
+    const int32_t columns[5] = {x + 70, x + 86, x + 102, x + 124, x + 142};
     const char *heads[5] = {"AB", "R", "H", "RBI", "HR"};
     char team[64];
     TeamName(side, team);
@@ -203,7 +210,9 @@ int32_t DrawPitching(int32_t side, int32_t x, int32_t top, int32_t firstRow) {
     uint8_t rows[kBoxListMax];
     const int32_t n = RESULTS_PitchingRows(side, rows);
     const int32_t h = RowHeight();
-    const int32_t columns[6] = {x + 62, x + 76, x + 88, x + 104, x + 120, x + 137};
+    // Two-figure counts and the two-letter heads each stand clear of their neighbours; the
+    // second side's last column still ends before the slider (at 306).
+    const int32_t columns[6] = {x + 62, x + 77, x + 92, x + 108, x + 124, x + 141};
     const char *heads[6] = {"IP", "H", "R", "BB", "SO", "HR"};
     char team[64];
     TeamName(side, team);

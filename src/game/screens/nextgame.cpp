@@ -128,16 +128,24 @@ void PLAYOFF_DrawSimScoreboard(int32_t event) {
     BRACKET_DrawGameBoxes(v, 0);
 
     constexpr int32_t x = 40, y = 60, column = 14;
-    FEDRAW_FillRect(x - 4, y - 14, 244, 56, kBlack);
+    // The scoreboard's ground covers the bracket's names and lines above the game boxes (at
+    // 134) from edge to edge: a smaller box left the ends of the names it half covered.
+    FEDRAW_FillRect(0, y - 14, 320, 134 - 2 - (y - 14), kBlack);
     char text[96];
     STATFMT_Date(text, SEASON_CurrentGameDay(), 0);
     FETEXT_PrintColour(x, y - 12, text, kWhite);
     const int32_t home = GAME_GetSideTeam(0), visitor = GAME_GetSideTeam(1);
-    char name[64];
-    TEXT_CopyUpper(FE_Club(visitor).nickname, name);
-    FETEXT_PrintColour(x, y + 12, name, kWhite);
-    TEXT_CopyUpper(FE_Club(home).nickname, name);
-    FETEXT_PrintColour(x, y + 24, name, kWhite);
+    // The clubs' nicknames, or both clubs' abbreviations where a nickname would reach the first
+    // inning's figure.
+    char names[2][64];
+    TEXT_CopyUpper(FE_Club(visitor).nickname, names[0]);
+    TEXT_CopyUpper(FE_Club(home).nickname, names[1]);
+    if (std::max(FETEXT_Width(names[0]), FETEXT_Width(names[1])) > 70 - 4) {
+        TEXT_CopyUpper(FE_Club(visitor).abbrev, names[0]);
+        TEXT_CopyUpper(FE_Club(home).abbrev, names[1]);
+    }
+    FETEXT_PrintColour(x, y + 12, names[0], kWhite);
+    FETEXT_PrintColour(x, y + 24, names[1], kWhite);
     const int32_t played = gMatch.inning;
     const int32_t firstInning = PLAYOFF_ScoreboardFirstInning(played);
     for (int32_t c = 0; c < 9; ++c) {
@@ -166,6 +174,7 @@ void PLAYOFF_DrawSimScoreboard(int32_t event) {
         const int32_t homeRuns = gMatch.tally[0][TALLY_RUNS];
         const int32_t visitorRuns = gMatch.tally[1][TALLY_RUNS];
         if (homeRuns != visitorRuns) {
+            char name[64];
             TEXT_CopyUpper(FE_Club(homeRuns > visitorRuns ? home : visitor).nickname, name);
             std::snprintf(text, sizeof text, "%s %s", name, "WIN!");
             FETEXT_PrintColour(x + 120, y - 12, text, gFEInterfaceColours.highlight);

@@ -11,6 +11,7 @@
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fedialog.h"
 #include "game/frontend/feframe.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/femenu.h"
@@ -22,9 +23,13 @@
 #include "game/league/options.h"
 #include "game/league/playoff.h"
 #include "game/league/roster.h"
+#include "game/league/statrecords.h"
+#include "game/league/stats.h"
 #include "game/league/stock.h"
 #include "game/net/netsetup.h"
 #include "game/play/matchstate.h"
+#include "game/screens/boxscore.h"
+#include "game/screens/nextgame.h"
 #include "lib/font/text.h"
 #include "lib/font/textfit.h"
 #include "lib/gfx/display.h"
@@ -82,16 +87,21 @@ void Tap(uint32_t tick, uint16_t word) {
     gScript.push_back({tick + 2, 0});
 }
 
+// The longest name the walk could type into a box.
+std::string gTyped;
+
 // The walk's frame service: each frame's texts judged as the next begins; after its frames
 // the screen's last shown frame is kept and the screen is ended as a closed box ends it.
 struct Walk {
     void (*music)() = nullptr;
     int32_t frames = 0, ending = 40;
     std::vector<uint32_t> shown;
+    std::function<void(int32_t frame)> step; // what the walk does between frames (opens a box)
 } gWalk;
 
 void WalkFrame() {
     Recorder::get().endframe();
+    if (gWalk.step) gWalk.step(gWalk.frames);
     if (gWalk.music) gWalk.music();
     if (++gWalk.frames <= gWalk.ending) {
         plat::DisplayFrame f;
@@ -167,7 +177,7 @@ protected:
 
     // Runs a screen through its table entry for its frames, its texts judged under its name.
     void Run(int32_t slot, const std::string &name, std::vector<Cell> cells = {},
-             int32_t frames = 40) {
+             int32_t frames = 40, const std::function<void()> &body = nullptr) {
         SCOPED_TRACE(name);
         std::printf("screen %s\n", name.c_str());
         std::fflush(stdout);
@@ -178,7 +188,11 @@ protected:
         gScriptStart = timerticks();
         gFrontEndExit = 0;
         FEART_LoadCommonArt(FEART_CommonArchive());
-        FESCREEN_GetScreen(slot)(slot);
+        if (body)
+            body();
+        else
+            FESCREEN_GetScreen(slot)(slot);
+        gWalk.step = nullptr;
         Recorder::get().dropframe();
         zonefree();
         gFESkipScreen = 0;
@@ -390,6 +404,172 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     walked.insert(FESLOT_SEASON);
     plain(FESLOT_AWARDS1, "season awards");
     plain(FESLOT_NEXTPLAYOFFGAME, "next playoff game");
+    gGameOptions.gameMode = 0;
+
+    // The boxes the screens open themselves: the network game's name entry and its list of open
+    // games, drawn over the frame as team select draws them, and (below) the practice set-up's
+    // choice of controller, opened with its start key. The name is typed into the entry, which
+    // takes characters while they fit: the longest name a player can give a game or a save.
+    auto overTheFrame = [&](const char *name, std::function<void()> input,
+                            std::function<void()> draw, std::vector<Cell> fixed = {}) {
+        gScript.clear();
+        Run(FESLOT_TEAMSELECT, name, std::move(fixed), 40, [&] {
+            FESCREEN_Enter(nullptr);
+            FEMENU_Setup(FESLOT_TEAMSELECT, 1);
+            FEPAD_Reset(&gFEInput);
+            FEModal m{&gFEInput};
+            FEModalHandlers h;
+            h.input = [&](FEModal &) { input(); };
+            h.overlay = [&](FEModal &) { draw(); };
+            FESCREEN_RunModal(m, h);
+            FESCREEN_Leave();
+        });
+    };
+    char typed[32] = "";
+    {
+        TextEntryBox entry{};
+        FEDIALOG_OpenTextEntry(&entry, 80, 90);
+        FEDIALOG_ShowTextEntry(&entry, "NEW GAME", typed);
+        static const char *keys = "LOUISVILLE THOROUGHBREDS WORLD SERIES GAME";
+        setidlehook([]() -> uint16_t { return *keys ? uint16_t(*keys++) : 0; });
+        overTheFrame(
+            "network new game", [&] { FEDIALOG_UpdateTextEntry(&entry, &gFEInput); },
+            [&] { FEDIALOG_DrawTextEntry(&entry); });
+        setidlehook(nullptr);
+        std::printf("the longest name typed: %s\n", typed);
+        gTyped = typed;
+        EXPECT_GT(std::strlen(typed), 10u);
+        char games[FEJOIN_GAMES][32];
+        for (auto &g : games)
+            std::snprintf(g, sizeof g, "%s", typed);
+        JoinGameBox join{};
+        FEDIALOG_OpenJoin(&join, games);
+        join.selection = FEJOIN_GAMES - 1;
+        overTheFrame(
+            "network join", [] {}, [&] { FEDIALOG_DrawJoin(&join); },
+            {CellOf(join.x, join.y + 15, 160, 75, "the join box", 2)});
+    }
+
+    // The frame's boxes over the team select screen, each opened as the header bar opens it:
+    // every message of the dialog (the NEW/JOIN question among them), the load/save box of each
+    // kind in both modes with its list full of the longest names, the quick options box at its
+    // first and its last rows.
+    auto boxes = [&](const std::string &name, int32_t frames,
+                     std::function<void(int32_t frame)> step, std::vector<Cell> fixed = {}) {
+        gScript.clear();
+        gWalk.step = std::move(step);
+        FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
+        Run(FESLOT_TEAMSELECT, name, std::move(fixed), frames);
+    };
+    // The load/save box's list: its names end before the buttons' column.
+    const std::vector<Cell> saveList = {CellOf(
+        FELOADSAVE_X, 30, 150, 180, "the load/save box's list", 0,
+        [](const std::string &text) { return gTyped.rfind(text, 0) == 0 || text == "EMPTY"; })};
+    boxes("dialogs", 4 * FEDIALOG_MESSAGES + 8, [](int32_t frame) {
+        if (frame < 4 || frame % 4) return;
+        const int32_t message = frame / 4;
+        if (message >= FEDIALOG_MESSAGES) return;
+        Recorder::get().screen("dialog " + std::to_string(message));
+        FEMENU_OpenDialog(message);
+    });
+    for (const int32_t item : {96, 97, 28, 89})
+        for (const int32_t mode : {0, 1, 2, 3}) {
+            if (item >= 28 && item <= 89 && mode) continue; // lineup cards: one kind
+            gGameOptions.gameMode = uint8_t(mode);
+            boxes(
+                "load save " + std::to_string(item) + " " + std::to_string(mode), 20,
+                [&typed, item](int32_t frame) {
+                    if (frame != 3) return;
+                    FEMENU_RunPendingCommand(item);
+                    for (auto &n : gFELoadSave.names)
+                        std::snprintf(n, sizeof n, "%s", typed);
+                },
+                saveList);
+        }
+    gGameOptions.gameMode = 0;
+    boxes("quick options", 30, [](int32_t frame) {
+        if (frame == 3) FEMENU_RunPendingCommand(77);
+    });
+    gScript.clear();
+    for (uint32_t k = 0; k < 12; ++k)
+        Tap(30 + 4 * k, FEBTN_DOWN);
+    boxes("quick options last rows", 120, [](int32_t frame) {
+        if (frame == 3) FEMENU_RunPendingCommand(77);
+    });
+
+    gScript.clear();
+    Tap(30, FEBTN_ACCEPT);
+    gGameOptions.gameMode = uint8_t(GameMode::Practice);
+    Run(FESLOT_PRACTICEPOSITIONS, "practice controller box", {}, 60);
+    gGameOptions.gameMode = 0;
+
+    // The box score of a long game between the widest clubs, every row the league's widest
+    // player name with two-figure totals: its two table pages and the award page.
+    {
+        FETEXT_SelectCommonFont(0);
+        char widest[32] = "", name[32];
+        for (int32_t t = 0; t < FE_CLUBS; ++t)
+            for (int32_t k = 0; k < kRosterSlots && ROSTER_GetSlotPlayerId(t, k) >= 0; ++k) {
+                ROSTER_GetPlayerName(t, k, name);
+                if (FETEXT_Width(name) > FETEXT_Width(widest)) std::memcpy(widest, name, 32);
+            }
+        std::printf("the widest player name: %s\n", widest);
+        gMatch.stats.sideTeam[0] = uint8_t(longest);
+        gMatch.stats.sideTeam[1] = uint8_t(other);
+        MATCH_UseAreas();
+        STATS_ClearBoxes();
+        gGameOptions.gameMode = uint8_t(GameMode::Exhibition);
+        gMatch.inning = 12;
+        gMatch.homeBattedLast = 1;
+        for (int32_t side = 0; side < 2; ++side) {
+            gMatch.lineups.lineupCount[side] = 12;
+            for (int32_t slot = 0; slot < 12; ++slot) {
+                std::snprintf(gMatch.lineups.names[side][slot], kNameChars, "%s", widest);
+                gMatch.stats.pitcherIndex[side][slot] = kNoPitcherIndex;
+                if (slot < 9) gMatch.lineups.battingOrder[side][slot] = uint8_t(slot);
+                MATCH_Player(side, slot % 9)->idWord = uint32_t(slot % 9 | side << 5);
+                const int32_t figure = slot | side << 5;
+                STATS_CreditGamePlayed(figure);
+                for (const auto &[stat, times] :
+                     {std::pair{BAT_ATBATS, 6}, std::pair{BAT_SINGLES, 2}, std::pair{BAT_RUNS, 2},
+                      std::pair{BAT_HOMERUNS, 1}, std::pair{BAT_RBI, 3}})
+                    for (int32_t i = 0; i < times; ++i)
+                        STATS_CreditBatting(figure, nullptr, stat, 1);
+            }
+            // The side's runs near the most a club has scored in a game: 30.
+            for (int32_t i = 0; i < 6; ++i)
+                STATS_CreditBatting(side << 5, nullptr, BAT_RUNS, 1);
+            for (int32_t slot = 9; slot < 12; ++slot)
+                if (STATS_DealPitcherEntry(side, slot) == 0)
+                    for (const auto &[stat, times] :
+                         {std::pair{PIT_OUTS, 14}, std::pair{PIT_HITS, 12}, std::pair{PIT_RUNS, 11},
+                          std::pair{PIT_STRIKEOUTS, 13}})
+                        for (int32_t i = 0; i < times; ++i)
+                            STATS_CreditPitching(slot | side << 5, nullptr, stat);
+            for (int32_t i = 0; i < 12; ++i)
+                gMatch.lineScore[side][i] = 9;
+            gMatch.tally[side][TALLY_RUNS] = 30 - side;
+            gMatch.tally[side][TALLY_HITS] = 36;
+            gMatch.tally[side][TALLY_ERRORS] = 9;
+        }
+        for (int32_t page = 0; page < 3; ++page) {
+            gScript.clear();
+            for (int32_t k = 0; k < page; ++k)
+                Tap(uint32_t(30 + 20 * k), FEBTN_ACCEPT);
+            Run(FESLOT_BOXSCORE, "box score " + std::to_string(page), {}, 40 + 20 * page,
+                [] { RESULTS_BoxScore(); });
+        }
+        // The scoreboard of a simulated post-season game between them, as the game's flow
+        // draws it at each event (the bracket's computer games), the game over.
+        Run(FESLOT_NEXTPLAYOFFGAME, "playoff game scoreboard", {}, 40, [] {
+            FESCREEN_Enter(nullptr);
+            FEMENU_Setup(FESLOT_BRACKET2, 1);
+            for (int32_t k = 0; k < 40 && !gFESkipScreen; ++k)
+                PLAYOFF_DrawSimScoreboard(FLOWEVENT_GAMEOVER);
+            FESCREEN_Leave();
+        });
+        gGameOptions.gameMode = 0;
+    }
 
     for (int32_t slot : slots)
         EXPECT_TRUE(walked.count(slot)) << "slot " << slot << " was not walked";

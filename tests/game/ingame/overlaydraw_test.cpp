@@ -837,23 +837,77 @@ TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
                  {"runners", OVL_RUNNERS}};
     for (const auto &o : shown) {
         record.screen(std::string("overlay ") + o.name);
+        // The score box and the pitcher's box stand between plays.
+        gMatch.betweenPlays = o.kind == OVL_SCOREBOX || o.kind == OVL_PITCHER ? 1 : 0;
         OVERLAY_Post(o.kind, 0);
         DISPLAY_GameFrame();
         record.endframe();
         OVERLAY_Init();
     }
+    gMatch.betweenPlays = 0;
     record.screen("overlay call");
     OVERLAY_Post(OVL_SCOREBOX, 0);
     OVERLAY_Cancel(OVL_CALL, "Strike");
+    OVERLAY_Post(OVL_CALL, 0);
     DISPLAY_GameFrame();
     record.endframe();
     OVERLAY_Init();
+    // The strategy menus, each held open: the batting side's three and the fielding side's
+    // four (the last two for a pad that takes no figure), with the pitch selection box.
+    const uint16_t offense[3] = {0x0600, 0x0400, 0x0200};
+    const uint16_t defense[4] = {0x1000, 0x2000, 0x0200, 0x0400};
+    for (int32_t k = 0; k < 4; ++k) {
+        record.screen("overlay strategy " + std::to_string(k));
+        gMatch.strategyPage[0] = 1;
+        gMatch.strategyPage[1] = 0;
+        gMatch.pads[0].held = k < 3 ? offense[k] : 0;
+        gMatch.pads[1].held = defense[k];
+        gMatch.pads[1].controlKind = 3;
+        OVERLAY_Post(OVL_OFFENSE, 0);
+        OVERLAY_Post(OVL_DEFENSE, 0);
+        OVERLAY_Post(OVL_PITCHSELECT, 0);
+        DISPLAY_GameFrame();
+        record.endframe();
+        OVERLAY_Init();
+    }
+    gMatch.strategyPage[0] = gMatch.strategyPage[1] = 8;
+    gMatch.pads[0].held = gMatch.pads[1].held = 0;
+    // The home run derby's box: the tenth batter with three-figure distances.
+    gMatch.playMode = PLAYMODE_DERBY;
+    gMatch.derby.count = 10;
+    gMatch.derby.current = 9;
+    gMatch.derby.homeRuns[9] = 99;
+    gMatch.derby.longest[9] = 599;
+    gMatch.derby.totalDistance[9] = 99u * 555u;
+    gMatch.derby.batterOuts = 9;
+    record.screen("overlay derby");
+    OVERLAY_Post(OVL_DERBY, 0);
+    DISPLAY_GameFrame();
+    record.endframe();
+    OVERLAY_Init();
+    // The practices' boxes.
+    gMatch.balls = 99;
+    gMatch.fig1B = MATCH_Player(0, 2);
+    for (const int32_t mode : {PLAYMODE_PITCHING, PLAYMODE_BATTING, PLAYMODE_FIELDING}) {
+        record.screen("overlay practice " + std::to_string(mode));
+        gMatch.playMode = uint8_t(mode);
+        DISPLAY_GameFrame();
+        record.endframe();
+    }
+    gMatch.playMode = PLAYMODE_GAME;
     const int32_t texts = record.texts;
     record.stop();
     std::string told;
     for (const textfit::Fault &f : record.faults)
         told += f.screen + ": " + f.what + "\n";
     EXPECT_GT(texts, 10);
+    // Each box's texts were drawn, each on its own (the runners' diagram has none).
+    for (const char *name :
+         {"overlay due up", "overlay batter", "overlay score box", "overlay pitcher",
+          "overlay call", "overlay strategy 0", "overlay strategy 1", "overlay strategy 2",
+          "overlay strategy 3", "overlay derby", "overlay practice 2", "overlay practice 5",
+          "overlay practice 6"})
+        EXPECT_TRUE(record.screensWithText.count(name)) << name;
     EXPECT_TRUE(record.faults.empty()) << told;
 }
 
