@@ -3,6 +3,7 @@
 #include "game/frontend/feservices.h"
 #include "lib/gfx/pointer.h"
 #include "lib/sys/keyboard.h"
+#include "lib/sys/keyinput.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
 #include "lib/sys/window.h"
@@ -243,6 +244,12 @@ void FEPAD_Flush(FEInput *input) {
     // The presses still owed went with the queue.
     if (input) input->buttons = input->owedTaps = 0;
     flushkeys();
+}
+
+void FEPAD_FlushTyped(FEInput *input) {
+    if (input) input->buttons = 0;
+    while (nextkeyevent()) {
+    }
 }
 
 void FEPAD_FlushPending(FEInput *input) {

@@ -106,6 +106,9 @@ int32_t FEPAD_GetButtons(const FEInput *input);
 void FEPAD_SetButtons(FEInput *input, int32_t word);
 // The button word 0 and the library's key queue emptied; ClearAll also clears the click.
 void FEPAD_Flush(FEInput *input);
+// The button word 0 and the typed characters emptied; the key presses still queued (a quick
+// tap let go before the next frame's read) stay for the frames after, one a frame.
+void FEPAD_FlushTyped(FEInput *input);
 void FEPAD_FlushPending(FEInput *input);
 void FEPAD_ClearAll(FEInput *input);
 

@@ -438,7 +438,13 @@ void FEPANEL_Update(SelectionPanel *p, FEInput *input) {
         FEPAD_SpendPress(input);
     }
     if (FEPAD_GetButtons(input)) p->redraw = 1;
-    FEPAD_Flush(input);
+    // The frame's press is taken. While the panel stays open the presses queued behind it are
+    // its next frames' (emptied each frame, a tap let go before a frame's read was lost: the
+    // first key in a box, a Down in the join list); a close throws them away with the rest.
+    if (closing)
+        FEPAD_Flush(input);
+    else
+        FEPAD_FlushTyped(input);
 }
 
 void FEPANEL_Draw(SelectionPanel *p) {

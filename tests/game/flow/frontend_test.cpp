@@ -64,6 +64,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -982,4 +983,157 @@ TEST_F(NetworkSetupScreen, TheJoinerStepsItsOwnClubAndKeepsTheStadium) {
     EXPECT_EQ(GAME_GetSideTeam(0), 5);
     EXPECT_EQ(GAME_GetSideTeam(1), 4);
     EXPECT_EQ(GAME_GetStadium(), 30) << "only the host's club moves the stadium";
+}
+
+// Team select's network box and the join list played through the keyboard as a person plays
+// them: each key held down for some frames (60 to 200 ms), one at a time, its press queued
+// with the character it types. NETWORK comes from the menu strip (the pointer's), the rest by
+// keys alone: every press must count once, the first in the box too.
+struct HeldKey {
+    int32_t scan;
+    bool extended;
+    int32_t character;
+    int32_t ticks; // held
+};
+std::vector<HeldKey> gHeldKeys;
+size_t gHeldNext = 0;
+int32_t gHeldCall = 0, gHeldUpAt = -1, gHeldGiveUp = 0;
+// Waits until the window thread has handled the key's events whole (the key's state, its press
+// and its character queued), as a window system hands a frame a key it has taken.
+void keyto(const HeldKey &k, bool down) {
+    const int32_t events = windowinputevents() + (down && k.character ? 2 : 1);
+    plat::headlesskey(uint8_t(k.scan), k.extended, down, down ? uint32_t(k.character) : 0);
+    while (windowinputevents() < events)
+        std::this_thread::yield();
+}
+int32_t HoldKeys(int32_t, uint32_t) {
+    const int32_t call = ++gHeldCall;
+    if (call == 30) FEMENU_DoAction(92, &gFEInput); // the strip's NETWORK
+    if (gHeldUpAt >= 0) {
+        if (call >= gHeldUpAt) {
+            keyto(gHeldKeys[gHeldNext - 1], false);
+            gHeldUpAt = -1;
+        }
+        return 0;
+    }
+    // A key every 40 calls from call 60 on.
+    if (gHeldNext < gHeldKeys.size()) {
+        if (call >= 60 + 40 * int32_t(gHeldNext)) {
+            const HeldKey &k = gHeldKeys[gHeldNext++];
+            keyto(k, true);
+            // A tap: down and up again before the screen looks.
+            if (k.ticks == 0)
+                keyto(k, false);
+            else
+                gHeldUpAt = call + k.ticks;
+        }
+        return 0;
+    }
+    // Still on the screen long after the last key (a press was lost): Escape, held, closes the
+    // box left open and answers the quit question it may open with "NO"; the idle screen then
+    // leaves for its demonstration.
+    const int32_t late = call - (60 + 40 * int32_t(gHeldKeys.size()) + 300);
+    if (late >= 0 && late % 40 == 0 && gHeldGiveUp < 3 &&
+        (late == 0 || FEMENU_BoxState() == FEBOX_DIALOG)) {
+        ++gHeldGiveUp;
+        gHeldKeys.push_back({1, false, 27, 10});
+        keyto(gHeldKeys[gHeldNext++], true);
+        gHeldUpAt = call + 10;
+    }
+    return 0;
+}
+
+std::string gHostedName;
+int32_t gOpenedRow = -2;
+class NetworkBoxByKeys : public FrontEndHarness {
+protected:
+    void SetUp() override {
+        FrontEndHarness::SetUp();
+        FEART_LoadCommonArt(FEART_CommonArchive());
+        GAME_InstallFrontEnd();       // the real keyboard, not the script
+        setidlehook(inkeytranslated); // the typed keys, as the program reads them
+        // The link's side stands in: three games listed; an opened game fails, and so does a
+        // host's link once its name is taken (the player's abort): both back on team select.
+        TeamSelHooks hooks{};
+        hooks.resetLink = [] {};
+        hooks.joinGame = [] { return 1; };
+        hooks.listGames = [](char(*names)[32]) {
+            std::snprintf(names[0], 32, "FIRST");
+            std::snprintf(names[1], 32, "SECOND");
+            std::snprintf(names[2], 32, "THIRD");
+        };
+        hooks.openGame = [](int32_t row) {
+            gOpenedRow = row;
+            return 0;
+        };
+        hooks.hostGame = [](const char *name) {
+            gHostedName = name;
+            return 0;
+        };
+        hooks.linkFailed = [] { return 1; };
+        hooks.userAborted = [] { return 1; };
+        hooks.closeLink = [] {};
+        TEAMSEL_SetHooks(hooks);
+        gGameOptions.expansionDone = 1; // no draft question on the way out
+    }
+    void TearDown() override {
+        removesystemtask(HoldKeys);
+        setidlehook(nullptr);
+        TEAMSEL_SetHooks({});
+        gDemoRequest = gFrontEndExit = 0;
+        zonefree();
+        FrontEndHarness::TearDown();
+    }
+};
+
+TEST_F(NetworkBoxByKeys, AJoinerAndAHostPlayTheBoxByKeysAlone) {
+    const HeldKey right{77, true, 0, 6}, enter{28, false, 13, 12}, down{80, true, 0, 20};
+    const HeldKey up{72, true, 0, 9};
+    const auto tap = [](HeldKey k) {
+        k.ticks = 0;
+        return k;
+    };
+    const auto letter = [](char c, int32_t ticks) {
+        static const std::map<char, int32_t> kScan = {{'b', 48}, {'o', 24}};
+        return HeldKey{kScan.at(c), false, c, ticks};
+    };
+    // The joins end with Enter on team select, which leaves it; the host's abort leaves it.
+    const struct {
+        const char *what;
+        std::vector<HeldKey> keys;
+        int32_t row;
+        const char *name;
+    } cases[] = {
+        {"JOIN, the second game", {right, enter, down, down, enter, enter}, 1, ""},
+        {"JOIN, down three and up one", {right, enter, down, down, down, up, enter, enter}, 1, ""},
+        {"JOIN, the first game", {right, enter, down, enter, enter}, 0, ""},
+        {"JOIN by quick taps",
+         {tap(right), tap(enter), tap(down), tap(down), tap(enter), tap(enter)},
+         1,
+         ""},
+        {"NEW, a name typed",
+         {enter, letter('b', 6), letter('o', 15), letter('b', 20), enter},
+         -2,
+         "bob"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        gHostedName.clear();
+        gOpenedRow = -2;
+        gHeldKeys = c.keys;
+        gHeldNext = 0;
+        gHeldCall = 0;
+        gHeldUpAt = -1;
+        gHeldGiveUp = 0;
+        addsystemtask(HoldKeys, 1, 0);
+        TEAMSEL_Screen(FESLOT_TEAMSELECT);
+        removesystemtask(HoldKeys);
+        // The key that left the screen goes up.
+        if (gHeldUpAt >= 0) keyto(gHeldKeys[gHeldNext - 1], false);
+        EXPECT_EQ(gHeldGiveUp, 0) << "a press was lost";
+        EXPECT_EQ(gHeldNext, c.keys.size());
+        EXPECT_EQ(gOpenedRow, c.row);
+        EXPECT_EQ(gHostedName, c.name);
+        gDemoRequest = gFrontEndExit = 0;
+    }
 }
