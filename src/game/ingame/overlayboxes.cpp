@@ -186,11 +186,13 @@ void OVERLAY_DrawScoreBox() {
     strprintf(text, "%s %s", gMatch.battingSideNo == 1 ? "TOP" : "BOT", ordinal);
     OVERLAY_SelectColorTable(OVLTABLE_DARK);
     DISPLAY_TextCentred(text, bw / 2 + 5, 6);
-    OVERLAY_SelectColorTable(OVLTABLE_WHITE);
+    // The visitors' row is the light one: dark letters, as the batter box's light row has them
+    // (white did not read on it).
     strprintf(text, " %s", OVERLAY_TeamCode(1));
     DISPLAY_Text(text, 5, l + 6);
     strprintf(text, "%d ", gMatch.tally[1][TALLY_RUNS]);
     DISPLAY_TextRight(text, bw + 5, l + 6);
+    OVERLAY_SelectColorTable(OVLTABLE_WHITE);
     strprintf(text, " %s", OVERLAY_TeamCode(0));
     DISPLAY_Text(text, 5, 2 * l + 8);
     strprintf(text, "%d ", gMatch.tally[0][TALLY_RUNS]);

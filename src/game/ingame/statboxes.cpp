@@ -182,6 +182,9 @@ void OVERLAY_DrawPitcherBox() {
         OVERLAY_FillRect(left, top + l + 2, width, l, OVLCOL_DARK);
         char number[kStatTextSize], era[kStatTextSize];
         Number(number, pitcher);
+        // The number's dark figures on a light panel, as the batter box has it: on the row's
+        // blue they did not read.
+        OVERLAY_FillRect(left, top, wStam, l, OVLCOL_LIGHT);
         OVERLAY_SelectColorTable(OVLTABLE_DARK);
         DISPLAY_TextCentred(number, left + wStam / 2, top);
         OVERLAY_SelectColorTable(OVLTABLE_WHITE);
@@ -261,7 +264,9 @@ void OVERLAY_DrawDerbyBox() {
         Number(number, p);
         OVERLAY_FitName(name, sizeof name, p.side, p.slot, wName);
         strprintf(text, "%s  %s", number, name);
-        DISPLAY_Text(text, kMargin + DISPLAY_TextWidth("Player 10 "), top + 2 * l + 4);
+        // The name's room begins with a blank (" 99  R. ..."): the number stands a blank clear
+        // of "Player 10" (without it the two read as "Player 1013").
+        DISPLAY_Text(text, kMargin + DISPLAY_TextWidth("Player 10  "), top + 2 * l + 4);
     }
 }
 

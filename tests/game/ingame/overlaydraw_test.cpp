@@ -4,6 +4,8 @@
 #include "game/ingame/overlaydraw.h"
 
 #include "../present/viewfixture.h"
+#include "game/league/gamelineup.h"
+#include "game/play/bullpen.h"
 #include "lib/font/textfit.h"
 
 #include <algorithm>
@@ -302,8 +304,8 @@ TEST_F(OverlayDraw, ColourTablesSwapAndAnUnknownOneChangesNothing) {
     EXPECT_EQ(textcolourtable, before);
 }
 
-// The score box at its anchor, its bands, its dirty rectangle and its text: white on the team
-// rows, dark on the grey title.
+// The score box at its anchor, its bands, its dirty rectangle and its text: dark on the grey
+// title and on the visitors' light row.
 TEST_F(OverlayDraw, TheScoreBoxAtItsAnchorAtTwoSizes) {
     for (const auto &[width, height] : {std::pair{640, 480}, std::pair{1024, 768}}) {
         SCOPED_TRACE(width);
@@ -323,9 +325,9 @@ TEST_F(OverlayDraw, TheScoreBoxAtItsAnchorAtTwoSizes) {
         const auto [titleHi, titleLo] = TextLight(6, 6, bw - 2, l - 2, Pixel(OVLCOL_GREY));
         EXPECT_LT(titleLo, 100) << "dark text on the grey title";
         const auto [rowHi, rowLo] = TextLight(5, l + 6, bw, l - 1, Pixel(OVLCOL_LIGHT));
-        EXPECT_GT(rowHi, 200) << "white text on the light band";
+        EXPECT_LT(rowLo, 100) << "dark text on the light band (white read at 2.6:1)";
         (void)titleHi;
-        (void)rowLo;
+        (void)rowHi;
         // The batter box across the bottom, its number panel after the scaled logo.
         DISPLAY_DirtyRectReset();
         OVERLAY_DrawBatterBox();
@@ -827,6 +829,31 @@ TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
     gMatch.inning = 12;
     textfit::Recorder &record = textfit::Recorder::get();
     record.start();
+    // The frame's texts are judged as soon as the overlays are drawn: the presentation puts the
+    // scene back under them before the frame's end.
+    static void (*drawOverlays)() = nullptr;
+    drawOverlays = gDisplayInterface.overlayDrawFrame;
+    ASSERT_NE(drawOverlays, nullptr);
+    // With FE_FRAME_DIR set, each overlay's frame is kept there (overlay_<name>.png).
+    static std::string shownName;
+    gDisplayInterface.overlayDrawFrame = [] {
+        drawOverlays();
+        textfit::Recorder::get().endframe();
+        const char *keep = std::getenv("FE_FRAME_DIR");
+        if (!keep || !setwindow(gGameDrawWindow)) return;
+        std::vector<uint32_t> rgb(640 * 480);
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x)
+                rgb[size_t(y * 640 + x)] = getargb(At(x, y)) & 0xFFFFFF;
+        std::string file = std::string(keep) + "/" + shownName + ".png";
+        for (size_t i = std::strlen(keep) + 1; i < file.size(); ++i)
+            if (file[i] == ' ') file[i] = '_';
+        textfit::WritePng(file, 640, 480, rgb);
+    };
+    auto screen = [&](const std::string &name) {
+        shownName = name;
+        record.screen(name);
+    };
     const struct {
         const char *name;
         int32_t kind;
@@ -836,7 +863,7 @@ TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
                  {"pitcher", OVL_PITCHER},
                  {"runners", OVL_RUNNERS}};
     for (const auto &o : shown) {
-        record.screen(std::string("overlay ") + o.name);
+        screen(std::string("overlay ") + o.name);
         // The score box and the pitcher's box stand between plays.
         gMatch.betweenPlays = o.kind == OVL_SCOREBOX || o.kind == OVL_PITCHER ? 1 : 0;
         OVERLAY_Post(o.kind, 0);
@@ -845,7 +872,7 @@ TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
         OVERLAY_Init();
     }
     gMatch.betweenPlays = 0;
-    record.screen("overlay call");
+    screen("overlay call");
     OVERLAY_Post(OVL_SCOREBOX, 0);
     OVERLAY_Cancel(OVL_CALL, "Strike");
     OVERLAY_Post(OVL_CALL, 0);
@@ -854,10 +881,16 @@ TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
     OVERLAY_Init();
     // The strategy menus, each held open: the batting side's three and the fielding side's
     // four (the last two for a pad that takes no figure), with the pitch selection box.
+    // The pitcher throws every kind (the box shows four of them).
+    GameRatings *ratings =
+        PITCH_RatingsOf(FIG_Side(gMatch.figPitcher), FIG_RosterSlot(gMatch.figPitcher));
+    ASSERT_NE(ratings, nullptr);
+    for (const StatField &f : kRatingsPitch)
+        STATS_WriteField(ratings->words, f, 7);
     const uint16_t offense[3] = {0x0600, 0x0400, 0x0200};
     const uint16_t defense[4] = {0x1000, 0x2000, 0x0200, 0x0400};
     for (int32_t k = 0; k < 4; ++k) {
-        record.screen("overlay strategy " + std::to_string(k));
+        screen("overlay strategy " + std::to_string(k));
         gMatch.strategyPage[0] = 1;
         gMatch.strategyPage[1] = 0;
         gMatch.pads[0].held = k < 3 ? offense[k] : 0;
@@ -880,27 +913,37 @@ TEST_F(OverlayDraw, EveryOverlaysTextsFitAndRead) {
     gMatch.derby.longest[9] = 599;
     gMatch.derby.totalDistance[9] = 99u * 555u;
     gMatch.derby.batterOuts = 9;
-    record.screen("overlay derby");
+    screen("overlay derby");
     OVERLAY_Post(OVL_DERBY, 0);
     DISPLAY_GameFrame();
     record.endframe();
     OVERLAY_Init();
-    // The practices' boxes.
+    // The practices' boxes, with the wind box (up once a batter box has run out) in a wind of
+    // 99 miles an hour.
+    gGameOptions.wind = 1;
+    OVERLAY_Post(OVL_BATTER, 0);
+    for (int i = 0; i < 462; ++i)
+        OVERLAY_Update();
+    ASSERT_EQ(OVERLAY_WindBoxOn(), 1);
+    gMatch.windSpeed = 16590000;
     gMatch.balls = 99;
     gMatch.fig1B = MATCH_Player(0, 2);
     for (const int32_t mode : {PLAYMODE_PITCHING, PLAYMODE_BATTING, PLAYMODE_FIELDING}) {
-        record.screen("overlay practice " + std::to_string(mode));
+        screen("overlay practice " + std::to_string(mode));
         gMatch.playMode = uint8_t(mode);
         DISPLAY_GameFrame();
         record.endframe();
     }
     gMatch.playMode = PLAYMODE_GAME;
+    gDisplayInterface.overlayDrawFrame = drawOverlays;
     const int32_t texts = record.texts;
+    const int32_t judged = record.judged;
     record.stop();
     std::string told;
     for (const textfit::Fault &f : record.faults)
         told += f.screen + ": " + f.what + "\n";
     EXPECT_GT(texts, 10);
+    EXPECT_GT(judged, 10) << "the texts were judged while they were shown";
     // Each box's texts were drawn, each on its own (the runners' diagram has none).
     for (const char *name :
          {"overlay due up", "overlay batter", "overlay score box", "overlay pitcher",

@@ -12,6 +12,7 @@
 #include "lib/gfx/window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -51,6 +52,7 @@ struct Drawn {
     std::vector<int32_t> ink;            // offsets in the box that the print changed
     std::vector<uint32_t> before, after; // the window's pixel values
     double contrast = 0;
+    int32_t inkx0 = 0, inkx1 = 0; // the columns its ink spans, window pixels, max exclusive
 };
 
 struct Fault {
@@ -69,7 +71,7 @@ public:
         waiting.clear();
         faults.clear();
         screensWithText.clear();
-        texts = frames = 0;
+        texts = frames = judged = 0;
         seen.clear();
         keys.clear();
         textdrawrecorder = &Recorder::onText;
@@ -93,6 +95,7 @@ public:
         for (const Drawn &d : pending)
             if (canshow(d) && stillshown(d)) shown.push_back(&d);
         settle(pending);
+        judged += int32_t(shown.size());
         for (const Drawn *d : shown)
             judge(*d);
         for (size_t i = 0; i < shown.size(); ++i)
@@ -106,7 +109,8 @@ public:
                 fault(a, "\"" + a.text + "\" overlaps \"" + b.text + "\"");
             }
         // Two texts on one line without a gap between them read as one ("1.000" and "1" as
-        // "1.0001"): their ink at least 4 pixels apart.
+        // "1.0001"): their ink at least 4 pixels apart, and a figure after a figure at least 6
+        // (a narrow blank between "Player 10" and "13" reads as "Player 1013").
         for (const Drawn *a : shown)
             for (const Drawn *b : shown) {
                 if (a == b || a->win.pixels != b->win.pixels || a->text == b->text) continue;
@@ -114,7 +118,12 @@ public:
                 const int32_t common =
                     std::min(a->box.y1, b->box.y1) - std::max(a->box.y0, b->box.y0);
                 const int32_t least = std::min(a->box.y1 - a->box.y0, b->box.y1 - b->box.y0);
-                if (b->box.x0 > a->box.x0 && gap < 4 && 2 * common >= least)
+                // Figures by the columns their ink spans (the box holds the glyphs' bearings).
+                const bool figures = !a->text.empty() && !b->text.empty() && !a->ink.empty() &&
+                                     !b->ink.empty() && std::isdigit(uint8_t(a->text.back())) &&
+                                     std::isdigit(uint8_t(b->text.front()));
+                const bool close = figures ? b->inkx0 - a->inkx1 < 6 : gap < 4;
+                if (b->box.x0 > a->box.x0 && close && 2 * common >= least)
                     fault(*a, "\"" + a->text + "\" runs into \"" + b->text + "\"");
             }
         ++frames;
@@ -139,7 +148,7 @@ public:
     std::vector<Fault> faults;
     std::set<std::string> seen; // faults told once per screen
     std::set<std::string> screensWithText;
-    int32_t frames = 0, texts = 0;
+    int32_t frames = 0, texts = 0, judged = 0; // judged: texts still shown at their frame's end
 
 private:
     static uint32_t pixel(const window &w, int32_t x, int32_t y) {
@@ -184,8 +193,13 @@ private:
         ++r.texts;
         r.screensWithText.insert(r.current);
         std::vector<double> ratios;
+        const int32_t w = std::max(1, d.box.x1 - d.box.x0);
+        d.inkx0 = d.box.x1;
+        d.inkx1 = d.box.x0;
         for (size_t i = 0; i < d.after.size(); ++i)
             if (d.after[i] != d.before[i]) {
+                d.inkx0 = std::min(d.inkx0, d.box.x0 + int32_t(i) % w);
+                d.inkx1 = std::max(d.inkx1, d.box.x0 + int32_t(i) % w + 1);
                 d.ink.push_back(int32_t(i));
                 ratios.push_back(ContrastRatio(d.colour, getargb(d.before[i]) & 0xFFFFFF));
             }
