@@ -367,13 +367,11 @@ T(TO_B, "We will go to the other half.", "That ends the inning.", "That is all f
 T(LO_15, "And that is the ball game!", "That is the final out!", "Ball game over!",
   "And they win it!", "That will end it!", "The game is over!", "That is it, game over!",
   "The final out is made!", "And it is all over!", "They put it in the books!", "That wraps it up!",
-  "The last out!", "They are done for the day!", "Nothing more to play!",
-  "What a finish!")
+  "The last out!", "They are done for the day!", "Nothing more to play!", "What a finish!")
 T(LO_2A, "They leave the bases loaded.", "Three runners left stranded.")
 T(LO_FIXED, "A runner left at first.", "Two runners left in scoring position.",
   "The runner is left at third.")
-T(LO_4, "Two men left on base.", "They strand two.", "Two runners left aboard.",
-  "A pair left on.")
+T(LO_4, "Two men left on base.", "They strand two.", "Two runners left aboard.", "A pair left on.")
 T(LO_2B, "A runner left at second.", "He is stranded at second.")
 T(LO_3, "The side is retired.", "That ends the inning.", "Three outs, and they are done.")
 T(CO_4, "A collision!", "They collide!", "Ouch, a collision!", "They ran into each other!")
@@ -529,8 +527,8 @@ T(HM_E, "A monster home run!", "A towering home run!", "Into the upper deck!",
   "That one is way gone!", "A tape measure shot!", "That ball went a long way!",
   "He hit that one a country mile!", "Deep, deep, and gone!", "A mammoth shot!",
   "A majestic blast!", "That one cleared everything!", "Way out of here!", "He launched that one!",
-  "A rocket into the night!", "Over everything!", "It may still be going!",
-  "Deep into the seats!", "What a shot!", "He absolutely crushed it!", "No doubt about that one!")
+  "A rocket into the night!", "Over everything!", "It may still be going!", "Deep into the seats!",
+  "What a shot!", "He absolutely crushed it!", "No doubt about that one!")
 T(GE_A, "A well executed play.", "That is fundamentals.", "Good baseball.", "Nicely done.",
   "Textbook.")
 T(GE_B, "They played that perfectly.", "Great teamwork.", "Everybody did their job.",
