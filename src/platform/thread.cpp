@@ -212,6 +212,11 @@ void lowerthread(uint64_t tid) {
     sched_setscheduler(pid_t(tid), SCHED_OTHER, &param);
 }
 
+bool realtimeclass(uint64_t tid) {
+    const int policy = sched_getscheduler(pid_t(tid));
+    return policy == SCHED_RR || policy == SCHED_FIFO;
+}
+
 int threadpriority(const Thread *thread) {
     return (thread ? thread : currentthread())->level.load();
 }

@@ -59,6 +59,8 @@ bool realtimethread();
 // Any thread may call them.
 bool raisethread(uint64_t tid);
 void lowerthread(uint64_t tid);
+// Whether the thread with that kernel id runs in the real-time class.
+bool realtimeclass(uint64_t tid);
 
 // Gives up the rest of the time slice.
 void yieldthread();

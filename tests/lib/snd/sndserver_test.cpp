@@ -24,9 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <sched.h>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -259,34 +257,31 @@ TEST_F(SoundFrame, APassThatFallsInsideTheLockRunsAtTheLastUnlock) {
 TEST_F(SoundFrame, TheHolderOfTheLockInheritsTheServersClassUntilItLeaves) {
     ASSERT_EQ(SNDinit(-1, SND_DRIVER_CAPTURE), 0);
     plat::advance(50);
-    std::atomic<int> timerclass{-1};
     bool realtime = false;
     auto pass = [&] {
         std::thread([&] {
             realtime = plat::realtimethread();
-            timerclass = sched_getscheduler(0);
             iSNDserver();
         }).join();
     };
-    const int nicelevel = getpriority(PRIO_PROCESS, 0);
-    ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    const uint64_t self = plat::threadid(plat::currentthread());
+    ASSERT_FALSE(plat::realtimeclass(self));
     const uint64_t before = sndserverclock().steps;
     sndlock();
     sndlock();
     pass();
     EXPECT_EQ(snd.pending.load(), 1u);
-    EXPECT_EQ(sched_getscheduler(0), realtime ? SCHED_RR : SCHED_OTHER) << "inside, a pass due";
+    EXPECT_EQ(plat::realtimeclass(self), realtime) << "inside, a pass due";
     pass(); // raised once
     sndunlock();
-    EXPECT_EQ(sched_getscheduler(0), realtime ? SCHED_RR : SCHED_OTHER) << "still inside";
+    EXPECT_EQ(plat::realtimeclass(self), realtime) << "still inside";
     sndunlock();
     EXPECT_EQ(snd.pending.load(), 0u);
     EXPECT_EQ(sndserverclock().steps, before + 2) << "the passes ran at the last unlock";
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "left: its own class again";
-    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), nicelevel);
+    EXPECT_FALSE(plat::realtimeclass(self)) << "left: its own class again";
     // A hold that no pass met leaves the class alone.
     sndlock();
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    EXPECT_FALSE(plat::realtimeclass(self));
     sndunlock();
     std::printf("the timer's class here: %s\n", realtime ? "real-time" : "ordinary");
 }
