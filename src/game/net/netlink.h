@@ -22,7 +22,8 @@
 // processes of one machine (a socket pair, platform/packetlink.h), with delays injected on
 // arrival: the lock-step tests play whole games over it. Its receiver thread reads the packets,
 // holds each for its delay (in order) and files it as the packet layer would; it sends a
-// keep-alive every 100 ms, so a live partner that sends nothing does not time out.
+// keep-alive every 100 ms, so a live partner that sends nothing does not time out. On the virtual
+// clock it can run on link time instead (LinkDelays below).
 //
 // Threads: NET_SendInput and NET_ReceiveInput run on the timer thread (the lock-step exchange);
 // NET_OnReceive where the connection is polled (the secondary timer, or the stand-in's receiver
