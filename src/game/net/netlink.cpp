@@ -102,7 +102,8 @@ struct ShownGame {
     uint8_t address[NETADDRESSSIZE];
 };
 
-// A frame the stand-in's receiver holds until its delay has passed (receiver thread only).
+// A frame the stand-in holds until its delay has passed (the receiver thread; on link time the
+// thread that moves the clock).
 struct Held {
     uint64_t due;
     int32_t n;

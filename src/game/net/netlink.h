@@ -22,7 +22,8 @@
 // processes of one machine (a socket pair, platform/packetlink.h), with delays injected on
 // arrival: the lock-step tests play whole games over it. Its receiver thread reads the packets,
 // holds each for its delay (in order) and files it as the packet layer would; it sends a
-// keep-alive every 100 ms, so a live partner that sends nothing does not time out.
+// keep-alive every 100 ms, so a live partner that sends nothing does not time out. On the virtual
+// clock it can run on link time instead (LinkDelays below).
 //
 // Threads: NET_SendInput and NET_ReceiveInput run on the timer thread (the lock-step exchange);
 // NET_OnReceive where the connection is polled (the secondary timer, or the stand-in's receiver
@@ -91,10 +92,10 @@ int32_t NET_OpenGame(int32_t row);
 // time: the sender stamps each frame with the moment it is due at the other end, and the two
 // processes' clocks keep pace (plat::setvirtualgate): a clock moves to a moment only once every
 // frame due by then has come, and frames are filed as their moment comes, whatever the
-// processes' real speeds. (A run is not repeated exactly: the program's own waits on its
-// window thread move its clock by what the real time took.) A frame takes at least 1 ms there;
-// the open waits for the other end's; there is no keep-alive and no time-out (a process waits
-// for a live partner however slow it is), only the other end's going or closing.
+// processes' real speeds. (Runs were seen not to repeat exactly: the program's own waits on
+// its window thread can move its clock by what the real time took.) A frame takes at least 1 ms
+// there; the open waits for the other end's; there is no keep-alive and no time-out (a process
+// waits for a live partner however slow it is), only the other end's going or closing.
 struct LinkDelays {
     uint32_t minMs = 0;
     uint32_t maxMs = 0;

@@ -691,8 +691,8 @@ TEST(NetGameTwoProcesses, TwoGamesThatPartAreFoundAndToldOnBoth) {
 // delays in link time: each frame held back 10 to 120 ms, and 2 % of them lost and sent again
 // 250 ms later, holding back the frames behind them. The two machines' clocks keep pace through
 // the link, so the games run as fast as the two processes can play them (each seed's game is
-// not repeated exactly: the program's waits on its window thread move its clock by what the
-// real time took). Every step's state agrees on both machines, and their own check
+// not repeated exactly: the program's waits on its window thread can move its clock by what
+// the real time took). Every step's state agrees on both machines, and their own check
 // never finds a parting. ./test plays the first 3,000 steps of a game (NETGAME_SEED picks other
 // players): the sanitizer build draws each frame slowly, some 40 steps a second on the loaded
 // machine, and a half-inning of these players takes about 10,000 steps. The soak plays games of
