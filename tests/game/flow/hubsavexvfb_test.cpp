@@ -313,6 +313,8 @@ TEST(HubSaveLoad, DISABLED_Child) {
 TEST(HubSaveLoad, OptionsAndSavesFromTeamSelectAcrossRestartsADamagedSlotAndAFullDisk) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("HubSaveLoad.DISABLED_Child", 880);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

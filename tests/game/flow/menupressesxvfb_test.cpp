@@ -93,8 +93,7 @@ void DraftRun(Copy &c, std::mt19937 &rng) {
     // astray on a loaded machine (another of its screens opens).
     for (int attempt = 0; attempt < 3 && c.entered(kDraft) == 0; ++attempt) {
         const int hub = c.entered(kTeamSelect);
-        if (!c.menuList(kTeamSelect, kManagerColumn)) return;
-        c.keys("Down", 3);
+        if (!c.menuList(kTeamSelect, kManagerColumn) || !c.listDown(3)) return;
         c.key("Return");
         if (WaitFor([&] { return c.entered(kDraft) > 0; }, 20)) break;
         std::printf("%s: the draft missed (attempt %d)\n", c.run.c_str(), attempt);
@@ -161,8 +160,7 @@ SetUpTrace LastSetUp(const Copy &c) {
 // list opened.
 bool ToSeasonSetUp(Copy &c) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!c.menuList(kTeamSelect, kGameModeColumn)) return false;
-        c.keys("Down", 4);
+        if (!c.menuList(kTeamSelect, kGameModeColumn) || !c.listDown(4)) return false;
         c.key("Return");
         if (WaitFor([&] { return c.entered(kSeasonSetUp) >= 1; }, 20)) return c.reach(kSeasonSetUp);
         const int hub = c.entered(kTeamSelect);
@@ -237,11 +235,16 @@ void TenPresses(Copy &c, std::mt19937 &rng) {
         const int drawn = Calendars(c);
         const int ms = Held(rng);
         const double at = Seconds();
+        const int before = c.inputs();
         c.key("Right", ms);
         WaitFor([&] { return Calendars(c) > drawn; }, 10);
         days.push_back(LastCalendar(c).day);
+        // How long the program saw it held (ticks from its press to its release).
+        const std::string said = c.said();
+        const long down = TraceInputTick(said, before + 1), up = TraceInputTick(said, before + 2);
         held += " " + std::to_string(ms) + "ms:" + std::to_string(days.back()) + " (" +
-                std::to_string(int(1000 * (Seconds() - at))) + ")";
+                std::to_string(int(1000 * (Seconds() - at))) + ", " +
+                (down >= 0 && up >= 0 ? std::to_string(up - down) : std::string("?")) + "t)";
     }
     std::printf("%s: ten presses of Right from day %d:%s\n", c.run.c_str(), days[0], held.c_str());
     for (int i = 1; i <= 10; ++i)
@@ -336,12 +339,15 @@ TEST(MenuPressesUnderXvfb, DISABLED_Child) {
     }
     c.close();
     std::printf("over at %.1f s\n", Seconds());
+    if (HasFailure()) std::printf("the program said:\n%s\n", c.said().c_str());
     testsupport::xdriverclose();
 }
 
 TEST(MenuPressesUnderXvfb, PressesAndClicksCountOnce) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("MenuPressesUnderXvfb.DISABLED_Child", 600);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;
@@ -356,7 +362,7 @@ TEST(MenuPressesUnderXvfb, PressesCountOnceOnALoadedMachine) {
         GAME_WALK_CANNOT_RUN(why);
     TempDir scratch("menupresses_load_");
     // The shared data set written first, at full speed: on the loaded processor it takes minutes.
-    ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, (scratch.path / "data").string()), "");
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string self = fs::read_symlink("/proc/self").string();
     const fs::path cpuFile = scratch.path / "cpu", pids = scratch.path / "busy";
     ASSERT_EQ(Shell("taskset -cp " + self + " > '" + cpuFile.string() + "'"), 0);

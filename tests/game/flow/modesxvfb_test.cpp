@@ -1351,6 +1351,8 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
 
 // One run of the child in Xvfb, passed when the child's own status says so.
 void RunInXvfb(const char *runs, int seconds) {
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("ModesUnderXvfb.DISABLED_Child", seconds,
                                                        std::string("MODES_RUNS=") + runs);
     std::printf("%s\n", log.c_str());

@@ -781,6 +781,8 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     if (Shell("command -v import >/dev/null 2>&1") != 0)
         GAME_WALK_CANNOT_RUN(
             "ImageMagick's import is not installed; the real window is not tested");
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const bool whole = std::getenv("GAME_SOAK") != nullptr;
     const std::string log = testsupport::runselfinxvfb(
         "WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
