@@ -796,7 +796,9 @@ void FEMENU_ListUpdate(PullDownList *l, FEInput *input) {
         FEMENU_ListClose(l);
         FE_Sound(FESOUND_CANCEL);
     }
-    FEPAD_Flush(input);
+    // The word read is spent; the presses queued since the read stay for the next frame's (a
+    // flush here dropped a key tapped while the frame ran: on a busy machine a Down was lost).
+    FEPAD_SetButtons(input, 0);
 }
 
 void FEMENU_ListDraw(const PullDownList *l) {

@@ -9,6 +9,7 @@
 // machine, and presses and types again. What the screens show is read from the front end's
 // trace.
 // RealClock: MenuPressesUnderXvfb
+#include "game/frontend/fepad.h"
 #include "support/dataset.h"
 #include "support/xdriver.h"
 #include "support/xvfbrun.h"
@@ -226,9 +227,13 @@ int Calendars(const Copy &c) {
     return Lines(c.said(), "front end: calendar club ");
 }
 
-// Ten single presses of Right, each held 60 to 200 ms: the cursor one day on each time.
+// Ten single presses of Right, each held 60 to 200 ms: the cursor one day on each time. On a
+// loaded machine the walk and the X server wait for a processor, and the program can see a key
+// held much longer (a 159-ms press held 27 ticks at load 75): one it saw held for the repeat's
+// delay and a period moves the cursor again by the front end's rule, at most once a period.
 void TenPresses(Copy &c, std::mt19937 &rng) {
     std::vector<int> days{LastCalendar(c).day};
+    std::vector<long> ticks; // each press as the program saw it held, -1 unknown
     ASSERT_GE(days[0], 0) << c.said();
     std::string held;
     for (int i = 0; i < 10; ++i) {
@@ -242,13 +247,24 @@ void TenPresses(Copy &c, std::mt19937 &rng) {
         // How long the program saw it held (ticks from its press to its release).
         const std::string said = c.said();
         const long down = TraceInputTick(said, before + 1), up = TraceInputTick(said, before + 2);
+        ticks.push_back(down >= 0 && up >= 0 ? up - down : -1);
         held += " " + std::to_string(ms) + "ms:" + std::to_string(days.back()) + " (" +
                 std::to_string(int(1000 * (Seconds() - at))) + ", " +
                 (down >= 0 && up >= 0 ? std::to_string(up - down) : std::string("?")) + "t)";
     }
     std::printf("%s: ten presses of Right from day %d:%s\n", c.run.c_str(), days[0], held.c_str());
-    for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(days[size_t(i)], days[0] + i) << "press " << i << ", held as logged";
+    constexpr long kRepeats = FEPAD_REPEATDELAY + FEPAD_REPEATPERIOD;
+    for (int i = 1; i <= 10; ++i) {
+        const int moved = days[size_t(i)] - days[size_t(i) - 1];
+        const long t = ticks[size_t(i) - 1];
+        if (t < kRepeats) {
+            EXPECT_EQ(moved, 1) << "press " << i << ", held as logged";
+        } else {
+            EXPECT_GE(moved, 1) << "press " << i << ", held as logged";
+            EXPECT_LE(moved, 1 + (t - FEPAD_REPEATDELAY) / FEPAD_REPEATPERIOD)
+                << "press " << i << ", held as logged";
+        }
+    }
 }
 
 // The calendar's LOAD/SAVE from the strip, an empty slot's row, SAVE, a name typed key by key

@@ -129,14 +129,17 @@ int CancelChanged(const Picture &a, const Picture &b) {
 // confirms, and the practice starts. With overCancel the pointer first rests on CANCEL, which
 // takes the focus there; Left brings it back to OKAY while the pointer stays.
 void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup, bool overCancel = false) {
-    c.key("Return");
-    const Picture box = c.shot("practicesetup_box");
-    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
     // The keyboard's picture in the box's first cell (half-resolution 73, 93): its keycaps.
     auto keys = [](const Picture &p) {
         return CountIn(p, 146, 186, 210, 222,
                        [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
     };
+    c.key("Return");
+    // On a loaded machine the box's first frame can come after the key's two frames: the
+    // picture once its first cell shows the keyboard.
+    WaitFor([&] { return keys(c.grab()) > 150; }, 60);
+    const Picture box = c.shot("practicesetup_box");
+    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
     std::printf("%s: the box's keyboard %d keycap pixels\n", c.run.c_str(), keys(box));
     EXPECT_GT(keys(box), 150) << "the keyboard's picture in the box";
     Picture onCancel;
@@ -149,6 +152,8 @@ void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup, bool overCancel = 
         EXPECT_GT(CancelChanged(box, onCancel), 20) << "CANCEL lit";
     }
     c.key("Left");
+    // The frame that frames the cell, as above.
+    WaitFor([&] { return Differ(box, c.grab(), 140, 180, 480, 240) > 20; }, 60);
     const Picture chosen = c.shot("practicesetup_chosen");
     const int mark = Differ(box, chosen, 140, 180, 480, 240);
     EXPECT_GT(mark, 20) << "the keyboard's cell framed";
