@@ -216,40 +216,14 @@ Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
     return h;
 }
 
-// The item of GAME MODE's open list that shows in the highlight's amber, -1 for none.
-int GameModeLit(const Picture &p) {
-    int best = -1, most = 0;
-    for (int item = 0; item < 9; ++item) {
-        int x = 0, y = 0;
-        MenuItemPlace(2, 5, item, x, y);
-        const int n = CountIn(p, x + 4, y - 4, x + 150, y + 4, [](int r, int g, int b) {
-            return r > 0xD0 && g > 0x90 && g < 0xD0 && b < 0x40;
-        });
-        if (n > most) most = n, best = item;
-    }
-    return most > 200 ? best : -1;
-}
-
-// GAME MODE's item below the first (ALL-STAR) by steps, chosen. A click the program's frames
-// missed (a loaded machine) is made again: the open list shows above the strip. The arrows
-// step the highlight until it stands on the item, as the picture shows it (a key a loaded
-// machine took twice or not at all is made good).
+// GAME MODE's item below the first (ALL-STAR) by steps, chosen: the list opened from the strip
+// and stepped by its trace (ProgramCopy::listDown). The pointer then leaves the strip for the
+// title band, over no item of the list: a screen entered with the pointer on the strip leaves
+// the strip its focus, and the next screen's arrows stepped the strip's columns (the practice's
+// kind stayed on PITCHING at load 75).
 void GameMode(ProgramCopy &c, int steps, const char *name) {
-    const Picture closed = c.grab();
-    for (int tries = 0; tries < 3; ++tries) {
-        c.menu(2, 5);
-        Sleep(500);
-        const int changed = Differ(closed, c.grab(), 0, 160, kWidth, 410);
-        std::printf("%s: GAME MODE list: %d pixels changed\n", c.run.c_str(), changed);
-        if (changed > 2000) break;
-    }
-    c.keys("Down", steps);
-    for (int presses = 0; presses < 8; ++presses) {
-        const int lit = GameModeLit(c.grab());
-        if (lit == steps || lit < 0) break;
-        std::printf("%s: GAME MODE item %d lit, %d wanted\n", c.run.c_str(), lit, steps);
-        c.key(lit < steps ? "Down" : "Up");
-    }
+    if (!c.menuList(2, 5) || !c.listDown(steps)) return;
+    c.point(20, 20);
     c.shot(std::string("gamemode_") + name);
     c.key("Return");
 }
