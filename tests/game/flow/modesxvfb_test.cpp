@@ -420,6 +420,9 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     EXPECT_GT(Count(c.shot("teamselect"), kBlueScheme), 100000);
     GameMode(c, 1, "derby");
     if (!c.reach(17)) return;
+    // The screen's first frame reported ready can reach the window later than the 300 ms a
+    // reach allows on a loaded machine (at load 80 the picture held 17 pixels of its colours).
+    WaitFor([&] { return Count(c.grab(), kDerbyScheme) > 30000; }, 60);
     const Picture setup = c.shot("derbysetup");
     EXPECT_GT(Count(setup, kDerbyScheme), 30000);
     DerbySetupPictures(c, setup);
