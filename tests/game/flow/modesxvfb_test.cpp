@@ -217,13 +217,10 @@ Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
 }
 
 // GAME MODE's item below the first (ALL-STAR) by steps, chosen: the list opened from the strip
-// and stepped by its trace (ProgramCopy::listDown). The pointer then leaves the strip for the
-// title band, over no item of the list: a screen entered with the pointer on the strip leaves
-// the strip its focus, and the next screen's arrows stepped the strip's columns (the practice's
-// kind stayed on PITCHING at load 75).
+// and stepped by its trace (ProgramCopy::listDown). The pointer stays on the strip, lighting it:
+// the next screens' pictures are checked with it so.
 void GameMode(ProgramCopy &c, int steps, const char *name) {
     if (!c.menuList(2, 5) || !c.listDown(steps)) return;
-    c.point(20, 20);
     c.shot(std::string("gamemode_") + name);
     c.key("Return");
 }
