@@ -57,7 +57,7 @@ std::string copyshared(const std::string &shared, const std::string &stamp,
         else
             fs::remove_all(shared, ec);
     }
-    if (error.empty()) {
+    if (error.empty() && !dest.empty()) {
         fs::copy(shared, dest, fs::copy_options::recursive, ec);
         if (ec) error = "cannot copy " + shared + " to " + dest + ": " + ec.message();
         fs::remove(fs::path(dest) / kStampFile, ec);
@@ -67,17 +67,34 @@ std::string copyshared(const std::string &shared, const std::string &stamp,
     return error;
 }
 
-std::string copydataset(const std::string &mkdata, const std::string &dest) {
+namespace {
+
+// The shared data set of the builder at mkdata written if need be (see copyshared), then copied
+// into dest unless it is empty; its folder in shared.
+std::string shareddataset(const std::string &mkdata, const std::string &dest, std::string &shared) {
     const std::string stamp = programstamp(mkdata);
     if (stamp.empty()) return "no data-set builder at " + mkdata;
-    const std::string shared = (fs::path(mkdata).parent_path() / "dataset").string();
+    shared = (fs::path(mkdata).parent_path() / "dataset").string();
     const auto build = [&](const std::string &folder) -> std::string {
         const std::string command = "'" + mkdata + "' '" + folder + "' > /dev/null 2>&1";
         if (std::system(command.c_str()) != 0 || !fs::exists(fs::path(folder) / "install.dat"))
             return "the data-set builder failed: " + command;
         return "";
     };
-    if (std::string error = copyshared(shared, stamp, build, dest); !error.empty()) return error;
+    return copyshared(shared, stamp, build, dest);
+}
+
+} // namespace
+
+std::string writedataset(const std::string &mkdata) {
+    std::string shared;
+    return shareddataset(mkdata, "", shared);
+}
+
+std::string copydataset(const std::string &mkdata, const std::string &dest) {
+    if (dest.empty()) return "no folder to copy the data set into";
+    std::string shared;
+    if (std::string error = shareddataset(mkdata, dest, shared); !error.empty()) return error;
     // The install file names the folders the builder wrote to: the copy's own, so that nothing a
     // test's program writes (saves, options) lands in the shared data set.
     const fs::path install = fs::path(dest) / "install.dat";

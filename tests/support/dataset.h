@@ -8,10 +8,11 @@
 
 namespace testsupport {
 
-// Copies the folder shared into dest (made if missing, else empty). First, when shared is
-// missing or was written for another stamp, it is written again by write (given the folder;
-// empty, or what failed) under an exclusive lock on shared + ".lock". The stamp says what wrote
-// it (a program's path, size and time of writing). Empty, or what failed.
+// Copies the folder shared into dest (made if missing, else empty; with dest empty nothing is
+// copied). First, when shared is missing or was written for another stamp, it is written again
+// by write (given the folder; empty, or what failed) under an exclusive lock on shared + ".lock".
+// The stamp says what wrote it (a program's path, size and time of writing). Empty, or what
+// failed.
 std::string copyshared(const std::string &shared, const std::string &stamp,
                        const std::function<std::string(const std::string &)> &write,
                        const std::string &dest);
@@ -24,5 +25,10 @@ std::string programstamp(const std::string &program);
 // else empty), writing it first beside the builder if this build has none or an older builder
 // wrote it; the copy's install file names the copy's folders. Empty, or what failed.
 std::string copydataset(const std::string &mkdata, const std::string &dest);
+
+// Writes the shared data set of the builder at mkdata when this build has none or an older
+// builder wrote it, and copies nothing. A walk calls it before it starts its child's clock: on
+// a loaded machine the builder can take minutes, which are not the walk's. Empty, or what failed.
+std::string writedataset(const std::string &mkdata);
 
 } // namespace testsupport

@@ -796,7 +796,9 @@ void FEMENU_ListUpdate(PullDownList *l, FEInput *input) {
         FEMENU_ListClose(l);
         FE_Sound(FESOUND_CANCEL);
     }
-    FEPAD_Flush(input);
+    // The word read is spent; the presses queued since the read stay for the next frame's (a
+    // flush here dropped a key tapped while the frame ran: on a busy machine a Down was lost).
+    FEPAD_SetButtons(input, 0);
 }
 
 void FEMENU_ListDraw(const PullDownList *l) {
@@ -1236,7 +1238,13 @@ void FEMENU_Update(FEInput *input, int32_t *result, int32_t *exitCounter) {
     } else if (open != FE_NOCOLUMN) {
         // 6. The open list.
         PullDownList &l = m.lists[open];
+        const int32_t was = l.current;
         FEMENU_ListUpdate(&l, input);
+        // The item a driver outside stepped to, as the list takes each step.
+        if (l.open == 2 && l.current != was && plat::frontendtrace() > 0) {
+            std::printf("front end: menu item %d\n", int(l.current));
+            std::fflush(stdout);
+        }
         if (l.open != 2) {
             *result = l.result;
             FEMENU_MarkStripDirty();

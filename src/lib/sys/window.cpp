@@ -346,7 +346,8 @@ void eventmessages(const plat::WindowEvent &ev) {
         ev.type == plat::EventType::MouseMove || ev.type == plat::EventType::MouseButton) {
         const int32_t n = ginputevents.fetch_add(1) + 1;
         if (plat::frontendtrace() > 0) {
-            std::printf("front end: input %d\n", int(n));
+            // With the timer's tick: how long the program saw a key or button held.
+            std::printf("front end: input %d tick %u\n", int(n), unsigned(timerticks()));
             std::fflush(stdout);
         }
     }

@@ -123,8 +123,9 @@ void setmousepos(winhandle window, int32_t x, int32_t y);
 // How many key, character and pointer events (moves and buttons) the window thread has handed
 // to their handlers so far: a frame that reads the input after the count was n has seen all n.
 // Any thread. With the front end's trace on (plat::frontendtrace) the window thread writes
-// "front end: input n" to standard output after each, so a driver outside can tell when the
-// program has taken what it sent.
+// "front end: input n tick t" to standard output after each (t: the timer's ticks then), so a
+// driver outside can tell when the program has taken what it sent, and how long it saw a key
+// held.
 int32_t windowinputevents();
 
 // The system task that a quit message queues: resets the display and runs the shutdown list.

@@ -31,6 +31,9 @@
 namespace {
 
 using Copy = ProgramCopy;
+// The walk stays on front-end screens: a key's or a pointer's frames are waited for up to 5 s (at
+// load 75 a picture taken after the default 250 ms still showed the pointer where it was).
+constexpr int kDrawnBound = 5000;
 
 // Display rectangles: the quick-options box (half-resolution 59, 45, with its black rim 3
 // units wide on the left and the top), the load/save box (60, 37) and the message dialog
@@ -257,7 +260,7 @@ TEST(HubSaveLoad, DISABLED_Child) {
     const fs::path saves = data / "save";
     Picture clubs, list;
     {
-        Copy first{data, scratch.path / "run1.log", 0, pictures, "hub1", ""};
+        Copy first{data, scratch.path / "run1.log", 0, pictures, "hub1", "", kDrawnBound};
         ASSERT_TRUE(first.start(runtime.path)) << first.said();
         FirstRun(first, clubs, list);
         first.close();
@@ -277,7 +280,7 @@ TEST(HubSaveLoad, DISABLED_Child) {
     }
     const std::vector<uint8_t> firstSlot = Bytes(files[0]);
     {
-        Copy second{data, scratch.path / "run2.log", 0, pictures, "hub2", ""};
+        Copy second{data, scratch.path / "run2.log", 0, pictures, "hub2", "", kDrawnBound};
         ASSERT_TRUE(second.start(runtime.path)) << second.said();
         SecondRun(second, clubs, list);
         second.close();
@@ -297,7 +300,7 @@ TEST(HubSaveLoad, DISABLED_Child) {
         for (const auto &entry : fs::directory_iterator(kept))
             fs::copy(entry.path(), saves / entry.path().filename());
         Shell("df -k '" + saves.string() + "'");
-        Copy third{data, scratch.path / "run3.log", 0, pictures, "hub3", ""};
+        Copy third{data, scratch.path / "run3.log", 0, pictures, "hub3", "", kDrawnBound};
         if (third.start(runtime.path)) {
             FullDiskRun(third, saves / files[0].filename());
             third.close();
@@ -313,6 +316,8 @@ TEST(HubSaveLoad, DISABLED_Child) {
 TEST(HubSaveLoad, OptionsAndSavesFromTeamSelectAcrossRestartsADamagedSlotAndAFullDisk) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("HubSaveLoad.DISABLED_Child", 880);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

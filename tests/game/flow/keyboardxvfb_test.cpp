@@ -531,6 +531,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
 TEST(KeyboardGameUnderXvfb, APersonPitchesAHalfInningFieldsAndBatsAtTheKeyboard) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log =
         testsupport::runselfinxvfb("KeyboardGameUnderXvfb.DISABLED_Child", kWalkSeconds);
     for (size_t from = 0; from < log.size();) {

@@ -9,6 +9,7 @@
 // machine, and presses and types again. What the screens show is read from the front end's
 // trace.
 // RealClock: MenuPressesUnderXvfb
+#include "game/frontend/fepad.h"
 #include "support/dataset.h"
 #include "support/xdriver.h"
 #include "support/xvfbrun.h"
@@ -93,8 +94,7 @@ void DraftRun(Copy &c, std::mt19937 &rng) {
     // astray on a loaded machine (another of its screens opens).
     for (int attempt = 0; attempt < 3 && c.entered(kDraft) == 0; ++attempt) {
         const int hub = c.entered(kTeamSelect);
-        if (!c.menuList(kTeamSelect, kManagerColumn)) return;
-        c.keys("Down", 3);
+        if (!c.menuList(kTeamSelect, kManagerColumn) || !c.listDown(3)) return;
         c.key("Return");
         if (WaitFor([&] { return c.entered(kDraft) > 0; }, 20)) break;
         std::printf("%s: the draft missed (attempt %d)\n", c.run.c_str(), attempt);
@@ -161,8 +161,7 @@ SetUpTrace LastSetUp(const Copy &c) {
 // list opened.
 bool ToSeasonSetUp(Copy &c) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!c.menuList(kTeamSelect, kGameModeColumn)) return false;
-        c.keys("Down", 4);
+        if (!c.menuList(kTeamSelect, kGameModeColumn) || !c.listDown(4)) return false;
         c.key("Return");
         if (WaitFor([&] { return c.entered(kSeasonSetUp) >= 1; }, 20)) return c.reach(kSeasonSetUp);
         const int hub = c.entered(kTeamSelect);
@@ -228,24 +227,44 @@ int Calendars(const Copy &c) {
     return Lines(c.said(), "front end: calendar club ");
 }
 
-// Ten single presses of Right, each held 60 to 200 ms: the cursor one day on each time.
+// Ten single presses of Right, each held 60 to 200 ms: the cursor one day on each time. On a
+// loaded machine the walk and the X server wait for a processor, and the program can see a key
+// held much longer (a 159-ms press held 27 ticks at load 75): one it saw held for the repeat's
+// delay and a period moves the cursor again by the front end's rule, at most once a period.
 void TenPresses(Copy &c, std::mt19937 &rng) {
     std::vector<int> days{LastCalendar(c).day};
+    std::vector<long> ticks; // each press as the program saw it held, -1 unknown
     ASSERT_GE(days[0], 0) << c.said();
     std::string held;
     for (int i = 0; i < 10; ++i) {
         const int drawn = Calendars(c);
         const int ms = Held(rng);
         const double at = Seconds();
+        const int before = c.inputs();
         c.key("Right", ms);
         WaitFor([&] { return Calendars(c) > drawn; }, 10);
         days.push_back(LastCalendar(c).day);
+        // How long the program saw it held (ticks from its press to its release).
+        const std::string said = c.said();
+        const long down = TraceInputTick(said, before + 1), up = TraceInputTick(said, before + 2);
+        ticks.push_back(down >= 0 && up >= 0 ? up - down : -1);
         held += " " + std::to_string(ms) + "ms:" + std::to_string(days.back()) + " (" +
-                std::to_string(int(1000 * (Seconds() - at))) + ")";
+                std::to_string(int(1000 * (Seconds() - at))) + ", " +
+                (down >= 0 && up >= 0 ? std::to_string(up - down) : std::string("?")) + "t)";
     }
     std::printf("%s: ten presses of Right from day %d:%s\n", c.run.c_str(), days[0], held.c_str());
-    for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(days[size_t(i)], days[0] + i) << "press " << i << ", held as logged";
+    constexpr long kRepeats = FEPAD_REPEATDELAY + FEPAD_REPEATPERIOD;
+    for (int i = 1; i <= 10; ++i) {
+        const int moved = days[size_t(i)] - days[size_t(i) - 1];
+        const long t = ticks[size_t(i) - 1];
+        if (t < kRepeats) {
+            EXPECT_EQ(moved, 1) << "press " << i << ", held as logged";
+        } else {
+            EXPECT_GE(moved, 1) << "press " << i << ", held as logged";
+            EXPECT_LE(moved, 1 + (t - FEPAD_REPEATDELAY) / FEPAD_REPEATPERIOD)
+                << "press " << i << ", held as logged";
+        }
+    }
 }
 
 // The calendar's LOAD/SAVE from the strip, an empty slot's row, SAVE, a name typed key by key
@@ -336,12 +355,15 @@ TEST(MenuPressesUnderXvfb, DISABLED_Child) {
     }
     c.close();
     std::printf("over at %.1f s\n", Seconds());
+    if (HasFailure()) std::printf("the program said:\n%s\n", c.said().c_str());
     testsupport::xdriverclose();
 }
 
 TEST(MenuPressesUnderXvfb, PressesAndClicksCountOnce) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("MenuPressesUnderXvfb.DISABLED_Child", 600);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;
@@ -356,7 +378,7 @@ TEST(MenuPressesUnderXvfb, PressesCountOnceOnALoadedMachine) {
         GAME_WALK_CANNOT_RUN(why);
     TempDir scratch("menupresses_load_");
     // The shared data set written first, at full speed: on the loaded processor it takes minutes.
-    ASSERT_EQ(testsupport::copydataset(GAME_MKDATA, (scratch.path / "data").string()), "");
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string self = fs::read_symlink("/proc/self").string();
     const fs::path cpuFile = scratch.path / "cpu", pids = scratch.path / "busy";
     ASSERT_EQ(Shell("taskset -cp " + self + " > '" + cpuFile.string() + "'"), 0);

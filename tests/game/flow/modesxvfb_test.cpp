@@ -129,14 +129,17 @@ int CancelChanged(const Picture &a, const Picture &b) {
 // confirms, and the practice starts. With overCancel the pointer first rests on CANCEL, which
 // takes the focus there; Left brings it back to OKAY while the pointer stays.
 void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup, bool overCancel = false) {
-    c.key("Return");
-    const Picture box = c.shot("practicesetup_box");
-    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
     // The keyboard's picture in the box's first cell (half-resolution 73, 93): its keycaps.
     auto keys = [](const Picture &p) {
         return CountIn(p, 146, 186, 210, 222,
                        [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b > 0xD8; });
     };
+    c.key("Return");
+    // On a loaded machine the box's first frame can come after the key's two frames: the
+    // picture once its first cell shows the keyboard.
+    WaitFor([&] { return keys(c.grab()) > 150; }, 60);
+    const Picture box = c.shot("practicesetup_box");
+    EXPECT_GT(Differ(setup, box, 140, 120, 480, 320), 20000) << "the controller box";
     std::printf("%s: the box's keyboard %d keycap pixels\n", c.run.c_str(), keys(box));
     EXPECT_GT(keys(box), 150) << "the keyboard's picture in the box";
     Picture onCancel;
@@ -149,6 +152,8 @@ void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup, bool overCancel = 
         EXPECT_GT(CancelChanged(box, onCancel), 20) << "CANCEL lit";
     }
     c.key("Left");
+    // The frame that frames the cell, as above.
+    WaitFor([&] { return Differ(box, c.grab(), 140, 180, 480, 240) > 20; }, 60);
     const Picture chosen = c.shot("practicesetup_chosen");
     const int mark = Differ(box, chosen, 140, 180, 480, 240);
     EXPECT_GT(mark, 20) << "the keyboard's cell framed";
@@ -211,40 +216,11 @@ Held TakeHold(ProgramCopy &c, const fs::path &hold, const std::string &moment) {
     return h;
 }
 
-// The item of GAME MODE's open list that shows in the highlight's amber, -1 for none.
-int GameModeLit(const Picture &p) {
-    int best = -1, most = 0;
-    for (int item = 0; item < 9; ++item) {
-        int x = 0, y = 0;
-        MenuItemPlace(2, 5, item, x, y);
-        const int n = CountIn(p, x + 4, y - 4, x + 150, y + 4, [](int r, int g, int b) {
-            return r > 0xD0 && g > 0x90 && g < 0xD0 && b < 0x40;
-        });
-        if (n > most) most = n, best = item;
-    }
-    return most > 200 ? best : -1;
-}
-
-// GAME MODE's item below the first (ALL-STAR) by steps, chosen. A click the program's frames
-// missed (a loaded machine) is made again: the open list shows above the strip. The arrows
-// step the highlight until it stands on the item, as the picture shows it (a key a loaded
-// machine took twice or not at all is made good).
+// GAME MODE's item below the first (ALL-STAR) by steps, chosen: the list opened from the strip
+// and stepped by its trace (ProgramCopy::listDown). The pointer stays on the strip, lighting it:
+// the next screens' pictures are checked with it so.
 void GameMode(ProgramCopy &c, int steps, const char *name) {
-    const Picture closed = c.grab();
-    for (int tries = 0; tries < 3; ++tries) {
-        c.menu(2, 5);
-        Sleep(500);
-        const int changed = Differ(closed, c.grab(), 0, 160, kWidth, 410);
-        std::printf("%s: GAME MODE list: %d pixels changed\n", c.run.c_str(), changed);
-        if (changed > 2000) break;
-    }
-    c.keys("Down", steps);
-    for (int presses = 0; presses < 8; ++presses) {
-        const int lit = GameModeLit(c.grab());
-        if (lit == steps || lit < 0) break;
-        std::printf("%s: GAME MODE item %d lit, %d wanted\n", c.run.c_str(), lit, steps);
-        c.key(lit < steps ? "Down" : "Up");
-    }
+    if (!c.menuList(2, 5) || !c.listDown(steps)) return;
     c.shot(std::string("gamemode_") + name);
     c.key("Return");
 }
@@ -441,6 +417,9 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     EXPECT_GT(Count(c.shot("teamselect"), kBlueScheme), 100000);
     GameMode(c, 1, "derby");
     if (!c.reach(17)) return;
+    // The screen's first frame reported ready can reach the window later than the 300 ms a
+    // reach allows on a loaded machine (at load 80 the picture held 17 pixels of its colours).
+    WaitFor([&] { return Count(c.grab(), kDerbyScheme) > 30000; }, 60);
     const Picture setup = c.shot("derbysetup");
     EXPECT_GT(Count(setup, kDerbyScheme), 30000);
     DerbySetupPictures(c, setup);
@@ -1351,6 +1330,8 @@ TEST(ModesUnderXvfb, DISABLED_Child) {
 
 // One run of the child in Xvfb, passed when the child's own status says so.
 void RunInXvfb(const char *runs, int seconds) {
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("ModesUnderXvfb.DISABLED_Child", seconds,
                                                        std::string("MODES_RUNS=") + runs);
     std::printf("%s\n", log.c_str());

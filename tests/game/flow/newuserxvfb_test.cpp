@@ -693,7 +693,7 @@ bool SeasonSetUp(Copy &c) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!c.menuList(2, 5)) return false;
         c.shot("gamemode_" + std::to_string(attempt));
-        c.keys("Down", 4);
+        if (!c.listDown(4)) return false;
         c.key("Return");
         if (WaitFor([&] { return c.entered(20) >= 1; }, 20)) return c.reach(20);
         std::printf("%s: the season's set-up missed (attempt %d)\n", c.run.c_str(), attempt);
@@ -746,8 +746,7 @@ bool BackToCalendar(Copy &c) {
 // the keys, and the screen it opens (slot) reached.
 bool FromCalendarList(Copy &c, int column, int item, int slot) {
     const int before = c.entered(slot);
-    if (!c.menuList(21, column)) return false;
-    c.keys("Down", item);
+    if (!c.menuList(21, column) || !c.listDown(item)) return false;
     c.key("Return");
     if (!c.reach(slot, before + 1)) return false;
     // The pointer off the strip, whose focus it would otherwise keep from the page's keys.
@@ -1174,6 +1173,8 @@ TEST(NewUserRoad, FromTheFirstPictureToAGameAndThroughASeasonSavedAndLoaded) {
     if (!std::getenv("GAME_SOAK")) GTEST_SKIP() << "a soak test (GAME_SOAK=1)";
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("NewUserRoad.DISABLED_Child", 900);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;
@@ -1247,6 +1248,8 @@ TEST(SeasonWeekRoad, DISABLED_Child) {
 TEST(SeasonWeekRoad, AWeekSimulatedSavedReadFromItsFileAndLoadedAfterARestart) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("SeasonWeekRoad.DISABLED_Child", 600);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

@@ -132,6 +132,8 @@ TEST(PointerUnderXvfb, DISABLED_Child) {
 TEST(PointerUnderXvfb, OnePointerFollowsTheMouseAndItsOldPlaceIsPutBack) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("PointerUnderXvfb.DISABLED_Child", 240);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

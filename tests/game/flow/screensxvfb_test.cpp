@@ -126,8 +126,7 @@ void CheckMatchUps(const Picture &p, const ScoutTrace &t, const std::string &nam
 void ScoutingRun(ProgramCopy &c) {
     if (!c.toTeamSelect()) return;
     // STATS, then ALL TEAMS (the list's third item).
-    if (!c.menuList(kTeamSelect, 2)) return;
-    c.keys("Down", 2);
+    if (!c.menuList(kTeamSelect, 2) || !c.listDown(2)) return;
     c.key("Return");
     if (!c.reach(kStatInfo)) return;
     c.shot("statinfo");
@@ -142,9 +141,12 @@ void ScoutingRun(ProgramCopy &c) {
                                                                            << c.said();
     Sleep(800);
     c.shot("scouting");
-    // MATCH UP by the keys: two pages right.
-    c.keys("Right", 2);
-    ASSERT_TRUE(WaitFor([&] { return LastScout(c.said()).tab == 2; }, 20)) << c.said();
+    // MATCH UP by the keys: two pages right, each tapped (a key held past the repeat delay on a
+    // loaded machine turns two pages) and waited for in the view's trace.
+    for (const int tab : {1, 2}) {
+        c.tap("Right");
+        ASSERT_TRUE(WaitFor([&] { return LastScout(c.said()).tab == tab; }, 60)) << c.said();
+    }
     Sleep(800);
     const ScoutTrace keys = LastScout(c.said());
     std::printf("%s: match-ups of club %d slot %d: %d best, %d worst\n", c.run.c_str(), keys.club,
@@ -153,8 +155,10 @@ void ScoutingRun(ProgramCopy &c) {
     EXPECT_GE(keys.worst, 1);
     CheckMatchUps(c.shot("scouting_matchups_keys"), keys, "keys");
     // Back to the statistics page by the keys, MATCH UP again by the pointer.
-    c.keys("Left", 2);
-    ASSERT_TRUE(WaitFor([&] { return LastScout(c.said()).tab == 0; }, 20)) << c.said();
+    for (const int tab : {1, 0}) {
+        c.tap("Left");
+        ASSERT_TRUE(WaitFor([&] { return LastScout(c.said()).tab == tab; }, 60)) << c.said();
+    }
     const int before = Times(c.said(), "front end: scouting tab 2 ");
     for (int tries = 0; tries < 3 && Times(c.said(), "front end: scouting tab 2 ") == before;
          ++tries) {
@@ -192,8 +196,7 @@ int Lit(const Picture &p, int x0, int y0, int x1, int y1) {
 
 // GAME MODE's item by steps below the first, chosen (the list opened by the pointer).
 void ChooseGameMode(ProgramCopy &c, int steps, const char *name) {
-    if (!c.menuList(kTeamSelect, 5)) return;
-    c.keys("Down", steps);
+    if (!c.menuList(kTeamSelect, 5) || !c.listDown(steps)) return;
     c.shot(std::string("gamemode_") + name);
     c.key("Return");
 }
@@ -770,8 +773,7 @@ constexpr int kDraft = 37, kAbortColumn = 40, kScoutColumn = 41, kManagerColumn 
 void DraftRun(ProgramCopy &c) {
     if (!ToHub(c)) return;
     const int hub = c.entered(kTeamSelect);
-    if (!c.menuList(kTeamSelect, kManagerColumn)) return;
-    c.keys("Down", 3);
+    if (!c.menuList(kTeamSelect, kManagerColumn) || !c.listDown(3)) return;
     c.key("Return");
     if (!c.reach(kDraft)) return;
     Settle(c);
@@ -906,6 +908,8 @@ TEST(ScreensUnderXvfb, DISABLED_Child) {
 TEST(ScreensUnderXvfb, TheScoutingViewsMatchUpsAndTheSetUpScreensPointerControls) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("ScreensUnderXvfb.DISABLED_Child", 600);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

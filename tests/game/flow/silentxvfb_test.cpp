@@ -65,6 +65,8 @@ TEST(SilentUnderXvfb, DISABLED_Child) {
 TEST(SilentUnderXvfb, StartsWithoutADeviceSaysSoOnceAndPlaysOn) {
     if (const std::string why = testsupport::xvfbunavailable(true); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log = testsupport::runselfinxvfb("SilentUnderXvfb.DISABLED_Child", 300);
     std::printf("%s\n", log.c_str());
     EXPECT_TRUE(testsupport::childpassed(log)) << log;

@@ -781,9 +781,13 @@ TEST(WholeGameUnderXvfb, AGameIsSeenAtItsMomentsAndHeard) {
     if (Shell("command -v import >/dev/null 2>&1") != 0)
         GAME_WALK_CANNOT_RUN(
             "ImageMagick's import is not installed; the real window is not tested");
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const bool whole = std::getenv("GAME_SOAK") != nullptr;
+    // A guard against a program that hangs, under CTest's own time-out: on a machine at load 60
+    // the walk alone (the data set written) took 595 s of the 600 it had before.
     const std::string log = testsupport::runselfinxvfb(
-        "WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 600,
+        "WholeGameUnderXvfb.DISABLED_Child", whole ? 3600 : 1500,
         whole ? "" : "WHOLEGAME_TO=runnerfirst WHOLEGAME_INTRODUCTIONS=3");
     // What was seen and heard, for the record.
     for (size_t at = 0; at < log.size();) {

@@ -102,6 +102,8 @@ TEST(WindowEndUnderXvfb, DISABLED_Child) {
 TEST(WindowEndUnderXvfb, AnotherClientDestroyingTheWindowMidGameEndsTheProgram) {
     if (const std::string why = testsupport::xvfbunavailable(); !why.empty())
         GAME_WALK_CANNOT_RUN(why);
+    // The shared data set written before the child's clock starts (see writedataset).
+    ASSERT_EQ(testsupport::writedataset(GAME_MKDATA), "");
     const std::string log =
         testsupport::runselfinxvfb("WindowEndUnderXvfb.DISABLED_Child", Runs() * 300);
     std::printf("%s\n", log.c_str());

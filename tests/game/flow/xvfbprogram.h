@@ -282,7 +282,7 @@ struct ProgramCopy {
         testsupport::xsendkey(window, keysym, true);
         testsupport::xsendkey(window, keysym, false);
         Until([&] { return inputs() >= before + 2; }, 1000);
-        settle(kDrawn, 250);
+        settle(kDrawn, drawnBound);
     }
     void keys(const char *keysym, int times) {
         for (int i = 0; i < times; ++i)
@@ -374,6 +374,37 @@ struct ProgramCopy {
         }
         ADD_FAILURE() << run << ": the list of column " << code << " never opened";
         return false;
+    }
+    // How many lines of the log start with prefix.
+    int started(const std::string &prefix) const {
+        const std::string text = said();
+        int n = 0;
+        for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
+            n += at == 0 || text[at - 1] == '\n';
+        return n;
+    }
+    // The open pull-down list stepped down by steps, one tapped Down at a time, each waited for
+    // in the list's trace ("front end: menu item i", written as the list takes the step). Tapped:
+    // a key held for a person's 120 ms is held much longer on a loaded machine, where the walk
+    // and the X server wait for a processor, and a key the program sees held past the front
+    // end's repeat delay steps the list again. A tap that steps the list twice or never fails.
+    bool listDown(int steps) {
+        const std::string item = "front end: menu item ";
+        for (int i = 0; i < steps; ++i) {
+            const int before = started(item);
+            tap("Down");
+            // The list's step is written in the frame that reads the tap (a minute at most, a
+            // bound against a program that hangs).
+            const bool stepped = Until([&] { return started(item) > before; }, 60000);
+            const int steps = started(item) - before;
+            if (!stepped || steps != 1) {
+                ADD_FAILURE() << run << ": Down " << i + 1 << " stepped the list " << steps
+                              << " times\n"
+                              << said();
+                return false;
+            }
+        }
+        return true;
     }
     void close() {
         testsupport::xsendclose(current());

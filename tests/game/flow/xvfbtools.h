@@ -110,6 +110,15 @@ inline int TraceLast(const std::string &text, const std::string &prefix) {
     return -1;
 }
 
+// The timer's tick at which the window thread took its n-th input event ("front end: input n
+// tick t"), -1 when it has not.
+inline long TraceInputTick(const std::string &text, int n) {
+    const std::string line = "front end: input " + std::to_string(n) + " tick ";
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        if (at == 0 || text[at - 1] == '\n') return std::atol(text.c_str() + at + line.size());
+    return -1;
+}
+
 // How many frames the front end reported drawn after their read had seen at least count input
 // events (it reports the first two for each new count).
 inline int TraceDrawnSince(const std::string &text, int count) {

@@ -10,6 +10,7 @@
 #include "game/league/snapshotkeep.h"
 #include "game/play/matchstate.h"
 #include "lib/font/text.h"
+#include "lib/sys/keyinput.h"
 
 #include <gtest/gtest.h>
 
@@ -627,6 +628,18 @@ TEST_F(FrontEndMenu, PullDownOperations) {
     EXPECT_EQ(l.result, 71);
     EXPECT_EQ(FEMENU_ListCurrentItem(&l)->code, 71);
     EXPECT_EQ(FEMENU_ListIsOpen(&l), 0);
+    // A key pressed while a frame runs, after its read and before the list's update, waits in
+    // the press queue for the next frame's read: the update spends the word it was given only.
+    FEMENU_ListOpen(&l);
+    flushkeypresses();
+    putkeypress(0x50);
+    input = FEInput{};
+    input.buttons = FEBTN_DOWN;
+    FEMENU_ListUpdate(&l, &input);
+    EXPECT_EQ(FEPAD_GetButtons(&input), 0) << "the word read is spent";
+    EXPECT_EQ(nextkeypress(), 0x50) << "the press made since the read is kept";
+    EXPECT_EQ(nextkeypress(), -1);
+    FEMENU_ListClose(&l);
     FEMENU_ListReset(&l);
     EXPECT_EQ(l.result, FE_NOCHOICE);
     EXPECT_EQ(l.chosen, 0);
