@@ -103,7 +103,7 @@ void SerialRun(benchmark::State &state, bool modem, double loss) {
             b.cable = 0;
         }
         if (line.add(a, paths[0]) != 0 || line.add(b, paths[1]) != 1) {
-            state.SkipWithError("no pseudo-terminals");
+            state.SkipWithError("no test serial lines");
             break;
         }
         const double byteLoss = 1 - std::pow(1 - loss, 1.0 / kPacketBytes);

@@ -8,14 +8,23 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
 
 namespace plat {
 
+// A terminal, or one end of a test line (a Unix socket: no termios, so its rate is kept
+// here). A test line's far end listens and takes one port's connection at a time.
 struct SerialDevice {
-    int fd = -1;
+    int fd = -1; // the terminal, the port's socket, or the far end's connection (-1: none yet)
+    bool testline = false;
+    int listenfd = -1;      // far end only
+    std::string socketpath; // far end only: removed with its folder on close
+    uint32_t rate = 0;      // test lines: the rate last set
 };
 
 namespace {
@@ -75,10 +84,51 @@ std::string serialdevicepath(int port) {
     return "/dev/ttyS" + std::to_string(port);
 }
 
+namespace {
+
+// The port's end of a test line: a connection to the socket at path.
+SerialDevice *testlineconnect(const char *path, int *error) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof address.sun_path) {
+        if (error) *error = ENAMETOOLONG;
+        return nullptr;
+    }
+    std::strcpy(address.sun_path, path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        if (error) *error = errno;
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
+    auto *d = new SerialDevice;
+    d->fd = fd;
+    d->testline = true;
+    return d;
+}
+
+// The far end takes the next port's connection once it has none.
+bool testlineaccept(SerialDevice *d) {
+    if (d->fd < 0) d->fd = ::accept4(d->listenfd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    return d->fd >= 0;
+}
+
+void testlinehangup(SerialDevice *d) {
+    if (d->listenfd < 0 || d->fd < 0) return; // a port's end stays until it is closed
+    ::close(d->fd);
+    d->fd = -1;
+}
+
+} // namespace
+
 SerialDevice *serialdevopen(const char *path, int *error) {
     if (error) *error = 0;
     const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // A socket cannot be opened as a file (ENXIO): one that is there is a test line.
+        struct stat info {};
+        if (errno == ENXIO && ::stat(path, &info) == 0 && S_ISSOCK(info.st_mode))
+            return testlineconnect(path, error);
         if (error) *error = errno;
         return nullptr;
     }
@@ -94,7 +144,12 @@ SerialDevice *serialdevopen(const char *path, int *error) {
 
 void serialdevclose(SerialDevice *device) {
     if (!device) return;
-    ::close(device->fd);
+    if (device->fd >= 0) ::close(device->fd);
+    if (device->listenfd >= 0) {
+        ::close(device->listenfd);
+        ::unlink(device->socketpath.c_str());
+        ::rmdir(device->socketpath.substr(0, device->socketpath.rfind('/')).c_str());
+    }
     delete device;
 }
 
@@ -118,6 +173,7 @@ uint32_t serialdevnearestrate(uint32_t bitrate) {
 }
 
 uint32_t serialdevrate(SerialDevice *device) {
+    if (device && device->testline) return device->rate;
     termios t{};
     if (!device || tcgetattr(device->fd, &t) != 0) return 0;
     const speed_t code = cfgetospeed(&t);
@@ -137,6 +193,10 @@ bool serialdevconfigure(SerialDevice *device, uint32_t bitrate, int databits, Pa
     if (!nearest) {
         if (error) *error = EINVAL;
         return false;
+    }
+    if (device->testline) { // no wire: the rate is only remembered
+        device->rate = nearest;
+        return true;
     }
     termios t{};
     if (tcgetattr(device->fd, &t) != 0) {
@@ -159,6 +219,18 @@ bool serialdevconfigure(SerialDevice *device, uint32_t bitrate, int databits, Pa
 
 int32_t serialdevread(SerialDevice *device, void *buffer, int32_t n) {
     if (!device || n <= 0) return 0;
+    if (device->testline) {
+        for (;;) {
+            if (device->listenfd >= 0 && !testlineaccept(device)) return -1; // no port
+            const ssize_t got = ::recv(device->fd, buffer, size_t(n), MSG_DONTWAIT);
+            if (got > 0) return int32_t(got);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+            // The other end closed: a far end waits for the next port.
+            if (device->listenfd < 0) return -1;
+            testlinehangup(device);
+        }
+    }
     for (;;) {
         const ssize_t got = ::read(device->fd, buffer, size_t(n));
         if (got > 0) return int32_t(got);
@@ -171,6 +243,17 @@ int32_t serialdevread(SerialDevice *device, void *buffer, int32_t n) {
 
 int32_t serialdevwrite(SerialDevice *device, const void *data, int32_t n) {
     if (!device || n <= 0) return 0;
+    if (device->testline) {
+        if (device->listenfd >= 0 && !testlineaccept(device)) return -1; // no port
+        for (;;) {
+            const ssize_t put = ::send(device->fd, data, size_t(n), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (put >= 0) return int32_t(put);
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+            testlinehangup(device);
+            return -1;
+        }
+    }
     for (;;) {
         const ssize_t put = ::write(device->fd, data, size_t(n));
         if (put >= 0) return int32_t(put);
@@ -182,18 +265,26 @@ int32_t serialdevwrite(SerialDevice *device, const void *data, int32_t n) {
 
 void serialdevflush(SerialDevice *device, bool input, bool output) {
     if (!device || (!input && !output)) return;
+    if (device->testline) {
+        // What was written has already reached the other end: only the input can go.
+        char drop[512];
+        while (input && device->fd >= 0 &&
+               ::recv(device->fd, drop, sizeof drop, MSG_DONTWAIT) > 0) {
+        }
+        return;
+    }
     tcflush(device->fd, input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH);
 }
 
 int serialdevcarrier(SerialDevice *device) {
     int lines = 0;
-    if (!device || ioctl(device->fd, TIOCMGET, &lines) != 0) return -1;
+    if (!device || device->testline || ioctl(device->fd, TIOCMGET, &lines) != 0) return -1;
     return (lines & TIOCM_CAR) ? 1 : 0;
 }
 
 bool serialdevdtr(SerialDevice *device, bool on) {
     int bit = TIOCM_DTR;
-    return device && ioctl(device->fd, on ? TIOCMBIS : TIOCMBIC, &bit) == 0;
+    return device && !device->testline && ioctl(device->fd, on ? TIOCMBIS : TIOCMBIC, &bit) == 0;
 }
 
 void serialwait(SerialWait *items, int count, int32_t timeoutms) {
@@ -202,8 +293,9 @@ void serialwait(SerialWait *items, int count, int32_t timeoutms) {
     for (int i = 0; i < count; ++i) {
         SerialWait &w = items[i];
         w.readable = w.writable = w.gone = false;
-        fds[size_t(i) + 1] = {w.device ? w.device->fd : -1,
-                              short((w.read ? POLLIN : 0) | (w.write ? POLLOUT : 0)), 0};
+        // A far end with no port yet waits for one to connect.
+        const int fd = !w.device ? -1 : w.device->fd >= 0 ? w.device->fd : w.device->listenfd;
+        fds[size_t(i) + 1] = {fd, short((w.read ? POLLIN : 0) | (w.write ? POLLOUT : 0)), 0};
     }
     int r;
     do
@@ -247,6 +339,33 @@ SerialDevice *ptyopen(std::string &terminalpath) {
     terminalpath = name;
     auto *d = new SerialDevice;
     d->fd = fd;
+    return d;
+}
+
+SerialDevice *testlineopen(std::string &portpath) {
+    // A folder of our own (mode 0700) under TMPDIR, so no one else can reach the socket; /tmp
+    // when TMPDIR's path is too long for a socket's address.
+    const char *base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/line_XXXXXX";
+    if (folder.size() + 3 > sizeof(sockaddr_un::sun_path)) folder = "/tmp/line_XXXXXX";
+    if (!mkdtemp(folder.data())) return nullptr;
+    const std::string path = folder + "/0";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(fd, 8) != 0) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(path.c_str());
+        ::rmdir(folder.c_str());
+        return nullptr;
+    }
+    auto *d = new SerialDevice;
+    d->testline = true;
+    d->listenfd = fd;
+    d->socketpath = path;
+    portpath = path;
     return d;
 }
 

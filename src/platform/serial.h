@@ -3,7 +3,8 @@
 // devices with serialwait.
 //
 // Which device is port n is a setting: VARNOBY_SERIAL<n> (a device path) when set, else
-// /dev/ttyS<n> (port 0 is the first).
+// /dev/ttyS<n> (port 0 is the first). A path that names a Unix socket made by testlineopen is a
+// test line rather than a terminal.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,7 @@ void setserialdevicepath(int port, const std::string &path);
 // Opens a terminal device for reading and writing, without making it the process's controlling
 // terminal, in raw mode (no echo, no line editing or translation, no signals, no software flow
 // control). Null when it cannot be opened or is no terminal; error gets the system's code.
+// A path that names a socket connects to that test line instead (testlineopen).
 SerialDevice *serialdevopen(const char *path, int *error);
 void serialdevclose(SerialDevice *device);
 // The system's text for an error code.
@@ -64,8 +66,19 @@ void serialwait(SerialWait *items, int count, int32_t timeoutms);
 // Ends a serialwait in progress, or the next one, from any thread.
 void serialwake();
 
-// A pseudo-terminal pair, the serial line of tests: the controlling side as a device and the
+// A pseudo-terminal pair, a serial line for tests: the controlling side as a device and the
 // path of the terminal side (which a serial port opens), already in raw mode. Null on failure.
 SerialDevice *ptyopen(std::string &terminalpath);
+
+// A serial line for tests that goes through no terminal: a pseudo-terminal's bytes are
+// handed on by a kernel worker of ordinary priority, which a busy machine delays by tenths of a
+// second; a socket's reach the reader at once. The far end as a device, and in portpath the
+// path a serial port opens (a Unix stream socket in a folder of its own under TMPDIR, removed
+// when the far end is closed). The far end serves one port at a time, the next that opens
+// once the last has closed. While no port has it open its reads give -1 and its writes -1 (the
+// bytes are lost, as on a real line whose port is closed). A port on it has no modem lines (as a
+// pseudo-terminal's), keeps the rate it is set to, and its output flush drops nothing (what was
+// written has already arrived). Null on failure.
+SerialDevice *testlineopen(std::string &portpath);
 
 } // namespace plat

@@ -37,6 +37,8 @@
 #include "platform/system.h"
 #include "platform/udp.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -179,6 +181,17 @@ Carried Exchange(const Options &o, double seconds, bool turn) {
     return c;
 }
 
+// The tick the first link failed, stamped on the timer's thread, which keeps time however busy
+// the machine is: the probe's own loop, an ordinary thread, may come to see the failure late.
+std::atomic<bool> gfailstamped{false};
+std::atomic<uint32_t> gfailedat{0};
+void StampFailure() {
+    if (NET_LinkFailed() && !gfailstamped.load()) {
+        gfailedat.store(timerticks());
+        gfailstamped.store(true);
+    }
+}
+
 // Seconds the new link carries traffic after a reopen before it closes: a link closed as soon
 // as its own open returns can leave the peer's open, still at its last exchange, to fail.
 constexpr double kReopenSeconds = 3;
@@ -192,6 +205,7 @@ int Run(const Options &o) {
     std::fflush(stdout);
     if (o.kind == "net" && o.loss > 0)
         plat::setudploss(uint32_t(o.loss * 10000), 1998u + uint32_t(o.role));
+    addtimer(StampFailure);
     Carried c = Exchange(o, o.seconds, true);
     const bool failed = NET_LinkFailed() != 0;
     // What is still on its way is not a loss when the run ends on time.
@@ -207,8 +221,13 @@ int Run(const Options &o) {
             systemtaskwait(1);
         }
     }
-    if (NET_LinkFailed())
-        std::printf("failed error=%d after=%u\n", NET_LinkError(), ticksince(c.lastHeardTick));
+    removetimer(StampFailure);
+    if (NET_LinkFailed()) {
+        const uint32_t at = gfailstamped.load() ? gfailedat.load() : timerticks();
+        // (A message read in the tick the link failed was heard before it.)
+        const int32_t after = std::max(int32_t(at - c.lastHeardTick), 0);
+        std::printf("failed error=%d after=%d\n", NET_LinkError(), int(after));
+    }
     std::fflush(stdout);
     NET_Close();
     uint32_t bad = c.bad;

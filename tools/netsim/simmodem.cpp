@@ -1,6 +1,7 @@
 #include "netsim/simmodem.h"
 
 #include "platform/serial.h"
+#include "platform/thread.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,7 +97,7 @@ simexchange::~simexchange() {
 }
 
 int32_t simexchange::add(const simmodemsettings &settings, std::string &path) {
-    plat::SerialDevice *device = plat::ptyopen(path);
+    plat::SerialDevice *device = plat::testlineopen(path);
     if (!device) return -1;
     std::lock_guard<std::mutex> hold(lock_);
     auto m = std::make_unique<modem>();
@@ -202,6 +203,10 @@ std::string simexchange::received(int32_t m) {
 // ---- the exchange's thread --------------------------------------------------------------------
 
 void simexchange::run() {
+    // A modem answers at once, however busy the machine: the program gives its echo 200 ms, which
+    // an ordinary thread beside a loaded machine's other work was seen to miss. Where the system
+    // allows it, the exchange runs in the real-time class (it sleeps a millisecond a round).
+    plat::realtimethread();
     while (running_.load()) {
         {
             std::lock_guard<std::mutex> hold(lock_);
@@ -284,7 +289,7 @@ void simexchange::serve(modem &m, clock::time_point now) {
     if (!m.toport.empty()) {
         const int32_t put =
             plat::serialdevwrite(m.device, m.toport.data(), int32_t(m.toport.size()));
-        // Nobody has the port open, or its terminal is full (nobody reads it): what comes is
+        // Nobody has the port open, or its line is full (nobody reads it): what comes is
         // lost, as on a real line, rather than held for whoever opens the port next.
         if (put <= 0)
             m.toport.clear();

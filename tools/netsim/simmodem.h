@@ -1,10 +1,11 @@
-// Simulated Hayes modems for tests. Each modem sits on the controlling side of a pseudo-terminal
-// whose terminal side a serial port opens; an exchange joins the modems by telephone number and
-// carries their calls at a set bit rate, with seeded line noise and drops. The modems answer AT
-// commands (echo, verbose or numeric results, S-registers, dialling, answering, hanging up),
-// honour "+++" between guard times and can be told to refuse commands, to be busy, to have no
-// dial tone or to be deaf for a while. A modem in cable mode is a plain line to its partner (a
-// null-modem cable): every byte passes, nothing is a command.
+// Simulated Hayes modems for tests. Each modem sits on the far end of a test serial line
+// (plat::testlineopen: unlike a pseudo-terminal's, its bytes are not held up by the kernel on a
+// busy machine) whose path a serial port opens, in this process or another; an exchange joins
+// the modems by telephone number and carries their calls at a set bit rate, with seeded line noise
+// and drops. The modems answer AT commands (echo, verbose or numeric results, S-registers,
+// dialling, answering, hanging up), honour "+++" between guard times and can be told to refuse
+// commands, to be busy, to have no dial tone or to be deaf for a while. A modem in cable mode is a
+// plain line to its partner (a null-modem cable): every byte passes, nothing is a command.
 //
 // The exchange runs on its own thread in real time once started; the calls below may be made
 // from any thread.
@@ -45,10 +46,10 @@ public:
     simexchange(const simexchange &) = delete;
     simexchange &operator=(const simexchange &) = delete;
 
-    // A new modem; path gets the terminal side a serial port opens. -1 on failure.
+    // A new modem; path gets the path a serial port opens. -1 on failure.
     int32_t add(const simmodemsettings &settings, std::string &path);
-    // Two new modems joined by a null-modem cable at bitrate bits a second; paths get their
-    // terminal sides. The first one's index, or -1 on failure.
+    // Two new modems joined by a null-modem cable at bitrate bits a second; paths get the paths
+    // of their ports. The first one's index, or -1 on failure.
     int32_t addcable(uint32_t bitrate, std::string (&paths)[2]);
     void start();
     void stop();

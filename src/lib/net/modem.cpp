@@ -137,6 +137,9 @@ int32_t modemcommand(int32_t port, const char *command, bool purgesend) {
     char line[MODEM_COMMANDMAX + 2];
     strprintf(line, "%s\r", command);
     if (!send(port, line)) return 0;
+    // The window runs from the command's going out: sent here, not when the port's thread next
+    // runs, and the port read here again before the window is given up.
+    serialtransfernow(port);
     nettrace(nettracelevel, 3, "Modem command", 0, port);
     // The echo may come amid other bytes: look for it in a window that slides over the last
     // bytes read.
@@ -149,8 +152,13 @@ int32_t modemcommand(int32_t port, const char *command, bool purgesend) {
     for (;;) {
         char c;
         if (!readbyte(port, c)) {
-            if (ticksince(start) >= rate() / 5 || systemtaskwait(1) < 0 || interrupted(port)) break;
-            continue;
+            if (ticksince(start) >= rate() / 5) {
+                serialtransfernow(port);
+                if (!readbyte(port, c)) break;
+            } else {
+                if (systemtaskwait(1) < 0 || interrupted(port)) break;
+                continue;
+            }
         }
         if (ticksince(start) >= rate() / 5 && ++late > SERIALRING) break;
         if (held == ECHOWINDOW) {
@@ -175,8 +183,13 @@ int32_t modemresponse(int32_t port, uint32_t ticks) {
     for (;;) {
         char c;
         if (!readbyte(port, c)) {
-            if (ticksince(start) >= ticks || systemtaskwait(1) < 0 || interrupted(port)) break;
-            continue;
+            if (ticksince(start) >= ticks) {
+                serialtransfernow(port);
+                if (!readbyte(port, c)) break;
+            } else {
+                if (systemtaskwait(1) < 0 || interrupted(port)) break;
+                continue;
+            }
         }
         if (ticksince(start) >= ticks && ++late > SERIALRING) break;
         if (c == '\r' || c == '\n') {

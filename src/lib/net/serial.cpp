@@ -344,6 +344,11 @@ int32_t serialstatus(int32_t port, serialside out[2]) {
     return 1;
 }
 
+void serialtransfernow(int32_t port) {
+    SerialLock hold;
+    if (serialportrec *p = portof(port); p && !(p->requests & REQ_CLOSE)) transfer(p);
+}
+
 void serialpurgein(int32_t port) {
     SerialLock hold;
     serialportrec *p = portof(port);

@@ -56,6 +56,12 @@ struct serialside {
 // Both sides' ring index and count (0 receive, 1 send); 0 when the port is not open.
 int32_t serialstatus(int32_t port, serialside out[2]);
 
+// Moves bytes both ways now on the calling thread, as the port's thread does on its rounds: what
+// waits in the send ring goes to the device, what the device holds comes into the receive ring.
+// For a wait on the clock (a modem's echo) that must not lose its window to that thread being
+// late on a busy machine.
+void serialtransfernow(int32_t port);
+
 // Empty the receive or send side, ring and device, at once.
 void serialpurgein(int32_t port);
 void serialpurgeout(int32_t port);

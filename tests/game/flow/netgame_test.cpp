@@ -1,6 +1,6 @@
 // Two copies of this test program, each one machine of a network game: the library started as
 // the program starts it, on the headless display backend, the game link a socket pair that
-// holds each frame back up to 100 ms, or a real carrier: a cable of two pseudo-terminals, two
+// holds each frame back up to 100 ms, or a real carrier: a cable of two test serial lines, two
 // simulated modems in a call, the loopback network through a relay of the test's own; each
 // carrier damages or loses (the relay also holds back) about a tenth of what it carries. Both play
 // a game step for step, with keys pressed at random on each machine; each writes a hash of its game

@@ -864,7 +864,7 @@ TEST(ProgramOverNetwork, NewAndJoinPlayUntilTheHostIsKilled) {
     MeetOver("network", "", "", "host");
 }
 
-// A null-modem cable between the copies' port 0 (two pseudo-terminals joined): the joiner
+// A null-modem cable between the copies' port 0 (two test serial lines joined): the joiner
 // waits, the host dials; the joiner is killed.
 TEST(ProgramOverNetwork, ACableCarriesAGameUntilTheJoinerIsKilled) {
     simexchange line;

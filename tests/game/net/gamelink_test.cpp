@@ -1,5 +1,5 @@
-// The game link over a real carrier: a serial cable made of two pseudo-terminals joined by a
-// simulated line (or two simulated modems in a call), with the link on port 0 and a bare
+// The game link over a real carrier: a serial cable made of two stand-in serial lines joined by
+// a simulated line (or two simulated modems in a call), with the link on port 0 and a bare
 // packet-layer connection on port 1 as the other machine, stepped by a system task on the main
 // thread. The other machine says whatever a test wants, framed or not; everything it says
 // arrives as CRC-valid packets.
@@ -320,7 +320,7 @@ TEST_F(CableLink, AFrameShorterThanItsPacketIsReadToItsLength) {
 TEST_F(CableLink, ThePeerGoingAwayFailsTheLinkOnce) {
     ASSERT_EQ(Open(), 1);
     line.unplug(0);
-    // The pseudo-terminal reports the hang-up: the line is down well before the time-out.
+    // The pulled cable fails the link within the wait.
     EXPECT_TRUE(Until(1600, [] { return NET_LinkFailed() == 1; }));
     const int32_t error = NET_LinkError();
     EXPECT_TRUE(error == 1 || error == 2) << error;
@@ -370,9 +370,10 @@ int32_t LeftoverCloseThenPeer(int32_t, uint32_t) {
 } // namespace
 
 TEST_F(CableLink, ANewOpenDoesNotSeeTheLastLinksLeftovers) {
-    // The line's last link left its bytes in port 0's terminal while nobody had it open, as that
+    // The line's last link left its bytes in port 0, which a closed link keeps open, as that
     // link's far end (port 1) sent them: a handshake of our own role (taken, it fails the open),
     // a game message, an acknowledgement and the close.
+    ASSERT_EQ(serialopen(0), 1);
     ASSERT_EQ(serialopen(1), 1);
     serialset(1, 11, 0, 0, 3);
     Bytes stale = OldPacket(0x31, 0x12, {1, 6, 1, 0, 0, 0});
@@ -380,10 +381,8 @@ TEST_F(CableLink, ANewOpenDoesNotSeeTheLastLinksLeftovers) {
                            OldPacket(PKT_ACK, 0x2F), OldPacket(PKT_CLOSE, 0x12)})
         stale.insert(stale.end(), p.begin(), p.end());
     ASSERT_EQ(serialwrite(1, int32_t(stale.size()), stale.data()), int32_t(stale.size()));
-    ASSERT_TRUE(Until(300, [&] {
-        return serialoutcount(1) == 0 && line.received(1).size() >= stale.size() &&
-               line.waiting(0) == 0;
-    })) << "the leftovers never reached port 0's terminal";
+    ASSERT_TRUE(Until(300, [&] { return serialincount(0) == int32_t(stale.size()); }))
+        << "the leftovers never reached port 0";
 
     // The open flushes them: the handshake is the peer's, and its message the first one.
     ASSERT_EQ(Open(1, 0), 1);

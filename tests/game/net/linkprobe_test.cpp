@@ -1,4 +1,4 @@
-// Two link probes, each a process of its own, on a cable of two pseudo-terminals joined by a
+// Two link probes, each a process of its own, on a cable of two test serial lines joined by a
 // simulated line that changes and loses bytes: everything arrives once, in order and intact;
 // then one end vanishes or turns hostile, and the other reports the link failed, closes, and
 // opens a new link with a third probe. GAME_SOAK runs each for five minutes.
@@ -214,7 +214,7 @@ TEST_F(ModemProbe, TheCallerKilledFailsTheAnsweringSide) {
     std::thread peer =
         Modem("peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + runs);
     reopenWith = [this] { return Again(); };
-    // The dead machine's modem hangs up. A pseudo-terminal has no carrier-detect line; the
+    // The dead machine's modem hangs up. The test line has no carrier-detect wire; the
     // survivor's modem says "NO CARRIER" and then echoes the survivor's own packets back, which
     // must not pass for the peer's: the words end the link, well inside the time-out.
     peer.join();

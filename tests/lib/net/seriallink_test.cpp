@@ -1,4 +1,4 @@
-// Two copies of this test program, each the end of a serial cable: a pair of pseudo-terminals
+// Two copies of this test program, each the end of a serial cable: a pair of test serial lines
 // joined by a simulated line at 19,200 bit/s that changes and loses bytes. Each end sends the
 // other a numbered run of messages through the packet layer; then the cable is pulled and both
 // must notice within the dead-line.
