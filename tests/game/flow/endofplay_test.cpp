@@ -660,8 +660,8 @@ TEST_F(EndOfPlay, TheGamesEndSaysItsKindAndClosesByTheFinalScore) {
         std::vector<int32_t> groups;
         for (int32_t p : said)
             if (p > 0) groups.push_back(PHRASE_GroupOf(p));
-        const auto kind = std::find(said.begin(), said.end(),
-                                    PHRASE_Number(PG_RESULTKIND, c.kind - 1));
+        const auto kind =
+            std::find(said.begin(), said.end(), PHRASE_Number(PG_RESULTKIND, c.kind - 1));
         EXPECT_NE(kind, said.end()) << c.what;
         for (int32_t g : {PG_CLOSING1, PG_CLOSING2, PG_CLOSING3, PG_CLOSING4}) {
             EXPECT_EQ(std::count(groups.begin(), groups.end(), g), g == c.closing ? 1 : 0)
