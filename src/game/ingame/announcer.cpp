@@ -5,7 +5,10 @@
 #include "game/ingame/comment.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/spoken.h"
+#include "game/league/gamelineup.h"
 #include "game/league/series.h"
+#include "game/play/field.h"
+#include "game/play/injury.h"
 #include "game/play/matchstate.h"
 
 #include "lib/sys/fixmath.h"
@@ -221,6 +224,39 @@ int32_t DerbyRemarkNow() {
                                best);
 }
 
+// A ground ball as it is fielded, by where (feet from home): in front of the mound a slow
+// roller (1); charged in front of the infield (0); at the infielders' depth a routine play (3);
+// behind it a ball hit hard (2). The play code raises the remark with the fielder alone.
+int32_t GroundOutKindNow() {
+    const FieldPoint &home = FIELD_BasePoint(0), &at = gMatch.ball.ballPos;
+    const int32_t feet = int32_t(vectorlength2d(at.x - home.x, at.z - home.z)) / 16;
+    return feet < 70 ? 1 : feet < 110 ? 0 : feet < 150 ? 3 : 2;
+}
+
+// A player knocked down, after the play code's injury roll for him: how long he is out, from
+// the condition his lineup entry carries (none: he stays in). The play code raises the remark
+// with the player's id alone.
+int32_t InjuryKindNow(int32_t player) {
+    for (const FieldPlayer &p : gMatch.players) {
+        if (!p.lineup || GAME_FigurePlayerId(&p) != player) continue;
+        if (LINEUP_Condition(*p.lineup) < kFirstInjury) return 0;
+        const int32_t days =
+            int32_t(LINEUP_ReturnDay(*p.lineup)) - int32_t(gMatch.lineups.seasonDay);
+        return days <= 0 ? 0 : days <= 2 ? 1 : days <= 9 ? 2 : days <= 60 ? 3 : 4;
+    }
+    return 0;
+}
+
+// The closing remark's kind by the final score: a rout (4), a close game (1), the losers held
+// without a run (3), else the sign-off alone (2).
+int32_t ClosingKind(int32_t runsA, int32_t runsB) {
+    const int32_t margin = runsA > runsB ? runsA - runsB : runsB - runsA;
+    if (margin >= 6) return 4;
+    if (margin <= 2) return 1;
+    if (runsA == 0 || runsB == 0) return 3;
+    return 2;
+}
+
 int32_t pickform(const char *entry) {
     for (PickForm &p : gPickForms)
         if (SameName(p.entry, entry)) return COMMENT_SayFrom(p.group), 0;
@@ -330,8 +366,9 @@ const AnnouncerEvent kCatalogue[] = {
      PICK("PlayOutfieldFlyRoutine"), nullptr},
     {"PlayOutfieldLineDriveDiving", "PlayOutfieldLineDriveDiving", 15, "pick form",
      PICK("PlayOutfieldLineDriveDiving"), nullptr},
+    // The play code raises it with the fielder's id: the kind is read from where he fields it.
     {"PlayGroundOut", "PlayGroundOut", 15, "PBYP_SayGroundOut",
-     [](const int32_t *v, int32_t) { return PBYP_SayGroundOut(v[0]); }, nullptr},
+     [](const int32_t *, int32_t) { return PBYP_SayGroundOut(GroundOutKindNow()); }, nullptr},
     {"ThrowPlayByPlay", "ThrowPlayByPlay", 9, "PBYP_SayThrow",
      [](const int32_t *v, int32_t) { return PBYP_SayThrow(v[0]); }, nullptr},
     // The play code raises it with the call alone (2 close, 1 not): the fielder is not known,
@@ -346,8 +383,11 @@ const AnnouncerEvent kCatalogue[] = {
     {"InARundownComment", "InARundownComment", 9, "pick form", PICK("InARundownComment"), nullptr},
     {"PlayCollisionComment", "PlayCollisionComment", 10, "PBYP_SayCollision",
      [](const int32_t *, int32_t) { return PBYP_SayCollision(); }, nullptr},
+    // The play code raises it with the player knocked down: how long he is out is his lineup
+    // entry's.
     {"InjuryDuration", "InjuryDuration", 9, "PBYP_SayInjuryDuration",
-     [](const int32_t *v, int32_t) { return PBYP_SayInjuryDuration(v[0]); }, nullptr},
+     [](const int32_t *v, int32_t) { return PBYP_SayInjuryDuration(InjuryKindNow(v[0])); },
+     nullptr},
     {"Homerun", "Homerun", 11, "PBYP_SayHomerun",
      [](const int32_t *v, int32_t) { return PBYP_SayHomerun(v[0]); }, nullptr},
     {"PlayHomerComment", "PlayHomerComment", 12, "PBYP_SayHomer",
@@ -429,9 +469,14 @@ const AnnouncerEvent kCatalogue[] = {
      nullptr},
     {"PlayAfterInningComment", "PlayAfterInningComment", 19, "PBYP_SayAfterInning",
      [](const int32_t *v, int32_t) { return PBYP_SayAfterInning(v); }, nullptr},
+    // The game flow raises it with the home club, the visitors, their runs, the kind of game and
+    // the innings scheduled: the closing remark is said after a game of five innings or more,
+    // its kind from the final score.
     {"PostGame", "PostGame", 24, "PBYP_SayFinalScore",
-     [](const int32_t *v,
-        int32_t) { return PBYP_SayFinalScore(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); },
+     [](const int32_t *v, int32_t given) {
+         if (given > 6) return PBYP_SayFinalScore(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+         return PBYP_SayFinalScore(v[0], v[1], v[2], v[3], v[4], ClosingKind(v[2], v[3]), v[5]);
+     },
      nullptr},
     {"SeriesWinners", "SeriesWinners", 24, "the champions' phrase of the team",
      [](const int32_t *v, int32_t) {

@@ -73,8 +73,10 @@ const char *const kClosing4[7] = {"A convincing win.",
                                   "Never really in doubt.",
                                   "A rout.",
                                   "A laugher."};
-const char *const kResultKinds[4] = {"in extra innings", "in a shutout", "on a walk off",
-                                     "in a comeback"};
+// The game's kinds as the game flow tells them: a close one, low scoring, a slugfest, the
+// losers held down.
+const char *const kResultKinds[4] = {"in a close one", "in a low scoring game", "in a slugfest",
+                                     "with the pitching in command"};
 const char *const kLeadIn[1] = {"The final score."};
 const char *const kByDev[1] = {"By the way,"};
 
@@ -544,9 +546,9 @@ T(DP_FIXED, "They get two!", "A line drive double play!", "Doubled off!",
 T(DP_SHARED, "Double play!", "They got two!", "A big double play!", "That kills the rally!",
   "Just in time at first!", "A great turn at second!", "The relay beats him!", "A rally killer!")
 T(GO_A, "A ground ball.", "A grounder.", "A bouncer.", "A chopper.")
-T(GO_B, "To the shortstop, he throws him out.", "To third, the throw to first, out.",
-  "To second, throws to first, out.", "Fielded by the first baseman, out.",
-  "Back to the pitcher, out at first.")
+T(GO_B, "He charges it and throws him out.", "He comes in on it, the throw to first, out.",
+  "Fielded on the run, out at first.", "He charges, and the throw is in time.",
+  "A nice play coming in, out.")
 T(GO_C, "A slow roller, he is out.", "A swinging bunt, thrown out.", "A dribbler, he is out.")
 T(GO_D, "A sharp grounder, out.", "A hard one hopper, out.", "Hit hard, but right at him.")
 T(GO_E, "A routine grounder.", "An easy play.", "He handles it easily.")

@@ -624,6 +624,53 @@ TEST_F(EndOfPlay, ClosingCommentsNameTheWinnersAndTheKind) {
     }
 }
 
+// What the game's end says after the final score, spoken from the values the end of the last
+// inning passes: the kind of game it was and, after a game of five innings or more, a closing
+// remark of the kind the final score calls for.
+TEST_F(EndOfPlay, TheGamesEndSaysItsKindAndClosesByTheFinalScore) {
+    static std::vector<int32_t> said;
+    gSpeechTap = [](int32_t p) { said.push_back(p); };
+    struct Case {
+        const char *what;
+        uint8_t innings, batting, home, visitors, homeHits;
+        int32_t kind;    // the result kind's phrase, 1..4
+        int32_t closing; // the closing group, -1 none
+    } cases[] = {
+        {"home wins 9-2: a slugfest, a rout", 9, 1, 9, 2, 7, 3, PG_CLOSING4},
+        {"visitors win 6-5: close", 9, 0, 5, 6, 10, 1, PG_CLOSING1},
+        {"visitors win 2-1: low scoring, close", 9, 0, 1, 2, 8, 2, PG_CLOSING1},
+        {"home wins 5-0: held down, a shutout", 9, 1, 5, 0, 7, 4, PG_CLOSING3},
+        {"home wins 7-3: held down", 9, 1, 7, 3, 7, 4, PG_CLOSING2},
+        {"a four-inning game: no closing", 4, 1, 7, 3, 7, 4, -1},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        gMatch.stats.sideTeam[0] = 21;
+        gMatch.stats.sideTeam[1] = 4;
+        gMatch.innings = c.innings;
+        gMatch.inning = c.innings;
+        gMatch.battingSideNo = c.batting;
+        gMatch.outs = 3;
+        gMatch.tally[0][TALLY_RUNS] = c.home;
+        gMatch.tally[1][TALLY_RUNS] = c.visitors;
+        gMatch.tally[0][TALLY_HITS] = c.homeHits;
+        gMatch.tally[1][TALLY_HITS] = 8;
+        said.clear();
+        atbat::PhaseEndOfInning();
+        std::vector<int32_t> groups;
+        for (int32_t p : said)
+            if (p > 0) groups.push_back(PHRASE_GroupOf(p));
+        const auto kind =
+            std::find(said.begin(), said.end(), PHRASE_Number(PG_RESULTKIND, c.kind - 1));
+        EXPECT_NE(kind, said.end()) << c.what;
+        for (int32_t g : {PG_CLOSING1, PG_CLOSING2, PG_CLOSING3, PG_CLOSING4}) {
+            EXPECT_EQ(std::count(groups.begin(), groups.end(), g), g == c.closing ? 1 : 0)
+                << c.what << ", group " << g;
+        }
+    }
+    gSpeechTap = nullptr;
+}
+
 // What the half inning's comment says of the score, spoken from the values the end of the
 // inning passes: a level game names the score it is level at; a side ahead is said to lead by
 // its margin, a side behind is never said to lead. Draws are scripted: the inning's wording,
