@@ -326,7 +326,10 @@ void GAME_RunStep() {
                 REPLAY_RecordTicks(gMatch.steps);
         }
     }
-    if (Displayed()) PAUSE_Update();
+    if (Displayed()) {
+        PAUSE_Update();
+        FLOW_TracePause();
+    }
     if (gMatch.demoGame) {
         ++gMatch.demoSteps;
         // A demonstration ends between plays, never in the middle of one.

@@ -45,6 +45,8 @@ std::atomic<uint32_t> gConsumedFrame{0}, gStepParity{0};
 std::atomic<bool> gExchangeOn{false}, gInputFault{false}, gExchangeBusy{false};
 // Timer thread only (and the reset before the timer runs).
 uint32_t gPending = 0;
+// This exchange's tick is one of a held-up timer's catch-up ticks: it makes no record.
+bool gCatchUp = false;
 // The records' reader of the presses: each press goes out in one record, however short.
 JoyLatch gNetLatch{};
 uint32_t gTicks = 0;
@@ -131,6 +133,7 @@ bool ReceiveRecords() {
 }
 
 void MakeRecord() {
+    if (gCatchUp) return;
     const uint32_t sent = gFramesSent.load(std::memory_order_relaxed);
     // The other machine may be ahead: the lead is a signed difference.
     if (int32_t(sent - gFramesReceived.load(std::memory_order_relaxed)) >= kInputLead ||
@@ -256,7 +259,18 @@ int32_t NET_StartGame() {
 
 void NET_TimerTick() {
     if (gExchangeBusy.exchange(true, std::memory_order_acquire)) return;
-    if (gTicks % kExchangeEvery == 0) NET_ExchangeInput();
+    if (gTicks % kExchangeEvery == 0) {
+        // A record stands for one exchange's length of the real clock, and the other machine's
+        // steps count a held key by records (the pause menu's repeat). A held-up timer runs its
+        // missed ticks together: records made on them would all read the key state of that
+        // moment, and a short press would read as held for the whole stall (one Down moved the
+        // shared pause menu several rows on a loaded machine). They only take and send.
+        const int32_t hz = TIMERHZ.load(std::memory_order_relaxed);
+        const uint32_t length = hz > 0 ? kExchangeEvery * 1000u / uint32_t(hz) : 0u;
+        gCatchUp = hz > 0 && timerbehind() > length;
+        NET_ExchangeInput();
+        gCatchUp = false;
+    }
     ++gTicks;
     if (!NET_StepAllowed()) gIdleTicks.fetch_add(1, std::memory_order_relaxed);
     gExchangeBusy.store(false, std::memory_order_release);
@@ -308,6 +322,10 @@ uint16_t NET_InputWord(int32_t device, int32_t entry) {
 void NET_StepConsumed() {
     if (gStepParity.fetch_add(1, std::memory_order_relaxed) % 2 == 1)
         gConsumedFrame.fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint32_t NET_ConsumedFrame() {
+    return Load(gConsumedFrame);
 }
 
 int32_t NET_StepRepeatsInput() {

@@ -91,6 +91,8 @@ void NET_CheckStep();
 int32_t NET_OutOfStep(uint32_t *frame);
 // How many frames' hashes both machines had and compared in this game.
 uint32_t NET_ChecksCompared();
+// The input frame the steps read now.
+uint32_t NET_ConsumedFrame();
 
 // What the exchange counted, for tests and diagnostics.
 struct NetExchangeCounts {

@@ -2,9 +2,11 @@
 
 #include "game/flow/atbat.h"
 #include "game/flow/derbychain.h"
+#include "game/flow/netstep.h"
 #include "game/flow/pads.h"
 #include "game/flow/practicechain.h"
 #include "game/ingame/overlay.h"
+#include "game/ingame/pausemenu.h"
 #include "game/league/playerinfo_words.h"
 #include "game/play/matchstate.h"
 #include "game/play/pitch.h"
@@ -42,6 +44,12 @@ struct Seen {
     }
 };
 Seen gSeen;
+// The pause menu as last traced.
+struct PauseSeen {
+    const PausePage *page = nullptr;
+    int selected = -1;
+};
+PauseSeen gPauseSeen;
 
 bool On() {
     static const bool on = plat::frontendtrace() > 0;
@@ -65,6 +73,32 @@ int PadSlot(const PadRecord *pad) {
 
 void FLOW_ResetPlayTrace() {
     gSeen = Seen{};
+    gPauseSeen = PauseSeen{};
+}
+
+void FLOW_TracePause() {
+    const PausePage *&lastPage = gPauseSeen.page;
+    int &lastSelected = gPauseSeen.selected;
+    if (!On()) return;
+    const PausePage *page = PAUSE_CurrentPage();
+    const int selected = page ? page->selected : -1;
+    if (page == lastPage && selected == lastSelected) return;
+    lastPage = page;
+    lastSelected = selected;
+    char text[160];
+    const unsigned frame = gMatch.networkGame ? unsigned(NET_ConsumedFrame()) : 0u;
+    if (!page) {
+        std::snprintf(text, sizeof text, "pause %u closed", frame);
+    } else {
+        const PausePage *below = page->previous;
+        const char *opener = below && below->selected < below->itemCount
+                                 ? below->items[below->selected].label
+                                 : "menu";
+        const char *item = selected < page->itemCount ? page->items[selected].label : "";
+        std::snprintf(text, sizeof text, "pause %u %s: %s", frame, opener ? opener : "",
+                      item ? item : "");
+    }
+    Line(text);
 }
 
 void FLOW_TraceFoul() {

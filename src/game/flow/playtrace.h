@@ -22,6 +22,11 @@
 //                                                       pitch)
 //   game: pad SLOT throws to BASE                       a pad's fielder throws to a base
 //   game: pad SLOT holds the ball at POSITION           a pad's figure takes the ball
+//   game: pause FRAME PAGE: ITEM                        the pause menu's page (the item that
+//                                                       opened it, "menu" for the first) and
+//                                                       its selected item, as either changes, at
+//                                                       a network game's input FRAME (else 0)
+//   game: pause FRAME closed                            the menu closed
 //
 // In the home run derby and the practices, with the pad figure and ball lines above:
 //
@@ -49,3 +54,5 @@
 void FLOW_ResetPlayTrace();
 void FLOW_TracePlay();
 void FLOW_TraceFoul();
+// After the pause menu's update, once a step.
+void FLOW_TracePause();

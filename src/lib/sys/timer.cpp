@@ -29,6 +29,8 @@ threadrecord gtimerthread{};
 // ticks; read anywhere.
 std::atomic<uint32_t> gticksa{0};
 std::atomic<uint32_t> gticksb{0};
+// How far the running tick is behind its schedule, in milliseconds.
+std::atomic<uint32_t> gbehindms{0};
 std::atomic<int32_t> ghold{0};
 
 std::atomic<timerfunc> ghook{nullptr};
@@ -154,6 +156,7 @@ void virtualtick(uint64_t nowms) {
     {
         std::lock_guard<std::recursive_mutex> hold(listlock());
         if (!grunning.load()) return;
+        gbehindms.store(nowms > gschedule.due ? uint32_t(nowms - gschedule.due) : 0u);
         gnextwake.store(timerrearm(gschedule, nowms));
         runtick();
     }
@@ -178,7 +181,9 @@ void timerthread() {
             plat::sleepuntil(std::min(wakeus, now + SLICEUS));
             continue;
         }
-        wake = timerrearm(gschedule, plat::millis());
+        const uint64_t nowms = plat::millis();
+        gbehindms.store(nowms > gschedule.due ? uint32_t(nowms - gschedule.due) : 0u);
+        wake = timerrearm(gschedule, nowms);
         runtick();
         wakesecondtimer();
     }
@@ -332,6 +337,10 @@ void releasetimer() {
     int32_t held = ghold.load();
     while (held > 0 && !ghold.compare_exchange_weak(held, held - 1)) {
     }
+}
+
+uint32_t timerbehind() {
+    return gbehindms.load();
 }
 
 uint32_t timerticks() {

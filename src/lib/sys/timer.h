@@ -47,6 +47,10 @@ void holdtimer();
 void releasetimer();
 
 uint32_t timerticks();
+// How many milliseconds the tick now running is behind its schedule (0 on time). A timer held
+// up (a loaded machine) catches up with ticks 1 ms apart, each a little less behind: a callback
+// that must keep to the real clock (a network game's input records) tells them by this.
+uint32_t timerbehind();
 uint32_t ticksince(uint32_t t);
 // Ticks since the previous call.
 uint32_t tickdelta();

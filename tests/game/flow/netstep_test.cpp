@@ -633,6 +633,7 @@ protected:
     }
     void TearDown() override {
         releaseallkeys();
+        CTRL_SyncPresses(); // the presses made here are none of a later test's pads'
         closemainwindow();
         repainthook = nullptr;
         setwinmsghandler(kBarrier, nullptr);
@@ -715,4 +716,64 @@ TEST_F(LatchedRecords, EachPressTravelsOnceInTheExchangedWords) {
     EXPECT_EQ(NET_ExchangeCounts().consumedFrame, before + 10);
     EXPECT_EQ(presses[0], 4);
     EXPECT_EQ(presses[1], 4);
+}
+
+namespace {
+
+// The timer thread held up once (a loaded machine): the stall's callback sleeps, has the test
+// press Enter at its end, and notes the frames sent then and when the timer has caught up.
+std::atomic<int> gStall{0}; // 1 wanted, 2 stalling, 3 press now, 4 pressed, 5 catching up, 6 done
+std::atomic<uint32_t> gSentAtPress{0}, gSentCaughtUp{0};
+void StallOnce() {
+    if (gStall.load() == 1) {
+        gStall.store(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        gSentAtPress.store(NET_ExchangeCounts().framesSent);
+        gStall.store(3);
+        Within(5000, [] { return gStall.load() == 4; });
+        gStall.store(5);
+    } else if (gStall.load() == 5 && timerbehind() <= 30) { // within an exchange's length
+        gSentCaughtUp.store(NET_ExchangeCounts().framesSent);
+        gStall.store(6);
+    }
+}
+
+} // namespace
+
+// A timer held up runs its missed ticks together, 1 ms apart. A key pressed just before they run
+// is held for them all, and the records made on them would show it held for the whole stall (a
+// short Down read as held into the pause menu's repeat). The catch-up ticks make no records: the
+// other machine sees the key held for about as long as it really was.
+TEST_F(LatchedRecords, AHeldUpTimerDoesNotStretchAPressOverItsCatchUpTicks) {
+    CTRL_SetInputFlag(1);
+    SeatTwoPlayers();
+    NET_InputExchangeOff();
+    NET_ExchangeInput();
+    NET_InputExchangeOn();
+    for (uint32_t first = 0; first < 96; first += 8)
+        ASSERT_TRUE(partner.frame(2, Records(first, 8)));
+    gStall.store(0);
+    addtimer(NET_TimerTick);
+    addtimer(StallOnce);
+    ASSERT_TRUE(Within(5000, [] { return NET_ExchangeCounts().framesSent >= 8u; }));
+    gStall.store(1);
+    ASSERT_TRUE(Within(5000, [] { return gStall.load() == 3; }));
+    plat::headlesskey(28, false, true, 13); // Enter (0x10), while the timer stands
+    Settle();
+    gStall.store(4);
+    ASSERT_TRUE(Within(5000, [] { return gStall.load() == 6; }));
+    plat::headlesskey(28, false, false);
+    Settle();
+    ASSERT_TRUE(Within(5000, [] { return NET_ExchangeCounts().framesSent >= gSentCaughtUp + 4; }));
+    removetimer(StallOnce);
+    removetimer(NET_TimerTick);
+    // The stall's missed exchanges, about 13, ran while the key was down.
+    EXPECT_LE(gSentCaughtUp - gSentAtPress, 1u) << "records made on the catch-up ticks";
+    // And the press went out.
+    Bytes m;
+    int held = 0;
+    while (partner.nextOf(2, m, 200))
+        for (size_t at = 0; at < m.size(); at += 8)
+            held += (GetLe(m, at + 4, 2) & 0x10) ? 1 : 0;
+    EXPECT_GE(held, 1);
 }

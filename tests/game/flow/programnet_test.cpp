@@ -352,6 +352,14 @@ std::vector<std::string> GameLines(const fs::path &log) {
     return out;
 }
 
+// The pause menu's lines of the copy's trace.
+std::vector<std::string> PauseLines(const fs::path &log) {
+    std::vector<std::string> out;
+    for (std::string &line : GameLines(log))
+        if (line.rfind("game: pause ", 0) == 0) out.push_back(std::move(line));
+    return out;
+}
+
 // The trace up to the first pitch of the top of the second inning: two changes of sides (empty
 // while it has not come).
 std::vector<std::string> TwoChanges(const std::vector<std::string> &lines) {
@@ -449,13 +457,25 @@ void PlayAndChat(const User &u, const std::string &other) {
     u.Mark("played");
     ASSERT_TRUE(u.WaitMark(other, "played", 300));
     u.Shot("second_inning");
+    // The pause menu's trace ("game: pause FRAME PAGE: ITEM") says where it stands.
+    const auto shows = [&](const char *what) {
+        return WaitFor(
+            [&] {
+                const std::vector<std::string> pause = PauseLines(u.log);
+                return !pause.empty() && pause.back().find(what) != std::string::npos;
+            },
+            60);
+    };
     if (u.role == "host") {
         u.Press("Escape"); // the pause menu, on both copies
-        Sleep(1500);
+        EXPECT_TRUE(shows(" menu: Instant Replay"));
+        Sleep(300);
         u.Press("Down"); // from "Instant Replay" to "Chat"
+        EXPECT_TRUE(shows(" menu: Chat"));
         Sleep(500);
         u.Press("Return");
-        Sleep(1500);
+        EXPECT_TRUE(shows(" Chat: "));
+        Sleep(500);
     } else {
         ASSERT_TRUE(u.WaitMark(other, "chatopen", 60));
         Sleep(500);
@@ -480,6 +500,13 @@ void PlayAndChat(const User &u, const std::string &other) {
         10);
     u.Shot("chat_sent");
     std::printf("chat lines drawn: %d before, %d after\n", before, after);
+    // The menu's way to the chat page, frame by frame, for the two copies' compare.
+    std::string pause;
+    for (const std::string &line : PauseLines(u.log)) {
+        pause += line + "\n";
+        if (line.find(" Chat: ") != std::string::npos) break;
+    }
+    u.Mark("pause", pause);
     u.Mark("chatseen");
     ASSERT_TRUE(u.WaitMark(other, "chatseen", 60));
     if (u.role == "host") {
@@ -838,6 +865,17 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         EXPECT_EQ(byComputer, 0);
         EXPECT_GT(byPad[0], 0);
         EXPECT_GT(byPad[1], 0);
+        // One Down in the shared pause menu: from "Instant Replay" one row to "Chat", whose
+        // page the host's Return opened, on the same input frames on both copies.
+        const std::string pause[2] = {ReadAll(marks / "host_pause"), ReadAll(marks / "join_pause")};
+        EXPECT_EQ(pause[0], pause[1]) << "the copies' pause menus differ";
+        std::vector<std::string> items;
+        std::istringstream pin(pause[0]);
+        for (std::string line; std::getline(pin, line);)
+            if (!line.empty())
+                items.push_back(line.substr(line.find(' ', std::strlen("game: pause ")) + 1));
+        const std::vector<std::string> way = {"menu: Instant Replay", "menu: Chat", "Chat: "};
+        EXPECT_EQ(items, way) << pause[0];
         // The host's chat line drawn on both copies' chat pages.
         for (const char *role : {"host", "join"}) {
             const std::string log = ReadAll(base / (std::string(role) + ".log"));
