@@ -146,6 +146,9 @@ void PAUSE_OpenPage(PausePage *) {}
 PausePage *PAUSE_ClosePage() {
     return nullptr;
 }
+PausePage *PAUSE_CurrentPage() {
+    return nullptr;
+}
 int32_t PAUSE_OwnerCanSelect() {
     return 0;
 }
