@@ -471,7 +471,8 @@ std::vector<Row> Rows() {
         Row r = rows.back();
         r.script.what = "strike-out swinging: two strikes, a swing far too early";
         r.script.hiddenCode = 0;
-        r.script.keys = {{PHASE_PITCHSETUP, 0, 400, kSwingKey}};
+        // At the release: a swing before the pitch is spent in the set-up and meets no ball.
+        r.script.keys = {{PHASE_SWINGAWAY, 0, 30, kSwingKey}};
         r.events = {"NonhitPlay(4) * * * * 0 3 4 * 0", "RandomScoreComment(5) 0 0"};
         rows.push_back(r);
     }
