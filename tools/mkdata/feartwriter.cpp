@@ -743,8 +743,10 @@ std::vector<ShapeEntry> seasonsetupart() {
     pick.gradient(0, 0, 300, 120, 0x1A237E, 0x4A3B6B);
     pick.gradient(0, 120, 300, 80, shade(kGrass, 0.8), shade(kGrass, 0.5));
     const double x = 150, y = 190;
-    pick.polygon({{x, y + 40}, {x + 110, y - 40}, {x, y - 90}, {x - 110, y - 40}}, shade(kDirt, 0.8));
-    pick.polygon({{x, y + 10}, {x + 80, y - 40}, {x, y - 72}, {x - 80, y - 40}}, shade(kGrass, 0.7));
+    pick.polygon({{x, y + 40}, {x + 110, y - 40}, {x, y - 90}, {x - 110, y - 40}},
+                 shade(kDirt, 0.8));
+    pick.polygon({{x, y + 10}, {x + 80, y - 40}, {x, y - 72}, {x - 80, y - 40}},
+                 shade(kGrass, 0.7));
     for (ArtPoint b : {ArtPoint{x + 100, y - 40}, ArtPoint{x, y - 84}, ArtPoint{x - 100, y - 40}})
         pick.rect(int32_t(b.x) - 4, int32_t(b.y) - 3, 8, 6, kChalk);
     for (int k = 0; k < 5; ++k)
@@ -1152,14 +1154,9 @@ std::vector<Bank> screenbanks(int id) {
                       one("bacr", optionsbackdrop(true))}});
         break;
     case 5: {
-        static const char *const kPicture[36] = {
-            "0001", "0031", "0002", "0003", "0004", "0006", "0005", "0007", "0008",
-            "0009", "0035", "0032", "0010", "0011", "0012", "0013", "0014", "0015",
-            "0016", "0017", "0019", "0018", "0034", "0031", "0020", "0021", "0022",
-            "0023", "0024", "0025", "0026", "0032", "0027", "0028", "0033", "0035"};
         std::vector<ShapeEntry> pictures;
         for (int s = 0; s < 36; ++s) {
-            const std::string tag = kPicture[s];
+            const std::string tag = stadiumpicturetag(s);
             if (std::any_of(pictures.begin(), pictures.end(),
                             [&](const ShapeEntry &e) { return e.tag == tag; }))
                 continue;
@@ -1507,6 +1504,15 @@ bool readfile(const std::string &path, std::vector<uint8_t> &out) {
 }
 
 } // namespace
+
+std::string stadiumpicturetag(int stadium) {
+    static const char *const kPicture[36] = {
+        "0001", "0031", "0002", "0003", "0004", "0006", "0005", "0007", "0008",
+        "0009", "0035", "0032", "0010", "0011", "0012", "0013", "0014", "0015",
+        "0016", "0017", "0019", "0018", "0034", "0031", "0020", "0021", "0022",
+        "0023", "0024", "0025", "0026", "0032", "0027", "0028", "0033", "0035"};
+    return stadium >= 0 && stadium < 36 ? kPicture[stadium] : "";
+}
 
 std::vector<std::string> trivialines() {
     std::vector<std::string> lines(std::begin(kRuleLines), std::end(kRuleLines));

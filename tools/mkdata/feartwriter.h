@@ -41,6 +41,10 @@ constexpr unsigned PLAYOFFART_DIVISION[3] = {0x00695C, 0x1565C0, 0x6A1B9A};
 constexpr unsigned LEAGUEART_EMBLEM[2] = {0x13294B, 0x7F1D1D};
 constexpr int LEAGUEART_PANELWIDTH = 314, LEAGUEART_PANELHEIGHT = 216;
 
+// The tag of the stadium-picture bank's picture a park shows ("" out of range): each tag is
+// painted once, for the first park that shows it.
+std::string stadiumpicturetag(int stadium);
+
 // The ticker's 373 lines of baseball trivia (upper case): the rules' figures, and the league's
 // clubs, divisions and parks (their fences from the parks' own dimensions).
 std::vector<std::string> trivialines();

@@ -174,9 +174,10 @@ void POSITIONS_LoadArt(Art &art, int32_t team) {
     art.fontLoaded = FEART_LoadFont(archive, "pos_x.pfn", &art.font);
 }
 
+// By the controller's mode, as the choose-controller screen labels it.
 uint16_t modecolour(int32_t p) {
-    const int32_t kind = gMatch.pads[p].controlKind;
-    return kind >= 0 && kind < 4 ? kModeColours[kind] : 0x0400;
+    const uint32_t mode = (gMatch.pads[p].deviceWord & PADDEV_MODEMASK) >> PADDEV_MODESHIFT;
+    return mode < 4 ? kModeColours[mode] : 0x0400;
 }
 
 void readpads(PositionsPads *pads) {

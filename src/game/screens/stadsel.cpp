@@ -219,7 +219,7 @@ namespace {
 constexpr int32_t kArchive = 5; // zamerstd.big
 constexpr const char *kTags = "000100310002000300040006000500070008000900350032"
                               "001000110012001300140015001600170019001800340031"
-                              "002000210022002300240025002600270032002800330035";
+                              "002000210022002300240025002600320027002800330035";
 constexpr int32_t kMenuInfo = 12, kMenuChat = 55;
 constexpr uint8_t kDerbyMode = 5;
 constexpr int32_t kChatTicks = 1000;
@@ -282,6 +282,11 @@ void draw(const StadSelState &s, const Art &art, int32_t cellHeight) {
 }
 
 } // namespace
+
+std::string STADSEL_PictureTag(int32_t stadium) {
+    if (stadium < 0 || stadium >= STADIUM_COUNT) return "";
+    return std::string(kTags + 4 * stadium, 4);
+}
 
 void STADSEL_DrawGridFrame(const shape *frame, int32_t column, int32_t row, int32_t w, int32_t h,
                            int32_t originX) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int32_t STADSEL_ROWS = 3, STADSEL_COLUMNS = 12, STADSEL_VIEW = 4;
 constexpr int32_t STADSEL_LOCKEDLIMIT = 6;               // offsets 0..6 show columns 0..9
@@ -94,6 +95,8 @@ struct StadSelHooks {
     int32_t (*send)(const void *data, int32_t n);
 };
 void STADSEL_SetHooks(const StadSelHooks &hooks);
+// The tag of a park's picture in stadpict.psh ("" out of range); parks may share a picture.
+std::string STADSEL_PictureTag(int32_t stadium);
 // The unlock, kept across a trip to the stadium information.
 extern int32_t gHiddenStadiums;
 void STADSEL_Screen(int32_t slot);

@@ -234,11 +234,11 @@ int32_t startvoice(const SNDpatchref &ref, const Params &p, const Description &d
         const int32_t effect = effect0 * snd.effectlevel * p.effectparam / 16129;
         result =
             iSNDstartvoice(s, p.playtype, ch, std::abs(left), std::abs(right), c.pitch, effect);
-        if (result < 0) result = SNDERR_ACTIVE;
     }
+    // Whatever the reason the platform gave (logged above), the voice did not start.
     if (result < 0) {
         iSNDfreechannel(ch);
-        return result;
+        return SNDERR_ACTIVE;
     }
     return ch;
 }

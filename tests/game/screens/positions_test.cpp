@@ -177,6 +177,32 @@ protected:
     }
 };
 
+// A sharing controller's "X" takes its mode's colour (the choose-controller screen's label
+// colour), not its kind's: mode 3's 0x7BFE (blue and more green than red), kind 1's 0xA000
+// (red alone). The letter is smoothed over the black ground, so its pixels are shades.
+TEST_F(PositionsScreen, AnXIsInTheControllersModeColour) {
+    gMatch.pads[1].controlKind = 1;
+    gMatch.pads[1].deviceWord =
+        (gMatch.pads[1].deviceWord & ~PADDEV_MODEMASK) | (3u << PADDEV_MODESHIFT);
+    Tap(45, FEBTN_DOWN);    // controller 1 from "C" to "1B"
+    Tap(55, FEBTN_ACCEPT2); // shares "1B"
+    Tap(80, FEBTN_ACCEPT);
+    POSITIONS_Screen(FESLOT_POSITIONS);
+    // The "X" cell of controller 1 on the "1B" row (display pixels).
+    int modeShade = 0, kindShade = 0;
+    for (int y = 2 * (64 + 16 * 2); y < 2 * (64 + 16 * 3); ++y)
+        for (int x = 2 * (22 + 25); x < 2 * (22 + 25 + 20); ++x) {
+            const uint8_t *px = displaywindowrec.pixels + displaywindowrec.rowtable[y] +
+                                displaywindowrec.columntable[x];
+            const uint16_t c = uint16_t(px[0] | px[1] << 8);
+            const int red = c >> 11, green = (c >> 6) & 31, blue = c & 31;
+            modeShade += blue > 0 && green >= red;
+            kindShade += red > green;
+        }
+    EXPECT_GT(modeShade, 0);
+    EXPECT_EQ(kindShade, 0);
+}
+
 TEST_F(PositionsScreen, TwoControllersShareOutTheFieldAndConfirmWritesTheMatrix) {
     gScreenList = FELIST_EXHIBITION;
     gScreenListIndex = 1;

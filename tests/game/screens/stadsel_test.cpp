@@ -6,6 +6,7 @@
 #include "game/league/stats.h"
 #include "lib/gfx/shape.h"
 #include "lib/gfx/window.h"
+#include "mkdata/feartwriter.h"
 #include "mkdata/shapewriter.h"
 #include "screenfixture.h"
 
@@ -26,6 +27,14 @@ int32_t farright(StadSelState &s) {
         STADSEL_Slide(&s, 1000);
     }
     return s.offset;
+}
+
+// Every park's cell shows the picture the data set paints for that park.
+TEST(StadiumGrid, EachParkShowsThePictureTheDataSetPaintsForIt) {
+    for (int32_t s = 0; s < STADIUM_COUNT; ++s)
+        EXPECT_EQ(STADSEL_PictureTag(s), stadiumpicturetag(s)) << "stadium " << s;
+    EXPECT_EQ(STADSEL_PictureTag(-1), "");
+    EXPECT_EQ(STADSEL_PictureTag(STADIUM_COUNT), "");
 }
 
 TEST(StadiumGrid, TheViewStopsAtColumn9BeforeTheUnlockAndReachesColumn11After) {

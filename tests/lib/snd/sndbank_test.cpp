@@ -425,6 +425,43 @@ TEST_F(SoundBanks, TaggedPatchGolden) {
     SNDrestore(); // before the patch's memory goes
 }
 
+// A voice the platform cannot start (a platform subtype, a playback method it lacks) is
+// refused with -1 and leaves no channel taken.
+TEST_F(SoundBanks, TaggedVoiceThePlatformCannotStartIsRefused) {
+    struct Case {
+        const char *what;
+        uint8_t subtype, method, channels;
+    } cases[] = {
+        {"platform subtype 1", 1, 0, 1},
+        {"playback method 3", 0, 3, 1},
+    };
+    Bytes samples(4096 + 128, 0);
+    Bytes bank(size_t(SNDbankcreatesize(4)));
+    const int32_t id = SNDbankcreate(4, bank.data());
+    ASSERT_GE(id, 0);
+    std::vector<Bytes> patches;
+    patches.reserve(std::size(cases)); // the bank keeps pointers into them
+    for (const Case &c : cases) {
+        Bytes patch = {'P', 'T', c.subtype, 0};
+        const uint8_t tags[] = {3,        1,    50, 4,    1,    70,         14,   1,    100,  0xFD,
+                                0x81,     1,    16, 0x82, 1,    c.channels, 0x84, 2,    0x56, 0x22,
+                                0x85,     2,    0,  64,   0x88, 2,          0x10, 0x00, 0x92, 1,
+                                c.method, 0x8A, 4,  0,    0,    0,          0,    0xFF};
+        patch.insert(patch.end(), std::begin(tags), std::end(tags));
+        patches.push_back(patch);
+        int32_t index = -1;
+        const int32_t added =
+            SNDpatadd2files(id, &index, patches.back().data(), uint32_t(patches.back().size()),
+                            samples.data(), uint32_t(samples.size()));
+        EXPECT_EQ(added, 8) << c.what << ": " << snderrortext();
+        if (added < 0) continue;
+        EXPECT_EQ(play(id, index, 60), SNDERR_ACTIVE) << c.what;
+        for (const SNDchannel &ch : sndchannels)
+            EXPECT_EQ(ch.state, 0) << c.what;
+    }
+    SNDrestore(); // before the patches' memory goes
+}
+
 TEST_F(SoundBanks, MalformedBanksAreRefusedWithACode) {
     struct Case {
         const char *what;
