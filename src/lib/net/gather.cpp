@@ -253,6 +253,8 @@ void processnetmsg(netservice *r, const uint8_t *from, uint32_t tag, uint8_t *da
             trace(3, "BadPlyrReq");
             break;
         }
+        // A request sent again can be answered twice: the player is reported once.
+        if (q->answered) break;
         refreshcontact();
         if (tag == TAG_PLY && length >= PLY_SIZE && q->players) {
             const int32_t index = int32_t(getbe32(data + 4));

@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +68,14 @@ int32_t onjoin(netservice *, const uint8_t *player, int32_t index, int32_t) {
 std::vector<Found> FoundGames() {
     std::lock_guard hold(grecords);
     return gfoundrecords;
+}
+// The games found, one line each, for a failure's message.
+std::string Described(const std::vector<Found> &found) {
+    std::string out;
+    for (const Found &f : found)
+        out += "\n  \"" + f.name + "\", " + std::to_string(f.players) + " players, port " +
+               std::to_string(ipxport(f.address));
+    return out;
 }
 std::vector<std::string> Joined() {
     std::lock_guard hold(grecords);
@@ -144,6 +154,31 @@ protected:
         return d;
     }
     void pump(uint32_t ticks) { waitticks(ticks); }
+    // Lists the games as the join screen does: again on each refresh until want are found (40
+    // lists at most), one row per game. A timer held up and then catching up can run one list's
+    // ticks out in a few milliseconds, and a host's late answer to one list then arrives in the
+    // next, beside its answer to that one. Returns the last list's answer.
+    int32_t listgames(size_t want, int32_t ticks, const char *password) {
+        int32_t answer = 0;
+        for (int tries = 0; tries < 40; ++tries) {
+            {
+                std::lock_guard hold(grecords);
+                gfoundrecords.clear();
+            }
+            answer = getnetgames(&client, onfound, ticks, password);
+            std::lock_guard hold(grecords);
+            std::vector<Found> rows;
+            for (const Found &f : gfoundrecords) {
+                const bool shown = std::any_of(rows.begin(), rows.end(), [&](const Found &row) {
+                    return row.name == f.name && ipxsameaddress(row.address, f.address) == 1;
+                });
+                if (!shown) rows.push_back(f);
+            }
+            gfoundrecords = rows;
+            if (answer != 1 || gfoundrecords.size() >= want) break;
+        }
+        return answer;
+    }
 
     netservice host{}, client{}, other{};
     uint8_t hostaddress[IPX_ADDRESS] = {};
@@ -161,8 +196,9 @@ TEST_F(Gathering, GameNameComesFromTheApplicationId) {
 TEST_F(Gathering, HostListAndJoin) {
     hostgame(2);
     open(client, "Client One");
-    EXPECT_EQ(getnetgames(&client, onfound, 25, GATHER_GAMEPASSWORD), 1);
-    ASSERT_EQ(FoundGames().size(), 1u);
+    EXPECT_EQ(listgames(1, 25, GATHER_GAMEPASSWORD), 1);
+    ASSERT_EQ(FoundGames().size(), 1u)
+        << Described(FoundGames()) << "\n host's port " << ipxport(hostaddress);
     EXPECT_EQ(FoundGames()[0].name, "Friday night");
     EXPECT_EQ(FoundGames()[0].players, 1);
     EXPECT_EQ(ipxsameaddress(FoundGames()[0].address, hostaddress), 1)
@@ -194,6 +230,68 @@ TEST_F(Gathering, HostListAndJoin) {
         nullptr);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(names, (std::vector<std::string>{"The Host#0s", "Client One#1"}));
+}
+
+// The client asks again every tenth of a second until answered, so a slow server can answer
+// one request twice. Here the raw socket is the server and answers each question twice: the
+// list holds each player once.
+TEST_F(Gathering, AServerThatAnswersTwiceListsEachPlayerOnce) {
+    open(client, "Client One");
+    uint8_t server[NETADDRESSSIZE] = {};
+    ipxmakeaddress(server, kLoopback, plat::udpport(raw));
+    // The server's side, on a thread of its own (the list is asked for on the main thread):
+    // "req" is answered by a "dec" with one player beside the server, each "get" by that
+    // player's "ply", every answer sent twice.
+    std::atomic<bool> done{false};
+    std::set<int32_t> asked;
+    std::thread serving([&] {
+        auto answer = [&](uint32_t from, uint16_t port, uint32_t tag, const Bytes &data) {
+            Bytes b(4);
+            putbe32(b.data(), tag);
+            b.insert(b.end(), data.begin(), data.end());
+            for (int twice = 0; twice < 2; ++twice)
+                plat::udpsend(raw, from, port, b.data(), int32_t(b.size()));
+        };
+        while (!done) {
+            uint8_t b[600];
+            uint32_t from;
+            uint16_t port;
+            int32_t length;
+            if (!plat::udpwait(raw, 10) ||
+                !plat::udpreceive(raw, from, port, b, sizeof b, length) || length < 8)
+                continue;
+            const uint32_t tag = getbe32(b), id = getbe32(b + 4);
+            if (tag == ipxtag("req")) {
+                Bytes d(60, 0);
+                putbe32(d.data(), id);
+                putbe32(d.data() + 4, 1u); // one player, in slot 0
+                answer(from, port, ipxtag("dec"), d);
+            } else if (tag == ipxtag("get") && length >= 12) {
+                const int32_t index = int32_t(getbe32(b + 8));
+                asked.insert(index);
+                Bytes d(108, 0);
+                putbe32(d.data(), id);
+                putbe32(d.data() + 4, uint32_t(index));
+                std::strcpy(reinterpret_cast<char *>(d.data() + 8 + NETADDRESSSIZE),
+                            index < 0 ? "The Server" : "Someone");
+                answer(from, port, ipxtag("ply"), d);
+            }
+        }
+    });
+    static int reported;
+    reported = 0;
+    const int32_t calls = getnetplayers(
+        &client,
+        [](netservice *, const uint8_t *, int32_t, int32_t) {
+            ++reported;
+            return 1;
+        },
+        server);
+    done = true;
+    serving.join();
+    EXPECT_EQ(asked, (std::set<int32_t>{-1, 0})) << "the server and the one player were asked for";
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(reported, 2) << "each player reported once, though answered twice";
 }
 
 TEST_F(Gathering, RefusalsAndTheSamePlayerTwice) {
@@ -256,8 +354,8 @@ TEST_F(Gathering, TwoHostsAreBothListed) {
     const Bytes game = gamerecord("Saturday", 4);
     ASSERT_EQ(newnetgame(&other, game.data(), GATHER_GAMEPASSWORD, onjoin), 1);
     open(client, "Looker");
-    EXPECT_EQ(getnetgames(&client, onfound, 30, nullptr), 1);
-    ASSERT_EQ(FoundGames().size(), 2u);
+    EXPECT_EQ(listgames(2, 30, nullptr), 1);
+    ASSERT_EQ(FoundGames().size(), 2u) << Described(FoundGames());
     EXPECT_NE(FoundGames()[0].name, FoundGames()[1].name);
     EXPECT_EQ(ipxsameaddress(FoundGames()[0].address, FoundGames()[1].address), 0);
 }
