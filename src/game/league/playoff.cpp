@@ -410,7 +410,7 @@ int PLAYOFF_IsUserTeam(int team) {
     return IsUser(PLAYOFF_GetData(), team) ? 1 : 0;
 }
 
-int PLAYOFF_PlayComputerGames(PlayoffRecord *r) {
+int PLAYOFF_PlayComputerGames(PlayoffRecord *r, void (*afterGame)()) {
     gGameOptions.gameMode = uint8_t(GameMode::Playoff);
     static const int kInjuries[5] = {4, 0, 3, 2, 1};
     for (int i = 0; i < kPlayoffWords; i++) {
@@ -432,6 +432,7 @@ int PLAYOFF_PlayComputerGames(PlayoffRecord *r) {
         if (services.simulateGame() == 4) return 0; // abandoned: not recorded
         r->flags &= ~1u;
         PLAYOFF_AdvanceSeries(r);
+        if (afterGame) afterGame();
     }
     return PLAYOFF_HasPendingUserGame(r) ? 0 : 1;
 }

@@ -81,8 +81,9 @@ void PLAYOFF_FinishFinal(PlayoffRecord *r);
 void PLAYOFF_SetupNextRound(PlayoffRecord *r);
 int PLAYOFF_IsUserTeam(int team);
 // Simulates the pending computer games in order (through the game services); 1 when no user
-// game is left pending.
-int PLAYOFF_PlayComputerGames(PlayoffRecord *r);
+// game is left pending. afterGame, when given, runs after each game is recorded (the front end
+// holds the final score up there).
+int PLAYOFF_PlayComputerGames(PlayoffRecord *r, void (*afterGame)() = nullptr);
 // Builds the season's record from the final standings.
 void PLAYOFF_SetupFromSeason();
 // The first round's game words from the seeds (seed 2s against 2s + 1) in the record's format:

@@ -77,6 +77,11 @@ void GROUND_SetFieldShapes(const void *bank) {
     gFillColour = 0;
 }
 
+void GROUND_ClearFieldShapes() {
+    gInfield = nullptr;
+    gOutfield = nullptr;
+}
+
 void GROUND_SetSkyColour(uint32_t pixel) {
     gFillColour = pixel;
 }

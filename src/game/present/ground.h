@@ -21,6 +21,9 @@ extern int32_t gGroundDoubleLine;
 // Takes "infl" and "outf" of the park's field bank (fatal when missing), rebuilds the ring at
 // the next draw and makes the fill colour 0.
 void GROUND_SetFieldShapes(const void *bank);
+// Forgets the field pictures (their bank is being freed): the ground draws nothing until the
+// next GROUND_SetFieldShapes.
+void GROUND_ClearFieldShapes();
 void GROUND_SetSkyColour(uint32_t pixel);
 // camera: heading, pitch, eye x, y, z, horizontal and vertical half-angles (16-bit turns).
 void GROUND_Draw(const R3dView &view, const int32_t camera[7]);

@@ -510,6 +510,8 @@ bool STADIUM_BoardCorners(int32_t corners[8]) {
 
 void STADIUM_FreeAssets() {
     StadiumAssets &a = gStadiumAssets;
+    // The ground's pictures lie in the archive.
+    GROUND_ClearFieldShapes();
     if (a.archive) purgemem(a.archive);
     if (a.backdrop) purgemem(a.backdrop);
     if (gLineScore.texture) freewindow(gLineScore.texture);

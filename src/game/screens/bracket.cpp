@@ -229,6 +229,17 @@ void hookedsetup(int home, int visitor, int value, int dh, int innings, int inju
     gMatch.flowEventHook = PLAYOFF_DrawSimScoreboard;
 }
 
+// The game's final score, drawn by its last event, stays on the display long enough to read.
+void holdscore() {
+    const uint32_t start = timerticks();
+    while (int32_t(timerticks() - start) < BRACKET_SCOREHOLDTICKS) {
+        FE_Services().musicService();
+        FEPAD_Read(&gFEInput);
+        if (FEPAD_GetButtons(&gFEInput) == FEBTN_SELECT) return;
+        waitticks(1);
+    }
+}
+
 } // namespace
 
 int32_t BRACKET_PlayComputerGames(PlayoffRecord *r) {
@@ -248,7 +259,7 @@ int32_t BRACKET_PlayComputerGames(PlayoffRecord *r) {
     LeagueGameServices hooked = gSavedServices;
     hooked.gameSetup = hookedsetup;
     LEAGUE_SetGameServices(hooked);
-    const int32_t result = PLAYOFF_PlayComputerGames(r);
+    const int32_t result = PLAYOFF_PlayComputerGames(r, holdscore);
     LEAGUE_SetGameServices(gSavedServices);
     gMatch.flowEventHook = nullptr;
     return result;

@@ -61,7 +61,9 @@ int32_t BRACKET_TreeOffset(int32_t line);
 // The bracket line whose name lies under (x, y) (half-resolution, on the strip), -1 none.
 int32_t BRACKET_LineAt(int32_t x, int32_t y);
 
-// Runs the pending computer games with the scoreboard as each game's event hook.
+// Runs the pending computer games with the scoreboard as each game's event hook. Each game's
+// final score stays up for BRACKET_SCOREHOLDTICKS, or until select is pressed.
+constexpr int32_t BRACKET_SCOREHOLDTICKS = 60;
 int32_t BRACKET_PlayComputerGames(PlayoffRecord *r);
 
 void BRACKET_DrawTree(int32_t offset);

@@ -10,6 +10,7 @@
 #include "game/frontend/feart.h"
 #include "game/frontend/femenu.h"
 #include "game/frontend/fepad.h"
+#include "game/frontend/fescreen.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/playoff.h"
@@ -93,6 +94,13 @@ void Shot(const char *name, int32_t frame, int32_t at) {
     std::system(command.c_str());
 }
 
+// On to the next part of the script, its frames counted from here.
+void Next() {
+    ++gPart;
+    gFrame = 0;
+    gBehind = 0;
+}
+
 // The keys of each part, by frame since the part began.
 void Hand() {
     ++gFrame;
@@ -113,7 +121,7 @@ void Hand() {
         // The versus screen: its picture, then on to the game.
         Shot("series_versus.png", f, 320);
         Key("Return", f, 340);
-    } else {
+    } else if (gPart == 1) {
         // Over to the second league (its first club, 19, seeded by the user: its series comes
         // after the first league's two), the rest drawn on leaving; 3-3-5.
         Key("Right", f, 40);
@@ -124,12 +132,22 @@ void Hand() {
         Key("Return", f, 200);
         Key("Left", f, 240);
         Key("Return", f, 280);
-        // The first view: the computer games of the first round, then the tree.
+        // The first view: the computer games of the first round. Each one's final score is
+        // held up a while with the music running, which counts here too: the tree's keys wait
+        // for the tree itself.
         Shot("playoff_bracket.png", f, 400);
         Key("Return", f, 420);
-        Shot("playoff_tree.png", f, 560);
-        Key("Escape", f, 580);
-        Key("Escape", f, 640); // the first view again: back to seeding, then out
+        if (f > 420) Next();
+    } else if (gPart == 2) {
+        if (FESCREEN_GetCurrent() == FESLOT_BRACKET2) Next();
+    } else if (gPart == 3) {
+        Shot("playoff_tree.png", f, 60);
+        Key("Escape", f, 80);
+        if (f > 80) Next();
+    } else if (gPart == 4) {
+        if (FESCREEN_GetCurrent() == FESLOT_BRACKET1) Next();
+    } else if (gPart == 5) {
+        Key("Escape", f, 60); // the first view again: back to seeding, then out
     }
     systemtask(0);
 }

@@ -378,6 +378,28 @@ TEST_F(Frames, ThreeParksFromTheBattingFieldingAndOverheadShots) {
     }
 }
 
+// The ground's pictures go with the park's archive: a ground drawn after the park is freed
+// (a frame between two games) paints nothing rather than reading the freed pictures.
+TEST_F(Frames, AFreedParkLeavesNoGroundToDraw) {
+    const int32_t batting[7] = {8192, -500, 240, 90, -240, 6000, 4500};
+    R3dView v;
+    R3D_RotMatrix(&v, batting[1] * kR3dAngleUnit, batting[0] * kR3dAngleUnit, 0, batting[2],
+                  batting[3], batting[4], 640, 480, 0, 0, batting[5] * kR3dAngleUnit,
+                  batting[6] * kR3dAngleUnit);
+    for (int32_t cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE("load " + std::to_string(cycle + 1));
+        Game(4, 1, 2);
+        STADIUM_LoadAssets();
+        Paint(kBlank);
+        GROUND_Draw(v, batting);
+        EXPECT_LT(Count(kBlank), 640 * 480 / 2) << "the loaded park's ground is drawn";
+        STADIUM_FreeAssets();
+        Paint(kBlank);
+        GROUND_Draw(v, batting);
+        EXPECT_EQ(Count(kBlank), 640 * 480);
+    }
+}
+
 TEST(AssetsDeathTest, AParkWithoutItsArtIsFatalNamingTheEntry) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The walls alone, as play physics writes them.

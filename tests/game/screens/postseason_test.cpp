@@ -306,6 +306,13 @@ TEST_F(PostSeason, OnlyUnplayedGamesSwitchBetweenComputerAndUser) {
 
 // Stand-in game services: the home team wins every simulated game 4-2.
 int gSimulated = 0, gHooked = 0;
+// Each simulated game's start (ticks), and the display when it starts and when its score is up.
+std::vector<uint32_t> gGameStarts;
+std::vector<std::vector<uint8_t>> gAtStart, gScoreUp;
+std::vector<uint8_t> DisplayBytes() {
+    const uint8_t *p = displaywindowrec.pixels;
+    return std::vector<uint8_t>(p, p + displaywindowrec.rowtable[479] + 640 * 2);
+}
 void StandInResult(GameResult *out) {
     *out = GameResult{};
     out->runs[0] = 4;
@@ -314,6 +321,8 @@ void StandInResult(GameResult *out) {
 }
 int StandInSimulate() {
     ++gSimulated;
+    gGameStarts.push_back(timerticks());
+    gAtStart.push_back(DisplayBytes());
     // The scoreboard is the game's event hook while it is simulated; an extra-innings game's
     // events draw it.
     if (gMatch.flowEventHook == PLAYOFF_DrawSimScoreboard) {
@@ -323,6 +332,7 @@ int StandInSimulate() {
         gMatch.tally[1][TALLY_RUNS] = 2;
         gMatch.flowEventHook(FLOWEVENT_NEWINNING);
         gMatch.flowEventHook(FLOWEVENT_GAMEOVER);
+        gScoreUp.push_back(DisplayBytes());
     }
     return 5;
 }
@@ -333,6 +343,9 @@ void InstallStandIns() {
     services.simulateGame = StandInSimulate;
     LEAGUE_SetGameServices(services);
     gSimulated = gHooked = 0;
+    gGameStarts.clear();
+    gAtStart.clear();
+    gScoreUp.clear();
 }
 
 TEST_F(PostSeason, TheScheduleScreenSeedsAClubAndFillsTheRestOnLeaving) {
@@ -495,6 +508,37 @@ TEST_F(PostSeason, AcceptOnTheFirstViewPlaysTheComputerGamesUpToTheUserGame) {
     EXPECT_EQ(gSimulated, 0);
     EXPECT_FALSE(P().games[0] & (PGW_PLAYED | PGW_COMPUTER));
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_BRACKET2);
+}
+
+// Each computer game's final score stays on the display for the wait before the next game
+// starts; select cuts the wait short.
+TEST_F(PostSeason, EachComputerGamesScoreStaysUpForTheWaitOrUntilSelect) {
+    for (const bool select : {false, true}) {
+        SCOPED_TRACE(select ? "select pressed" : "no key");
+        InstallStandIns();
+        Seed(kSeeds, 2); // 3-3-5: series 0 goes to a third game
+        P().userTeams[3] = 2;
+        for (int g = 3; g < 6; ++g)
+            P().games[g] &= ~PGW_COMPUTER;
+        Record().script.clear();
+        Record().start = timerticks();
+        Tap(10, FEBTN_ACCEPT);
+        if (select)
+            for (uint32_t t = 20; t < 400; t += 4)
+                Tap(t, FEBTN_SELECT);
+        BRACKET_RunSchedule(FESLOT_BRACKET1);
+        ASSERT_EQ(gGameStarts.size(), 3u);
+        ASSERT_EQ(gScoreUp.size(), 3u);
+        for (size_t g = 1; g < 3; ++g) {
+            const int32_t gap = int32_t(gGameStarts[g] - gGameStarts[g - 1]);
+            if (select)
+                EXPECT_LT(gap, BRACKET_SCOREHOLDTICKS) << "game " << g;
+            else
+                EXPECT_GE(gap, BRACKET_SCOREHOLDTICKS) << "game " << g;
+            EXPECT_TRUE(gAtStart[g] == gScoreUp[g - 1]) << "the score was still up at game " << g;
+        }
+        EXPECT_TRUE(P().games[2] & PGW_PLAYED);
+    }
 }
 
 TEST_F(PostSeason, TheFirstViewsScrollBarAndThePointerPickTheGameToSwitch) {
