@@ -304,6 +304,15 @@ void FEART_LoadCommonArt(void *archive) {
     gFEFrameBars.pictureKind = 0;
     gFEFrameBars.barEnabled = 1;
     gFEFrameBars.headerShown = 1;
+    // The header's boxes start each front-end run anew: they hold pictures of the common art,
+    // which is freed while a game runs and comes back at another address, and the load/save
+    // box's done flag counts saves and loads of this run only. The load/save box takes its fixed
+    // place now, in the interface colours (the screen entry sets the same); the options box is
+    // built again from this art when it first opens.
+    FE_InitColours();
+    FELOADSAVE_Init(&gFELoadSave);
+    gFEQuickOptions.open = 0;
+    gFEQuickOptions.built = 0;
     zoneinit(FEMENU_DrawFrameBars, kZones);
 }
 
