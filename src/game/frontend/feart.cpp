@@ -211,7 +211,22 @@ int32_t FEART_LocateShapes(const void *bank, const char *tags, ShapeRef *out) {
                         bank ? nameof(bank) : "none");
             return i;
         }
-        out[i] = {s, 0, shapewidth(s), shapeheight(s)};
+        out[i] = {s, nullptr, shapewidth(s), shapeheight(s)};
+    }
+    return count;
+}
+
+int32_t FEART_LocateShapesSecond(const void *bank, const char *tags, ShapeRef *out) {
+    if (!tags || !out) return 0;
+    const int32_t count = int32_t(std::strlen(tags) / 4);
+    for (int32_t i = 0; i < count; ++i) {
+        const shape *s = bank ? findshape(bank, tags + 4 * i) : nullptr;
+        if (!s) {
+            debugprintf("FEART_LocateShapesSecond - '%-4.4s' SHAPE NOT FOUND\nbank '%s'\n",
+                        tags + 4 * i, bank ? nameof(bank) : "none");
+            return i;
+        }
+        out[i].second = s;
     }
     return count;
 }
