@@ -316,6 +316,8 @@ int32_t GAME_LoopPass(int32_t previous) {
 
     const int32_t choice = GAME_FrontEnd(gProgramState);
     if (choice == 1 || choice == 2) {
+        // A game runs without the front end's art: a screen archive left held goes too.
+        FEART_FreeScreenArchive();
         FEART_FreeUnpackBuf();
         FEART_Release();
     }

@@ -211,7 +211,22 @@ int32_t FEART_LocateShapes(const void *bank, const char *tags, ShapeRef *out) {
                         bank ? nameof(bank) : "none");
             return i;
         }
-        out[i] = {s, 0, shapewidth(s), shapeheight(s)};
+        out[i] = {s, nullptr, shapewidth(s), shapeheight(s)};
+    }
+    return count;
+}
+
+int32_t FEART_LocateShapesSecond(const void *bank, const char *tags, ShapeRef *out) {
+    if (!tags || !out) return 0;
+    const int32_t count = int32_t(std::strlen(tags) / 4);
+    for (int32_t i = 0; i < count; ++i) {
+        const shape *s = bank ? findshape(bank, tags + 4 * i) : nullptr;
+        if (!s) {
+            debugprintf("FEART_LocateShapesSecond - '%-4.4s' SHAPE NOT FOUND\nbank '%s'\n",
+                        tags + 4 * i, bank ? nameof(bank) : "none");
+            return i;
+        }
+        out[i].second = s;
     }
     return count;
 }
@@ -304,6 +319,15 @@ void FEART_LoadCommonArt(void *archive) {
     gFEFrameBars.pictureKind = 0;
     gFEFrameBars.barEnabled = 1;
     gFEFrameBars.headerShown = 1;
+    // The header's boxes start each front-end run anew: they hold pictures of the common art,
+    // which is freed while a game runs and comes back at another address, and the load/save
+    // box's done flag counts saves and loads of this run only. The load/save box takes its fixed
+    // place now, in the interface colours (the screen entry sets the same); the options box is
+    // built again from this art when it first opens.
+    FE_InitColours();
+    FELOADSAVE_Init(&gFELoadSave);
+    gFEQuickOptions.open = 0;
+    gFEQuickOptions.built = 0;
     zoneinit(FEMENU_DrawFrameBars, kZones);
 }
 

@@ -17,10 +17,11 @@ struct shape;
 struct window;
 struct FEFont;
 
-// A picture looked up by tag: the shape (null when missing), a second word (0), its size.
+// A picture looked up by tag: the shape (null when missing), a second word (null after a full
+// lookup; the shape alone after FEART_LocateShapesSecond), its size.
 struct ShapeRef {
     const shape *s;
-    uint32_t second;
+    const shape *second;
     int32_t width, height;
 };
 
@@ -63,6 +64,10 @@ int32_t FEART_LoadFont(void *archive, const char *name, FEFont *out);
 // size. Every output is cleared first; a missing tag is reported with its bank and the count of
 // references filled before it is returned.
 int32_t FEART_LocateShapes(const void *bank, const char *tags, ShapeRef *out);
+// The other mode of the lookup: puts each tag's picture in the second word of out[i] alone (no
+// size, nothing else touched) and stops at the first tag not found, which is reported. The
+// count of references filled.
+int32_t FEART_LocateShapesSecond(const void *bank, const char *tags, ShapeRef *out);
 
 // The common interface pictures, from the common archive.
 extern ShapeRef gFEPanelShapes[15]; // dykblue, dykteal, dykgreen: "0000" .. "0040" each

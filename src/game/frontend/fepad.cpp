@@ -350,6 +350,10 @@ int32_t FEPAD_PollOnce() {
     return local.buttons;
 }
 
+void FEPAD_Poll() {
+    FEPAD_PollOnce();
+}
+
 int32_t FEPAD_InputsRead() {
     return gInputsRead;
 }

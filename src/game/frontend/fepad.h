@@ -141,8 +141,10 @@ struct FEPadCounters {
 FEPadCounters FEPAD_Counters();
 void FEPAD_SetCounters(FEPadCounters counters);
 
-// Reads a fresh record once and returns its button word (the legal screens' skip test).
+// Reads a fresh record once and returns its button word (the legal screens' skip test); the
+// twin reads once and drops the word (the legal screens' start).
 int32_t FEPAD_PollOnce();
+void FEPAD_Poll();
 
 // The window's count of input events (windowinputevents) as the last FEPAD_Read began: that read
 // saw every one of them. The front end's trace reports it after the frame that read it.

@@ -68,7 +68,7 @@ int32_t FELEGAL_ShowPicture(const shape *p, int32_t holdTicks, int32_t skippable
 }
 
 void FELEGAL_ShowLegalScreens() {
-    FEPAD_PollOnce();
+    FEPAD_Poll();
     open(kLegalArchive);
     const shape *notice = picture("legal.psh", "Legl");
     const shape *first = picture("lic1.psh", "Lic1");

@@ -217,6 +217,45 @@ TEST_F(FrontEndHarness, ScriptedPressesChooseTheTeamsAndPlayBall) {
     EXPECT_NE(FramePixel(160, 200), 0u) << "the visiting side's background";
 }
 
+// The header's boxes hold pictures of the common art, which is freed while a game runs and
+// loaded again, at another address, before the next front-end run.
+TEST_F(FrontEndHarness, TheHeaderBoxesHoldPicturesOfTheArtLoadedNow) {
+    const auto pictures = [] {
+        std::vector<const shape *> p;
+        for (const ShapeButton &a : gFEQuickOptions.slider.arrows)
+            p.insert(p.end(), std::begin(a.shapes), std::end(a.shapes));
+        p.push_back(gFEQuickOptions.slider.thumbShape);
+        p.insert(p.end(), std::begin(gFELoadSave.marker.shapes),
+                 std::end(gFELoadSave.marker.shapes));
+        return p;
+    };
+    const auto check = [&](const char *when) {
+        // Both boxes as the header bar opens them, then closed again.
+        FEOPTIONS_Open(&gFEQuickOptions);
+        FELOADSAVE_SetKind(&gFELoadSave, 0);
+        gFEQuickOptions.open = gFELoadSave.open = 0;
+        const auto *base = static_cast<const uint8_t *>(FEART_CommonArchive());
+        ASSERT_NE(base, nullptr);
+        const auto *end = base + memblocksize(base);
+        for (const shape *s : pictures()) {
+            const auto *at = reinterpret_cast<const uint8_t *>(s);
+            EXPECT_TRUE(at >= base && at < end) << when << ": a picture outside the common art";
+        }
+    };
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    check("first run");
+    // A game: the art goes, something else takes its place, and it comes back elsewhere.
+    const void *before = FEART_CommonArchive();
+    const int32_t size = memblocksize(before);
+    FEART_Release();
+    void *taken = safereservemem("the old art's place", size, MB_VMM);
+    FEART_Init();
+    ASSERT_NE(FEART_CommonArchive(), before);
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    check("after a game");
+    purgemem(taken);
+}
+
 TEST_F(FrontEndHarness, HeldDirectionsRepeatOnTheScreen) {
     gGameOptions.lastAwayTeam = 0;
     // Right held for 40 ticks: a step at once, one 23 ticks later, then one every 7 ticks (at

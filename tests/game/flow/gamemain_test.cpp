@@ -4,6 +4,7 @@
 #include "game/flow/paths.h"
 #include "game/flow/startcheck.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/feservices.h"
 #include "game/ingame/sound.h"
 #include "game/league/options.h"
 #include "game/league/stock.h"
@@ -218,11 +219,33 @@ TEST_F(ProgramLoop, FrontEndArtIsSetUpAgainAfterAGame) {
         EXPECT_EQ(gSeenArt, c.art) << c.previous;
         EXPECT_EQ(gSeenMusic, c.art ? 3 : -1) << c.previous;
     }
-    // A game gives the art back before it starts.
+    // A game gives the art back before it starts, a screen archive the front end left held
+    // with it.
+    static std::string archive;
+    archive = LeagueFixtureDir() + "/zteamsel.big";
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(buildarchive(ArchiveForm::bigf, {{"notes.dat", {1, 2, 3, 4}}}, image, error))
+        << error;
+    std::FILE *f = std::fopen(archive.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
+    std::fclose(f);
+    FEServices services{};
+    services.frontendPath = [](const char *) { return archive.c_str(); };
+    FE_SetServices(services);
+    GAME_FrontEnd = [](uint32_t state) {
+        FEART_OpenScreenArchive(1);
+        return ScriptedFrontEnd(state);
+    };
     FEART_Init();
     gScriptChoice = 1;
     GAME_LoopPass(5);
     EXPECT_EQ(FEART_Held(), 0);
+    EXPECT_EQ(gSeenArt, 1);
+    EXPECT_EQ(FEART_ScreenArchive(), nullptr);
+    FE_SetServices({});
+    std::remove(archive.c_str());
 }
 
 TEST_F(ProgramLoop, AGameMakesNewSeeds) {

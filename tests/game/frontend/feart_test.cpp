@@ -101,14 +101,15 @@ TEST_F(FrontEndArtFiles, EntriesAndBanks) {
 TEST_F(FrontEndArtFiles, LocateShapesClearsEveryOutputAndNamesTheMiss) {
     const uint8_t *bank = FEART_LoadFile(archive, "misc.psh");
     ShapeRef refs[4];
+    const auto *stale = reinterpret_cast<const shape *>(bank);
     for (ShapeRef &r : refs)
-        r = {reinterpret_cast<const shape *>(bank), 9, 9, 9};
+        r = {stale, stale, 9, 9};
     testing::internal::CaptureStdout();
     EXPECT_EQ(FEART_LocateShapes(bank, "aaaabbbbcccc", refs), 1);
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find("'bbbb' SHAPE NOT FOUND\nbank 'misc.fsh'"), std::string::npos) << said;
     EXPECT_NE(refs[0].s, nullptr);
-    EXPECT_EQ(refs[0].second, 0u);
+    EXPECT_EQ(refs[0].second, nullptr);
     EXPECT_EQ(refs[0].width, 4);
     EXPECT_EQ(refs[0].height, 3);
     for (int i = 1; i < 3; ++i) {
@@ -121,6 +122,31 @@ TEST_F(FrontEndArtFiles, LocateShapesClearsEveryOutputAndNamesTheMiss) {
     EXPECT_EQ(FEART_LocateShapes(bank, "aaaaccccdddd", refs), 3);
     EXPECT_EQ(FEART_LocateShapes(bank, "aaaaccccddddx", refs), 3);
     EXPECT_EQ(FEART_LocateShapes(bank, "", refs), 0);
+}
+
+TEST_F(FrontEndArtFiles, TheSecondModeFillsTheSecondWordsUpToTheFirstMiss) {
+    const uint8_t *bank = FEART_LoadFile(archive, "misc.psh");
+    const auto *stale = reinterpret_cast<const shape *>(bank);
+    ShapeRef refs[3];
+    for (ShapeRef &r : refs)
+        r = {stale, stale, 9, 9};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(FEART_LocateShapesSecond(bank, "ccccbbbbaaaa", refs), 1);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("'bbbb' SHAPE NOT FOUND\nbank 'misc.fsh'"), std::string::npos) << said;
+    ShapeRef full[3];
+    ASSERT_EQ(FEART_LocateShapes(bank, "ccccaaaa", full), 2);
+    EXPECT_EQ(refs[0].second, full[0].s) << "the picture in the second word";
+    EXPECT_EQ(refs[0].s, stale) << "and nothing else of the reference";
+    EXPECT_EQ(refs[0].width, 9);
+    EXPECT_EQ(refs[0].height, 9);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(refs[i].second, stale) << "nothing past the miss: " << i;
+    // Every tag found: all filled; a trailing remainder names no tag.
+    EXPECT_EQ(FEART_LocateShapesSecond(bank, "aaaaccccx", refs), 2);
+    EXPECT_EQ(refs[0].second, full[1].s);
+    EXPECT_EQ(refs[1].second, full[0].s);
+    EXPECT_EQ(refs[2].second, stale);
 }
 
 TEST_F(FrontEndArtFiles, ScreenArchivesOutsideTheTableLeaveNone) {

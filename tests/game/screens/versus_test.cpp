@@ -1,6 +1,7 @@
 // The versus screen: the series' count and texts, and the screen on the headless window.
 #include "game/screens/versus.h"
 
+#include "game/frontend/feart.h"
 #include "game/frontend/feframe.h"
 #include "game/frontend/felabels.h"
 #include "game/frontend/fepad.h"
@@ -143,6 +144,17 @@ TEST_F(Versus, TheUnfinishedGameQuestionIsAskedUntilAGameWasSaved) {
     VERSUS_Run(FESLOT_VERSUS);
     EXPECT_EQ(SAVE_HasMatchSnapshot(), 1);
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+    // The next front-end run (its common art loaded again after the game) asks once more: the
+    // save belonged to the run before.
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    EXPECT_EQ(FEMENU_GetBox5Word(), 0);
+    gScreenListIndex = 1;
+    Record().script.clear();
+    Record().start = timerticks();
+    Tap(10, FEBTN_BACK);
+    Tap(40, FEBTN_ACCEPT);
+    VERSUS_Run(FESLOT_VERSUS);
+    EXPECT_EQ(SAVE_HasMatchSnapshot(), 0) << "the question was not asked";
     gFELoadSave.done = 0;
 }
 
