@@ -216,6 +216,15 @@ int frontendtrace() {
     return v && *v ? std::atoi(v) : 0;
 }
 
+TraceLine::TraceLine() {
+    flockfile(stdout);
+}
+
+TraceLine::~TraceLine() {
+    std::fflush(stdout);
+    funlockfile(stdout);
+}
+
 bool openingskipped() {
     const char *v = std::getenv("VARNOBY_OPENING");
     return v && std::strcmp(v, "skip") == 0;

@@ -19,6 +19,17 @@ void debugbreak();
 // network game that ends on a lost link writes "game: link lost".
 int frontendtrace();
 
+// Holds standard output while a trace line is written in parts, so that a line another thread
+// writes meanwhile (the window thread's input lines) lands before or after it, never inside.
+// Any thread; flushes on release.
+class TraceLine {
+public:
+    TraceLine();
+    ~TraceLine();
+    TraceLine(const TraceLine &) = delete;
+    TraceLine &operator=(const TraceLine &) = delete;
+};
+
 // Whether the program starts without its opening (the legal notices, the intro movie and the
 // product logo), straight at the front end's first screen: the setting VARNOBY_OPENING=skip.
 // The real-program walks that do not look at the opening set it.

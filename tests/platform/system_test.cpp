@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <sstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -115,4 +117,41 @@ TEST(PlatformInterruptsDeathTest, ARequestEndsTheWaitOfABoxThatIsUp) {
             ::testing::ExitedWithCode(0), "boxes shown 3")
             << signo;
     }
+}
+
+// A trace line written in parts under a TraceLine stays whole while another thread writes whole
+// lines of its own, as the window thread's input lines do beside a screen's table lines.
+TEST(TraceLines, ALineWrittenInPartsIsNeverCutByAnotherThreadsLine) {
+    const std::string whole = "parts: 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
+    testing::internal::CaptureStdout();
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        while (!stop) {
+            std::printf("other line\n");
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        const plat::TraceLine line;
+        std::printf("parts:");
+        for (int k = 0; k < 16; ++k) {
+            std::printf(" %d", k);
+            std::this_thread::yield();
+        }
+        std::printf("\n");
+    }
+    stop = true;
+    other.join();
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    int parts = 0, others = 0;
+    for (std::string text; std::getline(out, text);) {
+        if (text == whole)
+            ++parts;
+        else if (text == "other line")
+            ++others;
+        else
+            ADD_FAILURE() << "a cut line: " << text;
+    }
+    EXPECT_EQ(parts, 300);
+    EXPECT_GT(others, 0) << "the other thread wrote meanwhile";
 }

@@ -323,6 +323,7 @@ void readNames(LoadSaveBox *box) {
         name[30] = 0;
     // What outside tools read to follow the box: the names its list shows.
     if (plat::frontendtrace() > 0) {
+        const plat::TraceLine line;
         std::printf("front end: saves");
         for (const auto &name : box->names)
             std::printf(" [%s]", name);

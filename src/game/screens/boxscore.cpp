@@ -568,6 +568,7 @@ namespace {
 // and, on the award page, its title.
 void TracePage(int32_t page, const Award &award) {
     if (plat::frontendtrace() <= 0) return;
+    const plat::TraceLine lines;
     std::printf("front end: box score page %d\n", int(page));
     BoxLineScore ls;
     RESULTS_LineScore(&ls);

@@ -241,6 +241,7 @@ void draw(const LeadersState &s, const Slider &bar) {
 // figures, and every place's player id and figure in the selected column ("-1=-" empty).
 void trace(const LeadersState &s) {
     if (plat::frontendtrace() <= 0) return;
+    const plat::TraceLine line;
     std::printf("front end: leaders stat %d scope %d stock %d top %d:",
                 int(gLeaderCategories[s.first + s.column].stat), int(s.scope), int(s.stock),
                 int(s.top));

@@ -297,6 +297,7 @@ void drawtable(const StatInfoState &s, const Slider &rows, const Slider &columns
 // the chosen row's player with every column's label and text.
 void tracetable(const StatInfoState &s) {
     if (plat::frontendtrace() <= 0) return;
+    const plat::TraceLine line;
     const StatInfoRow &row = s.table.rows[s.top + s.row];
     std::printf("front end: statistics club %d stock %d mode %d slot %d id %d ", int(s.club),
                 int(s.stock), int(s.mode), int(row.slot),

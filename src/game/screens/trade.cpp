@@ -447,6 +447,7 @@ int32_t pointWidgets(TradeState *s, TradeWidgets *w, FEInput *input, int32_t *se
 // refused), and on each redraw both panels' teams, cursors and listed player ids.
 void trace(const TradeState &s, int32_t made) {
     if (plat::frontendtrace() <= 0) return;
+    const plat::TraceLine lines;
     if (made >= 0) std::printf("front end: trade made %d\n", int(made));
     for (int32_t k = 0; k < 2; ++k) {
         const TradePanel &p = s.panels[k];
