@@ -4,7 +4,6 @@
 #include "game/flow/gamemain.h"
 #include "game/flow/headlessfrontend.h"
 #include "game/flow/joydevice.h"
-#include "game/flow/keyscript.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
@@ -101,18 +100,9 @@ protected:
     void SetUp() override {
         HeadlessFrontEndStart(data, "front end harness");
         if (HasFatalFailure()) return;
-        FEServices services = FE_Services();
-        services.readDevice = KeyScript::ReadDevice;
-        services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
-        FE_SetServices(services);
-        script.MakeCurrent();
-        FEART_Init();
-        FEPAD_InitPointer(&gFEInput);
+        HeadlessFrontEndKeys(script);
     }
-    void TearDown() override {
-        HeadlessFrontEndStop();
-        KeyScript::Release();
-    }
+    void TearDown() override { HeadlessFrontEndStop(); }
 
     // The frame shown last, as a binary PPM beside the data set (and in the folder that
     // FE_FRAME_DIR names, to keep it); the number of colours in it.

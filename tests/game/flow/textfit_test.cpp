@@ -6,7 +6,6 @@
 // temporary folder, or in FE_FRAME_DIR).
 #include "game/flow/gamemain.h"
 #include "game/flow/headlessfrontend.h"
-#include "game/flow/keyscript.h"
 #include "game/flow/matchservices.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
@@ -132,12 +131,7 @@ protected:
         gWalk = Walk{};
         gWalk.music = services.musicService;
         services.musicService = WalkFrame;
-        services.readDevice = KeyScript::ReadDevice;
-        services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
-        FE_SetServices(services);
-        script.MakeCurrent();
-        FEART_Init();
-        FEPAD_InitPointer(&gFEInput);
+        HeadlessFrontEndKeys(script, services);
         ASSERT_EQ(WriteSchedules(data.folder("DATAPATH:")), "");
         GAME_InstallLeagueServices();
         TEXT_SetWidthFunction(textpixels); // names fitted in the current font, as at start-up
@@ -153,7 +147,6 @@ protected:
         TEXT_SetWidthFunction(nullptr);
         LEAGUE_SetGameServices({});
         HeadlessFrontEndStop();
-        KeyScript::Release();
     }
 
     // Runs a screen through its table entry for its frames, its texts judged under its name.
