@@ -1,7 +1,7 @@
 #include "game/flow/flyin.h"
 
 #include "game/flow/paths.h"
-#include "game/frontend/feservices.h"
+#include "game/frontend/fepad.h"
 #include "game/frontend/movie.h"
 #include "game/frontend/stadiums.h"
 #include "game/league/stats.h"
@@ -17,22 +17,6 @@ int32_t PlayMovie(const char *path) {
     return MOVIE_Play(path, MOVIE_FLYINLIMIT, 1, 0);
 }
 
-// The key that started the game is still down when the movie would start (a press lasts longer
-// than the steps from the last screen to here), and the movie player takes a held accepting
-// button for the player's wish to skip it: the fly-in waits until every device is at rest, for
-// a second at most.
-void WaitForRest() {
-    const FEServices &fe = FE_Services();
-    if (!fe.readDevice) return;
-    for (int32_t wait = 0; wait < 100; ++wait) {
-        uint16_t held = 0;
-        for (int32_t device = 0; device < 8; ++device)
-            held = uint16_t(held | fe.readDevice(device));
-        if (!held) return;
-        waitticks(1);
-    }
-}
-
 } // namespace
 
 int32_t (*gFlyinMovie)(const char *path) = PlayMovie;
@@ -45,6 +29,8 @@ int32_t RESULTS_PlayFlyin() {
     }
     char name[16];
     std::snprintf(name, sizeof name, "ZZMOV%02d", int(stadium));
-    WaitForRest();
+    // The key that started the game is still down (a press lasts longer than the steps from the
+    // last screen to here).
+    FEPAD_WaitForRest(false);
     return gFlyinMovie(PATH_Flyin(name));
 }

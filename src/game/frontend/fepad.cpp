@@ -143,6 +143,18 @@ void FEPAD_InitPointer(FEInput *input) {
     input->pressCounted = 1;
 }
 
+void FEPAD_WaitForRest(bool serveMusic) {
+    const FEServices &fe = FE_Services();
+    for (int32_t wait = 0; wait < 100; ++wait) {
+        uint16_t held = 0;
+        for (int32_t device = 0; device < FE_INPUTDEVICES; ++device)
+            held |= fe.readDevice(device);
+        if (!held) return;
+        if (serveMusic) fe.musicService();
+        waitticks(1);
+    }
+}
+
 void FEPAD_Read(FEInput *input) {
     if (!input) return;
     // Before the devices are read: every event counted by now is in what they say.

@@ -95,6 +95,11 @@ extern int32_t gFEDragging;
 // front end shows).
 void FEPAD_InitPointer(FEInput *input);
 void FEPAD_Read(FEInput *input);
+// Waits, a second at most, until no device shows a button (the front end's music served
+// meanwhile when asked). The key that chose what comes next is often still down: a simulated
+// game is abandoned when a device shows Enter's button between innings, and the movie player
+// takes a held accepting button for a wish to skip.
+void FEPAD_WaitForRest(bool serveMusic);
 // Elapsed and accumulated ticks 0, the stamp now, no button word, pending keys flushed. A click
 // not taken goes, and a mouse button still held from the screen before clicks no more until it
 // is let go: a click acts once, on the screen where it was made.

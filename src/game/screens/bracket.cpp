@@ -243,18 +243,8 @@ void holdscore() {
 } // namespace
 
 int32_t BRACKET_PlayComputerGames(PlayoffRecord *r) {
-    // A simulated game is abandoned when a device shows a button between innings, and the key
-    // that asked for the games is still down: the walk starts once every device is at rest (for
-    // a second at most).
-    const FEServices &fe = FE_Services();
-    for (int32_t wait = 0; wait < 100; ++wait) {
-        uint16_t held = 0;
-        for (int32_t device = 0; device < 8; ++device)
-            held |= fe.readDevice(device);
-        if (!held) break;
-        fe.musicService();
-        waitticks(1);
-    }
+    // The key that asked for the games may still be down.
+    FEPAD_WaitForRest(true);
     gSavedServices = LEAGUE_GameServices();
     LeagueGameServices hooked = gSavedServices;
     hooked.gameSetup = hookedsetup;

@@ -404,22 +404,6 @@ constexpr int32_t kClubArrowX = 90;    // the bottom strip's left club arrow
 constexpr uint32_t kBlack = 0, kWhite = 0xFFFF;
 constexpr int32_t kCellX = 16, kCellY = 60, kCellW = 40, kCellH = 22;
 
-// A simulated game is abandoned when a device shows its in-game abandon button between innings,
-// and Enter, the key that starts the simulation, is that button in a game's key map: the
-// simulation starts once every device is at rest (for a second at most), as a key held a moment
-// too long would otherwise end the first game unplayed and stop the simulation.
-void waitforrest() {
-    const FEServices &fe = FE_Services();
-    for (int32_t wait = 0; wait < 100; ++wait) {
-        uint16_t held = 0;
-        for (int32_t device = 0; device < 8; ++device)
-            held |= fe.readDevice(device);
-        if (!held) break;
-        fe.musicService();
-        waitticks(1);
-    }
-}
-
 int32_t showresult(int32_t ticks) {
     const uint32_t start = timerticks();
     while (int32_t(timerticks() - start) < ticks) {
@@ -738,7 +722,7 @@ void SCHEDSCR_Calendar(int32_t) {
         if (simulate && !SEASON_GetOptionBit5()) {
             simulate = 0;
             FEMENU_Setup(kSimulationMenu, 1);
-            waitforrest();
+            FEPAD_WaitForRest(true);
             const int32_t stopped = SCHEDSCR_SimulateToNextGame(&v);
             FEMENU_Setup(FESLOT_CALENDAR, 1);
             if (SEASON_GetOptionBit5()) {

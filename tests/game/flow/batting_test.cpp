@@ -11,6 +11,7 @@
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
 #include "game/flow/pads.h"
+#include "game/flow/viewanswers.h"
 #include "game/league/options.h"
 #include "game/play/fixed.h"
 #include "game/play/play.h"
@@ -20,18 +21,6 @@
 #include "platform/joystick.h"
 
 namespace {
-
-// The camera's answers the pads read: the point of view of this machine's pads and of the other
-// machine's, and the eighth of the compass the camera looks along.
-void ViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector) {
-    CAM_SetMode(farOwn);
-    CAM_SetAltMode(farOther);
-    CameraState s{};
-    s.heading = ((sector + 1) * 8192) & 0xFFFF;
-    s.halfH = kCamHalfH;
-    s.halfV = kCamHalfV;
-    CAM_SetState(&s);
-}
 
 constexpr int kCtrl = 29;  // the keyboard's 0x800: the normal swing
 constexpr int kSpace = 57; // 0x20: switch

@@ -151,6 +151,9 @@ TEST_F(FrameLoop, CrowdCueEveryTwoThousandFourHundredAndOneStepsOfAWaitingPitche
 TEST_F(FrameLoop, ADemonstrationEndsAtTheFirstPlayEndAfter7200Steps) {
     gMatch.demoGame = 1;
     gMatch.simulatedGame = 1;
+    // The game's generator from the options' seeds, as the frame loop starts a game: the words
+    // an earlier game left would make this one another game.
+    GAME_SetRandState(gGameOptions.seeds);
     FLOW_Init();
     gMatch.steps = 1;
     int playEnds = 0;
@@ -159,14 +162,17 @@ TEST_F(FrameLoop, ADemonstrationEndsAtTheFirstPlayEndAfter7200Steps) {
     while (gMatch.endCode == ENDCODE_RUNNING && gMatch.demoSteps < 20000) {
         gMatch.frameClock.add(1); // as the frame loop counts the steps it runs
         GAME_RunStep();
+        if (gMatch.endCode != ENDCODE_RUNNING) {
+            // It ends at a play's end, though that end may have begun before the time was up
+            // and still be waiting for its runners.
+            EXPECT_EQ(gMatch.phaseNumber, PHASE_ENDPLAY1);
+            endedAt = gMatch.demoSteps;
+            break;
+        }
         // Each play's end counts once, however many steps it waits for its runners.
         const bool entered = gMatch.phaseNumber == PHASE_ENDPLAY1 && !inPlayEnd;
         inPlayEnd = gMatch.phaseNumber == PHASE_ENDPLAY1;
         if (!entered) continue;
-        if (gMatch.endCode != ENDCODE_RUNNING) {
-            endedAt = gMatch.demoSteps;
-            break;
-        }
         // Every play that reaches its end before the time is up goes on.
         EXPECT_LE(gMatch.demoSteps, 7200u);
         ++playEnds;

@@ -76,29 +76,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The script: from each tick on (counted from the script's start), the keyboard's word.
-struct Press {
-    uint32_t tick;
-    uint16_t word;
-};
-std::vector<Press> gScript;
-uint32_t gScriptStart = 0;
-
-uint16_t ScriptedDevice(int32_t device) {
-    if (device != 0) return 0;
-    uint16_t word = 0;
-    const uint32_t now = timerticks() - gScriptStart;
-    for (const Press &p : gScript)
-        if (p.tick <= now) word = p.word;
-    return word;
-}
-
-// A press of one frame's length, then nothing.
-void Tap(uint32_t tick, uint16_t word) {
-    gScript.push_back({tick, word});
-    gScript.push_back({tick + 2, 0});
-}
-
 // A pixel of a 640 x 480 16-bit page of a test's own, and the pixels of a rectangle
 // (half-resolution units, as the front end draws; clipped to the page) that are of a class.
 uint16_t PagePixel(const window *page, int x, int y) {
@@ -123,14 +100,7 @@ protected:
     void SetUp() override {
         HeadlessFrontEndStart(data, "front end harness");
         if (HasFatalFailure()) return;
-        FEServices services = FE_Services();
-        services.readDevice = ScriptedDevice;
-        services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
-        FE_SetServices(services);
-        gScript.clear();
-        gScriptStart = timerticks();
-        FEART_Init();
-        FEPAD_InitPointer(&gFEInput);
+        HeadlessFrontEndKeys(script);
     }
     void TearDown() override { HeadlessFrontEndStop(); }
 
@@ -164,6 +134,7 @@ protected:
         plat::displayframe(f);
         return f.pixels[size_t(y) * size_t(f.width) + size_t(x)] & 0xFFFFFF;
     }
+    KeyScript script; // the keyboard the screens read
     static ArtDataSet data;
 };
 ArtDataSet FrontEndHarness::data;
@@ -195,12 +166,12 @@ TEST_F(FrontEndHarness, ScriptedPressesChooseTheTeamsAndPlayBall) {
     gGameOptions.lastAwayTeam = 7;
     gGameOptions.expansionDone = 1; // an expansion club's question would stop the confirm
     const int32_t visiting = byname(7, 2), home = byname(3, -1);
-    Tap(30, FEBTN_RIGHT); // visitors two on by name
-    Tap(60, FEBTN_RIGHT);
-    Tap(90, FEBTN_SELECT);  // the focus to the home side
-    Tap(120, FEBTN_LEFT);   // home one back
-    Tap(150, FEBTN_ACCEPT); // on to choose controller
-    Tap(300, FEBTN_ACCEPT); // play ball
+    script.Tap(30, FEBTN_RIGHT); // visitors two on by name
+    script.Tap(60, FEBTN_RIGHT);
+    script.Tap(90, FEBTN_SELECT);  // the focus to the home side
+    script.Tap(120, FEBTN_LEFT);   // home one back
+    script.Tap(150, FEBTN_ACCEPT); // on to choose controller
+    script.Tap(300, FEBTN_ACCEPT); // play ball
     EXPECT_EQ(FE_Run(0), 1);
     EXPECT_EQ(GAME_GetSideTeam(1), visiting);
     EXPECT_EQ(GAME_GetSideTeam(0), home);
@@ -260,14 +231,14 @@ TEST_F(FrontEndHarness, HeldDirectionsRepeatOnTheScreen) {
     gGameOptions.lastAwayTeam = 0;
     // Right held for 40 ticks: a step at once, one 23 ticks later, then one every 7 ticks (at
     // 1, 24, 31 and 38 ticks into the hold).
-    gScript = {{20, FEBTN_RIGHT},   {60, 0}, {100, FEBTN_ACCEPT}, {102, 0},
-               {250, FEBTN_ACCEPT}, {252, 0}};
+    script.presses = {{20, FEBTN_RIGHT},   {60, 0}, {100, FEBTN_ACCEPT}, {102, 0},
+                      {250, FEBTN_ACCEPT}, {252, 0}};
     EXPECT_EQ(FE_Run(0), 1);
     EXPECT_EQ(GAME_GetSideTeam(1), byname(0, 4));
 }
 
 TEST_F(FrontEndHarness, LegalScreensRunTheirTimeAndTheLogoCannotBeSkipped) {
-    gScript = {{0, FEBTN_ACCEPT}}; // a key held all along
+    script.presses = {{0, FEBTN_ACCEPT}}; // a key held all along
     uint32_t start = timerticks();
     FELEGAL_ShowLegalScreens();
     const uint32_t legal = timerticks() - start;
@@ -421,8 +392,8 @@ TEST_F(FrontEndHarness, ATitlePictureTheScreenCannotTakeIsLeftOut) {
     damaged[type] = 0x44;
     std::ofstream(archive, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(damaged.data()), std::streamsize(damaged.size()));
-    Tap(60, FEBTN_ACCEPT);
-    Tap(200, FEBTN_ACCEPT); // choose controller
+    script.Tap(60, FEBTN_ACCEPT);
+    script.Tap(200, FEBTN_ACCEPT); // choose controller
     ::testing::internal::CaptureStdout();
     const int32_t result = FE_Run(0);
     const std::string said = ::testing::internal::GetCapturedStdout();
@@ -463,15 +434,15 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
     }
     colours.clear();
     gFrontEndExit = gDemoRequest = 0;
-    FEMODE_StartLeague(2, 1); // the game-mode menu's SEASON
-    Tap(40, FEBTN_ACCEPT2);   // the shown club
-    Tap(80, FEBTN_ACCEPT);    // the rules
-    Tap(120, FEBTN_ACCEPT);
-    Tap(160, FEBTN_ACCEPT);
-    Tap(260, FEBTN_ACCEPT2); // the club's first game to the computer
-    Tap(300, FEBTN_DOWN);
-    Tap(340, FEBTN_ACCEPT);  // simulated to the club's next game
-    Tap(2400, FEBTN_ACCEPT); // which is set up (after 60 ticks for each result shown)
+    FEMODE_StartLeague(2, 1);      // the game-mode menu's SEASON
+    script.Tap(40, FEBTN_ACCEPT2); // the shown club
+    script.Tap(80, FEBTN_ACCEPT);  // the rules
+    script.Tap(120, FEBTN_ACCEPT);
+    script.Tap(160, FEBTN_ACCEPT);
+    script.Tap(260, FEBTN_ACCEPT2); // the club's first game to the computer
+    script.Tap(300, FEBTN_DOWN);
+    script.Tap(340, FEBTN_ACCEPT);  // simulated to the club's next game
+    script.Tap(2400, FEBTN_ACCEPT); // which is set up (after 60 ticks for each result shown)
     FEART_LoadCommonArt(FEART_CommonArchive());
     FESCREEN_Loop();
     zonefree();
@@ -480,10 +451,9 @@ TEST_F(FrontEndHarness, TheSeasonScreensDrawOnTheDataSetsArt) {
     gScreenList = FELIST_SEASON;
     gScreenListIndex = 1;
     FESCREEN_Goto(FESLOT_SEASON);
-    gScript.clear();
-    gScriptStart = timerticks();
-    Tap(100, FEBTN_RIGHT); // division 4
-    Tap(200, FEBTN_ACCEPT);
+    script.Restart();
+    script.Tap(100, FEBTN_RIGHT); // division 4
+    script.Tap(200, FEBTN_ACCEPT);
     real[FESLOT_AWARDS1] = nullptr;
     FESCREEN_SetScreen(FESLOT_CALENDAR, [](int32_t) {
         colours.push_back(DumpFrame("season_standings.ppm"));
@@ -842,9 +812,9 @@ protected:
         zonefree(); // as the front end's run does after its screens
         FrontEndHarness::TearDown();
     }
-    static void Leave(uint32_t tick) {
-        Tap(tick, FEBTN_BACK);
-        Tap(tick + 30, FEBTN_ACCEPT);
+    void Leave(uint32_t tick) {
+        script.Tap(tick, FEBTN_BACK);
+        script.Tap(tick + 30, FEBTN_ACCEPT);
     }
 };
 
@@ -853,7 +823,7 @@ TEST_F(NetworkSetupScreen, TheHostsNewClubBringsItsParkAndPassesTheJoiners) {
     gMatch.stats.sideTeam[0] = 5;
     gMatch.stats.sideTeam[1] = 6;
     GAME_SetStadium(30);
-    Tap(20, FEBTN_PAGERIGHT); // 5 -> 7: 6 is the joiner's
+    script.Tap(20, FEBTN_PAGERIGHT); // 5 -> 7: 6 is the joiner's
     Leave(60);
     NETSETUP_Screen(FESLOT_NETWORK);
     EXPECT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
@@ -879,12 +849,11 @@ TEST_F(NetworkSetupScreen, TheArrowKeysStepTheClubAndTheHostsThreeGoesToStadiumS
     for (const auto &c : cases) {
         SCOPED_TRACE(c.host ? "host" : "joiner");
         gGameOptions.networkLink = 1;
-        gScript.clear();
-        gScriptStart = timerticks();
+        script.Restart();
         CTRL_SetInputFlag(c.host);
         gMatch.stats.sideTeam[0] = 5;
         gMatch.stats.sideTeam[1] = 6;
-        Tap(20, c.word);
+        script.Tap(20, c.word);
         Leave(60);
         NETSETUP_Screen(FESLOT_NETWORK);
         EXPECT_EQ(GAME_GetSideTeam(0), c.side0);
@@ -892,10 +861,9 @@ TEST_F(NetworkSetupScreen, TheArrowKeysStepTheClubAndTheHostsThreeGoesToStadiumS
     }
     for (int host : {1, 0}) {
         gGameOptions.networkLink = 1;
-        gScript.clear();
-        gScriptStart = timerticks();
+        script.Restart();
         CTRL_SetInputFlag(host);
-        Tap(20, FEBTN_EXTRA1);
+        script.Tap(20, FEBTN_EXTRA1);
         Leave(60);
         NETSETUP_Screen(FESLOT_NETWORK);
         EXPECT_EQ(FESCREEN_GetNext(), host ? FESLOT_STADIUMSELECT : FESLOT_TEAMSELECT) << host;
@@ -960,12 +928,12 @@ TEST_F(NetworkSetupScreen, OneTwoAndThreeWorkThroughTheKeyboard) {
 // the club's name stays between its arrows.
 std::vector<uint32_t> gSetUpFrame;
 uint16_t GrabSetUpFrame(int32_t device) {
-    if (gSetUpFrame.empty() && timerticks() - gScriptStart >= 40) {
+    if (gSetUpFrame.empty() && KeyScript::Current()->Elapsed() >= 40) {
         plat::DisplayFrame f;
         if (plat::displayframe(f) && f.width == 640 && f.height == 480)
             gSetUpFrame.assign(f.pixels.begin(), f.pixels.end());
     }
-    return ScriptedDevice(device);
+    return KeyScript::ReadDevice(device);
 }
 
 TEST_F(NetworkSetupScreen, TextsStayInTheirCells) {
@@ -1016,7 +984,7 @@ TEST_F(NetworkSetupScreen, TheJoinerStepsItsOwnClubAndKeepsTheStadium) {
     gMatch.stats.sideTeam[0] = 5;
     gMatch.stats.sideTeam[1] = 5; // the same club at entry: the visitors move on to 6
     GAME_SetStadium(30);
-    Tap(20, FEBTN_PAGELEFT); // 6 -> 4: 5 is the host's
+    script.Tap(20, FEBTN_PAGELEFT); // 6 -> 4: 5 is the host's
     Leave(60);
     NETSETUP_Screen(FESLOT_NETWORK);
     EXPECT_EQ(GAME_GetSideTeam(0), 5);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "game/flow/gamemain.h"
+#include "game/flow/keyscript.h"
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
 #include "game/frontend/feart.h"
+#include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "game/league/league.h"
 #include "game/league/options.h"
@@ -61,7 +63,19 @@ inline void HeadlessFrontEndStart(const ArtDataSet &data, const char *title) {
     GAME_InstallFrontEnd();
 }
 
-// Undoes HeadlessFrontEndStart and the front end's art.
+// The front end's devices after HeadlessFrontEndStart: the keyboard (device 0) played from the
+// script, made current, and no joystick, over the given services; then the front end's art
+// state and its pointer.
+inline void HeadlessFrontEndKeys(KeyScript &script, FEServices services = FE_Services()) {
+    services.readDevice = KeyScript::ReadDevice;
+    services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
+    FE_SetServices(services);
+    script.MakeCurrent();
+    FEART_Init();
+    FEPAD_InitPointer(&gFEInput);
+}
+
+// Undoes HeadlessFrontEndStart and the front end's art, and the script's reading.
 inline void HeadlessFrontEndStop() {
     FEART_FreeScreenArchive();
     FEART_Release();
@@ -79,4 +93,5 @@ inline void HeadlessFrontEndStop() {
     restorememman();
     plat::usevirtualclock(false);
     plat::setwindowbackend(plat::WindowBackend::Sdl);
+    KeyScript::Release();
 }

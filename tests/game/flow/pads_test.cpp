@@ -10,6 +10,7 @@
 
 #include "../play/playfixture.h"
 #include "game/flow/joydevice.h"
+#include "game/flow/viewanswers.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/strategymenus.h"
 #include "game/league/options.h"
@@ -22,18 +23,6 @@
 #include "platform/joystick.h"
 
 namespace {
-
-// The camera's answers the pads read: the point of view of this machine's pads and of the other
-// machine's, and the eighth of the compass the camera looks along.
-void ViewAnswers(int32_t farOwn, int32_t farOther, int32_t sector) {
-    CAM_SetMode(farOwn);
-    CAM_SetAltMode(farOther);
-    CameraState s{};
-    s.heading = ((sector + 1) * 8192) & 0xFFFF;
-    s.halfH = kCamHalfH;
-    s.halfV = kCamHalfV;
-    CAM_SetState(&s);
-}
 
 class Pads : public ::testing::Test {
 protected:

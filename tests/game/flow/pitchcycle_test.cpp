@@ -13,6 +13,7 @@
 #include "game/flow/atbatstates.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
+#include "game/flow/pads.h"
 #include "game/ingame/overlay.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
@@ -366,6 +367,7 @@ TEST_F(PitchedGames, EachPitchHasAtMostOnePrePitchCommentAndEveryGameEnds) {
         const uint32_t seeds[6] = {seed, 2, 3, 4, 5, 6};
         GAME_SetRandState(seeds);
         FLOW_Init();
+        CTRL_SyncPresses(); // as the frame loop starts its frames: earlier presses are not its own
         // These clubs have no ratings and may not score at all: a tie ends the game from the
         // twelfth inning, as a tied game does at the options' inning limit. Such a game takes
         // 460,000 to 510,000 steps (about 1,000 pitches, many of them fouled off).

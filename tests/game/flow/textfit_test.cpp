@@ -67,26 +67,6 @@ using textfit::Box;
 using textfit::Cell;
 using textfit::Recorder;
 
-struct Press {
-    uint32_t tick;
-    uint16_t word;
-};
-std::vector<Press> gScript;
-uint32_t gScriptStart = 0;
-
-uint16_t ScriptedDevice(int32_t device) {
-    if (device != 0) return 0;
-    uint16_t word = 0;
-    const uint32_t now = timerticks() - gScriptStart;
-    for (const Press &p : gScript)
-        if (p.tick <= now) word = p.word;
-    return word;
-}
-void Tap(uint32_t tick, uint16_t word) {
-    gScript.push_back({tick, word});
-    gScript.push_back({tick + 2, 0});
-}
-
 // The longest name the walk could type into a box.
 std::string gTyped;
 
@@ -151,13 +131,7 @@ protected:
         gWalk = Walk{};
         gWalk.music = services.musicService;
         services.musicService = WalkFrame;
-        services.readDevice = ScriptedDevice;
-        services.deviceAvailable = [](int32_t device) { return device == 0 ? 1 : 0; };
-        FE_SetServices(services);
-        gScript.clear();
-        gScriptStart = timerticks();
-        FEART_Init();
-        FEPAD_InitPointer(&gFEInput);
+        HeadlessFrontEndKeys(script, services);
         ASSERT_EQ(WriteSchedules(data.folder("DATAPATH:")), "");
         GAME_InstallLeagueServices();
         TEXT_SetWidthFunction(textpixels); // names fitted in the current font, as at start-up
@@ -185,7 +159,7 @@ protected:
         gWalk.frames = 0;
         gWalk.ending = frames;
         gWalk.shown.clear();
-        gScriptStart = timerticks();
+        script.start = timerticks();
         gFrontEndExit = 0;
         FEART_LoadCommonArt(FEART_CommonArchive());
         if (body)
@@ -221,6 +195,7 @@ protected:
         EXPECT_TRUE(textfit::WritePng((folder / file).string(), 640, 480, rgb)) << file;
     }
     std::vector<int32_t> ran;
+    KeyScript script; // the keyboard the screens read
     static ArtDataSet data;
 };
 ArtDataSet TextFit::data;
@@ -312,7 +287,7 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     };
     std::set<int32_t> walked;
     auto plain = [&](int32_t slot, const char *name) {
-        gScript.clear();
+        script.presses.clear();
         run(slot, name);
         walked.insert(slot);
     };
@@ -348,8 +323,8 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     plain(FESLOT_BOXSCORE, "box score");
     plain(FESLOT_PRACTICE, "practice");
     plain(FESLOT_PRACTICEPOSITIONS, "practice set-up");
-    gScript.clear();
-    Tap(200, FEBTN_BACK);
+    script.presses.clear();
+    script.Tap(200, FEBTN_BACK);
     run(FESLOT_CREDITS, "credits");
     walked.insert(FESLOT_CREDITS);
     // The post-season on its own, seeded with the longest nicknames.
@@ -384,22 +359,22 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     // set-up confirmed, its calendar's cursor over the first weeks' match-ups, the standings
     // over every division.
     FEMODE_StartLeague(2, 1);
-    gScript.clear();
-    Tap(40, FEBTN_ACCEPT2); // the shown club
-    Tap(80, FEBTN_ACCEPT);  // the rules
-    Tap(120, FEBTN_ACCEPT);
-    Tap(160, FEBTN_ACCEPT);
+    script.presses.clear();
+    script.Tap(40, FEBTN_ACCEPT2); // the shown club
+    script.Tap(80, FEBTN_ACCEPT);  // the rules
+    script.Tap(120, FEBTN_ACCEPT);
+    script.Tap(160, FEBTN_ACCEPT);
     run(FESLOT_SEASONSETUP, "season set-up", 1000);
     walked.insert(FESLOT_SEASONSETUP);
-    gScript.clear();
+    script.presses.clear();
     for (uint32_t k = 0; k < 150; ++k)
-        Tap(30 + 6 * k, FEBTN_RIGHT);
+        script.Tap(30 + 6 * k, FEBTN_RIGHT);
     run(FESLOT_CALENDAR, "calendar", 1000, FESLOT_SEASONSETUP);
     walked.insert(FESLOT_CALENDAR);
     // Every division tab, ending on CONTINENTAL CENTRAL (the longest name) for the picture.
-    gScript.clear();
+    script.presses.clear();
     for (uint32_t k = 0; k < 10; ++k)
-        Tap(20 + 20 * k, FEBTN_RIGHT);
+        script.Tap(20 + 20 * k, FEBTN_RIGHT);
     run(FESLOT_SEASON, "standings", 300, FESLOT_CALENDAR);
     walked.insert(FESLOT_SEASON);
     plain(FESLOT_AWARDS1, "season awards");
@@ -412,7 +387,7 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     // takes characters while they fit: the longest name a player can give a game or a save.
     auto overTheFrame = [&](const char *name, std::function<void()> input,
                             std::function<void()> draw, std::vector<Cell> fixed = {}) {
-        gScript.clear();
+        script.presses.clear();
         Run(FESLOT_TEAMSELECT, name, std::move(fixed), 40, [&] {
             FESCREEN_Enter(nullptr);
             FEMENU_Setup(FESLOT_TEAMSELECT, 1);
@@ -456,7 +431,7 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     // first and its last rows.
     auto boxes = [&](const std::string &name, int32_t frames,
                      std::function<void(int32_t frame)> step, std::vector<Cell> fixed = {}) {
-        gScript.clear();
+        script.presses.clear();
         gWalk.step = std::move(step);
         FESCREEN_SetPrevious(FESLOT_TEAMSELECT);
         Run(FESLOT_TEAMSELECT, name, std::move(fixed), frames);
@@ -490,15 +465,15 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
     boxes("quick options", 30, [](int32_t frame) {
         if (frame == 3) FEMENU_RunPendingCommand(77);
     });
-    gScript.clear();
+    script.presses.clear();
     for (uint32_t k = 0; k < 12; ++k)
-        Tap(30 + 4 * k, FEBTN_DOWN);
+        script.Tap(30 + 4 * k, FEBTN_DOWN);
     boxes("quick options last rows", 120, [](int32_t frame) {
         if (frame == 3) FEMENU_RunPendingCommand(77);
     });
 
-    gScript.clear();
-    Tap(30, FEBTN_ACCEPT);
+    script.presses.clear();
+    script.Tap(30, FEBTN_ACCEPT);
     gGameOptions.gameMode = uint8_t(GameMode::Practice);
     Run(FESLOT_PRACTICEPOSITIONS, "practice controller box", {}, 60);
     gGameOptions.gameMode = 0;
@@ -553,9 +528,9 @@ TEST_F(TextFit, EveryScreensTextsFitAndRead) {
             gMatch.tally[side][TALLY_ERRORS] = 9;
         }
         for (int32_t page = 0; page < 3; ++page) {
-            gScript.clear();
+            script.presses.clear();
             for (int32_t k = 0; k < page; ++k)
-                Tap(uint32_t(30 + 20 * k), FEBTN_ACCEPT);
+                script.Tap(uint32_t(30 + 20 * k), FEBTN_ACCEPT);
             Run(FESLOT_BOXSCORE, "box score " + std::to_string(page), {}, 40 + 20 * page,
                 [] { RESULTS_BoxScore(); });
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/ingame/announcer.h"
+#include "game/ingame/identityspeech.h"
 #include "game/ingame/phrasecatalog.h"
 #include "game/ingame/sound.h"
 #include "game/ingame/speech.h"
@@ -26,13 +27,6 @@
 namespace {
 
 using Phrases = std::vector<int32_t>;
-
-std::string gFolder;
-const char *InFolder(const char *name) {
-    static std::string path;
-    path = gFolder + "/" + name;
-    return path.c_str();
-}
 
 int32_t N(int32_t group, int32_t i) {
     return PHRASE_Number(group, i);
@@ -54,16 +48,7 @@ class Comment : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_GT(initmemmansize(400, 8 << 20), 0);
-        gFolder = (std::filesystem::temp_directory_path() /
-                   ("comment" + std::to_string(std::random_device{}())))
-                      .string();
-        std::filesystem::create_directories(gFolder);
-        std::vector<uint32_t> index(size_t(PHRASE_Last()) + 2);
-        for (size_t p = 0; p < index.size(); ++p)
-            index[p] = uint32_t(p);
-        std::ofstream(gFolder + "/zpbypdat.off", std::ios::binary)
-            .write(reinterpret_cast<const char *>(index.data()), std::streamsize(index.size() * 4));
-        SOUND_SetFiles({InFolder, InFolder, InFolder, InFolder}, 1);
+        IdentitySpeech::Write("comment");
         gMatch = MatchState{};
         MATCH_UseAreas();
         STATS_ClearBoxes();
@@ -74,16 +59,12 @@ protected:
         gMatch.players[1].idWord = 7;
         STATS_Area()->pitcherIndex[0][7] = 2;
         gGameOptions.speechVolume = 36864;
-        PBYP_Init();
-        ASSERT_NE(PBYP_PhraseIndex(nullptr), nullptr);
-        PBYP_Reset();
+        ASSERT_NO_FATAL_FAILURE(IdentitySpeech::Open());
     }
     void TearDown() override {
         COMMENT_ScriptDraws(nullptr, 0);
-        PBYP_Shutdown();
-        SOUND_SetFiles({}, 0);
+        IdentitySpeech::Close();
         restorememman();
-        std::filesystem::remove_all(gFolder);
     }
     static void Script(std::initializer_list<int32_t> draws) {
         COMMENT_ScriptDraws(draws.begin(), int32_t(draws.size()));

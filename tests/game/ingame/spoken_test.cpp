@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ingame/identityspeech.h"
 #include "game/ingame/phrasecatalog.h"
 #include "game/ingame/sound.h"
 #include "game/ingame/speech.h"
@@ -25,40 +26,20 @@
 
 namespace {
 
-std::string gFolder;
-const char *InFolder(const char *name) {
-    static std::string path;
-    path = gFolder + "/" + name;
-    return path.c_str();
-}
-
 // Speech on over an index whose entry p is p itself, so the ring holds phrase numbers.
 class Spoken : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_GT(initmemmansize(400, 8 << 20), 0);
-        gFolder = (std::filesystem::temp_directory_path() /
-                   ("spoken" + std::to_string(std::random_device{}())))
-                      .string();
-        std::filesystem::create_directories(gFolder);
-        std::vector<uint32_t> index(size_t(PHRASE_Last()) + 2);
-        for (size_t p = 0; p < index.size(); ++p)
-            index[p] = uint32_t(p);
-        std::ofstream(gFolder + "/zpbypdat.off", std::ios::binary)
-            .write(reinterpret_cast<const char *>(index.data()), std::streamsize(index.size() * 4));
-        SOUND_SetFiles({InFolder, InFolder, InFolder, InFolder}, 1);
+        IdentitySpeech::Write("spoken");
         gMatch = MatchState{};
         MATCH_UseAreas();
         gGameOptions.speechVolume = 36864;
-        PBYP_Init();
-        ASSERT_NE(PBYP_PhraseIndex(nullptr), nullptr);
-        PBYP_Reset();
+        ASSERT_NO_FATAL_FAILURE(IdentitySpeech::Open());
     }
     void TearDown() override {
-        PBYP_Shutdown();
-        SOUND_SetFiles({}, 0);
+        IdentitySpeech::Close();
         restorememman();
-        std::filesystem::remove_all(gFolder);
     }
     // What was queued since the last call, markers left out.
     static std::vector<int32_t> Taken() {
