@@ -315,7 +315,7 @@ void BRACKET_DrawTree(int32_t offset) {
     FEDRAW_FillRect(0, 40, 320, 180, kBlack);
     if (gArt[0].s) FEDRAW_Shape(gArt[0].s, 0 - offset, 44);
     for (const FramePicture &f : kTreeFrame)
-        if (gArt[f.art].s) FEDRAW_Shape(gArt[f.art].s, f.x - offset, f.y);
+        if (gArt[f.art].s) FEDRAW_ShapeAlt(gArt[f.art].s, f.x - offset, f.y);
     for (const auto &b : kTreeBars)
         FEDRAW_FillRect(b[0] - offset, b[1], b[2] - b[0], b[3] - b[1], kWhite);
     // Just past the first half's right edge: whole on the second half, where its left end
