@@ -229,6 +229,7 @@ static void ClearPlayMarks() {
     gMatch.foulFlag = 0;
     gMatch.foulTimer = 0;
     gMatch.homeRunFlag = gMatch.groundDoubleFlag = 0;
+    gMatch.play.homeRunTrot = 0;
     gMatch.homeRunTimer = 0;
     gMatch.deadDeclared = 0;
     gMatch.oneBase = 0;
@@ -381,6 +382,9 @@ void PhaseHomeRun() {
         CROWD_AddExcitement(1233, 1, 0);
     }
     gMatch.homeRunFlag = 1;
+    // The runners trot round the bases (at the trot's pace and in its stride), and the fielders
+    // and the runners' reckoning know the ball is gone.
+    gMatch.play.homeRunTrot = 1;
     gMatch.homeRunTimer = 0;
     FIELD_AllFaceBall();
     OVERLAY_Post(0, 0);

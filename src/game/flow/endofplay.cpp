@@ -422,6 +422,7 @@ void ClearPlayMarks() {
     gMatch.foulFlag = gMatch.pickoffFlag = 0;
     gMatch.errorFlag = gMatch.fieldersChoice = gMatch.sacrifice = gMatch.caughtFly = 0;
     gMatch.homeRunFlag = gMatch.groundDoubleFlag = 0;
+    gMatch.play.homeRunTrot = 0;
     gMatch.outsOnPlay = gMatch.runsOnPlay = 0;
 }
 

@@ -267,6 +267,21 @@ constexpr const char *kRoundNames[3] = {" DIVISION SERIES", " CHAMPIONSHIP", " W
 
 ShapeRef gArt[9];
 
+// The tree's frame over the backdrop (half-resolution units on the strip; pictures from
+// BRACKET_LoadArt's order): each round's banner in the band between the names and the boxes,
+// under its columns (the final's centred on the strip), the leagues' pennants at the strip's
+// two ends beside the first round, and the small cup above "VS".
+struct FramePicture {
+    int32_t art, x, y;
+};
+constexpr FramePicture kTreeFrame[] = {
+    {1, 32, 110},  {1, 514, 110}, // "1PIC", the first round's banner (80 x 14)
+    {2, 133, 110}, {2, 413, 110}, // "2PIC", the championships'
+    {7, 280, 110},                // "8PIC", the final's
+    {4, 8, 49},    {5, 608, 49},  // "9PIC" and "10PI", the pennants (24 x 16)
+    {6, 322, 48},                 // "11PI", the cup (16 x 24)
+};
+
 // The team a bracket line names: the line's series' team A on its first line, team B on the
 // second (the final's centre line: its winner once decided, else nothing).
 int32_t lineteam(const PlayoffRecord *r, int32_t line) {
@@ -300,6 +315,8 @@ void BRACKET_DrawTree(int32_t offset) {
     const PlayoffRecord *r = PLAYOFF_GetData();
     FEDRAW_FillRect(0, 40, 320, 180, kBlack);
     if (gArt[0].s) FEDRAW_Shape(gArt[0].s, 0 - offset, 44);
+    for (const FramePicture &f : kTreeFrame)
+        if (gArt[f.art].s) FEDRAW_ShapeAlt(gArt[f.art].s, f.x - offset, f.y);
     for (const auto &b : kTreeBars)
         FEDRAW_FillRect(b[0] - offset, b[1], b[2] - b[0], b[3] - b[1], kWhite);
     // Just past the first half's right edge: whole on the second half, where its left end

@@ -291,6 +291,14 @@ int32_t modemwaitconnect(int32_t port) {
     return r;
 }
 
+int32_t modemdialplain(int32_t port, const char *number) {
+    if (!number || !modemdialable(number) || std::strlen(number) > size_t(MODEM_DIALMAX)) return 0;
+    char command[MODEM_COMMANDMAX + 2];
+    strprintf(command, "ATD%s", number);
+    modemhangup(port);
+    return modemcommand(port, command, true);
+}
+
 int32_t modemdialtone(int32_t port) {
     modemhangup(port);
     return commandanswer(port, "ATD");

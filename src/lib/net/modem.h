@@ -69,6 +69,9 @@ int32_t modemspeakeroff(int32_t port);
 // A quarter-second wait for a response: 0 for OK, RING or nothing; 1 and 5 (connects) as they
 // are; other codes below 10 become 4 (failure); 10 and up (connect speeds) as they are.
 int32_t modemwaitconnect(int32_t port);
+// Hangs up, then "ATD" + number, the modem's own way of dialling (no "T" or "P"); the number is
+// checked as for modemdial. Returns the echo result.
+int32_t modemdialplain(int32_t port, const char *number);
 // Hangs up, then "ATD" alone; its response within two seconds.
 int32_t modemdialtone(int32_t port);
 // "ATA": answer now.

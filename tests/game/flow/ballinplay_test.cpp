@@ -20,6 +20,7 @@
 #include "game/ingame/sound.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/play/motionroles.h"
 #include "game/play/play.h"
 #include "game/play/playhooks.h"
 #include "game/play/runnerbits.h"
@@ -650,3 +651,38 @@ TEST_F(BallInPlay, AGrounderHeadedIntoTheWallIsALongBall) {
 }
 
 } // namespace
+
+// The runners trot round the bases at the trot's pace and stride while the defence knows the
+// ball is gone; the trot ends with the play. Two out: every run of it counts.
+TEST_F(BallInPlay, AHomeRunIsTrottedAndTheTrotEndsWithThePlay) {
+    gMatch.outs = 2;
+    Runner(1, 1);
+    Runner(2, 2);
+    Batted(HIT_FLY, 60, 0x2000, 0x2000);
+    gMatch.longBall = 1;
+    path.assign(1, gMatch.phaseNumber);
+    for (int32_t step = 0; step < kStepLimit && gMatch.phaseNumber != PHASE_HOMERUN2; ++step) {
+        EXPECT_EQ(gMatch.play.homeRunTrot, 0) << "no trot before the ball is gone";
+        Step();
+    }
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_HOMERUN2) << Path();
+    EXPECT_EQ(gMatch.play.homeRunTrot, 1);
+    FieldPlayer *batter = gMatch.figBatter;
+    // A leg he starts in the trot: from first on.
+    for (int32_t step = 0; step < kStepLimit && !(batter->curBase >= 1 && batter->moving); ++step)
+        Step();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_HOMERUN2);
+    ASSERT_GT(batter->moving, 0) << "on his way round";
+    EXPECT_EQ(PLAY_RunSpeed(batter), 563900) << "the trot's pace";
+    EXPECT_EQ(batter->runAnim, SEQ_RUN_TROT);
+    int32_t values[11], order[11];
+    EXPECT_EQ(FIELD_JobRequests(values, order), 1) << "no runner play for the fielders";
+    EXPECT_EQ(FIELD_DefenceTicksToBase(2, 0), 5000);
+    EXPECT_EQ(FIELD_DefenceCase(), 6);
+
+    for (int32_t step = 0; step < 4000 && gMatch.phaseNumber != PHASE_ENDPLAY4; ++step)
+        Step();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_ENDPLAY4) << Path();
+    EXPECT_EQ(gMatch.play.homeRunTrot, 0) << "the trot ends with the play";
+    EXPECT_EQ(gMatch.tally[1][TALLY_RUNS], 3) << "a three-run home run with two out";
+}

@@ -633,6 +633,94 @@ TEST_F(FrontEndHarness, TheStandingsHeadsAndThePostSeasonsNamesStayInsideTheirBo
     freewindow(page);
 }
 
+// The playoff tree on the data set's art, as its view shows it: the rounds' banners under their
+// columns, the leagues' pennants at the strip's ends and the cup over "VS" (frames taken on
+// league 0's side, league 1's and the final's).
+TEST_F(FrontEndHarness, TheTreeShowsTheRoundsBannersThePennantsAndTheCup) {
+    gGameOptions.leagueKind = uint8_t(LeagueKind::Playoffs);
+    PlayoffRecord *r = PLAYOFF_GetData();
+    PLAYOFF_InitRecord(r);
+    const int8_t seeds[8] = {1, 6, 11, 2, 16, 21, 26, 17};
+    std::memcpy(r->seedTeams, seeds, sizeof seeds);
+    PLAYOFF_WriteFirstRound(r);
+    PLAYOFF_SelectFormat(r);
+
+    static std::vector<std::vector<uint32_t>> shots;
+    static std::vector<uint32_t> shotAt;
+    static void (*music)() = nullptr;
+    shots.clear();
+    shotAt = {30, 70, 150}; // line 0 (offset 0), line 12 (320), the final's line 6 (160)
+    FEServices services = FE_Services();
+    music = services.musicService;
+    services.musicService = [] {
+        if (music) music();
+        const uint32_t now = timerticks() - gScriptStart;
+        if (shots.size() < shotAt.size() && now >= shotAt[shots.size()])
+            shots.push_back(FramePixels());
+    };
+    FE_SetServices(services);
+    const ScreenFunc first = FESCREEN_GetScreen(FESLOT_BRACKET1);
+    FESCREEN_SetScreen(FESLOT_BRACKET1, [](int32_t) { gFrontEndExit = 1; });
+    Tap(40, FEBTN_UP);
+    for (uint32_t t = 80; t <= 130; t += 10)
+        Tap(t, FEBTN_UP);
+    Tap(170, FEBTN_BACK);
+    gFrontEndExit = 0;
+    FESCREEN_Goto(FESLOT_BRACKET2);
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FESCREEN_Loop();
+    zonefree();
+    FESCREEN_SetScreen(FESLOT_BRACKET1, first);
+    services.musicService = music;
+    FE_SetServices(services);
+    ASSERT_EQ(shots.size(), 3u);
+    // Pixels of a class in a rectangle of half-resolution units of a shot: the banners' and the
+    // cup's gold (shaded, from dark to light), and a pennant's colour as the 5-6-5 display shows
+    // it.
+    auto count = [](const std::vector<uint32_t> &f, const std::function<bool(int, int, int)> &is,
+                    int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = 2 * y0; y < 2 * (y0 + h); ++y)
+            for (int x = std::max(2 * x0, 0); x < std::min(2 * (x0 + w), 640); ++x) {
+                const uint32_t c = f[size_t(y) * 640 + size_t(x)];
+                n += is(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255));
+            }
+        return n;
+    };
+    const auto gold = [](int r, int g, int b) {
+        return r >= 0x70 && g >= 0x50 && b < 0x40 && r >= g;
+    };
+    auto near = [](uint32_t rgb) {
+        return [rgb](int r, int g, int b) {
+            return std::abs(r - int(rgb >> 16 & 0xF8)) <= 12 &&
+                   std::abs(g - int(rgb >> 8 & 0xFC)) <= 12 && std::abs(b - int(rgb & 0xF8)) <= 12;
+        };
+    };
+    struct Case {
+        int shot, offset;
+        std::function<bool(int, int, int)> is;
+        int x, y, w, h;
+        const char *what;
+    };
+    const Case cases[] = {
+        {0, 0, gold, 32, 110, 80, 14, "the first round's banner, league 0"},
+        {0, 0, gold, 133, 110, 80, 14, "the championship's banner, league 0"},
+        {0, 0, near(0x13294B), 8, 49, 24, 16, "league 0's pennant"},
+        {1, 320, gold, 514, 110, 80, 14, "the first round's banner, league 1"},
+        {1, 320, gold, 413, 110, 80, 14, "the championship's banner, league 1"},
+        {1, 320, near(0x7F1D1D), 608, 49, 24, 16, "league 1's pennant"},
+        {2, 160, gold, 280, 110, 80, 14, "the final's banner"},
+        {2, 160, gold, 322, 48, 16, 24, "the cup over VS"},
+    };
+    for (const Case &c : cases) {
+        const int found = count(shots[size_t(c.shot)], c.is, c.x - c.offset, c.y, c.w, c.h);
+        std::printf("%s: %d\n", c.what, found);
+        EXPECT_GT(found, c.w * c.h) << c.what; // a quarter of its pixels at the least
+    }
+    // None of it where the names go: league 0's first line (a white name) and the gap after it.
+    EXPECT_EQ(count(shots[0], gold, 39, 49, 80, 12), 0) << "gold under a name";
+}
+
 // Texts that ran together or hid, on the data set's faces: the statistic table's heads and
 // figures each end before the next column ("Throw:" ran into "G", "SWITCH" into "RIGHT").
 TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {

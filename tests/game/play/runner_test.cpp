@@ -336,6 +336,42 @@ TEST_F(Runners, PathCovered) {
     EXPECT_EQ(RUNNER_PathCovered(nullptr), 16000);
 }
 
+TEST_F(Runners, TheRunnerBoundForABaseAndTheBatterStillAtHome) {
+    FieldPlayer &r1 = PutOnBase(1, 1);
+    FieldPlayer &r2 = PutOnBase(2, 2);
+    r1.moveMode = 2; // both bound for second: the earlier slot is the one
+    EXPECT_EQ(RUNNER_OnBaseRunner(2), &r1);
+    r1.idWord |= ID_RETIRED;
+    EXPECT_EQ(RUNNER_OnBaseRunner(2), &r2);
+    EXPECT_EQ(RUNNER_OnBaseRunner(3), nullptr);
+
+    // First base: the batter on the plate, bound nowhere yet, once the ball is hit.
+    FieldPlayer &b = PutOnBase(0, 0);
+    b.moveMode = MOVE_NOJOB;
+    gMatch.batter.hitKind = 0;
+    EXPECT_EQ(RUNNER_OnBaseRunner(1), nullptr);
+    gMatch.batter.hitKind = HIT_GROUND;
+    EXPECT_EQ(RUNNER_OnBaseRunner(1), &b);
+    b.posZ += 41; // off the plate
+    EXPECT_EQ(RUNNER_OnBaseRunner(1), nullptr);
+}
+
+TEST_F(Runners, LeadStepsLoseTheirLockOthersKeepIt) {
+    FieldPlayer &r1 = PutOnBase(1, 1);
+    FieldPlayer &r2 = PutOnBase(2, 2);
+    FieldPlayer &r3 = PutOnBase(3, 3);
+    const int32_t seqs[3] = {33, 34, 38}; // lead step back, lead step out, a stop
+    FieldPlayer *rs[3] = {&r1, &r2, &r3};
+    for (int i = 0; i < 3; ++i) {
+        rs[i]->animSeq = seqs[i];
+        rs[i]->figFlags = FIGFLAG_HELD | FIGFLAG_LOOP;
+    }
+    RUNNER_UnlockLeads();
+    EXPECT_EQ(r1.figFlags, uint32_t(FIGFLAG_LOOP));
+    EXPECT_EQ(r2.figFlags, uint32_t(FIGFLAG_LOOP));
+    EXPECT_EQ(r3.figFlags, uint32_t(FIGFLAG_HELD | FIGFLAG_LOOP));
+}
+
 TEST_F(Runners, LeadCountersFromSpeedAndThePitchersHand) {
     FieldPlayer &r1 = PutOnBase(1, 1);
     FieldPlayer &r3 = PutOnBase(3, 3);

@@ -419,3 +419,45 @@ TEST_F(ModemConnect, TwoHangUpsAreQueuedAndTheTaskWaitsForAFreeSurface) {
         EXPECT_EQ(all[all.size() - 2], "ZS7=60S11=55") << m;
     }
 }
+
+// The plain dial, the answer by hand and the bare dial, on two modems of which the called one
+// does not answer by itself.
+TEST_F(ModemConnect, PlainDialAnswerByHandAndBareDial) {
+    std::string path;
+    simmodemsettings calling, called;
+    calling.number = "4441111";
+    ASSERT_EQ(exchange.add(calling, path), 0);
+    plat::setserialdevicepath(0, path);
+    called.number = "5551234";
+    ASSERT_EQ(exchange.add(called, path), 1);
+    plat::setserialdevicepath(1, path);
+    exchange.start();
+    for (int32_t p = 0; p < 2; ++p) {
+        ASSERT_EQ(serialopen(p), 1);
+        serialset(p, SERIAL_9600, 0, 0, 3);
+    }
+
+    // A number with a command tacked on never reaches the modem.
+    EXPECT_EQ(modemdialplain(0, "5551234;H0"), 0);
+    EXPECT_TRUE(said(0).empty());
+    // "ATD" alone rings nobody: the modem's answer to it comes back.
+    EXPECT_EQ(modemdialtone(0), MODEM_NOANSWER);
+    EXPECT_EQ(said(0), (std::vector<std::string>{"H0", "D"}));
+
+    // Dialled without a tone or pulse letter; the called modem rings until answered by hand.
+    ASSERT_EQ(modemdialplain(0, "5551234"), 1);
+    EXPECT_EQ(said(0), (std::vector<std::string>{"H0", "D", "H0", "D5551234"}));
+    EXPECT_EQ(modemresponse(1, 300), MODEM_RING);
+    EXPECT_FALSE(exchange.incall(1));
+    ASSERT_EQ(modemanswernow(1), 1);
+    int32_t called1 = 0, calling0 = 0;
+    for (int i = 0; i < 40 && (called1 <= 0 || calling0 <= 0); ++i) {
+        if (called1 <= 0) called1 = modemwaitconnect(1);
+        if (calling0 <= 0) calling0 = modemwaitconnect(0);
+    }
+    EXPECT_EQ(called1, 26) << "CONNECT 14400/ARQ";
+    EXPECT_EQ(calling0, 26) << "CONNECT 14400/ARQ";
+    EXPECT_TRUE(exchange.incall(0));
+    EXPECT_TRUE(exchange.incall(1));
+    EXPECT_EQ(said(1), (std::vector<std::string>{"A"}));
+}

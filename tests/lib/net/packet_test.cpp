@@ -432,6 +432,35 @@ TEST_F(RawPeer, CloseTellsThePeer) {
     EXPECT_EQ(closepacketconnection(&layer), 0);
 }
 
+// The trace dumps read the counters and the queues' first sequences after the text already
+// there: two packets of ours unacknowledged, and the peer's second packet held behind a gap.
+TEST_F(RawPeer, TraceDumpsAppendTheCountersAndTheQueuesFirsts) {
+    open(simkind::stream);
+    ASSERT_EQ(sendpacket(&layer, "a", 1), 1);
+    ASSERT_EQ(sendpacket(&layer, "b", 1), 1);
+    send(golden(0x02, 0x00, text("y")));
+    EXPECT_TRUE(received.empty());
+
+    char text[512] = "link:\n";
+    dumppktconn(&layer, text, sizeof text);
+    EXPECT_STREQ(text, "link:\n"
+                       "nextsend 00000003\nlastack  00000000\nnumfree  00000005\n"
+                       "numsent  00000002\nnextrecv 00000001\nnextwait 00000008\n"
+                       "numwait  00000006\nnumokay  00000001\n");
+    char firsts[64] = "";
+    for (int32_t which : {0, 1, 2, 3, -1})
+        dumppktqueue(&layer, which, firsts, sizeof firsts);
+    EXPECT_STREQ(firsts, "00000001\n00000001\n00000002\n") << "sent, wait, okay; no fourth";
+
+    // A buffer with no room left stays as it is; a short one takes what fits, terminated.
+    char small[12] = "0123456789";
+    dumppktconn(&layer, small, 11);
+    EXPECT_STREQ(small, "0123456789");
+    char cut[16] = "";
+    dumppktconn(&layer, cut, sizeof cut);
+    EXPECT_STREQ(cut, "nextsend 000000");
+}
+
 // ---- the fault matrix ---------------------------------------------------------------------
 
 namespace {
