@@ -654,17 +654,17 @@ TEST_F(FrontEndHarness, TheTreeShowsTheRoundsBannersThePennantsAndTheCup) {
     music = services.musicService;
     services.musicService = [] {
         if (music) music();
-        const uint32_t now = timerticks() - gScriptStart;
+        const uint32_t now = KeyScript::Current() ? KeyScript::Current()->Elapsed() : 0;
         if (shots.size() < shotAt.size() && now >= shotAt[shots.size()])
             shots.push_back(FramePixels());
     };
     FE_SetServices(services);
     const ScreenFunc first = FESCREEN_GetScreen(FESLOT_BRACKET1);
     FESCREEN_SetScreen(FESLOT_BRACKET1, [](int32_t) { gFrontEndExit = 1; });
-    Tap(40, FEBTN_UP);
+    script.Tap(40, FEBTN_UP);
     for (uint32_t t = 80; t <= 130; t += 10)
-        Tap(t, FEBTN_UP);
-    Tap(170, FEBTN_BACK);
+        script.Tap(t, FEBTN_UP);
+    script.Tap(170, FEBTN_BACK);
     gFrontEndExit = 0;
     FESCREEN_Goto(FESLOT_BRACKET2);
     FEART_LoadCommonArt(FEART_CommonArchive());
