@@ -22,6 +22,7 @@
 // The copies wait on the real clock for their X servers and for each other.
 // RealClock: ProgramOverNetwork
 #include "game/frontend/femenu.h"
+#include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "netsim/simmodem.h"
 #include "platform/udp.h"
@@ -714,13 +715,39 @@ TEST(ProgramOverNetwork, DISABLED_User) {
                     "front end: network clubs %d %d stadium %d", &c[0], &c[1], &c[2]);
         return std::vector<int>(c, c + 3);
     };
+    // A key's steps (this copy's club as each frame after it traced it) and how long the
+    // program saw it held: the ticks from the window's first event of it to its last.
+    const auto stepBy = [&](const char *key, int &steps, long &ticks) {
+        const std::string before = ReadAll(u.log);
+        const int events = u.copy.inputs();
+        const int was = shown()[size_t(own)];
+        u.Key(key, 80);
+        WaitFor([&] { return shown()[size_t(own)] != was; }, 30);
+        u.copy.settle(kDrawn, u.copy.drawnBound);
+        const std::string said = ReadAll(u.log);
+        steps = 0;
+        int at = was;
+        const std::string prefix = "front end: network clubs ";
+        for (size_t i = said.find(prefix, before.size()); i != std::string::npos;
+             i = said.find(prefix, i + 1)) {
+            int c[3] = {-1, -1, -1};
+            std::sscanf(said.c_str() + i, "front end: network clubs %d %d stadium %d", &c[0], &c[1],
+                        &c[2]);
+            steps += c[own] != at;
+            at = c[own];
+        }
+        const long down = TraceInputTick(said, events + 1),
+                   up = TraceInputTick(said, u.copy.inputs());
+        ticks = down >= 0 && up >= down ? up - down : -1;
+    };
     const int start = shown()[size_t(own)];
-    u.Key("2");
-    WaitFor([&] { return shown()[size_t(own)] != start; }, 30);
+    int steps[2] = {0, 0};
+    long held[2] = {-1, -1};
+    stepBy("2", steps[0], held[0]);
     const int stepped = shown()[size_t(own)];
-    u.Key("1");
-    WaitFor([&] { return shown()[size_t(own)] == start; }, 30);
-    std::printf("keys 2 and 1: club %d, %d, %d\n", start, stepped, shown()[size_t(own)]);
+    stepBy("1", steps[1], held[1]);
+    std::printf("keys 2 and 1: club %d, %d, %d, steps %d %d, held %ld %ld ticks\n", start, stepped,
+                shown()[size_t(own)], steps[0], steps[1], held[0], held[1]);
     u.Mark("stepped");
     ASSERT_TRUE(u.WaitMark(other, "stepped", 60));
     if (u.role == "host") {
@@ -1041,19 +1068,36 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         const std::string list = joinLog.substr(listed, joinLog.find('\n', listed) - listed);
         EXPECT_EQ(list, "join list: front end: games [alice] [] [] [] []");
         std::printf("%s\n", list.c_str());
-        // The keys 2, 1 and the host's 3 on network set-up.
+        // The keys 2, 1 and the host's 3 on network set-up: 2 steps the club and 1 steps it
+        // back, once each. On a loaded machine the program can see a key held much longer than
+        // it was; one it saw held for the repeat's delay and a period steps again by the front
+        // end's rule, at most once a period (then only the steps' count is judged).
         for (const char *role : {"host", "join"}) {
             const std::string log = ReadAll(base / (std::string(role) + ".log"));
-            int club[3] = {-1, -2, -3};
+            int club[3] = {-1, -2, -3}, steps[2] = {-1, -1};
+            long held[2] = {-1, -1};
             const size_t k = log.find("keys 2 and 1: club ");
             ASSERT_NE(k, std::string::npos) << role << "\n" << log;
-            std::sscanf(log.c_str() + k, "keys 2 and 1: club %d, %d, %d", &club[0], &club[1],
-                        &club[2]);
+            std::sscanf(log.c_str() + k, "keys 2 and 1: club %d, %d, %d, steps %d %d, held %ld %ld",
+                        &club[0], &club[1], &club[2], &steps[0], &steps[1], &held[0], &held[1]);
+            std::printf("%s: keys 2 and 1 stepped the club %d to %d and back to %d (%d and %d "
+                        "steps, held %ld and %ld ticks as the program saw them)\n",
+                        role, club[0], club[1], club[2], steps[0], steps[1], held[0], held[1]);
             EXPECT_GE(club[0], 0) << role;
-            EXPECT_NE(club[1], club[0]) << role << ": key 2 did not step the club";
-            EXPECT_EQ(club[2], club[0]) << role << ": key 1 did not step it back";
-            std::printf("%s: keys 2 and 1 stepped the club %d to %d and back to %d\n", role,
-                        club[0], club[1], club[2]);
+            constexpr long kRepeats = FEPAD_REPEATDELAY + FEPAD_REPEATPERIOD;
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_GE(steps[i], 1) << role << ": key " << 2 - i << " did not step the club";
+                if (held[i] < kRepeats) {
+                    EXPECT_EQ(steps[i], 1) << role << ": key " << 2 - i << " stepped again";
+                } else {
+                    EXPECT_LE(steps[i], 1 + (held[i] - FEPAD_REPEATDELAY) / FEPAD_REPEATPERIOD)
+                        << role << ": key " << 2 - i << ", held as the program saw it";
+                }
+            }
+            if (steps[0] == 1 && steps[1] == 1) {
+                EXPECT_NE(club[1], club[0]) << role << ": key 2 did not step the club";
+                EXPECT_EQ(club[2], club[0]) << role << ": key 1 did not step it back";
+            }
         }
         const std::string hostLog = ReadAll(base / "host.log");
         int park[2] = {-1, -1}, seen[2] = {-1, -2};
@@ -1105,8 +1149,13 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
     // Together: within the time a user takes to see its copy's trace change, and a frame or two.
     EXPECT_LT(std::llabs(arrived[0] - arrived[1]), 3000) << arrived[0] << " " << arrived[1];
     std::printf("choose controller shown %lld ms apart\n", std::llabs(arrived[0] - arrived[1]));
-    std::error_code ignored;
-    fs::remove_all(base, ignored);
+    // The copies' folders (their program logs) stay for a look after a failure.
+    if (::testing::Test::HasFailure()) {
+        std::printf("the copies' folders kept in %s\n", base.string().c_str());
+    } else {
+        std::error_code ignored;
+        fs::remove_all(base, ignored);
+    }
 }
 
 } // namespace
