@@ -10,8 +10,10 @@
 #include "game/play/matchstate.h"
 #include "lib/sys/bytes.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -450,6 +452,12 @@ void NET_CheckStep() {
     if (frame % kCheckEvery) return;
     const uint64_t hash = GAME_LinkCheckHash();
     SlotOf(gLocalChecks, frame) = CheckSlot{frame, hash, true};
+    // For a watcher of both machines' traces: the state each had at the checked frame.
+    if (plat::frontendtrace() > 0) {
+        std::printf("game: check %u %016llx\n", unsigned(frame),
+                    static_cast<unsigned long long>(hash));
+        std::fflush(stdout);
+    }
     uint8_t m[kCheckMessageBytes] = {};
     putle16(m, MSG_CHECK);
     putle32(m + 4, frame);

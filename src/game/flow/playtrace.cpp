@@ -7,6 +7,7 @@
 #include "game/flow/practicechain.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/pausemenu.h"
+#include "game/ingame/pausepages.h"
 #include "game/league/playerinfo_words.h"
 #include "game/play/matchstate.h"
 #include "game/play/pitch.h"
@@ -48,6 +49,7 @@ Seen gSeen;
 struct PauseSeen {
     const PausePage *page = nullptr;
     int selected = -1;
+    int chatHead = 0; // the chat ring's next slot as last traced
 };
 PauseSeen gPauseSeen;
 
@@ -80,6 +82,15 @@ void FLOW_TracePause() {
     const PausePage *&lastPage = gPauseSeen.page;
     int &lastSelected = gPauseSeen.selected;
     if (!On()) return;
+    // The chat lines entered since (a history emptied since leaves only empty slots behind).
+    const ChatHistory &chat = PAUSE_Chat();
+    for (int &at = gPauseSeen.chatHead; at != chat.head; at = (at + 1) % kChatLines) {
+        if (!chat.lines[at][0]) continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "chat %s %s",
+                      chat.kinds[at] == CHATLINE_LOCAL ? "local" : "remote", chat.lines[at]);
+        Line(line);
+    }
     const PausePage *page = PAUSE_CurrentPage();
     const int selected = page ? page->selected : -1;
     if (page == lastPage && selected == lastSelected) return;

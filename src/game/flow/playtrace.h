@@ -27,6 +27,14 @@
 //                                                       its selected item, as either changes, at
 //                                                       a network game's input FRAME (else 0)
 //   game: pause FRAME closed                            the menu closed
+//   game: chat local|remote TEXT                        a line entered into the chat page's
+//                                                       history (typed here, or the other
+//                                                       machine's)
+//
+// In a network game the exchange adds (netstep.cpp), at every checked input frame:
+//
+//   game: check FRAME HASH                              this machine's state hash (16 hex
+//                                                       digits), the one the other compares
 //
 // In the home run derby and the practices, with the pad figure and ball lines above:
 //

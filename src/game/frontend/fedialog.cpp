@@ -1153,6 +1153,20 @@ int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input) {
 
 void FEDIALOG_DrawJoin(JoinGameBox *box) {
     if (!box || box->panel.closed) return;
+    // What outside tools read to follow the list: the names it shows, as they change.
+    if (plat::frontendtrace() > 0 && box->names) {
+        static char traced[FEJOIN_GAMES][32] = {};
+        static bool any = false;
+        if (!any || std::memcmp(traced, box->names, sizeof traced)) {
+            any = true;
+            std::memcpy(traced, box->names, sizeof traced);
+            std::printf("front end: games");
+            for (const auto &name : traced)
+                std::printf(" [%.31s]", name);
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
     FEDRAW_FillRect(box->x - 3, box->y - 3, 166, 96 + kLine, 0);
     for (int32_t row = 0, stripe = 0; row < 7; ++row, stripe ^= 1)
         FEDRAW_FillRect(box->x, box->y + kLine * row, 160, kLine,

@@ -184,6 +184,7 @@ bool NETSETUP_ChatShown(NetChatLine *line, char *received, uint32_t now) {
 #include "game/play/matchstate.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -375,6 +376,7 @@ void NETSETUP_Screen(int32_t) {
 
     int32_t done = 0, exitCounter = -1, result = 0, modal = kModalNone;
     int32_t stopped = 0, goOn = 0, changed = 1;
+    int32_t traced[3] = {-1, -1, -1};
     while (!done) {
         if (modal == kModalChat) FEDIALOG_UpdateTextEntry(&chatBox, input);
         FEPAD_Read(input);
@@ -538,6 +540,16 @@ void NETSETUP_Screen(int32_t) {
         }
         if (changed) draw(art, team, stadium, host);
         changed = 0;
+        // What outside tools read to follow the screen: both clubs and the park, as they change.
+        if (plat::frontendtrace() > 0 &&
+            (team[0] != traced[0] || team[1] != traced[1] || stadium != traced[2])) {
+            traced[0] = team[0];
+            traced[1] = team[1];
+            traced[2] = stadium;
+            std::printf("front end: network clubs %d %d stadium %d\n", int(team[0]), int(team[1]),
+                        int(stadium));
+            std::fflush(stdout);
+        }
         FESCREEN_BeginFrame(input);
         FEGROUP_Draw(&teamGroup);
         FEGROUP_Draw(&volumeGroup);

@@ -5,18 +5,24 @@
 // a NEW game from team select's menu (or dials), the other JOINs it from the list (or waits for
 // the call). Both reach network set-up, step their own clubs by the keys, confirm, arrive at
 // choose controller together, leave the play to the computer and confirm: the game starts on
-// both and both pitch. Over the network each keyboard instead plays its own side, pitching from
-// the pitch box, through two changes of sides: both copies' play traces must be equal and
-// every pitch thrown by a pad; then the host sends a chat line from the pause menu, drawn on
-// both copies. Then one copy is killed outright: the survivor's game must end on the lost link
-// within the link's dead-line, it must be back at team select saying "LINK ERROR:", end
-// cleanly when asked, and its saved game must read back whole and unchanged. Each user follows its
-// copy by the front end's trace of screen entries and the hold line of the first pitch, and keeps
-// pictures of its screen (in the artifacts folder, or FE_FRAME_DIR).
+// both and both pitch. Over the network the host names his game "alice" by keys, which the
+// joiner's list must show as typed; on network set-up each steps his club by 2 and back by 1
+// and the host's 3 opens stadium select, whose park both copies then show; each keyboard plays
+// its own side, pitching from the pitch box, to the third inning, with a throw held long, the
+// host's Esc while a pitch flies and the joiner's swing: both copies' play traces (the game
+// state's hash at every checked frame among them) must be equal, every pitch thrown by a pad,
+// and every choosing and throwing press taken once; then the host sends a chat line from the
+// pause menu, drawn on both copies and traced there exactly as typed. Then one copy is killed
+// outright: the survivor's game must end on the lost link within the link's dead-line, it must be
+// back at team select saying "LINK ERROR:", end cleanly when asked, and its saved game must read
+// back whole and unchanged. Each user follows its copy by the front end's trace of screen entries
+// and the hold line of the first pitch, and keeps pictures of its screen (in the artifacts folder,
+// or FE_FRAME_DIR).
 //
 // The copies wait on the real clock for their X servers and for each other.
 // RealClock: ProgramOverNetwork
 #include "game/frontend/femenu.h"
+#include "game/frontend/fepad.h"
 #include "game/frontend/fescreen.h"
 #include "netsim/simmodem.h"
 #include "platform/udp.h"
@@ -64,6 +70,17 @@ long long WallMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// The last whole line of a trace that starts with prefix, empty without one.
+std::string LastLine(const std::string &text, const std::string &prefix) {
+    for (size_t at = text.rfind(prefix); at != std::string::npos;
+         at = at ? text.rfind(prefix, at - 1) : std::string::npos) {
+        const size_t end = text.find('\n', at);
+        if ((at == 0 || text[at - 1] == '\n') && end != std::string::npos)
+            return text.substr(at, end - at);
+    }
+    return "";
 }
 
 // ---- one user ---------------------------------------------------------------------------------
@@ -317,7 +334,13 @@ bool OpenTheGame(const User &u) {
     if (u.role == "host") {
         if (!ChooseGame(u, 6)) return false;
         u.Key("Return"); // "NEW"
-        u.Key("g");
+        // The game's name, by presses of 60 to 200 ms.
+        int held = 60;
+        for (const char *key : {"a", "l", "i", "c", "e"}) {
+            u.Key(key, held);
+            held += 35;
+        }
+        u.Shot("newname");
         u.Mark("hosting");
         u.Key("Return");
         return u.WaitScreen(FESLOT_NETWORK, 120);
@@ -328,6 +351,7 @@ bool OpenTheGame(const User &u) {
         u.Key("Return");
         Sleep(1500); // a person's look at the list as it fills
         u.Shot("joinlist");
+        std::printf("join list: %s\n", LastLine(ReadAll(u.log), "front end: games ").c_str());
         u.Key("Down");
         u.Key("Return");
         if (u.WaitScreen(FESLOT_NETWORK, 8)) return true;
@@ -360,76 +384,138 @@ std::vector<std::string> PauseLines(const fs::path &log) {
     return out;
 }
 
-// The trace up to the first pitch of the top of the second inning: two changes of sides (empty
+// The trace up to the first pitch of the top of the third inning: four changes of sides (empty
 // while it has not come).
-std::vector<std::string> TwoChanges(const std::vector<std::string> &lines) {
-    bool second = false;
+std::vector<std::string> ToThirdInning(const std::vector<std::string> &lines) {
+    bool third = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].rfind("game: count 2 1 ", 0) == 0) second = true;
-        if (second && lines[i].rfind("game: pitch ", 0) == 0 &&
+        if (lines[i].rfind("game: count 3 1 ", 0) == 0) third = true;
+        if (third && lines[i].rfind("game: pitch ", 0) == 0 &&
             lines[i].rfind("game: pitch box", 0) != 0)
             return std::vector<std::string>(lines.begin(), lines.begin() + long(i) + 1);
     }
     return {};
 }
 
+// What one keyboard pressed and what its game took.
+struct KeysPlayed {
+    int choosePresses = 0, chosen = 0; // the pitch box's choice
+    int throwPresses = 0, thrown = 0;  // the throw
+    int longThrows = 0;                // throws held 700 ms
+    int swingPresses = 0;              // the batter's Ctrl while the ball flew
+    bool escapeInFlight = false;       // the host's Esc while his pitch flew, the menu closed
+    bool failed = false;
+};
+
 // Each keyboard plays its own side, as two persons at two keyboards do: it pitches every pitch
 // of its side's half-innings from the pitch box (Ctrl, or Alt for a pitcher without the plain
-// pitch, chooses; Ctrl throws it to the middle) and takes every pitch at bat; until the top of
-// the second inning has its first pitch. side: the side this copy's keyboard plays (the host's
-// home 0, the joiner's visitors 1). The pitches this keyboard threw, -1 on a failure.
-int PlayTwoChanges(const User &u, int side, double seconds) {
+// pitch, chooses; Ctrl throws it to the middle, every third throw held 700 ms through the
+// wind-up) and takes the pitches at bat, until the top of the third inning has its first pitch.
+// On the host's second pitch he presses Esc while the ball flies (the pause menu opens on both
+// copies, and he closes it), and the joiner swings as the ball leaves the hand, again at the
+// next pitches until the game has taken a swing of his. A press the game did not take
+// within 15 s is pressed again and counted: each press must come once.
+// side: the side this copy's keyboard plays (the host's home 0, the joiner's visitors 1).
+KeysPlayed PlayToThirdInning(const User &u, int side, double seconds) {
+    KeysPlayed p;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    const auto waitFor = [&](const char *prefix, size_t from, double bound) {
+        size_t found = 0;
+        const bool came = WaitFor(
+            [&] {
+                const std::vector<std::string> now = GameLines(u.log);
+                for (size_t i = from; i < now.size(); ++i)
+                    if (now[i].rfind(prefix, 0) == 0 && now[i] != "game: chosen 13" &&
+                        now[i].rfind("game: pitch box", 0) != 0) {
+                        found = i;
+                        return true;
+                    }
+                return false;
+            },
+            bound);
+        return came ? found + 1 : 0;
+    };
     size_t seen = 0;
-    int batting = -1, thrown = 0;
+    int batting = -1, flights = 0;
+    bool swung = false;
     while (Clock::now() < end) {
         const std::vector<std::string> lines = GameLines(u.log);
-        if (!TwoChanges(lines).empty()) return thrown;
+        if (!ToThirdInning(lines).empty()) return p;
         for (; seen < lines.size(); ++seen) {
             const std::string &line = lines[seen];
             int inning = 0, bat = 0;
             if (std::sscanf(line.c_str(), "game: count %d %d", &inning, &bat) == 2) batting = bat;
+            if (line.rfind("game: swing by pad", 0) == 0 && batting == side) swung = true;
+            if (line.rfind("game: ball in flight", 0) == 0 && batting == side) {
+                ++flights;
+                // The batter's swing as the ball leaves the hand, from the other's second pitch
+                // (the one he presses Esc on) on.
+                if (side == 1 && flights >= 2 && !swung) {
+                    u.Press("Control_L", 100);
+                    ++p.swingPresses;
+                }
+            }
             if (line.rfind("game: pitch box", 0) != 0 || batting < 0 || batting == side) continue;
-            // This keyboard's pitcher: choose, then throw, each press again when the game did
-            // not take it (a frame of a loaded machine can come later than the key's release).
+            // This keyboard's pitcher: choose, then throw.
             const std::string rated = line.substr(std::strlen("game: pitch box")) + " ";
             const char *choose = rated.find(" 0 ") != std::string::npos ? "Control_L" : "Alt_L";
-            const auto waitFor = [&](const char *prefix, size_t from) {
-                size_t found = 0;
-                const bool came = WaitFor(
-                    [&] {
-                        const std::vector<std::string> now = GameLines(u.log);
-                        for (size_t i = from; i < now.size(); ++i)
-                            if (now[i].rfind(prefix, 0) == 0 && now[i] != "game: chosen 13" &&
-                                now[i].rfind("game: pitch box", 0) != 0) {
-                                found = i;
-                                return true;
-                            }
-                        return false;
-                    },
-                    4);
-                return came ? found + 1 : 0;
-            };
             size_t chosen = 0;
-            for (int tries = 0; tries < 4 && !chosen; ++tries) {
+            for (int tries = 0; tries < 3 && !chosen; ++tries) {
                 u.Press(choose);
-                chosen = waitFor("game: chosen ", seen + 1);
+                ++p.choosePresses;
+                chosen = waitFor("game: chosen ", seen + 1, 15);
             }
-            if (!chosen) return -1;
+            if (!chosen) {
+                p.failed = true;
+                break;
+            }
+            ++p.chosen;
             Sleep(600); // a hand's pause between the choice and the throw
+            const int held = p.throwPresses % 3 == 2 ? 700 : 150;
             size_t went = 0;
-            for (int tries = 0; tries < 4 && !went; ++tries) {
-                u.Press("Control_L");
-                went = waitFor("game: pitch ", chosen);
+            for (int tries = 0; tries < 3 && !went; ++tries) {
+                u.Press("Control_L", held);
+                ++p.throwPresses;
+                p.longThrows += held >= 600;
+                went = waitFor("game: pitch ", chosen, 15);
             }
-            if (!went) return -1;
-            ++thrown;
+            if (!went) {
+                p.failed = true;
+                break;
+            }
+            ++p.thrown;
             seen = went;
+            if (side == 0 && p.thrown == 2) {
+                // Esc while this pitch flies; the menu closed again once it shows.
+                const size_t flying = waitFor("game: ball in flight", went, 30);
+                u.Press("Escape");
+                const size_t opened = flying ? waitFor("game: pause ", flying, 30) : 0;
+                if (!opened) {
+                    p.failed = true;
+                    break;
+                }
+                // In flight: the menu opened before the pitch was called.
+                const std::vector<std::string> now = GameLines(u.log);
+                bool called = false;
+                for (size_t i = flying; i + 1 < opened; ++i)
+                    called = called || now[i].rfind("game: count ", 0) == 0;
+                Sleep(400);
+                u.Press("Escape");
+                const bool closed = WaitFor(
+                    [&] {
+                        const std::vector<std::string> pause = PauseLines(u.log);
+                        return !pause.empty() && pause.back().find(" closed") != std::string::npos;
+                    },
+                    30);
+                p.escapeInFlight = closed && !called;
+            }
             break;
         }
-        Sleep(100);
+        if (p.failed) return p;
+        Sleep(50);
     }
-    return -1;
+    p.failed = true;
+    return p;
 }
 
 // White pixels of the chat page's lines (the history from a quarter down, at an eighth across).
@@ -442,21 +528,26 @@ int ChatInk(const std::vector<uint32_t> &p) {
     return n;
 }
 
-// Both keyboards play through two changes of sides (each copy writes its trace of them to its
-// marks); then the host opens the pause menu, its Chat page, types a line and sends it, and
-// each copy says how much of the chat page's lines it shows before and after.
+// Both keyboards play to the third inning (each copy writes its trace of it to its marks, and
+// says what its keyboard pressed and what the game took); then the host opens the pause menu,
+// its Chat page, types a line and sends it, and each copy says how much of the chat page's lines
+// it shows before and after, and which chat lines its trace has.
 void PlayAndChat(const User &u, const std::string &other) {
     const int side = u.role == "host" ? 0 : 1;
-    const int thrown = PlayTwoChanges(u, side, 420);
-    std::printf("keyboard pitched %d pitches at %lld\n", thrown, WallMillis());
-    ASSERT_GT(thrown, 0) << ReadAll(u.log);
+    const KeysPlayed p = PlayToThirdInning(u, side, 1100);
+    std::printf("keyboard pitched %d pitches at %lld\n", p.thrown, WallMillis());
+    std::printf("presses: choose %d chosen %d throw %d thrown %d long %d swing %d escape %d\n",
+                p.choosePresses, p.chosen, p.throwPresses, p.thrown, p.longThrows, p.swingPresses,
+                p.escapeInFlight ? 1 : 0);
+    ASSERT_FALSE(p.failed) << ReadAll(u.log);
+    ASSERT_GT(p.thrown, 0) << ReadAll(u.log);
     std::string trace;
-    for (const std::string &line : TwoChanges(GameLines(u.log)))
+    for (const std::string &line : ToThirdInning(GameLines(u.log)))
         trace += line + "\n";
     u.Mark("trace", trace);
     u.Mark("played");
     ASSERT_TRUE(u.WaitMark(other, "played", 300));
-    u.Shot("second_inning");
+    u.Shot("third_inning");
     // The pause menu's trace ("game: pause FRAME PAGE: ITEM") says where it stands.
     const auto shows = [&](const char *what) {
         return WaitFor(
@@ -484,8 +575,13 @@ void PlayAndChat(const User &u, const std::string &other) {
     u.Shot("chat_open");
     if (u.role == "host") {
         u.Mark("chatopen");
-        for (const char *key : {"g", "o", "space", "b", "a", "t", "t", "e", "r"})
-            u.Press(key, 80);
+        // Presses of 60 to 200 ms, each a letter once.
+        int held = 60;
+        for (const char *key : {"g", "o", "space", "b", "a", "t", "t", "e", "r"}) {
+            u.Press(key, held);
+            held = held >= 200 ? 60 : held + 35;
+            Sleep(80);
+        }
         u.Press("Return", 80);
         u.Mark("chatted");
     } else {
@@ -500,10 +596,15 @@ void PlayAndChat(const User &u, const std::string &other) {
         10);
     u.Shot("chat_sent");
     std::printf("chat lines drawn: %d before, %d after\n", before, after);
+    WaitFor([&] { return ReadAll(u.log).find("game: chat ") != std::string::npos; }, 30);
+    for (const std::string &line : GameLines(u.log))
+        if (line.rfind("game: chat ", 0) == 0) std::printf("chat traced: %s\n", line.c_str());
     // The menu's way to the chat page, frame by frame, for the two copies' compare.
+    // (From the menu's last closing before: the Esc in flight opened and closed it once.)
     std::string pause;
     for (const std::string &line : PauseLines(u.log)) {
         pause += line + "\n";
+        if (line.find(" closed") != std::string::npos) pause.clear();
         if (line.find(" Chat: ") != std::string::npos) break;
     }
     u.Mark("pause", pause);
@@ -548,7 +649,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
           "VARNOBY_NET_BROADCAST=127.255.255.255 VARNOBY_NET_ADVERTISE=" +
           Setting("PROGNET_ADVERTISE", "1106") + " VARNOBY_SERIAL0='" +
           Setting("PROGNET_SERIAL", "/dev/null") + "' VARNOBY_HOLD=firstpitch timeout " +
-          std::string(play ? "1000" : "400") +
+          std::string(play ? "1550" : "400") +
           " sh -c 'echo $$ > \"$1\"; exec \"$0\"' '" GAME_PROGRAM "' '" + pid.string() + "' > '" +
           u.log.string() + "' 2>&1; echo \"exit=$?\" >> '" + u.log.string() + "') &");
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
@@ -603,6 +704,73 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     u.Shot("netsetup_picked");
     std::printf("home club changed %d visiting club changed %d\n",
                 Changed(before, after, 30, 175, 100, 13), Changed(before, after, 30, 99, 100, 13));
+
+    // The keys 2 and 1 step this copy's club on and back; the host's 3 opens stadium select,
+    // where Down goes to another park and Enter takes it, on both copies. The screen's trace
+    // ("front end: network clubs HOME VISITORS stadium PARK") says what each copy shows.
+    const int own = u.role == "host" ? 0 : 1;
+    const auto shown = [&] {
+        int c[3] = {-1, -1, -1};
+        std::sscanf(LastLine(ReadAll(u.log), "front end: network clubs ").c_str(),
+                    "front end: network clubs %d %d stadium %d", &c[0], &c[1], &c[2]);
+        return std::vector<int>(c, c + 3);
+    };
+    // A key's steps (this copy's club as each frame after it traced it) and how long the
+    // program saw it held: the ticks from the window's first event of it to its last.
+    const auto stepBy = [&](const char *key, int &steps, long &ticks) {
+        const std::string before = ReadAll(u.log);
+        const int events = u.copy.inputs();
+        const int was = shown()[size_t(own)];
+        u.Key(key, 80);
+        WaitFor([&] { return shown()[size_t(own)] != was; }, 30);
+        u.copy.settle(kDrawn, u.copy.drawnBound);
+        const std::string said = ReadAll(u.log);
+        steps = 0;
+        int at = was;
+        const std::string prefix = "front end: network clubs ";
+        for (size_t i = said.find(prefix, before.size()); i != std::string::npos;
+             i = said.find(prefix, i + 1)) {
+            int c[3] = {-1, -1, -1};
+            std::sscanf(said.c_str() + i, "front end: network clubs %d %d stadium %d", &c[0], &c[1],
+                        &c[2]);
+            steps += c[own] != at;
+            at = c[own];
+        }
+        const long down = TraceInputTick(said, events + 1),
+                   up = TraceInputTick(said, u.copy.inputs());
+        ticks = down >= 0 && up >= down ? up - down : -1;
+    };
+    const int start = shown()[size_t(own)];
+    int steps[2] = {0, 0};
+    long held[2] = {-1, -1};
+    stepBy("2", steps[0], held[0]);
+    const int stepped = shown()[size_t(own)];
+    stepBy("1", steps[1], held[1]);
+    std::printf("keys 2 and 1: club %d, %d, %d, steps %d %d, held %ld %ld ticks\n", start, stepped,
+                shown()[size_t(own)], steps[0], steps[1], held[0], held[1]);
+    u.Mark("stepped");
+    ASSERT_TRUE(u.WaitMark(other, "stepped", 60));
+    if (u.role == "host") {
+        const int park = shown()[2];
+        const int entries = u.Entries(FESLOT_STADIUMSELECT);
+        u.Key("3");
+        const bool opened =
+            u.WaitScreen(FESLOT_STADIUMSELECT, 30) && u.Entries(FESLOT_STADIUMSELECT) > entries;
+        u.Shot("stadiumselect");
+        u.Key("Down");
+        u.Key("Return");
+        ASSERT_TRUE(u.WaitScreen(FESLOT_NETWORK, 60)) << ReadAll(u.log);
+        WaitFor([&] { return shown()[2] != park; }, 10);
+        std::printf("key 3: stadium select %s, park %d, then %d\n",
+                    opened ? "opened" : "not opened", park, shown()[2]);
+        u.Mark("parked", std::to_string(shown()[2]));
+    } else {
+        ASSERT_TRUE(u.WaitMark(other, "parked", 120));
+        const int park = std::atoi(ReadAll(u.marks / "host_parked").c_str());
+        WaitFor([&] { return shown()[2] == park; }, 30);
+        std::printf("the host's park %d shown here as %d\n", park, shown()[2]);
+    }
+    u.Shot("netsetup_keys");
 
     // Both confirm; choose controller follows on both once both have.
     u.Key("Return");
@@ -766,7 +934,7 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
               (base / role).string() + "' PROGNET_MARKS='" + marks.string() + "' PROGNET_SHOTS='" +
               shots.string() + "' PROGNET_ADVERTISE=" + advertise + " PROGNET_SERIAL='" + serial +
               "' PROGNET_KILL=" + victim + " PROGNET_PLAY=" + (play ? "1" : "0") +
-              " timeout -s KILL " + (play ? "1100" : "500") +
+              " timeout -s KILL " + (play ? "1650" : "500") +
               " xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
               "' --gtest_also_run_disabled_tests --gtest_filter=ProgramOverNetwork.DISABLED_User "
               "> '" +
@@ -837,13 +1005,14 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         std::printf("%s: home club changed %d, visiting club changed %d\n", role, home, visiting);
     }
     if (play) {
-        // The two copies' traces of the game to the first pitch of the second inning: equal,
-        // two changes of sides at least, every pitch by a pad, each side's keyboard pitching.
+        // The two copies' traces of the game to the first pitch of the third inning: equal
+        // (the state's hash at every checked frame among them), four changes of sides at least,
+        // every pitch by a pad, each side's keyboard pitching.
         const std::string traces[2] = {ReadAll(marks / "host_trace"),
                                        ReadAll(marks / "join_trace")};
         EXPECT_FALSE(traces[0].empty());
         EXPECT_EQ(traces[0], traces[1]) << "the copies' traces differ";
-        int batting = -1, changes = 0, byComputer = 0, byPad[2] = {0, 0};
+        int batting = -1, changes = 0, byComputer = 0, byPad[2] = {0, 0}, checks = 0, swings = 0;
         std::istringstream in(traces[0]);
         for (std::string line; std::getline(in, line);) {
             int inning = 0, bat = 0;
@@ -857,14 +1026,104 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
                 else
                     ++byPad[batting == 1 ? 0 : 1];
             }
+            checks += line.rfind("game: check ", 0) == 0;
+            swings += line.rfind("game: swing by pad", 0) == 0;
         }
         std::printf("two copies: %d changes of sides, pitches by the home keyboard %d, by the "
-                    "visitors' %d, by the computer %d\n",
-                    changes, byPad[0], byPad[1], byComputer);
-        EXPECT_GE(changes, 2);
+                    "visitors' %d, by the computer %d, %d state checks, %d swings by pad\n",
+                    changes, byPad[0], byPad[1], byComputer, checks, swings);
+        EXPECT_GE(changes, 4);
         EXPECT_EQ(byComputer, 0);
         EXPECT_GT(byPad[0], 0);
         EXPECT_GT(byPad[1], 0);
+        EXPECT_GT(checks, 0) << "no state hash traced";
+        EXPECT_GT(swings, 0) << "the joiner's swing not taken";
+        // Every press of either keyboard taken once: a choice per choosing press, a pitch per
+        // throwing press; a long throw among them; the host's Esc while his pitch flew.
+        for (const char *role : {"host", "join"}) {
+            const std::string log = ReadAll(base / (std::string(role) + ".log"));
+            EXPECT_EQ(log.find("game: out of step"), std::string::npos) << role;
+            int v[7] = {-1, -1, -1, -1, -1, -1, -1};
+            const size_t at = log.find("presses: ");
+            ASSERT_NE(at, std::string::npos) << role << "\n" << log;
+            std::sscanf(log.c_str() + at,
+                        "presses: choose %d chosen %d throw %d thrown %d long %d swing %d "
+                        "escape %d",
+                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+            std::printf("%s: %d choosing presses for %d choices, %d throwing presses for %d "
+                        "pitches (%d held 700 ms), %d swing presses, Esc in flight %d\n",
+                        role, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+            EXPECT_GT(v[1], 0) << role;
+            EXPECT_EQ(v[0], v[1]) << role << ": a choosing press lost";
+            EXPECT_EQ(v[2], v[3]) << role << ": a throwing press lost";
+            EXPECT_GT(v[4], 0) << role;
+            if (std::string(role) == "host") {
+                EXPECT_EQ(v[6], 1) << "the host's Esc did not open the menu while the ball flew";
+            }
+        }
+        // The name typed on NEW as the joiner's list showed it.
+        const std::string joinLog = ReadAll(base / "join.log");
+        const size_t listed = joinLog.rfind("join list: ");
+        ASSERT_NE(listed, std::string::npos) << joinLog;
+        const std::string list = joinLog.substr(listed, joinLog.find('\n', listed) - listed);
+        EXPECT_EQ(list, "join list: front end: games [alice] [] [] [] []");
+        std::printf("%s\n", list.c_str());
+        // The keys 2, 1 and the host's 3 on network set-up: 2 steps the club and 1 steps it
+        // back, once each. On a loaded machine the program can see a key held much longer than
+        // it was; one it saw held for the repeat's delay and a period steps again by the front
+        // end's rule, at most once a period (then only the steps' count is judged).
+        for (const char *role : {"host", "join"}) {
+            const std::string log = ReadAll(base / (std::string(role) + ".log"));
+            int club[3] = {-1, -2, -3}, steps[2] = {-1, -1};
+            long held[2] = {-1, -1};
+            const size_t k = log.find("keys 2 and 1: club ");
+            ASSERT_NE(k, std::string::npos) << role << "\n" << log;
+            std::sscanf(log.c_str() + k, "keys 2 and 1: club %d, %d, %d, steps %d %d, held %ld %ld",
+                        &club[0], &club[1], &club[2], &steps[0], &steps[1], &held[0], &held[1]);
+            std::printf("%s: keys 2 and 1 stepped the club %d to %d and back to %d (%d and %d "
+                        "steps, held %ld and %ld ticks as the program saw them)\n",
+                        role, club[0], club[1], club[2], steps[0], steps[1], held[0], held[1]);
+            EXPECT_GE(club[0], 0) << role;
+            constexpr long kRepeats = FEPAD_REPEATDELAY + FEPAD_REPEATPERIOD;
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_GE(steps[i], 1) << role << ": key " << 2 - i << " did not step the club";
+                if (held[i] < kRepeats) {
+                    EXPECT_EQ(steps[i], 1) << role << ": key " << 2 - i << " stepped again";
+                } else {
+                    EXPECT_LE(steps[i], 1 + (held[i] - FEPAD_REPEATDELAY) / FEPAD_REPEATPERIOD)
+                        << role << ": key " << 2 - i << ", held as the program saw it";
+                }
+            }
+            if (steps[0] == 1 && steps[1] == 1) {
+                EXPECT_NE(club[1], club[0]) << role << ": key 2 did not step the club";
+                EXPECT_EQ(club[2], club[0]) << role << ": key 1 did not step it back";
+            }
+        }
+        const std::string hostLog = ReadAll(base / "host.log");
+        int park[2] = {-1, -1}, seen[2] = {-1, -2};
+        const size_t k3 = hostLog.find("key 3: stadium select opened, park ");
+        EXPECT_NE(k3, std::string::npos) << hostLog;
+        if (k3 != std::string::npos)
+            std::sscanf(hostLog.c_str() + k3, "key 3: stadium select opened, park %d, then %d",
+                        &park[0], &park[1]);
+        const size_t sh = joinLog.find("the host's park ");
+        if (sh != std::string::npos)
+            std::sscanf(joinLog.c_str() + sh, "the host's park %d shown here as %d", &seen[0],
+                        &seen[1]);
+        EXPECT_NE(park[1], park[0]) << "no other park taken";
+        EXPECT_EQ(seen[0], park[1]);
+        EXPECT_EQ(seen[1], park[1]) << "the host's park not shown on the joiner's copy";
+        std::printf("key 3: park %d, then %d on the host, %d on the joiner\n", park[0], park[1],
+                    seen[1]);
+        // The chat line as typed, on both copies.
+        EXPECT_NE(hostLog.find("chat traced: game: chat local go batter\n"), std::string::npos)
+            << hostLog;
+        EXPECT_NE(joinLog.find("chat traced: game: chat remote go batter\n"), std::string::npos)
+            << joinLog;
+        for (const std::string *log : {&hostLog, &joinLog})
+            for (size_t at = log->find("chat traced: "); at != std::string::npos;
+                 at = log->find("chat traced: ", at + 1))
+                std::printf("%s\n", log->substr(at, log->find('\n', at) - at).c_str());
         // One Down in the shared pause menu: from "Instant Replay" one row to "Chat", whose
         // page the host's Return opened, on the same input frames on both copies.
         const std::string pause[2] = {ReadAll(marks / "host_pause"), ReadAll(marks / "join_pause")};
@@ -890,8 +1149,13 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
     // Together: within the time a user takes to see its copy's trace change, and a frame or two.
     EXPECT_LT(std::llabs(arrived[0] - arrived[1]), 3000) << arrived[0] << " " << arrived[1];
     std::printf("choose controller shown %lld ms apart\n", std::llabs(arrived[0] - arrived[1]));
-    std::error_code ignored;
-    fs::remove_all(base, ignored);
+    // The copies' folders (their program logs) stay for a look after a failure.
+    if (::testing::Test::HasFailure()) {
+        std::printf("the copies' folders kept in %s\n", base.string().c_str());
+    } else {
+        std::error_code ignored;
+        fs::remove_all(base, ignored);
+    }
 }
 
 } // namespace
