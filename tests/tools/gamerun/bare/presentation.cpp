@@ -12,6 +12,7 @@
 #include "game/ingame/overlay.h"
 #include "game/ingame/overlaydraw.h"
 #include "game/ingame/pausemenu.h"
+#include "game/ingame/pausepages.h"
 #include "game/ingame/sound.h"
 #include "game/ingame/speech.h"
 #include "game/play/gamerand.h"
@@ -148,6 +149,10 @@ PausePage *PAUSE_ClosePage() {
 }
 PausePage *PAUSE_CurrentPage() {
     return nullptr;
+}
+const ChatHistory &PAUSE_Chat() {
+    static const ChatHistory none{};
+    return none;
 }
 int32_t PAUSE_OwnerCanSelect() {
     return 0;
