@@ -145,6 +145,9 @@ void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup, bool overCancel = 
     Picture onCancel;
     if (overCancel) {
         c.point(kCancelX0 + kButtonWidth / 2, 317);
+        // The frame that lights CANCEL, as above (at load 50 the pointer's move was not yet on
+        // the window when the move's wait ended).
+        WaitFor([&] { return CancelChanged(box, c.grab()) > 20; }, 60);
         onCancel = c.shot("practicesetup_oncancel");
         std::printf("%s: the pointer on CANCEL: OKAY %d, CANCEL %d pixels changed\n", c.run.c_str(),
                     OkayChanged(box, onCancel), CancelChanged(box, onCancel));
