@@ -253,6 +253,7 @@ void FESCREEN_EndFrame(FEInput *input) {
             std::printf("front end: shown %d\n", int(FESCREEN_GetCurrent()));
             f.shownOwed = 0;
         }
+        if (drawn) std::printf("front end: drawn %d\n", int(read));
         if (f.readyOwed || drawn || shown) std::fflush(stdout);
         f.readyOwed = 0;
         f.inputsReported = read;
