@@ -559,6 +559,17 @@ uint64_t displayshown() {
     return gshown;
 }
 
+uint64_t displaypresents() {
+    Frame &f = frame();
+    std::lock_guard<std::mutex> hold(f.lock);
+    return f.presents;
+}
+
+uint64_t displayshownpresent() {
+    std::lock_guard<std::mutex> hold(gshownlock);
+    return gshownpresents;
+}
+
 bool displaypresentpending() {
     uint64_t presents = 0;
     {

@@ -145,6 +145,10 @@ uint64_t displayshown();
 // Waits until more than after pictures were put on the screen, at most timeoutms; false on the
 // time-out.
 bool displaywaitshown(uint64_t after, int32_t timeoutms);
+// Any thread: how many presents there have been, and the newest of them a window has put on
+// the screen (0 before the first): a present p is on the screen once the second reaches p.
+uint64_t displaypresents();
+uint64_t displayshownpresent();
 // Any thread: true while the newest present has not yet been put on the screen by a window that
 // shows pictures. Without one (no picture shown yet) a present counts as shown at once. A window
 // that stops showing pictures (hidden) leaves it true: a caller waiting on it bounds its wait.

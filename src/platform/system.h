@@ -12,11 +12,13 @@ void debugbreak();
 
 // The front end's trace level, from the setting VARNOBY_FE_TRACE (a number; 0 when unset): at
 // 1 or more the front end writes a line as each screen is entered ("front end: screen N") and
-// after its first frame ("front end: ready N"), the window thread one after each key,
+// after its first frame ("front end: ready N") and once the window has shown that frame ("front
+// end: shown N"), the window thread one after each key,
 // character and pointer event it handled ("front end: input COUNT"), the front end one after
 // each of the first two frames whose read saw more of them ("front end: drawn COUNT"), the
 // menu strip one as a column's pull-down list opens ("front end: menu list CODE"), and a
-// network game that ends on a lost link writes "game: link lost".
+// network game that ends on a lost link writes "game: link lost T ticks after the last frame
+// heard".
 int frontendtrace();
 
 // Holds standard output while a trace line is written in parts, so that a line another thread

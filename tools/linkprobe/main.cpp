@@ -1,8 +1,8 @@
 // The link probe: one end of a game link, on the real link code, in a process of its own.
 //
 //   linkprobe --kind cable|modem|net --role N [--port P] [--number DIGITS] [--seconds S]
-//             [--vanish kill|exit] [--hostile frames|noise] [--after S] [--reopen]
-//             [--reopen-when PATH] [--inputs] [--loss PERCENT]
+//             [--vanish kill|exit] [--hostile frames|noise] [--after S] [--heard N]
+//             [--reopen] [--reopen-when PATH] [--inputs] [--loss PERCENT]
 //
 // Roles: the cable's handshake value (the two ends differ), the modem's originate flag (1 dials
 // --number, 0 answers), the network's host flag (1 hosts "Probe", 0 joins the first game listed).
@@ -10,9 +10,11 @@
 // tick of the last one it heard, which gives the round trip) and a game message whenever the
 // link takes one (4-byte number, 1-byte length check, random bytes, 2-byte sum: 8..126 bytes;
 // none with --inputs, which sends the input records alone as the lock-step game does), and checks
-// everything it hears: each arrives once, in order and intact. After --after seconds it may vanish
-// (killed by itself, or ending without a close) or turn hostile (CRC-valid packets holding
-// malformed frames, or raw noise written on the serial line under the packet layer). With --loss
+// everything it hears: each arrives once, in order and intact. After --after seconds, and once the
+// other end has heard --heard of its input records (what the other end checks it heard, however
+// slowly a loaded machine ran the two), it may vanish (killed by itself, or ending without a
+// close) or turn hostile (CRC-valid packets holding malformed frames, or raw noise written on the
+// serial line under the packet layer). With --loss
 // on the network, once the link is open every datagram it sends is lost at that chance (loss on
 // a serial line is the line simulator's). It prints
 // lines of "key=value" words:
@@ -55,6 +57,7 @@ struct Options {
     double seconds = 10;
     std::string vanish, hostile;
     double after = 0;
+    uint32_t heardBefore = 0; // --heard
     bool reopen = false;
     std::string reopenWhen; // a file whose coming says the old peer has gone
     bool inputsOnly = false;
@@ -129,14 +132,15 @@ Carried Exchange(const Options &o, double seconds, bool turn) {
     c.lastHeardTick = timerticks();
     uint32_t lastInputTick = timerticks();
     uint32_t echoNumber = 0, echoTick = 0, rttSum = 0, rttCount = 0, hostileStep = 1;
+    uint32_t echoed = 0; // how many of this end's input records the other end has heard
     const uint32_t start = timerticks();
     const uint32_t endTicks = uint32_t(seconds * 100);
     const uint32_t turnTicks = uint32_t(o.after * 100);
     uint32_t lastRecord = start;
     uint8_t buffer[kLinkFrameBytes], want[kLinkFrameBytes];
     while (ticksince(start) < endTicks && !NET_LinkFailed()) {
-        const bool turned =
-            turn && (!o.vanish.empty() || !o.hostile.empty()) && ticksince(start) >= turnTicks;
+        const bool turned = turn && (!o.vanish.empty() || !o.hostile.empty()) &&
+                            ticksince(start) >= turnTicks && echoed >= o.heardBefore;
         if (turned && o.vanish == "kill") plat::killself();
         if (turned && o.vanish == "exit") std::_Exit(0);
         if (turned && !o.hostile.empty()) Hostile(o, hostileStep);
@@ -172,6 +176,7 @@ Carried Exchange(const Options &o, double seconds, bool turn) {
             if (getle32(buffer + 8) > 0 || mine > 0) {
                 rttSum += now - mine;
                 ++rttCount;
+                echoed = std::max(echoed, getle32(buffer + 8) + 1);
             }
         }
         systemtaskwait(1);
@@ -274,6 +279,8 @@ int main(int argc, char **argv) {
             o.hostile = v, ++i;
         else if (a == "--after")
             o.after = std::atof(v), ++i;
+        else if (a == "--heard")
+            o.heardBefore = uint32_t(std::atol(v)), ++i;
         else if (a == "--reopen")
             o.reopen = true;
         else if (a == "--reopen-when")

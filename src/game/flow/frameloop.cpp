@@ -431,9 +431,11 @@ void GAME_FrameLoop(int32_t playMode) {
             gMatch.endCode = ENDCODE_ABANDONED;
             NET_SetCutOff();
             linkLost = true;
-            // For a watcher that follows the front end's trace: the game ends here.
+            // For a watcher that follows the front end's trace: the game ends here, so long
+            // after the last frame heard (the link's dead-line, in its own ticks).
             if (plat::frontendtrace() > 0) {
-                std::printf("game: link lost\n");
+                std::printf("game: link lost %d ticks after the last frame heard\n",
+                            int(NET_SilentTicks()));
                 std::fflush(stdout);
             }
         }

@@ -17,6 +17,7 @@
 #include "lib/gfx/zone.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
+#include "platform/display.h"
 #include "platform/system.h"
 
 #include <cstdio>
@@ -54,6 +55,8 @@ struct FrameState {
     int32_t readyOwed = 0;
     int32_t inputsReported = 0;
     int32_t inputsFrames = 0;
+    // The first frame's present, until the window has put it on the screen (0: none owed).
+    uint64_t shownOwed = 0;
 };
 FrameState gFrame;
 
@@ -191,6 +194,7 @@ void FESCREEN_Enter(void *archive) {
     f.pageCounter = displaychanges.load();
     f.paint = 0;
     f.readyOwed = 1;
+    f.shownOwed = 0;
 }
 
 void FESCREEN_Leave() {
@@ -233,15 +237,24 @@ void FESCREEN_EndFrame(FEInput *input) {
     // window (its input was reset before it, so it takes keys from now on), and the first two
     // frames drawn after their read took more input events than the last ones reported (what
     // an event changes may show a frame later: the strip takes a click once a frame has seen
-    // the pointer over it).
+    // the pointer over it). Once the window has put the first frame on the screen (seen a frame
+    // or more later), "front end: shown": a picture taken from outside after it is the screen's.
     if (plat::frontendtrace() > 0) {
         FrameState &f = gFrame;
         const int32_t read = FEPAD_InputsRead();
         if (read != f.inputsReported) f.inputsFrames = 0;
         const bool drawn = f.inputsFrames < 2;
-        if (f.readyOwed) std::printf("front end: ready %d\n", int(FESCREEN_GetCurrent()));
+        if (f.readyOwed) {
+            std::printf("front end: ready %d\n", int(FESCREEN_GetCurrent()));
+            f.shownOwed = plat::displaypresents();
+        }
+        const bool shown = f.shownOwed && plat::displayshownpresent() >= f.shownOwed;
+        if (shown) {
+            std::printf("front end: shown %d\n", int(FESCREEN_GetCurrent()));
+            f.shownOwed = 0;
+        }
         if (drawn) std::printf("front end: drawn %d\n", int(read));
-        if (f.readyOwed || drawn) std::fflush(stdout);
+        if (f.readyOwed || drawn || shown) std::fflush(stdout);
         f.readyOwed = 0;
         f.inputsReported = read;
         if (drawn) ++f.inputsFrames;

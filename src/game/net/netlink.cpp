@@ -146,6 +146,14 @@ bool gReceiverRunning = false;
 std::atomic<uint32_t> gUserAbort{0};
 std::atomic<uint32_t> gCutOff{0};
 std::atomic<std::atomic<uint32_t> *> gMovieAbort{nullptr};
+// The tick the last frame came in, and the tick of the first failure (see NET_SilentTicks).
+std::atomic<uint32_t> gHeardTick{0}, gFailedTick{0};
+std::atomic<bool> gHeardAny{false};
+
+void NoteHeard() {
+    gHeardTick.store(timerticks(), std::memory_order_release);
+    gHeardAny.store(true, std::memory_order_release);
+}
 
 uint32_t State() {
     return gLink.state.load(std::memory_order_acquire);
@@ -162,13 +170,16 @@ bool Ready() {
 // The first error is the one kept: a time-out followed by the disconnect it causes stays 2.
 void Fail(uint32_t error) {
     uint32_t none = 0;
-    gLink.error.compare_exchange_strong(none, error, std::memory_order_acq_rel);
+    const uint32_t now = timerticks();
+    if (gLink.error.compare_exchange_strong(none, error, std::memory_order_acq_rel))
+        gFailedTick.store(now, std::memory_order_release);
 }
 
 void ClearState() {
     gLink.kind.store(0);
     SetState(STATE_CLOSED);
     gLink.error.store(0, std::memory_order_release);
+    gHeardAny.store(false);
     gLink.waiting.store(0);
     gLink.foundCount = 0;
     std::memset(gLink.dial, 0, sizeof gLink.dial);
@@ -329,6 +340,7 @@ void ReceiverPass() {
         }
         const uint64_t heard = plat::millis();
         gLink.lastHeard = heard;
+        NoteHeard();
         gLink.heard.fetch_add(1, std::memory_order_release);
         if (n == 1 && packet[0] == kKeepAlive) continue;
         // A packet of the socket pair is at most a frame; the frame's own checks are the
@@ -899,6 +911,14 @@ int32_t NET_LinkError() {
     return int32_t(Error());
 }
 
+int32_t NET_SilentTicks() {
+    if (!Error() || !gHeardAny.load(std::memory_order_acquire)) return -1;
+    const uint32_t gap =
+        gFailedTick.load(std::memory_order_acquire) - gHeardTick.load(std::memory_order_acquire);
+    // A frame taken between the failure's stamp and its store reads as no silence.
+    return gap > 0x7FFFFFFFu ? 0 : int32_t(gap);
+}
+
 uint32_t NET_LinkState() {
     return State();
 }
@@ -954,7 +974,7 @@ int32_t NET_OnTimeout(netconnection *) {
     return 0;
 }
 
-int32_t NET_OnReceive(netconnection *, const uint8_t *frame, int32_t n) {
+int32_t NET_OnReceive(netconnection *connection, const uint8_t *frame, int32_t n) {
     // A consumed packet answers nonzero, even an empty one.
     const int32_t consumed = n > 0 ? n : 1;
     // Frames are filed from the moment a connection of the link's calls, which is before its open
@@ -962,6 +982,9 @@ int32_t NET_OnReceive(netconnection *, const uint8_t *frame, int32_t n) {
     // handshake among them) come while this side is still opening. Only a closed or failed link
     // drops them.
     if (Error() || State() == STATE_CLOSED) return consumed;
+    // The packet layer's frames are heard here (the stand-in's in its receiver, where they come
+    // in, before they are held back for the line's delay).
+    if (connection) NoteHeard();
     if (!frame || n < 2) {
         Fail(ERROR_GONE);
         return consumed;

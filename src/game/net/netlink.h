@@ -153,6 +153,10 @@ int32_t NET_LinkFailed();
 void NET_Fail();
 // The link's error: 0 sound, 1 gone, refused or failed to open, 2 timed out.
 int32_t NET_LinkError();
+// Once the link has failed: the clock ticks from the last frame heard (any, on the stand-in)
+// to the failure, both taken where they happen (the receiving thread), not where the game comes
+// to see them; -1 before a failure, or when nothing was heard.
+int32_t NET_SilentTicks();
 // The link's state (0..8) and kind.
 uint32_t NET_LinkState();
 uint32_t NET_LinkKind();

@@ -777,6 +777,11 @@ void PRACSCR_Info(int32_t slot) {
         if (redraw && info) {
             drawinfo(*info, kind);
             redraw = 0;
+            // For a watcher outside: the kind now lit (drawn at every step, the first included).
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: practice kind %d\n", int(kind));
+                std::fflush(stdout);
+            }
         }
     };
     FESCREEN_RunModal(m, h);

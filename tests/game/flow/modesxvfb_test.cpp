@@ -145,6 +145,9 @@ void ConfirmTheKeyboard(ProgramCopy &c, const Picture &setup, bool overCancel = 
     Picture onCancel;
     if (overCancel) {
         c.point(kCancelX0 + kButtonWidth / 2, 317);
+        // The frame that lights CANCEL, as above (at load 50 the pointer's move was not yet on
+        // the window when the move's wait ended).
+        WaitFor([&] { return CancelChanged(box, c.grab()) > 20; }, 60);
         onCancel = c.shot("practicesetup_oncancel");
         std::printf("%s: the pointer on CANCEL: OKAY %d, CANCEL %d pixels changed\n", c.run.c_str(),
                     OkayChanged(box, onCancel), CancelChanged(box, onCancel));
@@ -758,7 +761,10 @@ void PracticeRun(ProgramCopy &c, const fs::path &hold) {
     auto lit = [](const Picture &p, int x0) { return CountIn(p, x0, 100, x0 + 180, 128, Amber); };
     EXPECT_GT(lit(kind, 34), 2000) << "pitching lit";
     EXPECT_LT(lit(kind, 232), 100) << "batting dark";
-    c.key("Right");
+    ASSERT_TRUE(c.tapSteps("Right", 1, "front end: practice kind "));
+    EXPECT_EQ(c.last("front end: practice kind "), 1) << "batting";
+    // The step's frame on the window (on a loaded machine it can come after the tap's wait).
+    WaitFor([&] { return lit(c.grab(), 232) > 2000; }, 60);
     const Picture batting = c.shot("practicekind_batting");
     EXPECT_LT(lit(batting, 34), 100) << "pitching dark";
     EXPECT_GT(lit(batting, 232), 2000) << "batting lit";
@@ -837,8 +843,8 @@ void FieldingRun(ProgramCopy &c, const fs::path &hold) {
     if (!c.toTeamSelect()) return;
     GameMode(c, 3, "practice");
     if (!c.reach(35)) return;
-    c.key("Right");
-    c.key("Right");
+    ASSERT_TRUE(c.tapSteps("Right", 2, "front end: practice kind "));
+    EXPECT_EQ(c.last("front end: practice kind "), 2) << "fielding";
     c.shot("practicekind_fielding");
     c.key("Return");
     if (!c.reach(36)) return;

@@ -107,7 +107,9 @@ struct User {
     bool WaitScreen(int screen, double seconds) const {
         if (!WaitFor([&] { return Screen() == screen; }, seconds)) return false;
         const int times = copy.entered(screen);
-        if (Until([&] { return copy.readied(screen) >= times; }, 20000)) Sleep(kShown);
+        if (Until([&] { return copy.readied(screen) >= times; }, 20000) &&
+            Until([&] { return copy.shown(screen) >= times; }, 20000))
+            Sleep(kPresented);
         return true;
     }
     // A key pressed as a person presses it: let go once a frame has read the press and at least
@@ -829,7 +831,7 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     long long lostAt = -1, backAt = -1;
     WaitFor(
         [&] {
-            if (lostAt < 0 && ReadAll(u.log).find("game: link lost\n") != std::string::npos)
+            if (lostAt < 0 && ReadAll(u.log).find("game: link lost ") != std::string::npos)
                 lostAt = WallMillis();
             if (backAt < 0 && u.Entries(FESLOT_TEAMSELECT) > teams) backAt = WallMillis();
             return lostAt >= 0 && backAt >= 0;
@@ -838,6 +840,12 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     ASSERT_GE(lostAt, 0) << ReadAll(u.log);
     ASSERT_GE(backAt, 0) << ReadAll(u.log);
     std::printf("link lost %lld ms after the kill\n", lostAt - killed);
+    // The link's own measure: the ticks from the last frame heard to the failure.
+    int silent = -1;
+    const std::string said = ReadAll(u.log);
+    const size_t lost = said.find("game: link lost ");
+    if (lost != std::string::npos) std::sscanf(said.c_str() + lost, "game: link lost %d", &silent);
+    std::printf("link failed %d ticks after the last frame heard\n", silent);
     std::printf("back at team select %lld ms after the kill\n", backAt - killed);
     // Team select's first frame, then the box over it.
     u.WaitScreen(FESLOT_TEAMSELECT, 30);
@@ -890,11 +898,13 @@ TEST(ProgramOverNetwork, DISABLED_User) {
 
 namespace {
 
-// The link's dead-line (1,500 ticks after the last message, which comes a few ticks before the
-// kill), what the survivor's game may take beyond it to see the failure, and what the survivor
-// may take to close the link and start team select again (a modem's hang-up, its guard times
-// and commands, runs on the main thread as team select starts: 7 s of it measured).
-constexpr long long kDeadLineMs = 15000, kLostAllowanceMs = 1000, kBackAllowanceMs = 15000;
+// The link's dead-line (1,500 ticks after the last frame heard, which comes a few ticks before
+// the kill), what its receiving thread may take beyond it to stamp the failure (its passes come
+// late on a loaded machine), and what the survivor may take after the kill to close the link
+// and start team select again (a modem's hang-up, its guard times and commands, runs on the main
+// thread as team select starts: 7 s of it measured).
+constexpr int kDeadLineTicks = 1500, kLostAllowanceTicks = 100;
+constexpr long long kDeadLineMs = 15000, kBackAllowanceMs = 15000;
 
 // Runs the two users, each on its own X server, over a carrier (each copy's serial port 0
 // given for a cable or a modem), the victim's copy killed once both have pitched, and checks
@@ -984,14 +994,21 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
             EXPECT_NE(log.find("killed at "), std::string::npos) << log;
         } else {
             long long lost = -1, back = -1;
+            int silent = -1;
             const size_t l = log.find("link lost "), b = log.find("back at team select ");
+            const size_t f = log.find("link failed ");
             if (l != std::string::npos) std::sscanf(log.c_str() + l, "link lost %lld", &lost);
             if (b != std::string::npos)
                 std::sscanf(log.c_str() + b, "back at team select %lld", &back);
-            std::printf("%s: link lost %lld ms and back at team select %lld ms after the kill\n",
-                        role, lost, back);
+            if (f != std::string::npos) std::sscanf(log.c_str() + f, "link failed %d", &silent);
+            std::printf("%s: link lost %lld ms and back at team select %lld ms after the kill, "
+                        "%d ticks after the last frame heard\n",
+                        role, lost, back, silent);
             EXPECT_GE(lost, 0) << log;
-            EXPECT_LE(lost, kDeadLineMs + kLostAllowanceMs) << log;
+            // The dead-line in the link's own ticks: a loaded machine stretches the time the
+            // game and this watcher take to see the failure, not the link's rule.
+            EXPECT_GE(silent, 0) << log;
+            EXPECT_LE(silent, kDeadLineTicks + kLostAllowanceTicks) << log;
             EXPECT_GE(back, lost) << log;
             EXPECT_LE(back, kDeadLineMs + kBackAllowanceMs) << log;
             EXPECT_NE(log.find("saved game after the kill: whole and unchanged"), std::string::npos)

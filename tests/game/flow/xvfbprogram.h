@@ -131,7 +131,7 @@ inline void MenuItemPlace(int slot, int code, int item, int &x, int &y) {
 
 inline constexpr int kDrawn = -1;
 // What the window thread and the X server take to show a frame the program has drawn.
-inline constexpr int kShown = 300, kPresented = 60;
+inline constexpr int kPresented = 60;
 
 // One copy of the program on a data set, its standard output (with the front end's trace) in
 // a log, driven through its window on the X screen.
@@ -215,8 +215,12 @@ struct ProgramCopy {
     // the first line of each.
     int inputs() const { return last("front end: input "); }
     int drawn() const { return last("front end: drawn "); }
-    // Waits for the front end's times-th entry of slot, then for its first frame (and the
-    // window's present of it). A screen that never reports that frame is given 1.5 s.
+    // How many times a screen entered at slot has had its first frame put on the screen by the
+    // window.
+    int shown(int slot) const { return lines("front end: shown " + std::to_string(slot) + "\n"); }
+    // Waits for the front end's times-th entry of slot, then for its first frame and the window's
+    // showing it: a picture taken then is the screen's, however late a loaded machine shows it.
+    // A screen that never reports that frame is given 1.5 s.
     bool reach(int slot, int times = 1, double seconds = 60) {
         const bool ok = WaitFor([&] { return entered(slot) >= times; }, seconds);
         std::printf("%s: screen %d %s at %.1f s\n", run.c_str(), slot, ok ? "entered" : "MISSED",
@@ -225,8 +229,12 @@ struct ProgramCopy {
         if (!ok) shot("missed_" + std::to_string(slot));
         if (!ok) return ok;
         if (Until([&] { return readied(slot) >= times; }, 20000)) {
-            std::printf("%s: screen %d ready at %.1f s\n", run.c_str(), slot, Seconds());
-            Sleep(kShown);
+            // A bound against a window that shows nothing (20 s: far beyond a loaded machine's
+            // frame); the pictures taken after it say what was on the screen.
+            const bool onScreen = Until([&] { return shown(slot) >= times; }, 20000);
+            std::printf("%s: screen %d ready at %.1f s, %s\n", run.c_str(), slot, Seconds(),
+                        onScreen ? "shown" : "NOT SHOWN");
+            Sleep(kPresented);
         } else {
             std::printf("%s: screen %d not reported ready\n", run.c_str(), slot);
             Sleep(1500);
@@ -383,29 +391,32 @@ struct ProgramCopy {
             n += at == 0 || text[at - 1] == '\n';
         return n;
     }
-    // The open pull-down list stepped down by steps, one tapped Down at a time, each waited for
-    // in the list's trace ("front end: menu item i", written as the list takes the step). Tapped:
-    // a key held for a person's 120 ms is held much longer on a loaded machine, where the walk
-    // and the X server wait for a processor, and a key the program sees held past the front
-    // end's repeat delay steps the list again. A tap that steps the list twice or never fails.
-    bool listDown(int steps) {
-        const std::string item = "front end: menu item ";
+    // A screen stepped by keysym, tapped steps times, each tap waited for in the screen's trace
+    // (a line starting with step, written as the screen takes the step). Tapped: a key held for
+    // a person's 120 ms is held much longer on a loaded machine, where the walk and the X server
+    // wait for a processor, and a key the program sees held past the front end's repeat delay
+    // steps the screen again (on a screen whose choices go round, three steps look like none).
+    // A tap that steps the screen twice or never fails.
+    bool tapSteps(const char *keysym, int steps, const std::string &step) {
         for (int i = 0; i < steps; ++i) {
-            const int before = started(item);
-            tap("Down");
-            // The list's step is written in the frame that reads the tap (a minute at most, a
-            // bound against a program that hangs).
-            const bool stepped = Until([&] { return started(item) > before; }, 60000);
-            const int steps = started(item) - before;
-            if (!stepped || steps != 1) {
-                ADD_FAILURE() << run << ": Down " << i + 1 << " stepped the list " << steps
-                              << " times\n"
+            const int before = started(step);
+            tap(keysym);
+            // The step is written in the frame that reads the tap (a minute at most, a bound
+            // against a program that hangs).
+            const bool stepped = Until([&] { return started(step) > before; }, 60000);
+            const int taken = started(step) - before;
+            if (!stepped || taken != 1) {
+                ADD_FAILURE() << run << ": " << keysym << " " << i + 1 << " stepped the screen "
+                              << taken << " times\n"
                               << said();
                 return false;
             }
         }
         return true;
     }
+    // The open pull-down list stepped down by steps, by tapSteps on the list's trace ("front end:
+    // menu item i").
+    bool listDown(int steps) { return tapSteps("Down", steps, "front end: menu item "); }
     void close() {
         testsupport::xsendclose(current());
         WaitFor([&] { return ended(); }, 30);

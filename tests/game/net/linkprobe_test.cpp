@@ -37,6 +37,12 @@ bool Soak() {
 // Seconds the peer that comes after a failure may run: its open and three seconds of link.
 constexpr int kAgainLimit = 90;
 
+// The input records the survivor must have heard before the peer vanishes or turns: the peer
+// turns only once the survivor has told it of more (--heard), not at a time a loaded machine
+// may fill with fewer.
+constexpr int kInputsHeard = 100;
+const std::string kTurnHeard = " --heard " + std::to_string(kInputsHeard + 1);
+
 // The number after the first key= in text from from on, or -1.
 long Value(const std::string &text, const std::string &key, size_t from = 0) {
     const size_t at = from == std::string::npos ? from : text.find(key + "=", from);
@@ -99,7 +105,7 @@ protected:
         EXPECT_NE(text.find("open kind="), std::string::npos) << text;
         EXPECT_EQ(Value(text, "bad"), 0) << text;
         EXPECT_GT(Value(text, "heard"), 10) << text;
-        EXPECT_GT(Value(text, "inputsheard"), 100) << text;
+        EXPECT_GT(Value(text, "inputsheard"), kInputsHeard) << text;
         EXPECT_GE(Value(text, "after"), 0) << text;
         if (lateBy >= 0) {
             EXPECT_LE(Value(text, "after"), lateBy) << text;
@@ -137,7 +143,7 @@ TEST_F(LinkProbe, APeerKilledOnANoisyCable) {
         Start("survivor", 0, "--role 1 " + Reopen() + " --seconds " + std::to_string(seconds + 30));
     std::thread peer = Start("peer", 1,
                              "--role 2 --vanish kill --after " + std::to_string(seconds) +
-                                 " --seconds " + std::to_string(seconds + 30));
+                                 kTurnHeard + " --seconds " + std::to_string(seconds + 30));
     peer.join();
     EXPECT_NE(Log("peer").find("exit=137"), std::string::npos) << Log("peer");
     Survives("killed", peer);
@@ -146,14 +152,16 @@ TEST_F(LinkProbe, APeerKilledOnANoisyCable) {
 
 TEST_F(LinkProbe, APeerThatTurnsHostileWithMalformedFrames) {
     std::thread survivor = Start("survivor", 0, "--role 1 " + Reopen() + " --seconds 60");
-    std::thread peer = Start("peer", 1, "--role 2 --hostile frames --after 6 --seconds 20");
+    std::thread peer =
+        Start("peer", 1, "--role 2 --hostile frames --after 6" + kTurnHeard + " --seconds 20");
     Survives("hostile frames", peer);
     survivor.join();
 }
 
 TEST_F(LinkProbe, APeerThatWritesNoiseUnderThePacketLayer) {
     std::thread survivor = Start("survivor", 0, "--role 1 " + Reopen() + " --seconds 60");
-    std::thread peer = Start("peer", 1, "--role 2 --hostile noise --after 6 --seconds 14");
+    std::thread peer =
+        Start("peer", 1, "--role 2 --hostile noise --after 6" + kTurnHeard + " --seconds 14");
     // Noise under the packet layer (mixed into the peer's own packets) is what its checks are
     // for: the link holds until the peer ends its run, and no damaged message gets through.
     ASSERT_TRUE(WaitFor("peer", "exit=", 60)) << Log("peer");
@@ -211,8 +219,8 @@ TEST_F(ModemProbe, TheCallerKilledFailsTheAnsweringSide) {
     const std::string runs = " --seconds " + std::to_string(seconds + 30);
     std::thread survivor = Modem("survivor", 1, "--role 0 " + Reopen() + runs);
     ASSERT_TRUE(Answering(20)) << Log("survivor"); // answering before the call comes
-    std::thread peer =
-        Modem("peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + runs);
+    std::thread peer = Modem(
+        "peer", 0, "--role 1 --vanish kill --after " + std::to_string(seconds) + kTurnHeard + runs);
     reopenWith = [this] { return Again(); };
     // The dead machine's modem hangs up. The test line has no carrier-detect wire; the
     // survivor's modem says "NO CARRIER" and then echoes the survivor's own packets back, which
@@ -230,7 +238,7 @@ TEST_F(ModemProbe, TheCallerKilledWhileItsModemStaysOnlineFailsAtTheDeadLine) {
     const std::string runs = " --seconds 40";
     std::thread survivor = Modem("survivor", 1, "--role 0 " + Reopen() + runs);
     ASSERT_TRUE(Answering(20)) << Log("survivor");
-    std::thread peer = Modem("peer", 0, "--role 1 --vanish kill --after 6" + runs);
+    std::thread peer = Modem("peer", 0, "--role 1 --vanish kill --after 6" + kTurnHeard + runs);
     reopenWith = [this] { return Again(); };
     peer.join();
     EXPECT_TRUE(line.incall(1)) << "the survivor's modem is still in the call";
@@ -284,8 +292,8 @@ TEST_F(NetProbe, TheJoinerKilledTimesTheHostOut) {
     const std::string runs = " --seconds " + std::to_string(seconds + 30);
     std::thread survivor = Net("survivor", "--role 1 " + Reopen() + runs);
     ASSERT_TRUE(Advertised(30)) << Log("survivor"); // hosting before the joiner looks
-    std::thread peer =
-        Net("peer", "--role 0 --vanish kill --after " + std::to_string(seconds) + runs);
+    std::thread peer = Net("peer", "--role 0 --vanish kill --after " + std::to_string(seconds) +
+                                       kTurnHeard + runs);
     reopenWith = [this] { return Net("again", "--role 0 --seconds 3"); };
     peer.join(); // killed after its run (five minutes under GAME_SOAK)
     Survives("network joiner killed", peer);
