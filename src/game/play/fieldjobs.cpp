@@ -325,6 +325,11 @@ void FIELD_AssignFielders(int32_t mode) {
         if (!(f->idWord & ID_ACTIVE) || f->delayTicks || f == gMatch.throwReceiver || AnimHeld(f))
             continue;
         if (slot == SLOT_PITCHER && f->animSeq == SEQ_PITCHER_SET) continue;
+        // A pitcher in his delivery pitches from where he stands: a person's pitcher may have
+        // stepped along the rubber, off his spot, and sent there he would run off instead,
+        // the wind-up and its release gone with the pitch never thrown.
+        if (slot == SLOT_PITCHER && (f->animSeq == SEQ_WINDUP || f->animSeq == SEQ_STRETCH_PITCH))
+            continue;
         if (jobs[slot] == JOB_STAY) continue;
         const FieldPoint &point = *points[slot];
         if (f->posX != point.x || f->posZ != point.z)

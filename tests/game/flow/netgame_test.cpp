@@ -82,6 +82,9 @@ uint32_t gSampleSteps; // the steps after which the game ends with the next play
 // Players at the keys (NETGAME_PLAYERS=1): what the steps show the key thread, and when it
 // stops. A step (NETGAME_PART_AT) at which this machine's game is made to part from the other's.
 std::atomic<bool> gPitchFlies{false}, gMenuOpen{false}, gKeysRun{true};
+// What the hostile player sees of the game to play it forward: a replay on the screen, this
+// machine's pitcher to choose or throw his pitch, this machine's batter facing a pitch.
+std::atomic<bool> gReplayShown{false}, gToChoose{false}, gToThrow{false}, gToSwing{false};
 bool gPeople = false;
 uint32_t gPartAt;
 
@@ -98,6 +101,13 @@ void WriteHash() {
     gPitchFlies = gMatch.phaseNumber == PHASE_SWINGAWAY && gMatch.ball.moving &&
                   gMatch.ball.flightKind == FLIGHT_PITCHED;
     gMenuOpen = PAUSE_IsOpen() != 0;
+    gReplayShown = gMatch.replayState != 0;
+    const PadRecord *own = &gMatch.pads[0]; // this machine's keyboard
+    const bool pitches = gMatch.phaseNumber == PHASE_PITCHSETUP && gMatch.figPitcher &&
+                         gMatch.figPitcher->pad == own;
+    gToChoose = pitches && gMatch.pitch.kind == PITCH_NONE;
+    gToThrow = pitches && gMatch.pitch.kind != PITCH_NONE;
+    gToSwing = gPitchFlies && gMatch.figBatter && gMatch.figBatter->pad == own;
     // One draw more on this machine alone: from here its game is another one.
     if (gPartAt && all == gPartAt) GAME_Rand();
     // The people's keys move along the menu's rows and, now and then, a button held or pressed
@@ -212,7 +222,10 @@ void PlayerAtTheKeys(uint32_t seed) {
 // one tick) and of one or two ticks fall between two exchanges; taps of up to 14 ticks, holds
 // of 0.3 to 3 s; Escape opens and leaves the pause menu on either machine, most often while a
 // pitch flies; in the menu the arrows, Escape and now and then Enter, which chooses a row (never
-// "Quit Game"); and spells of a few seconds with no key, in which the game goes on alone. The
+// "Quit Game"); and spells of a few seconds with no key, in which the game goes on alone. He also
+// plays the game forward, so that innings end: a menu or replay that has stood a few seconds he
+// leaves with Escape; his pitcher chooses a pitch (the stick one way or none and a button) and
+// throws it; his batter swings at pitches. The
 // keys go through the window thread as the window system brings them, and the callback waits
 // until the thread has taken each one (the key table shows it), so that every run of the two
 // machines on a seed is the same game.
@@ -225,6 +238,8 @@ struct HeldKey {
     uint32_t untilTick;
 };
 std::mt19937 gHostile;
+// Ticks a menu or a replay stands before the player means to leave it (about 2 s).
+constexpr uint32_t kStayTicks = 240;
 std::vector<HeldKey> gHostileHeld;
 uint32_t gHostileTick = 0, gHostileQuietUntil = 0;
 
@@ -279,20 +294,39 @@ void HostilePlayerTick() {
         const uint32_t kind = below(4);
         return kind == 0 ? 0u : kind == 1 ? 1 + below(2) : 3 + below(12);
     };
+    // How long the menu or a replay has stood: past a few seconds he leaves it.
+    static uint32_t menuTicks = 0, replayTicks = 0;
+    menuTicks = gMenuOpen.load() ? menuTicks + 1 : 0;
+    replayTicks = gReplayShown.load() && !gMenuOpen.load() ? replayTicks + 1 : 0;
     const uint32_t roll = below(1000);
     if (roll < 2) {
         gHostileQuietUntil = gHostileTick + 200 + below(600);
     } else if (gMenuOpen.load()) {
-        if (roll < 40)
+        if (roll < 40 || (menuTicks > kStayTicks && roll < 150))
             HostilePress(kEscape, tap());
         else if (roll < 50)
             HostilePress(kEnter, tap());
         else if (roll < 250)
             HostilePress(kMenu[below(4)], below(5) == 0 ? 30 + below(90) : tap());
+    } else if (replayTicks > kStayTicks && roll < 100) {
+        // Escape of the menu's owner leaves the replay for the menu, which he then leaves.
+        HostilePress(kEscape, tap());
     } else if (gPitchFlies.load() && roll < 60) {
         HostilePress(kEscape, tap());
-    } else if (roll < 20) {
+    } else if (roll < 6) {
         HostilePress(kEscape, tap());
+    } else if (gToChoose.load() && roll < 60) {
+        // A pitch chosen as a person does: space pressed with the stick held one way or none
+        // (Ctrl held for the other half of the kinds), or Enter with the stick let go (Enter with
+        // the stick at a base throws there); a kind the pitcher lacks chooses nothing, and he
+        // tries again.
+        const uint32_t way = below(5);
+        if (way < 4) HostilePress(kGame[6 + way], 10 + below(20));
+        if (below(2)) HostilePress(kGame[1], 10 + below(20));
+        HostilePress(kGame[way < 4 ? 3 : 0], 3 + below(6));
+    } else if ((gToThrow.load() && roll < 40) || (gToSwing.load() && roll < 30)) {
+        // The throw (space: Enter with the stick at a base would throw there), or a swing.
+        HostilePress(kGame[3], tap());
     } else if (roll < 200) {
         HostilePress(kGame[below(std::size(kGame))], tap());
     } else if (roll < 225) {
@@ -374,6 +408,12 @@ TEST(NetMachine, DISABLED_Play) {
         gMatch.stats.padSide[0] = uint8_t(role);
         gMatch.stats.padSide[5] = uint8_t(1 - role);
         gGameOptions.autoFielding = 1;
+        // The blank clubs' pitchers are rated for no kind a person's pitcher can choose, so
+        // that he could never pitch: each is given four, as a club's pitchers have.
+        for (auto &side : gMatch.lineups.ratings)
+            for (GameRatings &r : side)
+                for (int kind : {0, 1, 2, 5})
+                    STATS_WriteField(r.words, kRatingsPitch[kind], 4);
     }
     CTRL_ToggleActiveList(0);
     gKeyRandom = uint32_t(role + 1) * 2654435761u;
@@ -694,9 +734,9 @@ TEST(NetGameTwoProcesses, TwoGamesThatPartAreFoundAndToldOnBoth) {
 // not repeated exactly: the program's waits on its window thread can move its clock by what
 // the real time took). Every step's state agrees on both machines, and their own check
 // never finds a parting. ./test plays the first 3,000 steps of a game (NETGAME_SEED picks other
-// players): the sanitizer build draws each frame slowly, some 40 steps a second on the loaded
-// machine, and a half-inning of these players takes about 10,000 steps. The soak plays games of
-// three innings, each with seeds of its own, until 300 innings are played.
+// players): the sanitizer build draws each frame slowly, some 30 steps a second on the loaded
+// machine, and a half-inning of these players takes some 20,000 steps or more. The soak plays
+// games of three innings, each with seeds of its own, until 300 innings are played.
 MachineRun HostileRun(int seed) {
     MachineRun run;
     run.players = true;

@@ -458,6 +458,9 @@ struct ChargeRun {
     int step = 0, setupAt = -1, throwAt = -1;
     int kind = -1, mph = -1, most = -1, least = -1;
     int32_t charge = -1;
+    // Held alone before the choice: a key that steps the pitcher along the rubber.
+    uint8_t rubberKey = 0;
+    int rubberOffset = 0; // his offset along the rubber, once he has stepped
 };
 ChargeRun gCharge;
 
@@ -470,10 +473,14 @@ void ChargeKeys() {
     ++r.step;
     const uint8_t phase = gMatch.phaseNumber;
     if (phase == PHASE_PITCHSETUP && r.setupAt < 0) r.setupAt = r.step;
-    bool choose = false, throwing = false;
+    if (gMatch.play.rubberOffset) r.rubberOffset = gMatch.play.rubberOffset;
+    bool choose = false, throwing = false, rubber = false;
     if (r.setupAt >= 0) {
         const int since = r.step - r.setupAt;
+        rubber = r.rubberKey && since >= 4 && since < kChooseAt - 4;
         choose = since >= kChooseAt && since < kChooseAt + kChooseSteps;
+        // A pitch still in his hand long after the throw never leaves it.
+        if (since > kThrowAt + 900) gMatch.endCode = ENDCODE_ABANDONED;
         if (since >= kThrowAt) {
             if (r.throwAt < 0) r.throwAt = r.step;
             throwing = r.throwSteps == 0 || r.step - r.throwAt < r.throwSteps;
@@ -491,6 +498,7 @@ void ChargeKeys() {
     keydowntable[kCtrlKey].store(0);
     keydowntable[r.throwKey].store(throwing ? 1 : 0);
     if (choose) keydowntable[kCtrlKey].store(1);
+    if (r.rubberKey) keydowntable[r.rubberKey].store(rubber ? 1 : 0);
 }
 
 TEST_F(ClubPitches, APitchButtonHeldThroughTheWindUpThrowsTheKindsTopSpeedATapItsLeast) {
@@ -530,6 +538,30 @@ TEST_F(ClubPitches, APitchButtonHeldThroughTheWindUpThrowsTheKindsTopSpeedATapIt
     EXPECT_LT(tapped.mph, held.mph);
     EXPECT_EQ(space.charge, 0);
     EXPECT_EQ(space.mph, space.least);
+}
+
+// A person's pitcher stepped along the rubber (1 or 2 held alone in the set-up) stands off his
+// spot when he delivers: the fielders sent to their spots at the delivery leave him to his
+// wind-up, and the pitch leaves his hand (sent to his spot, he ran there instead, his wind-up
+// and its release gone, and the game stood still before the pitch for good).
+TEST_F(ClubPitches, APitcherSteppedAlongTheRubberStillPitches) {
+    for (const uint8_t key : {uint8_t(2), uint8_t(3)}) {
+        SCOPED_TRACE(key == 2 ? "1 held" : "2 held");
+        SetUpFreshClubGame(0);
+        gMatch.stats.padSide[0] = 0; // the keyboard pitches for the home side, in the field first
+        gCharge = ChargeRun{};
+        gCharge.throwKey = kCtrlKey;
+        gCharge.throwSteps = 6;
+        gCharge.rubberKey = key;
+        gStepObserver = ChargeKeys;
+        GAME_FrameLoop(0);
+        gStepObserver = nullptr;
+        for (auto &k : keydowntable)
+            k.store(0);
+        EXPECT_NE(gCharge.rubberOffset, 0) << "he never stepped along the rubber";
+        EXPECT_EQ(gCharge.kind, 0) << "the fastball never left his hand";
+        EXPECT_GE(gCharge.charge, 0);
+    }
 }
 
 // The keyboard is the home side's manager (a slot that takes no figure): on the defence page
