@@ -388,10 +388,11 @@ TEST(MenuPressesUnderXvfb, PressesCountOnceOnALoadedMachine) {
         text.substr(text.rfind(' ') + 1, text.find('\n') - text.rfind(' ') - 1);
     const std::string cpu = list.substr(list.find_last_of(",-") + 1);
     // Each in a session of its own, as another program is: the scheduler shares the processor
-    // between sessions first.
+    // between sessions first. Each spins only while this process lives, so a run killed midway
+    // leaves none behind.
     for (int i = 0; i < kBusyLoops; ++i)
-        Shell("setsid taskset -c " + cpu +
-              " sh -c 'while :; do :; done' >/dev/null 2>&1 & echo $! >> '" + pids.string() + "'");
+        Shell("setsid taskset -c " + cpu + " sh -c 'while kill -0 " + self +
+              " 2>/dev/null; do :; done' >/dev/null 2>&1 & echo $! >> '" + pids.string() + "'");
     // What this process starts from now on runs on that processor.
     ASSERT_EQ(Shell("taskset -cp " + cpu + " " + self + " > /dev/null"), 0);
     const std::string log = testsupport::runselfinxvfb("MenuPressesUnderXvfb.DISABLED_Child", 900,
