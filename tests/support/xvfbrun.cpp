@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 namespace testsupport {
@@ -54,6 +56,11 @@ bool childpassed(const std::string &log) {
 int shell(const std::string &command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool privatemounts() {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 } // namespace testsupport

@@ -28,6 +28,11 @@ bool childpassed(const std::string &log);
 // Runs command in the shell; its exit status, or -1 when it did not exit.
 int shell(const std::string &command);
 
+// Puts the calling thread (and what it starts from now on) in a mount namespace of its own,
+// none of it shared back: a mount made there goes with the last of them, so a run killed before
+// its unmount leaves nothing mounted on the machine. False when the system refuses.
+bool privatemounts();
+
 } // namespace testsupport
 
 // Leaves a walk that cannot run here (why: what is missing): skipped with the reason, which

@@ -26,9 +26,6 @@
 #include <string>
 #include <vector>
 
-#include <sched.h>
-#include <sys/mount.h>
-
 #if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
 
 namespace {
@@ -298,8 +295,7 @@ TEST(HubSaveLoad, DISABLED_Child) {
     // The tmpfs is mounted in a mount namespace of this thread's own (and of the shell and the
     // program it starts), none of it shared back: it goes with the last of them, so a run killed
     // before its unmount leaves no mount behind on the machine.
-    const bool privateMounts = unshare(CLONE_NEWNS) == 0 &&
-                               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const bool privateMounts = testsupport::privatemounts();
     if (!privateMounts || Shell("mount -t tmpfs -o size=256k hubsavefull '" + saves.string() +
                                 "' 2>/dev/null") != 0) {
         std::printf("full disk: SKIPPED (a mount namespace or a tmpfs was refused: not root, or "
