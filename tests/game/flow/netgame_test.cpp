@@ -9,6 +9,9 @@
 // first pitch or play after a number of steps ends, on the step where both see it end.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +44,8 @@
 #include "game/net/netlink.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/present/camview.h"
+#include "game/present/displaymodes.h"
 #include "game/present/parkart.h"
 #include "game/present/stadiumassets.h"
 #include "lib/gfx/display.h"
@@ -87,6 +92,67 @@ std::atomic<bool> gPitchFlies{false}, gMenuOpen{false}, gKeysRun{true};
 std::atomic<bool> gReplayShown{false}, gToChoose{false}, gToThrow{false}, gToSwing{false};
 bool gPeople = false;
 uint32_t gPartAt;
+// This machine's fielder holds the ball with a play to finish: the arrow (0 up, 1 down, 2 left,
+// 3 right) toward the base a runner is making for, 4 none (the ball goes in to the pitcher);
+// -1 when he does not.
+std::atomic<int> gThrowIn{-1};
+// Bounds (steps) past which a game stands: one play (from the end of the one before) and one
+// half-inning; 0 none. A game past one ends on both machines at that step, which its log names
+// ("stood: ...") with where the game stood.
+uint32_t gPlayBound, gHalfBound;
+
+// This machine's keyboard's pad: the seated pad whose device is this machine's own, read from
+// its own keys rather than from the link (the joiner's are slots 5 to 7, not slot 0).
+const PadRecord *OwnPad() {
+    for (int slot = 0; slot < PADCOUNT; ++slot) {
+        const PadRecord &p = gMatch.pads[slot];
+        if (CTRL_IsOwnIndex(int32_t(p.deviceWord & PADDEV_INDEXMASK)) &&
+            gMatch.stats.padSide[slot] != PADSIDE_NONE)
+            return &p;
+    }
+    return nullptr;
+}
+
+// Where the game stands, for one who reads why it stood: the inning, the count, the phase, who
+// holds the ball (and whose keys or the computer play him) and the runners.
+std::string WhereTheGameStands() {
+    static const char *const kSlots[] = {
+        "catcher",   "pitcher",      "first baseman",  "second baseman", "third baseman",
+        "shortstop", "left fielder", "centre fielder", "right fielder",  "slot 9"};
+    const FieldPlayer *h = gMatch.ballHolder;
+    std::string holder = "nobody";
+    if (h) {
+        holder = kSlots[h->slot % 10];
+        holder += !h->pad              ? " (the computer's)"
+                  : h->pad == OwnPad() ? " (this machine's player's)"
+                                       : " (the other machine's player's)";
+    }
+    std::string runners;
+    for (int i = 0; i < 4; ++i)
+        if (const FieldPlayer *r = gMatch.runners[i])
+            runners += " " + std::to_string(i) + ":" + std::to_string(r->curBase) + ">" +
+                       std::to_string(r->moveMode) + (r->moving ? "m" : "");
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "inning %d %s, %d out, %d-%d, %s, ball held by %s, ball %s, menu %s, "
+                  "replay %d, runners (slot:base>target)%s",
+                  gMatch.inning, gMatch.battingSideNo ? "top" : "bottom", gMatch.outs, gMatch.balls,
+                  gMatch.strikes, FLOW_PhaseName(gMatch.phaseNumber), holder.c_str(),
+                  gMatch.ball.moving ? "moving" : "still", PAUSE_IsOpen() ? "open" : "closed",
+                  gMatch.replayState, runners.empty() ? " none" : runners.c_str());
+    return text;
+}
+
+// The arrow toward base b on this machine's stick (PAD_Base's reading, the far view's too).
+int ArrowToBase(int b) {
+    // The arrows' bases: right, up, left, down; and the kGame arrows' order: up, down, left, right.
+    static constexpr int kNormal[4] = {1, 2, 3, 0}, kFar[4] = {3, 0, 1, 2};
+    static constexpr int kArrow[4] = {3, 0, 2, 1};
+    const int *bases = CAM_ModeFor(OwnPad()) != 0 ? kFar : kNormal;
+    for (int i = 0; i < 4; ++i)
+        if (bases[i] == b % 4) return kArrow[i];
+    return 4;
+}
 
 // The game state both machines must agree on (the hash the machines' own check compares): the
 // stored form of the block and the game generator's words, less the step clock (each machine
@@ -102,12 +168,28 @@ void WriteHash() {
                   gMatch.ball.flightKind == FLIGHT_PITCHED;
     gMenuOpen = PAUSE_IsOpen() != 0;
     gReplayShown = gMatch.replayState != 0;
-    const PadRecord *own = &gMatch.pads[0]; // this machine's keyboard
+    const PadRecord *own = OwnPad();
+    if (all == 1)
+        std::printf("this machine's keyboard: slot %d, side %d\n",
+                    int(own ? own - gMatch.pads : -1),
+                    own ? gMatch.stats.padSide[own - gMatch.pads] : -1);
     const bool pitches = gMatch.phaseNumber == PHASE_PITCHSETUP && gMatch.figPitcher &&
                          gMatch.figPitcher->pad == own;
     gToChoose = pitches && gMatch.pitch.kind == PITCH_NONE;
     gToThrow = pitches && gMatch.pitch.kind != PITCH_NONE;
     gToSwing = gPitchFlies && gMatch.figBatter && gMatch.figBatter->pad == own;
+    // The holder throws to the base of the lead runner still on his way, else in to the pitcher.
+    const FieldPlayer *holder = gMatch.ballHolder;
+    int throwIn = -1;
+    if (gMatch.phaseNumber == PHASE_GOTBALL && holder && holder->pad == own &&
+        holder != gMatch.figPitcher && !gMatch.ball.moving && gMatch.thrower != holder) {
+        throwIn = 4;
+        for (int i = 3; i >= 0 && throwIn == 4; --i)
+            if (const FieldPlayer *r = gMatch.runners[i];
+                r && r->moving && r->moveMode >= 1 && r->moveMode <= 4 && r->moveMode != r->curBase)
+                throwIn = ArrowToBase(r->moveMode);
+    }
+    gThrowIn = throwIn;
     // One draw more on this machine alone: from here its game is another one.
     if (gPartAt && all == gPartAt) GAME_Rand();
     // The people's keys move along the menu's rows and, now and then, a button held or pressed
@@ -123,14 +205,48 @@ void WriteHash() {
         (gMatch.phaseNumber == PHASE_ENDPLAY1 || (gPeople && steps >= 2 * gSampleSteps)) &&
         gMatch.endCode == ENDCODE_RUNNING)
         gMatch.endCode = ENDCODE_FINISHED;
-    ended = gMatch.endCode != ENDCODE_RUNNING;
-    // Each half-inning's first step, for one who follows a long game.
-    static int half = -1;
+    // Each half-inning's first step, for one who follows a long game, and the steps of its
+    // plays: a play runs from the end of the one before (or the half-inning's start) to its own.
+    static int half = -1, phase = -1;
+    static uint32_t halfStart = 0, playStart = 0, plays = 0, longestPlay = 0, longestHalf = 0;
+    static std::string longestPlayAt;
     if (gMatch.inning * 2 + gMatch.battingSideNo != half) {
+        if (half >= 0) longestHalf = std::max(longestHalf, all - halfStart);
         half = gMatch.inning * 2 + gMatch.battingSideNo;
+        halfStart = playStart = all;
         std::printf("inning %d side %d at step %u\n", gMatch.inning, gMatch.battingSideNo, all);
         std::fflush(stdout);
     }
+    if (gMatch.phaseNumber == PHASE_ENDPLAY1 && phase != PHASE_ENDPLAY1) {
+        ++plays;
+        if (all - playStart > longestPlay) {
+            longestPlay = all - playStart;
+            longestPlayAt = "inning " + std::to_string(gMatch.inning) +
+                            (gMatch.battingSideNo ? " top" : " bottom");
+        }
+        playStart = all;
+    }
+    phase = gMatch.phaseNumber;
+    // A play that goes on long is told as it goes (every 5,000 steps), for one who traces it.
+    if (all > playStart && (all - playStart) % 5000 == 0)
+        std::printf("play of %u steps at step %u: %s\n", all - playStart, all,
+                    WhereTheGameStands().c_str());
+    const bool halfStood = gHalfBound && all - halfStart > gHalfBound;
+    if (halfStood || (gPlayBound && all - playStart > gPlayBound)) {
+        // Both machines pass the bound on the same step (their states and steps are the same):
+        // the game ends on both, and the test fails with where it stood.
+        std::printf("stood: %s past %u steps at step %u: %s\n",
+                    halfStood ? "a half-inning" : "a play", halfStood ? gHalfBound : gPlayBound,
+                    all, WhereTheGameStands().c_str());
+        gMatch.endCode = ENDCODE_FINISHED;
+    }
+    if (gMatch.endCode != ENDCODE_RUNNING) {
+        longestHalf = std::max(longestHalf, all - halfStart);
+        std::printf("plays=%u longest-play=%u (%s) longest-half=%u\n", plays, longestPlay,
+                    longestPlayAt.empty() ? "none ended" : longestPlayAt.c_str(), longestHalf);
+        std::fflush(stdout);
+    }
+    ended = gMatch.endCode != ENDCODE_RUNNING;
     const uint64_t h = GAME_LockStepHash();
     std::fprintf(gHashes, "%016llx\n", (unsigned long long)h);
 }
@@ -225,10 +341,10 @@ void PlayerAtTheKeys(uint32_t seed) {
 // "Quit Game"); and spells of a few seconds with no key, in which the game goes on alone. He also
 // plays the game forward, so that innings end: a menu or replay that has stood a few seconds he
 // leaves with Escape; his pitcher chooses a pitch (the stick one way or none and a button) and
-// throws it; his batter swings at pitches. The
-// keys go through the window thread as the window system brings them, and the callback waits
-// until the thread has taken each one (the key table shows it), so that every run of the two
-// machines on a seed is the same game.
+// throws it; his batter swings at pitches; his fielder with the ball throws it to the base a
+// runner makes for, or in to the pitcher, so that the play ends. The keys go through the window
+// thread as the window system brings them, and the callback waits until the thread has taken each
+// one (the key table shows it), so that every run of the two machines on a seed is the same game.
 struct HostileKey {
     uint8_t scan;
     bool extended;
@@ -324,6 +440,12 @@ void HostilePlayerTick() {
         if (way < 4) HostilePress(kGame[6 + way], 10 + below(20));
         if (below(2)) HostilePress(kGame[1], 10 + below(20));
         HostilePress(kGame[way < 4 ? 3 : 0], 3 + below(6));
+    } else if (const int arrow = gThrowIn.load(); arrow >= 0 && roll < 25) {
+        // His fielder holds the ball: after a moment he throws it as a person does, the stick
+        // toward the base a runner is making for or let go (in to the pitcher), with Enter or
+        // Ctrl (a hard throw).
+        if (arrow < 4) HostilePress(kGame[6 + arrow], 10 + below(20));
+        HostilePress(kGame[below(2)], 3 + below(6));
     } else if ((gToThrow.load() && roll < 40) || (gToSwing.load() && roll < 30)) {
         // The throw (space: Enter with the stick at a base would throw there), or a swing.
         HostilePress(kGame[3], tap());
@@ -384,8 +506,22 @@ TEST(NetMachine, DISABLED_Play) {
     gMatch.inningLimit = uint8_t(std::atoi(Setting("NETGAME_LIMIT", "255")));
     gSampleSteps = uint32_t(std::atoi(Setting("NETGAME_STEPS", "0")));
     gGameOptions.networkLink = 1;
+    gPlayBound = uint32_t(std::atoi(Setting("NETGAME_PLAY_BOUND", "0")));
+    gHalfBound = uint32_t(std::atoi(Setting("NETGAME_HALF_BOUND", "0")));
     if (virtualClock) {
-        // The lowest detail: drawing is most of a machine's time, and the game is the same.
+        // The smallest view the resolution menu offers, chosen there by the player and kept as
+        // the menu keeps it (640 x 480 stays F9's), and the lowest detail: drawing is most of a
+        // machine's time, and the game is the same.
+        DisplayModeList modes = GFX_DefaultModeList();
+        modes.count = 2;
+        modes.entries[1] = modes.entries[0];
+        modes.entries[0] = DisplayModeEntry{320, 200, 8, " 320x 200"};
+        modes.current = 0;
+        modes.frontEnd = 1;
+        uint8_t bytes[kModeListBytes];
+        GFX_WriteModeList(modes, bytes);
+        std::ofstream(MotionFixturePath(GFX_ModeFileName()), std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes), kModeListBytes);
         gGameOptions.playerQuality = 2;
         gGameOptions.shadowQuality = 3;
         gGameOptions.stadiumQuality = gGameOptions.fieldQuality = 1;
@@ -513,6 +649,9 @@ struct MachineRun {
     int minDelay = 0, loss = 0, resend = 0;
     // Made to part: the step at which machine 1 draws once more than machine 0 (0: never).
     uint32_t partAt = 0;
+    // The steps a play and a half-inning may take (0: no bound): past one the game ends on
+    // both machines and the run fails, naming where it stood.
+    uint32_t playBound = 0, halfBound = 0;
     // Per role: the environment the machine starts with (and, for the stand-in, the shared
     // link end it is given); called just before it starts, and just after.
     std::function<std::string(int)> environment;
@@ -554,7 +693,9 @@ void PlayTwoMachines(const MachineRun &run, int *innings = nullptr) {
                " NETGAME_MINDELAY=" + std::to_string(run.minDelay) +
                " NETGAME_LOSS=" + std::to_string(run.loss) +
                " NETGAME_RESEND=" + std::to_string(run.resend) +
-               " NETGAME_PART_AT=" + std::to_string(role == 1 ? run.partAt : 0);
+               " NETGAME_PART_AT=" + std::to_string(role == 1 ? run.partAt : 0) +
+               " NETGAME_PLAY_BOUND=" + std::to_string(run.playBound) +
+               " NETGAME_HALF_BOUND=" + std::to_string(run.halfBound);
         if (role == 1 && run.secondMayStart) env += " NETGAME_GO='" + (dir / "go").string() + "'";
         if (!run.secondMayStart) env += " NETGAME_TOGETHER='" + (dir / "together").string() + "'";
         const std::string command =
@@ -624,6 +765,9 @@ void PlayTwoMachines(const MachineRun &run, int *innings = nullptr) {
         summary[role] = text.substr(at, text.find('\n', at) - at);
         if (innings && role == 0)
             *innings = std::atoi(summary[role].c_str() + summary[role].find("inning=") + 7);
+        if (const size_t stood = text.find("stood: "); stood != std::string::npos)
+            ADD_FAILURE() << run.kind << " machine " << role << " (seed " << run.seed
+                          << "): the game " << text.substr(stood, text.find('\n', stood) - stood);
         if (run.partAt) {
             // Both find it, and the game ends on both as one that can no longer be played.
             EXPECT_EQ(summary[role].rfind("end=4 ", 0), 0u) << summary[role];
@@ -633,6 +777,9 @@ void PlayTwoMachines(const MachineRun &run, int *innings = nullptr) {
             EXPECT_NE(summary[role].find("cutoff=0 parted=0"), std::string::npos) << summary[role];
             EXPECT_EQ(summary[role].find("checked=0"), std::string::npos) << summary[role];
         }
+        if (const size_t plays = text.find("plays="); plays != std::string::npos && role == 0)
+            std::printf("%s (seed %d): %s\n", run.kind.c_str(), run.seed,
+                        text.substr(plays, text.find('\n', plays) - plays).c_str());
         const size_t opened = text.find("opened in");
         std::printf("%s machine %d: %s%s%s\n", run.kind.c_str(), role, summary[role].c_str(),
                     opened == std::string::npos ? "" : ", ",
@@ -749,6 +896,10 @@ MachineRun HostileRun(int seed) {
     run.resend = 250;
     run.seed = seed;
     run.minutes = 30;
+    // A play of these players that stands this long, or a half-inning, is one that nothing
+    // they do ends.
+    run.playBound = 15000;
+    run.halfBound = 60000;
     return run;
 }
 
@@ -764,14 +915,21 @@ TEST(NetGameOnLinkTime, HostilePlayersPlayOneGame) {
         PlayOverPacketLink(run);
         return;
     }
-    // Games side by side (GAME_SOAK_LANES, 4 unless given), each lane its own seeds.
-    const int lanes = std::max(1, std::atoi(Setting("GAME_SOAK_LANES", "4")));
+    // Games side by side (GAME_SOAK_LANES; unless given, one for each two cores this process
+    // may run on: a game is two processes), each lane its own seeds.
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 4;
+    const int lanes =
+        std::max(1, std::atoi(Setting("GAME_SOAK_LANES", std::to_string(usable / 2).c_str())));
+    // The innings to play (GAME_SOAK_INNINGS, 300 unless given).
+    const int goal = std::max(1, std::atoi(Setting("GAME_SOAK_INNINGS", "300")));
     std::atomic<int> played{0}, games{0}, failed{0};
     const auto begin = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
     for (int lane = 0; lane < lanes; ++lane)
         threads.emplace_back([&, lane] {
-            for (int seed = first + lane; played.load() < 300 && !failed.load(); seed += lanes) {
+            for (int seed = first + lane; played.load() < goal && !failed.load(); seed += lanes) {
                 MachineRun run = HostileRun(seed);
                 int innings = 0;
                 PlayOverPacketLink(run, &innings);
@@ -786,7 +944,11 @@ TEST(NetGameOnLinkTime, HostilePlayersPlayOneGame) {
         });
     for (std::thread &t : threads)
         t.join();
-    EXPECT_GE(played.load(), 300);
+    const double hours =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / 3600;
+    std::printf("%d innings in %d games, %d lanes, %.2f h: %.1f innings an hour a lane\n",
+                played.load(), games.load(), lanes, hours, played.load() / hours / lanes);
+    EXPECT_GE(played.load(), goal);
 }
 
 // A game made to part (one more draw from machine 1's generator at step 1,500) under the same
