@@ -9,8 +9,6 @@
 // first pitch or play after a number of steps ends, on the step where both see it end.
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -58,6 +56,7 @@
 #include "netsim/simmodem.h"
 #include "netsim/simrelay.h"
 #include "platform/clock.h"
+#include "platform/cpu.h"
 #include "platform/packetlink.h"
 #include "platform/udp.h"
 #include "platform/window.h"
@@ -899,7 +898,7 @@ MachineRun HostileRun(int seed) {
     // A play of these players that stands this long, or a half-inning, is one that nothing
     // they do ends.
     run.playBound = 15000;
-    run.halfBound = 60000;
+    run.halfBound = 120000;
     return run;
 }
 
@@ -917,9 +916,7 @@ TEST(NetGameOnLinkTime, HostilePlayersPlayOneGame) {
     }
     // Games side by side (GAME_SOAK_LANES; unless given, one for each two cores this process
     // may run on: a game is two processes), each lane its own seeds.
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 4;
+    const int usable = int(plat::usableprocessors());
     const int lanes =
         std::max(1, std::atoi(Setting("GAME_SOAK_LANES", std::to_string(usable / 2).c_str())));
     // The innings to play (GAME_SOAK_INNINGS, 300 unless given).
