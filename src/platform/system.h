@@ -15,10 +15,10 @@ void debugbreak();
 // after its first frame ("front end: ready N") and once the window has shown that frame ("front
 // end: shown N"), the window thread one after each key,
 // character and pointer event it handled ("front end: input COUNT"), the front end one after
-// each of the first two frames whose read saw more of them ("front end: drawn COUNT"), the
-// menu strip one as a column's pull-down list opens ("front end: menu list CODE"), and a
-// network game that ends on a lost link writes "game: link lost T ticks after the last frame
-// heard".
+// each of the first two frames whose read saw more of them ("front end: drawn COUNT") and once
+// the window has shown the second of them ("front end: on screen COUNT"), the menu strip one as
+// a column's pull-down list opens ("front end: menu list CODE"), and a network game that ends
+// on a lost link writes "game: link lost T ticks after the last frame heard".
 int frontendtrace();
 
 // Holds standard output while a trace line is written in parts, so that a line another thread

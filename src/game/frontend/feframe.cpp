@@ -57,6 +57,10 @@ struct FrameState {
     int32_t inputsFrames = 0;
     // The first frame's present, until the window has put it on the screen (0: none owed).
     uint64_t shownOwed = 0;
+    // The input count whose second frame the window has yet to put on the screen (-1: none
+    // owed), and that frame's present.
+    int32_t onScreenOwed = -1;
+    uint64_t onScreenPresent = 0;
 };
 FrameState gFrame;
 
@@ -239,6 +243,9 @@ void FESCREEN_EndFrame(FEInput *input) {
     // an event changes may show a frame later: the strip takes a click once a frame has seen
     // the pointer over it). Once the window has put the first frame on the screen (seen a frame
     // or more later), "front end: shown": a picture taken from outside after it is the screen's.
+    // Likewise "front end: on screen c" once the window has put on the screen the second frame
+    // that read c input events: what they changed, a change drawn a frame late included (and a
+    // screen's trace line written as it drew the change), is in a picture taken after it.
     if (plat::frontendtrace() > 0) {
         FrameState &f = gFrame;
         const int32_t read = FEPAD_InputsRead();
@@ -254,7 +261,17 @@ void FESCREEN_EndFrame(FEInput *input) {
             f.shownOwed = 0;
         }
         if (drawn) std::printf("front end: drawn %d\n", int(read));
-        if (f.readyOwed || drawn || shown) std::fflush(stdout);
+        if (drawn && f.inputsFrames == 1) {
+            f.onScreenOwed = read;
+            f.onScreenPresent = plat::displaypresents();
+        }
+        const bool onScreen =
+            f.onScreenOwed >= 0 && plat::displayshownpresent() >= f.onScreenPresent;
+        if (onScreen) {
+            std::printf("front end: on screen %d\n", int(f.onScreenOwed));
+            f.onScreenOwed = -1;
+        }
+        if (f.readyOwed || drawn || shown || onScreen) std::fflush(stdout);
         f.readyOwed = 0;
         f.inputsReported = read;
         if (drawn) ++f.inputsFrames;

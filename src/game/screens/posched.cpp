@@ -462,13 +462,16 @@ void POSCHED_Run(int32_t) {
         POSCHED_Slide(&s, input->elapsed);
         if (s.redraw) {
             POSCHED_DrawGrid(s);
-            // What outside tools read to follow the screen: the seeds and the user clubs.
+            // What outside tools read to follow the screen: the seeds, the user clubs, and
+            // whether the options panel is open with its length choice.
             if (plat::frontendtrace() > 0) {
                 const PlayoffRecord &p = *s.record;
-                std::printf("front end: playoff seeds %d %d %d %d %d %d %d %d users %d\n",
+                std::printf("front end: playoff seeds %d %d %d %d %d %d %d %d users %d panel %d "
+                            "length %d\n",
                             p.seedTeams[0], p.seedTeams[1], p.seedTeams[2], p.seedTeams[3],
                             p.seedTeams[4], p.seedTeams[5], p.seedTeams[6], p.seedTeams[7],
-                            int(POSCHED_UserTeamCount(&p)));
+                            int(POSCHED_UserTeamCount(&p)), int(s.panelOpen),
+                            int(s.choices[POSCHED_OPTLENGTH]));
                 std::fflush(stdout);
             }
         }

@@ -532,7 +532,7 @@ void PracticeSetupPanel(ProgramCopy &c, const Picture &setup) {
         if (Until([&] { return SetUpNow(c).values[1] != before; }, 1000)) break;
         std::printf("%s: the arrow's click not taken\n", c.run.c_str());
     }
-    const Picture stepped = c.shot("practicesetup_arrow");
+    const Picture stepped = c.shotOnScreen("practicesetup_arrow");
     EXPECT_GT(Differ(clicked, stepped, 160, 290, 310, 330), 100) << "PITCHER TYPE stepped on";
 }
 

@@ -31,6 +31,7 @@
 // then Return on team select.
 // RealClock: ScreensUnderXvfb
 #include "game/frontend/felabels.h"
+#include "game/screens/posched.h"
 #include "game/screens/scoutview.h"
 #include "mkdata/feartwriter.h"
 #include "support/dataset.h"
@@ -147,13 +148,12 @@ void ScoutingRun(ProgramCopy &c) {
         c.tap("Right");
         ASSERT_TRUE(WaitFor([&] { return LastScout(c.said()).tab == tab; }, 60)) << c.said();
     }
-    Sleep(800);
     const ScoutTrace keys = LastScout(c.said());
     std::printf("%s: match-ups of club %d slot %d: %d best, %d worst\n", c.run.c_str(), keys.club,
                 keys.slot, keys.best, keys.worst);
     EXPECT_GE(keys.best, 1) << "a player of last season names his match-ups";
     EXPECT_GE(keys.worst, 1);
-    CheckMatchUps(c.shot("scouting_matchups_keys"), keys, "keys");
+    CheckMatchUps(c.shotOnScreen("scouting_matchups_keys"), keys, "keys");
     // Back to the statistics page by the keys, MATCH UP again by the pointer.
     for (const int tab : {1, 0}) {
         c.tap("Left");
@@ -163,14 +163,13 @@ void ScoutingRun(ProgramCopy &c) {
     for (int tries = 0; tries < 3 && Times(c.said(), "front end: scouting tab 2 ") == before;
          ++tries) {
         c.menu(kScoutMenu, kMatchUpColumn);
-        Sleep(600);
+        WaitFor([&] { return Times(c.said(), "front end: scouting tab 2 ") > before; }, 5);
     }
     ASSERT_GT(Times(c.said(), "front end: scouting tab 2 "), before) << c.said();
-    Sleep(800);
     const ScoutTrace pointer = LastScout(c.said());
     EXPECT_EQ(pointer.best, keys.best);
     EXPECT_EQ(pointer.worst, keys.worst);
-    CheckMatchUps(c.shot("scouting_matchups_pointer"), pointer, "pointer");
+    CheckMatchUps(c.shotOnScreen("scouting_matchups_pointer"), pointer, "pointer");
     // Out of the view and the statistics screen, back on team select.
     c.key("Escape");
     Sleep(800);
@@ -479,6 +478,19 @@ int Seeds(const std::string &said, int seeds[8]) {
         return -1;
     return users;
 }
+// The schedule's options panel as its last trace line has it: open or not, and its length
+// choice (-1 before any line).
+struct PanelTrace {
+    int open = -1, length = -1;
+};
+PanelTrace LastPanel(const std::string &said) {
+    PanelTrace t;
+    const std::string line = LastLine(said, "front end: playoff seeds ");
+    const size_t at = line.find(" panel ");
+    if (at != std::string::npos)
+        std::sscanf(line.c_str() + at, " panel %d length %d", &t.open, &t.length);
+    return t;
+}
 
 // A click at a point in half-resolution units, again (three times at most) until done answers
 // true: a press and release that fall between two of a starved program's frames are not seen.
@@ -527,13 +539,14 @@ bool ScheduleSeeded(ProgramCopy &c) {
     c.key("Control_L");
     const bool keyed = WaitFor([&] { return Seeds(c.said(), seeds) == 1 && seeds[0] == 0; }, 10);
     EXPECT_TRUE(keyed) << "club 0 seeded by Ctrl\n" << LastLine(c.said(), "front end: playoff");
-    const Picture one = c.shot("posched_seeded_key");
+    // Each picture once the frame that drew the traced change is on the screen.
+    const Picture one = c.shotOnScreen("posched_seeded_key");
     EXPECT_GT(WhiteIn(one, 60, 152, 125, 164), 20) << "the club's name in the first place";
     // League 0's third division, its second club (10): once the cursor, twice seeded.
     constexpr int X = 196 + 30, Y = 63 + 14 + 7;
     const int drawn = Times(c.said(), "front end: playoff seeds ");
     ClickUntil(c, X, Y, [&] { return Times(c.said(), "front end: playoff seeds ") > drawn; });
-    const Picture moved = c.shot("posched_pointer_cursor");
+    const Picture moved = c.shotOnScreen("posched_pointer_cursor");
     std::printf("%s: the cursor clicked to the third column: %d lit, the first cell %d\n",
                 c.run.c_str(), Lit(moved, 196, 77, 261, 91), Lit(moved, 26, 63, 91, 77));
     EXPECT_GT(Lit(moved, 196, 77, 261, 91), 1000) << "the clicked cell is the cursor's";
@@ -542,14 +555,27 @@ bool ScheduleSeeded(ProgramCopy &c) {
         ClickUntil(c, X, Y, [&] { return Seeds(c.said(), seeds) == 2 && seeds[1] == 10; });
     EXPECT_TRUE(clicked) << "club 10 seeded by a second click\n"
                          << LastLine(c.said(), "front end: playoff");
-    const Picture two = c.shot("posched_seeded_pointer");
+    const Picture two = c.shotOnScreen("posched_seeded_pointer");
     EXPECT_GT(WhiteIn(two, 60, 164, 125, 176), 20) << "the club's name in the second place";
-    // The options (Return), the length stepped from 5-7-7 to 1-1-1 (right), accepted.
-    c.key("Return");
-    Sleep(400);
-    c.key("Right");
-    c.shot("posched_options");
-    c.key("Return");
+    // The options (Return), the length stepped from 5-7-7 to 1-1-1 (Right), accepted; each key
+    // tapped (one held past the repeat delay on a loaded machine would act twice) and waited
+    // for in the screen's trace.
+    c.tap("Return");
+    const bool opened = WaitFor([&] { return LastPanel(c.said()).open == 1; }, 10);
+    EXPECT_TRUE(opened) << "the options panel\n" << LastLine(c.said(), "front end: playoff");
+    if (!opened) return false;
+    const int length = LastPanel(c.said()).length;
+    c.tap("Right");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return LastPanel(c.said()).length ==
+                   (length + 1) % POSCHED_OPTCOUNTS[POSCHED_OPTLENGTH];
+        },
+        10))
+        << "the length stepped from " << length << "\n"
+        << LastLine(c.said(), "front end: playoff");
+    c.shotOnScreen("posched_options");
+    c.tap("Return");
     return c.reach(13);
 }
 
@@ -605,7 +631,7 @@ bool BracketRounds(ProgramCopy &c) {
                 return LastBracket(c.said()).game == 1;
             })) << "the lower row clicked";
             if (!pictured) {
-                const Picture p = c.shot("bracket_pointer");
+                const Picture p = c.shotOnScreen("bracket_pointer");
                 EXPECT_EQ(Lit(p, 24, 136, 284, 164), 0) << "the upper row";
                 EXPECT_GT(Lit(p, 24, 164, 284, 192), 10000) << "the clicked row";
             }
@@ -647,7 +673,8 @@ void PlayoffsWalk(ProgramCopy &c) {
     const Picture hub = c.grab();
     if (!ScheduleSeeded(c)) return;
     if (!BracketRounds(c)) return;
-    Sleep(1000);
+    // The tree's picture once the window shows its first frame.
+    if (!c.reach(14, c.entered(14))) return;
     std::printf("%s: %s\n", c.run.c_str(), LastLine(c.said(), "front end: bracket tree").c_str());
     const Picture tree = c.shot("bracket_tree");
     // The tree's first line names a club (x 39, y 49); the detail box (264 x 74 at (22, 124))
@@ -660,7 +687,7 @@ void PlayoffsWalk(ProgramCopy &c) {
     EXPECT_TRUE(ClickUntil(c, 39 + 20, 83 + 5, [&] {
         return LastLine(c.said(), "front end: bracket tree line 2 ").size() > 0;
     })) << LastLine(c.said(), "front end: bracket tree");
-    const Picture line2 = c.shot("bracket_tree_line");
+    const Picture line2 = c.shotOnScreen("bracket_tree_line");
     EXPECT_GT(Differ(tree, line2, 2 * 22, 2 * 124, 2 * 286, 2 * 198), 200) << "another detail";
     const int hubs = c.entered(kTeamSelect);
     c.key("Return");
@@ -808,7 +835,7 @@ void DraftRun(ProgramCopy &c) {
     const std::string asked = "front end: draft scouting club ";
     for (int tries = 0; tries < 3 && Times(c.said(), asked) == 0; ++tries) {
         c.menu(kDraft, kScoutColumn);
-        Sleep(600);
+        WaitFor([&] { return Times(c.said(), asked) > 0; }, 5);
     }
     ASSERT_EQ(Times(c.said(), asked), 1) << "SCOUTING REPORT asked for no player\n" << c.said();
     int club = -1, slot = -1;
@@ -819,18 +846,19 @@ void DraftRun(ProgramCopy &c) {
     ASSERT_TRUE(WaitFor([&] { return LastScout(c.said()).club == club; }, 30))
         << "no scouting view of the asked player\n"
         << c.said();
-    Sleep(800);
     const ScoutTrace view = LastScout(c.said());
     EXPECT_EQ(view.slot, slot);
     EXPECT_EQ(view.tab, 0);
+    // The view opens from the menu's command, frames after the click that asked for it: its
+    // picture once the window shows it over the draft (at most 10 s).
+    WaitFor([&] { return Differ(pool, c.grab(), 0, 0, kWidth, kHeight) > 40000; }, 10);
     const Picture report = c.shot("draft_scouting");
     std::printf("%s: draft scouting report of club %d slot %d\n", c.run.c_str(), club, slot);
     EXPECT_GT(Differ(pool, report, 0, 0, kWidth, kHeight), 40000) << "the view over the draft";
     // Out of the view: the draft again, then aborted.
     c.key("Escape");
-    Sleep(800);
     Settle(c);
-    const Picture back = c.shot("draft_back");
+    const Picture back = c.shotOnScreen("draft_back");
     EXPECT_LT(Differ(pool, back, 0, 0, kWidth, 420), Differ(report, back, 0, 0, kWidth, 420))
         << "the draft drawn again";
     // The pool's scroll bar (x 296, y 120, 58 long) clicked near its foot: the pool's cursor on
@@ -845,8 +873,7 @@ void DraftRun(ProgramCopy &c) {
                           "front end: draft bar 1 value %d top %d cursor %d", &value, &top,
                           &cursor),
               3);
-    Sleep(300);
-    const Picture slid = c.shot("draft_poolbar");
+    const Picture slid = c.shotOnScreen("draft_poolbar");
     const int rows = Differ(back, slid, 2 * 168, 2 * 110, 2 * 288, 2 * 191);
     std::printf("%s: draft pool bar: value %d, top %d, cursor %d; the pool's rows changed %d "
                 "pixels\n",

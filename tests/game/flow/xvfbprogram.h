@@ -268,6 +268,21 @@ struct ProgramCopy {
         std::printf("%s: picture %s%s\n", run.c_str(), name.c_str(), TopColours(p, 6).c_str());
         return p;
     }
+    // The input count of the last frames the window has put on the screen: the second frame that
+    // read that many input events ("front end: on screen c"), -1 before the first.
+    int inputsOnScreen() const { return last("front end: on screen "); }
+    // A picture (as shot) of a frame drawn after every input event the program has taken: taken
+    // once the window has put on the screen the second frame that read them all, so that what
+    // they changed, and a screen's trace line written as it drew the change, is in it. For a
+    // walk that waited for that line: the line comes before the frame reaches the window, and a
+    // picture taken at once can be of an older frame. A bound (20 s) against a window that
+    // shows nothing; the picture is taken after it all the same, its checks say what it shows.
+    Picture shotOnScreen(const std::string &name) {
+        const int taken = inputs();
+        if (!Until([&] { return inputsOnScreen() >= taken; }, 20000))
+            std::printf("%s: the frames that read input %d NOT SHOWN\n", run.c_str(), taken);
+        return shot(name);
+    }
     // A key pressed, held for held milliseconds once the program has it, and let go. Then after
     // milliseconds pass; by default (kDrawn) until the front end has drawn two frames that read
     // the key, at most drawnBound ms (a game's keys, which no front-end frame reads, wait it out).
