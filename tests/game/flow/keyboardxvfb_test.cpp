@@ -60,8 +60,7 @@ struct ProgramLines {
     }
     // The index of the first line from index from on that starts with one of prefixes, waiting
     // at most seconds (looking every poll ms); -1 when none came (or the program ended).
-    long find(const std::vector<std::string> &prefixes, size_t from, double seconds,
-              int poll = 5) {
+    long find(const std::vector<std::string> &prefixes, size_t from, double seconds, int poll = 5) {
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         for (;;) {
@@ -311,11 +310,11 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         // go by, then a swing by Ctrl at each pitch in the zone (a pitch outside it let go by,
         // as a batter who wants to hit lets it go) until the bat has met the ball; then every
         // pitch let go by (the computer's pitches mostly in the zone, called strikes end the
-        // half sooner than balls in play and runners on base). A swing is timed on the ball's flight in the
-        // trace, step by step: pressed when the ball's steps to the plate come down to the aim
-        // (the middle of the sweep's frames on the middle of the steps the ball spends at the
-        // bat, learnt from every pitch that went through the bat's box) plus the steps this run
-        // takes between a line and the swing it brings (learnt from each swing).
+        // half sooner than balls in play and runners on base). A swing is timed on the ball's
+        // flight in the trace, step by step: pressed when the ball's steps to the plate come down
+        // to the aim (the middle of the sweep's frames on the middle of the steps the ball spends
+        // at the bat, learnt from every pitch that went through the bat's box) plus the steps this
+        // run takes between a line and the swing it brings (learnt from each swing).
         for (int guard = 0; guard < 120; ++guard) {
             if (Elapsed() > kGiveUpSeconds) break;
             const long pitch = said.find({"game: pitch ", topOver}, at, kPlayWait);
@@ -326,7 +325,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             if (line.rfind("game: pitch box", 0) == 0) continue;
             EXPECT_NE(line.find(" by computer"), std::string::npos) << line;
             const size_t cellAt = line.find(" cell ");
-            const int cell = cellAt == std::string::npos ? -1 : std::atoi(line.c_str() + cellAt + 6);
+            const int cell =
+                cellAt == std::string::npos ? -1 : std::atoi(line.c_str() + cellAt + 6);
             const bool inZone = (cell >= 0 && cell < kCellsInZone) || cell == kMiddleCell;
             const bool swing = takes >= 1 && inZone && contacts == 0;
             int pressedOn = -1, aimedAt = -1;
@@ -334,9 +334,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                 aimedAt = int(std::lround(reachMiddle + kSweepMiddle));
                 const int pressAt = aimedAt + int(std::lround(lag));
                 for (size_t from = at;;) {
-                    const long due =
-                        said.find({"game: ball due ", "game: count ", "game: swing by "}, from,
-                                  kStepWait, 1);
+                    const long due = said.find(
+                        {"game: ball due ", "game: count ", "game: swing by "}, from, kStepWait, 1);
                     if (due < 0 || said.at(size_t(due)).rfind("game: ball due ", 0) != 0) break;
                     from = size_t(due) + 1;
                     const int steps =
@@ -370,7 +369,8 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             int first = -1, last = -1;
             for (size_t i = at; met >= 0 && i < size_t(met); ++i) {
                 const std::string l = said.at(i);
-                if (l.rfind("game: ball due ", 0) != 0 || l.find(" at the bat") == std::string::npos)
+                if (l.rfind("game: ball due ", 0) != 0 ||
+                    l.find(" at the bat") == std::string::npos)
                     continue;
                 const int steps = std::atoi(l.c_str() + std::strlen("game: ball due "));
                 if (first < 0) first = steps;
@@ -413,11 +413,11 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                 // the pad is back on the mound or the play's count moved on, no key of his may
                 // fall on the next pitch's box.
                 const size_t ran = at;
-                const long ends = HoldUntil(
-                    "Up", said,
-                    {"game: pad 0 holds the ball at ", "game: pad 0 figure 1 ", "game: pitch box",
-                     "game: count "},
-                    at, kPlayWait);
+                const long ends =
+                    HoldUntil("Up", said,
+                              {"game: pad 0 holds the ball at ", "game: pad 0 figure 1 ",
+                               "game: pitch box", "game: count "},
+                              at, kPlayWait);
                 if (!ranFielder) ranFielder = said.find({"game: pad 0 runs "}, ran, 0) >= 0;
                 if (ends < 0) continue;
                 const std::string ended = said.at(size_t(ends));
