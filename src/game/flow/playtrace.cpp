@@ -9,6 +9,7 @@
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/pausepages.h"
 #include "game/league/playerinfo_words.h"
+#include "game/play/fixed.h"
 #include "game/play/matchstate.h"
 #include "game/play/pitch.h"
 #include "platform/system.h"
@@ -28,6 +29,7 @@ struct Seen {
     int phase = -1;
     bool swing = false;
     bool flying = false; // this pitch's ball has left the hand
+    int dueTraced = -1;  // its steps to the plate as last traced
     bool ranThisPitch[PADCOUNT] = {};
     int32_t padFigureAt[PADCOUNT][2] = {};
     int runWay[PADCOUNT] = {}; // the way a practising fielder last ran (0 none)
@@ -363,10 +365,22 @@ void FLOW_TracePlay() {
     // The wind-up takes most of a second after the pitch's line: a swing is timed from here.
     if (phase != PHASE_SWINGAWAY) {
         gSeen.flying = false;
-    } else if (!gSeen.flying && gMatch.ball.moving) {
-        std::snprintf(text, sizeof text, "ball in flight %d", int(gMatch.ball.ticksLeft));
-        Line(text);
-        gSeen.flying = true;
+        gSeen.dueTraced = -1;
+    } else if (gMatch.ball.moving) {
+        const int due = int(gMatch.ball.ticksLeft);
+        if (!gSeen.flying) {
+            std::snprintf(text, sizeof text, "ball in flight %d", due);
+            Line(text);
+            gSeen.flying = true;
+        } else if (due != gSeen.dueTraced) {
+            // Each step of the flight: a batter at the keyboard times his swing on these, and
+            // learns from the steps the ball spends inside the bat's box where to aim it.
+            const int32_t timing = gMatch.plate.contactTiming;
+            std::snprintf(text, sizeof text, "ball due %d%s", due,
+                          timing >= -FX_ONE && timing <= FX_ONE ? " at the bat" : "");
+            Line(text);
+        }
+        gSeen.dueTraced = due;
     }
     // The release works the speed out from the charge of the wind-up.
     if (phase == PHASE_SWINGAWAY && gMatch.pitch.charge >= 0 && !gSeen.speedTraced) {

@@ -12,6 +12,10 @@
 //   game: ball in flight STEPS                          the ball leaves the pitcher's hand (the
 //                                                       wind-up takes most of a second), due at
 //                                                       the plate in STEPS game steps
+//   game: ball due STEPS [at the bat]                   each later step of the pitch's flight: its
+//                                                       steps to the plate, "at the bat" while
+//                                                       the ball is inside the bat's box (where
+//                                                       a swing in its sweep meets it)
 //   game: speed MPH charge CHARGE                       the pitch leaves the hand (CHARGE
 //                                                       16.16; 78643 held all the wind-up)
 //   game: swing by pad|computer in STEPS                the batter swings, the ball STEPS game

@@ -59,8 +59,8 @@ struct ProgramLines {
         return i < lines.size() ? lines[i] : std::string();
     }
     // The index of the first line from index from on that starts with one of prefixes, waiting
-    // at most seconds; -1 when none came (or the program ended).
-    long find(const std::vector<std::string> &prefixes, size_t from, double seconds) {
+    // at most seconds (looking every poll ms); -1 when none came (or the program ended).
+    long find(const std::vector<std::string> &prefixes, size_t from, double seconds, int poll = 5) {
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         for (;;) {
@@ -72,7 +72,7 @@ struct ProgramLines {
                 if (ended) return -1;
             }
             if (std::chrono::steady_clock::now() > until) return -1;
-            Sleep(5);
+            Sleep(poll);
         }
     }
 };
@@ -101,16 +101,17 @@ void Press(const char *key, const char *around = nullptr, int held = 100) {
     std::printf("key %s%s%s at %.1f s\n", around ? around : "", around ? "+" : "", key, Elapsed());
 }
 
-// A key pressed and held until the program's trace says prefix (at most seconds), then let go;
-// the index of that line, -1 when it never came.
-long HoldUntil(const char *key, ProgramLines &said, const std::string &prefix, size_t from,
-               double seconds) {
+// A key pressed and held until the program's trace says one of prefixes (at most seconds),
+// then let go; the index of that line, -1 when none came.
+long HoldUntil(const char *key, ProgramLines &said, const std::vector<std::string> &prefixes,
+               size_t from, double seconds) {
     const uint64_t window = ProgramWindow();
     testsupport::xfocus(window);
     testsupport::xsendkey(window, key, true);
-    const long seen = said.find({prefix}, from, seconds);
+    const long seen = said.find(prefixes, from, seconds);
     testsupport::xsendkey(window, key, false);
-    std::printf("key %s held until \"%s\" at %.1f s\n", key, prefix.c_str(), Elapsed());
+    std::printf("key %s held until \"%s\" at %.1f s\n", key,
+                seen >= 0 ? said.at(size_t(seen)).c_str() : "(nothing)", Elapsed());
     return seen;
 }
 
@@ -126,11 +127,19 @@ constexpr BoxKey kBoxKeys[9] = {{nullptr, "Control_L"}, {"Down", "Control_L"}, {
 // fielders in the first bottom half.
 constexpr unsigned kSeed = 1;
 
-// The walk's bound in seconds: the program plays as fast as it can draw, one inning in about
-// seven minutes alone in the sanitizer build, and more than twice as slowly on a loaded machine
-// (up to three innings may be needed). CTest's time-out for every test is the same
-// (GAME_TEST_TIMEOUT).
-constexpr int kWalkSeconds = 1800;
+// The walk's bound in seconds, under CTest's time-out (GAME_TEST_TIMEOUT, 1,800 s) so that a
+// walk that runs out says what it had not seen: the program's own bound; the walk stops
+// starting pitches at kGiveUpSeconds and ends with what it saw. It plays two innings at most.
+constexpr int kWalkSeconds = 1500;
+constexpr double kGiveUpSeconds = 1100;
+
+// The pitch's cells: 0-8 inside the zone, 9-16 outside it, 17 its middle (no aim).
+constexpr int kCellsInZone = 9, kMiddleCell = 17;
+// A swing sweeps the bat's box in its frames 3 to 7, the middle of the box in frame 5: begun
+// that many steps before the ball is at the middle of its steps at the bat.
+constexpr double kSweepMiddle = 5;
+// The middle of a pitch's steps at the bat (its steps to the plate) until a pitch has shown it.
+constexpr double kFirstReachMiddle = 7;
 
 // The longest wait in seconds for what a key or the last line brings within a few game steps.
 // Quiet, it comes in well under a second; on a machine loaded far beyond its cores a step of the
@@ -161,7 +170,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         "cd '" + data.path.string() + "' && exec env XDG_RUNTIME_DIR='" + runtime.path.string() +
         "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VARNOBY_SCALE=1 VARNOBY_CLOCK=virtual "
         "VARNOBY_OPENING=skip VARNOBY_FE_TRACE=1 VARNOBY_SEED=" +
-        std::to_string(kSeed) + " timeout " + std::to_string(kWalkSeconds) +
+        std::to_string(kSeed) + " timeout " + std::to_string(kWalkSeconds - 100) +
         " '" GAME_PROGRAM "' 2>&1";
     std::FILE *program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
@@ -180,9 +189,12 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     ASSERT_TRUE(testsupport::xdriveropen()) << "no X display";
     // The program's play trace goes into the log at the end. A walk that stops on a failed
     // assertion ends the child there (the program, left to itself, ends with the X server).
+    std::string seen = "nothing yet"; // what seenAll asks for, as last counted
     struct Dump {
         ProgramLines &said;
+        const std::string &seen;
         void print() {
+            std::printf("walk seen: %s at %.0f s\n", seen.c_str(), Elapsed());
             for (size_t i = 0, n = said.size(); i < n; ++i)
                 if (said.at(i).rfind("game: ", 0) == 0)
                     std::printf("program %s\n", said.at(i).c_str());
@@ -192,7 +204,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             std::fflush(stdout);
             std::_Exit(1);
         }
-    } dump{said};
+    } dump{said, seen};
 
     // Team select, then choose controller: the keyboard, which comes on the home side, taken
     // to the visitors' (Left twice: through the middle), who bat first.
@@ -219,7 +231,11 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     // arrow held; after a foul, his next pitch is his own; a ball hit to his fielder he runs by
     // the arrows and throws to first.
     int swings = 0, takes = 0, contacts = 0;
-    double msPerStep = 16.7; // real milliseconds a game step takes here, learnt as he swings
+    // The middle of the steps to the plate a pitch spends at the bat (a first guess until a
+    // pitch has gone through the bat's box), and the steps between the line his press answers
+    // and the swing's start, each the mean of what this run has shown.
+    double reachMiddle = kFirstReachMiddle, lag = 1;
+    int reachSeen = 0, lagSeen = 0;
     std::set<int> rated, thrown;
     int pitches = 0, noArrow = 0, threw = 0;
     // The speeds of the first pitch (its throw tapped) and the second (the same kind, held
@@ -266,16 +282,41 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                threw >= 1 && foulsOffPad(&followed) >= 1 && heldMph > 0 && tappedMph > 0 &&
                shownKinds() == rated && (rated.size() <= 4 || !offFirstPage.empty());
     };
-    for (int inning = 1; inning <= 3 && !seenAll(); ++inning) {
+    // Each thing seenAll asks for, and whether it was seen, for the log.
+    auto seenParts = [&] {
+        int followed = 0;
+        const int fouls = foulsOffPad(&followed);
+        char text[320];
+        std::snprintf(text, sizeof text,
+                      "contact %d, kinds rated %zu thrown %zu shown %zu (off the first page %zu), "
+                      "no arrow %d, fielder ran %d, throws %d, fouls off his pitches %d, "
+                      "tapped %d mph, held %d mph",
+                      contacts, rated.size(), thrown.size(), shownKinds().size(),
+                      offFirstPage.size(), noArrow, ranFielder ? 1 : 0, threw, fouls, tappedMph,
+                      heldMph);
+        return std::string(text) + (seenAll() ? ": all seen" : ": not all seen");
+    };
+    // What is seen so far, kept for the log; true once all is (the walk then ends there).
+    auto allSeen = [&] {
+        seen = seenParts();
+        if (!seenAll()) return false;
+        std::printf("walk all seen at %.1f s\n", Elapsed());
+        return true;
+    };
+    for (int inning = 1; inning <= 2 && !seenAll() && Elapsed() <= kGiveUpSeconds; ++inning) {
         const std::string topOver = "game: count " + std::to_string(inning) + " 0 ";
         const std::string bottomOver = "game: count " + std::to_string(inning + 1) + " 1 ";
-        // The top: the computer pitches, the keyboard bats: a pitch let go by, then a swing by
-        // Ctrl at every pitch until three outs (a batter who swings at everything is out
-        // sooner than one who lets pitches go by and walks). A swing is timed from the ball leaving
-        // the hand, as a person times it: meant to begin a few steps before the ball is due at the
-        // plate (a little sooner or later from pitch to pitch), each swing's real start (the steps
-        // the trace says the ball still had) teaching the walk how long a step of this run takes.
+        // The top: the computer pitches, the keyboard bats to three outs: the first pitch let
+        // go by, then a swing by Ctrl at each pitch in the zone (a pitch outside it let go by,
+        // as a batter who wants to hit lets it go) until the bat has met the ball; then every
+        // pitch let go by (the computer's pitches mostly in the zone, called strikes end the
+        // half sooner than balls in play and runners on base). A swing is timed on the ball's
+        // flight in the trace, step by step: pressed when the ball's steps to the plate come down
+        // to the aim (the middle of the sweep's frames on the middle of the steps the ball spends
+        // at the bat, learnt from every pitch that went through the bat's box) plus the steps this
+        // run takes between a line and the swing it brings (learnt from each swing).
         for (int guard = 0; guard < 120; ++guard) {
+            if (Elapsed() > kGiveUpSeconds) break;
             const long pitch = said.find({"game: pitch ", topOver}, at, kPlayWait);
             ASSERT_GE(pitch, 0) << "the first half stalled";
             const std::string line = said.at(size_t(pitch));
@@ -283,46 +324,77 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             if (line.rfind(topOver, 0) == 0) break;
             if (line.rfind("game: pitch box", 0) == 0) continue;
             EXPECT_NE(line.find(" by computer"), std::string::npos) << line;
-            const bool swing = takes >= 1;
+            const size_t cellAt = line.find(" cell ");
+            const int cell =
+                cellAt == std::string::npos ? -1 : std::atoi(line.c_str() + cellAt + 6);
+            const bool inZone = (cell >= 0 && cell < kCellsInZone) || cell == kMiddleCell;
+            const bool swing = takes >= 1 && inZone && contacts == 0;
+            int pressedOn = -1, aimedAt = -1;
             if (swing) {
-                const long flight = said.find({"game: ball in flight "}, at, kStepWait);
-                ASSERT_GE(flight, 0) << "the pitch never left the hand";
-                const double left = Elapsed();
-                const int due = std::atoi(said.at(size_t(flight)).c_str() +
-                                          std::strlen("game: ball in flight "));
-                const int want = 8 + (swings * 5) % 11;
-                Sleep(std::max(0, int((due - want) * msPerStep)));
-                const double pressed = Elapsed();
-                Press("Control_L", nullptr, 120);
-                const long began = said.find({"game: swing by pad in "}, size_t(flight), 5);
-                if (began >= 0) {
-                    const int steps = due - std::atoi(said.at(size_t(began)).c_str() +
-                                                      std::strlen("game: swing by pad in "));
-                    if (steps > 0)
-                        msPerStep = std::clamp((msPerStep + 1000 * (pressed - left) / steps) / 2,
-                                               2.0, 200.0);
-                } else {
-                    msPerStep = std::max(2.0, msPerStep / 2); // too late: the pitch was over
+                aimedAt = int(std::lround(reachMiddle + kSweepMiddle));
+                const int pressAt = aimedAt + int(std::lround(lag));
+                for (size_t from = at;;) {
+                    const long due = said.find(
+                        {"game: ball due ", "game: count ", "game: swing by "}, from, kStepWait, 1);
+                    if (due < 0 || said.at(size_t(due)).rfind("game: ball due ", 0) != 0) break;
+                    from = size_t(due) + 1;
+                    const int steps =
+                        std::atoi(said.at(size_t(due)).c_str() + std::strlen("game: ball due "));
+                    if (steps <= pressAt) {
+                        Press("Control_L", nullptr, 120);
+                        pressedOn = steps;
+                        break;
+                    }
                 }
             }
             const long end = said.find({"game: swing by ", "game: count "}, at, kStepWait);
             ASSERT_GE(end, 0) << "the pitch came to nothing";
             const std::string result = said.at(size_t(end));
-            if (result.rfind("game: swing by pad", 0) == 0)
+            int began = -1;
+            if (result.rfind("game: swing by pad in ", 0) == 0) {
                 ++swings;
-            else if (!swing && result.rfind("game: count ", 0) == 0)
+                began = std::atoi(result.c_str() + std::strlen("game: swing by pad in "));
+                if (pressedOn >= 0) {
+                    lag = (lag * lagSeen + (pressedOn - began)) / (lagSeen + 1);
+                    ++lagSeen;
+                }
+            } else if (!swing && result.rfind("game: count ", 0) == 0) {
                 ++takes;
+            }
             // The bat meets the ball before the play's count moves on.
-            const long met = said.find({"game: contact", "game: count "}, at, kStepWait);
-            if (swing && met >= 0 && said.at(size_t(met)) == "game: contact") ++contacts;
-            std::printf("walk %s: %s%s (a step %.1f ms)\n", swing ? "swing" : "take",
-                        result.c_str(),
-                        met >= 0 && said.at(size_t(met)) == "game: contact" ? ", met the ball" : "",
-                        msPerStep);
+            const long met = said.find({"game: contact", "game: count "}, at, kPlayWait);
+            const bool hit = met >= 0 && said.at(size_t(met)) == "game: contact";
+            if (swing && hit) ++contacts;
+            // The steps this pitch spent at the bat, before the bat met it or it went by.
+            int first = -1, last = -1;
+            for (size_t i = at; met >= 0 && i < size_t(met); ++i) {
+                const std::string l = said.at(i);
+                if (l.rfind("game: ball due ", 0) != 0 ||
+                    l.find(" at the bat") == std::string::npos)
+                    continue;
+                const int steps = std::atoi(l.c_str() + std::strlen("game: ball due "));
+                if (first < 0) first = steps;
+                last = steps;
+            }
+            // A pitch the bat met leaves the box before its last step there: only a whole pass
+            // teaches where the box ends.
+            if (first >= 0 && !hit) {
+                reachMiddle = (reachMiddle * reachSeen + (first + last) / 2.0) / (reachSeen + 1);
+                ++reachSeen;
+            }
+            std::printf("walk %s: %s cell %d%s%s; pressed at %d for %d, swing in %d; at the bat "
+                        "%d..%d (aim %.1f, lag %.1f steps) at %.1f s\n",
+                        swing ? "swing" : "take", result.c_str(), cell, inZone ? "" : " (out)",
+                        hit ? ", met the ball" : "", pressedOn, aimedAt, began, first, last,
+                        reachMiddle + kSweepMiddle, lag, Elapsed());
+            if (allSeen()) break;
         }
 
+        if (seenAll()) break;
         // The bottom: the person pitches.
+        bool thrownThisPlay = false; // his throw hands the pad on to the fielder it goes to
         for (int guard = 0; guard < 120; ++guard) {
+            if (Elapsed() > kGiveUpSeconds) break;
             const long box =
                 said.find({"game: pitch box", bottomOver, "game: pad 0 figure 1 "}, at, kPlayWait);
             ASSERT_GE(box, 0) << "the second half stalled";
@@ -331,35 +403,45 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             if (line.rfind(bottomOver, 0) == 0) break; // three outs
             if (line.rfind("game: pad 0 figure 1 ", 0) == 0) {
                 // A ball in play his fielder goes for: while an arrow is held a fielder who is
-                // not fast runs to the ball by himself, and nobody else fields it, so he taps Up
-                // until his fielder holds the ball (or the play is over), then throws to first.
+                // not fast runs to the ball by himself, and nobody else fields it, so he holds
+                // Up until his pad's fielder holds the ball (or the pad goes to another fielder,
+                // or the play is over), then throws to first.
                 const int position = std::atoi(line.c_str() + std::strlen("game: pad 0 figure 1 "));
-                if (position <= 1) continue;
+                if (position <= 1 || thrownThisPlay) continue;
                 std::printf("walk fielder %d is the pad's at %.1f s\n", position, Elapsed());
-                // Until the pad is back on the mound or the play's count moved on (no key of his
-                // may fall on the next pitch's box).
+                // Up, not Left: left and right in turn are the start of the hidden codes. Until
+                // the pad is back on the mound or the play's count moved on, no key of his may
+                // fall on the next pitch's box.
+                const size_t ran = at;
+                const long ends =
+                    HoldUntil("Up", said,
+                              {"game: pad 0 holds the ball at ", "game: pad 0 figure 1 ",
+                               "game: pitch box", "game: count "},
+                              at, kPlayWait);
+                if (!ranFielder) ranFielder = said.find({"game: pad 0 runs "}, ran, 0) >= 0;
+                if (ends < 0) continue;
+                const std::string ended = said.at(size_t(ends));
+                if (ended.rfind("game: pad 0 holds the ball at ", 0) != 0) {
+                    at = size_t(ends); // another fielder's, or what comes after the play
+                    continue;
+                }
+                at = size_t(ends) + 1;
                 auto over = [&] {
                     return said.find({"game: pad 0 figure 1 1", "game: pitch box", "game: count "},
                                      at, 0) >= 0;
                 };
-                const std::string holds =
-                    "game: pad 0 holds the ball at " + std::to_string(position);
-                // On a loaded machine a tap is a step or two of the game: as many taps as it takes
-                // (three taps had been enough on a quiet machine).
-                for (int tap = 0; tap < 200 && !over() && said.find({holds}, at, 0) < 0; ++tap) {
-                    // Up, not Left: left and right in turn are the start of the hidden codes.
-                    Press("Up", nullptr, 150);
-                    if (!ranFielder) ranFielder = said.find({"game: pad 0 runs "}, at, 0.3) >= 0;
-                }
                 for (int attempt = 0; attempt < 3 && !over(); ++attempt) {
                     Press("Control_L", "Right", 100);
                     if (said.find({"game: pad 0 throws to "}, at, 2) >= 0) {
                         ++threw;
+                        thrownThisPlay = true;
                         break;
                     }
                 }
+                if (allSeen()) break;
                 continue;
             }
+            thrownThisPlay = false;
             for (int k : Numbers(line, std::strlen("game: pitch box")))
                 rated.insert(k);
             // The second pitch is the first one's kind again (its throw held); then the next
@@ -433,7 +515,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             const bool arrow = pitches % 3 == 2;
             // The second pitch: Ctrl held through the wind-up, until the ball leaves the hand.
             if (pitches == 1)
-                ASSERT_GE(HoldUntil("Control_L", said, "game: speed ", at, kStepWait), 0)
+                ASSERT_GE(HoldUntil("Control_L", said, {"game: speed "}, at, kStepWait), 0)
                     << "the held pitch never left the hand";
             else
                 Press("Control_L", arrow ? "Down" : nullptr);
@@ -457,8 +539,11 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             if (!arrow) ++noArrow;
             EXPECT_EQ(cell, arrow ? 13 : 17) << went;
             ++pitches;
+            if (allSeen()) break;
         }
     }
+    seen = seenParts();
+    if (!seenAll()) ADD_FAILURE() << "the walk ended before it saw everything: " << seen;
     std::printf("walk batting: %d swings by Ctrl, %d met the ball, %d takes at %.0f s\n", swings,
                 contacts, takes, Elapsed());
     EXPECT_GE(swings, 1);
