@@ -140,6 +140,11 @@ constexpr int kCellsInZone = 9, kMiddleCell = 17;
 constexpr double kSweepMiddle = 5;
 // The middle of a pitch's steps at the bat (its steps to the plate) until a pitch has shown it.
 constexpr double kFirstReachMiddle = 7;
+// A pitch button tapped shows in a small share of the wind-up's steps: below a quarter of the
+// full charge (65,536). On a loaded machine the X server can hand the program a tap's release so
+// late that it holds the button through the whole wind-up; the walk then taps that kind again on
+// a later pitch, at most this many times.
+constexpr int kTapChargeBelow = 65536 / 4, kMostRetaps = 3;
 
 // The longest wait in seconds for what a key or the last line brings within a few game steps.
 // Quiet, it comes in well under a second; on a machine loaded far beyond its cores a step of the
@@ -242,6 +247,14 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
     // through the wind-up), and their charges; the kinds thrown by their key while the box showed
     // a later page than its first.
     int tappedMph = -1, heldMph = -1, tappedCharge = -1, heldCharge = -1, firstKind = -1;
+    // The tapped pitches of the first kind thrown again because the program saw the last one
+    // held, and whether the pitch under way is one of them.
+    int retaps = 0;
+    bool retap = false;
+    // The tap is settled once the program saw a tapped pitch as one (or the tries ran out).
+    auto tapSettled = [&] {
+        return tappedCharge >= 0 && (tappedCharge < kTapChargeBelow || retaps >= kMostRetaps);
+    };
     std::set<int> offFirstPage;
     bool ranFielder = false;
     bool swapCurves = false; // a left-hander's curve and screwball keys change places
@@ -280,7 +293,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         int followed = 0;
         return contacts >= 1 && !rated.empty() && thrown == rated && noArrow >= 1 && ranFielder &&
                threw >= 1 && foulsOffPad(&followed) >= 1 && heldMph > 0 && tappedMph > 0 &&
-               shownKinds() == rated && (rated.size() <= 4 || !offFirstPage.empty());
+               tapSettled() && shownKinds() == rated && (rated.size() <= 4 || !offFirstPage.empty());
     };
     // Each thing seenAll asks for, and whether it was seen, for the log.
     auto seenParts = [&] {
@@ -290,10 +303,10 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
         std::snprintf(text, sizeof text,
                       "contact %d, kinds rated %zu thrown %zu shown %zu (off the first page %zu), "
                       "no arrow %d, fielder ran %d, throws %d, fouls off his pitches %d, "
-                      "tapped %d mph, held %d mph",
+                      "tapped %d mph (charge %d, taps again %d), held %d mph",
                       contacts, rated.size(), thrown.size(), shownKinds().size(),
                       offFirstPage.size(), noArrow, ranFielder ? 1 : 0, threw, fouls, tappedMph,
-                      heldMph);
+                      tappedCharge, retaps, heldMph);
         return std::string(text) + (seenAll() ? ": all seen" : ": not all seen");
     };
     // What is seen so far, kept for the log; true once all is (the walk then ends there).
@@ -444,9 +457,14 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             thrownThisPlay = false;
             for (int k : Numbers(line, std::strlen("game: pitch box")))
                 rated.insert(k);
-            // The second pitch is the first one's kind again (its throw held); then the next
-            // kind he has not thrown yet, else the rotation's next.
-            int kind = pitches == 1 ? firstKind : -1;
+            // The second pitch is the first one's kind again (its throw held); then, while the
+            // program saw the tapped throw as held, that kind tapped again; then the next kind he
+            // has not thrown yet, else the rotation's next.
+            retap = pitches >= 2 && !tapSettled();
+            if (retap)
+                std::printf("walk the program held the tap (charge %d): kind %d tapped again\n",
+                            tappedCharge, firstKind);
+            int kind = pitches == 1 || retap ? firstKind : -1;
             for (int k : rated)
                 if (kind < 0 && !thrown.count(k)) kind = k;
             if (kind < 0) {
@@ -527,9 +545,19 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
             ASSERT_GE(speed, 0) << "the pitch never left the hand";
             int mph = -1, charge = -1;
             std::sscanf(said.at(size_t(speed)).c_str(), "game: speed %d charge %d", &mph, &charge);
-            if (pitches <= 1) {
-                (pitches == 0 ? tappedMph : heldMph) = mph;
-                (pitches == 0 ? tappedCharge : heldCharge) = charge;
+            if (pitches == 0 || retap) {
+                tappedMph = mph;
+                tappedCharge = charge;
+                retaps += retap;
+                // When the tap counted as held: the key events the window handled from the
+                // choice to the release, with their ticks, for the log.
+                if (charge >= kTapChargeBelow)
+                    for (long i = chosen; i < speed; ++i)
+                        if (said.at(size_t(i)).rfind("front end: input ", 0) == 0)
+                            std::printf("walk held tap: %s\n", said.at(size_t(i)).c_str());
+            } else if (pitches == 1) {
+                heldMph = mph;
+                heldCharge = charge;
             }
             std::printf("walk %s, %s\n", went.c_str(), said.at(size_t(speed)).c_str());
             EXPECT_NE(went.find(" by pad"), std::string::npos) << went;
@@ -562,7 +590,7 @@ TEST(KeyboardGameUnderXvfb, DISABLED_Child) {
                 offFirstPage.size());
     EXPECT_EQ(heldCharge, 78643) << "held on every step of the wind-up";
     EXPECT_GT(heldMph, tappedMph);
-    EXPECT_LT(tappedCharge, 65536 / 4);
+    EXPECT_LT(tappedCharge, kTapChargeBelow) << "tapped " << retaps + 1 << " times";
     EXPECT_EQ(shownKinds(), rated);
     if (rated.size() > 4) {
         EXPECT_FALSE(offFirstPage.empty());
