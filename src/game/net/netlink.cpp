@@ -317,7 +317,10 @@ void ReceiverPass() {
     while (!gLink.held.empty() && gLink.held.front().due <= now &&
            NET_OnReceive(nullptr, gLink.held.front().frame, gLink.held.front().n) != 0)
         gLink.held.pop_front();
-    if (now - gLink.lastHeard > kLinkTimeoutMs) Fail(ERROR_TIMEOUT);
+    // Silence is judged on what has been read: a pass that comes late (this thread held up while
+    // the clock ran on) first takes what is waiting, which restarts the dead-line.
+    if (now - gLink.lastHeard > kLinkTimeoutMs && !plat::packetlinkwait(gLink.end, 0))
+        Fail(ERROR_TIMEOUT);
 
     int32_t wait = kWaitMs;
     if (!gLink.held.empty() && gLink.held.front().due > now)

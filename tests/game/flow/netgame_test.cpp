@@ -42,6 +42,7 @@
 #include "game/net/netlink.h"
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
+#include "game/play/runner.h"
 #include "game/present/camview.h"
 #include "game/present/displaymodes.h"
 #include "game/present/parkart.h"
@@ -131,7 +132,16 @@ std::string WhereTheGameStands() {
         if (const FieldPlayer *r = gMatch.runners[i])
             runners += " " + std::to_string(i) + ":" + std::to_string(r->curBase) + ">" +
                        std::to_string(r->moveMode) + (r->moving ? "m" : "");
-    char text[400];
+    // The pitcher's animation and step callback (a play that ends in his hands waits for no
+    // callback), and whether the batter or a runner still counts as leaving.
+    std::string pitcher = "none";
+    if (const FieldPlayer *p = gMatch.figPitcher)
+        pitcher = "seq " + std::to_string(p->animSeq) + " frame " + std::to_string(p->animFrame) +
+                  " step " + std::to_string(PLAY_StepNumber(p->stepFn)) + " at " +
+                  std::to_string(p->stepArg) + ", leaving " +
+                  std::to_string(RUNNER_BatterLeavingHome());
+    runners += ", pitcher " + pitcher;
+    char text[600];
     std::snprintf(text, sizeof text,
                   "inning %d %s, %d out, %d-%d, %s, ball held by %s, ball %s, menu %s, "
                   "replay %d, runners (slot:base>target)%s",

@@ -239,22 +239,20 @@ TEST(LockStepTimeOut, TheStartWaitAndTheBarrierEndAtTheLinksTimeOut) {
     CTRL_SetInputFlag(0);
     LinkPartner quiet;
     ASSERT_EQ(NET_OpenStandInLink(quiet.theirs, {}), 1);
-    // Its keep-alives keep the link up: the waits end at their own time-out.
-    std::atomic<bool> done{false};
-    std::thread keepAlive([&] {
-        while (!done) {
-            quiet.raw({0});
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    // Its keep-alives keep the link up: the waits end at their own time-out. They go out at each
+    // tick of the link's clock (a thread on the real clock can fall seconds of that clock behind
+    // on a loaded machine, where the silence would be real).
+    static LinkPartner *partner;
+    partner = &quiet;
+    constexpr timerfunc keepAlive = [] { partner->raw({0}); };
+    addtimer(keepAlive);
     uint32_t start = timerticks();
     EXPECT_EQ(NET_StartGame(), 0);
     EXPECT_GE(ticksince(start), kLinkTimeoutTicks);
     start = timerticks();
     EXPECT_EQ(CTRL_StartBarrier(), 0);
     EXPECT_GE(ticksince(start), kLinkTimeoutTicks);
-    done = true;
-    keepAlive.join();
+    removetimer(keepAlive);
     NET_Close();
     deinittimer();
     plat::usevirtualclock(false);
