@@ -43,7 +43,6 @@
 #include "game/play/gamerand.h"
 #include "game/play/matchstate.h"
 #include "game/play/runner.h"
-#include "game/present/camview.h"
 #include "game/present/displaymodes.h"
 #include "game/present/parkart.h"
 #include "game/present/stadiumassets.h"
@@ -152,14 +151,18 @@ std::string WhereTheGameStands() {
     return text;
 }
 
-// The arrow toward base b on this machine's stick (PAD_Base's reading, the far view's too).
+// The arrow (the kGame arrows' order: up, down, left, right) that points this machine's stick at
+// base b, as the game reads a stick at a base (the far view's turn included); 4 when none does.
 int ArrowToBase(int b) {
-    // The arrows' bases: right, up, left, down; and the kGame arrows' order: up, down, left, right.
-    static constexpr int kNormal[4] = {1, 2, 3, 0}, kFar[4] = {3, 0, 1, 2};
-    static constexpr int kArrow[4] = {3, 0, 2, 1};
-    const int *bases = CAM_ModeFor(OwnPad()) != 0 ? kFar : kNormal;
-    for (int i = 0; i < 4; ++i)
-        if (bases[i] == b % 4) return kArrow[i];
+    const PadRecord *own = OwnPad();
+    if (!own) return 4;
+    static constexpr uint16_t kArrowBits[4] = {PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT};
+    for (int i = 0; i < 4; ++i) {
+        PadRecord probe = *own;
+        probe.pressed = 0;
+        probe.held = kArrowBits[i];
+        if (PAD_Base(&probe) == b % 4) return i;
+    }
     return 4;
 }
 
