@@ -197,6 +197,19 @@ int32_t PAUSE_ControllerPageInput(int32_t) {
 int32_t PAUSE_PositionPageInput(int32_t) {
     int32_t taking = 0;
     const int32_t s = gState.choosingSide;
+    // In a network game only the menu's owner leaves by Escape or Delete; an owner who takes no
+    // part here (his pad moved off the side, or a Manager's) leaves the page all the same: the
+    // pads taking part would otherwise be held on it with no key of the legend that leaves.
+    const int32_t owner = PAUSE_GetOwnerPad();
+    if (gMatch.networkGame && owner >= 0 && owner < kPads &&
+        (gState.cursor[owner] == kNoPositionCursor || Kind(owner) == kManager)) {
+        const int32_t pressed = PAUSE_PadPressed(owner);
+        if (pressed == PAUSEKEY_ESCAPE || pressed == PAUSEKEY_DELETE) {
+            PAUSE_Sound(PAUSESOUND_ACCEPT);
+            for (int32_t &c : gState.cursor)
+                c = kNoPositionCursor;
+        }
+    }
     for (int32_t k = 0; k < kPads; ++k) {
         if (gState.cursor[k] == kNoPositionCursor || Kind(k) == kManager) continue;
         ++taking;

@@ -35,6 +35,7 @@
 #include "game/flow/pads.h"
 #include "game/flow/startcheck.h"
 #include "game/flow/statehash.h"
+#include "game/ingame/controllerpages.h"
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/pausepages.h"
 #include "game/league/options.h"
@@ -140,13 +141,35 @@ std::string WhereTheGameStands() {
                   std::to_string(p->stepArg) + ", leaving " +
                   std::to_string(RUNNER_BatterLeavingHome());
     runners += ", pitcher " + pitcher;
-    char text[600];
+    // The menu's page (by the row that opened it) and its owner, and each seated pad's side
+    // and kind (3: a manager, who takes no figure).
+    std::string menu = PAUSE_IsOpen() ? "open" : "closed";
+    if (const PausePage *page = PAUSE_CurrentPage()) {
+        const PausePage *below = page->previous;
+        const char *name = page == &PAUSE_MainPage()         ? "the main page"
+                           : page == &PAUSE_ControllerPage() ? "the controllers"
+                           : page == &PAUSE_PositionPage()   ? "the positions"
+                           : below && below->selected < below->itemCount
+                               ? below->items[below->selected].label
+                               : nullptr;
+        menu += std::string(" on ") + (name ? name : "a page") + " owned by pad " +
+                std::to_string(PAUSE_GetOwnerPad()) + (PAUSE_IsHeld() ? " (held)" : "");
+    }
+    menu += ", pads";
+    for (int slot = 0; slot < PADCOUNT; ++slot)
+        if (gMatch.stats.padSide[slot] != PADSIDE_NONE)
+            menu += " " + std::to_string(slot) + ":side " +
+                    std::to_string(gMatch.stats.padSide[slot]) + " kind " +
+                    std::to_string(gMatch.pads[slot].controlKind);
+    menu += ", manager call " + std::to_string(gMatch.managerCall) + ", pitch kind " +
+            std::to_string(gMatch.pitch.kind);
+    char text[900];
     std::snprintf(text, sizeof text,
                   "inning %d %s, %d out, %d-%d, %s, ball held by %s, ball %s, menu %s, "
                   "replay %d, runners (slot:base>target)%s",
                   gMatch.inning, gMatch.battingSideNo ? "top" : "bottom", gMatch.outs, gMatch.balls,
                   gMatch.strikes, FLOW_PhaseName(gMatch.phaseNumber), holder.c_str(),
-                  gMatch.ball.moving ? "moving" : "still", PAUSE_IsOpen() ? "open" : "closed",
+                  gMatch.ball.moving ? "moving" : "still", menu.c_str(),
                   gMatch.replayState, runners.empty() ? " none" : runners.c_str());
     return text;
 }

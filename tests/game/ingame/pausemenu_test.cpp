@@ -892,4 +892,33 @@ TEST_F(ControllerPages, ManagersChooseNoPositionsAndLeavingASideClearsItsFlags) 
         EXPECT_FALSE(CTRLPG_Flag(0, 0, k, 1) || CTRLPG_Flag(0, 0, k, 2)) << k;
 }
 
+// A network game: the menu's owner (pad 1) moves his pad to no side while pad 0 opens the
+// position page. Pad 0's Escape is not the owner's and is ignored; the owner, who takes no part
+// on the page, still leaves it with Escape (it held both players on it for good), and from the
+// controller page closes the menu.
+TEST_F(ControllerPages, TheOwnerWhoTakesNoPartLeavesThePositionPageOfANetworkGame) {
+    PAUSE_Close();
+    gMatch.networkGame = 1;
+    GAME_SetPadSide(1, 1);
+    gOwn[1] = false;
+    PAUSE_Open(1);
+    Step();
+    PAUSE_OpenPage(&PAUSE_ControllerPage());
+    Step();
+    ASSERT_EQ(PAUSE_GetOwnerPad(), 1);
+    Tap(PAUSEKEY_RIGHT, 1); // from side 1 to none
+    Tap(PAUSEKEY_ENTER);    // pad 0 opens the position page for side 0
+    ASSERT_EQ(PAUSE_CurrentPage(), &PAUSE_PositionPage());
+    EXPECT_EQ(GAME_GetPadSide(1), PADSIDE_NONE);
+    EXPECT_EQ(CTRLPG_State().cursor[1], kNoPositionCursor);
+    Tap(PAUSEKEY_ESCAPE);
+    Tap(PAUSEKEY_DELETE);
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_PositionPage()) << "not the owner's keys";
+    Tap(PAUSEKEY_ESCAPE, 1);
+    Step();
+    EXPECT_EQ(PAUSE_CurrentPage(), &PAUSE_ControllerPage());
+    Tap(PAUSEKEY_ESCAPE, 1);
+    EXPECT_FALSE(PAUSE_IsOpen());
+}
+
 } // namespace
