@@ -143,10 +143,12 @@ void FLOW_ResetPregame() {
 namespace {
 
 // The codes that do something. Each one's sequence is left, right, left, right on the stick,
-// then two buttons that spell the code in base 8.
-constexpr int32_t kCodes[] = {1,  2,  4,  5,  6,  7,  8,  9,  10, 13, 14, 16, 17, 19,
-                              20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
-                              34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 52};
+// then two buttons that spell the code in base 8. Code 16 would hand the steps to a replay
+// viewer, which this program does not have: nothing would ever give them back, and play would
+// stand for good (random presses at both keyboards of a network game found it).
+constexpr int32_t kCodes[] = {1,  2,  4,  5,  6,  7,  8,  9,  10, 13, 14, 17, 19, 20,
+                              21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
+                              35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 52};
 constexpr int kCodeCount = int(sizeof kCodes / sizeof kCodes[0]);
 constexpr uint16_t kDigitButtons[8] = {0x10, 0x20, 0x40, 0x100, 0x200, 0x400, 0x1000, 0x2000};
 constexpr int kSequenceWords = 6;
@@ -237,7 +239,6 @@ void FLOW_RunHiddenCode(int32_t code) {
         if (gMatch.figBatter) ANIM_SetSeq(gMatch.figBatter, 93, HEADING_KEEP, 0);
         break;
     case 14: gSwitches.presentation ^= 1; break;
-    case 16: gMatch.replayViewer = 1; break;
     case 17:
         gSwitches.stadiumVariant = uint8_t((gSwitches.stadiumVariant + 1) % 21);
         FIELD_InitGeometry();

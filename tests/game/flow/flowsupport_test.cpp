@@ -192,6 +192,11 @@ TEST_F(FlowSupport, HiddenCodesRefuseLateAndWrongWords) {
     Feed(6, seq + 3, 0);
     EXPECT_EQ(gMatch.outs, 0);
     EXPECT_EQ(FLOW_HiddenSequence(3), nullptr); // a code that does nothing has no sequence
+    // What would spell code 16 (left, right, left, right, then the buttons of 2 and 0) hands
+    // play to no replay viewer: play goes on.
+    const uint16_t sixteen[] = {PAD_LEFT, PAD_RIGHT, PAD_LEFT, PAD_RIGHT, 0x40, 0x10, 0};
+    Feed(3, sixteen, 0);
+    EXPECT_EQ(gMatch.replayViewer, 0);
 }
 
 } // namespace
