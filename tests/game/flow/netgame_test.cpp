@@ -162,7 +162,10 @@ std::string WhereTheGameStands() {
                     std::to_string(gMatch.stats.padSide[slot]) + " kind " +
                     std::to_string(gMatch.pads[slot].controlKind);
     menu += ", manager call " + std::to_string(gMatch.managerCall) + ", pitch kind " +
-            std::to_string(gMatch.pitch.kind);
+            std::to_string(gMatch.pitch.kind) + ", pick-off " +
+            std::to_string(gMatch.pickoffFlag) + ", hold count " +
+            std::to_string(gMatch.holdCounter) + ", viewer " +
+            std::to_string(gMatch.replayViewer);
     char text[900];
     std::snprintf(text, sizeof text,
                   "inning %d %s, %d out, %d-%d, %s, ball held by %s, ball %s, menu %s, "

@@ -112,25 +112,12 @@ struct User {
             Sleep(kPresented);
         return true;
     }
-    // A key pressed as a person presses it: let go once a frame has read the press and at least
-    // held milliseconds after it (a key let go sooner can fall between two frames of a loaded
-    // machine; one held on while frames come late is repeated by the front end past 10 ticks);
-    // then until two front-end frames have read the release.
-    void Key(const char *keysym, int held = 60) const {
-        testsupport::xfocus(copy.current());
-        const auto start = Clock::now();
-        const int before = copy.inputs();
-        testsupport::xsendkey(copy.window, keysym, true);
-        Until([&] { return copy.inputs() > before; }, 5000);
-        const int pressed = copy.inputs();
-        Until([&] { return copy.drawn() >= pressed; }, copy.drawnBound);
-        const auto spent =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        if (spent < held) Sleep(int(held - spent));
-        testsupport::xsendkey(copy.window, keysym, false);
-        Until([&] { return copy.inputs() > pressed; }, 5000);
-        copy.settle(kDrawn, copy.drawnBound);
-    }
+    // A key pressed as a person presses it: held milliseconds once the window has it, then let
+    // go, then until two front-end frames have read the release. It is not held until a frame
+    // has read the press: on a loaded machine that frame came a second late, and the front end
+    // repeated the key held so long (one Down moved the modem list several rows). A press let go
+    // before any frame reads it is still one press (the front end takes it as a tap).
+    void Key(const char *keysym, int held = 60) const { copy.key(keysym, held); }
     // A key held as a hand holds it in a game (whose frames the front end's trace does not
     // count): down, held milliseconds, up.
     void Press(const char *keysym, int held = 150) const {
