@@ -271,8 +271,11 @@ void FLOW_PrePitchSetup() {
     // The ball is live again with the pitcher set: a foul of an earlier pitch is over. Its mark
     // had held every run that crossed the plate since (a bases-loaded walk or hit batsman after
     // a foul scored nobody, and the runner was dropped from the bases uncounted), and its
-    // suppressed calls would have spared a runner picked off.
+    // suppressed calls would have spared a runner picked off. So is its flight over the wall: left
+    // marked, it made the ball in the pitcher's hands one thrown out of play, and a play that
+    // started with no throw (a pick-off he keeps) never ended while he held it.
     gMatch.ball.foul = 0;
+    gMatch.ball.overWall = 0;
     gMatch.play.callSuppressed = 0;
 }
 

@@ -3,6 +3,7 @@
 // loop steps them (ball, figures, the computer fielding share, the state) through the real
 // fielders and runners on the data set's motion file.
 #include "game/flow/ballinplay.h"
+#include "game/flow/pitchcycle.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,34 @@ TEST_F(BallInPlay, TheBallBackWithThePitcherEndsThePlay) {
     EXPECT_EQ(path.back(), PHASE_ENDPLAY1);
     EXPECT_GT(gMatch.holdCounter, 5);
     EXPECT_EQ(gMatch.ballHolder, gMatch.figPitcher) << Path();
+}
+
+// A foul fly into the stands, then the next pitch's set-up and a person's pick-off that he never
+// throws: the pitcher who keeps the ball ends the play. The foul's passage over the wall was left
+// marked on the ball, and the got-ball state took it for a ball thrown out of play each step, so
+// the play stood until he threw.
+TEST_F(BallInPlay, APickOffAfterAFoulIntoTheStandsEndsWithThePitcherHoldingTheBall) {
+    gPlayHooks.padQuery = [](const PadRecord *, int32_t, int32_t) -> int32_t { return 0; };
+    gMatch.strikes = 1;
+    Batted(HIT_FLY, 60, -0x0800, 0x2000);
+    ASSERT_GT(PlayOut(), 0) << Path();
+    ASSERT_EQ(gMatch.foulFlag, 1) << Path();
+    ASSERT_EQ(gMatch.ball.overWall, 1) << "the foul did not leave the park";
+    FLOW_PrePitchSetup();
+    BALL_SetHolder(gMatch.figPitcher);
+    BALL_Stop();
+    gMatch.pads[0].controlKind = 1; // a person pitches, who throws for himself
+    gMatch.figPitcher->pad = &gMatch.pads[0];
+    gMatch.pickoffFlag = 1;
+    FLOW_SetPhase(PHASE_PICKOFF);
+    const int32_t steps = PlayOut();
+    ASSERT_GT(steps, 0) << Path();
+    EXPECT_EQ(path, Phases({PHASE_PICKOFF, PHASE_GOTBALL, PHASE_ENDPLAY1})) << Path();
+    // Ended by his hold (73 steps), not by the throw the computer makes at last for a person who
+    // has not thrown in his time (1,646 steps, with the mark left).
+    EXPECT_GT(gMatch.holdCounter, 5);
+    EXPECT_LT(steps, 200);
+    EXPECT_EQ(gMatch.ballHolder, gMatch.figPitcher);
 }
 
 TEST_F(BallInPlay, AThrowOutOfTheParkGivesEveryRunnerTheBaseBeyondHisTarget) {
