@@ -3,7 +3,6 @@
 // loop steps them (ball, figures, the computer fielding share, the state) through the real
 // fielders and runners on the data set's motion file.
 #include "game/flow/ballinplay.h"
-#include "game/flow/pitchcycle.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include "game/flow/atbat.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
+#include "game/flow/pitchcycle.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/sound.h"
 #include "game/play/gamerand.h"
