@@ -120,6 +120,13 @@ void Apply() {
     if (gPauseCalls.findFirstOfEachSide) gPauseCalls.findFirstOfEachSide();
 }
 
+// Every pad leaves the position page: the next step finds none taking part, and it closes.
+void EndPositionPage() {
+    PAUSE_Sound(PAUSESOUND_ACCEPT);
+    for (int32_t &c : gState.cursor)
+        c = kNoPositionCursor;
+}
+
 int32_t RowHeight() {
     return std::max(int32_t(18 * gScreenHeight / 480), textheight() + 4);
 }
@@ -204,11 +211,7 @@ int32_t PAUSE_PositionPageInput(int32_t) {
     if (gMatch.networkGame && owner >= 0 && owner < kPads &&
         (gState.cursor[owner] == kNoPositionCursor || Kind(owner) == kManager)) {
         const int32_t pressed = PAUSE_PadPressed(owner);
-        if (pressed == PAUSEKEY_ESCAPE || pressed == PAUSEKEY_DELETE) {
-            PAUSE_Sound(PAUSESOUND_ACCEPT);
-            for (int32_t &c : gState.cursor)
-                c = kNoPositionCursor;
-        }
+        if (pressed == PAUSEKEY_ESCAPE || pressed == PAUSEKEY_DELETE) EndPositionPage();
     }
     for (int32_t k = 0; k < kPads; ++k) {
         if (gState.cursor[k] == kNoPositionCursor || Kind(k) == kManager) continue;
@@ -247,9 +250,7 @@ int32_t PAUSE_PositionPageInput(int32_t) {
                    pressed == PAUSEKEY_CTRL ||
                    (pressed == PAUSEKEY_TAB && gPauseCalls.deviceLayout &&
                     gPauseCalls.deviceLayout(k) == 3)) {
-            PAUSE_Sound(PAUSESOUND_ACCEPT);
-            for (int32_t &c : gState.cursor)
-                c = kNoPositionCursor;
+            EndPositionPage();
             break;
         }
     }

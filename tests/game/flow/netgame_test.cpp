@@ -141,8 +141,9 @@ std::string WhereTheGameStands() {
                   std::to_string(p->stepArg) + ", leaving " +
                   std::to_string(RUNNER_BatterLeavingHome());
     runners += ", pitcher " + pitcher;
-    // The menu's page (by the row that opened it) and its owner, and each seated pad's side
-    // and kind (3: a manager, who takes no figure).
+    // The menu's page (the main, controller or position page by name, another by the row that
+    // opened it) and its owner, and each seated pad's side and kind (3: a manager, who takes no
+    // figure).
     std::string menu = PAUSE_IsOpen() ? "open" : "closed";
     if (const PausePage *page = PAUSE_CurrentPage()) {
         const PausePage *below = page->previous;
