@@ -248,11 +248,15 @@ void WriteHash() {
     // plays: a play runs from the end of the one before (or the half-inning's start) to its own.
     static int half = -1, phase = -1;
     static uint32_t halfStart = 0, playStart = 0, plays = 0, longestPlay = 0, longestHalf = 0;
+    // This half-inning's plays and batters (a long half-inning that still moves has many of
+    // both; one that stands, plays and no batters).
+    static uint32_t halfPlays = 0, halfBatters = 0;
     static std::string longestPlayAt;
     if (gMatch.inning * 2 + gMatch.battingSideNo != half) {
         if (half >= 0) longestHalf = std::max(longestHalf, all - halfStart);
         half = gMatch.inning * 2 + gMatch.battingSideNo;
         halfStart = playStart = all;
+        halfPlays = halfBatters = 0;
         std::printf("inning %d side %d at step %u\n", gMatch.inning, gMatch.battingSideNo, all);
         std::fflush(stdout);
     }
@@ -264,7 +268,9 @@ void WriteHash() {
                             (gMatch.battingSideNo ? " top" : " bottom");
         }
         playStart = all;
+        ++halfPlays;
     }
+    if (gMatch.phaseNumber == PHASE_NEWBATTER1 && phase != PHASE_NEWBATTER1) ++halfBatters;
     phase = gMatch.phaseNumber;
     // A play that goes on long is told as it goes (every 5,000 steps), for one who traces it.
     if (all > playStart && (all - playStart) % 5000 == 0)
@@ -274,9 +280,11 @@ void WriteHash() {
     if (halfStood || (gPlayBound && all - playStart > gPlayBound)) {
         // Both machines pass the bound on the same step (their states and steps are the same):
         // the game ends on both, and the test fails with where it stood.
-        std::printf("stood: %s past %u steps at step %u: %s\n",
+        std::printf("stood: %s past %u steps at step %u (the half-inning's plays %u, batters "
+                    "%u, runs %d): %s\n",
                     halfStood ? "a half-inning" : "a play", halfStood ? gHalfBound : gPlayBound,
-                    all, WhereTheGameStands().c_str());
+                    all, halfPlays, halfBatters, int(gMatch.halfInningRuns),
+                    WhereTheGameStands().c_str());
         gMatch.endCode = ENDCODE_FINISHED;
     }
     if (gMatch.endCode != ENDCODE_RUNNING) {
@@ -848,7 +856,11 @@ void PlayTwoMachines(const MachineRun &run, int *innings = nullptr) {
         EXPECT_EQ(first, a.size()) << "the machines part after step " << first;
     }
     std::printf("%s: %zu steps compared, %.1f s in all\n", run.kind.c_str(), a.size(), seconds);
-    fs::remove_all(dir);
+    // A failed run's machines' logs and hashes stay for one who reads why.
+    if (::testing::Test::HasFailure())
+        std::printf("%s: the machines' logs kept in %s\n", run.kind.c_str(), dir.c_str());
+    else
+        fs::remove_all(dir);
 }
 
 // Two machines over the packet link, each process given its own end only: the other end stays
