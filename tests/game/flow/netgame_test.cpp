@@ -249,7 +249,7 @@ void WriteHash() {
     static int half = -1, phase = -1;
     static uint32_t halfStart = 0, playStart = 0, plays = 0, longestPlay = 0, longestHalf = 0;
     // This half-inning's plays and batters (a long half-inning that still moves has many of
-    // both; one that stands, plays and no batters).
+    // both; one that stands has plays but no new batters).
     static uint32_t halfPlays = 0, halfBatters = 0;
     static std::string longestPlayAt;
     if (gMatch.inning * 2 + gMatch.battingSideNo != half) {
