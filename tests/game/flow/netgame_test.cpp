@@ -856,11 +856,20 @@ void PlayTwoMachines(const MachineRun &run, int *innings = nullptr) {
         EXPECT_EQ(first, a.size()) << "the machines part after step " << first;
     }
     std::printf("%s: %zu steps compared, %.1f s in all\n", run.kind.c_str(), a.size(), seconds);
-    // A failed run's machines' logs and hashes stay for one who reads why.
-    if (::testing::Test::HasFailure())
-        std::printf("%s: the machines' logs kept in %s\n", run.kind.c_str(), dir.c_str());
-    else
-        fs::remove_all(dir);
+    // A failed run's machines' logs and hashes are kept for one who reads why, where the walks
+    // keep their pictures (FE_FRAME_DIR, else "artifacts" in the test's folder): the folder the
+    // machines ran in is under the test program's own, which goes when the program ends.
+    if (::testing::Test::HasFailure()) {
+        const char *keep = std::getenv("FE_FRAME_DIR");
+        const fs::path kept =
+            (keep ? fs::path(keep) : fs::current_path() / "artifacts") / dir.filename();
+        std::error_code error;
+        fs::create_directories(kept, error);
+        if (!error) fs::copy(dir, kept, fs::copy_options::recursive, error);
+        std::printf("%s: the machines' logs %s %s\n", run.kind.c_str(),
+                    error ? "could not be kept in" : "kept in", kept.c_str());
+    }
+    fs::remove_all(dir);
 }
 
 // Two machines over the packet link, each process given its own end only: the other end stays
