@@ -356,7 +356,10 @@ void LINEUP_SetupSeasonGame(int game) {
     for (int side = 0; side < 2; side++) {
         services.healInjuries(side);
         LINEUP_RestPitchers(side);
-        services.changeInjuries(side);
+        // The day's changes are drawn from the game's generator, which the two machines of a
+        // network game share only from the game's start: drawn here, each machine would play
+        // lineups of its own, and the two games part at the first play a changed player makes.
+        if (!gGameOptions.networkLink) services.changeInjuries(side);
     }
     std::memset(a.condition, 0, sizeof a.condition);
     for (int team : teams)

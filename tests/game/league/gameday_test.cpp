@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@ int gBindings = 0;
 void CountBinding() {
     gBindings++;
 }
+int gChanges = 0;
+void CountChange(int32_t) {
+    gChanges++;
+}
 
 class GameDay : public SeasonTest {
 protected:
@@ -27,8 +32,9 @@ protected:
         SeasonTest::SetUp();
         LeagueGameServices services = LEAGUE_GameServices();
         services.bindFieldPlayers = CountBinding;
+        services.changeInjuries = CountChange;
         LEAGUE_SetGameServices(services);
-        gBindings = 0;
+        gBindings = gChanges = 0;
         std::memset(LINEUP_Area(), 0, sizeof(MatchLineupArea));
         STATS_ClearBoxes();
     }
@@ -297,6 +303,21 @@ TEST_F(GameDay, ASeasonGameSetsBothSidesUp) {
                 EXPECT_NE(INFO_Position(Info(team, slot)), POS_PITCHER);
         }
     }
+}
+
+// The day's random changes to the players' condition come from the game's generator: a network
+// game's two machines share it only from the game's start, so its set-up draws none.
+TEST_F(GameDay, ANetworkGamesSetUpDrawsNoChangesOfTheDay) {
+    std::vector<int8_t> managed(6, -1);
+    ASSERT_EQ(SEASON_NewSchedule(4, 4, 4, 7, 1, managed.data()), 1);
+    SEASON_PlayDay(0, 3, 0);
+    for (const auto &[link, changes] : {std::pair{0, 2}, std::pair{1, 0}}) {
+        gGameOptions.networkLink = uint8_t(link);
+        gChanges = 0;
+        LINEUP_SetupSeasonGame(3);
+        EXPECT_EQ(gChanges, changes) << "network link " << link;
+    }
+    gGameOptions.networkLink = 0;
 }
 
 } // namespace
