@@ -98,6 +98,9 @@ ModemPlan MODEM_Plan(const ModemSettings &s, int32_t dial) {
 #include "game/league/options.h"
 #include "lib/sys/mouse.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -321,7 +324,14 @@ void MODEM_Screen(int32_t) {
             }
             if (word) redraw = true;
         }
-        if (redraw) draw(top, text);
+        if (redraw) {
+            draw(top, text);
+            // For a watcher outside: the row now lit (-1 for none), at every drawing.
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: modem row %d\n", int(gModemSettings.selected));
+                std::fflush(stdout);
+            }
+        }
         redraw = false;
         drawfields(text);
         FESCREEN_BeginFrame(input);

@@ -116,6 +116,7 @@ void DERBYCTRL_Leave(const DerbyCtrlState &s, DerbyEntryList *entries, bool back
 #include "game/league/statrecords.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <cctype>
 #include <cstdio>
@@ -265,6 +266,15 @@ void DERBYCTRL_Screen(int32_t) {
         if (s.redraw) {
             draw(s, gDerbyEntries, art);
             s.redraw = 0;
+            // For a watcher outside: the cursor's row and each entrant's controller (-1 for
+            // none), at every drawing.
+            if (plat::frontendtrace() > 0) {
+                const plat::TraceLine line;
+                std::printf("front end: derby controllers %d", int(s.cursor));
+                for (int32_t row = 0; row < DERBY_ENTRANTS; ++row)
+                    if (gDerbyEntries.present[row]) std::printf(" %d", int(s.controller[row]));
+                std::printf("\n");
+            }
         }
     };
     FESCREEN_RunModal(m, h);

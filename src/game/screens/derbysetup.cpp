@@ -398,6 +398,7 @@ void DERBYSCR_LeaveForward(DerbyEntryList *e) {
 #include "lib/gfx/zone.h"
 #include "lib/sys/memory.h"
 #include "lib/sys/timer.h"
+#include "platform/system.h"
 
 #include <cstdio>
 
@@ -801,6 +802,12 @@ void DERBYSCR_Setup(int32_t) {
             syncsliders(sliders, s);
             draw(s, gDerbyEntries, art, pictures, leaders, sliders);
             s.redraw = 0;
+            // For a watcher outside: the tab shown and how many are entered, at every drawing.
+            if (plat::frontendtrace() > 0) {
+                std::printf("front end: derby tab %d entrants %d\n", int(s.tab),
+                            int(DERBYSCR_CountEntrants(gDerbyEntries)));
+                std::fflush(stdout);
+            }
         }
     };
     FESCREEN_RunModal(m, h);

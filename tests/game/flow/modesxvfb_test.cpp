@@ -53,6 +53,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(GAME_PROGRAM) && defined(GAME_MKDATA)
@@ -303,12 +304,14 @@ void DerbySetupPictures(ProgramCopy &c, const Picture &setup) {
     std::printf("%s: the corner's logo %d pixels\n", c.run.c_str(), corner);
     EXPECT_GT(corner, 5000) << "the club's logo in the corner";
     EXPECT_EQ(CountIn(setup, 636, 84, 640, 420, lit), 0) << "the logo runs off the right edge";
-    c.key("2"); // the next tab
-    const Picture second = c.shot("derbysetup_tab2");
+    // The page keys step the tabs: the next tab, then back to the first.
+    const std::string tab = "front end: derby tab ";
+    EXPECT_TRUE(c.stepTo(tab, 1, "1", "2")) << "the next tab";
+    const Picture second = c.shotOnScreen("derbysetup_tab2");
     EXPECT_GT(Differ(setup, second, 8, 82, 470, 102), 200) << "the second division's title";
     EXPECT_GT(Differ(setup, second, 370, 320, 440, 400), 500) << "another club's hitter";
-    c.key("1"); // back to the first tab
-    const Picture back = c.shot("derbysetup_tab1");
+    EXPECT_TRUE(c.stepTo(tab, 0, "1", "2")) << "the first tab again";
+    const Picture back = c.shotOnScreen("derbysetup_tab1");
     // Below the menu strip (its last rows, to 84, take the strip's focus look, which the keys
     // and the pointer change).
     EXPECT_EQ(Differ(setup, back, 0, 85, 640, 410), 0) << "the first tab again";
@@ -429,13 +432,23 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
     // The club's list opened, its first two batters entered: they show in the entrant box. The
     // list is opened with Ctrl held, the batters entered with Ctrl tapped (pressed and let go
     // between two frames): each tap is one entry.
+    // How many the screen's last drawing counted entered ("front end: derby tab T entrants N").
+    auto entrants = [&c] {
+        const std::vector<std::string> drawn = Lines(c.said(), "front end: derby tab ");
+        int t = 0, n = -1;
+        if (!drawn.empty())
+            std::sscanf(drawn.back().c_str(), "front end: derby tab %d entrants %d", &t, &n);
+        return n;
+    };
     c.key("Control_L");
-    const Picture listed = c.shot("derbysetup_list");
+    const Picture listed = c.shotOnScreen("derbysetup_list");
     c.tap("Control_L");
-    const Picture one = c.shot("derbysetup_entered_one");
+    EXPECT_EQ(entrants(), 1) << "the first tap entered one";
+    const Picture one = c.shotOnScreen("derbysetup_entered_one");
     c.key("Down");
     c.tap("Control_L");
-    const Picture entered = c.shot("derbysetup_entered");
+    EXPECT_EQ(entrants(), 2) << "the second tap entered one more";
+    const Picture entered = c.shotOnScreen("derbysetup_entered");
     const int first = Differ(listed, one, 366, 196, 594, 250),
               second = Differ(one, entered, 366, 196, 594, 250);
     std::printf("%s: the entrant box changed %d pixels at the first tap, %d at the second\n",
@@ -456,12 +469,19 @@ void DerbyRun(ProgramCopy &c, const fs::path &hold) {
             return uint32_t(r << 16 | g << 8 | b) == kKeyboardRow;
         });
     };
-    const Picture controllers = c.shot("derbycontrollers");
+    const Picture controllers = c.shotOnScreen("derbycontrollers");
     EXPECT_EQ(keyboard(controllers, 0) + keyboard(controllers, 1), 0) << "no controller yet";
-    c.key("Left");
-    c.key("Down");
-    c.key("Left");
-    const Picture given = c.shot("derbycontrollers_given");
+    // After each key, the screen's last drawing: the cursor's row and each entrant's controller
+    // (0 the keyboard, -1 none).
+    const std::string rows = "front end: derby controllers ";
+    for (const auto &[keysym, shown] :
+         {std::pair{"Left", "0 0 -1"}, std::pair{"Down", "1 0 -1"}, std::pair{"Left", "1 0 0"}}) {
+        c.key(keysym);
+        const std::vector<std::string> drawn = Lines(c.said(), rows);
+        EXPECT_EQ(drawn.empty() ? "" : drawn.back(), rows + shown) << "after " << keysym << "\n"
+                                                                   << c.said();
+    }
+    const Picture given = c.shotOnScreen("derbycontrollers_given");
     for (int row = 0; row < 2; ++row) {
         const int n = keyboard(given, row);
         std::printf("%s: row %d in the keyboard's colour: %d pixels\n", c.run.c_str(), row, n);

@@ -281,8 +281,13 @@ bool CallOver(const User &u) {
         std::printf("the modem game went to screen %d\n", u.Screen());
         return false;
     }
-    u.Key("Down");
-    if (u.kind == "cable") u.Key("Up");
+    // Down to the first modem; a cable's end comes back Up to the null modem.
+    const std::string row = "front end: modem row ";
+    if (!u.copy.stepTo(row, 1, "Up", "Down") ||
+        (u.kind == "cable" && !u.copy.stepTo(row, 0, "Up", "Down"))) {
+        std::printf("the modem list is not at its row\n");
+        return false;
+    }
     if (u.kind == "modem" && u.role == "host") {
         u.Click(2 * 235, 2 * 75); // the phone number's field
         for (const char *digit : {"5", "5", "5", "1", "2", "3", "4"})

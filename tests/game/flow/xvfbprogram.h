@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/frontend/femenu.h"
+#include "game/frontend/fepad.h"
 #include "support/xdriver.h"
 
 #include "xvfbtools.h"
@@ -132,6 +133,9 @@ inline void MenuItemPlace(int slot, int code, int item, int &x, int &y) {
 inline constexpr int kDrawn = -1;
 // What the window thread and the X server take to show a frame the program has drawn.
 inline constexpr int kPresented = 60;
+// A bound (ms) on the window thread's taking of a key's press or release sent to it: far beyond
+// a loaded machine's, against a window that takes nothing.
+inline constexpr int kTaken = 20000;
 
 // One copy of the program on a data set, its standard output (with the front end's trace) in
 // a log, driven through its window on the X screen.
@@ -286,16 +290,47 @@ struct ProgramCopy {
     // A key pressed, held for held milliseconds once the program has it, and let go. Then after
     // milliseconds pass; by default (kDrawn) until the front end has drawn two frames that read
     // the key, at most drawnBound ms (a game's keys, which no front-end frame reads, wait it out).
+    // The window's taking of the press and of the release is waited for (kTaken at most): on a
+    // loaded machine it has come more than a second late, and frames that read the events
+    // taken before it were counted as having read the key.
     void key(const char *keysym, int held = 120, int after = kDrawn) {
         testsupport::xfocus(current());
         const int before = inputs();
         testsupport::xsendkey(window, keysym, true);
-        Until([&] { return inputs() > before; }, 1000);
+        Until([&] { return inputs() > before; }, kTaken);
         Sleep(held);
         const int pressed = inputs();
         testsupport::xsendkey(window, keysym, false);
-        Until([&] { return inputs() > pressed; }, 1000);
+        Until([&] { return inputs() > pressed; }, kTaken);
         settle(after, drawnBound);
+    }
+    // The number a screen's trace shows on its last line under prefix (below 0, nothing lit,
+    // counts as 0) brought to want by presses of less or more, one at a time, as a person steps
+    // through a list or the tabs watching the screen. A press the front end saw held shorter
+    // than its repeat's delay and one period (from the window's taking of its press to that of
+    // its release) steps once, or the walk fails: a press lost or counted twice. One seen held
+    // longer repeats, as a held key does (on a loaded machine the window took the release of a
+    // 60-ms press two seconds after its press), and the walk steps back. True once the trace
+    // shows want; false after ten presses.
+    bool stepTo(const std::string &prefix, int want, const char *less, const char *more,
+                int held = 60) {
+        for (int press = 0; press < 10 && last(prefix) != want; ++press) {
+            const int from = std::max(last(prefix), 0), step = want > from ? 1 : -1;
+            const char *keysym = step > 0 ? more : less;
+            const int before = inputs();
+            key(keysym, held);
+            const std::string text = said();
+            const long seen = TraceInputTick(text, inputs()) - TraceInputTick(text, before + 1);
+            const int to = last(prefix);
+            std::printf("%s: %s from %d to %d, seen held %ld ticks\n", run.c_str(), keysym, from,
+                        to, seen);
+            if (seen >= 0 && seen < FEPAD_REPEATDELAY + FEPAD_REPEATPERIOD && to != from + step) {
+                ADD_FAILURE() << keysym << " seen held " << seen << " ticks stepped " << prefix
+                              << from << " to " << to;
+                return false;
+            }
+        }
+        return last(prefix) == want;
     }
     // A key pressed and let go at once, both sent together: the window thread takes the two
     // before a frame looks at the keys, as a tap shorter than a frame. Then as key's kDrawn.
@@ -304,7 +339,7 @@ struct ProgramCopy {
         const int before = inputs();
         testsupport::xsendkey(window, keysym, true);
         testsupport::xsendkey(window, keysym, false);
-        Until([&] { return inputs() >= before + 2; }, 1000);
+        Until([&] { return inputs() >= before + 2; }, kTaken);
         settle(kDrawn, drawnBound);
     }
     void keys(const char *keysym, int times) {
