@@ -61,6 +61,7 @@
 #include "platform/packetlink.h"
 #include "platform/udp.h"
 #include "platform/window.h"
+#include "xvfbtools.h"
 
 namespace {
 
@@ -860,9 +861,7 @@ void PlayTwoMachines(const MachineRun &run, int *innings = nullptr) {
     // keep their pictures (FE_FRAME_DIR, else "artifacts" in the test's folder): the folder the
     // machines ran in is under the test program's own, which goes when the program ends.
     if (::testing::Test::HasFailure()) {
-        const char *keep = std::getenv("FE_FRAME_DIR");
-        const fs::path kept =
-            (keep ? fs::path(keep) : fs::current_path() / "artifacts") / dir.filename();
+        const fs::path kept = fs::path(PicturesFolder()) / dir.filename();
         std::error_code error;
         fs::create_directories(kept, error);
         if (!error) fs::copy(dir, kept, fs::copy_options::recursive, error);

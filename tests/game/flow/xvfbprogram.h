@@ -96,12 +96,6 @@ inline std::string TopColours(const Picture &p, int k) {
 
 // ---- the program and its user ----------------------------------------------------------------
 
-// Where a run keeps its pictures: FE_FRAME_DIR when set, else "artifacts" in the test's folder.
-inline std::string PicturesFolder() {
-    const char *keep = std::getenv("FE_FRAME_DIR");
-    return keep ? keep : (fs::current_path() / "artifacts").string();
-}
-
 // Asks done every hundredth of a second until it answers true or ms milliseconds have passed;
 // its last answer.
 inline bool Until(const std::function<bool()> &done, int ms) {

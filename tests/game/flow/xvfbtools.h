@@ -93,6 +93,13 @@ inline bool ReadPicture(const std::filesystem::path &path, std::vector<uint32_t>
     return true;
 }
 
+// Where a run keeps what it leaves for a reader (the walks' pictures, a failed game's logs):
+// FE_FRAME_DIR when set, else "artifacts" in the test's folder.
+inline std::string PicturesFolder() {
+    const char *keep = std::getenv("FE_FRAME_DIR");
+    return keep ? keep : (std::filesystem::current_path() / "artifacts").string();
+}
+
 // The whole of a file as text (empty when it cannot be read).
 inline std::string ReadAll(const std::filesystem::path &path) {
     std::ifstream in(path);
