@@ -497,7 +497,10 @@ void PhasePitchSetup() {
     const int32_t released = PITCH_PadSelect();
     gMatch.playSettled = 0;
     if (gMatch.pickoffFlag == 1) {
+        // A throw to a base starts a play: the last play's end is no longer on show, so an
+        // injury notice waits for this one's end and the runner diagram stays up meanwhile.
         gMatch.betweenPlays = 0;
+        gMatch.playOverShown = 0;
         FLOW_CloseStrategyPages();
         OVERLAY_CancelAllButOne();
         FIELD_FaceBatter();

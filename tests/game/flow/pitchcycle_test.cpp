@@ -298,6 +298,42 @@ TEST_F(PitchStates, AStealingRunnerSilencesThePlainPitchButNotTheFourthBall) {
     EXPECT_EQ(CROWD_Level(), 1233);
 }
 
+// A throw to a base starts a play of its own: the last play's end is no longer on show, so an
+// injury on it is not called before this play ends.
+TEST_F(PitchStates, AThrowToABaseTakesTheLastPlaysEndOffShow) {
+    gMatch.endCode = ENDCODE_RUNNING;
+    gMatch.simulatedGame = 0;
+    OVERLAY_Init();
+    gMatch.playOverShown = 1; // left from the last play
+    FieldPlayer &runner = gMatch.battingSide[3];
+    const FieldPoint &first = FIELD_BasePoint(1);
+    runner.idWord = (runner.idWord & ~ID_LEADMASK) | ID_ACTIVE | (3u << ID_LEADSHIFT);
+    runner.curBase = runner.moveMode = 1;
+    runner.posX = first.x - 200;
+    runner.posZ = first.z;
+    RUNNER_RebuildSlots();
+    for (uint8_t &t : gMatch.pickoffThreshold)
+        t = 20;
+    gMatch.pickoffBaseChoice = 15;
+    gMatch.ballHolder = gMatch.figPitcher;
+    gMatch.frameClock = 10; // his deadline has passed
+    gMatch.deadlines[0] = gMatch.deadlines[1] = 0;
+    atbat::Go(PHASE_PITCHSETUP);
+    atbat::PhasePitchSetup();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_PICKOFF);
+    EXPECT_EQ(gMatch.betweenPlays, 0);
+    EXPECT_EQ(gMatch.playOverShown, 0);
+
+    // The first baseman hurt on the throw: his notice waits, uncalled, for the play's end.
+    PBYP_ClearEvents();
+    EXPECT_EQ(OVERLAY_AddInjury(FIG_Side(gMatch.fig1B), FIG_RosterSlot(gMatch.fig1B)), 0);
+    for (int step = 0; step < 10; ++step)
+        OVERLAY_Update();
+    EXPECT_NE(OVERLAY_IsActive(OVL_INJURY), 0);
+    for (const PbypEvent &e : PBYP_Events())
+        EXPECT_STRNE(e.entry, "InjuryCall");
+}
+
 // In the catcher's glove, well clear of the batter (a ball within 24 units of him reaches him).
 constexpr FieldPoint kPastTheBatter{144, 48, -144};
 
