@@ -120,11 +120,9 @@ void PreBatterComment() {
         }
         if ((gMatch.inning == 2 || gMatch.inning == 8) && visitors && n == gMatch.pick[0] + 1) {
             // A park without stadium phrases has nothing to say, and nothing further is tried.
-            const int32_t count = PBYP_StadiumPhraseCount(stadium);
-            if (count == 0) return;
-            const int32_t phrase =
-                PBYP_StadiumPhraseFirst(stadium) + int32_t(randomnum() % uint32_t(count));
-            atbat::Say(22, "StadiumInfo", {phrase});
+            // The announcer draws which of the park's remarks.
+            if (PBYP_StadiumPhraseCount(stadium) == 0) return;
+            atbat::Say(22, "StadiumInfo", {stadium});
             return;
         }
         const StadiumEnv *env = gMatch.stadiumEnv;
