@@ -13,6 +13,7 @@
 #include "game/league/playerinfo_words.h"
 #include "game/league/statget.h"
 #include "game/play/gamerand.h"
+#include "game/play/motionroles.h"
 #include "game/play/play.h"
 #include "game/present/anim.h"
 #include "game/present/scene.h"
@@ -79,6 +80,11 @@ void FieldersTakeField() {
         f.idWord |= ID_ACTIVE;
         f.heading = FIELD_HeadingTo(spot, FIELD_BasePoint(0));
         f.runSpeed = PLAY_RunSpeed(&f);
+        // He stands there: put on his spot, he kept the running loop of his walk off the field
+        // (or, never moved yet, no sequence at all), and a step waiting on the end of his
+        // sequence, as the pitcher's set does, never came.
+        f.nextSeq = SEQ_NONE;
+        ANIM_SetSeq(&f, SEQ_STAND, f.heading, 0);
     }
 }
 

@@ -477,7 +477,12 @@ void PhaseBeginLeadoffs() {
     if (!holds || !FIELD_AllStill() || AnimLocked(gMatch.figCatcher)) return;
     PrePitchComment();
     FLOW_PrePitchSetup();
-    if (FieldPlayer *pitcher = gMatch.figPitcher) pitcher->nextSeq = SEQ_NONE;
+    if (FieldPlayer *pitcher = gMatch.figPitcher) {
+        // He comes to his set once his present sequence is over (at once if it is): the set's
+        // step sounds the pitch and plays it; the delivery, when it comes, replaces it.
+        pitcher->nextSeq = SEQ_NONE;
+        PLAY_SetStep(pitcher, PLAY_StepPitcherSetEntry, 0);
+    }
     Go(PHASE_PITCHSETUP);
 }
 
