@@ -13,6 +13,7 @@
 #include "game/league/playerinfo_words.h"
 #include "game/league/statget.h"
 #include "game/play/gamerand.h"
+#include "game/play/motionroles.h"
 #include "game/play/play.h"
 #include "game/present/anim.h"
 #include "game/present/scene.h"
@@ -79,6 +80,11 @@ void FieldersTakeField() {
         f.idWord |= ID_ACTIVE;
         f.heading = FIELD_HeadingTo(spot, FIELD_BasePoint(0));
         f.runSpeed = PLAY_RunSpeed(&f);
+        // He stands there: put on his spot, he kept the running loop of his walk off the field
+        // (or, never moved yet, no sequence at all), and a step waiting on the end of his
+        // sequence, as the pitcher's set does, never came.
+        f.nextSeq = SEQ_NONE;
+        ANIM_SetSeq(&f, SEQ_STAND, f.heading, 0);
     }
 }
 
@@ -120,11 +126,9 @@ void PreBatterComment() {
         }
         if ((gMatch.inning == 2 || gMatch.inning == 8) && visitors && n == gMatch.pick[0] + 1) {
             // A park without stadium phrases has nothing to say, and nothing further is tried.
-            const int32_t count = PBYP_StadiumPhraseCount(stadium);
-            if (count == 0) return;
-            const int32_t phrase =
-                PBYP_StadiumPhraseFirst(stadium) + int32_t(randomnum() % uint32_t(count));
-            atbat::Say(22, "StadiumInfo", {phrase});
+            // The announcer draws which of the park's remarks.
+            if (PBYP_StadiumPhraseCount(stadium) == 0) return;
+            atbat::Say(22, "StadiumInfo", {stadium});
             return;
         }
         const StadiumEnv *env = gMatch.stadiumEnv;

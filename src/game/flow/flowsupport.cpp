@@ -257,11 +257,10 @@ void FLOW_RunHiddenCode(int32_t code) {
         PBYP_Sponsor(gMatch.stats.sideTeam[0], gMatch.stats.sideTeam[1]);
         break;
     case 23: {
-        const int32_t count = PBYP_StadiumPhraseCount(int32_t(gMatch.stats.stadium));
-        if (count > 0) {
+        const int32_t stadium = int32_t(gMatch.stats.stadium);
+        if (PBYP_StadiumPhraseCount(stadium) > 0) {
             Announce(22, "StadiumInfo");
-            PBYP_StadiumInfo(PBYP_StadiumPhraseFirst(int32_t(gMatch.stats.stadium)) +
-                             int32_t(randomnum() % uint32_t(count)));
+            PBYP_StadiumInfo(stadium);
         }
         break;
     }

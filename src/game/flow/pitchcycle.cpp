@@ -477,7 +477,12 @@ void PhaseBeginLeadoffs() {
     if (!holds || !FIELD_AllStill() || AnimLocked(gMatch.figCatcher)) return;
     PrePitchComment();
     FLOW_PrePitchSetup();
-    if (FieldPlayer *pitcher = gMatch.figPitcher) pitcher->nextSeq = SEQ_NONE;
+    if (FieldPlayer *pitcher = gMatch.figPitcher) {
+        // He comes to his set once his present sequence is over (at once if it is): the set's
+        // step sounds the pitch and plays it; the delivery, when it comes, replaces it.
+        pitcher->nextSeq = SEQ_NONE;
+        PLAY_SetStep(pitcher, PLAY_StepPitcherSetEntry, 0);
+    }
     Go(PHASE_PITCHSETUP);
 }
 
@@ -497,7 +502,10 @@ void PhasePitchSetup() {
     const int32_t released = PITCH_PadSelect();
     gMatch.playSettled = 0;
     if (gMatch.pickoffFlag == 1) {
+        // A throw to a base starts a play: the last play's end is no longer on show, so an
+        // injury notice waits for this one's end and the runner diagram stays up meanwhile.
         gMatch.betweenPlays = 0;
+        gMatch.playOverShown = 0;
         FLOW_CloseStrategyPages();
         OVERLAY_CancelAllButOne();
         FIELD_FaceBatter();

@@ -288,14 +288,8 @@ const AnnouncerEvent kCatalogue[] = {
      [](const int32_t *v, int32_t) { return PBYP_SayGenericOffense(0, v[0]); }, nullptr},
     {"HitSpecificPitchNewBatter", "HitSpecificPitch", 21, "PBYP_SayPitchTypeNewBatter",
      [](const int32_t *v, int32_t) { return PBYP_SayPitchTypeNewBatter(v[0]); }, nullptr},
-    // The game flow raises it with the park's remark already drawn (the park's first remark
-    // plus a random one of its count), not the park.
     {"StadiumInfo", "StadiumInfo", 22, "PBYP_SayStadiumInfo",
-     [](const int32_t *v, int32_t) {
-         COMMENT_Say(PG_PARK, v[0]);
-         return 0;
-     },
-     nullptr},
+     [](const int32_t *v, int32_t) { return PBYP_SayStadiumInfo(v[0]); }, nullptr},
     {"WeatherComment", "WeatherComment", 21, "PBYP_SayWeather",
      [](const int32_t *v, int32_t) { return PBYP_SayWeather(v[0]); }, nullptr},
     {"StadiumCrowdComment", "StadiumCrowdComment", 21, "PBYP_SayCrowd",

@@ -573,11 +573,14 @@ PhraseHistory gSponsorLine;
 bool gSponsorLineReady = false;
 } // namespace
 
+// Any one of the park's own remarks, each as likely: every one of them is recorded and copied
+// into the game's speech file, so none is left unsaid (the first five alone were too few for a
+// park with up to 24).
 int32_t PBYP_SayStadiumInfo(int32_t stadium) {
     const int32_t n = PBYP_StadiumPhraseCount(stadium);
     if (n <= 0) return 0;
-    const int32_t i = std::min(COMMENT_Uniform(4), n - 1);
-    PBYP_QueuePhrase(kParkFirstPhrase + PBYP_StadiumPhraseFirst(stadium) + i);
+    const PhraseChoice remarks = {0, int16_t(n - 1), 1};
+    COMMENT_Say(PG_PARK, PBYP_StadiumPhraseFirst(stadium) + pick(&remarks, 1, nullptr, 0));
     return 0;
 }
 

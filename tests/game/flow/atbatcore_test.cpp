@@ -15,6 +15,7 @@
 #include "game/flow/atbatstates.h"
 #include "game/flow/flowsupport.h"
 #include "game/flow/frameloop.h"
+#include "game/ingame/comment.h"
 #include "game/ingame/overlay.h"
 #include "game/ingame/phrasecatalog.h"
 #include "game/ingame/sound.h"
@@ -166,6 +167,28 @@ TEST_F(BatterUp, TheParkRemarkIsTheParksOwnAndThePitchRemarkFollowsThePlay) {
             EXPECT_LT(p, first + count) << park;
         }
         EXPECT_EQ(remarks, 1);
+    }
+
+    // The game raises the remark with the park; the announcer draws which of its remarks, any
+    // of the whole list: the last of them as well as the first.
+    for (const int32_t drawn : {0, count - 1}) {
+        SetUp();
+        GAME_SetStadium(park);
+        gMatch.inning = 8;
+        gMatch.batterMark = uint8_t(gMatch.pick[0] + 1);
+        said.clear();
+        COMMENT_ScriptDraws(&drawn, 1);
+        atbat::PhaseNewBatter3();
+        COMMENT_ScriptDraws(nullptr, 0);
+        ASSERT_EQ(PreBatterComments(), std::vector<std::string>{"StadiumInfo"});
+        for (const PbypEvent &e : PBYP_Events()) {
+            if (std::string(e.caption) != "StadiumInfo") continue;
+            EXPECT_EQ(e.args[0], park);
+        }
+        std::vector<int32_t> remarks;
+        for (int32_t p : said)
+            if (p > 0) remarks.push_back(p);
+        EXPECT_EQ(remarks, std::vector<int32_t>{first + drawn}) << "drawn " << drawn;
     }
 
     // A pitcher hit hard (five hits of ten batters), the last play a home run (result 3) on a

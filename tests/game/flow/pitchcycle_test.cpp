@@ -298,6 +298,42 @@ TEST_F(PitchStates, AStealingRunnerSilencesThePlainPitchButNotTheFourthBall) {
     EXPECT_EQ(CROWD_Level(), 1233);
 }
 
+// A throw to a base starts a play of its own: the last play's end is no longer on show, so an
+// injury on it is not called before this play ends.
+TEST_F(PitchStates, AThrowToABaseTakesTheLastPlaysEndOffShow) {
+    gMatch.endCode = ENDCODE_RUNNING;
+    gMatch.simulatedGame = 0;
+    OVERLAY_Init();
+    gMatch.playOverShown = 1; // left from the last play
+    FieldPlayer &runner = gMatch.battingSide[3];
+    const FieldPoint &first = FIELD_BasePoint(1);
+    runner.idWord = (runner.idWord & ~ID_LEADMASK) | ID_ACTIVE | (3u << ID_LEADSHIFT);
+    runner.curBase = runner.moveMode = 1;
+    runner.posX = first.x - 200;
+    runner.posZ = first.z;
+    RUNNER_RebuildSlots();
+    for (uint8_t &t : gMatch.pickoffThreshold)
+        t = 20;
+    gMatch.pickoffBaseChoice = 15;
+    gMatch.ballHolder = gMatch.figPitcher;
+    gMatch.frameClock = 10; // his deadline has passed
+    gMatch.deadlines[0] = gMatch.deadlines[1] = 0;
+    atbat::Go(PHASE_PITCHSETUP);
+    atbat::PhasePitchSetup();
+    ASSERT_EQ(gMatch.phaseNumber, PHASE_PICKOFF);
+    EXPECT_EQ(gMatch.betweenPlays, 0);
+    EXPECT_EQ(gMatch.playOverShown, 0);
+
+    // The first baseman hurt on the throw: his notice waits, uncalled, for the play's end.
+    PBYP_ClearEvents();
+    EXPECT_EQ(OVERLAY_AddInjury(FIG_Side(gMatch.fig1B), FIG_RosterSlot(gMatch.fig1B)), 0);
+    for (int step = 0; step < 10; ++step)
+        OVERLAY_Update();
+    EXPECT_NE(OVERLAY_IsActive(OVL_INJURY), 0);
+    for (const PbypEvent &e : PBYP_Events())
+        EXPECT_STRNE(e.entry, "InjuryCall");
+}
+
 // In the catcher's glove, well clear of the batter (a ball within 24 units of him reaches him).
 constexpr FieldPoint kPastTheBatter{144, 48, -144};
 
@@ -447,6 +483,71 @@ TEST_F(ClubPitches, TheRunnerOnFirstGoesOnTheHitAndRunOfThePitchReleased) {
         hitAndRuns += gRelease.hitAndRuns;
     }
     EXPECT_GT(hitAndRuns, 2);
+}
+
+// The pitches of a club game: once the leads are taken the pitcher comes to his set (sequence
+// 112) as soon as what he is playing ends, the set sounds the pitch (sound command 112), and
+// the delivery follows. A pitch delivered while he still plays an idle begun during the leads
+// comes without the set; any other must have had it (a pitcher stood on the mound in a running
+// loop, left from his walk off the field, never came to it). Counted from the end of the leads
+// to the release, so a throw to a base (which takes the leads again) starts the count afresh.
+struct SetWatch {
+    void (*sound)(int32_t, int32_t, int32_t, int32_t) = nullptr; // the game's own
+    uint8_t last = 0;
+    bool setSeen = false, waiting = false;
+    int sounds = 0;
+    int deliveries = 0, withSet = 0, stillWaiting = 0, neither = 0;
+};
+SetWatch gSet;
+
+void CountPitchSound(int32_t code, int32_t value, int32_t a, int32_t b) {
+    if (code == 112) ++gSet.sounds;
+    gSet.sound(code, value, a, b);
+}
+
+void WatchSet() {
+    SetWatch &w = gSet;
+    if (gPlayHooks.sound != CountPitchSound) {
+        w.sound = gPlayHooks.sound;
+        gPlayHooks.sound = CountPitchSound;
+    }
+    const uint8_t phase = gMatch.phaseNumber;
+    if (phase == PHASE_DEFENSEREADY || phase == PHASE_BEGINLEADOFFS) {
+        w.setSeen = false;
+        w.sounds = 0;
+    }
+    const FieldPlayer *pitcher = gMatch.figPitcher;
+    if (phase == PHASE_PITCHSETUP && pitcher) {
+        w.setSeen |= pitcher->animSeq == SEQ_PITCHER_SET;
+        // Waiting on a sequence that ends: a running loop never would.
+        w.waiting =
+            pitcher->stepFn == PLAY_StepPitcherSetEntry && !(pitcher->figFlags & FIGFLAG_LOOP);
+    }
+    if (w.last == PHASE_PITCHSETUP && phase == PHASE_SWINGAWAY) {
+        ++w.deliveries;
+        if (w.setSeen && w.sounds == 1)
+            ++w.withSet;
+        else if (!w.setSeen && w.sounds == 0 && w.waiting)
+            ++w.stillWaiting;
+        else
+            ++w.neither;
+        if (w.deliveries == 60) gMatch.endCode = ENDCODE_ABANDONED;
+    }
+    w.last = phase;
+}
+
+TEST_F(ClubPitches, ThePitcherComesToHisSetAndSoundsThePitchBeforeHisDelivery) {
+    SetUpFreshClubGame(1);
+    gSet = SetWatch{};
+    gStepObserver = WatchSet;
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    gPlayHooks.sound = gSet.sound;
+    ASSERT_EQ(gSet.deliveries, 60);
+    EXPECT_EQ(gSet.neither, 0);
+    EXPECT_EQ(gSet.withSet + gSet.stillWaiting, gSet.deliveries);
+    // Most pitches: the idles are short and seldom begin late in the leads.
+    EXPECT_GT(gSet.withSet, gSet.stillWaiting);
 }
 
 // The keyboard pitches the first pitch of a club game: Ctrl chooses the fastball, then a

@@ -479,7 +479,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "walk: three balls, ball four taken";
-        r.script.game = 5;
+        r.script.game = 0;
         r.script.balls = 3;
         r.script.padSide = 1;
         r.path = Join(
@@ -489,14 +489,14 @@ std::vector<Row> Rows() {
         r.credits.pitcher = {{PIT_WALKS, 1}, {PIT_BATTERSFACED, 1}};
         r.mark = 5, r.outs = 0, r.runs = 0, r.rbi = 0;
         // At three balls and no strike the take-the-pitch remark comes on an odd draw (this
-        // game's is even: none); the reaction R = 2. (Club game 0's ball four hits the batter.)
+        // game's is even: none); the reaction R = 2.
         r.events = {"NonhitPlay(4) * * * * 4 0 2 * 0", "RandomScoreComment(5) 0 0"};
         rows.push_back(r);
     }
     {
         Row r;
         r.script.what = "foul with two strikes: a ground ball foul, then four balls and the walk";
-        r.script.game = 226;
+        r.script.game = 2071;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 109, 30, kSwingKey}};
@@ -554,7 +554,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "bases loaded, full count: a foul, then ball four forces the run home";
-        r.script.game = 10379;
+        r.script.game = 9180;
         r.script.balls = 3;
         r.script.strikes = 2;
         r.script.runners = 0xE;
@@ -587,7 +587,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "foul bunt with two strikes: the batter is out";
-        r.script.game = 2;
+        r.script.game = 14;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 72, 200, kBuntKey}};
@@ -607,7 +607,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "single: a line drive to the outfield, the batter held at first";
-        r.script.game = 92;
+        r.script.game = 67;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 100, 30, kSwingKey}};
@@ -628,7 +628,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "pick-off: a runner on first, the computer pitcher throws over";
-        r.script.game = 1107;
+        r.script.game = 70;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
         r.script.sameBatter = true;
@@ -641,7 +641,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double play: a runner on first, a ground ball, both forced";
-        r.script.game = 881;
+        r.script.game = 189;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
@@ -677,7 +677,7 @@ std::vector<Row> Rows() {
             "sacrifice fly: a runner on third, a fly caught, the runner tags and scores";
         // The runner holds on third until the catch, so the fly must be a deep one: few club
         // games give one the swing reaches.
-        r.script.game = 10188;
+        r.script.game = 1308;
         r.script.runners = 1 << 3;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 95, 30, kSwingKey},
@@ -710,7 +710,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "sacrifice bunt: a runner on first, the bunt fielded, the runner to second";
-        r.script.game = 10;
+        r.script.game = 15;
         r.script.runners = 1 << 1;
         r.script.padSide = 1;
         // The bunt held from the first pitch and laid down.
@@ -759,7 +759,7 @@ std::vector<Row> Rows() {
     {
         Row r = rows.back();
         r.script.what = "two bases on one pitch: the runner from first kept going, to third";
-        r.script.game = 31;
+        r.script.game = 14;
         r.script.keys = {{PHASE_SWINGAWAY, 0, 400, kAllOnKeyA},
                          {PHASE_SWINGAWAY, 0, 400, kAllOnKeyB}};
         // Two bases taken without being put out: two stolen bases, each said; he was the
@@ -773,7 +773,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "home run over the wall: a long fly that clears the fence";
-        r.script.game = 2;
+        r.script.game = 35;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.forcedHit = 3;
@@ -810,7 +810,7 @@ std::vector<Row> Rows() {
         Row r;
         r.script.what =
             "ground-rule double: a runner on first, a long fly bounces over a low, deep fence";
-        r.script.game = 103;
+        r.script.game = 142;
         r.script.runners = 1 << 1;
         r.script.strikes = 2;
         r.script.padSide = 1;
@@ -856,7 +856,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "error: a routine fly to left centre knocked out of the fielder's glove";
-        r.script.game = 98;
+        r.script.game = 270;
         r.script.padSide = PADSIDE_NONE; // the computer batter, who puts the first pitch in play
         r.script.forcedOutcome = CATCH_FORCE_KNOCK;
         r.path = Join({kUp, kPitch, kInPlay, kEndPlay, kNext});
@@ -878,7 +878,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "double: a line drive to deep left, the throw in bounces, batter on second";
-        r.script.game = 9231;
+        r.script.game = 610;
         r.script.padSide = PADSIDE_NONE; // the computer batter and his own running
         r.path = Join({kUp,
                        kPitch,
@@ -903,14 +903,14 @@ std::vector<Row> Rows() {
     }
     {
         Row r;
-        r.script.what = "triple: a ball, then a line drive to short right, the batter on third";
-        r.script.game = 1152;
+        r.script.what = "triple: a strike, then a line drive to deep centre, the batter on third";
+        r.script.game = 1482;
         r.script.padSide = PADSIDE_NONE;
         const auto pitch = [](int call) {
             return Join({kPitch, {call, PHASE_STEALING}, kEndPlay, kSameAgain});
         };
         r.path = Join({kUp,
-                       pitch(PHASE_BALL),
+                       pitch(PHASE_STRIKE),
                        kPitch,
                        {PHASE_CONTACTMADE, PHASE_BALLISLOOSE, PHASE_GOTBALL, PHASE_BALLISLOOSE,
                         PHASE_GOTBALL},
@@ -920,11 +920,11 @@ std::vector<Row> Rows() {
         r.credits.batter = {{BAT_ATBATS, true}, {BAT_TRIPLES, true}, {BAT_CHART, true}};
         r.credits.pitcher = {{PIT_HITS, 1}, {PIT_BATTERSFACED, 1}};
         r.mark = 3, r.outs = 0, r.runs = 0, r.rbi = 0;
-        // Ball one (R = 0: no score comment). Contact: a line drive to short right (zone 5). End
-        // of play: "PlayHitComment" 1, furthest base 3; "PlayTripleComment" 0, 0; the batter
-        // alone on third.
-        r.events = {"NonhitPlay(4) * * * * 1 0 0 * 0",
-                    "HitSpecificPitchFollowUp(6) 4 5",
+        // Strike one (R = 0: no score comment). Contact: a line drive to deep centre (zone 0).
+        // End of play: "PlayHitComment" 1, furthest base 3; "PlayTripleComment" 0, 0; the
+        // batter alone on third.
+        r.events = {"NonhitPlay(4) * * * * 0 1 0 * 0",
+                    "HitSpecificPitchFollowUp(6) 4 0",
                     "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",
                     "ThrowPlayByPlay(7) *",
@@ -936,7 +936,7 @@ std::vector<Row> Rows() {
     {
         Row r;
         r.script.what = "throw out of the park: a ground ball, the throw to first gets away, out";
-        r.script.game = 1425;
+        r.script.game = 1176;
         r.script.strikes = 2;
         r.script.padSide = 1;
         r.script.keys = {{PHASE_SWINGAWAY, 100, 30, kSwingKey},

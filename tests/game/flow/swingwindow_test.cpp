@@ -91,13 +91,13 @@ struct PitchCase {
 
 // clang-format off
 constexpr PitchCase kPitches[] = {
-    {3, 1, 90, 9}, // through the box's whole depth
-    {3, 7, 92, 8},
-    {5, 6, 83, 9},
-    {5, 2, 80, 9},
-    {3, 3, 74, 8},
-    {3, 0, 91, 3}, // low: it drops out through the box's floor
-    {3, 2, 79, 0}, // wide of the box
+    {3, 3, 81, 11}, // through the box's whole depth
+    {3, 7, 86, 10},
+    {5, 0, 86, 10},
+    {3, 4, 80, 11},
+    {3, 0, 71, 9},
+    {5, 7, 80, 1}, // low: it drops out through the box's floor
+    {3, 1, 86, 0}, // wide of the box
 };
 // clang-format on
 
