@@ -1134,16 +1134,21 @@ void FEDIALOG_OpenJoin(JoinGameBox *box, char (*names)[32]) {
 int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input) {
     if (!box || box->panel.closed) return box ? box->selection : -1;
     const int32_t was = box->selection;
-    // Up and Down step among the games listed: a row without a game is no choice (Down went on
-    // past the last game, nothing was marked, and OKAY then joined an empty row and failed).
+    // Up and Down step among the games listed: a repeated Down went on past the last game,
+    // marked nothing, and OKAY then joined an empty row and failed. While nothing is listed
+    // Down still takes the first row, as before: the link can learn of a game after the box
+    // took its list, and OKAY then joins it.
     const int32_t word = FEPAD_GetButtons(input);
     if (word == FEBTN_UP || word == FEBTN_DOWN) {
         const int32_t step = word == FEBTN_DOWN ? 1 : -1;
+        int32_t to = box->selection;
         for (int32_t i = box->selection + step; i >= 0 && i < FEJOIN_GAMES; i += step)
             if (listed(box, i)) {
-                box->selection = i;
+                to = i;
                 break;
             }
+        if (to < 0 && step > 0) to = 0;
+        box->selection = to;
         FE_Sound(FESOUND_VSTEP);
     }
     for (int32_t i = 0; i < FEJOIN_GAMES && box->names; ++i)
@@ -1156,9 +1161,8 @@ int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input) {
         endNames(box->names);
     }
     FEPANEL_Update(&box->panel, input);
-    // A game must be chosen before OKAY counts (a list the refresh shortened can leave the
-    // selection on a row that no longer holds one).
-    if (box->panel.closed && box->panel.accepted && !listed(box, box->selection)) {
+    // A game must be chosen before OKAY counts.
+    if (box->panel.closed && box->panel.accepted && box->selection < 0) {
         box->panel.accepted = 0;
         FEPANEL_Refresh(&box->panel);
     }
