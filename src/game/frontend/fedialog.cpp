@@ -161,7 +161,13 @@ int32_t FEDIALOG_Update(MessageDialog *d, FEInput *input) {
         FEPAD_SetButtons(input, 0);
     if ((word == FEBTN_LEFT || word == FEBTN_RIGHT) && !(m.left && m.right))
         FEPAD_SetButtons(input, 0);
+    const int32_t focus = d->panel.okCancel.focus;
     FEPANEL_Update(&d->panel, input);
+    // What outside tools read to follow the box's keys: the button in focus as it moves.
+    if (d->panel.okCancel.focus != focus && plat::frontendtrace() > 0) {
+        std::printf("front end: box focus %d\n", int(d->panel.okCancel.focus));
+        std::fflush(stdout);
+    }
     return d->panel.closed ? 1 : 0;
 }
 
@@ -1099,6 +1105,11 @@ void endNames(char (*names)[32]) {
         names[i][31] = 0;
 }
 
+// Row i of the list holds a game.
+bool listed(const JoinGameBox *box, int32_t i) {
+    return box->names && i >= 0 && i < FEJOIN_GAMES && box->names[i][0];
+}
+
 } // namespace
 
 void FEDIALOG_OpenJoin(JoinGameBox *box, char (*names)[32]) {
@@ -1122,16 +1133,23 @@ void FEDIALOG_OpenJoin(JoinGameBox *box, char (*names)[32]) {
 
 int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input) {
     if (!box || box->panel.closed) return box ? box->selection : -1;
-    switch (FEPAD_GetButtons(input)) {
-    case FEBTN_UP:
-        if (box->selection > 0) --box->selection;
+    const int32_t was = box->selection;
+    // Up and Down step among the games listed: a repeated Down went on past the last game,
+    // marked nothing, and OKAY then joined an empty row and failed. While nothing is listed
+    // Down still takes the first row, as before: the link can learn of a game after the box
+    // took its list, and OKAY then joins it.
+    const int32_t word = FEPAD_GetButtons(input);
+    if (word == FEBTN_UP || word == FEBTN_DOWN) {
+        const int32_t step = word == FEBTN_DOWN ? 1 : -1;
+        int32_t to = box->selection;
+        for (int32_t i = box->selection + step; i >= 0 && i < FEJOIN_GAMES; i += step)
+            if (listed(box, i)) {
+                to = i;
+                break;
+            }
+        if (to < 0 && step > 0) to = 0;
+        box->selection = to;
         FE_Sound(FESOUND_VSTEP);
-        break;
-    case FEBTN_DOWN:
-        if (box->selection < FEJOIN_GAMES - 1) ++box->selection;
-        FE_Sound(FESOUND_VSTEP);
-        break;
-    default: break;
     }
     for (int32_t i = 0; i < FEJOIN_GAMES && box->names; ++i)
         if (box->names[i][0] &&
@@ -1147,6 +1165,11 @@ int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input) {
     if (box->panel.closed && box->panel.accepted && box->selection < 0) {
         box->panel.accepted = 0;
         FEPANEL_Refresh(&box->panel);
+    }
+    // What outside tools read to follow the list's keys: the row marked as it changes.
+    if (box->selection != was && plat::frontendtrace() > 0) {
+        std::printf("front end: join row %d\n", int(box->selection));
+        std::fflush(stdout);
     }
     return box->selection;
 }

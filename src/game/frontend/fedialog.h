@@ -172,7 +172,8 @@ struct JoinGameBox {
 };
 // The box at (80, 75), opened on the caller's list with nothing selected.
 void FEDIALOG_OpenJoin(JoinGameBox *box, char (*names)[32]);
-// The selection; the box stays open when OKAY is chosen with nothing selected.
+// The selection; Up and Down step among the rows that hold a game (Down takes the first row
+// while none does), and the box stays open when OKAY is chosen with nothing selected.
 int32_t FEDIALOG_UpdateJoin(JoinGameBox *box, FEInput *input);
 void FEDIALOG_DrawJoin(JoinGameBox *box);
 void FEDIALOG_CloseJoin(JoinGameBox *box);

@@ -234,6 +234,17 @@ void FEPAD_Reset(FEInput *input) {
     // would otherwise click again here once the re-click's ticks have passed.
     input->clickFlag = 0;
     input->clickx = input->clicky = -1;
+    // The mouse as it stands now: what it did since the last read belongs to what came before
+    // the screen (a screen, or a game between, which reads the mouse its own way). Counted from
+    // the last read, the click that answered a game's question clicked again on the screen
+    // after it, and a move made in the game gave the menu strip the focus the keys needed.
+    int32_t buttons = 0;
+    getmouse(&buttons, &input->x, &input->y);
+    input->prevx = input->x;
+    input->prevy = input->y;
+    input->pointerDown = (buttons & 1) ? 1 : 0;
+    input->pressCount = mousepresses();
+    input->pressCounted = 1;
     FEPAD_SpendPress(input);
     flushkeys();
 }

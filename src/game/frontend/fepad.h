@@ -102,7 +102,9 @@ void FEPAD_Read(FEInput *input);
 void FEPAD_WaitForRest(bool serveMusic);
 // Elapsed and accumulated ticks 0, the stamp now, no button word, pending keys flushed. A click
 // not taken goes, and a mouse button still held from the screen before clicks no more until it
-// is let go: a click acts once, on the screen where it was made.
+// is let go: a click acts once, on the screen where it was made. The pointer's place and the
+// mouse's count of presses are taken as they stand, so a press or a move made before the reset
+// (in a game between two screens too) neither clicks nor counts as a move here.
 void FEPAD_Reset(FEInput *input);
 // The mouse button held now has done its work: it neither clicks again nor counts as pressed
 // until it is let go (what a box closed by a click leaves under the pointer is not clicked).

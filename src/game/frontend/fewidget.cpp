@@ -425,10 +425,17 @@ void FEPANEL_Update(SelectionPanel *p, FEInput *input) {
         FE_Sound(FESOUND_CANCEL);
         break;
     case FEBTN_RIGHT:
-    case FEBTN_LEFT:
-        FEGROUP_MoveFocus(&p->okCancel, 1 - p->okCancel.focus);
-        FE_Sound(FESOUND_STEP);
+    case FEBTN_LEFT: {
+        // Right goes to the right-hand button and Left to the left-hand one: a press the pad
+        // repeats (held long, or seen late on a busy machine) lands where it pointed, where a
+        // swap undid itself on every second repeat.
+        const int32_t to = FEPAD_GetButtons(input) == FEBTN_RIGHT ? 1 : 0;
+        if (to != p->okCancel.focus) {
+            FEGROUP_MoveFocus(&p->okCancel, to);
+            FE_Sound(FESOUND_STEP);
+        }
         break;
+    }
     default: break;
     }
     if (closing) {

@@ -1140,6 +1140,7 @@ int32_t HoldKeys(int32_t, uint32_t) {
 
 std::string gHostedName;
 int32_t gOpenedRow = -2;
+int32_t gGamesListed = 3;
 class NetworkBoxByKeys : public FrontEndHarness {
 protected:
     void SetUp() override {
@@ -1147,15 +1148,16 @@ protected:
         FEART_LoadCommonArt(FEART_CommonArchive());
         GAME_InstallFrontEnd();       // the real keyboard, not the script
         setidlehook(inkeytranslated); // the typed keys, as the program reads them
-        // The link's side stands in: three games listed; an opened game fails, and so does a
-        // host's link once its name is taken (the player's abort): both back on team select.
+        // The link's side stands in: three games listed (or as many as a case says); an opened
+        // game fails, and so does a host's link once its name is taken (the player's abort):
+        // both back on team select.
         TeamSelHooks hooks{};
         hooks.resetLink = [] {};
         hooks.joinGame = [] { return 1; };
         hooks.listGames = [](char(*names)[32]) {
-            std::snprintf(names[0], 32, "FIRST");
-            std::snprintf(names[1], 32, "SECOND");
-            std::snprintf(names[2], 32, "THIRD");
+            const char *const kGames[3] = {"FIRST", "SECOND", "THIRD"};
+            for (int32_t i = 0; i < gGamesListed && i < 3; ++i)
+                std::snprintf(names[i], 32, "%s", kGames[i]);
         };
         hooks.openGame = [](int32_t row) {
             gOpenedRow = row;
@@ -1184,6 +1186,9 @@ protected:
 TEST_F(NetworkBoxByKeys, AJoinerAndAHostPlayTheBoxByKeysAlone) {
     const HeldKey right{77, true, 0, 6}, enter{28, false, 13, 12}, down{80, true, 0, 20};
     const HeldKey up{72, true, 0, 9};
+    // Held past the front end's repeat (16 ticks and a period of 7): two presses each, as a short
+    // press a loaded machine saw late repeats.
+    const HeldKey rightHeld{77, true, 0, 30}, downHeld{80, true, 0, 30};
     const auto tap = [](HeldKey k) {
         k.ticks = 0;
         return k;
@@ -1198,6 +1203,7 @@ TEST_F(NetworkBoxByKeys, AJoinerAndAHostPlayTheBoxByKeysAlone) {
         std::vector<HeldKey> keys;
         int32_t row;
         const char *name;
+        int32_t games = 3;
     } cases[] = {
         {"JOIN, the second game", {right, enter, down, down, enter, enter}, 1, ""},
         {"JOIN, down three and up one", {right, enter, down, down, down, up, enter, enter}, 1, ""},
@@ -1210,11 +1216,20 @@ TEST_F(NetworkBoxByKeys, AJoinerAndAHostPlayTheBoxByKeysAlone) {
          {enter, letter('b', 6), letter('o', 15), letter('b', 20), enter},
          -2,
          "bob"},
+        // A repeated Right stays on JOIN (a swap went back to NEW on its second press), and a
+        // repeated Down stays on the one game listed (it went on to an empty row).
+        {"JOIN by a Right held into its repeat", {rightHeld, enter, down, enter, enter}, 0, ""},
+        {"the one game listed marked by a Down held into its repeat",
+         {right, enter, downHeld, enter, enter},
+         0,
+         "",
+         1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         gHostedName.clear();
         gOpenedRow = -2;
+        gGamesListed = c.games;
         gHeldKeys = c.keys;
         gHeldNext = 0;
         gHeldCall = 0;

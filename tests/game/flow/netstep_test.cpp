@@ -12,6 +12,7 @@
 #include "game/flow/atbat.h"
 #include "game/flow/frameloop.h"
 #include "game/flow/joydevice.h"
+#include "game/flow/leaguegame.h"
 #include "game/flow/motionfixture.h"
 #include "game/flow/pads.h"
 #include "game/ingame/pausemenu.h"
@@ -34,7 +35,7 @@
 #include "platform/joystick.h"
 
 // ThreadSanitizer: NetGame LockStep
-// RealClock: LockStepTimeOut.TheStartWaitAndTheBarrierEndAtTheLinksTimeOut
+// RealClock: LockStepTimeOut.TheStartWaitAndTheBarrierEndAtTheLinksTimeOut NetLeagueGame
 
 namespace {
 
@@ -606,7 +607,156 @@ TEST_F(NetGame, AStartWithSeatsOutOfRangeEndsTheGameBeforeItsFirstStep) {
     EXPECT_EQ(gMatch.stepCounter.load(), 0u);
 }
 
+// ---- the pitch box over the link, half-inning after half-inning ---------------------------------
+
+// A league game between two machines: this one's keyboard plays the home side (slot 0), the
+// other machine's first pad the visitors (slot 5, the partner's records). Each half-inning's
+// first pitch is chosen from the pitch box as a person chooses it, a while after the box comes
+// up (from at once to more than a second and a half, a different wait each half): Ctrl held about
+// 120 ms (this machine's through the key table and its press count, as the window thread sets
+// them; the other machine's in four of its records). A choice not taken within a second and a
+// half is pressed again and counted. Once the choice shows, Ctrl again throws the pitch. The
+// batters take; each half starts at two outs and two strikes, so the one pitch ends it.
+struct FirstPitch {
+    int inning, battingSide, pitcherSlot;
+    uint32_t waited; // steps from the box to the press
+    int presses;     // choosing presses the pitch took
+};
+struct BoxWatch {
+    int lastPhase = -1, halves = 0, keyDownSteps = 0, presses = 0, throws = 0;
+    bool countSet = false;
+    uint32_t steps = 0, boxAt = 0, pressedAt = 0, chosenAt = 0;
+    std::vector<FirstPitch> pitches;
+};
+BoxWatch gBox;
+EchoPartner *gBoxPartner = nullptr;
+std::atomic<uint32_t> gRemoteCtrlFrom{0xFFFFFFFF};
+constexpr uint8_t kCtrlScan = 29;
+constexpr uint32_t kRetrySteps = 90, kThrowAfterSteps = 20, kHalves = 5;
+
+// Ctrl pressed on the pad of slot: this machine's keys, or the other machine's next records.
+void PressCtrl(int slot) {
+    if (slot == 0) {
+        keypresscount[kCtrlScan].fetch_add(1);
+        keydowntable[kCtrlScan].store(1);
+        gBox.keyDownSteps = 8;
+    } else {
+        gRemoteCtrlFrom = gBoxPartner->frames.load() + 1;
+    }
+}
+
+void WatchTheBox() {
+    BoxWatch &w = gBox;
+    ++w.steps;
+    if (w.keyDownSteps > 0 && --w.keyDownSteps == 0) keydowntable[kCtrlScan].store(0);
+    const int phase = gMatch.phaseNumber;
+    if (phase == PHASE_BEGINPLAY1 && w.lastPhase != PHASE_BEGINPLAY1) {
+        ++w.halves;
+        w.countSet = false;
+    }
+    if (phase == PHASE_NEWBATTER1 && !w.countSet) {
+        gMatch.outs = 2;
+        w.countSet = true;
+    }
+    const FieldPlayer *pitcher = gMatch.figPitcher;
+    const int slot = pitcher && pitcher->pad ? int(pitcher->pad - gMatch.pads) : -1;
+    if (phase == PHASE_PITCHSETUP && (slot == 0 || slot == 5)) {
+        if (!w.boxAt) {
+            w.boxAt = w.steps;
+            gMatch.strikes = 2;
+        }
+        const uint32_t wait = uint32_t(w.halves * 23 % 100);
+        if (gMatch.pitch.kind == PITCH_NONE) {
+            if (w.steps - w.boxAt >= wait && (!w.presses || w.steps - w.pressedAt > kRetrySteps)) {
+                PressCtrl(slot);
+                ++w.presses;
+                w.pressedAt = w.steps;
+            }
+        } else {
+            if (!w.chosenAt) w.chosenAt = w.steps;
+            if (w.steps - w.chosenAt > kThrowAfterSteps &&
+                (!w.throws || w.steps - w.pressedAt > kRetrySteps)) {
+                PressCtrl(slot);
+                ++w.throws;
+                w.pressedAt = w.steps;
+            }
+        }
+    }
+    if (w.lastPhase == PHASE_PITCHSETUP && phase != PHASE_PITCHSETUP && w.presses) {
+        w.pitches.push_back(
+            {gMatch.inning, gMatch.battingSideNo, slot, uint32_t(w.halves * 23 % 100), w.presses});
+        w.presses = w.throws = 0;
+        w.boxAt = w.chosenAt = 0;
+    }
+    w.lastPhase = phase;
+    if ((w.pitches.size() >= kHalves) || w.steps > 100000) gMatch.endCode = ENDCODE_ABANDONED;
+}
+
+uint16_t RemoteBoxWord(uint32_t frame) {
+    const uint32_t from = gRemoteCtrlFrom.load();
+    return frame >= from && frame < from + 4 ? 0x800 : 0;
+}
+
+class NetLeagueGame : public KeyboardLeagueGames {
+protected:
+    void SetUp() override {
+        KeyboardLeagueGames::SetUp();
+        // The exchange runs on the timer's own thread, on the real clock.
+        deinittimer();
+        plat::usevirtualclock(false);
+        inittimer(100);
+        CTRL_ResetPads();
+        NET_ClearCutOff();
+    }
+    void TearDown() override {
+        gStepObserver = nullptr;
+        partner.finish();
+        NET_Close();
+        CTRL_SetInputFlag(0);
+        CTRL_ResetDeviceTables();
+        gGameOptions.networkLink = 0;
+        KeyboardLeagueGames::TearDown();
+    }
+    EchoPartner partner;
+};
+
 } // namespace
+
+TEST_F(NetLeagueGame, TheFirstPitchOfEachHalfIsChosenByItsFirstPressOnEitherMachine) {
+    SetUpFreshClubGame(3);
+    gMatch.simulatedGame = 0; // a network game runs its steps on the timer's exchange
+    gGameOptions.networkLink = 1;
+    gGameOptions.autoFielding = 1; // the pads' hands are on the pitch box only
+    CTRL_SetInputFlag(1);
+    gMatch.stats.padSide[0] = 0;
+    gMatch.stats.padSide[5] = 1;
+    CTRL_ToggleActiveList(0);
+    ASSERT_EQ(NET_OpenStandInLink(partner.link.theirs, {}), 1);
+    gBoxPartner = &partner;
+    gRemoteCtrlFrom = 0xFFFFFFFF;
+    partner.word = RemoteBoxWord;
+    partner.start();
+    gBox = BoxWatch{};
+    gStepObserver = WatchTheBox;
+    GAME_FrameLoop(0);
+    gStepObserver = nullptr;
+    EXPECT_EQ(NET_WasCutOff(), 0);
+    ASSERT_EQ(gBox.pitches.size(), size_t(kHalves))
+        << "held in " << FLOW_PhaseName(gMatch.phaseNumber) << ", inning " << int(gMatch.inning);
+    int bySlot[2] = {};
+    for (const FirstPitch &p : gBox.pitches) {
+        const std::string at = "inning " + std::to_string(p.inning) + ", batting side " +
+                               std::to_string(p.battingSide) + ", pitcher's slot " +
+                               std::to_string(p.pitcherSlot) + ", pressed " +
+                               std::to_string(p.waited) + " steps after the box";
+        std::printf("%s: %d choosing presses\n", at.c_str(), p.presses);
+        EXPECT_EQ(p.presses, 1) << at;
+        ++bySlot[p.pitcherSlot == 0 ? 0 : 1];
+    }
+    // Half after half the sides changed: each machine's pitcher had first pitches of halves.
+    EXPECT_EQ(bySlot[0], 3);
+    EXPECT_EQ(bySlot[1], 2);
+}
 
 // ---- presses latched into the records -----------------------------------------------------------
 

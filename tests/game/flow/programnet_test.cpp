@@ -339,20 +339,46 @@ bool OpenTheGame(const User &u) {
         u.Key("Return");
         return u.WaitScreen(FESLOT_NETWORK, 120);
     }
+    // The joiner plays the box and the list by the keys alone, as a person at the keyboard: a
+    // Right of 60 to 100 ms takes the box to "JOIN" (its trace says where the focus stands) and
+    // Enter opens the list. While the host's game is not listed yet (its advertisement not
+    // heard), Escape closes the list and the box is opened again; once the list shows it, one
+    // Down marks it and Enter joins it, at the first try.
+    const std::string asked = "front end: box 3 12\n", listed = "front end: games [alice]";
     for (int attempt = 0; attempt < 6; ++attempt) {
-        if (!ChooseGame(u, 6)) return false;
-        u.Key("Right"); // "JOIN"
+        const int boxes = u.copy.lines(asked);
+        if (!ChooseGame(u, 6) || !u.WaitLine(asked, boxes, 10)) {
+            ADD_FAILURE() << "the network box did not open";
+            return false;
+        }
+        const int held = 60 + 20 * (attempt % 3);
+        u.Key("Right", held); // "JOIN"
+        const std::string focus = LastLine(ReadAll(u.log), "front end: box focus ");
+        std::printf("Right held %d ms: %s\n", held, focus.c_str());
+        EXPECT_EQ(focus, "front end: box focus 1") << "a Right of " << held << " ms on JOIN";
+        u.Shot("joinbox");
         u.Key("Return");
-        Sleep(1500); // a person's look at the list as it fills
+        WaitFor([&] { return !LastLine(ReadAll(u.log), "front end: games ").empty(); }, 10);
+        const std::string list = LastLine(ReadAll(u.log), "front end: games ");
+        std::printf("join list: %s\n", list.c_str());
+        if (list.rfind(listed, 0) != 0) {
+            std::printf("join attempt %d found no game\n", attempt);
+            u.Key("Escape");
+            if (!u.WaitScreen(FESLOT_TEAMSELECT, 5) && u.Screen() != FESLOT_TEAMSELECT)
+                return false;
+            Sleep(1000); // a person's wait before he looks again
+            continue;
+        }
         u.Shot("joinlist");
-        std::printf("join list: %s\n", LastLine(ReadAll(u.log), "front end: games ").c_str());
+        const int marked = u.copy.lines("front end: join row 0\n");
         u.Key("Down");
+        EXPECT_TRUE(u.WaitLine("front end: join row 0\n", marked, 10)) << "Down marks the game";
+        EXPECT_EQ(LastLine(ReadAll(u.log), "front end: join row "), "front end: join row 0");
+        u.Shot("joinmarked");
         u.Key("Return");
-        if (u.WaitScreen(FESLOT_NETWORK, 8)) return true;
-        // No game listed yet: the box closed and team select is back.
-        std::printf("join attempt %d found no game (screen %d)\n", attempt, u.Screen());
-        if (u.Screen() != FESLOT_TEAMSELECT && u.Screen() != FESLOT_NETWORK) return false;
-        if (!u.WaitScreen(FESLOT_TEAMSELECT, 5)) return u.WaitScreen(FESLOT_NETWORK, 60);
+        const bool joined = u.WaitScreen(FESLOT_NETWORK, 60);
+        EXPECT_TRUE(joined) << "Enter on the marked game joins it";
+        return joined;
     }
     return false;
 }
@@ -1077,6 +1103,10 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
         const std::string list = joinLog.substr(listed, joinLog.find('\n', listed) - listed);
         EXPECT_EQ(list, "join list: front end: games [alice] [] [] [] []");
         std::printf("%s\n", list.c_str());
+        // The joiner's keys in the network box, as its user saw the box take them.
+        for (size_t at = joinLog.find("Right held "); at != std::string::npos;
+             at = joinLog.find("Right held ", at + 1))
+            std::printf("join: %s\n", joinLog.substr(at, joinLog.find('\n', at) - at).c_str());
         // The keys 2, 1 and the host's 3 on network set-up: 2 steps the club and 1 steps it
         // back, once each. On a loaded machine the program can see a key held much longer than
         // it was; one it saw held for the repeat's delay and a period steps again by the front

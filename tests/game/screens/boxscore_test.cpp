@@ -419,4 +419,29 @@ TEST_F(BoxScoreScreen, PagesThroughAndLeavesFromTheAward) {
     EXPECT_TRUE(Record().sounds.empty());
 }
 
+// The menu strip's arrows turn the pages as the keys do: the forward arrow twice reaches the
+// award, the back arrow once goes back a page, and the forward arrow on the award leaves. Each
+// click acts once.
+TEST_F(BoxScoreScreen, TheStripsArrowsTurnThePages) {
+    gMatch = MatchState{};
+    MATCH_UseAreas();
+    STATS_ClearBoxes();
+    gMatch.inning = 9;
+    UsePointer(320, 200);
+    // The arrows (12 units square without their pictures) on the strip's row 225: the back
+    // arrow ends at 34, the forward arrow starts at 286.
+    constexpr int32_t kBack[2] = {2 * 28, 2 * 225}, kForward[2] = {2 * 292, 2 * 225};
+    Click(40, kForward[0], kForward[1]);
+    Click(80, kForward[0], kForward[1]);
+    Click(120, kBack[0], kBack[1]);
+    Click(160, kForward[0], kForward[1]);
+    Click(200, kForward[0], kForward[1]);
+    RESULTS_BoxScore();
+    std::vector<int32_t> codes;
+    for (int32_t c : SoundCodes())
+        if (c != FESOUND_MUSIC && c != FESOUND_MUSICOFF) codes.push_back(c);
+    EXPECT_EQ(codes, (std::vector<int32_t>{FESOUND_ENTER, FESOUND_STEP, FESOUND_STEP, FESOUND_STEP,
+                                           FESOUND_STEP, FESOUND_ACCEPT}));
+}
+
 } // namespace

@@ -447,6 +447,63 @@ TEST_F(PracticeScreens, TheKindScreenOpensOnPitchingAfterAnotherPractice) {
     }
 }
 
+// What the mouse does during a practice is none of the kind screen's that follows it: the game
+// reads the mouse its own way, and the front end's record last read it on the screen before.
+// The practice is quit by a click on the pause menu's "Yes", which stands over the kind screen's
+// PITCHING panel; or the pointer is moved during the practice to rest on the menu strip. The
+// kind screen that comes back takes neither: no pitching set-up opened by the old click, and
+// its keys (Right, Right, Enter) choose fielding instead of stepping the strip.
+TEST_F(PracticeScreens, TheMouseOfAPracticeActsNotOnTheKindScreenAfterIt) {
+    constexpr int32_t kOverPitching[2] = {120, 240}, kOverStrip[2] = {320, 450};
+    struct Case {
+        const char *what;
+        std::vector<PointerStep> inGame; // the mouse while the practice plays, in order
+        std::vector<std::pair<uint32_t, uint16_t>> keys;
+        int32_t next, kind; // the slot chosen and the kind handed on (-1: none)
+    } cases[] = {
+        {"the click on Yes over PITCHING",
+         {{0, kOverPitching[0], kOverPitching[1], 1}, {0, kOverPitching[0], kOverPitching[1], 0}},
+         {{40, FEBTN_BACK}, {42, 0}},
+         FESLOT_TEAMSELECT,
+         -1},
+        {"the pointer moved onto the strip",
+         {{0, kOverStrip[0], kOverStrip[1], 0}},
+         {{10, FEBTN_RIGHT}, {12, 0}, {20, FEBTN_RIGHT}, {22, 0}, {30, FEBTN_ACCEPT}, {32, 0}},
+         FESLOT_PRACTICEPOSITIONS,
+         PRACKIND_FIELDING},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UsePointer(kOverPitching[0], kOverPitching[1]);
+        // The kind screen before the practice: pitching chosen by Enter.
+        Restart();
+        gScreenList = FELIST_PRACTICE;
+        gScreenListIndex = 1;
+        gFrontSetup = FrontSetup{};
+        Tap(10, FEBTN_ACCEPT);
+        PRACSCR_Info(FESLOT_PRACTICE);
+        ASSERT_EQ(FESCREEN_GetNext(), FESLOT_PRACTICEPOSITIONS);
+        purgemem(gFrontSetup.practiceInfo);
+        gFrontSetup.practiceInfo = nullptr;
+        FEART_FreeScreenArchive();
+        // The practice: the mouse as the person used it.
+        for (const PointerStep &m : c.inGame)
+            mousemoved(m.x, m.y, m.buttons, 0);
+        // Back on the kind screen.
+        Restart();
+        gScreenList = FELIST_PRACTICE;
+        gScreenListIndex = 1;
+        Record().script = c.keys;
+        PRACSCR_Info(FESLOT_PRACTICE);
+        EXPECT_EQ(FESCREEN_GetNext(), c.next);
+        const auto *info = static_cast<const PracticeInfo *>(gFrontSetup.practiceInfo);
+        EXPECT_EQ(info ? int32_t(info->kind) : -1, c.kind);
+        if (info) purgemem(gFrontSetup.practiceInfo);
+        gFrontSetup.practiceInfo = nullptr;
+        FEART_FreeScreenArchive();
+    }
+}
+
 TEST_F(PracticeScreens, BackFromTheControllerChoiceGoesStraightToTheKindScreen) {
     gScreenList = FELIST_PRACTICE;
     gScreenListIndex = 2;
