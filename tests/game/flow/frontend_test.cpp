@@ -19,6 +19,7 @@
 #include "game/frontend/fetext.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
+#include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/playoff.h"
 #include "game/league/roster.h"
@@ -33,6 +34,7 @@
 #include "game/screens/seasonscr.h"
 #include "game/screens/statinfo.h"
 #include "game/screens/teamsel.h"
+#include "game/screens/trade.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/window.h"
@@ -57,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -881,6 +884,120 @@ TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {
 }
 
 } // namespace
+
+// The trade screen on the data set's art and font. Each row's name is fitted to the room up to
+// its position, so a name that fits there is drawn whole; and on each of the six figure pages
+// the five labels of both panels stand apart, inside their panel (the long ones, "BALHP",
+// "BARHP", "BARSP" and "OPPBA", once ran into their neighbours). Pictures of the pages in
+// FE_FRAME_DIR when it is set.
+std::vector<std::vector<uint32_t>> gTradeFrames; // page 0 .. 5, as shown
+std::vector<int32_t> gTradeNameWidths;           // the listed rows' names in capitals, units
+uint16_t GrabTradeFrames(int32_t device) {
+    const uint32_t now = KeyScript::Current()->Elapsed();
+    if (now >= 40 + 30 * gTradeFrames.size() && gTradeFrames.size() < TRADE_PAGES) {
+        plat::DisplayFrame f;
+        if (plat::displayframe(f) && f.width == 640 && f.height == 480)
+            gTradeFrames.emplace_back(f.pixels.begin(), f.pixels.end());
+    }
+    if (gTradeNameWidths.empty()) {
+        // In the font the screen draws its rows in, as it runs: the left panel's free agents
+        // and the right panel's team 0, six rows each.
+        for (int32_t team : {TRADE_FREEAGENTS, 0}) {
+            TradeList list;
+            TRADE_BuildTeamList(&list, team);
+            for (int32_t r = 0; r < TRADE_ROWS; ++r) {
+                char name[32];
+                ROSTER_GetPlayerName(list.entries[r].team, list.entries[r].slot, name);
+                for (char &c : name)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+                gTradeNameWidths.push_back(FETEXT_Width(name));
+            }
+        }
+    }
+    return KeyScript::ReadDevice(device);
+}
+
+TEST_F(FrontEndHarness, TheTradePanelsShowWholeNamesAndEveryFigureLabel) {
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FEServices services = FE_Services();
+    services.readDevice = GrabTradeFrames;
+    FE_SetServices(services);
+    gTradeFrames.clear();
+    gTradeNameWidths.clear();
+    for (int32_t page = 1; page < TRADE_PAGES; ++page)
+        script.Tap(uint32_t(50 + 30 * (page - 1)), FEBTN_RIGHT);
+    script.Tap(40 + 30 * TRADE_PAGES, FEBTN_BACK);
+    FESCREEN_SetPrevious(FESLOT_TEAMSELECT); // where Escape goes back to
+    TEXT_SetWidthFunction(textpixels);       // names measured in the font, as the program does
+    TRADE_Screen(FESLOT_TRADE);
+    TEXT_SetWidthFunction(nullptr);
+    zonefree();
+    ASSERT_EQ(gTradeFrames.size(), size_t(TRADE_PAGES));
+    ASSERT_EQ(gTradeNameWidths.size(), size_t(2 * TRADE_ROWS));
+    const int32_t panelX[2] = {6, 164}; // half-resolution units
+    // The columns of a display-pixel band that hold ink of a kind.
+    const auto inked = [](const std::vector<uint32_t> &frame, int x0, int x1, int y0, int y1,
+                          const std::function<bool(uint32_t)> &is) {
+        std::vector<int> xs;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (is(frame[size_t(y) * 640 + size_t(x)] & 0xFFFFFF)) {
+                    xs.push_back(x);
+                    break;
+                }
+        return xs;
+    };
+    const auto white = [](uint32_t p) { return p == 0xFFFFFF; };
+    const auto yellow = [](uint32_t p) {
+        return (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x60;
+    };
+    // Names: rows from y 76, 14 apart; the name from x + 6, the position at x + 104. The
+    // focused left panel's cursor row is drawn dark on its bar: left out.
+    int32_t longest = 0;
+    for (int32_t k = 0; k < 2; ++k)
+        for (int32_t r = 0; r < TRADE_ROWS; ++r) {
+            if (k == 0 && r == 0) continue;
+            const int32_t y = 2 * (76 + 14 * r);
+            const std::vector<int> xs = inked(gTradeFrames[0], 2 * (panelX[k] + 4),
+                                              2 * (panelX[k] + 104), y, y + 20, white);
+            ASSERT_FALSE(xs.empty()) << "panel " << k << " row " << r;
+            const int32_t drawn = xs.back() - xs.front() + 1, full = gTradeNameWidths[k * 6 + r];
+            longest = std::max(longest, drawn);
+            EXPECT_LT(xs.back(), 2 * (panelX[k] + 104) - 2)
+                << "panel " << k << " row " << r << ": the name runs into its position";
+            if (full <= 90) {
+                EXPECT_GE(drawn, 2 * full - 6)
+                    << "panel " << k << " row " << r << ": a name of " << full
+                    << " units, which fits, is cut to " << drawn << " pixels";
+            }
+        }
+    EXPECT_GT(longest, 2 * 50) << "some name longer than the 46 units names were cut to";
+    // Labels: yellow at y 164 (the values below them are white); the gaps between letters are
+    // a few pixels, between labels more.
+    for (int32_t page = 0; page < TRADE_PAGES; ++page) {
+        if (const char *keep = std::getenv("FE_FRAME_DIR")) {
+            std::ofstream out(fs::path(keep) / ("trade_page" + std::to_string(page) + ".ppm"),
+                              std::ios::binary);
+            out << "P6\n640 480\n255\n";
+            for (uint32_t p : gTradeFrames[size_t(page)]) {
+                const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+                out.write(rgb, 3);
+            }
+        }
+        for (int32_t k = 0; k < 2; ++k) {
+            const std::vector<int> xs = inked(gTradeFrames[size_t(page)], 2 * panelX[k],
+                                              2 * (panelX[k] + 150), 2 * 164, 2 * 164 + 20, yellow);
+            ASSERT_FALSE(xs.empty()) << "page " << page << " panel " << k;
+            int labels = 1;
+            for (size_t i = 1; i < xs.size(); ++i)
+                labels += xs[i] - xs[i - 1] > 6;
+            EXPECT_EQ(labels, 5) << "page " << page << " panel " << k
+                                 << ": labels that run together, or one split";
+            EXPECT_GE(xs.front(), 2 * panelX[k] + 4) << "page " << page << " panel " << k;
+            EXPECT_LE(xs.back(), 2 * (panelX[k] + 148)) << "page " << page << " panel " << k;
+        }
+    }
+}
 
 // The network set-up screen with no link open (the exchange answers nothing): the host's club
 // and the park it brings, the joiner's own club, and the settings written at leaving. Back and
