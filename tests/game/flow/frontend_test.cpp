@@ -1197,6 +1197,59 @@ TEST_F(NetworkSetupScreen, TheJoinerStepsItsOwnClubAndKeepsTheStadium) {
     EXPECT_EQ(GAME_GetStadium(), 30) << "only the host's club moves the stadium";
 }
 
+// The option and volume panels alternate the screen's two colours from the first (even rows),
+// the page itself showing the second: "STADIUM" stands in the first, the park's name and both
+// clubs' names in the second. On the host and on the joiner.
+TEST_F(NetworkSetupScreen, ThePanelsRowsTakeTheFirstColourFirst) {
+    for (int32_t host : {1, 0}) {
+        SCOPED_TRACE(host ? "host" : "joiner");
+        gGameOptions.networkLink = 1;
+        script.Restart();
+        CTRL_SetInputFlag(host);
+        gMatch.stats.sideTeam[0] = 5;
+        gMatch.stats.sideTeam[1] = 6;
+        FEServices services = FE_Services();
+        services.readDevice = GrabSetUpFrame;
+        FE_SetServices(services);
+        gSetUpFrame.clear();
+        Leave(80);
+        NETSETUP_Screen(FESLOT_NETWORK);
+        ASSERT_EQ(gSetUpFrame.size(), 640u * 480u);
+        const FEColourTriplet colours = gFEScreenColours;
+        ASSERT_NE(colours.foreground, colours.background);
+        // The commonest colour of a half-resolution rectangle (its fill, under its text).
+        const auto fill = [&](int x, int y, int w, int h) {
+            std::map<uint32_t, int> n;
+            for (int py = 2 * y; py < 2 * (y + h); ++py)
+                for (int px = 2 * x; px < 2 * (x + w); ++px)
+                    ++n[gSetUpFrame[size_t(py) * 640 + size_t(px)] & 0xFFFFFF];
+            return std::max_element(n.begin(), n.end(),
+                                    [](auto &a, auto &b) { return a.second < b.second; })
+                ->first;
+        };
+        // A shown colour is a 5-6-5 pixel value's bits at the top of each channel.
+        const auto of = [](uint32_t pixel) {
+            return uint32_t(((pixel >> 11) & 31) << 19 | ((pixel >> 5) & 63) << 10 |
+                            (pixel & 31) << 3);
+        };
+        const auto top = [](uint32_t rgb) { return rgb & 0xF8FCF8; };
+        const uint32_t first = of(colours.foreground), second = of(colours.background);
+        EXPECT_EQ(top(fill(298, 56, 20, 80)), second) << "the page beside the panel";
+        for (int r = 0; r < 8; ++r) {
+            const uint32_t want = r % 2 ? second : first;
+            EXPECT_EQ(top(fill(158, 56 + 10 * r, 67, 10)), want) << "label cell of row " << r;
+            EXPECT_EQ(top(fill(228, 56 + 10 * r, 67, 10)), want) << "value cell of row " << r;
+        }
+        EXPECT_EQ(top(fill(158, 141, 137, 10)), first) << "STADIUM";
+        EXPECT_EQ(top(fill(158, 151, 137, 10)), second) << "the park's name";
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(top(fill(158, 166 + 10 * r, 64, 10)), r % 2 ? second : first)
+                << "volume row " << r;
+        EXPECT_EQ(top(fill(30, 175, 100, 13)), second) << "the host's club";
+        EXPECT_EQ(top(fill(30, 99, 100, 13)), second) << "the joiner's club";
+    }
+}
+
 // Team select's network box and the join list played through the keyboard as a person plays
 // them: each key held down for some frames (60 to 200 ms), one at a time, its press queued
 // with the character it types. NETWORK comes from the menu strip (the pointer's), the rest by
