@@ -177,6 +177,7 @@ bool NETSETUP_ChatShown(NetChatLine *line, char *received, uint32_t now) {
 #include "game/frontend/feservices.h"
 #include "game/frontend/fetext.h"
 #include "game/frontend/fewidget.h"
+#include "game/league/league.h"
 #include "game/league/lineup.h"
 #include "game/league/roster.h"
 #include "game/league/stats.h"
@@ -569,6 +570,9 @@ void NETSETUP_Screen(int32_t) {
     FEGAME_ResolveOption(0);
     gFrontSetup.words[0] = team[0];
     gFrontSetup.words[1] = team[1];
+    // Both machines play the stock clubs; the player's own league (his trades, created players,
+    // cards and season) is set aside first and given back when the network game ends.
+    LEAGUE_KeepForNetworkGame();
     LINEUP_LoadDefaultCards();
     ROSTER_ResetToStock();
     gGameOptions.gameMode = 0;

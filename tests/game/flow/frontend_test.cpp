@@ -1,10 +1,12 @@
 // The front end driven as the program drives it, headless on the virtual clock: the library up
 // on the headless window, the data set's art and league from the real builder, the device words
 // of a script, and the frames it shows read back (and dumped as pictures) from the display.
+#include "game/flow/frameloop.h"
 #include "game/flow/gamemain.h"
 #include "game/flow/headlessfrontend.h"
 #include "game/flow/joydevice.h"
 #include "game/flow/matchservices.h"
+#include "game/flow/motionfixture.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
@@ -1014,7 +1016,8 @@ protected:
     }
     void TearDown() override {
         CTRL_SetInputFlag(0);
-        zonefree(); // as the front end's run does after its screens
+        LEAGUE_GiveBackKept(); // the league a run's leaving set aside, as team select takes it
+        zonefree();            // as the front end's run does after its screens
         FrontEndHarness::TearDown();
     }
     void Leave(uint32_t tick) {
@@ -1248,6 +1251,162 @@ TEST_F(NetworkSetupScreen, ThePanelsRowsTakeTheFirstColourFirst) {
         EXPECT_EQ(top(fill(30, 175, 100, 13)), second) << "the host's club";
         EXPECT_EQ(top(fill(30, 99, 100, 13)), second) << "the joiner's club";
     }
+}
+
+// The other machine of a network game at network set-up, answering at once on a link of the
+// test's own: each block the host sends is answered with the joiner's club (6) and its ready
+// flag set.
+std::vector<std::vector<uint8_t>> gPeerWaiting;
+FENetLink ConfirmingJoiner() {
+    FENetLink link{};
+    link.send = [](const void *data, int32_t n) {
+        const auto *bytes = static_cast<const uint8_t *>(data);
+        if (n == 56 && bytes[0] == FENET_BLOCK56KIND) {
+            std::vector<uint8_t> reply(12, 0);
+            reply[0] = FENET_REPLYKIND;
+            reply[4] = 6;
+            reply[8] = 1;
+            gPeerWaiting.push_back(reply);
+        }
+        return n;
+    };
+    link.nextLength = [] {
+        return gPeerWaiting.empty() ? 0 : int32_t(gPeerWaiting.front().size());
+    };
+    link.peek = [](void *buffer, int32_t size) {
+        if (gPeerWaiting.empty()) return -1;
+        const int32_t n = std::min(size, int32_t(gPeerWaiting.front().size()));
+        std::memcpy(buffer, gPeerWaiting.front().data(), size_t(n));
+        return n;
+    };
+    link.receive = [](void *buffer, int32_t size) {
+        if (gPeerWaiting.empty()) return -1;
+        const int32_t n = std::min(size, int32_t(gPeerWaiting.front().size()));
+        std::memcpy(buffer, gPeerWaiting.front().data(), size_t(n));
+        gPeerWaiting.erase(gPeerWaiting.begin());
+        return n;
+    };
+    link.dropMessage = [] {
+        if (!gPeerWaiting.empty()) gPeerWaiting.erase(gPeerWaiting.begin());
+        return 0;
+    };
+    link.failed = [] { return 0; };
+    link.fail = [] {};
+    link.inputFlag = CTRL_GetInputFlag;
+    return link;
+}
+
+// Whether the league stood whole as team select came up: checked at its first read of the keys.
+const std::vector<uint8_t> *gWholeLeague = nullptr;
+int32_t gLeagueAtTeamSelect = -1;
+uint16_t CheckLeagueAtTeamSelect(int32_t device) {
+    if (gLeagueAtTeamSelect < 0 && gWholeLeague)
+        gLeagueAtTeamSelect =
+            std::memcmp(gWholeLeague->data(), &gLeague, sizeof gLeague) == 0 ? 1 : 0;
+    return KeyScript::ReadDevice(device);
+}
+
+// A player's league through network play: a trade of his (a free agent catcher for team 0's
+// first) and a season under way. Leaving network set-up puts the stock rosters back, so that
+// both machines play the same clubs; the league is his again, byte for byte with the rosters'
+// edited flag, when the network game ends (here the link is gone as it starts) or, when the
+// set-up was closed without a game, as team select comes up.
+TEST_F(NetworkSetupScreen, APlayersLeagueIsHisAgainWhenNetworkPlayEnds) {
+    ASSERT_EQ(LEAGUE_HasKept(), 0);
+    TradeState trade;
+    TRADE_Enter(&trade);
+    const auto catcherAt = [](const TradePanel &p) {
+        for (int32_t i = 0; i < p.list.count; ++i) {
+            PlayerInfo info;
+            ROSTER_GetPlayerInfo(p.list.entries[i].team, p.list.entries[i].slot, &info);
+            if (INFO_Position(info) == POS_CATCHER) return i;
+        }
+        return -1;
+    };
+    for (TradePanel &p : trade.panels) {
+        p.cursor = catcherAt(p);
+        ASSERT_GE(p.cursor, 0);
+    }
+    const TradeEntry agentAt = *TRADE_Current(trade, 0), catcherAtZero = *TRADE_Current(trade, 1);
+    const int32_t agent = ROSTER_GetSlotPlayerId(agentAt.team, agentAt.slot);
+    const int32_t catcher = ROSTER_GetSlotPlayerId(catcherAtZero.team, catcherAtZero.slot);
+    ASSERT_EQ(TRADE_MakeTrade(&trade), 0);
+    gLeague.season.counters[2] = 17; // the season's day
+    gGameOptions.seasonDealt = 1;
+    ASSERT_EQ(gGameOptions.rostersEdited, 1);
+    const std::vector<uint8_t> whole(reinterpret_cast<const uint8_t *>(&gLeague),
+                                     reinterpret_cast<const uint8_t *>(&gLeague) + sizeof gLeague);
+    const auto teamOf = [](int32_t id) {
+        uint8_t team = 0, slot = 0;
+        return ROSTER_FindPlayer(id, &team, &slot) ? int32_t(team) : -1;
+    };
+    ASSERT_EQ(teamOf(agent), 0);
+    // The stock rosters and the player's league kept, as network set-up leaves.
+    const auto stock = [&](const char *road) {
+        SCOPED_TRACE(road);
+        EXPECT_EQ(teamOf(agent), agentAt.team) << "the free agent back where he stood";
+        EXPECT_EQ(teamOf(catcher), 0) << "team 0's catcher back on team 0";
+        EXPECT_EQ(gGameOptions.rostersEdited, 0);
+        EXPECT_EQ(LEAGUE_HasKept(), 1);
+    };
+    const auto his = [&] {
+        EXPECT_EQ(std::memcmp(whole.data(), &gLeague, sizeof gLeague), 0) << "the league whole";
+        EXPECT_EQ(teamOf(agent), 0) << "the trade stands";
+        EXPECT_EQ(gGameOptions.rostersEdited, 1);
+        EXPECT_EQ(gGameOptions.seasonDealt, 1);
+        EXPECT_EQ(LEAGUE_HasKept(), 0);
+    };
+    CTRL_SetInputFlag(1);
+    gMatch.stats.sideTeam[0] = 0;
+    gMatch.stats.sideTeam[1] = 6;
+    gGameOptions.expansionDone = 1; // no draft question on leaving team select
+
+    // Closed without a game: back at team select.
+    Leave(60);
+    NETSETUP_Screen(FESLOT_NETWORK);
+    ASSERT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+    stock("closed");
+    FEServices services = FE_Services();
+    services.readDevice = CheckLeagueAtTeamSelect;
+    FE_SetServices(services);
+    gWholeLeague = &whole;
+    gLeagueAtTeamSelect = -1;
+    script.Restart();
+    script.Tap(20, FEBTN_ACCEPT);
+    FESCREEN_SetPrevious(FESLOT_NETWORK);
+    TEAMSEL_Screen(FESLOT_TEAMSELECT);
+    gWholeLeague = nullptr;
+    EXPECT_EQ(gLeagueAtTeamSelect, 1) << "the league whole as team select came up";
+    EXPECT_EQ(teamOf(agent), 0) << "the trade stands";
+    EXPECT_EQ(gGameOptions.rostersEdited, 1);
+    EXPECT_EQ(LEAGUE_HasKept(), 0);
+    std::memcpy(&gLeague, whole.data(), sizeof gLeague); // as it was, for the next road
+
+    // Both confirmed: on to choose controller, and a network game on the stock clubs.
+    gMatch.stats.sideTeam[0] = 0;
+    gMatch.stats.sideTeam[1] = 6;
+    gGameOptions.networkLink = 1;
+    gScreenList = FELIST_NETWORK;
+    gScreenListIndex = 1;
+    gPeerWaiting.clear();
+    FENET_SetLink(ConfirmingJoiner());
+    script.Restart();
+    script.Tap(30, FEBTN_ACCEPT);
+    NETSETUP_Screen(FESLOT_NETWORK);
+    GAME_InstallFrontEnd(); // the program's own link again
+    ASSERT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+    EXPECT_EQ(GAME_GetSideTeam(1), 6) << "the joiner's club";
+    stock("played");
+    ASSERT_EQ(gGameOptions.networkLink, 1);
+    // No link is open: the game ends as it starts, the link lost. Played without its pictures
+    // (this data set has no parks); its end is the same.
+    gMatch.simulatedGame = 1;
+    LEAGUE_SetPathHook(MotionFixturePath); // the motion files a game is set up with
+    GAME_FrameLoop(0);
+    LEAGUE_SetPathHook(PATH_Data);
+    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+    EXPECT_EQ(gGameOptions.networkLink, 0);
+    his();
 }
 
 // Team select's network box and the join list played through the keyboard as a person plays
