@@ -578,4 +578,6 @@ void NETSETUP_Screen(int32_t) {
     gGameOptions.gameMode = 0;
     FEGAME_Setup(team[0], team[1], -1, -1, -1, -1, -1);
     GAME_SetStadium(stadium);
+    // Closed (the link lost, or the connection closed): no network game follows.
+    if (!gGameOptions.networkLink) LEAGUE_GiveBackKept();
 }

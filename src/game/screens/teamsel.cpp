@@ -131,7 +131,6 @@ int32_t TEAMSEL_Idle(TeamSelState *s, int32_t elapsed, int32_t activity) {
 #include "game/frontend/feslider.h"
 #include "game/frontend/fetext.h"
 #include "game/frontend/fewidget.h"
-#include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/roster.h"
 #include "game/league/snapshotkeep.h"
@@ -289,9 +288,6 @@ void TEAMSEL_ClearLogoLinks(const ShapeRef &oldVisiting, const ShapeRef &oldHome
 
 void TEAMSEL_Screen(int32_t) {
     SAVE_FreeMatchSnapshot();
-    // Network play that ended before its game (the link lost or closed at network set-up or
-    // choose controller) comes back here: the player's own league is his again.
-    LEAGUE_GiveBackKept();
     const int32_t previous = FESCREEN_GetPrevious();
     if (previous == FESLOT_BRACKET1 || previous == FESLOT_BRACKET2 || previous == FESLOT_VERSUS ||
         previous == FESLOT_SEASON)

@@ -1296,21 +1296,12 @@ FENetLink ConfirmingJoiner() {
     return link;
 }
 
-// Whether the league stood whole as team select came up: checked at its first read of the keys.
-const std::vector<uint8_t> *gWholeLeague = nullptr;
-int32_t gLeagueAtTeamSelect = -1;
-uint16_t CheckLeagueAtTeamSelect(int32_t device) {
-    if (gLeagueAtTeamSelect < 0 && gWholeLeague)
-        gLeagueAtTeamSelect =
-            std::memcmp(gWholeLeague->data(), &gLeague, sizeof gLeague) == 0 ? 1 : 0;
-    return KeyScript::ReadDevice(device);
-}
-
 // A player's league through network play: a trade of his (a free agent catcher for team 0's
 // first) and a season under way. Leaving network set-up puts the stock rosters back, so that
 // both machines play the same clubs; the league is his again, byte for byte with the rosters'
-// edited flag, when the network game ends (here the link is gone as it starts) or, when the
-// set-up was closed without a game, as team select comes up.
+// edited flag, when network play ends: network set-up closed, or the network game's end (here
+// its link is gone as it starts). (Choose controller's way back to team select is played by two
+// copies in frontendnet_test.cpp.)
 TEST_F(NetworkSetupScreen, APlayersLeagueIsHisAgainWhenNetworkPlayEnds) {
     ASSERT_EQ(LEAGUE_HasKept(), 0);
     TradeState trade;
@@ -1341,9 +1332,8 @@ TEST_F(NetworkSetupScreen, APlayersLeagueIsHisAgainWhenNetworkPlayEnds) {
         return ROSTER_FindPlayer(id, &team, &slot) ? int32_t(team) : -1;
     };
     ASSERT_EQ(teamOf(agent), 0);
-    // The stock rosters and the player's league kept, as network set-up leaves.
-    const auto stock = [&](const char *road) {
-        SCOPED_TRACE(road);
+    // The stock rosters and the player's league kept, as network set-up leaves for the game.
+    const auto stock = [&] {
         EXPECT_EQ(teamOf(agent), agentAt.team) << "the free agent back where he stood";
         EXPECT_EQ(teamOf(catcher), 0) << "team 0's catcher back on team 0";
         EXPECT_EQ(gGameOptions.rostersEdited, 0);
@@ -1356,57 +1346,51 @@ TEST_F(NetworkSetupScreen, APlayersLeagueIsHisAgainWhenNetworkPlayEnds) {
         EXPECT_EQ(gGameOptions.seasonDealt, 1);
         EXPECT_EQ(LEAGUE_HasKept(), 0);
     };
-    CTRL_SetInputFlag(1);
-    gMatch.stats.sideTeam[0] = 0;
-    gMatch.stats.sideTeam[1] = 6;
-    gGameOptions.expansionDone = 1; // no draft question on leaving team select
+    // Network set-up as the host with both clubs; confirmed, the joiner (6) confirms at once.
+    const auto setUp = [&](bool confirmed) {
+        CTRL_SetInputFlag(1);
+        gMatch.stats.sideTeam[0] = 0;
+        gMatch.stats.sideTeam[1] = 6;
+        gGameOptions.networkLink = 1;
+        gScreenList = FELIST_NETWORK;
+        gScreenListIndex = 1;
+        script.Restart();
+        if (confirmed) {
+            gPeerWaiting.clear();
+            FENET_SetLink(ConfirmingJoiner());
+            script.Tap(30, FEBTN_ACCEPT);
+        } else {
+            Leave(60);
+        }
+        NETSETUP_Screen(FESLOT_NETWORK);
+        const FEServices services = FE_Services(); // the script's keys
+        GAME_InstallFrontEnd();                    // the program's own link again
+        FE_SetServices(services);
+    };
 
-    // Closed without a game: back at team select.
-    Leave(60);
-    NETSETUP_Screen(FESLOT_NETWORK);
-    ASSERT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
-    stock("closed");
-    FEServices services = FE_Services();
-    services.readDevice = CheckLeagueAtTeamSelect;
-    FE_SetServices(services);
-    gWholeLeague = &whole;
-    gLeagueAtTeamSelect = -1;
-    script.Restart();
-    script.Tap(20, FEBTN_ACCEPT);
-    FESCREEN_SetPrevious(FESLOT_NETWORK);
-    TEAMSEL_Screen(FESLOT_TEAMSELECT);
-    gWholeLeague = nullptr;
-    EXPECT_EQ(gLeagueAtTeamSelect, 1) << "the league whole as team select came up";
-    EXPECT_EQ(teamOf(agent), 0) << "the trade stands";
-    EXPECT_EQ(gGameOptions.rostersEdited, 1);
-    EXPECT_EQ(LEAGUE_HasKept(), 0);
-    std::memcpy(&gLeague, whole.data(), sizeof gLeague); // as it was, for the next road
-
-    // Both confirmed: on to choose controller, and a network game on the stock clubs.
-    gMatch.stats.sideTeam[0] = 0;
-    gMatch.stats.sideTeam[1] = 6;
-    gGameOptions.networkLink = 1;
-    gScreenList = FELIST_NETWORK;
-    gScreenListIndex = 1;
-    gPeerWaiting.clear();
-    FENET_SetLink(ConfirmingJoiner());
-    script.Restart();
-    script.Tap(30, FEBTN_ACCEPT);
-    NETSETUP_Screen(FESLOT_NETWORK);
-    GAME_InstallFrontEnd(); // the program's own link again
-    ASSERT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
-    EXPECT_EQ(GAME_GetSideTeam(1), 6) << "the joiner's club";
-    stock("played");
-    ASSERT_EQ(gGameOptions.networkLink, 1);
-    // No link is open: the game ends as it starts, the link lost. Played without its pictures
-    // (this data set has no parks); its end is the same.
-    gMatch.simulatedGame = 1;
-    LEAGUE_SetPathHook(MotionFixturePath); // the motion files a game is set up with
-    GAME_FrameLoop(0);
-    LEAGUE_SetPathHook(PATH_Data);
-    EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
-    EXPECT_EQ(gGameOptions.networkLink, 0);
-    his();
+    {
+        SCOPED_TRACE("closed at network set-up");
+        setUp(false);
+        ASSERT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+        EXPECT_EQ(gGameOptions.networkLink, 0);
+        his();
+    }
+    {
+        SCOPED_TRACE("played");
+        setUp(true);
+        ASSERT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+        stock();
+        ASSERT_EQ(gGameOptions.networkLink, 1);
+        // No link is open: the game ends as it starts, the link lost. Played without its
+        // pictures (this data set has no parks); its end is the same.
+        gMatch.simulatedGame = 1;
+        LEAGUE_SetPathHook(MotionFixturePath); // the motion files a game is set up with
+        GAME_FrameLoop(0);
+        LEAGUE_SetPathHook(PATH_Data);
+        EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+        EXPECT_EQ(gGameOptions.networkLink, 0);
+        his();
+    }
 }
 
 // Team select's network box and the join list played through the keyboard as a person plays
