@@ -17,6 +17,7 @@
 #include "game/ingame/overlay.h"
 #include "game/ingame/overlaydraw.h"
 #include "game/ingame/sound.h"
+#include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/snapshotkeep.h"
 #include "game/league/stats.h"
@@ -471,6 +472,9 @@ void GAME_FrameLoop(int32_t playMode) {
         NET_Close();
         gMatch.networkGame = 0;
         gGameOptions.networkLink = 0;
+        // However it ended (played out, quit, the link lost), the stock rosters the two machines
+        // shared give way to the player's own league again.
+        LEAGUE_GiveBackKept();
     }
     if (gMatch.playMode == PLAYMODE_DERBY) DERBY_RestoreOptions();
     FLOW_Shutdown();

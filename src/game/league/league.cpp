@@ -12,6 +12,33 @@
 LeagueData gLeague;
 uint16_t AllStarPositions[2][25];
 
+namespace {
+// The league a network game set aside (static: it is as large as the block itself, and keeping
+// it must not fail where a game is about to start).
+LeagueData gKeptLeague;
+uint8_t gKeptEdited = 0;
+bool gKept = false;
+} // namespace
+
+void LEAGUE_KeepForNetworkGame() {
+    if (gKept) return;
+    std::memcpy(&gKeptLeague, &gLeague, sizeof gLeague);
+    gKeptEdited = gGameOptions.rostersEdited;
+    gKept = true;
+}
+
+int32_t LEAGUE_GiveBackKept() {
+    if (!gKept) return 0;
+    std::memcpy(&gLeague, &gKeptLeague, sizeof gLeague);
+    gGameOptions.rostersEdited = gKeptEdited;
+    gKept = false;
+    return 1;
+}
+
+int32_t LEAGUE_HasKept() {
+    return gKept ? 1 : 0;
+}
+
 LeagueData *LEAGUE_GetData() {
     return &gLeague;
 }

@@ -24,3 +24,15 @@ void ROSTER_Init();
 // empty derby records, the stand-alone playoff record's seeds and choices, cleared season
 // tables, the options backed up, and the lineup cards from the card file.
 void ROSTER_LoadAtStartup();
+
+// The player's own league while a network game plays the stock rosters (both machines must play
+// the same clubs). Network set-up keeps the block and the rosters' edited flag as it puts the
+// stock rosters back; they are given back whole (trades, created players, lineup cards, the
+// season) where network play ends: the network game's end, or before a game network set-up
+// closed or choose controller's way back to team select. One league is kept at a time: keeping
+// again while one is kept (the set-up left for stadium select and entered again) keeps the
+// first.
+void LEAGUE_KeepForNetworkGame();
+// Puts the kept league back; 1 when one was kept, 0 when none was.
+int32_t LEAGUE_GiveBackKept();
+int32_t LEAGUE_HasKept();

@@ -177,6 +177,7 @@ bool NETSETUP_ChatShown(NetChatLine *line, char *received, uint32_t now) {
 #include "game/frontend/feservices.h"
 #include "game/frontend/fetext.h"
 #include "game/frontend/fewidget.h"
+#include "game/league/league.h"
 #include "game/league/lineup.h"
 #include "game/league/roster.h"
 #include "game/league/stats.h"
@@ -282,8 +283,9 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
     else
         FETEXT_SelectCommonFont(0);
     const uint32_t valueColour = host ? kWhite : kGrey;
+    // The triplet's first colour on even rows, its second (the page's own) on odd ones.
     for (int32_t r = 0; r < 8; ++r) {
-        const uint32_t cell = r % 2 ? c.foreground : c.background;
+        const uint32_t cell = r % 2 ? c.background : c.foreground;
         FEDRAW_FillRect(158, 56 + 10 * r, 67, 10, cell);
         FEDRAW_FillRect(228, 56 + 10 * r, 67, 10, cell);
         printfitted(panel, 158, 55 + 10 * r, kLabelWidth, kRowLabels[r], kWhite, false);
@@ -291,14 +293,14 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
                     valueColour, false);
     }
     FETEXT_SelectCommonFont(0);
-    FEDRAW_FillRect(158, 141, 137, 10, c.background);
+    FEDRAW_FillRect(158, 141, 137, 10, c.foreground);
     FETEXT_PrintColour(158 + (135 - FETEXT_Width("STADIUM")) / 2, 140, "STADIUM", kWhite);
-    FEDRAW_FillRect(158, 151, 137, 10, c.foreground);
+    FEDRAW_FillRect(158, 151, 137, 10, c.background);
     const char *park = FE_StadiumName(stadium);
     FETEXT_PrintColour(158 + (135 - FETEXT_Width(park)) / 2, 150, park, valueColour);
     for (int32_t r = 0; r < 3; ++r) {
         const int32_t y = kVolumeTop + 10 * r;
-        FEDRAW_FillRect(158, y, 137, 10, r % 2 ? c.foreground : c.background);
+        FEDRAW_FillRect(158, y, 137, 10, r % 2 ? c.background : c.foreground);
         printfitted(nullptr, 158, y, kVolumeLabelWidth, kVolumeLabels[r], kWhite, false);
         if (art.bar.s) FEDRAW_ShapeAlt(art.bar.s, 224, y);
         const int32_t filled = int32_t((uint64_t(*volumefield(r)) * 60 + 1) / 65536);
@@ -312,7 +314,7 @@ void draw(const Art &art, const int32_t team[2], int32_t stadium, int32_t host) 
         const ShapeRef &logo = art.logos[team[side]];
         if (logo.s) FEDRAW_ShapeAlt(logo.s, 38, kLogoY[side]);
         const int32_t cellY = kTeamArrowY[side];
-        FEDRAW_FillRect(30, cellY, 100, 13, c.foreground);
+        FEDRAW_FillRect(30, cellY, 100, 13, c.background);
         printfitted(nullptr, 30, cellY + 1, 100, FE_ClubName(team[side]), kWhite, true);
     }
     FEMENU_EndDraw();
@@ -568,9 +570,14 @@ void NETSETUP_Screen(int32_t) {
     FEGAME_ResolveOption(0);
     gFrontSetup.words[0] = team[0];
     gFrontSetup.words[1] = team[1];
+    // Both machines play the stock clubs; the player's own league (his trades, created players,
+    // cards and season) is set aside first and given back when the network game ends.
+    LEAGUE_KeepForNetworkGame();
     LINEUP_LoadDefaultCards();
     ROSTER_ResetToStock();
     gGameOptions.gameMode = 0;
     FEGAME_Setup(team[0], team[1], -1, -1, -1, -1, -1);
     GAME_SetStadium(stadium);
+    // Closed (the link lost, or the connection closed): no network game follows.
+    if (!gGameOptions.networkLink) LEAGUE_GiveBackKept();
 }

@@ -354,6 +354,8 @@ void CHOOSECTRL_Screen(int32_t) {
     };
     auto leavetoteams = [&] {
         gGameOptions.networkLink = 0;
+        // Network play ends before its game: the player's own league is his again.
+        LEAGUE_GiveBackKept();
         if (gHooks.closeLink) gHooks.closeLink();
         FESCREEN_Goto(FESLOT_TEAMSELECT);
         exitCounter = FE_EXITSTEPS;

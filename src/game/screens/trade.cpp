@@ -231,6 +231,12 @@ constexpr int32_t kMessageClear = 9, kMessageBadTrade = 17;
 constexpr int32_t kSoundDialogOpen = 1002, kSoundDialogClose = 1003;
 constexpr int32_t kPanelX[2] = {6, 164}, kPanelWidth = 150, kPanelTop = 45, kPanelBottom = 201;
 constexpr int32_t kLogoY = 48, kRowsY = 76, kRowHeight = 14, kRowWidth = 136, kStatsY = 164;
+// A row's columns: the name, the position and the uniform number. The name takes the room up to
+// the position, less a gap.
+constexpr int32_t kNameX = 6, kPositionX = 104, kNumberX = 126, kNameGap = 4;
+constexpr int32_t kNameWidth = kPositionX - kNameX - kNameGap;
+// The stat page's five columns stand between these offsets of the panel.
+constexpr int32_t kStatsLeft = 4, kStatsRight = 146;
 // Beside each panel's title its team arrows; beside its rows its scroll bar (the track between
 // the bar's up and down arrows); under its stat page the page arrows.
 constexpr int32_t kTeamArrowX[2] = {118, 134}, kTeamArrowY = 58;
@@ -258,16 +264,38 @@ void TRADE_DrawPlayerRow(const TradePanel &p, int32_t x, int32_t row, bool focus
     ROSTER_GetPlayerName(e.team, e.slot, name);
     for (char *c = name; *c; ++c)
         if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
-    TEXT_FitName(fitted, name, 46);
+    TEXT_FitName(fitted, name, kNameWidth);
     PlayerInfo info;
     ROSTER_GetPlayerInfo(e.team, e.slot, &info);
     // On the focused list's amber cursor white and yellow do not read: the row is black there.
     const bool lit = i == p.cursor && focused;
-    FETEXT_PrintColour(x + 6, y, fitted, lit ? 0 : kWhite);
-    FETEXT_PrintColour(x + 104, y, FE_PositionName(INFO_Position(info)), lit ? 0 : kYellow);
-    FETEXT_PrintColour(x + 126, y, STATFMT_UniformNumber(number, INFO_Uniform(info)),
+    FETEXT_PrintColour(x + kNameX, y, fitted, lit ? 0 : kWhite);
+    FETEXT_PrintColour(x + kPositionX, y, FE_PositionName(INFO_Position(info)), lit ? 0 : kYellow);
+    FETEXT_PrintColour(x + kNumberX, y, STATFMT_UniformNumber(number, INFO_Uniform(info)),
                        lit ? 0 : kWhite);
 }
+
+namespace {
+
+// Where the page's five columns start in the panel at x: each column as wide as its label or a
+// rate (".000"), whichever is wider, and the room left over shared out between them, so that
+// the long labels ("BALHP", "BARHP", "OPPBA") keep clear of their neighbours.
+void statColumns(const TradeStat *stats, int32_t x, int32_t columns[5]) {
+    const int32_t least = FETEXT_Width(".000");
+    int32_t widths[5], total = 0;
+    for (int32_t k = 0; k < 5; ++k) {
+        widths[k] = std::max(FETEXT_Width(stats[k].label), least);
+        total += widths[k];
+    }
+    const int32_t spare = std::max(kStatsRight - kStatsLeft - total, 0);
+    int32_t at = x + kStatsLeft;
+    for (int32_t k = 0; k < 5; ++k) {
+        columns[k] = at + spare * k / 4;
+        at += widths[k];
+    }
+}
+
+} // namespace
 
 void TRADE_DrawStatPanel(const TradeState &s, const TradePanel &p, int32_t x) {
     const TradeEntry *e =
@@ -283,8 +311,10 @@ void TRADE_DrawStatPanel(const TradeState &s, const TradePanel &p, int32_t x) {
         pitcher = INFO_Position(info) == POS_PITCHER;
         if (pitcher) ROSTER_GetPitchingStats(e->team, e->slot, &pitching, 1);
     }
+    int32_t columns[5];
+    statColumns(stats, x, columns);
     for (int32_t k = 0; k < 5; ++k) {
-        const int32_t cx = x + 4 + k * 29;
+        const int32_t cx = columns[k];
         FETEXT_PrintColour(cx, kStatsY, stats[k].label, kYellow);
         char text[32] = "-";
         // A non-pitcher has no pitching record: its pages show dashes.
@@ -498,10 +528,17 @@ void TRADE_Screen(int32_t) {
     FESCREEN_Enter(FEART_ScreenArchive());
     FEMENU_Setup(FESLOT_TRADE, 1);
     FEInput *input = &gFEInput;
+    // Tab, 1, 2 and Ctrl (the focus, the team arrows, the trade) lie beyond the keys team
+    // select's button limit leaves: without them no trade could be made from the keyboard.
+    FE_Services().unlimitButtons();
     FEPAD_Reset(input);
     FE_Sound(FESOUND_ENTER);
 
     int32_t done = 0, exitCounter = -1, result = 0, dialog = 0;
+    // The mouse's press of the last click: a button held on clicks again every 10 ticks, and on
+    // the rows those clicks are no new choice (the first picks the row, the next would trade).
+    uint32_t clickPress = 0;
+    bool clicked = false;
     while (!done) {
         FEPAD_Read(input);
         FEMENU_UpdateModal(input);
@@ -516,13 +553,18 @@ void TRADE_Screen(int32_t) {
         if (!done && exitCounter == -1 && !FEMENU_IsBusy()) {
             placeBars(s, &widgets);
             s.lastSound = 0;
+            const bool heldClick = input->clickFlag && clicked && input->pressCount == clickPress;
+            if (input->clickFlag) {
+                clickPress = input->pressCount;
+                clicked = true;
+            }
             const int32_t pointed = pointWidgets(&s, &widgets, input, &secondHeld);
             if (s.lastSound) FE_Sound(s.lastSound);
             int32_t word = pointed ? pointed : FEPAD_GetButtons(input);
             int32_t cx = -1, cy = -1;
             if (FEPAD_TakeClick(input, &cx, &cy)) {
                 const int32_t hit = rowAt(cx, cy);
-                if (hit >= 0) {
+                if (hit >= 0 && !heldClick) {
                     TradePanel &p = s.panels[hit / 8];
                     const int32_t i = p.top + hit % 8;
                     s.focus = hit / 8;
@@ -571,4 +613,5 @@ void TRADE_Screen(int32_t) {
     }
     FEART_FreeScreenArchive();
     FESCREEN_Leave();
+    FE_Services().limitButtons();
 }

@@ -1,10 +1,12 @@
 // The front end driven as the program drives it, headless on the virtual clock: the library up
 // on the headless window, the data set's art and league from the real builder, the device words
 // of a script, and the frames it shows read back (and dumped as pictures) from the display.
+#include "game/flow/frameloop.h"
 #include "game/flow/gamemain.h"
 #include "game/flow/headlessfrontend.h"
 #include "game/flow/joydevice.h"
 #include "game/flow/matchservices.h"
+#include "game/flow/motionfixture.h"
 #include "game/flow/pads.h"
 #include "game/flow/paths.h"
 #include "game/frontend/fe.h"
@@ -19,6 +21,7 @@
 #include "game/frontend/fetext.h"
 #include "game/league/gameservices.h"
 #include "game/league/league.h"
+#include "game/league/namefit.h"
 #include "game/league/options.h"
 #include "game/league/playoff.h"
 #include "game/league/roster.h"
@@ -33,6 +36,7 @@
 #include "game/screens/seasonscr.h"
 #include "game/screens/statinfo.h"
 #include "game/screens/teamsel.h"
+#include "game/screens/trade.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/gfx/window.h"
@@ -57,6 +61,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -882,6 +887,120 @@ TEST_F(FrontEndHarness, TextsKeepClearOfTheirNeighbours) {
 
 } // namespace
 
+// The trade screen on the data set's art and font. Each row's name is fitted to the room up to
+// its position, so a name that fits there is drawn whole; and on each of the six figure pages
+// the five labels of both panels stand apart, inside their panel (the long ones, "BALHP",
+// "BARHP", "BARSP" and "OPPBA", once ran into their neighbours). Pictures of the pages in
+// FE_FRAME_DIR when it is set.
+std::vector<std::vector<uint32_t>> gTradeFrames; // page 0 .. 5, as shown
+std::vector<int32_t> gTradeNameWidths;           // the listed rows' names in capitals, units
+uint16_t GrabTradeFrames(int32_t device) {
+    const uint32_t now = KeyScript::Current()->Elapsed();
+    if (now >= 40 + 30 * gTradeFrames.size() && gTradeFrames.size() < TRADE_PAGES) {
+        plat::DisplayFrame f;
+        if (plat::displayframe(f) && f.width == 640 && f.height == 480)
+            gTradeFrames.emplace_back(f.pixels.begin(), f.pixels.end());
+    }
+    if (gTradeNameWidths.empty()) {
+        // In the font the screen draws its rows in, as it runs: the left panel's free agents
+        // and the right panel's team 0, six rows each.
+        for (int32_t team : {TRADE_FREEAGENTS, 0}) {
+            TradeList list;
+            TRADE_BuildTeamList(&list, team);
+            for (int32_t r = 0; r < TRADE_ROWS; ++r) {
+                char name[32];
+                ROSTER_GetPlayerName(list.entries[r].team, list.entries[r].slot, name);
+                for (char &c : name)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+                gTradeNameWidths.push_back(FETEXT_Width(name));
+            }
+        }
+    }
+    return KeyScript::ReadDevice(device);
+}
+
+TEST_F(FrontEndHarness, TheTradePanelsShowWholeNamesAndEveryFigureLabel) {
+    FEART_LoadCommonArt(FEART_CommonArchive());
+    FEServices services = FE_Services();
+    services.readDevice = GrabTradeFrames;
+    FE_SetServices(services);
+    gTradeFrames.clear();
+    gTradeNameWidths.clear();
+    for (int32_t page = 1; page < TRADE_PAGES; ++page)
+        script.Tap(uint32_t(50 + 30 * (page - 1)), FEBTN_RIGHT);
+    script.Tap(40 + 30 * TRADE_PAGES, FEBTN_BACK);
+    FESCREEN_SetPrevious(FESLOT_TEAMSELECT); // where Escape goes back to
+    TEXT_SetWidthFunction(textpixels);       // names measured in the font, as the program does
+    TRADE_Screen(FESLOT_TRADE);
+    TEXT_SetWidthFunction(nullptr);
+    zonefree();
+    ASSERT_EQ(gTradeFrames.size(), size_t(TRADE_PAGES));
+    ASSERT_EQ(gTradeNameWidths.size(), size_t(2 * TRADE_ROWS));
+    const int32_t panelX[2] = {6, 164}; // half-resolution units
+    // The columns of a display-pixel band that hold ink of a kind.
+    const auto inked = [](const std::vector<uint32_t> &frame, int x0, int x1, int y0, int y1,
+                          const std::function<bool(uint32_t)> &is) {
+        std::vector<int> xs;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (is(frame[size_t(y) * 640 + size_t(x)] & 0xFFFFFF)) {
+                    xs.push_back(x);
+                    break;
+                }
+        return xs;
+    };
+    const auto white = [](uint32_t p) { return p == 0xFFFFFF; };
+    const auto yellow = [](uint32_t p) {
+        return (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x60;
+    };
+    // Names: rows from y 76, 14 apart; the name from x + 6, the position at x + 104. The
+    // focused left panel's cursor row is drawn dark on its bar: left out.
+    int32_t longest = 0;
+    for (int32_t k = 0; k < 2; ++k)
+        for (int32_t r = 0; r < TRADE_ROWS; ++r) {
+            if (k == 0 && r == 0) continue;
+            const int32_t y = 2 * (76 + 14 * r);
+            const std::vector<int> xs = inked(gTradeFrames[0], 2 * (panelX[k] + 4),
+                                              2 * (panelX[k] + 104), y, y + 20, white);
+            ASSERT_FALSE(xs.empty()) << "panel " << k << " row " << r;
+            const int32_t drawn = xs.back() - xs.front() + 1, full = gTradeNameWidths[k * 6 + r];
+            longest = std::max(longest, drawn);
+            EXPECT_LT(xs.back(), 2 * (panelX[k] + 104) - 2)
+                << "panel " << k << " row " << r << ": the name runs into its position";
+            if (full <= 90) {
+                EXPECT_GE(drawn, 2 * full - 6)
+                    << "panel " << k << " row " << r << ": a name of " << full
+                    << " units, which fits, is cut to " << drawn << " pixels";
+            }
+        }
+    EXPECT_GT(longest, 2 * 50) << "some name longer than the 46 units names were cut to";
+    // Labels: yellow at y 164 (the values below them are white); the gaps between letters are
+    // a few pixels, between labels more.
+    for (int32_t page = 0; page < TRADE_PAGES; ++page) {
+        if (const char *keep = std::getenv("FE_FRAME_DIR")) {
+            std::ofstream out(fs::path(keep) / ("trade_page" + std::to_string(page) + ".ppm"),
+                              std::ios::binary);
+            out << "P6\n640 480\n255\n";
+            for (uint32_t p : gTradeFrames[size_t(page)]) {
+                const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+                out.write(rgb, 3);
+            }
+        }
+        for (int32_t k = 0; k < 2; ++k) {
+            const std::vector<int> xs = inked(gTradeFrames[size_t(page)], 2 * panelX[k],
+                                              2 * (panelX[k] + 150), 2 * 164, 2 * 164 + 20, yellow);
+            ASSERT_FALSE(xs.empty()) << "page " << page << " panel " << k;
+            int labels = 1;
+            for (size_t i = 1; i < xs.size(); ++i)
+                labels += xs[i] - xs[i - 1] > 6;
+            EXPECT_EQ(labels, 5) << "page " << page << " panel " << k
+                                 << ": labels that run together, or one split";
+            EXPECT_GE(xs.front(), 2 * panelX[k] + 4) << "page " << page << " panel " << k;
+            EXPECT_LE(xs.back(), 2 * (panelX[k] + 148)) << "page " << page << " panel " << k;
+        }
+    }
+}
+
 // The network set-up screen with no link open (the exchange answers nothing): the host's club
 // and the park it brings, the joiner's own club, and the settings written at leaving. Back and
 // "YES" to "CLOSE CONNECTION?" end each run at team select.
@@ -897,7 +1016,8 @@ protected:
     }
     void TearDown() override {
         CTRL_SetInputFlag(0);
-        zonefree(); // as the front end's run does after its screens
+        LEAGUE_GiveBackKept(); // the league a run's leaving set aside, as team select takes it
+        zonefree();            // as the front end's run does after its screens
         FrontEndHarness::TearDown();
     }
     void Leave(uint32_t tick) {
@@ -1078,6 +1198,199 @@ TEST_F(NetworkSetupScreen, TheJoinerStepsItsOwnClubAndKeepsTheStadium) {
     EXPECT_EQ(GAME_GetSideTeam(0), 5);
     EXPECT_EQ(GAME_GetSideTeam(1), 4);
     EXPECT_EQ(GAME_GetStadium(), 30) << "only the host's club moves the stadium";
+}
+
+// The option and volume panels alternate the screen's two colours from the first (even rows),
+// the page itself showing the second: "STADIUM" stands in the first, the park's name and both
+// clubs' names in the second. On the host and on the joiner.
+TEST_F(NetworkSetupScreen, ThePanelsRowsTakeTheFirstColourFirst) {
+    for (int32_t host : {1, 0}) {
+        SCOPED_TRACE(host ? "host" : "joiner");
+        gGameOptions.networkLink = 1;
+        script.Restart();
+        CTRL_SetInputFlag(host);
+        gMatch.stats.sideTeam[0] = 5;
+        gMatch.stats.sideTeam[1] = 6;
+        FEServices services = FE_Services();
+        services.readDevice = GrabSetUpFrame;
+        FE_SetServices(services);
+        gSetUpFrame.clear();
+        Leave(80);
+        NETSETUP_Screen(FESLOT_NETWORK);
+        ASSERT_EQ(gSetUpFrame.size(), 640u * 480u);
+        const FEColourTriplet colours = gFEScreenColours;
+        ASSERT_NE(colours.foreground, colours.background);
+        // The commonest colour of a half-resolution rectangle (its fill, under its text).
+        const auto fill = [&](int x, int y, int w, int h) {
+            std::map<uint32_t, int> n;
+            for (int py = 2 * y; py < 2 * (y + h); ++py)
+                for (int px = 2 * x; px < 2 * (x + w); ++px)
+                    ++n[gSetUpFrame[size_t(py) * 640 + size_t(px)] & 0xFFFFFF];
+            return std::max_element(n.begin(), n.end(),
+                                    [](auto &a, auto &b) { return a.second < b.second; })
+                ->first;
+        };
+        // A shown colour is a 5-6-5 pixel value's bits at the top of each channel.
+        const auto of = [](uint32_t pixel) {
+            return uint32_t(((pixel >> 11) & 31) << 19 | ((pixel >> 5) & 63) << 10 |
+                            (pixel & 31) << 3);
+        };
+        const auto top = [](uint32_t rgb) { return rgb & 0xF8FCF8; };
+        const uint32_t first = of(colours.foreground), second = of(colours.background);
+        EXPECT_EQ(top(fill(298, 56, 20, 80)), second) << "the page beside the panel";
+        for (int r = 0; r < 8; ++r) {
+            const uint32_t want = r % 2 ? second : first;
+            EXPECT_EQ(top(fill(158, 56 + 10 * r, 67, 10)), want) << "label cell of row " << r;
+            EXPECT_EQ(top(fill(228, 56 + 10 * r, 67, 10)), want) << "value cell of row " << r;
+        }
+        EXPECT_EQ(top(fill(158, 141, 137, 10)), first) << "STADIUM";
+        EXPECT_EQ(top(fill(158, 151, 137, 10)), second) << "the park's name";
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(top(fill(158, 166 + 10 * r, 64, 10)), r % 2 ? second : first)
+                << "volume row " << r;
+        EXPECT_EQ(top(fill(30, 175, 100, 13)), second) << "the host's club";
+        EXPECT_EQ(top(fill(30, 99, 100, 13)), second) << "the joiner's club";
+    }
+}
+
+// The other machine of a network game at network set-up, answering at once on a link of the
+// test's own: each block the host sends is answered with the joiner's club (6) and its ready
+// flag set.
+std::vector<std::vector<uint8_t>> gPeerWaiting;
+FENetLink ConfirmingJoiner() {
+    FENetLink link{};
+    link.send = [](const void *data, int32_t n) {
+        const auto *bytes = static_cast<const uint8_t *>(data);
+        if (n == 56 && bytes[0] == FENET_BLOCK56KIND) {
+            std::vector<uint8_t> reply(12, 0);
+            reply[0] = FENET_REPLYKIND;
+            reply[4] = 6;
+            reply[8] = 1;
+            gPeerWaiting.push_back(reply);
+        }
+        return n;
+    };
+    link.nextLength = [] {
+        return gPeerWaiting.empty() ? 0 : int32_t(gPeerWaiting.front().size());
+    };
+    link.peek = [](void *buffer, int32_t size) {
+        if (gPeerWaiting.empty()) return -1;
+        const int32_t n = std::min(size, int32_t(gPeerWaiting.front().size()));
+        std::memcpy(buffer, gPeerWaiting.front().data(), size_t(n));
+        return n;
+    };
+    link.receive = [](void *buffer, int32_t size) {
+        if (gPeerWaiting.empty()) return -1;
+        const int32_t n = std::min(size, int32_t(gPeerWaiting.front().size()));
+        std::memcpy(buffer, gPeerWaiting.front().data(), size_t(n));
+        gPeerWaiting.erase(gPeerWaiting.begin());
+        return n;
+    };
+    link.dropMessage = [] {
+        if (!gPeerWaiting.empty()) gPeerWaiting.erase(gPeerWaiting.begin());
+        return 0;
+    };
+    link.failed = [] { return 0; };
+    link.fail = [] {};
+    link.inputFlag = CTRL_GetInputFlag;
+    return link;
+}
+
+// A player's league through network play: a trade of his (a free agent catcher for team 0's
+// first) and a season under way. Leaving network set-up puts the stock rosters back, so that
+// both machines play the same clubs; the league is his again, byte for byte with the rosters'
+// edited flag, when network play ends: network set-up closed, or the network game's end (here
+// its link is gone as it starts). (Choose controller's way back to team select is played by two
+// copies in frontendnet_test.cpp.)
+TEST_F(NetworkSetupScreen, APlayersLeagueIsHisAgainWhenNetworkPlayEnds) {
+    ASSERT_EQ(LEAGUE_HasKept(), 0);
+    TradeState trade;
+    TRADE_Enter(&trade);
+    const auto catcherAt = [](const TradePanel &p) {
+        for (int32_t i = 0; i < p.list.count; ++i) {
+            PlayerInfo info;
+            ROSTER_GetPlayerInfo(p.list.entries[i].team, p.list.entries[i].slot, &info);
+            if (INFO_Position(info) == POS_CATCHER) return i;
+        }
+        return -1;
+    };
+    for (TradePanel &p : trade.panels) {
+        p.cursor = catcherAt(p);
+        ASSERT_GE(p.cursor, 0);
+    }
+    const TradeEntry agentAt = *TRADE_Current(trade, 0), catcherAtZero = *TRADE_Current(trade, 1);
+    const int32_t agent = ROSTER_GetSlotPlayerId(agentAt.team, agentAt.slot);
+    const int32_t catcher = ROSTER_GetSlotPlayerId(catcherAtZero.team, catcherAtZero.slot);
+    ASSERT_EQ(TRADE_MakeTrade(&trade), 0);
+    gLeague.season.counters[2] = 17; // the season's day
+    gGameOptions.seasonDealt = 1;
+    ASSERT_EQ(gGameOptions.rostersEdited, 1);
+    const std::vector<uint8_t> whole(reinterpret_cast<const uint8_t *>(&gLeague),
+                                     reinterpret_cast<const uint8_t *>(&gLeague) + sizeof gLeague);
+    const auto teamOf = [](int32_t id) {
+        uint8_t team = 0, slot = 0;
+        return ROSTER_FindPlayer(id, &team, &slot) ? int32_t(team) : -1;
+    };
+    ASSERT_EQ(teamOf(agent), 0);
+    // The stock rosters and the player's league kept, as network set-up leaves for the game.
+    const auto stock = [&] {
+        EXPECT_EQ(teamOf(agent), agentAt.team) << "the free agent back where he stood";
+        EXPECT_EQ(teamOf(catcher), 0) << "team 0's catcher back on team 0";
+        EXPECT_EQ(gGameOptions.rostersEdited, 0);
+        EXPECT_EQ(LEAGUE_HasKept(), 1);
+    };
+    const auto his = [&] {
+        EXPECT_EQ(std::memcmp(whole.data(), &gLeague, sizeof gLeague), 0) << "the league whole";
+        EXPECT_EQ(teamOf(agent), 0) << "the trade stands";
+        EXPECT_EQ(gGameOptions.rostersEdited, 1);
+        EXPECT_EQ(gGameOptions.seasonDealt, 1);
+        EXPECT_EQ(LEAGUE_HasKept(), 0);
+    };
+    // Network set-up as the host with both clubs; confirmed, the joiner (6) confirms at once.
+    const auto setUp = [&](bool confirmed) {
+        CTRL_SetInputFlag(1);
+        gMatch.stats.sideTeam[0] = 0;
+        gMatch.stats.sideTeam[1] = 6;
+        gGameOptions.networkLink = 1;
+        gScreenList = FELIST_NETWORK;
+        gScreenListIndex = 1;
+        script.Restart();
+        if (confirmed) {
+            gPeerWaiting.clear();
+            FENET_SetLink(ConfirmingJoiner());
+            script.Tap(30, FEBTN_ACCEPT);
+        } else {
+            Leave(60);
+        }
+        NETSETUP_Screen(FESLOT_NETWORK);
+        const FEServices services = FE_Services(); // the script's keys
+        GAME_InstallFrontEnd();                    // the program's own link again
+        FE_SetServices(services);
+    };
+
+    {
+        SCOPED_TRACE("closed at network set-up");
+        setUp(false);
+        ASSERT_EQ(FESCREEN_GetNext(), FESLOT_TEAMSELECT);
+        EXPECT_EQ(gGameOptions.networkLink, 0);
+        his();
+    }
+    {
+        SCOPED_TRACE("played");
+        setUp(true);
+        ASSERT_EQ(FESCREEN_GetNext(), FESLOT_CHOOSECONTROLLER);
+        stock();
+        ASSERT_EQ(gGameOptions.networkLink, 1);
+        // No link is open: the game ends as it starts, the link lost. Played without its
+        // pictures (this data set has no parks); its end is the same.
+        gMatch.simulatedGame = 1;
+        LEAGUE_SetPathHook(MotionFixturePath); // the motion files a game is set up with
+        GAME_FrameLoop(0);
+        LEAGUE_SetPathHook(PATH_Data);
+        EXPECT_EQ(gMatch.endCode, ENDCODE_ABANDONED);
+        EXPECT_EQ(gGameOptions.networkLink, 0);
+        his();
+    }
 }
 
 // Team select's network box and the join list played through the keyboard as a person plays

@@ -22,6 +22,7 @@
 #include "game/net/netlink.h"
 #include "game/play/matchstate.h"
 #include "game/screens/choosectrl.h"
+#include "game/screens/trade.h"
 #include "lib/font/text.h"
 #include "lib/gfx/display.h"
 #include "lib/net/netconnection.h"
@@ -100,6 +101,30 @@ std::string gKind = "network";
 // does not confirm (so no waiting box stands before the link-error box).
 bool gVanish = false, gSurvive = false;
 int32_t gBoxSeen = 0;
+// The player's own league: the free agent catcher he traded for team 0's first catcher before
+// network play (-1 none). While network play lasts the stock rosters stand in its place.
+int32_t gTraded = -1;
+void TradeACatcher() {
+    TradeState t;
+    TRADE_Enter(&t); // the free agents and team 0
+    for (TradePanel &p : t.panels)
+        for (int32_t i = 0; i < p.list.count; ++i) {
+            PlayerInfo info;
+            ROSTER_GetPlayerInfo(p.list.entries[i].team, p.list.entries[i].slot, &info);
+            if (INFO_Position(info) != POS_CATCHER) continue;
+            p.cursor = i;
+            break;
+        }
+    const TradeEntry *agent = TRADE_Current(t, 0);
+    gTraded = ROSTER_GetSlotPlayerId(agent->team, agent->slot);
+    if (TRADE_MakeTrade(&t) != 0) gTraded = -1;
+}
+// "league kept k trade stands s": a league set aside, and the trade in the rosters standing.
+void SayLeague() {
+    uint8_t team = 0, slot = 0;
+    const bool stands = gTraded >= 0 && ROSTER_FindPlayer(gTraded, &team, &slot) && team == 0;
+    std::printf("league kept %d trade stands %d\n", LEAGUE_HasKept(), stands ? 1 : 0);
+}
 // The scripted button word: held for the next two reads of the device, however long a frame
 // takes on a loaded machine (a press held for a time could fall between two frames).
 uint16_t gWord = 0;
@@ -440,6 +465,7 @@ int32_t RunScript(int32_t, uint32_t) {
     if (gSurvive && screen == FESLOT_TEAMSELECT && gEntered.size() > 1) {
         // Back at team select after the link's loss.
         std::printf("back network %d\n", gGameOptions.networkLink);
+        SayLeague();
         std::fflush(stdout);
         std::_Exit(0);
     }
@@ -573,6 +599,7 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     gMatch = MatchState{};
     OPTIONS_SetDefaults();
     gGameOptions.expansionDone = 1;
+    TradeACatcher();
     GAME_InstallFrontEnd();
     FEServices services = FE_Services();
     services.readDevice = ScriptedDevice;
@@ -592,6 +619,7 @@ TEST(FrontEndOverNetwork, DISABLED_Machine) {
     for (int32_t s : gEntered)
         std::printf(" %d", s);
     std::printf("\n");
+    SayLeague();
     std::fflush(stdout);
     removesystemtask(RunScript);
     // The game would start now and keep the link busy; here the link stays up a while, so the
@@ -689,6 +717,8 @@ void MeetOver(const char *kind, const std::string &hostEnv, const std::string &j
         EXPECT_EQ(o.remote5, 1) << "the other machine's first pad";
         EXPECT_NE(o.entered.find(" 9 6"), std::string::npos)
             << "network set-up, then choose controller: " << o.entered;
+        EXPECT_NE(log.find("league kept 1 trade stands 0"), std::string::npos)
+            << "the game is set on the stock clubs, the player's league (with his trade) aside";
         const size_t setup = log.find("front end: screen 9\n");
         EXPECT_NE(setup, std::string::npos) << "the front end's own trace of the screens entered";
         EXPECT_NE(log.find("front end: screen 6\n", setup), std::string::npos)
@@ -798,5 +828,7 @@ TEST(FrontEndOverNetwork, AMachineKilledAtChooseControllerSendsTheOtherBackToTea
     EXPECT_NE(log.find("screen 6"), std::string::npos) << log;
     EXPECT_NE(log.find("box 10 LINK ERROR:"), std::string::npos) << log;
     EXPECT_NE(log.find("back network 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("back network 0\nleague kept 0 trade stands 1"), std::string::npos)
+        << "the player's league his again, his trade standing: " << log;
     data.remove();
 }

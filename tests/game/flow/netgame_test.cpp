@@ -38,6 +38,7 @@
 #include "game/ingame/controllerpages.h"
 #include "game/ingame/pausemenu.h"
 #include "game/ingame/pausepages.h"
+#include "game/league/league.h"
 #include "game/league/options.h"
 #include "game/league/stock.h"
 #include "game/net/netlink.h"
@@ -634,6 +635,13 @@ TEST(NetMachine, DISABLED_Play) {
     if (const fs::path together = Setting("NETGAME_TOGETHER", ""); !together.empty())
         while (!fs::exists(together))
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The player's league as network set-up leaves it: his own set aside (here marked by a
+    // created player's name) and the stock clubs in its place. The game's end gives it back.
+    char mark[32];
+    std::snprintf(mark, sizeof mark, "KEPT BY MACHINE %d", role);
+    std::snprintf(gLeague.createdNames[0], sizeof gLeague.createdNames[0], "%s", mark);
+    LEAGUE_KeepForNetworkGame();
+    gLeague.createdNames[0][0] = 0;
     gHashes = std::fopen(Setting("NETGAME_HASHES", "hashes"), "w");
     ASSERT_NE(gHashes, nullptr);
     gStepObserver = WriteHash;
@@ -657,6 +665,8 @@ TEST(NetMachine, DISABLED_Play) {
     const NetExchangeCounts c = NET_ExchangeCounts();
     uint32_t parted = 0;
     const int32_t outOfStep = NET_OutOfStep(&parted);
+    std::printf("league given back %d\n",
+                std::strcmp(gLeague.createdNames[0], mark) == 0 && !LEAGUE_HasKept() ? 1 : 0);
     std::printf("end=%d inning=%d steps=%u idle=%u cutoff=%d parted=%d frame=%u checked=%u "
                 "clock=%llu\n",
                 gMatch.endCode, gMatch.inning, gMatch.frameClock.load(), c.idleTicks,
@@ -808,6 +818,8 @@ void PlayTwoMachines(const MachineRun &run, int *innings = nullptr) {
     for (int role = 0; role < 2; ++role) {
         const std::string text = ReadText(logs[role]);
         EXPECT_NE(text.find("exit=0"), std::string::npos) << text;
+        EXPECT_NE(text.find("league given back 1"), std::string::npos)
+            << "machine " << role << ": the player's league after the game";
         const size_t at = text.find("end=");
         ASSERT_NE(at, std::string::npos) << text;
         summary[role] = text.substr(at, text.find('\n', at) - at);

@@ -1,7 +1,8 @@
 // Two copies of the real program meet over each carrier (the loopback network, a null-modem
 // cable, two simulated modems in a call), each on a data set the real builder has just written,
 // each in its own X server, each driven by its own user through the X driver. Each user first
-// saves an exhibition game from team select's LOAD/SAVE (the user's league file). Then one hosts
+// saves an exhibition game from team select's LOAD/SAVE (the user's league file) and makes a
+// trade on the trade screen by keys alone (Down, Tab, Down, Ctrl). Then one hosts
 // a NEW game from team select's menu (or dials), the other JOINs it from the list (or waits for
 // the call). Both reach network set-up, step their own clubs by the keys, confirm, arrive at
 // choose controller together, leave the play to the computer and confirm: the game starts on
@@ -14,8 +15,9 @@
 // and every choosing and throwing press taken once; then the host sends a chat line from the
 // pause menu, drawn on both copies and traced there exactly as typed. Then one copy is killed
 // outright: the survivor's game must end on the lost link within the link's dead-line, it must be
-// back at team select saying "LINK ERROR:", end cleanly when asked, and its saved game must read
-// back whole and unchanged. Each user follows its copy by the front end's trace of screen entries
+// back at team select saying "LINK ERROR:", its trade still standing (the network game played
+// the stock clubs), end cleanly when asked, and its saved game must read back whole and
+// unchanged. Each user follows its copy by the front end's trace of screen entries
 // and the hold line of the first pitch, and keeps pictures of its screen (in the artifacts folder,
 // or FE_FRAME_DIR).
 //
@@ -36,6 +38,7 @@
 #include "xvfbprogram.h"
 #include "xvfbtools.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -240,6 +243,63 @@ bool SaveGame(const User &u, const char *name) {
     u.Key("Return");
     if (!WaitFor([&] { return u.Entries(FESLOT_TEAMSELECT) > before; }, 30)) return false;
     return u.WaitScreen(FESLOT_TEAMSELECT, 30);
+}
+
+// Team select's MANAGER (the strip's column 6) opened and its TRADE PLAYER (the third item)
+// pressed, as ChooseGame presses its item. True once the trade screen shows.
+bool OpenTrades(const User &u) {
+    if (!u.copy.menuList(FESLOT_TEAMSELECT, 6)) return false;
+    int x = 0, y = 0;
+    MenuItemPlace(FESLOT_TEAMSELECT, 6, 2, x, y);
+    u.copy.point(x, y);
+    u.copy.hold(x, y, 200);
+    u.copy.point(20, 20);
+    return u.WaitScreen(FESLOT_TRADE, 30);
+}
+
+// The trade screen's right panel (team 0) as its trace last listed it: the cursor and the ids.
+int TeamZero(const User &u, std::vector<int> &ids) {
+    const std::string line = LastLine(ReadAll(u.log), "front end: trade panel 1 team 0 cursor ");
+    ids.clear();
+    int cursor = -1;
+    if (line.empty() ||
+        std::sscanf(line.c_str(), "front end: trade panel 1 team 0 cursor %d", &cursor) != 1)
+        return -1;
+    std::istringstream rest(line.substr(line.find(':', line.find(" cursor ")) + 1));
+    for (int id = 0; rest >> id;)
+        ids.push_back(id);
+    return cursor;
+}
+
+// A trade by keys alone, as a person makes one: Down to the free agents' second player (a
+// catcher), Tab to team 0's panel, Down to its second (a catcher too), Ctrl; then Escape back to
+// team select. The free agent now on team 0, -1 when no trade was made.
+int TradeByKeys(const User &u) {
+    if (!OpenTrades(u)) return -1;
+    u.Key("Down");
+    u.Key("Tab");
+    u.Key("Down");
+    const std::string made = "front end: trade made 0\n";
+    const int before = u.copy.lines(made);
+    u.Key("Control_L");
+    if (!u.WaitLine(made, before, 20)) return -1;
+    u.Shot("trade");
+    std::vector<int> ids;
+    const int cursor = TeamZero(u, ids);
+    u.Key("Escape");
+    if (!u.WaitScreen(FESLOT_TEAMSELECT, 30)) return -1;
+    return cursor >= 0 && cursor < int(ids.size()) ? ids[size_t(cursor)] : -1;
+}
+
+// Whether team 0 lists the player, as the trade screen shows it; back at team select after.
+bool OnTeamZero(const User &u, int id) {
+    if (!OpenTrades(u)) return false;
+    u.Shot("trade_after");
+    std::vector<int> ids;
+    TeamZero(u, ids);
+    u.Key("Escape");
+    u.WaitScreen(FESLOT_TEAMSELECT, 30);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 // ---- the user's league file --------------------------------------------------------------------
@@ -694,6 +754,10 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     ASSERT_EQ(saved.count("exhi01.sav"), 1u) << "no saved game";
     EXPECT_EQ(SavedGameFault(saved.at("exhi01.sav"), 3, "kept"), "") << "an exhibition saved";
     std::printf("saved game read back: %zu files in the save folder\n", saved.size());
+    // The user's league in the program: a trade of his, made by keys before the network game.
+    const int traded = TradeByKeys(u);
+    ASSERT_GE(traded, 0) << "no trade made: " << ReadAll(u.log);
+    std::printf("traded player %d to team 0\n", traded);
     if (u.role == "join" && u.kind == "network") {
         ASSERT_TRUE(u.WaitMark(other, "hosting", 60));
     }
@@ -895,6 +959,10 @@ TEST(ProgramOverNetwork, DISABLED_User) {
     std::printf("box closed: face %d pixels left\n", left);
     EXPECT_LT(left, 2000) << "the box stays";
     EXPECT_EQ(u.Screen(), FESLOT_TEAMSELECT);
+    // The network game played the stock clubs; the user's own league is his again, his trade
+    // standing.
+    std::printf("league after the kill: %s\n",
+                OnTeamZero(u, traded) ? "the trade stands" : "the trade is GONE");
     testsupport::xsendclose(u.Window());
     testsupport::xdriverclose();
     for (int i = 0; i < 300 && ReadAll(u.log).find("exit=") == std::string::npos; ++i)
@@ -1030,6 +1098,8 @@ void MeetOver(const char *kind, const std::string &hostSerial, const std::string
             EXPECT_GE(back, lost) << log;
             EXPECT_LE(back, kDeadLineMs + kBackAllowanceMs) << log;
             EXPECT_NE(log.find("saved game after the kill: whole and unchanged"), std::string::npos)
+                << log;
+            EXPECT_NE(log.find("league after the kill: the trade stands"), std::string::npos)
                 << log;
         }
         for (const char *picture : {"netsetup", "netsetup_picked", "choosectrl", "firstpitch"}) {

@@ -290,6 +290,107 @@ TEST_F(TradeScreen, KeysTradeAndLeave) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), FESOUND_ACCEPT), codes.end());
 }
 
+// As team select leaves the keyboard (its button limit on), a trade by keys alone: Down picks a
+// free agent, Tab turns to the right panel, 2 steps it from team 0 to team 19, Down picks his
+// man, Ctrl trades them, Escape leaves. The screen lifts the limit while it runs and sets it
+// again as it leaves.
+TEST_F(TradeScreen, ATradeByKeysAloneAfterTeamSelectsButtonLimit) {
+    LeagueFixture league;
+    UseTheButtonLimit(FEBTN_SELECT | FEBTN_PAGELEFT | FEBTN_PAGERIGHT | FEBTN_ACCEPT2 |
+                      FEBTN_EXTRA1 | FEBTN_EXTRA2);
+    FESCREEN_SetScreen(FESLOT_TEAMSELECT, Caller);
+    FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
+    // A catcher for a catcher (a trade the roster rules always take): the free agents' second
+    // catcher and team 19's first.
+    TradeList agents, club;
+    TRADE_BuildTeamList(&agents, TRADE_FREEAGENTS);
+    TRADE_BuildTeamList(&club, 19);
+    std::vector<int32_t> agentCatchers;
+    for (int32_t i = 0; i < agents.count; ++i)
+        if (PositionOf(agents.entries[i]) == POS_CATCHER) agentCatchers.push_back(i);
+    int32_t clubCatcher = 0;
+    while (clubCatcher < club.count && PositionOf(club.entries[clubCatcher]) != POS_CATCHER)
+        ++clubCatcher;
+    ASSERT_GE(agentCatchers.size(), 2u);
+    ASSERT_LT(clubCatcher, club.count);
+    const TradeEntry a = agents.entries[agentCatchers[1]], c = club.entries[clubCatcher];
+    const int32_t agent = ROSTER_GetSlotPlayerId(a.team, a.slot);
+    const int32_t catcher = ROSTER_GetSlotPlayerId(c.team, c.slot);
+    uint32_t tick = 20;
+    auto press = [&](uint16_t word) {
+        Tap(tick, word);
+        tick += 12;
+    };
+    for (int32_t k = 0; k < agentCatchers[1]; ++k)
+        press(FEBTN_DOWN);
+    press(FEBTN_SELECT);
+    press(FEBTN_PAGERIGHT);
+    for (int32_t k = 0; k < clubCatcher; ++k)
+        press(FEBTN_DOWN);
+    press(FEBTN_ACCEPT2);
+    press(FEBTN_BACK);
+    gScreenList = FELIST_EXHIBITION;
+    gScreenListIndex = 0;
+    FESCREEN_Goto(FESLOT_TEAMSELECT);
+    gFrontEndExit = 0;
+    FESCREEN_Loop();
+    uint8_t team = 0, slot = 0;
+    ASSERT_TRUE(ROSTER_FindPlayer(agent, &team, &slot));
+    EXPECT_EQ(team, 19) << "the free agent went to team 19";
+    ASSERT_TRUE(ROSTER_FindPlayer(catcher, &team, &slot));
+    EXPECT_EQ(team, a.team) << "team 19's catcher took his place";
+    EXPECT_EQ(gGameOptions.rostersEdited, 1);
+    const std::vector<int32_t> codes = SoundCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), FESOUND_ACCEPT), 1) << "one trade";
+    EXPECT_TRUE(ButtonLimitOn()) << "the limit back on leaving";
+}
+
+// A click picks the row it lands on; a click on the row under the cursor trades. A mouse button
+// held on a row clicks again every 10 ticks: those clicks are the same choice, so a row held
+// for 0.15 to 0.6 s is picked and nothing is traded; the next click of its own on that row
+// trades, once.
+TEST_F(TradeScreen, AButtonHeldOnARowPicksItAndNeverTrades) {
+    LeagueFixture league;
+    FESCREEN_SetScreen(FESLOT_TEAMSELECT, Caller);
+    FESCREEN_SetScreen(FESLOT_TRADE, TRADE_Screen);
+    UsePointer(320, 40);
+    // The right panel's rows (x 164, rows from y 76, 14 apart), in display pixels.
+    const auto rowX = 2 * (164 + 40);
+    const auto rowY = [](int32_t r) { return 2 * (76 + 14 * r + 4); };
+    const struct {
+        int32_t row;
+        uint32_t held; // ticks
+    } holds[] = {{1, 15}, {2, 20}, {3, 30}, {4, 60}};
+    uint32_t tick = 20;
+    for (const auto &h : holds) {
+        Record().pointer.push_back({tick, rowX, rowY(h.row), 0});
+        Record().pointer.push_back({tick + 2, rowX, rowY(h.row), 1});
+        Record().pointer.push_back({tick + 2 + h.held, rowX, rowY(h.row), 0});
+        tick += h.held + 20;
+    }
+    Click(tick, rowX, rowY(4)); // a click of its own on the cursor's row
+    Tap(tick + 30, FEBTN_BACK);
+    gScreenList = FELIST_EXHIBITION;
+    gScreenListIndex = 0;
+    FESCREEN_Goto(FESLOT_TEAMSELECT);
+    gFrontEndExit = 0;
+    setenv("VARNOBY_FE_TRACE", "1", 1);
+    testing::internal::CaptureStdout();
+    FESCREEN_Loop();
+    const std::string said = testing::internal::GetCapturedStdout();
+    unsetenv("VARNOBY_FE_TRACE");
+    size_t at = 0;
+    for (const auto &h : holds) {
+        at = said.find("front end: trade panel 1 team 0 cursor " + std::to_string(h.row) + ":", at);
+        ASSERT_NE(at, std::string::npos) << "row " << h.row << " picked\n" << said;
+    }
+    const size_t made = said.find("front end: trade made");
+    ASSERT_NE(made, std::string::npos) << "the click of its own trades\n" << said;
+    EXPECT_GT(made, at) << "no trade while a row was held\n" << said;
+    EXPECT_EQ(said.find("front end: trade made", made + 1), std::string::npos) << "one trade\n"
+                                                                               << said;
+}
+
 // The pointer on the screen, followed by its trace: the second mouse button on the left logo
 // steps that panel on (team 19, as the right panel shows team 0), a click at the foot of the
 // right panel's scroll bar puts its cursor on the last player, a page arrow steps the page, and
